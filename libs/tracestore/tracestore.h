@@ -1,0 +1,57 @@
+// The data library: the shared area through which the trace libraries reach
+// the program's traces by slot number, and the per-slot event-search work
+// areas. The program owns the memory; this library only keeps its addresses.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/model/trace_record.h"
+
+namespace tracestore {
+
+// Slot numbers the library accepts: fibres and report slots 0..199, work
+// slots 200..203. Parking numbers 10..17 lie inside this range.
+inline constexpr int kMinSlotNumber = 0;
+inline constexpr int kMaxSlotNumber = 203;
+
+struct Registration {
+    model::TraceRecord* Rec = nullptr;
+    std::uint16_t* Data16 = nullptr;  // point 0 of the 16-bit row
+    std::int32_t* Data32 = nullptr;   // point 0 of the 32-bit row
+};
+
+// Event-search work area of one slot number. The analysis library keeps in
+// it the search settings of the trace and what later calls reuse.
+struct SearchWork {
+    bool Valid = false;
+    std::int32_t SpliceThreshold = 0;
+    std::int32_t ReflThreshold = 0;
+    std::int32_t EndThreshold = 0;
+    // Cumulative loss in 0.001 dB at each point, counted from the zero offset.
+    std::vector<std::int32_t> ZeroTable;
+    std::int32_t ZeroTableOffset = 0;  // the zero offset the table was built for
+};
+
+// Initialises the shared area: forgets every registration and work area.
+void d_ini_commem();
+
+// Registers a slot's record and point rows. 0 = done, -1 = invalid slot number.
+int d_SetAddr5183(int slot, model::TraceRecord* rec, std::uint16_t* data16, std::int32_t* data32);
+
+// Copies the search work area of one slot number to another (destination
+// first). Works for numbers that were never registered, such as the parking
+// numbers. 0 = done, -1 = invalid slot number.
+int d_SearworkCopy5183(int dest, int src);
+
+// The registration of a slot number; nullptr when it has none.
+const Registration* Registered(int slot);
+
+// The registration whose record is the given one; nullptr when none is.
+const Registration* RegisteredRecord(const model::TraceRecord* rec);
+
+// The search work area of a slot number (created empty on first use);
+// nullptr for an invalid number.
+SearchWork* SearchWorkOf(int slot);
+
+}  // namespace tracestore
