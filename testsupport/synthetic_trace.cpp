@@ -1,0 +1,88 @@
+#include "testsupport/synthetic_trace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+namespace testsupport {
+
+std::int32_t KmToPosition(double km, double ior) {
+    return static_cast<std::int32_t>(std::llround(km * 1e5 * ior / 1.5));
+}
+
+double PeakHeightDb(double reflectanceDb, double backscatterCoefDb, std::int32_t pulseNs) {
+    const double btau = backscatterCoefDb + 10.0 * std::log10(static_cast<double>(pulseNs));
+    return 5.0 * std::log10(std::pow(10.0, (reflectanceDb - btau) / 10.0) + 1.0);
+}
+
+void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot) {
+    model::TraceRecord& r = slot.Rec;
+    std::memset(&r, 0, sizeof r);
+    const std::int32_t n = std::clamp(spec.pointCount, 2, model::kPointRowLength);
+    r.Wavelength = spec.wavelength;
+    r.ActualWavelength = spec.wavelength * 1000;
+    r.IOR = static_cast<std::int32_t>(std::llround(spec.ior * 1e6));
+    r.PointStep = spec.pointStep;
+    r.PointCount = n;
+    r.StartPos = 0;
+    r.EndPos = (n - 1) * spec.pointStep;
+    r.AcqRange = r.EndPos;
+    r.PulseWidth = spec.pulseNs;
+    r.PulseWidthCount = 1;
+    r.PulseWidths[0] = {spec.pulseNs, spec.pointStep, n};
+    r.BackscatterRef = static_cast<std::int32_t>(std::llround(-spec.backscatterCoefDb * 1000));
+    r.BackscatterCoef = r.BackscatterRef;
+    r.SpliceThreshold = 50;
+    r.ReflThreshold = 60000;
+    r.EndThreshold = 3000;
+    r.FiberEndPos = model::kNoValue;
+    r.HasWaveData = 1;
+    r.FileKind = 5;
+    r.SingleModeFiber = 1;
+    r.AnalysisMode = 1;
+    r.Sampling.SegmentCount = 1;
+    r.Sampling.Segments[0] = {static_cast<double>(spec.pointStep), 0, n - 1, 0, r.EndPos};
+    r.SmpStart = 0;
+    r.SmpEnd = r.EndPos;
+    r.SmpRes = spec.pointStep;
+
+    // Kilometres per point and the pulse's length in points.
+    const double kmPerPoint = spec.pointStep * 1.5 / spec.ior * 1e-5;
+    const double pulseKm = spec.pulseNs * 1e-9 * 299792458.0 / spec.ior / 2.0 * 1e-3;
+    const int pulsePoints = std::max(1, static_cast<int>(std::lround(pulseKm / kmPerPoint)));
+
+    std::vector<double> level(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double km = i * kmPerPoint;
+        double db = spec.startLevelDb - spec.attenDbPerKm * km;
+        for (const SynthEvent& e : spec.events)
+            if (km >= e.km) db -= e.lossDb;
+        if (spec.fiberEndKm > 0 && km >= spec.fiberEndKm) db = spec.noiseFloorDb;
+        level[static_cast<std::size_t>(i)] = db;
+    }
+    auto addPeak = [&](double km, double reflectanceDb) {
+        if (reflectanceDb == 0.0) return;
+        const int first = static_cast<int>(std::lround(km / kmPerPoint));
+        if (first < 0 || first >= n) return;
+        const double before = level[static_cast<std::size_t>(std::max(0, first - 1))];
+        const double top = before + PeakHeightDb(reflectanceDb, spec.backscatterCoefDb, spec.pulseNs);
+        for (int i = first; i < std::min(n, first + pulsePoints); ++i)
+            level[static_cast<std::size_t>(i)] = std::max(level[static_cast<std::size_t>(i)], top);
+    };
+    for (const SynthEvent& e : spec.events) addPeak(e.km, e.reflectanceDb);
+    if (spec.fiberEndKm > 0) addPeak(spec.fiberEndKm, spec.endReflectanceDb);
+
+    std::mt19937 rng(spec.seed);
+    std::normal_distribution<double> noise(0.0, spec.noiseSigmaDb > 0 ? spec.noiseSigmaDb : 1.0);
+    for (int i = 0; i < n; ++i) {
+        double db = level[static_cast<std::size_t>(i)];
+        if (spec.noiseSigmaDb > 0) db += noise(rng);
+        const long v = std::lround(std::clamp(db, 0.0, 65.0) * 1000.0);
+        slot.Data16[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(v);
+    }
+    std::fill(slot.Data16.begin() + n, slot.Data16.end(), 0);
+    std::fill(slot.Data32.begin(), slot.Data32.end(), 0);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,45 @@
+// Synthetic OTDR traces with known events, for tests and benchmarks.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/model/workspace.h"
+
+namespace testsupport {
+
+struct SynthEvent {
+    double km = 0.0;             // event position from the trace start
+    double lossDb = 0.0;         // one-way step of the backscatter (negative = gainer)
+    double reflectanceDb = 0.0;  // 0 = non-reflective, else e.g. -45.0
+};
+
+struct SynthSpec {
+    double ior = 1.4677;
+    std::int32_t pointStep = 98;  // positions per point (about 1 m)
+    std::int32_t pointCount = 12000;
+    std::int32_t pulseNs = 100;
+    std::int32_t wavelength = 1550;
+    double backscatterCoefDb = -80.0;  // for a 1 ns pulse
+    double startLevelDb = 60.0;        // backscatter level at the start, on the 0..65 dB axis
+    double attenDbPerKm = 0.2;
+    double fiberEndKm = 10.0;               // 0 or less = no end inside the trace
+    double endReflectanceDb = -14.0;        // Fresnel reflection at the end (0 = none)
+    double noiseFloorDb = 20.0;             // level after the end
+    double noiseSigmaDb = 0.0;              // Gaussian noise on every point
+    unsigned seed = 1;
+    std::vector<SynthEvent> events;
+};
+
+// One-way distance in km to a record position (100 ps round-trip units).
+std::int32_t KmToPosition(double km, double ior);
+
+// Peak height in dB above the backscatter for a reflectance and pulse width.
+double PeakHeightDb(double reflectanceDb, double backscatterCoefDb, std::int32_t pulseNs);
+
+// Fills the slot's record header, sampling table and 16-bit levels (0.001 dB,
+// higher = more power, clipped to 0..65 dB). Events are not written into the
+// record's event table; the analysis is expected to find them.
+void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot);
+
+}  // namespace testsupport
