@@ -28,4 +28,46 @@ struct UnitFormatState {
     QString LossPerDistFormat;
 };
 
+// Sets the unit texts, factors and formats from DistUnit, LevelResolution and
+// IorMode, and the entry-box length from the current trace's AcqRange. A
+// DistUnit outside 0..4 or a LevelResolution outside 0..1 leaves its group of
+// words unchanged.
+void SetUnitFormat(Workspace& ws);
+
+// Distance modes: 0 position in the display unit, 1 position in the base
+// unit, 2 and 3 the same counted from the zero offset; any other mode gives 0.
+
+// Distance of a position of the current trace (slot 200).
+double PosToDist(const Workspace& ws, int mode, std::int32_t position);
+// Distance in the trace of slot 0..7 with its own zero offset and IOR; the
+// current slot (SelState.CurWave[0]) is read from the current record.
+double PosToDistTrace(const Workspace& ws, int slot, int mode, std::int32_t position);
+// As PosToDistTrace, but modes 2 and 3 count from the current trace's zero offset.
+double PosToDistTraceCurZero(const Workspace& ws, int slot, int mode, std::int32_t position);
+// Distance for a record in no slot. Uses the factors of the last SetUnitFormat.
+double PosToDistParam(std::int32_t zeroOffset, std::int32_t ior, int mode, std::int32_t position);
+// The same with the factors of the given unit state.
+double PosToDistParam(const UnitFormatState& units, std::int32_t zeroOffset, std::int32_t ior,
+                      int mode, std::int32_t position);
+// Distance from the record of slot 0..7, also for the current slot.
+double PosToDistRecord(const Workspace& ws, int slot, int mode, std::int32_t position);
+
+// Position of the current trace for a distance in the display unit. Mode 1
+// counts the distance from the zero offset; any other mode is absolute.
+// Positions above 1,000,000 are rounded to tens, above 10,000,000 to hundreds;
+// the result saturates at 2147483647.
+std::int32_t DistToPos(const Workspace& ws, int mode, double distance);
+
+// Formats a value with a digit-placeholder pattern ("#" optional digit, "0"
+// required digit, "." decimal point; "." is always the decimal character;
+// other characters are not part of a pattern and are not copied).
+// Digits cut by the pattern round half away from zero. A non-zero value is
+// right-aligned with blanks to the pattern's length, its "-" standing in front
+// of the blanks; 0 is formatted without padding.
+QString FormatValue(double value, const QString& format);
+// A level in 0.001 dB with LevelFormat; NoValueText for 2147483647.
+QString FormatDb(const UnitFormatState& units, std::int32_t value);
+// A value with as many decimals as fit the width.
+QString FormatCDValue(double value, int width);
+
 }  // namespace model

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/model/color_table.h"
 #include "core/model/sel_state.h"
 #include "core/model/trace_record.h"
 #include "core/model/units.h"
@@ -79,6 +80,7 @@ public:
     MeasStateTable MeasState{};
     std::int16_t PrevMeasMode = 0;
     UnitFormatState Units;
+    ColorTable Colors;
     std::int32_t LangOffset = 20000;  // 10000 Japanese, 20000 English
     std::int16_t FiberNum = 0;
 

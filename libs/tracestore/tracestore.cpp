@@ -10,6 +10,7 @@ constexpr int kSlots = kMaxSlotNumber + 1;
 struct CommonArea {
     std::array<Registration, kSlots> Reg{};
     std::array<SearchWork, kSlots> Work{};
+    int CdGraph = 0;
 };
 
 CommonArea& Area() {
@@ -25,6 +26,12 @@ void d_ini_commem() {
     CommonArea& a = Area();
     a.Reg.fill(Registration{});
     for (auto& w : a.Work) w = SearchWork{};
+    a.CdGraph = 0;
+}
+
+int dg_cdSelectGraph(int kind, int flag) {
+    if (flag == 1 && kind >= 0 && kind <= 3) Area().CdGraph = kind;
+    return Area().CdGraph;
 }
 
 int d_SetAddr5183(int slot, model::TraceRecord* rec, std::uint16_t* data16, std::int32_t* data32) {

@@ -50,6 +50,10 @@ const Registration* Registered(int slot);
 // The registration whose record is the given one; nullptr when none is.
 const Registration* RegisteredRecord(const model::TraceRecord* rec);
 
+// Selects the dispersion graph (kind 0..3) when flag is 1; returns the kind
+// in force.
+int dg_cdSelectGraph(int kind, int flag);
+
 // The search work area of a slot number (created empty on first use);
 // nullptr for an invalid number.
 SearchWork* SearchWorkOf(int slot);

@@ -156,3 +156,14 @@ TEST(TraceSlots, GetFiberEndA) {
     ws->WaveRec(2).FiberEndPos = kNoValue;
     EXPECT_EQ(GetFiberEndA(*ws), -2);
 }
+
+TEST(ColorTable, OneBitScreenDrawsEveryTraceBlack) {
+    ColorTable t;
+    InitColorTable(t, 24);
+    EXPECT_EQ(t.WaveColor[1], 0xFFu);
+    EXPECT_EQ(t.WaveColor[5], 0x404080u);
+    EXPECT_EQ(t.PicColor[0], 0xC0C0C0u);
+    InitColorTable(t, 1);
+    for (auto c : t.WaveColor) EXPECT_EQ(c, 0u);
+    EXPECT_EQ(t.WaveAColor, 0x8000u);  // only the slot colours change
+}

@@ -1,0 +1,55 @@
+// Moving traces between slots and registering slots with the data library.
+// Every copy takes the destination first.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "core/model/workspace.h"
+
+namespace model {
+
+// Copies both point rows of one trace through the file library.
+void CopyWaveData(TraceSlot& dest, const TraceSlot& src);
+
+// Copies the data library's search work area of one slot number to another.
+void CopySearchWork(int destSlot, int srcSlot);
+
+// Registers slots 0..7 and then 200, 201, 202, 203 (after a clear and in File > Open).
+void RegisterDisplaySlots(Workspace& ws);
+// Registers slots 0..7 only (end of a report job).
+void RegisterTraceSlots(Workspace& ws);
+// Sizes the multi-fibre set for n fibres and registers entry i as slot i,
+// in increasing order. Entries kept by the resize keep their memory.
+void RegisterFiberSlots(Workspace& ws, int n);
+
+// Writes the current trace (slot 200) back to slot s: record, rows, search work.
+void StoreCurrentTrace(Workspace& ws, int slot);
+// Makes slot t's trace the current one (slot 200): record, rows, search work.
+void LoadCurrentTrace(Workspace& ws, int slot);
+
+// File > Open parking: slot i's trace waits in fibre entry i + 10 and its
+// search work under library number i + 10 ...
+void ParkTrace(Workspace& ws, int slot);
+// ... and comes back into slot d.
+void UnparkTrace(Workspace& ws, int parkedFrom, int slot);
+
+// True (-1) when the file library can read the header of the named file
+// into the record, else 0.
+std::int16_t PreReportCheck(const QString& fileName, TraceRecord& rec);
+
+// Stores the dispersion view in DispMode(1); kinds 1..4 also select the
+// dispersion graph kind - 1 in the data library.
+void SetCDGraphKind(Workspace& ws, std::int16_t kind);
+
+// Raises the pending update of the measurement state entry for the
+// conditions changed in the measurement dialog. Never lowers it: a new
+// search (1) wins over a redisplay (2).
+struct MeasCondChanges {
+    bool ior = false;
+    bool thresholdsOrBackscatter = false;  // splice, return-loss or end threshold, or BSL
+    bool reflMethod = false;
+};
+void RaiseUpdateForChanges(Workspace& ws, const MeasCondChanges& changed);
+
+}  // namespace model

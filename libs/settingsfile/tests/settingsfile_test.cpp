@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "core/model/text_fields.h"
+#include "libs/settingsfile/settingsfile.h"
+#include "platform/ini_file.h"
+
+using model::SettingsBlock;
+
+namespace {
+
+template <std::size_t N>
+void SetText(char (&field)[N], const QString& text) {
+    std::memset(field, 0, N);
+    model::StrToByte(text, field);
+}
+
+// Every byte of every stored field distinct from its neighbours, texts that a
+// careless text form would damage, and the reserved stretches 0.
+SettingsBlock DistinctBlock(const QString& path) {
+    SettingsBlock b;
+    auto* p = reinterpret_cast<unsigned char*>(&b);
+    for (std::size_t i = 0; i < sizeof b; ++i) p[i] = static_cast<unsigned char>(i * 37 + 11);
+    std::memset(b.Reserved952, 0, sizeof b.Reserved952);
+    std::memset(b.Reserved1000, 0, sizeof b.Reserved1000);
+    std::memset(b.Reserved1016, 0, sizeof b.Reserved1016);
+    std::memset(b.Reserved1122, 0, sizeof b.Reserved1122);
+    SetText(b.IniPath, path);
+    SetText(b.DataDrive, "/d");
+    SetText(b.DataFolder, QString("/data/a=b;c/ü€/") + QString(200, 'x'));
+    SetText(b.Notes[0], "  leading blanks");
+    SetText(b.Notes[1], "\"quoted\"");
+    SetText(b.Notes[2], QString(80, 'n'));  // fills the line, no 0 byte
+    SetText(b.Notes[3], "; not a comment");
+    SetText(b.Notes[4], "[NotASection]");
+    SetText(b.CantCalcText[0], "----");
+    SetText(b.CantCalcText[1], "'N/A'");
+    SetText(b.FiberEndText[0], "End=of;fib");  // fills the field
+    SetText(b.FiberEndText[1], "漢字");
+    SetText(b.TLossName, "T=Loss;(dB)");
+    SetText(b.Language, "JA");
+    SetText(b.TitleIcon, "title123.cur");  // fills the field
+    SetText(b.CondIcon, "cond.ico");
+    return b;
+}
+
+SettingsBlock BlockFor(const QString& path, unsigned char fill = 0) {
+    SettingsBlock b;
+    std::memset(&b, fill, sizeof b);
+    SetText(b.IniPath, path);
+    return b;
+}
+
+}  // namespace
+
+TEST(SettingsFile, WriteThenReadReturnsEveryByte) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cfg/QL518300C.INI");
+    const SettingsBlock written = DistinctBlock(path);
+    ASSERT_EQ(settingsfile::InitFileWrite(written), 0);
+
+    SettingsBlock read = BlockFor(path, 0x5A);
+    ASSERT_EQ(settingsfile::InitFileRead(read), 0);
+    EXPECT_EQ(std::memcmp(&read, &written, sizeof read), 0);
+
+    // Readable keys of their own.
+    const platform::IniFile ini(path);
+    EXPECT_EQ(ini.ReadInt("Settings", "AdjustWidth", 0), written.AdjustWidth);
+    EXPECT_EQ(ini.ReadInt("Settings", "Limit100(7)", 0), written.Limit100[7]);
+    EXPECT_EQ(ini.ReadString("Settings", "Notes(3)", "", 256), "; not a comment");
+}
+
+TEST(SettingsFile, MissingFileOrKeysGiveZeros) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QL518300C.INI");
+    SettingsBlock b = BlockFor(path, 0x5A);
+    EXPECT_EQ(settingsfile::InitFileRead(b), 0);
+    EXPECT_EQ(model::ByteToStr(b.IniPath), path);
+    const SettingsBlock zeros = BlockFor(path);
+    EXPECT_EQ(std::memcmp(&b, &zeros, sizeof b), 0);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[settings]\n"
+            "distunit=2\n"
+            "LevelResolution=70000\n"
+            "CursorMode=abc\n"
+            "MainFormLeft=-5000000\n"
+            "MainFormTop=3000000000\n"
+            "TLossName=Total loss and more than twenty bytes\n");
+    f.close();
+    b = BlockFor(path, 0x5A);
+    EXPECT_EQ(settingsfile::InitFileRead(b), 0);
+    EXPECT_EQ(b.DistUnit, 2);
+    EXPECT_EQ(b.LevelResolution, 0);
+    EXPECT_EQ(b.CursorMode, 0);
+    EXPECT_EQ(b.MainFormLeft, -5000000);
+    EXPECT_EQ(b.MainFormTop, 0);
+    EXPECT_EQ(model::ByteToStr(b.TLossName), "Total loss and more");  // cut to 20 bytes
+    EXPECT_EQ(b.WindowSize, 0);
+    EXPECT_EQ(b.Notes[4][0], 0);
+}
+
+TEST(SettingsFile, EmptyPathIsRefused) {
+    SettingsBlock b = BlockFor("");
+    EXPECT_EQ(settingsfile::InitFileRead(b), -1);
+    EXPECT_EQ(settingsfile::InitFileWrite(b), -1);
+}
