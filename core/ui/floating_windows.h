@@ -1,0 +1,38 @@
+// The four floating windows (full waveform, difference waveform, event
+// information, landmark information) stay on top of the main window. Around
+// every modal dialog and message box the main window takes the open ones out
+// of the top layer and puts them back afterwards, so the dialog is not hidden.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+namespace ui {
+
+// Registry entries, in the order the helpers walk them.
+enum FloatingWindowIndex : int { kFullWave = 0, kDiffWave = 1, kEventWin = 2, kLMinfo = 3 };
+
+struct FloatingWindowEntry {
+    QPointer<QWidget> Window;
+    int ShownFlag = 0;  // 1 while the window is open
+};
+
+struct FloatingWindows {
+    std::array<FloatingWindowEntry, 4> Entries;
+    FloatingWindowEntry& operator[](int i) { return Entries.at(static_cast<std::size_t>(i)); }
+    const FloatingWindowEntry& operator[](int i) const { return Entries.at(static_cast<std::size_t>(i)); }
+};
+
+// One window out of / into the top layer. Its position and size stay; it is
+// shown, without being activated.
+void WindowNoTopMost(QWidget* window);
+void WindowTopMost(QWidget* window);
+
+// Every open floating window (shown flag 1) out of / into the top layer, in
+// the order full waveform, difference waveform, event information, landmark
+// information.
+void ChildWinNoTopMost(const FloatingWindows& windows);
+void ChildWinTopMost(const FloatingWindows& windows);
+
+}  // namespace ui
