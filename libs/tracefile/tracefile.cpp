@@ -1,19 +1,291 @@
 #include "libs/tracefile/tracefile.h"
 
+#include <QFile>
+#include <QString>
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/model/text_fields.h"
+#include "libs/tracefile/byte_io.h"
+#include "libs/tracefile/dat_format.h"
+#include "libs/tracefile/file_io.h"
+#include "libs/tracefile/sor_format.h"
+#include "libs/tracestore/tracestore.h"
 
 namespace tracefile {
+namespace {
+
+using model::TraceRecord;
+using namespace detail;
+
+// Work memory of one thread's reads: a file image, a record and two rows,
+// filled completely before anything of the caller's is touched.
+struct Scratch {
+    std::vector<std::uint8_t> File;
+    TraceRecord Rec;
+    std::uint16_t Rows16[model::kPointRowLength];
+    std::int32_t Rows32[model::kPointRowLength];
+};
+
+Scratch& TheScratch() {
+    thread_local std::unique_ptr<Scratch> s;
+    if (!s) s = std::make_unique<Scratch>();
+    return *s;
+}
+
+// Which trace of a multi-trace ".dat" file a record was last read from.
+struct DatMark {
+    std::string Path;
+    std::uint32_t Identity;  // the file's own checksum
+    std::size_t Size;
+    int Member;
+};
+std::mutex g_marksMutex;
+std::map<const TraceRecord*, DatMark>& Marks() {
+    static std::map<const TraceRecord*, DatMark> marks;
+    return marks;
+}
+
+std::string EncodePath(const QString& path) {
+    const QByteArray b = QFile::encodeName(path);
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// The file named by the record: FileDir followed by FileName.
+int RecordPath(const TraceRecord& rec, std::string& path) {
+    const QString dir = model::ByteToStr(rec.FileDir);
+    const QString name = model::ByteToStr(rec.FileName);
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
+        return kErrInvalidPath;
+    QString full = dir;
+    if (!full.isEmpty() && !full.endsWith(QLatin1Char('/'))) full += QLatin1Char('/');
+    full += name;
+    path = EncodePath(full);
+    if (path.size() >= PATH_MAX) return kErrPathTooLong;
+    return 0;
+}
+
+// A path handed over as NUL-terminated bytes (at most 516 with the NUL).
+int BytesPath(const char* bytes, std::string& path) {
+    if (!bytes) return kErrInvalidPath;
+    const std::size_t len = strnlen(bytes, 516);
+    if (len == 516 || len == 0) return kErrInvalidPath;
+    path.assign(bytes, len);
+    return 0;
+}
+
+// Puts the parsed record in place of the caller's, keeping what belongs to
+// the caller: the file name and folder it asked for and the slot's words.
+void Commit(const TraceRecord& parsed, TraceRecord& rec) {
+    char name[sizeof rec.FileName];
+    char dir[sizeof rec.FileDir];
+    std::int32_t words[2];
+    std::memcpy(name, rec.FileName, sizeof name);
+    std::memcpy(dir, rec.FileDir, sizeof dir);
+    std::memcpy(words, rec.SlotWords, sizeof words);
+    if (&parsed != &rec) std::memcpy(&rec, &parsed, sizeof rec);
+    std::memcpy(rec.FileName, name, sizeof name);
+    std::memcpy(rec.FileDir, dir, sizeof dir);
+    std::memcpy(rec.SlotWords, words, sizeof words);
+}
+
+// The trace of a multi-trace file for the record: the one after the trace
+// that the slot just before it holds from the same file, else the first.
+int ChooseMember(const TraceRecord& rec, const std::string& path, std::uint32_t identity, std::size_t size,
+                 int count) {
+    if (count <= 1) return 0;
+    int slot = -1;
+    for (int s = 0; s < 8; ++s) {
+        const tracestore::Registration* r = tracestore::Registered(s);
+        if (r && r->Rec == &rec) {
+            slot = s;
+            break;
+        }
+    }
+    if (slot <= 0) return 0;
+    const tracestore::Registration* prev = tracestore::Registered(slot - 1);
+    if (!prev) return 0;
+    std::string prevPath;
+    if (RecordPath(*prev->Rec, prevPath) != 0 || prevPath != path) return 0;
+    std::lock_guard<std::mutex> lock(g_marksMutex);
+    const auto it = Marks().find(prev->Rec);
+    if (it == Marks().end() || it->second.Path != path || it->second.Identity != identity || it->second.Size != size)
+        return 0;
+    return it->second.Member + 1 < count ? it->second.Member + 1 : 0;
+}
+
+void SetMark(const TraceRecord* rec, const DatMark* mark) {
+    std::lock_guard<std::mutex> lock(g_marksMutex);
+    if (mark)
+        Marks()[rec] = *mark;
+    else
+        Marks().erase(rec);
+}
+
+// Parses the file image into the scratch record (and rows when wanted).
+// For ".dat" the member is chosen by `member`. 0 or a FileError.
+int Parse(Scratch& s, bool withRows, int member) {
+    const std::uint8_t* d = s.File.data();
+    const std::size_t n = s.File.size();
+    if (LooksLikeDat(d, n)) {
+        if (CheckDat(d, n) < 0) return kErrNotReadable;
+        ReadDatTrace(d, n, member, s.Rec, withRows ? s.Rows16 : nullptr, withRows ? s.Rows32 : nullptr);
+        return 0;
+    }
+    if (LooksLikeSor(d, n)) {
+        const int r = ReadSor(d, n, s.Rec, withRows ? s.Rows16 : nullptr, withRows);
+        if (r != 0) return r;
+        if (withRows) std::fill(s.Rows32, s.Rows32 + model::kPointRowLength, 0);
+        return 0;
+    }
+    return kErrNotReadable;
+}
+
+// Header-only read for the preview and the report check.
+int ReadHeader(const char* pathBytes, TraceRecord& rec) {
+    std::string path;
+    const int p = BytesPath(pathBytes, path);
+    if (p != 0) return p;
+    Scratch& s = TheScratch();
+    const int r = ReadWholeFile(path, s.File);
+    if (r != 0) return r;
+    const int q = Parse(s, false, 0);
+    if (q != 0) return q;
+    Commit(s.Rec, rec);
+    return 0;
+}
+
+int WriteBytes(const TraceRecord& rec, const std::vector<std::uint8_t>& bytes) {
+    std::string path;
+    const int p = RecordPath(rec, path);
+    if (p != 0) return p;
+    return ReplaceFile(path, bytes);
+}
+
+}  // namespace
+
+int DataFileRead(TraceRecord& rec) {
+    const tracestore::Registration* reg = tracestore::RegisteredRecord(&rec);
+    if (!reg || !reg->Data16 || !reg->Data32) return kErrFileSystem;
+    std::string path;
+    const int p = RecordPath(rec, path);
+    if (p != 0) return p;
+    Scratch& s = TheScratch();
+    const int r = ReadWholeFile(path, s.File);
+    if (r != 0) return r;
+
+    const std::uint8_t* d = s.File.data();
+    const std::size_t n = s.File.size();
+    int member = 0;
+    DatMark mark{};
+    const bool isDat = LooksLikeDat(d, n);
+    if (isDat) {
+        const int count = CheckDat(d, n);
+        if (count < 0) return kErrNotReadable;
+        mark = {path, GetU32(d + n - 4), n, 0};
+        member = ChooseMember(rec, path, mark.Identity, n, count);
+        mark.Member = member;
+    }
+    const int q = Parse(s, true, member);
+    if (q != 0) return q;
+
+    Commit(s.Rec, rec);
+    const std::size_t points = static_cast<std::size_t>(std::clamp<std::int32_t>(rec.PointCount, 0, model::kPointRowLength));
+    std::memcpy(reg->Data16, s.Rows16, points * sizeof(std::uint16_t));
+    std::memset(reg->Data16 + points, 0, (model::kPointRowLength - points) * sizeof(std::uint16_t));
+    std::memcpy(reg->Data32, s.Rows32, points * sizeof(std::int32_t));
+    std::memset(reg->Data32 + points, 0, (model::kPointRowLength - points) * sizeof(std::int32_t));
+    SetMark(&rec, isDat ? &mark : nullptr);
+    return 0;
+}
+
+int DataFileWrite(TraceRecord& rec, int kind) {
+    const tracestore::Registration* reg = tracestore::RegisteredRecord(&rec);
+    if (!reg || !reg->Data16) return kErrNoSaveData;
+    switch (kind) {
+        case kKindDat:
+        case kKindDatPrint:
+            return WriteBytes(rec, WriteDat({{&rec, reg->Data16, reg->Data32}}, kind));
+        case kKindSor:
+        case kKindSorState:
+            return WriteBytes(rec, WriteSor(rec, reg->Data16, kind == kKindSorState));
+        default:
+            return kErrNoSaveData;
+    }
+}
+
+int DataFileWriteM(int kind, int one, const std::uint8_t flags[8]) {
+    (void)one;
+    if (!flags) return kErrNoSaveData;
+    std::vector<const tracestore::Registration*> regs;
+    for (int slot = 0; slot < 8; ++slot) {
+        if (flags[slot] != 1) continue;
+        const tracestore::Registration* r = tracestore::Registered(slot);
+        if (!r || !r->Data16) return kErrNoSaveData;
+        regs.push_back(r);
+    }
+    if (regs.empty() || regs.size() > static_cast<std::size_t>(kMaxDatTraces)) return kErrNoSaveData;
+    if (kind == kKindDat || kind == kKindDatPrint) {
+        std::vector<DatTrace> traces;
+        for (const auto* r : regs) traces.push_back({r->Rec, r->Data16, r->Data32});
+        return WriteBytes(*regs.front()->Rec, WriteDat(traces, kind));
+    }
+    if (kind != kKindSor && kind != kKindSorState) return kErrNoSaveData;
+    // One ".sor" file per trace; two traces must not name the same file.
+    std::vector<std::string> paths;
+    for (const auto* r : regs) {
+        std::string path;
+        const int p = RecordPath(*r->Rec, path);
+        if (p != 0) return p;
+        if (std::find(paths.begin(), paths.end(), path) != paths.end()) return kErrInvalidPath;
+        paths.push_back(path);
+    }
+    for (std::size_t i = 0; i < regs.size(); ++i) {
+        const int w = ReplaceFile(paths[i], WriteSor(*regs[i]->Rec, regs[i]->Data16, kind == kKindSorState));
+        if (w != 0) return w;
+    }
+    return 0;
+}
+
+int c_preview(const char* path, TraceRecord& rec) {
+    const int r = ReadHeader(path, rec);
+    if (r == 0) return 0;
+    rec.FileKind = 0;
+    rec.HasWaveData = 0;
+    rec.PointCount = 0;
+    return kErrNotReadable;
+}
+
+int c_prereport(const char* path, TraceRecord& rec) {
+    const int r = ReadHeader(path, rec);
+    if (r == 0 || r == kErrNoFile || r == kErrNotReadable || r == kErrFileSystem) return r;
+    if (r == kErrNoDir || r == kErrInvalidPath || r == kErrPathTooLong) return kErrNoFile;
+    return kErrFileSystem;
+}
+
+int DataFileTraceCount(const char* pathBytes) {
+    std::string path;
+    const int p = BytesPath(pathBytes, path);
+    if (p != 0) return p;
+    Scratch& s = TheScratch();
+    const int r = ReadWholeFile(path, s.File);
+    if (r != 0) return r;
+    if (LooksLikeDat(s.File.data(), s.File.size())) return CheckDat(s.File.data(), s.File.size());
+    const int q = Parse(s, false, 0);
+    return q == 0 ? 1 : q;
+}
 
 void WaveDataCopy(std::uint16_t* dest16, std::int32_t* dest32, const std::uint16_t* src16,
                   const std::int32_t* src32) {
     if (dest16 != src16) std::copy_n(src16, model::kPointRowLength, dest16);
     if (dest32 != src32) std::copy_n(src32, model::kPointRowLength, dest32);
-}
-
-int c_prereport(const char* path, model::TraceRecord& rec) {
-    (void)path;
-    (void)rec;
-    return -16;
 }
 
 }  // namespace tracefile

@@ -1,5 +1,27 @@
 // The file library: reads and writes trace files into the records and point
 // rows registered with the data library.
+//
+// Formats:
+//  - ".sor" (SR-4731): versions 1 and 2 are read, version 2 is written. Blocks
+//    this library does not know are kept in memory for the trace that was read
+//    and written again when the same trace is saved as ".sor".
+//  - ".dat": the program's own container of one to four whole records with
+//    their point rows, protected by a CRC-32.
+//
+// File kinds set in TraceRecord::FileKind after a read and accepted by the
+// writers: 4 ".dat" trace, 1 ".dat" print-mode trace, 5 ".sor" trace,
+// 13 ".sor" written by this program with a block that carries the record's
+// analysis state (markers, view, landmarks, comments, thresholds), so that
+// reading it back restores that state.
+//
+// Bytes of the record's reserved stretches owned by this library (the
+// program passes them through):
+//  - TraceRecord +27320..+27447: the ".sor" header values the record has no
+//    field for (fibre type, units, offsets in file units, summary markers),
+//    the checksum state of the last read and the key of the kept blocks;
+//  - TraceRecord::DateTime[3] (+974): seconds of the measurement time;
+//  - EventEntry +2..+3 (event code letters), +30..+31 (loss technique),
+//    +36..+39 (attenuation of the lead-in fibre as stored in the file).
 #pragma once
 
 #include <cstdint>
@@ -8,12 +30,80 @@
 
 namespace tracefile {
 
+// Result codes of the library; each has its message in the program.
+enum FileError : int {
+    kOk = 0,
+    kErrFileSystem = -1,      // "Trouble occer in file system"
+    kErrNoMedia = -2,         // "Media does not exist"
+    kErrNoFile = -3,          // "File does not exist"
+    kErrWriteProtected = -4,  // "Media write protected"
+    kErrNoSpace = -5,         // "Media free area is not enough"
+    kErrFileExists = -6,      // "file exists"
+    kErrReadOnly = -7,        // "Read only file"
+    kErrNoMemory = -8,        // "RAM free area is not enough"
+    kErrNoSaveData = -9,      // "No save data"
+    kErrInvalidPath = -10,    // "Path name is invalid"
+    kErrDirExists = -11,      // "Directory exists"
+    kErrNoDir = -12,          // "Directory does not exist"
+    kErrPathTooLong = -13,    // "Too long path"
+    kErrNotReadable = -16,    // "File not readable"
+};
+
+// File kinds this library reads and writes.
+inline constexpr int kKindDatPrint = 1;
+inline constexpr int kKindDat = 4;
+inline constexpr int kKindSor = 5;
+inline constexpr int kKindSorState = 13;
+
+// Most traces one ".dat" file holds (one multi-wavelength group).
+inline constexpr int kMaxDatTraces = 4;
+
+// Reads the file named by rec.FileDir + rec.FileName into the record and the
+// point rows registered with it in the data library. The record keeps its
+// FileName, FileDir and SlotWords; everything else comes from the file. On
+// an error the record and rows are left as they were.
+// 0 = read; negative = FileError. A record that is not registered with the
+// data library gives kErrFileSystem (-1): there are no rows to read into.
+// A ".dat" file with several traces: when the record's slot s (0..7) follows
+// slot s - 1 that was just read from the same file, the next trace of the
+// file is read, else the first one; so the traces of a group land in
+// consecutive slots.
+int DataFileRead(model::TraceRecord& rec);
+
+// Writes the record and its registered rows to rec.FileDir + rec.FileName as
+// a file of the given kind (1, 4, 5 or 13). The file is written beside the
+// target under a temporary name and renamed over it only when complete.
+// 0 = written; negative = FileError (kErrNoSaveData for a record that is not
+// registered or a kind this library does not write; kErrWriteProtected for a
+// read-only medium).
+int DataFileWrite(model::TraceRecord& rec, int kind);
+
+// Writes the traces of the slots 0..7 whose flag is 1 (at most four). Kinds
+// 1 and 4: one ".dat" holding them all, under the folder and name of the
+// first flagged slot. Kinds 5 and 13: each trace to its own ".sor" file under
+// its own folder and name (a ".sor" file holds one trace). `one` is the
+// constant 1 the program passes. Results as DataFileWrite.
+int DataFileWriteM(int kind, int one, const std::uint8_t flags[8]);
+
+// Header-only read of the named file (folder and name as NUL-terminated
+// UTF-8 bytes, at most 516). Fills FileKind, HasWaveData, PointCount, Title,
+// Wavelength, AcqRange and the pulse width together with the other header
+// fields; the point rows are not touched. The record need not be registered.
+// -16 = not readable (also for a missing file, so callers that only test
+// -16 skip it); 0 = read.
+int c_preview(const char* path, model::TraceRecord& rec);
+
+// Header-only read as c_preview, for the report check: -3 = no such file,
+// -1 = file-system trouble, -16 = not a readable trace file, 0 = read.
+int c_prereport(const char* path, model::TraceRecord& rec);
+
+// Number of traces in the named file (1 for ".sor"; 1..4 for ".dat"), or a
+// negative FileError. The open dialog uses it to give every trace of a
+// multi-wavelength file its own slot.
+int DataFileTraceCount(const char* path);
+
 // Copies both point rows of one trace (destination first).
 void WaveDataCopy(std::uint16_t* dest16, std::int32_t* dest32, const std::uint16_t* src16,
                   const std::int32_t* src32);
-
-// Reads only the header of the named file (path as NUL-terminated UTF-8
-// bytes, at most 516) into the record. 0 = read; negative = error code.
-int c_prereport(const char* path, model::TraceRecord& rec);
 
 }  // namespace tracefile

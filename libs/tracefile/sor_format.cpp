@@ -1,0 +1,1134 @@
+#include "libs/tracefile/sor_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <QByteArray>
+#include <string>
+#include <string_view>
+
+#include "core/model/rounding.h"
+#include "core/model/text_fields.h"
+#include "libs/tracefile/byte_io.h"
+#include "libs/tracefile/carry_store.h"
+#include "libs/tracefile/checksums.h"
+#include "libs/tracefile/record_checks.h"
+#include "libs/tracefile/file_text.h"
+#include "libs/tracefile/record_extras.h"
+#include "libs/tracefile/tracefile.h"
+
+namespace tracefile::detail {
+namespace {
+
+using model::kNoValue;
+using model::TraceRecord;
+
+constexpr int kMaxPulseWidthsInFile = model::kMaxSegments;  // one sampling segment each
+constexpr std::int32_t kDefaultGroupIndex = 146800;          // used when the file stores 0
+constexpr std::uint16_t kWriteRevision = 200;
+
+// ---------------------------------------------------------------------------
+// Map
+
+struct MapEntry {
+    std::string Name;
+    std::uint16_t Revision = 0;
+    std::uint32_t Size = 0;
+    std::uint64_t Offset = 0;  // from the start of the file
+};
+
+struct SorMap {
+    int Version = 0;  // 1 or 2
+    std::uint16_t Revision = 0;
+    std::vector<MapEntry> Blocks;
+};
+
+bool PlausibleName(std::string_view s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) return false;
+    return true;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
+}
+
+enum class Std { GenParams, SupParams, FxdParams, KeyEvents, LnkParams, DataPts, Cksum, State, None };
+
+Std Classify(std::string_view name) {
+    if (name == "GenParams") return Std::GenParams;
+    if (name == "SupParams") return Std::SupParams;
+    if (name == "FxdParams") return Std::FxdParams;
+    if (name == "KeyEvents") return Std::KeyEvents;
+    if (name == "LnkParams") return Std::LnkParams;
+    if (name == "DataPts") return Std::DataPts;
+    if (EqualsNoCase(name, "Cksum")) return Std::Cksum;
+    if (name == kStateBlockName) return Std::State;
+    return Std::None;
+}
+
+bool ParseMap(const std::uint8_t* d, std::size_t n, SorMap& m) {
+    std::size_t o = 0;
+    m.Version = 1;
+    if (n >= 4 && std::memcmp(d, "Map\0", 4) == 0) {
+        m.Version = 2;
+        o = 4;
+    }
+    if (n < o + 8) return false;
+    ByteReader h(d + o, 8);
+    m.Revision = h.U16();
+    const std::uint32_t mapSize = h.U32();
+    const int count = h.I16();
+    if (mapSize < o + 8 || mapSize > n) return false;
+    if (m.Version == 1 && (m.Revision == 0 || m.Revision > 999)) return false;
+    ByteReader r(d + o + 8, mapSize - o - 8);
+    std::uint64_t offset = mapSize;
+    bool known = false;
+    for (int i = 1; i < count; ++i) {
+        const std::string_view name = r.CStr();
+        const std::uint16_t rev = r.U16();
+        const std::uint32_t size = r.U32();
+        if (r.Overrun() || !PlausibleName(name)) break;
+        m.Blocks.push_back({std::string(name), rev, size, offset});
+        offset += size;
+        if (Classify(name) != Std::None) known = true;
+    }
+    return !m.Blocks.empty() && known;
+}
+
+// The bytes of a block inside the file (cut at the end of the file) without
+// the name header that version 2 puts in front of each block body.
+struct Span {
+    const std::uint8_t* Data = nullptr;
+    std::size_t Size = 0;
+    bool Present = false;
+};
+
+Span BlockSpan(const std::uint8_t* d, std::size_t n, const SorMap& m, const MapEntry& b) {
+    Span s;
+    if (b.Offset >= n || b.Size == 0) return s;
+    s.Data = d + b.Offset;
+    s.Size = static_cast<std::size_t>(std::min<std::uint64_t>(b.Size, n - b.Offset));
+    s.Present = true;
+    if (m.Version == 2 && s.Size > b.Name.size() && std::memcmp(s.Data, b.Name.data(), b.Name.size()) == 0 &&
+        s.Data[b.Name.size()] == 0) {
+        s.Data += b.Name.size() + 1;
+        s.Size -= b.Name.size() + 1;
+    }
+    return s;
+}
+
+// Whole block bytes (with any name header), for the state block's guard.
+Span RawSpan(const std::uint8_t* d, std::size_t n, const MapEntry& b) {
+    Span s;
+    if (b.Offset >= n || b.Size == 0) return s;
+    s.Data = d + b.Offset;
+    s.Size = static_cast<std::size_t>(std::min<std::uint64_t>(b.Size, n - b.Offset));
+    s.Present = true;
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Conversions
+
+std::int32_t TimeToPos(std::int64_t t) {
+    const double p = model::RoundHalfEven(static_cast<double>(t) * kTimeToPos);
+    return static_cast<std::int32_t>(std::clamp(p, -2147483646.0, 2147483646.0));
+}
+
+std::int32_t PosToTime(std::int64_t p) { return model::RoundToInt32(static_cast<double>(p) / kTimeToPos); }
+
+// One-way distance in km of a position span with the record's IOR.
+double PosToKm(double pos, std::int32_t ior) {
+    const double n = ior > 0 ? ior / 1e6 : kDefaultGroupIndex / 1e5;
+    return pos * 1.5 / n / 1e5;
+}
+
+// Loss of the section before an event from the stored lead-in attenuation.
+std::int32_t SectionLossFromAtten(std::int16_t atten, std::int32_t length, std::int32_t ior) {
+    return model::RoundToInt32(atten * PosToKm(length, ior));
+}
+
+std::uint16_t ClampU16(std::int64_t v) { return static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 65535)); }
+std::int16_t ClampI16(std::int64_t v) {
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
+}
+
+// Backscatter coefficient in dB for a 1 ns pulse, with a typical value for
+// the wavelength when the file stores none.
+double BackscatterDb(const TraceRecord& r) {
+    if (r.BackscatterRef != 0) return -r.BackscatterRef / 1000.0;
+    if (r.Wavelength > 0 && r.Wavelength <= 1400) return -79.5;
+    if (r.Wavelength > 1600) return -80.5;
+    return -81.0;
+}
+
+// Height of a reflection above the backscatter from its reflectance.
+std::int32_t HeightFromReflectance(double reflDb, const TraceRecord& r) {
+    const double pulse = r.PulseWidth > 0 ? r.PulseWidth : 1.0;
+    const double btau = BackscatterDb(r) + 10.0 * std::log10(pulse);
+    const double h = 5.0 * std::log10(std::pow(10.0, (reflDb - btau) / 10.0) + 1.0);
+    if (!std::isfinite(h)) return kNoValue;
+    return model::RoundToInt32(h * 1000.0);
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+struct Fxd {
+    bool Present = false;
+    std::uint32_t Timestamp = 0;
+    std::string Units;
+    std::uint16_t ActualWl = 0;
+    std::int32_t AcqOffset = 0, AcqOffsetDist = 0;
+    int PulseCount = 0;
+    std::vector<std::int16_t> Pulse;
+    std::vector<std::int32_t> Spacing, PointsPer;
+    std::int32_t GroupIndex = 0;
+    std::int16_t Backscatter = 0;
+    std::int32_t Averages = 0;
+    std::uint16_t AvgTime = 0;
+    std::int32_t AcqRange = 0, AcqRangeDist = 0, FrontPanel = 0;
+    std::uint16_t NoiseFloor = 0;
+    std::int16_t NoiseScale = 0;
+    std::uint16_t PowerOffset = 0, LossThr = 0, ReflThr = 0, EndThr = 0;
+    std::string TraceType;
+    std::int32_t Window[4] = {0, 0, 0, 0};
+};
+
+bool ReadFxd(const Span& s, int version, Fxd& f) {
+    ByteReader r(s.Data, s.Size);
+    f.Present = true;
+    f.Timestamp = r.U32();
+    f.Units = std::string(r.Fixed(2));
+    f.ActualWl = r.U16();
+    f.AcqOffset = r.I32();
+    if (version == 2) f.AcqOffsetDist = r.I32();
+    f.PulseCount = r.I16();
+    if (f.PulseCount < 0 || f.PulseCount > kMaxPulseWidthsInFile) return false;
+    const auto n = static_cast<std::size_t>(f.PulseCount);
+    f.Pulse.resize(n);
+    f.Spacing.resize(n);
+    f.PointsPer.resize(n);
+    for (auto& v : f.Pulse) v = r.I16();
+    for (auto& v : f.Spacing) v = r.I32();
+    for (auto& v : f.PointsPer) v = r.I32();
+    f.GroupIndex = r.I32();
+    f.Backscatter = r.I16();
+    f.Averages = r.I32();
+    if (version == 2) f.AvgTime = r.U16();
+    f.AcqRange = r.I32();
+    if (version == 2) f.AcqRangeDist = r.I32();
+    f.FrontPanel = r.I32();
+    f.NoiseFloor = r.U16();
+    f.NoiseScale = r.I16();
+    f.PowerOffset = r.U16();
+    f.LossThr = r.U16();
+    f.ReflThr = r.U16();
+    f.EndThr = r.U16();
+    if (version == 2) {
+        f.TraceType = std::string(r.Fixed(2));
+        for (auto& w : f.Window) w = r.I32();
+    }
+    return true;  // a short block leaves the missing fields 0
+}
+
+struct Summary {
+    bool Present = false;
+    std::int32_t Loss = 0, LossM1 = 0, LossM2 = 0;
+    std::uint16_t Orl = 0;
+    std::int32_t OrlM1 = 0, OrlM2 = 0;
+};
+
+struct RawEvent {
+    std::int32_t Time = 0;
+    std::int16_t Atten = 0, Loss = 0;
+    std::int32_t Refl = 0;
+    char Code[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    char Tech[2] = {' ', ' '};
+    std::int32_t Markers[5] = {0, 0, 0, 0, 0};
+    bool HasMarkers = false;
+    std::string_view Comment;
+};
+
+void ReadEvents(const Span& s, int version, std::vector<RawEvent>& events, Summary& sum) {
+    ByteReader r(s.Data, s.Size);
+    const int count = r.I16();
+    for (int i = 0; i < count; ++i) {
+        RawEvent e;
+        r.I16();  // event number: the table order numbers the events
+        e.Time = r.I32();
+        e.Atten = r.I16();
+        e.Loss = r.I16();
+        e.Refl = r.I32();
+        const std::string_view code = r.Fixed(6);
+        const std::string_view tech = r.Fixed(2);
+        std::memcpy(e.Code, code.data(), code.size());
+        std::memcpy(e.Tech, tech.data(), tech.size());
+        if (version == 2) {
+            for (auto& m : e.Markers) m = r.I32();
+            e.HasMarkers = true;
+        }
+        e.Comment = r.CStr();
+        if (r.Overrun()) return;  // an incomplete event and everything after it are dropped
+        if (events.size() < static_cast<std::size_t>(model::kMaxEvents)) events.push_back(e);
+    }
+    sum.Loss = r.I32();
+    sum.LossM1 = r.I32();
+    sum.LossM2 = r.I32();
+    sum.Orl = r.U16();
+    sum.OrlM1 = r.I32();
+    sum.OrlM2 = r.I32();
+    sum.Present = !r.Overrun();
+    if (!sum.Present) sum = Summary{};
+}
+
+void ReadLandmarks(const Span& s, TraceRecord& rec) {
+    ByteReader r(s.Data, s.Size);
+    const int count = r.I16();
+    int stored = 0;
+    for (int i = 0; i < count && stored < model::kMaxLandmarks; ++i) {
+        model::LandmarkEntry l{};
+        l.LandmarkNo = r.I16();
+        const std::string_view code = r.Fixed(2);
+        l.Position = TimeToPos(r.I32());
+        l.EventNo = r.I16();
+        l.Longitude = r.I32();
+        l.Latitude = r.I32();
+        l.CorrFactor = r.I16();
+        l.SheathIn = r.I32();
+        l.SheathOut = r.I32();
+        const std::string_view units = r.Fixed(2);
+        l.MFD = r.I16();
+        const std::string_view comment = r.CStr();
+        if (r.Overrun()) break;
+        StoreText(code, l.Code);
+        StoreText(units, l.SheathUnit);
+        StoreText(comment, l.Comment);
+        rec.Landmarks[stored++] = l;
+    }
+    rec.LandmarkCount = stored;
+}
+
+// One run of points sampled with one spacing, in the file's point numbering.
+struct Segment {
+    double Interval = 0;
+    std::int64_t First = 0, Last = 0;
+    double FirstPos = 0;
+};
+
+// Builds the sampling table for `points` file points kept every `step`-th.
+bool BuildSampling(const Fxd& f, std::int64_t points, std::int64_t step, TraceRecord& rec) {
+    const double start = static_cast<double>(f.AcqOffset) * kTimeToPos;
+    std::vector<Segment> segs;
+    std::int64_t idx = 0;
+    double pos = start;
+    const int n = f.PulseCount;
+    for (int i = 0; i < n && idx < points; ++i) {
+        std::int64_t c = std::clamp<std::int64_t>(f.PointsPer[static_cast<std::size_t>(i)], 0, points - idx);
+        if (n == 1 || i == n - 1) c = points - idx;
+        if (c == 0) continue;
+        const std::int32_t ds = f.Spacing[static_cast<std::size_t>(i)];
+        if (ds <= 0) return false;
+        const double interval = ds * kTimeToPos / 1e4;
+        if (!segs.empty()) pos += interval;
+        segs.push_back({interval, idx, idx + c - 1, pos});
+        pos += static_cast<double>(c - 1) * interval;
+        idx += c;
+    }
+    auto fits = [](double p) { return p > -2147483646.0 && p < 2147483646.0; };
+    model::SamplingTable& t = rec.Sampling;
+    if (segs.empty()) {
+        const double interval = n > 0 && f.Spacing[0] > 0 ? f.Spacing[0] * kTimeToPos / 1e4 : 1.0;
+        if (!fits(start)) return false;
+        const std::int32_t p = model::RoundToInt32(start);
+        t.SegmentCount = 1;
+        t.Segments[0] = {interval, 0, 0, p, p};
+        rec.StartPos = rec.EndPos = p;
+        rec.PointStep = std::max<std::int32_t>(1, model::RoundToInt32(interval));
+    } else {
+        int out = 0;
+        for (const Segment& s : segs) {
+            const std::int64_t jf = (s.First + step - 1) / step * step;
+            const std::int64_t jl = s.Last / step * step;
+            if (jf > s.Last) continue;
+            const double first = s.FirstPos + static_cast<double>(jf - s.First) * s.Interval;
+            const double interval = s.Interval * static_cast<double>(step);
+            const std::int64_t fp = jf / step, lp = jl / step;
+            const double last = first + static_cast<double>(lp - fp) * interval;
+            if (!fits(first) || !fits(last)) return false;
+            t.Segments[out++] = {interval, static_cast<std::int32_t>(fp), static_cast<std::int32_t>(lp),
+                                 model::RoundToInt32(first), model::RoundToInt32(last)};
+        }
+        t.SegmentCount = out;
+        rec.StartPos = t.Segments[0].FirstPos;
+        rec.EndPos = t.Segments[out - 1].LastPos;
+        rec.PointStep = std::max<std::int32_t>(1, model::RoundToInt32(t.Segments[0].Interval));
+    }
+    rec.SmpStart = rec.StartPos;
+    rec.SmpEnd = rec.EndPos;
+    rec.SmpRes = rec.PointStep;
+    return true;
+}
+
+struct ScaleRun {
+    const std::uint8_t* Data;
+    std::int64_t Count;
+    std::int32_t Factor;
+};
+
+// The level of a sample.
+inline std::uint16_t Level(std::uint32_t s, std::int32_t sf) {
+    const std::int64_t q = (static_cast<std::int64_t>(s) * sf + 500) / 1000;
+    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(kLevelTop - q, 0, 65535));
+}
+
+// Reads the point runs; returns the number of points the file holds
+// (DataPts' own count, cut to what the block really contains).
+std::int64_t ScanPoints(const Span& s, std::vector<ScaleRun>& runs) {
+    ByteReader r(s.Data, s.Size);
+    const std::int32_t total = r.I32();
+    const int factors = r.I16();
+    std::int64_t avail = 0;
+    for (int k = 0; k < factors && avail < total; ++k) {
+        const std::int32_t count = r.I32();
+        std::int32_t sf = r.I16();
+        if (r.Overrun() || count <= 0) break;
+        if (sf <= 0) sf = 1000;
+        const std::int64_t can = std::min<std::int64_t>({count, static_cast<std::int64_t>(r.Left() / 2), total - avail});
+        runs.push_back({r.Here(), can, sf});
+        avail += can;
+        if (can < count) break;
+        r.Skip(static_cast<std::size_t>(count) * 2);
+    }
+    return total > 0 ? std::min<std::int64_t>(total, avail) : 0;
+}
+
+void DecodePoints(const std::vector<ScaleRun>& runs, std::int64_t step, std::uint16_t* rows16, std::int64_t kept) {
+    std::int64_t g = 0, out = 0;
+    for (const ScaleRun& run : runs) {
+        const std::uint8_t* p = run.Data;
+        if (step == 1) {
+            for (std::int64_t i = 0; i < run.Count && out < kept; ++i, p += 2)
+                rows16[out++] = Level(GetU16(p), run.Factor);
+            g += run.Count;
+            continue;
+        }
+        std::int64_t i = (g % step == 0) ? 0 : step - g % step;
+        for (; i < run.Count && out < kept; i += step) rows16[out++] = Level(GetU16(p + 2 * i), run.Factor);
+        g += run.Count;
+    }
+    std::fill(rows16 + out, rows16 + model::kPointRowLength, std::uint16_t{0});
+}
+
+// The trace-file text of a general-parameter comment in the record's two
+// 60-byte lines: split at a line break, or at a character boundary.
+void StoreComment(std::string_view bytes, TraceRecord& rec) {
+    const QString text = DecodeFileText(bytes);
+    QString first = text, second;
+    const qsizetype nl = text.indexOf(QLatin1Char('\n'));
+    if (nl >= 0) {
+        first = text.left(nl);
+        if (first.endsWith(QLatin1Char('\r'))) first.chop(1);
+        second = text.mid(nl + 1);
+    } else {
+        const QByteArray utf8 = text.toUtf8();
+        if (utf8.size() > 60) {
+            qsizetype cut = 60;
+            while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+            first = QString::fromUtf8(utf8.left(cut));
+            second = QString::fromUtf8(utf8.mid(cut));
+        }
+    }
+    model::StrToByte(first, rec.Comment, 60);
+    model::StrToByte(second, rec.Comment + 60, 60);
+}
+
+std::string CommentText(const TraceRecord& rec) {
+    const std::string first = FieldText(rec.Comment, 60);
+    const std::string second = FieldText(rec.Comment + 60, 60);
+    if (second.empty()) return first;
+    // A first line that fills its 60 bytes was cut there; a shorter one ended.
+    if (std::memchr(rec.Comment, 0, 60) == nullptr) return first + second;
+    return first + "\n" + second;
+}
+
+int AverageTimeDivisor(const TraceRecord& rec, const SorMap* map, const RawBlocks* kept) {
+    // Vendors differ in the unit of the averaging time: seconds, tenths (the
+    // standard) or hundredths. The writer and the reader key it alike.
+    if (StartsWithNoCase(FieldText(rec.SupplierName), "Noyes")) return 100;
+    auto secondsWriter = [](std::string_view name) { return StartsWithNoCase(name, "Exfo"); };
+    if (map)
+        for (const MapEntry& b : map->Blocks)
+            if (secondsWriter(b.Name)) return 1;
+    if (kept)
+        for (const RawBlock& b : *kept)
+            if (secondsWriter(b.Name)) return 1;
+    return 10;
+}
+
+std::int32_t ActualWavelengthOf(std::uint16_t raw) {
+    // 0.1 nm by the standard; some instruments store whole nanometres.
+    if (raw == 0) return 0;
+    return raw < 2000 ? raw * 1000 : raw * 100;
+}
+
+#pragma pack(push, 1)
+struct StateHeader {
+    std::uint16_t Version;
+    std::uint32_t Guard;  // CRC-32 of the standard blocks as written
+    std::uint32_t RecordSize;
+};
+#pragma pack(pop)
+constexpr std::uint16_t kStateVersion = 1;
+
+// CRC-32 over the standard blocks' bytes, in the order of the Map.
+std::uint32_t StandardBlocksGuard(const std::uint8_t* d, std::size_t n, const SorMap& m) {
+    std::vector<std::uint8_t> all;
+    for (const MapEntry& b : m.Blocks) {
+        const Std k = Classify(b.Name);
+        if (k == Std::None || k == Std::Cksum || k == Std::State) continue;
+        const Span s = RawSpan(d, n, b);
+        if (s.Present) all.insert(all.end(), s.Data, s.Data + s.Size);
+    }
+    return Crc32(all.data(), all.size());
+}
+
+
+// The analysis state of a record stored by this program: what the view,
+// the marker measurement and the user's entries leave in the record.
+void RestoreAnalysisState(const TraceRecord& s, TraceRecord& r) {
+    std::memcpy(r.Owner, s.Owner, sizeof r.Owner);
+    std::memcpy(r.Customer, s.Customer, sizeof r.Customer);
+    std::memcpy(r.Title, s.Title, sizeof r.Title);
+    r.ZeroOffset = s.ZeroOffset;
+    r.SpliceThreshold = s.SpliceThreshold;
+    r.ReflThreshold = s.ReflThreshold;
+    r.EndThreshold = s.EndThreshold;
+    r.AnalysisMode = s.AnalysisMode;
+    r.FixedEvents = s.FixedEvents;
+    std::memcpy(r.WarnLimits, s.WarnLimits, sizeof r.WarnLimits);
+    std::memcpy(r.WarnSwitches, s.WarnSwitches, sizeof r.WarnSwitches);
+    r.BSL = s.BSL;
+    r.BackscatterCoef = r.BackscatterRef - s.BSL;
+    r.MarkerMode = s.MarkerMode;
+    r.HScale = s.HScale;
+    r.VScale = s.VScale;
+    r.ViewStart = s.ViewStart;
+    r.VOffset = s.VOffset;
+    r.CurEvent = static_cast<std::int16_t>(std::clamp<int>(s.CurEvent, 0, r.EventCount));
+    r.SingleReflColumn = s.SingleReflColumn;
+    r.LossMethod = s.LossMethod;
+    r.CurMarker = static_cast<std::int16_t>(std::clamp<int>(s.CurMarker, 0, 5));
+    std::memcpy(r.Markers, s.Markers, sizeof r.Markers);
+    r.MeasMethod = s.MeasMethod;
+    r.VStartMode = s.VStartMode;
+    r.SavedAnalysis = s.SavedAnalysis;
+}
+
+// Applies a state block. With the standard blocks unchanged since this
+// program wrote them (the guard matches) the stored record comes back whole;
+// otherwise only the analysis state is taken over.
+bool ApplyState(const Span& s, std::uint32_t guard, TraceRecord& rec) {
+    if (s.Size != sizeof(StateHeader) + sizeof(TraceRecord)) return false;
+    StateHeader h;
+    std::memcpy(&h, s.Data, sizeof h);
+    if (h.Version != kStateVersion || h.RecordSize != sizeof(TraceRecord)) return false;
+    auto stored = std::make_unique<TraceRecord>();
+    std::memcpy(stored.get(), s.Data + sizeof h, sizeof(TraceRecord));
+    if (!IndexFieldsValid(*stored)) return false;
+    if (h.Guard == guard && stored->PointCount == rec.PointCount && stored->HasWaveData == rec.HasWaveData &&
+        stored->Sampling.SegmentCount >= 1 && stored->Sampling.SegmentCount <= model::kMaxSegments &&
+        (stored->PointCount == 0 || stored->PointStep > 0)) {
+        rec = *stored;
+        std::memset(rec.SlotWords, 0, sizeof rec.SlotWords);
+    } else {
+        RestoreAnalysisState(*stored, rec);
+    }
+    return true;
+}
+
+std::int16_t EventTypeOf(const RawEvent& e) {
+    if (e.Code[1] == 'E' || e.Code[1] == 'D') return 4;
+    switch (e.Code[0]) {
+        case '1': return 1;
+        case '2': return 2;
+        default: return e.Loss < 0 ? 3 : 0;
+    }
+}
+
+int LandmarkNumberOf(const RawEvent& e) {
+    int v = 0;
+    for (int i = 2; i < 6; ++i) {
+        if (e.Code[i] < '0' || e.Code[i] > '9') return -1;
+        v = v * 10 + (e.Code[i] - '0');
+    }
+    return v == 9999 ? -1 : v;
+}
+
+void FillEvents(const std::vector<RawEvent>& events, const Summary& sum, bool hasBlock, TraceRecord& rec) {
+    rec.EventCount = static_cast<std::int16_t>(events.size());
+    rec.FiberEndPos = kNoValue;
+    std::int32_t prevPos = 0;
+    std::int64_t cum = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const RawEvent& f = events[i];
+        model::EventEntry& e = rec.Events[i];
+        e.EventNo = static_cast<std::int16_t>(i + 1);
+        const std::int32_t pos = TimeToPos(f.Time);
+        e.Position[0] = pos;
+        bool anyMarker = false;
+        for (int k = 0; k < 5; ++k) anyMarker |= f.HasMarkers && f.Markers[k] != 0;
+        for (int k = 0; k < 5; ++k) e.Position[k + 1] = anyMarker ? TimeToPos(f.Markers[k]) : pos;
+        e.SpliceLoss = f.Loss;
+        e.ReturnLoss = (f.Refl == 0 || f.Refl == INT32_MIN) ? kNoValue : -f.Refl;
+        e.EventType = EventTypeOf(f);
+        e.Height = e.ReturnLoss == kNoValue ? kNoValue : HeightFromReflectance(f.Refl / 1000.0, rec);
+        e.SpliceError = kNoValue;
+        e.AuxValue1 = kNoValue;
+        e.AuxValue2 = kNoValue;
+        const std::int32_t length = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(static_cast<std::int64_t>(pos) - prevPos, 0, 2147483646));
+        e.SectionLength = length;
+        e.SectionLoss = length > 0 ? SectionLossFromAtten(f.Atten, length, rec.IOR) : 0;
+        cum += e.SectionLoss;
+        e.CumLoss = static_cast<std::int32_t>(std::clamp<std::int64_t>(cum, -2147483646, 2147483646));
+        cum += e.SpliceLoss;
+        prevPos = pos;
+        StoreText(f.Comment, e.Comment);
+        e.CommentFlag = e.Comment[0] != 0 ? 1 : 0;
+        EventExtras x{};
+        std::memcpy(x.Code, f.Code, 2);
+        std::memcpy(x.Technique, f.Tech, 2);
+        x.LeadInAtten = f.Atten;
+        x.HasLeadInAtten = 1;
+        StoreEventExtras(e, x);
+        if (e.EventType == 4 && rec.FiberEndPos == kNoValue) rec.FiberEndPos = pos;
+    }
+    // Landmark links both ways: the event code names the landmark number, the
+    // landmark names its event number.
+    for (int i = 0; i < rec.LandmarkCount; ++i) {
+        model::LandmarkEntry& l = rec.Landmarks[i];
+        if (l.EventNo < 0 || l.EventNo > rec.EventCount) l.EventNo = 0;
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        model::EventEntry& e = rec.Events[i];
+        const int number = LandmarkNumberOf(events[i]);
+        int link = 0;
+        for (int k = 0; k < rec.LandmarkCount && number >= 0; ++k)
+            if (rec.Landmarks[k].LandmarkNo == number) {
+                link = k + 1;
+                break;
+            }
+        for (int k = 0; k < rec.LandmarkCount && link == 0; ++k)
+            if (rec.Landmarks[k].EventNo == static_cast<int>(i) + 1) link = k + 1;
+        e.LandmarkNo = static_cast<std::int16_t>(link);
+        if (link) {
+            e.LandmarkPos = rec.Landmarks[link - 1].Position;
+            std::memcpy(e.LandmarkCode, rec.Landmarks[link - 1].Code, 2);
+        }
+    }
+    if (!hasBlock || !sum.Present) {
+        rec.TotalLoss = kNoValue;
+        rec.TORLFlag = 0;
+        rec.TotalReturnLoss = 0;
+    } else {
+        rec.TotalLoss = sum.Loss;
+        rec.TORLFlag = sum.Orl != 0 ? 1 : 0;
+        rec.TotalReturnLoss = sum.Orl;
+    }
+    rec.FixedEvents = hasBlock ? 1 : 0;
+    rec.CurEvent = rec.EventCount > 0 ? 1 : 0;
+    if (rec.EventCount > 0) std::memcpy(rec.Markers, rec.Events[0].Position, sizeof rec.Markers);
+}
+
+}  // namespace
+
+bool LooksLikeSor(const std::uint8_t* data, std::size_t size) {
+    SorMap m;
+    return ParseMap(data, size, m);
+}
+
+int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_t* rows16, bool keepBlocks) {
+    SorMap map;
+    if (!ParseMap(d, n, map)) return kErrNotReadable;
+
+    const MapEntry* found[8] = {};
+    for (const MapEntry& b : map.Blocks) {
+        const Std k = Classify(b.Name);
+        if (k != Std::None && !found[static_cast<int>(k)]) found[static_cast<int>(k)] = &b;
+    }
+    auto span = [&](Std k) {
+        const MapEntry* b = found[static_cast<int>(k)];
+        return b ? BlockSpan(d, n, map, *b) : Span{};
+    };
+    const Span gen = span(Std::GenParams), sup = span(Std::SupParams), fxd = span(Std::FxdParams);
+    const Span key = span(Std::KeyEvents), lnk = span(Std::LnkParams), pts = span(Std::DataPts);
+    if (!gen.Present && !fxd.Present && !key.Present && !pts.Present) return kErrNotReadable;
+    const int v = map.Version;
+
+    std::memset(&rec, 0, sizeof rec);
+    SorExtras x{};
+    std::memcpy(x.Magic, kExtrasMagic, 4);
+    x.Revision = map.Revision;
+
+    if (gen.Present) {
+        ByteReader r(gen.Data, gen.Size);
+        StoreText(r.Fixed(2), rec.LanguageCode);
+        StoreText(r.CStr(), rec.CableID, 60);
+        StoreText(r.CStr(), rec.FiberID, 60);
+        if (v == 2) x.FiberType = r.I16();
+        rec.Wavelength = r.I16();
+        StoreText(r.CStr(), rec.OrgLocation);
+        StoreText(r.CStr(), rec.TermLocation);
+        StoreText(r.CStr(), rec.CableCode, 60);
+        StoreText(r.Fixed(2), rec.DataFlag);
+        x.UserOffset = r.I32();
+        if (v == 2) x.UserOffsetDist = r.I32();
+        StoreText(r.CStr(), rec.Operator);
+        const std::string_view comment = r.CStr();
+        StoreComment(comment, rec);
+    }
+    rec.SingleModeFiber = x.FiberType == 651 ? 0 : 1;
+
+    if (sup.Present) {
+        ByteReader r(sup.Data, sup.Size);
+        StoreText(r.CStr(), rec.SupplierName);
+        StoreText(r.CStr(), rec.MainframeID);
+        StoreText(r.CStr(), rec.MainframeSN);
+        StoreText(r.CStr(), rec.ModuleID);
+        StoreText(r.CStr(), rec.ModuleSN);
+        StoreText(r.CStr(), rec.SoftwareRev);
+        StoreText(r.CStr(), rec.OtherInfo);
+    }
+
+    Fxd f;
+    if (fxd.Present && !ReadFxd(fxd, v, f)) return kErrNotReadable;
+    if (f.Timestamp != 0) {
+        int y, m, dd;
+        CivilFromDays(f.Timestamp / 86400, y, m, dd);
+        const std::uint32_t sec = f.Timestamp % 86400;
+        rec.DateTime[0] = static_cast<std::int16_t>(dd);
+        rec.DateTime[1] = static_cast<std::int16_t>(m);
+        rec.DateTime[2] = static_cast<std::int16_t>(y);
+        rec.DateTime[3] = static_cast<std::int16_t>(sec % 60);
+        rec.DateTime[4] = static_cast<std::int16_t>(sec / 3600);
+        rec.DateTime[5] = static_cast<std::int16_t>(sec / 60 % 60);
+    }
+    std::memcpy(x.DistUnits, f.Units.data(), std::min<std::size_t>(2, f.Units.size()));
+    std::memcpy(x.TraceType, f.TraceType.data(), std::min<std::size_t>(2, f.TraceType.size()));
+    if (x.TraceType[0] == 0) std::memcpy(x.TraceType, "ST", 2);  // version 1: a standard trace
+    rec.ActualWavelength = ActualWavelengthOf(f.ActualWl);
+    x.ActualWlRaw = f.ActualWl;
+    x.ActualWlRead = rec.ActualWavelength;
+    x.AcqOffsetDist = f.AcqOffsetDist;
+    x.AcqRangeDist = f.AcqRangeDist;
+    std::memcpy(x.Window, f.Window, sizeof x.Window);
+    const std::int32_t gi = (f.GroupIndex >= 100000 && f.GroupIndex <= 1000000) ? f.GroupIndex : kDefaultGroupIndex;
+    rec.IOR = gi * 10;
+    rec.BackscatterRef = f.Backscatter * 100;
+    rec.BackscatterCoef = rec.BackscatterRef;
+    rec.Averages = f.Averages;
+    rec.AcqRange = TimeToPos(f.AcqRange);
+    rec.FrontPanelOffset = TimeToPos(f.FrontPanel);
+    rec.NoiseFloor = f.NoiseFloor;
+    rec.NoiseFloorScale = f.NoiseScale;
+    rec.PowerOffset = f.PowerOffset;
+    rec.SpliceThreshold = f.LossThr;
+    rec.ReflThreshold = f.ReflThr;
+    rec.EndThreshold = f.EndThr;
+    rec.PulseWidth = f.PulseCount > 0 ? f.Pulse[0] : 0;
+    rec.AverageTime = f.AvgTime / AverageTimeDivisor(rec, &map, nullptr);
+    x.AvgTimeRaw = f.AvgTime;
+    x.AvgTimeRead = rec.AverageTime;
+
+    // Points: DataPts' own count is trusted; a trace longer than a point row
+    // is thinned to every k-th point.
+    std::vector<ScaleRun> runs;
+    const std::int64_t filePoints = pts.Present ? ScanPoints(pts, runs) : 0;
+    if (filePoints > 0 && f.PulseCount == 0) return kErrNotReadable;
+    const std::int64_t step = (filePoints + model::kPointRowLength - 1) / model::kPointRowLength;
+    const std::int64_t kept = filePoints > 0 ? (filePoints + step - 1) / step : 0;
+    if (!BuildSampling(f, filePoints, std::max<std::int64_t>(step, 1), rec)) return kErrNotReadable;
+    rec.PointCount = static_cast<std::int32_t>(kept);
+    rec.HasWaveData = kept > 0 ? 1 : 0;
+    rec.PulseWidthCount = std::min(f.PulseCount, model::kMaxPulseWidths);
+    for (int i = 0; i < rec.PulseWidthCount; ++i) {
+        model::PulseWidthEntry& p = rec.PulseWidths[i];
+        p.PulseWidth = f.Pulse[static_cast<std::size_t>(i)];
+        p.DataSpacing = model::RoundToInt32(f.Spacing[static_cast<std::size_t>(i)] * kTimeToPos / 1e4);
+        p.PointCount = 0;
+        if (i < rec.Sampling.SegmentCount && kept > 0)
+            p.PointCount = rec.Sampling.Segments[i].LastPoint - rec.Sampling.Segments[i].FirstPoint + 1;
+    }
+    if (rows16) {
+        if (kept > 0)
+            DecodePoints(runs, std::max<std::int64_t>(step, 1), rows16, kept);
+        else
+            std::fill(rows16, rows16 + model::kPointRowLength, std::uint16_t{0});
+    }
+
+    if (lnk.Present) ReadLandmarks(lnk, rec);
+    std::vector<RawEvent> events;
+    Summary sum;
+    if (key.Present) ReadEvents(key, v, events, sum);
+    FillEvents(events, sum, key.Present, rec);
+    std::memcpy(x.LossMarker, &sum.LossM1, 4);
+    std::memcpy(x.LossMarker + 1, &sum.LossM2, 4);
+    std::memcpy(x.OrlMarker, &sum.OrlM1, 4);
+    std::memcpy(x.OrlMarker + 1, &sum.OrlM2, 4);
+
+    // The checksum covers every byte before its value; it is only reported.
+    if (const MapEntry* c = found[static_cast<int>(Std::Cksum)]) {
+        const Span s = BlockSpan(d, n, map, *c);
+        if (s.Present && s.Size >= 2) {
+            const std::size_t at = static_cast<std::size_t>(s.Data - d);
+            x.ChecksumState = Crc16CcittFalse(d, at) == GetU16(s.Data) ? kCksumValid : kCksumInvalid;
+        }
+    }
+
+    rec.FileKind = 5;
+    rec.AnalysisMode = 1;
+    rec.SavedAnalysis = 4;
+    rec.ViewStart = 0;
+    rec.HScale = std::max<std::int32_t>(1, static_cast<std::int32_t>((static_cast<std::int64_t>(rec.EndPos) + 9) / 10));
+    rec.VScale = 15000;
+    rec.VOffset = kLevelTop - 4 * 15000;
+
+    if (const MapEntry* st = found[static_cast<int>(Std::State)]) {
+        const Span s = BlockSpan(d, n, map, *st);
+        if (s.Present && ApplyState(s, StandardBlocksGuard(d, n, map), rec)) rec.FileKind = 13;
+    }
+
+    if (keepBlocks) {
+        RawBlocks blocks;
+        for (const MapEntry& b : map.Blocks) {
+            if (Classify(b.Name) != Std::None) continue;
+            RawBlock raw{b.Name, b.Revision, {}};
+            const Span s = BlockSpan(d, n, map, b);
+            if (s.Present) raw.Body.assign(s.Data, s.Data + s.Size);
+            blocks.push_back(std::move(raw));
+        }
+        const CarryKey k = KeepBlocks(std::move(blocks));
+        x.CarryNonce = k.Nonce;
+        x.CarrySerial = k.Serial;
+    }
+    StoreExtras(rec, x);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+void WriteBlock(std::vector<std::uint8_t>& out, std::string_view name) {
+    ByteWriter(out).CStr(name);
+}
+
+struct OutSegment {
+    std::int16_t Pulse;
+    std::int32_t Spacing;
+    std::int32_t Points;
+};
+
+std::vector<OutSegment> OutSegments(const TraceRecord& r, std::int32_t points) {
+    std::vector<OutSegment> segs;
+    const model::SamplingTable& t = r.Sampling;
+    const std::int32_t pulse0 = r.PulseWidth;
+    if (points > 0 && t.SegmentCount >= 1 && t.SegmentCount <= model::kMaxSegments) {
+        std::int64_t sum = 0;
+        bool ok = true;
+        for (int i = 0; i < t.SegmentCount; ++i) {
+            const model::SamplingSegment& s = t.Segments[i];
+            const std::int64_t c = static_cast<std::int64_t>(s.LastPoint) - s.FirstPoint + 1;
+            if (c <= 0 || !(s.Interval > 0) || s.FirstPoint != sum) ok = false;
+            sum += c;
+            const std::int32_t pulse = (r.PulseWidthCount == t.SegmentCount) ? r.PulseWidths[i].PulseWidth : pulse0;
+            segs.push_back({ClampI16(pulse), model::RoundToInt32(s.Interval * 1e4 / kTimeToPos),
+                            static_cast<std::int32_t>(c)});
+        }
+        if (ok && sum == points) return segs;
+        segs.clear();
+    }
+    const double interval = r.PointStep > 0 ? r.PointStep : 1.0;
+    segs.push_back({ClampI16(pulse0), model::RoundToInt32(interval * 1e4 / kTimeToPos), points});
+    return segs;
+}
+
+std::uint32_t Timestamp(const TraceRecord& r) {
+    const int day = r.DateTime[0], month = r.DateTime[1], year = r.DateTime[2];
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
+    const int sec = (r.DateTime[3] >= 0 && r.DateTime[3] < 60) ? r.DateTime[3] : 0;
+    const std::int64_t t = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
+                           std::clamp<int>(r.DateTime[4], 0, 23) * 3600 + std::clamp<int>(r.DateTime[5], 0, 59) * 60 +
+                           sec;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(t, 0, 0xFFFFFFFFll));
+}
+
+std::string Fixed2(const char* field, int len, const char* fallback) {
+    std::string s = FieldText(field, len);
+    if (s.empty() && fallback) s = fallback;
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* rows16, bool withState) {
+    SorExtras x{};
+    const bool hasX = LoadExtras(rec, x);
+    if (!hasX) x = SorExtras{};
+    const auto kept = hasX ? FindBlocks({x.CarryNonce, x.CarrySerial}) : nullptr;
+    const std::int32_t points =
+        (rows16 && rec.HasWaveData) ? std::clamp<std::int32_t>(rec.PointCount, 0, model::kPointRowLength) : 0;
+    const std::int32_t eventCount = std::clamp<int>(rec.EventCount, 0, model::kMaxEvents);
+    const std::int32_t landmarkCount = std::clamp<std::int32_t>(rec.LandmarkCount, 0, model::kMaxLandmarks);
+
+    struct Block {
+        std::string Name;
+        std::uint16_t Revision;
+        std::vector<std::uint8_t> Bytes;
+    };
+    std::vector<Block> blocks;
+    auto add = [&](const char* name) -> std::vector<std::uint8_t>& {
+        blocks.push_back({name, kWriteRevision, {}});
+        WriteBlock(blocks.back().Bytes, name);
+        return blocks.back().Bytes;
+    };
+
+    {  // GenParams
+        ByteWriter w(add("GenParams"));
+        w.Fixed(FieldText(rec.LanguageCode), 2);
+        w.CStr(FieldText(rec.CableID, 60));
+        w.CStr(FieldText(rec.FiberID, 60));
+        std::int16_t type = rec.SingleModeFiber ? 652 : 651;
+        if (hasX && x.FiberType != 0 && (x.FiberType == 651) == (rec.SingleModeFiber == 0)) type = x.FiberType;
+        if (hasX && x.FiberType == 0 && rec.SingleModeFiber) type = 0;
+        w.I16(type);
+        w.I16(ClampI16(rec.Wavelength));
+        w.CStr(FieldText(rec.OrgLocation));
+        w.CStr(FieldText(rec.TermLocation));
+        w.CStr(FieldText(rec.CableCode, 60));
+        w.Fixed(FieldText(rec.DataFlag), 2);
+        w.I32(x.UserOffset);
+        w.I32(x.UserOffsetDist);
+        w.CStr(FieldText(rec.Operator));
+        w.CStr(CommentText(rec));
+    }
+    {  // SupParams
+        ByteWriter w(add("SupParams"));
+        w.CStr(FieldText(rec.SupplierName));
+        w.CStr(FieldText(rec.MainframeID));
+        w.CStr(FieldText(rec.MainframeSN));
+        w.CStr(FieldText(rec.ModuleID));
+        w.CStr(FieldText(rec.ModuleSN));
+        w.CStr(FieldText(rec.SoftwareRev));
+        w.CStr(FieldText(rec.OtherInfo));
+    }
+    {  // FxdParams
+        ByteWriter w(add("FxdParams"));
+        w.U32(Timestamp(rec));
+        w.Fixed(hasX && x.DistUnits[0] ? std::string(x.DistUnits, 2) : std::string("km"), 2);
+        w.U16(hasX && rec.ActualWavelength == x.ActualWlRead ? x.ActualWlRaw
+                                                             : ClampU16(model::RoundToInt32(rec.ActualWavelength / 100.0)));
+        const std::vector<OutSegment> segs = OutSegments(rec, points);
+        w.I32(PosToTime(rec.StartPos));
+        w.I32(x.AcqOffsetDist);
+        w.I16(static_cast<std::int16_t>(segs.size()));
+        for (const OutSegment& s : segs) w.I16(s.Pulse);
+        for (const OutSegment& s : segs) w.I32(s.Spacing);
+        for (const OutSegment& s : segs) w.I32(s.Points);
+        w.I32(rec.IOR > 0 ? model::RoundToInt32(rec.IOR / 10.0) : kDefaultGroupIndex);
+        w.I16(ClampI16(model::RoundToInt32(rec.BackscatterCoef / 100.0)));
+        w.I32(rec.Averages);
+        const int divisor = AverageTimeDivisor(rec, nullptr, kept.get());
+        w.U16(hasX && rec.AverageTime == x.AvgTimeRead ? x.AvgTimeRaw
+                                                       : ClampU16(static_cast<std::int64_t>(rec.AverageTime) * divisor));
+        w.I32(PosToTime(rec.AcqRange));
+        w.I32(x.AcqRangeDist);
+        w.I32(PosToTime(rec.FrontPanelOffset));
+        w.U16(ClampU16(rec.NoiseFloor));
+        w.I16(ClampI16(rec.NoiseFloorScale));
+        w.U16(ClampU16(rec.PowerOffset));
+        w.U16(ClampU16(rec.SpliceThreshold));
+        w.U16(ClampU16(rec.ReflThreshold));
+        w.U16(ClampU16(rec.EndThreshold));
+        w.Fixed(hasX && x.TraceType[0] ? std::string(x.TraceType, 2) : std::string("ST"), 2);
+        for (std::int32_t c : x.Window) w.I32(c);
+    }
+    // A trace read without an event table is written without one.
+    if (eventCount > 0 || rec.TotalLoss != kNoValue) {  // KeyEvents
+        ByteWriter w(add("KeyEvents"));
+        w.I16(static_cast<std::int16_t>(eventCount));
+        for (int i = 0; i < eventCount; ++i) {
+            const model::EventEntry& e = rec.Events[i];
+            const EventExtras ex = LoadEventExtras(e);
+            w.I16(static_cast<std::int16_t>(i + 1));
+            w.I32(PosToTime(e.Position[0]));
+            // Lead-in attenuation: the stored value while the section is still
+            // the one it was read with, else from the section's loss.
+            std::int16_t atten = 0;
+            const bool sectionValid = e.SectionLength != kNoValue && e.SectionLength > 0 && e.SectionLoss != kNoValue;
+            const bool noSection = e.SectionLength == 0 && e.SectionLoss == 0;
+            if (ex.HasLeadInAtten == 1 &&
+                (noSection || (sectionValid && SectionLossFromAtten(ex.LeadInAtten, e.SectionLength, rec.IOR) ==
+                                                   e.SectionLoss)))
+                atten = ex.LeadInAtten;
+            else if (sectionValid)
+                atten = ClampI16(model::RoundToInt32(e.SectionLoss / PosToKm(e.SectionLength, rec.IOR)));
+            w.I16(atten);
+            w.I16(ClampI16(e.SpliceLoss == kNoValue ? 0 : e.SpliceLoss));
+            w.I32(e.ReturnLoss == kNoValue
+                      ? 0
+                      : static_cast<std::int32_t>(std::clamp<std::int64_t>(-static_cast<std::int64_t>(e.ReturnLoss),
+                                                                           INT32_MIN + 1, INT32_MAX)));
+            // Event code: kind, origin, landmark number.
+            char kind = '0';
+            if (e.EventType == 1) kind = '1';
+            if (e.EventType == 2) kind = '2';
+            if (e.EventType == 4) {
+                kind = (ex.Code[0] >= '0' && ex.Code[0] <= '2') ? ex.Code[0] : (e.ReturnLoss != kNoValue ? '1' : '0');
+            }
+            char origin = 'F';
+            if (e.EventType == 4)
+                origin = ex.Code[1] == 'D' ? 'D' : 'E';
+            else if (ex.Code[1] >= 'A' && ex.Code[1] <= 'Z' && ex.Code[1] != 'E' && ex.Code[1] != 'D')
+                origin = ex.Code[1];
+            char code[7];
+            int landmark = 9999;
+            if (e.LandmarkNo >= 1 && e.LandmarkNo <= landmarkCount) {
+                const int number = rec.Landmarks[e.LandmarkNo - 1].LandmarkNo;
+                if (number >= 0 && number < 9999) landmark = number;
+            }
+            std::snprintf(code, sizeof code, "%c%c%04d", kind, origin, landmark);
+            w.Fixed(std::string_view(code, 6), 6);
+            const bool techValid = ex.Technique[0] > ' ' && ex.Technique[0] < 0x7F && ex.Technique[1] > ' ' &&
+                                   ex.Technique[1] < 0x7F;
+            w.Fixed(techValid ? std::string(ex.Technique, 2) : std::string("LS"), 2);
+            for (int k = 1; k <= 5; ++k) w.I32(PosToTime(e.Position[k]));
+            w.CStr(FieldText(e.Comment));
+        }
+        w.I32(rec.TotalLoss == kNoValue ? 0 : rec.TotalLoss);
+        w.I32(x.LossMarker[0]);
+        w.I32(x.LossMarker[1]);
+        w.U16(rec.TORLFlag != 0 && rec.TotalReturnLoss != kNoValue ? ClampU16(rec.TotalReturnLoss) : 0);
+        w.I32(x.OrlMarker[0]);
+        w.I32(x.OrlMarker[1]);
+    }
+    if (landmarkCount > 0) {  // LnkParams
+        ByteWriter w(add("LnkParams"));
+        w.I16(static_cast<std::int16_t>(landmarkCount));
+        for (int i = 0; i < landmarkCount; ++i) {
+            const model::LandmarkEntry& l = rec.Landmarks[i];
+            w.I16(l.LandmarkNo);
+            w.Fixed(FieldText(l.Code), 2);
+            w.I32(PosToTime(l.Position));
+            w.I16(l.EventNo);
+            w.I32(l.Longitude);
+            w.I32(l.Latitude);
+            w.I16(ClampI16(l.CorrFactor));
+            w.I32(l.SheathIn);
+            w.I32(l.SheathOut);
+            w.Fixed(Fixed2(l.SheathUnit, sizeof l.SheathUnit, nullptr), 2);
+            w.I16(ClampI16(l.MFD));
+            w.CStr(FieldText(l.Comment));
+        }
+    }
+    {  // DataPts
+        std::vector<std::uint8_t>& out = add("DataPts");
+        ByteWriter w(out);
+        w.I32(points);
+        w.I16(points > 0 ? 1 : 0);
+        if (points > 0) {
+            w.I32(points);
+            w.I16(1000);
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(points) * 2);
+            std::uint8_t* p = out.data() + at;
+            for (std::int32_t i = 0; i < points; ++i, p += 2)
+                PutU16(p, ClampU16(kLevelTop - static_cast<std::int32_t>(rows16[i])));
+        }
+    }
+    const std::size_t standardCount = blocks.size();
+    if (kept)
+        for (const RawBlock& b : *kept) {
+            blocks.push_back({b.Name, b.Revision, {}});
+            WriteBlock(blocks.back().Bytes, b.Name);
+            blocks.back().Bytes.insert(blocks.back().Bytes.end(), b.Body.begin(), b.Body.end());
+        }
+    if (withState) {
+        std::vector<std::uint8_t> guardBytes;
+        for (std::size_t i = 0; i < standardCount; ++i)
+            guardBytes.insert(guardBytes.end(), blocks[i].Bytes.begin(), blocks[i].Bytes.end());
+        auto copy = std::make_unique<TraceRecord>(rec);
+        copy->FileKind = 13;
+        std::memset(copy->SlotWords, 0, sizeof copy->SlotWords);
+        StateHeader h{kStateVersion, Crc32(guardBytes.data(), guardBytes.size()),
+                      static_cast<std::uint32_t>(sizeof(TraceRecord))};
+        std::vector<std::uint8_t>& out = add(kStateBlockName);
+        ByteWriter w(out);
+        w.Bytes(&h, sizeof h);
+        w.Bytes(copy.get(), sizeof(TraceRecord));
+    }
+    add("Cksum");  // its value follows once everything before it is known
+
+    // Map: its own header, then name, revision and size of every block.
+    std::size_t mapSize = 4 + 2 + 4 + 2;
+    for (const Block& b : blocks) mapSize += b.Name.size() + 1 + 2 + 4;
+    std::size_t total = mapSize + 2;
+    for (const Block& b : blocks) total += b.Bytes.size();
+    std::vector<std::uint8_t> out;
+    out.reserve(total);
+    ByteWriter w(out);
+    w.Bytes("Map", 4);
+    w.U16(kWriteRevision);
+    w.U32(static_cast<std::uint32_t>(mapSize));
+    w.I16(static_cast<std::int16_t>(blocks.size() + 1));
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const bool last = i + 1 == blocks.size();
+        w.CStr(blocks[i].Name);
+        w.U16(blocks[i].Revision);
+        w.U32(static_cast<std::uint32_t>(blocks[i].Bytes.size() + (last ? 2 : 0)));
+    }
+    for (const Block& b : blocks) w.Bytes(b.Bytes.data(), b.Bytes.size());
+    w.U16(Crc16CcittFalse(out.data(), out.size()));
+    return out;
+}
+
+}  // namespace tracefile::detail

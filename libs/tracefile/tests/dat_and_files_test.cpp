@@ -1,0 +1,277 @@
+// The ".dat" container, the multi-trace writer, header-only reads, result
+// codes and the safety of writes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "core/model/text_fields.h"
+#include "libs/tracefile/checksums.h"
+#include "libs/tracefile/tracefile.h"
+#include "test_support.h"
+#include "testsupport/synthetic_trace.h"
+
+namespace {
+
+using tftest::RegisteredSlot;
+
+void Synthetic(RegisteredSlot& slot, int wavelength) {
+    testsupport::SynthSpec spec;
+    spec.wavelength = wavelength;
+    spec.noiseSigmaDb = 0.05;
+    spec.events = {{2.0, 0.2, 0.0}, {5.0, 0.5, -40.0}};
+    testsupport::BuildSyntheticTrace(spec, *slot.Slot);
+    for (int i = 0; i < 100; ++i) slot.Rows32()[i] = i * 1000 - 7;  // library values of the 32-bit row
+    slot.Rec().SlotWords[0] = slot.Number;
+    model::StrToByte(QStringLiteral("Title %1").arg(wavelength), slot.Rec().Title);
+}
+
+TEST(Checksums, CheckValues) {
+    const auto* s = reinterpret_cast<const std::uint8_t*>("123456789");
+    EXPECT_EQ(tracefile::detail::Crc16CcittFalse(s, 9), 0x29B1);
+    EXPECT_EQ(tracefile::detail::Crc32(s, 9), 0xCBF43926u);
+    // The sliced and the byte-wise paths agree on every length.
+    std::vector<std::uint8_t> data(100);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    std::uint16_t crc = 0xFFFF;
+    for (std::size_t n = 0; n < data.size(); ++n) {
+        EXPECT_EQ(tracefile::detail::Crc16CcittFalse(data.data(), n), crc) << n;
+        crc ^= static_cast<std::uint16_t>(data[n] << 8);
+        for (int b = 0; b < 8; ++b) crc = static_cast<std::uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+    }
+}
+
+class Files : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return tmp.path() + "/" + name; }
+    QTemporaryDir tmp;
+};
+
+TEST_F(Files, DatRoundTripIsByteExact) {
+    for (int kind : {tracefile::kKindDat, tracefile::kKindDatPrint}) {
+        SCOPED_TRACE(kind);
+        RegisteredSlot a(0), b(1);
+        Synthetic(a, 1550);
+        a.Rec().FileKind = static_cast<std::int16_t>(kind);
+        a.Name(tmp.path(), "one.dat");
+        ASSERT_EQ(tracefile::DataFileWrite(a.Rec(), kind), 0);
+        b.Name(tmp.path(), "one.dat");
+        ASSERT_EQ(tracefile::DataFileRead(b.Rec()), 0);
+        EXPECT_TRUE(tftest::SameRecordBytes(a.Rec(), b.Rec()));
+        EXPECT_EQ(b.Rec().SlotWords[0], 0);  // the reading slot's words stay
+        EXPECT_EQ(std::memcmp(a.Rows16(), b.Rows16(), model::kPointRowLength * 2), 0);
+        EXPECT_EQ(std::memcmp(a.Rows32(), b.Rows32(), model::kPointRowLength * 4), 0);
+    }
+}
+
+// A group written into one file comes back trace by trace into consecutive
+// slots; a slot that does not follow one read from the file starts again.
+TEST_F(Files, GroupFileFillsConsecutiveSlots) {
+    RegisteredSlot s0(0), s1(1), s2(2), s3(3), s4(4), s5(5), s6(6);
+    RegisteredSlot* group[] = {&s0, &s1, &s2};
+    const int wavelengths[] = {1310, 1550, 1625};
+    for (int i = 0; i < 3; ++i) {
+        Synthetic(*group[i], wavelengths[i]);
+        group[i]->Name(tmp.path(), "group.dat");
+    }
+    const std::uint8_t flags[8] = {1, 1, 1, 0, 0, 0, 0, 0};
+    ASSERT_EQ(tracefile::DataFileWriteM(tracefile::kKindDat, 1, flags), 0);
+    EXPECT_EQ(tracefile::DataFileTraceCount(Path("group.dat").toUtf8().constData()), 3);
+
+    RegisteredSlot* readers[] = {&s3, &s4, &s5, &s6};
+    const int expect[] = {1310, 1550, 1625, 1310};
+    for (int i = 0; i < 4; ++i) {
+        readers[i]->Name(tmp.path(), "group.dat");
+        ASSERT_EQ(tracefile::DataFileRead(readers[i]->Rec()), 0);
+        EXPECT_EQ(readers[i]->Rec().Wavelength, expect[i]) << i;
+    }
+    EXPECT_EQ(std::memcmp(s5.Rows16(), s2.Rows16(), model::kPointRowLength * 2), 0);
+    // Reading slot 4 again follows slot 3 again.
+    ASSERT_EQ(tracefile::DataFileRead(s4.Rec()), 0);
+    EXPECT_EQ(s4.Rec().Wavelength, 1550);
+}
+
+TEST_F(Files, GroupWriterRefusals) {
+    RegisteredSlot s0(0), s1(1);
+    Synthetic(s0, 1310);
+    Synthetic(s1, 1550);
+    s0.Name(tmp.path(), "same.sor");
+    s1.Name(tmp.path(), "same.sor");
+    const std::uint8_t none[8] = {};
+    const std::uint8_t two[8] = {1, 1, 0, 0, 0, 0, 0, 0};
+    const std::uint8_t five[8] = {1, 1, 1, 1, 1, 0, 0, 0};
+    EXPECT_EQ(tracefile::DataFileWriteM(tracefile::kKindDat, 1, none), tracefile::kErrNoSaveData);
+    EXPECT_EQ(tracefile::DataFileWriteM(tracefile::kKindDat, 1, five), tracefile::kErrNoSaveData);
+    // ".sor" holds one trace: each goes to its own file, never two to one.
+    EXPECT_EQ(tracefile::DataFileWriteM(tracefile::kKindSor, 1, two), tracefile::kErrInvalidPath);
+    s1.Name(tmp.path(), "other.sor");
+    ASSERT_EQ(tracefile::DataFileWriteM(tracefile::kKindSor, 1, two), 0);
+    EXPECT_TRUE(QFile::exists(Path("same.sor")));
+    EXPECT_TRUE(QFile::exists(Path("other.sor")));
+}
+
+TEST_F(Files, DamagedDatIsRefused) {
+    RegisteredSlot a(0), b(1);
+    Synthetic(a, 1550);
+    a.Name(tmp.path(), "d.dat");
+    ASSERT_EQ(tracefile::DataFileWrite(a.Rec(), tracefile::kKindDat), 0);
+    const auto good = tftest::ReadBytes(Path("d.dat"));
+
+    auto truncated = good;
+    ASSERT_GT(good.size(), 1000u);
+    truncated.resize(good.size() - 1);
+    auto flipped = good;
+    flipped[good.size() / 2] ^= 0x40;
+    // A wrong event count under a valid checksum.
+    auto crafted = good;
+    const std::size_t eventCount = 16 + 4 + offsetof(model::TraceRecord, EventCount);
+    crafted[eventCount] = 150;
+    const std::uint32_t crc = tracefile::detail::Crc32(crafted.data(), crafted.size() - 4);
+    std::memcpy(crafted.data() + crafted.size() - 4, &crc, 4);
+
+    b.Name(tmp.path(), "d.dat");
+    ASSERT_EQ(tracefile::DataFileRead(b.Rec()), 0);
+    const model::TraceRecord before = b.Rec();
+    for (const auto* bytes : {&truncated, &flipped, &crafted}) {
+        tftest::WriteBytes(Path("bad.dat"), *bytes);
+        b.Name(tmp.path(), "bad.dat");
+        EXPECT_EQ(tracefile::DataFileRead(b.Rec()), tracefile::kErrNotReadable);
+        b.Name(tmp.path(), "d.dat");
+        EXPECT_TRUE(tftest::SameRecordBytes(b.Rec(), before));
+    }
+}
+
+TEST_F(Files, ResultCodes) {
+    RegisteredSlot slot(0);
+    Synthetic(slot, 1550);
+    model::TraceRecord loose{};
+    model::StrToByte(tmp.path() + "/", loose.FileDir);
+    model::StrToByte(QStringLiteral("x.sor"), loose.FileName);
+    EXPECT_EQ(tracefile::DataFileRead(loose), tracefile::kErrFileSystem);  // not registered: no rows
+    EXPECT_EQ(tracefile::DataFileWrite(loose, tracefile::kKindSor), tracefile::kErrNoSaveData);
+
+    QDir(tmp.path()).mkdir("sub");
+    tftest::WriteBytes(Path("garbage.sor"), std::vector<std::uint8_t>(300, 0x5A));
+    tftest::WriteBytes(Path("empty.sor"), {});
+    const struct {
+        QString Folder, Name;
+        int Read;
+    } reads[] = {
+        {tmp.path(), "missing.sor", tracefile::kErrNoFile},
+        {tmp.path(), "garbage.sor", tracefile::kErrNotReadable},
+        {tmp.path(), "empty.sor", tracefile::kErrNotReadable},
+        {tmp.path(), "sub", tracefile::kErrNotReadable},
+        {tmp.path(), "", tracefile::kErrInvalidPath},
+    };
+    for (const auto& c : reads) {
+        slot.Name(c.Folder, c.Name);
+        EXPECT_EQ(tracefile::DataFileRead(slot.Rec()), c.Read) << c.Name.toStdString();
+    }
+
+    const struct {
+        QString Folder, Name;
+        int Kind, Write;
+    } writes[] = {
+        {tmp.path() + "/nowhere", "x.sor", tracefile::kKindSor, tracefile::kErrNoDir},
+        {tmp.path(), "sub", tracefile::kKindSor, tracefile::kErrDirExists},
+        {tmp.path(), "x.sor", 7, tracefile::kErrNoSaveData},
+        {tmp.path(), "", tracefile::kKindDat, tracefile::kErrInvalidPath},
+    };
+    for (const auto& c : writes) {
+        slot.Name(c.Folder, c.Name);
+        EXPECT_EQ(tracefile::DataFileWrite(slot.Rec(), c.Kind), c.Write) << c.Name.toStdString();
+    }
+}
+
+// A write that cannot be done leaves the file as it was; a good one leaves
+// no temporary file behind and keeps the file's permissions.
+TEST_F(Files, WritesReplaceWholeFilesOnly) {
+    RegisteredSlot slot(0);
+    Synthetic(slot, 1550);
+    tftest::WriteBytes(Path("locked.sor"), {1, 2, 3});
+    ASSERT_EQ(::chmod(Path("locked.sor").toUtf8().constData(), 0444), 0);
+    slot.Name(tmp.path(), "locked.sor");
+    EXPECT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor), tracefile::kErrReadOnly);
+    EXPECT_EQ(tftest::ReadBytes(Path("locked.sor")), (std::vector<std::uint8_t>{1, 2, 3}));
+
+    tftest::WriteBytes(Path("shared.sor"), {1, 2, 3});
+    ASSERT_EQ(::chmod(Path("shared.sor").toUtf8().constData(), 0640), 0);
+    slot.Name(tmp.path(), "shared.sor");
+    ASSERT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("shared.sor").toUtf8().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_GT(st.st_size, 1000);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp-").size(), 0);
+
+    // Names beyond ASCII reach the file system as UTF-8.
+    RegisteredSlot back(1);
+    const QString name = QString::fromUtf8("трасса_1310.sor");
+    slot.Name(tmp.path(), name);
+    ASSERT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor), 0);
+    EXPECT_TRUE(QFile::exists(Path(name)));
+    back.Name(tmp.path(), name);
+    EXPECT_EQ(tracefile::DataFileRead(back.Rec()), 0);
+}
+
+TEST_F(Files, HeaderOnlyReads) {
+    RegisteredSlot slot(0);
+    Synthetic(slot, 1310);
+    slot.Rec().PulseWidth = 275;
+    slot.Name(tmp.path(), "p.dat");
+    ASSERT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindDat), 0);
+    slot.Name(tmp.path(), "p.sor");
+    ASSERT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSorState), 0);
+    tftest::WriteBytes(Path("junk.sor"), std::vector<std::uint8_t>(64, 1));
+
+    for (const char* name : {"p.dat", "p.sor"}) {
+        SCOPED_TRACE(name);
+        model::TraceRecord r{};  // not registered: header reads need no rows
+        const QByteArray path = Path(name).toUtf8();
+        ASSERT_EQ(tracefile::c_preview(path.constData(), r), 0);
+        EXPECT_EQ(r.FileKind, name[2] == 'd' ? 4 : 13);
+        EXPECT_EQ(r.HasWaveData, 1);
+        EXPECT_EQ(r.PointCount, slot.Rec().PointCount);
+        EXPECT_EQ(r.Wavelength, 1310);
+        EXPECT_EQ(r.PulseWidth, 275);
+        EXPECT_EQ(model::ByteToStr(r.Title), QStringLiteral("Title 1310"));
+        EXPECT_EQ(tracefile::c_prereport(path.constData(), r), 0);
+    }
+    model::TraceRecord r{};
+    r.FileKind = 5;
+    r.HasWaveData = 1;
+    r.PointCount = 10;
+    EXPECT_EQ(tracefile::c_preview(Path("junk.sor").toUtf8().constData(), r), tracefile::kErrNotReadable);
+    EXPECT_EQ(r.FileKind, 0);  // nothing left over that a caller could accept
+    EXPECT_EQ(r.PointCount, 0);
+    EXPECT_EQ(tracefile::c_preview(Path("none.sor").toUtf8().constData(), r), tracefile::kErrNotReadable);
+    EXPECT_EQ(tracefile::c_prereport(Path("none.sor").toUtf8().constData(), r), tracefile::kErrNoFile);
+    EXPECT_EQ(tracefile::c_prereport(Path("junk.sor").toUtf8().constData(), r), tracefile::kErrNotReadable);
+}
+
+// Inputs that once upset a reader (found by the fuzz target) and the small
+// sample files kept with the tests: each is read or refused, never crashes.
+TEST_F(Files, KeptInputsReadOrAreRefused) {
+    RegisteredSlot slot(0);
+    const QDir data(QStringLiteral(QL_TEST_DATA_DIR));
+    int seen = 0;
+    for (const QString& sub : {QStringLiteral("."), QStringLiteral("regress")}) {
+        const QDir d(data.filePath(sub));
+        for (const QString& name : d.entryList(QDir::Files)) {
+            if (name.endsWith(QLatin1String(".md"))) continue;
+            QFile::copy(d.filePath(name), Path(QString("in%1").arg(seen)));
+            slot.Name(tmp.path(), QString("in%1").arg(seen++));
+            const int r = tracefile::DataFileRead(slot.Rec());
+            EXPECT_TRUE(r == 0 || r == tracefile::kErrNotReadable) << name.toStdString() << " gave " << r;
+            if (sub == QLatin1String(".")) {
+                EXPECT_EQ(r, 0) << name.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
+}  // namespace

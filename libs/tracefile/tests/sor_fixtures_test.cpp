@@ -1,0 +1,258 @@
+// Reads every public sample trace and compares what it finds with the
+// reference values listed beside the samples (their SOURCES.md).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cmath>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "core/model/text_fields.h"
+#include "libs/tracefile/record_extras.h"
+#include "libs/tracefile/tracefile.h"
+#include "test_support.h"
+
+namespace {
+
+using model::kNoValue;
+
+struct RefEvent {
+    QString Code;
+    double Km, LossDb, ReflDb;
+};
+
+struct RefFile {
+    QString Name;
+    int Points = -1;
+    double MetresPerPoint = 0, Ior = 0;
+    int Wavelength = 0;
+    int Events = -1;  // -1: no KeyEvents block
+    double TotalLoss = 0, Orl = 0;
+    bool HasTotals = false;
+    QString Checksum;
+    std::vector<RefEvent> EventList;
+};
+
+// The file table and the per-file event lists of SOURCES.md.
+std::map<QString, RefFile> LoadReferences(const QString& dir) {
+    std::map<QString, RefFile> refs;
+    QFile f(dir + "/SOURCES.md");
+    if (!f.open(QIODevice::ReadOnly)) return refs;
+    QTextStream in(&f);
+    QString current;
+    const QRegularExpression heading(QStringLiteral("^### `([^`]+)`"));
+    const QRegularExpression event(
+        QStringLiteral("(\\d+): (\\S+) (-?[\\d.]+) km, ([+-][\\d.]+) dB, refl (-?[\\d.]+)"));
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1String("| `"))) {
+            const QStringList c = line.split(QLatin1Char('|'));
+            if (c.size() < 15) continue;
+            RefFile r;
+            r.Name = c[1].trimmed().remove(QLatin1Char('`'));
+            r.Wavelength = c[7].trimmed().section(QLatin1Char(' '), 0, 0).toInt();
+            r.Points = c[9].trimmed().toInt();
+            r.MetresPerPoint = c[10].trimmed().toDouble();
+            r.Ior = c[11].trimmed().toDouble();
+            bool ok = false;
+            r.Events = c[12].trimmed().toInt(&ok);
+            if (!ok) r.Events = -1;
+            const QStringList totals = c[13].trimmed().split(QLatin1Char('/'));
+            if (totals.size() == 2) {
+                r.TotalLoss = totals[0].trimmed().toDouble(&r.HasTotals);
+                r.Orl = totals[1].trimmed().toDouble();
+            }
+            r.Checksum = c[14].trimmed();
+            refs[r.Name] = r;
+        }
+        const auto h = heading.match(line);
+        if (h.hasMatch()) current = h.captured(1);
+        if (line.startsWith(QLatin1String("Events:")) && refs.count(current)) {
+            auto it = event.globalMatch(line);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                refs[current].EventList.push_back(
+                    {m.captured(2), m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5).toDouble()});
+            }
+        }
+    }
+    return refs;
+}
+
+const std::set<std::string> kStandard = {"GenParams", "SupParams", "FxdParams", "KeyEvents",
+                                         "LnkParams", "DataPts",   "Cksum"};
+
+// Block bodies by name (without the name header of version 2), read by
+// walking the Map as the format defines it.
+std::map<std::string, std::vector<std::uint8_t>> Blocks(const std::vector<std::uint8_t>& f) {
+    std::map<std::string, std::vector<std::uint8_t>> out;
+    const bool v2 = f.size() > 4 && std::memcmp(f.data(), "Map", 4) == 0;
+    std::size_t o = v2 ? 4 : 0;
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(f[at] | (f[at + 1] << 8)); };
+    auto u32 = [&](std::size_t at) { return static_cast<std::size_t>(u16(at) | (u16(at + 2) << 16)); };
+    const std::size_t mapSize = u32(o + 2);
+    const unsigned count = u16(o + 6);
+    o += 8;
+    std::size_t at = mapSize;
+    for (unsigned i = 1; i < count; ++i) {
+        const std::string name(reinterpret_cast<const char*>(&f[o]));
+        o += name.size() + 1;
+        const std::size_t size = u32(o + 2);
+        o += 6;
+        std::size_t b = at, e = std::min(at + size, f.size());
+        if (v2 && e - b > name.size() && std::memcmp(&f[b], name.c_str(), name.size() + 1) == 0) b += name.size() + 1;
+        out[name] = std::vector<std::uint8_t>(f.begin() + static_cast<long>(b), f.begin() + static_cast<long>(e));
+        at += size;
+    }
+    return out;
+}
+
+class SorFixtures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = tftest::FixtureDir();
+        if (dir_.isEmpty()) GTEST_SKIP() << "public sample traces not found beside the project; skipped";
+        refs_ = LoadReferences(dir_);
+        ASSERT_EQ(refs_.size(), 25u) << "SOURCES.md lists 25 files";
+    }
+
+    // Reads a sample through a short copy (record names hold 47 bytes).
+    int Read(const QString& name, tftest::RegisteredSlot& slot) {
+        const QString copy = tmp_.path() + "/t.sor";
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(dir_ + "/" + name, copy));
+        slot.Name(tmp_.path(), "t.sor");
+        return tracefile::DataFileRead(slot.Rec());
+    }
+
+    QString dir_;
+    QTemporaryDir tmp_;
+    std::map<QString, RefFile> refs_;
+};
+
+TEST_F(SorFixtures, EveryFileReadsWithItsReferenceValues) {
+    tftest::RegisteredSlot slot(0);
+    for (const auto& [name, ref] : refs_) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(Read(name, slot), 0);
+        const model::TraceRecord& r = slot.Rec();
+        EXPECT_EQ(r.FileKind, tracefile::kKindSor);
+        EXPECT_EQ(r.Wavelength, ref.Wavelength);
+        EXPECT_EQ(r.PointCount, ref.Points);
+        EXPECT_EQ(r.HasWaveData, 1);
+        EXPECT_NEAR(r.IOR / 1e6, ref.Ior, 5e-6);
+        const double mpp = r.Sampling.Segments[0].Interval * 0.015 / (r.IOR / 1e6);
+        EXPECT_NEAR(mpp, ref.MetresPerPoint, 0.00051 * std::max(1.0, ref.MetresPerPoint));
+        EXPECT_EQ(r.EventCount, std::max(ref.Events, 0));
+        ASSERT_EQ(r.EventCount, static_cast<int>(ref.EventList.size()));
+        for (int i = 0; i < r.EventCount; ++i) {
+            SCOPED_TRACE(i + 1);
+            const model::EventEntry& e = r.Events[i];
+            const RefEvent& x = ref.EventList[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(tftest::PosToKm(e.Position[0], r.IOR), x.Km, 0.00006);
+            EXPECT_NEAR(e.SpliceLoss / 1000.0, x.LossDb, 0.0005);
+            if (x.ReflDb == 0.0 || x.ReflDb < -2000000.0)
+                EXPECT_EQ(e.ReturnLoss, kNoValue);
+            else
+                EXPECT_NEAR(-e.ReturnLoss / 1000.0, x.ReflDb, 0.0005);
+            const bool end = x.Code[1] == 'E' || x.Code[1] == 'D';
+            EXPECT_EQ(e.EventType == 4, end);
+        }
+        if (ref.Events >= 0 && ref.HasTotals) {
+            EXPECT_NEAR(r.TotalLoss / 1000.0, ref.TotalLoss, 0.0005);
+            EXPECT_NEAR(r.TotalReturnLoss / 1000.0, ref.Orl, 0.0005);
+            EXPECT_EQ(r.TORLFlag, ref.Orl != 0.0 ? 1 : 0);
+        }
+        tracefile::detail::SorExtras x{};
+        ASSERT_TRUE(tracefile::detail::LoadExtras(r, x));
+        const bool valid = ref.Checksum.startsWith(QLatin1String("CCITT-FALSE ok"));
+        EXPECT_EQ(x.ChecksumState, valid ? tracefile::detail::kCksumValid : tracefile::detail::kCksumInvalid);
+    }
+}
+
+// Values beyond the event table, checked on files whose sources publish them.
+TEST_F(SorFixtures, HeaderValuesAndLevels) {
+    tftest::RegisteredSlot slot(0);
+    ASSERT_EQ(Read("sid5432__demo_ab.sor", slot), 0);
+    const model::TraceRecord& a = slot.Rec();
+    EXPECT_EQ(model::ByteToStr(a.SupplierName), QStringLiteral("Hewlett Packard"));
+    EXPECT_EQ(a.BackscatterRef, 81500);  // -81.5 dB
+    EXPECT_EQ(a.PulseWidth, 1000);
+    EXPECT_NEAR(tftest::PosToKm(a.AcqRange, a.IOR), 2944236e-10 * 299792458.0 / 1.4711 / 1000, 0.00001);
+    // Highest and lowest levels: 65.535 and 15.829 dB below the top raw value.
+    const auto [lo, hi] = std::minmax_element(slot.Rows16(), slot.Rows16() + a.PointCount);
+    EXPECT_EQ(*lo, 0);                      // 65.535 dB below the 65 dB top is clipped at 0
+    EXPECT_EQ(*hi, 65000 - 15829);
+
+    ASSERT_EQ(Read("JamesHarrison__example1-noyes-ofl280.sor", slot), 0);
+    const model::TraceRecord& n = slot.Rec();
+    EXPECT_EQ(n.Averages, 2704);
+    EXPECT_EQ(n.AverageTime, 30);  // stored as 3000
+    EXPECT_EQ(n.ActualWavelength, 1550000);  // stored in nm, not 0.1 nm
+    EXPECT_EQ(n.PulseWidthCount, 1);
+    EXPECT_EQ(n.PulseWidths[0].PulseWidth, 30);
+    EXPECT_LT(n.StartPos, 0);  // the first points lie inside the instrument
+    // 1569835674 = 2019-09-30 09:27:54 UTC
+    EXPECT_EQ(n.DateTime[0], 30);
+    EXPECT_EQ(n.DateTime[1], 9);
+    EXPECT_EQ(n.DateTime[2], 2019);
+    EXPECT_EQ(n.DateTime[4], 9);
+    EXPECT_EQ(n.DateTime[5], 27);
+
+    ASSERT_EQ(Read("mjuenema__example.sor", slot), 0);
+    const model::TraceRecord& e = slot.Rec();
+    // Last data point at 2501.388 m with -60.749 dB below the top raw value.
+    EXPECT_NEAR(tftest::PosToKm(e.EndPos, e.IOR) * 1000, 2501.388, 0.05);
+    EXPECT_EQ(slot.Rows16()[e.PointCount - 1], 65000 - 60749);
+
+    ASSERT_EQ(Read("fabry44__example6-viavi-smartotdr-1310nm.sor", slot), 0);
+    EXPECT_EQ(model::ByteToStr(slot.Rec().LanguageCode), QStringLiteral("FR"));
+    EXPECT_EQ(slot.Rec().LandmarkCount, 0);  // LnkParams listed with size 0
+}
+
+// Every sample read, written as ".sor" and read again gives the same record
+// and rows, and the rewritten file keeps the blocks it did not interpret.
+TEST_F(SorFixtures, RoundTripKeepsRecordRowsAndUnknownBlocks) {
+    tftest::RegisteredSlot first(0), second(1);
+    for (const auto& [name, ref] : refs_) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(Read(name, first), 0);
+        first.Name(tmp_.path(), "rt.sor");
+        ASSERT_EQ(tracefile::DataFileWrite(first.Rec(), tracefile::kKindSor), 0);
+        second.Name(tmp_.path(), "rt.sor");
+        ASSERT_EQ(tracefile::DataFileRead(second.Rec()), 0);
+
+        model::TraceRecord a = first.Rec(), b = second.Rec();
+        // What may differ: the file the record came from, the checksum state
+        // of that file, and the key of the kept blocks.
+        std::memcpy(a.FileName, b.FileName, sizeof a.FileName);
+        tracefile::detail::SorExtras xa{}, xb{};
+        tracefile::detail::LoadExtras(a, xa);
+        tracefile::detail::LoadExtras(b, xb);
+        EXPECT_EQ(xb.ChecksumState, tracefile::detail::kCksumValid);
+        xb.ChecksumState = xa.ChecksumState;
+        xb.CarryNonce = xa.CarryNonce;
+        xb.CarrySerial = xa.CarrySerial;
+        xb.Revision = xa.Revision;
+        tracefile::detail::StoreExtras(b, xb);
+        EXPECT_TRUE(tftest::SameRecordBytes(a, b));
+        EXPECT_EQ(std::memcmp(first.Rows16(), second.Rows16(), model::kPointRowLength * 2), 0);
+
+        // Blocks that are not interpreted come back byte for byte.
+        const auto orig = Blocks(tftest::ReadBytes(dir_ + "/" + name));
+        const auto copy = Blocks(tftest::ReadBytes(tmp_.path() + "/rt.sor"));
+        for (const auto& [block, body] : orig) {
+            if (kStandard.count(block)) continue;
+            ASSERT_TRUE(copy.count(block)) << block;
+            EXPECT_TRUE(copy.at(block) == body) << block;
+        }
+    }
+}
+
+}  // namespace

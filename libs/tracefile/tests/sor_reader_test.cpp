@@ -1,0 +1,328 @@
+// The ".sor" reader and writer on files built by hand: values no public
+// sample holds, broken files, texts, and the state block of kind 13.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "core/model/text_fields.h"
+#include "libs/tracefile/record_extras.h"
+#include "libs/tracefile/sor_format.h"
+#include "libs/tracefile/tracefile.h"
+#include "sor_builder.h"
+#include "test_support.h"
+#include "testsupport/synthetic_trace.h"
+
+namespace {
+
+using model::kNoValue;
+using tftest::EventSpec;
+using tftest::PulseSpec;
+using tftest::ScaleRun;
+using tftest::SorBuilder;
+using tracefile::detail::kTimeToPos;
+
+std::vector<std::uint16_t> Ramp(int n, int start, int stepBy) {
+    std::vector<std::uint16_t> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>((start + i * stepBy) % 65536);
+    return v;
+}
+
+class SorReader : public ::testing::Test {
+protected:
+    int ReadBytes(const std::vector<std::uint8_t>& bytes, tftest::RegisteredSlot& slot, const QString& name = "h.sor") {
+        tftest::WriteBytes(tmp.path() + "/" + name, bytes);
+        slot.Name(tmp.path(), name);
+        return tracefile::DataFileRead(slot.Rec());
+    }
+    int WriteAndRead(tftest::RegisteredSlot& from, tftest::RegisteredSlot& to, int kind, const QString& name = "w.sor") {
+        from.Name(tmp.path(), name);
+        const int w = tracefile::DataFileWrite(from.Rec(), kind);
+        if (w != 0) return w;
+        to.Name(tmp.path(), name);
+        return tracefile::DataFileRead(to.Rec());
+    }
+    QTemporaryDir tmp;
+};
+
+// Two pulse widths with their own spacing, and two scale factors whose runs
+// do not line up with them.
+TEST_F(SorReader, SeveralPulseWidthsAndScaleFactors) {
+    SorBuilder b;
+    b.Gen().Fxd({{10, 20000, 100}, {100, 100000, 50}}, -300);
+    b.Events({{50000, 120, -45000, "1F9999"}}, 1500, 30000);
+    b.Points({{1000, Ramp(80, 1000, 10)}, {2000, Ramp(70, 3000, 10)}});
+    tftest::RegisteredSlot slot(0), back(1);
+    ASSERT_EQ(ReadBytes(b.Build(), slot), 0);
+    const model::TraceRecord& r = slot.Rec();
+    ASSERT_EQ(r.PointCount, 150);
+    ASSERT_EQ(r.Sampling.SegmentCount, 2);
+    const model::SamplingSegment& s0 = r.Sampling.Segments[0];
+    const model::SamplingSegment& s1 = r.Sampling.Segments[1];
+    EXPECT_DOUBLE_EQ(s0.Interval, 2.0 * kTimeToPos);
+    EXPECT_DOUBLE_EQ(s1.Interval, 10.0 * kTimeToPos);
+    EXPECT_EQ(s0.FirstPoint, 0);
+    EXPECT_EQ(s0.LastPoint, 99);
+    EXPECT_EQ(s1.FirstPoint, 100);
+    EXPECT_EQ(s1.LastPoint, 149);
+    EXPECT_EQ(r.StartPos, std::lround(-300 * kTimeToPos));
+    EXPECT_EQ(s1.FirstPos, std::lround((-300 + 99 * 2 + 10) * kTimeToPos));
+    EXPECT_EQ(r.EndPos, std::lround((-300 + 99 * 2 + 50 * 10) * kTimeToPos));
+    EXPECT_EQ(r.PulseWidthCount, 2);
+    EXPECT_EQ(r.PulseWidths[1].PulseWidth, 100);
+    EXPECT_EQ(r.PulseWidths[1].PointCount, 50);
+    // Point 5 lies in the first run (factor 1.0), point 85 in the second (2.0).
+    EXPECT_EQ(slot.Rows16()[5], 65000 - 1050);
+    EXPECT_EQ(slot.Rows16()[85], 65000 - 2 * 3050);
+    EXPECT_EQ(slot.Rows16()[150], 0);
+
+    // Our writer keeps the segments and levels.
+    ASSERT_EQ(WriteAndRead(slot, back, tracefile::kKindSor), 0);
+    EXPECT_EQ(std::memcmp(&back.Rec().Sampling, &r.Sampling, sizeof r.Sampling), 0);
+    EXPECT_EQ(back.Rec().StartPos, r.StartPos);
+    EXPECT_EQ(back.Rec().EndPos, r.EndPos);
+    EXPECT_EQ(std::memcmp(back.Rows16(), slot.Rows16(), model::kPointRowLength * 2), 0);
+}
+
+// More points than a row holds: every k-th point is kept, the positions follow.
+TEST_F(SorReader, LongTraceIsThinnedToFitTheRow) {
+    const int n = 120001;  // three points to one
+    SorBuilder b;
+    b.Gen().Fxd({{1000, 50000, n}});
+    b.Points({{1000, Ramp(n, 0, 1)}});
+    tftest::RegisteredSlot slot(0);
+    ASSERT_EQ(ReadBytes(b.Build(), slot), 0);
+    const model::TraceRecord& r = slot.Rec();
+    EXPECT_EQ(r.PointCount, 40001);
+    EXPECT_EQ(slot.Rows16()[1000], 65000 - 3000);
+    EXPECT_EQ(slot.Rows16()[20000], std::max(0, 65000 - 60000));
+    EXPECT_DOUBLE_EQ(r.Sampling.Segments[0].Interval, 15.0 * kTimeToPos);
+    EXPECT_EQ(r.EndPos, std::lround(120000 * 5.0 * kTimeToPos));
+}
+
+TEST_F(SorReader, EventTableLongerThanTheRecordKeepsItsTotals) {
+    std::vector<EventSpec> events;
+    for (int i = 0; i < 120; ++i) events.push_back({1000 * (i + 1), 100, 0});
+    SorBuilder b;
+    b.Gen().Fxd({{100, 50000, 10}}).Events(events, 12345, 31000).Points({{1000, Ramp(10, 0, 1)}});
+    tftest::RegisteredSlot slot(0);
+    ASSERT_EQ(ReadBytes(b.Build(), slot), 0);
+    EXPECT_EQ(slot.Rec().EventCount, 99);
+    EXPECT_EQ(slot.Rec().Events[98].Position[0], std::lround(99000 * kTimeToPos));
+    EXPECT_EQ(slot.Rec().TotalLoss, 12345);
+    EXPECT_EQ(slot.Rec().TotalReturnLoss, 31000);
+    EXPECT_EQ(slot.Rec().TORLFlag, 1);
+}
+
+// Event kinds from the event codes, and codes that come back when written.
+TEST_F(SorReader, EventCodesAndReflectances) {
+    SorBuilder b;
+    b.Gen().Fxd({{100, 50000, 10}});
+    b.Events({{1000, 300, -50000, "1F9999"},
+              {2000, -150, 0, "0F9999"},        // a gainer
+              {3000, 100, INT32_MIN, "0A9999"},  // reflectance not measured
+              {4000, 0, 4045, "1F9999"},         // positive reflectance as some writers store it
+              {5000, 0, -14000, "2E9999", "end"}},
+             5000, 0);
+    b.Points({{1000, Ramp(10, 0, 1)}});
+    tftest::RegisteredSlot slot(0), back(1);
+    ASSERT_EQ(ReadBytes(b.Build(), slot), 0);
+    const model::TraceRecord& r = slot.Rec();
+    const int kinds[] = {1, 3, 0, 1, 4};
+    const std::int32_t returnLoss[] = {50000, kNoValue, kNoValue, -4045, 14000};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.Events[i].EventType, kinds[i]) << i;
+        EXPECT_EQ(r.Events[i].ReturnLoss, returnLoss[i]) << i;
+    }
+    EXPECT_EQ(r.FiberEndPos, r.Events[4].Position[0]);
+    EXPECT_EQ(r.TORLFlag, 0);  // no ORL stored
+    EXPECT_EQ(model::ByteToStr(r.Events[4].Comment), QStringLiteral("end"));
+    EXPECT_EQ(r.Events[4].CommentFlag, 1);
+    EXPECT_NE(r.Events[0].Height, kNoValue);
+
+    slot.Name(tmp.path(), "codes.sor");
+    ASSERT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor), 0);
+    const auto bytes = tftest::ReadBytes(tmp.path() + "/codes.sor");
+    const std::string text(bytes.begin(), bytes.end());
+    for (const char* code : {"1F9999LS", "0F9999LS", "0A9999LS", "2E9999LS"})
+        EXPECT_NE(text.find(code), std::string::npos) << code;
+}
+
+TEST_F(SorReader, TextsInUtf8OrWindows1252) {
+    const std::string longComment(100, 'c');
+    tftest::RegisteredSlot slot(0), back(1);
+    struct Case {
+        std::string Operator, Comment;
+        QString WantOperator, WantLine1, WantLine2;
+    } cases[] = {
+        {"Jos\xe9 \x80", "first\nsecond", QString::fromUtf8("José €"), "first", "second"},
+        {"Zo\xc3\xab", longComment, QString::fromUtf8("Zoë"), QString(60, 'c'), QString(40, 'c')},
+    };
+    for (const Case& c : cases) {
+        SorBuilder b;
+        b.Gen(c.Operator, c.Comment).Fxd({{100, 50000, 0}});
+        ASSERT_EQ(ReadBytes(b.Build(), slot), 0);
+        EXPECT_EQ(model::ByteToStr(slot.Rec().Operator), c.WantOperator);
+        EXPECT_EQ(model::ByteToStr(slot.Rec().Comment, 60), c.WantLine1);
+        EXPECT_EQ(model::ByteToStr(slot.Rec().Comment + 60, 60), c.WantLine2);
+        EXPECT_EQ(slot.Rec().HasWaveData, 0);
+        ASSERT_EQ(WriteAndRead(slot, back, tracefile::kKindSor), 0);
+        EXPECT_EQ(std::memcmp(back.Rec().Comment, slot.Rec().Comment, 120), 0);
+        EXPECT_EQ(std::memcmp(back.Rec().Operator, slot.Rec().Operator, 60), 0);
+    }
+}
+
+// Files that cannot be read are refused with -16 and change nothing.
+TEST_F(SorReader, BrokenFilesAreRefusedWithoutChange) {
+    SorBuilder good;
+    good.Gen().Fxd({{100, 50000, 10}}).Points({{1000, Ramp(10, 0, 1)}});
+    const std::vector<std::uint8_t> valid = good.Build();
+
+    std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases;
+    cases.push_back({"empty", {}});
+    cases.push_back({"map tag only", {'M', 'a', 'p', 0}});
+    cases.push_back({"text", std::vector<std::uint8_t>(100, 'x')});
+    auto mapTooLarge = valid;
+    mapTooLarge[6] = 0xFF, mapTooLarge[7] = 0xFF, mapTooLarge[8] = 0xFF;
+    cases.push_back({"map larger than the file", mapTooLarge});
+    SorBuilder noSpacing;
+    noSpacing.Gen().Fxd({{100, 0, 10}}).Points({{1000, Ramp(10, 0, 1)}});
+    cases.push_back({"points without a spacing", noSpacing.Build()});
+    SorBuilder negativePulses;
+    negativePulses.Gen().Fxd({}).Points({{1000, Ramp(10, 0, 1)}});
+    cases.push_back({"points without pulse widths", negativePulses.Build()});
+    SorBuilder noKnownBlock;
+    noKnownBlock.Raw("Vendor", {1, 2, 3});
+    cases.push_back({"no block of the format", noKnownBlock.Build()});
+
+    tftest::RegisteredSlot slot(0);
+    ASSERT_EQ(ReadBytes(valid, slot), 0);
+    const model::TraceRecord before = slot.Rec();
+    const std::uint16_t level = slot.Rows16()[3];
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(ReadBytes(bytes, slot, "bad.sor"), tracefile::kErrNotReadable);
+        slot.Name(tmp.path(), "h.sor");
+        EXPECT_TRUE(tftest::SameRecordBytes(slot.Rec(), before));
+        EXPECT_EQ(slot.Rows16()[3], level);
+    }
+}
+
+// Cut files and blocks: whatever is whole is read, the rest is dropped.
+TEST_F(SorReader, TruncatedFileKeepsWhatIsWhole) {
+    SorBuilder b;
+    b.Gen().Fxd({{100, 50000, 1000}}).Events({{1000, 100, -40000, "1F9999"}}, 100, 0);
+    b.Points({{1000, Ramp(1000, 0, 1)}});
+    std::vector<std::uint8_t> bytes = b.Build();
+    bytes.resize(bytes.size() - 8 - 600);  // the checksum block and the last 300 points are gone
+    tftest::RegisteredSlot slot(0);
+    ASSERT_EQ(ReadBytes(bytes, slot), 0);
+    EXPECT_EQ(slot.Rec().PointCount, 700);
+    EXPECT_EQ(slot.Rec().EventCount, 1);
+    EXPECT_EQ(slot.Rows16()[699], 65000 - 699);
+}
+
+void AddAnalysisState(model::TraceRecord& r) {
+    model::StrToByte(QStringLiteral("Span 7"), r.Title);
+    model::StrToByte(QStringLiteral("Owner A"), r.Owner);
+    r.IOR = 1468123;  // finer than the file's 1e-5 steps
+    r.EventCount = 2;
+    for (int i = 0; i < 2; ++i) {
+        model::EventEntry& e = r.Events[i];
+        e.EventNo = static_cast<std::int16_t>(i + 1);
+        e.Position[0] = 20000 * (i + 1);
+        for (int k = 1; k < 6; ++k) e.Position[k] = e.Position[0] + 100 * k;
+        e.SpliceLoss = 250 + i;
+        e.ReturnLoss = kNoValue;
+        e.SpliceError = 17;
+        e.GhostFlag = static_cast<std::int16_t>(i);
+        e.EditMark = 1;
+        model::StrToByte(QStringLiteral("joint %1").arg(i + 1), e.Comment);
+        e.CommentFlag = 1;
+    }
+    r.LandmarkCount = 1;
+    r.Landmarks[0].LandmarkNo = 1;
+    r.Landmarks[0].EventNo = 2;
+    r.Landmarks[0].Position = 40000;
+    model::StrToByte(QStringLiteral("MH"), r.Landmarks[0].Code);
+    r.Events[1].LandmarkNo = 1;
+    r.AnalysisMode = 2;
+    r.MarkerMode = 1;
+    r.CurEvent = 2;
+    r.CurMarker = 3;
+    for (int k = 0; k < 6; ++k) r.Markers[k] = 1000 * (k + 1);
+    r.HScale = 25000;
+    r.VScale = 2500;
+    r.ViewStart = 12345;
+    r.VOffset = 30000;
+    r.SpliceThreshold = 77;
+    r.ReflThreshold = 61000;
+    r.EndThreshold = 4000;
+    r.BSL = 120;
+    r.BackscatterCoef = r.BackscatterRef - r.BSL;
+    r.SavedAnalysis = 7;
+}
+
+// Kind 13 brings back the whole record, analysis state included; kind 5
+// keeps only what the format holds.
+TEST_F(SorReader, StateBlockRestoresTheAnalysisState) {
+    tftest::RegisteredSlot slot(0), back(1);
+    testsupport::SynthSpec spec;
+    spec.events = {{3.0, 0.3, -45.0}};
+    testsupport::BuildSyntheticTrace(spec, *slot.Slot);
+    AddAnalysisState(slot.Rec());
+
+    ASSERT_EQ(WriteAndRead(slot, back, tracefile::kKindSorState), 0);
+    EXPECT_EQ(back.Rec().FileKind, 13);
+    model::TraceRecord want = slot.Rec(), got = back.Rec();
+    want.FileKind = 13;
+    // The bytes this library owns describe the file just read.
+    std::memcpy(reinterpret_cast<char*>(&want) + tracefile::detail::kExtrasOffset,
+                reinterpret_cast<const char*>(&got) + tracefile::detail::kExtrasOffset, 128);
+    EXPECT_TRUE(tftest::SameRecordBytes(want, got));
+    EXPECT_EQ(std::memcmp(back.Rows16(), slot.Rows16(), model::kPointRowLength * 2), 0);
+
+    ASSERT_EQ(WriteAndRead(slot, back, tracefile::kKindSor, "plain.sor"), 0);
+    EXPECT_EQ(back.Rec().FileKind, 5);
+    EXPECT_EQ(model::ByteToStr(back.Rec().Title), QString());
+    EXPECT_EQ(back.Rec().IOR, 1468120);
+    EXPECT_EQ(back.Rec().EventCount, 2);
+    EXPECT_EQ(back.Rec().Events[1].Position[3], slot.Rec().Events[1].Position[3]);
+    EXPECT_EQ(back.Rec().Events[1].LandmarkNo, 1);
+    ASSERT_EQ(back.Rec().LandmarkCount, 1);
+    EXPECT_EQ(back.Rec().Landmarks[0].Position, 40000);
+    EXPECT_EQ(back.Rec().Landmarks[0].EventNo, 2);
+    EXPECT_EQ(model::ByteToStr(back.Rec().Landmarks[0].Code), QStringLiteral("MH"));
+    EXPECT_EQ(back.Rec().Events[1].LandmarkPos, 40000);
+}
+
+// A kind-13 file changed by another program keeps its own header and events
+// and takes only the analysis state from the block.
+TEST_F(SorReader, StateBlockOfAnEditedFileGivesOnlyTheState) {
+    tftest::RegisteredSlot slot(0), back(1);
+    testsupport::BuildSyntheticTrace({}, *slot.Slot);
+    model::StrToByte(QStringLiteral("Ann"), slot.Rec().Operator);
+    AddAnalysisState(slot.Rec());
+    slot.Name(tmp.path(), "edited.sor");
+    ASSERT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSorState), 0);
+    auto bytes = tftest::ReadBytes(tmp.path() + "/edited.sor");
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t at = text.find("Ann");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'B';  // same length, so the layout stays
+    tftest::WriteBytes(tmp.path() + "/edited.sor", bytes);
+    back.Name(tmp.path(), "edited.sor");
+    ASSERT_EQ(tracefile::DataFileRead(back.Rec()), 0);
+    const model::TraceRecord& r = back.Rec();
+    EXPECT_EQ(r.FileKind, 13);
+    EXPECT_EQ(model::ByteToStr(r.Operator), QStringLiteral("Bnn"));
+    EXPECT_EQ(model::ByteToStr(r.Title), QStringLiteral("Span 7"));
+    EXPECT_EQ(r.Markers[5], 6000);
+    EXPECT_EQ(r.ViewStart, 12345);
+    EXPECT_EQ(r.CurEvent, 2);
+    EXPECT_EQ(r.SpliceThreshold, 77);
+    EXPECT_EQ(r.Events[0].SpliceError, kNoValue);  // the events are the file's
+}
+
+}  // namespace
