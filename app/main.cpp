@@ -1,20 +1,18 @@
-// Entry point: starts the application and shows the main window.
+// Entry point: the application object, then Main shows the main window; the
+// event loop runs until the main window has shut the program down.
 #include <QApplication>
-#include <QMainWindow>
 
-#include "core/model/workspace.h"
-#include "libs/tracestore/tracestore.h"
+#include "core/model/text_fields.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/main_entry.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QL518300C"));
+    model::SetBeepHandler([] { QApplication::beep(); });
+    mainwindow::InstallHelpKey(app);
 
-    auto workspace = std::make_unique<model::Workspace>();
-    tracestore::d_ini_commem();
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("QL518300C"));
-    window.resize(800, 600);
-    window.show();
+    mainwindow::Application program;
+    mainwindow::Main(program);
     return QApplication::exec();
 }

@@ -1,0 +1,69 @@
+#include "mainwindow/core/startup_rules.h"
+
+#include <algorithm>
+
+#include "core/model/rounding.h"
+#include "platform/conversions.h"
+#include "platform/strings.h"
+
+namespace mainwindow {
+
+namespace {
+
+int Nearest(double x) { return static_cast<int>(model::RoundHalfEven(x)); }
+
+}  // namespace
+
+LanguageChoice ChooseLanguage(const QString& code) {
+    // The Japanese texts use the half-width middle dot of their code page,
+    // the English ones the Latin middle dot.
+    if (code == QLatin1String("JA")) return {platform::kLangJapanese, QChar(0xFF65)};
+    return {platform::kLangEnglish, QChar(0x00B7)};
+}
+
+int StartupFormHeight(int heightTwips) { return heightTwips < 7000 ? 7215 : heightTwips; }
+
+QSize FitWavePicture(QSize pixels) {
+    const int a = std::min(Nearest((pixels.height() - 1) / 2.0), Nearest((pixels.width() - 1) / 5.0));
+    return {5 * a + 1, 2 * a + 1};
+}
+
+int ScaledRowHeight(int twips, double sizeFactorY) { return Nearest(twips * sizeFactorY); }
+
+int EventTblRowHeight(int designedTwips, int sizeMode, double sizeFactorY, int langOffset) {
+    int h = ScaledRowHeight(designedTwips, sizeFactorY);
+    if (sizeMode == 1) h -= 5;
+    if (sizeMode == 2) h -= 60;
+    if (langOffset == platform::kLangEnglish) {
+        if (sizeMode == 1) h -= 40;
+        if (sizeMode == 2) h -= 70;
+    }
+    return h;
+}
+
+int CheckedSizeItem(int windowSize) { return windowSize >= 0 && windowSize <= 2 ? 2 - windowSize : -1; }
+
+int WindowSizeOfItem(int item) { return item >= 0 && item <= 2 ? 2 - item : 0; }
+
+QPoint StartupFormPosition(std::int32_t storedLeftTwips, std::int32_t storedTopTwips,
+                           QSize primaryScreenPixels, int windowWidthPixels,
+                           const std::vector<QRect>& screens) {
+    const double screenW = platform::PixelsToTwips(primaryScreenPixels.width());
+    const double screenH = platform::PixelsToTwips(primaryScreenPixels.height());
+    const double left = screenW > storedLeftTwips ? storedLeftTwips : 0;
+    const double top = screenH > storedTopTwips ? storedTopTwips : 0;
+    const QPoint pos(Nearest(platform::TwipsToPixels(left)), Nearest(platform::TwipsToPixels(top)));
+    const QRect titleBar(pos, QSize(std::max(windowWidthPixels, 1), kTitleBarPixels));
+    const bool onScreen =
+        std::any_of(screens.begin(), screens.end(), [&](const QRect& s) { return s.intersects(titleBar); });
+    return onScreen ? pos : QPoint(0, 0);
+}
+
+QString FormatBuildDate(int year, int month, int day) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QString name = month >= 1 && month <= 12 ? QString::fromLatin1(kMonths[month - 1]) : QString();
+    return QStringLiteral("%1 %2 %3").arg(name).arg(day).arg(year);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,134 @@
+#include "mainwindow/core/startup_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "mainwindow/core/grid_layout.h"
+#include "mainwindow/core/help_topics.h"
+#include "mainwindow/core/instance_lock.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace mainwindow;
+
+TEST(StartupRules, LanguageCodeChoosesTextsAndMiddleDot) {
+    const struct {
+        const char* Code;
+        int Offset;
+        char16_t Dot;
+    } cases[] = {{"JA", 10000, 0xFF65}, {"ja", 20000, 0x00B7}, {"EN", 20000, 0x00B7},
+                 {"", 20000, 0x00B7},   {"FR", 20000, 0x00B7}, {"JA ", 20000, 0x00B7}};
+    for (const auto& c : cases) {
+        const LanguageChoice l = ChooseLanguage(QString::fromLatin1(c.Code));
+        EXPECT_EQ(l.LangOffset, c.Offset) << c.Code;
+        EXPECT_EQ(l.MidDot, QChar(c.Dot)) << c.Code;
+    }
+}
+
+TEST(StartupRules, WindowHeightAndWavePicture) {
+    EXPECT_EQ(StartupFormHeight(6999), 7215);
+    EXPECT_EQ(StartupFormHeight(7000), 7000);
+    EXPECT_EQ(StartupFormHeight(0), 7215);
+
+    const struct {
+        QSize In, Out;
+    } waves[] = {{{501, 201}, {501, 201}}, {{700, 200}, {501, 201}}, {{600, 300}, {601, 241}},
+                 {{626, 251}, {626, 251}}, {{802, 322}, {801, 321}}, {{1, 1}, {1, 1}}};
+    for (const auto& w : waves) EXPECT_EQ(FitWavePicture(w.In), w.Out) << w.In.width() << "x" << w.In.height();
+}
+
+TEST(StartupRules, EventTableRowsBySizeAndLanguage) {
+    // h, h x 1.25 - 5, h x 1.6 - 60 in Japanese; h, h x 1.25 - 45, h x 1.6 - 130 in English.
+    const struct {
+        int Mode;
+        double Factor;
+        int Japanese, English;
+    } rows[] = {{0, 1.0, 240, 240}, {1, 1.25, 295, 255}, {2, 1.6, 324, 254}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(EventTblRowHeight(240, r.Mode, r.Factor, 10000), r.Japanese) << r.Mode;
+        EXPECT_EQ(EventTblRowHeight(240, r.Mode, r.Factor, 20000), r.English) << r.Mode;
+    }
+    // The product is rounded half to even before the corrections.
+    EXPECT_EQ(ScaledRowHeight(250, 1.25), 312);  // 312.5
+    EXPECT_EQ(ScaledRowHeight(270, 1.25), 338);  // 337.5
+}
+
+TEST(StartupRules, ScreenSizeItems) {
+    EXPECT_EQ(CheckedSizeItem(0), 2);
+    EXPECT_EQ(CheckedSizeItem(1), 1);
+    EXPECT_EQ(CheckedSizeItem(2), 0);
+    EXPECT_EQ(CheckedSizeItem(5), -1);
+    EXPECT_EQ(CheckedSizeItem(-1), -1);
+    for (int item = 0; item < 3; ++item) EXPECT_EQ(CheckedSizeItem(WindowSizeOfItem(item)), item);
+}
+
+TEST(StartupRules, StoredWindowPosition) {
+    const QSize screen(1280, 1024);  // 19200 x 15360 twips
+    const std::vector<QRect> screens{QRect(0, 0, 1280, 1024)};
+    const struct {
+        std::int32_t Left, Top;
+        QPoint Expected;
+    } cases[] = {
+        {1500, 750, {100, 50}},       // inside the screen
+        {19200, 750, {0, 50}},        // left at the screen's width
+        {1500, 15360, {100, 0}},      // top at the screen's height
+        {-300, -300, {-20, -20}},     // a little off the top-left corner stays
+        {-100000, 750, {0, 0}},       // the title bar would be on no screen
+        {1500, -3000, {0, 0}},        // the title bar above every screen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StartupFormPosition(c.Left, c.Top, screen, 760, screens), c.Expected) << c.Left << "," << c.Top;
+    // A second screen to the left keeps a window placed there.
+    const std::vector<QRect> two{QRect(-1280, 0, 1280, 1024), QRect(0, 0, 1280, 1024)};
+    EXPECT_EQ(StartupFormPosition(-15000, 750, screen, 760, two), QPoint(-1000, 50));
+}
+
+TEST(StartupRules, BuildDateForm) {
+    EXPECT_EQ(FormatBuildDate(2002, 4, 1), QStringLiteral("Apr 1 2002"));
+    EXPECT_EQ(FormatBuildDate(2026, 12, 14), QStringLiteral("Dec 14 2026"));
+    EXPECT_TRUE(BuildDateText().contains(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2} [1-9]\\d? \\d{4}$"))))
+        << BuildDateText().toStdString();
+}
+
+TEST(GridLayout, ColumnWidthsAndEventTableSize) {
+    const auto large = ScaledWidths(kEventTblColTwips, 1.6);
+    EXPECT_EQ(large[1], 1608);
+    EXPECT_EQ(large[0], 576);
+    EXPECT_EQ(ScaledWidths(kEventTblColTwips, 1.25)[2], 512);  // 512.5 to even
+
+    const GridMetrics m{15.0, 1, 17};
+    // Small: 24 + 67 + 27.33 (rounded to 118 after the third column) + 5 x 67, then grid lines and bar.
+    const EventTblSizes small = ComputeEventTblSize(kEventTblColTwips, 240, m);
+    EXPECT_EQ(small[0], 24 + 67 + 27 + 5 * 67 + 3 + 17);
+    EXPECT_EQ(small[1], 16 * 7 + 2 + 1);
+    EXPECT_EQ(small[2], 16);
+    // Large, English rows: 38.4 + 107.2 + 43.73 + 5 x 107.2 pixels.
+    const EventTblSizes big = ComputeEventTblSize(large, 254, m);
+    EXPECT_EQ(big[0], 38 + 107 + 44 + 5 * 107 + 3 + 17);
+    EXPECT_EQ(big[1], 122);  // 16.93 x 7 + 3 = 121.53
+    EXPECT_EQ(big[2], 17);
+    EXPECT_EQ(GridHeightPixels(240, 2, m), 33);
+    EXPECT_EQ(GridHeightPixels(384, 3, m), 78);  // 25.6 x 3 + 1
+}
+
+TEST(HelpTopics, EveryContextNumberHasItsPage) {
+    for (int context : {1, 85, 210, 285, 415, 500, 501, 502, 503, 504, 505, 700, 701}) {
+        EXPECT_TRUE(HasHelpPage(context)) << context;
+        EXPECT_EQ(HelpPageUrl(context), QStringLiteral("qrc:/help/topic_%1.html").arg(context));
+    }
+    EXPECT_EQ(HelpPageUrl(0), QStringLiteral("qrc:/help/index.html"));
+    EXPECT_EQ(HelpPageUrl(9999), QStringLiteral("qrc:/help/index.html"));
+}
+
+TEST(InstanceLock, SecondInstanceFindsTheFirst) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.lock"));
+    auto first = std::make_unique<InstanceLock>(path);
+    ASSERT_TRUE(first->TryAcquire());
+    EXPECT_TRUE(first->TryAcquire());  // holding it already
+    InstanceLock second(path);
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_FALSE(second.Held());
+    first.reset();
+    EXPECT_TRUE(second.TryAcquire());
+}

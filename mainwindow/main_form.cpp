@@ -1,0 +1,288 @@
+// Start-up of the main window: creation, the initialisation with its load
+// step, the activation that shows the splash once, and the clicks and focus
+// that put the floating windows back on top.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QSessionManager>
+
+#include "core/model/text_fields.h"
+#include "core/model/units.h"
+#include "core/model/workspace.h"
+#include "core/ui/screen_colors.h"
+#include "core/ui/window_look.h"
+#include "core/view/wave_draw.h"
+#include "libs/cdcalc/cdcalc.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/about_box.h"
+#include "mainwindow/core/help_topics.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/startup_rules.h"
+#include "mainwindow/form_design.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+#include "platform/conversions.h"
+#include "platform/flex_grid.h"
+#include "platform/font_faces.h"
+#include "platform/msg_box.h"
+#include "platform/strings.h"
+
+namespace mainwindow {
+
+namespace {
+
+// The window as designed, before the size scaling (twips).
+constexpr int kDesignWidth = 11400;
+constexpr int kDesignHeight = 7215;
+
+}  // namespace
+
+MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, QWidget* parent)
+    : QMainWindow(parent), Ws(ws), Settings(settings), Look(look) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QString::fromLatin1(kAppTitle));
+    QFont designFont(QString::fromLatin1(platform::kFaceSans));
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
+
+    form_ = new QWidget(this);
+    form_->setObjectName(QStringLiteral("MainFormClient"));
+    setCentralWidget(form_);
+    BuildControls();
+    BuildMenus();
+    ConnectMenus();
+    menuBar()->setFont(QApplication::font());
+    resize(design::Px(kDesignWidth), design::Px(kDesignHeight));
+
+    form_->setMouseTracking(true);
+    form_->installEventFilter(this);
+    connect(EventTbl, &platform::FlexGrid::Click, this, [this] { EventTbl_Click(); });
+    connect(EventTbl, &platform::FlexGrid::MouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+                Tag = QString::number(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
+            });
+    // A session that ends asks the quit question too; No keeps the program.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (unloading_) return;
+        if (manager.allowsInteraction()) {
+            const bool quit = QueryUnload();
+            manager.release();
+            if (!quit) {
+                manager.cancel();
+                return;
+            }
+        }
+        Unload();
+    });
+
+    Dispersion.CDGraphDataPos.assign(cdcalc::kGraphDataPoints, 0.0);
+    MustDraw = -1;
+}
+
+MainForm::~MainForm() = default;
+
+int MainForm::HelpContextID() const { return mainwindow::HelpContextID(this); }
+void MainForm::SetHelpContextID(int id) { mainwindow::SetHelpContextID(this, id); }
+
+int MainForm::HeightTwips() const {
+    return static_cast<int>(platform::PixelsToTwips(frameGeometry().height()));
+}
+
+void MainForm::SetHeightTwips(int twips) {
+    const int frameExtra = frameGeometry().height() - height();
+    resize(width(), design::Px(twips) - frameExtra);
+}
+
+void MainForm::Initialize() {
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    AutoFlag = 0;
+    Load();
+    // The dispersion cursor label keeps its white background over the graph.
+    lvlCDwavemarker->setAutoFillBackground(true);
+    QPalette p = lvlCDwavemarker->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    lvlCDwavemarker->setPalette(p);
+}
+
+void MainForm::SetBuildDate() { BuildDate = BuildDateText(); }
+
+void MainForm::Load() {
+    model::SettingsBlock& ini = Settings.IniData;
+    SetBuildDate();
+    Dispersion.FreqPlanNo = 0;
+    Dispersion.CustomStartFreq = 196.1;
+    Dispersion.CustomEndFreq = 192.1;
+    Dispersion.CustomFreqSpacing = 100;
+    SetHeightTwips(StartupFormHeight(HeightTwips()));
+    BusyFlag[1] = -1;
+    CDScaleBusy = 0;
+    model::StrToByte(QString(), ini.TLossName);
+
+    QString error;
+    if (!ReadSettings(Settings, Ws, &error))
+        platform::MsgBox(error, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), this);
+    const LanguageChoice lang = ChooseLanguage(model::ByteToStr(ini.Language));
+    Ws.LangOffset = lang.LangOffset;
+    MidDot[0] = lang.MidDot;
+    CheckOptionDefault(ini);
+    Look.SetCommonFont(Ws.LangOffset, ini.WindowSize);
+    SetControlFonts();
+    bBatchText[0] = false;
+
+    if (!Instance) Instance = std::make_unique<InstanceLock>();
+    if (Instance->TryAcquire() && DeleteOldWorkFolders) DeleteOldWorkFolders(true);
+
+    SetCaptions();
+    ReportOutputDlgReturnVal = 0;
+    const int checked = CheckedSizeItem(ini.WindowSize);
+    for (int i = 0; i < 3; ++i) MenuSizeItem[i]->setChecked(i == checked);
+    LoadMouseIcons();
+    tracestore::d_ini_commem();
+    ExpandFix = 0;
+    MustMeas = 0;
+    MustDraw = -1;
+    PlaceWindow();
+    BusyFlag[0] = 0;
+
+    Look.SetSizeMode(ini.WindowSize);
+    Look.SetFormSize(*this, false);
+    CorrectGridRows();
+    FitWave();
+    SetColors();
+    EventSortFlag = 0;
+    View.Wave.BackColor = View.Wave2.BackColor = platform::ColorFromBgr(Ws.Colors.PicColor[0]);
+    View.Wave.Cls();
+    Wave->SetBackColor(Ws.Colors.PicColor[0]);
+    HelpFilePath = HelpPageUrl(0);
+    for (ui::FloatingWindowEntry& e : FloatWins.Entries) e.ShownFlag = 0;
+    Ws.SelState.DispMode[0] = 0;
+
+    AllWaveClear(1);
+    model::SetUnitFormat(Ws);
+    DispParameter();
+    DispScale();
+    view::ClearGraph(Ws, View, view::TargetScreen);
+    RepaintWave();
+    SetCaption();
+    InitGridLayout();
+    SetScreenLayout();
+    TitleFlag = 0;
+    cdcalc::a_SetCdGraphDataPos(Dispersion.CDGraphDataPos.data(), &Dispersion.CDUnitFlag);
+    BusyFlag[1] = 0;
+}
+
+// The two optional pointer pictures named in the settings; a picture that
+// cannot be loaded leaves the designed pointer.
+void MainForm::LoadMouseIcons() {
+    auto apply = [](const char* field, int len, QCursor& icon, std::initializer_list<QWidget*> controls) {
+        const QString name = model::ByteToStr(field, len);
+        if (name.isEmpty()) return;
+        const QPixmap picture(name);
+        if (picture.isNull()) return;
+        icon = QCursor(picture);
+        for (QWidget* w : controls) w->setCursor(icon);
+    };
+    const model::SettingsBlock& ini = Settings.IniData;
+    apply(ini.TitleIcon, sizeof ini.TitleIcon, TitleMouseIcon, {TitleTitleLabel, TitleColon, TitleLabel});
+    apply(ini.CondIcon, sizeof ini.CondIcon, CondMouseIcon, {SmpTitleLabel[12], SmpTitleLabel[13], Iorlabel});
+}
+
+void MainForm::PlaceWindow() {
+    std::vector<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens()) screens.push_back(s->geometry());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screen = primary ? primary->geometry().size() : QSize();
+    move(StartupFormPosition(Settings.IniData.MainFormLeft, Settings.IniData.MainFormTop, screen,
+                             frameGeometry().width(), screens));
+}
+
+void MainForm::CorrectGridRows() {
+    const double fy = Look.SizeFactorY;
+    for (platform::FlexGrid* g : {EventTbl, EventZoom, ZoomResult}) {
+        for (int r = 0; r < g->Rows(); ++r) {
+            g->SetRowHeight(r, g == EventTbl
+                                   ? EventTblRowHeight(g->RowHeight(r), Look.SizeMode, fy, Ws.LangOffset)
+                                   : ScaledRowHeight(g->RowHeight(r), fy));
+        }
+    }
+}
+
+void MainForm::FitWave() {
+    const QSize size = FitWavePicture(Wave->size());
+    Wave->resize(size);
+    View.SetWaveSize(size);
+    Wave->SetSource(&View.Wave.Image);
+    for (QFrame* line : MarkerLine) line->resize(1, size.height());
+    ZeroLine->resize(1, size.height());
+    HoriOffLabel->move(size.width() - HoriOffLabel->width() - 4, HoriOffLabel->y());
+}
+
+void MainForm::SetColors() { ui::InitColorTable(Ws.Colors, *this); }
+
+void MainForm::RepaintWave() { Wave->update(); }
+
+void MainForm::Activate() {
+    if (TitleFlag == 0) {
+        auto* about = new AboutBox(*this);
+        about->show();
+        TitleFlag = 1;
+        about->repaint();
+    }
+    if (MinimizedFlag == -1) return;
+    if (ActiveFrontFlag == -1) ui::ChildWinTopMost(FloatWins);
+    if (FloatWins[ui::kEventWin].ShownFlag == 1 && EventWinClickFlag == 1) {
+        EventTbl_Click();
+        EventWinClickFlag = 0;
+    }
+}
+
+// A click on the event table selects the row now selected, unless the right
+// button pressed it; the row selection itself comes with the event table.
+void MainForm::EventTbl_Click() { Tag.clear(); }
+
+void MainForm::ShowAboutBox() {
+    ui::ChildWinNoTopMost(FloatWins);
+    QPointer<AboutBox> about = new AboutBox(*this);
+    about->exec();
+    if (about) delete about;
+    ui::ChildWinTopMost(FloatWins);
+}
+
+bool MainForm::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        Activate();
+        break;
+    case QEvent::FocusIn:
+        ui::ChildWinTopMost(FloatWins);  // the window itself receives the focus
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(e);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == form_) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            ui::ChildWinTopMost(FloatWins);  // a click on the window's free area
+        } else if (e->type() == QEvent::MouseMove) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            FormMouseMove(m->buttons(), m->modifiers());
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,381 @@
+// The main window: its controls, menus, start-up, captions and shut-down.
+// Controls and control arrays carry the names the rest of the program uses;
+// element i of an array has the object name "Name(i)". An index that the
+// window does not use holds nullptr.
+#pragma once
+
+#include <QCursor>
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/ui/floating_windows.h"
+#include "core/view/wave_view.h"
+#include "mainwindow/core/grid_layout.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QToolButton;
+
+namespace model {
+class Workspace;
+}
+namespace ui {
+class WindowLook;
+}
+namespace platform {
+class FlexGrid;
+class Panel3D;
+class SpinButton;
+}  // namespace platform
+
+namespace mainwindow {
+
+struct MainSettingsState;
+class AutomationEvents;
+class InstanceLock;
+class PictureBox;
+
+// Dispersion state the program owns and registers with the dispersion library.
+struct DispersionState {
+    std::vector<double> CDGraphDataPos;  // 35,001 values
+    std::int16_t CDUnitFlag = 0;         // 0 nm, 1 THz
+    std::int16_t FreqPlanNo = 0;
+    double CustomStartFreq = 0.0;  // THz
+    double CustomEndFreq = 0.0;    // THz
+    std::int16_t CustomFreqSpacing = 0;  // GHz
+};
+
+class MainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look,
+             QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // Start-up: the initialisation runs the load step; Main then shows the window.
+    void Initialize();
+    void Load();
+    // The activation handler; runs whenever the window becomes active.
+    void Activate();
+
+    // Shut-down: the quit question (false: the window stays) and the
+    // shut-down sequence after Yes.
+    bool QueryUnload();
+    void Unload();
+
+    // Help > About, and the routine the menu runs for it.
+    void ShowAboutBox();
+    // The window-size command of the Screen Size menu.
+    void Menu_Size(int index);
+    void Menu_Help();
+    void Menu_Exit();
+
+    // Display state with no trace loaded.
+    void AllWaveClear(std::int16_t flg);
+    void SSTabWave_State(int index, int value);
+    void SetMenuState();
+    void SetScreenLayout();
+    void SetCaption();
+    void DispParameter();
+    void DispScale();
+
+    // The grids' layout and the event table's size record.
+    void InitGridLayout();
+    void SetControlFonts();
+    void ChildWinUnloadAll();
+
+    // Outside links. The work-folder clean-up of the report jobs (its
+    // argument: show warnings) and the automation client, when there is one.
+    std::function<void(bool)> DeleteOldWorkFolders;
+    AutomationEvents* IFObject = nullptr;
+    // The single-instance lock; the default one when not set before Load.
+    std::unique_ptr<InstanceLock> Instance;
+
+    model::Workspace& Ws;
+    MainSettingsState& Settings;
+    ui::WindowLook& Look;
+    view::WaveView View;
+    ui::FloatingWindows FloatWins;
+    DispersionState Dispersion;
+
+    // Public flags of the window.
+    std::int16_t AutoFlag = 0;
+    std::int16_t TitleFlag = 0;
+    std::int16_t MustMeas = 0;
+    std::int16_t MustDraw = 0;
+    std::int16_t ReportOutputDlgReturnVal = 0;
+    std::int16_t ActiveFrontFlag = 0;
+    std::int16_t bLoadedSetupOperationDlg = 0;
+    std::int16_t bLoadedFileSelectDlg = 0;
+    std::int16_t bLoadedReportOutputParamDlg = 0;
+    std::array<std::int16_t, 2> BusyFlag{};
+    std::int16_t CDScaleBusy = 0;
+    std::int16_t MinimizedFlag = 0;
+    std::int16_t ChildWinHidden = 0;
+    std::array<std::int16_t, 4> ChildWinWasShown{};
+    std::int16_t EventWinClickFlag = 0;
+    std::int16_t ExpandFix = 0;
+    std::int16_t EventSortFlag = 0;
+    std::array<bool, 1> bBatchText{};
+    std::array<QChar, 1> MidDot{};
+    QString BuildDate;
+    QString HelpFilePath;
+    QString Tag;  // the event table's mouse button between its MouseDown and Click
+    // The pointers over the title labels and over the clickable IOR labels:
+    // designed, or the pictures named in the settings.
+    QCursor TitleMouseIcon{Qt::PointingHandCursor};
+    QCursor CondMouseIcon{Qt::PointingHandCursor};
+    EventTblSizes EventTblSize{};
+    std::array<std::int16_t, 8> TabState{};
+    int HelpContextID() const;
+    void SetHelpContextID(int id);
+
+    // The window's outer height and position in twips, as the start-up and
+    // the shut-down read and set them.
+    int HeightTwips() const;
+    void SetHeightTwips(int twips);
+
+    // ---- Menus ----
+    QMenu* MenuFile = nullptr;
+    QMenu* MenuFileGraph = nullptr;
+    QMenu* MenuFileBach = nullptr;
+    QMenu* MenuCopy = nullptr;
+    QMenu* MenuExec = nullptr;
+    QMenu* MenuMeas = nullptr;
+    QMenu* MenuPara = nullptr;
+    QMenu* MenuScale = nullptr;
+    QMenu* MenuWin = nullptr;
+    QMenu* MenuSize = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QMenu* MenuSpecial = nullptr;
+    QMenu* MenuPopup = nullptr;
+    QMenu* MenuWavePopup = nullptr;
+    QMenu* MenuFilePopup = nullptr;
+    std::array<QAction*, 10> MenuTopItem{};
+    std::array<QAction*, 15> MenuFileItem{};
+    std::array<QAction*, 4> MenuFileGraphItem{};
+    std::array<QAction*, 3> MenuFileBachItem{};
+    std::array<QAction*, 9> MenuCopyItem{};
+    std::array<QAction*, 4> MenuExecItem{};
+    std::array<QAction*, 27> MenuMeasItem{};
+    std::array<QAction*, 7> MenuParaItem{};
+    std::array<QAction*, 9> MenuScaleItem{};
+    std::array<QAction*, 4> MenuWinItem{};
+    std::array<QAction*, 3> MenuSizeItem{};
+    std::array<QAction*, 2> MenuHelpItem{};
+    std::array<QAction*, 10> MenuSpecialSub{};
+    std::array<QAction*, 4> MenuPopupItem{};
+    std::array<QAction*, 8> MenuWavePopupItem{};
+    std::array<QAction*, 3> MenuFilePopupItem{};
+
+    // ---- Parameter frame and title line ----
+    QGroupBox* FrmParameter = nullptr;
+    QLabel* TitleTitleLabel = nullptr;
+    QLabel* TitleColon = nullptr;
+    QLabel* TitleLabel = nullptr;
+    std::array<QLabel*, 19> SmpTitleLabel{};
+    QLabel* DistRange = nullptr;
+    QLabel* PulseWidth = nullptr;
+    QLabel* Wavelength = nullptr;
+    QLabel* SmpStart = nullptr;
+    QLabel* SmpEnd = nullptr;
+    QLabel* SmpRes = nullptr;
+    QLabel* Iorlabel = nullptr;
+    QLabel* AveLabel = nullptr;
+    QLabel* DateLabel = nullptr;
+    QComboBox* Files100 = nullptr;
+
+    // ---- Automatic results ----
+    QGroupBox* AutoResult = nullptr;
+    std::array<QLabel*, 15> AutoResultTitle{};
+    std::array<QLabel*, 9> AutoResultData{};
+    std::array<QLabel*, 6> AutoResultUnit{};
+
+    // ---- Trace tabs, waveform, bars and overlay controls ----
+    QFrame* FrmTab = nullptr;
+    std::array<platform::Panel3D*, 8> SSTabWave{};
+    PictureBox* HBar = nullptr;
+    PictureBox* HBarMove = nullptr;
+    PictureBox* VBarA = nullptr;
+    PictureBox* VBarMove = nullptr;
+    PictureBox* Wave = nullptr;
+    PictureBox* PosMarker = nullptr;
+    PictureBox* LooseContactPic = nullptr;
+    std::array<QFrame*, 6> MarkerLine{};
+    QFrame* ZeroLine = nullptr;
+    QLabel* HoriOffLabel = nullptr;
+    QLabel* NoWaveLabel = nullptr;
+    QLabel* NowPosLabel = nullptr;
+    QLabel* NowPos = nullptr;
+
+    // ---- Scale and shift ----
+    QGroupBox* FrmScaleShift = nullptr;
+    std::array<QLabel*, 6> ScaleTitleLabel{};
+    std::array<QLabel*, 6> ScaleLabel{};
+    std::array<QLabel*, 3> UnitLabel{};
+    QPushButton* CmdHin = nullptr;
+    QPushButton* CmdHout = nullptr;
+    QPushButton* CmdVin = nullptr;
+    QPushButton* CmdVout = nullptr;
+    QPushButton* CmdFullView = nullptr;
+    QPushButton* Cmdrst = nullptr;
+    platform::SpinButton* HSpin = nullptr;
+    platform::SpinButton* VSpinA = nullptr;
+    platform::SpinButton* VSpinOff = nullptr;
+
+    // ---- Marker move ----
+    QGroupBox* FrmMarker = nullptr;
+    QLabel* MarkerMoveLabel = nullptr;
+    std::array<platform::SpinButton*, 3> MarkerMove{};
+
+    // ---- Lower panels ----
+    platform::FlexGrid* EventTbl = nullptr;
+    platform::FlexGrid* EventZoom = nullptr;
+    platform::FlexGrid* ZoomResult = nullptr;
+    std::array<QLabel*, 2> ZoomCmtLabel{};
+    QGroupBox* MakPos6 = nullptr;
+    std::array<QLabel*, 12> MakPosTitle{};
+    std::array<QLabel*, 6> MarkPosition{};
+    std::array<QLabel*, 6> MakPosUnit{};
+    QGroupBox* MakPos2 = nullptr;
+    std::array<QLabel*, 4> MakPosTitle2{};
+    std::array<QLabel*, 2> MarkPosition2{};
+    std::array<QLabel*, 2> MakPosUnit2{};
+    QTabWidget* TabManualResult = nullptr;
+    std::array<QLabel*, 14> SpliceResultTitle{};
+    std::array<QLabel*, 4> SpliceResultData{};
+    std::array<QLabel*, 4> SpliceUnit{};
+    QRadioButton* OptSpliceLSA = nullptr;
+    QRadioButton* OptSplice2PA = nullptr;
+    std::array<QLabel*, 12> LossResultTitle{};
+    std::array<QLabel*, 3> LossResultData{};
+    std::array<QLabel*, 3> LossUnit{};
+    std::array<QLabel*, 3> TRLResultTitle{};
+    QLabel* TRLResultData = nullptr;
+    QLabel* TRLossUnit = nullptr;
+    QRadioButton* OptLossLSA = nullptr;
+    QRadioButton* OptLoss2PA = nullptr;
+    QGroupBox* ZeroPosFrame = nullptr;
+    QLabel* ZeroPosTitle = nullptr;
+    QLabel* ZeroPosition = nullptr;
+    QLabel* ZeroPosUnit = nullptr;
+    QPushButton* CmdExecute = nullptr;
+    QPushButton* CmdReturn = nullptr;
+    QPushButton* CmdPrior = nullptr;
+    QPushButton* CmdNext = nullptr;
+
+    // ---- Multi-fibre panels ----
+    QGroupBox* LossResult100 = nullptr;
+    std::array<QLabel*, 8> Loss{};
+    std::array<QLabel*, 5> FLoss{};
+    std::array<QLabel*, 3> L1{};
+    QLabel* Lsa2Pa100 = nullptr;
+    std::array<QLabel*, 3> limit{};
+    QComboBox* ErrorFile = nullptr;
+    QToolButton* ErrorON = nullptr;
+    QGroupBox* FrmResult = nullptr;
+    QPushButton* ShowResult = nullptr;
+    QPushButton* SetLimit = nullptr;
+    QGroupBox* EventItem = nullptr;
+    std::array<QRadioButton*, 6> OptItem{};
+
+    // ---- Dispersion views ----
+    QGroupBox* FrmFiberEnd = nullptr;
+    std::array<QLabel*, 4> Lbltitle{};
+    std::array<QLabel*, 4> LblFibEndNo{};
+    std::array<QRadioButton*, 4> OptWaveLength{};
+    QFrame* LineWLcolor = nullptr;
+    std::array<QLabel*, 4> LblFiberEnd{};
+    std::array<QLabel*, 4> LblFiberUnit{};
+    std::array<QLabel*, 4> LblIOR{};
+    std::array<QCheckBox*, 4> ChkInvalid{};
+    std::array<QPushButton*, 3> CmdCD{};
+    QPushButton* CmdBackToOTDR = nullptr;
+    QLabel* LblCDfilename = nullptr;
+    QLabel* LblWdmFileName = nullptr;
+    QLabel* LblAproxFomula = nullptr;
+    QComboBox* CboAproxFormula = nullptr;
+    QLabel* LblRefWavelength = nullptr;
+    QComboBox* CboRefWavelength = nullptr;
+    QGroupBox* FrmGraph = nullptr;
+    PictureBox* PicGraph = nullptr;
+    QFrame* LinCursor = nullptr;
+    std::array<QLabel*, 6> LblCDGraphVal{};
+    std::array<QLabel*, 4> LblCDGraphWaveLength{};
+    QLabel* LblCDGraphCaptionH = nullptr;
+    PictureBox* PicCDGraphCaptionV = nullptr;
+    QLabel* LblCDGraphUnit = nullptr;
+    QLabel* lvlCDwavemarker = nullptr;
+    QScrollBar* HscGraph = nullptr;
+    QGroupBox* FrmCDResult = nullptr;
+    std::array<QRadioButton*, 3> OptCDResult{};
+    QLabel* LblCDWavelentghTitle = nullptr;
+    QLabel* LblTotalDispTitle = nullptr;
+    QLabel* LblFiberLengthTitle = nullptr;
+    QLabel* LblZeroDispTitle = nullptr;
+    QLabel* LblCDWavelength = nullptr;
+    std::array<QLabel*, 6> LblCDResult{};
+    QLabel* LblCDWL = nullptr;
+    QLabel* LblCDIOR = nullptr;
+    QGroupBox* FrmCDUnit = nullptr;
+    std::array<QRadioButton*, 2> OptCDUnit{};
+    QGroupBox* FrmScale = nullptr;
+    QLabel* LblScale = nullptr;
+    QLabel* LblScaleValue = nullptr;
+    std::array<platform::SpinButton*, 2> SpnScale{};
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Construction of the controls and menus (the window's design).
+    void BuildControls();
+    void BuildParameterPanels(QWidget* form);
+    void BuildWaveArea(QWidget* form);
+    void BuildScaleArea(QWidget* form);
+    void BuildLowerPanels(QWidget* form);
+    void BuildMultiFiberPanels(QWidget* form);
+    void BuildDispersionPanels(QWidget* form);
+    void BuildMenus();
+    void ConnectMenus();
+
+    // Load-step pieces.
+    void SetBuildDate();
+    void SetCaptions();
+    void LoadMouseIcons();
+    void PlaceWindow();
+    void CorrectGridRows();
+    void FitWave();
+    void SetColors();
+    void RepaintWave();
+
+    // Handlers.
+    void Resize();
+    void FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void EventTbl_Click();
+    void MenuTopItem_Click(int index);
+    void MenuHelpItem_Click(int index);
+    void MenuSizeItem_Click(int index);
+    void MenuFileItem_Click(int index);
+
+    QWidget* form_ = nullptr;  // the client area the controls stand on
+    bool unloading_ = false;
+};
+
+}  // namespace mainwindow

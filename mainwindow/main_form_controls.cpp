@@ -1,0 +1,514 @@
+// The design of the main window: every control at its designed place, in
+// twips before the size scaling. The upper half holds the parameter frame,
+// the automatic results, the trace tabs over the waveform with its position
+// bars and the scale and shift frame; the lower half holds the result panels
+// stacked at their places, of which the display state shows one set at a time.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "mainwindow/form_design.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+#include "platform/flex_grid.h"
+#include "platform/panel3d.h"
+#include "platform/spin_button.h"
+
+namespace mainwindow {
+
+using design::ArrayName;
+using design::Label;
+using design::Make;
+
+namespace {
+
+constexpr Qt::Alignment kRight = Qt::AlignRight;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
+
+QString N(const char* name) { return QString::fromLatin1(name); }
+
+QGroupBox* Frame(QWidget* parent, const char* name, int l, int t, int w, int h, const char* caption) {
+    auto* f = Make<QGroupBox>(parent, N(name), l, t, w, h);
+    f->setTitle(QString::fromLatin1(caption));
+    return f;
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, int l, int t, int w, int h, const char* caption) {
+    auto* b = Make<QPushButton>(parent, name, l, t, w, h);
+    b->setText(QString::fromLatin1(caption));
+    return b;
+}
+
+QRadioButton* Option(QWidget* parent, const QString& name, int l, int t, int w, int h, const char* caption) {
+    auto* o = Make<QRadioButton>(parent, name, l, t, w, h);
+    o->setText(QString::fromLatin1(caption));
+    return o;
+}
+
+platform::SpinButton* Spin(QWidget* parent, const QString& name, Qt::Orientation o, int l, int t, int w,
+                           int h) {
+    auto* s = new platform::SpinButton(o, parent);
+    s->setObjectName(name);
+    design::Place(s, l, t, w, h);
+    return s;
+}
+
+// A vertical line control over a picture, hidden until the view places it.
+QFrame* VLine(QWidget* parent, const QString& name, int heightPx) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setAutoFillBackground(true);
+    line->setGeometry(0, 0, 1, heightPx);
+    line->hide();
+    return line;
+}
+
+// One row of title, colon, value and unit labels.
+struct RowColumns {
+    int Title, TitleWidth, Colon, Value, ValueWidth, Unit, UnitWidth;
+};
+
+}  // namespace
+
+void MainForm::BuildControls() {
+    QWidget* form = form_;
+    BuildParameterPanels(form);
+    BuildWaveArea(form);
+    BuildScaleArea(form);
+    BuildLowerPanels(form);
+    BuildMultiFiberPanels(form);
+    BuildDispersionPanels(form);
+}
+
+void MainForm::BuildParameterPanels(QWidget* form) {
+    FrmParameter = Frame(form, "FrmParameter", 60, 0, 5985, 1050, "Measurement Parameter");
+    QWidget* p = FrmParameter;
+    TitleTitleLabel = Label(p, N("TitleTitleLabel"), 90, 165, 480, 225, N("Title"));
+    TitleColon = Label(p, N("TitleColon"), 570, 165, 90, 225, N(":"));
+    TitleLabel = Label(p, N("TitleLabel"), 675, 165, 5220, 225);
+    for (QLabel* l : {TitleTitleLabel, TitleColon, TitleLabel}) l->setCursor(Qt::PointingHandCursor);
+
+    // Three columns of title, colon and value; rows at 405, 615, 825.
+    struct Cell {
+        int Title;
+        const char* Text;
+        QLabel** Value;
+        const char* ValueName;
+        int Column;
+        int Row;
+    };
+    const Cell cells[] = {
+        {0, "DR", &DistRange, "DistRange", 0, 0},   {2, "PW", &PulseWidth, "PulseWidth", 0, 1},
+        {10, "WL", &Wavelength, "Wavelength", 0, 2}, {4, "SS", &SmpStart, "SmpStart", 1, 0},
+        {6, "SE", &SmpEnd, "SmpEnd", 1, 1},          {8, "SR", &SmpRes, "SmpRes", 1, 2},
+        {12, "IOR", &Iorlabel, "Iorlabel", 2, 0},    {14, "Average", &AveLabel, "AveLabel", 2, 1},
+        {16, "Date", &DateLabel, "DateLabel", 2, 2},
+    };
+    static constexpr int kColTitle[] = {90, 1830, 3570};
+    static constexpr int kColTitleWidth[] = {330, 330, 825};
+    static constexpr int kColValueWidth[] = {1275, 1275, 1455};
+    for (const Cell& c : cells) {
+        const int y = 405 + 210 * c.Row;
+        const int colon = kColTitle[c.Column] + kColTitleWidth[c.Column];
+        SmpTitleLabel[c.Title] = Label(p, ArrayName("SmpTitleLabel", c.Title), kColTitle[c.Column], y,
+                                       kColTitleWidth[c.Column], 210, N(c.Text));
+        SmpTitleLabel[c.Title + 1] =
+            Label(p, ArrayName("SmpTitleLabel", c.Title + 1), colon, y, 75, 210, N(":"));
+        *c.Value = Label(p, N(c.ValueName), colon + 75, y, kColValueWidth[c.Column], 210);
+    }
+    for (QLabel* l : {SmpTitleLabel[12], SmpTitleLabel[13], Iorlabel}) l->setCursor(Qt::PointingHandCursor);
+
+    // The fibre chooser of the multi-fibre mode stands where the trace tabs are.
+    SmpTitleLabel[18] = Label(form, ArrayName("SmpTitleLabel", 18), 300, 1095, 1200, 225, N("Current File  :"));
+    Files100 = Make<QComboBox>(form, N("Files100"), 1515, 1050, 3600, 300);
+
+    AutoResult = Frame(form, "AutoResult", 6120, 30, 2370, 1020, "Auto Results");
+    QWidget* a = AutoResult;
+    AutoResultData[0] = Label(a, ArrayName("AutoResultData", 0), 90, 180, 2190, 210);
+    const RowColumns c{90, 1035, 1125, 1200, 660, 1875, 450};
+    const int rowY[] = {390, 585, 780};
+    const char* titles[] = {"Fiber Length", "Total Loss", "Total R.Loss"};
+    const int data[] = {1, 2, 4};
+    for (int r = 0; r < 3; ++r) {
+        AutoResultTitle[2 * r] = Label(a, ArrayName("AutoResultTitle", 2 * r), c.Title, rowY[r], c.TitleWidth, 210,
+                                       N(titles[r]));
+        AutoResultTitle[2 * r + 1] =
+            Label(a, ArrayName("AutoResultTitle", 2 * r + 1), c.Colon, rowY[r], 75, 210, N(":"));
+        AutoResultData[data[r]] =
+            Label(a, ArrayName("AutoResultData", data[r]), c.Value, rowY[r], c.ValueWidth, 210, {}, kRight);
+        AutoResultUnit[r] = Label(a, ArrayName("AutoResultUnit", r), c.Unit, rowY[r], c.UnitWidth, 210,
+                                  N(r == 0 ? "km" : "dB"));
+    }
+    AutoResultData[3] = Label(a, ArrayName("AutoResultData", 3), c.Value, rowY[0], 1125, 210, N("Out of Range"));
+    AutoResultData[3]->hide();
+}
+
+void MainForm::BuildWaveArea(QWidget* form) {
+    FrmTab = Make<QFrame>(form, N("FrmTab"), 300, 1065, 7515, 285);
+    for (int i = 0; i < 8; ++i) {
+        SSTabWave[i] = Make<platform::Panel3D>(FrmTab, ArrayName("SSTabWave", i), 939 * i, 0, 930, 285);
+        SSTabWave[i]->SetCaption(QString::number(i + 1));
+    }
+
+    HBar = Make<PictureBox>(form, N("HBar"), 300, 1350, 7515, 135);
+    HBar->SetBackColor(0xFFFFFF);
+    HBarMove = Make<PictureBox>(HBar, N("HBarMove"), 0, 0, 7515, 135);
+    HBarMove->SetBackColor(0xFF0000);
+    HBarMove->setCursor(Qt::SizeHorCursor);
+
+    VBarA = Make<PictureBox>(form, N("VBarA"), 60, 1500, 180, 3015);
+    VBarA->SetBackColor(0xFFFFFF);
+    VBarMove = Make<PictureBox>(VBarA, N("VBarMove"), 0, 0, 180, 3015);
+    VBarMove->SetBackColor(0xFF0000);
+    VBarMove->setCursor(Qt::SizeVerCursor);
+
+    // The waveform picture: 501 x 201 pixels at the Small size.
+    Wave = Make<PictureBox>(form, N("Wave"), 300, 1500, 7515, 3015);
+    Wave->SetBackColor(0xC0C0C0);
+    Wave->SetSource(&View.Wave.Image);
+    for (int i = 0; i < 6; ++i) MarkerLine[i] = VLine(Wave, ArrayName("MarkerLine", i), Wave->height());
+    ZeroLine = VLine(Wave, N("ZeroLine"), Wave->height());
+    HoriOffLabel = Label(Wave, N("HoriOffLabel"), 7515 - 960, 15, 900, 210, N("R-MEAS"), kRight);
+    HoriOffLabel->hide();
+
+    PosMarker = Make<PictureBox>(form, N("PosMarker"), 300, 4515, 7515, 225);
+    PosMarker->SetBackColor(0xFFFFFF);
+
+    NoWaveLabel = Label(form, N("NoWaveLabel"), 2857, 2850, 2400, 300, N("No Wave Data"), kCentre);
+    NoWaveLabel->setFont(design::MarkFont());
+    NoWaveLabel->hide();
+
+    // The poor-launch warning over the top right corner of the waveform.
+    LooseContactPic = Make<PictureBox>(form, N("LooseContactPic"), 7335, 1515, 450, 450);
+    LooseContactPic->SetBackColor(0xC0C0C0);
+    {
+        QImage& img = LooseContactPic->OwnImage();
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = img.rect().adjusted(2, 2, -2, -2);
+        p.setBrush(QColor(0xFF, 0xD0, 0x00));
+        p.setPen(Qt::black);
+        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
+        QFont f = design::MarkFont();
+        f.setPixelSize(static_cast<int>(r.height() * 0.6));
+        p.setFont(f);
+        p.drawText(r.adjusted(0, r.height() * 0.25, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
+    }
+    LooseContactPic->hide();
+
+    NowPosLabel = Label(form, N("NowPosLabel"), 7950, 4065, 3360, 225, N("Current Position"));
+    NowPos = Label(form, N("NowPos"), 7950, 4290, 3360, 225, {}, kRight);
+}
+
+void MainForm::BuildScaleArea(QWidget* form) {
+    FrmScaleShift = Frame(form, "FrmScaleShift", 7890, 1065, 3420, 2520, "Scale && Shift");
+    QWidget* s = FrmScaleShift;
+    const RowColumns c{120, 900, 0, 1035, 840, 1890, 660};
+    const char* titles[] = {"H-SCALE", "V-SCALE", "H-SHIFT", "V-SHIFT"};
+    const char* units[] = {"km/div", "dB/div", "km", "dB"};
+    for (int r = 0; r < 4; ++r) {
+        const int y = 240 + 270 * r;
+        ScaleTitleLabel[r] = Label(s, ArrayName("ScaleTitleLabel", r), c.Title, y, c.TitleWidth, 225, N(titles[r]));
+        ScaleLabel[r] = Label(s, ArrayName("ScaleLabel", r), c.Value, y, c.ValueWidth, 225, {}, kRight);
+        if (r < 3) {
+            UnitLabel[r] = Label(s, ArrayName("UnitLabel", r), c.Unit, y, c.UnitWidth, 225, N(units[r]));
+        } else {
+            Label(s, {}, c.Unit, y, c.UnitWidth, 225, N(units[r]));
+        }
+    }
+    HSpin = Spin(s, N("HSpin"), Qt::Horizontal, 2610, 750, 600, 285);
+    VSpinA = Spin(s, N("VSpinA"), Qt::Vertical, 2775, 1005, 270, 330);
+
+    CmdHin = Button(s, N("CmdHin"), 120, 1335, 780, 330, "H+");
+    CmdHout = Button(s, N("CmdHout"), 915, 1335, 780, 330, "H-");
+    CmdVin = Button(s, N("CmdVin"), 1710, 1335, 780, 330, "V+");
+    CmdVout = Button(s, N("CmdVout"), 2505, 1335, 780, 330, "V-");
+    CmdFullView = Button(s, N("CmdFullView"), 120, 1695, 3165, 330, "Full View");
+
+    ScaleTitleLabel[4] = Label(s, ArrayName("ScaleTitleLabel", 4), c.Title, 2100, c.TitleWidth, 225, N("V-Offset"));
+    ScaleLabel[4] = Label(s, ArrayName("ScaleLabel", 4), c.Value, 2100, c.ValueWidth, 225, {}, kRight);
+    Label(s, {}, c.Unit, 2100, 300, 225, N("dB"));
+    Cmdrst = Button(s, N("Cmdrst"), 2250, 2055, 450, 300, "RST");
+    {
+        QFont f(QString::fromLatin1(platform::kFaceSans));
+        f.setPointSizeF(8.25);
+        Cmdrst->setFont(f);
+    }
+    VSpinOff = Spin(s, N("VSpinOff"), Qt::Vertical, 2775, 2040, 270, 330);
+    FrmScaleShift->setProperty("Tag", N("L"));
+
+    // The fibre length of the combined trace in the both-ends mode.
+    ScaleTitleLabel[5] = Label(form, ArrayName("ScaleTitleLabel", 5), 7950, 3615, 1095, 225, N("Fiber End"));
+    ScaleLabel[5] = Label(form, ArrayName("ScaleLabel", 5), 9060, 3615, 2250, 225, {}, kRight);
+    for (QLabel* l : {ScaleTitleLabel[5], ScaleLabel[5]}) l->setCursor(Qt::PointingHandCursor);
+
+    FrmMarker = Frame(form, "FrmMarker", 5520, 4800, 2100, 1020, "");
+    MarkerMoveLabel = Label(FrmMarker, N("MarkerMoveLabel"), 120, 210, 1860, 225, N("Marker Move"), kCentre);
+    for (int i = 0; i < 3; ++i)
+        MarkerMove[i] = Spin(FrmMarker, ArrayName("MarkerMove", i), Qt::Horizontal, 120 + 645 * i, 540, 570, 330);
+}
+
+void MainForm::BuildLowerPanels(QWidget* form) {
+    EventTbl = Make<platform::FlexGrid>(form, N("EventTbl"), 0, 4860, 7095, 1740);
+    EventTbl->SetCols(8);
+    EventTbl->SetRows(2);
+    EventZoom = Make<platform::FlexGrid>(form, N("EventZoom"), 0, 4800, 4635, 510);
+    EventZoom->SetCols(5);
+    EventZoom->SetRows(2);
+    ZoomResult = Make<platform::FlexGrid>(form, N("ZoomResult"), 0, 5760, 4635, 750);
+    ZoomResult->SetCols(4);
+    ZoomResult->SetRows(3);
+    for (int i = 0; i < 2; ++i)
+        ZoomCmtLabel[i] = Label(form, ArrayName("ZoomCmtLabel", i), 60, 5325 + 195 * i, 4875, 210);
+
+    // Marker positions: rows "*", X1, X2, X3, X4, V; the colons carry the
+    // indexes 6 to 11 in the same order.
+    MakPos6 = Frame(form, "MakPos6", 7740, 4800, 1815, 1725, "Marker Position");
+    const char* names6[] = {"*", "X1", "X2", "X3", "X4", "V"};
+    for (int i = 0; i < 6; ++i) {
+        const int y = 240 + 240 * i;
+        MakPosTitle[i] = Label(MakPos6, ArrayName("MakPosTitle", i), 90, y, 300, 225, N(names6[i]));
+        MakPosTitle[i + 6] = Label(MakPos6, ArrayName("MakPosTitle", i + 6), 390, y, 90, 225, N(":"));
+        MarkPosition[i] = Label(MakPos6, ArrayName("MarkPosition", i), 480, y, 810, 225, {}, kRight);
+        MakPosUnit[i] = Label(MakPos6, ArrayName("MakPosUnit", i), 1305, y, 450, 225, N("km"));
+    }
+    MakPosTitle[0]->setFont(design::MarkFont());
+    MakPos2 = Frame(form, "MakPos2", 7680, 4920, 1815, 780, "Marker Position");
+    const char* names2[] = {"*", "X"};
+    for (int i = 0; i < 2; ++i) {
+        const int y = 240 + 240 * i;
+        MakPosTitle2[i] = Label(MakPos2, ArrayName("MakPosTitle2", i), 90, y, 300, 225, N(names2[i]));
+        MakPosTitle2[i + 2] = Label(MakPos2, ArrayName("MakPosTitle2", i + 2), 390, y, 90, 225, N(":"));
+        MarkPosition2[i] = Label(MakPos2, ArrayName("MarkPosition2", i), 480, y, 810, 225, {}, kRight);
+        MakPosUnit2[i] = Label(MakPos2, ArrayName("MakPosUnit2", i), 1305, y, 450, 225, N("km"));
+    }
+    MakPosTitle2[0]->setFont(design::MarkFont());
+
+    // The manual results: tab 0 splice and return loss, tab 1 loss and total
+    // return loss.
+    TabManualResult = Make<QTabWidget>(form, N("TabManualResult"), 120, 4920, 5250, 1530);
+    auto* splice = new QWidget;
+    auto* loss = new QWidget;
+    splice->setObjectName(N("SpliceResult"));
+    loss->setObjectName(N("LossResult"));
+    TabManualResult->addTab(splice, N("Splice && Return Loss"));
+    TabManualResult->addTab(loss, N("Loss && Total Return Loss"));
+    {
+        // Row: title, "Loss(", "*", ")", ":", value, unit.
+        const int y0 = 90, dy = 240;
+        const char* rowTitle[] = {"Splice", "Return"};
+        for (int r = 0; r < 2; ++r) {
+            const int b = 5 * r, y = y0 + dy * r;
+            SpliceResultTitle[b] = Label(splice, ArrayName("SpliceResultTitle", b), 90, y, 600, 225, N(rowTitle[r]));
+            SpliceResultTitle[b + 1] = Label(splice, ArrayName("SpliceResultTitle", b + 1), 690, y, 420, 225, N("Loss("));
+            SpliceResultTitle[b + 2] = Label(splice, ArrayName("SpliceResultTitle", b + 2), 1110, y, 150, 225, N("*"), kCentre);
+            SpliceResultTitle[b + 3] = Label(splice, ArrayName("SpliceResultTitle", b + 3), 1260, y, 90, 225, N(")"));
+            SpliceResultTitle[b + 4] = Label(splice, ArrayName("SpliceResultTitle", b + 4), 1350, y, 90, 225, N(":"));
+        }
+        SpliceResultTitle[2]->setFont(design::MarkFont());
+        const char* fiber[] = {"Fiber Loss[x1-x2]", "Fiber Loss[x3-x4]"};
+        for (int r = 0; r < 2; ++r) {
+            const int b = 10 + 2 * r, y = y0 + dy * (2 + r);
+            SpliceResultTitle[b] = Label(splice, ArrayName("SpliceResultTitle", b), 90, y, 1260, 225, N(fiber[r]));
+            SpliceResultTitle[b + 1] = Label(splice, ArrayName("SpliceResultTitle", b + 1), 1350, y, 90, 225, N(":"));
+        }
+        const char* units[] = {"dB", "dB", "dB/km", "dB/km"};
+        for (int r = 0; r < 4; ++r) {
+            const int y = y0 + dy * r;
+            SpliceResultData[r] = Label(splice, ArrayName("SpliceResultData", r), 1440, y, 1050, 225, {}, kRight);
+            SpliceUnit[r] = Label(splice, ArrayName("SpliceUnit", r), 2520, y, 900, 225, N(units[r]));
+        }
+        OptSpliceLSA = Option(splice, N("OptSpliceLSA"), 3660, 180, 1200, 255, "LSA");
+        OptSplice2PA = Option(splice, N("OptSplice2PA"), 3660, 480, 1200, 255, "2PA");
+
+        // Row: title, "(", "*-X", "):", value, unit.
+        const char* lossTitle[] = {"Distance", "Loss", "Fiber Loss"};
+        const char* lossUnit[] = {"km", "dB", "dB/km"};
+        for (int r = 0; r < 3; ++r) {
+            const int b = 4 * r, y = y0 + dy * r;
+            LossResultTitle[b] = Label(loss, ArrayName("LossResultTitle", b), 90, y, 1050, 225, N(lossTitle[r]));
+            LossResultTitle[b + 1] = Label(loss, ArrayName("LossResultTitle", b + 1), 1140, y, 90, 225, N("("));
+            LossResultTitle[b + 2] = Label(loss, ArrayName("LossResultTitle", b + 2), 1230, y, 345, 225, N("*-X"), kCentre);
+            LossResultTitle[b + 2]->setFont(design::MarkFont());
+            LossResultTitle[b + 3] = Label(loss, ArrayName("LossResultTitle", b + 3), 1575, y, 150, 225, N("):"));
+            LossResultData[r] = Label(loss, ArrayName("LossResultData", r), 1830, y, 1050, 225, {}, kRight);
+            LossUnit[r] = Label(loss, ArrayName("LossUnit", r), 2895, y, 780, 225, N(lossUnit[r]));
+        }
+        const int y = y0 + dy * 3;
+        TRLResultTitle[0] = Label(loss, ArrayName("TRLResultTitle", 0), 90, y, 1275, 225, N("Total Return Loss"));
+        TRLResultTitle[1] = Label(loss, ArrayName("TRLResultTitle", 1), 1365, y, 360, 225, N("*-X"), kCentre);
+        TRLResultTitle[1]->setFont(design::MarkFont());
+        TRLResultTitle[2] = Label(loss, ArrayName("TRLResultTitle", 2), 1725, y, 90, 225, N(":"));
+        TRLResultData = Label(loss, N("TRLResultData"), 1830, y, 1050, 225, {}, kRight);
+        TRLossUnit = Label(loss, N("TRLossUnit"), 2895, y, 780, 225, N("dB"));
+        OptLossLSA = Option(loss, N("OptLossLSA"), 3780, 180, 1200, 255, "LSA");
+        OptLoss2PA = Option(loss, N("OptLoss2PA"), 3780, 480, 1200, 255, "2PA");
+    }
+
+    ZeroPosFrame = Frame(form, "ZeroPosFrame", 480, 5520, 3015, 735, "Horizontal Offset");
+    ZeroPosTitle = Label(ZeroPosFrame, N("ZeroPosTitle"), 120, 330, 1350, 225, N("Horizontal Offset"));
+    Label(ZeroPosFrame, {}, 1470, 330, 90, 225, N(":"));
+    ZeroPosition = Label(ZeroPosFrame, N("ZeroPosition"), 1575, 330, 870, 225, {}, kRight);
+    ZeroPosUnit = Label(ZeroPosFrame, N("ZeroPosUnit"), 2460, 330, 450, 225, N("km"));
+
+    // Execute stands where Prior stands, Return where Next stands.
+    CmdPrior = Button(form, N("CmdPrior"), 5400, 6120, 975, 375, "Prior");
+    CmdExecute = Button(form, N("CmdExecute"), 5400, 6120, 975, 375, "Execute");
+    CmdNext = Button(form, N("CmdNext"), 6450, 6120, 975, 375, "Next");
+    CmdReturn = Button(form, N("CmdReturn"), 6450, 6120, 975, 375, "Return");
+}
+
+void MainForm::BuildMultiFiberPanels(QWidget* form) {
+    LossResult100 = Frame(form, "LossResult100", 120, 4740, 5175, 1770, "");
+    QWidget* m = LossResult100;
+    L1[0] = Label(m, ArrayName("L1", 0), 120, 480, 1290, 225, N("Current File"));
+    L1[1] = Label(m, ArrayName("L1", 1), 120, 720, 1290, 225, N("Max"));
+    L1[2] = Label(m, ArrayName("L1", 2), 120, 960, 1290, 225, N("Min"));
+    Loss[0] = Label(m, ArrayName("Loss", 0), 1440, 240, 1200, 225, N("Loss(dB)"), kRight);
+    FLoss[0] = Label(m, ArrayName("FLoss", 0), 2670, 240, 810, 225, N("Fiber Loss[dB/"), kRight);
+    FLoss[4] = Label(m, ArrayName("FLoss", 4), 3480, 240, 450, 225, N("km"));
+    Loss[4] = Label(m, ArrayName("Loss", 4), 3960, 240, 1110, 225, N("Total Return Loss[dB]"), kRight);
+    for (int r = 0; r < 3; ++r) {
+        const int y = 480 + 240 * r;
+        Loss[1 + r] = Label(m, ArrayName("Loss", 1 + r), 1440, y, 1200, 225, {}, kRight);
+        FLoss[1 + r] = Label(m, ArrayName("FLoss", 1 + r), 2670, y, 810, 225, {}, kRight);
+        Loss[5 + r] = Label(m, ArrayName("Loss", 5 + r), 3960, y, 1110, 225, {}, kRight);
+    }
+    Lsa2Pa100 = Label(m, N("Lsa2Pa100"), 120, 1230, 480, 225, N("LSA"));
+    Lsa2Pa100->setCursor(Qt::PointingHandCursor);
+    limit[0] = Label(m, ArrayName("limit", 0), 660, 1230, 540, 225, N("Limit"));
+    limit[1] = Label(m, ArrayName("limit", 1), 1215, 1215, 3840, 255, N("No Limit"), kCentre);
+    limit[1]->setFrameShape(QFrame::Box);
+    limit[2] = Label(m, ArrayName("limit", 2), 120, 1500, 1500, 225, N("Within the limits"), kCentre);
+    ErrorFile = Make<QComboBox>(m, N("ErrorFile"), 1650, 1455, 2850, 300);
+    ErrorON = Make<QToolButton>(m, N("ErrorON"), 4530, 1455, 525, 300);
+    ErrorON->setCheckable(true);
+    ErrorON->setText(N("NG"));
+
+    FrmResult = Frame(form, "FrmResult", 5520, 4800, 2415, 1695, "Results");
+    QWidget* r = FrmResult;
+    const RowColumns c{90, 1035, 1125, 1200, 660, 1875, 450};
+    struct Line {
+        int Title;
+        const char* Text;
+        int Data;
+        int Unit;
+        const char* UnitText;
+        int Y;
+    };
+    const Line lines[] = {{6, "Fiber Length", 6, 3, "km", 270},
+                          {12, "Total Loss", 8, 5, "dB", 510},
+                          {9, "Total R.Loss", 5, 4, "dB", 750}};
+    for (const Line& l : lines) {
+        AutoResultTitle[l.Title] = Label(r, ArrayName("AutoResultTitle", l.Title), c.Title, l.Y, c.TitleWidth, 210, N(l.Text));
+        AutoResultTitle[l.Title + 1] = Label(r, ArrayName("AutoResultTitle", l.Title + 1), c.Colon, l.Y, 75, 210, N(":"));
+        AutoResultData[l.Data] = Label(r, ArrayName("AutoResultData", l.Data), c.Value, l.Y, c.ValueWidth, 210, {}, kRight);
+        AutoResultUnit[l.Unit] = Label(r, ArrayName("AutoResultUnit", l.Unit), c.Unit, l.Y, c.UnitWidth, 210, N(l.UnitText));
+    }
+    AutoResultData[7] = Label(r, ArrayName("AutoResultData", 7), c.Value, 270, 1125, 210, N("Out of Range"));
+    AutoResultData[7]->hide();
+    ShowResult = Button(r, N("ShowResult"), 90, 1140, 1080, 375, "Show Result");
+    SetLimit = Button(r, N("SetLimit"), 1245, 1140, 1080, 375, "Set Limit");
+
+    EventItem = Frame(form, "EventItem", 7920, 4800, 1545, 1695, "Event Item");
+    const int items[] = {0, 1, 2, 5};
+    const char* itemText[] = {"Splice Loss", "Return Loss", "Total Loss", "List of Items"};
+    for (int k = 0; k < 4; ++k)
+        OptItem[items[k]] = Option(EventItem, ArrayName("OptItem", items[k]), 120, 270 + 300 * k, 1365, 255, itemText[k]);
+    OptItem[0]->setChecked(true);
+    EventItem->setProperty("Tag", N("0"));
+}
+
+void MainForm::BuildDispersionPanels(QWidget* form) {
+    // Fibre-end view: the four members of the set.
+    FrmFiberEnd = Frame(form, "FrmFiberEnd", 0, 4800, 5400, 1740, "Fiber End");
+    QWidget* f = FrmFiberEnd;
+    LineWLcolor = Make<QFrame>(f, N("LineWLcolor"), 60, 495, 5280, 255);
+    LineWLcolor->setAutoFillBackground(true);
+    LineWLcolor->hide();
+    const int headX[] = {540, 1860, 3600, 4680};
+    const int headW[] = {1260, 1680, 1020, 660};
+    const char* heads[] = {"Wavelength", "Marker Position", "IOR", "Invalid"};
+    for (int i = 0; i < 4; ++i) Lbltitle[i] = Label(f, ArrayName("Lbltitle", i), headX[i], 240, headW[i], 225, N(heads[i]));
+    for (int k = 0; k < 4; ++k) {
+        const int y = 510 + 270 * k;
+        LblFibEndNo[k] = Label(f, ArrayName("LblFibEndNo", k), 120, y, 360, 225, QString::number(k + 1), kCentre);
+        OptWaveLength[k] = Option(f, ArrayName("OptWaveLength", k), 540, y - 15, 1260, 255, "----");
+        LblFiberEnd[k] = Label(f, ArrayName("LblFiberEnd", k), 1860, y, 1140, 225, {}, kRight);
+        LblFiberUnit[k] = Label(f, ArrayName("LblFiberUnit", k), 3015, y, 525, 225);
+        LblIOR[k] = Label(f, ArrayName("LblIOR", k), 3600, y, 1020, 225, {}, kRight);
+        ChkInvalid[k] = Make<QCheckBox>(f, ArrayName("ChkInvalid", k), 4860, y - 15, 300, 255);
+    }
+    for (int i = 0; i < 3; ++i)
+        CmdCD[i] = Button(form, ArrayName("CmdCD", i), 5520, 4860 + 420 * i, 1500, 375,
+                          i == 0 ? "Delay" : i == 1 ? "Dispersion" : "Slope");
+    CmdBackToOTDR = Button(form, N("CmdBackToOTDR"), 5520, 6120, 1500, 375, "Back To OTDR Screen");
+    LblCDfilename = Label(form, N("LblCDfilename"), 6180, 120, 900, 225, N("File Name"));
+    LblWdmFileName = Label(form, N("LblWdmFileName"), 6180, 345, 5130, 225);
+
+    // Graph views: the selectors take the place of the parameter frame.
+    LblAproxFomula = Label(form, N("LblAproxFomula"), 120, 150, 1500, 225, N("Approx.Formula"));
+    CboAproxFormula = Make<QComboBox>(form, N("CboAproxFormula"), 1680, 105, 2400, 315);
+    LblRefWavelength = Label(form, N("LblRefWavelength"), 120, 570, 1500, 225, N("Ref.Wavelength"));
+    CboRefWavelength = Make<QComboBox>(form, N("CboRefWavelength"), 1680, 525, 2400, 315);
+
+    FrmGraph = Frame(form, "FrmGraph", 300, 1065, 7515, 3675, "");
+    QWidget* g = FrmGraph;
+    PicCDGraphCaptionV = Make<PictureBox>(g, N("PicCDGraphCaptionV"), 30, 150, 300, 2700);
+    PicCDGraphCaptionV->SetBackColor(0xFFFFFF);
+    for (int i = 0; i < 6; ++i)
+        LblCDGraphVal[i] = Label(g, ArrayName("LblCDGraphVal", i), 345, 2640 - 510 * i, 600, 210, {}, kRight);
+    PicGraph = Make<PictureBox>(g, N("PicGraph"), 960, 150, 6435, 2700);
+    PicGraph->SetBackColor(0xFFFFFF);
+    LinCursor = VLine(PicGraph, N("LinCursor"), PicGraph->height());
+    lvlCDwavemarker = Label(g, N("lvlCDwavemarker"), 1020, 210, 1200, 225, {}, kCentre);
+    lvlCDwavemarker->setFrameShape(QFrame::Box);
+    for (int i = 0; i < 4; ++i)
+        LblCDGraphWaveLength[i] = Label(g, ArrayName("LblCDGraphWaveLength", i), 960 + 2145 * i - 300, 2865, 600, 210, {}, kCentre);
+    HscGraph = Make<QScrollBar>(g, N("HscGraph"), 960, 3090, 6435, 240);
+    HscGraph->setOrientation(Qt::Horizontal);
+    LblCDGraphCaptionH = Label(g, N("LblCDGraphCaptionH"), 3600, 3360, 1200, 225, N("Wavelength"), kCentre);
+    LblCDGraphUnit = Label(g, N("LblCDGraphUnit"), 30, 3360, 600, 225);
+    LblCDGraphUnit->hide();
+
+    FrmCDResult = Frame(form, "FrmCDResult", 0, 4800, 5400, 1740, "");
+    QWidget* r = FrmCDResult;
+    const char* kinds[] = {"Delay", "Dispersion", "Slope"};
+    for (int i = 0; i < 3; ++i) OptCDResult[i] = Option(r, ArrayName("OptCDResult", i), 120 + 1560 * i, 240, 1500, 255, kinds[i]);
+    LblCDWavelentghTitle = Label(r, N("LblCDWavelentghTitle"), 120, 600, 1800, 225, N("Wavelength"));
+    LblCDWavelength = Label(r, N("LblCDWavelength"), 1980, 600, 1200, 225, {}, kRight);
+    LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1800, 225, N("Zero dispersion WL"));
+    LblTotalDispTitle = Label(r, N("LblTotalDispTitle"), 120, 1140, 1800, 225, N("Total dispersion"));
+    LblFiberLengthTitle = Label(r, N("LblFiberLengthTitle"), 120, 1410, 1800, 225, N("(Fiber length"));
+    for (int i = 0; i < 6; ++i)
+        LblCDResult[i] = Label(r, ArrayName("LblCDResult", i), 1980 + 1260 * (i % 2), 870 + 270 * (i / 2), 1200, 225, {}, kRight);
+    LblCDWL = Label(r, N("LblCDWL"), 3300, 600, 1200, 225, {}, kRight);
+    LblCDIOR = Label(r, N("LblCDIOR"), 4260, 1410, 1080, 225, {}, kRight);
+
+    FrmScale = Frame(form, "FrmScale", 7890, 1065, 3420, 1050, "");
+    LblScale = Label(FrmScale, N("LblScale"), 120, 330, 900, 225, N("Scale"));
+    LblScaleValue = Label(FrmScale, N("LblScaleValue"), 1035, 330, 900, 225, {}, kRight);
+    for (int i = 0; i < 2; ++i)
+        SpnScale[i] = Spin(FrmScale, ArrayName("SpnScale", i), Qt::Vertical, 1980 + 285 * i, 255, 270, 390);
+    FrmCDUnit = Frame(form, "FrmCDUnit", 7890, 2175, 3420, 780, "Unit");
+    OptCDUnit[0] = Option(FrmCDUnit, ArrayName("OptCDUnit", 0), 120, 330, 1050, 255, "nm");
+    OptCDUnit[1] = Option(FrmCDUnit, ArrayName("OptCDUnit", 1), 1290, 330, 1050, 255, "THz");
+
+    // The dispersion views are shown only by their own layouts.
+    for (QWidget* w : std::initializer_list<QWidget*>{FrmFiberEnd, CmdCD[0], CmdCD[1], CmdCD[2], CmdBackToOTDR,
+                                                      LblCDfilename, LblWdmFileName, LblAproxFomula,
+                                                      CboAproxFormula, LblRefWavelength, CboRefWavelength,
+                                                      FrmGraph, FrmCDResult, FrmScale, FrmCDUnit})
+        w->hide();
+}
+
+}  // namespace mainwindow

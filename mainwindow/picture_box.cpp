@@ -1,0 +1,59 @@
+#include "mainwindow/picture_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/conversions.h"
+
+namespace mainwindow {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent), backColor_(0xFFFFFF) {}
+
+void PictureBox::SetSource(const QImage* image) {
+    source_ = image;
+    update();
+}
+
+QImage& PictureBox::OwnImage() {
+    if (own_.size() != size()) {
+        QImage img(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter(&img).drawImage(0, 0, own_);
+        own_ = img;
+    }
+    return own_;
+}
+
+void PictureBox::SetBackColor(std::uint32_t bgr) {
+    backColor_ = bgr;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), platform::ColorFromBgr(backColor_));
+    if (source_) {
+        p.drawImage(0, 0, *source_);
+    } else if (!own_.isNull()) {
+        p.drawImage(0, 0, own_);
+    }
+}
+
+void PictureBox::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (!own_.isNull()) OwnImage();
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e) {
+    emit MouseDown(e->button(), e->modifiers(), e->position().toPoint());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* e) {
+    emit MouseMove(e->buttons(), e->modifiers(), e->position().toPoint());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+    emit MouseUp(e->button(), e->modifiers(), e->position().toPoint());
+}
+
+}  // namespace mainwindow

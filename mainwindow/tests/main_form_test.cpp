@@ -1,0 +1,473 @@
+#include "mainwindow/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "core/model/text_fields.h"
+#include "core/model/workspace.h"
+#include "core/ui/window_look.h"
+#include "libs/cdcalc/cdcalc.h"
+#include "mainwindow/about_box.h"
+#include "mainwindow/core/automation_link.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/picture_box.h"
+#include "platform/flex_grid.h"
+#include "platform/msg_box.h"
+#include "platform/panel3d.h"
+#include "platform/strings.h"
+#include "platform/tests/qt_app.h"
+
+using mainwindow::MainForm;
+using platform::LoadResString;
+
+namespace {
+
+// A floating window that stores its placement into the settings block when it
+// closes, as the floating windows do.
+class PlacedWindow : public QWidget {
+public:
+    explicit PlacedWindow(std::int32_t* left) : left_(left) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        *left_ = 4321;
+        e->accept();
+    }
+
+private:
+    std::int32_t* left_;
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        ini = dir.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
+    }
+    void TearDown() override {
+        form.reset();
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+
+    void WriteSettings(const QByteArray& lines) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Settings]\n" + lines);
+    }
+
+    // A main window with its own instance lock, not yet loaded.
+    MainForm& Make() {
+        form = std::make_unique<MainForm>(ws, st, look);
+        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        return *form;
+    }
+    MainForm& Start(const QByteArray& settings = QByteArray()) {
+        if (!settings.isEmpty()) WriteSettings(settings);
+        Make().Initialize();
+        return *form;
+    }
+
+    QByteArray IniText() {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    QString ini;
+    model::Workspace ws;
+    mainwindow::MainSettingsState st;
+    ui::WindowLook look;
+    std::unique_ptr<MainForm> form;
+};
+
+// Processes events until pred holds or ms have passed.
+template <typename P>
+bool WaitFor(P pred, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return pred();
+}
+
+}  // namespace
+
+TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
+    MainForm& f = Start();
+    EXPECT_EQ(ws.LangOffset, 20000);
+    EXPECT_EQ(f.MenuTopItem[0]->text(), QStringLiteral("&File"));
+    const struct {
+        const char* Caption;
+        const char* Shortcut;
+    } file[] = {{"&Open...", "F3"},  {"&Save", "F2"},     {"Save &As...", "Shift+F2"},
+                {"&Graphic Output", ""}, {"Text Output...", ""}, {"-", ""},
+                {"Waveform Clear", ""}, {"Uncompress zip...", ""}, {"Remote File Transfer...", ""},
+                {"-", ""},           {"&Print...", "Ctrl+P"}, {"&Batch", ""},
+                {"Print Setup...", ""}, {"-", ""},       {"E&xit", ""}};
+    for (int i = 0; i < 15; ++i) {
+        QAction* a = f.findChild<QAction*>(QStringLiteral("MenuFileItem(%1)").arg(i));
+        ASSERT_EQ(a, f.MenuFileItem[i]) << i;
+        if (QLatin1String(file[i].Caption) == QLatin1String("-")) {
+            EXPECT_TRUE(a->isSeparator()) << i;
+        } else {
+            EXPECT_FALSE(a->isSeparator()) << i;
+            EXPECT_EQ(a->text(), QString::fromLatin1(file[i].Caption)) << i;
+        }
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(file[i].Shortcut))) << i;
+    }
+    EXPECT_EQ(f.MenuFileItem[3]->menu(), f.MenuFileGraph);
+    EXPECT_EQ(f.MenuFileItem[11]->menu(), f.MenuFileBach);
+    // The Graphic Output items carry dots that the Copy menu's twins do not.
+    EXPECT_EQ(f.MenuFileGraphItem[0]->text(), QStringLiteral("&This Window..."));
+    EXPECT_EQ(f.MenuCopyItem[0]->text(), QStringLiteral("&This Window"));
+    EXPECT_EQ(f.MenuFileGraphItem[2]->text(), QStringLiteral("&Waveform only..."));
+    EXPECT_EQ(f.LblCDGraphCaptionH->text(), QStringLiteral("Wavelength[nm]"));
+    EXPECT_EQ(f.MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
+    EXPECT_EQ(f.MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
+    EXPECT_EQ(f.FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
+    EXPECT_EQ(f.TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
+}
+
+TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
+    MainForm& english = Start();
+    const QRect englishSE = english.SmpTitleLabel[6]->geometry();
+    const int englishCaptionLeft = english.LblCDGraphCaptionH->x();
+    form.reset();
+
+    model::Workspace ws2;
+    mainwindow::MainSettingsState st2;
+    ui::WindowLook look2;
+    WriteSettings("Language=JA\n");
+    MainForm f(ws2, st2, look2);
+    f.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+    f.Initialize();
+    EXPECT_EQ(ws2.LangOffset, 10000);
+    EXPECT_EQ(f.MidDot[0], QChar(0xFF65));
+    EXPECT_EQ(f.MenuTopItem[0]->text(), LoadResString(10000 + 1001));
+    EXPECT_EQ(f.MenuFileItem[0]->text(), LoadResString(10000 + 1002));
+    EXPECT_EQ(f.MenuFileItem[14]->text(), LoadResString(10000 + 1019));
+    EXPECT_EQ(f.MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
+    EXPECT_EQ(f.NowPosLabel->text(), LoadResString(10000 + 4325));
+    EXPECT_EQ(f.TabManualResult->tabText(0), LoadResString(10000 + 4444));
+    EXPECT_EQ(f.CmdExecute->text(), LoadResString(10000 + 4423));
+    EXPECT_NE(f.MenuFileItem[0]->text(), LoadResString(20000 + 1002));
+    // The shortcut keys stay in both languages.
+    EXPECT_EQ(f.MenuFileItem[0]->shortcut(), QKeySequence(Qt::Key_F3));
+    // SS, SE and SR titles start one pixel further left; their right edges stay.
+    const QRect se = f.SmpTitleLabel[6]->geometry();
+    EXPECT_EQ(se.left(), englishSE.left() - 1);
+    EXPECT_EQ(se.right(), englishSE.right());
+    // The axis caption is centred under the scroll bar whatever its width.
+    const int centre = f.HscGraph->x() + f.HscGraph->width() / 2;
+    EXPECT_LE(std::abs(f.LblCDGraphCaptionH->x() + f.LblCDGraphCaptionH->width() / 2 - centre), 1);
+    EXPECT_NE(f.LblCDGraphCaptionH->x(), englishCaptionLeft);
+}
+
+TEST_F(MainFormTest, LoadRepairsOptionsAndChecksTheStoredSize) {
+    MainForm& f = Start("TLossName=\"   \"\nAdjustWidth=0\nWindowSize=1\n");
+    EXPECT_EQ(model::ByteToStr(st.IniData.TLossName), QStringLiteral("T.Loss(dB)"));
+    EXPECT_EQ(st.IniData.AdjustWidth, 8);
+    EXPECT_EQ(f.EventTbl->TextMatrix(0, 6), QStringLiteral("T.Loss(dB)"));
+    EXPECT_EQ(f.EventZoom->TextMatrix(0, 4), QStringLiteral("T.Loss(dB)"));
+    EXPECT_FALSE(f.MenuSizeItem[0]->isChecked());
+    EXPECT_TRUE(f.MenuSizeItem[1]->isChecked());
+    EXPECT_FALSE(f.MenuSizeItem[2]->isChecked());
+    EXPECT_DOUBLE_EQ(look.SizeFactorX, 1.25);
+}
+
+TEST_F(MainFormTest, UnknownStoredSizeChecksNoItem) {
+    MainForm& f = Start("WindowSize=5\nTLossName=X\nAdjustWidth=99\n");
+    for (QAction* a : f.MenuSizeItem) EXPECT_FALSE(a->isChecked());
+    EXPECT_EQ(model::ByteToStr(st.IniData.TLossName), QStringLiteral("X"));
+    EXPECT_EQ(st.IniData.AdjustWidth, 99);
+}
+
+TEST_F(MainFormTest, ShortWindowGrowsToTheMinimumHeight) {
+    MainForm& f = Make();
+    f.SetHeightTwips(6990);  // 466 pixels, the last whole pixel below 7000 twips
+    ASSERT_EQ(f.HeightTwips(), 6990);
+    f.Initialize();
+    EXPECT_EQ(f.HeightTwips(), 7215);
+}
+
+TEST_F(MainFormTest, WavePictureKeepsFiveToTwoInEverySize) {
+    for (const char* size : {"WindowSize=0\n", "WindowSize=1\n", "WindowSize=2\n"}) {
+        model::Workspace w;
+        mainwindow::MainSettingsState s;
+        ui::WindowLook l;
+        WriteSettings(size);
+        MainForm f(w, s, l);
+        f.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        f.Initialize();
+        const QSize wave = f.Wave->size();
+        EXPECT_EQ((wave.width() - 1) * 2, (wave.height() - 1) * 5) << size;
+        EXPECT_EQ(f.View.Wave.Image.size(), wave) << size;
+        EXPECT_EQ(f.View.Wave2.Image.size(), wave) << size;
+        if (l.SizeMode == 0) {
+            EXPECT_EQ(wave, QSize(501, 201));
+        }
+    }
+}
+
+TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
+    MainForm& f = Make();
+    std::vector<std::pair<bool, int>> cleanups;  // warning flag, BusyFlag(1) meanwhile
+    f.DeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.BusyFlag[1]); };
+    f.Initialize();
+    ASSERT_EQ(cleanups.size(), 1u);
+    EXPECT_TRUE(cleanups[0].first);
+    EXPECT_EQ(cleanups[0].second, -1);  // inside the load step
+    EXPECT_EQ(f.BusyFlag[1], 0);
+    EXPECT_EQ(f.TitleFlag, 0);
+    EXPECT_EQ(f.MustDraw, -1);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C"));
+    EXPECT_EQ(cdcalc::RegisteredGraphData(), f.Dispersion.CDGraphDataPos.data());
+    EXPECT_EQ(cdcalc::RegisteredUnitFlag(), &f.Dispersion.CDUnitFlag);
+    EXPECT_EQ(f.Dispersion.CDGraphDataPos.size(), 35001u);
+    EXPECT_DOUBLE_EQ(f.Dispersion.CustomStartFreq, 196.1);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(f.TabState[i], 3) << i;
+        EXPECT_EQ(f.SSTabWave[i]->Caption(), QString::number(i + 1));
+        EXPECT_EQ(f.SSTabWave[i]->ForeColor(), 0x808080u);
+    }
+    // No trace: the result panels are hidden, the empty grid is drawn.
+    EXPECT_TRUE(f.EventTbl->isHidden());
+    EXPECT_TRUE(f.AutoResult->isHidden());
+    EXPECT_TRUE(f.NowPos->isHidden());
+    EXPECT_FALSE(f.FrmParameter->isHidden());
+    EXPECT_FALSE(f.MenuTopItem[2]->isEnabled());
+    EXPECT_TRUE(f.MenuFileItem[0]->isEnabled());
+    EXPECT_EQ(f.HelpContextID(), 1);
+    EXPECT_EQ(f.View.Wave.Image.pixelColor(0, 0), QColor(Qt::black));       // a grid dot
+    EXPECT_EQ(f.View.Wave.Image.pixelColor(5, 5), QColor(0xC0, 0xC0, 0xC0));  // the background
+    EXPECT_GT(f.EventTblSize[0], 0);
+
+    // A second instance leaves the work folders alone.
+    model::Workspace w2;
+    mainwindow::MainSettingsState s2;
+    ui::WindowLook l2;
+    MainForm second(w2, s2, l2);
+    second.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+    bool called = false;
+    second.DeleteOldWorkFolders = [&](bool) { called = true; };
+    second.Initialize();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(MainFormTest, SplashOnFirstActivationOnlyClosesItselfAfterThreeSeconds) {
+    MainForm& f = Start();
+    f.Activate();
+    auto* splash = f.findChild<mainwindow::AboutBox*>();
+    ASSERT_NE(splash, nullptr);
+    QPointer<mainwindow::AboutBox> guard(splash);
+    EXPECT_TRUE(splash->IsSplash());
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->CmdOK->isHidden());
+    EXPECT_FALSE(splash->AboutLabel[4]->isHidden());
+    EXPECT_FALSE(splash->AboutLabel[5]->isHidden());
+    EXPECT_EQ(splash->AboutLabel[1]->text(), f.BuildDate);
+    EXPECT_EQ(splash->TitleTimer->interval(), 3000);
+    EXPECT_TRUE(splash->TitleTimer->isActive());
+    EXPECT_EQ(f.TitleFlag, 1);
+
+    EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }, 4500));
+    f.Activate();
+    EXPECT_EQ(f.findChild<mainwindow::AboutBox*>(), nullptr);
+}
+
+TEST_F(MainFormTest, AboutShowsOkAndTheAboutTopic) {
+    MainForm& f = Start();
+    f.TitleFlag = 1;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<mainwindow::AboutBox*>(QApplication::activeModalWidget());
+        if (!box) box = f.findChild<mainwindow::AboutBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->IsSplash());
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_FALSE(box->CmdOK->isHidden());
+        EXPECT_EQ(box->CmdOK->text(), QStringLiteral("OK"));
+        EXPECT_TRUE(box->AboutLabel[4]->isHidden());
+        EXPECT_TRUE(box->AboutLabel[5]->isHidden());
+        EXPECT_FALSE(box->TitleTimer->isActive());
+        EXPECT_EQ(mainwindow::HelpContextID(box), 210);
+        checked = true;
+        box->CmdOK->click();
+    });
+    f.MenuHelpItem[1]->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(WaitFor([&] { return f.findChild<mainwindow::AboutBox*>() == nullptr; }, 1000));
+}
+
+TEST_F(MainFormTest, NoToQuitKeepsTheWindowAndWritesNothing) {
+    MainForm& f = Start();
+    mainwindow::RecordingAutomationEvents client;
+    f.IFObject = &client;
+    f.show();
+    platform::MsgBoxScript script;
+    script.Answer(platform::MsgNo).Answer(platform::MsgNo);
+    EXPECT_FALSE(f.close());
+    f.MenuFileItem[14]->trigger();  // File > Exit asks the same question
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(script.Shown().size(), 2u);
+    EXPECT_EQ(script.Shown()[0].Text, QStringLiteral("Quit?"));
+    EXPECT_EQ(script.Shown()[0].Buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(script.Shown()[0].Icon, platform::MsgIcon::Warning);
+    EXPECT_FALSE(QFile::exists(ini));
+    EXPECT_TRUE(client.Raised.empty());
+}
+
+TEST_F(MainFormTest, YesStoresFloatingPlacementsThenWritesAndRaisesExit) {
+    MainForm& f = Start();
+    mainwindow::RecordingAutomationEvents client;
+    f.IFObject = &client;
+    f.show();
+    f.move(90, 60);
+    PlacedWindow full(&st.IniData.FullWaveLeft);
+    PlacedWindow closed(&st.IniData.DiffWaveLeft);
+    full.show();
+    f.FloatWins[ui::kFullWave] = {&full, 1};
+    f.FloatWins[ui::kDiffWave] = {&closed, 0};
+
+    platform::MsgBoxScript script;
+    script.Answer(platform::MsgYes);
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(full.isVisible());
+    EXPECT_EQ(f.FloatWins[ui::kFullWave].ShownFlag, 0);
+
+    const QByteArray text = IniText();
+    EXPECT_TRUE(text.contains("FullWaveLeft=4321")) << text.toStdString();
+    EXPECT_FALSE(text.contains("DiffWaveLeft=4321"));
+    EXPECT_TRUE(text.contains("MainFormLeft=" + QByteArray::number(f.frameGeometry().x() * 15)))
+        << text.toStdString();
+    EXPECT_EQ(client.Raised, (std::vector<std::pair<int, int>>{{mainwindow::kEventExit, 0}}));
+}
+
+TEST_F(MainFormTest, MinimiseHidesTheOpenFloatingWindowsAndRestoreBringsThemBack) {
+    MainForm& f = Start();
+    f.show();
+    QWidget full, event, landmark;
+    for (QWidget* w : {&full, &event}) w->show();
+    f.FloatWins[ui::kFullWave] = {&full, 1};
+    f.FloatWins[ui::kEventWin] = {&event, 1};
+    f.FloatWins[ui::kLMinfo] = {&landmark, 0};  // closed before the minimise
+
+    f.setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(f.MinimizedFlag, -1);
+    EXPECT_FALSE(full.isVisible());
+    EXPECT_FALSE(event.isVisible());
+    f.Activate();  // an activation meanwhile changes nothing
+    EXPECT_FALSE(full.isVisible());
+
+    f.setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(f.MinimizedFlag, 0);
+    EXPECT_TRUE(full.isVisible());
+    EXPECT_TRUE(event.isVisible());
+    EXPECT_TRUE(full.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(landmark.isVisible());
+}
+
+TEST_F(MainFormTest, ScreenSizeItemStoresTheSizeForTheNextStart) {
+    MainForm& f = Start();
+    platform::MsgBoxScript script;
+    f.MenuSizeItem[0]->trigger();
+    EXPECT_EQ(st.IniData.WindowSize, 2);
+    EXPECT_TRUE(f.MenuSizeItem[0]->isChecked());
+    EXPECT_FALSE(f.MenuSizeItem[2]->isChecked());
+    EXPECT_DOUBLE_EQ(look.SizeFactorX, 1.0);  // the window keeps its size until then
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].Text,
+              QStringLiteral("This screen size becomes availale when the software is restarted"));
+    EXPECT_EQ(script.Shown()[0].Icon, platform::MsgIcon::None);
+}
+
+TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
+    static bool installed = false;
+    if (!installed) mainwindow::InstallHelpKey(*qApp);
+    installed = true;
+    MainForm& f = Start();
+    f.show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(f.EventTbl, &press);
+    ASSERT_NE(mainwindow::OpenHelpWindow(), nullptr);
+    EXPECT_EQ(mainwindow::OpenHelpWindow()->Context(), 1);
+    EXPECT_TRUE(mainwindow::OpenHelpWindow()->windowTitle().contains(QStringLiteral("main window")));
+    mainwindow::CloseHelp();
+    EXPECT_TRUE(WaitFor([] { return mainwindow::OpenHelpWindow() == nullptr; }, 1000));
+}
+
+TEST_F(MainFormTest, MouseOverTheBareWindowShowsOutOfRange) {
+    MainForm& f = Start();
+    f.show();
+    f.NowPos->show();
+    f.NowPos->setText(QStringLiteral("1.234km"));
+    QWidget* client = f.centralWidget();
+    QMouseEvent drag(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(client, &drag);
+    EXPECT_EQ(f.NowPos->text(), QStringLiteral("1.234km"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(client, &move);
+    EXPECT_EQ(f.NowPos->text(), QStringLiteral("Out of Range"));
+}
+
+TEST_F(MainFormTest, ClosingWhileMaximisedKeepsTheStoredPosition) {
+    MainForm& f = Start("MainFormLeft=1500\nMainFormTop=750\n");
+    f.show();
+    f.setWindowState(Qt::WindowMaximized);
+    platform::MsgBoxScript script;
+    script.Answer(platform::MsgYes);
+    EXPECT_TRUE(f.close());
+    const QByteArray text = IniText();
+    EXPECT_TRUE(text.contains("MainFormLeft=1500")) << text.toStdString();
+    EXPECT_TRUE(text.contains("MainFormTop=750")) << text.toStdString();
+}
+
+TEST_F(MainFormTest, ActivationPutsFloatingWindowsOnTopOnlyOnceABatchHasRun) {
+    MainForm& f = Start();
+    f.TitleFlag = 1;  // the splash has been shown
+    f.show();
+    QWidget full;
+    full.show();
+    f.FloatWins[ui::kFullWave] = {&full, 1};
+    auto onTop = [&] { return full.windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+
+    f.Activate();
+    EXPECT_FALSE(onTop());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 400), QPointF(5, 400), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(f.centralWidget(), &press);  // a click on the free area
+    EXPECT_TRUE(onTop());
+
+    full.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    f.ActiveFrontFlag = -1;
+    f.Activate();
+    EXPECT_TRUE(onTop());
+}
