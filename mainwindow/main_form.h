@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/ui/floating_windows.h"
+#include "core/view/event_table.h"
 #include "core/view/wave_view.h"
 #include "mainwindow/core/grid_layout.h"
 
@@ -96,6 +97,65 @@ public:
     void InitGridLayout();
     void SetControlFonts();
     void ChildWinUnloadAll();
+
+    // ---- Opening, clearing and saving traces (open_traces.cpp,
+    // close_traces.cpp, save_traces.cpp, wave_display.cpp) ----
+    // File > Open of the eight slots; in the multi-fibre mode the many-file
+    // open instead. FileOpen is the automation's open of one file into one
+    // slot: 0 opened, 1 folder too long, 2 name too long, 3 not read (also
+    // for a slot outside 0..7, which changes nothing).
+    void Menu_Open();
+    void OpenMultiFiber();
+    int FileOpen(const QString& path, int slot);
+    // Closing one slot, the trace-tab popup's items, the length test of a
+    // chosen folder and name (0 fits, 1 refused after its message).
+    void CloseWave(int slot);
+    void MenuFilePopupItem_Click(int index);
+    int CheckPathLength(const QString& folder, const QString& name, int kind);
+    // File > Save and Save As (the multi-fibre Save As: Menu_SaveasMulti).
+    void Menu_Save();
+    void Menu_Saveas();
+    void Menu_SaveasMulti();
+    // The full refresh after traces were loaded or another one selected, and
+    // the screen refresh it ends with.
+    void WaveDisplay();
+    void DispScreen();
+    // The automation's words while FileOpen runs.
+    bool bIFFileOpen = false;
+    QString IFFileDir;  // with its final "/"
+    QString IFFileName;
+    std::int16_t IFWaveNo = 0;
+    std::int16_t IFOpenResult = 0;
+    // The dispersion graph's start values, set again by every open.
+    double CDScaleStep = 40.0;
+    double CDScaleStart = 1300.0;
+    double CDMarkerWave = 1550.0;
+    // Windows and routines of other parts of the program that these commands
+    // hand over to; one that is not set does nothing. The dispersion-set
+    // read and write return the file library's result codes; not set, a
+    // dispersion set is not readable (-16) and not written (-9).
+    std::function<void()> ShowManyFileOpen;  // the many-file open window, modal
+    std::function<void()> ReSearchAllFiber;
+    std::function<void()> ShowSaveAs100;                     // the file-set destination window, modal
+    std::function<void(const QString& folder)> SaveFiberSet;  // writes every fibre into the folder
+    std::function<void(const QStringList& paths, const std::vector<int>& traceSlots, int count)> ShowSaveTextDlg;
+    std::function<int()> DataFileReadCDM;
+    std::function<int()> DataFileWriteCDM;
+
+    // ---- Event table, event order and selection (event_grids.cpp) ----
+    // The order of the current trace's events and the mix table of its
+    // group; the event table (or multi-fibre list) in EventTbl and the
+    // auto-zoom grids; an event chosen from a row of EventTbl or from a
+    // position on the waveform with a mouse button (1 left, 2 right).
+    // EventHooks holds the other windows' steps after a new current event.
+    view::EventTableEnv EventGridEnv();
+    void MakeEventList();
+    void DispEventTable();
+    void DispEventTable100();
+    void SelectEventRow();
+    void SelectEventAtPos(std::int32_t position, int button);
+    void DispZoomResult();
+    view::EventTableHooks EventHooks;
 
     // Outside links. The work-folder clean-up of the report jobs (its
     // argument: show warnings) and the automation client, when there is one.

@@ -152,6 +152,8 @@ void MainForm::ConnectMenus() {
         connect(MenuSizeItem[i], &QAction::triggered, this, [this, i] { MenuSizeItem_Click(i); });
     for (int i = 0; i < static_cast<int>(MenuHelpItem.size()); ++i)
         connect(MenuHelpItem[i], &QAction::triggered, this, [this, i] { MenuHelpItem_Click(i); });
+    for (int i = 0; i < static_cast<int>(MenuFilePopupItem.size()); ++i)
+        connect(MenuFilePopupItem[i], &QAction::triggered, this, [this, i] { MenuFilePopupItem_Click(i); });
 }
 
 void MainForm::MenuTopItem_Click(int index) {
@@ -160,7 +162,15 @@ void MainForm::MenuTopItem_Click(int index) {
 }
 
 void MainForm::MenuFileItem_Click(int index) {
-    if (index == 14) Menu_Exit();
+    const bool multiFiber = Ws.SelState.DispMode[0] == model::ModeMultiFiber;
+    switch (index) {
+    case 0: multiFiber ? OpenMultiFiber() : Menu_Open(); break;
+    case 1: Menu_Save(); break;
+    case 2: multiFiber ? Menu_SaveasMulti() : Menu_Saveas(); break;
+    case 6: CloseWave(Ws.SelState.CurWave[0]); break;
+    case 14: Menu_Exit(); break;
+    default: break;
+    }
 }
 
 void MainForm::MenuHelpItem_Click(int index) {

@@ -25,19 +25,20 @@ struct SorExtras {
     std::int16_t FiberType;     // ITU-T number, 0 unknown
     char DistUnits[2];
     char TraceType[2];
-    std::int32_t UserOffset;      // 100 ps one-way, as in the file
+    std::int32_t UserOffset;      // 100 ps one-way, as in the file (the record's ZeroOffset)
     std::int32_t UserOffsetDist;  // file distance units x10
     std::int32_t AcqOffsetDist;
     std::int32_t AcqRangeDist;
     std::int32_t Window[4];
-    std::int32_t LossMarker[2];  // end-to-end loss markers, 100 ps one-way
-    std::int32_t OrlMarker[2];
+    std::int32_t LossMarker[2];  // end-to-end loss markers, 100 ps one-way from the zero point, as in the file
+    std::int32_t OrlMarker[2];   // total-return-loss markers, the same
     std::uint16_t AvgTimeRaw;    // averaging time as stored
     std::uint16_t ActualWlRaw;   // actual wavelength as stored
     std::int32_t AvgTimeRead;    // AverageTime it was read as
     std::int32_t ActualWlRead;   // ActualWavelength it was read as
     std::uint8_t ChecksumState;
-    std::uint8_t Reserved[127 - 81];
+    std::int32_t ZeroTime;  // the file's zero point, 100 ps one-way from the front panel
+    std::uint8_t Reserved[127 - 85];
 };
 #pragma pack(pop)
 static_assert(sizeof(SorExtras) <= 128);

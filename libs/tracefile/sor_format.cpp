@@ -152,6 +152,15 @@ std::int32_t TimeToPos(std::int64_t t) {
 
 std::int32_t PosToTime(std::int64_t p) { return model::RoundToInt32(static_cast<double>(p) / kTimeToPos); }
 
+// A file time counted from the zero point as a record position, and back.
+std::int32_t TimeToPosFrom(std::int32_t zeroPos, std::int64_t t) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(zeroPos + static_cast<std::int64_t>(TimeToPos(t)), -2147483646, 2147483646));
+}
+std::int32_t PosToTimeFrom(std::int32_t zeroPos, std::int32_t pos) {
+    return PosToTime(static_cast<std::int64_t>(pos) - zeroPos);
+}
+
 // One-way distance in km of a position span with the record's IOR.
 double PosToKm(double pos, std::int32_t ior) {
     const double n = ior > 0 ? ior / 1e6 : kDefaultGroupIndex / 1e5;
@@ -161,6 +170,22 @@ double PosToKm(double pos, std::int32_t ior) {
 // Loss of the section before an event from the stored lead-in attenuation.
 std::int32_t SectionLossFromAtten(std::int16_t atten, std::int32_t length, std::int32_t ior) {
     return model::RoundToInt32(atten * PosToKm(length, ior));
+}
+
+std::int32_t ClampI32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// A one-way time (100 ps) as a file distance: ten times the distance in the
+// file's units (metres where they are unknown).
+std::int32_t FileDistance(std::int64_t t, std::int32_t ior, const char units[2]) {
+    const double n = ior > 0 ? ior / 1e6 : kDefaultGroupIndex / 1e5;
+    const double metres = static_cast<double>(t) * 1e-10 * 299792458.0 / n;
+    double unit = 1.0;
+    const std::string_view u(units, 2);
+    if (EqualsNoCase(u, "km")) unit = 1000.0;
+    else if (EqualsNoCase(u, "mi")) unit = 1609.344;
+    else if (EqualsNoCase(u, "kf")) unit = 304.8;
+    else if (EqualsNoCase(u, "ft")) unit = 0.3048;
+    return model::RoundToInt32(metres / unit * 10.0);
 }
 
 std::uint16_t ClampU16(std::int64_t v) { return static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 65535)); }
@@ -320,6 +345,7 @@ void ReadEvents(const Span& s, int version, std::vector<RawEvent>& events, Summa
 }
 
 void ReadLandmarks(const Span& s, TraceRecord& rec) {
+    const std::int32_t zero = rec.ZeroOffset;
     ByteReader r(s.Data, s.Size);
     const int count = r.I16();
     int stored = 0;
@@ -327,7 +353,7 @@ void ReadLandmarks(const Span& s, TraceRecord& rec) {
         model::LandmarkEntry l{};
         l.LandmarkNo = r.I16();
         const std::string_view code = r.Fixed(2);
-        l.Position = TimeToPos(r.I32());
+        l.Position = TimeToPosFrom(zero, r.I32());
         l.EventNo = r.I16();
         l.Longitude = r.I32();
         l.Latitude = r.I32();
@@ -353,9 +379,10 @@ struct Segment {
     double FirstPos = 0;
 };
 
-// Builds the sampling table for `points` file points kept every `step`-th.
-bool BuildSampling(const Fxd& f, std::int64_t points, std::int64_t step, TraceRecord& rec) {
-    const double start = static_cast<double>(f.AcqOffset) * kTimeToPos;
+// Builds the sampling table for `points` file points kept every `step`-th,
+// the first of them `firstTime` (one-way, 100 ps) from the front panel.
+bool BuildSampling(const Fxd& f, std::int64_t firstTime, std::int64_t points, std::int64_t step, TraceRecord& rec) {
+    const double start = static_cast<double>(firstTime) * kTimeToPos;
     std::vector<Segment> segs;
     std::int64_t idx = 0;
     double pos = start;
@@ -503,6 +530,40 @@ int AverageTimeDivisor(const TraceRecord& rec, const SorMap* map, const RawBlock
     return 10;
 }
 
+// Where the time axes of a file begin, one-way in 100 ps from the front
+// panel: the first data point and the zero point that event, marker and
+// landmark times count from.
+//
+// By the standard the first point lies at the acquisition offset (AO) and
+// the zero point at the user offset (UO): a trace that begins inside the
+// instrument has a negative AO, and a launch fibre before the fibre under
+// test is a positive UO. The writer that adds the "ExfoNew..." proprietary
+// block differs when the front-panel offset (FPO) is not 0: it cuts the
+// lead-in points (FPO of them in time) from the start of the trace and adds
+// FPO to the event times, but leaves AO and UO as the instrument stored
+// them. Its points therefore begin at AO + FPO and its events count from
+// UO - FPO.
+struct TimeAxes {
+    std::int64_t FirstPoint;
+    std::int64_t Zero;
+};
+
+bool CutsLeadIn(const SorMap* map, const RawBlocks* kept) {
+    auto cutter = [](std::string_view name) { return StartsWithNoCase(name, "ExfoNew"); };
+    if (map)
+        for (const MapEntry& b : map->Blocks)
+            if (cutter(b.Name)) return true;
+    if (kept)
+        for (const RawBlock& b : *kept)
+            if (cutter(b.Name)) return true;
+    return false;
+}
+
+TimeAxes AxesOf(std::int32_t ao, std::int32_t uo, std::int32_t fpo, bool cutsLeadIn) {
+    const std::int64_t shift = cutsLeadIn ? fpo : 0;
+    return {ao + shift, uo - shift};
+}
+
 std::int32_t ActualWavelengthOf(std::uint16_t raw) {
     // 0.1 nm by the standard; some instruments store whole nanometres.
     if (raw == 0) return 0;
@@ -611,11 +672,11 @@ void FillEvents(const std::vector<RawEvent>& events, const Summary& sum, bool ha
         const RawEvent& f = events[i];
         model::EventEntry& e = rec.Events[i];
         e.EventNo = static_cast<std::int16_t>(i + 1);
-        const std::int32_t pos = TimeToPos(f.Time);
+        const std::int32_t pos = TimeToPosFrom(rec.ZeroOffset, f.Time);
         e.Position[0] = pos;
         bool anyMarker = false;
         for (int k = 0; k < 5; ++k) anyMarker |= f.HasMarkers && f.Markers[k] != 0;
-        for (int k = 0; k < 5; ++k) e.Position[k + 1] = anyMarker ? TimeToPos(f.Markers[k]) : pos;
+        for (int k = 0; k < 5; ++k) e.Position[k + 1] = anyMarker ? TimeToPosFrom(rec.ZeroOffset, f.Markers[k]) : pos;
         e.SpliceLoss = f.Loss;
         e.ReturnLoss = (f.Refl == 0 || f.Refl == INT32_MIN) ? kNoValue : -f.Refl;
         e.EventType = EventTypeOf(f);
@@ -785,7 +846,13 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     if (filePoints > 0 && f.PulseCount == 0) return kErrNotReadable;
     const std::int64_t step = (filePoints + model::kPointRowLength - 1) / model::kPointRowLength;
     const std::int64_t kept = filePoints > 0 ? (filePoints + step - 1) / step : 0;
-    if (!BuildSampling(f, filePoints, std::max<std::int64_t>(step, 1), rec)) return kErrNotReadable;
+    // The points, the events and the zero cursor on one axis: positions from
+    // the front panel, with the file's zero point as the zero offset so that
+    // distances from it are the distances the file gives.
+    const TimeAxes axes = AxesOf(f.AcqOffset, x.UserOffset, f.FrontPanel, CutsLeadIn(&map, nullptr));
+    if (!BuildSampling(f, axes.FirstPoint, filePoints, std::max<std::int64_t>(step, 1), rec)) return kErrNotReadable;
+    rec.ZeroOffset = TimeToPos(axes.Zero);
+    x.ZeroTime = ClampI32(axes.Zero);
     rec.PointCount = static_cast<std::int32_t>(kept);
     rec.HasWaveData = kept > 0 ? 1 : 0;
     rec.PulseWidthCount = std::min(f.PulseCount, model::kMaxPulseWidths);
@@ -809,10 +876,10 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     Summary sum;
     if (key.Present) ReadEvents(key, v, events, sum);
     FillEvents(events, sum, key.Present, rec);
-    std::memcpy(x.LossMarker, &sum.LossM1, 4);
-    std::memcpy(x.LossMarker + 1, &sum.LossM2, 4);
-    std::memcpy(x.OrlMarker, &sum.OrlM1, 4);
-    std::memcpy(x.OrlMarker + 1, &sum.OrlM2, 4);
+    x.LossMarker[0] = sum.LossM1;
+    x.LossMarker[1] = sum.LossM2;
+    x.OrlMarker[0] = sum.OrlM1;
+    x.OrlMarker[1] = sum.OrlM2;
 
     // The checksum covers every byte before its value; it is only reported.
     if (const MapEntry* c = found[static_cast<int>(Std::Cksum)]) {
@@ -920,6 +987,17 @@ std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* 
     const std::int32_t eventCount = std::clamp<int>(rec.EventCount, 0, model::kMaxEvents);
     const std::int32_t landmarkCount = std::clamp<std::int32_t>(rec.LandmarkCount, 0, model::kMaxLandmarks);
 
+    // The inverse of the reader's time axes: AO from the first point, UO from
+    // the zero offset, every other time counted from the zero offset. The
+    // blocks written back decide the writer's convention on the next read.
+    const std::int32_t zero = rec.ZeroOffset;
+    const std::int32_t frontPanel = PosToTime(rec.FrontPanelOffset);
+    const std::int64_t shift = CutsLeadIn(nullptr, kept.get()) ? frontPanel : 0;
+    const std::int32_t acqOffset = ClampI32(PosToTime(rec.StartPos) - shift);
+    const std::int32_t userOffset = ClampI32(PosToTime(zero) + shift);
+    std::int32_t userOffsetDist = x.UserOffsetDist;
+    if (!hasX || userOffset != x.UserOffset) userOffsetDist = FileDistance(userOffset, rec.IOR, x.DistUnits);
+
     struct Block {
         std::string Name;
         std::uint16_t Revision;
@@ -946,8 +1024,8 @@ std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* 
         w.CStr(FieldText(rec.TermLocation));
         w.CStr(FieldText(rec.CableCode, 60));
         w.Fixed(FieldText(rec.DataFlag), 2);
-        w.I32(x.UserOffset);
-        w.I32(x.UserOffsetDist);
+        w.I32(userOffset);
+        w.I32(userOffsetDist);
         w.CStr(FieldText(rec.Operator));
         w.CStr(CommentText(rec));
     }
@@ -968,7 +1046,7 @@ std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* 
         w.U16(hasX && rec.ActualWavelength == x.ActualWlRead ? x.ActualWlRaw
                                                              : ClampU16(model::RoundToInt32(rec.ActualWavelength / 100.0)));
         const std::vector<OutSegment> segs = OutSegments(rec, points);
-        w.I32(PosToTime(rec.StartPos));
+        w.I32(acqOffset);
         w.I32(x.AcqOffsetDist);
         w.I16(static_cast<std::int16_t>(segs.size()));
         for (const OutSegment& s : segs) w.I16(s.Pulse);
@@ -982,7 +1060,7 @@ std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* 
                                                        : ClampU16(static_cast<std::int64_t>(rec.AverageTime) * divisor));
         w.I32(PosToTime(rec.AcqRange));
         w.I32(x.AcqRangeDist);
-        w.I32(PosToTime(rec.FrontPanelOffset));
+        w.I32(frontPanel);
         w.U16(ClampU16(rec.NoiseFloor));
         w.I16(ClampI16(rec.NoiseFloorScale));
         w.U16(ClampU16(rec.PowerOffset));
@@ -1000,7 +1078,7 @@ std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* 
             const model::EventEntry& e = rec.Events[i];
             const EventExtras ex = LoadEventExtras(e);
             w.I16(static_cast<std::int16_t>(i + 1));
-            w.I32(PosToTime(e.Position[0]));
+            w.I32(PosToTimeFrom(zero, e.Position[0]));
             // Lead-in attenuation: the stored value while the section is still
             // the one it was read with, else from the section's loss.
             std::int16_t atten = 0;
@@ -1041,15 +1119,20 @@ std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* 
             const bool techValid = ex.Technique[0] > ' ' && ex.Technique[0] < 0x7F && ex.Technique[1] > ' ' &&
                                    ex.Technique[1] < 0x7F;
             w.Fixed(techValid ? std::string(ex.Technique, 2) : std::string("LS"), 2);
-            for (int k = 1; k <= 5; ++k) w.I32(PosToTime(e.Position[k]));
+            for (int k = 1; k <= 5; ++k) w.I32(PosToTimeFrom(zero, e.Position[k]));
             w.CStr(FieldText(e.Comment));
         }
         w.I32(rec.TotalLoss == kNoValue ? 0 : rec.TotalLoss);
-        w.I32(x.LossMarker[0]);
-        w.I32(x.LossMarker[1]);
+        // Summary markers as read, moved with the zero point when the zero
+        // offset was moved since (values the record could not hold as
+        // positions stay as they were); else at the zero point.
+        const std::int64_t moved = hasX ? static_cast<std::int64_t>(x.ZeroTime) - PosToTime(zero) : 0;
+        auto marker = [&](std::int32_t t) { return hasX ? ClampI32(t + moved) : 0; };
+        w.I32(marker(x.LossMarker[0]));
+        w.I32(marker(x.LossMarker[1]));
         w.U16(rec.TORLFlag != 0 && rec.TotalReturnLoss != kNoValue ? ClampU16(rec.TotalReturnLoss) : 0);
-        w.I32(x.OrlMarker[0]);
-        w.I32(x.OrlMarker[1]);
+        w.I32(marker(x.OrlMarker[0]));
+        w.I32(marker(x.OrlMarker[1]));
     }
     if (landmarkCount > 0) {  // LnkParams
         ByteWriter w(add("LnkParams"));
@@ -1058,7 +1141,7 @@ std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* 
             const model::LandmarkEntry& l = rec.Landmarks[i];
             w.I16(l.LandmarkNo);
             w.Fixed(FieldText(l.Code), 2);
-            w.I32(PosToTime(l.Position));
+            w.I32(PosToTimeFrom(zero, l.Position));
             w.I16(l.EventNo);
             w.I32(l.Longitude);
             w.I32(l.Latitude);

@@ -8,6 +8,16 @@
 //  - ".dat": the program's own container of one to four whole records with
 //    their point rows, protected by a CRC-32.
 //
+// Positions of a ".sor" trace: the points, the events with their markers,
+// the landmarks and the summary markers lie on one axis, positions from the
+// instrument's front panel. The first point lies at the acquisition offset;
+// the file's zero point, from which its event, marker and landmark times
+// count (the user offset: the end of a launch fibre), becomes ZeroOffset,
+// so that distances from the zero offset are the distances the file gives.
+// The writer inverts this: the user offset is written from ZeroOffset and
+// every time counted from it. (One writer of re-saved files counts its
+// offsets differently; sor_format.cpp handles it.)
+//
 // File kinds set in TraceRecord::FileKind after a read and accepted by the
 // writers: 4 ".dat" trace, 1 ".dat" print-mode trace, 5 ".sor" trace,
 // 13 ".sor" written by this program with a block that carries the record's

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "libs/tracestore/mix_table.h"
+
 namespace tracestore {
 namespace {
 
@@ -27,6 +29,7 @@ void d_ini_commem() {
     a.Reg.fill(Registration{});
     for (auto& w : a.Work) w = SearchWork{};
     a.CdGraph = 0;
+    SetMixTable({});
 }
 
 int dg_cdSelectGraph(int kind, int flag) {

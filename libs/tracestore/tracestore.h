@@ -31,6 +31,9 @@ struct SearchWork {
     // Cumulative loss in 0.001 dB at each point, counted from the zero offset.
     std::vector<std::int32_t> ZeroTable;
     std::int32_t ZeroTableOffset = 0;  // the zero offset the table was built for
+    // Fingerprint of the event table and points the zero table was built
+    // from; a different one means the table must be built again.
+    std::uint64_t ZeroTableKey = 0;
 };
 
 // Initialises the shared area: forgets every registration and work area.

@@ -61,20 +61,20 @@ struct ScaleRun {
 struct SorBuilder {
     std::vector<std::pair<std::string, Bytes>> Blocks;
 
-    SorBuilder& Gen(const std::string& op = "op", const std::string& comment = "") {
+    SorBuilder& Gen(const std::string& op = "op", const std::string& comment = "", std::int32_t userOffset = 0) {
         Bytes g;
         g.Fix("EN").Str("cable").Str("fibre").I16(652).I16(1550).Str("A").Str("B").Str("code").Fix("BC");
-        g.I32(0).I32(0).Str(op).Str(comment);
+        g.I32(userOffset).I32(0).Str(op).Str(comment);
         Blocks.emplace_back("GenParams", g);
         return *this;
     }
-    SorBuilder& Fxd(const std::vector<PulseSpec>& pulses, std::int32_t acqOffset = 0) {
+    SorBuilder& Fxd(const std::vector<PulseSpec>& pulses, std::int32_t acqOffset = 0, std::int32_t frontPanel = 0) {
         Bytes f;
         f.U32(1600000000).Fix("km").U16(15500).I32(acqOffset).I32(0).I16(static_cast<std::int16_t>(pulses.size()));
         for (const auto& p : pulses) f.I16(p.Pulse);
         for (const auto& p : pulses) f.I32(p.Spacing);
         for (const auto& p : pulses) f.I32(p.Points);
-        f.I32(146800).I16(810).I32(1000).U16(300).I32(200000).I32(0).I32(0);
+        f.I32(146800).I16(810).I32(1000).U16(300).I32(200000).I32(0).I32(frontPanel);
         f.U16(20000).I16(1000).U16(0).U16(200).U16(55000).U16(3000).Fix("ST");
         for (int i = 0; i < 4; ++i) f.I32(0);
         Blocks.emplace_back("FxdParams", f);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "core/model/text_fields.h"
 #include "libs/tracefile/record_extras.h"
@@ -155,7 +156,8 @@ TEST_F(SorFixtures, EveryFileReadsWithItsReferenceValues) {
             SCOPED_TRACE(i + 1);
             const model::EventEntry& e = r.Events[i];
             const RefEvent& x = ref.EventList[static_cast<std::size_t>(i)];
-            EXPECT_NEAR(tftest::PosToKm(e.Position[0], r.IOR), x.Km, 0.00006);
+            // The program shows distances from the zero offset.
+            EXPECT_NEAR(tftest::PosToKm(e.Position[0] - r.ZeroOffset, r.IOR), x.Km, 0.00006);
             EXPECT_NEAR(e.SpliceLoss / 1000.0, x.LossDb, 0.0005);
             if (x.ReflDb == 0.0 || x.ReflDb < -2000000.0)
                 EXPECT_EQ(e.ReturnLoss, kNoValue);
@@ -174,6 +176,41 @@ TEST_F(SorFixtures, EveryFileReadsWithItsReferenceValues) {
         const bool valid = ref.Checksum.startsWith(QLatin1String("CCITT-FALSE ok"));
         EXPECT_EQ(x.ChecksumState, valid ? tracefile::detail::kCksumValid : tracefile::detail::kCksumInvalid);
     }
+}
+
+// The stored events sit on the trace: every clear reflection the
+// instrument reported (stronger than -65 dB) has its peak within a pulse
+// after the event's position. This holds only when the points, the events
+// and the zero offset share one axis (user offsets, acquisition offsets
+// and the writer that cuts the lead-in).
+TEST_F(SorFixtures, StoredReflectionsSitOnTheirPeaks) {
+    tftest::RegisteredSlot slot(0);
+    int checked = 0;
+    for (const auto& [name, ref] : refs_) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(Read(name, slot), 0);
+        const model::TraceRecord& r = slot.Rec();
+        const model::SamplingSegment& s = r.Sampling.Segments[0];
+        const double pulse = std::max(2.0, 10.0 * r.PulseWidth / s.Interval);  // points
+        const int w = static_cast<int>(std::ceil(pulse));
+        auto level = [&](int i) { return static_cast<int>(slot.Rows16()[i]); };
+        for (int k = 0; k < r.EventCount; ++k) {
+            const model::EventEntry& e = r.Events[k];
+            const bool reflective = e.EventType == 1 || e.EventType == 2 || e.EventType == 4;
+            if (!reflective || e.ReturnLoss == kNoValue || e.ReturnLoss <= 0 || e.ReturnLoss > 65000) continue;
+            const int i = static_cast<int>(std::lround((e.Position[0] - s.FirstPos) / s.Interval));
+            if (i < 3 * w || i + 2 * w >= r.PointCount) continue;
+            std::vector<int> before;
+            for (int j = i - 5 * w; j <= i - 2 * w; ++j)
+                if (j >= 0) before.push_back(level(j));
+            std::nth_element(before.begin(), before.begin() + static_cast<long>(before.size() / 2), before.end());
+            int top = 0;
+            for (int j = i - 2; j <= i + 2 * w; ++j) top = std::max(top, level(j));
+            EXPECT_GT(top - before[before.size() / 2], 300) << "event " << k + 1;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 50);
 }
 
 // Values beyond the event table, checked on files whose sources publish them.

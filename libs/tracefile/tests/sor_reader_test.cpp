@@ -85,6 +85,49 @@ TEST_F(SorReader, SeveralPulseWidthsAndScaleFactors) {
     EXPECT_EQ(std::memcmp(back.Rows16(), slot.Rows16(), model::kPointRowLength * 2), 0);
 }
 
+// The points, the events and the zero offset on one axis from the front
+// panel: the first point at the acquisition offset, the zero offset at the
+// user offset that event times count from. The writer that cuts the lead-in
+// points (it adds its own block) counts both a front-panel offset later.
+TEST_F(SorReader, OffsetsPutPointsAndEventsOnOneAxis) {
+    struct Case {
+        const char* what;
+        bool cutsLeadIn;
+        std::int32_t firstTime, zeroTime;
+    } const cases[] = {{"standard", false, -300, 5000}, {"lead-in cut", true, 0, 4700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SorBuilder b;
+        b.Gen("op", "", 5000).Fxd({{100, 20000, 400}}, -300, 300);
+        b.Events({{1000, 300, -45000, "1F9999"}, {-200, 100, 0, "0F9999"}}, 400, 0);
+        b.Points({{1000, Ramp(400, 1000, 1)}});
+        if (c.cutsLeadIn) b.Raw("ExfoNewProprietaryBlock 01", {1, 2, 3});
+        tftest::RegisteredSlot slot(0), back(1);
+        ASSERT_EQ(ReadBytes(b.Build(), slot), 0);
+        model::TraceRecord& r = slot.Rec();
+        EXPECT_EQ(r.StartPos, std::lround(c.firstTime * kTimeToPos));
+        EXPECT_EQ(r.ZeroOffset, std::lround(c.zeroTime * kTimeToPos));
+        EXPECT_EQ(r.Events[0].Position[0] - r.ZeroOffset, std::lround(1000 * kTimeToPos));
+        EXPECT_EQ(r.Events[1].Position[0] - r.ZeroOffset, std::lround(-200 * kTimeToPos));
+        EXPECT_EQ(r.FiberEndPos, kNoValue);
+
+        // Written and read again: the same axis.
+        ASSERT_EQ(WriteAndRead(slot, back, tracefile::kKindSor), 0);
+        EXPECT_EQ(back.Rec().StartPos, r.StartPos);
+        EXPECT_EQ(back.Rec().ZeroOffset, r.ZeroOffset);
+        EXPECT_EQ(back.Rec().Events[0].Position[0], r.Events[0].Position[0]);
+
+        // A zero offset the user moved is the file's new user offset; the
+        // events stay where they are on the trace.
+        r.ZeroOffset = 0;
+        ASSERT_EQ(WriteAndRead(slot, back, tracefile::kKindSor, "moved.sor"), 0);
+        EXPECT_EQ(back.Rec().ZeroOffset, 0);
+        EXPECT_EQ(back.Rec().StartPos, r.StartPos);
+        EXPECT_NEAR(back.Rec().Events[0].Position[0], r.Events[0].Position[0], 1);
+        EXPECT_NEAR(back.Rec().Events[1].Position[0], r.Events[1].Position[0], 1);
+    }
+}
+
 // More points than a row holds: every k-th point is kept, the positions follow.
 TEST_F(SorReader, LongTraceIsThinnedToFitTheRow) {
     const int n = 120001;  // three points to one

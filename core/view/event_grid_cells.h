@@ -1,0 +1,38 @@
+// Small helpers the event grids share: number and value texts, heading
+// alignment, the current-event highlight and keeping a row in view.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace view {
+
+struct EventOrderState;
+
+namespace cells {
+
+inline constexpr std::uint32_t kWhite = 0xFFFFFF;
+// Data rows the event table shows at once.
+inline constexpr int kVisibleRows = 6;
+
+// n in the format "00": at least two digits, a minus sign in front.
+QString Num00(int n);
+// " " + text + " ".
+QString Padded(const QString& text);
+// Heading row 0 of column c centred.
+void CentreHeading(platform::FlexGrid& g, int c);
+// Columns 1 .. lastCol of row: their backgrounds saved in SelRowBackColors,
+// then painted in the selection colour with white text. Column 0 stays.
+void HighlightRow(platform::FlexGrid& g, EventOrderState& ev, int row, int lastCol);
+// Columns 1 .. lastCol of row get their saved backgrounds back (and, with
+// restoreFore, the grid's text colour).
+void RestoreRow(platform::FlexGrid& g, const EventOrderState& ev, int row, int lastCol, bool restoreFore);
+// Scrolls so that row lies among the six rows shown (grids of more than six rows).
+void KeepRowInView(platform::FlexGrid& g, int row);
+
+}  // namespace cells
+}  // namespace view

@@ -1,0 +1,87 @@
+// The grids under the waveform: the event table (or the mix event table of
+// a group), the multi-fibre event list and the two auto-zoom result grids,
+// and the selection of an event from a row or from the waveform.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class QAbstractButton;
+class QPixmap;
+class QWidget;
+
+namespace model {
+class Workspace;
+struct EventEntry;
+struct SettingsBlock;
+}  // namespace model
+namespace platform {
+class FlexGrid;
+}
+
+namespace view {
+
+struct EventOrderState;
+class MixTableLibrary;
+
+// Steps of other windows after a new current event: the Prior/Next
+// buttons, the markers from the event, the marker positions with the
+// overlay, and the floating event window (called with 4); and the current
+// event's comment under the auto-zoom grids. One left empty is skipped.
+struct EventTableHooks {
+    std::function<void()> SetPriorNextState;
+    std::function<void()> SetMarkerFromEvent;
+    std::function<void()> DispMarkerPosition;
+    std::function<void(int)> EventWinRefresh;
+    std::function<void()> DispEventComment;
+};
+
+// What the grid routines read and write. The grids and controls belong to
+// the main window; a control left nullptr is skipped.
+struct EventTableEnv {
+    model::Workspace& Ws;
+    EventOrderState& Ev;
+    const model::SettingsBlock& Ini;
+    MixTableLibrary& Lib;
+    double SizeFactorX = 1.0;
+
+    platform::FlexGrid* EventTbl = nullptr;
+    platform::FlexGrid* EventZoom = nullptr;
+    platform::FlexGrid* ZoomResult = nullptr;
+    // The multi-fibre item frame (its "Tag" property holds the chosen item),
+    // the T.Loss option button, and the marker-position frames the list hides.
+    QWidget* EventItem = nullptr;
+    QAbstractButton* OptItem2 = nullptr;
+    QWidget* MakPos2 = nullptr;
+    QWidget* MakPos6 = nullptr;
+    QWidget* MsgParent = nullptr;
+
+    EventTableHooks Hooks;
+};
+
+// Fills EventTbl: headings, one row per shown event (or shown mix row in
+// the Mix Event Table state), pictures, warning colours and the highlight
+// of the current event. In multi-fibre mode fills the multi-fibre list.
+// The grid must already have shown rows + 1 rows.
+void DispEventTable(EventTableEnv& env);
+
+// Fills EventTbl with the multi-fibre event list of the current fibre.
+void DispEventTable100(EventTableEnv& env);
+
+// Makes the event of EventTbl.Row current, moves the highlight there and,
+// when the event changed, updates the markers and the other windows.
+void SelectEventRow(EventTableEnv& env);
+
+// A click on the waveform at a position with a mouse button (1 left,
+// 2 right: asks first): selects the event that owns the position.
+void SelectEventAtPos(EventTableEnv& env, std::int32_t position, int button);
+
+// Fills EventZoom and ZoomResult for the current event in the Auto Zoom state.
+void DispZoomResult(EventTableEnv& env);
+
+// Picture number 1..6 of an event in the event table, 0 for none.
+int EventPictureNo(const model::EventEntry& e);
+// Picture 1..6 (28 x 16, black on white); a null pixmap for any other number.
+QPixmap EventPicture(int number);
+
+}  // namespace view

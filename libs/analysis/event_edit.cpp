@@ -1,0 +1,259 @@
+// Event edits: add, delete, move and change the kind of an event.
+//
+// Adding an event splits the section it falls into: the new event's section
+// is measured and the next event keeps the rest of the section's loss, so
+// that deleting the event again joins the two parts into the loss it had.
+// Cumulative losses after the edit move by the change at the next event.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "core/model/rounding.h"
+#include "libs/analysis/analysis.h"
+#include "libs/analysis/analysis_internal.h"
+#include "libs/analysis/event_search.h"
+
+namespace analysis {
+namespace {
+
+using detail::Event;
+using detail::Trace;
+using model::kNoValue;
+
+bool Valid(std::int32_t v) { return v != kNoValue; }
+
+std::int32_t Sum(std::int32_t a, std::int32_t b) { return Valid(a) && Valid(b) ? a + b : kNoValue; }
+
+// Cumulative loss of event i from the one before it and its own section.
+std::int32_t CumFromPrevious(const model::TraceRecord& rec, int i) {
+    double cum = 0;
+    if (i > 0) {
+        const model::EventEntry& p = rec.Events[i - 1];
+        cum = p.CumLoss + (Valid(p.SpliceLoss) ? p.SpliceLoss : 0);
+    }
+    const model::EventEntry& e = rec.Events[i];
+    if (Valid(e.SectionLoss) && Valid(e.SectionLength)) cum += e.SectionLoss;
+    return model::RoundToInt32(cum);
+}
+
+std::int32_t Or0(std::int32_t v) { return Valid(v) ? v : 0; }
+
+void ShiftCum(model::TraceRecord& rec, int from, std::int32_t delta) {
+    for (int i = from; i < rec.EventCount; ++i) rec.Events[i].CumLoss += delta;
+}
+
+std::int32_t LengthTo(Trace& t, int i) {
+    model::TraceRecord& rec = t.Rec();
+    const double prev = i > 0 ? rec.Events[i - 1].Position[0] : t.PosAt(0);
+    const double len = rec.Events[i].Position[0] - prev;
+    return len > 0 ? model::RoundToInt32(len) : 0;
+}
+
+void Renumber(model::TraceRecord& rec) {
+    for (int k = 0; k < rec.EventCount; ++k) rec.Events[k].EventNo = static_cast<std::int16_t>(k + 1);
+}
+
+std::int16_t KindOfCode(int code) { return static_cast<std::int16_t>(code); }
+
+// Removes event i, joining its section with the next one's.
+void RemoveAt(Trace& t, int i) {
+    model::TraceRecord& rec = t.Rec();
+    const int count = rec.EventCount;
+    const model::EventEntry gone = rec.Events[i];
+    std::memmove(&rec.Events[i], &rec.Events[i + 1], sizeof(model::EventEntry) * static_cast<std::size_t>(count - i - 1));
+    std::memset(&rec.Events[count - 1], 0, sizeof(model::EventEntry));
+    rec.EventCount = static_cast<std::int16_t>(count - 1);
+    Renumber(rec);
+    if (i >= rec.EventCount) return;
+    model::EventEntry& next = rec.Events[i];
+    const std::int32_t oldLoss = next.SectionLoss;
+    const std::int32_t len = Sum(gone.SectionLength, next.SectionLength);
+    next.SectionLength = Valid(len) ? len : LengthTo(t, i);
+    std::int32_t joined = Sum(gone.SectionLoss, next.SectionLoss);
+    if (!Valid(joined) && t.HasPoints()) joined = detail::MeasureSectionLoss(t, i);
+    next.SectionLoss = joined;
+    ShiftCum(rec, i, -Or0(gone.SpliceLoss) + Or0(joined) - Or0(gone.SectionLoss) - Or0(oldLoss));
+}
+
+// Inserts a measured event at its place; returns its index.
+int InsertMeasured(Trace& t, const model::EventEntry& entry) {
+    model::TraceRecord& rec = t.Rec();
+    const int count = rec.EventCount;
+    int i = 0;
+    while (i < count && rec.Events[i].Position[0] <= entry.Position[0]) ++i;
+    std::memmove(&rec.Events[i + 1], &rec.Events[i], sizeof(model::EventEntry) * static_cast<std::size_t>(count - i));
+    rec.Events[i] = entry;
+    rec.EventCount = static_cast<std::int16_t>(count + 1);
+    Renumber(rec);
+
+    model::EventEntry& e = rec.Events[i];
+    e.SectionLength = LengthTo(t, i);
+    e.SectionLoss = e.SectionLength > 0 ? detail::MeasureSectionLoss(t, i) : 0;
+    if (i + 1 < rec.EventCount) {
+        model::EventEntry& next = rec.Events[i + 1];
+        const std::int32_t whole = next.SectionLoss, wholeLen = next.SectionLength;
+        if (Valid(wholeLen) && wholeLen >= e.SectionLength)
+            next.SectionLength = wholeLen - e.SectionLength;
+        else
+            next.SectionLength = LengthTo(t, i + 1);
+        if (!Valid(e.SectionLoss) && Valid(whole) && Valid(wholeLen) && wholeLen > 0)
+            e.SectionLoss = model::RoundToInt32(static_cast<double>(whole) * e.SectionLength / wholeLen);
+        if (Valid(whole) && Valid(e.SectionLoss))
+            next.SectionLoss = whole - e.SectionLoss;
+        else if (t.HasPoints())
+            next.SectionLoss = detail::MeasureSectionLoss(t, i + 1);
+        e.CumLoss = CumFromPrevious(rec, i);
+        ShiftCum(rec, i + 1, Or0(e.SpliceLoss) + Or0(e.SectionLoss) + Or0(next.SectionLoss) - Or0(whole));
+    } else {
+        e.CumLoss = CumFromPrevious(rec, i);
+    }
+    return i;
+}
+
+// A new entry for an event at the "*" marker, measured on the markers' ranges
+// where they are usable and on the detected transition otherwise.
+model::EventEntry MeasureNew(Trace& t, const EditEventRec& ev, std::int16_t kind) {
+    model::TraceRecord& rec = t.Rec();
+    model::EventEntry out{};
+    out.Position[0] = ev.Markers[0];
+    for (int k = 1; k < 6; ++k) out.Position[k] = ev.Markers[k];
+    out.SpliceLoss = out.ReturnLoss = out.SpliceError = out.Height = kNoValue;
+    out.AuxValue1 = out.AuxValue2 = kNoValue;
+    out.EventType = kind;
+    if (!t.HasPoints()) return out;
+
+    const int n = t.Count();
+    int idx[6];
+    for (int k = 0; k < 6; ++k) idx[k] = t.NearestIndex(ev.Markers[k]);
+    Event e;
+    e.kind = kind;
+    if (!detail::MeasureWithMarkers(t, e, idx)) {
+        // Between the neighbouring events of the table.
+        const int star = idx[0];
+        int prevEnd = -1, nextStart = n;
+        for (int i = 0; i < rec.EventCount; ++i) {
+            const int p = t.NearestIndex(rec.Events[i].Position[0]);
+            if (rec.Events[i].Position[0] <= ev.Markers[0])
+                prevEnd = std::min(star - 1, std::max(p, t.NearestIndex(rec.Events[i].Position[3]) - 1));
+            else if (nextStart == n)
+                nextStart = std::max(star + 1, p);
+        }
+        e.start = star;
+        e.end = std::min(detail::TransitionEnd(t, detail::DetectRegions(t), star), std::max(star, nextStart - 1));
+        detail::MeasureEvent(t, e, prevEnd, nextStart);
+    }
+    if (kind == 1 && e.saturated) e.kind = 2;
+    detail::FillEntry(t, e, out);
+    out.Position[0] = t.PosOfIndex(e.start);
+    return out;
+}
+
+// Landmark links of event number from become links of event number to (0
+// detaches them); numbers above a removed or inserted event shift.
+void RenumberLandmarks(model::TraceRecord& rec, int removedNo, int insertedNo) {
+    for (int k = 0; k < rec.LandmarkCount; ++k) {
+        model::LandmarkEntry& lm = rec.Landmarks[k];
+        if (lm.EventNo <= 0) continue;
+        if (removedNo > 0) {
+            if (lm.EventNo == removedNo) lm.EventNo = 0;
+            else if (lm.EventNo > removedNo) --lm.EventNo;
+        }
+        if (insertedNo > 0 && lm.EventNo >= insertedNo) ++lm.EventNo;
+    }
+}
+
+bool Reflects(std::int16_t kind) { return kind == 1 || kind == 2 || kind == 4 || kind == 5; }
+
+void ChangeKind(Trace& t, int i, int code) {
+    model::TraceRecord& rec = t.Rec();
+    model::EventEntry& e = rec.Events[i];
+    const std::int16_t kind = KindOfCode(code);
+    if (kind == 4) {
+        // One fibre end: a former end becomes an ordinary event.
+        for (int k = 0; k < rec.EventCount; ++k)
+            if (k != i && rec.Events[k].EventType == 4) rec.Events[k].EventType = Valid(rec.Events[k].ReturnLoss) ? 1 : 0;
+    }
+    if (!Reflects(kind)) {
+        e.ReturnLoss = kNoValue;
+        e.Height = kNoValue;
+    } else if (!Valid(e.ReturnLoss) && t.HasPoints()) {
+        int idx[6];
+        for (int k = 0; k < 6; ++k) idx[k] = t.NearestIndex(e.Position[k]);
+        Event m;
+        if (detail::MeasureWithMarkers(t, m, idx) && m.height > 0 && (kind != 4 || m.peakOk)) {
+            e.Height = model::RoundToInt32(m.height);
+            e.ReturnLoss = detail::ReturnLossOfHeight(rec, m.height);
+        }
+    }
+    e.EventType = kind;
+    e.EditMark = 1;
+}
+
+}  // namespace
+
+int a_Edit(const EditTargetRec& target, const EditEventRec& ev, int op) {
+    if (ev.Slot != target.Slot) return kBadSlot;
+    const detail::SlotRefs refs = detail::LookUpSlot(target.Slot);
+    if (!refs.rec) return kBadSlot;
+    model::TraceRecord& rec = *refs.rec;
+    if (rec.EventCount < 0 || rec.EventCount > model::kMaxEvents || rec.LandmarkCount < 0 ||
+        rec.LandmarkCount > model::kMaxLandmarks)
+        return kBadTrace;
+    if (op < kEditAdd || op > kEditChangeKind) return kBadEvent;
+    if (op != kEditDelete && (ev.EventCode < 0 || ev.EventCode > 5)) return kBadEvent;
+    if (op != kEditAdd && (ev.EventNo < 1 || ev.EventNo > rec.EventCount)) return kBadEvent;
+    Trace t;
+    if (!t.Open(&rec, refs.data16, false)) return kBadTrace;
+    if ((op == kEditAdd || op == kEditMove) && !t.PosInside(ev.Markers[0])) return kBadEvent;
+    if (op == kEditAdd && rec.EventCount >= model::kMaxEvents) return kTableFull;
+
+    const std::int16_t kind = KindOfCode(ev.EventCode);
+    switch (op) {
+    case kEditAdd: {
+        model::EventEntry e = MeasureNew(t, ev, kind);
+        e.EditMark = 1;
+        const int i = InsertMeasured(t, e);
+        RenumberLandmarks(rec, 0, i + 1);
+        if (kind == 4) ChangeKind(t, i, 4);
+        break;
+    }
+    case kEditDelete: {
+        const int i = ev.EventNo - 1;
+        RemoveAt(t, i);
+        RenumberLandmarks(rec, ev.EventNo, 0);
+        break;
+    }
+    case kEditMove: {
+        const int i = ev.EventNo - 1;
+        const model::EventEntry old = rec.Events[i];
+        // The landmarks of the moved event wait under number -1.
+        for (int k = 0; k < rec.LandmarkCount; ++k)
+            if (rec.Landmarks[k].EventNo == ev.EventNo) rec.Landmarks[k].EventNo = -1;
+        RemoveAt(t, i);
+        RenumberLandmarks(rec, ev.EventNo, 0);
+        model::EventEntry e = MeasureNew(t, ev, kind);
+        detail::CarryAnnotations(old, e);
+        e.GhostFlag = old.GhostFlag;
+        e.GroupFlag = old.GroupFlag;
+        e.LandmarkPos = old.LandmarkNo != 0 ? e.Position[0] : old.LandmarkPos;
+        e.EditMark = 1;
+        const int j = InsertMeasured(t, e);
+        RenumberLandmarks(rec, 0, j + 1);
+        for (int k = 0; k < rec.LandmarkCount; ++k)
+            if (rec.Landmarks[k].EventNo == -1) {
+                rec.Landmarks[k].EventNo = static_cast<std::int16_t>(j + 1);
+                rec.Landmarks[k].Position = e.Position[0];
+            }
+        if (kind == 4) ChangeKind(t, j, 4);
+        break;
+    }
+    case kEditChangeKind:
+        ChangeKind(t, ev.EventNo - 1, ev.EventCode);
+        break;
+    }
+    detail::ComputeTotals(t);
+    return kOk;
+}
+
+}  // namespace analysis

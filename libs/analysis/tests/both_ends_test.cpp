@@ -1,0 +1,271 @@
+// Both-ends combination: a fibre measured from its two ends, combined on the
+// first trace's axis.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/model/rounding.h"
+#include "core/model/trace_slots.h"
+#include "libs/analysis/analysis.h"
+#include "libs/analysis/combine.h"
+#include "libs/tracefile/tracefile.h"
+#include "registered_trace.h"
+
+namespace fs = std::filesystem;
+using analysis_test::RecordCopy;
+using analysis_test::RegisteredTrace;
+using model::kNoValue;
+using testsupport::KmToPosition;
+using testsupport::SynthSpec;
+
+namespace {
+
+constexpr int kA = 0, kB = 4, kBoth = 201;
+constexpr double kIor = 1.4677;
+
+// A 10 km fibre. At 4 km a splice of true loss 0.10 dB joins a fibre that
+// backscatters more: seen from A the step is a 0.20 dB gainer, from B a
+// 0.40 dB loss. At 7 km a reflective connector of 0.30 dB.
+constexpr double kSpliceKm = 4.0, kSpliceDb = 0.10, kStepDb = 0.30;
+constexpr double kConnKm = 7.0, kConnDb = 0.30;
+
+SynthSpec Direction(bool fromB) {
+    SynthSpec s;
+    s.ior = kIor;
+    s.startLevelDb = 40.0;
+    s.noiseFloorDb = 10.0;
+    s.fiberEndKm = 10.0;
+    s.noiseSigmaDb = 0.01;
+    s.seed = fromB ? 7 : 3;
+    auto place = [&](double km) { return fromB ? s.fiberEndKm - km : km; };
+    s.events.push_back({place(kSpliceKm), fromB ? kSpliceDb + kStepDb : kSpliceDb - kStepDb, 0.0});
+    s.events.push_back({place(kConnKm), kConnDb, -45.0});
+    return s;
+}
+
+double Km(std::int32_t pos) { return pos * 15.0 / (kIor * 1e6); }
+
+int Near(const model::TraceRecord& r, double km, double tolKm) {
+    int best = -1;
+    for (int i = 0; i < r.EventCount; ++i) {
+        const double d = std::fabs(Km(r.Events[i].Position[0]) - km);
+        if (d <= tolKm && (best < 0 || d < std::fabs(Km(r.Events[best].Position[0]) - km))) best = i;
+    }
+    return best;
+}
+
+// The pair searched in slots 0 and 4, and the combined record seeded as the
+// program seeds it: a copy of A, kind 1, ending at A's fibre end.
+struct Pair {
+    Pair() {
+        tracestore::d_ini_commem();
+        a.Build(Direction(false));
+        b.Build(Direction(true));
+        a.Register();
+        b.Register();
+        both.Register();
+    }
+    void Search() {
+        ASSERT_EQ(a.Search(), analysis::kOk);
+        ASSERT_EQ(b.Search(), analysis::kOk);
+        ASSERT_NE(a.Rec().FiberEndPos, kNoValue);
+        Seed(both.Rec());
+    }
+    void Seed(model::TraceRecord& out) {
+        model::CopyWaveInfo(out, a.Rec());
+        out.FileKind = 1;
+        out.EndPos = a.Rec().FiberEndPos;
+    }
+    RegisteredTrace a{kA}, b{kB}, both{kBoth};
+};
+
+double MeanLevel(const std::uint16_t* row, const model::TraceRecord& r, double fromKm, double toKm) {
+    const int i0 = model::PosToPointIndex(r, KmToPosition(fromKm, kIor));
+    const int i1 = model::PosToPointIndex(r, KmToPosition(toKm, kIor));
+    double sum = 0;
+    for (int i = i0; i <= i1; ++i) sum += row[i];
+    return sum / (i1 - i0 + 1) / 1000.0;
+}
+
+TEST(BothEnds, TrueSpliceLossWhereOneDirectionSeesAGainer) {
+    Pair p;
+    p.Search();
+    const model::TraceRecord& A = p.a.Rec();
+    const int gainer = Near(A, kSpliceKm, 0.05);
+    ASSERT_GE(gainer, 0);
+    ASSERT_EQ(A.Events[gainer].EventType, analysis::kGainer);
+
+    ASSERT_EQ(analysis::a_WaveBothExe(kA, kB, kBoth), analysis::kBothOk);
+    model::TraceRecord& both = p.both.Rec();
+    both.FiberEndPos = both.EndPos;
+    ASSERT_EQ(analysis::a_AutoBothExe(kA, kB, kBoth), analysis::kBothOk);
+
+    // The combined waveform shows the true step, not the gainer.
+    EXPECT_EQ(both.EndPos, A.FiberEndPos);
+    EXPECT_EQ(both.PointCount, model::PosToPointIndex(A, A.FiberEndPos) + 1);
+    const std::uint16_t* row = p.both.slot->Data16.data();
+    const double step = MeanLevel(row, both, 3.6, 3.9) - MeanLevel(row, both, 4.1, 4.4) - 0.2 * 0.5;
+    EXPECT_NEAR(step, kSpliceDb, 0.02);
+
+    // Splice, connector, end.
+    ASSERT_EQ(both.EventCount, 3);
+    const model::EventEntry& splice = both.Events[0];
+    EXPECT_NEAR(Km(splice.Position[0]), kSpliceKm, 0.02);
+    EXPECT_NEAR(splice.SpliceLoss / 1000.0, kSpliceDb, 0.02);
+    EXPECT_EQ(splice.EventType, analysis::kNonReflective);
+    const model::EventEntry& conn = both.Events[1];
+    EXPECT_NEAR(Km(conn.Position[0]), kConnKm, 0.02);
+    EXPECT_NEAR(conn.SpliceLoss / 1000.0, kConnDb, 0.02);
+    EXPECT_EQ(conn.EventType, analysis::kReflective);
+    const model::EventEntry& end = both.Events[2];
+    EXPECT_EQ(end.EventType, analysis::kFiberEnd);
+    EXPECT_EQ(end.Position[0], both.EndPos);
+    EXPECT_EQ(both.FiberEndPos, both.EndPos);
+    // 2 dB of fibre, the splice and the connector: the mean of the two
+    // directions' totals.
+    EXPECT_NEAR(both.TotalLoss / 1000.0, 2.0 + kSpliceDb + kConnDb, 0.05);
+
+    // A report run combines the events without the waveform step; the
+    // table is the same.
+    RegisteredTrace report(15);
+    p.Seed(report.Rec());
+    ASSERT_EQ(analysis::a_AutoBothExe(kA, kB, 15), analysis::kBothOk);
+    ASSERT_EQ(report.Rec().EventCount, both.EventCount);
+    for (int i = 0; i < both.EventCount; ++i) {
+        EXPECT_EQ(report.Rec().Events[i].Position[0], both.Events[i].Position[0]);
+        EXPECT_EQ(report.Rec().Events[i].SpliceLoss, both.Events[i].SpliceLoss);
+        EXPECT_EQ(report.Rec().Events[i].CumLoss, both.Events[i].CumLoss);
+    }
+    EXPECT_EQ(report.Rec().TotalLoss, both.TotalLoss);
+}
+
+// Every refusal leaves the combined slot as it was, and both routines give
+// the same code.
+TEST(BothEnds, RefusalsLeaveTheCombinedSlotAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(Pair&)> spoil;
+        int slotA, slotB;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"B not registered", [](Pair&) { tracestore::d_SetAddr5183(kB, nullptr, nullptr, nullptr); }, kA, kB,
+         analysis::kBothNoMemory},
+        {"same trace twice", [](Pair&) {}, kA, kA, analysis::kBothWrongPair},
+        {"other wavelength", [](Pair& p) { p.b.Rec().Wavelength = 1310; }, kA, kB, analysis::kBothWrongPair},
+        {"end beyond A", [](Pair& p) { p.both.Rec().EndPos = p.a.Rec().EndPos + 10 * p.a.Rec().PointStep; }, kA, kB,
+         analysis::kBothNoFiberEnd},
+        {"end at A's zero offset", [](Pair& p) { p.both.Rec().EndPos = p.a.Rec().ZeroOffset; }, kA, kB,
+         analysis::kBothNoFiberEnd},
+        {"no end", [](Pair& p) { p.both.Rec().EndPos = kNoValue; }, kA, kB, analysis::kBothNoFiberEnd},
+        {"B too short for the fibre", [](Pair& p) { p.b.Rec().ZeroOffset = KmToPosition(5.0, kIor); }, kA, kB,
+         analysis::kBothNoFiberEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair p;
+        p.Search();
+        c.spoil(p);
+        const RecordCopy before(p.both.Rec());
+        const auto row = std::make_unique<model::PointRow16>(p.both.slot->Data16);
+        EXPECT_EQ(analysis::a_WaveBothExe(c.slotA, c.slotB, kBoth), c.code);
+        EXPECT_EQ(analysis::a_AutoBothExe(c.slotA, c.slotB, kBoth), c.code);
+        EXPECT_TRUE(before.Same(p.both.Rec()));
+        EXPECT_TRUE(*row == p.both.slot->Data16);
+    }
+}
+
+fs::path FixtureDir() {
+    const fs::path candidates[] = {fs::path(QL_SOURCE_DIR) / ".." / "shared" / "fixtures" / "sor",
+                                   fs::path("/work/shared/fixtures/sor")};
+    for (const fs::path& p : candidates)
+        if (fs::is_regular_file(p / "lakeosoyoos__ELMMIL0001_1550.sor")) return p;
+    return {};
+}
+
+bool Read(const fs::path& dir, const char* name, RegisteredTrace& t) {
+    model::TraceRecord& r = t.Rec();
+    std::memset(&r, 0, sizeof r);
+    std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", dir.string().c_str());
+    std::snprintf(r.FileName, sizeof r.FileName, "%s", name);
+    return tracefile::DataFileRead(r) == 0;
+}
+
+double KmOf(const model::TraceRecord& r, std::int32_t pos) { return pos * 15.0 / r.IOR; }
+
+int NearKm(const model::TraceRecord& r, double km, double tolKm) {
+    int best = -1;
+    for (int i = 0; i < r.EventCount; ++i) {
+        const double d = std::fabs(KmOf(r, r.Events[i].Position[0]) - km);
+        if (d <= tolKm && (best < 0 || d < std::fabs(KmOf(r, r.Events[best].Position[0]) - km))) best = i;
+    }
+    return best;
+}
+
+// The public pair of one 69.5 km span: the splice 12.716 km from A is the
+// one 56.85 km from B, and the two directions' losses are averaged.
+TEST(BothEnds, PublicPairMatchesTheSpliceFromBothEnds) {
+    const fs::path dir = FixtureDir();
+    if (dir.empty()) GTEST_SKIP() << "public sample traces not present (../shared/fixtures/sor)";
+    tracestore::d_ini_commem();
+    RegisteredTrace a(kA), b(kB), both(kBoth);
+    ASSERT_TRUE(Read(dir, "lakeosoyoos__ELMMIL0001_1550.sor", a));
+    ASSERT_TRUE(Read(dir, "lakeosoyoos__MILELM0001_1550.sor", b));
+    ASSERT_NE(model::IsBothEndsPair(a.Rec(), b.Rec()), 0);
+    ASSERT_NE(a.Rec().FiberEndPos, kNoValue);
+    model::CopyWaveInfo(both.Rec(), a.Rec());
+    both.Rec().FileKind = 1;
+    both.Rec().EndPos = a.Rec().FiberEndPos;
+
+    ASSERT_EQ(analysis::a_WaveBothExe(kA, kB, kBoth), analysis::kBothOk);
+    both.Rec().FiberEndPos = both.Rec().EndPos;
+    ASSERT_EQ(analysis::a_AutoBothExe(kA, kB, kBoth), analysis::kBothOk);
+    const model::TraceRecord& r = both.Rec();
+    EXPECT_NEAR(KmOf(r, r.FiberEndPos), 69.55, 0.05);
+    EXPECT_EQ(r.Events[r.EventCount - 1].EventType, analysis::kFiberEnd);
+
+    const int ia = NearKm(a.Rec(), 12.716, 0.1);
+    const int ib = NearKm(b.Rec(), 56.85, 0.1);
+    ASSERT_GE(ia, 0);
+    ASSERT_GE(ib, 0);
+    const double expected = 0.5 * (a.Rec().Events[ia].SpliceLoss + b.Rec().Events[ib].SpliceLoss);
+    // One combined event there, carrying both directions.
+    int there = 0, at = -1;
+    for (int i = 0; i < r.EventCount; ++i)
+        if (std::fabs(KmOf(r, r.Events[i].Position[0]) - 12.716) <= 0.2) {
+            ++there;
+            at = i;
+        }
+    ASSERT_EQ(there, 1);
+    EXPECT_NEAR(r.Events[at].SpliceLoss, expected, 1.0);
+    EXPECT_EQ(r.Events[at].Position[0], a.Rec().Events[ia].Position[0]);
+
+    // The fibre's attenuation reads the same along the combined trace as
+    // along A: the sections are measured clear of B's reflections, which
+    // the turn-round puts just before each reflective event.
+    std::vector<double> perKmA;
+    for (int i = 0; i < a.Rec().EventCount; ++i) {
+        const model::EventEntry& e = a.Rec().Events[i];
+        if (e.SectionLength > 0 && KmOf(a.Rec(), e.SectionLength) >= 0.5)
+            perKmA.push_back(e.SectionLoss / 1000.0 / KmOf(a.Rec(), e.SectionLength));
+    }
+    ASSERT_FALSE(perKmA.empty());
+    std::sort(perKmA.begin(), perKmA.end());
+    const double typical = perKmA[perKmA.size() / 2];
+    for (int i = 0; i < r.EventCount; ++i) {
+        const model::EventEntry& e = r.Events[i];
+        if (e.SectionLength <= 0 || KmOf(r, e.SectionLength) < 0.5) continue;
+        SCOPED_TRACE(KmOf(r, e.Position[0]));
+        EXPECT_NEAR(e.SectionLoss / 1000.0 / KmOf(r, e.SectionLength), typical, 0.03);
+    }
+}
+
+}  // namespace

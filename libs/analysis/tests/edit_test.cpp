@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "libs/analysis/analysis.h"
+#include "registered_trace.h"
+
+using analysis_test::RecordCopy;
+using analysis_test::RegisteredTrace;
+using model::kNoValue;
+using testsupport::KmToPosition;
+using testsupport::SynthSpec;
+
+namespace {
+
+constexpr int kSlot = 200;
+
+class Edit : public testing::Test {
+protected:
+    void SetUp() override {
+        tracestore::d_ini_commem();
+        trace.Register();
+        SynthSpec s;
+        s.startLevelDb = 40.0;
+        s.noiseFloorDb = 10.0;
+        s.events = {{2.0, 0.30, 0.0}, {4.0, 0.40, -48.0}, {6.0, 0.25, 0.0}, {8.0, 0.50, 0.0}};
+        spec = s;
+        trace.Build(spec);
+        ASSERT_EQ(trace.Search(), analysis::kOk);
+        ASSERT_EQ(Rec().EventCount, 5);  // four events and the end
+    }
+
+    model::TraceRecord& Rec() { return trace.Rec(); }
+
+    // The edit record the program builds from the current event and markers.
+    analysis::EditEventRec Event(int eventNo, int code, std::int32_t star) {
+        analysis::EditEventRec e{};
+        e.Slot = kSlot;
+        e.EventNo = static_cast<std::int16_t>(eventNo);
+        e.EventCode = static_cast<std::int16_t>(code);
+        const std::int32_t step = Rec().PointStep;
+        const std::int32_t m[6] = {star, star - 200 * step, star - 3 * step, star + 20 * step,
+                                   star + 200 * step, star + 5 * step};
+        std::memcpy(e.Markers, m, sizeof m);
+        return e;
+    }
+
+    int Apply(const analysis::EditEventRec& e, int op) {
+        const analysis::EditTargetRec target{1, kSlot, {}};
+        return analysis::a_Edit(target, e, op);
+    }
+
+    // Comments on events 1 and 3; landmark 1 on event 3, landmark 2 on event 4.
+    void Annotate() {
+        model::TraceRecord& r = Rec();
+        std::strcpy(r.Events[0].Comment, "first");
+        r.Events[0].CommentFlag = 1;
+        std::strcpy(r.Events[2].Comment, "third");
+        r.Events[2].CommentFlag = 1;
+        r.LandmarkCount = 2;
+        for (int k = 0; k < 2; ++k) {
+            model::LandmarkEntry& lm = r.Landmarks[k];
+            const int ev = k == 0 ? 2 : 3;
+            lm.LandmarkNo = static_cast<std::int16_t>(k + 1);
+            lm.EventNo = static_cast<std::int16_t>(ev + 1);
+            lm.Position = r.Events[ev].Position[0];
+            r.Events[ev].LandmarkNo = lm.LandmarkNo;
+            r.Events[ev].LandmarkPos = lm.Position;
+        }
+    }
+
+    RegisteredTrace trace{kSlot};
+    SynthSpec spec;
+};
+
+TEST_F(Edit, AddThenDeleteGivesTheOriginalRecord) {
+    Annotate();
+    const RecordCopy original(Rec());
+    const std::int32_t star = KmToPosition(3.0, spec.ior);
+    ASSERT_EQ(Apply(Event(Rec().CurEvent, 0, star), analysis::kEditAdd), analysis::kOk);
+
+    // The new event sits in position order, measured at the "*" marker.
+    const model::TraceRecord& r = Rec();
+    ASSERT_EQ(r.EventCount, 6);
+    const model::EventEntry& added = r.Events[1];
+    EXPECT_EQ(added.EventNo, 2);
+    EXPECT_NEAR(added.Position[0], star, r.PointStep);
+    EXPECT_EQ(added.EventType, 0);
+    EXPECT_NE(added.EditMark, 0);
+    EXPECT_NEAR(added.SpliceLoss, 0, 10);  // plain fibre there
+    EXPECT_STREQ(r.Events[3].Comment, "third");
+    EXPECT_EQ(r.Landmarks[0].EventNo, 4);
+    EXPECT_EQ(r.Landmarks[1].EventNo, 5);
+    EXPECT_EQ(added.SectionLoss + r.Events[2].SectionLoss,
+              reinterpret_cast<const model::TraceRecord*>(original.bytes.get())->Events[1].SectionLoss);
+
+    ASSERT_EQ(Apply(Event(2, 0, 0), analysis::kEditDelete), analysis::kOk);
+    EXPECT_TRUE(original.Same(Rec()));
+}
+
+TEST_F(Edit, DeleteKeepsCommentsAndLandmarkLinksOfTheOtherEvents) {
+    Annotate();
+    const model::EventEntry third = Rec().Events[2];
+    const std::int32_t cumAfter = Rec().Events[3].CumLoss;
+    const std::int32_t deletedLoss = Rec().Events[1].SpliceLoss;  // the 0.4 dB connector
+    ASSERT_EQ(Apply(Event(2, 0, 0), analysis::kEditDelete), analysis::kOk);
+    const model::TraceRecord& r = Rec();
+    ASSERT_EQ(r.EventCount, 4);
+    for (int i = 0; i < r.EventCount; ++i) EXPECT_EQ(r.Events[i].EventNo, i + 1);
+    EXPECT_STREQ(r.Events[0].Comment, "first");
+    EXPECT_EQ(r.Events[1].Position[0], third.Position[0]);
+    EXPECT_STREQ(r.Events[1].Comment, "third");
+    EXPECT_EQ(r.Events[1].CommentFlag, 1);
+    EXPECT_EQ(r.Events[1].LandmarkNo, 1);
+    EXPECT_EQ(r.Landmarks[0].EventNo, 2);
+    EXPECT_EQ(r.Landmarks[1].EventNo, 3);
+    // The deleted loss no longer counts in front of the later events.
+    EXPECT_NEAR(deletedLoss, 400, 20);
+    EXPECT_EQ(r.Events[2].CumLoss, cumAfter - deletedLoss);
+    EXPECT_EQ(r.Events[r.EventCount - 1].CumLoss, r.TotalLoss);
+
+    // Deleting an event with a landmark detaches the landmark.
+    ASSERT_EQ(Apply(Event(2, 0, 0), analysis::kEditDelete), analysis::kOk);
+    EXPECT_EQ(r.Landmarks[0].EventNo, 0);
+    EXPECT_EQ(r.Landmarks[1].EventNo, 2);
+}
+
+TEST_F(Edit, MoveTakesTheEventWithItsAnnotationsToTheMarker) {
+    Annotate();
+    const std::int32_t star = KmToPosition(8.0, spec.ior) + 40 * Rec().PointStep;
+    // Event 3 (at 6 km) moves past event 4 (8 km).
+    ASSERT_EQ(Apply(Event(3, 0, star), analysis::kEditMove), analysis::kOk);
+    const model::TraceRecord& r = Rec();
+    ASSERT_EQ(r.EventCount, 5);
+    EXPECT_EQ(r.Events[2].LandmarkNo, 2);  // the former event 4 moved up
+    EXPECT_EQ(r.Landmarks[1].EventNo, 3);
+    const model::EventEntry& moved = r.Events[3];
+    EXPECT_NEAR(moved.Position[0], star, r.PointStep);
+    EXPECT_STREQ(moved.Comment, "third");
+    EXPECT_EQ(moved.LandmarkNo, 1);
+    EXPECT_EQ(r.Landmarks[0].EventNo, 4);
+    EXPECT_EQ(r.Landmarks[0].Position, moved.Position[0]);
+    EXPECT_EQ(moved.EventType, 0);
+    EXPECT_NE(moved.EditMark, 0);
+}
+
+TEST_F(Edit, ChangeKindKeepsOneFibreEnd) {
+    model::TraceRecord& r = Rec();
+    const std::int32_t oldEnd = r.FiberEndPos;
+    ASSERT_EQ(Apply(Event(4, 4, 0), analysis::kEditChangeKind), analysis::kOk);
+    EXPECT_EQ(r.Events[3].EventType, 4);
+    EXPECT_EQ(r.FiberEndPos, r.Events[3].Position[0]);
+    EXPECT_EQ(r.TotalLoss, r.Events[3].CumLoss);
+    // The former end keeps its reflection as an ordinary reflective event.
+    EXPECT_EQ(r.Events[4].Position[0], oldEnd);
+    EXPECT_EQ(r.Events[4].EventType, 1);
+
+    // Reflective to non-reflective drops the reflection values.
+    ASSERT_EQ(Apply(Event(2, 0, 0), analysis::kEditChangeKind), analysis::kOk);
+    EXPECT_EQ(r.Events[1].EventType, 0);
+    EXPECT_EQ(r.Events[1].ReturnLoss, kNoValue);
+    ASSERT_EQ(Apply(Event(2, 1, 0), analysis::kEditChangeKind), analysis::kOk);
+    EXPECT_EQ(r.Events[1].EventType, 1);
+    EXPECT_NEAR(-r.Events[1].ReturnLoss / 1000.0, -48.0, 1.0);
+}
+
+TEST_F(Edit, InvalidRequestsChangeNothing) {
+    Annotate();
+    const RecordCopy before(Rec());
+    const std::int32_t star = KmToPosition(3.0, spec.ior);
+    struct Case {
+        const char* what;
+        analysis::EditEventRec ev;
+        int op;
+        int target;
+    };
+    analysis::EditEventRec otherSlot = Event(1, 0, star);
+    otherSlot.Slot = 3;
+    const Case cases[] = {
+        {"event 0", Event(0, 0, 0), analysis::kEditDelete, kSlot},
+        {"event past the count", Event(6, 0, 0), analysis::kEditDelete, kSlot},
+        {"move of event past the count", Event(6, 0, star), analysis::kEditMove, kSlot},
+        {"kind of event 0", Event(0, 1, 0), analysis::kEditChangeKind, kSlot},
+        {"unknown kind", Event(1, 9, 0), analysis::kEditChangeKind, kSlot},
+        {"unknown operation", Event(1, 0, star), 4, kSlot},
+        {"add outside the trace", Event(1, 0, Rec().EndPos + 1000), analysis::kEditAdd, kSlot},
+        {"event record for another slot", otherSlot, analysis::kEditAdd, kSlot},
+        {"slot not registered", Event(1, 0, star), analysis::kEditAdd, 7},
+    };
+    for (const Case& c : cases) {
+        analysis::EditEventRec ev = c.ev;
+        if (c.target != kSlot) ev.Slot = static_cast<std::int16_t>(c.target);
+        const analysis::EditTargetRec target{1, static_cast<std::int16_t>(c.target), {}};
+        EXPECT_NE(analysis::a_Edit(target, ev, c.op), 0) << c.what;
+        EXPECT_TRUE(before.Same(Rec())) << c.what;
+    }
+}
+
+TEST_F(Edit, FullTableRefusesAnAdd) {
+    model::TraceRecord& r = Rec();
+    while (r.EventCount < model::kMaxEvents) {
+        const std::int32_t star = KmToPosition(0.05 * r.EventCount + 0.02, spec.ior);
+        ASSERT_EQ(Apply(Event(1, 0, star), analysis::kEditAdd), analysis::kOk);
+    }
+    const RecordCopy full(r);
+    EXPECT_EQ(Apply(Event(1, 0, KmToPosition(9.0, spec.ior)), analysis::kEditAdd), analysis::kTableFull);
+    EXPECT_TRUE(full.Same(r));
+}
+
+}  // namespace

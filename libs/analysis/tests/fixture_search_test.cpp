@@ -1,0 +1,250 @@
+// The event search on the public sample traces: the events the instrument
+// stored (and found itself) whose loss or reflectance reaches the file's
+// thresholds are found again, and the total loss agrees where the file
+// stores one that its own event table bears out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "libs/analysis/analysis.h"
+#include "libs/tracefile/record_extras.h"
+#include "libs/tracefile/sor_format.h"
+#include "libs/tracefile/tracefile.h"
+#include "registered_trace.h"
+
+namespace fs = std::filesystem;
+using analysis_test::RegisteredTrace;
+using model::kNoValue;
+
+namespace {
+
+fs::path FixtureDir() {
+    const fs::path candidates[] = {fs::path(QL_SOURCE_DIR) / ".." / "shared" / "fixtures" / "sor",
+                                   fs::path("/work/shared/fixtures/sor")};
+    for (const fs::path& p : candidates)
+        if (fs::is_directory(p)) return p;
+    return {};
+}
+
+struct FileResult {
+    std::string name;
+    bool noSignal = false;
+    int qualified = 0, found = 0;
+    std::vector<std::string> missed;
+    bool hasTotal = false, supported = false, endsAgree = false;
+    double storedTotal = 0, ownTotal = 0, total = 0;
+};
+
+// Whether the levels hold a trace at all: means over 1 % of the points
+// that all lie within 3 dB of each other are receiver noise from start to
+// end, with no backscatter, reflection or fibre end to find.
+bool HoldsSignal(const model::TraceRecord& r, const std::uint16_t* y) {
+    const int n = r.PointCount, block = std::max(16, n / 100);
+    double lo = 1e300, hi = -1e300;
+    for (int a = 0; a + block <= n; a += block) {
+        double sum = 0;
+        for (int i = a; i < a + block; ++i) sum += y[i];
+        lo = std::min(lo, sum / block);
+        hi = std::max(hi, sum / block);
+    }
+    return hi - lo >= 3000.0;
+}
+
+// The total the file's own event table gives from its zero offset to the
+// end of its total: the losses of the events from the zero offset on
+// (those at the end left out) and the stored attenuation of the fibre
+// between.
+double OwnTableTotal(const model::TraceRecord& r, std::int32_t end, double tol) {
+    const double zero = r.ZeroOffset;
+    double sum = 0;
+    double prev = 0;  // the first section runs from the front panel
+    for (int i = 0; i < r.EventCount; ++i) {
+        const model::EventEntry& e = r.Events[i];
+        const double pos = e.Position[0];
+        const double a = std::max(prev, zero), b = std::min(pos, static_cast<double>(end));
+        if (b > a && e.SectionLength > 0 && e.SectionLength != kNoValue && e.SectionLoss != kNoValue)
+            sum += static_cast<double>(e.SectionLoss) * (b - a) / e.SectionLength;
+        if (pos >= zero - tol && pos < end - tol && e.SpliceLoss != kNoValue) sum += e.SpliceLoss;
+        prev = std::max(prev, pos);
+    }
+    return sum / 1000.0;
+}
+
+// Reads one sample into the slot (through a short copy: the record's name
+// field holds 47 bytes) and searches it with the file's settings.
+bool SearchFile(const fs::path& file, const fs::path& work, RegisteredTrace& t, FileResult& out) {
+    const fs::path copy = work / ("trace" + file.extension().string());
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    model::TraceRecord& r = t.Rec();
+    std::memset(&r, 0, sizeof r);
+    std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", work.string().c_str());
+    std::snprintf(r.FileName, sizeof r.FileName, "%s", copy.filename().string().c_str());
+    if (tracefile::DataFileRead(r) != 0 || r.HasWaveData == 0) return false;
+    if (analysis::a_SearchRecallIni(t.Request()) != analysis::kOk) return false;
+    if (!HoldsSignal(r, t.slot->Data16.data())) {
+        out.noSignal = true;
+        return true;
+    }
+    // Within the larger of two points and the pulse's length in the fibre
+    // (a pulse of t ns spans 20 t position units of fibre).
+    const double tol = std::max(2.0 * r.PointStep, 20.0 * r.PulseWidth);
+
+    // The instrument's events: those it found (not added by a user) up to
+    // its own fibre end, the end included, qualify when they reach the
+    // file's thresholds (the usual ones where the file has none).
+    const std::int32_t splice = r.SpliceThreshold > 0 ? r.SpliceThreshold : 200;
+    const std::int32_t refl = r.ReflThreshold > 0 ? r.ReflThreshold : 55000;
+    const std::int32_t storedEnd = r.FiberEndPos;
+    struct Stored {
+        std::int32_t pos;
+        int number;
+    };
+    std::vector<Stored> stored;
+    for (int i = 0; i < r.EventCount; ++i) {
+        const model::EventEntry& e = r.Events[i];
+        const bool added = e.Reserved2[1] == 'A';
+        const bool beyondEnd = storedEnd != kNoValue && e.Position[0] > storedEnd;
+        const bool loss = e.SpliceLoss != kNoValue && std::abs(e.SpliceLoss) >= splice;
+        const bool reflection = e.ReturnLoss != kNoValue && e.ReturnLoss > 0 && e.ReturnLoss <= refl;
+        if (!added && !beyondEnd && (loss || reflection || e.EventType == 4)) stored.push_back({e.Position[0], i + 1});
+    }
+
+    // The stored total, from the zero offset to the file's second loss
+    // marker, is a reference where the marker lies in the trace and the
+    // file's own table bears the total out (some instruments store a
+    // two-point reading at the markers, or a total over unknown markers).
+    tracefile::detail::SorExtras x{};
+    const bool markers = tracefile::detail::LoadExtras(r, x);
+    // The markers count from the file's zero point: the zero offset.
+    const std::int32_t totalEnd =
+        markers ? static_cast<std::int32_t>(std::clamp<double>(
+                      r.ZeroOffset + std::round(x.LossMarker[1] * tracefile::detail::kTimeToPos), -2e9, 2e9))
+                : kNoValue;
+    out.hasTotal = r.TotalLoss != 0 && r.TotalLoss != kNoValue;
+    out.storedTotal = r.TotalLoss / 1000.0;
+    if (out.hasTotal && totalEnd != kNoValue && totalEnd > r.ZeroOffset && totalEnd >= r.StartPos &&
+        totalEnd <= r.EndPos) {
+        out.ownTotal = OwnTableTotal(r, totalEnd, tol);
+        out.supported = std::fabs(out.ownTotal - out.storedTotal) <= 0.1;
+    }
+
+    r.FixedEvents = 0;
+    if (t.Search() != analysis::kOk) return false;
+    for (const Stored& s : stored) {
+        ++out.qualified;
+        bool hit = false;
+        for (int i = 0; i < r.EventCount && !hit; ++i)
+            hit = std::fabs(static_cast<double>(r.Events[i].Position[0]) - s.pos) <= tol;
+        if (hit)
+            ++out.found;
+        else
+            out.missed.push_back(std::to_string(s.number));
+    }
+    out.total = r.TotalLoss / 1000.0;
+    out.endsAgree = out.supported && r.FiberEndPos != kNoValue && std::fabs(static_cast<double>(r.FiberEndPos) - totalEnd) <= tol;
+    return true;
+}
+
+// Counted: every sample with a trace in its levels; per file the stored
+// events described above. Compared totals: those the file's table bears
+// out, where the search ends the fibre where the file's total ends.
+TEST(FixtureSearch, FindsTheInstrumentsEventsAndTotals) {
+    const fs::path dir = FixtureDir();
+    if (dir.empty()) GTEST_SKIP() << "public sample traces not present (../shared/fixtures/sor)";
+    tracestore::d_ini_commem();
+    RegisteredTrace trace(0);
+    const fs::path work = fs::temp_directory_path() / ("analysis_fixtures_" + std::to_string(::getpid()));
+    fs::create_directories(work);
+
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string ext = e.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext == ".sor") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+
+    int qualified = 0, found = 0, compared = 0;
+    for (const fs::path& f : files) {
+        FileResult res;
+        res.name = f.filename().string();
+        if (!SearchFile(f, work, trace, res)) {
+            ADD_FAILURE() << res.name << " could not be read and searched";
+            continue;
+        }
+        if (res.noSignal) {
+            std::printf("%-60s not counted: its levels are receiver noise only\n", res.name.c_str());
+            continue;
+        }
+        qualified += res.qualified;
+        found += res.found;
+        std::printf("%-60s events %d/%d", res.name.c_str(), res.found, res.qualified);
+        if (!res.missed.empty()) {
+            std::printf(" (missed");
+            for (const std::string& m : res.missed) std::printf(" %s", m.c_str());
+            std::printf(")");
+        }
+        if (res.hasTotal) {
+            std::printf("  total %.3f dB, file %.3f dB", res.total, res.storedTotal);
+            if (!res.supported)
+                std::printf(" (its table gives %.3f: not compared)", res.ownTotal);
+            else if (!res.endsAgree)
+                std::printf(" (other end: not compared)");
+        }
+        std::printf("\n");
+        if (res.supported && res.endsAgree) {
+            ++compared;
+            EXPECT_NEAR(res.total, res.storedTotal, 0.1) << res.name;
+        }
+    }
+    fs::remove_all(work);
+    std::printf("events found %d of %d; totals compared %d\n", found, qualified, compared);
+    ASSERT_GT(qualified, 0);
+    EXPECT_GE(found, 0.9 * qualified);
+    EXPECT_GE(compared, 8);
+}
+
+// A trace re-saved by another writer holds the same points, less the
+// lead-in at the start and with padding at the bottom of the level axis at
+// the end: it is analysed like its original, event for event.
+TEST(FixtureSearch, ReSavedTraceIsAnalysedLikeItsOriginal) {
+    const fs::path dir = FixtureDir();
+    const fs::path original = dir / "JamesHarrison__example1-noyes-ofl280.sor";
+    const fs::path resaved = dir / "JamesHarrison__example1-noyes-ofl280-fastreporter-save.sor";
+    if (dir.empty() || !fs::exists(original) || !fs::exists(resaved)) GTEST_SKIP() << "sample traces not present";
+    tracestore::d_ini_commem();
+    RegisteredTrace a(0), b(1);
+    const fs::path work = fs::temp_directory_path() / ("analysis_resave_" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    FileResult ra, rb;
+    ASSERT_TRUE(SearchFile(original, work, a, ra));
+    ASSERT_TRUE(SearchFile(resaved, work, b, rb));
+    fs::remove_all(work);
+
+    // The original's first event is the front panel, cut from the copy.
+    const model::TraceRecord &x = a.Rec(), &y = b.Rec();
+    ASSERT_EQ(x.EventCount, y.EventCount);
+    const double cut = 215;  // points
+    for (int i = 1; i < x.EventCount; ++i) {
+        SCOPED_TRACE(i + 1);
+        const double ix = (x.Events[i].Position[0] - x.StartPos) / x.Sampling.Segments[0].Interval;
+        const double iy = (y.Events[i].Position[0] - y.StartPos) / y.Sampling.Segments[0].Interval;
+        EXPECT_NEAR(ix - cut, iy, 1.0);
+        EXPECT_EQ(x.Events[i].EventType, y.Events[i].EventType);
+        if (x.Events[i].SpliceLoss != kNoValue || y.Events[i].SpliceLoss != kNoValue)
+            EXPECT_NEAR(x.Events[i].SpliceLoss, y.Events[i].SpliceLoss, 20);
+    }
+    EXPECT_NE(y.FiberEndPos, kNoValue);
+    EXPECT_NEAR(x.TotalLoss, y.TotalLoss, 20);
+}
+
+}  // namespace

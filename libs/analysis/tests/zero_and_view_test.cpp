@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "libs/analysis/analysis.h"
+#include "registered_trace.h"
+
+using analysis_test::RecordCopy;
+using analysis_test::RegisteredTrace;
+using model::kNoValue;
+using testsupport::KmToPosition;
+using testsupport::SynthSpec;
+
+namespace {
+
+constexpr int kSlot = 3;
+
+class Analysed : public testing::Test {
+protected:
+    void SetUp() override {
+        tracestore::d_ini_commem();
+        trace.Register();
+        spec.startLevelDb = 40.0;
+        spec.noiseFloorDb = 10.0;
+        spec.events = {{2.0, 0.30, 0.0}, {5.0, 0.40, -45.0}, {7.0, 0.20, 0.0}};
+        trace.Build(spec);
+        ASSERT_EQ(trace.Search(), analysis::kOk);
+        ASSERT_EQ(Rec().EventCount, 4);
+    }
+    model::TraceRecord& Rec() { return trace.Rec(); }
+
+    RegisteredTrace trace{kSlot};
+    SynthSpec spec;
+};
+
+TEST_F(Analysed, LossFromTheZeroOffset) {
+    model::TraceRecord& r = Rec();
+    ASSERT_EQ(analysis::a_ZeroCurTable(trace.Request()), analysis::kOk);
+    // From position 0 each event's cumulative loss; from an event, the loss
+    // after it (its own loss not counted) up to the position.
+    for (int i = 0; i < r.EventCount; ++i)
+        EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, 0, r.Events[i].Position[0]), r.Events[i].CumLoss, 2) << i;
+    const model::EventEntry& a = r.Events[0];
+    const model::EventEntry& c = r.Events[2];
+    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, a.Position[0], c.Position[0]), c.CumLoss - a.CumLoss - a.SpliceLoss, 2);
+    // Half-way along a section, half its fibre loss.
+    const std::int32_t mid = (a.Position[0] + r.Events[1].Position[0]) / 2;
+    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, a.Position[0], mid), r.Events[1].SectionLoss / 2, 3);
+    // The same with the table built for the record's own zero offset.
+    r.ZeroOffset = a.Position[0];
+    ASSERT_EQ(analysis::a_ZeroCurTable(trace.Request()), analysis::kOk);
+    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, r.ZeroOffset, c.Position[0]), c.CumLoss - a.CumLoss - a.SpliceLoss, 2);
+    EXPECT_EQ(analysis::a_ZeroTloss(kSlot, r.ZeroOffset, r.ZeroOffset), 0);
+}
+
+TEST_F(Analysed, LossFromTheZeroOffsetUnknownWhereItCannotBeKnown) {
+    model::TraceRecord& r = Rec();
+    EXPECT_EQ(analysis::a_ZeroTloss(kSlot, 0, r.FiberEndPos + 50 * r.PointStep), kNoValue);  // past the end
+    EXPECT_EQ(analysis::a_ZeroTloss(kSlot, 0, r.EndPos + 1000), kNoValue);  // past the trace
+    EXPECT_EQ(analysis::a_ZeroTloss(kSlot, 0, r.StartPos - 1000), kNoValue);
+    EXPECT_EQ(analysis::a_ZeroTloss(9, 0, r.Events[1].Position[0]), kNoValue);  // not registered
+    EXPECT_NE(analysis::a_ZeroCurTable({1, 9}), 0);
+}
+
+TEST_F(Analysed, ZeroTableFollowsEditsOfTheEventTable) {
+    model::TraceRecord& r = Rec();
+    ASSERT_EQ(analysis::a_ZeroCurTable(trace.Request()), analysis::kOk);
+    const std::int32_t pos = r.Events[2].Position[0];
+    const std::int32_t before = analysis::a_ZeroTloss(kSlot, 0, pos);
+    const std::int32_t removed = r.Events[1].SpliceLoss;
+    analysis::EditEventRec ev{};
+    ev.Slot = kSlot;
+    ev.EventNo = 2;
+    ASSERT_EQ(analysis::a_Edit({1, kSlot, {}}, ev, analysis::kEditDelete), analysis::kOk);
+    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, 0, pos), before - removed, 2);
+}
+
+TEST_F(Analysed, AutoZoomFramesTheEventAndItsMarkers) {
+    model::TraceRecord& r = Rec();
+    for (int no = 1; no <= r.EventCount; ++no) {
+        SCOPED_TRACE(testing::Message() << "event " << no);
+        ASSERT_EQ(analysis::a_AutoZoom(no, kSlot), analysis::kOk);
+        const model::EventEntry& e = r.Events[no - 1];
+        const std::int32_t steps[] = {8000000, 4000000, 2500000, 2000000, 1000000, 500000, 250000, 100000, 50000,
+                                      25000,   10000,   5000,    2500,    1000,    500,    250,    100};
+        EXPECT_NE(std::find(std::begin(steps), std::end(steps), r.HScale), std::end(steps));
+        const std::int32_t levels[] = {15000, 10000, 5000, 2500, 1000, 500, 250};
+        EXPECT_NE(std::find(std::begin(levels), std::end(levels), r.VScale), std::end(levels));
+        // The event point, its peak marker and the inner ends of its ranges
+        // are in view, and the view is no wider than needed for a handful of
+        // pulses around them.
+        for (int k : {0, 2, 3, 5}) {
+            EXPECT_GE(e.Position[k], r.ViewStart);
+            EXPECT_LE(e.Position[k], r.ViewStart + 10 * r.HScale);
+        }
+        EXPECT_LE(10 * r.HScale, 100000);
+        // The event's levels, its peak among them, lie inside the view.
+        const int i0 = model::PosToPointIndex(r, e.Position[2]), i1 = model::PosToPointIndex(r, e.Position[3]);
+        for (int i = i0; i <= i1; ++i) {
+            EXPECT_GE(trace.slot->Data16[static_cast<std::size_t>(i)], r.VOffset);
+            EXPECT_LE(trace.slot->Data16[static_cast<std::size_t>(i)], r.VOffset + 4 * r.VScale);
+        }
+        EXPECT_EQ(r.VOffset % (r.VScale / 50), 0);
+    }
+    // Section rows: before the current event, and after it unless it is the
+    // end.
+    ASSERT_EQ(analysis::a_AutoZoom(2, kSlot), analysis::kOk);
+    EXPECT_EQ(r.AutoZoomResults[0].Length, r.Events[1].SectionLength);
+    EXPECT_EQ(r.AutoZoomResults[0].Loss, r.Events[1].SectionLoss);
+    EXPECT_EQ(r.AutoZoomResults[1].Length, r.Events[2].SectionLength);
+    ASSERT_EQ(analysis::a_AutoZoom(r.EventCount, kSlot), analysis::kOk);
+    EXPECT_EQ(r.AutoZoomResults[1].Length, kNoValue);
+}
+
+TEST_F(Analysed, AutoZoomRefusesABadEventNumber) {
+    const RecordCopy before(Rec());
+    EXPECT_NE(analysis::a_AutoZoom(0, kSlot), 0);
+    EXPECT_NE(analysis::a_AutoZoom(Rec().EventCount + 1, kSlot), 0);
+    EXPECT_NE(analysis::a_AutoZoom(1, 9), 0);
+    EXPECT_TRUE(before.Same(Rec()));
+}
+
+TEST_F(Analysed, AutoMarkersLieInOrderAroundTheStar) {
+    model::TraceRecord& r = Rec();
+    const std::int32_t places[] = {
+        r.Events[1].Position[0],               // a reflective connector
+        KmToPosition(3.5, spec.ior),           // plain fibre
+        r.StartPos + r.PointStep,              // next to the start
+        r.EndPos - 2 * r.PointStep,            // next to the end
+    };
+    for (std::int32_t star : places) {
+        SCOPED_TRACE(testing::Message() << "star " << star);
+        analysis::AutoMarkerRec mk{1, {}, {star, 0, 0, 0, 0, 0}};
+        ASSERT_EQ(analysis::a_AutoMarker(mk, kSlot), analysis::kOk);
+        EXPECT_EQ(mk.Markers[0], star);
+        const std::int32_t* m = mk.Markers;
+        EXPECT_LE(m[1], m[2]);
+        EXPECT_LE(m[2], m[0]);
+        EXPECT_LE(m[0], m[5]);
+        EXPECT_LE(m[5], m[3]);
+        EXPECT_LE(m[3], m[4]);
+        for (int k = 1; k < 6; ++k) {
+            EXPECT_GE(m[k], r.StartPos);
+            EXPECT_LE(m[k], r.EndPos);
+        }
+        if (star > r.StartPos + 100 * r.PointStep && star < r.EndPos - 100 * r.PointStep) {
+            EXPECT_LT(m[1], m[2]);
+            EXPECT_LT(m[2], m[0]);
+            EXPECT_LT(m[0], m[5]);
+            EXPECT_LT(m[5], m[3]);
+            EXPECT_LT(m[3], m[4]);
+        }
+    }
+    // At a reflection V is on its peak, and the right range starts after it.
+    analysis::AutoMarkerRec mk{1, {}, {r.Events[1].Position[0], 0, 0, 0, 0, 0}};
+    ASSERT_EQ(analysis::a_AutoMarker(mk, kSlot), analysis::kOk);
+    const int peak = model::PosToPointIndex(r, mk.Markers[5]);
+    EXPECT_GT(trace.slot->Data16[static_cast<std::size_t>(peak)],
+              trace.slot->Data16[static_cast<std::size_t>(model::PosToPointIndex(r, mk.Markers[2]))] + 5000);
+    EXPECT_GE(mk.Markers[3], r.Events[1].Position[3] - r.PointStep);
+
+    analysis::AutoMarkerRec outside{1, {}, {r.EndPos + 5000, 1, 2, 3, 4, 5}};
+    const analysis::AutoMarkerRec copy = outside;
+    EXPECT_NE(analysis::a_AutoMarker(outside, kSlot), 0);
+    EXPECT_EQ(std::memcmp(&copy, &outside, sizeof copy), 0);
+}
+
+}  // namespace

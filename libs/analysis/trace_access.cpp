@@ -1,0 +1,219 @@
+#include "libs/analysis/trace_access.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/model/rounding.h"
+#include "libs/tracestore/tracestore.h"
+
+namespace analysis::detail {
+
+void RunningSums::Build(const std::uint16_t* y, int n) {
+    s1.resize(static_cast<std::size_t>(n) + 1);
+    s2.resize(static_cast<std::size_t>(n) + 1);
+    s3.resize(static_cast<std::size_t>(n) + 1);
+    std::int64_t a = 0, b = 0, c = 0;
+    s1[0] = s2[0] = s3[0] = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t v = y[i];
+        a += v;
+        b += v * i;
+        c += v * v;
+        s1[static_cast<std::size_t>(i) + 1] = a;
+        s2[static_cast<std::size_t>(i) + 1] = b;
+        s3[static_cast<std::size_t>(i) + 1] = c;
+    }
+}
+
+double Line::Sigma() const {
+    const int m = Count();
+    return m > 2 ? std::sqrt(std::max(0.0, rss) / (m - 2)) : 0.0;
+}
+
+double Line::VarAt(double x) const {
+    // Two points leave nothing to judge the scatter by.
+    const int m = Count();
+    if (m <= 2 || sxx <= 0) return 1e30;
+    const double s2 = std::max(0.0, rss) / (m - 2);
+    return s2 * (1.0 / m + (x - x0) * (x - x0) / sxx);
+}
+
+Line FitLine(const RunningSums& s, int a, int b) {
+    Line l;
+    l.a = a;
+    l.b = b;
+    const int m = b - a + 1;
+    if (m < 1) return l;
+    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b) + 1;
+    const double sy = static_cast<double>(s.s1[ib] - s.s1[ia]);
+    const double sxyRaw = static_cast<double>(s.s2[ib] - s.s2[ia]);
+    const double syy = static_cast<double>(s.s3[ib] - s.s3[ia]);
+    l.x0 = 0.5 * (a + b);
+    l.y0 = sy / m;
+    if (m == 1) return l;
+    l.sxx = static_cast<double>(m) * (static_cast<double>(m) * m - 1.0) / 12.0;
+    const double sxy = sxyRaw - l.x0 * sy;
+    l.slope = sxy / l.sxx;
+    l.rss = (syy - sy * l.y0) - l.slope * sxy;
+    l.ok = true;
+    return l;
+}
+
+double MeanLevel(const RunningSums& s, int n, int a, int b) {
+    a = std::max(a, 0);
+    b = std::min(b, n - 1);
+    if (b < a) return 0.0;
+    return static_cast<double>(s.s1[static_cast<std::size_t>(b) + 1] - s.s1[static_cast<std::size_t>(a)]) /
+           (b - a + 1);
+}
+
+bool Trace::Open(model::TraceRecord* rec, const std::uint16_t* data16, bool needPoints) {
+    rec_ = rec;
+    y_ = data16;
+    sumsBuilt_ = false;
+    maxLevel_ = -1;
+    errorFactor_ = -1;
+    if (!rec) return false;
+    n_ = rec->PointCount;
+    if (n_ < 2 || n_ > model::kPointRowLength) {
+        n_ = 0;
+        return false;
+    }
+    if (needPoints && (rec->HasWaveData == 0 || data16 == nullptr)) return false;
+    if (rec->HasWaveData == 0) y_ = nullptr;
+
+    // The sampling table, when every used segment is sound; otherwise one
+    // segment from StartPos with PointStep per point.
+    seg_.clear();
+    const int count = rec->Sampling.SegmentCount;
+    bool good = count >= 1 && count <= model::kMaxSegments;
+    for (int i = 0; good && i < count; ++i) {
+        const model::SamplingSegment& s = rec->Sampling.Segments[i];
+        good = std::isfinite(s.Interval) && s.Interval > 0 && s.FirstPoint >= 0 &&
+               s.LastPoint >= s.FirstPoint && (i == 0 || s.FirstPoint > seg_.back().lastPoint);
+        if (good) seg_.push_back({s.Interval, static_cast<double>(s.FirstPos), s.FirstPoint, s.LastPoint,
+                                  static_cast<double>(s.LastPos)});
+    }
+    if (!good || seg_.empty()) {
+        seg_.clear();
+        const double step = rec->PointStep > 0 ? rec->PointStep : 1.0;
+        seg_.push_back({step, static_cast<double>(rec->StartPos), 0, n_ - 1, rec->StartPos + step * (n_ - 1)});
+    }
+    spacing_ = std::max(1e-6, std::fabs(PosAt(n_ - 1) - PosAt(0)) / (n_ - 1));
+    // A pulse of t ns lasts 10 t position units of round-trip time.
+    const double pulse = rec->PulseWidth > 0 ? rec->PulseWidth : 1.0;
+    pulsePoints_ = std::max(0.25, pulse * 10.0 / spacing_);
+    transition_ = std::max(3, static_cast<int>(std::ceil(2.0 * pulsePoints_)) + 1);
+    return true;
+}
+
+void Trace::LeaveOutTrailingPadding() {
+    if (!HasPoints()) return;
+    int last = n_ - 1;
+    while (last >= 0 && y_[last] == 0) --last;
+    const int run = n_ - 1 - last;
+    if (run < 16 || last < 63) return;
+    // The median of the points before the run, against the bottom.
+    std::vector<int> before(y_ + last - 63, y_ + last + 1);
+    std::nth_element(before.begin(), before.begin() + 32, before.end());
+    if (before[32] < 3000) return;
+    n_ = last + 1;
+    sumsBuilt_ = false;
+    maxLevel_ = -1;
+    errorFactor_ = -1;
+}
+
+double Trace::IndexOf(double pos) const {
+    const Segment* s = &seg_.back();
+    for (const Segment& g : seg_)
+        if (g.lastPos >= pos) {
+            s = &g;
+            break;
+        }
+    return (pos - s->firstPos) / s->interval + s->firstPoint;
+}
+
+int Trace::NearestIndex(double pos) const {
+    const double i = model::RoundHalfEven(IndexOf(pos));
+    return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(n_ - 1)));
+}
+
+double Trace::PosAt(double index) const {
+    const Segment* s = &seg_.back();
+    for (const Segment& g : seg_)
+        if (g.lastPoint >= index) {
+            s = &g;
+            break;
+        }
+    return s->firstPos + (index - s->firstPoint) * s->interval;
+}
+
+std::int32_t Trace::PosOfIndex(int index) const { return model::RoundToInt32(PosAt(index)); }
+
+bool Trace::PosInside(std::int32_t pos) const {
+    const double lo = std::min(PosAt(0), PosAt(n_ - 1)), hi = std::max(PosAt(0), PosAt(n_ - 1));
+    return pos >= lo - 0.5 && pos <= hi + 0.5;
+}
+
+const RunningSums& Trace::Sums() {
+    if (!sumsBuilt_) {
+        sums_.Build(y_, n_);
+        sumsBuilt_ = true;
+    }
+    return sums_;
+}
+
+int Trace::MaxLevel() {
+    if (maxLevel_ < 0) {
+        maxLevel_ = 0;
+        for (int i = 0; i < n_; ++i) maxLevel_ = std::max<int>(maxLevel_, y_[i]);
+    }
+    return maxLevel_;
+}
+
+double Trace::ErrorFactor() {
+    if (errorFactor_ > 0) return errorFactor_;
+    errorFactor_ = 1.0;
+    const int block = 256;
+    if (!HasPoints() || n_ < 4 * block) return errorFactor_;
+    const int lags = std::clamp(static_cast<int>(std::lround(2 * pulsePoints_)), 2, 32);
+    // Eight blocks spread over the first three quarters of the trace; the
+    // median of their factors leaves out blocks that hold an event.
+    std::vector<double> factors;
+    std::vector<double> r(static_cast<std::size_t>(block));
+    const RunningSums& s = Sums();
+    for (int k = 0; k < 8; ++k) {
+        const int a = static_cast<int>(static_cast<std::int64_t>(n_ * 3 / 4 - block) * k / 7);
+        const Line l = FitLine(s, a, a + block - 1);
+        double c0 = 0;
+        for (int i = 0; i < block; ++i) {
+            r[static_cast<std::size_t>(i)] = y_[a + i] - l.At(a + i);
+            c0 += r[static_cast<std::size_t>(i)] * r[static_cast<std::size_t>(i)];
+        }
+        if (c0 <= 0) continue;
+        double f = 1;
+        for (int lag = 1; lag <= lags; ++lag) {
+            double c = 0;
+            for (int i = 0; i + lag < block; ++i) c += r[static_cast<std::size_t>(i)] * r[static_cast<std::size_t>(i + lag)];
+            if (c <= 0) break;
+            f += 2 * c / c0;
+        }
+        factors.push_back(f);
+    }
+    if (factors.empty()) return errorFactor_;
+    std::nth_element(factors.begin(), factors.begin() + static_cast<std::ptrdiff_t>(factors.size() / 2), factors.end());
+    errorFactor_ = std::sqrt(std::clamp(factors[factors.size() / 2], 1.0, 2.0 * lags + 1));
+    return errorFactor_;
+}
+
+SlotRefs LookUpSlot(int slot) {
+    SlotRefs r;
+    const tracestore::Registration* reg = tracestore::Registered(slot);
+    if (!reg || !reg->Rec) return r;
+    r.rec = reg->Rec;
+    r.data16 = reg->Data16;
+    r.work = tracestore::SearchWorkOf(slot);
+    return r;
+}
+
+}  // namespace analysis::detail

@@ -1,0 +1,116 @@
+// Access to one registered trace: its record, its level row, the mapping
+// between point indexes and positions, running sums of the levels and
+// least-squares lines over point ranges.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/model/trace_record.h"
+
+namespace tracestore {
+struct SearchWork;
+}
+
+namespace analysis::detail {
+
+// One sampling segment, checked: Interval > 0, FirstPoint <= LastPoint.
+struct Segment {
+    double interval;
+    double firstPos;
+    int firstPoint;
+    int lastPoint;
+    double lastPos;
+};
+
+// Running sums of the levels (prefix sums over points 0..i-1): level,
+// index x level and level squared. Exact in 64-bit integers.
+struct RunningSums {
+    std::vector<std::int64_t> s1, s2, s3;
+    void Build(const std::uint16_t* y, int n);
+};
+
+// A least-squares line y = y0 + slope (x - x0) over points [a, b].
+struct Line {
+    bool ok = false;  // at least two points
+    int a = 0, b = -1;
+    double x0 = 0, y0 = 0, slope = 0;
+    double sxx = 0;  // sum of (x - x0)^2
+    double rss = 0;  // residual sum of squares
+    int Count() const { return b - a + 1; }
+    double At(double x) const { return y0 + slope * (x - x0); }
+    // Residual standard deviation; 0 with two points or fewer.
+    double Sigma() const;
+    // Variance of the fitted value at x.
+    double VarAt(double x) const;
+};
+
+Line FitLine(const RunningSums& s, int a, int b);
+// Mean level over [a, b] (clamped to the row).
+double MeanLevel(const RunningSums& s, int n, int a, int b);
+
+class Trace {
+public:
+    // Fails when the record has no usable point count or no level row.
+    bool Open(model::TraceRecord* rec, const std::uint16_t* data16, bool needPoints);
+
+    // Leaves out points padded onto the end of the trace: a run of at least
+    // 16 points at the bottom of the level axis after a trace that lies well
+    // above it holds no measurement. A floor that lies at the bottom itself
+    // stays.
+    void LeaveOutTrailingPadding();
+
+    model::TraceRecord& Rec() const { return *rec_; }
+    const std::uint16_t* Levels() const { return y_; }
+    int Count() const { return n_; }
+    bool HasPoints() const { return y_ != nullptr && n_ >= 2; }
+    int Level(int i) const { return y_[i]; }
+
+    // Fractional point index of a position (may lie outside 0..n-1).
+    double IndexOf(double pos) const;
+    // Nearest point index of a position, clamped to the row.
+    int NearestIndex(double pos) const;
+    // Position of a (fractional) point index.
+    double PosAt(double index) const;
+    std::int32_t PosOfIndex(int index) const;
+    bool PosInside(std::int32_t pos) const;
+
+    // Positions per point on average, pulse length in points.
+    double Spacing() const { return spacing_; }
+    double PulsePoints() const { return pulsePoints_; }
+    // Width in points that a transition (rise, fall or step) may take.
+    int TransitionPoints() const { return transition_; }
+
+    const RunningSums& Sums();
+    // Highest level of the row.
+    int MaxLevel();
+    // How much the scatter of a least-squares line exceeds the textbook
+    // value because neighbouring points' noise is alike (the receiver's
+    // bandwidth): the square root of the effective-sample-size factor,
+    // 1 for white noise.
+    double ErrorFactor();
+
+private:
+    model::TraceRecord* rec_ = nullptr;
+    const std::uint16_t* y_ = nullptr;
+    int n_ = 0;
+    std::vector<Segment> seg_;
+    double spacing_ = 1;
+    double pulsePoints_ = 1;
+    int transition_ = 3;
+    bool sumsBuilt_ = false;
+    int maxLevel_ = -1;
+    double errorFactor_ = -1;
+    RunningSums sums_;
+};
+
+// The registered record and rows of a slot; nullptr record when the slot is
+// not registered.
+struct SlotRefs {
+    model::TraceRecord* rec = nullptr;
+    const std::uint16_t* data16 = nullptr;
+    tracestore::SearchWork* work = nullptr;
+};
+SlotRefs LookUpSlot(int slot);
+
+}  // namespace analysis::detail

@@ -1,0 +1,160 @@
+// Auto zoom and automatic markers.
+#include <algorithm>
+#include <cmath>
+
+#include "core/model/rounding.h"
+#include "libs/analysis/analysis.h"
+#include "libs/analysis/event_search.h"
+
+namespace analysis {
+namespace {
+
+using detail::Trace;
+using model::kNoValue;
+
+// The view's scale steps: positions per horizontal division, finest last,
+// and 0.001 dB per vertical division, finest last. The view has 10
+// horizontal and 4 vertical divisions and a level axis up to 65 dB.
+constexpr std::int32_t kDistSteps[] = {8000000, 4000000, 2500000, 2000000, 1000000, 500000, 250000, 100000, 50000,
+                                       25000,   10000,   5000,    2500,    1000,    500,    250,    100};
+constexpr std::int32_t kLevelSteps[] = {15000, 10000, 5000, 2500, 1000, 500, 250};
+constexpr std::int32_t kLevelTop = 65000;
+
+void FillAutoZoomResults(Trace& t, int e) {
+    model::TraceRecord& rec = t.Rec();
+    const int count = rec.EventCount;
+    auto set = [](model::AutoZoomResult& r, std::int32_t len, std::int32_t loss) {
+        const bool none = len == kNoValue || loss == kNoValue;
+        r.Length = len;
+        r.Loss = none ? kNoValue : loss;
+        r.LossOverLength = none ? kNoValue : loss;
+    };
+    const model::EventEntry& cur = rec.Events[e];
+    set(rec.AutoZoomResults[0], cur.SectionLength, cur.SectionLoss);
+    if (e + 1 < count) {
+        const model::EventEntry& next = rec.Events[e + 1];
+        set(rec.AutoZoomResults[1], next.SectionLength, next.SectionLoss);
+    } else if (rec.FiberEndPos != kNoValue) {
+        set(rec.AutoZoomResults[1], kNoValue, kNoValue);
+    } else {
+        // From the last event to the end of the trace.
+        const double len = t.PosAt(t.Count() - 1) - cur.Position[0];
+        const double after = cur.CumLoss + (cur.SpliceLoss != kNoValue ? cur.SpliceLoss : 0);
+        if (len > 0)
+            set(rec.AutoZoomResults[1], model::RoundToInt32(len), model::RoundToInt32(rec.TotalLoss - after));
+        else
+            set(rec.AutoZoomResults[1], kNoValue, kNoValue);
+    }
+}
+
+}  // namespace
+
+int a_AutoZoom(int eventNo, int slot) {
+    const detail::SlotRefs refs = detail::LookUpSlot(slot);
+    if (!refs.rec) return kBadSlot;
+    model::TraceRecord& rec = *refs.rec;
+    Trace t;
+    if (!t.Open(&rec, refs.data16, true)) return kBadTrace;
+    if (rec.EventCount < 1 || rec.EventCount > model::kMaxEvents) return kBadEvent;
+    if (eventNo < 1 || eventNo > rec.EventCount) return kBadEvent;
+    const model::EventEntry& ev = rec.Events[eventNo - 1];
+    const double pos = ev.Position[0];
+    if (!t.PosInside(ev.Position[0])) return kBadEvent;
+
+    // The event and those of its markers that lie near it.
+    const double sp = t.Spacing();
+    const int tr = t.TransitionPoints();
+    const double reach = std::max(16 * tr, 100) * sp;
+    const double minHalf = std::max(8 * tr, 20) * sp;
+    double lo = pos, hi = pos;
+    for (int k = 1; k < 6; ++k) {
+        const double m = ev.Position[k];
+        if (t.PosInside(ev.Position[k]) && std::fabs(m - pos) <= reach) {
+            lo = std::min(lo, m);
+            hi = std::max(hi, m);
+        }
+    }
+    if (hi - lo < 2 * minHalf) {
+        const double c = 0.5 * (lo + hi);
+        lo = c - minHalf;
+        hi = c + minHalf;
+    }
+
+    // Horizontal: the finest step whose ten divisions hold the frame with a
+    // margin at each side, centred on it.
+    const double width = (hi - lo) * 1.25;
+    std::int32_t h = kDistSteps[0];
+    for (int i = static_cast<int>(std::size(kDistSteps)) - 1; i >= 0; --i)
+        if (10.0 * kDistSteps[i] >= width) {
+            h = kDistSteps[i];
+            break;
+        }
+    const double start = std::max(0.0, 0.5 * (lo + hi) - 5.0 * h);
+
+    // Vertical: the finest step whose four divisions hold the levels of the
+    // frame, the bottom on the step's display grid.
+    const int n = t.Count();
+    const int i0 = t.NearestIndex(std::max(lo, std::min(t.PosAt(0), t.PosAt(n - 1))));
+    const int i1 = t.NearestIndex(std::min(hi, std::max(t.PosAt(0), t.PosAt(n - 1))));
+    int yMin = 65535, yMax = 0;
+    for (int i = std::min(i0, i1); i <= std::max(i0, i1); ++i) {
+        yMin = std::min(yMin, t.Level(i));
+        yMax = std::max(yMax, t.Level(i));
+    }
+    const double need = (yMax - yMin) * 1.2 + 100.0;
+    std::int32_t v = kLevelSteps[0];
+    for (int i = static_cast<int>(std::size(kLevelSteps)) - 1; i >= 0; --i)
+        if (4.0 * kLevelSteps[i] >= need) {
+            v = kLevelSteps[i];
+            break;
+        }
+    const double snap = v / 50.0;
+    double bottom = std::floor((0.5 * (yMin + yMax) - 2.0 * v) / snap) * snap;
+    bottom = std::clamp(bottom, 0.0, static_cast<double>(kLevelTop - 4 * v));
+
+    rec.HScale = h;
+    rec.ViewStart = model::RoundToInt32(start);
+    rec.VScale = v;
+    rec.VOffset = model::RoundToInt32(bottom);
+    FillAutoZoomResults(t, eventNo - 1);
+    return kOk;
+}
+
+int a_AutoMarker(AutoMarkerRec& mk, int slot) {
+    const detail::SlotRefs refs = detail::LookUpSlot(slot);
+    if (!refs.rec) return kBadSlot;
+    Trace t;
+    if (!t.Open(refs.rec, refs.data16, true)) return kBadTrace;
+    if (!t.PosInside(mk.Markers[0])) return kBadEvent;
+    const int n = t.Count();
+    const int tr = t.TransitionPoints();
+    const int w = std::max(4 * tr, 20);
+    const int star = t.NearestIndex(mk.Markers[0]);
+
+    // The transition that begins at "*": its end and its highest point.
+    const int end = std::max(detail::TransitionEnd(t, detail::DetectRegions(t), star), star + 1);
+    int peak = star;
+    for (int j = star; j <= std::min(end, n - 1); ++j)
+        if (t.Level(j) > t.Level(peak)) peak = j;
+    const int before = t.Level(std::max(0, star - 1));
+    int v = (peak > star && t.Level(peak) - before > 20) ? peak : (star + end + 1) / 2;
+
+    // Left to right: X1 < X2 < "*" < V < X3 < X4, packed at the trace ends.
+    int x2 = star - 2, x1 = x2 - w + 1;
+    int x3 = end + 1, x4 = x3 + w - 1;
+    v = std::clamp(v, star + 1, std::max(star + 1, x3 - 1));
+    x4 = std::min(x4, n - 1);
+    x3 = std::min(x3, x4 - 1);
+    v = std::min(v, x3 - 1);
+    x1 = std::max(x1, 0);
+    x2 = std::max(x2, x1 + 1);
+    auto pos = [&](int i) { return t.PosOfIndex(std::clamp(i, 0, n - 1)); };
+    mk.Markers[1] = pos(x1);
+    mk.Markers[2] = pos(x2);
+    mk.Markers[3] = pos(x3);
+    mk.Markers[4] = pos(x4);
+    mk.Markers[5] = pos(v);
+    return kOk;
+}
+
+}  // namespace analysis

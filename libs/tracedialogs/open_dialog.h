@@ -1,0 +1,56 @@
+// The open dialog for the eight trace slots: per slot its folder and file
+// name, the group of a multi-wavelength file and a browse button; a switch
+// to read every chosen file again.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "libs/tracedialogs/tracedialogs.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tracedialogs {
+
+class OpenFileDialog : public QDialog {
+    Q_OBJECT
+public:
+    OpenFileDialog(const FolderTable& folders, const NameTable& names, const GroupTable& groups,
+                   const QString& initialFolder, const DialogOptions& options);
+
+    // Browses for a file for the slot and places it there (see PlaceFile).
+    void BrowseSlot(int slot);
+    // Places the file in the slot. A file with several traces takes as many
+    // slots in a row, from the slot when they are free there, else from the
+    // first free run; its traces share a new group number. False, after a
+    // message, when there is no such run.
+    bool PlaceFile(int slot, const QString& path);
+
+    // The slots as the user left them (the tables' form of the OK answer):
+    // a slot with a name but no folder takes the last browsed folder.
+    void Result(FolderTable& folders, NameTable& names, GroupTable& groups, std::int16_t& flag) const;
+    // The folder the user last browsed to; the start folder until then.
+    QString LastFolder() const { return lastFolder_; }
+
+    std::array<QLabel*, kSlots> SlotLabel{};
+    std::array<QLineEdit*, kSlots> Folder{};
+    std::array<QLineEdit*, kSlots> FileName{};
+    std::array<QLabel*, kSlots> Group{};
+    std::array<QPushButton*, kSlots> Browse{};
+    QCheckBox* ChkReadAgain = nullptr;
+    QPushButton* CmdOK = nullptr;
+    QPushButton* CmdCancel = nullptr;
+
+private:
+    void SetGroup(int slot, std::int16_t group);
+    bool IsFreeFor(int slot, int browsed) const;
+
+    std::array<std::int16_t, kSlots> groups_{};
+    QString lastFolder_;
+    bool japanese_ = false;
+};
+
+}  // namespace tracedialogs

@@ -1,0 +1,120 @@
+// Closing one trace slot, the trace-tab popup menu and the length test of a
+// folder and file name chosen for writing.
+#include <QFrame>
+#include <QVariant>
+
+#include "core/model/text_fields.h"
+#include "core/model/workspace.h"
+#include "core/slots/slot_ops.h"
+#include "core/view/wave_draw.h"
+#include "mainwindow/core/trace_file_rules.h"
+#include "mainwindow/main_form.h"
+#include "platform/msg_box.h"
+#include "platform/strings.h"
+
+namespace mainwindow {
+
+void MainForm::CloseWave(int slot) {
+    model::SelStateBlock& sel = Ws.SelState;
+    const int LangOffset = Ws.LangOffset;
+    auto state = [this](int i) -> model::MeasStateEntry& { return Ws.MeasState[static_cast<std::size_t>(i)]; };
+
+    if (sel.DispMode[0] == model::ModeMultiFiber) {
+        AllWaveClear(0);
+        return;
+    }
+    if (sel.DispMode[0] == model::ModeBothEnds) return;
+    // Only a slot that holds a trace can be closed; the count stays true.
+    if (slot < 0 || slot >= model::kDisplaySlots || state(slot).Loaded != -1) return;
+
+    ui::ChildWinNoTopMost(FloatWins);
+    const int answer = platform::MsgBox(platform::LoadResString(LangOffset + 8009), platform::MsgButtons::OKCancel,
+                                        platform::MsgIcon::Question, QString(), this);
+    ui::ChildWinTopMost(FloatWins);
+    if (answer != platform::MsgOK) return;
+
+    // The difference waveform goes when the closed trace is one of its pair.
+    if (slot == sel.DiffWaveNo1 || slot == sel.DiffWaveNo2) {
+        sel.DiffWaveNo1 = -1;
+        sel.DiffWaveNo2 = -1;
+        ui::FloatingWindowEntry& diff = FloatWins[ui::kDiffWave];
+        if (diff.ShownFlag == 1) {
+            if (diff.Window) diff.Window->close();
+            diff.ShownFlag = 0;
+        }
+    }
+
+    const int previous = sel.CurWave[0];
+    state(slot).Loaded = 0;
+    --sel.WaveCount;
+
+    if (sel.WaveCount <= 0) {
+        sel.WaveCount = 0;
+        ChildWinUnloadAll();
+    } else {
+        int current = -1;
+        if (previous >= 0 && previous < model::kDisplaySlots && state(previous).Loaded == -1) current = previous;
+        for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
+            if (state(i).Loaded == -1 && Ws.WaveRec(i).DispOn == 1) current = i;
+        for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
+            if (state(i).Loaded == -1) current = i;
+        // The trace that stays current keeps what was done to it since it
+        // became current: its working copy goes back to its slot first.
+        if (current == previous) model::StoreCurrentTrace(Ws, current);
+        sel.CurWave[0] = static_cast<std::int16_t>(current);
+        sel.MeasStateNo = static_cast<std::int16_t>(current);
+        model::LoadCurrentTrace(Ws, current);
+        state(current).VOffset = 0;
+        // A mix table needs another loaded trace of its group.
+        for (int i = 0; i < model::kDisplaySlots; ++i) {
+            if (state(i).Loaded != -1 || state(i).Mode != model::StepMixTable) continue;
+            bool alone = true;
+            for (int j = 0; j < model::kDisplaySlots && alone; ++j)
+                if (j != i && state(j).Loaded == -1 && state(j).Group == state(i).Group) alone = false;
+            if (alone) state(i).Mode = model::StepEventTable;
+        }
+    }
+    WaveDisplay();
+}
+
+void MainForm::MenuFilePopupItem_Click(int index) {
+    bool ok = false;
+    const int tab = FrmTab->property("Tag").toString().toInt(&ok);
+    switch (index) {
+    case 0:
+        Menu_Open();
+        break;
+    case 1:
+        if (ok) CloseWave(tab);
+        break;
+    case 2:
+        if (!ok || tab < 0 || tab >= model::kDisplaySlots) break;
+        SSTabWave_State(tab, TabState[tab] == 2 ? 1 : 2);
+        view::DrawWave(Ws, View);
+        RepaintWave();
+        break;
+    default:
+        break;
+    }
+}
+
+int MainForm::CheckPathLength(const QString& folder, const QString& name, int kind) {
+    if (kind == kSaveKindText) return 0;
+    const int LangOffset = Ws.LangOffset;
+    const QString dir = model::CutNull(folder);
+    // The record's folder field holds 255 bytes and its name field 47,
+    // each with a final 0.
+    if (dir.toUtf8().size() > 255) {
+        platform::MsgBox(platform::LoadResString(LangOffset + 8109) + QLatin1Char('\r') + dir,
+                         platform::MsgButtons::OK, platform::MsgIcon::None, QString(), this);
+        return 1;
+    }
+    if (name.toUtf8().size() > 47) {
+        platform::MsgBox(platform::LoadResString(LangOffset + 8110) + QLatin1Char('\r') + name,
+                         platform::MsgButtons::OK, platform::MsgIcon::None, QString(), this);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,247 @@
+// File > Save and Save As: the current trace, its multi-wavelength group or
+// its dispersion set written through the file library. A single trace is
+// written from the work slot 203, so the current trace keeps its name; a
+// group is written from the slots themselves after the working copy went
+// back to its slot. Every write asks again on a write-protected medium.
+#include <QGuiApplication>
+#include <QStringList>
+#include <cstring>
+#include <vector>
+
+#include "core/model/text_fields.h"
+#include "core/model/trace_slots.h"
+#include "core/model/workspace.h"
+#include "core/slots/slot_ops.h"
+#include "core/ui/file_messages.h"
+#include "libs/tracedialogs/tracedialogs.h"
+#include "libs/tracefile/tracefile.h"
+#include "mainwindow/core/trace_file_rules.h"
+#include "mainwindow/main_form.h"
+#include "platform/msg_box.h"
+#include "platform/strings.h"
+
+namespace mainwindow {
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (on_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor() {
+        if (on_) QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool on_;
+};
+
+constexpr int kMaxGroupMembers = 4;
+
+// The loaded slots 0..7 of a group, in slot order (at most `limit`).
+std::vector<int> GroupMembers(const model::Workspace& ws, std::int16_t group, int limit) {
+    std::vector<int> members;
+    for (int i = 0; i < model::kDisplaySlots && static_cast<int>(members.size()) < limit; ++i) {
+        const model::MeasStateEntry& m = ws.MeasState[static_cast<std::size_t>(i)];
+        if (m.Loaded == -1 && m.Group == group) members.push_back(i);
+    }
+    return members;
+}
+
+QString JoinedNames(const model::Workspace& ws, const std::vector<int>& list) {
+    QStringList names;
+    for (int s : list) names << model::ByteToStr(ws.WaveRec(s).FileName);
+    return names.join(QLatin1Char(','));
+}
+
+QString WithSeparator(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+}  // namespace
+
+void MainForm::Menu_Save() {
+    model::SelStateBlock& sel = Ws.SelState;
+    const int LangOffset = Ws.LangOffset;
+
+    if (sel.DispMode[0] == model::ModeMultiFiber) {
+        if (SaveFiberSet && Ws.FiberCount() > 0) SaveFiberSet(model::ByteToStr(Ws.FiberWaveRec(0).FileDir));
+        return;
+    }
+
+    ui::ChildWinNoTopMost(FloatWins);
+    const int answer = platform::MsgBox(platform::LoadResString(LangOffset + 8008), platform::MsgButtons::OKCancel,
+                                        platform::MsgIcon::Question, QString(), this);
+    ui::ChildWinTopMost(FloatWins);
+    if (answer != platform::MsgOK) return;
+
+    const int cur = sel.CurWave[0];
+    const model::MeasStateEntry& state = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)];
+    if (Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
+        model::StoreCurrentTrace(Ws, cur);
+        Ws.WaveRec(0).CDMarker = CDMarkerWave;
+        Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
+        const QString names = JoinedNames(Ws, GroupMembers(Ws, state.Group, model::kDisplaySlots));
+        ui::WriteWithRetry([this] { return DataFileWriteCDM ? DataFileWriteCDM() : tracefile::kErrNoSaveData; },
+                           names, LangOffset);
+    } else if (state.Group != 0) {
+        model::StoreCurrentTrace(Ws, cur);
+        std::uint8_t flags[8] = {};
+        const std::vector<int> members = GroupMembers(Ws, state.Group, model::kDisplaySlots);
+        for (int s : members) {
+            flags[s] = 1;
+            model::TraceRecord& rec = Ws.WaveRec(s);
+            rec.SavedAnalysis = SavedAnalysisFor(Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
+        }
+        const std::int16_t kind = Ws.CurWaveRec().FileKind;
+        ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); }, JoinedNames(Ws, members),
+                           LangOffset);
+    } else {
+        model::CopyWaveInfo(Ws.WorkWaveRec(), Ws.CurWaveRec());
+        model::CopyWaveData(Ws.Work(), Ws.Cur());
+        model::CopySearchWork(model::kSlotWork, model::kSlotCur);
+        WaitCursor wait;
+        model::TraceRecord& work = Ws.WorkWaveRec();
+        work.SavedAnalysis = SavedAnalysisFor(state.Mode, work.SavedAnalysis);
+        ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, work.FileKind); },
+                           model::ByteToStr(work.FileName), LangOffset);
+    }
+}
+
+void MainForm::Menu_SaveasMulti() {
+    ui::ChildWinNoTopMost(FloatWins);
+    if (ShowSaveAs100) ShowSaveAs100();
+    ui::ChildWinTopMost(FloatWins);
+}
+
+void MainForm::Menu_Saveas() {
+    model::SelStateBlock& sel = Ws.SelState;
+    const int LangOffset = Ws.LangOffset;
+    const int cur = sel.CurWave[0];
+    const model::TraceRecord& curRec = Ws.CurWaveRec();
+    const bool dispersionSet = curRec.FileKind == 10 || curRec.FileKind == 12;
+
+    // A group: the loaded traces of the current one's group, at most four.
+    std::vector<int> members;
+    const std::int16_t group = Ws.MeasState[static_cast<std::size_t>(cur)].Group;
+    if (sel.DispMode[0] == model::ModeNormal && group != 0 && !dispersionSet)
+        members = GroupMembers(Ws, group, kMaxGroupMembers);
+    const int count = members.size() >= 2 ? static_cast<int>(members.size()) : 1;
+
+    const SaveTypeOffer offer = SaveTypesFor(sel.DispMode[0], sel.CurWave[1], curRec.FileKind);
+    tracedialogs::WavelengthList wavelengths{};
+    tracedialogs::FolderTable folders{};
+    tracedialogs::NameTable names{};
+    std::memcpy(folders[0].data(), curRec.FileDir, sizeof curRec.FileDir);
+    if (count > 1) {
+        for (int k = 0; k < count; ++k) {
+            const model::TraceRecord& rec = Ws.WaveRec(members[static_cast<std::size_t>(k)]);
+            wavelengths[static_cast<std::size_t>(k)] = rec.Wavelength;
+            std::memcpy(names[static_cast<std::size_t>(k)].data(), rec.FileName, sizeof rec.FileName);
+        }
+    } else if (dispersionSet) {
+        const QString name = model::ByteToStr(curRec.FileName);
+        model::StrToByte2(name.left(name.size() - 3) + QStringLiteral("CDM"), names[0].data(),
+                          tracedialogs::kNameRow);
+    } else {
+        std::memcpy(names[0].data(), curRec.FileName, sizeof curRec.FileName);
+    }
+    std::int32_t saveType = offer.Preselected;
+    QString lastFolder;
+    ui::ChildWinNoTopMost(FloatWins);
+    const int answer = tracedialogs::GetSaveFileName5183(
+        count, wavelengths, folders, names, saveType, offer.Offered, model::ByteToStr(curRec.FileDir), lastFolder,
+        {this, LangOffset == platform::kLangJapanese});
+    ui::ChildWinTopMost(FloatWins);
+    if (answer != tracedialogs::kDialogOK) return;
+
+    WaitCursor wait;
+    const std::int16_t saveKind = SaveKindOf(saveType);
+    const QString folder =
+        WithSeparator(model::CutNull(model::ByteToStr2(folders[0].data(), tracedialogs::kFolderRow)));
+    auto nameAt = [&](int k) {
+        return model::ByteToStr2(names[static_cast<std::size_t>(k)].data(), tracedialogs::kNameRow);
+    };
+    int result = 0;
+
+    if (count == 1) {
+        const QString name = nameAt(0);
+        if (saveKind == kSaveKindText) {
+            CheckPathLength(folder, name, 0);  // only the warning
+        } else if (CheckPathLength(folder, name, saveKind) != 0) {
+            return;
+        }
+        if (saveKind == kSaveKindDispersion) {
+            model::StoreCurrentTrace(Ws, cur);
+            model::TraceRecord& first = Ws.WaveRec(0);
+            first.CDMarker = CDMarkerWave;
+            first.CDCurSlot = static_cast<std::uint8_t>(cur);
+            char dir[sizeof first.FileDir];
+            char file[sizeof first.FileName];
+            std::memcpy(dir, first.FileDir, sizeof dir);
+            std::memcpy(file, first.FileName, sizeof file);
+            model::StrToByte(folder, first.FileDir);
+            model::StrToByte(name, first.FileName);
+            result = ui::WriteWithRetry(
+                [this] { return DataFileWriteCDM ? DataFileWriteCDM() : tracefile::kErrNoSaveData; },
+                model::ByteToStr(first.FileName), LangOffset);
+            std::memcpy(first.FileDir, dir, sizeof dir);
+            std::memcpy(first.FileName, file, sizeof file);
+        } else {
+            model::CopyWaveInfo(Ws.WorkWaveRec(), Ws.CurWaveRec());
+            model::CopyWaveData(Ws.Work(), Ws.Cur());
+            model::CopySearchWork(model::kSlotWork, model::kSlotCur);
+            model::TraceRecord& work = Ws.WorkWaveRec();
+            model::StrToByte(folder, work.FileDir);
+            model::StrToByte(name, work.FileName);
+            if (saveKind == kSaveKindText) {
+                if (ShowSaveTextDlg) ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
+                return;
+            }
+            work.SavedAnalysis = SavedAnalysisFor(Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode,
+                                                  work.SavedAnalysis);
+            result = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, saveKind); },
+                                        model::ByteToStr(work.FileName), LangOffset);
+        }
+    } else {
+        model::StoreCurrentTrace(Ws, cur);
+        for (int k = 0; k < count; ++k)
+            if (CheckPathLength(folder, nameAt(k), saveKind) != 0) return;
+        if (saveKind == kSaveKindText) {
+            QStringList paths;
+            for (int k = 0; k < count; ++k) paths << folder + nameAt(k);
+            if (ShowSaveTextDlg) ShowSaveTextDlg(paths, members, count);
+            return;
+        }
+        struct Kept {
+            char Dir[256];
+            char Name[48];
+        };
+        std::vector<Kept> kept(static_cast<std::size_t>(count));
+        std::uint8_t flags[8] = {};
+        for (int k = 0; k < count; ++k) {
+            const int s = members[static_cast<std::size_t>(k)];
+            model::TraceRecord& rec = Ws.WaveRec(s);
+            std::memcpy(kept[static_cast<std::size_t>(k)].Dir, rec.FileDir, sizeof rec.FileDir);
+            std::memcpy(kept[static_cast<std::size_t>(k)].Name, rec.FileName, sizeof rec.FileName);
+            model::StrToByte(folder, rec.FileDir);
+            model::StrToByte(nameAt(k), rec.FileName);
+            flags[s] = 1;
+            rec.SavedAnalysis = SavedAnalysisFor(Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
+        }
+        result = ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(saveKind, 1, flags); },
+                                    JoinedNames(Ws, members), LangOffset);
+        for (int k = 0; k < count; ++k) {
+            model::TraceRecord& rec = Ws.WaveRec(members[static_cast<std::size_t>(k)]);
+            std::memcpy(rec.FileDir, kept[static_cast<std::size_t>(k)].Dir, sizeof rec.FileDir);
+            std::memcpy(rec.FileName, kept[static_cast<std::size_t>(k)].Name, sizeof rec.FileName);
+        }
+    }
+    // Only a write that succeeded counts as saved for the callers.
+    if (result == 0) sel.DlgReturnVal = model::DlgChanged;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,79 @@
+// A public sample trace opened in the program shows its stored events in the
+// event table, and a row chosen there becomes the current event.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/model/workspace.h"
+#include "core/ui/window_look.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "platform/flex_grid.h"
+#include "platform/tests/qt_app.h"
+
+namespace {
+
+using mainwindow::MainForm;
+
+class EventGridsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        form = std::make_unique<MainForm>(ws, st, look);
+        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        form->Initialize();
+    }
+    void TearDown() override {
+        form.reset();
+        tracestore::d_ini_commem();
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    model::Workspace ws;
+    mainwindow::MainSettingsState st;
+    ui::WindowLook look;
+    std::unique_ptr<MainForm> form;
+};
+
+TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
+    const QString sample = QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/sid5432__M200_Sample_005_S13.sor");
+    if (!QFile::exists(sample)) GTEST_SKIP() << "the public sample traces are not beside the project";
+
+    ws.Units.DistUnit = 1;  // m
+    ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
+    form->MakeEventList();
+    platform::FlexGrid& tbl = *form->EventTbl;
+    tbl.SetRows(form->View.Events.EventDispRange[1] + 1);
+    form->DispEventTable();
+
+    // Five stored events, the first at the zero offset.
+    ASSERT_EQ(tbl.Rows(), 5);
+    EXPECT_EQ(tbl.TextMatrix(0, 1), "Position(m)");
+    EXPECT_EQ(tbl.TextMatrix(0, 6), "T.Loss(dB)");
+    const double metres[] = {91.4, 395.3, 796.1, 3787.2};
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(tbl.TextMatrix(r, 0), QStringLiteral("0%1").arg(r));
+        EXPECT_NEAR(tbl.TextMatrix(r, 1).toDouble(), metres[r - 1], 0.06) << "row " << r;
+    }
+    EXPECT_EQ(tbl.TextMatrix(4, 3), "  END  ");
+
+    int refreshed = 0;
+    form->EventHooks.EventWinRefresh = [&](int k) { refreshed = k; };
+    tbl.SetRow(3);
+    form->SelectEventRow();
+    EXPECT_EQ(ws.CurWaveRec().CurEvent, 4);
+    EXPECT_EQ(refreshed, 4);
+    EXPECT_EQ(tbl.CellBackColorAt(3, 1), tbl.BackColorSel());
+}
+
+}  // namespace

@@ -1,0 +1,578 @@
+// File > Open, Waveform Clear, the trace-tab popup, Save and Save As on
+// real trace files, with the open and save dialogs answered by script.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sys/resource.h>
+
+#include "core/model/text_fields.h"
+#include "core/model/workspace.h"
+#include "core/slots/slot_ops.h"
+#include "core/ui/window_look.h"
+#include "libs/tracedialogs/open_dialog.h"
+#include "libs/tracedialogs/save_dialog.h"
+#include "libs/tracedialogs/tracedialogs.h"
+#include "libs/tracefile/tracefile.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "platform/msg_box.h"
+#include "platform/panel3d.h"
+#include "platform/tests/qt_app.h"
+
+using mainwindow::MainForm;
+using tracedialogs::OpenFileDialog;
+using tracedialogs::SaveFileDialog;
+
+namespace {
+
+const char* const kSamples[] = {"otdrparser_example.sor", "otdrparser_otdr7.sor", "pyotdr_demo_ab.sor",
+                                "small_trace.dat"};
+
+// The record without the two words that belong to its slot.
+bool SameTrace(const model::TraceRecord& a, const model::TraceRecord& b) {
+    model::TraceRecord x = a;
+    model::TraceRecord y = b;
+    std::memset(x.SlotWords, 0, sizeof x.SlotWords);
+    std::memset(y.SlotWords, 0, sizeof y.SlotWords);
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+// The working copy holds the slot's trace; its view fields follow the screen.
+bool IsCopyOf(const model::TraceRecord& cur, const model::TraceRecord& slot) {
+    return std::memcmp(cur.FileDir, slot.FileDir, sizeof cur.FileDir) == 0 &&
+           std::memcmp(cur.FileName, slot.FileName, sizeof cur.FileName) == 0 && cur.EventCount == slot.EventCount &&
+           std::memcmp(cur.Markers, slot.Markers, sizeof cur.Markers) == 0 && cur.PointCount == slot.PointCount;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class OpenSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(data));
+        for (const char* name : kSamples)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/") + QLatin1String(name),
+                                    data + QLatin1String(name)));
+        form = std::make_unique<MainForm>(ws, st, look);
+        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        form->Initialize();
+    }
+    void TearDown() override {
+        tracedialogs::SetDialogRunner({});
+        tracedialogs::SetFileChooser({});
+        form.reset();
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+
+    // File > Open with the dialog answered: `edit` changes the dialog, then OK
+    // (or Cancel when it returns false).
+    void OpenWith(const std::function<bool(OpenFileDialog&)>& edit) {
+        tracedialogs::SetDialogRunner([&](QDialog& d) {
+            return edit(dynamic_cast<OpenFileDialog&>(d)) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        form->Menu_Open();
+        tracedialogs::SetDialogRunner({});
+    }
+    // File > Open with these files in these slots; every other slot emptied
+    // unless keep is set.
+    void Open(const std::map<int, QString>& files, bool readAll = false, bool keep = false) {
+        OpenWith([&](OpenFileDialog& d) {
+            for (int i = 0; i < 8; ++i) {
+                const auto it = files.find(i);
+                if (it == files.end()) {
+                    if (!keep) d.FileName[i]->clear();
+                    continue;
+                }
+                const QFileInfo fi(it->second);
+                d.Folder[i]->setText(fi.path() + QLatin1Char('/'));
+                d.FileName[i]->setText(fi.fileName());
+                emit d.FileName[i]->textEdited(fi.fileName());
+            }
+            d.ChkReadAgain->setChecked(readAll);
+            return true;
+        });
+    }
+    // Save As with the dialog answered by `edit` and then OK.
+    void SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
+        tracedialogs::SetDialogRunner([&](QDialog& d) {
+            auto& s = dynamic_cast<SaveFileDialog&>(d);
+            edit(s);
+            s.CmdOK->click();
+            return s.result();
+        });
+        form->Menu_Saveas();
+        tracedialogs::SetDialogRunner({});
+    }
+    QString Sample(int i) const { return data + QLatin1String(kSamples[i]); }
+    model::MeasStateEntry& State(int i) { return ws.MeasState[static_cast<std::size_t>(i)]; }
+    int Loaded(int i) const { return ws.MeasState[static_cast<std::size_t>(i)].Loaded; }
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    QString data;
+    model::Workspace ws;
+    mainwindow::MainSettingsState st;
+    ui::WindowLook look;
+    std::unique_ptr<MainForm> form;
+};
+
+TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
+    platform::MsgBoxScript boxes;
+    // The first open is answered through the browse buttons: the chosen
+    // folder becomes the data folder.
+    tracedialogs::SetFileChooser([&](QWidget*, const QString&) { return Sample(2); });
+    OpenWith([&](OpenFileDialog& d) {
+        d.Browse[5]->click();
+        d.PlaceFile(1, Sample(0));
+        d.PlaceFile(3, Sample(1));
+        return true;
+    });
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ws.SelState.WaveCount, 3);
+    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
+    EXPECT_EQ(model::ByteToStr(st.IniData.DataFolder), data);
+    EXPECT_EQ(QByteArray(st.IniData.DataDrive), data.toUtf8().left(2));
+    const int expectTab[8] = {3, 0, 3, 1, 3, 1, 3, 3};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(form->TabState[i], expectTab[i]) << i;
+        EXPECT_EQ(Loaded(i), expectTab[i] == 3 ? 0 : -1) << i;
+        EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
+    }
+    for (int s : {200, 201, 202, 203}) EXPECT_EQ(tracestore::Registered(s)->Rec, &ws.SlotByNumber(s)->Rec) << s;
+    EXPECT_EQ(form->SSTabWave[1]->Caption(), QStringLiteral("otdrpars"));
+    EXPECT_EQ(form->SSTabWave[5]->Caption(), QStringLiteral("pyotdr_d"));
+    EXPECT_EQ(form->SSTabWave[2]->Caption(), QStringLiteral("3"));
+    // The current trace: slot 0 is empty, so the first shown trace.
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 1);
+    EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(1)));
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(5).FileDir), data);
+    for (int i : {1, 3, 5}) {
+        EXPECT_EQ(ws.WaveRec(i).DispOn, 1) << i;
+        EXPECT_GT(ws.WaveRec(i).PointCount, 0) << i;
+        EXPECT_EQ(State(i).VOffset, 0) << i;
+        EXPECT_EQ(State(i).Mode, ws.WaveRec(i).MarkerMode == 0 ? 0 : ws.WaveRec(i).MarkerMode == 3 ? 2 : 1) << i;
+    }
+    EXPECT_GT(ws.WaveRec(1).EventCount, 0);  // the events stored in the file
+    EXPECT_GT(ws.WaveRec(5).EventCount, 0);
+    EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
+}
+
+TEST_F(OpenSaveTest, LoadedFilesChosenAgainAreNotReadAndKeepTheirState) {
+    Open({{0, Sample(0)}, {1, Sample(2)}});
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    ASSERT_EQ(ws.SelState.CurWave[0], 0);
+    // Work on both traces: the current one in the working copy only.
+    ws.CurWaveRec().Markers[1] = 4711;
+    ws.WaveRec(1).Markers[2] = 815;
+    State(1).VOffset = 1500;
+    State(1).Mode = 1;
+    form->SSTabWave_State(1, 2);
+    const std::vector<std::int32_t> zero1 = tracestore::SearchWorkOf(1)->ZeroTable;
+    // Gone from the disk: any read would fail.
+    ASSERT_TRUE(QDir(data).rename(QLatin1String(kSamples[0]), QStringLiteral("moved.sor")));
+    ASSERT_TRUE(QDir(data).rename(QLatin1String(kSamples[2]), QStringLiteral("moved2.sor")));
+
+    platform::MsgBoxScript boxes;
+    Open({{3, Sample(0).toUpper().replace(data.toUpper(), data)}, {4, Sample(0)}, {6, Sample(2)}});
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ws.SelState.WaveCount, 3);
+    EXPECT_EQ(Loaded(0), 0);
+    EXPECT_EQ(Loaded(1), 0);
+    for (int i : {3, 4}) {
+        EXPECT_EQ(ws.WaveRec(i).Markers[1], 4711) << i;
+        EXPECT_EQ(form->TabState[i] == 3, false) << i;
+    }
+    EXPECT_EQ(ws.WaveRec(6).Markers[2], 815);
+    EXPECT_EQ(State(6).VOffset, 1500);
+    EXPECT_EQ(State(6).Mode, 1);
+    EXPECT_EQ(form->TabState[6], 2);  // a disabled trace stays disabled
+    EXPECT_EQ(ws.WaveRec(6).DispOn, 0);
+    EXPECT_EQ(tracestore::SearchWorkOf(6)->ZeroTable, zero1);
+    // Two copies of one trace, one of them current.
+    EXPECT_EQ(ws.SelState.CurWave[0], 3);
+    EXPECT_EQ(form->TabState[3], 0);
+    EXPECT_EQ(form->TabState[4], 1);
+}
+
+TEST_F(OpenSaveTest, TheFlagReadsEveryChosenFileAgain) {
+    Open({{0, Sample(0)}});
+    const std::int32_t stored = ws.CurWaveRec().Markers[1];
+    ws.CurWaveRec().Markers[1] = stored + 4711;
+    Open({{0, Sample(0)}, {2, Sample(0)}}, true);
+    EXPECT_EQ(ws.SelState.WaveCount, 2);
+    EXPECT_EQ(ws.WaveRec(0).Markers[1], stored);
+    EXPECT_EQ(ws.CurWaveRec().Markers[1], stored);
+    EXPECT_EQ(ws.WaveRec(2).Markers[1], stored);
+}
+
+TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
+    Open({{0, Sample(0)}, {1, Sample(1)}});
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    QFile bad(data + QStringLiteral("broken.sor"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a trace file");
+    bad.close();
+    ws.SelState.DlgReturnVal = 2;
+
+    platform::MsgBoxScript boxes;
+    // New files in slots 0, 2 and 4 (the second one broken); the loaded
+    // traces move to slots 5 and 7, behind the failing one.
+    Open({{0, Sample(2)}, {2, data + QStringLiteral("broken.sor")}, {4, Sample(3)}, {5, Sample(0)}, {7, Sample(1)}});
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("File not readable\r\n\r\n   broken.sor"));
+    EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(ws.SelState.WaveCount, 3);
+    const int loaded[8] = {-1, 0, 0, 0, 0, -1, 0, -1};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Loaded(i), loaded[i]) << i;
+        EXPECT_EQ(form->TabState[i] == 3, loaded[i] == 0) << i;
+    }
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(5).FileName), QLatin1String(kSamples[0]));
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(7).FileName), QLatin1String(kSamples[1]));
+    EXPECT_EQ(ws.SelState.CurWave[0], 0);
+    EXPECT_EQ(form->TabState[0], 0);
+    EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(0)));
+    EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
+}
+
+TEST_F(OpenSaveTest, CancelChangesNothingButTheDataFolder) {
+    Open({{2, Sample(0)}});
+    const model::TraceRecord before = ws.CurWaveRec();
+    const model::MeasStateTable states = ws.MeasState;
+    const auto tabs = form->TabState;
+    const QString other = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    tracedialogs::SetFileChooser([&](QWidget*, const QString&) { return other + QStringLiteral("/x.sor"); });
+    OpenWith([](OpenFileDialog& d) {
+        d.Browse[0]->click();
+        d.FileName[2]->clear();
+        return false;
+    });
+    EXPECT_EQ(model::ByteToStr(st.IniData.DataFolder), other + QLatin1Char('/'));
+    EXPECT_EQ(ws.SelState.WaveCount, 1);
+    EXPECT_TRUE(SameTrace(ws.CurWaveRec(), before));
+    EXPECT_TRUE(SameTrace(ws.WaveRec(2), before));
+    EXPECT_EQ(ws.MeasState, states);
+    EXPECT_EQ(form->TabState, tabs);
+}
+
+TEST_F(OpenSaveTest, AutomationOpensOneFileIntoOneSlot) {
+    Open({{0, Sample(0)}});
+    platform::MsgBoxScript boxes;
+    const QString longDir = QLatin1Char('/') + QString(255, QLatin1Char('d')) + QLatin1Char('/');
+    struct Case {
+        QString path;
+        int slot;
+        int result;
+        int count;
+    } cases[] = {
+        {Sample(1), 8, 3, 1},
+        {Sample(1), -1, 3, 1},
+        {data + QString(48, QLatin1Char('n')), 2, 2, 1},
+        {longDir + QStringLiteral("a.sor"), 2, 1, 1},
+        {data + QStringLiteral("missing.sor"), 2, 3, 1},
+        {Sample(1), 2, 0, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(form->FileOpen(c.path, c.slot), c.result) << c.slot << " " << c.path.toStdString();
+        EXPECT_FALSE(form->bIFFileOpen);
+        EXPECT_EQ(ws.SelState.WaveCount, c.count) << c.path.toStdString();
+        EXPECT_EQ(Loaded(0), -1);
+    }
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).FileName), QLatin1String(kSamples[1]));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(OpenSaveTest, ClearingAllTracesRegistersTheDisplaySlotsAgainAndKeepsTheMode) {
+    Open({{0, Sample(0)}, {3, Sample(1)}});
+    model::TraceSlot stray;
+    tracestore::d_SetAddr5183(3, &stray.Rec, stray.Data16.data(), stray.Data32.data());
+    tracestore::d_SetAddr5183(201, &stray.Rec, stray.Data16.data(), stray.Data32.data());
+    ws.SelState.DispMode[0] = model::ModeBothEnds;
+    form->AllWaveClear(1);
+    EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
+    EXPECT_EQ(ws.SelState.WaveCount, 0);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
+        EXPECT_EQ(Loaded(i), 0) << i;
+        EXPECT_EQ(form->TabState[i], 3) << i;
+        EXPECT_EQ(form->SSTabWave[i]->Caption(), QString::number(i + 1)) << i;
+    }
+    EXPECT_EQ(tracestore::Registered(200)->Rec, &ws.CurWaveRec());
+    EXPECT_EQ(tracestore::Registered(201)->Rec, &ws.BothWaveRec());
+    EXPECT_EQ(tracestore::Registered(202)->Rec, &ws.DiffWaveRec());
+    EXPECT_EQ(tracestore::Registered(203)->Rec, &ws.WorkWaveRec());
+    EXPECT_EQ(ws.FiberCount(), 1);
+}
+
+TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
+    Open({{0, Sample(0)}, {1, Sample(1)}, {2, Sample(2)}, {3, Sample(0)}});
+    platform::MsgBoxScript boxes;
+    // Disable tab 0 through the popup, then make slot 1 current.
+    form->FrmTab->setProperty("Tag", QStringLiteral("0"));
+    form->MenuFilePopupItem_Click(2);
+    EXPECT_EQ(form->TabState[0], 2);
+    EXPECT_EQ(ws.WaveRec(0).DispOn, 0);
+    model::StoreCurrentTrace(ws, 0);
+    model::LoadCurrentTrace(ws, 1);
+    ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
+    form->SSTabWave_State(1, 0);
+    ws.CurWaveRec().Markers[1] = 4711;  // not yet stored back
+
+    // Cancel keeps everything.
+    boxes.Answer(platform::MsgCancel);
+    form->CloseWave(2);
+    EXPECT_EQ(ws.SelState.WaveCount, 4);
+
+    // Closing another slot: the difference pair it belongs to goes, the
+    // current trace keeps its work; a mix table left alone in its group
+    // returns to the event table.
+    ws.SelState.DiffWaveNo1 = 2;
+    ws.SelState.DiffWaveNo2 = 3;
+    State(1).Group = State(2).Group = 5;
+    State(1).Mode = model::StepMixTable;
+    State(1).VOffset = 300;
+    boxes.Answer(platform::MsgOK);
+    form->CloseWave(2);
+    EXPECT_EQ(ws.SelState.WaveCount, 3);
+    EXPECT_EQ(Loaded(2), 0);
+    EXPECT_EQ(form->TabState[2], 3);
+    EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
+    EXPECT_EQ(ws.SelState.DiffWaveNo2, -1);
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(ws.CurWaveRec().Markers[1], 4711);
+    EXPECT_EQ(State(1).Mode, model::StepEventTable);
+    EXPECT_EQ(State(1).VOffset, 0);
+
+    // Closing the current trace: the first remaining shown trace (slot 0 is
+    // disabled) becomes current.
+    boxes.Answer(platform::MsgOK);
+    form->FrmTab->setProperty("Tag", QStringLiteral("1"));
+    form->MenuFilePopupItem_Click(1);
+    EXPECT_EQ(ws.SelState.WaveCount, 2);
+    EXPECT_EQ(ws.SelState.CurWave[0], 3);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 3);
+    EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(3)));
+    EXPECT_EQ(form->TabState[3], 0);
+    EXPECT_EQ(form->TabState[0], 2);
+
+    // Enable comes back without a read.
+    form->FrmTab->setProperty("Tag", QStringLiteral("0"));
+    form->MenuFilePopupItem_Click(2);
+    EXPECT_EQ(form->TabState[0], 1);
+    EXPECT_EQ(ws.WaveRec(0).DispOn, 1);
+
+    // Closing the last traces empties the window.
+    boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
+    form->CloseWave(0);
+    form->CloseWave(3);
+    EXPECT_EQ(ws.SelState.WaveCount, 0);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(form->TabState[i], 3) << i;
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("QL518300C"));
+    for (const platform::ShownMsgBox& b : boxes.Shown()) EXPECT_EQ(b.Text, QStringLiteral("Waveform Clear?"));
+}
+
+TEST_F(OpenSaveTest, CheckPathLengthFollowsTheRecordFields) {
+    platform::MsgBoxScript boxes;
+    const QString dir255 = QString(255, QLatin1Char('d'));
+    const QString name47 = QString(47, QLatin1Char('n'));
+    EXPECT_EQ(form->CheckPathLength(dir255, name47, 4), 0);
+    EXPECT_EQ(form->CheckPathLength(dir255 + QChar(0) + QStringLiteral("tail"), name47, 4), 0);
+    EXPECT_EQ(form->CheckPathLength(dir255 + QLatin1Char('d'), name47, 4), 1);
+    EXPECT_EQ(form->CheckPathLength(dir255, name47 + QLatin1Char('n'), 13), 1);
+    EXPECT_EQ(form->CheckPathLength(dir255 + dir255, name47 + name47, 8), 0);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Path name is too long\r") + dir255 + QLatin1Char('d'));
+    EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::None);
+    EXPECT_EQ(boxes.Shown()[1].Text, QStringLiteral("File name is too long\r") + name47 + QLatin1Char('n'));
+}
+
+TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
+    Open({{0, Sample(3)}, {1, Sample(0)}});
+    const QString dat = Sample(3);
+    const std::int16_t kind = ws.CurWaveRec().FileKind;
+    ASSERT_EQ(kind, tracefile::kKindDat);
+    const QByteArray original = FileBytes(dat);
+    platform::MsgBoxScript boxes;
+
+    // Cancel at the question writes nothing.
+    ws.CurWaveRec().Markers[1] = 4711;
+    State(0).Mode = model::StepMarker;
+    boxes.Answer(platform::MsgCancel);
+    form->Menu_Save();
+    EXPECT_EQ(FileBytes(dat), original);
+
+    // A write that fails half-way (the file size limit) leaves the old file.
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
+        form->Menu_Save();
+        setrlimit(RLIMIT_FSIZE, &old);
+        ASSERT_EQ(boxes.Shown().size(), 3u);
+        EXPECT_EQ(boxes.Shown()[2].Text, QStringLiteral("Media free area is not enough\r\n\r\n   small_trace.dat"));
+        EXPECT_EQ(FileBytes(dat), original);
+        EXPECT_EQ(QDir(data).entryList(QDir::Files).size(), 4);
+    }
+
+    boxes.Answer(platform::MsgOK);
+    form->Menu_Save();
+    EXPECT_EQ(boxes.Shown().size(), 4u);
+    EXPECT_EQ(boxes.Shown()[3].Text, QStringLiteral("Overwrite?"));
+    EXPECT_NE(FileBytes(dat), original);
+    EXPECT_EQ(ws.WorkWaveRec().SavedAnalysis, 7);
+    // Read back in another slot: same kind, the marker written.
+    Open({{0, Sample(3)}, {1, Sample(0)}, {4, Sample(3)}}, true);
+    EXPECT_EQ(ws.WaveRec(4).FileKind, kind);
+    EXPECT_EQ(ws.WaveRec(4).Markers[1], 4711);
+    EXPECT_EQ(ws.WaveRec(4).SavedAnalysis, 7);
+}
+
+TEST_F(OpenSaveTest, SaveAsOfAGroupWritesOneMultiTraceFile) {
+    Open({{0, Sample(0)}, {1, Sample(2)}, {2, Sample(1)}});
+    State(0).Group = State(1).Group = 3;
+    const std::int32_t wl0 = ws.WaveRec(0).Wavelength;
+    const std::int32_t points1 = ws.WaveRec(1).PointCount;
+    platform::MsgBoxScript boxes;
+    ws.SelState.DlgReturnVal = 2;
+    SaveAsWith([&](SaveFileDialog& d) {
+        EXPECT_EQ(d.Count(), 2);
+        EXPECT_EQ(d.SaveType(), tracedialogs::SaveTypeSor);  // kind 5 preselects ".sor"
+        d.CboType->setCurrentIndex(tracedialogs::SaveTypeDat);
+        d.FileName[0]->setText(QStringLiteral("pair.dat"));
+    });
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
+    const QString pair = data + QStringLiteral("pair.dat");
+    EXPECT_EQ(tracefile::DataFileTraceCount(pair.toUtf8().constData()), 2);
+    EXPECT_EQ(QDir(data).entryList(QDir::Files).size(), 5);
+    // The records keep their names.
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QLatin1String(kSamples[0]));
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(1).FileName), QLatin1String(kSamples[2]));
+
+    // Opened through the dialog, the file fills two slots as one group; chosen
+    // again, each member stays itself.
+    OpenWith([&](OpenFileDialog& d) {
+        for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+        return d.PlaceFile(4, pair);
+    });
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    EXPECT_NE(State(4).Group, 0);
+    EXPECT_EQ(State(5).Group, State(4).Group);
+    EXPECT_EQ(ws.WaveRec(4).Wavelength, wl0);
+    EXPECT_EQ(ws.WaveRec(5).PointCount, points1);
+    ASSERT_TRUE(QFile::remove(pair));
+    OpenWith([](OpenFileDialog&) { return true; });
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ws.SelState.WaveCount, 2);
+    EXPECT_EQ(ws.WaveRec(4).Wavelength, wl0);
+    EXPECT_EQ(ws.WaveRec(5).PointCount, points1);
+}
+
+TEST_F(OpenSaveTest, SaveAsOffersTheTypesOfTheTraceAndHandsTextOver) {
+    Open({{0, Sample(0)}});
+    ws.CurWaveRec().FileKind = 1;
+    platform::MsgBoxScript boxes;
+    SaveAsWith([](SaveFileDialog& d) {
+        auto* model = qobject_cast<QStandardItemModel*>(d.CboType->model());
+        for (int t = 0; t < 6; ++t) EXPECT_EQ(model->item(t)->isEnabled(), t == 3) << t;
+        EXPECT_EQ(d.SaveType(), 3);
+        d.FileName[0]->setText(QStringLiteral("print.dat"));
+    });
+    EXPECT_EQ(tracefile::DataFileTraceCount((data + QStringLiteral("print.dat")).toUtf8().constData()), 1);
+
+    ws.CurWaveRec().FileKind = 5;
+    QStringList paths;
+    std::vector<int> traceSlots;
+    form->ShowSaveTextDlg = [&](const QStringList& p, const std::vector<int>& s, int count) {
+        paths = p;
+        traceSlots = s;
+        EXPECT_EQ(count, 1);
+    };
+    ws.SelState.DlgReturnVal = 2;
+    SaveAsWith([](SaveFileDialog& d) {
+        d.CboType->setCurrentIndex(tracedialogs::SaveTypeText);
+        d.FileName[0]->setText(QStringLiteral("out.txt"));
+    });
+    EXPECT_EQ(paths, QStringList{data + QStringLiteral("out.txt")});
+    EXPECT_EQ(traceSlots, std::vector<int>{200});
+    EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
+
+    // A failed write does not count as saved.
+    SaveAsWith([](SaveFileDialog& d) { d.Folder->setText(QStringLiteral("/proc/no/such/dir/")); });
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
+    EXPECT_TRUE(boxes.Shown()[0].Text.endsWith(QStringLiteral("   otdrparser_example.sor")));
+}
+
+// As a user would: two public traces opened, one saved as ".dat" and as a
+// ".sor" with its analysis, both copies reopened with the same events and
+// markers.
+TEST_F(OpenSaveTest, PublicTracesSurviveSavingAndReopening) {
+    const QString fixtures = QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/");
+    const QString a = fixtures + QStringLiteral("mooslerTxx__JDSU_MTS6000_1310_G.sor");
+    const QString b = fixtures + QStringLiteral("sid5432__M200_Sample_005_S13.sor");
+    if (!QFileInfo::exists(a) || !QFileInfo::exists(b)) GTEST_SKIP() << "public fixtures not found in " << fixtures.toStdString();
+    platform::MsgBoxScript boxes;
+    Open({{0, a}, {1, b}});
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    ws.CurWaveRec().Markers[1] = ws.CurWaveRec().Markers[1] + 1000;
+    const model::TraceRecord original = ws.CurWaveRec();
+    ASSERT_GT(original.EventCount, 0);
+
+    SaveAsWith([&](SaveFileDialog& d) {
+        d.Folder->setText(data);
+        d.CboType->setCurrentIndex(tracedialogs::SaveTypeDat);
+    });
+    SaveAsWith([&](SaveFileDialog& d) {
+        d.Folder->setText(data);
+        d.CboType->setCurrentIndex(tracedialogs::SaveTypeSorState);
+    });
+    EXPECT_TRUE(boxes.Shown().empty());
+    const QString base = QFileInfo(a).completeBaseName();
+    Open({{0, a}, {1, b}, {2, data + base + QStringLiteral(".dat")}, {3, data + base + QStringLiteral(".sor")}});
+    ASSERT_EQ(ws.SelState.WaveCount, 4);
+    EXPECT_EQ(ws.WaveRec(2).FileKind, tracefile::kKindDat);
+    EXPECT_EQ(ws.WaveRec(3).FileKind, tracefile::kKindSorState);
+    for (int s : {2, 3}) {
+        const model::TraceRecord& r = ws.WaveRec(s);
+        EXPECT_EQ(r.EventCount, original.EventCount) << s;
+        for (int e = 0; e < original.EventCount; ++e) {
+            EXPECT_EQ(r.Events[e].Position[0], original.Events[e].Position[0]) << s << " " << e;
+            EXPECT_EQ(r.Events[e].SpliceLoss, original.Events[e].SpliceLoss) << s << " " << e;
+        }
+        for (int m = 0; m < 6; ++m) EXPECT_EQ(r.Markers[m], original.Markers[m]) << s << " " << m;
+        EXPECT_EQ(r.PointCount, original.PointCount) << s;
+    }
+}
+
+}  // namespace
