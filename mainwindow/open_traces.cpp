@@ -22,6 +22,7 @@
 #include "mainwindow/main_form.h"
 #include "platform/msg_box.h"
 #include "platform/strings.h"
+#include "platform/wait_cursor.h"
 
 namespace mainwindow {
 
@@ -32,21 +33,7 @@ constexpr int kFolderField = 256;
 constexpr int kNameField = 48;
 constexpr int kDataFolderField = 260;
 
-// The hourglass while the command works (only with a GUI application).
-class WaitCursor {
-public:
-    WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (on_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor() {
-        if (on_) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool on_;
-};
+using platform::WaitCursor;
 
 QString WithSeparator(const QString& folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');

@@ -19,25 +19,13 @@
 #include "mainwindow/main_form.h"
 #include "platform/msg_box.h"
 #include "platform/strings.h"
+#include "platform/wait_cursor.h"
 
 namespace mainwindow {
 
 namespace {
 
-class WaitCursor {
-public:
-    WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (on_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor() {
-        if (on_) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool on_;
-};
+using platform::WaitCursor;
 
 constexpr int kMaxGroupMembers = 4;
 

@@ -11,6 +11,7 @@
 #include "core/model/workspace.h"
 #include "libs/tracedraw/tracedraw.h"
 #include "platform/conversions.h"
+#include "platform/wait_cursor.h"
 
 namespace view {
 
@@ -22,21 +23,7 @@ namespace {
 constexpr std::uint32_t kYellow =
     0xFFFF;  // the other traces of a dispersion view, the other fibres
 
-// The hourglass for the duration of a redraw (only with a GUI application).
-class WaitCursor {
-public:
-    WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (on_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor() {
-        if (on_) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool on_;
-};
+using platform::WaitCursor;
 
 Picture& TargetPicture(WaveView& v, std::int16_t target) {
     return target == TargetScreen ? v.Wave2 : v.ClipPic;
