@@ -388,13 +388,16 @@ void PlaceStep(Trace& t, Event& e, int a, int b) {
         const double thr = std::max(3.0 * noise, 0.25 * std::fabs(step));
         if (right.ok && left.ok && thr <= 0.5 * std::fabs(step)) {
             auto off = [&](int j) { return sign * (left.At(j) - MeanLevel(s, n, j - h, j + h)); };
-            for (int j = lb + 1; j <= cp; ++j) {
-                if (off(j) <= thr) continue;
-                const double low = std::max(1.5 * noise, 0.05 * std::fabs(step));
+            if (off(cp) > thr) {
+                // The run up to the step's middle that stays clearly off the
+                // line, then back to where the departure begins, within half
+                // a pulse (the trace takes about a pulse to follow a step).
+                int j = cp;
+                while (j - 1 > lb && off(j - 1) > thr) --j;
+                const double low = std::max(2.5 * noise, 0.1 * std::fabs(step));
                 int k = j;
-                while (k - 1 > lb && off(k - 1) > low) --k;
+                while (k - 1 > lb && k > j - (p + 1) / 2 && off(k - 1) > low) --k;
                 start = k;
-                break;
             }
         }
     }
@@ -915,7 +918,8 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
         // right range (its tail).
         const int tr = t.TransitionPoints();
         int a = i > 0 ? t.NearestIndex(prevPos) + tr : 0;
-        if (i > 0 && rec.Events[i - 1].Position[3] > prevPos) a = std::max(a, t.NearestIndex(rec.Events[i - 1].Position[3]));
+        if (i > 0 && rec.Events[i - 1].Position[3] > prevPos)
+            a = std::max(a, t.NearestIndex(rec.Events[i - 1].Position[3]));
         a = std::clamp(a, 0, n - 1);
         const int b = std::clamp(t.NearestIndex(curPos) - 2, 0, n - 1);
         if (b - a + 1 < minPoints) return kNoValue;

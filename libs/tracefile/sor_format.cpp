@@ -172,7 +172,9 @@ std::int32_t SectionLossFromAtten(std::int16_t atten, std::int32_t length, std::
     return model::RoundToInt32(atten * PosToKm(length, ior));
 }
 
-std::int32_t ClampI32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+std::int32_t ClampI32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 // A one-way time (100 ps) as a file distance: ten times the distance in the
 // file's units (metres where they are unknown).
@@ -598,7 +600,8 @@ void RestoreAnalysisState(const TraceRecord& s, TraceRecord& r) {
     std::memcpy(r.Owner, s.Owner, sizeof r.Owner);
     std::memcpy(r.Customer, s.Customer, sizeof r.Customer);
     std::memcpy(r.Title, s.Title, sizeof r.Title);
-    r.ZeroOffset = s.ZeroOffset;
+    // The zero offset is the file's user offset, which the events count
+    // from: it stays as the file has it.
     r.SpliceThreshold = s.SpliceThreshold;
     r.ReflThreshold = s.ReflThreshold;
     r.EndThreshold = s.EndThreshold;

@@ -171,7 +171,8 @@ TEST_F(Search, SpliceBetweenFibresOfDifferentAttenuation) {
     for (int i = 0; i < r.PointCount; ++i) {
         const double km = i * kmPerPoint;
         if (km > 5.0 && km < spec.fiberEndKm)
-            trace.slot->Data16[static_cast<std::size_t>(i)] -= static_cast<std::uint16_t>(std::lround(150.0 * (km - 5.0)));
+            trace.slot->Data16[static_cast<std::size_t>(i)] -=
+                static_cast<std::uint16_t>(std::lround(150.0 * (km - 5.0)));
     }
     ASSERT_EQ(trace.Search(), analysis::kOk);
     const int i = FindNear(r, KmToPosition(5.0, spec.ior));
