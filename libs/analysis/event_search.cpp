@@ -974,6 +974,10 @@ void ChainCumLoss(model::TraceRecord& rec) {
     }
 }
 
+double ZeroOffsetEventsFrom(const Trace& t, double zero) {
+    return zero - 0.5 * std::max(1.0, t.PulsePoints()) * t.Spacing();
+}
+
 void ComputeTotals(Trace& t) {
     model::TraceRecord& rec = t.Rec();
     const int count = rec.EventCount;
@@ -1007,16 +1011,13 @@ void ComputeTotals(Trace& t) {
         total = tailSlope * (lastPos - startPos);
     }
     // Counted from the zero offset where it lies inside the fibre: the loss
-    // of the fibre before it is left out. An event at the zero offset is
-    // the connection that starts the fibre and counts, as instruments count
-    // it; "at" takes in half a pulse before it, so that where an event is
-    // placed within its own resolution does not decide.
+    // of the fibre before it, and of the events before it, is left out.
     const double zero = rec.ZeroOffset;
     if (zero > startPos && zero < endPos) {
-        const double slack = 0.5 * std::max(1.0, t.PulsePoints()) * t.Spacing();
+        const double eventsFrom = ZeroOffsetEventsFrom(t, zero);
         double before = 0;
         int k = -1;
-        for (int i = 0; i < count && rec.Events[i].Position[0] < zero - slack; ++i) k = i;
+        for (int i = 0; i < count && rec.Events[i].Position[0] < eventsFrom; ++i) k = i;
         if (k >= 0) {
             const model::EventEntry& e = rec.Events[k];
             before = e.CumLoss + (Valid(e.SpliceLoss) ? e.SpliceLoss : 0);

@@ -81,6 +81,14 @@ void ComputeSections(Trace& t, int from, int to);
 void ChainCumLoss(model::TraceRecord& rec);
 void ComputeTotals(Trace& t);
 
+// Where the events counted from a zero offset begin; events before it are
+// left out. An event at the zero offset is the connection that starts the
+// fibre and counts, as instruments count it; "at" takes in half a pulse
+// before it, so that where an event is placed within its own resolution
+// does not decide. The total loss and the loss from the zero offset both
+// follow this.
+double ZeroOffsetEventsFrom(const Trace& t, double zero);
+
 // Section loss (0.001 dB) before event i, measured on the data; kNoValue
 // when it cannot be measured.
 std::int32_t MeasureSectionLoss(Trace& t, int i);

@@ -1,6 +1,7 @@
 // The zero-offset table: the loss from the zero offset to every point of a
 // trace, built from the event table (each event's loss just after its
-// position, each section's attenuation between the events).
+// position, each section's attenuation between the events). Which events
+// count follows the total loss: an event at the zero offset does.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,29 +24,41 @@ struct Knots {
     std::vector<double> loss;   // event losses, 0.001 dB (unknown counts as none)
     std::vector<double> atten;  // per position, section s before event s; the last after the last event
     double end = std::numeric_limits<double>::infinity();  // fibre end
+    std::vector<double> lossBefore;  // lossBefore[s]: the losses of events 0..s-1
 
     std::size_t SectionOf(double p) const {  // sections are (pos[s-1], pos[s]]
         return static_cast<std::size_t>(std::lower_bound(pos.begin(), pos.end(), p) - pos.begin());
     }
 
-    // Loss from a to b (a <= b): events in [a, b), or (a, b) with openStart,
-    // and the fibre between.
-    double Between(double a, double b, bool openStart = false) const {
+    // Fibre loss from a to b (a <= b).
+    double Fibre(double a, double b) const {
         double sum = 0;
-        std::size_t s = SectionOf(a);
-        if (openStart)
-            while (s < pos.size() && pos[s] <= a) ++s;
         double x = a;
-        for (;;) {
+        for (std::size_t s = SectionOf(a);; ++s) {
             const double stop = s < pos.size() ? std::min(b, pos[s]) : b;
             if (stop > x) sum += atten[s] * (stop - x);
             if (s >= pos.size() || pos[s] >= b) break;
-            sum += loss[s];
             x = pos[s];
-            ++s;
         }
         return sum;
     }
+
+    // Losses of the events before p; an event's loss lies just after it.
+    double EventsBefore(double p) const { return lossBefore[SectionOf(p)]; }
+};
+
+// The loss from the zero offset to p: the fibre between them and the
+// events from where the total loss starts counting them up to p.
+struct FromZero {
+    const Knots& k;
+    double zero;
+    double eventsFrom;
+
+    FromZero(const Knots& knots, const Trace& t, double z)
+        : k(knots), zero(z), eventsFrom(ZeroOffsetEventsFrom(t, z)) {}
+
+    double Events(double p) const { return k.EventsBefore(p) - k.EventsBefore(eventsFrom); }
+    double At(double p) const { return (p >= zero ? k.Fibre(zero, p) : -k.Fibre(p, zero)) + Events(p); }
 };
 
 Knots MakeKnots(Trace& t) {
@@ -62,6 +75,8 @@ Knots MakeKnots(Trace& t) {
         k.loss.push_back(e.SpliceLoss != kNoValue ? e.SpliceLoss : 0.0);
         if (e.EventType == 4) k.end = std::min(k.end, static_cast<double>(e.Position[0]));
     }
+    k.lossBefore.assign(1, 0.0);
+    for (double l : k.loss) k.lossBefore.push_back(k.lossBefore.back() + l);
     const bool ordered = std::is_sorted(rec.Events, rec.Events + count,
                                         [](const model::EventEntry& a, const model::EventEntry& b) {
                                             return a.Position[0] < b.Position[0];
@@ -137,7 +152,7 @@ double LossFromZero(Trace& t, double zero, double pos) {
     const double lo = std::min(t.PosAt(0), t.PosAt(n - 1)), hi = std::max(t.PosAt(0), t.PosAt(n - 1));
     zero = std::clamp(zero, lo, hi);
     if (pos < lo - 0.5 || pos > hi + 0.5 || pos > k.end || zero > k.end) return kUnknown;
-    return pos >= zero ? k.Between(zero, pos, true) : -k.Between(pos, zero);
+    return FromZero(k, t, zero).At(pos);
 }
 
 void BuildZeroTable(Trace& t, tracestore::SearchWork& work) {
@@ -147,30 +162,29 @@ void BuildZeroTable(Trace& t, tracestore::SearchWork& work) {
     work.ZeroTableKey = ZeroTableKey(t);
     const Knots k = MakeKnots(t);
     const double lo = std::min(t.PosAt(0), t.PosAt(n - 1)), hi = std::max(t.PosAt(0), t.PosAt(n - 1));
-    const double zero = std::clamp(static_cast<double>(t.Rec().ZeroOffset), lo, hi);
-    if (zero > k.end) return;
-    // Walk outwards from the zero offset, one point at a time.
+    const FromZero from(k, t, std::clamp(static_cast<double>(t.Rec().ZeroOffset), lo, hi));
+    if (from.zero > k.end) return;
+    // Walk outwards from the zero offset, one point at a time, adding up
+    // the fibre loss; the events' part comes from their running sum.
     int first = 0;
-    while (first < n && t.PosAt(first) < zero) ++first;
-    // An event at the zero offset itself is where the count starts: its own
-    // loss is not part of it.
-    double acc = 0, at = zero;
+    while (first < n && t.PosAt(first) < from.zero) ++first;
+    double fibre = 0, at = from.zero;
     for (int i = first; i < n; ++i) {
         const double p = t.PosAt(i);
         if (p > k.end) break;
-        acc += k.Between(at, p, at == zero);
+        fibre += k.Fibre(at, p);
         at = p;
-        if (std::isnan(acc)) break;
-        work.ZeroTable[static_cast<std::size_t>(i)] = model::RoundToInt32(acc);
+        if (std::isnan(fibre)) break;
+        work.ZeroTable[static_cast<std::size_t>(i)] = model::RoundToInt32(fibre + from.Events(p));
     }
-    acc = 0;
-    at = zero;
+    fibre = 0;
+    at = from.zero;
     for (int i = first - 1; i >= 0; --i) {
         const double p = t.PosAt(i);
-        acc -= k.Between(p, at);
+        fibre -= k.Fibre(p, at);
         at = p;
-        if (std::isnan(acc)) break;
-        work.ZeroTable[static_cast<std::size_t>(i)] = model::RoundToInt32(acc);
+        if (std::isnan(fibre)) break;
+        work.ZeroTable[static_cast<std::size_t>(i)] = model::RoundToInt32(fibre + from.Events(p));
     }
 }
 

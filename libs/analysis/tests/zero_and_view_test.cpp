@@ -37,20 +37,61 @@ TEST_F(Analysed, LossFromTheZeroOffset) {
     model::TraceRecord& r = Rec();
     ASSERT_EQ(analysis::a_ZeroCurTable(trace.Request()), analysis::kOk);
     // From position 0 each event's cumulative loss; from an event, the loss
-    // after it (its own loss not counted) up to the position.
+    // from it (its own loss counted, as in the total loss) up to the
+    // position.
     for (int i = 0; i < r.EventCount; ++i)
         EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, 0, r.Events[i].Position[0]), r.Events[i].CumLoss, 2) << i;
     const model::EventEntry& a = r.Events[0];
     const model::EventEntry& c = r.Events[2];
-    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, a.Position[0], c.Position[0]), c.CumLoss - a.CumLoss - a.SpliceLoss, 2);
+    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, a.Position[0], c.Position[0]), c.CumLoss - a.CumLoss, 2);
     // Half-way along a section, half its fibre loss.
     const std::int32_t mid = (a.Position[0] + r.Events[1].Position[0]) / 2;
-    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, a.Position[0], mid), r.Events[1].SectionLoss / 2, 3);
-    // The same with the table built for the record's own zero offset.
+    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, a.Position[0], mid), a.SpliceLoss + r.Events[1].SectionLoss / 2, 3);
+    // The same with the table built for the record's own zero offset; the
+    // event's loss lies just after it, so at the zero offset itself none.
     r.ZeroOffset = a.Position[0];
     ASSERT_EQ(analysis::a_ZeroCurTable(trace.Request()), analysis::kOk);
-    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, r.ZeroOffset, c.Position[0]), c.CumLoss - a.CumLoss - a.SpliceLoss, 2);
+    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, r.ZeroOffset, c.Position[0]), c.CumLoss - a.CumLoss, 2);
     EXPECT_EQ(analysis::a_ZeroTloss(kSlot, r.ZeroOffset, r.ZeroOffset), 0);
+    // Before the zero offset the loss counts back, negative.
+    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, r.ZeroOffset, 0), -a.CumLoss, 2);
+}
+
+// The loss from the zero offset to the fibre end is the total loss found for
+// the same zero offset: at the connector behind a launch fibre (its loss
+// counted, wherever within a point of it the offset lies), in plain fibre,
+// and at the start. Both the record's own table and the direct computation
+// for another zero offset agree.
+TEST_F(Analysed, LossFromTheZeroOffsetToTheEndIsTheTotalLoss) {
+    model::TraceRecord& r = Rec();
+    const std::int32_t connector = r.Events[1].Position[0];
+    const struct {
+        const char* where;
+        std::int32_t zero;
+    } cases[] = {
+        {"at the connector", connector},
+        {"a point before it", connector - r.PointStep},
+        {"a point after it", connector + r.PointStep},
+        {"in plain fibre", KmToPosition(3.5, spec.ior)},
+        {"at the start", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        r.ZeroOffset = c.zero;
+        ASSERT_EQ(trace.Search(), analysis::kOk);
+        ASSERT_NE(r.FiberEndPos, kNoValue);
+        ASSERT_EQ(analysis::a_ZeroCurTable(trace.Request()), analysis::kOk);
+        EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, c.zero, r.FiberEndPos), r.TotalLoss, 2);
+        // Without a table, for a zero offset other than the record's.
+        ASSERT_EQ(analysis::a_SearchRecallIni(trace.Request()), analysis::kOk);
+        r.ZeroOffset = c.zero == 0 ? connector : 0;
+        EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, c.zero, r.FiberEndPos), r.TotalLoss, 2);
+    }
+    // At the connector its loss is part of the total.
+    r.ZeroOffset = connector;
+    ASSERT_EQ(trace.Search(), analysis::kOk);
+    const model::EventEntry& end = r.Events[r.EventCount - 1];
+    EXPECT_NEAR(r.TotalLoss, end.CumLoss - r.Events[1].CumLoss, 2);
 }
 
 TEST_F(Analysed, LossFromTheZeroOffsetUnknownWhereItCannotBeKnown) {
