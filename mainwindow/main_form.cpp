@@ -62,6 +62,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     BuildControls();
     BuildMenus();
     ConnectMenus();
+    ConnectMeasurementControls();
     menuBar()->setFont(QApplication::font());
     resize(design::Px(kDesignWidth), design::Px(kDesignHeight));
 
@@ -246,10 +247,6 @@ void MainForm::Activate() {
         EventWinClickFlag = 0;
     }
 }
-
-// A click on the event table selects the row now selected, unless the right
-// button pressed it; the row selection itself comes with the event table.
-void MainForm::EventTbl_Click() { Tag.clear(); }
 
 void MainForm::ShowAboutBox() {
     ui::ChildWinNoTopMost(FloatWins);

@@ -14,8 +14,11 @@
 
 #include "core/ui/floating_windows.h"
 #include "core/view/event_table.h"
+#include "core/view/scale_shift.h"
+#include "core/view/wave_overlay.h"
 #include "core/view/wave_view.h"
 #include "mainwindow/core/grid_layout.h"
+#include "mainwindow/core/display_rules.h"
 
 class QAction;
 class QCheckBox;
@@ -157,6 +160,50 @@ public:
     void DispZoomResult();
     view::EventTableHooks EventHooks;
 
+    // ---- Display state (menu_state.cpp, screen_layout.cpp, trace_tabs.cpp,
+    // wave_display.cpp, result_panels.cpp) ----
+    // Beside the routines declared with the no-trace display above: the
+    // Prior/Next state, the tab order of the command buttons, the result
+    // and parameter panels, and the automatic difference of the two loaded
+    // traces of the normal mode (slot 202), which the menu state runs.
+    void SetPriorNextState();
+    void SetButtonTabStop();
+    void DispResult();
+    void DispAutoResult();
+    void DispEventComment();
+    void DispZeroPosition();
+    void DispAcqRange();
+    void DispSampling();
+    DiffOutcome MakeAutoDifference();
+    // The overview window's redraw request is FullWaveFlag(1); its open
+    // flag is kept in FloatWins.
+    std::array<std::int16_t, 2> FullWaveFlag{};
+    // -1 while the automation client has disabled the ten top-level menus;
+    // the menu state then keeps them disabled and leaves the states it
+    // computes for them in MenuTopSaved, which the client brings back.
+    std::int16_t bMenuDisabled = 0;
+    std::array<bool, 10> MenuTopSaved{};
+    // The value the multi-fibre limits compare: 0 Loss, 1 Fiber Loss,
+    // 2 Splice Loss, 3 T.R.Loss. The result panel's layout writes it.
+    std::int16_t LimitItem = 0;
+    // Routines of the dispersion views and the landmark window; one left
+    // empty is skipped. WaveCompExe replaces the analysis library's
+    // difference when set.
+    struct DisplayStateHooks {
+        std::function<void()> SetFiberEndViewLayout;
+        std::function<void()> SetCDGraphViewLayout;
+        std::function<void(int)> DispFiberEnd;
+        std::function<void()> DispCDGraph;
+        std::function<void(int)> LMinfoRefresh;
+        std::function<int(int, int, int)> WaveCompExe;
+    };
+    DisplayStateHooks DisplayHooks;
+    // Binds the event selection's Prior/Next and comment steps to this window.
+    struct DisplayLink {
+        explicit DisplayLink(MainForm& form);
+    };
+    DisplayLink DisplayLinked{*this};
+
     // Outside links. The work-folder clean-up of the report jobs (its
     // argument: show warnings) and the automation client, when there is one.
     std::function<void(bool)> DeleteOldWorkFolders;
@@ -170,6 +217,127 @@ public:
     view::WaveView View;
     ui::FloatingWindows FloatWins;
     DispersionState Dispersion;
+
+    // ---- Markers, scale and shift controls, waveform overlay and position
+    // bars (marker_overlay.cpp) ----
+    // The marker routines work on the current trace (slot 200) and return
+    // what the shared routines of the view return; the overlay is redrawn by
+    // the caller with RefreshWave(0). DiffWaveFlag(1) is the difference
+    // window's redraw request, (0) its open flag; OverlayHooks holds the
+    // floating windows' and the fibre-end view's steps.
+    view::OverlayState Overlay;
+    view::OverlayHooks OverlayHooks;
+    std::array<std::int16_t, 2> DiffWaveFlag{};
+    view::OverlayEnv OverlayEnv();
+    view::ScaleShiftControls ScaleShiftEnv();
+    void NormalizeMarker();
+    void SetMarkerFromEvent();
+    void SetMarkerAroundEvent();
+    void SetDefaultMarker();
+    bool MoveMarker(double position);
+    void ResetMarkerOffset();
+    void ResetMarkerSplice();
+    void ResetMarkerLoss();
+    void CheckMarkerRange();
+    void DrawMarkerLines();
+    std::int16_t PosToWavePoint(std::int32_t position, std::int32_t& x, std::int32_t& y);
+    bool IsFullView();
+    void SetScaleButtonState();
+    void DispHScale();
+    void DispHShift();
+    void DispVScale();
+    void DispVShift();
+    void RefreshWave(std::int16_t target);
+    void DrawZeroLine();
+    void DrawHBar(int flag);
+    void DrawVBar(int flag);
+    // Binds the view's redraw hooks and the event selection's marker step
+    // to this window when it is built.
+    struct OverlayLink {
+        explicit OverlayLink(MainForm& form);
+    };
+    OverlayLink OverlayLinked{*this};
+
+    // ---- Measurement engine, marker results, view and event-table
+    // controls and measurement commands (measurement.cpp,
+    // marker_results.cpp, view_controls.cpp, meas_commands.cpp) ----
+    // Exec_Measurement runs the analysis of the state in effect on the
+    // current trace (slot 200) and refreshes the window; CmdExecute_Click
+    // finishes or repeats that state.
+    void Exec_Measurement();
+    void CmdExecute_Click();
+    void DispManualResult();
+    void DispManualResult100();
+    void DispManualResultMask();
+    void DispMarkerPosition();
+    // Scale buttons, "RST", Next, Prior and Return.
+    void CmdHin_Click();
+    void CmdHout_Click();
+    void CmdVin_Click();
+    void CmdVout_Click();
+    void CmdFullView_Click();
+    void FullViewCommand();
+    void Cmdrst_Click();
+    void CmdNext_Click();
+    void CmdPrior_Click();
+    void CmdReturn_Click();
+    // The event table's and the result panels' mouse and keys.
+    void EventTbl_KeyPress(int key);
+    void EventTbl_MouseUp(Qt::MouseButton button);
+    void EventZoom_MouseUp(Qt::MouseButton button);
+    void FLoss_MouseUp(Qt::MouseButton button);
+    void ShowPopupMenu();
+    void ShowWavePopupMenu();
+    // Ends Editing Events: 1 applies the prepared edit, any other value
+    // gives it up.
+    void EndEventEdit(int action);
+    // The measurement commands.
+    void ToggleLsa2Pa();
+    void Menu_SpliceReturnLoss();
+    void Menu_LossTORL();
+    void Menu_MarkerPosition();
+    void Menu_VerticalAdjust();
+    void Menu_MeasMode();
+    void Menu_MeasParameter();
+    void Menu_NextEventMarker();
+    void Menu_PriorEventMarker();
+    void Menu_Return();
+    void Menu_Undo();
+    // The zero offset when Horizontal Offset was entered (set by the command
+    // that enters it); Return and Undo go back to it.
+    std::int32_t SavedZeroOffset = 0;
+    // The choice of the event-type dialog (0 Reflect, 1 Non Reflect,
+    // 2 Fiber End, 3 Group Event, 4 Ghost); kept between showings.
+    std::int16_t SelEventType = 0;
+    // What the display-conditions dialog changed at its last OK (bit 0 the
+    // distance unit).
+    std::int16_t DispChangeMask = 0;
+    // Dialogs and routines of other parts of the program these commands hand
+    // over to; one that is not set does nothing (a dialog not set answers
+    // Cancel). The dialogs leave their answer in SelState.DlgReturnVal.
+    // ReSearchAllFiber returns the multi-fibre re-search's result; when it is
+    // not set the plain ReSearchAllFiber above runs and counts as 0.
+    // LimitLabelClick is the multi-fibre limit label's click (index, button,
+    // shift, x, y). PopupMenu shows a popup menu at the mouse and returns
+    // when it is closed.
+    struct MeasurementHooks {
+        std::function<void()> ShowMarkerDlg;
+        std::function<void()> ShowMeasDlg;
+        std::function<void()> ShowSelectDlg;
+        std::function<void()> SelectDlgOk;
+        std::function<int()> ReSearchAllFiber;
+        std::function<void()> VerticalAdjust;
+        std::function<void(int, int, int, float, float)> LimitLabelClick;
+        std::function<void()> SetErrorFile;
+        std::function<void(QMenu*)> PopupMenu;
+    };
+    MeasurementHooks MeasHooks;
+    struct MeasurementLink {
+        explicit MeasurementLink(MainForm& form);
+    };
+    MeasurementLink MeasurementLinked{*this};
+    // Connects the buttons and grids above; run once by the construction.
+    void ConnectMeasurementControls();
 
     // Public flags of the window.
     std::int16_t AutoFlag = 0;

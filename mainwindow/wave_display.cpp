@@ -1,35 +1,20 @@
-// The full refresh of the main window after traces were loaded or another
-// trace selected, and the screen refresh that lays out the window and gives
-// the trace tabs their captions and looks.
+// The main window's caption, and the full refresh after a trace was loaded
+// or selected: units, parameters, scales, caption, the trace layer, the
+// event list and markers, the screen layout and the information windows.
 #include <QLabel>
 
-#include "core/model/text_fields.h"
 #include "core/model/units.h"
 #include "core/model/workspace.h"
-#include "core/ui/window_look.h"
 #include "core/view/wave_draw.h"
+#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
-#include "platform/panel3d.h"
+#include "platform/strings.h"
 
 namespace mainwindow {
 
 namespace {
 
-// The tab name of a trace: its file name cut to n bytes as the system's
-// double-byte code page counts them (two for every character beyond ASCII),
-// in small letters.
-QString TabName(const model::TraceRecord& rec, int n) {
-    const QString name = model::ByteToStr(rec.FileName);
-    QString out;
-    int bytes = 0;
-    for (const QChar c : name) {
-        bytes += c.unicode() < 0x80 ? 1 : 2;
-        if (bytes > n) break;
-        out += c;
-    }
-    return out.toLower();
-}
-
+// Closes a floating window; its shown flag goes with it.
 void CloseFloating(ui::FloatingWindows& wins, int index) {
     ui::FloatingWindowEntry& e = wins[index];
     if (e.ShownFlag != 1) return;
@@ -38,6 +23,19 @@ void CloseFloating(ui::FloatingWindows& wins, int index) {
 }
 
 }  // namespace
+
+void MainForm::SetCaption() {
+    const model::SelStateBlock& sel = Ws.SelState;
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const int n = CaptionSuffixNo(sel.WaveCount, sel.DispMode[0], sel.DispMode[1],
+                                  Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode, cur.FixedEvents,
+                                  cur.MarkerMode, cur.EditOp);
+    if (n < 0) return;  // the caption of the state before stays
+    const int LangOffset = Ws.LangOffset;
+    QString caption = QString::fromLatin1(kAppTitle);
+    if (n > 0) caption += platform::LoadResString(LangOffset + n);
+    setWindowTitle(caption);
+}
 
 void MainForm::WaveDisplay() {
     model::SelStateBlock& sel = Ws.SelState;
@@ -48,46 +46,34 @@ void MainForm::WaveDisplay() {
     view::DrawWave(Ws, View);
     RepaintWave();
     NoWaveLabel->setVisible(sel.WaveCount != 0 && View.NoWaveLabelVisible);
-    const std::int16_t mode = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode;
-    if (sel.WaveCount > 0 && mode != model::StepMarker) {
-        // Auto zoom: the general view goes back to its default first.
-        if (mode == model::StepAutoZoom) view::InitModeScale(Ws, View.Scales, model::MeasStateEntry{});
-        MakeEventList();
+    FullWaveFlag[1] = 1;
+
+    const std::int16_t state = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode;
+    if (sel.WaveCount > 0) {
+        if (state != model::StepMarker) {
+            // Auto Zoom: the saved scale of the event table goes back to its default.
+            if (state == model::StepAutoZoom) view::InitModeScale(Ws, View.Scales, model::MeasStateEntry{});
+            MakeEventList();
+            SetMarkerFromEvent();
+        }
+        ResetMarkerOffset();
     }
     DispScreen();
-    if (mode != model::StepEventTable) CloseFloating(FloatWins, ui::kEventWin);
-    if (Ws.CurWaveRec().LandmarkCount == 0) CloseFloating(FloatWins, ui::kLMinfo);
-}
 
-void MainForm::DispScreen() {
-    const model::SelStateBlock& sel = Ws.SelState;
-    SetScreenLayout();
-    const int n = Look.SizeMode == 0 ? 8 : (Look.SizeMode == 1 || Look.SizeMode == 2) ? 9 : 0;
-    if (sel.DispMode[0] == model::ModeNormal) {
-        for (int i = 0; i < model::kDisplaySlots; ++i) {
-            if (Ws.MeasState[static_cast<std::size_t>(i)].Loaded == -1) {
-                SSTabWave[i]->SetCaption(TabName(Ws.WaveRec(i), n));
-                SSTabWave[i]->setEnabled(true);
-            } else {
-                SSTabWave[i]->SetCaption(QString::number(i + 1));
-                SSTabWave_State(i, 3);
-            }
+    if (FloatWins[ui::kEventWin].ShownFlag == 1) {
+        if (Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepEventTable) {
+            if (EventHooks.EventWinRefresh) EventHooks.EventWinRefresh(1);
+        } else {
+            CloseFloating(FloatWins, ui::kEventWin);
         }
-        if (sel.WaveCount == 0) return;
-        SSTabWave_State(sel.CurWave[0], 0);
-    } else if (sel.DispMode[0] == model::ModeBothEnds) {
-        auto slotName = [&](int slot) {
-            return slot >= 0 && slot < model::kDisplaySlots ? TabName(Ws.WaveRec(slot), n) : QString();
-        };
-        const QString captions[8] = {slotName(sel.WaveNoA), slotName(sel.WaveNoB), QStringLiteral("A + B"),
-                                     QStringLiteral("B + A"), QStringLiteral("Both")};
-        for (int i = 0; i < 8; ++i) {
-            SSTabWave[i]->SetCaption(captions[i]);
-            SSTabWave[i]->setEnabled(i < 5);
+    }
+    if (FloatWins[ui::kLMinfo].ShownFlag == 1) {
+        const std::int32_t landmarks = Ws.CurWaveRec().LandmarkCount;
+        if (landmarks != 0) {
+            if (DisplayHooks.LMinfoRefresh) DisplayHooks.LMinfoRefresh(landmarks);
+        } else {
+            CloseFloating(FloatWins, ui::kLMinfo);
         }
-        for (int i = 0; i < 5; ++i) SSTabWave_State(i, 1);
-        for (int i = 5; i < 8; ++i) SSTabWave_State(i, 3);
-        SSTabWave_State(sel.CurWave[1], 0);
     }
 }
 

@@ -325,11 +325,13 @@ void DrawDiffWave(Workspace& ws, WaveView& v, std::int32_t top, std::int32_t spa
 void HZoom(Workspace& ws, WaveView& v, int step) {
     HZoom(ws, v.Scales, v.Events, step);
     DrawWave(ws, v);
+    if (v.OverlayRefresh) v.OverlayRefresh(0);
 }
 
 void VZoom(Workspace& ws, WaveView& v, int step) {
     VZoom(ws, v.Scales, v.Events, step);
     DrawWave(ws, v);
+    if (v.OverlayRefresh) v.OverlayRefresh(0);
 }
 
 }  // namespace view

@@ -50,7 +50,7 @@ void DrawDiffWave(model::Workspace& ws, WaveView& v, std::int32_t top, std::int3
 // Copies the back buffer onto the visible picture.
 void CopyBackBuffer(WaveView& v);
 
-// Zoom commands with their redraw.
+// Zoom commands with their redraw and the overlay refresh.
 void HZoom(model::Workspace& ws, WaveView& v, int step);
 void VZoom(model::Workspace& ws, WaveView& v, int step);
 

@@ -80,6 +80,9 @@ struct WaveView {
     std::function<void()> ScaleDisplay;
     std::function<void()> FullWaveDispReg;
     std::function<void()> WaveRefresh;
+    // The overlay refresh (RefreshWave(0)) that follows a redraw of the
+    // zoom commands.
+    std::function<void(std::int16_t)> OverlayRefresh;
 };
 
 }  // namespace view

@@ -53,11 +53,12 @@ bool SameTrace(const model::TraceRecord& a, const model::TraceRecord& b) {
     return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
-// The working copy holds the slot's trace; its view fields follow the screen.
+// The working copy holds the slot's trace; its view fields (the markers,
+// which the refresh takes from the current event) follow the screen.
 bool IsCopyOf(const model::TraceRecord& cur, const model::TraceRecord& slot) {
     return std::memcmp(cur.FileDir, slot.FileDir, sizeof cur.FileDir) == 0 &&
            std::memcmp(cur.FileName, slot.FileName, sizeof cur.FileName) == 0 && cur.EventCount == slot.EventCount &&
-           std::memcmp(cur.Markers, slot.Markers, sizeof cur.Markers) == 0 && cur.PointCount == slot.PointCount;
+           cur.PointCount == slot.PointCount;
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -221,12 +222,13 @@ TEST_F(OpenSaveTest, LoadedFilesChosenAgainAreNotReadAndKeepTheirState) {
 
 TEST_F(OpenSaveTest, TheFlagReadsEveryChosenFileAgain) {
     Open({{0, Sample(0)}});
-    const std::int32_t stored = ws.CurWaveRec().Markers[1];
-    ws.CurWaveRec().Markers[1] = stored + 4711;
+    const std::int32_t stored = ws.WaveRec(0).Markers[1];
+    const std::int32_t shown = ws.CurWaveRec().Markers[1];
+    ws.CurWaveRec().Markers[1] = shown + 4711;
     Open({{0, Sample(0)}, {2, Sample(0)}}, true);
     EXPECT_EQ(ws.SelState.WaveCount, 2);
     EXPECT_EQ(ws.WaveRec(0).Markers[1], stored);
-    EXPECT_EQ(ws.CurWaveRec().Markers[1], stored);
+    EXPECT_EQ(ws.CurWaveRec().Markers[1], shown);
     EXPECT_EQ(ws.WaveRec(2).Markers[1], stored);
 }
 

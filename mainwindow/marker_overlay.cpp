@@ -1,0 +1,166 @@
+// The main window's markers, scale and shift controls and waveform overlay:
+// the view routines bound to this window's controls, settings and flags.
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/model/workspace.h"
+#include "core/ui/window_look.h"
+#include "core/view/logic/markers.h"
+#include "core/view/logic/scale_buttons.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+#include "platform/spin_button.h"
+
+namespace mainwindow {
+
+MainForm::OverlayLink::OverlayLink(MainForm& form) {
+    MainForm* f = &form;
+    // With no trace loaded the redraw only empties the labels and hides the
+    // bars; the buttons keep the state the menu-state routine gave them.
+    f->View.ScaleDisplay = [f] {
+        if (f->Ws.SelState.WaveCount != 0) f->SetScaleButtonState();
+        f->DispScale();
+    };
+    f->View.WaveRefresh = [f] {
+        // ClearGraph hides the marker lines; the picture shows the new Wave.
+        for (int i = 0; i < 6; ++i)
+            if (f->MarkerLine[i] && !f->View.MarkerLineVisible[static_cast<std::size_t>(i)]) f->MarkerLine[i]->hide();
+        f->RepaintWave();
+    };
+    f->View.OverlayRefresh = [f](std::int16_t target) { f->RefreshWave(target); };
+    f->EventHooks.SetMarkerFromEvent = [f] { f->SetMarkerFromEvent(); };
+}
+
+view::OverlayEnv MainForm::OverlayEnv() {
+    // The bars and the strip show the overlay's pictures.
+    if (HBar->Source() != &Overlay.HBarPic.Image) HBar->SetSource(&Overlay.HBarPic.Image);
+    if (VBarA->Source() != &Overlay.VBarPic.Image) VBarA->SetSource(&Overlay.VBarPic.Image);
+    if (PosMarker->Source() != &Overlay.PosMarkerPic.Image) PosMarker->SetSource(&Overlay.PosMarkerPic.Image);
+
+    view::OverlayEnv env{Ws, View, Overlay, {}, OverlayHooks};
+    view::OverlayControls& c = env.Controls;
+    c.Wave = Wave;
+    for (int i = 0; i < 6; ++i) c.MarkerLine[static_cast<std::size_t>(i)] = MarkerLine[i];
+    c.ZeroLine = ZeroLine;
+    c.HoriOffLabel = HoriOffLabel;
+    c.HBar = HBar;
+    c.HBarMove = HBarMove;
+    c.VBarA = VBarA;
+    c.VBarMove = VBarMove;
+    c.PosMarker = PosMarker;
+    env.CursorMode = Settings.CursorMode;
+    env.SizeFactorX = Look.SizeFactorX;
+    env.FormForeColor = palette().color(QPalette::WindowText);
+    env.MouseBusy = BusyFlag[0];
+    env.DiffWaveRequest = &DiffWaveFlag[1];
+    return env;
+}
+
+view::ScaleShiftControls MainForm::ScaleShiftEnv() {
+    view::ScaleShiftControls c;
+    c.ScaleLabel = ScaleLabel;
+    c.UnitLabel = UnitLabel;
+    c.CmdHin = CmdHin;
+    c.CmdHout = CmdHout;
+    c.CmdVin = CmdVin;
+    c.CmdVout = CmdVout;
+    c.CmdFullView = CmdFullView;
+    c.Cmdrst = Cmdrst;
+    c.HSpin = HSpin;
+    c.VSpinA = VSpinA;
+    c.VSpinOff = VSpinOff;
+    c.FrmScaleShift = FrmScaleShift;
+    c.MenuScaleItem = MenuScaleItem;
+    c.SetButtonTabStop = [this] { SetButtonTabStop(); };
+    return c;
+}
+
+void MainForm::NormalizeMarker() { view::NormalizeMarker(Ws, View.Scales.ScaleState); }
+
+void MainForm::SetMarkerFromEvent() { view::SetMarkerFromEvent(Ws, Overlay.Markers); }
+
+void MainForm::SetMarkerAroundEvent() {
+    view::SetMarkerAroundEvent(Ws, View.Scales.ScaleState, Overlay.Markers);
+}
+
+void MainForm::SetDefaultMarker() { view::SetDefaultMarker(Ws, View.Scales.ScaleState, Overlay.Markers); }
+
+bool MainForm::MoveMarker(double position) {
+    return view::MoveMarker(Ws, View.Scales.ScaleState, Overlay.Markers, position);
+}
+
+void MainForm::ResetMarkerOffset() { view::ResetMarkerOffset(Overlay.Markers); }
+
+void MainForm::ResetMarkerSplice() { view::ResetMarkerSplice(Ws, View.Scales.ScaleState, Overlay.Markers); }
+
+void MainForm::ResetMarkerLoss() { view::ResetMarkerLoss(Ws, View.Scales.ScaleState, Overlay.Markers); }
+
+void MainForm::CheckMarkerRange() { view::CheckMarkerRange(Ws, View.Events); }
+
+void MainForm::DrawMarkerLines() {
+    view::OverlayEnv env = OverlayEnv();
+    view::DrawMarkerLines(env);
+}
+
+std::int16_t MainForm::PosToWavePoint(std::int32_t position, std::int32_t& x, std::int32_t& y) {
+    const view::OverlayEnv env = OverlayEnv();
+    return view::PosToWavePoint(Ws, View.Scales.ScaleState, view::OverlayGeometry(env), position, x, y);
+}
+
+bool MainForm::IsFullView() { return view::IsFullView(Ws, View.Scales); }
+
+void MainForm::SetScaleButtonState() {
+    view::ScaleShiftControls c = ScaleShiftEnv();
+    view::SetScaleButtonState(Ws, View.Scales, c);
+}
+
+void MainForm::DispHScale() {
+    view::ScaleShiftControls c = ScaleShiftEnv();
+    view::DispHScale(Ws, c);
+}
+
+void MainForm::DispHShift() {
+    view::ScaleShiftControls c = ScaleShiftEnv();
+    view::DispHShift(Ws, c);
+}
+
+void MainForm::DispVScale() {
+    view::ScaleShiftControls c = ScaleShiftEnv();
+    view::DispVScale(Ws, c);
+}
+
+void MainForm::DispVShift() {
+    view::ScaleShiftControls c = ScaleShiftEnv();
+    view::DispVShift(Ws, c);
+}
+
+void MainForm::DispScale() {
+    view::OverlayEnv env = OverlayEnv();
+    view::ScaleShiftControls c = ScaleShiftEnv();
+    view::DispScale(env, c);
+}
+
+void MainForm::RefreshWave(std::int16_t target) {
+    view::OverlayEnv env = OverlayEnv();
+    view::RefreshWave(env, target);
+}
+
+void MainForm::DrawZeroLine() {
+    view::OverlayEnv env = OverlayEnv();
+    view::DrawZeroLine(env);
+}
+
+void MainForm::DrawHBar(int flag) {
+    view::OverlayEnv env = OverlayEnv();
+    view::DrawHBar(env, flag);
+}
+
+void MainForm::DrawVBar(int flag) {
+    view::OverlayEnv env = OverlayEnv();
+    view::DrawVBar(env, flag);
+}
+
+}  // namespace mainwindow

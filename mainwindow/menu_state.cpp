@@ -1,0 +1,223 @@
+// The menu state of the main window: every menu item, the two context
+// menus and the fixed set of panels brought in line with the mode, the
+// dispersion view, the measurement state and the current trace; and the
+// automatic difference of the two traces loaded in the normal mode.
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/model/rounding.h"
+#include "core/model/trace_slots.h"
+#include "core/model/workspace.h"
+#include "core/ui/window_look.h"
+#include "libs/analysis/combine.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+#include "platform/spin_button.h"
+
+namespace mainwindow {
+
+namespace {
+
+template <std::size_t N>
+void Apply(const std::array<QAction*, N>& items, const ItemStates<N>& st) {
+    for (std::size_t i = 0; i < N; ++i) {
+        QAction* a = items[i];
+        if (!a) continue;
+        if (st.Visible[i]) a->setVisible(*st.Visible[i]);
+        if (st.Enabled[i]) a->setEnabled(*st.Enabled[i]);
+        if (st.Checked[i]) {
+            a->setCheckable(true);
+            a->setChecked(*st.Checked[i]);
+        }
+    }
+}
+
+}  // namespace
+
+void MainForm::SetMenuState() {
+    model::SelStateBlock& sel = Ws.SelState;
+    model::MeasStateEntry& state = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)];
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const std::int16_t mode = sel.DispMode[0];
+
+    // The SCALE & SHIFT frame: long with the V-Offset row in the normal mode,
+    // short without it otherwise. Its Tag remembers the layout, so the frame
+    // is only resized when the mode asks for the other one.
+    const QString tag = FrmScaleShift->property("Tag").toString();
+    if (mode == model::ModeNormal) {
+        if (tag != QLatin1String("L")) {
+            FrmScaleShift->resize(FrmScaleShift->width(),
+                                  model::RoundToInt32(VSpinOff->y() + VSpinOff->height() + 10 * Look.SizeFactorY));
+            FrmScaleShift->setProperty("Tag", QStringLiteral("L"));
+            for (QWidget* w : std::initializer_list<QWidget*>{ScaleTitleLabel[4], VSpinOff, Cmdrst}) w->show();
+        }
+    } else if (tag != QLatin1String("S")) {
+        FrmScaleShift->resize(FrmScaleShift->width(),
+                              model::RoundToInt32(ScaleTitleLabel[4]->y() + 2 * Look.SizeFactorY));
+        FrmScaleShift->setProperty("Tag", QStringLiteral("S"));
+        for (QWidget* w : std::initializer_list<QWidget*>{ScaleTitleLabel[4], VSpinOff, Cmdrst}) w->hide();
+    }
+
+    MenuInputs in;
+    in.WaveCount = sel.WaveCount;
+    in.DispMode0 = mode;
+    in.DispMode1 = sel.DispMode[1];
+    in.BothTab = sel.CurWave[1];
+    in.State = state.Mode;
+    in.StateGroup = state.Group;
+    if (sel.CurWave[0] >= 0 && sel.CurWave[0] < model::kDisplaySlots)
+        in.CurSlotGroup = Ws.MeasState[static_cast<std::size_t>(sel.CurWave[0])].Group;
+    for (int i = 0; i < model::kDisplaySlots; ++i) {
+        const model::MeasStateEntry& e = Ws.MeasState[static_cast<std::size_t>(i)];
+        if (e.Loaded == -1 && e.Group == state.Group) ++in.GroupLoadedCount;
+    }
+    in.HasWaveData = cur.HasWaveData;
+    in.FileKind = cur.FileKind;
+    in.MarkerMode = cur.MarkerMode;
+    in.LandmarkCount = cur.LandmarkCount;
+    in.PointCount = cur.PointCount;
+    in.EventDispRange1 = View.Events.EventDispRange[1];
+    in.MixDispCount = View.Events.MixDispCount;
+    in.GazoFlag = Settings.GazoFlag;
+    in.FiberNum = Ws.FiberNum;
+    if (DifferenceStepRuns(sel.WaveCount, mode, sel.DispMode[1])) in.Diff = MakeAutoDifference();
+    in.DiffWaveNo1 = sel.DiffWaveNo1;
+    in.DiffWaveNo2 = sel.DiffWaveNo2;
+
+    const MenuModel m = ComputeMenuState(in);
+    const MenuItems& it = m.Items;
+    Apply(MenuTopItem, it.Top);
+    Apply(MenuFileItem, it.File);
+    Apply(MenuFileGraphItem, it.FileGraph);
+    Apply(MenuFileBachItem, it.FileBatch);
+    Apply(MenuCopyItem, it.Copy);
+    Apply(MenuExecItem, it.Exec);
+    Apply(MenuMeasItem, it.Meas);
+    Apply(MenuParaItem, it.Para);
+    Apply(MenuScaleItem, it.Scale);
+    Apply(MenuWinItem, it.Win);
+    Apply(MenuSizeItem, it.Size);
+    Apply(MenuHelpItem, it.Help);
+    Apply(MenuPopupItem, it.Popup);
+    Apply(MenuWavePopupItem, it.WavePopup);
+    SetHelpContextID(m.HelpContext);
+
+    const std::array<std::vector<QWidget*>, kMenuPanelCount> panels{{
+        {CmdVin},
+        {CmdVout},
+        {CmdHin},
+        {CmdHout},
+        {CmdFullView},
+        {HSpin},
+        {VSpinA},
+        {VSpinOff},
+        {Cmdrst},
+        {LooseContactPic},
+        {VBarA},
+        {ScaleTitleLabel[5], ScaleLabel[5]},
+        {FrmMarker},
+        {FrmScale},
+        {FrmCDUnit},
+        {TitleTitleLabel, TitleColon, TitleLabel},
+        {FrmParameter},
+        {FrmScaleShift},
+        {FrmTab},
+        {SmpTitleLabel[18], Files100},
+        {FrmFiberEnd, CboRefWavelength, CboAproxFormula, LblAproxFomula, LblRefWavelength, CmdCD[0], CmdCD[1],
+         CmdCD[2], LblCDfilename, LblWdmFileName, FrmGraph, FrmCDResult, CmdBackToOTDR},
+    }};
+    for (int p = 0; p < kMenuPanelCount; ++p) {
+        const Tri& shown = m.Panels[static_cast<std::size_t>(p)];
+        if (!shown) continue;
+        for (QWidget* w : panels[static_cast<std::size_t>(p)]) w->setVisible(*shown);
+    }
+    if (m.CustomCondPointer) {
+        for (QWidget* w : std::initializer_list<QWidget*>{SmpTitleLabel[12], SmpTitleLabel[13], Iorlabel}) {
+            if (*m.CustomCondPointer) w->setCursor(CondMouseIcon);
+            else w->setCursor(Qt::ArrowCursor);
+        }
+    }
+
+    switch (m.Layout) {
+    case DispersionLayout::FiberEnd:
+        if (DisplayHooks.SetFiberEndViewLayout) DisplayHooks.SetFiberEndViewLayout();
+        break;
+    case DispersionLayout::CDGraph:
+        if (DisplayHooks.SetCDGraphViewLayout) DisplayHooks.SetCDGraphViewLayout();
+        break;
+    case DispersionLayout::None:
+        break;
+    }
+    Apply(MenuParaItem, m.AfterLayout.Para);
+    Apply(MenuFileItem, m.AfterLayout.File);
+
+    if (m.State != state.Mode) state.Mode = static_cast<std::int16_t>(m.State);
+    if (m.ScaleButtons) SetScaleButtonState();
+    if (m.PlaceMarkerFrame) FrmMarker->move(FrmResult->pos());
+
+    // An automation client that has disabled the menus keeps them disabled;
+    // the states computed here are what its release brings back.
+    if (bMenuDisabled == -1) {
+        for (std::size_t i = 0; i < MenuTopItem.size(); ++i) {
+            MenuTopSaved[i] = MenuTopItem[i]->isEnabled();
+            MenuTopItem[i]->setEnabled(false);
+        }
+    }
+}
+
+DiffOutcome MainForm::MakeAutoDifference() {
+    model::SelStateBlock& sel = Ws.SelState;
+    int a = -1;
+    int b = -1;
+    for (int i = 0; i < model::kDisplaySlots && b < 0; ++i) {
+        if (Ws.MeasState[static_cast<std::size_t>(i)].Loaded != -1) continue;
+        if (a < 0) a = i;
+        else b = i;
+    }
+    if (b < 0) return DiffOutcome::Failed;
+    const model::TraceRecord& ra = Ws.WaveRec(a);
+    const model::TraceRecord& rb = Ws.WaveRec(b);
+    if (model::IsWaveOverlap(ra, rb) != -1) return DiffOutcome::NoOverlap;
+
+    // The record of trace a narrowed to the range both traces cover is where
+    // the difference starts from; the library fills in the grid it used.
+    model::TraceRecord& diff = Ws.DiffWaveRec();
+    const auto before = std::make_unique<model::TraceRecord>(diff);
+    model::CopyWaveInfo(diff, ra);
+    model::SamplingSegment& seg = diff.Sampling.Segments[0];
+    const model::SamplingSegment& sa = ra.Sampling.Segments[0];
+    const model::SamplingSegment& sb = rb.Sampling.Segments[0];
+    seg.FirstPoint = std::max(sa.FirstPoint, sb.FirstPoint);
+    seg.FirstPos = std::max(sa.FirstPos, sb.FirstPos);
+    seg.LastPoint = std::min(sa.LastPoint, sb.LastPoint);
+    seg.LastPos = std::min(sa.LastPos, sb.LastPos);
+    if (rb.StartPos > diff.StartPos) diff.StartPos = rb.StartPos;
+
+    const int result = DisplayHooks.WaveCompExe ? DisplayHooks.WaveCompExe(a, b, model::kSlotDiff)
+                                                : analysis::a_WaveCompExe(a, b, model::kSlotDiff);
+    if (result != 0) {
+        // Nothing was made: slot 202 keeps what it held and no redraw is asked.
+        diff = *before;
+        return DiffOutcome::Failed;
+    }
+    sel.DiffWaveNo1 = static_cast<std::int16_t>(a);
+    sel.DiffWaveNo2 = static_cast<std::int16_t>(b);
+
+    // One uniform segment over the difference's own points; no segment of
+    // trace a stays behind it.
+    diff.Sampling.SegmentCount = 1;
+    diff.Sampling.Segments[0] = {static_cast<double>(diff.PointStep), 0, diff.PointCount - 1, diff.StartPos,
+                                 diff.EndPos};
+    for (int i = 1; i < model::kMaxSegments; ++i) diff.Sampling.Segments[i] = model::SamplingSegment{};
+    DiffWaveFlag[1] = 1;
+    return DiffOutcome::Made;
+}
+
+}  // namespace mainwindow

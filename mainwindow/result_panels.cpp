@@ -1,0 +1,233 @@
+// The values of the main window's result and parameter panels, written from
+// the current trace: the result panel of the measurement state, the
+// automatic results, the event comment under the auto-zoom grids, the
+// horizontal offset and the measurement parameters with the acquisition
+// range and the sampling labels.
+//
+// The labels show plain text, so an "&" in a title or comment shows as it is.
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "core/model/text_fields.h"
+#include "core/model/units.h"
+#include "core/model/workspace.h"
+#include "mainwindow/core/result_texts.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+#include "platform/conversions.h"
+#include "platform/strings.h"
+
+namespace mainwindow {
+
+namespace {
+
+int TwipsToPx(int twips) { return static_cast<int>(platform::TwipsToPixels(twips)); }
+
+QString Distance(const model::Workspace& ws, int mode, std::int32_t position) {
+    return DistanceText(model::PosToDist(ws, mode, position), ws.Units.DistFormat);
+}
+
+}  // namespace
+
+void MainForm::DispResult() {
+    const model::SelStateBlock& sel = Ws.SelState;
+    view::EventOrderState& ev = View.Events;
+    const bool multiFiber = sel.DispMode[0] == model::ModeMultiFiber;
+    auto manualResult = [this, &ev] {
+        if (ev.MarkerOutFlag[0] == 1) DispManualResultMask();
+        else DispManualResult();
+    };
+
+    switch (Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode) {
+    case model::StepEventTable:
+    case model::StepMixTable: {
+        DispAutoResult();
+        DispMarkerPosition();
+        const bool mix = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepMixTable;
+        const int rows = mix ? ev.MixDispCount : ev.EventDispRange[1];
+        if (rows > 0) {
+            DispEventTable();
+            break;
+        }
+        DrawZeroLine();
+        Wave->setCursor(Qt::ArrowCursor);
+        NowPosLabel->hide();
+        NowPos->hide();
+        if (BusyFlag[0] == 0 && DiffWaveFlag[1] != -1) {
+            DiffWaveFlag[1] = 1;
+            if (OverlayHooks.FullWaveRefresh) OverlayHooks.FullWaveRefresh();
+            if (OverlayHooks.DiffWaveRefresh) OverlayHooks.DiffWaveRefresh();
+        } else {
+            DiffWaveFlag[1] = 0;
+        }
+        break;
+    }
+    case model::StepMarker:
+        DispMarkerPosition();
+        if (multiFiber) {
+            DispManualResult100();
+        } else {
+            manualResult();
+        }
+        break;
+    case model::StepAutoZoom:
+        DispAutoResult();
+        DispZoomResult();
+        DispMarkerPosition();
+        break;
+    case model::StepEditEvents:
+        DispMarkerPosition();
+        manualResult();
+        break;
+    case model::StepHorizontalOffset:
+        DrawZeroLine();
+        DispZeroPosition();
+        break;
+    default:
+        break;
+    }
+    ev.MarkerOutFlag[0] = 0;
+}
+
+void MainForm::DispAutoResult() {
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const model::UnitFormatState& units = Ws.Units;
+    const int LangOffset = Ws.LangOffset;
+    const bool multiFiber = Ws.SelState.DispMode[0] == model::ModeMultiFiber;
+    const bool outOfRange = FiberLengthOutOfRange(cur);
+    const QString outText = platform::LoadResString(LangOffset + 4326);
+
+    AutoResultData[0]->setText(EventCountText(View.Events.EventDispRange[1], LangOffset));
+
+    if (multiFiber) {
+        if (outOfRange) {
+            AutoResultData[7]->setText(outText);
+            AutoResultData[7]->show();
+            AutoResultData[6]->hide();
+            AutoResultUnit[3]->hide();
+        } else {
+            AutoResultData[6]->setText(Distance(Ws, 2, cur.FiberEndPos));
+            AutoResultData[6]->show();
+            AutoResultUnit[3]->setText(units.UnitText);
+            AutoResultUnit[3]->show();
+            AutoResultData[7]->hide();
+        }
+    }
+    if (outOfRange) {
+        AutoResultData[3]->setText(outText);
+        AutoResultData[3]->show();
+        AutoResultData[1]->hide();
+        AutoResultUnit[0]->hide();
+    } else {
+        AutoResultData[1]->setText(ShortDistanceText(Distance(Ws, 2, cur.FiberEndPos)));
+        AutoResultUnit[0]->setText(units.UnitText);
+        AutoResultData[1]->show();
+        AutoResultUnit[0]->show();
+        AutoResultData[3]->hide();
+    }
+
+    const QString totalLoss = model::FormatDb(units, cur.TotalLoss);
+    AutoResultData[2]->setText(totalLoss);
+    if (multiFiber) AutoResultData[8]->setText(totalLoss);
+
+    // The fifth line. The mask of a missing average is wider than a value:
+    // its label grows past the layout width, measured afresh every time.
+    const bool averageLoss = Settings.IniData.AverageLossItem == 0;
+    bool masked = false;
+    if (!averageLoss) {
+        AutoResultData[4]->setText(TotalReturnLossText(units, cur));
+    } else {
+        AutoResultUnit[2]->setText(QStringLiteral("dB/") + units.BaseUnitText);
+        const double length = outOfRange ? 0.0 : model::PosToDist(Ws, 3, cur.FiberEndPos);
+        masked = cur.TotalLoss == model::kNoValue || outOfRange || !(length > 0.0);
+        if (masked)
+            AutoResultData[4]->resize(AutoResultUnit[2]->x() - AutoResultData[2]->x() + TwipsToPx(60),
+                                      AutoResultData[4]->height());
+        AutoResultData[4]->setText(AverageLossText(units, cur, length));
+    }
+    if (multiFiber) {
+        if (cur.TotalLoss == model::kNoValue || masked) {
+            const int layoutWidth = averageLoss ? AutoResultUnit[4]->x() - AutoResultData[5]->x()
+                                                : AutoResultData[8]->width();
+            AutoResultData[5]->resize(layoutWidth + TwipsToPx(30), AutoResultData[5]->height());
+        }
+        AutoResultData[5]->setText(AutoResultData[4]->text());
+    }
+}
+
+void MainForm::DispEventComment() {
+    const view::EventOrderState& ev = View.Events;
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const int LangOffset = Ws.LangOffset;
+    QString comment;
+    if (cur.CurEvent >= 1 && cur.CurEvent <= static_cast<int>(ev.EventDispNo.size())) {
+        const int shown = ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)];
+        if (shown >= 1 && shown <= static_cast<int>(ev.EventDispOrder.size())) {
+            const int e = ev.EventDispOrder[static_cast<std::size_t>(shown - 1)];
+            if (e >= 0 && e < model::kMaxEvents) comment = model::ByteToStr(cur.Events[e].Comment);
+        }
+    }
+    while (comment.endsWith(QLatin1Char(' '))) comment.chop(1);
+    const QFontMetrics metrics(font());
+    const auto lines = CommentLines(platform::LoadResString(LangOffset + 4377), comment, ZoomCmtLabel[0]->width(),
+                                    ZoomCmtLabel[1]->width(),
+                                    [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    ZoomCmtLabel[0]->setText(lines.first);
+    ZoomCmtLabel[1]->setText(lines.second);
+}
+
+void MainForm::DispZeroPosition() {
+    ZeroPosition->setText(Distance(Ws, 0, Ws.CurWaveRec().ZeroOffset));
+    ZeroPosUnit->setText(Ws.Units.UnitText);
+}
+
+void MainForm::DispAcqRange() {
+    if (Ws.SelState.WaveCount == 0) {
+        DistRange->clear();
+        return;
+    }
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const bool fiberEndView = Ws.SelState.DispMode[1] == 1;
+    DistRange->setText(AcqRangeText(Ws.Units, cur, model::PosToDist(Ws, 0, cur.AcqRange), fiberEndView));
+}
+
+void MainForm::DispSampling() {
+    if (Ws.SelState.WaveCount == 0) {
+        for (QLabel* l : {SmpStart, SmpEnd, SmpRes}) l->clear();
+        return;
+    }
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const QString& unit = Ws.Units.UnitText;
+    // While the horizontal offset is set the positions count from 0, else
+    // from the zero offset.
+    const bool offsetState =
+        Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)].Mode == model::StepHorizontalOffset;
+    const int mode = offsetState ? 0 : 2;
+    SmpStart->setText(Distance(Ws, mode, cur.SmpStart) + unit);
+    SmpEnd->setText(ShortDistanceText(Distance(Ws, mode, cur.SmpEnd)) + unit);
+    SmpRes->setText(Distance(Ws, 0, cur.SmpRes) + unit);
+}
+
+void MainForm::DispParameter() {
+    if (Ws.SelState.WaveCount == 0) {
+        for (QLabel* l : {TitleLabel, Iorlabel, Wavelength}) l->clear();
+        DispAcqRange();
+        PulseWidth->clear();
+        AveLabel->clear();
+        DispSampling();
+        DateLabel->clear();
+        return;
+    }
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    TitleLabel->setText(model::ByteToStr(cur.Title));
+    Iorlabel->setText(IorText(cur.IOR));
+    Wavelength->setText(WavelengthText(cur));
+    DispAcqRange();
+    PulseWidth->setText(PulseWidthText(cur));
+    AveLabel->setText(AveragesText(cur));
+    DispSampling();
+    DateLabel->setText(DateText(Settings.DateFormat, Ws.LangOffset, cur.DateTime));
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,259 @@
+// The layout of the main window's lower half: which result panel and which
+// control group each measurement state shows, with their captions and the
+// event table's size; the screen refresh that adds the trace tabs and the
+// result values; the Prior/Next state and the tab order of the buttons.
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+
+#include "core/model/text_fields.h"
+#include "core/model/workspace.h"
+#include "core/ui/window_look.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+#include "platform/flex_grid.h"
+#include "platform/panel3d.h"
+#include "platform/strings.h"
+
+namespace mainwindow {
+
+namespace {
+
+// The fifth line of a results frame: the total return loss, or the average
+// loss per base unit with a value label that ends where the wider unit begins.
+void SetFifthLine(QLabel* title, QLabel* unit, QLabel* data, const QLabel* sameWidthAs, const QLabel* valueColumn,
+                  bool totalReturnLoss, int langOffset, const QString& baseUnitText) {
+    if (totalReturnLoss) {
+        title->setText(platform::LoadResString(langOffset + 4320));
+        unit->setText(QStringLiteral("dB"));
+        data->resize(sameWidthAs->width(), data->height());
+    } else {
+        title->setText(platform::LoadResString(langOffset + 4465));
+        unit->setText(QStringLiteral("dB/") + baseUnitText);
+        data->resize(unit->x() - valueColumn->x(), data->height());
+    }
+}
+
+}  // namespace
+
+MainForm::DisplayLink::DisplayLink(MainForm& form) {
+    MainForm* f = &form;
+    f->EventHooks.SetPriorNextState = [f] { f->SetPriorNextState(); };
+    f->EventHooks.DispEventComment = [f] { f->DispEventComment(); };
+}
+
+void MainForm::DispScreen() {
+    model::SelStateBlock& sel = Ws.SelState;
+    if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
+        if (DisplayHooks.DispFiberEnd) DisplayHooks.DispFiberEnd(1);
+        return;
+    }
+    if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4) {
+        if (DisplayHooks.DispCDGraph) DisplayHooks.DispCDGraph();
+        return;
+    }
+    SetScreenLayout();
+
+    const int n = TabNameLength(Look.SizeMode);
+    auto tabName = [&](int slot) {
+        if (slot < 0 || slot >= model::kDisplaySlots) return QString();
+        return TabName(model::ByteToStr(Ws.WaveRec(slot).FileName), n);
+    };
+    if (sel.DispMode[0] == model::ModeNormal) {
+        for (int i = 0; i < model::kDisplaySlots; ++i) {
+            if (Ws.MeasState[static_cast<std::size_t>(i)].Loaded == -1) {
+                SSTabWave[i]->SetCaption(tabName(i));
+                SSTabWave[i]->setEnabled(true);
+            } else {
+                SSTabWave[i]->SetCaption(QString::number(i + 1));
+                SSTabWave_State(i, 3);
+            }
+        }
+        if (sel.WaveCount == 0) return;
+        SSTabWave_State(sel.CurWave[0], 0);
+    } else if (sel.DispMode[0] == model::ModeBothEnds) {
+        const QString captions[8] = {tabName(sel.WaveNoA), tabName(sel.WaveNoB), QStringLiteral("A + B"),
+                                     QStringLiteral("B + A"), QStringLiteral("Both")};
+        for (int i = 0; i < 8; ++i) {
+            SSTabWave[i]->SetCaption(captions[i]);
+            SSTabWave[i]->setEnabled(i < 5);
+        }
+        for (int i = 0; i < 5; ++i) SSTabWave_State(i, 1);
+        for (int i = 5; i < 8; ++i) SSTabWave_State(i, 3);
+        SSTabWave_State(sel.CurWave[1], 0);
+    }
+    if (sel.WaveCount != 0) DispResult();
+}
+
+void MainForm::SetScreenLayout() {
+    SetMenuState();
+    const model::SelStateBlock& sel = Ws.SelState;
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const int LangOffset = Ws.LangOffset;
+    const bool multiFiber = sel.DispMode[0] == model::ModeMultiFiber;
+    const bool averageLoss = Settings.IniData.AverageLossItem == 0;
+
+    LayoutInputs in;
+    in.WaveCount = sel.WaveCount;
+    in.DispMode0 = sel.DispMode[0];
+    in.State = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode;
+    in.MarkerMode = cur.MarkerMode;
+    in.EditOp = cur.EditOp;
+    in.EventCount = cur.EventCount;
+    in.EventDispRange1 = View.Events.EventDispRange[1];
+    in.MixDispCount = View.Events.MixDispCount;
+    in.FiberSetHasKind1 = Ws.WaveRec(1).FileKind == 1;
+    const LayoutModel m = ComputeScreenLayout(in);
+
+    const std::array<std::vector<QWidget*>, kLayoutPanelCount> panels{{
+        {EventTbl},
+        {AutoResult},
+        {MakPos6},
+        {MakPos2},
+        {EventZoom, ZoomResult, ZoomCmtLabel[0], ZoomCmtLabel[1]},
+        {TabManualResult},
+        {LossResult100},
+        {ZeroPosFrame},
+        {CmdExecute, CmdReturn},
+        {PosMarker},
+        {MarkerLine[1], MarkerLine[2], MarkerLine[3], MarkerLine[4], MarkerLine[5]},
+        {MarkerLine[0]},
+        {NowPosLabel, NowPos},
+        {FrmResult},
+        {EventItem},
+        {CmdPrior, CmdNext},
+        {ZeroLine},
+        {HoriOffLabel},
+    }};
+    for (int p = 0; p < kLayoutPanelCount; ++p) {
+        const Tri& shown = m.Panels[static_cast<std::size_t>(p)];
+        if (!shown) continue;
+        for (QWidget* w : panels[static_cast<std::size_t>(p)]) w->setVisible(*shown);
+    }
+    // The overlay keeps its own record of the marker lines it shows.
+    for (int i = 0; i < 6; ++i) {
+        const Tri& shown = m.Panels[i == 0 ? LpMarkerLine0 : LpMarkerLines];
+        if (shown && !*shown) View.MarkerLineVisible[static_cast<std::size_t>(i)] = false;
+    }
+    if (m.Pointer) {
+        switch (*m.Pointer) {
+        case WavePointer::Default:
+            Wave->setCursor(Qt::ArrowCursor);
+            break;
+        case WavePointer::Crosshair:
+            Wave->setCursor(Qt::CrossCursor);
+            break;
+        case WavePointer::UpArrow:
+            Wave->setCursor(Qt::UpArrowCursor);
+            break;
+        }
+    }
+    if (m.NoTrace) return;
+
+    if (m.FifthLineMf)
+        SetFifthLine(AutoResultTitle[9], AutoResultUnit[4], AutoResultData[5], AutoResultData[8], AutoResultData[5],
+                     !averageLoss, LangOffset, Ws.Units.BaseUnitText);
+    if (m.OptItemsEnabled) {
+        for (int i = 0; i < 3; ++i) OptItem[i]->setEnabled(*m.OptItemsEnabled);
+        if (m.SelectListOfItems) OptItem[5]->setChecked(true);
+    }
+    if (m.FifthLine)
+        SetFifthLine(AutoResultTitle[4], AutoResultUnit[2], AutoResultData[4], AutoResultData[2], AutoResultData[2],
+                     !averageLoss, LangOffset, Ws.Units.BaseUnitText);
+    if (m.OptItem1Caption)
+        OptItem[1]->setText(platform::LoadResString(cur.MeasMethod == 0 ? LangOffset + 4345 : LangOffset + 4395));
+
+    if (m.TableRows > 0) {
+        // Header plus one row a shown event, each as high as the header.
+        EventTbl->SetRows(1);
+        EventTbl->SetRows(m.TableRows + 1);
+        for (int r = 1; r <= m.TableRows; ++r) EventTbl->SetRowHeight(r, EventTbl->RowHeight(0));
+        EventTblGeometryInputs g;
+        g.Rows = m.TableRows;
+        g.MultiFiber = multiFiber;
+        g.MixTable = in.State == model::StepMixTable;
+        g.Sizes = EventTblSize;
+        g.Col0Twips = EventTbl->ColWidth(0);
+        g.Col1Twips = EventTbl->ColWidth(1);
+        g.SizeFactorX = Look.SizeFactorX;
+        g.Metrics = {15.0, EventTbl->GridLineWidth(), style()->pixelMetric(QStyle::PM_ScrollBarExtent)};
+        g.FrameWidth = EventTbl->frameWidth();
+        const auto [w, h] = EventTblGeometry(g);
+        EventTbl->resize(w, h);
+    }
+    if (m.ManualTab) TabManualResult->setCurrentIndex(*m.ManualTab);
+
+    if (m.LossLayout != LossPanelLayout::None) {
+        const bool splice = m.LossLayout == LossPanelLayout::Splice;
+        if (splice) {
+            Loss[0]->setText(platform::LoadResString(LangOffset + 4382));
+            FLoss[0]->setText(platform::LoadResString(cur.MeasMethod == 0 ? LangOffset + 4383 : LangOffset + 4384));
+            FLoss[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else {
+            Loss[0]->setText(platform::LoadResString(LangOffset + 4385));
+            FLoss[0]->setText(platform::LoadResString(LangOffset + 4448));
+            FLoss[0]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+            Loss[4]->setText(platform::LoadResString(LangOffset + 4449));
+        }
+        for (int i = 0; i < 4; ++i) {
+            Loss[i]->show();
+            FLoss[i]->show();
+        }
+        Lsa2Pa100->show();
+        for (int i = 4; i < 8; ++i) Loss[i]->setVisible(!splice);
+        FLoss[4]->setVisible(!splice);
+        LimitItem = static_cast<std::int16_t>(LimitItemForLayout(m.LossLayout, LimitItem));
+    }
+
+    if (m.NoEventShown) {
+        for (QAction* a : {MenuMeasItem[5], MenuMeasItem[25], MenuMeasItem[26], MenuWinItem[2], MenuWinItem[3],
+                           MenuCopyItem[5]})
+            a->setEnabled(false);
+    }
+    if (!NowPos->isHidden()) NowPos->setText(platform::LoadResString(LangOffset + 4326));
+
+    SetPriorNextState();
+    SetButtonTabStop();
+}
+
+void MainForm::SetPriorNextState() {
+    const view::EventOrderState& ev = View.Events;
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    PriorNextInputs in;
+    in.State = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)].Mode;
+    in.EventDispRange1 = ev.EventDispRange[1];
+    for (int k = 0; k < in.EventDispRange1 && k < static_cast<int>(ev.EventDispOrder.size()); ++k) {
+        const int e = ev.EventDispOrder[static_cast<std::size_t>(k)];
+        if (e < 0 || e >= model::kMaxEvents) break;
+        in.ShownPositions.push_back(cur.Events[e].Position[0]);
+    }
+    in.StartPos = cur.StartPos;
+    in.EndPos = cur.EndPos;
+    if (cur.CurEvent >= 1 && cur.CurEvent <= static_cast<int>(ev.EventDispNo.size()))
+        in.CurrentNo = ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)];
+    in.FileKind = cur.FileKind;
+    in.DispMode0 = Ws.SelState.DispMode[0];
+    const PriorNextModel m = ComputePriorNext(in);
+
+    CmdPrior->setVisible(m.ButtonsVisible);
+    CmdNext->setVisible(m.ButtonsVisible);
+    MenuMeasItem[14]->setEnabled(m.Next);
+    MenuMeasItem[15]->setEnabled(m.Prior);
+    if (m.AutoZoom) MenuMeasItem[5]->setEnabled(*m.AutoZoom);
+    if (m.CmdNextEnabled) CmdNext->setEnabled(*m.CmdNextEnabled);
+    if (m.CmdPriorEnabled) CmdPrior->setEnabled(*m.CmdPriorEnabled);
+}
+
+// A hidden button keeps out of the keyboard's tab order; it still takes a click.
+void MainForm::SetButtonTabStop() {
+    for (QPushButton* b : {CmdHin, CmdHout, CmdFullView, CmdVin, CmdVout, CmdExecute, CmdReturn, CmdNext, CmdPrior})
+        b->setFocusPolicy(b->isHidden() ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,491 @@
+// The display state of the main window with traces opened as the user opens
+// them: menus and panels, the automatic difference of two traces, the trace
+// tabs, the caption and the result and parameter panels; and pictures of the
+// window for a reader to look at.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "core/model/text_fields.h"
+#include "core/model/units.h"
+#include "core/model/workspace.h"
+#include "core/ui/window_look.h"
+#include "core/view/wave_draw.h"
+#include "libs/analysis/combine.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/result_texts.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+#include "platform/flex_grid.h"
+#include "platform/panel3d.h"
+#include "platform/strings.h"
+#include "platform/tests/qt_app.h"
+
+using mainwindow::MainForm;
+
+namespace {
+
+QString Kept(const char* name) {
+    return QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/") + QLatin1String(name);
+}
+QString Shared(const char* name) {
+    return QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/") + QLatin1String(name);
+}
+
+class DisplayStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    }
+    void TearDown() override {
+        form.reset();
+        tracestore::d_ini_commem();
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+    MainForm& Start(const QByteArray& settings = QByteArray()) {
+        if (!settings.isEmpty()) {
+            const QString ini = dir.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
+            QDir().mkpath(QFileInfo(ini).absolutePath());
+            QFile f(ini);
+            f.open(QIODevice::WriteOnly);
+            f.write("[Settings]\n" + settings);
+        }
+        form = std::make_unique<MainForm>(ws, st, look);
+        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        form->Initialize();
+        return *form;
+    }
+    void Open(const QString& path, int slot) {
+        ASSERT_EQ(form->FileOpen(QDir(path).canonicalPath(), slot), 0) << path.toStdString();
+    }
+
+    // Every menu item's and every panel's state, to compare two refreshes.
+    QString Snapshot() const {
+        QString out;
+        auto items = [&out](const auto& arr) {
+            for (const QAction* a : arr) {
+                if (!a) continue;
+                out += QString::number(a->isVisible()) + QString::number(a->isEnabled()) +
+                       QString::number(a->isChecked());
+            }
+            out += QLatin1Char('|');
+        };
+        const MainForm& f = *form;
+        items(f.MenuTopItem), items(f.MenuFileItem), items(f.MenuFileGraphItem), items(f.MenuFileBachItem);
+        items(f.MenuCopyItem), items(f.MenuExecItem), items(f.MenuMeasItem), items(f.MenuParaItem);
+        items(f.MenuScaleItem), items(f.MenuWinItem), items(f.MenuPopupItem), items(f.MenuWavePopupItem);
+        for (const QWidget* w : f.findChildren<QWidget*>()) out += w->isHidden() ? QLatin1Char('h') : QLatin1Char('s');
+        return out + QString::number(f.HelpContextID());
+    }
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    model::Workspace ws;
+    mainwindow::MainSettingsState st;
+    ui::WindowLook look;
+    std::unique_ptr<MainForm> form;
+};
+
+}  // namespace
+
+TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    const model::TraceRecord& cur = ws.CurWaveRec();
+    ASSERT_EQ(ws.MeasState[0].Mode, 0);
+
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C") +
+                                   (cur.FixedEvents ? QStringLiteral(" - [Event Table] [Fixed]")
+                                                    : QStringLiteral(" - [Event Table]")));
+    EXPECT_EQ(f.HelpContextID(), 1);
+    EXPECT_TRUE(f.MenuTopItem[5]->isEnabled());
+    EXPECT_TRUE(f.MenuTopItem[7]->isEnabled());
+    EXPECT_TRUE(f.MenuMeasItem[3]->isChecked());
+    EXPECT_FALSE(f.MenuMeasItem[5]->isChecked());
+    EXPECT_FALSE(f.MenuWinItem[1]->isEnabled());  // one trace: no difference
+    EXPECT_FALSE(f.TitleLabel->isHidden());
+    EXPECT_FALSE(f.FrmParameter->isHidden());
+    EXPECT_FALSE(f.FrmTab->isHidden());
+    EXPECT_TRUE(f.FrmMarker->isHidden());
+    EXPECT_TRUE(f.TabManualResult->isHidden());
+    EXPECT_FALSE(f.AutoResult->isHidden());
+    EXPECT_FALSE(f.PosMarker->isHidden());
+
+    const int shown = f.View.Events.EventDispRange[1];
+    ASSERT_GT(shown, 0);
+    EXPECT_FALSE(f.EventTbl->isHidden());
+    EXPECT_EQ(f.EventTbl->Rows(), shown + 1);
+    EXPECT_EQ(f.AutoResultData[0]->text(), mainwindow::EventCountText(shown, 20000));
+    EXPECT_EQ(f.NowPos->text(), QStringLiteral("Out of Range"));
+
+    EXPECT_EQ(f.SSTabWave[0]->Caption(), QStringLiteral("otdrpars"));
+    EXPECT_EQ(f.TabState[0], 0);
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_EQ(f.SSTabWave[i]->Caption(), QString::number(i + 1));
+        EXPECT_EQ(f.TabState[i], 3);
+    }
+
+    // The event table grows with the rows up to seven, then scrolls.
+    // The table's own frame comes on top of the grid.
+    const int glw = f.EventTbl->GridLineWidth();
+    const int vsb = f.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frame = 2 * f.EventTbl->frameWidth();
+    f.View.Events.EventDispRange[1] = 6;
+    f.SetScreenLayout();
+    EXPECT_EQ(f.EventTbl->height(), 2 * glw + 7 * f.EventTblSize[2] + 1 + frame);
+    EXPECT_EQ(f.EventTbl->width(), f.EventTblSize[0] - vsb - 2 * glw + frame);
+    EXPECT_EQ(f.EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
+    f.View.Events.EventDispRange[1] = 7;
+    f.SetScreenLayout();
+    EXPECT_EQ(f.EventTbl->height(), f.EventTblSize[1] + frame);
+    EXPECT_EQ(f.EventTbl->width(), f.EventTblSize[0] + frame);
+    EXPECT_EQ(f.EventTbl->Rows(), 8);
+}
+
+TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    Open(Kept("pyotdr_demo_ab.sor"), 2);
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+
+    int calls = 0;
+    f.DisplayHooks.WaveCompExe = [&](int a, int b, int out) {
+        ++calls;
+        return analysis::a_WaveCompExe(a, b, out);
+    };
+    ws.SelState.DiffWaveNo1 = ws.SelState.DiffWaveNo2 = -1;
+    f.DiffWaveFlag[1] = 0;
+    f.SetMenuState();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ws.SelState.DiffWaveNo1, 0);
+    EXPECT_EQ(ws.SelState.DiffWaveNo2, 2);
+    EXPECT_EQ(f.DiffWaveFlag[1], 1);
+    EXPECT_TRUE(f.MenuWinItem[1]->isEnabled());
+    EXPECT_TRUE(f.MenuCopyItem[4]->isEnabled());
+    EXPECT_TRUE(f.MenuMeasItem[23]->isEnabled());
+
+    // The difference's sampling table is its own single segment.
+    const model::TraceRecord& d = ws.DiffWaveRec();
+    ASSERT_GT(d.PointCount, 1);
+    EXPECT_EQ(d.Sampling.SegmentCount, 1);
+    EXPECT_EQ(d.Sampling.Segments[0].FirstPoint, 0);
+    EXPECT_EQ(d.Sampling.Segments[0].LastPoint, d.PointCount - 1);
+    EXPECT_EQ(d.Sampling.Segments[0].FirstPos, d.StartPos);
+    EXPECT_EQ(d.Sampling.Segments[0].LastPos, d.EndPos);
+    EXPECT_DOUBLE_EQ(d.Sampling.Segments[0].Interval, d.PointStep);
+
+    // A refresh gives the same state again.
+    const QString before = Snapshot();
+    f.SetMenuState();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(DisplayStateTest, DifferenceKeepsNoSegmentOfTheFirstTrace) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    Open(Kept("pyotdr_demo_ab.sor"), 1);
+    // Trace a sampled in three segments; the difference grid is uniform.
+    model::SamplingTable& s = ws.WaveRec(0).Sampling;
+    s.SegmentCount = 3;
+    s.Segments[1] = {2.0, 10, 20, 100, 200};
+    s.Segments[2] = {4.0, 21, 30, 204, 240};
+    f.DisplayHooks.WaveCompExe = [](int, int, int) { return 0; };
+    f.SetMenuState();
+    const model::SamplingTable& t = ws.DiffWaveRec().Sampling;
+    EXPECT_EQ(t.SegmentCount, 1);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(t.Segments[i].FirstPoint, 0) << i;
+        EXPECT_EQ(t.Segments[i].LastPos, 0) << i;
+        EXPECT_EQ(t.Segments[i].Interval, 0.0) << i;
+    }
+}
+
+TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    Open(Kept("pyotdr_demo_ab.sor"), 1);
+    int calls = 0;
+    int result = -1;
+    f.DisplayHooks.WaveCompExe = [&](int, int, int) {
+        ++calls;
+        return result;
+    };
+    auto fresh = [&] {
+        ws.SelState.DiffWaveNo1 = ws.SelState.DiffWaveNo2 = -1;
+        f.DiffWaveFlag[1] = 0;
+    };
+
+    // The library refuses: nothing is shown and slot 202 keeps what it held.
+    fresh();
+    const auto held = std::make_unique<model::TraceRecord>(ws.DiffWaveRec());
+    f.SetMenuState();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(f.MenuWinItem[1]->isEnabled());
+    EXPECT_FALSE(f.MenuCopyItem[4]->isEnabled());
+    EXPECT_EQ(f.DiffWaveFlag[1], 0);
+    EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
+    EXPECT_EQ(std::memcmp(held.get(), &ws.DiffWaveRec(), sizeof(model::TraceRecord)), 0);
+
+    // Disjoint ranges: no call at all.
+    model::TraceRecord& b = ws.WaveRec(1);
+    b.StartPos = ws.WaveRec(0).EndPos + 1000;
+    b.EndPos = b.StartPos + 50000;
+    fresh();
+    calls = 0;
+    result = 0;
+    f.SetMenuState();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(f.MenuWinItem[1]->isEnabled());
+    EXPECT_FALSE(f.MenuCopyItem[4]->isEnabled());
+    EXPECT_EQ(f.DiffWaveFlag[1], 0);
+}
+
+TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    f.bMenuDisabled = -1;
+    f.SetScreenLayout();
+    for (QAction* a : f.MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    // What the client brings back is the state of this refresh.
+    EXPECT_TRUE(f.MenuTopSaved[0]);
+    EXPECT_TRUE(f.MenuTopSaved[5]);
+    f.bMenuDisabled = 0;
+    f.SetMenuState();
+    EXPECT_TRUE(f.MenuTopItem[5]->isEnabled());
+}
+
+TEST_F(DisplayStateTest, TabLooksAndColours) {
+    MainForm& f = Start();
+    const auto& colour = ws.Colors.WaveColor;
+    ASSERT_EQ(colour[1], 0xFFu);
+    f.SSTabWave_State(1, 1);
+    f.SSTabWave_State(3, 0);
+    f.SSTabWave_State(1, 0);
+    EXPECT_EQ(f.TabState[3], 1);
+    EXPECT_EQ(f.SSTabWave[3]->BevelOuter(), platform::Panel3D::BevelRaised);
+    EXPECT_EQ(f.SSTabWave[3]->ForeColor(), colour[3]);
+    EXPECT_EQ(f.SSTabWave[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
+    EXPECT_EQ(f.SSTabWave[1]->BevelOuter(), platform::Panel3D::BevelInset);
+    EXPECT_EQ(f.SSTabWave[1]->BackColor(), 0xFFu);
+    EXPECT_EQ(f.SSTabWave[1]->ForeColor(), 0xFFFF00u);
+
+    // The same state again changes nothing, not even colours set meanwhile.
+    f.SSTabWave[1]->SetForeColor(0x123456);
+    f.SSTabWave_State(1, 0);
+    EXPECT_EQ(f.SSTabWave[1]->ForeColor(), 0x123456u);
+
+    // Disabled: the trace is not drawn, in its slot and in the working copy.
+    ws.SelState.CurWave[0] = 3;
+    f.SSTabWave_State(3, 2);
+    EXPECT_EQ(ws.WaveRec(3).DispOn, 0);
+    EXPECT_EQ(ws.CurWaveRec().DispOn, 0);
+    EXPECT_TRUE(f.SSTabWave[3]->font().strikeOut());
+    EXPECT_EQ(f.SSTabWave[3]->BevelOuter(), platform::Panel3D::BevelNone);
+    f.SSTabWave_State(3, 0);  // selected again: marks off, trace colour as background
+    EXPECT_EQ(ws.WaveRec(3).DispOn, 1);
+    EXPECT_EQ(ws.CurWaveRec().DispOn, 1);
+    EXPECT_FALSE(f.SSTabWave[3]->font().strikeOut());
+    EXPECT_FALSE(f.SSTabWave[3]->font().underline());
+    EXPECT_EQ(f.SSTabWave[3]->BackColor(), colour[3]);
+    EXPECT_EQ(f.TabState[1], 1);
+
+    // Empty on the selected tab: grey on button face, nobody promoted.
+    f.SSTabWave_State(3, 3);
+    EXPECT_EQ(f.SSTabWave[3]->ForeColor(), 0x808080u);
+    EXPECT_EQ(f.SSTabWave[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
+    EXPECT_EQ(f.TabState[1], 1);
+}
+
+TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    Open(Kept("pyotdr_demo_ab.sor"), 3);
+    model::SelStateBlock& sel = ws.SelState;
+    sel.DispMode[0] = model::ModeBothEnds;
+    sel.WaveNoA = 0;
+    sel.WaveNoB = 3;
+    sel.CurWave[1] = 4;
+    sel.MeasStateNo = model::kMeasStateBoth;
+    f.DispScreen();
+    const char* captions[] = {"otdrpars", "pyotdr_d", "A + B", "B + A", "Both", "", "", ""};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(f.SSTabWave[i]->Caption(), QLatin1String(captions[i])) << i;
+        EXPECT_EQ(f.SSTabWave[i]->isEnabled(), i < 5) << i;
+        EXPECT_EQ(f.TabState[i], i == 4 ? 0 : i < 5 ? 1 : 3) << i;
+    }
+    for (QAction* a : {f.MenuFileItem[1], f.MenuFileItem[6], f.MenuFileItem[11], f.MenuMeasItem[10],
+                       f.MenuMeasItem[23], f.MenuParaItem[5], f.MenuParaItem[6], f.MenuMeasItem[26], f.MenuWinItem[3]})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(f.MenuParaItem[1]->isEnabled());
+    EXPECT_FALSE(f.ScaleTitleLabel[5]->isHidden());
+    EXPECT_TRUE(f.ScaleTitleLabel[4]->isHidden());  // the short SCALE & SHIFT frame
+}
+
+TEST_F(DisplayStateTest, ResultAndParameterPanels) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    model::TraceRecord& cur = ws.CurWaveRec();
+    view::EventOrderState& ev = f.View.Events;
+
+    ev.EventDispRange[1] = 12;
+    cur.FiberEndPos = model::kNoValue;
+    st.IniData.AverageLossItem = 0;
+    cur.TotalLoss = 2500;
+    f.SetScreenLayout();
+    f.DispAutoResult();
+    EXPECT_EQ(f.AutoResultData[0]->text(), QStringLiteral("Total 12 Events"));
+    EXPECT_EQ(f.AutoResultData[3]->text(), QStringLiteral("Out of Range"));
+    EXPECT_FALSE(f.AutoResultData[3]->isHidden());
+    EXPECT_TRUE(f.AutoResultData[1]->isHidden());
+    EXPECT_TRUE(f.AutoResultUnit[0]->isHidden());
+    EXPECT_EQ(f.AutoResultTitle[4]->text(), QStringLiteral("Average Loss"));
+    EXPECT_EQ(f.AutoResultUnit[2]->text(), QStringLiteral("dB/") + ws.Units.BaseUnitText);
+    // No fibre length: no average, and the mask gets its wider label.
+    const int layout = f.AutoResultUnit[2]->x() - f.AutoResultData[2]->x();
+    EXPECT_EQ(f.AutoResultData[4]->text(), ws.Units.NoValueText);
+    EXPECT_EQ(f.AutoResultData[4]->width(), layout + 4);
+    cur.FiberEndPos = cur.ZeroOffset + 100000;
+    cur.TotalLoss = model::kNoValue;
+    f.DispAutoResult();
+    f.DispAutoResult();
+    EXPECT_EQ(f.AutoResultData[4]->text(), ws.Units.NoValueText);
+    EXPECT_EQ(f.AutoResultData[4]->width(), layout + 4);
+    EXPECT_FALSE(f.AutoResultData[1]->isHidden());
+
+    st.IniData.AverageLossItem = -1;
+    cur.TotalReturnLoss = 45123;
+    cur.TORLFlag = 2;
+    f.SetScreenLayout();
+    f.DispAutoResult();
+    EXPECT_EQ(f.AutoResultTitle[4]->text(), QStringLiteral("Total R.Loss"));
+    EXPECT_EQ(f.AutoResultData[4]->width(), f.AutoResultData[2]->width());
+    EXPECT_EQ(f.AutoResultData[4]->text(), QLatin1Char('<') + model::FormatValue(45.123, ws.Units.LevelFormat));
+
+    // Parameters: plain text, so an ampersand shows as it is.
+    model::StrToByte(QStringLiteral("Line A&B"), cur.Title);
+    cur.PulseWidthMode = 0;
+    cur.HasWaveData = 0;
+    const std::int16_t dt[6] = {8, 4, 2, 0, 13, 45};
+    std::memcpy(cur.DateTime, dt, sizeof dt);
+    st.DateFormat = 1;
+    f.DispParameter();
+    EXPECT_EQ(f.TitleLabel->text(), QStringLiteral("Line A&B"));
+    EXPECT_EQ(f.PulseWidth->text(), QStringLiteral("*****"));
+    EXPECT_EQ(f.DateLabel->text(), QStringLiteral("Apr-08-02 13:45"));
+    EXPECT_TRUE(f.SmpEnd->text().endsWith(ws.Units.UnitText));
+
+    // The comment of the current event under the auto-zoom grids.
+    ev.EventDispRange[1] = 1;
+    ev.EventDispOrder[0] = 0;
+    ev.EventDispNo[0] = 1;
+    cur.CurEvent = 1;
+    model::StrToByte(QStringLiteral("R&D splice   "), cur.Events[0].Comment);
+    f.DispEventComment();
+    EXPECT_EQ(f.ZoomCmtLabel[0]->text(), QStringLiteral("Comments : R&D splice"));
+    EXPECT_EQ(f.ZoomCmtLabel[1]->text(), QString());
+
+    // The Japanese texts.
+    ws.LangOffset = 10000;
+    ev.EventDispRange[1] = 12;
+    f.DispAutoResult();
+    EXPECT_EQ(f.AutoResultData[0]->text(), QStringLiteral("12") + platform::LoadResString(10000 + 4390));
+    ws.MeasState[0].Mode = model::StepAutoZoom;
+    f.SetCaption();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C") + platform::LoadResString(10000 + 4398));
+}
+
+TEST_F(DisplayStateTest, RefreshClosesTheInformationWindowsThatNoLongerFit) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    QWidget eventWin;
+    QWidget landmarkWin;
+    f.FloatWins[ui::kEventWin] = {&eventWin, 1};
+    f.FloatWins[ui::kLMinfo] = {&landmarkWin, 1};
+    int refreshed = 0;
+    f.EventHooks.EventWinRefresh = [&](int mode) { refreshed = mode; };
+    ws.CurWaveRec().LandmarkCount = 0;
+
+    f.WaveDisplay();  // the event table: the event window is rebuilt
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(f.FloatWins[ui::kEventWin].ShownFlag, 1);
+    EXPECT_EQ(f.FloatWins[ui::kLMinfo].ShownFlag, 0);
+    EXPECT_EQ(f.FullWaveFlag[1], 1);
+
+    // The marker measurement keeps the markers where they are and closes
+    // the event window.
+    ws.MeasState[0].Mode = model::StepMarker;
+    ws.CurWaveRec().Markers[1] = 4711;
+    f.WaveDisplay();
+    EXPECT_EQ(ws.CurWaveRec().Markers[1], 4711);
+    EXPECT_EQ(f.FloatWins[ui::kEventWin].ShownFlag, 0);
+}
+
+// Pictures of the window as a user sees it, in both languages: empty, one
+// trace, three traces overlaid, the difference of two. They are written
+// into the folder QL_SCREENSHOT_DIR names, when it is set.
+TEST_F(DisplayStateTest, PicturesOfTheWindow) {
+    const QByteArray out = qgetenv("QL_SCREENSHOT_DIR");
+    if (out.isEmpty()) GTEST_SKIP() << "QL_SCREENSHOT_DIR is not set";
+    const QString one = Shared("sid5432__M200_Sample_005_S13.sor");
+    const QString pair[] = {Shared("mooslerTxx__JDSU_MTS6000_1310_G.sor"),
+                            Shared("mooslerTxx__JDSU_MTS6000_1550_G.sor")};
+    for (const QString& p : {one, pair[0], pair[1]})
+        if (!QFile::exists(p)) GTEST_SKIP() << "the public sample traces are not beside the project";
+
+    for (const char* lang : {"EN", "JA"}) {
+        form.reset();
+        tracestore::d_ini_commem();
+        MainForm& f = Start(QByteArray("Language=") + lang + "\n");
+        f.show();
+        auto save = [&](const char* scene) {
+            QApplication::processEvents();
+            const QString name = QStringLiteral("/%1_%2.png").arg(QLatin1String(scene), QLatin1String(lang));
+            f.grab().save(QString::fromLatin1(out) + name);
+        };
+        save("empty");
+        Open(one, 0);
+        save("one_trace");
+        Open(pair[0], 1);
+        Open(pair[1], 2);
+        save("three_traces");
+        f.AllWaveClear(1);
+        Open(pair[0], 0);
+        Open(pair[1], 1);
+        save("two_traces");
+        ASSERT_EQ(f.DiffWaveFlag[1], 1);
+        // The difference over its own level range, as the difference window
+        // draws it.
+        const model::TraceSlot& d = ws.Diff();
+        std::int32_t lo = d.Data32[0], hi = d.Data32[0];
+        for (int i = 0; i < d.Rec.PointCount; ++i) {
+            lo = std::min(lo, d.Data32[static_cast<std::size_t>(i)]);
+            hi = std::max(hi, d.Data32[static_cast<std::size_t>(i)]);
+        }
+        f.View.DiffWave.Image = QImage(501, 201, QImage::Format_RGB32);
+        f.View.DiffWave.BackColor = Qt::black;
+        f.View.DiffWave.Cls();
+        view::DrawDiffWave(ws, f.View, hi + 1000, lo - hi - 2000);
+        f.View.DiffWave.Image.save(QString::fromLatin1(out) +
+                                   QStringLiteral("/difference_%1.png").arg(QLatin1String(lang)));
+        f.hide();
+    }
+}

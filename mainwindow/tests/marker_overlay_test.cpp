@@ -1,0 +1,223 @@
+// The main window's scale frame, zoom commands and waveform overlay: the
+// labels and buttons follow the view, and a public sample trace shows its
+// event symbols, markers and bar ticks where its positions lie.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/model/units.h"
+#include "core/model/workspace.h"
+#include "core/ui/window_look.h"
+#include "core/view/logic/markers.h"
+#include "core/view/wave_draw.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+#include "platform/conversions.h"
+#include "platform/spin_button.h"
+#include "platform/tests/qt_app.h"
+
+namespace {
+
+using mainwindow::MainForm;
+
+class MarkerOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        form = std::make_unique<MainForm>(ws, st, look);
+        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        form->Initialize();
+    }
+    void TearDown() override {
+        form.reset();
+        tracestore::d_ini_commem();
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+
+    // A straight trace of 10 km (IOR 1.5) in slot 0, shown.
+    void LoadLine() {
+        model::TraceSlot& t = ws.Wave(0);
+        model::TraceRecord& r = t.Rec;
+        r.AcqRange = 1000000;
+        r.IOR = 1500000;
+        r.StartPos = 0;
+        r.PointStep = 100;
+        r.PointCount = 10001;
+        r.EndPos = 1000000;
+        r.SmpEnd = 1000000;
+        r.HasWaveData = 1;
+        r.DispOn = 1;
+        r.VScale = 2500;
+        r.Sampling.SegmentCount = 1;
+        r.Sampling.Segments[0] = {100.0, 0, 10000, 0, 1000000};
+        for (int i = 0; i < 10001; ++i) t.Data16[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(40000 - i);
+        ws.Cur() = t;
+        ws.SelState.WaveCount = 1;
+        ws.MeasState[0].Loaded = -1;
+        form->WaveDisplay();
+    }
+
+    QString Label(int i) const { return form->ScaleLabel[i]->text(); }
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    model::Workspace ws;
+    mainwindow::MainSettingsState st;
+    ui::WindowLook look;
+    std::unique_ptr<MainForm> form;
+};
+
+TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
+    ws.Units.DistUnit = 1;  // m
+    model::SetUnitFormat(ws);
+    form->DispScale();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Label(i), QString()) << i;
+    EXPECT_EQ(form->UnitLabel[0]->text(), "m/div");
+    EXPECT_EQ(form->UnitLabel[2]->text(), "m");
+    EXPECT_TRUE(form->HBar->isHidden());
+    EXPECT_TRUE(form->VBarA->isHidden());
+
+    LoadLine();
+    model::TraceRecord& r = ws.CurWaveRec();
+    r.HScale = 25000;  // 250 m a division at IOR 1.5
+    r.ViewStart = 50000;
+    r.ZeroOffset = 10000;
+    r.VScale = 2500;
+    r.VOffset = 14000;
+    ws.MeasState[0].VOffset = 1500;
+    form->DispScale();
+    EXPECT_EQ(Label(0), "   250.00");
+    EXPECT_EQ(form->UnitLabel[0]->text(), "m/div");
+    EXPECT_EQ(Label(2), "   400.00") << "the view start from the zero offset";
+    EXPECT_EQ(Label(1), " 2.50");
+    EXPECT_EQ(Label(3), "14.00");
+    EXPECT_EQ(Label(4), " 1.50");
+    EXPECT_FALSE(form->HBar->isHidden());
+    EXPECT_FALSE(form->VBarA->isHidden());
+
+    ws.MeasState[0].Mode = model::StepHorizontalOffset;
+    form->DispScale();
+    EXPECT_EQ(Label(2), "   500.00") << "from position 0 in the Horizontal Offset state";
+}
+
+TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
+    LoadLine();
+    view::ScaleStateBlock& s = form->View.Scales.ScaleState;
+    struct Case {
+        const char* name;
+        std::int16_t distMax, distNo, levelNo;
+        bool hin, hout, vin, vout;
+    };
+    const Case cases[] = {
+        {"coarsest", 9, 0, 0, true, false, true, false},
+        {"finest", 9, 9, 6, false, true, false, true},
+        {"one horizontal step", 0, 0, 3, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        s.DistScaleMax = c.distMax;
+        s.DistScaleNo = c.distNo;
+        s.LevelScaleNo = c.levelNo;
+        form->SetScaleButtonState();
+        EXPECT_EQ(form->CmdHin->isEnabled(), c.hin) << c.name;
+        EXPECT_EQ(form->CmdHout->isEnabled(), c.hout) << c.name;
+        EXPECT_EQ(!form->HSpin->isHidden(), c.hout) << c.name;
+        EXPECT_EQ(form->CmdVin->isEnabled(), c.vin) << c.name;
+        EXPECT_EQ(form->CmdVout->isEnabled(), c.vout) << c.name;
+        EXPECT_EQ(form->MenuScaleItem[0]->isEnabled(), c.hin) << c.name;
+        EXPECT_EQ(form->MenuScaleItem[1]->isEnabled(), c.hout) << c.name;
+        EXPECT_EQ(form->MenuScaleItem[3]->isEnabled(), c.vin) << c.name;
+        EXPECT_EQ(form->MenuScaleItem[4]->isEnabled(), c.vout) << c.name;
+        EXPECT_FALSE(form->VSpinA->isHidden()) << c.name;
+    }
+
+    // Full View is offered until the view is the full view.
+    view::FullView(ws, form->View.Scales);
+    form->SetScaleButtonState();
+    EXPECT_FALSE(form->CmdFullView->isEnabled());
+    EXPECT_FALSE(form->MenuScaleItem[6]->isEnabled());
+    view::HZoom(ws, form->View, +1);
+    EXPECT_TRUE(form->CmdFullView->isEnabled()) << "the zoom's redraw refreshes the buttons";
+}
+
+// A public sample trace, zoomed in twice and shifted: every shown event in
+// view carries its symbol on the trace, every one outside a tick on the
+// bar; in the marker measurement the markers get their lines and glyphs.
+TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
+    const QString sample = QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/sid5432__M200_Sample_005_S13.sor");
+    if (!QFile::exists(sample)) GTEST_SKIP() << "the public sample traces are not beside the project";
+    ws.Units.DistUnit = 1;  // m
+    ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
+    form->MakeEventList();
+    view::EventOrderState& ev = form->View.Events;
+    ASSERT_GE(ev.EventDispRange[1], 4);
+    model::TraceRecord& r = ws.CurWaveRec();
+    r.CurEvent = 1;
+
+    view::HZoom(ws, form->View, +1);
+    view::HZoom(ws, form->View, +1);
+    view::SetHShift(ws, form->View.Scales, 200.0);  // from 200 m on
+    view::DrawWave(ws, form->View);
+    form->RefreshWave(0);
+
+    const QImage& wave = form->View.Wave.Image;
+    const QImage& bar = form->Overlay.HBarPic.Image;
+    const QRgb red = platform::ColorFromBgr(ws.Colors.EventMarkColor).rgb();
+    int inside = 0, outside = 0;
+    std::int16_t lo = 100, hi = -1;
+    for (int i = 0; i < ev.EventDispRange[1]; ++i) {
+        const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
+        std::int32_t x = 0, y = 0;
+        if (form->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside) {
+            ++inside;
+            lo = std::min<std::int16_t>(lo, static_cast<std::int16_t>(e));
+            hi = std::max<std::int16_t>(hi, static_cast<std::int16_t>(e));
+            EXPECT_EQ(wave.pixel(x, y), red) << "event " << e;
+            EXPECT_EQ(wave.pixel(x - 3, y - 3), red) << "event " << e;
+        } else {
+            ++outside;
+            EXPECT_EQ(bar.pixel(x, 0), red) << "event " << e;
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(ev.ViewEventRange, (std::array<std::int16_t, 2>{lo, hi}));
+    // The current event (at the start) lies left of the view: no line.
+    EXPECT_TRUE(form->MarkerLine[0]->isHidden());
+    // The drag image covers the view's place on the bar.
+    const view::ScaleStateBlock& s = form->View.Scales.ScaleState;
+    EXPECT_NEAR(form->HBarMove->x(), s.DispLeft * 500.0 / s.DistFullScale, 1.0);
+    EXPECT_NEAR(form->HBarMove->width(), s.DistWidth * 500.0 / s.DistFullScale, 1.0);
+
+    // The marker measurement around the middle of the view.
+    ws.MeasState[static_cast<std::size_t>(ws.SelState.MeasStateNo)].Mode = model::StepMarker;
+    r.MarkerMode = 1;
+    form->SetDefaultMarker();
+    form->RefreshWave(0);
+    std::int32_t x = 0, y = 0;
+    ASSERT_EQ(form->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
+    EXPECT_FALSE(form->MarkerLine[0]->isHidden());
+    EXPECT_EQ(form->MarkerLine[0]->geometry().left(), x);
+    EXPECT_EQ(form->Overlay.Markers.CursorPos, r.Markers[0]);
+    int glyphs = 0;
+    for (int k = 0; k < 6; ++k)
+        if (form->PosToWavePoint(r.Markers[k], x, y) == view::WavePointInside) {
+            ++glyphs;
+            EXPECT_EQ(wave.pixel(x, y), red) << "marker " << k;
+        }
+    EXPECT_GE(glyphs, 4);
+}
+
+}  // namespace
