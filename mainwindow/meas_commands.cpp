@@ -1,0 +1,351 @@
+// The main window's measurement commands: LSA/2PA, entering the splice and
+// return loss or the loss and total return loss measurement, a typed marker
+// position, the vertical adjustment, the measurement mode, the measurement
+// parameters, the next or prior event or marker, Return and Undo.
+#include <QWidget>
+
+#include "core/model/rounding.h"
+#include "core/model/text_fields.h"
+#include "core/view/logic/view_scale.h"
+#include "core/view/wave_draw.h"
+#include "libs/analysis/analysis.h"
+#include "libs/analysis/combine.h"
+#include "mainwindow/core/meas_rules.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/meas_slots.h"
+#include "platform/flex_grid.h"
+
+namespace mainwindow {
+
+namespace {
+
+// Shows a modal dialog of another window between the floating windows'
+// topmost steps; a dialog that is not there answers Cancel.
+bool RunDialog(MainForm& f, const std::function<void()>& show) {
+    f.Ws.SelState.DlgReturnVal = model::DlgCancelled;
+    if (!show) return false;
+    ui::ChildWinNoTopMost(f.FloatWins);
+    show();
+    ui::ChildWinTopMost(f.FloatWins);
+    return f.Ws.SelState.DlgReturnVal == model::DlgChanged;
+}
+
+void AutoMarker(model::TraceRecord& cur) {
+    analysis::AutoMarkerRec rec{};
+    rec.One = 1;
+    for (int i = 0; i < 6; ++i) rec.Markers[i] = cur.Markers[i];
+    analysis::a_AutoMarker(rec, model::kSlotCur);
+    for (int i = 0; i < 6; ++i) cur.Markers[i] = rec.Markers[i];
+}
+
+void CloseFloating(ui::FloatingWindows& wins, int index) {
+    ui::FloatingWindowEntry& e = wins[index];
+    if (e.ShownFlag != 1) return;
+    if (e.Window) e.Window->close();
+    e.ShownFlag = 0;
+}
+
+}  // namespace
+
+void MainForm::ToggleLsa2Pa() {
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    cur.LossMethod = cur.LossMethod == 0 ? 1 : 0;
+    if (cur.FileKind == 1 && Ws.SelState.DispMode[0] != model::ModeBothEnds) NormalizeMarker();
+    Exec_Measurement();
+}
+
+namespace {
+
+// The markers of a marker measurement entered from another state: the
+// default place with no event shown, the current event's set from Auto
+// Zoom, otherwise the pattern around the current event.
+void PlaceEntryMarkers(MainForm& f, std::int16_t state) {
+    const model::TraceRecord& cur = f.Ws.CurWaveRec();
+    if (f.View.Events.EventDispRange[1] == 0) {
+        f.SetDefaultMarker();
+    } else if (state == model::StepAutoZoom) {
+        f.SetMarkerFromEvent();
+        if (cur.FileKind == 1 && f.Ws.SelState.DispMode[0] != model::ModeBothEnds) f.NormalizeMarker();
+    } else {
+        f.SetMarkerAroundEvent();
+    }
+}
+
+void FinishMarkerEntry(MainForm& f) {
+    model::MeasStateEntry& S = f.Ws.MeasState[static_cast<std::size_t>(f.Ws.SelState.MeasStateNo)];
+    model::TraceRecord& cur = f.Ws.CurWaveRec();
+    S.Mode = model::StepMarker;
+    cur.AnalysisMode = 2;
+    cur.LossResult.TORLState = 0;
+    f.Exec_Measurement();
+    f.SetCaption();
+}
+
+// Re-applies the multi-fibre limits to the item of the new measurement,
+// without the limit dialog.
+void ApplyLimitItem(MainForm& f, std::int16_t item) {
+    if (f.Ws.SelState.DispMode[0] != model::ModeMultiFiber) return;
+    f.AutoFlag = 1;
+    f.LimitItem = item;
+    if (f.MeasHooks.LimitLabelClick) f.MeasHooks.LimitLabelClick(1, 1, 0, 0.0f, 0.0f);
+    f.AutoFlag = 0;
+}
+
+}  // namespace
+
+void MainForm::Menu_SpliceReturnLoss() {
+    CloseFloating(FloatWins, ui::kEventWin);
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    const model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)];
+    if (cur.MarkerMode == 1 || cur.MarkerMode == 2) {
+        AutoMarker(cur);
+        cur.MarkerMode = 1;
+        cur.LossMethod = 0;
+        ResetMarkerSplice();
+    } else {
+        view::SaveScale(Ws, View.Scales, model::MeasStateEntry{});
+        AutoMarker(cur);
+        cur.MarkerMode = 1;
+        cur.LossMethod = 0;
+        PlaceEntryMarkers(*this, S.Mode);
+    }
+    ApplyLimitItem(*this, 2);
+    FinishMarkerEntry(*this);
+}
+
+void MainForm::Menu_LossTORL() {
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    const model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)];
+    const bool switching = cur.MarkerMode == 1 || cur.MarkerMode == 2;
+    if (switching) {
+        cur.MarkerMode = 2;
+        cur.LossMethod = 1;
+        ResetMarkerLoss();
+    } else {
+        AutoMarker(cur);
+        view::SaveScale(Ws, View.Scales, model::MeasStateEntry{});
+        cur.MarkerMode = 2;
+        cur.LossMethod = 1;
+        PlaceEntryMarkers(*this, S.Mode);
+    }
+    ApplyLimitItem(*this, switching ? 3 : 2);
+    FinishMarkerEntry(*this);
+}
+
+void MainForm::Menu_MarkerPosition() {
+    if (!RunDialog(*this, MeasHooks.ShowMarkerDlg)) return;
+    model::SelStateBlock& sel = Ws.SelState;
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
+        // The fibre-end view counts the typed value from the zero offset.
+        const std::int32_t p = model::RoundToInt32(cur.ZeroOffset + sel.MarkerDlgPos);
+        cur.Markers[0] = p;
+        if (IsDisplaySlot(sel.CurWave[0])) Ws.WaveRec(sel.CurWave[0]).Markers[0] = p;
+        if (DisplayHooks.DispFiberEnd) DisplayHooks.DispFiberEnd(0);
+        return;
+    }
+    if (Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepHorizontalOffset) {
+        cur.ZeroOffset = model::RoundToInt32(sel.MarkerDlgPos);
+        RefreshWave(0);
+    } else {
+        MoveMarker(sel.MarkerDlgPos);
+    }
+    Exec_Measurement();
+}
+
+void MainForm::Menu_VerticalAdjust() {
+    if (Ws.SelState.DispMode[0] == model::ModeNormal) {
+        view::AdjustLevel(Ws, View.Scales, View.Events, Settings.IniData.AdjustWidth);
+    } else if (MeasHooks.VerticalAdjust) {
+        MeasHooks.VerticalAdjust();
+    }
+    WaveDisplay();
+}
+
+void MainForm::Menu_MeasMode() {
+    model::SelStateBlock& sel = Ws.SelState;
+    const std::int16_t oldMode = sel.DispMode[0];
+    if (AutoFlag != 0) {
+        sel.DlgReturnVal = model::DlgCancelled;
+        if (MeasHooks.SelectDlgOk) MeasHooks.SelectDlgOk();
+        if (sel.DlgReturnVal != model::DlgChanged) return;
+    } else if (!RunDialog(*this, MeasHooks.ShowSelectDlg)) {
+        return;
+    }
+    const std::int16_t newMode = sel.DispMode[0];
+
+    if (oldMode == model::ModeMultiFiber && newMode != model::ModeMultiFiber) {
+        if (Ws.FiberNum > 0) {
+            // The current fibre stays as trace 1 of the normal set.
+            AllWaveClear(1);
+            InitGridLayout();
+            SetScreenLayout();
+            // Marked fixed before the copy: the normal mode below takes the
+            // working copy from slot 0 again.
+            Ws.CurWaveRec().FixedEvents = 1;
+            CopyTraceSlot(Ws, 0, model::kSlotCur);
+            sel.WaveCount = 1;
+            sel.CurWave[0] = 0;
+            sel.MeasStateNo = 0;
+            model::MeasStateEntry& s0 = Ws.MeasState[0];
+            const model::MeasStateEntry& s9 = Ws.MeasState[model::kMeasStateMultiFiber];
+            s0.Loaded = -1;
+            s0.Mode = s9.Mode;
+            s0.VOffset = 0;
+            s0.Update = s9.Update;
+            Exec_Measurement();
+        }
+        Ws.ResizeFiberSet(1);
+    }
+
+    if (newMode == model::ModeNormal) {
+        if (IsDisplaySlot(sel.CurWave[0])) {
+            CopyTraceSlot(Ws, model::kSlotCur, sel.CurWave[0]);
+            sel.MeasStateNo = sel.CurWave[0];
+        }
+        if (oldMode == model::ModeBothEnds) {
+            for (int i = 0; i < model::kDisplaySlots; ++i)
+                if (Ws.MeasState[static_cast<std::size_t>(i)].Loaded == -1) SSTabWave_State(i, 0);
+        }
+        WaveDisplay();
+    } else if (newMode == model::ModeBothEnds) {
+        const int a = sel.WaveNoA;
+        const int b = sel.WaveNoB;
+        if (!IsDisplaySlot(a) || !IsDisplaySlot(b)) return;
+        model::TraceRecord& both = Ws.BothWaveRec();
+        model::CopyWaveInfo(both, Ws.WaveRec(a));
+        both.FileKind = 1;
+        // The combined trace is named after trace A with the extension "dat".
+        QString name = model::ByteToStr(both.FileName);
+        name.chop(3);
+        model::StrToByte(name + QStringLiteral("dat"), both.FileName);
+        if (Ws.WaveRec(a).AnalysisMode == 2) analysis::a_ReSearchExec(a, {1, static_cast<std::int16_t>(a)});
+        if (Ws.WaveRec(a).FiberEndPos != model::kNoValue) both.EndPos = Ws.WaveRec(a).FiberEndPos;
+        analysis::a_WaveBothExe(a, b, model::kSlotBoth);
+        both.FiberEndPos = both.EndPos;
+        analysis::a_AutoBothExe(a, b, model::kSlotBoth);
+        sel.CurWave[1] = 2;  // "A + B"
+        sel.BothExecRequest = 0;
+        CopyTraceSlot(Ws, model::kSlotCur, a);
+        sel.MeasStateNo = static_cast<std::int16_t>(a);
+        Ws.MeasState[model::kMeasStateBoth].Mode = 0;
+        Ws.MeasState[model::kMeasStateBoth].Update = 0;
+        WaveDisplay();
+        for (int i = 0; i < model::kDisplaySlots; ++i) Ws.MeasState[static_cast<std::size_t>(i)].VOffset = 0;
+    } else if (newMode == model::ModeMultiFiber) {
+        AllWaveClear(1);
+        sel.MeasStateNo = model::kMeasStateMultiFiber;
+        SetMenuState();
+    }
+}
+
+void MainForm::Menu_MeasParameter() {
+    if (!RunDialog(*this, MeasHooks.ShowMeasDlg)) return;
+    model::SelStateBlock& sel = Ws.SelState;
+    const model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)];
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    if (S.Mode == model::StepMarker && cur.FileKind == 1 && sel.DispMode[0] != model::ModeBothEnds &&
+        S.Update != model::UpdateNone)
+        NormalizeMarker();
+    if (sel.MeasParaFlag == 1 && S.Update == model::UpdateNone && EventHooks.EventWinRefresh)
+        EventHooks.EventWinRefresh(2);
+    if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] != 0) {
+        if (sel.MeasParaFlag == 1) {
+            DispParameter();
+            DispScreen();
+        }
+        return;
+    }
+    sel.BothExecRequest = 2;
+    Exec_Measurement();
+}
+
+namespace {
+
+void StepEventOrMarker(MainForm& f, int d) {
+    model::TraceRecord& cur = f.Ws.CurWaveRec();
+    const view::EventOrderState& ev = f.View.Events;
+    switch (f.Ws.MeasState[static_cast<std::size_t>(f.Ws.SelState.MeasStateNo)].Mode) {
+    case model::StepEventTable: {
+        if (cur.CurEvent < 1 || cur.CurEvent > static_cast<int>(ev.EventDispNo.size())) return;
+        f.EventTbl->SetRow(ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)] + d);
+        f.Tag.clear();
+        f.EventTbl->Click();
+        break;
+    }
+    case model::StepMixTable:
+        f.EventTbl->SetRow(view::GetMixRow(f.Ws, ev, cur.CurEvent + d) - ev.MixDispStart);
+        f.Tag.clear();
+        f.EventTbl->Click();
+        break;
+    case model::StepAutoZoom:
+        if (d > 0)
+            f.CmdNext_Click();
+        else
+            f.CmdPrior_Click();
+        break;
+    default:
+        if (cur.MarkerMode == 2)
+            cur.CurMarker = static_cast<std::int16_t>((cur.CurMarker + (d > 0 ? 1 : 5)) % 2);
+        else
+            cur.CurMarker = d > 0 ? NextMarker(cur.CurMarker) : PriorMarker(cur.CurMarker);
+        f.DispMarkerPosition();
+        break;
+    }
+}
+
+}  // namespace
+
+void MainForm::Menu_NextEventMarker() { StepEventOrMarker(*this, 1); }
+
+void MainForm::Menu_PriorEventMarker() { StepEventOrMarker(*this, -1); }
+
+void MainForm::Menu_Return() {
+    model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)];
+    if (S.Mode == model::StepEditEvents) {
+        EndEventEdit(2);
+    } else if (S.Mode == model::StepHorizontalOffset) {
+        view::RestoreScale(Ws, View.Scales, model::StepHorizontalOffset);
+        S.Mode = Ws.PrevMeasMode;
+        Ws.CurWaveRec().ZeroOffset = SavedZeroOffset;
+        DispSampling();
+        view::DrawWave(Ws, View);
+        DispScreen();
+    }
+}
+
+void MainForm::Menu_Undo() {
+    const model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)];
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    const std::int16_t prev = Ws.PrevMeasMode;
+    if (S.Mode == model::StepEditEvents) {
+        if (prev == model::StepEventTable && View.Events.EventDispRange[1] == 0) {
+            view::RestoreScale(Ws, View.Scales, prev);
+            SetDefaultMarker();
+        } else if (cur.EditOp == analysis::kEditAdd) {
+            view::RestoreScale(Ws, View.Scales, prev);
+            SetMarkerAroundEvent();
+        } else if (cur.EditOp == analysis::kEditMove) {
+            if (prev == model::StepEventTable) {
+                const std::int32_t kept = cur.VOffset;
+                analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
+                const std::int32_t framed = cur.VOffset;
+                cur.VOffset = kept;
+                view::StoreVShift(Ws, framed);
+            } else {
+                view::RestoreScale(Ws, View.Scales, prev);
+            }
+            SetMarkerFromEvent();
+        }
+        cur.LossMethod = 0;
+        Exec_Measurement();
+    } else if (S.Mode == model::StepHorizontalOffset) {
+        view::RestoreScale(Ws, View.Scales, model::StepHorizontalOffset);
+        cur.ZeroOffset = SavedZeroOffset;
+        view::DrawWave(Ws, View);
+        RefreshWave(0);
+        DispScreen();
+    }
+}
+
+}  // namespace mainwindow

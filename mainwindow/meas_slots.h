@@ -1,0 +1,39 @@
+// Helpers shared by the measurement engine and the measurement commands.
+#pragma once
+
+#include "core/model/trace_slots.h"
+#include "core/model/workspace.h"
+#include "core/slots/slot_ops.h"
+#include "mainwindow/main_form.h"
+
+namespace mainwindow {
+
+// Copies the trace of slot number src (0..7, 200..203) to slot number dest:
+// record, both point rows and the search work. Nothing for an unknown number.
+inline void CopyTraceSlot(model::Workspace& ws, int dest, int src) {
+    model::TraceSlot* d = ws.SlotByNumber(dest);
+    model::TraceSlot* s = ws.SlotByNumber(src);
+    if (!d || !s) return;
+    model::CopyWaveInfo(d->Rec, s->Rec);
+    model::CopyWaveData(*d, *s);
+    model::CopySearchWork(dest, src);
+}
+
+// A display slot number 0..7 (CurWave(0) holds 1000 while a report job runs).
+inline bool IsDisplaySlot(int slot) { return slot >= 0 && slot < model::kDisplaySlots; }
+
+// The landmark window follows the current trace: refreshed while it has
+// landmarks, closed otherwise.
+inline void RefreshLandmarkWindow(MainForm& f) {
+    ui::FloatingWindowEntry& e = f.FloatWins[ui::kLMinfo];
+    if (e.ShownFlag != 1) return;
+    const std::int32_t n = f.Ws.CurWaveRec().LandmarkCount;
+    if (n != 0) {
+        if (f.DisplayHooks.LMinfoRefresh) f.DisplayHooks.LMinfoRefresh(n);
+    } else {
+        if (e.Window) e.Window->close();
+        e.ShownFlag = 0;
+    }
+}
+
+}  // namespace mainwindow

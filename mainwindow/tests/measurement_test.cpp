@@ -1,0 +1,582 @@
+// The measurement engine, the marker results, the view and event-table
+// controls and the measurement commands on synthetic traces with the real
+// analysis and measurement libraries, and one public sample trace measured
+// as a user would.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "core/model/text_fields.h"
+#include "core/model/trace_slots.h"
+#include "core/model/units.h"
+#include "core/model/workspace.h"
+#include "core/slots/slot_ops.h"
+#include "core/ui/window_look.h"
+#include "dialogs/select_event_type.h"
+#include "libs/analysis/analysis.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "platform/flex_grid.h"
+#include "platform/tests/qt_app.h"
+#include "testsupport/synthetic_trace.h"
+
+namespace {
+
+using mainwindow::MainForm;
+constexpr std::int32_t kNoValue = model::kNoValue;
+
+QString Trimmed(const QLabel* l) { return l->text().trimmed(); }
+
+class MeasurementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        form = std::make_unique<MainForm>(ws, st, look);
+        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        form->Initialize();
+        form->MeasHooks.PopupMenu = [this](QMenu* m) { popups.push_back(m); };
+    }
+    void TearDown() override {
+        form.reset();
+        tracestore::d_ini_commem();
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+
+    // A 10 km fibre with two splices and a connector, in slot `slot`.
+    static testsupport::SynthSpec Fiber() {
+        testsupport::SynthSpec spec;
+        spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
+        return spec;
+    }
+    void LoadSlot(int slot, const testsupport::SynthSpec& spec) {
+        model::TraceSlot& t = ws.Wave(slot);
+        testsupport::BuildSyntheticTrace(spec, t);
+        t.Rec.DispOn = 1;
+        t.Rec.FileKind = 2;
+        model::StrToByte(QStringLiteral("trace%1.sor").arg(slot), t.Rec.FileName);
+        analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
+        analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
+        ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
+        ++ws.SelState.WaveCount;
+    }
+    // Makes slot `slot` current and shows it in the event table.
+    void Show(int slot) {
+        ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
+        ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
+        model::LoadCurrentTrace(ws, slot);
+        form->WaveDisplay();
+    }
+    std::int16_t& Mode() { return ws.MeasState[static_cast<std::size_t>(ws.SelState.MeasStateNo)].Mode; }
+    std::int16_t& Update() { return ws.MeasState[static_cast<std::size_t>(ws.SelState.MeasStateNo)].Update; }
+    model::TraceRecord& Cur() { return ws.CurWaveRec(); }
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    model::Workspace ws;
+    mainwindow::MainSettingsState st;
+    ui::WindowLook look;
+    std::unique_ptr<MainForm> form;
+    std::vector<QMenu*> popups;
+};
+
+TEST_F(MeasurementTest, ExecuteInAutoZoomSearchesAgainAndSelectsTheFirstShownEvent) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    ASSERT_GE(Cur().EventCount, 3);
+    // The working copy lost its events; Auto Zoom shows the third one.
+    Cur().EventCount = 0;
+    Cur().CurEvent = 3;
+    Mode() = model::StepAutoZoom;
+    form->CmdExecute->click();
+
+    EXPECT_EQ(Mode(), model::StepEventTable);
+    EXPECT_EQ(Update(), model::UpdateNone);
+    EXPECT_GE(Cur().EventCount, 3) << "the search ran again on slot 200";
+    const int first = form->View.Events.EventDispOrder[0];
+    EXPECT_EQ(Cur().CurEvent, first + 1);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], Cur().Events[first].Position[k]) << "marker " << k;
+    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
+}
+
+TEST_F(MeasurementTest, FileKindOneRebuildsTheListWithoutASearch) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    const std::int16_t events = Cur().EventCount;
+    Cur().FileKind = 1;
+    Cur().EventCount = 1;  // a search would find them all again
+    Update() = model::UpdateSearch;
+    form->Exec_Measurement();
+    EXPECT_EQ(Cur().EventCount, 1);
+    EXPECT_NE(events, 1);
+    EXPECT_EQ(Update(), model::UpdateNone);
+    EXPECT_EQ(form->View.Events.EventDispRange[1], 1);
+}
+
+TEST_F(MeasurementTest, BothTabRecombinesOnlyWhenAsked) {
+    testsupport::SynthSpec a = Fiber();
+    LoadSlot(0, a);
+    LoadSlot(1, a);
+    ws.SelState.DispMode[0] = model::ModeBothEnds;
+    ws.SelState.WaveNoA = 0;
+    ws.SelState.WaveNoB = 1;
+    ws.SelState.CurWave[1] = 4;
+    Show(0);
+    Mode() = model::StepEventTable;
+    Update() = model::UpdateNone;
+
+    ws.BothWaveRec().FiberEndPos = 12345;
+    ws.SelState.BothExecRequest = 1;
+    form->Exec_Measurement();
+    EXPECT_EQ(ws.BothWaveRec().FiberEndPos, 12345) << "request 1 on the Both tab recomputes nothing";
+    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
+
+    // Request 2: the working copy goes to slot 201 first and comes back.
+    model::StrToByte(QStringLiteral("working"), Cur().Title);
+    ws.SelState.BothExecRequest = 2;
+    form->Exec_Measurement();
+    EXPECT_EQ(ws.BothWaveRec().FiberEndPos, ws.BothWaveRec().EndPos);
+    EXPECT_EQ(model::ByteToStr(ws.BothWaveRec().Title), QStringLiteral("working"));
+    EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos) << "slot 201 copied back into slot 200";
+    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
+}
+
+TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    Mode() = model::StepMarker;
+    Cur().MarkerMode = 1;
+    Cur().CurEvent = static_cast<std::int16_t>(form->View.Events.EventDispOrder[1] + 1);
+    form->SetMarkerAroundEvent();
+    Cur().Markers[4] = Cur().SmpEnd + 1000;
+    Cur().SpliceResult.SpliceLoss = 4242;
+    form->Exec_Measurement();
+    EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
+    if (form->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
+    for (QLabel* l : form->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
+
+    // Back in range the measurement runs.
+    form->SetMarkerAroundEvent();
+    form->Exec_Measurement();
+    EXPECT_NE(Cur().SpliceResult.SpliceLoss, 4242);
+}
+
+TEST_F(MeasurementTest, LossResultTexts) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    ws.Units.DistUnit = 0;  // km
+    Cur().IOR = 1500000;
+    ws.Units.LevelResolution = 1;  // 0.001 dB
+    model::SetUnitFormat(ws);
+    Cur().MarkerMode = 2;
+    const std::int32_t km = 100000;  // positions in 1 km at IOR 1.5
+    struct Case {
+        const char* name;
+        std::int32_t distance, loss;
+        std::int16_t iorMode, torlState;
+        const char* lossText;
+        const char* perDistText;  // nullptr: NoValueText
+        std::int32_t word;
+        const char* torl;  // nullptr: NoValueText
+    } cases[] = {
+        {"1.5 dB over 1 km", km, 1500, 4, 1, "1.500", "1.500", 1500, " 30.000"},
+        {"bound TORL", km, 1500, 4, 2, "1.500", "1.500", 1500, "<30.000"},
+        {"no TORL", km, 1500, 4, 0, "1.500", "1.500", 1500, nullptr},
+        {"markers 0 apart", 0, 1500, 4, 1, "1.500", nullptr, kNoValue, " 30.000"},
+        {"loss missing", km, kNoValue, 4, 1, nullptr, nullptr, kNoValue, " 30.000"},
+        {"150 dB/km normal IOR", km / 100, 1500, 4, 1, "1.500", nullptr, 150000, " 30.000"},
+        {"150 dB/km extended IOR", km / 100, 1500, 0, 1, "1.500", "150.000", 150000, " 30.000"},
+        {"1000 dB/km", km / 1000, 1000, 0, 1, "1.000", nullptr, 1000000, " 30.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.Units.IorMode = c.iorMode;
+        model::SetUnitFormat(ws);
+        Cur().LossResult = {c.distance, c.loss, 0, c.torlState, {}, 30000};
+        form->DispManualResult();
+        EXPECT_EQ(Trimmed(form->LossResultData[1]), c.lossText ? QString(c.lossText) : ws.Units.NoValueText.trimmed());
+        EXPECT_EQ(Trimmed(form->LossResultData[2]),
+                  c.perDistText ? QString(c.perDistText) : ws.Units.NoValueText.trimmed());
+        EXPECT_EQ(Cur().LossResult.LossPerDist, c.word);
+        EXPECT_EQ(form->TRLResultData->text(), c.torl ? QString(c.torl) : ws.Units.NoValueText);
+    }
+    EXPECT_TRUE(form->OptLoss2PA->isChecked() == (Cur().LossMethod != 0));
+}
+
+TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    Cur().IOR = 1500000;
+    model::SetUnitFormat(ws);
+    ws.SelState.DispMode[0] = model::ModeMultiFiber;
+    Cur().MarkerMode = 2;
+    ws.ResizeFiberSet(3);
+    ws.FiberNum = 3;
+    const std::int32_t km = 100000;
+    auto setFiber = [&](model::TraceRecord& r, std::int32_t loss, std::int32_t m0) {
+        r.StartPos = 0;
+        r.PointStep = 100;
+        r.Markers[1] = 0;
+        r.Markers[0] = m0;
+        r.LossResult.Loss = loss;
+        r.LossResult.LossPerDist = 7;
+    };
+    setFiber(Cur(), 1000, km);
+    setFiber(ws.FiberWaveRec(0), 1000, km);
+    setFiber(ws.FiberWaveRec(1), kNoValue, km);
+    setFiber(ws.FiberWaveRec(2), 3000, 50);  // both markers on point 0
+
+    form->DispManualResult100();
+    EXPECT_EQ(Cur().LossResult.LossPerDist, 7) << "no unit change: the stored words stay";
+
+    form->DispChangeMask = 1;
+    form->DispManualResult100();
+    EXPECT_EQ(Cur().LossResult.LossPerDist, 1000);
+    EXPECT_EQ(ws.FiberWaveRec(0).LossResult.LossPerDist, 1000);
+    EXPECT_EQ(ws.FiberWaveRec(1).LossResult.LossPerDist, kNoValue);
+    EXPECT_EQ(ws.FiberWaveRec(2).LossResult.LossPerDist, kNoValue) << "markers 0 apart on the point grid";
+    EXPECT_EQ(ws.WaveRec(1).LossResult.Loss, 3000);
+    EXPECT_EQ(ws.WaveRec(2).LossResult.Loss, 1000);
+    EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, 3000);
+    EXPECT_EQ(Trimmed(form->Loss[2]), "3.00");
+    EXPECT_EQ(Trimmed(form->FLoss[3]), "1.00");
+    EXPECT_FALSE(form->LossResult100->isHidden());
+
+    for (int i = 0; i < 3; ++i) ws.FiberWaveRec(i).LossResult.Loss = kNoValue;
+    form->DispManualResult100();
+    EXPECT_EQ(form->Loss[2]->text(), ws.Units.NoValueText);
+    EXPECT_EQ(form->Loss[3]->text(), ws.Units.NoValueText);
+}
+
+TEST_F(MeasurementTest, SelectedMarkerLabelIsRedOnlyWhileMarking) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    Cur().MarkerMode = 1;
+    Cur().CurMarker = 2;
+    const QColor red = QColor(Qt::red);
+    ws.Colors.MarkerLabelColor = 255;
+    Mode() = model::StepMarker;
+    form->DispMarkerPosition();
+    EXPECT_EQ(form->MarkPosition[2]->palette().color(QPalette::WindowText), red);
+    EXPECT_NE(form->MarkPosition[1]->palette().color(QPalette::WindowText), red);
+    Mode() = model::StepEventTable;
+    form->DispMarkerPosition();
+    EXPECT_NE(form->MarkPosition[2]->palette().color(QPalette::WindowText), red);
+}
+
+TEST_F(MeasurementTest, NextAndPriorWalkTheMarkers) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    Mode() = model::StepMarker;
+    Cur().MarkerMode = 1;
+    Cur().CurMarker = 1;  // X1
+    const std::int16_t walk[] = {2, 0, 5, 3, 4, 1};  // X2, "*", V, X3, X4, X1
+    for (std::int16_t k : walk) {
+        form->Menu_NextEventMarker();
+        EXPECT_EQ(Cur().CurMarker, k);
+    }
+    for (int i = 4; i >= 0; --i) {
+        form->Menu_PriorEventMarker();
+        EXPECT_EQ(Cur().CurMarker, walk[i]);
+    }
+    form->Menu_PriorEventMarker();
+    EXPECT_EQ(Cur().CurMarker, 1);
+
+    Cur().MarkerMode = 2;
+    Cur().CurMarker = 0;
+    form->Menu_NextEventMarker();
+    EXPECT_EQ(Cur().CurMarker, 1);
+    form->Menu_PriorEventMarker();
+    EXPECT_EQ(Cur().CurMarker, 0);
+}
+
+TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    const view::EventOrderState& ev = form->View.Events;
+    ASSERT_GE(ev.EventDispRange[1], 3);
+    Cur().CurEvent = static_cast<std::int16_t>(ev.EventDispOrder[0] + 1);
+    form->Menu_NextEventMarker();
+    EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "event table: the next row";
+
+    Mode() = model::StepAutoZoom;
+    form->CmdNext->click();
+    EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[2] + 1);
+    EXPECT_EQ(Mode(), model::StepAutoZoom);
+    form->Menu_PriorEventMarker();
+    EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1);
+}
+
+TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    const std::int32_t original = Cur().ZeroOffset;
+    auto enter = [&](std::int16_t from) {
+        Mode() = from;
+        ws.PrevMeasMode = from;
+        form->SavedZeroOffset = Cur().ZeroOffset;
+        Mode() = model::StepHorizontalOffset;
+        Cur().ZeroOffset += 5000;
+    };
+    enter(model::StepEventTable);
+    form->CmdReturn->click();
+    EXPECT_EQ(Cur().ZeroOffset, original);
+    EXPECT_EQ(Mode(), model::StepEventTable);
+
+    enter(model::StepEventTable);
+    form->Menu_Undo();
+    EXPECT_EQ(Cur().ZeroOffset, original) << "Undo restores the offset";
+    EXPECT_EQ(Mode(), model::StepHorizontalOffset) << "and stays";
+
+    enter(model::StepMixTable);
+    form->CmdExecute->click();
+    EXPECT_EQ(Cur().ZeroOffset, original + 5000);
+    EXPECT_EQ(Mode(), model::StepEventTable) << "a changed offset from the mix table shows the event table";
+
+    // A report job's CurWave(0) of 1000 is never used as an index.
+    enter(model::StepEventTable);
+    ws.SelState.CurWave[0] = 1000;
+    ws.MeasState[0].Group = 1;
+    form->CmdExecute->click();
+    EXPECT_EQ(Mode(), model::StepEventTable);
+}
+
+// Answers the event-type dialog once it is shown: chooses `choice` and OK.
+void AnswerEventType(int choice, std::int16_t* proposed) {
+    QTimer::singleShot(0, [choice, proposed] {
+        auto* dlg = qobject_cast<dialogs::SelectEventType*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        for (int i = 0; i < 5; ++i)
+            if (dlg->OptEventType[static_cast<std::size_t>(i)]->isChecked()) *proposed = static_cast<std::int16_t>(i);
+        dlg->OptEventType[static_cast<std::size_t>(choice)]->setChecked(true);
+        dlg->CmdOK->click();
+    });
+}
+
+TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    const int e = form->View.Events.EventDispOrder[0];
+    ASSERT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
+    Cur().CurEvent = static_cast<std::int16_t>(e + 1);
+    Cur().Events[e].GroupFlag = 1;
+    form->SetMarkerFromEvent();
+    ws.PrevMeasMode = model::StepEventTable;
+    Mode() = model::StepEditEvents;
+    Cur().EditOp = analysis::kEditChangeKind;
+
+    std::int16_t proposed = -1;
+    AnswerEventType(4, &proposed);
+    form->CmdExecute->click();
+    EXPECT_EQ(proposed, 0) << "no other event near: no group, Reflect proposed";
+    EXPECT_EQ(form->SelEventType, 4);
+    EXPECT_EQ(Mode(), model::StepEventTable);
+    EXPECT_EQ(Cur().Events[e].EventType, analysis::kReflective) << "Ghost is edited with code 1";
+    EXPECT_EQ(Cur().Events[e].GhostFlag, 1);
+    EXPECT_EQ(Cur().Events[e].GroupFlag, 0);
+
+    // Any other type clears the ghost mark.
+    Cur().CurEvent = static_cast<std::int16_t>(e + 1);
+    Mode() = model::StepEditEvents;
+    AnswerEventType(1, &proposed);
+    form->EndEventEdit(1);
+    EXPECT_EQ(proposed, 4) << "a ghost proposes Ghost";
+    EXPECT_EQ(Cur().Events[e].GhostFlag, 0);
+    EXPECT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
+}
+
+TEST_F(MeasurementTest, EventTableMouseAndPopups) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    const view::EventOrderState& ev = form->View.Events;
+    const std::int16_t before = Cur().CurEvent;
+    const int row = ev.EventDispNo[static_cast<std::size_t>(ev.EventDispOrder[1])];
+    form->EventTbl->SetRow(row);
+    form->Tag = QStringLiteral("2");  // right button down
+    form->EventTbl->Click();
+    form->EventTbl_MouseUp(Qt::RightButton);
+    EXPECT_EQ(Cur().CurEvent, before) << "a right click keeps the current event";
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0], form->MenuPopup);
+
+    form->EventTbl_KeyPress(13);
+    EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "Enter selects the row";
+
+    form->EventTbl_MouseUp(Qt::MiddleButton);
+    form->EventZoom_MouseUp(Qt::MiddleButton);
+    EXPECT_EQ(popups.size(), 2u) << "middle button: event table only";
+    form->bMenuDisabled = -1;
+    form->ShowPopupMenu();
+    form->ShowWavePopupMenu();
+    EXPECT_EQ(popups.size(), 2u);
+    form->bMenuDisabled = 0;
+    form->ShowWavePopupMenu();
+    EXPECT_EQ(popups.back(), form->MenuWavePopup);
+    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
+
+    ws.MeasState[0].VOffset = 1500;
+    ws.MeasState[3].VOffset = -200;
+    form->Cmdrst->click();
+    EXPECT_EQ(ws.MeasState[0].VOffset, 0);
+    EXPECT_EQ(ws.MeasState[3].VOffset, 0);
+}
+
+TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
+    testsupport::SynthSpec a = Fiber();
+    LoadSlot(0, a);
+    LoadSlot(1, a);
+    Show(1);
+    ws.WaveRec(0).AnalysisMode = 2;
+    ws.WaveRec(0).EventCount = 0;  // searched again since A was in marker mode
+    for (int i = 0; i < 8; ++i) ws.MeasState[static_cast<std::size_t>(i)].VOffset = 700;
+    form->MeasHooks.ShowSelectDlg = [this] {
+        ws.SelState.DispMode[0] = model::ModeBothEnds;
+        ws.SelState.WaveNoA = 0;
+        ws.SelState.WaveNoB = 1;
+        ws.SelState.DlgReturnVal = 1;
+    };
+    form->Menu_MeasMode();
+
+    const model::TraceRecord& both = ws.BothWaveRec();
+    EXPECT_EQ(model::ByteToStr(both.FileName), QStringLiteral("trace0.dat"));
+    EXPECT_EQ(both.FileKind, 1);
+    EXPECT_EQ(both.FiberEndPos, both.EndPos);
+    EXPECT_GT(ws.WaveRec(0).EventCount, 0);
+    EXPECT_EQ(ws.SelState.CurWave[1], 2);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 0);
+    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
+    EXPECT_EQ(ws.MeasState[model::kMeasStateBoth].Mode, 0);
+    EXPECT_EQ(model::ByteToStr(Cur().FileName), QStringLiteral("trace0.sor")) << "trace A is the working copy";
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(ws.MeasState[static_cast<std::size_t>(i)].VOffset, 0);
+
+    // A cancelled dialog changes nothing.
+    form->MeasHooks.ShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
+    form->Menu_MeasMode();
+    EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
+}
+
+TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    Cur().CurEvent = static_cast<std::int16_t>(form->View.Events.EventDispOrder[1] + 1);
+    form->Menu_SpliceReturnLoss();
+    EXPECT_EQ(Mode(), model::StepMarker);
+    EXPECT_EQ(Cur().MarkerMode, 1);
+    EXPECT_EQ(Cur().LossMethod, 0);
+    EXPECT_EQ(Cur().AnalysisMode, 2);
+    EXPECT_NE(Cur().SpliceResult.SpliceLoss, kNoValue);
+
+    form->Menu_LossTORL();
+    EXPECT_EQ(Cur().MarkerMode, 2);
+    EXPECT_EQ(Cur().LossMethod, 1);
+    EXPECT_LT(Cur().Markers[1], Cur().Markers[0]);
+    EXPECT_NE(Cur().LossResult.Loss, kNoValue);
+
+    form->ToggleLsa2Pa();
+    EXPECT_EQ(Cur().LossMethod, 0);
+
+    // Entered from Auto Zoom: the markers stored with the current event.
+    Cur().MarkerMode = 3;
+    Mode() = model::StepAutoZoom;
+    const model::EventEntry& e = Cur().Events[Cur().CurEvent - 1];
+    form->Menu_SpliceReturnLoss();
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], e.Position[k]) << "marker " << k;
+}
+
+TEST_F(MeasurementTest, LeavingMultiFiberKeepsTheCurrentFiber) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    model::StrToByte(QStringLiteral("fiber7.sor"), Cur().FileName);
+    ws.SelState.DispMode[0] = model::ModeMultiFiber;
+    ws.SelState.MeasStateNo = model::kMeasStateMultiFiber;
+    ws.MeasState[model::kMeasStateMultiFiber] = {model::StepEventTable, model::UpdateNone, 0, 0, 0};
+    ws.FiberNum = 1;
+    form->MeasHooks.ShowSelectDlg = [this] {
+        ws.SelState.DispMode[0] = model::ModeNormal;
+        ws.SelState.DlgReturnVal = 1;
+    };
+    form->Menu_MeasMode();
+    EXPECT_EQ(ws.SelState.WaveCount, 1);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 0);
+    EXPECT_EQ(ws.MeasState[0].Loaded, -1);
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QStringLiteral("fiber7.sor"));
+    EXPECT_EQ(model::ByteToStr(Cur().FileName), QStringLiteral("fiber7.sor"));
+    EXPECT_EQ(Cur().FixedEvents, 1);
+    EXPECT_EQ(ws.FiberCount(), 1);
+}
+
+// A public trace: Splice & Return Loss on its second event, "*" moved one
+// step and back as the spin buttons do, then Loss & TORL; compared with what
+// the file stores for that event.
+TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
+    const QString path =
+        QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/sid5432__M200_Sample_005_S13.sor");
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << "public fixture not found: " << path.toStdString();
+    ASSERT_EQ(form->FileOpen(path, 0), 0);
+    ASSERT_GE(Cur().EventCount, 2);
+    const model::EventEntry stored = Cur().Events[1];
+
+    // The second row of the event table.
+    const int row = form->View.Events.EventDispNo[1];
+    ASSERT_GT(row, 0);
+    form->EventTbl->SetRow(row);
+    form->EventTbl->Click();
+    ASSERT_EQ(Cur().CurEvent, 2);
+    // Zoomed in about the event, so that the markers fit between the
+    // launch and the event.
+    for (int i = 0; i < 12 && form->View.Scales.ScaleState.SnapDist > 400.0; ++i) form->CmdHin->click();
+
+    form->Menu_SpliceReturnLoss();
+    ASSERT_EQ(Mode(), model::StepMarker);
+    // The fibre sections beside the event: past the launch's dead zone and
+    // before the next event (the file stores no marker set of its own).
+    auto place = [&](std::int16_t marker, double position) {
+        Cur().CurMarker = marker;
+        form->MoveMarker(position);
+        form->Exec_Measurement();
+    };
+    place(1, 17000);
+    place(2, 22800);
+    place(4, 50000);
+    place(3, 28000);
+    // "*" one spin step right and back: the whole set moves and returns.
+    Cur().CurMarker = 0;
+    const std::int32_t star = Cur().Markers[0];
+    for (int step : {1, -1}) {
+        form->MustDraw = 0;
+        form->MoveMarker(Cur().Markers[0] + step * form->View.Scales.ScaleState.SnapDist);
+        form->Exec_Measurement();
+        form->MustDraw = -1;
+    }
+    EXPECT_EQ(Cur().Markers[0], star);
+    form->DispManualResult();
+    const double splice = form->SpliceResultData[0]->text().toDouble();
+    EXPECT_NEAR(splice, stored.SpliceLoss / 1000.0, 0.25) << form->SpliceResultData[0]->text().toStdString();
+    const QString rl = form->SpliceResultData[1]->text().remove(QLatin1Char('<')).trimmed();
+    EXPECT_NEAR(rl.toDouble(), stored.ReturnLoss / 1000.0, 1.0) << rl.toStdString();
+
+    // Loss & TORL from X1 to "*" moved past the event.
+    form->Menu_LossTORL();
+    ASSERT_EQ(Cur().MarkerMode, 2);
+    place(0, 28000);
+    form->DispManualResult();
+    const double loss = form->LossResultData[1]->text().toDouble();
+    EXPECT_NEAR(loss, stored.SpliceLoss / 1000.0, 0.3) << form->LossResultData[1]->text().toStdString();
+    const QString orl = form->TRLResultData->text().remove(QLatin1Char('<')).trimmed();
+    EXPECT_NEAR(orl.toDouble(), stored.ReturnLoss / 1000.0, 1.5) << orl.toStdString();
+}
+
+}  // namespace
