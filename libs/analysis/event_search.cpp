@@ -504,17 +504,27 @@ std::int32_t ReturnLossOfHeight(const model::TraceRecord& rec, double height) {
     return model::RoundToInt32(-r * 1000.0);
 }
 
+RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n) {
+    RangeRoom r{};
+    // One point of guard before the event where there is room for it.
+    r.leftFirst = std::max(prevEnd + 1, 0);
+    r.leftLast = start - 2;
+    if (r.leftLast - prevEnd < 2) r.leftLast = start - 1;
+    r.rightFirst = end + 1;
+    r.rightLast = std::min(nextStart - 2, n - 1);
+    if (r.rightLast - r.rightFirst < 1) r.rightLast = std::min(nextStart - 1, n - 1);
+    return r;
+}
+
 void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart) {
     const int n = t.Count();
     e.start = std::clamp(e.start, 0, n - 1);
     e.end = std::clamp(std::max(e.end, e.start), 0, n - 1);
-    // One point of guard before the event where there is room for it.
-    e.lb = e.start - 2;
-    if (e.lb - prevEnd < 2) e.lb = e.start - 1;
-    e.la = prevEnd + 1;
-    e.ra = e.end + 1;
-    e.rb = std::min(nextStart - 2, n - 1);
-    if (e.rb - e.ra < 1) e.rb = std::min(nextStart - 1, n - 1);
+    const RangeRoom room = CleanRoom(prevEnd, e.start, e.end, nextStart, n);
+    e.la = room.leftFirst;
+    e.lb = room.leftLast;
+    e.ra = room.rightFirst;
+    e.rb = room.rightLast;
     const RunningSums& s = t.Sums();
     e.left = (e.lb - e.la + 1 >= 2) ? FitLine(s, e.la, e.lb) : Line{};
     e.right = (e.rb - e.ra + 1 >= 2) ? FitLine(s, e.ra, e.rb) : Line{};
@@ -621,7 +631,7 @@ bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
     return true;
 }
 
-std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr) {
+std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures* features) {
     Scratch& sc = Tls();
     const int n = t.Count();
     const int tr = t.TransitionPoints();
@@ -819,6 +829,10 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr) {
         merged.back().kind = 4;
         merged.back().report = true;
         if (intoNoise && !(merged.back().lossOk && merged.back().loss >= thr.end)) merged.back().lossOk = false;
+    }
+    if (features) {
+        features->all = merged;
+        features->noiseStart = nf.valid ? nf.start : n;
     }
     // Features below the thresholds have done their part.
     merged.erase(std::remove_if(merged.begin(), merged.end(), [](const Event& e) { return !e.report; }), merged.end());

@@ -44,9 +44,30 @@ struct Event {
     double sigma = 0;  // point noise next to the event, 0.001 dB
 };
 
+// What the search saw besides its events: every feature it kept, those
+// below the thresholds included (each bounds its neighbours' ranges), and
+// the first point of the noise floor (the point count when there is none).
+struct SearchFeatures {
+    std::vector<Event> all;
+    int noiseStart = 0;
+};
+
 // Finds and measures the events of a trace. The result is in position
 // order; its last event has kind 4 when a fibre end was found.
-std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr);
+std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures* features = nullptr);
+
+// Where the two least-squares ranges of an event may lie: on the clean
+// backscatter between the previous feature's last point (its dead zone
+// included; -1 when there is none) and the event's first point, and
+// between the event's last point and the next feature's first point (or
+// the noise floor; n when there is neither). One point of guard is kept
+// next to each neighbour where the room allows. An empty side has
+// last < first.
+struct RangeRoom {
+    int leftFirst, leftLast;
+    int rightFirst, rightLast;
+};
+RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n);
 
 // The stretches of the trace where its slope leaves the backscatter's, in
 // point order.

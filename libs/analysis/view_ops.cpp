@@ -128,20 +128,65 @@ int a_AutoMarker(AutoMarkerRec& mk, int slot) {
     if (!t.PosInside(mk.Markers[0])) return kBadEvent;
     const int n = t.Count();
     const int tr = t.TransitionPoints();
-    const int w = std::max(4 * tr, 20);
     const int star = t.NearestIndex(mk.Markers[0]);
+    // Longest range placed, and the fewest points a range keeps where the
+    // clean backscatter next to the event is shorter.
+    const int w = std::max(4 * tr, 20);
+    constexpr int kMinRange = 4;
 
-    // The transition that begins at "*": its end and its highest point.
-    const int end = std::max(detail::TransitionEnd(t, detail::DetectRegions(t), star), star + 1);
+    // The features the search sees (those below the thresholds too), on
+    // the trace less any padding at its end, and where the noise begins.
+    detail::SearchFeatures seen;
+    {
+        Trace s;
+        s.Open(refs.rec, refs.data16, true);
+        s.LeaveOutTrailingPadding();
+        seen.noiseStart = s.Count();
+        if (s.Count() >= 8) detail::SearchEvents(s, detail::EffectiveThresholds(*refs.rec, refs.work), &seen);
+    }
+
+    // The event at "*": the transition that begins there, widened to every
+    // feature it overlaps (a reflection's dead zone belongs to it).
+    const std::vector<detail::Span> regions = detail::DetectRegions(t);
+    int first = star;
+    int last = std::min(std::max(detail::TransitionEnd(t, regions, star), star + 1), n - 1);
+    const detail::Event* own = nullptr;
+    for (const detail::Event& e : seen.all) {
+        if (e.start > last || e.end < star) continue;
+        first = std::min(first, e.start);
+        last = std::max(last, e.end);
+        if (!own) own = &e;
+    }
+    // Its neighbours: the features before and after it, the fall from the
+    // front panel at the start of the trace, and the noise floor after a
+    // fibre end (an event that itself reaches into the noise has nothing
+    // cleaner after it).
+    int prevEnd = -1, nextStart = n;
+    for (const detail::Event& e : seen.all) {
+        if (e.end < first) prevEnd = std::max(prevEnd, e.end);
+        if (e.start > last) nextStart = std::min(nextStart, e.start);
+    }
+    if (!regions.empty() && regions.front().first <= 1 && regions.front().last < first)
+        prevEnd = std::max(prevEnd, regions.front().last);
+    if (last + kMinRange < seen.noiseStart) nextStart = std::min(nextStart, seen.noiseStart);
+    const detail::RangeRoom room = detail::CleanRoom(prevEnd, first, last, nextStart, n);
+
+    // The ranges on that room, next to the event; where it is shorter than
+    // the fewest points, those next to the event.
+    int x2 = room.leftLast, x1 = std::max(room.leftFirst, x2 - w + 1);
+    if (x2 - x1 + 1 < kMinRange) x1 = x2 - kMinRange + 1;
+    int x3 = room.rightFirst, x4 = std::min(room.rightLast, x3 + w - 1);
+    if (x4 - x3 + 1 < kMinRange) x4 = x3 + kMinRange - 1;
+
+    // V: the peak of a reflection, else the point after "*".
     int peak = star;
-    for (int j = star; j <= std::min(end, n - 1); ++j)
+    for (int j = star; j <= last; ++j)
         if (t.Level(j) > t.Level(peak)) peak = j;
-    const int before = t.Level(std::max(0, star - 1));
-    int v = (peak > star && t.Level(peak) - before > 20) ? peak : (star + end + 1) / 2;
+    const bool reflects =
+        own ? own->peakOk : t.Level(peak) - t.Level(std::max(0, star - 1)) > 20;
+    int v = reflects && peak > star ? peak : star + 1;
 
     // Left to right: X1 < X2 < "*" < V < X3 < X4, packed at the trace ends.
-    int x2 = star - 2, x1 = x2 - w + 1;
-    int x3 = end + 1, x4 = x3 + w - 1;
     v = std::clamp(v, star + 1, std::max(star + 1, x3 - 1));
     x4 = std::min(x4, n - 1);
     x3 = std::min(x3, x4 - 1);

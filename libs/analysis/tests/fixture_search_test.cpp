@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "libs/analysis/analysis.h"
+#include "libs/lossmeter/lossmeter.h"
 #include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/sor_format.h"
 #include "libs/tracefile/tracefile.h"
@@ -246,6 +247,47 @@ TEST(FixtureSearch, ReSavedTraceIsAnalysedLikeItsOriginal) {
     }
     EXPECT_NE(y.FiberEndPos, kNoValue);
     EXPECT_NEAR(x.TotalLoss, y.TotalLoss, 20);
+}
+
+// The automatic markers around a reflective connector 91 m behind the
+// launch connector: the range before it lies behind the launch
+// reflection's dead zone, and the splice loss measured at the markers is
+// the one the instrument stored.
+TEST(FixtureSearch, AutoMarkersBehindTheLaunchMeasureTheStoredLoss) {
+    const fs::path dir = FixtureDir();
+    const fs::path file = dir / "sid5432__M200_Sample_005_S13.sor";
+    if (dir.empty() || !fs::exists(file)) GTEST_SKIP() << "sample trace not present (../shared/fixtures/sor)";
+    tracestore::d_ini_commem();
+    RegisteredTrace t(0);
+    const fs::path work = fs::temp_directory_path() / ("analysis_automarker_" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    fs::copy_file(file, work / "trace.sor", fs::copy_options::overwrite_existing);
+    model::TraceRecord& r = t.Rec();
+    std::memset(&r, 0, sizeof r);
+    std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", work.string().c_str());
+    std::snprintf(r.FileName, sizeof r.FileName, "trace.sor");
+    const int read = tracefile::DataFileRead(r);
+    fs::remove_all(work);
+    ASSERT_EQ(read, 0);
+    ASSERT_EQ(analysis::a_SearchRecallIni(t.Request()), analysis::kOk);
+    ASSERT_GE(r.EventCount, 2);
+    const model::EventEntry& launch = r.Events[0];
+    const model::EventEntry& conn = r.Events[1];
+    ASSERT_EQ(conn.SpliceLoss, 791);
+
+    analysis::AutoMarkerRec mk{1, {}, {conn.Position[0], 0, 0, 0, 0, 0}};
+    ASSERT_EQ(analysis::a_AutoMarker(mk, 0), analysis::kOk);
+    const std::int32_t* m = mk.Markers;
+    EXPECT_GT(m[1], launch.Position[0]);
+    EXPECT_LT(m[1], m[2]);
+    EXPECT_LT(m[2], m[0]);
+    EXPECT_LT(m[0], m[5]);
+    EXPECT_LT(m[5], m[3]);
+    EXPECT_LT(m[3], m[4]);
+    EXPECT_LT(m[4], r.Events[2].Position[0]);
+    model::SpliceResultBlock res{};
+    ASSERT_EQ(lossmeter::MeasSpliceReturn(lossmeter::kLossLSA, mk.Markers, r, res), lossmeter::kOk);
+    EXPECT_NEAR(res.SpliceLoss / 1000.0, 0.791, 0.1);
 }
 
 }  // namespace
