@@ -63,6 +63,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     BuildMenus();
     ConnectMenus();
     ConnectMeasurementControls();
+    ConnectPointerControls();
     menuBar()->setFont(QApplication::font());
     resize(design::Px(kDesignWidth), design::Px(kDesignHeight));
 

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QCursor>
+#include <QStringList>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -138,7 +141,7 @@ public:
     // read and write return the file library's result codes; not set, a
     // dispersion set is not readable (-16) and not written (-9).
     std::function<void()> ShowManyFileOpen;  // the many-file open window, modal
-    std::function<void()> ReSearchAllFiber;
+    std::function<int()> ReSearchAllFiber;  // 0 = success
     std::function<void()> ShowSaveAs100;                     // the file-set destination window, modal
     std::function<void(const QString& folder)> SaveFiberSet;  // writes every fibre into the folder
     std::function<void(const QStringList& paths, const std::vector<int>& traceSlots, int count)> ShowSaveTextDlg;
@@ -315,8 +318,6 @@ public:
     // Dialogs and routines of other parts of the program these commands hand
     // over to; one that is not set does nothing (a dialog not set answers
     // Cancel). The dialogs leave their answer in SelState.DlgReturnVal.
-    // ReSearchAllFiber returns the multi-fibre re-search's result; when it is
-    // not set the plain ReSearchAllFiber above runs and counts as 0.
     // LimitLabelClick is the multi-fibre limit label's click (index, button,
     // shift, x, y). PopupMenu shows a popup menu at the mouse and returns
     // when it is closed.
@@ -325,7 +326,6 @@ public:
         std::function<void()> ShowMeasDlg;
         std::function<void()> ShowSelectDlg;
         std::function<void()> SelectDlgOk;
-        std::function<int()> ReSearchAllFiber;
         std::function<void()> VerticalAdjust;
         std::function<void(int, int, int, float, float)> LimitLabelClick;
         std::function<void()> SetErrorFile;
@@ -564,6 +564,141 @@ public:
     QLabel* LblScale = nullptr;
     QLabel* LblScaleValue = nullptr;
     std::array<platform::SpinButton*, 2> SpnScale{};
+
+    // ---- Menu router, window and dialog commands, report wizard driver,
+    // waveform mouse, drag bars and spins, trace tabs and result-panel clicks
+    // (menu_router.cpp, window_commands.cpp, report_driver.cpp,
+    // wave_mouse.cpp, drag_bars.cpp, tab_clicks.cpp) ----
+    // One Click handler per menu array, with the item index. Each item runs
+    // its routine through MenuRoutines, by the routine's name (with its
+    // arguments where it takes some, "HZoom(+1)"); the construction fills
+    // the table and tests replace entries to see which routine an item runs.
+    std::map<QString, std::function<void()>> MenuRoutines;
+    void RunMenuRoutine(const QString& name);
+    void MenuCopyItem_Click(int index);
+    void MenuExecItem_Click(int index);
+    void MenuMeasItem_Click(int index);
+    void MenuParaItem_Click(int index);
+    void MenuScaleItem_Click(int index);
+    void MenuWinItem_Click(int index);
+    void MenuFileGraphItem_Click(int index);
+    void MenuFileBachItem_Click(int index);
+    void MenuSpecialSub_Click(int index);
+    void MenuPopupItem_Click(int index);
+    void MenuWavePopupItem_Click(int index);
+    // File > Remote File Transfer..., Print Setup... and Text Output...
+    void Menu_RemoteTransfer();
+    void Menu_PrnSet();
+    void Menu_TextOutput();
+    // The window and dialog commands.
+    void Menu_About();
+    void Menu_Header();
+    void Menu_BlockInfo();
+    void Menu_Landmark();
+    void Menu_Unzip();
+    void Menu_SamplingInfo();
+    void Menu_ResultTable();
+    void Menu_Title();
+    void Menu_EventComment();
+    void Menu_Shift();
+    void Menu_FullView();
+    void Menu_FullWave();
+    void Menu_EventInfo();
+    void Menu_LandmarkInfo();
+    void Menu_DiffWave();
+    void Menu_Clear();
+    void Menu_Execute();
+    void Menu_EventTable();
+    void Menu_MixEventTable();
+    void Menu_AutoZoom();
+    void Menu_EditEvents();
+    void Menu_HorizontalOffset();
+    void Menu_FiberEnd();
+    void Menu_DispCondition();
+    void Menu_Print();
+    // File > Batch: the report wizard and the two batch runs.
+    void Menu_BatchPrint();
+    void Menu_ReportOutput();
+    void Menu_BatchTextOutput();
+    // The waveform picture's mouse, and the marker selection it shares with
+    // the marker-position labels. Buttons and modifiers as Qt reports them.
+    void Wave_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Wave_LostFocus();
+    void FrmGraph_MouseMove();
+    void SelectMarker(int index, int count);
+    // The position bars' thumbs (pixels relative to the thumb) and the spins.
+    void HBarMove_MouseDown(int x);
+    void HBarMove_MouseMove(int x);
+    void HBarMove_MouseUp();
+    void VBarMove_MouseDown(int y);
+    void VBarMove_MouseMove(int y);
+    void VBarMove_MouseUp();
+    void HSpin_Step(int direction);     // -1 decrement, +1 increment
+    void VSpinA_Step(int direction);
+    void VSpinOff_Step(int direction);
+    void MarkerMove_Step(int index, int direction);
+    void FiberEndMarkerDown(int index);
+    void FiberEndMarkerUp(int index);
+    // Trace tabs and the manual result tabs.
+    void SSTabWave_MouseDown(int index, Qt::MouseButton button);
+    void TabManualResult_Click();
+    // A click (double: false) or double click (true) on a label that opens a
+    // dialog, obeying the settings' ShortCutAction.
+    bool ShortCutMatches(bool doubleClick) const;
+    // Windows, dialogs and routines of other parts of the program these
+    // commands hand over to; one not set does nothing (a dialog not set
+    // answers Cancel). Dialogs leave their answer in SelState.DlgReturnVal.
+    struct CommandHooks {
+        // Modal dialogs.
+        std::function<void()> OptionDlg, GenPara, GenInfo, LMset, Lhzper, InfoDlg, CDinfo, ResultTable,
+            TitleDlg, EventDlg, ShiftDlg, EditDlg, FiberDlg, DispDlg, PrOutDlg, BpDlg, ContiDlg;
+        // The print options dialog with its caption; batch: the batch
+        // variant (event comments enabled), else the plain one cut at its
+        // expand frame.
+        std::function<void(const QString& caption, bool batch)> PrintDlg;
+        // Floating windows: loading one (0 full, 1 difference, 2 event
+        // information, 3 landmark information) and the pair choice.
+        std::function<void(int which)> LoadFloatWindow;
+        std::function<void()> ShowSelWave;
+        // Clipboard and picture files.
+        std::function<void(QWidget* window, int kind)> ClipWindow;
+        std::function<void()> ClipPartOfWindow, ClipEventTable, ClipWave, ClipFiberEnd, ClipCDResult;
+        std::function<void(int kind)> ClipCDGraph;
+        // Dispersion views.
+        std::function<void(int graph, int flag)> ShowCDGraph;
+        std::function<void()> BackToOTDRScreen;
+        std::function<void(int index)> CDMarkerWaveDown, CDMarkerWaveUp;
+        // Report wizard pages (shown modally), their preparations, the
+        // report settings and the default printer; UnloadReportPage(page)
+        // unloads a page (1..3) left loaded.
+        std::function<void()> SetupOperationDlg, FileSelectDlg, SelectFileDlgInit, InitReportOutputParamDlg,
+            ReportOutputParamDlg, ReportPrOutDlg, LoadReportOutputParam, SaveDefaultPrinter,
+            RestoreDefaultPrinter;
+        std::function<void(int page)> UnloadReportPage;
+        // Starts the remote transfer program; false when it could not start.
+        std::function<bool(const QString& program, const QStringList& args)> StartProcess;
+        // Shows a modal printer dialog over the program's printer.
+        std::function<void(QPrinter* printer)> ShowPrinterDialog;
+        // File > Text Output... of the text output work.
+        std::function<void()> TextOutput;
+    };
+    CommandHooks CmdHooks;
+    // The page of the report wizard shown next (1..4).
+    std::int16_t ReportWizardPage = 0;
+    // The pair choice window's open flag and its mode (0 the difference pair).
+    std::int16_t SelWaveFlag = 0;
+    std::int16_t SelWaveMode = 0;
+    // Where the left button grabbed a position bar's thumb (pixels).
+    double BarGrabPos = 0.0;
+    // The program's printer, used by print set-up and printing.
+    static QPrinter* ProgramPrinter();
+    // Guards the result-tab correction against switching back and forth.
+    bool TabCorrecting = false;
+    // Connects the waveform, bars, spins, tabs and labels; run once by the
+    // construction.
+    void ConnectPointerControls();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

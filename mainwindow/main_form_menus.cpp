@@ -1,6 +1,7 @@
 // The main window's menus: the menu tree with its keyboard shortcuts, the
 // captions of every menu, label, frame, button, option button and tab taken
-// from the string table at start-up, and the menu commands of this window.
+// from the string table at start-up, and the exit, help and window-size
+// commands.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -143,42 +144,6 @@ void MainForm::BuildMenus() {
     MenuFilePopup->setObjectName(QStringLiteral("MenuFilePopup"));
     AddItems(MenuFilePopup, "MenuFilePopupItem", MenuFilePopupItem, {{"Open"}, {"Close"}, {"Disable"}});
 }
-
-void MainForm::ConnectMenus() {
-    connect(MenuTopItem[6], &QAction::triggered, this, [this] { MenuTopItem_Click(6); });
-    for (int i = 0; i < static_cast<int>(MenuFileItem.size()); ++i)
-        connect(MenuFileItem[i], &QAction::triggered, this, [this, i] { MenuFileItem_Click(i); });
-    for (int i = 0; i < static_cast<int>(MenuSizeItem.size()); ++i)
-        connect(MenuSizeItem[i], &QAction::triggered, this, [this, i] { MenuSizeItem_Click(i); });
-    for (int i = 0; i < static_cast<int>(MenuHelpItem.size()); ++i)
-        connect(MenuHelpItem[i], &QAction::triggered, this, [this, i] { MenuHelpItem_Click(i); });
-    for (int i = 0; i < static_cast<int>(MenuFilePopupItem.size()); ++i)
-        connect(MenuFilePopupItem[i], &QAction::triggered, this, [this, i] { MenuFilePopupItem_Click(i); });
-}
-
-void MainForm::MenuTopItem_Click(int index) {
-    // Item 6 opens the options dialog, which comes with the options work.
-    (void)index;
-}
-
-void MainForm::MenuFileItem_Click(int index) {
-    const bool multiFiber = Ws.SelState.DispMode[0] == model::ModeMultiFiber;
-    switch (index) {
-    case 0: multiFiber ? OpenMultiFiber() : Menu_Open(); break;
-    case 1: Menu_Save(); break;
-    case 2: multiFiber ? Menu_SaveasMulti() : Menu_Saveas(); break;
-    case 6: CloseWave(Ws.SelState.CurWave[0]); break;
-    case 14: Menu_Exit(); break;
-    default: break;
-    }
-}
-
-void MainForm::MenuHelpItem_Click(int index) {
-    if (index == 0) Menu_Help();
-    if (index == 1) ShowAboutBox();
-}
-
-void MainForm::MenuSizeItem_Click(int index) { Menu_Size(index); }
 
 void MainForm::Menu_Exit() { close(); }
 

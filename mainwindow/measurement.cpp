@@ -48,11 +48,7 @@ void MainForm::Exec_Measurement() {
 
     int result = 0;
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        if (MeasHooks.ReSearchAllFiber) {
-            result = MeasHooks.ReSearchAllFiber();
-        } else if (ReSearchAllFiber) {
-            ReSearchAllFiber();
-        }
+        if (ReSearchAllFiber) result = ReSearchAllFiber();
     } else {
         switch (S.Mode) {
         case model::StepEventTable:
@@ -147,11 +143,7 @@ void MainForm::CmdExecute_Click() {
                 if (sel.DispMode[0] == model::ModeMultiFiber) {
                     analysis::a_ZeroCurTable(Request(model::kSlotCur));
                     S.Update = model::UpdateMultiFiber;
-                    if (MeasHooks.ReSearchAllFiber) {
-                        MeasHooks.ReSearchAllFiber();
-                    } else if (ReSearchAllFiber) {
-                        ReSearchAllFiber();
-                    }
+                    if (ReSearchAllFiber) ReSearchAllFiber();
                 } else {
                     // Traces of one multi-wavelength file share the offset.
                     const int slot = sel.CurWave[0];

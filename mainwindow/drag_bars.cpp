@@ -1,0 +1,224 @@
+// The position bars' thumbs and the spin buttons of the main window: the
+// horizontal and vertical shift of the view, the overlay offset of the
+// current trace, and the marker steps.
+#include <QApplication>
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+
+#include "core/model/rounding.h"
+#include "core/model/workspace.h"
+#include "core/view/logic/view_scale.h"
+#include "core/view/wave_draw.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+
+namespace mainwindow {
+
+namespace {
+
+constexpr std::int32_t kOverlayOffsetLimit = 65000;
+
+void Redraw(MainForm& f) {
+    view::DrawWave(f.Ws, f.View);
+    f.RefreshWave(0);
+}
+
+}  // namespace
+
+void MainForm::HBarMove_MouseDown(int x) {
+    BarGrabPos = x;
+    DrawHBar(1);
+}
+
+void MainForm::HBarMove_MouseMove(int x) {
+    int left = static_cast<int>(std::lround(x - BarGrabPos)) + HBarMove->x();
+    if (left < 0) left = 0;
+    if (HBarMove->width() + left > HBar->width()) left = HBar->width() - HBarMove->width();
+    HBarMove->move(left, HBarMove->y());
+}
+
+void MainForm::HBarMove_MouseUp() {
+    const view::ScaleStateBlock& s = View.Scales.ScaleState;
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    const int barWidth = std::max(HBar->width(), 1);
+    const std::int32_t p =
+        model::RoundToInt32(static_cast<double>(s.DistFullScale) / barWidth * HBarMove->x());
+    const std::int32_t k = s.SnapDist > 0.0 ? model::RoundToInt32((p - cur.StartPos) / s.SnapDist) : 0;
+    const std::int32_t start = cur.StartPos + model::RoundToInt32(k * s.SnapDist);
+    if (start == cur.ViewStart) {
+        DrawHBar(0);
+        return;
+    }
+    cur.ViewStart = start;
+    view::SetHRange(Ws, View.Scales);
+    Redraw(*this);
+}
+
+void MainForm::VBarMove_MouseDown(int y) {
+    BarGrabPos = y;
+    DrawVBar(1);
+}
+
+void MainForm::VBarMove_MouseMove(int y) {
+    const int top = static_cast<int>(std::lround(y - BarGrabPos)) + VBarMove->y();
+    VBarMove->move(VBarMove->x(), std::clamp(top, 0, std::max(VBarA->height() - VBarMove->height(), 0)));
+}
+
+void MainForm::VBarMove_MouseUp() {
+    const view::ScaleStateBlock& s = View.Scales.ScaleState;
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    const int barHeight = std::max(VBarA->height(), 1);
+    // The thumb's top is the top level of the view.
+    std::int32_t v = model::RoundToInt32(static_cast<double>(VBarA->height() - VBarMove->y()) * s.LevelRange /
+                                             barHeight -
+                                         4.0 * cur.VScale);
+    if (s.LevelSnap > 0.0) v = model::RoundToInt32(std::floor(v / s.LevelSnap) * s.LevelSnap);
+    if (v < 0) v = 0;
+    if (v == cur.VOffset) {
+        DrawVBar(0);
+        return;
+    }
+    view::StoreVShift(Ws, v);
+    view::SetVRange(Ws, View.Scales);
+    Redraw(*this);
+}
+
+void MainForm::HSpin_Step(int direction) {
+    const view::ScaleStateBlock& s = View.Scales.ScaleState;
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    const double shift = s.DotDist > 0.0 && s.SnapDist / s.DotDist == 4.0 ? 3.0 * s.SnapDist : 10.0 * s.DotDist;
+    const std::int32_t step = model::RoundToInt32(shift);
+    if (direction < 0) {
+        if (cur.ViewStart == s.MinDistStart) {
+            QApplication::beep();
+            return;
+        }
+        cur.ViewStart = std::max(cur.ViewStart - step, s.MinDistStart);
+    } else {
+        if (cur.ViewStart == s.MaxDistStart) {
+            QApplication::beep();
+            return;
+        }
+        cur.ViewStart = std::min(cur.ViewStart + step, s.MaxDistStart);
+    }
+    view::SetHRange(Ws, View.Scales);
+    Redraw(*this);
+}
+
+void MainForm::VSpinA_Step(int direction) {
+    const view::ScaleStateBlock& s = View.Scales.ScaleState;
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    if (direction < 0) {
+        if (cur.VOffset == s.MinLevelOffset) {
+            QApplication::beep();
+            return;
+        }
+        cur.VOffset = std::max(model::RoundToInt32(cur.VOffset - s.LevelSnap), s.MinLevelOffset);
+    } else {
+        if (cur.VOffset == s.MaxLevelOffset) {
+            QApplication::beep();
+            return;
+        }
+        cur.VOffset = std::min(model::RoundToInt32(cur.VOffset + s.LevelSnap), s.MaxLevelOffset);
+    }
+    view::SetVRange(Ws, View.Scales);
+    Redraw(*this);
+    ScaleLabel[3]->repaint();
+}
+
+void MainForm::VSpinOff_Step(int direction) {
+    const int slot = Ws.SelState.CurWave[0];
+    if (slot < 0 || slot >= model::kDisplaySlots) return;
+    std::int32_t& offset = Ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
+    const double snap = View.Scales.ScaleState.LevelSnap;
+    if (direction < 0) {
+        if (offset <= -kOverlayOffsetLimit) {
+            QApplication::beep();
+            return;
+        }
+        offset = std::max(model::RoundToInt32(offset - snap), -kOverlayOffsetLimit);
+    } else {
+        if (offset >= kOverlayOffsetLimit) {
+            QApplication::beep();
+            return;
+        }
+        offset = std::min(model::RoundToInt32(offset + snap), kOverlayOffsetLimit);
+    }
+    Redraw(*this);
+    ScaleLabel[4]->repaint();
+}
+
+void MainForm::MarkerMove_Step(int index, int direction) {
+    const model::SelStateBlock& sel = Ws.SelState;
+    if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
+        direction < 0 ? FiberEndMarkerDown(index) : FiberEndMarkerUp(index);
+        return;
+    }
+    if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4) {
+        const auto& hook = direction < 0 ? CmdHooks.CDMarkerWaveDown : CmdHooks.CDMarkerWaveUp;
+        if (hook) hook(index);
+        return;
+    }
+    const double snap = View.Scales.ScaleState.SnapDist;
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    const bool offsetState =
+        Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepHorizontalOffset;
+    const double base = offsetState ? cur.ZeroOffset
+                        : cur.CurMarker >= 0 && cur.CurMarker <= 5 ? cur.Markers[cur.CurMarker]
+                                                                    : 0.0;
+    double b;
+    if (direction < 0) {
+        b = base - (index == 0 ? 5.0 * snap : snap);
+        if (b < cur.StartPos) b = cur.StartPos;
+    } else {
+        b = base + (index == 1 ? 5.0 * snap : snap);
+        if (b > cur.EndPos) b = cur.EndPos;
+    }
+    bool changed;
+    if (offsetState) {
+        cur.ZeroOffset = model::RoundToInt32(b);
+        RefreshWave(0);
+        changed = true;
+    } else {
+        changed = MoveMarker(b);
+    }
+    if (changed) {
+        MustDraw = 0;
+        Exec_Measurement();
+        MustDraw = -1;
+    }
+    Wave->update();
+    PosMarker->update();
+}
+
+namespace {
+
+void StoreFiberEnd(MainForm& f, std::int32_t p) {
+    f.Ws.CurWaveRec().Markers[0] = p;
+    const int slot = f.Ws.SelState.CurWave[0];
+    if (slot >= 0 && slot < model::kDisplaySlots) f.Ws.WaveRec(slot).Markers[0] = p;
+    if (f.DisplayHooks.DispFiberEnd) f.DisplayHooks.DispFiberEnd(0);
+    f.Wave->update();
+    f.PosMarker->update();
+}
+
+}  // namespace
+
+void MainForm::FiberEndMarkerDown(int index) {
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const double snap = View.Scales.ScaleState.SnapDist;
+    std::int32_t p = model::RoundToInt32(cur.Markers[0] - (index == 0 ? 5.0 * snap : snap));
+    if (p < cur.SmpStart) p = cur.SmpStart;
+    StoreFiberEnd(*this, p);
+}
+
+void MainForm::FiberEndMarkerUp(int index) {
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const double snap = View.Scales.ScaleState.SnapDist;
+    std::int32_t p = model::RoundToInt32(cur.Markers[0] + (index == 1 ? 5.0 * snap : snap));
+    if (p > cur.SmpEnd) p = cur.SmpEnd;
+    StoreFiberEnd(*this, p);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,231 @@
+// Connects the waveform picture, the position bars, the spin buttons, the
+// trace tabs, the manual result tabs and the result and parameter labels of
+// the main window to their handlers.
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "core/model/workspace.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+#include "platform/flex_grid.h"
+#include "platform/panel3d.h"
+#include "platform/spin_button.h"
+
+namespace mainwindow {
+
+namespace {
+
+// Turns a control's mouse events into the calls of one handler: a right
+// release, a click (left press and release) and a double click.
+class LabelMouse : public QObject {
+public:
+    struct Handlers {
+        std::function<void()> RightUp;
+        std::function<void()> Click;
+        std::function<void()> DblClick;
+    };
+    LabelMouse(Handlers h, QObject* parent) : QObject(parent), h_(std::move(h)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonRelease: {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::RightButton && h_.RightUp) h_.RightUp();
+            if (m->button() == Qt::LeftButton) {
+                // The release that ends a double click is no click of its own.
+                if (afterDouble_)
+                    afterDouble_ = false;
+                else if (h_.Click)
+                    h_.Click();
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                afterDouble_ = true;
+                if (h_.DblClick) h_.DblClick();
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    Handlers h_;
+    bool afterDouble_ = false;
+};
+
+// Marks a change of the result tab as the user's own: only a press or a key
+// on the tab bar lets the tab change run its command.
+class TabInput : public QObject {
+public:
+    explicit TabInput(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) User = true;
+        const bool r = QObject::eventFilter(watched, e);
+        if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease) User = false;
+        return r;
+    }
+    bool User = false;
+};
+
+class FocusWatch : public QObject {
+public:
+    FocusWatch(std::function<void()> lost, std::function<void()> move, QObject* parent)
+        : QObject(parent), lost_(std::move(lost)), move_(std::move(move)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut && lost_) lost_();
+        if (e->type() == QEvent::MouseMove && move_) move_();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> lost_;
+    std::function<void()> move_;
+};
+
+template <typename C>
+void Watch(QObject* parent, C& controls, const LabelMouse::Handlers& h) {
+    for (auto* w : controls)
+        if (w) w->installEventFilter(new LabelMouse(h, parent));
+}
+
+}  // namespace
+
+void MainForm::ConnectPointerControls() {
+    // The waveform: the lines on it let the mouse through to the picture.
+    Wave->setMouseTracking(true);
+    Wave->setFocusPolicy(Qt::ClickFocus);
+    for (QFrame* line : MarkerLine) line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ZeroLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    HoriOffLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(Wave, &PictureBox::MouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseDown(b, m, p.x(), p.y()); });
+    connect(Wave, &PictureBox::MouseMove, this,
+            [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseMove(b, m, p.x(), p.y()); });
+    connect(Wave, &PictureBox::MouseUp, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseUp(b, m, p.x(), p.y()); });
+    Wave->installEventFilter(new FocusWatch([this] { Wave_LostFocus(); }, nullptr, this));
+    FrmGraph->setMouseTracking(true);
+    FrmGraph->installEventFilter(new FocusWatch(nullptr, [this] { FrmGraph_MouseMove(); }, this));
+
+    // The thumbs of the position bars follow the left button only.
+    connect(HBarMove, &PictureBox::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+        if (b == Qt::LeftButton) HBarMove_MouseDown(p.x());
+    });
+    connect(HBarMove, &PictureBox::MouseMove, this, [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
+        if (b == Qt::LeftButton) HBarMove_MouseMove(p.x());
+    });
+    connect(HBarMove, &PictureBox::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+        if (b == Qt::LeftButton) HBarMove_MouseUp();
+    });
+    connect(VBarMove, &PictureBox::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+        if (b == Qt::LeftButton) VBarMove_MouseDown(p.y());
+    });
+    connect(VBarMove, &PictureBox::MouseMove, this, [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
+        if (b == Qt::LeftButton) VBarMove_MouseMove(p.y());
+    });
+    connect(VBarMove, &PictureBox::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+        if (b == Qt::LeftButton) VBarMove_MouseUp();
+    });
+
+    connect(HSpin, &platform::SpinButton::SpinDown, this, [this] { HSpin_Step(-1); });
+    connect(HSpin, &platform::SpinButton::SpinUp, this, [this] { HSpin_Step(1); });
+    connect(VSpinA, &platform::SpinButton::SpinDown, this, [this] { VSpinA_Step(-1); });
+    connect(VSpinA, &platform::SpinButton::SpinUp, this, [this] { VSpinA_Step(1); });
+    connect(VSpinOff, &platform::SpinButton::SpinDown, this, [this] { VSpinOff_Step(-1); });
+    connect(VSpinOff, &platform::SpinButton::SpinUp, this, [this] { VSpinOff_Step(1); });
+    for (int i = 0; i < 3; ++i) {
+        connect(MarkerMove[i], &platform::SpinButton::SpinDown, this, [this, i] { MarkerMove_Step(i, -1); });
+        connect(MarkerMove[i], &platform::SpinButton::SpinUp, this, [this, i] { MarkerMove_Step(i, 1); });
+    }
+
+    for (int i = 0; i < 8; ++i)
+        connect(SSTabWave[i], &platform::Panel3D::MouseDown, this,
+                [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { SSTabWave_MouseDown(i, b); });
+
+    auto* tabInput = new TabInput(this);
+    TabManualResult->tabBar()->installEventFilter(tabInput);
+    connect(TabManualResult, &QTabWidget::currentChanged, this, [this, tabInput](int) {
+        if (tabInput->User || TabCorrecting) TabManualResult_Click();
+    });
+
+    // The measurement popup from the result labels.
+    const LabelMouse::Handlers popup{[this] { ShowPopupMenu(); }, nullptr, nullptr};
+    Watch(this, L1, popup);
+    Watch(this, Loss, popup);
+    std::array<QWidget*, 5> singles{LossResult100, TRLossUnit, TRLResultData, nullptr, nullptr};
+    Watch(this, singles, popup);
+    Watch(this, LossResultData, popup);
+    Watch(this, LossResultTitle, popup);
+    Watch(this, LossUnit, popup);
+    Watch(this, SpliceResultData, popup);
+    Watch(this, SpliceResultTitle, popup);
+    Watch(this, SpliceUnit, popup);
+    Watch(this, TRLResultTitle, popup);
+    Watch(this, ZoomCmtLabel, popup);
+    connect(ZoomResult, &platform::FlexGrid::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+        if (b == Qt::RightButton) ShowPopupMenu();
+    });
+
+    // Labels that open a dialog by a click or a double click.
+    auto opener = [this](std::function<bool()> allowed, std::function<void()> command) {
+        return LabelMouse::Handlers{nullptr,
+                                    [this, allowed, command] {
+                                        if (allowed() && ShortCutMatches(false)) command();
+                                    },
+                                    [this, allowed, command] {
+                                        if (allowed() && ShortCutMatches(true)) command();
+                                    }};
+    };
+    const auto measPara = opener([this] { return Ws.SelState.WaveCount != 0; }, [this] { Menu_MeasParameter(); });
+    std::array<QWidget*, 3> iorLabels{Iorlabel, SmpTitleLabel[12], SmpTitleLabel[13]};
+    Watch(this, iorLabels, measPara);
+    std::array<QWidget*, 2> fiberEndLabels{ScaleLabel[5], ScaleTitleLabel[5]};
+    Watch(this, fiberEndLabels, opener([] { return true; }, [this] { Menu_FiberEnd(); }));
+    std::array<QWidget*, 3> titleLabels{TitleLabel, TitleTitleLabel, TitleColon};
+    Watch(this, titleLabels, opener([this] { return MenuParaItem[2]->isEnabled(); }, [this] { Menu_Title(); }));
+
+    for (int i = 0; i < static_cast<int>(OptItem.size()); ++i) {
+        if (!OptItem[i]) continue;
+        connect(OptItem[i], &QRadioButton::clicked, this, [this, i] {
+            EventItem->setProperty("Tag", QString::number(i));
+            DispEventTable100();
+        });
+    }
+    auto lossMethodIs = [this](std::int16_t method) {
+        return [this, method] {
+            if (Ws.CurWaveRec().LossMethod == method) ToggleLsa2Pa();
+        };
+    };
+    connect(OptLoss2PA, &QRadioButton::clicked, this, lossMethodIs(0));
+    connect(OptSplice2PA, &QRadioButton::clicked, this, lossMethodIs(0));
+    connect(OptLossLSA, &QRadioButton::clicked, this, lossMethodIs(1));
+    connect(OptSpliceLSA, &QRadioButton::clicked, this, lossMethodIs(1));
+
+    // The marker-position labels select their marker.
+    auto selector = [this](int i, int count) {
+        return LabelMouse::Handlers{nullptr, [this, i, count] { SelectMarker(i, count); }, nullptr};
+    };
+    for (int i = 0; i < 12; ++i)
+        if (MakPosTitle[i]) MakPosTitle[i]->installEventFilter(new LabelMouse(selector(i, 6), this));
+    for (int i = 0; i < 6; ++i) {
+        if (MakPosUnit[i]) MakPosUnit[i]->installEventFilter(new LabelMouse(selector(i, 6), this));
+        if (MarkPosition[i]) MarkPosition[i]->installEventFilter(new LabelMouse(selector(i, 6), this));
+    }
+    for (int i = 0; i < 4; ++i)
+        if (MakPosTitle2[i]) MakPosTitle2[i]->installEventFilter(new LabelMouse(selector(i, 2), this));
+    for (int i = 0; i < 2; ++i) {
+        if (MakPosUnit2[i]) MakPosUnit2[i]->installEventFilter(new LabelMouse(selector(i, 2), this));
+        if (MarkPosition2[i]) MarkPosition2[i]->installEventFilter(new LabelMouse(selector(i, 2), this));
+    }
+}
+
+}  // namespace mainwindow

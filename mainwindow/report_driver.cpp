@@ -1,0 +1,96 @@
+// File > Batch: the report wizard's page loop and the two batch runs. The
+// wizard disables the main window and remembers the default printer while
+// its pages and the report job run.
+#include <QApplication>
+#include <QCursor>
+
+#include "core/model/workspace.h"
+#include "mainwindow/main_form.h"
+#include "platform/msg_box.h"
+#include "platform/strings.h"
+
+namespace mainwindow {
+
+namespace {
+
+void Modal(MainForm& f, const std::function<void()>& dialog) {
+    ui::ChildWinNoTopMost(f.FloatWins);
+    if (dialog) dialog();
+    ui::ChildWinTopMost(f.FloatWins);
+}
+
+}  // namespace
+
+void MainForm::Menu_ReportOutput() {
+    CommandHooks& h = CmdHooks;
+    ReportWizardPage = 1;
+    ui::ChildWinNoTopMost(FloatWins);
+    setEnabled(false);
+    if (h.SaveDefaultPrinter) h.SaveDefaultPrinter();
+    if (h.LoadReportOutputParam) h.LoadReportOutputParam();
+
+    for (;;) {
+        ReportOutputDlgReturnVal = 0;
+        const int page = ReportWizardPage;
+        if (page == 1) {
+            if (h.SetupOperationDlg) h.SetupOperationDlg();
+        } else if (page == 2) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (h.SelectFileDlgInit) h.SelectFileDlgInit();
+            QApplication::restoreOverrideCursor();
+            if (h.FileSelectDlg) h.FileSelectDlg();
+        } else if (page == 3) {
+            if (h.InitReportOutputParamDlg) h.InitReportOutputParamDlg();
+            if (h.ReportOutputParamDlg) h.ReportOutputParamDlg();
+        } else {
+            platform::MsgBox(QStringLiteral("DB_ERR"), platform::MsgButtons::OK, platform::MsgIcon::None,
+                             QString(), this);
+            break;
+        }
+        const int answer = ReportOutputDlgReturnVal;
+        if (answer == 0) break;
+        if (answer == 1 && page == 3) {
+            ReportWizardPage = 4;
+            if (h.ReportPrOutDlg) h.ReportPrOutDlg();
+            if (ReportWizardPage == 4) break;  // the job finished
+        } else if (answer == 1) {
+            ReportWizardPage = static_cast<std::int16_t>(page + 1);
+        } else if (answer == 2) {
+            ReportWizardPage = static_cast<std::int16_t>(page - 1);
+        }
+    }
+
+    std::int16_t* loaded[3] = {&bLoadedSetupOperationDlg, &bLoadedFileSelectDlg, &bLoadedReportOutputParamDlg};
+    for (int i = 0; i < 3; ++i) {
+        if (*loaded[i] != -1) continue;
+        if (h.UnloadReportPage) h.UnloadReportPage(i + 1);
+        *loaded[i] = 0;
+    }
+    if (h.RestoreDefaultPrinter) h.RestoreDefaultPrinter();
+    setEnabled(true);
+    ui::ChildWinTopMost(FloatWins);
+}
+
+void MainForm::Menu_BatchPrint() {
+    const int LangOffset = Ws.LangOffset;
+    if (Ws.SelState.DispMode[0] == model::ModeBothEnds) {
+        ui::ChildWinNoTopMost(FloatWins);
+        platform::MsgBox(platform::LoadResString(LangOffset + 8007), platform::MsgButtons::OK,
+                         platform::MsgIcon::Warning, QString(), this);
+        ui::ChildWinTopMost(FloatWins);
+        return;
+    }
+    Ws.SelState.DlgReturnVal = model::DlgCancelled;
+    ui::ChildWinNoTopMost(FloatWins);
+    if (CmdHooks.PrintDlg) CmdHooks.PrintDlg(platform::LoadResString(LangOffset + 5220), true);
+    ui::ChildWinTopMost(FloatWins);
+    if (Ws.SelState.DlgReturnVal != model::DlgChanged) return;
+    Modal(*this, Ws.SelState.DispMode[0] == model::ModeMultiFiber ? CmdHooks.BpDlg : CmdHooks.ContiDlg);
+}
+
+void MainForm::Menu_BatchTextOutput() {
+    bBatchText[0] = true;
+    Modal(*this, CmdHooks.ContiDlg);
+}
+
+}  // namespace mainwindow

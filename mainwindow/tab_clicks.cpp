@@ -1,0 +1,121 @@
+// The trace tabs, the manual result tabs and the mouse on the result and
+// parameter labels: switching the current trace, the file popup of a tab,
+// entering the measurement of a result tab, the measurement popup, the
+// labels that open a dialog, and the marker-position labels.
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "core/model/workspace.h"
+#include "core/view/wave_draw.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/meas_slots.h"
+#include "platform/strings.h"
+
+namespace mainwindow {
+
+bool MainForm::ShortCutMatches(bool doubleClick) const {
+    const std::int16_t action = Settings.IniData.ShortCutAction;
+    return doubleClick ? action == 0 : action == -1;
+}
+
+void MainForm::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
+    if (index < 0 || index > 7 || bMenuDisabled == -1 || BusyFlag[1] == -1) return;
+    model::SelStateBlock& sel = Ws.SelState;
+    const std::size_t i = static_cast<std::size_t>(index);
+
+    if (button == Qt::RightButton) {
+        if (sel.DispMode[0] != model::ModeNormal) return;
+        const int LangOffset = Ws.LangOffset;
+        FrmTab->setProperty("Tag", QString::number(index));
+        MenuFilePopupItem[2]->setEnabled(index != sel.CurWave[0]);
+        MenuFilePopupItem[2]->setText(TabState[i] == 2 ? platform::LoadResString(LangOffset + 1100)
+                                                       : platform::LoadResString(LangOffset + 1099));
+        MenuFilePopupItem[1]->setVisible(TabState[i] != 3);
+        MenuFilePopupItem[2]->setVisible(TabState[i] != 3);
+        if (MeasHooks.PopupMenu) MeasHooks.PopupMenu(MenuFilePopup);
+        return;
+    }
+    if (button != Qt::LeftButton || TabState[i] == 3 || TabState[i] == 0) return;
+
+    if (sel.DispMode[0] == model::ModeNormal) {
+        if (Ws.MeasState[i].Loaded == 0) return;
+    }
+    SSTabWave_State(index, 0);
+    for (int j = 0; j < 8; ++j)
+        if (j != index && TabState[static_cast<std::size_t>(j)] == 0) SSTabWave_State(j, 1);
+
+    if (sel.DispMode[0] == model::ModeNormal) {
+        const int old = sel.CurWave[0];
+        if (IsDisplaySlot(old)) CopyTraceSlot(Ws, old, model::kSlotCur);
+        // Traces of the same acquisition range share the view.
+        const model::TraceRecord& cur = Ws.CurWaveRec();
+        for (int j = 0; j < model::kDisplaySlots; ++j) {
+            if (Ws.MeasState[static_cast<std::size_t>(j)].Loaded != -1) continue;
+            model::TraceRecord& r = Ws.WaveRec(j);
+            if (r.AcqRange != cur.AcqRange) continue;
+            r.VOffset = cur.VOffset;
+            r.ViewStart = cur.ViewStart;
+            r.VScale = cur.VScale;
+            r.HScale = cur.HScale;
+        }
+        sel.CurWave[0] = static_cast<std::int16_t>(index);
+        sel.MeasStateNo = static_cast<std::int16_t>(index);
+        CopyTraceSlot(Ws, model::kSlotCur, index);
+    } else {
+        auto source = [&](int tab) {
+            return tab == 0 || tab == 2 ? sel.WaveNoA : tab == 1 || tab == 3 ? sel.WaveNoB : model::kSlotBoth;
+        };
+        CopyTraceSlot(Ws, source(sel.CurWave[1]), model::kSlotCur);
+        sel.CurWave[1] = static_cast<std::int16_t>(index);
+        const int src = source(index);
+        CopyTraceSlot(Ws, model::kSlotCur, src);
+        sel.MeasStateNo = static_cast<std::int16_t>(src == model::kSlotBoth ? model::kMeasStateBoth : src);
+    }
+
+    ui::FloatingWindowEntry& lm = FloatWins[ui::kLMinfo];
+    if (lm.ShownFlag == 1) {
+        const model::TraceRecord& cur = Ws.CurWaveRec();
+        if (cur.LandmarkCount > 0 && cur.AnalysisMode != 2) {
+            // The window's shown count and its scroll bar, as the landmark
+            // window keeps them.
+            QWidget* w = lm.Window;
+            const int shown = w ? w->property("lmnum").toInt() : 0;
+            if (w && cur.LandmarkCount <= shown) {
+                w->setProperty("Scrl", 0);
+                w->setProperty("lmnum", cur.LandmarkCount);
+            }
+        } else {
+            if (lm.Window) lm.Window->close();
+            lm.ShownFlag = 0;
+        }
+    }
+    WaveDisplay();
+}
+
+void MainForm::TabManualResult_Click() {
+    if (BusyFlag[1] == -1 || TabCorrecting) return;
+    TabCorrecting = true;
+    const int tab = TabManualResult->currentIndex();
+    const std::int16_t mode = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)].Mode;
+    const bool spliceOff = !MenuMeasItem[7]->isEnabled();
+    const bool lossOff = !MenuMeasItem[8]->isEnabled();
+    if (mode == model::StepEditEvents) {
+        TabManualResult->setCurrentIndex(0);
+    } else if (spliceOff && lossOff) {
+        // Neither measurement is available: the tab stays as chosen.
+    } else if (tab == 0 && spliceOff) {
+        TabManualResult->setCurrentIndex(1);
+    } else if (tab == 1 && lossOff) {
+        TabManualResult->setCurrentIndex(0);
+    } else if (tab == 0) {
+        Menu_SpliceReturnLoss();
+    } else if (tab == 1) {
+        Menu_LossTORL();
+    }
+    TabCorrecting = false;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,469 @@
+// The menu router over every menu item, the remote transfer start, the
+// window and dialog commands, and the report wizard's page loop with
+// stand-in pages.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/model/workspace.h"
+#include "core/ui/window_look.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/automation_link.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "platform/ini_file.h"
+#include "platform/msg_box.h"
+#include "platform/strings.h"
+#include "platform/tests/qt_app.h"
+
+namespace {
+
+using mainwindow::MainForm;
+
+// Runs a menu item as a click would, also one the menu state disabled.
+void Trigger(QAction* a) {
+    a->setEnabled(true);
+    a->trigger();
+}
+
+class RouterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        form = std::make_unique<MainForm>(ws, st, look);
+        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        form->Initialize();
+    }
+    void TearDown() override {
+        form.reset();
+        tracestore::d_ini_commem();
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+    // Every routine reports its name instead of running.
+    void SpyOnRoutines() {
+        for (auto& [name, fn] : form->MenuRoutines) {
+            const QString n = name;
+            fn = [this, n] { ran.push_back(n); };
+        }
+    }
+    QString Text(int n) const { return platform::LoadResString(ws.LangOffset + n); }
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    model::Workspace ws;
+    mainwindow::MainSettingsState st;
+    ui::WindowLook look;
+    std::unique_ptr<MainForm> form;
+    QStringList ran;
+};
+
+struct ItemCase {
+    const char* array;
+    int index;
+    int stringNo;  // 0: a separator
+    const char* shortcut;
+    const char* routine;  // "" runs nothing
+};
+
+// The whole menu tree with what each item runs in the normal mode.
+const ItemCase kItems[] = {
+    {"MenuFileItem", 0, 1002, "F3", "Menu_Open"},
+    {"MenuFileItem", 1, 1003, "F2", "Menu_Save"},
+    {"MenuFileItem", 2, 1004, "Shift+F2", "Menu_Saveas"},
+    {"MenuFileItem", 4, 1096, "", "Menu_TextOutput"},
+    {"MenuFileItem", 5, 0, "", ""},
+    {"MenuFileItem", 6, 1081, "", "CloseWave"},
+    {"MenuFileItem", 7, 1082, "", "Menu_Unzip"},
+    {"MenuFileItem", 8, 1005, "", "Menu_RemoteTransfer"},
+    {"MenuFileItem", 9, 0, "", ""},
+    {"MenuFileItem", 10, 1007, "Ctrl+P", "Menu_Print"},
+    {"MenuFileItem", 12, 1009, "", "Menu_PrnSet"},
+    {"MenuFileItem", 13, 0, "", ""},
+    {"MenuFileItem", 14, 1019, "", "Menu_Exit"},
+    {"MenuFileGraphItem", 1, 1106, "", "ClipPartOfWindow"},
+    {"MenuFileGraphItem", 2, 0, "", "ClipCDGraph(1)"},
+    {"MenuFileGraphItem", 3, 1107, "", "ClipCDGraph(2)"},
+    {"MenuFileBachItem", 0, 1101, "", "Menu_BatchPrint"},
+    {"MenuFileBachItem", 1, 1102, "", "Menu_ReportOutput"},
+    {"MenuFileBachItem", 2, 1103, "", "Menu_BatchTextOutput"},
+    {"MenuCopyItem", 0, 1012, "", "ClipWindow(MainForm,0)"},
+    {"MenuCopyItem", 1, 1013, "", "ClipEventTable"},
+    {"MenuCopyItem", 2, 1014, "", "ClipWave"},
+    {"MenuCopyItem", 3, 1015, "", "ClipWindow(Float0,0)"},
+    {"MenuCopyItem", 4, 1016, "", "ClipWindow(Float1,0)"},
+    {"MenuCopyItem", 5, 1017, "", "ClipWindow(Float2,0)"},
+    {"MenuCopyItem", 6, 1018, "", "ClipWindow(Float3,0)"},
+    {"MenuCopyItem", 7, 1090, "", "ClipFiberEnd"},
+    {"MenuCopyItem", 8, 1091, "", "ClipCDResult"},
+    {"MenuExecItem", 0, 1021, "Ctrl+U", "Menu_Undo"},
+    {"MenuExecItem", 1, 1022, "Ctrl+L", "Menu_Clear"},
+    {"MenuExecItem", 2, 1023, "Ctrl+Z", "Menu_Execute"},
+    {"MenuExecItem", 3, 1024, "Ctrl+R", "Menu_Return"},
+    {"MenuMeasItem", 0, 1026, "Ctrl+O", "Menu_MeasMode"},
+    {"MenuMeasItem", 1, 1104, "", "Menu_ResultTable"},
+    {"MenuMeasItem", 2, 0, "", ""},
+    {"MenuMeasItem", 3, 1027, "F4", "Menu_EventTable"},
+    {"MenuMeasItem", 4, 1084, "", "Menu_MixEventTable"},
+    {"MenuMeasItem", 5, 1028, "F5", "Menu_AutoZoom"},
+    {"MenuMeasItem", 6, 1029, "F6", "Menu_EditEvents"},
+    {"MenuMeasItem", 7, 1085, "F7", "Menu_SpliceReturnLoss"},
+    {"MenuMeasItem", 8, 1086, "Shift+F7", "Menu_LossTORL"},
+    {"MenuMeasItem", 9, 0, "", ""},
+    {"MenuMeasItem", 10, 1032, "Ctrl+J", "Menu_HorizontalOffset"},
+    {"MenuMeasItem", 11, 0, "", ""},
+    {"MenuMeasItem", 12, 1033, "F8", "ToggleLsa2Pa"},
+    {"MenuMeasItem", 13, 0, "", ""},
+    {"MenuMeasItem", 14, 1034, "F9", "Menu_NextEventMarker"},
+    {"MenuMeasItem", 15, 1035, "Shift+F9", "Menu_PriorEventMarker"},
+    {"MenuMeasItem", 16, 0, "", ""},
+    {"MenuMeasItem", 17, 1092, "", "ShowCDGraph(2,1)"},
+    {"MenuMeasItem", 18, 1093, "", "ShowCDGraph(3,1)"},
+    {"MenuMeasItem", 19, 1094, "", "ShowCDGraph(4,1)"},
+    {"MenuMeasItem", 20, 1095, "", "BackToOTDRScreen"},
+    {"MenuMeasItem", 21, 0, "", ""},
+    {"MenuMeasItem", 22, 1036, "Ctrl+K", "Menu_MarkerPosition"},
+    {"MenuMeasItem", 23, 1087, "", "Menu_VerticalAdjust"},
+    {"MenuMeasItem", 24, 0, "", ""},
+    {"MenuMeasItem", 25, 1037, "Ctrl+N", "Menu_EventComment"},
+    {"MenuMeasItem", 26, 1038, "", "Menu_Landmark"},
+    {"MenuParaItem", 0, 1040, "Ctrl+M", "Menu_MeasParameter"},
+    {"MenuParaItem", 1, 1041, "Ctrl+E", "Menu_FiberEnd"},
+    {"MenuParaItem", 2, 1088, "Ctrl+T", "Menu_Title"},
+    {"MenuParaItem", 3, 1043, "Ctrl+S", "Menu_DispCondition"},
+    {"MenuParaItem", 4, 1044, "Ctrl+I", "Menu_SamplingInfo"},
+    {"MenuParaItem", 5, 1089, "", "Menu_Header"},
+    {"MenuParaItem", 6, 1046, "", "Menu_BlockInfo"},
+    {"MenuScaleItem", 0, 1048, "F11", "HZoom(+1)"},
+    {"MenuScaleItem", 1, 1049, "Shift+F11", "HZoom(-1)"},
+    {"MenuScaleItem", 2, 0, "", ""},
+    {"MenuScaleItem", 3, 1050, "F12", "VZoom(+1)"},
+    {"MenuScaleItem", 4, 1051, "Shift+F12", "VZoom(-1)"},
+    {"MenuScaleItem", 5, 0, "", ""},
+    {"MenuScaleItem", 6, 1052, "Ctrl+F", "Menu_FullView"},
+    {"MenuScaleItem", 7, 0, "", ""},
+    {"MenuScaleItem", 8, 1053, "Ctrl+H", "Menu_Shift"},
+    {"MenuWinItem", 0, 1056, "Ctrl+A", "Menu_FullWave"},
+    {"MenuWinItem", 1, 1057, "Ctrl+D", "Menu_DiffWave"},
+    {"MenuWinItem", 2, 1058, "Ctrl+V", "Menu_EventInfo"},
+    {"MenuWinItem", 3, 1059, "", "Menu_LandmarkInfo"},
+    {"MenuHelpItem", 0, 1062, "", "Menu_Help"},
+    {"MenuHelpItem", 1, 1063, "", "Menu_About"},
+    {"MenuPopupItem", 0, 1064, "", "Menu_EventTable"},
+    {"MenuPopupItem", 2, 1085, "", "Menu_SpliceReturnLoss"},
+    {"MenuPopupItem", 3, 1086, "", "Menu_LossTORL"},
+    {"MenuWavePopupItem", 2, 1092, "", "ShowCDGraph(2,1)"},
+    {"MenuWavePopupItem", 3, 1093, "", "ShowCDGraph(3,1)"},
+    {"MenuWavePopupItem", 4, 1094, "", "ShowCDGraph(4,1)"},
+    {"MenuWavePopupItem", 5, 1095, "", "BackToOTDRScreen"},
+    {"MenuWavePopupItem", 6, 1075, "", "ClipWave"},
+};
+
+TEST_F(RouterTest, EveryMenuItemHasItsTextShortcutAndRoutine) {
+    SpyOnRoutines();
+    for (const ItemCase& c : kItems) {
+        const QString name = QStringLiteral("%1(%2)").arg(QLatin1String(c.array)).arg(c.index);
+        auto* a = form->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name.toStdString();
+        if (c.stringNo == 0 && !*c.routine) {
+            EXPECT_TRUE(a->isSeparator()) << name.toStdString();
+        } else if (c.stringNo != 0) {
+            EXPECT_EQ(a->text(), Text(c.stringNo)) << name.toStdString();
+        }
+        EXPECT_EQ(a->shortcut().toString(), QLatin1String(c.shortcut)) << name.toStdString();
+        ran.clear();
+        a->setEnabled(true);  // the menu state disables most items with no trace
+        a->trigger();
+        EXPECT_EQ(ran.join(QLatin1Char(',')), QLatin1String(c.routine)) << name.toStdString();
+    }
+    // Graphic Output's items carry "..." after the shared texts; the window
+    // item saves the whole window as a picture file.
+    EXPECT_EQ(form->MenuFileGraphItem[0]->text(), Text(1012) + QStringLiteral("..."));
+    ran.clear();
+    form->MenuFileGraphItem[0]->setEnabled(true);
+    Trigger(form->MenuFileGraphItem[0]);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("ClipWindow(MainForm,1)")});
+    // The Option menu acts itself.
+    ran.clear();
+    form->MenuTopItem[6]->setEnabled(true);
+    Trigger(form->MenuTopItem[6]);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("OptionDlg")});
+}
+
+TEST_F(RouterTest, ModeDependentItems) {
+    SpyOnRoutines();
+    auto run = [&](QAction* a) {
+        ran.clear();
+        a->setEnabled(true);
+        a->trigger();
+        return ran;
+    };
+    ws.SelState.DispMode[0] = model::ModeMultiFiber;
+    EXPECT_EQ(run(form->MenuFileItem[0]), QStringList{QStringLiteral("OpenMultiFiber")});
+    EXPECT_EQ(run(form->MenuFileItem[1]), QStringList{QStringLiteral("Menu_Save")});
+    EXPECT_EQ(run(form->MenuFileItem[2]), QStringList{QStringLiteral("Menu_SaveasMulti")});
+    ws.SelState.DispMode[0] = model::ModeBothEnds;
+    EXPECT_EQ(run(form->MenuFileItem[0]), QStringList{QStringLiteral("Menu_Open")});
+
+    // Copy > Waveform only copies the dispersion graph while one is shown.
+    ws.SelState.DispMode[0] = model::ModeNormal;
+    ws.SelState.DispMode[1] = 3;
+    EXPECT_EQ(run(form->MenuCopyItem[2]), QStringList{QStringLiteral("ClipCDGraph(0)")});
+    ws.SelState.DispMode[1] = 1;
+    EXPECT_EQ(run(form->MenuCopyItem[2]), QStringList{QStringLiteral("ClipWave")});
+
+    // The result-panel popup's Auto Zoom follows the event table only when
+    // events are shown.
+    form->View.Events.EventDispRange[1] = 0;
+    EXPECT_EQ(run(form->MenuPopupItem[1]), QStringList{QStringLiteral("Menu_EventTable")});
+    form->View.Events.EventDispRange[1] = 2;
+    EXPECT_EQ(run(form->MenuPopupItem[1]),
+              (QStringList{QStringLiteral("Menu_EventTable"), QStringLiteral("Menu_AutoZoom")}));
+
+    // The batch items run with the floating windows left alone.
+    form->MenuRoutines[QStringLiteral("Menu_BatchPrint")] = [&] { ran.push_back(QString::number(form->ActiveFrontFlag)); };
+    EXPECT_EQ(run(form->MenuFileBachItem[0]), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(form->ActiveFrontFlag, -1);
+}
+
+TEST_F(RouterTest, WavePopupAnswersAndSpecialMenu) {
+    SpyOnRoutines();
+    struct {
+        int index;
+        int answer;
+    } cases[] = {{1, 5}, {7, 7}, {2, 1}};
+    for (const auto& c : cases) {
+        ws.SelState.DlgReturnVal = -1;
+        form->AutoFlag = 1;
+        Trigger(form->MenuWavePopupItem[c.index]);
+        EXPECT_EQ(ws.SelState.DlgReturnVal, c.answer) << c.index;
+        EXPECT_EQ(form->AutoFlag, 0);
+    }
+    // With no automation client the special menu raises nothing.
+    platform::MsgBoxScript boxes;
+    Trigger(form->MenuSpecialSub[3]);
+    EXPECT_TRUE(boxes.Shown().empty());
+    mainwindow::RecordingAutomationEvents client;
+    form->IFObject = &client;
+    Trigger(form->MenuSpecialSub[3]);
+    ASSERT_EQ(client.Raised.size(), 1u);
+    EXPECT_EQ(client.Raised[0], std::make_pair(mainwindow::kEventSpecialMenu, 3));
+    form->IFObject = nullptr;
+}
+
+TEST_F(RouterTest, SizeItemStoresTheSettingAndShowsTheRestartMessage) {
+    for (int i : {2, 2, 0}) {  // the checked size again still writes and tells
+        platform::MsgBoxScript boxes;
+        Trigger(form->MenuSizeItem[i]);
+        EXPECT_EQ(st.IniData.WindowSize, 2 - i);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Text, Text(8108));
+        EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::None);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(form->MenuSizeItem[j]->isChecked(), j == i);
+    }
+}
+
+TEST_F(RouterTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
+    platform::IniFile ini(mainwindow::SettingsFilePath());
+    const QString missing = dir.filePath(QStringLiteral("no such program"));
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("Mode"), QStringLiteral("TransferProgram"), missing));
+    QStringList started;
+    form->CmdHooks.StartProcess = [&](const QString& program, const QStringList& args) {
+        started << program << args;
+        return true;
+    };
+    {
+        platform::MsgBoxScript boxes;
+        Trigger(form->MenuFileItem[8]);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Text, Text(8135));
+        EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Error);
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_FALSE(form->isMinimized());
+    }
+    // A program that exists is started by its path, and the window minimised.
+    const QString program = dir.filePath(QStringLiteral("transfer; echo x"));
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(platform::IniFile(mainwindow::SettingsFilePath())
+                    .WriteString(QStringLiteral("Mode"), QStringLiteral("TransferProgram"), program));
+    form->show();
+    platform::MsgBoxScript boxes;
+    Trigger(form->MenuFileItem[8]);
+    EXPECT_EQ(started, QStringList{program});
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
+    // Display Conditions: with no trace only the distance unit redraws the
+    // scale, and the change mask is cleared whatever the answer.
+    int eventWinRefresh = 0;
+    form->EventHooks.EventWinRefresh = [&](int) { ++eventWinRefresh; };
+    form->CmdHooks.DispDlg = [&] {
+        form->DispChangeMask = 8;
+        ws.SelState.DlgReturnVal = 1;
+    };
+    form->Menu_DispCondition();
+    EXPECT_EQ(form->DispChangeMask, 0);
+    EXPECT_EQ(eventWinRefresh, 0);
+    form->CmdHooks.DispDlg = [&] {
+        form->DispChangeMask = 1;
+        ws.SelState.DlgReturnVal = 2;
+    };
+    form->Menu_DispCondition();
+    EXPECT_EQ(form->DispChangeMask, 0);
+    EXPECT_EQ(eventWinRefresh, 0) << "cancelled";
+
+    // Fiber End: the dialog's Cancel ends it, AutoFlag applies without one.
+    int dialogs = 0;
+    form->CmdHooks.FiberDlg = [&] {
+        ++dialogs;
+        ws.SelState.DlgReturnVal = 2;
+    };
+    form->FullWaveFlag[1] = 0;
+    form->Menu_FiberEnd();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(form->FullWaveFlag[1], 0);
+    form->AutoFlag = 1;
+    ws.SelState.DlgReturnVal = 5;
+    form->Menu_FiberEnd();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(form->FullWaveFlag[1], 1);
+    form->AutoFlag = 0;
+
+    // Difference Waveform: the pair choice with three traces, the window
+    // itself with two.
+    int pairChoice = 0, loaded = 0;
+    form->CmdHooks.ShowSelWave = [&] { ++pairChoice; };
+    form->CmdHooks.LoadFloatWindow = [&](int which) { loaded += which == ui::kDiffWave; };
+    ws.SelState.WaveCount = 3;
+    form->Menu_DiffWave();
+    EXPECT_EQ(pairChoice, 1);
+    EXPECT_EQ(loaded, 0);
+    ws.SelState.WaveCount = 2;
+    form->Menu_DiffWave();
+    EXPECT_EQ(pairChoice, 1);
+    EXPECT_EQ(loaded, 1);
+    ws.SelState.WaveCount = 0;
+
+    // Print with results only keeps the view; cancelled, nothing printed.
+    int printed = 0;
+    QString caption;
+    bool batchVariant = true;
+    form->CmdHooks.PrintDlg = [&](const QString& c, bool batch) {
+        caption = c;
+        batchVariant = batch;
+        ws.SelState.DlgReturnVal = 2;
+    };
+    form->CmdHooks.PrOutDlg = [&] { ++printed; };
+    form->Menu_Print();
+    EXPECT_EQ(caption, Text(5201));
+    EXPECT_FALSE(batchVariant);
+    EXPECT_EQ(printed, 0);
+
+    // Batch print is refused in the both-ends mode; batch text output goes
+    // straight to the file list.
+    int fileList = 0;
+    form->CmdHooks.ContiDlg = [&] { ++fileList; };
+    ws.SelState.DispMode[0] = model::ModeBothEnds;
+    {
+        platform::MsgBoxScript boxes;
+        form->Menu_BatchPrint();
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Text, Text(8007));
+        EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
+    }
+    ws.SelState.DispMode[0] = model::ModeNormal;
+    form->Menu_BatchPrint();  // the print options are cancelled
+    EXPECT_EQ(caption, Text(5220));
+    EXPECT_TRUE(batchVariant);
+    EXPECT_EQ(fileList, 0);
+    form->Menu_BatchTextOutput();
+    EXPECT_EQ(fileList, 1);
+    EXPECT_TRUE(form->bBatchText[0]);
+}
+
+TEST_F(RouterTest, CopyOfAClosedFloatingWindowLeavesItClosed) {
+    QWidget* captured = nullptr;
+    form->CmdHooks.LoadFloatWindow = [&](int which) {
+        form->FloatWins[which].Window = new QWidget;
+    };
+    form->CmdHooks.ClipWindow = [&](QWidget* w, int kind) {
+        captured = w;
+        EXPECT_EQ(kind, 0);
+    };
+    Trigger(form->MenuCopyItem[3]);
+    EXPECT_NE(captured, nullptr);
+    EXPECT_TRUE(form->FloatWins[ui::kFullWave].Window.isNull());
+    EXPECT_EQ(form->FloatWins[ui::kFullWave].ShownFlag, 0);
+}
+
+// The report wizard with stand-in pages: each page answers from a script.
+TEST_F(RouterTest, ReportWizardWalksItsPages) {
+    struct Step {
+        int page;
+        int answer;
+        bool jobStops = false;
+    };
+    auto run = [&](std::vector<Step> script) {
+        std::vector<int> shown;
+        std::size_t k = 0;
+        int restored = 0, unloaded = 0;
+        mainwindow::MainForm::CommandHooks& h = form->CmdHooks;
+        auto page = [&](int n) {
+            return [&, n] {
+                EXPECT_FALSE(form->isEnabled());
+                shown.push_back(n);
+                if (n <= 3) (n == 1 ? form->bLoadedSetupOperationDlg
+                             : n == 2 ? form->bLoadedFileSelectDlg
+                                      : form->bLoadedReportOutputParamDlg) = -1;
+                if (k < script.size()) {
+                    EXPECT_EQ(script[k].page, n);
+                    form->ReportOutputDlgReturnVal = static_cast<std::int16_t>(script[k].answer);
+                    if (n == 4 && script[k].jobStops) form->ReportWizardPage = 3;
+                    ++k;
+                }
+            };
+        };
+        h.SetupOperationDlg = page(1);
+        h.FileSelectDlg = page(2);
+        h.ReportOutputParamDlg = page(3);
+        h.ReportPrOutDlg = page(4);
+        h.RestoreDefaultPrinter = [&] { ++restored; };
+        h.UnloadReportPage = [&](int) { ++unloaded; };
+        form->Menu_ReportOutput();
+        EXPECT_TRUE(form->isEnabled());
+        EXPECT_EQ(restored, 1);
+        EXPECT_EQ(form->bLoadedSetupOperationDlg, 0);
+        EXPECT_EQ(form->bLoadedFileSelectDlg, 0);
+        EXPECT_EQ(form->bLoadedReportOutputParamDlg, 0);
+        return shown;
+    };
+    // Next three times starts the job; it finishes and the wizard closes.
+    EXPECT_EQ(run({{1, 1}, {2, 1}, {3, 1}, {4, 0}}), (std::vector<int>{1, 2, 3, 4}));
+    // The job stops early: the output page again, Prior, Prior, Cancel.
+    EXPECT_EQ(run({{1, 1}, {2, 1}, {3, 1}, {4, 0, true}, {3, 2}, {2, 2}, {1, 0}}),
+              (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
+    // A page number outside the pages shows "DB_ERR" and ends the wizard.
+    form->CmdHooks.SetupOperationDlg = [&] {
+        form->ReportOutputDlgReturnVal = 2;  // Prior on the first page
+    };
+    platform::MsgBoxScript boxes;
+    form->Menu_ReportOutput();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("DB_ERR"));
+    EXPECT_TRUE(form->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+// The mouse on the waveform, the position bars and spins, the trace tabs and
+// the manual result tabs, driven by synthetic input on synthetic traces, and
+// one session as a user would run it on a sample trace.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <memory>
+
+#include "core/model/rounding.h"
+#include "core/model/text_fields.h"
+#include "core/model/workspace.h"
+#include "core/slots/slot_ops.h"
+#include "core/ui/window_look.h"
+#include "libs/analysis/analysis.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/picture_box.h"
+#include "platform/msg_box.h"
+#include "platform/panel3d.h"
+#include "platform/spin_button.h"
+#include "platform/strings.h"
+#include "platform/tests/qt_app.h"
+#include "testsupport/synthetic_trace.h"
+
+namespace {
+
+using mainwindow::MainForm;
+
+void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+          Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
+}
+void Press(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    Send(w, QEvent::MouseButtonPress, at, b, b, m);
+}
+void Move(QWidget* w, QPoint at, Qt::MouseButtons b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    Send(w, QEvent::MouseMove, at, Qt::NoButton, b, m);
+}
+void Release(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    Send(w, QEvent::MouseButtonRelease, at, b, Qt::NoButton, m);
+}
+void Click(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton) {
+    Press(w, at, b);
+    Release(w, at, b);
+}
+
+class PointerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        form = std::make_unique<MainForm>(ws, st, look);
+        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        form->Initialize();
+        form->MeasHooks.PopupMenu = [this](QMenu* m) { popups.push_back(m); };
+    }
+    void TearDown() override {
+        form.reset();
+        tracestore::d_ini_commem();
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+    void LoadSlot(int slot, std::int32_t points = 12000) {
+        testsupport::SynthSpec spec;
+        spec.pointCount = points;
+        spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
+        model::TraceSlot& t = ws.Wave(slot);
+        testsupport::BuildSyntheticTrace(spec, t);
+        t.Rec.DispOn = 1;
+        t.Rec.FileKind = 2;
+        model::StrToByte(QStringLiteral("trace%1.sor").arg(slot), t.Rec.FileName);
+        analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
+        analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
+        ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
+        ++ws.SelState.WaveCount;
+        form->SSTabWave_State(slot, 1);
+    }
+    void Show(int slot) {
+        ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
+        ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
+        model::LoadCurrentTrace(ws, slot);
+        form->SSTabWave_State(slot, 0);
+        form->WaveDisplay();
+    }
+    std::int16_t& Mode() { return ws.MeasState[static_cast<std::size_t>(ws.SelState.MeasStateNo)].Mode; }
+    model::TraceRecord& Cur() { return ws.CurWaveRec(); }
+    // The position under picture column x.
+    std::int32_t PosAt(int x) {
+        const view::ScaleStateBlock& s = form->View.Scales.ScaleState;
+        return model::RoundToInt32(x * s.DotDist * 501.0 / form->Wave->width() + s.DispLeft);
+    }
+    // The six markers at picture columns, in the order X1, X2, "*", V, X3, X4.
+    void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {
+        std::int32_t* m = Cur().Markers;
+        m[1] = PosAt(x1), m[2] = PosAt(x2), m[0] = PosAt(star), m[5] = PosAt(v), m[3] = PosAt(x3), m[4] = PosAt(x4);
+        form->DispMarkerPosition();
+    }
+
+    QTemporaryDir dir;
+    QByteArray saved;
+    model::Workspace ws;
+    mainwindow::MainSettingsState st;
+    ui::WindowLook look;
+    std::unique_ptr<MainForm> form;
+    std::vector<QMenu*> popups;
+};
+
+TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
+    LoadSlot(0);
+    Show(0);
+    form->Menu_SpliceReturnLoss();
+    ASSERT_EQ(Mode(), model::StepMarker);
+    ASSERT_EQ(form->Wave->cursor().shape(), Qt::CrossCursor);
+    st.CursorMode = 1;  // every marker line shown
+    PlaceMarkers(100, 102, 150, 200, 250, 300);
+    const int y = form->Wave->height() - 2;
+    const int x1 = form->MarkerLine[1]->x(), x2 = form->MarkerLine[2]->x(), x3 = form->MarkerLine[3]->x();
+    ASSERT_EQ(x2 - x1, 2);
+    struct {
+        int clickX, picked;
+    } cases[] = {
+        {x1 + 1, 2},  // between two lines 2 px apart: the higher index
+        {x3 + 2, 3},  // 2 px away picks
+        {x3 + 3, 0},  // 3 px away picks none
+        {x3 - 3, 0},
+    };
+    for (const auto& c : cases) {
+        Cur().CurMarker = 0;
+        form->DispMarkerPosition();
+        // The right button picks as well, without starting a drag.
+        Press(form->Wave, QPoint(c.clickX, y), Qt::RightButton);
+        EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
+        EXPECT_EQ(form->BusyFlag[0], 0);
+    }
+    // With Shift held nothing happens, not even the readout.
+    Cur().CurMarker = 0;
+    form->DispMarkerPosition();
+    form->NowPos->setText(QStringLiteral("before"));
+    Press(form->Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
+    Move(form->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    Release(form->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Cur().CurMarker, 0);
+    EXPECT_EQ(form->BusyFlag[0], 0);
+    EXPECT_EQ(form->NowPos->text(), QStringLiteral("before"));
+}
+
+TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
+    LoadSlot(0);
+    Show(0);
+    form->Menu_SpliceReturnLoss();
+    Cur().CurMarker = 0;
+    PlaceMarkers(100, 140, 180, 240, 280, 320);
+    const std::int32_t before = Cur().Markers[0];
+    const int y = form->Wave->height() - 2;
+    const int x = form->MarkerLine[0]->x();
+    Press(form->Wave, QPoint(x, y));
+    EXPECT_EQ(form->BusyFlag[0], -1);
+    Move(form->Wave, QPoint(x + 20, y));
+    EXPECT_NE(Cur().Markers[0], before);
+    EXPECT_EQ(form->MustMeas, -1) << "the results wait for the pointer to rest";
+    const std::int32_t moved = Cur().Markers[0];
+    Release(form->Wave, QPoint(form->Wave->width() + 40, y));
+    EXPECT_EQ(form->MustMeas, 0) << "released outside, the measurement still ran";
+    EXPECT_EQ(Cur().Markers[0], moved);
+}
+
+TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
+    LoadSlot(0);
+    Show(0);
+    Cur().ZeroOffset = 1234;
+    form->Menu_HorizontalOffset();
+    ASSERT_EQ(Mode(), model::StepHorizontalOffset);
+    EXPECT_EQ(form->SavedZeroOffset, 1234);
+    form->Wave->setCursor(Qt::CrossCursor);
+    const int y = form->Wave->height() / 2;
+    const int w = form->Wave->width();
+    Press(form->Wave, QPoint(w / 3, y));
+    ASSERT_EQ(form->BusyFlag[0], -1);
+    Move(form->Wave, QPoint(w / 3 + 7, y));
+    const std::int32_t step = Cur().PointStep;
+    ASSERT_GT(step, 0);
+    EXPECT_EQ(Cur().ZeroOffset % step, 0);
+    // Past the right edge the pointer counts as the last column, and never
+    // beyond the acquisition range.
+    Move(form->Wave, QPoint(w + 500, y));
+    EXPECT_LE(Cur().ZeroOffset, Cur().AcqRange);
+    EXPECT_EQ(Cur().ZeroOffset % step, 0);
+    const std::int32_t kept = Cur().ZeroOffset;
+    Release(form->Wave, QPoint(w + 500, y));  // outside: stays where the move put it
+    EXPECT_EQ(Cur().ZeroOffset, kept);
+    // Return brings the zero offset back.
+    form->Menu_Return();
+    EXPECT_EQ(Cur().ZeroOffset, 1234);
+}
+
+TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
+    LoadSlot(0);
+    Show(0);
+    form->Menu_HorizontalOffset();
+    form->Wave->setCursor(Qt::CrossCursor);
+    form->MeasHooks.PopupMenu = [this](QMenu*) { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
+    const QPoint at(form->Wave->width() / 2, 10);
+    const std::int32_t before = Cur().ZeroOffset;
+    {
+        platform::MsgBoxScript boxes;
+        boxes.Answer(platform::MsgCancel);
+        Release(form->Wave, at, Qt::RightButton);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8012)));
+        EXPECT_EQ(Cur().ZeroOffset, before);
+        EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    }
+    platform::MsgBoxScript boxes;
+    boxes.Answer(platform::MsgOK);
+    Release(form->Wave, at, Qt::RightButton);
+    EXPECT_NE(Cur().ZeroOffset, before);
+}
+
+TEST_F(PointerTest, SpinsStepAndStopAtTheirLimits) {
+    LoadSlot(0);
+    Show(0);
+    const view::ScaleStateBlock& s = form->View.Scales.ScaleState;
+    form->CmdHin->click();
+    form->CmdHin->click();
+    ASSERT_LT(s.MinDistStart, s.MaxDistStart);
+    Cur().ViewStart = s.MinDistStart;
+    form->HSpin->DownButton()->click();  // at the start: only a beep
+    EXPECT_EQ(Cur().ViewStart, s.MinDistStart);
+    const double shift = s.SnapDist / s.DotDist == 4.0 ? 3 * s.SnapDist : 10 * s.DotDist;
+    form->HSpin->UpButton()->click();
+    EXPECT_EQ(Cur().ViewStart, std::min<std::int32_t>(s.MinDistStart + model::RoundToInt32(shift), s.MaxDistStart));
+    Cur().ViewStart = s.MaxDistStart - 1;
+    form->HSpin->UpButton()->click();
+    EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
+    form->HSpin->UpButton()->click();
+    EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
+
+    std::int32_t& offset = ws.MeasState[0].VOffset;
+    ASSERT_GT(s.LevelSnap, 0.0);
+    for (std::int32_t start : {64990, -64990}) {
+        offset = start;
+        QToolButton* arrow = start > 0 ? form->VSpinOff->UpButton() : form->VSpinOff->DownButton();
+        for (int k = 0; k < 20; ++k) arrow->click();
+        EXPECT_EQ(offset, start > 0 ? 65000 : -65000);
+    }
+}
+
+TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
+    LoadSlot(0);
+    Show(0);
+    form->Menu_SpliceReturnLoss();
+    Cur().CurMarker = 0;
+    const double snap = form->View.Scales.ScaleState.SnapDist;
+    const std::int32_t base = Cur().Markers[0];
+    form->MarkerMove[1]->UpButton()->click();  // coarse forward
+    EXPECT_NEAR(Cur().Markers[0], base + 5 * snap, snap);
+    form->MarkerMove[2]->DownButton()->click();  // fine back
+    EXPECT_NEAR(Cur().Markers[0], base + 4 * snap, snap);
+    // In the horizontal-offset state the arrows move the zero cursor, never
+    // before the data's start.
+    form->Menu_HorizontalOffset();
+    Cur().ZeroOffset = Cur().StartPos;
+    form->MarkerMove[0]->DownButton()->click();
+    EXPECT_EQ(Cur().ZeroOffset, Cur().StartPos);
+}
+
+TEST_F(PointerTest, TraceTabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
+    LoadSlot(0);
+    LoadSlot(1);
+    LoadSlot(2, 40000);
+    Show(0);
+    ASSERT_EQ(ws.WaveRec(0).AcqRange, ws.WaveRec(1).AcqRange);
+    form->CmdHin->click();
+    const std::int32_t hscale = Cur().HScale;
+    const std::int32_t other = ws.WaveRec(2).HScale;
+    ASSERT_NE(hscale, other);
+    Click(form->SSTabWave[1], QPoint(5, 5));
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(form->TabState[1], 0);
+    EXPECT_EQ(form->TabState[0], 1);
+    EXPECT_EQ(Cur().HScale, hscale) << "the same range keeps the view";
+    EXPECT_EQ(ws.WaveRec(2).HScale, other) << "another range keeps its own";
+    // The selected tab and an empty tab do nothing.
+    Click(form->SSTabWave[1], QPoint(5, 5));
+    Click(form->SSTabWave[5], QPoint(5, 5));
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+
+    // The right button opens the file popup for that tab.
+    Press(form->SSTabWave[1], QPoint(5, 5), Qt::RightButton);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0], form->MenuFilePopup);
+    EXPECT_EQ(form->FrmTab->property("Tag").toString(), QStringLiteral("1"));
+    EXPECT_FALSE(form->MenuFilePopupItem[2]->isEnabled()) << "the current trace cannot be disabled";
+    Press(form->SSTabWave[5], QPoint(5, 5), Qt::RightButton);
+    EXPECT_FALSE(form->MenuFilePopupItem[1]->isVisible());
+    EXPECT_FALSE(form->MenuFilePopupItem[2]->isVisible());
+    form->SSTabWave_State(2, 2);
+    Press(form->SSTabWave[2], QPoint(5, 5), Qt::RightButton);
+    EXPECT_TRUE(form->MenuFilePopupItem[2]->isEnabled());
+    EXPECT_EQ(form->MenuFilePopupItem[2]->text(), platform::LoadResString(ws.LangOffset + 1100));
+}
+
+TEST_F(PointerTest, ResultTabCorrections) {
+    LoadSlot(0);
+    Show(0);
+    QTabWidget* tabs = form->TabManualResult;
+    auto choose = [&](int tab) {
+        tabs->blockSignals(true);
+        tabs->setCurrentIndex(tab);
+        tabs->blockSignals(false);
+        form->TabManualResult_Click();
+    };
+    // In Editing Events the tab goes back to 0 and nothing runs.
+    Mode() = model::StepEditEvents;
+    form->MenuMeasItem[7]->setEnabled(true);
+    form->MenuMeasItem[8]->setEnabled(true);
+    choose(1);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(Mode(), model::StepEditEvents);
+    // A disabled measurement turns the tab to the other one.
+    Mode() = model::StepEventTable;
+    form->MenuMeasItem[8]->setEnabled(false);
+    choose(1);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(Mode(), model::StepEventTable);
+    // Both disabled: the tab stays as chosen, without switching back and forth.
+    form->MenuMeasItem[7]->setEnabled(false);
+    int changes = 0;
+    QObject::connect(tabs, &QTabWidget::currentChanged, [&] { ++changes; });
+    choose(1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(changes, 0);
+    // Otherwise the tab enters its measurement.
+    form->MenuMeasItem[7]->setEnabled(true);
+    choose(0);
+    EXPECT_EQ(Mode(), model::StepMarker);
+    EXPECT_EQ(Cur().MarkerMode, 1);
+}
+
+TEST_F(PointerTest, LabelsOpenTheirDialogByTheClickSetting) {
+    LoadSlot(0);
+    Show(0);
+    int shown = 0;
+    form->MeasHooks.ShowMeasDlg = [&] { ++shown; };
+    st.IniData.ShortCutAction = 0;  // double click
+    Click(form->Iorlabel, QPoint(2, 2));
+    EXPECT_EQ(shown, 0);
+    Press(form->Iorlabel, QPoint(2, 2));
+    Release(form->Iorlabel, QPoint(2, 2));
+    Send(form->Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    Release(form->Iorlabel, QPoint(2, 2));
+    EXPECT_EQ(shown, 1);
+    st.IniData.ShortCutAction = -1;
+    Click(form->SmpTitleLabel[12], QPoint(2, 2));
+    EXPECT_EQ(shown, 2);
+    // The right button on a result label opens the measurement popup.
+    popups.clear();
+    Release(form->SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0], form->MenuPopup);
+}
+
+// A session as a user runs it: open a sample trace, drag the marker "*",
+// zoom with the buttons, shift with the bar, switch tabs and close a trace
+// through the tab popup.
+TEST_F(PointerTest, UserSession) {
+    const QString sample = QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/otdrparser_example.sor");
+    form->show();
+    platform::MsgBoxScript boxes;
+    ASSERT_EQ(form->FileOpen(sample, 0), 0);
+    ASSERT_EQ(form->FileOpen(sample, 1), 0);
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    QApplication::processEvents();
+
+    form->MenuMeasItem[7]->setEnabled(true);
+    form->MenuMeasItem[7]->trigger();  // Splice & Return Loss
+    ASSERT_EQ(Mode(), model::StepMarker);
+    Cur().CurMarker = 0;
+    PlaceMarkers(100, 140, 180, 240, 280, 320);  // as typed in the marker dialog
+    const std::int32_t star = Cur().Markers[0];
+    const int x = form->MarkerLine[0]->x();
+    const int y = form->Wave->height() - 2;
+    Press(form->Wave, QPoint(x, y));
+    Move(form->Wave, QPoint(x + 20, y));
+    Move(form->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
+    Release(form->Wave, QPoint(x + 20, y));
+    EXPECT_GT(Cur().Markers[0], star);
+    EXPECT_EQ(form->MustMeas, 0);
+    EXPECT_NE(form->NowPos->text(), QString());
+
+    const std::int32_t hscale = Cur().HScale;
+    form->CmdHin->click();
+    EXPECT_LT(Cur().HScale, hscale);
+    const std::int32_t start = Cur().ViewStart;
+    QWidget* thumb = form->HBarMove;
+    Press(thumb, QPoint(2, 2));
+    Move(thumb, QPoint(2 + 60, 2));
+    Release(thumb, QPoint(2 + 60, 2));
+    EXPECT_GT(Cur().ViewStart, start);
+
+    Click(form->SSTabWave[1], QPoint(5, 5));
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    form->MeasHooks.PopupMenu = [this](QMenu* m) {
+        if (m == form->MenuFilePopup) form->MenuFilePopupItem[1]->trigger();
+    };
+    Press(form->SSTabWave[0], QPoint(5, 5), Qt::RightButton);
+    EXPECT_EQ(ws.SelState.WaveCount, 1);
+    EXPECT_EQ(ws.MeasState[0].Loaded, 0);
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+// The window and dialog commands of the main window: the dialogs shown over
+// the floating windows, the floating windows themselves, and the commands
+// that switch the analysis shown for the current trace (event table, mix
+// table, auto zoom, editing events, horizontal offset), the fibre end, the
+// display conditions, the difference waveform and printing.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+
+#include "core/model/text_fields.h"
+#include "core/model/workspace.h"
+#include "core/view/logic/view_scale.h"
+#include "core/view/wave_draw.h"
+#include "libs/analysis/analysis.h"
+#include "libs/analysis/combine.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/meas_slots.h"
+#include "platform/strings.h"
+
+namespace mainwindow {
+
+namespace {
+
+// Shows a modal dialog between the floating windows' topmost steps; true on
+// OK. A dialog that is not there answers Cancel.
+bool Protocol(MainForm& f, const std::function<void()>& dialog) {
+    f.Ws.SelState.DlgReturnVal = model::DlgCancelled;
+    if (!dialog) return false;
+    ui::ChildWinNoTopMost(f.FloatWins);
+    dialog();
+    ui::ChildWinTopMost(f.FloatWins);
+    return f.Ws.SelState.DlgReturnVal == model::DlgChanged;
+}
+
+// A modal dialog shown without the topmost steps.
+void ModalOnly(const std::function<void()>& dialog) {
+    if (dialog) dialog();
+}
+
+void CloseFloating(MainForm& f, int which) {
+    ui::FloatingWindowEntry& e = f.FloatWins[which];
+    if (e.ShownFlag != 1) return;
+    if (e.Window) e.Window->close();
+    e.ShownFlag = 0;
+}
+
+model::MeasStateEntry& State(MainForm& f) {
+    return f.Ws.MeasState[static_cast<std::size_t>(f.Ws.SelState.MeasStateNo)];
+}
+
+bool Checked(QAction* a) { return a && a->isChecked(); }
+
+model::MeasStateEntry ModeEntry(std::int16_t mode) {
+    model::MeasStateEntry e;
+    e.Mode = mode;
+    return e;
+}
+
+void EventTableCommand(MainForm& f, std::int16_t target) {
+    model::MeasStateEntry& S = State(f);
+    model::TraceRecord& cur = f.Ws.CurWaveRec();
+    if (S.Mode == model::StepAutoZoom) {
+        view::RestoreScale(f.Ws, f.View.Scales, model::StepEventTable);
+    } else if (S.Mode == model::StepMarker) {
+        if (S.Update == model::UpdateNone) {
+            f.MakeEventList();
+            f.SetMarkerFromEvent();
+        }
+        view::FullView(f.Ws, f.View.Scales);
+    }
+    cur.AnalysisMode = 1;
+    cur.MarkerMode = 0;
+    S.Mode = target;
+    f.Exec_Measurement();
+    f.SetCaption();
+}
+
+}  // namespace
+
+void MainForm::Menu_About() { ShowAboutBox(); }
+
+void MainForm::Menu_Header() { Protocol(*this, CmdHooks.GenPara); }
+
+void MainForm::Menu_BlockInfo() { Protocol(*this, CmdHooks.GenInfo); }
+
+void MainForm::Menu_Landmark() { Protocol(*this, CmdHooks.LMset); }
+
+void MainForm::Menu_Unzip() { Protocol(*this, CmdHooks.Lhzper); }
+
+void MainForm::Menu_SamplingInfo() {
+    const std::int16_t view = Ws.SelState.DispMode[1];
+    if (view >= 2 && view <= 4)
+        ModalOnly(CmdHooks.CDinfo);
+    else
+        Protocol(*this, CmdHooks.InfoDlg);
+}
+
+void MainForm::Menu_ResultTable() { ModalOnly(CmdHooks.ResultTable); }
+
+void MainForm::Menu_Title() {
+    if (!Protocol(*this, CmdHooks.TitleDlg)) return;
+    TitleLabel->setText(model::DoubleAmpersand(model::ByteToStr(Ws.CurWaveRec().Title)));
+}
+
+void MainForm::Menu_EventComment() {
+    if (!Protocol(*this, CmdHooks.EventDlg)) return;
+    const std::int16_t mode = State(*this).Mode;
+    if (mode == model::StepEventTable) {
+        if (EventHooks.EventWinRefresh) EventHooks.EventWinRefresh(3);
+    } else if (mode == model::StepAutoZoom) {
+        DispEventComment();
+    }
+}
+
+void MainForm::Menu_Shift() {
+    if (!Protocol(*this, CmdHooks.ShiftDlg)) return;
+    view::DrawWave(Ws, View);
+    RefreshWave(0);
+}
+
+void MainForm::Menu_FullView() { FullViewCommand(); }
+
+void MainForm::Menu_FullWave() {
+    ui::FloatingWindowEntry& e = FloatWins[ui::kFullWave];
+    if (e.ShownFlag != 0) return;
+    if (CmdHooks.LoadFloatWindow) CmdHooks.LoadFloatWindow(ui::kFullWave);
+    e.ShownFlag = 1;
+}
+
+void MainForm::Menu_EventInfo() {
+    ui::FloatingWindowEntry& e = FloatWins[ui::kEventWin];
+    if (e.ShownFlag == 0) {
+        if (CmdHooks.LoadFloatWindow) CmdHooks.LoadFloatWindow(ui::kEventWin);
+        e.ShownFlag = 1;
+        EventWinClickFlag = 0;
+    }
+    if (e.Window) e.Window->show();
+}
+
+void MainForm::Menu_LandmarkInfo() {
+    ui::FloatingWindowEntry& e = FloatWins[ui::kLMinfo];
+    if (e.ShownFlag != 0) return;
+    ui::ChildWinNoTopMost(FloatWins);
+    if (CmdHooks.LoadFloatWindow) CmdHooks.LoadFloatWindow(ui::kLMinfo);
+    if (e.Window) e.Window->show();
+    ui::ChildWinTopMost(FloatWins);
+}
+
+void MainForm::Menu_DiffWave() {
+    const model::SelStateBlock& sel = Ws.SelState;
+    if (sel.DispMode[0] != model::ModeNormal || sel.WaveCount < 3) {
+        ui::FloatingWindowEntry& e = FloatWins[ui::kDiffWave];
+        if (DiffWaveFlag[0] == 0 && e.ShownFlag == 0) {
+            if (CmdHooks.LoadFloatWindow) CmdHooks.LoadFloatWindow(ui::kDiffWave);
+            if (e.Window) e.Window->show();
+        }
+        if (OverlayHooks.DiffWaveRefresh) OverlayHooks.DiffWaveRefresh();
+        return;
+    }
+    SelWaveMode = 0;
+    if (CmdHooks.ShowSelWave) CmdHooks.ShowSelWave();
+}
+
+void MainForm::Menu_Clear() {
+    Ws.CurWaveRec().ZeroOffset = 0;
+    Menu_Execute();
+}
+
+void MainForm::Menu_Execute() {
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    if (cur.FixedEvents == 1) cur.FixedEvents = 0;
+    CmdExecute_Click();
+}
+
+void MainForm::Menu_EventTable() {
+    if (Checked(MenuMeasItem[3])) return;
+    EventTableCommand(*this, model::StepEventTable);
+}
+
+void MainForm::Menu_MixEventTable() {
+    if (Checked(MenuMeasItem[4])) return;
+    EventTableCommand(*this, model::StepMixTable);
+}
+
+void MainForm::Menu_AutoZoom() {
+    if (Checked(MenuMeasItem[5])) return;
+    model::MeasStateEntry& S = State(*this);
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable) {
+        view::SaveScale(Ws, View.Scales, ModeEntry(model::StepEventTable));
+        CloseFloating(*this, ui::kEventWin);
+    }
+    cur.AnalysisMode = 1;
+    cur.MarkerMode = 3;
+    S.Mode = model::StepAutoZoom;
+    Ws.SelState.BothExecRequest = 1;
+    Exec_Measurement();
+    SetCaption();
+}
+
+void MainForm::Menu_EditEvents() {
+    if (Checked(MenuMeasItem[6])) return;
+    if (!Protocol(*this, CmdHooks.EditDlg)) return;
+    model::MeasStateEntry& S = State(*this);
+    model::TraceRecord& cur = Ws.CurWaveRec();
+    if (cur.EditOp == analysis::kEditDelete || cur.EditOp == analysis::kEditChangeKind) {
+        // The dialog has applied the edit: back to the event table.
+        Ws.SelState.BothExecRequest = 1;
+        cur.AnalysisMode = 1;
+        cur.MarkerMode = 0;
+        S.Mode = model::StepEventTable;
+        view::FullView(Ws, View.Scales);
+        MakeEventList();
+        SetMarkerFromEvent();
+        if (EventHooks.EventWinRefresh) EventHooks.EventWinRefresh(1);
+        RefreshLandmarkWindow(*this);
+    } else {
+        // Add and move are done afterwards on the waveform.
+        CloseFloating(*this, ui::kEventWin);
+        view::SaveScale(Ws, View.Scales, S);
+        cur.AnalysisMode = 1;
+        cur.MarkerMode = 0;
+        cur.LossMethod = 0;
+        Ws.PrevMeasMode = S.Mode;
+        S.Mode = model::StepEditEvents;
+        const std::int16_t prev = Ws.PrevMeasMode;
+        if (cur.EditOp == analysis::kEditAdd) {
+            if ((prev == model::StepEventTable || prev == model::StepAutoZoom || prev == model::StepMixTable) &&
+                View.Events.EventDispRange[1] == 0)
+                SetDefaultMarker();
+            else
+                SetMarkerAroundEvent();
+        } else {
+            SetMarkerFromEvent();
+            if (prev == model::StepEventTable || prev == model::StepMixTable) {
+                const std::int32_t kept = cur.VOffset;
+                analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
+                const std::int32_t framed = cur.VOffset;
+                cur.VOffset = kept;
+                view::StoreVShift(Ws, framed);
+            }
+        }
+    }
+    SetMenuState();
+    Exec_Measurement();
+    DispScreen();
+    SetCaption();
+}
+
+void MainForm::Menu_HorizontalOffset() {
+    if (Checked(MenuMeasItem[10])) return;
+    SetHelpContextID(285);
+    CloseFloating(*this, ui::kEventWin);
+    view::SaveScale(Ws, View.Scales, ModeEntry(model::StepHorizontalOffset));
+    model::MeasStateEntry& S = State(*this);
+    Ws.PrevMeasMode = S.Mode;
+    SavedZeroOffset = Ws.CurWaveRec().ZeroOffset;
+    S.Mode = model::StepHorizontalOffset;
+    DispSampling();
+    DispHShift();
+    RefreshWave(0);
+    DispScreen();
+}
+
+void MainForm::Menu_FiberEnd() {
+    model::SelStateBlock& sel = Ws.SelState;
+    if (AutoFlag == 0) {
+        Protocol(*this, CmdHooks.FiberDlg);
+        if (sel.DlgReturnVal != model::DlgChanged) return;
+    }
+    FullWaveFlag[1] = 1;
+    if (sel.DispMode[0] == model::ModeBothEnds) {
+        view::FitScale(Ws, View.Scales);
+        const int tab = sel.CurWave[1];
+        const int dest = tab == 0 || tab == 2 ? sel.WaveNoA : tab == 1 || tab == 3 ? sel.WaveNoB : model::kSlotBoth;
+        CopyTraceSlot(Ws, dest, model::kSlotCur);
+        analysis::a_WaveBothExe(sel.WaveNoA, sel.WaveNoB, model::kSlotBoth);
+        Ws.BothWaveRec().FiberEndPos = Ws.BothWaveRec().EndPos;
+        analysis::a_AutoBothExe(sel.WaveNoA, sel.WaveNoB, model::kSlotBoth);
+        if (tab == 4) CopyTraceSlot(Ws, model::kSlotCur, model::kSlotBoth);
+        State(*this).Update = model::UpdateSearch;
+        view::FullView(Ws, View.Scales);
+        Exec_Measurement();
+    } else {
+        view::DrawWave(Ws, View);
+    }
+    RefreshWave(0);
+}
+
+void MainForm::Menu_DispCondition() {
+    const bool ok = Protocol(*this, CmdHooks.DispDlg);
+    if (ok) {
+        const model::SelStateBlock& sel = Ws.SelState;
+        const int mask = DispChangeMask;
+        if (sel.WaveCount > 0) {
+            if (mask & (1 | 2)) DispScale();
+            if (mask & (1 | 2 | 4)) {
+                if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
+                    if (DisplayHooks.DispFiberEnd) DisplayHooks.DispFiberEnd(1);
+                } else {
+                    DispResult();
+                }
+            }
+            if (mask & (1 | 8)) DispParameter();
+        } else if (mask & 1) {
+            DispScale();
+        }
+        if ((mask & 1) && EventHooks.EventWinRefresh) EventHooks.EventWinRefresh(2);
+    }
+    DispChangeMask = 0;
+}
+
+void MainForm::Menu_Print() {
+    const int LangOffset = Ws.LangOffset;
+    const QString caption = platform::LoadResString(LangOffset + 5201);
+    ui::ChildWinNoTopMost(FloatWins);
+    Ws.SelState.DlgReturnVal = model::DlgCancelled;
+    if (CmdHooks.PrintDlg) CmdHooks.PrintDlg(caption, false);
+    ui::ChildWinTopMost(FloatWins);
+    if (Ws.SelState.DlgReturnVal != model::DlgChanged) return;
+    const bool graphics = Settings.IniData.PrintFormat != 1;
+    view::OverlayEnv env = OverlayEnv();
+    if (graphics) view::PushWaveScale(env);
+    Protocol(*this, CmdHooks.PrOutDlg);
+    if (graphics) view::PopWaveScale(env);
+}
+
+}  // namespace mainwindow
