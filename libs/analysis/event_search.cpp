@@ -108,8 +108,9 @@ int BlockStats(const std::vector<double>& v, int n, int block, int stride, Scrat
 
 // Runs of points whose slope deviates from the backscatter slope by more
 // than the threshold; a change of sign starts a new run.
-void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs) {
-    const int n = t.Count();
+// Only the first n points are looked at (the whole trace by default).
+void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n = -1) {
+    if (n < 0) n = t.Count();
     Slopes(t.Sums(), n, h, sc.slope);
     const int block = std::max(64, 8 * h + 8);
     const int nb = BlockStats(sc.slope, n, block, std::clamp(h / 2, 1, block / 32), sc);
@@ -504,8 +505,9 @@ std::int32_t ReturnLossOfHeight(const model::TraceRecord& rec, double height) {
     return model::RoundToInt32(-r * 1000.0);
 }
 
-RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n) {
+RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n, int frontEnd) {
     RangeRoom r{};
+    if (frontEnd >= 0 && start > 0) prevEnd = std::max(prevEnd, std::min(frontEnd, start - 1));
     // One point of guard before the event where there is room for it.
     r.leftFirst = std::max(prevEnd + 1, 0);
     r.leftLast = start - 2;
@@ -520,13 +522,13 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart) {
     const int n = t.Count();
     e.start = std::clamp(e.start, 0, n - 1);
     e.end = std::clamp(std::max(e.end, e.start), 0, n - 1);
-    const RangeRoom room = CleanRoom(prevEnd, e.start, e.end, nextStart, n);
+    const RangeRoom room = CleanRoom(prevEnd, e.start, e.end, nextStart, n, FrontPanelEnd(t));
     e.la = room.leftFirst;
     e.lb = room.leftLast;
     e.ra = room.rightFirst;
     e.rb = room.rightLast;
     const RunningSums& s = t.Sums();
-    e.left = (e.lb - e.la + 1 >= 2) ? FitLine(s, e.la, e.lb) : Line{};
+    e.left = (e.lb - e.la + 1 >= kMinRangePoints) ? FitLine(s, e.la, e.lb) : Line{};
     e.right = (e.rb - e.ra + 1 >= 2) ? FitLine(s, e.ra, e.rb) : Line{};
     const double x = e.start;
     e.lossOk = e.left.ok && e.right.ok;
@@ -632,6 +634,8 @@ bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
 }
 
 std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures* features) {
+    // Detected before the search takes the scratch rows.
+    FrontPanelEnd(t);
     Scratch& sc = Tls();
     const int n = t.Count();
     const int tr = t.TransitionPoints();
@@ -854,13 +858,57 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
     return merged;
 }
 
-std::vector<Span> DetectRegions(Trace& t) {
+namespace {
+
+// The stretches over the first n points.
+std::vector<Span> RegionsUpTo(Trace& t, int n) {
     Scratch& sc = Tls();
     const int h1 = FineHalfWidth(t);
-    FindRuns(t, h1, 0.0, sc, sc.runs);
+    FindRuns(t, h1, 0.0, sc, sc.runs, n);
     std::vector<Span> out;
     for (const Region& g : Group(t, sc.runs, std::max(2, h1), 4 * t.TransitionPoints())) out.push_back({g.rs, g.re});
     return out;
+}
+
+}  // namespace
+
+std::vector<Span> DetectRegions(Trace& t) { return RegionsUpTo(t, t.Count()); }
+
+int FrontPanelEnd(Trace& t) {
+    if (t.frontPanelEnd_ >= -1) return t.frontPanelEnd_;
+    const int n = t.Count();
+    int end = -1;
+    if (t.HasPoints()) {
+        // The detector judges each point against the blocks around it, so
+        // the start of the trace alone gives what the whole would there: a
+        // prefix of whole blocks, unless the stretch reaches near its end.
+        const int h1 = FineHalfWidth(t);
+        const int block = std::max(64, 8 * h1 + 8);
+        const int prefix = 24 * block;
+        std::vector<Span> r;
+        if (prefix < n) {
+            r = RegionsUpTo(t, prefix);
+            const bool clear = r.empty() || r.front().first > 1 ||
+                               r.front().last + 4 * t.TransitionPoints() + std::max(2, h1) < prefix - 4 * block;
+            if (!clear) r = DetectRegions(t);
+        } else {
+            r = DetectRegions(t);
+        }
+        // The stretch begins at the start, or the trace starts on the flat
+        // (clipped) top of the reflection and the stretch is its fall.
+        if (!r.empty()) {
+            const Span& f = r.front();
+            bool front = f.first <= 1;
+            if (!front && f.first <= 2 * t.TransitionPoints()) {
+                const double top = MeanLevel(t.Sums(), n, 0, f.first - 1);
+                const double after = MeanLevel(t.Sums(), n, f.last + 1, f.last + t.TransitionPoints());
+                front = f.last + 1 < n && top - after >= 1000.0;
+            }
+            if (front) end = f.last;
+        }
+    }
+    t.frontPanelEnd_ = end;
+    return end;
 }
 
 int TransitionEnd(Trace& t, const std::vector<Span>& regions, int idx) {
@@ -931,7 +979,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
         // transition at each side, and never before the previous event's
         // right range (its tail).
         const int tr = t.TransitionPoints();
-        int a = i > 0 ? t.NearestIndex(prevPos) + tr : 0;
+        int a = i > 0 ? t.NearestIndex(prevPos) + tr : FrontPanelEnd(t) + 1;
         if (i > 0 && rec.Events[i - 1].Position[3] > prevPos)
             a = std::max(a, t.NearestIndex(rec.Events[i - 1].Position[3]));
         a = std::clamp(a, 0, n - 1);

@@ -56,18 +56,24 @@ struct SearchFeatures {
 // order; its last event has kind 4 when a fibre end was found.
 std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures* features = nullptr);
 
+// The fewest points a least-squares range next to an event holds.
+inline constexpr int kMinRangePoints = 4;
+
 // Where the two least-squares ranges of an event may lie: on the clean
 // backscatter between the previous feature's last point (its dead zone
 // included; -1 when there is none) and the event's first point, and
 // between the event's last point and the next feature's first point (or
-// the noise floor; n when there is neither). One point of guard is kept
-// next to each neighbour where the room allows. An empty side has
-// last < first.
+// the noise floor; n when there is neither). The front panel's fall or
+// reflection at the start of the trace (frontEnd its last point, -1 when
+// there is none) counts as a feature before every later event, so no range
+// reaches back across it; an event inside it has no room before it. One
+// point of guard is kept next to each neighbour where the room allows. An
+// empty side has last < first.
 struct RangeRoom {
     int leftFirst, leftLast;
     int rightFirst, rightLast;
 };
-RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n);
+RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n, int frontEnd);
 
 // The stretches of the trace where its slope leaves the backscatter's, in
 // point order.
@@ -76,12 +82,21 @@ struct Span {
 };
 std::vector<Span> DetectRegions(Trace& t);
 
+// Last point of the front panel's fall or reflection at the start of the
+// trace: the detected stretch that begins at its first or second point,
+// or the fall from a flat top the trace starts on; -1 when the trace
+// starts on backscatter. Detected once per opened trace.
+int FrontPanelEnd(Trace& t);
+
 // Extent of the transition that begins at or near point idx: the end of the
 // detected region that covers it, or idx plus the transition width.
 int TransitionEnd(Trace& t, const std::vector<Span>& regions, int idx);
 
 // Measures one event between its neighbours' regions (prevEnd, nextStart are
-// the neighbours' last and first points, -1 and n when there are none).
+// the neighbours' last and first points, -1 and n when there are none) on
+// the ranges CleanRoom gives. With fewer than kMinRangePoints clean points
+// before it (a launch connector right behind the front panel) there is no
+// level to measure against: no left range, and no loss.
 void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart);
 
 // Measures an event on the least-squares ranges given by six markers

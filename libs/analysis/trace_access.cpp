@@ -73,6 +73,7 @@ bool Trace::Open(model::TraceRecord* rec, const std::uint16_t* data16, bool need
     sumsBuilt_ = false;
     maxLevel_ = -1;
     errorFactor_ = -1;
+    frontPanelEnd_ = -2;
     if (!rec) return false;
     n_ = rec->PointCount;
     if (n_ < 2 || n_ > model::kPointRowLength) {
@@ -120,6 +121,7 @@ void Trace::LeaveOutTrailingPadding() {
     n_ = last + 1;
     sumsBuilt_ = false;
     maxLevel_ = -1;
+    frontPanelEnd_ = -2;
     errorFactor_ = -1;
 }
 

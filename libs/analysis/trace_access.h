@@ -102,6 +102,8 @@ private:
     int maxLevel_ = -1;
     double errorFactor_ = -1;
     RunningSums sums_;
+    int frontPanelEnd_ = -2;  // -2 until worked out
+    friend int FrontPanelEnd(Trace& t);
 };
 
 // The registered record and rows of a slot; nullptr record when the slot is

@@ -132,7 +132,7 @@ int a_AutoMarker(AutoMarkerRec& mk, int slot) {
     // Longest range placed, and the fewest points a range keeps where the
     // clean backscatter next to the event is shorter.
     const int w = std::max(4 * tr, 20);
-    constexpr int kMinRange = 4;
+    constexpr int kMinRange = detail::kMinRangePoints;
 
     // The features the search sees (those below the thresholds too), on
     // the trace less any padding at its end, and where the noise begins.
@@ -157,19 +157,18 @@ int a_AutoMarker(AutoMarkerRec& mk, int slot) {
         last = std::max(last, e.end);
         if (!own) own = &e;
     }
-    // Its neighbours: the features before and after it, the fall from the
-    // front panel at the start of the trace, and the noise floor after a
-    // fibre end (an event that itself reaches into the noise has nothing
-    // cleaner after it).
+    // Its neighbours: the features before and after it, and the noise floor
+    // after a fibre end (an event that itself reaches into the noise has
+    // nothing cleaner after it); the room keeps off the front panel's fall
+    // at the start of the trace as the search's measurement does.
     int prevEnd = -1, nextStart = n;
     for (const detail::Event& e : seen.all) {
         if (e.end < first) prevEnd = std::max(prevEnd, e.end);
         if (e.start > last) nextStart = std::min(nextStart, e.start);
     }
-    if (!regions.empty() && regions.front().first <= 1 && regions.front().last < first)
-        prevEnd = std::max(prevEnd, regions.front().last);
     if (last + kMinRange < seen.noiseStart) nextStart = std::min(nextStart, seen.noiseStart);
-    const detail::RangeRoom room = detail::CleanRoom(prevEnd, first, last, nextStart, n);
+    const detail::RangeRoom room =
+        detail::CleanRoom(prevEnd, first, last, nextStart, n, detail::FrontPanelEnd(t));
 
     // The ranges on that room, next to the event; where it is shorter than
     // the fewest points, those next to the event.
