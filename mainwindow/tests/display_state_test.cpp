@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -22,19 +21,16 @@
 #include "core/model/text_fields.h"
 #include "core/model/units.h"
 #include "core/model/workspace.h"
-#include "core/ui/window_look.h"
 #include "core/view/wave_draw.h"
 #include "libs/analysis/combine.h"
 #include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/result_texts.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
+#include "mainwindow/tests/main_form_fixture.h"
 #include "platform/flex_grid.h"
 #include "platform/panel3d.h"
 #include "platform/strings.h"
-#include "platform/tests/qt_app.h"
 
 using mainwindow::MainForm;
 
@@ -47,19 +43,8 @@ QString Shared(const char* name) {
     return QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/") + QLatin1String(name);
 }
 
-class DisplayStateTest : public ::testing::Test {
+class DisplayStateTest : public testing_mainwindow::MainFormEnv {
 protected:
-    void SetUp() override {
-        testing_qt::EnsureApplication();
-        ASSERT_TRUE(dir.isValid());
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-    }
-    void TearDown() override {
-        form.reset();
-        tracestore::d_ini_commem();
-        qputenv("XDG_CONFIG_HOME", saved);
-    }
     MainForm& Start(const QByteArray& settings = QByteArray()) {
         if (!settings.isEmpty()) {
             const QString ini = dir.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
@@ -68,9 +53,7 @@ protected:
             f.open(QIODevice::WriteOnly);
             f.write("[Settings]\n" + settings);
         }
-        form = std::make_unique<MainForm>(ws, st, look);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
-        form->Initialize();
+        Make().Initialize();
         return *form;
     }
     void Open(const QString& path, int slot) {
@@ -95,13 +78,6 @@ protected:
         for (const QWidget* w : f.findChildren<QWidget*>()) out += w->isHidden() ? QLatin1Char('h') : QLatin1Char('s');
         return out + QString::number(f.HelpContextID());
     }
-
-    QTemporaryDir dir;
-    QByteArray saved;
-    model::Workspace ws;
-    mainwindow::MainSettingsState st;
-    ui::WindowLook look;
-    std::unique_ptr<MainForm> form;
 };
 
 }  // namespace

@@ -4,46 +4,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <memory>
 
 #include "core/model/workspace.h"
-#include "core/ui/window_look.h"
-#include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/instance_lock.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/tests/main_form_fixture.h"
 #include "platform/flex_grid.h"
-#include "platform/tests/qt_app.h"
 
 namespace {
 
 using mainwindow::MainForm;
 
-class EventGridsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testing_qt::EnsureApplication();
-        ASSERT_TRUE(dir.isValid());
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        form = std::make_unique<MainForm>(ws, st, look);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
-        form->Initialize();
-    }
-    void TearDown() override {
-        form.reset();
-        tracestore::d_ini_commem();
-        qputenv("XDG_CONFIG_HOME", saved);
-    }
-
-    QTemporaryDir dir;
-    QByteArray saved;
-    model::Workspace ws;
-    mainwindow::MainSettingsState st;
-    ui::WindowLook look;
-    std::unique_ptr<MainForm> form;
-};
+class EventGridsTest : public testing_mainwindow::MainFormFixture {};
 
 TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
     const QString sample = QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/sid5432__M200_Sample_005_S13.sor");

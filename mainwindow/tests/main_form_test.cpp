@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
@@ -32,11 +31,11 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/picture_box.h"
+#include "mainwindow/tests/main_form_fixture.h"
 #include "platform/flex_grid.h"
 #include "platform/msg_box.h"
 #include "platform/panel3d.h"
 #include "platform/strings.h"
-#include "platform/tests/qt_app.h"
 
 using mainwindow::MainForm;
 using platform::LoadResString;
@@ -59,18 +58,11 @@ private:
     std::int32_t* left_;
 };
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public testing_mainwindow::MainFormEnv {
 protected:
     void SetUp() override {
-        testing_qt::EnsureApplication();
-        ASSERT_TRUE(dir.isValid());
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        MainFormEnv::SetUp();
         ini = dir.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
-    }
-    void TearDown() override {
-        form.reset();
-        qputenv("XDG_CONFIG_HOME", saved);
     }
 
     void WriteSettings(const QByteArray& lines) {
@@ -80,12 +72,6 @@ protected:
         f.write("[Settings]\n" + lines);
     }
 
-    // A main window with its own instance lock, not yet loaded.
-    MainForm& Make() {
-        form = std::make_unique<MainForm>(ws, st, look);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
-        return *form;
-    }
     MainForm& Start(const QByteArray& settings = QByteArray()) {
         if (!settings.isEmpty()) WriteSettings(settings);
         Make().Initialize();
@@ -97,13 +83,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QTemporaryDir dir;
-    QByteArray saved;
     QString ini;
-    model::Workspace ws;
-    mainwindow::MainSettingsState st;
-    ui::WindowLook look;
-    std::unique_ptr<MainForm> form;
 };
 
 // Processes events until pred holds or ms have passed.

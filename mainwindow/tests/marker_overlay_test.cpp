@@ -9,44 +9,23 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <memory>
 
 #include "core/model/units.h"
 #include "core/model/workspace.h"
-#include "core/ui/window_look.h"
 #include "core/view/logic/markers.h"
 #include "core/view/wave_draw.h"
-#include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/instance_lock.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
+#include "mainwindow/tests/main_form_fixture.h"
 #include "platform/conversions.h"
 #include "platform/spin_button.h"
-#include "platform/tests/qt_app.h"
 
 namespace {
 
 using mainwindow::MainForm;
 
-class MarkerOverlayTest : public ::testing::Test {
+class MarkerOverlayTest : public testing_mainwindow::MainFormFixture {
 protected:
-    void SetUp() override {
-        testing_qt::EnsureApplication();
-        ASSERT_TRUE(dir.isValid());
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        form = std::make_unique<MainForm>(ws, st, look);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
-        form->Initialize();
-    }
-    void TearDown() override {
-        form.reset();
-        tracestore::d_ini_commem();
-        qputenv("XDG_CONFIG_HOME", saved);
-    }
-
     // A straight trace of 10 km (IOR 1.5) in slot 0, shown.
     void LoadLine() {
         model::TraceSlot& t = ws.Wave(0);
@@ -72,12 +51,6 @@ protected:
 
     QString Label(int i) const { return form->ScaleLabel[i]->text(); }
 
-    QTemporaryDir dir;
-    QByteArray saved;
-    model::Workspace ws;
-    mainwindow::MainSettingsState st;
-    ui::WindowLook look;
-    std::unique_ptr<MainForm> form;
 };
 
 TEST_F(MarkerOverlayTest, ScaleFrameLabels) {

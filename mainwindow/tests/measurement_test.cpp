@@ -11,24 +11,18 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <memory>
 
 #include "core/model/text_fields.h"
 #include "core/model/trace_slots.h"
 #include "core/model/units.h"
 #include "core/model/workspace.h"
 #include "core/slots/slot_ops.h"
-#include "core/ui/window_look.h"
 #include "dialogs/select_event_type.h"
 #include "libs/analysis/analysis.h"
-#include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/instance_lock.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/tests/main_form_fixture.h"
 #include "platform/flex_grid.h"
-#include "platform/tests/qt_app.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace {
@@ -38,22 +32,10 @@ constexpr std::int32_t kNoValue = model::kNoValue;
 
 QString Trimmed(const QLabel* l) { return l->text().trimmed(); }
 
-class MeasurementTest : public ::testing::Test {
+class MeasurementTest : public testing_mainwindow::MainFormFixture {
 protected:
-    void SetUp() override {
-        testing_qt::EnsureApplication();
-        ASSERT_TRUE(dir.isValid());
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        form = std::make_unique<MainForm>(ws, st, look);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
-        form->Initialize();
+    void Started() override {
         form->MeasHooks.PopupMenu = [this](QMenu* m) { popups.push_back(m); };
-    }
-    void TearDown() override {
-        form.reset();
-        tracestore::d_ini_commem();
-        qputenv("XDG_CONFIG_HOME", saved);
     }
 
     // A 10 km fibre with two splices and a connector, in slot `slot`.
@@ -62,17 +44,7 @@ protected:
         spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
         return spec;
     }
-    void LoadSlot(int slot, const testsupport::SynthSpec& spec) {
-        model::TraceSlot& t = ws.Wave(slot);
-        testsupport::BuildSyntheticTrace(spec, t);
-        t.Rec.DispOn = 1;
-        t.Rec.FileKind = 2;
-        model::StrToByte(QStringLiteral("trace%1.sor").arg(slot), t.Rec.FileName);
-        analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
-        analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
-        ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
-        ++ws.SelState.WaveCount;
-    }
+    void LoadSlot(int slot, const testsupport::SynthSpec& spec) { AddSearchedTrace(slot, spec); }
     // Makes slot `slot` current and shows it in the event table.
     void Show(int slot) {
         ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
@@ -84,12 +56,6 @@ protected:
     std::int16_t& Update() { return ws.MeasState[static_cast<std::size_t>(ws.SelState.MeasStateNo)].Update; }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
 
-    QTemporaryDir dir;
-    QByteArray saved;
-    model::Workspace ws;
-    mainwindow::MainSettingsState st;
-    ui::WindowLook look;
-    std::unique_ptr<MainForm> form;
     std::vector<QMenu*> popups;
 };
 

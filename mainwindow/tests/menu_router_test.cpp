@@ -6,20 +6,14 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
-#include <QTemporaryDir>
-#include <memory>
 
 #include "core/model/workspace.h"
-#include "core/ui/window_look.h"
-#include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/automation_link.h"
-#include "mainwindow/core/instance_lock.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/tests/main_form_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
 #include "platform/strings.h"
-#include "platform/tests/qt_app.h"
 
 namespace {
 
@@ -31,22 +25,8 @@ void Trigger(QAction* a) {
     a->trigger();
 }
 
-class RouterTest : public ::testing::Test {
+class RouterTest : public testing_mainwindow::MainFormFixture {
 protected:
-    void SetUp() override {
-        testing_qt::EnsureApplication();
-        ASSERT_TRUE(dir.isValid());
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        form = std::make_unique<MainForm>(ws, st, look);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
-        form->Initialize();
-    }
-    void TearDown() override {
-        form.reset();
-        tracestore::d_ini_commem();
-        qputenv("XDG_CONFIG_HOME", saved);
-    }
     // Every routine reports its name instead of running.
     void SpyOnRoutines() {
         for (auto& [name, fn] : form->MenuRoutines) {
@@ -56,12 +36,6 @@ protected:
     }
     QString Text(int n) const { return platform::LoadResString(ws.LangOffset + n); }
 
-    QTemporaryDir dir;
-    QByteArray saved;
-    model::Workspace ws;
-    mainwindow::MainSettingsState st;
-    ui::WindowLook look;
-    std::unique_ptr<MainForm> form;
     QStringList ran;
 };
 

@@ -11,29 +11,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <map>
-#include <memory>
 #include <sys/resource.h>
 
 #include "core/model/text_fields.h"
 #include "core/model/workspace.h"
 #include "core/slots/slot_ops.h"
-#include "core/ui/window_look.h"
 #include "libs/tracedialogs/open_dialog.h"
 #include "libs/tracedialogs/save_dialog.h"
 #include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/instance_lock.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/tests/main_form_fixture.h"
 #include "platform/msg_box.h"
 #include "platform/panel3d.h"
-#include "platform/tests/qt_app.h"
 
 using mainwindow::MainForm;
 using tracedialogs::OpenFileDialog;
@@ -66,27 +61,23 @@ QByteArray FileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class OpenSaveTest : public ::testing::Test {
+class OpenSaveTest : public testing_mainwindow::MainFormEnv {
 protected:
+    QString ConfigHome() const override { return dir.filePath(QStringLiteral("config")); }
     void SetUp() override {
-        testing_qt::EnsureApplication();
-        ASSERT_TRUE(dir.isValid());
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        MainFormEnv::SetUp();
+        if (HasFatalFailure()) return;
         data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(data));
         for (const char* name : kSamples)
             ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/") + QLatin1String(name),
                                     data + QLatin1String(name)));
-        form = std::make_unique<MainForm>(ws, st, look);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
-        form->Initialize();
+        Make().Initialize();
     }
     void TearDown() override {
         tracedialogs::SetDialogRunner({});
         tracedialogs::SetFileChooser({});
-        form.reset();
-        qputenv("XDG_CONFIG_HOME", saved);
+        MainFormEnv::TearDown();
     }
 
     // File > Open with the dialog answered: `edit` changes the dialog, then OK
@@ -132,13 +123,7 @@ protected:
     model::MeasStateEntry& State(int i) { return ws.MeasState[static_cast<std::size_t>(i)]; }
     int Loaded(int i) const { return ws.MeasState[static_cast<std::size_t>(i)].Loaded; }
 
-    QTemporaryDir dir;
-    QByteArray saved;
     QString data;
-    model::Workspace ws;
-    mainwindow::MainSettingsState st;
-    ui::WindowLook look;
-    std::unique_ptr<MainForm> form;
 };
 
 TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {

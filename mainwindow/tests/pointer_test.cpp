@@ -10,26 +10,18 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
-#include <memory>
 
 #include "core/model/rounding.h"
-#include "core/model/text_fields.h"
 #include "core/model/workspace.h"
 #include "core/slots/slot_ops.h"
-#include "core/ui/window_look.h"
-#include "libs/analysis/analysis.h"
-#include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/instance_lock.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
+#include "mainwindow/tests/main_form_fixture.h"
 #include "platform/msg_box.h"
 #include "platform/panel3d.h"
 #include "platform/spin_button.h"
 #include "platform/strings.h"
-#include "platform/tests/qt_app.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace {
@@ -55,36 +47,16 @@ void Click(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton) {
     Release(w, at, b);
 }
 
-class PointerTest : public ::testing::Test {
+class PointerTest : public testing_mainwindow::MainFormFixture {
 protected:
-    void SetUp() override {
-        testing_qt::EnsureApplication();
-        ASSERT_TRUE(dir.isValid());
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        form = std::make_unique<MainForm>(ws, st, look);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
-        form->Initialize();
+    void Started() override {
         form->MeasHooks.PopupMenu = [this](QMenu* m) { popups.push_back(m); };
-    }
-    void TearDown() override {
-        form.reset();
-        tracestore::d_ini_commem();
-        qputenv("XDG_CONFIG_HOME", saved);
     }
     void LoadSlot(int slot, std::int32_t points = 12000) {
         testsupport::SynthSpec spec;
         spec.pointCount = points;
         spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
-        model::TraceSlot& t = ws.Wave(slot);
-        testsupport::BuildSyntheticTrace(spec, t);
-        t.Rec.DispOn = 1;
-        t.Rec.FileKind = 2;
-        model::StrToByte(QStringLiteral("trace%1.sor").arg(slot), t.Rec.FileName);
-        analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
-        analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
-        ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
-        ++ws.SelState.WaveCount;
+        AddSearchedTrace(slot, spec);
         form->SSTabWave_State(slot, 1);
     }
     void Show(int slot) {
@@ -108,12 +80,6 @@ protected:
         form->DispMarkerPosition();
     }
 
-    QTemporaryDir dir;
-    QByteArray saved;
-    model::Workspace ws;
-    mainwindow::MainSettingsState st;
-    ui::WindowLook look;
-    std::unique_ptr<MainForm> form;
     std::vector<QMenu*> popups;
 };
 

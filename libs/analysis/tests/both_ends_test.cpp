@@ -4,19 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/model/rounding.h"
 #include "core/model/trace_slots.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
-#include "libs/tracefile/tracefile.h"
 #include "registered_trace.h"
 
 namespace fs = std::filesystem;
@@ -183,20 +179,8 @@ TEST(BothEnds, RefusalsLeaveTheCombinedSlotAlone) {
     }
 }
 
-fs::path FixtureDir() {
-    const fs::path candidates[] = {fs::path(QL_SOURCE_DIR) / ".." / "shared" / "fixtures" / "sor",
-                                   fs::path("/work/shared/fixtures/sor")};
-    for (const fs::path& p : candidates)
-        if (fs::is_regular_file(p / "lakeosoyoos__ELMMIL0001_1550.sor")) return p;
-    return {};
-}
-
 bool Read(const fs::path& dir, const char* name, RegisteredTrace& t) {
-    model::TraceRecord& r = t.Rec();
-    std::memset(&r, 0, sizeof r);
-    std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", dir.string().c_str());
-    std::snprintf(r.FileName, sizeof r.FileName, "%s", name);
-    return tracefile::DataFileRead(r) == 0;
+    return analysis_test::ReadInto(t, dir, name) == 0;
 }
 
 double KmOf(const model::TraceRecord& r, std::int32_t pos) { return pos * 15.0 / r.IOR; }
@@ -213,7 +197,7 @@ int NearKm(const model::TraceRecord& r, double km, double tolKm) {
 // The public pair of one 69.5 km span: the splice 12.716 km from A is the
 // one 56.85 km from B, and the two directions' losses are averaged.
 TEST(BothEnds, PublicPairMatchesTheSpliceFromBothEnds) {
-    const fs::path dir = FixtureDir();
+    const fs::path dir = analysis_test::FixtureDir("lakeosoyoos__ELMMIL0001_1550.sor");
     if (dir.empty()) GTEST_SKIP() << "public sample traces not present (../shared/fixtures/sor)";
     tracestore::d_ini_commem();
     RegisteredTrace a(kA), b(kB), both(kBoth);

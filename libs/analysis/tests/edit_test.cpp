@@ -6,7 +6,6 @@
 #include "registered_trace.h"
 
 using analysis_test::RecordCopy;
-using analysis_test::RegisteredTrace;
 using model::kNoValue;
 using testsupport::KmToPosition;
 using testsupport::SynthSpec;
@@ -15,11 +14,10 @@ namespace {
 
 constexpr int kSlot = 200;
 
-class Edit : public testing::Test {
+class Edit : public analysis_test::RegisteredTraceTest<kSlot> {
 protected:
     void SetUp() override {
-        tracestore::d_ini_commem();
-        trace.Register();
+        RegisteredTraceTest::SetUp();
         SynthSpec s;
         s.startLevelDb = 40.0;
         s.noiseFloorDb = 10.0;
@@ -29,8 +27,6 @@ protected:
         ASSERT_EQ(trace.Search(), analysis::kOk);
         ASSERT_EQ(Rec().EventCount, 5);  // four events and the end
     }
-
-    model::TraceRecord& Rec() { return trace.Rec(); }
 
     // The edit record the program builds from the current event and markers.
     analysis::EditEventRec Event(int eventNo, int code, std::int32_t star) {
@@ -69,7 +65,6 @@ protected:
         }
     }
 
-    RegisteredTrace trace{kSlot};
     SynthSpec spec;
 };
 

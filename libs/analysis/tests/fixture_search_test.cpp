@@ -22,18 +22,12 @@
 #include "registered_trace.h"
 
 namespace fs = std::filesystem;
+using analysis_test::FixtureDir;
+using analysis_test::ReadThroughCopy;
 using analysis_test::RegisteredTrace;
 using model::kNoValue;
 
 namespace {
-
-fs::path FixtureDir() {
-    const fs::path candidates[] = {fs::path(QL_SOURCE_DIR) / ".." / "shared" / "fixtures" / "sor",
-                                   fs::path("/work/shared/fixtures/sor")};
-    for (const fs::path& p : candidates)
-        if (fs::is_directory(p)) return p;
-    return {};
-}
 
 struct FileResult {
     std::string name;
@@ -85,10 +79,7 @@ bool SearchFile(const fs::path& file, const fs::path& work, RegisteredTrace& t, 
     const fs::path copy = work / ("trace" + file.extension().string());
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
     model::TraceRecord& r = t.Rec();
-    std::memset(&r, 0, sizeof r);
-    std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", work.string().c_str());
-    std::snprintf(r.FileName, sizeof r.FileName, "%s", copy.filename().string().c_str());
-    if (tracefile::DataFileRead(r) != 0 || r.HasWaveData == 0) return false;
+    if (analysis_test::ReadInto(t, work, copy.filename().string()) != 0 || r.HasWaveData == 0) return false;
     if (analysis::a_SearchRecallIni(t.Request()) != analysis::kOk) return false;
     if (!HoldsSignal(r, t.slot->Data16.data())) {
         out.noSignal = true;
@@ -259,16 +250,9 @@ TEST(FixtureSearch, AutoMarkersBehindTheLaunchMeasureTheStoredLoss) {
     if (dir.empty() || !fs::exists(file)) GTEST_SKIP() << "sample trace not present (../shared/fixtures/sor)";
     tracestore::d_ini_commem();
     RegisteredTrace t(0);
-    const fs::path work = fs::temp_directory_path() / ("analysis_automarker_" + std::to_string(::getpid()));
-    fs::create_directories(work);
-    fs::copy_file(file, work / "trace.sor", fs::copy_options::overwrite_existing);
-    model::TraceRecord& r = t.Rec();
-    std::memset(&r, 0, sizeof r);
-    std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", work.string().c_str());
-    std::snprintf(r.FileName, sizeof r.FileName, "trace.sor");
-    const int read = tracefile::DataFileRead(r);
-    fs::remove_all(work);
+    const int read = ReadThroughCopy(t, file, "automarker");
     ASSERT_EQ(read, 0);
+    model::TraceRecord& r = t.Rec();
     ASSERT_EQ(analysis::a_SearchRecallIni(t.Request()), analysis::kOk);
     ASSERT_GE(r.EventCount, 2);
     const model::EventEntry& launch = r.Events[0];

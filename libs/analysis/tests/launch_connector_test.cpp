@@ -4,19 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <string>
-
-#include <unistd.h>
 
 #include "libs/analysis/analysis.h"
-#include "libs/tracefile/tracefile.h"
 #include "registered_trace.h"
 
 namespace fs = std::filesystem;
+using analysis_test::FixtureDir;
+using analysis_test::ReadThroughCopy;
 using analysis_test::RegisteredTrace;
 using model::kNoValue;
 using testsupport::KmToPosition;
@@ -79,14 +75,6 @@ TEST(LaunchConnector, LossBehindTheFrontPanelIsRightOrNone) {
     }
 }
 
-fs::path FixtureDir() {
-    const fs::path candidates[] = {fs::path(QL_SOURCE_DIR) / ".." / "shared" / "fixtures" / "sor",
-                                   fs::path("/work/shared/fixtures/sor")};
-    for (const fs::path& p : candidates)
-        if (fs::is_directory(p)) return p;
-    return {};
-}
-
 // A sample whose table holds the launch connector at the zero offset, 15 m
 // behind the front panel's reflection: measured at the stored positions,
 // its loss and the total are the instrument's.
@@ -96,16 +84,9 @@ TEST(LaunchConnector, StoredLaunchMeasuresTheInstrumentsLoss) {
     if (dir.empty() || !fs::exists(file)) GTEST_SKIP() << "sample trace not present (../shared/fixtures/sor)";
     tracestore::d_ini_commem();
     RegisteredTrace t(0);
-    const fs::path work = fs::temp_directory_path() / ("analysis_launch_" + std::to_string(::getpid()));
-    fs::create_directories(work);
-    fs::copy_file(file, work / "trace.sor", fs::copy_options::overwrite_existing);
-    model::TraceRecord& r = t.Rec();
-    std::memset(&r, 0, sizeof r);
-    std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", work.string().c_str());
-    std::snprintf(r.FileName, sizeof r.FileName, "trace.sor");
-    const int read = tracefile::DataFileRead(r);
-    fs::remove_all(work);
+    const int read = ReadThroughCopy(t, file, "launch");
     ASSERT_EQ(read, 0);
+    model::TraceRecord& r = t.Rec();
     ASSERT_EQ(analysis::a_SearchRecallIni(t.Request()), analysis::kOk);
     ASSERT_GE(r.EventCount, 1);
     ASSERT_EQ(r.Events[0].Position[0], r.ZeroOffset);

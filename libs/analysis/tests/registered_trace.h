@@ -1,13 +1,23 @@
-// A trace slot registered with the data library under a slot number, for
-// the analysis tests.
+// A trace slot registered with the data library under a slot number, the
+// fixture around one such trace, and the reading of a public sample trace
+// into one, for the analysis tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "core/model/workspace.h"
 #include "libs/analysis/analysis.h"
+#include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
 #include "testsupport/synthetic_trace.h"
 
@@ -26,6 +36,53 @@ struct RegisteredTrace {
     std::unique_ptr<model::TraceSlot> slot = std::make_unique<model::TraceSlot>();
     int number;
 };
+
+// One trace registered under slot number Slot alone: the data library's
+// table is emptied before each test.
+template <int Slot>
+class RegisteredTraceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        tracestore::d_ini_commem();
+        trace.Register();
+    }
+    model::TraceRecord& Rec() { return trace.Rec(); }
+
+    RegisteredTrace trace{Slot};
+};
+
+// The folder of the public sample traces beside the project (one that holds
+// `needed`, when named), or an empty path when there is none.
+inline std::filesystem::path FixtureDir(std::string_view needed = {}) {
+    namespace fs = std::filesystem;
+    const fs::path candidates[] = {fs::path(QL_SOURCE_DIR) / ".." / "shared" / "fixtures" / "sor",
+                                   fs::path("/work/shared/fixtures/sor")};
+    for (const fs::path& p : candidates)
+        if (needed.empty() ? fs::is_directory(p) : fs::is_regular_file(p / needed)) return p;
+    return {};
+}
+
+// Reads file `name` in folder `dir` into the trace's record and levels; the
+// file library's answer (0: read).
+inline int ReadInto(RegisteredTrace& t, const std::filesystem::path& dir, const std::string& name) {
+    model::TraceRecord& r = t.Rec();
+    std::memset(&r, 0, sizeof r);
+    std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", dir.string().c_str());
+    std::snprintf(r.FileName, sizeof r.FileName, "%s", name.c_str());
+    return tracefile::DataFileRead(r);
+}
+
+// Reads a sample into the trace through a short copy in a work folder of
+// its own (named after `tag`), as the record's name field holds 47 bytes.
+inline int ReadThroughCopy(RegisteredTrace& t, const std::filesystem::path& file, const std::string& tag) {
+    namespace fs = std::filesystem;
+    const fs::path work = fs::temp_directory_path() / ("analysis_" + tag + "_" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    fs::copy_file(file, work / "trace.sor", fs::copy_options::overwrite_existing);
+    const int read = ReadInto(t, work, "trace.sor");
+    fs::remove_all(work);
+    return read;
+}
 
 // A copy of a record, to show that a refused call changed nothing.
 struct RecordCopy {

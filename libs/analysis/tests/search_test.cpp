@@ -108,14 +108,7 @@ void ExpectLinkFound(RegisteredTrace& t, const SynthSpec& spec, double lossTolDb
     EXPECT_EQ(end.CumLoss, r.TotalLoss);
 }
 
-class Search : public testing::Test {
-protected:
-    void SetUp() override {
-        tracestore::d_ini_commem();
-        trace.Register();
-    }
-    RegisteredTrace trace{0};
-};
+class Search : public analysis_test::RegisteredTraceTest<0> {};
 
 TEST_F(Search, FindsAndMeasuresEveryEventOfACleanTrace) {
     const SynthSpec spec = LinkSpec(0.0, 1);

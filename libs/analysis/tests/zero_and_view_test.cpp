@@ -6,7 +6,6 @@
 #include "registered_trace.h"
 
 using analysis_test::RecordCopy;
-using analysis_test::RegisteredTrace;
 using model::kNoValue;
 using testsupport::KmToPosition;
 using testsupport::SynthSpec;
@@ -15,11 +14,10 @@ namespace {
 
 constexpr int kSlot = 3;
 
-class Analysed : public testing::Test {
+class Analysed : public analysis_test::RegisteredTraceTest<kSlot> {
 protected:
     void SetUp() override {
-        tracestore::d_ini_commem();
-        trace.Register();
+        RegisteredTraceTest::SetUp();
         spec.startLevelDb = 40.0;
         spec.noiseFloorDb = 10.0;
         spec.events = {{2.0, 0.30, 0.0}, {5.0, 0.40, -45.0}, {7.0, 0.20, 0.0}};
@@ -27,9 +25,7 @@ protected:
         ASSERT_EQ(trace.Search(), analysis::kOk);
         ASSERT_EQ(Rec().EventCount, 4);
     }
-    model::TraceRecord& Rec() { return trace.Rec(); }
 
-    RegisteredTrace trace{kSlot};
     SynthSpec spec;
 };
 
