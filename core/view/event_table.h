@@ -56,7 +56,7 @@ struct EventTableEnv {
     QWidget* MakPos6 = nullptr;
     QWidget* MsgParent = nullptr;
 
-    EventTableHooks Hooks;
+    EventTableHooks Hooks{};
 };
 
 // Fills EventTbl: headings, one row per shown event (or shown mix row in

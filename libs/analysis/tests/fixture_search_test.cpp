@@ -233,8 +233,9 @@ TEST(FixtureSearch, ReSavedTraceIsAnalysedLikeItsOriginal) {
         const double iy = (y.Events[i].Position[0] - y.StartPos) / y.Sampling.Segments[0].Interval;
         EXPECT_NEAR(ix - cut, iy, 1.5);
         EXPECT_EQ(x.Events[i].EventType, y.Events[i].EventType);
-        if (x.Events[i].SpliceLoss != kNoValue || y.Events[i].SpliceLoss != kNoValue)
+        if (x.Events[i].SpliceLoss != kNoValue || y.Events[i].SpliceLoss != kNoValue) {
             EXPECT_NEAR(x.Events[i].SpliceLoss, y.Events[i].SpliceLoss, 20);
+        }
     }
     EXPECT_NE(y.FiberEndPos, kNoValue);
     EXPECT_NEAR(x.TotalLoss, y.TotalLoss, 20);
