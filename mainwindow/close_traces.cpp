@@ -37,11 +37,7 @@ void MainForm::CloseWave(int slot) {
     if (slot == sel.DiffWaveNo1 || slot == sel.DiffWaveNo2) {
         sel.DiffWaveNo1 = -1;
         sel.DiffWaveNo2 = -1;
-        ui::FloatingWindowEntry& diff = FloatWins[ui::kDiffWave];
-        if (diff.ShownFlag == 1) {
-            if (diff.Window) diff.Window->close();
-            diff.ShownFlag = 0;
-        }
+        FloatWins.Close(ui::kDiffWave);
     }
 
     const int previous = sel.CurWave[0];

@@ -42,11 +42,7 @@ void MainForm::closeEvent(QCloseEvent* e) {
 
 // Each floating window stores its own placement as it closes.
 void MainForm::ChildWinUnloadAll() {
-    for (ui::FloatingWindowEntry& entry : FloatWins.Entries) {
-        if (entry.ShownFlag != 1) continue;
-        if (entry.Window) entry.Window->close();
-        entry.ShownFlag = 0;
-    }
+    for (int i = 0; i < static_cast<int>(FloatWins.Entries.size()); ++i) FloatWins.Close(i);
 }
 
 void MainForm::Unload() {

@@ -38,13 +38,6 @@ void AutoMarker(model::TraceRecord& cur) {
     for (int i = 0; i < 6; ++i) cur.Markers[i] = rec.Markers[i];
 }
 
-void CloseFloating(ui::FloatingWindows& wins, int index) {
-    ui::FloatingWindowEntry& e = wins[index];
-    if (e.ShownFlag != 1) return;
-    if (e.Window) e.Window->close();
-    e.ShownFlag = 0;
-}
-
 }  // namespace
 
 void MainForm::ToggleLsa2Pa() {
@@ -94,7 +87,7 @@ void ApplyLimitItem(MainForm& f, std::int16_t item) {
 }  // namespace
 
 void MainForm::Menu_SpliceReturnLoss() {
-    CloseFloating(FloatWins, ui::kEventWin);
+    FloatWins.Close(ui::kEventWin);
     model::TraceRecord& cur = Ws.CurWaveRec();
     const model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)];
     if (cur.MarkerMode == 1 || cur.MarkerMode == 2) {

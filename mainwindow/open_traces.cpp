@@ -48,13 +48,6 @@ bool IsDispersionName(const QString& name) {
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < model::kDisplaySlots; }
 
-void UnloadFloating(ui::FloatingWindows& wins, int index) {
-    ui::FloatingWindowEntry& e = wins[index];
-    if (e.ShownFlag != 1) return;
-    if (e.Window) e.Window->close();
-    e.ShownFlag = 0;
-}
-
 }  // namespace
 
 int MainForm::FileOpen(const QString& path, int slot) {
@@ -174,7 +167,7 @@ void MainForm::Menu_Open() {
     for (int i = 0; i < model::kDisplaySlots; ++i) state(i).Loaded = 0;
     sel.DiffWaveNo1 = -1;
     sel.DiffWaveNo2 = -1;
-    UnloadFloating(FloatWins, ui::kDiffWave);
+    FloatWins.Close(ui::kDiffWave);
     model::RegisterDisplaySlots(Ws);
 
     auto placeParked = [&](int l) {
@@ -234,7 +227,7 @@ void MainForm::Menu_Open() {
                 model::StrToByte(c.Name, Ws.WaveRec(0).FileName);
                 result = readDispersionSet();
                 if (result >= 0) {
-                    UnloadFloating(FloatWins, ui::kFullWave);
+                    FloatWins.Close(ui::kFullWave);
                     dispersionSet = true;
                     lastSlot = true;
                 }
@@ -342,7 +335,7 @@ void MainForm::Menu_Open() {
             }
             ++k;
         }
-        UnloadFloating(FloatWins, ui::kFullWave);
+        FloatWins.Close(ui::kFullWave);
         const model::TraceRecord& first = Ws.WaveRec(0);
         sel.CurWave[0] = ValidSlot(first.CDCurSlot) ? first.CDCurSlot : 0;
         model::SetCDGraphKind(Ws, 1);

@@ -88,8 +88,7 @@ void MainForm::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
                 w->setProperty("lmnum", cur.LandmarkCount);
             }
         } else {
-            if (lm.Window) lm.Window->close();
-            lm.ShownFlag = 0;
+            FloatWins.Close(ui::kLMinfo);
         }
     }
     WaveDisplay();

@@ -12,18 +12,6 @@
 
 namespace mainwindow {
 
-namespace {
-
-// Closes a floating window; its shown flag goes with it.
-void CloseFloating(ui::FloatingWindows& wins, int index) {
-    ui::FloatingWindowEntry& e = wins[index];
-    if (e.ShownFlag != 1) return;
-    if (e.Window) e.Window->close();
-    e.ShownFlag = 0;
-}
-
-}  // namespace
-
 void MainForm::SetCaption() {
     const model::SelStateBlock& sel = Ws.SelState;
     const model::TraceRecord& cur = Ws.CurWaveRec();
@@ -64,7 +52,7 @@ void MainForm::WaveDisplay() {
         if (Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepEventTable) {
             if (EventHooks.EventWinRefresh) EventHooks.EventWinRefresh(1);
         } else {
-            CloseFloating(FloatWins, ui::kEventWin);
+            FloatWins.Close(ui::kEventWin);
         }
     }
     if (FloatWins[ui::kLMinfo].ShownFlag == 1) {
@@ -72,7 +60,7 @@ void MainForm::WaveDisplay() {
         if (landmarks != 0) {
             if (DisplayHooks.LMinfoRefresh) DisplayHooks.LMinfoRefresh(landmarks);
         } else {
-            CloseFloating(FloatWins, ui::kLMinfo);
+            FloatWins.Close(ui::kLMinfo);
         }
     }
 }

@@ -37,13 +37,6 @@ void ModalOnly(const std::function<void()>& dialog) {
     if (dialog) dialog();
 }
 
-void CloseFloating(MainForm& f, int which) {
-    ui::FloatingWindowEntry& e = f.FloatWins[which];
-    if (e.ShownFlag != 1) return;
-    if (e.Window) e.Window->close();
-    e.ShownFlag = 0;
-}
-
 model::MeasStateEntry& State(MainForm& f) {
     return f.Ws.MeasState[static_cast<std::size_t>(f.Ws.SelState.MeasStateNo)];
 }
@@ -188,7 +181,7 @@ void MainForm::Menu_AutoZoom() {
     model::TraceRecord& cur = Ws.CurWaveRec();
     if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable) {
         view::SaveScale(Ws, View.Scales, ModeEntry(model::StepEventTable));
-        CloseFloating(*this, ui::kEventWin);
+        FloatWins.Close(ui::kEventWin);
     }
     cur.AnalysisMode = 1;
     cur.MarkerMode = 3;
@@ -216,7 +209,7 @@ void MainForm::Menu_EditEvents() {
         RefreshLandmarkWindow(*this);
     } else {
         // Add and move are done afterwards on the waveform.
-        CloseFloating(*this, ui::kEventWin);
+        FloatWins.Close(ui::kEventWin);
         view::SaveScale(Ws, View.Scales, S);
         cur.AnalysisMode = 1;
         cur.MarkerMode = 0;
@@ -250,7 +243,7 @@ void MainForm::Menu_EditEvents() {
 void MainForm::Menu_HorizontalOffset() {
     if (Checked(MenuMeasItem[10])) return;
     SetHelpContextID(285);
-    CloseFloating(*this, ui::kEventWin);
+    FloatWins.Close(ui::kEventWin);
     view::SaveScale(Ws, View.Scales, ModeEntry(model::StepHorizontalOffset));
     model::MeasStateEntry& S = State(*this);
     Ws.PrevMeasMode = S.Mode;

@@ -22,6 +22,14 @@ struct FloatingWindows {
     std::array<FloatingWindowEntry, 4> Entries;
     FloatingWindowEntry& operator[](int i) { return Entries.at(static_cast<std::size_t>(i)); }
     const FloatingWindowEntry& operator[](int i) const { return Entries.at(static_cast<std::size_t>(i)); }
+
+    // Closes window i when it is open; its shown flag goes with it.
+    void Close(int i) {
+        FloatingWindowEntry& e = (*this)[i];
+        if (e.ShownFlag != 1) return;
+        if (e.Window) e.Window->close();
+        e.ShownFlag = 0;
+    }
 };
 
 // One window out of / into the top layer. Its position and size stay; it is
