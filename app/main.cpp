@@ -2,9 +2,9 @@
 // event loop runs until the main window has shut the program down.
 #include <QApplication>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 #include "mainwindow/help_window.h"
-#include "mainwindow/main_entry.h"
+#include "app/main_entry.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracestore/tracestore.h"
 #include "testsupport/synthetic_trace.h"

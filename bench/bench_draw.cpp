@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <memory>
 
-#include "core/model/color_table.h"
-#include "core/model/trace_slots.h"
-#include "core/model/workspace.h"
-#include "core/view/logic/view_scale.h"
-#include "core/view/wave_draw.h"
+#include "model/color_table.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
 #include "libs/tracedraw/tracedraw.h"
 #include "testsupport/synthetic_trace.h"
 

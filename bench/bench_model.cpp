@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "core/model/trace_slots.h"
-#include "core/model/workspace.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
 
 static void BM_CopyWaveInfo(benchmark::State& state) {
     auto ws = std::make_unique<model::Workspace>();

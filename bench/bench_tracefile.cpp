@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/model/text_fields.h"
-#include "core/model/workspace.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
 

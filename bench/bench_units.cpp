@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/model/units.h"
-#include "core/model/workspace.h"
+#include "model/units.h"
+#include "model/workspace.h"
 
 namespace {
 

@@ -1,13 +1,15 @@
-# ql_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# ql_add_test(<name> [CORE] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest binary registered with CTest as one test. Qt code runs on the
 # offscreen platform; settings go to a private folder inside the build tree.
+# CORE: the binary tests widget-free code; a second test checks that it links
+# neither Qt Gui nor Qt Widgets.
 find_package(GTest QUIET)
 
 function(ql_add_test name)
   if(NOT QL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "CORE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -17,15 +19,59 @@ function(ql_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
     TIMEOUT 300)
+  if(T_CORE)
+    add_test(NAME ${name}_links_no_widgets
+             COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${name}> -P ${PROJECT_SOURCE_DIR}/cmake/check_no_gui.cmake)
+  endif()
 endfunction()
 
-# ql_library(<name> SOURCES <files...> [PUBLIC_LIBS <targets...>] [PRIVATE_LIBS <targets...>])
+# ql_library(<name> [CORE] SOURCES <files...> [PUBLIC_LIBS <targets...>] [PRIVATE_LIBS <targets...>])
 # A static library whose headers are reached from the project root
-# (#include "core/model/trace_record.h").
+# (#include "model/trace_record.h").
+# CORE: widget-free code. It may link only Qt Core, and its folder's sources
+# may not include a Qt Gui, Widgets, PrintSupport or Svg header; the build
+# fails when one does.
 function(ql_library name)
-  cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(L "CORE" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
   set_property(GLOBAL APPEND PROPERTY QL_LIBRARIES ${name})
+  if(L_CORE)
+    set_property(GLOBAL APPEND PROPERTY QL_CORE_LIBRARIES ${name})
+    add_custom_target(${name}_no_widget_includes
+      COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/check_core_includes.cmake
+      COMMENT "" VERBATIM)
+    add_dependencies(${name} ${name}_no_widget_includes)
+  endif()
+endfunction()
+
+# After every library is defined: no CORE library may have Qt Gui or Qt
+# Widgets in its link closure.
+function(ql_check_core_links)
+  get_property(core_libs GLOBAL PROPERTY QL_CORE_LIBRARIES)
+  foreach(lib IN LISTS core_libs)
+    set(seen)
+    set(queue ${lib})
+    while(queue)
+      list(POP_FRONT queue t)
+      if(t IN_LIST seen OR NOT TARGET ${t})
+        continue()
+      endif()
+      list(APPEND seen ${t})
+      if(t MATCHES "^Qt6::(Gui|Widgets|PrintSupport|Svg|OpenGL)$")
+        message(FATAL_ERROR "${lib} is widget-free but links ${t}")
+      endif()
+      get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
+      if(deps)
+        foreach(d IN LISTS deps)
+          if(d MATCHES "^\\$<LINK_ONLY:(.*)>$")
+            list(APPEND queue ${CMAKE_MATCH_1})
+          elseif(NOT d MATCHES "^\\$<")
+            list(APPEND queue ${d})
+          endif()
+        endforeach()
+      endif()
+    endwhile()
+  endforeach()
 endfunction()

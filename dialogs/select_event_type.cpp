@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/model/trace_record.h"
-#include "core/ui/window_look.h"
-#include "mainwindow/core/meas_rules.h"
+#include "model/trace_record.h"
+#include "ui/window_look.h"
+#include "dialogs/core/event_type_rules.h"
 #include "platform/strings.h"
 
 namespace dialogs {
@@ -55,7 +55,7 @@ SelectEventType::SelectEventType(const model::TraceRecord& cur, std::int16_t sho
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(look.DlgFont);
     if (parent) move(parent->geometry().center() - rect().center());
 
-    const mainwindow::EventTypeProposal p = mainwindow::ProposeEventType(cur, shownEvents, sel_);
+    const EventTypeProposal p = ProposeEventType(cur, shownEvents, sel_);
     sel_ = p.Choice;
     OptEventType[3]->setEnabled(p.GroupEnabled);
     if (sel_ >= 0 && sel_ < 5) OptEventType[static_cast<std::size_t>(sel_)]->setChecked(true);

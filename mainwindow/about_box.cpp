@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/model/workspace.h"
-#include "core/ui/window_look.h"
+#include "model/workspace.h"
+#include "ui/window_look.h"
 #include "mainwindow/form_design.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"

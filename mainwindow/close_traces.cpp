@@ -3,13 +3,13 @@
 #include <QFrame>
 #include <QVariant>
 
-#include "core/model/text_fields.h"
-#include "core/model/workspace.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
 #include "core/slots/slot_ops.h"
-#include "core/view/wave_draw.h"
+#include "view/wave_draw.h"
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/model/rounding.h"
-#include "core/model/workspace.h"
-#include "core/view/logic/view_scale.h"
-#include "core/view/wave_draw.h"
+#include "model/rounding.h"
+#include "model/workspace.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
 

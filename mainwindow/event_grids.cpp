@@ -3,8 +3,8 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "core/ui/window_look.h"
-#include "core/view/logic/event_order.h"
+#include "ui/window_look.h"
+#include "view/core/event_order.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 

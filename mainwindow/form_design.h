@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/model/rounding.h"
+#include "model/rounding.h"
 #include "platform/font_faces.h"
 
 namespace mainwindow::design {

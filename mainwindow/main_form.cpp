@@ -15,12 +15,12 @@
 #include <QScreen>
 #include <QSessionManager>
 
-#include "core/model/text_fields.h"
-#include "core/model/units.h"
-#include "core/model/workspace.h"
-#include "core/ui/screen_colors.h"
-#include "core/ui/window_look.h"
-#include "core/view/wave_draw.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "ui/screen_colors.h"
+#include "ui/window_look.h"
+#include "view/wave_draw.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/about_box.h"
@@ -33,9 +33,10 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
 #include "platform/conversions.h"
-#include "platform/flex_grid.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/flex_grid.h"
 #include "platform/font_faces.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/ui/floating_windows.h"
-#include "core/view/event_table.h"
-#include "core/view/scale_shift.h"
-#include "core/view/wave_overlay.h"
-#include "core/view/wave_view.h"
+#include "ui/floating_windows.h"
+#include "view/event_table.h"
+#include "view/scale_shift.h"
+#include "view/wave_overlay.h"
+#include "view/wave_view.h"
 #include "mainwindow/core/grid_layout.h"
 #include "mainwindow/core/display_rules.h"
 

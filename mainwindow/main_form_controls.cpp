@@ -18,9 +18,9 @@
 #include "mainwindow/form_design.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
-#include "platform/flex_grid.h"
-#include "platform/panel3d.h"
-#include "platform/spin_button.h"
+#include "platform/widgets/flex_grid.h"
+#include "platform/widgets/panel3d.h"
+#include "platform/widgets/spin_button.h"
 
 namespace mainwindow {
 

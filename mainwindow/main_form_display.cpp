@@ -2,12 +2,12 @@
 // panels brought back to the state with no trace loaded.
 #include <QLabel>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "core/slots/slot_ops.h"
-#include "core/view/wave_draw.h"
+#include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
-#include "platform/msg_box.h"
-#include "platform/panel3d.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/panel3d.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

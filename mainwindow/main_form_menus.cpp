@@ -14,13 +14,13 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/startup_rules.h"
 #include "mainwindow/form_design.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

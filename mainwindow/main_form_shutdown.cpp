@@ -7,13 +7,13 @@
 #include <QMenu>
 #include <QWindowStateChangeEvent>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
 #include "platform/conversions.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

@@ -5,14 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/model/workspace.h"
-#include "core/ui/window_look.h"
-#include "core/view/logic/markers.h"
-#include "core/view/logic/scale_buttons.h"
+#include "model/workspace.h"
+#include "ui/window_look.h"
+#include "view/core/markers.h"
+#include "view/core/scale_buttons.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
-#include "platform/spin_button.h"
+#include "platform/widgets/spin_button.h"
 
 namespace mainwindow {
 

@@ -7,12 +7,12 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "core/model/units.h"
-#include "core/model/workspace.h"
+#include "model/units.h"
+#include "model/workspace.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/main_form.h"
-#include "platform/conversions.h"
+#include "platform/widgets/colors.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

@@ -4,16 +4,16 @@
 // parameters, the next or prior event or marker, Return and Undo.
 #include <QWidget>
 
-#include "core/model/rounding.h"
-#include "core/model/text_fields.h"
-#include "core/view/logic/view_scale.h"
-#include "core/view/wave_draw.h"
+#include "model/rounding.h"
+#include "model/text_fields.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/meas_slots.h"
-#include "platform/flex_grid.h"
+#include "platform/widgets/flex_grid.h"
 
 namespace mainwindow {
 

@@ -1,8 +1,8 @@
 // Helpers shared by the measurement engine and the measurement commands.
 #pragma once
 
-#include "core/model/trace_slots.h"
-#include "core/model/workspace.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "mainwindow/main_form.h"
 

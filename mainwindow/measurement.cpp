@@ -4,15 +4,15 @@
 // button that finishes or repeats the state.
 #include <QPushButton>
 
-#include "core/view/logic/view_scale.h"
-#include "core/view/wave_draw.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
 #include "libs/lossmeter/lossmeter.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/meas_slots.h"
 #include "mainwindow/picture_box.h"
-#include "platform/wait_cursor.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace mainwindow {
 

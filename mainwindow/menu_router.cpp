@@ -10,14 +10,14 @@
 #include <QPrinter>
 #include <QProcess>
 
-#include "core/model/workspace.h"
-#include "core/view/logic/view_scale.h"
-#include "core/view/wave_draw.h"
+#include "model/workspace.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "platform/ini_file.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

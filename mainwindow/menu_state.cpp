@@ -11,15 +11,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/model/rounding.h"
-#include "core/model/trace_slots.h"
-#include "core/model/workspace.h"
-#include "core/ui/window_look.h"
+#include "model/rounding.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
+#include "ui/window_look.h"
 #include "libs/analysis/combine.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
-#include "platform/spin_button.h"
+#include "platform/widgets/spin_button.h"
 
 namespace mainwindow {
 

@@ -9,20 +9,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/model/text_fields.h"
-#include "core/model/trace_slots.h"
-#include "core/model/workspace.h"
+#include "model/text_fields.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
 #include "core/slots/slot_ops.h"
-#include "core/ui/file_messages.h"
+#include "ui/file_messages.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracefile/tracefile.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
-#include "platform/wait_cursor.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace mainwindow {
 

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/conversions.h"
+#include "platform/widgets/colors.h"
 
 namespace mainwindow {
 

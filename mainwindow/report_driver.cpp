@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "mainwindow/main_form.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

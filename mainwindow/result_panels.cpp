@@ -8,9 +8,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-#include "core/model/text_fields.h"
-#include "core/model/units.h"
-#include "core/model/workspace.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"

@@ -11,14 +11,14 @@
 #include <QStyle>
 #include <QTabWidget>
 
-#include "core/model/text_fields.h"
-#include "core/model/workspace.h"
-#include "core/ui/window_look.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "ui/window_look.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
-#include "platform/flex_grid.h"
-#include "platform/panel3d.h"
+#include "platform/widgets/flex_grid.h"
+#include "platform/widgets/panel3d.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QTabWidget>
 
-#include "core/model/workspace.h"
-#include "core/view/wave_draw.h"
+#include "model/workspace.h"
+#include "view/wave_draw.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/meas_slots.h"
 #include "platform/strings.h"

@@ -3,9 +3,9 @@
 // 3 empty; SSTabWave_State is the only routine that changes it.
 #include <QFont>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "mainwindow/main_form.h"
-#include "platform/panel3d.h"
+#include "platform/widgets/panel3d.h"
 
 namespace mainwindow {
 

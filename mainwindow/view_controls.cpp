@@ -10,13 +10,13 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "core/view/logic/view_scale.h"
-#include "core/view/wave_draw.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
 #include "dialogs/select_event_type.h"
 #include "libs/analysis/analysis.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/meas_slots.h"
-#include "platform/flex_grid.h"
+#include "platform/widgets/flex_grid.h"
 
 namespace mainwindow {
 

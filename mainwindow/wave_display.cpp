@@ -3,9 +3,9 @@
 // event list and markers, the screen layout and the information windows.
 #include <QLabel>
 
-#include "core/model/units.h"
-#include "core/model/workspace.h"
-#include "core/view/wave_draw.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "view/wave_draw.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "platform/strings.h"

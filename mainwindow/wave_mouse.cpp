@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/model/rounding.h"
-#include "core/model/units.h"
-#include "core/model/workspace.h"
+#include "model/rounding.h"
+#include "model/units.h"
+#include "model/workspace.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "core/model/text_fields.h"
-#include "core/model/workspace.h"
-#include "core/view/logic/view_scale.h"
-#include "core/view/wave_draw.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
 #include "mainwindow/core/settings.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 
 namespace testsupport {
 

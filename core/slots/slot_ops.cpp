@@ -1,7 +1,7 @@
 #include "core/slots/slot_ops.h"
 
-#include "core/model/text_fields.h"
-#include "core/model/trace_slots.h"
+#include "model/text_fields.h"
+#include "model/trace_slots.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
 

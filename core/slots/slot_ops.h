@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 
 namespace model {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "core/model/rounding.h"
+#include "model/rounding.h"
 #include "libs/analysis/analysis_internal.h"
 #include "libs/analysis/event_search.h"
 #include "libs/tracestore/tracestore.h"

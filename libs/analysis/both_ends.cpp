@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/model/rounding.h"
-#include "core/model/trace_slots.h"
+#include "model/rounding.h"
+#include "model/trace_slots.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine_internal.h"
 #include "libs/analysis/event_search.h"

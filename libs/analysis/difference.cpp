@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/model/rounding.h"
+#include "model/rounding.h"
 #include "libs/analysis/combine_internal.h"
 #include "libs/analysis/trace_access.h"
 #include "libs/tracestore/tracestore.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/model/rounding.h"
+#include "model/rounding.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/analysis_internal.h"
 #include "libs/analysis/event_search.h"

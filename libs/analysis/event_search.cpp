@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/model/rounding.h"
+#include "model/rounding.h"
 #include "libs/tracestore/tracestore.h"
 
 namespace analysis::detail {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/model/trace_record.h"
+#include "model/trace_record.h"
 
 namespace tracestore {
 struct SearchWork;

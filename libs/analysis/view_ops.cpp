@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/model/rounding.h"
+#include "model/rounding.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/event_search.h"
 

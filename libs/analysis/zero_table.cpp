@@ -7,7 +7,7 @@
 #include <limits>
 #include <numeric>
 
-#include "core/model/rounding.h"
+#include "model/rounding.h"
 #include "libs/analysis/analysis_internal.h"
 #include "libs/analysis/event_search.h"
 #include "libs/tracestore/tracestore.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/model/rounding.h"
+#include "model/rounding.h"
 #include "libs/lossmeter/trace_points.h"
 #include "libs/tracestore/tracestore.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/model/trace_record.h"
+#include "model/trace_record.h"
 
 namespace lossmeter {
 

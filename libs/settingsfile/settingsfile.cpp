@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 #include "platform/ini_file.h"
 
 namespace settingsfile {

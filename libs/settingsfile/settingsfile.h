@@ -7,7 +7,7 @@
 // stretches of the block are not stored and read as 0.
 #pragma once
 
-#include "core/model/settings_block.h"
+#include "model/settings_block.h"
 
 namespace settingsfile {
 

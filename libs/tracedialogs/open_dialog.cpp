@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 #include "libs/tracedialogs/dialog_texts.h"
 #include "libs/tracefile/tracefile.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 
 namespace tracedialogs {
 

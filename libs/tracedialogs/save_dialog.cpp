@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 #include "libs/tracedialogs/dialog_texts.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 
 namespace tracedialogs {
 

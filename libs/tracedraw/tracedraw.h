@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "core/model/trace_record.h"
+#include "model/trace_record.h"
 
 class QPainter;
 

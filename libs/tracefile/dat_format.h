@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/model/trace_record.h"
+#include "model/trace_record.h"
 
 namespace tracefile::detail {
 

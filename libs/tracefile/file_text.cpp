@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 
 namespace tracefile::detail {
 

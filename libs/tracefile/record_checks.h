@@ -2,7 +2,7 @@
 // comes from a file is handed over.
 #pragma once
 
-#include "core/model/trace_record.h"
+#include "model/trace_record.h"
 
 namespace tracefile::detail {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/model/rounding.h"
-#include "core/model/text_fields.h"
+#include "model/rounding.h"
+#include "model/text_fields.h"
 #include "libs/tracefile/byte_io.h"
 #include "libs/tracefile/carry_store.h"
 #include "libs/tracefile/checksums.h"

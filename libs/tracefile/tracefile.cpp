@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 #include "libs/tracefile/byte_io.h"
 #include "libs/tracefile/dat_format.h"
 #include "libs/tracefile/file_io.h"

@@ -36,7 +36,7 @@
 
 #include <cstdint>
 
-#include "core/model/trace_record.h"
+#include "model/trace_record.h"
 
 namespace tracefile {
 

@@ -1,6 +1,6 @@
 #include "mainwindow/core/grid_layout.h"
 
-#include "core/model/rounding.h"
+#include "model/rounding.h"
 
 namespace mainwindow {
 

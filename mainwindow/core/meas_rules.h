@@ -1,13 +1,13 @@
 // Rules of the measurement engine and its commands that need no window:
 // the loss per distance of the marker results, the marker step order, the
-// event code of an event-type choice and the event-type proposal.
+// event code of an event-type choice.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 
-#include "core/model/trace_record.h"
-#include "core/model/units.h"
+#include "model/trace_record.h"
+#include "model/units.h"
 
 namespace mainwindow {
 
@@ -40,13 +40,5 @@ std::int16_t EventCodeOfType(std::int16_t selEventType);
 // The slot the working copy belongs to on a both-ends tab: A for tabs 0 and
 // 2, B for 1 and 3, the combined slot 201 for the tab "Both" (4).
 int BothTabSlot(std::int16_t tab, std::int16_t waveNoA, std::int16_t waveNoB);
-
-// The event-type dialog's proposal and its Group Event offer. shownEvents is
-// EventDispRange(1). The proposal keeps `previous` where it proposes nothing.
-struct EventTypeProposal {
-    std::int16_t Choice = 0;
-    bool GroupEnabled = true;
-};
-EventTypeProposal ProposeEventType(const model::TraceRecord& r, std::int16_t shownEvents, std::int16_t previous);
 
 }  // namespace mainwindow

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/model/trace_record.h"
-#include "core/model/units.h"
+#include "model/trace_record.h"
+#include "model/units.h"
 #include "platform/strings.h"
 
 namespace mainwindow {

@@ -4,8 +4,8 @@
 #include <QtGlobal>
 #include <cstring>
 
-#include "core/model/text_fields.h"
-#include "core/model/workspace.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
 #include "libs/settingsfile/settingsfile.h"
 #include "platform/ini_file.h"
 

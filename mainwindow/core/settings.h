@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/model/settings_block.h"
+#include "model/settings_block.h"
 
 namespace model {
 class Workspace;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/model/rounding.h"
+#include "model/rounding.h"
 #include "platform/conversions.h"
 #include "platform/strings.h"
 

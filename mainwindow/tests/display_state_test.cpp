@@ -18,18 +18,18 @@
 #include <cstring>
 #include <memory>
 
-#include "core/model/text_fields.h"
-#include "core/model/units.h"
-#include "core/model/workspace.h"
-#include "core/view/wave_draw.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "view/wave_draw.h"
 #include "libs/analysis/combine.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
-#include "platform/flex_grid.h"
-#include "platform/panel3d.h"
+#include "platform/widgets/flex_grid.h"
+#include "platform/widgets/panel3d.h"
 #include "platform/strings.h"
 
 using mainwindow::MainForm;

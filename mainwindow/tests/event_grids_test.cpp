@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/main_form_fixture.h"
-#include "platform/flex_grid.h"
+#include "platform/widgets/flex_grid.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/model/text_fields.h"
-#include "core/model/workspace.h"
-#include "core/ui/window_look.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "ui/window_look.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
-#include "platform/tests/qt_app.h"
+#include "testsupport/qt_app.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace testing_mainwindow {

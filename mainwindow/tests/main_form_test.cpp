@@ -21,9 +21,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "core/model/text_fields.h"
-#include "core/model/workspace.h"
-#include "core/ui/window_look.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "ui/window_look.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/core/automation_link.h"
@@ -32,9 +32,9 @@
 #include "mainwindow/help_window.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
-#include "platform/flex_grid.h"
-#include "platform/msg_box.h"
-#include "platform/panel3d.h"
+#include "platform/widgets/flex_grid.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/panel3d.h"
 #include "platform/strings.h"
 
 using mainwindow::MainForm;

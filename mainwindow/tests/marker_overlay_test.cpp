@@ -10,15 +10,15 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/model/units.h"
-#include "core/model/workspace.h"
-#include "core/view/logic/markers.h"
-#include "core/view/wave_draw.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "view/core/markers.h"
+#include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
-#include "platform/conversions.h"
-#include "platform/spin_button.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/spin_button.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "core/model/text_fields.h"
-#include "core/model/trace_slots.h"
-#include "core/model/units.h"
-#include "core/model/workspace.h"
+#include "model/text_fields.h"
+#include "model/trace_slots.h"
+#include "model/units.h"
+#include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "dialogs/select_event_type.h"
 #include "libs/analysis/analysis.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/main_form_fixture.h"
-#include "platform/flex_grid.h"
+#include "platform/widgets/flex_grid.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace {

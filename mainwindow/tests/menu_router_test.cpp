@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QMenu>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/ini_file.h"
-#include "platform/msg_box.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
 namespace {

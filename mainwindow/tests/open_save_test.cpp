@@ -17,8 +17,8 @@
 #include <map>
 #include <sys/resource.h>
 
-#include "core/model/text_fields.h"
-#include "core/model/workspace.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "libs/tracedialogs/open_dialog.h"
 #include "libs/tracedialogs/save_dialog.h"
@@ -27,8 +27,8 @@
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/main_form_fixture.h"
-#include "platform/msg_box.h"
-#include "platform/panel3d.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/panel3d.h"
 
 using mainwindow::MainForm;
 using tracedialogs::OpenFileDialog;

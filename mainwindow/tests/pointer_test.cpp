@@ -12,15 +12,15 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "core/model/rounding.h"
-#include "core/model/workspace.h"
+#include "model/rounding.h"
+#include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
-#include "platform/msg_box.h"
-#include "platform/panel3d.h"
-#include "platform/spin_button.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/panel3d.h"
+#include "platform/widgets/spin_button.h"
 #include "platform/strings.h"
 #include "testsupport/synthetic_trace.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/model/rounding.h"
-#include "core/model/trace_slots.h"
+#include "model/rounding.h"
+#include "model/trace_slots.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
 #include "registered_trace.h"

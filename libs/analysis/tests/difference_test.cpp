@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/model/trace_record.h"
+#include "model/trace_record.h"
 #include "libs/analysis/combine.h"
 #include "registered_trace.h"
 

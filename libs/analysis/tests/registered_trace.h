@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "libs/lossmeter/lossmeter.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"

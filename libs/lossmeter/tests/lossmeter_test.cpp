@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "libs/lossmeter/lossmeter.h"
 #include "libs/tracestore/tracestore.h"
 #include "testsupport/synthetic_trace.h"

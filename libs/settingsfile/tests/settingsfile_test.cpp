@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 #include "libs/settingsfile/settingsfile.h"
 #include "platform/ini_file.h"
 

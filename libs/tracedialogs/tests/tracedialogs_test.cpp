@@ -11,16 +11,16 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "core/model/text_fields.h"
-#include "core/model/workspace.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "libs/tracedialogs/open_dialog.h"
 #include "libs/tracedialogs/save_dialog.h"
 #include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
-#include "platform/msg_box.h"
-#include "platform/tests/qt_app.h"
+#include "platform/widgets/msg_box.h"
+#include "testsupport/qt_app.h"
 
 using namespace tracedialogs;
 

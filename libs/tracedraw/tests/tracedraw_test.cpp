@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 
 namespace {
 

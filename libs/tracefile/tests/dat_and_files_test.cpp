@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 #include "libs/tracefile/checksums.h"
 #include "libs/tracefile/tracefile.h"
 #include "test_support.h"

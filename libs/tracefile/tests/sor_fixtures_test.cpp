@@ -14,7 +14,7 @@
 #include <set>
 #include <vector>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 #include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/tracefile.h"
 #include "test_support.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 #include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/sor_format.h"
 #include "libs/tracefile/tracefile.h"

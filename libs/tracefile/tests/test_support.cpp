@@ -4,7 +4,7 @@
 #include <QFile>
 #include <cstring>
 
-#include "core/model/text_fields.h"
+#include "model/text_fields.h"
 #include "libs/tracestore/tracestore.h"
 
 namespace tftest {

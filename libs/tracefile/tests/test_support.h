@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 
 namespace tftest {
 

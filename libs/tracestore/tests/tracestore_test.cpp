@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/model/workspace.h"
+#include "model/workspace.h"
 #include "libs/tracestore/tracestore.h"
 
 using namespace tracestore;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "core/model/trace_record.h"
-#include "core/model/units.h"
+#include "model/trace_record.h"
+#include "model/units.h"
 #include "mainwindow/core/result_texts.h"
 #include "platform/strings.h"
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "core/model/text_fields.h"
-#include "core/model/workspace.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
 #include "mainwindow/core/settings.h"
 #include "platform/ini_file.h"
 

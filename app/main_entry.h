@@ -1,0 +1,24 @@
+// The program's start: the shared state, the main window, and Main, which
+// shows the main window; the main window's load step brings the program up.
+#pragma once
+
+#include <memory>
+
+#include "model/workspace.h"
+#include "ui/window_look.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+
+namespace mainwindow {
+
+struct Application {
+    model::Workspace Ws;
+    MainSettingsState Settings;
+    ui::WindowLook Look;
+    std::unique_ptr<MainForm> Form;
+};
+
+// Creates the main window, runs its initialisation and shows it.
+void Main(Application& program);
+
+}  // namespace mainwindow

@@ -1,0 +1,379 @@
+#include "platform/widgets/flex_grid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <cmath>
+#include <memory>
+
+#include "platform/conversions.h"
+#include "platform/widgets/colors.h"
+
+namespace platform {
+namespace {
+
+constexpr int kBackRole = Qt::UserRole + 1;
+constexpr int kForeRole = Qt::UserRole + 2;
+
+int TwipsToWholePixels(int twips) {
+    return static_cast<int>(std::nearbyint(TwipsToPixels(twips)));
+}
+
+Qt::Alignment QtAlignment(int a, const QString& text) {
+    switch (a) {
+    case FlexGrid::AlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+    case FlexGrid::AlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+    case FlexGrid::AlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+    case FlexGrid::AlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+    case FlexGrid::AlignCenterCenter: return Qt::AlignCenter;
+    case FlexGrid::AlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+    case FlexGrid::AlignRightTop: return Qt::AlignRight | Qt::AlignTop;
+    case FlexGrid::AlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+    case FlexGrid::AlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+    default: {
+        bool number = false;
+        text.trimmed().toDouble(&number);
+        return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    }
+}
+
+}  // namespace
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    const QPalette pal = QApplication::palette();
+    backColor_ = BgrFromColor(pal.color(QPalette::Base));
+    foreColor_ = BgrFromColor(pal.color(QPalette::Text));
+    backColorFixed_ = BgrFromColor(pal.color(QPalette::Button));
+    backColorSel_ = BgrFromColor(pal.color(QPalette::Highlight));
+    foreColorSel_ = BgrFromColor(pal.color(QPalette::HighlightedText));
+
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAutoScroll(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* h = horizontalHeader();
+    h->setMinimumSectionSize(0);
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setSectionsClickable(false);
+    h->setHighlightSections(false);
+    h->setStretchLastSection(false);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    h->viewport()->installEventFilter(this);
+    connect(h, &QHeaderView::sectionResized, this, [this](int c, int, int px) {
+        if (!settingWidth_ && c >= 0 && c < static_cast<int>(colWidth_.size()))
+            colWidth_[static_cast<std::size_t>(c)] = static_cast<int>(PixelsToTwips(px));
+    });
+
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ColorFromBgr(backColor_));
+    p.setColor(QPalette::Text, ColorFromBgr(foreColor_));
+    setPalette(p);
+    Rebuild();
+}
+
+void FlexGrid::Rebuild() {
+    setColumnCount(cols_);
+    setRowCount(rows_ - (HasHeader() ? 1 : 0));
+    horizontalHeader()->setVisible(HasHeader());
+    colWidth_.resize(static_cast<std::size_t>(cols_), kDefaultColWidth);
+    colAlign_.resize(static_cast<std::size_t>(cols_), AlignGeneral);
+    rowHeight_.resize(static_cast<std::size_t>(rows_), kDefaultRowHeight);
+    for (int c = 0; c < cols_; ++c) ApplyColWidth(c);
+    for (int r = 0; r < rows_; ++r) ApplyRowHeight(r);
+    ApplyLookAll();
+}
+
+void FlexGrid::SetRows(int n) {
+    n = std::max(n, fixedRows_);
+    if (n == rows_) return;
+    rows_ = n;
+    Rebuild();
+    if (row_ >= rows_) row_ = std::max(0, rows_ - 1);
+}
+
+void FlexGrid::SetCols(int n) {
+    n = std::max(n, std::max(fixedCols_, 1));
+    if (n == cols_) return;
+    cols_ = n;
+    Rebuild();
+    if (col_ >= cols_) col_ = cols_ - 1;
+}
+
+void FlexGrid::SetFixedRows(int n) {
+    n = std::clamp(n, 0, 1);
+    if (n == fixedRows_) return;
+    // Row 0 moves between the header and the table: keep its cells.
+    std::vector<std::unique_ptr<QTableWidgetItem>> row0(static_cast<std::size_t>(cols_));
+    for (int c = 0; c < cols_; ++c)
+        if (QTableWidgetItem* it = ItemAt(0, c)) row0[static_cast<std::size_t>(c)].reset(it->clone());
+    if (HasHeader()) {
+        for (int c = 0; c < cols_; ++c) delete takeHorizontalHeaderItem(c);
+        insertRow(0);
+    } else {
+        removeRow(0);
+    }
+    fixedRows_ = n;
+    rows_ = std::max(rows_, fixedRows_);
+    for (int c = 0; c < cols_; ++c) {
+        auto& saved = row0[static_cast<std::size_t>(c)];
+        if (!saved) continue;
+        if (HasHeader())
+            setHorizontalHeaderItem(c, saved.release());
+        else
+            setItem(0, c, saved.release());
+    }
+    Rebuild();
+}
+
+void FlexGrid::SetFixedCols(int n) {
+    n = std::clamp(n, 0, cols_);
+    if (n == fixedCols_) return;
+    fixedCols_ = n;
+    ApplyLookAll();
+}
+
+void FlexGrid::SetRow(int r) {
+    if (r < 0 || r >= rows_) {
+        qWarning("FlexGrid %s: row %d out of range", qPrintable(objectName()), r);
+        return;
+    }
+    row_ = r;
+}
+
+void FlexGrid::SetCol(int c) {
+    if (c < 0 || c >= cols_) {
+        qWarning("FlexGrid %s: column %d out of range", qPrintable(objectName()), c);
+        return;
+    }
+    col_ = c;
+}
+
+int FlexGrid::TopRow() const { return verticalScrollBar()->value() + fixedRows_; }
+
+void FlexGrid::SetTopRow(int r) {
+    updateGeometries();
+    verticalScrollBar()->setValue(std::max(0, r - fixedRows_));
+}
+
+QTableWidgetItem* FlexGrid::ItemAt(int r, int c) const {
+    if (!ValidCell(r, c)) return nullptr;
+    if (r == 0 && HasHeader()) return horizontalHeaderItem(c);
+    return item(TableRow(r), c);
+}
+
+QTableWidgetItem* FlexGrid::EnsureItem(int r, int c) {
+    if (!ValidCell(r, c)) return nullptr;
+    if (QTableWidgetItem* it = ItemAt(r, c)) return it;
+    auto* it = new QTableWidgetItem;
+    if (r == 0 && HasHeader()) {
+        it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setHorizontalHeaderItem(c, it);
+    } else {
+        it->setTextAlignment(r < fixedRows_ ? Qt::AlignLeft | Qt::AlignVCenter
+                                            : QtAlignment(colAlign_[static_cast<std::size_t>(c)], {}));
+        setItem(TableRow(r), c, it);
+    }
+    return it;
+}
+
+QString FlexGrid::TextMatrix(int r, int c) const {
+    const QTableWidgetItem* it = ItemAt(r, c);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::SetTextMatrix(int r, int c, const QString& text) {
+    QTableWidgetItem* it = EnsureItem(r, c);
+    if (!it) {
+        qWarning("FlexGrid %s: no cell (%d, %d)", qPrintable(objectName()), r, c);
+        return;
+    }
+    it->setText(text);
+    if (r >= fixedRows_ && colAlign_[static_cast<std::size_t>(c)] == AlignGeneral)
+        it->setTextAlignment(QtAlignment(AlignGeneral, text));
+    ApplyLook(r, c);
+}
+
+int FlexGrid::ColWidth(int c) const {
+    return c >= 0 && c < cols_ ? colWidth_[static_cast<std::size_t>(c)] : 0;
+}
+
+void FlexGrid::SetColWidth(int c, int twips) {
+    if (c < 0 || c >= cols_) return;
+    colWidth_[static_cast<std::size_t>(c)] = std::max(0, twips);
+    ApplyColWidth(c);
+}
+
+void FlexGrid::ApplyColWidth(int c) {
+    settingWidth_ = true;
+    setColumnWidth(c, TwipsToWholePixels(colWidth_[static_cast<std::size_t>(c)]));
+    settingWidth_ = false;
+}
+
+int FlexGrid::RowHeight(int r) const {
+    return r >= 0 && r < rows_ ? rowHeight_[static_cast<std::size_t>(r)] : 0;
+}
+
+void FlexGrid::SetRowHeight(int r, int twips) {
+    if (r < 0 || r >= rows_) return;
+    rowHeight_[static_cast<std::size_t>(r)] = std::max(0, twips);
+    ApplyRowHeight(r);
+}
+
+void FlexGrid::ApplyRowHeight(int r) {
+    const int px = TwipsToWholePixels(rowHeight_[static_cast<std::size_t>(r)]);
+    if (r == 0 && HasHeader())
+        horizontalHeader()->setFixedHeight(px);
+    else
+        setRowHeight(TableRow(r), px);
+}
+
+int FlexGrid::ColAlignment(int c) const {
+    return c >= 0 && c < cols_ ? colAlign_[static_cast<std::size_t>(c)] : AlignGeneral;
+}
+
+void FlexGrid::SetColAlignment(int c, int alignment) {
+    if (c < 0 || c >= cols_) return;
+    colAlign_[static_cast<std::size_t>(c)] = alignment;
+    ApplyAlignment(c);
+}
+
+void FlexGrid::ApplyAlignment(int c) {
+    for (int r = fixedRows_; r < rows_; ++r)
+        if (QTableWidgetItem* it = ItemAt(r, c))
+            it->setTextAlignment(QtAlignment(colAlign_[static_cast<std::size_t>(c)], it->text()));
+}
+
+std::uint32_t FlexGrid::CellBackColorAt(int r, int c) const {
+    const QTableWidgetItem* it = ItemAt(r, c);
+    return it ? it->data(kBackRole).toUInt() : 0;
+}
+
+void FlexGrid::SetCellBackColorAt(int r, int c, std::uint32_t bgr) {
+    if (QTableWidgetItem* it = EnsureItem(r, c)) {
+        it->setData(kBackRole, bgr);
+        ApplyLook(r, c);
+    }
+}
+
+std::uint32_t FlexGrid::CellForeColorAt(int r, int c) const {
+    const QTableWidgetItem* it = ItemAt(r, c);
+    return it ? it->data(kForeRole).toUInt() : 0;
+}
+
+void FlexGrid::SetCellForeColorAt(int r, int c, std::uint32_t bgr) {
+    if (QTableWidgetItem* it = EnsureItem(r, c)) {
+        it->setData(kForeRole, bgr);
+        ApplyLook(r, c);
+    }
+}
+
+void FlexGrid::SetCellPicture(const QPixmap& picture) {
+    if (QTableWidgetItem* it = EnsureItem(row_, col_)) it->setData(Qt::DecorationRole, picture);
+}
+
+void FlexGrid::SetBackColor(std::uint32_t bgr) {
+    backColor_ = bgr;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ColorFromBgr(bgr));
+    setPalette(p);
+    ApplyLookAll();
+}
+
+void FlexGrid::SetForeColor(std::uint32_t bgr) {
+    foreColor_ = bgr;
+    QPalette p = palette();
+    p.setColor(QPalette::Text, ColorFromBgr(bgr));
+    setPalette(p);
+    ApplyLookAll();
+}
+
+void FlexGrid::SetBackColorFixed(std::uint32_t bgr) {
+    backColorFixed_ = bgr;
+    ApplyLookAll();
+}
+
+void FlexGrid::ApplyLook(int r, int c) {
+    QTableWidgetItem* it = IsFixed(r, c) ? EnsureItem(r, c) : ItemAt(r, c);
+    if (!it) return;
+    const std::uint32_t back = it->data(kBackRole).toUInt();
+    const std::uint32_t fore = it->data(kForeRole).toUInt();
+    if (back != 0 || IsFixed(r, c))
+        it->setBackground(ColorFromBgr(back != 0 ? back : backColorFixed_));
+    else
+        it->setData(Qt::BackgroundRole, QVariant());
+    if (fore != 0)
+        it->setForeground(ColorFromBgr(fore));
+    else if (IsFixed(r, c))
+        it->setForeground(ColorFromBgr(foreColor_));
+    else
+        it->setData(Qt::ForegroundRole, QVariant());
+}
+
+void FlexGrid::ApplyLookAll() {
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c) ApplyLook(r, c);
+}
+
+void FlexGrid::SetAllowUserResizing(bool allow) {
+    horizontalHeader()->setSectionResizeMode(allow ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void FlexGrid::Clear() {
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c) {
+            QTableWidgetItem* it = ItemAt(r, c);
+            if (!it) continue;
+            it->setText(QString());
+            it->setData(Qt::DecorationRole, QVariant());
+            it->setData(kBackRole, QVariant());
+            it->setData(kForeRole, QVariant());
+            ApplyLook(r, c);
+        }
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* e) {
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    pressed_ = e->button() == Qt::LeftButton;
+    if (idx.isValid()) {
+        row_ = idx.row() + (HasHeader() ? 1 : 0);
+        col_ = idx.column() < fixedCols_ ? std::min(fixedCols_, cols_ - 1) : idx.column();
+    }
+    QTableWidget::mousePressEvent(e);
+    emit MouseDown(e->button(), e->modifiers(), viewport()->mapTo(this, e->position().toPoint()));
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
+    QTableWidget::mouseReleaseEvent(e);
+    emit MouseUp(e->button(), e->modifiers(), viewport()->mapTo(this, e->position().toPoint()));
+    if (pressed_ && e->button() == Qt::LeftButton) {
+        pressed_ = false;
+        emit Click();
+    }
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTableWidget::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton) emit DblClick();
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == horizontalHeader()->viewport() &&
+        (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QPoint pos = horizontalHeader()->viewport()->mapTo(this, me->position().toPoint());
+        if (e->type() == QEvent::MouseButtonPress)
+            emit MouseDown(me->button(), me->modifiers(), pos);
+        else
+            emit MouseUp(me->button(), me->modifiers(), pos);
+    }
+    return QTableWidget::eventFilter(watched, e);
+}
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#include "platform/widgets/flex_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include "platform/widgets/colors.h"
+#include "testsupport/qt_app.h"
+
+using platform::FlexGrid;
+
+class FlexGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing_qt::EnsureApplication(); }
+};
+
+TEST_F(FlexGridTest, RowZeroIsTheFixedHeaderAndKeepsItsTextWhenUnfixed) {
+    FlexGrid g;
+    g.SetCols(3);
+    g.SetRows(4);
+    EXPECT_EQ(g.rowCount(), 3);  // row 0 lives in the header
+    g.SetTextMatrix(0, 1, QStringLiteral("No."));
+    g.SetTextMatrix(3, 2, QStringLiteral("12.5"));
+    EXPECT_EQ(g.horizontalHeaderItem(1)->text(), QStringLiteral("No."));
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("No."));
+    EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("12.5"));
+    EXPECT_EQ(g.TextMatrix(4, 0), QString());  // outside the grid
+
+    g.SetFixedRows(0);
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("No."));
+    EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("12.5"));
+    g.SetFixedRows(1);
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("No."));
+    EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("12.5"));
+
+    g.SetRow(2);
+    g.SetCol(1);
+    g.SetText(QStringLiteral("x"));
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("x"));
+    g.Clear();
+    EXPECT_EQ(g.TextMatrix(0, 1), QString());
+    EXPECT_EQ(g.TextMatrix(3, 2), QString());
+    EXPECT_EQ(g.Rows(), 4);
+}
+
+TEST_F(FlexGridTest, SizesAreKeptInTwipsAndShownInWholePixels) {
+    FlexGrid g;
+    g.SetCols(2);
+    g.SetRows(3);
+    g.SetColWidth(1, 1608);  // 107.2 pixels
+    EXPECT_EQ(g.ColWidth(1), 1608);
+    EXPECT_EQ(g.columnWidth(1), 107);
+    g.SetRowHeight(2, 300);
+    EXPECT_EQ(g.RowHeight(2), 300);
+    EXPECT_EQ(g.rowHeight(1), 20);
+    g.SetRowHeight(0, 384);  // the header
+    EXPECT_EQ(g.horizontalHeader()->height(), 26);
+    EXPECT_EQ(g.RowHeight(1), FlexGrid::kDefaultRowHeight);
+}
+
+TEST_F(FlexGridTest, CellColoursZeroMeansTheGridsOwn) {
+    FlexGrid g;
+    g.SetCols(3);
+    g.SetRows(3);
+    g.SetBackColor(0xFFFFFF);
+    g.SetBackColorFixed(0xC0C0C0);
+    g.SetRow(1);
+    g.SetCol(2);
+    EXPECT_EQ(g.CellBackColor(), 0u);
+    g.SetCellBackColor(0xFF);  // red
+    g.SetCellForeColor(0xFFFFFF);
+    EXPECT_EQ(g.CellBackColorAt(1, 2), 0xFFu);
+    EXPECT_EQ(g.item(0, 2)->background().color(), QColor(255, 0, 0));
+    EXPECT_EQ(g.item(0, 2)->foreground().color(), QColor(255, 255, 255));
+    g.SetCellBackColor(0);  // back to the grid's colour
+    EXPECT_EQ(g.item(0, 2)->background().style(), Qt::NoBrush);
+    // A fixed column takes the fixed colour.
+    EXPECT_EQ(g.item(1, 0)->background().color(), platform::ColorFromBgr(0xC0C0C0));
+}
+
+TEST_F(FlexGridTest, ClickMakesTheCellCurrentAndTopRowScrolls) {
+    FlexGrid g;
+    g.SetCols(3);
+    g.SetRows(30);
+    g.resize(200, 120);
+    g.show();
+    int clicks = 0;
+    QObject::connect(&g, &FlexGrid::Click, [&] {
+        ++clicks;
+        EXPECT_EQ(g.Row(), 3);
+        EXPECT_EQ(g.Col(), 2);
+    });
+    g.SetTextMatrix(3, 2, QStringLiteral("a"));
+    const QPoint p = g.visualItemRect(g.item(2, 2)).center();  // grid row 3
+    QMouseEvent press(QEvent::MouseButtonPress, p, g.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, g.viewport()->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &press);
+    QApplication::sendEvent(g.viewport(), &release);
+    EXPECT_EQ(clicks, 1);
+
+    EXPECT_EQ(g.TopRow(), 1);
+    g.SetTopRow(8);
+    EXPECT_EQ(g.TopRow(), 8);
+    g.SetTopRow(29);  // cannot scroll past the last full page
+    EXPECT_LT(g.TopRow(), 29);
+    EXPECT_GT(g.TopRow(), 8);
+}

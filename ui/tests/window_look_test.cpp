@@ -1,0 +1,102 @@
+#include "ui/window_look.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "testsupport/qt_app.h"
+
+using ui::WindowLook;
+
+class WindowLookTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing_qt::EnsureApplication(); }
+};
+
+TEST_F(WindowLookTest, SharedFontsFollowLanguageSizeAndInstalledFaces) {
+    const QStringList none = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    const QStringList gothic = {QStringLiteral("DejaVu Sans"), QStringLiteral("IPAGothic")};
+    const QStringList vertical = {QStringLiteral("@IPAGothic")};
+    const QStringList wrongCase = {QStringLiteral("ipagothic")};
+    struct Case {
+        int lang, windowSize;
+        QStringList installed;
+        const char* dlgFace;
+        const char* listFace;
+        double size;
+    };
+    const Case cases[] = {
+        {20000, 0, none, "Liberation Sans", "Liberation Sans", 8.999},
+        {20000, 1, gothic, "Liberation Sans", "IPAGothic", 10.5},  // English, Gothic installed
+        {10000, 2, vertical, "IPAGothic", "IPAGothic", 13.0},
+        {0, 0, wrongCase, "Liberation Serif", "Liberation Serif", 8.999},
+        {20000, 7, none, "Liberation Sans", "Liberation Sans", 8.999},  // damaged size: Small
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lang << "/" << c.windowSize);
+        WindowLook look;
+        look.SetCommonFont(c.lang, c.windowSize, c.installed);
+        EXPECT_EQ(look.DlgFont.family(), QString::fromLatin1(c.dlgFace));
+        EXPECT_EQ(look.ListFont.family(), QString::fromLatin1(c.listFace));
+        EXPECT_DOUBLE_EQ(look.DlgFont.pointSizeF(), c.size);
+        EXPECT_DOUBLE_EQ(look.ListFont.pointSizeF(), c.size);
+        EXPECT_FALSE(look.DlgFont.bold());
+        EXPECT_FALSE(look.ListFont.bold());
+    }
+
+    // Created once: a second call changes nothing.
+    WindowLook look;
+    look.SetCommonFont(20000, 0, none);
+    look.SetCommonFont(10000, 2, gothic);
+    EXPECT_EQ(look.DlgFont.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_DOUBLE_EQ(look.DlgFont.pointSizeF(), 8.999);
+}
+
+TEST_F(WindowLookTest, SizeModeFactors) {
+    const std::pair<int, double> cases[] = {{0, 1.0}, {1, 1.25}, {2, 1.6}, {3, 1.0}, {-1, 1.0}};
+    for (auto [mode, factor] : cases) {
+        WindowLook look;
+        look.SizeFactorX = look.SizeFactorY = 0.0;
+        look.SetSizeMode(mode);
+        EXPECT_DOUBLE_EQ(look.SizeFactorX, factor) << mode;
+        EXPECT_DOUBLE_EQ(look.SizeFactorY, factor) << mode;
+        EXPECT_EQ(look.SizeMode, mode >= 0 && mode <= 2 ? mode : 0);
+    }
+}
+
+TEST_F(WindowLookTest, MediumScalesFormAndControlsAndKeepsParkedControlsParked) {
+    WindowLook look;
+    look.SetCommonFont(20000, 1, {});
+    look.SetSizeMode(1);
+
+    QWidget form;
+    form.resize(400, 300);
+    auto* label = new QLabel(&form);
+    label->setGeometry(8, 20, 100, 40);
+    label->setAutoFillBackground(true);
+    auto* parked = new QPushButton(&form);
+    parked->setGeometry(ui::kParkLeft, 10, 80, 20);
+    auto* nearPark = new QPushButton(&form);
+    nearPark->setGeometry(ui::kParkLeft + 100, 10, 80, 20);
+    auto* frame = new QFrame(&form);
+    frame->setGeometry(200, 100, 160, 80);
+    auto* inFrame = new QLabel(frame);  // positions inside a container scale too
+    inFrame->setGeometry(16, 8, 40, 16);
+
+    look.SetFormSize(form, false);
+    EXPECT_EQ(form.size(), QSize(500, 375));
+    EXPECT_EQ(label->geometry(), QRect(10, 25, 125, 50));
+    EXPECT_FALSE(label->autoFillBackground());  // labels become transparent
+    EXPECT_EQ(parked->geometry(), QRect(ui::kParkLeft, 12, 100, 25));
+    EXPECT_EQ(nearPark->x(), ui::kParkLeft + 125);
+    EXPECT_EQ(frame->geometry(), QRect(250, 125, 200, 100));
+    EXPECT_EQ(inFrame->geometry(), QRect(20, 10, 50, 20));
+    EXPECT_FALSE(label->font().bold());  // fonts untouched without bFont
+
+    look.SetFormSizePixel(form, true);
+    EXPECT_EQ(label->geometry(), QRect(12, 31, 156, 62));  // halves to even: 12.5 -> 12, 31.25 -> 31
+    EXPECT_EQ(label->font().family(), QStringLiteral("Liberation Sans"));
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_DOUBLE_EQ(inFrame->font().pointSizeF(), 10.5);
+}

@@ -1,0 +1,300 @@
+#include "view/core/markers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/workspace.h"
+#include "view/core/view_refs.h"
+
+namespace view {
+
+using detail::Nearest;
+using model::TraceRecord;
+using model::Workspace;
+
+namespace {
+
+// Left-to-right order of the six markers, and each marker's place in it.
+constexpr std::array<int, 6> kSixOrder = {1, 2, 0, 5, 3, 4};
+constexpr std::array<int, 6> kSixPlace = {2, 0, 1, 4, 5, 3};
+constexpr int kStar = 2;  // place of "*" in the six-marker list
+
+using MarkerList = std::array<std::int32_t, 6>;
+
+MarkerList ReadList(const TraceRecord& r) {
+    MarkerList l{};
+    for (int j = 0; j < MarkerListLength(r); ++j) l[j] = r.Markers[MarkerAtListPos(r, j)];
+    return l;
+}
+
+void WriteList(TraceRecord& r, const MarkerList& l) {
+    for (int j = 0; j < MarkerListLength(r); ++j) r.Markers[MarkerAtListPos(r, j)] = l[j];
+    if (IsLossMarkerMode(r))
+        for (int k = 2; k < 6; ++k) r.Markers[k] = model::kNoValue;
+}
+
+// Place of the selected marker in the list; an out-of-range selection counts
+// as marker 0.
+int SelectedPlace(const TraceRecord& r) {
+    if (IsLossMarkerMode(r)) return r.CurMarker == 0 ? 1 : 0;
+    const int k = r.CurMarker >= 0 && r.CurMarker < 6 ? r.CurMarker : 0;
+    return kSixPlace[static_cast<std::size_t>(k)];
+}
+
+void PushLeft(MarkerList& l, int from, double snap) {
+    for (int j = from; j >= 1; --j)
+        if (l[j - 1] >= l[j]) l[j - 1] = Nearest(l[j] - snap);
+}
+
+void PushRight(MarkerList& l, int from, int last, double snap) {
+    for (int j = from; j < last; ++j)
+        if (l[j] >= l[j + 1]) l[j + 1] = Nearest(l[j] + snap);
+}
+
+// The pattern around b: "*" = b, X1 = b - 2H, X2 = b - H/2, X3 = b + H,
+// X4 = b + 3H, V = b + H/5, H one division.
+void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std::int32_t b) {
+    TraceRecord& r = ws.CurWaveRec();
+    const double h = r.HScale;
+    r.Markers[0] = b;
+    r.Markers[1] = Nearest(b - 2.0 * h);
+    r.Markers[2] = Nearest(b - h / 2.0);
+    r.Markers[3] = Nearest(b + h);
+    r.Markers[4] = Nearest(b + 3.0 * h);
+    r.Markers[5] = Nearest(h / 5.0 + b);
+    r.CurMarker = 0;
+    ms.MarkerOffsetFlag = 0;
+    NormalizeMarker(ws, s);
+}
+
+}  // namespace
+
+bool IsLossMarkerMode(const TraceRecord& r) { return r.MarkerMode == 2; }
+
+int MarkerListLength(const TraceRecord& r) { return IsLossMarkerMode(r) ? 2 : 6; }
+
+int MarkerAtListPos(const TraceRecord& r, int j) {
+    if (IsLossMarkerMode(r)) return j == 0 ? 1 : 0;
+    return kSixOrder[static_cast<std::size_t>(j)];
+}
+
+int ListPosOfMarker(const TraceRecord& r, int k) {
+    if (k < 0 || k > 5) return -1;
+    if (IsLossMarkerMode(r)) return k == 0 ? 1 : k == 1 ? 0 : -1;
+    return kSixPlace[static_cast<std::size_t>(k)];
+}
+
+std::int32_t SnapMarkerPosition(double position, double snapDist, std::int32_t pointStep) {
+    double q = Nearest(position + snapDist / 2.0);
+    if (snapDist > 0.0) {
+        q = std::floor(q / snapDist);
+        q = Nearest(q * snapDist);
+    } else {
+        q = Nearest(position);
+    }
+    if (pointStep <= 0) return Nearest(q);
+    q = Nearest(q + pointStep / 2.0);
+    return Nearest(std::floor(q / pointStep) * pointStep);
+}
+
+void NormalizeMarker(Workspace& ws, const ScaleStateBlock& s) {
+    TraceRecord& r = ws.CurWaveRec();
+    const int last = MarkerListLength(r) - 1;
+    const int m = SelectedPlace(r);
+    const double snap = s.SnapDist;
+    MarkerList l = ReadList(r);
+
+    for (int j = 0; j <= last; ++j) {
+        if (l[j] <= r.StartPos)
+            l[j] = r.StartPos;
+        else if (l[j] >= r.EndPos)
+            l[j] = r.EndPos;
+        else
+            l[j] = SnapMarkerPosition(l[j], snap, r.PointStep);
+    }
+    PushLeft(l, m, snap);
+    PushRight(l, m, last, snap);
+    // Room for the markers beyond each one at the ends; the upper bound wins.
+    for (int j = 0; j <= last; ++j) {
+        const std::int32_t hi = Nearest(r.EndPos - (last - j) * snap);
+        const std::int32_t lo = Nearest(j * snap + r.StartPos);
+        if (l[j] > hi)
+            l[j] = hi;
+        else if (l[j] < lo)
+            l[j] = lo;
+    }
+    WriteList(r, l);
+}
+
+void SetMarkerFromEvent(Workspace& ws, MarkerState& ms) {
+    TraceRecord& r = ws.CurWaveRec();
+    const int cur = r.CurEvent;
+    if (cur < 1 || cur > r.EventCount || cur > model::kMaxEvents) return;
+    const model::EventEntry& e = r.Events[cur - 1];
+    for (int k = 0; k < 6; ++k) r.Markers[k] = e.Position[k];
+    ms.MarkerOffsetFlag = 0;
+    r.CurMarker = 0;
+}
+
+void SetMarkerAroundEvent(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
+    const TraceRecord& r = ws.CurWaveRec();
+    const int cur = r.CurEvent;
+    if (cur < 1 || cur > model::kMaxEvents) return;  // callers ensure a current event
+    PlacePattern(ws, s, ms, r.Events[cur - 1].Position[0]);
+}
+
+void SetDefaultMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
+    const TraceRecord& r = ws.CurWaveRec();
+    std::int32_t b = Nearest(r.ViewStart + 5.0 * r.HScale);
+    if (detail::CurMeasMode(ws) == model::StepEditEvents && r.ZeroOffset >= b && s.SnapDist > 0.0)
+        b = Nearest((std::floor(r.ZeroOffset / s.SnapDist) + 1.0) * s.SnapDist);
+    PlacePattern(ws, s, ms, b);
+}
+
+bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position) {
+    TraceRecord& r = ws.CurWaveRec();
+    const double snap = s.SnapDist;
+    const double a = std::floor(position);
+    const std::int32_t g0 = SnapMarkerPosition(a, snap, r.PointStep);
+
+    // The fibre-end view uses "*" only, with no range check.
+    if (ws.SelState.DispMode[1] == 1) {
+        if (g0 == r.Markers[0]) return false;
+        r.Markers[0] = g0;
+        return true;
+    }
+    if (a < r.StartPos || a > r.EndPos) return false;
+
+    std::array<std::int32_t, 6> before{};
+    std::copy(std::begin(r.Markers), std::end(r.Markers), before.begin());
+    const int last = MarkerListLength(r) - 1;
+    MarkerList l = ReadList(r);
+    const bool editing = detail::CurMeasMode(ws) == model::StepEditEvents;
+
+    if (IsLossMarkerMode(r) || r.CurMarker != 0) {
+        ms.MarkerOffsetFlag = 0;
+        const int m = SelectedPlace(r);
+        const int o = last - m;  // markers right of the selected one
+        std::int32_t g = g0;
+        if (g > l[m]) {
+            if (l[m] == static_cast<double>(r.EndPos) - static_cast<double>(o) * r.PointStep)
+                return false;
+            if (g >= r.EndPos - o * snap) g = Nearest(r.EndPos - o * snap);
+            l[m] = g;
+            PushRight(l, m, last, snap);
+        } else {
+            if (l[m] == static_cast<double>(m) * r.PointStep + r.StartPos) return false;
+            if (g <= m * snap + r.StartPos) g = Nearest(m * snap + r.StartPos);
+            l[m] = g;
+            // "*" and the markers after it stay right of the zero offset.
+            if (editing && m > kStar && r.ZeroOffset != 0 && l[m] <= r.ZeroOffset)
+                for (int j = kStar; j <= m; ++j) l[j] = Nearest((j - 1) * snap + r.ZeroOffset);
+            PushLeft(l, m, snap);
+        }
+    } else {
+        if (g0 == l[kStar]) return false;
+        const bool left = g0 < l[kStar];
+        if (left && l[kStar] == 2.0 * snap + r.StartPos) return false;
+        if (!left && l[kStar] == r.EndPos - 3.0 * snap) return false;
+        if (ms.MarkerOffsetFlag == 0) {
+            NormalizeMarker(ws, s);
+            l = ReadList(r);
+            for (int j = 0; j <= last; ++j) ms.MarkerOffset[j] = l[j] - l[kStar];
+            ms.MarkerOffsetFlag = 1;
+        }
+        std::int32_t g = g0;
+        if (left) {
+            const std::int32_t lim = Nearest(2.0 * snap + r.StartPos);
+            if (g <= lim) g = lim;
+        } else {
+            const std::int32_t lim = Nearest(r.EndPos - 3.0 * snap);
+            if (g >= lim) g = lim;
+        }
+        if (editing && r.ZeroOffset != 0 && g <= r.ZeroOffset) g = Nearest(r.ZeroOffset + snap);
+        l[kStar] = g;
+        for (int j = 0; j < kStar; ++j) {
+            l[j] = Nearest(static_cast<double>(g) + ms.MarkerOffset[j]);
+            const std::int32_t lo = Nearest(j * snap + r.StartPos);
+            if (l[j] < lo) l[j] = lo;
+        }
+        for (int j = kStar + 1; j <= last; ++j) {
+            l[j] = Nearest(static_cast<double>(g) + ms.MarkerOffset[j]);
+            const std::int32_t hi = Nearest(r.EndPos - (5 - j) * snap);
+            if (l[j] > hi) l[j] = hi;
+        }
+    }
+    WriteList(r, l);
+    NormalizeMarker(ws, s);
+    // A move pressed against an end may leave every marker where it was.
+    return !std::equal(before.begin(), before.end(), std::begin(r.Markers));
+}
+
+void ResetMarkerOffset(MarkerState& ms) { ms.MarkerOffsetFlag = 0; }
+
+void ResetMarkerSplice(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
+    ResetMarkerOffset(ms);
+    NormalizeMarker(ws, s);
+}
+
+void ResetMarkerLoss(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
+    TraceRecord& r = ws.CurWaveRec();
+    if (r.CurMarker > 1) r.CurMarker = 0;
+    NormalizeMarker(ws, s);
+    ResetMarkerOffset(ms);
+}
+
+void CheckMarkerRange(const Workspace& ws, EventOrderState& ev) {
+    const TraceRecord& r = ws.CurWaveRec();
+    ev.MarkerOutFlag[0] = 0;
+    const int used = MarkerListLength(r);
+    for (int k = 0; k < used; ++k) {
+        if (r.Markers[k] > r.SmpEnd || r.Markers[k] < r.SmpStart) {
+            ev.MarkerOutFlag[0] = 1;
+            return;
+        }
+    }
+}
+
+std::int16_t PosToWavePoint(const Workspace& ws, const ScaleStateBlock& s, const WaveGeometry& g,
+                            std::int32_t position, std::int32_t& x, std::int32_t& y) {
+    const TraceRecord& r = ws.CurWaveRec();
+    const double p = position;
+    if (position < s.DispLeft || position > s.DispRight) {
+        // A place along the position bar.
+        const double w = g.HBarWidth;
+        const double per = w > 0.0 ? s.DistFullScale / w - 1.0 : 0.0;
+        x = per > 0.0 ? Nearest(p / per) : 0;
+        if (position < s.DispLeft) return WavePointLeft;
+        if (x >= w) x = Nearest(w - 1.0);
+        return WavePointRight;
+    }
+
+    const double perPixel = g.WaveWidth / 501.0;
+    const double dot = s.DotDist > 0.0 ? s.DotDist : 1.0;
+    if (position < r.StartPos || position > r.EndPos) {
+        x = static_cast<std::int32_t>(std::floor(perPixel * Nearest((p - r.ViewStart) / dot)));
+        y = Nearest(g.WaveHeight);
+        return WavePointInside;
+    }
+
+    x = static_cast<std::int32_t>(std::floor((p - r.ViewStart) / dot + 0.5));
+    x = static_cast<std::int32_t>(std::floor(perPixel * x));
+    const std::int32_t point = model::PosToPointIndex(r, position);
+    const double o = ws.Cur().Data16[static_cast<std::size_t>(point)];
+    const int n = ws.SelState.MeasStateNo;
+    const double v = n >= 0 && n < static_cast<int>(ws.MeasState.size())
+                         ? ws.MeasState[static_cast<std::size_t>(n)].VOffset
+                         : 0.0;
+    if (o < v + s.DispBottom) {
+        y = Nearest(g.WaveHeight);
+    } else if (o > v + s.DispTop) {
+        y = 0;
+    } else {
+        const double snap = s.LevelSnap > 0.0 ? s.LevelSnap : 1.0;
+        const double row = std::floor(Nearest(snap / 2.0 + (v + s.DispTop - o)) / snap);
+        y = static_cast<std::int32_t>(std::floor(g.WaveHeight / 201.0 * row));
+    }
+    return WavePointInside;
+}
+
+}  // namespace view

@@ -1,0 +1,333 @@
+#include "view/core/markers.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "model/workspace.h"
+
+namespace {
+
+using model::kNoValue;
+using model::TraceRecord;
+using model::Workspace;
+using namespace view;
+
+using Six = std::array<std::int32_t, 6>;  // by marker index: "*", X1, X2, X3, X4, V
+
+// A current trace of positions 0..100000, one point every 10 positions, on a
+// view with a 50-position snapping grid (the grids differ on purpose).
+class MarkersTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
+    ScaleStateBlock s;
+    MarkerState ms;
+
+    void SetUp() override {
+        TraceRecord& r = Cur();
+        r.StartPos = 0;
+        r.EndPos = 100000;
+        r.PointStep = 10;
+        r.PointCount = 10001;
+        r.MarkerMode = 1;
+        r.HScale = 2500;
+        r.Sampling.SegmentCount = 1;
+        r.Sampling.Segments[0] = {10.0, 0, 10000, 0, 100000};
+        s.SnapDist = 50;
+        s.DotDist = 50;
+    }
+
+    TraceRecord& Cur() { return ws->CurWaveRec(); }
+    void Set(const Six& m, int selected) {
+        std::memcpy(Cur().Markers, m.data(), sizeof Cur().Markers);
+        Cur().CurMarker = static_cast<std::int16_t>(selected);
+    }
+    Six Get() {
+        Six m{};
+        std::memcpy(m.data(), Cur().Markers, sizeof m);
+        return m;
+    }
+    void SetMode(std::int16_t mode) { ws->MeasState[0].Mode = mode; }
+};
+
+TEST_F(MarkersTest, SnapsOntoTheDisplayGridThenOntoWholePoints) {
+    struct Case {
+        double p, snap;
+        std::int32_t step, expect;
+    };
+    const Case cases[] = {
+        {1025, 50, 10, 1050}, {1020, 50, 10, 1000},  // half a step up, less
+        {1037, 50, 7, 1050},                          // 1050 is a point: 150 x 7
+        {1037, 50, 8, 1048},                          // 1050 lies between points: the nearer one
+        {999.6, 1, 1, 1000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SnapMarkerPosition(c.p, c.snap, c.step), c.expect) << c.p << " " << c.step;
+}
+
+TEST_F(MarkersTest, NormalizeOrdersClampsAndSnaps) {
+    struct Case {
+        const char* name;
+        std::int16_t markerMode;
+        Six in;
+        int selected;
+        Six expect;
+    };
+    const Case cases[] = {
+        // All six at one place: "*" keeps it, the others step outward.
+        {"all at one place", 1, {50010, 50010, 50010, 50010, 50010, 50010}, 0,
+         {50000, 49900, 49950, 50100, 50150, 50050}},
+        // X3 selected keeps its place and pushes X4 right and "*" left of V.
+        {"selected X3", 1, {60000, 10000, 20000, 59990, 59990, 30000}, 3,
+         {29950, 10000, 20000, 60000, 60050, 30000}},
+        // The end itself is kept, a position just inside it snapped onto it;
+        // the room at the end presses the rest left.
+        {"at the end", 1, {100000, 1000, 2000, 99999, 100000, 99999}, 4,
+         {99850, 1000, 2000, 99950, 100000, 99900}},
+        {"before the start", 1, {-500, -500, -500, 300, 400, 200}, 1,
+         {100, 0, 50, 300, 400, 200}},
+        // Loss mode: marker 1 left of marker 0, the unused ones no value.
+        {"loss mode", 2, {5000, 5000, 1, 2, 3, 4}, 0, {5000, 4950, kNoValue, kNoValue, kNoValue, kNoValue}},
+        {"loss mode, marker 1 selected", 2, {5000, 5000, 1, 2, 3, 4}, 1,
+         {5050, 5000, kNoValue, kNoValue, kNoValue, kNoValue}},
+    };
+    for (const Case& c : cases) {
+        Cur().MarkerMode = c.markerMode;
+        Set(c.in, c.selected);
+        NormalizeMarker(*ws, s);
+        EXPECT_EQ(Get(), c.expect) << c.name;
+    }
+}
+
+TEST_F(MarkersTest, PatternAroundAnEventAtTheStart) {
+    TraceRecord& r = Cur();
+    r.EventCount = 1;
+    r.CurEvent = 1;
+    r.Events[0].Position[0] = 0;
+    r.CurMarker = 3;
+    ms.MarkerOffsetFlag = 1;
+    SetMarkerAroundEvent(*ws, s, ms);
+    // X1, X2 and "*" are pushed off the start one grid step apart.
+    EXPECT_EQ(Get(), (Six{100, 0, 50, 2500, 7500, 500}));
+    EXPECT_EQ(r.CurMarker, 0);
+    EXPECT_EQ(ms.MarkerOffsetFlag, 0);
+}
+
+TEST_F(MarkersTest, DefaultPatternStaysRightOfTheZeroOffsetWhenEditing) {
+    TraceRecord& r = Cur();
+    r.ViewStart = 10000;  // middle of the view 22500
+    SetDefaultMarker(*ws, s, ms);
+    EXPECT_EQ(r.Markers[0], 22500);
+
+    r.ZeroOffset = 30020;
+    SetDefaultMarker(*ws, s, ms);
+    EXPECT_EQ(r.Markers[0], 22500) << "only while editing events";
+    SetMode(model::StepEditEvents);
+    SetDefaultMarker(*ws, s, ms);
+    EXPECT_EQ(Get(), (Six{30050, 25050, 28800, 32550, 37550, 30550}));
+}
+
+TEST_F(MarkersTest, FromEventCopiesTheStoredSetOnlyForAnExistingEvent) {
+    TraceRecord& r = Cur();
+    r.EventCount = 2;
+    const Six stored{7000, 6000, 6500, 8000, 9000, 7500};
+    std::memcpy(r.Events[1].Position, stored.data(), sizeof stored);
+    Set({1, 2, 3, 4, 5, 6}, 4);
+    ms.MarkerOffsetFlag = 1;
+
+    r.CurEvent = 3;  // beyond the table
+    SetMarkerFromEvent(*ws, ms);
+    EXPECT_EQ(Get(), (Six{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ms.MarkerOffsetFlag, 1);
+
+    r.CurEvent = 2;
+    SetMarkerFromEvent(*ws, ms);
+    EXPECT_EQ(Get(), stored);
+    EXPECT_EQ(r.CurMarker, 0);
+    EXPECT_EQ(ms.MarkerOffsetFlag, 0);
+}
+
+TEST_F(MarkersTest, WholeSetStopsAtTheEndAndRegainsItsSpacing) {
+    const Six start{50000, 49000, 49500, 51000, 52000, 50500};
+    Set(start, 0);
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 99990.0));
+    EXPECT_EQ(ms.MarkerOffsetFlag, 1);
+    // "*" stops three grid steps before the end, the markers right of it at
+    // most two, one and zero steps before it.
+    EXPECT_EQ(Get(), (Six{99850, 98850, 99350, 99950, 100000, 99900}));
+
+    EXPECT_FALSE(MoveMarker(*ws, s, ms, 100000.0)) << "already against the end";
+    EXPECT_FALSE(MoveMarker(*ws, s, ms, 99850.0)) << "to the place it has";
+
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 50000.0));
+    EXPECT_EQ(Get(), start);
+
+    // Against the start, then back.
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 0.0));
+    EXPECT_EQ(Get(), (Six{100, 0, 50, 1100, 2100, 600}));
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 50000.0));
+    EXPECT_EQ(Get(), start);
+}
+
+TEST_F(MarkersTest, SingleMoveReportsAChangeOnlyWhenAMarkerMoved) {
+    // X3 pressed against the end (one grid step left for X4): the grids
+    // differ, so the move is clamped back to where X3 already stands.
+    const Six atEnd{90000, 80000, 85000, 99950, 100000, 95000};
+    Set(atEnd, 3);
+    ms.MarkerOffsetFlag = 1;
+    EXPECT_FALSE(MoveMarker(*ws, s, ms, 99999.0));
+    EXPECT_EQ(Get(), atEnd);
+    EXPECT_EQ(ms.MarkerOffsetFlag, 0) << "a single-marker move forgets the set's offsets";
+
+    // X2 pressed against the start likewise.
+    const Six atStart{200, 0, 50, 400, 500, 300};
+    Set(atStart, 2);
+    EXPECT_FALSE(MoveMarker(*ws, s, ms, 0.0));
+    EXPECT_EQ(Get(), atStart);
+
+    // A real move pushes the neighbours it reaches.
+    Set(atStart, 2);
+    EXPECT_TRUE(MoveMarker(*ws, s, ms, 260.0));
+    EXPECT_EQ(Get(), (Six{300, 0, 250, 400, 500, 350}));
+    EXPECT_FALSE(MoveMarker(*ws, s, ms, 250.0)) << "to the place it has";
+}
+
+TEST_F(MarkersTest, MovesOutsideTheDataChangeNothing) {
+    const Six m{50000, 49000, 49500, 51000, 52000, 50500};
+    for (int selected : {0, 3}) {
+        Set(m, selected);
+        EXPECT_FALSE(MoveMarker(*ws, s, ms, -1.0));
+        EXPECT_FALSE(MoveMarker(*ws, s, ms, 100001.0));
+        EXPECT_EQ(Get(), m);
+    }
+    // The fibre-end view moves "*" alone, without a range check.
+    ws->SelState.DispMode[1] = 1;
+    Set(m, 3);
+    EXPECT_TRUE(MoveMarker(*ws, s, ms, 120000.0));
+    EXPECT_EQ(Get(), (Six{120000, 49000, 49500, 51000, 52000, 50500}));
+    EXPECT_FALSE(MoveMarker(*ws, s, ms, 120010.0));
+}
+
+TEST_F(MarkersTest, EditingKeepsTheSetRightOfTheZeroOffset) {
+    SetMode(model::StepEditEvents);
+    Cur().ZeroOffset = 40000;
+    Set({50000, 49000, 49500, 51000, 52000, 50500}, 4);  // X4
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 30000.0));
+    EXPECT_EQ(Get(), (Six{40050, 39950, 40000, 40150, 40200, 40100}));
+
+    Set({50000, 49000, 49500, 51000, 52000, 50500}, 0);  // the whole set
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 30000.0));
+    EXPECT_EQ(Cur().Markers[0], 40050);
+}
+
+TEST_F(MarkersTest, RangeCheckLooksAtUsedMarkersOnly) {
+    TraceRecord& r = Cur();
+    r.SmpStart = 1000;
+    r.SmpEnd = 90000;
+    EventOrderState ev;
+    struct Case {
+        std::int16_t markerMode;
+        Six m;
+        std::int16_t expect;
+    };
+    const Case cases[] = {
+        {1, {5000, 1000, 2000, 6000, 90000, 5500}, 0},
+        {1, {5000, 1000, 2000, 6000, 90001, 5500}, 1},
+        {1, {5000, 999, 2000, 6000, 7000, 5500}, 1},
+        {2, {5000, 1000, kNoValue, kNoValue, kNoValue, kNoValue}, 0},
+        {2, {90001, 1000, kNoValue, kNoValue, kNoValue, kNoValue}, 1},
+    };
+    for (const Case& c : cases) {
+        r.MarkerMode = c.markerMode;
+        Set(c.m, 0);
+        ev.MarkerOutFlag[0] = 7;
+        CheckMarkerRange(*ws, ev);
+        EXPECT_EQ(ev.MarkerOutFlag[0], c.expect) << c.m[0] << " " << c.m[1] << " " << c.m[4];
+    }
+}
+
+TEST_F(MarkersTest, ResetsForTheTwoMeasurements) {
+    Set({50000, 49000, 49500, 51000, 52000, 50500}, 4);
+    ms.MarkerOffsetFlag = 1;
+    Cur().MarkerMode = 2;
+    ResetMarkerLoss(*ws, s, ms);
+    EXPECT_EQ(Cur().CurMarker, 0);
+    EXPECT_EQ(ms.MarkerOffsetFlag, 0);
+    EXPECT_EQ(Get(), (Six{50000, 49000, kNoValue, kNoValue, kNoValue, kNoValue}));
+}
+
+// The pixel of a position in a 501 x 201 picture: a flat trace at 20 dB on
+// a view of positions 10000..35000 and levels 5..25 dB.
+class WavePointTest : public MarkersTest {
+protected:
+    WaveGeometry g;  // 501 x 201, bar 501
+
+    void SetUp() override {
+        MarkersTest::SetUp();
+        ws->Cur().Data16.fill(20000);
+        Cur().ViewStart = 10000;
+        s.DispLeft = 10000;
+        s.DispRight = 35000;
+        s.DistFullScale = 250000;
+        s.DotDist = 50;
+        s.DispBottom = 5000;
+        s.DispTop = 25000;
+        s.LevelSnap = 100;
+    }
+};
+
+TEST_F(WavePointTest, EdgesOfTheView) {
+    std::int32_t x = -1, y = -1;
+    EXPECT_EQ(PosToWavePoint(*ws, s, g, 10000, x, y), WavePointInside);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 50);  // 5 dB below the top at 0.1 dB a point
+
+    EXPECT_EQ(PosToWavePoint(*ws, s, g, 35000, x, y), WavePointInside);
+    EXPECT_EQ(x, 500);
+
+    // Outside: a place on the position bar, y untouched.
+    y = -7;
+    EXPECT_EQ(PosToWavePoint(*ws, s, g, 35001, x, y), WavePointRight);
+    EXPECT_EQ(x, 70);  // 35001 / (250000 / 501 - 1)
+    EXPECT_EQ(y, -7);
+    EXPECT_EQ(PosToWavePoint(*ws, s, g, 9999, x, y), WavePointLeft);
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(PosToWavePoint(*ws, s, g, 300000, x, y), WavePointRight);
+    EXPECT_EQ(x, 500) << "kept on the bar";
+}
+
+TEST_F(WavePointTest, LevelsAreClippedToThePicture) {
+    std::int32_t x = 0, y = 0;
+    ws->Cur().Data16[1500] = 25001;  // position 15000, above the top
+    ws->Cur().Data16[1600] = 4999;   // position 16000, below the bottom
+    ws->Cur().Data16[1700] = 25000;  // at the top
+    EXPECT_EQ(PosToWavePoint(*ws, s, g, 15000, x, y), WavePointInside);
+    EXPECT_EQ(y, 0);
+    PosToWavePoint(*ws, s, g, 16000, x, y);
+    EXPECT_EQ(y, 201);
+    PosToWavePoint(*ws, s, g, 17000, x, y);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(x, 140);
+
+    // The overlay offset of the state in effect lifts the window.
+    ws->MeasState[0].VOffset = 10000;
+    PosToWavePoint(*ws, s, g, 12000, x, y);
+    EXPECT_EQ(y, 150);
+
+    // A larger picture scales both ways.
+    const WaveGeometry big{1002, 402, 1002};
+    ws->MeasState[0].VOffset = 0;
+    PosToWavePoint(*ws, s, big, 12000, x, y);
+    EXPECT_EQ(x, 80);
+    EXPECT_EQ(y, 100);
+
+    // Inside the view but beyond the data: the bottom edge.
+    Cur().EndPos = 20000;
+    PosToWavePoint(*ws, s, g, 30000, x, y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 201);
+}
+
+}  // namespace

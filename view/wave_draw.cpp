@@ -1,0 +1,337 @@
+#include "view/wave_draw.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPoint>
+#include <algorithm>
+#include <vector>
+
+#include "model/rounding.h"
+#include "model/workspace.h"
+#include "libs/tracedraw/tracedraw.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/wait_cursor.h"
+
+namespace view {
+
+using model::TraceRecord;
+using model::Workspace;
+
+namespace {
+
+constexpr std::uint32_t kYellow =
+    0xFFFF;  // the other traces of a dispersion view, the other fibres
+
+using platform::WaitCursor;
+
+Picture& TargetPicture(WaveView& v, std::int16_t target) {
+    return target == TargetScreen ? v.Wave2 : v.ClipPic;
+}
+
+// Sets the fore colour unless the target is the black-and-white copy.
+void Colour(Picture& p, std::int16_t target, std::uint32_t bgr) {
+    if (target != TargetCopyBlack) p.ForeColor = platform::ColorFromBgr(bgr);
+}
+
+const model::MeasStateEntry* MeasEntry(Workspace& ws, int i) {
+    return i >= 0 && i < static_cast<int>(ws.MeasState.size())
+               ? &ws.MeasState[static_cast<std::size_t>(i)]
+               : nullptr;
+}
+
+std::int32_t MeasOffset(Workspace& ws, int i) {
+    const model::MeasStateEntry* m = MeasEntry(ws, i);
+    return m ? m->VOffset : 0;
+}
+
+bool IsDisplaySlot(int i) { return i >= 0 && i < model::kDisplaySlots; }
+
+// One call of the drawing library into a picture with its fore colour.
+template <typename T>
+void Library(Picture& p, const T* row, const model::SamplingTable& sampling, std::int32_t left,
+             std::int32_t right, std::int32_t top, std::int32_t bottom, int w, int h,
+             std::int16_t reversed, std::int16_t overview) {
+    if (p.Image.isNull()) return;
+    QPainter dc(&p.Image);
+    QPen pen(p.ForeColor, 1);
+    pen.setCosmetic(true);
+    dc.setPen(pen);
+    if constexpr (sizeof(T) == 2)
+        tracedraw::DrawGraph2(dc, row, &sampling, left, right, top, bottom, w, h, reversed,
+                              overview);
+    else
+        tracedraw::DrawGraph(dc, row, &sampling, left, right, top, bottom, w, h, reversed,
+                             overview);
+}
+
+// The lower level of the multi-fibre window: one display point below the
+// bottom of the view.
+std::int32_t FiberBottom(const ScaleStateBlock& s, std::int32_t top) {
+    return top + model::RoundToInt32(-s.LevelHeight - s.LevelSnap);
+}
+
+void DrawFiber(Workspace& ws, WaveView& v, int i) {
+    const model::TraceSlot& f = ws.Fiber(i);
+    Picture& p = *v.WaveTargetPic;
+    Library(p, f.Data16.data(), f.Rec.Sampling, v.DrawLeft, v.DrawRight, v.DrawTop + f.Rec.VOffset,
+            v.DrawBottom + f.Rec.VOffset, p.Width(), p.Height(), 0, 0);
+}
+
+void DrawCurrentFiber(Workspace& ws, WaveView& v) {
+    const model::TraceSlot& c = ws.Cur();
+    Picture& p = *v.WaveTargetPic;
+    Library(p, c.Data16.data(), c.Rec.Sampling, v.DrawLeft, v.DrawRight, v.DrawTop, v.DrawBottom,
+            p.Width(), p.Height(), 0, 0);
+}
+
+int FiberCount(Workspace& ws) { return std::min<int>(ws.FiberNum, ws.FiberCount()); }
+
+}  // namespace
+
+void CopyBackBuffer(WaveView& v) {
+    if (v.Wave.Image.isNull() || v.Wave2.Image.isNull()) return;
+    QPainter dc(&v.Wave.Image);
+    dc.setCompositionMode(QPainter::CompositionMode_Source);
+    dc.drawImage(0, 0, v.Wave2.Image);
+}
+
+void DrawWave(Workspace& ws, WaveView& v) {
+    WaitCursor wait;
+    ClearGraph(ws, v, TargetScreen);
+    if (ws.SelState.WaveCount == 0) {
+        if (v.ScaleDisplay) v.ScaleDisplay();
+        if (v.WaveRefresh) v.WaveRefresh();
+        return;
+    }
+    v.NoWaveLabelVisible = false;
+    DrawWaveAll(ws, v, TargetScreen);
+    CopyBackBuffer(v);
+    if (v.WaveRefresh) v.WaveRefresh();
+    if (ws.CurWaveRec().HasWaveData == 0) v.NoWaveLabelVisible = true;
+    if (v.ScaleDisplay) v.ScaleDisplay();
+    v.LooseContactPicVisible = ws.CurWaveRec().PoorLaunch != 0;
+    if (v.FullWaveDispReg) v.FullWaveDispReg();
+}
+
+void ClearGraph(Workspace& ws, WaveView& v, std::int16_t target) {
+    Picture& p = TargetPicture(v, target);
+    v.WaveTargetPic = &p;
+    p.UserScale = QSizeF(501, 201);
+    p.ForeColor =
+        target == TargetCopyBlack ? platform::ColorFromBgr(ws.Colors.GridColor) : QColor(Qt::black);
+    p.Cls();
+    v.WaveScaleDepth = 0;
+    if (target == TargetScreen) v.MarkerLineVisible.fill(false);
+
+    if (!p.Image.isNull()) {
+        // Every tenth unit along the five horizontal and eleven vertical lines.
+        const QTransform t = UserScaleTransform(p);
+        std::vector<QPoint> dots;
+        dots.reserve(5 * 51 + 11 * 21);
+        auto dot = [&](int x, int y) { dots.push_back(t.map(QPointF(x, y)).toPoint()); };
+        for (int y = 0; y <= 200; y += 50)
+            for (int x = 0; x <= 500; x += 10) dot(x, y);
+        for (int x = 0; x <= 500; x += 50)
+            for (int y = 0; y <= 200; y += 10) dot(x, y);
+        QPainter dc(&p.Image);
+        QPen pen(p.ForeColor, 1);
+        pen.setCosmetic(true);
+        dc.setPen(pen);
+        dc.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    }
+
+    if (target == TargetScreen) CopyBackBuffer(v);
+}
+
+void DrawWaveOne(WaveView& v, const model::TraceSlot& trace, std::int16_t reversed,
+                 std::int16_t overview) {
+    Picture& p = *v.WaveTargetPic;
+    Library(p, trace.Data16.data(), trace.Rec.Sampling, v.DrawLeft, v.DrawRight, v.DrawTop,
+            v.DrawBottom, p.Width(), p.Height(), reversed, overview);
+}
+
+void DrawWaveAll(Workspace& ws, WaveView& v, std::int16_t target) {
+    Picture& p = TargetPicture(v, target);
+    v.WaveTargetPic = &p;
+    const model::SelStateBlock& sel = ws.SelState;
+    const model::ColorTable& col = ws.Colors;
+    if (sel.DispMode[0] == model::ModeMultiFiber && ws.FiberNum > 0) {
+        DrawWave100(ws, v, target);
+        return;
+    }
+    if (target == TargetCopyBlack) p.ForeColor = Qt::black;
+
+    const ScaleStateBlock& s = v.Scales.ScaleState;
+    v.DrawLeft = s.DispLeft;
+    v.DrawRight = s.DispRight;
+    auto levels = [&](std::int32_t offset) {
+        v.DrawTop = s.DispTop + offset;
+        v.DrawBottom = s.DispBottom + offset;
+    };
+
+    if (sel.DispMode[0] == model::ModeNormal) {
+        const int curSlot = sel.CurWave[0];
+        const bool dispersion = sel.DispMode[1] != 0;
+        // Higher slots first, so lower slot numbers end up on top.
+        for (int i = model::kDisplaySlots - 1; i >= 0; --i) {
+            if (i == curSlot || ws.MeasState[static_cast<std::size_t>(i)].Loaded != -1) continue;
+            const TraceRecord& r = ws.WaveRec(i);
+            if (!(r.DispOn == 1 || (sel.DispMode[1] == 1 && r.HasWaveData == 1))) continue;
+            levels(ws.MeasState[static_cast<std::size_t>(i)].VOffset);
+            Colour(p, target, dispersion ? kYellow : col.WaveColor[static_cast<std::size_t>(i)]);
+            DrawWaveOne(v, ws.Wave(i), 0, 0);
+        }
+        // The current trace last, on top, whatever its tab shows.
+        if (IsDisplaySlot(curSlot) && IsDisplaySlot(sel.MeasStateNo) &&
+            ws.WaveRec(sel.MeasStateNo).HasWaveData == 1) {
+            levels(MeasOffset(ws, sel.MeasStateNo));
+            Colour(p, target,
+                   dispersion ? col.WaveAColor : col.WaveColor[static_cast<std::size_t>(curSlot)]);
+            DrawWaveOne(v, ws.Wave(curSlot), 0, 0);
+        }
+        return;
+    }
+
+    if (sel.DispMode[0] != model::ModeBothEnds) return;  // multi-fibre mode without fibres
+    levels(MeasOffset(ws, sel.MeasStateNo));
+    const bool haveA = IsDisplaySlot(sel.WaveNoA), haveB = IsDisplaySlot(sel.WaveNoB);
+    const std::int32_t bothEnd = ws.BothWaveRec().EndPos;
+    // The second trace of "A + B" / "B + A", end for end over the window
+    // mirrored onto its own positions while the view lies on the combined trace.
+    auto mirrored = [&](int slot, std::uint32_t colour) {
+        const std::int32_t m = bothEnd + ws.WaveRec(slot).ZeroOffset;
+        if (ws.CurWaveRec().ViewStart < m) {
+            v.DrawLeft = m - s.DispRight;
+            v.DrawRight = m - s.DispLeft;
+        }
+        Colour(p, target, colour);
+        DrawWaveOne(v, ws.Wave(slot), 1, 0);
+    };
+    switch (sel.CurWave[1]) {
+        case 0:
+            if (!haveA) break;
+            Colour(p, target, col.WaveAColor);
+            DrawWaveOne(v, ws.Wave(sel.WaveNoA), 0, 0);
+            break;
+        case 1:
+            if (!haveB) break;
+            Colour(p, target, col.WaveBColor);
+            DrawWaveOne(v, ws.Wave(sel.WaveNoB), 0, 0);
+            break;
+        case 2:
+            if (!haveA || !haveB) break;
+            Colour(p, target, col.WaveAColor);
+            DrawWaveOne(v, ws.Wave(sel.WaveNoA), 0, 0);
+            mirrored(sel.WaveNoB, col.WaveBColor);
+            break;
+        case 3:
+            if (!haveA || !haveB) break;
+            Colour(p, target, col.WaveBColor);
+            DrawWaveOne(v, ws.Wave(sel.WaveNoB), 0, 0);
+            mirrored(sel.WaveNoA, col.WaveAColor);
+            break;
+        case 4:
+            Colour(p, target, col.WaveAColor);
+            DrawWaveOne(v, ws.Both(), 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void DrawWave100(Workspace& ws, WaveView& v, std::int16_t target) {
+    Picture& p = TargetPicture(v, target);
+    v.WaveTargetPic = &p;
+    if (target == TargetCopyBlack) p.ForeColor = Qt::black;
+    const ScaleStateBlock& s = v.Scales.ScaleState;
+    v.DrawLeft = s.DispLeft;
+    v.DrawRight = s.DispRight;
+    Colour(p, target, kYellow);
+    v.DrawTop = s.DispTop + MeasOffset(ws, ws.SelState.MeasStateNo);
+    v.DrawBottom = FiberBottom(s, v.DrawTop);
+    for (int i = 0; i < FiberCount(ws); ++i) DrawFiber(ws, v, i);
+    // The working copy of the current fibre over its own yellow copy.
+    Colour(p, target, ws.Colors.WaveAColor);
+    DrawCurrentFiber(ws, v);
+}
+
+void DrawWave100Current(Workspace& ws, WaveView& v, int k) {
+    v.WaveTargetPic = &v.Wave2;
+    const ScaleStateBlock& s = v.Scales.ScaleState;
+    const bool sameWindow = v.DrawTop == s.DispTop && v.DrawLeft == s.DispLeft &&
+                            v.DrawRight == s.DispRight && v.DrawBottom == FiberBottom(s, v.DrawTop);
+    if (!sameWindow) {
+        ClearGraph(ws, v, TargetScreen);
+        DrawWave100(ws, v, TargetScreen);
+        return;
+    }
+    v.Wave2.ForeColor = platform::ColorFromBgr(kYellow);
+    if (k >= 0 && k < FiberCount(ws)) DrawFiber(ws, v, k);
+    v.Wave2.ForeColor = platform::ColorFromBgr(ws.Colors.WaveAColor);
+    DrawCurrentFiber(ws, v);
+}
+
+void DrawFullWave(Workspace& ws, WaveView& v) {
+    const model::SelStateBlock& sel = ws.SelState;
+    const model::ColorTable& col = ws.Colors;
+    Picture& p = v.FullWave;
+    v.WaveTargetPic = &p;
+    p.UserScale = QSizeF();
+    v.DrawTop = 65000;
+    v.DrawBottom = 0;
+    const int curSlot = sel.CurWave[0];
+    p.ForeColor = platform::ColorFromBgr(
+        IsDisplaySlot(curSlot) ? col.WaveColor[static_cast<std::size_t>(curSlot)] : 0);
+
+    const bool bothEnds = sel.DispMode[0] == model::ModeBothEnds;
+    if (bothEnds) {
+        const int tab = sel.CurWave[1];
+        const int second = tab == 2 ? sel.WaveNoB : tab == 3 ? sel.WaveNoA : -1;
+        if (IsDisplaySlot(second)) {
+            const std::int32_t m = ws.BothWaveRec().EndPos + ws.WaveRec(second).ZeroOffset;
+            if (ws.CurWaveRec().ViewStart < m) {
+                v.DrawRight = m;
+                v.DrawLeft = m - v.Scales.ScaleState.DistFullScale;
+                p.ForeColor = platform::ColorFromBgr(col.WaveColor[1]);
+                DrawWaveOne(v, ws.Wave(second), 1, 1);
+            }
+        }
+        p.ForeColor = platform::ColorFromBgr(col.WaveColor[0]);
+    }
+
+    v.DrawLeft = 0;
+    v.DrawRight = 10 * v.Scales.ScaleState.DistScaleTbl[0];
+    if (bothEnds && sel.CurWave[1] == 4)
+        DrawWaveOne(v, ws.Both(), 0, 1);
+    else
+        DrawWaveOne(v, ws.Cur(), 0, 1);
+    p.UserScale = QSizeF(501, 651);
+}
+
+void DrawDiffWave(Workspace& ws, WaveView& v, std::int32_t top, std::int32_t span) {
+    Picture& p = v.DiffWave;
+    v.WaveTargetPic = &p;
+    v.DrawTop = top;
+    v.DrawBottom = top + span;
+    v.DrawLeft = v.Scales.ScaleState.DispLeft;
+    v.DrawRight = v.Scales.ScaleState.DispRight;
+    p.ForeColor = platform::ColorFromBgr(ws.Colors.PicColor[1]);
+    const model::TraceSlot& d = ws.Diff();
+    Library(p, d.Data32.data(), d.Rec.Sampling, v.DrawLeft, v.DrawRight, v.DrawTop, v.DrawBottom,
+            p.Width() - 2, p.Height(), 0, 0);
+}
+
+void HZoom(Workspace& ws, WaveView& v, int step) {
+    HZoom(ws, v.Scales, v.Events, step);
+    DrawWave(ws, v);
+    if (v.OverlayRefresh) v.OverlayRefresh(0);
+}
+
+void VZoom(Workspace& ws, WaveView& v, int step) {
+    VZoom(ws, v.Scales, v.Events, step);
+    DrawWave(ws, v);
+    if (v.OverlayRefresh) v.OverlayRefresh(0);
+}
+
+}  // namespace view

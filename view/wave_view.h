@@ -1,0 +1,88 @@
+// The pictures of the waveform view and the state its drawing routines keep.
+// The main window owns one WaveView and shows its Wave picture; the floating
+// overview and difference windows show FullWave and DiffWave.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <QTransform>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "view/core/event_order.h"
+#include "view/core/view_scale.h"
+
+namespace view {
+
+// One picture: its pixels, back and fore colours, and an optional user
+// scale (origin 0, 0 and the given width and height) in which code places
+// what it draws.
+struct Picture {
+    QImage Image;
+    QColor BackColor{0xC0, 0xC0, 0xC0};
+    QColor ForeColor{Qt::black};
+    QSizeF UserScale;  // empty: the picture is addressed in pixels
+
+    int Width() const { return Image.width(); }
+    int Height() const { return Image.height(); }
+    // Clears to the back colour.
+    void Cls();
+};
+
+// From a picture's user scale to its pixels; identity for a pixel picture.
+QTransform UserScaleTransform(const Picture& p);
+
+// The first argument of ClearGraph, DrawWaveAll and DrawWave100.
+enum DrawTarget : std::int16_t {
+    TargetScreen = 0,      // the back buffer Wave2
+    TargetCopyBlack = 1,   // the copy picture, every trace black
+    TargetCopyColour = 2,  // the copy picture in trace colours
+};
+
+struct WaveView {
+    explicit WaveView(QSize waveSize = QSize(501, 201));
+    WaveView(const WaveView&) = delete;
+    WaveView& operator=(const WaveView&) = delete;
+
+    // Resizes the visible picture together with its back buffer and the
+    // copy picture sized like it.
+    void SetWaveSize(QSize size);
+
+    Picture Wave2;     // back buffer of the trace layer
+    Picture Wave;      // visible picture: the back buffer plus the overlay
+    Picture FullWave;  // overview of the whole trace (floating window)
+    Picture DiffWave;  // difference trace (floating window)
+    Picture ClipPic;   // hidden copy picture for the clipboard and printing
+
+    // The picture the trace and glyph routines draw into.
+    Picture* WaveTargetPic = &Wave2;
+    // Window of the last drawing-library call: positions and levels.
+    std::int32_t DrawLeft = 0;
+    std::int32_t DrawRight = 0;
+    std::int32_t DrawTop = 0;
+    std::int32_t DrawBottom = 0;
+
+    ViewScales Scales;
+    EventOrderState Events;
+
+    // State of controls over and beside the picture.
+    std::array<bool, 6> MarkerLineVisible{};
+    std::int16_t WaveScaleDepth = 0;
+    bool NoWaveLabelVisible = false;
+    bool LooseContactPicVisible = false;
+
+    // Steps of the full redraw that belong to the main window: the scale
+    // buttons and labels with the position bars, the view rectangle of the
+    // overview window, and showing the new Wave picture.
+    std::function<void()> ScaleDisplay;
+    std::function<void()> FullWaveDispReg;
+    std::function<void()> WaveRefresh;
+    // The overlay refresh (RefreshWave(0)) that follows a redraw of the
+    // zoom commands.
+    std::function<void(std::int16_t)> OverlayRefresh;
+};
+
+}  // namespace view
