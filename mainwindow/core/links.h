@@ -1,0 +1,168 @@
+// What the later subsystems provide to the main window: one small interface
+// each, its methods named after the routines the window hands over to. The
+// program builds every subsystem in app/ and gives the main window one
+// MainLinks whose members are never null; a subsystem that is not there yet
+// is a null object that answers as if its window were cancelled (nothing
+// done). Dialogs leave their answer in SelState.DlgReturnVal, which the
+// window sets to "cancelled" before it asks.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "mainwindow/core/automation_link.h"
+
+class QPrinter;
+class QWidget;
+
+namespace mainwindow {
+
+// File sets and the multi-fibre mode.
+class FileSetLink {
+public:
+    virtual ~FileSetLink() = default;
+    // The many-file open window, modal.
+    virtual void ShowManyFileOpen() {}
+    // The search of every fibre of the set; 0 = success.
+    virtual int ReSearchAllFiber() { return 0; }
+    // The file-set destination window, modal.
+    virtual void ShowSaveAs100() {}
+    // Writes every fibre of the set into the folder.
+    virtual void SaveFiberSet(const QString& folder) {}
+    // The vertical adjustment of the multi-fibre view.
+    virtual void VerticalAdjust() {}
+    // A click on a multi-fibre limit label: index, button, shift, x, y.
+    virtual void LimitLabelClick(int index, int button, int shift, float x, float y) {}
+    // Fills the out-of-limit file list.
+    virtual void SetErrorFile() {}
+    // The zip-archive extraction dialog.
+    virtual void Lhzper() {}
+};
+
+// Analysis dialogs and the floating information windows.
+class AnalysisDialogsLink {
+public:
+    virtual ~AnalysisDialogsLink() = default;
+    virtual void GenPara() {}
+    virtual void GenInfo() {}
+    virtual void LMset() {}
+    virtual void InfoDlg() {}
+    virtual void TitleDlg() {}
+    virtual void EventDlg() {}
+    virtual void ShiftDlg() {}
+    virtual void EditDlg() {}
+    virtual void FiberDlg() {}
+    virtual void DispDlg() {}
+    // Loads floating window `which` (ui::kFullWave, kDiffWave, kEventWin, kLMinfo).
+    virtual void LoadFloatWindow(int which) {}
+    // The trace pair choice.
+    virtual void ShowSelWave() {}
+    virtual void ShowMarkerDlg() {}
+    virtual void ShowMeasDlg() {}
+    virtual void ShowSelectDlg() {}
+    virtual void SelectDlgOk() {}
+    // The event-type dialog over the current trace: shownEvents is the number
+    // of events shown, selEventType the shared choice (read for the proposal,
+    // written by OK). Not there: the choice stays.
+    virtual void ShowSelectEventType(std::int16_t shownEvents, std::int16_t& selEventType) {}
+    // The difference of slots a and b into slot out: 0 made, otherwise the
+    // analysis library's failure. Not there: the analysis library's difference.
+    virtual int WaveCompExe(int a, int b, int out);
+};
+
+// Chromatic dispersion: its information and result windows, its views and
+// the dispersion-set files. The file routines return the file library's
+// result codes; not there, a set is not readable and not written.
+class DispersionLink {
+public:
+    virtual ~DispersionLink() = default;
+    virtual void CDinfo() {}
+    virtual void ResultTable() {}
+    virtual void ShowCDGraph(int graph, int flag) {}
+    virtual void BackToOTDRScreen() {}
+    virtual void CDMarkerWaveDown(int index) {}
+    virtual void CDMarkerWaveUp(int index) {}
+    virtual void SetFiberEndViewLayout() {}
+    virtual void SetCDGraphViewLayout() {}
+    virtual void DispFiberEnd(int flag) {}
+    virtual void DispCDGraph() {}
+    virtual int DataFileReadCDM();
+    virtual int DataFileWriteCDM();
+};
+
+// Printing, pictures, clipboard copies and text files.
+class OutputLink {
+public:
+    virtual ~OutputLink() = default;
+    virtual void PrOutDlg() {}
+    // The print options dialog with its caption; batch: the batch variant
+    // (event comments enabled), else the plain one.
+    virtual void PrintDlg(const QString& caption, bool batch) {}
+    virtual void ClipWindow(QWidget* window, int kind) {}
+    virtual void ClipPartOfWindow() {}
+    virtual void ClipEventTable() {}
+    virtual void ClipWave() {}
+    virtual void ClipFiberEnd() {}
+    virtual void ClipCDResult() {}
+    virtual void ClipCDGraph(int kind) {}
+    // File > Text Output...
+    virtual void TextOutput() {}
+    // The "Save as Text" dialog over the given files and their slots.
+    virtual void ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) {}
+    virtual void SaveDefaultPrinter() {}
+    virtual void RestoreDefaultPrinter() {}
+};
+
+// Options and batch runs.
+class BatchLink {
+public:
+    virtual ~BatchLink() = default;
+    virtual void OptionDlg() {}
+    virtual void BpDlg() {}
+    virtual void ContiDlg() {}
+};
+
+// The report wizard's pages, their preparations and the report job's folders.
+class ReportLink {
+public:
+    virtual ~ReportLink() = default;
+    virtual void SetupOperationDlg() {}
+    virtual void FileSelectDlg() {}
+    virtual void SelectFileDlgInit() {}
+    virtual void InitReportOutputParamDlg() {}
+    virtual void ReportOutputParamDlg() {}
+    virtual void ReportPrOutDlg() {}
+    virtual void LoadReportOutputParam() {}
+    // Unloads a wizard page (1..3) left loaded.
+    virtual void UnloadReportPage(int page) {}
+    // Removes the report job's old work folders; warn: show warnings.
+    virtual void DeleteOldWorkFolders(bool warn) {}
+};
+
+// The automation client's events: no client until the automation interface
+// is there.
+class NullAutomationEvents : public AutomationEvents {
+public:
+    void RaiseEvents(int kind, int index) override {}
+};
+
+// Every link the main window uses. The defaults are the null objects.
+struct MainLinks {
+    std::shared_ptr<FileSetLink> FileSets = std::make_shared<FileSetLink>();
+    std::shared_ptr<AnalysisDialogsLink> AnalysisDialogs = std::make_shared<AnalysisDialogsLink>();
+    std::shared_ptr<DispersionLink> Dispersion = std::make_shared<DispersionLink>();
+    std::shared_ptr<OutputLink> Output = std::make_shared<OutputLink>();
+    std::shared_ptr<BatchLink> Batch = std::make_shared<BatchLink>();
+    std::shared_ptr<ReportLink> Report = std::make_shared<ReportLink>();
+    std::shared_ptr<AutomationEvents> Automation = std::make_shared<NullAutomationEvents>();
+
+    // True when every member is set.
+    bool Complete() const {
+        return FileSets && AnalysisDialogs && Dispersion && Output && Batch && Report && Automation;
+    }
+};
+
+}  // namespace mainwindow

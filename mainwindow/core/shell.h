@@ -1,0 +1,70 @@
+// What a subsystem may ask of the main window. The main window implements
+// it; a subsystem's tests use RecordingShell instead of a window.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QPrinter;
+class QWidget;
+
+namespace ui {
+struct FloatingWindows;
+}
+
+namespace mainwindow {
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // The full refresh after traces were loaded or another one selected, and
+    // the screen refresh it ends with.
+    virtual void WaveDisplay() = 0;
+    virtual void DispScreen() = 0;
+    virtual void SetMenuState() = 0;
+    virtual void SetCaption() = 0;
+    // The analysis of the state in effect on the current trace, with its refresh.
+    virtual void Exec_Measurement() = 0;
+    virtual void SelectEventRow() = 0;
+    virtual void AllWaveClear(std::int16_t flg) = 0;
+    // Redraws the waveform's overlay (0: all of it).
+    virtual void RefreshWave(std::int16_t target) = 0;
+    // The event table's popup menu at the mouse.
+    virtual void ShowPopupMenu() = 0;
+    // The floating windows' registry, and the pair that takes the open ones
+    // out of the top layer around a modal window and back.
+    virtual ui::FloatingWindows& FloatingWindowRegistry() = 0;
+    virtual void ChildWinNoTopMost() = 0;
+    virtual void ChildWinTopMost() = 0;
+    // The parent of the subsystems' dialogs, and the program's printer.
+    virtual QWidget* DialogParent() = 0;
+    virtual QPrinter* Printer() = 0;
+};
+
+// Records the calls by name, in order; the registry, the dialog parent and
+// the printer are what the test sets.
+class RecordingShell : public Shell {
+public:
+    void WaveDisplay() override { Calls << QStringLiteral("WaveDisplay"); }
+    void DispScreen() override { Calls << QStringLiteral("DispScreen"); }
+    void SetMenuState() override { Calls << QStringLiteral("SetMenuState"); }
+    void SetCaption() override { Calls << QStringLiteral("SetCaption"); }
+    void Exec_Measurement() override { Calls << QStringLiteral("Exec_Measurement"); }
+    void SelectEventRow() override { Calls << QStringLiteral("SelectEventRow"); }
+    void AllWaveClear(std::int16_t flg) override { Calls << QStringLiteral("AllWaveClear(%1)").arg(flg); }
+    void RefreshWave(std::int16_t target) override { Calls << QStringLiteral("RefreshWave(%1)").arg(target); }
+    void ShowPopupMenu() override { Calls << QStringLiteral("ShowPopupMenu"); }
+    ui::FloatingWindows& FloatingWindowRegistry() override { return *Registry; }
+    void ChildWinNoTopMost() override { Calls << QStringLiteral("ChildWinNoTopMost"); }
+    void ChildWinTopMost() override { Calls << QStringLiteral("ChildWinTopMost"); }
+    QWidget* DialogParent() override { return Parent; }
+    QPrinter* Printer() override { return PrinterObject; }
+
+    QStringList Calls;
+    ui::FloatingWindows* Registry = nullptr;
+    QWidget* Parent = nullptr;
+    QPrinter* PrinterObject = nullptr;
+};
+
+}  // namespace mainwindow
