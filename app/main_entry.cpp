@@ -3,7 +3,8 @@
 namespace mainwindow {
 
 void Main(Application& program) {
-    program.Form = std::make_unique<MainForm>(program.Ws, program.Settings, program.Look);
+    program.Parts = app::MakeSubsystems(program.Ws, program.Look);
+    program.Form = app::MakeMainWindow(program.Ws, program.Settings, program.Look, program.Parts);
     program.Form->Initialize();
     program.Form->show();
     program.Form->activateWindow();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/workspace.h"
+#include "app/assembly.h"
 #include "ui/window_look.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
@@ -15,6 +16,7 @@ struct Application {
     model::Workspace Ws;
     MainSettingsState Settings;
     ui::WindowLook Look;
+    app::Subsystems Parts;
     std::unique_ptr<MainForm> Form;
 };
 

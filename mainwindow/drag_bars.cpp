@@ -156,8 +156,10 @@ void MainForm::MarkerMove_Step(int index, int direction) {
         return;
     }
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4) {
-        const auto& hook = direction < 0 ? CmdHooks.CDMarkerWaveDown : CmdHooks.CDMarkerWaveUp;
-        if (hook) hook(index);
+        if (direction < 0)
+            Links.Dispersion->CDMarkerWaveDown(index);
+        else
+            Links.Dispersion->CDMarkerWaveUp(index);
         return;
     }
     const double snap = View.Scales.ScaleState.SnapDist;
@@ -198,7 +200,7 @@ void StoreFiberEnd(MainForm& f, std::int32_t p) {
     f.Ws.CurWaveRec().Markers[0] = p;
     const int slot = f.Ws.SelState.CurWave[0];
     if (slot >= 0 && slot < model::kDisplaySlots) f.Ws.WaveRec(slot).Markers[0] = p;
-    if (f.DisplayHooks.DispFiberEnd) f.DisplayHooks.DispFiberEnd(0);
+    f.Links.Dispersion->DispFiberEnd(0);
     f.Wave->update();
     f.PosMarker->update();
 }

@@ -49,8 +49,9 @@ constexpr int kDesignHeight = 7215;
 
 }  // namespace
 
-MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, QWidget* parent)
-    : QMainWindow(parent), Ws(ws), Settings(settings), Look(look) {
+MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links,
+                   QWidget* parent)
+    : QMainWindow(parent), Links(std::move(links)), Ws(ws), Settings(settings), Look(look) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     QFont designFont(QString::fromLatin1(platform::kFaceSans));
@@ -144,7 +145,7 @@ void MainForm::Load() {
     bBatchText[0] = false;
 
     if (!Instance) Instance = std::make_unique<InstanceLock>();
-    if (Instance->TryAcquire() && DeleteOldWorkFolders) DeleteOldWorkFolders(true);
+    if (Instance->TryAcquire()) Links.Report->DeleteOldWorkFolders(true);
 
     SetCaptions();
     ReportOutputDlgReturnVal = 0;
@@ -283,5 +284,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
     }
     return QMainWindow::eventFilter(watched, e);
 }
+
+void MainForm::ChildWinNoTopMost() { ui::ChildWinNoTopMost(FloatWins); }
+
+void MainForm::ChildWinTopMost() { ui::ChildWinTopMost(FloatWins); }
 
 }  // namespace mainwindow

@@ -21,6 +21,8 @@
 #include "view/wave_view.h"
 #include "mainwindow/core/grid_layout.h"
 #include "mainwindow/core/display_rules.h"
+#include "mainwindow/core/links.h"
+#include "mainwindow/core/shell.h"
 
 class QAction;
 class QCheckBox;
@@ -65,11 +67,11 @@ struct DispersionState {
     std::int16_t CustomFreqSpacing = 0;  // GHz
 };
 
-class MainForm : public QMainWindow {
+class MainForm : public QMainWindow, public Shell {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look,
-             QWidget* parent = nullptr);
+             MainLinks links = MainLinks(), QWidget* parent = nullptr);
     ~MainForm() override;
 
     // Start-up: the initialisation runs the load step; Main then shows the window.
@@ -136,17 +138,6 @@ public:
     double CDScaleStep = 40.0;
     double CDScaleStart = 1300.0;
     double CDMarkerWave = 1550.0;
-    // Windows and routines of other parts of the program that these commands
-    // hand over to; one that is not set does nothing. The dispersion-set
-    // read and write return the file library's result codes; not set, a
-    // dispersion set is not readable (-16) and not written (-9).
-    std::function<void()> ShowManyFileOpen;  // the many-file open window, modal
-    std::function<int()> ReSearchAllFiber;  // 0 = success
-    std::function<void()> ShowSaveAs100;                     // the file-set destination window, modal
-    std::function<void(const QString& folder)> SaveFiberSet;  // writes every fibre into the folder
-    std::function<void(const QStringList& paths, const std::vector<int>& traceSlots, int count)> ShowSaveTextDlg;
-    std::function<int()> DataFileReadCDM;
-    std::function<int()> DataFileWriteCDM;
 
     // ---- Event table, event order and selection (event_grids.cpp) ----
     // The order of the current trace's events and the mix table of its
@@ -189,28 +180,15 @@ public:
     // The value the multi-fibre limits compare: 0 Loss, 1 Fiber Loss,
     // 2 Splice Loss, 3 T.R.Loss. The result panel's layout writes it.
     std::int16_t LimitItem = 0;
-    // Routines of the dispersion views and the landmark window; one left
-    // empty is skipped. WaveCompExe replaces the analysis library's
-    // difference when set.
-    struct DisplayStateHooks {
-        std::function<void()> SetFiberEndViewLayout;
-        std::function<void()> SetCDGraphViewLayout;
-        std::function<void(int)> DispFiberEnd;
-        std::function<void()> DispCDGraph;
-        std::function<void(int)> LMinfoRefresh;
-        std::function<int(int, int, int)> WaveCompExe;
-    };
-    DisplayStateHooks DisplayHooks;
     // Binds the event selection's Prior/Next and comment steps to this window.
     struct DisplayLink {
         explicit DisplayLink(MainForm& form);
     };
     DisplayLink DisplayLinked{*this};
 
-    // Outside links. The work-folder clean-up of the report jobs (its
-    // argument: show warnings) and the automation client, when there is one.
-    std::function<void(bool)> DeleteOldWorkFolders;
-    AutomationEvents* IFObject = nullptr;
+    // What the subsystems provide: never null; a subsystem that is not there
+    // is a null object (app/ builds the real ones). Tests replace single links.
+    MainLinks Links;
     // The single-instance lock; the default one when not set before Load.
     std::unique_ptr<InstanceLock> Instance;
 
@@ -315,23 +293,6 @@ public:
     // What the display-conditions dialog changed at its last OK (bit 0 the
     // distance unit).
     std::int16_t DispChangeMask = 0;
-    // Dialogs and routines of other parts of the program these commands hand
-    // over to; one that is not set does nothing (a dialog not set answers
-    // Cancel). The dialogs leave their answer in SelState.DlgReturnVal.
-    // LimitLabelClick is the multi-fibre limit label's click (index, button,
-    // shift, x, y). PopupMenu shows a popup menu at the mouse and returns
-    // when it is closed.
-    struct MeasurementHooks {
-        std::function<void()> ShowMarkerDlg;
-        std::function<void()> ShowMeasDlg;
-        std::function<void()> ShowSelectDlg;
-        std::function<void()> SelectDlgOk;
-        std::function<void()> VerticalAdjust;
-        std::function<void(int, int, int, float, float)> LimitLabelClick;
-        std::function<void()> SetErrorFile;
-        std::function<void(QMenu*)> PopupMenu;
-    };
-    MeasurementHooks MeasHooks;
     struct MeasurementLink {
         explicit MeasurementLink(MainForm& form);
     };
@@ -647,44 +608,6 @@ public:
     // A click (double: false) or double click (true) on a label that opens a
     // dialog, obeying the settings' ShortCutAction.
     bool ShortCutMatches(bool doubleClick) const;
-    // Windows, dialogs and routines of other parts of the program these
-    // commands hand over to; one not set does nothing (a dialog not set
-    // answers Cancel). Dialogs leave their answer in SelState.DlgReturnVal.
-    struct CommandHooks {
-        // Modal dialogs.
-        std::function<void()> OptionDlg, GenPara, GenInfo, LMset, Lhzper, InfoDlg, CDinfo, ResultTable,
-            TitleDlg, EventDlg, ShiftDlg, EditDlg, FiberDlg, DispDlg, PrOutDlg, BpDlg, ContiDlg;
-        // The print options dialog with its caption; batch: the batch
-        // variant (event comments enabled), else the plain one cut at its
-        // expand frame.
-        std::function<void(const QString& caption, bool batch)> PrintDlg;
-        // Floating windows: loading one (0 full, 1 difference, 2 event
-        // information, 3 landmark information) and the pair choice.
-        std::function<void(int which)> LoadFloatWindow;
-        std::function<void()> ShowSelWave;
-        // Clipboard and picture files.
-        std::function<void(QWidget* window, int kind)> ClipWindow;
-        std::function<void()> ClipPartOfWindow, ClipEventTable, ClipWave, ClipFiberEnd, ClipCDResult;
-        std::function<void(int kind)> ClipCDGraph;
-        // Dispersion views.
-        std::function<void(int graph, int flag)> ShowCDGraph;
-        std::function<void()> BackToOTDRScreen;
-        std::function<void(int index)> CDMarkerWaveDown, CDMarkerWaveUp;
-        // Report wizard pages (shown modally), their preparations, the
-        // report settings and the default printer; UnloadReportPage(page)
-        // unloads a page (1..3) left loaded.
-        std::function<void()> SetupOperationDlg, FileSelectDlg, SelectFileDlgInit, InitReportOutputParamDlg,
-            ReportOutputParamDlg, ReportPrOutDlg, LoadReportOutputParam, SaveDefaultPrinter,
-            RestoreDefaultPrinter;
-        std::function<void(int page)> UnloadReportPage;
-        // Starts the remote transfer program; false when it could not start.
-        std::function<bool(const QString& program, const QStringList& args)> StartProcess;
-        // Shows a modal printer dialog over the program's printer.
-        std::function<void(QPrinter* printer)> ShowPrinterDialog;
-        // File > Text Output... of the text output work.
-        std::function<void()> TextOutput;
-    };
-    CommandHooks CmdHooks;
     // The page of the report wizard shown next (1..4).
     std::int16_t ReportWizardPage = 0;
     // The pair choice window's open flag and its mode (0 the difference pair).
@@ -699,6 +622,25 @@ public:
     // Connects the waveform, bars, spins, tabs and labels; run once by the
     // construction.
     void ConnectPointerControls();
+
+    // Shell: what the subsystems may ask of the main window beside the
+    // routines above.
+    ui::FloatingWindows& FloatingWindowRegistry() override { return FloatWins; }
+    void ChildWinNoTopMost() override;
+    void ChildWinTopMost() override;
+    QWidget* DialogParent() override { return this; }
+    QPrinter* Printer() override { return ProgramPrinter(); }
+
+signals:
+    // Refreshes the floating windows and views of the subsystems follow: the
+    // full waveform, the difference waveform, the event information (with
+    // its kind of refresh), the landmark information (with the landmark
+    // count) and the fibre-end markers.
+    void FullWaveRefresh();
+    void DiffWaveRefresh();
+    void EventWinRefresh(int kind);
+    void LMinfoRefresh(int landmarks);
+    void DrawFiberEndMarkers();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

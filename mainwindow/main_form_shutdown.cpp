@@ -65,7 +65,7 @@ void MainForm::Unload() {
         w->close();
     }
     close();
-    if (IFObject) IFObject->RaiseEvents(kEventExit, 0);
+    Links.Automation->RaiseEvents(kEventExit, 0);
     QCoreApplication::quit();
 }
 

@@ -32,6 +32,11 @@ MainForm::OverlayLink::OverlayLink(MainForm& form) {
     };
     f->View.OverlayRefresh = [f](std::int16_t target) { f->RefreshWave(target); };
     f->EventHooks.SetMarkerFromEvent = [f] { f->SetMarkerFromEvent(); };
+    // The floating windows and the fibre-end view follow through signals.
+    f->EventHooks.EventWinRefresh = [f](int kind) { emit f->EventWinRefresh(kind); };
+    f->OverlayHooks.FullWaveRefresh = [f] { emit f->FullWaveRefresh(); };
+    f->OverlayHooks.DiffWaveRefresh = [f] { emit f->DiffWaveRefresh(); };
+    f->OverlayHooks.DrawFiberEndMarkers = [f] { emit f->DrawFiberEndMarkers(); };
 }
 
 view::OverlayEnv MainForm::OverlayEnv() {

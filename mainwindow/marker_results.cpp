@@ -123,7 +123,7 @@ void MainForm::DispManualResult100() {
     const int LangOffset = Ws.LangOffset;
     auto showPanel = [this] {
         LossResult100->show();
-        if (MeasHooks.SetErrorFile) MeasHooks.SetErrorFile();
+        Links.FileSets->SetErrorFile();
     };
     const QString method = cur.LossMethod == 0 ? platform::LoadResString(LangOffset + 4348)
                                                 : platform::LoadResString(LangOffset + 4349);

@@ -21,15 +21,6 @@ namespace {
 
 // Shows a modal dialog of another window between the floating windows'
 // topmost steps; a dialog that is not there answers Cancel.
-bool RunDialog(MainForm& f, const std::function<void()>& show) {
-    f.Ws.SelState.DlgReturnVal = model::DlgCancelled;
-    if (!show) return false;
-    ui::ChildWinNoTopMost(f.FloatWins);
-    show();
-    ui::ChildWinTopMost(f.FloatWins);
-    return f.Ws.SelState.DlgReturnVal == model::DlgChanged;
-}
-
 void AutoMarker(model::TraceRecord& cur) {
     analysis::AutoMarkerRec rec{};
     rec.One = 1;
@@ -80,7 +71,7 @@ void ApplyLimitItem(MainForm& f, std::int16_t item) {
     if (f.Ws.SelState.DispMode[0] != model::ModeMultiFiber) return;
     f.AutoFlag = 1;
     f.LimitItem = item;
-    if (f.MeasHooks.LimitLabelClick) f.MeasHooks.LimitLabelClick(1, 1, 0, 0.0f, 0.0f);
+    f.Links.FileSets->LimitLabelClick(1, 1, 0, 0.0f, 0.0f);
     f.AutoFlag = 0;
 }
 
@@ -126,7 +117,7 @@ void MainForm::Menu_LossTORL() {
 }
 
 void MainForm::Menu_MarkerPosition() {
-    if (!RunDialog(*this, MeasHooks.ShowMarkerDlg)) return;
+    if (!RunDialog(*this, [this] { Links.AnalysisDialogs->ShowMarkerDlg(); })) return;
     model::SelStateBlock& sel = Ws.SelState;
     model::TraceRecord& cur = Ws.CurWaveRec();
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
@@ -134,7 +125,7 @@ void MainForm::Menu_MarkerPosition() {
         const std::int32_t p = model::RoundToInt32(cur.ZeroOffset + sel.MarkerDlgPos);
         cur.Markers[0] = p;
         if (IsDisplaySlot(sel.CurWave[0])) Ws.WaveRec(sel.CurWave[0]).Markers[0] = p;
-        if (DisplayHooks.DispFiberEnd) DisplayHooks.DispFiberEnd(0);
+        Links.Dispersion->DispFiberEnd(0);
         return;
     }
     if (Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepHorizontalOffset) {
@@ -149,8 +140,8 @@ void MainForm::Menu_MarkerPosition() {
 void MainForm::Menu_VerticalAdjust() {
     if (Ws.SelState.DispMode[0] == model::ModeNormal) {
         view::AdjustLevel(Ws, View.Scales, View.Events, Settings.IniData.AdjustWidth);
-    } else if (MeasHooks.VerticalAdjust) {
-        MeasHooks.VerticalAdjust();
+    } else {
+        Links.FileSets->VerticalAdjust();
     }
     WaveDisplay();
 }
@@ -160,9 +151,9 @@ void MainForm::Menu_MeasMode() {
     const std::int16_t oldMode = sel.DispMode[0];
     if (AutoFlag != 0) {
         sel.DlgReturnVal = model::DlgCancelled;
-        if (MeasHooks.SelectDlgOk) MeasHooks.SelectDlgOk();
+        Links.AnalysisDialogs->SelectDlgOk();
         if (sel.DlgReturnVal != model::DlgChanged) return;
-    } else if (!RunDialog(*this, MeasHooks.ShowSelectDlg)) {
+    } else if (!RunDialog(*this, [this] { Links.AnalysisDialogs->ShowSelectDlg(); })) {
         return;
     }
     const std::int16_t newMode = sel.DispMode[0];
@@ -233,15 +224,14 @@ void MainForm::Menu_MeasMode() {
 }
 
 void MainForm::Menu_MeasParameter() {
-    if (!RunDialog(*this, MeasHooks.ShowMeasDlg)) return;
+    if (!RunDialog(*this, [this] { Links.AnalysisDialogs->ShowMeasDlg(); })) return;
     model::SelStateBlock& sel = Ws.SelState;
     const model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)];
     const model::TraceRecord& cur = Ws.CurWaveRec();
     if (S.Mode == model::StepMarker && cur.FileKind == 1 && sel.DispMode[0] != model::ModeBothEnds &&
         S.Update != model::UpdateNone)
         NormalizeMarker();
-    if (sel.MeasParaFlag == 1 && S.Update == model::UpdateNone && EventHooks.EventWinRefresh)
-        EventHooks.EventWinRefresh(2);
+    if (sel.MeasParaFlag == 1 && S.Update == model::UpdateNone) emit EventWinRefresh(2);
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] != 0) {
         if (sel.MeasParaFlag == 1) {
             DispParameter();

@@ -1,4 +1,4 @@
-// Helpers shared by the measurement engine and the measurement commands.
+// Helpers shared by the main window's commands and its measurement engine.
 #pragma once
 
 #include "model/trace_slots.h"
@@ -19,6 +19,23 @@ inline void CopyTraceSlot(model::Workspace& ws, int dest, int src) {
     model::CopySearchWork(dest, src);
 }
 
+// Shows a modal window between the floating windows' topmost steps.
+template <class Show>
+void Modal(MainForm& f, Show&& show) {
+    ui::ChildWinNoTopMost(f.FloatWins);
+    show();
+    ui::ChildWinTopMost(f.FloatWins);
+}
+
+// A modal dialog that answers in SelState.DlgReturnVal; true on OK. A dialog
+// that is not there answers Cancel.
+template <class Show>
+bool RunDialog(MainForm& f, Show&& show) {
+    f.Ws.SelState.DlgReturnVal = model::DlgCancelled;
+    Modal(f, show);
+    return f.Ws.SelState.DlgReturnVal == model::DlgChanged;
+}
+
 // A display slot number 0..7 (CurWave(0) holds 1000 while a report job runs).
 inline bool IsDisplaySlot(int slot) { return slot >= 0 && slot < model::kDisplaySlots; }
 
@@ -29,7 +46,7 @@ inline void RefreshLandmarkWindow(MainForm& f) {
     if (e.ShownFlag != 1) return;
     const std::int32_t n = f.Ws.CurWaveRec().LandmarkCount;
     if (n != 0) {
-        if (f.DisplayHooks.LMinfoRefresh) f.DisplayHooks.LMinfoRefresh(n);
+        emit f.LMinfoRefresh(n);
     } else {
         if (e.Window) e.Window->close();
         e.ShownFlag = 0;

@@ -48,7 +48,7 @@ void MainForm::Exec_Measurement() {
 
     int result = 0;
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        if (ReSearchAllFiber) result = ReSearchAllFiber();
+        result = Links.FileSets->ReSearchAllFiber();
     } else {
         switch (S.Mode) {
         case model::StepEventTable:
@@ -101,7 +101,7 @@ void MainForm::Exec_Measurement() {
                 MakeEventList();
                 cur.CurEvent = static_cast<std::int16_t>(View.Events.EventDispOrder[0] + 1);
                 SetMarkerFromEvent();
-                if (EventHooks.EventWinRefresh) EventHooks.EventWinRefresh(1);
+                emit EventWinRefresh(1);
                 RefreshLandmarkWindow(*this);
                 view::FullView(Ws, View.Scales);
                 S.Update = model::UpdateNone;
@@ -143,7 +143,7 @@ void MainForm::CmdExecute_Click() {
                 if (sel.DispMode[0] == model::ModeMultiFiber) {
                     analysis::a_ZeroCurTable(Request(model::kSlotCur));
                     S.Update = model::UpdateMultiFiber;
-                    if (ReSearchAllFiber) ReSearchAllFiber();
+                    Links.FileSets->ReSearchAllFiber();
                 } else {
                     // Traces of one multi-wavelength file share the offset.
                     const int slot = sel.CurWave[0];

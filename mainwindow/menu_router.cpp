@@ -6,9 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 
 #include "model/workspace.h"
 #include "view/core/view_scale.h"
@@ -17,6 +15,8 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "platform/ini_file.h"
+#include "platform/process.h"
+#include "platform/widgets/popup_menu.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
@@ -39,7 +39,7 @@ void MainForm::ConnectMenus() {
     auto add = [&](const char* name, std::function<void()> fn) { r[QString::fromLatin1(name)] = std::move(fn); };
     add("OptionDlg", [this] {
         ui::ChildWinNoTopMost(FloatWins);
-        if (CmdHooks.OptionDlg) CmdHooks.OptionDlg();
+        Links.Batch->OptionDlg();
         ui::ChildWinTopMost(FloatWins);
     });
     add("Menu_Open", [this] { Menu_Open(); });
@@ -55,26 +55,26 @@ void MainForm::ConnectMenus() {
     add("Menu_PrnSet", [this] { Menu_PrnSet(); });
     add("Menu_Exit", [this] { Menu_Exit(); });
     add("ClipWindow(MainForm,1)", [this] {
-        if (CmdHooks.ClipWindow) CmdHooks.ClipWindow(this, 1);
+        Links.Output->ClipWindow(this, 1);
     });
     add("ClipWindow(MainForm,0)", [this] {
-        if (CmdHooks.ClipWindow) CmdHooks.ClipWindow(this, 0);
+        Links.Output->ClipWindow(this, 0);
     });
     add("ClipPartOfWindow", [this] {
-        if (CmdHooks.ClipPartOfWindow) CmdHooks.ClipPartOfWindow();
+        Links.Output->ClipPartOfWindow();
     });
     for (int k = 0; k <= 2; ++k)
         r[QStringLiteral("ClipCDGraph(%1)").arg(k)] = [this, k] {
-            if (CmdHooks.ClipCDGraph) CmdHooks.ClipCDGraph(k);
+            Links.Output->ClipCDGraph(k);
         };
     add("Menu_BatchPrint", [this] { Menu_BatchPrint(); });
     add("Menu_ReportOutput", [this] { Menu_ReportOutput(); });
     add("Menu_BatchTextOutput", [this] { Menu_BatchTextOutput(); });
     add("ClipEventTable", [this] {
-        if (CmdHooks.ClipEventTable) CmdHooks.ClipEventTable();
+        Links.Output->ClipEventTable();
     });
     add("ClipWave", [this] {
-        if (CmdHooks.ClipWave) CmdHooks.ClipWave();
+        Links.Output->ClipWave();
     });
     // Copies of the floating windows: a closed window is loaded for the copy
     // and closed again afterwards.
@@ -82,8 +82,8 @@ void MainForm::ConnectMenus() {
         r[QStringLiteral("ClipWindow(Float%1,0)").arg(w)] = [this, w] {
             ui::FloatingWindowEntry& e = FloatWins[w];
             const bool wasOpen = e.ShownFlag != 0;
-            if (!e.Window && CmdHooks.LoadFloatWindow) CmdHooks.LoadFloatWindow(w);
-            if (e.Window && CmdHooks.ClipWindow) CmdHooks.ClipWindow(e.Window, 0);
+            if (!e.Window) Links.AnalysisDialogs->LoadFloatWindow(w);
+            if (e.Window) Links.Output->ClipWindow(e.Window, 0);
             if (!wasOpen) {
                 if (e.Window) {
                     e.Window->close();
@@ -93,10 +93,10 @@ void MainForm::ConnectMenus() {
             }
         };
     add("ClipFiberEnd", [this] {
-        if (CmdHooks.ClipFiberEnd) CmdHooks.ClipFiberEnd();
+        Links.Output->ClipFiberEnd();
     });
     add("ClipCDResult", [this] {
-        if (CmdHooks.ClipCDResult) CmdHooks.ClipCDResult();
+        Links.Output->ClipCDResult();
     });
     add("Menu_Undo", [this] { Menu_Undo(); });
     add("Menu_Clear", [this] { Menu_Clear(); });
@@ -116,10 +116,10 @@ void MainForm::ConnectMenus() {
     add("Menu_PriorEventMarker", [this] { Menu_PriorEventMarker(); });
     for (int g = 2; g <= 4; ++g)
         r[QStringLiteral("ShowCDGraph(%1,1)").arg(g)] = [this, g] {
-            if (CmdHooks.ShowCDGraph) CmdHooks.ShowCDGraph(g, 1);
+            Links.Dispersion->ShowCDGraph(g, 1);
         };
     add("BackToOTDRScreen", [this] {
-        if (CmdHooks.BackToOTDRScreen) CmdHooks.BackToOTDRScreen();
+        Links.Dispersion->BackToOTDRScreen();
     });
     add("Menu_MarkerPosition", [this] { Menu_MarkerPosition(); });
     add("Menu_VerticalAdjust", [this] { Menu_VerticalAdjust(); });
@@ -149,7 +149,7 @@ void MainForm::ConnectMenus() {
         if (sel.DispMode[1] == 1)
             view::AdjustPeak(Ws);
         else if (sel.DispMode[0] != model::ModeNormal) {
-            if (MeasHooks.VerticalAdjust) MeasHooks.VerticalAdjust();
+            Links.FileSets->VerticalAdjust();
         } else {
             view::AdjustLevel(Ws, View.Scales, View.Events, Settings.IniData.AdjustWidth);
         }
@@ -262,7 +262,7 @@ void MainForm::MenuSizeItem_Click(int index) { Menu_Size(index); }
 void MainForm::MenuHelpItem_Click(int index) { Route(*this, {"Menu_Help", "Menu_About"}, index); }
 
 void MainForm::MenuSpecialSub_Click(int index) {
-    if (IFObject) IFObject->RaiseEvents(kEventSpecialMenu, index);
+    Links.Automation->RaiseEvents(kEventSpecialMenu, index);
 }
 
 void MainForm::MenuPopupItem_Click(int index) {
@@ -302,7 +302,7 @@ void MainForm::MenuWavePopupItem_Click(int index) {
 }
 
 void MainForm::Menu_TextOutput() {
-    if (CmdHooks.TextOutput) CmdHooks.TextOutput();
+    Links.Output->TextOutput();
 }
 
 // The remote transfer program is named by an absolute path in the settings
@@ -319,8 +319,7 @@ void MainForm::Menu_RemoteTransfer() {
     bool started = false;
     const QFileInfo info(program);
     if (info.isFile() && info.isExecutable()) {
-        started = CmdHooks.StartProcess ? CmdHooks.StartProcess(program, {})
-                                        : QProcess::startDetached(program, {}, info.absolutePath());
+        started = platform::StartProgram(program, {}, info.absolutePath());
     }
     if (started) {
         showMinimized();
@@ -340,12 +339,7 @@ QPrinter* MainForm::ProgramPrinter() {
 // choice itself beyond what the printer object holds.
 void MainForm::Menu_PrnSet() {
     ui::ChildWinNoTopMost(FloatWins);
-    if (CmdHooks.ShowPrinterDialog) {
-        CmdHooks.ShowPrinterDialog(ProgramPrinter());
-    } else {
-        QPrintDialog dlg(ProgramPrinter(), this);
-        dlg.exec();
-    }
+    platform::ShowPrinterDialog(ProgramPrinter(), this);
     ui::ChildWinTopMost(FloatWins);
 }
 

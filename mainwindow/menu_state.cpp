@@ -147,10 +147,10 @@ void MainForm::SetMenuState() {
 
     switch (m.Layout) {
     case DispersionLayout::FiberEnd:
-        if (DisplayHooks.SetFiberEndViewLayout) DisplayHooks.SetFiberEndViewLayout();
+        Links.Dispersion->SetFiberEndViewLayout();
         break;
     case DispersionLayout::CDGraph:
-        if (DisplayHooks.SetCDGraphViewLayout) DisplayHooks.SetCDGraphViewLayout();
+        Links.Dispersion->SetCDGraphViewLayout();
         break;
     case DispersionLayout::None:
         break;
@@ -200,8 +200,7 @@ DiffOutcome MainForm::MakeAutoDifference() {
     seg.LastPos = std::min(sa.LastPos, sb.LastPos);
     if (rb.StartPos > diff.StartPos) diff.StartPos = rb.StartPos;
 
-    const int result = DisplayHooks.WaveCompExe ? DisplayHooks.WaveCompExe(a, b, model::kSlotDiff)
-                                                : analysis::a_WaveCompExe(a, b, model::kSlotDiff);
+    const int result = Links.AnalysisDialogs->WaveCompExe(a, b, model::kSlotDiff);
     if (result != 0) {
         // Nothing was made: slot 202 keeps what it held and no redraw is asked.
         diff = *before;

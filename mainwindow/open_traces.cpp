@@ -64,11 +64,11 @@ int MainForm::FileOpen(const QString& path, int slot) {
 
 void MainForm::OpenMultiFiber() {
     ui::ChildWinNoTopMost(FloatWins);
-    if (ShowManyFileOpen) ShowManyFileOpen();
+    Links.FileSets->ShowManyFileOpen();
     ui::ChildWinTopMost(FloatWins);
     repaint();
     if (Ws.FiberNum > 0) {
-        if (ReSearchAllFiber) ReSearchAllFiber();
+        Links.FileSets->ReSearchAllFiber();
         WaveDisplay();
     }
 }
@@ -178,7 +178,7 @@ void MainForm::Menu_Open() {
         model::UnparkTrace(Ws, i, l);
         newTab[l] = TabState[i];
     };
-    auto readDispersionSet = [this] { return DataFileReadCDM ? DataFileReadCDM() : tracefile::kErrNotReadable; };
+    auto readDispersionSet = [this] { return Links.Dispersion->DataFileReadCDM(); };
 
     bool dispersionRead = false;
     bool failed = false;

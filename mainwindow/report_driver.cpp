@@ -6,42 +6,33 @@
 
 #include "model/workspace.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/meas_slots.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
 
-namespace {
-
-void Modal(MainForm& f, const std::function<void()>& dialog) {
-    ui::ChildWinNoTopMost(f.FloatWins);
-    if (dialog) dialog();
-    ui::ChildWinTopMost(f.FloatWins);
-}
-
-}  // namespace
-
 void MainForm::Menu_ReportOutput() {
-    CommandHooks& h = CmdHooks;
+    ReportLink& h = *Links.Report;
     ReportWizardPage = 1;
     ui::ChildWinNoTopMost(FloatWins);
     setEnabled(false);
-    if (h.SaveDefaultPrinter) h.SaveDefaultPrinter();
-    if (h.LoadReportOutputParam) h.LoadReportOutputParam();
+    Links.Output->SaveDefaultPrinter();
+    h.LoadReportOutputParam();
 
     for (;;) {
         ReportOutputDlgReturnVal = 0;
         const int page = ReportWizardPage;
         if (page == 1) {
-            if (h.SetupOperationDlg) h.SetupOperationDlg();
+            h.SetupOperationDlg();
         } else if (page == 2) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            if (h.SelectFileDlgInit) h.SelectFileDlgInit();
+            h.SelectFileDlgInit();
             QApplication::restoreOverrideCursor();
-            if (h.FileSelectDlg) h.FileSelectDlg();
+            h.FileSelectDlg();
         } else if (page == 3) {
-            if (h.InitReportOutputParamDlg) h.InitReportOutputParamDlg();
-            if (h.ReportOutputParamDlg) h.ReportOutputParamDlg();
+            h.InitReportOutputParamDlg();
+            h.ReportOutputParamDlg();
         } else {
             platform::MsgBox(QStringLiteral("DB_ERR"), platform::MsgButtons::OK, platform::MsgIcon::None,
                              QString(), this);
@@ -51,7 +42,7 @@ void MainForm::Menu_ReportOutput() {
         if (answer == 0) break;
         if (answer == 1 && page == 3) {
             ReportWizardPage = 4;
-            if (h.ReportPrOutDlg) h.ReportPrOutDlg();
+            h.ReportPrOutDlg();
             if (ReportWizardPage == 4) break;  // the job finished
         } else if (answer == 1) {
             ReportWizardPage = static_cast<std::int16_t>(page + 1);
@@ -63,10 +54,10 @@ void MainForm::Menu_ReportOutput() {
     std::int16_t* loaded[3] = {&bLoadedSetupOperationDlg, &bLoadedFileSelectDlg, &bLoadedReportOutputParamDlg};
     for (int i = 0; i < 3; ++i) {
         if (*loaded[i] != -1) continue;
-        if (h.UnloadReportPage) h.UnloadReportPage(i + 1);
+        h.UnloadReportPage(i + 1);
         *loaded[i] = 0;
     }
-    if (h.RestoreDefaultPrinter) h.RestoreDefaultPrinter();
+    Links.Output->RestoreDefaultPrinter();
     setEnabled(true);
     ui::ChildWinTopMost(FloatWins);
 }
@@ -82,15 +73,18 @@ void MainForm::Menu_BatchPrint() {
     }
     Ws.SelState.DlgReturnVal = model::DlgCancelled;
     ui::ChildWinNoTopMost(FloatWins);
-    if (CmdHooks.PrintDlg) CmdHooks.PrintDlg(platform::LoadResString(LangOffset + 5220), true);
+    Links.Output->PrintDlg(platform::LoadResString(LangOffset + 5220), true);
     ui::ChildWinTopMost(FloatWins);
     if (Ws.SelState.DlgReturnVal != model::DlgChanged) return;
-    Modal(*this, Ws.SelState.DispMode[0] == model::ModeMultiFiber ? CmdHooks.BpDlg : CmdHooks.ContiDlg);
+    if (Ws.SelState.DispMode[0] == model::ModeMultiFiber)
+        Modal(*this, [this] { Links.Batch->BpDlg(); });
+    else
+        Modal(*this, [this] { Links.Batch->ContiDlg(); });
 }
 
 void MainForm::Menu_BatchTextOutput() {
     bBatchText[0] = true;
-    Modal(*this, CmdHooks.ContiDlg);
+    Modal(*this, [this] { Links.Batch->ContiDlg(); });
 }
 
 }  // namespace mainwindow

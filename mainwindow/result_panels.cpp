@@ -56,8 +56,8 @@ void MainForm::DispResult() {
         NowPos->hide();
         if (BusyFlag[0] == 0 && DiffWaveFlag[1] != -1) {
             DiffWaveFlag[1] = 1;
-            if (OverlayHooks.FullWaveRefresh) OverlayHooks.FullWaveRefresh();
-            if (OverlayHooks.DiffWaveRefresh) OverlayHooks.DiffWaveRefresh();
+            emit FullWaveRefresh();
+            emit DiffWaveRefresh();
         } else {
             DiffWaveFlag[1] = 0;
         }

@@ -56,7 +56,7 @@ void MainForm::Menu_Save() {
     const int LangOffset = Ws.LangOffset;
 
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        if (SaveFiberSet && Ws.FiberCount() > 0) SaveFiberSet(model::ByteToStr(Ws.FiberWaveRec(0).FileDir));
+        if (Ws.FiberCount() > 0) Links.FileSets->SaveFiberSet(model::ByteToStr(Ws.FiberWaveRec(0).FileDir));
         return;
     }
 
@@ -73,7 +73,7 @@ void MainForm::Menu_Save() {
         Ws.WaveRec(0).CDMarker = CDMarkerWave;
         Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
         const QString names = JoinedNames(Ws, GroupMembers(Ws, state.Group, model::kDisplaySlots));
-        ui::WriteWithRetry([this] { return DataFileWriteCDM ? DataFileWriteCDM() : tracefile::kErrNoSaveData; },
+        ui::WriteWithRetry([this] { return Links.Dispersion->DataFileWriteCDM(); },
                            names, LangOffset);
     } else if (state.Group != 0) {
         model::StoreCurrentTrace(Ws, cur);
@@ -101,7 +101,7 @@ void MainForm::Menu_Save() {
 
 void MainForm::Menu_SaveasMulti() {
     ui::ChildWinNoTopMost(FloatWins);
-    if (ShowSaveAs100) ShowSaveAs100();
+    Links.FileSets->ShowSaveAs100();
     ui::ChildWinTopMost(FloatWins);
 }
 
@@ -174,7 +174,7 @@ void MainForm::Menu_Saveas() {
             model::StrToByte(folder, first.FileDir);
             model::StrToByte(name, first.FileName);
             result = ui::WriteWithRetry(
-                [this] { return DataFileWriteCDM ? DataFileWriteCDM() : tracefile::kErrNoSaveData; },
+                [this] { return Links.Dispersion->DataFileWriteCDM(); },
                 model::ByteToStr(first.FileName), LangOffset);
             std::memcpy(first.FileDir, dir, sizeof dir);
             std::memcpy(first.FileName, file, sizeof file);
@@ -186,7 +186,7 @@ void MainForm::Menu_Saveas() {
             model::StrToByte(folder, work.FileDir);
             model::StrToByte(name, work.FileName);
             if (saveKind == kSaveKindText) {
-                if (ShowSaveTextDlg) ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
+                Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
                 return;
             }
             work.SavedAnalysis = SavedAnalysisFor(Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode,
@@ -201,7 +201,7 @@ void MainForm::Menu_Saveas() {
         if (saveKind == kSaveKindText) {
             QStringList paths;
             for (int k = 0; k < count; ++k) paths << folder + nameAt(k);
-            if (ShowSaveTextDlg) ShowSaveTextDlg(paths, members, count);
+            Links.Output->ShowSaveTextDlg(paths, members, count);
             return;
         }
         struct Kept {

@@ -51,11 +51,11 @@ MainForm::DisplayLink::DisplayLink(MainForm& form) {
 void MainForm::DispScreen() {
     model::SelStateBlock& sel = Ws.SelState;
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
-        if (DisplayHooks.DispFiberEnd) DisplayHooks.DispFiberEnd(1);
+        Links.Dispersion->DispFiberEnd(1);
         return;
     }
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4) {
-        if (DisplayHooks.DispCDGraph) DisplayHooks.DispCDGraph();
+        Links.Dispersion->DispCDGraph();
         return;
     }
     SetScreenLayout();

@@ -13,6 +13,7 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/meas_slots.h"
 #include "platform/strings.h"
+#include "platform/widgets/popup_menu.h"
 
 namespace mainwindow {
 
@@ -35,7 +36,7 @@ void MainForm::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
                                                        : platform::LoadResString(LangOffset + 1099));
         MenuFilePopupItem[1]->setVisible(TabState[i] != 3);
         MenuFilePopupItem[2]->setVisible(TabState[i] != 3);
-        if (MeasHooks.PopupMenu) MeasHooks.PopupMenu(MenuFilePopup);
+        platform::ExecPopupMenu(MenuFilePopup);
         return;
     }
     if (button != Qt::LeftButton || TabState[i] == 3 || TabState[i] == 0) return;

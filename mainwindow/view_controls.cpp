@@ -12,11 +12,11 @@
 
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
-#include "dialogs/select_event_type.h"
 #include "libs/analysis/analysis.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/meas_slots.h"
 #include "platform/widgets/flex_grid.h"
+#include "platform/widgets/popup_menu.h"
 
 namespace mainwindow {
 
@@ -49,7 +49,6 @@ private:
 MainForm::MeasurementLink::MeasurementLink(MainForm& form) {
     MainForm* f = &form;
     f->EventHooks.DispMarkerPosition = [f] { f->DispMarkerPosition(); };
-    f->MeasHooks.PopupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
 }
 
 void MainForm::ConnectMeasurementControls() {
@@ -170,13 +169,13 @@ void MainForm::FLoss_MouseUp(Qt::MouseButton button) {
 
 void MainForm::ShowPopupMenu() {
     if (bMenuDisabled != 0) return;
-    if (MeasHooks.PopupMenu) MeasHooks.PopupMenu(MenuPopup);
+    platform::ExecPopupMenu(MenuPopup);
 }
 
 void MainForm::ShowWavePopupMenu() {
     if (bMenuDisabled != 0) return;
     Ws.SelState.DlgReturnVal = 1;
-    if (MeasHooks.PopupMenu) MeasHooks.PopupMenu(MenuWavePopup);
+    platform::ExecPopupMenu(MenuWavePopup);
     QCoreApplication::processEvents();
 }
 
@@ -195,14 +194,7 @@ void MainForm::EndEventEdit(int action) {
         return;
     }
 
-    ui::ChildWinNoTopMost(FloatWins);
-    {
-        QPointer<dialogs::SelectEventType> dlg =
-            new dialogs::SelectEventType(cur, View.Events.EventDispRange[1], SelEventType, Look, Ws.LangOffset, this);
-        dlg->exec();
-        delete dlg;
-    }
-    ui::ChildWinTopMost(FloatWins);
+    Modal(*this, [this] { Links.AnalysisDialogs->ShowSelectEventType(View.Events.EventDispRange[1], SelEventType); });
 
     const analysis::EditTargetRec target{1, model::kSlotCur, {}};
     analysis::EditEventRec event{};

@@ -50,7 +50,7 @@ void MainForm::WaveDisplay() {
 
     if (FloatWins[ui::kEventWin].ShownFlag == 1) {
         if (Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepEventTable) {
-            if (EventHooks.EventWinRefresh) EventHooks.EventWinRefresh(1);
+            emit EventWinRefresh(1);
         } else {
             FloatWins.Close(ui::kEventWin);
         }
@@ -58,7 +58,7 @@ void MainForm::WaveDisplay() {
     if (FloatWins[ui::kLMinfo].ShownFlag == 1) {
         const std::int32_t landmarks = Ws.CurWaveRec().LandmarkCount;
         if (landmarks != 0) {
-            if (DisplayHooks.LMinfoRefresh) DisplayHooks.LMinfoRefresh(landmarks);
+            emit LMinfoRefresh(landmarks);
         } else {
             FloatWins.Close(ui::kLMinfo);
         }

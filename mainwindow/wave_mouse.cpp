@@ -71,7 +71,7 @@ void SetFiberEndMarker(MainForm& f, std::int32_t p) {
     f.Ws.CurWaveRec().Markers[0] = p;
     const int slot = f.Ws.SelState.CurWave[0];
     if (slot >= 0 && slot < model::kDisplaySlots) f.Ws.WaveRec(slot).Markers[0] = p;
-    if (f.DisplayHooks.DispFiberEnd) f.DisplayHooks.DispFiberEnd(0);
+    f.Links.Dispersion->DispFiberEnd(0);
 }
 
 void RunDragMeasurement(MainForm& f) {

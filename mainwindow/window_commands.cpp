@@ -21,22 +21,6 @@ namespace mainwindow {
 
 namespace {
 
-// Shows a modal dialog between the floating windows' topmost steps; true on
-// OK. A dialog that is not there answers Cancel.
-bool Protocol(MainForm& f, const std::function<void()>& dialog) {
-    f.Ws.SelState.DlgReturnVal = model::DlgCancelled;
-    if (!dialog) return false;
-    ui::ChildWinNoTopMost(f.FloatWins);
-    dialog();
-    ui::ChildWinTopMost(f.FloatWins);
-    return f.Ws.SelState.DlgReturnVal == model::DlgChanged;
-}
-
-// A modal dialog shown without the topmost steps.
-void ModalOnly(const std::function<void()>& dialog) {
-    if (dialog) dialog();
-}
-
 model::MeasStateEntry& State(MainForm& f) {
     return f.Ws.MeasState[static_cast<std::size_t>(f.Ws.SelState.MeasStateNo)];
 }
@@ -72,41 +56,41 @@ void EventTableCommand(MainForm& f, std::int16_t target) {
 
 void MainForm::Menu_About() { ShowAboutBox(); }
 
-void MainForm::Menu_Header() { Protocol(*this, CmdHooks.GenPara); }
+void MainForm::Menu_Header() { RunDialog(*this, [this] { Links.AnalysisDialogs->GenPara(); }); }
 
-void MainForm::Menu_BlockInfo() { Protocol(*this, CmdHooks.GenInfo); }
+void MainForm::Menu_BlockInfo() { RunDialog(*this, [this] { Links.AnalysisDialogs->GenInfo(); }); }
 
-void MainForm::Menu_Landmark() { Protocol(*this, CmdHooks.LMset); }
+void MainForm::Menu_Landmark() { RunDialog(*this, [this] { Links.AnalysisDialogs->LMset(); }); }
 
-void MainForm::Menu_Unzip() { Protocol(*this, CmdHooks.Lhzper); }
+void MainForm::Menu_Unzip() { RunDialog(*this, [this] { Links.FileSets->Lhzper(); }); }
 
 void MainForm::Menu_SamplingInfo() {
     const std::int16_t view = Ws.SelState.DispMode[1];
     if (view >= 2 && view <= 4)
-        ModalOnly(CmdHooks.CDinfo);
+        Links.Dispersion->CDinfo();
     else
-        Protocol(*this, CmdHooks.InfoDlg);
+        RunDialog(*this, [this] { Links.AnalysisDialogs->InfoDlg(); });
 }
 
-void MainForm::Menu_ResultTable() { ModalOnly(CmdHooks.ResultTable); }
+void MainForm::Menu_ResultTable() { Links.Dispersion->ResultTable(); }
 
 void MainForm::Menu_Title() {
-    if (!Protocol(*this, CmdHooks.TitleDlg)) return;
+    if (!RunDialog(*this, [this] { Links.AnalysisDialogs->TitleDlg(); })) return;
     TitleLabel->setText(model::DoubleAmpersand(model::ByteToStr(Ws.CurWaveRec().Title)));
 }
 
 void MainForm::Menu_EventComment() {
-    if (!Protocol(*this, CmdHooks.EventDlg)) return;
+    if (!RunDialog(*this, [this] { Links.AnalysisDialogs->EventDlg(); })) return;
     const std::int16_t mode = State(*this).Mode;
     if (mode == model::StepEventTable) {
-        if (EventHooks.EventWinRefresh) EventHooks.EventWinRefresh(3);
+        emit EventWinRefresh(3);
     } else if (mode == model::StepAutoZoom) {
         DispEventComment();
     }
 }
 
 void MainForm::Menu_Shift() {
-    if (!Protocol(*this, CmdHooks.ShiftDlg)) return;
+    if (!RunDialog(*this, [this] { Links.AnalysisDialogs->ShiftDlg(); })) return;
     view::DrawWave(Ws, View);
     RefreshWave(0);
 }
@@ -116,14 +100,14 @@ void MainForm::Menu_FullView() { FullViewCommand(); }
 void MainForm::Menu_FullWave() {
     ui::FloatingWindowEntry& e = FloatWins[ui::kFullWave];
     if (e.ShownFlag != 0) return;
-    if (CmdHooks.LoadFloatWindow) CmdHooks.LoadFloatWindow(ui::kFullWave);
+    Links.AnalysisDialogs->LoadFloatWindow(ui::kFullWave);
     e.ShownFlag = 1;
 }
 
 void MainForm::Menu_EventInfo() {
     ui::FloatingWindowEntry& e = FloatWins[ui::kEventWin];
     if (e.ShownFlag == 0) {
-        if (CmdHooks.LoadFloatWindow) CmdHooks.LoadFloatWindow(ui::kEventWin);
+        Links.AnalysisDialogs->LoadFloatWindow(ui::kEventWin);
         e.ShownFlag = 1;
         EventWinClickFlag = 0;
     }
@@ -134,7 +118,7 @@ void MainForm::Menu_LandmarkInfo() {
     ui::FloatingWindowEntry& e = FloatWins[ui::kLMinfo];
     if (e.ShownFlag != 0) return;
     ui::ChildWinNoTopMost(FloatWins);
-    if (CmdHooks.LoadFloatWindow) CmdHooks.LoadFloatWindow(ui::kLMinfo);
+    Links.AnalysisDialogs->LoadFloatWindow(ui::kLMinfo);
     if (e.Window) e.Window->show();
     ui::ChildWinTopMost(FloatWins);
 }
@@ -144,14 +128,14 @@ void MainForm::Menu_DiffWave() {
     if (sel.DispMode[0] != model::ModeNormal || sel.WaveCount < 3) {
         ui::FloatingWindowEntry& e = FloatWins[ui::kDiffWave];
         if (DiffWaveFlag[0] == 0 && e.ShownFlag == 0) {
-            if (CmdHooks.LoadFloatWindow) CmdHooks.LoadFloatWindow(ui::kDiffWave);
+            Links.AnalysisDialogs->LoadFloatWindow(ui::kDiffWave);
             if (e.Window) e.Window->show();
         }
-        if (OverlayHooks.DiffWaveRefresh) OverlayHooks.DiffWaveRefresh();
+        emit DiffWaveRefresh();
         return;
     }
     SelWaveMode = 0;
-    if (CmdHooks.ShowSelWave) CmdHooks.ShowSelWave();
+    Links.AnalysisDialogs->ShowSelWave();
 }
 
 void MainForm::Menu_Clear() {
@@ -193,7 +177,7 @@ void MainForm::Menu_AutoZoom() {
 
 void MainForm::Menu_EditEvents() {
     if (Checked(MenuMeasItem[6])) return;
-    if (!Protocol(*this, CmdHooks.EditDlg)) return;
+    if (!RunDialog(*this, [this] { Links.AnalysisDialogs->EditDlg(); })) return;
     model::MeasStateEntry& S = State(*this);
     model::TraceRecord& cur = Ws.CurWaveRec();
     if (cur.EditOp == analysis::kEditDelete || cur.EditOp == analysis::kEditChangeKind) {
@@ -205,7 +189,7 @@ void MainForm::Menu_EditEvents() {
         view::FullView(Ws, View.Scales);
         MakeEventList();
         SetMarkerFromEvent();
-        if (EventHooks.EventWinRefresh) EventHooks.EventWinRefresh(1);
+        emit EventWinRefresh(1);
         RefreshLandmarkWindow(*this);
     } else {
         // Add and move are done afterwards on the waveform.
@@ -258,7 +242,7 @@ void MainForm::Menu_HorizontalOffset() {
 void MainForm::Menu_FiberEnd() {
     model::SelStateBlock& sel = Ws.SelState;
     if (AutoFlag == 0) {
-        Protocol(*this, CmdHooks.FiberDlg);
+        RunDialog(*this, [this] { Links.AnalysisDialogs->FiberDlg(); });
         if (sel.DlgReturnVal != model::DlgChanged) return;
     }
     FullWaveFlag[1] = 1;
@@ -281,7 +265,7 @@ void MainForm::Menu_FiberEnd() {
 }
 
 void MainForm::Menu_DispCondition() {
-    const bool ok = Protocol(*this, CmdHooks.DispDlg);
+    const bool ok = RunDialog(*this, [this] { Links.AnalysisDialogs->DispDlg(); });
     if (ok) {
         const model::SelStateBlock& sel = Ws.SelState;
         const int mask = DispChangeMask;
@@ -289,7 +273,7 @@ void MainForm::Menu_DispCondition() {
             if (mask & (1 | 2)) DispScale();
             if (mask & (1 | 2 | 4)) {
                 if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
-                    if (DisplayHooks.DispFiberEnd) DisplayHooks.DispFiberEnd(1);
+                    Links.Dispersion->DispFiberEnd(1);
                 } else {
                     DispResult();
                 }
@@ -298,7 +282,7 @@ void MainForm::Menu_DispCondition() {
         } else if (mask & 1) {
             DispScale();
         }
-        if ((mask & 1) && EventHooks.EventWinRefresh) EventHooks.EventWinRefresh(2);
+        if (mask & 1) emit EventWinRefresh(2);
     }
     DispChangeMask = 0;
 }
@@ -308,13 +292,13 @@ void MainForm::Menu_Print() {
     const QString caption = platform::LoadResString(LangOffset + 5201);
     ui::ChildWinNoTopMost(FloatWins);
     Ws.SelState.DlgReturnVal = model::DlgCancelled;
-    if (CmdHooks.PrintDlg) CmdHooks.PrintDlg(caption, false);
+    Links.Output->PrintDlg(caption, false);
     ui::ChildWinTopMost(FloatWins);
     if (Ws.SelState.DlgReturnVal != model::DlgChanged) return;
     const bool graphics = Settings.IniData.PrintFormat != 1;
     view::OverlayEnv env = OverlayEnv();
     if (graphics) view::PushWaveScale(env);
-    Protocol(*this, CmdHooks.PrOutDlg);
+    RunDialog(*this, [this] { Links.Output->PrOutDlg(); });
     if (graphics) view::PopWaveScale(env);
 }
 

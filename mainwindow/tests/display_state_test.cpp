@@ -143,7 +143,7 @@ TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
     ASSERT_EQ(ws.SelState.WaveCount, 2);
 
     int calls = 0;
-    f.DisplayHooks.WaveCompExe = [&](int a, int b, int out) {
+    links->OnWaveCompExe = [&](int a, int b, int out) {
         ++calls;
         return analysis::a_WaveCompExe(a, b, out);
     };
@@ -184,7 +184,7 @@ TEST_F(DisplayStateTest, DifferenceKeepsNoSegmentOfTheFirstTrace) {
     s.SegmentCount = 3;
     s.Segments[1] = {2.0, 10, 20, 100, 200};
     s.Segments[2] = {4.0, 21, 30, 204, 240};
-    f.DisplayHooks.WaveCompExe = [](int, int, int) { return 0; };
+    links->OnWaveCompExe = [](int, int, int) { return 0; };
     f.SetMenuState();
     const model::SamplingTable& t = ws.DiffWaveRec().Sampling;
     EXPECT_EQ(t.SegmentCount, 1);
@@ -201,7 +201,7 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
     Open(Kept("pyotdr_demo_ab.sor"), 1);
     int calls = 0;
     int result = -1;
-    f.DisplayHooks.WaveCompExe = [&](int, int, int) {
+    links->OnWaveCompExe = [&](int, int, int) {
         ++calls;
         return result;
     };
@@ -397,7 +397,7 @@ TEST_F(DisplayStateTest, RefreshClosesTheInformationWindowsThatNoLongerFit) {
     f.FloatWins[ui::kEventWin] = {&eventWin, 1};
     f.FloatWins[ui::kLMinfo] = {&landmarkWin, 1};
     int refreshed = 0;
-    f.EventHooks.EventWinRefresh = [&](int mode) { refreshed = mode; };
+    QObject::connect(&f, &mainwindow::MainForm::EventWinRefresh, [&](int mode) { refreshed = mode; });
     ws.CurWaveRec().LandmarkCount = 0;
 
     f.WaveDisplay();  // the event table: the event window is rebuilt

@@ -39,7 +39,7 @@ TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
     EXPECT_EQ(tbl.TextMatrix(4, 3), "  END  ");
 
     int refreshed = 0;
-    form->EventHooks.EventWinRefresh = [&](int k) { refreshed = k; };
+    QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, [&](int k) { refreshed = k; });
     tbl.SetRow(3);
     form->SelectEventRow();
     EXPECT_EQ(ws.CurWaveRec().CurEvent, 4);

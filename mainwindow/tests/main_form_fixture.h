@@ -17,6 +17,9 @@
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/tests/scripted_links.h"
+#include "dialogs/analysis_dialogs.h"
+#include "platform/widgets/popup_menu.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/synthetic_trace.h"
 
@@ -45,8 +48,15 @@ protected:
     virtual QString ConfigHome() const { return dir.path(); }
 
     // A main window with its own instance lock, not yet loaded.
+    // Its links are the scripted stand-ins (links), but the event-type dialog
+    // is the real one.
     mainwindow::MainForm& Make() {
-        form = std::make_unique<mainwindow::MainForm>(ws, st, look);
+        mainwindow::MainLinks ml;
+        links->InstallInto(ml, links);
+        auto dialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, look);
+        links->EventTypeDialog = dialogs;
+        form = std::make_unique<mainwindow::MainForm>(ws, st, look, ml);
+        dialogs->Attach(*form);
         form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
         return *form;
     }
@@ -56,7 +66,13 @@ protected:
     model::Workspace ws;
     mainwindow::MainSettingsState st;
     ui::WindowLook look;
+    std::shared_ptr<ScriptedLinks> links = std::make_shared<ScriptedLinks>();
     std::unique_ptr<mainwindow::MainForm> form;
+    // Popup menus are not shown: the test's handler, when set, gets them.
+    std::function<void(QMenu*)> OnPopupMenu;
+    platform::PopupMenuScript popupScript{[this](QMenu* m) {
+        if (OnPopupMenu) OnPopupMenu(m);
+    }};
 };
 
 // The main window made and loaded before each test.

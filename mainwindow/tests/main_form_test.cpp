@@ -217,7 +217,7 @@ TEST_F(MainFormTest, WavePictureKeepsFiveToTwoInEverySize) {
 TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     MainForm& f = Make();
     std::vector<std::pair<bool, int>> cleanups;  // warning flag, BusyFlag(1) meanwhile
-    f.DeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.BusyFlag[1]); };
+    links->OnDeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.BusyFlag[1]); };
     f.Initialize();
     ASSERT_EQ(cleanups.size(), 1u);
     EXPECT_TRUE(cleanups[0].first);
@@ -251,10 +251,13 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     model::Workspace w2;
     mainwindow::MainSettingsState s2;
     ui::WindowLook l2;
-    MainForm second(w2, s2, l2);
+    auto links2 = std::make_shared<testing_mainwindow::ScriptedLinks>();
+    mainwindow::MainLinks ml2;
+    links2->InstallInto(ml2, links2);
+    MainForm second(w2, s2, l2, ml2);
     second.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
     bool called = false;
-    second.DeleteOldWorkFolders = [&](bool) { called = true; };
+    links2->OnDeleteOldWorkFolders = [&](bool) { called = true; };
     second.Initialize();
     EXPECT_FALSE(called);
 }
@@ -306,8 +309,8 @@ TEST_F(MainFormTest, AboutShowsOkAndTheAboutTopic) {
 
 TEST_F(MainFormTest, NoToQuitKeepsTheWindowAndWritesNothing) {
     MainForm& f = Start();
-    mainwindow::RecordingAutomationEvents client;
-    f.IFObject = &client;
+    auto client = std::make_shared<mainwindow::RecordingAutomationEvents>();
+    f.Links.Automation = client;
     f.show();
     platform::MsgBoxScript script;
     script.Answer(platform::MsgNo).Answer(platform::MsgNo);
@@ -319,13 +322,13 @@ TEST_F(MainFormTest, NoToQuitKeepsTheWindowAndWritesNothing) {
     EXPECT_EQ(script.Shown()[0].Buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(script.Shown()[0].Icon, platform::MsgIcon::Warning);
     EXPECT_FALSE(QFile::exists(ini));
-    EXPECT_TRUE(client.Raised.empty());
+    EXPECT_TRUE(client->Raised.empty());
 }
 
 TEST_F(MainFormTest, YesStoresFloatingPlacementsThenWritesAndRaisesExit) {
     MainForm& f = Start();
-    mainwindow::RecordingAutomationEvents client;
-    f.IFObject = &client;
+    auto client = std::make_shared<mainwindow::RecordingAutomationEvents>();
+    f.Links.Automation = client;
     f.show();
     f.move(90, 60);
     PlacedWindow full(&st.IniData.FullWaveLeft);
@@ -346,7 +349,7 @@ TEST_F(MainFormTest, YesStoresFloatingPlacementsThenWritesAndRaisesExit) {
     EXPECT_FALSE(text.contains("DiffWaveLeft=4321"));
     EXPECT_TRUE(text.contains("MainFormLeft=" + QByteArray::number(f.frameGeometry().x() * 15)))
         << text.toStdString();
-    EXPECT_EQ(client.Raised, (std::vector<std::pair<int, int>>{{mainwindow::kEventExit, 0}}));
+    EXPECT_EQ(client->Raised, (std::vector<std::pair<int, int>>{{mainwindow::kEventExit, 0}}));
 }
 
 TEST_F(MainFormTest, MinimiseHidesTheOpenFloatingWindowsAndRestoreBringsThemBack) {

@@ -35,7 +35,7 @@ QString Trimmed(const QLabel* l) { return l->text().trimmed(); }
 class MeasurementTest : public testing_mainwindow::MainFormFixture {
 protected:
     void Started() override {
-        form->MeasHooks.PopupMenu = [this](QMenu* m) { popups.push_back(m); };
+        OnPopupMenu = [this](QMenu* m) { popups.push_back(m); };
     }
 
     // A 10 km fibre with two splices and a connector, in slot `slot`.
@@ -408,7 +408,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
     ws.WaveRec(0).AnalysisMode = 2;
     ws.WaveRec(0).EventCount = 0;  // searched again since A was in marker mode
     for (int i = 0; i < 8; ++i) ws.MeasState[static_cast<std::size_t>(i)].VOffset = 700;
-    form->MeasHooks.ShowSelectDlg = [this] {
+    links->OnShowSelectDlg = [this] {
         ws.SelState.DispMode[0] = model::ModeBothEnds;
         ws.SelState.WaveNoA = 0;
         ws.SelState.WaveNoB = 1;
@@ -429,7 +429,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(ws.MeasState[static_cast<std::size_t>(i)].VOffset, 0);
 
     // A cancelled dialog changes nothing.
-    form->MeasHooks.ShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
+    links->OnShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
     form->Menu_MeasMode();
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
 }
@@ -470,7 +470,7 @@ TEST_F(MeasurementTest, LeavingMultiFiberKeepsTheCurrentFiber) {
     ws.SelState.MeasStateNo = model::kMeasStateMultiFiber;
     ws.MeasState[model::kMeasStateMultiFiber] = {model::StepEventTable, model::UpdateNone, 0, 0, 0};
     ws.FiberNum = 1;
-    form->MeasHooks.ShowSelectDlg = [this] {
+    links->OnShowSelectDlg = [this] {
         ws.SelState.DispMode[0] = model::ModeNormal;
         ws.SelState.DlgReturnVal = 1;
     };

@@ -12,6 +12,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/ini_file.h"
+#include "platform/process.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
@@ -224,12 +225,12 @@ TEST_F(RouterTest, WavePopupAnswersAndSpecialMenu) {
     platform::MsgBoxScript boxes;
     Trigger(form->MenuSpecialSub[3]);
     EXPECT_TRUE(boxes.Shown().empty());
-    mainwindow::RecordingAutomationEvents client;
-    form->IFObject = &client;
+    auto client = std::make_shared<mainwindow::RecordingAutomationEvents>();
+    form->Links.Automation = client;
     Trigger(form->MenuSpecialSub[3]);
-    ASSERT_EQ(client.Raised.size(), 1u);
-    EXPECT_EQ(client.Raised[0], std::make_pair(mainwindow::kEventSpecialMenu, 3));
-    form->IFObject = nullptr;
+    ASSERT_EQ(client->Raised.size(), 1u);
+    EXPECT_EQ(client->Raised[0], std::make_pair(mainwindow::kEventSpecialMenu, 3));
+    form->Links.Automation = std::make_shared<mainwindow::NullAutomationEvents>();
 }
 
 TEST_F(RouterTest, SizeItemStoresTheSettingAndShowsTheRestartMessage) {
@@ -249,10 +250,10 @@ TEST_F(RouterTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
     const QString missing = dir.filePath(QStringLiteral("no such program"));
     ASSERT_TRUE(ini.WriteString(QStringLiteral("Mode"), QStringLiteral("TransferProgram"), missing));
     QStringList started;
-    form->CmdHooks.StartProcess = [&](const QString& program, const QStringList& args) {
+    platform::StartProgramScript starts([&](const QString& program, const QStringList& args) {
         started << program << args;
         return true;
-    };
+    });
     {
         platform::MsgBoxScript boxes;
         Trigger(form->MenuFileItem[8]);
@@ -283,15 +284,15 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     // Display Conditions: with no trace only the distance unit redraws the
     // scale, and the change mask is cleared whatever the answer.
     int eventWinRefresh = 0;
-    form->EventHooks.EventWinRefresh = [&](int) { ++eventWinRefresh; };
-    form->CmdHooks.DispDlg = [&] {
+    QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, [&](int) { ++eventWinRefresh; });
+    links->OnDispDlg = [&] {
         form->DispChangeMask = 8;
         ws.SelState.DlgReturnVal = 1;
     };
     form->Menu_DispCondition();
     EXPECT_EQ(form->DispChangeMask, 0);
     EXPECT_EQ(eventWinRefresh, 0);
-    form->CmdHooks.DispDlg = [&] {
+    links->OnDispDlg = [&] {
         form->DispChangeMask = 1;
         ws.SelState.DlgReturnVal = 2;
     };
@@ -301,7 +302,7 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
 
     // Fiber End: the dialog's Cancel ends it, AutoFlag applies without one.
     int dialogs = 0;
-    form->CmdHooks.FiberDlg = [&] {
+    links->OnFiberDlg = [&] {
         ++dialogs;
         ws.SelState.DlgReturnVal = 2;
     };
@@ -319,8 +320,8 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     // Difference Waveform: the pair choice with three traces, the window
     // itself with two.
     int pairChoice = 0, loaded = 0;
-    form->CmdHooks.ShowSelWave = [&] { ++pairChoice; };
-    form->CmdHooks.LoadFloatWindow = [&](int which) { loaded += which == ui::kDiffWave; };
+    links->OnShowSelWave = [&] { ++pairChoice; };
+    links->OnLoadFloatWindow = [&](int which) { loaded += which == ui::kDiffWave; };
     ws.SelState.WaveCount = 3;
     form->Menu_DiffWave();
     EXPECT_EQ(pairChoice, 1);
@@ -335,12 +336,12 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     int printed = 0;
     QString caption;
     bool batchVariant = true;
-    form->CmdHooks.PrintDlg = [&](const QString& c, bool batch) {
+    links->OnPrintDlg = [&](const QString& c, bool batch) {
         caption = c;
         batchVariant = batch;
         ws.SelState.DlgReturnVal = 2;
     };
-    form->CmdHooks.PrOutDlg = [&] { ++printed; };
+    links->OnPrOutDlg = [&] { ++printed; };
     form->Menu_Print();
     EXPECT_EQ(caption, Text(5201));
     EXPECT_FALSE(batchVariant);
@@ -349,7 +350,7 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     // Batch print is refused in the both-ends mode; batch text output goes
     // straight to the file list.
     int fileList = 0;
-    form->CmdHooks.ContiDlg = [&] { ++fileList; };
+    links->OnContiDlg = [&] { ++fileList; };
     ws.SelState.DispMode[0] = model::ModeBothEnds;
     {
         platform::MsgBoxScript boxes;
@@ -370,10 +371,10 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
 
 TEST_F(RouterTest, CopyOfAClosedFloatingWindowLeavesItClosed) {
     QWidget* captured = nullptr;
-    form->CmdHooks.LoadFloatWindow = [&](int which) {
+    links->OnLoadFloatWindow = [&](int which) {
         form->FloatWins[which].Window = new QWidget;
     };
-    form->CmdHooks.ClipWindow = [&](QWidget* w, int kind) {
+    links->OnClipWindow = [&](QWidget* w, int kind) {
         captured = w;
         EXPECT_EQ(kind, 0);
     };
@@ -394,7 +395,6 @@ TEST_F(RouterTest, ReportWizardWalksItsPages) {
         std::vector<int> shown;
         std::size_t k = 0;
         int restored = 0, unloaded = 0;
-        mainwindow::MainForm::CommandHooks& h = form->CmdHooks;
         auto page = [&](int n) {
             return [&, n] {
                 EXPECT_FALSE(form->isEnabled());
@@ -410,12 +410,12 @@ TEST_F(RouterTest, ReportWizardWalksItsPages) {
                 }
             };
         };
-        h.SetupOperationDlg = page(1);
-        h.FileSelectDlg = page(2);
-        h.ReportOutputParamDlg = page(3);
-        h.ReportPrOutDlg = page(4);
-        h.RestoreDefaultPrinter = [&] { ++restored; };
-        h.UnloadReportPage = [&](int) { ++unloaded; };
+        links->OnSetupOperationDlg = page(1);
+        links->OnFileSelectDlg = page(2);
+        links->OnReportOutputParamDlg = page(3);
+        links->OnReportPrOutDlg = page(4);
+        links->OnRestoreDefaultPrinter = [&] { ++restored; };
+        links->OnUnloadReportPage = [&](int) { ++unloaded; };
         form->Menu_ReportOutput();
         EXPECT_TRUE(form->isEnabled());
         EXPECT_EQ(restored, 1);
@@ -430,7 +430,7 @@ TEST_F(RouterTest, ReportWizardWalksItsPages) {
     EXPECT_EQ(run({{1, 1}, {2, 1}, {3, 1}, {4, 0, true}, {3, 2}, {2, 2}, {1, 0}}),
               (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
     // A page number outside the pages shows "DB_ERR" and ends the wizard.
-    form->CmdHooks.SetupOperationDlg = [&] {
+    links->OnSetupOperationDlg = [&] {
         form->ReportOutputDlgReturnVal = 2;  // Prior on the first page
     };
     platform::MsgBoxScript boxes;

@@ -500,7 +500,7 @@ TEST_F(OpenSaveTest, SaveAsOffersTheTypesOfTheTraceAndHandsTextOver) {
     ws.CurWaveRec().FileKind = 5;
     QStringList paths;
     std::vector<int> traceSlots;
-    form->ShowSaveTextDlg = [&](const QStringList& p, const std::vector<int>& s, int count) {
+    links->OnShowSaveTextDlg = [&](const QStringList& p, const std::vector<int>& s, int count) {
         paths = p;
         traceSlots = s;
         EXPECT_EQ(count, 1);

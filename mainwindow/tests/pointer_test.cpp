@@ -50,7 +50,7 @@ void Click(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton) {
 class PointerTest : public testing_mainwindow::MainFormFixture {
 protected:
     void Started() override {
-        form->MeasHooks.PopupMenu = [this](QMenu* m) { popups.push_back(m); };
+        OnPopupMenu = [this](QMenu* m) { popups.push_back(m); };
     }
     void LoadSlot(int slot, std::int32_t points = 12000) {
         testsupport::SynthSpec spec;
@@ -176,7 +176,7 @@ TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     Show(0);
     form->Menu_HorizontalOffset();
     form->Wave->setCursor(Qt::CrossCursor);
-    form->MeasHooks.PopupMenu = [this](QMenu*) { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
+    OnPopupMenu = [this](QMenu*) { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
     const QPoint at(form->Wave->width() / 2, 10);
     const std::int32_t before = Cur().ZeroOffset;
     {
@@ -319,7 +319,7 @@ TEST_F(PointerTest, LabelsOpenTheirDialogByTheClickSetting) {
     LoadSlot(0);
     Show(0);
     int shown = 0;
-    form->MeasHooks.ShowMeasDlg = [&] { ++shown; };
+    links->OnShowMeasDlg = [&] { ++shown; };
     st.IniData.ShortCutAction = 0;  // double click
     Click(form->Iorlabel, QPoint(2, 2));
     EXPECT_EQ(shown, 0);
@@ -378,7 +378,7 @@ TEST_F(PointerTest, UserSession) {
 
     Click(form->SSTabWave[1], QPoint(5, 5));
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
-    form->MeasHooks.PopupMenu = [this](QMenu* m) {
+    OnPopupMenu = [this](QMenu* m) {
         if (m == form->MenuFilePopup) form->MenuFilePopupItem[1]->trigger();
     };
     Press(form->SSTabWave[0], QPoint(5, 5), Qt::RightButton);

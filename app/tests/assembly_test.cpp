@@ -1,0 +1,35 @@
+// The assembled program: the main window gets every link, and the links of
+// the subsystems that exist are theirs, attached to the window as shell.
+#include <gtest/gtest.h>
+
+#include "app/assembly.h"
+#include "dialogs/analysis_dialogs.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "model/workspace.h"
+#include "testsupport/qt_app.h"
+#include "ui/window_look.h"
+
+namespace {
+
+TEST(Assembly, EveryLinkIsSetAndTheSubsystemsAreTheirOwn) {
+    testing_qt::EnsureApplication();
+    model::Workspace ws;
+    mainwindow::MainSettingsState settings;
+    ui::WindowLook look;
+    app::Subsystems parts = app::MakeSubsystems(ws, look);
+    std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
+
+    const mainwindow::MainLinks& links = form->Links;
+    EXPECT_TRUE(links.FileSets);
+    EXPECT_TRUE(links.AnalysisDialogs);
+    EXPECT_TRUE(links.Dispersion);
+    EXPECT_TRUE(links.Output);
+    EXPECT_TRUE(links.Batch);
+    EXPECT_TRUE(links.Report);
+    EXPECT_TRUE(links.Automation);
+    EXPECT_TRUE(links.Complete());
+    EXPECT_EQ(links.AnalysisDialogs.get(), parts.AnalysisDialogs.get());
+}
+
+}  // namespace

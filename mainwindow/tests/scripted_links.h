@@ -1,0 +1,135 @@
+// Stand-ins of every subsystem link for the main window's tests: each method
+// records its name and runs the test's script for it (On<Name>) when set;
+// otherwise it answers as the null link does.
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "dialogs/analysis_dialogs.h"
+#include "mainwindow/core/links.h"
+
+namespace testing_mainwindow {
+
+#define QL_SCRIPT(Name)                         \
+    std::function<void()> On##Name;             \
+    void Name() override {                      \
+        Calls << QStringLiteral(#Name);         \
+        if (On##Name) On##Name();               \
+    }
+#define QL_SCRIPT1(Name, T1)                    \
+    std::function<void(T1)> On##Name;           \
+    void Name(T1 a) override {                  \
+        Calls << QStringLiteral(#Name);         \
+        if (On##Name) On##Name(a);              \
+    }
+
+class ScriptedLinks : public mainwindow::FileSetLink,
+                      public mainwindow::AnalysisDialogsLink,
+                      public mainwindow::DispersionLink,
+                      public mainwindow::OutputLink,
+                      public mainwindow::BatchLink,
+                      public mainwindow::ReportLink {
+public:
+    QStringList Calls;
+
+    // File sets.
+    QL_SCRIPT(ShowManyFileOpen)
+    QL_SCRIPT(ShowSaveAs100)
+    QL_SCRIPT(VerticalAdjust)
+    QL_SCRIPT(SetErrorFile)
+    QL_SCRIPT(Lhzper)
+    QL_SCRIPT1(SaveFiberSet, const QString&)
+    // Analysis dialogs.
+    QL_SCRIPT(GenPara)
+    QL_SCRIPT(GenInfo)
+    QL_SCRIPT(LMset)
+    QL_SCRIPT(InfoDlg)
+    QL_SCRIPT(TitleDlg)
+    QL_SCRIPT(EventDlg)
+    QL_SCRIPT(ShiftDlg)
+    QL_SCRIPT(EditDlg)
+    QL_SCRIPT(FiberDlg)
+    QL_SCRIPT(DispDlg)
+    QL_SCRIPT(ShowSelWave)
+    QL_SCRIPT(ShowMarkerDlg)
+    QL_SCRIPT(ShowMeasDlg)
+    QL_SCRIPT(ShowSelectDlg)
+    QL_SCRIPT(SelectDlgOk)
+    QL_SCRIPT1(LoadFloatWindow, int)
+    // The event-type dialog goes to the real one when it is set.
+    std::shared_ptr<mainwindow::AnalysisDialogsLink> EventTypeDialog;
+    void ShowSelectEventType(std::int16_t shownEvents, std::int16_t& selEventType) override {
+        Calls << QStringLiteral("ShowSelectEventType");
+        if (EventTypeDialog) EventTypeDialog->ShowSelectEventType(shownEvents, selEventType);
+    }
+    std::function<int(int, int, int)> OnWaveCompExe;
+    int WaveCompExe(int a, int b, int out) override {
+        Calls << QStringLiteral("WaveCompExe");
+        return OnWaveCompExe ? OnWaveCompExe(a, b, out) : AnalysisDialogsLink::WaveCompExe(a, b, out);
+    }
+    // Dispersion.
+    QL_SCRIPT(CDinfo)
+    QL_SCRIPT(ResultTable)
+    QL_SCRIPT(BackToOTDRScreen)
+    QL_SCRIPT(SetFiberEndViewLayout)
+    QL_SCRIPT(SetCDGraphViewLayout)
+    QL_SCRIPT(DispCDGraph)
+    QL_SCRIPT1(DispFiberEnd, int)
+    // Output.
+    QL_SCRIPT(PrOutDlg)
+    QL_SCRIPT(ClipPartOfWindow)
+    QL_SCRIPT(ClipEventTable)
+    QL_SCRIPT(ClipWave)
+    QL_SCRIPT(ClipFiberEnd)
+    QL_SCRIPT(ClipCDResult)
+    QL_SCRIPT(TextOutput)
+    QL_SCRIPT(SaveDefaultPrinter)
+    QL_SCRIPT(RestoreDefaultPrinter)
+    QL_SCRIPT1(ClipCDGraph, int)
+    std::function<void(const QString&, bool)> OnPrintDlg;
+    void PrintDlg(const QString& caption, bool batch) override {
+        Calls << QStringLiteral("PrintDlg");
+        if (OnPrintDlg) OnPrintDlg(caption, batch);
+    }
+    std::function<void(QWidget*, int)> OnClipWindow;
+    void ClipWindow(QWidget* window, int kind) override {
+        Calls << QStringLiteral("ClipWindow");
+        if (OnClipWindow) OnClipWindow(window, kind);
+    }
+    std::function<void(const QStringList&, const std::vector<int>&, int)> OnShowSaveTextDlg;
+    void ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) override {
+        Calls << QStringLiteral("ShowSaveTextDlg");
+        if (OnShowSaveTextDlg) OnShowSaveTextDlg(paths, traceSlots, count);
+    }
+    // Batch.
+    QL_SCRIPT(OptionDlg)
+    QL_SCRIPT(BpDlg)
+    QL_SCRIPT(ContiDlg)
+    // Report.
+    QL_SCRIPT(SetupOperationDlg)
+    QL_SCRIPT(FileSelectDlg)
+    QL_SCRIPT(SelectFileDlgInit)
+    QL_SCRIPT(InitReportOutputParamDlg)
+    QL_SCRIPT(ReportOutputParamDlg)
+    QL_SCRIPT(ReportPrOutDlg)
+    QL_SCRIPT(LoadReportOutputParam)
+    QL_SCRIPT1(UnloadReportPage, int)
+    QL_SCRIPT1(DeleteOldWorkFolders, bool)
+
+    // Installs this object as every link but the automation client's.
+    void InstallInto(mainwindow::MainLinks& links, const std::shared_ptr<ScriptedLinks>& self) {
+        links.FileSets = std::shared_ptr<mainwindow::FileSetLink>(self, self.get());
+        links.AnalysisDialogs = std::shared_ptr<mainwindow::AnalysisDialogsLink>(self, self.get());
+        links.Dispersion = std::shared_ptr<mainwindow::DispersionLink>(self, self.get());
+        links.Output = std::shared_ptr<mainwindow::OutputLink>(self, self.get());
+        links.Batch = std::shared_ptr<mainwindow::BatchLink>(self, self.get());
+        links.Report = std::shared_ptr<mainwindow::ReportLink>(self, self.get());
+    }
+};
+
+#undef QL_SCRIPT
+#undef QL_SCRIPT1
+
+}  // namespace testing_mainwindow
