@@ -37,8 +37,7 @@ std::int16_t Mode(const MainForm& f) {
 // The position under the pointer.
 double RawPosition(const MainForm& f, int x) {
     const view::ScaleStateBlock& s = f.View.Scales.ScaleState;
-    const int width = std::max(f.Wave->width(), 1);
-    return model::RoundHalfEven(static_cast<double>(x) * s.DotDist * 501.0 / width + s.DispLeft);
+    return view::ViewMapping(s.DispLeft, s.DotDist, f.Wave->width(), f.Wave->height()).ToPosition(x);
 }
 
 bool FiberEndView(const model::Workspace& ws) {

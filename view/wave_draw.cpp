@@ -117,7 +117,7 @@ void DrawWave(Workspace& ws, WaveView& v) {
 void ClearGraph(Workspace& ws, WaveView& v, std::int16_t target) {
     Picture& p = TargetPicture(v, target);
     v.WaveTargetPic = &p;
-    p.UserScale = QSizeF(501, 201);
+    p.UserScale = QSizeF(kDisplayPointsAcross, kDisplayPointsDown);
     p.ForeColor =
         target == TargetCopyBlack ? platform::ColorFromBgr(ws.Colors.GridColor) : QColor(Qt::black);
     p.Cls();
@@ -306,7 +306,7 @@ void DrawFullWave(Workspace& ws, WaveView& v) {
         DrawWaveOne(v, ws.Both(), 0, 1);
     else
         DrawWaveOne(v, ws.Cur(), 0, 1);
-    p.UserScale = QSizeF(501, 651);
+    p.UserScale = QSizeF(kDisplayPointsAcross, 651);
 }
 
 void DrawDiffWave(Workspace& ws, WaveView& v, std::int32_t top, std::int32_t span) {

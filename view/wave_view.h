@@ -43,7 +43,7 @@ enum DrawTarget : std::int16_t {
 };
 
 struct WaveView {
-    explicit WaveView(QSize waveSize = QSize(501, 201));
+    explicit WaveView(QSize waveSize = QSize(kDisplayPointsAcross, kDisplayPointsDown));
     WaveView(const WaveView&) = delete;
     WaveView& operator=(const WaveView&) = delete;
 

@@ -269,16 +269,15 @@ std::int16_t PosToWavePoint(const Workspace& ws, const ScaleStateBlock& s, const
         return WavePointRight;
     }
 
-    const double perPixel = g.WaveWidth / 501.0;
-    const double dot = s.DotDist > 0.0 ? s.DotDist : 1.0;
+    const ViewMapping map(r.ViewStart, s.DotDist, g.WaveWidth, g.WaveHeight);
     if (position < r.StartPos || position > r.EndPos) {
-        x = static_cast<std::int32_t>(std::floor(perPixel * Nearest((p - r.ViewStart) / dot)));
+        const double dot = s.DotDist > 0.0 ? s.DotDist : 1.0;
+        x = static_cast<std::int32_t>(std::floor(map.PixelsPerPoint() * Nearest((p - r.ViewStart) / dot)));
         y = Nearest(g.WaveHeight);
         return WavePointInside;
     }
 
-    x = static_cast<std::int32_t>(std::floor((p - r.ViewStart) / dot + 0.5));
-    x = static_cast<std::int32_t>(std::floor(perPixel * x));
+    x = map.ToPixel(p);
     const std::int32_t point = model::PosToPointIndex(r, position);
     const double o = ws.Cur().Data16[static_cast<std::size_t>(point)];
     const int n = ws.SelState.MeasStateNo;
@@ -292,7 +291,7 @@ std::int16_t PosToWavePoint(const Workspace& ws, const ScaleStateBlock& s, const
     } else {
         const double snap = s.LevelSnap > 0.0 ? s.LevelSnap : 1.0;
         const double row = std::floor(Nearest(snap / 2.0 + (v + s.DispTop - o)) / snap);
-        y = static_cast<std::int32_t>(std::floor(g.WaveHeight / 201.0 * row));
+        y = map.RowToPixel(row);
     }
     return WavePointInside;
 }

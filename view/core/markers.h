@@ -77,9 +77,9 @@ void CheckMarkerRange(const model::Workspace& ws, EventOrderState& ev);
 
 // Sizes in pixels that place a position in the waveform picture.
 struct WaveGeometry {
-    int WaveWidth = 501;   // the waveform picture
-    int WaveHeight = 201;
-    int HBarWidth = 501;  // the horizontal position bar
+    int WaveWidth = kDisplayPointsAcross;  // the waveform picture
+    int WaveHeight = kDisplayPointsDown;
+    int HBarWidth = kDisplayPointsAcross;  // the horizontal position bar
 };
 
 enum WavePointResult : std::int16_t { WavePointInside = 0, WavePointLeft = 1, WavePointRight = 2 };

@@ -34,7 +34,8 @@ bool IsFullView(const model::Workspace& ws, const ViewScales& vs) {
         }
     }
 
-    const std::int32_t w = detail::Nearest((static_cast<double>(end) - start) / 501.0 * 500.0);
+    const std::int32_t w =
+        detail::Nearest((static_cast<double>(end) - start) / kDisplayPointsAcross * (kDisplayPointsAcross - 1));
     int i = std::clamp<int>(vs.DistScaleCount, -1, kDistSteps - 1);
     while (i >= 0 && w / 10.0 > s.DistScaleTbl[static_cast<std::size_t>(i)]) --i;
     if (i < 0) i = 0;

@@ -248,7 +248,7 @@ void FullView(Workspace& ws, ViewScales& vs) {
             end = std::max(end, ws.WaveRec(i).EndPos);
         }
         start = first;
-        width = Nearest((static_cast<double>(end) - first) / 501.0 * 500.0);
+        width = Nearest((static_cast<double>(end) - first) / kDisplayPointsAcross * (kDisplayPointsAcross - 1));
     }
 
     if (fromTable) {

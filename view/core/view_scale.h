@@ -15,6 +15,7 @@
 
 #include "model/sel_state.h"
 #include "view/core/event_order.h"
+#include "view/core/view_mapping.h"
 
 namespace model {
 class Workspace;

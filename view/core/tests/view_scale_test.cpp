@@ -469,3 +469,36 @@ TEST_F(ViewScaleTest, InitModeScaleStoresADefaultAndKeepsTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixel -> position -> pixel with plain numbers: exact where the picture has
+// one pixel a display point, within one display point's pixels otherwise;
+// position -> pixel -> position stays within one display point or one
+// pixel, whichever is wider (the pixel is the first of its display point's).
+TEST(ViewMappingTest, RoundTripsAtSeveralScalesAndShifts) {
+    struct Case {
+        double left, dot;
+        int width;
+    } cases[] = {{0, 1, 501}, {10000, 98, 501}, {-2500, 40, 626}, {123456, 7.5, 802}, {5, 1000, 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "left " << c.left << " dot " << c.dot << " width " << c.width);
+        const view::ViewMapping m(c.left, c.dot, c.width, 201);
+        const double slack = std::ceil(m.PixelsPerPoint());
+        for (int x = 0; x < c.width; x += 7) {
+            const std::int32_t back = m.ToPixel(m.ToPosition(x));
+            if (c.width == view::kDisplayPointsAcross)
+                EXPECT_EQ(back, x);
+            else
+                EXPECT_LE(std::abs(back - x), slack);
+        }
+        for (int k = 0; k < view::kDisplayPointsAcross; k += 25) {
+            const double p = c.left + k * c.dot;
+            EXPECT_NEAR(m.ToPosition(m.ToPixel(p)), p, c.dot * std::max(1.0, 1.0 / m.PixelsPerPoint())) << k;
+        }
+        EXPECT_EQ(m.ToPixel(c.left), 0);
+        EXPECT_EQ(m.RowToPixel(view::kDisplayPointsDown), 201);
+    }
+}
+
+}  // namespace
