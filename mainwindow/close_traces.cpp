@@ -49,7 +49,7 @@ void MainForm::CloseWave(int slot) {
         ChildWinUnloadAll();
     } else {
         int current = -1;
-        if (previous >= 0 && previous < model::kDisplaySlots && state(previous).Loaded == -1) current = previous;
+        if (model::IsDisplaySlot(previous) && state(previous).Loaded == -1) current = previous;
         for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
             if (state(i).Loaded == -1 && Ws.WaveRec(i).DispOn == 1) current = i;
         for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)

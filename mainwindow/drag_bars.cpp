@@ -165,7 +165,7 @@ void MainForm::MarkerMove_Step(int index, int direction) {
     const double snap = View.Scales.ScaleState.SnapDist;
     model::TraceRecord& cur = Ws.CurWaveRec();
     const bool offsetState =
-        Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepHorizontalOffset;
+        Ws.CurMeasState().Mode == model::StepHorizontalOffset;
     const double base = offsetState ? cur.ZeroOffset
                         : cur.CurMarker >= 0 && cur.CurMarker <= 5 ? cur.Markers[cur.CurMarker]
                                                                     : 0.0;
@@ -199,7 +199,7 @@ namespace {
 void StoreFiberEnd(MainForm& f, std::int32_t p) {
     f.Ws.CurWaveRec().Markers[0] = p;
     const int slot = f.Ws.SelState.CurWave[0];
-    if (slot >= 0 && slot < model::kDisplaySlots) f.Ws.WaveRec(slot).Markers[0] = p;
+    if (model::IsDisplaySlot(slot)) f.Ws.WaveRec(slot).Markers[0] = p;
     f.Links.Dispersion->DispFiberEnd(0);
     f.Wave->update();
     f.PosMarker->update();

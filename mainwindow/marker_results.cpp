@@ -179,7 +179,7 @@ void MainForm::DispManualResult100() {
 
 void MainForm::DispManualResultMask() {
     const model::SelStateBlock& sel = Ws.SelState;
-    if (Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepHorizontalOffset) {
+    if (Ws.CurMeasState().Mode == model::StepHorizontalOffset) {
         DispZeroPosition();
         return;
     }
@@ -205,7 +205,7 @@ void MainForm::DispManualResultMask() {
 void MainForm::DispMarkerPosition() {
     const model::SelStateBlock& sel = Ws.SelState;
     const model::TraceRecord& cur = Ws.CurWaveRec();
-    const std::int16_t state = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode;
+    const std::int16_t state = Ws.CurMeasState().Mode;
     if (cur.EventCount == 0 && state == model::StepAutoZoom) return;
     const model::UnitFormatState& u = Ws.Units;
     const bool marking = state == model::StepMarker || state == model::StepEditEvents;

@@ -56,7 +56,7 @@ void PlaceEntryMarkers(MainForm& f, std::int16_t state) {
 }
 
 void FinishMarkerEntry(MainForm& f) {
-    model::MeasStateEntry& S = f.Ws.MeasState[static_cast<std::size_t>(f.Ws.SelState.MeasStateNo)];
+    model::MeasStateEntry& S = f.Ws.CurMeasState();
     model::TraceRecord& cur = f.Ws.CurWaveRec();
     S.Mode = model::StepMarker;
     cur.AnalysisMode = 2;
@@ -80,7 +80,7 @@ void ApplyLimitItem(MainForm& f, std::int16_t item) {
 void MainForm::Menu_SpliceReturnLoss() {
     FloatWins.Close(ui::kEventWin);
     model::TraceRecord& cur = Ws.CurWaveRec();
-    const model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)];
+    const model::MeasStateEntry& S = Ws.CurMeasState();
     if (cur.MarkerMode == 1 || cur.MarkerMode == 2) {
         AutoMarker(cur);
         cur.MarkerMode = 1;
@@ -99,7 +99,7 @@ void MainForm::Menu_SpliceReturnLoss() {
 
 void MainForm::Menu_LossTORL() {
     model::TraceRecord& cur = Ws.CurWaveRec();
-    const model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)];
+    const model::MeasStateEntry& S = Ws.CurMeasState();
     const bool switching = cur.MarkerMode == 1 || cur.MarkerMode == 2;
     if (switching) {
         cur.MarkerMode = 2;
@@ -128,7 +128,7 @@ void MainForm::Menu_MarkerPosition() {
         Links.Dispersion->DispFiberEnd(0);
         return;
     }
-    if (Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepHorizontalOffset) {
+    if (Ws.CurMeasState().Mode == model::StepHorizontalOffset) {
         cur.ZeroOffset = model::RoundToInt32(sel.MarkerDlgPos);
         RefreshWave(0);
     } else {
@@ -226,7 +226,7 @@ void MainForm::Menu_MeasMode() {
 void MainForm::Menu_MeasParameter() {
     if (!RunDialog(*this, [this] { Links.AnalysisDialogs->ShowMeasDlg(); })) return;
     model::SelStateBlock& sel = Ws.SelState;
-    const model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)];
+    const model::MeasStateEntry& S = Ws.CurMeasState();
     const model::TraceRecord& cur = Ws.CurWaveRec();
     if (S.Mode == model::StepMarker && cur.FileKind == 1 && sel.DispMode[0] != model::ModeBothEnds &&
         S.Update != model::UpdateNone)
@@ -248,7 +248,7 @@ namespace {
 void StepEventOrMarker(MainForm& f, int d) {
     model::TraceRecord& cur = f.Ws.CurWaveRec();
     const view::EventOrderState& ev = f.View.Events;
-    switch (f.Ws.MeasState[static_cast<std::size_t>(f.Ws.SelState.MeasStateNo)].Mode) {
+    switch (f.Ws.CurMeasState().Mode) {
     case model::StepEventTable: {
         if (cur.CurEvent < 1 || cur.CurEvent > static_cast<int>(ev.EventDispNo.size())) return;
         f.EventTbl->SetRow(ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)] + d);
@@ -284,7 +284,7 @@ void MainForm::Menu_NextEventMarker() { StepEventOrMarker(*this, 1); }
 void MainForm::Menu_PriorEventMarker() { StepEventOrMarker(*this, -1); }
 
 void MainForm::Menu_Return() {
-    model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)];
+    model::MeasStateEntry& S = Ws.CurMeasState();
     if (S.Mode == model::StepEditEvents) {
         EndEventEdit(2);
     } else if (S.Mode == model::StepHorizontalOffset) {
@@ -298,7 +298,7 @@ void MainForm::Menu_Return() {
 }
 
 void MainForm::Menu_Undo() {
-    const model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)];
+    const model::MeasStateEntry& S = Ws.CurMeasState();
     model::TraceRecord& cur = Ws.CurWaveRec();
     const std::int16_t prev = Ws.PrevMeasMode;
     if (S.Mode == model::StepEditEvents) {

@@ -8,16 +8,7 @@
 
 namespace mainwindow {
 
-// Copies the trace of slot number src (0..7, 200..203) to slot number dest:
-// record, both point rows and the search work. Nothing for an unknown number.
-inline void CopyTraceSlot(model::Workspace& ws, int dest, int src) {
-    model::TraceSlot* d = ws.SlotByNumber(dest);
-    model::TraceSlot* s = ws.SlotByNumber(src);
-    if (!d || !s) return;
-    model::CopyWaveInfo(d->Rec, s->Rec);
-    model::CopyWaveData(*d, *s);
-    model::CopySearchWork(dest, src);
-}
+using model::CopyTraceSlot;
 
 // Shows a modal window between the floating windows' topmost steps.
 template <class Show>
@@ -36,8 +27,7 @@ bool RunDialog(MainForm& f, Show&& show) {
     return f.Ws.SelState.DlgReturnVal == model::DlgChanged;
 }
 
-// A display slot number 0..7 (CurWave(0) holds 1000 while a report job runs).
-inline bool IsDisplaySlot(int slot) { return slot >= 0 && slot < model::kDisplaySlots; }
+using model::IsDisplaySlot;
 
 // The landmark window follows the current trace: refreshed while it has
 // landmarks, closed otherwise.

@@ -41,7 +41,7 @@ void MainForm::Exec_Measurement() {
         DispScale();
         sel.MeasParaFlag = 0;
     }
-    model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)];
+    model::MeasStateEntry& S = Ws.CurMeasState();
     // A pending change ends Auto Zoom: the table is shown again.
     if (S.Mode == model::StepAutoZoom && (S.Update == model::UpdateSearch || S.Update == model::UpdateRedisplay))
         S.Mode = model::StepEventTable;
@@ -116,7 +116,7 @@ void MainForm::Exec_Measurement() {
 
 void MainForm::CmdExecute_Click() {
     model::SelStateBlock& sel = Ws.SelState;
-    model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)];
+    model::MeasStateEntry& S = Ws.CurMeasState();
     model::TraceRecord& cur = Ws.CurWaveRec();
 
     switch (S.Mode) {

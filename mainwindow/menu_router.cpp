@@ -272,7 +272,7 @@ void MainForm::MenuPopupItem_Click(int index) {
         break;
     case 1: {
         RunMenuRoutine(QStringLiteral("Menu_EventTable"));
-        const std::int16_t mode = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)].Mode;
+        const std::int16_t mode = Ws.CurMeasState().Mode;
         if ((mode == model::StepEventTable && View.Events.EventDispRange[1] > 0) ||
             (mode == model::StepMixTable && View.Events.MixDispCount > 0))
             RunMenuRoutine(QStringLiteral("Menu_AutoZoom"));

@@ -43,7 +43,7 @@ void Apply(const std::array<QAction*, N>& items, const ItemStates<N>& st) {
 
 void MainForm::SetMenuState() {
     model::SelStateBlock& sel = Ws.SelState;
-    model::MeasStateEntry& state = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)];
+    model::MeasStateEntry& state = Ws.CurMeasState();
     const model::TraceRecord& cur = Ws.CurWaveRec();
     const std::int16_t mode = sel.DispMode[0];
 
@@ -72,7 +72,7 @@ void MainForm::SetMenuState() {
     in.BothTab = sel.CurWave[1];
     in.State = state.Mode;
     in.StateGroup = state.Group;
-    if (sel.CurWave[0] >= 0 && sel.CurWave[0] < model::kDisplaySlots)
+    if (model::IsDisplaySlot(sel.CurWave[0]))
         in.CurSlotGroup = Ws.MeasState[static_cast<std::size_t>(sel.CurWave[0])].Group;
     for (int i = 0; i < model::kDisplaySlots; ++i) {
         const model::MeasStateEntry& e = Ws.MeasState[static_cast<std::size_t>(i)];

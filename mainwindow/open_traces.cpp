@@ -46,12 +46,11 @@ bool IsDispersionName(const QString& name) {
     return tail == QLatin1String("CDM") || tail == QLatin1String("cdm");
 }
 
-bool ValidSlot(int slot) { return slot >= 0 && slot < model::kDisplaySlots; }
 
 }  // namespace
 
 int MainForm::FileOpen(const QString& path, int slot) {
-    if (!ValidSlot(slot)) return 3;
+    if (!model::IsDisplaySlot(slot)) return 3;
     bIFFileOpen = true;
     IFFileName = model::GetFileName(path);
     IFFileDir = model::GetDirName(path);
@@ -79,14 +78,14 @@ void MainForm::Menu_Open() {
     const int LangOffset = Ws.LangOffset;
     auto state = [this](int i) -> model::MeasStateEntry& { return Ws.MeasState[static_cast<std::size_t>(i)]; };
 
-    if (bIFFileOpen && !ValidSlot(IFWaveNo)) {
+    if (bIFFileOpen && !model::IsDisplaySlot(IFWaveNo)) {
         IFOpenResult = 3;
         return;
     }
     // The multi-fibre mode reaches this command only from the automation:
     // the fibre set is given up before the slots are filled.
     if (sel.DispMode[0] == model::ModeMultiFiber) AllWaveClear(1);
-    if (!ValidSlot(sel.CurWave[0])) sel.CurWave[0] = 0;
+    if (!model::IsDisplaySlot(sel.CurWave[0])) sel.CurWave[0] = 0;
 
     Ws.ResizeFiberSet(model::kOpenFiberEntries);
     if (sel.DispMode[0] == model::ModeNormal) model::StoreCurrentTrace(Ws, sel.CurWave[0]);
@@ -337,7 +336,7 @@ void MainForm::Menu_Open() {
         }
         FloatWins.Close(ui::kFullWave);
         const model::TraceRecord& first = Ws.WaveRec(0);
-        sel.CurWave[0] = ValidSlot(first.CDCurSlot) ? first.CDCurSlot : 0;
+        sel.CurWave[0] = model::IsDisplaySlot(first.CDCurSlot) ? first.CDCurSlot : 0;
         model::SetCDGraphKind(Ws, 1);
         CDMarkerWave = first.CDMarker;
     }

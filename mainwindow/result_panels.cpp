@@ -39,12 +39,12 @@ void MainForm::DispResult() {
         else DispManualResult();
     };
 
-    switch (Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode) {
+    switch (Ws.CurMeasState().Mode) {
     case model::StepEventTable:
     case model::StepMixTable: {
         DispAutoResult();
         DispMarkerPosition();
-        const bool mix = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepMixTable;
+        const bool mix = Ws.CurMeasState().Mode == model::StepMixTable;
         const int rows = mix ? ev.MixDispCount : ev.EventDispRange[1];
         if (rows > 0) {
             DispEventTable();
@@ -202,7 +202,7 @@ void MainForm::DispSampling() {
     // While the horizontal offset is set the positions count from 0, else
     // from the zero offset.
     const bool offsetState =
-        Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)].Mode == model::StepHorizontalOffset;
+        Ws.CurMeasState().Mode == model::StepHorizontalOffset;
     const int mode = offsetState ? 0 : 2;
     SmpStart->setText(Distance(Ws, mode, cur.SmpStart) + unit);
     SmpEnd->setText(ShortDistanceText(Distance(Ws, mode, cur.SmpEnd)) + unit);

@@ -67,7 +67,7 @@ void MainForm::Menu_Save() {
     if (answer != platform::MsgOK) return;
 
     const int cur = sel.CurWave[0];
-    const model::MeasStateEntry& state = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)];
+    const model::MeasStateEntry& state = Ws.CurMeasState();
     if (Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
         model::StoreCurrentTrace(Ws, cur);
         Ws.WaveRec(0).CDMarker = CDMarkerWave;
@@ -189,7 +189,7 @@ void MainForm::Menu_Saveas() {
                 Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
                 return;
             }
-            work.SavedAnalysis = SavedAnalysisFor(Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode,
+            work.SavedAnalysis = SavedAnalysisFor(Ws.CurMeasState().Mode,
                                                   work.SavedAnalysis);
             result = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, saveKind); },
                                         model::ByteToStr(work.FileName), LangOffset);

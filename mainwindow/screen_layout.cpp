@@ -102,7 +102,7 @@ void MainForm::SetScreenLayout() {
     LayoutInputs in;
     in.WaveCount = sel.WaveCount;
     in.DispMode0 = sel.DispMode[0];
-    in.State = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode;
+    in.State = Ws.CurMeasState().Mode;
     in.MarkerMode = cur.MarkerMode;
     in.EditOp = cur.EditOp;
     in.EventCount = cur.EventCount;
@@ -226,7 +226,7 @@ void MainForm::SetPriorNextState() {
     const view::EventOrderState& ev = View.Events;
     const model::TraceRecord& cur = Ws.CurWaveRec();
     PriorNextInputs in;
-    in.State = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)].Mode;
+    in.State = Ws.CurMeasState().Mode;
     in.EventDispRange1 = ev.EventDispRange[1];
     for (int k = 0; k < in.EventDispRange1 && k < static_cast<int>(ev.EventDispOrder.size()); ++k) {
         const int e = ev.EventDispOrder[static_cast<std::size_t>(k)];

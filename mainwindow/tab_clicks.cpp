@@ -99,7 +99,7 @@ void MainForm::TabManualResult_Click() {
     if (BusyFlag[1] == -1 || TabCorrecting) return;
     TabCorrecting = true;
     const int tab = TabManualResult->currentIndex();
-    const std::int16_t mode = Ws.MeasState[static_cast<std::size_t>(Ws.SelState.MeasStateNo)].Mode;
+    const std::int16_t mode = Ws.CurMeasState().Mode;
     const bool spliceOff = !MenuMeasItem[7]->isEnabled();
     const bool lossOff = !MenuMeasItem[8]->isEnabled();
     if (mode == model::StepEditEvents) {

@@ -181,7 +181,7 @@ void MainForm::ShowWavePopupMenu() {
 
 void MainForm::EndEventEdit(int action) {
     model::SelStateBlock& sel = Ws.SelState;
-    model::MeasStateEntry& S = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)];
+    model::MeasStateEntry& S = Ws.CurMeasState();
     model::TraceRecord& cur = Ws.CurWaveRec();
 
     if (action != 1) {

@@ -16,7 +16,7 @@ void MainForm::SetCaption() {
     const model::SelStateBlock& sel = Ws.SelState;
     const model::TraceRecord& cur = Ws.CurWaveRec();
     const int n = CaptionSuffixNo(sel.WaveCount, sel.DispMode[0], sel.DispMode[1],
-                                  Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode, cur.FixedEvents,
+                                  Ws.CurMeasState().Mode, cur.FixedEvents,
                                   cur.MarkerMode, cur.EditOp);
     if (n < 0) return;  // the caption of the state before stays
     const int LangOffset = Ws.LangOffset;
@@ -36,7 +36,7 @@ void MainForm::WaveDisplay() {
     NoWaveLabel->setVisible(sel.WaveCount != 0 && View.NoWaveLabelVisible);
     FullWaveFlag[1] = 1;
 
-    const std::int16_t state = Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode;
+    const std::int16_t state = Ws.CurMeasState().Mode;
     if (sel.WaveCount > 0) {
         if (state != model::StepMarker) {
             // Auto Zoom: the saved scale of the event table goes back to its default.
@@ -49,7 +49,7 @@ void MainForm::WaveDisplay() {
     DispScreen();
 
     if (FloatWins[ui::kEventWin].ShownFlag == 1) {
-        if (Ws.MeasState[static_cast<std::size_t>(sel.MeasStateNo)].Mode == model::StepEventTable) {
+        if (Ws.CurMeasState().Mode == model::StepEventTable) {
             emit EventWinRefresh(1);
         } else {
             FloatWins.Close(ui::kEventWin);

@@ -31,7 +31,7 @@ std::int32_t Snap(double p, double s) {
 }
 
 std::int16_t Mode(const MainForm& f) {
-    return f.Ws.MeasState[static_cast<std::size_t>(f.Ws.SelState.MeasStateNo)].Mode;
+    return f.Ws.CurMeasState().Mode;
 }
 
 // The position under the pointer.
@@ -69,7 +69,7 @@ bool AskPosition(MainForm& f, const QString& head, const QString& tail, int mode
 void SetFiberEndMarker(MainForm& f, std::int32_t p) {
     f.Ws.CurWaveRec().Markers[0] = p;
     const int slot = f.Ws.SelState.CurWave[0];
-    if (slot >= 0 && slot < model::kDisplaySlots) f.Ws.WaveRec(slot).Markers[0] = p;
+    if (model::IsDisplaySlot(slot)) f.Ws.WaveRec(slot).Markers[0] = p;
     f.Links.Dispersion->DispFiberEnd(0);
 }
 

@@ -22,7 +22,7 @@ namespace mainwindow {
 namespace {
 
 model::MeasStateEntry& State(MainForm& f) {
-    return f.Ws.MeasState[static_cast<std::size_t>(f.Ws.SelState.MeasStateNo)];
+    return f.Ws.CurMeasState();
 }
 
 bool Checked(QAction* a) { return a && a->isChecked(); }

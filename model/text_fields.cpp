@@ -326,4 +326,11 @@ int CheckInputNumber(const QString& text, NumberTarget target) {
     return kInputOutOfRange;  // a type that takes no number
 }
 
+QString CutAtControlChar(const QString& text) {
+    qsizetype end = 0;
+    while (end < text.size() && text[end].unicode() >= 32) ++end;
+    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+    return text.left(end);
+}
+
 }  // namespace model

@@ -80,4 +80,8 @@ inline constexpr int kInputStored = 0;
 // the nearest, halves to even; Currency to 4 decimals, halves to even.
 int CheckInputNumber(const QString& text, NumberTarget target);
 
+// Fixed-length text fields end in NUL bytes: the text up to its first
+// control character (code 0 to 31), with the trailing blanks removed.
+QString CutAtControlChar(const QString& text);
+
 }  // namespace model

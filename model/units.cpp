@@ -144,8 +144,6 @@ double ConvertPosition(std::int32_t zeroOffset, std::int32_t ior, double unitFac
     return ((static_cast<double>(p) * 1.5) / (ior / 1000000.0)) * factor;
 }
 
-bool IsDisplaySlot(int slot) { return slot >= 0 && slot < kDisplaySlots; }
-
 // The digits of a non-negative value with the pattern: "0" places fix the
 // least number of digits, "#" places are optional, all places after "."
 // give the digits kept. No sign and no padding.

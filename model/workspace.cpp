@@ -14,7 +14,7 @@ Workspace::Workspace() {
 }
 
 TraceSlot* Workspace::SlotByNumber(int slot) {
-    if (slot >= 0 && slot < kDisplaySlots) return wave_[static_cast<std::size_t>(slot)].get();
+    if (IsDisplaySlot(slot)) return wave_[static_cast<std::size_t>(slot)].get();
     switch (slot) {
     case kSlotCur: return cur_.get();
     case kSlotBoth: return both_.get();

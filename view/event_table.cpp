@@ -41,7 +41,7 @@ int MixRowSlot(const model::Workspace& ws, std::int32_t wavelength) {
     return ws.SelState.CurWave[0];
 }
 
-bool IsDisplaySlot(int slot) { return slot >= 0 && slot < model::kDisplaySlots; }
+using model::IsDisplaySlot;
 
 // One row of the table: its event and the slot of its trace.
 struct RowSource {

@@ -45,7 +45,7 @@ std::int32_t MeasOffset(Workspace& ws, int i) {
     return m ? m->VOffset : 0;
 }
 
-bool IsDisplaySlot(int i) { return i >= 0 && i < model::kDisplaySlots; }
+using model::IsDisplaySlot;
 
 // One call of the drawing library into a picture with its fore colour.
 template <typename T>

@@ -41,17 +41,18 @@ void RegisterFiberSlots(Workspace& ws, int n) {
     for (int i = 0; i < ws.FiberCount(); ++i) Register(i, ws.Fiber(i));
 }
 
-void StoreCurrentTrace(Workspace& ws, int slot) {
-    CopyWaveInfo(ws.WaveRec(slot), ws.CurWaveRec());
-    CopyWaveData(ws.Wave(slot), ws.Cur());
-    CopySearchWork(slot, kSlotCur);
+void CopyTraceSlot(Workspace& ws, int dest, int src) {
+    TraceSlot* d = ws.SlotByNumber(dest);
+    TraceSlot* s = ws.SlotByNumber(src);
+    if (!d || !s) return;
+    CopyWaveInfo(d->Rec, s->Rec);
+    CopyWaveData(*d, *s);
+    CopySearchWork(dest, src);
 }
 
-void LoadCurrentTrace(Workspace& ws, int slot) {
-    CopyWaveInfo(ws.CurWaveRec(), ws.WaveRec(slot));
-    CopyWaveData(ws.Cur(), ws.Wave(slot));
-    CopySearchWork(kSlotCur, slot);
-}
+void StoreCurrentTrace(Workspace& ws, int slot) { CopyTraceSlot(ws, slot, kSlotCur); }
+
+void LoadCurrentTrace(Workspace& ws, int slot) { CopyTraceSlot(ws, kSlotCur, slot); }
 
 void ParkTrace(Workspace& ws, int slot) {
     const int park = slot + kParkOffset;

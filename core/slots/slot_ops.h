@@ -23,6 +23,10 @@ void RegisterTraceSlots(Workspace& ws);
 // in increasing order. Entries kept by the resize keep their memory.
 void RegisterFiberSlots(Workspace& ws, int n);
 
+// Copies the trace of slot number src (0..7, 200..203) to slot number dest:
+// record, both point rows and the search work. Nothing for an unknown number.
+void CopyTraceSlot(Workspace& ws, int dest, int src);
+
 // Writes the current trace (slot 200) back to slot s: record, rows, search work.
 void StoreCurrentTrace(Workspace& ws, int slot);
 // Makes slot t's trace the current one (slot 200): record, rows, search work.

@@ -175,7 +175,7 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     EXPECT_NEAR(form->HBarMove->width(), s.DistWidth * 500.0 / s.DistFullScale, 1.0);
 
     // The marker measurement around the middle of the view.
-    ws.MeasState[static_cast<std::size_t>(ws.SelState.MeasStateNo)].Mode = model::StepMarker;
+    ws.CurMeasState().Mode = model::StepMarker;
     r.MarkerMode = 1;
     form->SetDefaultMarker();
     form->RefreshWave(0);

@@ -52,8 +52,8 @@ protected:
         model::LoadCurrentTrace(ws, slot);
         form->WaveDisplay();
     }
-    std::int16_t& Mode() { return ws.MeasState[static_cast<std::size_t>(ws.SelState.MeasStateNo)].Mode; }
-    std::int16_t& Update() { return ws.MeasState[static_cast<std::size_t>(ws.SelState.MeasStateNo)].Update; }
+    std::int16_t& Mode() { return ws.CurMeasState().Mode; }
+    std::int16_t& Update() { return ws.CurMeasState().Update; }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
 
     std::vector<QMenu*> popups;

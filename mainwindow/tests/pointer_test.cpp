@@ -66,7 +66,7 @@ protected:
         form->SSTabWave_State(slot, 0);
         form->WaveDisplay();
     }
-    std::int16_t& Mode() { return ws.MeasState[static_cast<std::size_t>(ws.SelState.MeasStateNo)].Mode; }
+    std::int16_t& Mode() { return ws.CurMeasState().Mode; }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
     // The position under picture column x.
     std::int32_t PosAt(int x) {

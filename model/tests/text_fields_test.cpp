@@ -306,3 +306,16 @@ TEST(CheckInputNumber, OtherTypesAcceptNothing) {
     EXPECT_EQ(CheckInputNumber("1", std::monostate{}), -1);
     EXPECT_EQ(CheckInputNumber("x", std::monostate{}), -2);
 }
+
+TEST(CutAtControlChar, StopsAtTheFirstControlCharacterAndTrimsBlanks) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("ABC\tDEF"), QStringLiteral("ABC")},
+        {QStringLiteral("AB  ") + QChar(0) + QStringLiteral("xyz"), QStringLiteral("AB")},
+        {QStringLiteral("  A B"), QStringLiteral("  A B")},  // leading and inner blanks stay
+        {QStringLiteral("距離 ") + QChar(0) + QChar(0), QStringLiteral("距離")},
+        {QString(QChar(0)) + QStringLiteral("ABC"), QString()},
+        {QStringLiteral("x\x1f"), QStringLiteral("x")},
+        {QStringLiteral("x\x7f y"), QStringLiteral("x\x7f y")},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(model::CutAtControlChar(in), out) << in.toStdString();
+}

@@ -3,23 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ui/control_chars.h"
 #include "ui/screen_colors.h"
 #include "ui/vertical_font.h"
 #include "testsupport/qt_app.h"
-
-TEST(CutAtControlChar, StopsAtTheFirstControlCharacterAndTrimsBlanks) {
-    const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("ABC\tDEF"), QStringLiteral("ABC")},
-        {QStringLiteral("AB  ") + QChar(0) + QStringLiteral("xyz"), QStringLiteral("AB")},
-        {QStringLiteral("  A B"), QStringLiteral("  A B")},  // leading and inner blanks stay
-        {QStringLiteral("距離 ") + QChar(0) + QChar(0), QStringLiteral("距離")},
-        {QString(QChar(0)) + QStringLiteral("ABC"), QString()},
-        {QStringLiteral("x\x1f"), QStringLiteral("x")},
-        {QStringLiteral("x\x7f y"), QStringLiteral("x\x7f y")},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(ui::CutAtControlChar(in), out) << in.toStdString();
-}
 
 TEST(ScreenColors, DeviceDepthDecidesTheTraceColours) {
     model::ColorTable mono, colour;

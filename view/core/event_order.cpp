@@ -90,7 +90,7 @@ void MakeMixTable(Workspace& ws, EventOrderState& ev, MixTableLibrary& lib) {
     if (ws.SelState.DispMode[0] != model::ModeNormal || group == 0) return;
 
     const int curSlot = ws.SelState.CurWave[0];
-    if (curSlot >= 0 && curSlot < model::kDisplaySlots) model::StoreCurrentTrace(ws, curSlot);
+    if (model::IsDisplaySlot(curSlot)) model::StoreCurrentTrace(ws, curSlot);
 
     std::vector<std::int16_t> members;
     for (int i = 0; i < model::kDisplaySlots; ++i)

@@ -14,7 +14,7 @@ inline std::int32_t Nearest(double x) { return model::RoundToInt32(x); }
 
 // Record of display slot i, or nullptr when i is not a display slot.
 inline const model::TraceRecord* SlotRec(const model::Workspace& ws, int i) {
-    return i >= 0 && i < model::kDisplaySlots ? &ws.WaveRec(i) : nullptr;
+    return model::IsDisplaySlot(i) ? &ws.WaveRec(i) : nullptr;
 }
 
 inline model::MeasStateEntry* MeasEntry(model::Workspace& ws, int i) {

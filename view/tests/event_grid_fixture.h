@@ -109,7 +109,7 @@ protected:
     // Builds the event list, gives the grid shown rows + 1 rows and fills it.
     void Fill(std::int16_t sortFlag = 0) {
         view::MakeEventList(*ws, ev, sortFlag, lib);
-        const bool mix = ws->MeasState[static_cast<std::size_t>(ws->SelState.MeasStateNo)].Mode ==
+        const bool mix = ws->CurMeasState().Mode ==
                          model::StepMixTable;
         grid->SetRows((mix ? ev.MixDispCount : ev.EventDispRange[1]) + 1);
         view::EventTableEnv e = Env();

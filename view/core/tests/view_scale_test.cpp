@@ -35,7 +35,7 @@ protected:
 
     void SetMode(std::int16_t measMode) {
         ws->SelState.MeasStateNo = ws->SelState.CurWave[0];
-        ws->MeasState[static_cast<std::size_t>(ws->SelState.MeasStateNo)].Mode = measMode;
+        ws->CurMeasState().Mode = measMode;
     }
 
     // Every view invariant of the scale model.
