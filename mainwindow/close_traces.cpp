@@ -9,6 +9,7 @@
 #include "view/wave_draw.h"
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/meas_slots.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
@@ -27,10 +28,10 @@ void MainForm::CloseWave(int slot) {
     // Only a slot that holds a trace can be closed; the count stays true.
     if (slot < 0 || slot >= model::kDisplaySlots || state(slot).Loaded != -1) return;
 
-    ui::ChildWinNoTopMost(FloatWins);
-    const int answer = platform::MsgBox(platform::LoadResString(LangOffset + 8009), platform::MsgButtons::OKCancel,
-                                        platform::MsgIcon::Question, QString(), this);
-    ui::ChildWinTopMost(FloatWins);
+    const int answer = Modal(*this, [&] {
+        return platform::MsgBox(platform::LoadResString(LangOffset + 8009), platform::MsgButtons::OKCancel,
+                                            platform::MsgIcon::Question, QString(), this);
+    });
     if (answer != platform::MsgOK) return;
 
     // The difference waveform goes when the closed trace is one of its pair.

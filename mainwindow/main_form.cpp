@@ -31,6 +31,7 @@
 #include "mainwindow/form_design.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/meas_slots.h"
 #include "mainwindow/picture_box.h"
 #include "platform/conversions.h"
 #include "platform/widgets/colors.h"
@@ -252,11 +253,10 @@ void MainForm::Activate() {
 }
 
 void MainForm::ShowAboutBox() {
-    ui::ChildWinNoTopMost(FloatWins);
+    const ui::TopMostPause pause(FloatWins);
     QPointer<AboutBox> about = new AboutBox(*this);
     about->exec();
     if (about) delete about;
-    ui::ChildWinTopMost(FloatWins);
 }
 
 bool MainForm::event(QEvent* e) {

@@ -6,6 +6,7 @@
 #include "core/slots/slot_ops.h"
 #include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/meas_slots.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/strings.h"
@@ -15,10 +16,10 @@ namespace mainwindow {
 void MainForm::AllWaveClear(std::int16_t flg) {
     if (flg == 0) {
         const int LangOffset = Ws.LangOffset;
-        ui::ChildWinNoTopMost(FloatWins);
-        const int answer = platform::MsgBox(platform::LoadResString(LangOffset + 8009), platform::MsgButtons::OKCancel,
-                                            platform::MsgIcon::Question, QString(), this);
-        ui::ChildWinTopMost(FloatWins);
+        const int answer = Modal(*this, [&] {
+            return platform::MsgBox(platform::LoadResString(LangOffset + 8009), platform::MsgButtons::OKCancel,
+                                                platform::MsgIcon::Question, QString(), this);
+        });
         if (answer != platform::MsgOK) return;
     }
     Ws.FiberNum = 0;

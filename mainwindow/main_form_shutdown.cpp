@@ -12,6 +12,7 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/meas_slots.h"
 #include "platform/conversions.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
@@ -20,10 +21,10 @@ namespace mainwindow {
 
 bool MainForm::QueryUnload() {
     const int LangOffset = Ws.LangOffset;
-    ui::ChildWinNoTopMost(FloatWins);
-    const int answer = platform::MsgBox(platform::LoadResString(LangOffset + 8006), platform::MsgButtons::YesNo,
-                                        platform::MsgIcon::Warning, QString(), this);
-    ui::ChildWinTopMost(FloatWins);
+    const int answer = Modal(*this, [&] {
+        return platform::MsgBox(platform::LoadResString(LangOffset + 8006), platform::MsgButtons::YesNo,
+                                            platform::MsgIcon::Warning, QString(), this);
+    });
     return answer == platform::MsgYes;
 }
 

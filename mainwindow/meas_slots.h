@@ -10,12 +10,12 @@ namespace mainwindow {
 
 using model::CopyTraceSlot;
 
-// Shows a modal window between the floating windows' topmost steps.
+// Shows a modal window (a dialog, a message box) with the floating windows
+// out of the top layer; returns what the window answers.
 template <class Show>
-void Modal(MainForm& f, Show&& show) {
-    ui::ChildWinNoTopMost(f.FloatWins);
-    show();
-    ui::ChildWinTopMost(f.FloatWins);
+auto Modal(MainForm& f, Show&& show) {
+    const ui::TopMostPause pause(f.FloatWins);
+    return show();
 }
 
 // A modal dialog that answers in SelState.DlgReturnVal; true on OK. A dialog

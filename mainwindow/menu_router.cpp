@@ -14,6 +14,7 @@
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/meas_slots.h"
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/widgets/popup_menu.h"
@@ -37,11 +38,7 @@ void ConnectArray(MainForm* f, std::array<QAction*, N>& items, void (MainForm::*
 void MainForm::ConnectMenus() {
     auto& r = MenuRoutines;
     auto add = [&](const char* name, std::function<void()> fn) { r[QString::fromLatin1(name)] = std::move(fn); };
-    add("OptionDlg", [this] {
-        ui::ChildWinNoTopMost(FloatWins);
-        Links.Batch->OptionDlg();
-        ui::ChildWinTopMost(FloatWins);
-    });
+    add("OptionDlg", [this] { Modal(*this, [this] { Links.Batch->OptionDlg(); }); });
     add("Menu_Open", [this] { Menu_Open(); });
     add("OpenMultiFiber", [this] { OpenMultiFiber(); });
     add("Menu_Save", [this] { Menu_Save(); });
@@ -338,9 +335,7 @@ QPrinter* MainForm::ProgramPrinter() {
 // Print set-up over the program's printer; the program keeps nothing of the
 // choice itself beyond what the printer object holds.
 void MainForm::Menu_PrnSet() {
-    ui::ChildWinNoTopMost(FloatWins);
-    platform::ShowPrinterDialog(ProgramPrinter(), this);
-    ui::ChildWinTopMost(FloatWins);
+    Modal(*this, [this] { platform::ShowPrinterDialog(ProgramPrinter(), this); });
 }
 
 }  // namespace mainwindow

@@ -20,6 +20,7 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/meas_slots.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 #include "platform/widgets/wait_cursor.h"
@@ -62,9 +63,7 @@ int MainForm::FileOpen(const QString& path, int slot) {
 }
 
 void MainForm::OpenMultiFiber() {
-    ui::ChildWinNoTopMost(FloatWins);
-    Links.FileSets->ShowManyFileOpen();
-    ui::ChildWinTopMost(FloatWins);
+    Modal(*this, [this] { Links.FileSets->ShowManyFileOpen(); });
     repaint();
     if (Ws.FiberNum > 0) {
         Links.FileSets->ReSearchAllFiber();
@@ -119,10 +118,10 @@ void MainForm::Menu_Open() {
         // The new file does not join the group of the trace it replaces.
         chosen[IFWaveNo] = {IFFileDir, IFFileName, 0};
     } else {
-        ui::ChildWinNoTopMost(FloatWins);
-        answer = tracedialogs::GetOpenFileName5183(folders, names, groups, dataFolder, flag, lastFolder,
-                                                   {this, LangOffset == platform::kLangJapanese});
-        ui::ChildWinTopMost(FloatWins);
+        answer = Modal(*this, [&] {
+            return tracedialogs::GetOpenFileName5183(folders, names, groups, dataFolder, flag, lastFolder,
+                                                     {this, LangOffset == platform::kLangJapanese});
+        });
         for (int i = 0; i < model::kDisplaySlots; ++i)
             chosen[i] = {model::ByteToStr2(folders[i].data(), tracedialogs::kFolderRow),
                          model::ByteToStr2(names[i].data(), tracedialogs::kNameRow), groups[i]};

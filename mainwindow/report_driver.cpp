@@ -15,7 +15,7 @@ namespace mainwindow {
 void MainForm::Menu_ReportOutput() {
     ReportLink& h = *Links.Report;
     ReportWizardPage = 1;
-    ui::ChildWinNoTopMost(FloatWins);
+    const ui::TopMostPause pause(FloatWins);
     setEnabled(false);
     Links.Output->SaveDefaultPrinter();
     h.LoadReportOutputParam();
@@ -59,22 +59,19 @@ void MainForm::Menu_ReportOutput() {
     }
     Links.Output->RestoreDefaultPrinter();
     setEnabled(true);
-    ui::ChildWinTopMost(FloatWins);
 }
 
 void MainForm::Menu_BatchPrint() {
     const int LangOffset = Ws.LangOffset;
     if (Ws.SelState.DispMode[0] == model::ModeBothEnds) {
-        ui::ChildWinNoTopMost(FloatWins);
-        platform::MsgBox(platform::LoadResString(LangOffset + 8007), platform::MsgButtons::OK,
-                         platform::MsgIcon::Warning, QString(), this);
-        ui::ChildWinTopMost(FloatWins);
+        Modal(*this, [&] {
+            return platform::MsgBox(platform::LoadResString(LangOffset + 8007), platform::MsgButtons::OK,
+                                    platform::MsgIcon::Warning, QString(), this);
+        });
         return;
     }
     Ws.SelState.DlgReturnVal = model::DlgCancelled;
-    ui::ChildWinNoTopMost(FloatWins);
-    Links.Output->PrintDlg(platform::LoadResString(LangOffset + 5220), true);
-    ui::ChildWinTopMost(FloatWins);
+    Modal(*this, [&] { Links.Output->PrintDlg(platform::LoadResString(LangOffset + 5220), true); });
     if (Ws.SelState.DlgReturnVal != model::DlgChanged) return;
     if (Ws.SelState.DispMode[0] == model::ModeMultiFiber)
         Modal(*this, [this] { Links.Batch->BpDlg(); });

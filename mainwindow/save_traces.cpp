@@ -17,6 +17,7 @@
 #include "libs/tracefile/tracefile.h"
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/meas_slots.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 #include "platform/widgets/wait_cursor.h"
@@ -60,10 +61,10 @@ void MainForm::Menu_Save() {
         return;
     }
 
-    ui::ChildWinNoTopMost(FloatWins);
-    const int answer = platform::MsgBox(platform::LoadResString(LangOffset + 8008), platform::MsgButtons::OKCancel,
-                                        platform::MsgIcon::Question, QString(), this);
-    ui::ChildWinTopMost(FloatWins);
+    const int answer = Modal(*this, [&] {
+        return platform::MsgBox(platform::LoadResString(LangOffset + 8008), platform::MsgButtons::OKCancel,
+                                            platform::MsgIcon::Question, QString(), this);
+    });
     if (answer != platform::MsgOK) return;
 
     const int cur = sel.CurWave[0];
@@ -100,9 +101,7 @@ void MainForm::Menu_Save() {
 }
 
 void MainForm::Menu_SaveasMulti() {
-    ui::ChildWinNoTopMost(FloatWins);
-    Links.FileSets->ShowSaveAs100();
-    ui::ChildWinTopMost(FloatWins);
+    Modal(*this, [this] { Links.FileSets->ShowSaveAs100(); });
 }
 
 void MainForm::Menu_Saveas() {
@@ -139,11 +138,11 @@ void MainForm::Menu_Saveas() {
     }
     std::int32_t saveType = offer.Preselected;
     QString lastFolder;
-    ui::ChildWinNoTopMost(FloatWins);
-    const int answer = tracedialogs::GetSaveFileName5183(
-        count, wavelengths, folders, names, saveType, offer.Offered, model::ByteToStr(curRec.FileDir), lastFolder,
-        {this, LangOffset == platform::kLangJapanese});
-    ui::ChildWinTopMost(FloatWins);
+    const int answer = Modal(*this, [&] {
+        return tracedialogs::GetSaveFileName5183(count, wavelengths, folders, names, saveType, offer.Offered,
+                                                 model::ByteToStr(curRec.FileDir), lastFolder,
+                                                 {this, LangOffset == platform::kLangJapanese});
+    });
     if (answer != tracedialogs::kDialogOK) return;
 
     WaitCursor wait;

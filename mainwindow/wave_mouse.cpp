@@ -12,6 +12,7 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/meas_slots.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
@@ -59,10 +60,10 @@ QString Distance(const model::Workspace& ws, int mode, std::int32_t p) {
 
 bool AskPosition(MainForm& f, const QString& head, const QString& tail, int mode, std::int32_t p) {
     const QString text = head + Distance(f.Ws, mode, p) + tail;
-    ui::ChildWinNoTopMost(f.FloatWins);
-    const int answer = platform::MsgBox(text, platform::MsgButtons::OKCancel, platform::MsgIcon::Information,
-                                        QString(), &f);
-    ui::ChildWinTopMost(f.FloatWins);
+    const int answer = Modal(f, [&] {
+        return platform::MsgBox(text, platform::MsgButtons::OKCancel, platform::MsgIcon::Information,
+                                            QString(), &f);
+    });
     return answer == platform::MsgOK;
 }
 

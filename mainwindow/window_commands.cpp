@@ -117,10 +117,9 @@ void MainForm::Menu_EventInfo() {
 void MainForm::Menu_LandmarkInfo() {
     ui::FloatingWindowEntry& e = FloatWins[ui::kLMinfo];
     if (e.ShownFlag != 0) return;
-    ui::ChildWinNoTopMost(FloatWins);
+    const ui::TopMostPause pause(FloatWins);
     Links.AnalysisDialogs->LoadFloatWindow(ui::kLMinfo);
     if (e.Window) e.Window->show();
-    ui::ChildWinTopMost(FloatWins);
 }
 
 void MainForm::Menu_DiffWave() {
@@ -290,11 +289,7 @@ void MainForm::Menu_DispCondition() {
 void MainForm::Menu_Print() {
     const int LangOffset = Ws.LangOffset;
     const QString caption = platform::LoadResString(LangOffset + 5201);
-    ui::ChildWinNoTopMost(FloatWins);
-    Ws.SelState.DlgReturnVal = model::DlgCancelled;
-    Links.Output->PrintDlg(caption, false);
-    ui::ChildWinTopMost(FloatWins);
-    if (Ws.SelState.DlgReturnVal != model::DlgChanged) return;
+    if (!RunDialog(*this, [&] { Links.Output->PrintDlg(caption, false); })) return;
     const bool graphics = Settings.IniData.PrintFormat != 1;
     view::OverlayEnv env = OverlayEnv();
     if (graphics) view::PushWaveScale(env);

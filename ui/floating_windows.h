@@ -43,4 +43,17 @@ void WindowTopMost(QWidget* window);
 void ChildWinNoTopMost(const FloatingWindows& windows);
 void ChildWinTopMost(const FloatingWindows& windows);
 
+// While it lives, the open floating windows are out of the top layer: made
+// around a modal window, so that it is not hidden behind them.
+class TopMostPause {
+public:
+    explicit TopMostPause(const FloatingWindows& windows) : windows_(windows) { ChildWinNoTopMost(windows_); }
+    ~TopMostPause() { ChildWinTopMost(windows_); }
+    TopMostPause(const TopMostPause&) = delete;
+    TopMostPause& operator=(const TopMostPause&) = delete;
+
+private:
+    const FloatingWindows& windows_;
+};
+
 }  // namespace ui
