@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <QByteArray>
 #include <string>
 #include <string_view>
@@ -978,227 +979,286 @@ std::string Fixed2(const char* field, int len, const char* fallback) {
     return s;
 }
 
-}  // namespace
+// Values every block writer uses, worked out once from the record.
+struct WriteContext {
+    const TraceRecord& Rec;
+    const std::uint16_t* Rows16;
+    SorExtras X{};  // the file values the record carries (zeros without them)
+    bool HasX = false;
+    std::shared_ptr<const RawBlocks> Kept{};  // blocks carried through from the file read
+    std::int32_t Points = 0, EventCount = 0, LandmarkCount = 0;
+    // Times one-way in 100 ps: the zero offset as a position, the front-panel
+    // offset, and the acquisition and user offsets with the user offset's
+    // file distance.
+    std::int32_t Zero = 0, FrontPanel = 0, AcqOffset = 0, UserOffset = 0, UserOffsetDist = 0;
+};
 
-std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* rows16, bool withState) {
-    SorExtras x{};
-    const bool hasX = LoadExtras(rec, x);
-    if (!hasX) x = SorExtras{};
-    const auto kept = hasX ? FindBlocks({x.CarryNonce, x.CarrySerial}) : nullptr;
-    const std::int32_t points =
-        (rows16 && rec.HasWaveData) ? std::clamp<std::int32_t>(rec.PointCount, 0, model::kPointRowLength) : 0;
-    const std::int32_t eventCount = std::clamp<int>(rec.EventCount, 0, model::kMaxEvents);
-    const std::int32_t landmarkCount = std::clamp<std::int32_t>(rec.LandmarkCount, 0, model::kMaxLandmarks);
+WriteContext MakeContext(const TraceRecord& rec, const std::uint16_t* rows16) {
+    WriteContext c{rec, rows16};
+    c.HasX = LoadExtras(rec, c.X);
+    if (c.HasX)
+        c.Kept = FindBlocks({c.X.CarryNonce, c.X.CarrySerial});
+    else
+        c.X = SorExtras{};
+    c.Points = (rows16 && rec.HasWaveData) ? std::clamp<std::int32_t>(rec.PointCount, 0, model::kPointRowLength) : 0;
+    c.EventCount = std::clamp<int>(rec.EventCount, 0, model::kMaxEvents);
+    c.LandmarkCount = std::clamp<std::int32_t>(rec.LandmarkCount, 0, model::kMaxLandmarks);
 
     // The inverse of the reader's time axes: AO from the first point, UO from
     // the zero offset, every other time counted from the zero offset. The
     // blocks written back decide the writer's convention on the next read.
-    const std::int32_t zero = rec.ZeroOffset;
-    const std::int32_t frontPanel = PosToTime(rec.FrontPanelOffset);
-    const std::int64_t shift = CutsLeadIn(nullptr, kept.get()) ? frontPanel : 0;
-    const std::int32_t acqOffset = ClampI32(PosToTime(rec.StartPos) - shift);
-    const std::int32_t userOffset = ClampI32(PosToTime(zero) + shift);
-    std::int32_t userOffsetDist = x.UserOffsetDist;
-    if (!hasX || userOffset != x.UserOffset) userOffsetDist = FileDistance(userOffset, rec.IOR, x.DistUnits);
+    c.Zero = rec.ZeroOffset;
+    c.FrontPanel = PosToTime(rec.FrontPanelOffset);
+    const std::int64_t shift = CutsLeadIn(nullptr, c.Kept.get()) ? c.FrontPanel : 0;
+    c.AcqOffset = ClampI32(PosToTime(rec.StartPos) - shift);
+    c.UserOffset = ClampI32(PosToTime(c.Zero) + shift);
+    c.UserOffsetDist = c.X.UserOffsetDist;
+    if (!c.HasX || c.UserOffset != c.X.UserOffset)
+        c.UserOffsetDist = FileDistance(c.UserOffset, rec.IOR, c.X.DistUnits);
+    return c;
+}
 
-    struct Block {
-        std::string Name;
-        std::uint16_t Revision;
-        std::vector<std::uint8_t> Bytes;
-    };
-    std::vector<Block> blocks;
-    auto add = [&](const char* name) -> std::vector<std::uint8_t>& {
-        blocks.push_back({name, kWriteRevision, {}});
-        WriteBlock(blocks.back().Bytes, name);
-        return blocks.back().Bytes;
-    };
+// A block as written: its name header, then its body.
+struct OutBlock {
+    std::string Name;
+    std::uint16_t Revision;
+    std::vector<std::uint8_t> Bytes;
+};
 
-    {  // GenParams
-        ByteWriter w(add("GenParams"));
-        w.Fixed(FieldText(rec.LanguageCode), 2);
-        w.CStr(FieldText(rec.CableID, 60));
-        w.CStr(FieldText(rec.FiberID, 60));
-        std::int16_t type = rec.SingleModeFiber ? 652 : 651;
-        if (hasX && x.FiberType != 0 && (x.FiberType == 651) == (rec.SingleModeFiber == 0)) type = x.FiberType;
-        if (hasX && x.FiberType == 0 && rec.SingleModeFiber) type = 0;
-        w.I16(type);
-        w.I16(ClampI16(rec.Wavelength));
-        w.CStr(FieldText(rec.OrgLocation));
-        w.CStr(FieldText(rec.TermLocation));
-        w.CStr(FieldText(rec.CableCode, 60));
-        w.Fixed(FieldText(rec.DataFlag), 2);
-        w.I32(userOffset);
-        w.I32(userOffsetDist);
-        w.CStr(FieldText(rec.Operator));
-        w.CStr(CommentText(rec));
-    }
-    {  // SupParams
-        ByteWriter w(add("SupParams"));
-        w.CStr(FieldText(rec.SupplierName));
-        w.CStr(FieldText(rec.MainframeID));
-        w.CStr(FieldText(rec.MainframeSN));
-        w.CStr(FieldText(rec.ModuleID));
-        w.CStr(FieldText(rec.ModuleSN));
-        w.CStr(FieldText(rec.SoftwareRev));
-        w.CStr(FieldText(rec.OtherInfo));
-    }
-    {  // FxdParams
-        ByteWriter w(add("FxdParams"));
-        w.U32(Timestamp(rec));
-        w.Fixed(hasX && x.DistUnits[0] ? std::string(x.DistUnits, 2) : std::string("km"), 2);
-        w.U16(hasX && rec.ActualWavelength == x.ActualWlRead ? x.ActualWlRaw
-                                                             : ClampU16(model::RoundToInt32(rec.ActualWavelength / 100.0)));
-        const std::vector<OutSegment> segs = OutSegments(rec, points);
-        w.I32(acqOffset);
-        w.I32(x.AcqOffsetDist);
-        w.I16(static_cast<std::int16_t>(segs.size()));
-        for (const OutSegment& s : segs) w.I16(s.Pulse);
-        for (const OutSegment& s : segs) w.I32(s.Spacing);
-        for (const OutSegment& s : segs) w.I32(s.Points);
-        w.I32(rec.IOR > 0 ? model::RoundToInt32(rec.IOR / 10.0) : kDefaultGroupIndex);
-        w.I16(ClampI16(model::RoundToInt32(rec.BackscatterCoef / 100.0)));
-        w.I32(rec.Averages);
-        const int divisor = AverageTimeDivisor(rec, nullptr, kept.get());
-        w.U16(hasX && rec.AverageTime == x.AvgTimeRead ? x.AvgTimeRaw
-                                                       : ClampU16(static_cast<std::int64_t>(rec.AverageTime) * divisor));
-        w.I32(PosToTime(rec.AcqRange));
-        w.I32(x.AcqRangeDist);
-        w.I32(frontPanel);
-        w.U16(ClampU16(rec.NoiseFloor));
-        w.I16(ClampI16(rec.NoiseFloorScale));
-        w.U16(ClampU16(rec.PowerOffset));
-        w.U16(ClampU16(rec.SpliceThreshold));
-        w.U16(ClampU16(rec.ReflThreshold));
-        w.U16(ClampU16(rec.EndThreshold));
-        w.Fixed(hasX && x.TraceType[0] ? std::string(x.TraceType, 2) : std::string("ST"), 2);
-        for (std::int32_t c : x.Window) w.I32(c);
-    }
-    // A trace read without an event table is written without one.
-    if (eventCount > 0 || rec.TotalLoss != kNoValue) {  // KeyEvents
-        ByteWriter w(add("KeyEvents"));
-        w.I16(static_cast<std::int16_t>(eventCount));
-        for (int i = 0; i < eventCount; ++i) {
-            const model::EventEntry& e = rec.Events[i];
-            const EventExtras ex = LoadEventExtras(e);
-            w.I16(static_cast<std::int16_t>(i + 1));
-            w.I32(PosToTimeFrom(zero, e.Position[0]));
-            // Lead-in attenuation: the stored value while the section is still
-            // the one it was read with, else from the section's loss.
-            std::int16_t atten = 0;
-            const bool sectionValid = e.SectionLength != kNoValue && e.SectionLength > 0 && e.SectionLoss != kNoValue;
-            const bool noSection = e.SectionLength == 0 && e.SectionLoss == 0;
-            if (ex.HasLeadInAtten == 1 &&
-                (noSection || (sectionValid && SectionLossFromAtten(ex.LeadInAtten, e.SectionLength, rec.IOR) ==
-                                                   e.SectionLoss)))
-                atten = ex.LeadInAtten;
-            else if (sectionValid)
-                atten = ClampI16(model::RoundToInt32(e.SectionLoss / PosToKm(e.SectionLength, rec.IOR)));
-            w.I16(atten);
-            w.I16(ClampI16(e.SpliceLoss == kNoValue ? 0 : e.SpliceLoss));
-            w.I32(e.ReturnLoss == kNoValue
-                      ? 0
-                      : static_cast<std::int32_t>(std::clamp<std::int64_t>(-static_cast<std::int64_t>(e.ReturnLoss),
-                                                                           INT32_MIN + 1, INT32_MAX)));
-            // Event code: kind, origin, landmark number.
-            char kind = '0';
-            if (e.EventType == 1) kind = '1';
-            if (e.EventType == 2) kind = '2';
-            if (e.EventType == 4) {
-                kind = (ex.Code[0] >= '0' && ex.Code[0] <= '2') ? ex.Code[0] : (e.ReturnLoss != kNoValue ? '1' : '0');
-            }
-            char origin = 'F';
-            if (e.EventType == 4)
-                origin = ex.Code[1] == 'D' ? 'D' : 'E';
-            else if (ex.Code[1] >= 'A' && ex.Code[1] <= 'Z' && ex.Code[1] != 'E' && ex.Code[1] != 'D')
-                origin = ex.Code[1];
-            char code[7];
-            int landmark = 9999;
-            if (e.LandmarkNo >= 1 && e.LandmarkNo <= landmarkCount) {
-                const int number = rec.Landmarks[e.LandmarkNo - 1].LandmarkNo;
-                if (number >= 0 && number < 9999) landmark = number;
-            }
-            std::snprintf(code, sizeof code, "%c%c%04d", kind, origin, landmark);
-            w.Fixed(std::string_view(code, 6), 6);
-            const bool techValid = ex.Technique[0] > ' ' && ex.Technique[0] < 0x7F && ex.Technique[1] > ' ' &&
-                                   ex.Technique[1] < 0x7F;
-            w.Fixed(techValid ? std::string(ex.Technique, 2) : std::string("LS"), 2);
-            for (int k = 1; k <= 5; ++k) w.I32(PosToTimeFrom(zero, e.Position[k]));
-            w.CStr(FieldText(e.Comment));
-        }
-        w.I32(rec.TotalLoss == kNoValue ? 0 : rec.TotalLoss);
-        // Summary markers as read, moved with the zero point when the zero
-        // offset was moved since (values the record could not hold as
-        // positions stay as they were); else at the zero point.
-        const std::int64_t moved = hasX ? static_cast<std::int64_t>(x.ZeroTime) - PosToTime(zero) : 0;
-        auto marker = [&](std::int32_t t) { return hasX ? ClampI32(t + moved) : 0; };
-        w.I32(marker(x.LossMarker[0]));
-        w.I32(marker(x.LossMarker[1]));
-        w.U16(rec.TORLFlag != 0 && rec.TotalReturnLoss != kNoValue ? ClampU16(rec.TotalReturnLoss) : 0);
-        w.I32(marker(x.OrlMarker[0]));
-        w.I32(marker(x.OrlMarker[1]));
-    }
-    if (landmarkCount > 0) {  // LnkParams
-        ByteWriter w(add("LnkParams"));
-        w.I16(static_cast<std::int16_t>(landmarkCount));
-        for (int i = 0; i < landmarkCount; ++i) {
-            const model::LandmarkEntry& l = rec.Landmarks[i];
-            w.I16(l.LandmarkNo);
-            w.Fixed(FieldText(l.Code), 2);
-            w.I32(PosToTimeFrom(zero, l.Position));
-            w.I16(l.EventNo);
-            w.I32(l.Longitude);
-            w.I32(l.Latitude);
-            w.I16(ClampI16(l.CorrFactor));
-            w.I32(l.SheathIn);
-            w.I32(l.SheathOut);
-            w.Fixed(Fixed2(l.SheathUnit, sizeof l.SheathUnit, nullptr), 2);
-            w.I16(ClampI16(l.MFD));
-            w.CStr(FieldText(l.Comment));
-        }
-    }
-    {  // DataPts
-        std::vector<std::uint8_t>& out = add("DataPts");
-        ByteWriter w(out);
-        w.I32(points);
-        w.I16(points > 0 ? 1 : 0);
-        if (points > 0) {
-            w.I32(points);
-            w.I16(1000);
-            const std::size_t at = out.size();
-            out.resize(at + static_cast<std::size_t>(points) * 2);
-            std::uint8_t* p = out.data() + at;
-            for (std::int32_t i = 0; i < points; ++i, p += 2)
-                PutU16(p, ClampU16(kLevelTop - static_cast<std::int32_t>(rows16[i])));
-        }
-    }
-    const std::size_t standardCount = blocks.size();
-    if (kept)
-        for (const RawBlock& b : *kept) {
-            blocks.push_back({b.Name, b.Revision, {}});
-            WriteBlock(blocks.back().Bytes, b.Name);
-            blocks.back().Bytes.insert(blocks.back().Bytes.end(), b.Body.begin(), b.Body.end());
-        }
-    if (withState) {
-        std::vector<std::uint8_t> guardBytes;
-        for (std::size_t i = 0; i < standardCount; ++i)
-            guardBytes.insert(guardBytes.end(), blocks[i].Bytes.begin(), blocks[i].Bytes.end());
-        auto copy = std::make_unique<TraceRecord>(rec);
-        copy->FileKind = 13;
-        std::memset(copy->SlotWords, 0, sizeof copy->SlotWords);
-        StateHeader h{kStateVersion, Crc32(guardBytes.data(), guardBytes.size()),
-                      static_cast<std::uint32_t>(sizeof(TraceRecord))};
-        std::vector<std::uint8_t>& out = add(kStateBlockName);
-        ByteWriter w(out);
-        w.Bytes(&h, sizeof h);
-        w.Bytes(copy.get(), sizeof(TraceRecord));
-    }
-    add("Cksum");  // its value follows once everything before it is known
+OutBlock NewBlock(std::string_view name, std::uint16_t revision = kWriteRevision) {
+    OutBlock b{std::string(name), revision, {}};
+    WriteBlock(b.Bytes, name);
+    return b;
+}
 
-    // Map: its own header, then name, revision and size of every block.
+OutBlock WriteGenParams(const WriteContext& c) {
+    const TraceRecord& rec = c.Rec;
+    OutBlock b = NewBlock("GenParams");
+    ByteWriter w(b.Bytes);
+    w.Fixed(FieldText(rec.LanguageCode), 2);
+    w.CStr(FieldText(rec.CableID, 60));
+    w.CStr(FieldText(rec.FiberID, 60));
+    std::int16_t type = rec.SingleModeFiber ? 652 : 651;
+    if (c.HasX && c.X.FiberType != 0 && (c.X.FiberType == 651) == (rec.SingleModeFiber == 0)) type = c.X.FiberType;
+    if (c.HasX && c.X.FiberType == 0 && rec.SingleModeFiber) type = 0;
+    w.I16(type);
+    w.I16(ClampI16(rec.Wavelength));
+    w.CStr(FieldText(rec.OrgLocation));
+    w.CStr(FieldText(rec.TermLocation));
+    w.CStr(FieldText(rec.CableCode, 60));
+    w.Fixed(FieldText(rec.DataFlag), 2);
+    w.I32(c.UserOffset);
+    w.I32(c.UserOffsetDist);
+    w.CStr(FieldText(rec.Operator));
+    w.CStr(CommentText(rec));
+    return b;
+}
+
+OutBlock WriteSupParams(const WriteContext& c) {
+    const TraceRecord& rec = c.Rec;
+    OutBlock b = NewBlock("SupParams");
+    ByteWriter w(b.Bytes);
+    w.CStr(FieldText(rec.SupplierName));
+    w.CStr(FieldText(rec.MainframeID));
+    w.CStr(FieldText(rec.MainframeSN));
+    w.CStr(FieldText(rec.ModuleID));
+    w.CStr(FieldText(rec.ModuleSN));
+    w.CStr(FieldText(rec.SoftwareRev));
+    w.CStr(FieldText(rec.OtherInfo));
+    return b;
+}
+
+OutBlock WriteFxdParams(const WriteContext& c) {
+    const TraceRecord& rec = c.Rec;
+    const SorExtras& x = c.X;
+    OutBlock b = NewBlock("FxdParams");
+    ByteWriter w(b.Bytes);
+    w.U32(Timestamp(rec));
+    w.Fixed(c.HasX && x.DistUnits[0] ? std::string(x.DistUnits, 2) : std::string("km"), 2);
+    w.U16(c.HasX && rec.ActualWavelength == x.ActualWlRead
+              ? x.ActualWlRaw
+              : ClampU16(model::RoundToInt32(rec.ActualWavelength / 100.0)));
+    const std::vector<OutSegment> segs = OutSegments(rec, c.Points);
+    w.I32(c.AcqOffset);
+    w.I32(x.AcqOffsetDist);
+    w.I16(static_cast<std::int16_t>(segs.size()));
+    for (const OutSegment& s : segs) w.I16(s.Pulse);
+    for (const OutSegment& s : segs) w.I32(s.Spacing);
+    for (const OutSegment& s : segs) w.I32(s.Points);
+    w.I32(rec.IOR > 0 ? model::RoundToInt32(rec.IOR / 10.0) : kDefaultGroupIndex);
+    w.I16(ClampI16(model::RoundToInt32(rec.BackscatterCoef / 100.0)));
+    w.I32(rec.Averages);
+    const int divisor = AverageTimeDivisor(rec, nullptr, c.Kept.get());
+    w.U16(c.HasX && rec.AverageTime == x.AvgTimeRead ? x.AvgTimeRaw
+                                                     : ClampU16(static_cast<std::int64_t>(rec.AverageTime) * divisor));
+    w.I32(PosToTime(rec.AcqRange));
+    w.I32(x.AcqRangeDist);
+    w.I32(c.FrontPanel);
+    w.U16(ClampU16(rec.NoiseFloor));
+    w.I16(ClampI16(rec.NoiseFloorScale));
+    w.U16(ClampU16(rec.PowerOffset));
+    w.U16(ClampU16(rec.SpliceThreshold));
+    w.U16(ClampU16(rec.ReflThreshold));
+    w.U16(ClampU16(rec.EndThreshold));
+    w.Fixed(c.HasX && x.TraceType[0] ? std::string(x.TraceType, 2) : std::string("ST"), 2);
+    for (std::int32_t v : x.Window) w.I32(v);
+    return b;
+}
+
+// Lead-in attenuation: the stored value while the section is still the one
+// it was read with, else from the section's loss.
+std::int16_t LeadInAttenOf(const model::EventEntry& e, const EventExtras& ex, std::int32_t ior) {
+    const bool sectionValid = e.SectionLength != kNoValue && e.SectionLength > 0 && e.SectionLoss != kNoValue;
+    const bool noSection = e.SectionLength == 0 && e.SectionLoss == 0;
+    if (ex.HasLeadInAtten == 1 &&
+        (noSection || (sectionValid && SectionLossFromAtten(ex.LeadInAtten, e.SectionLength, ior) == e.SectionLoss)))
+        return ex.LeadInAtten;
+    if (sectionValid) return ClampI16(model::RoundToInt32(e.SectionLoss / PosToKm(e.SectionLength, ior)));
+    return 0;
+}
+
+// Event code: kind, origin, landmark number.
+std::string EventCodeOf(const WriteContext& c, const model::EventEntry& e, const EventExtras& ex) {
+    char kind = '0';
+    if (e.EventType == 1) kind = '1';
+    if (e.EventType == 2) kind = '2';
+    if (e.EventType == 4) {
+        kind = (ex.Code[0] >= '0' && ex.Code[0] <= '2') ? ex.Code[0] : (e.ReturnLoss != kNoValue ? '1' : '0');
+    }
+    char origin = 'F';
+    if (e.EventType == 4)
+        origin = ex.Code[1] == 'D' ? 'D' : 'E';
+    else if (ex.Code[1] >= 'A' && ex.Code[1] <= 'Z' && ex.Code[1] != 'E' && ex.Code[1] != 'D')
+        origin = ex.Code[1];
+    int landmark = 9999;
+    if (e.LandmarkNo >= 1 && e.LandmarkNo <= c.LandmarkCount) {
+        const int number = c.Rec.Landmarks[e.LandmarkNo - 1].LandmarkNo;
+        if (number >= 0 && number < 9999) landmark = number;
+    }
+    char code[7];
+    std::snprintf(code, sizeof code, "%c%c%04d", kind, origin, landmark);
+    return std::string(code, 6);
+}
+
+std::string TechniqueOf(const EventExtras& ex) {
+    auto printable = [](char ch) { return ch > ' ' && ch < 0x7F; };
+    return printable(ex.Technique[0]) && printable(ex.Technique[1]) ? std::string(ex.Technique, 2) : "LS";
+}
+
+// A trace read without an event table is written without one.
+bool HasEventTable(const WriteContext& c) { return c.EventCount > 0 || c.Rec.TotalLoss != kNoValue; }
+
+OutBlock WriteKeyEvents(const WriteContext& c) {
+    const TraceRecord& rec = c.Rec;
+    OutBlock b = NewBlock("KeyEvents");
+    ByteWriter w(b.Bytes);
+    w.I16(static_cast<std::int16_t>(c.EventCount));
+    for (int i = 0; i < c.EventCount; ++i) {
+        const model::EventEntry& e = rec.Events[i];
+        const EventExtras ex = LoadEventExtras(e);
+        w.I16(static_cast<std::int16_t>(i + 1));
+        w.I32(PosToTimeFrom(c.Zero, e.Position[0]));
+        w.I16(LeadInAttenOf(e, ex, rec.IOR));
+        w.I16(ClampI16(e.SpliceLoss == kNoValue ? 0 : e.SpliceLoss));
+        w.I32(e.ReturnLoss == kNoValue
+                  ? 0
+                  : static_cast<std::int32_t>(
+                        std::clamp<std::int64_t>(-static_cast<std::int64_t>(e.ReturnLoss), INT32_MIN + 1, INT32_MAX)));
+        w.Fixed(EventCodeOf(c, e, ex), 6);
+        w.Fixed(TechniqueOf(ex), 2);
+        for (int k = 1; k <= 5; ++k) w.I32(PosToTimeFrom(c.Zero, e.Position[k]));
+        w.CStr(FieldText(e.Comment));
+    }
+    w.I32(rec.TotalLoss == kNoValue ? 0 : rec.TotalLoss);
+    // Summary markers as read, moved with the zero point when the zero offset
+    // was moved since (values the record could not hold as positions stay as
+    // they were); else at the zero point.
+    const std::int64_t moved = c.HasX ? static_cast<std::int64_t>(c.X.ZeroTime) - PosToTime(c.Zero) : 0;
+    auto marker = [&](std::int32_t t) { return c.HasX ? ClampI32(t + moved) : 0; };
+    w.I32(marker(c.X.LossMarker[0]));
+    w.I32(marker(c.X.LossMarker[1]));
+    w.U16(rec.TORLFlag != 0 && rec.TotalReturnLoss != kNoValue ? ClampU16(rec.TotalReturnLoss) : 0);
+    w.I32(marker(c.X.OrlMarker[0]));
+    w.I32(marker(c.X.OrlMarker[1]));
+    return b;
+}
+
+// The landmarks (LnkParams), written when the record has any.
+OutBlock WriteLinkParams(const WriteContext& c) {
+    OutBlock b = NewBlock("LnkParams");
+    ByteWriter w(b.Bytes);
+    w.I16(static_cast<std::int16_t>(c.LandmarkCount));
+    for (int i = 0; i < c.LandmarkCount; ++i) {
+        const model::LandmarkEntry& l = c.Rec.Landmarks[i];
+        w.I16(l.LandmarkNo);
+        w.Fixed(FieldText(l.Code), 2);
+        w.I32(PosToTimeFrom(c.Zero, l.Position));
+        w.I16(l.EventNo);
+        w.I32(l.Longitude);
+        w.I32(l.Latitude);
+        w.I16(ClampI16(l.CorrFactor));
+        w.I32(l.SheathIn);
+        w.I32(l.SheathOut);
+        w.Fixed(Fixed2(l.SheathUnit, sizeof l.SheathUnit, nullptr), 2);
+        w.I16(ClampI16(l.MFD));
+        w.CStr(FieldText(l.Comment));
+    }
+    return b;
+}
+
+// The levels as one run with scale factor 1.0.
+OutBlock WriteDataPts(const WriteContext& c) {
+    OutBlock b = NewBlock("DataPts");
+    std::vector<std::uint8_t>& out = b.Bytes;
+    ByteWriter w(out);
+    w.I32(c.Points);
+    w.I16(c.Points > 0 ? 1 : 0);
+    if (c.Points > 0) {
+        w.I32(c.Points);
+        w.I16(1000);
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(c.Points) * 2);
+        std::uint8_t* p = out.data() + at;
+        for (std::int32_t i = 0; i < c.Points; ++i, p += 2)
+            PutU16(p, ClampU16(kLevelTop - static_cast<std::int32_t>(c.Rows16[i])));
+    }
+    return b;
+}
+
+// The blocks the reader kept from the file, again with their own revisions.
+void AppendKeptBlocks(const WriteContext& c, std::vector<OutBlock>& blocks) {
+    if (!c.Kept) return;
+    for (const RawBlock& raw : *c.Kept) {
+        OutBlock b = NewBlock(raw.Name, raw.Revision);
+        b.Bytes.insert(b.Bytes.end(), raw.Body.begin(), raw.Body.end());
+        blocks.push_back(std::move(b));
+    }
+}
+
+// The analysis-state block: the whole record as kind 13, guarded by the
+// CRC-32 of the standard blocks as written.
+OutBlock WriteStateBlock(const TraceRecord& rec, std::span<const OutBlock> standard) {
+    std::vector<std::uint8_t> guardBytes;
+    for (const OutBlock& b : standard) guardBytes.insert(guardBytes.end(), b.Bytes.begin(), b.Bytes.end());
+    auto copy = std::make_unique<TraceRecord>(rec);
+    copy->FileKind = 13;
+    std::memset(copy->SlotWords, 0, sizeof copy->SlotWords);
+    const StateHeader h{kStateVersion, Crc32(guardBytes.data(), guardBytes.size()),
+                        static_cast<std::uint32_t>(sizeof(TraceRecord))};
+    OutBlock b = NewBlock(kStateBlockName);
+    ByteWriter w(b.Bytes);
+    w.Bytes(&h, sizeof h);
+    w.Bytes(copy.get(), sizeof(TraceRecord));
+    return b;
+}
+
+// Map: its own header, then name, revision and size of every block. The
+// last block (Cksum) counts the checksum value that follows the blocks.
+std::vector<std::uint8_t> WriteMap(const std::vector<OutBlock>& blocks) {
     std::size_t mapSize = 4 + 2 + 4 + 2;
-    for (const Block& b : blocks) mapSize += b.Name.size() + 1 + 2 + 4;
+    for (const OutBlock& b : blocks) mapSize += b.Name.size() + 1 + 2 + 4;
     std::size_t total = mapSize + 2;
-    for (const Block& b : blocks) total += b.Bytes.size();
+    for (const OutBlock& b : blocks) total += b.Bytes.size();
     std::vector<std::uint8_t> out;
     out.reserve(total);
     ByteWriter w(out);
@@ -1212,8 +1272,31 @@ std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* 
         w.U16(blocks[i].Revision);
         w.U32(static_cast<std::uint32_t>(blocks[i].Bytes.size() + (last ? 2 : 0)));
     }
-    for (const Block& b : blocks) w.Bytes(b.Bytes.data(), b.Bytes.size());
-    w.U16(Crc16CcittFalse(out.data(), out.size()));
+    return out;
+}
+
+// The checksum covers every byte before its value.
+void AppendChecksum(std::vector<std::uint8_t>& out) { ByteWriter(out).U16(Crc16CcittFalse(out.data(), out.size())); }
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* rows16, bool withState) {
+    const WriteContext c = MakeContext(rec, rows16);
+    std::vector<OutBlock> blocks;
+    blocks.push_back(WriteGenParams(c));
+    blocks.push_back(WriteSupParams(c));
+    blocks.push_back(WriteFxdParams(c));
+    if (HasEventTable(c)) blocks.push_back(WriteKeyEvents(c));
+    if (c.LandmarkCount > 0) blocks.push_back(WriteLinkParams(c));
+    blocks.push_back(WriteDataPts(c));
+    const std::size_t standardCount = blocks.size();
+    AppendKeptBlocks(c, blocks);
+    if (withState) blocks.push_back(WriteStateBlock(rec, std::span(blocks).first(standardCount)));
+    blocks.push_back(NewBlock("Cksum"));  // its value follows once everything before it is known
+
+    std::vector<std::uint8_t> out = WriteMap(blocks);
+    for (const OutBlock& b : blocks) out.insert(out.end(), b.Bytes.begin(), b.Bytes.end());
+    AppendChecksum(out);
     return out;
 }
 
