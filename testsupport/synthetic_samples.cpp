@@ -74,6 +74,25 @@ void FillHeader(const Header& h, model::TraceRecord& r) {
     r.AverageTime = 30;
 }
 
+// The marker set an instrument stores with each event, in positions:
+// X1..X2 the least-squares range of the fibre before it, X3..X4 the one
+// after it, each clear of the pulse's transitions (and, before the event,
+// of where the other end's reflection lands when the two directions are
+// combined); V on the reflection, else between the event and X3.
+void SetMarkers(model::EventEntry& e, std::int32_t prev, std::int32_t next, std::int32_t pulse,
+                std::int32_t last) {
+    const std::int32_t at = e.Position[0];
+    const std::int32_t x2 = std::max(0, at - 2 * pulse);
+    const std::int32_t x1 = std::min(x2, std::max(0, prev + 3 * pulse));
+    const std::int32_t x3 = std::min(last, at + 3 * pulse);
+    const std::int32_t x4 = std::max(x3, std::min(last, next - 2 * pulse));
+    e.Position[1] = x1;
+    e.Position[2] = x2;
+    e.Position[3] = x3;
+    e.Position[4] = x4;
+    e.Position[5] = e.ReturnLoss != kNoValue ? std::min(last, at + pulse / 2) : (at + x3) / 2;
+}
+
 // The event table of the events the levels were built from: the spec's
 // events in order of distance, then the fibre end.
 void FillEventTable(const SynthSpec& s, model::TraceRecord& r) {
@@ -103,6 +122,13 @@ void FillEventTable(const SynthSpec& s, model::TraceRecord& r) {
         cum = e.CumLoss + (end ? 0 : e.SpliceLoss);
         prevPos = pos;
         prevKm = x.km;
+    }
+    // A pulse of t ns spans 20 t positions of fibre.
+    const std::int32_t pulse = std::max(20 * s.pulseNs, 2 * s.pointStep);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::int32_t prev = i > 0 ? r.Events[i - 1].Position[0] : 0;
+        const std::int32_t next = i + 1 < list.size() ? r.Events[i + 1].Position[0] : r.EndPos;
+        SetMarkers(r.Events[i], prev, next, pulse, r.EndPos);
     }
     r.FiberEndPos = r.Events[list.size() - 1].Position[0];
     r.TotalLoss = static_cast<std::int32_t>(cum);
