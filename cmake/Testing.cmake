@@ -1,6 +1,8 @@
 # ql_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest binary registered with CTest as one test. Qt code runs on the
 # offscreen platform; settings go to a private folder inside the build tree.
+# Sample traces are read from samples/ (QL_SAMPLES_DIR, see
+# testsupport/sample_files.h).
 find_package(GTest QUIET)
 
 function(ql_add_test name)
@@ -12,7 +14,8 @@ function(ql_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    QL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    QL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QL_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"

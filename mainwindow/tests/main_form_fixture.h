@@ -18,9 +18,15 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "platform/tests/qt_app.h"
+#include "testsupport/sample_files.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace testing_mainwindow {
+
+// The path of a trace in samples/.
+inline QString SamplePath(const char* name) {
+    return QString::fromStdString((testsupport::SamplesDir() / name).string());
+}
 
 // A private temporary folder that holds the configuration folder and the
 // instance lock, and the state a main window is built on; the test makes the
