@@ -93,8 +93,8 @@ void SetMarkers(model::EventEntry& e, std::int32_t prev, std::int32_t next, std:
     e.Position[5] = e.ReturnLoss != kNoValue ? std::min(last, at + pulse / 2) : (at + x3) / 2;
 }
 
-// The event table of the events the levels were built from: the spec's
-// events in order of distance, then the fibre end.
+// The event table of the events the levels were built from, in order of
+// distance, then the fibre end.
 void FillEventTable(const SynthSpec& s, model::TraceRecord& r) {
     std::vector<SynthEvent> list = s.events;
     std::sort(list.begin(), list.end(), [](const SynthEvent& a, const SynthEvent& b) { return a.km < b.km; });
@@ -140,14 +140,14 @@ void FillEventTable(const SynthSpec& s, model::TraceRecord& r) {
 }
 
 // One whole trace in the slot: levels, noise, header and events.
-void MakeTrace(const SynthSpec& spec, double floorDb, const Header& h, model::TraceSlot& slot) {
-    SynthSpec levels = spec;
+void MakeTrace(const SynthSpec& fibre, double floorDb, const Header& h, model::TraceSlot& slot) {
+    SynthSpec levels = fibre;
     levels.noiseFloorDb = floorDb;
     levels.noiseSigmaDb = 0.0;
     BuildSyntheticTrace(levels, slot);
-    AddReceiverNoise(slot, floorDb, spec.seed);
+    AddReceiverNoise(slot, floorDb, fibre.seed);
     FillHeader(h, slot.Rec);
-    FillEventTable(spec, slot.Rec);
+    FillEventTable(fibre, slot.Rec);
 }
 
 // Writes the slot's trace as `name` in the current folder. The record keeps
@@ -164,7 +164,7 @@ int Write(model::TraceSlot& slot, const char* name, int kind) {
 // true loss 0.12 dB joins a fibre that backscatters more: a 0.08 dB gainer
 // from A, a 0.32 dB loss from B. Two connectors, one fusion splice and an
 // open connector at the far end (a Fresnel reflection) in either direction.
-SynthSpec PairSpec(bool fromB) {
+SynthSpec PairFibre(bool fromB) {
     constexpr double kLength = 12.0;
     SynthSpec s;
     s.ior = 1.4682;
@@ -191,7 +191,7 @@ SynthSpec PairSpec(bool fromB) {
 
 // One 22 km fibre at 1310 and 1550 nm: the usual attenuations, and a bend
 // at 7.5 km that costs far more at the longer wavelength.
-SynthSpec WavelengthSpec(bool at1550) {
+SynthSpec TwoWavelengthFibre(bool at1550) {
     SynthSpec s;
     s.ior = at1550 ? 1.4682 : 1.4677;
     s.wavelength = at1550 ? 1550 : 1310;
@@ -216,7 +216,7 @@ SynthSpec WavelengthSpec(bool at1550) {
 
 // A 7 km fibre at 1310 nm broken at its end: the backscatter falls into
 // the noise with no reflection.
-SynthSpec NonReflectiveEndSpec() {
+SynthSpec BrokenFibre() {
     SynthSpec s;
     s.ior = 1.4677;
     s.wavelength = 1310;
@@ -264,10 +264,10 @@ int WriteAll() {
     model::TraceSlot& a = *s.slot[0];
     model::TraceSlot& b = *s.slot[1];
     constexpr double kPairFloor = 26.0;
-    MakeTrace(PairSpec(false), kPairFloor,
+    MakeTrace(PairFibre(false), kPairFloor,
               {"SAMPLE-12K", "F07", "Site A", "Site B", "Both-ends pair, measured from A", {14, 5, 2024, 0, 10, 30}}, a);
     if (const int e = Write(a, kPairAB, tracefile::kKindSor)) return e;
-    MakeTrace(PairSpec(true), kPairFloor,
+    MakeTrace(PairFibre(true), kPairFloor,
               {"SAMPLE-12K", "F07", "Site B", "Site A", "Both-ends pair, measured from B", {14, 5, 2024, 0, 14, 5}}, b);
     if (const int e = Write(b, kPairBA, tracefile::kKindSor)) return e;
 
@@ -275,16 +275,16 @@ int WriteAll() {
     // each wavelength's ".sor": written, read back, then saved together.
     // The key of the blocks kept from a read names memory of this run only.
     constexpr double kDatFloor = 25.0;
-    const char* parts[2] = {"ql__part_1310.sor", "ql__part_1550.sor"};
+    const char* singles[2] = {"ql__single_1310.sor", "ql__single_1550.sor"};
     for (int i = 0; i < 2; ++i) {
         model::TraceSlot& t = *s.slot[i];
-        MakeTrace(WavelengthSpec(i == 1), kDatFloor,
+        MakeTrace(TwoWavelengthFibre(i == 1), kDatFloor,
                   {"SAMPLE-22K", "F12", "Exchange", "Cabinet 4", "Two wavelengths of one fibre",
                    {3, 9, 2024, 0, 9, static_cast<std::int16_t>(15 + 2 * i)}},
                   t);
-        if (const int e = Write(t, parts[i], tracefile::kKindSor)) return e;
+        if (const int e = Write(t, singles[i], tracefile::kKindSor)) return e;
         if (const int e = tracefile::DataFileRead(t.Rec)) return e;
-        fs::remove(parts[i]);
+        fs::remove(singles[i]);
         tracefile::detail::SorExtras x{};
         if (tracefile::detail::LoadExtras(t.Rec, x)) {
             x.CarryNonce = 0;
@@ -299,7 +299,7 @@ int WriteAll() {
     const std::uint8_t flags[8] = {1, 1, 0, 0, 0, 0, 0, 0};
     if (const int e = tracefile::DataFileWriteM(tracefile::kKindDat, 1, flags)) return e;
 
-    MakeTrace(NonReflectiveEndSpec(), 22.0,
+    MakeTrace(BrokenFibre(), 22.0,
               {"SAMPLE-7K", "F02", "Depot", "Break", "Fibre broken at its end: no reflection", {21, 11, 2024, 0, 16, 45}},
               a);
     return Write(a, kNonReflectiveEnd, tracefile::kKindSor);
