@@ -1,8 +1,8 @@
-// Reading trace files: the whole folder of public sample traces per
-// iteration (goal: under 5 ms for all 25 on one core, checksums included).
+// Reading trace files: every ".sor" of the sample folders per iteration
+// (samples/, and QL_EXTRA_SAMPLES when set; goal: under 5 ms for 25 such
+// files on one core, checksums included).
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
@@ -13,29 +13,22 @@
 #include "model/workspace.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
+#include "testsupport/sample_files.h"
 
 namespace {
 
-QString FixtureDir() {
-    for (const QString& d : {QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor"),
-                             QStringLiteral("/work/shared/fixtures/sor")})
-        if (QFile::exists(d + "/SOURCES.md")) return d;
-    return {};
-}
-
 void BM_ReadSampleFolder(benchmark::State& state) {
-    const QString dir = FixtureDir();
-    if (dir.isEmpty()) {
-        state.SkipWithError("public sample traces not found");
+    const auto files = testsupport::SampleTraces();
+    if (files.empty()) {
+        state.SkipWithError("no sample traces");
         return;
     }
     // Record names hold 47 bytes: read copies under short names.
     QTemporaryDir tmp;
-    const QStringList files = QDir(dir).entryList({"*.sor", "*.SOR"}, QDir::Files, QDir::Name);
     std::vector<QString> names;
-    for (int i = 0; i < files.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         const QString name = QString("f%1.sor").arg(i);
-        QFile::copy(dir + "/" + files[i], tmp.path() + "/" + name);
+        QFile::copy(QString::fromStdString(files[i].string()), tmp.path() + "/" + name);
         names.push_back(name);
     }
     auto slot = std::make_unique<model::TraceSlot>();

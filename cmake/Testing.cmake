@@ -1,9 +1,14 @@
 # ql_add_test(<name> [CORE] SOURCES <files...> LIBS <targets...>)
-# One GoogleTest binary registered with CTest as one test. Qt code runs on the
-# offscreen platform; settings go to a private folder inside the build tree.
-# CORE: the binary tests widget-free code; a second test checks that it links
+# One GoogleTest binary whose cases are registered with CTest one by one, so
+# that a skipped case shows as skipped. The cases are listed when the tests
+# run (not at build time, which would start every binary once more). Qt
+# code runs on the offscreen platform; settings go to a private folder of
+# the binary inside the build tree. Sample traces are read from samples/
+# (QL_SAMPLES_DIR, see testsupport/sample_files.h).
+# CORE: the binary tests widget-free code; one more test checks that it links
 # neither Qt Gui nor Qt Widgets.
 find_package(GTest QUIET)
+include(GoogleTest)
 
 function(ql_add_test name)
   if(NOT QL_BUILD_TESTS)
@@ -14,11 +19,18 @@ function(ql_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    QL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
-    TIMEOUT 300)
+    QL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QL_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
+  # GTEST_SKIP shows as skipped through the pattern the module sets on every
+  # case ("[  SKIPPED ]"). Each property takes one value: the module splits
+  # list values apart.
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
+      ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
+      TIMEOUT 120)
   if(T_CORE)
     add_test(NAME ${name}_links_no_widgets
              COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${name}> -P ${PROJECT_SOURCE_DIR}/cmake/check_no_gui.cmake)

@@ -50,7 +50,7 @@ QString DoubleAmpersand(const QString& text);
 // the text does not start with a number (leading blanks are skipped).
 double ValDecimalComma(const QString& text);
 
-// The sound of a refused key. core_model has no widgets: the window layer
+// The sound of a refused key. model has no widgets: the window layer
 // installs the application's beep. An empty handler makes no sound.
 void SetBeepHandler(std::function<void()> handler);
 // Key filter of numeric text boxes. Digits and Backspace (8) always pass;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -38,9 +39,6 @@ namespace {
 
 QString Kept(const char* name) {
     return QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/") + QLatin1String(name);
-}
-QString Shared(const char* name) {
-    return QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/") + QLatin1String(name);
 }
 
 class DisplayStateTest : public testing_mainwindow::MainFormEnv {
@@ -416,16 +414,15 @@ TEST_F(DisplayStateTest, RefreshClosesTheInformationWindowsThatNoLongerFit) {
 }
 
 // Pictures of the window as a user sees it, in both languages: empty, one
-// trace, three traces overlaid, the difference of two. They are written
-// into the folder QL_SCREENSHOT_DIR names, when it is set.
+// trace, three traces overlaid, the difference of two. They are kept in the
+// folder QL_SCREENSHOT_DIR names, when it is set (else in a temporary one).
 TEST_F(DisplayStateTest, PicturesOfTheWindow) {
-    const QByteArray out = qgetenv("QL_SCREENSHOT_DIR");
-    if (out.isEmpty()) GTEST_SKIP() << "QL_SCREENSHOT_DIR is not set";
-    const QString one = Shared("sid5432__M200_Sample_005_S13.sor");
-    const QString pair[] = {Shared("mooslerTxx__JDSU_MTS6000_1310_G.sor"),
-                            Shared("mooslerTxx__JDSU_MTS6000_1550_G.sor")};
-    for (const QString& p : {one, pair[0], pair[1]})
-        if (!QFile::exists(p)) GTEST_SKIP() << "the public sample traces are not beside the project";
+    QTemporaryDir scratch;
+    const QString out = qEnvironmentVariableIsEmpty("QL_SCREENSHOT_DIR") ? scratch.path()
+                                                                         : qEnvironmentVariable("QL_SCREENSHOT_DIR");
+    const QString one = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
+    const QString pair[] = {testing_mainwindow::SamplePath("mooslerTxx__JDSU_MTS6000_1310_G.sor"),
+                            testing_mainwindow::SamplePath("mooslerTxx__JDSU_MTS6000_1550_G.sor")};
 
     for (const char* lang : {"EN", "JA"}) {
         form.reset();
@@ -435,7 +432,7 @@ TEST_F(DisplayStateTest, PicturesOfTheWindow) {
         auto save = [&](const char* scene) {
             QApplication::processEvents();
             const QString name = QStringLiteral("/%1_%2.png").arg(QLatin1String(scene), QLatin1String(lang));
-            f.grab().save(QString::fromLatin1(out) + name);
+            EXPECT_TRUE(f.grab().save(out + name)) << name.toStdString();
         };
         save("empty");
         Open(one, 0);
@@ -460,8 +457,7 @@ TEST_F(DisplayStateTest, PicturesOfTheWindow) {
         f.View.DiffWave.BackColor = Qt::black;
         f.View.DiffWave.Cls();
         view::DrawDiffWave(ws, f.View, hi + 1000, lo - hi - 2000);
-        f.View.DiffWave.Image.save(QString::fromLatin1(out) +
-                                   QStringLiteral("/difference_%1.png").arg(QLatin1String(lang)));
+        EXPECT_TRUE(f.View.DiffWave.Image.save(out + QStringLiteral("/difference_%1.png").arg(QLatin1String(lang))));
         f.hide();
     }
 }

@@ -17,8 +17,7 @@ using mainwindow::MainForm;
 class EventGridsTest : public testing_mainwindow::MainFormFixture {};
 
 TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
-    const QString sample = QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/sid5432__M200_Sample_005_S13.sor");
-    if (!QFile::exists(sample)) GTEST_SKIP() << "the public sample traces are not beside the project";
+    const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
 
     ws.Units.DistUnit = 1;  // m
     ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);

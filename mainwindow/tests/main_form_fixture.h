@@ -21,9 +21,15 @@
 #include "dialogs/analysis_dialogs.h"
 #include "platform/widgets/popup_menu.h"
 #include "testsupport/qt_app.h"
+#include "testsupport/sample_files.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace testing_mainwindow {
+
+// The path of a trace in samples/.
+inline QString SamplePath(const char* name) {
+    return QString::fromStdString((testsupport::SamplesDir() / name).string());
+}
 
 // A private temporary folder that holds the configuration folder and the
 // instance lock, and the state a main window is built on; the test makes the

@@ -129,8 +129,7 @@ TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
 // view carries its symbol on the trace, every one outside a tick on the
 // bar; in the marker measurement the markers get their lines and glyphs.
 TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
-    const QString sample = QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/sid5432__M200_Sample_005_S13.sor");
-    if (!QFile::exists(sample)) GTEST_SKIP() << "the public sample traces are not beside the project";
+    const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
     ws.Units.DistUnit = 1;  // m
     ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
     form->MakeEventList();

@@ -488,9 +488,7 @@ TEST_F(MeasurementTest, LeavingMultiFiberKeepsTheCurrentFiber) {
 // step and back as the spin buttons do, then Loss & TORL; compared with what
 // the file stores for that event.
 TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
-    const QString path =
-        QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/sid5432__M200_Sample_005_S13.sor");
-    if (!QFileInfo::exists(path)) GTEST_SKIP() << "public fixture not found: " << path.toStdString();
+    const QString path = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
     ASSERT_EQ(form->FileOpen(path, 0), 0);
     ASSERT_GE(Cur().EventCount, 2);
     const model::EventEntry stored = Cur().Events[1];

@@ -29,6 +29,7 @@
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
+#include "testsupport/sample_files.h"
 
 using mainwindow::MainForm;
 using tracedialogs::OpenFileDialog;
@@ -525,10 +526,8 @@ TEST_F(OpenSaveTest, SaveAsOffersTheTypesOfTheTraceAndHandsTextOver) {
 // ".sor" with its analysis, both copies reopened with the same events and
 // markers.
 TEST_F(OpenSaveTest, PublicTracesSurviveSavingAndReopening) {
-    const QString fixtures = QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor/");
-    const QString a = fixtures + QStringLiteral("mooslerTxx__JDSU_MTS6000_1310_G.sor");
-    const QString b = fixtures + QStringLiteral("sid5432__M200_Sample_005_S13.sor");
-    if (!QFileInfo::exists(a) || !QFileInfo::exists(b)) GTEST_SKIP() << "public fixtures not found in " << fixtures.toStdString();
+    const QString a = testing_mainwindow::SamplePath("mooslerTxx__JDSU_MTS6000_1310_G.sor");
+    const QString b = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
     platform::MsgBoxScript boxes;
     Open({{0, a}, {1, b}});
     ASSERT_EQ(ws.SelState.WaveCount, 2);
@@ -560,6 +559,49 @@ TEST_F(OpenSaveTest, PublicTracesSurviveSavingAndReopening) {
         for (int m = 0; m < 6; ++m) EXPECT_EQ(r.Markers[m], original.Markers[m]) << s << " " << m;
         EXPECT_EQ(r.PointCount, original.PointCount) << s;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every trace of the sample folders opens as a user opens it: File > Open,
+// the file chosen with slot 1's browse button. A ".dat" fills one slot per
+// trace. A name longer than the record's 47 bytes is refused with a message.
+TEST_F(OpenSaveTest, EverySampleOpens) {
+    const auto files = testsupport::SampleTraces({".sor", ".dat"});
+    ASSERT_GE(files.size(), 21u);
+    int opened = 0;
+    for (const auto& file : files) {
+        const QString path = QString::fromStdString(file.string());
+        SCOPED_TRACE(path.toStdString());
+        platform::MsgBoxScript boxes;
+        OpenWith([&](OpenFileDialog& d) {
+            for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+            return d.PlaceFile(0, path);
+        });
+        if (file.filename().string().size() > 47) {
+            EXPECT_EQ(ws.SelState.WaveCount, 0);
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_TRUE(boxes.Shown()[0].Text.endsWith(QString::fromStdString(file.filename().string())));
+            continue;
+        }
+        for (const auto& b : boxes.Shown()) ADD_FAILURE() << b.Text.toStdString();
+        const int traces = tracefile::DataFileTraceCount(path.toUtf8().constData());
+        ASSERT_EQ(ws.SelState.WaveCount, traces);
+        for (int s = 0; s < traces; ++s) {
+            EXPECT_EQ(Loaded(s), -1) << s;
+            EXPECT_EQ(ws.WaveRec(s).HasWaveData, 1) << s;
+            EXPECT_GT(ws.WaveRec(s).PointCount, 1000) << s;
+            EXPECT_EQ(model::ByteToStr(ws.WaveRec(s).FileName), QString::fromStdString(file.filename().string()));
+        }
+        if (traces == 2) {
+            EXPECT_EQ(ws.WaveRec(0).Wavelength, 1310);
+            EXPECT_EQ(ws.WaveRec(1).Wavelength, 1550);
+        }
+        ++opened;
+    }
+    EXPECT_GE(opened, 17);
 }
 
 }  // namespace

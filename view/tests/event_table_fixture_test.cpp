@@ -1,23 +1,17 @@
-// Public sample traces read by the file library show their stored event
-// tables: every event beyond the zero offset, at its distance, in the unit
-// chosen.
-#include <QDir>
-#include <QFile>
+// Sample traces of samples/ read by the file library show their stored
+// event tables: every event beyond the zero offset, at its distance, in the
+// unit chosen.
 
 #include "model/text_fields.h"
 #include "core/slots/slot_ops.h"
 #include "view/tests/event_grid_fixture.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
+#include "testsupport/sample_files.h"
 
 namespace {
 
 using namespace viewtest;
-
-QString FixtureDir() {
-    const QString d = QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor");
-    return QFile::exists(d + "/SOURCES.md") ? QDir(d).canonicalPath() : QString();
-}
 
 class SampleTraceTest : public EventGridTest {
 protected:
@@ -25,8 +19,7 @@ protected:
 };
 
 TEST_F(SampleTraceTest, StoredEventsAtTheirDistances) {
-    const QString dir = FixtureDir();
-    if (dir.isEmpty()) GTEST_SKIP() << "the public sample traces are not beside the project";
+    const QString dir = QString::fromStdString(testsupport::SamplesDir().string());
 
     struct Case {
         const char* file;
@@ -38,6 +31,7 @@ TEST_F(SampleTraceTest, StoredEventsAtTheirDistances) {
         {"sid5432__M200_Sample_005_S13.sor", 1, "Position(m)", {91.4, 395.3, 796.1, 3787.2}},
         {"sid5432__sample1310_lowDR.sor", 0, "Position(km)", {2.0199, 17.0654}},
         {"mjuenema__example.sor", 1, "Position(m)", {619.8, 1027.5, 1249.2}},
+        {"ql__nonreflective_end_1310.sor", 1, "Position(m)", {1500.0, 3800.0, 7000.0}},
     };
     tracestore::d_ini_commem();
     model::RegisterDisplaySlots(*ws);

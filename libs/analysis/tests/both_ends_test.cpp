@@ -194,15 +194,13 @@ int NearKm(const model::TraceRecord& r, double km, double tolKm) {
     return best;
 }
 
-// The public pair of one 69.5 km span: the splice 12.716 km from A is the
-// one 56.85 km from B, and the two directions' losses are averaged.
-TEST(BothEnds, PublicPairMatchesTheSpliceFromBothEnds) {
-    const fs::path dir = analysis_test::FixtureDir("lakeosoyoos__ELMMIL0001_1550.sor");
-    if (dir.empty()) GTEST_SKIP() << "public sample traces not present (../shared/fixtures/sor)";
+// A pair read from its files, combined on A's axis: the splice `aKm` from
+// A is the one `bKm` from B, and the two directions' losses are averaged.
+void CombinePairAtSplice(const fs::path& fileA, const fs::path& fileB, double spanKm, double aKm, double bKm) {
     tracestore::d_ini_commem();
     RegisteredTrace a(kA), b(kB), both(kBoth);
-    ASSERT_TRUE(Read(dir, "lakeosoyoos__ELMMIL0001_1550.sor", a));
-    ASSERT_TRUE(Read(dir, "lakeosoyoos__MILELM0001_1550.sor", b));
+    ASSERT_TRUE(Read(fileA.parent_path(), fileA.filename().c_str(), a));
+    ASSERT_TRUE(Read(fileB.parent_path(), fileB.filename().c_str(), b));
     ASSERT_NE(model::IsBothEndsPair(a.Rec(), b.Rec()), 0);
     ASSERT_NE(a.Rec().FiberEndPos, kNoValue);
     model::CopyWaveInfo(both.Rec(), a.Rec());
@@ -213,18 +211,18 @@ TEST(BothEnds, PublicPairMatchesTheSpliceFromBothEnds) {
     both.Rec().FiberEndPos = both.Rec().EndPos;
     ASSERT_EQ(analysis::a_AutoBothExe(kA, kB, kBoth), analysis::kBothOk);
     const model::TraceRecord& r = both.Rec();
-    EXPECT_NEAR(KmOf(r, r.FiberEndPos), 69.55, 0.05);
+    EXPECT_NEAR(KmOf(r, r.FiberEndPos), spanKm, 0.05);
     EXPECT_EQ(r.Events[r.EventCount - 1].EventType, analysis::kFiberEnd);
 
-    const int ia = NearKm(a.Rec(), 12.716, 0.1);
-    const int ib = NearKm(b.Rec(), 56.85, 0.1);
+    const int ia = NearKm(a.Rec(), aKm, 0.1);
+    const int ib = NearKm(b.Rec(), bKm, 0.1);
     ASSERT_GE(ia, 0);
     ASSERT_GE(ib, 0);
     const double expected = 0.5 * (a.Rec().Events[ia].SpliceLoss + b.Rec().Events[ib].SpliceLoss);
     // One combined event there, carrying both directions.
     int there = 0, at = -1;
     for (int i = 0; i < r.EventCount; ++i)
-        if (std::fabs(KmOf(r, r.Events[i].Position[0]) - 12.716) <= 0.2) {
+        if (std::fabs(KmOf(r, r.Events[i].Position[0]) - aKm) <= 0.2) {
             ++there;
             at = i;
         }
@@ -250,6 +248,21 @@ TEST(BothEnds, PublicPairMatchesTheSpliceFromBothEnds) {
         SCOPED_TRACE(KmOf(r, e.Position[0]));
         EXPECT_NEAR(e.SectionLoss / 1000.0 / KmOf(r, e.SectionLength), typical, 0.03);
     }
+}
+
+// The project's pair of one 12 km span: the splice between unlike fibres
+// 5 km from A, a gainer from A and a loss from B, gets its true 0.12 dB.
+TEST(BothEnds, SamplePairMatchesTheSpliceFromBothEnds) {
+    const fs::path dir = testsupport::SamplesDir();
+    CombinePairAtSplice(dir / "ql__pair_A_to_B_1550.sor", dir / "ql__pair_B_to_A_1550.sor", 12.0, 5.0, 7.0);
+}
+
+// The public pair of one 69.5 km span: the splice 12.716 km from A is the
+// one 56.85 km from B.
+TEST(BothEnds, PublicPairMatchesTheSpliceFromBothEnds) {
+    const fs::path a = testsupport::ExtraSample("lakeosoyoos__ELMMIL0001_1550.sor");
+    if (a.empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
+    CombinePairAtSplice(a, testsupport::ExtraSample("lakeosoyoos__MILELM0001_1550.sor"), 69.55, 12.716, 56.85);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The event search on the public sample traces: the events the instrument
+// The event search on the sample traces: the events the instrument
 // stored (and found itself) whose loss or reflectance reaches the file's
 // thresholds are found again, and the total loss agrees where the file
 // stores one that its own event table bears out.
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,6 @@
 #include "registered_trace.h"
 
 namespace fs = std::filesystem;
-using analysis_test::FixtureDir;
 using analysis_test::ReadThroughCopy;
 using analysis_test::RegisteredTrace;
 using model::kNoValue;
@@ -146,27 +146,36 @@ bool SearchFile(const fs::path& file, const fs::path& work, RegisteredTrace& t, 
     return true;
 }
 
-// Counted: every sample with a trace in its levels; per file the stored
-// events described above. Compared totals: those the file's table bears
-// out, where the search ends the fibre where the file's total ends.
+// The samples whose stored totals are compared: their own tables bear the
+// total out and the search ends the fibre where the total ends.
+const std::set<std::string> kComparedTotals = {
+    "JamesHarrison__example4-exfo-ftb4ftbx730c-mfdgainer-1310nm.sor",
+    "JamesHarrison__example4-exfo-ftb4ftbx730c-mfdgainer-1550nm.sor",
+    "mjuenema__example.sor",
+    "mooslerTxx__EXFO_FTB7400_1550_U.SOR",
+    "mooslerTxx__JDSU_MTS6000_1310_G.sor",
+    "sid5432__M200_Sample_005_S13.sor",
+    "sid5432__sample1310_lowDR.sor",
+    // In QL_EXTRA_SAMPLES:
+    "Ravskij__RFG1310НМ_1_.sor",
+    "lakeosoyoos__ELMMIL0001_1550.sor",
+    "lakeosoyoos__MILELM0001_1550.sor",
+};
+
+// Counted: every sample with a trace in its levels (samples/, and
+// QL_EXTRA_SAMPLES when set); per file the stored events described above.
+// Compared totals: those the file's table bears out, where the search ends
+// the fibre where the file's total ends; the listed files are among them.
 TEST(FixtureSearch, FindsTheInstrumentsEventsAndTotals) {
-    const fs::path dir = FixtureDir();
-    if (dir.empty()) GTEST_SKIP() << "public sample traces not present (../shared/fixtures/sor)";
     tracestore::d_ini_commem();
     RegisteredTrace trace(0);
     const fs::path work = fs::temp_directory_path() / ("analysis_fixtures_" + std::to_string(::getpid()));
     fs::create_directories(work);
 
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext == ".sor") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
+    const std::vector<fs::path> files = testsupport::SampleTraces();
+    ASSERT_GE(files.size(), 20u);
 
-    int qualified = 0, found = 0, compared = 0;
+    int qualified = 0, found = 0, compared = 0, listed = 0;
     for (const fs::path& f : files) {
         FileResult res;
         res.name = f.filename().string();
@@ -194,6 +203,10 @@ TEST(FixtureSearch, FindsTheInstrumentsEventsAndTotals) {
                 std::printf(" (other end: not compared)");
         }
         std::printf("\n");
+        if (kComparedTotals.count(res.name)) {
+            ++listed;
+            EXPECT_TRUE(res.supported && res.endsAgree) << res.name << ": its total was not compared";
+        }
         if (res.supported && res.endsAgree) {
             ++compared;
             EXPECT_NEAR(res.total, res.storedTotal, 0.1) << res.name;
@@ -203,17 +216,16 @@ TEST(FixtureSearch, FindsTheInstrumentsEventsAndTotals) {
     std::printf("events found %d of %d; totals compared %d\n", found, qualified, compared);
     ASSERT_GT(qualified, 0);
     EXPECT_GE(found, 0.9 * qualified);
-    EXPECT_GE(compared, 8);
+    EXPECT_GE(listed, 7);
+    EXPECT_GE(compared, listed);
 }
 
 // A trace re-saved by another writer holds the same points, less the
 // lead-in at the start and with padding at the bottom of the level axis at
 // the end: it is analysed like its original, event for event.
 TEST(FixtureSearch, ReSavedTraceIsAnalysedLikeItsOriginal) {
-    const fs::path dir = FixtureDir();
-    const fs::path original = dir / "JamesHarrison__example1-noyes-ofl280.sor";
-    const fs::path resaved = dir / "JamesHarrison__example1-noyes-ofl280-fastreporter-save.sor";
-    if (dir.empty() || !fs::exists(original) || !fs::exists(resaved)) GTEST_SKIP() << "sample traces not present";
+    const fs::path original = testsupport::SamplesDir() / "JamesHarrison__example1-noyes-ofl280.sor";
+    const fs::path resaved = testsupport::SamplesDir() / "JamesHarrison__example1-noyes-ofl280-fastreporter-save.sor";
     tracestore::d_ini_commem();
     RegisteredTrace a(0), b(1);
     const fs::path work = fs::temp_directory_path() / ("analysis_resave_" + std::to_string(::getpid()));
@@ -246,12 +258,9 @@ TEST(FixtureSearch, ReSavedTraceIsAnalysedLikeItsOriginal) {
 // reflection's dead zone, and the splice loss measured at the markers is
 // the one the instrument stored.
 TEST(FixtureSearch, AutoMarkersBehindTheLaunchMeasureTheStoredLoss) {
-    const fs::path dir = FixtureDir();
-    const fs::path file = dir / "sid5432__M200_Sample_005_S13.sor";
-    if (dir.empty() || !fs::exists(file)) GTEST_SKIP() << "sample trace not present (../shared/fixtures/sor)";
     tracestore::d_ini_commem();
     RegisteredTrace t(0);
-    const int read = ReadThroughCopy(t, file, "automarker");
+    const int read = ReadThroughCopy(t, testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor", "automarker");
     ASSERT_EQ(read, 0);
     model::TraceRecord& r = t.Rec();
     ASSERT_EQ(analysis::a_SearchRecallIni(t.Request()), analysis::kOk);

@@ -11,7 +11,6 @@
 #include "registered_trace.h"
 
 namespace fs = std::filesystem;
-using analysis_test::FixtureDir;
 using analysis_test::ReadThroughCopy;
 using analysis_test::RegisteredTrace;
 using model::kNoValue;
@@ -79,9 +78,7 @@ TEST(LaunchConnector, LossBehindTheFrontPanelIsRightOrNone) {
 // behind the front panel's reflection: measured at the stored positions,
 // its loss and the total are the instrument's.
 TEST(LaunchConnector, StoredLaunchMeasuresTheInstrumentsLoss) {
-    const fs::path dir = FixtureDir();
-    const fs::path file = dir / "sid5432__M200_Sample_005_S13.sor";
-    if (dir.empty() || !fs::exists(file)) GTEST_SKIP() << "sample trace not present (../shared/fixtures/sor)";
+    const fs::path file = testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor";
     tracestore::d_ini_commem();
     RegisteredTrace t(0);
     const int read = ReadThroughCopy(t, file, "launch");

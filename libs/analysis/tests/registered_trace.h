@@ -1,6 +1,6 @@
 // A trace slot registered with the data library under a slot number, the
-// fixture around one such trace, and the reading of a public sample trace
-// into one, for the analysis tests.
+// fixture around one such trace, and the reading of a sample trace into
+// one, for the analysis tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "libs/analysis/analysis.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
+#include "testsupport/sample_files.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace analysis_test {
@@ -50,17 +50,6 @@ protected:
 
     RegisteredTrace trace{Slot};
 };
-
-// The folder of the public sample traces beside the project (one that holds
-// `needed`, when named), or an empty path when there is none.
-inline std::filesystem::path FixtureDir(std::string_view needed = {}) {
-    namespace fs = std::filesystem;
-    const fs::path candidates[] = {fs::path(QL_SOURCE_DIR) / ".." / "shared" / "fixtures" / "sor",
-                                   fs::path("/work/shared/fixtures/sor")};
-    for (const fs::path& p : candidates)
-        if (needed.empty() ? fs::is_directory(p) : fs::is_regular_file(p / needed)) return p;
-    return {};
-}
 
 // Reads file `name` in folder `dir` into the trace's record and levels; the
 // file library's answer (0: read).

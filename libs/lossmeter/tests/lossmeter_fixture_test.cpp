@@ -1,5 +1,6 @@
-// The splice loss at the marker sets stored in public sample traces, against
-// the event loss the instrument stored with them (least-squares technique).
+// The splice loss at the marker sets stored in the sample traces (samples/,
+// and QL_EXTRA_SAMPLES when set), against the event loss the instrument
+// stored with them (least-squares technique).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,16 +18,11 @@
 #include "libs/lossmeter/lossmeter.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
+#include "testsupport/sample_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path FixtureDir() {
-    for (const fs::path& p : {fs::path(QL_SOURCE_DIR "/../shared/fixtures/sor"), fs::path("/work/shared/fixtures/sor")})
-        if (fs::is_directory(p)) return p;
-    return {};
-}
 
 // A private folder removed with everything in it at the end of the test.
 struct TempDir {
@@ -49,17 +45,8 @@ struct Row {
 };
 
 TEST(LossMeterFixtures, SpliceLossAtStoredMarkers) {
-    const fs::path dir = FixtureDir();
-    if (dir.empty()) GTEST_SKIP() << "no sample traces in ../shared/fixtures/sor";
-
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (e.is_regular_file() && ext == ".sor") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
+    const std::vector<fs::path> files = testsupport::SampleTraces();
+    ASSERT_GE(files.size(), 20u);
 
     // Fixture names exceed the record's 47-byte name field: read copies.
     TempDir tmp;

@@ -1,5 +1,6 @@
-// Reads every public sample trace and compares what it finds with the
-// reference values listed beside the samples (their SOURCES.md).
+// Reads every ".sor" sample trace and compares what it finds with the
+// reference values listed beside the samples (their SOURCES.md): those of
+// samples/, and those of QL_EXTRA_SAMPLES when it is set.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/tracefile.h"
 #include "test_support.h"
+#include "testsupport/sample_files.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ struct RefEvent {
 
 struct RefFile {
     QString Name;
+    QString Path;  // the file in the folder whose SOURCES.md lists it
     int Points = -1;
     double MetresPerPoint = 0, Ior = 0;
     int Wavelength = 0;
@@ -40,7 +43,17 @@ struct RefFile {
     std::vector<RefEvent> EventList;
 };
 
-// The file table and the per-file event lists of SOURCES.md.
+// The column of a table header: the first whose name starts with one of
+// `names` (lower case); -1 when none does.
+int Column(const QStringList& header, std::initializer_list<const char*> names) {
+    for (int i = 0; i < header.size(); ++i)
+        for (const char* n : names)
+            if (header[i].trimmed().toLower().startsWith(QLatin1String(n))) return i;
+    return -1;
+}
+
+// The file table and the per-file event lists of a folder's SOURCES.md, for
+// the files the folder holds. Columns are found by their names.
 std::map<QString, RefFile> LoadReferences(const QString& dir) {
     std::map<QString, RefFile> refs;
     QFile f(dir + "/SOURCES.md");
@@ -50,26 +63,41 @@ std::map<QString, RefFile> LoadReferences(const QString& dir) {
     const QRegularExpression heading(QStringLiteral("^### `([^`]+)`"));
     const QRegularExpression event(
         QStringLiteral("(\\d+): (\\S+) (-?[\\d.]+) km, ([+-][\\d.]+) dB, refl (-?[\\d.]+)"));
+    int file = -1, wl = -1, points = -1, mpp = -1, ior = -1, events = -1, totals = -1, checksum = -1;
     while (!in.atEnd()) {
         const QString line = in.readLine();
-        if (line.startsWith(QLatin1String("| `"))) {
+        if (line.startsWith(QLatin1String("| file "))) {
+            const QStringList h = line.split(QLatin1Char('|'));
+            file = Column(h, {"file"});
+            wl = Column(h, {"wavelength", "nominal / actual wl"});
+            points = Column(h, {"points"});
+            mpp = Column(h, {"m/pt"});
+            ior = Column(h, {"ior"});
+            events = Column(h, {"events", "key events"});
+            totals = Column(h, {"total loss / orl"});
+            checksum = Column(h, {"checksum"});
+        } else if (line.startsWith(QLatin1String("| `")) && file >= 0) {
             const QStringList c = line.split(QLatin1Char('|'));
-            if (c.size() < 15) continue;
+            if (std::max({file, wl, points, mpp, ior, events, totals, checksum}) >= c.size() ||
+                std::min({wl, points, mpp, ior, events, totals, checksum}) < 0)
+                continue;
             RefFile r;
-            r.Name = c[1].trimmed().remove(QLatin1Char('`'));
-            r.Wavelength = c[7].trimmed().section(QLatin1Char(' '), 0, 0).toInt();
-            r.Points = c[9].trimmed().toInt();
-            r.MetresPerPoint = c[10].trimmed().toDouble();
-            r.Ior = c[11].trimmed().toDouble();
+            r.Name = c[file].trimmed().remove(QLatin1Char('`'));
+            r.Path = dir + "/" + r.Name;
+            if (!QFile::exists(r.Path)) continue;
+            r.Wavelength = c[wl].trimmed().section(QLatin1Char(' '), 0, 0).toInt();
+            r.Points = c[points].trimmed().toInt();
+            r.MetresPerPoint = c[mpp].trimmed().toDouble();
+            r.Ior = c[ior].trimmed().toDouble();
             bool ok = false;
-            r.Events = c[12].trimmed().toInt(&ok);
+            r.Events = c[events].trimmed().toInt(&ok);
             if (!ok) r.Events = -1;
-            const QStringList totals = c[13].trimmed().split(QLatin1Char('/'));
-            if (totals.size() == 2) {
-                r.TotalLoss = totals[0].trimmed().toDouble(&r.HasTotals);
-                r.Orl = totals[1].trimmed().toDouble();
+            const QStringList t = c[totals].trimmed().split(QLatin1Char('/'));
+            if (t.size() == 2) {
+                r.TotalLoss = t[0].trimmed().toDouble(&r.HasTotals);
+                r.Orl = t[1].trimmed().toDouble();
             }
-            r.Checksum = c[14].trimmed();
+            r.Checksum = c[checksum].trimmed();
             refs[r.Name] = r;
         }
         const auto h = heading.match(line);
@@ -84,6 +112,12 @@ std::map<QString, RefFile> LoadReferences(const QString& dir) {
         }
     }
     return refs;
+}
+
+// Whether the stored checksum is the CRC-16 of the bytes before it, in the
+// words of either list.
+bool ChecksumMatches(const QString& text) {
+    return text.startsWith(QLatin1String("matches")) || text.startsWith(QLatin1String("CCITT-FALSE ok"));
 }
 
 const std::set<std::string> kStandard = {"GenParams", "SupParams", "FxdParams", "KeyEvents",
@@ -117,22 +151,26 @@ std::map<std::string, std::vector<std::uint8_t>> Blocks(const std::vector<std::u
 class SorFixtures : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = tftest::FixtureDir();
-        if (dir_.isEmpty()) GTEST_SKIP() << "public sample traces not found beside the project; skipped";
-        refs_ = LoadReferences(dir_);
-        ASSERT_EQ(refs_.size(), 25u) << "SOURCES.md lists 25 files";
+        // samples/ first: a file listed in both folders is read from there.
+        for (const auto& dir : testsupport::SampleDirs())
+            refs_.merge(LoadReferences(QString::fromStdString(dir.string())));
+        // Every ".sor" present is listed, so none goes unchecked.
+        for (const auto& file : testsupport::SampleTraces())
+            EXPECT_TRUE(refs_.count(QString::fromStdString(file.filename().string())))
+                << file << " is not listed in its folder's SOURCES.md";
+        ASSERT_GE(refs_.size(), 20u) << "samples/ alone lists 20";
     }
 
     // Reads a sample through a short copy (record names hold 47 bytes).
     int Read(const QString& name, tftest::RegisteredSlot& slot) {
         const QString copy = tmp_.path() + "/t.sor";
         QFile::remove(copy);
-        EXPECT_TRUE(QFile::copy(dir_ + "/" + name, copy));
+        EXPECT_TRUE(refs_.count(name)) << name.toStdString();
+        EXPECT_TRUE(QFile::copy(refs_[name].Path, copy));
         slot.Name(tmp_.path(), "t.sor");
         return tracefile::DataFileRead(slot.Rec());
     }
 
-    QString dir_;
     QTemporaryDir tmp_;
     std::map<QString, RefFile> refs_;
 };
@@ -173,7 +211,7 @@ TEST_F(SorFixtures, EveryFileReadsWithItsReferenceValues) {
         }
         tracefile::detail::SorExtras x{};
         ASSERT_TRUE(tracefile::detail::LoadExtras(r, x));
-        const bool valid = ref.Checksum.startsWith(QLatin1String("CCITT-FALSE ok"));
+        const bool valid = ChecksumMatches(ref.Checksum);
         EXPECT_EQ(x.ChecksumState, valid ? tracefile::detail::kCksumValid : tracefile::detail::kCksumInvalid);
     }
 }
@@ -210,7 +248,13 @@ TEST_F(SorFixtures, StoredReflectionsSitOnTheirPeaks) {
             ++checked;
         }
     }
-    EXPECT_GE(checked, 50);
+    // At least as many as the references list beyond the zero point (some
+    // files add reflections at it, behind a lead-in).
+    int listed = 0;
+    for (const auto& [name, ref] : refs_)
+        for (const RefEvent& x : ref.EventList) listed += x.Km > 0 && x.ReflDb < 0 && x.ReflDb > -65;
+    EXPECT_GE(listed, 38);
+    EXPECT_GE(checked, listed);
 }
 
 // Values beyond the event table, checked on files whose sources publish them.
@@ -282,7 +326,7 @@ TEST_F(SorFixtures, RoundTripKeepsRecordRowsAndUnknownBlocks) {
         EXPECT_EQ(std::memcmp(first.Rows16(), second.Rows16(), model::kPointRowLength * 2), 0);
 
         // Blocks that are not interpreted come back byte for byte.
-        const auto orig = Blocks(tftest::ReadBytes(dir_ + "/" + name));
+        const auto orig = Blocks(tftest::ReadBytes(ref.Path));
         const auto copy = Blocks(tftest::ReadBytes(tmp_.path() + "/rt.sor"));
         for (const auto& [block, body] : orig) {
             if (kStandard.count(block)) continue;

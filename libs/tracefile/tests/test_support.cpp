@@ -1,6 +1,5 @@
 #include "test_support.h"
 
-#include <QDir>
 #include <QFile>
 #include <cstring>
 
@@ -23,13 +22,6 @@ void RegisteredSlot::Name(const QString& folder, const QString& name) {
     std::memset(Slot->Rec.FileName, 0, sizeof Slot->Rec.FileName);
     model::StrToByte(folder.endsWith('/') ? folder : folder + '/', Slot->Rec.FileDir);
     model::StrToByte(name, Slot->Rec.FileName);
-}
-
-QString FixtureDir() {
-    for (const QString& d : {QStringLiteral(QL_SOURCE_DIR "/../shared/fixtures/sor"),
-                             QStringLiteral("/work/shared/fixtures/sor")})
-        if (QFile::exists(d + "/SOURCES.md")) return QDir(d).canonicalPath();
-    return {};
 }
 
 std::vector<std::uint8_t> ReadBytes(const QString& path) {

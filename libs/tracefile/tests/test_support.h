@@ -26,9 +26,6 @@ struct RegisteredSlot {
     void Name(const QString& folder, const QString& name);
 };
 
-// The folder of the public sample traces, or empty when it is absent.
-QString FixtureDir();
-
 std::vector<std::uint8_t> ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const std::vector<std::uint8_t>& bytes);
 
