@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -55,13 +57,20 @@ inline std::filesystem::path FindSample(std::string_view name) {
     return {};
 }
 
+// The bytes of a file; empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The trace files of every sample folder whose extension (any case) is one
-// of `extensions` (".sor", ".dat"), each file name once (samples/ first),
-// sorted by file name.
+// of `extensions` (".sor", ".dat"), each file once (samples/ first; a file
+// of the extra folder with the name or the bytes of one already listed is
+// left out), sorted by file name.
 inline std::vector<std::filesystem::path> SampleTraces(const std::vector<std::string>& extensions = {".sor"}) {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
-    std::set<std::string> seen;
+    std::set<std::string> seen, contents;
     for (const fs::path& dir : SampleDirs()) {
         std::error_code ec;
         for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
@@ -69,7 +78,9 @@ inline std::vector<std::filesystem::path> SampleTraces(const std::vector<std::st
             std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
             if (!e.is_regular_file() || std::find(extensions.begin(), extensions.end(), ext) == extensions.end())
                 continue;
-            if (seen.insert(e.path().filename().string()).second) files.push_back(e.path());
+            if (!seen.insert(e.path().filename().string()).second) continue;
+            if (!contents.insert(FileBytes(e.path())).second) continue;
+            files.push_back(e.path());
         }
     }
     std::sort(files.begin(), files.end(),

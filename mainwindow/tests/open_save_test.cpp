@@ -567,7 +567,8 @@ namespace {
 
 // Every trace of the sample folders opens as a user opens it: File > Open,
 // the file chosen with slot 1's browse button. A ".dat" fills one slot per
-// trace. A name longer than the record's 47 bytes is refused with a message.
+// trace. A name longer than the record's 47 bytes is refused with a message
+// (only traces of QL_EXTRA_SAMPLES have such names).
 TEST_F(OpenSaveTest, EverySampleOpens) {
     const auto files = testsupport::SampleTraces({".sor", ".dat"});
     ASSERT_GE(files.size(), 21u);
@@ -581,6 +582,7 @@ TEST_F(OpenSaveTest, EverySampleOpens) {
             return d.PlaceFile(0, path);
         });
         if (file.filename().string().size() > 47) {
+            EXPECT_NE(file.parent_path(), testsupport::SamplesDir()) << "every trace in samples/ must open";
             EXPECT_EQ(ws.SelState.WaveCount, 0);
             ASSERT_EQ(boxes.Shown().size(), 1u);
             EXPECT_TRUE(boxes.Shown()[0].Text.endsWith(QString::fromStdString(file.filename().string())));
@@ -601,7 +603,7 @@ TEST_F(OpenSaveTest, EverySampleOpens) {
         }
         ++opened;
     }
-    EXPECT_GE(opened, 17);
+    EXPECT_GE(opened, 21);
 }
 
 }  // namespace

@@ -149,8 +149,8 @@ bool SearchFile(const fs::path& file, const fs::path& work, RegisteredTrace& t, 
 // The samples whose stored totals are compared: their own tables bear the
 // total out and the search ends the fibre where the total ends.
 const std::set<std::string> kComparedTotals = {
-    "JamesHarrison__example4-exfo-ftb4ftbx730c-mfdgainer-1310nm.sor",
-    "JamesHarrison__example4-exfo-ftb4ftbx730c-mfdgainer-1550nm.sor",
+    "JamesHarrison__example4-1310nm.sor",
+    "JamesHarrison__example4-1550nm.sor",
     "mjuenema__example.sor",
     "mooslerTxx__EXFO_FTB7400_1550_U.SOR",
     "mooslerTxx__JDSU_MTS6000_1310_G.sor",
@@ -225,7 +225,7 @@ TEST(FixtureSearch, FindsTheInstrumentsEventsAndTotals) {
 // the end: it is analysed like its original, event for event.
 TEST(FixtureSearch, ReSavedTraceIsAnalysedLikeItsOriginal) {
     const fs::path original = testsupport::SamplesDir() / "JamesHarrison__example1-noyes-ofl280.sor";
-    const fs::path resaved = testsupport::SamplesDir() / "JamesHarrison__example1-noyes-ofl280-fastreporter-save.sor";
+    const fs::path resaved = testsupport::SamplesDir() / "JamesHarrison__example1-resaved.sor";
     tracestore::d_ini_commem();
     RegisteredTrace a(0), b(1);
     const fs::path work = fs::temp_directory_path() / ("analysis_resave_" + std::to_string(::getpid()));
