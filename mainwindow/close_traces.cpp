@@ -74,27 +74,6 @@ void MainForm::CloseWave(int slot) {
     WaveDisplay();
 }
 
-void MainForm::MenuFilePopupItem_Click(int index) {
-    bool ok = false;
-    const int tab = FrmTab->property("Tag").toString().toInt(&ok);
-    switch (index) {
-    case 0:
-        Menu_Open();
-        break;
-    case 1:
-        if (ok) CloseWave(tab);
-        break;
-    case 2:
-        if (!ok || tab < 0 || tab >= model::kDisplaySlots) break;
-        SSTabWave_State(tab, TabState[tab] == 2 ? 1 : 2);
-        view::DrawWave(Ws, View);
-        RepaintWave();
-        break;
-    default:
-        break;
-    }
-}
-
 int MainForm::CheckPathLength(const QString& folder, const QString& name, int kind) {
     if (kind == kSaveKindText) return 0;
     const int LangOffset = Ws.LangOffset;

@@ -22,6 +22,7 @@
 #include "mainwindow/core/grid_layout.h"
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/links.h"
+#include "mainwindow/core/menu_table.h"
 #include "mainwindow/core/shell.h"
 
 class QAction;
@@ -118,7 +119,6 @@ public:
     // Closing one slot, the trace-tab popup's items, the length test of a
     // chosen folder and name (0 fits, 1 refused after its message).
     void CloseWave(int slot);
-    void MenuFilePopupItem_Click(int index);
     int CheckPathLength(const QString& folder, const QString& name, int kind);
     // File > Save and Save As (the multi-fibre Save As: Menu_SaveasMulti).
     void Menu_Save();
@@ -353,22 +353,22 @@ public:
     QMenu* MenuPopup = nullptr;
     QMenu* MenuWavePopup = nullptr;
     QMenu* MenuFilePopup = nullptr;
-    std::array<QAction*, 10> MenuTopItem{};
-    std::array<QAction*, 15> MenuFileItem{};
-    std::array<QAction*, 4> MenuFileGraphItem{};
-    std::array<QAction*, 3> MenuFileBachItem{};
-    std::array<QAction*, 9> MenuCopyItem{};
-    std::array<QAction*, 4> MenuExecItem{};
-    std::array<QAction*, 27> MenuMeasItem{};
-    std::array<QAction*, 7> MenuParaItem{};
-    std::array<QAction*, 9> MenuScaleItem{};
-    std::array<QAction*, 4> MenuWinItem{};
-    std::array<QAction*, 3> MenuSizeItem{};
-    std::array<QAction*, 2> MenuHelpItem{};
-    std::array<QAction*, 10> MenuSpecialSub{};
-    std::array<QAction*, 4> MenuPopupItem{};
-    std::array<QAction*, 8> MenuWavePopupItem{};
-    std::array<QAction*, 3> MenuFilePopupItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Top)> MenuTopItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::File)> MenuFileItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::FileGraph)> MenuFileGraphItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::FileBach)> MenuFileBachItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Copy)> MenuCopyItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Exec)> MenuExecItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Meas)> MenuMeasItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Para)> MenuParaItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Scale)> MenuScaleItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Win)> MenuWinItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Size)> MenuSizeItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Help)> MenuHelpItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Special)> MenuSpecialSub{};
+    std::array<QAction*, MenuItemCount(MenuArray::Popup)> MenuPopupItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::WavePopup)> MenuWavePopupItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::FilePopup)> MenuFilePopupItem{};
 
     // ---- Parameter frame and title line ----
     QGroupBox* FrmParameter = nullptr;
@@ -530,23 +530,20 @@ public:
     // waveform mouse, drag bars and spins, trace tabs and result-panel clicks
     // (menu_router.cpp, window_commands.cpp, report_driver.cpp,
     // wave_mouse.cpp, drag_bars.cpp, tab_clicks.cpp) ----
-    // One Click handler per menu array, with the item index. Each item runs
-    // its routine through MenuRoutines, by the routine's name (with its
-    // arguments where it takes some, "HZoom(+1)"); the construction fills
-    // the table and tests replace entries to see which routine an item runs.
-    std::map<QString, std::function<void()>> MenuRoutines;
+    // Every menu item runs its routine from the menu table
+    // (mainwindow/core/menu_table.h) through MenuRoutines, by the routine's
+    // name (with its arguments where it takes some, "HZoom(+1)"). The
+    // construction registers the window's own routines; app/ registers the
+    // subsystems' (RegisterMenuRoutine); tests replace entries to see which
+    // routine an item runs.
+    using MenuRoutine = std::function<void()>;
+    std::map<QString, MenuRoutine> MenuRoutines;
+    void RegisterMenuRoutine(const QString& name, MenuRoutine routine);
     void RunMenuRoutine(const QString& name);
-    void MenuCopyItem_Click(int index);
-    void MenuExecItem_Click(int index);
-    void MenuMeasItem_Click(int index);
-    void MenuParaItem_Click(int index);
-    void MenuScaleItem_Click(int index);
-    void MenuWinItem_Click(int index);
-    void MenuFileGraphItem_Click(int index);
-    void MenuFileBachItem_Click(int index);
-    void MenuSpecialSub_Click(int index);
-    void MenuPopupItem_Click(int index);
-    void MenuWavePopupItem_Click(int index);
+    // A click on item `index` of a menu array, and the item's action
+    // (nullptr outside the array).
+    void MenuItem_Click(MenuArray array, int index);
+    QAction* MenuItem(MenuArray array, int index) const;
     // File > Remote File Transfer..., Print Setup... and Text Output...
     void Menu_RemoteTransfer();
     void Menu_PrnSet();
@@ -658,7 +655,9 @@ private:
     void BuildMultiFiberPanels(QWidget* form);
     void BuildDispersionPanels(QWidget* form);
     void BuildMenus();
+    void RegisterMenuRoutines();
     void ConnectMenus();
+    QAction*& MenuSlot(MenuArray array, int index);
 
     // Load-step pieces.
     void SetBuildDate();
@@ -674,10 +673,6 @@ private:
     void Resize();
     void FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void EventTbl_Click();
-    void MenuTopItem_Click(int index);
-    void MenuHelpItem_Click(int index);
-    void MenuSizeItem_Click(int index);
-    void MenuFileItem_Click(int index);
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     bool unloading_ = false;

@@ -29,120 +29,69 @@ using design::ArrayName;
 
 namespace {
 
-// Menu items as designed: "-" makes a separator; the shortcut stays in both
-// languages.
-struct ItemDesign {
-    const char* Caption;
-    const char* Shortcut = nullptr;
-};
-
-template <std::size_t N>
-void AddItems(QMenu* menu, const char* arrayName, std::array<QAction*, N>& items,
-              std::initializer_list<ItemDesign> design) {
-    int i = 0;
-    for (const ItemDesign& d : design) {
-        const bool separator = QLatin1String(d.Caption) == QLatin1String("-");
-        QAction* a = separator ? menu->addSeparator() : menu->addAction(QString::fromLatin1(d.Caption));
-        if (d.Shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(d.Shortcut)));
-        a->setObjectName(ArrayName(arrayName, i));
-        items[static_cast<std::size_t>(i++)] = a;
-    }
-}
-
-void SetText(QAction* a, const QString& text) { a->setText(text); }
 void SetText(QLabel* l, const QString& text) { l->setText(design::LabelText(text)); }
 void SetText(QGroupBox* g, const QString& text) { g->setTitle(text); }
 void SetText(QAbstractButton* b, const QString& text) { b->setText(text); }
 
+QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
 }  // namespace
 
+// The menus of the menu table: the bar's menus, File's two submenus, the
+// automation client's hidden menu and the three popups.
 void MainForm::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    auto submenu = [&](QMenu*& menu, const char* name, int top) {
+    auto newMenu = [this](QMenu*& menu, const char* name) {
         menu = new QMenu(this);
         menu->setObjectName(QString::fromLatin1(name));
-        MenuTopItem[top] = bar->addMenu(menu);
     };
-    submenu(MenuFile, "MenuFile", 0);
-    submenu(MenuCopy, "MenuCopy", 1);
-    submenu(MenuExec, "MenuExec", 2);
-    submenu(MenuMeas, "MenuMeas", 3);
-    submenu(MenuPara, "MenuPara", 4);
-    submenu(MenuScale, "MenuScale", 5);
-    MenuTopItem[6] = bar->addAction(QStringLiteral("&Option"));
-    submenu(MenuWin, "MenuWin", 7);
-    submenu(MenuSize, "MenuSize", 8);
-    submenu(MenuHelp, "MenuHelp", 9);
-    const char* topCaptions[] = {"&File", "Copy", "&Execute", "&Measurement", "&Parameters",
-                                 "&Scale", "&Option", "&Window", "Screen Size", "&Help"};
-    for (int i = 0; i < 10; ++i) {
-        MenuTopItem[i]->setObjectName(ArrayName("MenuTopItem", i));
-        MenuTopItem[i]->setText(QString::fromLatin1(topCaptions[i]));
+    newMenu(MenuFile, "MenuFile");
+    newMenu(MenuFileGraph, "MenuFileGraph");
+    newMenu(MenuFileBach, "MenuFileBach");
+    newMenu(MenuCopy, "MenuCopy");
+    newMenu(MenuExec, "MenuExec");
+    newMenu(MenuMeas, "MenuMeas");
+    newMenu(MenuPara, "MenuPara");
+    newMenu(MenuScale, "MenuScale");
+    newMenu(MenuWin, "MenuWin");
+    newMenu(MenuSize, "MenuSize");
+    newMenu(MenuHelp, "MenuHelp");
+    newMenu(MenuSpecial, "MenuSpecial");
+    newMenu(MenuPopup, "MenuPopup");
+    newMenu(MenuWavePopup, "MenuWavePopup");
+    newMenu(MenuFilePopup, "MenuFilePopup");
+    // The menu each array's items stand in; the bar's items are its menus
+    // ("&Option" acts itself).
+    QMenu* const barMenus[] = {MenuFile, MenuCopy, MenuExec, MenuMeas, MenuPara,
+                               MenuScale, nullptr, MenuWin, MenuSize, MenuHelp};
+    QMenu* const host[kMenuArrayCount] = {nullptr,   MenuFile,    MenuFileGraph, MenuFileBach,  MenuCopy, MenuExec,
+                                          MenuMeas,  MenuPara,    MenuScale,     MenuWin,       MenuSize, MenuHelp,
+                                          MenuSpecial, MenuPopup, MenuWavePopup, MenuFilePopup};
+    static const char* const arrayNames[kMenuArrayCount] = {
+        "MenuTopItem",   "MenuFileItem", "MenuFileGraphItem", "MenuFileBachItem", "MenuCopyItem", "MenuExecItem",
+        "MenuMeasItem",  "MenuParaItem", "MenuScaleItem",     "MenuWinItem",      "MenuSizeItem", "MenuHelpItem",
+        "MenuSpecialSub", "MenuPopupItem", "MenuWavePopupItem", "MenuFilePopupItem"};
+
+    QMenuBar* bar = menuBar();
+    for (const MenuItemRow& row : kMenuTable) {
+        const int arr = static_cast<int>(row.Array);
+        QAction* a = nullptr;
+        if (row.Array == MenuArray::Top) {
+            QMenu* menu = barMenus[row.Index];
+            a = menu ? bar->addMenu(menu) : bar->addAction(QString());
+            a->setText(Latin1(row.Design));
+        } else if (row.Design == "-") {
+            a = host[arr]->addSeparator();
+        } else {
+            a = host[arr]->addAction(Latin1(row.Design));
+        }
+        if (!row.Shortcut.empty()) a->setShortcut(QKeySequence(Latin1(row.Shortcut)));
+        a->setObjectName(ArrayName(arrayNames[arr], row.Index));
+        MenuSlot(row.Array, row.Index) = a;
     }
-
-    AddItems(MenuFile, "MenuFileItem", MenuFileItem,
-             {{"&Open...", "F3"}, {"&Save", "F2"}, {"Save &As...", "Shift+F2"}, {"&Graphic Output"},
-              {"Text Output..."}, {"-"}, {"Waveform Clear"}, {"Uncompress zip..."},
-              {"Remote File Transfer..."}, {"-"}, {"&Print...", "Ctrl+P"}, {"&Batch"},
-              {"Print Setup..."}, {"-"}, {"E&xit"}});
-    MenuFileGraph = new QMenu(this);
-    MenuFileGraph->setObjectName(QStringLiteral("MenuFileGraph"));
-    AddItems(MenuFileGraph, "MenuFileGraphItem", MenuFileGraphItem,
-             {{"&This Window..."}, {"&Part of Window..."}, {"&Waveform only..."}, {"Waveform && &Scale..."}});
     MenuFileItem[3]->setMenu(MenuFileGraph);
-    MenuFileBach = new QMenu(this);
-    MenuFileBach->setObjectName(QStringLiteral("MenuFileBach"));
-    AddItems(MenuFileBach, "MenuFileBachItem", MenuFileBachItem,
-             {{"&Print..."}, {"&Report Output..."}, {"&Text Output..."}});
     MenuFileItem[11]->setMenu(MenuFileBach);
-
-    AddItems(MenuCopy, "MenuCopyItem", MenuCopyItem,
-             {{"&This Window"}, {"&Event Table"}, {"&Waveform only"}, {"&Full Waveform"},
-              {"&Difference Waveform"}, {"Event &Information"}, {"&Landmark Infomation"}, {"Fiber End..."},
-              {"Result"}});
-    AddItems(MenuExec, "MenuExecItem", MenuExecItem,
-             {{"&Undo", "Ctrl+U"}, {"&Clear", "Ctrl+L"}, {"&Execute", "Ctrl+Z"}, {"&Return", "Ctrl+R"}});
-    AddItems(MenuMeas, "MenuMeasItem", MenuMeasItem,
-             {{"&Measurement Mode...", "Ctrl+O"}, {"Result Table"}, {"-"}, {"Auto &Search", "F4"},
-              {"Mix Event Table"}, {"Auto &Zoom", "F5"}, {"Editing &Events...", "F6"},
-              {"Splice && Return Loss", "F7"}, {"Loss && Total Return Loss", "Shift+F7"}, {"-"},
-              {"&Horizontal Offset", "Ctrl+J"}, {"-"}, {"&LSA/2PA     ", "F8"}, {"-"},
-              {"&Next Event/Marker", "F9"}, {"&Prior Event/Marker", "Shift+F9"}, {"-"}, {"Delay"},
-              {"Dispersion"}, {"Slope"}, {"OTDR Screen"}, {"-"}, {"Mar&ker Position...", "Ctrl+K"},
-              {"Vertical Adjust"}, {"-"}, {"E&vent Comments...", "Ctrl+N"}, {"L&andmark..."}});
-    AddItems(MenuPara, "MenuParaItem", MenuParaItem,
-             {{"&Measurement Parameters...", "Ctrl+M"}, {"&Fiber End...", "Ctrl+E"}, {"Title...", "Ctrl+T"},
-              {"&Display Conditions...", "Ctrl+S"}, {"Sampling &Information...", "Ctrl+I"}, {"Header..."},
-              {"&Block Information..."}});
-    AddItems(MenuScale, "MenuScaleItem", MenuScaleItem,
-             {{"Horizontal Zoom-IN", "F11"}, {"Horizontal Zoom-OUT", "Shift+F11"}, {"-"},
-              {"Vertical Zoom-IN", "F12"}, {"Vertical Zoom-OUT", "Shift+F12"}, {"-"}, {"&Full View", "Ctrl+F"},
-              {"-"}, {"&Shift...", "Ctrl+H"}});
-    AddItems(MenuWin, "MenuWinItem", MenuWinItem,
-             {{"&Full Waveform", "Ctrl+A"}, {"&Difference Waveform", "Ctrl+D"}, {"&Event Information", "Ctrl+V"},
-              {"&Landmark Information"}});
-    AddItems(MenuSize, "MenuSizeItem", MenuSizeItem, {{"Large"}, {"Middle"}, {"Small"}});
     for (QAction* a : MenuSizeItem) a->setCheckable(true);
-    AddItems(MenuHelp, "MenuHelpItem", MenuHelpItem, {{"&Help"}, {"&About..."}});
-
-    // Hidden menus: the automation client's menu and the three popups.
-    MenuSpecial = new QMenu(this);
-    MenuSpecial->setObjectName(QStringLiteral("MenuSpecial"));
-    AddItems(MenuSpecial, "MenuSpecialSub", MenuSpecialSub,
-             {{""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}});
     bar->addMenu(MenuSpecial)->setVisible(false);
-    MenuPopup = new QMenu(this);
-    MenuPopup->setObjectName(QStringLiteral("MenuPopup"));
-    AddItems(MenuPopup, "MenuPopupItem", MenuPopupItem,
-             {{"EventTable"}, {"Auto Zoom"}, {"Splice && Return Loss"}, {"Loss && Total Return Loss"}});
-    MenuWavePopup = new QMenu(this);
-    MenuWavePopup->setObjectName(QStringLiteral("MenuWavePopup"));
-    AddItems(MenuWavePopup, "MenuWavePopupItem", MenuWavePopupItem,
-             {{"Adjust"}, {"Position"}, {"Delay"}, {"Dispersion"}, {"Slope"}, {"OTDR Screen"},
-              {"Copy to Clipboard"}, {"&Fiber End..."}});
-    MenuFilePopup = new QMenu(this);
-    MenuFilePopup->setObjectName(QStringLiteral("MenuFilePopup"));
-    AddItems(MenuFilePopup, "MenuFilePopupItem", MenuFilePopupItem, {{"Open"}, {"Close"}, {"Disable"}});
 }
 
 void MainForm::Menu_Exit() { close(); }
@@ -158,120 +107,14 @@ void MainForm::Menu_Size(int index) {
                      QString(), this);
 }
 
-// Every language-dependent text of the window, in one fixed sequence: the
-// menus first, then the panels, the Graphic Output submenu last.
+// Every language-dependent text of the window: the menus' from the menu
+// table, then the panels'.
 void MainForm::SetCaptions() {
     const int LangOffset = Ws.LangOffset;
     auto t = [](int id) { return platform::LoadResString(id); };
 
-    SetText(MenuTopItem[0], t(LangOffset + 1001));
-    SetText(MenuTopItem[1], t(LangOffset + 1083));
-    SetText(MenuTopItem[2], t(LangOffset + 1020));
-    SetText(MenuTopItem[3], t(LangOffset + 1025));
-    SetText(MenuTopItem[4], t(LangOffset + 1039));
-    SetText(MenuTopItem[5], t(LangOffset + 1047));
-    SetText(MenuTopItem[6], t(LangOffset + 1054));
-    SetText(MenuTopItem[7], t(LangOffset + 1055));
-    SetText(MenuTopItem[8], t(LangOffset + 1077));
-    SetText(MenuTopItem[9], t(LangOffset + 1061));
-
-    SetText(MenuFileItem[0], t(LangOffset + 1002));
-    SetText(MenuFileItem[1], t(LangOffset + 1003));
-    SetText(MenuFileItem[2], t(LangOffset + 1004));
-    SetText(MenuFileItem[3], t(LangOffset + 1105));
-    SetText(MenuFileItem[4], t(LangOffset + 1096));
-    SetText(MenuFileItem[6], t(LangOffset + 1081));
-    SetText(MenuFileItem[7], t(LangOffset + 1082));
-    SetText(MenuFileItem[8], t(LangOffset + 1005));
-    SetText(MenuFileItem[10], t(LangOffset + 1007));
-    SetText(MenuFileItem[11], t(LangOffset + 1008));
-    SetText(MenuFileItem[12], t(LangOffset + 1009));
-    SetText(MenuFileItem[14], t(LangOffset + 1019));
-
-    SetText(MenuFileBachItem[0], t(LangOffset + 1101));
-    SetText(MenuFileBachItem[1], t(LangOffset + 1102));
-    SetText(MenuFileBachItem[2], t(LangOffset + 1103));
-
-    SetText(MenuExecItem[0], t(LangOffset + 1021));
-    SetText(MenuExecItem[1], t(LangOffset + 1022));
-    SetText(MenuExecItem[2], t(LangOffset + 1023));
-    SetText(MenuExecItem[3], t(LangOffset + 1024));
-
-    SetText(MenuMeasItem[0], t(LangOffset + 1026));
-    SetText(MenuMeasItem[1], t(LangOffset + 1104));
-    SetText(MenuMeasItem[3], t(LangOffset + 1027));
-    SetText(MenuMeasItem[4], t(LangOffset + 1084));
-    SetText(MenuMeasItem[5], t(LangOffset + 1028));
-    SetText(MenuMeasItem[6], t(LangOffset + 1029));
-    SetText(MenuMeasItem[7], t(LangOffset + 1085));
-    SetText(MenuMeasItem[8], t(LangOffset + 1086));
-    SetText(MenuMeasItem[10], t(LangOffset + 1032));
-    SetText(MenuMeasItem[12], t(LangOffset + 1033));
-    SetText(MenuMeasItem[14], t(LangOffset + 1034));
-    SetText(MenuMeasItem[15], t(LangOffset + 1035));
-    SetText(MenuMeasItem[17], t(LangOffset + 1092));
-    SetText(MenuMeasItem[18], t(LangOffset + 1093));
-    SetText(MenuMeasItem[19], t(LangOffset + 1094));
-    SetText(MenuMeasItem[20], t(LangOffset + 1095));
-    SetText(MenuMeasItem[22], t(LangOffset + 1036));
-    SetText(MenuMeasItem[23], t(LangOffset + 1087));
-    SetText(MenuMeasItem[25], t(LangOffset + 1037));
-    SetText(MenuMeasItem[26], t(LangOffset + 1038));
-
-    SetText(MenuParaItem[0], t(LangOffset + 1040));
-    SetText(MenuParaItem[1], t(LangOffset + 1041));
-    SetText(MenuParaItem[2], t(LangOffset + 1088));
-    SetText(MenuParaItem[3], t(LangOffset + 1043));
-    SetText(MenuParaItem[4], t(LangOffset + 1044));
-    SetText(MenuParaItem[5], t(LangOffset + 1089));
-    SetText(MenuParaItem[6], t(LangOffset + 1046));
-
-    SetText(MenuScaleItem[0], t(LangOffset + 1048));
-    SetText(MenuScaleItem[1], t(LangOffset + 1049));
-    SetText(MenuScaleItem[3], t(LangOffset + 1050));
-    SetText(MenuScaleItem[4], t(LangOffset + 1051));
-    SetText(MenuScaleItem[6], t(LangOffset + 1052));
-    SetText(MenuScaleItem[8], t(LangOffset + 1053));
-
-    SetText(MenuWinItem[0], t(LangOffset + 1056));
-    SetText(MenuWinItem[1], t(LangOffset + 1057));
-    SetText(MenuWinItem[2], t(LangOffset + 1058));
-    SetText(MenuWinItem[3], t(LangOffset + 1059));
-
-    SetText(MenuSizeItem[0], t(LangOffset + 1078));
-    SetText(MenuSizeItem[1], t(LangOffset + 1079));
-    SetText(MenuSizeItem[2], t(LangOffset + 1080));
-
-    SetText(MenuHelpItem[0], t(LangOffset + 1062));
-    SetText(MenuHelpItem[1], t(LangOffset + 1063));
-
-    SetText(MenuCopyItem[0], t(LangOffset + 1012));
-    SetText(MenuCopyItem[1], t(LangOffset + 1013));
-    SetText(MenuCopyItem[2], t(LangOffset + 1014));
-    SetText(MenuCopyItem[3], t(LangOffset + 1015));
-    SetText(MenuCopyItem[4], t(LangOffset + 1016));
-    SetText(MenuCopyItem[5], t(LangOffset + 1017));
-    SetText(MenuCopyItem[6], t(LangOffset + 1018));
-    SetText(MenuCopyItem[7], t(LangOffset + 1090));
-    SetText(MenuCopyItem[8], t(LangOffset + 1091));
-
-    SetText(MenuPopupItem[0], t(LangOffset + 1064));
-    SetText(MenuPopupItem[1], t(LangOffset + 1065));
-    SetText(MenuPopupItem[2], t(LangOffset + 1085));
-    SetText(MenuPopupItem[3], t(LangOffset + 1086));
-
-    SetText(MenuWavePopupItem[0], t(LangOffset + 1069));
-    SetText(MenuWavePopupItem[1], t(LangOffset + 1074));
-    SetText(MenuWavePopupItem[2], t(LangOffset + 1092));
-    SetText(MenuWavePopupItem[3], t(LangOffset + 1093));
-    SetText(MenuWavePopupItem[4], t(LangOffset + 1094));
-    SetText(MenuWavePopupItem[5], t(LangOffset + 1095));
-    SetText(MenuWavePopupItem[6], t(LangOffset + 1075));
-    SetText(MenuWavePopupItem[7], t(LangOffset + 1041));
-
-    SetText(MenuFilePopupItem[0], t(LangOffset + 1097));
-    SetText(MenuFilePopupItem[1], t(LangOffset + 1098));
-    SetText(MenuFilePopupItem[2], t(LangOffset + 1099));
+    for (const MenuItemRow& row : kMenuTable)
+        if (row.StringNo != 0) MenuItem(row.Array, row.Index)->setText(t(LangOffset + row.StringNo) + Latin1(row.Suffix));
 
     SetText(AutoResult, t(LangOffset + 4317));
     SetText(AutoResultTitle[0], t(LangOffset + 4318));
@@ -378,10 +221,6 @@ void MainForm::SetCaptions() {
     SetText(FrmCDUnit, t(LangOffset + 4469));
     SetText(LblScale, t(LangOffset + 4470));
 
-    SetText(MenuFileGraphItem[0], t(LangOffset + 1012) + QStringLiteral("..."));
-    SetText(MenuFileGraphItem[1], t(LangOffset + 1106));
-    SetText(MenuFileGraphItem[2], t(LangOffset + 1014) + QStringLiteral("..."));
-    SetText(MenuFileGraphItem[3], t(LangOffset + 1107));
 }
 
 }  // namespace mainwindow

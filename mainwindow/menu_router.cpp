@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QMenu>
 #include <QPrinter>
 
@@ -23,19 +24,57 @@
 
 namespace mainwindow {
 
-namespace {
-
-template <std::size_t N>
-void ConnectArray(MainForm* f, std::array<QAction*, N>& items, void (MainForm::*click)(int)) {
-    for (int i = 0; i < static_cast<int>(N); ++i)
-        if (items[static_cast<std::size_t>(i)])
-            QObject::connect(items[static_cast<std::size_t>(i)], &QAction::triggered, f,
-                             [f, i, click] { (f->*click)(i); });
+// The action slot of item `index` of a menu array; a slot outside the arrays
+// is a spare that stays nullptr.
+QAction*& MainForm::MenuSlot(MenuArray array, int index) {
+    static QAction* outside = nullptr;
+    auto at = [&](auto& items) -> QAction*& {
+        outside = nullptr;
+        return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : outside;
+    };
+    switch (array) {
+    case MenuArray::Top: return at(MenuTopItem);
+    case MenuArray::File: return at(MenuFileItem);
+    case MenuArray::FileGraph: return at(MenuFileGraphItem);
+    case MenuArray::FileBach: return at(MenuFileBachItem);
+    case MenuArray::Copy: return at(MenuCopyItem);
+    case MenuArray::Exec: return at(MenuExecItem);
+    case MenuArray::Meas: return at(MenuMeasItem);
+    case MenuArray::Para: return at(MenuParaItem);
+    case MenuArray::Scale: return at(MenuScaleItem);
+    case MenuArray::Win: return at(MenuWinItem);
+    case MenuArray::Size: return at(MenuSizeItem);
+    case MenuArray::Help: return at(MenuHelpItem);
+    case MenuArray::Special: return at(MenuSpecialSub);
+    case MenuArray::Popup: return at(MenuPopupItem);
+    case MenuArray::WavePopup: return at(MenuWavePopupItem);
+    case MenuArray::FilePopup: return at(MenuFilePopupItem);
+    }
+    outside = nullptr;
+    return outside;
 }
 
-}  // namespace
+QAction* MainForm::MenuItem(MenuArray array, int index) const {
+    return const_cast<MainForm*>(this)->MenuSlot(array, index);
+}
 
+// Every item but a separator runs through MenuItem_Click.
 void MainForm::ConnectMenus() {
+    RegisterMenuRoutines();
+    for (const MenuItemRow& row : kMenuTable) {
+        if (row.Design == "-") continue;
+        const MenuArray array = row.Array;
+        const int index = row.Index;
+        QObject::connect(MenuItem(array, index), &QAction::triggered, this,
+                         [this, array, index] { MenuItem_Click(array, index); });
+    }
+}
+
+void MainForm::RegisterMenuRoutine(const QString& name, MenuRoutine routine) {
+    MenuRoutines[name] = std::move(routine);
+}
+
+void MainForm::RegisterMenuRoutines() {
     auto& r = MenuRoutines;
     auto add = [&](const char* name, std::function<void()> fn) { r[QString::fromLatin1(name)] = std::move(fn); };
     add("OptionDlg", [this] { Modal(*this, [this] { Links.Batch->OptionDlg(); }); });
@@ -70,8 +109,13 @@ void MainForm::ConnectMenus() {
     add("ClipEventTable", [this] {
         Links.Output->ClipEventTable();
     });
+    // Copy > Waveform only copies the dispersion graph while one is shown.
     add("ClipWave", [this] {
-        Links.Output->ClipWave();
+        const model::SelStateBlock& sel = Ws.SelState;
+        if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4)
+            Links.Output->ClipCDGraph(0);
+        else
+            Links.Output->ClipWave();
     });
     // Copies of the floating windows: a closed window is loaded for the copy
     // and closed again afterwards.
@@ -140,6 +184,30 @@ void MainForm::ConnectMenus() {
     add("Menu_EventInfo", [this] { Menu_EventInfo(); });
     add("Menu_LandmarkInfo", [this] { Menu_LandmarkInfo(); });
     add("Menu_Help", [this] { Menu_Help(); });
+    for (int i = 0; i < 3; ++i) r[QStringLiteral("Menu_Size(%1)").arg(i)] = [this, i] { Menu_Size(i); };
+    // The result panel's Auto Zoom: the event table, then the zoom while
+    // events are shown.
+    add("PopupAutoZoom", [this] {
+        RunMenuRoutine(QStringLiteral("Menu_EventTable"));
+        const std::int16_t mode = Ws.CurMeasState().Mode;
+        if ((mode == model::StepEventTable && View.Events.EventDispRange[1] > 0) ||
+            (mode == model::StepMixTable && View.Events.MixDispCount > 0))
+            RunMenuRoutine(QStringLiteral("Menu_AutoZoom"));
+    });
+    // The trace tab popup's Close and Disable act on the tab it was opened on.
+    add("CloseWave(Tab)", [this] {
+        bool ok = false;
+        const int tab = FrmTab->property("Tag").toString().toInt(&ok);
+        if (ok) CloseWave(tab);
+    });
+    add("DisableTab", [this] {
+        bool ok = false;
+        const int tab = FrmTab->property("Tag").toString().toInt(&ok);
+        if (!ok || !model::IsDisplaySlot(tab)) return;
+        SSTabWave_State(tab, TabState[tab] == 2 ? 1 : 2);
+        view::DrawWave(Ws, View);
+        RepaintWave();
+    });
     add("Menu_About", [this] { Menu_About(); });
     add("WaveAdjust", [this] {
         const model::SelStateBlock& sel = Ws.SelState;
@@ -152,23 +220,6 @@ void MainForm::ConnectMenus() {
         }
         WaveDisplay();
     });
-
-    QObject::connect(MenuTopItem[6], &QAction::triggered, this, [this] { MenuTopItem_Click(6); });
-    ConnectArray(this, MenuFileItem, &MainForm::MenuFileItem_Click);
-    ConnectArray(this, MenuFileGraphItem, &MainForm::MenuFileGraphItem_Click);
-    ConnectArray(this, MenuFileBachItem, &MainForm::MenuFileBachItem_Click);
-    ConnectArray(this, MenuCopyItem, &MainForm::MenuCopyItem_Click);
-    ConnectArray(this, MenuExecItem, &MainForm::MenuExecItem_Click);
-    ConnectArray(this, MenuMeasItem, &MainForm::MenuMeasItem_Click);
-    ConnectArray(this, MenuParaItem, &MainForm::MenuParaItem_Click);
-    ConnectArray(this, MenuScaleItem, &MainForm::MenuScaleItem_Click);
-    ConnectArray(this, MenuWinItem, &MainForm::MenuWinItem_Click);
-    ConnectArray(this, MenuSizeItem, &MainForm::MenuSizeItem_Click);
-    ConnectArray(this, MenuHelpItem, &MainForm::MenuHelpItem_Click);
-    ConnectArray(this, MenuSpecialSub, &MainForm::MenuSpecialSub_Click);
-    ConnectArray(this, MenuPopupItem, &MainForm::MenuPopupItem_Click);
-    ConnectArray(this, MenuWavePopupItem, &MainForm::MenuWavePopupItem_Click);
-    ConnectArray(this, MenuFilePopupItem, &MainForm::MenuFilePopupItem_Click);
 }
 
 void MainForm::RunMenuRoutine(const QString& name) {
@@ -176,131 +227,39 @@ void MainForm::RunMenuRoutine(const QString& name) {
     if (it != MenuRoutines.end() && it->second) it->second();
 }
 
-namespace {
-
-// Runs the routine of `index` in `routes`; an empty name (a separator or a
-// submenu) runs nothing.
-void Route(MainForm& f, std::initializer_list<const char*> routes, int index) {
-    if (index < 0 || index >= static_cast<int>(routes.size())) return;
-    const char* name = routes.begin()[index];
-    if (name && *name) f.RunMenuRoutine(QString::fromLatin1(name));
-}
-
-}  // namespace
-
-void MainForm::MenuTopItem_Click(int index) {
-    if (index == 6) RunMenuRoutine(QStringLiteral("OptionDlg"));
-}
-
-void MainForm::MenuFileItem_Click(int index) {
-    const bool multiFiber = Ws.SelState.DispMode[0] == model::ModeMultiFiber;
-    Route(*this,
-          {multiFiber ? "OpenMultiFiber" : "Menu_Open", "Menu_Save", multiFiber ? "Menu_SaveasMulti" : "Menu_Saveas",
-           "", "Menu_TextOutput", "", "CloseWave", "Menu_Unzip", "Menu_RemoteTransfer", "", "Menu_Print", "",
-           "Menu_PrnSet", "", "Menu_Exit"},
-          index);
-}
-
-void MainForm::MenuFileGraphItem_Click(int index) {
-    Route(*this, {"ClipWindow(MainForm,1)", "ClipPartOfWindow", "ClipCDGraph(1)", "ClipCDGraph(2)"}, index);
-}
-
-void MainForm::MenuFileBachItem_Click(int index) {
-    // While the flag is 0, activating the main window leaves the floating
-    // windows where they are.
-    ActiveFrontFlag = 0;
-    Route(*this, {"Menu_BatchPrint", "Menu_ReportOutput", "Menu_BatchTextOutput"}, index);
-    ActiveFrontFlag = -1;
-}
-
-void MainForm::MenuCopyItem_Click(int index) {
-    const model::SelStateBlock& sel = Ws.SelState;
-    const bool cdGraph = sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4;
-    Route(*this,
-          {"ClipWindow(MainForm,0)", "ClipEventTable", cdGraph ? "ClipCDGraph(0)" : "ClipWave",
-           "ClipWindow(Float0,0)", "ClipWindow(Float1,0)", "ClipWindow(Float2,0)", "ClipWindow(Float3,0)",
-           "ClipFiberEnd", "ClipCDResult"},
-          index);
-}
-
-void MainForm::MenuExecItem_Click(int index) {
-    SetHelpContextID(0);
-    Route(*this, {"Menu_Undo", "Menu_Clear", "Menu_Execute", "Menu_Return"}, index);
-}
-
-void MainForm::MenuMeasItem_Click(int index) {
-    Route(*this,
-          {"Menu_MeasMode", "Menu_ResultTable", "", "Menu_EventTable", "Menu_MixEventTable", "Menu_AutoZoom",
-           "Menu_EditEvents", "Menu_SpliceReturnLoss", "Menu_LossTORL", "", "Menu_HorizontalOffset", "",
-           "ToggleLsa2Pa", "", "Menu_NextEventMarker", "Menu_PriorEventMarker", "", "ShowCDGraph(2,1)",
-           "ShowCDGraph(3,1)", "ShowCDGraph(4,1)", "BackToOTDRScreen", "", "Menu_MarkerPosition",
-           "Menu_VerticalAdjust", "", "Menu_EventComment", "Menu_Landmark"},
-          index);
-}
-
-void MainForm::MenuParaItem_Click(int index) {
-    Route(*this,
-          {"Menu_MeasParameter", "Menu_FiberEnd", "Menu_Title", "Menu_DispCondition", "Menu_SamplingInfo",
-           "Menu_Header", "Menu_BlockInfo"},
-          index);
-}
-
-void MainForm::MenuScaleItem_Click(int index) {
-    Route(*this, {"HZoom(+1)", "HZoom(-1)", "", "VZoom(+1)", "VZoom(-1)", "", "Menu_FullView", "", "Menu_Shift"},
-          index);
-}
-
-void MainForm::MenuWinItem_Click(int index) {
-    Route(*this, {"Menu_FullWave", "Menu_DiffWave", "Menu_EventInfo", "Menu_LandmarkInfo"}, index);
-}
-
-void MainForm::MenuSizeItem_Click(int index) { Menu_Size(index); }
-
-void MainForm::MenuHelpItem_Click(int index) { Route(*this, {"Menu_Help", "Menu_About"}, index); }
-
-void MainForm::MenuSpecialSub_Click(int index) {
-    Links.Automation->RaiseEvents(kEventSpecialMenu, index);
-}
-
-void MainForm::MenuPopupItem_Click(int index) {
-    switch (index) {
-    case 0:
-        RunMenuRoutine(QStringLiteral("Menu_EventTable"));
+// The items of File > Batch run with the floating windows left where they are
+// (ActiveFrontFlag 0); the Execute menu's items reset the help context; the
+// waveform popup answers in SelState.DlgReturnVal (Position 5, Fiber End 7,
+// any other item "changed") and ends an automatic step; the Special menu's
+// items raise the automation client's event.
+void MainForm::MenuItem_Click(MenuArray array, int index) {
+    const MenuItemRow* row = FindMenuItem(array, index);
+    if (!row) return;
+    const QString routine = QString::fromLatin1(row->Routine.data(), static_cast<qsizetype>(row->Routine.size()));
+    switch (array) {
+    case MenuArray::Special:
+        Links.Automation->RaiseEvents(kEventSpecialMenu, index);
+        return;
+    case MenuArray::FileBach:
+        ActiveFrontFlag = 0;
+        RunMenuRoutine(routine);
+        ActiveFrontFlag = -1;
+        return;
+    case MenuArray::Exec:
+        SetHelpContextID(0);
         break;
-    case 1: {
-        RunMenuRoutine(QStringLiteral("Menu_EventTable"));
-        const std::int16_t mode = Ws.CurMeasState().Mode;
-        if ((mode == model::StepEventTable && View.Events.EventDispRange[1] > 0) ||
-            (mode == model::StepMixTable && View.Events.MixDispCount > 0))
-            RunMenuRoutine(QStringLiteral("Menu_AutoZoom"));
-        break;
-    }
-    case 2:
-        RunMenuRoutine(QStringLiteral("Menu_SpliceReturnLoss"));
-        break;
-    case 3:
-        RunMenuRoutine(QStringLiteral("Menu_LossTORL"));
-        break;
+    case MenuArray::WavePopup:
+        Ws.SelState.DlgReturnVal = index == 1 ? model::DlgPopupPosition : index == 7 ? 7 : model::DlgChanged;
+        RunMenuRoutine(routine);
+        AutoFlag = 0;
+        return;
     default:
         break;
     }
+    RunMenuRoutine(routine);
 }
 
-void MainForm::MenuWavePopupItem_Click(int index) {
-    Ws.SelState.DlgReturnVal = model::DlgChanged;
-    switch (index) {
-    case 0: RunMenuRoutine(QStringLiteral("WaveAdjust")); break;
-    case 1: Ws.SelState.DlgReturnVal = model::DlgPopupPosition; break;
-    case 6: MenuCopyItem_Click(2); break;
-    case 7: Ws.SelState.DlgReturnVal = 7; break;
-    default: Route(*this, {"", "", "ShowCDGraph(2,1)", "ShowCDGraph(3,1)", "ShowCDGraph(4,1)", "BackToOTDRScreen"}, index);
-    }
-    AutoFlag = 0;
-}
-
-void MainForm::Menu_TextOutput() {
-    Links.Output->TextOutput();
-}
+void MainForm::Menu_TextOutput() { Links.Output->TextOutput(); }
 
 // The remote transfer program is named by an absolute path in the settings
 // ("Mode" / "TransferProgram"); a relative entry counts from the program's

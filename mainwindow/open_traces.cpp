@@ -72,6 +72,12 @@ void MainForm::OpenMultiFiber() {
 }
 
 void MainForm::Menu_Open() {
+    // The multi-fibre mode opens a file set instead; the automation's open
+    // always fills a slot.
+    if (!bIFFileOpen && Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
+        OpenMultiFiber();
+        return;
+    }
     model::SelStateBlock& sel = Ws.SelState;
     model::SettingsBlock& ini = Settings.IniData;
     const int LangOffset = Ws.LangOffset;

@@ -105,6 +105,10 @@ void MainForm::Menu_SaveasMulti() {
 }
 
 void MainForm::Menu_Saveas() {
+    if (Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
+        Menu_SaveasMulti();
+        return;
+    }
     model::SelStateBlock& sel = Ws.SelState;
     const int LangOffset = Ws.LangOffset;
     const int cur = sel.CurWave[0];

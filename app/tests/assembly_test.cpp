@@ -1,5 +1,5 @@
-// The assembled program: the main window gets every link, and the links of
-// the subsystems that exist are theirs, attached to the window as shell.
+// The assembled program: the main window gets every link, the links of the
+// subsystems that exist are theirs, and every menu routine resolves.
 #include <gtest/gtest.h>
 
 #include "app/assembly.h"
@@ -30,6 +30,14 @@ TEST(Assembly, EveryLinkIsSetAndTheSubsystemsAreTheirOwn) {
     EXPECT_TRUE(links.Automation);
     EXPECT_TRUE(links.Complete());
     EXPECT_EQ(links.AnalysisDialogs.get(), parts.AnalysisDialogs.get());
+
+    // Every routine the menu table names is registered.
+    for (const mainwindow::MenuItemRow& row : mainwindow::kMenuTable) {
+        if (row.Routine.empty()) continue;
+        const QString name = QString::fromLatin1(row.Routine.data(), static_cast<qsizetype>(row.Routine.size()));
+        const auto it = form->MenuRoutines.find(name);
+        EXPECT_TRUE(it != form->MenuRoutines.end() && it->second) << name.toStdString();
+    }
 }
 
 }  // namespace

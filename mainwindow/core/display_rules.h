@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "mainwindow/core/grid_layout.h"
+#include "mainwindow/core/menu_table.h"
 
 namespace mainwindow {
 
@@ -42,20 +43,20 @@ struct ItemStates {
 };
 
 struct MenuItems {
-    ItemStates<10> Top;
-    ItemStates<15> File;
-    ItemStates<4> FileGraph;
-    ItemStates<3> FileBatch;
-    ItemStates<9> Copy;
-    ItemStates<4> Exec;
-    ItemStates<27> Meas;
-    ItemStates<7> Para;
-    ItemStates<9> Scale;
-    ItemStates<4> Win;
-    ItemStates<3> Size;
-    ItemStates<2> Help;
-    ItemStates<4> Popup;      // the result panel's context menu
-    ItemStates<8> WavePopup;  // the waveform's context menu
+    ItemStates<MenuItemCount(MenuArray::Top)> Top;
+    ItemStates<MenuItemCount(MenuArray::File)> File;
+    ItemStates<MenuItemCount(MenuArray::FileGraph)> FileGraph;
+    ItemStates<MenuItemCount(MenuArray::FileBach)> FileBatch;
+    ItemStates<MenuItemCount(MenuArray::Copy)> Copy;
+    ItemStates<MenuItemCount(MenuArray::Exec)> Exec;
+    ItemStates<MenuItemCount(MenuArray::Meas)> Meas;
+    ItemStates<MenuItemCount(MenuArray::Para)> Para;
+    ItemStates<MenuItemCount(MenuArray::Scale)> Scale;
+    ItemStates<MenuItemCount(MenuArray::Win)> Win;
+    ItemStates<MenuItemCount(MenuArray::Size)> Size;
+    ItemStates<MenuItemCount(MenuArray::Help)> Help;
+    ItemStates<MenuItemCount(MenuArray::Popup)> Popup;      // the result panel's context menu
+    ItemStates<MenuItemCount(MenuArray::WavePopup)> WavePopup;  // the waveform's context menu
 };
 
 // Panels and controls the menu state shows and hides.

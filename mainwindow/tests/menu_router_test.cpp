@@ -28,10 +28,11 @@ void Trigger(QAction* a) {
 
 class RouterTest : public testing_mainwindow::MainFormFixture {
 protected:
-    // Every routine reports its name instead of running.
-    void SpyOnRoutines() {
+    // Every routine but those kept reports its name instead of running.
+    void SpyOnRoutines(const QStringList& kept = {}) {
         for (auto& [name, fn] : form->MenuRoutines) {
             const QString n = name;
+            if (kept.contains(n)) continue;
             fn = [this, n] { ran.push_back(n); };
         }
     }
@@ -172,8 +173,9 @@ TEST_F(RouterTest, EveryMenuItemHasItsTextShortcutAndRoutine) {
     EXPECT_EQ(ran, QStringList{QStringLiteral("OptionDlg")});
 }
 
+// Items whose routine chooses by the mode: the routine runs, and chooses.
 TEST_F(RouterTest, ModeDependentItems) {
-    SpyOnRoutines();
+    SpyOnRoutines({QStringLiteral("ClipWave"), QStringLiteral("PopupAutoZoom")});
     auto run = [&](QAction* a) {
         ran.clear();
         a->setEnabled(true);
@@ -181,18 +183,25 @@ TEST_F(RouterTest, ModeDependentItems) {
         return ran;
     };
     ws.SelState.DispMode[0] = model::ModeMultiFiber;
-    EXPECT_EQ(run(form->MenuFileItem[0]), QStringList{QStringLiteral("OpenMultiFiber")});
-    EXPECT_EQ(run(form->MenuFileItem[1]), QStringList{QStringLiteral("Menu_Save")});
-    EXPECT_EQ(run(form->MenuFileItem[2]), QStringList{QStringLiteral("Menu_SaveasMulti")});
-    ws.SelState.DispMode[0] = model::ModeBothEnds;
     EXPECT_EQ(run(form->MenuFileItem[0]), QStringList{QStringLiteral("Menu_Open")});
+    EXPECT_EQ(run(form->MenuFileItem[1]), QStringList{QStringLiteral("Menu_Save")});
+    EXPECT_EQ(run(form->MenuFileItem[2]), QStringList{QStringLiteral("Menu_Saveas")});
+    // In the multi-fibre mode Open and Save As are the file set's windows.
+    links->Calls.clear();
+    form->Menu_Open();
+    form->Menu_Saveas();
+    EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("ShowManyFileOpen"), QStringLiteral("ShowSaveAs100")}));
 
     // Copy > Waveform only copies the dispersion graph while one is shown.
     ws.SelState.DispMode[0] = model::ModeNormal;
     ws.SelState.DispMode[1] = 3;
-    EXPECT_EQ(run(form->MenuCopyItem[2]), QStringList{QStringLiteral("ClipCDGraph(0)")});
+    links->Calls.clear();
+    EXPECT_TRUE(run(form->MenuCopyItem[2]).isEmpty());
+    EXPECT_EQ(links->Calls, QStringList{QStringLiteral("ClipCDGraph")});
     ws.SelState.DispMode[1] = 1;
-    EXPECT_EQ(run(form->MenuCopyItem[2]), QStringList{QStringLiteral("ClipWave")});
+    links->Calls.clear();
+    run(form->MenuCopyItem[2]);
+    EXPECT_EQ(links->Calls, QStringList{QStringLiteral("ClipWave")});
 
     // The result-panel popup's Auto Zoom follows the event table only when
     // events are shown.

@@ -323,7 +323,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     platform::MsgBoxScript boxes;
     // Disable tab 0 through the popup, then make slot 1 current.
     form->FrmTab->setProperty("Tag", QStringLiteral("0"));
-    form->MenuFilePopupItem_Click(2);
+    form->MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
     EXPECT_EQ(form->TabState[0], 2);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 0);
     model::StoreCurrentTrace(ws, 0);
@@ -361,7 +361,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     // disabled) becomes current.
     boxes.Answer(platform::MsgOK);
     form->FrmTab->setProperty("Tag", QStringLiteral("1"));
-    form->MenuFilePopupItem_Click(1);
+    form->MenuItem_Click(mainwindow::MenuArray::FilePopup, 1);
     EXPECT_EQ(ws.SelState.WaveCount, 2);
     EXPECT_EQ(ws.SelState.CurWave[0], 3);
     EXPECT_EQ(ws.SelState.MeasStateNo, 3);
@@ -371,7 +371,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
 
     // Enable comes back without a read.
     form->FrmTab->setProperty("Tag", QStringLiteral("0"));
-    form->MenuFilePopupItem_Click(2);
+    form->MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
     EXPECT_EQ(form->TabState[0], 1);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 1);
 
