@@ -47,6 +47,375 @@ bool IsDispersionName(const QString& name) {
     return tail == QLatin1String("CDM") || tail == QLatin1String("cdm");
 }
 
+// What one open asks: the file of every slot (an empty name leaves the slot
+// empty), what the slots held before, and whether a file chosen again is
+// matched by its place in the dialog (the dialog's flag).
+struct OpenRequest {
+    SlotFiles Chosen{};
+    SlotFiles Loaded{};
+    bool MatchBySlot = false;
+};
+
+// The steps of one open over the main window. The automation's open (the
+// window's bIFFileOpen words) answers in IFOpenResult instead of messages.
+class TraceOpen {
+public:
+    explicit TraceOpen(MainForm& f) : f_(f), ws_(f.Ws), sel_(f.Ws.SelState), newTab_(f.TabState) {}
+
+    // The open dialog over the loaded files; false when it was cancelled.
+    bool RequestFromDialog(OpenRequest& request);
+    // The automation's file into its slot; the other slots keep their files.
+    void RequestFromAutomation(OpenRequest& request);
+    // Fills the slots as the request asks and refreshes the window.
+    void Open(const OpenRequest& request);
+
+    // The state before the slots are filled: the fibre set given up in the
+    // multi-fibre mode, the current trace stored back, the dialog's tables
+    // filled with the loaded files (none while a dispersion view is shown).
+    void Prepare();
+
+private:
+    model::MeasStateEntry& State(int i) { return ws_.MeasState[static_cast<std::size_t>(i)]; }
+    bool Automation() const { return f_.bIFFileOpen; }
+    SlotFiles FromTables() const;
+    void RememberBrowsedFolder(const QString& lastFolder);
+    void ParkChosenAgain(const OpenRequest& request);
+    void EmptyAndRegisterSlots();
+    void PlaceParked(int slot, const OpenRequest& request);
+    bool PathFits(const SlotFile& c);
+    // Reads the chosen file into slot l; false on a read error (after its
+    // message), when no further file is read.
+    bool ReadFile(int l, const SlotFile& c);
+    void TakeReadState(int l, model::TraceRecord& rec);
+    void GatherDispersionSet();
+    void ChooseCurrentAndRefresh();
+
+    MainForm& f_;
+    model::Workspace& ws_;
+    model::SelStateBlock& sel_;
+    std::array<std::int16_t, 8> newTab_;
+    tracedialogs::FolderTable folders_{};
+    tracedialogs::NameTable names_{};
+    tracedialogs::GroupTable groups_{};
+    SlotFiles loaded_{};
+    std::array<int, 8> reuse_{};
+    std::array<model::MeasStateEntry, 8> kept_{};
+    bool dispersionRead_ = false;
+    bool failed_ = false;
+    bool lastSlot_ = false;
+};
+
+void TraceOpen::Prepare() {
+    // The multi-fibre mode reaches the slots' open only from the automation:
+    // the fibre set is given up before the slots are filled.
+    if (sel_.DispMode[0] == model::ModeMultiFiber) f_.AllWaveClear(1);
+    if (!model::IsDisplaySlot(sel_.CurWave[0])) sel_.CurWave[0] = 0;
+
+    ws_.ResizeFiberSet(model::kOpenFiberEntries);
+    if (sel_.DispMode[0] == model::ModeNormal) model::StoreCurrentTrace(ws_, sel_.CurWave[0]);
+    newTab_ = f_.TabState;
+
+    const bool dispersionView = sel_.DispMode[0] == model::ModeNormal && sel_.DispMode[1] != 0;
+    for (int i = 0; i < model::kDisplaySlots; ++i) {
+        if (State(i).Loaded != -1 || dispersionView) continue;
+        const model::TraceRecord& rec = ws_.WaveRec(i);
+        std::memcpy(folders_[i].data(), rec.FileDir, sizeof rec.FileDir);
+        std::memcpy(names_[i].data(), rec.FileName, sizeof rec.FileName);
+        groups_[i] = State(i).Group;
+        loaded_[i] = {model::ByteToStr(rec.FileDir), model::ByteToStr(rec.FileName), groups_[i]};
+    }
+}
+
+SlotFiles TraceOpen::FromTables() const {
+    SlotFiles files{};
+    for (int i = 0; i < model::kDisplaySlots; ++i)
+        files[i] = {model::ByteToStr2(folders_[i].data(), tracedialogs::kFolderRow),
+                    model::ByteToStr2(names_[i].data(), tracedialogs::kNameRow), groups_[i]};
+    return files;
+}
+
+void TraceOpen::RequestFromAutomation(OpenRequest& request) {
+    request.Loaded = loaded_;
+    request.Chosen = FromTables();
+    // The new file does not join the group of the trace it replaces.
+    request.Chosen[f_.IFWaveNo] = {f_.IFFileDir, f_.IFFileName, 0};
+    RememberBrowsedFolder(model::ByteToStr(f_.Settings.IniData.DataFolder));
+}
+
+bool TraceOpen::RequestFromDialog(OpenRequest& request) {
+    std::int16_t flag = 0;
+    const QString dataFolder = model::ByteToStr(f_.Settings.IniData.DataFolder);
+    QString lastFolder = dataFolder;
+    const bool japanese = ws_.LangOffset == platform::kLangJapanese;
+    const int answer = Modal(f_, [&] {
+        return tracedialogs::GetOpenFileName5183(folders_, names_, groups_, dataFolder, flag, lastFolder,
+                                                 {&f_, japanese});
+    });
+    request.Loaded = loaded_;
+    request.Chosen = FromTables();
+    request.MatchBySlot = flag != 0;
+    // The folder last browsed is the next dialog's start, whatever the answer.
+    RememberBrowsedFolder(lastFolder);
+    return answer == tracedialogs::kDialogOK;
+}
+
+void TraceOpen::RememberBrowsedFolder(const QString& lastFolder) {
+    model::SettingsBlock& ini = f_.Settings.IniData;
+    const QByteArray folderBytes = lastFolder.toUtf8();
+    if (folderBytes.size() >= kDataFolderField) return;
+    std::memset(ini.DataFolder, 0, sizeof ini.DataFolder);
+    std::memcpy(ini.DataFolder, folderBytes.constData(), static_cast<std::size_t>(folderBytes.size()));
+    std::memset(ini.DataDrive, 0, sizeof ini.DataDrive);
+    const qsizetype drive = std::min<qsizetype>(2, folderBytes.size());
+    std::memcpy(ini.DataDrive, folderBytes.constData(), static_cast<std::size_t>(drive));
+}
+
+// Which chosen slots take over a loaded trace; those traces are parked.
+void TraceOpen::ParkChosenAgain(const OpenRequest& request) {
+    reuse_ = MatchLoadedTraces(request.Loaded, request.Chosen, request.MatchBySlot);
+    std::array<bool, 8> parked{};
+    for (int d = 0; d < model::kDisplaySlots; ++d) {
+        const int i = reuse_[d];
+        if (i < 0) continue;
+        kept_[d] = State(i);
+        if (!parked[i]) model::ParkTrace(ws_, i);
+        parked[i] = true;
+    }
+}
+
+// Every slot empty, then registered again.
+void TraceOpen::EmptyAndRegisterSlots() {
+    sel_.WaveCount = 0;
+    for (int i = 0; i < model::kDisplaySlots; ++i) State(i).Loaded = 0;
+    sel_.DiffWaveNo1 = -1;
+    sel_.DiffWaveNo2 = -1;
+    f_.FloatWins.Close(ui::kDiffWave);
+    model::RegisterDisplaySlots(ws_);
+}
+
+void TraceOpen::PlaceParked(int l, const OpenRequest& request) {
+    const int i = reuse_[l];
+    ++sel_.WaveCount;
+    State(l) = kept_[l];
+    State(l).Group = request.Chosen[l].Group;
+    model::UnparkTrace(ws_, i, l);
+    newTab_[l] = f_.TabState[i];
+}
+
+bool TraceOpen::PathFits(const SlotFile& c) {
+    const int LangOffset = ws_.LangOffset;
+    if (Bytes(c.Folder) >= kFolderField) {
+        if (Automation())
+            f_.IFOpenResult = 1;
+        else
+            platform::MsgBox(platform::LoadResString(LangOffset + 8109) + QLatin1Char('\r') + c.Folder,
+                             platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &f_);
+        return false;
+    }
+    if (Bytes(c.Name) >= kNameField) {
+        if (Automation())
+            f_.IFOpenResult = 2;
+        else
+            platform::MsgBox(platform::LoadResString(LangOffset + 8110) + QLatin1Char('\r') + c.Name,
+                             platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &f_);
+        return false;
+    }
+    return true;
+}
+
+bool TraceOpen::ReadFile(int l, const SlotFile& c) {
+    model::TraceRecord& rec = ws_.WaveRec(l);
+    model::StrToByte(c.Folder, rec.FileDir);
+    model::StrToByte(c.Name, rec.FileName);
+    State(l).Group = c.Group;
+    auto readDispersionSet = [this] { return f_.Links.Dispersion->DataFileReadCDM(); };
+    int result = 0;
+    bool dispersionSet = false;
+    if (IsDispersionName(c.Name)) {
+        result = readDispersionSet();
+        dispersionSet = result >= 0;
+    } else {
+        result = tracefile::DataFileRead(rec);
+        rec.DispOn = 1;
+        if (result >= 0 && rec.FileKind == 12) {
+            model::StrToByte(c.Folder, ws_.WaveRec(0).FileDir);
+            model::StrToByte(c.Name, ws_.WaveRec(0).FileName);
+            result = readDispersionSet();
+            if (result >= 0) {
+                f_.FloatWins.Close(ui::kFullWave);
+                dispersionSet = true;
+                lastSlot_ = true;
+            }
+        }
+    }
+    f_.Dispersion.CDUnitFlag = 0;
+    f_.CDScaleStep = 40.0;
+    f_.CDScaleStart = 1300.0;
+    f_.CDMarkerWave = 1550.0;
+
+    if (result < 0) {
+        // The slot stays empty and nothing more is read; the traces chosen
+        // again still come back into their slots and the screen is
+        // refreshed for what is loaded.
+        State(l).Loaded = 0;
+        if (Automation())
+            f_.IFOpenResult = 3;
+        else
+            ui::FileErrorMsg(result, model::ByteToStr(rec.FileName), ws_.LangOffset);
+        return false;
+    }
+
+    analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(l)});
+    f_.NoWaveLabel->hide();
+    if (dispersionSet) {
+        dispersionRead_ = true;
+        sel_.WaveCount = 4;
+        for (int j = 0; j < 4; ++j) {
+            State(j).Loaded = -1;
+            State(j).VOffset = 0;
+            State(j).Mode = model::StepMarker;
+            State(j).Update = model::UpdateSearch;
+            State(j).Group = State(0).Group;
+        }
+        sel_.MeasParaFlag = 0;
+    } else {
+        TakeReadState(l, rec);
+    }
+    newTab_[l] = 1;
+    return true;
+}
+
+// The measurement state of a trace read from a file: the step its saved
+// marker mode names.
+void TraceOpen::TakeReadState(int l, model::TraceRecord& rec) {
+    model::MeasStateEntry& m = State(l);
+    m.Loaded = -1;
+    m.VOffset = 0;
+    ++sel_.WaveCount;
+    if (rec.TORLFlag == 0 && rec.FileKind != 1) analysis::a_ZeroCurTable({1, static_cast<std::int16_t>(l)});
+    switch (rec.MarkerMode) {
+    case 0:
+        m.Mode = model::StepEventTable;
+        m.Update = model::UpdateNone;
+        break;
+    case 3:
+        m.Mode = model::StepAutoZoom;
+        m.Update = model::UpdateNone;
+        break;
+    default:
+        m.Mode = model::StepMarker;
+        m.Update = rec.FileKind == 1 ? model::UpdateNone : model::UpdateSearch;
+        break;
+    }
+    sel_.MeasParaFlag = 0;
+    // An auto zoom whose event lies outside the measured range (or that has
+    // no current event to zoom to) becomes the event table.
+    if (rec.MarkerMode == 3 && rec.EventCount > 0) {
+        const int n = std::min<int>(rec.EventCount, model::kMaxEvents);
+        bool drop = rec.CurEvent < 1 || rec.CurEvent > n;
+        if (!drop) {
+            const std::int32_t pos = rec.Events[rec.CurEvent - 1].Position[0];
+            drop = pos < rec.StartPos || pos > rec.EndPos;
+        }
+        if (drop) {
+            rec.AnalysisMode = 1;
+            rec.MarkerMode = 0;
+            m.Mode = model::StepEventTable;
+        }
+    }
+}
+
+// A four-wavelength dispersion set takes the slots 0 to 3.
+void TraceOpen::GatherDispersionSet() {
+    model::SetCDGraphKind(ws_, 0);
+    bool fourWavelengths = false;
+    if (sel_.WaveCount == 4) {
+        int count = 0;
+        std::int16_t ref = 0;
+        for (int j = 0; j < model::kDisplaySlots; ++j) {
+            if (State(j).Loaded != -1 || ws_.WaveRec(j).FileKind != 10) continue;
+            const std::int16_t g = State(j).Group;
+            if (count > 0 && ref != 0 && g != ref) break;
+            if (ref == 0) ref = g;
+            ++count;
+        }
+        fourWavelengths = count == 4;
+    }
+    if (!fourWavelengths && !dispersionRead_) return;
+    int k = 0;
+    for (int j = 0; j < model::kDisplaySlots; ++j) {
+        if (State(j).Loaded != -1) continue;
+        if (j > k) {
+            model::CopyTraceSlot(ws_, k, j);
+            State(k) = State(j);
+            newTab_[k] = newTab_[j];
+            State(j).Loaded = 0;
+        }
+        ++k;
+    }
+    f_.FloatWins.Close(ui::kFullWave);
+    const model::TraceRecord& first = ws_.WaveRec(0);
+    sel_.CurWave[0] = model::IsDisplaySlot(first.CDCurSlot) ? first.CDCurSlot : 0;
+    model::SetCDGraphKind(ws_, 1);
+    f_.CDMarkerWave = first.CDMarker;
+}
+
+// The current slot: the one in force when it holds a trace, else the first
+// shown trace, else the first trace.
+void TraceOpen::ChooseCurrentAndRefresh() {
+    for (int i = 0; i < model::kDisplaySlots; ++i) f_.SSTabWave_State(i, State(i).Loaded == -1 ? newTab_[i] : 3);
+    int current = -1;
+    if (State(sel_.CurWave[0]).Loaded == -1) current = sel_.CurWave[0];
+    for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
+        if (State(i).Loaded == -1 && ws_.WaveRec(i).DispOn == 1) current = i;
+    for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
+        if (State(i).Loaded == -1) current = i;
+    if (current < 0) current = 0;
+    sel_.CurWave[0] = static_cast<std::int16_t>(current);
+    sel_.MeasStateNo = static_cast<std::int16_t>(current);
+    model::LoadCurrentTrace(ws_, current);
+    if (State(current).Loaded == -1) f_.SSTabWave_State(current, 0);
+
+    if (sel_.WaveCount == 0) f_.ChildWinUnloadAll();
+    f_.SetMenuState();
+    f_.BusyFlag[1] = -1;
+    f_.WaveDisplay();
+    f_.BusyFlag[1] = 0;
+}
+
+void TraceOpen::Open(const OpenRequest& asked) {
+    OpenRequest request = asked;
+    for (SlotFile& c : request.Chosen)
+        if (!c.Name.isEmpty()) c.Folder = WithSeparator(c.Folder);
+    WaitCursor wait;
+    if (sel_.DispMode[0] == model::ModeBothEnds)
+        for (int i = 0; i < model::kDisplaySlots; ++i)
+            if (State(i).Loaded == -1) f_.SSTabWave_State(i, 1);
+    sel_.DispMode[0] = model::ModeNormal;
+    model::LoadCurrentTrace(ws_, sel_.CurWave[0]);
+    sel_.MeasStateNo = sel_.CurWave[0];
+
+    ParkChosenAgain(request);
+    EmptyAndRegisterSlots();
+    for (int l = 0; l < model::kDisplaySlots; ++l) {
+        const SlotFile& c = request.Chosen[l];
+        if (c.Name.isEmpty()) continue;
+        if (reuse_[l] >= 0) {
+            // Also after a read error: a parked trace is never lost.
+            PlaceParked(l, request);
+            continue;
+        }
+        if (failed_ || !PathFits(c)) continue;
+        if (!ReadFile(l, c)) {
+            failed_ = true;
+            continue;
+        }
+        if (lastSlot_) break;
+    }
+    GatherDispersionSet();
+    ChooseCurrentAndRefresh();
+    if (!failed_) sel_.DlgReturnVal = model::DlgChanged;
+}
 
 }  // namespace
 
@@ -78,296 +447,18 @@ void MainForm::Menu_Open() {
         OpenMultiFiber();
         return;
     }
-    model::SelStateBlock& sel = Ws.SelState;
-    model::SettingsBlock& ini = Settings.IniData;
-    const int LangOffset = Ws.LangOffset;
-    auto state = [this](int i) -> model::MeasStateEntry& { return Ws.MeasState[static_cast<std::size_t>(i)]; };
-
     if (bIFFileOpen && !model::IsDisplaySlot(IFWaveNo)) {
         IFOpenResult = 3;
         return;
     }
-    // The multi-fibre mode reaches this command only from the automation:
-    // the fibre set is given up before the slots are filled.
-    if (sel.DispMode[0] == model::ModeMultiFiber) AllWaveClear(1);
-    if (!model::IsDisplaySlot(sel.CurWave[0])) sel.CurWave[0] = 0;
-
-    Ws.ResizeFiberSet(model::kOpenFiberEntries);
-    if (sel.DispMode[0] == model::ModeNormal) model::StoreCurrentTrace(Ws, sel.CurWave[0]);
-    std::array<std::int16_t, 8> newTab = TabState;
-
-    // The dialog's tables, pre-filled with the loaded files (none while the
-    // normal mode shows a dispersion view).
-    tracedialogs::FolderTable folders{};
-    tracedialogs::NameTable names{};
-    tracedialogs::GroupTable groups{};
-    SlotFiles loaded{};
-    const bool dispersionView = sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] != 0;
-    for (int i = 0; i < model::kDisplaySlots; ++i) {
-        if (state(i).Loaded != -1 || dispersionView) continue;
-        const model::TraceRecord& rec = Ws.WaveRec(i);
-        std::memcpy(folders[i].data(), rec.FileDir, sizeof rec.FileDir);
-        std::memcpy(names[i].data(), rec.FileName, sizeof rec.FileName);
-        groups[i] = state(i).Group;
-        loaded[i] = {model::ByteToStr(rec.FileDir), model::ByteToStr(rec.FileName), groups[i]};
-    }
-
-    std::int16_t flag = 0;
-    const QString dataFolder = model::ByteToStr(ini.DataFolder);
-    QString lastFolder = dataFolder;
-    int answer = tracedialogs::kDialogOK;
-    SlotFiles chosen{};
-    if (bIFFileOpen) {
-        for (int i = 0; i < model::kDisplaySlots; ++i)
-            chosen[i] = {model::ByteToStr2(folders[i].data(), tracedialogs::kFolderRow),
-                         model::ByteToStr2(names[i].data(), tracedialogs::kNameRow), groups[i]};
-        // The new file does not join the group of the trace it replaces.
-        chosen[IFWaveNo] = {IFFileDir, IFFileName, 0};
-    } else {
-        answer = Modal(*this, [&] {
-            return tracedialogs::GetOpenFileName5183(folders, names, groups, dataFolder, flag, lastFolder,
-                                                     {this, LangOffset == platform::kLangJapanese});
-        });
-        for (int i = 0; i < model::kDisplaySlots; ++i)
-            chosen[i] = {model::ByteToStr2(folders[i].data(), tracedialogs::kFolderRow),
-                         model::ByteToStr2(names[i].data(), tracedialogs::kNameRow), groups[i]};
-    }
-
-    // The folder last browsed is the next dialog's start, whatever the answer.
-    const QByteArray folderBytes = lastFolder.toUtf8();
-    if (folderBytes.size() < kDataFolderField) {
-        std::memset(ini.DataFolder, 0, sizeof ini.DataFolder);
-        std::memcpy(ini.DataFolder, folderBytes.constData(), static_cast<std::size_t>(folderBytes.size()));
-        std::memset(ini.DataDrive, 0, sizeof ini.DataDrive);
-        const qsizetype drive = std::min<qsizetype>(2, folderBytes.size());
-        std::memcpy(ini.DataDrive, folderBytes.constData(), static_cast<std::size_t>(drive));
-    }
-    if (answer != tracedialogs::kDialogOK) return;
-
-    WaitCursor wait;
-    if (sel.DispMode[0] == model::ModeBothEnds)
-        for (int i = 0; i < model::kDisplaySlots; ++i)
-            if (state(i).Loaded == -1) SSTabWave_State(i, 1);
-    sel.DispMode[0] = model::ModeNormal;
-    model::LoadCurrentTrace(Ws, sel.CurWave[0]);
-    sel.MeasStateNo = sel.CurWave[0];
-
-    // Which chosen slots take over a loaded trace; those traces are parked.
-    for (SlotFile& c : chosen)
-        if (!c.Name.isEmpty()) c.Folder = WithSeparator(c.Folder);
-    const std::array<int, 8> reuse = MatchLoadedTraces(loaded, chosen, flag != 0);
-    std::array<model::MeasStateEntry, 8> kept{};
-    std::array<bool, 8> parked{};
-    for (int d = 0; d < model::kDisplaySlots; ++d) {
-        const int i = reuse[d];
-        if (i < 0) continue;
-        kept[d] = state(i);
-        if (!parked[i]) model::ParkTrace(Ws, i);
-        parked[i] = true;
-    }
-
-    // Every slot empty, then registered again.
-    sel.WaveCount = 0;
-    for (int i = 0; i < model::kDisplaySlots; ++i) state(i).Loaded = 0;
-    sel.DiffWaveNo1 = -1;
-    sel.DiffWaveNo2 = -1;
-    FloatWins.Close(ui::kDiffWave);
-    model::RegisterDisplaySlots(Ws);
-
-    auto placeParked = [&](int l) {
-        const int i = reuse[l];
-        ++sel.WaveCount;
-        state(l) = kept[l];
-        state(l).Group = chosen[l].Group;
-        model::UnparkTrace(Ws, i, l);
-        newTab[l] = TabState[i];
-    };
-    auto readDispersionSet = [this] { return Links.Dispersion->DataFileReadCDM(); };
-
-    bool dispersionRead = false;
-    bool failed = false;
-    for (int l = 0; l < model::kDisplaySlots; ++l) {
-        const SlotFile& c = chosen[l];
-        if (c.Name.isEmpty()) continue;
-        if (reuse[l] >= 0) {
-            // Also after a read error: a parked trace is never lost.
-            placeParked(l);
-            continue;
-        }
-        if (failed) continue;
-
-        if (Bytes(c.Folder) >= kFolderField) {
-            if (bIFFileOpen)
-                IFOpenResult = 1;
-            else
-                platform::MsgBox(platform::LoadResString(LangOffset + 8109) + QLatin1Char('\r') + c.Folder,
-                                 platform::MsgButtons::OK, platform::MsgIcon::None, QString(), this);
-            continue;
-        }
-        if (Bytes(c.Name) >= kNameField) {
-            if (bIFFileOpen)
-                IFOpenResult = 2;
-            else
-                platform::MsgBox(platform::LoadResString(LangOffset + 8110) + QLatin1Char('\r') + c.Name,
-                                 platform::MsgButtons::OK, platform::MsgIcon::None, QString(), this);
-            continue;
-        }
-
-        model::TraceRecord& rec = Ws.WaveRec(l);
-        model::StrToByte(c.Folder, rec.FileDir);
-        model::StrToByte(c.Name, rec.FileName);
-        state(l).Group = c.Group;
-        int result = 0;
-        bool dispersionSet = false;
-        bool lastSlot = false;
-        if (IsDispersionName(c.Name)) {
-            result = readDispersionSet();
-            dispersionSet = result >= 0;
-        } else {
-            result = tracefile::DataFileRead(rec);
-            rec.DispOn = 1;
-            if (result >= 0 && rec.FileKind == 12) {
-                model::StrToByte(c.Folder, Ws.WaveRec(0).FileDir);
-                model::StrToByte(c.Name, Ws.WaveRec(0).FileName);
-                result = readDispersionSet();
-                if (result >= 0) {
-                    FloatWins.Close(ui::kFullWave);
-                    dispersionSet = true;
-                    lastSlot = true;
-                }
-            }
-        }
-        Dispersion.CDUnitFlag = 0;
-        CDScaleStep = 40.0;
-        CDScaleStart = 1300.0;
-        CDMarkerWave = 1550.0;
-
-        if (result < 0) {
-            // The slot stays empty and nothing more is read; the traces
-            // chosen again still come back into their slots and the screen
-            // is refreshed for what is loaded.
-            state(l).Loaded = 0;
-            if (bIFFileOpen)
-                IFOpenResult = 3;
-            else
-                ui::FileErrorMsg(result, model::ByteToStr(rec.FileName), LangOffset);
-            failed = true;
-            continue;
-        }
-
-        analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(l)});
-        NoWaveLabel->hide();
-        if (dispersionSet) {
-            dispersionRead = true;
-            sel.WaveCount = 4;
-            for (int j = 0; j < 4; ++j) {
-                state(j).Loaded = -1;
-                state(j).VOffset = 0;
-                state(j).Mode = model::StepMarker;
-                state(j).Update = model::UpdateSearch;
-                state(j).Group = state(0).Group;
-            }
-            sel.MeasParaFlag = 0;
-        } else {
-            model::MeasStateEntry& m = state(l);
-            m.Loaded = -1;
-            m.VOffset = 0;
-            ++sel.WaveCount;
-            if (rec.TORLFlag == 0 && rec.FileKind != 1) analysis::a_ZeroCurTable({1, static_cast<std::int16_t>(l)});
-            switch (rec.MarkerMode) {
-            case 0:
-                m.Mode = model::StepEventTable;
-                m.Update = model::UpdateNone;
-                break;
-            case 3:
-                m.Mode = model::StepAutoZoom;
-                m.Update = model::UpdateNone;
-                break;
-            default:
-                m.Mode = model::StepMarker;
-                m.Update = rec.FileKind == 1 ? model::UpdateNone : model::UpdateSearch;
-                break;
-            }
-            sel.MeasParaFlag = 0;
-            // An auto zoom whose event lies outside the measured range (or
-            // that has no current event to zoom to) becomes the event table.
-            if (rec.MarkerMode == 3 && rec.EventCount > 0) {
-                const int n = std::min<int>(rec.EventCount, model::kMaxEvents);
-                bool drop = rec.CurEvent < 1 || rec.CurEvent > n;
-                if (!drop) {
-                    const std::int32_t pos = rec.Events[rec.CurEvent - 1].Position[0];
-                    drop = pos < rec.StartPos || pos > rec.EndPos;
-                }
-                if (drop) {
-                    rec.AnalysisMode = 1;
-                    rec.MarkerMode = 0;
-                    m.Mode = model::StepEventTable;
-                }
-            }
-        }
-        newTab[l] = 1;
-        if (lastSlot) break;
-    }
-
-    model::SetCDGraphKind(Ws, 0);
-
-    // A four-wavelength dispersion set takes the slots 0 to 3.
-    bool fourWavelengths = false;
-    if (sel.WaveCount == 4) {
-        int count = 0;
-        std::int16_t ref = 0;
-        for (int j = 0; j < model::kDisplaySlots; ++j) {
-            if (state(j).Loaded != -1 || Ws.WaveRec(j).FileKind != 10) continue;
-            const std::int16_t g = state(j).Group;
-            if (count > 0 && ref != 0 && g != ref) break;
-            if (ref == 0) ref = g;
-            ++count;
-        }
-        fourWavelengths = count == 4;
-    }
-    if (fourWavelengths || dispersionRead) {
-        int k = 0;
-        for (int j = 0; j < model::kDisplaySlots; ++j) {
-            if (state(j).Loaded != -1) continue;
-            if (j > k) {
-                model::CopyWaveInfo(Ws.WaveRec(k), Ws.WaveRec(j));
-                model::CopyWaveData(Ws.Wave(k), Ws.Wave(j));
-                model::CopySearchWork(k, j);
-                state(k) = state(j);
-                newTab[k] = newTab[j];
-                state(j).Loaded = 0;
-            }
-            ++k;
-        }
-        FloatWins.Close(ui::kFullWave);
-        const model::TraceRecord& first = Ws.WaveRec(0);
-        sel.CurWave[0] = model::IsDisplaySlot(first.CDCurSlot) ? first.CDCurSlot : 0;
-        model::SetCDGraphKind(Ws, 1);
-        CDMarkerWave = first.CDMarker;
-    }
-
-    for (int i = 0; i < model::kDisplaySlots; ++i) SSTabWave_State(i, state(i).Loaded == -1 ? newTab[i] : 3);
-
-    // The current slot: the one in force when it holds a trace, else the
-    // first shown trace, else the first trace.
-    int current = -1;
-    if (state(sel.CurWave[0]).Loaded == -1) current = sel.CurWave[0];
-    for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
-        if (state(i).Loaded == -1 && Ws.WaveRec(i).DispOn == 1) current = i;
-    for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
-        if (state(i).Loaded == -1) current = i;
-    if (current < 0) current = 0;
-    sel.CurWave[0] = static_cast<std::int16_t>(current);
-    sel.MeasStateNo = static_cast<std::int16_t>(current);
-    model::LoadCurrentTrace(Ws, current);
-    if (state(current).Loaded == -1) SSTabWave_State(current, 0);
-
-    if (sel.WaveCount == 0) ChildWinUnloadAll();
-    SetMenuState();
-    BusyFlag[1] = -1;
-    WaveDisplay();
-    BusyFlag[1] = 0;
-    if (!failed) sel.DlgReturnVal = model::DlgChanged;
+    TraceOpen open(*this);
+    open.Prepare();
+    OpenRequest request;
+    if (bIFFileOpen)
+        open.RequestFromAutomation(request);
+    else if (!open.RequestFromDialog(request))
+        return;
+    open.Open(request);
 }
 
 }  // namespace mainwindow
