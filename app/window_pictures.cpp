@@ -1,0 +1,101 @@
+// Pictures of the main window as a user sees it, in both languages: empty,
+// one trace, three traces overlaid, two traces with their difference, and
+// the difference drawn as its window draws it. For looking at the window
+// after a change (scripts/screenshots); not part of the program or the tests.
+//   window_pictures <output folder> <samples folder>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/assembly.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "model/workspace.h"
+#include "ui/window_look.h"
+#include "view/wave_draw.h"
+
+namespace {
+
+bool Pictures(const QString& out, const QString& samples, const char* lang) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QDir().mkpath(config.filePath(QStringLiteral("QL518300C")));
+    QFile ini(config.filePath(QStringLiteral("QL518300C/QL518300C.INI")));
+    if (!ini.open(QIODevice::WriteOnly)) return false;
+    ini.write(QByteArray("[Settings]\nLanguage=") + lang + "\n");
+    ini.close();
+
+    tracestore::d_ini_commem();
+    model::Workspace ws;
+    mainwindow::MainSettingsState settings;
+    ui::WindowLook look;
+    app::Subsystems parts = app::MakeSubsystems(ws, look);
+    std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
+    form->Instance = std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock")));
+    form->Initialize();
+    form->show();
+
+    bool ok = true;
+    auto save = [&](const char* scene) {
+        QApplication::processEvents();
+        const QString name = QStringLiteral("%1/%2_%3.png").arg(out, QLatin1String(scene), QLatin1String(lang));
+        ok = form->grab().save(name) && ok;
+    };
+    auto open = [&](const char* file, int slot) {
+        const QString path = QDir(samples).absoluteFilePath(QLatin1String(file));
+        if (form->FileOpen(path, slot) != 0) {
+            std::fprintf(stderr, "not opened: %s\n", qPrintable(path));
+            ok = false;
+        }
+    };
+    save("empty");
+    open("sid5432__M200_Sample_005_S13.sor", 0);
+    save("one_trace");
+    open("mooslerTxx__JDSU_MTS6000_1310_G.sor", 1);
+    open("mooslerTxx__JDSU_MTS6000_1550_G.sor", 2);
+    save("three_traces");
+    form->AllWaveClear(1);
+    open("mooslerTxx__JDSU_MTS6000_1310_G.sor", 0);
+    open("mooslerTxx__JDSU_MTS6000_1550_G.sor", 1);
+    save("two_traces");
+
+    // The difference over its own level range, as the difference window
+    // draws it.
+    const model::TraceSlot& d = ws.Diff();
+    if (form->DiffWaveFlag[1] == 1 && d.Rec.PointCount > 0) {
+        const auto* first = d.Data32.data();
+        const auto [lo, hi] = std::minmax_element(first, first + d.Rec.PointCount);
+        form->View.DiffWave.Image = QImage(view::kDisplayPointsAcross, view::kDisplayPointsDown, QImage::Format_RGB32);
+        form->View.DiffWave.BackColor = Qt::black;
+        form->View.DiffWave.Cls();
+        view::DrawDiffWave(ws, form->View, *hi + 1000, *lo - *hi - 2000);
+        ok = form->View.DiffWave.Image.save(QStringLiteral("%1/difference_%2.png").arg(out, QLatin1String(lang))) && ok;
+    }
+    form->hide();
+    form.reset();
+    tracestore::d_ini_commem();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: window_pictures <output folder> <samples folder>\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString samples = QString::fromLocal8Bit(argv[2]);
+    if (!QDir().mkpath(out)) return 1;
+    bool ok = true;
+    for (const char* lang : {"EN", "JA"}) ok = Pictures(out, samples, lang) && ok;
+    std::printf("pictures in %s\n", qPrintable(QDir(out).absolutePath()));
+    return ok ? 0 : 1;
+}
