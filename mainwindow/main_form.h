@@ -45,6 +45,7 @@ class WindowLook;
 namespace platform {
 class FlexGrid;
 class Panel3D;
+class PictureBox;
 class SpinButton;
 }  // namespace platform
 
@@ -53,7 +54,7 @@ namespace mainwindow {
 struct MainSettingsState;
 class AutomationEvents;
 class InstanceLock;
-class PictureBox;
+using platform::PictureBox;
 
 // Dispersion state the program owns and registers with the dispersion library.
 struct DispersionState {

@@ -25,8 +25,13 @@
 namespace mainwindow {
 
 using design::ArrayName;
+using design::Button;
+using design::Frame;
 using design::Label;
 using design::Make;
+using design::Option;
+using design::Spin;
+using design::VLine;
 
 namespace {
 
@@ -34,43 +39,6 @@ constexpr Qt::Alignment kRight = Qt::AlignRight;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 
 QString N(const char* name) { return QString::fromLatin1(name); }
-
-QGroupBox* Frame(QWidget* parent, const char* name, int l, int t, int w, int h, const char* caption) {
-    auto* f = Make<QGroupBox>(parent, N(name), l, t, w, h);
-    f->setTitle(QString::fromLatin1(caption));
-    return f;
-}
-
-QPushButton* Button(QWidget* parent, const QString& name, int l, int t, int w, int h, const char* caption) {
-    auto* b = Make<QPushButton>(parent, name, l, t, w, h);
-    b->setText(QString::fromLatin1(caption));
-    return b;
-}
-
-QRadioButton* Option(QWidget* parent, const QString& name, int l, int t, int w, int h, const char* caption) {
-    auto* o = Make<QRadioButton>(parent, name, l, t, w, h);
-    o->setText(QString::fromLatin1(caption));
-    return o;
-}
-
-platform::SpinButton* Spin(QWidget* parent, const QString& name, Qt::Orientation o, int l, int t, int w,
-                           int h) {
-    auto* s = new platform::SpinButton(o, parent);
-    s->setObjectName(name);
-    design::Place(s, l, t, w, h);
-    return s;
-}
-
-// A vertical line control over a picture, hidden until the view places it.
-QFrame* VLine(QWidget* parent, const QString& name, int heightPx) {
-    auto* line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setAutoFillBackground(true);
-    line->setGeometry(0, 0, 1, heightPx);
-    line->hide();
-    return line;
-}
 
 // One row of title, colon, value and unit labels.
 struct RowColumns {

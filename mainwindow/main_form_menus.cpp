@@ -49,10 +49,8 @@ void AddItems(QMenu* menu, const char* arrayName, std::array<QAction*, N>& items
     }
 }
 
+using design::SetText;
 void SetText(QAction* a, const QString& text) { a->setText(text); }
-void SetText(QLabel* l, const QString& text) { l->setText(design::LabelText(text)); }
-void SetText(QGroupBox* g, const QString& text) { g->setTitle(text); }
-void SetText(QAbstractButton* b, const QString& text) { b->setText(text); }
 
 }  // namespace
 
