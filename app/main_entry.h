@@ -7,6 +7,7 @@
 #include "model/workspace.h"
 #include "ui/window_look.h"
 #include "mainwindow/core/settings.h"
+#include "mainwindow/form_shell.h"
 #include "mainwindow/main_form.h"
 
 namespace mainwindow {
@@ -15,10 +16,13 @@ struct Application {
     model::Workspace Ws;
     MainSettingsState Settings;
     ui::WindowLook Look;
+    // What the subsystems ask of the main window; it outlives the window.
+    std::unique_ptr<FormShell> Shell;
     std::unique_ptr<MainForm> Form;
 };
 
-// Creates the main window, runs its initialisation and shows it.
+// Creates the main window, gives it the subsystems' links, runs its
+// initialisation and shows it.
 void Main(Application& program);
 
 }  // namespace mainwindow

@@ -110,12 +110,19 @@ void MainForm::SetHeightTwips(int twips) {
 void MainForm::Initialize() {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     AutoFlag = 0;
+    PlacePanels();
     Load();
     // The dispersion cursor label keeps its white background over the graph.
     lvlCDwavemarker->setAutoFillBackground(true);
     QPalette p = lvlCDwavemarker->palette();
     p.setColor(QPalette::Window, Qt::white);
     lvlCDwavemarker->setPalette(p);
+}
+
+void MainForm::PlacePanels() {
+    if (panelsPlaced_) return;
+    panelsPlaced_ = true;
+    Links.FileSets->PlacePanels(MultiFiberHost);
 }
 
 void MainForm::SetBuildDate() { BuildDate = BuildDateText(); }

@@ -21,6 +21,7 @@
 #include "view/wave_view.h"
 #include "mainwindow/core/grid_layout.h"
 #include "mainwindow/core/display_rules.h"
+#include "mainwindow/core/links.h"
 
 class QAction;
 class QCheckBox;
@@ -34,7 +35,6 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QTabWidget;
-class QToolButton;
 
 namespace model {
 class Workspace;
@@ -208,6 +208,11 @@ public:
     };
     DisplayLink DisplayLinked{*this};
 
+    // The later subsystems' links; the defaults are the null objects. The
+    // program sets them before Initialize, which places their panels in the
+    // hosts the window reserves.
+    MainLinks Links;
+
     // Outside links. The work-folder clean-up of the report jobs (its
     // argument: show warnings) and the automation client, when there is one.
     std::function<void(bool)> DeleteOldWorkFolders;
@@ -289,7 +294,6 @@ public:
     void EventTbl_KeyPress(int key);
     void EventTbl_MouseUp(Qt::MouseButton button);
     void EventZoom_MouseUp(Qt::MouseButton button);
-    void FLoss_MouseUp(Qt::MouseButton button);
     void ShowPopupMenu();
     void ShowWavePopupMenu();
     // Ends Editing Events: 1 applies the prepared edit, any other value
@@ -427,7 +431,8 @@ public:
     QLabel* DateLabel = nullptr;
     QComboBox* Files100 = nullptr;
 
-    // ---- Automatic results ----
+    // ---- Automatic results (the higher indexes are the multi-fibre results
+    // frame's, in the file sets' panel) ----
     QGroupBox* AutoResult = nullptr;
     std::array<QLabel*, 15> AutoResultTitle{};
     std::array<QLabel*, 9> AutoResultData{};
@@ -506,20 +511,8 @@ public:
     QPushButton* CmdPrior = nullptr;
     QPushButton* CmdNext = nullptr;
 
-    // ---- Multi-fibre panels ----
-    QGroupBox* LossResult100 = nullptr;
-    std::array<QLabel*, 8> Loss{};
-    std::array<QLabel*, 5> FLoss{};
-    std::array<QLabel*, 3> L1{};
-    QLabel* Lsa2Pa100 = nullptr;
-    std::array<QLabel*, 3> limit{};
-    QComboBox* ErrorFile = nullptr;
-    QToolButton* ErrorON = nullptr;
-    QGroupBox* FrmResult = nullptr;
-    QPushButton* ShowResult = nullptr;
-    QPushButton* SetLimit = nullptr;
-    QGroupBox* EventItem = nullptr;
-    std::array<QRadioButton*, 6> OptItem{};
+    // ---- Hosts of the multi-fibre panels (the file sets' link builds them) ----
+    MultiFiberHosts MultiFiberHost;
 
     // ---- Dispersion views ----
     QGroupBox* FrmFiberEnd = nullptr;
@@ -718,6 +711,8 @@ private:
     void BuildDispersionPanels(QWidget* form);
     void BuildMenus();
     void ConnectMenus();
+    // Has the links place the subsystems' panels in their hosts, once.
+    void PlacePanels();
 
     // Load-step pieces.
     void SetBuildDate();
@@ -740,6 +735,7 @@ private:
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     bool unloading_ = false;
+    bool panelsPlaced_ = false;
 };
 
 }  // namespace mainwindow

@@ -13,10 +13,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include "mainwindow/form_design.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/panel_host.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
@@ -335,65 +335,13 @@ void MainForm::BuildLowerPanels(QWidget* form) {
     CmdReturn = Button(form, N("CmdReturn"), 6450, 6120, 975, 375, "Return");
 }
 
+// The multi-fibre panels are the file sets' own: the window reserves their
+// places, the set's loss results, the current fibre's results and the event
+// item, where the panels of the other modes stand.
 void MainForm::BuildMultiFiberPanels(QWidget* form) {
-    LossResult100 = Frame(form, "LossResult100", 120, 4740, 5175, 1770, "");
-    QWidget* m = LossResult100;
-    L1[0] = Label(m, ArrayName("L1", 0), 120, 480, 1290, 225, N("Current File"));
-    L1[1] = Label(m, ArrayName("L1", 1), 120, 720, 1290, 225, N("Max"));
-    L1[2] = Label(m, ArrayName("L1", 2), 120, 960, 1290, 225, N("Min"));
-    Loss[0] = Label(m, ArrayName("Loss", 0), 1440, 240, 1200, 225, N("Loss(dB)"), kRight);
-    FLoss[0] = Label(m, ArrayName("FLoss", 0), 2670, 240, 810, 225, N("Fiber Loss[dB/"), kRight);
-    FLoss[4] = Label(m, ArrayName("FLoss", 4), 3480, 240, 450, 225, N("km"));
-    Loss[4] = Label(m, ArrayName("Loss", 4), 3960, 240, 1110, 225, N("Total Return Loss[dB]"), kRight);
-    for (int r = 0; r < 3; ++r) {
-        const int y = 480 + 240 * r;
-        Loss[1 + r] = Label(m, ArrayName("Loss", 1 + r), 1440, y, 1200, 225, {}, kRight);
-        FLoss[1 + r] = Label(m, ArrayName("FLoss", 1 + r), 2670, y, 810, 225, {}, kRight);
-        Loss[5 + r] = Label(m, ArrayName("Loss", 5 + r), 3960, y, 1110, 225, {}, kRight);
-    }
-    Lsa2Pa100 = Label(m, N("Lsa2Pa100"), 120, 1230, 480, 225, N("LSA"));
-    Lsa2Pa100->setCursor(Qt::PointingHandCursor);
-    limit[0] = Label(m, ArrayName("limit", 0), 660, 1230, 540, 225, N("Limit"));
-    limit[1] = Label(m, ArrayName("limit", 1), 1215, 1215, 3840, 255, N("No Limit"), kCentre);
-    limit[1]->setFrameShape(QFrame::Box);
-    limit[2] = Label(m, ArrayName("limit", 2), 120, 1500, 1500, 225, N("Within the limits"), kCentre);
-    ErrorFile = Make<QComboBox>(m, N("ErrorFile"), 1650, 1455, 2850, 300);
-    ErrorON = Make<QToolButton>(m, N("ErrorON"), 4530, 1455, 525, 300);
-    ErrorON->setCheckable(true);
-    ErrorON->setText(N("NG"));
-
-    FrmResult = Frame(form, "FrmResult", 5520, 4800, 2415, 1695, "Results");
-    QWidget* r = FrmResult;
-    const RowColumns c{90, 1035, 1125, 1200, 660, 1875, 450};
-    struct Line {
-        int Title;
-        const char* Text;
-        int Data;
-        int Unit;
-        const char* UnitText;
-        int Y;
-    };
-    const Line lines[] = {{6, "Fiber Length", 6, 3, "km", 270},
-                          {12, "Total Loss", 8, 5, "dB", 510},
-                          {9, "Total R.Loss", 5, 4, "dB", 750}};
-    for (const Line& l : lines) {
-        AutoResultTitle[l.Title] = Label(r, ArrayName("AutoResultTitle", l.Title), c.Title, l.Y, c.TitleWidth, 210, N(l.Text));
-        AutoResultTitle[l.Title + 1] = Label(r, ArrayName("AutoResultTitle", l.Title + 1), c.Colon, l.Y, 75, 210, N(":"));
-        AutoResultData[l.Data] = Label(r, ArrayName("AutoResultData", l.Data), c.Value, l.Y, c.ValueWidth, 210, {}, kRight);
-        AutoResultUnit[l.Unit] = Label(r, ArrayName("AutoResultUnit", l.Unit), c.Unit, l.Y, c.UnitWidth, 210, N(l.UnitText));
-    }
-    AutoResultData[7] = Label(r, ArrayName("AutoResultData", 7), c.Value, 270, 1125, 210, N("Out of Range"));
-    AutoResultData[7]->hide();
-    ShowResult = Button(r, N("ShowResult"), 90, 1140, 1080, 375, "Show Result");
-    SetLimit = Button(r, N("SetLimit"), 1245, 1140, 1080, 375, "Set Limit");
-
-    EventItem = Frame(form, "EventItem", 7920, 4800, 1545, 1695, "Event Item");
-    const int items[] = {0, 1, 2, 5};
-    const char* itemText[] = {"Splice Loss", "Return Loss", "Total Loss", "List of Items"};
-    for (int k = 0; k < 4; ++k)
-        OptItem[items[k]] = Option(EventItem, ArrayName("OptItem", items[k]), 120, 270 + 300 * k, 1365, 255, itemText[k]);
-    OptItem[0]->setChecked(true);
-    EventItem->setProperty("Tag", N("0"));
+    MultiFiberHost.LossResult = MakePanelHost(form, N("MultiFiberLossHost"), 120, 4740, 5175, 1770);
+    MultiFiberHost.Results = MakePanelHost(form, N("MultiFiberResultHost"), 5520, 4800, 2415, 1695);
+    MultiFiberHost.EventItem = MakePanelHost(form, N("MultiFiberItemHost"), 7920, 4800, 1545, 1695);
 }
 
 void MainForm::BuildDispersionPanels(QWidget* form) {

@@ -91,8 +91,9 @@ void MainForm::SetControlFonts() {
     menuFont.setFamily(Look.DlgFont.family());
     menuBar()->setFont(menuFont);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1], ErrorFile})
+    for (QWidget* w : std::initializer_list<QWidget*>{TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
         w->setFont(Look.ListFont);
+    Links.FileSets->SetControlFonts(Look);
     setFont(Look.ListFont);
 }
 

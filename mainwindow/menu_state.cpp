@@ -160,7 +160,7 @@ void MainForm::SetMenuState() {
 
     if (m.State != state.Mode) state.Mode = static_cast<std::int16_t>(m.State);
     if (m.ScaleButtons) SetScaleButtonState();
-    if (m.PlaceMarkerFrame) FrmMarker->move(FrmResult->pos());
+    if (m.PlaceMarkerFrame) FrmMarker->move(MultiFiberHost.Results->pos());
 
     // An automation client that has disabled the menus keeps them disabled;
     // the states computed here are what its release brings back.

@@ -159,9 +159,7 @@ void MainForm::ConnectPointerControls() {
 
     // The measurement popup from the result labels.
     const LabelMouse::Handlers popup{[this] { ShowPopupMenu(); }, nullptr, nullptr};
-    Watch(this, L1, popup);
-    Watch(this, Loss, popup);
-    std::array<QWidget*, 5> singles{LossResult100, TRLossUnit, TRLResultData, nullptr, nullptr};
+    std::array<QWidget*, 2> singles{TRLossUnit, TRLResultData};
     Watch(this, singles, popup);
     Watch(this, LossResultData, popup);
     Watch(this, LossResultTitle, popup);
@@ -193,13 +191,6 @@ void MainForm::ConnectPointerControls() {
     std::array<QWidget*, 3> titleLabels{TitleLabel, TitleTitleLabel, TitleColon};
     Watch(this, titleLabels, opener([this] { return MenuParaItem[2]->isEnabled(); }, [this] { Menu_Title(); }));
 
-    for (int i = 0; i < static_cast<int>(OptItem.size()); ++i) {
-        if (!OptItem[i]) continue;
-        connect(OptItem[i], &QRadioButton::clicked, this, [this, i] {
-            EventItem->setProperty("Tag", QString::number(i));
-            DispEventTable100();
-        });
-    }
     auto lossMethodIs = [this](std::int16_t method) {
         return [this, method] {
             if (Ws.CurWaveRec().LossMethod == method) ToggleLsa2Pa();

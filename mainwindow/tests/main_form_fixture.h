@@ -14,13 +14,21 @@
 #include "ui/window_look.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracestore/tracestore.h"
+#include "filesets/file_set_panels.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
+#include "mainwindow/form_shell.h"
 #include "mainwindow/main_form.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace testing_mainwindow {
+
+// Gives a main window the subsystems' panel links as the program does
+// (app/main_entry.cpp), over a shell of that window.
+inline void InstallPanelLinks(mainwindow::MainForm& form, mainwindow::Shell& shell) {
+    form.Links.FileSets = std::make_shared<filesets::FileSetPanels>(form.Ws, form.Settings, shell);
+}
 
 // A private temporary folder that holds the configuration folder and the
 // instance lock, and the state a main window is built on; the test makes the
@@ -44,10 +52,13 @@ protected:
     // Where the configuration folder lies: the temporary folder itself.
     virtual QString ConfigHome() const { return dir.path(); }
 
-    // A main window with its own instance lock, not yet loaded.
+    // A main window with its own instance lock and the subsystems' panel
+    // links, not yet loaded.
     mainwindow::MainForm& Make() {
         form = std::make_unique<mainwindow::MainForm>(ws, st, look);
         form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        shell = std::make_unique<mainwindow::FormShell>(*form);
+        InstallPanelLinks(*form, *shell);
         return *form;
     }
 
@@ -56,6 +67,7 @@ protected:
     model::Workspace ws;
     mainwindow::MainSettingsState st;
     ui::WindowLook look;
+    std::unique_ptr<mainwindow::FormShell> shell;
     std::unique_ptr<mainwindow::MainForm> form;
 };
 
