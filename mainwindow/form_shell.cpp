@@ -15,6 +15,7 @@ void FormShell::DispEventTable100() { form_.DispEventTable100(); }
 void FormShell::AllWaveClear(std::int16_t flg) { form_.AllWaveClear(flg); }
 void FormShell::RefreshWave(std::int16_t target) { form_.RefreshWave(target); }
 void FormShell::ShowPopupMenu() { form_.ShowPopupMenu(); }
+void FormShell::FrmGraph_MouseMove() { form_.FrmGraph_MouseMove(); }
 ui::FloatingWindows& FormShell::FloatingWindowRegistry() { return form_.FloatWins; }
 void FormShell::ChildWinNoTopMost() { ui::ChildWinNoTopMost(form_.FloatWins); }
 void FormShell::ChildWinTopMost() { ui::ChildWinTopMost(form_.FloatWins); }

@@ -22,6 +22,7 @@ public:
     void AllWaveClear(std::int16_t flg) override;
     void RefreshWave(std::int16_t target) override;
     void ShowPopupMenu() override;
+    void FrmGraph_MouseMove() override;
     ui::FloatingWindows& FloatingWindowRegistry() override;
     void ChildWinNoTopMost() override;
     void ChildWinTopMost() override;

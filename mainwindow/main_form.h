@@ -24,7 +24,6 @@
 #include "mainwindow/core/links.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -33,7 +32,6 @@ class QMenu;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 class QTabWidget;
 
 namespace model {
@@ -55,16 +53,6 @@ struct MainSettingsState;
 class AutomationEvents;
 class InstanceLock;
 using platform::PictureBox;
-
-// Dispersion state the program owns and registers with the dispersion library.
-struct DispersionState {
-    std::vector<double> CDGraphDataPos;  // 35,001 values
-    std::int16_t CDUnitFlag = 0;         // 0 nm, 1 THz
-    std::int16_t FreqPlanNo = 0;
-    double CustomStartFreq = 0.0;  // THz
-    double CustomEndFreq = 0.0;    // THz
-    std::int16_t CustomFreqSpacing = 0;  // GHz
-};
 
 class MainForm : public QMainWindow {
     Q_OBJECT
@@ -225,7 +213,6 @@ public:
     ui::WindowLook& Look;
     view::WaveView View;
     ui::FloatingWindows FloatWins;
-    DispersionState Dispersion;
 
     // ---- Markers, scale and shift controls, waveform overlay and position
     // bars (marker_overlay.cpp) ----
@@ -514,50 +501,8 @@ public:
     // ---- Hosts of the multi-fibre panels (the file sets' link builds them) ----
     MultiFiberHosts MultiFiberHost;
 
-    // ---- Dispersion views ----
-    QGroupBox* FrmFiberEnd = nullptr;
-    std::array<QLabel*, 4> Lbltitle{};
-    std::array<QLabel*, 4> LblFibEndNo{};
-    std::array<QRadioButton*, 4> OptWaveLength{};
-    QFrame* LineWLcolor = nullptr;
-    std::array<QLabel*, 4> LblFiberEnd{};
-    std::array<QLabel*, 4> LblFiberUnit{};
-    std::array<QLabel*, 4> LblIOR{};
-    std::array<QCheckBox*, 4> ChkInvalid{};
-    std::array<QPushButton*, 3> CmdCD{};
-    QPushButton* CmdBackToOTDR = nullptr;
-    QLabel* LblCDfilename = nullptr;
-    QLabel* LblWdmFileName = nullptr;
-    QLabel* LblAproxFomula = nullptr;
-    QComboBox* CboAproxFormula = nullptr;
-    QLabel* LblRefWavelength = nullptr;
-    QComboBox* CboRefWavelength = nullptr;
-    QGroupBox* FrmGraph = nullptr;
-    PictureBox* PicGraph = nullptr;
-    QFrame* LinCursor = nullptr;
-    std::array<QLabel*, 6> LblCDGraphVal{};
-    std::array<QLabel*, 4> LblCDGraphWaveLength{};
-    QLabel* LblCDGraphCaptionH = nullptr;
-    PictureBox* PicCDGraphCaptionV = nullptr;
-    QLabel* LblCDGraphUnit = nullptr;
-    QLabel* lvlCDwavemarker = nullptr;
-    QScrollBar* HscGraph = nullptr;
-    QGroupBox* FrmCDResult = nullptr;
-    std::array<QRadioButton*, 3> OptCDResult{};
-    QLabel* LblCDWavelentghTitle = nullptr;
-    QLabel* LblTotalDispTitle = nullptr;
-    QLabel* LblFiberLengthTitle = nullptr;
-    QLabel* LblZeroDispTitle = nullptr;
-    QLabel* LblCDWavelength = nullptr;
-    std::array<QLabel*, 6> LblCDResult{};
-    QLabel* LblCDWL = nullptr;
-    QLabel* LblCDIOR = nullptr;
-    QGroupBox* FrmCDUnit = nullptr;
-    std::array<QRadioButton*, 2> OptCDUnit{};
-    QGroupBox* FrmScale = nullptr;
-    QLabel* LblScale = nullptr;
-    QLabel* LblScaleValue = nullptr;
-    std::array<platform::SpinButton*, 2> SpnScale{};
+    // ---- Hosts of the dispersion views' panels (the dispersion link builds them) ----
+    DispersionHosts DispersionHost;
 
     // ---- Menu router, window and dialog commands, report wizard driver,
     // waveform mouse, drag bars and spins, trace tabs and result-panel clicks

@@ -3,7 +3,6 @@
 // the automatic results, the trace tabs over the waveform with its position
 // bars and the scale and shift frame; the lower half holds the result panels
 // stacked at their places, of which the display state shows one set at a time.
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -11,7 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTabWidget>
 
 #include "mainwindow/form_design.h"
@@ -344,87 +342,17 @@ void MainForm::BuildMultiFiberPanels(QWidget* form) {
     MultiFiberHost.EventItem = MakePanelHost(form, N("MultiFiberItemHost"), 7920, 4800, 1545, 1695);
 }
 
+// The dispersion views are the dispersion link's own: the window reserves
+// their places, where the panels of the OTDR views stand.
 void MainForm::BuildDispersionPanels(QWidget* form) {
-    // Fibre-end view: the four members of the set.
-    FrmFiberEnd = Frame(form, "FrmFiberEnd", 0, 4800, 5400, 1740, "Fiber End");
-    QWidget* f = FrmFiberEnd;
-    LineWLcolor = Make<QFrame>(f, N("LineWLcolor"), 60, 495, 5280, 255);
-    LineWLcolor->setAutoFillBackground(true);
-    LineWLcolor->hide();
-    const int headX[] = {540, 1860, 3600, 4680};
-    const int headW[] = {1260, 1680, 1020, 660};
-    const char* heads[] = {"Wavelength", "Marker Position", "IOR", "Invalid"};
-    for (int i = 0; i < 4; ++i) Lbltitle[i] = Label(f, ArrayName("Lbltitle", i), headX[i], 240, headW[i], 225, N(heads[i]));
-    for (int k = 0; k < 4; ++k) {
-        const int y = 510 + 270 * k;
-        LblFibEndNo[k] = Label(f, ArrayName("LblFibEndNo", k), 120, y, 360, 225, QString::number(k + 1), kCentre);
-        OptWaveLength[k] = Option(f, ArrayName("OptWaveLength", k), 540, y - 15, 1260, 255, "----");
-        LblFiberEnd[k] = Label(f, ArrayName("LblFiberEnd", k), 1860, y, 1140, 225, {}, kRight);
-        LblFiberUnit[k] = Label(f, ArrayName("LblFiberUnit", k), 3015, y, 525, 225);
-        LblIOR[k] = Label(f, ArrayName("LblIOR", k), 3600, y, 1020, 225, {}, kRight);
-        ChkInvalid[k] = Make<QCheckBox>(f, ArrayName("ChkInvalid", k), 4860, y - 15, 300, 255);
-    }
-    for (int i = 0; i < 3; ++i)
-        CmdCD[i] = Button(form, ArrayName("CmdCD", i), 5520, 4860 + 420 * i, 1500, 375,
-                          i == 0 ? "Delay" : i == 1 ? "Dispersion" : "Slope");
-    CmdBackToOTDR = Button(form, N("CmdBackToOTDR"), 5520, 6120, 1500, 375, "Back To OTDR Screen");
-    LblCDfilename = Label(form, N("LblCDfilename"), 6180, 120, 900, 225, N("File Name"));
-    LblWdmFileName = Label(form, N("LblWdmFileName"), 6180, 345, 5130, 225);
-
-    // Graph views: the selectors take the place of the parameter frame.
-    LblAproxFomula = Label(form, N("LblAproxFomula"), 120, 150, 1500, 225, N("Approx.Formula"));
-    CboAproxFormula = Make<QComboBox>(form, N("CboAproxFormula"), 1680, 105, 2400, 315);
-    LblRefWavelength = Label(form, N("LblRefWavelength"), 120, 570, 1500, 225, N("Ref.Wavelength"));
-    CboRefWavelength = Make<QComboBox>(form, N("CboRefWavelength"), 1680, 525, 2400, 315);
-
-    FrmGraph = Frame(form, "FrmGraph", 300, 1065, 7515, 3675, "");
-    QWidget* g = FrmGraph;
-    PicCDGraphCaptionV = Make<PictureBox>(g, N("PicCDGraphCaptionV"), 30, 150, 300, 2700);
-    PicCDGraphCaptionV->SetBackColor(0xFFFFFF);
-    for (int i = 0; i < 6; ++i)
-        LblCDGraphVal[i] = Label(g, ArrayName("LblCDGraphVal", i), 345, 2640 - 510 * i, 600, 210, {}, kRight);
-    PicGraph = Make<PictureBox>(g, N("PicGraph"), 960, 150, 6435, 2700);
-    PicGraph->SetBackColor(0xFFFFFF);
-    LinCursor = VLine(PicGraph, N("LinCursor"), PicGraph->height());
-    lvlCDwavemarker = Label(g, N("lvlCDwavemarker"), 1020, 210, 1200, 225, {}, kCentre);
-    lvlCDwavemarker->setFrameShape(QFrame::Box);
-    for (int i = 0; i < 4; ++i)
-        LblCDGraphWaveLength[i] = Label(g, ArrayName("LblCDGraphWaveLength", i), 960 + 2145 * i - 300, 2865, 600, 210, {}, kCentre);
-    HscGraph = Make<QScrollBar>(g, N("HscGraph"), 960, 3090, 6435, 240);
-    HscGraph->setOrientation(Qt::Horizontal);
-    LblCDGraphCaptionH = Label(g, N("LblCDGraphCaptionH"), 3600, 3360, 1200, 225, N("Wavelength"), kCentre);
-    LblCDGraphUnit = Label(g, N("LblCDGraphUnit"), 30, 3360, 600, 225);
-    LblCDGraphUnit->hide();
-
-    FrmCDResult = Frame(form, "FrmCDResult", 0, 4800, 5400, 1740, "");
-    QWidget* r = FrmCDResult;
-    const char* kinds[] = {"Delay", "Dispersion", "Slope"};
-    for (int i = 0; i < 3; ++i) OptCDResult[i] = Option(r, ArrayName("OptCDResult", i), 120 + 1560 * i, 240, 1500, 255, kinds[i]);
-    LblCDWavelentghTitle = Label(r, N("LblCDWavelentghTitle"), 120, 600, 1800, 225, N("Wavelength"));
-    LblCDWavelength = Label(r, N("LblCDWavelength"), 1980, 600, 1200, 225, {}, kRight);
-    LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1800, 225, N("Zero dispersion WL"));
-    LblTotalDispTitle = Label(r, N("LblTotalDispTitle"), 120, 1140, 1800, 225, N("Total dispersion"));
-    LblFiberLengthTitle = Label(r, N("LblFiberLengthTitle"), 120, 1410, 1800, 225, N("(Fiber length"));
-    for (int i = 0; i < 6; ++i)
-        LblCDResult[i] = Label(r, ArrayName("LblCDResult", i), 1980 + 1260 * (i % 2), 870 + 270 * (i / 2), 1200, 225, {}, kRight);
-    LblCDWL = Label(r, N("LblCDWL"), 3300, 600, 1200, 225, {}, kRight);
-    LblCDIOR = Label(r, N("LblCDIOR"), 4260, 1410, 1080, 225, {}, kRight);
-
-    FrmScale = Frame(form, "FrmScale", 7890, 1065, 3420, 1050, "");
-    LblScale = Label(FrmScale, N("LblScale"), 120, 330, 900, 225, N("Scale"));
-    LblScaleValue = Label(FrmScale, N("LblScaleValue"), 1035, 330, 900, 225, {}, kRight);
-    for (int i = 0; i < 2; ++i)
-        SpnScale[i] = Spin(FrmScale, ArrayName("SpnScale", i), Qt::Vertical, 1980 + 285 * i, 255, 270, 390);
-    FrmCDUnit = Frame(form, "FrmCDUnit", 7890, 2175, 3420, 780, "Unit");
-    OptCDUnit[0] = Option(FrmCDUnit, ArrayName("OptCDUnit", 0), 120, 330, 1050, 255, "nm");
-    OptCDUnit[1] = Option(FrmCDUnit, ArrayName("OptCDUnit", 1), 1290, 330, 1050, 255, "THz");
-
-    // The dispersion views are shown only by their own layouts.
-    for (QWidget* w : std::initializer_list<QWidget*>{FrmFiberEnd, CmdCD[0], CmdCD[1], CmdCD[2], CmdBackToOTDR,
-                                                      LblCDfilename, LblWdmFileName, LblAproxFomula,
-                                                      CboAproxFormula, LblRefWavelength, CboRefWavelength,
-                                                      FrmGraph, FrmCDResult, FrmScale, FrmCDUnit})
-        w->hide();
+    DispersionHost.FiberEnd = MakePanelHost(form, N("FiberEndHost"), 0, 4800, 5400, 1740);
+    DispersionHost.GraphCommands = MakePanelHost(form, N("CDCommandHost"), 5520, 4860, 1500, 1215);
+    DispersionHost.Back = MakePanelHost(form, N("CDBackHost"), 5520, 6120, 1500, 375);
+    DispersionHost.FileName = MakePanelHost(form, N("CDFileNameHost"), 6180, 120, 5130, 450);
+    DispersionHost.Selectors = MakePanelHost(form, N("CDSelectorHost"), 120, 105, 3960, 735);
+    DispersionHost.Graph = MakePanelHost(form, N("CDGraphHost"), 300, 1065, 7515, 3675);
+    DispersionHost.Result = MakePanelHost(form, N("CDResultHost"), 0, 4800, 5400, 1740);
+    DispersionHost.ScaleUnit = MakePanelHost(form, N("CDScaleHost"), 7890, 1065, 3420, 1890);
 }
 
 }  // namespace mainwindow

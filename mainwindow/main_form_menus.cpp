@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTabWidget>
 
 #include "model/workspace.h"
@@ -329,33 +328,9 @@ void MainForm::SetCaptions() {
     SetText(ZeroPosFrame, t(LangOffset + 4436));
     SetText(ZeroPosTitle, t(LangOffset + 4436));
     Links.FileSets->SetCaptions();
-    SetText(FrmFiberEnd, t(LangOffset + 4450));
-    SetText(CmdCD[0], t(LangOffset + 4451));
-    SetText(CmdCD[1], t(LangOffset + 4452));
-    SetText(CmdCD[2], t(LangOffset + 4453));
-    SetText(CmdBackToOTDR, t(LangOffset + 4454));
-    SetText(LblCDWavelentghTitle, t(LangOffset + 4455));
-    // The axis caption sizes itself to its text and is centred under the
-    // dispersion scroll bar.
-    SetText(LblCDGraphCaptionH, t(LangOffset + 4455) + QStringLiteral("[nm]"));
-    LblCDGraphCaptionH->adjustSize();
-    LblCDGraphCaptionH->move(HscGraph->x() + HscGraph->width() / 2 - LblCDGraphCaptionH->width() / 2,
-                             LblCDGraphCaptionH->y());
-    SetText(OptCDResult[0], t(LangOffset + 4456));
-    SetText(OptCDResult[1], t(LangOffset + 4457));
-    SetText(OptCDResult[2], t(LangOffset + 4458));
-    SetText(LblCDfilename, t(LangOffset + 4461));
-    SetText(LblZeroDispTitle, t(LangOffset + 4462));
-    SetText(LblTotalDispTitle, t(LangOffset + 4463));
-    SetText(LblFiberLengthTitle, t(LangOffset + 4464));
-    SetText(Lbltitle[0], t(LangOffset + 4455));
-    SetText(Lbltitle[1], t(LangOffset + 4316));
-    SetText(Lbltitle[2], t(LangOffset + 4308));
-    SetText(Lbltitle[3], t(LangOffset + 4466));
+    Links.Dispersion->SetCaptions();
     SetText(ScaleTitleLabel[4], t(LangOffset + 4467));
     SetText(Cmdrst, t(LangOffset + 4468));
-    SetText(FrmCDUnit, t(LangOffset + 4469));
-    SetText(LblScale, t(LangOffset + 4470));
 
     SetText(MenuFileGraphItem[0], t(LangOffset + 1012) + QStringLiteral("..."));
     SetText(MenuFileGraphItem[1], t(LangOffset + 1106));

@@ -233,7 +233,7 @@ void MainForm::Menu_Open() {
                 }
             }
         }
-        Dispersion.CDUnitFlag = 0;
+        Links.Dispersion->ResetCDUnit();
         CDScaleStep = 40.0;
         CDScaleStart = 1300.0;
         CDMarkerWave = 1550.0;

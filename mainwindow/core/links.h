@@ -35,6 +35,24 @@ struct MultiFiberHosts {
     QWidget* EventItem = nullptr;   // the item the multi-fibre event list shows
 };
 
+// The frames the main window reserves for the dispersion views' panels, each
+// at the place its controls are designed for; shown as the multi-fibre hosts.
+struct DispersionHosts {
+    // The fibre-end view: the four members of the set, the graph commands
+    // (which stay in the graph views) and the set's file name line (both views).
+    QWidget* FiberEnd = nullptr;
+    QWidget* GraphCommands = nullptr;
+    QWidget* FileName = nullptr;
+    // The graph views: the formula and reference wavelength selectors, the
+    // graph, the cursor results, the scale and unit frames, and the return
+    // to the fibre-end view.
+    QWidget* Selectors = nullptr;
+    QWidget* Graph = nullptr;
+    QWidget* Result = nullptr;
+    QWidget* ScaleUnit = nullptr;
+    QWidget* Back = nullptr;
+};
+
 // The item choice of the multi-fibre event list (view::EventTableEnv): the
 // frame whose "Tag" property holds the chosen item, and the T.Loss option.
 struct EventItemControls {
@@ -131,6 +149,24 @@ public:
     virtual void DispCDGraph() {}
     virtual int DataFileReadCDM();
     virtual int DataFileWriteCDM();
+
+    // The views' panels inside the main window and the state the program
+    // shares with the dispersion library. Not there: no panel, nothing
+    // registered.
+    // Builds the panels into the hosts; once, before the window's load step.
+    virtual void PlacePanels(const DispersionHosts& hosts) {}
+    // Their captions in the language in effect.
+    virtual void SetCaptions() {}
+    // Their own fonts, after the window gave every control the dialog font.
+    virtual void SetControlFonts(const ui::WindowLook& look) {}
+    // The menu state's part for them: the scale and unit frames and the
+    // controls of the views.
+    virtual void SetMenuState(const MenuModel& menu) {}
+    // The load step's part, after the window was sized: the frequency plans'
+    // defaults and the graph data registered with the dispersion library.
+    virtual void Load() {}
+    // Every file an open reads sets the graph's unit back to nm.
+    virtual void ResetCDUnit() {}
 };
 
 // Printing, pictures, clipboard copies and text files.

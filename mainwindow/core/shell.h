@@ -34,6 +34,8 @@ public:
     virtual void RefreshWave(std::int16_t target) = 0;
     // The event table's popup menu at the mouse.
     virtual void ShowPopupMenu() = 0;
+    // The mouse moved over the dispersion graph's frame.
+    virtual void FrmGraph_MouseMove() = 0;
     // The floating windows' registry, and the pair that takes the open ones
     // out of the top layer around a modal window and back.
     virtual ui::FloatingWindows& FloatingWindowRegistry() = 0;
@@ -58,6 +60,7 @@ public:
     void AllWaveClear(std::int16_t flg) override { Calls << QStringLiteral("AllWaveClear(%1)").arg(flg); }
     void RefreshWave(std::int16_t target) override { Calls << QStringLiteral("RefreshWave(%1)").arg(target); }
     void ShowPopupMenu() override { Calls << QStringLiteral("ShowPopupMenu"); }
+    void FrmGraph_MouseMove() override { Calls << QStringLiteral("FrmGraph_MouseMove"); }
     ui::FloatingWindows& FloatingWindowRegistry() override { return *Registry; }
     void ChildWinNoTopMost() override { Calls << QStringLiteral("ChildWinNoTopMost"); }
     void ChildWinTopMost() override { Calls << QStringLiteral("ChildWinTopMost"); }

@@ -14,6 +14,7 @@
 #include "ui/window_look.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracestore/tracestore.h"
+#include "dispersion/dispersion_panels.h"
 #include "filesets/file_set_panels.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
@@ -28,6 +29,7 @@ namespace testing_mainwindow {
 // (app/main_entry.cpp), over a shell of that window.
 inline void InstallPanelLinks(mainwindow::MainForm& form, mainwindow::Shell& shell) {
     form.Links.FileSets = std::make_shared<filesets::FileSetPanels>(form.Ws, form.Settings, shell);
+    form.Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(form.Ws, shell);
 }
 
 // A private temporary folder that holds the configuration folder and the
