@@ -97,6 +97,7 @@ public:
     // The current fibre's automatic results; fifthLine is the text of the
     // main results' fifth line, masked whether it stands for a missing value.
     virtual void DispAutoResult100(const QString& fifthLine, bool masked) {}
+    // The item choice the multi-fibre event list reads and captions.
     virtual EventItemControls EventListControls() { return {}; }
 };
 
