@@ -123,7 +123,7 @@ void MainForm::SetMenuState() {
         {VBarA},
         {ScaleTitleLabel[5], ScaleLabel[5]},
         {FrmMarker},
-        {},  // FrmScale: the dispersion panels apply their part
+        {},  // FrmScale: the dispersion panels apply their own
         {},  // FrmCDUnit
         {TitleTitleLabel, TitleColon, TitleLabel},
         {FrmParameter},

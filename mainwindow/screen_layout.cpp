@@ -117,7 +117,7 @@ void MainForm::SetScreenLayout() {
         {MakPos2},
         {EventZoom, ZoomResult, ZoomCmtLabel[0], ZoomCmtLabel[1]},
         {TabManualResult},
-        {},  // LossResult100: the file sets' panels apply their part
+        {},  // LossResult100: the file sets' panels apply their own
         {ZeroPosFrame},
         {CmdExecute, CmdReturn},
         {PosMarker},

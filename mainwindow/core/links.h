@@ -88,7 +88,7 @@ public:
     virtual void SetCaptions() {}
     // Their own fonts, after the window gave every control the dialog font.
     virtual void SetControlFonts(const ui::WindowLook& look) {}
-    // The screen layout's part for them: which panels show, the fifth line
+    // What the screen layout decides for them: which panels show, the fifth line
     // of the results, the item options and the loss panel's headings.
     virtual void SetScreenLayout(const LayoutModel& layout) {}
     // The loss panel: the current fibre's result with the set's maximum and
@@ -160,10 +160,10 @@ public:
     virtual void SetCaptions() {}
     // Their own fonts, after the window gave every control the dialog font.
     virtual void SetControlFonts(const ui::WindowLook& look) {}
-    // The menu state's part for them: the scale and unit frames and the
+    // What the menu state decides for them: the scale and unit frames and the
     // controls of the views.
     virtual void SetMenuState(const MenuModel& menu) {}
-    // The load step's part, after the window was sized: the frequency plans'
+    // In the load step, after the window was sized: the frequency plans'
     // defaults and the graph data registered with the dispersion library.
     virtual void Load() {}
     // Every file an open reads sets the graph's unit back to nm.
