@@ -1,26 +1,23 @@
 #include "app/assembly.h"
 
 #include "dialogs/analysis_dialogs.h"
+#include "dispersion/dispersion_panels.h"
+#include "filesets/file_set_panels.h"
 #include "mainwindow/main_form.h"
 
 namespace app {
 
-mainwindow::MainLinks Subsystems::Links() const {
-    mainwindow::MainLinks links;
-    links.AnalysisDialogs = AnalysisDialogs;
-    return links;
-}
-
-Subsystems MakeSubsystems(model::Workspace& ws, ui::WindowLook& look) {
-    Subsystems parts;
-    parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, look);
-    return parts;
-}
-
 std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainwindow::MainSettingsState& settings,
                                                      ui::WindowLook& look, Subsystems& parts) {
-    auto form = std::make_unique<mainwindow::MainForm>(ws, settings, look, parts.Links());
-    parts.AnalysisDialogs->Attach(*form);
+    auto form = std::make_unique<mainwindow::MainForm>(ws, settings, look);
+    mainwindow::Shell& shell = *form;
+    parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, look);
+    parts.AnalysisDialogs->Attach(shell);
+    parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, shell);
+    parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, shell);
+    form->Links.AnalysisDialogs = parts.AnalysisDialogs;
+    form->Links.FileSets = parts.FileSets;
+    form->Links.Dispersion = parts.Dispersion;
     return form;
 }
 

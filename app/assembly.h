@@ -1,10 +1,10 @@
-// The program's assembly: every subsystem's link made over the shared state
-// and handed to the main window, which the links then reach as their shell.
+// The program's assembly: the main window, every subsystem made over the
+// shared state with the window as its shell, and each subsystem's link
+// handed to the window. The window places the subsystems' panels when it is
+// initialised.
 #pragma once
 
 #include <memory>
-
-#include "mainwindow/core/links.h"
 
 namespace model {
 class Workspace;
@@ -19,19 +19,23 @@ struct MainSettingsState;
 namespace dialogs {
 class AnalysisDialogs;
 }
+namespace filesets {
+class FileSetPanels;
+}
+namespace dispersion {
+class DispersionPanels;
+}
 
 namespace app {
 
+// The subsystems that exist; the window's other links stay null links.
 struct Subsystems {
     std::shared_ptr<dialogs::AnalysisDialogs> AnalysisDialogs;
-    // The links the main window is given; a subsystem that is not there yet
-    // keeps its null link.
-    mainwindow::MainLinks Links() const;
+    std::shared_ptr<filesets::FileSetPanels> FileSets;
+    std::shared_ptr<dispersion::DispersionPanels> Dispersion;
 };
 
-Subsystems MakeSubsystems(model::Workspace& ws, ui::WindowLook& look);
-
-// The main window over the subsystems' links, and the links attached to it.
+// The main window over the subsystems, not yet initialised.
 std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainwindow::MainSettingsState& settings,
                                                      ui::WindowLook& look, Subsystems& parts);
 

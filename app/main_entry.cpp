@@ -1,9 +1,9 @@
 #include "app/main_entry.h"
 
+
 namespace mainwindow {
 
 void Main(Application& program) {
-    program.Parts = app::MakeSubsystems(program.Ws, program.Look);
     program.Form = app::MakeMainWindow(program.Ws, program.Settings, program.Look, program.Parts);
     program.Form->Initialize();
     program.Form->show();

@@ -16,11 +16,13 @@ struct Application {
     model::Workspace Ws;
     MainSettingsState Settings;
     ui::WindowLook Look;
+    // The subsystems; they outlive the window they are attached to.
     app::Subsystems Parts;
     std::unique_ptr<MainForm> Form;
 };
 
-// Creates the main window, runs its initialisation and shows it.
+// Creates the main window, gives it the subsystems' links, runs its
+// initialisation and shows it.
 void Main(Application& program);
 
 }  // namespace mainwindow

@@ -35,7 +35,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
     ui::WindowLook look;
-    app::Subsystems parts = app::MakeSubsystems(ws, look);
+    app::Subsystems parts;
     std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
     form->Instance = std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock")));
     form->Initialize();

@@ -14,10 +14,14 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+namespace platform {
+class PictureBox;
+}
+
 namespace mainwindow {
 
 class MainForm;
-class PictureBox;
+using platform::PictureBox;
 
 class AboutBox : public QDialog {
     Q_OBJECT

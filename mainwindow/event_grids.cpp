@@ -1,7 +1,6 @@
 // The main window's event grids: the event table routines of the waveform
 // view bound to this window's grids, controls and settings.
 #include <QGroupBox>
-#include <QRadioButton>
 
 #include "ui/window_look.h"
 #include "view/core/event_order.h"
@@ -16,8 +15,9 @@ view::EventTableEnv MainForm::EventGridEnv() {
     env.EventTbl = EventTbl;
     env.EventZoom = EventZoom;
     env.ZoomResult = ZoomResult;
-    env.EventItem = EventItem;
-    env.OptItem2 = OptItem[2];
+    const EventItemControls item = Links.FileSets->EventListControls();
+    env.EventItem = item.EventItem;
+    env.OptItem2 = item.OptItem2;
     env.MakPos2 = MakPos2;
     env.MakPos6 = MakPos6;
     env.MsgParent = this;

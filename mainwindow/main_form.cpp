@@ -21,7 +21,6 @@
 #include "ui/screen_colors.h"
 #include "ui/window_look.h"
 #include "view/wave_draw.h"
-#include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/core/help_topics.h"
@@ -91,7 +90,6 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
         Unload();
     });
 
-    Dispersion.CDGraphDataPos.assign(cdcalc::kGraphDataPoints, 0.0);
     MustDraw = -1;
 }
 
@@ -112,12 +110,15 @@ void MainForm::SetHeightTwips(int twips) {
 void MainForm::Initialize() {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     AutoFlag = 0;
+    PlacePanels();
     Load();
-    // The dispersion cursor label keeps its white background over the graph.
-    lvlCDwavemarker->setAutoFillBackground(true);
-    QPalette p = lvlCDwavemarker->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    lvlCDwavemarker->setPalette(p);
+}
+
+void MainForm::PlacePanels() {
+    if (panelsPlaced_) return;
+    panelsPlaced_ = true;
+    Links.FileSets->PlacePanels(MultiFiberHost);
+    Links.Dispersion->PlacePanels(DispersionHost);
 }
 
 void MainForm::SetBuildDate() { BuildDate = BuildDateText(); }
@@ -125,10 +126,6 @@ void MainForm::SetBuildDate() { BuildDate = BuildDateText(); }
 void MainForm::Load() {
     model::SettingsBlock& ini = Settings.IniData;
     SetBuildDate();
-    Dispersion.FreqPlanNo = 0;
-    Dispersion.CustomStartFreq = 196.1;
-    Dispersion.CustomEndFreq = 192.1;
-    Dispersion.CustomFreqSpacing = 100;
     SetHeightTwips(StartupFormHeight(HeightTwips()));
     BusyFlag[1] = -1;
     CDScaleBusy = 0;
@@ -183,7 +180,7 @@ void MainForm::Load() {
     InitGridLayout();
     SetScreenLayout();
     TitleFlag = 0;
-    cdcalc::a_SetCdGraphDataPos(Dispersion.CDGraphDataPos.data(), &Dispersion.CDUnitFlag);
+    Links.Dispersion->Load();
     BusyFlag[1] = 0;
 }
 

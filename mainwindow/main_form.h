@@ -26,7 +26,6 @@
 #include "mainwindow/core/shell.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -35,9 +34,7 @@ class QMenu;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 class QTabWidget;
-class QToolButton;
 
 namespace model {
 class Workspace;
@@ -48,6 +45,7 @@ class WindowLook;
 namespace platform {
 class FlexGrid;
 class Panel3D;
+class PictureBox;
 class SpinButton;
 }  // namespace platform
 
@@ -56,17 +54,7 @@ namespace mainwindow {
 struct MainSettingsState;
 class AutomationEvents;
 class InstanceLock;
-class PictureBox;
-
-// Dispersion state the program owns and registers with the dispersion library.
-struct DispersionState {
-    std::vector<double> CDGraphDataPos;  // 35,001 values
-    std::int16_t CDUnitFlag = 0;         // 0 nm, 1 THz
-    std::int16_t FreqPlanNo = 0;
-    double CustomStartFreq = 0.0;  // THz
-    double CustomEndFreq = 0.0;    // THz
-    std::int16_t CustomFreqSpacing = 0;  // GHz
-};
+using platform::PictureBox;
 
 class MainForm : public QMainWindow, public Shell {
     Q_OBJECT
@@ -187,7 +175,9 @@ public:
     DisplayLink DisplayLinked{*this};
 
     // What the subsystems provide: never null; a subsystem that is not there
-    // is a null object (app/ builds the real ones). Tests replace single links.
+    // is a null object. app/ sets the real ones before Initialize, which
+    // places their panels in the hosts the window reserves; tests replace
+    // single links.
     MainLinks Links;
     // The single-instance lock; the default one when not set before Load.
     std::unique_ptr<InstanceLock> Instance;
@@ -197,7 +187,6 @@ public:
     ui::WindowLook& Look;
     view::WaveView View;
     ui::FloatingWindows FloatWins;
-    DispersionState Dispersion;
 
     // ---- Markers, scale and shift controls, waveform overlay and position
     // bars (marker_overlay.cpp) ----
@@ -266,7 +255,6 @@ public:
     void EventTbl_KeyPress(int key);
     void EventTbl_MouseUp(Qt::MouseButton button);
     void EventZoom_MouseUp(Qt::MouseButton button);
-    void FLoss_MouseUp(Qt::MouseButton button);
     void ShowPopupMenu();
     void ShowWavePopupMenu();
     // Ends Editing Events: 1 applies the prepared edit, any other value
@@ -387,7 +375,8 @@ public:
     QLabel* DateLabel = nullptr;
     QComboBox* Files100 = nullptr;
 
-    // ---- Automatic results ----
+    // ---- Automatic results (the higher indexes are the multi-fibre results
+    // frame's, in the file sets' panel) ----
     QGroupBox* AutoResult = nullptr;
     std::array<QLabel*, 15> AutoResultTitle{};
     std::array<QLabel*, 9> AutoResultData{};
@@ -466,65 +455,11 @@ public:
     QPushButton* CmdPrior = nullptr;
     QPushButton* CmdNext = nullptr;
 
-    // ---- Multi-fibre panels ----
-    QGroupBox* LossResult100 = nullptr;
-    std::array<QLabel*, 8> Loss{};
-    std::array<QLabel*, 5> FLoss{};
-    std::array<QLabel*, 3> L1{};
-    QLabel* Lsa2Pa100 = nullptr;
-    std::array<QLabel*, 3> limit{};
-    QComboBox* ErrorFile = nullptr;
-    QToolButton* ErrorON = nullptr;
-    QGroupBox* FrmResult = nullptr;
-    QPushButton* ShowResult = nullptr;
-    QPushButton* SetLimit = nullptr;
-    QGroupBox* EventItem = nullptr;
-    std::array<QRadioButton*, 6> OptItem{};
+    // ---- Hosts of the multi-fibre panels (the file sets' link builds them) ----
+    MultiFiberHosts MultiFiberHost;
 
-    // ---- Dispersion views ----
-    QGroupBox* FrmFiberEnd = nullptr;
-    std::array<QLabel*, 4> Lbltitle{};
-    std::array<QLabel*, 4> LblFibEndNo{};
-    std::array<QRadioButton*, 4> OptWaveLength{};
-    QFrame* LineWLcolor = nullptr;
-    std::array<QLabel*, 4> LblFiberEnd{};
-    std::array<QLabel*, 4> LblFiberUnit{};
-    std::array<QLabel*, 4> LblIOR{};
-    std::array<QCheckBox*, 4> ChkInvalid{};
-    std::array<QPushButton*, 3> CmdCD{};
-    QPushButton* CmdBackToOTDR = nullptr;
-    QLabel* LblCDfilename = nullptr;
-    QLabel* LblWdmFileName = nullptr;
-    QLabel* LblAproxFomula = nullptr;
-    QComboBox* CboAproxFormula = nullptr;
-    QLabel* LblRefWavelength = nullptr;
-    QComboBox* CboRefWavelength = nullptr;
-    QGroupBox* FrmGraph = nullptr;
-    PictureBox* PicGraph = nullptr;
-    QFrame* LinCursor = nullptr;
-    std::array<QLabel*, 6> LblCDGraphVal{};
-    std::array<QLabel*, 4> LblCDGraphWaveLength{};
-    QLabel* LblCDGraphCaptionH = nullptr;
-    PictureBox* PicCDGraphCaptionV = nullptr;
-    QLabel* LblCDGraphUnit = nullptr;
-    QLabel* lvlCDwavemarker = nullptr;
-    QScrollBar* HscGraph = nullptr;
-    QGroupBox* FrmCDResult = nullptr;
-    std::array<QRadioButton*, 3> OptCDResult{};
-    QLabel* LblCDWavelentghTitle = nullptr;
-    QLabel* LblTotalDispTitle = nullptr;
-    QLabel* LblFiberLengthTitle = nullptr;
-    QLabel* LblZeroDispTitle = nullptr;
-    QLabel* LblCDWavelength = nullptr;
-    std::array<QLabel*, 6> LblCDResult{};
-    QLabel* LblCDWL = nullptr;
-    QLabel* LblCDIOR = nullptr;
-    QGroupBox* FrmCDUnit = nullptr;
-    std::array<QRadioButton*, 2> OptCDUnit{};
-    QGroupBox* FrmScale = nullptr;
-    QLabel* LblScale = nullptr;
-    QLabel* LblScaleValue = nullptr;
-    std::array<platform::SpinButton*, 2> SpnScale{};
+    // ---- Hosts of the dispersion views' panels (the dispersion link builds them) ----
+    DispersionHosts DispersionHost;
 
     // ---- Menu router, window and dialog commands, report wizard driver,
     // waveform mouse, drag bars and spins, trace tabs and result-panel clicks
@@ -658,6 +593,8 @@ private:
     void RegisterMenuRoutines();
     void ConnectMenus();
     QAction*& MenuSlot(MenuArray array, int index);
+    // Has the links place the subsystems' panels in their hosts, once.
+    void PlacePanels();
 
     // Load-step pieces.
     void SetBuildDate();
@@ -676,6 +613,7 @@ private:
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     bool unloading_ = false;
+    bool panelsPlaced_ = false;
 };
 
 }  // namespace mainwindow

@@ -3,7 +3,6 @@
 // the automatic results, the trace tabs over the waveform with its position
 // bars and the scale and shift frame; the lower half holds the result panels
 // stacked at their places, of which the display state shows one set at a time.
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -11,12 +10,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include "mainwindow/form_design.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/panel_host.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
@@ -25,8 +23,13 @@
 namespace mainwindow {
 
 using design::ArrayName;
+using design::Button;
+using design::Frame;
 using design::Label;
 using design::Make;
+using design::Option;
+using design::Spin;
+using design::VLine;
 
 namespace {
 
@@ -34,43 +37,6 @@ constexpr Qt::Alignment kRight = Qt::AlignRight;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 
 QString N(const char* name) { return QString::fromLatin1(name); }
-
-QGroupBox* Frame(QWidget* parent, const char* name, int l, int t, int w, int h, const char* caption) {
-    auto* f = Make<QGroupBox>(parent, N(name), l, t, w, h);
-    f->setTitle(QString::fromLatin1(caption));
-    return f;
-}
-
-QPushButton* Button(QWidget* parent, const QString& name, int l, int t, int w, int h, const char* caption) {
-    auto* b = Make<QPushButton>(parent, name, l, t, w, h);
-    b->setText(QString::fromLatin1(caption));
-    return b;
-}
-
-QRadioButton* Option(QWidget* parent, const QString& name, int l, int t, int w, int h, const char* caption) {
-    auto* o = Make<QRadioButton>(parent, name, l, t, w, h);
-    o->setText(QString::fromLatin1(caption));
-    return o;
-}
-
-platform::SpinButton* Spin(QWidget* parent, const QString& name, Qt::Orientation o, int l, int t, int w,
-                           int h) {
-    auto* s = new platform::SpinButton(o, parent);
-    s->setObjectName(name);
-    design::Place(s, l, t, w, h);
-    return s;
-}
-
-// A vertical line control over a picture, hidden until the view places it.
-QFrame* VLine(QWidget* parent, const QString& name, int heightPx) {
-    auto* line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setAutoFillBackground(true);
-    line->setGeometry(0, 0, 1, heightPx);
-    line->hide();
-    return line;
-}
 
 // One row of title, colon, value and unit labels.
 struct RowColumns {
@@ -367,148 +333,26 @@ void MainForm::BuildLowerPanels(QWidget* form) {
     CmdReturn = Button(form, N("CmdReturn"), 6450, 6120, 975, 375, "Return");
 }
 
+// The multi-fibre panels are the file sets' own: the window reserves their
+// places, the set's loss results, the current fibre's results and the event
+// item, where the panels of the other modes stand.
 void MainForm::BuildMultiFiberPanels(QWidget* form) {
-    LossResult100 = Frame(form, "LossResult100", 120, 4740, 5175, 1770, "");
-    QWidget* m = LossResult100;
-    L1[0] = Label(m, ArrayName("L1", 0), 120, 480, 1290, 225, N("Current File"));
-    L1[1] = Label(m, ArrayName("L1", 1), 120, 720, 1290, 225, N("Max"));
-    L1[2] = Label(m, ArrayName("L1", 2), 120, 960, 1290, 225, N("Min"));
-    Loss[0] = Label(m, ArrayName("Loss", 0), 1440, 240, 1200, 225, N("Loss(dB)"), kRight);
-    FLoss[0] = Label(m, ArrayName("FLoss", 0), 2670, 240, 810, 225, N("Fiber Loss[dB/"), kRight);
-    FLoss[4] = Label(m, ArrayName("FLoss", 4), 3480, 240, 450, 225, N("km"));
-    Loss[4] = Label(m, ArrayName("Loss", 4), 3960, 240, 1110, 225, N("Total Return Loss[dB]"), kRight);
-    for (int r = 0; r < 3; ++r) {
-        const int y = 480 + 240 * r;
-        Loss[1 + r] = Label(m, ArrayName("Loss", 1 + r), 1440, y, 1200, 225, {}, kRight);
-        FLoss[1 + r] = Label(m, ArrayName("FLoss", 1 + r), 2670, y, 810, 225, {}, kRight);
-        Loss[5 + r] = Label(m, ArrayName("Loss", 5 + r), 3960, y, 1110, 225, {}, kRight);
-    }
-    Lsa2Pa100 = Label(m, N("Lsa2Pa100"), 120, 1230, 480, 225, N("LSA"));
-    Lsa2Pa100->setCursor(Qt::PointingHandCursor);
-    limit[0] = Label(m, ArrayName("limit", 0), 660, 1230, 540, 225, N("Limit"));
-    limit[1] = Label(m, ArrayName("limit", 1), 1215, 1215, 3840, 255, N("No Limit"), kCentre);
-    limit[1]->setFrameShape(QFrame::Box);
-    limit[2] = Label(m, ArrayName("limit", 2), 120, 1500, 1500, 225, N("Within the limits"), kCentre);
-    ErrorFile = Make<QComboBox>(m, N("ErrorFile"), 1650, 1455, 2850, 300);
-    ErrorON = Make<QToolButton>(m, N("ErrorON"), 4530, 1455, 525, 300);
-    ErrorON->setCheckable(true);
-    ErrorON->setText(N("NG"));
-
-    FrmResult = Frame(form, "FrmResult", 5520, 4800, 2415, 1695, "Results");
-    QWidget* r = FrmResult;
-    const RowColumns c{90, 1035, 1125, 1200, 660, 1875, 450};
-    struct Line {
-        int Title;
-        const char* Text;
-        int Data;
-        int Unit;
-        const char* UnitText;
-        int Y;
-    };
-    const Line lines[] = {{6, "Fiber Length", 6, 3, "km", 270},
-                          {12, "Total Loss", 8, 5, "dB", 510},
-                          {9, "Total R.Loss", 5, 4, "dB", 750}};
-    for (const Line& l : lines) {
-        AutoResultTitle[l.Title] = Label(r, ArrayName("AutoResultTitle", l.Title), c.Title, l.Y, c.TitleWidth, 210, N(l.Text));
-        AutoResultTitle[l.Title + 1] = Label(r, ArrayName("AutoResultTitle", l.Title + 1), c.Colon, l.Y, 75, 210, N(":"));
-        AutoResultData[l.Data] = Label(r, ArrayName("AutoResultData", l.Data), c.Value, l.Y, c.ValueWidth, 210, {}, kRight);
-        AutoResultUnit[l.Unit] = Label(r, ArrayName("AutoResultUnit", l.Unit), c.Unit, l.Y, c.UnitWidth, 210, N(l.UnitText));
-    }
-    AutoResultData[7] = Label(r, ArrayName("AutoResultData", 7), c.Value, 270, 1125, 210, N("Out of Range"));
-    AutoResultData[7]->hide();
-    ShowResult = Button(r, N("ShowResult"), 90, 1140, 1080, 375, "Show Result");
-    SetLimit = Button(r, N("SetLimit"), 1245, 1140, 1080, 375, "Set Limit");
-
-    EventItem = Frame(form, "EventItem", 7920, 4800, 1545, 1695, "Event Item");
-    const int items[] = {0, 1, 2, 5};
-    const char* itemText[] = {"Splice Loss", "Return Loss", "Total Loss", "List of Items"};
-    for (int k = 0; k < 4; ++k)
-        OptItem[items[k]] = Option(EventItem, ArrayName("OptItem", items[k]), 120, 270 + 300 * k, 1365, 255, itemText[k]);
-    OptItem[0]->setChecked(true);
-    EventItem->setProperty("Tag", N("0"));
+    MultiFiberHost.LossResult = MakePanelHost(form, N("MultiFiberLossHost"), 120, 4740, 5175, 1770);
+    MultiFiberHost.Results = MakePanelHost(form, N("MultiFiberResultHost"), 5520, 4800, 2415, 1695);
+    MultiFiberHost.EventItem = MakePanelHost(form, N("MultiFiberItemHost"), 7920, 4800, 1545, 1695);
 }
 
+// The dispersion views are the dispersion link's own: the window reserves
+// their places, where the panels of the OTDR views stand.
 void MainForm::BuildDispersionPanels(QWidget* form) {
-    // Fibre-end view: the four members of the set.
-    FrmFiberEnd = Frame(form, "FrmFiberEnd", 0, 4800, 5400, 1740, "Fiber End");
-    QWidget* f = FrmFiberEnd;
-    LineWLcolor = Make<QFrame>(f, N("LineWLcolor"), 60, 495, 5280, 255);
-    LineWLcolor->setAutoFillBackground(true);
-    LineWLcolor->hide();
-    const int headX[] = {540, 1860, 3600, 4680};
-    const int headW[] = {1260, 1680, 1020, 660};
-    const char* heads[] = {"Wavelength", "Marker Position", "IOR", "Invalid"};
-    for (int i = 0; i < 4; ++i) Lbltitle[i] = Label(f, ArrayName("Lbltitle", i), headX[i], 240, headW[i], 225, N(heads[i]));
-    for (int k = 0; k < 4; ++k) {
-        const int y = 510 + 270 * k;
-        LblFibEndNo[k] = Label(f, ArrayName("LblFibEndNo", k), 120, y, 360, 225, QString::number(k + 1), kCentre);
-        OptWaveLength[k] = Option(f, ArrayName("OptWaveLength", k), 540, y - 15, 1260, 255, "----");
-        LblFiberEnd[k] = Label(f, ArrayName("LblFiberEnd", k), 1860, y, 1140, 225, {}, kRight);
-        LblFiberUnit[k] = Label(f, ArrayName("LblFiberUnit", k), 3015, y, 525, 225);
-        LblIOR[k] = Label(f, ArrayName("LblIOR", k), 3600, y, 1020, 225, {}, kRight);
-        ChkInvalid[k] = Make<QCheckBox>(f, ArrayName("ChkInvalid", k), 4860, y - 15, 300, 255);
-    }
-    for (int i = 0; i < 3; ++i)
-        CmdCD[i] = Button(form, ArrayName("CmdCD", i), 5520, 4860 + 420 * i, 1500, 375,
-                          i == 0 ? "Delay" : i == 1 ? "Dispersion" : "Slope");
-    CmdBackToOTDR = Button(form, N("CmdBackToOTDR"), 5520, 6120, 1500, 375, "Back To OTDR Screen");
-    LblCDfilename = Label(form, N("LblCDfilename"), 6180, 120, 900, 225, N("File Name"));
-    LblWdmFileName = Label(form, N("LblWdmFileName"), 6180, 345, 5130, 225);
-
-    // Graph views: the selectors take the place of the parameter frame.
-    LblAproxFomula = Label(form, N("LblAproxFomula"), 120, 150, 1500, 225, N("Approx.Formula"));
-    CboAproxFormula = Make<QComboBox>(form, N("CboAproxFormula"), 1680, 105, 2400, 315);
-    LblRefWavelength = Label(form, N("LblRefWavelength"), 120, 570, 1500, 225, N("Ref.Wavelength"));
-    CboRefWavelength = Make<QComboBox>(form, N("CboRefWavelength"), 1680, 525, 2400, 315);
-
-    FrmGraph = Frame(form, "FrmGraph", 300, 1065, 7515, 3675, "");
-    QWidget* g = FrmGraph;
-    PicCDGraphCaptionV = Make<PictureBox>(g, N("PicCDGraphCaptionV"), 30, 150, 300, 2700);
-    PicCDGraphCaptionV->SetBackColor(0xFFFFFF);
-    for (int i = 0; i < 6; ++i)
-        LblCDGraphVal[i] = Label(g, ArrayName("LblCDGraphVal", i), 345, 2640 - 510 * i, 600, 210, {}, kRight);
-    PicGraph = Make<PictureBox>(g, N("PicGraph"), 960, 150, 6435, 2700);
-    PicGraph->SetBackColor(0xFFFFFF);
-    LinCursor = VLine(PicGraph, N("LinCursor"), PicGraph->height());
-    lvlCDwavemarker = Label(g, N("lvlCDwavemarker"), 1020, 210, 1200, 225, {}, kCentre);
-    lvlCDwavemarker->setFrameShape(QFrame::Box);
-    for (int i = 0; i < 4; ++i)
-        LblCDGraphWaveLength[i] = Label(g, ArrayName("LblCDGraphWaveLength", i), 960 + 2145 * i - 300, 2865, 600, 210, {}, kCentre);
-    HscGraph = Make<QScrollBar>(g, N("HscGraph"), 960, 3090, 6435, 240);
-    HscGraph->setOrientation(Qt::Horizontal);
-    LblCDGraphCaptionH = Label(g, N("LblCDGraphCaptionH"), 3600, 3360, 1200, 225, N("Wavelength"), kCentre);
-    LblCDGraphUnit = Label(g, N("LblCDGraphUnit"), 30, 3360, 600, 225);
-    LblCDGraphUnit->hide();
-
-    FrmCDResult = Frame(form, "FrmCDResult", 0, 4800, 5400, 1740, "");
-    QWidget* r = FrmCDResult;
-    const char* kinds[] = {"Delay", "Dispersion", "Slope"};
-    for (int i = 0; i < 3; ++i) OptCDResult[i] = Option(r, ArrayName("OptCDResult", i), 120 + 1560 * i, 240, 1500, 255, kinds[i]);
-    LblCDWavelentghTitle = Label(r, N("LblCDWavelentghTitle"), 120, 600, 1800, 225, N("Wavelength"));
-    LblCDWavelength = Label(r, N("LblCDWavelength"), 1980, 600, 1200, 225, {}, kRight);
-    LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1800, 225, N("Zero dispersion WL"));
-    LblTotalDispTitle = Label(r, N("LblTotalDispTitle"), 120, 1140, 1800, 225, N("Total dispersion"));
-    LblFiberLengthTitle = Label(r, N("LblFiberLengthTitle"), 120, 1410, 1800, 225, N("(Fiber length"));
-    for (int i = 0; i < 6; ++i)
-        LblCDResult[i] = Label(r, ArrayName("LblCDResult", i), 1980 + 1260 * (i % 2), 870 + 270 * (i / 2), 1200, 225, {}, kRight);
-    LblCDWL = Label(r, N("LblCDWL"), 3300, 600, 1200, 225, {}, kRight);
-    LblCDIOR = Label(r, N("LblCDIOR"), 4260, 1410, 1080, 225, {}, kRight);
-
-    FrmScale = Frame(form, "FrmScale", 7890, 1065, 3420, 1050, "");
-    LblScale = Label(FrmScale, N("LblScale"), 120, 330, 900, 225, N("Scale"));
-    LblScaleValue = Label(FrmScale, N("LblScaleValue"), 1035, 330, 900, 225, {}, kRight);
-    for (int i = 0; i < 2; ++i)
-        SpnScale[i] = Spin(FrmScale, ArrayName("SpnScale", i), Qt::Vertical, 1980 + 285 * i, 255, 270, 390);
-    FrmCDUnit = Frame(form, "FrmCDUnit", 7890, 2175, 3420, 780, "Unit");
-    OptCDUnit[0] = Option(FrmCDUnit, ArrayName("OptCDUnit", 0), 120, 330, 1050, 255, "nm");
-    OptCDUnit[1] = Option(FrmCDUnit, ArrayName("OptCDUnit", 1), 1290, 330, 1050, 255, "THz");
-
-    // The dispersion views are shown only by their own layouts.
-    for (QWidget* w : std::initializer_list<QWidget*>{FrmFiberEnd, CmdCD[0], CmdCD[1], CmdCD[2], CmdBackToOTDR,
-                                                      LblCDfilename, LblWdmFileName, LblAproxFomula,
-                                                      CboAproxFormula, LblRefWavelength, CboRefWavelength,
-                                                      FrmGraph, FrmCDResult, FrmScale, FrmCDUnit})
-        w->hide();
+    DispersionHost.FiberEnd = MakePanelHost(form, N("FiberEndHost"), 0, 4800, 5400, 1740);
+    DispersionHost.GraphCommands = MakePanelHost(form, N("CDCommandHost"), 5520, 4860, 1500, 1215);
+    DispersionHost.Back = MakePanelHost(form, N("CDBackHost"), 5520, 6120, 1500, 375);
+    DispersionHost.FileName = MakePanelHost(form, N("CDFileNameHost"), 6180, 120, 5130, 450);
+    DispersionHost.Selectors = MakePanelHost(form, N("CDSelectorHost"), 120, 105, 3960, 735);
+    DispersionHost.Graph = MakePanelHost(form, N("CDGraphHost"), 300, 1065, 7515, 3675);
+    DispersionHost.Result = MakePanelHost(form, N("CDResultHost"), 0, 4800, 5400, 1740);
+    DispersionHost.ScaleUnit = MakePanelHost(form, N("CDScaleHost"), 7890, 1065, 3420, 1890);
 }
 
 }  // namespace mainwindow

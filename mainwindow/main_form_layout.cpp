@@ -64,35 +64,30 @@ void MainForm::InitGridLayout() {
 // Every control takes the shared dialog font, except the marker and warning
 // labels, the "RST" button and the dispersion graph's captions, which keep
 // fonts of their own; a few text areas and the window take the list font.
+// The subsystems' panels set their own exceptions.
 void MainForm::SetControlFonts() {
-    const int LangOffset = Ws.LangOffset;
-    QWidget* const keep[] = {NoWaveLabel,       MakPosTitle[0],     MakPosTitle2[0],     TRLResultTitle[1],
+    QWidget* const keep[] = {NoWaveLabel,        MakPosTitle[0],     MakPosTitle2[0],     TRLResultTitle[1],
                              LossResultTitle[2], LossResultTitle[6], LossResultTitle[10], SpliceResultTitle[2],
-                             Cmdrst,            PicCDGraphCaptionV};
+                             Cmdrst};
     std::vector<QFont> kept;
     for (QWidget* w : keep) kept.push_back(w->font());
 
     for (QWidget* w : form_->findChildren<QWidget*>()) w->setFont(Look.DlgFont);
 
-    for (std::size_t i = 0; i + 1 < std::size(keep); ++i) keep[i]->setFont(kept[i]);
+    for (std::size_t i = 0; i < std::size(keep); ++i) keep[i]->setFont(kept[i]);
     QFont rst = Cmdrst->font();
     rst.setFamily(Look.ListFont.family());
     Cmdrst->setFont(rst);
-    QFont vertical = kept.back();
-    vertical.setFamily(LangOffset == platform::kLangJapanese ? Look.DlgFont.family()
-                                                             : QString::fromLatin1(platform::kFaceSerif));
-    vertical.setPointSizeF(Look.DlgFont.pointSizeF());
-    vertical.setBold(Look.DlgFont.bold());
-    PicCDGraphCaptionV->setFont(vertical);
-    LblCDGraphCaptionH->setFont(vertical);
+    Links.Dispersion->SetControlFonts(Look);
 
     // The menu bar keeps the system's menu size in the language's face.
     QFont menuFont = QApplication::font(menuBar());
     menuFont.setFamily(Look.DlgFont.family());
     menuBar()->setFont(menuFont);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1], ErrorFile})
+    for (QWidget* w : std::initializer_list<QWidget*>{TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
         w->setFont(Look.ListFont);
+    Links.FileSets->SetControlFonts(Look);
     setFont(Look.ListFont);
 }
 

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTabWidget>
 
 #include "model/workspace.h"
@@ -29,9 +28,7 @@ using design::ArrayName;
 
 namespace {
 
-void SetText(QLabel* l, const QString& text) { l->setText(design::LabelText(text)); }
-void SetText(QGroupBox* g, const QString& text) { g->setTitle(text); }
-void SetText(QAbstractButton* b, const QString& text) { b->setText(text); }
+using design::SetText;
 
 QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -120,25 +117,11 @@ void MainForm::SetCaptions() {
     SetText(AutoResultTitle[0], t(LangOffset + 4318));
     SetText(AutoResultTitle[2], t(LangOffset + 4319));
     SetText(AutoResultTitle[4], t(LangOffset + 4320));
-    SetText(AutoResultTitle[6], t(LangOffset + 4318));
-    SetText(AutoResultTitle[9], t(LangOffset + 4320));
-    SetText(AutoResultTitle[12], t(LangOffset + 4319));
     SetText(CmdExecute, t(LangOffset + 4423));
     SetText(CmdNext, t(LangOffset + 4338));
     SetText(CmdPrior, t(LangOffset + 4337));
     SetText(CmdReturn, t(LangOffset + 4424));
-    SetText(EventItem, t(LangOffset + 4425));
-    SetText(FLoss[0], t(LangOffset + 4417));
-    SetText(FrmResult, t(LangOffset + 4426));
     SetText(HoriOffLabel, t(LangOffset + 4427));
-    SetText(L1[0], t(LangOffset + 4367));
-    SetText(L1[1], t(LangOffset + 4355));
-    SetText(L1[2], t(LangOffset + 4356));
-    SetText(limit[0], t(LangOffset + 4357));
-    SetText(limit[1], t(LangOffset + 4414));
-    SetText(limit[2], t(LangOffset + 4408));
-    SetText(Loss[0], t(LangOffset + 4335));
-    SetText(Loss[4], t(LangOffset + 4439));
     SetText(LossResultTitle[0], t(LangOffset + 4352));
     SetText(LossResultTitle[4], t(LangOffset + 4353));
     SetText(LossResultTitle[8], t(LangOffset + 4354));
@@ -147,17 +130,11 @@ void MainForm::SetCaptions() {
     SetText(MarkerMoveLabel, t(LangOffset + 4350));
     SetText(NoWaveLabel, t(LangOffset + 4428));
     SetText(NowPosLabel, t(LangOffset + 4325));
-    SetText(OptItem[0], t(LangOffset + 4344));
-    SetText(OptItem[1], t(LangOffset + 4345));
-    SetText(OptItem[2], t(LangOffset + 4319));
-    SetText(OptItem[5], t(LangOffset + 4429));
     SetText(ScaleTitleLabel[0], t(LangOffset + 4321));
     SetText(ScaleTitleLabel[1], t(LangOffset + 4322));
     SetText(ScaleTitleLabel[2], t(LangOffset + 4323));
     SetText(ScaleTitleLabel[3], t(LangOffset + 4324));
     SetText(ScaleTitleLabel[5], t(LangOffset + 4431));
-    SetText(SetLimit, t(LangOffset + 4362));
-    SetText(ShowResult, t(LangOffset + 4366));
     SetText(FrmParameter, t(LangOffset + 4441));
     SetText(FrmScaleShift, t(LangOffset + 4442));
     SetText(TitleTitleLabel, t(LangOffset + 4447));
@@ -193,33 +170,10 @@ void MainForm::SetCaptions() {
     SetText(TRLResultTitle[0], t(LangOffset + 4434));
     SetText(ZeroPosFrame, t(LangOffset + 4436));
     SetText(ZeroPosTitle, t(LangOffset + 4436));
-    SetText(FrmFiberEnd, t(LangOffset + 4450));
-    SetText(CmdCD[0], t(LangOffset + 4451));
-    SetText(CmdCD[1], t(LangOffset + 4452));
-    SetText(CmdCD[2], t(LangOffset + 4453));
-    SetText(CmdBackToOTDR, t(LangOffset + 4454));
-    SetText(LblCDWavelentghTitle, t(LangOffset + 4455));
-    // The axis caption sizes itself to its text and is centred under the
-    // dispersion scroll bar.
-    SetText(LblCDGraphCaptionH, t(LangOffset + 4455) + QStringLiteral("[nm]"));
-    LblCDGraphCaptionH->adjustSize();
-    LblCDGraphCaptionH->move(HscGraph->x() + HscGraph->width() / 2 - LblCDGraphCaptionH->width() / 2,
-                             LblCDGraphCaptionH->y());
-    SetText(OptCDResult[0], t(LangOffset + 4456));
-    SetText(OptCDResult[1], t(LangOffset + 4457));
-    SetText(OptCDResult[2], t(LangOffset + 4458));
-    SetText(LblCDfilename, t(LangOffset + 4461));
-    SetText(LblZeroDispTitle, t(LangOffset + 4462));
-    SetText(LblTotalDispTitle, t(LangOffset + 4463));
-    SetText(LblFiberLengthTitle, t(LangOffset + 4464));
-    SetText(Lbltitle[0], t(LangOffset + 4455));
-    SetText(Lbltitle[1], t(LangOffset + 4316));
-    SetText(Lbltitle[2], t(LangOffset + 4308));
-    SetText(Lbltitle[3], t(LangOffset + 4466));
+    Links.FileSets->SetCaptions();
+    Links.Dispersion->SetCaptions();
     SetText(ScaleTitleLabel[4], t(LangOffset + 4467));
     SetText(Cmdrst, t(LangOffset + 4468));
-    SetText(FrmCDUnit, t(LangOffset + 4469));
-    SetText(LblScale, t(LangOffset + 4470));
 
 }
 

@@ -25,27 +25,6 @@ QString DistText(const model::Workspace& ws, int mode, std::int32_t position) {
     return DistanceText(model::PosToDist(ws, mode, position), ws.Units.DistFormat);
 }
 
-// "<" before a bound, a blank otherwise, then the value in dB.
-QString BoundText(const model::UnitFormatState& u, bool bound, std::int32_t value) {
-    return QString(bound ? QLatin1Char('<') : QLatin1Char(' ')) + model::FormatValue(value / 1000.0, u.LevelFormat);
-}
-
-QString TorlText(const model::UnitFormatState& u, const model::LossResultBlock& lr) {
-    if (lr.TORL == kNoValue || lr.TORLState == 0) return u.NoValueText;
-    return BoundText(u, lr.TORLState == 2, lr.TORL);
-}
-
-// The return loss, or the reflection height when the trace shows heights.
-std::int32_t ReflectionValue(const model::TraceRecord& r) {
-    return r.MeasMethod == 1 ? r.SpliceResult.Height : r.SpliceResult.ReturnLoss;
-}
-
-QString ReflectionText(const model::UnitFormatState& u, const model::TraceRecord& r) {
-    const std::int32_t v = ReflectionValue(r);
-    if (v == kNoValue) return u.NoValueText;
-    return BoundText(u, r.SpliceResult.BoundFlag != 0, v);
-}
-
 // Loss per distance of a fibre section between two markers.
 QString SectionLossText(const model::Workspace& ws, std::int32_t loss, std::int32_t from, std::int32_t to) {
     if (loss == kNoValue) return ws.Units.NoValueText;
@@ -115,66 +94,37 @@ void MainForm::DispManualResult() {
     OptLossLSA->setChecked(!twoPoint);
 }
 
+// The per-distance words of the set follow a change of the distance unit;
+// the file sets' loss panel shows the rows.
 void MainForm::DispManualResult100() {
     model::TraceRecord& cur = Ws.CurWaveRec();
-    const model::UnitFormatState& u = Ws.Units;
     model::TraceRecord& maxRec = Ws.WaveRec(1);
     model::TraceRecord& minRec = Ws.WaveRec(2);
-    const int LangOffset = Ws.LangOffset;
-    auto showPanel = [this] {
-        LossResult100->show();
-        Links.FileSets->SetErrorFile();
-    };
-    const QString method = cur.LossMethod == 0 ? platform::LoadResString(LangOffset + 4348)
-                                                : platform::LoadResString(LangOffset + 4349);
-
-    if (cur.MarkerMode == 2) {
-        if (DispChangeMask & 1) {
-            // The distance unit changed: the per-distance words follow it.
-            auto span = [this](const model::TraceRecord& r) {
-                const std::int64_t l = SnappedLossSpan(r);
-                return model::PosToDist(Ws, 1, static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                                   l, -model::kNoValue, model::kNoValue - 1)));
-            };
-            const double curDist = span(cur);
-            cur.LossResult.LossPerDist = PerDistWord(cur.LossResult.Loss, curDist);
-            std::int32_t hi = kNoValue, lo = kNoValue;
-            const int fibers = std::min<int>(Ws.FiberNum, Ws.FiberCount());
-            for (int i = 0; i < fibers; ++i) {
-                model::TraceRecord& f = Ws.FiberWaveRec(i);
-                f.LossResult.LossPerDist = PerDistWord(f.LossResult.Loss, span(f));
-                const std::int32_t loss = f.LossResult.Loss;
-                if (loss == kNoValue) continue;
-                if (hi == kNoValue || loss > hi) hi = loss;
-                if (lo == kNoValue || loss < lo) lo = loss;
-            }
-            maxRec.LossResult.Loss = hi;
-            minRec.LossResult.Loss = lo;
-            maxRec.LossResult.LossPerDist = PerDistWord(hi, curDist);
-            minRec.LossResult.LossPerDist = PerDistWord(lo, curDist);
+    if (cur.MarkerMode == 2 && (DispChangeMask & 1)) {
+        auto span = [this](const model::TraceRecord& r) {
+            const std::int64_t l = SnappedLossSpan(r);
+            return model::PosToDist(Ws, 1, static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                               l, -model::kNoValue, model::kNoValue - 1)));
+        };
+        const double curDist = span(cur);
+        cur.LossResult.LossPerDist = PerDistWord(cur.LossResult.Loss, curDist);
+        std::int32_t hi = kNoValue, lo = kNoValue;
+        const int fibers = std::min<int>(Ws.FiberNum, Ws.FiberCount());
+        for (int i = 0; i < fibers; ++i) {
+            model::TraceRecord& f = Ws.FiberWaveRec(i);
+            f.LossResult.LossPerDist = PerDistWord(f.LossResult.Loss, span(f));
+            const std::int32_t loss = f.LossResult.Loss;
+            if (loss == kNoValue) continue;
+            if (hi == kNoValue || loss > hi) hi = loss;
+            if (lo == kNoValue || loss < lo) lo = loss;
         }
-        Loss[1]->setText(model::FormatDb(u, cur.LossResult.Loss));
-        FLoss[1]->setText(model::FormatDb(u, cur.LossResult.LossPerDist));
-        Loss[2]->setText(model::FormatDb(u, maxRec.LossResult.Loss));
-        Loss[3]->setText(model::FormatDb(u, minRec.LossResult.Loss));
-        FLoss[4]->setText(u.BaseUnitText);
-        FLoss[2]->setText(model::FormatDb(u, maxRec.LossResult.LossPerDist));
-        FLoss[3]->setText(model::FormatDb(u, minRec.LossResult.LossPerDist));
-        showPanel();
-        Loss[5]->setText(TorlText(u, cur.LossResult));
-        Loss[6]->setText(model::FormatDb(u, maxRec.LossResult.TORL));
-        Loss[7]->setText(model::FormatDb(u, minRec.LossResult.TORL));
-        Lsa2Pa100->setText(method);
-    } else {
-        Loss[1]->setText(model::FormatDb(u, cur.SpliceResult.SpliceLoss));
-        FLoss[1]->setText(ReflectionText(u, cur));
-        Loss[2]->setText(model::FormatDb(u, maxRec.SpliceResult.SpliceLoss));
-        Loss[3]->setText(model::FormatDb(u, minRec.SpliceResult.SpliceLoss));
-        FLoss[2]->setText(model::FormatDb(u, maxRec.SpliceResult.ReturnLoss));
-        FLoss[3]->setText(model::FormatDb(u, minRec.SpliceResult.ReturnLoss));
-        showPanel();
-        Lsa2Pa100->setText(method);
+        maxRec.LossResult.Loss = hi;
+        minRec.LossResult.Loss = lo;
+        maxRec.LossResult.LossPerDist = PerDistWord(hi, curDist);
+        minRec.LossResult.LossPerDist = PerDistWord(lo, curDist);
     }
+    Links.FileSets->DispManualResult100();
+    Links.FileSets->SetErrorFile();
 }
 
 void MainForm::DispManualResultMask() {

@@ -123,21 +123,21 @@ void MainForm::SetMenuState() {
         {VBarA},
         {ScaleTitleLabel[5], ScaleLabel[5]},
         {FrmMarker},
-        {FrmScale},
-        {FrmCDUnit},
+        {},  // FrmScale: the dispersion panels apply their own
+        {},  // FrmCDUnit
         {TitleTitleLabel, TitleColon, TitleLabel},
         {FrmParameter},
         {FrmScaleShift},
         {FrmTab},
         {SmpTitleLabel[18], Files100},
-        {FrmFiberEnd, CboRefWavelength, CboAproxFormula, LblAproxFomula, LblRefWavelength, CmdCD[0], CmdCD[1],
-         CmdCD[2], LblCDfilename, LblWdmFileName, FrmGraph, FrmCDResult, CmdBackToOTDR},
+        {},  // the controls of the dispersion views
     }};
     for (int p = 0; p < kMenuPanelCount; ++p) {
         const Tri& shown = m.Panels[static_cast<std::size_t>(p)];
         if (!shown) continue;
         for (QWidget* w : panels[static_cast<std::size_t>(p)]) w->setVisible(*shown);
     }
+    Links.Dispersion->SetMenuState(m);
     if (m.CustomCondPointer) {
         for (QWidget* w : std::initializer_list<QWidget*>{SmpTitleLabel[12], SmpTitleLabel[13], Iorlabel}) {
             if (*m.CustomCondPointer) w->setCursor(CondMouseIcon);
@@ -160,7 +160,7 @@ void MainForm::SetMenuState() {
 
     if (m.State != state.Mode) state.Mode = static_cast<std::int16_t>(m.State);
     if (m.ScaleButtons) SetScaleButtonState();
-    if (m.PlaceMarkerFrame) FrmMarker->move(FrmResult->pos());
+    if (m.PlaceMarkerFrame) FrmMarker->move(MultiFiberHost.Results->pos());
 
     // An automation client that has disabled the menus keeps them disabled;
     // the states computed here are what its release brings back.

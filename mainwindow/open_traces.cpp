@@ -248,7 +248,7 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
             }
         }
     }
-    f_.Dispersion.CDUnitFlag = 0;
+    f_.Links.Dispersion->ResetCDUnit();
     f_.CDScaleStep = 40.0;
     f_.CDScaleStart = 1300.0;
     f_.CDMarkerWave = 1550.0;

@@ -78,17 +78,14 @@ public:
 
 class FocusWatch : public QObject {
 public:
-    FocusWatch(std::function<void()> lost, std::function<void()> move, QObject* parent)
-        : QObject(parent), lost_(std::move(lost)), move_(std::move(move)) {}
+    FocusWatch(std::function<void()> lost, QObject* parent) : QObject(parent), lost_(std::move(lost)) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::FocusOut && lost_) lost_();
-        if (e->type() == QEvent::MouseMove && move_) move_();
         return QObject::eventFilter(watched, e);
     }
 
 private:
     std::function<void()> lost_;
-    std::function<void()> move_;
 };
 
 template <typename C>
@@ -112,9 +109,7 @@ void MainForm::ConnectPointerControls() {
             [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseMove(b, m, p.x(), p.y()); });
     connect(Wave, &PictureBox::MouseUp, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseUp(b, m, p.x(), p.y()); });
-    Wave->installEventFilter(new FocusWatch([this] { Wave_LostFocus(); }, nullptr, this));
-    FrmGraph->setMouseTracking(true);
-    FrmGraph->installEventFilter(new FocusWatch(nullptr, [this] { FrmGraph_MouseMove(); }, this));
+    Wave->installEventFilter(new FocusWatch([this] { Wave_LostFocus(); }, this));
 
     // The thumbs of the position bars follow the left button only.
     connect(HBarMove, &PictureBox::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
@@ -159,9 +154,7 @@ void MainForm::ConnectPointerControls() {
 
     // The measurement popup from the result labels.
     const LabelMouse::Handlers popup{[this] { ShowPopupMenu(); }, nullptr, nullptr};
-    Watch(this, L1, popup);
-    Watch(this, Loss, popup);
-    std::array<QWidget*, 5> singles{LossResult100, TRLossUnit, TRLResultData, nullptr, nullptr};
+    std::array<QWidget*, 2> singles{TRLossUnit, TRLResultData};
     Watch(this, singles, popup);
     Watch(this, LossResultData, popup);
     Watch(this, LossResultTitle, popup);
@@ -193,13 +186,6 @@ void MainForm::ConnectPointerControls() {
     std::array<QWidget*, 3> titleLabels{TitleLabel, TitleTitleLabel, TitleColon};
     Watch(this, titleLabels, opener([this] { return MenuParaItem[2]->isEnabled(); }, [this] { Menu_Title(); }));
 
-    for (int i = 0; i < static_cast<int>(OptItem.size()); ++i) {
-        if (!OptItem[i]) continue;
-        connect(OptItem[i], &QRadioButton::clicked, this, [this, i] {
-            EventItem->setProperty("Tag", QString::number(i));
-            DispEventTable100();
-        });
-    }
     auto lossMethodIs = [this](std::int16_t method) {
         return [this, method] {
             if (Ws.CurWaveRec().LossMethod == method) ToggleLsa2Pa();

@@ -100,20 +100,6 @@ void MainForm::DispAutoResult() {
 
     AutoResultData[0]->setText(EventCountText(View.Events.EventDispRange[1], LangOffset));
 
-    if (multiFiber) {
-        if (outOfRange) {
-            AutoResultData[7]->setText(outText);
-            AutoResultData[7]->show();
-            AutoResultData[6]->hide();
-            AutoResultUnit[3]->hide();
-        } else {
-            AutoResultData[6]->setText(Distance(Ws, 2, cur.FiberEndPos));
-            AutoResultData[6]->show();
-            AutoResultUnit[3]->setText(units.UnitText);
-            AutoResultUnit[3]->show();
-            AutoResultData[7]->hide();
-        }
-    }
     if (outOfRange) {
         AutoResultData[3]->setText(outText);
         AutoResultData[3]->show();
@@ -129,7 +115,6 @@ void MainForm::DispAutoResult() {
 
     const QString totalLoss = model::FormatDb(units, cur.TotalLoss);
     AutoResultData[2]->setText(totalLoss);
-    if (multiFiber) AutoResultData[8]->setText(totalLoss);
 
     // The fifth line. The mask of a missing average is wider than a value:
     // its label grows past the layout width, measured afresh every time.
@@ -146,14 +131,9 @@ void MainForm::DispAutoResult() {
                                       AutoResultData[4]->height());
         AutoResultData[4]->setText(AverageLossText(units, cur, length));
     }
-    if (multiFiber) {
-        if (cur.TotalLoss == model::kNoValue || masked) {
-            const int layoutWidth = averageLoss ? AutoResultUnit[4]->x() - AutoResultData[5]->x()
-                                                : AutoResultData[8]->width();
-            AutoResultData[5]->resize(layoutWidth + TwipsToPx(30), AutoResultData[5]->height());
-        }
-        AutoResultData[5]->setText(AutoResultData[4]->text());
-    }
+    // The multi-fibre results frame repeats the fibre length, the total loss
+    // and the fifth line.
+    if (multiFiber) Links.FileSets->DispAutoResult100(AutoResultData[4]->text(), masked);
 }
 
 void MainForm::DispEventComment() {

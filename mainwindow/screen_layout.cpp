@@ -14,6 +14,7 @@
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "ui/window_look.h"
+#include "mainwindow/core/result_texts.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
@@ -29,15 +30,13 @@ namespace {
 // loss per base unit with a value label that ends where the wider unit begins.
 void SetFifthLine(QLabel* title, QLabel* unit, QLabel* data, const QLabel* sameWidthAs, const QLabel* valueColumn,
                   bool totalReturnLoss, int langOffset, const QString& baseUnitText) {
-    if (totalReturnLoss) {
-        title->setText(platform::LoadResString(langOffset + 4320));
-        unit->setText(QStringLiteral("dB"));
+    const FifthLineTexts texts = FifthLineCaptions(totalReturnLoss, langOffset, baseUnitText);
+    title->setText(texts.Title);
+    unit->setText(texts.Unit);
+    if (totalReturnLoss)
         data->resize(sameWidthAs->width(), data->height());
-    } else {
-        title->setText(platform::LoadResString(langOffset + 4465));
-        unit->setText(QStringLiteral("dB/") + baseUnitText);
+    else
         data->resize(unit->x() - valueColumn->x(), data->height());
-    }
 }
 
 }  // namespace
@@ -118,15 +117,15 @@ void MainForm::SetScreenLayout() {
         {MakPos2},
         {EventZoom, ZoomResult, ZoomCmtLabel[0], ZoomCmtLabel[1]},
         {TabManualResult},
-        {LossResult100},
+        {},  // LossResult100: the file sets' panels apply their own
         {ZeroPosFrame},
         {CmdExecute, CmdReturn},
         {PosMarker},
         {MarkerLine[1], MarkerLine[2], MarkerLine[3], MarkerLine[4], MarkerLine[5]},
         {MarkerLine[0]},
         {NowPosLabel, NowPos},
-        {FrmResult},
-        {EventItem},
+        {},  // FrmResult
+        {},  // EventItem
         {CmdPrior, CmdNext},
         {ZeroLine},
         {HoriOffLabel},
@@ -136,6 +135,7 @@ void MainForm::SetScreenLayout() {
         if (!shown) continue;
         for (QWidget* w : panels[static_cast<std::size_t>(p)]) w->setVisible(*shown);
     }
+    Links.FileSets->SetScreenLayout(m);
     // The overlay keeps its own record of the marker lines it shows.
     for (int i = 0; i < 6; ++i) {
         const Tri& shown = m.Panels[i == 0 ? LpMarkerLine0 : LpMarkerLines];
@@ -156,18 +156,9 @@ void MainForm::SetScreenLayout() {
     }
     if (m.NoTrace) return;
 
-    if (m.FifthLineMf)
-        SetFifthLine(AutoResultTitle[9], AutoResultUnit[4], AutoResultData[5], AutoResultData[8], AutoResultData[5],
-                     !averageLoss, LangOffset, Ws.Units.BaseUnitText);
-    if (m.OptItemsEnabled) {
-        for (int i = 0; i < 3; ++i) OptItem[i]->setEnabled(*m.OptItemsEnabled);
-        if (m.SelectListOfItems) OptItem[5]->setChecked(true);
-    }
     if (m.FifthLine)
         SetFifthLine(AutoResultTitle[4], AutoResultUnit[2], AutoResultData[4], AutoResultData[2], AutoResultData[2],
                      !averageLoss, LangOffset, Ws.Units.BaseUnitText);
-    if (m.OptItem1Caption)
-        OptItem[1]->setText(platform::LoadResString(cur.MeasMethod == 0 ? LangOffset + 4345 : LangOffset + 4395));
 
     if (m.TableRows > 0) {
         // Header plus one row a shown event, each as high as the header.
@@ -189,27 +180,8 @@ void MainForm::SetScreenLayout() {
     }
     if (m.ManualTab) TabManualResult->setCurrentIndex(*m.ManualTab);
 
-    if (m.LossLayout != LossPanelLayout::None) {
-        const bool splice = m.LossLayout == LossPanelLayout::Splice;
-        if (splice) {
-            Loss[0]->setText(platform::LoadResString(LangOffset + 4382));
-            FLoss[0]->setText(platform::LoadResString(cur.MeasMethod == 0 ? LangOffset + 4383 : LangOffset + 4384));
-            FLoss[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        } else {
-            Loss[0]->setText(platform::LoadResString(LangOffset + 4385));
-            FLoss[0]->setText(platform::LoadResString(LangOffset + 4448));
-            FLoss[0]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-            Loss[4]->setText(platform::LoadResString(LangOffset + 4449));
-        }
-        for (int i = 0; i < 4; ++i) {
-            Loss[i]->show();
-            FLoss[i]->show();
-        }
-        Lsa2Pa100->show();
-        for (int i = 4; i < 8; ++i) Loss[i]->setVisible(!splice);
-        FLoss[4]->setVisible(!splice);
+    if (m.LossLayout != LossPanelLayout::None)
         LimitItem = static_cast<std::int16_t>(LimitItemForLayout(m.LossLayout, LimitItem));
-    }
 
     if (m.NoEventShown) {
         for (QAction* a : {MenuMeasItem[5], MenuMeasItem[25], MenuMeasItem[26], MenuWinItem[2], MenuWinItem[3],

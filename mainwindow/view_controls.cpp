@@ -22,8 +22,7 @@ namespace mainwindow {
 
 namespace {
 
-// Enter in the event table acts as a click; a button released over a
-// multi-fibre result label goes to its mouse-up handler.
+// Enter in the event table acts as a click.
 class ControlEvents : public QObject {
 public:
     ControlEvents(MainForm& form, QObject* parent) : QObject(parent), form_(form) {}
@@ -34,8 +33,6 @@ public:
                 form_.EventTbl_KeyPress(13);
                 return true;
             }
-        } else if (e->type() == QEvent::MouseButtonRelease && watched != form_.EventTbl) {
-            form_.FLoss_MouseUp(static_cast<QMouseEvent*>(e)->button());
         }
         return QObject::eventFilter(watched, e);
     }
@@ -66,10 +63,7 @@ void MainForm::ConnectMeasurementControls() {
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventTbl_MouseUp(b); });
     connect(EventZoom, &platform::FlexGrid::MouseUp, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventZoom_MouseUp(b); });
-    auto* filter = new ControlEvents(*this, this);
-    EventTbl->installEventFilter(filter);
-    for (QLabel* l : FLoss)
-        if (l) l->installEventFilter(filter);
+    EventTbl->installEventFilter(new ControlEvents(*this, this));
 }
 
 void MainForm::CmdHin_Click() {
@@ -160,10 +154,6 @@ void MainForm::EventTbl_MouseUp(Qt::MouseButton button) {
 }
 
 void MainForm::EventZoom_MouseUp(Qt::MouseButton button) {
-    if (button == Qt::RightButton) ShowPopupMenu();
-}
-
-void MainForm::FLoss_MouseUp(Qt::MouseButton button) {
     if (button == Qt::RightButton) ShowPopupMenu();
 }
 

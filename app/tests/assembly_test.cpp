@@ -4,6 +4,8 @@
 
 #include "app/assembly.h"
 #include "dialogs/analysis_dialogs.h"
+#include "dispersion/dispersion_panels.h"
+#include "filesets/file_set_panels.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "model/workspace.h"
@@ -17,7 +19,7 @@ TEST(Assembly, EveryLinkIsSetAndTheSubsystemsAreTheirOwn) {
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
     ui::WindowLook look;
-    app::Subsystems parts = app::MakeSubsystems(ws, look);
+    app::Subsystems parts;
     std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
 
     const mainwindow::MainLinks& links = form->Links;
@@ -30,6 +32,8 @@ TEST(Assembly, EveryLinkIsSetAndTheSubsystemsAreTheirOwn) {
     EXPECT_TRUE(links.Automation);
     EXPECT_TRUE(links.Complete());
     EXPECT_EQ(links.AnalysisDialogs.get(), parts.AnalysisDialogs.get());
+    EXPECT_EQ(static_cast<void*>(links.FileSets.get()), static_cast<void*>(parts.FileSets.get()));
+    EXPECT_EQ(static_cast<void*>(links.Dispersion.get()), static_cast<void*>(parts.Dispersion.get()));
 
     // Every routine the menu table names is registered.
     for (const mainwindow::MenuItemRow& row : mainwindow::kMenuTable) {

@@ -14,11 +14,51 @@
 #include <vector>
 
 #include "mainwindow/core/automation_link.h"
+#include "mainwindow/core/display_rules.h"
 
+class QAbstractButton;
 class QPrinter;
 class QWidget;
 
+namespace ui {
+class WindowLook;
+}
+
 namespace mainwindow {
+
+// The frames the main window reserves for the multi-fibre panels, each at the
+// place its panel is designed for. The window shows a host exactly while a
+// control placed in it is shown.
+struct MultiFiberHosts {
+    QWidget* LossResult = nullptr;  // the set's loss results
+    QWidget* Results = nullptr;     // the automatic results of the current fibre
+    QWidget* EventItem = nullptr;   // the item the multi-fibre event list shows
+};
+
+// The frames the main window reserves for the dispersion views' panels, each
+// at the place its controls are designed for; shown as the multi-fibre hosts.
+struct DispersionHosts {
+    // The fibre-end view: the four members of the set, the graph commands
+    // (which stay in the graph views) and the set's file name line (both views).
+    QWidget* FiberEnd = nullptr;
+    QWidget* GraphCommands = nullptr;
+    QWidget* FileName = nullptr;
+    // The graph views: the formula and reference wavelength selectors, the
+    // graph, the cursor results, the scale and unit frames, and the return
+    // to the fibre-end view.
+    QWidget* Selectors = nullptr;
+    QWidget* Graph = nullptr;
+    QWidget* Result = nullptr;
+    QWidget* ScaleUnit = nullptr;
+    QWidget* Back = nullptr;
+};
+
+// The item choice of the multi-fibre event list (view::EventTableEnv): the
+// frame whose "Tag" property holds the chosen item, and the T.Loss option.
+struct EventItemControls {
+    QWidget* EventItem = nullptr;
+    QAbstractButton* OptItem2 = nullptr;
+};
 
 // File sets and the multi-fibre mode.
 class FileSetLink {
@@ -40,6 +80,25 @@ public:
     virtual void SetErrorFile() {}
     // The zip-archive extraction dialog.
     virtual void Lhzper() {}
+
+    // The multi-fibre panels inside the main window. Not there: no panel.
+    // Builds them into the hosts; once, before the window's load step.
+    virtual void PlacePanels(const MultiFiberHosts& hosts) {}
+    // Their captions in the language in effect.
+    virtual void SetCaptions() {}
+    // Their own fonts, after the window gave every control the dialog font.
+    virtual void SetControlFonts(const ui::WindowLook& look) {}
+    // What the screen layout decides for them: which panels show, the fifth line
+    // of the results, the item options and the loss panel's headings.
+    virtual void SetScreenLayout(const LayoutModel& layout) {}
+    // The loss panel: the current fibre's result with the set's maximum and
+    // minimum, by the marker mode; shows the panel.
+    virtual void DispManualResult100() {}
+    // The current fibre's automatic results; fifthLine is the text of the
+    // main results' fifth line, masked whether it stands for a missing value.
+    virtual void DispAutoResult100(const QString& fifthLine, bool masked) {}
+    // The item choice the multi-fibre event list reads and captions.
+    virtual EventItemControls EventListControls() { return {}; }
 };
 
 // Analysis dialogs and the floating information windows.
@@ -91,6 +150,24 @@ public:
     virtual void DispCDGraph() {}
     virtual int DataFileReadCDM();
     virtual int DataFileWriteCDM();
+
+    // The views' panels inside the main window and the state the program
+    // shares with the dispersion library. Not there: no panel, nothing
+    // registered.
+    // Builds the panels into the hosts; once, before the window's load step.
+    virtual void PlacePanels(const DispersionHosts& hosts) {}
+    // Their captions in the language in effect.
+    virtual void SetCaptions() {}
+    // Their own fonts, after the window gave every control the dialog font.
+    virtual void SetControlFonts(const ui::WindowLook& look) {}
+    // What the menu state decides for them: the scale and unit frames and the
+    // controls of the views.
+    virtual void SetMenuState(const MenuModel& menu) {}
+    // In the load step, after the window was sized: the frequency plans'
+    // defaults and the graph data registered with the dispersion library.
+    virtual void Load() {}
+    // Every file an open reads sets the graph's unit back to nm.
+    virtual void ResetCDUnit() {}
 };
 
 // Printing, pictures, clipboard copies and text files.

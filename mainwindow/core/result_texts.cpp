@@ -29,6 +29,11 @@ QString MonthName(int month) {
     return day.isValid() ? QString::fromLatin1(names[day.month() - 1]) : QString();
 }
 
+// "<" before a bound, a blank otherwise, then the value in dB.
+QString BoundText(const model::UnitFormatState& u, bool bound, std::int32_t value) {
+    return QString(bound ? QLatin1Char('<') : QLatin1Char(' ')) + model::FormatValue(value / 1000.0, u.LevelFormat);
+}
+
 }  // namespace
 
 QString EventCountText(int count, int langOffset) {
@@ -61,6 +66,22 @@ QString TotalReturnLossText(const model::UnitFormatState& units, const model::Tr
     if (rec.TotalReturnLoss == model::kNoValue || rec.TORLFlag == 0) return units.NoValueText;
     const QString value = model::FormatValue(rec.TotalReturnLoss / 1000.0, units.LevelFormat);
     return rec.TORLFlag == 2 ? QLatin1Char('<') + value : value;
+}
+
+QString TorlText(const model::UnitFormatState& units, const model::LossResultBlock& lr) {
+    if (lr.TORL == model::kNoValue || lr.TORLState == 0) return units.NoValueText;
+    return BoundText(units, lr.TORLState == 2, lr.TORL);
+}
+
+QString ReflectionText(const model::UnitFormatState& units, const model::TraceRecord& rec) {
+    const std::int32_t v = rec.MeasMethod == 1 ? rec.SpliceResult.Height : rec.SpliceResult.ReturnLoss;
+    if (v == model::kNoValue) return units.NoValueText;
+    return BoundText(units, rec.SpliceResult.BoundFlag != 0, v);
+}
+
+FifthLineTexts FifthLineCaptions(bool totalReturnLoss, int langOffset, const QString& baseUnitText) {
+    if (totalReturnLoss) return {platform::LoadResString(langOffset + 4320), QStringLiteral("dB")};
+    return {platform::LoadResString(langOffset + 4465), QStringLiteral("dB/") + baseUnitText};
 }
 
 QString AverageLossText(const model::UnitFormatState& units, const model::TraceRecord& rec, double baseLength) {

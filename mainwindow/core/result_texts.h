@@ -10,6 +10,7 @@
 #include <utility>
 
 namespace model {
+struct LossResultBlock;
 struct TraceRecord;
 struct UnitFormatState;
 }  // namespace model
@@ -34,6 +35,23 @@ bool FiberLengthOutOfRange(const model::TraceRecord& rec);
 // The total return loss with "<" before a bound; NoValueText when there is
 // none.
 QString TotalReturnLossText(const model::UnitFormatState& units, const model::TraceRecord& rec);
+
+// The total return loss between two markers with "<" before a bound (a blank
+// otherwise); NoValueText when there is none.
+QString TorlText(const model::UnitFormatState& units, const model::LossResultBlock& lr);
+
+// The return loss at the markers, or the reflection height when the trace
+// shows heights, with "<" before a bound (a blank otherwise); NoValueText
+// when there is none.
+QString ReflectionText(const model::UnitFormatState& units, const model::TraceRecord& rec);
+
+// The title and the unit of a results frame's fifth line: the total return
+// loss in dB, or the average loss in dB per base unit.
+struct FifthLineTexts {
+    QString Title;
+    QString Unit;
+};
+FifthLineTexts FifthLineCaptions(bool totalReturnLoss, int langOffset, const QString& baseUnitText);
 
 // Loss per base unit of fibre length; NoValueText when the loss is missing
 // or the length is out of range or zero.

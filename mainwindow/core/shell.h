@@ -27,11 +27,15 @@ public:
     // The analysis of the state in effect on the current trace, with its refresh.
     virtual void Exec_Measurement() = 0;
     virtual void SelectEventRow() = 0;
+    // Fills the event table with the multi-fibre event list of the item chosen.
+    virtual void DispEventTable100() = 0;
     virtual void AllWaveClear(std::int16_t flg) = 0;
     // Redraws the waveform's overlay (0: all of it).
     virtual void RefreshWave(std::int16_t target) = 0;
     // The event table's popup menu at the mouse.
     virtual void ShowPopupMenu() = 0;
+    // The mouse moved over the dispersion graph's frame.
+    virtual void FrmGraph_MouseMove() = 0;
     // The floating windows' registry, and the pair that takes the open ones
     // out of the top layer around a modal window and back.
     virtual ui::FloatingWindows& FloatingWindowRegistry() = 0;
@@ -52,9 +56,11 @@ public:
     void SetCaption() override { Calls << QStringLiteral("SetCaption"); }
     void Exec_Measurement() override { Calls << QStringLiteral("Exec_Measurement"); }
     void SelectEventRow() override { Calls << QStringLiteral("SelectEventRow"); }
+    void DispEventTable100() override { Calls << QStringLiteral("DispEventTable100"); }
     void AllWaveClear(std::int16_t flg) override { Calls << QStringLiteral("AllWaveClear(%1)").arg(flg); }
     void RefreshWave(std::int16_t target) override { Calls << QStringLiteral("RefreshWave(%1)").arg(target); }
     void ShowPopupMenu() override { Calls << QStringLiteral("ShowPopupMenu"); }
+    void FrmGraph_MouseMove() override { Calls << QStringLiteral("FrmGraph_MouseMove"); }
     ui::FloatingWindows& FloatingWindowRegistry() override { return *Registry; }
     void ChildWinNoTopMost() override { Calls << QStringLiteral("ChildWinNoTopMost"); }
     void ChildWinTopMost() override { Calls << QStringLiteral("ChildWinTopMost"); }

@@ -14,6 +14,8 @@
 #include "ui/window_look.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracestore/tracestore.h"
+#include "dispersion/dispersion_panels.h"
+#include "filesets/file_set_panels.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
@@ -29,6 +31,13 @@ namespace testing_mainwindow {
 // The path of a trace in samples/.
 inline QString SamplePath(const char* name) {
     return QString::fromStdString((testsupport::SamplesDir() / name).string());
+}
+
+// Gives a main window the subsystems' panel links as the program does
+// (app/assembly.cpp).
+inline void InstallPanelLinks(mainwindow::MainForm& form) {
+    form.Links.FileSets = std::make_shared<filesets::FileSetPanels>(form.Ws, form.Settings, form);
+    form.Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(form.Ws, form);
 }
 
 // A private temporary folder that holds the configuration folder and the
@@ -53,9 +62,9 @@ protected:
     // Where the configuration folder lies: the temporary folder itself.
     virtual QString ConfigHome() const { return dir.path(); }
 
-    // A main window with its own instance lock, not yet loaded.
-    // Its links are the scripted stand-ins (links), but the event-type dialog
-    // is the real one.
+    // A main window with its own instance lock, not yet loaded. Its links
+    // are the scripted stand-ins (links), which hand the event-type dialog
+    // and the subsystems' panels to the real ones.
     mainwindow::MainForm& Make() {
         mainwindow::MainLinks ml;
         links->InstallInto(ml, links);
@@ -64,6 +73,8 @@ protected:
         form = std::make_unique<mainwindow::MainForm>(ws, st, look, ml);
         dialogs->Attach(*form);
         form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, *form);
+        links->DispersionPanels = std::make_shared<dispersion::DispersionPanels>(ws, *form);
         return *form;
     }
 

@@ -25,6 +25,7 @@
 #include "model/workspace.h"
 #include "ui/window_look.h"
 #include "libs/cdcalc/cdcalc.h"
+#include "dispersion/dispersion_panels.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/instance_lock.h"
@@ -86,6 +87,12 @@ protected:
     QString ini;
 };
 
+// A control of a subsystem's panel in the window, by its name.
+template <typename T = QLabel>
+T* Control(const QWidget& form, const char* name) {
+    return form.findChild<T*>(QString::fromLatin1(name));
+}
+
 // Processes events until pred holds or ms have passed.
 template <typename P>
 bool WaitFor(P pred, int ms) {
@@ -126,7 +133,7 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
     EXPECT_EQ(f.MenuFileGraphItem[0]->text(), QStringLiteral("&This Window..."));
     EXPECT_EQ(f.MenuCopyItem[0]->text(), QStringLiteral("&This Window"));
     EXPECT_EQ(f.MenuFileGraphItem[2]->text(), QStringLiteral("&Waveform only..."));
-    EXPECT_EQ(f.LblCDGraphCaptionH->text(), QStringLiteral("Wavelength[nm]"));
+    EXPECT_EQ(Control(f, "LblCDGraphCaptionH")->text(), QStringLiteral("Wavelength[nm]"));
     EXPECT_EQ(f.MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
     EXPECT_EQ(f.MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
     EXPECT_EQ(f.FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
@@ -136,7 +143,7 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
 TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     MainForm& english = Start();
     const QRect englishSE = english.SmpTitleLabel[6]->geometry();
-    const int englishCaptionLeft = english.LblCDGraphCaptionH->x();
+    const int englishCaptionLeft = Control(english, "LblCDGraphCaptionH")->x();
     form.reset();
 
     model::Workspace ws2;
@@ -145,6 +152,7 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     WriteSettings("Language=JA\n");
     MainForm f(ws2, st2, look2);
     f.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+    testing_mainwindow::InstallPanelLinks(f);
     f.Initialize();
     EXPECT_EQ(ws2.LangOffset, 10000);
     EXPECT_EQ(f.MidDot[0], QChar(0xFF65));
@@ -163,9 +171,11 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     EXPECT_EQ(se.left(), englishSE.left() - 1);
     EXPECT_EQ(se.right(), englishSE.right());
     // The axis caption is centred under the scroll bar whatever its width.
-    const int centre = f.HscGraph->x() + f.HscGraph->width() / 2;
-    EXPECT_LE(std::abs(f.LblCDGraphCaptionH->x() + f.LblCDGraphCaptionH->width() / 2 - centre), 1);
-    EXPECT_NE(f.LblCDGraphCaptionH->x(), englishCaptionLeft);
+    const QScrollBar* hscGraph = Control<QScrollBar>(f, "HscGraph");
+    const QLabel* captionH = Control(f, "LblCDGraphCaptionH");
+    const int centre = hscGraph->x() + hscGraph->width() / 2;
+    EXPECT_LE(std::abs(captionH->x() + captionH->width() / 2 - centre), 1);
+    EXPECT_NE(captionH->x(), englishCaptionLeft);
 }
 
 TEST_F(MainFormTest, LoadRepairsOptionsAndChecksTheStoredSize) {
@@ -226,10 +236,12 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_EQ(f.TitleFlag, 0);
     EXPECT_EQ(f.MustDraw, -1);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C"));
-    EXPECT_EQ(cdcalc::RegisteredGraphData(), f.Dispersion.CDGraphDataPos.data());
-    EXPECT_EQ(cdcalc::RegisteredUnitFlag(), &f.Dispersion.CDUnitFlag);
-    EXPECT_EQ(f.Dispersion.CDGraphDataPos.size(), 35001u);
-    EXPECT_DOUBLE_EQ(f.Dispersion.CustomStartFreq, 196.1);
+    const dispersion::DispersionState& dispersionState =
+        static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels).State;
+    EXPECT_EQ(cdcalc::RegisteredGraphData(), dispersionState.CDGraphDataPos.data());
+    EXPECT_EQ(cdcalc::RegisteredUnitFlag(), &dispersionState.CDUnitFlag);
+    EXPECT_EQ(dispersionState.CDGraphDataPos.size(), 35001u);
+    EXPECT_DOUBLE_EQ(dispersionState.CustomStartFreq, 196.1);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(f.TabState[i], 3) << i;
         EXPECT_EQ(f.SSTabWave[i]->Caption(), QString::number(i + 1));

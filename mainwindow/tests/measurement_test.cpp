@@ -217,14 +217,15 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     EXPECT_EQ(ws.WaveRec(1).LossResult.Loss, 3000);
     EXPECT_EQ(ws.WaveRec(2).LossResult.Loss, 1000);
     EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, 3000);
-    EXPECT_EQ(Trimmed(form->Loss[2]), "3.00");
-    EXPECT_EQ(Trimmed(form->FLoss[3]), "1.00");
-    EXPECT_FALSE(form->LossResult100->isHidden());
+    auto label = [this](const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name)); };
+    EXPECT_EQ(Trimmed(label("Loss(2)")), "3.00");
+    EXPECT_EQ(Trimmed(label("FLoss(3)")), "1.00");
+    EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("LossResult100"))->isHidden());
 
     for (int i = 0; i < 3; ++i) ws.FiberWaveRec(i).LossResult.Loss = kNoValue;
     form->DispManualResult100();
-    EXPECT_EQ(form->Loss[2]->text(), ws.Units.NoValueText);
-    EXPECT_EQ(form->Loss[3]->text(), ws.Units.NoValueText);
+    EXPECT_EQ(label("Loss(2)")->text(), ws.Units.NoValueText);
+    EXPECT_EQ(label("Loss(3)")->text(), ws.Units.NoValueText);
 }
 
 TEST_F(MeasurementTest, SelectedMarkerLabelIsRedOnlyWhileMarking) {

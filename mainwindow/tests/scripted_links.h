@@ -118,6 +118,46 @@ public:
     QL_SCRIPT1(UnloadReportPage, int)
     QL_SCRIPT1(DeleteOldWorkFolders, bool)
 
+    // The subsystems' panels: their routines go to the real panel links when
+    // they are set, as the program has them.
+    std::shared_ptr<mainwindow::FileSetLink> FileSetPanels;
+    std::shared_ptr<mainwindow::DispersionLink> DispersionPanels;
+    void PlacePanels(const mainwindow::MultiFiberHosts& hosts) override {
+        if (FileSetPanels) FileSetPanels->PlacePanels(hosts);
+    }
+    void PlacePanels(const mainwindow::DispersionHosts& hosts) override {
+        if (DispersionPanels) DispersionPanels->PlacePanels(hosts);
+    }
+    void SetCaptions() override {
+        if (FileSetPanels) FileSetPanels->SetCaptions();
+        if (DispersionPanels) DispersionPanels->SetCaptions();
+    }
+    void SetControlFonts(const ui::WindowLook& look) override {
+        if (FileSetPanels) FileSetPanels->SetControlFonts(look);
+        if (DispersionPanels) DispersionPanels->SetControlFonts(look);
+    }
+    void SetScreenLayout(const mainwindow::LayoutModel& layout) override {
+        if (FileSetPanels) FileSetPanels->SetScreenLayout(layout);
+    }
+    void DispManualResult100() override {
+        if (FileSetPanels) FileSetPanels->DispManualResult100();
+    }
+    void DispAutoResult100(const QString& fifthLine, bool masked) override {
+        if (FileSetPanels) FileSetPanels->DispAutoResult100(fifthLine, masked);
+    }
+    mainwindow::EventItemControls EventListControls() override {
+        return FileSetPanels ? FileSetPanels->EventListControls() : mainwindow::EventItemControls{};
+    }
+    void SetMenuState(const mainwindow::MenuModel& menu) override {
+        if (DispersionPanels) DispersionPanels->SetMenuState(menu);
+    }
+    void Load() override {
+        if (DispersionPanels) DispersionPanels->Load();
+    }
+    void ResetCDUnit() override {
+        if (DispersionPanels) DispersionPanels->ResetCDUnit();
+    }
+
     // Installs this object as every link but the automation client's.
     void InstallInto(mainwindow::MainLinks& links, const std::shared_ptr<ScriptedLinks>& self) {
         links.FileSets = std::shared_ptr<mainwindow::FileSetLink>(self, self.get());

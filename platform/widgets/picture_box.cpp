@@ -1,11 +1,11 @@
-#include "mainwindow/picture_box.h"
+#include "platform/widgets/picture_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/widgets/colors.h"
 
-namespace mainwindow {
+namespace platform {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent), backColor_(0xFFFFFF) {}
 
@@ -31,7 +31,7 @@ void PictureBox::SetBackColor(std::uint32_t bgr) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), platform::ColorFromBgr(backColor_));
+    p.fillRect(rect(), ColorFromBgr(backColor_));
     if (source_) {
         p.drawImage(0, 0, *source_);
     } else if (!own_.isNull()) {
@@ -56,4 +56,4 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
     emit MouseUp(e->button(), e->modifiers(), e->position().toPoint());
 }
 
-}  // namespace mainwindow
+}  // namespace platform

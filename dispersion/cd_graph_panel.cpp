@@ -1,0 +1,176 @@
+#include "dispersion/cd_graph_panel.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "ui/form_design.h"
+#include "ui/window_look.h"
+#include "mainwindow/core/shell.h"
+#include "platform/font_faces.h"
+#include "platform/strings.h"
+#include "platform/widgets/picture_box.h"
+#include "platform/widgets/spin_button.h"
+
+namespace dispersion {
+
+using ui::design::ArrayName;
+using ui::design::Button;
+using ui::design::Frame;
+using ui::design::Label;
+using ui::design::Make;
+using ui::design::Option;
+using ui::design::SetText;
+using ui::design::Spin;
+using ui::design::VLine;
+
+namespace {
+
+constexpr Qt::Alignment kRight = Qt::AlignRight;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
+
+QString N(const char* name) { return QString::fromLatin1(name); }
+
+// A frame that fills its host.
+QGroupBox* HostFrame(QWidget* host, const char* name) {
+    auto* f = new QGroupBox(host);
+    f->setObjectName(N(name));
+    f->setGeometry(host->rect());
+    return f;
+}
+
+// Hands the mouse's moves over a control to the main window.
+class MouseMoves : public QObject {
+public:
+    MouseMoves(mainwindow::Shell& shell, QObject* parent) : QObject(parent), shell_(shell) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseMove) shell_.FrmGraph_MouseMove();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    mainwindow::Shell& shell_;
+};
+
+}  // namespace
+
+CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow::Shell& shell)
+    : QObject(hosts.Graph) {
+    // The selectors take the place of the parameter frame.
+    QWidget* s = hosts.Selectors;
+    LblAproxFomula = Label(s, N("LblAproxFomula"), 0, 45, 1500, 225, N("Approx.Formula"));
+    CboAproxFormula = Make<QComboBox>(s, N("CboAproxFormula"), 1560, 0, 2400, 315);
+    LblRefWavelength = Label(s, N("LblRefWavelength"), 0, 465, 1500, 225, N("Ref.Wavelength"));
+    CboRefWavelength = Make<QComboBox>(s, N("CboRefWavelength"), 1560, 420, 2400, 315);
+
+    FrmGraph = HostFrame(hosts.Graph, "FrmGraph");
+    QWidget* g = FrmGraph;
+    PicCDGraphCaptionV = Make<platform::PictureBox>(g, N("PicCDGraphCaptionV"), 30, 150, 300, 2700);
+    PicCDGraphCaptionV->SetBackColor(0xFFFFFF);
+    captionFont_ = PicCDGraphCaptionV->font();
+    for (int i = 0; i < 6; ++i)
+        LblCDGraphVal[i] = Label(g, ArrayName("LblCDGraphVal", i), 345, 2640 - 510 * i, 600, 210, {}, kRight);
+    PicGraph = Make<platform::PictureBox>(g, N("PicGraph"), 960, 150, 6435, 2700);
+    PicGraph->SetBackColor(0xFFFFFF);
+    LinCursor = VLine(PicGraph, N("LinCursor"), PicGraph->height());
+    lvlCDwavemarker = Label(g, N("lvlCDwavemarker"), 1020, 210, 1200, 225, {}, kCentre);
+    lvlCDwavemarker->setFrameShape(QFrame::Box);
+    for (int i = 0; i < 4; ++i)
+        LblCDGraphWaveLength[i] = Label(g, ArrayName("LblCDGraphWaveLength", i), 960 + 2145 * i - 300, 2865, 600, 210, {}, kCentre);
+    HscGraph = Make<QScrollBar>(g, N("HscGraph"), 960, 3090, 6435, 240);
+    HscGraph->setOrientation(Qt::Horizontal);
+    LblCDGraphCaptionH = Label(g, N("LblCDGraphCaptionH"), 3600, 3360, 1200, 225, N("Wavelength"), kCentre);
+    LblCDGraphUnit = Label(g, N("LblCDGraphUnit"), 30, 3360, 600, 225);
+    LblCDGraphUnit->hide();
+    FrmGraph->setMouseTracking(true);
+    FrmGraph->installEventFilter(new MouseMoves(shell, this));
+
+    FrmCDResult = HostFrame(hosts.Result, "FrmCDResult");
+    QWidget* r = FrmCDResult;
+    const char* kinds[] = {"Delay", "Dispersion", "Slope"};
+    for (int i = 0; i < 3; ++i) OptCDResult[i] = Option(r, ArrayName("OptCDResult", i), 120 + 1560 * i, 240, 1500, 255, kinds[i]);
+    LblCDWavelentghTitle = Label(r, N("LblCDWavelentghTitle"), 120, 600, 1800, 225, N("Wavelength"));
+    LblCDWavelength = Label(r, N("LblCDWavelength"), 1980, 600, 1200, 225, {}, kRight);
+    LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1800, 225, N("Zero dispersion WL"));
+    LblTotalDispTitle = Label(r, N("LblTotalDispTitle"), 120, 1140, 1800, 225, N("Total dispersion"));
+    LblFiberLengthTitle = Label(r, N("LblFiberLengthTitle"), 120, 1410, 1800, 225, N("(Fiber length"));
+    for (int i = 0; i < 6; ++i)
+        LblCDResult[i] = Label(r, ArrayName("LblCDResult", i), 1980 + 1260 * (i % 2), 870 + 270 * (i / 2), 1200, 225, {}, kRight);
+    LblCDWL = Label(r, N("LblCDWL"), 3300, 600, 1200, 225, {}, kRight);
+    LblCDIOR = Label(r, N("LblCDIOR"), 4260, 1410, 1080, 225, {}, kRight);
+
+    // The scale frame over the unit frame.
+    FrmScale = Frame(hosts.ScaleUnit, "FrmScale", 0, 0, 3420, 1050, "");
+    LblScale = Label(FrmScale, N("LblScale"), 120, 330, 900, 225, N("Scale"));
+    LblScaleValue = Label(FrmScale, N("LblScaleValue"), 1035, 330, 900, 225, {}, kRight);
+    for (int i = 0; i < 2; ++i)
+        SpnScale[i] = Spin(FrmScale, ArrayName("SpnScale", i), Qt::Vertical, 1980 + 285 * i, 255, 270, 390);
+    FrmCDUnit = Frame(hosts.ScaleUnit, "FrmCDUnit", 0, 1110, 3420, 780, "Unit");
+    OptCDUnit[0] = Option(FrmCDUnit, ArrayName("OptCDUnit", 0), 120, 330, 1050, 255, "nm");
+    OptCDUnit[1] = Option(FrmCDUnit, ArrayName("OptCDUnit", 1), 1290, 330, 1050, 255, "THz");
+
+    CmdBackToOTDR = Button(hosts.Back, N("CmdBackToOTDR"), 0, 0, 1500, 375, "Back To OTDR Screen");
+
+    // The views are shown only by their own layouts.
+    for (QWidget* w : std::initializer_list<QWidget*>{LblAproxFomula, CboAproxFormula, LblRefWavelength,
+                                                      CboRefWavelength, FrmGraph, FrmCDResult, FrmScale, FrmCDUnit,
+                                                      CmdBackToOTDR})
+        w->hide();
+}
+
+void CDGraphPanel::SetCaptions(int langOffset) {
+    auto t = [langOffset](int n) { return platform::LoadResString(langOffset + n); };
+    SetText(CmdBackToOTDR, t(4454));
+    SetText(LblCDWavelentghTitle, t(4455));
+    // The axis caption sizes itself to its text and is centred under the
+    // scroll bar.
+    SetText(LblCDGraphCaptionH, t(4455) + QStringLiteral("[nm]"));
+    LblCDGraphCaptionH->adjustSize();
+    LblCDGraphCaptionH->move(HscGraph->x() + HscGraph->width() / 2 - LblCDGraphCaptionH->width() / 2,
+                             LblCDGraphCaptionH->y());
+    SetText(OptCDResult[0], t(4456));
+    SetText(OptCDResult[1], t(4457));
+    SetText(OptCDResult[2], t(4458));
+    SetText(LblZeroDispTitle, t(4462));
+    SetText(LblTotalDispTitle, t(4463));
+    SetText(LblFiberLengthTitle, t(4464));
+    SetText(FrmCDUnit, t(4469));
+    SetText(LblScale, t(4470));
+}
+
+void CDGraphPanel::SetControlFonts(const ui::WindowLook& look, int langOffset) {
+    QFont vertical = captionFont_;
+    vertical.setFamily(langOffset == platform::kLangJapanese ? look.DlgFont.family()
+                                                             : QString::fromLatin1(platform::kFaceSerif));
+    vertical.setPointSizeF(look.DlgFont.pointSizeF());
+    vertical.setBold(look.DlgFont.bold());
+    PicCDGraphCaptionV->setFont(vertical);
+    LblCDGraphCaptionH->setFont(vertical);
+}
+
+void CDGraphPanel::SetMenuState(const mainwindow::MenuModel& menu) {
+    using namespace mainwindow;
+    auto apply = [&menu](int panel, std::initializer_list<QWidget*> controls) {
+        const Tri& shown = menu.Panels[static_cast<std::size_t>(panel)];
+        if (!shown) return;
+        for (QWidget* w : controls) w->setVisible(*shown);
+    };
+    apply(PnlFrmScale, {FrmScale});
+    apply(PnlFrmCDUnit, {FrmCDUnit});
+    apply(PnlDispersion, {CboRefWavelength, CboAproxFormula, LblAproxFomula, LblRefWavelength, FrmGraph, FrmCDResult,
+                          CmdBackToOTDR});
+}
+
+void CDGraphPanel::Load() {
+    lvlCDwavemarker->setAutoFillBackground(true);
+    QPalette p = lvlCDwavemarker->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    lvlCDwavemarker->setPalette(p);
+}
+
+}  // namespace dispersion

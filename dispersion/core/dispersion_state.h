@@ -1,0 +1,25 @@
+// Dispersion state the program owns and registers with the dispersion library.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "libs/cdcalc/cdcalc.h"
+
+namespace dispersion {
+
+struct DispersionState {
+    std::vector<double> CDGraphDataPos = std::vector<double>(cdcalc::kGraphDataPoints, 0.0);
+    std::int16_t CDUnitFlag = 0;         // 0 nm, 1 THz
+    std::int16_t FreqPlanNo = 0;
+    double CustomStartFreq = 0.0;        // THz
+    double CustomEndFreq = 0.0;          // THz
+    std::int16_t CustomFreqSpacing = 0;  // GHz
+};
+
+// The main window's load step: plan 0 and the custom plan from 196.1 to
+// 192.1 THz every 100 GHz; the graph data and the unit flag registered with
+// the dispersion library, which works on them in place.
+void LoadState(DispersionState& state);
+
+}  // namespace dispersion

@@ -1,0 +1,45 @@
+// The dispersion link as far as the views' panels in the main window and the
+// shared dispersion state go: it builds the panels into the hosts, hands the
+// window's routines on to them and owns the state it registers with the
+// dispersion library. The dispersion windows, views and files are not here
+// yet: those methods keep the null object's answers.
+#pragma once
+
+#include <QPointer>
+
+#include "dispersion/cd_graph_panel.h"
+#include "dispersion/core/dispersion_state.h"
+#include "dispersion/fiber_end_panel.h"
+#include "mainwindow/core/links.h"
+
+namespace model {
+class Workspace;
+}
+
+namespace dispersion {
+
+class DispersionPanels : public mainwindow::DispersionLink {
+public:
+    DispersionPanels(const model::Workspace& ws, mainwindow::Shell& shell) : ws_(ws), shell_(shell) {}
+
+    void PlacePanels(const mainwindow::DispersionHosts& hosts) override;
+    void SetCaptions() override;
+    void SetControlFonts(const ui::WindowLook& look) override;
+    void SetMenuState(const mainwindow::MenuModel& menu) override;
+    void Load() override;
+    void ResetCDUnit() override;
+
+    // The panels once placed; they go with their hosts.
+    FiberEndPanel* FiberEnd() const { return fiberEnd_; }
+    CDGraphPanel* CDGraph() const { return cdGraph_; }
+
+    DispersionState State;
+
+private:
+    const model::Workspace& ws_;
+    mainwindow::Shell& shell_;
+    QPointer<FiberEndPanel> fiberEnd_;
+    QPointer<CDGraphPanel> cdGraph_;
+};
+
+}  // namespace dispersion

@@ -1,0 +1,44 @@
+// A picture box: a control that shows a picture and reports the mouse. It
+// shows either an image kept elsewhere (the waveform view's pictures) or its
+// own persistent image, over its background colour.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+
+namespace platform {
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // The image drawn at the top-left corner; nullptr shows the own image.
+    void SetSource(const QImage* image);
+    const QImage* Source() const { return source_; }
+    // The own image, sized to the control on first use and after a resize.
+    QImage& OwnImage();
+
+    std::uint32_t BackColor() const { return backColor_; }
+    void SetBackColor(std::uint32_t bgr);
+
+signals:
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    const QImage* source_ = nullptr;
+    QImage own_;
+    std::uint32_t backColor_;
+};
+
+}  // namespace platform
