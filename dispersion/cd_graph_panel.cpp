@@ -20,6 +20,9 @@
 namespace dispersion {
 
 using ui::design::ArrayName;
+using ui::design::kCentre;
+using ui::design::kRight;
+using ui::design::N;
 using ui::design::Button;
 using ui::design::Frame;
 using ui::design::Label;
@@ -31,10 +34,6 @@ using ui::design::VLine;
 
 namespace {
 
-constexpr Qt::Alignment kRight = Qt::AlignRight;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
-
-QString N(const char* name) { return QString::fromLatin1(name); }
 
 // A frame that fills its host.
 QGroupBox* HostFrame(QWidget* host, const char* name) {

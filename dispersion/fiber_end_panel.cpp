@@ -12,20 +12,14 @@
 namespace dispersion {
 
 using ui::design::ArrayName;
+using ui::design::kCentre;
+using ui::design::kRight;
+using ui::design::N;
 using ui::design::Button;
 using ui::design::Label;
 using ui::design::Make;
 using ui::design::Option;
 using ui::design::SetText;
-
-namespace {
-
-constexpr Qt::Alignment kRight = Qt::AlignRight;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
-
-QString N(const char* name) { return QString::fromLatin1(name); }
-
-}  // namespace
 
 FiberEndPanel::FiberEndPanel(const mainwindow::DispersionHosts& hosts) : QObject(hosts.FiberEnd) {
     FrmFiberEnd = new QGroupBox(hosts.FiberEnd);

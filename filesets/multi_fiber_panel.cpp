@@ -23,6 +23,9 @@
 namespace filesets {
 
 using ui::design::ArrayName;
+using ui::design::kCentre;
+using ui::design::kRight;
+using ui::design::N;
 using ui::design::Button;
 using ui::design::Label;
 using ui::design::Make;
@@ -31,10 +34,6 @@ using ui::design::SetText;
 
 namespace {
 
-constexpr Qt::Alignment kRight = Qt::AlignRight;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
-
-QString N(const char* name) { return QString::fromLatin1(name); }
 
 int TwipsToPx(int twips) { return static_cast<int>(platform::TwipsToPixels(twips)); }
 

@@ -22,6 +22,11 @@ namespace ui::design {
 
 inline int Px(int twips) { return static_cast<int>(model::RoundHalfEven(twips / 15.0)); }
 
+// Alignments the forms' labels use, and an object name from a literal.
+inline constexpr Qt::Alignment kRight = Qt::AlignRight;
+inline constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
+inline QString N(const char* name) { return QString::fromLatin1(name); }
+
 inline QString ArrayName(const char* name, int i) {
     return QString::fromLatin1(name) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
 }
