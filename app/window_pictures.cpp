@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: window_pictures <output folder> <samples folder>\n");
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    const QString samples = QString::fromLocal8Bit(argv[2]);
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    // Absolute: the window makes the program folder the current one.
+    const QString samples = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (!QDir().mkpath(out)) return 1;
     bool ok = true;
     for (const char* lang : {"EN", "JA"}) ok = Pictures(out, samples, lang) && ok;
