@@ -314,13 +314,15 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
 
 // Whether the trace between two points is backscatter: long enough, above
 // the noise floor and at least at the given level where it begins, and
-// falling about as the fibre does.
+// falling about as the fibre does, with a slope known well enough to tell
+// (a short stretch of a spiky recovery tail fits any slope).
 bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel) {
     const int minLen = std::max(3 * t.TransitionPoints(), 24);
     if (b - a + 1 < minLen) return false;
     const Line l = FitLine(t.Sums(), a, b);
     if (l.y0 <= nf.level || l.At(a) < minLevel) return false;
     const double se = l.Sigma() / std::sqrt(l.sxx);
+    if (4.0 * se > std::max(10.0 * std::fabs(nf.slope), 1.0)) return false;
     return std::fabs(l.slope - nf.slope) <= std::max({std::fabs(nf.slope), 4.0 * se, 0.05});
 }
 
@@ -404,6 +406,55 @@ void PlaceStep(Trace& t, Event& e, int a, int b) {
     }
     e.start = std::clamp(start, a + 1, cp);
     e.end = std::clamp(std::max(cp + (cp - e.start), e.start + t.TransitionPoints() - 1), e.start, std::min(b, n - 1));
+}
+
+// The end of the receiver's recovery after a reflection: from `from` on,
+// the first point where a line over the next w points falls as the fibre
+// does (slope within its own noise of the backscatter slope). Before that
+// the trace is still settling: falling faster than the fibre, or climbing
+// back from an undershoot below the level before the event (base). A climb
+// above that level is a new reflection and ends the recovery. Points are
+// stepped a fraction of the window at a time, so the cost stays linear.
+int RecoveryEnd(Trace& t, int from, int limit, int w, double fibreSlope, double base) {
+    const RunningSums& s = t.Sums();
+    const double ef = t.ErrorFactor();
+    const int step = std::max(1, w / 8);
+    int j = from;
+    while (j + w / 2 - 1 <= limit) {
+        // The last window ends at the limit: a recovery that lasts to it
+        // runs into the noise.
+        const Line l = FitLine(s, j, std::min(limit, j + w - 1));
+        const double se = l.Sigma() / std::sqrt(l.sxx) * ef;
+        const double tol = std::max({4.0 * se, 0.5 * std::fabs(fibreSlope), 0.02});
+        const double d = l.slope - fibreSlope;
+        const bool falling = d < -tol;
+        const bool climbing = d > tol && l.At(j + w - 1) < base;
+        if (!falling && !climbing) break;
+        j += step;
+    }
+    return std::min(j, limit);
+}
+
+// Separate rising edges inside an event: the lightly smoothed trace climbs
+// a clear height above the level before the event (base), after having
+// come back down near it. A recovery that climbs back from an undershoot
+// stays below the base and is no rise of its own.
+int CountRises(Trace& t, const Event& e, double base, double clear) {
+    const RunningSums& s = t.Sums();
+    const int n = t.Count();
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    int rises = 0;
+    bool armed = true;
+    for (int j = e.start; j <= e.end; ++j) {
+        const double v = MeanLevel(s, n, j - hp, j + hp) - base;
+        if (armed && v > clear) {
+            ++rises;
+            armed = false;
+        } else if (!armed && v < 0.5 * clear) {
+            armed = true;
+        }
+    }
+    return std::max(rises, 1);
 }
 
 enum class Verdict { Report, Barrier, Drop };
@@ -721,6 +772,40 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
     for (int round = 0; round < 8; ++round) {
         MeasureAll(t, merged, nf.valid ? nf.start : n);
         const std::size_t before = merged.size();
+        // The receiver's recovery after a reflection belongs to it: no
+        // range reaches into it and nothing inside it is an event of its
+        // own. Strong reflections recover slowly, so their recovery is also
+        // judged over a longer window.
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            Event& e = merged[i];
+            if (!e.peakOk || !e.left.ok || (nf.valid && e.start >= nf.start)) continue;
+            // A reflection of its own stands out of the recovery: it ends it.
+            int limit = nf.valid ? nf.start - 1 : n - 1;
+            for (std::size_t k = i + 1; k < merged.size(); ++k)
+                if (merged[k].peakOk) {
+                    limit = std::min(limit, merged[k].start - 1);
+                    break;
+                }
+            const double base = e.left.At(e.start);
+            int w = std::max(tr / 2, 8);
+            int end = RecoveryEnd(t, e.end + 1, limit, w, nf.slope, base);
+            if (e.saturated || e.height >= 15000.0)
+                for (const int wl : {std::max(8 * tr, 64), std::max(32 * tr, 256)}) {
+                    w = wl;
+                    end = RecoveryEnd(t, end, limit, w, nf.slope, base);
+                }
+            // A recovery that lasts into the noise belongs to the fibre's
+            // end, which the end search decides.
+            if (end <= e.end + 1) continue;
+            if (end + w > limit || (nf.valid && MeanLevel(t.Sums(), n, end, end + tr) <= nf.level + thr.end)) continue;
+            e.end = end - 1;
+            while (i + 1 < merged.size() && merged[i + 1].start <= e.end) {
+                e.end = std::max(e.end, merged[i + 1].end);
+                merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            }
+            e.rises = CountRises(t, e, base, std::max(1000.0, 0.25 * e.height));
+        }
+        if (merged.size() != before) continue;
         // The decaying tail after a reflection (its dead zone) belongs to
         // it: a stretch falling clearly faster than the fibre is no
         // backscatter to stop at.

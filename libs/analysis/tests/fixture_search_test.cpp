@@ -149,6 +149,7 @@ bool SearchFile(const fs::path& file, const fs::path& work, RegisteredTrace& t, 
 // The samples whose stored totals are compared: their own tables bear the
 // total out and the search ends the fibre where the total ends.
 const std::set<std::string> kComparedTotals = {
+    "JamesHarrison__example2-exfo-maxtester730c.sor",
     "JamesHarrison__example4-1310nm.sor",
     "JamesHarrison__example4-1550nm.sor",
     "mjuenema__example.sor",
@@ -216,7 +217,7 @@ TEST(FixtureSearch, FindsTheInstrumentsEventsAndTotals) {
     std::printf("events found %d of %d; totals compared %d\n", found, qualified, compared);
     ASSERT_GT(qualified, 0);
     EXPECT_GE(found, 0.9 * qualified);
-    EXPECT_GE(listed, 7);
+    EXPECT_GE(listed, 8);
     EXPECT_GE(compared, listed);
 }
 
@@ -282,6 +283,48 @@ TEST(FixtureSearch, AutoMarkersBehindTheLaunchMeasureTheStoredLoss) {
     model::SpliceResultBlock res{};
     ASSERT_EQ(lossmeter::MeasSpliceReturn(lossmeter::kLossLSA, mk.Markers, r, res), lossmeter::kOk);
     EXPECT_NEAR(res.SpliceLoss / 1000.0, 0.791, 0.1);
+}
+
+// Strong reflections and the receiver's recovery after them: the recovery
+// is part of the reflection, so the connector's loss is measured on the
+// fibre behind it, and a saturated end with its tail is the end, with
+// nothing after it.
+TEST(FixtureSearch, RecoveryAfterStrongReflectionsIsNoFibre) {
+    struct Case {
+        const char* file;
+        double connectorPos, connectorLoss;  // position units, dB
+        double endPos, total;
+    } const cases[] = {
+        {"JamesHarrison__example2-exfo-maxtester730c.sor", 14708, 0.652, 365871, 1.912},
+        {"mjuenema__example.sor", 98072, 0.812, 158718, 1.054},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        ASSERT_EQ(ReadThroughCopy(t, testsupport::SamplesDir() / c.file, "recovery"), 0);
+        model::TraceRecord& r = t.Rec();
+        ASSERT_EQ(analysis::a_SearchRecallIni(t.Request()), analysis::kOk);
+        r.FixedEvents = 0;
+        ASSERT_EQ(t.Search(), analysis::kOk);
+        const double tol = std::max(2.0 * r.PointStep, 20.0 * r.PulseWidth);
+        int connectors = 0;
+        for (int i = 0; i < r.EventCount; ++i) {
+            const model::EventEntry& e = r.Events[i];
+            if (e.EventType == 4) continue;
+            if (std::fabs(e.Position[0] - c.connectorPos) <= tol) {
+                ++connectors;
+                EXPECT_NEAR(e.SpliceLoss / 1000.0, c.connectorLoss, 0.1);
+            } else if (e.Position[0] > c.connectorPos) {
+                ADD_FAILURE() << "event at " << e.Position[0] << " between the connector and the end";
+            }
+        }
+        EXPECT_EQ(connectors, 1);
+        ASSERT_GE(r.EventCount, 1);
+        EXPECT_EQ(r.Events[r.EventCount - 1].EventType, 4);
+        EXPECT_NEAR(r.FiberEndPos, c.endPos, tol);
+        EXPECT_NEAR(r.TotalLoss / 1000.0, c.total, 0.1);
+    }
 }
 
 }  // namespace
