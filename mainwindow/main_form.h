@@ -26,7 +26,6 @@
 #include "mainwindow/core/shell.h"
 
 class QAction;
-class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -54,6 +53,8 @@ namespace mainwindow {
 struct MainSettingsState;
 class AutomationEvents;
 class InstanceLock;
+class ParameterPanel;
+class AutoResultPanel;
 using platform::PictureBox;
 
 class MainForm : public QMainWindow, public Shell {
@@ -358,29 +359,9 @@ public:
     std::array<QAction*, MenuItemCount(MenuArray::WavePopup)> MenuWavePopupItem{};
     std::array<QAction*, MenuItemCount(MenuArray::FilePopup)> MenuFilePopupItem{};
 
-    // ---- Parameter frame and title line ----
-    QGroupBox* FrmParameter = nullptr;
-    QLabel* TitleTitleLabel = nullptr;
-    QLabel* TitleColon = nullptr;
-    QLabel* TitleLabel = nullptr;
-    std::array<QLabel*, 19> SmpTitleLabel{};
-    QLabel* DistRange = nullptr;
-    QLabel* PulseWidth = nullptr;
-    QLabel* Wavelength = nullptr;
-    QLabel* SmpStart = nullptr;
-    QLabel* SmpEnd = nullptr;
-    QLabel* SmpRes = nullptr;
-    QLabel* Iorlabel = nullptr;
-    QLabel* AveLabel = nullptr;
-    QLabel* DateLabel = nullptr;
-    QComboBox* Files100 = nullptr;
-
-    // ---- Automatic results (the higher indexes are the multi-fibre results
-    // frame's, in the file sets' panel) ----
-    QGroupBox* AutoResult = nullptr;
-    std::array<QLabel*, 15> AutoResultTitle{};
-    std::array<QLabel*, 9> AutoResultData{};
-    std::array<QLabel*, 6> AutoResultUnit{};
+    // ---- The window's own panels: parameters and automatic results ----
+    ParameterPanel* Parameters = nullptr;
+    AutoResultPanel* AutoResults = nullptr;
 
     // ---- Trace tabs, waveform, bars and overlay controls ----
     QFrame* FrmTab = nullptr;
@@ -583,7 +564,6 @@ protected:
 private:
     // Construction of the controls and menus (the window's design).
     void BuildControls();
-    void BuildParameterPanels(QWidget* form);
     void BuildWaveArea(QWidget* form);
     void BuildScaleArea(QWidget* form);
     void BuildLowerPanels(QWidget* form);

@@ -3,7 +3,7 @@
 // the automatic results, the trace tabs over the waveform with its position
 // bars and the scale and shift frame; the lower half holds the result panels
 // stacked at their places, of which the display state shows one set at a time.
-#include <QComboBox>
+// The parameter and automatic-result panels build their own controls.
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,9 +12,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "mainwindow/auto_result_panel.h"
 #include "mainwindow/form_design.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/panel_host.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
@@ -45,77 +47,17 @@ struct RowColumns {
 
 }  // namespace
 
+// The panels are made in the order that stacks them as designed: one made
+// later stands over one made before.
 void MainForm::BuildControls() {
     QWidget* form = form_;
-    BuildParameterPanels(form);
+    Parameters = new ParameterPanel(form, this);
+    AutoResults = new AutoResultPanel(form, this);
     BuildWaveArea(form);
     BuildScaleArea(form);
     BuildLowerPanels(form);
     BuildMultiFiberPanels(form);
     BuildDispersionPanels(form);
-}
-
-void MainForm::BuildParameterPanels(QWidget* form) {
-    FrmParameter = Frame(form, "FrmParameter", 60, 0, 5985, 1050, "Measurement Parameter");
-    QWidget* p = FrmParameter;
-    TitleTitleLabel = Label(p, N("TitleTitleLabel"), 90, 165, 480, 225, N("Title"));
-    TitleColon = Label(p, N("TitleColon"), 570, 165, 90, 225, N(":"));
-    TitleLabel = Label(p, N("TitleLabel"), 675, 165, 5220, 225);
-    for (QLabel* l : {TitleTitleLabel, TitleColon, TitleLabel}) l->setCursor(Qt::PointingHandCursor);
-
-    // Three columns of title, colon and value; rows at 405, 615, 825.
-    struct Cell {
-        int Title;
-        const char* Text;
-        QLabel** Value;
-        const char* ValueName;
-        int Column;
-        int Row;
-    };
-    const Cell cells[] = {
-        {0, "DR", &DistRange, "DistRange", 0, 0},   {2, "PW", &PulseWidth, "PulseWidth", 0, 1},
-        {10, "WL", &Wavelength, "Wavelength", 0, 2}, {4, "SS", &SmpStart, "SmpStart", 1, 0},
-        {6, "SE", &SmpEnd, "SmpEnd", 1, 1},          {8, "SR", &SmpRes, "SmpRes", 1, 2},
-        {12, "IOR", &Iorlabel, "Iorlabel", 2, 0},    {14, "Average", &AveLabel, "AveLabel", 2, 1},
-        {16, "Date", &DateLabel, "DateLabel", 2, 2},
-    };
-    static constexpr int kColTitle[] = {90, 1830, 3570};
-    static constexpr int kColTitleWidth[] = {330, 330, 825};
-    static constexpr int kColValueWidth[] = {1275, 1275, 1455};
-    for (const Cell& c : cells) {
-        const int y = 405 + 210 * c.Row;
-        const int colon = kColTitle[c.Column] + kColTitleWidth[c.Column];
-        SmpTitleLabel[c.Title] = Label(p, ArrayName("SmpTitleLabel", c.Title), kColTitle[c.Column], y,
-                                       kColTitleWidth[c.Column], 210, N(c.Text));
-        SmpTitleLabel[c.Title + 1] =
-            Label(p, ArrayName("SmpTitleLabel", c.Title + 1), colon, y, 75, 210, N(":"));
-        *c.Value = Label(p, N(c.ValueName), colon + 75, y, kColValueWidth[c.Column], 210);
-    }
-    for (QLabel* l : {SmpTitleLabel[12], SmpTitleLabel[13], Iorlabel}) l->setCursor(Qt::PointingHandCursor);
-
-    // The fibre chooser of the multi-fibre mode stands where the trace tabs are.
-    SmpTitleLabel[18] = Label(form, ArrayName("SmpTitleLabel", 18), 300, 1095, 1200, 225, N("Current File  :"));
-    Files100 = Make<QComboBox>(form, N("Files100"), 1515, 1050, 3600, 300);
-
-    AutoResult = Frame(form, "AutoResult", 6120, 30, 2370, 1020, "Auto Results");
-    QWidget* a = AutoResult;
-    AutoResultData[0] = Label(a, ArrayName("AutoResultData", 0), 90, 180, 2190, 210);
-    const RowColumns c{90, 1035, 1125, 1200, 660, 1875, 450};
-    const int rowY[] = {390, 585, 780};
-    const char* titles[] = {"Fiber Length", "Total Loss", "Total R.Loss"};
-    const int data[] = {1, 2, 4};
-    for (int r = 0; r < 3; ++r) {
-        AutoResultTitle[2 * r] = Label(a, ArrayName("AutoResultTitle", 2 * r), c.Title, rowY[r], c.TitleWidth, 210,
-                                       N(titles[r]));
-        AutoResultTitle[2 * r + 1] =
-            Label(a, ArrayName("AutoResultTitle", 2 * r + 1), c.Colon, rowY[r], 75, 210, N(":"));
-        AutoResultData[data[r]] =
-            Label(a, ArrayName("AutoResultData", data[r]), c.Value, rowY[r], c.ValueWidth, 210, {}, kRight);
-        AutoResultUnit[r] = Label(a, ArrayName("AutoResultUnit", r), c.Unit, rowY[r], c.UnitWidth, 210,
-                                  N(r == 0 ? "km" : "dB"));
-    }
-    AutoResultData[3] = Label(a, ArrayName("AutoResultData", 3), c.Value, rowY[0], 1125, 210, N("Out of Range"));
-    AutoResultData[3]->hide();
 }
 
 void MainForm::BuildWaveArea(QWidget* form) {

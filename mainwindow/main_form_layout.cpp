@@ -13,6 +13,7 @@
 #include "ui/window_look.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/font_faces.h"
@@ -85,7 +86,7 @@ void MainForm::SetControlFonts() {
     menuFont.setFamily(Look.DlgFont.family());
     menuBar()->setFont(menuFont);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
+    for (QWidget* w : std::initializer_list<QWidget*>{Parameters->TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
         w->setFont(Look.ListFont);
     Links.FileSets->SetControlFonts(Look);
     setFont(Look.ListFont);

@@ -4,7 +4,6 @@
 // commands.
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -16,9 +15,11 @@
 #include "model/workspace.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/startup_rules.h"
+#include "mainwindow/auto_result_panel.h"
 #include "mainwindow/form_design.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/parameter_panel.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
@@ -113,10 +114,8 @@ void MainForm::SetCaptions() {
     for (const MenuItemRow& row : kMenuTable)
         if (row.StringNo != 0) MenuItem(row.Array, row.Index)->setText(t(LangOffset + row.StringNo) + Latin1(row.Suffix));
 
-    SetText(AutoResult, t(LangOffset + 4317));
-    SetText(AutoResultTitle[0], t(LangOffset + 4318));
-    SetText(AutoResultTitle[2], t(LangOffset + 4319));
-    SetText(AutoResultTitle[4], t(LangOffset + 4320));
+    Parameters->SetCaptions(LangOffset);
+    AutoResults->SetCaptions(LangOffset);
     SetText(CmdExecute, t(LangOffset + 4423));
     SetText(CmdNext, t(LangOffset + 4338));
     SetText(CmdPrior, t(LangOffset + 4337));
@@ -135,26 +134,7 @@ void MainForm::SetCaptions() {
     SetText(ScaleTitleLabel[2], t(LangOffset + 4323));
     SetText(ScaleTitleLabel[3], t(LangOffset + 4324));
     SetText(ScaleTitleLabel[5], t(LangOffset + 4431));
-    SetText(FrmParameter, t(LangOffset + 4441));
     SetText(FrmScaleShift, t(LangOffset + 4442));
-    SetText(TitleTitleLabel, t(LangOffset + 4447));
-    SetText(SmpTitleLabel[0], t(LangOffset + 4301));
-    SetText(SmpTitleLabel[2], t(LangOffset + 4302));
-    if (LangOffset == platform::kLangJapanese) {
-        // The longer Japanese titles: three labels start one pixel (15 twips)
-        // further left, their right edges stay.
-        for (int i : {4, 6, 8}) {
-            QLabel* l = SmpTitleLabel[i];
-            l->setGeometry(l->x() - 1, l->y(), l->width() + 1, l->height());
-        }
-    }
-    SetText(SmpTitleLabel[4], t(LangOffset + 4303));
-    SetText(SmpTitleLabel[6], t(LangOffset + 4304));
-    SetText(SmpTitleLabel[8], t(LangOffset + 4305));
-    SetText(SmpTitleLabel[12], t(LangOffset + 4308));
-    SetText(SmpTitleLabel[14], t(LangOffset + 4309));
-    SetText(SmpTitleLabel[16], t(LangOffset + 4310));
-    SetText(SmpTitleLabel[18], t(LangOffset + 4432));
     TabManualResult->setTabText(0, t(LangOffset + 4444));
     SetText(SpliceResultTitle[0], t(LangOffset + 4433));
     SetText(SpliceResultTitle[1], t(LangOffset + 4422));

@@ -18,6 +18,7 @@
 #include "libs/analysis/combine.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/spin_button.h"
 
@@ -125,11 +126,11 @@ void MainForm::SetMenuState() {
         {FrmMarker},
         {},  // FrmScale: the dispersion panels apply their own
         {},  // FrmCDUnit
-        {TitleTitleLabel, TitleColon, TitleLabel},
-        {FrmParameter},
+        {Parameters->TitleTitleLabel, Parameters->TitleColon, Parameters->TitleLabel},
+        {Parameters->FrmParameter},
         {FrmScaleShift},
         {FrmTab},
-        {SmpTitleLabel[18], Files100},
+        {Parameters->SmpTitleLabel[18], Parameters->Files100},
         {},  // the controls of the dispersion views
     }};
     for (int p = 0; p < kMenuPanelCount; ++p) {
@@ -139,7 +140,7 @@ void MainForm::SetMenuState() {
     }
     Links.Dispersion->SetMenuState(m);
     if (m.CustomCondPointer) {
-        for (QWidget* w : std::initializer_list<QWidget*>{SmpTitleLabel[12], SmpTitleLabel[13], Iorlabel}) {
+        for (QWidget* w : Parameters->IorLabels()) {
             if (*m.CustomCondPointer) w->setCursor(CondMouseIcon);
             else w->setCursor(Qt::ArrowCursor);
         }

@@ -12,6 +12,7 @@
 
 #include "model/workspace.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
@@ -179,11 +180,11 @@ void MainForm::ConnectPointerControls() {
                                     }};
     };
     const auto measPara = opener([this] { return Ws.SelState.WaveCount != 0; }, [this] { Menu_MeasParameter(); });
-    std::array<QWidget*, 3> iorLabels{Iorlabel, SmpTitleLabel[12], SmpTitleLabel[13]};
+    std::array<QLabel*, 3> iorLabels = Parameters->IorLabels();
     Watch(this, iorLabels, measPara);
     std::array<QWidget*, 2> fiberEndLabels{ScaleLabel[5], ScaleTitleLabel[5]};
     Watch(this, fiberEndLabels, opener([] { return true; }, [this] { Menu_FiberEnd(); }));
-    std::array<QWidget*, 3> titleLabels{TitleLabel, TitleTitleLabel, TitleColon};
+    std::array<QLabel*, 3> titleLabels = Parameters->TitleLine();
     Watch(this, titleLabels, opener([this] { return MenuParaItem[2]->isEnabled(); }, [this] { Menu_Title(); }));
 
     auto lossMethodIs = [this](std::int16_t method) {

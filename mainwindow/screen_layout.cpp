@@ -14,7 +14,7 @@
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "ui/window_look.h"
-#include "mainwindow/core/result_texts.h"
+#include "mainwindow/auto_result_panel.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/picture_box.h"
@@ -23,23 +23,6 @@
 #include "platform/strings.h"
 
 namespace mainwindow {
-
-namespace {
-
-// The fifth line of a results frame: the total return loss, or the average
-// loss per base unit with a value label that ends where the wider unit begins.
-void SetFifthLine(QLabel* title, QLabel* unit, QLabel* data, const QLabel* sameWidthAs, const QLabel* valueColumn,
-                  bool totalReturnLoss, int langOffset, const QString& baseUnitText) {
-    const FifthLineTexts texts = FifthLineCaptions(totalReturnLoss, langOffset, baseUnitText);
-    title->setText(texts.Title);
-    unit->setText(texts.Unit);
-    if (totalReturnLoss)
-        data->resize(sameWidthAs->width(), data->height());
-    else
-        data->resize(unit->x() - valueColumn->x(), data->height());
-}
-
-}  // namespace
 
 MainForm::DisplayLink::DisplayLink(MainForm& form) {
     MainForm* f = &form;
@@ -112,7 +95,7 @@ void MainForm::SetScreenLayout() {
 
     const std::array<std::vector<QWidget*>, kLayoutPanelCount> panels{{
         {EventTbl},
-        {AutoResult},
+        {AutoResults->AutoResult},
         {MakPos6},
         {MakPos2},
         {EventZoom, ZoomResult, ZoomCmtLabel[0], ZoomCmtLabel[1]},
@@ -156,9 +139,7 @@ void MainForm::SetScreenLayout() {
     }
     if (m.NoTrace) return;
 
-    if (m.FifthLine)
-        SetFifthLine(AutoResultTitle[4], AutoResultUnit[2], AutoResultData[4], AutoResultData[2], AutoResultData[2],
-                     !averageLoss, LangOffset, Ws.Units.BaseUnitText);
+    if (m.FifthLine) AutoResults->SetFifthLine(!averageLoss, LangOffset, Ws.Units.BaseUnitText);
 
     if (m.TableRows > 0) {
         // Header plus one row a shown event, each as high as the header.

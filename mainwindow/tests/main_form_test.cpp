@@ -27,10 +27,12 @@
 #include "libs/cdcalc/cdcalc.h"
 #include "dispersion/dispersion_panels.h"
 #include "mainwindow/about_box.h"
+#include "mainwindow/auto_result_panel.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/help_window.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/flex_grid.h"
@@ -142,7 +144,7 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
 
 TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     MainForm& english = Start();
-    const QRect englishSE = english.SmpTitleLabel[6]->geometry();
+    const QRect englishSE = english.Parameters->SmpTitleLabel[6]->geometry();
     const int englishCaptionLeft = Control(english, "LblCDGraphCaptionH")->x();
     form.reset();
 
@@ -167,7 +169,7 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     // The shortcut keys stay in both languages.
     EXPECT_EQ(f.MenuFileItem[0]->shortcut(), QKeySequence(Qt::Key_F3));
     // SS, SE and SR titles start one pixel further left; their right edges stay.
-    const QRect se = f.SmpTitleLabel[6]->geometry();
+    const QRect se = f.Parameters->SmpTitleLabel[6]->geometry();
     EXPECT_EQ(se.left(), englishSE.left() - 1);
     EXPECT_EQ(se.right(), englishSE.right());
     // The axis caption is centred under the scroll bar whatever its width.
@@ -249,9 +251,9 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     }
     // No trace: the result panels are hidden, the empty grid is drawn.
     EXPECT_TRUE(f.EventTbl->isHidden());
-    EXPECT_TRUE(f.AutoResult->isHidden());
+    EXPECT_TRUE(f.AutoResults->AutoResult->isHidden());
     EXPECT_TRUE(f.NowPos->isHidden());
-    EXPECT_FALSE(f.FrmParameter->isHidden());
+    EXPECT_FALSE(f.Parameters->FrmParameter->isHidden());
     EXPECT_FALSE(f.MenuTopItem[2]->isEnabled());
     EXPECT_TRUE(f.MenuFileItem[0]->isEnabled());
     EXPECT_EQ(f.HelpContextID(), 1);

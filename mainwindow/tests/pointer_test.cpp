@@ -16,6 +16,7 @@
 #include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/msg_box.h"
@@ -321,15 +322,15 @@ TEST_F(PointerTest, LabelsOpenTheirDialogByTheClickSetting) {
     int shown = 0;
     links->OnShowMeasDlg = [&] { ++shown; };
     st.IniData.ShortCutAction = 0;  // double click
-    Click(form->Iorlabel, QPoint(2, 2));
+    Click(form->Parameters->Iorlabel, QPoint(2, 2));
     EXPECT_EQ(shown, 0);
-    Press(form->Iorlabel, QPoint(2, 2));
-    Release(form->Iorlabel, QPoint(2, 2));
-    Send(form->Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
-    Release(form->Iorlabel, QPoint(2, 2));
+    Press(form->Parameters->Iorlabel, QPoint(2, 2));
+    Release(form->Parameters->Iorlabel, QPoint(2, 2));
+    Send(form->Parameters->Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    Release(form->Parameters->Iorlabel, QPoint(2, 2));
     EXPECT_EQ(shown, 1);
     st.IniData.ShortCutAction = -1;
-    Click(form->SmpTitleLabel[12], QPoint(2, 2));
+    Click(form->Parameters->SmpTitleLabel[12], QPoint(2, 2));
     EXPECT_EQ(shown, 2);
     // The right button on a result label opens the measurement popup.
     popups.clear();
