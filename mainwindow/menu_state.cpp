@@ -18,6 +18,7 @@
 #include "libs/analysis/combine.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_move_panel.h"
 #include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/spin_button.h"
@@ -123,7 +124,7 @@ void MainForm::SetMenuState() {
         {LooseContactPic},
         {VBarA},
         {ScaleTitleLabel[5], ScaleLabel[5]},
-        {FrmMarker},
+        {MarkerMoves->FrmMarker},
         {},  // FrmScale: the dispersion panels apply their own
         {},  // FrmCDUnit
         {Parameters->TitleTitleLabel, Parameters->TitleColon, Parameters->TitleLabel},
@@ -161,7 +162,7 @@ void MainForm::SetMenuState() {
 
     if (m.State != state.Mode) state.Mode = static_cast<std::int16_t>(m.State);
     if (m.ScaleButtons) SetScaleButtonState();
-    if (m.PlaceMarkerFrame) FrmMarker->move(MultiFiberHost.Results->pos());
+    if (m.PlaceMarkerFrame) MarkerMoves->FrmMarker->move(MultiFiberHost.Results->pos());
 
     // An automation client that has disabled the menus keeps them disabled;
     // the states computed here are what its release brings back.

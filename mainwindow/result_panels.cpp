@@ -15,6 +15,7 @@
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/strings.h"
@@ -141,8 +142,7 @@ void MainForm::DispEventComment() {
 }
 
 void MainForm::DispZeroPosition() {
-    ZeroPosition->setText(Distance(Ws, 0, Ws.CurWaveRec().ZeroOffset));
-    ZeroPosUnit->setText(Ws.Units.UnitText);
+    MarkerResults->ShowZeroPosition(Distance(Ws, 0, Ws.CurWaveRec().ZeroOffset), Ws.Units.UnitText);
 }
 
 void MainForm::DispAcqRange() {

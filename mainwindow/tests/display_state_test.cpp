@@ -28,6 +28,8 @@
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/auto_result_panel.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
@@ -100,8 +102,8 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     EXPECT_FALSE(f.Parameters->TitleLabel->isHidden());
     EXPECT_FALSE(f.Parameters->FrmParameter->isHidden());
     EXPECT_FALSE(f.FrmTab->isHidden());
-    EXPECT_TRUE(f.FrmMarker->isHidden());
-    EXPECT_TRUE(f.TabManualResult->isHidden());
+    EXPECT_TRUE(f.MarkerMoves->FrmMarker->isHidden());
+    EXPECT_TRUE(f.MarkerResults->TabManualResult->isHidden());
     EXPECT_FALSE(f.AutoResults->AutoResult->isHidden());
     EXPECT_FALSE(f.PosMarker->isHidden());
 

@@ -32,6 +32,7 @@
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/help_window.h"
+#include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
@@ -139,7 +140,7 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
     EXPECT_EQ(f.MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
     EXPECT_EQ(f.MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
     EXPECT_EQ(f.FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
-    EXPECT_EQ(f.TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
+    EXPECT_EQ(f.MarkerResults->TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
 }
 
 TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
@@ -163,8 +164,8 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     EXPECT_EQ(f.MenuFileItem[14]->text(), LoadResString(10000 + 1019));
     EXPECT_EQ(f.MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
     EXPECT_EQ(f.NowPosLabel->text(), LoadResString(10000 + 4325));
-    EXPECT_EQ(f.TabManualResult->tabText(0), LoadResString(10000 + 4444));
-    EXPECT_EQ(f.CmdExecute->text(), LoadResString(10000 + 4423));
+    EXPECT_EQ(f.MarkerResults->TabManualResult->tabText(0), LoadResString(10000 + 4444));
+    EXPECT_EQ(f.MarkerResults->CmdExecute->text(), LoadResString(10000 + 4423));
     EXPECT_NE(f.MenuFileItem[0]->text(), LoadResString(20000 + 1002));
     // The shortcut keys stay in both languages.
     EXPECT_EQ(f.MenuFileItem[0]->shortcut(), QKeySequence(Qt::Key_F3));
