@@ -6,6 +6,7 @@
 #include "view/core/event_order.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_result_panel.h"
 
 namespace mainwindow {
 
@@ -18,8 +19,8 @@ view::EventTableEnv MainForm::EventGridEnv() {
     const EventItemControls item = Links.FileSets->EventListControls();
     env.EventItem = item.EventItem;
     env.OptItem2 = item.OptItem2;
-    env.MakPos2 = MakPos2;
-    env.MakPos6 = MakPos6;
+    env.MakPos2 = MarkerResults->MakPos2;
+    env.MakPos6 = MarkerResults->MakPos6;
     env.MsgParent = this;
     env.Hooks = EventHooks;
     return env;

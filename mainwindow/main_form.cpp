@@ -31,6 +31,7 @@
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/meas_slots.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/conversions.h"
 #include "platform/widgets/colors.h"
@@ -187,17 +188,17 @@ void MainForm::Load() {
 // The two optional pointer pictures named in the settings; a picture that
 // cannot be loaded leaves the designed pointer.
 void MainForm::LoadMouseIcons() {
-    auto apply = [](const char* field, int len, QCursor& icon, std::initializer_list<QWidget*> controls) {
+    auto apply = [](const char* field, int len, QCursor& icon, const std::array<QLabel*, 3>& controls) {
         const QString name = model::ByteToStr(field, len);
         if (name.isEmpty()) return;
         const QPixmap picture(name);
         if (picture.isNull()) return;
         icon = QCursor(picture);
-        for (QWidget* w : controls) w->setCursor(icon);
+        for (QLabel* l : controls) l->setCursor(icon);
     };
     const model::SettingsBlock& ini = Settings.IniData;
-    apply(ini.TitleIcon, sizeof ini.TitleIcon, TitleMouseIcon, {TitleTitleLabel, TitleColon, TitleLabel});
-    apply(ini.CondIcon, sizeof ini.CondIcon, CondMouseIcon, {SmpTitleLabel[12], SmpTitleLabel[13], Iorlabel});
+    apply(ini.TitleIcon, sizeof ini.TitleIcon, TitleMouseIcon, Parameters->TitleLine());
+    apply(ini.CondIcon, sizeof ini.CondIcon, CondMouseIcon, Parameters->IorLabels());
 }
 
 void MainForm::PlaceWindow() {

@@ -26,15 +26,12 @@
 #include "mainwindow/core/shell.h"
 
 class QAction;
-class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QPrinter;
 class QPushButton;
-class QRadioButton;
-class QTabWidget;
 
 namespace model {
 class Workspace;
@@ -54,6 +51,10 @@ namespace mainwindow {
 struct MainSettingsState;
 class AutomationEvents;
 class InstanceLock;
+class ParameterPanel;
+class AutoResultPanel;
+class MarkerMovePanel;
+class MarkerResultPanel;
 using platform::PictureBox;
 
 class MainForm : public QMainWindow, public Shell {
@@ -358,29 +359,12 @@ public:
     std::array<QAction*, MenuItemCount(MenuArray::WavePopup)> MenuWavePopupItem{};
     std::array<QAction*, MenuItemCount(MenuArray::FilePopup)> MenuFilePopupItem{};
 
-    // ---- Parameter frame and title line ----
-    QGroupBox* FrmParameter = nullptr;
-    QLabel* TitleTitleLabel = nullptr;
-    QLabel* TitleColon = nullptr;
-    QLabel* TitleLabel = nullptr;
-    std::array<QLabel*, 19> SmpTitleLabel{};
-    QLabel* DistRange = nullptr;
-    QLabel* PulseWidth = nullptr;
-    QLabel* Wavelength = nullptr;
-    QLabel* SmpStart = nullptr;
-    QLabel* SmpEnd = nullptr;
-    QLabel* SmpRes = nullptr;
-    QLabel* Iorlabel = nullptr;
-    QLabel* AveLabel = nullptr;
-    QLabel* DateLabel = nullptr;
-    QComboBox* Files100 = nullptr;
-
-    // ---- Automatic results (the higher indexes are the multi-fibre results
-    // frame's, in the file sets' panel) ----
-    QGroupBox* AutoResult = nullptr;
-    std::array<QLabel*, 15> AutoResultTitle{};
-    std::array<QLabel*, 9> AutoResultData{};
-    std::array<QLabel*, 6> AutoResultUnit{};
+    // ---- The window's own panels: parameters, automatic results, marker
+    // spins and marker results ----
+    ParameterPanel* Parameters = nullptr;
+    AutoResultPanel* AutoResults = nullptr;
+    MarkerMovePanel* MarkerMoves = nullptr;
+    MarkerResultPanel* MarkerResults = nullptr;
 
     // ---- Trace tabs, waveform, bars and overlay controls ----
     QFrame* FrmTab = nullptr;
@@ -414,46 +398,11 @@ public:
     platform::SpinButton* VSpinA = nullptr;
     platform::SpinButton* VSpinOff = nullptr;
 
-    // ---- Marker move ----
-    QGroupBox* FrmMarker = nullptr;
-    QLabel* MarkerMoveLabel = nullptr;
-    std::array<platform::SpinButton*, 3> MarkerMove{};
-
     // ---- Lower panels ----
     platform::FlexGrid* EventTbl = nullptr;
     platform::FlexGrid* EventZoom = nullptr;
     platform::FlexGrid* ZoomResult = nullptr;
     std::array<QLabel*, 2> ZoomCmtLabel{};
-    QGroupBox* MakPos6 = nullptr;
-    std::array<QLabel*, 12> MakPosTitle{};
-    std::array<QLabel*, 6> MarkPosition{};
-    std::array<QLabel*, 6> MakPosUnit{};
-    QGroupBox* MakPos2 = nullptr;
-    std::array<QLabel*, 4> MakPosTitle2{};
-    std::array<QLabel*, 2> MarkPosition2{};
-    std::array<QLabel*, 2> MakPosUnit2{};
-    QTabWidget* TabManualResult = nullptr;
-    std::array<QLabel*, 14> SpliceResultTitle{};
-    std::array<QLabel*, 4> SpliceResultData{};
-    std::array<QLabel*, 4> SpliceUnit{};
-    QRadioButton* OptSpliceLSA = nullptr;
-    QRadioButton* OptSplice2PA = nullptr;
-    std::array<QLabel*, 12> LossResultTitle{};
-    std::array<QLabel*, 3> LossResultData{};
-    std::array<QLabel*, 3> LossUnit{};
-    std::array<QLabel*, 3> TRLResultTitle{};
-    QLabel* TRLResultData = nullptr;
-    QLabel* TRLossUnit = nullptr;
-    QRadioButton* OptLossLSA = nullptr;
-    QRadioButton* OptLoss2PA = nullptr;
-    QGroupBox* ZeroPosFrame = nullptr;
-    QLabel* ZeroPosTitle = nullptr;
-    QLabel* ZeroPosition = nullptr;
-    QLabel* ZeroPosUnit = nullptr;
-    QPushButton* CmdExecute = nullptr;
-    QPushButton* CmdReturn = nullptr;
-    QPushButton* CmdPrior = nullptr;
-    QPushButton* CmdNext = nullptr;
 
     // ---- Hosts of the multi-fibre panels (the file sets' link builds them) ----
     MultiFiberHosts MultiFiberHost;
@@ -583,7 +532,6 @@ protected:
 private:
     // Construction of the controls and menus (the window's design).
     void BuildControls();
-    void BuildParameterPanels(QWidget* form);
     void BuildWaveArea(QWidget* form);
     void BuildScaleArea(QWidget* form);
     void BuildLowerPanels(QWidget* form);

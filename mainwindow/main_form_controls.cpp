@@ -3,18 +3,21 @@
 // the automatic results, the trace tabs over the waveform with its position
 // bars and the scale and shift frame; the lower half holds the result panels
 // stacked at their places, of which the display state shows one set at a time.
-#include <QComboBox>
+// The parameter, automatic-result, marker-spin and marker-result panels build
+// their own controls.
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
 
+#include "mainwindow/auto_result_panel.h"
 #include "mainwindow/form_design.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/marker_result_panel.h"
 #include "mainwindow/panel_host.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
@@ -27,7 +30,6 @@ using design::Button;
 using design::Frame;
 using design::Label;
 using design::Make;
-using design::Option;
 using design::Spin;
 using design::VLine;
 
@@ -45,77 +47,19 @@ struct RowColumns {
 
 }  // namespace
 
+// The panels are made in the order that stacks them as designed: one made
+// later stands over one made before.
 void MainForm::BuildControls() {
     QWidget* form = form_;
-    BuildParameterPanels(form);
+    Parameters = new ParameterPanel(form, this);
+    AutoResults = new AutoResultPanel(form, this);
     BuildWaveArea(form);
     BuildScaleArea(form);
+    MarkerMoves = new MarkerMovePanel(form, this);
     BuildLowerPanels(form);
+    MarkerResults = new MarkerResultPanel(form, this);
     BuildMultiFiberPanels(form);
     BuildDispersionPanels(form);
-}
-
-void MainForm::BuildParameterPanels(QWidget* form) {
-    FrmParameter = Frame(form, "FrmParameter", 60, 0, 5985, 1050, "Measurement Parameter");
-    QWidget* p = FrmParameter;
-    TitleTitleLabel = Label(p, N("TitleTitleLabel"), 90, 165, 480, 225, N("Title"));
-    TitleColon = Label(p, N("TitleColon"), 570, 165, 90, 225, N(":"));
-    TitleLabel = Label(p, N("TitleLabel"), 675, 165, 5220, 225);
-    for (QLabel* l : {TitleTitleLabel, TitleColon, TitleLabel}) l->setCursor(Qt::PointingHandCursor);
-
-    // Three columns of title, colon and value; rows at 405, 615, 825.
-    struct Cell {
-        int Title;
-        const char* Text;
-        QLabel** Value;
-        const char* ValueName;
-        int Column;
-        int Row;
-    };
-    const Cell cells[] = {
-        {0, "DR", &DistRange, "DistRange", 0, 0},   {2, "PW", &PulseWidth, "PulseWidth", 0, 1},
-        {10, "WL", &Wavelength, "Wavelength", 0, 2}, {4, "SS", &SmpStart, "SmpStart", 1, 0},
-        {6, "SE", &SmpEnd, "SmpEnd", 1, 1},          {8, "SR", &SmpRes, "SmpRes", 1, 2},
-        {12, "IOR", &Iorlabel, "Iorlabel", 2, 0},    {14, "Average", &AveLabel, "AveLabel", 2, 1},
-        {16, "Date", &DateLabel, "DateLabel", 2, 2},
-    };
-    static constexpr int kColTitle[] = {90, 1830, 3570};
-    static constexpr int kColTitleWidth[] = {330, 330, 825};
-    static constexpr int kColValueWidth[] = {1275, 1275, 1455};
-    for (const Cell& c : cells) {
-        const int y = 405 + 210 * c.Row;
-        const int colon = kColTitle[c.Column] + kColTitleWidth[c.Column];
-        SmpTitleLabel[c.Title] = Label(p, ArrayName("SmpTitleLabel", c.Title), kColTitle[c.Column], y,
-                                       kColTitleWidth[c.Column], 210, N(c.Text));
-        SmpTitleLabel[c.Title + 1] =
-            Label(p, ArrayName("SmpTitleLabel", c.Title + 1), colon, y, 75, 210, N(":"));
-        *c.Value = Label(p, N(c.ValueName), colon + 75, y, kColValueWidth[c.Column], 210);
-    }
-    for (QLabel* l : {SmpTitleLabel[12], SmpTitleLabel[13], Iorlabel}) l->setCursor(Qt::PointingHandCursor);
-
-    // The fibre chooser of the multi-fibre mode stands where the trace tabs are.
-    SmpTitleLabel[18] = Label(form, ArrayName("SmpTitleLabel", 18), 300, 1095, 1200, 225, N("Current File  :"));
-    Files100 = Make<QComboBox>(form, N("Files100"), 1515, 1050, 3600, 300);
-
-    AutoResult = Frame(form, "AutoResult", 6120, 30, 2370, 1020, "Auto Results");
-    QWidget* a = AutoResult;
-    AutoResultData[0] = Label(a, ArrayName("AutoResultData", 0), 90, 180, 2190, 210);
-    const RowColumns c{90, 1035, 1125, 1200, 660, 1875, 450};
-    const int rowY[] = {390, 585, 780};
-    const char* titles[] = {"Fiber Length", "Total Loss", "Total R.Loss"};
-    const int data[] = {1, 2, 4};
-    for (int r = 0; r < 3; ++r) {
-        AutoResultTitle[2 * r] = Label(a, ArrayName("AutoResultTitle", 2 * r), c.Title, rowY[r], c.TitleWidth, 210,
-                                       N(titles[r]));
-        AutoResultTitle[2 * r + 1] =
-            Label(a, ArrayName("AutoResultTitle", 2 * r + 1), c.Colon, rowY[r], 75, 210, N(":"));
-        AutoResultData[data[r]] =
-            Label(a, ArrayName("AutoResultData", data[r]), c.Value, rowY[r], c.ValueWidth, 210, {}, kRight);
-        AutoResultUnit[r] = Label(a, ArrayName("AutoResultUnit", r), c.Unit, rowY[r], c.UnitWidth, 210,
-                                  N(r == 0 ? "km" : "dB"));
-    }
-    AutoResultData[3] = Label(a, ArrayName("AutoResultData", 3), c.Value, rowY[0], 1125, 210, N("Out of Range"));
-    AutoResultData[3]->hide();
 }
 
 void MainForm::BuildWaveArea(QWidget* form) {
@@ -216,11 +160,6 @@ void MainForm::BuildScaleArea(QWidget* form) {
     ScaleTitleLabel[5] = Label(form, ArrayName("ScaleTitleLabel", 5), 7950, 3615, 1095, 225, N("Fiber End"));
     ScaleLabel[5] = Label(form, ArrayName("ScaleLabel", 5), 9060, 3615, 2250, 225, {}, kRight);
     for (QLabel* l : {ScaleTitleLabel[5], ScaleLabel[5]}) l->setCursor(Qt::PointingHandCursor);
-
-    FrmMarker = Frame(form, "FrmMarker", 5520, 4800, 2100, 1020, "");
-    MarkerMoveLabel = Label(FrmMarker, N("MarkerMoveLabel"), 120, 210, 1860, 225, N("Marker Move"), kCentre);
-    for (int i = 0; i < 3; ++i)
-        MarkerMove[i] = Spin(FrmMarker, ArrayName("MarkerMove", i), Qt::Horizontal, 120 + 645 * i, 540, 570, 330);
 }
 
 void MainForm::BuildLowerPanels(QWidget* form) {
@@ -235,102 +174,6 @@ void MainForm::BuildLowerPanels(QWidget* form) {
     ZoomResult->SetRows(3);
     for (int i = 0; i < 2; ++i)
         ZoomCmtLabel[i] = Label(form, ArrayName("ZoomCmtLabel", i), 60, 5325 + 195 * i, 4875, 210);
-
-    // Marker positions: rows "*", X1, X2, X3, X4, V; the colons carry the
-    // indexes 6 to 11 in the same order.
-    MakPos6 = Frame(form, "MakPos6", 7740, 4800, 1815, 1725, "Marker Position");
-    const char* names6[] = {"*", "X1", "X2", "X3", "X4", "V"};
-    for (int i = 0; i < 6; ++i) {
-        const int y = 240 + 240 * i;
-        MakPosTitle[i] = Label(MakPos6, ArrayName("MakPosTitle", i), 90, y, 300, 225, N(names6[i]));
-        MakPosTitle[i + 6] = Label(MakPos6, ArrayName("MakPosTitle", i + 6), 390, y, 90, 225, N(":"));
-        MarkPosition[i] = Label(MakPos6, ArrayName("MarkPosition", i), 480, y, 810, 225, {}, kRight);
-        MakPosUnit[i] = Label(MakPos6, ArrayName("MakPosUnit", i), 1305, y, 450, 225, N("km"));
-    }
-    MakPosTitle[0]->setFont(design::MarkFont());
-    MakPos2 = Frame(form, "MakPos2", 7680, 4920, 1815, 780, "Marker Position");
-    const char* names2[] = {"*", "X"};
-    for (int i = 0; i < 2; ++i) {
-        const int y = 240 + 240 * i;
-        MakPosTitle2[i] = Label(MakPos2, ArrayName("MakPosTitle2", i), 90, y, 300, 225, N(names2[i]));
-        MakPosTitle2[i + 2] = Label(MakPos2, ArrayName("MakPosTitle2", i + 2), 390, y, 90, 225, N(":"));
-        MarkPosition2[i] = Label(MakPos2, ArrayName("MarkPosition2", i), 480, y, 810, 225, {}, kRight);
-        MakPosUnit2[i] = Label(MakPos2, ArrayName("MakPosUnit2", i), 1305, y, 450, 225, N("km"));
-    }
-    MakPosTitle2[0]->setFont(design::MarkFont());
-
-    // The manual results: tab 0 splice and return loss, tab 1 loss and total
-    // return loss.
-    TabManualResult = Make<QTabWidget>(form, N("TabManualResult"), 120, 4920, 5250, 1530);
-    auto* splice = new QWidget;
-    auto* loss = new QWidget;
-    splice->setObjectName(N("SpliceResult"));
-    loss->setObjectName(N("LossResult"));
-    TabManualResult->addTab(splice, N("Splice && Return Loss"));
-    TabManualResult->addTab(loss, N("Loss && Total Return Loss"));
-    {
-        // Row: title, "Loss(", "*", ")", ":", value, unit.
-        const int y0 = 90, dy = 240;
-        const char* rowTitle[] = {"Splice", "Return"};
-        for (int r = 0; r < 2; ++r) {
-            const int b = 5 * r, y = y0 + dy * r;
-            SpliceResultTitle[b] = Label(splice, ArrayName("SpliceResultTitle", b), 90, y, 600, 225, N(rowTitle[r]));
-            SpliceResultTitle[b + 1] = Label(splice, ArrayName("SpliceResultTitle", b + 1), 690, y, 420, 225, N("Loss("));
-            SpliceResultTitle[b + 2] = Label(splice, ArrayName("SpliceResultTitle", b + 2), 1110, y, 150, 225, N("*"), kCentre);
-            SpliceResultTitle[b + 3] = Label(splice, ArrayName("SpliceResultTitle", b + 3), 1260, y, 90, 225, N(")"));
-            SpliceResultTitle[b + 4] = Label(splice, ArrayName("SpliceResultTitle", b + 4), 1350, y, 90, 225, N(":"));
-        }
-        SpliceResultTitle[2]->setFont(design::MarkFont());
-        const char* fiber[] = {"Fiber Loss[x1-x2]", "Fiber Loss[x3-x4]"};
-        for (int r = 0; r < 2; ++r) {
-            const int b = 10 + 2 * r, y = y0 + dy * (2 + r);
-            SpliceResultTitle[b] = Label(splice, ArrayName("SpliceResultTitle", b), 90, y, 1260, 225, N(fiber[r]));
-            SpliceResultTitle[b + 1] = Label(splice, ArrayName("SpliceResultTitle", b + 1), 1350, y, 90, 225, N(":"));
-        }
-        const char* units[] = {"dB", "dB", "dB/km", "dB/km"};
-        for (int r = 0; r < 4; ++r) {
-            const int y = y0 + dy * r;
-            SpliceResultData[r] = Label(splice, ArrayName("SpliceResultData", r), 1440, y, 1050, 225, {}, kRight);
-            SpliceUnit[r] = Label(splice, ArrayName("SpliceUnit", r), 2520, y, 900, 225, N(units[r]));
-        }
-        OptSpliceLSA = Option(splice, N("OptSpliceLSA"), 3660, 180, 1200, 255, "LSA");
-        OptSplice2PA = Option(splice, N("OptSplice2PA"), 3660, 480, 1200, 255, "2PA");
-
-        // Row: title, "(", "*-X", "):", value, unit.
-        const char* lossTitle[] = {"Distance", "Loss", "Fiber Loss"};
-        const char* lossUnit[] = {"km", "dB", "dB/km"};
-        for (int r = 0; r < 3; ++r) {
-            const int b = 4 * r, y = y0 + dy * r;
-            LossResultTitle[b] = Label(loss, ArrayName("LossResultTitle", b), 90, y, 1050, 225, N(lossTitle[r]));
-            LossResultTitle[b + 1] = Label(loss, ArrayName("LossResultTitle", b + 1), 1140, y, 90, 225, N("("));
-            LossResultTitle[b + 2] = Label(loss, ArrayName("LossResultTitle", b + 2), 1230, y, 345, 225, N("*-X"), kCentre);
-            LossResultTitle[b + 2]->setFont(design::MarkFont());
-            LossResultTitle[b + 3] = Label(loss, ArrayName("LossResultTitle", b + 3), 1575, y, 150, 225, N("):"));
-            LossResultData[r] = Label(loss, ArrayName("LossResultData", r), 1830, y, 1050, 225, {}, kRight);
-            LossUnit[r] = Label(loss, ArrayName("LossUnit", r), 2895, y, 780, 225, N(lossUnit[r]));
-        }
-        const int y = y0 + dy * 3;
-        TRLResultTitle[0] = Label(loss, ArrayName("TRLResultTitle", 0), 90, y, 1275, 225, N("Total Return Loss"));
-        TRLResultTitle[1] = Label(loss, ArrayName("TRLResultTitle", 1), 1365, y, 360, 225, N("*-X"), kCentre);
-        TRLResultTitle[1]->setFont(design::MarkFont());
-        TRLResultTitle[2] = Label(loss, ArrayName("TRLResultTitle", 2), 1725, y, 90, 225, N(":"));
-        TRLResultData = Label(loss, N("TRLResultData"), 1830, y, 1050, 225, {}, kRight);
-        TRLossUnit = Label(loss, N("TRLossUnit"), 2895, y, 780, 225, N("dB"));
-        OptLossLSA = Option(loss, N("OptLossLSA"), 3780, 180, 1200, 255, "LSA");
-        OptLoss2PA = Option(loss, N("OptLoss2PA"), 3780, 480, 1200, 255, "2PA");
-    }
-
-    ZeroPosFrame = Frame(form, "ZeroPosFrame", 480, 5520, 3015, 735, "Horizontal Offset");
-    ZeroPosTitle = Label(ZeroPosFrame, N("ZeroPosTitle"), 120, 330, 1350, 225, N("Horizontal Offset"));
-    Label(ZeroPosFrame, {}, 1470, 330, 90, 225, N(":"));
-    ZeroPosition = Label(ZeroPosFrame, N("ZeroPosition"), 1575, 330, 870, 225, {}, kRight);
-    ZeroPosUnit = Label(ZeroPosFrame, N("ZeroPosUnit"), 2460, 330, 450, 225, N("km"));
-
-    // Execute stands where Prior stands, Return where Next stands.
-    CmdPrior = Button(form, N("CmdPrior"), 5400, 6120, 975, 375, "Prior");
-    CmdExecute = Button(form, N("CmdExecute"), 5400, 6120, 975, 375, "Execute");
-    CmdNext = Button(form, N("CmdNext"), 6450, 6120, 975, 375, "Next");
-    CmdReturn = Button(form, N("CmdReturn"), 6450, 6120, 975, 375, "Return");
 }
 
 // The multi-fibre panels are the file sets' own: the window reserves their

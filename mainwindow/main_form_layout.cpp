@@ -13,6 +13,8 @@
 #include "ui/window_look.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_result_panel.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/font_faces.h"
@@ -66,9 +68,10 @@ void MainForm::InitGridLayout() {
 // fonts of their own; a few text areas and the window take the list font.
 // The subsystems' panels set their own exceptions.
 void MainForm::SetControlFonts() {
-    QWidget* const keep[] = {NoWaveLabel,        MakPosTitle[0],     MakPosTitle2[0],     TRLResultTitle[1],
-                             LossResultTitle[2], LossResultTitle[6], LossResultTitle[10], SpliceResultTitle[2],
-                             Cmdrst};
+    const MarkerResultPanel& r = *MarkerResults;
+    QWidget* const keep[] = {NoWaveLabel,          r.MakPosTitle[0],      r.MakPosTitle2[0],
+                             r.TRLResultTitle[1],  r.LossResultTitle[2],  r.LossResultTitle[6],
+                             r.LossResultTitle[10], r.SpliceResultTitle[2], Cmdrst};
     std::vector<QFont> kept;
     for (QWidget* w : keep) kept.push_back(w->font());
 
@@ -85,7 +88,7 @@ void MainForm::SetControlFonts() {
     menuFont.setFamily(Look.DlgFont.family());
     menuBar()->setFont(menuFont);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
+    for (QWidget* w : std::initializer_list<QWidget*>{Parameters->TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
         w->setFont(Look.ListFont);
     Links.FileSets->SetControlFonts(Look);
     setFont(Look.ListFont);

@@ -4,21 +4,22 @@
 // commands.
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
 
 #include "model/workspace.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/startup_rules.h"
+#include "mainwindow/auto_result_panel.h"
 #include "mainwindow/form_design.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/marker_result_panel.h"
+#include "mainwindow/parameter_panel.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
@@ -113,21 +114,11 @@ void MainForm::SetCaptions() {
     for (const MenuItemRow& row : kMenuTable)
         if (row.StringNo != 0) MenuItem(row.Array, row.Index)->setText(t(LangOffset + row.StringNo) + Latin1(row.Suffix));
 
-    SetText(AutoResult, t(LangOffset + 4317));
-    SetText(AutoResultTitle[0], t(LangOffset + 4318));
-    SetText(AutoResultTitle[2], t(LangOffset + 4319));
-    SetText(AutoResultTitle[4], t(LangOffset + 4320));
-    SetText(CmdExecute, t(LangOffset + 4423));
-    SetText(CmdNext, t(LangOffset + 4338));
-    SetText(CmdPrior, t(LangOffset + 4337));
-    SetText(CmdReturn, t(LangOffset + 4424));
+    Parameters->SetCaptions(LangOffset);
+    AutoResults->SetCaptions(LangOffset);
+    MarkerMoves->SetCaptions(LangOffset);
+    MarkerResults->SetCaptions(LangOffset);
     SetText(HoriOffLabel, t(LangOffset + 4427));
-    SetText(LossResultTitle[0], t(LangOffset + 4352));
-    SetText(LossResultTitle[4], t(LangOffset + 4353));
-    SetText(LossResultTitle[8], t(LangOffset + 4354));
-    SetText(MakPos2, t(LangOffset + 4316));
-    SetText(MakPos6, t(LangOffset + 4316));
-    SetText(MarkerMoveLabel, t(LangOffset + 4350));
     SetText(NoWaveLabel, t(LangOffset + 4428));
     SetText(NowPosLabel, t(LangOffset + 4325));
     SetText(ScaleTitleLabel[0], t(LangOffset + 4321));
@@ -135,46 +126,11 @@ void MainForm::SetCaptions() {
     SetText(ScaleTitleLabel[2], t(LangOffset + 4323));
     SetText(ScaleTitleLabel[3], t(LangOffset + 4324));
     SetText(ScaleTitleLabel[5], t(LangOffset + 4431));
-    SetText(FrmParameter, t(LangOffset + 4441));
     SetText(FrmScaleShift, t(LangOffset + 4442));
-    SetText(TitleTitleLabel, t(LangOffset + 4447));
-    SetText(SmpTitleLabel[0], t(LangOffset + 4301));
-    SetText(SmpTitleLabel[2], t(LangOffset + 4302));
-    if (LangOffset == platform::kLangJapanese) {
-        // The longer Japanese titles: three labels start one pixel (15 twips)
-        // further left, their right edges stay.
-        for (int i : {4, 6, 8}) {
-            QLabel* l = SmpTitleLabel[i];
-            l->setGeometry(l->x() - 1, l->y(), l->width() + 1, l->height());
-        }
-    }
-    SetText(SmpTitleLabel[4], t(LangOffset + 4303));
-    SetText(SmpTitleLabel[6], t(LangOffset + 4304));
-    SetText(SmpTitleLabel[8], t(LangOffset + 4305));
-    SetText(SmpTitleLabel[12], t(LangOffset + 4308));
-    SetText(SmpTitleLabel[14], t(LangOffset + 4309));
-    SetText(SmpTitleLabel[16], t(LangOffset + 4310));
-    SetText(SmpTitleLabel[18], t(LangOffset + 4432));
-    TabManualResult->setTabText(0, t(LangOffset + 4444));
-    SetText(SpliceResultTitle[0], t(LangOffset + 4433));
-    SetText(SpliceResultTitle[1], t(LangOffset + 4422));
-    SetText(SpliceResultTitle[5], t(LangOffset + 4421));
-    SetText(SpliceResultTitle[6], t(LangOffset + 4437));
-    SetText(SpliceResultTitle[10], t(LangOffset + 4346));
-    SetText(SpliceResultTitle[12], t(LangOffset + 4347));
-    SetText(OptSpliceLSA, t(LangOffset + 4348));
-    SetText(OptSplice2PA, t(LangOffset + 4349));
-    SetText(OptLossLSA, t(LangOffset + 4348));
-    SetText(OptLoss2PA, t(LangOffset + 4349));
-    TabManualResult->setTabText(1, t(LangOffset + 4445));
-    SetText(TRLResultTitle[0], t(LangOffset + 4434));
-    SetText(ZeroPosFrame, t(LangOffset + 4436));
-    SetText(ZeroPosTitle, t(LangOffset + 4436));
     Links.FileSets->SetCaptions();
     Links.Dispersion->SetCaptions();
     SetText(ScaleTitleLabel[4], t(LangOffset + 4467));
     SetText(Cmdrst, t(LangOffset + 4468));
-
 }
 
 }  // namespace mainwindow

@@ -12,6 +12,7 @@
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_result_panel.h"
 #include "platform/widgets/colors.h"
 #include "platform/strings.h"
 
@@ -32,13 +33,6 @@ QString SectionLossText(const model::Workspace& ws, std::int32_t loss, std::int3
     return LossPerDistText(ws.Units, (loss / 1000.0) / dist);
 }
 
-void SetColor(QLabel* l, const QColor& c) {
-    if (!l) return;
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
-
 }  // namespace
 
 void MainForm::DispManualResult() {
@@ -54,44 +48,34 @@ void MainForm::DispManualResult() {
 
     if (cur.MarkerMode == 2) {
         model::LossResultBlock& lr = cur.LossResult;
-        LossResultData[0]->setText(DistText(Ws, 0, lr.Distance));
-        LossUnit[0]->setText(u.UnitText);
+        MarkerResultPanel::LossTexts texts{DistText(Ws, 0, lr.Distance), u.UnitText, u.NoValueText, u.NoValueText,
+                                           {}, {}};
         if (lr.Loss == kNoValue) {
-            LossResultData[1]->setText(u.NoValueText);
-            LossResultData[2]->setText(u.NoValueText);
             lr.LossPerDist = kNoValue;
         } else {
             const double v = lr.Loss / 1000.0;
-            LossResultData[1]->setText(model::FormatValue(v, u.LevelFormat));
+            texts.Loss = model::FormatValue(v, u.LevelFormat);
             // Markers 0 apart leave no distance: no value is stored or shown.
             const double dist = model::PosToDist(Ws, 1, lr.Distance);
-            const double q = v / dist;
             lr.LossPerDist = PerDistWord(lr.Loss, dist);
-            LossResultData[2]->setText(lr.LossPerDist == kNoValue ? u.NoValueText : LossPerDistText(u, q));
-            LossUnit[2]->setText(perBase);
+            if (lr.LossPerDist != kNoValue) texts.LossPerDist = LossPerDistText(u, v / dist);
+            texts.PerDistUnit = perBase;
         }
-        TRLResultData->setText(TorlText(u, lr));
+        texts.Torl = TorlText(u, lr);
+        MarkerResults->ShowLoss(texts);
     } else {
         const model::SpliceResultBlock& sr = cur.SpliceResult;
-        SpliceResultData[0]->setText(model::FormatDb(u, sr.SpliceLoss));
-        if (cur.MeasMethod == 1) {
-            SpliceResultTitle[5]->setText(platform::LoadResString(LangOffset + 4395));
-            SpliceResultTitle[6]->setText(QStringLiteral("    ("));
-        } else {
-            SpliceResultTitle[5]->setText(platform::LoadResString(LangOffset + 4421));
-            SpliceResultTitle[6]->setText(platform::LoadResString(LangOffset + 4437));
-        }
-        SpliceResultData[1]->setText(ReflectionText(u, cur));
-        SpliceResultData[2]->setText(SectionLossText(Ws, sr.LossX1X2, cur.Markers[1], cur.Markers[2]));
-        SpliceUnit[2]->setText(perBase);
-        SpliceResultData[3]->setText(SectionLossText(Ws, sr.LossX3X4, cur.Markers[3], cur.Markers[4]));
-        SpliceUnit[3]->setText(perBase);
+        if (cur.MeasMethod == 1)
+            MarkerResults->SetReturnLossTitle(platform::LoadResString(LangOffset + 4395), QStringLiteral("    ("));
+        else
+            MarkerResults->SetReturnLossTitle(platform::LoadResString(LangOffset + 4421),
+                                              platform::LoadResString(LangOffset + 4437));
+        MarkerResults->ShowSplice({model::FormatDb(u, sr.SpliceLoss), ReflectionText(u, cur),
+                                   SectionLossText(Ws, sr.LossX1X2, cur.Markers[1], cur.Markers[2]),
+                                   SectionLossText(Ws, sr.LossX3X4, cur.Markers[3], cur.Markers[4])},
+                                  perBase);
     }
-    const bool twoPoint = cur.LossMethod != 0;
-    OptSplice2PA->setChecked(twoPoint);
-    OptLoss2PA->setChecked(twoPoint);
-    OptSpliceLSA->setChecked(!twoPoint);
-    OptLossLSA->setChecked(!twoPoint);
+    MarkerResults->SetLossMethod(cur.LossMethod != 0);
 }
 
 // The per-distance words of the set follow a change of the distance unit;
@@ -138,17 +122,11 @@ void MainForm::DispManualResultMask() {
     const QString perBase = QStringLiteral("dB/") + u.BaseUnitText;
     if (cur.MarkerMode == 2) {
         const auto span = static_cast<std::int64_t>(cur.Markers[0]) - cur.Markers[1];
-        LossResultData[0]->setText(DistText(Ws, 0, static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                                        span, -model::kNoValue, model::kNoValue - 1))));
-        LossResultData[1]->setText(u.NoValueText);
-        LossResultData[2]->setText(u.NoValueText);
-        TRLResultData->setText(u.NoValueText);
-        LossUnit[0]->setText(u.UnitText);
-        LossUnit[2]->setText(perBase);
+        const QString distance =
+            DistText(Ws, 0, static_cast<std::int32_t>(std::clamp<std::int64_t>(span, -kNoValue, kNoValue - 1)));
+        MarkerResults->ShowLoss({distance, u.UnitText, u.NoValueText, u.NoValueText, u.NoValueText, perBase});
     } else {
-        for (QLabel* l : SpliceResultData) l->setText(u.NoValueText);
-        SpliceUnit[2]->setText(perBase);
-        SpliceUnit[3]->setText(perBase);
+        MarkerResults->ShowSplice({u.NoValueText, u.NoValueText, u.NoValueText, u.NoValueText}, perBase);
     }
 }
 
@@ -161,30 +139,10 @@ void MainForm::DispMarkerPosition() {
     const bool marking = state == model::StepMarker || state == model::StepEditEvents;
     const QColor red = platform::ColorFromBgr(Ws.Colors.MarkerLabelColor);
     const QColor fore = palette().color(QPalette::WindowText);
-    auto colorOf = [&](int i) { return marking && i == cur.CurMarker ? red : fore; };
-
-    if (cur.MarkerMode == 2) {
-        MarkPosition2[1]->setText(DistText(Ws, 2, cur.Markers[1]));
-        MarkPosition2[0]->setText(DistText(Ws, 2, cur.Markers[0]));
-        for (int i = 0; i < 2; ++i) {
-            MakPosUnit2[i]->setText(u.UnitText);
-            const QColor c = colorOf(i);
-            SetColor(MakPosTitle2[i], c);
-            SetColor(MakPosTitle2[i + 2], c);
-            SetColor(MarkPosition2[i], c);
-            SetColor(MakPosUnit2[i], c);
-        }
-    } else {
-        for (int k : {1, 2, 0, 5, 3, 4}) MarkPosition[k]->setText(DistText(Ws, 2, cur.Markers[k]));
-        for (int i = 0; i < 6; ++i) {
-            MakPosUnit[i]->setText(u.UnitText);
-            const QColor c = colorOf(i);
-            SetColor(MakPosTitle[i], c);
-            SetColor(MakPosTitle[i + 6], c);
-            SetColor(MarkPosition[i], c);
-            SetColor(MakPosUnit[i], c);
-        }
-    }
+    const int count = cur.MarkerMode == 2 ? 2 : 6;
+    std::array<QString, 6> positions;
+    for (int i = 0; i < count; ++i) positions[static_cast<std::size_t>(i)] = DistText(Ws, 2, cur.Markers[i]);
+    MarkerResults->ShowPositions(count, positions, u.UnitText, marking ? cur.CurMarker : -1, red, fore);
     RefreshWave(0);
 }
 

@@ -18,6 +18,8 @@
 #include "libs/analysis/combine.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/spin_button.h"
 
@@ -122,14 +124,14 @@ void MainForm::SetMenuState() {
         {LooseContactPic},
         {VBarA},
         {ScaleTitleLabel[5], ScaleLabel[5]},
-        {FrmMarker},
+        {MarkerMoves->FrmMarker},
         {},  // FrmScale: the dispersion panels apply their own
         {},  // FrmCDUnit
-        {TitleTitleLabel, TitleColon, TitleLabel},
-        {FrmParameter},
+        {Parameters->TitleTitleLabel, Parameters->TitleColon, Parameters->TitleLabel},
+        {Parameters->FrmParameter},
         {FrmScaleShift},
         {FrmTab},
-        {SmpTitleLabel[18], Files100},
+        {Parameters->SmpTitleLabel[18], Parameters->Files100},
         {},  // the controls of the dispersion views
     }};
     for (int p = 0; p < kMenuPanelCount; ++p) {
@@ -139,7 +141,7 @@ void MainForm::SetMenuState() {
     }
     Links.Dispersion->SetMenuState(m);
     if (m.CustomCondPointer) {
-        for (QWidget* w : std::initializer_list<QWidget*>{SmpTitleLabel[12], SmpTitleLabel[13], Iorlabel}) {
+        for (QWidget* w : Parameters->IorLabels()) {
             if (*m.CustomCondPointer) w->setCursor(CondMouseIcon);
             else w->setCursor(Qt::ArrowCursor);
         }
@@ -160,7 +162,7 @@ void MainForm::SetMenuState() {
 
     if (m.State != state.Mode) state.Mode = static_cast<std::int16_t>(m.State);
     if (m.ScaleButtons) SetScaleButtonState();
-    if (m.PlaceMarkerFrame) FrmMarker->move(MultiFiberHost.Results->pos());
+    if (m.PlaceMarkerFrame) MarkerMoves->FrmMarker->move(MultiFiberHost.Results->pos());
 
     // An automation client that has disabled the menus keeps them disabled;
     // the states computed here are what its release brings back.

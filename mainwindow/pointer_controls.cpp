@@ -12,6 +12,9 @@
 
 #include "model/workspace.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/marker_result_panel.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
@@ -138,31 +141,33 @@ void MainForm::ConnectPointerControls() {
     connect(VSpinOff, &platform::SpinButton::SpinDown, this, [this] { VSpinOff_Step(-1); });
     connect(VSpinOff, &platform::SpinButton::SpinUp, this, [this] { VSpinOff_Step(1); });
     for (int i = 0; i < 3; ++i) {
-        connect(MarkerMove[i], &platform::SpinButton::SpinDown, this, [this, i] { MarkerMove_Step(i, -1); });
-        connect(MarkerMove[i], &platform::SpinButton::SpinUp, this, [this, i] { MarkerMove_Step(i, 1); });
+        platform::SpinButton* spin = MarkerMoves->MarkerMove[i];
+        connect(spin, &platform::SpinButton::SpinDown, this, [this, i] { MarkerMove_Step(i, -1); });
+        connect(spin, &platform::SpinButton::SpinUp, this, [this, i] { MarkerMove_Step(i, 1); });
     }
 
     for (int i = 0; i < 8; ++i)
         connect(SSTabWave[i], &platform::Panel3D::MouseDown, this,
                 [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { SSTabWave_MouseDown(i, b); });
 
+    MarkerResultPanel& r = *MarkerResults;
     auto* tabInput = new TabInput(this);
-    TabManualResult->tabBar()->installEventFilter(tabInput);
-    connect(TabManualResult, &QTabWidget::currentChanged, this, [this, tabInput](int) {
+    r.TabManualResult->tabBar()->installEventFilter(tabInput);
+    connect(r.TabManualResult, &QTabWidget::currentChanged, this, [this, tabInput](int) {
         if (tabInput->User || TabCorrecting) TabManualResult_Click();
     });
 
     // The measurement popup from the result labels.
     const LabelMouse::Handlers popup{[this] { ShowPopupMenu(); }, nullptr, nullptr};
-    std::array<QWidget*, 2> singles{TRLossUnit, TRLResultData};
+    std::array<QWidget*, 2> singles{r.TRLossUnit, r.TRLResultData};
     Watch(this, singles, popup);
-    Watch(this, LossResultData, popup);
-    Watch(this, LossResultTitle, popup);
-    Watch(this, LossUnit, popup);
-    Watch(this, SpliceResultData, popup);
-    Watch(this, SpliceResultTitle, popup);
-    Watch(this, SpliceUnit, popup);
-    Watch(this, TRLResultTitle, popup);
+    Watch(this, r.LossResultData, popup);
+    Watch(this, r.LossResultTitle, popup);
+    Watch(this, r.LossUnit, popup);
+    Watch(this, r.SpliceResultData, popup);
+    Watch(this, r.SpliceResultTitle, popup);
+    Watch(this, r.SpliceUnit, popup);
+    Watch(this, r.TRLResultTitle, popup);
     Watch(this, ZoomCmtLabel, popup);
     connect(ZoomResult, &platform::FlexGrid::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
         if (b == Qt::RightButton) ShowPopupMenu();
@@ -179,11 +184,11 @@ void MainForm::ConnectPointerControls() {
                                     }};
     };
     const auto measPara = opener([this] { return Ws.SelState.WaveCount != 0; }, [this] { Menu_MeasParameter(); });
-    std::array<QWidget*, 3> iorLabels{Iorlabel, SmpTitleLabel[12], SmpTitleLabel[13]};
+    std::array<QLabel*, 3> iorLabels = Parameters->IorLabels();
     Watch(this, iorLabels, measPara);
     std::array<QWidget*, 2> fiberEndLabels{ScaleLabel[5], ScaleTitleLabel[5]};
     Watch(this, fiberEndLabels, opener([] { return true; }, [this] { Menu_FiberEnd(); }));
-    std::array<QWidget*, 3> titleLabels{TitleLabel, TitleTitleLabel, TitleColon};
+    std::array<QLabel*, 3> titleLabels = Parameters->TitleLine();
     Watch(this, titleLabels, opener([this] { return MenuParaItem[2]->isEnabled(); }, [this] { Menu_Title(); }));
 
     auto lossMethodIs = [this](std::int16_t method) {
@@ -191,26 +196,23 @@ void MainForm::ConnectPointerControls() {
             if (Ws.CurWaveRec().LossMethod == method) ToggleLsa2Pa();
         };
     };
-    connect(OptLoss2PA, &QRadioButton::clicked, this, lossMethodIs(0));
-    connect(OptSplice2PA, &QRadioButton::clicked, this, lossMethodIs(0));
-    connect(OptLossLSA, &QRadioButton::clicked, this, lossMethodIs(1));
-    connect(OptSpliceLSA, &QRadioButton::clicked, this, lossMethodIs(1));
+    connect(r.OptLoss2PA, &QRadioButton::clicked, this, lossMethodIs(0));
+    connect(r.OptSplice2PA, &QRadioButton::clicked, this, lossMethodIs(0));
+    connect(r.OptLossLSA, &QRadioButton::clicked, this, lossMethodIs(1));
+    connect(r.OptSpliceLSA, &QRadioButton::clicked, this, lossMethodIs(1));
 
     // The marker-position labels select their marker.
     auto selector = [this](int i, int count) {
         return LabelMouse::Handlers{nullptr, [this, i, count] { SelectMarker(i, count); }, nullptr};
     };
-    for (int i = 0; i < 12; ++i)
-        if (MakPosTitle[i]) MakPosTitle[i]->installEventFilter(new LabelMouse(selector(i, 6), this));
-    for (int i = 0; i < 6; ++i) {
-        if (MakPosUnit[i]) MakPosUnit[i]->installEventFilter(new LabelMouse(selector(i, 6), this));
-        if (MarkPosition[i]) MarkPosition[i]->installEventFilter(new LabelMouse(selector(i, 6), this));
-    }
-    for (int i = 0; i < 4; ++i)
-        if (MakPosTitle2[i]) MakPosTitle2[i]->installEventFilter(new LabelMouse(selector(i, 2), this));
-    for (int i = 0; i < 2; ++i) {
-        if (MakPosUnit2[i]) MakPosUnit2[i]->installEventFilter(new LabelMouse(selector(i, 2), this));
-        if (MarkPosition2[i]) MarkPosition2[i]->installEventFilter(new LabelMouse(selector(i, 2), this));
+    for (int count : {6, 2}) {
+        const MarkerResultPanel::PositionRows rows = r.Rows(count);
+        for (std::size_t i = 0; i < rows.Titles.size(); ++i)
+            rows.Titles[i]->installEventFilter(new LabelMouse(selector(static_cast<int>(i), count), this));
+        for (std::size_t i = 0; i < rows.Values.size(); ++i) {
+            rows.Units[i]->installEventFilter(new LabelMouse(selector(static_cast<int>(i), count), this));
+            rows.Values[i]->installEventFilter(new LabelMouse(selector(static_cast<int>(i), count), this));
+        }
     }
 }
 

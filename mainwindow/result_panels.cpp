@@ -11,18 +11,18 @@
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "mainwindow/auto_result_panel.h"
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_result_panel.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
-#include "platform/conversions.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
 
 namespace {
-
-int TwipsToPx(int twips) { return static_cast<int>(platform::TwipsToPixels(twips)); }
 
 QString Distance(const model::Workspace& ws, int mode, std::int32_t position) {
     return DistanceText(model::PosToDist(ws, mode, position), ws.Units.DistFormat);
@@ -96,44 +96,28 @@ void MainForm::DispAutoResult() {
     const int LangOffset = Ws.LangOffset;
     const bool multiFiber = Ws.SelState.DispMode[0] == model::ModeMultiFiber;
     const bool outOfRange = FiberLengthOutOfRange(cur);
-    const QString outText = platform::LoadResString(LangOffset + 4326);
+    AutoResultPanel& a = *AutoResults;
 
-    AutoResultData[0]->setText(EventCountText(View.Events.EventDispRange[1], LangOffset));
+    a.AutoResultData[0]->setText(EventCountText(View.Events.EventDispRange[1], LangOffset));
+    if (outOfRange)
+        a.ShowOutOfRange(platform::LoadResString(LangOffset + 4326));
+    else
+        a.ShowFiberLength(ShortDistanceText(Distance(Ws, 2, cur.FiberEndPos)), units.UnitText);
+    a.AutoResultData[2]->setText(model::FormatDb(units, cur.TotalLoss));
 
-    if (outOfRange) {
-        AutoResultData[3]->setText(outText);
-        AutoResultData[3]->show();
-        AutoResultData[1]->hide();
-        AutoResultUnit[0]->hide();
-    } else {
-        AutoResultData[1]->setText(ShortDistanceText(Distance(Ws, 2, cur.FiberEndPos)));
-        AutoResultUnit[0]->setText(units.UnitText);
-        AutoResultData[1]->show();
-        AutoResultUnit[0]->show();
-        AutoResultData[3]->hide();
-    }
-
-    const QString totalLoss = model::FormatDb(units, cur.TotalLoss);
-    AutoResultData[2]->setText(totalLoss);
-
-    // The fifth line. The mask of a missing average is wider than a value:
-    // its label grows past the layout width, measured afresh every time.
+    // The fifth line; the mask of a missing average is measured afresh every time.
     const bool averageLoss = Settings.IniData.AverageLossItem == 0;
     bool masked = false;
     if (!averageLoss) {
-        AutoResultData[4]->setText(TotalReturnLossText(units, cur));
+        a.ShowTotalReturnLoss(TotalReturnLossText(units, cur));
     } else {
-        AutoResultUnit[2]->setText(QStringLiteral("dB/") + units.BaseUnitText);
         const double length = outOfRange ? 0.0 : model::PosToDist(Ws, 3, cur.FiberEndPos);
         masked = cur.TotalLoss == model::kNoValue || outOfRange || !(length > 0.0);
-        if (masked)
-            AutoResultData[4]->resize(AutoResultUnit[2]->x() - AutoResultData[2]->x() + TwipsToPx(60),
-                                      AutoResultData[4]->height());
-        AutoResultData[4]->setText(AverageLossText(units, cur, length));
+        a.ShowAverageLoss(AverageLossText(units, cur, length), QStringLiteral("dB/") + units.BaseUnitText, masked);
     }
     // The multi-fibre results frame repeats the fibre length, the total loss
     // and the fifth line.
-    if (multiFiber) Links.FileSets->DispAutoResult100(AutoResultData[4]->text(), masked);
+    if (multiFiber) Links.FileSets->DispAutoResult100(a.AutoResultData[4]->text(), masked);
 }
 
 void MainForm::DispEventComment() {
@@ -158,23 +142,23 @@ void MainForm::DispEventComment() {
 }
 
 void MainForm::DispZeroPosition() {
-    ZeroPosition->setText(Distance(Ws, 0, Ws.CurWaveRec().ZeroOffset));
-    ZeroPosUnit->setText(Ws.Units.UnitText);
+    MarkerResults->ShowZeroPosition(Distance(Ws, 0, Ws.CurWaveRec().ZeroOffset), Ws.Units.UnitText);
 }
 
 void MainForm::DispAcqRange() {
     if (Ws.SelState.WaveCount == 0) {
-        DistRange->clear();
+        Parameters->DistRange->clear();
         return;
     }
     const model::TraceRecord& cur = Ws.CurWaveRec();
     const bool fiberEndView = Ws.SelState.DispMode[1] == 1;
-    DistRange->setText(AcqRangeText(Ws.Units, cur, model::PosToDist(Ws, 0, cur.AcqRange), fiberEndView));
+    Parameters->DistRange->setText(AcqRangeText(Ws.Units, cur, model::PosToDist(Ws, 0, cur.AcqRange), fiberEndView));
 }
 
 void MainForm::DispSampling() {
+    ParameterPanel& p = *Parameters;
     if (Ws.SelState.WaveCount == 0) {
-        for (QLabel* l : {SmpStart, SmpEnd, SmpRes}) l->clear();
+        for (QLabel* l : {p.SmpStart, p.SmpEnd, p.SmpRes}) l->clear();
         return;
     }
     const model::TraceRecord& cur = Ws.CurWaveRec();
@@ -184,30 +168,20 @@ void MainForm::DispSampling() {
     const bool offsetState =
         Ws.CurMeasState().Mode == model::StepHorizontalOffset;
     const int mode = offsetState ? 0 : 2;
-    SmpStart->setText(Distance(Ws, mode, cur.SmpStart) + unit);
-    SmpEnd->setText(ShortDistanceText(Distance(Ws, mode, cur.SmpEnd)) + unit);
-    SmpRes->setText(Distance(Ws, 0, cur.SmpRes) + unit);
+    p.SmpStart->setText(Distance(Ws, mode, cur.SmpStart) + unit);
+    p.SmpEnd->setText(ShortDistanceText(Distance(Ws, mode, cur.SmpEnd)) + unit);
+    p.SmpRes->setText(Distance(Ws, 0, cur.SmpRes) + unit);
 }
 
 void MainForm::DispParameter() {
     if (Ws.SelState.WaveCount == 0) {
-        for (QLabel* l : {TitleLabel, Iorlabel, Wavelength}) l->clear();
-        DispAcqRange();
-        PulseWidth->clear();
-        AveLabel->clear();
-        DispSampling();
-        DateLabel->clear();
-        return;
+        Parameters->ClearRecord();
+    } else {
+        const model::TraceRecord& cur = Ws.CurWaveRec();
+        Parameters->ShowRecord(cur, DateText(Settings.DateFormat, Ws.LangOffset, cur.DateTime));
     }
-    const model::TraceRecord& cur = Ws.CurWaveRec();
-    TitleLabel->setText(model::ByteToStr(cur.Title));
-    Iorlabel->setText(IorText(cur.IOR));
-    Wavelength->setText(WavelengthText(cur));
     DispAcqRange();
-    PulseWidth->setText(PulseWidthText(cur));
-    AveLabel->setText(AveragesText(cur));
     DispSampling();
-    DateLabel->setText(DateText(Settings.DateFormat, Ws.LangOffset, cur.DateTime));
 }
 
 }  // namespace mainwindow

@@ -14,32 +14,16 @@
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "ui/window_look.h"
-#include "mainwindow/core/result_texts.h"
+#include "mainwindow/auto_result_panel.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_result_panel.h"
 #include "mainwindow/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
-
-namespace {
-
-// The fifth line of a results frame: the total return loss, or the average
-// loss per base unit with a value label that ends where the wider unit begins.
-void SetFifthLine(QLabel* title, QLabel* unit, QLabel* data, const QLabel* sameWidthAs, const QLabel* valueColumn,
-                  bool totalReturnLoss, int langOffset, const QString& baseUnitText) {
-    const FifthLineTexts texts = FifthLineCaptions(totalReturnLoss, langOffset, baseUnitText);
-    title->setText(texts.Title);
-    unit->setText(texts.Unit);
-    if (totalReturnLoss)
-        data->resize(sameWidthAs->width(), data->height());
-    else
-        data->resize(unit->x() - valueColumn->x(), data->height());
-}
-
-}  // namespace
 
 MainForm::DisplayLink::DisplayLink(MainForm& form) {
     MainForm* f = &form;
@@ -112,21 +96,21 @@ void MainForm::SetScreenLayout() {
 
     const std::array<std::vector<QWidget*>, kLayoutPanelCount> panels{{
         {EventTbl},
-        {AutoResult},
-        {MakPos6},
-        {MakPos2},
+        {AutoResults->AutoResult},
+        {MarkerResults->MakPos6},
+        {MarkerResults->MakPos2},
         {EventZoom, ZoomResult, ZoomCmtLabel[0], ZoomCmtLabel[1]},
-        {TabManualResult},
+        {MarkerResults->TabManualResult},
         {},  // LossResult100: the file sets' panels apply their own
-        {ZeroPosFrame},
-        {CmdExecute, CmdReturn},
+        {MarkerResults->ZeroPosFrame},
+        {MarkerResults->CmdExecute, MarkerResults->CmdReturn},
         {PosMarker},
         {MarkerLine[1], MarkerLine[2], MarkerLine[3], MarkerLine[4], MarkerLine[5]},
         {MarkerLine[0]},
         {NowPosLabel, NowPos},
         {},  // FrmResult
         {},  // EventItem
-        {CmdPrior, CmdNext},
+        {MarkerResults->CmdPrior, MarkerResults->CmdNext},
         {ZeroLine},
         {HoriOffLabel},
     }};
@@ -156,9 +140,7 @@ void MainForm::SetScreenLayout() {
     }
     if (m.NoTrace) return;
 
-    if (m.FifthLine)
-        SetFifthLine(AutoResultTitle[4], AutoResultUnit[2], AutoResultData[4], AutoResultData[2], AutoResultData[2],
-                     !averageLoss, LangOffset, Ws.Units.BaseUnitText);
+    if (m.FifthLine) AutoResults->SetFifthLine(!averageLoss, LangOffset, Ws.Units.BaseUnitText);
 
     if (m.TableRows > 0) {
         // Header plus one row a shown event, each as high as the header.
@@ -178,7 +160,7 @@ void MainForm::SetScreenLayout() {
         const auto [w, h] = EventTblGeometry(g);
         EventTbl->resize(w, h);
     }
-    if (m.ManualTab) TabManualResult->setCurrentIndex(*m.ManualTab);
+    if (m.ManualTab) MarkerResults->TabManualResult->setCurrentIndex(*m.ManualTab);
 
     if (m.LossLayout != LossPanelLayout::None)
         LimitItem = static_cast<std::int16_t>(LimitItemForLayout(m.LossLayout, LimitItem));
@@ -213,18 +195,22 @@ void MainForm::SetPriorNextState() {
     in.DispMode0 = Ws.SelState.DispMode[0];
     const PriorNextModel m = ComputePriorNext(in);
 
-    CmdPrior->setVisible(m.ButtonsVisible);
-    CmdNext->setVisible(m.ButtonsVisible);
+    QPushButton* prior = MarkerResults->CmdPrior;
+    QPushButton* next = MarkerResults->CmdNext;
+    prior->setVisible(m.ButtonsVisible);
+    next->setVisible(m.ButtonsVisible);
     MenuMeasItem[14]->setEnabled(m.Next);
     MenuMeasItem[15]->setEnabled(m.Prior);
     if (m.AutoZoom) MenuMeasItem[5]->setEnabled(*m.AutoZoom);
-    if (m.CmdNextEnabled) CmdNext->setEnabled(*m.CmdNextEnabled);
-    if (m.CmdPriorEnabled) CmdPrior->setEnabled(*m.CmdPriorEnabled);
+    if (m.CmdNextEnabled) next->setEnabled(*m.CmdNextEnabled);
+    if (m.CmdPriorEnabled) prior->setEnabled(*m.CmdPriorEnabled);
 }
 
 // A hidden button keeps out of the keyboard's tab order; it still takes a click.
 void MainForm::SetButtonTabStop() {
-    for (QPushButton* b : {CmdHin, CmdHout, CmdFullView, CmdVin, CmdVout, CmdExecute, CmdReturn, CmdNext, CmdPrior})
+    const MarkerResultPanel& r = *MarkerResults;
+    for (QPushButton* b :
+         {CmdHin, CmdHout, CmdFullView, CmdVin, CmdVout, r.CmdExecute, r.CmdReturn, r.CmdNext, r.CmdPrior})
         b->setFocusPolicy(b->isHidden() ? Qt::ClickFocus : Qt::StrongFocus);
 }
 

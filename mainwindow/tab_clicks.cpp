@@ -11,6 +11,7 @@
 #include "model/workspace.h"
 #include "view/wave_draw.h"
 #include "mainwindow/core/settings.h"
+#include "mainwindow/marker_result_panel.h"
 #include "mainwindow/meas_slots.h"
 #include "platform/strings.h"
 #include "platform/widgets/popup_menu.h"
@@ -98,18 +99,19 @@ void MainForm::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
 void MainForm::TabManualResult_Click() {
     if (BusyFlag[1] == -1 || TabCorrecting) return;
     TabCorrecting = true;
-    const int tab = TabManualResult->currentIndex();
+    QTabWidget* tabs = MarkerResults->TabManualResult;
+    const int tab = tabs->currentIndex();
     const std::int16_t mode = Ws.CurMeasState().Mode;
     const bool spliceOff = !MenuMeasItem[7]->isEnabled();
     const bool lossOff = !MenuMeasItem[8]->isEnabled();
     if (mode == model::StepEditEvents) {
-        TabManualResult->setCurrentIndex(0);
+        tabs->setCurrentIndex(0);
     } else if (spliceOff && lossOff) {
         // Neither measurement is available: the tab stays as chosen.
     } else if (tab == 0 && spliceOff) {
-        TabManualResult->setCurrentIndex(1);
+        tabs->setCurrentIndex(1);
     } else if (tab == 1 && lossOff) {
-        TabManualResult->setCurrentIndex(0);
+        tabs->setCurrentIndex(0);
     } else if (tab == 0) {
         Menu_SpliceReturnLoss();
     } else if (tab == 1) {

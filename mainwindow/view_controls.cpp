@@ -14,6 +14,7 @@
 #include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
 #include "mainwindow/core/meas_rules.h"
+#include "mainwindow/marker_result_panel.h"
 #include "mainwindow/meas_slots.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/popup_menu.h"
@@ -49,10 +50,11 @@ MainForm::MeasurementLink::MeasurementLink(MainForm& form) {
 }
 
 void MainForm::ConnectMeasurementControls() {
-    connect(CmdExecute, &QPushButton::clicked, this, [this] { CmdExecute_Click(); });
-    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
-    connect(CmdPrior, &QPushButton::clicked, this, [this] { CmdPrior_Click(); });
-    connect(CmdReturn, &QPushButton::clicked, this, [this] { CmdReturn_Click(); });
+    const MarkerResultPanel& r = *MarkerResults;
+    connect(r.CmdExecute, &QPushButton::clicked, this, [this] { CmdExecute_Click(); });
+    connect(r.CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
+    connect(r.CmdPrior, &QPushButton::clicked, this, [this] { CmdPrior_Click(); });
+    connect(r.CmdReturn, &QPushButton::clicked, this, [this] { CmdReturn_Click(); });
     connect(CmdHin, &QPushButton::clicked, this, [this] { CmdHin_Click(); });
     connect(CmdHout, &QPushButton::clicked, this, [this] { CmdHout_Click(); });
     connect(CmdVin, &QPushButton::clicked, this, [this] { CmdVin_Click(); });

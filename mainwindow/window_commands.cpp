@@ -15,6 +15,7 @@
 #include "libs/analysis/combine.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/meas_slots.h"
+#include "mainwindow/parameter_panel.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
@@ -76,7 +77,7 @@ void MainForm::Menu_ResultTable() { Links.Dispersion->ResultTable(); }
 
 void MainForm::Menu_Title() {
     if (!RunDialog(*this, [this] { Links.AnalysisDialogs->TitleDlg(); })) return;
-    TitleLabel->setText(model::DoubleAmpersand(model::ByteToStr(Ws.CurWaveRec().Title)));
+    Parameters->TitleLabel->setText(model::DoubleAmpersand(model::ByteToStr(Ws.CurWaveRec().Title)));
 }
 
 void MainForm::Menu_EventComment() {

@@ -20,6 +20,10 @@ enum DlgResult : std::int16_t {
 // Measurement modes (DispMode(0)).
 enum MeasModeKind : std::int16_t { ModeNormal = 0, ModeBothEnds = 1, ModeMultiFiber = 2 };
 
+// Views of the normal mode (DispMode(1)): the OTDR view, the fibre-end view
+// and the three dispersion graphs, kinds 2 to 4.
+enum DispViewKind : std::int16_t { ViewOtdr = 0, ViewFiberEnd = 1, ViewCDGraphFirst = 2, ViewCDGraphLast = 4 };
+
 // Analysis shown for a slot (MeasState.Mode).
 enum MeasStepKind : std::int16_t {
     StepEventTable = 0,

@@ -4,22 +4,11 @@
 #include <cmath>
 
 #include "model/rounding.h"
+#include "model/sel_state.h"
 
 namespace mainwindow {
 
 namespace {
-
-// Measurement states (MeasState.Mode).
-constexpr int kEventTable = 0;
-constexpr int kMarker = 1;
-constexpr int kAutoZoom = 2;
-constexpr int kEditEvents = 3;
-constexpr int kHorizontalOffset = 4;
-constexpr int kMixTable = 5;
-
-constexpr int kNormal = 0;
-constexpr int kBothEnds = 1;
-constexpr int kMultiFiber = 2;
 
 // Steps 17 to 21, which also run with no trace.
 void FinishMenus(MenuModel& m, const MenuInputs& in) {
@@ -27,7 +16,8 @@ void FinishMenus(MenuModel& m, const MenuInputs& in) {
     const int s = m.State;
     it.Copy.Enable({0}, true);
     if (in.WaveCount > 0) {
-        it.Copy.Enable({1}, (s == kEventTable && in.EventDispRange1 != 0) || (s == kMixTable && in.MixDispCount != 0));
+        it.Copy.Enable({1}, (s == model::StepEventTable && in.EventDispRange1 != 0) ||
+                                (s == model::StepMixTable && in.MixDispCount != 0));
         it.Copy.Enable({2}, in.PointCount != 0);
         it.Copy.Enable({3}, it.Win.IsEnabled(0));
         it.Copy.Enable({4}, it.Win.IsEnabled(1) && in.DiffWaveNo1 != -1 && in.DiffWaveNo2 != -1);
@@ -37,19 +27,19 @@ void FinishMenus(MenuModel& m, const MenuInputs& in) {
         // The result panel's context menu follows its Measurement twins
         // only for a kind-1 trace outside the both-ends mode.
         constexpr int twins[] = {3, 5, 7, 8};
-        const bool free = in.FileKind != 1 || in.DispMode0 == kBothEnds;
+        const bool free = in.FileKind != 1 || in.DispMode0 == model::ModeBothEnds;
         for (int i = 0; i < 4; ++i) it.Popup.Enable({i}, free || it.Meas.IsEnabled(twins[i]));
     }
-    if (in.CurSlotGroup != 0 && in.DispMode0 == kNormal) it.File.Enable({1, 2}, false);
+    if (in.CurSlotGroup != 0 && in.DispMode0 == model::ModeNormal) it.File.Enable({1, 2}, false);
     it.Meas.Show({1}, false);
     switch (in.DispMode0) {
-    case kNormal:
+    case model::ModeNormal:
         it.FileBatch.Enable({0, 1, 2}, true);
         break;
-    case kBothEnds:
+    case model::ModeBothEnds:
         it.FileBatch.Enable({0, 1, 2}, false);
         break;
-    case kMultiFiber:
+    case model::ModeMultiFiber:
         it.FileBatch.Enable({0}, true);
         it.FileBatch.Enable({1, 2}, false);
         if (in.FiberNum == 0) it.File.Enable({11}, false);
@@ -62,11 +52,12 @@ void FinishMenus(MenuModel& m, const MenuInputs& in) {
 }  // namespace
 
 bool IsDispersionView(int waveCount, int dispMode0, int dispMode1) {
-    return waveCount > 0 && dispMode0 == kNormal && dispMode1 >= 1 && dispMode1 <= 4;
+    return waveCount > 0 && dispMode0 == model::ModeNormal && dispMode1 >= model::ViewFiberEnd &&
+           dispMode1 <= model::ViewCDGraphLast;
 }
 
 bool DifferenceStepRuns(int waveCount, int dispMode0, int dispMode1) {
-    return waveCount == 2 && dispMode0 == kNormal && !IsDispersionView(waveCount, dispMode0, dispMode1);
+    return waveCount == 2 && dispMode0 == model::ModeNormal && !IsDispersionView(waveCount, dispMode0, dispMode1);
 }
 
 MenuModel ComputeMenuState(const MenuInputs& in) {
@@ -128,7 +119,7 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
                 PnlTitleLine},
                false);
         panels({PnlFrmParameter, PnlFrmScaleShift}, true);
-        if (in.DispMode0 == kMultiFiber) {
+        if (in.DispMode0 == model::ModeMultiFiber) {
             panels({PnlFrmTab}, false);
             it.Top.Enable({7}, false);
         } else {
@@ -145,7 +136,7 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
     }
 
     if (IsDispersionView(in.WaveCount, in.DispMode0, in.DispMode1)) {
-        if (in.DispMode1 == 1) {
+        if (in.DispMode1 == model::ViewFiberEnd) {
             m.HelpContext = 700;
             m.Layout = DispersionLayout::FiberEnd;
             if (in.HasWaveData == 0) m.AfterLayout.Para.Enable({4, 6}, false);
@@ -158,9 +149,9 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
     }
 
     // The OTDR view.
-    const bool multiFiber = in.DispMode0 == kMultiFiber;
-    const bool kind1 = in.FileKind == 1 && in.DispMode0 != kBothEnds;
-    const bool bothTab4 = in.DispMode0 == kBothEnds && in.BothTab == 4;
+    const bool multiFiber = in.DispMode0 == model::ModeMultiFiber;
+    const bool kind1 = in.FileKind == 1 && in.DispMode0 != model::ModeBothEnds;
+    const bool bothTab4 = in.DispMode0 == model::ModeBothEnds && in.BothTab == 4;
     if (in.HasWaveData == 0) it.Para.Enable({4, 6}, false);
     panels({PnlTitleLine, PnlFrmParameter, PnlFrmScaleShift}, true);
     panels({PnlFrmTab}, !multiFiber);
@@ -178,7 +169,7 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
     if (in.FileKind == 7) it.Para.Enable({2}, false);
 
     // Measurement mode.
-    if (in.DispMode0 == kBothEnds) {
+    if (in.DispMode0 == model::ModeBothEnds) {
         const int tab = in.BothTab;
         it.File.Enable({6, 11}, false);
         if (tab == 4) it.Meas.Enable({10}, false);
@@ -188,7 +179,7 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
         panels({PnlFiberEndLabels}, combined);
         if (tab == 2 || tab == 3) it.File.Enable({2}, false);
         if (tab == 0 || tab == 1) it.Para.Enable({1}, false);
-    } else if (in.DispMode0 == kNormal || multiFiber) {
+    } else if (in.DispMode0 == model::ModeNormal || multiFiber) {
         if (multiFiber) it.File.Enable({2}, false);
         it.Para.Enable({1}, false);
         panels({PnlFiberEndLabels}, false);
@@ -196,7 +187,7 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
     }
 
     // The difference waveform of two traces.
-    if (in.DispMode0 != kNormal || in.WaveCount < 2) {
+    if (in.DispMode0 != model::ModeNormal || in.WaveCount < 2) {
         it.Win.Enable({1}, false);
     } else if (in.WaveCount == 2 && in.Diff != DiffOutcome::Made) {
         it.Win.Enable({1}, false);
@@ -204,37 +195,37 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
 
     // The mix event table needs two loaded traces of the group in the
     // normal mode's OTDR view.
-    const bool mixPossible = in.DispMode0 == kNormal && in.DispMode1 == 0 && in.StateGroup != 0 &&
-                             in.GroupLoadedCount >= 2;
+    const bool mixPossible = in.DispMode0 == model::ModeNormal && in.DispMode1 == model::ViewOtdr &&
+                             in.StateGroup != 0 && in.GroupLoadedCount >= 2;
     if (!mixPossible) {
         it.Meas.Enable({4}, false);
-        if (m.State == kMixTable) m.State = kEventTable;
+        if (m.State == model::StepMixTable) m.State = model::StepEventTable;
     }
 
     // The waveform's context menu.
-    if (in.DispMode0 == kNormal || multiFiber) {
+    if (in.DispMode0 == model::ModeNormal || multiFiber) {
         it.WavePopup.Show({0}, in.WaveCount >= 2);
         it.WavePopup.Show({1}, true);
         it.WavePopup.Enable({1}, true);
         it.WavePopup.Show({2, 3, 4, 5, 7}, false);
         it.WavePopup.Show({6}, true);
-    } else if (in.DispMode0 == kBothEnds) {
+    } else if (in.DispMode0 == model::ModeBothEnds) {
         it.WavePopup.Show({0, 2, 3, 4, 5}, false);
         it.WavePopup.Show({1, 6}, true);
         it.WavePopup.Enable({1}, true);
         const bool combined = in.BothTab >= 2 && in.BothTab <= 4;
         it.WavePopup.Show({7}, combined);
-        if (combined) it.WavePopup.Enable({7}, m.State != kAutoZoom);
+        if (combined) it.WavePopup.Enable({7}, m.State != model::StepAutoZoom);
     }
 
     m.ScaleButtons = true;
 
     // The measurement state.
     const int s = m.State;
-    if (s >= kEventTable && s <= kMixTable) {
+    if (s >= model::StepEventTable && s <= model::StepMixTable) {
         int checked = 3;
         switch (s) {
-        case kEventTable:
+        case model::StepEventTable:
             checked = 3;
             if (in.HasWaveData == 0) it.File.Enable({2}, false);
             it.Exec.Enable({0, 1, 3}, false);
@@ -244,14 +235,14 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
             }
             it.Meas.Enable({12, 22}, false);
             break;
-        case kMarker:
+        case model::StepMarker:
             checked = in.MarkerMode == 1 ? 7 : 8;
             if (kind1) it.Meas.Enable({10, 5}, false);
             it.Top.Enable({2}, false);
             it.Meas.Enable({5, 6, 25, 26}, false);
             it.Win.Enable({2, 3}, false);
             break;
-        case kAutoZoom:
+        case model::StepAutoZoom:
             checked = 5;
             it.Exec.Enable({0, 1, 3}, false);
             if (kind1) {
@@ -262,20 +253,20 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
             it.Win.Enable({2}, false);
             it.WavePopup.Enable({1}, false);
             break;
-        case kEditEvents:
+        case model::StepEditEvents:
             checked = 6;
             it.File.Enable({0, 1, 2, 10, 11}, false);
             it.Meas.Enable({0, 3, 4, 5, 7, 8, 10, 25, 26}, false);
             it.Exec.Enable({1}, false);
             it.Win.Enable({2, 3}, false);
             break;
-        case kHorizontalOffset:
+        case model::StepHorizontalOffset:
             checked = 10;
             it.File.Enable({0, 1, 2, 10}, false);
             it.Meas.Enable({0, 3, 4, 5, 6, 7, 8, 12, 25, 26}, false);
             it.Win.Enable({2, 3}, false);
             break;
-        case kMixTable:
+        case model::StepMixTable:
             checked = 4;
             it.File.Enable({2}, in.HasWaveData != 0);
             it.Exec.Enable({0, 1, 3}, false);
@@ -316,11 +307,11 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
         return m;
     }
 
-    const bool mf = in.DispMode0 == kMultiFiber;
+    const bool mf = in.DispMode0 == model::ModeMultiFiber;
     const int s = in.State;
 
     // The multi-fibre results frame belongs to the event table.
-    if (!(mf && s == kEventTable)) {
+    if (!(mf && s == model::StepEventTable)) {
         set({LpFrmResult, LpEventItem}, false);
     } else {
         set({LpFrmResult, LpEventItem}, true);
@@ -337,9 +328,9 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
     const bool hasEvents = in.EventCount > 0;
     const bool positionOp = in.EditOp == 0 || in.EditOp == 2;
     switch (s) {
-    case kEventTable:
-    case kMixTable: {
-        const int rows = s == kMixTable ? in.MixDispCount : in.EventDispRange1;
+    case model::StepEventTable:
+    case model::StepMixTable: {
+        const int rows = s == model::StepMixTable ? in.MixDispCount : in.EventDispRange1;
         set({LpEventTbl}, rows > 0);
         if (rows > 0) m.TableRows = rows;
         set({LpAutoResult}, !mf);
@@ -355,7 +346,7 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
         if (mf) m.OptItem1Caption = true;
         break;
     }
-    case kMarker:
+    case model::StepMarker:
         set({LpEventTbl, LpAutoResult, LpAutoZoom, LpZeroPosFrame, LpExecReturn}, false);
         if (in.MarkerMode == 1 || in.MarkerMode == 2) {
             const bool splice = in.MarkerMode == 1;
@@ -373,7 +364,7 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
         set({LpPosMarker, LpNowPos}, true);
         m.Pointer = WavePointer::Crosshair;
         break;
-    case kAutoZoom:
+    case model::StepAutoZoom:
         set({LpEventTbl, LpMakPos2, LpTabManualResult, LpLossResult100, LpZeroPosFrame, LpExecReturn, LpNowPos},
             false);
         set({LpAutoResult}, true);
@@ -382,7 +373,7 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
         if (!shown) set({LpMarkerLine0}, false);
         m.Pointer = WavePointer::Default;
         break;
-    case kEditEvents:
+    case model::StepEditEvents:
         set({LpEventTbl, LpAutoResult, LpMakPos2, LpAutoZoom, LpZeroPosFrame}, false);
         set({LpMakPos6, LpPosMarker}, true);
         if (mf) {
@@ -397,7 +388,7 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
         set({LpExecReturn, LpNowPos}, positionOp);
         m.Pointer = positionOp ? WavePointer::Crosshair : WavePointer::Default;
         break;
-    case kHorizontalOffset:
+    case model::StepHorizontalOffset:
         set({LpEventTbl, LpAutoResult, LpMakPos6, LpMakPos2, LpAutoZoom, LpTabManualResult, LpLossResult100,
              LpMarkerLines, LpMarkerLine0},
             false);
@@ -408,7 +399,7 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
         break;
     }
 
-    if (!shown && (s == kEventTable || s == kMixTable || s == kAutoZoom)) {
+    if (!shown && (s == model::StepEventTable || s == model::StepMixTable || s == model::StepAutoZoom)) {
         m.NoEventShown = true;
         set({LpMarkerLine0}, false);
         m.Pointer = WavePointer::Default;
@@ -459,28 +450,29 @@ PriorNextModel ComputePriorNext(const PriorNextInputs& in) {
         if (p <= in.EndPos) ++last;
     }
     const int d = in.CurrentNo;
-    m.ButtonsVisible = last - first > 0 && in.State == kAutoZoom;
+    m.ButtonsVisible = last - first > 0 && in.State == model::StepAutoZoom;
     switch (in.State) {
-    case kEventTable:
-    case kMixTable:
+    case model::StepEventTable:
+    case model::StepMixTable:
         if (in.EventDispRange1 >= 2) {
             m.Next = d != in.EventDispRange1;
             m.Prior = d != 1;
             bool autoZoom = true;
-            if (in.State == kEventTable) autoZoom = !(in.FileKind == 1 && in.DispMode0 != kBothEnds);
+            if (in.State == model::StepEventTable)
+                autoZoom = !(in.FileKind == 1 && in.DispMode0 != model::ModeBothEnds);
             const bool outside = d < first || d > last;
-            if (in.State == kEventTable) m.AutoZoom = autoZoom && !outside;
+            if (in.State == model::StepEventTable) m.AutoZoom = autoZoom && !outside;
             else if (outside) m.AutoZoom = false;
         }
         break;
-    case kAutoZoom:
+    case model::StepAutoZoom:
         if (in.EventDispRange1 == 0 || last == first) break;
         m.Next = d != last;
         m.Prior = d == last || d != first;
         m.CmdNextEnabled = m.Next;
         m.CmdPriorEnabled = m.Prior;
         break;
-    case kHorizontalOffset:
+    case model::StepHorizontalOffset:
         break;
     default:
         m.Next = true;
@@ -493,19 +485,19 @@ PriorNextModel ComputePriorNext(const PriorNextInputs& in) {
 int CaptionSuffixNo(int waveCount, int dispMode0, int dispMode1, int state, int fixedEvents, int markerMode,
                     int editOp) {
     if (waveCount == 0) return 0;
-    if (dispMode0 == kNormal && dispMode1 != 0) return 4460;
+    if (dispMode0 == model::ModeNormal && dispMode1 != model::ViewOtdr) return 4460;
     switch (state) {
-    case kEventTable:
+    case model::StepEventTable:
         return fixedEvents != 0 ? 4397 : 4396;
-    case kMarker:
+    case model::StepMarker:
         return markerMode == 1 ? 4401 : markerMode == 2 ? 4446 : -1;
-    case kAutoZoom:
+    case model::StepAutoZoom:
         return 4398;
-    case kEditEvents:
+    case model::StepEditEvents:
         return editOp == 0 ? 4399 : editOp == 2 ? 4400 : -1;
-    case kHorizontalOffset:
+    case model::StepHorizontalOffset:
         return -1;
-    case kMixTable:
+    case model::StepMixTable:
         return 4459;
     default:
         return 0;

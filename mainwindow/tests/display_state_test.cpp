@@ -26,7 +26,11 @@
 #include "libs/analysis/combine.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/result_texts.h"
+#include "mainwindow/auto_result_panel.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/marker_result_panel.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/flex_grid.h"
@@ -95,19 +99,19 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     EXPECT_TRUE(f.MenuMeasItem[3]->isChecked());
     EXPECT_FALSE(f.MenuMeasItem[5]->isChecked());
     EXPECT_FALSE(f.MenuWinItem[1]->isEnabled());  // one trace: no difference
-    EXPECT_FALSE(f.TitleLabel->isHidden());
-    EXPECT_FALSE(f.FrmParameter->isHidden());
+    EXPECT_FALSE(f.Parameters->TitleLabel->isHidden());
+    EXPECT_FALSE(f.Parameters->FrmParameter->isHidden());
     EXPECT_FALSE(f.FrmTab->isHidden());
-    EXPECT_TRUE(f.FrmMarker->isHidden());
-    EXPECT_TRUE(f.TabManualResult->isHidden());
-    EXPECT_FALSE(f.AutoResult->isHidden());
+    EXPECT_TRUE(f.MarkerMoves->FrmMarker->isHidden());
+    EXPECT_TRUE(f.MarkerResults->TabManualResult->isHidden());
+    EXPECT_FALSE(f.AutoResults->AutoResult->isHidden());
     EXPECT_FALSE(f.PosMarker->isHidden());
 
     const int shown = f.View.Events.EventDispRange[1];
     ASSERT_GT(shown, 0);
     EXPECT_FALSE(f.EventTbl->isHidden());
     EXPECT_EQ(f.EventTbl->Rows(), shown + 1);
-    EXPECT_EQ(f.AutoResultData[0]->text(), mainwindow::EventCountText(shown, 20000));
+    EXPECT_EQ(f.AutoResults->AutoResultData[0]->text(), mainwindow::EventCountText(shown, 20000));
     EXPECT_EQ(f.NowPos->text(), QStringLiteral("Out of Range"));
 
     EXPECT_EQ(f.SSTabWave[0]->Caption(), QStringLiteral("otdrpars"));
@@ -319,6 +323,7 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     Open(Kept("otdrparser_example.sor"), 0);
     model::TraceRecord& cur = ws.CurWaveRec();
     view::EventOrderState& ev = f.View.Events;
+    const mainwindow::AutoResultPanel& a = *f.AutoResults;
 
     ev.EventDispRange[1] = 12;
     cur.FiberEndPos = model::kNoValue;
@@ -326,33 +331,33 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     cur.TotalLoss = 2500;
     f.SetScreenLayout();
     f.DispAutoResult();
-    EXPECT_EQ(f.AutoResultData[0]->text(), QStringLiteral("Total 12 Events"));
-    EXPECT_EQ(f.AutoResultData[3]->text(), QStringLiteral("Out of Range"));
-    EXPECT_FALSE(f.AutoResultData[3]->isHidden());
-    EXPECT_TRUE(f.AutoResultData[1]->isHidden());
-    EXPECT_TRUE(f.AutoResultUnit[0]->isHidden());
-    EXPECT_EQ(f.AutoResultTitle[4]->text(), QStringLiteral("Average Loss"));
-    EXPECT_EQ(f.AutoResultUnit[2]->text(), QStringLiteral("dB/") + ws.Units.BaseUnitText);
+    EXPECT_EQ(a.AutoResultData[0]->text(), QStringLiteral("Total 12 Events"));
+    EXPECT_EQ(a.AutoResultData[3]->text(), QStringLiteral("Out of Range"));
+    EXPECT_FALSE(a.AutoResultData[3]->isHidden());
+    EXPECT_TRUE(a.AutoResultData[1]->isHidden());
+    EXPECT_TRUE(a.AutoResultUnit[0]->isHidden());
+    EXPECT_EQ(a.AutoResultTitle[4]->text(), QStringLiteral("Average Loss"));
+    EXPECT_EQ(a.AutoResultUnit[2]->text(), QStringLiteral("dB/") + ws.Units.BaseUnitText);
     // No fibre length: no average, and the mask gets its wider label.
-    const int layout = f.AutoResultUnit[2]->x() - f.AutoResultData[2]->x();
-    EXPECT_EQ(f.AutoResultData[4]->text(), ws.Units.NoValueText);
-    EXPECT_EQ(f.AutoResultData[4]->width(), layout + 4);
+    const int layout = a.AutoResultUnit[2]->x() - a.AutoResultData[2]->x();
+    EXPECT_EQ(a.AutoResultData[4]->text(), ws.Units.NoValueText);
+    EXPECT_EQ(a.AutoResultData[4]->width(), layout + 4);
     cur.FiberEndPos = cur.ZeroOffset + 100000;
     cur.TotalLoss = model::kNoValue;
     f.DispAutoResult();
     f.DispAutoResult();
-    EXPECT_EQ(f.AutoResultData[4]->text(), ws.Units.NoValueText);
-    EXPECT_EQ(f.AutoResultData[4]->width(), layout + 4);
-    EXPECT_FALSE(f.AutoResultData[1]->isHidden());
+    EXPECT_EQ(a.AutoResultData[4]->text(), ws.Units.NoValueText);
+    EXPECT_EQ(a.AutoResultData[4]->width(), layout + 4);
+    EXPECT_FALSE(a.AutoResultData[1]->isHidden());
 
     st.IniData.AverageLossItem = -1;
     cur.TotalReturnLoss = 45123;
     cur.TORLFlag = 2;
     f.SetScreenLayout();
     f.DispAutoResult();
-    EXPECT_EQ(f.AutoResultTitle[4]->text(), QStringLiteral("Total R.Loss"));
-    EXPECT_EQ(f.AutoResultData[4]->width(), f.AutoResultData[2]->width());
-    EXPECT_EQ(f.AutoResultData[4]->text(), QLatin1Char('<') + model::FormatValue(45.123, ws.Units.LevelFormat));
+    EXPECT_EQ(a.AutoResultTitle[4]->text(), QStringLiteral("Total R.Loss"));
+    EXPECT_EQ(a.AutoResultData[4]->width(), a.AutoResultData[2]->width());
+    EXPECT_EQ(a.AutoResultData[4]->text(), QLatin1Char('<') + model::FormatValue(45.123, ws.Units.LevelFormat));
 
     // Parameters: plain text, so an ampersand shows as it is.
     model::StrToByte(QStringLiteral("Line A&B"), cur.Title);
@@ -362,10 +367,10 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     std::memcpy(cur.DateTime, dt, sizeof dt);
     st.DateFormat = 1;
     f.DispParameter();
-    EXPECT_EQ(f.TitleLabel->text(), QStringLiteral("Line A&B"));
-    EXPECT_EQ(f.PulseWidth->text(), QStringLiteral("*****"));
-    EXPECT_EQ(f.DateLabel->text(), QStringLiteral("Apr-08-02 13:45"));
-    EXPECT_TRUE(f.SmpEnd->text().endsWith(ws.Units.UnitText));
+    EXPECT_EQ(f.Parameters->TitleLabel->text(), QStringLiteral("Line A&B"));
+    EXPECT_EQ(f.Parameters->PulseWidth->text(), QStringLiteral("*****"));
+    EXPECT_EQ(f.Parameters->DateLabel->text(), QStringLiteral("Apr-08-02 13:45"));
+    EXPECT_TRUE(f.Parameters->SmpEnd->text().endsWith(ws.Units.UnitText));
 
     // The comment of the current event under the auto-zoom grids.
     ev.EventDispRange[1] = 1;
@@ -381,7 +386,7 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     ws.LangOffset = 10000;
     ev.EventDispRange[1] = 12;
     f.DispAutoResult();
-    EXPECT_EQ(f.AutoResultData[0]->text(), QStringLiteral("12") + platform::LoadResString(10000 + 4390));
+    EXPECT_EQ(a.AutoResultData[0]->text(), QStringLiteral("12") + platform::LoadResString(10000 + 4390));
     ws.MeasState[0].Mode = model::StepAutoZoom;
     f.SetCaption();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C") + platform::LoadResString(10000 + 4398));

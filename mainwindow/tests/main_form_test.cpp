@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,10 +17,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -27,15 +30,20 @@
 #include "libs/cdcalc/cdcalc.h"
 #include "dispersion/dispersion_panels.h"
 #include "mainwindow/about_box.h"
+#include "mainwindow/auto_result_panel.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/help_window.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/marker_result_panel.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
+#include "platform/widgets/spin_button.h"
 #include "platform/strings.h"
 
 using mainwindow::MainForm;
@@ -137,12 +145,12 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
     EXPECT_EQ(f.MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
     EXPECT_EQ(f.MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
     EXPECT_EQ(f.FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
-    EXPECT_EQ(f.TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
+    EXPECT_EQ(f.MarkerResults->TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
 }
 
 TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     MainForm& english = Start();
-    const QRect englishSE = english.SmpTitleLabel[6]->geometry();
+    const QRect englishSE = english.Parameters->SmpTitleLabel[6]->geometry();
     const int englishCaptionLeft = Control(english, "LblCDGraphCaptionH")->x();
     form.reset();
 
@@ -161,13 +169,13 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     EXPECT_EQ(f.MenuFileItem[14]->text(), LoadResString(10000 + 1019));
     EXPECT_EQ(f.MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
     EXPECT_EQ(f.NowPosLabel->text(), LoadResString(10000 + 4325));
-    EXPECT_EQ(f.TabManualResult->tabText(0), LoadResString(10000 + 4444));
-    EXPECT_EQ(f.CmdExecute->text(), LoadResString(10000 + 4423));
+    EXPECT_EQ(f.MarkerResults->TabManualResult->tabText(0), LoadResString(10000 + 4444));
+    EXPECT_EQ(f.MarkerResults->CmdExecute->text(), LoadResString(10000 + 4423));
     EXPECT_NE(f.MenuFileItem[0]->text(), LoadResString(20000 + 1002));
     // The shortcut keys stay in both languages.
     EXPECT_EQ(f.MenuFileItem[0]->shortcut(), QKeySequence(Qt::Key_F3));
     // SS, SE and SR titles start one pixel further left; their right edges stay.
-    const QRect se = f.SmpTitleLabel[6]->geometry();
+    const QRect se = f.Parameters->SmpTitleLabel[6]->geometry();
     EXPECT_EQ(se.left(), englishSE.left() - 1);
     EXPECT_EQ(se.right(), englishSE.right());
     // The axis caption is centred under the scroll bar whatever its width.
@@ -176,6 +184,77 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     const int centre = hscGraph->x() + hscGraph->width() / 2;
     EXPECT_LE(std::abs(captionH->x() + captionH->width() / 2 - centre), 1);
     EXPECT_NE(captionH->x(), englishCaptionLeft);
+}
+
+// The window's own panels: every control answers to its name ("Name(i)" for
+// element i) and the frames and buttons stand on the client area itself. The
+// automatic results' higher indexes are the multi-fibre panel's: empty here.
+TEST_F(MainFormTest, OwnPanelsControlsAnswerToTheirNames) {
+    MainForm& f = Start();
+    const QWidget* client = f.centralWidget();
+    auto one = [&f](const char* name, const QWidget* w) {
+        EXPECT_NE(w, nullptr) << name;
+        EXPECT_EQ(f.findChild<QWidget*>(QString::fromLatin1(name)), w) << name;
+    };
+    auto array = [&f](const char* name, const auto& controls, std::size_t used) {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const QString element = QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+            if (i < used) {
+                EXPECT_NE(controls[i], nullptr) << element.toStdString();
+                EXPECT_EQ(f.findChild<QWidget*>(element), controls[i]) << element.toStdString();
+            } else {
+                EXPECT_EQ(controls[i], nullptr) << element.toStdString();
+            }
+        }
+    };
+    const mainwindow::ParameterPanel& p = *f.Parameters;
+    for (auto [name, w] : std::initializer_list<std::pair<const char*, const QWidget*>>{
+             {"FrmParameter", p.FrmParameter}, {"TitleTitleLabel", p.TitleTitleLabel}, {"TitleColon", p.TitleColon},
+             {"TitleLabel", p.TitleLabel}, {"DistRange", p.DistRange}, {"PulseWidth", p.PulseWidth},
+             {"Wavelength", p.Wavelength}, {"SmpStart", p.SmpStart}, {"SmpEnd", p.SmpEnd}, {"SmpRes", p.SmpRes},
+             {"Iorlabel", p.Iorlabel}, {"AveLabel", p.AveLabel}, {"DateLabel", p.DateLabel},
+             {"Files100", p.Files100}})
+        one(name, w);
+    array("SmpTitleLabel", p.SmpTitleLabel, 19);
+
+    const mainwindow::AutoResultPanel& a = *f.AutoResults;
+    one("AutoResult", a.AutoResult);
+    array("AutoResultTitle", a.AutoResultTitle, 6);
+    array("AutoResultData", a.AutoResultData, 5);
+    array("AutoResultUnit", a.AutoResultUnit, 3);
+
+    const mainwindow::MarkerMovePanel& m = *f.MarkerMoves;
+    one("FrmMarker", m.FrmMarker);
+    one("MarkerMoveLabel", m.MarkerMoveLabel);
+    array("MarkerMove", m.MarkerMove, 3);
+
+    const mainwindow::MarkerResultPanel& r = *f.MarkerResults;
+    for (auto [name, w] : std::initializer_list<std::pair<const char*, const QWidget*>>{
+             {"MakPos6", r.MakPos6}, {"MakPos2", r.MakPos2}, {"TabManualResult", r.TabManualResult},
+             {"OptSpliceLSA", r.OptSpliceLSA}, {"OptSplice2PA", r.OptSplice2PA}, {"TRLResultData", r.TRLResultData},
+             {"TRLossUnit", r.TRLossUnit}, {"OptLossLSA", r.OptLossLSA}, {"OptLoss2PA", r.OptLoss2PA},
+             {"ZeroPosFrame", r.ZeroPosFrame}, {"ZeroPosTitle", r.ZeroPosTitle}, {"ZeroPosition", r.ZeroPosition},
+             {"ZeroPosUnit", r.ZeroPosUnit}, {"CmdExecute", r.CmdExecute}, {"CmdReturn", r.CmdReturn},
+             {"CmdPrior", r.CmdPrior}, {"CmdNext", r.CmdNext}})
+        one(name, w);
+    array("MakPosTitle", r.MakPosTitle, 12);
+    array("MarkPosition", r.MarkPosition, 6);
+    array("MakPosUnit", r.MakPosUnit, 6);
+    array("MakPosTitle2", r.MakPosTitle2, 4);
+    array("MarkPosition2", r.MarkPosition2, 2);
+    array("MakPosUnit2", r.MakPosUnit2, 2);
+    array("SpliceResultTitle", r.SpliceResultTitle, 14);
+    array("SpliceResultData", r.SpliceResultData, 4);
+    array("SpliceUnit", r.SpliceUnit, 4);
+    array("LossResultTitle", r.LossResultTitle, 12);
+    array("LossResultData", r.LossResultData, 3);
+    array("LossUnit", r.LossUnit, 3);
+    array("TRLResultTitle", r.TRLResultTitle, 3);
+
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             p.FrmParameter, p.SmpTitleLabel[18], p.Files100, a.AutoResult, m.FrmMarker, r.MakPos6, r.MakPos2,
+             r.TabManualResult, r.ZeroPosFrame, r.CmdExecute, r.CmdReturn, r.CmdPrior, r.CmdNext})
+        EXPECT_EQ(w->parentWidget(), client) << w->objectName().toStdString();
 }
 
 TEST_F(MainFormTest, LoadRepairsOptionsAndChecksTheStoredSize) {
@@ -249,9 +328,9 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     }
     // No trace: the result panels are hidden, the empty grid is drawn.
     EXPECT_TRUE(f.EventTbl->isHidden());
-    EXPECT_TRUE(f.AutoResult->isHidden());
+    EXPECT_TRUE(f.AutoResults->AutoResult->isHidden());
     EXPECT_TRUE(f.NowPos->isHidden());
-    EXPECT_FALSE(f.FrmParameter->isHidden());
+    EXPECT_FALSE(f.Parameters->FrmParameter->isHidden());
     EXPECT_FALSE(f.MenuTopItem[2]->isEnabled());
     EXPECT_TRUE(f.MenuFileItem[0]->isEnabled());
     EXPECT_EQ(f.HelpContextID(), 1);

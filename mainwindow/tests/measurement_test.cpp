@@ -21,6 +21,7 @@
 #include "dialogs/select_event_type.h"
 #include "libs/analysis/analysis.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_result_panel.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/flex_grid.h"
 #include "testsupport/synthetic_trace.h"
@@ -67,7 +68,7 @@ TEST_F(MeasurementTest, ExecuteInAutoZoomSearchesAgainAndSelectsTheFirstShownEve
     Cur().EventCount = 0;
     Cur().CurEvent = 3;
     Mode() = model::StepAutoZoom;
-    form->CmdExecute->click();
+    form->MarkerResults->CmdExecute->click();
 
     EXPECT_EQ(Mode(), model::StepEventTable);
     EXPECT_EQ(Update(), model::UpdateNone);
@@ -132,7 +133,7 @@ TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     form->Exec_Measurement();
     EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
     if (form->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
-    for (QLabel* l : form->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
+    for (QLabel* l : form->MarkerResults->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
 
     // Back in range the measurement runs.
     form->SetMarkerAroundEvent();
@@ -167,19 +168,20 @@ TEST_F(MeasurementTest, LossResultTexts) {
         {"150 dB/km extended IOR", km / 100, 1500, 0, 1, "1.500", "150.000", 150000, " 30.000"},
         {"1000 dB/km", km / 1000, 1000, 0, 1, "1.000", nullptr, 1000000, " 30.000"},
     };
+    const mainwindow::MarkerResultPanel& r = *form->MarkerResults;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ws.Units.IorMode = c.iorMode;
         model::SetUnitFormat(ws);
         Cur().LossResult = {c.distance, c.loss, 0, c.torlState, {}, 30000};
         form->DispManualResult();
-        EXPECT_EQ(Trimmed(form->LossResultData[1]), c.lossText ? QString(c.lossText) : ws.Units.NoValueText.trimmed());
-        EXPECT_EQ(Trimmed(form->LossResultData[2]),
+        EXPECT_EQ(Trimmed(r.LossResultData[1]), c.lossText ? QString(c.lossText) : ws.Units.NoValueText.trimmed());
+        EXPECT_EQ(Trimmed(r.LossResultData[2]),
                   c.perDistText ? QString(c.perDistText) : ws.Units.NoValueText.trimmed());
         EXPECT_EQ(Cur().LossResult.LossPerDist, c.word);
-        EXPECT_EQ(form->TRLResultData->text(), c.torl ? QString(c.torl) : ws.Units.NoValueText);
+        EXPECT_EQ(r.TRLResultData->text(), c.torl ? QString(c.torl) : ws.Units.NoValueText);
     }
-    EXPECT_TRUE(form->OptLoss2PA->isChecked() == (Cur().LossMethod != 0));
+    EXPECT_TRUE(r.OptLoss2PA->isChecked() == (Cur().LossMethod != 0));
 }
 
 TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
@@ -237,11 +239,11 @@ TEST_F(MeasurementTest, SelectedMarkerLabelIsRedOnlyWhileMarking) {
     ws.Colors.MarkerLabelColor = 255;
     Mode() = model::StepMarker;
     form->DispMarkerPosition();
-    EXPECT_EQ(form->MarkPosition[2]->palette().color(QPalette::WindowText), red);
-    EXPECT_NE(form->MarkPosition[1]->palette().color(QPalette::WindowText), red);
+    EXPECT_EQ(form->MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
+    EXPECT_NE(form->MarkerResults->MarkPosition[1]->palette().color(QPalette::WindowText), red);
     Mode() = model::StepEventTable;
     form->DispMarkerPosition();
-    EXPECT_NE(form->MarkPosition[2]->palette().color(QPalette::WindowText), red);
+    EXPECT_NE(form->MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
 }
 
 TEST_F(MeasurementTest, NextAndPriorWalkTheMarkers) {
@@ -280,7 +282,7 @@ TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "event table: the next row";
 
     Mode() = model::StepAutoZoom;
-    form->CmdNext->click();
+    form->MarkerResults->CmdNext->click();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[2] + 1);
     EXPECT_EQ(Mode(), model::StepAutoZoom);
     form->Menu_PriorEventMarker();
@@ -299,7 +301,7 @@ TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
         Cur().ZeroOffset += 5000;
     };
     enter(model::StepEventTable);
-    form->CmdReturn->click();
+    form->MarkerResults->CmdReturn->click();
     EXPECT_EQ(Cur().ZeroOffset, original);
     EXPECT_EQ(Mode(), model::StepEventTable);
 
@@ -309,7 +311,7 @@ TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
     EXPECT_EQ(Mode(), model::StepHorizontalOffset) << "and stays";
 
     enter(model::StepMixTable);
-    form->CmdExecute->click();
+    form->MarkerResults->CmdExecute->click();
     EXPECT_EQ(Cur().ZeroOffset, original + 5000);
     EXPECT_EQ(Mode(), model::StepEventTable) << "a changed offset from the mix table shows the event table";
 
@@ -317,7 +319,7 @@ TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
     enter(model::StepEventTable);
     ws.SelState.CurWave[0] = 1000;
     ws.MeasState[0].Group = 1;
-    form->CmdExecute->click();
+    form->MarkerResults->CmdExecute->click();
     EXPECT_EQ(Mode(), model::StepEventTable);
 }
 
@@ -347,7 +349,7 @@ TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
 
     std::int16_t proposed = -1;
     AnswerEventType(4, &proposed);
-    form->CmdExecute->click();
+    form->MarkerResults->CmdExecute->click();
     EXPECT_EQ(proposed, 0) << "no other event near: no group, Reflect proposed";
     EXPECT_EQ(form->SelEventType, 4);
     EXPECT_EQ(Mode(), model::StepEventTable);
@@ -527,10 +529,11 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
         form->MustDraw = -1;
     }
     EXPECT_EQ(Cur().Markers[0], star);
+    const mainwindow::MarkerResultPanel& r = *form->MarkerResults;
     form->DispManualResult();
-    const double splice = form->SpliceResultData[0]->text().toDouble();
-    EXPECT_NEAR(splice, stored.SpliceLoss / 1000.0, 0.25) << form->SpliceResultData[0]->text().toStdString();
-    const QString rl = form->SpliceResultData[1]->text().remove(QLatin1Char('<')).trimmed();
+    const double splice = r.SpliceResultData[0]->text().toDouble();
+    EXPECT_NEAR(splice, stored.SpliceLoss / 1000.0, 0.25) << r.SpliceResultData[0]->text().toStdString();
+    const QString rl = r.SpliceResultData[1]->text().remove(QLatin1Char('<')).trimmed();
     EXPECT_NEAR(rl.toDouble(), stored.ReturnLoss / 1000.0, 1.0) << rl.toStdString();
 
     // Loss & TORL from X1 to "*" moved past the event.
@@ -538,9 +541,9 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     ASSERT_EQ(Cur().MarkerMode, 2);
     place(0, 28000);
     form->DispManualResult();
-    const double loss = form->LossResultData[1]->text().toDouble();
-    EXPECT_NEAR(loss, stored.SpliceLoss / 1000.0, 0.3) << form->LossResultData[1]->text().toStdString();
-    const QString orl = form->TRLResultData->text().remove(QLatin1Char('<')).trimmed();
+    const double loss = r.LossResultData[1]->text().toDouble();
+    EXPECT_NEAR(loss, stored.SpliceLoss / 1000.0, 0.3) << r.LossResultData[1]->text().toStdString();
+    const QString orl = r.TRLResultData->text().remove(QLatin1Char('<')).trimmed();
     EXPECT_NEAR(orl.toDouble(), stored.ReturnLoss / 1000.0, 1.5) << orl.toStdString();
 }
 

@@ -16,6 +16,9 @@
 #include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/marker_result_panel.h"
+#include "mainwindow/parameter_panel.h"
 #include "mainwindow/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/msg_box.h"
@@ -230,15 +233,15 @@ TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     Cur().CurMarker = 0;
     const double snap = form->View.Scales.ScaleState.SnapDist;
     const std::int32_t base = Cur().Markers[0];
-    form->MarkerMove[1]->UpButton()->click();  // coarse forward
+    form->MarkerMoves->MarkerMove[1]->UpButton()->click();  // coarse forward
     EXPECT_NEAR(Cur().Markers[0], base + 5 * snap, snap);
-    form->MarkerMove[2]->DownButton()->click();  // fine back
+    form->MarkerMoves->MarkerMove[2]->DownButton()->click();  // fine back
     EXPECT_NEAR(Cur().Markers[0], base + 4 * snap, snap);
     // In the horizontal-offset state the arrows move the zero cursor, never
     // before the data's start.
     form->Menu_HorizontalOffset();
     Cur().ZeroOffset = Cur().StartPos;
-    form->MarkerMove[0]->DownButton()->click();
+    form->MarkerMoves->MarkerMove[0]->DownButton()->click();
     EXPECT_EQ(Cur().ZeroOffset, Cur().StartPos);
 }
 
@@ -281,7 +284,7 @@ TEST_F(PointerTest, TraceTabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
 TEST_F(PointerTest, ResultTabCorrections) {
     LoadSlot(0);
     Show(0);
-    QTabWidget* tabs = form->TabManualResult;
+    QTabWidget* tabs = form->MarkerResults->TabManualResult;
     auto choose = [&](int tab) {
         tabs->blockSignals(true);
         tabs->setCurrentIndex(tab);
@@ -321,19 +324,19 @@ TEST_F(PointerTest, LabelsOpenTheirDialogByTheClickSetting) {
     int shown = 0;
     links->OnShowMeasDlg = [&] { ++shown; };
     st.IniData.ShortCutAction = 0;  // double click
-    Click(form->Iorlabel, QPoint(2, 2));
+    Click(form->Parameters->Iorlabel, QPoint(2, 2));
     EXPECT_EQ(shown, 0);
-    Press(form->Iorlabel, QPoint(2, 2));
-    Release(form->Iorlabel, QPoint(2, 2));
-    Send(form->Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
-    Release(form->Iorlabel, QPoint(2, 2));
+    Press(form->Parameters->Iorlabel, QPoint(2, 2));
+    Release(form->Parameters->Iorlabel, QPoint(2, 2));
+    Send(form->Parameters->Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    Release(form->Parameters->Iorlabel, QPoint(2, 2));
     EXPECT_EQ(shown, 1);
     st.IniData.ShortCutAction = -1;
-    Click(form->SmpTitleLabel[12], QPoint(2, 2));
+    Click(form->Parameters->SmpTitleLabel[12], QPoint(2, 2));
     EXPECT_EQ(shown, 2);
     // The right button on a result label opens the measurement popup.
     popups.clear();
-    Release(form->SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
+    Release(form->MarkerResults->SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0], form->MenuPopup);
 }
