@@ -105,29 +105,18 @@ void WriteSearchResult(Trace& t, const std::vector<Event>& found) {
 void MeasureFixed(Trace& t) {
     model::TraceRecord& rec = t.Rec();
     const int count = rec.EventCount;
-    const int n = t.Count();
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return rec.Events[a].Position[0] < rec.Events[b].Position[0]; });
-    std::vector<Event> ev(static_cast<std::size_t>(count));
+    std::vector<int> starts(static_cast<std::size_t>(count));
     std::vector<bool> inside(static_cast<std::size_t>(count));
-    const std::vector<detail::Span> regions = detail::DetectRegions(t);
     for (int k = 0; k < count; ++k) {
         const model::EventEntry& e = rec.Events[order[static_cast<std::size_t>(k)]];
-        Event& x = ev[static_cast<std::size_t>(k)];
         inside[static_cast<std::size_t>(k)] = t.PosInside(e.Position[0]);
-        x.start = t.NearestIndex(e.Position[0]);
-        x.end = detail::TransitionEnd(t, regions, x.start);
-        x.kind = e.EventType;
+        starts[static_cast<std::size_t>(k)] = t.NearestIndex(e.Position[0]);
     }
-    for (int k = 0; k < count; ++k) {
-        Event& x = ev[static_cast<std::size_t>(k)];
-        const int prevEnd = k > 0 ? std::min(ev[static_cast<std::size_t>(k) - 1].end, x.start - 1) : -1;
-        const int nextStart = k + 1 < count ? std::max(ev[static_cast<std::size_t>(k) + 1].start, x.start + 1) : n;
-        x.end = std::min(x.end, std::max(x.start, nextStart - 1));
-        detail::MeasureEvent(t, x, prevEnd, nextStart);
-    }
+    std::vector<Event> ev = detail::MeasureAtPoints(t, starts);
     for (int k = 0; k < count; ++k) {
         model::EventEntry& e = rec.Events[order[static_cast<std::size_t>(k)]];
         const std::int32_t pos = e.Position[0];
@@ -135,7 +124,9 @@ void MeasureFixed(Trace& t) {
             e.SpliceLoss = e.ReturnLoss = e.SpliceError = e.Height = kNoValue;
             continue;
         }
-        detail::FillEntry(t, ev[static_cast<std::size_t>(k)], e);
+        Event& x = ev[static_cast<std::size_t>(k)];
+        x.kind = e.EventType;
+        detail::FillEntry(t, x, e);
         e.Position[0] = pos;
     }
     detail::ComputeSections(t, 0, count - 1);

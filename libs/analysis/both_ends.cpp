@@ -200,34 +200,98 @@ void NarrowRanges(EventEntry& e, const EventEntry& b) {
     if (b.Position[3] > at && b.Position[3] < e.Position[4]) e.Position[3] = std::max(e.Position[3], b.Position[3]);
 }
 
+// Puts the other direction's loss with the event's own: their mean, and
+// the error of that mean; the other's alone where the event has none.
+void AverageLoss(EventEntry& e, std::int32_t loss, std::int32_t error) {
+    if (Valid(e.SpliceLoss) && Valid(loss)) {
+        e.SpliceError = Valid(e.SpliceError) && Valid(error)
+                            ? model::RoundToInt32(0.5 * std::hypot(static_cast<double>(e.SpliceError), error))
+                            : kNoValue;
+        e.SpliceLoss = model::RoundToInt32(0.5 * (static_cast<double>(e.SpliceLoss) + loss));
+    } else if (Valid(loss)) {
+        e.SpliceLoss = loss;
+        e.SpliceError = error;
+    }
+}
+
+// A non-reflective event is a gainer or a loss by its averaged loss.
+void KindByLoss(EventEntry& e) {
+    if (e.EventType != kGroup && !Reflective(e.EventType) && Valid(e.SpliceLoss))
+        e.EventType = e.SpliceLoss < 0 ? kGainer : kNonReflective;
+}
+
 // One event seen from both ends: A's event with the two directions' values.
 EventEntry Merge(const EventEntry& a, const EventEntry& b) {
     EventEntry e = a;
     NarrowRanges(e, b);
-    if (Valid(a.SpliceLoss) && Valid(b.SpliceLoss)) {
-        e.SpliceLoss = model::RoundToInt32(0.5 * (static_cast<double>(a.SpliceLoss) + b.SpliceLoss));
-        e.SpliceError = Valid(a.SpliceError) && Valid(b.SpliceError)
-                            ? model::RoundToInt32(0.5 * std::hypot(static_cast<double>(a.SpliceError), b.SpliceError))
-                            : kNoValue;
-    } else if (Valid(b.SpliceLoss)) {
-        e.SpliceLoss = b.SpliceLoss;
-        e.SpliceError = b.SpliceError;
-    }
+    AverageLoss(e, b.SpliceLoss, b.SpliceError);
     e.ReturnLoss = WorseReturnLoss(a.ReturnLoss, b.ReturnLoss);
     e.Height = HigherPeak(a.Height, b.Height);
     if (a.EventType == kGroup || b.EventType == kGroup) {
         e.EventType = kGroup;
     } else if (Reflective(a.EventType) || Reflective(b.EventType)) {
         e.EventType = a.EventType == kSaturated || b.EventType == kSaturated ? kSaturated : kReflective;
-    } else if (Valid(e.SpliceLoss)) {
-        e.EventType = e.SpliceLoss < 0 ? kGainer : kNonReflective;
     }
+    KindByLoss(e);
     return e;
+}
+
+// The loss and its error that trace t shows at each of the given positions
+// of its own axis, each measured as a fixed event between t's own events;
+// kNoValue where it cannot be measured.
+struct Measured {
+    std::int32_t loss = kNoValue, error = kNoValue;
+};
+std::vector<Measured> LossesAt(Trace& t, const std::vector<double>& positions) {
+    const model::TraceRecord& r = t.Rec();
+    // Point and index into `positions` (-1 for the trace's own events).
+    std::vector<std::pair<int, int>> points;
+    for (int i = 0; i < r.EventCount; ++i)
+        if (t.PosInside(r.Events[i].Position[0])) points.emplace_back(t.NearestIndex(r.Events[i].Position[0]), -1);
+    std::vector<Measured> out(positions.size());
+    const double lo = t.PosAt(0), hi = t.PosAt(t.Count() - 1);
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        if (positions[k] >= lo && positions[k] <= hi)
+            points.emplace_back(t.NearestIndex(positions[k]), static_cast<int>(k));
+    std::stable_sort(points.begin(), points.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<int> starts;
+    for (const auto& p : points) starts.push_back(p.first);
+    const std::vector<detail::Event> ev = detail::MeasureAtPoints(t, starts);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (points[k].second < 0 || !ev[k].lossOk) continue;
+        Measured& m = out[static_cast<std::size_t>(points[k].second)];
+        m.loss = model::RoundToInt32(ev[k].loss);
+        m.error = model::RoundToInt32(ev[k].lossErr);
+    }
+    return out;
+}
+
+// Events seen in one direction only get the other direction's loss,
+// measured where the event lies on the other trace, averaged in. Events at
+// either end of the fibre are left as they are: there the other trace has
+// its own start or end.
+void AverageOneSided(Both& s, std::vector<EventEntry>& events, bool fromA) {
+    std::vector<std::size_t> which;
+    std::vector<double> where;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const double x = events[i].Position[0];
+        if (x <= s.zeroA + s.tol || x >= s.end - s.tol) continue;
+        which.push_back(i);
+        where.push_back(fromA ? s.OnB(x) : x);
+    }
+    if (which.empty()) return;
+    const std::vector<Measured> other = LossesAt(fromA ? s.b : s.a, where);
+    for (std::size_t k = 0; k < which.size(); ++k) {
+        EventEntry& e = events[which[k]];
+        if (!Valid(other[k].loss)) continue;
+        AverageLoss(e, other[k].loss, other[k].error);
+        KindByLoss(e);
+    }
 }
 
 // The combined event table, in position order, ending with the fibre end;
 // empty when it would not fit the record.
-std::vector<EventEntry> CombineEvents(const Both& s) {
+std::vector<EventEntry> CombineEvents(Both& s) {
     const model::TraceRecord& A = *s.recA;
     const model::TraceRecord& B = *s.recB;
 
@@ -291,11 +355,19 @@ std::vector<EventEntry> CombineEvents(const Both& s) {
         taken[static_cast<std::size_t>(bj)] = true;
     }
 
-    std::vector<EventEntry> out;
-    for (std::size_t i = 0; i < fromA.size(); ++i)
-        out.push_back(partner[i] >= 0 ? Merge(fromA[i], fromB[static_cast<std::size_t>(partner[i])]) : fromA[i]);
+    std::vector<EventEntry> out, onlyA, onlyB;
+    for (std::size_t i = 0; i < fromA.size(); ++i) {
+        if (partner[i] >= 0)
+            out.push_back(Merge(fromA[i], fromB[static_cast<std::size_t>(partner[i])]));
+        else
+            onlyA.push_back(fromA[i]);
+    }
     for (std::size_t j = 0; j < fromB.size(); ++j)
-        if (!taken[j]) out.push_back(fromB[j]);
+        if (!taken[j]) onlyB.push_back(fromB[j]);
+    AverageOneSided(s, onlyA, true);
+    AverageOneSided(s, onlyB, false);
+    out.insert(out.end(), onlyA.begin(), onlyA.end());
+    out.insert(out.end(), onlyB.begin(), onlyB.end());
     std::stable_sort(out.begin(), out.end(),
                      [](const EventEntry& x, const EventEntry& y) { return x.Position[0] < y.Position[0]; });
 
@@ -358,9 +430,15 @@ int a_AutoBothExe(int slotA, int slotB, int slotOut) {
     detail::ChainCumLoss(*work);
     detail::ComputeTotals(t);
 
-    // The total return loss of the worse direction, where either has one.
+    // The overall loss is the mean of the two directions' totals where both
+    // span this fibre: A's ends at the fibre end, B's at A's start.
     const model::TraceRecord& A = *s.recA;
     const model::TraceRecord& B = *s.recB;
+    if (Valid(A.TotalLoss) && Valid(B.TotalLoss) && Valid(A.FiberEndPos) && Valid(B.FiberEndPos) &&
+        std::fabs(A.FiberEndPos - s.end) <= s.tol && std::fabs(s.OnA(B.FiberEndPos) - s.zeroA) <= s.tol)
+        work->TotalLoss = model::RoundToInt32(0.5 * (static_cast<double>(A.TotalLoss) + B.TotalLoss));
+
+    // The total return loss of the worse direction, where either has one.
     const bool hasA = A.TORLFlag != 0 && Valid(A.TotalReturnLoss);
     const bool hasB = B.TORLFlag != 0 && Valid(B.TotalReturnLoss);
     if (hasA || hasB) {

@@ -54,13 +54,18 @@ int a_WaveBothExe(int slotA, int slotB, int slotOut);
 // the two directions' losses, its error the error of that mean, its return
 // loss and height the worse of the two, its position A's, and its markers
 // A's with the least-squares ranges kept clear of B's transition too. An
-// event seen in one direction only keeps that direction's values. The
-// table ends with the fibre-end event at EndPos, whose loss is A's end loss
-// and whose reflection is the worse of A's end and of B's event at its own
-// start. Events of A beyond the fibre end and B's own fibre end (A's start)
-// are left out. Sections, cumulative losses and the total loss are measured
-// on the combined waveform (so the total is the mean of the two
-// directions); the total return loss is the worse of A's and B's.
+// event seen in one direction only keeps that direction's position, kind
+// and reflection, but its loss is the mean of its own and of the loss the
+// other trace shows where it lies (measured there as a fixed event between
+// that trace's own events), unless it lies within the tolerance of either
+// end of the fibre. The table ends with the fibre-end event at EndPos,
+// whose loss is A's end loss and whose reflection is the worse of A's end
+// and of B's event at its own start. Events of A beyond the fibre end and
+// B's own fibre end (A's start) are left out. Sections and cumulative
+// losses are measured on the combined waveform. The total loss is the mean
+// of A's and B's totals where A's fibre end is the fibre end and B's lies
+// at A's start (each within the tolerance), else measured on the combined
+// waveform; the total return loss is the worse of A's and B's.
 // Writes EventCount, Events, FiberEndPos, TotalLoss, TORLFlag and
 // TotalReturnLoss of the output record.
 int a_AutoBothExe(int slotA, int slotB, int slotOut);

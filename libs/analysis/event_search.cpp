@@ -651,6 +651,25 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart) {
     if (!e.saturated && flat >= 3 && e.sigma >= 3.0) e.saturated = rawTop >= t.MaxLevel();
 }
 
+std::vector<Event> MeasureAtPoints(Trace& t, const std::vector<int>& starts) {
+    const int n = t.Count();
+    const std::size_t count = starts.size();
+    std::vector<Event> ev(count);
+    const std::vector<Span> regions = DetectRegions(t);
+    for (std::size_t k = 0; k < count; ++k) {
+        ev[k].start = std::clamp(starts[k], 0, n - 1);
+        ev[k].end = TransitionEnd(t, regions, ev[k].start);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        Event& x = ev[k];
+        const int prevEnd = k > 0 ? std::min(ev[k - 1].end, x.start - 1) : -1;
+        const int nextStart = k + 1 < count ? std::max(ev[k + 1].start, x.start + 1) : n;
+        x.end = std::min(x.end, std::max(x.start, nextStart - 1));
+        MeasureEvent(t, x, prevEnd, nextStart);
+    }
+    return ev;
+}
+
 bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
     const int n = t.Count();
     const int star = idx[0], x1 = idx[1], x2 = idx[2], x3 = idx[3], x4 = idx[4];

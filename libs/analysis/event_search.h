@@ -99,6 +99,11 @@ int TransitionEnd(Trace& t, const std::vector<Span>& regions, int idx);
 // level to measure against: no left range, and no loss.
 void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart);
 
+// Measures events that begin at the given points (in ascending order), each
+// between its neighbours' transitions, as the search measures its own; the
+// kinds are left to the caller.
+std::vector<Event> MeasureAtPoints(Trace& t, const std::vector<int>& starts);
+
 // Measures an event on the least-squares ranges given by six markers
 // (indexes of "*", X1, X2, X3, X4, V); false when they are unusable.
 bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]);

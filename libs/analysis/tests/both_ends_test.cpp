@@ -33,7 +33,13 @@ constexpr double kIor = 1.4677;
 constexpr double kSpliceKm = 4.0, kSpliceDb = 0.10, kStepDb = 0.30;
 constexpr double kConnKm = 7.0, kConnDb = 0.30;
 
-SynthSpec Direction(bool fromB) {
+// A splice of true loss trueDb at km whose backscatter step shows stepDb
+// less from A and stepDb more from B.
+struct Splice {
+    double km, trueDb, stepDb;
+};
+
+SynthSpec Direction(bool fromB, const std::vector<Splice>& extra = {}) {
     SynthSpec s;
     s.ior = kIor;
     s.startLevelDb = 40.0;
@@ -44,6 +50,7 @@ SynthSpec Direction(bool fromB) {
     auto place = [&](double km) { return fromB ? s.fiberEndKm - km : km; };
     s.events.push_back({place(kSpliceKm), fromB ? kSpliceDb + kStepDb : kSpliceDb - kStepDb, 0.0});
     s.events.push_back({place(kConnKm), kConnDb, -45.0});
+    for (const Splice& x : extra) s.events.push_back({place(x.km), x.trueDb + (fromB ? x.stepDb : -x.stepDb), 0.0});
     return s;
 }
 
@@ -61,10 +68,10 @@ int Near(const model::TraceRecord& r, double km, double tolKm) {
 // The pair searched in slots 0 and 4, and the combined record seeded as the
 // program seeds it: a copy of A, kind 1, ending at A's fibre end.
 struct Pair {
-    Pair() {
+    explicit Pair(const std::vector<Splice>& extra = {}) {
         tracestore::d_ini_commem();
-        a.Build(Direction(false));
-        b.Build(Direction(true));
+        a.Build(Direction(false, extra));
+        b.Build(Direction(true, extra));
         a.Register();
         b.Register();
         both.Register();
@@ -128,6 +135,7 @@ TEST(BothEnds, TrueSpliceLossWhereOneDirectionSeesAGainer) {
     // 2 dB of fibre, the splice and the connector: the mean of the two
     // directions' totals.
     EXPECT_NEAR(both.TotalLoss / 1000.0, 2.0 + kSpliceDb + kConnDb, 0.05);
+    EXPECT_NEAR(both.TotalLoss, 0.5 * (A.TotalLoss + p.b.Rec().TotalLoss), 20.0);
 
     // A report run combines the events without the waveform step; the
     // table is the same.
@@ -141,6 +149,38 @@ TEST(BothEnds, TrueSpliceLossWhereOneDirectionSeesAGainer) {
         EXPECT_EQ(report.Rec().Events[i].CumLoss, both.Events[i].CumLoss);
     }
     EXPECT_EQ(report.Rec().TotalLoss, both.TotalLoss);
+}
+
+// A splice between unlike fibres that one direction sees below its splice
+// threshold and the other well above it: the table holds it once, at the
+// mean of both directions (its true loss), not at the one direction's loss;
+// and the total stays the mean of the two directions' totals.
+TEST(BothEnds, EventSeenFromOneEndOnlyGetsTheMeanOfBothDirections) {
+    struct Case {
+        const char* what;
+        double stepDb;  // A sees 0.15 - step, B 0.15 + step
+        bool seenFromA;
+    };
+    constexpr double kKm = 5.5, kTrue = 0.15;
+    for (const Case& c : {Case{"seen from B only", 0.12, false}, Case{"seen from A only", -0.12, true}}) {
+        SCOPED_TRACE(c.what);
+        Pair p({{kKm, kTrue, c.stepDb}});
+        p.Search();
+        ASSERT_EQ(Near(p.a.Rec(), kKm, 0.05) >= 0, c.seenFromA);
+        ASSERT_EQ(Near(p.b.Rec(), 10.0 - kKm, 0.05) >= 0, !c.seenFromA);
+
+        ASSERT_EQ(analysis::a_AutoBothExe(kA, kB, kBoth), analysis::kBothOk);
+        const model::TraceRecord& both = p.both.Rec();
+        ASSERT_EQ(both.EventCount, 4);
+        const int at = Near(both, kKm, 0.02);
+        ASSERT_EQ(at, 1);
+        EXPECT_NEAR(both.Events[at].SpliceLoss / 1000.0, kTrue, 0.02);
+        EXPECT_EQ(both.Events[at].EventType, analysis::kNonReflective);
+        EXPECT_NEAR(both.Events[0].SpliceLoss / 1000.0, kSpliceDb, 0.02);
+        EXPECT_NEAR(both.Events[2].SpliceLoss / 1000.0, kConnDb, 0.02);
+        EXPECT_NEAR(both.TotalLoss, 0.5 * (p.a.Rec().TotalLoss + p.b.Rec().TotalLoss), 20.0);
+        EXPECT_NEAR(both.TotalLoss / 1000.0, 2.0 + kSpliceDb + kTrue + kConnDb, 0.05);
+    }
 }
 
 // Every refusal leaves the combined slot as it was, and both routines give
@@ -213,6 +253,8 @@ void CombinePairAtSplice(const fs::path& fileA, const fs::path& fileB, double sp
     const model::TraceRecord& r = both.Rec();
     EXPECT_NEAR(KmOf(r, r.FiberEndPos), spanKm, 0.05);
     EXPECT_EQ(r.Events[r.EventCount - 1].EventType, analysis::kFiberEnd);
+    // The overall loss is the mean of the two directions' totals.
+    EXPECT_NEAR(r.TotalLoss, 0.5 * (a.Rec().TotalLoss + b.Rec().TotalLoss), 20.0);
 
     const int ia = NearKm(a.Rec(), aKm, 0.1);
     const int ib = NearKm(b.Rec(), bKm, 0.1);
