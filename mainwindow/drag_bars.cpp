@@ -8,6 +8,7 @@
 
 #include "model/rounding.h"
 #include "model/workspace.h"
+#include "view/core/view_mapping.h"
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
@@ -41,9 +42,7 @@ void MainForm::HBarMove_MouseMove(int x) {
 void MainForm::HBarMove_MouseUp() {
     const view::ScaleStateBlock& s = View.Scales.ScaleState;
     model::TraceRecord& cur = Ws.CurWaveRec();
-    const int barWidth = std::max(HBar->width(), 1);
-    const std::int32_t p =
-        model::RoundToInt32(static_cast<double>(s.DistFullScale) / barWidth * HBarMove->x());
+    const std::int32_t p = model::RoundToInt32(view::BarColumnToPosition(s.DistFullScale, HBar->width(), HBarMove->x()));
     const std::int32_t k = s.SnapDist > 0.0 ? model::RoundToInt32((p - cur.StartPos) / s.SnapDist) : 0;
     const std::int32_t start = cur.StartPos + model::RoundToInt32(k * s.SnapDist);
     if (start == cur.ViewStart) {
@@ -68,11 +67,9 @@ void MainForm::VBarMove_MouseMove(int y) {
 void MainForm::VBarMove_MouseUp() {
     const view::ScaleStateBlock& s = View.Scales.ScaleState;
     model::TraceRecord& cur = Ws.CurWaveRec();
-    const int barHeight = std::max(VBarA->height(), 1);
     // The thumb's top is the top level of the view.
-    std::int32_t v = model::RoundToInt32(static_cast<double>(VBarA->height() - VBarMove->y()) * s.LevelRange /
-                                             barHeight -
-                                         4.0 * cur.VScale);
+    std::int32_t v =
+        model::RoundToInt32(view::BarRowToLevel(s.LevelRange, VBarA->height(), VBarMove->y()) - 4.0 * cur.VScale);
     if (s.LevelSnap > 0.0) v = model::RoundToInt32(std::floor(v / s.LevelSnap) * s.LevelSnap);
     if (v < 0) v = 0;
     if (v == cur.VOffset) {

@@ -11,6 +11,7 @@
 #include "model/rounding.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "view/core/view_mapping.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/meas_slots.h"
 #include "mainwindow/picture_box.h"
@@ -35,11 +36,14 @@ std::int16_t Mode(const MainForm& f) {
     return f.Ws.CurMeasState().Mode;
 }
 
-// The position under the pointer.
-double RawPosition(const MainForm& f, int x) {
+// The waveform picture's pixels for the scale in effect.
+view::ViewMapping Mapping(const MainForm& f) {
     const view::ScaleStateBlock& s = f.View.Scales.ScaleState;
-    return view::ViewMapping(s.DispLeft, s.DotDist, f.Wave->width(), f.Wave->height()).ToPosition(x);
+    return view::ViewMapping(s.DispLeft, s.DotDist, f.Wave->width(), f.Wave->height());
 }
+
+// The position under the pointer.
+double RawPosition(const MainForm& f, int x) { return Mapping(f).ToPosition(x); }
 
 bool FiberEndView(const model::Workspace& ws) {
     return ws.SelState.DispMode[0] == model::ModeNormal && ws.SelState.DispMode[1] == 1;
@@ -133,7 +137,7 @@ void MainForm::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers sh
     const double raw = RawPosition(*this, x);
 
     // The readout: snapped to the display points, then to the trace's points.
-    double r = s.DotDist > 0.0 ? model::RoundHalfEven(std::floor(raw / s.DotDist + 0.5) * s.DotDist) : raw;
+    double r = Mapping(*this).SnapToPoint(raw);
     if (cur.PointStep > 0) r = std::floor(r / cur.PointStep + 0.5) * cur.PointStep;
     NowPos->setText(Distance(Ws, mode == model::StepHorizontalOffset ? 0 : 2, model::RoundToInt32(r)));
 
