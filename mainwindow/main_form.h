@@ -199,7 +199,6 @@ public:
     view::OverlayHooks OverlayHooks;
     std::array<std::int16_t, 2> DiffWaveFlag{};
     view::OverlayEnv OverlayEnv();
-    view::ScaleShiftControls ScaleShiftEnv();
     void NormalizeMarker();
     void SetMarkerFromEvent();
     void SetMarkerAroundEvent();
@@ -400,6 +399,7 @@ public:
     QLabel* NowPos = nullptr;
 
     // ---- Scale and shift ----
+    std::unique_ptr<view::ScaleShiftPanel> ScalePanel;
     QGroupBox* FrmScaleShift = nullptr;
     std::array<QLabel*, 6> ScaleTitleLabel{};
     std::array<QLabel*, 6> ScaleLabel{};
@@ -420,6 +420,7 @@ public:
     std::array<platform::SpinButton*, 3> MarkerMove{};
 
     // ---- Lower panels ----
+    std::unique_ptr<view::EventGridsPanel> GridsPanel;
     platform::FlexGrid* EventTbl = nullptr;
     platform::FlexGrid* EventZoom = nullptr;
     platform::FlexGrid* ZoomResult = nullptr;

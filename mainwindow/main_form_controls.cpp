@@ -176,46 +176,21 @@ void MainForm::BuildWaveArea(QWidget* form) {
 }
 
 void MainForm::BuildScaleArea(QWidget* form) {
-    FrmScaleShift = Frame(form, "FrmScaleShift", 7890, 1065, 3420, 2520, "Scale && Shift");
-    QWidget* s = FrmScaleShift;
-    const RowColumns c{120, 900, 0, 1035, 840, 1890, 660};
-    const char* titles[] = {"H-SCALE", "V-SCALE", "H-SHIFT", "V-SHIFT"};
-    const char* units[] = {"km/div", "dB/div", "km", "dB"};
-    for (int r = 0; r < 4; ++r) {
-        const int y = 240 + 270 * r;
-        ScaleTitleLabel[r] = Label(s, ArrayName("ScaleTitleLabel", r), c.Title, y, c.TitleWidth, 225, N(titles[r]));
-        ScaleLabel[r] = Label(s, ArrayName("ScaleLabel", r), c.Value, y, c.ValueWidth, 225, {}, kRight);
-        if (r < 3) {
-            UnitLabel[r] = Label(s, ArrayName("UnitLabel", r), c.Unit, y, c.UnitWidth, 225, N(units[r]));
-        } else {
-            Label(s, {}, c.Unit, y, c.UnitWidth, 225, N(units[r]));
-        }
-    }
-    HSpin = Spin(s, N("HSpin"), Qt::Horizontal, 2610, 750, 600, 285);
-    VSpinA = Spin(s, N("VSpinA"), Qt::Vertical, 2775, 1005, 270, 330);
-
-    CmdHin = Button(s, N("CmdHin"), 120, 1335, 780, 330, "H+");
-    CmdHout = Button(s, N("CmdHout"), 915, 1335, 780, 330, "H-");
-    CmdVin = Button(s, N("CmdVin"), 1710, 1335, 780, 330, "V+");
-    CmdVout = Button(s, N("CmdVout"), 2505, 1335, 780, 330, "V-");
-    CmdFullView = Button(s, N("CmdFullView"), 120, 1695, 3165, 330, "Full View");
-
-    ScaleTitleLabel[4] = Label(s, ArrayName("ScaleTitleLabel", 4), c.Title, 2100, c.TitleWidth, 225, N("V-Offset"));
-    ScaleLabel[4] = Label(s, ArrayName("ScaleLabel", 4), c.Value, 2100, c.ValueWidth, 225, {}, kRight);
-    Label(s, {}, c.Unit, 2100, 300, 225, N("dB"));
-    Cmdrst = Button(s, N("Cmdrst"), 2250, 2055, 450, 300, "RST");
-    {
-        QFont f(QString::fromLatin1(platform::kFaceSans));
-        f.setPointSizeF(8.25);
-        Cmdrst->setFont(f);
-    }
-    VSpinOff = Spin(s, N("VSpinOff"), Qt::Vertical, 2775, 2040, 270, 330);
-    FrmScaleShift->setProperty("Tag", N("L"));
-
-    // The fibre length of the combined trace in the both-ends mode.
-    ScaleTitleLabel[5] = Label(form, ArrayName("ScaleTitleLabel", 5), 7950, 3615, 1095, 225, N("Fiber End"));
-    ScaleLabel[5] = Label(form, ArrayName("ScaleLabel", 5), 9060, 3615, 2250, 225, {}, kRight);
-    for (QLabel* l : {ScaleTitleLabel[5], ScaleLabel[5]}) l->setCursor(Qt::PointingHandCursor);
+    ScalePanel = std::make_unique<view::ScaleShiftPanel>(form);
+    view::ScaleShiftPanel& p = *ScalePanel;
+    FrmScaleShift = p.FrmScaleShift;
+    ScaleTitleLabel = p.ScaleTitleLabel;
+    ScaleLabel = p.ScaleLabel;
+    UnitLabel = p.UnitLabel;
+    CmdHin = p.CmdHin;
+    CmdHout = p.CmdHout;
+    CmdVin = p.CmdVin;
+    CmdVout = p.CmdVout;
+    CmdFullView = p.CmdFullView;
+    Cmdrst = p.Cmdrst;
+    HSpin = p.HSpin;
+    VSpinA = p.VSpinA;
+    VSpinOff = p.VSpinOff;
 
     FrmMarker = Frame(form, "FrmMarker", 5520, 4800, 2100, 1020, "");
     MarkerMoveLabel = Label(FrmMarker, N("MarkerMoveLabel"), 120, 210, 1860, 225, N("Marker Move"), kCentre);
@@ -224,17 +199,11 @@ void MainForm::BuildScaleArea(QWidget* form) {
 }
 
 void MainForm::BuildLowerPanels(QWidget* form) {
-    EventTbl = Make<platform::FlexGrid>(form, N("EventTbl"), 0, 4860, 7095, 1740);
-    EventTbl->SetCols(8);
-    EventTbl->SetRows(2);
-    EventZoom = Make<platform::FlexGrid>(form, N("EventZoom"), 0, 4800, 4635, 510);
-    EventZoom->SetCols(5);
-    EventZoom->SetRows(2);
-    ZoomResult = Make<platform::FlexGrid>(form, N("ZoomResult"), 0, 5760, 4635, 750);
-    ZoomResult->SetCols(4);
-    ZoomResult->SetRows(3);
-    for (int i = 0; i < 2; ++i)
-        ZoomCmtLabel[i] = Label(form, ArrayName("ZoomCmtLabel", i), 60, 5325 + 195 * i, 4875, 210);
+    GridsPanel = std::make_unique<view::EventGridsPanel>(form);
+    EventTbl = GridsPanel->EventTbl;
+    EventZoom = GridsPanel->EventZoom;
+    ZoomResult = GridsPanel->ZoomResult;
+    ZoomCmtLabel = GridsPanel->ZoomCmtLabel;
 
     // Marker positions: rows "*", X1, X2, X3, X4, V; the colons carry the
     // indexes 6 to 11 in the same order.

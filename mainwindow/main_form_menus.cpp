@@ -130,13 +130,7 @@ void MainForm::SetCaptions() {
     SetText(MarkerMoveLabel, t(LangOffset + 4350));
     SetText(NoWaveLabel, t(LangOffset + 4428));
     SetText(NowPosLabel, t(LangOffset + 4325));
-    SetText(ScaleTitleLabel[0], t(LangOffset + 4321));
-    SetText(ScaleTitleLabel[1], t(LangOffset + 4322));
-    SetText(ScaleTitleLabel[2], t(LangOffset + 4323));
-    SetText(ScaleTitleLabel[3], t(LangOffset + 4324));
-    SetText(ScaleTitleLabel[5], t(LangOffset + 4431));
     SetText(FrmParameter, t(LangOffset + 4441));
-    SetText(FrmScaleShift, t(LangOffset + 4442));
     SetText(TitleTitleLabel, t(LangOffset + 4447));
     SetText(SmpTitleLabel[0], t(LangOffset + 4301));
     SetText(SmpTitleLabel[2], t(LangOffset + 4302));
@@ -172,9 +166,7 @@ void MainForm::SetCaptions() {
     SetText(ZeroPosTitle, t(LangOffset + 4436));
     Links.FileSets->SetCaptions();
     Links.Dispersion->SetCaptions();
-    SetText(ScaleTitleLabel[4], t(LangOffset + 4467));
-    SetText(Cmdrst, t(LangOffset + 4468));
-
+    ScalePanel->SetCaptions(LangOffset);
 }
 
 }  // namespace mainwindow

@@ -64,25 +64,6 @@ view::OverlayEnv MainForm::OverlayEnv() {
     return env;
 }
 
-view::ScaleShiftControls MainForm::ScaleShiftEnv() {
-    view::ScaleShiftControls c;
-    c.ScaleLabel = ScaleLabel;
-    c.UnitLabel = UnitLabel;
-    c.CmdHin = CmdHin;
-    c.CmdHout = CmdHout;
-    c.CmdVin = CmdVin;
-    c.CmdVout = CmdVout;
-    c.CmdFullView = CmdFullView;
-    c.Cmdrst = Cmdrst;
-    c.HSpin = HSpin;
-    c.VSpinA = VSpinA;
-    c.VSpinOff = VSpinOff;
-    c.FrmScaleShift = FrmScaleShift;
-    c.MenuScaleItem = MenuScaleItem;
-    c.SetButtonTabStop = [this] { SetButtonTabStop(); };
-    return c;
-}
-
 void MainForm::NormalizeMarker() { view::NormalizeMarker(Ws, View.Scales.ScaleState); }
 
 void MainForm::SetMarkerFromEvent() { view::SetMarkerFromEvent(Ws, Overlay.Markers); }
@@ -118,34 +99,25 @@ std::int16_t MainForm::PosToWavePoint(std::int32_t position, std::int32_t& x, st
 bool MainForm::IsFullView() { return view::IsFullView(Ws, View.Scales); }
 
 void MainForm::SetScaleButtonState() {
-    view::ScaleShiftControls c = ScaleShiftEnv();
-    view::SetScaleButtonState(Ws, View.Scales, c);
+    if (ScalePanel->SetScaleButtonState(Ws, View.Scales, MenuScaleItem)) SetButtonTabStop();
 }
 
-void MainForm::DispHScale() {
-    view::ScaleShiftControls c = ScaleShiftEnv();
-    view::DispHScale(Ws, c);
-}
+void MainForm::DispHScale() { ScalePanel->DispHScale(Ws); }
 
-void MainForm::DispHShift() {
-    view::ScaleShiftControls c = ScaleShiftEnv();
-    view::DispHShift(Ws, c);
-}
+void MainForm::DispHShift() { ScalePanel->DispHShift(Ws); }
 
-void MainForm::DispVScale() {
-    view::ScaleShiftControls c = ScaleShiftEnv();
-    view::DispVScale(Ws, c);
-}
+void MainForm::DispVScale() { ScalePanel->DispVScale(Ws); }
 
-void MainForm::DispVShift() {
-    view::ScaleShiftControls c = ScaleShiftEnv();
-    view::DispVShift(Ws, c);
-}
+void MainForm::DispVShift() { ScalePanel->DispVShift(Ws); }
 
 void MainForm::DispScale() {
-    view::OverlayEnv env = OverlayEnv();
-    view::ScaleShiftControls c = ScaleShiftEnv();
-    view::DispScale(env, c);
+    ScalePanel->DispHScale(Ws);
+    ScalePanel->DispHShift(Ws);
+    DrawHBar(0);
+    ScalePanel->DispVScale(Ws);
+    ScalePanel->DispVShift(Ws);
+    DrawVBar(0);
+    ScalePanel->DispFiberEnd(Ws);
 }
 
 void MainForm::RefreshWave(std::int16_t target) {

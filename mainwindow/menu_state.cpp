@@ -48,22 +48,8 @@ void MainForm::SetMenuState() {
     const std::int16_t mode = sel.DispMode[0];
 
     // The SCALE & SHIFT frame: long with the V-Offset row in the normal mode,
-    // short without it otherwise. Its Tag remembers the layout, so the frame
-    // is only resized when the mode asks for the other one.
-    const QString tag = FrmScaleShift->property("Tag").toString();
-    if (mode == model::ModeNormal) {
-        if (tag != QLatin1String("L")) {
-            FrmScaleShift->resize(FrmScaleShift->width(),
-                                  model::RoundToInt32(VSpinOff->y() + VSpinOff->height() + 10 * Look.SizeFactorY));
-            FrmScaleShift->setProperty("Tag", QStringLiteral("L"));
-            for (QWidget* w : std::initializer_list<QWidget*>{ScaleTitleLabel[4], VSpinOff, Cmdrst}) w->show();
-        }
-    } else if (tag != QLatin1String("S")) {
-        FrmScaleShift->resize(FrmScaleShift->width(),
-                              model::RoundToInt32(ScaleTitleLabel[4]->y() + 2 * Look.SizeFactorY));
-        FrmScaleShift->setProperty("Tag", QStringLiteral("S"));
-        for (QWidget* w : std::initializer_list<QWidget*>{ScaleTitleLabel[4], VSpinOff, Cmdrst}) w->hide();
-    }
+    // short without it otherwise.
+    ScalePanel->SetFrameLength(mode == model::ModeNormal, Look.SizeFactorY);
 
     MenuInputs in;
     in.WaveCount = sel.WaveCount;

@@ -3,10 +3,12 @@
 // and the selection of an event from a row or from the waveform.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QPixmap;
 class QWidget;
 
@@ -23,6 +25,22 @@ namespace view {
 
 struct EventOrderState;
 class MixTableLibrary;
+
+// The grids under the waveform: the event table, the two auto-zoom grids
+// and the two lines of the current event's comment under them.
+class EventGridsPanel {
+public:
+    // Builds them into `area` at their designed places (twips before the
+    // size scaling).
+    explicit EventGridsPanel(QWidget* area);
+    EventGridsPanel(const EventGridsPanel&) = delete;
+    EventGridsPanel& operator=(const EventGridsPanel&) = delete;
+
+    platform::FlexGrid* EventTbl = nullptr;
+    platform::FlexGrid* EventZoom = nullptr;
+    platform::FlexGrid* ZoomResult = nullptr;
+    std::array<QLabel*, 2> ZoomCmtLabel{};
+};
 
 // Steps of other windows after a new current event: the Prior/Next
 // buttons, the markers from the event, the marker positions with the
