@@ -1,13 +1,14 @@
 // The design of the main window: every control at its designed place, in
 // twips before the size scaling. The upper half holds the parameter frame,
-// the automatic results, the trace tabs over the waveform with its position
-// bars and the scale and shift frame; the lower half holds the result panels
-// stacked at their places, of which the display state shows one set at a time.
+// the automatic results and the trace tabs over the waveform; the lower half
+// holds the result panels stacked at their places, of which the display
+// state shows one set at a time. The trace view builds its own controls
+// (the waveform with its bars, the scale and shift frame and the grids under
+// the waveform) between them.
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -15,8 +16,6 @@
 #include "mainwindow/form_design.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/panel_host.h"
-#include "mainwindow/picture_box.h"
-#include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/spin_button.h"
 
@@ -29,7 +28,6 @@ using design::Label;
 using design::Make;
 using design::Option;
 using design::Spin;
-using design::VLine;
 
 namespace {
 
@@ -48,8 +46,11 @@ struct RowColumns {
 void MainForm::BuildControls() {
     QWidget* form = form_;
     BuildParameterPanels(form);
-    BuildWaveArea(form);
-    BuildScaleArea(form);
+    BuildTraceTabs(form);
+    // The marker move frame stands under the right end of the event table,
+    // which is built with the view after it and covers it.
+    BuildMarkerMove(form);
+    BuildTraceView(form);
     BuildLowerPanels(form);
     BuildMultiFiberPanels(form);
     BuildDispersionPanels(form);
@@ -118,80 +119,15 @@ void MainForm::BuildParameterPanels(QWidget* form) {
     AutoResultData[3]->hide();
 }
 
-void MainForm::BuildWaveArea(QWidget* form) {
+void MainForm::BuildTraceTabs(QWidget* form) {
     FrmTab = Make<QFrame>(form, N("FrmTab"), 300, 1065, 7515, 285);
     for (int i = 0; i < 8; ++i) {
         SSTabWave[i] = Make<platform::Panel3D>(FrmTab, ArrayName("SSTabWave", i), 939 * i, 0, 930, 285);
         SSTabWave[i]->SetCaption(QString::number(i + 1));
     }
-
-    HBar = Make<PictureBox>(form, N("HBar"), 300, 1350, 7515, 135);
-    HBar->SetBackColor(0xFFFFFF);
-    HBarMove = Make<PictureBox>(HBar, N("HBarMove"), 0, 0, 7515, 135);
-    HBarMove->SetBackColor(0xFF0000);
-    HBarMove->setCursor(Qt::SizeHorCursor);
-
-    VBarA = Make<PictureBox>(form, N("VBarA"), 60, 1500, 180, 3015);
-    VBarA->SetBackColor(0xFFFFFF);
-    VBarMove = Make<PictureBox>(VBarA, N("VBarMove"), 0, 0, 180, 3015);
-    VBarMove->SetBackColor(0xFF0000);
-    VBarMove->setCursor(Qt::SizeVerCursor);
-
-    // The waveform picture: 501 x 201 pixels at the Small size.
-    Wave = Make<PictureBox>(form, N("Wave"), 300, 1500, 7515, 3015);
-    Wave->SetBackColor(0xC0C0C0);
-    Wave->SetSource(&View.Wave.Image);
-    for (int i = 0; i < 6; ++i) MarkerLine[i] = VLine(Wave, ArrayName("MarkerLine", i), Wave->height());
-    ZeroLine = VLine(Wave, N("ZeroLine"), Wave->height());
-    HoriOffLabel = Label(Wave, N("HoriOffLabel"), 7515 - 960, 15, 900, 210, N("R-MEAS"), kRight);
-    HoriOffLabel->hide();
-
-    PosMarker = Make<PictureBox>(form, N("PosMarker"), 300, 4515, 7515, 225);
-    PosMarker->SetBackColor(0xFFFFFF);
-
-    NoWaveLabel = Label(form, N("NoWaveLabel"), 2857, 2850, 2400, 300, N("No Wave Data"), kCentre);
-    NoWaveLabel->setFont(design::MarkFont());
-    NoWaveLabel->hide();
-
-    // The poor-launch warning over the top right corner of the waveform.
-    LooseContactPic = Make<PictureBox>(form, N("LooseContactPic"), 7335, 1515, 450, 450);
-    LooseContactPic->SetBackColor(0xC0C0C0);
-    {
-        QImage& img = LooseContactPic->OwnImage();
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = img.rect().adjusted(2, 2, -2, -2);
-        p.setBrush(QColor(0xFF, 0xD0, 0x00));
-        p.setPen(Qt::black);
-        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
-        QFont f = design::MarkFont();
-        f.setPixelSize(static_cast<int>(r.height() * 0.6));
-        p.setFont(f);
-        p.drawText(r.adjusted(0, r.height() * 0.25, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
-    }
-    LooseContactPic->hide();
-
-    NowPosLabel = Label(form, N("NowPosLabel"), 7950, 4065, 3360, 225, N("Current Position"));
-    NowPos = Label(form, N("NowPos"), 7950, 4290, 3360, 225, {}, kRight);
 }
 
-void MainForm::BuildScaleArea(QWidget* form) {
-    ScalePanel = std::make_unique<view::ScaleShiftPanel>(form);
-    view::ScaleShiftPanel& p = *ScalePanel;
-    FrmScaleShift = p.FrmScaleShift;
-    ScaleTitleLabel = p.ScaleTitleLabel;
-    ScaleLabel = p.ScaleLabel;
-    UnitLabel = p.UnitLabel;
-    CmdHin = p.CmdHin;
-    CmdHout = p.CmdHout;
-    CmdVin = p.CmdVin;
-    CmdVout = p.CmdVout;
-    CmdFullView = p.CmdFullView;
-    Cmdrst = p.Cmdrst;
-    HSpin = p.HSpin;
-    VSpinA = p.VSpinA;
-    VSpinOff = p.VSpinOff;
-
+void MainForm::BuildMarkerMove(QWidget* form) {
     FrmMarker = Frame(form, "FrmMarker", 5520, 4800, 2100, 1020, "");
     MarkerMoveLabel = Label(FrmMarker, N("MarkerMoveLabel"), 120, 210, 1860, 225, N("Marker Move"), kCentre);
     for (int i = 0; i < 3; ++i)
@@ -199,12 +135,6 @@ void MainForm::BuildScaleArea(QWidget* form) {
 }
 
 void MainForm::BuildLowerPanels(QWidget* form) {
-    GridsPanel = std::make_unique<view::EventGridsPanel>(form);
-    EventTbl = GridsPanel->EventTbl;
-    EventZoom = GridsPanel->EventZoom;
-    ZoomResult = GridsPanel->ZoomResult;
-    ZoomCmtLabel = GridsPanel->ZoomCmtLabel;
-
     // Marker positions: rows "*", X1, X2, X3, X4, V; the colons carry the
     // indexes 6 to 11 in the same order.
     MakPos6 = Frame(form, "MakPos6", 7740, 4800, 1815, 1725, "Marker Position");

@@ -21,6 +21,9 @@
 namespace mainwindow {
 
 void MainForm::InitGridLayout() {
+    platform::FlexGrid* const EventTbl = Trace->Grids->EventTbl;
+    platform::FlexGrid* const EventZoom = Trace->Grids->EventZoom;
+    platform::FlexGrid* const ZoomResult = Trace->Grids->ZoomResult;
     const int LangOffset = Ws.LangOffset;
     const double fx = Look.SizeFactorX;
     const GridMetrics m{15.0, EventTbl->GridLineWidth(), style()->pixelMetric(QStyle::PM_ScrollBarExtent)};
@@ -66,7 +69,9 @@ void MainForm::InitGridLayout() {
 // fonts of their own; a few text areas and the window take the list font.
 // The subsystems' panels set their own exceptions.
 void MainForm::SetControlFonts() {
-    QWidget* const keep[] = {NoWaveLabel,        MakPosTitle[0],     MakPosTitle2[0],     TRLResultTitle[1],
+    QPushButton* const Cmdrst = Trace->ScaleShift->Cmdrst;
+    const std::array<QLabel*, 2>& ZoomCmtLabel = Trace->Grids->ZoomCmtLabel;
+    QWidget* const keep[] = {Trace->NoWaveLabel, MakPosTitle[0],     MakPosTitle2[0],     TRLResultTitle[1],
                              LossResultTitle[2], LossResultTitle[6], LossResultTitle[10], SpliceResultTitle[2],
                              Cmdrst};
     std::vector<QFont> kept;

@@ -121,15 +121,12 @@ void MainForm::SetCaptions() {
     SetText(CmdNext, t(LangOffset + 4338));
     SetText(CmdPrior, t(LangOffset + 4337));
     SetText(CmdReturn, t(LangOffset + 4424));
-    SetText(HoriOffLabel, t(LangOffset + 4427));
     SetText(LossResultTitle[0], t(LangOffset + 4352));
     SetText(LossResultTitle[4], t(LangOffset + 4353));
     SetText(LossResultTitle[8], t(LangOffset + 4354));
     SetText(MakPos2, t(LangOffset + 4316));
     SetText(MakPos6, t(LangOffset + 4316));
     SetText(MarkerMoveLabel, t(LangOffset + 4350));
-    SetText(NoWaveLabel, t(LangOffset + 4428));
-    SetText(NowPosLabel, t(LangOffset + 4325));
     SetText(FrmParameter, t(LangOffset + 4441));
     SetText(TitleTitleLabel, t(LangOffset + 4447));
     SetText(SmpTitleLabel[0], t(LangOffset + 4301));
@@ -166,7 +163,7 @@ void MainForm::SetCaptions() {
     SetText(ZeroPosTitle, t(LangOffset + 4436));
     Links.FileSets->SetCaptions();
     Links.Dispersion->SetCaptions();
-    ScalePanel->SetCaptions(LangOffset);
+    Trace->SetCaptions(LangOffset);
 }
 
 }  // namespace mainwindow

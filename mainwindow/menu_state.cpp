@@ -49,7 +49,7 @@ void MainForm::SetMenuState() {
 
     // The SCALE & SHIFT frame: long with the V-Offset row in the normal mode,
     // short without it otherwise.
-    ScalePanel->SetFrameLength(mode == model::ModeNormal, Look.SizeFactorY);
+    Trace->ScaleShift->SetFrameLength(mode == model::ModeNormal, Look.SizeFactorY);
 
     MenuInputs in;
     in.WaveCount = sel.WaveCount;
@@ -69,8 +69,8 @@ void MainForm::SetMenuState() {
     in.MarkerMode = cur.MarkerMode;
     in.LandmarkCount = cur.LandmarkCount;
     in.PointCount = cur.PointCount;
-    in.EventDispRange1 = View.Events.EventDispRange[1];
-    in.MixDispCount = View.Events.MixDispCount;
+    in.EventDispRange1 = Trace->View.Events.EventDispRange[1];
+    in.MixDispCount = Trace->View.Events.MixDispCount;
     in.GazoFlag = Settings.GazoFlag;
     in.FiberNum = Ws.FiberNum;
     if (DifferenceStepRuns(sel.WaveCount, mode, sel.DispMode[1])) in.Diff = MakeAutoDifference();
@@ -95,25 +95,26 @@ void MainForm::SetMenuState() {
     Apply(MenuWavePopupItem, it.WavePopup);
     SetHelpContextID(m.HelpContext);
 
+    const view::ScaleShiftPanel& scale = *Trace->ScaleShift;
     const std::array<std::vector<QWidget*>, kMenuPanelCount> panels{{
-        {CmdVin},
-        {CmdVout},
-        {CmdHin},
-        {CmdHout},
-        {CmdFullView},
-        {HSpin},
-        {VSpinA},
-        {VSpinOff},
-        {Cmdrst},
-        {LooseContactPic},
-        {VBarA},
-        {ScaleTitleLabel[5], ScaleLabel[5]},
+        {scale.CmdVin},
+        {scale.CmdVout},
+        {scale.CmdHin},
+        {scale.CmdHout},
+        {scale.CmdFullView},
+        {scale.HSpin},
+        {scale.VSpinA},
+        {scale.VSpinOff},
+        {scale.Cmdrst},
+        {Trace->LooseContactPic},
+        {Trace->VBarA},
+        {scale.ScaleTitleLabel[5], scale.ScaleLabel[5]},
         {FrmMarker},
         {},  // FrmScale: the dispersion panels apply their own
         {},  // FrmCDUnit
         {TitleTitleLabel, TitleColon, TitleLabel},
         {FrmParameter},
-        {FrmScaleShift},
+        {scale.FrmScaleShift},
         {FrmTab},
         {SmpTitleLabel[18], Files100},
         {},  // the controls of the dispersion views
@@ -145,7 +146,7 @@ void MainForm::SetMenuState() {
     Apply(MenuFileItem, m.AfterLayout.File);
 
     if (m.State != state.Mode) state.Mode = static_cast<std::int16_t>(m.State);
-    if (m.ScaleButtons) SetScaleButtonState();
+    if (m.ScaleButtons) Trace->SetScaleButtonState();
     if (m.PlaceMarkerFrame) FrmMarker->move(MultiFiberHost.Results->pos());
 
     // An automation client that has disabled the menus keeps them disabled;
