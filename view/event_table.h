@@ -65,7 +65,7 @@ struct EventTableEnv {
     platform::FlexGrid* EventTbl = nullptr;
     platform::FlexGrid* EventZoom = nullptr;
     platform::FlexGrid* ZoomResult = nullptr;
-    FiberListControls FiberList;
+    FiberListControls FiberList{};
     QWidget* MsgParent = nullptr;
 
     // The other windows' steps after a new current event and after the
