@@ -162,17 +162,12 @@ void ScaleShiftPanel::DispFiberEnd(Workspace& ws) {
 }
 
 void ScaleShiftPanel::SetFrameLength(bool withOffsetRow, double sizeFactorY) {
-    const QString tag = FrmScaleShift->property("Tag").toString();
-    if (withOffsetRow) {
-        if (tag == QLatin1String("L")) return;
-        FrmScaleShift->resize(FrmScaleShift->width(),
-                              model::RoundToInt32(VSpinOff->y() + VSpinOff->height() + 10 * sizeFactorY));
-        FrmScaleShift->setProperty("Tag", QStringLiteral("L"));
-    } else {
-        if (tag == QLatin1String("S")) return;
-        FrmScaleShift->resize(FrmScaleShift->width(), model::RoundToInt32(ScaleTitleLabel[4]->y() + 2 * sizeFactorY));
-        FrmScaleShift->setProperty("Tag", QStringLiteral("S"));
-    }
+    const QString tag = withOffsetRow ? QStringLiteral("L") : QStringLiteral("S");
+    if (FrmScaleShift->property("Tag").toString() == tag) return;
+    const double bottom = withOffsetRow ? VSpinOff->y() + VSpinOff->height() + 10 * sizeFactorY
+                                        : ScaleTitleLabel[4]->y() + 2 * sizeFactorY;
+    FrmScaleShift->resize(FrmScaleShift->width(), model::RoundToInt32(bottom));
+    FrmScaleShift->setProperty("Tag", tag);
     for (QWidget* w : std::initializer_list<QWidget*>{ScaleTitleLabel[4], VSpinOff, Cmdrst}) w->setVisible(withOffsetRow);
 }
 
