@@ -71,11 +71,12 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     if (form->DiffWaveFlag[1] == 1 && d.Rec.PointCount > 0) {
         const auto* first = d.Data32.data();
         const auto [lo, hi] = std::minmax_element(first, first + d.Rec.PointCount);
-        form->View.DiffWave.Image = QImage(view::kDisplayPointsAcross, view::kDisplayPointsDown, QImage::Format_RGB32);
-        form->View.DiffWave.BackColor = Qt::black;
-        form->View.DiffWave.Cls();
-        view::DrawDiffWave(ws, form->View, *hi + 1000, *lo - *hi - 2000);
-        ok = form->View.DiffWave.Image.save(QStringLiteral("%1/difference_%2.png").arg(out, QLatin1String(lang))) && ok;
+        view::WaveView& v = form->Trace->View;
+        v.DiffWave.Image = QImage(view::kDisplayPointsAcross, view::kDisplayPointsDown, QImage::Format_RGB32);
+        v.DiffWave.BackColor = Qt::black;
+        v.DiffWave.Cls();
+        view::DrawDiffWave(ws, v, *hi + 1000, *lo - *hi - 2000);
+        ok = v.DiffWave.Image.save(QStringLiteral("%1/difference_%2.png").arg(out, QLatin1String(lang))) && ok;
     }
     form->hide();
     form.reset();

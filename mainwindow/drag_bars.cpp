@@ -8,6 +8,7 @@
 
 #include "model/rounding.h"
 #include "model/workspace.h"
+#include "view/core/view_mapping.h"
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr std::int32_t kOverlayOffsetLimit = 65000;
 
 void Redraw(MainForm& f) {
-    view::DrawWave(f.Ws, f.View);
+    view::DrawWave(f.Ws, f.Trace->View);
     f.RefreshWave(0);
 }
 
@@ -28,64 +29,65 @@ void Redraw(MainForm& f) {
 
 void MainForm::HBarMove_MouseDown(int x) {
     BarGrabPos = x;
-    DrawHBar(1);
+    Trace->DrawHBar(1);
 }
 
 void MainForm::HBarMove_MouseMove(int x) {
-    int left = static_cast<int>(std::lround(x - BarGrabPos)) + HBarMove->x();
+    const PictureBox& bar = *Trace->HBar;
+    PictureBox& thumb = *Trace->HBarMove;
+    int left = static_cast<int>(std::lround(x - BarGrabPos)) + thumb.x();
     if (left < 0) left = 0;
-    if (HBarMove->width() + left > HBar->width()) left = HBar->width() - HBarMove->width();
-    HBarMove->move(left, HBarMove->y());
+    if (thumb.width() + left > bar.width()) left = bar.width() - thumb.width();
+    thumb.move(left, thumb.y());
 }
 
 void MainForm::HBarMove_MouseUp() {
-    const view::ScaleStateBlock& s = View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = Trace->View.Scales.ScaleState;
     model::TraceRecord& cur = Ws.CurWaveRec();
-    const int barWidth = std::max(HBar->width(), 1);
     const std::int32_t p =
-        model::RoundToInt32(static_cast<double>(s.DistFullScale) / barWidth * HBarMove->x());
+        model::RoundToInt32(view::BarColumnToPosition(s.DistFullScale, Trace->HBar->width(), Trace->HBarMove->x()));
     const std::int32_t k = s.SnapDist > 0.0 ? model::RoundToInt32((p - cur.StartPos) / s.SnapDist) : 0;
     const std::int32_t start = cur.StartPos + model::RoundToInt32(k * s.SnapDist);
     if (start == cur.ViewStart) {
-        DrawHBar(0);
+        Trace->DrawHBar(0);
         return;
     }
     cur.ViewStart = start;
-    view::SetHRange(Ws, View.Scales);
+    view::SetHRange(Ws, Trace->View.Scales);
     Redraw(*this);
 }
 
 void MainForm::VBarMove_MouseDown(int y) {
     BarGrabPos = y;
-    DrawVBar(1);
+    Trace->DrawVBar(1);
 }
 
 void MainForm::VBarMove_MouseMove(int y) {
-    const int top = static_cast<int>(std::lround(y - BarGrabPos)) + VBarMove->y();
-    VBarMove->move(VBarMove->x(), std::clamp(top, 0, std::max(VBarA->height() - VBarMove->height(), 0)));
+    const PictureBox& bar = *Trace->VBarA;
+    PictureBox& thumb = *Trace->VBarMove;
+    const int top = static_cast<int>(std::lround(y - BarGrabPos)) + thumb.y();
+    thumb.move(thumb.x(), std::clamp(top, 0, std::max(bar.height() - thumb.height(), 0)));
 }
 
 void MainForm::VBarMove_MouseUp() {
-    const view::ScaleStateBlock& s = View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = Trace->View.Scales.ScaleState;
     model::TraceRecord& cur = Ws.CurWaveRec();
-    const int barHeight = std::max(VBarA->height(), 1);
     // The thumb's top is the top level of the view.
-    std::int32_t v = model::RoundToInt32(static_cast<double>(VBarA->height() - VBarMove->y()) * s.LevelRange /
-                                             barHeight -
-                                         4.0 * cur.VScale);
+    const double top = view::BarRowToLevel(s.LevelRange, Trace->VBarA->height(), Trace->VBarMove->y());
+    std::int32_t v = model::RoundToInt32(top - 4.0 * cur.VScale);
     if (s.LevelSnap > 0.0) v = model::RoundToInt32(std::floor(v / s.LevelSnap) * s.LevelSnap);
     if (v < 0) v = 0;
     if (v == cur.VOffset) {
-        DrawVBar(0);
+        Trace->DrawVBar(0);
         return;
     }
     view::StoreVShift(Ws, v);
-    view::SetVRange(Ws, View.Scales);
+    view::SetVRange(Ws, Trace->View.Scales);
     Redraw(*this);
 }
 
 void MainForm::HSpin_Step(int direction) {
-    const view::ScaleStateBlock& s = View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = Trace->View.Scales.ScaleState;
     model::TraceRecord& cur = Ws.CurWaveRec();
     const double shift = s.DotDist > 0.0 && s.SnapDist / s.DotDist == 4.0 ? 3.0 * s.SnapDist : 10.0 * s.DotDist;
     const std::int32_t step = model::RoundToInt32(shift);
@@ -102,12 +104,12 @@ void MainForm::HSpin_Step(int direction) {
         }
         cur.ViewStart = std::min(cur.ViewStart + step, s.MaxDistStart);
     }
-    view::SetHRange(Ws, View.Scales);
+    view::SetHRange(Ws, Trace->View.Scales);
     Redraw(*this);
 }
 
 void MainForm::VSpinA_Step(int direction) {
-    const view::ScaleStateBlock& s = View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = Trace->View.Scales.ScaleState;
     model::TraceRecord& cur = Ws.CurWaveRec();
     if (direction < 0) {
         if (cur.VOffset == s.MinLevelOffset) {
@@ -122,16 +124,16 @@ void MainForm::VSpinA_Step(int direction) {
         }
         cur.VOffset = std::min(model::RoundToInt32(cur.VOffset + s.LevelSnap), s.MaxLevelOffset);
     }
-    view::SetVRange(Ws, View.Scales);
+    view::SetVRange(Ws, Trace->View.Scales);
     Redraw(*this);
-    ScaleLabel[3]->repaint();
+    Trace->ScaleShift->ScaleLabel[3]->repaint();
 }
 
 void MainForm::VSpinOff_Step(int direction) {
     const int slot = Ws.SelState.CurWave[0];
     if (slot < 0 || slot >= model::kDisplaySlots) return;
     std::int32_t& offset = Ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
-    const double snap = View.Scales.ScaleState.LevelSnap;
+    const double snap = Trace->View.Scales.ScaleState.LevelSnap;
     if (direction < 0) {
         if (offset <= -kOverlayOffsetLimit) {
             QApplication::beep();
@@ -146,7 +148,7 @@ void MainForm::VSpinOff_Step(int direction) {
         offset = std::min(model::RoundToInt32(offset + snap), kOverlayOffsetLimit);
     }
     Redraw(*this);
-    ScaleLabel[4]->repaint();
+    Trace->ScaleShift->ScaleLabel[4]->repaint();
 }
 
 void MainForm::MarkerMove_Step(int index, int direction) {
@@ -162,7 +164,7 @@ void MainForm::MarkerMove_Step(int index, int direction) {
             Links.Dispersion->CDMarkerWaveUp(index);
         return;
     }
-    const double snap = View.Scales.ScaleState.SnapDist;
+    const double snap = Trace->View.Scales.ScaleState.SnapDist;
     model::TraceRecord& cur = Ws.CurWaveRec();
     const bool offsetState =
         Ws.CurMeasState().Mode == model::StepHorizontalOffset;
@@ -183,15 +185,15 @@ void MainForm::MarkerMove_Step(int index, int direction) {
         RefreshWave(0);
         changed = true;
     } else {
-        changed = MoveMarker(b);
+        changed = Trace->MoveMarker(b);
     }
     if (changed) {
         MustDraw = 0;
         Exec_Measurement();
         MustDraw = -1;
     }
-    Wave->update();
-    PosMarker->update();
+    Trace->Wave->update();
+    Trace->PosMarker->update();
 }
 
 namespace {
@@ -201,15 +203,15 @@ void StoreFiberEnd(MainForm& f, std::int32_t p) {
     const int slot = f.Ws.SelState.CurWave[0];
     if (model::IsDisplaySlot(slot)) f.Ws.WaveRec(slot).Markers[0] = p;
     f.Links.Dispersion->DispFiberEnd(0);
-    f.Wave->update();
-    f.PosMarker->update();
+    f.Trace->Wave->update();
+    f.Trace->PosMarker->update();
 }
 
 }  // namespace
 
 void MainForm::FiberEndMarkerDown(int index) {
     const model::TraceRecord& cur = Ws.CurWaveRec();
-    const double snap = View.Scales.ScaleState.SnapDist;
+    const double snap = Trace->View.Scales.ScaleState.SnapDist;
     std::int32_t p = model::RoundToInt32(cur.Markers[0] - (index == 0 ? 5.0 * snap : snap));
     if (p < cur.SmpStart) p = cur.SmpStart;
     StoreFiberEnd(*this, p);
@@ -217,7 +219,7 @@ void MainForm::FiberEndMarkerDown(int index) {
 
 void MainForm::FiberEndMarkerUp(int index) {
     const model::TraceRecord& cur = Ws.CurWaveRec();
-    const double snap = View.Scales.ScaleState.SnapDist;
+    const double snap = Trace->View.Scales.ScaleState.SnapDist;
     std::int32_t p = model::RoundToInt32(cur.Markers[0] + (index == 1 ? 5.0 * snap : snap));
     if (p > cur.SmpEnd) p = cur.SmpEnd;
     StoreFiberEnd(*this, p);

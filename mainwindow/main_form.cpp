@@ -72,8 +72,8 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
 
     form_->setMouseTracking(true);
     form_->installEventFilter(this);
-    connect(EventTbl, &platform::FlexGrid::Click, this, [this] { EventTbl_Click(); });
-    connect(EventTbl, &platform::FlexGrid::MouseDown, this,
+    connect(Trace->Grids->EventTbl, &platform::FlexGrid::Click, this, [this] { EventTbl_Click(); });
+    connect(Trace->Grids->EventTbl, &platform::FlexGrid::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
                 Tag = QString::number(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
             });
@@ -164,9 +164,9 @@ void MainForm::Load() {
     FitWave();
     SetColors();
     EventSortFlag = 0;
-    View.Wave.BackColor = View.Wave2.BackColor = platform::ColorFromBgr(Ws.Colors.PicColor[0]);
-    View.Wave.Cls();
-    Wave->SetBackColor(Ws.Colors.PicColor[0]);
+    Trace->View.Wave.BackColor = Trace->View.Wave2.BackColor = platform::ColorFromBgr(Ws.Colors.PicColor[0]);
+    Trace->View.Wave.Cls();
+    Trace->Wave->SetBackColor(Ws.Colors.PicColor[0]);
     HelpFilePath = HelpPageUrl(0);
     for (ui::FloatingWindowEntry& e : FloatWins.Entries) e.ShownFlag = 0;
     Ws.SelState.DispMode[0] = 0;
@@ -174,9 +174,9 @@ void MainForm::Load() {
     AllWaveClear(1);
     model::SetUnitFormat(Ws);
     DispParameter();
-    DispScale();
-    view::ClearGraph(Ws, View, view::TargetScreen);
-    RepaintWave();
+    Trace->DispScale();
+    view::ClearGraph(Ws, Trace->View, view::TargetScreen);
+    Trace->RepaintWave();
     SetCaption();
     InitGridLayout();
     SetScreenLayout();
@@ -212,28 +212,18 @@ void MainForm::PlaceWindow() {
 
 void MainForm::CorrectGridRows() {
     const double fy = Look.SizeFactorY;
-    for (platform::FlexGrid* g : {EventTbl, EventZoom, ZoomResult}) {
+    for (platform::FlexGrid* g : {Trace->Grids->EventTbl, Trace->Grids->EventZoom, Trace->Grids->ZoomResult}) {
         for (int r = 0; r < g->Rows(); ++r) {
-            g->SetRowHeight(r, g == EventTbl
+            g->SetRowHeight(r, g == Trace->Grids->EventTbl
                                    ? EventTblRowHeight(g->RowHeight(r), Look.SizeMode, fy, Ws.LangOffset)
                                    : ScaledRowHeight(g->RowHeight(r), fy));
         }
     }
 }
 
-void MainForm::FitWave() {
-    const QSize size = FitWavePicture(Wave->size());
-    Wave->resize(size);
-    View.SetWaveSize(size);
-    Wave->SetSource(&View.Wave.Image);
-    for (QFrame* line : MarkerLine) line->resize(1, size.height());
-    ZeroLine->resize(1, size.height());
-    HoriOffLabel->move(size.width() - HoriOffLabel->width() - 4, HoriOffLabel->y());
-}
+void MainForm::FitWave() { Trace->SetWaveSize(FitWavePicture(Trace->Wave->size())); }
 
 void MainForm::SetColors() { ui::InitColorTable(Ws.Colors, *this); }
-
-void MainForm::RepaintWave() { Wave->update(); }
 
 void MainForm::Activate() {
     if (TitleFlag == 0) {

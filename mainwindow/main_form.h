@@ -15,10 +15,7 @@
 #include <vector>
 
 #include "ui/floating_windows.h"
-#include "view/event_table.h"
-#include "view/scale_shift.h"
-#include "view/wave_overlay.h"
-#include "view/wave_view.h"
+#include "view/trace_view.h"
 #include "mainwindow/core/grid_layout.h"
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/links.h"
@@ -40,9 +37,7 @@ namespace ui {
 class WindowLook;
 }
 namespace platform {
-class FlexGrid;
 class Panel3D;
-class PictureBox;
 class SpinButton;
 }  // namespace platform
 
@@ -89,7 +84,6 @@ public:
     void SetScreenLayout();
     void SetCaption();
     void DispParameter();
-    void DispScale();
 
     // The grids' layout and the event table's size record.
     void InitGridLayout();
@@ -128,20 +122,19 @@ public:
     double CDScaleStart = 1300.0;
     double CDMarkerWave = 1550.0;
 
-    // ---- Event table, event order and selection (event_grids.cpp) ----
-    // The order of the current trace's events and the mix table of its
-    // group; the event table (or multi-fibre list) in EventTbl and the
-    // auto-zoom grids; an event chosen from a row of EventTbl or from a
-    // position on the waveform with a mouse button (1 left, 2 right).
-    // EventHooks holds the other windows' steps after a new current event.
-    view::EventTableEnv EventGridEnv();
-    void MakeEventList();
+    // ---- The trace view (trace_view_wiring.cpp) ----
+    // The waveform with its overlay, position bars and scale frame, the
+    // event order and the grids under the waveform; built once by the
+    // construction, its signals bound to this window's routines and signals.
+    view::TraceView* Trace = nullptr;
+    // The view's routines the subsystems and the result panels ask of the
+    // window: the event table (in the multi-fibre mode the multi-fibre
+    // list, over the file set's item choice), the current event from the
+    // row of EventTbl, and the overlay refresh.
     void DispEventTable();
     void DispEventTable100();
     void SelectEventRow();
-    void SelectEventAtPos(std::int32_t position, int button);
-    void DispZoomResult();
-    view::EventTableHooks EventHooks;
+    void RefreshWave(std::int16_t target);
 
     // ---- Display state (menu_state.cpp, screen_layout.cpp, trace_tabs.cpp,
     // wave_display.cpp, result_panels.cpp) ----
@@ -169,12 +162,6 @@ public:
     // The value the multi-fibre limits compare: 0 Loss, 1 Fiber Loss,
     // 2 Splice Loss, 3 T.R.Loss. The result panel's layout writes it.
     std::int16_t LimitItem = 0;
-    // Binds the event selection's Prior/Next and comment steps to this window.
-    struct DisplayLink {
-        explicit DisplayLink(MainForm& form);
-    };
-    DisplayLink DisplayLinked{*this};
-
     // What the subsystems provide: never null; a subsystem that is not there
     // is a null object. app/ sets the real ones before Initialize, which
     // places their panels in the hosts the window reserves; tests replace
@@ -186,48 +173,11 @@ public:
     model::Workspace& Ws;
     MainSettingsState& Settings;
     ui::WindowLook& Look;
-    view::WaveView View;
     ui::FloatingWindows FloatWins;
 
-    // ---- Markers, scale and shift controls, waveform overlay and position
-    // bars (marker_overlay.cpp) ----
-    // The marker routines work on the current trace (slot 200) and return
-    // what the shared routines of the view return; the overlay is redrawn by
-    // the caller with RefreshWave(0). DiffWaveFlag(1) is the difference
-    // window's redraw request, (0) its open flag; OverlayHooks holds the
-    // floating windows' and the fibre-end view's steps.
-    view::OverlayState Overlay;
-    view::OverlayHooks OverlayHooks;
+    // DiffWaveFlag(1) is the difference window's redraw request, (0) its
+    // open flag.
     std::array<std::int16_t, 2> DiffWaveFlag{};
-    view::OverlayEnv OverlayEnv();
-    view::ScaleShiftControls ScaleShiftEnv();
-    void NormalizeMarker();
-    void SetMarkerFromEvent();
-    void SetMarkerAroundEvent();
-    void SetDefaultMarker();
-    bool MoveMarker(double position);
-    void ResetMarkerOffset();
-    void ResetMarkerSplice();
-    void ResetMarkerLoss();
-    void CheckMarkerRange();
-    void DrawMarkerLines();
-    std::int16_t PosToWavePoint(std::int32_t position, std::int32_t& x, std::int32_t& y);
-    bool IsFullView();
-    void SetScaleButtonState();
-    void DispHScale();
-    void DispHShift();
-    void DispVScale();
-    void DispVShift();
-    void RefreshWave(std::int16_t target);
-    void DrawZeroLine();
-    void DrawHBar(int flag);
-    void DrawVBar(int flag);
-    // Binds the view's redraw hooks and the event selection's marker step
-    // to this window when it is built.
-    struct OverlayLink {
-        explicit OverlayLink(MainForm& form);
-    };
-    OverlayLink OverlayLinked{*this};
 
     // ---- Measurement engine, marker results, view and event-table
     // controls and measurement commands (measurement.cpp,
@@ -282,10 +232,6 @@ public:
     // What the display-conditions dialog changed at its last OK (bit 0 the
     // distance unit).
     std::int16_t DispChangeMask = 0;
-    struct MeasurementLink {
-        explicit MeasurementLink(MainForm& form);
-    };
-    MeasurementLink MeasurementLinked{*this};
     // Connects the buttons and grids above; run once by the construction.
     void ConnectMeasurementControls();
 
@@ -366,43 +312,11 @@ public:
     MarkerMovePanel* MarkerMoves = nullptr;
     MarkerResultPanel* MarkerResults = nullptr;
 
-    // ---- Trace tabs, waveform, bars and overlay controls ----
+    // ---- Trace tabs ----
     QFrame* FrmTab = nullptr;
     std::array<platform::Panel3D*, 8> SSTabWave{};
-    PictureBox* HBar = nullptr;
-    PictureBox* HBarMove = nullptr;
-    PictureBox* VBarA = nullptr;
-    PictureBox* VBarMove = nullptr;
-    PictureBox* Wave = nullptr;
-    PictureBox* PosMarker = nullptr;
-    PictureBox* LooseContactPic = nullptr;
-    std::array<QFrame*, 6> MarkerLine{};
-    QFrame* ZeroLine = nullptr;
-    QLabel* HoriOffLabel = nullptr;
-    QLabel* NoWaveLabel = nullptr;
-    QLabel* NowPosLabel = nullptr;
-    QLabel* NowPos = nullptr;
-
-    // ---- Scale and shift ----
-    QGroupBox* FrmScaleShift = nullptr;
-    std::array<QLabel*, 6> ScaleTitleLabel{};
-    std::array<QLabel*, 6> ScaleLabel{};
-    std::array<QLabel*, 3> UnitLabel{};
-    QPushButton* CmdHin = nullptr;
-    QPushButton* CmdHout = nullptr;
-    QPushButton* CmdVin = nullptr;
-    QPushButton* CmdVout = nullptr;
-    QPushButton* CmdFullView = nullptr;
-    QPushButton* Cmdrst = nullptr;
-    platform::SpinButton* HSpin = nullptr;
-    platform::SpinButton* VSpinA = nullptr;
-    platform::SpinButton* VSpinOff = nullptr;
 
     // ---- Lower panels ----
-    platform::FlexGrid* EventTbl = nullptr;
-    platform::FlexGrid* EventZoom = nullptr;
-    platform::FlexGrid* ZoomResult = nullptr;
-    std::array<QLabel*, 2> ZoomCmtLabel{};
 
     // ---- Hosts of the multi-fibre panels (the file sets' link builds them) ----
     MultiFiberHosts MultiFiberHost;
@@ -532,9 +446,9 @@ protected:
 private:
     // Construction of the controls and menus (the window's design).
     void BuildControls();
-    void BuildWaveArea(QWidget* form);
-    void BuildScaleArea(QWidget* form);
-    void BuildLowerPanels(QWidget* form);
+    void BuildTraceTabs(QWidget* form);
+    void BuildTraceView(QWidget* form);
+    void ConnectTraceView();
     void BuildMultiFiberPanels(QWidget* form);
     void BuildDispersionPanels(QWidget* form);
     void BuildMenus();
@@ -552,12 +466,14 @@ private:
     void CorrectGridRows();
     void FitWave();
     void SetColors();
-    void RepaintWave();
 
     // Handlers.
     void Resize();
     void FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void EventTbl_Click();
+    // The multi-fibre list's controls: the file set's item choice and the
+    // marker-position frames.
+    view::FiberListControls FiberList();
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     bool unloading_ = false;

@@ -1,10 +1,11 @@
 // The design of the main window: every control at its designed place, in
 // twips before the size scaling. The upper half holds the parameter frame,
-// the automatic results, the trace tabs over the waveform with its position
-// bars and the scale and shift frame; the lower half holds the result panels
-// stacked at their places, of which the display state shows one set at a time.
-// The parameter, automatic-result, marker-spin and marker-result panels build
-// their own controls.
+// the automatic results and the trace tabs over the waveform; the lower half
+// holds the result panels stacked at their places, of which the display state
+// shows one set at a time. The parameter, automatic-result, marker-spin and
+// marker-result panels build their own controls, and the trace view its own
+// (the waveform with its bars, the scale and shift frame and the grids under
+// the waveform).
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,127 +54,22 @@ void MainForm::BuildControls() {
     QWidget* form = form_;
     Parameters = new ParameterPanel(form, this);
     AutoResults = new AutoResultPanel(form, this);
-    BuildWaveArea(form);
-    BuildScaleArea(form);
+    BuildTraceTabs(form);
+    // The marker move frame stands under the right end of the event table,
+    // which is built with the view after it and covers it.
     MarkerMoves = new MarkerMovePanel(form, this);
-    BuildLowerPanels(form);
+    BuildTraceView(form);
     MarkerResults = new MarkerResultPanel(form, this);
     BuildMultiFiberPanels(form);
     BuildDispersionPanels(form);
 }
 
-void MainForm::BuildWaveArea(QWidget* form) {
+void MainForm::BuildTraceTabs(QWidget* form) {
     FrmTab = Make<QFrame>(form, N("FrmTab"), 300, 1065, 7515, 285);
     for (int i = 0; i < 8; ++i) {
         SSTabWave[i] = Make<platform::Panel3D>(FrmTab, ArrayName("SSTabWave", i), 939 * i, 0, 930, 285);
         SSTabWave[i]->SetCaption(QString::number(i + 1));
     }
-
-    HBar = Make<PictureBox>(form, N("HBar"), 300, 1350, 7515, 135);
-    HBar->SetBackColor(0xFFFFFF);
-    HBarMove = Make<PictureBox>(HBar, N("HBarMove"), 0, 0, 7515, 135);
-    HBarMove->SetBackColor(0xFF0000);
-    HBarMove->setCursor(Qt::SizeHorCursor);
-
-    VBarA = Make<PictureBox>(form, N("VBarA"), 60, 1500, 180, 3015);
-    VBarA->SetBackColor(0xFFFFFF);
-    VBarMove = Make<PictureBox>(VBarA, N("VBarMove"), 0, 0, 180, 3015);
-    VBarMove->SetBackColor(0xFF0000);
-    VBarMove->setCursor(Qt::SizeVerCursor);
-
-    // The waveform picture: 501 x 201 pixels at the Small size.
-    Wave = Make<PictureBox>(form, N("Wave"), 300, 1500, 7515, 3015);
-    Wave->SetBackColor(0xC0C0C0);
-    Wave->SetSource(&View.Wave.Image);
-    for (int i = 0; i < 6; ++i) MarkerLine[i] = VLine(Wave, ArrayName("MarkerLine", i), Wave->height());
-    ZeroLine = VLine(Wave, N("ZeroLine"), Wave->height());
-    HoriOffLabel = Label(Wave, N("HoriOffLabel"), 7515 - 960, 15, 900, 210, N("R-MEAS"), kRight);
-    HoriOffLabel->hide();
-
-    PosMarker = Make<PictureBox>(form, N("PosMarker"), 300, 4515, 7515, 225);
-    PosMarker->SetBackColor(0xFFFFFF);
-
-    NoWaveLabel = Label(form, N("NoWaveLabel"), 2857, 2850, 2400, 300, N("No Wave Data"), kCentre);
-    NoWaveLabel->setFont(design::MarkFont());
-    NoWaveLabel->hide();
-
-    // The poor-launch warning over the top right corner of the waveform.
-    LooseContactPic = Make<PictureBox>(form, N("LooseContactPic"), 7335, 1515, 450, 450);
-    LooseContactPic->SetBackColor(0xC0C0C0);
-    {
-        QImage& img = LooseContactPic->OwnImage();
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = img.rect().adjusted(2, 2, -2, -2);
-        p.setBrush(QColor(0xFF, 0xD0, 0x00));
-        p.setPen(Qt::black);
-        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
-        QFont f = design::MarkFont();
-        f.setPixelSize(static_cast<int>(r.height() * 0.6));
-        p.setFont(f);
-        p.drawText(r.adjusted(0, r.height() * 0.25, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
-    }
-    LooseContactPic->hide();
-
-    NowPosLabel = Label(form, N("NowPosLabel"), 7950, 4065, 3360, 225, N("Current Position"));
-    NowPos = Label(form, N("NowPos"), 7950, 4290, 3360, 225, {}, kRight);
-}
-
-void MainForm::BuildScaleArea(QWidget* form) {
-    FrmScaleShift = Frame(form, "FrmScaleShift", 7890, 1065, 3420, 2520, "Scale && Shift");
-    QWidget* s = FrmScaleShift;
-    const RowColumns c{120, 900, 0, 1035, 840, 1890, 660};
-    const char* titles[] = {"H-SCALE", "V-SCALE", "H-SHIFT", "V-SHIFT"};
-    const char* units[] = {"km/div", "dB/div", "km", "dB"};
-    for (int r = 0; r < 4; ++r) {
-        const int y = 240 + 270 * r;
-        ScaleTitleLabel[r] = Label(s, ArrayName("ScaleTitleLabel", r), c.Title, y, c.TitleWidth, 225, N(titles[r]));
-        ScaleLabel[r] = Label(s, ArrayName("ScaleLabel", r), c.Value, y, c.ValueWidth, 225, {}, kRight);
-        if (r < 3) {
-            UnitLabel[r] = Label(s, ArrayName("UnitLabel", r), c.Unit, y, c.UnitWidth, 225, N(units[r]));
-        } else {
-            Label(s, {}, c.Unit, y, c.UnitWidth, 225, N(units[r]));
-        }
-    }
-    HSpin = Spin(s, N("HSpin"), Qt::Horizontal, 2610, 750, 600, 285);
-    VSpinA = Spin(s, N("VSpinA"), Qt::Vertical, 2775, 1005, 270, 330);
-
-    CmdHin = Button(s, N("CmdHin"), 120, 1335, 780, 330, "H+");
-    CmdHout = Button(s, N("CmdHout"), 915, 1335, 780, 330, "H-");
-    CmdVin = Button(s, N("CmdVin"), 1710, 1335, 780, 330, "V+");
-    CmdVout = Button(s, N("CmdVout"), 2505, 1335, 780, 330, "V-");
-    CmdFullView = Button(s, N("CmdFullView"), 120, 1695, 3165, 330, "Full View");
-
-    ScaleTitleLabel[4] = Label(s, ArrayName("ScaleTitleLabel", 4), c.Title, 2100, c.TitleWidth, 225, N("V-Offset"));
-    ScaleLabel[4] = Label(s, ArrayName("ScaleLabel", 4), c.Value, 2100, c.ValueWidth, 225, {}, kRight);
-    Label(s, {}, c.Unit, 2100, 300, 225, N("dB"));
-    Cmdrst = Button(s, N("Cmdrst"), 2250, 2055, 450, 300, "RST");
-    {
-        QFont f(QString::fromLatin1(platform::kFaceSans));
-        f.setPointSizeF(8.25);
-        Cmdrst->setFont(f);
-    }
-    VSpinOff = Spin(s, N("VSpinOff"), Qt::Vertical, 2775, 2040, 270, 330);
-    FrmScaleShift->setProperty("Tag", N("L"));
-
-    // The fibre length of the combined trace in the both-ends mode.
-    ScaleTitleLabel[5] = Label(form, ArrayName("ScaleTitleLabel", 5), 7950, 3615, 1095, 225, N("Fiber End"));
-    ScaleLabel[5] = Label(form, ArrayName("ScaleLabel", 5), 9060, 3615, 2250, 225, {}, kRight);
-    for (QLabel* l : {ScaleTitleLabel[5], ScaleLabel[5]}) l->setCursor(Qt::PointingHandCursor);
-}
-
-void MainForm::BuildLowerPanels(QWidget* form) {
-    EventTbl = Make<platform::FlexGrid>(form, N("EventTbl"), 0, 4860, 7095, 1740);
-    EventTbl->SetCols(8);
-    EventTbl->SetRows(2);
-    EventZoom = Make<platform::FlexGrid>(form, N("EventZoom"), 0, 4800, 4635, 510);
-    EventZoom->SetCols(5);
-    EventZoom->SetRows(2);
-    ZoomResult = Make<platform::FlexGrid>(form, N("ZoomResult"), 0, 5760, 4635, 750);
-    ZoomResult->SetCols(4);
-    ZoomResult->SetRows(3);
-    for (int i = 0; i < 2; ++i)
-        ZoomCmtLabel[i] = Label(form, ArrayName("ZoomCmtLabel", i), 60, 5325 + 195 * i, 4875, 210);
 }
 
 // The multi-fibre panels are the file sets' own: the window reserves their

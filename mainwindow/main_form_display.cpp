@@ -31,11 +31,11 @@ void MainForm::AllWaveClear(std::int16_t flg) {
     for (int i = 0; i < model::kDisplaySlots; ++i) Ws.MeasState[static_cast<std::size_t>(i)].Loaded = 0;
 
     DispParameter();
-    view::ClearGraph(Ws, View, view::TargetScreen);
-    RepaintWave();
-    DispScale();
+    view::ClearGraph(Ws, Trace->View, view::TargetScreen);
+    Trace->RepaintWave();
+    Trace->DispScale();
     SetCaption();
-    NoWaveLabel->hide();
+    Trace->NoWaveLabel->hide();
     for (int i = 0; i < 8; ++i) {
         SSTabWave[i]->SetCaption(QString::number(i + 1));
         SSTabWave_State(i, 3);

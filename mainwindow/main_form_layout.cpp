@@ -23,6 +23,9 @@
 namespace mainwindow {
 
 void MainForm::InitGridLayout() {
+    platform::FlexGrid* const EventTbl = Trace->Grids->EventTbl;
+    platform::FlexGrid* const EventZoom = Trace->Grids->EventZoom;
+    platform::FlexGrid* const ZoomResult = Trace->Grids->ZoomResult;
     const int LangOffset = Ws.LangOffset;
     const double fx = Look.SizeFactorX;
     const GridMetrics m{15.0, EventTbl->GridLineWidth(), style()->pixelMetric(QStyle::PM_ScrollBarExtent)};
@@ -69,7 +72,9 @@ void MainForm::InitGridLayout() {
 // The subsystems' panels set their own exceptions.
 void MainForm::SetControlFonts() {
     const MarkerResultPanel& r = *MarkerResults;
-    QWidget* const keep[] = {NoWaveLabel,          r.MakPosTitle[0],      r.MakPosTitle2[0],
+    QPushButton* const Cmdrst = Trace->ScaleShift->Cmdrst;
+    const std::array<QLabel*, 2>& ZoomCmtLabel = Trace->Grids->ZoomCmtLabel;
+    QWidget* const keep[] = {Trace->NoWaveLabel,   r.MakPosTitle[0],      r.MakPosTitle2[0],
                              r.TRLResultTitle[1],  r.LossResultTitle[2],  r.LossResultTitle[6],
                              r.LossResultTitle[10], r.SpliceResultTitle[2], Cmdrst};
     std::vector<QFont> kept;

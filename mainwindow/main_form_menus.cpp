@@ -118,19 +118,9 @@ void MainForm::SetCaptions() {
     AutoResults->SetCaptions(LangOffset);
     MarkerMoves->SetCaptions(LangOffset);
     MarkerResults->SetCaptions(LangOffset);
-    SetText(HoriOffLabel, t(LangOffset + 4427));
-    SetText(NoWaveLabel, t(LangOffset + 4428));
-    SetText(NowPosLabel, t(LangOffset + 4325));
-    SetText(ScaleTitleLabel[0], t(LangOffset + 4321));
-    SetText(ScaleTitleLabel[1], t(LangOffset + 4322));
-    SetText(ScaleTitleLabel[2], t(LangOffset + 4323));
-    SetText(ScaleTitleLabel[3], t(LangOffset + 4324));
-    SetText(ScaleTitleLabel[5], t(LangOffset + 4431));
-    SetText(FrmScaleShift, t(LangOffset + 4442));
     Links.FileSets->SetCaptions();
     Links.Dispersion->SetCaptions();
-    SetText(ScaleTitleLabel[4], t(LangOffset + 4467));
-    SetText(Cmdrst, t(LangOffset + 4468));
+    Trace->SetCaptions(LangOffset);
 }
 
 }  // namespace mainwindow

@@ -100,9 +100,9 @@ void MainForm::Resize() {
 }
 
 void MainForm::FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    if (buttons != Qt::NoButton || modifiers != Qt::NoModifier || !NowPos->isVisible()) return;
+    if (buttons != Qt::NoButton || modifiers != Qt::NoModifier || !Trace->NowPos->isVisible()) return;
     const int LangOffset = Ws.LangOffset;
-    NowPos->setText(platform::LoadResString(LangOffset + 4326));
+    Trace->NowPos->setText(platform::LoadResString(LangOffset + 4326));
 }
 
 }  // namespace mainwindow

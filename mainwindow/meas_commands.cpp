@@ -34,7 +34,7 @@ void AutoMarker(model::TraceRecord& cur) {
 void MainForm::ToggleLsa2Pa() {
     model::TraceRecord& cur = Ws.CurWaveRec();
     cur.LossMethod = cur.LossMethod == 0 ? 1 : 0;
-    if (cur.FileKind == 1 && Ws.SelState.DispMode[0] != model::ModeBothEnds) NormalizeMarker();
+    if (cur.FileKind == 1 && Ws.SelState.DispMode[0] != model::ModeBothEnds) Trace->NormalizeMarker();
     Exec_Measurement();
 }
 
@@ -45,13 +45,13 @@ namespace {
 // Zoom, otherwise the pattern around the current event.
 void PlaceEntryMarkers(MainForm& f, std::int16_t state) {
     const model::TraceRecord& cur = f.Ws.CurWaveRec();
-    if (f.View.Events.EventDispRange[1] == 0) {
-        f.SetDefaultMarker();
+    if (f.Trace->View.Events.EventDispRange[1] == 0) {
+        f.Trace->SetDefaultMarker();
     } else if (state == model::StepAutoZoom) {
-        f.SetMarkerFromEvent();
-        if (cur.FileKind == 1 && f.Ws.SelState.DispMode[0] != model::ModeBothEnds) f.NormalizeMarker();
+        f.Trace->SetMarkerFromEvent();
+        if (cur.FileKind == 1 && f.Ws.SelState.DispMode[0] != model::ModeBothEnds) f.Trace->NormalizeMarker();
     } else {
-        f.SetMarkerAroundEvent();
+        f.Trace->SetMarkerAroundEvent();
     }
 }
 
@@ -85,9 +85,9 @@ void MainForm::Menu_SpliceReturnLoss() {
         AutoMarker(cur);
         cur.MarkerMode = 1;
         cur.LossMethod = 0;
-        ResetMarkerSplice();
+        Trace->ResetMarkerSplice();
     } else {
-        view::SaveScale(Ws, View.Scales, model::MeasStateEntry{});
+        view::SaveScale(Ws, Trace->View.Scales, model::MeasStateEntry{});
         AutoMarker(cur);
         cur.MarkerMode = 1;
         cur.LossMethod = 0;
@@ -104,10 +104,10 @@ void MainForm::Menu_LossTORL() {
     if (switching) {
         cur.MarkerMode = 2;
         cur.LossMethod = 1;
-        ResetMarkerLoss();
+        Trace->ResetMarkerLoss();
     } else {
         AutoMarker(cur);
-        view::SaveScale(Ws, View.Scales, model::MeasStateEntry{});
+        view::SaveScale(Ws, Trace->View.Scales, model::MeasStateEntry{});
         cur.MarkerMode = 2;
         cur.LossMethod = 1;
         PlaceEntryMarkers(*this, S.Mode);
@@ -132,14 +132,14 @@ void MainForm::Menu_MarkerPosition() {
         cur.ZeroOffset = model::RoundToInt32(sel.MarkerDlgPos);
         RefreshWave(0);
     } else {
-        MoveMarker(sel.MarkerDlgPos);
+        Trace->MoveMarker(sel.MarkerDlgPos);
     }
     Exec_Measurement();
 }
 
 void MainForm::Menu_VerticalAdjust() {
     if (Ws.SelState.DispMode[0] == model::ModeNormal) {
-        view::AdjustLevel(Ws, View.Scales, View.Events, Settings.IniData.AdjustWidth);
+        view::AdjustLevel(Ws, Trace->View.Scales, Trace->View.Events, Settings.IniData.AdjustWidth);
     } else {
         Links.FileSets->VerticalAdjust();
     }
@@ -230,7 +230,7 @@ void MainForm::Menu_MeasParameter() {
     const model::TraceRecord& cur = Ws.CurWaveRec();
     if (S.Mode == model::StepMarker && cur.FileKind == 1 && sel.DispMode[0] != model::ModeBothEnds &&
         S.Update != model::UpdateNone)
-        NormalizeMarker();
+        Trace->NormalizeMarker();
     if (sel.MeasParaFlag == 1 && S.Update == model::UpdateNone) emit EventWinRefresh(2);
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] != 0) {
         if (sel.MeasParaFlag == 1) {
@@ -247,19 +247,19 @@ namespace {
 
 void StepEventOrMarker(MainForm& f, int d) {
     model::TraceRecord& cur = f.Ws.CurWaveRec();
-    const view::EventOrderState& ev = f.View.Events;
+    const view::EventOrderState& ev = f.Trace->View.Events;
     switch (f.Ws.CurMeasState().Mode) {
     case model::StepEventTable: {
         if (cur.CurEvent < 1 || cur.CurEvent > static_cast<int>(ev.EventDispNo.size())) return;
-        f.EventTbl->SetRow(ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)] + d);
+        f.Trace->Grids->EventTbl->SetRow(ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)] + d);
         f.Tag.clear();
-        f.EventTbl->Click();
+        f.Trace->Grids->EventTbl->Click();
         break;
     }
     case model::StepMixTable:
-        f.EventTbl->SetRow(view::GetMixRow(f.Ws, ev, cur.CurEvent + d) - ev.MixDispStart);
+        f.Trace->Grids->EventTbl->SetRow(view::GetMixRow(f.Ws, ev, cur.CurEvent + d) - ev.MixDispStart);
         f.Tag.clear();
-        f.EventTbl->Click();
+        f.Trace->Grids->EventTbl->Click();
         break;
     case model::StepAutoZoom:
         if (d > 0)
@@ -288,11 +288,11 @@ void MainForm::Menu_Return() {
     if (S.Mode == model::StepEditEvents) {
         EndEventEdit(2);
     } else if (S.Mode == model::StepHorizontalOffset) {
-        view::RestoreScale(Ws, View.Scales, model::StepHorizontalOffset);
+        view::RestoreScale(Ws, Trace->View.Scales, model::StepHorizontalOffset);
         S.Mode = Ws.PrevMeasMode;
         Ws.CurWaveRec().ZeroOffset = SavedZeroOffset;
         DispSampling();
-        view::DrawWave(Ws, View);
+        view::DrawWave(Ws, Trace->View);
         DispScreen();
     }
 }
@@ -302,12 +302,12 @@ void MainForm::Menu_Undo() {
     model::TraceRecord& cur = Ws.CurWaveRec();
     const std::int16_t prev = Ws.PrevMeasMode;
     if (S.Mode == model::StepEditEvents) {
-        if (prev == model::StepEventTable && View.Events.EventDispRange[1] == 0) {
-            view::RestoreScale(Ws, View.Scales, prev);
-            SetDefaultMarker();
+        if (prev == model::StepEventTable && Trace->View.Events.EventDispRange[1] == 0) {
+            view::RestoreScale(Ws, Trace->View.Scales, prev);
+            Trace->SetDefaultMarker();
         } else if (cur.EditOp == analysis::kEditAdd) {
-            view::RestoreScale(Ws, View.Scales, prev);
-            SetMarkerAroundEvent();
+            view::RestoreScale(Ws, Trace->View.Scales, prev);
+            Trace->SetMarkerAroundEvent();
         } else if (cur.EditOp == analysis::kEditMove) {
             if (prev == model::StepEventTable) {
                 const std::int32_t kept = cur.VOffset;
@@ -316,16 +316,16 @@ void MainForm::Menu_Undo() {
                 cur.VOffset = kept;
                 view::StoreVShift(Ws, framed);
             } else {
-                view::RestoreScale(Ws, View.Scales, prev);
+                view::RestoreScale(Ws, Trace->View.Scales, prev);
             }
-            SetMarkerFromEvent();
+            Trace->SetMarkerFromEvent();
         }
         cur.LossMethod = 0;
         Exec_Measurement();
     } else if (S.Mode == model::StepHorizontalOffset) {
-        view::RestoreScale(Ws, View.Scales, model::StepHorizontalOffset);
+        view::RestoreScale(Ws, Trace->View.Scales, model::StepHorizontalOffset);
         cur.ZeroOffset = SavedZeroOffset;
-        view::DrawWave(Ws, View);
+        view::DrawWave(Ws, Trace->View);
         RefreshWave(0);
         DispScreen();
     }

@@ -38,7 +38,7 @@ void MainForm::Exec_Measurement() {
 
     if (sel.MeasParaFlag == 1) {
         DispParameter();
-        DispScale();
+        Trace->DispScale();
         sel.MeasParaFlag = 0;
     }
     model::MeasStateEntry& S = Ws.CurMeasState();
@@ -58,8 +58,8 @@ void MainForm::Exec_Measurement() {
                 result = analysis::a_ReSearchExec(model::kSlotCur, Request(model::kSlotCur));
             break;
         case model::StepMarker:
-            CheckMarkerRange();
-            if (View.Events.MarkerOutFlag[0] == 0) {
+            Trace->CheckMarkerRange();
+            if (Trace->View.Events.MarkerOutFlag[0] == 0) {
                 if (cur.MarkerMode == 1)
                     lossmeter::MeasSpliceReturn(cur.LossMethod, cur.Markers, cur, cur.SpliceResult);
                 else if (cur.MarkerMode == 2)
@@ -98,18 +98,18 @@ void MainForm::Exec_Measurement() {
     if (result == 0) {
         if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable) {
             if (S.Update != model::UpdateNone) {
-                MakeEventList();
-                cur.CurEvent = static_cast<std::int16_t>(View.Events.EventDispOrder[0] + 1);
-                SetMarkerFromEvent();
+                Trace->MakeEventList();
+                cur.CurEvent = static_cast<std::int16_t>(Trace->View.Events.EventDispOrder[0] + 1);
+                Trace->SetMarkerFromEvent();
                 emit EventWinRefresh(1);
                 RefreshLandmarkWindow(*this);
-                view::FullView(Ws, View.Scales);
+                view::FullView(Ws, Trace->View.Scales);
                 S.Update = model::UpdateNone;
             }
         } else if (S.Mode != model::StepMarker) {
-            view::FitScale(Ws, View.Scales);
+            view::FitScale(Ws, Trace->View.Scales);
         }
-        if (MustDraw == -1) view::DrawWave(Ws, View);
+        if (MustDraw == -1) view::DrawWave(Ws, Trace->View);
     }
     DispScreen();
 }
@@ -133,13 +133,13 @@ void MainForm::CmdExecute_Click() {
     case model::StepHorizontalOffset: {
         // Leaves the state keeping the new zero offset.
         SetHelpContextID(0);
-        view::RestoreScale(Ws, View.Scales, model::StepHorizontalOffset);
+        view::RestoreScale(Ws, Trace->View.Scales, model::StepHorizontalOffset);
         S.Mode = Ws.PrevMeasMode;
         DispSampling();
         if (cur.ZeroOffset != SavedZeroOffset) {
             if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable || S.Mode == model::StepAutoZoom) {
                 S.Mode = model::StepEventTable;
-                view::FullView(Ws, View.Scales);
+                view::FullView(Ws, Trace->View.Scales);
                 if (sel.DispMode[0] == model::ModeMultiFiber) {
                     analysis::a_ZeroCurTable(Request(model::kSlotCur));
                     S.Update = model::UpdateMultiFiber;
@@ -156,7 +156,7 @@ void MainForm::CmdExecute_Click() {
                     }
                     analysis::a_ZeroCurTable(Request(model::kSlotCur));
                 }
-                MakeEventList();
+                Trace->MakeEventList();
             } else if (S.Mode != model::StepMarker && cur.MarkerMode != 2) {
                 Exec_Measurement();
             }
@@ -167,9 +167,9 @@ void MainForm::CmdExecute_Click() {
                 RecombineBothEnds(Ws);
             }
         }
-        Overlay.PosMarkerPic.Cls();
-        PosMarker->update();
-        view::DrawWave(Ws, View);
+        Trace->Overlay.PosMarkerPic.Cls();
+        Trace->PosMarker->update();
+        view::DrawWave(Ws, Trace->View);
         DispScreen();
         break;
     }

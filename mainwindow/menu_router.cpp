@@ -173,10 +173,10 @@ void MainForm::RegisterMenuRoutines() {
     add("Menu_SamplingInfo", [this] { Menu_SamplingInfo(); });
     add("Menu_Header", [this] { Menu_Header(); });
     add("Menu_BlockInfo", [this] { Menu_BlockInfo(); });
-    add("HZoom(+1)", [this] { view::HZoom(Ws, View, 1); });
-    add("HZoom(-1)", [this] { view::HZoom(Ws, View, -1); });
-    add("VZoom(+1)", [this] { view::VZoom(Ws, View, 1); });
-    add("VZoom(-1)", [this] { view::VZoom(Ws, View, -1); });
+    add("HZoom(+1)", [this] { view::HZoom(Ws, Trace->View, 1); });
+    add("HZoom(-1)", [this] { view::HZoom(Ws, Trace->View, -1); });
+    add("VZoom(+1)", [this] { view::VZoom(Ws, Trace->View, 1); });
+    add("VZoom(-1)", [this] { view::VZoom(Ws, Trace->View, -1); });
     add("Menu_FullView", [this] { Menu_FullView(); });
     add("Menu_Shift", [this] { Menu_Shift(); });
     add("Menu_FullWave", [this] { Menu_FullWave(); });
@@ -190,8 +190,8 @@ void MainForm::RegisterMenuRoutines() {
     add("PopupAutoZoom", [this] {
         RunMenuRoutine(QStringLiteral("Menu_EventTable"));
         const std::int16_t mode = Ws.CurMeasState().Mode;
-        if ((mode == model::StepEventTable && View.Events.EventDispRange[1] > 0) ||
-            (mode == model::StepMixTable && View.Events.MixDispCount > 0))
+        if ((mode == model::StepEventTable && Trace->View.Events.EventDispRange[1] > 0) ||
+            (mode == model::StepMixTable && Trace->View.Events.MixDispCount > 0))
             RunMenuRoutine(QStringLiteral("Menu_AutoZoom"));
     });
     // The trace tab popup's Close and Disable act on the tab it was opened on.
@@ -205,8 +205,8 @@ void MainForm::RegisterMenuRoutines() {
         const int tab = FrmTab->property("Tag").toString().toInt(&ok);
         if (!ok || !model::IsDisplaySlot(tab)) return;
         SSTabWave_State(tab, TabState[tab] == 2 ? 1 : 2);
-        view::DrawWave(Ws, View);
-        RepaintWave();
+        view::DrawWave(Ws, Trace->View);
+        Trace->RepaintWave();
     });
     add("Menu_About", [this] { Menu_About(); });
     add("WaveAdjust", [this] {
@@ -216,7 +216,7 @@ void MainForm::RegisterMenuRoutines() {
         else if (sel.DispMode[0] != model::ModeNormal) {
             Links.FileSets->VerticalAdjust();
         } else {
-            view::AdjustLevel(Ws, View.Scales, View.Events, Settings.IniData.AdjustWidth);
+            view::AdjustLevel(Ws, Trace->View.Scales, Trace->View.Events, Settings.IniData.AdjustWidth);
         }
         WaveDisplay();
     });

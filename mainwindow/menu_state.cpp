@@ -50,22 +50,8 @@ void MainForm::SetMenuState() {
     const std::int16_t mode = sel.DispMode[0];
 
     // The SCALE & SHIFT frame: long with the V-Offset row in the normal mode,
-    // short without it otherwise. Its Tag remembers the layout, so the frame
-    // is only resized when the mode asks for the other one.
-    const QString tag = FrmScaleShift->property("Tag").toString();
-    if (mode == model::ModeNormal) {
-        if (tag != QLatin1String("L")) {
-            FrmScaleShift->resize(FrmScaleShift->width(),
-                                  model::RoundToInt32(VSpinOff->y() + VSpinOff->height() + 10 * Look.SizeFactorY));
-            FrmScaleShift->setProperty("Tag", QStringLiteral("L"));
-            for (QWidget* w : std::initializer_list<QWidget*>{ScaleTitleLabel[4], VSpinOff, Cmdrst}) w->show();
-        }
-    } else if (tag != QLatin1String("S")) {
-        FrmScaleShift->resize(FrmScaleShift->width(),
-                              model::RoundToInt32(ScaleTitleLabel[4]->y() + 2 * Look.SizeFactorY));
-        FrmScaleShift->setProperty("Tag", QStringLiteral("S"));
-        for (QWidget* w : std::initializer_list<QWidget*>{ScaleTitleLabel[4], VSpinOff, Cmdrst}) w->hide();
-    }
+    // short without it otherwise.
+    Trace->ScaleShift->SetFrameLength(mode == model::ModeNormal, Look.SizeFactorY);
 
     MenuInputs in;
     in.WaveCount = sel.WaveCount;
@@ -85,8 +71,8 @@ void MainForm::SetMenuState() {
     in.MarkerMode = cur.MarkerMode;
     in.LandmarkCount = cur.LandmarkCount;
     in.PointCount = cur.PointCount;
-    in.EventDispRange1 = View.Events.EventDispRange[1];
-    in.MixDispCount = View.Events.MixDispCount;
+    in.EventDispRange1 = Trace->View.Events.EventDispRange[1];
+    in.MixDispCount = Trace->View.Events.MixDispCount;
     in.GazoFlag = Settings.GazoFlag;
     in.FiberNum = Ws.FiberNum;
     if (DifferenceStepRuns(sel.WaveCount, mode, sel.DispMode[1])) in.Diff = MakeAutoDifference();
@@ -111,25 +97,26 @@ void MainForm::SetMenuState() {
     Apply(MenuWavePopupItem, it.WavePopup);
     SetHelpContextID(m.HelpContext);
 
+    const view::ScaleShiftPanel& scale = *Trace->ScaleShift;
     const std::array<std::vector<QWidget*>, kMenuPanelCount> panels{{
-        {CmdVin},
-        {CmdVout},
-        {CmdHin},
-        {CmdHout},
-        {CmdFullView},
-        {HSpin},
-        {VSpinA},
-        {VSpinOff},
-        {Cmdrst},
-        {LooseContactPic},
-        {VBarA},
-        {ScaleTitleLabel[5], ScaleLabel[5]},
+        {scale.CmdVin},
+        {scale.CmdVout},
+        {scale.CmdHin},
+        {scale.CmdHout},
+        {scale.CmdFullView},
+        {scale.HSpin},
+        {scale.VSpinA},
+        {scale.VSpinOff},
+        {scale.Cmdrst},
+        {Trace->LooseContactPic},
+        {Trace->VBarA},
+        {scale.ScaleTitleLabel[5], scale.ScaleLabel[5]},
         {MarkerMoves->FrmMarker},
         {},  // FrmScale: the dispersion panels apply their own
         {},  // FrmCDUnit
         {Parameters->TitleTitleLabel, Parameters->TitleColon, Parameters->TitleLabel},
         {Parameters->FrmParameter},
-        {FrmScaleShift},
+        {scale.FrmScaleShift},
         {FrmTab},
         {Parameters->SmpTitleLabel[18], Parameters->Files100},
         {},  // the controls of the dispersion views
@@ -161,7 +148,7 @@ void MainForm::SetMenuState() {
     Apply(MenuFileItem, m.AfterLayout.File);
 
     if (m.State != state.Mode) state.Mode = static_cast<std::int16_t>(m.State);
-    if (m.ScaleButtons) SetScaleButtonState();
+    if (m.ScaleButtons) Trace->SetScaleButtonState();
     if (m.PlaceMarkerFrame) MarkerMoves->FrmMarker->move(MultiFiberHost.Results->pos());
 
     // An automation client that has disabled the menus keeps them disabled;

@@ -266,7 +266,7 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
     }
 
     analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(l)});
-    f_.NoWaveLabel->hide();
+    f_.Trace->NoWaveLabel->hide();
     if (dispersionSet) {
         dispersionRead_ = true;
         sel_.WaveCount = 4;

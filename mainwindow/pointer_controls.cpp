@@ -101,11 +101,14 @@ void Watch(QObject* parent, C& controls, const LabelMouse::Handlers& h) {
 
 void MainForm::ConnectPointerControls() {
     // The waveform: the lines on it let the mouse through to the picture.
+    const view::TraceView& tv = *Trace;
+    const view::ScaleShiftPanel& scale = *tv.ScaleShift;
+    PictureBox* const Wave = tv.Wave;
     Wave->setMouseTracking(true);
     Wave->setFocusPolicy(Qt::ClickFocus);
-    for (QFrame* line : MarkerLine) line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ZeroLine->setAttribute(Qt::WA_TransparentForMouseEvents);
-    HoriOffLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QFrame* line : tv.MarkerLine) line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tv.ZeroLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tv.HoriOffLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(Wave, &PictureBox::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseDown(b, m, p.x(), p.y()); });
     connect(Wave, &PictureBox::MouseMove, this,
@@ -115,31 +118,31 @@ void MainForm::ConnectPointerControls() {
     Wave->installEventFilter(new FocusWatch([this] { Wave_LostFocus(); }, this));
 
     // The thumbs of the position bars follow the left button only.
-    connect(HBarMove, &PictureBox::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+    connect(tv.HBarMove, &PictureBox::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
         if (b == Qt::LeftButton) HBarMove_MouseDown(p.x());
     });
-    connect(HBarMove, &PictureBox::MouseMove, this, [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
+    connect(tv.HBarMove, &PictureBox::MouseMove, this, [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
         if (b == Qt::LeftButton) HBarMove_MouseMove(p.x());
     });
-    connect(HBarMove, &PictureBox::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+    connect(tv.HBarMove, &PictureBox::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
         if (b == Qt::LeftButton) HBarMove_MouseUp();
     });
-    connect(VBarMove, &PictureBox::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+    connect(tv.VBarMove, &PictureBox::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
         if (b == Qt::LeftButton) VBarMove_MouseDown(p.y());
     });
-    connect(VBarMove, &PictureBox::MouseMove, this, [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
+    connect(tv.VBarMove, &PictureBox::MouseMove, this, [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
         if (b == Qt::LeftButton) VBarMove_MouseMove(p.y());
     });
-    connect(VBarMove, &PictureBox::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+    connect(tv.VBarMove, &PictureBox::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
         if (b == Qt::LeftButton) VBarMove_MouseUp();
     });
 
-    connect(HSpin, &platform::SpinButton::SpinDown, this, [this] { HSpin_Step(-1); });
-    connect(HSpin, &platform::SpinButton::SpinUp, this, [this] { HSpin_Step(1); });
-    connect(VSpinA, &platform::SpinButton::SpinDown, this, [this] { VSpinA_Step(-1); });
-    connect(VSpinA, &platform::SpinButton::SpinUp, this, [this] { VSpinA_Step(1); });
-    connect(VSpinOff, &platform::SpinButton::SpinDown, this, [this] { VSpinOff_Step(-1); });
-    connect(VSpinOff, &platform::SpinButton::SpinUp, this, [this] { VSpinOff_Step(1); });
+    connect(scale.HSpin, &platform::SpinButton::SpinDown, this, [this] { HSpin_Step(-1); });
+    connect(scale.HSpin, &platform::SpinButton::SpinUp, this, [this] { HSpin_Step(1); });
+    connect(scale.VSpinA, &platform::SpinButton::SpinDown, this, [this] { VSpinA_Step(-1); });
+    connect(scale.VSpinA, &platform::SpinButton::SpinUp, this, [this] { VSpinA_Step(1); });
+    connect(scale.VSpinOff, &platform::SpinButton::SpinDown, this, [this] { VSpinOff_Step(-1); });
+    connect(scale.VSpinOff, &platform::SpinButton::SpinUp, this, [this] { VSpinOff_Step(1); });
     for (int i = 0; i < 3; ++i) {
         platform::SpinButton* spin = MarkerMoves->MarkerMove[i];
         connect(spin, &platform::SpinButton::SpinDown, this, [this, i] { MarkerMove_Step(i, -1); });
@@ -168,10 +171,11 @@ void MainForm::ConnectPointerControls() {
     Watch(this, r.SpliceResultTitle, popup);
     Watch(this, r.SpliceUnit, popup);
     Watch(this, r.TRLResultTitle, popup);
-    Watch(this, ZoomCmtLabel, popup);
-    connect(ZoomResult, &platform::FlexGrid::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-        if (b == Qt::RightButton) ShowPopupMenu();
-    });
+    Watch(this, tv.Grids->ZoomCmtLabel, popup);
+    connect(tv.Grids->ZoomResult, &platform::FlexGrid::MouseUp, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+                if (b == Qt::RightButton) ShowPopupMenu();
+            });
 
     // Labels that open a dialog by a click or a double click.
     auto opener = [this](std::function<bool()> allowed, std::function<void()> command) {
@@ -186,7 +190,7 @@ void MainForm::ConnectPointerControls() {
     const auto measPara = opener([this] { return Ws.SelState.WaveCount != 0; }, [this] { Menu_MeasParameter(); });
     std::array<QLabel*, 3> iorLabels = Parameters->IorLabels();
     Watch(this, iorLabels, measPara);
-    std::array<QWidget*, 2> fiberEndLabels{ScaleLabel[5], ScaleTitleLabel[5]};
+    std::array<QWidget*, 2> fiberEndLabels{scale.ScaleLabel[5], scale.ScaleTitleLabel[5]};
     Watch(this, fiberEndLabels, opener([] { return true; }, [this] { Menu_FiberEnd(); }));
     std::array<QLabel*, 3> titleLabels = Parameters->TitleLine();
     Watch(this, titleLabels, opener([this] { return MenuParaItem[2]->isEnabled(); }, [this] { Menu_Title(); }));

@@ -32,7 +32,7 @@ QString Distance(const model::Workspace& ws, int mode, std::int32_t position) {
 
 void MainForm::DispResult() {
     const model::SelStateBlock& sel = Ws.SelState;
-    view::EventOrderState& ev = View.Events;
+    view::EventOrderState& ev = Trace->View.Events;
     const bool multiFiber = sel.DispMode[0] == model::ModeMultiFiber;
     auto manualResult = [this, &ev] {
         if (ev.MarkerOutFlag[0] == 1) DispManualResultMask();
@@ -50,10 +50,10 @@ void MainForm::DispResult() {
             DispEventTable();
             break;
         }
-        DrawZeroLine();
-        Wave->setCursor(Qt::ArrowCursor);
-        NowPosLabel->hide();
-        NowPos->hide();
+        Trace->DrawZeroLine();
+        Trace->Wave->setCursor(Qt::ArrowCursor);
+        Trace->NowPosLabel->hide();
+        Trace->NowPos->hide();
         if (BusyFlag[0] == 0 && DiffWaveFlag[1] != -1) {
             DiffWaveFlag[1] = 1;
             emit FullWaveRefresh();
@@ -73,7 +73,7 @@ void MainForm::DispResult() {
         break;
     case model::StepAutoZoom:
         DispAutoResult();
-        DispZoomResult();
+        Trace->DispZoomResult();
         DispMarkerPosition();
         break;
     case model::StepEditEvents:
@@ -81,7 +81,7 @@ void MainForm::DispResult() {
         manualResult();
         break;
     case model::StepHorizontalOffset:
-        DrawZeroLine();
+        Trace->DrawZeroLine();
         DispZeroPosition();
         break;
     default:
@@ -98,7 +98,7 @@ void MainForm::DispAutoResult() {
     const bool outOfRange = FiberLengthOutOfRange(cur);
     AutoResultPanel& a = *AutoResults;
 
-    a.AutoResultData[0]->setText(EventCountText(View.Events.EventDispRange[1], LangOffset));
+    a.AutoResultData[0]->setText(EventCountText(Trace->View.Events.EventDispRange[1], LangOffset));
     if (outOfRange)
         a.ShowOutOfRange(platform::LoadResString(LangOffset + 4326));
     else
@@ -121,7 +121,7 @@ void MainForm::DispAutoResult() {
 }
 
 void MainForm::DispEventComment() {
-    const view::EventOrderState& ev = View.Events;
+    const view::EventOrderState& ev = Trace->View.Events;
     const model::TraceRecord& cur = Ws.CurWaveRec();
     const int LangOffset = Ws.LangOffset;
     QString comment;
@@ -134,6 +134,7 @@ void MainForm::DispEventComment() {
     }
     while (comment.endsWith(QLatin1Char(' '))) comment.chop(1);
     const QFontMetrics metrics(font());
+    const std::array<QLabel*, 2>& ZoomCmtLabel = Trace->Grids->ZoomCmtLabel;
     const auto lines = CommentLines(platform::LoadResString(LangOffset + 4377), comment, ZoomCmtLabel[0]->width(),
                                     ZoomCmtLabel[1]->width(),
                                     [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });

@@ -25,12 +25,6 @@
 
 namespace mainwindow {
 
-MainForm::DisplayLink::DisplayLink(MainForm& form) {
-    MainForm* f = &form;
-    f->EventHooks.SetPriorNextState = [f] { f->SetPriorNextState(); };
-    f->EventHooks.DispEventComment = [f] { f->DispEventComment(); };
-}
-
 void MainForm::DispScreen() {
     model::SelStateBlock& sel = Ws.SelState;
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
@@ -89,30 +83,33 @@ void MainForm::SetScreenLayout() {
     in.MarkerMode = cur.MarkerMode;
     in.EditOp = cur.EditOp;
     in.EventCount = cur.EventCount;
-    in.EventDispRange1 = View.Events.EventDispRange[1];
-    in.MixDispCount = View.Events.MixDispCount;
+    in.EventDispRange1 = Trace->View.Events.EventDispRange[1];
+    in.MixDispCount = Trace->View.Events.MixDispCount;
     in.FiberSetHasKind1 = Ws.WaveRec(1).FileKind == 1;
     const LayoutModel m = ComputeScreenLayout(in);
 
+    view::TraceView& tv = *Trace;
+    const view::EventGridsPanel& grids = *tv.Grids;
+    platform::FlexGrid* const EventTbl = grids.EventTbl;
     const std::array<std::vector<QWidget*>, kLayoutPanelCount> panels{{
         {EventTbl},
         {AutoResults->AutoResult},
         {MarkerResults->MakPos6},
         {MarkerResults->MakPos2},
-        {EventZoom, ZoomResult, ZoomCmtLabel[0], ZoomCmtLabel[1]},
+        {grids.EventZoom, grids.ZoomResult, grids.ZoomCmtLabel[0], grids.ZoomCmtLabel[1]},
         {MarkerResults->TabManualResult},
         {},  // LossResult100: the file sets' panels apply their own
         {MarkerResults->ZeroPosFrame},
         {MarkerResults->CmdExecute, MarkerResults->CmdReturn},
-        {PosMarker},
-        {MarkerLine[1], MarkerLine[2], MarkerLine[3], MarkerLine[4], MarkerLine[5]},
-        {MarkerLine[0]},
-        {NowPosLabel, NowPos},
+        {tv.PosMarker},
+        {tv.MarkerLine[1], tv.MarkerLine[2], tv.MarkerLine[3], tv.MarkerLine[4], tv.MarkerLine[5]},
+        {tv.MarkerLine[0]},
+        {tv.NowPosLabel, tv.NowPos},
         {},  // FrmResult
         {},  // EventItem
         {MarkerResults->CmdPrior, MarkerResults->CmdNext},
-        {ZeroLine},
-        {HoriOffLabel},
+        {tv.ZeroLine},
+        {tv.HoriOffLabel},
     }};
     for (int p = 0; p < kLayoutPanelCount; ++p) {
         const Tri& shown = m.Panels[static_cast<std::size_t>(p)];
@@ -123,18 +120,18 @@ void MainForm::SetScreenLayout() {
     // The overlay keeps its own record of the marker lines it shows.
     for (int i = 0; i < 6; ++i) {
         const Tri& shown = m.Panels[i == 0 ? LpMarkerLine0 : LpMarkerLines];
-        if (shown && !*shown) View.MarkerLineVisible[static_cast<std::size_t>(i)] = false;
+        if (shown && !*shown) tv.View.MarkerLineVisible[static_cast<std::size_t>(i)] = false;
     }
     if (m.Pointer) {
         switch (*m.Pointer) {
         case WavePointer::Default:
-            Wave->setCursor(Qt::ArrowCursor);
+            tv.Wave->setCursor(Qt::ArrowCursor);
             break;
         case WavePointer::Crosshair:
-            Wave->setCursor(Qt::CrossCursor);
+            tv.Wave->setCursor(Qt::CrossCursor);
             break;
         case WavePointer::UpArrow:
-            Wave->setCursor(Qt::UpArrowCursor);
+            tv.Wave->setCursor(Qt::UpArrowCursor);
             break;
         }
     }
@@ -170,14 +167,14 @@ void MainForm::SetScreenLayout() {
                            MenuCopyItem[5]})
             a->setEnabled(false);
     }
-    if (!NowPos->isHidden()) NowPos->setText(platform::LoadResString(LangOffset + 4326));
+    if (!tv.NowPos->isHidden()) tv.NowPos->setText(platform::LoadResString(LangOffset + 4326));
 
     SetPriorNextState();
     SetButtonTabStop();
 }
 
 void MainForm::SetPriorNextState() {
-    const view::EventOrderState& ev = View.Events;
+    const view::EventOrderState& ev = Trace->View.Events;
     const model::TraceRecord& cur = Ws.CurWaveRec();
     PriorNextInputs in;
     in.State = Ws.CurMeasState().Mode;
@@ -209,8 +206,9 @@ void MainForm::SetPriorNextState() {
 // A hidden button keeps out of the keyboard's tab order; it still takes a click.
 void MainForm::SetButtonTabStop() {
     const MarkerResultPanel& r = *MarkerResults;
-    for (QPushButton* b :
-         {CmdHin, CmdHout, CmdFullView, CmdVin, CmdVout, r.CmdExecute, r.CmdReturn, r.CmdNext, r.CmdPrior})
+    const view::ScaleShiftPanel& scale = *Trace->ScaleShift;
+    for (QPushButton* b : {scale.CmdHin, scale.CmdHout, scale.CmdFullView, scale.CmdVin, scale.CmdVout, r.CmdExecute,
+                           r.CmdReturn, r.CmdNext, r.CmdPrior})
         b->setFocusPolicy(b->isHidden() ? Qt::ClickFocus : Qt::StrongFocus);
 }
 

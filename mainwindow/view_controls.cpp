@@ -28,7 +28,7 @@ class ControlEvents : public QObject {
 public:
     ControlEvents(MainForm& form, QObject* parent) : QObject(parent), form_(form) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && watched == form_.EventTbl) {
+        if (e->type() == QEvent::KeyPress && watched == form_.Trace->Grids->EventTbl) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 form_.EventTbl_KeyPress(13);
@@ -44,44 +44,41 @@ private:
 
 }  // namespace
 
-MainForm::MeasurementLink::MeasurementLink(MainForm& form) {
-    MainForm* f = &form;
-    f->EventHooks.DispMarkerPosition = [f] { f->DispMarkerPosition(); };
-}
-
 void MainForm::ConnectMeasurementControls() {
     const MarkerResultPanel& r = *MarkerResults;
     connect(r.CmdExecute, &QPushButton::clicked, this, [this] { CmdExecute_Click(); });
     connect(r.CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
     connect(r.CmdPrior, &QPushButton::clicked, this, [this] { CmdPrior_Click(); });
     connect(r.CmdReturn, &QPushButton::clicked, this, [this] { CmdReturn_Click(); });
-    connect(CmdHin, &QPushButton::clicked, this, [this] { CmdHin_Click(); });
-    connect(CmdHout, &QPushButton::clicked, this, [this] { CmdHout_Click(); });
-    connect(CmdVin, &QPushButton::clicked, this, [this] { CmdVin_Click(); });
-    connect(CmdVout, &QPushButton::clicked, this, [this] { CmdVout_Click(); });
-    connect(CmdFullView, &QPushButton::clicked, this, [this] { CmdFullView_Click(); });
-    connect(Cmdrst, &QPushButton::clicked, this, [this] { Cmdrst_Click(); });
-    connect(EventTbl, &platform::FlexGrid::MouseUp, this,
+    const view::ScaleShiftPanel& scale = *Trace->ScaleShift;
+    const view::EventGridsPanel& grids = *Trace->Grids;
+    connect(scale.CmdHin, &QPushButton::clicked, this, [this] { CmdHin_Click(); });
+    connect(scale.CmdHout, &QPushButton::clicked, this, [this] { CmdHout_Click(); });
+    connect(scale.CmdVin, &QPushButton::clicked, this, [this] { CmdVin_Click(); });
+    connect(scale.CmdVout, &QPushButton::clicked, this, [this] { CmdVout_Click(); });
+    connect(scale.CmdFullView, &QPushButton::clicked, this, [this] { CmdFullView_Click(); });
+    connect(scale.Cmdrst, &QPushButton::clicked, this, [this] { Cmdrst_Click(); });
+    connect(grids.EventTbl, &platform::FlexGrid::MouseUp, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventTbl_MouseUp(b); });
-    connect(EventZoom, &platform::FlexGrid::MouseUp, this,
+    connect(grids.EventZoom, &platform::FlexGrid::MouseUp, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventZoom_MouseUp(b); });
-    EventTbl->installEventFilter(new ControlEvents(*this, this));
+    grids.EventTbl->installEventFilter(new ControlEvents(*this, this));
 }
 
 void MainForm::CmdHin_Click() {
-    if (isEnabled()) view::HZoom(Ws, View, 1);
+    if (isEnabled()) view::HZoom(Ws, Trace->View, 1);
 }
 
 void MainForm::CmdHout_Click() {
-    if (isEnabled()) view::HZoom(Ws, View, -1);
+    if (isEnabled()) view::HZoom(Ws, Trace->View, -1);
 }
 
 void MainForm::CmdVin_Click() {
-    if (isEnabled()) view::VZoom(Ws, View, 1);
+    if (isEnabled()) view::VZoom(Ws, Trace->View, 1);
 }
 
 void MainForm::CmdVout_Click() {
-    if (isEnabled()) view::VZoom(Ws, View, -1);
+    if (isEnabled()) view::VZoom(Ws, Trace->View, -1);
 }
 
 void MainForm::CmdFullView_Click() {
@@ -89,15 +86,15 @@ void MainForm::CmdFullView_Click() {
 }
 
 void MainForm::FullViewCommand() {
-    view::FullView(Ws, View.Scales);
-    view::DrawWave(Ws, View);
+    view::FullView(Ws, Trace->View.Scales);
+    view::DrawWave(Ws, Trace->View);
     RefreshWave(0);
 }
 
 void MainForm::Cmdrst_Click() {
     if (Ws.SelState.WaveCount == 0) return;
     for (int i = 0; i < model::kDisplaySlots; ++i) Ws.MeasState[static_cast<std::size_t>(i)].VOffset = 0;
-    view::DrawWave(Ws, View);
+    view::DrawWave(Ws, Trace->View);
     RefreshWave(0);
     setFocus();
 }
@@ -120,7 +117,7 @@ int ShownNoOfCurrent(const model::TraceRecord& cur, const view::EventOrderState&
 
 void MainForm::CmdNext_Click() {
     model::TraceRecord& cur = Ws.CurWaveRec();
-    const int e = EventOfRow(View.Events, ShownNoOfCurrent(cur, View.Events));
+    const int e = EventOfRow(Trace->View.Events, ShownNoOfCurrent(cur, Trace->View.Events));
     if (e < 0) return;  // the button is disabled at the last row
     cur.CurEvent = static_cast<std::int16_t>(e + 1);
     Exec_Measurement();
@@ -129,7 +126,7 @@ void MainForm::CmdNext_Click() {
 
 void MainForm::CmdPrior_Click() {
     model::TraceRecord& cur = Ws.CurWaveRec();
-    const int e = EventOfRow(View.Events, ShownNoOfCurrent(cur, View.Events) - 2);
+    const int e = EventOfRow(Trace->View.Events, ShownNoOfCurrent(cur, Trace->View.Events) - 2);
     if (e < 0) return;  // the button is disabled at the first row
     cur.CurEvent = static_cast<std::int16_t>(e + 1);
     Exec_Measurement();
@@ -178,15 +175,17 @@ void MainForm::EndEventEdit(int action) {
 
     if (action != 1) {
         S.Mode = Ws.PrevMeasMode;
-        view::RestoreScale(Ws, View.Scales, Ws.PrevMeasMode);
-        SetMarkerFromEvent();
-        view::DrawWave(Ws, View);
+        view::RestoreScale(Ws, Trace->View.Scales, Ws.PrevMeasMode);
+        Trace->SetMarkerFromEvent();
+        view::DrawWave(Ws, Trace->View);
         DispScreen();
         SetCaption();
         return;
     }
 
-    Modal(*this, [this] { Links.AnalysisDialogs->ShowSelectEventType(View.Events.EventDispRange[1], SelEventType); });
+    Modal(*this, [this] {
+        Links.AnalysisDialogs->ShowSelectEventType(Trace->View.Events.EventDispRange[1], SelEventType);
+    });
 
     const analysis::EditTargetRec target{1, model::kSlotCur, {}};
     analysis::EditEventRec event{};
@@ -210,9 +209,9 @@ void MainForm::EndEventEdit(int action) {
             e.AuxValue2 = model::kNoValue;
         }
     }
-    MakeEventList();
+    Trace->MakeEventList();
     S.Mode = model::StepEventTable;
-    view::FullView(Ws, View.Scales);
+    view::FullView(Ws, Trace->View.Scales);
     if (sel.DispMode[0] == model::ModeMultiFiber) S.Update = model::UpdateMultiFiber;
     sel.BothExecRequest = 1;
     Exec_Measurement();

@@ -29,22 +29,22 @@ void MainForm::WaveDisplay() {
     model::SelStateBlock& sel = Ws.SelState;
     model::SetUnitFormat(Ws);
     DispParameter();
-    view::InitScale(Ws, View.Scales);
+    view::InitScale(Ws, Trace->View.Scales);
     SetCaption();
-    view::DrawWave(Ws, View);
-    RepaintWave();
-    NoWaveLabel->setVisible(sel.WaveCount != 0 && View.NoWaveLabelVisible);
+    view::DrawWave(Ws, Trace->View);
+    Trace->RepaintWave();
+    Trace->NoWaveLabel->setVisible(sel.WaveCount != 0 && Trace->View.NoWaveLabelVisible);
     FullWaveFlag[1] = 1;
 
     const std::int16_t state = Ws.CurMeasState().Mode;
     if (sel.WaveCount > 0) {
         if (state != model::StepMarker) {
             // Auto Zoom: the saved scale of the event table goes back to its default.
-            if (state == model::StepAutoZoom) view::InitModeScale(Ws, View.Scales, model::MeasStateEntry{});
-            MakeEventList();
-            SetMarkerFromEvent();
+            if (state == model::StepAutoZoom) view::InitModeScale(Ws, Trace->View.Scales, model::MeasStateEntry{});
+            Trace->MakeEventList();
+            Trace->SetMarkerFromEvent();
         }
-        ResetMarkerOffset();
+        Trace->ResetMarkerOffset();
     }
     DispScreen();
 

@@ -11,6 +11,7 @@
 #include "model/rounding.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "view/core/view_mapping.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/meas_slots.h"
 #include "mainwindow/picture_box.h"
@@ -36,10 +37,7 @@ std::int16_t Mode(const MainForm& f) {
 }
 
 // The position under the pointer.
-double RawPosition(const MainForm& f, int x) {
-    const view::ScaleStateBlock& s = f.View.Scales.ScaleState;
-    return view::ViewMapping(s.DispLeft, s.DotDist, f.Wave->width(), f.Wave->height()).ToPosition(x);
-}
+double RawPosition(const MainForm& f, int x) { return f.Trace->Mapping().ToPosition(x); }
 
 bool FiberEndView(const model::Workspace& ws) {
     return ws.SelState.DispMode[0] == model::ModeNormal && ws.SelState.DispMode[1] == 1;
@@ -52,7 +50,7 @@ bool DispersionView(const model::Workspace& ws) {
 bool MarkerState(std::int16_t mode) { return mode == model::StepMarker || mode == model::StepEditEvents; }
 
 // The picture's mouse actions are off while it shows the default pointer.
-bool PointerOff(const MainForm& f) { return f.Wave->cursor().shape() == Qt::ArrowCursor; }
+bool PointerOff(const MainForm& f) { return f.Trace->Wave->cursor().shape() == Qt::ArrowCursor; }
 
 QString Distance(const model::Workspace& ws, int mode, std::int32_t p) {
     return model::FormatValue(model::PosToDist(ws, mode, p), ws.Units.DistFormat) + ws.Units.UnitText;
@@ -106,7 +104,7 @@ void MainForm::Wave_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
         const int n = Ws.CurWaveRec().MarkerMode == 1 || mode == model::StepEditEvents ? 6 : 2;
         // Every line within reach is picked in turn: the highest index wins.
         for (int i = 0; i < 6; ++i) {
-            const QFrame* line = MarkerLine[i];
+            const QFrame* line = Trace->MarkerLine[i];
             if (!line || line->isHidden()) continue;
             if (std::abs(x - line->x()) < 3 && line->y() <= y && y <= line->y() + line->height() - 1)
                 SelectMarker(i, n);
@@ -117,29 +115,29 @@ void MainForm::Wave_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
         mode == model::StepHorizontalOffset) {
         BusyFlag[0] = -1;
     } else if (mode == model::StepEventTable || mode == model::StepMixTable) {
-        SelectEventAtPos(Snap(RawPosition(*this, x), View.Scales.ScaleState.SnapDist), 1);
+        Trace->SelectEventAtPos(Snap(RawPosition(*this, x), Trace->View.Scales.ScaleState.SnapDist), 1);
     }
 }
 
 void MainForm::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int /*y*/) {
     if (AnyModifier(shift) || Ws.SelState.WaveCount == 0 || PointerOff(*this)) return;
-    if (x >= Wave->width())
-        x = Wave->width() - 1;
+    if (x >= Trace->Wave->width())
+        x = Trace->Wave->width() - 1;
     else if (x < 0)
         x = 0;
-    const view::ScaleStateBlock& s = View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = Trace->View.Scales.ScaleState;
     model::TraceRecord& cur = Ws.CurWaveRec();
     const std::int16_t mode = Mode(*this);
     const double raw = RawPosition(*this, x);
 
     // The readout: snapped to the display points, then to the trace's points.
-    double r = s.DotDist > 0.0 ? model::RoundHalfEven(std::floor(raw / s.DotDist + 0.5) * s.DotDist) : raw;
+    double r = Trace->Mapping().SnapToPoint(raw);
     if (cur.PointStep > 0) r = std::floor(r / cur.PointStep + 0.5) * cur.PointStep;
-    NowPos->setText(Distance(Ws, mode == model::StepHorizontalOffset ? 0 : 2, model::RoundToInt32(r)));
+    Trace->NowPos->setText(Distance(Ws, mode == model::StepHorizontalOffset ? 0 : 2, model::RoundToInt32(r)));
 
     if (buttons == Qt::LeftButton && BusyFlag[0] != 0) {
         if (MarkerState(mode)) {
-            if (MoveMarker(raw)) {
+            if (Trace->MoveMarker(raw)) {
                 MustMeas = -1;
                 DispMarkerPosition();
                 DispManualResultMask();
@@ -156,14 +154,14 @@ void MainForm::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers sh
             p = std::clamp(p, 0.0, static_cast<double>(std::max(cur.AcqRange, 0)));
             SetZeroOffset(*this, model::RoundToInt32(p));
         }
-        Wave->update();
-        PosMarker->update();
+        Trace->Wave->update();
+        Trace->PosMarker->update();
     }
     if (buttons != Qt::LeftButton && BusyFlag[0] == -1) BusyFlag[0] = 0;
 }
 
 void MainForm::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-    const bool outside = x >= Wave->width() || x < 0 || y > Wave->height() || y < 0;
+    const bool outside = x >= Trace->Wave->width() || x < 0 || y > Trace->Wave->height() || y < 0;
     if (outside) {
         // A drag measurement still pending is completed; the marker stays
         // where the last move put it.
@@ -179,7 +177,7 @@ void MainForm::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         return;
     }
     if (AnyModifier(shift) || Ws.SelState.WaveCount == 0) return;
-    const view::ScaleStateBlock& s = View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = Trace->View.Scales.ScaleState;
     const double raw = RawPosition(*this, x);
     const double snapStep = model::RoundHalfEven(s.SnapDist);
 
@@ -190,7 +188,7 @@ void MainForm::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
             SetFiberEndMarker(*this, Snap(raw, snapStep));
         } else if (MarkerState(mode)) {
             BusyFlag[0] = 0;
-            if (MoveMarker(raw) || MustMeas == -1)
+            if (Trace->MoveMarker(raw) || MustMeas == -1)
                 RunDragMeasurement(*this);
             else
                 RefreshWave(0);
@@ -230,7 +228,7 @@ void MainForm::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         if (AskPosition(*this, markerHead, markerTail, 2, p)) SetFiberEndMarker(*this, p);
     } else if (MarkerState(mode)) {
         if (AskPosition(*this, markerHead, markerTail, 2, p)) {
-            MoveMarker(raw);
+            Trace->MoveMarker(raw);
             Exec_Measurement();
         }
     } else if (mode == model::StepHorizontalOffset) {
@@ -238,7 +236,7 @@ void MainForm::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
                         p))
             SetZeroOffset(*this, p);
     } else if (mode == model::StepEventTable || mode == model::StepMixTable) {
-        SelectEventAtPos(p, 2);
+        Trace->SelectEventAtPos(p, 2);
     }
 }
 
@@ -246,7 +244,7 @@ void MainForm::Wave_LostFocus() { BusyFlag[0] = 0; }
 
 void MainForm::FrmGraph_MouseMove() {
     const int LangOffset = Ws.LangOffset;
-    NowPos->setText(platform::LoadResString(LangOffset + 4326));
+    Trace->NowPos->setText(platform::LoadResString(LangOffset + 4326));
 }
 
 }  // namespace mainwindow

@@ -38,13 +38,13 @@ void EventTableCommand(MainForm& f, std::int16_t target) {
     model::MeasStateEntry& S = State(f);
     model::TraceRecord& cur = f.Ws.CurWaveRec();
     if (S.Mode == model::StepAutoZoom) {
-        view::RestoreScale(f.Ws, f.View.Scales, model::StepEventTable);
+        view::RestoreScale(f.Ws, f.Trace->View.Scales, model::StepEventTable);
     } else if (S.Mode == model::StepMarker) {
         if (S.Update == model::UpdateNone) {
-            f.MakeEventList();
-            f.SetMarkerFromEvent();
+            f.Trace->MakeEventList();
+            f.Trace->SetMarkerFromEvent();
         }
-        view::FullView(f.Ws, f.View.Scales);
+        view::FullView(f.Ws, f.Trace->View.Scales);
     }
     cur.AnalysisMode = 1;
     cur.MarkerMode = 0;
@@ -92,7 +92,7 @@ void MainForm::Menu_EventComment() {
 
 void MainForm::Menu_Shift() {
     if (!RunDialog(*this, [this] { Links.AnalysisDialogs->ShiftDlg(); })) return;
-    view::DrawWave(Ws, View);
+    view::DrawWave(Ws, Trace->View);
     RefreshWave(0);
 }
 
@@ -164,7 +164,7 @@ void MainForm::Menu_AutoZoom() {
     model::MeasStateEntry& S = State(*this);
     model::TraceRecord& cur = Ws.CurWaveRec();
     if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable) {
-        view::SaveScale(Ws, View.Scales, ModeEntry(model::StepEventTable));
+        view::SaveScale(Ws, Trace->View.Scales, ModeEntry(model::StepEventTable));
         FloatWins.Close(ui::kEventWin);
     }
     cur.AnalysisMode = 1;
@@ -186,15 +186,15 @@ void MainForm::Menu_EditEvents() {
         cur.AnalysisMode = 1;
         cur.MarkerMode = 0;
         S.Mode = model::StepEventTable;
-        view::FullView(Ws, View.Scales);
-        MakeEventList();
-        SetMarkerFromEvent();
+        view::FullView(Ws, Trace->View.Scales);
+        Trace->MakeEventList();
+        Trace->SetMarkerFromEvent();
         emit EventWinRefresh(1);
         RefreshLandmarkWindow(*this);
     } else {
         // Add and move are done afterwards on the waveform.
         FloatWins.Close(ui::kEventWin);
-        view::SaveScale(Ws, View.Scales, S);
+        view::SaveScale(Ws, Trace->View.Scales, S);
         cur.AnalysisMode = 1;
         cur.MarkerMode = 0;
         cur.LossMethod = 0;
@@ -203,12 +203,12 @@ void MainForm::Menu_EditEvents() {
         const std::int16_t prev = Ws.PrevMeasMode;
         if (cur.EditOp == analysis::kEditAdd) {
             if ((prev == model::StepEventTable || prev == model::StepAutoZoom || prev == model::StepMixTable) &&
-                View.Events.EventDispRange[1] == 0)
-                SetDefaultMarker();
+                Trace->View.Events.EventDispRange[1] == 0)
+                Trace->SetDefaultMarker();
             else
-                SetMarkerAroundEvent();
+                Trace->SetMarkerAroundEvent();
         } else {
-            SetMarkerFromEvent();
+            Trace->SetMarkerFromEvent();
             if (prev == model::StepEventTable || prev == model::StepMixTable) {
                 const std::int32_t kept = cur.VOffset;
                 analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
@@ -228,13 +228,13 @@ void MainForm::Menu_HorizontalOffset() {
     if (Checked(MenuMeasItem[10])) return;
     SetHelpContextID(285);
     FloatWins.Close(ui::kEventWin);
-    view::SaveScale(Ws, View.Scales, ModeEntry(model::StepHorizontalOffset));
+    view::SaveScale(Ws, Trace->View.Scales, ModeEntry(model::StepHorizontalOffset));
     model::MeasStateEntry& S = State(*this);
     Ws.PrevMeasMode = S.Mode;
     SavedZeroOffset = Ws.CurWaveRec().ZeroOffset;
     S.Mode = model::StepHorizontalOffset;
     DispSampling();
-    DispHShift();
+    Trace->ScaleShift->DispHShift(Ws);
     RefreshWave(0);
     DispScreen();
 }
@@ -247,7 +247,7 @@ void MainForm::Menu_FiberEnd() {
     }
     FullWaveFlag[1] = 1;
     if (sel.DispMode[0] == model::ModeBothEnds) {
-        view::FitScale(Ws, View.Scales);
+        view::FitScale(Ws, Trace->View.Scales);
         const int tab = sel.CurWave[1];
         const int dest = tab == 0 || tab == 2 ? sel.WaveNoA : tab == 1 || tab == 3 ? sel.WaveNoB : model::kSlotBoth;
         CopyTraceSlot(Ws, dest, model::kSlotCur);
@@ -256,10 +256,10 @@ void MainForm::Menu_FiberEnd() {
         analysis::a_AutoBothExe(sel.WaveNoA, sel.WaveNoB, model::kSlotBoth);
         if (tab == 4) CopyTraceSlot(Ws, model::kSlotCur, model::kSlotBoth);
         State(*this).Update = model::UpdateSearch;
-        view::FullView(Ws, View.Scales);
+        view::FullView(Ws, Trace->View.Scales);
         Exec_Measurement();
     } else {
-        view::DrawWave(Ws, View);
+        view::DrawWave(Ws, Trace->View);
     }
     RefreshWave(0);
 }
@@ -270,7 +270,7 @@ void MainForm::Menu_DispCondition() {
         const model::SelStateBlock& sel = Ws.SelState;
         const int mask = DispChangeMask;
         if (sel.WaveCount > 0) {
-            if (mask & (1 | 2)) DispScale();
+            if (mask & (1 | 2)) Trace->DispScale();
             if (mask & (1 | 2 | 4)) {
                 if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
                     Links.Dispersion->DispFiberEnd(1);
@@ -280,7 +280,7 @@ void MainForm::Menu_DispCondition() {
             }
             if (mask & (1 | 8)) DispParameter();
         } else if (mask & 1) {
-            DispScale();
+            Trace->DispScale();
         }
         if (mask & 1) emit EventWinRefresh(2);
     }
@@ -292,10 +292,9 @@ void MainForm::Menu_Print() {
     const QString caption = platform::LoadResString(LangOffset + 5201);
     if (!RunDialog(*this, [&] { Links.Output->PrintDlg(caption, false); })) return;
     const bool graphics = Settings.IniData.PrintFormat != 1;
-    view::OverlayEnv env = OverlayEnv();
-    if (graphics) view::PushWaveScale(env);
+    if (graphics) Trace->PushWaveScale();
     RunDialog(*this, [this] { Links.Output->PrOutDlg(); });
-    if (graphics) view::PopWaveScale(env);
+    if (graphics) Trace->PopWaveScale();
 }
 
 }  // namespace mainwindow

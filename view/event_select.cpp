@@ -16,10 +16,6 @@ namespace {
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
-
 }  // namespace
 
 void SelectEventRow(EventTableEnv& env) {
@@ -60,11 +56,11 @@ void SelectEventRow(EventTableEnv& env) {
     cells::HighlightRow(g, ev, g.Row(), g.Cols() - 1);
     cells::KeepRowInView(g, g.Row());
 
-    if (unchanged) return;
-    Call(env.Hooks.SetPriorNextState);
-    Call(env.Hooks.SetMarkerFromEvent);
-    Call(env.Hooks.DispMarkerPosition);
-    if (env.Hooks.EventWinRefresh) env.Hooks.EventWinRefresh(4);
+    if (unchanged || !env.Requests) return;
+    env.Requests->SetPriorNextState();
+    env.Requests->SetMarkerFromEvent();
+    env.Requests->DispMarkerPosition();
+    env.Requests->EventWinRefresh(4);
 }
 
 void SelectEventAtPos(EventTableEnv& env, std::int32_t position, int button) {

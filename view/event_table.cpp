@@ -2,6 +2,7 @@
 #include "view/event_table.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <array>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
+#include "ui/form_design.h"
 #include "view/event_grid_cells.h"
 #include "view/core/event_order.h"
 #include "view/core/view_refs.h"
@@ -249,6 +251,22 @@ private:
 };
 
 }  // namespace
+
+EventGridsPanel::EventGridsPanel(QWidget* area) {
+    using ui::design::Make;
+    EventTbl = Make<FlexGrid>(area, QStringLiteral("EventTbl"), 0, 4860, 7095, 1740);
+    EventTbl->SetCols(8);
+    EventTbl->SetRows(2);
+    EventZoom = Make<FlexGrid>(area, QStringLiteral("EventZoom"), 0, 4800, 4635, 510);
+    EventZoom->SetCols(5);
+    EventZoom->SetRows(2);
+    ZoomResult = Make<FlexGrid>(area, QStringLiteral("ZoomResult"), 0, 5760, 4635, 750);
+    ZoomResult->SetCols(4);
+    ZoomResult->SetRows(3);
+    for (int i = 0; i < 2; ++i)
+        ZoomCmtLabel[U(i)] =
+            ui::design::Label(area, ui::design::ArrayName("ZoomCmtLabel", i), 60, 5325 + 195 * i, 4875, 210);
+}
 
 void DispEventTable(EventTableEnv& env) {
     if (env.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {

@@ -3,10 +3,13 @@
 // and the selection of an event from a row or from the waveform.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <functional>
+
+#include "view/view_requests.h"
 
 class QAbstractButton;
+class QLabel;
 class QPixmap;
 class QWidget;
 
@@ -24,20 +27,34 @@ namespace view {
 struct EventOrderState;
 class MixTableLibrary;
 
-// Steps of other windows after a new current event: the Prior/Next
-// buttons, the markers from the event, the marker positions with the
-// overlay, and the floating event window (called with 4); and the current
-// event's comment under the auto-zoom grids. One left empty is skipped.
-struct EventTableHooks {
-    std::function<void()> SetPriorNextState;
-    std::function<void()> SetMarkerFromEvent;
-    std::function<void()> DispMarkerPosition;
-    std::function<void(int)> EventWinRefresh;
-    std::function<void()> DispEventComment;
+// The grids under the waveform: the event table, the two auto-zoom grids
+// and the two lines of the current event's comment under them.
+class EventGridsPanel {
+public:
+    // Builds them into `area` at their designed places (twips before the
+    // size scaling).
+    explicit EventGridsPanel(QWidget* area);
+    EventGridsPanel(const EventGridsPanel&) = delete;
+    EventGridsPanel& operator=(const EventGridsPanel&) = delete;
+
+    platform::FlexGrid* EventTbl = nullptr;
+    platform::FlexGrid* EventZoom = nullptr;
+    platform::FlexGrid* ZoomResult = nullptr;
+    std::array<QLabel*, 2> ZoomCmtLabel{};
 };
 
-// What the grid routines read and write. The grids and controls belong to
-// the main window; a control left nullptr is skipped.
+// The controls of the window the multi-fibre event list reads and changes:
+// the item frame (its "Tag" property holds the chosen item), the T.Loss
+// option button, and the marker-position frames the list hides. One left
+// nullptr is skipped.
+struct FiberListControls {
+    QWidget* EventItem = nullptr;
+    QAbstractButton* OptItem2 = nullptr;
+    QWidget* MakPos2 = nullptr;
+    QWidget* MakPos6 = nullptr;
+};
+
+// What the grid routines read and write; a grid left nullptr is skipped.
 struct EventTableEnv {
     model::Workspace& Ws;
     EventOrderState& Ev;
@@ -48,15 +65,12 @@ struct EventTableEnv {
     platform::FlexGrid* EventTbl = nullptr;
     platform::FlexGrid* EventZoom = nullptr;
     platform::FlexGrid* ZoomResult = nullptr;
-    // The multi-fibre item frame (its "Tag" property holds the chosen item),
-    // the T.Loss option button, and the marker-position frames the list hides.
-    QWidget* EventItem = nullptr;
-    QAbstractButton* OptItem2 = nullptr;
-    QWidget* MakPos2 = nullptr;
-    QWidget* MakPos6 = nullptr;
+    FiberListControls FiberList{};
     QWidget* MsgParent = nullptr;
 
-    EventTableHooks Hooks{};
+    // The other windows' steps after a new current event and after the
+    // auto-zoom grids.
+    ViewRequests* Requests = nullptr;
 };
 
 // Fills EventTbl: headings, one row per shown event (or shown mix row in

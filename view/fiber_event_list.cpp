@@ -45,10 +45,11 @@ public:
 
     void Run() {
         g_.setUpdatesEnabled(false);
-        if (env_.MakPos2) env_.MakPos2->hide();
-        if (env_.MakPos6) env_.MakPos6->hide();
+        const FiberListControls& list = env_.FiberList;
+        if (list.MakPos2) list.MakPos2->hide();
+        if (list.MakPos6) list.MakPos6->hide();
 
-        item_ = env_.EventItem ? env_.EventItem->property("Tag").toString() : QStringLiteral("0");
+        item_ = list.EventItem ? list.EventItem->property("Tag").toString() : QStringLiteral("0");
         const QString tLossName = model::ByteToStr(env_.Ini.TLossName).left(20);
 
         g_.SetCols(6);
@@ -63,7 +64,7 @@ public:
         g_.SetTextMatrix(0, 3, platform::ResString(lang_, 4374));
         g_.SetTextMatrix(0, 4, platform::ResString(lang_, 4375));
         g_.SetTextMatrix(0, 5, platform::ResString(lang_, 4376));
-        if (env_.OptItem2) env_.OptItem2->setText(tLossName);
+        if (list.OptItem2) list.OptItem2->setText(tLossName);
 
         const std::int16_t on = env_.Ini.LimitOn;
         if (item_ == QLatin1String("0")) {

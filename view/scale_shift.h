@@ -1,54 +1,70 @@
-// The scale and shift commands and the number labels of the "SCALE && SHIFT"
-// frame of the main window: which zoom, spin and full-view commands are
-// available, and the H/V scale, shift and overlay-offset labels with the
-// position bars.
+// The "SCALE && SHIFT" frame of the waveform view: the H/V scale, shift and
+// overlay-offset labels, the zoom, full-view and "RST" buttons and the three
+// spins, with the fibre-end labels of the both-ends mode beside it; which of
+// its commands (and of the Scale menu's) are available.
 #pragma once
 
 #include <array>
-#include <functional>
 
 class QAction;
+class QGroupBox;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace model {
 class Workspace;
 }
+namespace platform {
+class SpinButton;
+}
 
 namespace view {
 
-struct OverlayEnv;
 struct ViewScales;
 
-// The controls of the frame and the Scale menu; one left nullptr is skipped.
-struct ScaleShiftControls {
+class ScaleShiftPanel {
+public:
+    // Builds the frame and the fibre-end labels into `area` at their
+    // designed places (twips before the size scaling).
+    explicit ScaleShiftPanel(QWidget* area);
+    ScaleShiftPanel(const ScaleShiftPanel&) = delete;
+    ScaleShiftPanel& operator=(const ScaleShiftPanel&) = delete;
+
+    // The buttons, spins and the Scale menu's items by the scale steps in
+    // effect; an item left nullptr is skipped. Returns false when the view is
+    // locked, which leaves the keyboard tab order as it was.
+    bool SetScaleButtonState(const model::Workspace& ws, const ViewScales& vs,
+                             const std::array<QAction*, 9>& scaleMenu);
+
+    // The label pairs of the frame; each value label is empty with no trace loaded.
+    void DispHScale(const model::Workspace& ws);
+    void DispHShift(const model::Workspace& ws);
+    void DispVScale(const model::Workspace& ws);
+    void DispVShift(const model::Workspace& ws);
+    // In the both-ends mode on the combined tabs: the fibre length of the
+    // combined trace.
+    void DispFiberEnd(model::Workspace& ws);
+
+    // The frame long with the V-Offset row (the normal mode) or short without
+    // it; its "Tag" property remembers the layout ("L" or "S"), so it is only
+    // resized when the other one is asked for.
+    void SetFrameLength(bool withOffsetRow, double sizeFactorY);
+    void SetCaptions(int langOffset);
+
+    QGroupBox* FrmScaleShift = nullptr;
+    std::array<QLabel*, 6> ScaleTitleLabel{};
     std::array<QLabel*, 6> ScaleLabel{};
     std::array<QLabel*, 3> UnitLabel{};
-    QWidget* CmdHin = nullptr;
-    QWidget* CmdHout = nullptr;
-    QWidget* CmdVin = nullptr;
-    QWidget* CmdVout = nullptr;
-    QWidget* CmdFullView = nullptr;
-    QWidget* Cmdrst = nullptr;
-    QWidget* HSpin = nullptr;
-    QWidget* VSpinA = nullptr;
-    QWidget* VSpinOff = nullptr;
-    // Its "Tag" property is "L" while it shows the V-Offset row.
-    QWidget* FrmScaleShift = nullptr;
-    std::array<QAction*, 9> MenuScaleItem{};
-    // Keeps hidden buttons out of the keyboard tab order.
-    std::function<void()> SetButtonTabStop;
+    QPushButton* CmdHin = nullptr;
+    QPushButton* CmdHout = nullptr;
+    QPushButton* CmdVin = nullptr;
+    QPushButton* CmdVout = nullptr;
+    QPushButton* CmdFullView = nullptr;
+    QPushButton* Cmdrst = nullptr;
+    platform::SpinButton* HSpin = nullptr;
+    platform::SpinButton* VSpinA = nullptr;
+    platform::SpinButton* VSpinOff = nullptr;
 };
-
-void SetScaleButtonState(const model::Workspace& ws, const ViewScales& vs, ScaleShiftControls& c);
-
-// The label pairs of the frame; each value label is empty with no trace loaded.
-void DispHScale(const model::Workspace& ws, ScaleShiftControls& c);
-void DispHShift(const model::Workspace& ws, ScaleShiftControls& c);
-void DispVScale(const model::Workspace& ws, ScaleShiftControls& c);
-void DispVShift(const model::Workspace& ws, ScaleShiftControls& c);
-// Every label, both position bars, and in the both-ends mode on the
-// combined tabs the fibre length of the combined trace.
-void DispScale(OverlayEnv& env, ScaleShiftControls& c);
 
 }  // namespace view

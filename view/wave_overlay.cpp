@@ -193,7 +193,7 @@ void RefreshWave(OverlayEnv& env, std::int16_t target) {
     Workspace& ws = env.Ws;
     WaveView& v = env.View;
     if (ws.SelState.DispMode[1] == 1) {
-        if (env.Hooks.DrawFiberEndMarkers) env.Hooks.DrawFiberEndMarkers();
+        if (env.Requests) env.Requests->DrawFiberEndMarkers();
         return;
     }
     if (target != 0) {
@@ -223,8 +223,10 @@ void RefreshWave(OverlayEnv& env, std::int16_t target) {
         return;
     }
     if (request) *request = 1;
-    if (env.Hooks.FullWaveRefresh) env.Hooks.FullWaveRefresh();
-    if (env.Hooks.DiffWaveRefresh) env.Hooks.DiffWaveRefresh();
+    if (env.Requests) {
+        env.Requests->FullWaveRefresh();
+        env.Requests->DiffWaveRefresh();
+    }
 }
 
 void DrawZeroLine(OverlayEnv& env) {

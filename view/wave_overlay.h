@@ -8,9 +8,9 @@
 #include <QColor>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "view/core/markers.h"
+#include "view/view_requests.h"
 #include "view/wave_view.h"
 
 class QWidget;
@@ -34,14 +34,6 @@ struct OverlayState {
     OverlayState();
 };
 
-// Steps of the floating windows and the fibre-end view; one left empty is
-// skipped.
-struct OverlayHooks {
-    std::function<void()> DrawFiberEndMarkers;
-    std::function<void()> FullWaveRefresh;
-    std::function<void()> DiffWaveRefresh;
-};
-
 // The controls the overlay places, all in pixels. A control left nullptr is
 // skipped (its geometry then comes from the pictures).
 struct OverlayControls {
@@ -61,7 +53,7 @@ struct OverlayEnv {
     WaveView& View;
     OverlayState& St;
     OverlayControls Controls;
-    OverlayHooks Hooks;
+    ViewRequests* Requests = nullptr;  // the fibre-end view's and floating windows' steps
     std::int16_t CursorMode = 0;  // 0 the selected marker's line, 1 all lines
     double SizeFactorX = 1.0;
     QColor FormForeColor{Qt::black};

@@ -149,7 +149,7 @@ void DispZoomResult(EventTableEnv& env) {
     if (e < 0 || e >= n) return;
     if (env.EventZoom) FillEventZoom(env, e);
     if (env.ZoomResult) FillZoomResult(env, e);
-    if (env.Hooks.DispEventComment) env.Hooks.DispEventComment();
+    if (env.Requests) env.Requests->DispEventComment();
 }
 
 }  // namespace view

@@ -105,14 +105,14 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     EXPECT_TRUE(f.MarkerMoves->FrmMarker->isHidden());
     EXPECT_TRUE(f.MarkerResults->TabManualResult->isHidden());
     EXPECT_FALSE(f.AutoResults->AutoResult->isHidden());
-    EXPECT_FALSE(f.PosMarker->isHidden());
+    EXPECT_FALSE(f.Trace->PosMarker->isHidden());
 
-    const int shown = f.View.Events.EventDispRange[1];
+    const int shown = f.Trace->View.Events.EventDispRange[1];
     ASSERT_GT(shown, 0);
-    EXPECT_FALSE(f.EventTbl->isHidden());
-    EXPECT_EQ(f.EventTbl->Rows(), shown + 1);
+    EXPECT_FALSE(f.Trace->Grids->EventTbl->isHidden());
+    EXPECT_EQ(f.Trace->Grids->EventTbl->Rows(), shown + 1);
     EXPECT_EQ(f.AutoResults->AutoResultData[0]->text(), mainwindow::EventCountText(shown, 20000));
-    EXPECT_EQ(f.NowPos->text(), QStringLiteral("Out of Range"));
+    EXPECT_EQ(f.Trace->NowPos->text(), QStringLiteral("Out of Range"));
 
     EXPECT_EQ(f.SSTabWave[0]->Caption(), QStringLiteral("otdrpars"));
     EXPECT_EQ(f.TabState[0], 0);
@@ -123,19 +123,19 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
 
     // The event table grows with the rows up to seven, then scrolls.
     // The table's own frame comes on top of the grid.
-    const int glw = f.EventTbl->GridLineWidth();
+    const int glw = f.Trace->Grids->EventTbl->GridLineWidth();
     const int vsb = f.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int frame = 2 * f.EventTbl->frameWidth();
-    f.View.Events.EventDispRange[1] = 6;
+    const int frame = 2 * f.Trace->Grids->EventTbl->frameWidth();
+    f.Trace->View.Events.EventDispRange[1] = 6;
     f.SetScreenLayout();
-    EXPECT_EQ(f.EventTbl->height(), 2 * glw + 7 * f.EventTblSize[2] + 1 + frame);
-    EXPECT_EQ(f.EventTbl->width(), f.EventTblSize[0] - vsb - 2 * glw + frame);
-    EXPECT_EQ(f.EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
-    f.View.Events.EventDispRange[1] = 7;
+    EXPECT_EQ(f.Trace->Grids->EventTbl->height(), 2 * glw + 7 * f.EventTblSize[2] + 1 + frame);
+    EXPECT_EQ(f.Trace->Grids->EventTbl->width(), f.EventTblSize[0] - vsb - 2 * glw + frame);
+    EXPECT_EQ(f.Trace->Grids->EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
+    f.Trace->View.Events.EventDispRange[1] = 7;
     f.SetScreenLayout();
-    EXPECT_EQ(f.EventTbl->height(), f.EventTblSize[1] + frame);
-    EXPECT_EQ(f.EventTbl->width(), f.EventTblSize[0] + frame);
-    EXPECT_EQ(f.EventTbl->Rows(), 8);
+    EXPECT_EQ(f.Trace->Grids->EventTbl->height(), f.EventTblSize[1] + frame);
+    EXPECT_EQ(f.Trace->Grids->EventTbl->width(), f.EventTblSize[0] + frame);
+    EXPECT_EQ(f.Trace->Grids->EventTbl->Rows(), 8);
 }
 
 TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
@@ -314,15 +314,15 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
                        f.MenuMeasItem[23], f.MenuParaItem[5], f.MenuParaItem[6], f.MenuMeasItem[26], f.MenuWinItem[3]})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f.MenuParaItem[1]->isEnabled());
-    EXPECT_FALSE(f.ScaleTitleLabel[5]->isHidden());
-    EXPECT_TRUE(f.ScaleTitleLabel[4]->isHidden());  // the short SCALE & SHIFT frame
+    EXPECT_FALSE(f.Trace->ScaleShift->ScaleTitleLabel[5]->isHidden());
+    EXPECT_TRUE(f.Trace->ScaleShift->ScaleTitleLabel[4]->isHidden());  // the short SCALE & SHIFT frame
 }
 
 TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     MainForm& f = Start();
     Open(Kept("otdrparser_example.sor"), 0);
     model::TraceRecord& cur = ws.CurWaveRec();
-    view::EventOrderState& ev = f.View.Events;
+    view::EventOrderState& ev = f.Trace->View.Events;
     const mainwindow::AutoResultPanel& a = *f.AutoResults;
 
     ev.EventDispRange[1] = 12;
@@ -379,8 +379,8 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     cur.CurEvent = 1;
     model::StrToByte(QStringLiteral("R&D splice   "), cur.Events[0].Comment);
     f.DispEventComment();
-    EXPECT_EQ(f.ZoomCmtLabel[0]->text(), QStringLiteral("Comments : R&D splice"));
-    EXPECT_EQ(f.ZoomCmtLabel[1]->text(), QString());
+    EXPECT_EQ(f.Trace->Grids->ZoomCmtLabel[0]->text(), QStringLiteral("Comments : R&D splice"));
+    EXPECT_EQ(f.Trace->Grids->ZoomCmtLabel[1]->text(), QString());
 
     // The Japanese texts.
     ws.LangOffset = 10000;

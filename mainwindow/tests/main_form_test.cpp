@@ -144,7 +144,7 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
     EXPECT_EQ(Control(f, "LblCDGraphCaptionH")->text(), QStringLiteral("Wavelength[nm]"));
     EXPECT_EQ(f.MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
     EXPECT_EQ(f.MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
-    EXPECT_EQ(f.FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
+    EXPECT_EQ(f.Trace->ScaleShift->FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
     EXPECT_EQ(f.MarkerResults->TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
 }
 
@@ -168,7 +168,7 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     EXPECT_EQ(f.MenuFileItem[0]->text(), LoadResString(10000 + 1002));
     EXPECT_EQ(f.MenuFileItem[14]->text(), LoadResString(10000 + 1019));
     EXPECT_EQ(f.MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
-    EXPECT_EQ(f.NowPosLabel->text(), LoadResString(10000 + 4325));
+    EXPECT_EQ(f.Trace->NowPosLabel->text(), LoadResString(10000 + 4325));
     EXPECT_EQ(f.MarkerResults->TabManualResult->tabText(0), LoadResString(10000 + 4444));
     EXPECT_EQ(f.MarkerResults->CmdExecute->text(), LoadResString(10000 + 4423));
     EXPECT_NE(f.MenuFileItem[0]->text(), LoadResString(20000 + 1002));
@@ -261,8 +261,8 @@ TEST_F(MainFormTest, LoadRepairsOptionsAndChecksTheStoredSize) {
     MainForm& f = Start("TLossName=\"   \"\nAdjustWidth=0\nWindowSize=1\n");
     EXPECT_EQ(model::ByteToStr(st.IniData.TLossName), QStringLiteral("T.Loss(dB)"));
     EXPECT_EQ(st.IniData.AdjustWidth, 8);
-    EXPECT_EQ(f.EventTbl->TextMatrix(0, 6), QStringLiteral("T.Loss(dB)"));
-    EXPECT_EQ(f.EventZoom->TextMatrix(0, 4), QStringLiteral("T.Loss(dB)"));
+    EXPECT_EQ(f.Trace->Grids->EventTbl->TextMatrix(0, 6), QStringLiteral("T.Loss(dB)"));
+    EXPECT_EQ(f.Trace->Grids->EventZoom->TextMatrix(0, 4), QStringLiteral("T.Loss(dB)"));
     EXPECT_FALSE(f.MenuSizeItem[0]->isChecked());
     EXPECT_TRUE(f.MenuSizeItem[1]->isChecked());
     EXPECT_FALSE(f.MenuSizeItem[2]->isChecked());
@@ -293,10 +293,10 @@ TEST_F(MainFormTest, WavePictureKeepsFiveToTwoInEverySize) {
         MainForm f(w, s, l);
         f.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
         f.Initialize();
-        const QSize wave = f.Wave->size();
+        const QSize wave = f.Trace->Wave->size();
         EXPECT_EQ((wave.width() - 1) * 2, (wave.height() - 1) * 5) << size;
-        EXPECT_EQ(f.View.Wave.Image.size(), wave) << size;
-        EXPECT_EQ(f.View.Wave2.Image.size(), wave) << size;
+        EXPECT_EQ(f.Trace->View.Wave.Image.size(), wave) << size;
+        EXPECT_EQ(f.Trace->View.Wave2.Image.size(), wave) << size;
         if (l.SizeMode == 0) {
             EXPECT_EQ(wave, QSize(501, 201));
         }
@@ -327,15 +327,15 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
         EXPECT_EQ(f.SSTabWave[i]->ForeColor(), 0x808080u);
     }
     // No trace: the result panels are hidden, the empty grid is drawn.
-    EXPECT_TRUE(f.EventTbl->isHidden());
+    EXPECT_TRUE(f.Trace->Grids->EventTbl->isHidden());
     EXPECT_TRUE(f.AutoResults->AutoResult->isHidden());
-    EXPECT_TRUE(f.NowPos->isHidden());
+    EXPECT_TRUE(f.Trace->NowPos->isHidden());
     EXPECT_FALSE(f.Parameters->FrmParameter->isHidden());
     EXPECT_FALSE(f.MenuTopItem[2]->isEnabled());
     EXPECT_TRUE(f.MenuFileItem[0]->isEnabled());
     EXPECT_EQ(f.HelpContextID(), 1);
-    EXPECT_EQ(f.View.Wave.Image.pixelColor(0, 0), QColor(Qt::black));       // a grid dot
-    EXPECT_EQ(f.View.Wave.Image.pixelColor(5, 5), QColor(0xC0, 0xC0, 0xC0));  // the background
+    EXPECT_EQ(f.Trace->View.Wave.Image.pixelColor(0, 0), QColor(Qt::black));       // a grid dot
+    EXPECT_EQ(f.Trace->View.Wave.Image.pixelColor(5, 5), QColor(0xC0, 0xC0, 0xC0));  // the background
     EXPECT_GT(f.EventTblSize[0], 0);
 
     // A second instance leaves the work folders alone.
@@ -488,7 +488,7 @@ TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
     MainForm& f = Start();
     f.show();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(f.EventTbl, &press);
+    QApplication::sendEvent(f.Trace->Grids->EventTbl, &press);
     ASSERT_NE(mainwindow::OpenHelpWindow(), nullptr);
     EXPECT_EQ(mainwindow::OpenHelpWindow()->Context(), 1);
     EXPECT_TRUE(mainwindow::OpenHelpWindow()->windowTitle().contains(QStringLiteral("main window")));
@@ -499,17 +499,17 @@ TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
 TEST_F(MainFormTest, MouseOverTheBareWindowShowsOutOfRange) {
     MainForm& f = Start();
     f.show();
-    f.NowPos->show();
-    f.NowPos->setText(QStringLiteral("1.234km"));
+    f.Trace->NowPos->show();
+    f.Trace->NowPos->setText(QStringLiteral("1.234km"));
     QWidget* client = f.centralWidget();
     QMouseEvent drag(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(client, &drag);
-    EXPECT_EQ(f.NowPos->text(), QStringLiteral("1.234km"));
+    EXPECT_EQ(f.Trace->NowPos->text(), QStringLiteral("1.234km"));
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(client, &move);
-    EXPECT_EQ(f.NowPos->text(), QStringLiteral("Out of Range"));
+    EXPECT_EQ(f.Trace->NowPos->text(), QStringLiteral("Out of Range"));
 }
 
 TEST_F(MainFormTest, ClosingWhileMaximisedKeepsTheStoredPosition) {

@@ -49,19 +49,19 @@ protected:
         form->WaveDisplay();
     }
 
-    QString Label(int i) const { return form->ScaleLabel[i]->text(); }
+    QString Label(int i) const { return form->Trace->ScaleShift->ScaleLabel[i]->text(); }
 
 };
 
 TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);
-    form->DispScale();
+    form->Trace->DispScale();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Label(i), QString()) << i;
-    EXPECT_EQ(form->UnitLabel[0]->text(), "m/div");
-    EXPECT_EQ(form->UnitLabel[2]->text(), "m");
-    EXPECT_TRUE(form->HBar->isHidden());
-    EXPECT_TRUE(form->VBarA->isHidden());
+    EXPECT_EQ(form->Trace->ScaleShift->UnitLabel[0]->text(), "m/div");
+    EXPECT_EQ(form->Trace->ScaleShift->UnitLabel[2]->text(), "m");
+    EXPECT_TRUE(form->Trace->HBar->isHidden());
+    EXPECT_TRUE(form->Trace->VBarA->isHidden());
 
     LoadLine();
     model::TraceRecord& r = ws.CurWaveRec();
@@ -71,24 +71,24 @@ TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
     r.VScale = 2500;
     r.VOffset = 14000;
     ws.MeasState[0].VOffset = 1500;
-    form->DispScale();
+    form->Trace->DispScale();
     EXPECT_EQ(Label(0), "   250.00");
-    EXPECT_EQ(form->UnitLabel[0]->text(), "m/div");
+    EXPECT_EQ(form->Trace->ScaleShift->UnitLabel[0]->text(), "m/div");
     EXPECT_EQ(Label(2), "   400.00") << "the view start from the zero offset";
     EXPECT_EQ(Label(1), " 2.50");
     EXPECT_EQ(Label(3), "14.00");
     EXPECT_EQ(Label(4), " 1.50");
-    EXPECT_FALSE(form->HBar->isHidden());
-    EXPECT_FALSE(form->VBarA->isHidden());
+    EXPECT_FALSE(form->Trace->HBar->isHidden());
+    EXPECT_FALSE(form->Trace->VBarA->isHidden());
 
     ws.MeasState[0].Mode = model::StepHorizontalOffset;
-    form->DispScale();
+    form->Trace->DispScale();
     EXPECT_EQ(Label(2), "   500.00") << "from position 0 in the Horizontal Offset state";
 }
 
 TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
     LoadLine();
-    view::ScaleStateBlock& s = form->View.Scales.ScaleState;
+    view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
     struct Case {
         const char* name;
         std::int16_t distMax, distNo, levelNo;
@@ -103,26 +103,26 @@ TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
         s.DistScaleMax = c.distMax;
         s.DistScaleNo = c.distNo;
         s.LevelScaleNo = c.levelNo;
-        form->SetScaleButtonState();
-        EXPECT_EQ(form->CmdHin->isEnabled(), c.hin) << c.name;
-        EXPECT_EQ(form->CmdHout->isEnabled(), c.hout) << c.name;
-        EXPECT_EQ(!form->HSpin->isHidden(), c.hout) << c.name;
-        EXPECT_EQ(form->CmdVin->isEnabled(), c.vin) << c.name;
-        EXPECT_EQ(form->CmdVout->isEnabled(), c.vout) << c.name;
+        form->Trace->SetScaleButtonState();
+        EXPECT_EQ(form->Trace->ScaleShift->CmdHin->isEnabled(), c.hin) << c.name;
+        EXPECT_EQ(form->Trace->ScaleShift->CmdHout->isEnabled(), c.hout) << c.name;
+        EXPECT_EQ(!form->Trace->ScaleShift->HSpin->isHidden(), c.hout) << c.name;
+        EXPECT_EQ(form->Trace->ScaleShift->CmdVin->isEnabled(), c.vin) << c.name;
+        EXPECT_EQ(form->Trace->ScaleShift->CmdVout->isEnabled(), c.vout) << c.name;
         EXPECT_EQ(form->MenuScaleItem[0]->isEnabled(), c.hin) << c.name;
         EXPECT_EQ(form->MenuScaleItem[1]->isEnabled(), c.hout) << c.name;
         EXPECT_EQ(form->MenuScaleItem[3]->isEnabled(), c.vin) << c.name;
         EXPECT_EQ(form->MenuScaleItem[4]->isEnabled(), c.vout) << c.name;
-        EXPECT_FALSE(form->VSpinA->isHidden()) << c.name;
+        EXPECT_FALSE(form->Trace->ScaleShift->VSpinA->isHidden()) << c.name;
     }
 
     // Full View is offered until the view is the full view.
-    view::FullView(ws, form->View.Scales);
-    form->SetScaleButtonState();
-    EXPECT_FALSE(form->CmdFullView->isEnabled());
+    view::FullView(ws, form->Trace->View.Scales);
+    form->Trace->SetScaleButtonState();
+    EXPECT_FALSE(form->Trace->ScaleShift->CmdFullView->isEnabled());
     EXPECT_FALSE(form->MenuScaleItem[6]->isEnabled());
-    view::HZoom(ws, form->View, +1);
-    EXPECT_TRUE(form->CmdFullView->isEnabled()) << "the zoom's redraw refreshes the buttons";
+    view::HZoom(ws, form->Trace->View, +1);
+    EXPECT_TRUE(form->Trace->ScaleShift->CmdFullView->isEnabled()) << "the zoom's redraw refreshes the buttons";
 }
 
 // A public sample trace, zoomed in twice and shifted: every shown event in
@@ -132,27 +132,27 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
     ws.Units.DistUnit = 1;  // m
     ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
-    form->MakeEventList();
-    view::EventOrderState& ev = form->View.Events;
+    form->Trace->MakeEventList();
+    view::EventOrderState& ev = form->Trace->View.Events;
     ASSERT_GE(ev.EventDispRange[1], 4);
     model::TraceRecord& r = ws.CurWaveRec();
     r.CurEvent = 1;
 
-    view::HZoom(ws, form->View, +1);
-    view::HZoom(ws, form->View, +1);
-    view::SetHShift(ws, form->View.Scales, 200.0);  // from 200 m on
-    view::DrawWave(ws, form->View);
+    view::HZoom(ws, form->Trace->View, +1);
+    view::HZoom(ws, form->Trace->View, +1);
+    view::SetHShift(ws, form->Trace->View.Scales, 200.0);  // from 200 m on
+    view::DrawWave(ws, form->Trace->View);
     form->RefreshWave(0);
 
-    const QImage& wave = form->View.Wave.Image;
-    const QImage& bar = form->Overlay.HBarPic.Image;
+    const QImage& wave = form->Trace->View.Wave.Image;
+    const QImage& bar = form->Trace->Overlay.HBarPic.Image;
     const QRgb red = platform::ColorFromBgr(ws.Colors.EventMarkColor).rgb();
     int inside = 0, outside = 0;
     std::int16_t lo = 100, hi = -1;
     for (int i = 0; i < ev.EventDispRange[1]; ++i) {
         const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
         std::int32_t x = 0, y = 0;
-        if (form->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside) {
+        if (form->Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside) {
             ++inside;
             lo = std::min<std::int16_t>(lo, static_cast<std::int16_t>(e));
             hi = std::max<std::int16_t>(hi, static_cast<std::int16_t>(e));
@@ -167,25 +167,25 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     EXPECT_GT(outside, 0);
     EXPECT_EQ(ev.ViewEventRange, (std::array<std::int16_t, 2>{lo, hi}));
     // The current event (at the start) lies left of the view: no line.
-    EXPECT_TRUE(form->MarkerLine[0]->isHidden());
+    EXPECT_TRUE(form->Trace->MarkerLine[0]->isHidden());
     // The drag image covers the view's place on the bar.
-    const view::ScaleStateBlock& s = form->View.Scales.ScaleState;
-    EXPECT_NEAR(form->HBarMove->x(), s.DispLeft * 500.0 / s.DistFullScale, 1.0);
-    EXPECT_NEAR(form->HBarMove->width(), s.DistWidth * 500.0 / s.DistFullScale, 1.0);
+    const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
+    EXPECT_NEAR(form->Trace->HBarMove->x(), s.DispLeft * 500.0 / s.DistFullScale, 1.0);
+    EXPECT_NEAR(form->Trace->HBarMove->width(), s.DistWidth * 500.0 / s.DistFullScale, 1.0);
 
     // The marker measurement around the middle of the view.
     ws.CurMeasState().Mode = model::StepMarker;
     r.MarkerMode = 1;
-    form->SetDefaultMarker();
+    form->Trace->SetDefaultMarker();
     form->RefreshWave(0);
     std::int32_t x = 0, y = 0;
-    ASSERT_EQ(form->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
-    EXPECT_FALSE(form->MarkerLine[0]->isHidden());
-    EXPECT_EQ(form->MarkerLine[0]->geometry().left(), x);
-    EXPECT_EQ(form->Overlay.Markers.CursorPos, r.Markers[0]);
+    ASSERT_EQ(form->Trace->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
+    EXPECT_FALSE(form->Trace->MarkerLine[0]->isHidden());
+    EXPECT_EQ(form->Trace->MarkerLine[0]->geometry().left(), x);
+    EXPECT_EQ(form->Trace->Overlay.Markers.CursorPos, r.Markers[0]);
     int glyphs = 0;
     for (int k = 0; k < 6; ++k)
-        if (form->PosToWavePoint(r.Markers[k], x, y) == view::WavePointInside) {
+        if (form->Trace->PosToWavePoint(r.Markers[k], x, y) == view::WavePointInside) {
             ++glyphs;
             EXPECT_EQ(wave.pixel(x, y), red) << "marker " << k;
         }

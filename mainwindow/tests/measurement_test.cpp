@@ -73,7 +73,7 @@ TEST_F(MeasurementTest, ExecuteInAutoZoomSearchesAgainAndSelectsTheFirstShownEve
     EXPECT_EQ(Mode(), model::StepEventTable);
     EXPECT_EQ(Update(), model::UpdateNone);
     EXPECT_GE(Cur().EventCount, 3) << "the search ran again on slot 200";
-    const int first = form->View.Events.EventDispOrder[0];
+    const int first = form->Trace->View.Events.EventDispOrder[0];
     EXPECT_EQ(Cur().CurEvent, first + 1);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], Cur().Events[first].Position[k]) << "marker " << k;
     EXPECT_EQ(ws.SelState.BothExecRequest, 0);
@@ -90,7 +90,7 @@ TEST_F(MeasurementTest, FileKindOneRebuildsTheListWithoutASearch) {
     EXPECT_EQ(Cur().EventCount, 1);
     EXPECT_NE(events, 1);
     EXPECT_EQ(Update(), model::UpdateNone);
-    EXPECT_EQ(form->View.Events.EventDispRange[1], 1);
+    EXPECT_EQ(form->Trace->View.Events.EventDispRange[1], 1);
 }
 
 TEST_F(MeasurementTest, BothTabRecombinesOnlyWhenAsked) {
@@ -126,17 +126,17 @@ TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     Show(0);
     Mode() = model::StepMarker;
     Cur().MarkerMode = 1;
-    Cur().CurEvent = static_cast<std::int16_t>(form->View.Events.EventDispOrder[1] + 1);
-    form->SetMarkerAroundEvent();
+    Cur().CurEvent = static_cast<std::int16_t>(form->Trace->View.Events.EventDispOrder[1] + 1);
+    form->Trace->SetMarkerAroundEvent();
     Cur().Markers[4] = Cur().SmpEnd + 1000;
     Cur().SpliceResult.SpliceLoss = 4242;
     form->Exec_Measurement();
     EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
-    if (form->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
+    if (form->Trace->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
     for (QLabel* l : form->MarkerResults->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
 
     // Back in range the measurement runs.
-    form->SetMarkerAroundEvent();
+    form->Trace->SetMarkerAroundEvent();
     form->Exec_Measurement();
     EXPECT_NE(Cur().SpliceResult.SpliceLoss, 4242);
 }
@@ -275,7 +275,7 @@ TEST_F(MeasurementTest, NextAndPriorWalkTheMarkers) {
 TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     LoadSlot(0, Fiber());
     Show(0);
-    const view::EventOrderState& ev = form->View.Events;
+    const view::EventOrderState& ev = form->Trace->View.Events;
     ASSERT_GE(ev.EventDispRange[1], 3);
     Cur().CurEvent = static_cast<std::int16_t>(ev.EventDispOrder[0] + 1);
     form->Menu_NextEventMarker();
@@ -338,11 +338,11 @@ void AnswerEventType(int choice, std::int16_t* proposed) {
 TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
     LoadSlot(0, Fiber());
     Show(0);
-    const int e = form->View.Events.EventDispOrder[0];
+    const int e = form->Trace->View.Events.EventDispOrder[0];
     ASSERT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
     Cur().CurEvent = static_cast<std::int16_t>(e + 1);
     Cur().Events[e].GroupFlag = 1;
-    form->SetMarkerFromEvent();
+    form->Trace->SetMarkerFromEvent();
     ws.PrevMeasMode = model::StepEventTable;
     Mode() = model::StepEditEvents;
     Cur().EditOp = analysis::kEditChangeKind;
@@ -370,12 +370,12 @@ TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
 TEST_F(MeasurementTest, EventTableMouseAndPopups) {
     LoadSlot(0, Fiber());
     Show(0);
-    const view::EventOrderState& ev = form->View.Events;
+    const view::EventOrderState& ev = form->Trace->View.Events;
     const std::int16_t before = Cur().CurEvent;
     const int row = ev.EventDispNo[static_cast<std::size_t>(ev.EventDispOrder[1])];
-    form->EventTbl->SetRow(row);
+    form->Trace->Grids->EventTbl->SetRow(row);
     form->Tag = QStringLiteral("2");  // right button down
-    form->EventTbl->Click();
+    form->Trace->Grids->EventTbl->Click();
     form->EventTbl_MouseUp(Qt::RightButton);
     EXPECT_EQ(Cur().CurEvent, before) << "a right click keeps the current event";
     ASSERT_EQ(popups.size(), 1u);
@@ -398,7 +398,7 @@ TEST_F(MeasurementTest, EventTableMouseAndPopups) {
 
     ws.MeasState[0].VOffset = 1500;
     ws.MeasState[3].VOffset = -200;
-    form->Cmdrst->click();
+    form->Trace->ScaleShift->Cmdrst->click();
     EXPECT_EQ(ws.MeasState[0].VOffset, 0);
     EXPECT_EQ(ws.MeasState[3].VOffset, 0);
 }
@@ -440,7 +440,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
 TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
     LoadSlot(0, Fiber());
     Show(0);
-    Cur().CurEvent = static_cast<std::int16_t>(form->View.Events.EventDispOrder[1] + 1);
+    Cur().CurEvent = static_cast<std::int16_t>(form->Trace->View.Events.EventDispOrder[1] + 1);
     form->Menu_SpliceReturnLoss();
     EXPECT_EQ(Mode(), model::StepMarker);
     EXPECT_EQ(Cur().MarkerMode, 1);
@@ -497,14 +497,15 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     const model::EventEntry stored = Cur().Events[1];
 
     // The second row of the event table.
-    const int row = form->View.Events.EventDispNo[1];
+    const int row = form->Trace->View.Events.EventDispNo[1];
     ASSERT_GT(row, 0);
-    form->EventTbl->SetRow(row);
-    form->EventTbl->Click();
+    form->Trace->Grids->EventTbl->SetRow(row);
+    form->Trace->Grids->EventTbl->Click();
     ASSERT_EQ(Cur().CurEvent, 2);
     // Zoomed in about the event, so that the markers fit between the
     // launch and the event.
-    for (int i = 0; i < 12 && form->View.Scales.ScaleState.SnapDist > 400.0; ++i) form->CmdHin->click();
+    const view::ScaleStateBlock& scale = form->Trace->View.Scales.ScaleState;
+    for (int i = 0; i < 12 && scale.SnapDist > 400.0; ++i) form->Trace->ScaleShift->CmdHin->click();
 
     form->Menu_SpliceReturnLoss();
     ASSERT_EQ(Mode(), model::StepMarker);
@@ -512,7 +513,7 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     // before the next event (the file stores no marker set of its own).
     auto place = [&](std::int16_t marker, double position) {
         Cur().CurMarker = marker;
-        form->MoveMarker(position);
+        form->Trace->MoveMarker(position);
         form->Exec_Measurement();
     };
     place(1, 17000);
@@ -524,7 +525,7 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     const std::int32_t star = Cur().Markers[0];
     for (int step : {1, -1}) {
         form->MustDraw = 0;
-        form->MoveMarker(Cur().Markers[0] + step * form->View.Scales.ScaleState.SnapDist);
+        form->Trace->MoveMarker(Cur().Markers[0] + step * form->Trace->View.Scales.ScaleState.SnapDist);
         form->Exec_Measurement();
         form->MustDraw = -1;
     }

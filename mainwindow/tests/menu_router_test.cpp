@@ -205,9 +205,9 @@ TEST_F(RouterTest, ModeDependentItems) {
 
     // The result-panel popup's Auto Zoom follows the event table only when
     // events are shown.
-    form->View.Events.EventDispRange[1] = 0;
+    form->Trace->View.Events.EventDispRange[1] = 0;
     EXPECT_EQ(run(form->MenuPopupItem[1]), QStringList{QStringLiteral("Menu_EventTable")});
-    form->View.Events.EventDispRange[1] = 2;
+    form->Trace->View.Events.EventDispRange[1] = 2;
     EXPECT_EQ(run(form->MenuPopupItem[1]),
               (QStringList{QStringLiteral("Menu_EventTable"), QStringLiteral("Menu_AutoZoom")}));
 

@@ -73,8 +73,8 @@ protected:
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
     // The position under picture column x.
     std::int32_t PosAt(int x) {
-        const view::ScaleStateBlock& s = form->View.Scales.ScaleState;
-        return model::RoundToInt32(x * s.DotDist * 501.0 / form->Wave->width() + s.DispLeft);
+        const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
+        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / form->Trace->Wave->width() + s.DispLeft);
     }
     // The six markers at picture columns, in the order X1, X2, "*", V, X3, X4.
     void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {
@@ -91,11 +91,12 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     Show(0);
     form->Menu_SpliceReturnLoss();
     ASSERT_EQ(Mode(), model::StepMarker);
-    ASSERT_EQ(form->Wave->cursor().shape(), Qt::CrossCursor);
+    ASSERT_EQ(form->Trace->Wave->cursor().shape(), Qt::CrossCursor);
     st.CursorMode = 1;  // every marker line shown
     PlaceMarkers(100, 102, 150, 200, 250, 300);
-    const int y = form->Wave->height() - 2;
-    const int x1 = form->MarkerLine[1]->x(), x2 = form->MarkerLine[2]->x(), x3 = form->MarkerLine[3]->x();
+    const int y = form->Trace->Wave->height() - 2;
+    const std::array<QFrame*, 6>& lines = form->Trace->MarkerLine;
+    const int x1 = lines[1]->x(), x2 = lines[2]->x(), x3 = lines[3]->x();
     ASSERT_EQ(x2 - x1, 2);
     struct {
         int clickX, picked;
@@ -109,20 +110,20 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
         Cur().CurMarker = 0;
         form->DispMarkerPosition();
         // The right button picks as well, without starting a drag.
-        Press(form->Wave, QPoint(c.clickX, y), Qt::RightButton);
+        Press(form->Trace->Wave, QPoint(c.clickX, y), Qt::RightButton);
         EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
         EXPECT_EQ(form->BusyFlag[0], 0);
     }
     // With Shift held nothing happens, not even the readout.
     Cur().CurMarker = 0;
     form->DispMarkerPosition();
-    form->NowPos->setText(QStringLiteral("before"));
-    Press(form->Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
-    Move(form->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
-    Release(form->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    form->Trace->NowPos->setText(QStringLiteral("before"));
+    Press(form->Trace->Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
+    Move(form->Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    Release(form->Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(Cur().CurMarker, 0);
     EXPECT_EQ(form->BusyFlag[0], 0);
-    EXPECT_EQ(form->NowPos->text(), QStringLiteral("before"));
+    EXPECT_EQ(form->Trace->NowPos->text(), QStringLiteral("before"));
 }
 
 TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
@@ -132,15 +133,15 @@ TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     Cur().CurMarker = 0;
     PlaceMarkers(100, 140, 180, 240, 280, 320);
     const std::int32_t before = Cur().Markers[0];
-    const int y = form->Wave->height() - 2;
-    const int x = form->MarkerLine[0]->x();
-    Press(form->Wave, QPoint(x, y));
+    const int y = form->Trace->Wave->height() - 2;
+    const int x = form->Trace->MarkerLine[0]->x();
+    Press(form->Trace->Wave, QPoint(x, y));
     EXPECT_EQ(form->BusyFlag[0], -1);
-    Move(form->Wave, QPoint(x + 20, y));
+    Move(form->Trace->Wave, QPoint(x + 20, y));
     EXPECT_NE(Cur().Markers[0], before);
     EXPECT_EQ(form->MustMeas, -1) << "the results wait for the pointer to rest";
     const std::int32_t moved = Cur().Markers[0];
-    Release(form->Wave, QPoint(form->Wave->width() + 40, y));
+    Release(form->Trace->Wave, QPoint(form->Trace->Wave->width() + 40, y));
     EXPECT_EQ(form->MustMeas, 0) << "released outside, the measurement still ran";
     EXPECT_EQ(Cur().Markers[0], moved);
 }
@@ -152,22 +153,22 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     form->Menu_HorizontalOffset();
     ASSERT_EQ(Mode(), model::StepHorizontalOffset);
     EXPECT_EQ(form->SavedZeroOffset, 1234);
-    form->Wave->setCursor(Qt::CrossCursor);
-    const int y = form->Wave->height() / 2;
-    const int w = form->Wave->width();
-    Press(form->Wave, QPoint(w / 3, y));
+    form->Trace->Wave->setCursor(Qt::CrossCursor);
+    const int y = form->Trace->Wave->height() / 2;
+    const int w = form->Trace->Wave->width();
+    Press(form->Trace->Wave, QPoint(w / 3, y));
     ASSERT_EQ(form->BusyFlag[0], -1);
-    Move(form->Wave, QPoint(w / 3 + 7, y));
+    Move(form->Trace->Wave, QPoint(w / 3 + 7, y));
     const std::int32_t step = Cur().PointStep;
     ASSERT_GT(step, 0);
     EXPECT_EQ(Cur().ZeroOffset % step, 0);
     // Past the right edge the pointer counts as the last column, and never
     // beyond the acquisition range.
-    Move(form->Wave, QPoint(w + 500, y));
+    Move(form->Trace->Wave, QPoint(w + 500, y));
     EXPECT_LE(Cur().ZeroOffset, Cur().AcqRange);
     EXPECT_EQ(Cur().ZeroOffset % step, 0);
     const std::int32_t kept = Cur().ZeroOffset;
-    Release(form->Wave, QPoint(w + 500, y));  // outside: stays where the move put it
+    Release(form->Trace->Wave, QPoint(w + 500, y));  // outside: stays where the move put it
     EXPECT_EQ(Cur().ZeroOffset, kept);
     // Return brings the zero offset back.
     form->Menu_Return();
@@ -178,14 +179,14 @@ TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     LoadSlot(0);
     Show(0);
     form->Menu_HorizontalOffset();
-    form->Wave->setCursor(Qt::CrossCursor);
+    form->Trace->Wave->setCursor(Qt::CrossCursor);
     OnPopupMenu = [this](QMenu*) { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
-    const QPoint at(form->Wave->width() / 2, 10);
+    const QPoint at(form->Trace->Wave->width() / 2, 10);
     const std::int32_t before = Cur().ZeroOffset;
     {
         platform::MsgBoxScript boxes;
         boxes.Answer(platform::MsgCancel);
-        Release(form->Wave, at, Qt::RightButton);
+        Release(form->Trace->Wave, at, Qt::RightButton);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8012)));
         EXPECT_EQ(Cur().ZeroOffset, before);
@@ -193,34 +194,35 @@ TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     }
     platform::MsgBoxScript boxes;
     boxes.Answer(platform::MsgOK);
-    Release(form->Wave, at, Qt::RightButton);
+    Release(form->Trace->Wave, at, Qt::RightButton);
     EXPECT_NE(Cur().ZeroOffset, before);
 }
 
 TEST_F(PointerTest, SpinsStepAndStopAtTheirLimits) {
     LoadSlot(0);
     Show(0);
-    const view::ScaleStateBlock& s = form->View.Scales.ScaleState;
-    form->CmdHin->click();
-    form->CmdHin->click();
+    const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
+    form->Trace->ScaleShift->CmdHin->click();
+    form->Trace->ScaleShift->CmdHin->click();
     ASSERT_LT(s.MinDistStart, s.MaxDistStart);
     Cur().ViewStart = s.MinDistStart;
-    form->HSpin->DownButton()->click();  // at the start: only a beep
+    form->Trace->ScaleShift->HSpin->DownButton()->click();  // at the start: only a beep
     EXPECT_EQ(Cur().ViewStart, s.MinDistStart);
     const double shift = s.SnapDist / s.DotDist == 4.0 ? 3 * s.SnapDist : 10 * s.DotDist;
-    form->HSpin->UpButton()->click();
+    form->Trace->ScaleShift->HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, std::min<std::int32_t>(s.MinDistStart + model::RoundToInt32(shift), s.MaxDistStart));
     Cur().ViewStart = s.MaxDistStart - 1;
-    form->HSpin->UpButton()->click();
+    form->Trace->ScaleShift->HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
-    form->HSpin->UpButton()->click();
+    form->Trace->ScaleShift->HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
 
     std::int32_t& offset = ws.MeasState[0].VOffset;
     ASSERT_GT(s.LevelSnap, 0.0);
     for (std::int32_t start : {64990, -64990}) {
         offset = start;
-        QToolButton* arrow = start > 0 ? form->VSpinOff->UpButton() : form->VSpinOff->DownButton();
+        const platform::SpinButton* spin = form->Trace->ScaleShift->VSpinOff;
+        QToolButton* arrow = start > 0 ? spin->UpButton() : spin->DownButton();
         for (int k = 0; k < 20; ++k) arrow->click();
         EXPECT_EQ(offset, start > 0 ? 65000 : -65000);
     }
@@ -231,7 +233,7 @@ TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     Show(0);
     form->Menu_SpliceReturnLoss();
     Cur().CurMarker = 0;
-    const double snap = form->View.Scales.ScaleState.SnapDist;
+    const double snap = form->Trace->View.Scales.ScaleState.SnapDist;
     const std::int32_t base = Cur().Markers[0];
     form->MarkerMoves->MarkerMove[1]->UpButton()->click();  // coarse forward
     EXPECT_NEAR(Cur().Markers[0], base + 5 * snap, snap);
@@ -251,7 +253,7 @@ TEST_F(PointerTest, TraceTabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
     LoadSlot(2, 40000);
     Show(0);
     ASSERT_EQ(ws.WaveRec(0).AcqRange, ws.WaveRec(1).AcqRange);
-    form->CmdHin->click();
+    form->Trace->ScaleShift->CmdHin->click();
     const std::int32_t hscale = Cur().HScale;
     const std::int32_t other = ws.WaveRec(2).HScale;
     ASSERT_NE(hscale, other);
@@ -359,21 +361,21 @@ TEST_F(PointerTest, UserSession) {
     Cur().CurMarker = 0;
     PlaceMarkers(100, 140, 180, 240, 280, 320);  // as typed in the marker dialog
     const std::int32_t star = Cur().Markers[0];
-    const int x = form->MarkerLine[0]->x();
-    const int y = form->Wave->height() - 2;
-    Press(form->Wave, QPoint(x, y));
-    Move(form->Wave, QPoint(x + 20, y));
-    Move(form->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
-    Release(form->Wave, QPoint(x + 20, y));
+    const int x = form->Trace->MarkerLine[0]->x();
+    const int y = form->Trace->Wave->height() - 2;
+    Press(form->Trace->Wave, QPoint(x, y));
+    Move(form->Trace->Wave, QPoint(x + 20, y));
+    Move(form->Trace->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
+    Release(form->Trace->Wave, QPoint(x + 20, y));
     EXPECT_GT(Cur().Markers[0], star);
     EXPECT_EQ(form->MustMeas, 0);
-    EXPECT_NE(form->NowPos->text(), QString());
+    EXPECT_NE(form->Trace->NowPos->text(), QString());
 
     const std::int32_t hscale = Cur().HScale;
-    form->CmdHin->click();
+    form->Trace->ScaleShift->CmdHin->click();
     EXPECT_LT(Cur().HScale, hscale);
     const std::int32_t start = Cur().ViewStart;
-    QWidget* thumb = form->HBarMove;
+    QWidget* thumb = form->Trace->HBarMove;
     Press(thumb, QPoint(2, 2));
     Move(thumb, QPoint(2 + 60, 2));
     Release(thumb, QPoint(2 + 60, 2));

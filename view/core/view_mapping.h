@@ -5,6 +5,7 @@
 // bars, the overlay and every other drawing of the trace share one arithmetic.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -45,6 +46,26 @@ struct ViewMapping {
     }
 
     double PixelsPerPoint() const { return static_cast<double>(Width) / kDisplayPointsAcross; }
+
+    // A position moved onto the nearest display point of the grid that runs
+    // through position 0, to the nearest position.
+    double SnapToPoint(double position) const {
+        return DotDist > 0.0 ? model::RoundHalfEven(std::floor(position / DotDist + 0.5) * DotDist) : position;
+    }
 };
+
+// The position bars beside the picture: the horizontal one spans the whole
+// trace (fullScale positions) across its width, the vertical one the level
+// range with 0 at its bottom. A bar of no size counts as one pixel.
+
+// The position at pixel column x of the horizontal bar.
+inline double BarColumnToPosition(double fullScale, int barWidth, double x) {
+    return fullScale / std::max(barWidth, 1) * x;
+}
+
+// The level at pixel row y (0 at the top) of the vertical bar.
+inline double BarRowToLevel(double levelRange, int barHeight, double y) {
+    return (barHeight - y) * levelRange / std::max(barHeight, 1);
+}
 
 }  // namespace view

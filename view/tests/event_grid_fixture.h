@@ -65,6 +65,16 @@ protected:
     std::unique_ptr<platform::FlexGrid> grid;
     std::vector<std::string> calls;  // the other windows' steps, in order
 
+    struct Recorder : view::ViewRequests {
+        std::vector<std::string>& calls;
+        explicit Recorder(std::vector<std::string>& c) : calls(c) {}
+        void SetPriorNextState() override { calls.push_back("prior"); }
+        void SetMarkerFromEvent() override { calls.push_back("marker"); }
+        void DispMarkerPosition() override { calls.push_back("position"); }
+        void EventWinRefresh(int k) override { calls.push_back("eventwin " + std::to_string(k)); }
+        void DispEventComment() override { calls.push_back("comment"); }
+    } requests{calls};
+
     void SetUp() override {
         testing_qt::EnsureApplication();
         ws->Units.DistUnit = 0;  // km
@@ -98,11 +108,7 @@ protected:
     view::EventTableEnv Env() {
         view::EventTableEnv e{*ws, ev, ini, lib};
         e.EventTbl = grid.get();
-        e.Hooks.SetPriorNextState = [this] { calls.push_back("prior"); };
-        e.Hooks.SetMarkerFromEvent = [this] { calls.push_back("marker"); };
-        e.Hooks.DispMarkerPosition = [this] { calls.push_back("position"); };
-        e.Hooks.EventWinRefresh = [this](int k) { calls.push_back("eventwin " + std::to_string(k)); };
-        e.Hooks.DispEventComment = [this] { calls.push_back("comment"); };
+        e.Requests = &requests;
         return e;
     }
 

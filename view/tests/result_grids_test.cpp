@@ -135,10 +135,7 @@ protected:
         Cur().CurEvent = 2;
         view::MakeEventList(*ws, ev, 0, lib);
         EventTableEnv e = Env();
-        e.EventItem = &itemFrame;
-        e.OptItem2 = &optItem2;
-        e.MakPos2 = &makPos2;
-        e.MakPos6 = &makPos6;
+        e.FiberList = {&itemFrame, &optItem2, &makPos2, &makPos6};
         view::DispEventTable(e);
     }
 };

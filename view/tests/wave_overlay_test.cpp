@@ -44,6 +44,15 @@ protected:
     int fiberEnd = 0, fullWave = 0, diffWave = 0;
     std::int16_t diffRequest = 0;
 
+    // Counts the steps the overlay asks of the fibre-end view and the windows.
+    struct Counter : ViewRequests {
+        WaveOverlayTest& t;
+        explicit Counter(WaveOverlayTest& test) : t(test) {}
+        void DrawFiberEndMarkers() override { ++t.fiberEnd; }
+        void FullWaveRefresh() override { ++t.fullWave; }
+        void DiffWaveRefresh() override { ++t.diffWave; }
+    } requests{*this};
+
     void SetUp() override {
         model::InitColorTable(ws->Colors, 24);
         ws->Colors.MarkerLineColor = {0x00FF00, 0xFFFF};  // green, yellow
@@ -93,10 +102,7 @@ protected:
     }
 
     OverlayEnv Env() {
-        OverlayEnv env{*ws, v, st, c, {}};
-        env.Hooks.DrawFiberEndMarkers = [this] { ++fiberEnd; };
-        env.Hooks.FullWaveRefresh = [this] { ++fullWave; };
-        env.Hooks.DiffWaveRefresh = [this] { ++diffWave; };
+        OverlayEnv env{*ws, v, st, c, &requests};
         env.DiffWaveRequest = &diffRequest;
         return env;
     }

@@ -501,4 +501,28 @@ TEST(ViewMappingTest, RoundTripsAtSeveralScalesAndShifts) {
     }
 }
 
+// The bars' pixels against positions and levels, with the one-pixel floor
+// for a bar of no size; and the readout's snap onto the display points.
+TEST(ViewMappingTest, BarsAndSnapWithPlainNumbers) {
+    EXPECT_DOUBLE_EQ(view::BarColumnToPosition(250000, 500, 0), 0.0);
+    EXPECT_DOUBLE_EQ(view::BarColumnToPosition(250000, 500, 500), 250000.0);
+    EXPECT_DOUBLE_EQ(view::BarColumnToPosition(250000, 500, 123), 61500.0);
+    EXPECT_DOUBLE_EQ(view::BarColumnToPosition(250000, 0, 3), 750000.0);
+
+    EXPECT_DOUBLE_EQ(view::BarRowToLevel(65000, 200, 0), 65000.0);
+    EXPECT_DOUBLE_EQ(view::BarRowToLevel(65000, 200, 200), 0.0);
+    EXPECT_DOUBLE_EQ(view::BarRowToLevel(65000, 200, 50), 48750.0);
+    EXPECT_DOUBLE_EQ(view::BarRowToLevel(65000, 0, 0), 0.0);
+
+    struct Case {
+        double dot, position, snapped;
+    } cases[] = {
+        {50, 74.9, 50}, {50, 75, 100}, {50, -75, -50}, {7.5, 11.25, 15}, {0.3, 0.5, 1}, {0, 12.34, 12.34},
+    };
+    for (const Case& c : cases) {
+        const view::ViewMapping m(1000, c.dot, 501, 201);
+        EXPECT_DOUBLE_EQ(m.SnapToPoint(c.position), c.snapped) << c.dot << " " << c.position;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,47 @@
+// The main window's trace view: built once over the window's state, its
+// signals bound to the window's routines and signals, and the few view
+// routines the subsystems and the result panels ask of the window.
+#include <QGroupBox>
+
+#include "model/workspace.h"
+#include "view/trace_view.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+
+namespace mainwindow {
+
+void MainForm::BuildTraceView(QWidget* form) {
+    const view::TraceViewBindings bindings{
+        Ws, Settings.IniData, Look, Settings.CursorMode, BusyFlag[0], EventSortFlag, DiffWaveFlag[1],
+        MenuScaleItem, *this};
+    Trace = new view::TraceView(bindings, form, this);
+    ConnectTraceView();
+}
+
+void MainForm::ConnectTraceView() {
+    using view::TraceView;
+    // The floating windows and the fibre-end view follow the window's signals.
+    connect(Trace, &TraceView::FullWaveRefresh, this, &MainForm::FullWaveRefresh);
+    connect(Trace, &TraceView::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
+    connect(Trace, &TraceView::DrawFiberEndMarkers, this, &MainForm::DrawFiberEndMarkers);
+    connect(Trace, &TraceView::EventWinRefresh, this, &MainForm::EventWinRefresh);
+    connect(Trace, &TraceView::PriorNextStateChanged, this, [this] { SetPriorNextState(); });
+    connect(Trace, &TraceView::MarkerPositionChanged, this, [this] { DispMarkerPosition(); });
+    connect(Trace, &TraceView::EventCommentChanged, this, [this] { DispEventComment(); });
+    connect(Trace, &TraceView::ButtonTabStopChanged, this, [this] { SetButtonTabStop(); });
+}
+
+view::FiberListControls MainForm::FiberList() {
+    const EventItemControls item = Links.FileSets->EventListControls();
+    return {item.EventItem, item.OptItem2, MakPos2, MakPos6};
+}
+
+void MainForm::DispEventTable() { Trace->DispEventTable(FiberList()); }
+
+void MainForm::DispEventTable100() { Trace->DispEventTable100(FiberList()); }
+
+void MainForm::SelectEventRow() { Trace->SelectEventRow(); }
+
+void MainForm::RefreshWave(std::int16_t target) { Trace->RefreshWave(target); }
+
+}  // namespace mainwindow
