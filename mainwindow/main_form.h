@@ -21,6 +21,8 @@
 #include "mainwindow/core/links.h"
 #include "mainwindow/core/menu_table.h"
 #include "mainwindow/core/shell.h"
+#include "mainwindow/form_flags.h"
+#include "mainwindow/main_menus.h"
 
 class QAction;
 class QFrame;
@@ -52,7 +54,8 @@ class MarkerMovePanel;
 class MarkerResultPanel;
 using platform::PictureBox;
 
-class MainForm : public QMainWindow, public Shell {
+// The window's menus (main_menus.h) and flags (form_flags.h) are parts of it.
+class MainForm : public QMainWindow, public Shell, public MainMenus, public MainFormFlags {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look,
@@ -111,16 +114,6 @@ public:
     // the screen refresh it ends with.
     void WaveDisplay();
     void DispScreen();
-    // The automation's words while FileOpen runs.
-    bool bIFFileOpen = false;
-    QString IFFileDir;  // with its final "/"
-    QString IFFileName;
-    std::int16_t IFWaveNo = 0;
-    std::int16_t IFOpenResult = 0;
-    // The dispersion graph's start values, set again by every open.
-    double CDScaleStep = 40.0;
-    double CDScaleStart = 1300.0;
-    double CDMarkerWave = 1550.0;
 
     // ---- The trace view (trace_view_wiring.cpp) ----
     // The waveform with its overlay, position bars and scale frame, the
@@ -151,17 +144,6 @@ public:
     void DispAcqRange();
     void DispSampling();
     DiffOutcome MakeAutoDifference();
-    // The overview window's redraw request is FullWaveFlag(1); its open
-    // flag is kept in FloatWins.
-    std::array<std::int16_t, 2> FullWaveFlag{};
-    // -1 while the automation client has disabled the ten top-level menus;
-    // the menu state then keeps them disabled and leaves the states it
-    // computes for them in MenuTopSaved, which the client brings back.
-    std::int16_t bMenuDisabled = 0;
-    std::array<bool, 10> MenuTopSaved{};
-    // The value the multi-fibre limits compare: 0 Loss, 1 Fiber Loss,
-    // 2 Splice Loss, 3 T.R.Loss. The result panel's layout writes it.
-    std::int16_t LimitItem = 0;
     // What the subsystems provide: never null; a subsystem that is not there
     // is a null object. app/ sets the real ones before Initialize, which
     // places their panels in the hosts the window reserves; tests replace
@@ -175,9 +157,6 @@ public:
     ui::WindowLook& Look;
     ui::FloatingWindows FloatWins;
 
-    // DiffWaveFlag(1) is the difference window's redraw request, (0) its
-    // open flag.
-    std::array<std::int16_t, 2> DiffWaveFlag{};
 
     // ---- Measurement engine, marker results, view and event-table
     // controls and measurement commands (measurement.cpp,
@@ -223,47 +202,9 @@ public:
     void Menu_PriorEventMarker();
     void Menu_Return();
     void Menu_Undo();
-    // The zero offset when Horizontal Offset was entered (set by the command
-    // that enters it); Return and Undo go back to it.
-    std::int32_t SavedZeroOffset = 0;
-    // The choice of the event-type dialog (0 Reflect, 1 Non Reflect,
-    // 2 Fiber End, 3 Group Event, 4 Ghost); kept between showings.
-    std::int16_t SelEventType = 0;
-    // What the display-conditions dialog changed at its last OK (bit 0 the
-    // distance unit).
-    std::int16_t DispChangeMask = 0;
     // Connects the buttons and grids above; run once by the construction.
     void ConnectMeasurementControls();
 
-    // Public flags of the window.
-    std::int16_t AutoFlag = 0;
-    std::int16_t TitleFlag = 0;
-    std::int16_t MustMeas = 0;
-    std::int16_t MustDraw = 0;
-    std::int16_t ReportOutputDlgReturnVal = 0;
-    std::int16_t ActiveFrontFlag = 0;
-    std::int16_t bLoadedSetupOperationDlg = 0;
-    std::int16_t bLoadedFileSelectDlg = 0;
-    std::int16_t bLoadedReportOutputParamDlg = 0;
-    std::array<std::int16_t, 2> BusyFlag{};
-    std::int16_t CDScaleBusy = 0;
-    std::int16_t MinimizedFlag = 0;
-    std::int16_t ChildWinHidden = 0;
-    std::array<std::int16_t, 4> ChildWinWasShown{};
-    std::int16_t EventWinClickFlag = 0;
-    std::int16_t ExpandFix = 0;
-    std::int16_t EventSortFlag = 0;
-    std::array<bool, 1> bBatchText{};
-    std::array<QChar, 1> MidDot{};
-    QString BuildDate;
-    QString HelpFilePath;
-    QString Tag;  // the event table's mouse button between its MouseDown and Click
-    // The pointers over the title labels and over the clickable IOR labels:
-    // designed, or the pictures named in the settings.
-    QCursor TitleMouseIcon{Qt::PointingHandCursor};
-    QCursor CondMouseIcon{Qt::PointingHandCursor};
-    EventTblSizes EventTblSize{};
-    std::array<std::int16_t, 8> TabState{};
     int HelpContextID() const;
     void SetHelpContextID(int id);
 
@@ -271,39 +212,6 @@ public:
     // the shut-down read and set them.
     int HeightTwips() const;
     void SetHeightTwips(int twips);
-
-    // ---- Menus ----
-    QMenu* MenuFile = nullptr;
-    QMenu* MenuFileGraph = nullptr;
-    QMenu* MenuFileBach = nullptr;
-    QMenu* MenuCopy = nullptr;
-    QMenu* MenuExec = nullptr;
-    QMenu* MenuMeas = nullptr;
-    QMenu* MenuPara = nullptr;
-    QMenu* MenuScale = nullptr;
-    QMenu* MenuWin = nullptr;
-    QMenu* MenuSize = nullptr;
-    QMenu* MenuHelp = nullptr;
-    QMenu* MenuSpecial = nullptr;
-    QMenu* MenuPopup = nullptr;
-    QMenu* MenuWavePopup = nullptr;
-    QMenu* MenuFilePopup = nullptr;
-    std::array<QAction*, MenuItemCount(MenuArray::Top)> MenuTopItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::File)> MenuFileItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::FileGraph)> MenuFileGraphItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::FileBach)> MenuFileBachItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::Copy)> MenuCopyItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::Exec)> MenuExecItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::Meas)> MenuMeasItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::Para)> MenuParaItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::Scale)> MenuScaleItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::Win)> MenuWinItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::Size)> MenuSizeItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::Help)> MenuHelpItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::Special)> MenuSpecialSub{};
-    std::array<QAction*, MenuItemCount(MenuArray::Popup)> MenuPopupItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::WavePopup)> MenuWavePopupItem{};
-    std::array<QAction*, MenuItemCount(MenuArray::FilePopup)> MenuFilePopupItem{};
 
     // ---- The window's own panels: parameters, automatic results, marker
     // spins and marker results ----
@@ -315,8 +223,6 @@ public:
     // ---- Trace tabs ----
     QFrame* FrmTab = nullptr;
     std::array<platform::Panel3D*, 8> SSTabWave{};
-
-    // ---- Lower panels ----
 
     // ---- Hosts of the multi-fibre panels (the file sets' link builds them) ----
     MultiFiberHosts MultiFiberHost;
@@ -403,17 +309,8 @@ public:
     // A click (double: false) or double click (true) on a label that opens a
     // dialog, obeying the settings' ShortCutAction.
     bool ShortCutMatches(bool doubleClick) const;
-    // The page of the report wizard shown next (1..4).
-    std::int16_t ReportWizardPage = 0;
-    // The pair choice window's open flag and its mode (0 the difference pair).
-    std::int16_t SelWaveFlag = 0;
-    std::int16_t SelWaveMode = 0;
-    // Where the left button grabbed a position bar's thumb (pixels).
-    double BarGrabPos = 0.0;
     // The program's printer, used by print set-up and printing.
     static QPrinter* ProgramPrinter();
-    // Guards the result-tab correction against switching back and forth.
-    bool TabCorrecting = false;
     // Connects the waveform, bars, spins, tabs and labels; run once by the
     // construction.
     void ConnectPointerControls();

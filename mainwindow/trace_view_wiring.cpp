@@ -7,6 +7,7 @@
 #include "view/trace_view.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/marker_result_panel.h"
 
 namespace mainwindow {
 
@@ -33,7 +34,7 @@ void MainForm::ConnectTraceView() {
 
 view::FiberListControls MainForm::FiberList() {
     const EventItemControls item = Links.FileSets->EventListControls();
-    return {item.EventItem, item.OptItem2, MakPos2, MakPos6};
+    return {item.EventItem, item.OptItem2, MarkerResults->MakPos2, MarkerResults->MakPos6};
 }
 
 void MainForm::DispEventTable() { Trace->DispEventTable(FiberList()); }

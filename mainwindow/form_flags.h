@@ -1,0 +1,88 @@
+// The main window's flags and small shared values, which its routines and
+// the subsystems read and set.
+#pragma once
+
+#include <QChar>
+#include <QCursor>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "mainwindow/core/grid_layout.h"
+
+namespace mainwindow {
+
+struct MainFormFlags {
+    std::int16_t AutoFlag = 0;
+    std::int16_t TitleFlag = 0;
+    std::int16_t MustMeas = 0;
+    std::int16_t MustDraw = 0;
+    std::int16_t ReportOutputDlgReturnVal = 0;
+    std::int16_t ActiveFrontFlag = 0;
+    std::int16_t bLoadedSetupOperationDlg = 0;
+    std::int16_t bLoadedFileSelectDlg = 0;
+    std::int16_t bLoadedReportOutputParamDlg = 0;
+    std::array<std::int16_t, 2> BusyFlag{};
+    std::int16_t CDScaleBusy = 0;
+    std::int16_t MinimizedFlag = 0;
+    std::int16_t ChildWinHidden = 0;
+    std::array<std::int16_t, 4> ChildWinWasShown{};
+    std::int16_t EventWinClickFlag = 0;
+    std::int16_t ExpandFix = 0;
+    std::int16_t EventSortFlag = 0;
+    std::array<bool, 1> bBatchText{};
+    std::array<QChar, 1> MidDot{};
+    QString BuildDate;
+    QString HelpFilePath;
+    QString Tag;  // the event table's mouse button between its MouseDown and Click
+    // The pointers over the title labels and over the clickable IOR labels:
+    // designed, or the pictures named in the settings.
+    QCursor TitleMouseIcon{Qt::PointingHandCursor};
+    QCursor CondMouseIcon{Qt::PointingHandCursor};
+    EventTblSizes EventTblSize{};
+    std::array<std::int16_t, 8> TabState{};
+    // The automation's words while FileOpen runs.
+    bool bIFFileOpen = false;
+    QString IFFileDir;  // with its final "/"
+    QString IFFileName;
+    std::int16_t IFWaveNo = 0;
+    std::int16_t IFOpenResult = 0;
+    // The dispersion graph's start values, set again by every open.
+    double CDScaleStep = 40.0;
+    double CDScaleStart = 1300.0;
+    double CDMarkerWave = 1550.0;
+    // The overview window's redraw request is FullWaveFlag(1); its open
+    // flag is kept in FloatWins.
+    std::array<std::int16_t, 2> FullWaveFlag{};
+    // -1 while the automation client has disabled the ten top-level menus;
+    // the menu state then keeps them disabled and leaves the states it
+    // computes for them in MenuTopSaved, which the client brings back.
+    std::int16_t bMenuDisabled = 0;
+    std::array<bool, 10> MenuTopSaved{};
+    // The value the multi-fibre limits compare: 0 Loss, 1 Fiber Loss,
+    // 2 Splice Loss, 3 T.R.Loss. The result panel's layout writes it.
+    std::int16_t LimitItem = 0;
+    // DiffWaveFlag(1) is the difference window's redraw request, (0) its
+    // open flag.
+    std::array<std::int16_t, 2> DiffWaveFlag{};
+    // The zero offset when Horizontal Offset was entered (set by the command
+    // that enters it); Return and Undo go back to it.
+    std::int32_t SavedZeroOffset = 0;
+    // The choice of the event-type dialog (0 Reflect, 1 Non Reflect,
+    // 2 Fiber End, 3 Group Event, 4 Ghost); kept between showings.
+    std::int16_t SelEventType = 0;
+    // What the display-conditions dialog changed at its last OK (bit 0 the
+    // distance unit).
+    std::int16_t DispChangeMask = 0;
+    // The page of the report wizard shown next (1..4).
+    std::int16_t ReportWizardPage = 0;
+    // The pair choice window's open flag and its mode (0 the difference pair).
+    std::int16_t SelWaveFlag = 0;
+    std::int16_t SelWaveMode = 0;
+    // Where the left button grabbed a position bar's thumb (pixels).
+    double BarGrabPos = 0.0;
+    // Guards the result-tab correction against switching back and forth.
+    bool TabCorrecting = false;
+};
+
+}  // namespace mainwindow

@@ -1,0 +1,48 @@
+// The main window's menus and their item arrays, sized by the menu table;
+// element i of an array has the object name "Name(i)".
+#pragma once
+
+#include <array>
+
+#include "mainwindow/core/menu_table.h"
+
+class QAction;
+class QMenu;
+
+namespace mainwindow {
+
+struct MainMenus {
+    QMenu* MenuFile = nullptr;
+    QMenu* MenuFileGraph = nullptr;
+    QMenu* MenuFileBach = nullptr;
+    QMenu* MenuCopy = nullptr;
+    QMenu* MenuExec = nullptr;
+    QMenu* MenuMeas = nullptr;
+    QMenu* MenuPara = nullptr;
+    QMenu* MenuScale = nullptr;
+    QMenu* MenuWin = nullptr;
+    QMenu* MenuSize = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QMenu* MenuSpecial = nullptr;
+    QMenu* MenuPopup = nullptr;
+    QMenu* MenuWavePopup = nullptr;
+    QMenu* MenuFilePopup = nullptr;
+    std::array<QAction*, MenuItemCount(MenuArray::Top)> MenuTopItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::File)> MenuFileItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::FileGraph)> MenuFileGraphItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::FileBach)> MenuFileBachItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Copy)> MenuCopyItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Exec)> MenuExecItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Meas)> MenuMeasItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Para)> MenuParaItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Scale)> MenuScaleItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Win)> MenuWinItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Size)> MenuSizeItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Help)> MenuHelpItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::Special)> MenuSpecialSub{};
+    std::array<QAction*, MenuItemCount(MenuArray::Popup)> MenuPopupItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::WavePopup)> MenuWavePopupItem{};
+    std::array<QAction*, MenuItemCount(MenuArray::FilePopup)> MenuFilePopupItem{};
+};
+
+}  // namespace mainwindow
