@@ -929,6 +929,30 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
         if (nf.valid && e.start < nf.start) b = std::min(b, nf.start - 1);
         PlaceStep(t, e, a, b);
     }
+    // A non-reflective end: the first point where the trace falls the end
+    // threshold below the backscatter line fitted before it (and under the
+    // noise floor plus the threshold), searched from a few transitions
+    // before the event on, so that noise around the step moves it little.
+    if (endAt >= 0) {
+        Event& e = merged.back();
+        const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
+        const int q = std::min(e.start - 2 * tr, (nf.valid ? nf.start : n) - 4 * tr);
+        if (!e.peakOk && q - prev >= 3 * tr) {
+            const Line fibre = FitLine(t.Sums(), std::max(prev, q - 64 * tr), q);
+            const int a = std::max(prev, e.start - 4 * tr);
+            const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + 4 * tr);
+            const int m = std::max(3, tr / 2);
+            const double floorLevel = nf.valid ? nf.level + thr.end : 1e300;
+            for (int j = a; j <= b; ++j) {
+                const double limit = std::min(fibre.At(j) - thr.end, floorLevel);
+                if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {
+                    e.start = j;
+                    e.end = std::max(e.end, std::min(n - 1, j + tr - 1));
+                    break;
+                }
+            }
+        }
+    }
     MeasureAll(t, merged, nf.valid ? nf.start : n);
     for (Event& e : merged) e.kind = KindOf(e);
     if (endAt >= 0) {
