@@ -1,6 +1,6 @@
 // Where the event search puts the fibre's end: a non-reflective end in
-// receiver noise and an end at the launch junction, with nothing reported
-// past the end.
+// receiver noise, an end at the launch junction and a short fibre behind a
+// long pulse, with nothing reported past the end.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +77,24 @@ TEST(FibreEnd, EndAtTheLaunchJunction) {
         s.events = {{0.0, 0.0, -45.0}};
         ExpectEndAt(s, s.noiseFloorDb, KmToPosition(1.0, kIor));
     }
+}
+
+// A 62 m fibre at 100 ns: the end lies within a few pulse lengths of the
+// front panel's reflection.
+TEST(FibreEnd, ShortFibreBehindALongPulse) {
+    for (const double refl : {0.0, -14.0, -45.0})
+        for (const unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << refl << " dB, seed " << seed);
+            SynthSpec s;
+            s.pointCount = 2000;
+            s.startLevelDb = 40.0;
+            s.fiberEndKm = 0.062;
+            s.endReflectanceDb = refl;
+            s.noiseFloorDb = 15.0;
+            s.seed = seed;
+            s.events = {{0.0, 0.0, -45.0}};
+            ExpectEndAt(s, s.noiseFloorDb);
+        }
 }
 
 // The generated sample with a non-reflective end at 7 km (30 ns pulse).
