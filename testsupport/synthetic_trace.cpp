@@ -85,4 +85,25 @@ void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot) {
     std::fill(slot.Data32.begin(), slot.Data32.end(), 0);
 }
 
+// Receiver noise: a fixed noise power at the level `floorDb` added to the
+// backscatter in linear units, so that the trace grows noisy as it nears
+// the floor and the floor itself is a band of noise. The normal deviates are
+// sums of twelve uniform ones taken straight from the generator, whose
+// sequence the language fixes, so that every library gives the same points.
+void AddReceiverNoise(model::TraceSlot& slot, double floorDb, unsigned seed) {
+    std::mt19937 rng(seed);
+    auto gauss = [&rng] {
+        double sum = 0.0;
+        for (int k = 0; k < 12; ++k) sum += (static_cast<double>(rng()) + 0.5) / 4294967296.0;
+        return sum - 6.0;
+    };
+    const double floorPower = std::pow(10.0, floorDb / 5.0);
+    for (int i = 0; i < slot.Rec.PointCount; ++i) {
+        std::uint16_t& y = slot.Data16[static_cast<std::size_t>(i)];
+        double power = std::pow(10.0, y / 5000.0) + floorPower * gauss();
+        power = std::max(power, 0.05 * floorPower);
+        y = static_cast<std::uint16_t>(std::lround(std::clamp(5.0 * std::log10(power), 0.0, 65.0) * 1000.0));
+    }
+}
+
 }  // namespace testsupport

@@ -42,4 +42,10 @@ double PeakHeightDb(double reflectanceDb, double backscatterCoefDb, std::int32_t
 // record's event table; the analysis is expected to find them.
 void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot);
 
+// Receiver noise: a fixed noise power at the level `floorDb` added to the
+// backscatter in linear units, so that the trace grows noisy near the floor
+// and the floor itself is a band of noise. The same seed gives the same
+// points with every standard library.
+void AddReceiverNoise(model::TraceSlot& slot, double floorDb, unsigned seed);
+
 }  // namespace testsupport

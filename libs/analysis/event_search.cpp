@@ -250,8 +250,9 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
     const RunningSums& s = t.Sums();
     // The quietest block of the trace: its scatter and its level.
     const int block = std::clamp(n / 64, 32, 512);
-    double quiet = 1e300, quietLevel = 0;
+    double quiet = 1e300, quietLevel = 0, topLevel = -1e300;
     for (int a = 0; a + block <= n; a += block) {
+        topLevel = std::max(topLevel, MeanLevel(s, n, a, a + block - 1));
         // A block of one repeated level is clipped, not quiet.
         const Line q = FitLine(s, a, a + block - 1);
         if (q.Sigma() > 0 && q.Sigma() < quiet) {
@@ -273,7 +274,10 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
         median = Median(sc.tmp);
         for (double& x : sc.tmp) x = std::fabs(x - median);
         spread = 1.4826 * Median(sc.tmp);
-        if (spread >= std::max(5.0 * quiet, 100.0) || (flat && mean <= quietLevel - 3000.0)) {
+        // A trace that is mostly noise has its quietest block in the noise:
+        // a tail of wide scatter well below the trace's top is the floor too.
+        if (spread >= std::max(5.0 * quiet, 100.0) || (flat && mean <= quietLevel - 3000.0) ||
+            (spread >= 500.0 && median <= topLevel - 10000.0)) {
             found = true;
             break;
         }
@@ -906,6 +910,44 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
             }
         }
     }
+    // The end, or the last event when there is none, running into the noise
+    // (a short fibre behind a long pulse, or an end at the launch junction):
+    // the end is split off it at the last fall below the noise floor plus
+    // the end threshold, or at the rise of its reflection just before. An
+    // end found at the trace's start holds the front reflection too.
+    const int ti = endAt >= 0 ? (endAt == 0 && merged[0].start <= tr ? 0 : -1) : static_cast<int>(merged.size()) - 1;
+    if (nf.valid && ti >= 0 && merged[static_cast<std::size_t>(ti)].start < nf.start &&
+        merged[static_cast<std::size_t>(ti)].end >= nf.start - 1) {
+        merged.resize(static_cast<std::size_t>(ti) + 1);
+        Event& g = merged.back();
+        const int m = std::max(3, tr / 2);
+        int j = -1;
+        for (int i = std::min(n - 1, nf.start + tr); i > g.start; --i)
+            if (MeanLevel(t.Sums(), n, i - m, i - 1) > nf.level + thr.end) {
+                j = i;
+                break;
+            }
+        if (j > g.start) {
+            const int base = std::max(g.start, j - 2 * tr - 1);
+            int k = j;
+            for (int i = base + 1; i < j; ++i)
+                if (t.Level(i) > t.Level(base) + thr.end) {
+                    k = i;
+                    break;
+                }
+            if (k - g.start > tr) {
+                g.end = std::min(g.end, k - 1);
+                Event e;
+                e.start = k;
+                e.end = std::min(n - 1, std::max(j, k + tr - 1));
+                merged.push_back(e);
+            } else {
+                g.start = std::max(g.start, k);
+            }
+            endAt = static_cast<int>(merged.size()) - 1;
+            intoNoise = true;
+        }
+    }
     if (endAt >= 0) {
         merged.resize(static_cast<std::size_t>(endAt) + 1);
     } else if (nf.valid && nf.start < n && (merged.empty() || nf.start > merged.back().end + 1)) {
@@ -928,6 +970,30 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
         int b = i + 1 < merged.size() ? merged[i + 1].start - 1 : n - 1;
         if (nf.valid && e.start < nf.start) b = std::min(b, nf.start - 1);
         PlaceStep(t, e, a, b);
+    }
+    // A non-reflective end: the first point where the trace falls the end
+    // threshold below the backscatter line fitted before it (and under the
+    // noise floor plus the threshold), searched from a few transitions
+    // before the event on, so that noise around the step moves it little.
+    if (endAt >= 0) {
+        Event& e = merged.back();
+        const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
+        const int q = std::min(e.start - 2 * tr, (nf.valid ? nf.start : n) - 4 * tr);
+        if (!e.peakOk && q - prev >= 3 * tr) {
+            const Line fibre = FitLine(t.Sums(), std::max(prev, q - 64 * tr), q);
+            const int a = std::max(prev, e.start - 4 * tr);
+            const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + 4 * tr);
+            const int m = std::max(3, tr / 2);
+            const double floorLevel = nf.valid ? nf.level + thr.end : 1e300;
+            for (int j = a; j <= b; ++j) {
+                const double limit = std::min(fibre.At(j) - thr.end, floorLevel);
+                if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {
+                    e.start = j;
+                    e.end = std::max(e.end, std::min(n - 1, j + tr - 1));
+                    break;
+                }
+            }
+        }
     }
     MeasureAll(t, merged, nf.valid ? nf.start : n);
     for (Event& e : merged) e.kind = KindOf(e);

@@ -1,0 +1,114 @@
+// Where the event search puts the fibre's end: a non-reflective end in
+// receiver noise, an end at the launch junction and a short fibre behind a
+// long pulse, with nothing reported past the end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <utility>
+
+#include "libs/analysis/analysis.h"
+#include "registered_trace.h"
+
+using analysis_test::RegisteredTrace;
+using testsupport::KmToPosition;
+using testsupport::SynthSpec;
+
+namespace {
+
+constexpr double kIor = 1.4677;
+
+// Searches a trace built from `spec` with receiver noise at `floorDb` (none
+// when 0) and expects the end within one pulse (its one-way length) of the
+// true end, and as the last event.
+void ExpectEndAt(const SynthSpec& spec, double floorDb, std::int32_t zeroOffset = 0) {
+    tracestore::d_ini_commem();
+    RegisteredTrace t(0);
+    t.Build(spec);
+    if (floorDb > 0) testsupport::AddReceiverNoise(*t.slot, floorDb, spec.seed);
+    model::TraceRecord& r = t.Rec();
+    r.ZeroOffset = zeroOffset;
+    ASSERT_EQ(t.Search(), analysis::kOk);
+    ASSERT_GT(r.EventCount, 0);
+    const model::EventEntry& end = r.Events[r.EventCount - 1];
+    EXPECT_EQ(end.EventType, analysis::kFiberEnd);
+    for (int i = 0; i + 1 < r.EventCount; ++i) EXPECT_NE(r.Events[i].EventType, analysis::kFiberEnd) << i;
+    const std::int32_t truth = KmToPosition(spec.fiberEndKm, spec.ior);
+    EXPECT_NEAR(end.Position[0], truth, 10.0 * r.PulseWidth) << "off by " << (end.Position[0] - truth) * 1.5 / kIor * 1e-2 << " m";
+    EXPECT_EQ(r.FiberEndPos, end.Position[0]);
+}
+
+// A 7 km fibre with a connector and a splice, its non-reflective end at
+// about 35 dB and receiver noise 10 to 30 dB below it, at a 30 ns pulse on
+// half a metre per point and a 100 ns pulse on one metre per point.
+TEST(FibreEnd, NonReflectiveEndInNoiseWithinAPulse) {
+    for (const auto [pulseNs, step] : {std::pair{30, 49}, std::pair{100, 98}})
+        for (const double below : {10.0, 15.0, 20.0, 25.0, 30.0})
+            for (const unsigned seed : {1u, 2u, 3u}) {
+                SCOPED_TRACE(testing::Message() << pulseNs << " ns, " << below << " dB below the end, seed " << seed);
+                // Seed 3 ends with a reflection too weak to count (-62 dB).
+                SynthSpec s;
+                s.pulseNs = pulseNs;
+                s.pointStep = step;
+                s.pointCount = 8000 * 98 / step;
+                s.startLevelDb = 38.0;
+                s.attenDbPerKm = 0.34;
+                s.fiberEndKm = 7.0;
+                s.endReflectanceDb = seed == 3 ? -62.0 : 0.0;
+                s.events = {{0.0, 0.0, -45.0}, {1.5, 0.25, -55.0}, {3.8, 0.15, 0.0}};
+                s.seed = seed;
+                s.noiseFloorDb = 38.0 - 0.34 * 7.0 - 0.4 - below;
+                ExpectEndAt(s, s.noiseFloorDb);
+            }
+}
+
+// A fibre under test that ends at the launch junction: the 1 km launch
+// cable's far end is the zero offset, and the trace falls into the noise
+// there.
+TEST(FibreEnd, EndAtTheLaunchJunction) {
+    for (const double refl : {0.0, -40.0}) {
+        SCOPED_TRACE(refl);
+        SynthSpec s;
+        s.pointCount = 4000;
+        s.startLevelDb = 40.0;
+        s.fiberEndKm = 1.0;
+        s.endReflectanceDb = refl;
+        s.noiseFloorDb = 15.0;
+        s.events = {{0.0, 0.0, -45.0}};
+        ExpectEndAt(s, s.noiseFloorDb, KmToPosition(1.0, kIor));
+    }
+}
+
+// A 62 m fibre at 100 ns: the end lies within a few pulse lengths of the
+// front panel's reflection.
+TEST(FibreEnd, ShortFibreBehindALongPulse) {
+    for (const double refl : {0.0, -14.0, -45.0})
+        for (const unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << refl << " dB, seed " << seed);
+            SynthSpec s;
+            s.pointCount = 2000;
+            s.startLevelDb = 40.0;
+            s.fiberEndKm = 0.062;
+            s.endReflectanceDb = refl;
+            s.noiseFloorDb = 15.0;
+            s.seed = seed;
+            s.events = {{0.0, 0.0, -45.0}};
+            ExpectEndAt(s, s.noiseFloorDb);
+        }
+}
+
+// The generated sample with a non-reflective end at 7 km (30 ns pulse).
+TEST(FibreEnd, NonReflectiveEndSample) {
+    tracestore::d_ini_commem();
+    RegisteredTrace t(0);
+    ASSERT_EQ(analysis_test::ReadThroughCopy(t, testsupport::FindSample("ql__nonreflective_end_1310.sor"), "nrend"), 0);
+    model::TraceRecord& r = t.Rec();
+    r.FixedEvents = 0;
+    ASSERT_EQ(t.Search(), analysis::kOk);
+    ASSERT_GT(r.EventCount, 0);
+    const model::EventEntry& end = r.Events[r.EventCount - 1];
+    EXPECT_EQ(end.EventType, analysis::kFiberEnd);
+    EXPECT_NEAR(end.Position[0], KmToPosition(7.0, kIor), 10.0 * r.PulseWidth);
+}
+
+}  // namespace
