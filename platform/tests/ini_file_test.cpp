@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 #include <cstring>
 #include <QTemporaryDir>
 
@@ -150,4 +153,24 @@ TEST_F(IniFileTest, StringReadFitsBufferAtCharacterBoundary) {
     EXPECT_EQ(ini.ReadString("S", "K", "", buf, 8), 6);
     EXPECT_EQ(ini.ReadString("S", "missing", "def", buf, 3), 2);
     EXPECT_STREQ(buf, "de");
+}
+
+// The settings writer follows links by the same rule as every other save.
+TEST_F(IniFileTest, LinksFollowTheSharedSaveRule) {
+    ASSERT_EQ(::symlink("gone.ini", flat().toUtf8().constData()), 0);
+    IniFile dangling(flat());
+    ASSERT_TRUE(dangling.WriteString("A", "k", "1"));
+    EXPECT_FALSE(QFileInfo(flat()).isSymLink());
+    EXPECT_EQ(ReadAll(flat()), "[A]\nk=1\n");
+
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
+    WriteAll(dir.filePath("victim.ini"), "theirs");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    const QByteArray link = dir.filePath("shared/planted.ini").toUtf8();
+    ASSERT_EQ(::symlink(dir.filePath("victim.ini").toUtf8().constData(), link.constData()), 0);
+    ASSERT_EQ(::lchown(link.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(dir.filePath("shared").toUtf8().constData(), 01777), 0);
+    IniFile planted(QString::fromUtf8(link));
+    EXPECT_FALSE(planted.WriteString("A", "k", "1"));
+    EXPECT_EQ(ReadAll(dir.filePath("victim.ini")), "theirs");
 }
