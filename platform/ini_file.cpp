@@ -190,13 +190,16 @@ bool IniFile::Set(const QString& section, const QString& key, const QString& val
 }
 
 bool IniFile::Save() const {
+    // The file names programs the program runs, so only its user may change
+    // or read it: a new folder is 0700 and a new file 0600 whatever the umask;
+    // an existing file keeps its mode.
     const QFileInfo info(path_);
-    if (!QDir().mkpath(info.absolutePath())) return false;
+    if (MakeFolders(QFile::encodeName(info.absolutePath()).toStdString(), 0700) != 0) return false;
     QByteArray data;
     if (bom_) data += "\xEF\xBB\xBF";
     for (const QByteArray& line : lines_) data += line + eol_;
     const std::string path = QFile::encodeName(path_).toStdString();
-    return ReplaceFileContents(path, data.constData(), static_cast<std::size_t>(data.size())) == 0;
+    return ReplaceFileContents(path, data.constData(), static_cast<std::size_t>(data.size()), 0600) == 0;
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
