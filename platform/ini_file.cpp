@@ -1,12 +1,15 @@
 #include "platform/ini_file.h"
 
+#include "platform/file_replace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -76,7 +79,12 @@ bool ValidName(const QString& name, bool isKey) {
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {
     QFile f(path_);
-    if (!f.exists()) return;
+    // A link that names nothing (dangling or a loop) reads as a missing file;
+    // a save replaces it with a plain file.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0 &&
+        (errno == ENOENT || errno == ELOOP || errno == ENOTDIR))
+        return;
     if (!f.open(QIODevice::ReadOnly)) {
         readOk_ = false;
         return;
@@ -182,18 +190,16 @@ bool IniFile::Set(const QString& section, const QString& key, const QString& val
 }
 
 bool IniFile::Save() const {
+    // The file names programs the program runs, so only its user may change
+    // or read it: a new folder is 0700 and a new file 0600 whatever the umask;
+    // an existing file keeps its mode.
     const QFileInfo info(path_);
-    if (!QDir().mkpath(info.absolutePath())) return false;
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (MakeFolders(QFile::encodeName(info.absolutePath()).toStdString(), 0700) != 0) return false;
     QByteArray data;
     if (bom_) data += "\xEF\xBB\xBF";
     for (const QByteArray& line : lines_) data += line + eol_;
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    const std::string path = QFile::encodeName(path_).toStdString();
+    return ReplaceFileContents(path, data.constData(), static_cast<std::size_t>(data.size()), 0600) == 0;
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {

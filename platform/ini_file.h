@@ -11,7 +11,10 @@
 //
 // An IniFile holds the file as it was when constructed; each write saves the
 // whole file at once through a temporary file renamed over the old one, and
-// creates the file and its folder when they are missing.
+// creates the file (mode 0600) and its folder (0700) when they are missing,
+// whatever the umask. An existing file keeps its mode; one without any write
+// bit is never replaced. The file and its folder are flushed to disk before
+// a write returns.
 #pragma once
 
 #include <QByteArray>

@@ -16,6 +16,7 @@ int ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 
 // Writes the bytes to a new file in the target's folder and renames it over
 // the target once complete; on any failure the target is left as it was.
+// Links are followed as platform::ReplaceFileContents describes.
 // 0 or a negative FileError.
 int ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

@@ -450,7 +450,8 @@ inline std::uint16_t Level(std::uint32_t s, std::int32_t sf) {
 }
 
 // Reads the point runs; returns the number of points the file holds
-// (DataPts' own count, cut to what the block really contains).
+// (DataPts' own count, cut to what the block really contains), or -1 when the
+// block holds fewer points than it declares.
 std::int64_t ScanPoints(const Span& s, std::vector<ScaleRun>& runs) {
     ByteReader r(s.Data, s.Size);
     const std::int32_t total = r.I32();
@@ -467,7 +468,8 @@ std::int64_t ScanPoints(const Span& s, std::vector<ScaleRun>& runs) {
         if (can < count) break;
         r.Skip(static_cast<std::size_t>(count) * 2);
     }
-    return total > 0 ? std::min<std::int64_t>(total, avail) : 0;
+    if (total > 0 && avail < total) return -1;
+    return total > 0 ? total : 0;
 }
 
 void DecodePoints(const std::vector<ScaleRun>& runs, std::int64_t step, std::uint16_t* rows16, std::int64_t kept) {
@@ -757,6 +759,9 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     const MapEntry* found[8] = {};
     for (const MapEntry& b : map.Blocks) {
         const Std k = Classify(b.Name);
+        // A standard block that the Map places past the end of the file is
+        // cut: the file is damaged. Vendor blocks may be cut or odd.
+        if (k != Std::None && k != Std::State && b.Offset + b.Size > n) return kErrNotReadable;
         if (k != Std::None && !found[static_cast<int>(k)]) found[static_cast<int>(k)] = &b;
     }
     auto span = [&](Std k) {
@@ -847,6 +852,7 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     // is thinned to every k-th point.
     std::vector<ScaleRun> runs;
     const std::int64_t filePoints = pts.Present ? ScanPoints(pts, runs) : 0;
+    if (filePoints < 0) return kErrNotReadable;
     if (filePoints > 0 && f.PulseCount == 0) return kErrNotReadable;
     const std::int64_t step = (filePoints + model::kPointRowLength - 1) / model::kPointRowLength;
     const std::int64_t kept = filePoints > 0 ? (filePoints + step - 1) / step : 0;

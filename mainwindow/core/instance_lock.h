@@ -1,5 +1,6 @@
 // Whether an earlier instance of the program runs for this user: a lock file
-// in the user's runtime folder, held for the whole run.
+// in the user's private runtime folder, held for the whole run. Without such a
+// folder there is no lock: it is never acquired, so nothing that needs it runs.
 #pragma once
 
 #include <QString>
@@ -11,9 +12,13 @@ namespace mainwindow {
 
 class InstanceLock {
 public:
-    // The default lock file: "QL518300C.lock" in the user's runtime folder
-    // (the temporary folder when the system names none).
+    // The default lock file: "QL518300C.lock" in the user's runtime folder,
+    // or empty when that folder is not private.
     static QString DefaultPath();
+    // The lock file in the folder, or empty when the folder is not private.
+    static QString PathIn(const QString& folder);
+    // A real folder (not a link) owned by the user, with no access for others.
+    static bool IsPrivateFolder(const QString& folder);
 
     explicit InstanceLock(QString path = DefaultPath());
     ~InstanceLock();
@@ -22,7 +27,8 @@ public:
 
     // True when no other running process holds the lock; this object then
     // holds it until it is destroyed. A lock left by a process that no
-    // longer runs is taken over.
+    // longer runs is taken over. False for an empty path (no lock). The
+    // lock file is made readable by its user only.
     bool TryAcquire();
     bool Held() const;
 

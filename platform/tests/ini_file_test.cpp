@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <QTemporaryDir>
 
@@ -150,4 +154,55 @@ TEST_F(IniFileTest, StringReadFitsBufferAtCharacterBoundary) {
     EXPECT_EQ(ini.ReadString("S", "K", "", buf, 8), 6);
     EXPECT_EQ(ini.ReadString("S", "missing", "def", buf, 3), 2);
     EXPECT_STREQ(buf, "de");
+}
+
+// The settings writer follows links by the same rule as every other save.
+TEST_F(IniFileTest, LinksFollowTheSharedSaveRule) {
+    ASSERT_EQ(::symlink("gone.ini", flat().toUtf8().constData()), 0);
+    IniFile dangling(flat());
+    ASSERT_TRUE(dangling.WriteString("A", "k", "1"));
+    EXPECT_FALSE(QFileInfo(flat()).isSymLink());
+    EXPECT_EQ(ReadAll(flat()), "[A]\nk=1\n");
+
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
+    WriteAll(dir.filePath("victim.ini"), "theirs");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    const QByteArray link = dir.filePath("shared/planted.ini").toUtf8();
+    ASSERT_EQ(::symlink(dir.filePath("victim.ini").toUtf8().constData(), link.constData()), 0);
+    ASSERT_EQ(::lchown(link.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(dir.filePath("shared").toUtf8().constData(), 01777), 0);
+    IniFile planted(QString::fromUtf8(link));
+    EXPECT_FALSE(planted.WriteString("A", "k", "1"));
+    EXPECT_EQ(ReadAll(dir.filePath("victim.ini")), "theirs");
+}
+
+// At umask 000 a new folder and file are still private; an existing file
+// keeps its mode, and one without write bits is left alone.
+TEST_F(IniFileTest, ModesIgnoreTheUmask) {
+    const mode_t before = ::umask(0);
+    IniFile fresh(path());
+    const bool wrote = fresh.WriteString("A", "k", "1");
+    ::umask(before);
+    ASSERT_TRUE(wrote);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.filePath("sub").toUtf8().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(path().toUtf8().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const struct {
+        mode_t Mode;
+        bool Writes;
+    } cases[] = {{0640, true}, {0444, false}, {0400, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        WriteAll(flat(), "[A]\nk=0\n");
+        ASSERT_EQ(::chmod(flat().toUtf8().constData(), c.Mode), 0);
+        IniFile ini(flat());
+        EXPECT_EQ(ini.WriteString("A", "k", "2"), c.Writes);
+        EXPECT_EQ(ReadAll(flat()), c.Writes ? "[A]\nk=2\n" : "[A]\nk=0\n");
+        ASSERT_EQ(::stat(flat().toUtf8().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.Mode);
+        ASSERT_EQ(::chmod(flat().toUtf8().constData(), 0600), 0);
+    }
 }

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/text_fields.h"
 #include "libs/tracefile/checksums.h"
@@ -215,6 +217,29 @@ TEST_F(Files, WritesReplaceWholeFilesOnly) {
     EXPECT_TRUE(QFile::exists(Path(name)));
     back.Name(tmp.path(), name);
     EXPECT_EQ(tracefile::DataFileRead(back.Rec()), 0);
+}
+
+// A link another user planted in a sticky world-writable folder is not
+// followed; a link of one's own that names nothing becomes a plain file.
+TEST_F(Files, SavesFollowOnlyLinksTheKernelWould) {
+    RegisteredSlot slot(0);
+    Synthetic(slot, 1550);
+    ASSERT_EQ(::symlink("gone.sor", Path("dangling.sor").toUtf8().constData()), 0);
+    slot.Name(tmp.path(), "dangling.sor");
+    ASSERT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor), 0);
+    EXPECT_FALSE(QFileInfo(Path("dangling.sor")).isSymLink());
+    EXPECT_FALSE(QFile::exists(Path("gone.sor")));
+
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
+    tftest::WriteBytes(Path("victim.sor"), {1, 2, 3});
+    QDir(tmp.path()).mkdir("shared");
+    const QByteArray link = Path("shared/planted.sor").toUtf8();
+    ASSERT_EQ(::symlink(Path("victim.sor").toUtf8().constData(), link.constData()), 0);
+    ASSERT_EQ(::lchown(link.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(Path("shared").toUtf8().constData(), 01777), 0);
+    slot.Name(Path("shared"), "planted.sor");
+    EXPECT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor), tracefile::kErrInvalidPath);
+    EXPECT_EQ(tftest::ReadBytes(Path("victim.sor")), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 TEST_F(Files, HeaderOnlyReads) {

@@ -148,6 +148,26 @@ std::map<std::string, std::vector<std::uint8_t>> Blocks(const std::vector<std::u
     return out;
 }
 
+// Where the last standard block ends, by the Map: a file cut before it is
+// damaged.
+std::size_t StandardEnd(const std::vector<std::uint8_t>& f) {
+    const bool v2 = f.size() > 4 && std::memcmp(f.data(), "Map", 4) == 0;
+    std::size_t o = v2 ? 4 : 0;
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(f[at] | (f[at + 1] << 8)); };
+    auto u32 = [&](std::size_t at) { return static_cast<std::size_t>(u16(at) | (u16(at + 2) << 16)); };
+    std::size_t at = u32(o + 2), end = at;
+    const unsigned count = u16(o + 6);
+    o += 8;
+    for (unsigned i = 1; i < count; ++i) {
+        const std::string name(reinterpret_cast<const char*>(&f[o]));
+        o += name.size() + 1;
+        at += u32(o + 2);
+        o += 6;
+        if (kStandard.count(name)) end = at;
+    }
+    return end;
+}
+
 class SorFixtures : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -337,3 +357,72 @@ TEST_F(SorFixtures, RoundTripKeepsRecordRowsAndUnknownBlocks) {
 }
 
 }  // namespace
+
+// Copies of every sample cut at each 64th of its length: a cut that leaves a
+// standard block short is refused; one inside trailing vendor blocks reads.
+TEST_F(SorFixtures, CutFilesAreRefused) {
+    tftest::RegisteredSlot slot(0);
+    int refused = 0;
+    for (const auto& [name, ref] : refs_) {
+        SCOPED_TRACE(name.toStdString());
+        const std::vector<std::uint8_t> whole = tftest::ReadBytes(ref.Path);
+        const std::size_t end = StandardEnd(whole);
+        ASSERT_LE(end, whole.size());
+        for (std::size_t k = 1; k < 64; ++k) {
+            const std::size_t cut = whole.size() * k / 64;
+            SCOPED_TRACE(cut);
+            tftest::WriteBytes(tmp_.path() + "/cut.sor", {whole.begin(), whole.begin() + static_cast<long>(cut)});
+            slot.Name(tmp_.path(), "cut.sor");
+            const int result = tracefile::DataFileRead(slot.Rec());
+            EXPECT_EQ(result, cut < end ? tracefile::kErrNotReadable : 0);
+            refused += result != 0;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// Whole files whose Map or point count promises more than they hold.
+TEST_F(SorFixtures, FilesPromisingMoreThanTheyHoldAreRefused) {
+    tftest::RegisteredSlot slot(0);
+    const std::vector<std::uint8_t> whole = tftest::ReadBytes(refs_.at("sid5432__M200_Sample_005_S13.sor").Path);
+    // The size field of DataPts' Map entry and the point count at the head
+    // of the block, found by walking the Map.
+    const bool v2 = std::memcmp(whole.data(), "Map", 4) == 0;
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(whole[at] | (whole[at + 1] << 8)); };
+    auto u32 = [&](std::size_t at) { return static_cast<std::size_t>(u16(at) | (u16(at + 2) << 16)); };
+    std::size_t o = v2 ? 4 : 0, at = u32(o + 2), mapEntry = 0, points = 0;
+    const unsigned count = u16(o + 6);
+    o += 8;
+    for (unsigned i = 1; i < count && mapEntry == 0; ++i) {
+        const std::string name(reinterpret_cast<const char*>(&whole[o]));
+        o += name.size() + 1;
+        if (name == "DataPts") {
+            mapEntry = o + 2;
+            points = at + (v2 ? name.size() + 1 : 0);
+        }
+        at += u32(o + 2);
+        o += 6;
+    }
+    ASSERT_GT(mapEntry, 0u);
+    ASSERT_LT(points + 4, whole.size());
+
+    const struct {
+        const char* What;
+        std::size_t At;
+        std::uint32_t Value;
+    } cases[] = {
+        {"Map block past the end", mapEntry, 0x7FFFFFF0u},
+        {"2147483647 points declared", points, 0x7FFFFFFFu},
+        {"one point more than held", points, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<std::uint8_t> f = whole;
+        std::uint32_t v = c.Value;
+        if (v == 0) v = static_cast<std::uint32_t>(f[c.At] | f[c.At + 1] << 8 | f[c.At + 2] << 16 | f[c.At + 3] << 24) + 1;
+        for (int i = 0; i < 4; ++i) f[c.At + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+        tftest::WriteBytes(tmp_.path() + "/bad.sor", f);
+        slot.Name(tmp_.path(), "bad.sor");
+        EXPECT_EQ(tracefile::DataFileRead(slot.Rec()), tracefile::kErrNotReadable);
+    }
+}

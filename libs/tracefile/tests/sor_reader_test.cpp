@@ -252,18 +252,27 @@ TEST_F(SorReader, BrokenFilesAreRefusedWithoutChange) {
     }
 }
 
-// Cut files and blocks: whatever is whole is read, the rest is dropped.
-TEST_F(SorReader, TruncatedFileKeepsWhatIsWhole) {
+// A file cut inside a standard block is damaged and refused; one cut only
+// inside a trailing vendor block reads whole.
+TEST_F(SorReader, CutStandardBlocksAreRefusedCutVendorBlocksNot) {
     SorBuilder b;
     b.Gen().Fxd({{100, 50000, 1000}}).Events({{1000, 100, -40000, "1F9999"}}, 100, 0);
     b.Points({{1000, Ramp(1000, 0, 1)}});
     std::vector<std::uint8_t> bytes = b.Build();
     bytes.resize(bytes.size() - 8 - 600);  // the checksum block and the last 300 points are gone
     tftest::RegisteredSlot slot(0);
+    EXPECT_EQ(ReadBytes(bytes, slot), tracefile::kErrNotReadable);
+
+    SorBuilder v;
+    v.Gen().Fxd({{100, 50000, 1000}}).Points({{1000, Ramp(1000, 0, 1)}}).Raw("Vendor", std::vector<std::uint8_t>(40, 7));
+    bytes = v.Build();
+    // Drop the Cksum block, which the builder puts last: its Map entry (one
+    // fewer in the count at byte 10) and its 8 bytes.
+    --bytes[10];
+    bytes.resize(bytes.size() - 8 - 20);
     ASSERT_EQ(ReadBytes(bytes, slot), 0);
-    EXPECT_EQ(slot.Rec().PointCount, 700);
-    EXPECT_EQ(slot.Rec().EventCount, 1);
-    EXPECT_EQ(slot.Rows16()[699], 65000 - 699);
+    EXPECT_EQ(slot.Rec().PointCount, 1000);
+    EXPECT_EQ(slot.Rows16()[999], 65000 - 999);
 }
 
 void AddAnalysisState(model::TraceRecord& r) {

@@ -6,8 +6,11 @@
 #include "mainwindow/core/help_topics.h"
 #include "mainwindow/core/instance_lock.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mainwindow;
 
@@ -131,4 +134,40 @@ TEST(InstanceLock, SecondInstanceFindsTheFirst) {
     EXPECT_FALSE(second.Held());
     first.reset();
     EXPECT_TRUE(second.TryAcquire());
+}
+
+// The lock lives only in a private folder; elsewhere there is none, and
+// another user can neither take nor block it.
+TEST(InstanceLock, OnlyInAPrivateFolder) {
+    const mode_t before = ::umask(0);
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+    const QString path = InstanceLock::PathIn(dir.path());
+    ASSERT_FALSE(path.isEmpty());
+    {
+        InstanceLock lock(path);
+        ASSERT_TRUE(lock.TryAcquire());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    ::umask(before);
+
+    ASSERT_EQ(::symlink(folder.constData(), (folder + "-link").constData()), 0);
+    EXPECT_TRUE(InstanceLock::PathIn(dir.path() + "-link").isEmpty());
+    ::unlink((folder + "-link").constData());
+    for (mode_t mode : {0777, 0750, 0701}) {
+        ASSERT_EQ(::chmod(folder.constData(), mode), 0);
+        EXPECT_TRUE(InstanceLock::PathIn(dir.path()).isEmpty()) << std::oct << mode;
+    }
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+        ASSERT_EQ(::chown(folder.constData(), 65534, 65534), 0);
+        EXPECT_TRUE(InstanceLock::PathIn(dir.path()).isEmpty());
+        ASSERT_EQ(::chown(folder.constData(), 0, 0), 0);
+    }
+    InstanceLock none{QString()};
+    EXPECT_FALSE(none.TryAcquire());
+    EXPECT_FALSE(none.Held());
 }

@@ -1,0 +1,37 @@
+// Replacing a whole file safely, shared by every writer of user files.
+//
+// A save names a path; when a symbolic link is there, the save goes to the
+// file the link names only where the kernel's protected-symlinks rule would
+// follow it: the link belongs to the user, or its folder is not both sticky
+// and world-writable, or the link's owner also owns that folder. A link that
+// may not be followed is refused. A link that names nothing (dangling, or a
+// loop) is itself replaced by a plain file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+
+namespace platform {
+
+// Mode for a new file: the default 0666 less the process umask.
+inline constexpr mode_t kModeFromUmask = static_cast<mode_t>(-1);
+
+// The path a save to `path` writes: path itself or the file its link names.
+// 0, or an errno value: EINVAL for a link that may not be followed.
+int ResolveSaveTarget(const std::string& path, std::string& target);
+
+// Writes the bytes to a new file in the target's folder, flushes it and
+// renames it over the target, then flushes the folder; on any failure the
+// target is left as it was. An existing target keeps its mode; a new one gets
+// newFileMode. A target without any write bit is refused (EACCES) even for
+// the superuser. 0, or an errno value: EINVAL for a refused link or a target
+// that is not a regular file, EISDIR for a folder, ENOTDIR for a missing
+// folder.
+int ReplaceFileContents(const std::string& path, const void* data, std::size_t size,
+                        mode_t newFileMode = kModeFromUmask);
+
+// Creates the folder and any missing parents with the given mode. 0 or errno.
+int MakeFolders(const std::string& path, mode_t mode);
+
+}  // namespace platform
