@@ -34,12 +34,11 @@ using design::Make;
 using design::Spin;
 using design::VLine;
 
+using design::N;
+
 namespace {
 
-constexpr Qt::Alignment kRight = Qt::AlignRight;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 
-QString N(const char* name) { return QString::fromLatin1(name); }
 
 // One row of title, colon, value and unit labels.
 struct RowColumns {

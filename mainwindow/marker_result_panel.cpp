@@ -22,12 +22,13 @@ using design::Make;
 using design::Option;
 using design::SetText;
 
+using design::kRight;
+using design::kCentre;
+using design::N;
+
 namespace {
 
-constexpr Qt::Alignment kRight = Qt::AlignRight;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 
-QString N(const char* name) { return QString::fromLatin1(name); }
 
 // A row per marker of title, colon, value and unit; the colons carry the
 // indexes after the titles'. The array names end in `suffix`.

@@ -18,11 +18,7 @@ using design::Label;
 using design::Make;
 using design::SetText;
 
-namespace {
-
-QString N(const char* name) { return QString::fromLatin1(name); }
-
-}  // namespace
+using design::N;
 
 ParameterPanel::ParameterPanel(QWidget* form, QObject* owner) : QObject(owner) {
     FrmParameter = Frame(form, "FrmParameter", 60, 0, 5985, 1050, "Measurement Parameter");

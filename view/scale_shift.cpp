@@ -20,6 +20,8 @@ namespace view {
 
 using model::Workspace;
 
+using ui::design::N;
+
 namespace {
 
 void EnableItem(const std::array<QAction*, 9>& menu, int i, bool on) {
@@ -32,7 +34,6 @@ QString Level(const Workspace& ws, double thousandths) {
     return model::FormatValue(thousandths / 1000.0, ws.Units.LevelFormat);
 }
 
-QString N(const char* name) { return QString::fromLatin1(name); }
 
 }  // namespace
 
