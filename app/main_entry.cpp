@@ -1,6 +1,5 @@
 #include "app/main_entry.h"
 
-
 namespace mainwindow {
 
 void Main(Application& program) {

@@ -65,8 +65,8 @@ static void BM_DrawGraph2(benchmark::State& state) {
     QPainter dc(&img);
     dc.setPen(QPen(Qt::black, 1));
     for (auto _ : state) {
-        tracedraw::DrawGraph2(dc, slot->Data16.data(), &slot->Rec.Sampling, slot->Rec.StartPos,
-                              slot->Rec.EndPos, 65000, 0, 1000, 400, 0, 0);
+        tracedraw::DrawGraph2(dc, slot->Data16.data(), &slot->Rec.Sampling, slot->Rec.StartPos, slot->Rec.EndPos, 65000,
+                              0, 1000, 400, 0, 0);
     }
 }
 BENCHMARK(BM_DrawGraph2)->Arg(5001)->Arg(50001)->Unit(benchmark::kMicrosecond);

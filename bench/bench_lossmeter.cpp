@@ -43,8 +43,7 @@ BENCHMARK(BM_MeasSpliceReturn);
 static void BM_MeasLossTORL(benchmark::State& state) {
     auto slot = FullTrace();
     model::TraceRecord& r = slot->Rec;
-    const std::int32_t m[6] = {Pos(44.5), Pos(0.5), model::kNoValue, model::kNoValue, model::kNoValue,
-                               model::kNoValue};
+    const std::int32_t m[6] = {Pos(44.5), Pos(0.5), model::kNoValue, model::kNoValue, model::kNoValue, model::kNoValue};
     for (auto _ : state) {
         lossmeter::MeasLossTORL(lossmeter::kLossLSA, m, r, r.LossResult);
         benchmark::DoNotOptimize(r.LossResult);

@@ -24,9 +24,8 @@ QRadioButton* Option(QWidget* parent, int i, int x, int y, const QString& text) 
 
 }  // namespace
 
-SelectEventType::SelectEventType(const model::TraceRecord& cur, std::int16_t shownEvents,
-                                 std::int16_t& selEventType, const ui::WindowLook& look, int langOffset,
-                                 QWidget* parent)
+SelectEventType::SelectEventType(const model::TraceRecord& cur, std::int16_t shownEvents, std::int16_t& selEventType,
+                                 const ui::WindowLook& look, int langOffset, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), sel_(selEventType) {
     const int LangOffset = langOffset;
     setObjectName(QStringLiteral("SelectEventType"));

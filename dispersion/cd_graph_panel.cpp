@@ -20,20 +20,19 @@
 namespace dispersion {
 
 using ui::design::ArrayName;
-using ui::design::kCentre;
-using ui::design::kRight;
-using ui::design::N;
 using ui::design::Button;
 using ui::design::Frame;
+using ui::design::kCentre;
+using ui::design::kRight;
 using ui::design::Label;
 using ui::design::Make;
+using ui::design::N;
 using ui::design::Option;
 using ui::design::SetText;
 using ui::design::Spin;
 using ui::design::VLine;
 
 namespace {
-
 
 // A frame that fills its host.
 QGroupBox* HostFrame(QWidget* host, const char* name) {
@@ -58,8 +57,7 @@ private:
 
 }  // namespace
 
-CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow::Shell& shell)
-    : QObject(hosts.Graph) {
+CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow::Shell& shell) : QObject(hosts.Graph) {
     // The selectors take the place of the parameter frame.
     QWidget* s = hosts.Selectors;
     LblAproxFomula = Label(s, N("LblAproxFomula"), 0, 45, 1500, 225, N("Approx.Formula"));
@@ -80,7 +78,8 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     lvlCDwavemarker = Label(g, N("lvlCDwavemarker"), 1020, 210, 1200, 225, {}, kCentre);
     lvlCDwavemarker->setFrameShape(QFrame::Box);
     for (int i = 0; i < 4; ++i)
-        LblCDGraphWaveLength[i] = Label(g, ArrayName("LblCDGraphWaveLength", i), 960 + 2145 * i - 300, 2865, 600, 210, {}, kCentre);
+        LblCDGraphWaveLength[i] =
+            Label(g, ArrayName("LblCDGraphWaveLength", i), 960 + 2145 * i - 300, 2865, 600, 210, {}, kCentre);
     HscGraph = Make<QScrollBar>(g, N("HscGraph"), 960, 3090, 6435, 240);
     HscGraph->setOrientation(Qt::Horizontal);
     LblCDGraphCaptionH = Label(g, N("LblCDGraphCaptionH"), 3600, 3360, 1200, 225, N("Wavelength"), kCentre);
@@ -92,14 +91,16 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     FrmCDResult = HostFrame(hosts.Result, "FrmCDResult");
     QWidget* r = FrmCDResult;
     const char* kinds[] = {"Delay", "Dispersion", "Slope"};
-    for (int i = 0; i < 3; ++i) OptCDResult[i] = Option(r, ArrayName("OptCDResult", i), 120 + 1560 * i, 240, 1500, 255, kinds[i]);
+    for (int i = 0; i < 3; ++i)
+        OptCDResult[i] = Option(r, ArrayName("OptCDResult", i), 120 + 1560 * i, 240, 1500, 255, kinds[i]);
     LblCDWavelentghTitle = Label(r, N("LblCDWavelentghTitle"), 120, 600, 1800, 225, N("Wavelength"));
     LblCDWavelength = Label(r, N("LblCDWavelength"), 1980, 600, 1200, 225, {}, kRight);
     LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1800, 225, N("Zero dispersion WL"));
     LblTotalDispTitle = Label(r, N("LblTotalDispTitle"), 120, 1140, 1800, 225, N("Total dispersion"));
     LblFiberLengthTitle = Label(r, N("LblFiberLengthTitle"), 120, 1410, 1800, 225, N("(Fiber length"));
     for (int i = 0; i < 6; ++i)
-        LblCDResult[i] = Label(r, ArrayName("LblCDResult", i), 1980 + 1260 * (i % 2), 870 + 270 * (i / 2), 1200, 225, {}, kRight);
+        LblCDResult[i] =
+            Label(r, ArrayName("LblCDResult", i), 1980 + 1260 * (i % 2), 870 + 270 * (i / 2), 1200, 225, {}, kRight);
     LblCDWL = Label(r, N("LblCDWL"), 3300, 600, 1200, 225, {}, kRight);
     LblCDIOR = Label(r, N("LblCDIOR"), 4260, 1410, 1080, 225, {}, kRight);
 
@@ -116,9 +117,9 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     CmdBackToOTDR = Button(hosts.Back, N("CmdBackToOTDR"), 0, 0, 1500, 375, "Back To OTDR Screen");
 
     // The views are shown only by their own layouts.
-    for (QWidget* w : std::initializer_list<QWidget*>{LblAproxFomula, CboAproxFormula, LblRefWavelength,
-                                                      CboRefWavelength, FrmGraph, FrmCDResult, FrmScale, FrmCDUnit,
-                                                      CmdBackToOTDR})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{LblAproxFomula, CboAproxFormula, LblRefWavelength, CboRefWavelength, FrmGraph,
+                                         FrmCDResult, FrmScale, FrmCDUnit, CmdBackToOTDR})
         w->hide();
 }
 
@@ -161,8 +162,8 @@ void CDGraphPanel::SetMenuState(const mainwindow::MenuModel& menu) {
     };
     apply(PnlFrmScale, {FrmScale});
     apply(PnlFrmCDUnit, {FrmCDUnit});
-    apply(PnlDispersion, {CboRefWavelength, CboAproxFormula, LblAproxFomula, LblRefWavelength, FrmGraph, FrmCDResult,
-                          CmdBackToOTDR});
+    apply(PnlDispersion,
+          {CboRefWavelength, CboAproxFormula, LblAproxFomula, LblRefWavelength, FrmGraph, FrmCDResult, CmdBackToOTDR});
 }
 
 void CDGraphPanel::Load() {

@@ -12,12 +12,12 @@
 namespace dispersion {
 
 using ui::design::ArrayName;
+using ui::design::Button;
 using ui::design::kCentre;
 using ui::design::kRight;
-using ui::design::N;
-using ui::design::Button;
 using ui::design::Label;
 using ui::design::Make;
+using ui::design::N;
 using ui::design::Option;
 using ui::design::SetText;
 
@@ -33,7 +33,8 @@ FiberEndPanel::FiberEndPanel(const mainwindow::DispersionHosts& hosts) : QObject
     const int headX[] = {540, 1860, 3600, 4680};
     const int headW[] = {1260, 1680, 1020, 660};
     const char* heads[] = {"Wavelength", "Marker Position", "IOR", "Invalid"};
-    for (int i = 0; i < 4; ++i) Lbltitle[i] = Label(f, ArrayName("Lbltitle", i), headX[i], 240, headW[i], 225, N(heads[i]));
+    for (int i = 0; i < 4; ++i)
+        Lbltitle[i] = Label(f, ArrayName("Lbltitle", i), headX[i], 240, headW[i], 225, N(heads[i]));
     for (int k = 0; k < 4; ++k) {
         const int y = 510 + 270 * k;
         LblFibEndNo[k] = Label(f, ArrayName("LblFibEndNo", k), 120, y, 360, 225, QString::number(k + 1), kCentre);
@@ -47,15 +48,17 @@ FiberEndPanel::FiberEndPanel(const mainwindow::DispersionHosts& hosts) : QObject
     // The commands one above the other, 420 twips apart.
     for (int i = 0; i < 3; ++i)
         CmdCD[i] = Button(hosts.GraphCommands, ArrayName("CmdCD", i), 0, 420 * i, 1500, 375,
-                          i == 0 ? "Delay" : i == 1 ? "Dispersion" : "Slope");
+                          i == 0   ? "Delay"
+                          : i == 1 ? "Dispersion"
+                                   : "Slope");
 
     // The file name line: the title over the name.
     LblCDfilename = Label(hosts.FileName, N("LblCDfilename"), 0, 0, 900, 225, N("File Name"));
     LblWdmFileName = Label(hosts.FileName, N("LblWdmFileName"), 0, 225, 5130, 225);
 
     // The view is shown only by its own layout.
-    for (QWidget* w : std::initializer_list<QWidget*>{FrmFiberEnd, CmdCD[0], CmdCD[1], CmdCD[2], LblCDfilename,
-                                                      LblWdmFileName})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{FrmFiberEnd, CmdCD[0], CmdCD[1], CmdCD[2], LblCDfilename, LblWdmFileName})
         w->hide();
 }
 
@@ -75,8 +78,8 @@ void FiberEndPanel::SetCaptions(int langOffset) {
 void FiberEndPanel::SetMenuState(const mainwindow::MenuModel& menu) {
     const mainwindow::Tri& shown = menu.Panels[mainwindow::PnlDispersion];
     if (!shown) return;
-    for (QWidget* w : std::initializer_list<QWidget*>{FrmFiberEnd, CmdCD[0], CmdCD[1], CmdCD[2], LblCDfilename,
-                                                      LblWdmFileName})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{FrmFiberEnd, CmdCD[0], CmdCD[1], CmdCD[2], LblCDfilename, LblWdmFileName})
         w->setVisible(*shown);
 }
 

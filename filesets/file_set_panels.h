@@ -13,8 +13,7 @@ namespace filesets {
 
 class FileSetPanels : public mainwindow::FileSetLink {
 public:
-    FileSetPanels(const model::Workspace& ws, const mainwindow::MainSettingsState& settings,
-                  mainwindow::Shell& shell)
+    FileSetPanels(const model::Workspace& ws, const mainwindow::MainSettingsState& settings, mainwindow::Shell& shell)
         : ws_(ws), settings_(settings), shell_(shell) {}
 
     void PlacePanels(const mainwindow::MultiFiberHosts& hosts) override;

@@ -23,17 +23,16 @@
 namespace filesets {
 
 using ui::design::ArrayName;
+using ui::design::Button;
 using ui::design::kCentre;
 using ui::design::kRight;
-using ui::design::N;
-using ui::design::Button;
 using ui::design::Label;
 using ui::design::Make;
+using ui::design::N;
 using ui::design::Option;
 using ui::design::SetText;
 
 namespace {
-
 
 int TwipsToPx(int twips) { return static_cast<int>(platform::TwipsToPixels(twips)); }
 
@@ -99,8 +98,7 @@ void MultiFiberPanel::Build(const mainwindow::MultiFiberHosts& hosts) {
     FrmResult = HostFrame(hosts.Results, "FrmResult", "Results");
     QWidget* r = FrmResult;
     // Title, colon, value and unit columns.
-    const int title = 90, titleWidth = 1035, colon = 1125, value = 1200, valueWidth = 660, unit = 1875,
-              unitWidth = 450;
+    const int title = 90, titleWidth = 1035, colon = 1125, value = 1200, valueWidth = 660, unit = 1875, unitWidth = 450;
     struct Line {
         int Title;
         const char* Text;
@@ -113,10 +111,12 @@ void MultiFiberPanel::Build(const mainwindow::MultiFiberHosts& hosts) {
                           {12, "Total Loss", 8, 5, "dB", 510},
                           {9, "Total R.Loss", 5, 4, "dB", 750}};
     for (const Line& l : lines) {
-        AutoResultTitle[l.Title] = Label(r, ArrayName("AutoResultTitle", l.Title), title, l.Y, titleWidth, 210, N(l.Text));
+        AutoResultTitle[l.Title] =
+            Label(r, ArrayName("AutoResultTitle", l.Title), title, l.Y, titleWidth, 210, N(l.Text));
         AutoResultTitle[l.Title + 1] = Label(r, ArrayName("AutoResultTitle", l.Title + 1), colon, l.Y, 75, 210, N(":"));
         AutoResultData[l.Data] = Label(r, ArrayName("AutoResultData", l.Data), value, l.Y, valueWidth, 210, {}, kRight);
-        AutoResultUnit[l.Unit] = Label(r, ArrayName("AutoResultUnit", l.Unit), unit, l.Y, unitWidth, 210, N(l.UnitText));
+        AutoResultUnit[l.Unit] =
+            Label(r, ArrayName("AutoResultUnit", l.Unit), unit, l.Y, unitWidth, 210, N(l.UnitText));
     }
     AutoResultData[7] = Label(r, ArrayName("AutoResultData", 7), value, 270, 1125, 210, N("Out of Range"));
     AutoResultData[7]->hide();
@@ -127,7 +127,8 @@ void MultiFiberPanel::Build(const mainwindow::MultiFiberHosts& hosts) {
     const int items[] = {0, 1, 2, 5};
     const char* itemText[] = {"Splice Loss", "Return Loss", "Total Loss", "List of Items"};
     for (int k = 0; k < 4; ++k)
-        OptItem[items[k]] = Option(EventItem, ArrayName("OptItem", items[k]), 120, 270 + 300 * k, 1365, 255, itemText[k]);
+        OptItem[items[k]] =
+            Option(EventItem, ArrayName("OptItem", items[k]), 120, 270 + 300 * k, 1365, 255, itemText[k]);
     OptItem[0]->setChecked(true);
     EventItem->setProperty("Tag", N("0"));
 }
@@ -197,8 +198,7 @@ void MultiFiberPanel::SetScreenLayout(const mainwindow::LayoutModel& m) {
         AutoResultTitle[9]->setText(texts.Title);
         AutoResultUnit[4]->setText(texts.Unit);
         QLabel* data = AutoResultData[5];
-        data->resize(totalReturnLoss ? AutoResultData[8]->width() : AutoResultUnit[4]->x() - data->x(),
-                     data->height());
+        data->resize(totalReturnLoss ? AutoResultData[8]->width() : AutoResultUnit[4]->x() - data->x(), data->height());
     }
     if (m.OptItemsEnabled) {
         for (int i = 0; i < 3; ++i) OptItem[i]->setEnabled(*m.OptItemsEnabled);
@@ -257,8 +257,8 @@ void MultiFiberPanel::DispAutoResult100(const QString& fifthLine, bool masked) {
     // layout width, measured afresh every time.
     if (cur.TotalLoss == model::kNoValue || masked) {
         const bool averageLoss = settings_.IniData.AverageLossItem == 0;
-        const int layoutWidth = averageLoss ? AutoResultUnit[4]->x() - AutoResultData[5]->x()
-                                            : AutoResultData[8]->width();
+        const int layoutWidth =
+            averageLoss ? AutoResultUnit[4]->x() - AutoResultData[5]->x() : AutoResultData[8]->width();
         AutoResultData[5]->resize(layoutWidth + TwipsToPx(30), AutoResultData[5]->height());
     }
     AutoResultData[5]->setText(fifthLine);

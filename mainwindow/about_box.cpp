@@ -140,8 +140,8 @@ void AboutBox::DrawLogotype() {
     const double floor = h * 0.85, top = h * 0.15;
     auto level = [&](int i) {
         const double t = static_cast<double>(i) / (kBars - 1);
-        double y = top + (floor - top) * (0.15 + 0.55 * t);  // the fibre's slope
-        if (i == kBars * 2 / 5) y = top;                      // a connector
+        double y = top + (floor - top) * (0.15 + 0.55 * t);       // the fibre's slope
+        if (i == kBars * 2 / 5) y = top;                          // a connector
         if (i > kBars * 4 / 5) y = floor - (floor - top) * 0.05;  // past the fibre end
         if (i == kBars * 4 / 5) y = top + (floor - top) * 0.05;   // the end reflection
         return y;

@@ -20,8 +20,7 @@ AutoResultPanel::AutoResultPanel(QWidget* form, QObject* owner) : QObject(owner)
     QWidget* a = AutoResult;
     AutoResultData[0] = Label(a, ArrayName("AutoResultData", 0), 90, 180, 2190, 210);
     // Title, colon, value and unit columns.
-    const int title = 90, titleWidth = 1035, colon = 1125, value = 1200, valueWidth = 660, unit = 1875,
-              unitWidth = 450;
+    const int title = 90, titleWidth = 1035, colon = 1125, value = 1200, valueWidth = 660, unit = 1875, unitWidth = 450;
     const int rowY[] = {390, 585, 780};
     const char* titles[] = {"Fiber Length", "Total Loss", "Total R.Loss"};
     const int data[] = {1, 2, 4};

@@ -30,7 +30,7 @@ void MainForm::CloseWave(int slot) {
 
     const int answer = Modal(*this, [&] {
         return platform::MsgBox(platform::LoadResString(LangOffset + 8009), platform::MsgButtons::OKCancel,
-                                            platform::MsgIcon::Question, QString(), this);
+                                platform::MsgIcon::Question, QString(), this);
     });
     if (answer != platform::MsgOK) return;
 
@@ -81,8 +81,8 @@ int MainForm::CheckPathLength(const QString& folder, const QString& name, int ki
     // The record's folder field holds 255 bytes and its name field 47,
     // each with a final 0.
     if (dir.toUtf8().size() > 255) {
-        platform::MsgBox(platform::LoadResString(LangOffset + 8109) + QLatin1Char('\r') + dir,
-                         platform::MsgButtons::OK, platform::MsgIcon::None, QString(), this);
+        platform::MsgBox(platform::LoadResString(LangOffset + 8109) + QLatin1Char('\r') + dir, platform::MsgButtons::OK,
+                         platform::MsgIcon::None, QString(), this);
         return 1;
     }
     if (name.toUtf8().size() > 47) {

@@ -166,11 +166,10 @@ void MainForm::MarkerMove_Step(int index, int direction) {
     }
     const double snap = Trace->View.Scales.ScaleState.SnapDist;
     model::TraceRecord& cur = Ws.CurWaveRec();
-    const bool offsetState =
-        Ws.CurMeasState().Mode == model::StepHorizontalOffset;
-    const double base = offsetState ? cur.ZeroOffset
+    const bool offsetState = Ws.CurMeasState().Mode == model::StepHorizontalOffset;
+    const double base = offsetState                                ? cur.ZeroOffset
                         : cur.CurMarker >= 0 && cur.CurMarker <= 5 ? cur.Markers[cur.CurMarker]
-                                                                    : 0.0;
+                                                                   : 0.0;
     double b;
     if (direction < 0) {
         b = base - (index == 0 ? 5.0 * snap : snap);

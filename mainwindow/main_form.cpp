@@ -99,9 +99,7 @@ MainForm::~MainForm() = default;
 int MainForm::HelpContextID() const { return mainwindow::HelpContextID(this); }
 void MainForm::SetHelpContextID(int id) { mainwindow::SetHelpContextID(this, id); }
 
-int MainForm::HeightTwips() const {
-    return static_cast<int>(platform::PixelsToTwips(frameGeometry().height()));
-}
+int MainForm::HeightTwips() const { return static_cast<int>(platform::PixelsToTwips(frameGeometry().height())); }
 
 void MainForm::SetHeightTwips(int twips) {
     const int frameExtra = frameGeometry().height() - height();
@@ -249,14 +247,11 @@ void MainForm::ShowAboutBox() {
 
 bool MainForm::event(QEvent* e) {
     switch (e->type()) {
-    case QEvent::WindowActivate:
-        Activate();
-        break;
+    case QEvent::WindowActivate: Activate(); break;
     case QEvent::FocusIn:
         ui::ChildWinTopMost(FloatWins);  // the window itself receives the focus
         break;
-    default:
-        break;
+    default: break;
     }
     return QMainWindow::event(e);
 }

@@ -58,8 +58,8 @@ using platform::PictureBox;
 class MainForm : public QMainWindow, public Shell, public MainMenus, public MainFormFlags {
     Q_OBJECT
 public:
-    MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look,
-             MainLinks links = MainLinks(), QWidget* parent = nullptr);
+    MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
+             QWidget* parent = nullptr);
     ~MainForm() override;
 
     // Start-up: the initialisation runs the load step; Main then shows the window.
@@ -156,7 +156,6 @@ public:
     MainSettingsState& Settings;
     ui::WindowLook& Look;
     ui::FloatingWindows FloatWins;
-
 
     // ---- Measurement engine, marker results, view and event-table
     // controls and measurement commands (measurement.cpp,
@@ -297,7 +296,7 @@ public:
     void VBarMove_MouseDown(int y);
     void VBarMove_MouseMove(int y);
     void VBarMove_MouseUp();
-    void HSpin_Step(int direction);     // -1 decrement, +1 increment
+    void HSpin_Step(int direction);  // -1 decrement, +1 increment
     void VSpinA_Step(int direction);
     void VSpinOff_Step(int direction);
     void MarkerMove_Step(int index, int direction);

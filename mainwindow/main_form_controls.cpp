@@ -38,8 +38,6 @@ using design::N;
 
 namespace {
 
-
-
 // One row of title, colon, value and unit labels.
 struct RowColumns {
     int Title, TitleWidth, Colon, Value, ValueWidth, Unit, UnitWidth;

@@ -18,7 +18,7 @@ void MainForm::AllWaveClear(std::int16_t flg) {
         const int LangOffset = Ws.LangOffset;
         const int answer = Modal(*this, [&] {
             return platform::MsgBox(platform::LoadResString(LangOffset + 8009), platform::MsgButtons::OKCancel,
-                                                platform::MsgIcon::Question, QString(), this);
+                                    platform::MsgIcon::Question, QString(), this);
         });
         if (answer != platform::MsgOK) return;
     }

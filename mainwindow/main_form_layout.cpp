@@ -74,8 +74,8 @@ void MainForm::SetControlFonts() {
     const MarkerResultPanel& r = *MarkerResults;
     QPushButton* const Cmdrst = Trace->ScaleShift->Cmdrst;
     const std::array<QLabel*, 2>& ZoomCmtLabel = Trace->Grids->ZoomCmtLabel;
-    QWidget* const keep[] = {Trace->NoWaveLabel,   r.MakPosTitle[0],      r.MakPosTitle2[0],
-                             r.TRLResultTitle[1],  r.LossResultTitle[2],  r.LossResultTitle[6],
+    QWidget* const keep[] = {Trace->NoWaveLabel,    r.MakPosTitle[0],       r.MakPosTitle2[0],
+                             r.TRLResultTitle[1],   r.LossResultTitle[2],   r.LossResultTitle[6],
                              r.LossResultTitle[10], r.SpliceResultTitle[2], Cmdrst};
     std::vector<QFont> kept;
     for (QWidget* w : keep) kept.push_back(w->font());

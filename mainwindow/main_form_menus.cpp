@@ -59,14 +59,14 @@ void MainForm::BuildMenus() {
     newMenu(MenuFilePopup, "MenuFilePopup");
     // The menu each array's items stand in; the bar's items are its menus
     // ("&Option" acts itself).
-    QMenu* const barMenus[] = {MenuFile, MenuCopy, MenuExec, MenuMeas, MenuPara,
-                               MenuScale, nullptr, MenuWin, MenuSize, MenuHelp};
-    QMenu* const host[kMenuArrayCount] = {nullptr,   MenuFile,    MenuFileGraph, MenuFileBach,  MenuCopy, MenuExec,
-                                          MenuMeas,  MenuPara,    MenuScale,     MenuWin,       MenuSize, MenuHelp,
+    QMenu* const barMenus[] = {MenuFile,  MenuCopy, MenuExec, MenuMeas, MenuPara,
+                               MenuScale, nullptr,  MenuWin,  MenuSize, MenuHelp};
+    QMenu* const host[kMenuArrayCount] = {nullptr,     MenuFile,  MenuFileGraph, MenuFileBach, MenuCopy, MenuExec,
+                                          MenuMeas,    MenuPara,  MenuScale,     MenuWin,      MenuSize, MenuHelp,
                                           MenuSpecial, MenuPopup, MenuWavePopup, MenuFilePopup};
     static const char* const arrayNames[kMenuArrayCount] = {
-        "MenuTopItem",   "MenuFileItem", "MenuFileGraphItem", "MenuFileBachItem", "MenuCopyItem", "MenuExecItem",
-        "MenuMeasItem",  "MenuParaItem", "MenuScaleItem",     "MenuWinItem",      "MenuSizeItem", "MenuHelpItem",
+        "MenuTopItem",    "MenuFileItem",  "MenuFileGraphItem", "MenuFileBachItem", "MenuCopyItem", "MenuExecItem",
+        "MenuMeasItem",   "MenuParaItem",  "MenuScaleItem",     "MenuWinItem",      "MenuSizeItem", "MenuHelpItem",
         "MenuSpecialSub", "MenuPopupItem", "MenuWavePopupItem", "MenuFilePopupItem"};
 
     QMenuBar* bar = menuBar();
@@ -112,7 +112,8 @@ void MainForm::SetCaptions() {
     auto t = [](int id) { return platform::LoadResString(id); };
 
     for (const MenuItemRow& row : kMenuTable)
-        if (row.StringNo != 0) MenuItem(row.Array, row.Index)->setText(t(LangOffset + row.StringNo) + Latin1(row.Suffix));
+        if (row.StringNo != 0)
+            MenuItem(row.Array, row.Index)->setText(t(LangOffset + row.StringNo) + Latin1(row.Suffix));
 
     Parameters->SetCaptions(LangOffset);
     AutoResults->SetCaptions(LangOffset);

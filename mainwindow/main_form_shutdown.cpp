@@ -23,7 +23,7 @@ bool MainForm::QueryUnload() {
     const int LangOffset = Ws.LangOffset;
     const int answer = Modal(*this, [&] {
         return platform::MsgBox(platform::LoadResString(LangOffset + 8006), platform::MsgButtons::YesNo,
-                                            platform::MsgIcon::Warning, QString(), this);
+                                platform::MsgIcon::Warning, QString(), this);
     });
     return answer == platform::MsgYes;
 }

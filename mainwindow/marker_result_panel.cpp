@@ -22,13 +22,11 @@ using design::Make;
 using design::Option;
 using design::SetText;
 
-using design::kRight;
 using design::kCentre;
+using design::kRight;
 using design::N;
 
 namespace {
-
-
 
 // A row per marker of title, colon, value and unit; the colons carry the
 // indexes after the titles'. The array names end in `suffix`.
@@ -97,7 +95,8 @@ void MarkerResultPanel::BuildManualResults(QWidget* form) {
         const int b = 5 * r, y = y0 + dy * r;
         SpliceResultTitle[b] = Label(splice, ArrayName("SpliceResultTitle", b), 90, y, 600, 225, N(rowTitle[r]));
         SpliceResultTitle[b + 1] = Label(splice, ArrayName("SpliceResultTitle", b + 1), 690, y, 420, 225, N("Loss("));
-        SpliceResultTitle[b + 2] = Label(splice, ArrayName("SpliceResultTitle", b + 2), 1110, y, 150, 225, N("*"), kCentre);
+        SpliceResultTitle[b + 2] =
+            Label(splice, ArrayName("SpliceResultTitle", b + 2), 1110, y, 150, 225, N("*"), kCentre);
         SpliceResultTitle[b + 3] = Label(splice, ArrayName("SpliceResultTitle", b + 3), 1260, y, 90, 225, N(")"));
         SpliceResultTitle[b + 4] = Label(splice, ArrayName("SpliceResultTitle", b + 4), 1350, y, 90, 225, N(":"));
     }

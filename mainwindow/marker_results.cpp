@@ -48,8 +48,8 @@ void MainForm::DispManualResult() {
 
     if (cur.MarkerMode == 2) {
         model::LossResultBlock& lr = cur.LossResult;
-        MarkerResultPanel::LossTexts texts{DistText(Ws, 0, lr.Distance), u.UnitText, u.NoValueText, u.NoValueText,
-                                           {}, {}};
+        MarkerResultPanel::LossTexts texts{
+            DistText(Ws, 0, lr.Distance), u.UnitText, u.NoValueText, u.NoValueText, {}, {}};
         if (lr.Loss == kNoValue) {
             lr.LossPerDist = kNoValue;
         } else {
@@ -87,8 +87,8 @@ void MainForm::DispManualResult100() {
     if (cur.MarkerMode == 2 && (DispChangeMask & 1)) {
         auto span = [this](const model::TraceRecord& r) {
             const std::int64_t l = SnappedLossSpan(r);
-            return model::PosToDist(Ws, 1, static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                               l, -model::kNoValue, model::kNoValue - 1)));
+            return model::PosToDist(
+                Ws, 1, static_cast<std::int32_t>(std::clamp<std::int64_t>(l, -model::kNoValue, model::kNoValue - 1)));
         };
         const double curDist = span(cur);
         cur.LossResult.LossPerDist = PerDistWord(cur.LossResult.Loss, curDist);

@@ -79,11 +79,8 @@ void MainForm::Exec_Measurement() {
         case model::StepEditEvents:
             lossmeter::MeasSpliceReturn(cur.LossMethod, cur.Markers, cur, cur.SpliceResult);
             break;
-        case model::StepHorizontalOffset:
-            result = 1;
-            break;
-        default:
-            break;
+        case model::StepHorizontalOffset: result = 1; break;
+        default: break;
         }
 
         if (sel.DispMode[0] == model::ModeBothEnds &&
@@ -127,9 +124,7 @@ void MainForm::CmdExecute_Click() {
         sel.BothExecRequest = 2;
         Exec_Measurement();
         break;
-    case model::StepEditEvents:
-        EndEventEdit(1);
-        break;
+    case model::StepEditEvents: EndEventEdit(1); break;
     case model::StepHorizontalOffset: {
         // Leaves the state keeping the new zero offset.
         SetHelpContextID(0);
@@ -173,8 +168,7 @@ void MainForm::CmdExecute_Click() {
         DispScreen();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     SetCaption();
 }

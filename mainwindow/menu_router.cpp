@@ -90,25 +90,15 @@ void MainForm::RegisterMenuRoutines() {
     add("Menu_Print", [this] { Menu_Print(); });
     add("Menu_PrnSet", [this] { Menu_PrnSet(); });
     add("Menu_Exit", [this] { Menu_Exit(); });
-    add("ClipWindow(MainForm,1)", [this] {
-        Links.Output->ClipWindow(this, 1);
-    });
-    add("ClipWindow(MainForm,0)", [this] {
-        Links.Output->ClipWindow(this, 0);
-    });
-    add("ClipPartOfWindow", [this] {
-        Links.Output->ClipPartOfWindow();
-    });
+    add("ClipWindow(MainForm,1)", [this] { Links.Output->ClipWindow(this, 1); });
+    add("ClipWindow(MainForm,0)", [this] { Links.Output->ClipWindow(this, 0); });
+    add("ClipPartOfWindow", [this] { Links.Output->ClipPartOfWindow(); });
     for (int k = 0; k <= 2; ++k)
-        r[QStringLiteral("ClipCDGraph(%1)").arg(k)] = [this, k] {
-            Links.Output->ClipCDGraph(k);
-        };
+        r[QStringLiteral("ClipCDGraph(%1)").arg(k)] = [this, k] { Links.Output->ClipCDGraph(k); };
     add("Menu_BatchPrint", [this] { Menu_BatchPrint(); });
     add("Menu_ReportOutput", [this] { Menu_ReportOutput(); });
     add("Menu_BatchTextOutput", [this] { Menu_BatchTextOutput(); });
-    add("ClipEventTable", [this] {
-        Links.Output->ClipEventTable();
-    });
+    add("ClipEventTable", [this] { Links.Output->ClipEventTable(); });
     // Copy > Waveform only copies the dispersion graph while one is shown.
     add("ClipWave", [this] {
         const model::SelStateBlock& sel = Ws.SelState;
@@ -133,12 +123,8 @@ void MainForm::RegisterMenuRoutines() {
                 e.ShownFlag = 0;
             }
         };
-    add("ClipFiberEnd", [this] {
-        Links.Output->ClipFiberEnd();
-    });
-    add("ClipCDResult", [this] {
-        Links.Output->ClipCDResult();
-    });
+    add("ClipFiberEnd", [this] { Links.Output->ClipFiberEnd(); });
+    add("ClipCDResult", [this] { Links.Output->ClipCDResult(); });
     add("Menu_Undo", [this] { Menu_Undo(); });
     add("Menu_Clear", [this] { Menu_Clear(); });
     add("Menu_Execute", [this] { Menu_Execute(); });
@@ -156,12 +142,8 @@ void MainForm::RegisterMenuRoutines() {
     add("Menu_NextEventMarker", [this] { Menu_NextEventMarker(); });
     add("Menu_PriorEventMarker", [this] { Menu_PriorEventMarker(); });
     for (int g = 2; g <= 4; ++g)
-        r[QStringLiteral("ShowCDGraph(%1,1)").arg(g)] = [this, g] {
-            Links.Dispersion->ShowCDGraph(g, 1);
-        };
-    add("BackToOTDRScreen", [this] {
-        Links.Dispersion->BackToOTDRScreen();
-    });
+        r[QStringLiteral("ShowCDGraph(%1,1)").arg(g)] = [this, g] { Links.Dispersion->ShowCDGraph(g, 1); };
+    add("BackToOTDRScreen", [this] { Links.Dispersion->BackToOTDRScreen(); });
     add("Menu_MarkerPosition", [this] { Menu_MarkerPosition(); });
     add("Menu_VerticalAdjust", [this] { Menu_VerticalAdjust(); });
     add("Menu_EventComment", [this] { Menu_EventComment(); });
@@ -237,24 +219,19 @@ void MainForm::MenuItem_Click(MenuArray array, int index) {
     if (!row) return;
     const QString routine = QString::fromLatin1(row->Routine.data(), static_cast<qsizetype>(row->Routine.size()));
     switch (array) {
-    case MenuArray::Special:
-        Links.Automation->RaiseEvents(kEventSpecialMenu, index);
-        return;
+    case MenuArray::Special: Links.Automation->RaiseEvents(kEventSpecialMenu, index); return;
     case MenuArray::FileBach:
         ActiveFrontFlag = 0;
         RunMenuRoutine(routine);
         ActiveFrontFlag = -1;
         return;
-    case MenuArray::Exec:
-        SetHelpContextID(0);
-        break;
+    case MenuArray::Exec: SetHelpContextID(0); break;
     case MenuArray::WavePopup:
         Ws.SelState.DlgReturnVal = index == 1 ? model::DlgPopupPosition : index == 7 ? 7 : model::DlgChanged;
         RunMenuRoutine(routine);
         AutoFlag = 0;
         return;
-    default:
-        break;
+    default: break;
     }
     RunMenuRoutine(routine);
 }
@@ -267,8 +244,7 @@ void MainForm::Menu_TextOutput() { Links.Output->TextOutput(); }
 void MainForm::Menu_RemoteTransfer() {
     const QString appDir = QCoreApplication::applicationDirPath();
     const platform::IniFile ini(SettingsFilePath());
-    QString program = ini.ReadString(QStringLiteral("Mode"), QStringLiteral("TransferProgram"),
-                                      QString(), 1024);
+    QString program = ini.ReadString(QStringLiteral("Mode"), QStringLiteral("TransferProgram"), QString(), 1024);
     if (program.isEmpty()) program = QStringLiteral("FileTransferUtility");
     if (QDir::isRelativePath(program)) program = QDir(appDir).absoluteFilePath(program);
 
@@ -282,8 +258,8 @@ void MainForm::Menu_RemoteTransfer() {
         return;
     }
     const int LangOffset = Ws.LangOffset;
-    platform::MsgBox(platform::LoadResString(LangOffset + 8135), platform::MsgButtons::OK,
-                     platform::MsgIcon::Error, QString(), this);
+    platform::MsgBox(platform::LoadResString(LangOffset + 8135), platform::MsgButtons::OK, platform::MsgIcon::Error,
+                     QString(), this);
 }
 
 QPrinter* MainForm::ProgramPrinter() {

@@ -129,20 +129,17 @@ void MainForm::SetMenuState() {
     Links.Dispersion->SetMenuState(m);
     if (m.CustomCondPointer) {
         for (QWidget* w : Parameters->IorLabels()) {
-            if (*m.CustomCondPointer) w->setCursor(CondMouseIcon);
-            else w->setCursor(Qt::ArrowCursor);
+            if (*m.CustomCondPointer)
+                w->setCursor(CondMouseIcon);
+            else
+                w->setCursor(Qt::ArrowCursor);
         }
     }
 
     switch (m.Layout) {
-    case DispersionLayout::FiberEnd:
-        Links.Dispersion->SetFiberEndViewLayout();
-        break;
-    case DispersionLayout::CDGraph:
-        Links.Dispersion->SetCDGraphViewLayout();
-        break;
-    case DispersionLayout::None:
-        break;
+    case DispersionLayout::FiberEnd: Links.Dispersion->SetFiberEndViewLayout(); break;
+    case DispersionLayout::CDGraph: Links.Dispersion->SetCDGraphViewLayout(); break;
+    case DispersionLayout::None: break;
     }
     Apply(MenuParaItem, m.AfterLayout.Para);
     Apply(MenuFileItem, m.AfterLayout.File);
@@ -167,8 +164,10 @@ DiffOutcome MainForm::MakeAutoDifference() {
     int b = -1;
     for (int i = 0; i < model::kDisplaySlots && b < 0; ++i) {
         if (Ws.MeasState[static_cast<std::size_t>(i)].Loaded != -1) continue;
-        if (a < 0) a = i;
-        else b = i;
+        if (a < 0)
+            a = i;
+        else
+            b = i;
     }
     if (b < 0) return DiffOutcome::Failed;
     const model::TraceRecord& ra = Ws.WaveRec(a);

@@ -31,8 +31,7 @@ public:
         case QEvent::HideToParent:
             if (watched != host_) Update();
             break;
-        default:
-            break;
+        default: break;
         }
         return QObject::eventFilter(watched, e);
     }

@@ -38,7 +38,7 @@ ParameterPanel::ParameterPanel(QWidget* form, QObject* owner) : QObject(owner) {
         int Row;
     };
     const Cell cells[] = {
-        {0, "DR", &DistRange, "DistRange", 0, 0},   {2, "PW", &PulseWidth, "PulseWidth", 0, 1},
+        {0, "DR", &DistRange, "DistRange", 0, 0},    {2, "PW", &PulseWidth, "PulseWidth", 0, 1},
         {10, "WL", &Wavelength, "Wavelength", 0, 2}, {4, "SS", &SmpStart, "SmpStart", 1, 0},
         {6, "SE", &SmpEnd, "SmpEnd", 1, 1},          {8, "SR", &SmpRes, "SmpRes", 1, 2},
         {12, "IOR", &Iorlabel, "Iorlabel", 2, 0},    {14, "Average", &AveLabel, "AveLabel", 2, 1},
@@ -52,8 +52,7 @@ ParameterPanel::ParameterPanel(QWidget* form, QObject* owner) : QObject(owner) {
         const int colon = kColTitle[c.Column] + kColTitleWidth[c.Column];
         SmpTitleLabel[c.Title] = Label(p, ArrayName("SmpTitleLabel", c.Title), kColTitle[c.Column], y,
                                        kColTitleWidth[c.Column], 210, N(c.Text));
-        SmpTitleLabel[c.Title + 1] =
-            Label(p, ArrayName("SmpTitleLabel", c.Title + 1), colon, y, 75, 210, N(":"));
+        SmpTitleLabel[c.Title + 1] = Label(p, ArrayName("SmpTitleLabel", c.Title + 1), colon, y, 75, 210, N(":"));
         *c.Value = Label(p, N(c.ValueName), colon + 75, y, kColValueWidth[c.Column], 210);
     }
     for (QLabel* l : IorLabels()) l->setCursor(Qt::PointingHandCursor);

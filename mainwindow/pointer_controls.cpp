@@ -54,8 +54,7 @@ public:
                 if (h_.DblClick) h_.DblClick();
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return QObject::eventFilter(watched, e);
     }

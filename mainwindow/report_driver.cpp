@@ -34,8 +34,8 @@ void MainForm::Menu_ReportOutput() {
             h.InitReportOutputParamDlg();
             h.ReportOutputParamDlg();
         } else {
-            platform::MsgBox(QStringLiteral("DB_ERR"), platform::MsgButtons::OK, platform::MsgIcon::None,
-                             QString(), this);
+            platform::MsgBox(QStringLiteral("DB_ERR"), platform::MsgButtons::OK, platform::MsgIcon::None, QString(),
+                             this);
             break;
         }
         const int answer = ReportOutputDlgReturnVal;

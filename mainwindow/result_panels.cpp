@@ -35,8 +35,10 @@ void MainForm::DispResult() {
     view::EventOrderState& ev = Trace->View.Events;
     const bool multiFiber = sel.DispMode[0] == model::ModeMultiFiber;
     auto manualResult = [this, &ev] {
-        if (ev.MarkerOutFlag[0] == 1) DispManualResultMask();
-        else DispManualResult();
+        if (ev.MarkerOutFlag[0] == 1)
+            DispManualResultMask();
+        else
+            DispManualResult();
     };
 
     switch (Ws.CurMeasState().Mode) {
@@ -84,8 +86,7 @@ void MainForm::DispResult() {
         Trace->DrawZeroLine();
         DispZeroPosition();
         break;
-    default:
-        break;
+    default: break;
     }
     ev.MarkerOutFlag[0] = 0;
 }
@@ -166,8 +167,7 @@ void MainForm::DispSampling() {
     const QString& unit = Ws.Units.UnitText;
     // While the horizontal offset is set the positions count from 0, else
     // from the zero offset.
-    const bool offsetState =
-        Ws.CurMeasState().Mode == model::StepHorizontalOffset;
+    const bool offsetState = Ws.CurMeasState().Mode == model::StepHorizontalOffset;
     const int mode = offsetState ? 0 : 2;
     p.SmpStart->setText(Distance(Ws, mode, cur.SmpStart) + unit);
     p.SmpEnd->setText(ShortDistanceText(Distance(Ws, mode, cur.SmpEnd)) + unit);

@@ -63,7 +63,7 @@ void MainForm::Menu_Save() {
 
     const int answer = Modal(*this, [&] {
         return platform::MsgBox(platform::LoadResString(LangOffset + 8008), platform::MsgButtons::OKCancel,
-                                            platform::MsgIcon::Question, QString(), this);
+                                platform::MsgIcon::Question, QString(), this);
     });
     if (answer != platform::MsgOK) return;
 
@@ -74,8 +74,7 @@ void MainForm::Menu_Save() {
         Ws.WaveRec(0).CDMarker = CDMarkerWave;
         Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
         const QString names = JoinedNames(Ws, GroupMembers(Ws, state.Group, model::kDisplaySlots));
-        ui::WriteWithRetry([this] { return Links.Dispersion->DataFileWriteCDM(); },
-                           names, LangOffset);
+        ui::WriteWithRetry([this] { return Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
     } else if (state.Group != 0) {
         model::StoreCurrentTrace(Ws, cur);
         std::uint8_t flags[8] = {};
@@ -135,8 +134,7 @@ void MainForm::Menu_Saveas() {
         }
     } else if (dispersionSet) {
         const QString name = model::ByteToStr(curRec.FileName);
-        model::StrToByte2(name.left(name.size() - 3) + QStringLiteral("CDM"), names[0].data(),
-                          tracedialogs::kNameRow);
+        model::StrToByte2(name.left(name.size() - 3) + QStringLiteral("CDM"), names[0].data(), tracedialogs::kNameRow);
     } else {
         std::memcpy(names[0].data(), curRec.FileName, sizeof curRec.FileName);
     }
@@ -176,9 +174,8 @@ void MainForm::Menu_Saveas() {
             std::memcpy(file, first.FileName, sizeof file);
             model::StrToByte(folder, first.FileDir);
             model::StrToByte(name, first.FileName);
-            result = ui::WriteWithRetry(
-                [this] { return Links.Dispersion->DataFileWriteCDM(); },
-                model::ByteToStr(first.FileName), LangOffset);
+            result = ui::WriteWithRetry([this] { return Links.Dispersion->DataFileWriteCDM(); },
+                                        model::ByteToStr(first.FileName), LangOffset);
             std::memcpy(first.FileDir, dir, sizeof dir);
             std::memcpy(first.FileName, file, sizeof file);
         } else {
@@ -192,8 +189,7 @@ void MainForm::Menu_Saveas() {
                 Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
                 return;
             }
-            work.SavedAnalysis = SavedAnalysisFor(Ws.CurMeasState().Mode,
-                                                  work.SavedAnalysis);
+            work.SavedAnalysis = SavedAnalysisFor(Ws.CurMeasState().Mode, work.SavedAnalysis);
             result = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, saveKind); },
                                         model::ByteToStr(work.FileName), LangOffset);
         }

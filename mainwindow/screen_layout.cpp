@@ -124,15 +124,9 @@ void MainForm::SetScreenLayout() {
     }
     if (m.Pointer) {
         switch (*m.Pointer) {
-        case WavePointer::Default:
-            tv.Wave->setCursor(Qt::ArrowCursor);
-            break;
-        case WavePointer::Crosshair:
-            tv.Wave->setCursor(Qt::CrossCursor);
-            break;
-        case WavePointer::UpArrow:
-            tv.Wave->setCursor(Qt::UpArrowCursor);
-            break;
+        case WavePointer::Default: tv.Wave->setCursor(Qt::ArrowCursor); break;
+        case WavePointer::Crosshair: tv.Wave->setCursor(Qt::CrossCursor); break;
+        case WavePointer::UpArrow: tv.Wave->setCursor(Qt::UpArrowCursor); break;
         }
     }
     if (m.NoTrace) return;
@@ -163,8 +157,8 @@ void MainForm::SetScreenLayout() {
         LimitItem = static_cast<std::int16_t>(LimitItemForLayout(m.LossLayout, LimitItem));
 
     if (m.NoEventShown) {
-        for (QAction* a : {MenuMeasItem[5], MenuMeasItem[25], MenuMeasItem[26], MenuWinItem[2], MenuWinItem[3],
-                           MenuCopyItem[5]})
+        for (QAction* a :
+             {MenuMeasItem[5], MenuMeasItem[25], MenuMeasItem[26], MenuWinItem[2], MenuWinItem[3], MenuCopyItem[5]})
             a->setEnabled(false);
     }
     if (!tv.NowPos->isHidden()) tv.NowPos->setText(platform::LoadResString(LangOffset + 4326));

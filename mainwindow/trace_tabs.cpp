@@ -58,11 +58,9 @@ void MainForm::SSTabWave_State(int index, int value) {
         tab->SetForeColor(0x808080);
         tab->SetBackColor(platform::Panel3D::ButtonFaceColor());
         break;
-    default:
-        break;
+    default: break;
     }
     TabState[index] = static_cast<std::int16_t>(value);
 }
-
 
 }  // namespace mainwindow

@@ -13,8 +13,8 @@ namespace mainwindow {
 
 void MainForm::BuildTraceView(QWidget* form) {
     const view::TraceViewBindings bindings{
-        Ws, Settings.IniData, Look, Settings.CursorMode, BusyFlag[0], EventSortFlag, DiffWaveFlag[1],
-        MenuScaleItem, *this};
+        Ws,   Settings.IniData, Look, Settings.CursorMode, BusyFlag[0], EventSortFlag, DiffWaveFlag[1], MenuScaleItem,
+        *this};
     Trace = new view::TraceView(bindings, form, this);
     ConnectTraceView();
 }

@@ -183,9 +183,8 @@ void MainForm::EndEventEdit(int action) {
         return;
     }
 
-    Modal(*this, [this] {
-        Links.AnalysisDialogs->ShowSelectEventType(Trace->View.Events.EventDispRange[1], SelEventType);
-    });
+    Modal(*this,
+          [this] { Links.AnalysisDialogs->ShowSelectEventType(Trace->View.Events.EventDispRange[1], SelEventType); });
 
     const analysis::EditTargetRec target{1, model::kSlotCur, {}};
     analysis::EditEventRec event{};

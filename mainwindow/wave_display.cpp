@@ -15,9 +15,8 @@ namespace mainwindow {
 void MainForm::SetCaption() {
     const model::SelStateBlock& sel = Ws.SelState;
     const model::TraceRecord& cur = Ws.CurWaveRec();
-    const int n = CaptionSuffixNo(sel.WaveCount, sel.DispMode[0], sel.DispMode[1],
-                                  Ws.CurMeasState().Mode, cur.FixedEvents,
-                                  cur.MarkerMode, cur.EditOp);
+    const int n = CaptionSuffixNo(sel.WaveCount, sel.DispMode[0], sel.DispMode[1], Ws.CurMeasState().Mode,
+                                  cur.FixedEvents, cur.MarkerMode, cur.EditOp);
     if (n < 0) return;  // the caption of the state before stays
     const int LangOffset = Ws.LangOffset;
     QString caption = QString::fromLatin1(kAppTitle);

@@ -32,9 +32,7 @@ std::int32_t Snap(double p, double s) {
     return model::RoundToInt32(std::floor((p + s / 2.0) / s) * s);
 }
 
-std::int16_t Mode(const MainForm& f) {
-    return f.Ws.CurMeasState().Mode;
-}
+std::int16_t Mode(const MainForm& f) { return f.Ws.CurMeasState().Mode; }
 
 // The position under the pointer.
 double RawPosition(const MainForm& f, int x) { return f.Trace->Mapping().ToPosition(x); }
@@ -59,8 +57,7 @@ QString Distance(const model::Workspace& ws, int mode, std::int32_t p) {
 bool AskPosition(MainForm& f, const QString& head, const QString& tail, int mode, std::int32_t p) {
     const QString text = head + Distance(f.Ws, mode, p) + tail;
     const int answer = Modal(f, [&] {
-        return platform::MsgBox(text, platform::MsgButtons::OKCancel, platform::MsgIcon::Information,
-                                            QString(), &f);
+        return platform::MsgBox(text, platform::MsgButtons::OKCancel, platform::MsgIcon::Information, QString(), &f);
     });
     return answer == platform::MsgOK;
 }
@@ -232,8 +229,8 @@ void MainForm::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
             Exec_Measurement();
         }
     } else if (mode == model::StepHorizontalOffset) {
-        if (AskPosition(*this, platform::LoadResString(LangOffset + 8012), platform::LoadResString(LangOffset + 8013), 0,
-                        p))
+        if (AskPosition(*this, platform::LoadResString(LangOffset + 8012), platform::LoadResString(LangOffset + 8013),
+                        0, p))
             SetZeroOffset(*this, p);
     } else if (mode == model::StepEventTable || mode == model::StepMixTable) {
         Trace->SelectEventAtPos(p, 2);

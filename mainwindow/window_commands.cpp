@@ -22,9 +22,7 @@ namespace mainwindow {
 
 namespace {
 
-model::MeasStateEntry& State(MainForm& f) {
-    return f.Ws.CurMeasState();
-}
+model::MeasStateEntry& State(MainForm& f) { return f.Ws.CurMeasState(); }
 
 bool Checked(QAction* a) { return a && a->isChecked(); }
 
@@ -57,13 +55,21 @@ void EventTableCommand(MainForm& f, std::int16_t target) {
 
 void MainForm::Menu_About() { ShowAboutBox(); }
 
-void MainForm::Menu_Header() { RunDialog(*this, [this] { Links.AnalysisDialogs->GenPara(); }); }
+void MainForm::Menu_Header() {
+    RunDialog(*this, [this] { Links.AnalysisDialogs->GenPara(); });
+}
 
-void MainForm::Menu_BlockInfo() { RunDialog(*this, [this] { Links.AnalysisDialogs->GenInfo(); }); }
+void MainForm::Menu_BlockInfo() {
+    RunDialog(*this, [this] { Links.AnalysisDialogs->GenInfo(); });
+}
 
-void MainForm::Menu_Landmark() { RunDialog(*this, [this] { Links.AnalysisDialogs->LMset(); }); }
+void MainForm::Menu_Landmark() {
+    RunDialog(*this, [this] { Links.AnalysisDialogs->LMset(); });
+}
 
-void MainForm::Menu_Unzip() { RunDialog(*this, [this] { Links.FileSets->Lhzper(); }); }
+void MainForm::Menu_Unzip() {
+    RunDialog(*this, [this] { Links.FileSets->Lhzper(); });
+}
 
 void MainForm::Menu_SamplingInfo() {
     const std::int16_t view = Ws.SelState.DispMode[1];

@@ -55,18 +55,18 @@ struct SettingsBlock {
     std::int16_t GraphXMarker[2];  // 'x' event marks, [0] printing, [1] copying
     std::int16_t PrintEventNo;
     std::int16_t CopyScaleLabel;
-    std::int16_t SpliceMinus[2];  // [0] clipboard text, [1] text output
-    char CantCalcText[2][10];     // [0] clipboard text, [1] text output
-    char FiberEndText[2][10];     // [0] clipboard text, [1] text output
-    std::int16_t EventMark[2];    // [0] clipboard text, [1] text output
-    std::int16_t PrintFileName;   // 0 with path, 1 name only, 2 none
-    std::int16_t TLossStart;      // 0 from 0, 1 from the first event, 2 each event
-    std::int16_t TLossConnection; // bit 1 front-end, bit 2 back-end connection loss
-    char TLossName[20];           // caption of the total-loss column
-    std::int16_t ShortCutAction;  // -1 single click opens a label's dialog, 0 double click
-    std::int16_t AdjustWidth;     // points averaged by the vertical adjust, 1..99
-    std::int16_t AverageLossItem; // -1 total return loss, 0 average loss
-    std::int16_t SpliceErrorOut;  // bits: 1 print, 2 text output, 4 clipboard
+    std::int16_t SpliceMinus[2];   // [0] clipboard text, [1] text output
+    char CantCalcText[2][10];      // [0] clipboard text, [1] text output
+    char FiberEndText[2][10];      // [0] clipboard text, [1] text output
+    std::int16_t EventMark[2];     // [0] clipboard text, [1] text output
+    std::int16_t PrintFileName;    // 0 with path, 1 name only, 2 none
+    std::int16_t TLossStart;       // 0 from 0, 1 from the first event, 2 each event
+    std::int16_t TLossConnection;  // bit 1 front-end, bit 2 back-end connection loss
+    char TLossName[20];            // caption of the total-loss column
+    std::int16_t ShortCutAction;   // -1 single click opens a label's dialog, 0 double click
+    std::int16_t AdjustWidth;      // points averaged by the vertical adjust, 1..99
+    std::int16_t AverageLossItem;  // -1 total return loss, 0 average loss
+    std::int16_t SpliceErrorOut;   // bits: 1 print, 2 text output, 4 clipboard
     std::uint8_t Reserved1122[2];
     std::int32_t Limit100[kLimitCount];  // pass/fail limits, 0.001 dB
     std::int16_t LimitOn;                // bit i enables Limit100(i); bit 8 includes the fibre end

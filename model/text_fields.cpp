@@ -91,9 +91,9 @@ bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 struct NumberScan {
     bool ok = false;  // at least one mantissa digit
     bool negative = false;
-    std::string digits;      // mantissa digits without leading zeros
-    long exp10 = 0;          // value = digits x 10^exp10
-    qsizetype end = 0;       // index after the number
+    std::string digits;  // mantissa digits without leading zeros
+    long exp10 = 0;      // value = digits x 10^exp10
+    qsizetype end = 0;   // index after the number
 };
 
 NumberScan ScanNumber(QStringView s, qsizetype i) {
@@ -178,20 +178,16 @@ bool ScanToCurrency(const NumberScan& s, std::int64_t& out) {
             if (lead > '5') {
                 cmp = 1;
             } else if (lead == '5') {
-                cmp = s.digits.find_first_not_of('0', static_cast<std::size_t>(first) + 1) ==
-                              std::string::npos
-                          ? 0
-                          : 1;
+                cmp = s.digits.find_first_not_of('0', static_cast<std::size_t>(first) + 1) == std::string::npos ? 0 : 1;
             }
         }
         if (cmp > 0 || (cmp == 0 && (q & 1) != 0)) ++q;
     }
-    const unsigned __int128 limit =
-        s.negative ? static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + 1
-                   : static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max());
+    const unsigned __int128 limit = s.negative
+                                        ? static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + 1
+                                        : static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max());
     if (q > limit) return false;
-    out = s.negative ? static_cast<std::int64_t>(-static_cast<__int128>(q))
-                     : static_cast<std::int64_t>(q);
+    out = s.negative ? static_cast<std::int64_t>(-static_cast<__int128>(q)) : static_cast<std::int64_t>(q);
     return true;
 }
 
@@ -239,9 +235,7 @@ QString CutNull(const QString& text) {
     return i < 0 ? text : text.left(i);
 }
 
-QString GetFileName(const QString& path) {
-    return CutNull(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-}
+QString GetFileName(const QString& path) { return CutNull(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)); }
 
 QString GetDirName(const QString& path) {
     const qsizetype i = path.lastIndexOf(QLatin1Char('/'));

@@ -67,8 +67,7 @@ struct Currency {
 // Where CheckInputNumber stores the value; the alternative chooses the type
 // (Integer, Long, Single, Double, Currency). std::monostate stands for any
 // other type, which accepts nothing.
-using NumberTarget =
-    std::variant<std::monostate, std::int16_t*, std::int32_t*, float*, double*, Currency*>;
+using NumberTarget = std::variant<std::monostate, std::int16_t*, std::int32_t*, float*, double*, Currency*>;
 
 inline constexpr int kInputNotANumber = -2;
 inline constexpr int kInputOutOfRange = -1;

@@ -16,8 +16,7 @@ std::int32_t PosToPointIndex(const TraceRecord& rec, std::int32_t position) {
         }
     }
     double index = seg->FirstPoint;
-    if (seg->Interval != 0.0)
-        index += (static_cast<double>(position) - seg->FirstPos) / seg->Interval;
+    if (seg->Interval != 0.0) index += (static_cast<double>(position) - seg->FirstPos) / seg->Interval;
     const std::int32_t last = std::clamp<std::int32_t>(rec.PointCount - 1, 0, kPointRowLength - 1);
     return std::clamp<std::int32_t>(RoundToInt32(index), 0, last);
 }

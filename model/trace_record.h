@@ -41,8 +41,8 @@ struct EventEntry {
     std::int32_t AuxValue1;
     std::uint8_t Reserved36[4];
     std::int32_t AuxValue2;
-    std::int32_t Height;        // reflection height, 0.001 dB
-    std::int32_t Position[6];   // event position, then the marker set ("*", X1, X2, X3, X4, V)
+    std::int32_t Height;       // reflection height, 0.001 dB
+    std::int32_t Position[6];  // event position, then the marker set ("*", X1, X2, X3, X4, V)
     std::int16_t EditMark;
     std::int16_t GhostFlag;
     std::int16_t GroupFlag;
@@ -194,8 +194,8 @@ struct TraceRecord {
     std::int16_t SingleReflColumn;
     std::int16_t LossMethod;  // 0 LSA, 1 2PA
     std::uint8_t Reserved26868[2];
-    std::int16_t CurMarker;    // 0..5
-    std::int32_t Markers[6];   // "*", X1, X2, X3, X4, V
+    std::int16_t CurMarker;   // 0..5
+    std::int32_t Markers[6];  // "*", X1, X2, X3, X4, V
     std::int16_t AttenuatorMode;
     std::uint8_t Reserved26898[10];
     std::int16_t Attenuator;  // 0.001 dB
@@ -218,7 +218,7 @@ struct TraceRecord {
     char FileDir[256];
     std::int16_t EditOp;  // 0 add, 1 delete, 2 move, 3 change kind
     std::uint8_t Reserved28054[2];
-    std::int16_t LimitFlag;  // -1 marked, 0 not
+    std::int16_t LimitFlag;      // -1 marked, 0 not
     std::int16_t SavedAnalysis;  // 4 event table, 5 auto zoom, 7 marker measurement
     std::uint8_t Reserved28060[4];
     SamplingTable Sampling;

@@ -6,9 +6,7 @@
 
 namespace model {
 
-std::int32_t IntToUnsigned(std::int16_t value) {
-    return value < 0 ? static_cast<std::int32_t>(value) + 65536 : value;
-}
+std::int32_t IntToUnsigned(std::int16_t value) { return value < 0 ? static_cast<std::int32_t>(value) + 65536 : value; }
 
 void CopyWaveInfo(TraceRecord& dest, const TraceRecord& src) {
     if (&dest == &src) return;

@@ -36,8 +36,7 @@ constexpr UnitRow kUnitRows[5] = {
 };
 
 // Upper bounds of the acquisition-range classes 1..8; above the last is class 9.
-constexpr std::int32_t kRangeClassBound[8] = {250000,   500000,   1000000,  2500000,
-                                              5000000, 10000000, 20000000, 25000000};
+constexpr std::int32_t kRangeClassBound[8] = {250000, 500000, 1000000, 2500000, 5000000, 10000000, 20000000, 25000000};
 
 int RangeClass(std::int32_t acqRange) {
     for (int i = 0; i < 8; ++i)
@@ -122,8 +121,8 @@ std::int64_t PositionMagnitude(double absDistance, double unitFactor, std::int32
     return negative ? -r : r;
 }
 
-double ConvertPosition(std::int32_t zeroOffset, std::int32_t ior, double unitFactor,
-                       double baseUnitFactor, int mode, std::int32_t position) {
+double ConvertPosition(std::int32_t zeroOffset, std::int32_t ior, double unitFactor, double baseUnitFactor, int mode,
+                       std::int32_t position) {
     double factor = 0.0;
     std::int64_t p = position;
     switch (mode) {
@@ -246,8 +245,7 @@ void SetUnitFormat(Workspace& ws) {
 
 double PosToDist(const Workspace& ws, int mode, std::int32_t position) {
     const TraceRecord& rec = ws.CurWaveRec();
-    return ConvertPosition(rec.ZeroOffset, rec.IOR, ws.Units.UnitFactor, ws.Units.BaseUnitFactor,
-                           mode, position);
+    return ConvertPosition(rec.ZeroOffset, rec.IOR, ws.Units.UnitFactor, ws.Units.BaseUnitFactor, mode, position);
 }
 
 double PosToDistTrace(const Workspace& ws, int slot, int mode, std::int32_t position) {
@@ -266,16 +264,15 @@ double PosToDistParam(std::int32_t zeroOffset, std::int32_t ior, int mode, std::
     return ConvertPosition(zeroOffset, ior, g_unitFactor, g_baseUnitFactor, mode, position);
 }
 
-double PosToDistParam(const UnitFormatState& units, std::int32_t zeroOffset, std::int32_t ior,
-                      int mode, std::int32_t position) {
+double PosToDistParam(const UnitFormatState& units, std::int32_t zeroOffset, std::int32_t ior, int mode,
+                      std::int32_t position) {
     return ConvertPosition(zeroOffset, ior, units.UnitFactor, units.BaseUnitFactor, mode, position);
 }
 
 double PosToDistRecord(const Workspace& ws, int slot, int mode, std::int32_t position) {
     if (!IsDisplaySlot(slot)) return 0.0;
     const TraceRecord& rec = ws.WaveRec(slot);
-    return ConvertPosition(rec.ZeroOffset, rec.IOR, ws.Units.UnitFactor, ws.Units.BaseUnitFactor,
-                           mode, position);
+    return ConvertPosition(rec.ZeroOffset, rec.IOR, ws.Units.UnitFactor, ws.Units.BaseUnitFactor, mode, position);
 }
 
 std::int32_t DistToPos(const Workspace& ws, int mode, double distance) {
@@ -285,8 +282,7 @@ std::int32_t DistToPos(const Workspace& ws, int mode, double distance) {
     if (mode == 1) {
         const std::int64_t zeroOffset = rec.ZeroOffset;
         result = result < kMaxPos - zeroOffset ? result + zeroOffset : kMaxPos;
-        if (result < std::numeric_limits<std::int32_t>::min())
-            result = std::numeric_limits<std::int32_t>::min();
+        if (result < std::numeric_limits<std::int32_t>::min()) result = std::numeric_limits<std::int32_t>::min();
     }
     return static_cast<std::int32_t>(result);
 }

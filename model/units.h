@@ -47,8 +47,8 @@ double PosToDistTraceCurZero(const Workspace& ws, int slot, int mode, std::int32
 // Distance for a record in no slot. Uses the factors of the last SetUnitFormat.
 double PosToDistParam(std::int32_t zeroOffset, std::int32_t ior, int mode, std::int32_t position);
 // The same with the factors of the given unit state.
-double PosToDistParam(const UnitFormatState& units, std::int32_t zeroOffset, std::int32_t ior,
-                      int mode, std::int32_t position);
+double PosToDistParam(const UnitFormatState& units, std::int32_t zeroOffset, std::int32_t ior, int mode,
+                      std::int32_t position);
 // Distance from the record of slot 0..7, also for the current slot.
 double PosToDistRecord(const Workspace& ws, int slot, int mode, std::int32_t position);
 

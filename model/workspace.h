@@ -25,7 +25,7 @@ inline constexpr int kDisplaySlots = 8;
 // A display slot number 0..7 (CurWave(0) holds 1000 while a report job runs).
 inline constexpr bool IsDisplaySlot(int slot) { return slot >= 0 && slot < kDisplaySlots; }
 inline constexpr int kMaxFibers = 200;
-inline constexpr int kParkOffset = 10;      // File > Open parks slot i under i + 10
+inline constexpr int kParkOffset = 10;  // File > Open parks slot i under i + 10
 inline constexpr int kOpenFiberEntries = 18;
 // Report job slots, kept distinct: traces, both-ends splice, both-ends measurement.
 inline constexpr int kReportWaveSlot0 = 8;         // 8..15
@@ -83,9 +83,7 @@ public:
     MeasStateTable MeasState{};
     // The measurement state in effect: MeasState(SelState.MeasStateNo).
     MeasStateEntry& CurMeasState() { return MeasState[static_cast<std::size_t>(SelState.MeasStateNo)]; }
-    const MeasStateEntry& CurMeasState() const {
-        return MeasState[static_cast<std::size_t>(SelState.MeasStateNo)];
-    }
+    const MeasStateEntry& CurMeasState() const { return MeasState[static_cast<std::size_t>(SelState.MeasStateNo)]; }
     std::int16_t PrevMeasMode = 0;
     UnitFormatState Units;
     ColorTable Colors;

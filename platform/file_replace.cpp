@@ -62,8 +62,7 @@ int ResolveSaveTarget(const std::string& path, std::string& target) {
     return 0;
 }
 
-int ReplaceFileContents(const std::string& requested, const void* data, std::size_t size,
-                        mode_t newFileMode) {
+int ReplaceFileContents(const std::string& requested, const void* data, std::size_t size, mode_t newFileMode) {
     if (requested.empty() || requested.back() == '/') return EINVAL;
     if (requested.size() >= PATH_MAX) return ENAMETOOLONG;
     std::string path;
@@ -95,8 +94,8 @@ int ReplaceFileContents(const std::string& requested, const void* data, std::siz
 
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
-                       name + ".tmp-XXXXXX";
+    std::string temp =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name + ".tmp-XXXXXX";
     if (temp.size() >= PATH_MAX) return ENAMETOOLONG;
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
     if (fd < 0) return errno;

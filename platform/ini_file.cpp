@@ -70,8 +70,7 @@ bool ValidName(const QString& name, bool isKey) {
     const QString t = name.trimmed();
     if (t.isEmpty() || t.contains(QLatin1Char('\r')) || t.contains(QLatin1Char('\n'))) return false;
     if (isKey)
-        return !t.contains(QLatin1Char('=')) && !t.startsWith(QLatin1Char(';')) &&
-               !t.startsWith(QLatin1Char('['));
+        return !t.contains(QLatin1Char('=')) && !t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('['));
     return !t.contains(QLatin1Char(']'));
 }
 
@@ -124,28 +123,26 @@ int IniFile::ReadInt(const QString& section, const QString& key, int defaultValu
     if (!v) return defaultValue;
     bool ok = false;
     const qlonglong n = v->toLongLong(&ok, 10);
-    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        return defaultValue;
+    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return defaultValue;
     return static_cast<int>(n);
 }
 
-std::int16_t IniFile::ReadInt16(const QString& section, const QString& key,
-                                std::int16_t defaultValue) const {
+std::int16_t IniFile::ReadInt16(const QString& section, const QString& key, std::int16_t defaultValue) const {
     const int n = ReadInt(section, key, defaultValue);
     if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max())
         return defaultValue;
     return static_cast<std::int16_t>(n);
 }
 
-QString IniFile::ReadString(const QString& section, const QString& key,
-                            const QString& defaultValue, int bufferSize) const {
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue,
+                            int bufferSize) const {
     const auto v = Find(section, key);
     const QString text = v ? QString::fromUtf8(StripQuotes(*v)) : defaultValue;
     return QString::fromUtf8(Utf8Prefix(text, bufferSize - 1));
 }
 
-int IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue,
-                        char* buffer, int bufferSize) const {
+int IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue, char* buffer,
+                        int bufferSize) const {
     if (buffer == nullptr || bufferSize <= 0) return 0;
     const QByteArray u = ReadString(section, key, defaultValue, bufferSize).toUtf8();
     std::memcpy(buffer, u.constData(), static_cast<std::size_t>(u.size()));
@@ -206,8 +203,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
     return WriteStrings(section, {{key, value}});
 }
 
-bool IniFile::WriteStrings(const QString& section,
-                           const QList<std::pair<QString, QString>>& entries) {
+bool IniFile::WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& entries) {
     // A file that exists but could not be read is never replaced by a partial one.
     if (!readOk_) return false;
     const std::vector<QByteArray> before = lines_;

@@ -39,18 +39,16 @@ public:
     // missing or its value is not a whole number within 32 bits.
     int ReadInt(const QString& section, const QString& key, int defaultValue) const;
     // As ReadInt, and the default also for a number outside the 16-bit range.
-    std::int16_t ReadInt16(const QString& section, const QString& key,
-                           std::int16_t defaultValue) const;
+    std::int16_t ReadInt16(const QString& section, const QString& key, std::int16_t defaultValue) const;
 
     // The key's value, or the default when the key is missing, cut to fit a
     // buffer of bufferSize bytes with its terminating 0 (at most
     // bufferSize - 1 UTF-8 bytes, cut at a character boundary).
-    QString ReadString(const QString& section, const QString& key, const QString& defaultValue,
-                       int bufferSize) const;
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue, int bufferSize) const;
     // The same into a caller's buffer, 0-terminated; returns the bytes copied
     // without the 0.
-    int ReadString(const QString& section, const QString& key, const QString& defaultValue,
-                   char* buffer, int bufferSize) const;
+    int ReadString(const QString& section, const QString& key, const QString& defaultValue, char* buffer,
+                   int bufferSize) const;
 
     // Stores one key and saves the file. False when the names cannot be
     // stored (empty, a line break, "=" in a key, "]" in a section), the
@@ -58,8 +56,7 @@ public:
     // on disk is then unchanged.
     bool WriteString(const QString& section, const QString& key, const QString& value);
     // Several keys of one section, saved once.
-    bool WriteStrings(const QString& section,
-                      const QList<std::pair<QString, QString>>& entries);
+    bool WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& entries);
 
 private:
     std::optional<QByteArray> Find(const QString& section, const QString& key) const;

@@ -73,8 +73,7 @@ bool ParseStringTable(const QByteArray& data, std::vector<StringEntry>& out, QSt
         seen[n] = lineNo;
         StringEntry e;
         e.Number = n;
-        if (!Unescape(QString::fromUtf8(fields[1]), e.English) ||
-            !Unescape(QString::fromUtf8(fields[2]), e.Japanese))
+        if (!Unescape(QString::fromUtf8(fields[1]), e.English) || !Unescape(QString::fromUtf8(fields[2]), e.Japanese))
             return fail(QStringLiteral("bad escape"));
         out.push_back(std::move(e));
     }
@@ -88,8 +87,7 @@ QString LoadResString(int id) {
     const int lang = id - n;
     if (lang == kLangJapanese || lang == kLangEnglish) {
         auto it = t.entries.find(n);
-        if (it != t.entries.end())
-            return lang == kLangJapanese ? it->second.Japanese : it->second.English;
+        if (it != t.entries.end()) return lang == kLangJapanese ? it->second.Japanese : it->second.English;
     }
     qWarning("LoadResString: no string %d", id);
     return {};

@@ -58,8 +58,7 @@ void FillHeader(const Header& h, model::TraceRecord& r) {
 // after it, each clear of the pulse's transitions (and, before the event,
 // of where the other end's reflection lands when the two directions are
 // combined); V on the reflection, else between the event and X3.
-void SetMarkers(model::EventEntry& e, std::int32_t prev, std::int32_t next, std::int32_t pulse,
-                std::int32_t last) {
+void SetMarkers(model::EventEntry& e, std::int32_t prev, std::int32_t next, std::int32_t pulse, std::int32_t last) {
     const std::int32_t at = e.Position[0];
     const std::int32_t x2 = std::max(0, at - 2 * pulse);
     const std::int32_t x1 = std::min(x2, std::max(0, prev + 3 * pulse));
@@ -91,8 +90,8 @@ void FillEventTable(const SynthSpec& s, model::TraceRecord& r) {
         e.EventNo = static_cast<std::int16_t>(i + 1);
         std::fill(std::begin(e.Position), std::end(e.Position), pos);
         e.SpliceLoss = end ? 0 : static_cast<std::int32_t>(std::lround(x.lossDb * 1000.0));
-        e.ReturnLoss = x.reflectanceDb != 0.0 ? static_cast<std::int32_t>(std::lround(-x.reflectanceDb * 1000.0))
-                                              : kNoValue;
+        e.ReturnLoss =
+            x.reflectanceDb != 0.0 ? static_cast<std::int32_t>(std::lround(-x.reflectanceDb * 1000.0)) : kNoValue;
         e.EventType = end ? 4 : x.reflectanceDb != 0.0 ? 1 : x.lossDb < 0.0 ? 3 : 0;
         e.SectionLength = pos - prevPos;
         e.SectionLoss = static_cast<std::int32_t>(std::lround(s.attenDbPerKm * (x.km - prevKm) * 1000.0));
@@ -159,11 +158,11 @@ SynthSpec PairFibre(bool fromB) {
     s.seed = fromB ? 2002 : 1001;
     auto at = [&](double km) { return fromB ? kLength - km : km; };
     s.events = {
-        {0.0, 0.0, -47.0},                        // front connector
-        {at(2.5), 0.35, -52.0},                   // connector
-        {at(5.0), fromB ? 0.32 : -0.08, 0.0},     // splice between unlike fibres
-        {at(8.2), 0.06, 0.0},                     // fusion splice
-        {at(10.4), 0.28, -49.0},                  // connector
+        {0.0, 0.0, -47.0},                     // front connector
+        {at(2.5), 0.35, -52.0},                // connector
+        {at(5.0), fromB ? 0.32 : -0.08, 0.0},  // splice between unlike fibres
+        {at(8.2), 0.06, 0.0},                  // fusion splice
+        {at(10.4), 0.28, -49.0},               // connector
     };
     return s;
 }
@@ -184,11 +183,11 @@ SynthSpec TwoWavelengthFibre(bool at1550) {
     s.endReflectanceDb = -16.0;
     s.seed = at1550 ? 4004 : 3003;
     s.events = {
-        {0.0, 0.0, -46.0},                          // front connector
-        {3.2, at1550 ? 0.07 : 0.08, 0.0},           // fusion splice
-        {7.5, at1550 ? 0.62 : 0.05, 0.0},           // bend
-        {11.0, 0.30, at1550 ? -50.0 : -52.0},       // connector
-        {14.6, at1550 ? 0.09 : 0.10, 0.0},          // fusion splice
+        {0.0, 0.0, -46.0},                     // front connector
+        {3.2, at1550 ? 0.07 : 0.08, 0.0},      // fusion splice
+        {7.5, at1550 ? 0.62 : 0.05, 0.0},      // bend
+        {11.0, 0.30, at1550 ? -50.0 : -52.0},  // connector
+        {14.6, at1550 ? 0.09 : 0.10, 0.0},     // fusion splice
     };
     return s;
 }
@@ -244,7 +243,8 @@ int WriteAll() {
     model::TraceSlot& b = *s.slot[1];
     constexpr double kPairFloor = 26.0;
     MakeTrace(PairFibre(false), kPairFloor,
-              {"SAMPLE-12K", "F07", "Site A", "Site B", "Both-ends pair, measured from A", {14, 5, 2024, 0, 10, 30}}, a);
+              {"SAMPLE-12K", "F07", "Site A", "Site B", "Both-ends pair, measured from A", {14, 5, 2024, 0, 10, 30}},
+              a);
     if (const int e = Write(a, kPairAB, tracefile::kKindSor)) return e;
     MakeTrace(PairFibre(true), kPairFloor,
               {"SAMPLE-12K", "F07", "Site B", "Site A", "Both-ends pair, measured from B", {14, 5, 2024, 0, 14, 5}}, b);
@@ -258,7 +258,11 @@ int WriteAll() {
     for (int i = 0; i < 2; ++i) {
         model::TraceSlot& t = *s.slot[i];
         MakeTrace(TwoWavelengthFibre(i == 1), kDatFloor,
-                  {"SAMPLE-22K", "F12", "Exchange", "Cabinet 4", "Two wavelengths of one fibre",
+                  {"SAMPLE-22K",
+                   "F12",
+                   "Exchange",
+                   "Cabinet 4",
+                   "Two wavelengths of one fibre",
                    {3, 9, 2024, 0, 9, static_cast<std::int16_t>(15 + 2 * i)}},
                   t);
         if (const int e = Write(t, singles[i], tracefile::kKindSor)) return e;
@@ -278,9 +282,9 @@ int WriteAll() {
     const std::uint8_t flags[8] = {1, 1, 0, 0, 0, 0, 0, 0};
     if (const int e = tracefile::DataFileWriteM(tracefile::kKindDat, 1, flags)) return e;
 
-    MakeTrace(BrokenFibre(), 22.0,
-              {"SAMPLE-7K", "F02", "Depot", "Break", "Fibre broken at its end: no reflection", {21, 11, 2024, 0, 16, 45}},
-              a);
+    MakeTrace(
+        BrokenFibre(), 22.0,
+        {"SAMPLE-7K", "F02", "Depot", "Break", "Fibre broken at its end: no reflection", {21, 11, 2024, 0, 16, 45}}, a);
     return Write(a, kNonReflectiveEnd, tracefile::kKindSor);
 }
 

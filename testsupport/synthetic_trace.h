@@ -23,10 +23,10 @@ struct SynthSpec {
     double backscatterCoefDb = -80.0;  // for a 1 ns pulse
     double startLevelDb = 60.0;        // backscatter level at the start, on the 0..65 dB axis
     double attenDbPerKm = 0.2;
-    double fiberEndKm = 10.0;               // 0 or less = no end inside the trace
-    double endReflectanceDb = -14.0;        // Fresnel reflection at the end (0 = none)
-    double noiseFloorDb = 20.0;             // level after the end
-    double noiseSigmaDb = 0.0;              // Gaussian noise on every point
+    double fiberEndKm = 10.0;         // 0 or less = no end inside the trace
+    double endReflectanceDb = -14.0;  // Fresnel reflection at the end (0 = none)
+    double noiseFloorDb = 20.0;       // level after the end
+    double noiseSigmaDb = 0.0;        // Gaussian noise on every point
     unsigned seed = 1;
     std::vector<SynthEvent> events;
 };

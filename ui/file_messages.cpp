@@ -33,8 +33,8 @@ QString FileErrorText(int code, int langOffset) {
 }
 
 void FileErrorMsg(int code, const QString& name, int langOffset) {
-    platform::MsgBox(FileErrorText(code, langOffset) + QStringLiteral("\r\n\r\n   ") + name,
-                     platform::MsgButtons::OK, platform::MsgIcon::Warning);
+    platform::MsgBox(FileErrorText(code, langOffset) + QStringLiteral("\r\n\r\n   ") + name, platform::MsgButtons::OK,
+                     platform::MsgIcon::Warning);
 }
 
 bool WriteProtectMsg(int langOffset) {
@@ -88,9 +88,9 @@ int FileExistCheck(const QString& path, int langOffset, const PathProber& probe)
         case EILSEQ:
         case EINVAL: return 2;
         default:
-            platform::MsgBox(LoadResString(langOffset + 8043) + QString::number(p.Error) +
-                                 LoadResString(langOffset + 8044),
-                             platform::MsgButtons::OK, platform::MsgIcon::None);
+            platform::MsgBox(
+                LoadResString(langOffset + 8043) + QString::number(p.Error) + LoadResString(langOffset + 8044),
+                platform::MsgButtons::OK, platform::MsgIcon::None);
             return 4;
         }
     }

@@ -83,8 +83,7 @@ inline QRadioButton* Option(QWidget* parent, const QString& name, int l, int t, 
     return o;
 }
 
-inline platform::SpinButton* Spin(QWidget* parent, const QString& name, Qt::Orientation o, int l, int t, int w,
-                                  int h) {
+inline platform::SpinButton* Spin(QWidget* parent, const QString& name, Qt::Orientation o, int l, int t, int w, int h) {
     auto* s = new platform::SpinButton(o, parent);
     s->setObjectName(name);
     Place(s, l, t, w, h);

@@ -22,8 +22,8 @@ int Scale(int v, double f) { return static_cast<int>(model::RoundHalfEven(v * f)
 // spin buttons, combo boxes, ...) arrange their own parts and are left whole.
 bool IsContainer(const QWidget* w) {
     const QMetaObject* m = w->metaObject();
-    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject ||
-           qobject_cast<const QGroupBox*>(w) || qobject_cast<const platform::Panel3D*>(w);
+    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject || qobject_cast<const QGroupBox*>(w) ||
+           qobject_cast<const platform::Panel3D*>(w);
 }
 
 bool PlacedByLayout(const QWidget* w) {

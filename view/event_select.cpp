@@ -86,7 +86,7 @@ void SelectEventAtPos(EventTableEnv& env, std::int32_t position, int button) {
     }
 
     const int row = detail::CurMeasMode(ws) == model::StepEventTable ? ev.EventDispNo[U(e)]
-                                                            : GetMixRow(ws, ev, e + 1) - ev.MixDispStart;
+                                                                     : GetMixRow(ws, ev, e + 1) - ev.MixDispStart;
     if (row < 1 || row >= env.EventTbl->Rows()) return;
     env.EventTbl->SetRow(row);
     SelectEventRow(env);

@@ -34,8 +34,7 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 // a mix row; the current slot when none matches.
 int MixRowSlot(const model::Workspace& ws, std::int32_t wavelength) {
     const int n = ws.SelState.MeasStateNo;
-    const std::int16_t group =
-        n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[U(n)].Group : 0;
+    const std::int16_t group = n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[U(n)].Group : 0;
     for (int i = 0; i < model::kDisplaySlots; ++i)
         if (ws.MeasState[U(i)].Loaded == -1 && ws.MeasState[U(i)].Group == group &&
             ws.WaveRec(i).Wavelength == wavelength)
@@ -49,16 +48,21 @@ using model::IsDisplaySlot;
 struct RowSource {
     const EventEntry* event = nullptr;
     int slot = 0;
-    int number = 0;              // the number shown in column 0
-    int tlossIndex = -1;         // event index for CalcTLoss (trace's table)
-    std::int32_t wavelength = 0; // mix table only
+    int number = 0;               // the number shown in column 0
+    int tlossIndex = -1;          // event index for CalcTLoss (trace's table)
+    std::int32_t wavelength = 0;  // mix table only
 };
 
 class EventTableFill {
 public:
     explicit EventTableFill(EventTableEnv& env)
-        : env_(env), ws_(env.Ws), ev_(env.Ev), g_(*env.EventTbl), cur_(env.Ws.CurWaveRec()),
-          units_(env.Ws.Units), lang_(env.Ws.LangOffset) {}
+        : env_(env),
+          ws_(env.Ws),
+          ev_(env.Ev),
+          g_(*env.EventTbl),
+          cur_(env.Ws.CurWaveRec()),
+          units_(env.Ws.Units),
+          lang_(env.Ws.LangOffset) {}
 
     void Run() {
         mix_ = detail::CurMeasMode(ws_) == model::StepMixTable;
@@ -88,13 +92,12 @@ public:
     }
 
 private:
-
     void WriteHeadings() {
         for (int c = 0; c < cols_; ++c) g_.SetColAlignment(c, FlexGrid::AlignRightCenter);
         g_.SetTextMatrix(0, 1, platform::LoadResString(lang_ + 4312) + "(" + units_.UnitText + ")");
         g_.SetTextMatrix(0, 2, QString());
-        g_.SetTextMatrix(0, 4, cur_.MeasMethod == 0 ? platform::LoadResString(lang_ + 4314)
-                                                    : platform::LoadResString(lang_ + 4440));
+        g_.SetTextMatrix(
+            0, 4, cur_.MeasMethod == 0 ? platform::LoadResString(lang_ + 4314) : platform::LoadResString(lang_ + 4440));
         g_.SetTextMatrix(0, 5, "dB/" + units_.BaseUnitText);
         g_.SetTextMatrix(0, 6, model::ByteToStr(env_.Ini.TLossName));
         if (mix_) g_.SetTextMatrix(0, 8, QStringLiteral("nm"));
@@ -108,8 +111,8 @@ private:
     bool Source(int r, RowSource& src) const {
         if (mix_) {
             const int k = ev_.MixDispStart + r;
-            if (k < 0 || k >= static_cast<int>(ev_.MixEvents.size()) ||
-                k >= static_cast<int>(ev_.MixNo.size()) || k >= static_cast<int>(ev_.MixWavelength.size()))
+            if (k < 0 || k >= static_cast<int>(ev_.MixEvents.size()) || k >= static_cast<int>(ev_.MixNo.size()) ||
+                k >= static_cast<int>(ev_.MixWavelength.size()))
                 return false;
             src.event = &ev_.MixEvents[U(k)];
             src.wavelength = ev_.MixWavelength[U(k)];
@@ -144,26 +147,25 @@ private:
         QString number = cells::Num00(src.number);
         if (e.EditMark != 0) number.prepend(QLatin1Char('*'));
         Cell(row, 0, number);
-        Cell(row, 1, model::FormatValue(model::PosToDistTraceCurZero(ws_, src.slot, 2, e.Position[0]),
-                                        units_.DistFormat));
+        Cell(row, 1,
+             model::FormatValue(model::PosToDistTraceCurZero(ws_, src.slot, 2, e.Position[0]), units_.DistFormat));
 
-        const bool follower = e.GroupFlag != 0 && IsDisplaySlot(src.slot) &&
-                              groupMark_[U(src.slot)] >= e.GroupFlag;
+        const bool follower = e.GroupFlag != 0 && IsDisplaySlot(src.slot) && groupMark_[U(src.slot)] >= e.GroupFlag;
         if (follower) {
             for (int c = 3; c <= 7; ++c) Cell(row, c, QStringLiteral("-----"));
         } else {
             SpliceCell(row, e, noValue);
             ReflectionCell(row, e, noValue);
             AttenuationCell(row, e, src.slot, noValue);
-            const std::int32_t tloss =
-                mix_ ? env_.Lib.ZeroTloss(src.slot, cur_.ZeroOffset, e.Position[0])
-                     : CalcTLoss(ws_, ev_, env_.Ini, cur_.Events, src.tlossIndex);
+            const std::int32_t tloss = mix_ ? env_.Lib.ZeroTloss(src.slot, cur_.ZeroOffset, e.Position[0])
+                                            : CalcTLoss(ws_, ev_, env_.Ini, cur_.Events, src.tlossIndex);
             const QString t = model::FormatDb(units_, tloss);
             Cell(row, 6, t == units_.NoValueText ? noValue : t);
-            Cell(row, 7, e.SpliceError == kNoValue
-                             ? noValue
-                             : "+/-" + model::FormatValue(std::abs(static_cast<double>(e.SpliceError)) / 1000.0,
-                                                          units_.LevelFormat));
+            Cell(row, 7,
+                 e.SpliceError == kNoValue
+                     ? noValue
+                     : "+/-" + model::FormatValue(std::abs(static_cast<double>(e.SpliceError)) / 1000.0,
+                                                  units_.LevelFormat));
         }
         if (mix_) Cell(row, 8, QString::number(src.wavelength) + QLatin1Char(' '));
 

@@ -40,8 +40,13 @@ enum LimitBit : int {
 class FiberListFill {
 public:
     explicit FiberListFill(EventTableEnv& env)
-        : env_(env), ws_(env.Ws), ev_(env.Ev), g_(*env.EventTbl), cur_(env.Ws.CurWaveRec()),
-          units_(env.Ws.Units), lang_(env.Ws.LangOffset) {}
+        : env_(env),
+          ws_(env.Ws),
+          ev_(env.Ev),
+          g_(*env.EventTbl),
+          cur_(env.Ws.CurWaveRec()),
+          units_(env.Ws.Units),
+          lang_(env.Ws.LangOffset) {}
 
     void Run() {
         g_.setUpdatesEnabled(false);
@@ -54,11 +59,10 @@ public:
 
         g_.SetCols(6);
         const int widths[4] = {1005, 870, 870, 1005};
-        for (int c = 2; c <= 5; ++c)
-            g_.SetColWidth(c, model::RoundToInt32(widths[c - 2] * env_.SizeFactorX));
+        for (int c = 2; c <= 5; ++c) g_.SetColWidth(c, model::RoundToInt32(widths[c - 2] * env_.SizeFactorX));
         for (int c = 0; c < 6; ++c) {
-            g_.SetColAlignment(c, c == 5 && item_ != QLatin1String("5") ? FlexGrid::AlignCenterCenter
-                                                                         : FlexGrid::AlignRightCenter);
+            g_.SetColAlignment(
+                c, c == 5 && item_ != QLatin1String("5") ? FlexGrid::AlignCenterCenter : FlexGrid::AlignRightCenter);
         }
         g_.SetTextMatrix(0, 1, platform::ResString(lang_, 4312) + "(" + units_.UnitText + ")");
         g_.SetTextMatrix(0, 3, platform::ResString(lang_, 4374));
@@ -72,16 +76,16 @@ public:
             if (on & kSpliceLower) lower_ = env_.Ini.Limit100[0];
             if (on & kSpliceUpper) upper_ = env_.Ini.Limit100[1];
         } else if (item_ == QLatin1String("1")) {
-            g_.SetTextMatrix(0, 2, cur_.MeasMethod == 0 ? platform::ResString(lang_, 4314)
-                                                        : platform::ResString(lang_, 4440));
+            g_.SetTextMatrix(
+                0, 2, cur_.MeasMethod == 0 ? platform::ResString(lang_, 4314) : platform::ResString(lang_, 4440));
             if (on & kReturnLower) lower_ = env_.Ini.Limit100[2];
             if (on & kReturnUpper) upper_ = env_.Ini.Limit100[3];
         } else if (item_ == QLatin1String("2")) {
             g_.SetTextMatrix(0, 2, tLossName);
         } else if (item_ == QLatin1String("5")) {
             g_.SetTextMatrix(0, 2, platform::ResString(lang_, 4413));
-            g_.SetTextMatrix(0, 3, cur_.MeasMethod == 0 ? platform::ResString(lang_, 4419)
-                                                        : platform::ResString(lang_, 4395));
+            g_.SetTextMatrix(
+                0, 3, cur_.MeasMethod == 0 ? platform::ResString(lang_, 4419) : platform::ResString(lang_, 4395));
             g_.SetTextMatrix(0, 4, "dB/" + units_.BaseUnitText);
             g_.SetTextMatrix(0, 5, tLossName);
         }
@@ -136,8 +140,7 @@ private:
             g_.SetTextMatrix(r, 3, model::FormatDb(units_, ItemValue(ws_.WaveRec(1).Events[k])));
             g_.SetTextMatrix(r, 4, model::FormatDb(units_, ItemValue(ws_.WaveRec(2).Events[k])));
         }
-        if (item_ == QLatin1String("0") || item_ == QLatin1String("1"))
-            g_.SetTextMatrix(r, 5, Judgement(e, fiberEnd));
+        if (item_ == QLatin1String("0") || item_ == QLatin1String("1")) g_.SetTextMatrix(r, 5, Judgement(e, fiberEnd));
         g_.SetTextMatrix(r, 0, number);
     }
 

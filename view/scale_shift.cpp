@@ -34,7 +34,6 @@ QString Level(const Workspace& ws, double thousandths) {
     return model::FormatValue(thousandths / 1000.0, ws.Units.LevelFormat);
 }
 
-
 }  // namespace
 
 ScaleShiftPanel::ScaleShiftPanel(QWidget* area) {
@@ -169,7 +168,8 @@ void ScaleShiftPanel::SetFrameLength(bool withOffsetRow, double sizeFactorY) {
                                         : ScaleTitleLabel[4]->y() + 2 * sizeFactorY;
     FrmScaleShift->resize(FrmScaleShift->width(), model::RoundToInt32(bottom));
     FrmScaleShift->setProperty("Tag", tag);
-    for (QWidget* w : std::initializer_list<QWidget*>{ScaleTitleLabel[4], VSpinOff, Cmdrst}) w->setVisible(withOffsetRow);
+    for (QWidget* w : std::initializer_list<QWidget*>{ScaleTitleLabel[4], VSpinOff, Cmdrst})
+        w->setVisible(withOffsetRow);
 }
 
 void ScaleShiftPanel::SetCaptions(int langOffset) {

@@ -234,9 +234,7 @@ void TraceView::NormalizeMarker() { view::NormalizeMarker(b_.Ws, View.Scales.Sca
 
 void TraceView::SetMarkerFromEvent() { view::SetMarkerFromEvent(b_.Ws, Overlay.Markers); }
 
-void TraceView::SetMarkerAroundEvent() {
-    view::SetMarkerAroundEvent(b_.Ws, View.Scales.ScaleState, Overlay.Markers);
-}
+void TraceView::SetMarkerAroundEvent() { view::SetMarkerAroundEvent(b_.Ws, View.Scales.ScaleState, Overlay.Markers); }
 
 void TraceView::SetDefaultMarker() { view::SetDefaultMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers); }
 
@@ -252,9 +250,7 @@ void TraceView::ResetMarkerLoss() { view::ResetMarkerLoss(b_.Ws, View.Scales.Sca
 
 void TraceView::CheckMarkerRange() { view::CheckMarkerRange(b_.Ws, View.Events); }
 
-void TraceView::MakeEventList() {
-    view::MakeEventList(b_.Ws, View.Events, b_.EventSortFlag, DefaultMixTableLibrary());
-}
+void TraceView::MakeEventList() { view::MakeEventList(b_.Ws, View.Events, b_.EventSortFlag, DefaultMixTableLibrary()); }
 
 void TraceView::DispEventTable(const FiberListControls& list) {
     EventTableEnv env = GridEnv(list);

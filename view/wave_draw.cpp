@@ -20,14 +20,11 @@ using model::Workspace;
 
 namespace {
 
-constexpr std::uint32_t kYellow =
-    0xFFFF;  // the other traces of a dispersion view, the other fibres
+constexpr std::uint32_t kYellow = 0xFFFF;  // the other traces of a dispersion view, the other fibres
 
 using platform::WaitCursor;
 
-Picture& TargetPicture(WaveView& v, std::int16_t target) {
-    return target == TargetScreen ? v.Wave2 : v.ClipPic;
-}
+Picture& TargetPicture(WaveView& v, std::int16_t target) { return target == TargetScreen ? v.Wave2 : v.ClipPic; }
 
 // Sets the fore colour unless the target is the black-and-white copy.
 void Colour(Picture& p, std::int16_t target, std::uint32_t bgr) {
@@ -35,9 +32,7 @@ void Colour(Picture& p, std::int16_t target, std::uint32_t bgr) {
 }
 
 const model::MeasStateEntry* MeasEntry(Workspace& ws, int i) {
-    return i >= 0 && i < static_cast<int>(ws.MeasState.size())
-               ? &ws.MeasState[static_cast<std::size_t>(i)]
-               : nullptr;
+    return i >= 0 && i < static_cast<int>(ws.MeasState.size()) ? &ws.MeasState[static_cast<std::size_t>(i)] : nullptr;
 }
 
 std::int32_t MeasOffset(Workspace& ws, int i) {
@@ -49,20 +44,17 @@ using model::IsDisplaySlot;
 
 // One call of the drawing library into a picture with its fore colour.
 template <typename T>
-void Library(Picture& p, const T* row, const model::SamplingTable& sampling, std::int32_t left,
-             std::int32_t right, std::int32_t top, std::int32_t bottom, int w, int h,
-             std::int16_t reversed, std::int16_t overview) {
+void Library(Picture& p, const T* row, const model::SamplingTable& sampling, std::int32_t left, std::int32_t right,
+             std::int32_t top, std::int32_t bottom, int w, int h, std::int16_t reversed, std::int16_t overview) {
     if (p.Image.isNull()) return;
     QPainter dc(&p.Image);
     QPen pen(p.ForeColor, 1);
     pen.setCosmetic(true);
     dc.setPen(pen);
     if constexpr (sizeof(T) == 2)
-        tracedraw::DrawGraph2(dc, row, &sampling, left, right, top, bottom, w, h, reversed,
-                              overview);
+        tracedraw::DrawGraph2(dc, row, &sampling, left, right, top, bottom, w, h, reversed, overview);
     else
-        tracedraw::DrawGraph(dc, row, &sampling, left, right, top, bottom, w, h, reversed,
-                             overview);
+        tracedraw::DrawGraph(dc, row, &sampling, left, right, top, bottom, w, h, reversed, overview);
 }
 
 // The lower level of the multi-fibre window: one display point below the
@@ -81,8 +73,8 @@ void DrawFiber(Workspace& ws, WaveView& v, int i) {
 void DrawCurrentFiber(Workspace& ws, WaveView& v) {
     const model::TraceSlot& c = ws.Cur();
     Picture& p = *v.WaveTargetPic;
-    Library(p, c.Data16.data(), c.Rec.Sampling, v.DrawLeft, v.DrawRight, v.DrawTop, v.DrawBottom,
-            p.Width(), p.Height(), 0, 0);
+    Library(p, c.Data16.data(), c.Rec.Sampling, v.DrawLeft, v.DrawRight, v.DrawTop, v.DrawBottom, p.Width(), p.Height(),
+            0, 0);
 }
 
 int FiberCount(Workspace& ws) { return std::min<int>(ws.FiberNum, ws.FiberCount()); }
@@ -118,8 +110,7 @@ void ClearGraph(Workspace& ws, WaveView& v, std::int16_t target) {
     Picture& p = TargetPicture(v, target);
     v.WaveTargetPic = &p;
     p.UserScale = QSizeF(kDisplayPointsAcross, kDisplayPointsDown);
-    p.ForeColor =
-        target == TargetCopyBlack ? platform::ColorFromBgr(ws.Colors.GridColor) : QColor(Qt::black);
+    p.ForeColor = target == TargetCopyBlack ? platform::ColorFromBgr(ws.Colors.GridColor) : QColor(Qt::black);
     p.Cls();
     v.WaveScaleDepth = 0;
     if (target == TargetScreen) v.MarkerLineVisible.fill(false);
@@ -144,11 +135,10 @@ void ClearGraph(Workspace& ws, WaveView& v, std::int16_t target) {
     if (target == TargetScreen) CopyBackBuffer(v);
 }
 
-void DrawWaveOne(WaveView& v, const model::TraceSlot& trace, std::int16_t reversed,
-                 std::int16_t overview) {
+void DrawWaveOne(WaveView& v, const model::TraceSlot& trace, std::int16_t reversed, std::int16_t overview) {
     Picture& p = *v.WaveTargetPic;
-    Library(p, trace.Data16.data(), trace.Rec.Sampling, v.DrawLeft, v.DrawRight, v.DrawTop,
-            v.DrawBottom, p.Width(), p.Height(), reversed, overview);
+    Library(p, trace.Data16.data(), trace.Rec.Sampling, v.DrawLeft, v.DrawRight, v.DrawTop, v.DrawBottom, p.Width(),
+            p.Height(), reversed, overview);
 }
 
 void DrawWaveAll(Workspace& ws, WaveView& v, std::int16_t target) {
@@ -183,11 +173,9 @@ void DrawWaveAll(Workspace& ws, WaveView& v, std::int16_t target) {
             DrawWaveOne(v, ws.Wave(i), 0, 0);
         }
         // The current trace last, on top, whatever its tab shows.
-        if (IsDisplaySlot(curSlot) && IsDisplaySlot(sel.MeasStateNo) &&
-            ws.WaveRec(sel.MeasStateNo).HasWaveData == 1) {
+        if (IsDisplaySlot(curSlot) && IsDisplaySlot(sel.MeasStateNo) && ws.WaveRec(sel.MeasStateNo).HasWaveData == 1) {
             levels(MeasOffset(ws, sel.MeasStateNo));
-            Colour(p, target,
-                   dispersion ? col.WaveAColor : col.WaveColor[static_cast<std::size_t>(curSlot)]);
+            Colour(p, target, dispersion ? col.WaveAColor : col.WaveColor[static_cast<std::size_t>(curSlot)]);
             DrawWaveOne(v, ws.Wave(curSlot), 0, 0);
         }
         return;
@@ -209,34 +197,33 @@ void DrawWaveAll(Workspace& ws, WaveView& v, std::int16_t target) {
         DrawWaveOne(v, ws.Wave(slot), 1, 0);
     };
     switch (sel.CurWave[1]) {
-        case 0:
-            if (!haveA) break;
-            Colour(p, target, col.WaveAColor);
-            DrawWaveOne(v, ws.Wave(sel.WaveNoA), 0, 0);
-            break;
-        case 1:
-            if (!haveB) break;
-            Colour(p, target, col.WaveBColor);
-            DrawWaveOne(v, ws.Wave(sel.WaveNoB), 0, 0);
-            break;
-        case 2:
-            if (!haveA || !haveB) break;
-            Colour(p, target, col.WaveAColor);
-            DrawWaveOne(v, ws.Wave(sel.WaveNoA), 0, 0);
-            mirrored(sel.WaveNoB, col.WaveBColor);
-            break;
-        case 3:
-            if (!haveA || !haveB) break;
-            Colour(p, target, col.WaveBColor);
-            DrawWaveOne(v, ws.Wave(sel.WaveNoB), 0, 0);
-            mirrored(sel.WaveNoA, col.WaveAColor);
-            break;
-        case 4:
-            Colour(p, target, col.WaveAColor);
-            DrawWaveOne(v, ws.Both(), 0, 0);
-            break;
-        default:
-            break;
+    case 0:
+        if (!haveA) break;
+        Colour(p, target, col.WaveAColor);
+        DrawWaveOne(v, ws.Wave(sel.WaveNoA), 0, 0);
+        break;
+    case 1:
+        if (!haveB) break;
+        Colour(p, target, col.WaveBColor);
+        DrawWaveOne(v, ws.Wave(sel.WaveNoB), 0, 0);
+        break;
+    case 2:
+        if (!haveA || !haveB) break;
+        Colour(p, target, col.WaveAColor);
+        DrawWaveOne(v, ws.Wave(sel.WaveNoA), 0, 0);
+        mirrored(sel.WaveNoB, col.WaveBColor);
+        break;
+    case 3:
+        if (!haveA || !haveB) break;
+        Colour(p, target, col.WaveBColor);
+        DrawWaveOne(v, ws.Wave(sel.WaveNoB), 0, 0);
+        mirrored(sel.WaveNoA, col.WaveAColor);
+        break;
+    case 4:
+        Colour(p, target, col.WaveAColor);
+        DrawWaveOne(v, ws.Both(), 0, 0);
+        break;
+    default: break;
     }
 }
 
@@ -259,8 +246,8 @@ void DrawWave100(Workspace& ws, WaveView& v, std::int16_t target) {
 void DrawWave100Current(Workspace& ws, WaveView& v, int k) {
     v.WaveTargetPic = &v.Wave2;
     const ScaleStateBlock& s = v.Scales.ScaleState;
-    const bool sameWindow = v.DrawTop == s.DispTop && v.DrawLeft == s.DispLeft &&
-                            v.DrawRight == s.DispRight && v.DrawBottom == FiberBottom(s, v.DrawTop);
+    const bool sameWindow = v.DrawTop == s.DispTop && v.DrawLeft == s.DispLeft && v.DrawRight == s.DispRight &&
+                            v.DrawBottom == FiberBottom(s, v.DrawTop);
     if (!sameWindow) {
         ClearGraph(ws, v, TargetScreen);
         DrawWave100(ws, v, TargetScreen);
@@ -281,8 +268,7 @@ void DrawFullWave(Workspace& ws, WaveView& v) {
     v.DrawTop = 65000;
     v.DrawBottom = 0;
     const int curSlot = sel.CurWave[0];
-    p.ForeColor = platform::ColorFromBgr(
-        IsDisplaySlot(curSlot) ? col.WaveColor[static_cast<std::size_t>(curSlot)] : 0);
+    p.ForeColor = platform::ColorFromBgr(IsDisplaySlot(curSlot) ? col.WaveColor[static_cast<std::size_t>(curSlot)] : 0);
 
     const bool bothEnds = sel.DispMode[0] == model::ModeBothEnds;
     if (bothEnds) {
@@ -318,8 +304,8 @@ void DrawDiffWave(Workspace& ws, WaveView& v, std::int32_t top, std::int32_t spa
     v.DrawRight = v.Scales.ScaleState.DispRight;
     p.ForeColor = platform::ColorFromBgr(ws.Colors.PicColor[1]);
     const model::TraceSlot& d = ws.Diff();
-    Library(p, d.Data32.data(), d.Rec.Sampling, v.DrawLeft, v.DrawRight, v.DrawTop, v.DrawBottom,
-            p.Width() - 2, p.Height(), 0, 0);
+    Library(p, d.Data32.data(), d.Rec.Sampling, v.DrawLeft, v.DrawRight, v.DrawTop, v.DrawBottom, p.Width() - 2,
+            p.Height(), 0, 0);
 }
 
 void HZoom(Workspace& ws, WaveView& v, int step) {

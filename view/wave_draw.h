@@ -38,8 +38,7 @@ void DrawWave100Current(model::Workspace& ws, WaveView& v, int k);
 
 // One trace into WaveTargetPic with its fore colour, over the current
 // drawing window.
-void DrawWaveOne(WaveView& v, const model::TraceSlot& trace, std::int16_t reversed,
-                 std::int16_t overview);
+void DrawWaveOne(WaveView& v, const model::TraceSlot& trace, std::int16_t reversed, std::int16_t overview);
 
 // The whole current trace into the overview picture FullWave.
 void DrawFullWave(model::Workspace& ws, WaveView& v);

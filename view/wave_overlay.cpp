@@ -30,9 +30,8 @@ QColor Bgr(std::uint32_t c) { return platform::ColorFromBgr(c); }
 
 std::int16_t MeasMode(const Workspace& ws) {
     const int n = ws.SelState.MeasStateNo;
-    return n >= 0 && n < static_cast<int>(ws.MeasState.size())
-               ? ws.MeasState[static_cast<std::size_t>(n)].Mode
-               : std::int16_t{0};
+    return n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[static_cast<std::size_t>(n)].Mode
+                                                               : std::int16_t{0};
 }
 
 // Event Table, Mix Event Table, and Horizontal Offset entered from the
@@ -83,8 +82,8 @@ void PaintBox(Picture& p, double x0, double y0, double x1, double y1, const QCol
     pen.setCosmetic(true);
     dc.setPen(pen);
     dc.setBrush(Bgr(kBarFillColor));
-    dc.drawRect(QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)),
-                       QPointF(std::max(x0, x1) - 1, std::max(y0, y1) - 1)));
+    dc.drawRect(
+        QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1) - 1, std::max(y0, y1) - 1)));
 }
 
 // Sizes a picture like its control (when there is one) and clears it.
@@ -125,9 +124,7 @@ std::int16_t Locate(const OverlayEnv& env, std::int32_t position, std::int32_t& 
     return PosToWavePoint(env.Ws, env.View.Scales.ScaleState, OverlayGeometry(env), position, x, y);
 }
 
-QFont StripFont(const OverlayEnv& env) {
-    return env.Controls.PosMarker ? env.Controls.PosMarker->font() : QFont();
-}
+QFont StripFont(const OverlayEnv& env) { return env.Controls.PosMarker ? env.Controls.PosMarker->font() : QFont(); }
 
 // The number shown for event index e: the mix number of its row in the Mix
 // Event Table state, else given by `plain`.
@@ -209,8 +206,7 @@ void RefreshWave(OverlayEnv& env, std::int16_t target) {
         DrawEventSymbols(env);
     } else if (mode == model::StepHorizontalOffset) {
         DrawMarkerGlyphs(env);
-    } else if (mode == model::StepMarker || mode == model::StepAutoZoom ||
-               mode == model::StepEditEvents) {
+    } else if (mode == model::StepMarker || mode == model::StepAutoZoom || mode == model::StepEditEvents) {
         DrawMarkerLines(env);
         DrawPosMarker(env);
     }
@@ -243,8 +239,8 @@ void DrawZeroLine(OverlayEnv& env) {
         if (c.ZeroLine) {
             c.ZeroLine->setGeometry(x, 0, 1, h + 1);
             // The dashed line control.
-            const QString style = QStringLiteral("border: none; border-left: 1px dashed %1;")
-                                      .arg(Bgr(ws.Colors.ZeroLineColor).name());
+            const QString style =
+                QStringLiteral("border: none; border-left: 1px dashed %1;").arg(Bgr(ws.Colors.ZeroLineColor).name());
             if (c.ZeroLine->styleSheet() != style) {
                 c.ZeroLine->setStyleSheet(style);
                 c.ZeroLine->setAutoFillBackground(false);
@@ -252,8 +248,7 @@ void DrawZeroLine(OverlayEnv& env) {
         }
         SetVisible(c.ZeroLine, true);
         if (!offsetState && zero != 0) {
-            PaintLine(env.View.Wave, QPointF(x, 0), QPointF(x, h), Bgr(ws.Colors.ZeroLineColor),
-                      Qt::DashLine);
+            PaintLine(env.View.Wave, QPointF(x, 0), QPointF(x, h), Bgr(ws.Colors.ZeroLineColor), Qt::DashLine);
             SetVisible(c.ZeroLine, false);
         }
     }
@@ -348,8 +343,7 @@ void DrawMarkerLines(OverlayEnv& env) {
             ShowMarkerLine(env, i, false);
             continue;
         }
-        PlaceLine(env.Controls.MarkerLine[static_cast<std::size_t>(i)], x, y + 1, h,
-                  ws.Colors.MarkerLineColor[1]);
+        PlaceLine(env.Controls.MarkerLine[static_cast<std::size_t>(i)], x, y + 1, h, ws.Colors.MarkerLineColor[1]);
     }
     if (cur >= 0 && cur <= last) {
         // The selected marker's line spans the full height.
@@ -460,8 +454,8 @@ void DrawHBar(OverlayEnv& env, int flag) {
 
     std::int32_t x = 0, y = 0;
     const std::int32_t zero = r.ZeroOffset;
-    if ((zero != 0 || MeasMode(ws) == model::StepHorizontalOffset) && r.StartPos <= zero &&
-        zero <= r.EndPos && Locate(env, zero, x, y) != WavePointInside)
+    if ((zero != 0 || MeasMode(ws) == model::StepHorizontalOffset) && r.StartPos <= zero && zero <= r.EndPos &&
+        Locate(env, zero, x, y) != WavePointInside)
         tick(x, ws.Colors.ZeroLineColor);
 
     if (ws.SelState.DispMode[0] == model::ModeNormal && ws.SelState.DispMode[1] != 0) {

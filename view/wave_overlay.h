@@ -54,10 +54,10 @@ struct OverlayEnv {
     OverlayState& St;
     OverlayControls Controls;
     ViewRequests* Requests = nullptr;  // the fibre-end view's and floating windows' steps
-    std::int16_t CursorMode = 0;  // 0 the selected marker's line, 1 all lines
+    std::int16_t CursorMode = 0;       // 0 the selected marker's line, 1 all lines
     double SizeFactorX = 1.0;
     QColor FormForeColor{Qt::black};
-    std::int16_t MouseBusy = 0;           // a mouse button held on the waveform
+    std::int16_t MouseBusy = 0;               // a mouse button held on the waveform
     std::int16_t* DiffWaveRequest = nullptr;  // the difference window's redraw request
 };
 

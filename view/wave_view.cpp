@@ -8,8 +8,7 @@ void Picture::Cls() {
 
 QTransform UserScaleTransform(const Picture& p) {
     if (p.UserScale.isEmpty() || p.Image.isNull()) return QTransform();
-    return QTransform::fromScale(p.Width() / p.UserScale.width(),
-                                 p.Height() / p.UserScale.height());
+    return QTransform::fromScale(p.Width() / p.UserScale.width(), p.Height() / p.UserScale.height());
 }
 
 WaveView::WaveView(QSize waveSize) { SetWaveSize(waveSize); }

@@ -37,17 +37,16 @@ void FillEventZoom(EventTableEnv& env, int e) {
     g.resize(model::RoundToInt32(env.SizeFactorX * 4635 / platform::kTwipsPerPixel), g.height());
     g.SetCols(5);
     g.SetTextMatrix(0, 1, platform::LoadResString(lang + 4312) + "(" + units.UnitText + ")");
-    g.SetTextMatrix(0, 3, cur.MeasMethod != 0 ? platform::LoadResString(lang + 4440)
-                                              : platform::LoadResString(lang + 4314));
+    g.SetTextMatrix(0, 3,
+                    cur.MeasMethod != 0 ? platform::LoadResString(lang + 4440) : platform::LoadResString(lang + 4314));
     g.SetTextMatrix(0, 4, model::ByteToStr(env.Ini.TLossName));
 
     QString number = cells::Num00(env.Ev.EventDispNo[U(e)]);
     if (ev.EditMark != 0) number.prepend(cur.FixedEvents != 0 ? QLatin1Char('!') : QLatin1Char('*'));
 
-    const QString position =
-        ev.Position[0] == kNoValue
-            ? kNoDistance
-            : model::FormatValue(model::PosToDist(ws, 2, ev.Position[0]), units.DistFormat);
+    const QString position = ev.Position[0] == kNoValue
+                                 ? kNoDistance
+                                 : model::FormatValue(model::PosToDist(ws, 2, ev.Position[0]), units.DistFormat);
 
     QString splice;
     if (ev.EventNo == n && cur.FiberEndPos != kNoValue) {
@@ -89,17 +88,16 @@ void FillResultRow(platform::FlexGrid& g, const model::Workspace& ws, int row, c
                    const model::AutoZoomResult& res) {
     const model::UnitFormatState& units = ws.Units;
     g.SetTextMatrix(row, 0, title);
-    g.SetTextMatrix(row, 1, res.Length == kNoValue
-                                ? kNoDistance
-                                : model::FormatValue(model::PosToDist(ws, 0, res.Length), units.DistFormat));
+    g.SetTextMatrix(row, 1,
+                    res.Length == kNoValue ? kNoDistance
+                                           : model::FormatValue(model::PosToDist(ws, 0, res.Length), units.DistFormat));
     const bool lossShown = res.Loss != kNoValue && res.Loss >= -50000 && res.Loss <= 50000;
-    g.SetTextMatrix(row, 2, lossShown ? model::FormatValue(res.Loss / 1000.0, units.LevelFormat)
-                                      : units.NoValueText);
+    g.SetTextMatrix(row, 2, lossShown ? model::FormatValue(res.Loss / 1000.0, units.LevelFormat) : units.NoValueText);
     const double base = res.Length == kNoValue ? 0.0 : model::PosToDist(ws, 1, res.Length);
-    const bool slopeShown =
-        res.LossOverLength != kNoValue && res.Length != kNoValue && res.Length != 0 && base != 0.0;
-    g.SetTextMatrix(row, 3, slopeShown ? model::FormatValue(res.LossOverLength / base / 1000.0, units.LevelFormat)
-                                       : units.NoValueText);
+    const bool slopeShown = res.LossOverLength != kNoValue && res.Length != kNoValue && res.Length != 0 && base != 0.0;
+    g.SetTextMatrix(
+        row, 3,
+        slopeShown ? model::FormatValue(res.LossOverLength / base / 1000.0, units.LevelFormat) : units.NoValueText);
 }
 
 void FillZoomResult(EventTableEnv& env, int e) {

@@ -8,9 +8,7 @@
 namespace model {
 namespace {
 
-void Register(int slot, TraceSlot& s) {
-    tracestore::d_SetAddr5183(slot, &s.Rec, s.Data16.data(), s.Data32.data());
-}
+void Register(int slot, TraceSlot& s) { tracestore::d_SetAddr5183(slot, &s.Rec, s.Data16.data(), s.Data32.data()); }
 
 // Path field handed to the file library's header read.
 constexpr int kPathFieldLength = 516;
@@ -18,8 +16,7 @@ constexpr int kPathFieldLength = 516;
 }  // namespace
 
 void CopyWaveData(TraceSlot& dest, const TraceSlot& src) {
-    tracefile::WaveDataCopy(dest.Data16.data(), dest.Data32.data(), src.Data16.data(),
-                            src.Data32.data());
+    tracefile::WaveDataCopy(dest.Data16.data(), dest.Data32.data(), src.Data16.data(), src.Data32.data());
 }
 
 void CopySearchWork(int destSlot, int srcSlot) { tracestore::d_SearworkCopy5183(destSlot, srcSlot); }

@@ -10,7 +10,7 @@ namespace dispersion {
 
 struct DispersionState {
     std::vector<double> CDGraphDataPos = std::vector<double>(cdcalc::kGraphDataPoints, 0.0);
-    std::int16_t CDUnitFlag = 0;         // 0 nm, 1 THz
+    std::int16_t CDUnitFlag = 0;  // 0 nm, 1 THz
     std::int16_t FreqPlanNo = 0;
     double CustomStartFreq = 0.0;        // THz
     double CustomEndFreq = 0.0;          // THz

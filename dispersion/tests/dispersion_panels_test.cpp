@@ -69,9 +69,9 @@ TEST_F(DispersionPanelsTest, ViewsAreBuiltHiddenIntoTheirHosts) {
         const char* Name;
         QWidget* Host;
     } controls[] = {
-        {"FrmFiberEnd", hosts.FiberEnd},   {"CmdCD(2)", hosts.GraphCommands},  {"LblWdmFileName", hosts.FileName},
-        {"CboAproxFormula", hosts.Selectors}, {"FrmGraph", hosts.Graph},       {"FrmCDResult", hosts.Result},
-        {"FrmScale", hosts.ScaleUnit},     {"FrmCDUnit", hosts.ScaleUnit},     {"CmdBackToOTDR", hosts.Back},
+        {"FrmFiberEnd", hosts.FiberEnd},      {"CmdCD(2)", hosts.GraphCommands}, {"LblWdmFileName", hosts.FileName},
+        {"CboAproxFormula", hosts.Selectors}, {"FrmGraph", hosts.Graph},         {"FrmCDResult", hosts.Result},
+        {"FrmScale", hosts.ScaleUnit},        {"FrmCDUnit", hosts.ScaleUnit},    {"CmdBackToOTDR", hosts.Back},
     };
     for (const auto& c : controls) {
         QWidget* w = Find(c.Name);
@@ -92,8 +92,8 @@ TEST_F(DispersionPanelsTest, MenuStateShowsAndHidesTheViewsAndTheScaleFrames) {
     shown.Panels[mainwindow::PnlDispersion] = true;
     shown.Panels[mainwindow::PnlFrmScale] = true;
     link.SetMenuState(shown);
-    for (const char* name : {"FrmFiberEnd", "CmdCD(0)", "LblCDfilename", "CboRefWavelength", "FrmGraph",
-                             "FrmCDResult", "CmdBackToOTDR", "FrmScale"})
+    for (const char* name : {"FrmFiberEnd", "CmdCD(0)", "LblCDfilename", "CboRefWavelength", "FrmGraph", "FrmCDResult",
+                             "CmdBackToOTDR", "FrmScale"})
         EXPECT_FALSE(Find(name)->isHidden()) << name;
     EXPECT_TRUE(Find("FrmCDUnit")->isHidden()) << "left as it was";
 
@@ -148,8 +148,8 @@ TEST_F(DispersionPanelsTest, LoadRegistersTheStateAndAnOpenResetsTheUnit) {
 TEST_F(DispersionPanelsTest, MouseOverTheGraphFrameGoesToTheMainWindow) {
     QWidget* frame = Find("FrmGraph");
     EXPECT_TRUE(frame->hasMouseTracking());
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), frame->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), frame->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(frame, &move);
     EXPECT_EQ(shell.Calls, QStringList({"FrmGraph_MouseMove"}));
 }

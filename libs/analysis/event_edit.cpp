@@ -61,7 +61,8 @@ void RemoveAt(Trace& t, int i) {
     model::TraceRecord& rec = t.Rec();
     const int count = rec.EventCount;
     const model::EventEntry gone = rec.Events[i];
-    std::memmove(&rec.Events[i], &rec.Events[i + 1], sizeof(model::EventEntry) * static_cast<std::size_t>(count - i - 1));
+    std::memmove(&rec.Events[i], &rec.Events[i + 1],
+                 sizeof(model::EventEntry) * static_cast<std::size_t>(count - i - 1));
     std::memset(&rec.Events[count - 1], 0, sizeof(model::EventEntry));
     rec.EventCount = static_cast<std::int16_t>(count - 1);
     Renumber(rec);
@@ -156,8 +157,10 @@ void RenumberLandmarks(model::TraceRecord& rec, int removedNo, int insertedNo) {
         model::LandmarkEntry& lm = rec.Landmarks[k];
         if (lm.EventNo <= 0) continue;
         if (removedNo > 0) {
-            if (lm.EventNo == removedNo) lm.EventNo = 0;
-            else if (lm.EventNo > removedNo) --lm.EventNo;
+            if (lm.EventNo == removedNo)
+                lm.EventNo = 0;
+            else if (lm.EventNo > removedNo)
+                --lm.EventNo;
         }
         if (insertedNo > 0 && lm.EventNo >= insertedNo) ++lm.EventNo;
     }
@@ -172,7 +175,8 @@ void ChangeKind(Trace& t, int i, int code) {
     if (kind == 4) {
         // One fibre end: a former end becomes an ordinary event.
         for (int k = 0; k < rec.EventCount; ++k)
-            if (k != i && rec.Events[k].EventType == 4) rec.Events[k].EventType = Valid(rec.Events[k].ReturnLoss) ? 1 : 0;
+            if (k != i && rec.Events[k].EventType == 4)
+                rec.Events[k].EventType = Valid(rec.Events[k].ReturnLoss) ? 1 : 0;
     }
     if (!Reflects(kind)) {
         e.ReturnLoss = kNoValue;
@@ -248,9 +252,7 @@ int a_Edit(const EditTargetRec& target, const EditEventRec& ev, int op) {
         if (kind == 4) ChangeKind(t, j, 4);
         break;
     }
-    case kEditChangeKind:
-        ChangeKind(t, ev.EventNo - 1, ev.EventCode);
-        break;
+    case kEditChangeKind: ChangeKind(t, ev.EventNo - 1, ev.EventCode); break;
     }
     detail::ComputeTotals(t);
     return kOk;

@@ -96,11 +96,13 @@ int BlockStats(const std::vector<double>& v, int n, int block, int stride, Scrat
     for (int b = 0; b < nb; ++b) {
         double m3[3];
         int k = 0;
-        for (int j = std::max(0, b - 1); j <= std::min(nb - 1, b + 1); ++j) m3[k++] = sc.blockMed[static_cast<std::size_t>(j)];
+        for (int j = std::max(0, b - 1); j <= std::min(nb - 1, b + 1); ++j)
+            m3[k++] = sc.blockMed[static_cast<std::size_t>(j)];
         std::sort(m3, m3 + k);
         sc.alpha[static_cast<std::size_t>(b)] = (k == 2) ? 0.5 * (m3[0] + m3[1]) : m3[k / 2];
         double s = sc.blockSig[static_cast<std::size_t>(b)];
-        for (int j = std::max(0, b - 2); j <= std::min(nb - 1, b + 2); ++j) s = std::min(s, sc.blockSig[static_cast<std::size_t>(j)]);
+        for (int j = std::max(0, b - 2); j <= std::min(nb - 1, b + 2); ++j)
+            s = std::min(s, sc.blockSig[static_cast<std::size_t>(j)]);
         sc.sig[static_cast<std::size_t>(b)] = s;
     }
     return nb;
@@ -311,7 +313,8 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
     if (nf.start < 0) nf.start = n;
     // The backscatter slope: median of the block slopes before the noise.
     sc.tmp.clear();
-    for (int a = 0; a + block <= std::min(nf.start, n); a += block) sc.tmp.push_back(FitLine(s, a, a + block - 1).slope);
+    for (int a = 0; a + block <= std::min(nf.start, n); a += block)
+        sc.tmp.push_back(FitLine(s, a, a + block - 1).slope);
     nf.slope = Median(sc.tmp);
     return nf;
 }
@@ -878,8 +881,7 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
                 // the end threshold: the level the fibre must come back to.
                 const bool leftFibre = e.left.ok && e.left.Count() >= 3 * tr &&
                                        std::fabs(e.left.slope - nf.slope) <= std::max(std::fabs(nf.slope), 0.05);
-                const double minLevel =
-                    leftFibre ? e.left.At(e.start) + nf.slope * (a - e.start) - thr.end : -1e300;
+                const double minLevel = leftFibre ? e.left.At(e.start) + nf.slope * (a - e.start) - thr.end : -1e300;
                 backscatter = IsBackscatter(t, nf, a, std::min(b, nf.start - 1), minLevel);
                 if (b >= nf.start - 1) break;
             }
@@ -955,7 +957,8 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
         Event e;
         const int from = merged.empty() ? 0 : merged.back().end + 1;
         const int w = std::max(16, static_cast<int>(std::lround(2 * t.PulsePoints())));
-        e.start = std::max(from, ChangePoint(t, std::max(from, nf.start - 2 * w), std::min(n - 1, nf.start + w), 2 * w));
+        e.start =
+            std::max(from, ChangePoint(t, std::max(from, nf.start - 2 * w), std::min(n - 1, nf.start + w), 2 * w));
         e.end = std::min(n - 1, e.start + tr - 1);
         merged.push_back(e);
         endAt = static_cast<int>(merged.size()) - 1;
@@ -1083,8 +1086,8 @@ int FrontPanelEnd(Trace& t) {
 
 int TransitionEnd(Trace& t, const std::vector<Span>& regions, int idx) {
     const int tr = t.TransitionPoints();
-    const auto it = std::lower_bound(regions.begin(), regions.end(), idx,
-                                     [](const Span& s, int i) { return s.last < i; });
+    const auto it =
+        std::lower_bound(regions.begin(), regions.end(), idx, [](const Span& s, int i) { return s.last < i; });
     if (it != regions.end() && it->first <= idx + tr) return std::max(it->last, idx);
     return std::min(t.Count() - 1, idx + tr - 1);
 }
@@ -1187,7 +1190,8 @@ void ComputeSections(Trace& t, int from, int to) {
                 if (j < 0 || j >= count) continue;
                 const model::EventEntry& o = rec.Events[j];
                 if (o.SectionLoss != kNoValue && o.SectionLength > 0 && o.SectionLength != kNoValue) {
-                    e.SectionLoss = model::RoundToInt32(static_cast<double>(o.SectionLoss) * e.SectionLength / o.SectionLength);
+                    e.SectionLoss =
+                        model::RoundToInt32(static_cast<double>(o.SectionLoss) * e.SectionLength / o.SectionLength);
                     break;
                 }
             }

@@ -63,8 +63,7 @@ double MeanLevel(const RunningSums& s, int n, int a, int b) {
     a = std::max(a, 0);
     b = std::min(b, n - 1);
     if (b < a) return 0.0;
-    return static_cast<double>(s.s1[static_cast<std::size_t>(b) + 1] - s.s1[static_cast<std::size_t>(a)]) /
-           (b - a + 1);
+    return static_cast<double>(s.s1[static_cast<std::size_t>(b) + 1] - s.s1[static_cast<std::size_t>(a)]) / (b - a + 1);
 }
 
 bool Trace::Open(model::TraceRecord* rec, const std::uint16_t* data16, bool needPoints) {
@@ -90,10 +89,11 @@ bool Trace::Open(model::TraceRecord* rec, const std::uint16_t* data16, bool need
     bool good = count >= 1 && count <= model::kMaxSegments;
     for (int i = 0; good && i < count; ++i) {
         const model::SamplingSegment& s = rec->Sampling.Segments[i];
-        good = std::isfinite(s.Interval) && s.Interval > 0 && s.FirstPoint >= 0 &&
-               s.LastPoint >= s.FirstPoint && (i == 0 || s.FirstPoint > seg_.back().lastPoint);
-        if (good) seg_.push_back({s.Interval, static_cast<double>(s.FirstPos), s.FirstPoint, s.LastPoint,
-                                  static_cast<double>(s.LastPos)});
+        good = std::isfinite(s.Interval) && s.Interval > 0 && s.FirstPoint >= 0 && s.LastPoint >= s.FirstPoint &&
+               (i == 0 || s.FirstPoint > seg_.back().lastPoint);
+        if (good)
+            seg_.push_back({s.Interval, static_cast<double>(s.FirstPos), s.FirstPoint, s.LastPoint,
+                            static_cast<double>(s.LastPos)});
     }
     if (!good || seg_.empty()) {
         seg_.clear();
@@ -196,7 +196,8 @@ double Trace::ErrorFactor() {
         double f = 1;
         for (int lag = 1; lag <= lags; ++lag) {
             double c = 0;
-            for (int i = 0; i + lag < block; ++i) c += r[static_cast<std::size_t>(i)] * r[static_cast<std::size_t>(i + lag)];
+            for (int i = 0; i + lag < block; ++i)
+                c += r[static_cast<std::size_t>(i)] * r[static_cast<std::size_t>(i + lag)];
             if (c <= 0) break;
             f += 2 * c / c0;
         }

@@ -167,8 +167,7 @@ int a_AutoMarker(AutoMarkerRec& mk, int slot) {
         if (e.start > last) nextStart = std::min(nextStart, e.start);
     }
     if (last + kMinRange < seen.noiseStart) nextStart = std::min(nextStart, seen.noiseStart);
-    const detail::RangeRoom room =
-        detail::CleanRoom(prevEnd, first, last, nextStart, n, detail::FrontPanelEnd(t));
+    const detail::RangeRoom room = detail::CleanRoom(prevEnd, first, last, nextStart, n, detail::FrontPanelEnd(t));
 
     // The ranges on that room, next to the event; where it is shorter than
     // the fewest points, those next to the event.
@@ -181,8 +180,7 @@ int a_AutoMarker(AutoMarkerRec& mk, int slot) {
     int peak = star;
     for (int j = star; j <= last; ++j)
         if (t.Level(j) > t.Level(peak)) peak = j;
-    const bool reflects =
-        own ? own->peakOk : t.Level(peak) - t.Level(std::max(0, star - 1)) > 20;
+    const bool reflects = own ? own->peakOk : t.Level(peak) - t.Level(std::max(0, star - 1)) > 20;
     int v = reflects && peak > star ? peak : star + 1;
 
     // Left to right: X1 < X2 < "*" < V < X3 < X4, packed at the trace ends.

@@ -24,7 +24,7 @@ struct Knots {
     std::vector<double> loss;   // event losses, 0.001 dB (unknown counts as none)
     std::vector<double> atten;  // per position, section s before event s; the last after the last event
     double end = std::numeric_limits<double>::infinity();  // fibre end
-    std::vector<double> lossBefore;  // lossBefore[s]: the losses of events 0..s-1
+    std::vector<double> lossBefore;                        // lossBefore[s]: the losses of events 0..s-1
 
     std::size_t SectionOf(double p) const {  // sections are (pos[s-1], pos[s]]
         return static_cast<std::size_t>(std::lower_bound(pos.begin(), pos.end(), p) - pos.begin());
@@ -77,10 +77,9 @@ Knots MakeKnots(Trace& t) {
     }
     k.lossBefore.assign(1, 0.0);
     for (double l : k.loss) k.lossBefore.push_back(k.lossBefore.back() + l);
-    const bool ordered = std::is_sorted(rec.Events, rec.Events + count,
-                                        [](const model::EventEntry& a, const model::EventEntry& b) {
-                                            return a.Position[0] < b.Position[0];
-                                        });
+    const bool ordered = std::is_sorted(
+        rec.Events, rec.Events + count,
+        [](const model::EventEntry& a, const model::EventEntry& b) { return a.Position[0] < b.Position[0]; });
     for (int s = 0; s < count; ++s) {
         const model::EventEntry& e = rec.Events[order[static_cast<std::size_t>(s)]];
         double a = kUnknown;
@@ -111,8 +110,10 @@ Knots MakeKnots(Trace& t) {
     for (std::size_t s = 0; s < k.atten.size(); ++s) {
         if (!std::isnan(k.atten[s])) continue;
         for (std::size_t d = 1; d < k.atten.size() && std::isnan(k.atten[s]); ++d) {
-            if (s >= d && !std::isnan(k.atten[s - d])) k.atten[s] = k.atten[s - d];
-            else if (s + d < k.atten.size() && !std::isnan(k.atten[s + d])) k.atten[s] = k.atten[s + d];
+            if (s >= d && !std::isnan(k.atten[s - d]))
+                k.atten[s] = k.atten[s - d];
+            else if (s + d < k.atten.size() && !std::isnan(k.atten[s + d]))
+                k.atten[s] = k.atten[s + d];
         }
     }
     return k;
@@ -137,12 +138,13 @@ std::uint64_t ZeroTableKey(const Trace& t) {
     for (int i = 0; i < rec.EventCount; ++i) {
         const model::EventEntry& e = rec.Events[i];
         for (std::int64_t v : {std::int64_t{e.Position[0]}, std::int64_t{e.Position[2]}, std::int64_t{e.Position[3]},
-                               std::int64_t{e.SpliceLoss}, std::int64_t{e.SectionLoss},
-                               std::int64_t{e.SectionLength}, std::int64_t{e.EventType}})
+                               std::int64_t{e.SpliceLoss}, std::int64_t{e.SectionLoss}, std::int64_t{e.SectionLength},
+                               std::int64_t{e.EventType}})
             h = Mix(h, v);
     }
     if (t.HasPoints())
-        for (int k = 0; k < 16; ++k) h = Mix(h, t.Level(static_cast<int>(static_cast<std::int64_t>(t.Count() - 1) * k / 15)));
+        for (int k = 0; k < 16; ++k)
+            h = Mix(h, t.Level(static_cast<int>(static_cast<std::int64_t>(t.Count() - 1) * k / 15)));
     return h | 1;  // never 0, the value of a table never built
 }
 

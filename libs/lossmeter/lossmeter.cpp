@@ -42,8 +42,7 @@ std::optional<double> BackscatterDb(const model::TraceRecord& rec) {
 // The backscatter line over the section [a, b] by the loss technique: the
 // least-squares line through its points (LSA), or the line through the
 // levels at its two ends (2PA). Both need two points inside the section.
-std::optional<Line> SectionLine(const TracePoints& t, int method, std::int32_t a, std::int32_t b,
-                                double origin) {
+std::optional<Line> SectionLine(const TracePoints& t, int method, std::int32_t a, std::int32_t b, double origin) {
     if (!Known(a) || !Known(b) || a >= b) return std::nullopt;
     if (!t.Inside(a) || !t.Inside(b)) return std::nullopt;
     if (method == kLossLSA) return FitLine(t, a, b, origin);
@@ -58,8 +57,8 @@ std::optional<double> ReturnLossDb(double heightDb, const model::TraceRecord& re
     if (!bns || rec.PulseWidth <= 0) return std::nullopt;
     const double excess = std::pow(10.0, heightDb / 5.0) - 1.0;
     if (!(excess > 0.0) || !std::isfinite(excess)) return std::nullopt;
-    const double reflectance = *bns + 10.0 * std::log10(static_cast<double>(rec.PulseWidth)) +
-                               10.0 * std::log10(excess);
+    const double reflectance =
+        *bns + 10.0 * std::log10(static_cast<double>(rec.PulseWidth)) + 10.0 * std::log10(excess);
     return -reflectance;
 }
 

@@ -15,9 +15,9 @@ inline constexpr int kLossLSA = 0;  // least-squares lines over the marker range
 inline constexpr int kLoss2PA = 1;  // levels at the markers (any non-zero value)
 
 // Results of the two routines.
-inline constexpr int kOk = 0;            // measured; what cannot be measured is kNoValue
+inline constexpr int kOk = 0;              // measured; what cannot be measured is kNoValue
 inline constexpr int kNotRegistered = -1;  // record not registered or no markers: nothing written
-inline constexpr int kNoPoints = -2;     // the record has no usable points: every value is kNoValue
+inline constexpr int kNoPoints = -2;       // the record has no usable points: every value is kNoValue
 
 // Splice and return loss at six markers in index order "*", X1, X2, X3, X4, V
 // (left to right on the trace: X1 < X2 < "*" < V < X3 < X4). Writes the

@@ -20,8 +20,7 @@ bool TracePoints::Load(const model::TraceRecord& rec, const std::uint16_t* data1
         if (seg.FirstPoint >= count_) return false;
         // Position of the last point of the segment that the row really holds.
         const std::int32_t last = std::min(seg.LastPoint, count_ - 1);
-        const double end = std::min<double>(seg.LastPos,
-                                            seg.FirstPos + (last - seg.FirstPoint) * seg.Interval);
+        const double end = std::min<double>(seg.LastPos, seg.FirstPos + (last - seg.FirstPoint) * seg.Interval);
         if (s == 0) segLo = seg.FirstPos;
         segHi = end;
     }

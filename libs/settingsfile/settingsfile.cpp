@@ -35,8 +35,7 @@ const std::vector<Field>& Fields() {
         auto add = [&f](const char* name, std::size_t offset, Kind kind, int width = 0) {
             f.push_back({QString::fromLatin1(name), offset, kind, width});
         };
-        auto addArray = [&f](const char* name, std::size_t offset, Kind kind, int count,
-                             int stride, int width = 0) {
+        auto addArray = [&f](const char* name, std::size_t offset, Kind kind, int count, int stride, int width = 0) {
             for (int i = 0; i < count; ++i)
                 f.push_back({QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i),
                              offset + static_cast<std::size_t>(i * stride), kind, width});
@@ -116,8 +115,7 @@ QString FilePath(const SettingsBlock& block) { return model::ByteToStr(block.Ini
 // A text that reads back differently when written bare goes inside quotes:
 // the reader trims blanks at both ends and removes one pair of enclosing quotes.
 QString QuoteIfNeeded(const QString& text) {
-    if (text != text.trimmed() || text.startsWith(QLatin1Char('"')) ||
-        text.startsWith(QLatin1Char('\'')))
+    if (text != text.trimmed() || text.startsWith(QLatin1Char('"')) || text.startsWith(QLatin1Char('\'')))
         return QLatin1Char('"') + text + QLatin1Char('"');
     return text;
 }
@@ -139,20 +137,17 @@ int InitFileRead(SettingsBlock& block) {
     for (const Field& f : Fields()) {
         char* at = base + f.offset;
         switch (f.kind) {
-            case Kind::Int16: {
-                const std::int16_t v = ini.ReadInt16(kSection, f.key, 0);
-                std::memcpy(at, &v, sizeof v);
-                break;
-            }
-            case Kind::Int32: {
-                const std::int32_t v = ini.ReadInt(kSection, f.key, 0);
-                std::memcpy(at, &v, sizeof v);
-                break;
-            }
-            case Kind::Text:
-                model::StrToByte(ini.ReadString(kSection, f.key, QString(), f.width + 1), at,
-                                 f.width);
-                break;
+        case Kind::Int16: {
+            const std::int16_t v = ini.ReadInt16(kSection, f.key, 0);
+            std::memcpy(at, &v, sizeof v);
+            break;
+        }
+        case Kind::Int32: {
+            const std::int32_t v = ini.ReadInt(kSection, f.key, 0);
+            std::memcpy(at, &v, sizeof v);
+            break;
+        }
+        case Kind::Text: model::StrToByte(ini.ReadString(kSection, f.key, QString(), f.width + 1), at, f.width); break;
         }
     }
     return 0;
@@ -169,21 +164,19 @@ int InitFileWrite(const SettingsBlock& block) {
         const char* at = base + f.offset;
         QString value;
         switch (f.kind) {
-            case Kind::Int16: {
-                std::int16_t v;
-                std::memcpy(&v, at, sizeof v);
-                value = QString::number(v);
-                break;
-            }
-            case Kind::Int32: {
-                std::int32_t v;
-                std::memcpy(&v, at, sizeof v);
-                value = QString::number(v);
-                break;
-            }
-            case Kind::Text:
-                value = QuoteIfNeeded(model::ByteToStr(at, f.width));
-                break;
+        case Kind::Int16: {
+            std::int16_t v;
+            std::memcpy(&v, at, sizeof v);
+            value = QString::number(v);
+            break;
+        }
+        case Kind::Int32: {
+            std::int32_t v;
+            std::memcpy(&v, at, sizeof v);
+            value = QString::number(v);
+            break;
+        }
+        case Kind::Text: value = QuoteIfNeeded(model::ByteToStr(at, f.width)); break;
         }
         entries.append({f.key, value});
     }

@@ -48,9 +48,7 @@ QString BaseName(const QString& name) {
     return known.contains(name.mid(dot + 1), Qt::CaseInsensitive) ? name.left(dot) : name;
 }
 
-bool AllDistinct(const QStringList& names) {
-    return QSet<QString>(names.begin(), names.end()).size() == names.size();
-}
+bool AllDistinct(const QStringList& names) { return QSet<QString>(names.begin(), names.end()).size() == names.size(); }
 
 }  // namespace
 
@@ -129,8 +127,8 @@ bool SaveFileDialog::IsOffered(std::int32_t type) const {
 }
 
 void SaveFileDialog::BrowseFolder() {
-    const QString chosen = detail::ChooseFolder(this, Folder->text().isEmpty() ? lastFolder_ : Folder->text(),
-                                                japanese_);
+    const QString chosen =
+        detail::ChooseFolder(this, Folder->text().isEmpty() ? lastFolder_ : Folder->text(), japanese_);
     if (chosen.isEmpty()) return;
     lastFolder_ = detail::WithSeparator(chosen);
     Folder->setText(lastFolder_);
@@ -160,8 +158,8 @@ void SaveFileDialog::ApplyExtension() {
         for (int i = 0; i < count_; ++i) {
             if (names[i].isEmpty()) continue;
             const std::int32_t nm = wavelengths_[static_cast<std::size_t>(i)];
-            names[i] = BaseName(names[i]) + QLatin1Char('_') + QString::number(nm != 0 ? nm : i + 1) +
-                       QLatin1Char('.') + ext;
+            names[i] =
+                BaseName(names[i]) + QLatin1Char('_') + QString::number(nm != 0 ? nm : i + 1) + QLatin1Char('.') + ext;
         }
     }
     for (int i = 0; i < count_; ++i) FileName[i]->setText(names[i]);

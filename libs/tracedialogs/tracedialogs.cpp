@@ -35,9 +35,8 @@ namespace detail {
 
 QString ChooseFile(QWidget* parent, const QString& folder, bool japanese) {
     if (FileChoice()) return FileChoice()(parent, folder);
-    const QString filter = Tr(Text::TraceFiles, japanese) +
-                           QStringLiteral(" (*.sor *.SOR *.dat *.DAT *.cdm *.CDM);;") + Tr(Text::AllFiles, japanese) +
-                           QStringLiteral(" (*)");
+    const QString filter = Tr(Text::TraceFiles, japanese) + QStringLiteral(" (*.sor *.SOR *.dat *.DAT *.cdm *.CDM);;") +
+                           Tr(Text::AllFiles, japanese) + QStringLiteral(" (*)");
     return QFileDialog::getOpenFileName(parent, Tr(Text::OpenTitle, japanese), folder, filter);
 }
 

@@ -13,9 +13,7 @@ namespace {
 // rasteriser; the picture is a few thousand pixels at most.
 constexpr double kCoordLimit = 1.0e6;
 
-int ToPixel(double v) {
-    return static_cast<int>(std::floor(std::clamp(v, -kCoordLimit, kCoordLimit) + 0.5));
-}
+int ToPixel(double v) { return static_cast<int>(std::floor(std::clamp(v, -kCoordLimit, kCoordLimit) + 0.5)); }
 
 // Turns the points of one trace, visited in trace order, into pixel lines.
 // Every run of points falling into one pixel column becomes one vertical
@@ -24,8 +22,7 @@ int ToPixel(double v) {
 // than one column are joined by a sloped line.
 class ColumnLines {
 public:
-    ColumnLines(double left, double right, double top, double bottom, int width, int height,
-                bool reversed)
+    ColumnLines(double left, double right, double top, double bottom, int width, int height, bool reversed)
         : left_(left), right_(right), top_(top), reversed_(reversed) {
         sx_ = width > 1 ? (width - 1) / (right - left) : 0.0;
         sy_ = height > 1 ? (height - 1) / (top - bottom) : 0.0;
@@ -59,9 +56,7 @@ public:
 
     // A neighbour just outside the window, kept at its own place so that the
     // line into or out of the window keeps its slope.
-    void AddOutside(double pos, double value) {
-        AddRun(ToPixel(X(pos)), value, value, value, value);
-    }
+    void AddOutside(double pos, double value) { AddRun(ToPixel(X(pos)), value, value, value, value); }
 
     void Draw(QPainter& dc) {
         Flush();
@@ -130,9 +125,8 @@ void AddPoints(ColumnLines& line, const T* row, int lo, int hi, double u0, doubl
 }
 
 template <typename T>
-void DrawRow(QPainter& dc, const T* row, const model::SamplingTable* sampling, std::int32_t left,
-             std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t width,
-             std::int32_t height, std::int16_t reversed) {
+void DrawRow(QPainter& dc, const T* row, const model::SamplingTable* sampling, std::int32_t left, std::int32_t right,
+             std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height, std::int16_t reversed) {
     if (row == nullptr || sampling == nullptr) return;
     if (width < 1 || height < 1 || right <= left || top == bottom) return;
 
@@ -152,9 +146,7 @@ void DrawRow(QPainter& dc, const T* row, const model::SamplingTable* sampling, s
         const int first = std::max(g.FirstPoint, 0);
         const int last = std::min(g.LastPoint, model::kPointRowLength - 1);
         if (first > last) continue;
-        auto posOf = [&](int i) {
-            return g.FirstPos + (static_cast<double>(i) - g.FirstPoint) * g.Interval;
-        };
+        auto posOf = [&](int i) { return g.FirstPos + (static_cast<double>(i) - g.FirstPoint) * g.Interval; };
         auto value = [&](int i) { return static_cast<double>(row[i]); };
         const double p0 = posOf(first);
         const double p1 = posOf(last);
@@ -172,10 +164,8 @@ void DrawRow(QPainter& dc, const T* row, const model::SamplingTable* sampling, s
         }
 
         const double span = static_cast<double>(last - first);
-        const int lo =
-            first + static_cast<int>(std::clamp(std::ceil((winLo - p0) / g.Interval), 0.0, span));
-        const int hi =
-            first + static_cast<int>(std::clamp(std::floor((winHi - p0) / g.Interval), -1.0, span));
+        const int lo = first + static_cast<int>(std::clamp(std::ceil((winLo - p0) / g.Interval), 0.0, span));
+        const int hi = first + static_cast<int>(std::clamp(std::floor((winHi - p0) / g.Interval), -1.0, span));
         if (!started) {
             if (lo > first)
                 line.AddOutside(posOf(lo - 1), value(lo - 1));
@@ -194,17 +184,15 @@ void DrawRow(QPainter& dc, const T* row, const model::SamplingTable* sampling, s
 
 }  // namespace
 
-void DrawGraph2(QPainter& dc, const std::uint16_t* levels, const model::SamplingTable* sampling,
-                std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom,
-                std::int32_t width, std::int32_t height, std::int16_t reversed,
-                std::int16_t /*overview*/) {
+void DrawGraph2(QPainter& dc, const std::uint16_t* levels, const model::SamplingTable* sampling, std::int32_t left,
+                std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height,
+                std::int16_t reversed, std::int16_t /*overview*/) {
     DrawRow(dc, levels, sampling, left, right, top, bottom, width, height, reversed);
 }
 
-void DrawGraph(QPainter& dc, const std::int32_t* values, const model::SamplingTable* sampling,
-               std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom,
-               std::int32_t width, std::int32_t height, std::int16_t reversed,
-               std::int16_t /*overview*/) {
+void DrawGraph(QPainter& dc, const std::int32_t* values, const model::SamplingTable* sampling, std::int32_t left,
+               std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height,
+               std::int16_t reversed, std::int16_t /*overview*/) {
     DrawRow(dc, values, sampling, left, right, top, bottom, width, height, reversed);
 }
 

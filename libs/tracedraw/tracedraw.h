@@ -23,15 +23,13 @@ namespace tracedraw {
 // drawn at column 0. The overview flag marks a call for the overview picture;
 // the trace is drawn the same way. A window or size that is empty or turned
 // round (right <= left, top = bottom, width or height < 1) draws nothing.
-void DrawGraph2(QPainter& dc, const std::uint16_t* levels, const model::SamplingTable* sampling,
-                std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom,
-                std::int32_t width, std::int32_t height, std::int16_t reversed,
-                std::int16_t overview);
+void DrawGraph2(QPainter& dc, const std::uint16_t* levels, const model::SamplingTable* sampling, std::int32_t left,
+                std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height,
+                std::int16_t reversed, std::int16_t overview);
 
 // The same for a row of signed 32-bit values (the difference trace).
-void DrawGraph(QPainter& dc, const std::int32_t* values, const model::SamplingTable* sampling,
-               std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom,
-               std::int32_t width, std::int32_t height, std::int16_t reversed,
-               std::int16_t overview);
+void DrawGraph(QPainter& dc, const std::int32_t* values, const model::SamplingTable* sampling, std::int32_t left,
+               std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height,
+               std::int16_t reversed, std::int16_t overview);
 
 }  // namespace tracedraw

@@ -20,7 +20,8 @@ struct Store {
 
     Store() {
         std::random_device rd;
-        do nonce = rd(); while (nonce == 0);
+        do nonce = rd();
+        while (nonce == 0);
     }
 };
 

@@ -17,8 +17,8 @@ struct RawBlock {
 using RawBlocks = std::vector<RawBlock>;
 
 struct CarryKey {
-    std::uint32_t Nonce = 0;  // differs in every process, so keys from records
-    std::uint32_t Serial = 0; // stored in files never match blocks of this one
+    std::uint32_t Nonce = 0;   // differs in every process, so keys from records
+    std::uint32_t Serial = 0;  // stored in files never match blocks of this one
 };
 
 // Keeps the blocks and returns their key. The store holds the blocks of the

@@ -18,8 +18,7 @@ struct Crc16Tables {
         for (int k = 1; k < 8; ++k)
             for (unsigned v = 0; v < 256; ++v) {
                 const std::uint16_t prev = t[static_cast<std::size_t>(k - 1)][v];
-                t[static_cast<std::size_t>(k)][v] =
-                    static_cast<std::uint16_t>((prev << 8) ^ t[0][prev >> 8]);
+                t[static_cast<std::size_t>(k)][v] = static_cast<std::uint16_t>((prev << 8) ^ t[0][prev >> 8]);
             }
     }
 };
@@ -57,8 +56,8 @@ std::uint16_t Crc16CcittFalse(const std::uint8_t* p, std::size_t n) {
     while (n >= 8) {
         const unsigned b0 = p[0] ^ (crc >> 8);
         const unsigned b1 = p[1] ^ (crc & 0xFF);
-        crc = static_cast<std::uint16_t>(t[7][b0] ^ t[6][b1] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^
-                                         t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
+        crc = static_cast<std::uint16_t>(t[7][b0] ^ t[6][b1] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^
+                                         t[1][p[6]] ^ t[0][p[7]]);
         p += 8;
         n -= 8;
     }
@@ -70,9 +69,9 @@ std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
     const auto& t = T32().t;
     std::uint32_t crc = 0xFFFFFFFFu;
     while (n >= 8) {
-        const std::uint32_t lo = crc ^ (static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                        (static_cast<std::uint32_t>(p[2]) << 16) |
-                                        (static_cast<std::uint32_t>(p[3]) << 24));
+        const std::uint32_t lo =
+            crc ^ (static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                   (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
         crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
               t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
         p += 8;

@@ -23,7 +23,6 @@ struct Layout {
     std::size_t Points[kMaxDatTraces] = {};  // offset of the point count
 };
 
-
 // A record whose index fields are out of range is stored with them cut into
 // range, so that every file written can be read again.
 void MakeIndexFieldsValid(model::TraceRecord& r) {
@@ -89,8 +88,8 @@ int CheckDat(const std::uint8_t* d, std::size_t n) {
     return l.Count;
 }
 
-void ReadDatTrace(const std::uint8_t* d, std::size_t n, int member, model::TraceRecord& out,
-                  std::uint16_t* rows16, std::int32_t* rows32) {
+void ReadDatTrace(const std::uint8_t* d, std::size_t n, int member, model::TraceRecord& out, std::uint16_t* rows16,
+                  std::int32_t* rows32) {
     Layout l;
     if (!Parse(d, n, l) || member < 0 || member >= l.Count) return;
     std::memcpy(&out, d + l.Record[member], sizeof out);

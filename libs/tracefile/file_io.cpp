@@ -33,24 +33,23 @@ private:
 
 int CommonCode(int err) {
     switch (err) {
-        case ENAMETOOLONG: return kErrPathTooLong;
-        case ENOMEM: return kErrNoMemory;
-        case ENXIO:
-        case ENODEV:
+    case ENAMETOOLONG: return kErrPathTooLong;
+    case ENOMEM: return kErrNoMemory;
+    case ENXIO:
+    case ENODEV:
 #ifdef ENOMEDIUM
-        case ENOMEDIUM:
+    case ENOMEDIUM:
 #endif
-            return kErrNoMedia;
-        case EROFS: return kErrWriteProtected;
-        case ENOSPC:
+        return kErrNoMedia;
+    case EROFS: return kErrWriteProtected;
+    case ENOSPC:
 #ifdef EDQUOT
-        case EDQUOT:
+    case EDQUOT:
 #endif
-        case EFBIG:
-            return kErrNoSpace;
-        case EINVAL:
-        case EILSEQ: return kErrInvalidPath;
-        default: return kErrFileSystem;
+    case EFBIG: return kErrNoSpace;
+    case EINVAL:
+    case EILSEQ: return kErrInvalidPath;
+    default: return kErrFileSystem;
     }
 }
 
@@ -58,24 +57,24 @@ int CommonCode(int err) {
 
 int ReadErrorCode(int err) {
     switch (err) {
-        case ENOENT: return kErrNoFile;
-        case ENOTDIR: return kErrNoDir;
-        case EACCES:
-        case EPERM:
-        case EISDIR: return kErrNotReadable;
-        default: return CommonCode(err);
+    case ENOENT: return kErrNoFile;
+    case ENOTDIR: return kErrNoDir;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return kErrNotReadable;
+    default: return CommonCode(err);
     }
 }
 
 int WriteErrorCode(int err) {
     switch (err) {
-        case ENOENT:
-        case ENOTDIR: return kErrNoDir;
-        case EACCES:
-        case EPERM: return kErrReadOnly;
-        case EISDIR: return kErrDirExists;
-        case EEXIST: return kErrFileExists;
-        default: return CommonCode(err);
+    case ENOENT:
+    case ENOTDIR: return kErrNoDir;
+    case EACCES:
+    case EPERM: return kErrReadOnly;
+    case EISDIR: return kErrDirExists;
+    case EEXIST: return kErrFileExists;
+    default: return CommonCode(err);
     }
 }
 

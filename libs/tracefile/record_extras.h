@@ -19,10 +19,10 @@ enum ChecksumState : std::uint8_t { kCksumAbsent = 0, kCksumValid = 1, kCksumInv
 #pragma pack(push, 1)
 struct SorExtras {
     char Magic[4];
-    std::uint32_t CarryNonce;   // key of the kept unknown blocks (0 = none)
+    std::uint32_t CarryNonce;  // key of the kept unknown blocks (0 = none)
     std::uint32_t CarrySerial;
-    std::uint16_t Revision;     // Map revision of the file read
-    std::int16_t FiberType;     // ITU-T number, 0 unknown
+    std::uint16_t Revision;  // Map revision of the file read
+    std::int16_t FiberType;  // ITU-T number, 0 unknown
     char DistUnits[2];
     char TraceType[2];
     std::int32_t UserOffset;      // 100 ps one-way, as in the file (the record's ZeroOffset)
@@ -54,8 +54,8 @@ inline void StoreExtras(model::TraceRecord& rec, const SorExtras& x) {
 
 // Per-event values in the event entry's reserved bytes.
 struct EventExtras {
-    char Code[2];       // first two letters of the event code (type, origin)
-    char Technique[2];  // loss-measurement technique
+    char Code[2];              // first two letters of the event code (type, origin)
+    char Technique[2];         // loss-measurement technique
     std::int16_t LeadInAtten;  // dB/km x 1000 as stored
     std::int16_t HasLeadInAtten;
 };

@@ -27,7 +27,7 @@ using model::kNoValue;
 using model::TraceRecord;
 
 constexpr int kMaxPulseWidthsInFile = model::kMaxSegments;  // one sampling segment each
-constexpr std::int32_t kDefaultGroupIndex = 146800;          // used when the file stores 0
+constexpr std::int32_t kDefaultGroupIndex = 146800;         // used when the file stores 0
 constexpr std::uint16_t kWriteRevision = 200;
 
 // ---------------------------------------------------------------------------
@@ -184,10 +184,14 @@ std::int32_t FileDistance(std::int64_t t, std::int32_t ior, const char units[2])
     const double metres = static_cast<double>(t) * 1e-10 * 299792458.0 / n;
     double unit = 1.0;
     const std::string_view u(units, 2);
-    if (EqualsNoCase(u, "km")) unit = 1000.0;
-    else if (EqualsNoCase(u, "mi")) unit = 1609.344;
-    else if (EqualsNoCase(u, "kf")) unit = 304.8;
-    else if (EqualsNoCase(u, "ft")) unit = 0.3048;
+    if (EqualsNoCase(u, "km"))
+        unit = 1000.0;
+    else if (EqualsNoCase(u, "mi"))
+        unit = 1609.344;
+    else if (EqualsNoCase(u, "kf"))
+        unit = 304.8;
+    else if (EqualsNoCase(u, "ft"))
+        unit = 0.3048;
     return model::RoundToInt32(metres / unit * 10.0);
 }
 
@@ -462,7 +466,8 @@ std::int64_t ScanPoints(const Span& s, std::vector<ScaleRun>& runs) {
         std::int32_t sf = r.I16();
         if (r.Overrun() || count <= 0) break;
         if (sf <= 0) sf = 1000;
-        const std::int64_t can = std::min<std::int64_t>({count, static_cast<std::int64_t>(r.Left() / 2), total - avail});
+        const std::int64_t can =
+            std::min<std::int64_t>({count, static_cast<std::int64_t>(r.Left() / 2), total - avail});
         runs.push_back({r.Here(), can, sf});
         avail += can;
         if (can < count) break;
@@ -596,7 +601,6 @@ std::uint32_t StandardBlocksGuard(const std::uint8_t* d, std::size_t n, const So
     return Crc32(all.data(), all.size());
 }
 
-
 // The analysis state of a record stored by this program: what the view,
 // the marker measurement and the user's entries leave in the record.
 void RestoreAnalysisState(const TraceRecord& s, TraceRecord& r) {
@@ -654,9 +658,9 @@ bool ApplyState(const Span& s, std::uint32_t guard, TraceRecord& rec) {
 std::int16_t EventTypeOf(const RawEvent& e) {
     if (e.Code[1] == 'E' || e.Code[1] == 'D') return 4;
     switch (e.Code[0]) {
-        case '1': return 1;
-        case '2': return 2;
-        default: return e.Loss < 0 ? 3 : 0;
+    case '1': return 1;
+    case '2': return 2;
+    default: return e.Loss < 0 ? 3 : 0;
     }
 }
 
@@ -935,9 +939,7 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
 
 namespace {
 
-void WriteBlock(std::vector<std::uint8_t>& out, std::string_view name) {
-    ByteWriter(out).CStr(name);
-}
+void WriteBlock(std::vector<std::uint8_t>& out, std::string_view name) { ByteWriter(out).CStr(name); }
 
 struct OutSegment {
     std::int16_t Pulse;
@@ -958,8 +960,8 @@ std::vector<OutSegment> OutSegments(const TraceRecord& r, std::int32_t points) {
             if (c <= 0 || !(s.Interval > 0) || s.FirstPoint != sum) ok = false;
             sum += c;
             const std::int32_t pulse = (r.PulseWidthCount == t.SegmentCount) ? r.PulseWidths[i].PulseWidth : pulse0;
-            segs.push_back({ClampI16(pulse), model::RoundToInt32(s.Interval * 1e4 / kTimeToPos),
-                            static_cast<std::int32_t>(c)});
+            segs.push_back(
+                {ClampI16(pulse), model::RoundToInt32(s.Interval * 1e4 / kTimeToPos), static_cast<std::int32_t>(c)});
         }
         if (ok && sum == points) return segs;
         segs.clear();
@@ -1166,10 +1168,9 @@ OutBlock WriteKeyEvents(const WriteContext& c) {
         w.I32(PosToTimeFrom(c.Zero, e.Position[0]));
         w.I16(LeadInAttenOf(e, ex, rec.IOR));
         w.I16(ClampI16(e.SpliceLoss == kNoValue ? 0 : e.SpliceLoss));
-        w.I32(e.ReturnLoss == kNoValue
-                  ? 0
-                  : static_cast<std::int32_t>(
-                        std::clamp<std::int64_t>(-static_cast<std::int64_t>(e.ReturnLoss), INT32_MIN + 1, INT32_MAX)));
+        w.I32(e.ReturnLoss == kNoValue ? 0
+                                       : static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                             -static_cast<std::int64_t>(e.ReturnLoss), INT32_MIN + 1, INT32_MAX)));
         w.Fixed(EventCodeOf(c, e, ex), 6);
         w.Fixed(TechniqueOf(ex), 2);
         for (int k = 1; k <= 5; ++k) w.I32(PosToTimeFrom(c.Zero, e.Position[k]));

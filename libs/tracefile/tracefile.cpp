@@ -61,8 +61,7 @@ std::string EncodePath(const QString& path) {
 int RecordPath(const TraceRecord& rec, std::string& path) {
     const QString dir = model::ByteToStr(rec.FileDir);
     const QString name = model::ByteToStr(rec.FileName);
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
-        name == QLatin1String(".."))
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
         return kErrInvalidPath;
     QString full = dir;
     if (!full.isEmpty() && !full.endsWith(QLatin1Char('/'))) full += QLatin1Char('/');
@@ -98,8 +97,7 @@ void Commit(const TraceRecord& parsed, TraceRecord& rec) {
 
 // The trace of a multi-trace file for the record: the one after the trace
 // that the slot just before it holds from the same file, else the first.
-int ChooseMember(const TraceRecord& rec, const std::string& path, std::uint32_t identity, std::size_t size,
-                 int count) {
+int ChooseMember(const TraceRecord& rec, const std::string& path, std::uint32_t identity, std::size_t size, int count) {
     if (count <= 1) return 0;
     int slot = -1;
     for (int s = 0; s < 8; ++s) {
@@ -197,7 +195,8 @@ int DataFileRead(TraceRecord& rec) {
     if (q != 0) return q;
 
     Commit(s.Rec, rec);
-    const std::size_t points = static_cast<std::size_t>(std::clamp<std::int32_t>(rec.PointCount, 0, model::kPointRowLength));
+    const std::size_t points =
+        static_cast<std::size_t>(std::clamp<std::int32_t>(rec.PointCount, 0, model::kPointRowLength));
     std::memcpy(reg->Data16, s.Rows16, points * sizeof(std::uint16_t));
     std::memset(reg->Data16 + points, 0, (model::kPointRowLength - points) * sizeof(std::uint16_t));
     std::memcpy(reg->Data32, s.Rows32, points * sizeof(std::int32_t));
@@ -210,14 +209,11 @@ int DataFileWrite(TraceRecord& rec, int kind) {
     const tracestore::Registration* reg = tracestore::RegisteredRecord(&rec);
     if (!reg || !reg->Data16) return kErrNoSaveData;
     switch (kind) {
-        case kKindDat:
-        case kKindDatPrint:
-            return WriteBytes(rec, WriteDat({{&rec, reg->Data16, reg->Data32}}, kind));
-        case kKindSor:
-        case kKindSorState:
-            return WriteBytes(rec, WriteSor(rec, reg->Data16, kind == kKindSorState));
-        default:
-            return kErrNoSaveData;
+    case kKindDat:
+    case kKindDatPrint: return WriteBytes(rec, WriteDat({{&rec, reg->Data16, reg->Data32}}, kind));
+    case kKindSor:
+    case kKindSorState: return WriteBytes(rec, WriteSor(rec, reg->Data16, kind == kKindSorState));
+    default: return kErrNoSaveData;
     }
 }
 
@@ -282,8 +278,7 @@ int DataFileTraceCount(const char* pathBytes) {
     return q == 0 ? 1 : q;
 }
 
-void WaveDataCopy(std::uint16_t* dest16, std::int32_t* dest32, const std::uint16_t* src16,
-                  const std::int32_t* src32) {
+void WaveDataCopy(std::uint16_t* dest16, std::int32_t* dest32, const std::uint16_t* src16, const std::int32_t* src32) {
     if (dest16 != src16) std::copy_n(src16, model::kPointRowLength, dest16);
     if (dest32 != src32) std::copy_n(src32, model::kPointRowLength, dest32);
 }

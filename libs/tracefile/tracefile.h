@@ -113,7 +113,6 @@ int c_prereport(const char* path, model::TraceRecord& rec);
 int DataFileTraceCount(const char* path);
 
 // Copies both point rows of one trace (destination first).
-void WaveDataCopy(std::uint16_t* dest16, std::int32_t* dest32, const std::uint16_t* src16,
-                  const std::int32_t* src32);
+void WaveDataCopy(std::uint16_t* dest16, std::int32_t* dest32, const std::uint16_t* src16, const std::int32_t* src32);
 
 }  // namespace tracefile

@@ -11,11 +11,11 @@
 namespace tracestore {
 
 struct MixRow {
-    model::EventEntry Event{};     // the event as its trace held it when the table was made
-    std::int16_t Slot = 0;         // slot of the trace the event belongs to
-    std::int16_t EventNo = 0;      // event number within that trace, 1-based
-    std::int16_t MixNo = 0;        // mix number, 1-based; shared by the events at one place
-    std::int32_t Wavelength = 0;   // nominal wavelength of the trace, nm
+    model::EventEntry Event{};    // the event as its trace held it when the table was made
+    std::int16_t Slot = 0;        // slot of the trace the event belongs to
+    std::int16_t EventNo = 0;     // event number within that trace, 1-based
+    std::int16_t MixNo = 0;       // mix number, 1-based; shared by the events at one place
+    std::int32_t Wavelength = 0;  // nominal wavelength of the trace, nm
 };
 
 // Replaces the whole table (the analysis library's a_MixTable writes it).

@@ -33,19 +33,14 @@ void FinishMenus(MenuModel& m, const MenuInputs& in) {
     if (in.CurSlotGroup != 0 && in.DispMode0 == model::ModeNormal) it.File.Enable({1, 2}, false);
     it.Meas.Show({1}, false);
     switch (in.DispMode0) {
-    case model::ModeNormal:
-        it.FileBatch.Enable({0, 1, 2}, true);
-        break;
-    case model::ModeBothEnds:
-        it.FileBatch.Enable({0, 1, 2}, false);
-        break;
+    case model::ModeNormal: it.FileBatch.Enable({0, 1, 2}, true); break;
+    case model::ModeBothEnds: it.FileBatch.Enable({0, 1, 2}, false); break;
     case model::ModeMultiFiber:
         it.FileBatch.Enable({0}, true);
         it.FileBatch.Enable({1, 2}, false);
         if (in.FiberNum == 0) it.File.Enable({11}, false);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -114,10 +109,10 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
         }
         it.Para.Enable({0, 1, 2, 4, 5, 6}, false);
         it.Scale.Enable({8}, false);
-        panels({PnlCmdVin, PnlCmdVout, PnlCmdHin, PnlCmdHout, PnlCmdFullView, PnlHSpin, PnlVSpinA, PnlVSpinOff,
-                PnlCmdrst, PnlLooseContactPic, PnlVBarA, PnlFiberEndLabels, PnlFrmMarker, PnlFrmScale, PnlFrmCDUnit,
-                PnlTitleLine},
-               false);
+        panels(
+            {PnlCmdVin, PnlCmdVout, PnlCmdHin, PnlCmdHout, PnlCmdFullView, PnlHSpin, PnlVSpinA, PnlVSpinOff, PnlCmdrst,
+             PnlLooseContactPic, PnlVBarA, PnlFiberEndLabels, PnlFrmMarker, PnlFrmScale, PnlFrmCDUnit, PnlTitleLine},
+            false);
         panels({PnlFrmParameter, PnlFrmScaleShift}, true);
         if (in.DispMode0 == model::ModeMultiFiber) {
             panels({PnlFrmTab}, false);
@@ -276,8 +271,7 @@ MenuModel ComputeMenuState(const MenuInputs& in) {
             }
             it.Meas.Enable({12, 22}, false);
             break;
-        default:
-            break;
+        default: break;
         }
         for (int i : {3, 4, 5, 6, 7, 8, 10}) it.Meas.Checked[static_cast<std::size_t>(i)] = i == checked;
     }
@@ -299,9 +293,9 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
     };
     if (in.WaveCount == 0) {
         m.NoTrace = true;
-        set({LpEventTbl, LpAutoResult, LpMakPos6, LpMakPos2, LpAutoZoom, LpPriorNext, LpTabManualResult,
-             LpZeroPosFrame, LpExecReturn, LpPosMarker, LpLossResult100, LpMarkerLines, LpMarkerLine0, LpZeroLine,
-             LpNowPos, LpHoriOffLabel, LpFrmResult, LpEventItem},
+        set({LpEventTbl, LpAutoResult, LpMakPos6, LpMakPos2, LpAutoZoom, LpPriorNext, LpTabManualResult, LpZeroPosFrame,
+             LpExecReturn, LpPosMarker, LpLossResult100, LpMarkerLines, LpMarkerLine0, LpZeroLine, LpNowPos,
+             LpHoriOffLabel, LpFrmResult, LpEventItem},
             false);
         m.Pointer = WavePointer::Default;
         return m;
@@ -340,8 +334,10 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
             false);
         set({LpPosMarker}, true);
         if (!shown) set({LpMarkerLine0}, false);
-        if (rows > 0 && shown) m.Pointer = WavePointer::UpArrow;
-        else if (!shown) m.Pointer = WavePointer::Default;
+        if (rows > 0 && shown)
+            m.Pointer = WavePointer::UpArrow;
+        else if (!shown)
+            m.Pointer = WavePointer::Default;
         set({LpNowPos}, rows > 0 && shown);
         if (mf) m.OptItem1Caption = true;
         break;
@@ -365,8 +361,7 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
         m.Pointer = WavePointer::Crosshair;
         break;
     case model::StepAutoZoom:
-        set({LpEventTbl, LpMakPos2, LpTabManualResult, LpLossResult100, LpZeroPosFrame, LpExecReturn, LpNowPos},
-            false);
+        set({LpEventTbl, LpMakPos2, LpTabManualResult, LpLossResult100, LpZeroPosFrame, LpExecReturn, LpNowPos}, false);
         set({LpAutoResult}, true);
         m.FifthLine = true;
         set({LpMakPos6, LpAutoZoom, LpPosMarker}, hasEvents);
@@ -395,8 +390,7 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
         set({LpZeroPosFrame, LpExecReturn, LpPosMarker, LpNowPos}, true);
         m.Pointer = WavePointer::Crosshair;
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (!shown && (s == model::StepEventTable || s == model::StepMixTable || s == model::StepAutoZoom)) {
@@ -410,12 +404,9 @@ LayoutModel ComputeScreenLayout(const LayoutInputs& in) {
 
 int LimitItemForLayout(LossPanelLayout layout, int limitItem) {
     switch (layout) {
-    case LossPanelLayout::Splice:
-        return 2;
-    case LossPanelLayout::Loss:
-        return limitItem == 2 ? 0 : limitItem;
-    default:
-        return limitItem;
+    case LossPanelLayout::Splice: return 2;
+    case LossPanelLayout::Loss: return limitItem == 2 ? 0 : limitItem;
+    default: return limitItem;
     }
 }
 
@@ -461,8 +452,10 @@ PriorNextModel ComputePriorNext(const PriorNextInputs& in) {
             if (in.State == model::StepEventTable)
                 autoZoom = !(in.FileKind == 1 && in.DispMode0 != model::ModeBothEnds);
             const bool outside = d < first || d > last;
-            if (in.State == model::StepEventTable) m.AutoZoom = autoZoom && !outside;
-            else if (outside) m.AutoZoom = false;
+            if (in.State == model::StepEventTable)
+                m.AutoZoom = autoZoom && !outside;
+            else if (outside)
+                m.AutoZoom = false;
         }
         break;
     case model::StepAutoZoom:
@@ -472,8 +465,7 @@ PriorNextModel ComputePriorNext(const PriorNextInputs& in) {
         m.CmdNextEnabled = m.Next;
         m.CmdPriorEnabled = m.Prior;
         break;
-    case model::StepHorizontalOffset:
-        break;
+    case model::StepHorizontalOffset: break;
     default:
         m.Next = true;
         m.Prior = true;
@@ -487,20 +479,13 @@ int CaptionSuffixNo(int waveCount, int dispMode0, int dispMode1, int state, int 
     if (waveCount == 0) return 0;
     if (dispMode0 == model::ModeNormal && dispMode1 != model::ViewOtdr) return 4460;
     switch (state) {
-    case model::StepEventTable:
-        return fixedEvents != 0 ? 4397 : 4396;
-    case model::StepMarker:
-        return markerMode == 1 ? 4401 : markerMode == 2 ? 4446 : -1;
-    case model::StepAutoZoom:
-        return 4398;
-    case model::StepEditEvents:
-        return editOp == 0 ? 4399 : editOp == 2 ? 4400 : -1;
-    case model::StepHorizontalOffset:
-        return -1;
-    case model::StepMixTable:
-        return 4459;
-    default:
-        return 0;
+    case model::StepEventTable: return fixedEvents != 0 ? 4397 : 4396;
+    case model::StepMarker: return markerMode == 1 ? 4401 : markerMode == 2 ? 4446 : -1;
+    case model::StepAutoZoom: return 4398;
+    case model::StepEditEvents: return editOp == 0 ? 4399 : editOp == 2 ? 4400 : -1;
+    case model::StepHorizontalOffset: return -1;
+    case model::StepMixTable: return 4459;
+    default: return 0;
     }
 }
 
@@ -517,13 +502,10 @@ QString TabName(const QString& fileName, int n) {
 
 int TabNameLength(int sizeMode) {
     switch (sizeMode) {
-    case 0:
-        return 8;
+    case 0: return 8;
     case 1:
-    case 2:
-        return 9;
-    default:
-        return 0;
+    case 2: return 9;
+    default: return 0;
     }
 }
 

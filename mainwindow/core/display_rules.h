@@ -55,7 +55,7 @@ struct MenuItems {
     ItemStates<MenuItemCount(MenuArray::Win)> Win;
     ItemStates<MenuItemCount(MenuArray::Size)> Size;
     ItemStates<MenuItemCount(MenuArray::Help)> Help;
-    ItemStates<MenuItemCount(MenuArray::Popup)> Popup;      // the result panel's context menu
+    ItemStates<MenuItemCount(MenuArray::Popup)> Popup;          // the result panel's context menu
     ItemStates<MenuItemCount(MenuArray::WavePopup)> WavePopup;  // the waveform's context menu
 };
 
@@ -93,13 +93,13 @@ enum class DispersionLayout { None, FiberEnd, CDGraph };
 
 struct MenuInputs {
     int WaveCount = 0;
-    int DispMode0 = 0;  // 0 normal, 1 both-ends, 2 multi-fibre
-    int DispMode1 = 0;  // 0 none, 1 fibre-end view, 2..4 dispersion graphs
-    int BothTab = 0;    // CurWave(1)
-    int State = 0;      // MeasState(MeasStateNo).Mode
-    int StateGroup = 0;         // MeasState(MeasStateNo).Group
-    int CurSlotGroup = 0;       // MeasState(CurWave(0)).Group
-    int GroupLoadedCount = 0;   // loaded slots 0..7 of the group of the state in effect
+    int DispMode0 = 0;         // 0 normal, 1 both-ends, 2 multi-fibre
+    int DispMode1 = 0;         // 0 none, 1 fibre-end view, 2..4 dispersion graphs
+    int BothTab = 0;           // CurWave(1)
+    int State = 0;             // MeasState(MeasStateNo).Mode
+    int StateGroup = 0;        // MeasState(MeasStateNo).Group
+    int CurSlotGroup = 0;      // MeasState(CurWave(0)).Group
+    int GroupLoadedCount = 0;  // loaded slots 0..7 of the group of the state in effect
     int HasWaveData = 0;
     int FileKind = 0;
     int MarkerMode = 0;

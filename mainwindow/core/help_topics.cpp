@@ -13,8 +13,7 @@ QString TopicFile(int context) { return QStringLiteral(":/help/topic_%1.html").a
 bool HasHelpPage(int context) { return context > 0 && QFile::exists(TopicFile(context)); }
 
 QString HelpPageUrl(int context) {
-    return HasHelpPage(context) ? QStringLiteral("qrc") + TopicFile(context)
-                                : QStringLiteral("qrc:/help/index.html");
+    return HasHelpPage(context) ? QStringLiteral("qrc") + TopicFile(context) : QStringLiteral("qrc:/help/index.html");
 }
 
 }  // namespace mainwindow

@@ -48,10 +48,10 @@ std::int16_t PriorMarker(std::int16_t k) { return k >= 0 && k < 6 ? kPriorMarker
 
 std::int16_t EventCodeOfType(std::int16_t selEventType) {
     switch (selEventType) {
-    case 0: return 1;  // Reflect
-    case 2: return 4;  // Fiber End
-    case 3: return 5;  // Group Event
-    case 4: return 1;  // Ghost: reflective, marked as ghost afterwards
+    case 0: return 1;   // Reflect
+    case 2: return 4;   // Fiber End
+    case 3: return 5;   // Group Event
+    case 4: return 1;   // Ghost: reflective, marked as ghost afterwards
     default: return 0;  // Non Reflect and anything else
     }
 }

@@ -124,21 +124,13 @@ QString DateText(int dateFormat, int langOffset, const std::int16_t dateTime[6])
     const int year = dateTime[2];
     const QString dayText = Digits(day, 2);
     const QString yearText = Digits(year, 2);
-    const QString monthText =
-        (EnglishTexts(langOffset) ? MonthName(month) : Digits(month, 2)) + QLatin1Char('-');
+    const QString monthText = (EnglishTexts(langOffset) ? MonthName(month) : Digits(month, 2)) + QLatin1Char('-');
     QString date;
     switch (dateFormat) {
-    case 0:
-        date = dayText + QLatin1Char('-') + monthText + yearText;
-        break;
-    case 1:
-        date = monthText + dayText + QLatin1Char('-') + yearText;
-        break;
-    case 2:
-        date = yearText + QLatin1Char('-') + monthText + dayText;
-        break;
-    default:
-        break;
+    case 0: date = dayText + QLatin1Char('-') + monthText + yearText; break;
+    case 1: date = monthText + dayText + QLatin1Char('-') + yearText; break;
+    case 2: date = yearText + QLatin1Char('-') + monthText + dayText; break;
+    default: break;
     }
     return date + QLatin1Char(' ') + Digits(dateTime[4], 2) + QLatin1Char(':') + Digits(dateTime[5], 2);
 }

@@ -45,8 +45,7 @@ QString SettingsFilePath() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
     const QString title = QString::fromLatin1(kAppTitle);
-    return QDir::cleanPath(base + QLatin1Char('/') + title + QLatin1Char('/') + title +
-                           QStringLiteral(".INI"));
+    return QDir::cleanPath(base + QLatin1Char('/') + title + QLatin1Char('/') + title + QStringLiteral(".INI"));
 }
 
 bool ReadIniData(MainSettingsState& st, model::Workspace& ws, QString* error) {
@@ -59,16 +58,15 @@ bool ReadIniData(MainSettingsState& st, model::Workspace& ws, QString* error) {
     } else {
         std::memset(&st.IniData, 0, sizeof st.IniData);
         if (error)
-            *error = QStringLiteral("The settings file path is longer than %1 bytes:\n%2")
-                         .arg(kIniPathMaxBytes)
-                         .arg(path);
+            *error =
+                QStringLiteral("The settings file path is longer than %1 bytes:\n%2").arg(kIniPathMaxBytes).arg(path);
     }
 
     // With no usable path this reads an empty file: every key its default.
     const platform::IniFile ini(fits ? path : QString());
     st.GraphFilterIndex = ini.ReadInt16(kGraphOutput, QStringLiteral("Type"), 1);
-    st.GraphFileName = RightTrimBlanks(
-        ini.ReadString(kGraphOutput, QStringLiteral("Path"), QString(), kGraphPathBuffer));
+    st.GraphFileName =
+        RightTrimBlanks(ini.ReadString(kGraphOutput, QStringLiteral("Path"), QString(), kGraphPathBuffer));
     st.GazoFlag = ini.ReadInt16(kMode, QStringLiteral("GAZO"), 0);
     ws.Units.IorMode = ini.ReadInt16(kMode, QStringLiteral("IOR"), 4);
 

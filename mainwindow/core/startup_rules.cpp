@@ -45,9 +45,8 @@ int CheckedSizeItem(int windowSize) { return windowSize >= 0 && windowSize <= 2 
 
 int WindowSizeOfItem(int item) { return item >= 0 && item <= 2 ? 2 - item : 0; }
 
-QPoint StartupFormPosition(std::int32_t storedLeftTwips, std::int32_t storedTopTwips,
-                           QSize primaryScreenPixels, int windowWidthPixels,
-                           const std::vector<QRect>& screens) {
+QPoint StartupFormPosition(std::int32_t storedLeftTwips, std::int32_t storedTopTwips, QSize primaryScreenPixels,
+                           int windowWidthPixels, const std::vector<QRect>& screens) {
     const double screenW = platform::PixelsToTwips(primaryScreenPixels.width());
     const double screenH = platform::PixelsToTwips(primaryScreenPixels.height());
     const double left = screenW > storedLeftTwips ? storedLeftTwips : 0;

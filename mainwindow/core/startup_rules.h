@@ -48,9 +48,8 @@ int WindowSizeOfItem(int item);
 // is. When the title bar of a window of the given width at that place would
 // lie on no screen at all, the window starts at 0, 0 instead.
 inline constexpr int kTitleBarPixels = 24;
-QPoint StartupFormPosition(std::int32_t storedLeftTwips, std::int32_t storedTopTwips,
-                           QSize primaryScreenPixels, int windowWidthPixels,
-                           const std::vector<QRect>& screens);
+QPoint StartupFormPosition(std::int32_t storedLeftTwips, std::int32_t storedTopTwips, QSize primaryScreenPixels,
+                           int windowWidthPixels, const std::vector<QRect>& screens);
 
 // The program's build date as the about box shows it ("Apr 1 2002").
 QString BuildDateText();

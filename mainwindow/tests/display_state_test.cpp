@@ -68,8 +68,8 @@ protected:
         auto items = [&out](const auto& arr) {
             for (const QAction* a : arr) {
                 if (!a) continue;
-                out += QString::number(a->isVisible()) + QString::number(a->isEnabled()) +
-                       QString::number(a->isChecked());
+                out +=
+                    QString::number(a->isVisible()) + QString::number(a->isEnabled()) + QString::number(a->isChecked());
             }
             out += QLatin1Char('|');
         };
@@ -90,9 +90,9 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     const model::TraceRecord& cur = ws.CurWaveRec();
     ASSERT_EQ(ws.MeasState[0].Mode, 0);
 
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C") +
-                                   (cur.FixedEvents ? QStringLiteral(" - [Event Table] [Fixed]")
-                                                    : QStringLiteral(" - [Event Table]")));
+    EXPECT_EQ(f.windowTitle(),
+              QStringLiteral("QL518300C") +
+                  (cur.FixedEvents ? QStringLiteral(" - [Event Table] [Fixed]") : QStringLiteral(" - [Event Table]")));
     EXPECT_EQ(f.HelpContextID(), 1);
     EXPECT_TRUE(f.MenuTopItem[5]->isEnabled());
     EXPECT_TRUE(f.MenuTopItem[7]->isEnabled());
@@ -310,8 +310,8 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
         EXPECT_EQ(f.SSTabWave[i]->isEnabled(), i < 5) << i;
         EXPECT_EQ(f.TabState[i], i == 4 ? 0 : i < 5 ? 1 : 3) << i;
     }
-    for (QAction* a : {f.MenuFileItem[1], f.MenuFileItem[6], f.MenuFileItem[11], f.MenuMeasItem[10],
-                       f.MenuMeasItem[23], f.MenuParaItem[5], f.MenuParaItem[6], f.MenuMeasItem[26], f.MenuWinItem[3]})
+    for (QAction* a : {f.MenuFileItem[1], f.MenuFileItem[6], f.MenuFileItem[11], f.MenuMeasItem[10], f.MenuMeasItem[23],
+                       f.MenuParaItem[5], f.MenuParaItem[6], f.MenuMeasItem[26], f.MenuWinItem[3]})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f.MenuParaItem[1]->isEnabled());
     EXPECT_FALSE(f.Trace->ScaleShift->ScaleTitleLabel[5]->isHidden());

@@ -119,11 +119,21 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
     const struct {
         const char* Caption;
         const char* Shortcut;
-    } file[] = {{"&Open...", "F3"},  {"&Save", "F2"},     {"Save &As...", "Shift+F2"},
-                {"&Graphic Output", ""}, {"Text Output...", ""}, {"-", ""},
-                {"Waveform Clear", ""}, {"Uncompress zip...", ""}, {"Remote File Transfer...", ""},
-                {"-", ""},           {"&Print...", "Ctrl+P"}, {"&Batch", ""},
-                {"Print Setup...", ""}, {"-", ""},       {"E&xit", ""}};
+    } file[] = {{"&Open...", "F3"},
+                {"&Save", "F2"},
+                {"Save &As...", "Shift+F2"},
+                {"&Graphic Output", ""},
+                {"Text Output...", ""},
+                {"-", ""},
+                {"Waveform Clear", ""},
+                {"Uncompress zip...", ""},
+                {"Remote File Transfer...", ""},
+                {"-", ""},
+                {"&Print...", "Ctrl+P"},
+                {"&Batch", ""},
+                {"Print Setup...", ""},
+                {"-", ""},
+                {"E&xit", ""}};
     for (int i = 0; i < 15; ++i) {
         QAction* a = f.findChild<QAction*>(QStringLiteral("MenuFileItem(%1)").arg(i));
         ASSERT_EQ(a, f.MenuFileItem[i]) << i;
@@ -208,12 +218,21 @@ TEST_F(MainFormTest, OwnPanelsControlsAnswerToTheirNames) {
         }
     };
     const mainwindow::ParameterPanel& p = *f.Parameters;
-    for (auto [name, w] : std::initializer_list<std::pair<const char*, const QWidget*>>{
-             {"FrmParameter", p.FrmParameter}, {"TitleTitleLabel", p.TitleTitleLabel}, {"TitleColon", p.TitleColon},
-             {"TitleLabel", p.TitleLabel}, {"DistRange", p.DistRange}, {"PulseWidth", p.PulseWidth},
-             {"Wavelength", p.Wavelength}, {"SmpStart", p.SmpStart}, {"SmpEnd", p.SmpEnd}, {"SmpRes", p.SmpRes},
-             {"Iorlabel", p.Iorlabel}, {"AveLabel", p.AveLabel}, {"DateLabel", p.DateLabel},
-             {"Files100", p.Files100}})
+    for (auto [name, w] :
+         std::initializer_list<std::pair<const char*, const QWidget*>>{{"FrmParameter", p.FrmParameter},
+                                                                       {"TitleTitleLabel", p.TitleTitleLabel},
+                                                                       {"TitleColon", p.TitleColon},
+                                                                       {"TitleLabel", p.TitleLabel},
+                                                                       {"DistRange", p.DistRange},
+                                                                       {"PulseWidth", p.PulseWidth},
+                                                                       {"Wavelength", p.Wavelength},
+                                                                       {"SmpStart", p.SmpStart},
+                                                                       {"SmpEnd", p.SmpEnd},
+                                                                       {"SmpRes", p.SmpRes},
+                                                                       {"Iorlabel", p.Iorlabel},
+                                                                       {"AveLabel", p.AveLabel},
+                                                                       {"DateLabel", p.DateLabel},
+                                                                       {"Files100", p.Files100}})
         one(name, w);
     array("SmpTitleLabel", p.SmpTitleLabel, 19);
 
@@ -229,13 +248,24 @@ TEST_F(MainFormTest, OwnPanelsControlsAnswerToTheirNames) {
     array("MarkerMove", m.MarkerMove, 3);
 
     const mainwindow::MarkerResultPanel& r = *f.MarkerResults;
-    for (auto [name, w] : std::initializer_list<std::pair<const char*, const QWidget*>>{
-             {"MakPos6", r.MakPos6}, {"MakPos2", r.MakPos2}, {"TabManualResult", r.TabManualResult},
-             {"OptSpliceLSA", r.OptSpliceLSA}, {"OptSplice2PA", r.OptSplice2PA}, {"TRLResultData", r.TRLResultData},
-             {"TRLossUnit", r.TRLossUnit}, {"OptLossLSA", r.OptLossLSA}, {"OptLoss2PA", r.OptLoss2PA},
-             {"ZeroPosFrame", r.ZeroPosFrame}, {"ZeroPosTitle", r.ZeroPosTitle}, {"ZeroPosition", r.ZeroPosition},
-             {"ZeroPosUnit", r.ZeroPosUnit}, {"CmdExecute", r.CmdExecute}, {"CmdReturn", r.CmdReturn},
-             {"CmdPrior", r.CmdPrior}, {"CmdNext", r.CmdNext}})
+    for (auto [name, w] :
+         std::initializer_list<std::pair<const char*, const QWidget*>>{{"MakPos6", r.MakPos6},
+                                                                       {"MakPos2", r.MakPos2},
+                                                                       {"TabManualResult", r.TabManualResult},
+                                                                       {"OptSpliceLSA", r.OptSpliceLSA},
+                                                                       {"OptSplice2PA", r.OptSplice2PA},
+                                                                       {"TRLResultData", r.TRLResultData},
+                                                                       {"TRLossUnit", r.TRLossUnit},
+                                                                       {"OptLossLSA", r.OptLossLSA},
+                                                                       {"OptLoss2PA", r.OptLoss2PA},
+                                                                       {"ZeroPosFrame", r.ZeroPosFrame},
+                                                                       {"ZeroPosTitle", r.ZeroPosTitle},
+                                                                       {"ZeroPosition", r.ZeroPosition},
+                                                                       {"ZeroPosUnit", r.ZeroPosUnit},
+                                                                       {"CmdExecute", r.CmdExecute},
+                                                                       {"CmdReturn", r.CmdReturn},
+                                                                       {"CmdPrior", r.CmdPrior},
+                                                                       {"CmdNext", r.CmdNext}})
         one(name, w);
     array("MakPosTitle", r.MakPosTitle, 12);
     array("MarkPosition", r.MarkPosition, 6);
@@ -334,7 +364,7 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_FALSE(f.MenuTopItem[2]->isEnabled());
     EXPECT_TRUE(f.MenuFileItem[0]->isEnabled());
     EXPECT_EQ(f.HelpContextID(), 1);
-    EXPECT_EQ(f.Trace->View.Wave.Image.pixelColor(0, 0), QColor(Qt::black));       // a grid dot
+    EXPECT_EQ(f.Trace->View.Wave.Image.pixelColor(0, 0), QColor(Qt::black));         // a grid dot
     EXPECT_EQ(f.Trace->View.Wave.Image.pixelColor(5, 5), QColor(0xC0, 0xC0, 0xC0));  // the background
     EXPECT_GT(f.EventTblSize[0], 0);
 
@@ -438,8 +468,7 @@ TEST_F(MainFormTest, YesStoresFloatingPlacementsThenWritesAndRaisesExit) {
     const QByteArray text = IniText();
     EXPECT_TRUE(text.contains("FullWaveLeft=4321")) << text.toStdString();
     EXPECT_FALSE(text.contains("DiffWaveLeft=4321"));
-    EXPECT_TRUE(text.contains("MainFormLeft=" + QByteArray::number(f.frameGeometry().x() * 15)))
-        << text.toStdString();
+    EXPECT_TRUE(text.contains("MainFormLeft=" + QByteArray::number(f.frameGeometry().x() * 15))) << text.toStdString();
     EXPECT_EQ(client->Raised, (std::vector<std::pair<int, int>>{{mainwindow::kEventExit, 0}}));
 }
 
@@ -502,12 +531,10 @@ TEST_F(MainFormTest, MouseOverTheBareWindowShowsOutOfRange) {
     f.Trace->NowPos->show();
     f.Trace->NowPos->setText(QStringLiteral("1.234km"));
     QWidget* client = f.centralWidget();
-    QMouseEvent drag(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(client, &drag);
     EXPECT_EQ(f.Trace->NowPos->text(), QStringLiteral("1.234km"));
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(client, &move);
     EXPECT_EQ(f.Trace->NowPos->text(), QStringLiteral("Out of Range"));
 }

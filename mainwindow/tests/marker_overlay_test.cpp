@@ -50,7 +50,6 @@ protected:
     }
 
     QString Label(int i) const { return form->Trace->ScaleShift->ScaleLabel[i]->text(); }
-
 };
 
 TEST_F(MarkerOverlayTest, ScaleFrameLabels) {

@@ -251,7 +251,7 @@ TEST_F(MeasurementTest, NextAndPriorWalkTheMarkers) {
     Show(0);
     Mode() = model::StepMarker;
     Cur().MarkerMode = 1;
-    Cur().CurMarker = 1;  // X1
+    Cur().CurMarker = 1;                             // X1
     const std::int16_t walk[] = {2, 0, 5, 3, 4, 1};  // X2, "*", V, X3, X4, X1
     for (std::int16_t k : walk) {
         form->Menu_NextEventMarker();

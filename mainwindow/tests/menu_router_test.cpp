@@ -212,7 +212,9 @@ TEST_F(RouterTest, ModeDependentItems) {
               (QStringList{QStringLiteral("Menu_EventTable"), QStringLiteral("Menu_AutoZoom")}));
 
     // The batch items run with the floating windows left alone.
-    form->MenuRoutines[QStringLiteral("Menu_BatchPrint")] = [&] { ran.push_back(QString::number(form->ActiveFrontFlag)); };
+    form->MenuRoutines[QStringLiteral("Menu_BatchPrint")] = [&] {
+        ran.push_back(QString::number(form->ActiveFrontFlag));
+    };
     EXPECT_EQ(run(form->MenuFileBachItem[0]), QStringList{QStringLiteral("0")});
     EXPECT_EQ(form->ActiveFrontFlag, -1);
 }
@@ -380,9 +382,7 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
 
 TEST_F(RouterTest, CopyOfAClosedFloatingWindowLeavesItClosed) {
     QWidget* captured = nullptr;
-    links->OnLoadFloatWindow = [&](int which) {
-        form->FloatWins[which].Window = new QWidget;
-    };
+    links->OnLoadFloatWindow = [&](int which) { form->FloatWins[which].Window = new QWidget; };
     links->OnClipWindow = [&](QWidget* w, int kind) {
         captured = w;
         EXPECT_EQ(kind, 0);
@@ -408,9 +408,10 @@ TEST_F(RouterTest, ReportWizardWalksItsPages) {
             return [&, n] {
                 EXPECT_FALSE(form->isEnabled());
                 shown.push_back(n);
-                if (n <= 3) (n == 1 ? form->bLoadedSetupOperationDlg
-                             : n == 2 ? form->bLoadedFileSelectDlg
-                                      : form->bLoadedReportOutputParamDlg) = -1;
+                if (n <= 3)
+                    (n == 1   ? form->bLoadedSetupOperationDlg
+                     : n == 2 ? form->bLoadedFileSelectDlg
+                              : form->bLoadedReportOutputParamDlg) = -1;
                 if (k < script.size()) {
                     EXPECT_EQ(script[k].page, n);
                     form->ReportOutputDlgReturnVal = static_cast<std::int16_t>(script[k].answer);

@@ -74,7 +74,8 @@ protected:
     // The position under picture column x.
     std::int32_t PosAt(int x) {
         const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
-        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / form->Trace->Wave->width() + s.DispLeft);
+        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / form->Trace->Wave->width() +
+                                   s.DispLeft);
     }
     // The six markers at picture columns, in the order X1, X2, "*", V, X3, X4.
     void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {

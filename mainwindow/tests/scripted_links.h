@@ -12,17 +12,17 @@
 
 namespace testing_mainwindow {
 
-#define QL_SCRIPT(Name)                         \
-    std::function<void()> On##Name;             \
-    void Name() override {                      \
-        Calls << QStringLiteral(#Name);         \
-        if (On##Name) On##Name();               \
+#define QL_SCRIPT(Name)                 \
+    std::function<void()> On##Name;     \
+    void Name() override {              \
+        Calls << QStringLiteral(#Name); \
+        if (On##Name) On##Name();       \
     }
-#define QL_SCRIPT1(Name, T1)                    \
-    std::function<void(T1)> On##Name;           \
-    void Name(T1 a) override {                  \
-        Calls << QStringLiteral(#Name);         \
-        if (On##Name) On##Name(a);              \
+#define QL_SCRIPT1(Name, T1)            \
+    std::function<void(T1)> On##Name;   \
+    void Name(T1 a) override {          \
+        Calls << QStringLiteral(#Name); \
+        if (On##Name) On##Name(a);      \
     }
 
 class ScriptedLinks : public mainwindow::FileSetLink,

@@ -39,9 +39,9 @@ TEST(StrToByte, CutsAtTheFieldAndAtCharacterBoundaries) {
         std::string bytes;  // the field's bytes and the byte after it
     };
     const Row rows[] = {
-        {QStringLiteral("ABCDEFGH"), 4, "ABCDx"},          // longer: no 0
-        {QStringLiteral("ABCD"), 4, "ABCDx"},              // exact: no 0
-        {QStringLiteral("AB\u00e9"), 4, "AB\xc3\xa9x"},    // two-byte character fits
+        {QStringLiteral("ABCDEFGH"), 4, "ABCDx"},                  // longer: no 0
+        {QStringLiteral("ABCD"), 4, "ABCDx"},                      // exact: no 0
+        {QStringLiteral("AB\u00e9"), 4, "AB\xc3\xa9x"},            // two-byte character fits
         {QStringLiteral("AB\u00e9"), 3, std::string("AB\0x", 4)},  // dropped whole, then a 0
         {QStringLiteral("\u65e5\u672c"), 5, std::string("\xe6\x97\xa5\0xx", 6)},
         {QStringLiteral("\u65e5"), 2, std::string("\0xx", 3)},
@@ -69,12 +69,12 @@ TEST(StrToByte2, KeepsAZeroAfterALongText) {
         std::string row;  // the row's 4 bytes and the byte after it
     };
     const Row rows[] = {
-        {QStringLiteral("ABCDEFG"), std::string("ABC\0x", 5)},     // longer: one byte less and a 0
-        {QStringLiteral("ABCD"), "ABCDx"},                         // exact: no 0
+        {QStringLiteral("ABCDEFG"), std::string("ABC\0x", 5)},  // longer: one byte less and a 0
+        {QStringLiteral("ABCD"), "ABCDx"},                      // exact: no 0
         {QStringLiteral("AB   "), std::string("AB\0xx", 5)},
-        {QStringLiteral("\u00e9\u00e9"), "\xc3\xa9\xc3\xa9x"},     // exact in bytes
+        {QStringLiteral("\u00e9\u00e9"), "\xc3\xa9\xc3\xa9x"},  // exact in bytes
         {QStringLiteral("A\u00e9\u00e9"), std::string("A\xc3\xa9\0x", 5)},
-        {QStringLiteral("AB\u00e9X"), std::string("AB\0xx", 5)},   // cut would split the character
+        {QStringLiteral("AB\u00e9X"), std::string("AB\0xx", 5)},  // cut would split the character
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text.toStdString());
@@ -130,9 +130,9 @@ TEST(Paths, FileAndFolderNames) {
         {"trace.sor", "trace.sor", ""},
         {"/", "", "/"},
         {"", "", ""},
-        {"C:file.dat", "C:file.dat", ""},       // ":" is an ordinary character
+        {"C:file.dat", "C:file.dat", ""},  // ":" is an ordinary character
         {"/data/a:b.sor", "a:b.sor", "/data/"},
-        {"dir\\a.sor", "dir\\a.sor", ""},       // "\" is not a separator
+        {"dir\\a.sor", "dir\\a.sor", ""},  // "\" is not a separator
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.path);
@@ -182,10 +182,10 @@ TEST(NumKeyCheck, FiltersKeysByMode) {
         bool pass[5];
     };
     const Row rows[] = {
-        {'0', {true, true, true, true, true}},    {'9', {true, true, true, true, true}},
-        {8, {true, true, true, true, true}},      {',', {false, true, false, true, true}},
-        {'.', {false, true, false, true, true}},  {'+', {false, false, true, true, true}},
-        {'-', {false, false, true, true, true}},  {'a', {false, false, false, false, false}},
+        {'0', {true, true, true, true, true}},     {'9', {true, true, true, true, true}},
+        {8, {true, true, true, true, true}},       {',', {false, true, false, true, true}},
+        {'.', {false, true, false, true, true}},   {'+', {false, false, true, true, true}},
+        {'-', {false, false, true, true, true}},   {'a', {false, false, false, false, false}},
         {13, {false, false, false, false, false}}, {' ', {false, false, false, false, false}},
     };
     const int modes[5] = {0, 1, 2, 3, 7};
@@ -225,9 +225,9 @@ TEST(CheckInputNumber, IntegerTypesRoundHalfToEven) {
         std::int16_t value;
     };
     const Row ints[] = {
-        {"40000", -1, 5},   {"-32768", 0, -32768}, {"32767", 0, 32767}, {"32767.5", -1, 5},
-        {"-32768.5", 0, -32768}, {"2.5", 0, 2}, {"3.5", 0, 4}, {"-2.5", 0, -2},
-        {" 12 ", 0, 12},    {"1e4", 0, 10000},     {"1e400", -1, 5},
+        {"40000", -1, 5},        {"-32768", 0, -32768}, {"32767", 0, 32767}, {"32767.5", -1, 5},
+        {"-32768.5", 0, -32768}, {"2.5", 0, 2},         {"3.5", 0, 4},       {"-2.5", 0, -2},
+        {" 12 ", 0, 12},         {"1e4", 0, 10000},     {"1e400", -1, 5},
     };
     for (const Row& r : ints) {
         SCOPED_TRACE(r.text);

@@ -40,17 +40,18 @@ TEST(TraceRecord, LayoutSizes) {
 TEST(TraceRecord, PositionToPointIndexAtSegmentEdges) {
     auto r = std::make_unique<TraceRecord>();
     TwoSegments(*r);
-    struct Case { std::int32_t pos, index; } cases[] = {
-        {0, 0},        // first point
-        {15, 2},       // 1.5 -> 2 (half to even)
-        {25, 2},       // 2.5 -> 2 (half to even)
-        {990, 99},     // exactly on LastPos belongs to segment 0
-        {991, 99},     // in segment 1 by LastPos: (991 - 1010) / 20 + 100 = 99.05
-        {1010, 100},   // first point of segment 1
-        {1030, 101},
-        {1990, 149},   // last point
-        {5000, 149},   // beyond every segment: clamped to the last point
-        {-500, 0},     // before the start: clamped to 0
+    struct Case {
+        std::int32_t pos, index;
+    } cases[] = {
+        {0, 0},                    // first point
+        {15, 2},                   // 1.5 -> 2 (half to even)
+        {25, 2},                   // 2.5 -> 2 (half to even)
+        {990, 99},                 // exactly on LastPos belongs to segment 0
+        {991, 99},                 // in segment 1 by LastPos: (991 - 1010) / 20 + 100 = 99.05
+        {1010, 100},               // first point of segment 1
+        {1030, 101}, {1990, 149},  // last point
+        {5000, 149},               // beyond every segment: clamped to the last point
+        {-500, 0},                 // before the start: clamped to 0
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PosToPointIndex(*r, c.pos), c.index) << c.pos;
@@ -88,19 +89,20 @@ TEST(TraceSlots, CopyWaveInfoKeepsDestinationSlotWords) {
     EXPECT_EQ(dst.SlotWords[1], 22);
     EXPECT_EQ(std::memcmp(&dst, &src, offsetof(TraceRecord, SlotWords)), 0);
     const std::size_t after = offsetof(TraceRecord, SlotWords) + sizeof src.SlotWords;
-    EXPECT_EQ(std::memcmp(reinterpret_cast<char*>(&dst) + after,
-                          reinterpret_cast<char*>(&src) + after, sizeof src - after),
-              0);
+    EXPECT_EQ(
+        std::memcmp(reinterpret_cast<char*>(&dst) + after, reinterpret_cast<char*>(&src) + after, sizeof src - after),
+        0);
 }
 
 TEST(TraceSlots, IsWaveOverlap) {
     auto a = std::make_unique<TraceRecord>();
     auto b = std::make_unique<TraceRecord>();
-    struct Case { std::int32_t as, ae, bs, be; std::int16_t want; } cases[] = {
-        {0, 100, 50, 150, -1},
-        {0, 100, 100, 200, 0},  // touching ends do not overlap
-        {100, 200, 0, 100, 0},
-        {0, 100, 10, 20, -1},   // one inside the other
+    struct Case {
+        std::int32_t as, ae, bs, be;
+        std::int16_t want;
+    } cases[] = {
+        {0, 100, 50, 150, -1}, {0, 100, 100, 200, 0},  // touching ends do not overlap
+        {100, 200, 0, 100, 0}, {0, 100, 10, 20, -1},   // one inside the other
         {0, 100, 200, 300, 0},
     };
     for (const auto& c : cases) {
@@ -138,7 +140,12 @@ TEST(TraceSlots, IsBothEndsPair) {
         {"point step", [](TraceRecord&, TraceRecord& b) { b.PointStep = 80; }, 0},
         {"point count", [](TraceRecord&, TraceRecord& b) { b.PointCount = 20001; }, 0},
         {"pulse width", [](TraceRecord&, TraceRecord& b) { b.PulseWidth = 30; }, 0},
-        {"other header fields may differ", [](TraceRecord&, TraceRecord& b) { b.IOR = 1; b.EndPos = 9; }, -1},
+        {"other header fields may differ",
+         [](TraceRecord&, TraceRecord& b) {
+             b.IOR = 1;
+             b.EndPos = 9;
+         },
+         -1},
     };
     for (const auto& c : cases) {
         *a = *base;

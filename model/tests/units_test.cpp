@@ -13,8 +13,8 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-std::unique_ptr<Workspace> MakeWorkspace(int distUnit, std::int32_t acqRange = 40000000,
-                                         std::int32_t ior = 1500000, std::int32_t zeroOffset = 0) {
+std::unique_ptr<Workspace> MakeWorkspace(int distUnit, std::int32_t acqRange = 40000000, std::int32_t ior = 1500000,
+                                         std::int32_t zeroOffset = 0) {
     auto ws = std::make_unique<Workspace>();
     ws->Units.DistUnit = static_cast<std::int16_t>(distUnit);
     ws->Units.LevelResolution = 1;
@@ -67,21 +67,18 @@ TEST(SetUnitFormat, RangeClasses) {
         int maxLength;
     };
     const Row rows[] = {
-        {1, 250000, "###0.00", 10},     // class 1 narrows the m and ft format
-        {1, 250001, "#####0.00", 7},    // class 2 keeps the unit's format
-        {3, 0, "###0.00", 10},
-        {0, 250000, "##0.00000", 7},
-        {4, 100, "##0.00000", 7},
-        {2, 500000, "##0.00000", 8},    // class 2
-        {2, 500001, "##0.00000", 8},    // class 3
-        {4, 1000000, "##0.00000", 7},   // class 3
-        {4, 2500000, "##0.00000", 8},   // class 4
-        {4, 10000000, "##0.00000", 8},  // class 6
-        {4, 10000001, "##0.00000", 9},  // class 7
-        {2, 25000000, "##0.00000", 9},  // class 8
-        {2, 25000001, "##0.00000", 10}, // class 9
-        {0, 40000000, "##0.00000", 9},
-        {2, 40000000, "##0.00000", 10},
+        {1, 250000, "###0.00", 10},   // class 1 narrows the m and ft format
+        {1, 250001, "#####0.00", 7},  // class 2 keeps the unit's format
+        {3, 0, "###0.00", 10},          {0, 250000, "##0.00000", 7},
+        {4, 100, "##0.00000", 7},       {2, 500000, "##0.00000", 8},  // class 2
+        {2, 500001, "##0.00000", 8},                                  // class 3
+        {4, 1000000, "##0.00000", 7},                                 // class 3
+        {4, 2500000, "##0.00000", 8},                                 // class 4
+        {4, 10000000, "##0.00000", 8},                                // class 6
+        {4, 10000001, "##0.00000", 9},                                // class 7
+        {2, 25000000, "##0.00000", 9},                                // class 8
+        {2, 25000001, "##0.00000", 10},                               // class 9
+        {0, 40000000, "##0.00000", 9},  {2, 40000000, "##0.00000", 10},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.unit << " " << r.acqRange);
@@ -107,8 +104,8 @@ TEST(SetUnitFormat, LevelFormats) {
         const char* lossPerDist;
     };
     const Row rows[] = {
-        {0, 0, "#0.00", " **.**", "##0.00"},  {0, 3, "#0.00", " **.**", "##0.00"},
-        {0, 4, "#0.00", " **.**", "#0.00"},   {1, 2, "#0.000", " **.***", "##0.000"},
+        {0, 0, "#0.00", " **.**", "##0.00"},   {0, 3, "#0.00", " **.**", "##0.00"},
+        {0, 4, "#0.00", " **.**", "#0.00"},    {1, 2, "#0.000", " **.***", "##0.000"},
         {1, 4, "#0.000", " **.***", "#0.000"}, {1, -1, "#0.000", " **.***", "#0.000"},
     };
     for (const Row& r : rows) {
@@ -183,22 +180,22 @@ TEST(DistToPos, RoundsExactlyOnTheDecimalDistance) {
         std::int32_t pos;
     };
     const Row rows[] = {
-        {0.000155, 16},            // 15.5 -> even 16
-        {0.000995, 100},           // 99.5
-        {0.000985, 98},            // 98.5 -> even 98
+        {0.000155, 16},   // 15.5 -> even 16
+        {0.000995, 100},  // 99.5
+        {0.000985, 98},   // 98.5 -> even 98
         {0.0000051, 1},
         {0.000004, 0},
-        {10.0, 1000000},           // not above 1,000,000: kept to the unit
-        {10.00001, 1000000},       // 1,000,001 -> tens
-        {10.00005, 1000000},       // 1,000,005 -> 100,000.5 -> even
-        {10.10015, 1010020},       // 1,010,015 -> 101,001.5 -> even up
-        {10.10025, 1010020},       // 1,010,025 -> 101,002.5 -> even down
-        {100.0, 10000000},         // not above 10,000,000: tens
-        {100.0005, 10000000},      // 10,000,050 -> hundreds, 100,000.5 -> even
-        {101.0015, 10100200},      // 10,100,150 -> 101,001.5
-        {101.0025, 10100200},      // 10,100,250 -> 101,002.5
-        {21474.83647, 2147483600}, // exactly 2,147,483,647: not saturated
-        {21474.83648, 2147483647}, // above: saturated
+        {10.0, 1000000},            // not above 1,000,000: kept to the unit
+        {10.00001, 1000000},        // 1,000,001 -> tens
+        {10.00005, 1000000},        // 1,000,005 -> 100,000.5 -> even
+        {10.10015, 1010020},        // 1,010,015 -> 101,001.5 -> even up
+        {10.10025, 1010020},        // 1,010,025 -> 101,002.5 -> even down
+        {100.0, 10000000},          // not above 10,000,000: tens
+        {100.0005, 10000000},       // 10,000,050 -> hundreds, 100,000.5 -> even
+        {101.0015, 10100200},       // 10,100,150 -> 101,001.5
+        {101.0025, 10100200},       // 10,100,250 -> 101,002.5
+        {21474.83647, 2147483600},  // exactly 2,147,483,647: not saturated
+        {21474.83648, 2147483647},  // above: saturated
         {1e12, 2147483647},
         {-0.000155, -16},
         {-1e12, -2147483647},
@@ -214,8 +211,7 @@ TEST(DistToPos, RoundTripsPositionsOfEveryUnit) {
     for (int unit = 0; unit <= 4; ++unit) {
         SCOPED_TRACE(unit);
         auto ws = MakeWorkspace(unit, 5000000, 1468200);
-        for (std::int32_t p = 0; p <= 1000000; p += 9973)
-            ASSERT_EQ(DistToPos(*ws, 0, PosToDist(*ws, 0, p)), p) << p;
+        for (std::int32_t p = 0; p <= 1000000; p += 9973) ASSERT_EQ(DistToPos(*ws, 0, PosToDist(*ws, 0, p)), p) << p;
         EXPECT_EQ(DistToPos(*ws, 0, PosToDist(*ws, 0, 1234567)), 1234570);
         EXPECT_EQ(DistToPos(*ws, 0, PosToDist(*ws, 0, 12345678)), 12345700);
         EXPECT_EQ(DistToPos(*ws, 0, -PosToDist(*ws, 0, 12345678)), -12345700);
@@ -300,9 +296,8 @@ TEST(FormatCDValue, DecimalsFitTheWidth) {
         const char* text;
     };
     const Row rows[] = {
-        {12.3456, 7, "12.3456"}, {0.5, 5, "0.500"},   {123456.0, 5, "123456"},
-        {0.0, 5, "0.000"},       {-2.5, 5, "-2.500"}, {0.00123, 6, "0.0012"},
-        {1234.5, 6, "1234.5"},   {12.0, 3, "12"},     {5.55, 3, "5.6"},
+        {12.3456, 7, "12.3456"}, {0.5, 5, "0.500"},     {123456.0, 5, "123456"}, {0.0, 5, "0.000"}, {-2.5, 5, "-2.500"},
+        {0.00123, 6, "0.0012"},  {1234.5, 6, "1234.5"}, {12.0, 3, "12"},         {5.55, 3, "5.6"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.value << " " << r.width);

@@ -87,10 +87,8 @@ TEST_F(IniFileTest, WriteKeepsOtherSectionsCommentsAndLetterCase) {
 
 TEST_F(IniFileTest, ValuesRoundTripAsWritten) {
     IniFile ini(flat());
-    const QStringList values = {"a=b=c", "x;y", "; leading", "[not a section]", "ü€漢",
-                                "", "C:\\data\\"};
-    for (int i = 0; i < values.size(); ++i)
-        ASSERT_TRUE(ini.WriteString("S", QString("K%1").arg(i), values[i]));
+    const QStringList values = {"a=b=c", "x;y", "; leading", "[not a section]", "ü€漢", "", "C:\\data\\"};
+    for (int i = 0; i < values.size(); ++i) ASSERT_TRUE(ini.WriteString("S", QString("K%1").arg(i), values[i]));
     const IniFile back(flat());
     for (int i = 0; i < values.size(); ++i)
         EXPECT_EQ(back.ReadString("S", QString("k%1").arg(i), "default", 1000), values[i]);
@@ -134,10 +132,9 @@ TEST_F(IniFileTest, IntegerReads) {
         int asInt;
         int asInt16;
     };
-    const Case cases[] = {{"a", 12, 12},   {"b", -7, -7},        {"c", 5, 5},
-                          {"d", 99, 99},   {"e", 99, 99},        {"f", 99, 99},
-                          {"g", 99, 99},   {"h", 40000, 99},     {"i", -32768, -32768},
-                          {"j", 2147483647, 99}, {"missing", 99, 99}};
+    const Case cases[] = {{"a", 12, 12},         {"b", -7, -7},         {"c", 5, 5},        {"d", 99, 99},
+                          {"e", 99, 99},         {"f", 99, 99},         {"g", 99, 99},      {"h", 40000, 99},
+                          {"i", -32768, -32768}, {"j", 2147483647, 99}, {"missing", 99, 99}};
     for (const Case& c : cases) {
         EXPECT_EQ(ini.ReadInt("N", c.key, 99), c.asInt) << c.key;
         EXPECT_EQ(ini.ReadInt16("N", c.key, 99), c.asInt16) << c.key;

@@ -32,7 +32,7 @@ TEST(StringTable, ParsesEscapesAndRejectsMalformedLines) {
     EXPECT_EQ(out[0].English, QStringLiteral("A\r\nB \\"));
     EXPECT_EQ(out[0].Japanese, QStringLiteral("J\t"));
 
-    const char* bad[] = {"1\tonly two\n", "1\ta\tb\tc\n", "x\ta\tb\n", "10000\ta\tb\n",
+    const char* bad[] = {"1\tonly two\n",      "1\ta\tb\tc\n", "x\ta\tb\n",  "10000\ta\tb\n",
                          "1\ta\tb\n1\tc\td\n", "1\ta\\q\tb\n", "1\ta\\\tb\n"};
     for (const char* text : bad) {
         EXPECT_FALSE(platform::ParseStringTable(text, out, &error)) << text;
@@ -49,8 +49,7 @@ TEST(StringTable, EveryNumberTheSourcesUseExists) {
         QRegularExpression(QStringLiteral(R"(\bLoadResString\s*\(\s*[A-Za-z_][\w.]*\s*\+\s*(\d{1,4})\s*\))")),
     };
     std::map<int, QString> used;  // number -> first place that uses it
-    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = path.mid(root.size() + 1);
@@ -68,6 +67,6 @@ TEST(StringTable, EveryNumberTheSourcesUseExists) {
     }
     ASSERT_TRUE(used.count(8113)) << "the scan found none of the file messages' strings";
     for (const auto& [n, where] : used)
-        EXPECT_TRUE(platform::HasResString(n)) << "string " << n << " (" << where.toStdString()
-                                               << ") is missing from resources/strings.tsv";
+        EXPECT_TRUE(platform::HasResString(n))
+            << "string " << n << " (" << where.toStdString() << ") is missing from resources/strings.tsv";
 }

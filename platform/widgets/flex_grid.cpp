@@ -16,9 +16,7 @@ namespace {
 constexpr int kBackRole = Qt::UserRole + 1;
 constexpr int kForeRole = Qt::UserRole + 2;
 
-int TwipsToWholePixels(int twips) {
-    return static_cast<int>(std::nearbyint(TwipsToPixels(twips)));
-}
+int TwipsToWholePixels(int twips) { return static_cast<int>(std::nearbyint(TwipsToPixels(twips))); }
 
 Qt::Alignment QtAlignment(int a, const QString& text) {
     switch (a) {
@@ -200,9 +198,7 @@ void FlexGrid::SetTextMatrix(int r, int c, const QString& text) {
     ApplyLook(r, c);
 }
 
-int FlexGrid::ColWidth(int c) const {
-    return c >= 0 && c < cols_ ? colWidth_[static_cast<std::size_t>(c)] : 0;
-}
+int FlexGrid::ColWidth(int c) const { return c >= 0 && c < cols_ ? colWidth_[static_cast<std::size_t>(c)] : 0; }
 
 void FlexGrid::SetColWidth(int c, int twips) {
     if (c < 0 || c >= cols_) return;
@@ -216,9 +212,7 @@ void FlexGrid::ApplyColWidth(int c) {
     settingWidth_ = false;
 }
 
-int FlexGrid::RowHeight(int r) const {
-    return r >= 0 && r < rows_ ? rowHeight_[static_cast<std::size_t>(r)] : 0;
-}
+int FlexGrid::RowHeight(int r) const { return r >= 0 && r < rows_ ? rowHeight_[static_cast<std::size_t>(r)] : 0; }
 
 void FlexGrid::SetRowHeight(int r, int twips) {
     if (r < 0 || r >= rows_) return;

@@ -16,9 +16,7 @@ Panel3D::Panel3D(QWidget* parent) : QFrame(parent) {
     ApplyPalette();
 }
 
-std::uint32_t Panel3D::ButtonFaceColor() {
-    return BgrFromColor(QApplication::palette().color(QPalette::Button));
-}
+std::uint32_t Panel3D::ButtonFaceColor() { return BgrFromColor(QApplication::palette().color(QPalette::Button)); }
 
 void Panel3D::SetCaption(const QString& caption) {
     caption_ = caption;

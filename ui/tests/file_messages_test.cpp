@@ -23,15 +23,24 @@ protected:
 
 TEST_F(FileMessagesTest, FileErrorMsgTextForEveryCode) {
     const std::pair<int, const char*> cases[] = {
-        {-1, "Trouble occer in file system"}, {-2, "Media does not exist"},
-        {-3, "File does not exist"},          {-4, "Media write protected"},
-        {-5, "Media free area is not enough"}, {-6, "file exists"},
-        {-7, "Read only file"},               {-8, "RAM free area is not enough"},
-        {-9, "No save data"},                 {-10, "Path name is invalid"},
-        {-11, "Directory exists"},            {-12, "Directory does not exist"},
-        {-13, "Too long path"},               {-16, "File not readable"},
-        {-14, ""},                            {-15, ""},
-        {-17, ""},                            {1, ""},
+        {-1, "Trouble occer in file system"},
+        {-2, "Media does not exist"},
+        {-3, "File does not exist"},
+        {-4, "Media write protected"},
+        {-5, "Media free area is not enough"},
+        {-6, "file exists"},
+        {-7, "Read only file"},
+        {-8, "RAM free area is not enough"},
+        {-9, "No save data"},
+        {-10, "Path name is invalid"},
+        {-11, "Directory exists"},
+        {-12, "Directory does not exist"},
+        {-13, "Too long path"},
+        {-16, "File not readable"},
+        {-14, ""},
+        {-15, ""},
+        {-17, ""},
+        {1, ""},
     };
     for (auto [code, text] : cases) {
         ui::FileErrorMsg(code, QStringLiteral("/data/a.sor"), 20000);
@@ -87,16 +96,17 @@ TEST_F(FileMessagesTest, FileExistCheckOnTheFileSystem) {
 
     const std::pair<QString, int> cases[] = {
         {dir + "/a.sor", 1},
-        {dir + "/we*ird?.sor", 1},               // a name may hold wildcard characters
-        {dir + "/*.sor", 0},                     // taken literally, not as a pattern
-        {dir + "/sub", 0},                       // a folder is not a file
+        {dir + "/we*ird?.sor", 1},  // a name may hold wildcard characters
+        {dir + "/*.sor", 0},        // taken literally, not as a pattern
+        {dir + "/sub", 0},          // a folder is not a file
         {dir + "/b.sor", 0},
-        {dir + "/missing/b.sor", 3},             // folder not there
-        {dir + "/a.sor/b.sor", 3},               // a file used as a folder
-        {dir + "/" + QString(300, 'x'), 2},      // name too long
+        {dir + "/missing/b.sor", 3},         // folder not there
+        {dir + "/a.sor/b.sor", 3},           // a file used as a folder
+        {dir + "/" + QString(300, 'x'), 2},  // name too long
         {QString(), 2},
     };
-    for (const auto& [path, expected] : cases) EXPECT_EQ(ui::FileExistCheck(path, 20000), expected) << path.toStdString();
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(ui::FileExistCheck(path, 20000), expected) << path.toStdString();
     EXPECT_TRUE(script.Shown().empty());
 }
 

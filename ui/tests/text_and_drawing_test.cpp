@@ -40,6 +40,6 @@ TEST(VerticalFont, TextRunsUpwards) {
             }
     ASSERT_GE(maxX, 0) << "nothing drawn";
     EXPECT_GT(maxY - minY, 2 * (maxX - minX));  // tall, not wide
-    EXPECT_LE(maxY, 180);                        // above the starting point
-    EXPECT_GE(minX, 20);                         // right of it
+    EXPECT_LE(maxY, 180);                       // above the starting point
+    EXPECT_GE(minX, 20);                        // right of it
 }

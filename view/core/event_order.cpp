@@ -122,8 +122,7 @@ void MakeEventList(Workspace& ws, EventOrderState& ev, std::int16_t sortFlag, Mi
     MakeMixTable(ws, ev, lib);
 }
 
-int GetMixRange(Workspace& ws, EventOrderState& ev, MixTableLibrary& lib, std::int16_t& first,
-                std::int16_t& last) {
+int GetMixRange(Workspace& ws, EventOrderState& ev, MixTableLibrary& lib, std::int16_t& first, std::int16_t& last) {
     const int rows = std::max(0, lib.Mixeventnum());
     ev.MixTrace.resize(U(rows));
     for (int k = 0; k < rows; ++k) ev.MixTrace[U(k)] = static_cast<std::int16_t>(lib.mixtracenum(k));
@@ -163,8 +162,7 @@ std::int16_t GetMixNoBase(const Workspace& ws, MixTableLibrary& lib) {
         const int s = lib.mixtracenum(k);
         const int e = lib.mixeventnum(k);
         if (s < 0 || s >= model::kDisplaySlots || e < 1 || e > kMaxEvents) continue;
-        if (ws.WaveRec(s).Events[e - 1].Position[0] > zero)
-            return static_cast<std::int16_t>(lib.mixmixno(k) - 1);
+        if (ws.WaveRec(s).Events[e - 1].Position[0] > zero) return static_cast<std::int16_t>(lib.mixmixno(k) - 1);
     }
     return -1;
 }

@@ -84,14 +84,13 @@ MixTableLibrary& DefaultMixTableLibrary();
 // for a trace of a group in the normal mode, the mix event table of the
 // current trace (slot 200). sortFlag 1 orders by descending splice loss.
 // May move CurEvent onto a shown event.
-void MakeEventList(model::Workspace& ws, EventOrderState& ev, std::int16_t sortFlag,
-                   MixTableLibrary& lib);
+void MakeEventList(model::Workspace& ws, EventOrderState& ev, std::int16_t sortFlag, MixTableLibrary& lib);
 
 // First and last mix row (0-based) to show: 0, or -1 when the table is
 // empty or has no row beyond the zero offset. Refreshes MixTrace; in the
 // Mix Event Table state moves CurEvent onto a shown row.
-int GetMixRange(model::Workspace& ws, EventOrderState& ev, MixTableLibrary& lib,
-                std::int16_t& first, std::int16_t& last);
+int GetMixRange(model::Workspace& ws, EventOrderState& ev, MixTableLibrary& lib, std::int16_t& first,
+                std::int16_t& last);
 
 // Mix number of the first row beyond the zero offset, minus 1; -1 when none.
 std::int16_t GetMixNoBase(const model::Workspace& ws, MixTableLibrary& lib);

@@ -27,8 +27,7 @@ std::int64_t SumBack(const model::PointRow16& row, int last, int count) {
 // Highest level at points first .. last (0 when empty).
 std::int32_t PeakOf(const model::PointRow16& row, int first, int last) {
     std::int32_t peak = 0;
-    for (int i = first; i <= last; ++i)
-        peak = std::max<std::int32_t>(peak, row[static_cast<std::size_t>(i)]);
+    for (int i = first; i <= last; ++i) peak = std::max<std::int32_t>(peak, row[static_cast<std::size_t>(i)]);
     return peak;
 }
 
@@ -65,8 +64,7 @@ void AdjustLevel(Workspace& ws, const ViewScales& vs, const EventOrderState& ev,
         // The same d points ending at e must all lie in the slot's row.
         if (e < 0 || e >= PointsOf(other) || e < d - 1) continue;
         const std::int64_t sumOther = SumBack(ws.Wave(j).Data16, e, d);
-        ws.MeasState[static_cast<std::size_t>(j)].VOffset =
-            Nearest(static_cast<double>(sumOther - sum) / d);
+        ws.MeasState[static_cast<std::size_t>(j)].VOffset = Nearest(static_cast<double>(sumOther - sum) / d);
     }
 }
 
@@ -77,8 +75,7 @@ void AdjustPeak(Workspace& ws) {
     int first = Nearest((static_cast<double>(cur.ViewStart) - cur.SmpStart) / cur.SmpRes);
     first = std::max(first, 0);
     if (first > count - 1) return;
-    int last = Nearest((static_cast<double>(cur.ViewStart) + 10.0 * cur.HScale - cur.SmpStart) /
-                       cur.SmpRes);
+    int last = Nearest((static_cast<double>(cur.ViewStart) + 10.0 * cur.HScale - cur.SmpStart) / cur.SmpRes);
     last = std::min(last, count - 1);
     if (last < 0) return;
 
@@ -89,8 +86,7 @@ void AdjustPeak(Workspace& ws) {
         if (!IsOtherLoaded(ws, k)) continue;
         const int otherLast = std::min(last, PointsOf(ws.WaveRec(k)) - 1);
         if (first > otherLast) continue;
-        ws.MeasState[static_cast<std::size_t>(k)].VOffset =
-            PeakOf(ws.Wave(k).Data16, first, otherLast) - peak;
+        ws.MeasState[static_cast<std::size_t>(k)].VOffset = PeakOf(ws.Wave(k).Data16, first, otherLast) - peak;
     }
 }
 

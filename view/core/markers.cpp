@@ -177,8 +177,7 @@ bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double
         const int o = last - m;  // markers right of the selected one
         std::int32_t g = g0;
         if (g > l[m]) {
-            if (l[m] == static_cast<double>(r.EndPos) - static_cast<double>(o) * r.PointStep)
-                return false;
+            if (l[m] == static_cast<double>(r.EndPos) - static_cast<double>(o) * r.PointStep) return false;
             if (g >= r.EndPos - o * snap) g = Nearest(r.EndPos - o * snap);
             l[m] = g;
             PushRight(l, m, last, snap);
@@ -255,8 +254,8 @@ void CheckMarkerRange(const Workspace& ws, EventOrderState& ev) {
     }
 }
 
-std::int16_t PosToWavePoint(const Workspace& ws, const ScaleStateBlock& s, const WaveGeometry& g,
-                            std::int32_t position, std::int32_t& x, std::int32_t& y) {
+std::int16_t PosToWavePoint(const Workspace& ws, const ScaleStateBlock& s, const WaveGeometry& g, std::int32_t position,
+                            std::int32_t& x, std::int32_t& y) {
     const TraceRecord& r = ws.CurWaveRec();
     const double p = position;
     if (position < s.DispLeft || position > s.DispRight) {
@@ -281,9 +280,8 @@ std::int16_t PosToWavePoint(const Workspace& ws, const ScaleStateBlock& s, const
     const std::int32_t point = model::PosToPointIndex(r, position);
     const double o = ws.Cur().Data16[static_cast<std::size_t>(point)];
     const int n = ws.SelState.MeasStateNo;
-    const double v = n >= 0 && n < static_cast<int>(ws.MeasState.size())
-                         ? ws.MeasState[static_cast<std::size_t>(n)].VOffset
-                         : 0.0;
+    const double v =
+        n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[static_cast<std::size_t>(n)].VOffset : 0.0;
     if (o < v + s.DispBottom) {
         y = Nearest(g.WaveHeight);
     } else if (o > v + s.DispTop) {

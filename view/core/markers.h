@@ -61,8 +61,7 @@ void SetDefaultMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerStat
 
 // Moves the selected marker, or the whole set when "*" is selected in the
 // six-marker mode, to a position. True exactly when a marker changed.
-bool MoveMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms,
-                double position);
+bool MoveMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position);
 
 void ResetMarkerOffset(MarkerState& ms);
 // Entering the splice and return loss measurement.
@@ -87,8 +86,7 @@ enum WavePointResult : std::int16_t { WavePointInside = 0, WavePointLeft = 1, Wa
 // Pixel of a position of the current trace: inside the drawn window x, y in
 // the waveform picture (y on the trace, clipped to the picture); left or
 // right of it x is the place on the position bar and y is left unchanged.
-std::int16_t PosToWavePoint(const model::Workspace& ws, const ScaleStateBlock& s,
-                            const WaveGeometry& g, std::int32_t position, std::int32_t& x,
-                            std::int32_t& y);
+std::int16_t PosToWavePoint(const model::Workspace& ws, const ScaleStateBlock& s, const WaveGeometry& g,
+                            std::int32_t position, std::int32_t& x, std::int32_t& y);
 
 }  // namespace view

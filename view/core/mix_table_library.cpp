@@ -23,8 +23,7 @@ public:
     int mixtracenum(int k) override { return tracestore::d_mixtracenum(k); }
     int mixeventnum(int k) override { return tracestore::d_mixeventnum(k); }
     int mixmixno(int k) override { return tracestore::d_mixmixno(k); }
-    void GetEventTable2(int count, model::EventEntry* events, std::int16_t* mixNo,
-                        std::int32_t* wavelength) override {
+    void GetEventTable2(int count, model::EventEntry* events, std::int16_t* mixNo, std::int32_t* wavelength) override {
         tracestore::dg_GetEventTable2(1, 0, count, events, mixNo, wavelength);
     }
     std::int32_t ZeroTloss(int slot, std::int32_t zeroOffset, std::int32_t position) override {

@@ -41,13 +41,11 @@ bool IsFullView(const model::Workspace& ws, const ViewScales& vs) {
     if (i < 0) i = 0;
 
     const int fine = std::clamp<int>(s.LevelScaleMin + 1, 0, kLevelSteps - 1);
-    return s.LevelHeight == 4 * s.LevelScaleTbl[static_cast<std::size_t>(fine)] &&
-           r.VOffset == b0 && s.DistWidth == 10 * s.DistScaleTbl[static_cast<std::size_t>(i)] &&
-           r.ViewStart == start;
+    return s.LevelHeight == 4 * s.LevelScaleTbl[static_cast<std::size_t>(fine)] && r.VOffset == b0 &&
+           s.DistWidth == 10 * s.DistScaleTbl[static_cast<std::size_t>(i)] && r.ViewStart == start;
 }
 
-ScaleButtonStates ComputeScaleButtonStates(const model::Workspace& ws, const ViewScales& vs,
-                                           bool longFrame) {
+ScaleButtonStates ComputeScaleButtonStates(const model::Workspace& ws, const ViewScales& vs, bool longFrame) {
     const ScaleStateBlock& s = vs.ScaleState;
     ScaleButtonStates b;
     if (detail::CurMeasMode(ws) == model::StepAutoZoom && ws.CurWaveRec().EventCount == 0) {

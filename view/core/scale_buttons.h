@@ -32,7 +32,6 @@ struct ScaleButtonStates {
     bool VSpinOffVisible = false;
 };
 
-ScaleButtonStates ComputeScaleButtonStates(const model::Workspace& ws, const ViewScales& vs,
-                                           bool longFrame);
+ScaleButtonStates ComputeScaleButtonStates(const model::Workspace& ws, const ViewScales& vs, bool longFrame);
 
 }  // namespace view

@@ -54,14 +54,12 @@ std::int32_t CalcTLoss(const model::EventEntry* events, int index, std::int16_t 
     }
     if (back) result += spl(i);
 
-    if (missing || result >= kNoValue || result < std::numeric_limits<std::int32_t>::min())
-        return kNoValue;
+    if (missing || result >= kNoValue || result < std::numeric_limits<std::int32_t>::min()) return kNoValue;
     return static_cast<std::int32_t>(result);
 }
 
-std::int32_t CalcTLoss(const model::Workspace& ws, const EventOrderState& ev,
-                       const model::SettingsBlock& settings, const model::EventEntry* events,
-                       int index) {
+std::int32_t CalcTLoss(const model::Workspace& ws, const EventOrderState& ev, const model::SettingsBlock& settings,
+                       const model::EventEntry* events, int index) {
     const bool mix = detail::CurMeasMode(ws) == model::StepMixTable;
     const int first = mix ? ev.MixDispStart : ev.EventDispRange[0];
     const int count = mix ? ev.MixDispCount : ev.EventDispRange[1];

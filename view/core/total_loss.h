@@ -27,8 +27,7 @@ std::int32_t CalcTLoss(const model::EventEntry* events, int index, std::int16_t 
 // The same with the settings' T.Loss rule and the shown range of the state
 // in force: the mix rows shown in the Mix Event Table state, else the
 // events shown. `events` may belong to another trace than the current one.
-std::int32_t CalcTLoss(const model::Workspace& ws, const EventOrderState& ev,
-                       const model::SettingsBlock& settings, const model::EventEntry* events,
-                       int index);
+std::int32_t CalcTLoss(const model::Workspace& ws, const EventOrderState& ev, const model::SettingsBlock& settings,
+                       const model::EventEntry* events, int index);
 
 }  // namespace view

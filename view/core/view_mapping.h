@@ -17,9 +17,9 @@ inline constexpr int kDisplayPointsAcross = 501;
 inline constexpr int kDisplayPointsDown = 201;
 
 struct ViewMapping {
-    double Left = 0.0;     // position at pixel 0 (the view start)
-    double DotDist = 1.0;  // positions per display point
-    int Width = kDisplayPointsAcross;   // the picture, pixels
+    double Left = 0.0;                 // position at pixel 0 (the view start)
+    double DotDist = 1.0;              // positions per display point
+    int Width = kDisplayPointsAcross;  // the picture, pixels
     int Height = kDisplayPointsDown;
 
     ViewMapping() = default;

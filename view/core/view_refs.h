@@ -18,17 +18,14 @@ inline const model::TraceRecord* SlotRec(const model::Workspace& ws, int i) {
 }
 
 inline model::MeasStateEntry* MeasEntry(model::Workspace& ws, int i) {
-    return i >= 0 && i < static_cast<int>(ws.MeasState.size())
-               ? &ws.MeasState[static_cast<std::size_t>(i)]
-               : nullptr;
+    return i >= 0 && i < static_cast<int>(ws.MeasState.size()) ? &ws.MeasState[static_cast<std::size_t>(i)] : nullptr;
 }
 
 // The measurement mode in force (MeasState(MeasStateNo).Mode).
 inline std::int16_t CurMeasMode(const model::Workspace& ws) {
     const int n = ws.SelState.MeasStateNo;
-    return n >= 0 && n < static_cast<int>(ws.MeasState.size())
-               ? ws.MeasState[static_cast<std::size_t>(n)].Mode
-               : std::int16_t{0};
+    return n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[static_cast<std::size_t>(n)].Mode
+                                                               : std::int16_t{0};
 }
 
 inline bool IsBothEndsTab(const model::Workspace& ws, int tab) {
@@ -40,7 +37,7 @@ inline bool IsBothEndsTab(const model::Workspace& ws, int tab) {
 // (mode 5, when useMixTable and the table has rows), the selected marker
 // (1, 3), the zero offset (4), else 0. `fallback` stands in for a missing
 // event or mix row.
-std::int32_t ModePosition(const model::Workspace& ws, const EventOrderState& ev,
-                          std::int32_t fallback, bool useMixTable);
+std::int32_t ModePosition(const model::Workspace& ws, const EventOrderState& ev, std::int32_t fallback,
+                          bool useMixTable);
 
 }  // namespace view::detail

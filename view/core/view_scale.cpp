@@ -15,30 +15,25 @@ using model::Workspace;
 
 namespace detail {
 
-std::int32_t ModePosition(const Workspace& ws, const EventOrderState& ev, std::int32_t fallback,
-                          bool useMixTable) {
+std::int32_t ModePosition(const Workspace& ws, const EventOrderState& ev, std::int32_t fallback, bool useMixTable) {
     const TraceRecord& r = ws.CurWaveRec();
     const int cur = r.CurEvent;
     switch (CurMeasMode(ws)) {
-        case model::StepEventTable:
-        case model::StepAutoZoom:
-            if (ev.EventDispRange[1] != 0 && cur >= 1 && cur <= model::kMaxEvents)
-                return r.Events[cur - 1].Position[0];
-            return fallback;
-        case model::StepMixTable: {
-            if (!useMixTable) return 0;
-            if (ev.MixDispCount == 0 || cur < 1) return fallback;
-            const int row = GetMixRow(ws, ev, cur);
-            if (row < 1 || row > static_cast<int>(ev.MixEvents.size())) return fallback;
-            return ev.MixEvents[static_cast<std::size_t>(row - 1)].Position[0];
-        }
-        case model::StepMarker:
-        case model::StepEditEvents:
-            return r.CurMarker >= 0 && r.CurMarker < 6 ? r.Markers[r.CurMarker] : r.Markers[0];
-        case model::StepHorizontalOffset:
-            return r.ZeroOffset;
-        default:
-            return 0;
+    case model::StepEventTable:
+    case model::StepAutoZoom:
+        if (ev.EventDispRange[1] != 0 && cur >= 1 && cur <= model::kMaxEvents) return r.Events[cur - 1].Position[0];
+        return fallback;
+    case model::StepMixTable: {
+        if (!useMixTable) return 0;
+        if (ev.MixDispCount == 0 || cur < 1) return fallback;
+        const int row = GetMixRow(ws, ev, cur);
+        if (row < 1 || row > static_cast<int>(ev.MixEvents.size())) return fallback;
+        return ev.MixEvents[static_cast<std::size_t>(row - 1)].Position[0];
+    }
+    case model::StepMarker:
+    case model::StepEditEvents: return r.CurMarker >= 0 && r.CurMarker < 6 ? r.Markers[r.CurMarker] : r.Markers[0];
+    case model::StepHorizontalOffset: return r.ZeroOffset;
+    default: return 0;
     }
 }
 
@@ -80,19 +75,15 @@ void MakeScaleTable(const Workspace& ws, ViewScales& vs) {
         static constexpr int kDivisors[] = {10, 25, 50, 100, 200, 400, 1000};
         n = 6;
         for (int i = 0; i <= n; ++i)
-            s.DistScaleTbl[static_cast<std::size_t>(i)] =
-                Nearest(static_cast<double>(range) / kDivisors[i]);
+            s.DistScaleTbl[static_cast<std::size_t>(i)] = Nearest(static_cast<double>(range) / kDivisors[i]);
     } else {
         // The fixed steps from the one whose ten divisions cover the range
         // down to 100.
         int k = 0;
-        while (k < static_cast<int>(DistRangeTbl.size()) - 1 &&
-               range > DistRangeTbl[static_cast<std::size_t>(k)])
-            ++k;
+        while (k < static_cast<int>(DistRangeTbl.size()) - 1 && range > DistRangeTbl[static_cast<std::size_t>(k)]) ++k;
         n = 6 + k;
         for (int i = 0; i <= n; ++i)
-            s.DistScaleTbl[static_cast<std::size_t>(i)] =
-                DistStepList[static_cast<std::size_t>(16 - n + i)];
+            s.DistScaleTbl[static_cast<std::size_t>(i)] = DistStepList[static_cast<std::size_t>(16 - n + i)];
     }
     s.DistScaleMax = static_cast<std::int16_t>(n);
     vs.DistScaleCount = static_cast<std::int16_t>(n);
@@ -116,9 +107,7 @@ std::int32_t SelectDistanceRange(const Workspace& ws) {
 void FitScale(Workspace& ws, ViewScales& vs) {
     ScaleStateBlock& s = vs.ScaleState;
     TraceRecord& r = ws.CurWaveRec();
-    auto tbl = [&](int i) {
-        return s.DistScaleTbl[static_cast<std::size_t>(std::clamp(i, 0, kDistSteps - 1))];
-    };
+    auto tbl = [&](int i) { return s.DistScaleTbl[static_cast<std::size_t>(std::clamp(i, 0, kDistSteps - 1))]; };
 
     const std::int16_t mode = detail::CurMeasMode(ws);
     int index;
@@ -170,16 +159,14 @@ void SetHScale(Workspace& ws, ViewScales& vs) {
     // The zoom commands are disabled at the ends of the table; the index is
     // still kept inside it.
     const int hi = std::clamp<int>(s.DistScaleMax, 0, kDistSteps - 1);
-    s.DistScaleNo = static_cast<std::int16_t>(
-        std::clamp<int>(s.DistScaleNo, std::min<int>(s.DistScaleMin, hi), hi));
+    s.DistScaleNo = static_cast<std::int16_t>(std::clamp<int>(s.DistScaleNo, std::min<int>(s.DistScaleMin, hi), hi));
 
     r.HScale = s.DistScaleTbl[static_cast<std::size_t>(s.DistScaleNo)];
     s.DistWidth = 10 * r.HScale;
     s.DotDist = r.HScale / 50.0;
 
     double step = r.PointStep;
-    if (ws.SelState.DispMode[0] == model::ModeBothEnds && ws.SelState.CurWave[1] >= 2 &&
-        ws.SelState.CurWave[1] <= 4) {
+    if (ws.SelState.DispMode[0] == model::ModeBothEnds && ws.SelState.CurWave[1] >= 2 && ws.SelState.CurWave[1] <= 4) {
         const TraceRecord* a = SlotRec(ws, ws.SelState.WaveNoA);
         const TraceRecord* b = SlotRec(ws, ws.SelState.WaveNoB);
         if (a && b) step = std::max(a->PointStep, b->PointStep);
@@ -200,8 +187,7 @@ void SetVScale(Workspace& ws, ViewScales& vs) {
     ScaleStateBlock& s = vs.ScaleState;
     TraceRecord& r = ws.CurWaveRec();
     const int hi = std::clamp<int>(s.LevelScaleMax, 0, kLevelSteps - 1);
-    s.LevelScaleNo = static_cast<std::int16_t>(
-        std::clamp<int>(s.LevelScaleNo, std::min<int>(s.LevelScaleMin, hi), hi));
+    s.LevelScaleNo = static_cast<std::int16_t>(std::clamp<int>(s.LevelScaleNo, std::min<int>(s.LevelScaleMin, hi), hi));
 
     r.VScale = s.LevelScaleTbl[static_cast<std::size_t>(s.LevelScaleNo)];
     s.LevelHeight = 4 * r.VScale;
@@ -273,8 +259,7 @@ void FullView(Workspace& ws, ViewScales& vs) {
 void HZoom(Workspace& ws, ViewScales& vs, const EventOrderState& ev, int step) {
     ScaleStateBlock& s = vs.ScaleState;
     TraceRecord& r = ws.CurWaveRec();
-    const std::int32_t centre =
-        detail::ModePosition(ws, ev, Nearest(s.DistWidth / 2.0 + r.ViewStart), true);
+    const std::int32_t centre = detail::ModePosition(ws, ev, Nearest(s.DistWidth / 2.0 + r.ViewStart), true);
 
     s.DistScaleNo = static_cast<std::int16_t>(s.DistScaleNo + step);
     SetHScale(ws, vs);
@@ -291,10 +276,8 @@ void VZoom(Workspace& ws, ViewScales& vs, const EventOrderState& ev, int step) {
     TraceRecord& r = ws.CurWaveRec();
 
     // Without an event: the middle of the trace's data.
-    const std::int32_t h =
-        Nearest(std::abs(static_cast<double>(r.EndPos) - r.StartPos + s.DistWidth) / 2.0);
-    const std::int32_t middle =
-        h < s.MinDistStart ? s.MinDistStart : Nearest(h - s.DistWidth / 2.0 + r.StartPos);
+    const std::int32_t h = Nearest(std::abs(static_cast<double>(r.EndPos) - r.StartPos + s.DistWidth) / 2.0);
+    const std::int32_t middle = h < s.MinDistStart ? s.MinDistStart : Nearest(h - s.DistWidth / 2.0 + r.StartPos);
     const std::int32_t a = detail::ModePosition(ws, ev, middle, true);
 
     // The view follows a reference position outside it.
@@ -307,9 +290,7 @@ void VZoom(Workspace& ws, ViewScales& vs, const EventOrderState& ev, int step) {
                 r.ViewStart = s.MaxDistStart;
             else
                 r.ViewStart =
-                    r.StartPos +
-                    Nearest(std::floor((static_cast<double>(t) - r.StartPos) / s.SnapDist) *
-                            s.SnapDist);
+                    r.StartPos + Nearest(std::floor((static_cast<double>(t) - r.StartPos) / s.SnapDist) * s.SnapDist);
         }
         SetHRange(ws, vs);
     }
@@ -319,8 +300,7 @@ void VZoom(Workspace& ws, ViewScales& vs, const EventOrderState& ev, int step) {
     if (a >= r.StartPos && a <= r.EndPos) {
         const std::int32_t idx = model::PosToPointIndex(r, a);
         const model::MeasStateEntry* m = detail::MeasEntry(ws, ws.SelState.CurWave[0]);
-        level = static_cast<double>(ws.Cur().Data16[static_cast<std::size_t>(idx)]) -
-                (m ? m->VOffset : 0);
+        level = static_cast<double>(ws.Cur().Data16[static_cast<std::size_t>(idx)]) - (m ? m->VOffset : 0);
     }
 
     s.LevelScaleNo = static_cast<std::int16_t>(s.LevelScaleNo + step);
@@ -343,8 +323,7 @@ bool SetHShift(Workspace& ws, ViewScales& vs, double distance) {
     const std::int32_t p = model::DistToPos(ws, mode, distance);
     if (p == r.ViewStart) return false;
     const double snap = vs.ScaleState.SnapDist;
-    const std::int32_t q =
-        r.StartPos + Nearest(Nearest((static_cast<double>(p) - r.StartPos) / snap) * snap);
+    const std::int32_t q = r.StartPos + Nearest(Nearest((static_cast<double>(p) - r.StartPos) / snap) * snap);
     if (q == r.ViewStart) return false;
     r.ViewStart = q;
     SetHRange(ws, vs);
@@ -400,10 +379,8 @@ void InitModeScale(Workspace& ws, ViewScales& vs, const model::MeasStateEntry& s
     TraceRecord& r = ws.CurWaveRec();
     const ScaleStateBlock& s = vs.ScaleState;
     const std::int32_t keep[4] = {r.HScale, r.ViewStart, r.VScale, r.VOffset};
-    r.HScale = s.DistScaleTbl[static_cast<std::size_t>(
-        std::clamp<int>(s.DistScaleMin, 0, kDistSteps - 1))];
-    r.VScale = s.LevelScaleTbl[static_cast<std::size_t>(
-        std::clamp<int>(s.LevelScaleMin + 1, 0, kLevelSteps - 1))];
+    r.HScale = s.DistScaleTbl[static_cast<std::size_t>(std::clamp<int>(s.DistScaleMin, 0, kDistSteps - 1))];
+    r.VScale = s.LevelScaleTbl[static_cast<std::size_t>(std::clamp<int>(s.LevelScaleMin + 1, 0, kLevelSteps - 1))];
     r.ViewStart = r.StartPos;
     r.VOffset = 10000;
     SaveScale(ws, vs, state);

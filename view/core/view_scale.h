@@ -32,9 +32,8 @@ inline constexpr std::array<std::int32_t, kDistSteps> DistStepList = {
     8000000, 4000000, 2500000, 2000000, 1000000, 500000, 250000, 100000, 50000,
     25000,   10000,   5000,    2500,    1000,    500,    250,    100};
 // Full-scale lengths of the horizontal axis.
-inline constexpr std::array<std::int32_t, 11> DistRangeTbl = {
-    100000,   250000,   500000,   1000000,  2500000, 5000000,
-    10000000, 20000000, 25000000, 40000000, 80000000};
+inline constexpr std::array<std::int32_t, 11> DistRangeTbl = {100000,   250000,   500000,   1000000,  2500000, 5000000,
+                                                              10000000, 20000000, 25000000, 40000000, 80000000};
 
 struct ScaleStateBlock {
     std::int16_t DistScaleNo = 0;
@@ -78,11 +77,7 @@ struct SavedScaleGroup {
     bool operator==(const SavedScaleGroup&) const = default;
 };
 
-enum SavedScaleKey {
-    ScaleGroupGeneral = 0,
-    ScaleGroupAutoZoom = 1,
-    ScaleGroupHorizontalOffset = 2
-};
+enum SavedScaleKey { ScaleGroupGeneral = 0, ScaleGroupAutoZoom = 1, ScaleGroupHorizontalOffset = 2 };
 
 // The view geometry state the main window keeps for the whole run.
 struct ViewScales {
@@ -129,8 +124,7 @@ void InitModeScale(model::Workspace& ws, ViewScales& vs, const model::MeasStateE
 // Overlay offsets of the other loaded slots so that their mean level over
 // adjustWidth points (settings, 1..99) at the reference position equals the
 // current trace's. Normal mode "Adjust".
-void AdjustLevel(model::Workspace& ws, const ViewScales& vs, const EventOrderState& ev,
-                 int adjustWidth);
+void AdjustLevel(model::Workspace& ws, const ViewScales& vs, const EventOrderState& ev, int adjustWidth);
 // Overlay offsets of the other loaded slots so that their highest level in
 // the view equals the current trace's. "Adjust" in the fibre-end view.
 void AdjustPeak(model::Workspace& ws);

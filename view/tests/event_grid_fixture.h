@@ -101,8 +101,7 @@ protected:
 
     void SetEvents(const std::vector<Ev>& events) {
         Cur().EventCount = static_cast<std::int16_t>(events.size());
-        for (std::size_t i = 0; i < events.size(); ++i)
-            SetEvent(Cur().Events[i], static_cast<int>(i), events[i]);
+        for (std::size_t i = 0; i < events.size(); ++i) SetEvent(Cur().Events[i], static_cast<int>(i), events[i]);
     }
 
     view::EventTableEnv Env() {
@@ -115,8 +114,7 @@ protected:
     // Builds the event list, gives the grid shown rows + 1 rows and fills it.
     void Fill(std::int16_t sortFlag = 0) {
         view::MakeEventList(*ws, ev, sortFlag, lib);
-        const bool mix = ws->CurMeasState().Mode ==
-                         model::StepMixTable;
+        const bool mix = ws->CurMeasState().Mode == model::StepMixTable;
         grid->SetRows((mix ? ev.MixDispCount : ev.EventDispRange[1]) + 1);
         view::EventTableEnv e = Env();
         view::DispEventTable(e);

@@ -102,16 +102,40 @@ TEST_F(EventGridTest, WarningColoursFollowLimitsAndSwitches) {
         {"kind 2, over", {.pos = 1000, .spl = 600, .type = 2}, {0, 0, 500, 0}, {0, 0, 1, 0}, 0, true, false, false},
         {"kind 3 never", {.pos = 1000, .spl = 600, .type = 3}, {0, 0, 0, 0}, {0, 1, 1, 0}, 0, false, false, false},
         {"parenthesised never", {.pos = 1000, .spl = 30}, {0, 10, 0, 0}, {0, 1, 0, 0}, 0, false, false, false},
-        {"return loss in parentheses still coloured", {.pos = 1000, .rl = 65000}, {70000, 0, 0, 0}, {1, 0, 0, 0}, 0,
-         false, true, false},
+        {"return loss in parentheses still coloured",
+         {.pos = 1000, .rl = 65000},
+         {70000, 0, 0, 0},
+         {1, 0, 0, 0},
+         0,
+         false,
+         true,
+         false},
         {"RL above limit", {.pos = 1000, .rl = 75000}, {70000, 0, 0, 0}, {1, 0, 0, 0}, 0, false, false, false},
-        {"height never", {.pos = 1000, .rl = 65000, .height = 1}, {70000, 0, 0, 0}, {1, 0, 0, 0}, 1, false, false,
+        {"height never",
+         {.pos = 1000, .rl = 65000, .height = 1},
+         {70000, 0, 0, 0},
+         {1, 0, 0, 0},
+         1,
+         false,
+         false,
          false},
         // 0.5 dB/km against the Long limit 0, compared unscaled.
-        {"attenuation over limit 3", {.pos = 1000, .secLoss = 500, .secLen = 100000}, {0, 0, 0, 0}, {0, 0, 0, 1}, 0,
-         false, false, true},
-        {"attenuation under limit 3", {.pos = 1000, .secLoss = 500, .secLen = 100000}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0,
-         false, false, false},
+        {"attenuation over limit 3",
+         {.pos = 1000, .secLoss = 500, .secLen = 100000},
+         {0, 0, 0, 0},
+         {0, 0, 0, 1},
+         0,
+         false,
+         false,
+         true},
+        {"attenuation under limit 3",
+         {.pos = 1000, .secLoss = 500, .secLen = 100000},
+         {0, 0, 0, 1},
+         {0, 0, 0, 1},
+         0,
+         false,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,10 +241,10 @@ TEST_F(EventGridTest, ClickOnTheWaveformSelectsTheEventThatOwnsThePosition) {
     EXPECT_EQ(ev.MarkerOutFlag[1], 3);
 
     calls.clear();
-    view::SelectEventAtPos(e, 10, 4);       // another button
-    view::SelectEventAtPos(e, 2600, 2);     // the current event: no question
+    view::SelectEventAtPos(e, 10, 4);    // another button
+    view::SelectEventAtPos(e, 2600, 2);  // the current event: no question
     ev.ViewEventRange = {100, -1};
-    view::SelectEventAtPos(e, 10, 1);       // the view drew no event
+    view::SelectEventAtPos(e, 10, 1);  // the view drew no event
     EXPECT_EQ(Cur().CurEvent, 4);
     EXPECT_EQ(script.Shown().size(), 2u);
     EXPECT_TRUE(calls.empty());

@@ -170,11 +170,9 @@ TEST_F(FiberListTest, PassFailMarks) {
         QString mark;
     };
     const Case cases[] = {
-        {3, 123, "OK"}, {3, 300, "NG"}, {3, 0, "NG"},   {3, -1, "NG"},
-        {2, -5000, "OK"},  // upper limit only
-        {1, 5000, "OK"},   // lower limit only
-        {0, 123, ""},      {3, NV, ""},
-        {12, 123, ""},     // only the return-loss limits are on
+        {3, 123, "OK"},  {3, 300, "NG"}, {3, 0, "NG"},  {3, -1, "NG"}, {2, -5000, "OK"},  // upper limit only
+        {1, 5000, "OK"},                                                                  // lower limit only
+        {0, 123, ""},    {3, NV, ""},    {12, 123, ""},  // only the return-loss limits are on
     };
     for (const Case& c : cases) {
         Cur().Events[1].SpliceLoss = c.splice;
@@ -216,10 +214,10 @@ TEST_F(FiberListTest, FixedTableMarks) {
     Cur().FixedEvents = 1;
     Cur().Events[2].EditMark = 1;
     Show("0", 0);
-    EXPECT_EQ(Row(1)[0], "!01");       // splice loss reaches the threshold
-    EXPECT_EQ(Row(2)[0], "!02");       // marked, and the mark gives way to "!"
+    EXPECT_EQ(Row(1)[0], "!01");  // splice loss reaches the threshold
+    EXPECT_EQ(Row(2)[0], "!02");  // marked, and the mark gives way to "!"
     EXPECT_EQ(Row(3)[0], "03");
-    EXPECT_EQ(Row(3)[2], " 0.00 ");    // no parentheses in a fixed table
+    EXPECT_EQ(Row(3)[2], " 0.00 ");  // no parentheses in a fixed table
     Cur().Events[3].EditMark = 1;
     Show("0", 0);
     EXPECT_EQ(Row(3)[0], " 03");

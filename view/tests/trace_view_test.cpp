@@ -60,10 +60,18 @@ TEST_F(TraceViewTest, ControlsStandUnderTheirNamesAndParents) {
         const char* name;
         const char* parent;  // nullptr: the area itself
     } cases[] = {
-        {"Wave", nullptr},        {"MarkerLine(5)", "Wave"},   {"ZeroLine", "Wave"},
-        {"HoriOffLabel", "Wave"}, {"HBarMove", "HBar"},        {"VBarMove", "VBarA"},
-        {"NowPos", nullptr},      {"CmdHin", "FrmScaleShift"}, {"VSpinOff", "FrmScaleShift"},
-        {"ScaleLabel(4)", "FrmScaleShift"}, {"ScaleLabel(5)", nullptr}, {"EventTbl", nullptr},
+        {"Wave", nullptr},
+        {"MarkerLine(5)", "Wave"},
+        {"ZeroLine", "Wave"},
+        {"HoriOffLabel", "Wave"},
+        {"HBarMove", "HBar"},
+        {"VBarMove", "VBarA"},
+        {"NowPos", nullptr},
+        {"CmdHin", "FrmScaleShift"},
+        {"VSpinOff", "FrmScaleShift"},
+        {"ScaleLabel(4)", "FrmScaleShift"},
+        {"ScaleLabel(5)", nullptr},
+        {"EventTbl", nullptr},
         {"ZoomCmtLabel(1)", nullptr},
     };
     for (const Case& c : cases) {

@@ -225,8 +225,7 @@ TEST_F(WaveDrawTest, SecondBothEndsTraceIsDrawnEndForEnd) {
     ws->BothWaveRec().EndPos = 4000;
     auto stepped = [](TraceSlot& t) {
         SetTrace(t, 20000, 20001);
-        for (int i = 1000; i < 20001; ++i)
-            t.Data16[static_cast<std::size_t>(i)] = i < 8000 ? 15000 : 10000;
+        for (int i = 1000; i < 20001; ++i) t.Data16[static_cast<std::size_t>(i)] = i < 8000 ? 15000 : 10000;
         t.Rec.ZeroOffset = 1000;
     };
     struct Case {
@@ -279,9 +278,7 @@ TEST_F(WaveDrawTest, BothEndsSingleTabsAndTheCombinedTrace) {
     SetTrace(ws->Wave(6), 39000);
     SetTrace(ws->Both(), 26000);
     const std::tuple<std::int16_t, int, std::uint32_t> cases[] = {
-        {0, 52000, ws->Colors.WaveAColor},
-        {1, 39000, ws->Colors.WaveBColor},
-        {4, 26000, ws->Colors.WaveAColor}};
+        {0, 52000, ws->Colors.WaveAColor}, {1, 39000, ws->Colors.WaveBColor}, {4, 26000, ws->Colors.WaveAColor}};
     for (auto [tab, level, colour] : cases) {
         ws->SelState.CurWave[1] = tab;
         ClearGraph(*ws, v, TargetScreen);

@@ -207,9 +207,8 @@ TEST_F(WaveOverlayTest, MarkerLinesGlyphsStripAndBar) {
         OverlayEnv env = Env();
         env.CursorMode = cursorMode;
         RefreshWave(env, 0);
-        const std::array<bool, 6> shown = cursorMode == 0
-                                              ? std::array<bool, 6>{true, false, false, false, false, false}
-                                              : std::array<bool, 6>{true, true, true, true, false, true};
+        const std::array<bool, 6> shown = cursorMode == 0 ? std::array<bool, 6>{true, false, false, false, false, false}
+                                                          : std::array<bool, 6>{true, true, true, true, false, true};
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(!c.MarkerLine[static_cast<std::size_t>(i)]->isHidden(), shown[static_cast<std::size_t>(i)])
                 << "mode " << cursorMode << " line " << i;

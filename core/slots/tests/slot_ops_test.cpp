@@ -116,7 +116,7 @@ TEST_F(SlotOps, MeasurementDialogNeverLowersTheUpdate) {
         {{false, true, true}, 0, UpdateSearch, 0},      // threshold and method: search wins
         {{false, false, true}, 0, UpdateRedisplay, 0},  // method only
         {{false, false, true}, UpdateSearch, UpdateSearch, 0},
-        {{true, false, false}, 0, 0, 1},                 // IOR only: parameters refresh
+        {{true, false, false}, 0, 0, 1},  // IOR only: parameters refresh
         {{false, false, false}, 2, 2, 0},
     };
     for (const auto& c : cases) {

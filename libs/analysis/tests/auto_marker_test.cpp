@@ -70,7 +70,8 @@ TEST(AutoMarker, RangesStayOnCleanBackscatterNextToOtherEvents) {
             const std::int32_t a = KmToPosition(o.km, spec.ior);
             const std::int32_t b = a + (o.reflectanceDb != 0.0 ? pulse + r.PointStep : 0);
             for (const auto& [lo, hi] : {std::pair{m[1], m[2]}, std::pair{m[3], m[4]}})
-                EXPECT_TRUE(hi < a || lo > b) << "range " << lo << ".." << hi << " meets the event at " << o.km << " km";
+                EXPECT_TRUE(hi < a || lo > b)
+                    << "range " << lo << ".." << hi << " meets the event at " << o.km << " km";
         }
 
         model::SpliceResultBlock res{};

@@ -35,8 +35,8 @@ protected:
         e.EventNo = static_cast<std::int16_t>(eventNo);
         e.EventCode = static_cast<std::int16_t>(code);
         const std::int32_t step = Rec().PointStep;
-        const std::int32_t m[6] = {star, star - 200 * step, star - 3 * step, star + 20 * step,
-                                   star + 200 * step, star + 5 * step};
+        const std::int32_t m[6] = {
+            star, star - 200 * step, star - 3 * step, star + 20 * step, star + 200 * step, star + 5 * step};
         std::memcpy(e.Markers, m, sizeof m);
         return e;
     }

@@ -34,7 +34,8 @@ void ExpectEndAt(const SynthSpec& spec, double floorDb, std::int32_t zeroOffset 
     EXPECT_EQ(end.EventType, analysis::kFiberEnd);
     for (int i = 0; i + 1 < r.EventCount; ++i) EXPECT_NE(r.Events[i].EventType, analysis::kFiberEnd) << i;
     const std::int32_t truth = KmToPosition(spec.fiberEndKm, spec.ior);
-    EXPECT_NEAR(end.Position[0], truth, 10.0 * r.PulseWidth) << "off by " << (end.Position[0] - truth) * 1.5 / kIor * 1e-2 << " m";
+    EXPECT_NEAR(end.Position[0], truth, 10.0 * r.PulseWidth)
+        << "off by " << (end.Position[0] - truth) * 1.5 / kIor * 1e-2 << " m";
     EXPECT_EQ(r.FiberEndPos, end.Position[0]);
 }
 

@@ -141,8 +141,8 @@ bool SearchFile(const fs::path& file, const fs::path& work, RegisteredTrace& t, 
             out.missed.push_back(std::to_string(s.number));
     }
     out.total = r.TotalLoss / 1000.0;
-    out.endsAgree = out.supported && r.FiberEndPos != kNoValue &&
-                    std::fabs(static_cast<double>(r.FiberEndPos) - totalEnd) <= tol;
+    out.endsAgree =
+        out.supported && r.FiberEndPos != kNoValue && std::fabs(static_cast<double>(r.FiberEndPos) - totalEnd) <= tol;
     return true;
 }
 

@@ -92,11 +92,8 @@ TEST(MixTable, PairsTheNearestAndNeverTwoOfOneTrace) {
     SetEvents(a, 1310, 1.4677, {{1.000, 1}, {1.010, 2}, {3.0, 3}});
     SetEvents(b, 1550, 1.4677, {{1.008, 4}, {3.5, 5}});
     ASSERT_EQ(analysis::a_MixTable({2, {0, 1}}), analysis::kOk);
-    ExpectRows(ReadBack(), {{0, 1, 1, 1310, 1},
-                            {1, 1, 2, 1550, 4},
-                            {0, 2, 2, 1310, 2},
-                            {0, 3, 3, 1310, 3},
-                            {1, 2, 4, 1550, 5}});
+    ExpectRows(ReadBack(),
+               {{0, 1, 1, 1310, 1}, {1, 1, 2, 1550, 4}, {0, 2, 2, 1310, 2}, {0, 3, 3, 1310, 3}, {1, 2, 4, 1550, 5}});
 }
 
 TEST(MixTable, RefusedRequestsKeepThePreviousTable) {

@@ -36,7 +36,7 @@ struct Truth {
 // Splices, connectors and a gainer, all above the thresholds of the
 // synthetic record (0.05 dB loss, -60 dB reflectance, 3 dB end).
 const std::vector<Truth> kLink = {
-    {1.5, 0.10, 0.0, 0}, {3.0, 0.35, -45.0, 1}, {4.5, 0.25, 0.0, 0},
+    {1.5, 0.10, 0.0, 0},  {3.0, 0.35, -45.0, 1}, {4.5, 0.25, 0.0, 0},
     {6.0, -0.15, 0.0, 3}, {7.5, 0.50, -52.0, 1}, {8.7, 0.12, 0.0, 0},
 };
 
@@ -125,8 +125,8 @@ TEST_F(Search, FindsAndMeasuresEveryEventOfACleanTrace) {
         EXPECT_EQ(e.SectionLength, e.Position[0] - prev);
         const double km = (e.Position[0] - prev) * 1.5 / spec.ior * 1e-5;
         EXPECT_NEAR(e.SectionLoss / 1000.0, spec.attenDbPerKm * km, 0.01);
-        const std::int32_t expected = i == 0 ? e.SectionLoss
-                                             : r.Events[i - 1].CumLoss + r.Events[i - 1].SpliceLoss + e.SectionLoss;
+        const std::int32_t expected =
+            i == 0 ? e.SectionLoss : r.Events[i - 1].CumLoss + r.Events[i - 1].SpliceLoss + e.SectionLoss;
         EXPECT_NEAR(e.CumLoss, expected, 1);
         if (e.SpliceLoss != kNoValue) {
             EXPECT_LT(std::abs(e.SpliceError), 10);
@@ -176,10 +176,10 @@ TEST_F(Search, SpliceBetweenFibresOfDifferentAttenuation) {
 TEST_F(Search, ReportsNothingBelowTheThresholds) {
     SynthSpec spec = BaseSpec();
     spec.events = {
-        {2.0, 0.03, 0.0},     // below the 0.05 dB loss threshold
-        {4.0, 0.02, -68.0},   // weak reflection, small loss
-        {6.0, 0.30, 0.0},     // the one event to report
-        {8.0, -0.03, 0.0},    // small gainer
+        {2.0, 0.03, 0.0},    // below the 0.05 dB loss threshold
+        {4.0, 0.02, -68.0},  // weak reflection, small loss
+        {6.0, 0.30, 0.0},    // the one event to report
+        {8.0, -0.03, 0.0},   // small gainer
     };
     trace.Build(spec);
     ASSERT_EQ(trace.Search(), analysis::kOk);
@@ -376,9 +376,9 @@ TEST_F(Search, OddTracesGiveASoundTable) {
         bool brokenSampling;
     };
     const Case cases[] = {
-        {"all zero", 12000, 100, 0, false},      {"all at the top", 12000, 100, 1, false},
-        {"alternating", 12000, 100, 2, false},   {"noise only", 50001, 100, 3, false},
-        {"eight points", 8, 100, 3, false},      {"no pulse width", 12000, 0, 3, false},
+        {"all zero", 12000, 100, 0, false},        {"all at the top", 12000, 100, 1, false},
+        {"alternating", 12000, 100, 2, false},     {"noise only", 50001, 100, 3, false},
+        {"eight points", 8, 100, 3, false},        {"no pulse width", 12000, 0, 3, false},
         {"huge pulse", 12000, 20000000, 3, false}, {"broken sampling table", 12000, 100, 3, true},
     };
     std::srand(17);

@@ -93,7 +93,7 @@ TEST_F(Analysed, LossFromTheZeroOffsetToTheEndIsTheTotalLoss) {
 TEST_F(Analysed, LossFromTheZeroOffsetUnknownWhereItCannotBeKnown) {
     model::TraceRecord& r = Rec();
     EXPECT_EQ(analysis::a_ZeroTloss(kSlot, 0, r.FiberEndPos + 50 * r.PointStep), kNoValue);  // past the end
-    EXPECT_EQ(analysis::a_ZeroTloss(kSlot, 0, r.EndPos + 1000), kNoValue);  // past the trace
+    EXPECT_EQ(analysis::a_ZeroTloss(kSlot, 0, r.EndPos + 1000), kNoValue);                   // past the trace
     EXPECT_EQ(analysis::a_ZeroTloss(kSlot, 0, r.StartPos - 1000), kNoValue);
     EXPECT_EQ(analysis::a_ZeroTloss(9, 0, r.Events[1].Position[0]), kNoValue);  // not registered
     EXPECT_NE(analysis::a_ZeroCurTable({1, 9}), 0);
@@ -160,10 +160,10 @@ TEST_F(Analysed, AutoZoomRefusesABadEventNumber) {
 TEST_F(Analysed, AutoMarkersLieInOrderAroundTheStar) {
     model::TraceRecord& r = Rec();
     const std::int32_t places[] = {
-        r.Events[1].Position[0],               // a reflective connector
-        KmToPosition(3.5, spec.ior),           // plain fibre
-        r.StartPos + r.PointStep,              // next to the start
-        r.EndPos - 2 * r.PointStep,            // next to the end
+        r.Events[1].Position[0],      // a reflective connector
+        KmToPosition(3.5, spec.ior),  // plain fibre
+        r.StartPos + r.PointStep,     // next to the start
+        r.EndPos - 2 * r.PointStep,   // next to the end
     };
     for (std::int32_t star : places) {
         SCOPED_TRACE(testing::Message() << "star " << star);

@@ -101,10 +101,10 @@ TEST(LossMeterFixtures, SpliceLossAtStoredMarkers) {
     }
     std::sort(diffs.begin(), diffs.end());
     ASSERT_FALSE(diffs.empty()) << "no event could be measured";
-    std::printf("events measured %zu, not measurable at their markers %d; within 0.05 dB %d; "
-                "|diff| median %.3f, 90th percentile %.3f, max %.3f dB\n",
-                diffs.size(), unmeasured, within, diffs[diffs.size() / 2], diffs[diffs.size() * 9 / 10],
-                diffs.back());
+    std::printf(
+        "events measured %zu, not measurable at their markers %d; within 0.05 dB %d; "
+        "|diff| median %.3f, 90th percentile %.3f, max %.3f dB\n",
+        diffs.size(), unmeasured, within, diffs[diffs.size() / 2], diffs[diffs.size() * 9 / 10], diffs.back());
     // Most events agree; where they agree the difference is rounding.
     EXPECT_GT(2 * within, static_cast<int>(diffs.size()));
     EXPECT_LE(diffs[diffs.size() / 2], 0.005);

@@ -37,16 +37,14 @@ protected:
     }
 
     void Register() {
-        ASSERT_EQ(tracestore::d_SetAddr5183(model::kSlotCur, &slot_->Rec, slot_->Data16.data(),
-                                            slot_->Data32.data()),
+        ASSERT_EQ(tracestore::d_SetAddr5183(model::kSlotCur, &slot_->Rec, slot_->Data16.data(), slot_->Data32.data()),
                   0);
     }
 
     // A position on the point grid nearest to a distance.
     std::int32_t Pos(double km) const {
         const std::int32_t p = testsupport::KmToPosition(km, spec_.ior);
-        return static_cast<std::int32_t>(std::lround(static_cast<double>(p) / spec_.pointStep)) *
-               spec_.pointStep;
+        return static_cast<std::int32_t>(std::lround(static_cast<double>(p) / spec_.pointStep)) * spec_.pointStep;
     }
 
     double Km(std::int32_t pos) const { return pos * 1.5 / spec_.ior * 1e-5; }
@@ -155,8 +153,7 @@ TEST_F(LossMeterTest, SaturatedOrCutPeakIsABound) {
     SynthSpec s = SpliceSpec(-45.0);
     s.events[0].km = 11.95;
     Build(s);
-    const std::int32_t m[6] = {Pos(11.95), Pos(10.0), Pos(11.9), Rec().EndPos, Rec().EndPos,
-                               Rec().EndPos + 5000};
+    const std::int32_t m[6] = {Pos(11.95), Pos(10.0), Pos(11.9), Rec().EndPos, Rec().EndPos, Rec().EndPos + 5000};
     r = Splice(lossmeter::kLossLSA, m);
     EXPECT_EQ(r.BoundFlag, 1);
     EXPECT_NEAR(r.ReturnLoss, 45000, 100);
@@ -164,8 +161,8 @@ TEST_F(LossMeterTest, SaturatedOrCutPeakIsABound) {
 
 TEST_F(LossMeterTest, SpliceMarkersThatCannotBeMeasured) {
     Build(SpliceSpec(-45.0));
-    const std::int32_t star = Pos(5.0), x1 = Pos(3.0), x2 = Pos(4.9), x3 = Pos(5.1), x4 = Pos(7.0),
-                       v = Pos(5.02), step = spec_.pointStep;
+    const std::int32_t star = Pos(5.0), x1 = Pos(3.0), x2 = Pos(4.9), x3 = Pos(5.1), x4 = Pos(7.0), v = Pos(5.02),
+                       step = spec_.pointStep;
     struct Case {
         const char* name;
         std::int32_t m[6];  // "*", X1, X2, X3, X4, V
@@ -180,8 +177,12 @@ TEST_F(LossMeterTest, SpliceMarkersThatCannotBeMeasured) {
         {"X4 left of X3", {star, x1, x2, x4, x3, v}, false, true, true, false},
         {"V left of *", {star, x1, x2, x3, x4, star - step}, true, false, true, true},
         {"* before the trace", {-1000, -3000, -2000, x3, x4, v}, false, false, false, true},
-        {"* past the trace", {Rec().EndPos + step, x1, x2, Rec().EndPos + 2 * step, Rec().EndPos + 3 * step,
-                              Rec().EndPos + 4 * step}, false, false, true, false},
+        {"* past the trace",
+         {Rec().EndPos + step, x1, x2, Rec().EndPos + 2 * step, Rec().EndPos + 3 * step, Rec().EndPos + 4 * step},
+         false,
+         false,
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,8 +352,7 @@ TEST_F(LossMeterTest, RecordWithoutUsablePointsGivesNoValues) {
         std::memcpy(Rec().Markers, m, sizeof m);
         EXPECT_EQ(lossmeter::MeasSpliceReturn(0, Rec().Markers, Rec(), Rec().SpliceResult), lossmeter::kNoPoints);
         const model::SpliceResultBlock& s = Rec().SpliceResult;
-        for (std::int32_t v : {s.SpliceLoss, s.ReturnLoss, s.Height, s.LossX1X2, s.LossX3X4})
-            EXPECT_EQ(v, kNoValue);
+        for (std::int32_t v : {s.SpliceLoss, s.ReturnLoss, s.Height, s.LossX1X2, s.LossX3X4}) EXPECT_EQ(v, kNoValue);
         EXPECT_EQ(lossmeter::MeasLossTORL(0, Rec().Markers, Rec(), Rec().LossResult), lossmeter::kNoPoints);
         EXPECT_EQ(Rec().LossResult.Loss, kNoValue);
         EXPECT_EQ(Rec().LossResult.TORLState, 0);

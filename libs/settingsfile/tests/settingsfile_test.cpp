@@ -84,13 +84,14 @@ TEST(SettingsFile, MissingFileOrKeysGiveZeros) {
 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[settings]\n"
-            "distunit=2\n"
-            "LevelResolution=70000\n"
-            "CursorMode=abc\n"
-            "MainFormLeft=-5000000\n"
-            "MainFormTop=3000000000\n"
-            "TLossName=Total loss and more than twenty bytes\n");
+    f.write(
+        "[settings]\n"
+        "distunit=2\n"
+        "LevelResolution=70000\n"
+        "CursorMode=abc\n"
+        "MainFormLeft=-5000000\n"
+        "MainFormTop=3000000000\n"
+        "TLossName=Total loss and more than twenty bytes\n");
     f.close();
     b = BlockFor(path, 0x5A);
     EXPECT_EQ(settingsfile::InitFileRead(b), 0);

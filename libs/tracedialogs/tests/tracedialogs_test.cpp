@@ -230,11 +230,11 @@ TEST_F(TraceDialogsTest, SaveDialogOffersOnlyTheGivenTypes) {
         std::int32_t out;
         const char* name;
     } cases[] = {
-        {1, -1, 1, "trace.sor"},      // preselected, kept
-        {3, -1, 0, "trace.sor"},      // not offered: the first offered type
-        {1, 0, 0, "trace.dat"},       // another type changes the extension
-        {1, 4, 1, "trace.sor"},       // a type not offered cannot be chosen
-        {1, 2, 2, "trace.sor"},       // text keeps the name
+        {1, -1, 1, "trace.sor"},  // preselected, kept
+        {3, -1, 0, "trace.sor"},  // not offered: the first offered type
+        {1, 0, 0, "trace.dat"},   // another type changes the extension
+        {1, 4, 1, "trace.sor"},   // a type not offered cannot be chosen
+        {1, 2, 2, "trace.sor"},   // text keeps the name
     };
     for (const Case& c : cases) {
         Scripted s([&](QDialog& d) {
@@ -285,7 +285,8 @@ TEST_F(TraceDialogsTest, SaveDialogGivesGroupMembersTheirOwnSorNamesAndRefusesEm
             dlg.CmdOK->click();
             return dlg.result();
         },
-        {}, [&](QWidget*, const QString& start) {
+        {},
+        [&](QWidget*, const QString& start) {
             EXPECT_EQ(start, QStringLiteral("/data/"));
             return dir.path();
         });

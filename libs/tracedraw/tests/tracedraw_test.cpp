@@ -16,8 +16,7 @@ using model::TraceSlot;
 
 // A slot with one sampling segment per entry of `segs` (interval, points),
 // following each other without gaps; every level is `level`.
-std::unique_ptr<TraceSlot> MakeSlot(std::initializer_list<std::pair<double, int>> segs,
-                                    std::uint16_t level) {
+std::unique_ptr<TraceSlot> MakeSlot(std::initializer_list<std::pair<double, int>> segs, std::uint16_t level) {
     auto slot = std::make_unique<TraceSlot>();
     std::memset(&slot->Rec, 0, sizeof slot->Rec);
     int point = 0;
@@ -54,8 +53,7 @@ QImage Draw16(const TraceSlot& s, const Call& c, int w = 501, int h = 201) {
     QImage img = Canvas(w, h);
     QPainter p(&img);
     p.setPen(QPen(Qt::black, 1));
-    tracedraw::DrawGraph2(p, s.Data16.data(), &s.Rec.Sampling, c.left, c.right, c.top, c.bottom, w,
-                          h, c.reversed, 0);
+    tracedraw::DrawGraph2(p, s.Data16.data(), &s.Rec.Sampling, c.left, c.right, c.top, c.bottom, w, h, c.reversed, 0);
     return img;
 }
 
@@ -158,8 +156,7 @@ TEST(DrawGraph, SignedValuesMapOntoTheWindow) {
     {
         QPainter p(&img);
         p.setPen(QPen(Qt::black, 1));
-        tracedraw::DrawGraph(p, s->Data32.data(), &s->Rec.Sampling, 0, 10000, 5000, -5000, 501, 201,
-                             0, 0);
+        tracedraw::DrawGraph(p, s->Data32.data(), &s->Rec.Sampling, 0, 10000, 5000, -5000, 501, 201, 0, 0);
     }
     EXPECT_EQ(Rows(img, 100), std::make_pair(50, 50));
     EXPECT_EQ(Rows(img, 400), std::make_pair(150, 150));
@@ -177,16 +174,8 @@ TEST(DrawGraph2, BadWindowsAndTablesDrawNothing) {
         {"right < left", {900, 100, 40000, 0}, 501, 201, nullptr},
         {"top = bottom", {0, 1000, 5000, 5000}, 501, 201, nullptr},
         {"no width", {0, 1000, 40000, 0}, 0, 201, nullptr},
-        {"no segments",
-         {0, 1000, 40000, 0},
-         501,
-         201,
-         [](model::SamplingTable& t) { t.SegmentCount = 0; }},
-        {"zero interval",
-         {0, 1000, 40000, 0},
-         501,
-         201,
-         [](model::SamplingTable& t) { t.Segments[0].Interval = 0.0; }},
+        {"no segments", {0, 1000, 40000, 0}, 501, 201, [](model::SamplingTable& t) { t.SegmentCount = 0; }},
+        {"zero interval", {0, 1000, 40000, 0}, 501, 201, [](model::SamplingTable& t) { t.Segments[0].Interval = 0.0; }},
         {"window after the trace", {20000, 30000, 40000, 0}, 501, 201, nullptr},
     };
     for (const Case& c : cases) {
@@ -195,8 +184,8 @@ TEST(DrawGraph2, BadWindowsAndTablesDrawNothing) {
         QImage img = Canvas(501, 201);
         QPainter p(&img);
         p.setPen(QPen(Qt::black, 1));
-        tracedraw::DrawGraph2(p, s->Data16.data(), &s->Rec.Sampling, c.call.left, c.call.right,
-                              c.call.top, c.call.bottom, c.w, c.h, 0, 0);
+        tracedraw::DrawGraph2(p, s->Data16.data(), &s->Rec.Sampling, c.call.left, c.call.right, c.call.top,
+                              c.call.bottom, c.w, c.h, 0, 0);
         p.end();
         EXPECT_TRUE(Blank(img)) << c.name;
     }

@@ -162,10 +162,8 @@ TEST_F(Files, ResultCodes) {
         QString Folder, Name;
         int Read;
     } reads[] = {
-        {tmp.path(), "missing.sor", tracefile::kErrNoFile},
-        {tmp.path(), "garbage.sor", tracefile::kErrNotReadable},
-        {tmp.path(), "empty.sor", tracefile::kErrNotReadable},
-        {tmp.path(), "sub", tracefile::kErrNotReadable},
+        {tmp.path(), "missing.sor", tracefile::kErrNoFile},    {tmp.path(), "garbage.sor", tracefile::kErrNotReadable},
+        {tmp.path(), "empty.sor", tracefile::kErrNotReadable}, {tmp.path(), "sub", tracefile::kErrNotReadable},
         {tmp.path(), "", tracefile::kErrInvalidPath},
     };
     for (const auto& c : reads) {

@@ -61,8 +61,7 @@ std::map<QString, RefFile> LoadReferences(const QString& dir) {
     QTextStream in(&f);
     QString current;
     const QRegularExpression heading(QStringLiteral("^### `([^`]+)`"));
-    const QRegularExpression event(
-        QStringLiteral("(\\d+): (\\S+) (-?[\\d.]+) km, ([+-][\\d.]+) dB, refl (-?[\\d.]+)"));
+    const QRegularExpression event(QStringLiteral("(\\d+): (\\S+) (-?[\\d.]+) km, ([+-][\\d.]+) dB, refl (-?[\\d.]+)"));
     int file = -1, wl = -1, points = -1, mpp = -1, ior = -1, events = -1, totals = -1, checksum = -1;
     while (!in.atEnd()) {
         const QString line = in.readLine();
@@ -288,13 +287,13 @@ TEST_F(SorFixtures, HeaderValuesAndLevels) {
     EXPECT_NEAR(tftest::PosToKm(a.AcqRange, a.IOR), 2944236e-10 * 299792458.0 / 1.4711 / 1000, 0.00001);
     // Highest and lowest levels: 65.535 and 15.829 dB below the top raw value.
     const auto [lo, hi] = std::minmax_element(slot.Rows16(), slot.Rows16() + a.PointCount);
-    EXPECT_EQ(*lo, 0);                      // 65.535 dB below the 65 dB top is clipped at 0
+    EXPECT_EQ(*lo, 0);  // 65.535 dB below the 65 dB top is clipped at 0
     EXPECT_EQ(*hi, 65000 - 15829);
 
     ASSERT_EQ(Read("JamesHarrison__example1-noyes-ofl280.sor", slot), 0);
     const model::TraceRecord& n = slot.Rec();
     EXPECT_EQ(n.Averages, 2704);
-    EXPECT_EQ(n.AverageTime, 30);  // stored as 3000
+    EXPECT_EQ(n.AverageTime, 30);            // stored as 3000
     EXPECT_EQ(n.ActualWavelength, 1550000);  // stored in nm, not 0.1 nm
     EXPECT_EQ(n.PulseWidthCount, 1);
     EXPECT_EQ(n.PulseWidths[0].PulseWidth, 30);
@@ -419,7 +418,8 @@ TEST_F(SorFixtures, FilesPromisingMoreThanTheyHoldAreRefused) {
         SCOPED_TRACE(c.What);
         std::vector<std::uint8_t> f = whole;
         std::uint32_t v = c.Value;
-        if (v == 0) v = static_cast<std::uint32_t>(f[c.At] | f[c.At + 1] << 8 | f[c.At + 2] << 16 | f[c.At + 3] << 24) + 1;
+        if (v == 0)
+            v = static_cast<std::uint32_t>(f[c.At] | f[c.At + 1] << 8 | f[c.At + 2] << 16 | f[c.At + 3] << 24) + 1;
         for (int i = 0; i < 4; ++i) f[c.At + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
         tftest::WriteBytes(tmp_.path() + "/bad.sor", f);
         slot.Name(tmp_.path(), "bad.sor");

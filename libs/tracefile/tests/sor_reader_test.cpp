@@ -25,7 +25,8 @@ using tracefile::detail::kTimeToPos;
 
 std::vector<std::uint16_t> Ramp(int n, int start, int stepBy) {
     std::vector<std::uint16_t> v(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>((start + i * stepBy) % 65536);
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>((start + i * stepBy) % 65536);
     return v;
 }
 
@@ -36,7 +37,8 @@ protected:
         slot.Name(tmp.path(), name);
         return tracefile::DataFileRead(slot.Rec());
     }
-    int WriteAndRead(tftest::RegisteredSlot& from, tftest::RegisteredSlot& to, int kind, const QString& name = "w.sor") {
+    int WriteAndRead(tftest::RegisteredSlot& from, tftest::RegisteredSlot& to, int kind,
+                     const QString& name = "w.sor") {
         from.Name(tmp.path(), name);
         const int w = tracefile::DataFileWrite(from.Rec(), kind);
         if (w != 0) return w;
@@ -163,7 +165,7 @@ TEST_F(SorReader, EventCodesAndReflectances) {
     SorBuilder b;
     b.Gen().Fxd({{100, 50000, 10}});
     b.Events({{1000, 300, -50000, "1F9999"},
-              {2000, -150, 0, "0F9999"},        // a gainer
+              {2000, -150, 0, "0F9999"},         // a gainer
               {3000, 100, INT32_MIN, "0A9999"},  // reflectance not measured
               {4000, 0, 4045, "1F9999"},         // positive reflectance as some writers store it
               {5000, 0, -14000, "2E9999", "end"}},
@@ -264,7 +266,10 @@ TEST_F(SorReader, CutStandardBlocksAreRefusedCutVendorBlocksNot) {
     EXPECT_EQ(ReadBytes(bytes, slot), tracefile::kErrNotReadable);
 
     SorBuilder v;
-    v.Gen().Fxd({{100, 50000, 1000}}).Points({{1000, Ramp(1000, 0, 1)}}).Raw("Vendor", std::vector<std::uint8_t>(40, 7));
+    v.Gen()
+        .Fxd({{100, 50000, 1000}})
+        .Points({{1000, Ramp(1000, 0, 1)}})
+        .Raw("Vendor", std::vector<std::uint8_t>(40, 7));
     bytes = v.Build();
     // Drop the Cksum block, which the builder puts last: its Map entry (one
     // fewer in the count at byte 10) and its 8 bytes.

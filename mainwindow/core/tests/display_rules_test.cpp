@@ -97,7 +97,8 @@ TEST(MenuState, RulesByModeStateKindAndTab) {
              EXPECT_EQ(Enabled(m.Items.Win, {3}), "d");
              EXPECT_EQ(Enabled(m.Items.Popup, {0, 1, 2, 3}), "EdEE");
          }},
-        {"kind-1 trace in the both-ends mode is free", [](MenuInputs& in) {
+        {"kind-1 trace in the both-ends mode is free",
+         [](MenuInputs& in) {
              in.FileKind = 1;
              in.DispMode0 = 1;
          },
@@ -105,7 +106,8 @@ TEST(MenuState, RulesByModeStateKindAndTab) {
              EXPECT_EQ(Enabled(m.Items.Meas, {5, 6}), "EE");
              EXPECT_EQ(Enabled(m.Items.Popup, {0, 1, 2, 3}), "EEEE");
          }},
-        {"both-ends tab 4", [](MenuInputs& in) {
+        {"both-ends tab 4",
+         [](MenuInputs& in) {
              in.DispMode0 = 1;
              in.BothTab = 4;
              in.WaveCount = 2;
@@ -119,7 +121,8 @@ TEST(MenuState, RulesByModeStateKindAndTab) {
              EXPECT_TRUE(Shown(m, PnlFiberEndLabels));
              EXPECT_EQ(m.Items.WavePopup.Visible[7], true);
          }},
-        {"both-ends tab 0", [](MenuInputs& in) {
+        {"both-ends tab 0",
+         [](MenuInputs& in) {
              in.DispMode0 = 1;
              in.WaveCount = 2;
          },
@@ -129,7 +132,8 @@ TEST(MenuState, RulesByModeStateKindAndTab) {
              EXPECT_FALSE(Shown(m, PnlFiberEndLabels));
              EXPECT_EQ(m.Items.WavePopup.Visible[7], false);
          }},
-        {"both-ends tab 2 in auto zoom", [](MenuInputs& in) {
+        {"both-ends tab 2 in auto zoom",
+         [](MenuInputs& in) {
              in.DispMode0 = 1;
              in.BothTab = 2;
              in.State = 2;
@@ -145,7 +149,8 @@ TEST(MenuState, RulesByModeStateKindAndTab) {
              EXPECT_FALSE(Shown(m, PnlFrmTab));
              EXPECT_TRUE(Shown(m, PnlFiberChooser));
          }},
-        {"two overlapping traces made their difference", [](MenuInputs& in) {
+        {"two overlapping traces made their difference",
+         [](MenuInputs& in) {
              in.WaveCount = 2;
              in.Diff = DiffOutcome::Made;
              in.DiffWaveNo1 = 0;
@@ -157,14 +162,16 @@ TEST(MenuState, RulesByModeStateKindAndTab) {
              EXPECT_EQ(Enabled(m.Items.Meas, {23}), "E");
              EXPECT_EQ(m.Items.WavePopup.Visible[0], true);
          }},
-        {"two disjoint traces", [](MenuInputs& in) {
+        {"two disjoint traces",
+         [](MenuInputs& in) {
              in.WaveCount = 2;
              in.Diff = DiffOutcome::NoOverlap;
              in.DiffWaveNo1 = 0;
              in.DiffWaveNo2 = 1;
          },
          [](const MenuModel& m) { EXPECT_EQ(Enabled(m.Items.Win, {1}) + Enabled(m.Items.Copy, {4}), "dd"); }},
-        {"a difference the library refused", [](MenuInputs& in) {
+        {"a difference the library refused",
+         [](MenuInputs& in) {
              in.WaveCount = 2;
              in.Diff = DiffOutcome::Failed;
              in.DiffWaveNo1 = 0;
@@ -173,7 +180,8 @@ TEST(MenuState, RulesByModeStateKindAndTab) {
          [](const MenuModel& m) { EXPECT_EQ(Enabled(m.Items.Win, {1}) + Enabled(m.Items.Copy, {4}), "dd"); }},
         {"three traces before a pair is chosen", [](MenuInputs& in) { in.WaveCount = 3; },
          [](const MenuModel& m) { EXPECT_EQ(Enabled(m.Items.Win, {1}) + Enabled(m.Items.Copy, {4}), "Ed"); }},
-        {"mix table left alone in its group", [](MenuInputs& in) {
+        {"mix table left alone in its group",
+         [](MenuInputs& in) {
              in.State = 5;
              in.StateGroup = 1;
              in.GroupLoadedCount = 1;
@@ -184,7 +192,8 @@ TEST(MenuState, RulesByModeStateKindAndTab) {
              EXPECT_EQ(m.Items.Meas.Checked[3], true);
              EXPECT_EQ(m.Items.Meas.Checked[4], false);
          }},
-        {"mix table of a group of two", [](MenuInputs& in) {
+        {"mix table of a group of two",
+         [](MenuInputs& in) {
              in.WaveCount = 2;
              in.State = 5;
              in.StateGroup = 1;
@@ -207,7 +216,8 @@ TEST(MenuState, RulesByModeStateKindAndTab) {
              EXPECT_TRUE(Shown(m, PnlFrmMarker));
              EXPECT_TRUE(m.PlaceMarkerFrame);
          }},
-        {"loss marker measurement", [](MenuInputs& in) {
+        {"loss marker measurement",
+         [](MenuInputs& in) {
              in.State = 1;
              in.MarkerMode = 2;
          },
@@ -230,15 +240,20 @@ TEST(MenuState, RulesByModeStateKindAndTab) {
         {"a state value beyond 5 keeps the marks", [](MenuInputs& in) { in.State = 7; },
          [](const MenuModel& m) { EXPECT_FALSE(m.Items.Meas.Checked[3].has_value()); }},
         {"no waveform points", [](MenuInputs& in) { in.HasWaveData = 0; },
-         [](const MenuModel& m) { EXPECT_EQ(Enabled(m.Items.Para, {4, 6}) + Enabled(m.Items.File, {2}), "ddd"); }},
+         [](const MenuModel& m) {
+             EXPECT_EQ(Enabled(m.Items.Para, {4, 6}) + Enabled(m.Items.File, {2}), "ddd");
+         }},
         {"kinds 2, 3 and 7", [](MenuInputs& in) { in.FileKind = 7; },
-         [](const MenuModel& m) { EXPECT_EQ(Enabled(m.Items.Para, {2, 5, 6}), "dEE"); }},
+         [](const MenuModel& m) {
+             EXPECT_EQ(Enabled(m.Items.Para, {2, 5, 6}), "dEE");
+         }},
         {"graphic output switched on", [](MenuInputs& in) { in.GazoFlag = 1; },
          [](const MenuModel& m) {
              EXPECT_EQ(m.Items.File.Visible[3], true);
              EXPECT_EQ(m.Items.File.Visible[4], false);
          }},
-        {"fibre-end view of a set without points", [](MenuInputs& in) {
+        {"fibre-end view of a set without points",
+         [](MenuInputs& in) {
              in.DispMode1 = 1;
              in.HasWaveData = 0;
              in.GazoFlag = 1;
@@ -299,9 +314,9 @@ TEST(ScreenLayout, PanelTablePerState) {
         {"editing events, multi-fibre", 3, 1, 1, 2, 3, 3, "HHSHH-SHSS-S", P::Crosshair},
         {"horizontal offset", 4, 0, 1, 0, 3, 3, "HHHHHHHSSSHS", P::Crosshair},
     };
-    const LayoutPanel order[] = {LpEventTbl,        LpAutoResult,    LpMakPos6,      LpMakPos2,
-                                 LpAutoZoom,        LpTabManualResult, LpLossResult100, LpZeroPosFrame,
-                                 LpExecReturn,      LpPosMarker,     LpMarkerLines,  LpNowPos};
+    const LayoutPanel order[] = {LpEventTbl,   LpAutoResult,      LpMakPos6,       LpMakPos2,
+                                 LpAutoZoom,   LpTabManualResult, LpLossResult100, LpZeroPosFrame,
+                                 LpExecReturn, LpPosMarker,       LpMarkerLines,   LpNowPos};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         LayoutInputs in;
@@ -446,15 +461,14 @@ TEST(Caption, SuffixByViewAndState) {
         int WaveCount, Mode0, Mode1, State, Fixed, MarkerMode, EditOp, Expected;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 1, 0, 0},     {1, 0, 1, 3, 0, 1, 0, 4460}, {1, 0, 4, 0, 0, 1, 0, 4460},
-        {1, 1, 1, 0, 0, 1, 0, 4396},  {1, 0, 0, 0, 1, 1, 0, 4397}, {1, 0, 0, 1, 0, 1, 0, 4401},
-        {1, 0, 0, 1, 0, 2, 0, 4446},  {1, 0, 0, 1, 0, 3, 0, -1},   {1, 0, 0, 2, 0, 1, 0, 4398},
-        {1, 0, 0, 3, 0, 1, 0, 4399},  {1, 0, 0, 3, 0, 1, 2, 4400}, {1, 0, 0, 3, 0, 1, 1, -1},
-        {1, 0, 0, 4, 0, 1, 0, -1},    {1, 0, 0, 5, 0, 1, 0, 4459}, {1, 0, 0, 6, 0, 1, 0, 0},
+        {0, 0, 0, 0, 0, 1, 0, 0},    {1, 0, 1, 3, 0, 1, 0, 4460}, {1, 0, 4, 0, 0, 1, 0, 4460},
+        {1, 1, 1, 0, 0, 1, 0, 4396}, {1, 0, 0, 0, 1, 1, 0, 4397}, {1, 0, 0, 1, 0, 1, 0, 4401},
+        {1, 0, 0, 1, 0, 2, 0, 4446}, {1, 0, 0, 1, 0, 3, 0, -1},   {1, 0, 0, 2, 0, 1, 0, 4398},
+        {1, 0, 0, 3, 0, 1, 0, 4399}, {1, 0, 0, 3, 0, 1, 2, 4400}, {1, 0, 0, 3, 0, 1, 1, -1},
+        {1, 0, 0, 4, 0, 1, 0, -1},   {1, 0, 0, 5, 0, 1, 0, 4459}, {1, 0, 0, 6, 0, 1, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CaptionSuffixNo(c.WaveCount, c.Mode0, c.Mode1, c.State, c.Fixed, c.MarkerMode, c.EditOp),
-                  c.Expected)
+        EXPECT_EQ(CaptionSuffixNo(c.WaveCount, c.Mode0, c.Mode1, c.State, c.Fixed, c.MarkerMode, c.EditOp), c.Expected)
             << "state " << c.State << " view " << c.Mode1;
     EXPECT_EQ(platform::LoadResString(20000 + 4396), QStringLiteral(" - [Event Table]"));
 }
@@ -576,8 +590,7 @@ TEST(ResultTexts, DateFormats) {
     EXPECT_EQ(DateText(2, 20000, dt), QStringLiteral("02-Apr-08 13:45"));
     EXPECT_EQ(DateText(2, 10000, dt), QStringLiteral("02-04-08 13:45"));
     EXPECT_EQ(DateText(9, 20000, dt), QStringLiteral(" 13:45"));
-    const char* months[] = {"Dec", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* months[] = {"Dec", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (std::int16_t m = 0; m <= 12; ++m) {
         const std::int16_t d[6] = {1, m, 2, 0, 0, 0};
         EXPECT_EQ(DateText(0, 20000, d).mid(3, 3), QLatin1String(months[m])) << m;

@@ -94,8 +94,10 @@ TEST_F(SettingsTest, LoadCorrections) {
         const char* nameAfter;
         std::int16_t widthAfter;
     };
-    const Case cases[] = {{"   ", 0, "T.Loss(dB)", 8},      {"Loss", 1, "Loss", 1},
-                          {"Loss", 99, "Loss", 99},         {"Loss", 100, "Loss", 8},
+    const Case cases[] = {{"   ", 0, "T.Loss(dB)", 8},
+                          {"Loss", 1, "Loss", 1},
+                          {"Loss", 99, "Loss", 99},
+                          {"Loss", 100, "Loss", 8},
                           {"", -1, "T.Loss(dB)", 8}};
     for (const Case& c : cases) {
         model::SettingsBlock b{};
@@ -172,8 +174,7 @@ TEST_F(SettingsTest, ExistingFileKeepsItsOtherLinesAndModeIsRead) {
     st->GraphFileName = "";
     ASSERT_TRUE(mainwindow::WriteIniData(*st, ws));
     const QByteArray text = ReadAll(path);
-    EXPECT_TRUE(text.startsWith(report + "[graphoutput]\nTYPE=1\npath=\n\n" + mode + tail))
-        << text.constData();
+    EXPECT_TRUE(text.startsWith(report + "[graphoutput]\nTYPE=1\npath=\n\n" + mode + tail)) << text.constData();
     EXPECT_EQ(text.count("[Settings]"), 1);
     EXPECT_EQ(text.count("[GraphOutput]") + text.count("[graphoutput]"), 1);
 

@@ -72,12 +72,12 @@ TEST(StartupRules, StoredWindowPosition) {
         std::int32_t Left, Top;
         QPoint Expected;
     } cases[] = {
-        {1500, 750, {100, 50}},       // inside the screen
-        {19200, 750, {0, 50}},        // left at the screen's width
-        {1500, 15360, {100, 0}},      // top at the screen's height
-        {-300, -300, {-20, -20}},     // a little off the top-left corner stays
-        {-100000, 750, {0, 0}},       // the title bar would be on no screen
-        {1500, -3000, {0, 0}},        // the title bar above every screen
+        {1500, 750, {100, 50}},    // inside the screen
+        {19200, 750, {0, 50}},     // left at the screen's width
+        {1500, 15360, {100, 0}},   // top at the screen's height
+        {-300, -300, {-20, -20}},  // a little off the top-left corner stays
+        {-100000, 750, {0, 0}},    // the title bar would be on no screen
+        {1500, -3000, {0, 0}},     // the title bar above every screen
     };
     for (const auto& c : cases)
         EXPECT_EQ(StartupFormPosition(c.Left, c.Top, screen, 760, screens), c.Expected) << c.Left << "," << c.Top;

@@ -16,11 +16,11 @@ TEST(TraceFileRules, LoadedTracesAreMatchedByFolderAndNameIgnoringCase) {
     loaded[1] = F("/d/", "b.sor");
     loaded[4] = F("/e/", "a.sor");
     SlotFiles chosen{};
-    chosen[0] = F("/d/", "B.SOR");   // another slot, other case
-    chosen[2] = F("/d", "a.sor");    // folder without its final "/"
-    chosen[3] = F("/d/", "a.sor");   // the same trace again: a second copy
+    chosen[0] = F("/d/", "B.SOR");  // another slot, other case
+    chosen[2] = F("/d", "a.sor");   // folder without its final "/"
+    chosen[3] = F("/d/", "a.sor");  // the same trace again: a second copy
     chosen[5] = F("/E/", "a.sor");
-    chosen[6] = F("/f/", "a.sor");   // not loaded
+    chosen[6] = F("/f/", "a.sor");  // not loaded
     const std::array<int, 8> expect = {1, -1, 0, 0, -1, 4, -1, -1};
     EXPECT_EQ(MatchLoadedTraces(loaded, chosen, false), expect);
 
@@ -36,7 +36,7 @@ TEST(TraceFileRules, MembersOfAGroupTakeOverTheMemberAtTheirPlace) {
     SlotFiles chosen{};
     chosen[0] = F("/d/", "one.sor");
     for (int i = 2; i < 5; ++i) chosen[i] = F("/d/", "set.dat", 4);  // moved two slots on, renumbered
-    chosen[6] = F("/d/", "set.dat");  // typed by hand, no group: the first member
+    chosen[6] = F("/d/", "set.dat");                                 // typed by hand, no group: the first member
     const std::array<int, 8> expect = {3, -1, 0, 1, 2, -1, 0, -1};
     EXPECT_EQ(MatchLoadedTraces(loaded, chosen, false), expect);
 }
@@ -47,17 +47,11 @@ TEST(TraceFileRules, SaveAsOffersByModeAndFileKind) {
         std::array<std::int32_t, 6> offered;
         std::int32_t pre;
     } cases[] = {
-        {1, 4, 5, {0, 0, 1, 1, 0, 0}, 3},   // both-ends "Both" tab, whatever the kind
-        {1, 0, 5, {1, 1, 1, 0, 0, 1}, 1},   // both-ends, another tab: by the kind
-        {0, 4, 7, {0, 1, 1, 0, 0, 0}, 1},
-        {0, 0, 1, {0, 0, 0, 1, 0, 0}, 3},
-        {0, 0, 2, {1, 1, 1, 1, 0, 1}, 0},
-        {0, 0, 3, {1, 1, 1, 1, 0, 1}, 0},
-        {0, 0, 10, {0, 0, 0, 0, 1, 0}, 4},
-        {0, 0, 12, {0, 0, 0, 0, 1, 0}, 4},
-        {0, 0, 5, {1, 1, 1, 0, 0, 1}, 1},
-        {0, 0, 13, {1, 1, 1, 0, 0, 1}, 5},
-        {0, 0, 4, {1, 1, 1, 0, 0, 1}, 0},
+        {1, 4, 5, {0, 0, 1, 1, 0, 0}, 3},  // both-ends "Both" tab, whatever the kind
+        {1, 0, 5, {1, 1, 1, 0, 0, 1}, 1},  // both-ends, another tab: by the kind
+        {0, 4, 7, {0, 1, 1, 0, 0, 0}, 1}, {0, 0, 1, {0, 0, 0, 1, 0, 0}, 3},  {0, 0, 2, {1, 1, 1, 1, 0, 1}, 0},
+        {0, 0, 3, {1, 1, 1, 1, 0, 1}, 0}, {0, 0, 10, {0, 0, 0, 0, 1, 0}, 4}, {0, 0, 12, {0, 0, 0, 0, 1, 0}, 4},
+        {0, 0, 5, {1, 1, 1, 0, 0, 1}, 1}, {0, 0, 13, {1, 1, 1, 0, 0, 1}, 5}, {0, 0, 4, {1, 1, 1, 0, 0, 1}, 0},
     };
     for (const Case& c : cases) {
         const SaveTypeOffer o = SaveTypesFor(c.mode, c.tab, c.kind);

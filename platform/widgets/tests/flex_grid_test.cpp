@@ -98,8 +98,8 @@ TEST_F(FlexGridTest, ClickMakesTheCellCurrentAndTopRowScrolls) {
     const QPoint p = g.visualItemRect(g.item(2, 2)).center();  // grid row 3
     QMouseEvent press(QEvent::MouseButtonPress, p, g.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, g.viewport()->mapToGlobal(p), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, g.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(g.viewport(), &press);
     QApplication::sendEvent(g.viewport(), &release);
     EXPECT_EQ(clicks, 1);

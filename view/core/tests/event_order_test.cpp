@@ -61,8 +61,16 @@ TEST_F(EventOrderTest, HiddenEventsSortingAndRenumbering) {
         {"nothing hidden", {10, 100, 200}, {}, 0, 0, 2, {0, 1, 2}, {1, 2, 3}, 0, 2},
         // Exchanges give 1, 3, 2, 0, 4 (the two 300s keep their order);
         // dropping hidden event 0 renumbers the others from 1.
-        {"sorted by splice loss, then hidden removed", {0, 100, 200, 300, 400}, {50, 300, 100, 300, 20}, 0, 1, 1,
-         {1, 3, 2, 4}, {0, 1, 3, 2, 4}, 1, 2},
+        {"sorted by splice loss, then hidden removed",
+         {0, 100, 200, 300, 400},
+         {50, 300, 100, 300, 20},
+         0,
+         1,
+         1,
+         {1, 3, 2, 4},
+         {0, 1, 3, 2, 4},
+         1,
+         2},
         {"sorted, nothing hidden", {5, 100, 200}, {10, -20, 30}, 0, 1, 1, {2, 0, 1}, {2, 3, 1}, 0, 1},
         {"zero offset beyond every event", {0, 100, 200}, {}, 500, 0, 2, {}, {0, 0, 0}, 3, 1},
     };
@@ -104,10 +112,10 @@ TEST_F(EventOrderTest, BoundsAndPositionToEvent) {
         int event;
     };
     const Case cases[] = {
-        {0, 2, 10, 0},    {0, 2, 150, 0},  {0, 2, 151, 1}, {0, 2, 351, 2},
-        {0, 2, 5000, 2},  // beyond the last bound: the last drawn event
-        {1, 1, 10, 1},    // left of the first drawn event's bound: that event
-        {1, 2, 10, 1},    {100, -1, 10, -1},
+        {0, 2, 10, 0},  {0, 2, 150, 0},    {0, 2, 151, 1},
+        {0, 2, 351, 2}, {0, 2, 5000, 2},  // beyond the last bound: the last drawn event
+        {1, 1, 10, 1},                    // left of the first drawn event's bound: that event
+        {1, 2, 10, 1},  {100, -1, 10, -1},
     };
     for (const Case& c : cases) {
         ev.ViewEventRange = {c.lo, c.hi};
@@ -130,25 +138,21 @@ TEST(CalcTLossTest, RulesOverSettingsAndShownRange) {
     };
     // Event 0 hidden, events 1..4 shown unless the case says otherwise.
     const Case cases[] = {
-        {0, 0, 1, 4, 2, 2500},          // from 0: the cumulative loss
-        {0, 1, 1, 4, 2, 2500},          // front bit counts only with another start
-        {0, 2, 1, 4, 2, 2800},          // back: + its own splice loss
-        {0, 2, 1, 4, 4, NV},            // back: the last shown event has none
-        {0, 0, 1, 4, 4, 6000},
-        {0, 0, 2, 3, 0, NV},            // before the last hidden event
-        {0, 0, 2, 3, 1, 1000},          // the last hidden event is computed
-        {2, 0, 1, 4, 1, 1000},          // each event: the first shown is its cumulative loss
-        {2, 1, 1, 4, 1, 1000},
-        {2, 0, 1, 4, 3, 1200},          // section minus the previous splice
-        {2, 1, 1, 4, 3, 1500},          // front: the previous splice added back
-        {2, 3, 1, 4, 3, 1900},          // both ends
-        {2, 0, 1, 4, 0, NV},            // no event before index 0
-        {1, 0, 1, 4, 1, NV},            // from the first event: itself has none
-        {1, 0, 1, 4, 3, 2800},
-        {1, 1, 1, 4, 3, 3000},
-        {1, 2, 1, 4, 4, NV},
-        {1, 0, 1, 4, 0, -1200},         // the last hidden event, computed like a shown one
-        {7, 0, 1, 4, 3, 4000},          // any other start counts from 0
+        {0, 0, 1, 4, 2, 2500},                         // from 0: the cumulative loss
+        {0, 1, 1, 4, 2, 2500},                         // front bit counts only with another start
+        {0, 2, 1, 4, 2, 2800},                         // back: + its own splice loss
+        {0, 2, 1, 4, 4, NV},                           // back: the last shown event has none
+        {0, 0, 1, 4, 4, 6000}, {0, 0, 2, 3, 0, NV},    // before the last hidden event
+        {0, 0, 2, 3, 1, 1000},                         // the last hidden event is computed
+        {2, 0, 1, 4, 1, 1000},                         // each event: the first shown is its cumulative loss
+        {2, 1, 1, 4, 1, 1000}, {2, 0, 1, 4, 3, 1200},  // section minus the previous splice
+        {2, 1, 1, 4, 3, 1500},                         // front: the previous splice added back
+        {2, 3, 1, 4, 3, 1900},                         // both ends
+        {2, 0, 1, 4, 0, NV},                           // no event before index 0
+        {1, 0, 1, 4, 1, NV},                           // from the first event: itself has none
+        {1, 0, 1, 4, 3, 2800}, {1, 1, 1, 4, 3, 3000},
+        {1, 2, 1, 4, 4, NV},   {1, 0, 1, 4, 0, -1200},  // the last hidden event, computed like a shown one
+        {7, 0, 1, 4, 3, 4000},                          // any other start counts from 0
     };
     for (const Case& c : cases)
         EXPECT_EQ(CalcTLoss(events, c.index, c.start, c.conn, c.first, c.count), c.expected)

@@ -31,8 +31,7 @@ public:
     int mixtracenum(int k) override { return Rows.at(static_cast<std::size_t>(k)).Slot; }
     int mixeventnum(int k) override { return Rows.at(static_cast<std::size_t>(k)).EventNo; }
     int mixmixno(int k) override { return Rows.at(static_cast<std::size_t>(k)).MixNo; }
-    void GetEventTable2(int count, model::EventEntry* events, std::int16_t* mixNo,
-                        std::int32_t* wavelength) override {
+    void GetEventTable2(int count, model::EventEntry* events, std::int16_t* mixNo, std::int32_t* wavelength) override {
         for (int k = 0; k < count && k < static_cast<int>(Rows.size()); ++k) {
             const FakeMixRow& r = Rows[static_cast<std::size_t>(k)];
             events[k] = model::EventEntry{};

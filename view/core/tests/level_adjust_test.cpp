@@ -44,9 +44,7 @@ protected:
         ws->CurWaveRec().CurMarker = 1;
     }
 
-    std::int32_t Off(int slot) const {
-        return ws->MeasState[static_cast<std::size_t>(slot)].VOffset;
-    }
+    std::int32_t Off(int slot) const { return ws->MeasState[static_cast<std::size_t>(slot)].VOffset; }
 
     void AtMarker(std::int32_t pos) {
         ws->CurWaveRec().Markers[1] = pos;

@@ -59,12 +59,11 @@ TEST_F(MarkersTest, SnapsOntoTheDisplayGridThenOntoWholePoints) {
     };
     const Case cases[] = {
         {1025, 50, 10, 1050}, {1020, 50, 10, 1000},  // half a step up, less
-        {1037, 50, 7, 1050},                          // 1050 is a point: 150 x 7
-        {1037, 50, 8, 1048},                          // 1050 lies between points: the nearer one
+        {1037, 50, 7, 1050},                         // 1050 is a point: 150 x 7
+        {1037, 50, 8, 1048},                         // 1050 lies between points: the nearer one
         {999.6, 1, 1, 1000},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SnapMarkerPosition(c.p, c.snap, c.step), c.expect) << c.p << " " << c.step;
+    for (const Case& c : cases) EXPECT_EQ(SnapMarkerPosition(c.p, c.snap, c.step), c.expect) << c.p << " " << c.step;
 }
 
 TEST_F(MarkersTest, NormalizeOrdersClampsAndSnaps) {
@@ -77,20 +76,23 @@ TEST_F(MarkersTest, NormalizeOrdersClampsAndSnaps) {
     };
     const Case cases[] = {
         // All six at one place: "*" keeps it, the others step outward.
-        {"all at one place", 1, {50010, 50010, 50010, 50010, 50010, 50010}, 0,
+        {"all at one place",
+         1,
+         {50010, 50010, 50010, 50010, 50010, 50010},
+         0,
          {50000, 49900, 49950, 50100, 50150, 50050}},
         // X3 selected keeps its place and pushes X4 right and "*" left of V.
-        {"selected X3", 1, {60000, 10000, 20000, 59990, 59990, 30000}, 3,
-         {29950, 10000, 20000, 60000, 60050, 30000}},
+        {"selected X3", 1, {60000, 10000, 20000, 59990, 59990, 30000}, 3, {29950, 10000, 20000, 60000, 60050, 30000}},
         // The end itself is kept, a position just inside it snapped onto it;
         // the room at the end presses the rest left.
-        {"at the end", 1, {100000, 1000, 2000, 99999, 100000, 99999}, 4,
-         {99850, 1000, 2000, 99950, 100000, 99900}},
-        {"before the start", 1, {-500, -500, -500, 300, 400, 200}, 1,
-         {100, 0, 50, 300, 400, 200}},
+        {"at the end", 1, {100000, 1000, 2000, 99999, 100000, 99999}, 4, {99850, 1000, 2000, 99950, 100000, 99900}},
+        {"before the start", 1, {-500, -500, -500, 300, 400, 200}, 1, {100, 0, 50, 300, 400, 200}},
         // Loss mode: marker 1 left of marker 0, the unused ones no value.
         {"loss mode", 2, {5000, 5000, 1, 2, 3, 4}, 0, {5000, 4950, kNoValue, kNoValue, kNoValue, kNoValue}},
-        {"loss mode, marker 1 selected", 2, {5000, 5000, 1, 2, 3, 4}, 1,
+        {"loss mode, marker 1 selected",
+         2,
+         {5000, 5000, 1, 2, 3, 4},
+         1,
          {5050, 5000, kNoValue, kNoValue, kNoValue, kNoValue}},
     };
     for (const Case& c : cases) {

@@ -57,9 +57,8 @@ protected:
 };
 
 TEST_F(ViewScaleTest, StepTablesByRangeAndMode) {
-    const std::vector<std::int32_t> all = {8000000, 4000000, 2500000, 2000000, 1000000, 500000,
-                                           250000,  100000,  50000,   25000,   10000,   5000,
-                                           2500,    1000,    500,     250,     100};
+    const std::vector<std::int32_t> all = {8000000, 4000000, 2500000, 2000000, 1000000, 500000, 250000, 100000, 50000,
+                                           25000,   10000,   5000,    2500,    1000,    500,    250,    100};
     auto tail = [&](int n) { return std::vector<std::int32_t>(all.end() - n, all.end()); };
     struct Case {
         const char* name;
@@ -73,20 +72,8 @@ TEST_F(ViewScaleTest, StepTablesByRangeAndMode) {
         {"40000000", 0, 0, 0, 40000000, 0, tail(16)},
         {"40000001", 0, 0, 0, 40000001, 0, all},
         {"100000000", 0, 0, 0, 100000000, 0, all},
-        {"both ends A+B, device 4",
-         1,
-         2,
-         4,
-         1000000,
-         2000000,
-         {200000, 80000, 40000, 20000, 10000, 5000, 2000}},
-        {"both ends A, device 4",
-         1,
-         0,
-         4,
-         1000000,
-         2000000,
-         {100000, 40000, 20000, 10000, 5000, 2500, 1000}},
+        {"both ends A+B, device 4", 1, 2, 4, 1000000, 2000000, {200000, 80000, 40000, 20000, 10000, 5000, 2000}},
+        {"both ends A, device 4", 1, 0, 4, 1000000, 2000000, {100000, 40000, 20000, 10000, 5000, 2500, 1000}},
         {"both ends A+B, device 5", 1, 2, 5, 1000000, 2000000, tail(11)},
         {"multi-fibre: slot 1 holds the set's range", 2, 0, 0, 100000, 5000000, tail(12)},
     };
@@ -103,8 +90,7 @@ TEST_F(ViewScaleTest, StepTablesByRangeAndMode) {
         EXPECT_EQ(Table(), c.expect);
         EXPECT_EQ(vs.DistScaleCount, s.DistScaleMax);
         EXPECT_EQ(s.DistScaleMin, 0);
-        EXPECT_EQ(s.LevelScaleTbl,
-                  (std::array<std::int32_t, 7>{15000, 10000, 5000, 2500, 1000, 500, 250}));
+        EXPECT_EQ(s.LevelScaleTbl, (std::array<std::int32_t, 7>{15000, 10000, 5000, 2500, 1000, 500, 250}));
         EXPECT_EQ(s.LevelFullScale, 65000);
     }
 }
@@ -126,11 +112,18 @@ TEST_F(ViewScaleTest, FitScaleSnapsToTheNearestStep) {
         std::int32_t expect;
     };
     const Case cases[] = {
-        {30000, 0, 0, 25000}, {37500, 0, 0, 25000},  // a tie goes to the finer step
-        {45000, 0, 0, 50000}, {60000, 0, 0, 50000}, {50, 0, 0, 100},    {10000, 0, 0, 10000},
-        {7000, 0, 0, 5000},   {8000, 0, 0, 10000},  {100, 7, 0, 50000},  // file kind 7: always the
-                                                                         // coarsest
-        {100, 7, 2, 100},     {100, 7, 3, 100},  // ... except in Auto Zoom and Editing Events
+        {30000, 0, 0, 25000},
+        {37500, 0, 0, 25000},  // a tie goes to the finer step
+        {45000, 0, 0, 50000},
+        {60000, 0, 0, 50000},
+        {50, 0, 0, 100},
+        {10000, 0, 0, 10000},
+        {7000, 0, 0, 5000},
+        {8000, 0, 0, 10000},
+        {100, 7, 0, 50000},  // file kind 7: always the
+                             // coarsest
+        {100, 7, 2, 100},
+        {100, 7, 3, 100},  // ... except in Auto Zoom and Editing Events
     };
     for (const Case& c : cases) {
         SetTrace(500000, 0, 400000, 10);
@@ -142,8 +135,8 @@ TEST_F(ViewScaleTest, FitScaleSnapsToTheNearestStep) {
         ExpectConsistent();
     }
 
-    const std::pair<std::int32_t, std::int32_t> vcases[] = {
-        {3000, 5000}, {250, 250}, {100, 250}, {15000, 15000}, {10000, 10000}, {2501, 5000}};
+    const std::pair<std::int32_t, std::int32_t> vcases[] = {{3000, 5000},   {250, 250},     {100, 250},
+                                                            {15000, 15000}, {10000, 10000}, {2501, 5000}};
     for (auto [vscale, expect] : vcases) {
         Cur().VScale = vscale;
         FitScale(*ws, vs);
@@ -391,15 +384,14 @@ TEST_F(ViewScaleTest, ShiftsSnapAndReportChange) {
 }
 
 TEST_F(ViewScaleTest, SaveGroupsAreKeptApart) {
-    const std::pair<std::int16_t, SavedScaleKey> keys[] = {
-        {0, ScaleGroupGeneral}, {1, ScaleGroupGeneral},          {2, ScaleGroupAutoZoom},
-        {3, ScaleGroupGeneral}, {4, ScaleGroupHorizontalOffset}, {5, ScaleGroupGeneral}};
+    const std::pair<std::int16_t, SavedScaleKey> keys[] = {{0, ScaleGroupGeneral},          {1, ScaleGroupGeneral},
+                                                           {2, ScaleGroupAutoZoom},         {3, ScaleGroupGeneral},
+                                                           {4, ScaleGroupHorizontalOffset}, {5, ScaleGroupGeneral}};
     for (auto [mode, key] : keys) EXPECT_EQ(SaveGroupOf(mode), key) << mode;
 
     SetTrace(1000000, 0, 1000000, 10);
     InitScale(*ws, vs);
-    auto setView = [&](std::int32_t h, std::int32_t start, std::int32_t v, std::int32_t off,
-                       int base) {
+    auto setView = [&](std::int32_t h, std::int32_t start, std::int32_t v, std::int32_t off, int base) {
         Cur().HScale = h;
         Cur().ViewStart = start;
         Cur().VScale = v;
@@ -422,8 +414,7 @@ TEST_F(ViewScaleTest, SaveGroupsAreKeptApart) {
     EXPECT_EQ(Cur().ViewStart, 1000);
     EXPECT_EQ(Cur().VScale, 5000);
     EXPECT_EQ(Cur().VOffset, 3000);
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(ws->MeasState[static_cast<std::size_t>(i)].VOffset, 100 + i);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(ws->MeasState[static_cast<std::size_t>(i)].VOffset, 100 + i);
     ExpectConsistent();
     RestoreScale(*ws, vs, 2);
     EXPECT_EQ(Cur().HScale, 10000);
