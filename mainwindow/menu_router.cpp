@@ -189,6 +189,7 @@ void MainForm::RegisterMenuRoutines() {
         SSTabWave_State(tab, TabState[tab] == 2 ? 1 : 2);
         view::DrawWave(Ws, Trace->View);
         Trace->RepaintWave();
+        RefreshWave(0);
     });
     add("Menu_About", [this] { Menu_About(); });
     add("WaveAdjust", [this] {

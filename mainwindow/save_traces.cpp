@@ -67,15 +67,18 @@ void MainForm::Menu_Save() {
     });
     if (answer != platform::MsgOK) return;
 
+    // While a report job runs CurWave(0) holds 1000: no slot to store back
+    // into, so only the working copy is written.
     const int cur = sel.CurWave[0];
+    const bool inSlot = model::IsDisplaySlot(cur);
     const model::MeasStateEntry& state = Ws.CurMeasState();
-    if (Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
+    if (inSlot && Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
         model::StoreCurrentTrace(Ws, cur);
         Ws.WaveRec(0).CDMarker = CDMarkerWave;
         Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
         const QString names = JoinedNames(Ws, GroupMembers(Ws, state.Group, model::kDisplaySlots));
         ui::WriteWithRetry([this] { return Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
-    } else if (state.Group != 0) {
+    } else if (inSlot && state.Group != 0) {
         model::StoreCurrentTrace(Ws, cur);
         std::uint8_t flags[8] = {};
         const std::vector<int> members = GroupMembers(Ws, state.Group, model::kDisplaySlots);
@@ -116,7 +119,7 @@ void MainForm::Menu_Saveas() {
 
     // A group: the loaded traces of the current one's group, at most four.
     std::vector<int> members;
-    const std::int16_t group = Ws.MeasState[static_cast<std::size_t>(cur)].Group;
+    const std::int16_t group = model::IsDisplaySlot(cur) ? Ws.MeasState[static_cast<std::size_t>(cur)].Group : 0;
     if (sel.DispMode[0] == model::ModeNormal && group != 0 && !dispersionSet)
         members = GroupMembers(Ws, group, kMaxGroupMembers);
     const int count = members.size() >= 2 ? static_cast<int>(members.size()) : 1;

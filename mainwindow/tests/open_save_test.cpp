@@ -607,3 +607,25 @@ TEST_F(OpenSaveTest, EverySampleOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a report job runs, CurWave(0) holds 1000: Save of a grouped trace
+// writes the working copy and indexes no slot.
+TEST_F(OpenSaveTest, SaveWithNoCurrentSlotWritesTheWorkingCopy) {
+    Open({{0, Sample(0)}, {1, Sample(1)}});
+    State(0).Group = 7;
+    State(1).Group = 7;
+    const QString file = Sample(0);
+    const QByteArray original = FileBytes(file);
+    ws.CurWaveRec().Markers[1] += 98;
+    ws.SelState.CurWave[0] = 1000;
+    platform::MsgBoxScript boxes;
+    boxes.Answer(platform::MsgOK);
+    EXPECT_NO_THROW(form->Menu_Save());
+    EXPECT_TRUE(boxes.Unanswered() == 0);
+    EXPECT_NE(FileBytes(file), original);
+    ws.SelState.CurWave[0] = 0;
+}
+
+}  // namespace
