@@ -56,7 +56,7 @@ void MainForm::Unload() {
         Settings.IniData.MainFormTop = static_cast<std::int32_t>(platform::PixelsToTwips(pos.y()));
     }
     if (!WriteIniData(Settings, Ws)) {
-        platform::MsgBox(QStringLiteral("The settings could not be saved to\n%1").arg(SettingsFilePath()),
+        platform::MsgBox(platform::LoadResString(Ws.LangOffset + 9500) + QLatin1Char('\n') + SettingsFilePath(),
                          platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), this);
     }
     CloseHelp();

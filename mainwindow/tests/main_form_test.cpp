@@ -472,6 +472,19 @@ TEST_F(MainFormTest, YesStoresFloatingPlacementsThenWritesAndRaisesExit) {
     EXPECT_EQ(client->Raised, (std::vector<std::pair<int, int>>{{mainwindow::kEventExit, 0}}));
 }
 
+// A settings file that cannot be written is told in the program's language.
+TEST_F(MainFormTest, AFailedSettingsWriteIsToldInTheLanguage) {
+    MainForm& f = Start("Language=JA\n");
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
+    platform::MsgBoxScript script;
+    script.Answer(platform::MsgYes).Answer(platform::MsgOK);
+    EXPECT_TRUE(f.close());
+    ASSERT_EQ(script.Shown().size(), 2u);
+    EXPECT_EQ(script.Shown()[1].Text,
+              platform::LoadResString(10000 + 9500) + QLatin1Char('\n') + mainwindow::SettingsFilePath());
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 TEST_F(MainFormTest, MinimiseHidesTheOpenFloatingWindowsAndRestoreBringsThemBack) {
     MainForm& f = Start();
     f.show();
