@@ -10,16 +10,16 @@
 
 #include "model/workspace.h"
 #include "ui/window_look.h"
-#include "mainwindow/form_design.h"
+#include "ui/form_design.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/picture_box.h"
+#include "platform/widgets/picture_box.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
 
-using design::ArrayName;
-using design::Make;
+using ui::design::ArrayName;
+using ui::design::Make;
 
 namespace {
 
@@ -38,14 +38,14 @@ AboutBox::AboutBox(MainForm& main)
     QPalette pal = QApplication::palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Base));
     setPalette(pal);
-    resize(design::Px(kDesignWidth), design::Px(kDesignHeight));
+    resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
 
     IconPic = Make<PictureBox>(this, QStringLiteral("IconPic"), 120, 120, 480, 480);
     Title = Make<PictureBox>(this, QStringLiteral("Title"), 720, 0, 3360, 900);
     const int tops[] = {960, 1200, 1440, 1680, 1980, 2220};
     for (int i = 0; i < 6; ++i) {
-        AboutLabel[i] = design::Label(this, ArrayName("AboutLabel", i), i == 5 ? 60 : 0, tops[i], kDesignWidth, 255,
-                                      QString(), Qt::AlignHCenter);
+        AboutLabel[i] = ui::design::Label(this, ArrayName("AboutLabel", i), i == 5 ? 60 : 0, tops[i], kDesignWidth, 255,
+                                          QString(), Qt::AlignHCenter);
     }
     AboutLabel[4]->setText(QString::fromLatin1(kAboutNotice3));
     AboutLabel[5]->setText(QString::fromLatin1(kAboutNotice4));

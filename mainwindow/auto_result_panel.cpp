@@ -4,16 +4,16 @@
 #include <QLabel>
 
 #include "mainwindow/core/result_texts.h"
-#include "mainwindow/form_design.h"
+#include "ui/form_design.h"
 #include "platform/conversions.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
 
-using design::ArrayName;
-using design::Frame;
-using design::Label;
-using design::SetText;
+using ui::design::ArrayName;
+using ui::design::Frame;
+using ui::design::Label;
+using ui::design::SetText;
 
 AutoResultPanel::AutoResultPanel(QWidget* form, QObject* owner) : QObject(owner) {
     AutoResult = Frame(form, "AutoResult", 6120, 30, 2370, 1020, "Auto Results");

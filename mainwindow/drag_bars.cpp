@@ -12,7 +12,7 @@
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/picture_box.h"
+#include "platform/widgets/picture_box.h"
 
 namespace mainwindow {
 

@@ -27,12 +27,12 @@
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/startup_rules.h"
-#include "mainwindow/form_design.h"
+#include "ui/form_design.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/meas_slots.h"
 #include "mainwindow/parameter_panel.h"
-#include "mainwindow/picture_box.h"
+#include "platform/widgets/picture_box.h"
 #include "platform/conversions.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/flex_grid.h"
@@ -68,7 +68,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     ConnectMeasurementControls();
     ConnectPointerControls();
     menuBar()->setFont(QApplication::font());
-    resize(design::Px(kDesignWidth), design::Px(kDesignHeight));
+    resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
 
     form_->setMouseTracking(true);
     form_->installEventFilter(this);
@@ -103,7 +103,7 @@ int MainForm::HeightTwips() const { return static_cast<int>(platform::PixelsToTw
 
 void MainForm::SetHeightTwips(int twips) {
     const int frameExtra = frameGeometry().height() - height();
-    resize(width(), design::Px(twips) - frameExtra);
+    resize(width(), ui::design::Px(twips) - frameExtra);
 }
 
 void MainForm::Initialize() {

@@ -13,28 +13,28 @@
 #include <QPushButton>
 
 #include "mainwindow/auto_result_panel.h"
-#include "mainwindow/form_design.h"
+#include "ui/form_design.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/panel_host.h"
 #include "mainwindow/parameter_panel.h"
-#include "mainwindow/picture_box.h"
+#include "platform/widgets/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/spin_button.h"
 
 namespace mainwindow {
 
-using design::ArrayName;
-using design::Button;
-using design::Frame;
-using design::Label;
-using design::Make;
-using design::Spin;
-using design::VLine;
+using ui::design::ArrayName;
+using ui::design::Button;
+using ui::design::Frame;
+using ui::design::Label;
+using ui::design::Make;
+using ui::design::Spin;
+using ui::design::VLine;
 
-using design::N;
+using ui::design::N;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
-#include "mainwindow/picture_box.h"
+#include "platform/widgets/picture_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/font_faces.h"
 #include "platform/strings.h"

@@ -14,7 +14,7 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/startup_rules.h"
 #include "mainwindow/auto_result_panel.h"
-#include "mainwindow/form_design.h"
+#include "ui/form_design.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
@@ -25,11 +25,11 @@
 
 namespace mainwindow {
 
-using design::ArrayName;
+using ui::design::ArrayName;
 
 namespace {
 
-using design::SetText;
+using ui::design::SetText;
 
 QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 

@@ -9,22 +9,22 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "mainwindow/form_design.h"
+#include "ui/form_design.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
 
-using design::ArrayName;
-using design::Button;
-using design::Frame;
-using design::Label;
-using design::Make;
-using design::Option;
-using design::SetText;
+using ui::design::ArrayName;
+using ui::design::Button;
+using ui::design::Frame;
+using ui::design::Label;
+using ui::design::Make;
+using ui::design::Option;
+using ui::design::SetText;
 
-using design::kCentre;
-using design::kRight;
-using design::N;
+using ui::design::kCentre;
+using ui::design::kRight;
+using ui::design::N;
 
 namespace {
 
@@ -43,7 +43,7 @@ void BuildPositionRows(QGroupBox* frame, std::span<const char* const> names, con
         rows.Values[i] = Label(frame, name("MarkPosition", i), 480, y, 810, 225, {}, kRight);
         rows.Units[i] = Label(frame, name("MakPosUnit", i), 1305, y, 450, 225, N("km"));
     }
-    rows.Titles[0]->setFont(design::MarkFont());
+    rows.Titles[0]->setFont(ui::design::MarkFont());
 }
 
 void SetColor(QLabel* l, const QColor& c) {
@@ -100,7 +100,7 @@ void MarkerResultPanel::BuildManualResults(QWidget* form) {
         SpliceResultTitle[b + 3] = Label(splice, ArrayName("SpliceResultTitle", b + 3), 1260, y, 90, 225, N(")"));
         SpliceResultTitle[b + 4] = Label(splice, ArrayName("SpliceResultTitle", b + 4), 1350, y, 90, 225, N(":"));
     }
-    SpliceResultTitle[2]->setFont(design::MarkFont());
+    SpliceResultTitle[2]->setFont(ui::design::MarkFont());
     const char* fiber[] = {"Fiber Loss[x1-x2]", "Fiber Loss[x3-x4]"};
     for (int r = 0; r < 2; ++r) {
         const int b = 10 + 2 * r, y = y0 + dy * (2 + r);
@@ -124,7 +124,7 @@ void MarkerResultPanel::BuildManualResults(QWidget* form) {
         LossResultTitle[b] = Label(loss, ArrayName("LossResultTitle", b), 90, y, 1050, 225, N(lossTitle[r]));
         LossResultTitle[b + 1] = Label(loss, ArrayName("LossResultTitle", b + 1), 1140, y, 90, 225, N("("));
         LossResultTitle[b + 2] = Label(loss, ArrayName("LossResultTitle", b + 2), 1230, y, 345, 225, N("*-X"), kCentre);
-        LossResultTitle[b + 2]->setFont(design::MarkFont());
+        LossResultTitle[b + 2]->setFont(ui::design::MarkFont());
         LossResultTitle[b + 3] = Label(loss, ArrayName("LossResultTitle", b + 3), 1575, y, 150, 225, N("):"));
         LossResultData[r] = Label(loss, ArrayName("LossResultData", r), 1830, y, 1050, 225, {}, kRight);
         LossUnit[r] = Label(loss, ArrayName("LossUnit", r), 2895, y, 780, 225, N(lossUnit[r]));
@@ -132,7 +132,7 @@ void MarkerResultPanel::BuildManualResults(QWidget* form) {
     const int y = y0 + dy * 3;
     TRLResultTitle[0] = Label(loss, ArrayName("TRLResultTitle", 0), 90, y, 1275, 225, N("Total Return Loss"));
     TRLResultTitle[1] = Label(loss, ArrayName("TRLResultTitle", 1), 1365, y, 360, 225, N("*-X"), kCentre);
-    TRLResultTitle[1]->setFont(design::MarkFont());
+    TRLResultTitle[1]->setFont(ui::design::MarkFont());
     TRLResultTitle[2] = Label(loss, ArrayName("TRLResultTitle", 2), 1725, y, 90, 225, N(":"));
     TRLResultData = Label(loss, N("TRLResultData"), 1830, y, 1050, 225, {}, kRight);
     TRLossUnit = Label(loss, N("TRLossUnit"), 2895, y, 780, 225, N("dB"));

@@ -11,7 +11,7 @@
 #include "libs/lossmeter/lossmeter.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/meas_slots.h"
-#include "mainwindow/picture_box.h"
+#include "platform/widgets/picture_box.h"
 #include "platform/widgets/wait_cursor.h"
 
 namespace mainwindow {

@@ -79,10 +79,8 @@ void MainForm::RegisterMenuRoutines() {
     auto add = [&](const char* name, std::function<void()> fn) { r[QString::fromLatin1(name)] = std::move(fn); };
     add("OptionDlg", [this] { Modal(*this, [this] { Links.Batch->OptionDlg(); }); });
     add("Menu_Open", [this] { Menu_Open(); });
-    add("OpenMultiFiber", [this] { OpenMultiFiber(); });
     add("Menu_Save", [this] { Menu_Save(); });
     add("Menu_Saveas", [this] { Menu_Saveas(); });
-    add("Menu_SaveasMulti", [this] { Menu_SaveasMulti(); });
     add("Menu_TextOutput", [this] { Menu_TextOutput(); });
     add("CloseWave", [this] { CloseWave(Ws.SelState.CurWave[0]); });
     add("Menu_Unzip", [this] { Menu_Unzip(); });
@@ -93,7 +91,9 @@ void MainForm::RegisterMenuRoutines() {
     add("ClipWindow(MainForm,1)", [this] { Links.Output->ClipWindow(this, 1); });
     add("ClipWindow(MainForm,0)", [this] { Links.Output->ClipWindow(this, 0); });
     add("ClipPartOfWindow", [this] { Links.Output->ClipPartOfWindow(); });
-    for (int k = 0; k <= 2; ++k)
+    // Graphic Output's graph items; Copy > Waveform only reaches kind 0
+    // through ClipWave.
+    for (int k = 1; k <= 2; ++k)
         r[QStringLiteral("ClipCDGraph(%1)").arg(k)] = [this, k] { Links.Output->ClipCDGraph(k); };
     add("Menu_BatchPrint", [this] { Menu_BatchPrint(); });
     add("Menu_ReportOutput", [this] { Menu_ReportOutput(); });

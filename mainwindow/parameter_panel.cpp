@@ -7,18 +7,18 @@
 #include "model/text_fields.h"
 #include "model/trace_record.h"
 #include "mainwindow/core/result_texts.h"
-#include "mainwindow/form_design.h"
+#include "ui/form_design.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
 
-using design::ArrayName;
-using design::Frame;
-using design::Label;
-using design::Make;
-using design::SetText;
+using ui::design::ArrayName;
+using ui::design::Frame;
+using ui::design::Label;
+using ui::design::Make;
+using ui::design::SetText;
 
-using design::N;
+using ui::design::N;
 
 ParameterPanel::ParameterPanel(QWidget* form, QObject* owner) : QObject(owner) {
     FrmParameter = Frame(form, "FrmParameter", 60, 0, 5985, 1050, "Measurement Parameter");

@@ -14,7 +14,7 @@
 #include "view/core/view_mapping.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/meas_slots.h"
-#include "mainwindow/picture_box.h"
+#include "platform/widgets/picture_box.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 

@@ -38,7 +38,7 @@
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
-#include "mainwindow/picture_box.h"
+#include "platform/widgets/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/msg_box.h"

@@ -15,7 +15,7 @@
 #include "view/core/markers.h"
 #include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/picture_box.h"
+#include "platform/widgets/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/spin_button.h"
