@@ -7,41 +7,22 @@
 
 namespace platform {
 
-namespace {
-PopupMenuScript* g_menuScript = nullptr;
-PrinterDialogScript* g_printerScript = nullptr;
-}  // namespace
-
 void ExecPopupMenu(QMenu* menu) {
     if (!menu) return;
-    if (g_menuScript) {
-        g_menuScript->handler_(menu);
+    if (const PopupMenuScript* script = PopupMenuScript::Current()) {
+        (*script)(menu);
         return;
     }
     menu->exec(QCursor::pos());
 }
 
 void ShowPrinterDialog(QPrinter* printer, QWidget* parent) {
-    if (g_printerScript) {
-        g_printerScript->handler_(printer);
+    if (const PrinterDialogScript* script = PrinterDialogScript::Current()) {
+        (*script)(printer);
         return;
     }
     QPrintDialog dlg(printer, parent);
     dlg.exec();
 }
-
-PopupMenuScript::PopupMenuScript(std::function<void(QMenu*)> handler)
-    : handler_(std::move(handler)), previous_(g_menuScript) {
-    g_menuScript = this;
-}
-
-PopupMenuScript::~PopupMenuScript() { g_menuScript = previous_; }
-
-PrinterDialogScript::PrinterDialogScript(std::function<void(QPrinter*)> handler)
-    : handler_(std::move(handler)), previous_(g_printerScript) {
-    g_printerScript = this;
-}
-
-PrinterDialogScript::~PrinterDialogScript() { g_printerScript = previous_; }
 
 }  // namespace platform
