@@ -83,8 +83,12 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
                           Qt::NoModifier);
             QApplication::sendEvent(full->Wave, &e);
         };
+        // The rectangle's centre onto the fibre end (the last event), a little lower.
+        const model::TraceRecord& cur = ws.CurWaveRec();
+        const double axis = 10.0 * form->Trace->View.Scales.ScaleState.DistScaleTbl[0];
+        const double end = cur.EventCount > 0 && axis > 0 ? cur.Events[cur.EventCount - 1].Position[0] / axis : 0.5;
         const QPoint from = full->ViewWindow->geometry().center();
-        const QPoint to(full->Wave->width() * 3 / 5, from.y() + full->Wave->height() / 20);
+        const QPoint to(static_cast<int>(end * full->Wave->width()), from.y() + full->Wave->height() / 20);
         mouse(QEvent::MouseButtonPress, from);
         mouse(QEvent::MouseMove, to);
         mouse(QEvent::MouseButtonRelease, to);

@@ -138,8 +138,7 @@ void FullWave::Form_Load() {
 void FullWave::SizeWave() {
     Wave->setGeometry(rect());
     view::Picture& p = shell_.TraceWaveView().FullWave;
-    if (p.Image.size() != Wave->size())
-        p.Image = QImage(Wave->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    if (p.Image.size() != Wave->size()) p.Image = QImage(Wave->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     p.UserScale = QSizeF(kFullWaveScaleWidth, kFullWaveScaleHeight);
     SelLine->resize(1, Wave->height());
 }

@@ -100,12 +100,10 @@ protected:
         ws.reset();
         tracestore::d_ini_commem();
     }
-    dialogs::FullWave* Full() {
-        return qobject_cast<dialogs::FullWave*>(form->FloatWins[ui::kFullWave].Window.data());
-    }
+    dialogs::FullWave* Full() { return qobject_cast<dialogs::FullWave*>(form->FloatWins[ui::kFullWave].Window.data()); }
     void OpenSample() {
-        const QString path = QString::fromStdString(
-            (testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor").string());
+        const QString path =
+            QString::fromStdString((testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor").string());
         ASSERT_EQ(form->FileOpen(path, 0), 0);
     }
     // Pixels of the overview that are not its grey background: the grid's

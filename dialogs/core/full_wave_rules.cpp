@@ -102,8 +102,7 @@ FullWaveDropResult FullWaveDrop(QPointF grab, QPointF drop, const FullWaveDropVi
     }
     if (dx != 0.0f) {
         double start = model::RoundHalfEven(v.ViewStart - static_cast<double>(dx)) - v.StartPos;
-        if (v.SnapDist > 0)
-            start = model::RoundHalfEven(model::RoundHalfEven(start / v.SnapDist) * v.SnapDist);
+        if (v.SnapDist > 0) start = model::RoundHalfEven(model::RoundHalfEven(start / v.SnapDist) * v.SnapDist);
         start += v.StartPos;
         r.ViewStart = Clamp(start, v.MinDistStart, v.MaxDistStart);
         r.HChanged = true;
