@@ -27,7 +27,7 @@
 
 namespace {
 
-// A stand-in of a floating window of a later issue: its unload stores its
+// A stand-in of a floating window not built yet: its unload stores its
 // left into a settings field and notes the order of the closes.
 class StandIn : public QWidget {
 public:
