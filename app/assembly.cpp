@@ -18,6 +18,13 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
     form->Links.FileSets = parts.FileSets;
     form->Links.Dispersion = parts.Dispersion;
+
+    // The floating windows follow the window's refreshes; the subsystems
+    // outlive the window.
+    dialogs::AnalysisDialogs* floating = parts.AnalysisDialogs.get();
+    QObject::connect(form.get(), &mainwindow::MainForm::FullWaveRefresh, form.get(),
+                     [floating] { floating->FullWaveRefresh(); });
+    form->Trace->View.FullWaveDispReg = [floating] { floating->FullWaveDispReg(); };
     return form;
 }
 

@@ -1,17 +1,20 @@
 // Pictures of the main window as a user sees it, in both languages: empty,
-// one trace, three traces overlaid, two traces with their difference, and
-// the difference drawn as its window draws it. For looking at the window
+// one trace, the full waveform window beside it (opened, after two zooms
+// and after a drag of its rectangle), three traces overlaid, two traces with
+// their difference, and the difference drawn as its window draws it. For looking at the window
 // after a change (scripts/screenshots); not part of the program or the tests.
 //   window_pictures <output folder> <samples folder>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "app/assembly.h"
+#include "dialogs/full_wave.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
@@ -19,6 +22,7 @@
 #include "model/workspace.h"
 #include "ui/window_look.h"
 #include "view/wave_draw.h"
+#include "platform/widgets/picture_box.h"
 
 namespace {
 
@@ -57,6 +61,43 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     save("empty");
     open("sid5432__M200_Sample_005_S13.sor", 0);
     save("one_trace");
+
+    // The full waveform window beside it: as opened, after two zooms of the
+    // main view, and after its rectangle was dragged towards the fibre end.
+    form->Menu_FullWave();
+    auto* full = qobject_cast<dialogs::FullWave*>(form->FloatWins[ui::kFullWave].Window.data());
+    if (full) {
+        auto saveFull = [&](const char* scene) {
+            save(scene);
+            const QString name =
+                QStringLiteral("%1/%2_window_%3.png").arg(out, QLatin1String(scene), QLatin1String(lang));
+            ok = full->grab().save(name) && ok;
+        };
+        saveFull("full_wave");
+        form->CmdHin_Click();
+        form->CmdHin_Click();
+        saveFull("full_wave_zoomed");
+        auto mouse = [&](QEvent::Type type, QPoint at) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(type, QPointF(at), full->Wave->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                          Qt::NoModifier);
+            QApplication::sendEvent(full->Wave, &e);
+        };
+        // The rectangle's centre onto the fibre end (the last event), a little lower.
+        const model::TraceRecord& cur = ws.CurWaveRec();
+        const double axis = 10.0 * form->Trace->View.Scales.ScaleState.DistScaleTbl[0];
+        const double end = cur.EventCount > 0 && axis > 0 ? cur.Events[cur.EventCount - 1].Position[0] / axis : 0.5;
+        const QPoint from = full->ViewWindow->geometry().center();
+        const QPoint to(static_cast<int>(end * full->Wave->width()), from.y() + full->Wave->height() / 20);
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseMove, to);
+        mouse(QEvent::MouseButtonRelease, to);
+        saveFull("full_wave_dragged");
+        full->close();
+    } else {
+        std::fprintf(stderr, "no full waveform window\n");
+        ok = false;
+    }
     open("mooslerTxx__JDSU_MTS6000_1310_G.sor", 1);
     open("mooslerTxx__JDSU_MTS6000_1550_G.sor", 2);
     save("three_traces");

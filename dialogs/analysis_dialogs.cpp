@@ -1,10 +1,15 @@
 #include "dialogs/analysis_dialogs.h"
 
 #include <QPointer>
+#include <QWidget>
 
+#include "dialogs/full_wave.h"
 #include "dialogs/select_event_type.h"
 #include "mainwindow/core/shell.h"
 #include "model/workspace.h"
+#include "platform/conversions.h"
+#include "platform/widgets/flex_grid.h"
+#include "ui/floating_windows.h"
 
 namespace dialogs {
 
@@ -14,6 +19,37 @@ void AnalysisDialogs::ShowSelectEventType(std::int16_t shownEvents, std::int16_t
         new SelectEventType(ws_.CurWaveRec(), shownEvents, selEventType, look_, ws_.LangOffset, parent);
     dlg->exec();
     delete dlg;
+}
+
+void AnalysisDialogs::LoadFloatWindow(int which) {
+    if (!shell_) return;
+    switch (which) {
+    case ui::kFullWave: {
+        auto* w = new FullWave(ws_, *shell_, look_, shell_->DialogParent());
+        shell_->FloatingWindowRegistry()[ui::kFullWave].Window = w;
+        w->Form_Load();
+        break;
+    }
+    default: break;
+    }
+}
+
+void AnalysisDialogs::UnloadSelWave() {
+    if (SelWave) SelWave->close();
+    if (shell_) shell_->SelWaveOpen() = 0;
+}
+
+void AnalysisDialogs::EventWinSaveSize(const platform::FlexGrid& eventInfo, const QWidget& window) {
+    EventWinGeom = EventWinGeometry(eventInfo.RowHeight(0), eventInfo.GridLineWidth(),
+                                    platform::PixelsToTwips(window.frameGeometry().height()), window.height());
+}
+
+void AnalysisDialogs::FullWaveRefresh() {
+    if (shell_) dialogs::FullWaveRefresh(*shell_);
+}
+
+void AnalysisDialogs::FullWaveDispReg() {
+    if (shell_) dialogs::FullWaveDispReg(*shell_);
 }
 
 }  // namespace dialogs

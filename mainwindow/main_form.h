@@ -321,6 +321,12 @@ public:
     void ChildWinTopMost() override;
     QWidget* DialogParent() override { return this; }
     QPrinter* Printer() override { return ProgramPrinter(); }
+    // What the floating windows read and set.
+    view::WaveView& TraceWaveView() override { return Trace->View; }
+    std::int32_t CursorPosition() override { return Trace->Overlay.Markers.CursorPos; }
+    std::int16_t& FullWaveRedraw() override { return FullWaveFlag[1]; }
+    model::SettingsBlock& IniData() override;
+    std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

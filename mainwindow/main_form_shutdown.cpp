@@ -41,10 +41,15 @@ void MainForm::closeEvent(QCloseEvent* e) {
     Unload();
 }
 
-// Each floating window stores its own placement as it closes.
+// The floating windows in registry order (full waveform, difference,
+// event information, landmark information), then the pair choice window.
+// Each window stores its own placement as it closes.
 void MainForm::ChildWinUnloadAll() {
     for (int i = 0; i < static_cast<int>(FloatWins.Entries.size()); ++i) FloatWins.Close(i);
+    if (SelWaveFlag == 1) Links.AnalysisDialogs->UnloadSelWave();
 }
+
+model::SettingsBlock& MainForm::IniData() { return Settings.IniData; }
 
 void MainForm::Unload() {
     if (unloading_) return;

@@ -117,8 +117,9 @@ public:
     virtual void DispDlg() {}
     // Loads floating window `which` (ui::kFullWave, kDiffWave, kEventWin, kLMinfo).
     virtual void LoadFloatWindow(int which) {}
-    // The trace pair choice.
+    // The trace pair choice, and its unload (which clears SelWaveFlag).
     virtual void ShowSelWave() {}
+    virtual void UnloadSelWave() {}
     virtual void ShowMarkerDlg() {}
     virtual void ShowMeasDlg() {}
     virtual void ShowSelectDlg() {}

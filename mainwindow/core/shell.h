@@ -9,8 +9,14 @@
 class QPrinter;
 class QWidget;
 
+namespace model {
+struct SettingsBlock;
+}
 namespace ui {
 struct FloatingWindows;
+}
+namespace view {
+struct WaveView;
 }
 
 namespace mainwindow {
@@ -44,10 +50,25 @@ public:
     // The parent of the subsystems' dialogs, and the program's printer.
     virtual QWidget* DialogParent() = 0;
     virtual QPrinter* Printer() = 0;
+
+    // ---- What the floating windows read and set of the main window ----
+    // The waveform view (its pictures, the overview's among them, its scales
+    // and event order) and the position of the main window's cursor.
+    virtual view::WaveView& TraceWaveView() = 0;
+    virtual std::int32_t CursorPosition() = 0;
+    // FullWaveFlag(1): the overview's redraw request, also the guard that
+    // holds off its resize handling while it sizes itself or draws.
+    virtual std::int16_t& FullWaveRedraw() = 0;
+    // The settings block, whose placement fields the windows restore at load
+    // and store at unload.
+    virtual model::SettingsBlock& IniData() = 0;
+    // SelWaveFlag: 1 while the pair choice window is open.
+    virtual std::int16_t& SelWaveOpen() = 0;
 };
 
-// Records the calls by name, in order; the registry, the dialog parent and
-// the printer are what the test sets.
+// Records the calls by name, in order; the registry, the dialog parent, the
+// printer, the view, the cursor, the settings block and the flags are what
+// the test sets.
 class RecordingShell : public Shell {
 public:
     void WaveDisplay() override { Calls << QStringLiteral("WaveDisplay"); }
@@ -67,10 +88,21 @@ public:
     QWidget* DialogParent() override { return Parent; }
     QPrinter* Printer() override { return PrinterObject; }
 
+    view::WaveView& TraceWaveView() override { return *View; }
+    std::int32_t CursorPosition() override { return Cursor; }
+    std::int16_t& FullWaveRedraw() override { return FullWaveFlag1; }
+    model::SettingsBlock& IniData() override { return *Ini; }
+    std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
+
     QStringList Calls;
     ui::FloatingWindows* Registry = nullptr;
     QWidget* Parent = nullptr;
     QPrinter* PrinterObject = nullptr;
+    view::WaveView* View = nullptr;
+    std::int32_t Cursor = 0;
+    std::int16_t FullWaveFlag1 = 0;
+    model::SettingsBlock* Ini = nullptr;
+    std::int16_t SelWaveFlag = 0;
 };
 
 }  // namespace mainwindow

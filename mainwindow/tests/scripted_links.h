@@ -53,6 +53,7 @@ public:
     QL_SCRIPT(FiberDlg)
     QL_SCRIPT(DispDlg)
     QL_SCRIPT(ShowSelWave)
+    QL_SCRIPT(UnloadSelWave)
     QL_SCRIPT(ShowMarkerDlg)
     QL_SCRIPT(ShowMeasDlg)
     QL_SCRIPT(ShowSelectDlg)

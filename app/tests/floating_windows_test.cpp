@@ -1,0 +1,278 @@
+// The floating windows in the assembled program: closing them all at once,
+// the placement kept from one run to the next, the refresh rules of the
+// full waveform window, the pan of the main view from it, and the top layer
+// around a modal dialog.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <functional>
+#include <utility>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include "app/assembly.h"
+#include "dialogs/analysis_dialogs.h"
+#include "dialogs/full_wave.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "model/workspace.h"
+#include "platform/widgets/picture_box.h"
+#include "testsupport/qt_app.h"
+#include "testsupport/sample_files.h"
+#include "ui/window_look.h"
+
+namespace {
+
+// A stand-in of a floating window not built yet: its unload stores its
+// left into a settings field and notes the order of the closes.
+class StandIn : public QWidget {
+public:
+    StandIn(QString name, QStringList& log, std::int32_t* field) : name_(std::move(name)), log_(log), field_(field) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (field_) *field_ = 4321;
+        log_ << name_;
+        e->accept();
+    }
+
+private:
+    QString name_;
+    QStringList& log_;
+    std::int32_t* field_;
+};
+
+// Notes the close of the real window in the same log.
+class CloseLog : public QObject {
+public:
+    CloseLog(QString name, QStringList& log) : name_(std::move(name)), log_(log) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Close) log_ << name_;
+        return false;
+    }
+
+private:
+    QString name_;
+    QStringList& log_;
+};
+
+// Reports whether the window is on top while the dialog shows.
+class DialogProbe : public dialogs::AnalysisDialogs {
+public:
+    using AnalysisDialogs::AnalysisDialogs;
+    std::function<void()> OnGenPara;
+    void GenPara() override {
+        if (OnGenPara) OnGenPara();
+    }
+};
+
+class FloatingWindowsTest : public ::testing::Test {
+protected:
+    FloatingWindowsTest() {
+        testing_qt::EnsureApplication();
+        QFile::remove(mainwindow::SettingsFilePath());
+        Start();
+    }
+    ~FloatingWindowsTest() override {
+        Stop();
+        QFile::remove(mainwindow::SettingsFilePath());
+    }
+
+    void Start() {
+        tracestore::d_ini_commem();
+        ws = std::make_unique<model::Workspace>();
+        settings = std::make_unique<mainwindow::MainSettingsState>();
+        parts = std::make_unique<app::Subsystems>();
+        form = app::MakeMainWindow(*ws, *settings, look, *parts);
+        form->Instance = std::make_unique<mainwindow::InstanceLock>(lockDir.filePath(QStringLiteral("lock")));
+        form->Initialize();
+        form->TitleFlag = 1;  // no splash
+        form->show();
+    }
+    void Stop() {
+        form.reset();
+        parts.reset();
+        settings.reset();
+        ws.reset();
+        tracestore::d_ini_commem();
+    }
+    dialogs::FullWave* Full() { return qobject_cast<dialogs::FullWave*>(form->FloatWins[ui::kFullWave].Window.data()); }
+    void OpenSample() {
+        const QString path =
+            QString::fromStdString((testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor").string());
+        ASSERT_EQ(form->FileOpen(path, 0), 0);
+    }
+    // Pixels of the overview that are not its grey background: the grid's
+    // dots and the trace.
+    int DrawnPixels() const {
+        const QImage& img = form->Trace->View.FullWave.Image;
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != 0xFFC0C0C0;
+        return n;
+    }
+
+    QTemporaryDir lockDir;
+    ui::WindowLook look;
+    std::unique_ptr<model::Workspace> ws;
+    std::unique_ptr<mainwindow::MainSettingsState> settings;
+    std::unique_ptr<app::Subsystems> parts;
+    std::unique_ptr<mainwindow::MainForm> form;
+};
+
+TEST_F(FloatingWindowsTest, UnloadAllClosesNothingWhenNoneIsOpen) {
+    QStringList log;
+    StandIn diff(QStringLiteral("diff"), log, nullptr);
+    form->FloatWins[ui::kDiffWave] = {&diff, 0};
+    form->ChildWinUnloadAll();
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(settings->IniData.FullWaveWidth, 0);
+}
+
+TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement) {
+    OpenSample();
+    QStringList log;
+    model::SettingsBlock& ini = settings->IniData;
+    form->Menu_FullWave();
+    ASSERT_NE(Full(), nullptr);
+    CloseLog fullLog(QStringLiteral("full"), log);
+    Full()->installEventFilter(&fullLog);
+    Full()->move(120, 90);
+    Full()->resize(300, 380);
+    StandIn diff(QStringLiteral("diff"), log, &ini.DiffWaveLeft);
+    StandIn event(QStringLiteral("event"), log, &ini.EventWinLeft);
+    StandIn landmark(QStringLiteral("landmark"), log, &ini.LMinfoLeft);
+    StandIn pair(QStringLiteral("pair"), log, nullptr);
+    for (QWidget* w : {static_cast<QWidget*>(&diff), static_cast<QWidget*>(&event), static_cast<QWidget*>(&landmark),
+                       static_cast<QWidget*>(&pair)})
+        w->show();
+    form->FloatWins[ui::kDiffWave] = {&diff, 1};
+    form->FloatWins[ui::kEventWin] = {&event, 1};
+    form->FloatWins[ui::kLMinfo] = {&landmark, 1};
+    parts->AnalysisDialogs->SelWave = &pair;
+    form->SelWaveFlag = 1;
+
+    form->ChildWinUnloadAll();
+    EXPECT_EQ(log, (QStringList{"full", "diff", "event", "landmark", "pair"}));
+    for (const ui::FloatingWindowEntry& e : form->FloatWins.Entries) EXPECT_EQ(e.ShownFlag, 0);
+    EXPECT_EQ(form->SelWaveFlag, 0);
+    EXPECT_EQ(ini.FullWaveLeft, 120 * 15);
+    EXPECT_EQ(ini.FullWaveHeight, 380 * 15);
+    EXPECT_EQ(ini.DiffWaveLeft, 4321);
+    EXPECT_EQ(ini.EventWinLeft, 4321);
+    EXPECT_EQ(ini.LMinfoLeft, 4321);
+}
+
+TEST_F(FloatingWindowsTest, PlacementComesBackAfterARestart) {
+    OpenSample();
+    form->Menu_FullWave();
+    Full()->move(140, 70);
+    Full()->resize(320, 410);
+    form->setWindowState(Qt::WindowNoState);
+    form->Unload();
+    Stop();
+
+    Start();
+    EXPECT_EQ(settings->IniData.FullWaveLeft, 140 * 15);
+    OpenSample();
+    form->Menu_FullWave();
+    ASSERT_NE(Full(), nullptr);
+    EXPECT_EQ(Full()->pos(), QPoint(140, 70));
+    EXPECT_EQ(Full()->size(), QSize(320, 410));
+}
+
+TEST_F(FloatingWindowsTest, LoadingATraceDrawsTheWholeOverviewAgain) {
+    form->Menu_FullWave();
+    ASSERT_NE(Full(), nullptr);
+    const int grid = DrawnPixels();
+    EXPECT_GT(grid, 0);
+    OpenSample();
+    EXPECT_GT(DrawnPixels(), grid + 100);
+    EXPECT_EQ(form->FullWaveFlag[1], 0);
+}
+
+TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWaveform) {
+    OpenSample();
+    form->Menu_FullWave();
+    ASSERT_NE(Full(), nullptr);
+    QImage& img = form->Trace->View.FullWave.Image;
+    img.fill(Qt::white);
+    form->FullWaveFlag[1] = 1;
+    form->DiffWaveFlag[1] = 1;
+    form->BusyFlag[0] = 1;
+    form->RefreshWave(0);
+    EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // untouched white
+    EXPECT_EQ(form->FullWaveFlag[1], 1);
+    EXPECT_EQ(form->DiffWaveFlag[1], 0);
+
+    form->BusyFlag[0] = 0;
+    form->RefreshWave(0);
+    EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
+    EXPECT_EQ(form->FullWaveFlag[1], 0);
+    EXPECT_EQ(form->DiffWaveFlag[1], 1);
+}
+
+TEST_F(FloatingWindowsTest, EveryRefreshClearsTheRequestAlsoWithTheWindowClosed) {
+    form->FullWaveFlag[1] = 1;
+    emit form->FullWaveRefresh();
+    EXPECT_EQ(form->FullWaveFlag[1], 0);
+}
+
+TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
+    OpenSample();
+    form->Menu_FullWave();
+    dialogs::FullWave* w = Full();
+    ASSERT_NE(w, nullptr);
+    const int whole = w->DispReg->width();
+    form->CmdHin_Click();
+    form->CmdHin_Click();
+    const QRect zoomed = w->DispReg->geometry();
+    EXPECT_LT(zoomed.width(), whole);
+
+    const std::int32_t start = ws->CurWaveRec().ViewStart;
+    const QPoint from = w->ViewWindow->geometry().center();
+    const QPoint to = from + QPoint(w->Wave->width() / 5, 0);
+    auto mouse = [&](QEvent::Type type, QPoint at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), w->Wave->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(w->Wave, &e);
+    };
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, to);
+    mouse(QEvent::MouseButtonRelease, to);
+    EXPECT_GT(ws->CurWaveRec().ViewStart, start);
+    EXPECT_EQ(form->Trace->View.Scales.ScaleState.DispLeft, ws->CurWaveRec().ViewStart);
+    // The main view's redraw moved the rectangle along.
+    EXPECT_GT(w->DispReg->x(), zoomed.x());
+    EXPECT_EQ(w->DispReg->width(), zoomed.width());
+}
+
+TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
+    OpenSample();
+    form->Menu_FullWave();
+    dialogs::FullWave* w = Full();
+    ASSERT_NE(w, nullptr);
+    QWidget closed;
+    form->FloatWins[ui::kDiffWave] = {&closed, 0};
+    auto probe = std::make_shared<DialogProbe>(*ws, look);
+    bool checked = false;
+    probe->OnGenPara = [&] {
+        checked = true;
+        EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(w->isVisible());
+    };
+    form->Links.AnalysisDialogs = probe;
+    form->Menu_Header();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(closed.isVisible());
+    EXPECT_FALSE(closed.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    form->Links.AnalysisDialogs = parts->AnalysisDialogs;
+}
+
+}  // namespace

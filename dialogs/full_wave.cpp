@@ -1,0 +1,295 @@
+#include "dialogs/full_wave.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+#include "dialogs/core/full_wave_rules.h"
+#include "mainwindow/core/shell.h"
+#include "model/rounding.h"
+#include "model/settings_block.h"
+#include "model/workspace.h"
+#include "platform/conversions.h"
+#include "platform/strings.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/picture_box.h"
+#include "platform/widgets/wait_cursor.h"
+#include "ui/floating_windows.h"
+#include "ui/window_look.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
+#include "view/wave_view.h"
+
+namespace dialogs {
+
+namespace {
+
+// A rectangle outline over the picture that lets the mouse through to it:
+// the region rectangle (solid) and the drag handle (dotted while dragged).
+class Outline : public QWidget {
+public:
+    Outline(QWidget* parent, QColor colour, Qt::PenStyle style) : QWidget(parent), colour_(colour), style_(style) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void SetStyle(Qt::PenStyle style) {
+        style_ = style;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (style_ == Qt::NoPen) return;
+        QPainter p(this);
+        p.setPen(QPen(colour_, 1, style_));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QColor colour_;
+    Qt::PenStyle style_;
+};
+
+FullWave* OpenWindow(mainwindow::Shell& shell) {
+    const ui::FloatingWindowEntry& e = shell.FloatingWindowRegistry()[ui::kFullWave];
+    if (e.ShownFlag == 0) return nullptr;
+    return qobject_cast<FullWave*>(e.Window.data());
+}
+
+std::int32_t ToTwips(int pixels) { return model::RoundToInt32(platform::PixelsToTwips(pixels)); }
+
+}  // namespace
+
+FullWave::FullWave(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ws_(ws), shell_(shell), look_(look) {
+    setObjectName(QStringLiteral("FullWave"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(kDesignedWidth, kDesignedHeight);
+
+    Wave = new platform::PictureBox(this);
+    Wave->setObjectName(QStringLiteral("Wave"));
+    Wave->setGeometry(0, 0, kDesignedWidth, kDesignedHeight);
+    Wave->SetBackColor(0xC0C0C0);
+    Wave->SetSource(&shell_.TraceWaveView().FullWave.Image);
+
+    DispReg = new Outline(Wave, platform::ColorFromBgr(0x0000FFFF), Qt::SolidLine);
+    DispReg->setObjectName(QStringLiteral("DispReg"));
+    DispReg->hide();
+    auto* handle = new Outline(Wave, Qt::black, Qt::NoPen);
+    handle->setObjectName(QStringLiteral("ViewWindow"));
+    handle->setProperty("Tag", QStringLiteral("View"));
+    ViewWindow = handle;
+    SelLine = new QFrame(Wave);
+    SelLine->setObjectName(QStringLiteral("SelLine"));
+    SelLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SelLine->setAutoFillBackground(true);
+    SelLine->hide();
+
+    connect(Wave, &platform::PictureBox::MouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint pos) {
+        Wave_MouseDown(ToUser(pos));
+        dragging_ = true;
+        dragFrom_ = pos;
+        handleHome_ = ViewWindow->geometry();
+        static_cast<Outline*>(ViewWindow)->SetStyle(Qt::DotLine);
+    });
+    connect(Wave, &platform::PictureBox::MouseMove, this, [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint pos) {
+        if (dragging_) ViewWindow->move(handleHome_.topLeft() + (pos - dragFrom_));
+    });
+    connect(Wave, &platform::PictureBox::MouseUp, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint pos) {
+        if (!dragging_) return;
+        dragging_ = false;
+        ViewWindow->setGeometry(handleHome_);
+        static_cast<Outline*>(ViewWindow)->SetStyle(Qt::NoPen);
+        if (Wave->rect().contains(pos)) Wave_DragDrop(ViewWindow, ToUser(pos));
+    });
+}
+
+void FullWave::Form_Load() {
+    const int LangOffset = ws_.LangOffset;
+    setWindowTitle(platform::LoadResString(LangOffset + 3601));
+    look_.SetFormSize(*this, true);
+
+    const model::SettingsBlock& ini = shell_.IniData();
+    std::vector<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens()) screens.push_back(s->geometry());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QWidget* main = shell_.DialogParent();
+    const QRect mainFrame = main ? main->frameGeometry() : QRect();
+    const QRect place = FullWavePlacement(ini.FullWaveLeft, ini.FullWaveTop, ini.FullWaveWidth, ini.FullWaveHeight,
+                                          size(), mainFrame, primary ? primary->geometry().size() : QSize(), screens);
+    move(place.topLeft());
+    shell_.FullWaveRedraw() = 1;  // the resize events of the stored size do nothing
+    resize(place.size());
+
+    SizeWave();
+    shell_.FloatingWindowRegistry()[ui::kFullWave].ShownFlag = 1;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, platform::ColorFromBgr(ws_.Colors.PicColor[0]));
+    setPalette(pal);
+
+    show();
+    FullWaveRefresh(shell_);
+    ui::WindowTopMost(this);
+}
+
+void FullWave::SizeWave() {
+    Wave->setGeometry(rect());
+    view::Picture& p = shell_.TraceWaveView().FullWave;
+    if (p.Image.size() != Wave->size()) p.Image = QImage(Wave->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    p.UserScale = QSizeF(kFullWaveScaleWidth, kFullWaveScaleHeight);
+    SelLine->resize(1, Wave->height());
+}
+
+bool FullWave::Drawable() const { return !isMinimized() && Wave->width() > 0 && Wave->height() > 0; }
+
+void FullWave::Form_Resize() {
+    const QWidget* main = shell_.DialogParent();
+    if (isMinimized() || (main && main->isMinimized()) || shell_.FullWaveRedraw() == 1) return;
+    shell_.FullWaveRedraw() = 1;
+    SizeWave();
+    FullWaveRefresh(shell_);
+}
+
+void FullWave::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+// The restore of a minimised window redraws it as a resize does.
+void FullWave::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+// Left and Top are the frame's, as move() places it; Width and Height the
+// client area's, as resize() sets it.
+void FullWave::closeEvent(QCloseEvent* e) {
+    const QPoint frame = geometry().topLeft() - frameGeometry().topLeft();
+    QRect normal = normalGeometry();
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        shell_.FullWaveRedraw() = 1;
+        setWindowState(Qt::WindowNoState);
+        shell_.FullWaveRedraw() = 0;
+    } else {
+        normal = geometry();
+    }
+    model::SettingsBlock& ini = shell_.IniData();
+    ini.FullWaveLeft = ToTwips(normal.x() - frame.x());
+    ini.FullWaveTop = ToTwips(normal.y() - frame.y());
+    ini.FullWaveWidth = ToTwips(normal.width());
+    ini.FullWaveHeight = ToTwips(normal.height());
+    ui::FloatingWindowEntry& entry = shell_.FloatingWindowRegistry()[ui::kFullWave];
+    if (entry.Window == this) entry.ShownFlag = 0;
+    e->accept();
+}
+
+void FullWave::FullWaveDraw() {
+    view::WaveView& v = shell_.TraceWaveView();
+    view::Picture& p = v.FullWave;
+    p.Cls();
+    Wave->update();
+    if (!Drawable()) return;
+
+    platform::WaitCursor wait;
+    SelLine->hide();
+    const QColor grid = platform::ColorFromBgr(ws_.Colors.GridColor);
+    const QSize px = p.Image.size();
+    for (const QPoint& dot : FullWaveGridDots()) {
+        const QPointF at = FullWaveToPixels(dot, px);
+        const int x = static_cast<int>(at.x()), y = static_cast<int>(at.y());
+        if (x >= 0 && y >= 0 && x < px.width() && y < px.height()) p.Image.setPixelColor(x, y, grid);
+    }
+    QPointer<FullWave> self(this);
+    QCoreApplication::processEvents();
+    if (!self) return;
+    if (ws_.SelState.WaveCount > 0) view::DrawFullWave(ws_, v);
+    p.UserScale = QSizeF(kFullWaveScaleWidth, kFullWaveScaleHeight);
+    FullWaveDispReg();
+    Wave->update();
+}
+
+void FullWave::FullWaveCursor() {
+    const view::WaveView& v = shell_.TraceWaveView();
+    if (!FullWaveCursorShown(ws_.CurMeasState().Mode, v.Events.EventDispRange[1])) {
+        SelLine->hide();
+        return;
+    }
+    QPalette pal = SelLine->palette();
+    pal.setColor(QPalette::Window, platform::ColorFromBgr(ws_.Colors.MarkerLineColor[0]));
+    SelLine->setPalette(pal);
+    const int x = FullWaveCursorX(shell_.CursorPosition(), v.Scales.ScaleState.DistScaleTbl[0], Wave->width());
+    const QPointF at = FullWaveToPixels(QPointF(x, 0), Wave->size());
+    SelLine->setGeometry(static_cast<int>(at.x()), 0, 1, Wave->height());
+    SelLine->show();
+}
+
+void FullWave::FullWaveDispReg() {
+    if (!Drawable()) return;
+    const view::ScaleStateBlock& s = shell_.TraceWaveView().Scales.ScaleState;
+    const QRectF user = DispRegRect({s.DispLeft, s.DistWidth, s.DispTop, s.LevelHeight, s.DistScaleTbl[0]});
+    const QRect reg = DispRegPixels(user, Wave->size());
+    DispReg->setGeometry(reg);
+    if (!dragging_) ViewWindow->setGeometry(ViewWindowPixels(reg, look_.SizeFactorX, look_.SizeFactorY));
+    DispReg->show();
+}
+
+QPointF FullWave::ToUser(QPoint pixel) const { return FullWaveFromPixels(pixel, Wave->size()); }
+
+void FullWave::Wave_MouseDown(QPointF user) {
+    const QRect h = ViewWindow->geometry();
+    const QPointF topLeft = FullWaveFromPixels(h.topLeft(), Wave->size());
+    const QPointF size = FullWaveFromPixels(QPointF(h.width(), h.height()), Wave->size());
+    const QPointF grab = FullWaveGrabPoint(user, QRectF(topLeft.x(), topLeft.y(), size.x(), size.y()));
+    DragX = static_cast<float>(grab.x());
+    DragY = static_cast<float>(grab.y());
+}
+
+void FullWave::Wave_DragDrop(QWidget* source, QPointF user) {
+    if (!source || source->property("Tag").toString() != QStringLiteral("View")) return;
+    view::WaveView& v = shell_.TraceWaveView();
+    view::ViewScales& scales = v.Scales;
+    const view::ScaleStateBlock& s = scales.ScaleState;
+    model::TraceRecord& cur = ws_.CurWaveRec();
+    FullWaveDropView in;
+    in.ViewStart = cur.ViewStart;
+    in.VOffset = cur.VOffset;
+    in.StartPos = cur.StartPos;
+    in.DistScaleTbl0 = s.DistScaleTbl[0];
+    in.SnapDist = s.SnapDist;
+    in.LevelSnap = s.LevelSnap;
+    in.MinDistStart = s.MinDistStart;
+    in.MaxDistStart = s.MaxDistStart;
+    in.MinLevelOffset = s.MinLevelOffset;
+    in.MaxLevelOffset = s.MaxLevelOffset;
+    const FullWaveDropResult r = FullWaveDrop(QPointF(DragX, DragY), user, in);
+    if (!r.HChanged && !r.VChanged) return;
+    if (r.VChanged) {
+        view::StoreVShift(ws_, r.VOffset);
+        view::SetVRange(ws_, scales);
+    }
+    if (r.HChanged) {
+        cur.ViewStart = r.ViewStart;
+        view::SetHRange(ws_, scales);
+    }
+    view::DrawWave(ws_, v);
+    shell_.RefreshWave(0);
+}
+
+void FullWaveRefresh(mainwindow::Shell& shell) {
+    // The drawing processes pending events, which may close the window.
+    const QPointer<FullWave> w = OpenWindow(shell);
+    if (w) {
+        if (shell.FullWaveRedraw() == 1) w->FullWaveDraw();
+        if (w) w->FullWaveCursor();
+    }
+    shell.FullWaveRedraw() = 0;
+}
+
+void FullWaveDispReg(mainwindow::Shell& shell) {
+    if (FullWave* w = OpenWindow(shell)) w->FullWaveDispReg();
+}
+
+}  // namespace dialogs
