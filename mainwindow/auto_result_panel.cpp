@@ -43,6 +43,8 @@ AutoResultPanel::AutoResultPanel(QWidget* form, QObject* owner) : QObject(owner)
     for (int i : {2, 4}) ui::SetWidestTexts(AutoResultData[i], WidestLevelTexts());
     ui::SetWidestTexts(AutoResultUnit[0], {QStringLiteral("km"), QStringLiteral("m"), QStringLiteral("kf"),
                                            QStringLiteral("ft"), QStringLiteral("mi")});
+    // The fifth line's unit is dB, or dB per base unit for the average loss.
+    ui::SetWidestTexts(AutoResultUnit[2], {QStringLiteral("dB/km"), QStringLiteral("dB/kf"), QStringLiteral("dB/mi")});
 }
 
 void AutoResultPanel::SetCaptions(int langOffset) {
@@ -68,6 +70,8 @@ void AutoResultPanel::ShowFiberLength(const QString& length, const QString& unit
     for (int i : {2, 4}) ui::SetWidestTexts(AutoResultData[i], WidestLevelTexts());
     ui::SetWidestTexts(AutoResultUnit[0], {QStringLiteral("km"), QStringLiteral("m"), QStringLiteral("kf"),
                                            QStringLiteral("ft"), QStringLiteral("mi")});
+    // The fifth line's unit is dB, or dB per base unit for the average loss.
+    ui::SetWidestTexts(AutoResultUnit[2], {QStringLiteral("dB/km"), QStringLiteral("dB/kf"), QStringLiteral("dB/mi")});
 }
 
 void AutoResultPanel::ShowOutOfRange(const QString& text) {

@@ -55,6 +55,7 @@ std::vector<Widest> WidestValues(bool japanese) {
         {"AutoResultData(1)", L({"8888.8888", "888888.88"})},
         {"AutoResultData(2)", level},
         {"AutoResultData(4)", level},
+        {"AutoResultUnit(2)", L({"dB/km", "dB/kf", "dB/mi"})},
         {"ZeroPosition", distance},
         {"LossResultData(0)", distance},
         {"LossResultData(1)", level},
