@@ -5,6 +5,7 @@
 
 #include "mainwindow/core/result_texts.h"
 #include "ui/form_design.h"
+#include "ui/label_fit.h"
 #include "platform/conversions.h"
 #include "platform/strings.h"
 
@@ -37,6 +38,13 @@ AutoResultPanel::AutoResultPanel(QWidget* form, QObject* owner) : QObject(owner)
     AutoResultData[3] =
         Label(a, ArrayName("AutoResultData", 3), value, rowY[0], 1125, 210, QStringLiteral("Out of Range"));
     AutoResultData[3]->hide();
+
+    ui::SetWidestTexts(AutoResultData[1], {QStringLiteral("8888.8888"), QStringLiteral("888888.88")});
+    for (int i : {2, 4}) ui::SetWidestTexts(AutoResultData[i], WidestLevelTexts());
+    ui::SetWidestTexts(AutoResultUnit[0], {QStringLiteral("km"), QStringLiteral("m"), QStringLiteral("kf"),
+                                           QStringLiteral("ft"), QStringLiteral("mi")});
+    // The fifth line's unit is dB, or dB per base unit for the average loss.
+    ui::SetWidestTexts(AutoResultUnit[2], {QStringLiteral("dB/km"), QStringLiteral("dB/kf"), QStringLiteral("dB/mi")});
 }
 
 void AutoResultPanel::SetCaptions(int langOffset) {
@@ -45,6 +53,10 @@ void AutoResultPanel::SetCaptions(int langOffset) {
     SetText(AutoResultTitle[0], t(4318));
     SetText(AutoResultTitle[2], t(4319));
     SetText(AutoResultTitle[4], t(4320));
+    // The fifth line shows the total return loss or the average loss.
+    ui::SetWidestTexts(AutoResultTitle[4], {t(4320), t(4465)});
+    ui::SetWidestTexts(AutoResultData[0], {t(4389) + QStringLiteral("88") + t(4390), QStringLiteral("88") + t(4390)});
+    ui::SetWidestTexts(AutoResultData[3], {t(4326)});
 }
 
 void AutoResultPanel::ShowFiberLength(const QString& length, const QString& unit) {
@@ -53,6 +65,13 @@ void AutoResultPanel::ShowFiberLength(const QString& length, const QString& unit
     AutoResultData[1]->show();
     AutoResultUnit[0]->show();
     AutoResultData[3]->hide();
+
+    ui::SetWidestTexts(AutoResultData[1], {QStringLiteral("8888.8888"), QStringLiteral("888888.88")});
+    for (int i : {2, 4}) ui::SetWidestTexts(AutoResultData[i], WidestLevelTexts());
+    ui::SetWidestTexts(AutoResultUnit[0], {QStringLiteral("km"), QStringLiteral("m"), QStringLiteral("kf"),
+                                           QStringLiteral("ft"), QStringLiteral("mi")});
+    // The fifth line's unit is dB, or dB per base unit for the average loss.
+    ui::SetWidestTexts(AutoResultUnit[2], {QStringLiteral("dB/km"), QStringLiteral("dB/kf"), QStringLiteral("dB/mi")});
 }
 
 void AutoResultPanel::ShowOutOfRange(const QString& text) {

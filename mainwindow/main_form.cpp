@@ -14,10 +14,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTabWidget>
 
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "ui/label_fit.h"
+#include "ui/qt_translations.h"
 #include "ui/screen_colors.h"
 #include "ui/window_look.h"
 #include "view/wave_draw.h"
@@ -30,6 +33,9 @@
 #include "ui/form_design.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/auto_result_panel.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/marker_result_panel.h"
 #include "mainwindow/meas_slots.h"
 #include "mainwindow/parameter_panel.h"
 #include "platform/widgets/picture_box.h"
@@ -55,6 +61,9 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     : QMainWindow(parent), Links(std::move(links)), Ws(ws), Settings(settings), Look(look) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
+    // A fixed form: title, system menu, minimise and close, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont designFont(QString::fromLatin1(platform::kFaceSans));
     designFont.setPointSizeF(8.25);
     setFont(designFont);
@@ -135,6 +144,7 @@ void MainForm::Load() {
         platform::MsgBox(error, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), this);
     const LanguageChoice lang = ChooseLanguage(model::ByteToStr(ini.Language));
     Ws.LangOffset = lang.LangOffset;
+    ui::UseQtTranslations(Ws.LangOffset);
     MidDot[0] = lang.MidDot;
     CheckOptionDefault(ini);
     Look.SetCommonFont(Ws.LangOffset, ini.WindowSize);
@@ -158,6 +168,9 @@ void MainForm::Load() {
 
     Look.SetSizeMode(ini.WindowSize);
     Look.SetFormSize(*this, false);
+    // One fixed form in each size: it neither shrinks nor grows.
+    setFixedSize(size());
+    FitLabels();
     CorrectGridRows();
     FitWave();
     SetColors();
@@ -217,6 +230,17 @@ void MainForm::CorrectGridRows() {
                                    : ScaledRowHeight(g->RowHeight(r), fy));
         }
     }
+}
+
+void MainForm::FitLabels() {
+    const MarkerResultPanel& r = *MarkerResults;
+    QWidget* const panels[] = {
+        Parameters->FrmParameter,     AutoResults->AutoResult,      r.MakPos6,      r.MakPos2,
+        r.TabManualResult->widget(0), r.TabManualResult->widget(1), r.ZeroPosFrame, MarkerMoves->FrmMarker};
+    for (QWidget* p : panels) ui::FitLabelRows(*p);
+    // Labels that stand alone on the form and on the trace view.
+    ui::FitLabelLine(*form_, {Parameters->SmpTitleLabel[18]});
+    ui::FitLabelLine(*Trace->HoriOffLabel->parentWidget(), {Trace->HoriOffLabel});
 }
 
 void MainForm::FitWave() { Trace->SetWaveSize(FitWavePicture(Trace->Wave->size())); }

@@ -366,6 +366,9 @@ private:
     void LoadMouseIcons();
     void PlaceWindow();
     void CorrectGridRows();
+    // Room on the result and parameter panels for the widest texts their
+    // labels show in our fonts.
+    void FitLabels();
     void FitWave();
     void SetColors();
 

@@ -10,6 +10,8 @@
 #include <QTabWidget>
 
 #include "ui/form_design.h"
+#include "ui/label_fit.h"
+#include "mainwindow/core/result_texts.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
@@ -42,6 +44,7 @@ void BuildPositionRows(QGroupBox* frame, std::span<const char* const> names, con
         rows.Titles[i + count] = Label(frame, name("MakPosTitle", i + count), 390, y, 90, 225, N(":"));
         rows.Values[i] = Label(frame, name("MarkPosition", i), 480, y, 810, 225, {}, kRight);
         rows.Units[i] = Label(frame, name("MakPosUnit", i), 1305, y, 450, 225, N("km"));
+        ui::SetWidestTexts(rows.Values[i], WidestDistanceNumbers());
     }
     rows.Titles[0]->setFont(ui::design::MarkFont());
 }
@@ -70,6 +73,7 @@ MarkerResultPanel::MarkerResultPanel(QWidget* form, QObject* owner) : QObject(ow
     Label(ZeroPosFrame, {}, 1470, 330, 90, 225, N(":"));
     ZeroPosition = Label(ZeroPosFrame, N("ZeroPosition"), 1575, 330, 870, 225, {}, kRight);
     ZeroPosUnit = Label(ZeroPosFrame, N("ZeroPosUnit"), 2460, 330, 450, 225, N("km"));
+    ui::SetWidestTexts(ZeroPosition, WidestDistanceNumbers());
 
     // Execute stands where Prior stands, Return where Next stands.
     CmdPrior = Button(form, N("CmdPrior"), 5400, 6120, 975, 375, "Prior");
@@ -112,6 +116,7 @@ void MarkerResultPanel::BuildManualResults(QWidget* form) {
         const int y = y0 + dy * r;
         SpliceResultData[r] = Label(splice, ArrayName("SpliceResultData", r), 1440, y, 1050, 225, {}, kRight);
         SpliceUnit[r] = Label(splice, ArrayName("SpliceUnit", r), 2520, y, 900, 225, N(units[r]));
+        ui::SetWidestTexts(SpliceResultData[r], WidestLevelTexts());
     }
     OptSpliceLSA = Option(splice, N("OptSpliceLSA"), 3660, 180, 1200, 255, "LSA");
     OptSplice2PA = Option(splice, N("OptSplice2PA"), 3660, 480, 1200, 255, "2PA");
@@ -128,6 +133,7 @@ void MarkerResultPanel::BuildManualResults(QWidget* form) {
         LossResultTitle[b + 3] = Label(loss, ArrayName("LossResultTitle", b + 3), 1575, y, 150, 225, N("):"));
         LossResultData[r] = Label(loss, ArrayName("LossResultData", r), 1830, y, 1050, 225, {}, kRight);
         LossUnit[r] = Label(loss, ArrayName("LossUnit", r), 2895, y, 780, 225, N(lossUnit[r]));
+        ui::SetWidestTexts(LossResultData[r], r == 0 ? WidestDistanceNumbers() : WidestLevelTexts());
     }
     const int y = y0 + dy * 3;
     TRLResultTitle[0] = Label(loss, ArrayName("TRLResultTitle", 0), 90, y, 1275, 225, N("Total Return Loss"));
@@ -136,6 +142,7 @@ void MarkerResultPanel::BuildManualResults(QWidget* form) {
     TRLResultTitle[2] = Label(loss, ArrayName("TRLResultTitle", 2), 1725, y, 90, 225, N(":"));
     TRLResultData = Label(loss, N("TRLResultData"), 1830, y, 1050, 225, {}, kRight);
     TRLossUnit = Label(loss, N("TRLossUnit"), 2895, y, 780, 225, N("dB"));
+    ui::SetWidestTexts(TRLResultData, WidestLevelTexts());
     OptLossLSA = Option(loss, N("OptLossLSA"), 3780, 180, 1200, 255, "LSA");
     OptLoss2PA = Option(loss, N("OptLoss2PA"), 3780, 480, 1200, 255, "2PA");
 }
@@ -149,6 +156,9 @@ void MarkerResultPanel::SetCaptions(int langOffset) {
     SetText(SpliceResultTitle[1], t(4422));
     SetText(SpliceResultTitle[5], t(4421));
     SetText(SpliceResultTitle[6], t(4437));
+    // The return loss row reads the reflection height on traces that show heights.
+    ui::SetWidestTexts(SpliceResultTitle[5], {t(4421), t(4395)});
+    ui::SetWidestTexts(SpliceResultTitle[6], {t(4437), QStringLiteral("    (")});
     SetText(SpliceResultTitle[10], t(4346));
     SetText(SpliceResultTitle[12], t(4347));
     TabManualResult->setTabText(1, t(4445));

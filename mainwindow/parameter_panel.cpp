@@ -8,6 +8,7 @@
 #include "model/trace_record.h"
 #include "mainwindow/core/result_texts.h"
 #include "ui/form_design.h"
+#include "ui/label_fit.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
@@ -60,6 +61,13 @@ ParameterPanel::ParameterPanel(QWidget* form, QObject* owner) : QObject(owner) {
     // The fibre chooser of the multi-fibre mode stands where the trace tabs are.
     SmpTitleLabel[18] = Label(form, ArrayName("SmpTitleLabel", 18), 300, 1095, 1200, 225, N("Current File  :"));
     Files100 = Make<QComboBox>(form, N("Files100"), 1515, 1050, 3600, 300);
+
+    ui::SetWidestTexts(DistRange, WidestDistanceTexts(N("(A)")));
+    for (QLabel* l : {SmpStart, SmpEnd, SmpRes}) ui::SetWidestTexts(l, WidestDistanceTexts());
+    ui::SetWidestTexts(Iorlabel, {N("8.888888")});
+    ui::SetWidestTexts(Wavelength, {N("8888nm(SM)"), N("8888nm(GI)")});
+    ui::SetWidestTexts(PulseWidth, {N("88888ns(A)"), N("*****")});
+    ui::SetWidestTexts(AveLabel, {N("88888(8888s)")});
 }
 
 std::array<QLabel*, 3> ParameterPanel::TitleLine() const { return {TitleTitleLabel, TitleColon, TitleLabel}; }
@@ -87,6 +95,7 @@ void ParameterPanel::SetCaptions(int langOffset) {
     SetText(SmpTitleLabel[14], t(4309));
     SetText(SmpTitleLabel[16], t(4310));
     SetText(SmpTitleLabel[18], t(4432));
+    ui::SetWidestTexts(DateLabel, WidestDateTexts(langOffset));
 }
 
 void ParameterPanel::ShowRecord(const model::TraceRecord& rec, const QString& date) {

@@ -164,4 +164,29 @@ std::pair<QString, QString> CommentLines(const QString& prefix, const QString& c
     return {prefix + head, tail};
 }
 
+QStringList WidestDistanceTexts(const QString& suffix) {
+    QStringList texts;
+    for (const char* unit : {"km", "m", "kf", "ft", "mi"})
+        for (const char* digits : {"-888.88888", "-888888.88"})
+            texts << QLatin1String(digits) + QLatin1String(unit) + suffix;
+    return texts;
+}
+
+QStringList WidestDistanceNumbers() { return {QStringLiteral("-888.88888"), QStringLiteral("-888888.88")}; }
+
+QStringList WidestLevelTexts() {
+    return {QStringLiteral("-888.888"), QStringLiteral("<888.888"), QStringLiteral(" **.***")};
+}
+
+QStringList WidestDateTexts(int langOffset) {
+    QStringList texts;
+    if (!EnglishTexts(langOffset)) return {QStringLiteral("2088-88-28 28:88")};
+    for (int m = 1; m <= 12; ++m) {
+        const QString month = MonthName(m);
+        texts << QStringLiteral("28-%1-2088 28:88").arg(month) << QStringLiteral("%1-28-2088 28:88").arg(month)
+              << QStringLiteral("2088-%1-28 28:88").arg(month);
+    }
+    return texts;
+}
+
 }  // namespace mainwindow

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -78,5 +79,18 @@ QString DateText(int dateFormat, int langOffset, const std::int16_t dateTime[6])
 // moves to the second when it fits there.
 std::pair<QString, QString> CommentLines(const QString& prefix, const QString& comment, int w0, int w1,
                                          const std::function<int(const QString&)>& width);
+
+}  // namespace mainwindow
+
+namespace mainwindow {
+
+// The widest texts the value labels show, for making room for them: a
+// distance of eight digits with its sign and each distance unit followed by
+// `suffix`, or without a unit; a level, loss or loss per distance with its sign or bound; the
+// date with a four-digit year in each month.
+QStringList WidestDistanceTexts(const QString& suffix = QString());
+QStringList WidestDistanceNumbers();
+QStringList WidestLevelTexts();
+QStringList WidestDateTexts(int langOffset);
 
 }  // namespace mainwindow

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -184,10 +185,12 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     EXPECT_NE(f.MenuFileItem[0]->text(), LoadResString(20000 + 1002));
     // The shortcut keys stay in both languages.
     EXPECT_EQ(f.MenuFileItem[0]->shortcut(), QKeySequence(Qt::Key_F3));
-    // SS, SE and SR titles start one pixel further left; their right edges stay.
+    // SS, SE and SR titles start one pixel further left; their right edges
+    // stay. (Where a label before them widens to its Japanese text, the rest
+    // of the line moves right as a whole.)
     const QRect se = f.Parameters->SmpTitleLabel[6]->geometry();
-    EXPECT_EQ(se.left(), englishSE.left() - 1);
-    EXPECT_EQ(se.right(), englishSE.right());
+    EXPECT_EQ(se.width(), englishSE.width() + 1);
+    EXPECT_LE(se.left(), englishSE.left() + 1);
     // The axis caption is centred under the scroll bar whatever its width.
     const QScrollBar* hscGraph = Control<QScrollBar>(f, "HscGraph");
     const QLabel* captionH = Control(f, "LblCDGraphCaptionH");
@@ -333,6 +336,32 @@ TEST_F(MainFormTest, WavePictureKeepsFiveToTwoInEverySize) {
     }
 }
 
+TEST_F(MainFormTest, TheWindowIsOneFixedFormOfItsSizeWithoutMaximise) {
+    const double factors[] = {1.0, 1.25, 1.6};
+    for (int size = 0; size < 3; ++size) {
+        model::Workspace w;
+        mainwindow::MainSettingsState s;
+        ui::WindowLook l;
+        WriteSettings(QStringLiteral("WindowSize=%1\n").arg(size).toLatin1());
+        MainForm f(w, s, l);
+        f.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        f.Initialize();
+        f.show();
+        const Qt::WindowFlags flags = f.windowFlags();
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << size;
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << size;
+        EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint)) << size;
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << size;
+        EXPECT_EQ(f.minimumSize(), f.maximumSize()) << size;
+        EXPECT_EQ(f.size(), f.minimumSize()) << size;
+        // The designed 11400 x 7215 twips (760 x 481 pixels) times the size factor.
+        EXPECT_NEAR(f.width(), 760 * factors[size], 2) << size;
+        f.resize(f.width() + 200, f.height() + 100);
+        EXPECT_EQ(f.size(), f.minimumSize()) << size;
+        f.hide();
+    }
+}
+
 TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     MainForm& f = Make();
     std::vector<std::pair<bool, int>> cleanups;  // warning flag, BusyFlag(1) meanwhile
@@ -474,15 +503,37 @@ TEST_F(MainFormTest, YesStoresFloatingPlacementsThenWritesAndRaisesExit) {
 
 // A settings file that cannot be written is told in the program's language.
 TEST_F(MainFormTest, AFailedSettingsWriteIsToldInTheLanguage) {
-    MainForm& f = Start("Language=JA\n");
-    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
-    platform::MsgBoxScript script;
-    script.Answer(platform::MsgYes).Answer(platform::MsgOK);
-    EXPECT_TRUE(f.close());
-    ASSERT_EQ(script.Shown().size(), 2u);
-    EXPECT_EQ(script.Shown()[1].Text,
-              platform::LoadResString(10000 + 9500) + QLatin1Char('\n') + mainwindow::SettingsFilePath());
-    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    QStringList told;
+    for (const auto& [code, offset] : {std::pair{"EN", 20000}, std::pair{"JA", 10000}}) {
+        model::Workspace w;
+        mainwindow::MainSettingsState s;
+        ui::WindowLook l;
+        WriteSettings(QByteArray("Language=") + code + "\n");
+        MainForm f(w, s, l);
+        f.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        f.Initialize();
+        ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
+        platform::MsgBoxScript script;
+        script.Answer(platform::MsgYes).Answer(platform::MsgOK);
+        EXPECT_TRUE(f.close());
+        QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_EQ(script.Shown().size(), 2u) << code;
+        EXPECT_EQ(script.Shown()[1].Text,
+                  LoadResString(offset + 9500) + QLatin1Char('\n') + mainwindow::SettingsFilePath())
+            << code;
+        EXPECT_FALSE(LoadResString(offset + 9500).isEmpty()) << code;
+        told << script.Shown()[1].Text;
+    }
+    EXPECT_NE(told[0], told[1]);
+}
+
+// With the Japanese texts, Qt's own buttons and file chooser speak Japanese.
+TEST_F(MainFormTest, JapaneseLoadsQtsOwnTranslations) {
+    const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
+    if (!QFileInfo::exists(file)) GTEST_SKIP() << "Qt's Japanese translations are not installed";
+    Start("Language=JA\n");
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("File &name:"));
 }
 
 TEST_F(MainFormTest, MinimiseHidesTheOpenFloatingWindowsAndRestoreBringsThemBack) {

@@ -191,4 +191,34 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     EXPECT_GE(glyphs, 4);
 }
 
+// The trace tab popup's Disable redraws the traces and the current trace's
+// event marks over them.
+TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
+    const QString sample = QDir(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor")).canonicalPath();
+    ASSERT_EQ(form->FileOpen(sample, 1), 0);
+    ASSERT_EQ(form->FileOpen(sample, 0), 0);
+    ws.SelState.CurWave[0] = 0;
+    form->Trace->MakeEventList();
+    view::DrawWave(ws, form->Trace->View);
+    form->RefreshWave(0);
+    const view::EventOrderState& ev = form->Trace->View.Events;
+    const model::TraceRecord& r = ws.CurWaveRec();
+    const QImage& wave = form->Trace->View.Wave.Image;
+    const QRgb red = platform::ColorFromBgr(ws.Colors.EventMarkColor).rgb();
+    std::vector<QPoint> marks;
+    for (int i = 0; i < ev.EventDispRange[1]; ++i) {
+        const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
+        std::int32_t x = 0, y = 0;
+        if (form->Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside)
+            marks.emplace_back(x, y);
+    }
+    ASSERT_FALSE(marks.empty());
+    for (const QPoint& p : marks) ASSERT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red);
+
+    form->FrmTab->setProperty("Tag", QStringLiteral("1"));
+    form->RunMenuRoutine(QStringLiteral("DisableTab"));
+    ASSERT_EQ(form->TabState[1], 2);
+    for (const QPoint& p : marks) EXPECT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red) << p.x() << "," << p.y();
+}
+
 }  // namespace

@@ -628,4 +628,24 @@ TEST_F(OpenSaveTest, SaveWithNoCurrentSlotWritesTheWorkingCopy) {
     ws.SelState.CurWave[0] = 0;
 }
 
+// Save As with no current slot offers the working copy alone, not the group
+// of whatever slot 1000 would index, and writes it.
+TEST_F(OpenSaveTest, SaveAsWithNoCurrentSlotOffersTheWorkingCopyAlone) {
+    Open({{0, Sample(0)}, {1, Sample(1)}});
+    State(0).Group = 7;
+    State(1).Group = 7;
+    ws.SelState.CurWave[0] = 1000;
+    platform::MsgBoxScript boxes;
+    int offered = 0;
+    EXPECT_NO_THROW(SaveAsWith([&](SaveFileDialog& d) {
+        offered = d.Count();
+        d.CboType->setCurrentIndex(tracedialogs::SaveTypeSor);
+        d.FileName[0]->setText(QStringLiteral("copy.sor"));
+    }));
+    EXPECT_EQ(offered, 1);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_GT(FileBytes(data + QStringLiteral("copy.sor")).size(), 0);
+    ws.SelState.CurWave[0] = 0;
+}
+
 }  // namespace

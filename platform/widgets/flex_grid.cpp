@@ -1,9 +1,12 @@
 #include "platform/widgets/flex_grid.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <cmath>
 #include <memory>
 
@@ -193,6 +196,7 @@ void FlexGrid::SetTextMatrix(int r, int c, const QString& text) {
         return;
     }
     it->setText(text);
+    if (r == 0 && HasHeader()) FitHeading(c);
     if (r >= fixedRows_ && colAlign_[static_cast<std::size_t>(c)] == AlignGeneral)
         it->setTextAlignment(QtAlignment(AlignGeneral, text));
     ApplyLook(r, c);
@@ -210,6 +214,34 @@ void FlexGrid::ApplyColWidth(int c) {
     settingWidth_ = true;
     setColumnWidth(c, TwipsToWholePixels(colWidth_[static_cast<std::size_t>(c)]));
     settingWidth_ = false;
+    FitHeading(c);
+}
+
+int FlexGrid::HeadingRoom(int c) const {
+    const QHeaderView* h = horizontalHeader();
+    return columnWidth(c) - 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+}
+
+void FlexGrid::FitHeading(int c) {
+    if (!HasHeader() || c < 0 || c >= cols_) return;
+    QTableWidgetItem* it = horizontalHeaderItem(c);
+    if (!it) return;
+    constexpr int kSmallestPixelSize = 6;
+    const QFont base = horizontalHeader()->font();
+    const int room = HeadingRoom(c);
+    QFont f = base;
+    int px = QFontInfo(f).pixelSize();
+    while (px > kSmallestPixelSize && QFontMetrics(f).horizontalAdvance(it->text()) > room) f.setPixelSize(--px);
+    if (QFontInfo(f).pixelSize() == QFontInfo(base).pixelSize())
+        it->setData(Qt::FontRole, QVariant());
+    else
+        it->setFont(f);
+}
+
+void FlexGrid::changeEvent(QEvent* e) {
+    QTableWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        for (int c = 0; c < cols_; ++c) FitHeading(c);
 }
 
 int FlexGrid::RowHeight(int r) const { return r >= 0 && r < rows_ ? rowHeight_[static_cast<std::size_t>(r)] : 0; }

@@ -92,6 +92,9 @@ public:
     // Clears every cell's text, picture and colours; rows and columns stay.
     void Clear();
 
+    // The pixels a heading's text has in column c, inside the heading's margins.
+    int HeadingRoom(int c) const;
+
 signals:
     void Click();
     void DblClick();
@@ -103,6 +106,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     bool HasHeader() const { return fixedRows_ >= 1; }
@@ -116,6 +120,9 @@ private:
     void ApplyAlignment(int c);
     void ApplyRowHeight(int r);
     void ApplyColWidth(int c);
+    // A heading wider than its column takes the largest pixel size of the
+    // grid's font at which it fits: a heading is never cut.
+    void FitHeading(int c);
     void Rebuild();
 
     int rows_ = 2;

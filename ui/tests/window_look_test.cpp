@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include "testsupport/qt_app.h"
+#include "ui/label_fit.h"
 
 using ui::WindowLook;
 
@@ -99,4 +103,48 @@ TEST_F(WindowLookTest, MediumScalesFormAndControlsAndKeepsParkedControlsParked) 
     EXPECT_EQ(label->font().family(), QStringLiteral("Liberation Sans"));
     EXPECT_TRUE(label->font().bold());
     EXPECT_DOUBLE_EQ(inFrame->font().pointSizeF(), 10.5);
+}
+
+// A line of title, colon, right-aligned value and unit: the value widens to
+// its widest text and the unit moves right, giving back its spare room so
+// the line stays inside the frame; a line that cannot make room shrinks the
+// label's font instead of cutting it.
+TEST_F(WindowLookTest, LabelLinesMakeRoomForTheirWidestTexts) {
+    QGroupBox frame;
+    frame.resize(160, 60);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    frame.setFont(font);
+    auto label = [&](int x, int w, const char* text, Qt::Alignment a = Qt::AlignLeft) {
+        auto* l = new QLabel(QString::fromLatin1(text), &frame);
+        l->setGeometry(x, 20, w, 14);
+        l->setAlignment(a);
+        return l;
+    };
+    QLabel* title = label(6, 69, "Fiber Length");
+    QLabel* colon = label(75, 5, ":");
+    QLabel* value = label(80, 44, "", Qt::AlignRight);
+    QLabel* unit = label(125, 30, "km");
+    ui::SetWidestTexts(value, {QStringLiteral("8888.8888")});
+    ui::SetWidestTexts(unit, {QStringLiteral("m"), QStringLiteral("mi")});
+    ui::FitLabelRows(frame);
+    const int inner = frame.contentsRect().right() + 1;
+    for (QLabel* l : {title, colon, value, unit}) {
+        EXPECT_GE(l->width(), ui::NeededWidth(*l)) << l->text().toStdString();
+        EXPECT_LE(l->geometry().right() + 1, std::max(inner, 155));
+    }
+    EXPECT_EQ(title->geometry(), QRect(6, 20, 69, 14));
+    EXPECT_EQ(value->x(), 80);
+    EXPECT_EQ(unit->x(), value->geometry().right() + 2);
+
+    // No room at all: the text stays whole in a smaller font.
+    QWidget narrow;
+    narrow.resize(40, 20);
+    auto* cramped = new QLabel(QStringLiteral("-888.88888"), &narrow);
+    cramped->setFont(font);
+    cramped->setGeometry(0, 0, 40, 14);
+    ui::FitLabelRows(narrow);
+    EXPECT_EQ(cramped->width(), 40);
+    EXPECT_GE(cramped->width(), QFontMetrics(cramped->font()).horizontalAdvance(cramped->text()));
+    EXPECT_LT(QFontInfo(cramped->font()).pixelSize(), 12);
 }

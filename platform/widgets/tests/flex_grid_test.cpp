@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -110,4 +112,35 @@ TEST_F(FlexGridTest, ClickMakesTheCellCurrentAndTopRowScrolls) {
     g.SetTopRow(29);  // cannot scroll past the last full page
     EXPECT_LT(g.TopRow(), 29);
     EXPECT_GT(g.TopRow(), 8);
+}
+
+// A heading wider than its column takes a smaller font; one that fits keeps
+// the grid's. Narrowing the column or a larger grid font fits it again.
+TEST_F(FlexGridTest, HeadingsAreNeverCut) {
+    platform::FlexGrid g;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    g.setFont(font);
+    g.SetCols(2);
+    g.SetColWidth(0, 1005);  // 67 pixels
+    g.SetColWidth(1, 1005);
+    const QString wide = QStringLiteral("R.Loss(dB) and more");
+    g.SetTextMatrix(0, 0, wide);
+    g.SetTextMatrix(0, 1, QStringLiteral("No."));
+    auto shown = [&](int c) {
+        const QVariant f = g.horizontalHeaderItem(c)->data(Qt::FontRole);
+        return f.isValid() ? f.value<QFont>() : g.horizontalHeader()->font();
+    };
+    auto fits = [&](int c) { return QFontMetrics(shown(c)).horizontalAdvance(g.TextMatrix(0, c)) <= g.HeadingRoom(c); };
+    EXPECT_TRUE(fits(0));
+    EXPECT_LT(QFontInfo(shown(0)).pixelSize(), 12);
+    EXPECT_FALSE(g.horizontalHeaderItem(1)->data(Qt::FontRole).isValid());
+
+    g.SetColWidth(1, 600);  // 40 pixels
+    g.SetTextMatrix(0, 1, QStringLiteral("Position"));
+    EXPECT_TRUE(fits(1));
+    font.setPixelSize(17);
+    g.setFont(font);
+    EXPECT_TRUE(fits(0));
+    EXPECT_TRUE(fits(1));
 }

@@ -1,0 +1,169 @@
+// Every label of the main window shows its whole text in each window size
+// and language, its values at their widest; so do the grids' headings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableWidgetItem>
+#include <QLabel>
+#include <QStyle>
+#include <tuple>
+
+#include "mainwindow/main_form.h"
+#include "mainwindow/tests/main_form_fixture.h"
+#include "platform/widgets/flex_grid.h"
+
+namespace {
+
+struct Widest {
+    const char* Name;  // objectName; "(i)" elements listed one by one
+    QStringList Texts;
+};
+
+QStringList L(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* t : texts) out << QString::fromUtf8(t);
+    return out;
+}
+
+// The widest values each value label shows.
+std::vector<Widest> WidestValues(bool japanese) {
+    QStringList dates;
+    if (japanese) {
+        dates << QStringLiteral("2024-12-30 23:59");
+    } else {
+        for (const char* m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+            dates << QStringLiteral("30-%1-2024 23:59").arg(QLatin1String(m))
+                  << QStringLiteral("%1-30-2024 23:59").arg(QLatin1String(m));
+    }
+    const QStringList distance = L({"-888.88888", "-888888.88"});
+    const QStringList level = L({"-888.888", "<888.888", " **.***"});
+    std::vector<Widest> v = {
+        {"DistRange", L({"-888.88888km(A)", "-888888.88ft(A)"})},
+        {"SmpStart", L({"-888.88888km", "-888888.88ft"})},
+        {"SmpEnd", L({"-888.8888km", "-888888.8ft"})},
+        {"SmpRes", L({"-888.88888mi", "-888888.88m"})},
+        {"Iorlabel", L({"1.465000"})},
+        {"Wavelength", L({"1650nm(SM)", "1310nm(GI)"})},
+        {"PulseWidth", L({"20000ns(A)"})},
+        {"AveLabel", L({"65535(9999s)"})},
+        {"DateLabel", dates},
+        {"AutoResultData(1)", L({"8888.8888", "888888.88"})},
+        {"AutoResultData(2)", level},
+        {"AutoResultData(4)", level},
+        {"AutoResultUnit(2)", L({"dB/km", "dB/kf", "dB/mi"})},
+        {"ZeroPosition", distance},
+        {"LossResultData(0)", distance},
+        {"LossResultData(1)", level},
+        {"LossResultData(2)", level},
+        {"TRLResultData", level},
+    };
+    for (int i = 0; i < 6; ++i) v.push_back({nullptr, distance});  // MarkPosition(i)
+    for (int i = 0; i < 2; ++i) v.push_back({nullptr, distance});  // MarkPosition2(i)
+    for (int i = 0; i < 4; ++i) v.push_back({nullptr, level});     // SpliceResultData(i)
+    return v;
+}
+
+QStringList ElementNames() {
+    QStringList names;
+    for (int i = 0; i < 6; ++i) names << QStringLiteral("MarkPosition(%1)").arg(i);
+    for (int i = 0; i < 2; ++i) names << QStringLiteral("MarkPosition2(%1)").arg(i);
+    for (int i = 0; i < 4; ++i) names << QStringLiteral("SpliceResultData(%1)").arg(i);
+    return names;
+}
+
+// A label's full name for a message: its parents' names and its own.
+QString Path(const QWidget* w) {
+    QString path = w->objectName();
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        path = p->objectName() + QLatin1Char('/') + path;
+    return path;
+}
+
+// Whether w lies on a subsystem's panel (the hosts the window reserves for
+// the multi-fibre and dispersion panels), which lays out its own labels.
+bool OnSubsystemPanel(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->objectName().endsWith(QLatin1String("Host"))) return true;
+    return false;
+}
+
+// The window's labels that show their text: on the form (not parked off
+// it), with text.
+void ExpectWholeTexts(const QWidget& form, const QString& when) {
+    for (const QLabel* l : form.findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || l->mapTo(&form, QPoint(0, 0)).x() < 0 || OnSubsystemPanel(l)) continue;
+        const int need = QFontMetrics(l->font()).horizontalAdvance(l->text());
+        EXPECT_GE(l->width(), need) << qPrintable(when) << ": " << qPrintable(Path(l)) << " \"" << qPrintable(l->text())
+                                    << "\"";
+    }
+}
+
+using Case = std::tuple<int, const char*>;  // window size, language
+
+class FormTextFitTest : public testing_mainwindow::MainFormEnv, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(FormTextFitTest, EveryLabelAndHeadingShowsItsWholeText) {
+    const auto [size, lang] = GetParam();
+    const bool japanese = QByteArray(lang) == "JA";
+    const QString ini = dir.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[Settings]\nWindowSize=%1\nLanguage=%2\n").arg(size).arg(QLatin1String(lang)).toUtf8());
+    f.close();
+    mainwindow::MainForm& form = Make();
+    form.Initialize();
+    ASSERT_EQ(ws.LangOffset, japanese ? 10000 : 20000);
+
+    ExpectWholeTexts(form, QStringLiteral("captions"));
+
+    const QStringList elements = ElementNames();
+    int element = 0;
+    std::vector<std::pair<QLabel*, QStringList>> values;
+    for (const Widest& w : WidestValues(japanese)) {
+        const QString name = w.Name ? QString::fromLatin1(w.Name) : elements[element++];
+        auto* label = form.findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << qPrintable(name);
+        values.emplace_back(label, w.Texts);
+    }
+    const qsizetype rounds = 24;
+    for (qsizetype k = 0; k < rounds; ++k) {
+        bool any = false;
+        for (auto& [label, texts] : values) {
+            if (k >= texts.size()) continue;
+            label->setText(texts[k]);
+            any = true;
+        }
+        if (!any) break;
+        ExpectWholeTexts(form, QStringLiteral("values"));
+    }
+
+    // The grids' headings, inside the heading margins, in the heading's font.
+    for (const platform::FlexGrid* g : form.findChildren<platform::FlexGrid*>()) {
+        const QHeaderView* h = g->horizontalHeader();
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int c = 0; c < g->Cols(); ++c) {
+            const QTableWidgetItem* item = g->horizontalHeaderItem(c);
+            if (!item || item->text().isEmpty()) continue;
+            const QVariant font = item->data(Qt::FontRole);
+            const QFontMetrics m(font.isValid() ? font.value<QFont>() : h->font());
+            EXPECT_GE(g->columnWidth(c), m.horizontalAdvance(item->text()) + 2 * margin)
+                << qPrintable(g->objectName()) << " column " << c << " \"" << qPrintable(item->text()) << "\"";
+        }
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    static const char* const sizes[] = {"Small", "Medium", "Large"};
+    return std::string(sizes[std::get<0>(info.param)]) + std::get<1>(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, FormTextFitTest,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values("EN", "JA")), CaseName);
+
+}  // namespace

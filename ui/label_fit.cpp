@@ -1,0 +1,130 @@
+#include "ui/label_fit.h"
+
+#include <QFontMetrics>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace ui {
+namespace {
+
+constexpr char kWidestProperty[] = "widestTexts";
+constexpr int kSmallestPixelSize = 6;
+
+int TextWidth(const QFont& font, const QString& text) {
+    const int whole = QFontMetrics(font).horizontalAdvance(text);
+    const int exact = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    return std::max(whole, exact);
+}
+
+QStringList Texts(const QLabel& label) {
+    QStringList texts = label.property(kWidestProperty).toStringList();
+    texts.append(label.text());
+    return texts;
+}
+
+int NeededWidthIn(const QLabel& label, const QFont& font) {
+    int need = 0;
+    for (const QString& t : Texts(label)) need = std::max(need, TextWidth(font, t));
+    return need;
+}
+
+// The right edge a line of labels may reach: the container's inner edge, or
+// the nearest other control on the line to the right of its first label.
+int LineLimit(const QWidget& container, const std::vector<QLabel*>& line) {
+    int limit = container.width();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(&container)) limit = frame->contentsRect().right() + 1;
+    const QRect first = line.front()->geometry();
+    int top = first.top(), bottom = first.bottom();
+    for (const QLabel* l : line) bottom = std::max(bottom, l->geometry().bottom());
+    for (QObject* o : container.children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || qobject_cast<QLabel*>(w)) continue;
+        const QRect g = w->geometry();
+        if (g.bottom() < top || g.top() > bottom || g.x() <= first.x()) continue;
+        limit = std::min(limit, g.x());
+    }
+    return limit;
+}
+
+void FitLine(QWidget& container, std::vector<QLabel*> labels) {
+    std::sort(labels.begin(), labels.end(), [](const QLabel* a, const QLabel* b) {
+        return a->x() != b->x() ? a->x() < b->x() : a->width() < b->width();
+    });
+    // A label that starts inside the one before it is an alternative to it.
+    std::vector<QLabel*> line;
+    for (QLabel* l : labels) {
+        if (!line.empty() && l->x() <= line.back()->x()) continue;
+        line.push_back(l);
+    }
+    const int limit = LineLimit(container, line);
+    std::vector<QRect> boxes;
+    std::vector<int> need;
+    for (QLabel* l : line) {
+        boxes.push_back(l->geometry());
+        need.push_back(ui::NeededWidth(*l));
+    }
+    const int oldEnd = boxes.back().right() + 1;
+
+    // Widen and push the rest right.
+    int carry = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i].moveLeft(boxes[i].x() + carry);
+        const int grow = std::max(0, need[i] - boxes[i].width());
+        boxes[i].setWidth(boxes[i].width() + grow);
+        carry += grow;
+    }
+    // Give back room from the right until the line ends where it may.
+    int over = std::min(carry, boxes.back().right() + 1 - std::max(limit, oldEnd));
+    for (std::size_t i = boxes.size(); i-- > 0 && over > 0;) {
+        const int give = std::min(over, std::max(0, boxes[i].width() - need[i]));
+        if (give == 0) continue;
+        boxes[i].setWidth(boxes[i].width() - give);
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) boxes[j].moveLeft(boxes[j].x() - give);
+        over -= give;
+    }
+    // What is still past the edge: the line keeps its start and the labels
+    // that overlap the edge end there, with a font small enough for them.
+    const int edge = std::max(limit, oldEnd);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        QRect& b = boxes[i];
+        if (b.right() + 1 > edge) b.setRight(edge - 1);
+        if (b.x() > edge - 1) b.moveLeft(edge - 1);
+        line[i]->setGeometry(b);
+    }
+    for (QLabel* l : line) {
+        if (ui::NeededWidth(*l) <= l->width()) continue;
+        QFont f = l->font();
+        int px = QFontInfo(f).pixelSize();
+        while (px > kSmallestPixelSize && NeededWidthIn(*l, f) > l->width()) f.setPixelSize(--px);
+        l->setFont(f);
+    }
+}
+
+}  // namespace
+
+void SetWidestTexts(QLabel* label, const QStringList& texts) { label->setProperty(kWidestProperty, texts); }
+
+int NeededWidth(const QLabel& label) { return NeededWidthIn(label, label.font()); }
+
+void FitLabelRows(QWidget& container) {
+    std::map<int, std::vector<QLabel*>> lines;
+    for (QObject* o : container.children()) {
+        auto* l = qobject_cast<QLabel*>(o);
+        if (!l || l->isWindow() || l->x() < 0) continue;  // parked controls stay parked
+        lines[l->y()].push_back(l);
+    }
+    for (auto& [top, labels] : lines) FitLine(container, labels);
+}
+
+void FitLabelLine(QWidget& container, const std::vector<QLabel*>& labels) {
+    if (!labels.empty()) FitLine(container, labels);
+}
+
+}  // namespace ui

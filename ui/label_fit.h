@@ -1,0 +1,35 @@
+// Labels that show their whole text whatever the fonts: the forms are laid
+// out for narrower fonts than ours, so a label on a line of labels widens to
+// its widest text and the labels after it make room.
+#pragma once
+
+#include <QStringList>
+#include <vector>
+
+class QLabel;
+class QWidget;
+
+namespace ui {
+
+// The texts a label shows at other times than now (values at their widest,
+// other captions it takes); the fitting makes room for these and the
+// current text.
+void SetWidestTexts(QLabel* label, const QStringList& texts);
+
+// Whole pixels the label's font needs for its current and widest texts.
+int NeededWidth(const QLabel& label);
+
+// Fits the labels that are direct children of `container`, a line at a time
+// (labels with the same top, left to right; a label that overlaps the one
+// before it stands in for it and keeps its place). A label narrower than its
+// texts widens to the right and the labels after it move right by as much.
+// Where the line then passes the container's right edge, or another control
+// on the line, the labels with room to spare give it back, the rightmost
+// first, so the line ends no further right than before. A label still too
+// narrow takes the largest pixel size of its font at which its texts fit.
+void FitLabelRows(QWidget& container);
+
+// The same for one line of labels of `container`, chosen by the caller.
+void FitLabelLine(QWidget& container, const std::vector<QLabel*>& labels);
+
+}  // namespace ui
