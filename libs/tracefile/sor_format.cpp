@@ -441,6 +441,23 @@ bool BuildSampling(const Fxd& f, std::int64_t firstTime, std::int64_t points, st
     return true;
 }
 
+// Some writers store an acquisition range of 0, or one that ends well
+// before the points do; the view, its scales and the markers all work
+// within the range. Such a range becomes the span of the points: up to the
+// last point and one interval beyond it (points times step for a trace
+// that starts at the front panel). A range that ends within the last
+// interval is the file's own and stays.
+void FitRangeToPoints(TraceRecord& rec) {
+    if (rec.PointCount <= 0 || rec.Sampling.SegmentCount < 1 || rec.Sampling.SegmentCount > model::kMaxSegments) return;
+    const double interval = rec.Sampling.Segments[rec.Sampling.SegmentCount - 1].Interval;
+    const std::int64_t step = std::max<std::int64_t>(1, std::llround(interval));
+    const std::int64_t last = rec.EndPos;
+    if (rec.AcqRange > 0 && rec.AcqRange + step >= last) return;
+    // A position a file time gives, so that writing and reading it again
+    // gives the same range.
+    rec.AcqRange = std::max(1, TimeToPos(PosToTime(std::min<std::int64_t>(last + step, 2147483646))));
+}
+
 struct ScaleRun {
     const std::uint8_t* Data;
     std::int64_t Count;
@@ -916,6 +933,7 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
         const Span s = BlockSpan(d, n, map, *st);
         if (s.Present && ApplyState(s, StandardBlocksGuard(d, n, map), rec)) rec.FileKind = 13;
     }
+    FitRangeToPoints(rec);
 
     if (keepBlocks) {
         RawBlocks blocks;
