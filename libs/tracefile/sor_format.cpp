@@ -773,7 +773,7 @@ bool LooksLikeSor(const std::uint8_t* data, std::size_t size) {
     return ParseMap(data, size, m);
 }
 
-int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_t* rows16, bool keepBlocks) {
+int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_t* rows16, int keepSlot) {
     SorMap map;
     if (!ParseMap(d, n, map)) return kErrNotReadable;
 
@@ -935,7 +935,7 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     }
     FitRangeToPoints(rec);
 
-    if (keepBlocks) {
+    if (keepSlot >= 0) {
         RawBlocks blocks;
         for (const MapEntry& b : map.Blocks) {
             if (Classify(b.Name) != Std::None) continue;
@@ -944,7 +944,7 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
             if (s.Present) raw.Body.assign(s.Data, s.Data + s.Size);
             blocks.push_back(std::move(raw));
         }
-        const CarryKey k = KeepBlocks(std::move(blocks));
+        const CarryKey k = KeepBlocks(keepSlot, std::move(blocks));
         x.CarryNonce = k.Nonce;
         x.CarrySerial = k.Serial;
     }
