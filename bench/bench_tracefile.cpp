@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
-#include <sys/resource.h>
 #include <memory>
 #include <vector>
 
@@ -53,6 +52,15 @@ void BM_ReadSampleFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSampleFolder)->Unit(benchmark::kMillisecond);
 
+// The process's peak resident memory (VmHWM) in MiB; 0 when unknown.
+double PeakRssMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
 // Twelve reads into one slot of a trace with a 63 MiB vendor block (goal:
 // the blocks kept once, the peak near two copies of the block: the file
 // image and what is kept).
@@ -84,16 +92,18 @@ void BM_ReadLargeBlockAgain(benchmark::State& state) {
         state.SkipWithError("write failed");
         return;
     }
+    // The peak is measured from here: writing the file needed more.
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly)) reset.write("5");
+    reset.close();
     for (auto _ : state) {
         for (int i = 0; i < 12; ++i) {
             name(tmp.path(), "big.sor");
             if (tracefile::DataFileRead(slot->Rec) != 0) state.SkipWithError("read failed");
         }
     }
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
     state.counters["kept_MiB"] = static_cast<double>(tfd::KeptBytes()) / (1 << 20);
-    state.counters["peak_rss_MiB"] = static_cast<double>(use.ru_maxrss) / 1024;
+    state.counters["peak_rss_MiB"] = PeakRssMiB();
     tracestore::d_SetAddr5183(0, nullptr, nullptr, nullptr);
 }
 BENCHMARK(BM_ReadLargeBlockAgain)->Unit(benchmark::kMillisecond)->Iterations(1);

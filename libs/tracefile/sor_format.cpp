@@ -936,6 +936,10 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     FitRangeToPoints(rec);
 
     if (keepSlot >= 0) {
+        // The read succeeds from here on: what the slot kept goes before
+        // the new blocks are copied, so that a large block is held twice
+        // at most (the file image and its copy).
+        ForgetBlocks(keepSlot);
         RawBlocks blocks;
         for (const MapEntry& b : map.Blocks) {
             if (Classify(b.Name) != Std::None) continue;
