@@ -1,6 +1,7 @@
 // Reading trace files: every ".sor" of the sample folders per iteration
 // (samples/, and QL_EXTRA_SAMPLES when set; goal: under 5 ms for 25 such
-// files on one core, checksums included).
+// files on one core, checksums included), and the memory of reading a file
+// with a large vendor block again and again.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -11,6 +12,8 @@
 
 #include "model/text_fields.h"
 #include "model/workspace.h"
+#include "libs/tracefile/carry_store.h"
+#include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
 #include "testsupport/sample_files.h"
@@ -48,6 +51,62 @@ void BM_ReadSampleFolder(benchmark::State& state) {
     tracestore::d_SetAddr5183(0, nullptr, nullptr, nullptr);
 }
 BENCHMARK(BM_ReadSampleFolder)->Unit(benchmark::kMillisecond);
+
+// The process's peak resident memory (VmHWM) in MiB; 0 when unknown.
+double PeakRssMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Twelve reads into one slot of a trace with a 63 MiB vendor block (goal:
+// the blocks kept once, the peak near two copies of the block: the file
+// image and what is kept).
+void BM_ReadLargeBlockAgain(benchmark::State& state) {
+    namespace tfd = tracefile::detail;
+    QTemporaryDir tmp;
+    auto slot = std::make_unique<model::TraceSlot>();
+    tracestore::d_SetAddr5183(0, &slot->Rec, slot->Data16.data(), slot->Data32.data());
+    auto name = [&](const QString& dir, const char* file) {
+        std::memset(slot->Rec.FileDir, 0, sizeof slot->Rec.FileDir);
+        std::memset(slot->Rec.FileName, 0, sizeof slot->Rec.FileName);
+        model::StrToByte(dir + "/", slot->Rec.FileDir);
+        model::StrToByte(QString::fromLatin1(file), slot->Rec.FileName);
+    };
+    // The file: a sample trace written again with a large block kept for it.
+    name(QString::fromStdString(testsupport::SamplesDir().string()), "ql__pair_A_to_B_1550.sor");
+    if (tracefile::DataFileRead(slot->Rec) != 0) {
+        state.SkipWithError("sample not readable");
+        return;
+    }
+    tfd::SorExtras x{};
+    tfd::LoadExtras(slot->Rec, x);
+    const tfd::CarryKey key = tfd::KeepBlocks(0, {{"VendorBigBlock", 200, std::vector<std::uint8_t>(63u << 20, 7)}});
+    x.CarryNonce = key.Nonce;
+    x.CarrySerial = key.Serial;
+    tfd::StoreExtras(slot->Rec, x);
+    name(tmp.path(), "big.sor");
+    if (tracefile::DataFileWrite(slot->Rec, tracefile::kKindSor) != 0) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    // The peak is measured from here: writing the file needed more.
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly)) reset.write("5");
+    reset.close();
+    for (auto _ : state) {
+        for (int i = 0; i < 12; ++i) {
+            name(tmp.path(), "big.sor");
+            if (tracefile::DataFileRead(slot->Rec) != 0) state.SkipWithError("read failed");
+        }
+    }
+    state.counters["kept_MiB"] = static_cast<double>(tfd::KeptBytes()) / (1 << 20);
+    state.counters["peak_rss_MiB"] = PeakRssMiB();
+    tracestore::d_SetAddr5183(0, nullptr, nullptr, nullptr);
+}
+BENCHMARK(BM_ReadLargeBlockAgain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[size ? size : 1]);
     if (size) std::memcpy(copy.get(), data, size);
 
-    if (LooksLikeSor(copy.get(), size) && ReadSor(copy.get(), size, w->Rec, w->Rows16, true) == 0) {
+    if (LooksLikeSor(copy.get(), size) && ReadSor(copy.get(), size, w->Rec, w->Rows16, 0) == 0) {
         const std::vector<std::uint8_t> again = WriteSor(w->Rec, w->Rows16, (size & 1) != 0);
-        if (ReadSor(again.data(), again.size(), w->Rec, w->Rows16, false) != 0) __builtin_trap();
+        if (ReadSor(again.data(), again.size(), w->Rec, w->Rows16, -1) != 0) __builtin_trap();
     }
     const int count = CheckDat(copy.get(), size);
     for (int i = 0; i < count; ++i) ReadDatTrace(copy.get(), size, i, w->Rec, w->Rows16, w->Rows32);

@@ -10,6 +10,13 @@ namespace {
 
 void Register(int slot, TraceSlot& s) { tracestore::d_SetAddr5183(slot, &s.Rec, s.Data16.data(), s.Data32.data()); }
 
+// What the libraries keep by slot number follows a trace copied between
+// numbers: its search work, and the file blocks kept to save it again.
+void CopyNumberedState(int dest, int src) {
+    tracestore::d_SearworkCopy5183(dest, src);
+    tracefile::KeptBlocksCopy(dest, src);
+}
+
 // Path field handed to the file library's header read.
 constexpr int kPathFieldLength = 516;
 
@@ -44,7 +51,7 @@ void CopyTraceSlot(Workspace& ws, int dest, int src) {
     if (!d || !s) return;
     CopyWaveInfo(d->Rec, s->Rec);
     CopyWaveData(*d, *s);
-    CopySearchWork(dest, src);
+    CopyNumberedState(dest, src);
 }
 
 void StoreCurrentTrace(Workspace& ws, int slot) { CopyTraceSlot(ws, slot, kSlotCur); }
@@ -56,14 +63,14 @@ void ParkTrace(Workspace& ws, int slot) {
     if (ws.FiberCount() <= park) ws.ResizeFiberSet(kOpenFiberEntries);
     CopyWaveInfo(ws.FiberWaveRec(park), ws.WaveRec(slot));
     CopyWaveData(ws.Fiber(park), ws.Wave(slot));
-    CopySearchWork(park, slot);
+    CopyNumberedState(park, slot);
 }
 
 void UnparkTrace(Workspace& ws, int parkedFrom, int slot) {
     const int park = parkedFrom + kParkOffset;
     CopyWaveInfo(ws.WaveRec(slot), ws.FiberWaveRec(park));
     CopyWaveData(ws.Wave(slot), ws.Fiber(park));
-    CopySearchWork(slot, park);
+    CopyNumberedState(slot, park);
 }
 
 std::int16_t PreReportCheck(const QString& fileName, TraceRecord& rec) {

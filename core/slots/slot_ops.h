@@ -24,7 +24,8 @@ void RegisterTraceSlots(Workspace& ws);
 void RegisterFiberSlots(Workspace& ws, int n);
 
 // Copies the trace of slot number src (0..7, 200..203) to slot number dest:
-// record, both point rows and the search work. Nothing for an unknown number.
+// record, both point rows, the search work and the file blocks kept for the
+// trace. Nothing for an unknown number.
 void CopyTraceSlot(Workspace& ws, int dest, int src);
 
 // Writes the current trace (slot 200) back to slot s: record, rows, search work.
@@ -33,7 +34,7 @@ void StoreCurrentTrace(Workspace& ws, int slot);
 void LoadCurrentTrace(Workspace& ws, int slot);
 
 // File > Open parking: slot i's trace waits in fibre entry i + 10 and its
-// search work under library number i + 10 ...
+// search work and kept file blocks under library number i + 10 ...
 void ParkTrace(Workspace& ws, int slot);
 // ... and comes back into slot d.
 void UnparkTrace(Workspace& ws, int parkedFrom, int slot);

@@ -1,7 +1,10 @@
-// The ".sor" blocks this library does not interpret, kept per trace read so
-// that saving the same trace as ".sor" writes them again unchanged.
+// The ".sor" blocks this library does not interpret, kept for the trace in
+// each slot number so that saving the same trace as ".sor" writes them again
+// unchanged. A slot keeps the blocks of the last trace read into it: a read
+// replaces what the slot kept, so reading again does not pile up copies.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,11 +24,30 @@ struct CarryKey {
     std::uint32_t Serial = 0;  // stored in files never match blocks of this one
 };
 
-// Keeps the blocks and returns their key. The store holds the blocks of the
-// most recent reads only (older ones are dropped first).
-CarryKey KeepBlocks(RawBlocks blocks);
+// Keeps the blocks of a trace read into the slot number (0..203) in place of
+// what the slot kept, and returns their key. No blocks, or a number outside
+// the data library's range: the slot keeps nothing and the key is empty.
+CarryKey KeepBlocks(int slot, RawBlocks blocks);
 
-// The blocks under the key; nullptr when they are not (or no longer) kept.
+// The slot number keeps nothing more (a trace without such blocks was read
+// into it).
+void ForgetBlocks(int slot);
+
+// The slot number keeps the blocks under the key when some slot keeps them,
+// else nothing: a trace read from a ".dat" file still names the blocks of
+// the ".sor" file it came from while they are kept.
+void KeepKeyed(int slot, CarryKey key);
+
+// Slot `dest` keeps what slot `src` keeps (its trace was copied there). The
+// blocks are shared, not copied.
+void CopyKeptBlocks(int dest, int src);
+
+// The blocks under the key, whichever slot keeps them; nullptr when no slot
+// does.
 std::shared_ptr<const RawBlocks> FindBlocks(CarryKey key);
+
+// Bytes held by the kept blocks, each set counted once however many slots
+// share it.
+std::size_t KeptBytes();
 
 }  // namespace tracefile::detail

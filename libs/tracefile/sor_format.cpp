@@ -441,6 +441,23 @@ bool BuildSampling(const Fxd& f, std::int64_t firstTime, std::int64_t points, st
     return true;
 }
 
+// Some writers store an acquisition range of 0, or one that ends well
+// before the points do; the view, its scales and the markers all work
+// within the range. Such a range becomes the span of the points: up to the
+// last point and one interval beyond it (points times step for a trace
+// that starts at the front panel). A range that ends within the last
+// interval is the file's own and stays.
+void FitRangeToPoints(TraceRecord& rec) {
+    if (rec.PointCount <= 0 || rec.Sampling.SegmentCount < 1 || rec.Sampling.SegmentCount > model::kMaxSegments) return;
+    const double interval = rec.Sampling.Segments[rec.Sampling.SegmentCount - 1].Interval;
+    const std::int64_t step = std::max<std::int64_t>(1, std::llround(interval));
+    const std::int64_t last = rec.EndPos;
+    if (rec.AcqRange > 0 && rec.AcqRange + step >= last) return;
+    // A position a file time gives, so that writing and reading it again
+    // gives the same range.
+    rec.AcqRange = std::max(1, TimeToPos(PosToTime(std::min<std::int64_t>(last + step, 2147483646))));
+}
+
 struct ScaleRun {
     const std::uint8_t* Data;
     std::int64_t Count;
@@ -756,7 +773,7 @@ bool LooksLikeSor(const std::uint8_t* data, std::size_t size) {
     return ParseMap(data, size, m);
 }
 
-int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_t* rows16, bool keepBlocks) {
+int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_t* rows16, int keepSlot) {
     SorMap map;
     if (!ParseMap(d, n, map)) return kErrNotReadable;
 
@@ -916,8 +933,13 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
         const Span s = BlockSpan(d, n, map, *st);
         if (s.Present && ApplyState(s, StandardBlocksGuard(d, n, map), rec)) rec.FileKind = 13;
     }
+    FitRangeToPoints(rec);
 
-    if (keepBlocks) {
+    if (keepSlot >= 0) {
+        // The read succeeds from here on: what the slot kept goes before
+        // the new blocks are copied, so that a large block is held twice
+        // at most (the file image and its copy).
+        ForgetBlocks(keepSlot);
         RawBlocks blocks;
         for (const MapEntry& b : map.Blocks) {
             if (Classify(b.Name) != Std::None) continue;
@@ -926,7 +948,7 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
             if (s.Present) raw.Body.assign(s.Data, s.Data + s.Size);
             blocks.push_back(std::move(raw));
         }
-        const CarryKey k = KeepBlocks(std::move(blocks));
+        const CarryKey k = KeepBlocks(keepSlot, std::move(blocks));
         x.CarryNonce = k.Nonce;
         x.CarrySerial = k.Serial;
     }

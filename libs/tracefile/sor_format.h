@@ -29,10 +29,10 @@ bool LooksLikeSor(const std::uint8_t* data, std::size_t size);
 
 // Fills `out` (cleared first) from the file image: every field the file has,
 // the sampling table, FileKind 5 or 13. Levels go to rows16 (50,001 entries;
-// nullptr = header only). keepBlocks: keep the blocks the reader does not
-// interpret for a later write. 0 = read; kErrNotReadable otherwise.
-int ReadSor(const std::uint8_t* data, std::size_t size, model::TraceRecord& out, std::uint16_t* rows16,
-            bool keepBlocks);
+// nullptr = header only). keepSlot: the slot number that keeps the blocks the
+// reader does not interpret for a later write, in place of what it kept
+// (-1: keep nothing). 0 = read; kErrNotReadable otherwise.
+int ReadSor(const std::uint8_t* data, std::size_t size, model::TraceRecord& out, std::uint16_t* rows16, int keepSlot);
 
 // The version 2 file image of the record and its levels; kind 13 adds the
 // analysis-state block. Kept blocks of the trace are written again.

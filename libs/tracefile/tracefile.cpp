@@ -13,8 +13,10 @@
 
 #include "model/text_fields.h"
 #include "libs/tracefile/byte_io.h"
+#include "libs/tracefile/carry_store.h"
 #include "libs/tracefile/dat_format.h"
 #include "libs/tracefile/file_io.h"
+#include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/sor_format.h"
 #include "libs/tracestore/tracestore.h"
 
@@ -37,6 +39,36 @@ Scratch& TheScratch() {
     thread_local std::unique_ptr<Scratch> s;
     if (!s) s = std::make_unique<Scratch>();
     return *s;
+}
+
+// A file image larger than this is not kept between reads: a file with a
+// large vendor block would otherwise hold its size in memory for good.
+constexpr std::size_t kKeptImageBytes = 4u << 20;
+
+// Hands out the thread's scratch and, when the caller is done, gives back
+// the memory of a large file image.
+class ScratchUse {
+public:
+    ScratchUse() : s_(TheScratch()) {}
+    ~ScratchUse() {
+        if (s_.File.capacity() > kKeptImageBytes) std::vector<std::uint8_t>().swap(s_.File);
+    }
+    ScratchUse(const ScratchUse&) = delete;
+    ScratchUse& operator=(const ScratchUse&) = delete;
+    Scratch& operator*() const { return s_; }
+
+private:
+    Scratch& s_;
+};
+
+// The data library's number of the slot the record is registered in; -1
+// when it is in none.
+int SlotNumberOf(const TraceRecord& rec) {
+    for (int n = tracestore::kMinSlotNumber; n <= tracestore::kMaxSlotNumber; ++n) {
+        const tracestore::Registration* r = tracestore::Registered(n);
+        if (r && r->Rec == &rec) return n;
+    }
+    return -1;
 }
 
 // Which trace of a multi-trace ".dat" file a record was last read from.
@@ -128,8 +160,10 @@ void SetMark(const TraceRecord* rec, const DatMark* mark) {
 }
 
 // Parses the file image into the scratch record (and rows when wanted).
-// For ".dat" the member is chosen by `member`. 0 or a FileError.
-int Parse(Scratch& s, bool withRows, int member) {
+// For ".dat" the member is chosen by `member`. A ".sor" file's blocks that
+// are not interpreted are kept for slot number keepSlot (-1: not kept).
+// 0 or a FileError.
+int Parse(Scratch& s, bool withRows, int member, int keepSlot = -1) {
     const std::uint8_t* d = s.File.data();
     const std::size_t n = s.File.size();
     if (LooksLikeDat(d, n)) {
@@ -138,7 +172,7 @@ int Parse(Scratch& s, bool withRows, int member) {
         return 0;
     }
     if (LooksLikeSor(d, n)) {
-        const int r = ReadSor(d, n, s.Rec, withRows ? s.Rows16 : nullptr, withRows);
+        const int r = ReadSor(d, n, s.Rec, withRows ? s.Rows16 : nullptr, keepSlot);
         if (r != 0) return r;
         if (withRows) std::fill(s.Rows32, s.Rows32 + model::kPointRowLength, 0);
         return 0;
@@ -151,7 +185,8 @@ int ReadHeader(const char* pathBytes, TraceRecord& rec) {
     std::string path;
     const int p = BytesPath(pathBytes, path);
     if (p != 0) return p;
-    Scratch& s = TheScratch();
+    const ScratchUse use;
+    Scratch& s = *use;
     const int r = ReadWholeFile(path, s.File);
     if (r != 0) return r;
     const int q = Parse(s, false, 0);
@@ -175,7 +210,8 @@ int DataFileRead(TraceRecord& rec) {
     std::string path;
     const int p = RecordPath(rec, path);
     if (p != 0) return p;
-    Scratch& s = TheScratch();
+    const ScratchUse use;
+    Scratch& s = *use;
     const int r = ReadWholeFile(path, s.File);
     if (r != 0) return r;
 
@@ -191,8 +227,15 @@ int DataFileRead(TraceRecord& rec) {
         member = ChooseMember(rec, path, mark.Identity, n, count);
         mark.Member = member;
     }
-    const int q = Parse(s, true, member);
+    // What the slot kept from its last ".sor" read is replaced by what this
+    // read keeps, or dropped: the slot's trace is now this one.
+    const int slot = SlotNumberOf(rec);
+    const int q = Parse(s, true, member, slot);
     if (q != 0) return q;
+    if (isDat) {
+        SorExtras x{};
+        KeepKeyed(slot, LoadExtras(s.Rec, x) ? CarryKey{x.CarryNonce, x.CarrySerial} : CarryKey{});
+    }
 
     Commit(s.Rec, rec);
     const std::size_t points =
@@ -270,13 +313,16 @@ int DataFileTraceCount(const char* pathBytes) {
     std::string path;
     const int p = BytesPath(pathBytes, path);
     if (p != 0) return p;
-    Scratch& s = TheScratch();
+    const ScratchUse use;
+    Scratch& s = *use;
     const int r = ReadWholeFile(path, s.File);
     if (r != 0) return r;
     if (LooksLikeDat(s.File.data(), s.File.size())) return CheckDat(s.File.data(), s.File.size());
     const int q = Parse(s, false, 0);
     return q == 0 ? 1 : q;
 }
+
+void KeptBlocksCopy(int dest, int src) { CopyKeptBlocks(dest, src); }
 
 void WaveDataCopy(std::uint16_t* dest16, std::int32_t* dest32, const std::uint16_t* src16, const std::int32_t* src32) {
     if (dest16 != src16) std::copy_n(src16, model::kPointRowLength, dest16);

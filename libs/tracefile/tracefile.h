@@ -3,8 +3,9 @@
 //
 // Formats:
 //  - ".sor" (SR-4731): versions 1 and 2 are read, version 2 is written. Blocks
-//    this library does not know are kept in memory for the trace that was read
-//    and written again when the same trace is saved as ".sor".
+//    this library does not know are kept in memory for the slot the trace was
+//    read into (a later read into that slot replaces them) and written again
+//    when the same trace is saved as ".sor".
 //  - ".dat": the program's own container of one to four whole records with
 //    their point rows, protected by a CRC-32.
 //
@@ -111,6 +112,11 @@ int c_prereport(const char* path, model::TraceRecord& rec);
 // negative FileError. The open dialog uses it to give every trace of a
 // multi-wavelength file its own slot.
 int DataFileTraceCount(const char* path);
+
+// The trace of slot number src (0..203) was copied to slot number dest: dest
+// now keeps the ".sor" blocks kept for src's trace, so that they are saved
+// with the copy even after src is read again (destination first).
+void KeptBlocksCopy(int dest, int src);
 
 // Copies both point rows of one trace (destination first).
 void WaveDataCopy(std::uint16_t* dest16, std::int32_t* dest32, const std::uint16_t* src16, const std::int32_t* src32);

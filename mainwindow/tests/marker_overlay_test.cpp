@@ -9,16 +9,19 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <filesystem>
 
 #include "model/units.h"
 #include "model/workspace.h"
 #include "view/core/markers.h"
 #include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/parameter_panel.h"
 #include "platform/widgets/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/spin_button.h"
+#include "testsupport/sample_files.h"
 
 namespace {
 
@@ -122,6 +125,26 @@ TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
     EXPECT_FALSE(form->MenuScaleItem[6]->isEnabled());
     view::HZoom(ws, form->Trace->View, +1);
     EXPECT_TRUE(form->Trace->ScaleShift->CmdFullView->isEnabled()) << "the zoom's redraw refreshes the buttons";
+}
+
+// A file that stores an acquisition range of 0 reads with the range of its
+// points: the distance range shows it, and Full View covers the whole trace
+// up to its last event with the zoom in offered.
+TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
+    const std::filesystem::path sample = testsupport::ExtraSample("iloveghq__File_030.sor");
+    if (sample.empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
+    ws.Units.DistUnit = 0;  // km
+    model::SetUnitFormat(ws);
+    ASSERT_EQ(form->FileOpen(QDir(QString::fromStdString(sample.string())).canonicalPath(), 0), 0);
+    form->Menu_FullView();
+    const model::TraceRecord& r = ws.CurWaveRec();
+    ASSERT_GT(r.EventCount, 0);
+    std::int32_t x = 0, y = 0;
+    EXPECT_EQ(form->Trace->PosToWavePoint(r.Events[r.EventCount - 1].Position[0], x, y), view::WavePointInside);
+    EXPECT_EQ(form->Trace->PosToWavePoint(r.EndPos, x, y), view::WavePointInside);
+    EXPECT_TRUE(form->Trace->ScaleShift->CmdHin->isEnabled());
+    const QString range = form->Parameters->DistRange->text();  // "159.99687km(A)"
+    EXPECT_NEAR(range.left(range.indexOf(QLatin1String("km"))).toDouble(), 160.0, 0.1) << range.toStdString();
 }
 
 // A public sample trace, zoomed in twice and shifted: every shown event in

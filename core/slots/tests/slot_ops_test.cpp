@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstring>
 #include <memory>
 
 #include "core/slots/slot_ops.h"
+#include "model/text_fields.h"
+#include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
+#include "testsupport/sample_files.h"
 
 using namespace model;
 
@@ -90,6 +95,40 @@ TEST_F(SlotOps, ParkedTraceComesBackInAnotherSlotWithItsState) {
     EXPECT_EQ(ws->WaveRec(5).SlotWords[0], 5);  // the slot keeps its own words
     EXPECT_EQ(ws->Wave(5).Data16[0], 60000);
     EXPECT_EQ(tracestore::SearchWorkOf(5)->ZeroTable, (std::vector<std::int32_t>{1, 2}));
+}
+
+// File > Open parks a trace chosen again, reads a new file into its slot
+// and brings the parked trace back elsewhere: saved from there, it still
+// carries the blocks of its file the file library does not interpret.
+TEST_F(SlotOps, ParkedTraceKeepsItsFileBlocksWhenItsSlotIsReadAgain) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString samples = QString::fromStdString(testsupport::SamplesDir().string()) + "/";
+    auto read = [&](int slot, const char* name) {
+        StrToByte(samples, ws->WaveRec(slot).FileDir);
+        StrToByte(QString::fromLatin1(name), ws->WaveRec(slot).FileName);
+        return tracefile::DataFileRead(ws->WaveRec(slot));
+    };
+    RegisterDisplaySlots(*ws);
+    ws->ResizeFiberSet(kOpenFiberEntries);
+    ASSERT_EQ(read(2, "mjuenema__otdr1.sor"), 0);  // with a vendor block
+    LoadCurrentTrace(*ws, 2);
+
+    ParkTrace(*ws, 2);
+    ASSERT_EQ(read(2, "ql__pair_A_to_B_1550.sor"), 0);  // without one
+    UnparkTrace(*ws, 2, 5);
+
+    for (int slot : {5, kSlotCur}) {
+        TraceRecord& r = ws->SlotByNumber(slot)->Rec;
+        std::memset(r.FileDir, 0, sizeof r.FileDir);
+        std::memset(r.FileName, 0, sizeof r.FileName);
+        StrToByte(tmp.path() + "/", r.FileDir);
+        StrToByte(QStringLiteral("saved.sor"), r.FileName);
+        ASSERT_EQ(tracefile::DataFileWrite(r, tracefile::kKindSor), 0);
+        QFile saved(tmp.path() + "/saved.sor");
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll().contains("SpclProprietary")) << slot;
+    }
 }
 
 TEST_F(SlotOps, PreReportCheckRefusesMissingAndOverlongPaths) {

@@ -68,13 +68,14 @@ struct SorBuilder {
         Blocks.emplace_back("GenParams", g);
         return *this;
     }
-    SorBuilder& Fxd(const std::vector<PulseSpec>& pulses, std::int32_t acqOffset = 0, std::int32_t frontPanel = 0) {
+    SorBuilder& Fxd(const std::vector<PulseSpec>& pulses, std::int32_t acqOffset = 0, std::int32_t frontPanel = 0,
+                    std::int32_t acqRange = 200000) {
         Bytes f;
         f.U32(1600000000).Fix("km").U16(15500).I32(acqOffset).I32(0).I16(static_cast<std::int16_t>(pulses.size()));
         for (const auto& p : pulses) f.I16(p.Pulse);
         for (const auto& p : pulses) f.I32(p.Spacing);
         for (const auto& p : pulses) f.I32(p.Points);
-        f.I32(146800).I16(810).I32(1000).U16(300).I32(200000).I32(0).I32(frontPanel);
+        f.I32(146800).I16(810).I32(1000).U16(300).I32(acqRange).I32(0).I32(frontPanel);
         f.U16(20000).I16(1000).U16(0).U16(200).U16(55000).U16(3000).Fix("ST");
         for (int i = 0; i < 4; ++i) f.I32(0);
         Blocks.emplace_back("FxdParams", f);

@@ -355,6 +355,28 @@ TEST_F(SorFixtures, RoundTripKeepsRecordRowsAndUnknownBlocks) {
     }
 }
 
+// Files that store an acquisition range of 0 read with the range their
+// points span (points times metres per point), as the instrument measured.
+TEST_F(SorFixtures, StoredRangeOfZeroIsTakenFromThePoints) {
+    if (testsupport::ExtraSamplesDir().empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
+    const struct {
+        const char* name;
+        double km;
+    } cases[] = {{"iloveghq__File_030.sor", 39173 * 4.0844e-3},
+                 {"iloveghq__File_1550_50ns_2km_0009.sor", 1958 * 1.0211e-3}};
+    tftest::RegisteredSlot slot(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Read(QString::fromLatin1(c.name), slot), 0);
+        const model::TraceRecord& r = slot.Rec();
+        EXPECT_NEAR(tftest::PosToKm(r.AcqRange, r.IOR), c.km, 0.01 * c.km);
+        // Every point and event lies within the range.
+        EXPECT_GE(r.AcqRange, r.EndPos);
+        ASSERT_GT(r.EventCount, 0);
+        EXPECT_LT(r.Events[r.EventCount - 1].Position[0], r.AcqRange);
+    }
+}
+
 }  // namespace
 
 // Copies of every sample cut at each 64th of its length: a cut that leaves a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -144,6 +145,40 @@ TEST_F(SorReader, LongTraceIsThinnedToFitTheRow) {
     EXPECT_EQ(slot.Rows16()[20000], std::max(0, 65000 - 60000));
     EXPECT_DOUBLE_EQ(r.Sampling.Segments[0].Interval, 15.0 * kTimeToPos);
     EXPECT_EQ(r.EndPos, std::lround(120000 * 5.0 * kTimeToPos));
+}
+
+// A stored acquisition range of 0, or one the points run well past, is
+// taken from the points (points times step); a range that reaches the last
+// point is the file's own, also when it ends a little before the step after.
+TEST_F(SorReader, RangeShorterThanThePointsIsTakenFromThem) {
+    // 400 points 2 (100 ps) apart from the front panel: 800 in all.
+    const struct {
+        const char* what;
+        std::int32_t stored, want;
+    } cases[] = {
+        {"zero", 0, 800},
+        {"negative", -50, 800},
+        {"half the points", 400, 800},
+        {"to the last point", 798, 798},
+        {"within the last step", 799, 799},
+        {"beyond the points", 5000, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SorBuilder b;
+        b.Gen().Fxd({{100, 20000, 400}}, 0, 0, c.stored);
+        b.Points({{1000, Ramp(400, 1000, 1)}});
+        tftest::RegisteredSlot slot(0), back(1);
+        ASSERT_EQ(ReadBytes(b.Build(), slot), 0);
+        EXPECT_NEAR(slot.Rec().AcqRange, c.want * kTimeToPos, 1.0);
+        model::TraceRecord header{};
+        const QByteArray path = QFile::encodeName(tmp.path() + "/h.sor");
+        ASSERT_EQ(tracefile::c_preview(path.constData(), header), 0);
+        EXPECT_EQ(header.AcqRange, slot.Rec().AcqRange) << "the header read agrees";
+        // Saved, the trace keeps the range it was read with.
+        ASSERT_EQ(WriteAndRead(slot, back, tracefile::kKindSor), 0);
+        EXPECT_NEAR(back.Rec().AcqRange, slot.Rec().AcqRange, 1);
+    }
 }
 
 TEST_F(SorReader, EventTableLongerThanTheRecordKeepsItsTotals) {

@@ -13,6 +13,7 @@
 
 #include "model/text_fields.h"
 #include "libs/tracefile/carry_store.h"
+#include "libs/tracestore/tracestore.h"
 #include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/sor_format.h"
 #include "test_support.h"
@@ -158,7 +159,8 @@ void CarriedFromAFile(Input& in) {
 
     tfd::SorExtras x{};
     std::memcpy(x.Magic, tfd::kExtrasMagic, 4);
-    const tfd::CarryKey key = tfd::KeepBlocks({{"ExfoNewVendorBlock", 210, {1, 2, 3, 4, 5}}, {"Other", 100, {9, 8}}});
+    const tfd::CarryKey key = tfd::KeepBlocks(tracestore::kMaxSlotNumber,
+                                              {{"ExfoNewVendorBlock", 210, {1, 2, 3, 4, 5}}, {"Other", 100, {9, 8}}});
     x.CarryNonce = key.Nonce;
     x.CarrySerial = key.Serial;
     x.Revision = 200;
