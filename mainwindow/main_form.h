@@ -321,6 +321,17 @@ public:
     void ChildWinTopMost() override;
     QWidget* DialogParent() override { return this; }
     QPrinter* Printer() override { return ProgramPrinter(); }
+    // The multi-fibre engine's refreshes and reads (multi_fiber_shell.cpp).
+    void InitScale() override;
+    void DrawWave100Current(int k) override;
+    void RequestFullWaveRedraw() override;
+    void ResetMarkerOffset() override;
+    void HideNoWaveLabel() override;
+    void Files100Clear() override;
+    void Files100AddItem(const QString& name) override;
+    void Files100Select(int index, const QString& tag) override;
+    view::EventOrderState& EventOrder() override;
+    std::int32_t DistWidth() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
