@@ -12,8 +12,11 @@ using model::kNoValue;
 using testing_filesets::FiberSetFixture;
 using testing_filesets::ShortFibre;
 
-// Three fibres: 0.2 dB more splice loss at the second event on the second
-// fibre, 0.1 dB less on the third; the third is sampled four times coarser.
+// Four fibres: 0.2 dB more splice loss at the second event on the second
+// fibre, 0.1 dB less on the third, which is sampled four times coarser; the
+// fourth ends (at 5.8 km) before the third event.
+constexpr int kFibers = 4;
+
 class FiberReSearch : public FiberSetFixture {
 protected:
     void SetUp() override {
@@ -21,8 +24,11 @@ protected:
         Write(QStringLiteral("f1.sor"), ShortFibre(0.0));
         Write(QStringLiteral("f2.sor"), ShortFibre(0.2));
         Write(QStringLiteral("f3.sor"), ShortFibre(-0.1, 4 * 392));
-        Open({QStringLiteral("f1.sor"), QStringLiteral("f2.sor"), QStringLiteral("f3.sor")});
-        ASSERT_EQ(ws->FiberNum, 3);
+        testsupport::SynthSpec cut = ShortFibre(0.0);
+        cut.pointCount = 1450;
+        Write(QStringLiteral("f4.sor"), cut);
+        Open({QStringLiteral("f1.sor"), QStringLiteral("f2.sor"), QStringLiteral("f3.sor"), QStringLiteral("f4.sor")});
+        ASSERT_EQ(ws->FiberNum, kFibers);
         ASSERT_GE(Cur().EventCount, 3);
     }
 
@@ -48,7 +54,7 @@ TEST_F(FiberReSearch, EventTableGivesEveryFibreTheCurrentEventsAndCollectsExtrem
     EXPECT_EQ(set.ReSearchAllFiber(), 0);
 
     EXPECT_EQ(State().Update, model::UpdateNone);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kFibers; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Fiber(i).EventCount, Cur().EventCount);
         for (int v = 0; v < Cur().EventCount; ++v)
@@ -60,27 +66,29 @@ TEST_F(FiberReSearch, EventTableGivesEveryFibreTheCurrentEventsAndCollectsExtrem
     EXPECT_GT(Fiber(1).Events[1].SpliceLoss, Fiber(0).Events[1].SpliceLoss + 100);
     EXPECT_LT(Fiber(2).Events[1].SpliceLoss, Fiber(0).Events[1].SpliceLoss - 50);
 
-    bool sawMissing = false;
+    // Missing values take no part; a value no fibre has is missing in both.
+    int mixed = 0, allMissing = 0;
     for (int v = 1; v < Cur().EventCount; ++v) {
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(testing::Message() << "event " << v << " value " << k);
             std::int32_t hi = kNoValue, lo = kNoValue;
-            bool any = false;
-            for (int i = 0; i < 3; ++i) {
+            int present = 0;
+            for (int i = 0; i < kFibers; ++i) {
                 const std::int32_t x = FiberValues(i, v)[static_cast<std::size_t>(k)];
-                if (x == kNoValue) {
-                    sawMissing = true;
-                    continue;
-                }
-                hi = any ? std::max(hi, x) : x;
-                lo = any ? std::min(lo, x) : x;
-                any = true;
+                if (x == kNoValue) continue;
+                hi = present ? std::max(hi, x) : x;
+                lo = present ? std::min(lo, x) : x;
+                ++present;
             }
+            mixed += present > 0 && present < kFibers;
+            allMissing += present == 0;
             EXPECT_EQ(Values(ws->WaveRec(1), v)[static_cast<std::size_t>(k)], hi);
             EXPECT_EQ(Values(ws->WaveRec(2), v)[static_cast<std::size_t>(k)], lo);
         }
     }
-    EXPECT_TRUE(sawMissing);  // the values no fibre has are missing in both records
+    EXPECT_GT(mixed, 0);
+    EXPECT_GT(allMissing, 0);
+    EXPECT_EQ(Fiber(3).Events[2].SpliceLoss, kNoValue);
     EXPECT_EQ(ws->WaveRec(1).Events[1].SpliceLoss, Fiber(1).Events[1].SpliceLoss);
     EXPECT_EQ(ws->WaveRec(2).Events[1].SpliceLoss, Fiber(2).Events[1].SpliceLoss);
     // Nothing for the event before the zero offset.
@@ -113,7 +121,7 @@ TEST_F(FiberReSearch, AutoZoomFramesEveryFibreAndKeepsItsOffset) {
     Cur().CurEvent = 2;
     Fiber(2).VOffset = 1234;
     EXPECT_EQ(set.ReSearchAllFiber(), 0);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kFibers; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Fiber(i).ViewStart, Cur().ViewStart);
         EXPECT_EQ(Fiber(i).HScale, Cur().HScale);
@@ -180,6 +188,9 @@ TEST_F(FiberMarkers, LossExtremesAndTheirLossPerDistance) {
     Cur().Markers[1] = Cur().Events[0].Position[0] + 2000;
     Cur().Markers[0] = Cur().Events[2].Position[0] - 2000;
     EXPECT_EQ(set.ReSearchAllFiber(), 0);
+    // The fourth fibre ends before the right-hand marker: no loss.
+    EXPECT_EQ(Fiber(3).LossResult.Loss, kNoValue);
+    EXPECT_EQ(Fiber(3).LossResult.LossPerDist, kNoValue);
     std::int32_t hi = kNoValue, lo = kNoValue;
     for (int i = 0; i < 3; ++i) {
         const std::int32_t loss = Fiber(i).LossResult.Loss;
