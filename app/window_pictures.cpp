@@ -1,7 +1,9 @@
 // Pictures of the main window as a user sees it, in both languages: empty,
 // one trace, the full waveform window beside it (opened, after two zooms
 // and after a drag of its rectangle), three traces overlaid, two traces with
-// their difference, and the difference drawn as its window draws it. For looking at the window
+// their difference, the difference drawn as its window draws it, and a
+// multi-fibre set of 20 synthetic fibres: as read, with fibre 6 made current,
+// and lined up by the waveform popup's "Adjust". For looking at the window
 // after a change (scripts/screenshots); not part of the program or the tests.
 //   window_pictures <output folder> <samples folder>
 #include <QApplication>
@@ -15,6 +17,8 @@
 
 #include "app/assembly.h"
 #include "dialogs/full_wave.h"
+#include "filesets/core/many_file_source.h"
+#include "filesets/file_set_panels.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
@@ -23,8 +27,38 @@
 #include "ui/window_look.h"
 #include "view/wave_draw.h"
 #include "platform/widgets/picture_box.h"
+#include "testsupport/fiber_files.h"
 
 namespace {
+
+// The many-file open window's answers: every file of one folder.
+class FolderSource : public filesets::ManyFileSource {
+public:
+    QString FolderText() const override { return Folder; }
+    QStringList SelectedNames() const override { return Names; }
+    int ReadMax() const override { return 200; }
+    int GaugeValue() const override { return static_cast<int>(Names.size()); }
+    QString DirPath() const override { return Folder; }
+    QString Drive() const override { return Folder.left(2); }
+    void SetReadLabel(const QString&) override {}
+
+    QString Folder;
+    QStringList Names;
+};
+
+// Fibre i of the set: levels spread over 2 dB, fibre 8 (index 7) with 0.5 dB
+// more splice loss at its second event.
+testsupport::SynthSpec SetFibre(int i) {
+    testsupport::SynthSpec s;
+    s.pointStep = 196;
+    s.pointCount = 8000;
+    s.fiberEndKm = 12.0;
+    s.startLevelDb = 44.0 + 0.1 * ((i * 7) % 20);
+    s.noiseSigmaDb = 0.01;
+    s.seed = static_cast<unsigned>(100 + i);
+    s.events = {{3.0, 0.25, 0.0}, {6.0, i == 7 ? 0.85 : 0.35, -45.0}, {9.0, 0.15, 0.0}};
+    return s;
+}
 
 bool Pictures(const QString& out, const QString& samples, const char* lang) {
     QTemporaryDir config;
@@ -119,6 +153,34 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         view::DrawDiffWave(ws, v, *hi + 1000, *lo - *hi - 2000);
         ok = v.DiffWave.Image.save(QStringLiteral("%1/difference_%2.png").arg(out, QLatin1String(lang))) && ok;
     }
+
+    // The multi-fibre mode, as its open command runs after the window's OK.
+    QTemporaryDir fibreFolder;
+    FolderSource source;
+    source.Folder = fibreFolder.path();
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QStringLiteral("fibre%1.sor").arg(i + 1, 2, 10, QLatin1Char('0'));
+        ok = testsupport::WriteSyntheticFile(SetFibre(i), fibreFolder.path(), name) == 0 && ok;
+        source.Names << name;
+    }
+    ws.SelState.DispMode[0] = model::ModeMultiFiber;
+    form->AllWaveClear(1);
+    ws.SelState.MeasStateNo = model::kMeasStateMultiFiber;
+    form->SetMenuState();
+    parts.FileSets->OpenFiles100(source);
+    if (ws.FiberNum == 20) {
+        form->Links.FileSets->ReSearchAllFiber();
+        form->WaveDisplay();
+        save("multi_fibre");
+        parts.FileSets->SetCurrentFiber(5);
+        save("multi_fibre_current6");
+        form->RunMenuRoutine(QStringLiteral("WaveAdjust"));
+        save("multi_fibre_adjusted");
+    } else {
+        std::fprintf(stderr, "fibre set not read: %d fibres\n", static_cast<int>(ws.FiberNum));
+        ok = false;
+    }
+
     form->hide();
     form.reset();
     tracestore::d_ini_commem();

@@ -1,6 +1,16 @@
 #include "filesets/file_set_panels.h"
 
+#include <QComboBox>
+
+#include "mainwindow/core/settings.h"
+#include "platform/widgets/wait_cursor.h"
+
 namespace filesets {
+
+FileSetPanels::FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings, mainwindow::Shell& shell)
+    : ws_(ws), settings_(settings), shell_(shell), fibers_(ws, settings.IniData, shell) {
+    fibers_.SetErrorFile = [this] { SetErrorFile(); };
+}
 
 void FileSetPanels::PlacePanels(const mainwindow::MultiFiberHosts& hosts) {
     if (!panel_) panel_ = new MultiFiberPanel(hosts, ws_, settings_, shell_);
@@ -29,5 +39,30 @@ void FileSetPanels::DispAutoResult100(const QString& fifthLine, bool masked) {
 mainwindow::EventItemControls FileSetPanels::EventListControls() {
     return panel_ ? panel_->EventListControls() : mainwindow::EventItemControls{};
 }
+
+int FileSetPanels::ReSearchAllFiber() {
+    platform::WaitCursor wait;
+    return fibers_.ReSearchAllFiber();
+}
+
+void FileSetPanels::VerticalAdjust() { fibers_.VerticalAdjust(); }
+
+void FileSetPanels::OpenFiles100(ManyFileSource& source) {
+    platform::WaitCursor wait;
+    fibers_.OpenFiles100(source);
+}
+
+void FileSetPanels::SetCurrentFiber(int index) {
+    platform::WaitCursor wait;
+    QComboBox* errorFile = panel_ ? panel_->ErrorFile : nullptr;
+    const int kept = errorFile ? errorFile->currentIndex() : -1;
+    fibers_.SetCurrentFiber(index);
+    if (!errorFile) return;
+    errorFile->setProperty("Tag", QStringLiteral("No"));
+    errorFile->setCurrentIndex(kept);
+    errorFile->setProperty("Tag", QString());
+}
+
+void FileSetPanels::StoreFiberData(int index) { fibers_.StoreFiberData(index); }
 
 }  // namespace filesets

@@ -1,11 +1,13 @@
-// The file sets' link as far as their panels in the main window go: it
-// builds the multi-fibre panels into the hosts and hands the window's
-// routines on to them. The file-set windows and routines are not here yet:
-// those methods keep the null object's answers.
+// The file sets' link: it builds the multi-fibre panels into the hosts and
+// hands the window's routines on to them, and holds the multi-fibre engine
+// (the fibre set, fibre switching, the re-search of every fibre, the
+// vertical adjust). The file-set windows are not here yet: those methods
+// keep the null object's answers.
 #pragma once
 
 #include <QPointer>
 
+#include "filesets/core/fiber_set.h"
 #include "filesets/multi_fiber_panel.h"
 #include "mainwindow/core/links.h"
 
@@ -13,8 +15,7 @@ namespace filesets {
 
 class FileSetPanels : public mainwindow::FileSetLink {
 public:
-    FileSetPanels(const model::Workspace& ws, const mainwindow::MainSettingsState& settings, mainwindow::Shell& shell)
-        : ws_(ws), settings_(settings), shell_(shell) {}
+    FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings, mainwindow::Shell& shell);
 
     void PlacePanels(const mainwindow::MultiFiberHosts& hosts) override;
     void SetCaptions() override;
@@ -24,13 +25,28 @@ public:
     void DispAutoResult100(const QString& fifthLine, bool masked) override;
     mainwindow::EventItemControls EventListControls() override;
 
+    int ReSearchAllFiber() override;
+    void VerticalAdjust() override;
+    // Reads the files chosen in the many-file open window into a new set
+    // (its OK runs it while the window is still open).
+    void OpenFiles100(ManyFileSource& source);
+    // Makes a fibre current (the fibre list, the out-of-limit list, the
+    // out-of-limit window and the batch print call it); the out-of-limit
+    // list keeps its selection.
+    void SetCurrentFiber(int index);
+    void StoreFiberData(int index);
+
+    // The engine and its module state.
+    FiberSet& Fibers() { return fibers_; }
+
     // The panels once placed; they go with their hosts.
     MultiFiberPanel* Panel() const { return panel_; }
 
 private:
-    const model::Workspace& ws_;
-    const mainwindow::MainSettingsState& settings_;
+    model::Workspace& ws_;
+    mainwindow::MainSettingsState& settings_;
     mainwindow::Shell& shell_;
+    FiberSet fibers_;
     QPointer<MultiFiberPanel> panel_;
 };
 

@@ -327,6 +327,16 @@ public:
     std::int16_t& FullWaveRedraw() override { return FullWaveFlag[1]; }
     model::SettingsBlock& IniData() override;
     std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
+    // The multi-fibre engine's refreshes and reads (multi_fiber_shell.cpp).
+    void InitScale() override;
+    void DrawWave100Current(int k) override;
+    void ResetMarkerOffset() override;
+    void HideNoWaveLabel() override;
+    void Files100Clear() override;
+    void Files100AddItem(const QString& name) override;
+    void Files100Select(int index, const QString& tag) override;
+    view::EventOrderState& EventOrder() override;
+    std::int32_t DistWidth() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -23,7 +23,7 @@ void MainForm::AllWaveClear(std::int16_t flg) {
         if (answer != platform::MsgOK) return;
     }
     Ws.FiberNum = 0;
-    Ws.ResizeFiberSet(1);
+    model::SizeFiberSet(Ws, 1);
     const std::int16_t mode = Ws.SelState.DispMode[0];
     Ws.SelState.DispMode[0] = 0;
     model::SetCDGraphKind(Ws, 0);

@@ -179,7 +179,7 @@ void MainForm::Menu_MeasMode() {
             s0.Update = s9.Update;
             Exec_Measurement();
         }
-        Ws.ResizeFiberSet(1);
+        model::SizeFiberSet(Ws, 1);
     }
 
     if (newMode == model::ModeNormal) {

@@ -111,7 +111,7 @@ void TraceOpen::Prepare() {
     if (sel_.DispMode[0] == model::ModeMultiFiber) f_.AllWaveClear(1);
     if (!model::IsDisplaySlot(sel_.CurWave[0])) sel_.CurWave[0] = 0;
 
-    ws_.ResizeFiberSet(model::kOpenFiberEntries);
+    model::SizeFiberSet(ws_, model::kOpenFiberEntries);
     if (sel_.DispMode[0] == model::ModeNormal) model::StoreCurrentTrace(ws_, sel_.CurWave[0]);
     newTab_ = f_.TabState;
 

@@ -1,5 +1,9 @@
 #include "core/slots/slot_ops.h"
 
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "libs/tracefile/tracefile.h"
@@ -41,8 +45,32 @@ void RegisterDisplaySlots(Workspace& ws) {
 }
 
 void RegisterFiberSlots(Workspace& ws, int n) {
-    ws.ResizeFiberSet(n);
+    SizeFiberSet(ws, n);
     for (int i = 0; i < ws.FiberCount(); ++i) Register(i, ws.Fiber(i));
+}
+
+void SizeFiberSet(Workspace& ws, int n) {
+    const int keep = std::max(n, 1);
+    if (keep < ws.FiberCount()) {
+        std::unordered_set<const TraceRecord*> dropped;
+        for (int i = keep; i < ws.FiberCount(); ++i) dropped.insert(&ws.FiberWaveRec(i));
+        for (int s = tracestore::kMinSlotNumber; s <= tracestore::kMaxSlotNumber; ++s) {
+            const tracestore::Registration* r = tracestore::Registered(s);
+            if (r && dropped.count(r->Rec)) tracestore::d_SetAddr5183(s, nullptr, nullptr, nullptr);
+        }
+    }
+    ws.ResizeFiberSet(keep);
+}
+
+void RenewFiberSet(Workspace& ws, int n) {
+    SizeFiberSet(ws, n);
+    for (int i = 0; i < ws.FiberCount(); ++i) {
+        TraceSlot& f = ws.Fiber(i);
+        std::memset(&f.Rec, 0, sizeof f.Rec);
+        f.Data16.fill(0);
+        f.Data32.fill(0);
+        Register(i, f);
+    }
 }
 
 void CopyTraceSlot(Workspace& ws, int dest, int src) {

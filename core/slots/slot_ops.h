@@ -23,6 +23,15 @@ void RegisterTraceSlots(Workspace& ws);
 // in increasing order. Entries kept by the resize keep their memory.
 void RegisterFiberSlots(Workspace& ws, int n);
 
+// Sizes the multi-fibre set to n entries (at least one); entries kept keep
+// their memory and bytes. A slot number registered with an entry the resize
+// frees is first registered as empty, so the data library never keeps the
+// address of freed memory.
+void SizeFiberSet(Workspace& ws, int n);
+// The set of a multi-fibre open: n entries (at least one), every entry and
+// row zeroed, entry i registered as slot i before anything is read into it.
+void RenewFiberSet(Workspace& ws, int n);
+
 // Copies the trace of slot number src (0..7, 200..203) to slot number dest:
 // record, both point rows, the search work and the file blocks kept for the
 // trace. Nothing for an unknown number.

@@ -2,13 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/rounding.h"
 #include "libs/tracestore/tracestore.h"
 
 namespace analysis::detail {
 
+namespace {
+
+// Rows of running sums given back by traces that are done: a full trace's
+// three rows take 1.2 MB, and a run over many traces (the re-search of a
+// fibre set) would otherwise allocate and fault them in anew for each.
+thread_local std::vector<RunningSums> spareSums;
+constexpr std::size_t kSpareSums = 4;
+
+}  // namespace
+
 void RunningSums::Build(const std::uint16_t* y, int n) {
+    if (s1.capacity() < static_cast<std::size_t>(n) + 1 && !spareSums.empty()) {
+        std::swap(*this, spareSums.back());
+        spareSums.pop_back();
+    }
     s1.resize(static_cast<std::size_t>(n) + 1);
     s2.resize(static_cast<std::size_t>(n) + 1);
     s3.resize(static_cast<std::size_t>(n) + 1);
@@ -155,6 +170,10 @@ std::int32_t Trace::PosOfIndex(int index) const { return model::RoundToInt32(Pos
 bool Trace::PosInside(std::int32_t pos) const {
     const double lo = std::min(PosAt(0), PosAt(n_ - 1)), hi = std::max(PosAt(0), PosAt(n_ - 1));
     return pos >= lo - 0.5 && pos <= hi + 0.5;
+}
+
+Trace::~Trace() {
+    if (sums_.s1.capacity() > 0 && spareSums.size() < kSpareSums) spareSums.push_back(std::move(sums_));
 }
 
 const RunningSums& Trace::Sums() {

@@ -51,6 +51,12 @@ double MeanLevel(const RunningSums& s, int n, int a, int b);
 
 class Trace {
 public:
+    Trace() = default;
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+    // Keeps the rows of its running sums for the next trace.
+    ~Trace();
+
     // Fails when the record has no usable point count or no level row.
     bool Open(model::TraceRecord* rec, const std::uint16_t* data16, bool needPoints);
 

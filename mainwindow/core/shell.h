@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "view/core/event_order.h"
+
 class QPrinter;
 class QWidget;
 
@@ -64,6 +66,28 @@ public:
     virtual model::SettingsBlock& IniData() = 0;
     // SelWaveFlag: 1 while the pair choice window is open.
     virtual std::int16_t& SelWaveOpen() = 0;
+
+    // What the multi-fibre engine asks of the window when it reads a set
+    // and switches fibres: the parameter panel and the scales from the
+    // current trace, the redraw of fibre k (the one current before) and the
+    // current fibre with the back buffer copied onto the waveform, the marker
+    // offset reset, and the "No Wave Data" label hidden. (The full waveform
+    // window's redraw request is FullWaveRedraw above.)
+    virtual void DispParameter() = 0;
+    virtual void InitScale() = 0;
+    virtual void DrawWave100Current(int k) = 0;
+    virtual void ResetMarkerOffset() = 0;
+    virtual void HideNoWaveLabel() = 0;
+    // The fibre list Files100: emptied, a name added, an item selected by
+    // code with the list's Tag set to `tag` meanwhile (its Click then does
+    // nothing).
+    virtual void Files100Clear() = 0;
+    virtual void Files100AddItem(const QString& name) = 0;
+    virtual void Files100Select(int index, const QString& tag) = 0;
+    // The view's event order (shown range and rows, the marker range flag)
+    // and the width of the horizontal view in positions.
+    virtual view::EventOrderState& EventOrder() = 0;
+    virtual std::int32_t DistWidth() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -87,6 +111,22 @@ public:
     void ChildWinTopMost() override { Calls << QStringLiteral("ChildWinTopMost"); }
     QWidget* DialogParent() override { return Parent; }
     QPrinter* Printer() override { return PrinterObject; }
+    void DispParameter() override { Calls << QStringLiteral("DispParameter"); }
+    void InitScale() override { Calls << QStringLiteral("InitScale"); }
+    void DrawWave100Current(int k) override { Calls << QStringLiteral("DrawWave100Current(%1)").arg(k); }
+    void ResetMarkerOffset() override { Calls << QStringLiteral("ResetMarkerOffset"); }
+    void HideNoWaveLabel() override { Calls << QStringLiteral("HideNoWaveLabel"); }
+    void Files100Clear() override {
+        Calls << QStringLiteral("Files100Clear");
+        Files100.clear();
+    }
+    void Files100AddItem(const QString& name) override { Files100 << name; }
+    void Files100Select(int index, const QString& tag) override {
+        Calls << QStringLiteral("Files100Select(%1,%2)").arg(index).arg(tag);
+        Files100Index = index;
+    }
+    view::EventOrderState& EventOrder() override { return Events; }
+    std::int32_t DistWidth() override { return ViewDistWidth; }
 
     view::WaveView& TraceWaveView() override { return *View; }
     std::int32_t CursorPosition() override { return Cursor; }
@@ -95,6 +135,12 @@ public:
     std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
 
     QStringList Calls;
+    // The fibre list's items and selection, the event order and the view
+    // width the engine reads.
+    QStringList Files100;
+    int Files100Index = -1;
+    view::EventOrderState Events;
+    std::int32_t ViewDistWidth = 0;
     ui::FloatingWindows* Registry = nullptr;
     QWidget* Parent = nullptr;
     QPrinter* PrinterObject = nullptr;

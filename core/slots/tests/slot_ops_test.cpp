@@ -58,6 +58,33 @@ TEST_F(SlotOps, FiberSetResizeKeepsEntriesInPlaceAndRegistersThem) {
     ExpectRegistered(1, ws->Wave(1));
 }
 
+TEST_F(SlotOps, ShrinkingTheFiberSetLeavesNoSlotOnFreedEntries) {
+    RegisterFiberSlots(*ws, 200);
+    RegisterDisplaySlots(*ws);  // slots 0..7 back on the display traces
+    SizeFiberSet(*ws, 1);
+    EXPECT_EQ(ws->FiberCount(), 1);
+    for (int i = 8; i < 200; ++i) ASSERT_EQ(tracestore::Registered(i), nullptr) << i;
+    for (int i = 0; i < kDisplaySlots; ++i) ExpectRegistered(i, ws->Wave(i));
+    ExpectRegistered(kSlotCur, ws->Cur());
+}
+
+TEST_F(SlotOps, RenewedFiberSetIsZeroedAndRegistered) {
+    RegisterFiberSlots(*ws, 4);
+    TraceSlot* kept = &ws->Fiber(1);
+    kept->Rec.Wavelength = 1310;
+    kept->Data16[9] = 5;
+    kept->Data32[9] = 6;
+    RenewFiberSet(*ws, 2);
+    EXPECT_EQ(&ws->Fiber(1), kept);
+    EXPECT_EQ(kept->Rec.Wavelength, 0);
+    EXPECT_EQ(kept->Data16[9], 0);
+    EXPECT_EQ(kept->Data32[9], 0);
+    ExpectRegistered(0, ws->Fiber(0));
+    ExpectRegistered(1, ws->Fiber(1));
+    EXPECT_EQ(tracestore::Registered(2), nullptr);
+    EXPECT_EQ(tracestore::Registered(3), nullptr);
+}
+
 TEST_F(SlotOps, TraceMovesWithRowsAndSearchWork) {
     ws->WaveRec(3).Wavelength = 1625;
     ws->Wave(3).Data16[100] = 4242;

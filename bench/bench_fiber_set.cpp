@@ -1,0 +1,136 @@
+// The multi-fibre engine over 200 ".sor" files of 50,001 points with 20
+// events each, read from a warm cache: the open with the re-search that
+// follows it (goal: under 0.5 s, peak RSS under 150 MB), and the re-search
+// of every fibre in the event-table state alone (goal: under 300 ms on one
+// core).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "model/settings_block.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "core/slots/slot_ops.h"
+#include "libs/analysis/analysis.h"
+#include "libs/tracefile/tracefile.h"
+#include "libs/tracestore/tracestore.h"
+#include "filesets/core/fiber_set.h"
+#include "filesets/core/many_file_source.h"
+#include "mainwindow/core/shell.h"
+#include "testsupport/synthetic_trace.h"
+
+namespace {
+
+constexpr int kFiles = 200;
+
+class FolderSource : public filesets::ManyFileSource {
+public:
+    QString FolderText() const override { return Folder; }
+    QStringList SelectedNames() const override { return Names; }
+    int ReadMax() const override { return 200; }
+    int GaugeValue() const override { return static_cast<int>(Names.size()); }
+    QString DirPath() const override { return Folder; }
+    QString Drive() const override { return Folder.left(2); }
+    void SetReadLabel(const QString&) override {}
+
+    QString Folder;
+    QStringList Names;
+};
+
+// 45 km of fibre in 50,001 points: 19 splices and connectors and the end.
+testsupport::SynthSpec LongFibre() {
+    testsupport::SynthSpec s;
+    s.pointCount = model::kPointRowLength;
+    s.startLevelDb = 50.0;
+    s.fiberEndKm = 45.0;
+    s.noiseFloorDb = 12.0;
+    for (int k = 1; k <= 19; ++k) s.events.push_back({2.2 * k, 0.1 + 0.01 * k, k % 4 == 0 ? -50.0 : 0.0});
+    return s;
+}
+
+// The files, written once: one searched trace under 200 names.
+struct FileSetOnDisk {
+    FileSetOnDisk() {
+        auto slot = std::make_unique<model::TraceSlot>();
+        testsupport::BuildSyntheticTrace(LongFibre(), *slot);
+        tracestore::d_SetAddr5183(model::kSlotWork, &slot->Rec, slot->Data16.data(), slot->Data32.data());
+        analysis::a_SearchRecallIni({1, model::kSlotWork});
+        analysis::a_ReSearchExec(model::kSlotWork, {1, model::kSlotWork});
+        Events = slot->Rec.EventCount;
+        Source.Folder = Dir.path();
+        model::StrToByte(Dir.path() + QLatin1Char('/'), slot->Rec.FileDir);
+        for (int i = 0; i < kFiles; ++i) {
+            const QString name = QStringLiteral("fibre%1.sor").arg(i, 3, 10, QLatin1Char('0'));
+            model::StrToByte(name, slot->Rec.FileName);
+            if (tracefile::DataFileWrite(slot->Rec, 5) != 0)
+                std::fprintf(stderr, "not written: %s\n", qPrintable(name));
+            Source.Names << name;
+        }
+        tracestore::d_ini_commem();
+    }
+    QTemporaryDir Dir;
+    FolderSource Source;
+    int Events = 0;
+};
+
+FileSetOnDisk& Files() {
+    static FileSetOnDisk files;
+    return files;
+}
+
+struct Engine {
+    Engine() {
+        ws->LangOffset = 20000;
+        model::SetUnitFormat(*ws);
+        ws->SelState.DispMode[0] = model::ModeMultiFiber;
+        ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
+        model::RegisterDisplaySlots(*ws);
+    }
+    ~Engine() { tracestore::d_ini_commem(); }
+    std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
+    model::SettingsBlock ini{};
+    mainwindow::RecordingShell shell;
+    filesets::FiberSet set{*ws, ini, shell};
+};
+
+double PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void BM_OpenAndReSearch200(benchmark::State& state) {
+    FileSetOnDisk& files = Files();
+    Engine e;
+    e.set.OpenFiles100(files.Source);  // warms the cache
+    for (auto _ : state) {
+        e.shell.Calls.clear();
+        e.set.OpenFiles100(files.Source);
+        benchmark::DoNotOptimize(e.set.ReSearchAllFiber());
+    }
+    state.counters["fibers"] = e.ws->FiberNum;
+    state.counters["events"] = e.ws->CurWaveRec().EventCount;
+    state.counters["peak_rss_MB"] = PeakRssMb();
+}
+BENCHMARK(BM_OpenAndReSearch200)->Unit(benchmark::kMillisecond);
+
+void BM_ReSearchAllFiber200(benchmark::State& state) {
+    FileSetOnDisk& files = Files();
+    Engine e;
+    e.set.OpenFiles100(files.Source);
+    for (auto _ : state) {
+        e.ws->CurMeasState().Update = model::UpdateMultiFiber;
+        benchmark::DoNotOptimize(e.set.ReSearchAllFiber());
+    }
+    state.counters["fibers"] = e.ws->FiberNum;
+    state.counters["events"] = e.ws->CurWaveRec().EventCount;
+}
+BENCHMARK(BM_ReSearchAllFiber200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

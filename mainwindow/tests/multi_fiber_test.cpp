@@ -1,0 +1,146 @@
+// The multi-fibre mode in the main window: a set of synthetic fibres read
+// through the file sets' engine, re-searched and shown as the window does
+// after the many-file open window's OK.
+#include <QComboBox>
+
+#include "model/units.h"
+#include "filesets/core/many_file_source.h"
+#include "mainwindow/parameter_panel.h"
+#include "platform/widgets/flex_grid.h"
+#include "mainwindow/tests/main_form_fixture.h"
+#include "testsupport/fiber_files.h"
+
+namespace {
+
+using model::kNoValue;
+
+class FolderSource : public filesets::ManyFileSource {
+public:
+    QString FolderText() const override { return Folder; }
+    QStringList SelectedNames() const override { return Names; }
+    int ReadMax() const override { return 200; }
+    int GaugeValue() const override { return static_cast<int>(Names.size()); }
+    QString DirPath() const override { return Folder; }
+    QString Drive() const override { return Folder.left(2); }
+    void SetReadLabel(const QString&) override {}
+
+    QString Folder;
+    QStringList Names;
+};
+
+// Fibre i starts 0.3 dB higher than fibre i - 1; fibre kLossy has 0.5 dB
+// more splice loss at its second event.
+constexpr int kFibers = 6;
+constexpr int kLossy = 4;
+
+testsupport::SynthSpec Fibre(int i) {
+    testsupport::SynthSpec s;
+    s.pointStep = 392;
+    s.pointCount = 3000;
+    s.fiberEndKm = 10.0;
+    s.startLevelDb = 45.0 + 0.3 * i;
+    s.events = {{2.0, 0.20, 0.0}, {4.0, i == kLossy ? 0.80 : 0.30, -45.0}, {6.5, 0.15, 0.0}};
+    return s;
+}
+
+class MultiFiberWindow : public testing_mainwindow::MainFormEnv {
+protected:
+    void SetUp() override {
+        MainFormEnv::SetUp();
+        if (HasFatalFailure()) return;
+        form = std::make_unique<mainwindow::MainForm>(ws, st, look);
+        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        testing_mainwindow::InstallPanelLinks(*form);
+        panels = std::static_pointer_cast<filesets::FileSetPanels>(form->Links.FileSets);
+        form->Initialize();
+
+        // The measurement-mode dialog chose the multi-fibre mode.
+        ws.SelState.DispMode[0] = model::ModeMultiFiber;
+        form->AllWaveClear(1);
+        ws.SelState.MeasStateNo = model::kMeasStateMultiFiber;
+        form->SetMenuState();
+
+        ASSERT_TRUE(data.isValid());
+        source.Folder = data.path();
+        for (int i = 0; i < kFibers; ++i) {
+            const QString name = QStringLiteral("fibre%1.sor").arg(i + 1, 2, 10, QLatin1Char('0'));
+            ASSERT_EQ(testsupport::WriteSyntheticFile(Fibre(i), data.path(), name), 0);
+            source.Names << name;
+        }
+        // What the multi-fibre open does after the window's OK.
+        panels->OpenFiles100(source);
+        ASSERT_EQ(ws.FiberNum, kFibers);
+        form->Links.FileSets->ReSearchAllFiber();
+        form->WaveDisplay();
+    }
+
+    model::TraceRecord& Fiber(int i) { return ws.FiberWaveRec(i); }
+    // The event table row (1-based) of event index k.
+    int RowOf(int k) {
+        const view::EventOrderState& ev = form->Trace->View.Events;
+        for (int r = 0; r < ev.EventDispRange[1]; ++r)
+            if (ev.EventDispOrder[static_cast<std::size_t>(r)] == k) return r + 1;
+        return -1;
+    }
+
+    QTemporaryDir data;
+    FolderSource source;
+    std::shared_ptr<filesets::FileSetPanels> panels;
+};
+
+TEST_F(MultiFiberWindow, EventListShowsTheLargestSpliceLossAsMaximum) {
+    const int row = RowOf(1);
+    ASSERT_GT(row, 0);
+    std::int32_t largest = kNoValue;
+    int at = -1;
+    for (int i = 0; i < kFibers; ++i) {
+        const std::int32_t v = Fiber(i).Events[1].SpliceLoss;
+        if (v != kNoValue && (at < 0 || v > largest)) largest = v, at = i;
+    }
+    EXPECT_EQ(at, kLossy);
+    EXPECT_GT(largest, Fiber(0).Events[1].SpliceLoss + 400);
+    const platform::FlexGrid& grid = *form->Trace->Grids->EventTbl;
+    EXPECT_EQ(grid.TextMatrix(row, 3), model::FormatDb(ws.Units, largest));
+    EXPECT_EQ(form->Parameters->Files100->count(), kFibers);
+    EXPECT_EQ(form->Parameters->Files100->currentText(), QStringLiteral("fibre01.sor"));
+}
+
+TEST_F(MultiFiberWindow, SwitchingMakesTheFibreCurrentInTheListAndTheWorkingRecord) {
+    panels->SetCurrentFiber(kLossy);
+    EXPECT_EQ(panels->Fibers().CurFiber, kLossy);
+    EXPECT_EQ(form->Parameters->Files100->currentIndex(), kLossy);
+    EXPECT_EQ(form->Parameters->Files100->property("Tag").toString(), QString());
+    EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("fibre05.sor"));
+    EXPECT_EQ(ws.Cur().Data16[500], ws.Fiber(kLossy).Data16[500]);
+}
+
+TEST_F(MultiFiberWindow, AdjustFromTheWaveformPopupLinesTheFibresUp) {
+    ws.CurWaveRec().CurEvent = 1;
+    form->RunMenuRoutine(QStringLiteral("WaveAdjust"));
+    EXPECT_EQ(Fiber(0).VOffset, 0);
+    // Each fibre starts 0.3 dB above the one before.
+    for (int i = 1; i < kFibers; ++i) EXPECT_NEAR(Fiber(i).VOffset, 300 * i, 5) << i;
+}
+
+TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
+    model::TraceRecord& cur = ws.CurWaveRec();
+    cur.MarkerMode = 2;
+    ws.CurMeasState().Mode = model::StepMarker;
+    cur.Markers[1] = cur.Events[0].Position[0] + 2000;
+    cur.Markers[0] = cur.Events[2].Position[0] - 2000;
+    form->Exec_Measurement();
+    const std::int32_t hi = ws.WaveRec(1).LossResult.LossPerDist;
+    const std::int32_t lo = ws.WaveRec(2).LossResult.LossPerDist;
+    ASSERT_NE(hi, kNoValue);
+    ASSERT_NE(lo, kNoValue);
+    EXPECT_GT(hi, lo);
+
+    ws.Units.DistUnit = 1;  // m
+    model::SetUnitFormat(ws);
+    form->DispChangeMask = 1;
+    form->DispManualResult100();
+    EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, hi);
+    EXPECT_EQ(ws.WaveRec(2).LossResult.LossPerDist, lo);
+}
+
+}  // namespace
