@@ -76,13 +76,14 @@ E_OPEN::E_OPEN(const ui::WindowLook& look, int langOffset, const QString& dataFo
 void E_OPEN::BuildControls() {
     resize(d::Px(10200), d::Px(6300));
     DirFrame = d::Make<QGroupBox>(this, d::N("DirFrame"), 120, 60, 9960, kPanelOpenTwips);
+    DirFrame->setAutoFillBackground(true);  // opened, it covers the header row and the list
     DirText = d::Make<QLineEdit>(DirFrame, d::N("DirText"), 120, 240, 9420, 300);
     DownButton = d::Make<QToolButton>(DirFrame, d::N("DownButton"), 9540, 240, 300, 300);
     DownButton->setArrowType(Qt::DownArrow);
     DownButton->setFocusPolicy(Qt::NoFocus);
     DirList = d::Make<platform::DirList>(DirFrame, d::N("DirList"), 120, 600, 6000, 2280);
     TitleLabel[2] = d::Label(DirFrame, d::ArrayName("TitleLabel", 2), 6300, 600, 1200, 255);
-    DriveList = d::Make<platform::DriveList>(DirFrame, d::N("DriveList"), 6300, 870, 3540, 330);
+    DriveList = d::Make<platform::DriveList>(DirFrame, d::N("DriveList"), 6300, 870, 3300, 330);
     TitleLabel[2]->setBuddy(DriveList);
     CmdClose = d::Button(DirFrame, d::N("CmdClose"), 8520, 2460, 1320, 420, "Close");
 
