@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <fcntl.h>
 #include <memory>
@@ -356,6 +357,25 @@ TEST_F(ManyFileOpenTest, GothicListFaceGivesAGothicListFont) {
     EXPECT_FALSE(w.localfont2.bold());
     EXPECT_EQ(w.DirList->font(), w.localfont2);
     EXPECT_EQ(w.CmdOk->font(), gothic.DlgFont);
+}
+
+// The entry point shows the window modally and tells whether OK handed
+// items on; here the window is answered once it shows.
+TEST_F(ManyFileOpenTest, EntryPointShowsTheWindowModally) {
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, [ok] {
+            auto* w = qobject_cast<E_OPEN*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            if (!ok) return w->CmdCancel->click();
+            w->FileList->SetSelected(0, true);
+            w->CmdOk->click();
+        });
+        int calls = 0;
+        const int r = filesets::ShowManyFileOpenWindow(
+            nullptr, look, 20000, traces, [&](filesets::ManyFileSource& s) { calls += s.SelectedNames().size(); });
+        EXPECT_EQ(r, ok ? 1 : 2);
+        EXPECT_EQ(calls, ok ? 1 : 0);
+    }
 }
 
 TEST_F(ManyFileOpenTest, JapaneseCaptions) {
