@@ -1,0 +1,64 @@
+#include "platform/widgets/dir_list.h"
+
+#include <QDir>
+#include <QStyle>
+
+#include "platform/folder_scan.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kIndent = 2;  // blanks a level
+
+}  // namespace
+
+DirList::DirList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
+    SetPath(QDir::homePath());
+}
+
+int DirList::SetPath(const QString& folder) {
+    const QString clean = CleanFolderPath(folder);
+    const int r = Fill(clean);
+    if (r != 0) return r;
+    const bool changed = clean != path_;
+    path_ = clean;
+    if (changed) emit Change();
+    return 0;
+}
+
+int DirList::Refresh() { return path_.isEmpty() ? 0 : Fill(path_); }
+
+int DirList::Fill(const QString& folder) {
+    FolderEntries entries;
+    const int r = ScanFolder(folder, entries, false);
+    if (r != 0) return r;
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirIcon);
+    QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at = QStringLiteral("/");
+    auto add = [this](const QIcon& icon, int depth, const QString& name, const QString& path) {
+        auto* item = new QListWidgetItem(icon, QString(depth * kIndent, QLatin1Char(' ')) + name, this);
+        item->setData(Qt::UserRole, path);
+    };
+    add(open, 0, QStringLiteral("/"), at);
+    for (int i = 0; i < parts.size(); ++i) {
+        at = WithSlash(at) + parts[i];
+        add(open, i + 1, parts[i], at);
+    }
+    pathRow_ = count() - 1;
+    for (const QString& sub : entries.Folders)
+        add(closed, static_cast<int>(parts.size()) + 1, sub, WithSlash(at) + sub);
+    setCurrentRow(pathRow_);
+    return 0;
+}
+
+QString DirList::HighlightedPath() const {
+    const QListWidgetItem* item = currentItem();
+    return item ? item->data(Qt::UserRole).toString() : path_;
+}
+
+}  // namespace platform

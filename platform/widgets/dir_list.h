@@ -1,0 +1,42 @@
+// The folder list: the open folder with its ancestors from the root down,
+// then its visible sub-folders, each on a line indented by its depth. One
+// line is highlighted (the open folder until the user moves the highlight).
+#pragma once
+
+#include <QListWidget>
+
+namespace platform {
+
+class DirList : public QListWidget {
+    Q_OBJECT
+public:
+    // Opens the home folder.
+    explicit DirList(QWidget* parent = nullptr);
+
+    // The open folder ("/" separated, no trailing "/" except the root).
+    QString Path() const { return path_; }
+    // Opens the folder: 0, the lines rebuilt and Change when it differs from
+    // the open one; else the error number, and nothing changes.
+    int SetPath(const QString& folder);
+    // Reads the open folder again: 0 or the error number (lines kept).
+    int Refresh();
+
+    // The folder on the highlighted line (Path when none is highlighted).
+    QString HighlightedPath() const;
+    // The line of the open folder.
+    int PathIndex() const { return pathRow_; }
+
+signals:
+    // The open folder changed.
+    void Change();
+    // A line was clicked with the mouse.
+    void Click();
+
+private:
+    int Fill(const QString& folder);
+
+    QString path_;
+    int pathRow_ = -1;
+};
+
+}  // namespace platform

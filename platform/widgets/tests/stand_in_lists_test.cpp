@@ -1,0 +1,123 @@
+// The drive, folder and file lists, the multi-selection list and the gauge.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+
+#include "platform/widgets/dir_list.h"
+#include "platform/widgets/drive_list.h"
+#include "platform/widgets/file_list.h"
+#include "platform/widgets/gauge.h"
+#include "platform/widgets/multi_select_list.h"
+#include "testsupport/input_events.h"
+#include "testsupport/qt_app.h"
+
+using namespace platform;
+
+class StandInListsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        QDir d(dir.path());
+        for (const char* sub : {"b", "a", ".hidden", "a/deeper"}) ASSERT_TRUE(d.mkpath(QLatin1String(sub)));
+        for (const char* n : {"x.SOR", "y.dat", "z.txt", ".h.sor"}) {
+            QFile f(d.filePath(QLatin1String(n)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(StandInListsTest, DirListShowsAncestorsThenSubFolders) {
+    DirList list;
+    int changes = 0;
+    QObject::connect(&list, &DirList::Change, [&] { ++changes; });
+    ASSERT_EQ(list.SetPath(dir.path() + "/"), 0);
+    EXPECT_EQ(list.Path(), dir.path());
+    EXPECT_EQ(changes, 1);
+    const int depth = static_cast<int>(dir.path().count(QLatin1Char('/')));
+    ASSERT_EQ(list.count(), depth + 1 + 2);  // "/", each ancestor, then a and b
+    EXPECT_EQ(list.item(0)->text(), "/");
+    EXPECT_EQ(list.PathIndex(), depth);
+    EXPECT_EQ(list.HighlightedPath(), dir.path());
+    EXPECT_EQ(list.item(depth + 1)->text().trimmed(), "a");
+    list.setCurrentRow(depth + 2);
+    EXPECT_EQ(list.HighlightedPath(), dir.path() + "/b");
+
+    EXPECT_EQ(list.SetPath(dir.path() + "/missing"), ENOENT);
+    EXPECT_EQ(list.Path(), dir.path());  // unchanged
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(list.SetPath(dir.path() + "/a/deeper"), 0);
+    EXPECT_EQ(list.count(), depth + 3);
+    EXPECT_EQ(list.SetPath(dir.path() + "/a/deeper"), 0);
+    EXPECT_EQ(changes, 2);  // the same folder again is no change
+}
+
+TEST_F(StandInListsTest, DriveListChoosesTheVolumeThatHoldsAPath) {
+    DriveList drives;
+    ASSERT_FALSE(drives.Volumes().empty());
+    EXPECT_EQ(drives.Volumes()[0].Path, "/");
+    drives.SetVolumes({{"/", ""}, {dir.path(), "DATA"}});
+    EXPECT_EQ(drives.Drive(), "");
+    EXPECT_EQ(drives.itemText(1), dir.path() + " [DATA]");
+    int changes = 0;
+    QObject::connect(&drives, &DriveList::Change, [&] { ++changes; });
+    EXPECT_TRUE(drives.SetDrive(dir.path() + "/a/deeper"));
+    EXPECT_EQ(drives.Drive(), dir.path());
+    EXPECT_TRUE(drives.SetDrive("/usr"));
+    EXPECT_EQ(drives.Drive(), "/");
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(drives.SetDrive("relative"));
+    EXPECT_EQ(drives.Drive(), "");
+}
+
+TEST_F(StandInListsTest, FileListByPattern) {
+    FileList files;
+    ASSERT_EQ(files.SetPath(dir.path()), 0);
+    EXPECT_EQ(files.count(), 3);  // every visible file
+    ASSERT_EQ(files.SetPattern("*.sor;*.dat"), 0);
+    ASSERT_EQ(files.count(), 2);
+    EXPECT_EQ(files.item(0)->text(), "x.SOR");
+    files.setCurrentRow(1);
+    EXPECT_EQ(files.FileName(), "y.dat");
+    EXPECT_EQ(files.SetPath(dir.path() + "/missing"), ENOENT);
+    EXPECT_EQ(files.count(), 0);
+}
+
+TEST_F(StandInListsTest, MultiSelectListClickTogglesAndRaisesItsEvents) {
+    MultiSelectList list;
+    for (int i = 0; i < 5; ++i) list.addItem(QStringLiteral("item %1").arg(i));
+    list.resize(200, 200);
+    list.show();
+    std::vector<bool> atPress;
+    QObject::connect(&list, &MultiSelectList::MouseDown, [&] { atPress.push_back(list.Selected(list.ListIndex())); });
+    const QPoint p2 = list.visualItemRect(list.item(2)).center();
+    testing_qt::Click(list.viewport(), p2);
+    EXPECT_EQ(list.ListIndex(), 2);
+    EXPECT_TRUE(list.Selected(2));
+    EXPECT_EQ(list.SelCount(), 1);
+    testing_qt::Click(list.viewport(), list.visualItemRect(list.item(4)).center());
+    EXPECT_EQ(list.SelCount(), 2);
+    testing_qt::Click(list.viewport(), p2);
+    EXPECT_FALSE(list.Selected(2));
+    EXPECT_EQ(atPress, (std::vector<bool>{true, true, false}));  // toggled before the event
+    testing_qt::Click(list.viewport(), p2, {}, Qt::RightButton);
+    EXPECT_FALSE(list.Selected(2));  // only the left button toggles
+    list.setFocus();
+    list.SetListIndex(0);
+    testing_qt::Key(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_FALSE(list.Selected(1));  // moving selects nothing
+    testing_qt::Key(&list, Qt::Key_Space);
+    EXPECT_TRUE(list.Selected(1));
+}
+
+TEST_F(StandInListsTest, GaugeColour) {
+    Gauge g;
+    g.SetForeColor(QColor(255, 0, 0));
+    EXPECT_EQ(g.ForeColor(), QColor(255, 0, 0));
+    EXPECT_EQ(g.palette().color(QPalette::Inactive, QPalette::Highlight), QColor(255, 0, 0));
+    EXPECT_FALSE(g.isTextVisible());
+}
