@@ -13,7 +13,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     mainwindow::Shell& shell = *form;
     parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, look);
     parts.AnalysisDialogs->Attach(shell);
-    parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, shell);
+    parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, shell);
     parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, shell);
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
     form->Links.FileSets = parts.FileSets;

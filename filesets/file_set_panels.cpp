@@ -2,13 +2,18 @@
 
 #include <QComboBox>
 
+#include "filesets/e_open.h"
 #include "mainwindow/core/settings.h"
+#include "mainwindow/core/shell.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
 #include "platform/widgets/wait_cursor.h"
 
 namespace filesets {
 
-FileSetPanels::FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings, mainwindow::Shell& shell)
-    : ws_(ws), settings_(settings), shell_(shell), fibers_(ws, settings.IniData, shell) {
+FileSetPanels::FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings,
+                             const ui::WindowLook& look, mainwindow::Shell& shell)
+    : ws_(ws), settings_(settings), look_(look), shell_(shell), fibers_(ws, settings.IniData, shell) {
     fibers_.SetErrorFile = [this] { SetErrorFile(); };
 }
 
@@ -46,6 +51,11 @@ int FileSetPanels::ReSearchAllFiber() {
 }
 
 void FileSetPanels::VerticalAdjust() { fibers_.VerticalAdjust(); }
+
+void FileSetPanels::ShowManyFileOpen() {
+    ShowManyFileOpenWindow(shell_.DialogParent(), look_, ws_.LangOffset, model::ByteToStr(settings_.IniData.DataFolder),
+                           [this](ManyFileSource& source) { OpenFiles100(source); });
+}
 
 void FileSetPanels::OpenFiles100(ManyFileSource& source) {
     platform::WaitCursor wait;

@@ -15,7 +15,8 @@ namespace filesets {
 
 class FileSetPanels : public mainwindow::FileSetLink {
 public:
-    FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings, mainwindow::Shell& shell);
+    FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
+                  mainwindow::Shell& shell);
 
     void PlacePanels(const mainwindow::MultiFiberHosts& hosts) override;
     void SetCaptions() override;
@@ -25,6 +26,8 @@ public:
     void DispAutoResult100(const QString& fifthLine, bool masked) override;
     mainwindow::EventItemControls EventListControls() override;
 
+    // The many-file open window; its OK reads the chosen files into the set.
+    void ShowManyFileOpen() override;
     int ReSearchAllFiber() override;
     void VerticalAdjust() override;
     // Reads the files chosen in the many-file open window into a new set
@@ -45,6 +48,7 @@ public:
 private:
     model::Workspace& ws_;
     mainwindow::MainSettingsState& settings_;
+    const ui::WindowLook& look_;
     mainwindow::Shell& shell_;
     FiberSet fibers_;
     QPointer<MultiFiberPanel> panel_;

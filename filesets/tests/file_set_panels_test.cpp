@@ -59,7 +59,8 @@ protected:
     mainwindow::RecordingShell shell;
     std::unique_ptr<QWidget> window;
     mainwindow::MultiFiberHosts hosts;
-    filesets::FileSetPanels link{ws, settings, shell};
+    ui::WindowLook look;
+    filesets::FileSetPanels link{ws, settings, look, shell};
 };
 
 TEST_F(FileSetPanelsTest, PanelsFillTheirHostsUnderTheirNames) {
@@ -187,7 +188,8 @@ TEST(FileSetPanelsUnplaced, DoNothingBeforeThePanelsArePlaced) {
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
     mainwindow::RecordingShell shell;
-    filesets::FileSetPanels link(ws, settings, shell);
+    ui::WindowLook look;
+    filesets::FileSetPanels link(ws, settings, look, shell);
     link.SetCaptions();
     link.SetScreenLayout(LayoutModel{});
     link.DispManualResult100();
