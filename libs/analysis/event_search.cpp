@@ -211,7 +211,31 @@ struct Piece {
     bool rise;  // holds a rising edge
 };
 
-void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, std::vector<Piece>& out) {
+// Where a reflection inside [first, last] begins to rise out of the level
+// between it and the event before (which ends at prevLast): back from its
+// peak for as long as the trace stays clearly above that level.
+int RiseStart(Trace& t, int prevLast, int first, int last) {
+    const int n = t.Count();
+    const RunningSums& S = t.Sums();
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    int peak = first;
+    double top = -1e300, gap = 0;
+    for (int j = first; j <= last; ++j) {
+        const double v = MeanLevel(S, n, j - hp, j + hp);
+        if (v > top) {
+            top = v;
+            peak = j;
+        }
+    }
+    gap = MeanLevel(S, n, prevLast + 1, std::max(prevLast + 1, first - 1));
+    const double clear = gap + std::max(30.0, 0.1 * (top - gap));
+    int k = peak;
+    while (k - 1 > prevLast && t.Level(k - 1) > clear) --k;
+    return std::clamp(k, prevLast + 2, std::max(prevLast + 2, peak));
+}
+
+void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, double pointSigma,
+                 std::vector<Piece>& out) {
     out.clear();
     const int n = t.Count();
     const double p = t.PulsePoints();
@@ -222,7 +246,11 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, s
     }
     const double ws = 2.0 * hs + 1.0, w1 = 2.0 * h1 + 1.0;
     const double sigFloor = 2.0 / std::sqrt(ws * (ws * ws - 1.0));
-    const double sig = std::max(sigma * std::pow(w1 / ws, 1.5), sigFloor);
+    // The detector's noise scaled to this window, or the point noise of
+    // the fibre right before the region where that is larger (the noise
+    // grows along the trace faster than the detector's blocks follow).
+    const double sig = std::max({sigma * std::pow(w1 / ws, 1.5),
+                                 pointSigma * std::sqrt(12.0 / (ws * (ws * ws - 1.0))) * t.ErrorFactor(), sigFloor});
     const double thr = 4.0 * sig, clear = 6.0 * sig;
     const RunningSums& S = t.Sums();
     struct Sub {
@@ -307,7 +335,8 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, s
     if (out.size() > 1) {
         const int hp = std::max(0, static_cast<int>(std::lround(p / 6)));
         const double base = MeanLevel(S, n, std::max(0, rs - 2 * hs - 2), rs - 1);
-        const double pointSigma = sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / 12.0) / std::sqrt(2.0 * hp + 1.0);
+        const double levelSigma =
+            std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / 12.0), pointSigma) / std::sqrt(2.0 * hp + 1.0);
         std::size_t k = 0;
         double top = -1e300;
         for (int j = out[0].first; j <= out[0].last; ++j) top = std::max(top, MeanLevel(S, n, j - hp, j + hp));
@@ -315,7 +344,7 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, s
             double valley = 1e300;
             for (int j = std::max(out[k].first, out[k].last - hs); j <= out[m].first; ++j)
                 valley = std::min(valley, MeanLevel(S, n, j - hp, j + hp));
-            const bool back = valley <= base + 0.3 * std::max(0.0, top - base) + 2.0 * pointSigma;
+            const bool back = valley <= base + 0.3 * std::max(0.0, top - base) + 2.0 * levelSigma;
             if (back) {
                 out[++k] = out[m];
                 top = -1e300;
@@ -782,9 +811,15 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart) {
         const double slopeDiff = std::fabs(e.left.slope - e.right.slope);
         const double slopeErr = std::sqrt(slopeVar(e.left) + slopeVar(e.right)) * t.ErrorFactor();
         const bool sameFibre = slopeDiff <= 3.0 * slopeErr;
+        // A range shorter than a pulse between close events holds no slope
+        // worth the name: it gives its level, the other side the slope.
+        const int shortRange = std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
+        const bool rightShort = e.right.Count() < shortRange && e.left.Count() >= shortRange;
+        const bool leftShort = e.left.Count() < shortRange && e.right.Count() >= shortRange;
+        if (rightShort || leftShort) best = 1e300;
         double r = 0, l = 0;
-        const double vr = sameFibre ? shared(e.right, e.left, r) + valueVar(e.left) : 1e300;
-        const double vl = sameFibre ? shared(e.left, e.right, l) + valueVar(e.right) : 1e300;
+        const double vr = (sameFibre && !leftShort) || rightShort ? shared(e.right, e.left, r) + valueVar(e.left) : 1e300;
+        const double vl = (sameFibre && !rightShort) || leftShort ? shared(e.left, e.right, l) + valueVar(e.right) : 1e300;
         if (vr < best) {
             best = vr;
             e.loss = e.left.At(x) - r;
@@ -899,16 +934,24 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
         const int nb = static_cast<int>(sc.alpha.size());
         for (const Region& g : fine) {
             const std::size_t bi = static_cast<std::size_t>(std::clamp(g.rs / block, 0, nb - 1));
-            if (nf.valid && g.re >= nf.start)
+            // Only the part before the noise floor is cut.
+            const int last = nf.valid ? std::min(g.re, nf.start - 1) : g.re;
+            if (last - g.rs < 2) {
                 pieces.assign(1, Piece{g.rs, g.re, false});
-            else
-                SplitRegion(t, g.rs, g.re, h1, sc.alpha[bi], sc.sig[bi], pieces);
+            } else {
+                const int lb = g.rs - 1 - (h1 + 1) / 2;
+                const int la = std::max(prevEnd + 1, lb - std::max(4 * tr, 32) + 1);
+                const double pointSigma = lb - la >= 8 ? FitLine(t.Sums(), la, lb).Sigma() : 0.0;
+                SplitRegion(t, g.rs, last, h1, sc.alpha[bi], sc.sig[bi], pointSigma, pieces);
+                pieces.back().last = g.re;
+            }
             const int lb = g.rs - 1 - (h1 + 1) / 2;
             const int la = std::max(prevEnd + 1, lb - std::max(4 * tr, 32) + 1);
             for (std::size_t k = 0; k < pieces.size(); ++k) {
                 Event e;
                 const Piece& pc = pieces[k];
-                e.start = k == 0 ? RefineStart(t, la, lb, lb + 1, pc.last, g.rs) : pc.first;
+                e.start = k == 0 ? RefineStart(t, la, lb, lb + 1, pc.last, g.rs)
+                                 : (pc.rise ? RiseStart(t, pieces[k - 1].last, pc.first, pc.last) : pc.first);
                 e.end = std::max(pc.last, e.start);
                 e.rises = pieces.size() == 1 ? g.rises : (pc.rise ? 1 : 0);
                 e.region = pieces.size() == 1 ? -1 : static_cast<int>(&g - fine.data());
@@ -1109,13 +1152,13 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
             }
         }
     }
-    // A reflection without a loss of its own that the end follows before
-    // a pulse of clean fibre (the end's connector) starts the end.
+    // A reflection without a loss of its own that the end follows within
+    // two pulses of clean fibre (the end's connector) starts the end.
     if (endAt > 0) {
         Event& p = merged[static_cast<std::size_t>(endAt) - 1];
         const Event& e = merged[static_cast<std::size_t>(endAt)];
         if (p.peakOk && p.report && !(p.lossOk && std::fabs(p.loss) >= thr.splice) &&
-            e.start - p.end - 1 < std::max(2, static_cast<int>(std::lround(t.PulsePoints())))) {
+            e.start - p.end - 1 < std::max(2, static_cast<int>(std::lround(2 * t.PulsePoints())))) {
             p.end = e.end;
             p.rises += e.rises;
             merged.erase(merged.begin() + endAt);
