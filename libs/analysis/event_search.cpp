@@ -680,7 +680,7 @@ void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart) {
     for (std::size_t i = 0; i < ev.size(); ++i) {
         int next = i + 1 < ev.size() ? ev[i + 1].start : n;
         if (ev[i].start < noiseStart) next = std::min(next, noiseStart);
-        MeasureEvent(t, ev[i], i > 0 ? ev[i - 1].end : -1, next);
+        MeasureEvent(t, ev[i], i > 0 ? ev[i - 1].end : -1, next, next == noiseStart && noiseStart < n);
     }
 }
 
@@ -768,7 +768,7 @@ RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n, int f
     return r;
 }
 
-void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart) {
+void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
     const int n = t.Count();
     e.start = std::clamp(e.start, 0, n - 1);
     e.end = std::clamp(std::max(e.end, e.start), 0, n - 1);
@@ -851,7 +851,11 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart) {
     const bool hasLeft = e.left.ok, hasRight = e.right.ok;
     const double base = hasLeft ? e.left.At(x) : hasRight ? e.right.At(x) : t.Level(e.start);
     double sides = base;
-    if (hasLeft && hasRight) sides = std::max(e.left.At(x), e.right.At(x));
+    // A right range of a few points squeezed before the noise floor may
+    // still lie on the reflection's fall: it does not judge the peak.
+    const bool rightJudges =
+        !floorNext || e.right.Count() >= std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    if (hasLeft && hasRight && rightJudges) sides = std::max(e.left.At(x), e.right.At(x));
     e.sigma = (hasLeft && e.left.Count() > 2) ? e.left.Sigma() : hasRight ? e.right.Sigma() : 0.0;
     e.height = top - base;
     // The peak is a smoothed level: its noise is that of a mean.

@@ -97,8 +97,9 @@ int TransitionEnd(Trace& t, const std::vector<Span>& regions, int idx);
 // the neighbours' last and first points, -1 and n when there are none) on
 // the ranges CleanRoom gives. With fewer than kMinRangePoints clean points
 // before it (a launch connector right behind the front panel) there is no
-// level to measure against: no left range, and no loss.
-void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart);
+// level to measure against: no left range, and no loss. floorNext: the
+// right range ends where the noise floor begins.
+void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext = false);
 
 // Measures events that begin at the given points (in ascending order), each
 // between its neighbours' transitions, as the search measures its own; the
