@@ -334,7 +334,10 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
     // no second event.
     if (out.size() > 1) {
         const int hp = std::max(0, static_cast<int>(std::lround(p / 6)));
-        const double base = MeanLevel(S, n, std::max(0, rs - 2 * hs - 2), rs - 1);
+        // At the trace's start (the front panel) the level after the region
+        // stands in for the one before.
+        const double base = rs >= 2 * hs + 2 ? MeanLevel(S, n, rs - 2 * hs - 2, rs - 1)
+                                             : MeanLevel(S, n, re + 1, re + std::max(2, static_cast<int>(p)));
         const double levelSigma =
             std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / 12.0), pointSigma) / std::sqrt(2.0 * hp + 1.0);
         std::size_t k = 0;
@@ -1338,7 +1341,19 @@ int FrontPanelEnd(Trace& t) {
                 const double after = MeanLevel(t.Sums(), n, f.last + 1, f.last + t.TransitionPoints());
                 front = f.last + 1 < n && top - after >= 1000.0;
             }
-            if (front) end = f.last;
+            if (front) {
+                end = f.last;
+                // An event close behind the front panel is no part of it.
+                std::vector<Piece> pieces;
+                const int block = std::max(64, 8 * h1 + 8);
+                const Scratch& sc = Tls();
+                const std::size_t bi = static_cast<std::size_t>(
+                    std::clamp(f.first / block, 0, static_cast<int>(sc.alpha.size()) - 1));
+                if (!sc.alpha.empty()) {
+                    SplitRegion(t, f.first, f.last, h1, sc.alpha[bi], sc.sig[bi], 0.0, pieces);
+                    end = pieces.front().last;
+                }
+            }
         }
     }
     t.frontPanelEnd_ = end;
