@@ -1263,6 +1263,13 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
         }
     }
     MeasureAll(t, merged, nf.valid ? nf.start : n);
+    // Placed at the start of its step, an event is measured again: one that
+    // now stays below the thresholds is not reported, though it still
+    // bounds its neighbours' ranges.
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        Event& e = merged[i];
+        if (e.report && !(endAt >= 0 && i + 1 == merged.size()) && Judge(t, e, thr) != Verdict::Report) e.report = false;
+    }
     for (Event& e : merged) e.kind = KindOf(e);
     if (endAt >= 0) {
         // Past an end into the noise there is no backscatter to measure a
@@ -1570,7 +1577,9 @@ void ComputeTotals(Trace& t) {
         if (pos > prevPos) p += section(pos - prevPos, prevLoss, a);
         if (pos >= from && Valid(e.ReturnLoss)) {
             p += std::pow(10.0, -e.ReturnLoss / 10000.0) * std::pow(10.0, -2 * a / 10);
-            if (e.EventType == 2 || e.EventType == 5 || (e.EventType == 4 && EntrySaturated(t, e, gmax))) bound = true;
+            // Only a peak that clipped gives a bound; a group of reflections
+            // (the launch with its tail) gives one where it clipped.
+            if (e.EventType == 2 || ((e.EventType == 4 || e.EventType == 5) && EntrySaturated(t, e, gmax))) bound = true;
         }
         prevPos = std::max(prevPos, pos);
         prevLoss = a + (Valid(e.SpliceLoss) && i < last ? e.SpliceLoss / 1000.0 : 0);
