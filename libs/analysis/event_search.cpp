@@ -1255,7 +1255,17 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
             for (int j = a; j <= b; ++j) {
                 const double limit = std::min(fibre.At(j) - thr.end, floorLevel);
                 if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {
-                    e.start = j;
+                    // The trace takes about a pulse to fall: back to where it
+                    // starts to leave the fibre's line, within a pulse.
+                    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+                    const double low =
+                        std::max(20.0, 3.0 * fibre.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
+                    const int reach = static_cast<int>(std::ceil(1.2 * t.PulsePoints()));
+                    int k = j;
+                    while (k - 1 > std::max(prev, q - 1) && k > j - reach &&
+                           fibre.At(k - 1) - MeanLevel(t.Sums(), n, k - 1 - hp, k - 1 + hp) > low)
+                        --k;
+                    e.start = k;
                     e.end = std::max(e.end, std::min(n - 1, j + tr - 1));
                     break;
                 }
