@@ -334,10 +334,11 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
     // no second event.
     if (out.size() > 1) {
         const int hp = std::max(0, static_cast<int>(std::lround(p / 6)));
-        // At the trace's start (the front panel) the level after the region
-        // stands in for the one before.
-        const double base = rs >= 2 * hs + 2 ? MeanLevel(S, n, rs - 2 * hs - 2, rs - 1)
-                                             : MeanLevel(S, n, re + 1, re + std::max(2, static_cast<int>(p)));
+        // At the trace's start (the front panel) there is no level before:
+        // the front reflection must fall clearly, by 3 dB or more, to the
+        // level between.
+        const bool front = rs < 2 * hs + 2;
+        const double base = front ? 0.0 : MeanLevel(S, n, rs - 2 * hs - 2, rs - 1);
         const double levelSigma =
             std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / 12.0), pointSigma) / std::sqrt(2.0 * hp + 1.0);
         std::size_t k = 0;
@@ -347,7 +348,8 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
             double valley = 1e300;
             for (int j = std::max(out[k].first, out[k].last - hs); j <= out[m].first; ++j)
                 valley = std::min(valley, MeanLevel(S, n, j - hp, j + hp));
-            const bool back = valley <= base + 0.3 * std::max(0.0, top - base) + 2.0 * levelSigma;
+            const bool back = front ? top - valley >= 3000.0
+                                    : valley <= base + 0.3 * std::max(0.0, top - base) + 2.0 * levelSigma;
             if (back) {
                 out[++k] = out[m];
                 top = -1e300;

@@ -67,9 +67,11 @@ TEST(FibreEnd, NonReflectiveEndInNoiseWithinAPulse) {
 // cable's far end is the zero offset, and the trace falls into the noise
 // there.
 TEST(FibreEnd, EndAtTheLaunchJunction) {
+    for (const bool shaped : {false, true})
     for (const double refl : {0.0, -40.0}) {
-        SCOPED_TRACE(refl);
+        SCOPED_TRACE(testing::Message() << refl << " dB" << (shaped ? ", pulse-shaped" : ""));
         SynthSpec s;
+        s.pulseShaped = shaped;
         s.pointCount = 4000;
         s.startLevelDb = 40.0;
         s.fiberEndKm = 1.0;
@@ -83,10 +85,12 @@ TEST(FibreEnd, EndAtTheLaunchJunction) {
 // A 62 m fibre at 100 ns: the end lies within a few pulse lengths of the
 // front panel's reflection.
 TEST(FibreEnd, ShortFibreBehindALongPulse) {
+    for (const bool shaped : {false, true})
     for (const double refl : {0.0, -14.0, -45.0})
         for (const unsigned seed : {1u, 2u}) {
-            SCOPED_TRACE(testing::Message() << refl << " dB, seed " << seed);
+            SCOPED_TRACE(testing::Message() << refl << " dB, seed " << seed << (shaped ? ", pulse-shaped" : ""));
             SynthSpec s;
+            s.pulseShaped = shaped;
             s.pointCount = 2000;
             s.startLevelDb = 40.0;
             s.fiberEndKm = 0.062;

@@ -258,3 +258,50 @@ TEST(SaturatedEnd, RecoveryTailIsNoFibre) {
 }
 
 }  // namespace
+
+namespace {
+
+// At 500 ns (a pulse of 51 m): a splice 40 m before the end's reflection is
+// not taken into the end, nor a gainer 76 m behind the launch connector
+// into the launch reflection.
+TEST(CloseToLaunchOrEnd, EventKeptApart) {
+    struct Case {
+        double km, lossDb;
+    } const cases[] = {{12.0 - 0.040, 0.25}, {0.076, -0.2}};
+    for (const Case& c : cases)
+        for (const unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << c.km << " km, seed " << seed);
+            SynthSpec s;
+            s.pulseNs = 500;
+            s.pointStep = 196;
+            s.pointCount = 8000;
+            s.pulseShaped = true;
+            s.seed = seed;
+            s.startLevelDb = 40.0;
+            s.fiberEndKm = 12.0;
+            s.endReflectanceDb = -20.0;
+            s.noiseFloorDb = 40.0 - 2.4 - 14.0;
+            s.events = {{0.0, 0.0, -45.0}, {6.0, 0.3, 0.0}, {c.km, c.lossDb, 0.0}};
+            RegisteredTrace t(0);
+            tracestore::d_ini_commem();
+            t.Register();
+            Search(t, s);
+            const model::TraceRecord& r = t.Rec();
+            ASSERT_EQ(r.EventCount, 4);
+            const model::EventEntry& end = r.Events[3];
+            EXPECT_EQ(end.EventType, analysis::kFiberEnd);
+            EXPECT_NEAR(KmOf(end.Position[0]), 12.0, PulseKm(s.pulseNs));
+            const model::EventEntry& e = r.Events[c.lossDb < 0 ? 1 : 2];
+            EXPECT_NEAR(KmOf(e.Position[0]), c.km, PulseKm(s.pulseNs));
+            EXPECT_EQ(e.EventType, c.lossDb < 0 ? analysis::kGainer : 0);
+            ASSERT_NE(e.SpliceLoss, kNoValue);
+            // The splice's step runs into the end's reflection: only part of
+            // it shows.
+            if (c.lossDb > 0)
+                EXPECT_GT(e.SpliceLoss / 1000.0, 0.1);
+            else
+                EXPECT_NEAR(e.SpliceLoss / 1000.0, c.lossDb, 0.05);
+        }
+}
+
+}  // namespace
