@@ -122,24 +122,29 @@ void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& run
     runs.clear();
     bool in = false;
     Run r{};
-    for (int i = 0; i < n; ++i) {
-        const int b = std::min(i / block, nb - 1);
-        const double d = sc.slope[static_cast<std::size_t>(i)] - sc.alpha[static_cast<std::size_t>(b)];
+    const double* slope = sc.slope.data();
+    for (int b = 0; b < nb; ++b) {
+        const int first = b * block, last = (b == nb - 1) ? n : first + block;
+        const double alpha = sc.alpha[static_cast<std::size_t>(b)];
         const double thr = std::max(kDetectSigmas * std::max(sc.sig[static_cast<std::size_t>(b)], sigFloor), devMin);
-        const bool over = std::fabs(d) > thr;
-        if (in && (!over || (d > 0) != (r.dev > 0))) {
-            runs.push_back(r);
-            in = false;
-        }
-        if (over) {
-            if (!in) {
-                r = {i, i, i, d};
-                in = true;
-            } else {
-                r.re = i;
-                if (std::fabs(d) > std::fabs(r.dev)) {
-                    r.dev = d;
-                    r.arg = i;
+        for (int i = first; i < last; ++i) {
+            const double d = slope[i] - alpha;
+            const bool over = std::fabs(d) > thr;
+            if (!over && !in) continue;
+            if (in && (!over || (d > 0) != (r.dev > 0))) {
+                runs.push_back(r);
+                in = false;
+            }
+            if (over) {
+                if (!in) {
+                    r = {i, i, i, d};
+                    in = true;
+                } else {
+                    r.re = i;
+                    if (std::fabs(d) > std::fabs(r.dev)) {
+                        r.dev = d;
+                        r.arg = i;
+                    }
                 }
             }
         }
