@@ -353,8 +353,8 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
             double valley = 1e300;
             for (int j = std::max(out[k].first, out[k].last - hs); j <= out[m].first; ++j)
                 valley = std::min(valley, MeanLevel(S, n, j - hp, j + hp));
-            const bool back = front ? top - valley >= 3000.0
-                                    : valley <= base + 0.3 * std::max(0.0, top - base) + 2.0 * levelSigma;
+            const bool back =
+                front ? top - valley >= 3000.0 : valley <= base + 0.3 * std::max(0.0, top - base) + 2.0 * levelSigma;
             if (back) {
                 out[++k] = out[m];
                 top = -1e300;
@@ -828,8 +828,10 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         const bool leftShort = e.left.Count() < shortRange && e.right.Count() >= shortRange;
         if (rightShort || leftShort) best = 1e300;
         double r = 0, l = 0;
-        const double vr = (sameFibre && !leftShort) || rightShort ? shared(e.right, e.left, r) + valueVar(e.left) : 1e300;
-        const double vl = (sameFibre && !rightShort) || leftShort ? shared(e.left, e.right, l) + valueVar(e.right) : 1e300;
+        const double vr =
+            (sameFibre && !leftShort) || rightShort ? shared(e.right, e.left, r) + valueVar(e.left) : 1e300;
+        const double vl =
+            (sameFibre && !rightShort) || leftShort ? shared(e.left, e.right, l) + valueVar(e.right) : 1e300;
         if (vr < best) {
             best = vr;
             e.loss = e.left.At(x) - r;
@@ -1082,8 +1084,9 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
             // A gap of a point or two is a tail while the trace there stays
             // above the backscatter before the reflection; back at or below
             // it, the trace has returned between two events.
-            bool tail = b < a || (b - a < 2 && (!e.left.ok || MeanLevel(t.Sums(), n, a, b) >
-                                                                 e.left.At(0.5 * (a + b)) + std::max(3.0 * e.sigma, 20.0)));
+            bool tail =
+                b < a || (b - a < 2 && (!e.left.ok || MeanLevel(t.Sums(), n, a, b) >
+                                                          e.left.At(0.5 * (a + b)) + std::max(3.0 * e.sigma, 20.0)));
             if (b - a >= 2) {
                 const Line l = FitLine(t.Sums(), a, b);
                 const double se = l.Sigma() / std::sqrt(l.sxx) * t.ErrorFactor();
@@ -1285,7 +1288,8 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
     // bounds its neighbours' ranges.
     for (std::size_t i = 0; i < merged.size(); ++i) {
         Event& e = merged[i];
-        if (e.report && !(endAt >= 0 && i + 1 == merged.size()) && Judge(t, e, thr) != Verdict::Report) e.report = false;
+        if (e.report && !(endAt >= 0 && i + 1 == merged.size()) && Judge(t, e, thr) != Verdict::Report)
+            e.report = false;
     }
     for (Event& e : merged) e.kind = KindOf(e);
     if (endAt >= 0) {
@@ -1371,8 +1375,8 @@ int FrontPanelEnd(Trace& t) {
                 std::vector<Piece> pieces;
                 const int block = std::max(64, 8 * h1 + 8);
                 const Scratch& sc = Tls();
-                const std::size_t bi = static_cast<std::size_t>(
-                    std::clamp(f.first / block, 0, static_cast<int>(sc.alpha.size()) - 1));
+                const std::size_t bi =
+                    static_cast<std::size_t>(std::clamp(f.first / block, 0, static_cast<int>(sc.alpha.size()) - 1));
                 if (!sc.alpha.empty()) {
                     SplitRegion(t, f.first, f.last, h1, sc.alpha[bi], sc.sig[bi], 0.0, pieces);
                     end = pieces.front().last;
@@ -1596,7 +1600,8 @@ void ComputeTotals(Trace& t) {
             p += std::pow(10.0, -e.ReturnLoss / 10000.0) * std::pow(10.0, -2 * a / 10);
             // Only a peak that clipped gives a bound; a group of reflections
             // (the launch with its tail) gives one where it clipped.
-            if (e.EventType == 2 || ((e.EventType == 4 || e.EventType == 5) && EntrySaturated(t, e, gmax))) bound = true;
+            if (e.EventType == 2 || ((e.EventType == 4 || e.EventType == 5) && EntrySaturated(t, e, gmax)))
+                bound = true;
         }
         prevPos = std::max(prevPos, pos);
         prevLoss = a + (Valid(e.SpliceLoss) && i < last ? e.SpliceLoss / 1000.0 : 0);

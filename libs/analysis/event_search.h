@@ -24,9 +24,9 @@ Thresholds EffectiveThresholds(const model::TraceRecord& rec, const tracestore::
 
 // One event while it is searched or measured, in point indexes.
 struct Event {
-    int start = 0;  // the event point
-    int end = 0;    // last point of its transition; the right range starts after it
-    int rises = 0;  // separate rising edges inside it; two or more make a group
+    int start = 0;    // the event point
+    int end = 0;      // last point of its transition; the right range starts after it
+    int rises = 0;    // separate rising edges inside it; two or more make a group
     int region = -1;  // the detected stretch it was split from, -1 when whole
     std::int16_t kind = 0;
     // False for a clear feature that stays below the thresholds: it is not

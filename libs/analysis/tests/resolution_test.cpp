@@ -72,9 +72,7 @@ TEST_P(ClosePair, FoundAsTwoEventsWithTheirLosses) {
     s.endReflectanceDb = -14.0;
     s.noiseFloorDb = s.startLevelDb - s.attenDbPerKm * x1 - 12.0;
     const double loss1 = c.connectors ? 0.4 : 0.3, loss2 = c.connectors ? 0.3 : 0.2;
-    s.events = {{0.0, 0.0, -45.0},
-                {x1, loss1, c.connectors ? -50.0 : 0.0},
-                {x2, loss2, c.connectors ? -45.0 : 0.0}};
+    s.events = {{0.0, 0.0, -45.0}, {x1, loss1, c.connectors ? -50.0 : 0.0}, {x2, loss2, c.connectors ? -45.0 : 0.0}};
     RegisteredTrace t(0);
     tracestore::d_ini_commem();
     t.Register();
@@ -240,8 +238,9 @@ TEST(SaturatedEnd, RecoveryTailIsNoFibre) {
         const int first = static_cast<int>(std::lround(s.fiberEndKm / KmOf(s.pointStep)));
         const double pulsePoints = PulseKm(s.pulseNs) / KmOf(s.pointStep);
         for (int i = first + static_cast<int>(std::ceil(1.3 * pulsePoints)); i < s.pointCount; ++i) {
-            const double db = 5.0 * std::log10(std::pow(10.0, s.noiseFloorDb / 5.0) +
-                                               std::pow(10.0, 38.0 / 5.0) * std::exp(-(i - first) / (8.0 * pulsePoints)));
+            const double db =
+                5.0 * std::log10(std::pow(10.0, s.noiseFloorDb / 5.0) +
+                                 std::pow(10.0, 38.0 / 5.0) * std::exp(-(i - first) / (8.0 * pulsePoints)));
             std::uint16_t& y = t.slot->Data16[static_cast<std::size_t>(i)];
             y = std::max(y, static_cast<std::uint16_t>(std::lround(db * 1000.0)));
         }
