@@ -70,8 +70,42 @@ void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot) {
         for (int i = first; i < std::min(n, first + pulsePoints); ++i)
             level[static_cast<std::size_t>(i)] = std::max(level[static_cast<std::size_t>(i)], top);
     };
-    for (const SynthEvent& e : spec.events) addPeak(e.km, e.reflectanceDb);
-    if (spec.fiberEndKm > 0) addPeak(spec.fiberEndKm, spec.endReflectanceDb);
+    if (spec.pulseShaped) {
+        // In linear power: the backscatter is the fibre's seen through a
+        // pulse-long window, a reflection a pulse-long rectangle over the
+        // level before it, and the receiver averages over a quarter pulse
+        // more. Both windows are causal, so every event starts where it lies.
+        std::vector<double> p(static_cast<std::size_t>(n)), q(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            p[static_cast<std::size_t>(i)] = std::pow(10.0, level[static_cast<std::size_t>(i)] / 5.0);
+        auto window = [n](const std::vector<double>& in, std::vector<double>& out, int w) {
+            double sum = 0;
+            for (int i = 0; i < n; ++i) {
+                sum += in[static_cast<std::size_t>(i)];
+                if (i >= w) sum -= in[static_cast<std::size_t>(i - w)];
+                out[static_cast<std::size_t>(i)] = sum / std::min(i + 1, w);
+            }
+        };
+        window(p, q, pulsePoints);
+        auto addPower = [&](double km, double reflectanceDb) {
+            if (reflectanceDb == 0.0) return;
+            const int first = static_cast<int>(std::lround(km / kmPerPoint));
+            if (first < 0 || first >= n) return;
+            const double before = q[static_cast<std::size_t>(std::max(0, first - 1))];
+            const double extra =
+                before *
+                (std::pow(10.0, PeakHeightDb(reflectanceDb, spec.backscatterCoefDb, spec.pulseNs) / 5.0) - 1.0);
+            for (int i = first; i < std::min(n, first + pulsePoints); ++i) q[static_cast<std::size_t>(i)] += extra;
+        };
+        for (const SynthEvent& e : spec.events) addPower(e.km, e.reflectanceDb);
+        if (spec.fiberEndKm > 0) addPower(spec.fiberEndKm, spec.endReflectanceDb);
+        window(q, p, std::max(1, pulsePoints / 4));
+        for (int i = 0; i < n; ++i)
+            level[static_cast<std::size_t>(i)] = 5.0 * std::log10(p[static_cast<std::size_t>(i)]);
+    } else {
+        for (const SynthEvent& e : spec.events) addPeak(e.km, e.reflectanceDb);
+        if (spec.fiberEndKm > 0) addPeak(spec.fiberEndKm, spec.endReflectanceDb);
+    }
 
     std::mt19937 rng(spec.seed);
     std::normal_distribution<double> noise(0.0, spec.noiseSigmaDb > 0 ? spec.noiseSigmaDb : 1.0);

@@ -28,6 +28,10 @@ struct SynthSpec {
     double noiseFloorDb = 20.0;       // level after the end
     double noiseSigmaDb = 0.0;        // Gaussian noise on every point
     unsigned seed = 1;
+    // As an instrument shows it: every step takes a pulse to follow and the
+    // receiver's bandwidth rounds the edges and leaves a short decay after
+    // each reflection. Off: ideal steps and flat-topped reflections.
+    bool pulseShaped = false;
     std::vector<SynthEvent> events;
 };
 

@@ -122,24 +122,29 @@ void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& run
     runs.clear();
     bool in = false;
     Run r{};
-    for (int i = 0; i < n; ++i) {
-        const int b = std::min(i / block, nb - 1);
-        const double d = sc.slope[static_cast<std::size_t>(i)] - sc.alpha[static_cast<std::size_t>(b)];
+    const double* slope = sc.slope.data();
+    for (int b = 0; b < nb; ++b) {
+        const int first = b * block, last = (b == nb - 1) ? n : first + block;
+        const double alpha = sc.alpha[static_cast<std::size_t>(b)];
         const double thr = std::max(kDetectSigmas * std::max(sc.sig[static_cast<std::size_t>(b)], sigFloor), devMin);
-        const bool over = std::fabs(d) > thr;
-        if (in && (!over || (d > 0) != (r.dev > 0))) {
-            runs.push_back(r);
-            in = false;
-        }
-        if (over) {
-            if (!in) {
-                r = {i, i, i, d};
-                in = true;
-            } else {
-                r.re = i;
-                if (std::fabs(d) > std::fabs(r.dev)) {
-                    r.dev = d;
-                    r.arg = i;
+        for (int i = first; i < last; ++i) {
+            const double d = slope[i] - alpha;
+            const bool over = std::fabs(d) > thr;
+            if (!over && !in) continue;
+            if (in && (!over || (d > 0) != (r.dev > 0))) {
+                runs.push_back(r);
+                in = false;
+            }
+            if (over) {
+                if (!in) {
+                    r = {i, i, i, d};
+                    in = true;
+                } else {
+                    r.re = i;
+                    if (std::fabs(d) > std::fabs(r.dev)) {
+                        r.dev = d;
+                        r.arg = i;
+                    }
                 }
             }
         }
@@ -183,6 +188,203 @@ std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int t
 }
 
 int FineHalfWidth(const Trace& t) { return std::max(1, static_cast<int>(std::lround(t.PulsePoints() / 2))); }
+
+// Slope in 0.001 dB per point of the least-squares line over [i-h, i+h]
+// (clamped to the trace).
+double SlopeAt(const RunningSums& S, int n, int i, int h) {
+    const int a = std::max(0, i - h), b = std::min(n - 1, i + h);
+    const int m = b - a + 1;
+    if (m < 2) return 0.0;
+    const double sy = static_cast<double>(S.s1[static_cast<std::size_t>(b) + 1] - S.s1[static_cast<std::size_t>(a)]);
+    const double sxy = static_cast<double>(S.s2[static_cast<std::size_t>(b) + 1] - S.s2[static_cast<std::size_t>(a)]) -
+                       0.5 * (a + b) * sy;
+    return sxy / (m * (static_cast<double>(m) * m - 1.0) / 12.0);
+}
+
+// The events inside one detected region. The detector's window is a pulse
+// long, so events less than about two pulses apart share a region; on a
+// window of half a pulse each shows as a stretch of its own, where the
+// trace returns towards the backscatter slope between them. A region is
+// cut between two such stretches unless they are the rise and the fall of
+// one reflection, and inside one stretch of a single sign at a clear dip
+// between two peaks more than a pulse apart (two steps whose transitions
+// touch). alpha is the backscatter slope and sigma the detector's noise
+// at the fine scale there. Pieces are returned in order; a region that
+// shows no clear parts is one piece.
+struct Piece {
+    int first, last;
+    bool rise;  // holds a rising edge
+};
+
+// Where a reflection inside [first, last] begins to rise out of the level
+// between it and the event before (which ends at prevLast): back from its
+// peak for as long as the trace stays clearly above that level.
+int RiseStart(Trace& t, int prevLast, int first, int last) {
+    const int n = t.Count();
+    const RunningSums& S = t.Sums();
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    int peak = first;
+    double top = -1e300, gap = 0;
+    for (int j = first; j <= last; ++j) {
+        const double v = MeanLevel(S, n, j - hp, j + hp);
+        if (v > top) {
+            top = v;
+            peak = j;
+        }
+    }
+    gap = MeanLevel(S, n, prevLast + 1, std::max(prevLast + 1, first - 1));
+    const double clear = gap + std::max(30.0, 0.1 * (top - gap));
+    int k = peak;
+    while (k - 1 > prevLast && t.Level(k - 1) > clear) --k;
+    return std::clamp(k, prevLast + 2, std::max(prevLast + 2, peak));
+}
+
+void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, double pointSigma,
+                 std::vector<Piece>& out) {
+    out.clear();
+    const int n = t.Count();
+    const double p = t.PulsePoints();
+    const int hs = std::max(1, static_cast<int>(std::lround(p / 4)));
+    if (hs >= h1 || re - rs + 1 < 2 * static_cast<int>(p)) {
+        out.push_back({rs, re, false});
+        return;
+    }
+    const double ws = 2.0 * hs + 1.0, w1 = 2.0 * h1 + 1.0;
+    const double sigFloor = 2.0 / std::sqrt(ws * (ws * ws - 1.0));
+    // The detector's noise scaled to this window, or the point noise of
+    // the fibre right before the region where that is larger (the noise
+    // grows along the trace faster than the detector's blocks follow).
+    const double sig = std::max({sigma * std::pow(w1 / ws, 1.5),
+                                 pointSigma * std::sqrt(12.0 / (ws * (ws * ws - 1.0))) * t.ErrorFactor(), sigFloor});
+    const double thr = 4.0 * sig, clear = 6.0 * sig;
+    const RunningSums& S = t.Sums();
+    struct Sub {
+        int rs, re;
+        bool up;
+        double top;
+    };
+    thread_local std::vector<Sub> subs;
+    subs.clear();
+    const int minApart = std::max(2, static_cast<int>(std::lround(1.25 * p)));
+    bool in = false;
+    Sub cur{};
+    // Peak-valley tracking inside a stretch of one sign.
+    double peakV = 0, valleyV = 0;
+    int peakI = 0, valleyI = -1;
+    for (int i = rs; i <= re + 1; ++i) {
+        const double d = i <= re ? SlopeAt(S, n, i, hs) - alpha : 0.0;
+        const bool over = std::fabs(d) > thr;
+        const bool up = d > 0;
+        if (in && (!over || up != cur.up)) {
+            subs.push_back(cur);
+            in = false;
+        }
+        if (!over) continue;
+        const double v = std::fabs(d);
+        if (!in) {
+            cur = {i, i, up, v};
+            in = true;
+            peakV = v;
+            peakI = i;
+            valleyI = -1;
+            continue;
+        }
+        cur.re = i;
+        cur.top = std::max(cur.top, v);
+        if (valleyI < 0) {
+            if (v > peakV) {
+                peakV = v;
+                peakI = i;
+            } else if (v < 0.7 * peakV) {
+                valleyV = v;
+                valleyI = i;
+            }
+        } else if (v < valleyV) {
+            valleyV = v;
+            valleyI = i;
+        } else if (valleyV <= 0.7 * v && v >= clear && peakV >= clear && i - peakI >= minApart) {
+            // A second peak: the stretch before the valley is one step.
+            Sub first = cur;
+            first.re = valleyI - 1;
+            first.top = peakV;
+            subs.push_back(first);
+            cur = {valleyI + 1, i, up, v};
+            peakV = v;
+            peakI = i;
+            valleyI = -1;
+        }
+    }
+    // Stretches too weak to stand out at this scale go with their
+    // neighbours; the fall right after a rise is the same reflection's.
+    bool lastUp = false, backStrong = false;
+    for (const Sub& sb : subs) {
+        const bool strong = sb.top >= clear;
+        if (!out.empty() && (!strong || !backStrong || (!sb.up && lastUp))) {
+            out.back().last = sb.re;
+            out.back().rise = out.back().rise || (sb.up && strong);
+        } else {
+            out.push_back({sb.rs, sb.re, sb.up && strong});
+        }
+        if (strong) {
+            lastUp = sb.up;
+            backStrong = true;
+        }
+    }
+    if (out.empty()) {
+        out.push_back({rs, re, false});
+        return;
+    }
+    // A cut holds only where the trace has come back down towards the
+    // level before the region: ripples on a reflection's top or fall are
+    // no second event.
+    if (out.size() > 1) {
+        const int hp = std::max(0, static_cast<int>(std::lround(p / 6)));
+        // At the trace's start (the front panel) there is no level before:
+        // the front reflection must fall clearly, by 3 dB or more, to the
+        // level between.
+        const bool front = rs < 2 * hs + 2;
+        const double base = front ? 0.0 : MeanLevel(S, n, rs - 2 * hs - 2, rs - 1);
+        const double levelSigma =
+            std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / 12.0), pointSigma) / std::sqrt(2.0 * hp + 1.0);
+        std::size_t k = 0;
+        double top = -1e300;
+        for (int j = out[0].first; j <= out[0].last; ++j) top = std::max(top, MeanLevel(S, n, j - hp, j + hp));
+        for (std::size_t m = 1; m < out.size(); ++m) {
+            double valley = 1e300;
+            for (int j = std::max(out[k].first, out[k].last - hs); j <= out[m].first; ++j)
+                valley = std::min(valley, MeanLevel(S, n, j - hp, j + hp));
+            const bool back =
+                front ? top - valley >= 3000.0 : valley <= base + 0.3 * std::max(0.0, top - base) + 2.0 * levelSigma;
+            if (back) {
+                out[++k] = out[m];
+                top = -1e300;
+            } else {
+                out[k].last = out[m].last;
+                out[k].rise = out[k].rise || out[m].rise;
+            }
+            for (int j = out[m].first; j <= out[m].last; ++j) top = std::max(top, MeanLevel(S, n, j - hp, j + hp));
+        }
+        out.resize(k + 1);
+    }
+    out.front().first = rs;
+    out.back().last = re;
+    // The stretches reach half a window past the transitions; where a gap
+    // lies between two pieces, part of that goes back to the gap.
+    for (std::size_t k = 1; k < out.size(); ++k) {
+        if (out[k].first - out[k - 1].last > 1) {
+            out[k - 1].last = std::max(out[k - 1].first, out[k - 1].last - hs / 2);
+            out[k].first = std::min(out[k].last, out[k].first + hs / 2);
+        }
+    }
+    // Pieces that touch keep two points apart, for a level to measure between them.
+    for (std::size_t k = 1; k < out.size(); ++k) {
+        if (out[k].first <= out[k - 1].last + 2) {
+            const int mid = (out[k - 1].last + out[k].first) / 2;
+            out[k - 1].last = std::max(out[k - 1].first, mid - 1);
+            out[k].first = std::min(out[k].last, mid + 2);
+        }
+    }
+}
 
 // The first point in [from, to] where the trace leaves the least-squares
 // line fitted over [la, lb] by a clear part of the event's own size;
@@ -488,7 +690,7 @@ void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart) {
     for (std::size_t i = 0; i < ev.size(); ++i) {
         int next = i + 1 < ev.size() ? ev[i + 1].start : n;
         if (ev[i].start < noiseStart) next = std::min(next, noiseStart);
-        MeasureEvent(t, ev[i], i > 0 ? ev[i - 1].end : -1, next);
+        MeasureEvent(t, ev[i], i > 0 ? ev[i - 1].end : -1, next, next == noiseStart && noiseStart < n);
     }
 }
 
@@ -576,7 +778,7 @@ RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n, int f
     return r;
 }
 
-void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart) {
+void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
     const int n = t.Count();
     e.start = std::clamp(e.start, 0, n - 1);
     e.end = std::clamp(std::max(e.end, e.start), 0, n - 1);
@@ -586,7 +788,12 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart) {
     e.ra = room.rightFirst;
     e.rb = room.rightLast;
     const RunningSums& s = t.Sums();
-    e.left = (e.lb - e.la + 1 >= kMinRangePoints) ? FitLine(s, e.la, e.lb) : Line{};
+    // Right behind another event (not the front panel) a short range still
+    // gives the level between the two, with the fibre's slope from the
+    // other side.
+    const int frontEnd = FrontPanelEnd(t);
+    const int minLeft = (prevEnd >= 0 && prevEnd > frontEnd) ? 2 : kMinRangePoints;
+    e.left = (e.lb - e.la + 1 >= minLeft) ? FitLine(s, e.la, e.lb) : Line{};
     e.right = (e.rb - e.ra + 1 >= 2) ? FitLine(s, e.ra, e.rb) : Line{};
     const double x = e.start;
     e.lossOk = e.left.ok && e.right.ok;
@@ -614,9 +821,17 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart) {
         const double slopeDiff = std::fabs(e.left.slope - e.right.slope);
         const double slopeErr = std::sqrt(slopeVar(e.left) + slopeVar(e.right)) * t.ErrorFactor();
         const bool sameFibre = slopeDiff <= 3.0 * slopeErr;
+        // A range shorter than a pulse between close events holds no slope
+        // worth the name: it gives its level, the other side the slope.
+        const int shortRange = std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
+        const bool rightShort = e.right.Count() < shortRange && e.left.Count() >= shortRange;
+        const bool leftShort = e.left.Count() < shortRange && e.right.Count() >= shortRange;
+        if (rightShort || leftShort) best = 1e300;
         double r = 0, l = 0;
-        const double vr = sameFibre ? shared(e.right, e.left, r) + valueVar(e.left) : 1e300;
-        const double vl = sameFibre ? shared(e.left, e.right, l) + valueVar(e.right) : 1e300;
+        const double vr =
+            (sameFibre && !leftShort) || rightShort ? shared(e.right, e.left, r) + valueVar(e.left) : 1e300;
+        const double vl =
+            (sameFibre && !rightShort) || leftShort ? shared(e.left, e.right, l) + valueVar(e.right) : 1e300;
         if (vr < best) {
             best = vr;
             e.loss = e.left.At(x) - r;
@@ -648,7 +863,11 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart) {
     const bool hasLeft = e.left.ok, hasRight = e.right.ok;
     const double base = hasLeft ? e.left.At(x) : hasRight ? e.right.At(x) : t.Level(e.start);
     double sides = base;
-    if (hasLeft && hasRight) sides = std::max(e.left.At(x), e.right.At(x));
+    // A right range of a few points squeezed before the noise floor may
+    // still lie on the reflection's fall: it does not judge the peak.
+    const bool rightJudges =
+        !floorNext || e.right.Count() >= std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    if (hasLeft && hasRight && rightJudges) sides = std::max(e.left.At(x), e.right.At(x));
     e.sigma = (hasLeft && e.left.Count() > 2) ? e.left.Sigma() : hasRight ? e.right.Sigma() : 0.0;
     e.height = top - base;
     // The peak is a smoothed level: its noise is that of a mean.
@@ -718,21 +937,44 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
     const int tr = t.TransitionPoints();
     const int h1 = FineHalfWidth(t);
 
+    const NoiseFloor nf = FindNoiseFloor(t, sc);
     // Fine scale: resolves neighbouring events and finds reflections.
     FindRuns(t, h1, 0.4 * thr.splice / (2.0 * h1 + 1.0), sc, sc.runs);
     const std::vector<Region> fine = Group(t, sc.runs, std::max(2, h1), 4 * tr);
     std::vector<Event> cand;
     cand.reserve(fine.size() + 16);
     int prevEnd = -1;
-    for (const Region& g : fine) {
-        Event e;
-        const int lb = g.rs - 1 - (h1 + 1) / 2;
-        const int la = std::max(prevEnd + 1, lb - std::max(4 * tr, 32) + 1);
-        e.start = RefineStart(t, la, lb, lb + 1, g.re, g.rs);
-        e.end = std::max(g.re, e.start);
-        e.rises = g.rises;
-        cand.push_back(e);
-        prevEnd = e.end;
+    std::vector<Piece> pieces;
+    {
+        const int block = std::max(64, 8 * h1 + 8);
+        const int nb = static_cast<int>(sc.alpha.size());
+        for (const Region& g : fine) {
+            const std::size_t bi = static_cast<std::size_t>(std::clamp(g.rs / block, 0, nb - 1));
+            // Only the part before the noise floor is cut.
+            const int last = nf.valid ? std::min(g.re, nf.start - 1) : g.re;
+            if (last - g.rs < 2) {
+                pieces.assign(1, Piece{g.rs, g.re, false});
+            } else {
+                const int lb = g.rs - 1 - (h1 + 1) / 2;
+                const int la = std::max(prevEnd + 1, lb - std::max(4 * tr, 32) + 1);
+                const double pointSigma = lb - la >= 8 ? FitLine(t.Sums(), la, lb).Sigma() : 0.0;
+                SplitRegion(t, g.rs, last, h1, sc.alpha[bi], sc.sig[bi], pointSigma, pieces);
+                pieces.back().last = g.re;
+            }
+            const int lb = g.rs - 1 - (h1 + 1) / 2;
+            const int la = std::max(prevEnd + 1, lb - std::max(4 * tr, 32) + 1);
+            for (std::size_t k = 0; k < pieces.size(); ++k) {
+                Event e;
+                const Piece& pc = pieces[k];
+                e.start = k == 0 ? RefineStart(t, la, lb, lb + 1, pc.last, g.rs)
+                                 : (pc.rise ? RiseStart(t, pieces[k - 1].last, pc.first, pc.last) : pc.first);
+                e.end = std::max(pc.last, e.start);
+                e.rises = pieces.size() == 1 ? g.rises : (pc.rise ? 1 : 0);
+                e.region = pieces.size() == 1 ? -1 : static_cast<int>(&g - fine.data());
+                cand.push_back(e);
+                prevEnd = e.end;
+            }
+        }
     }
 
     // Coarser scales: small steps that noise hides at the fine scale.
@@ -778,7 +1020,6 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
     }
 
     // Nothing is searched inside the noise floor.
-    const NoiseFloor nf = FindNoiseFloor(t, sc);
     if (nf.valid) {
         // Inside the floor only a reflection standing well out of it counts
         // (the end of a fibre whose backscatter is lost in the noise).
@@ -840,8 +1081,13 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
             const Event& nx = merged[i + 1];
             if (!e.peakOk || (nf.valid && nx.start >= nf.start)) continue;
             const int a = e.end + 1, b = nx.start - 1;
-            bool tail = b - a < 2;
-            if (!tail) {
+            // A gap of a point or two is a tail while the trace there stays
+            // above the backscatter before the reflection; back at or below
+            // it, the trace has returned between two events.
+            bool tail =
+                b < a || (b - a < 2 && (!e.left.ok || MeanLevel(t.Sums(), n, a, b) >
+                                                          e.left.At(0.5 * (a + b)) + std::max(3.0 * e.sigma, 20.0)));
+            if (b - a >= 2) {
                 const Line l = FitLine(t.Sums(), a, b);
                 const double se = l.Sigma() / std::sqrt(l.sxx) * t.ErrorFactor();
                 tail = l.slope < nf.slope - std::max({2.0 * std::fabs(nf.slope), 4.0 * se, 0.05}) &&
@@ -858,6 +1104,17 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
             const Verdict v = Judge(t, e, thr);
             e.report = v == Verdict::Report;
             if (v == Verdict::Drop) e.rises = -1;
+        }
+        // A part of a split stretch that does not stand on its own goes
+        // back to its neighbour from the same stretch.
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            Event& e = merged[i];
+            if (e.rises >= 0 || e.region < 0) continue;
+            if (i > 0 && merged[i - 1].region == e.region && merged[i - 1].end < e.start) {
+                merged[i - 1].end = e.end;
+            } else if (i + 1 < merged.size() && merged[i + 1].region == e.region) {
+                merged[i + 1].start = e.start;
+            }
         }
         merged.erase(std::remove_if(merged.begin(), merged.end(), [](const Event& e) { return e.rises < 0; }),
                      merged.end());
@@ -910,6 +1167,19 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
                     }
                 intoNoise = true;
             }
+        }
+    }
+    // A reflection without a loss of its own that the end follows within
+    // two pulses of clean fibre (the end's connector) starts the end.
+    if (endAt > 0) {
+        Event& p = merged[static_cast<std::size_t>(endAt) - 1];
+        const Event& e = merged[static_cast<std::size_t>(endAt)];
+        if (p.peakOk && p.report && !(p.lossOk && std::fabs(p.loss) >= thr.splice) &&
+            e.start - p.end - 1 < std::max(2, static_cast<int>(std::lround(2 * t.PulsePoints())))) {
+            p.end = e.end;
+            p.rises += e.rises;
+            merged.erase(merged.begin() + endAt);
+            --endAt;
         }
     }
     // The end, or the last event when there is none, running into the noise
@@ -972,6 +1242,10 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
         const int a = i > 0 ? merged[i - 1].end + 1 : 0;
         int b = i + 1 < merged.size() ? merged[i + 1].start - 1 : n - 1;
         if (nf.valid && e.start < nf.start) b = std::min(b, nf.start - 1);
+        // Between close neighbours the search's own split holds: there is
+        // no room for a step's lines on both sides.
+        const int m = std::max(t.TransitionPoints(), 8);
+        if (e.start - a < m || b - e.end < m) continue;
         PlaceStep(t, e, a, b);
     }
     // A non-reflective end: the first point where the trace falls the end
@@ -991,7 +1265,17 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
             for (int j = a; j <= b; ++j) {
                 const double limit = std::min(fibre.At(j) - thr.end, floorLevel);
                 if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {
-                    e.start = j;
+                    // The trace takes about a pulse to fall: back to where it
+                    // starts to leave the fibre's line, within a pulse.
+                    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+                    const double low =
+                        std::max(20.0, 3.0 * fibre.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
+                    const int reach = static_cast<int>(std::ceil(1.2 * t.PulsePoints()));
+                    int k = j;
+                    while (k - 1 > std::max(prev, q - 1) && k > j - reach &&
+                           fibre.At(k - 1) - MeanLevel(t.Sums(), n, k - 1 - hp, k - 1 + hp) > low)
+                        --k;
+                    e.start = k;
                     e.end = std::max(e.end, std::min(n - 1, j + tr - 1));
                     break;
                 }
@@ -999,6 +1283,14 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
         }
     }
     MeasureAll(t, merged, nf.valid ? nf.start : n);
+    // Placed at the start of its step, an event is measured again: one that
+    // now stays below the thresholds is not reported, though it still
+    // bounds its neighbours' ranges.
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        Event& e = merged[i];
+        if (e.report && !(endAt >= 0 && i + 1 == merged.size()) && Judge(t, e, thr) != Verdict::Report)
+            e.report = false;
+    }
     for (Event& e : merged) e.kind = KindOf(e);
     if (endAt >= 0) {
         // Past an end into the noise there is no backscatter to measure a
@@ -1077,7 +1369,19 @@ int FrontPanelEnd(Trace& t) {
                 const double after = MeanLevel(t.Sums(), n, f.last + 1, f.last + t.TransitionPoints());
                 front = f.last + 1 < n && top - after >= 1000.0;
             }
-            if (front) end = f.last;
+            if (front) {
+                end = f.last;
+                // An event close behind the front panel is no part of it.
+                std::vector<Piece> pieces;
+                const int block = std::max(64, 8 * h1 + 8);
+                const Scratch& sc = Tls();
+                const std::size_t bi =
+                    static_cast<std::size_t>(std::clamp(f.first / block, 0, static_cast<int>(sc.alpha.size()) - 1));
+                if (!sc.alpha.empty()) {
+                    SplitRegion(t, f.first, f.last, h1, sc.alpha[bi], sc.sig[bi], 0.0, pieces);
+                    end = pieces.front().last;
+                }
+            }
         }
     }
     t.frontPanelEnd_ = end;
@@ -1294,7 +1598,10 @@ void ComputeTotals(Trace& t) {
         if (pos > prevPos) p += section(pos - prevPos, prevLoss, a);
         if (pos >= from && Valid(e.ReturnLoss)) {
             p += std::pow(10.0, -e.ReturnLoss / 10000.0) * std::pow(10.0, -2 * a / 10);
-            if (e.EventType == 2 || e.EventType == 5 || (e.EventType == 4 && EntrySaturated(t, e, gmax))) bound = true;
+            // Only a peak that clipped gives a bound; a group of reflections
+            // (the launch with its tail) gives one where it clipped.
+            if (e.EventType == 2 || ((e.EventType == 4 || e.EventType == 5) && EntrySaturated(t, e, gmax)))
+                bound = true;
         }
         prevPos = std::max(prevPos, pos);
         prevLoss = a + (Valid(e.SpliceLoss) && i < last ? e.SpliceLoss / 1000.0 : 0);

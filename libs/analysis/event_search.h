@@ -24,9 +24,10 @@ Thresholds EffectiveThresholds(const model::TraceRecord& rec, const tracestore::
 
 // One event while it is searched or measured, in point indexes.
 struct Event {
-    int start = 0;  // the event point
-    int end = 0;    // last point of its transition; the right range starts after it
-    int rises = 0;  // separate rising edges inside it; two or more make a group
+    int start = 0;    // the event point
+    int end = 0;      // last point of its transition; the right range starts after it
+    int rises = 0;    // separate rising edges inside it; two or more make a group
+    int region = -1;  // the detected stretch it was split from, -1 when whole
     std::int16_t kind = 0;
     // False for a clear feature that stays below the thresholds: it is not
     // reported, but no least-squares range reaches across it.
@@ -96,8 +97,9 @@ int TransitionEnd(Trace& t, const std::vector<Span>& regions, int idx);
 // the neighbours' last and first points, -1 and n when there are none) on
 // the ranges CleanRoom gives. With fewer than kMinRangePoints clean points
 // before it (a launch connector right behind the front panel) there is no
-// level to measure against: no left range, and no loss.
-void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart);
+// level to measure against: no left range, and no loss. floorNext: the
+// right range ends where the noise floor begins.
+void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext = false);
 
 // Measures events that begin at the given points (in ascending order), each
 // between its neighbours' transitions, as the search measures its own; the

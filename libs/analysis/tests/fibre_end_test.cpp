@@ -67,35 +67,39 @@ TEST(FibreEnd, NonReflectiveEndInNoiseWithinAPulse) {
 // cable's far end is the zero offset, and the trace falls into the noise
 // there.
 TEST(FibreEnd, EndAtTheLaunchJunction) {
-    for (const double refl : {0.0, -40.0}) {
-        SCOPED_TRACE(refl);
-        SynthSpec s;
-        s.pointCount = 4000;
-        s.startLevelDb = 40.0;
-        s.fiberEndKm = 1.0;
-        s.endReflectanceDb = refl;
-        s.noiseFloorDb = 15.0;
-        s.events = {{0.0, 0.0, -45.0}};
-        ExpectEndAt(s, s.noiseFloorDb, KmToPosition(1.0, kIor));
-    }
+    for (const bool shaped : {false, true})
+        for (const double refl : {0.0, -40.0}) {
+            SCOPED_TRACE(testing::Message() << refl << " dB" << (shaped ? ", pulse-shaped" : ""));
+            SynthSpec s;
+            s.pulseShaped = shaped;
+            s.pointCount = 4000;
+            s.startLevelDb = 40.0;
+            s.fiberEndKm = 1.0;
+            s.endReflectanceDb = refl;
+            s.noiseFloorDb = 15.0;
+            s.events = {{0.0, 0.0, -45.0}};
+            ExpectEndAt(s, s.noiseFloorDb, KmToPosition(1.0, kIor));
+        }
 }
 
 // A 62 m fibre at 100 ns: the end lies within a few pulse lengths of the
 // front panel's reflection.
 TEST(FibreEnd, ShortFibreBehindALongPulse) {
-    for (const double refl : {0.0, -14.0, -45.0})
-        for (const unsigned seed : {1u, 2u}) {
-            SCOPED_TRACE(testing::Message() << refl << " dB, seed " << seed);
-            SynthSpec s;
-            s.pointCount = 2000;
-            s.startLevelDb = 40.0;
-            s.fiberEndKm = 0.062;
-            s.endReflectanceDb = refl;
-            s.noiseFloorDb = 15.0;
-            s.seed = seed;
-            s.events = {{0.0, 0.0, -45.0}};
-            ExpectEndAt(s, s.noiseFloorDb);
-        }
+    for (const bool shaped : {false, true})
+        for (const double refl : {0.0, -14.0, -45.0})
+            for (const unsigned seed : {1u, 2u}) {
+                SCOPED_TRACE(testing::Message() << refl << " dB, seed " << seed << (shaped ? ", pulse-shaped" : ""));
+                SynthSpec s;
+                s.pulseShaped = shaped;
+                s.pointCount = 2000;
+                s.startLevelDb = 40.0;
+                s.fiberEndKm = 0.062;
+                s.endReflectanceDb = refl;
+                s.noiseFloorDb = 15.0;
+                s.seed = seed;
+                s.events = {{0.0, 0.0, -45.0}};
+                ExpectEndAt(s, s.noiseFloorDb);
+            }
 }
 
 // The generated sample with a non-reflective end at 7 km (30 ns pulse).

@@ -33,6 +33,7 @@ struct FileResult {
     std::string name;
     bool noSignal = false;
     int qualified = 0, found = 0;
+    int lossCompared = 0, lossAgree = 0;  // matched events with a loss both sides
     std::vector<std::string> missed;
     bool hasTotal = false, supported = false, endsAgree = false;
     double storedTotal = 0, ownTotal = 0, total = 0;
@@ -98,6 +99,7 @@ bool SearchFile(const fs::path& file, const fs::path& work, RegisteredTrace& t, 
     struct Stored {
         std::int32_t pos;
         int number;
+        std::int32_t loss;
     };
     std::vector<Stored> stored;
     for (int i = 0; i < r.EventCount; ++i) {
@@ -106,7 +108,8 @@ bool SearchFile(const fs::path& file, const fs::path& work, RegisteredTrace& t, 
         const bool beyondEnd = storedEnd != kNoValue && e.Position[0] > storedEnd;
         const bool loss = e.SpliceLoss != kNoValue && std::abs(e.SpliceLoss) >= splice;
         const bool reflection = e.ReturnLoss != kNoValue && e.ReturnLoss > 0 && e.ReturnLoss <= refl;
-        if (!added && !beyondEnd && (loss || reflection || e.EventType == 4)) stored.push_back({e.Position[0], i + 1});
+        if (!added && !beyondEnd && (loss || reflection || e.EventType == 4))
+            stored.push_back({e.Position[0], i + 1, e.EventType == 4 ? kNoValue : e.SpliceLoss});
     }
 
     // The stored total, from the zero offset to the file's second loss
@@ -132,13 +135,19 @@ bool SearchFile(const fs::path& file, const fs::path& work, RegisteredTrace& t, 
     if (t.Search() != analysis::kOk) return false;
     for (const Stored& s : stored) {
         ++out.qualified;
-        bool hit = false;
-        for (int i = 0; i < r.EventCount && !hit; ++i)
-            hit = std::fabs(static_cast<double>(r.Events[i].Position[0]) - s.pos) <= tol;
-        if (hit)
+        int hit = -1;
+        for (int i = 0; i < r.EventCount && hit < 0; ++i)
+            if (std::fabs(static_cast<double>(r.Events[i].Position[0]) - s.pos) <= tol) hit = i;
+        if (hit >= 0) {
             ++out.found;
-        else
+            const std::int32_t own = r.Events[hit].SpliceLoss;
+            if (s.loss != kNoValue && own != kNoValue && r.Events[hit].EventType != 4) {
+                ++out.lossCompared;
+                if (std::abs(own - s.loss) <= 100) ++out.lossAgree;
+            }
+        } else {
             out.missed.push_back(std::to_string(s.number));
+        }
     }
     out.total = r.TotalLoss / 1000.0;
     out.endsAgree =
@@ -176,7 +185,7 @@ TEST(FixtureSearch, FindsTheInstrumentsEventsAndTotals) {
     const std::vector<fs::path> files = testsupport::SampleTraces();
     ASSERT_GE(files.size(), 20u);
 
-    int qualified = 0, found = 0, compared = 0, listed = 0;
+    int qualified = 0, found = 0, compared = 0, listed = 0, lossCompared = 0, lossAgree = 0;
     for (const fs::path& f : files) {
         FileResult res;
         res.name = f.filename().string();
@@ -190,6 +199,8 @@ TEST(FixtureSearch, FindsTheInstrumentsEventsAndTotals) {
         }
         qualified += res.qualified;
         found += res.found;
+        lossCompared += res.lossCompared;
+        lossAgree += res.lossAgree;
         std::printf("%-60s events %d/%d", res.name.c_str(), res.found, res.qualified);
         if (!res.missed.empty()) {
             std::printf(" (missed");
@@ -214,9 +225,12 @@ TEST(FixtureSearch, FindsTheInstrumentsEventsAndTotals) {
         }
     }
     fs::remove_all(work);
-    std::printf("events found %d of %d; totals compared %d\n", found, qualified, compared);
+    std::printf("events found %d of %d; losses within 0.1 dB %d of %d; totals compared %d\n", found, qualified,
+                lossAgree, lossCompared, compared);
     ASSERT_GT(qualified, 0);
     EXPECT_GE(found, 0.9 * qualified);
+    ASSERT_GT(lossCompared, 0);
+    EXPECT_GE(lossAgree, 0.9 * lossCompared);
     EXPECT_GE(listed, 8);
     EXPECT_GE(compared, listed);
 }
