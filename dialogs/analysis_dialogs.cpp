@@ -2,9 +2,18 @@
 
 #include <QPointer>
 
+#include <QDate>
+
+#include "dialogs/disp_dlg.h"
+#include "dialogs/fiber_dlg.h"
+#include "dialogs/marker_dlg.h"
+#include "dialogs/meas_dlg.h"
+#include "dialogs/modal_dialogs.h"
 #include "dialogs/select_event_type.h"
+#include "dialogs/shift_dlg.h"
 #include "mainwindow/core/shell.h"
 #include "model/workspace.h"
+#include "view/core/view_scale.h"
 
 namespace dialogs {
 
@@ -14,6 +23,40 @@ void AnalysisDialogs::ShowSelectEventType(std::int16_t shownEvents, std::int16_t
         new SelectEventType(ws_.CurWaveRec(), shownEvents, selEventType, look_, ws_.LangOffset, parent);
     dlg->exec();
     delete dlg;
+}
+
+// The dialogs that read the main window's view state or settings need the
+// window: without one the answer stays "cancelled".
+
+void AnalysisDialogs::ShowMeasDlg() {
+    if (!shell_) return;
+    const view::EventOrderState& ev = shell_->TraceEvents();
+    const MeasDlgView v{ev.EventDispRange[1], ev.MixDispCount, shell_->CursorPos()};
+    MeasDlg dlg(ws_, v, look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::ShowMarkerDlg() {
+    if (!shell_) return;
+    MarkerDlg dlg(ws_, shell_->TraceScales().ScaleState.SnapDist, look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::ShiftDlg() {
+    if (!shell_) return;
+    dialogs::ShiftDlg dlg(ws_, shell_->TraceScales(), look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::DispDlg() {
+    if (!shell_) return;
+    dialogs::DispDlg dlg(ws_, *shell_, QDate::currentDate(), look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::FiberDlg() {
+    dialogs::FiberDlg dlg(ws_, look_, shell_ ? shell_->DialogParent() : nullptr);
+    RunModal(dlg);
 }
 
 }  // namespace dialogs

@@ -24,6 +24,14 @@ public:
 
     void ShowSelectEventType(std::int16_t shownEvents, std::int16_t& selEventType) override;
 
+    // The measurement parameters, marker position, shift, display conditions
+    // and fibre end dialogs, modal over the main window.
+    void ShowMeasDlg() override;
+    void ShowMarkerDlg() override;
+    void ShiftDlg() override;
+    void DispDlg() override;
+    void FiberDlg() override;
+
 private:
     model::Workspace& ws_;
     const ui::WindowLook& look_;

@@ -321,6 +321,14 @@ public:
     void ChildWinTopMost() override;
     QWidget* DialogParent() override { return this; }
     QPrinter* Printer() override { return ProgramPrinter(); }
+    // For the analysis dialogs.
+    view::ViewScales& TraceScales() override { return Trace->View.Scales; }
+    const view::EventOrderState& TraceEvents() override { return Trace->View.Events; }
+    std::int32_t CursorPos() override { return Trace->Overlay.Markers.CursorPos; }
+    std::int16_t& CursorModeSetting() override;
+    std::int16_t& DateFormatSetting() override;
+    void SetDispChangeMask(std::int16_t mask) override { DispChangeMask = mask; }
+    void SetNowPos(const QString& text) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
