@@ -24,6 +24,7 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
+#include "platform/widgets/msg_box.h"
 #include "ui/window_look.h"
 
 namespace {
@@ -79,6 +80,13 @@ int main(int argc, char** argv) {
     ini.write("[Settings]\nLanguage=EN\n");
     ini.close();
 
+    // Message boxes are printed, not shown.
+    platform::MsgBoxScript boxes;
+    auto printBoxes = [&boxes, shown = std::size_t{0}]() mutable {
+        for (; shown < boxes.Shown().size(); ++shown)
+            std::printf("message: %s\n", qPrintable(boxes.Shown()[shown].Text));
+    };
+
     tracestore::d_ini_commem();
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
@@ -103,18 +111,36 @@ int main(int argc, char** argv) {
             if (auto* calc = d.findChild<QPushButton*>(QStringLiteral("CmdCalc"))) calc->click();
         },
         [&] { form->Menu_MeasParameter(); });
+    printBoxes();
+    if (ws.CurWaveRec().IOR != 1500000) {
+        // Stored thresholds outside their ranges are refused: type them inside.
+        Answer(
+            "1_meas_dialog_again",
+            [](QDialog& d) {
+                SetText(d, "IORText", "1.5");
+                SetText(d, "SlossText", "0.05");
+                SetText(d, "RlossText", "40");
+            },
+            [&] { form->Menu_MeasParameter(); });
+        printBoxes();
+    }
     SaveWidget(*form, "2_after_ior");
     PrintEvents("IOR 1.5", *form);
     std::printf("IOR %d\n", ws.CurWaveRec().IOR);
 
     form->Menu_SpliceReturnLoss();
     ws.CurWaveRec().CurMarker = 0;
-    Answer("3_marker_dialog", [](QDialog& d) { SetText(d, "MarkText", "2.5"); }, [&] { form->Menu_MarkerPosition(); });
+    Answer(
+        "3_marker_dialog", [](QDialog& d) { SetText(d, "MarkText", "2.5"); }, [&] { form->Menu_MarkerPosition(); });
+    printBoxes();
     SaveWidget(*form, "4_after_marker");
     std::printf("marker * at %.5f km (position %d)\n", model::PosToDist(ws, 2, ws.CurWaveRec().Markers[0]),
                 ws.CurWaveRec().Markers[0]);
 
-    Answer("5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); }, [&] { form->Menu_Shift(); });
+    form->CmdHin_Click();  // zoomed in, so that the view can be shifted
+    Answer(
+        "5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); }, [&] { form->Menu_Shift(); });
+    printBoxes();
     SaveWidget(*form, "6_after_shift");
     std::printf("view start %.5f km, result %d\n", model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart),
                 ws.SelState.DlgReturnVal);
@@ -126,6 +152,7 @@ int main(int argc, char** argv) {
             if (auto* m = d.findChild<QRadioButton*>(QStringLiteral("OptUnit(1)"))) m->click();
         },
         [&] { form->Menu_DispCondition(); });
+    printBoxes();
     SaveWidget(*form, "8_after_unit");
     PrintEvents("unit m", *form);
 

@@ -57,11 +57,11 @@ DispDlg::DispDlg(model::Workspace& ws, mainwindow::Shell& shell, const QDate& to
     setObjectName(N("DispDlg"));
     setWindowTitle(S(2901));
     setModal(true);
-    resize(ui::design::Px(5040), ui::design::Px(3300));
+    resize(ui::design::Px(5160), ui::design::Px(3300));
 
     const int frameNames[4] = {2902, 2903, 2904, 2907};
     const int frameGeom[4][4] = {
-        {120, 120, 1500, 2040}, {1740, 120, 1500, 1020}, {1740, 1260, 1500, 900}, {3360, 120, 1560, 2040}};
+        {120, 120, 1500, 2040}, {1740, 120, 1620, 1020}, {1740, 1260, 1620, 900}, {3480, 120, 1560, 2040}};
     for (int i = 0; i < 4; ++i) {
         auto* f = Make<QGroupBox>(this, ArrayName("Frame", i), frameGeom[i][0], frameGeom[i][1], frameGeom[i][2],
                                   frameGeom[i][3]);
@@ -78,7 +78,7 @@ DispDlg::DispDlg(model::Workspace& ws, mainwindow::Shell& shell, const QDate& to
             ui::design::Option(Frame[1], ArrayName("OptLevel", i), 180, 300 + 330 * i, 1200, 255, levels[i]);
     for (int i = 0; i < 2; ++i) {
         OptCursor[static_cast<std::size_t>(i)] =
-            ui::design::Option(Frame[2], ArrayName("OptCursor", i), 180, 300 + 270 * i, 1260, 255, "");
+            ui::design::Option(Frame[2], ArrayName("OptCursor", i), 120, 300 + 270 * i, 1440, 255, "");
         OptCursor[static_cast<std::size_t>(i)]->setText(S(2905 + i));
     }
     const char* formats[3] = {"&D-M-Y", "M&-D-Y", "&Y-M-D"};
@@ -92,10 +92,10 @@ DispDlg::DispDlg(model::Workspace& ws, mainwindow::Shell& shell, const QDate& to
     Group(this, OptCursor);
     Group(this, OptFmt);
 
-    CmdOK = ui::design::Button(this, N("CmdOK"), 2280, 2520, 1215, 375, "");
+    CmdOK = ui::design::Button(this, N("CmdOK"), 2400, 2520, 1215, 375, "");
     CmdOK->setText(S(2909));
     CmdOK->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 3660, 2520, 1215, 375, "");
+    CmdCancel = ui::design::Button(this, N("CmdCancel"), 3780, 2520, 1215, 375, "");
     CmdCancel->setText(S(2910));
 
     FinishDialogLoad(*this, look, owner);

@@ -46,11 +46,10 @@ FiberDlgResult FiberDlgOk(model::Workspace& ws, const FiberDlgSetup& setup, cons
     if (text.isEmpty() || p < setup.FiberEndMin || p > setup.FiberEndMax) {
         const int LangOffset = ws.LangOffset;
         const QString& fmt = ws.Units.DistFormat;
-        r.Message = platform::LoadResString(LangOffset + 8088) +
-                    PlainFormat(model::PosToDist(ws, 2, setup.FiberEndMin), fmt) +
-                    platform::LoadResString(LangOffset + 8089) +
-                    PlainFormat(model::PosToDist(ws, 2, setup.FiberEndMax), fmt) + ws.Units.UnitText +
-                    QStringLiteral(".");
+        r.Message =
+            platform::LoadResString(LangOffset + 8088) + PlainFormat(model::PosToDist(ws, 2, setup.FiberEndMin), fmt) +
+            platform::LoadResString(LangOffset + 8089) + PlainFormat(model::PosToDist(ws, 2, setup.FiberEndMax), fmt) +
+            ws.Units.UnitText + QStringLiteral(".");
         return r;
     }
     r.Accepted = true;

@@ -19,7 +19,8 @@ std::int32_t Milli(double v) { return model::RoundToInt32(v * 1000.0); }
 double IorLowerBound(int iorMode) { return iorMode >= 0 && iorMode <= 3 ? (iorMode + 10) / 10.0 : 1.4; }
 
 QString IorRangeMessage(int langOffset, int iorMode) {
-    return platform::LoadResString(langOffset + 8157) + model::FormatValue(IorLowerBound(iorMode), QStringLiteral("#.0")) +
+    return platform::LoadResString(langOffset + 8157) +
+           model::FormatValue(IorLowerBound(iorMode), QStringLiteral("#.0")) +
            platform::LoadResString(langOffset + 8158);
 }
 

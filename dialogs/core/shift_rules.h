@@ -15,11 +15,11 @@ struct ViewScales;
 namespace dialogs {
 
 struct ShiftDlgSetup {
-    int Mode = 2;               // PosToDist mode: 0 in the horizontal offset state, else 2
+    int Mode = 2;                 // PosToDist mode: 0 in the horizontal offset state, else 2
     bool HorizontalInUse = true;  // false when the whole axis fits the view
-    QString Horizontal;         // the view start as a distance
-    QString Vertical;           // the vertical start in dB
-    int KeyMode = 1;            // NumKeyCheck mode of the horizontal box
+    QString Horizontal;           // the view start as a distance
+    QString Vertical;             // the vertical start in dB
+    int KeyMode = 1;              // NumKeyCheck mode of the horizontal box
     int MaxLength = 0;
     int VerticalMaxLength = 0;  // as many characters as the level pattern has
 };

@@ -99,49 +99,51 @@ protected:
 };
 
 TEST_F(DialogsTest, MeasDlgCalibrationFactorByEnterAndSpin) {
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); }, [&](MeasDlg& d) {
-        EXPECT_EQ(d.CalText->text(), QStringLiteral("0.00"));
-        EXPECT_EQ(d.BslLabel->text(), QStringLiteral("-62.500"));
-        Focus(d, d.CalText);
-        d.CalText->setText(QStringLiteral("12"));
-        d.CmdOk_Click();  // Enter in the box
-        EXPECT_EQ(d.CalText->text(), QStringLiteral("+9.99"));
-        EXPECT_EQ(d.BslLabel->text(), QStringLiteral("-52.510"));
-        EXPECT_EQ(beeps, 1);
-        EXPECT_TRUE(d.isVisible()) << "Enter in the box keeps the dialog open";
-        emit d.CalSpin->SpinUp();
-        EXPECT_EQ(d.CalText->text(), QStringLiteral("+9.99"));
-        EXPECT_EQ(beeps, 2);
-        d.CalText->setText(QStringLiteral("0,00"));
-        emit d.CalSpin->SpinDown();
-        EXPECT_EQ(d.CalText->text(), QStringLiteral("-0.01"));
-        EXPECT_EQ(beeps, 2);
+    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+                 [&](MeasDlg& d) {
+                     EXPECT_EQ(d.CalText->text(), QStringLiteral("0.00"));
+                     EXPECT_EQ(d.BslLabel->text(), QStringLiteral("-62.500"));
+                     Focus(d, d.CalText);
+                     d.CalText->setText(QStringLiteral("12"));
+                     d.CmdOk_Click();  // Enter in the box
+                     EXPECT_EQ(d.CalText->text(), QStringLiteral("+9.99"));
+                     EXPECT_EQ(d.BslLabel->text(), QStringLiteral("-52.510"));
+                     EXPECT_EQ(beeps, 1);
+                     EXPECT_TRUE(d.isVisible()) << "Enter in the box keeps the dialog open";
+                     emit d.CalSpin->SpinUp();
+                     EXPECT_EQ(d.CalText->text(), QStringLiteral("+9.99"));
+                     EXPECT_EQ(beeps, 2);
+                     d.CalText->setText(QStringLiteral("0,00"));
+                     emit d.CalSpin->SpinDown();
+                     EXPECT_EQ(d.CalText->text(), QStringLiteral("-0.01"));
+                     EXPECT_EQ(beeps, 2);
 
-        // OK from the button reads the box: -10 is refused.
-        d.CalText->setText(QStringLiteral("-10"));
-        Focus(d, d.CmdOk);
-        d.CmdOk_Click();
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Calibration factor -9.99 to 9.99."));
-        EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Information);
-        EXPECT_EQ(d.focusWidget(), d.CalText);
-        EXPECT_TRUE(d.isVisible());
-        d.reject();
-    });
+                     // OK from the button reads the box: -10 is refused.
+                     d.CalText->setText(QStringLiteral("-10"));
+                     Focus(d, d.CmdOk);
+                     d.CmdOk_Click();
+                     ASSERT_EQ(boxes.Shown().size(), 1u);
+                     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Calibration factor -9.99 to 9.99."));
+                     EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Information);
+                     EXPECT_EQ(d.focusWidget(), d.CalText);
+                     EXPECT_TRUE(d.isVisible());
+                     d.reject();
+                 });
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
     EXPECT_EQ(ws->CurWaveRec().BSL, 0);
 }
 
 TEST_F(DialogsTest, MeasDlgOkStoresTheIndexInBothRecords) {
     ws->MeasState[0].Update = 2;
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); }, [&](MeasDlg& d) {
-        EXPECT_EQ(d.IORText->text(), QStringLiteral("1.500000"));
-        EXPECT_EQ(d.IORoldLabel->text(), QStringLiteral("1.500000"));
-        EXPECT_EQ(d.RlossText->text(), QStringLiteral("40"));
-        d.IORText->setText(QStringLiteral("1,55"));
-        d.CmdOk_Click();
-        EXPECT_EQ(d.result(), QDialog::Accepted);
-    });
+    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+                 [&](MeasDlg& d) {
+                     EXPECT_EQ(d.IORText->text(), QStringLiteral("1.500000"));
+                     EXPECT_EQ(d.IORoldLabel->text(), QStringLiteral("1.500000"));
+                     EXPECT_EQ(d.RlossText->text(), QStringLiteral("40"));
+                     d.IORText->setText(QStringLiteral("1,55"));
+                     d.CmdOk_Click();
+                     EXPECT_EQ(d.result(), QDialog::Accepted);
+                 });
     EXPECT_EQ(ws->CurWaveRec().IOR, 1550000);
     EXPECT_EQ(ws->WaveRec(0).IOR, 1550000);
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
@@ -181,22 +183,23 @@ TEST_F(DialogsTest, MeasDlgLocksAndHeight) {
         ws->CurWaveRec().MeasMethod = c.method;
         ws->SelState.DispMode[0] = c.dispMode0;
         ws->MeasState[0].Mode = c.measMode;
-        Run<MeasDlg>([&] { link->ShowMeasDlg(); }, [&](MeasDlg& d) {
-            EXPECT_EQ(d.SlossText->isEnabled(), !c.locked);
-            EXPECT_EQ(d.FiberText->isEnabled(), !c.locked);
-            EXPECT_EQ(d.CalText->isEnabled(), !c.locked);
-            EXPECT_EQ(d.CalSpin->isHidden(), c.locked);
-            EXPECT_EQ(d.RlossText->isEnabled(), c.rlossEnabled);
-            EXPECT_TRUE(d.IORText->isEnabled());
-            EXPECT_TRUE(d.MeasMethod[0]->isEnabled() && d.MeasMethod[1]->isEnabled());
-            // Return Loss enables the box only where the thresholds are open.
-            d.MeasMethod[0]->click();
-            EXPECT_EQ(d.RlossText->isEnabled(), !c.locked);
-            d.MeasMethod[1]->click();
-            EXPECT_FALSE(d.RlossText->isEnabled());
-            d.RlossText->setText(QStringLiteral("99"));
-            d.CmdOk_Click();
-        });
+        Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+                     [&](MeasDlg& d) {
+                         EXPECT_EQ(d.SlossText->isEnabled(), !c.locked);
+                         EXPECT_EQ(d.FiberText->isEnabled(), !c.locked);
+                         EXPECT_EQ(d.CalText->isEnabled(), !c.locked);
+                         EXPECT_EQ(d.CalSpin->isHidden(), c.locked);
+                         EXPECT_EQ(d.RlossText->isEnabled(), c.rlossEnabled);
+                         EXPECT_TRUE(d.IORText->isEnabled());
+                         EXPECT_TRUE(d.MeasMethod[0]->isEnabled() && d.MeasMethod[1]->isEnabled());
+                         // Return Loss enables the box only where the thresholds are open.
+                         d.MeasMethod[0]->click();
+                         EXPECT_EQ(d.RlossText->isEnabled(), !c.locked);
+                         d.MeasMethod[1]->click();
+                         EXPECT_FALSE(d.RlossText->isEnabled());
+                         d.RlossText->setText(QStringLiteral("99"));
+                         d.CmdOk_Click();
+                     });
         EXPECT_EQ(ws->CurWaveRec().MeasMethod, 1);
         EXPECT_EQ(ws->CurWaveRec().ReflThreshold, 40000) << "a disabled box is not read";
     }
@@ -204,100 +207,107 @@ TEST_F(DialogsTest, MeasDlgLocksAndHeight) {
 
 TEST_F(DialogsTest, MeasDlgFiberEndViewEditsTheIndexOnly) {
     ws->SelState.DispMode[1] = model::ViewFiberEnd;
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); }, [&](MeasDlg& d) {
-        EXPECT_EQ(d.size(), QSize(230, 180));  // 3,450 x 2,700 twips
-        EXPECT_TRUE(d.ThrFrame->isHidden());
-        EXPECT_TRUE(d.RefMeasMet->isHidden());
-        EXPECT_TRUE(d.CalFrame->isHidden());
-        EXPECT_FALSE(d.IORFrame->isHidden());
-        EXPECT_EQ(d.CmdOk->pos(), QPoint(32, 126));
-        EXPECT_EQ(d.CmdCancel->pos(), QPoint(125, 126));
-        d.IORText->setText(QStringLiteral("1.6"));
-        d.CmdOk_Click();
-    });
+    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+                 [&](MeasDlg& d) {
+                     EXPECT_EQ(d.size(), QSize(230, 180));  // 3,450 x 2,700 twips
+                     EXPECT_TRUE(d.ThrFrame->isHidden());
+                     EXPECT_TRUE(d.RefMeasMet->isHidden());
+                     EXPECT_TRUE(d.CalFrame->isHidden());
+                     EXPECT_FALSE(d.IORFrame->isHidden());
+                     EXPECT_EQ(d.CmdOk->pos(), QPoint(32, 126));
+                     EXPECT_EQ(d.CmdCancel->pos(), QPoint(125, 126));
+                     d.IORText->setText(QStringLiteral("1.6"));
+                     d.CmdOk_Click();
+                 });
     EXPECT_EQ(ws->CurWaveRec().IOR, 1600000);
     EXPECT_EQ(ws->CurWaveRec().SpliceThreshold, 50);
 }
 
 TEST_F(DialogsTest, MeasDlgCalcPreviewsOnly) {
     ws->Units.IorMode = 0;
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); }, [&](MeasDlg& d) {
-        EXPECT_TRUE(d.CmdCalc->isEnabled());
-        EXPECT_EQ(d.PosLabel[0]->text(), QStringLiteral("0.30000"));
-        d.IORText->setText(QStringLiteral("1.0"));
-        d.CmdCalc_Click();
-        EXPECT_EQ(d.PosLabel[0]->text(), QStringLiteral("0.30000"));
-        EXPECT_EQ(d.PosLabel[1]->text(), QStringLiteral("0.45000"));
-        EXPECT_EQ(ws->CurWaveRec().IOR, 1500000);
-        d.IORText->setText(QStringLiteral("1.8"));
-        d.CmdCalc_Click();
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("IOR extent 1.000000 to 1.699999."));
-        EXPECT_EQ(d.IORText->text(), QStringLiteral("1.8"));
-        d.CmdCancel->click();
-    });
+    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+                 [&](MeasDlg& d) {
+                     EXPECT_TRUE(d.CmdCalc->isEnabled());
+                     EXPECT_EQ(d.PosLabel[0]->text(), QStringLiteral("0.30000"));
+                     d.IORText->setText(QStringLiteral("1.0"));
+                     d.CmdCalc_Click();
+                     EXPECT_EQ(d.PosLabel[0]->text(), QStringLiteral("0.30000"));
+                     EXPECT_EQ(d.PosLabel[1]->text(), QStringLiteral("0.45000"));
+                     EXPECT_EQ(ws->CurWaveRec().IOR, 1500000);
+                     d.IORText->setText(QStringLiteral("1.8"));
+                     d.CmdCalc_Click();
+                     ASSERT_EQ(boxes.Shown().size(), 1u);
+                     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("IOR extent 1.000000 to 1.699999."));
+                     EXPECT_EQ(d.IORText->text(), QStringLiteral("1.8"));
+                     d.CmdCancel->click();
+                 });
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
     EXPECT_EQ(ws->CurWaveRec().IOR, 1500000);
 
     events.EventDispRange[1] = 0;  // the event table shows no event
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); }, [&](MeasDlg& d) {
-        EXPECT_FALSE(d.CmdCalc->isEnabled());
-        EXPECT_EQ(d.PosLabel[0]->text(), QStringLiteral("********"));
-        EXPECT_EQ(d.PosLabel[1]->text(), QStringLiteral("********"));
-    });
+    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+                 [&](MeasDlg& d) {
+                     EXPECT_FALSE(d.CmdCalc->isEnabled());
+                     EXPECT_EQ(d.PosLabel[0]->text(), QStringLiteral("********"));
+                     EXPECT_EQ(d.PosLabel[1]->text(), QStringLiteral("********"));
+                 });
 }
 
 TEST_F(DialogsTest, MeasDlgKeyFilters) {
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); }, [&](MeasDlg& d) {
-        d.RlossText->clear();
-        Type(d.RlossText, QLatin1Char('4'));
-        Type(d.RlossText, QLatin1Char('.'));
-        EXPECT_EQ(d.RlossText->text(), QStringLiteral("4"));
-        EXPECT_EQ(beeps, 1);
-        d.CalText->clear();
-        Type(d.CalText, QLatin1Char('-'));
-        Type(d.CalText, QLatin1Char(','));
-        Type(d.CalText, QLatin1Char('x'));
-        EXPECT_EQ(d.CalText->text(), QStringLiteral("-,"));
-        EXPECT_EQ(beeps, 2);
-    });
+    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+                 [&](MeasDlg& d) {
+                     d.RlossText->clear();
+                     Type(d.RlossText, QLatin1Char('4'));
+                     Type(d.RlossText, QLatin1Char('.'));
+                     EXPECT_EQ(d.RlossText->text(), QStringLiteral("4"));
+                     EXPECT_EQ(beeps, 1);
+                     d.CalText->clear();
+                     Type(d.CalText, QLatin1Char('-'));
+                     Type(d.CalText, QLatin1Char(','));
+                     Type(d.CalText, QLatin1Char('x'));
+                     EXPECT_EQ(d.CalText->text(), QStringLiteral("-,"));
+                     EXPECT_EQ(beeps, 2);
+                 });
 }
 
 TEST_F(DialogsTest, MarkerDlgNamesRefusesAndHandsOver) {
     ws->CurWaveRec().MarkerMode = 2;
     ws->CurWaveRec().CurMarker = 1;
     ws->CurWaveRec().Markers[1] = 2000;
-    Run<MarkerDlg>([&] { link->ShowMarkerDlg(); }, [&](MarkerDlg& d) {
-        EXPECT_EQ(d.TitleLabel[0]->text(), QStringLiteral("X"));
-        EXPECT_TRUE(d.ZeroLabel->isHidden());
-        EXPECT_EQ(d.MarkText->text(), QStringLiteral("0.02000"));
-        EXPECT_EQ(d.UnitLabel->text(), QStringLiteral("km"));
-        Type(d.MarkText, QLatin1Char('-'));  // no zero offset: no sign
-        EXPECT_EQ(beeps, 1);
-        d.MarkText->clear();
-        d.CmdOk_Click();
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Marker Position extent  0.00000 to 0.50000km."));
-        EXPECT_NE(d.result(), QDialog::Accepted);
-        d.MarkText->setText(QStringLiteral("0.01235"));
-        d.CmdOk_Click();
-        EXPECT_EQ(d.result(), QDialog::Accepted);
-    });
+    Run<MarkerDlg>([&] { link->ShowMarkerDlg(); },
+                   [&](MarkerDlg& d) {
+                       EXPECT_EQ(d.TitleLabel[0]->text(), QStringLiteral("X"));
+                       EXPECT_TRUE(d.ZeroLabel->isHidden());
+                       EXPECT_EQ(d.MarkText->text(), QStringLiteral("0.02000"));
+                       EXPECT_EQ(d.UnitLabel->text(), QStringLiteral("km"));
+                       Type(d.MarkText, QLatin1Char('-'));  // no zero offset: no sign
+                       EXPECT_EQ(beeps, 1);
+                       d.MarkText->clear();
+                       d.CmdOk_Click();
+                       ASSERT_EQ(boxes.Shown().size(), 1u);
+                       EXPECT_EQ(boxes.Shown()[0].Text,
+                                 QStringLiteral("Marker Position extent  0.00000 to 0.50000km."));
+                       EXPECT_NE(d.result(), QDialog::Accepted);
+                       d.MarkText->setText(QStringLiteral("0.01235"));
+                       d.CmdOk_Click();
+                       EXPECT_EQ(d.result(), QDialog::Accepted);
+                   });
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
     EXPECT_EQ(ws->SelState.MarkerDlgPos, 1240.0);
 
     // The zero cursor: from the trace start, a sign refused even with an offset.
     ws->CurWaveRec().ZeroOffset = 1000;
     ws->MeasState[0].Mode = model::StepHorizontalOffset;
-    Run<MarkerDlg>([&] { link->ShowMarkerDlg(); }, [&](MarkerDlg& d) {
-        EXPECT_FALSE(d.ZeroLabel->isHidden());
-        EXPECT_TRUE(d.TitleLabel[0]->isHidden());
-        EXPECT_TRUE(d.TitleLabel[6]->isHidden());
-        EXPECT_EQ(d.MarkText->text(), QStringLiteral("0.01000"));
-        Type(d.MarkText, QLatin1Char('-'));
-        EXPECT_EQ(beeps, 2);
-        d.CmdOk_Click();  // unchanged
-    });
+    Run<MarkerDlg>([&] { link->ShowMarkerDlg(); },
+                   [&](MarkerDlg& d) {
+                       EXPECT_FALSE(d.ZeroLabel->isHidden());
+                       EXPECT_TRUE(d.TitleLabel[0]->isHidden());
+                       EXPECT_TRUE(d.TitleLabel[6]->isHidden());
+                       EXPECT_EQ(d.MarkText->text(), QStringLiteral("0.01000"));
+                       Type(d.MarkText, QLatin1Char('-'));
+                       EXPECT_EQ(beeps, 2);
+                       d.CmdOk_Click();  // unchanged
+                   });
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
     EXPECT_EQ(ws->SelState.MarkerDlgPos, 1240.0) << "not written without a change";
 }
@@ -310,20 +320,21 @@ TEST_F(DialogsTest, ShiftDlgHorizontalBoxAndVerticalCheck) {
     s.MaxLevelOffset = 60000;
     s.LevelSnap = 10.0;
     s.MinDistStart = s.MaxDistStart = 0;  // the whole axis fits
-    Run<ShiftDlg>([&] { link->ShiftDlg(); }, [&](ShiftDlg& d) {
-        EXPECT_FALSE(d.HoriShift->isEnabled());
-        EXPECT_EQ(d.VertShift[0]->text(), QStringLiteral("2.000"));
-        EXPECT_EQ(d.VertShift[0]->maxLength(), 6);
-        Focus(d, d.CmdOk);
-        d.VertShift[0]->setText(QStringLiteral("61"));
-        d.CmdOk_Click();
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Vertical Shift A extent 0.000 to 60.000 dB"));
-        EXPECT_EQ(d.focusWidget(), d.VertShift[0]);
-        d.VertShift[0]->setText(QStringLiteral("5"));
-        d.CmdOk_Click();
-        EXPECT_EQ(d.result(), QDialog::Accepted);
-    });
+    Run<ShiftDlg>([&] { link->ShiftDlg(); },
+                  [&](ShiftDlg& d) {
+                      EXPECT_FALSE(d.HoriShift->isEnabled());
+                      EXPECT_EQ(d.VertShift[0]->text(), QStringLiteral("2.000"));
+                      EXPECT_EQ(d.VertShift[0]->maxLength(), 6);
+                      Focus(d, d.CmdOk);
+                      d.VertShift[0]->setText(QStringLiteral("61"));
+                      d.CmdOk_Click();
+                      ASSERT_EQ(boxes.Shown().size(), 1u);
+                      EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Vertical Shift A extent 0.000 to 60.000 dB"));
+                      EXPECT_EQ(d.focusWidget(), d.VertShift[0]);
+                      d.VertShift[0]->setText(QStringLiteral("5"));
+                      d.CmdOk_Click();
+                      EXPECT_EQ(d.result(), QDialog::Accepted);
+                  });
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
     EXPECT_EQ(cur.VOffset, 5000);
 }
@@ -349,14 +360,15 @@ TEST_F(DialogsTest, DispDlgMaskResultAndReadout) {
         shell.DateFormat = 0;
         shell.DispChangeMask = 99;
         shell.NowPos.clear();
-        Run<DispDlg>([&] { link->DispDlg(); }, [&](DispDlg& d) {
-            EXPECT_EQ(shell.DispChangeMask, 0) << "cleared at load";
-            EXPECT_TRUE(d.OptUnit[0]->isChecked());
-            d.findChild<QRadioButton*>(QString::fromLatin1(c.unit))->click();
-            d.findChild<QRadioButton*>(QString::fromLatin1(c.cursor))->click();
-            d.findChild<QRadioButton*>(QString::fromLatin1(c.fmt))->click();
-            d.CmdOK->click();
-        });
+        Run<DispDlg>([&] { link->DispDlg(); },
+                     [&](DispDlg& d) {
+                         EXPECT_EQ(shell.DispChangeMask, 0) << "cleared at load";
+                         EXPECT_TRUE(d.OptUnit[0]->isChecked());
+                         d.findChild<QRadioButton*>(QString::fromLatin1(c.unit))->click();
+                         d.findChild<QRadioButton*>(QString::fromLatin1(c.cursor))->click();
+                         d.findChild<QRadioButton*>(QString::fromLatin1(c.fmt))->click();
+                         d.CmdOK->click();
+                     });
         EXPECT_EQ(shell.DispChangeMask, c.mask);
         EXPECT_EQ(ws->SelState.DlgReturnVal, c.dlgReturn);
         EXPECT_EQ(ws->Units.UnitText, QString::fromLatin1(c.unitText));
@@ -380,16 +392,17 @@ TEST_F(DialogsTest, FiberDlgRefusesBeyondTraceA) {
     ws->WaveRec(0).PointStep = 20;
     ws->WaveRec(0).EndPos = 100000;
     ws->BothWaveRec().EndPos = 50000;
-    Run<FiberDlg>([&] { link->FiberDlg(); }, [&](FiberDlg& d) {
-        EXPECT_EQ(d.FiberEndText->text(), QStringLiteral("0.50000"));
-        d.FiberEndText->setText(QStringLiteral("1.00001"));
-        d.CmdOK_Click();
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Fiber end extent  0.01000 to 1.00000km."));
-        EXPECT_NE(d.result(), QDialog::Accepted);
-        d.FiberEndText->setText(QStringLiteral("1"));
-        d.CmdOK_Click();
-    });
+    Run<FiberDlg>([&] { link->FiberDlg(); },
+                  [&](FiberDlg& d) {
+                      EXPECT_EQ(d.FiberEndText->text(), QStringLiteral("0.50000"));
+                      d.FiberEndText->setText(QStringLiteral("1.00001"));
+                      d.CmdOK_Click();
+                      ASSERT_EQ(boxes.Shown().size(), 1u);
+                      EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Fiber end extent  0.01000 to 1.00000km."));
+                      EXPECT_NE(d.result(), QDialog::Accepted);
+                      d.FiberEndText->setText(QStringLiteral("1"));
+                      d.CmdOK_Click();
+                  });
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
     EXPECT_EQ(ws->BothWaveRec().EndPos, 100000);
 }

@@ -28,7 +28,8 @@ TEST(DateExample, MonthNameInEnglishNumberInJapanese) {
         {2, 20000, "2024-Mar-12"}, {2, 10000, "2024-03-12"}, {0, 0, "12-Mar-2024"},     {3, 20000, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DateExampleText(c.format, c.langOffset, d), QString::fromLatin1(c.text)) << c.format << " " << c.langOffset;
+        EXPECT_EQ(DateExampleText(c.format, c.langOffset, d), QString::fromLatin1(c.text))
+            << c.format << " " << c.langOffset;
     EXPECT_EQ(DateExampleText(1, 20000, QDate(2025, 12, 1)), QStringLiteral("Dec-01-2025"));
 }
 

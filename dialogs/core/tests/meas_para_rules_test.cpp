@@ -56,12 +56,14 @@ TEST(MeasParaCheck, RefusesTheFirstInvalidBoxInOrder) {
         {"splice 0,01", 4, [](MeasParaEntry& e) { e.Splice = "0,01"; }, MeasBox::None, {}},
         {"return loss 61", 4, [](MeasParaEntry& e) { e.ReturnLoss = "61"; }, MeasBox::ReturnLoss,
          QStringLiteral("Threshold Return loss extent 20 to 60dB.")},
-        {"return loss empty under Height", 4,
+        {"return loss empty under Height",
+         4,
          [](MeasParaEntry& e) {
              e.ReturnLoss = "";
              e.Method = 1;
          },
-         MeasBox::None, {}},
+         MeasBox::None,
+         {}},
         {"fibre end 0", 4, [](MeasParaEntry& e) { e.FiberEnd = "0"; }, MeasBox::FiberEnd,
          QStringLiteral("Threshold Fiber end extent 1 to 99dB.")},
         {"factor -10", 4, [](MeasParaEntry& e) { e.CalFactor = "-10"; }, MeasBox::CalFactor,
@@ -81,12 +83,14 @@ TEST(MeasParaCheck, RefusesTheFirstInvalidBoxInOrder) {
              e.Ior = "";
          },
          MeasBox::FiberEnd, QStringLiteral("Threshold Fiber end extent 1 to 99dB.")},
-        {"disabled boxes are not read", 4,
+        {"disabled boxes are not read",
+         4,
          [](MeasParaEntry& e) {
              e.Splice = e.ReturnLoss = e.FiberEnd = e.CalFactor = "";
              e.SpliceEnabled = e.ReturnLossEnabled = e.FiberEndEnabled = e.CalFactorEnabled = false;
          },
-         MeasBox::None, {}},
+         MeasBox::None,
+         {}},
     };
     auto ws = testing_dialogs::MakeDialogWorkspace();
     SetRecord(ws->CurWaveRec());
@@ -171,8 +175,8 @@ TEST(CalFactor, ClampsAndTexts) {
         const char* levelText;
         bool clamped;
     } cases[] = {
-        {0.0, 62500, "0.00", "-62.500", false},  {12.0, 62500, "+9.99", "-52.510", true},
-        {-10.0, 0, "-9.99", "-09.990", true},    {1.5, -4000, "+1.50", "+05.500", false},
+        {0.0, 62500, "0.00", "-62.500", false},    {12.0, 62500, "+9.99", "-52.510", true},
+        {-10.0, 0, "-9.99", "-09.990", true},      {1.5, -4000, "+1.50", "+05.500", false},
         {-0.25, 62500, "-0.25", "-62.750", false}, {9.99, 9990, "+9.99", "00.000", false},
     };
     for (const Case& c : cases) {
@@ -190,7 +194,8 @@ TEST(CalcPreview, PositionByStateAndTheIndexPutBack) {
         std::int32_t pos;
         std::int16_t distMode;
     } cases[] = {
-        {0, 0, 5, -1, 2}, {0, 3, 0, 1000, 2}, {5, 3, 0, -1, 2}, {5, 0, 2, 1000, 2}, {4, 0, 0, 1000, 0}, {1, 0, 0, 1000, 2},
+        {0, 0, 5, -1, 2},   {0, 3, 0, 1000, 2}, {5, 3, 0, -1, 2},
+        {5, 0, 2, 1000, 2}, {4, 0, 0, 1000, 0}, {1, 0, 0, 1000, 2},
     };
     for (const Case& c : cases) {
         const CalcPosition p = ChooseCalcPosition(c.mode, c.shown, c.mix, 1000);
@@ -212,8 +217,8 @@ TEST(MeasLocks, ByFileKindModeAndState) {
         std::int16_t kind, measMode, dispMode0;
         bool locked;
     } cases[] = {
-        {7, 0, 0, true}, {7, 0, 1, true}, {1, 0, 0, true}, {1, 0, 1, false}, {2, 3, 0, true},
-        {2, 4, 0, true}, {2, 1, 0, false}, {2, 0, 2, false},
+        {7, 0, 0, true}, {7, 0, 1, true}, {1, 0, 0, true},  {1, 0, 1, false},
+        {2, 3, 0, true}, {2, 4, 0, true}, {2, 1, 0, false}, {2, 0, 2, false},
     };
     auto ws = testing_dialogs::MakeDialogWorkspace();
     for (const Case& c : cases) {
