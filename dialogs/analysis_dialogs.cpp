@@ -4,12 +4,21 @@
 #include <QWidget>
 
 #include "dialogs/full_wave.h"
+#include <QDate>
+
+#include "dialogs/disp_dlg.h"
+#include "dialogs/fiber_dlg.h"
+#include "dialogs/marker_dlg.h"
+#include "dialogs/meas_dlg.h"
+#include "dialogs/modal_dialogs.h"
 #include "dialogs/select_event_type.h"
+#include "dialogs/shift_dlg.h"
 #include "mainwindow/core/shell.h"
 #include "model/workspace.h"
 #include "platform/conversions.h"
 #include "platform/widgets/flex_grid.h"
 #include "ui/floating_windows.h"
+#include "view/core/view_scale.h"
 
 namespace dialogs {
 
@@ -50,6 +59,40 @@ void AnalysisDialogs::FullWaveRefresh() {
 
 void AnalysisDialogs::FullWaveDispReg() {
     if (shell_) dialogs::FullWaveDispReg(*shell_);
+}
+
+// The dialogs that read the main window's view state or settings need the
+// window: without one the answer stays "cancelled".
+
+void AnalysisDialogs::ShowMeasDlg() {
+    if (!shell_) return;
+    const view::EventOrderState& ev = shell_->EventOrder();
+    const MeasDlgView v{ev.EventDispRange[1], ev.MixDispCount, shell_->CursorPosition()};
+    MeasDlg dlg(ws_, v, look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::ShowMarkerDlg() {
+    if (!shell_) return;
+    MarkerDlg dlg(ws_, shell_->TraceScales().ScaleState.SnapDist, look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::ShiftDlg() {
+    if (!shell_) return;
+    dialogs::ShiftDlg dlg(ws_, shell_->TraceScales(), look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::DispDlg() {
+    if (!shell_) return;
+    dialogs::DispDlg dlg(ws_, *shell_, QDate::currentDate(), look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::FiberDlg() {
+    dialogs::FiberDlg dlg(ws_, look_, shell_ ? shell_->DialogParent() : nullptr);
+    RunModal(dlg);
 }
 
 }  // namespace dialogs

@@ -52,6 +52,14 @@ public:
     // the pair choice; until then any window may stand in for it).
     QPointer<QWidget> SelWave;
 
+    // The measurement parameters, marker position, shift, display conditions
+    // and fibre end dialogs, modal over the main window.
+    void ShowMeasDlg() override;
+    void ShowMarkerDlg() override;
+    void ShiftDlg() override;
+    void DispDlg() override;
+    void FiberDlg() override;
+
 private:
     model::Workspace& ws_;
     const ui::WindowLook& look_;

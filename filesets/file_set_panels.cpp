@@ -11,8 +11,8 @@
 
 namespace filesets {
 
-FileSetPanels::FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings,
-                             const ui::WindowLook& look, mainwindow::Shell& shell)
+FileSetPanels::FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
+                             mainwindow::Shell& shell)
     : ws_(ws), settings_(settings), look_(look), shell_(shell), fibers_(ws, settings.IniData, shell) {
     fibers_.SetErrorFile = [this] { SetErrorFile(); };
 }

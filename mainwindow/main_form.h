@@ -337,6 +337,12 @@ public:
     void Files100Select(int index, const QString& tag) override;
     view::EventOrderState& EventOrder() override;
     std::int32_t DistWidth() override;
+    // For the analysis dialogs.
+    view::ViewScales& TraceScales() override { return Trace->View.Scales; }
+    std::int16_t& CursorModeSetting() override;
+    std::int16_t& DateFormatSetting() override;
+    void SetDispChangeMask(std::int16_t mask) override { DispChangeMask = mask; }
+    void SetNowPos(const QString& text) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -19,7 +19,6 @@ void MainForm::DrawWave100Current(int k) {
     Trace->RepaintWave();
 }
 
-
 void MainForm::ResetMarkerOffset() { Trace->ResetMarkerOffset(); }
 
 void MainForm::HideNoWaveLabel() { Trace->NoWaveLabel->hide(); }

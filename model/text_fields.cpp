@@ -267,6 +267,10 @@ double ValDecimalComma(const QString& text) {
 
 void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(handler); }
 
+void Beep() {
+    if (BeepHandler()) BeepHandler()();
+}
+
 void NumKeyCheck(int mode, int& key) {
     if ((key >= '0' && key <= '9') || key == 8) return;
     const bool decimal = key == ',' || key == '.';

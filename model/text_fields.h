@@ -53,6 +53,8 @@ double ValDecimalComma(const QString& text);
 // The sound of a refused key. model has no widgets: the window layer
 // installs the application's beep. An empty handler makes no sound.
 void SetBeepHandler(std::function<void()> handler);
+// Sounds the beep through the installed handler.
+void Beep();
 // Key filter of numeric text boxes. Digits and Backspace (8) always pass;
 // mode 1 also passes "," and ".", mode 2 "+" and "-", mode 3 and any other
 // non-zero mode all four. A refused key becomes 0 and beeps.

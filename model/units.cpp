@@ -319,4 +319,9 @@ QString FormatCDValue(double value, int width) {
     return value < 0.0 ? QLatin1Char('-') + digits : digits;
 }
 
+QString GeneralNumberText(double value) {
+    // QString::number never uses the locale's decimal sign.
+    return QString::number(value, 'g', 15);
+}
+
 }  // namespace model

@@ -69,5 +69,9 @@ QString FormatValue(double value, const QString& format);
 QString FormatDb(const UnitFormatState& units, std::int32_t value);
 // A value with as many decimals as fit the width.
 QString FormatCDValue(double value, int width);
+// A value as plain number text: up to 15 significant digits, no trailing
+// zeros, "." as the decimal sign whatever the locale (25 reads "25", 25.5
+// reads "25.5").
+QString GeneralNumberText(double value);
 
 }  // namespace model

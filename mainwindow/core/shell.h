@@ -19,7 +19,9 @@ struct FloatingWindows;
 }
 namespace view {
 struct WaveView;
-}
+struct ViewScales;
+struct EventOrderState;
+}  // namespace view
 
 namespace mainwindow {
 
@@ -88,6 +90,19 @@ public:
     // and the width of the horizontal view in positions.
     virtual view::EventOrderState& EventOrder() = 0;
     virtual std::int32_t DistWidth() = 0;
+    // ---- What the analysis dialogs read and set beside the workspace ----
+    // The view's scales of the current trace (its cursor grid and shift
+    // ranges; the shift dialog moves the view through them). The event order
+    // and the cursor's position are EventOrder and CursorPosition above.
+    virtual view::ViewScales& TraceScales() = 0;
+    // The working display settings kept beside the workspace's units.
+    virtual std::int16_t& CursorModeSetting() = 0;
+    virtual std::int16_t& DateFormatSetting() = 0;
+    // What the display-conditions dialog changed (1 distance unit, 2 level
+    // resolution, 4 cursor mode, 8 date format); the window's command reads it.
+    virtual void SetDispChangeMask(std::int16_t mask) = 0;
+    // The position readout under the waveform.
+    virtual void SetNowPos(const QString& text) = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -149,6 +164,27 @@ public:
     std::int16_t FullWaveFlag1 = 0;
     model::SettingsBlock* Ini = nullptr;
     std::int16_t SelWaveFlag = 0;
+
+    // For the analysis dialogs: the view state is what the test sets; the
+    // settings words, the change mask and the readout are kept here, and the
+    // two setters are recorded too.
+    view::ViewScales& TraceScales() override { return *Scales; }
+    std::int16_t& CursorModeSetting() override { return CursorMode; }
+    std::int16_t& DateFormatSetting() override { return DateFormat; }
+    void SetDispChangeMask(std::int16_t mask) override {
+        Calls << QStringLiteral("SetDispChangeMask(%1)").arg(mask);
+        DispChangeMask = mask;
+    }
+    void SetNowPos(const QString& text) override {
+        Calls << QStringLiteral("SetNowPos(%1)").arg(text);
+        NowPos = text;
+    }
+
+    view::ViewScales* Scales = nullptr;
+    std::int16_t CursorMode = 0;
+    std::int16_t DateFormat = 0;
+    std::int16_t DispChangeMask = 0;
+    QString NowPos;
 };
 
 }  // namespace mainwindow

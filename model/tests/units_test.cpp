@@ -304,3 +304,20 @@ TEST(FormatCDValue, DecimalsFitTheWidth) {
         EXPECT_EQ(FormatCDValue(r.value, r.width), QString::fromLatin1(r.text));
     }
 }
+
+TEST(GeneralNumberText, FifteenDigitsNoTrailingZerosPointAlways) {
+    struct Row {
+        double value;
+        const char* text;
+    };
+    const Row rows[] = {
+        {25.0, "25"},
+        {25.5, "25.5"},
+        {0.0, "0"},
+        {-1.25, "-1.25"},
+        {0.1 + 0.2, "0.3"},
+        {99.0, "99"},
+        {1.0 / 3.0, "0.333333333333333"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(GeneralNumberText(r.value), QString::fromLatin1(r.text)) << r.value;
+}

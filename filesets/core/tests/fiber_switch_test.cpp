@@ -46,11 +46,10 @@ TEST_F(FiberSwitch, OffsetsAreRebasedOnTheNewFibreAndTheViewFollowsIt) {
     EXPECT_EQ(ws->WaveRec(0).Wavelength, 1303);
     EXPECT_EQ(ws->Wave(0).Data16[50], 4000);
     EXPECT_EQ(shell.FullWaveFlag1, 1);
-    EXPECT_EQ(shell.Calls,
-              QStringList({QStringLiteral("Files100Select(3,SetCurrent)"), QStringLiteral("DispParameter"),
-                           QStringLiteral("InitScale"), QStringLiteral("SetCaption"),
-                           QStringLiteral("DrawWave100Current(0)"),
-                           QStringLiteral("ResetMarkerOffset"), QStringLiteral("DispScreen")}));
+    EXPECT_EQ(shell.Calls, QStringList({QStringLiteral("Files100Select(3,SetCurrent)"), QStringLiteral("DispParameter"),
+                                        QStringLiteral("InitScale"), QStringLiteral("SetCaption"),
+                                        QStringLiteral("DrawWave100Current(0)"), QStringLiteral("ResetMarkerOffset"),
+                                        QStringLiteral("DispScreen")}));
 }
 
 TEST_F(FiberSwitch, ToTheCurrentFibreRedrawsWithoutMovingAnything) {

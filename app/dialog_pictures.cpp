@@ -1,0 +1,164 @@
+// Pictures of the analysis dialogs as a user drives them over a sample
+// trace: the measurement parameters with a Calc preview and a new index, a
+// marker moved by Marker Position, the view shifted, and the distance unit
+// switched; the window after each. For looking at the dialogs after a
+// change; not part of the program or the tests.
+//   dialog_pictures <output folder> <sample trace>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "app/assembly.h"
+#include "dialogs/modal_dialogs.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/widgets/flex_grid.h"
+#include "platform/widgets/msg_box.h"
+#include "ui/window_look.h"
+
+namespace {
+
+QString g_out;
+
+void SaveWidget(QWidget& w, const char* name) {
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QStringLiteral("%1/%2.png").arg(g_out, QLatin1String(name)));
+}
+
+// Answers the next dialog: `user` fills it, its picture is saved, then OK.
+void Answer(const char* name, std::function<void(QDialog&)> user, std::function<void()> command) {
+    dialogs::ModalDialogScript script([&](QDialog& d) {
+        user(d);
+        SaveWidget(d, name);
+        QPushButton* ok = d.findChild<QPushButton*>(QStringLiteral("CmdOk"));
+        if (!ok) ok = d.findChild<QPushButton*>(QStringLiteral("CmdOK"));
+        if (ok) ok->click();
+    });
+    command();
+}
+
+void SetText(QDialog& d, const char* box, const char* text) {
+    if (auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(box))) e->setText(QString::fromLatin1(text));
+}
+
+void PrintEvents(const char* when, mainwindow::MainForm& form) {
+    platform::FlexGrid& t = *form.Trace->Grids->EventTbl;
+    std::printf("%s: %s", when, qPrintable(t.TextMatrix(0, 1)));
+    for (int r = 1; r < t.Rows(); ++r) std::printf(" | %s", qPrintable(t.TextMatrix(r, 1).trimmed()));
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: dialog_pictures <output folder> <sample trace>\n");
+        return 2;
+    }
+    g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString trace = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    if (!QDir().mkpath(g_out)) return 1;
+
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QDir().mkpath(config.filePath(QStringLiteral("QL518300C")));
+    QFile ini(config.filePath(QStringLiteral("QL518300C/QL518300C.INI")));
+    if (!ini.open(QIODevice::WriteOnly)) return 1;
+    ini.write("[Settings]\nLanguage=EN\n");
+    ini.close();
+
+    // Message boxes are printed, not shown.
+    platform::MsgBoxScript boxes;
+    auto printBoxes = [&boxes, shown = std::size_t{0}]() mutable {
+        for (; shown < boxes.Shown().size(); ++shown)
+            std::printf("message: %s\n", qPrintable(boxes.Shown()[shown].Text));
+    };
+
+    tracestore::d_ini_commem();
+    model::Workspace ws;
+    mainwindow::MainSettingsState settings;
+    ui::WindowLook look;
+    app::Subsystems parts;
+    std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
+    form->Instance = std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock")));
+    form->Initialize();
+    form->show();
+    if (form->FileOpen(trace, 0) != 0) {
+        std::fprintf(stderr, "not opened: %s\n", qPrintable(trace));
+        return 1;
+    }
+    SaveWidget(*form, "0_opened");
+    PrintEvents("opened", *form);
+    std::printf("IOR %d\n", ws.CurWaveRec().IOR);
+
+    Answer(
+        "1_meas_dialog",
+        [](QDialog& d) {
+            SetText(d, "IORText", "1.5");
+            if (auto* calc = d.findChild<QPushButton*>(QStringLiteral("CmdCalc"))) calc->click();
+        },
+        [&] { form->Menu_MeasParameter(); });
+    printBoxes();
+    if (ws.CurWaveRec().IOR != 1500000) {
+        // Stored thresholds outside their ranges are refused: type them inside.
+        Answer(
+            "1_meas_dialog_again",
+            [](QDialog& d) {
+                SetText(d, "IORText", "1.5");
+                SetText(d, "SlossText", "0.05");
+                SetText(d, "RlossText", "40");
+            },
+            [&] { form->Menu_MeasParameter(); });
+        printBoxes();
+    }
+    SaveWidget(*form, "2_after_ior");
+    PrintEvents("IOR 1.5", *form);
+    std::printf("IOR %d\n", ws.CurWaveRec().IOR);
+
+    form->Menu_SpliceReturnLoss();
+    ws.CurWaveRec().CurMarker = 0;
+    Answer(
+        "3_marker_dialog", [](QDialog& d) { SetText(d, "MarkText", "2.5"); }, [&] { form->Menu_MarkerPosition(); });
+    printBoxes();
+    SaveWidget(*form, "4_after_marker");
+    std::printf("marker * at %.5f km (position %d)\n", model::PosToDist(ws, 2, ws.CurWaveRec().Markers[0]),
+                ws.CurWaveRec().Markers[0]);
+
+    form->CmdHin_Click();  // zoomed in, so that the view can be shifted
+    Answer(
+        "5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); }, [&] { form->Menu_Shift(); });
+    printBoxes();
+    SaveWidget(*form, "6_after_shift");
+    std::printf("view start %.5f km, result %d\n", model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart),
+                ws.SelState.DlgReturnVal);
+
+    form->Menu_EventTable();
+    Answer(
+        "7_display_dialog",
+        [](QDialog& d) {
+            if (auto* m = d.findChild<QRadioButton*>(QStringLiteral("OptUnit(1)"))) m->click();
+        },
+        [&] { form->Menu_DispCondition(); });
+    printBoxes();
+    SaveWidget(*form, "8_after_unit");
+    PrintEvents("unit m", *form);
+
+    form->hide();
+    form.reset();
+    tracestore::d_ini_commem();
+    std::printf("pictures in %s\n", qPrintable(g_out));
+    return 0;
+}

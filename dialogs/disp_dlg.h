@@ -1,0 +1,60 @@
+// The "Display Conditions" dialog: the distance unit, the level resolution,
+// the cursor mode and the date format of the whole program, with an example
+// of today's date in the chosen format. OK stores the changed settings,
+// tells the main window which changed, and recomputes the unit formats.
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <array>
+#include <functional>
+
+#include "dialogs/core/disp_cond_rules.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace model {
+class Workspace;
+}
+namespace ui {
+class WindowLook;
+}
+namespace mainwindow {
+class Shell;
+}
+
+namespace dialogs {
+
+class DispDlg : public QDialog {
+    Q_OBJECT
+public:
+    // today: the date the example shows.
+    DispDlg(model::Workspace& ws, mainwindow::Shell& shell, const QDate& today, const ui::WindowLook& look,
+            QWidget* owner);
+
+    std::array<QGroupBox*, 4> Frame{};
+    std::array<QRadioButton*, 5> OptUnit{};
+    std::array<QRadioButton*, 2> OptLevel{};
+    std::array<QRadioButton*, 2> OptCursor{};
+    std::array<QRadioButton*, 3> OptFmt{};
+    QLabel* ExLabel = nullptr;
+    QLabel* FmtLabel = nullptr;
+    QPushButton* CmdOK = nullptr;
+    QPushButton* CmdCancel = nullptr;
+
+    void ShowDateExample(int index);
+    void CmdOK_Click();
+
+private:
+    // The settings as the options show them.
+    DisplayConditions Chosen() const;
+
+    model::Workspace& ws_;
+    mainwindow::Shell& shell_;
+    QDate today_;
+};
+
+}  // namespace dialogs

@@ -1,0 +1,81 @@
+#include "dialogs/marker_dlg.h"
+
+#include <QLabel>
+#include <algorithm>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "dialogs/modal_dialogs.h"
+#include "model/workspace.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
+#include "ui/form_design.h"
+#include "ui/window_look.h"
+
+namespace dialogs {
+
+using ui::design::ArrayName;
+using ui::design::Label;
+using ui::design::LabelText;
+using ui::design::N;
+
+MarkerDlg::MarkerDlg(model::Workspace& ws, double snapDist, const ui::WindowLook& look, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ws_(ws),
+      snapDist_(snapDist) {
+    const int LangOffset = ws.LangOffset;
+    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
+
+    setObjectName(N("MarkerDlg"));
+    setWindowTitle(S(4501));
+    setModal(true);
+    resize(ui::design::Px(4080), ui::design::Px(1500));
+
+    TitleLabel[6] = Label(this, ArrayName("TitleLabel", 6), 120, 240, 900, 255, LabelText(S(4503)));
+    TitleLabel[0] = Label(this, ArrayName("TitleLabel", 0), 1020, 240, 420, 255);
+    ZeroLabel = Label(this, N("ZeroLabel"), 120, 240, 1320, 255, LabelText(S(4502)));
+    MarkText = ui::design::Make<QLineEdit>(this, N("MarkText"), 1500, 210, 1620, 315);
+    UnitLabel = Label(this, N("UnitLabel"), 3180, 240, 600, 255);
+    CmdOk = ui::design::Button(this, N("CmdOk"), 720, 840, 1095, 375, "");
+    CmdOk->setText(S(4504));
+    CmdOk->setDefault(true);
+    CmdCancel = ui::design::Button(this, N("CmdCancel"), 2160, 840, 1095, 375, "");
+    CmdCancel->setText(S(4505));
+
+    FinishDialogLoad(*this, look, owner);
+    ws.SelState.DlgReturnVal = model::DlgCancelled;
+
+    ZeroLabel->hide();
+    setup_ = SetUpMarkerDlg(ws);
+    if (setup_.Case == MarkerCase::ZeroCursor) {
+        TitleLabel[0]->hide();
+        TitleLabel[6]->hide();
+        ZeroLabel->show();
+    } else {
+        TitleLabel[0]->setText(setup_.Title);
+    }
+    MarkText->setText(setup_.Text);
+    UnitLabel->setText(ws.Units.UnitText);
+    // A text shown is never cut by the box's length.
+    MarkText->setMaxLength(std::max<int>(setup_.MaxLength, static_cast<int>(setup_.Text.size())));
+    FilterNumberKeys(MarkText, setup_.KeyMode);
+
+    connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
+    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void MarkerDlg::CmdOk_Click() {
+    const MarkerDlgResult r = MarkerDlgOk(ws_, setup_, MarkText->text(), snapDist_);
+    if (!r.Accepted) {
+        platform::MsgBox(r.Message, platform::MsgButtons::OK, platform::MsgIcon::Information, QString(), this);
+        MarkText->setFocus();
+        return;
+    }
+    if (r.Changed) {
+        ws_.SelState.DlgReturnVal = model::DlgChanged;
+        ws_.SelState.MarkerDlgPos = r.Position;
+    }
+    accept();
+}
+
+}  // namespace dialogs

@@ -1,0 +1,55 @@
+#include "dialogs/modal_dialogs.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "model/text_fields.h"
+#include "ui/window_look.h"
+
+namespace dialogs {
+
+namespace {
+
+class NumberKeyFilter : public QObject {
+public:
+    NumberKeyFilter(QObject* parent, int mode) : QObject(parent), mode_(mode) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+        const QString text = static_cast<QKeyEvent*>(e)->text();
+        if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127)
+            return QObject::eventFilter(watched, e);
+        int key = text[0].unicode();
+        model::NumKeyCheck(mode_, key);
+        return key == 0;
+    }
+
+private:
+    int mode_;
+};
+
+}  // namespace
+
+void RunModal(QDialog& dialog) {
+    if (const ModalDialogScript* script = ModalDialogScript::Current()) {
+        (*script)(dialog);
+        return;
+    }
+    dialog.exec();
+}
+
+void FinishDialogLoad(QDialog& dialog, const ui::WindowLook& look, const QWidget* owner) {
+    look.SetFormSize(dialog, false);
+    dialog.setFixedSize(dialog.size());
+    dialog.setFont(look.DlgFont);
+    for (QWidget* w : dialog.findChildren<QWidget*>()) w->setFont(look.DlgFont);
+    if (owner) {
+        const QRect o = owner->frameGeometry();
+        dialog.move(o.left() + (o.width() - dialog.width()) / 2, o.top() + (o.height() - dialog.height()) / 2);
+    }
+}
+
+void FilterNumberKeys(QLineEdit* box, int mode) { box->installEventFilter(new NumberKeyFilter(box, mode)); }
+
+}  // namespace dialogs
