@@ -29,6 +29,10 @@ void FileSetPanels::SetControlFonts(const ui::WindowLook& look) {
     if (panel_) panel_->SetControlFonts(look);
 }
 
+void FileSetPanels::FitLabels() {
+    if (panel_) panel_->FitLabels();
+}
+
 void FileSetPanels::SetScreenLayout(const mainwindow::LayoutModel& layout) {
     if (panel_) panel_->SetScreenLayout(layout);
 }

@@ -21,6 +21,7 @@ public:
     void PlacePanels(const mainwindow::MultiFiberHosts& hosts) override;
     void SetCaptions() override;
     void SetControlFonts(const ui::WindowLook& look) override;
+    void FitLabels() override;
     void SetScreenLayout(const mainwindow::LayoutModel& layout) override;
     void DispManualResult100() override;
     void DispAutoResult100(const QString& fifthLine, bool masked) override;

@@ -12,6 +12,7 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "ui/form_design.h"
+#include "ui/label_fit.h"
 #include "ui/window_look.h"
 #include "filesets/core/loss_panel_texts.h"
 #include "mainwindow/core/result_texts.h"
@@ -177,6 +178,36 @@ void MultiFiberPanel::SetCaptions() {
 
 // The out-of-limit file list takes the list font.
 void MultiFiberPanel::SetControlFonts(const ui::WindowLook& look) { ErrorFile->setFont(look.ListFont); }
+
+void MultiFiberPanel::FitLabels() {
+    using namespace mainwindow;
+    const int LangOffset = ws_.LangOffset;
+    auto t = [LangOffset](int id) { return platform::LoadResString(LangOffset + id); };
+    ui::SetWidestTexts(AutoResultData[6], WidestLengthTexts());
+    for (int i : {5, 8}) ui::SetWidestTexts(AutoResultData[i], WidestLevelTexts());
+    ui::SetWidestTexts(AutoResultUnit[3], DistanceUnitTexts());
+    ui::SetWidestTexts(AutoResultUnit[4], LossPerDistanceUnitTexts());
+    ui::SetWidestTexts(AutoResultTitle[9], {t(4320), t(4465)});
+    // The loss panel's headings of the splice and the loss layout.
+    QStringList first, second;
+    for (int method : {0, 1}) {
+        for (bool splice : {true, false}) {
+            const LossPanelHeadings h = LossHeadings(splice, method, LangOffset);
+            first << h.First;
+            second << h.Second;
+        }
+    }
+    ui::SetWidestTexts(Loss[0], first);
+    ui::SetWidestTexts(FLoss[0], second);
+    ui::SetWidestTexts(Loss[4], {LossHeadings(false, 0, LangOffset).Third});
+    ui::SetWidestTexts(FLoss[4], DistanceUnitTexts());
+    for (int r = 1; r <= 3; ++r) {
+        for (QLabel* l : {Loss[r], FLoss[r], Loss[4 + r]}) ui::SetWidestTexts(l, WidestLevelTexts());
+    }
+    for (QWidget* frame :
+         {static_cast<QWidget*>(LossResult100), static_cast<QWidget*>(FrmResult), static_cast<QWidget*>(EventItem)})
+        ui::FitLabelRows(*frame);
+}
 
 void MultiFiberPanel::SetScreenLayout(const mainwindow::LayoutModel& m) {
     using namespace mainwindow;

@@ -42,6 +42,9 @@ public:
 
     void SetCaptions();
     void SetControlFonts(const ui::WindowLook& look);
+    // Widens the labels to their texts: values at their widest and every
+    // caption a label switches between.
+    void FitLabels();
     void SetScreenLayout(const mainwindow::LayoutModel& layout);
     void DispManualResult100();
     void DispAutoResult100(const QString& fifthLine, bool masked);

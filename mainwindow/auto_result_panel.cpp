@@ -39,12 +39,11 @@ AutoResultPanel::AutoResultPanel(QWidget* form, QObject* owner) : QObject(owner)
         Label(a, ArrayName("AutoResultData", 3), value, rowY[0], 1125, 210, QStringLiteral("Out of Range"));
     AutoResultData[3]->hide();
 
-    ui::SetWidestTexts(AutoResultData[1], {QStringLiteral("8888.8888"), QStringLiteral("888888.88")});
+    ui::SetWidestTexts(AutoResultData[1], WidestLengthTexts());
     for (int i : {2, 4}) ui::SetWidestTexts(AutoResultData[i], WidestLevelTexts());
-    ui::SetWidestTexts(AutoResultUnit[0], {QStringLiteral("km"), QStringLiteral("m"), QStringLiteral("kf"),
-                                           QStringLiteral("ft"), QStringLiteral("mi")});
+    ui::SetWidestTexts(AutoResultUnit[0], DistanceUnitTexts());
     // The fifth line's unit is dB, or dB per base unit for the average loss.
-    ui::SetWidestTexts(AutoResultUnit[2], {QStringLiteral("dB/km"), QStringLiteral("dB/kf"), QStringLiteral("dB/mi")});
+    ui::SetWidestTexts(AutoResultUnit[2], LossPerDistanceUnitTexts());
 }
 
 void AutoResultPanel::SetCaptions(int langOffset) {
@@ -65,13 +64,6 @@ void AutoResultPanel::ShowFiberLength(const QString& length, const QString& unit
     AutoResultData[1]->show();
     AutoResultUnit[0]->show();
     AutoResultData[3]->hide();
-
-    ui::SetWidestTexts(AutoResultData[1], {QStringLiteral("8888.8888"), QStringLiteral("888888.88")});
-    for (int i : {2, 4}) ui::SetWidestTexts(AutoResultData[i], WidestLevelTexts());
-    ui::SetWidestTexts(AutoResultUnit[0], {QStringLiteral("km"), QStringLiteral("m"), QStringLiteral("kf"),
-                                           QStringLiteral("ft"), QStringLiteral("mi")});
-    // The fifth line's unit is dB, or dB per base unit for the average loss.
-    ui::SetWidestTexts(AutoResultUnit[2], {QStringLiteral("dB/km"), QStringLiteral("dB/kf"), QStringLiteral("dB/mi")});
 }
 
 void AutoResultPanel::ShowOutOfRange(const QString& text) {

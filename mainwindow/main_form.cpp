@@ -241,6 +241,7 @@ void MainForm::FitLabels() {
     // Labels that stand alone on the form and on the trace view.
     ui::FitLabelLine(*form_, {Parameters->SmpTitleLabel[18]});
     ui::FitLabelLine(*Trace->HoriOffLabel->parentWidget(), {Trace->HoriOffLabel});
+    Links.FileSets->FitLabels();
 }
 
 void MainForm::FitWave() { Trace->SetWaveSize(FitWavePicture(Trace->Wave->size())); }

@@ -88,6 +88,9 @@ public:
     virtual void SetCaptions() {}
     // Their own fonts, after the window gave every control the dialog font.
     virtual void SetControlFonts(const ui::WindowLook& look) {}
+    // Their labels made wide enough for their texts, once the window has its
+    // size (our fonts are wider than the ones the layout was drawn for).
+    virtual void FitLabels() {}
     // What the screen layout decides for them: which panels show, the fifth line
     // of the results, the item options and the loss panel's headings.
     virtual void SetScreenLayout(const LayoutModel& layout) {}

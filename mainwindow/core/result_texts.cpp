@@ -178,6 +178,17 @@ QStringList WidestLevelTexts() {
     return {QStringLiteral("-888.888"), QStringLiteral("<888.888"), QStringLiteral(" **.***")};
 }
 
+QStringList WidestLengthTexts() { return {QStringLiteral("8888.8888"), QStringLiteral("888888.88")}; }
+
+QStringList DistanceUnitTexts() {
+    return {QStringLiteral("km"), QStringLiteral("m"), QStringLiteral("kf"), QStringLiteral("ft"),
+            QStringLiteral("mi")};
+}
+
+QStringList LossPerDistanceUnitTexts() {
+    return {QStringLiteral("dB/km"), QStringLiteral("dB/kf"), QStringLiteral("dB/mi")};
+}
+
 QStringList WidestDateTexts(int langOffset) {
     QStringList texts;
     if (!EnglishTexts(langOffset)) return {QStringLiteral("2088-88-28 28:88")};

@@ -91,6 +91,11 @@ namespace mainwindow {
 QStringList WidestDistanceTexts(const QString& suffix = QString());
 QStringList WidestDistanceNumbers();
 QStringList WidestLevelTexts();
+// The widest fibre lengths, the distance units, and the units of the
+// average loss (dB per base unit).
+QStringList WidestLengthTexts();
+QStringList DistanceUnitTexts();
+QStringList LossPerDistanceUnitTexts();
 QStringList WidestDateTexts(int langOffset);
 
 }  // namespace mainwindow

@@ -61,7 +61,16 @@ std::vector<Widest> WidestValues(bool japanese) {
         {"LossResultData(1)", level},
         {"LossResultData(2)", level},
         {"TRLResultData", level},
+        // The multi-fibre panels: the current fibre's results and the loss
+        // panel's rows.
+        {"AutoResultData(6)", L({"8888.8888", "888888.88"})},
+        {"AutoResultData(5)", level},
+        {"AutoResultData(8)", level},
+        {"AutoResultUnit(4)", L({"dB/km", "dB/kf", "dB/mi"})},
     };
+    for (const char* row :
+         {"Loss(1)", "Loss(2)", "Loss(3)", "Loss(5)", "Loss(6)", "Loss(7)", "FLoss(1)", "FLoss(2)", "FLoss(3)"})
+        v.push_back({row, level});
     for (int i = 0; i < 6; ++i) v.push_back({nullptr, distance});  // MarkPosition(i)
     for (int i = 0; i < 2; ++i) v.push_back({nullptr, distance});  // MarkPosition2(i)
     for (int i = 0; i < 4; ++i) v.push_back({nullptr, level});     // SpliceResultData(i)
@@ -84,11 +93,11 @@ QString Path(const QWidget* w) {
     return path;
 }
 
-// Whether w lies on a subsystem's panel (the hosts the window reserves for
-// the multi-fibre and dispersion panels), which lays out its own labels.
+// Whether w lies on a dispersion panel, which lays out its own labels.
 bool OnSubsystemPanel(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
-        if (p->objectName().endsWith(QLatin1String("Host"))) return true;
+        if (p->objectName().endsWith(QLatin1String("Host")) && !p->objectName().startsWith(QLatin1String("MultiFiber")))
+            return true;
     return false;
 }
 

@@ -137,6 +137,9 @@ public:
         if (FileSetPanels) FileSetPanels->SetControlFonts(look);
         if (DispersionPanels) DispersionPanels->SetControlFonts(look);
     }
+    void FitLabels() override {
+        if (FileSetPanels) FileSetPanels->FitLabels();
+    }
     void SetScreenLayout(const mainwindow::LayoutModel& layout) override {
         if (FileSetPanels) FileSetPanels->SetScreenLayout(layout);
     }
