@@ -327,6 +327,11 @@ public:
     std::int16_t& FullWaveRedraw() override { return FullWaveFlag[1]; }
     model::SettingsBlock& IniData() override;
     std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
+    // For the event and landmark information windows.
+    QString EventTblText(int row, int col) override;
+    void SetEventTblRow(int row) override;
+    std::int16_t& EventWinClick() override { return EventWinClickFlag; }
+    void ActivateMainWindow() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -2,6 +2,7 @@
 // it; a subsystem's tests use RecordingShell instead of a window.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -64,6 +65,17 @@ public:
     virtual model::SettingsBlock& IniData() = 0;
     // SelWaveFlag: 1 while the pair choice window is open.
     virtual std::int16_t& SelWaveOpen() = 0;
+
+    // ---- What the event and landmark information windows use ----
+    // Text of a cell of the main window's event table EventTbl.
+    virtual QString EventTblText(int row, int col) = 0;
+    // Makes `row` the current row of EventTbl, as a click there would.
+    virtual void SetEventTblRow(int row) = 0;
+    // EventWinClickFlag: 1 while a row chosen in the event window waits for
+    // the main window's activation to select its event.
+    virtual std::int16_t& EventWinClick() = 0;
+    // Shows the main window and makes it the active one.
+    virtual void ActivateMainWindow() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -94,6 +106,13 @@ public:
     model::SettingsBlock& IniData() override { return *Ini; }
     std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
 
+    QString EventTblText(int row, int col) override {
+        return EventTblCells.value(QStringLiteral("%1,%2").arg(row).arg(col));
+    }
+    void SetEventTblRow(int row) override { Calls << QStringLiteral("SetEventTblRow(%1)").arg(row); }
+    std::int16_t& EventWinClick() override { return EventWinClickFlag; }
+    void ActivateMainWindow() override { Calls << QStringLiteral("ActivateMainWindow"); }
+
     QStringList Calls;
     ui::FloatingWindows* Registry = nullptr;
     QWidget* Parent = nullptr;
@@ -103,6 +122,9 @@ public:
     std::int16_t FullWaveFlag1 = 0;
     model::SettingsBlock* Ini = nullptr;
     std::int16_t SelWaveFlag = 0;
+    // EventTbl's cells by "row,col"; a cell not set reads empty.
+    QHash<QString, QString> EventTblCells;
+    std::int16_t EventWinClickFlag = 0;
 };
 
 }  // namespace mainwindow
