@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/core/event_win_rules.h"
@@ -154,7 +155,11 @@ void EventWin::EventWinSetSize() {
 void EventWin::EventWinSetTitles() {
     const QString unit = QLatin1Char('(') + ws_.Units.UnitText + QLatin1Char(')');
     QString title = platform::LoadResString(ws_.LangOffset + 3403) + unit;
-    if (platform::PixelsToTwips(QFontMetrics(font()).horizontalAdvance(title)) > EventInfo->ColWidth(1))
+    // The title's width as the header draws it, its margins included.
+    const QHeaderView* header = EventInfo->horizontalHeader();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int titleWidth = QFontMetrics(font()).horizontalAdvance(title) + margins;
+    if (platform::PixelsToTwips(titleWidth) > EventInfo->ColWidth(1))
         title = platform::LoadResString(ws_.LangOffset + 3404) + unit;
     EventInfo->SetTextMatrix(0, 0, QStringLiteral("No."));
     EventInfo->SetTextMatrix(0, 1, title);
