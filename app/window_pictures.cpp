@@ -1,7 +1,8 @@
 // Pictures of the main window as a user sees it, in both languages: empty,
 // one trace, the full waveform window beside it (opened, after two zooms
 // and after a drag of its rectangle), the event and landmark information
-// windows (as opened and after a click on the fourth event row), three
+// windows (as opened, after a click on the fourth event row, and 25
+// landmarks scrolled by one large step), three
 // traces overlaid, two traces with
 // their difference, and the difference drawn as its window draws it. For looking at the window
 // after a change (scripts/screenshots); not part of the program or the tests.
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +88,27 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
     form.Activate();
     saveWindows("info_windows_fourth_row");
     events->close();
+
+    // 25 landmarks, on the events in turn: the window reloads for the new
+    // count, then one large step of its scroll bar.
+    for (model::TraceRecord* r : {&ws.CurWaveRec(), &ws.WaveRec(0)}) {
+        const int events = std::max<int>(r->EventCount, 1);
+        for (int i = r->LandmarkCount; i < 25; ++i) {
+            r->Landmarks[i] = r->Landmarks[i % events];
+            r->Landmarks[i].LandmarkNo = static_cast<std::int16_t>(i + 1);
+            std::snprintf(r->Landmarks[i].Comment, sizeof r->Landmarks[i].Comment, "landmark %d", i + 1);
+        }
+        r->LandmarkCount = 25;
+    }
+    form.WaveDisplay();
+    landmarks = qobject_cast<dialogs::LMinfo*>(form.FloatWins[ui::kLMinfo].Window.data());
+    if (!landmarks) {
+        ok = false;
+        return;
+    }
+    landmarks->Scrl->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QApplication::processEvents();
+    ok = landmarks->grab().save(QStringLiteral("%1/landmarks_scrolled_%2.png").arg(out, QLatin1String(lang))) && ok;
     landmarks->close();
 }
 
