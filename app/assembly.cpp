@@ -24,6 +24,12 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     dialogs::AnalysisDialogs* floating = parts.AnalysisDialogs.get();
     QObject::connect(form.get(), &mainwindow::MainForm::FullWaveRefresh, form.get(),
                      [floating] { floating->FullWaveRefresh(); });
+    QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, form.get(),
+                     [floating](int mode) { floating->EventWinRefresh(mode); });
+    QObject::connect(form.get(), &mainwindow::MainForm::LMinfoRefresh, form.get(), [floating](int landmarks) {
+        std::int32_t count = landmarks;
+        floating->LMinfoRefresh(count);
+    });
     form->Trace->View.FullWaveDispReg = [floating] { floating->FullWaveDispReg(); };
     return form;
 }

@@ -1,7 +1,9 @@
 // Pictures of the main window as a user sees it, in both languages: empty,
 // one trace, the full waveform window beside it (opened, after two zooms
-// and after a drag of its rectangle), three traces overlaid, two traces with
-// their difference, the difference drawn as its window draws it, and a
+// and after a drag of its rectangle), the event and landmark information
+// windows (as opened, after a click on the fourth event row, and 25
+// landmarks scrolled by one large step), three traces overlaid, two traces
+// with their difference, the difference drawn as its window draws it, and a
 // multi-fibre set of 20 synthetic fibres: as read, with fibre 6 made current,
 // and lined up by the waveform popup's "Adjust". For looking at the window
 // after a change (scripts/screenshots); not part of the program or the tests.
@@ -10,15 +12,19 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/assembly.h"
+#include "dialogs/event_win.h"
 #include "dialogs/full_wave.h"
 #include "filesets/core/many_file_source.h"
 #include "filesets/file_set_panels.h"
+#include "dialogs/lm_info.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
@@ -26,6 +32,7 @@
 #include "model/workspace.h"
 #include "ui/window_look.h"
 #include "view/wave_draw.h"
+#include "platform/widgets/flex_grid.h"
 #include "platform/widgets/picture_box.h"
 #include "testsupport/fiber_files.h"
 
@@ -58,6 +65,84 @@ testsupport::SynthSpec SetFibre(int i) {
     s.seed = static_cast<unsigned>(100 + i);
     s.events = {{3.0, 0.25, 0.0}, {6.0, i == 7 ? 0.85 : 0.35, -45.0}, {9.0, 0.15, 0.0}};
     return s;
+}
+
+// The event and landmark information windows beside the main window: the
+// trace's events, then the fourth row clicked, which the main window's
+// event table selects; the landmarks are given to the trace here (one on
+// each event, the sample has none), the event comments too.
+template <class Save>
+void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString& out, const char* lang,
+                 const Save& save, bool& ok) {
+    for (model::TraceRecord* r : {&ws.CurWaveRec(), &ws.WaveRec(0)}) {
+        r->LandmarkCount = r->EventCount;
+        for (int i = 0; i < r->EventCount; ++i) {
+            model::LandmarkEntry& lm = r->Landmarks[i];
+            lm = model::LandmarkEntry{};
+            lm.LandmarkNo = static_cast<std::int16_t>(i + 1);
+            lm.EventNo = static_cast<std::int16_t>(i + 1);
+            std::memcpy(lm.Code, i % 2 ? "CL" : "MH", 2);
+            lm.Longitude = 139451234 + i * 10000;
+            lm.Latitude = 35030720 + i * 100;
+            lm.CorrFactor = 150;
+            lm.SheathIn = 1000 + 100 * i;
+            lm.SheathOut = 1000 + 100 * i + 20;
+            lm.MFD = 92;
+            std::snprintf(lm.Comment, sizeof lm.Comment, "landmark at event %d", i + 1);
+            std::snprintf(r->Events[i].Comment, sizeof r->Events[i].Comment, "comment of event %d", i + 1);
+        }
+    }
+    form.WaveDisplay();
+    form.Menu_EventInfo();
+    form.Menu_LandmarkInfo();
+    auto* events = qobject_cast<dialogs::EventWin*>(form.FloatWins[ui::kEventWin].Window.data());
+    auto* landmarks = qobject_cast<dialogs::LMinfo*>(form.FloatWins[ui::kLMinfo].Window.data());
+    if (!events || !landmarks) {
+        std::fprintf(stderr, "no event or landmark window\n");
+        ok = false;
+        return;
+    }
+    auto saveWindows = [&](const char* scene) {
+        save(scene);
+        for (QWidget* w : {static_cast<QWidget*>(events), static_cast<QWidget*>(landmarks)}) {
+            const QString name =
+                QStringLiteral("%1/%2_%3_%4.png").arg(out, QLatin1String(scene), w->objectName(), QLatin1String(lang));
+            ok = w->grab().save(name) && ok;
+        }
+    };
+    saveWindows("info_windows");
+    platform::FlexGrid& g = *events->EventInfo;
+    const QPoint at = g.visualRect(g.model()->index(3, 1)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), g.viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(g.viewport(), &e);
+    }
+    form.Activate();
+    saveWindows("info_windows_fourth_row");
+    events->close();
+
+    // 25 landmarks, on the events in turn: the window reloads for the new
+    // count, then one large step of its scroll bar.
+    for (model::TraceRecord* r : {&ws.CurWaveRec(), &ws.WaveRec(0)}) {
+        const int events = std::max<int>(r->EventCount, 1);
+        for (int i = r->LandmarkCount; i < 25; ++i) {
+            r->Landmarks[i] = r->Landmarks[i % events];
+            r->Landmarks[i].LandmarkNo = static_cast<std::int16_t>(i + 1);
+            std::snprintf(r->Landmarks[i].Comment, sizeof r->Landmarks[i].Comment, "landmark %d", i + 1);
+        }
+        r->LandmarkCount = 25;
+    }
+    form.WaveDisplay();
+    landmarks = qobject_cast<dialogs::LMinfo*>(form.FloatWins[ui::kLMinfo].Window.data());
+    if (!landmarks) {
+        ok = false;
+        return;
+    }
+    landmarks->Scrl->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QApplication::processEvents();
+    ok = landmarks->grab().save(QStringLiteral("%1/landmarks_scrolled_%2.png").arg(out, QLatin1String(lang))) && ok;
+    landmarks->close();
 }
 
 bool Pictures(const QString& out, const QString& samples, const char* lang) {
@@ -132,6 +217,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         std::fprintf(stderr, "no full waveform window\n");
         ok = false;
     }
+    InfoWindows(*form, ws, out, lang, save, ok);
     open("mooslerTxx__JDSU_MTS6000_1310_G.sor", 1);
     open("mooslerTxx__JDSU_MTS6000_1550_G.sor", 2);
     save("three_traces");

@@ -1,15 +1,17 @@
 #include "dialogs/analysis_dialogs.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 
+#include "dialogs/core/lm_info_rules.h"
+#include "dialogs/event_win.h"
 #include "dialogs/full_wave.h"
-#include <QDate>
-
 #include "dialogs/disp_dlg.h"
 #include "dialogs/fiber_dlg.h"
 #include "dialogs/marker_dlg.h"
 #include "dialogs/meas_dlg.h"
+#include "dialogs/lm_info.h"
 #include "dialogs/modal_dialogs.h"
 #include "dialogs/select_event_type.h"
 #include "dialogs/shift_dlg.h"
@@ -39,6 +41,18 @@ void AnalysisDialogs::LoadFloatWindow(int which) {
         w->Form_Load();
         break;
     }
+    case ui::kEventWin: {
+        auto* w = new EventWin(ws_, *shell_, look_, *this, shell_->DialogParent());
+        shell_->FloatingWindowRegistry()[ui::kEventWin].Window = w;
+        w->Form_Load();
+        break;
+    }
+    case ui::kLMinfo: {
+        auto* w = new LMinfo(ws_, *shell_, look_, *this, shell_->DialogParent());
+        shell_->FloatingWindowRegistry()[ui::kLMinfo].Window = w;
+        w->Form_Load();
+        break;
+    }
     default: break;
     }
 }
@@ -51,6 +65,26 @@ void AnalysisDialogs::UnloadSelWave() {
 void AnalysisDialogs::EventWinSaveSize(const platform::FlexGrid& eventInfo, const QWidget& window) {
     EventWinGeom = EventWinGeometry(eventInfo.RowHeight(0), eventInfo.GridLineWidth(),
                                     platform::PixelsToTwips(window.frameGeometry().height()), window.height());
+}
+
+void AnalysisDialogs::EventWinRefresh(int mode) {
+    if (shell_) dialogs::EventWinRefresh(*shell_, mode);
+}
+
+void AnalysisDialogs::LMinfoRefresh(std::int32_t& count) {
+    if (!shell_) return;
+    ui::FloatingWindowEntry& e = shell_->FloatingWindowRegistry()[ui::kLMinfo];
+    auto* w = qobject_cast<LMinfo*>(e.Window.data());
+    if (e.ShownFlag == 0 || !w) return;
+    if (w->lmnum != ws_.CurWaveRec().LandmarkCount) {
+        if (LMset) LMset->hide();
+        w->close();
+        e.ShownFlag = 0;
+        LoadFloatWindow(ui::kLMinfo);
+        return;
+    }
+    LMinfoClampCount(count);
+    w->BuildRows(count);
 }
 
 void AnalysisDialogs::FullWaveRefresh() {

@@ -34,7 +34,8 @@ public:
 
     void ShowSelectEventType(std::int16_t shownEvents, std::int16_t& selEventType) override;
     // Creates floating window `which`, runs its load step and enters it in
-    // the registry. The full waveform window so far.
+    // the registry: the full waveform, event information and landmark
+    // information windows so far.
     void LoadFloatWindow(int which) override;
     // Closes the pair choice window and clears its open flag.
     void UnloadSelWave() override;
@@ -47,6 +48,19 @@ public:
     // the window has its size, fonts and header row (the grid EventInfo).
     EventWinGeomValues EventWinGeom{};
     void EventWinSaveSize(const platform::FlexGrid& eventInfo, const QWidget& window);
+
+    // The event information window's refresh: 1 rebuild (or close when no
+    // event is shown), 2 titles and distances, 3 comments, 4 selection only.
+    void EventWinRefresh(int mode);
+    // Rebuilds the open landmark window's rows for `count` landmarks (a
+    // count above 99 becomes 99 here and in the caller's variable); loads
+    // the window anew when it was built for another landmark count.
+    void LMinfoRefresh(std::int32_t& count);
+
+    // The landmark editor while it is open (the editor itself comes with its
+    // dialog; until then any window may stand in for it): hidden when the
+    // landmark window loads itself anew.
+    QPointer<QWidget> LMset;
 
     // The pair choice window while it is open (the window itself comes with
     // the pair choice; until then any window may stand in for it).

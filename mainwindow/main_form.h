@@ -343,6 +343,11 @@ public:
     std::int16_t& DateFormatSetting() override;
     void SetDispChangeMask(std::int16_t mask) override { DispChangeMask = mask; }
     void SetNowPos(const QString& text) override;
+    // For the event and landmark information windows.
+    QString EventTblText(int row, int col) override;
+    void SetEventTblRow(int row) override;
+    std::int16_t& EventWinClick() override { return EventWinClickFlag; }
+    void ActivateMainWindow() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -1,6 +1,7 @@
 // The main window's view and event-table controls: the zoom, full-view and
 // "RST" buttons, Next, Prior and Return, the event table's mouse and keys,
 // the two popup menus, and the end of the Editing Events state.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -217,6 +218,26 @@ void MainForm::EndEventEdit(int action) {
     DispScreen();
     if (cur.EditOp != 0) RefreshLandmarkWindow(*this);
     SetCaption();
+}
+
+}  // namespace mainwindow
+
+namespace mainwindow {
+
+QString MainForm::EventTblText(int row, int col) { return Trace->Grids->EventTbl->TextMatrix(row, col); }
+
+void MainForm::SetEventTblRow(int row) { Trace->Grids->EventTbl->SetRow(row); }
+
+// The activation handler applies a row chosen in the event window; a window
+// that is already the active one runs it at once.
+void MainForm::ActivateMainWindow() {
+    if (QApplication::activeWindow() == this) {
+        Activate();
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 }  // namespace mainwindow

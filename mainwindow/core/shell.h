@@ -2,6 +2,7 @@
 // it; a subsystem's tests use RecordingShell instead of a window.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -103,6 +104,16 @@ public:
     virtual void SetDispChangeMask(std::int16_t mask) = 0;
     // The position readout under the waveform.
     virtual void SetNowPos(const QString& text) = 0;
+    // ---- What the event and landmark information windows use ----
+    // Text of a cell of the main window's event table EventTbl.
+    virtual QString EventTblText(int row, int col) = 0;
+    // Makes `row` the current row of EventTbl, as a click there would.
+    virtual void SetEventTblRow(int row) = 0;
+    // EventWinClickFlag: 1 while a row chosen in the event window waits for
+    // the main window's activation to select its event.
+    virtual std::int16_t& EventWinClick() = 0;
+    // Shows the main window and makes it the active one.
+    virtual void ActivateMainWindow() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -149,6 +160,13 @@ public:
     model::SettingsBlock& IniData() override { return *Ini; }
     std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
 
+    QString EventTblText(int row, int col) override {
+        return EventTblCells.value(QStringLiteral("%1,%2").arg(row).arg(col));
+    }
+    void SetEventTblRow(int row) override { Calls << QStringLiteral("SetEventTblRow(%1)").arg(row); }
+    std::int16_t& EventWinClick() override { return EventWinClickFlag; }
+    void ActivateMainWindow() override { Calls << QStringLiteral("ActivateMainWindow"); }
+
     QStringList Calls;
     // The fibre list's items and selection, the event order and the view
     // width the engine reads.
@@ -185,6 +203,9 @@ public:
     std::int16_t DateFormat = 0;
     std::int16_t DispChangeMask = 0;
     QString NowPos;
+    // EventTbl's cells by "row,col"; a cell not set reads empty.
+    QHash<QString, QString> EventTblCells;
+    std::int16_t EventWinClickFlag = 0;
 };
 
 }  // namespace mainwindow

@@ -1,0 +1,83 @@
+// The event information window: the events the main event table shows, one
+// grid row each with its number, its distance from the zero offset and its
+// comment. The current event's row is highlighted and kept in view; choosing
+// a row selects that event in the main window. A tool window owned by the
+// main window; it stays in the top layer while it is open.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+namespace model {
+class Workspace;
+}
+namespace ui {
+class WindowLook;
+}
+namespace platform {
+class FlexGrid;
+}
+namespace mainwindow {
+class Shell;
+}
+
+namespace dialogs {
+
+class AnalysisDialogs;
+
+class EventWin : public QWidget {
+    Q_OBJECT
+public:
+    // The designed client size, the grid's as well, in twips before the size mode.
+    static constexpr int kDesignedWidthTwips = 9255;
+    static constexpr int kDesignedHeightTwips = 1710;
+
+    EventWin(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, AnalysisDialogs& link,
+             QWidget* parent);
+
+    // The load step: caption, size mode, header row, font, placement, the
+    // open flag, the geometry, the first fill, then shown on top.
+    void Form_Load();
+
+    // Mode 1 rebuilds everything (or closes the window when no event is
+    // shown), 2 the header texts and distances, 3 the comments, 4 only the
+    // selection; each then selects the current event's row.
+    void EventWinRefresh(int mode);
+    void EventWinSetSize();
+    void EventWinSetTitles();
+    void EventWinSetNumbers();
+    void EventWinSetPositions();
+    void EventWinSetComments();
+    // Highlights the grid's current row and scrolls it into view.
+    void EventWinSelectRow();
+    void EventWinSetFont();
+
+    // The grid's events: a click or Enter chooses the current row; a left
+    // release puts dragged column widths back.
+    void EventInfo_Click();
+    void EventInfo_KeyPress(int key);
+    void EventInfo_MouseUp(Qt::MouseButton button);
+
+    platform::FlexGrid* EventInfo = nullptr;
+    // The column widths as they stood at the end of the load step (twips).
+    std::array<int, 3> SavedColWidth{};
+
+protected:
+    // The unload step: back to the normal state, placement stored, closed.
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    int ShownEvents() const;
+
+    model::Workspace& ws_;
+    mainwindow::Shell& shell_;
+    const ui::WindowLook& look_;
+    AnalysisDialogs& link_;
+    int loadGridWidth_ = 0;
+};
+
+// The refresh the main window announces; nothing while the window is closed.
+void EventWinRefresh(mainwindow::Shell& shell, int mode);
+
+}  // namespace dialogs

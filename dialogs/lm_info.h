@@ -1,0 +1,94 @@
+// The landmark information window: the current trace's landmarks, one row a
+// landmark (a one-row grid of nine cells with a comment line under it), ten
+// rows at a time with a scroll bar beyond ten. A fixed-size tool window
+// owned by the main window; it stays in the top layer while it is open.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QLabel;
+class QScrollBar;
+
+namespace model {
+class Workspace;
+}
+namespace ui {
+class WindowLook;
+}
+namespace platform {
+class FlexGrid;
+}
+namespace mainwindow {
+class Shell;
+}
+
+namespace dialogs {
+
+class AnalysisDialogs;
+
+class LMinfo : public QWidget {
+    Q_OBJECT
+    // What the main window resets when the trace shown changes: the scroll
+    // bar's value and the landmark count the window was built for.
+    Q_PROPERTY(int Scrl READ ScrlValue WRITE SetScrlValue)
+    Q_PROPERTY(int lmnum READ LandmarkCount WRITE SetLandmarkCount)
+
+public:
+    LMinfo(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, AnalysisDialogs& link,
+           QWidget* parent);
+
+    // The load step: captions, size mode, the height taken with one row,
+    // fonts, placement, the open flag, the rows built, shown on top.
+    void Form_Load();
+    // Moves the rows by the rows the scroll value advanced and shows the
+    // eleven from the value on.
+    void Scrl_Change();
+
+    // Sizes the window to n landmarks (at most 99) and makes and fills rows
+    // 0 .. n - 1, removing any beyond.
+    void BuildRows(std::int32_t n);
+    // Fills row r from landmark r, its position first following its event.
+    void LMinfoSetRow(int r);
+
+    int ScrlValue() const;
+    void SetScrlValue(int value);
+    int LandmarkCount() const { return lmnum; }
+    void SetLandmarkCount(int n) { lmnum = n; }
+
+    // The row pitch in pixels.
+    int RowPitch() const;
+
+    std::array<QLabel*, 11> Info{};
+    std::vector<platform::FlexGrid*> NoInfo;
+    std::vector<QLabel*> Comment;
+    QScrollBar* Scrl = nullptr;
+
+    // The landmark count the window was built for.
+    std::int32_t lmnum = 0;
+    // The scroll value at which the rows were last placed.
+    std::int16_t CurPos = 0;
+    // LMinfoState(1): the last row whose controls exist.
+    std::int16_t LastRow = 0;
+
+protected:
+    // The unload step: hidden, the extra rows removed, placement stored.
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    platform::FlexGrid* MakeGrid(int index);
+    QLabel* MakeComment(int index);
+    // The outer width in twips that the landmark count asks for, less the
+    // window's frame as it stands.
+    void ApplyWidth();
+
+    model::Workspace& ws_;
+    mainwindow::Shell& shell_;
+    const ui::WindowLook& look_;
+    AnalysisDialogs& link_;
+    std::int32_t widthTwips_ = 0;
+};
+
+}  // namespace dialogs
