@@ -24,6 +24,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     dialogs::AnalysisDialogs* floating = parts.AnalysisDialogs.get();
     QObject::connect(form.get(), &mainwindow::MainForm::FullWaveRefresh, form.get(),
                      [floating] { floating->FullWaveRefresh(); });
+    QObject::connect(form.get(), &mainwindow::MainForm::DiffWaveRefresh, form.get(),
+                     [floating] { floating->DiffWaveRefresh(); });
     form->Trace->View.FullWaveDispReg = [floating] { floating->FullWaveDispReg(); };
     return form;
 }

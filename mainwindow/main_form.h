@@ -327,6 +327,10 @@ public:
     std::int16_t& FullWaveRedraw() override { return FullWaveFlag[1]; }
     model::SettingsBlock& IniData() override;
     std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
+    // What the difference window, the pair choice and the mode dialog read and set.
+    std::int16_t& DiffWaveOpen() override { return DiffWaveFlag[0]; }
+    std::int16_t& DiffWaveRedraw() override { return DiffWaveFlag[1]; }
+    std::int16_t& SelWavePurpose() override { return SelWaveMode; }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -64,6 +64,15 @@ public:
     virtual model::SettingsBlock& IniData() = 0;
     // SelWaveFlag: 1 while the pair choice window is open.
     virtual std::int16_t& SelWaveOpen() = 0;
+
+    // ---- The difference window, the pair choice and the mode dialog ----
+    // DiffWaveFlag(0): 1 while the difference window is open. DiffWaveFlag(1):
+    // its redraw request; -1 while the window sets its own size or state.
+    virtual std::int16_t& DiffWaveOpen() = 0;
+    virtual std::int16_t& DiffWaveRedraw() = 0;
+    // SelWaveMode: what the pair choice chooses, 0 the difference pair,
+    // 1 waveforms A and B of the both-ends mode.
+    virtual std::int16_t& SelWavePurpose() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -94,6 +103,10 @@ public:
     model::SettingsBlock& IniData() override { return *Ini; }
     std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
 
+    std::int16_t& DiffWaveOpen() override { return DiffWaveFlag[0]; }
+    std::int16_t& DiffWaveRedraw() override { return DiffWaveFlag[1]; }
+    std::int16_t& SelWavePurpose() override { return SelWaveMode; }
+
     QStringList Calls;
     ui::FloatingWindows* Registry = nullptr;
     QWidget* Parent = nullptr;
@@ -103,6 +116,8 @@ public:
     std::int16_t FullWaveFlag1 = 0;
     model::SettingsBlock* Ini = nullptr;
     std::int16_t SelWaveFlag = 0;
+    std::int16_t DiffWaveFlag[2] = {0, 0};
+    std::int16_t SelWaveMode = 0;
 };
 
 }  // namespace mainwindow
