@@ -30,6 +30,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
         std::int32_t count = landmarks;
         floating->LMinfoRefresh(count);
     });
+    QObject::connect(form.get(), &mainwindow::MainForm::DiffWaveRefresh, form.get(),
+                     [floating] { floating->DiffWaveRefresh(); });
     form->Trace->View.FullWaveDispReg = [floating] { floating->FullWaveDispReg(); };
     return form;
 }

@@ -3,28 +3,39 @@
 // and after a drag of its rectangle), the event and landmark information
 // windows (as opened, after a click on the fourth event row, and 25
 // landmarks scrolled by one large step), three traces overlaid, two traces
-// with their difference, the difference drawn as its window draws it, and a
-// multi-fibre set of 20 synthetic fibres: as read, with fibre 6 made current,
-// and lined up by the waveform popup's "Adjust". For looking at the window
+// with their difference, the difference drawn as its window draws it, the
+// pair choice and the difference window over three traces (a pair, the
+// third ticked, two V-OUT, the next event), the measurement mode dialog
+// switching to both ends with its pair choice, and a multi-fibre set of 20
+// synthetic fibres: as read, with fibre 6 made current, and lined up by the
+// waveform popup's "Adjust". For looking at the window
 // after a change (scripts/screenshots); not part of the program or the tests.
 //   window_pictures <output folder> <samples folder>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "app/assembly.h"
+#include "dialogs/analysis_dialogs.h"
+#include "dialogs/diff_wave.h"
 #include "dialogs/event_win.h"
 #include "dialogs/full_wave.h"
+#include "dialogs/lm_info.h"
+#include "dialogs/sel_wave.h"
+#include "dialogs/select_dlg.h"
 #include "filesets/core/many_file_source.h"
 #include "filesets/file_set_panels.h"
-#include "dialogs/lm_info.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
@@ -239,6 +250,67 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         view::DrawDiffWave(ws, v, *hi + 1000, *lo - *hi - 2000);
         ok = v.DiffWave.Image.save(QStringLiteral("%1/difference_%2.png").arg(out, QLatin1String(lang))) && ok;
     }
+
+    // The difference window as a user reaches it: three traces (the both-ends
+    // pair and a third), Window > Difference Waveform, the pair ticked and
+    // confirmed, then the third ticked (the difference follows), then V-OUT
+    // twice.
+    form->AllWaveClear(1);
+    open("ql__pair_A_to_B_1550.sor", 0);
+    open("ql__pair_B_to_A_1550.sor", 1);
+    open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 2);
+    form->Menu_DiffWave();
+    auto* pick = qobject_cast<dialogs::SelWave*>(parts.AnalysisDialogs->SelWave.data());
+    auto grabOf = [&](QWidget* w, const char* scene) {
+        QApplication::processEvents();
+        if (w)
+            ok = w->grab().save(QStringLiteral("%1/%2_%3.png").arg(out, QLatin1String(scene), QLatin1String(lang))) &&
+                 ok;
+    };
+    auto diff = [&] { return qobject_cast<dialogs::DiffWave*>(form->FloatWins[ui::kDiffWave].Window.data()); };
+    if (pick) {
+        pick->ChkWave[0]->click();
+        pick->ChkWave[1]->click();
+        grabOf(pick, "select_wave");
+        pick->CmdOk->click();
+        save("diff_wave");
+        grabOf(diff(), "diff_wave_window");
+        pick->ChkWave[2]->click();
+        grabOf(pick, "select_wave_third");
+        grabOf(diff(), "diff_wave_third_window");
+        if (diff()) {
+            diff()->CmdOut->click();
+            diff()->CmdOut->click();
+        }
+        grabOf(diff(), "diff_wave_out_window");
+        // The cursor on the next event.
+        form->Menu_NextEventMarker();
+        grabOf(diff(), "diff_wave_next_event_window");
+        pick->CmdCancel->click();
+    } else {
+        std::fprintf(stderr, "no pair choice\n");
+        ok = false;
+    }
+
+    // Measurement Mode > Both Ends Trace with three traces: the pair is
+    // chosen in Select Wave (A first), and the combined trace is shown.
+    QTimer::singleShot(0, [&] {
+        auto* mode = qobject_cast<dialogs::SelectDlg*>(QApplication::activeModalWidget());
+        if (!mode) return;
+        mode->OptWave[1]->click();
+        grabOf(mode, "measurement_mode");
+        QTimer::singleShot(0, [&] {
+            auto* both = qobject_cast<dialogs::SelWave*>(QApplication::activeModalWidget());
+            if (!both) return;
+            both->ChkWave[0]->click();
+            both->ChkWave[1]->click();
+            grabOf(both, "select_wave_both_ends");
+            both->CmdOk->click();
+        });
+        mode->CmdOk->click();
+    });
+    form->Menu_MeasMode();
+    save("both_ends");
 
     // The multi-fibre mode, as its open command runs after the window's OK.
     QTemporaryDir fibreFolder;

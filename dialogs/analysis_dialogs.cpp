@@ -1,18 +1,22 @@
 #include "dialogs/analysis_dialogs.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
 
 #include "dialogs/core/lm_info_rules.h"
-#include "dialogs/event_win.h"
-#include "dialogs/full_wave.h"
+#include "dialogs/diff_wave.h"
 #include "dialogs/disp_dlg.h"
+#include "dialogs/event_win.h"
 #include "dialogs/fiber_dlg.h"
+#include "dialogs/full_wave.h"
+#include "dialogs/lm_info.h"
 #include "dialogs/marker_dlg.h"
 #include "dialogs/meas_dlg.h"
-#include "dialogs/lm_info.h"
 #include "dialogs/modal_dialogs.h"
+#include "dialogs/sel_wave.h"
+#include "dialogs/select_dlg.h"
 #include "dialogs/select_event_type.h"
 #include "dialogs/shift_dlg.h"
 #include "mainwindow/core/shell.h"
@@ -53,13 +57,57 @@ void AnalysisDialogs::LoadFloatWindow(int which) {
         w->Form_Load();
         break;
     }
+    case ui::kDiffWave: {
+        auto* w = new DiffWave(ws_, *shell_, look_, shell_->DialogParent());
+        shell_->FloatingWindowRegistry()[ui::kDiffWave].Window = w;
+        w->Form_Load();
+        break;
+    }
     default: break;
+    }
+}
+
+void AnalysisDialogs::ShowSelWave() {
+    if (!shell_) return;
+    if (SelWave && SelWave->isVisible()) {
+        SelWave->raise();
+        SelWave->activateWindow();
+        return;
+    }
+    const bool modal = shell_->SelWavePurpose() == 1;
+    // The both-ends choice stands over the mode dialog that asks for it.
+    QWidget* parent =
+        modal && QApplication::activeModalWidget() ? QApplication::activeModalWidget() : shell_->DialogParent();
+    QPointer<dialogs::SelWave> w = new dialogs::SelWave(ws_, *shell_, *this, look_, parent);
+    SelWave = w.data();
+    w->Form_Load();
+    if (modal) {
+        w->exec();
+        delete w;
+    } else {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
     }
 }
 
 void AnalysisDialogs::UnloadSelWave() {
     if (SelWave) SelWave->close();
     if (shell_) shell_->SelWaveOpen() = 0;
+}
+
+void AnalysisDialogs::ShowSelectDlg() {
+    if (!shell_) return;
+    QPointer<SelectDlg> dlg = new SelectDlg(ws_, *shell_, *this, look_, shell_->DialogParent());
+    dlg->Form_Load();
+    dlg->exec();
+    delete dlg;
+}
+
+void AnalysisDialogs::SelectDlgOk() {
+    if (!shell_) return;
+    SelectDlg dlg(ws_, *shell_, *this, look_, shell_->DialogParent());
+    dlg.Form_Load();
+    dlg.CmdOk_Click();
 }
 
 void AnalysisDialogs::EventWinSaveSize(const platform::FlexGrid& eventInfo, const QWidget& window) {
@@ -127,6 +175,10 @@ void AnalysisDialogs::DispDlg() {
 void AnalysisDialogs::FiberDlg() {
     dialogs::FiberDlg dlg(ws_, look_, shell_ ? shell_->DialogParent() : nullptr);
     RunModal(dlg);
+}
+
+void AnalysisDialogs::DiffWaveRefresh() {
+    if (shell_) dialogs::DiffWaveRefresh(*shell_);
 }
 
 }  // namespace dialogs

@@ -34,15 +34,23 @@ public:
 
     void ShowSelectEventType(std::int16_t shownEvents, std::int16_t& selEventType) override;
     // Creates floating window `which`, runs its load step and enters it in
-    // the registry: the full waveform, event information and landmark
-    // information windows so far.
+    // the registry: the full waveform, difference, event information and
+    // landmark information windows.
     void LoadFloatWindow(int which) override;
+    // The pair choice for the purpose the main window set (SelWaveMode):
+    // modal for waveforms A and B, else modeless (brought forward when it
+    // is open already).
+    void ShowSelWave() override;
     // Closes the pair choice window and clears its open flag.
     void UnloadSelWave() override;
+    // The measurement mode dialog, modal; and its OK run without showing it.
+    void ShowSelectDlg() override;
+    void SelectDlgOk() override;
 
     // The refreshes the main window announces.
     void FullWaveRefresh();
     void FullWaveDispReg();
+    void DiffWaveRefresh();
 
     // The event information window's geometry, taken by its load step once
     // the window has its size, fonts and header row (the grid EventInfo).
@@ -62,8 +70,8 @@ public:
     // landmark window loads itself anew.
     QPointer<QWidget> LMset;
 
-    // The pair choice window while it is open (the window itself comes with
-    // the pair choice; until then any window may stand in for it).
+    // The pair choice window while it is open (tests may put any window in
+    // its place).
     QPointer<QWidget> SelWave;
 
     // The measurement parameters, marker position, shift, display conditions

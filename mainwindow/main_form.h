@@ -348,6 +348,10 @@ public:
     void SetEventTblRow(int row) override;
     std::int16_t& EventWinClick() override { return EventWinClickFlag; }
     void ActivateMainWindow() override;
+    // What the difference window, the pair choice and the mode dialog read and set.
+    std::int16_t& DiffWaveOpen() override { return DiffWaveFlag[0]; }
+    std::int16_t& DiffWaveRedraw() override { return DiffWaveFlag[1]; }
+    std::int16_t& SelWavePurpose() override { return SelWaveMode; }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

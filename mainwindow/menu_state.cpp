@@ -16,6 +16,7 @@
 #include "model/workspace.h"
 #include "ui/window_look.h"
 #include "libs/analysis/combine.h"
+#include "mainwindow/core/difference.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
@@ -159,7 +160,6 @@ void MainForm::SetMenuState() {
 }
 
 DiffOutcome MainForm::MakeAutoDifference() {
-    model::SelStateBlock& sel = Ws.SelState;
     int a = -1;
     int b = -1;
     for (int i = 0; i < model::kDisplaySlots && b < 0; ++i) {
@@ -170,41 +170,9 @@ DiffOutcome MainForm::MakeAutoDifference() {
             b = i;
     }
     if (b < 0) return DiffOutcome::Failed;
-    const model::TraceRecord& ra = Ws.WaveRec(a);
-    const model::TraceRecord& rb = Ws.WaveRec(b);
-    if (model::IsWaveOverlap(ra, rb) != -1) return DiffOutcome::NoOverlap;
-
-    // The record of trace a narrowed to the range both traces cover is where
-    // the difference starts from; the library fills in the grid it used.
-    model::TraceRecord& diff = Ws.DiffWaveRec();
-    const auto before = std::make_unique<model::TraceRecord>(diff);
-    model::CopyWaveInfo(diff, ra);
-    model::SamplingSegment& seg = diff.Sampling.Segments[0];
-    const model::SamplingSegment& sa = ra.Sampling.Segments[0];
-    const model::SamplingSegment& sb = rb.Sampling.Segments[0];
-    seg.FirstPoint = std::max(sa.FirstPoint, sb.FirstPoint);
-    seg.FirstPos = std::max(sa.FirstPos, sb.FirstPos);
-    seg.LastPoint = std::min(sa.LastPoint, sb.LastPoint);
-    seg.LastPos = std::min(sa.LastPos, sb.LastPos);
-    if (rb.StartPos > diff.StartPos) diff.StartPos = rb.StartPos;
-
-    const int result = Links.AnalysisDialogs->WaveCompExe(a, b, model::kSlotDiff);
-    if (result != 0) {
-        // Nothing was made: slot 202 keeps what it held and no redraw is asked.
-        diff = *before;
-        return DiffOutcome::Failed;
-    }
-    sel.DiffWaveNo1 = static_cast<std::int16_t>(a);
-    sel.DiffWaveNo2 = static_cast<std::int16_t>(b);
-
-    // One uniform segment over the difference's own points; no segment of
-    // trace a stays behind it.
-    diff.Sampling.SegmentCount = 1;
-    diff.Sampling.Segments[0] = {static_cast<double>(diff.PointStep), 0, diff.PointCount - 1, diff.StartPos,
-                                 diff.EndPos};
-    for (int i = 1; i < model::kMaxSegments; ++i) diff.Sampling.Segments[i] = model::SamplingSegment{};
-    DiffWaveFlag[1] = 1;
-    return DiffOutcome::Made;
+    const DiffOutcome made = MakeDifference(Ws, a, b, *Links.AnalysisDialogs);
+    if (made == DiffOutcome::Made) DiffWaveFlag[1] = 1;
+    return made;
 }
 
 }  // namespace mainwindow

@@ -199,6 +199,9 @@ TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWavefo
     OpenSample();
     form->Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
+    // The difference window open too: a closed one clears its request.
+    form->Menu_DiffWave();
+    ASSERT_EQ(form->DiffWaveFlag[0], 1);
     QImage& img = form->Trace->View.FullWave.Image;
     img.fill(Qt::white);
     form->FullWaveFlag[1] = 1;

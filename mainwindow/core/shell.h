@@ -114,6 +114,14 @@ public:
     virtual std::int16_t& EventWinClick() = 0;
     // Shows the main window and makes it the active one.
     virtual void ActivateMainWindow() = 0;
+    // ---- The difference window, the pair choice and the mode dialog ----
+    // DiffWaveFlag(0): 1 while the difference window is open. DiffWaveFlag(1):
+    // its redraw request; -1 while the window sets its own size or state.
+    virtual std::int16_t& DiffWaveOpen() = 0;
+    virtual std::int16_t& DiffWaveRedraw() = 0;
+    // SelWaveMode: what the pair choice chooses, 0 the difference pair,
+    // 1 waveforms A and B of the both-ends mode.
+    virtual std::int16_t& SelWavePurpose() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -166,6 +174,9 @@ public:
     void SetEventTblRow(int row) override { Calls << QStringLiteral("SetEventTblRow(%1)").arg(row); }
     std::int16_t& EventWinClick() override { return EventWinClickFlag; }
     void ActivateMainWindow() override { Calls << QStringLiteral("ActivateMainWindow"); }
+    std::int16_t& DiffWaveOpen() override { return DiffWaveFlag[0]; }
+    std::int16_t& DiffWaveRedraw() override { return DiffWaveFlag[1]; }
+    std::int16_t& SelWavePurpose() override { return SelWaveMode; }
 
     QStringList Calls;
     // The fibre list's items and selection, the event order and the view
@@ -206,6 +217,8 @@ public:
     // EventTbl's cells by "row,col"; a cell not set reads empty.
     QHash<QString, QString> EventTblCells;
     std::int16_t EventWinClickFlag = 0;
+    std::int16_t DiffWaveFlag[2] = {0, 0};
+    std::int16_t SelWaveMode = 0;
 };
 
 }  // namespace mainwindow

@@ -1,0 +1,249 @@
+#include "dialogs/diff_wave.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+#include "mainwindow/core/shell.h"
+#include "model/rounding.h"
+#include "model/settings_block.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/conversions.h"
+#include "platform/strings.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/picture_box.h"
+#include "platform/widgets/wait_cursor.h"
+#include "ui/floating_windows.h"
+#include "ui/window_look.h"
+#include "view/wave_draw.h"
+#include "view/wave_view.h"
+
+namespace dialogs {
+
+namespace {
+
+DiffWave* OpenWindow(mainwindow::Shell& shell) {
+    const ui::FloatingWindowEntry& e = shell.FloatingWindowRegistry()[ui::kDiffWave];
+    if (shell.DiffWaveOpen() != 1) return nullptr;
+    return qobject_cast<DiffWave*>(e.Window.data());
+}
+
+std::int32_t ToTwips(int pixels) { return model::RoundToInt32(platform::PixelsToTwips(pixels)); }
+
+}  // namespace
+
+DiffWave::DiffWave(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ws_(ws), shell_(shell), look_(look) {
+    setObjectName(QStringLiteral("DiffWave"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(kDiffWaveDesignedClient);
+    const DiffWaveGeometry g = DiffWaveDesign();
+
+    Wave = new platform::PictureBox(this);
+    Wave->setObjectName(QStringLiteral("Wave"));
+    Wave->setEnabled(false);  // takes no mouse input
+    Wave->SetSource(&shell_.TraceWaveView().DiffWave.Image);
+    SelLine = new QFrame(Wave);
+    SelLine->setObjectName(QStringLiteral("SelLine"));
+    SelLine->setAutoFillBackground(true);
+    SelLine->hide();
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("DataLabel(%1)").arg(i));
+        l->setAlignment(i < 3 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        DataLabel[static_cast<std::size_t>(i)] = l;
+    }
+    CmdIn = new QPushButton(this);
+    CmdIn->setObjectName(QStringLiteral("CmdIn"));
+    CmdOut = new QPushButton(this);
+    CmdOut->setObjectName(QStringLiteral("CmdOut"));
+    Apply(g);
+    connect(CmdIn, &QPushButton::clicked, this, [this] { DiffWaveVIn(); });
+    connect(CmdOut, &QPushButton::clicked, this, [this] { DiffWaveVOut(); });
+}
+
+void DiffWave::Apply(const DiffWaveGeometry& g) {
+    Wave->setGeometry(g.Wave);
+    for (std::size_t i = 0; i < DataLabel.size(); ++i) DataLabel[i]->setGeometry(g.DataLabel[i]);
+    CmdIn->setGeometry(g.CmdIn);
+    CmdOut->setGeometry(g.CmdOut);
+    view::Picture& p = shell_.TraceWaveView().DiffWave;
+    const QSize size = g.Wave.size().expandedTo(QSize(1, 1));
+    if (p.Image.size() != size) p.Image = QImage(size, QImage::Format_RGB32);
+    p.UserScale = QSizeF();
+    SelLine->resize(1, g.Wave.height());
+}
+
+void DiffWave::Form_Load() {
+    const int LangOffset = ws_.LangOffset;
+    setWindowTitle(platform::LoadResString(LangOffset + 2801));
+    CmdIn->setText(platform::LoadResString(LangOffset + 2802));
+    CmdOut->setText(platform::LoadResString(LangOffset + 2803));
+    DiffWaveSetFont();
+
+    const model::SettingsBlock& ini = shell_.IniData();
+    std::vector<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens()) screens.push_back(s->geometry());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QWidget* main = shell_.DialogParent();
+    const QRect mainFrame = main ? main->frameGeometry() : QRect();
+    const QRect place =
+        DiffWavePlacement(ini.DiffWaveLeft, ini.DiffWaveTop, ini.DiffWaveWidth, ini.DiffWaveHeight,
+                          kDiffWaveDesignedClient, mainFrame, primary ? primary->geometry().size() : QSize(), screens);
+    move(place.topLeft());
+    shell_.DiffWaveOpen() = 1;
+    shell_.FloatingWindowRegistry()[ui::kDiffWave].ShownFlag = 1;
+
+    const std::uint32_t back = ws_.Colors.PicColor[0];
+    Wave->SetBackColor(back);
+    shell_.TraceWaveView().DiffWave.BackColor = platform::ColorFromBgr(back);
+    DiffLayout = DiffLayoutOf(kDiffWaveDesignedClient, DiffWaveDesign());
+    DiffWaveScaleInit();
+
+    // The resize events of the stored size do nothing.
+    shell_.DiffWaveRedraw() = -1;
+    resize(place.size());
+    show();
+    shell_.DiffWaveRedraw() = 0;
+    Form_Resize();
+    ui::WindowTopMost(this);
+}
+
+void DiffWave::DiffWaveSetFont() {
+    QFont f = look_.DlgFont;
+    f.setPointSizeF(8.999);
+    for (QWidget* w : findChildren<QWidget*>()) w->setFont(f);
+}
+
+void DiffWave::Form_Resize() {
+    const QWidget* main = shell_.DialogParent();
+    if (isMinimized() || (main && main->isMinimized()) || shell_.DiffWaveRedraw() == -1) return;
+    // Pending events may close the window.
+    QPointer<DiffWave> self(this);
+    QCoreApplication::processEvents();
+    if (!self) return;
+    Apply(DiffWaveLayout(size(), DiffLayout, DiffWaveDesign()));
+    QCoreApplication::processEvents();
+    if (!self) return;
+    DiffWaveDraw();
+}
+
+void DiffWave::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+// The restore of a minimised window redraws it as a resize does.
+void DiffWave::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+// Left and Top are the frame's, as move() places it; Width and Height the
+// client area's, as resize() sets it.
+void DiffWave::closeEvent(QCloseEvent* e) {
+    const QPoint frame = geometry().topLeft() - frameGeometry().topLeft();
+    QRect normal = normalGeometry();
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        shell_.DiffWaveRedraw() = -1;
+        setWindowState(Qt::WindowNoState);
+        shell_.DiffWaveRedraw() = 0;
+    } else {
+        normal = geometry();
+    }
+    model::SettingsBlock& ini = shell_.IniData();
+    ini.DiffWaveLeft = ToTwips(normal.x() - frame.x());
+    ini.DiffWaveTop = ToTwips(normal.y() - frame.y());
+    ini.DiffWaveWidth = ToTwips(normal.width());
+    ini.DiffWaveHeight = ToTwips(normal.height());
+    ui::FloatingWindowEntry& entry = shell_.FloatingWindowRegistry()[ui::kDiffWave];
+    if (entry.Window == this) {
+        entry.ShownFlag = 0;
+        shell_.DiffWaveOpen() = 0;
+    }
+    e->accept();
+}
+
+bool DiffWave::HasPair() const {
+    const model::SelStateBlock& sel = ws_.SelState;
+    return model::IsDisplaySlot(sel.DiffWaveNo1) && model::IsDisplaySlot(sel.DiffWaveNo2);
+}
+
+void DiffWave::DiffWaveDraw() {
+    view::WaveView& v = shell_.TraceWaveView();
+    view::Picture& p = v.DiffWave;
+    p.Cls();
+    platform::WaitCursor wait;
+
+    if (HasPair()) {
+        model::TraceSlot& d = ws_.Diff();
+        DiffWaveCursor(ws_.CurWaveRec(), ws_.CurMeasState().Mode, d.Rec, d.Data32.data(), Cursor, Scale);
+        view::DrawDiffWave(ws_, v, Scale.RangeHigh + Scale.CenterLevel, 2 * Scale.RangeLow);
+    } else {
+        Cursor.NoCursor = 1;
+        Cursor.State = DiffCursorNoValue;
+    }
+
+    if (Cursor.State == DiffCursorInView && Cursor.NoCursor == 0) {
+        const model::TraceRecord& cur = ws_.CurWaveRec();
+        QPalette pal = SelLine->palette();
+        pal.setColor(QPalette::Window, platform::ColorFromBgr(ws_.Colors.MarkerLineColor[0]));
+        SelLine->setPalette(pal);
+        const int x = DiffCursorX(Cursor.Pos, cur.ViewStart, cur.HScale, Wave->width());
+        SelLine->setGeometry(x, 0, 1, Wave->height());
+        SelLine->show();
+    } else {
+        SelLine->hide();
+    }
+    Wave->update();
+    DiffWaveZoomButtons();
+    DiffWaveDispVal();
+}
+
+void DiffWave::DiffWaveDispVal() {
+    const model::SelStateBlock& sel = ws_.SelState;
+    std::int32_t offset = 0;
+    double distance = 0.0;
+    if (HasPair()) {
+        offset = ws_.MeasState[static_cast<std::size_t>(sel.DiffWaveNo2)].VOffset -
+                 ws_.MeasState[static_cast<std::size_t>(sel.DiffWaveNo1)].VOffset;
+        if (Cursor.NoCursor == 0) distance = model::PosToDistTrace(ws_, sel.DiffWaveNo1, 2, Cursor.Pos);
+    }
+    const int LangOffset = ws_.LangOffset;
+    const std::array<QString, 5> t =
+        DiffWaveLabels(Scale, Cursor, offset, distance, ws_.Units, platform::LoadResString(LangOffset + 2804),
+                       platform::LoadResString(LangOffset + 2805));
+    for (std::size_t i = 0; i < t.size(); ++i) DataLabel[i]->setText(t[i]);
+}
+
+void DiffWave::DiffWaveZoomButtons() {
+    const DiffZoomEnabled e = dialogs::DiffWaveZoomButtons(Scale.ZoomStep);
+    CmdIn->setEnabled(e.In);
+    CmdOut->setEnabled(e.Out);
+}
+
+void DiffWave::DiffWaveVIn() {
+    if (dialogs::DiffWaveVIn(Scale)) DiffWaveDraw();
+}
+
+void DiffWave::DiffWaveVOut() {
+    if (dialogs::DiffWaveVOut(Scale)) DiffWaveDraw();
+}
+
+void DiffWave::DiffWaveScaleInit() { dialogs::DiffWaveScaleInit(Scale); }
+
+void DiffWaveRefresh(mainwindow::Shell& shell) {
+    if (DiffWave* w = OpenWindow(shell)) {
+        if (!w->isMinimized() && shell.DiffWaveRedraw() == 1) w->DiffWaveDraw();
+        return;
+    }
+    shell.DiffWaveRedraw() = 0;
+}
+
+}  // namespace dialogs

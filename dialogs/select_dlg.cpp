@@ -1,0 +1,145 @@
+#include "dialogs/select_dlg.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/slots/slot_ops.h"
+#include "dialogs/analysis_dialogs.h"
+#include "mainwindow/core/shell.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
+#include "ui/floating_windows.h"
+#include "ui/window_look.h"
+
+namespace dialogs {
+
+namespace {
+
+QRadioButton* Option(QWidget* parent, const QString& name, int y) {
+    auto* b = new QRadioButton(parent);
+    b->setObjectName(name);
+    b->setGeometry(14, y, 240, 22);
+    return b;
+}
+
+}  // namespace
+
+SelectDlg::SelectDlg(model::Workspace& ws, mainwindow::Shell& shell, AnalysisDialogs& link, const ui::WindowLook& look,
+                     QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ws_(ws),
+      shell_(shell),
+      link_(link),
+      look_(look) {
+    setObjectName(QStringLiteral("SelectDlg"));
+    setModal(true);
+    setFixedSize(300, 220);
+    ModeFrame = new QGroupBox(this);
+    ModeFrame->setObjectName(QStringLiteral("ModeFrame"));
+    ModeFrame->setGeometry(10, 8, 280, 80);
+    OptMode[0] = Option(ModeFrame, QStringLiteral("OptMode(0)"), 22);
+    OptMode[1] = Option(ModeFrame, QStringLiteral("OptMode(1)"), 48);
+    WaveFrame = new QGroupBox(this);
+    WaveFrame->setObjectName(QStringLiteral("WaveFrame"));
+    WaveFrame->setGeometry(10, 96, 280, 80);
+    OptWave[0] = Option(WaveFrame, QStringLiteral("OptWave(0)"), 22);
+    OptWave[1] = Option(WaveFrame, QStringLiteral("OptWave(1)"), 48);
+    CmdOk = new QPushButton(this);
+    CmdOk->setObjectName(QStringLiteral("CmdOk"));
+    CmdOk->setGeometry(60, 184, 84, 26);
+    CmdOk->setDefault(true);
+    CmdCancel = new QPushButton(this);
+    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    CmdCancel->setGeometry(156, 184, 84, 26);
+    for (int i = 0; i < 2; ++i)
+        connect(OptMode[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { OptMode_Click(i); });
+    connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void SelectDlg::Form_Load() {
+    const int LangOffset = ws_.LangOffset;
+    setWindowTitle(platform::LoadResString(LangOffset + 5601));
+    ModeFrame->setTitle(platform::LoadResString(LangOffset + 5615));
+    OptMode[0]->setText(platform::LoadResString(LangOffset + 5613));
+    OptMode[1]->setText(platform::LoadResString(LangOffset + 5614));
+    WaveFrame->setTitle(platform::LoadResString(LangOffset + 5616));
+    OptWave[0]->setText(platform::LoadResString(LangOffset + 5603));
+    OptWave[1]->setText(platform::LoadResString(LangOffset + 5610));
+    CmdOk->setText(platform::LoadResString(LangOffset + 5611));
+    CmdCancel->setText(platform::LoadResString(LangOffset + 5612));
+    look_.SetFormSize(*this, false);
+    for (QWidget* w : findChildren<QWidget*>()) w->setFont(look_.DlgFont);
+    if (const QWidget* main = shell_.DialogParent()) {
+        const QRect m = main->frameGeometry();
+        move(m.left() + (m.width() - frameGeometry().width()) / 2,
+             m.top() + (m.height() - frameGeometry().height()) / 2);
+    }
+    ws_.SelState.DlgReturnVal = model::DlgCancelled;
+    ShowDispMode(ws_.SelState.DispMode[0]);
+}
+
+ModeOptions SelectDlg::Options() const {
+    return {OptMode[0]->isChecked(), OptWave[0]->isChecked(), OptWave[0]->isEnabled(), OptWave[1]->isEnabled()};
+}
+
+void SelectDlg::SetOptions(const ModeOptions& o) {
+    (o.OptMode0 ? OptMode[0] : OptMode[1])->setChecked(true);
+    (o.OptWave0 ? OptWave[0] : OptWave[1])->setChecked(true);
+    OptWave[0]->setEnabled(o.OptWave0Enabled);
+    OptWave[1]->setEnabled(o.OptWave1Enabled);
+}
+
+void SelectDlg::ShowDispMode(std::int16_t mode) {
+    const model::SelStateBlock& sel = ws_.SelState;
+    SetOptions(dialogs::ShowDispMode(mode, sel.DispMode[1], sel.WaveCount));
+}
+
+void SelectDlg::OptMode_Click(int index) {
+    const model::SelStateBlock& sel = ws_.SelState;
+    SetOptions(OptModeClicked(Options(), index, sel.DispMode[0], sel.DispMode[1], sel.WaveCount));
+}
+
+void SelectDlg::CmdOk_Click() {
+    model::SelStateBlock& sel = ws_.SelState;
+    const std::int16_t inEffect = sel.DispMode[0];
+    const std::int16_t chosen = ChosenMode(Options());
+    if (chosen == inEffect) {
+        close();
+        return;
+    }
+    if (chosen == model::ModeBothEnds) {
+        if (inEffect == model::ModeNormal && model::IsDisplaySlot(sel.CurWave[0]))
+            model::StoreCurrentTrace(ws_, sel.CurWave[0]);
+        if (shell_.DiffWaveOpen() == 1) {
+            shell_.FloatingWindowRegistry().Close(ui::kDiffWave);
+            shell_.DiffWaveOpen() = 0;
+        }
+        if (shell_.SelWaveOpen() == 1) link_.UnloadSelWave();
+        if (sel.WaveCount == 2) {
+            const auto [a, b] = FirstTwoLoaded(ws_.MeasState);
+            if (b < 0 || model::IsBothEndsPair(ws_.WaveRec(a), ws_.WaveRec(b)) != -1) {
+                platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8015), platform::MsgButtons::OK,
+                                 platform::MsgIcon::Warning, QString(), this);
+                ShowDispMode(inEffect);
+                return;
+            }
+            sel.WaveNoA = static_cast<std::int16_t>(a);
+            sel.WaveNoB = static_cast<std::int16_t>(b);
+        } else {
+            shell_.SelWavePurpose() = 1;
+            link_.ShowSelWave();
+            if (sel.DlgReturnVal != model::DlgChanged) return;
+        }
+    }
+    sel.DispMode[0] = chosen;
+    sel.DlgReturnVal = model::DlgChanged;
+    close();
+}
+
+void SelectDlg::cmdCancel_Click() { close(); }
+
+}  // namespace dialogs

@@ -1,0 +1,66 @@
+// The measurement mode dialog: emulation with up to eight traces, both ends
+// (two traces of one fibre combined) or multi-fibre. It offers only the
+// choices the state allows, takes or asks for waveforms A and B, refuses a
+// pair whose sampling does not match, and reports a changed mode through
+// DlgReturnVal; the main window then switches the mode.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "dialogs/core/select_dlg_rules.h"
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace model {
+class Workspace;
+}
+namespace ui {
+class WindowLook;
+}
+namespace mainwindow {
+class Shell;
+}
+
+namespace dialogs {
+
+class AnalysisDialogs;
+
+class SelectDlg : public QDialog {
+    Q_OBJECT
+public:
+    SelectDlg(model::Workspace& ws, mainwindow::Shell& shell, AnalysisDialogs& link, const ui::WindowLook& look,
+              QWidget* parent);
+
+    // The load step: captions, size, fonts, centred over the main window,
+    // DlgReturnVal 2 and the options showing the mode in effect.
+    void Form_Load();
+
+    void ShowDispMode(std::int16_t mode);
+    void OptMode_Click(int index);
+    // Applies the choice; also run without the dialog being shown.
+    void CmdOk_Click();
+    void cmdCancel_Click();
+
+    // The option buttons as they stand.
+    ModeOptions Options() const;
+
+    QGroupBox* ModeFrame = nullptr;
+    QGroupBox* WaveFrame = nullptr;
+    std::array<QRadioButton*, 2> OptMode{};
+    std::array<QRadioButton*, 2> OptWave{};
+    QPushButton* CmdOk = nullptr;
+    QPushButton* CmdCancel = nullptr;
+
+private:
+    void SetOptions(const ModeOptions& o);
+
+    model::Workspace& ws_;
+    mainwindow::Shell& shell_;
+    AnalysisDialogs& link_;
+    const ui::WindowLook& look_;
+};
+
+}  // namespace dialogs
