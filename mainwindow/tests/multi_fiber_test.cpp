@@ -1,10 +1,15 @@
 // The multi-fibre mode in the main window: a set of synthetic fibres read
 // through the file sets' engine, re-searched and shown as the window does
 // after the many-file open window's OK.
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include "model/units.h"
 #include "filesets/core/many_file_source.h"
+#include "filesets/e_open.h"
+#include "platform/widgets/multi_select_list.h"
 #include "mainwindow/parameter_panel.h"
 #include "platform/widgets/flex_grid.h"
 #include "mainwindow/tests/main_form_fixture.h"
@@ -103,6 +108,34 @@ TEST_F(MultiFiberWindow, EventListShowsTheLargestSpliceLossAsMaximum) {
     EXPECT_EQ(grid.TextMatrix(row, 3), model::FormatDb(ws.Units, largest));
     EXPECT_EQ(form->Parameters->Files100->count(), kFibers);
     EXPECT_EQ(form->Parameters->Files100->currentText(), QStringLiteral("fibre01.sor"));
+}
+
+// File > Open in the multi-fibre mode: the many-file open window starts in
+// the data folder; OK with three files chosen reads them in list order into
+// a new set, which is re-searched and shown.
+TEST_F(MultiFiberWindow, FileOpenReadsTheFilesChosenInTheManyFileWindow) {
+    model::StrToByte(data.path(), st.IniData.DataFolder);
+    ws.WaveRec(1).Events[1].SpliceLoss = kNoValue;
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<filesets::E_OPEN*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        for (int i : {1, 3, 4}) w->FileList->SetSelected(i, true);
+        w->CmdOk->click();
+    });
+    form->Menu_Open();
+
+    ASSERT_EQ(ws.FiberNum, 3);
+    const QStringList names = {QStringLiteral("fibre02.sor"), QStringLiteral("fibre04.sor"),
+                               QStringLiteral("fibre05.sor")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(model::ByteToStr(Fiber(i).FileName), names[i]);
+        EXPECT_EQ(form->Parameters->Files100->itemText(i), names[i]);
+    }
+    // The re-search ran (the set's maximum of the lossy fibre's splice) and
+    // the window shows fibre 0.
+    EXPECT_EQ(ws.WaveRec(1).Events[1].SpliceLoss, Fiber(2).Events[1].SpliceLoss);
+    EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), names[0]);
+    EXPECT_GT(form->Trace->View.Events.EventDispRange[1], 0);
 }
 
 TEST_F(MultiFiberWindow, SwitchingMakesTheFibreCurrentInTheListAndTheWorkingRecord) {
