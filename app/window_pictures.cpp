@@ -49,20 +49,7 @@
 
 namespace {
 
-// The many-file open window's answers: every file of one folder.
-class FolderSource : public filesets::ManyFileSource {
-public:
-    QString FolderText() const override { return Folder; }
-    QStringList SelectedNames() const override { return Names; }
-    int ReadMax() const override { return 200; }
-    int GaugeValue() const override { return static_cast<int>(Names.size()); }
-    QString DirPath() const override { return Folder; }
-    QString Drive() const override { return Folder.left(2); }
-    void SetReadLabel(const QString&) override {}
-
-    QString Folder;
-    QStringList Names;
-};
+using testsupport::FolderSource;
 
 // Fibre i of the set: levels spread over 2 dB, fibre 8 (index 7) with 0.5 dB
 // more splice loss at its second event.

@@ -21,25 +21,14 @@
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/many_file_source.h"
 #include "mainwindow/core/shell.h"
+#include "testsupport/fiber_files.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace {
 
 constexpr int kFiles = 200;
 
-class FolderSource : public filesets::ManyFileSource {
-public:
-    QString FolderText() const override { return Folder; }
-    QStringList SelectedNames() const override { return Names; }
-    int ReadMax() const override { return 200; }
-    int GaugeValue() const override { return static_cast<int>(Names.size()); }
-    QString DirPath() const override { return Folder; }
-    QString Drive() const override { return Folder.left(2); }
-    void SetReadLabel(const QString&) override {}
-
-    QString Folder;
-    QStringList Names;
-};
+using testsupport::FolderSource;
 
 // 45 km of fibre in 50,001 points: 19 splices and connectors and the end.
 testsupport::SynthSpec LongFibre() {

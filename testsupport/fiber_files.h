@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "filesets/core/many_file_source.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "libs/analysis/analysis.h"
@@ -16,6 +19,28 @@
 #include "testsupport/synthetic_trace.h"
 
 namespace testsupport {
+
+// The many-file open window's answers given directly: the chosen names of
+// one folder. The progress label's texts are kept in order; OnFirstLabel
+// runs when the first is written.
+class FolderSource : public filesets::ManyFileSource {
+public:
+    QString FolderText() const override { return Folder; }
+    QStringList SelectedNames() const override { return Names; }
+    int ReadMax() const override { return 200; }
+    int GaugeValue() const override { return std::min<int>(static_cast<int>(Names.size()), ReadMax()); }
+    QString DirPath() const override { return Folder; }
+    QString Drive() const override { return Folder.left(2); }
+    void SetReadLabel(const QString& text) override {
+        if (Labels.isEmpty() && OnFirstLabel) OnFirstLabel();
+        Labels << text;
+    }
+
+    QString Folder;
+    QStringList Names;
+    QStringList Labels;
+    std::function<void()> OnFirstLabel;
+};
 
 // Writes the trace of `spec` as folder/name, a ".sor" (kind 5) or a ".dat"
 // (kind 4), after the event search; `edit` may change the record before it

@@ -19,19 +19,7 @@ namespace {
 
 using model::kNoValue;
 
-class FolderSource : public filesets::ManyFileSource {
-public:
-    QString FolderText() const override { return Folder; }
-    QStringList SelectedNames() const override { return Names; }
-    int ReadMax() const override { return 200; }
-    int GaugeValue() const override { return static_cast<int>(Names.size()); }
-    QString DirPath() const override { return Folder; }
-    QString Drive() const override { return Folder.left(2); }
-    void SetReadLabel(const QString&) override {}
-
-    QString Folder;
-    QStringList Names;
-};
+using testsupport::FolderSource;
 
 // Fibre i starts 0.3 dB higher than fibre i - 1; fibre kLossy has 0.5 dB
 // more splice loss at its second event.

@@ -21,26 +21,7 @@
 
 namespace testing_filesets {
 
-// The open window's answers; the progress label's texts in order, and
-// whether every entry of the set was registered when the first was shown.
-class ScriptedSource : public filesets::ManyFileSource {
-public:
-    QString FolderText() const override { return Folder; }
-    QStringList SelectedNames() const override { return Names; }
-    int ReadMax() const override { return 200; }
-    int GaugeValue() const override { return std::min<int>(static_cast<int>(Names.size()), 200); }
-    QString DirPath() const override { return Folder; }
-    QString Drive() const override { return Folder.left(2); }
-    void SetReadLabel(const QString& text) override {
-        if (Labels.isEmpty() && OnFirstLabel) OnFirstLabel();
-        Labels << text;
-    }
-
-    QString Folder;
-    QStringList Names;
-    QStringList Labels;
-    std::function<void()> OnFirstLabel;
-};
+using ScriptedSource = testsupport::FolderSource;
 
 // A short fibre (about 11.8 km in 3,000 points) with three events; `extra`
 // dB more splice loss at the second.
