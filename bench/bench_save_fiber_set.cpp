@@ -1,0 +1,121 @@
+// Saving a multi-fibre set of 200 ".sor" files of 50,001 points with 20
+// events each into an empty folder, every write through a temporary file
+// and a rename (goal: under 1 s).
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "model/settings_block.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "core/slots/slot_ops.h"
+#include "libs/analysis/analysis.h"
+#include "libs/tracefile/tracefile.h"
+#include "libs/tracestore/tracestore.h"
+#include "filesets/core/fiber_set.h"
+#include "filesets/core/many_file_source.h"
+#include "filesets/core/set_saver.h"
+#include "mainwindow/core/shell.h"
+#include "testsupport/synthetic_trace.h"
+
+namespace {
+
+constexpr int kFiles = 200;
+
+class FolderSource : public filesets::ManyFileSource {
+public:
+    QString FolderText() const override { return Folder; }
+    QStringList SelectedNames() const override { return Names; }
+    int ReadMax() const override { return 200; }
+    int GaugeValue() const override { return static_cast<int>(Names.size()); }
+    QString DirPath() const override { return Folder; }
+    QString Drive() const override { return Folder.left(2); }
+    void SetReadLabel(const QString&) override {}
+
+    QString Folder;
+    QStringList Names;
+};
+
+// 45 km of fibre in 50,001 points: 19 splices and connectors and the end.
+testsupport::SynthSpec LongFibre() {
+    testsupport::SynthSpec s;
+    s.pointCount = model::kPointRowLength;
+    s.startLevelDb = 50.0;
+    s.fiberEndKm = 45.0;
+    s.noiseFloorDb = 12.0;
+    for (int k = 1; k <= 19; ++k) s.events.push_back({2.2 * k, 0.1 + 0.01 * k, k % 4 == 0 ? -50.0 : 0.0});
+    return s;
+}
+
+// The files, written once: one searched trace under 200 names.
+struct FileSetOnDisk {
+    FileSetOnDisk() {
+        auto slot = std::make_unique<model::TraceSlot>();
+        testsupport::BuildSyntheticTrace(LongFibre(), *slot);
+        tracestore::d_SetAddr5183(model::kSlotWork, &slot->Rec, slot->Data16.data(), slot->Data32.data());
+        analysis::a_SearchRecallIni({1, model::kSlotWork});
+        analysis::a_ReSearchExec(model::kSlotWork, {1, model::kSlotWork});
+        Events = slot->Rec.EventCount;
+        Source.Folder = Dir.path();
+        model::StrToByte(Dir.path() + QLatin1Char('/'), slot->Rec.FileDir);
+        for (int i = 0; i < kFiles; ++i) {
+            const QString name = QStringLiteral("fibre%1.sor").arg(i, 3, 10, QLatin1Char('0'));
+            model::StrToByte(name, slot->Rec.FileName);
+            if (tracefile::DataFileWrite(slot->Rec, 5) != 0)
+                std::fprintf(stderr, "not written: %s\n", qPrintable(name));
+            Source.Names << name;
+        }
+        tracestore::d_ini_commem();
+    }
+    QTemporaryDir Dir;
+    FolderSource Source;
+    int Events = 0;
+};
+
+FileSetOnDisk& Files() {
+    static FileSetOnDisk files;
+    return files;
+}
+
+struct Engine {
+    Engine() {
+        ws->LangOffset = 20000;
+        model::SetUnitFormat(*ws);
+        ws->SelState.DispMode[0] = model::ModeMultiFiber;
+        ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
+        model::RegisterDisplaySlots(*ws);
+    }
+    ~Engine() { tracestore::d_ini_commem(); }
+    std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
+    model::SettingsBlock ini{};
+    mainwindow::RecordingShell shell;
+    filesets::FiberSet set{*ws, ini, shell};
+};
+
+void BM_SaveFiberSet200(benchmark::State& state) {
+    FileSetOnDisk& files = Files();
+    Engine e;
+    e.set.OpenFiles100(files.Source);
+    filesets::SetSaver saver(*e.ws, e.set, e.shell);
+    filesets::SaveSetIo io;
+    io.Write = [](model::TraceRecord& rec, int kind) { return tracefile::DataFileWrite(rec, kind); };
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto out = std::make_unique<QTemporaryDir>();
+        state.ResumeTiming();
+        written = saver.SaveFiberSet(out->path(), false, filesets::kOverwriteWithoutAsking, io);
+        state.PauseTiming();
+        out.reset();
+        state.ResumeTiming();
+    }
+    state.counters["files"] = written;
+}
+BENCHMARK(BM_SaveFiberSet200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
