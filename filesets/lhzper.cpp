@@ -225,8 +225,8 @@ int Lhzper::PrepareArchiveFolder(const QString& name, QString& out) {
     if (folder.isEmpty()) return ReportFailure(8122, name) ? 1 : 2;
     out = JoinPath(TargetFolder, folder);
     if (platform::MakeArchiveFolder(TargetFolder, folder) == 0) return 0;
-    const QString question = langOffset_ == platform::kLangJapanese ? folder + Res(langOffset_, 8133)
-                                                                    : Res(langOffset_, 8133) + folder;
+    const QString question =
+        langOffset_ == platform::kLangJapanese ? folder + Res(langOffset_, 8133) : Res(langOffset_, 8133) + folder;
     if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question, QString(), this) !=
         platform::MsgYes)
         return 1;
@@ -263,12 +263,12 @@ void Lhzper::cmdUncompress_Click() {
             const platform::ZipResult result = platform::ExtractZip(JoinPath(SourceFolder, name), out);
             int message = 0;
             switch (result) {
-                case platform::ZipResult::Done: break;
-                case platform::ZipResult::WriteFailed: message = 8060; break;
-                case platform::ZipResult::ReadOnly: message = 8116; break;
-                case platform::ZipResult::UnsafeEntry: message = 8122; break;
-                case platform::ZipResult::NotReadable:
-                case platform::ZipResult::TooLarge: message = 8126; break;
+            case platform::ZipResult::Done: break;
+            case platform::ZipResult::WriteFailed: message = 8060; break;
+            case platform::ZipResult::ReadOnly: message = 8116; break;
+            case platform::ZipResult::UnsafeEntry: message = 8122; break;
+            case platform::ZipResult::NotReadable:
+            case platform::ZipResult::TooLarge: message = 8126; break;
             }
             if (message != 0 && !ReportFailure(message, name)) break;
         }

@@ -104,8 +104,8 @@ SaveSetIo StandardSaveIo(QWidget* parent, int langOffset) {
     SaveSetIo io;
     io.FileExist = [langOffset](const QString& path) { return ui::FileExistCheck(path, langOffset); };
     io.Write = [langOffset](model::TraceRecord& rec, int kind) {
-        return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(rec, kind); },
-                                  model::ByteToStr(rec.FileName), langOffset);
+        return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(rec, kind); }, model::ByteToStr(rec.FileName),
+                                  langOffset);
     };
     io.Message = [parent](const QString& text) {
         platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::None, QString(), parent);
@@ -295,8 +295,8 @@ int SaveAs100::OpenDriveFolder(const QString& folder) {
         const int err = CpyDirList->SetPath(folder);
         if (err == 0) return 0;
         if (platform::IsNotReadyError(err)) {
-            if (platform::MsgBox(Res(langOffset_, 8018), platform::MsgButtons::RetryCancel,
-                                 platform::MsgIcon::Warning, QString(), this) == platform::MsgRetry)
+            if (platform::MsgBox(Res(langOffset_, 8018), platform::MsgButtons::RetryCancel, platform::MsgIcon::Warning,
+                                 QString(), this) == platform::MsgRetry)
                 continue;
             return 1;
         }
@@ -361,8 +361,7 @@ void SaveAs100::CmdOk_Click() {
         TypedText();
         return;
     }
-    QPointer<Conv> conv = new Conv(look_, langOffset_, ws_, saver_, CpyDirList->Path(), OptSave[1]->isChecked(),
-                                   this);
+    QPointer<Conv> conv = new Conv(look_, langOffset_, ws_, saver_, CpyDirList->Path(), OptSave[1]->isChecked(), this);
     conv->Tag = QStringLiteral("Save100");
     conv->exec();
     if (conv) written_ = conv->Written();

@@ -131,10 +131,11 @@ ZipResult WriteEntry(zip_t* z, const Entry& e, int destination) {
     Fd out;
     for (int n = 0; n < 100 && out.Get() < 0; ++n) {
         temp = "." + name.substr(0, 200) + ".part" + std::to_string(::getpid()) + "_" + std::to_string(n);
-        const int fd =
-            ::openat(folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) out = Fd(fd);
-        else if (errno != EEXIST) return FromErrno(errno);
+        const int fd = ::openat(folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            out = Fd(fd);
+        else if (errno != EEXIST)
+            return FromErrno(errno);
     }
     if (out.Get() < 0) return ZipResult::WriteFailed;
     auto dropTemp = [&] {

@@ -14,11 +14,11 @@ namespace platform {
 
 enum class ZipResult {
     Done = 0,
-    NotReadable,   // the archive cannot be opened or is damaged
-    UnsafeEntry,   // an entry would land outside the destination, or is a link
-    TooLarge,      // an entry is larger than kZipMaxEntryBytes, or not as stated
-    WriteFailed,   // a folder or file could not be written
-    ReadOnly,      // the destination refuses writing
+    NotReadable,  // the archive cannot be opened or is damaged
+    UnsafeEntry,  // an entry would land outside the destination, or is a link
+    TooLarge,     // an entry is larger than kZipMaxEntryBytes, or not as stated
+    WriteFailed,  // a folder or file could not be written
+    ReadOnly,     // the destination refuses writing
 };
 
 // Largest entry accepted, uncompressed.

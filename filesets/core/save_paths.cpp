@@ -26,8 +26,10 @@ TypedPath FolderFailure(const QString& folder) {
     TypedPath r;
     const int err = platform::FolderError(folder);
     if (err == 0) return r;
-    if (err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG) r.Message = 8025;
-    else if (platform::IsNotReadyError(err)) r.Message = 8018;
+    if (err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG)
+        r.Message = 8025;
+    else if (platform::IsNotReadyError(err))
+        r.Message = 8018;
     else {
         r.Message = 8023;
         r.Errno = err;

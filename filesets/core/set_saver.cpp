@@ -76,13 +76,11 @@ int SetSaver::SaveFiberSet(const QString& folder, bool printMode, int overwriteA
     return done();
 }
 
-int SetSaver::SaveFiberFile(int i, const QString& folder, const QString& name, bool printMode,
-                            const SaveSetIo& io) {
+int SetSaver::SaveFiberFile(int i, const QString& folder, const QString& name, bool printMode, const SaveSetIo& io) {
     const QString target = JoinPath(folder, name);
     model::TraceRecord& fiber = ws_.FiberWaveRec(i);
     if (io.ShowFile)
-        io.ShowFile(JoinPath(model::ByteToStr(fiber.FileDir), model::ByteToStr(fiber.FileName)) +
-                        QStringLiteral("  -"),
+        io.ShowFile(JoinPath(model::ByteToStr(fiber.FileDir), model::ByteToStr(fiber.FileName)) + QStringLiteral("  -"),
                     target);
 
     fibers_.StoreFiberData(i);

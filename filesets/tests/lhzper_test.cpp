@@ -39,8 +39,8 @@ protected:
         ASSERT_TRUE(testsupport::MakeZip(src + QLatin1Char('/') + name, items));
     }
     std::unique_ptr<Lhzper> Window() {
-        auto w = std::make_unique<Lhzper>(look, 20000, src, nullptr,
-                                          std::vector<platform::Volume>{{dir.path(), QString()}});
+        auto w =
+            std::make_unique<Lhzper>(look, 20000, src, nullptr, std::vector<platform::Volume>{{dir.path(), QString()}});
         w->Dir1->SetPath(dest);
         return w;
     }

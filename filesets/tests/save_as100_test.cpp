@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <sys/stat.h>
 
 #include "filesets/core/tests/fiber_set_fixture.h"
@@ -102,8 +104,9 @@ TEST_F(SaveAs100Test, SaveTwelveFibresThenAgainWithAllAndSeeThemInTheOpenWindow)
         EXPECT_EQ(w->Written(), 12);
         EXPECT_EQ(asked, QStringList({out + QStringLiteral("/f00.sor")}));
     }
-    filesets::E_OPEN open(look, 20000, out, [](filesets::ManyFileSource&) {}, nullptr,
-                          std::vector<platform::Volume>{{dir.path(), QString()}});
+    filesets::E_OPEN open(
+        look, 20000, out, [](filesets::ManyFileSource&) {}, nullptr,
+        std::vector<platform::Volume>{{dir.path(), QString()}});
     EXPECT_EQ(open.FileList->count(), 12);
 }
 
@@ -157,6 +160,54 @@ TEST_F(SaveAs100Test, PrintOnlyForKindOneAndCancelWritesNothing) {
     EXPECT_EQ(w->result(), QDialog::Rejected);
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
     EXPECT_TRUE(QDir(out).isEmpty());
+}
+
+TEST_F(SaveAs100Test, CancelEndsTheRunAfterTheFileInProgress) {
+    OpenFibres(3);
+    for (const QString& tag : {QStringLiteral("Save100"), QStringLiteral("other")}) {
+        filesets::Conv conv(look, 20000, *ws, saver, out, false);
+        conv.Tag = tag;
+        const auto press = [&conv] {
+            QTimer::singleShot(0, &conv, [&conv] {
+                conv.CmdCancel->click();
+                conv.CmdCancel->click();  // a second press changes nothing
+            });
+        };
+        // Pressed while fibre 0 is asked for: it takes effect after that file.
+        QFile(out + QStringLiteral("/f00.sor")).open(QIODevice::WriteOnly);
+        filesets::BelExistScript script([&](const QString&) {
+            press();
+            return filesets::kOverwriteYes;
+        });
+        if (tag != QLatin1String("Save100")) press();
+        conv.exec();
+        EXPECT_EQ(conv.StopFlag, 1);
+        if (tag == QLatin1String("Save100")) {
+            EXPECT_EQ(conv.Written(), 1);
+            EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+        } else {
+            // Any other request does nothing until Cancel.
+            EXPECT_EQ(conv.Written(), 0);
+            EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+        }
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+    }
+}
+
+TEST_F(SaveAs100Test, TheOverwriteQuestionAnswersByItsButtons) {
+    const struct {
+        const char* Button;
+        int Answer;
+    } cases[] = {
+        {"CmdYes", filesets::kOverwriteYes}, {"CmdAll", filesets::kOverwriteAll}, {"CmdNo", filesets::kOverwriteNo}};
+    for (const auto& c : cases) {
+        filesets::BelExist w(look, 20000, QStringLiteral("/data/f.sor"));
+        EXPECT_EQ(w.fname->text(), "/data/f.sor");
+        EXPECT_EQ(w.windowTitle(), "QL518300C");
+        w.findChild<QPushButton*>(QString::fromLatin1(c.Button))->click();
+        EXPECT_EQ(w.Answer, c.Answer) << c.Button;
+    }
 }
 
 TEST_F(SaveAs100Test, AFailingWriteIsShownAndTheRunGoesOn) {

@@ -34,9 +34,8 @@ protected:
         return platform::ExtractZip(Path(QStringLiteral("t.zip")), Path(QStringLiteral("dest")));
     }
     int Entries(const QString& rel) const {
-        return static_cast<int>(QDir(Path(rel)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
-                                                          QDir::Hidden)
-                                    .size());
+        return static_cast<int>(
+            QDir(Path(rel)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size());
     }
     QTemporaryDir root;
 };
@@ -56,12 +55,9 @@ TEST_F(ZipExtractTest, FilesAndFoldersLandInsideAndReplaceWhatIsThere) {
 
 TEST_F(ZipExtractTest, UnsafeEntriesRefuseTheWholeArchive) {
     const std::vector<std::vector<ZipItem>> archives = {
-        {{"ok.sor", "x"}, {"../evil", "x"}},
-        {{"ok.sor", "x"}, {"/tmp/abs_evil", "x"}},
-        {{"ok.sor", "x"}, {"a/../../evil", "x"}},
-        {{"ok.sor", "x"}, {"link", "../outside", ZipItem::Link}},
-        {{"ok.sor", "x"}, {"a\\..\\evil", "x"}},
-        {{"ok.sor", "x"}, {"./x", "x"}},
+        {{"ok.sor", "x"}, {"../evil", "x"}},      {{"ok.sor", "x"}, {"/tmp/abs_evil", "x"}},
+        {{"ok.sor", "x"}, {"a/../../evil", "x"}}, {{"ok.sor", "x"}, {"link", "../outside", ZipItem::Link}},
+        {{"ok.sor", "x"}, {"a\\..\\evil", "x"}},  {{"ok.sor", "x"}, {"./x", "x"}},
     };
     for (std::size_t i = 0; i < archives.size(); ++i) {
         EXPECT_EQ(Extract(archives[i]), ZipResult::UnsafeEntry) << i;
