@@ -252,6 +252,11 @@ void Lhzper::cmdUncompress_Click() {
 
     {
         platform::WaitCursor wait;
+        // The destination the user chose may be reached through a link;
+        // below it nothing is.
+        const QString chosen = TargetFolder;
+        const QString real = QFileInfo(chosen).canonicalFilePath();
+        if (!real.isEmpty()) TargetFolder = real;
         for (const QString& name : ArchiveNames) {
             CurArchive = name;
             QString out = TargetFolder;
@@ -272,6 +277,7 @@ void Lhzper::cmdUncompress_Click() {
             }
             if (message != 0 && !ReportFailure(message, name)) break;
         }
+        TargetFolder = chosen;
     }
     Dir1->Refresh();
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 
@@ -103,12 +104,47 @@ TEST_F(LhzperTest, OneFolderForEachArchiveOrAllIntoTheDestination) {
     EXPECT_EQ(Listed(dest), QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("x.sor"),
                                          QStringLiteral("y.sor")}));
 
+    // A destination chosen through a link is extracted into where it leads.
+    const QString real = dir.path() + QStringLiteral("/real");
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, dir.path() + QStringLiteral("/linked")));
+    w->Dir1->SetPath(dir.path() + QStringLiteral("/linked"));
+    Choose(*w, {QStringLiteral("a.zip")});
+    boxes.Answer(platform::MsgYes);
+    w->cmdUncompress_Click();
+    EXPECT_EQ(Listed(real), QStringList({QStringLiteral("x.sor")}));
+    EXPECT_EQ(w->TargetFolder, dir.path() + QStringLiteral("/linked"));
+    w->Dir1->SetPath(dest);
+
     // No to the question extracts nothing.
     QDir(dest).removeRecursively();
     QDir().mkpath(dest);
     boxes.Answer(platform::MsgNo);
     w->cmdUncompress_Click();
     EXPECT_TRUE(Listed(dest).isEmpty());
+}
+
+TEST_F(LhzperTest, ANameTakenByAFileAsksBeforeTheArchiveIsSkipped) {
+    QFile taken(dest + QStringLiteral("/a"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("kept");
+    taken.close();
+    auto w = Window();
+    Choose(*w, {QStringLiteral("a.zip"), QStringLiteral("b.zip")});
+    platform::MsgBoxScript boxes;
+    boxes.Answer(platform::MsgYes).Answer(platform::MsgNo);
+    w->cmdUncompress_Click();
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].Text, "Overwrite?a");
+    EXPECT_TRUE(QFile::exists(dest + QStringLiteral("/b/y.sor")));
+
+    // Yes: the file is no folder, so nothing is deleted and the failure is
+    // reported by the archive's name.
+    boxes.Answer(platform::MsgYes).Answer(platform::MsgYes).Answer(platform::MsgOK);
+    w->cmdUncompress_Click();
+    ASSERT_EQ(boxes.Shown().size(), 5u);
+    EXPECT_EQ(boxes.Shown()[4].Text, "Write Error!\ra.zip");
+    EXPECT_TRUE(QFileInfo(dest + QStringLiteral("/a")).isFile());
 }
 
 TEST_F(LhzperTest, UnsafeAndDamagedArchivesAreReportedByNameAndCancelStops) {
