@@ -210,17 +210,26 @@ TEST_F(SaveAs100Test, TheOverwriteQuestionAnswersByItsButtons) {
     }
 }
 
-TEST_F(SaveAs100Test, AFailingWriteIsShownAndTheRunGoesOn) {
-    OpenFibres(3);
+TEST_F(SaveAs100Test, AFailingWriteKeepsTheOldFileAndTheRunGoesOn) {
+    OpenFibres(4);
     ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/f01.sor")));  // a folder where the file goes
+    QFile old(out + QStringLiteral("/f02.sor"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));  // refused by the writer
     auto w = Window();
     Type(*w, QStringLiteral("set"));
     platform::MsgBoxScript boxes;
+    filesets::BelExistScript script([](const QString&) { return filesets::kOverwriteYes; });
     Ok(*w);
     EXPECT_EQ(w->Written(), 2);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_TRUE(boxes.Shown()[0].Text.contains(QStringLiteral("f01.sor")));
-    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/f02.sor")).isFile());
+    EXPECT_TRUE(boxes.Shown()[1].Text.contains(QStringLiteral("f02.sor")));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/f03.sor")).isFile());
 }
 
 TEST_F(SaveAs100Test, FileSaveReplacesTheSetWithoutWindowsOrQuestions) {
