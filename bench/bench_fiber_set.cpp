@@ -2,7 +2,8 @@
 // events each, read from a warm cache: the open with the re-search that
 // follows it (goal: under 0.5 s, peak RSS under 150 MB), and the re-search
 // of every fibre in the event-table state alone (goal: under 300 ms on one
-// core).
+// core), and the saving of the whole set into an empty folder, every file
+// through a temporary file and a rename (goal: under 1 s).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -20,6 +21,7 @@
 #include "libs/tracestore/tracestore.h"
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/many_file_source.h"
+#include "filesets/core/set_saver.h"
 #include "mainwindow/core/shell.h"
 #include "testsupport/fiber_files.h"
 #include "testsupport/synthetic_trace.h"
@@ -119,6 +121,27 @@ void BM_ReSearchAllFiber200(benchmark::State& state) {
     state.counters["events"] = e.ws->CurWaveRec().EventCount;
 }
 BENCHMARK(BM_ReSearchAllFiber200)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFiberSet200(benchmark::State& state) {
+    FileSetOnDisk& files = Files();
+    Engine e;
+    e.set.OpenFiles100(files.Source);
+    filesets::SetSaver saver(*e.ws, e.set, e.shell);
+    filesets::SaveSetIo io;
+    io.Write = [](model::TraceRecord& rec, int kind) { return tracefile::DataFileWrite(rec, kind); };
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto out = std::make_unique<QTemporaryDir>();
+        state.ResumeTiming();
+        written = saver.SaveFiberSet(out->path(), false, filesets::kOverwriteWithoutAsking, io);
+        state.PauseTiming();
+        out.reset();
+        state.ResumeTiming();
+    }
+    state.counters["files"] = written;
+}
+BENCHMARK(BM_SaveFiberSet200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -167,15 +167,20 @@ void E_OPEN::LoadForm(const ui::WindowLook& look, const QString& dataFolder) {
     sel_.DragLast = -1;
 }
 
-void E_OPEN::SetOpenFonts(const ui::WindowLook& look) {
-    for (QWidget* w : findChildren<QWidget*>()) w->setFont(look.DlgFont);
+QFont LocalFont2(const ui::WindowLook& look) {
     const QString listFace = look.ListFont.family();
     const bool western =
         listFace == QLatin1String(platform::kFaceSans) || listFace == QLatin1String(platform::kFaceSerif);
     const bool fineScreen = platform::kTwipsPerPixel < 15;
-    localfont2 = QFont(QString::fromLatin1(western ? platform::kFaceMono : platform::kFaceGothic));
-    localfont2.setPointSizeF(western ? (fineScreen ? 8 : 9) : (fineScreen ? 9.6 : 10.5));
-    localfont2.setBold(false);
+    QFont f(QString::fromLatin1(western ? platform::kFaceMono : platform::kFaceGothic));
+    f.setPointSizeF(western ? (fineScreen ? 8 : 9) : (fineScreen ? 9.6 : 10.5));
+    f.setBold(false);
+    return f;
+}
+
+void E_OPEN::SetOpenFonts(const ui::WindowLook& look) {
+    for (QWidget* w : findChildren<QWidget*>()) w->setFont(look.DlgFont);
+    localfont2 = LocalFont2(look);
     for (QWidget* w : std::initializer_list<QWidget*>{FileList, DirText, DirList, DriveList, cmdFileName, cmdDate,
                                                       cmdTitle, cmdCondition, this})
         w->setFont(localfont2);

@@ -42,6 +42,11 @@ using OpenFilesCall = std::function<void(ManyFileSource&)>;
 // folder of the settings; the home folder when it is empty or gone).
 // Returns 1 when OK handed at least one chosen item to openFiles, else 2
 // (Cancel, or OK with nothing chosen).
+// The list font of the open window (localfont2), also used by the file-set
+// destination window: a fixed-pitch face beside a western list font, else
+// the Gothic face.
+QFont LocalFont2(const ui::WindowLook& look);
+
 int ShowManyFileOpenWindow(QWidget* parent, const ui::WindowLook& look, int langOffset, const QString& dataFolder,
                            OpenFilesCall openFiles);
 

@@ -3,6 +3,8 @@
 #include <QComboBox>
 
 #include "filesets/e_open.h"
+#include "filesets/lhzper.h"
+#include "filesets/save_as100.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/shell.h"
 #include "model/text_fields.h"
@@ -59,6 +61,23 @@ void FileSetPanels::VerticalAdjust() { fibers_.VerticalAdjust(); }
 void FileSetPanels::ShowManyFileOpen() {
     ShowManyFileOpenWindow(shell_.DialogParent(), look_, ws_.LangOffset, model::ByteToStr(settings_.IniData.DataFolder),
                            [this](ManyFileSource& source) { OpenFiles100(source); });
+}
+
+void FileSetPanels::ShowSaveAs100() {
+    SaveAs100 w(look_, ws_.LangOffset, ws_, saver_, model::ByteToStr(settings_.IniData.DataFolder),
+                shell_.DialogParent());
+    w.exec();
+}
+
+void FileSetPanels::SaveFiberSet(const QString& folder) {
+    platform::WaitCursor wait;
+    // Written back where the set was read from, replacing the files.
+    saver_.SaveFiberSet(folder, ws_.CurWaveRec().FileKind == 1, kOverwriteWithoutAsking,
+                        StandardSaveIo(shell_.DialogParent(), ws_.LangOffset));
+}
+
+void FileSetPanels::Lhzper() {
+    ShowLhzper(shell_.DialogParent(), look_, ws_.LangOffset, model::ByteToStr(settings_.IniData.DataFolder));
 }
 
 void FileSetPanels::OpenFiles100(ManyFileSource& source) {

@@ -1,13 +1,14 @@
 // The file sets' link: it builds the multi-fibre panels into the hosts and
 // hands the window's routines on to them, and holds the multi-fibre engine
 // (the fibre set, fibre switching, the re-search of every fibre, the
-// vertical adjust). The file-set windows are not here yet: those methods
-// keep the null object's answers.
+// vertical adjust), and shows the file-set windows (the many-file open
+// window, the set's destination window, the zip extraction window).
 #pragma once
 
 #include <QPointer>
 
 #include "filesets/core/fiber_set.h"
+#include "filesets/core/set_saver.h"
 #include "filesets/multi_fiber_panel.h"
 #include "mainwindow/core/links.h"
 
@@ -30,6 +31,12 @@ public:
     // The many-file open window; its OK reads the chosen files into the set.
     void ShowManyFileOpen() override;
     int ReSearchAllFiber() override;
+    // Saving the set: the destination window with its progress window, and
+    // File > Save's run into the folder without a window or a question.
+    void ShowSaveAs100() override;
+    void SaveFiberSet(const QString& folder) override;
+    // The zip extraction window.
+    void Lhzper() override;
     void VerticalAdjust() override;
     // Reads the files chosen in the many-file open window into a new set
     // (its OK runs it while the window is still open).
@@ -52,6 +59,7 @@ private:
     const ui::WindowLook& look_;
     mainwindow::Shell& shell_;
     FiberSet fibers_;
+    SetSaver saver_{ws_, fibers_, shell_};
     QPointer<MultiFiberPanel> panel_;
 };
 

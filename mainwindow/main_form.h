@@ -105,7 +105,7 @@ public:
     // Closing one slot, the trace-tab popup's items, the length test of a
     // chosen folder and name (0 fits, 1 refused after its message).
     void CloseWave(int slot);
-    int CheckPathLength(const QString& folder, const QString& name, int kind);
+    int CheckPathLength(const QString& folder, const QString& name, int kind) override;
     // File > Save and Save As (the multi-fibre Save As: Menu_SaveasMulti).
     void Menu_Save();
     void Menu_Saveas();

@@ -122,6 +122,10 @@ public:
     // SelWaveMode: what the pair choice chooses, 0 the difference pair,
     // 1 waveforms A and B of the both-ends mode.
     virtual std::int16_t& SelWavePurpose() = 0;
+    // ---- What the file-set saving and the zip window ask of the window ----
+    // The record's folder (255 bytes) and name (47 bytes) limits for a file
+    // of the kind: 0 it fits; 1 it does not (8109 or 8110 was shown).
+    virtual int CheckPathLength(const QString& folder, const QString& name, int kind) = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -207,6 +211,14 @@ public:
     void SetNowPos(const QString& text) override {
         Calls << QStringLiteral("SetNowPos(%1)").arg(text);
         NowPos = text;
+    }
+
+    // The file-set saving: the limits are checked as the window checks them,
+    // without a message.
+    int CheckPathLength(const QString& folder, const QString& name, int kind) override {
+        Calls << QStringLiteral("CheckPathLength(%1)").arg(name);
+        if (kind == 8) return 0;
+        return folder.toUtf8().size() > 255 || name.toUtf8().size() > 47 ? 1 : 0;
     }
 
     view::ViewScales* Scales = nullptr;

@@ -1,0 +1,82 @@
+// Lhzper, the zip extraction window: the sub-folders and ".zip" files of a
+// source folder, one or more archives chosen, a destination drive and
+// folder, and UNCOMPRESS, which extracts each archive in process into the
+// destination or into a folder of its own there.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <vector>
+
+#include "platform/volumes.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace platform {
+class DirList;
+class DriveList;
+}  // namespace platform
+namespace ui {
+class WindowLook;
+}
+
+namespace filesets {
+
+// Shows the window modally over parent, both sides opening on startFolder
+// (the home folder when it is empty or gone).
+void ShowLhzper(QWidget* parent, const ui::WindowLook& look, int langOffset, const QString& startFolder);
+
+class Lhzper : public QDialog {
+    Q_OBJECT
+public:
+    // volumes: the drive lists' volumes; empty for the machine's own.
+    Lhzper(const ui::WindowLook& look, int langOffset, const QString& startFolder, QWidget* parent = nullptr,
+           std::vector<platform::Volume> volumes = {});
+
+    QLabel* Label1 = nullptr;
+    platform::DriveList* Drive1 = nullptr;
+    QToolButton* cmdUpDir = nullptr;
+    QLabel* lblCurDir = nullptr;
+    QListWidget* ListView1 = nullptr;
+    QLabel* Label2 = nullptr;
+    platform::DriveList* Drive2 = nullptr;
+    platform::DirList* Dir1 = nullptr;
+    QPushButton* cmdUncompress = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QCheckBox* Check1 = nullptr;
+
+    QString SourceFolder;
+    QString TargetFolder;
+    QStringList ArchiveNames;
+    QString CurArchive;
+
+    void FillArchiveList(const QString& folder);
+    void ListView1_ItemClick();
+    void ListView1_DblClick();
+    void cmdUpDir_Click();
+    void Drive1_Change();
+    void Drive2_Change();
+    void cmdUncompress_Click();
+    // -1 when the folder can be listed; else 0 after its message (mode 1 the
+    // source drive, 2 the destination drive, 0 a folder).
+    int CheckDrivePath(const QString& path, int mode);
+
+private:
+    void BuildControls();
+    void ConnectEvents();
+    void OpenSource(const QString& folder);
+    // The per-archive folder: 0 ready, 1 skip this archive, 2 stop the run.
+    int PrepareArchiveFolder(const QString& name, QString& out);
+    // Reports a failed archive: true when the run goes on (OK).
+    bool ReportFailure(int message, const QString& archive);
+
+    const ui::WindowLook& look_;
+    int langOffset_;
+    bool drive1Lock_ = false;
+};
+
+}  // namespace filesets
