@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "filesets/core/fiber_set.h"
+#include "filesets/fiber_limits.h"
 #include "filesets/multi_fiber_panel.h"
 #include "mainwindow/core/links.h"
 
@@ -30,6 +31,9 @@ public:
     void ShowManyFileOpen() override;
     int ReSearchAllFiber() override;
     void VerticalAdjust() override;
+    // The panel's limits: the out-of-limit file list and the limit labels.
+    void SetErrorFile() override;
+    void LimitLabelClick(int index, int button, int shift, float x, float y) override;
     // Reads the files chosen in the many-file open window into a new set
     // (its OK runs it while the window is still open).
     void OpenFiles100(ManyFileSource& source);
@@ -44,6 +48,8 @@ public:
 
     // The panels once placed; they go with their hosts.
     MultiFiberPanel* Panel() const { return panel_; }
+    // The panel's limit handlers once the panels are placed.
+    FiberLimits* Limits() const { return limits_; }
 
 private:
     model::Workspace& ws_;
@@ -52,6 +58,7 @@ private:
     mainwindow::Shell& shell_;
     FiberSet fibers_;
     QPointer<MultiFiberPanel> panel_;
+    QPointer<FiberLimits> limits_;
 };
 
 }  // namespace filesets

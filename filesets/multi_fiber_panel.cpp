@@ -45,13 +45,16 @@ QGroupBox* HostFrame(QWidget* host, const char* name, const char* caption) {
     return f;
 }
 
-// The measurement popup when the right button is released over a control.
+// The measurement popup when the right button is released over a control;
+// the release goes no further, so the frame behind opens no second popup.
 class PopupOnRightUp : public QObject {
 public:
     PopupOnRightUp(mainwindow::Shell& shell, QObject* parent) : QObject(parent), shell_(shell) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
             shell_.ShowPopupMenu();
+            return true;
+        }
         return QObject::eventFilter(watched, e);
     }
 

@@ -343,6 +343,12 @@ public:
     std::int16_t& DateFormatSetting() override;
     void SetDispChangeMask(std::int16_t mask) override { DispChangeMask = mask; }
     void SetNowPos(const QString& text) override;
+    // For the multi-fibre limits (multi_fiber_shell.cpp; ToggleLsa2Pa and
+    // ShortCutMatches above serve them too).
+    std::int16_t& LimitItemWord() override { return LimitItem; }
+    bool AutoFlagOn() override { return AutoFlag != 0; }
+    void SetEventTableRow(int row) override;
+    void ConnectFiles100Click(std::function<void(int)> click) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

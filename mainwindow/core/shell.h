@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "view/core/event_order.h"
 
@@ -103,6 +105,23 @@ public:
     virtual void SetDispChangeMask(std::int16_t mask) = 0;
     // The position readout under the waveform.
     virtual void SetNowPos(const QString& text) = 0;
+
+    // ---- What the multi-fibre limits ask of the window ----
+    // LimitItem, the result the panel limit judges (0 Loss, 1 Fiber Loss,
+    // 2 Splice Loss, 3 T.R.Loss), and whether AutoFlag is set (code applies
+    // the limit without its dialog).
+    virtual std::int16_t& LimitItemWord() = 0;
+    virtual bool AutoFlagOn() = 0;
+    // The loss method switch of the manual measurement, and whether a click
+    // (false) or double click (true) opens a label's dialog.
+    virtual void ToggleLsa2Pa() = 0;
+    virtual bool ShortCutMatches(bool doubleClick) const = 0;
+    // Makes row `row` (1-based) the event table's current row; SelectEventRow
+    // then makes its event current.
+    virtual void SetEventTableRow(int row) = 0;
+    // `click` runs with the list index whenever the user picks an item of
+    // Files100 while its Tag is empty.
+    virtual void ConnectFiles100Click(std::function<void(int)> click) = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -185,6 +204,23 @@ public:
     std::int16_t DateFormat = 0;
     std::int16_t DispChangeMask = 0;
     QString NowPos;
+
+    // For the multi-fibre limits: the words are kept here, the shortcut
+    // answers by ShortCutAction (-1 a click, 0 a double click), the row and
+    // the toggle are recorded, and Files100Click stands for the user's pick.
+    std::int16_t& LimitItemWord() override { return LimitItem; }
+    bool AutoFlagOn() override { return AutoFlag != 0; }
+    void ToggleLsa2Pa() override { Calls << QStringLiteral("ToggleLsa2Pa"); }
+    bool ShortCutMatches(bool doubleClick) const override {
+        return doubleClick ? ShortCutAction == 0 : ShortCutAction == -1;
+    }
+    void SetEventTableRow(int row) override { Calls << QStringLiteral("SetEventTableRow(%1)").arg(row); }
+    void ConnectFiles100Click(std::function<void(int)> click) override { Files100Click = std::move(click); }
+
+    std::int16_t LimitItem = 0;
+    std::int16_t AutoFlag = 0;
+    std::int16_t ShortCutAction = -1;
+    std::function<void(int)> Files100Click;
 };
 
 }  // namespace mainwindow
