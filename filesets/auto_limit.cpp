@@ -71,7 +71,8 @@ AutoLimit::AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::Window
         Value[i]->setText(e.Values[i]);
         Check[i]->setChecked(e.Checks[i]);
         QCheckBox* check = Check[i];
-        SetUpLimitBox(Value[i], [check] { check->setChecked(true); }, false);
+        SetUpLimitBox(
+            Value[i], [check] { check->setChecked(true); }, false);
     }
     Check1->setChecked(e.FiberEnd);
 

@@ -22,8 +22,8 @@ class ErrorDlg : public QDialog {
 public:
     // `check` runs the limit check and gives the lines when the window is
     // activated; `show` takes a clicked line's fibre and code.
-    ErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner,
-             std::function<std::vector<ErrorLine>()> check, std::function<void(int, const QString&)> show);
+    ErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, std::function<std::vector<ErrorLine>()> check,
+             std::function<void(int, const QString&)> show);
 
     QListWidget* LB = nullptr;
     QPushButton* CmdClose = nullptr;

@@ -90,8 +90,8 @@ FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, model::Worksp
     for (int i = 0; i < static_cast<int>(panel_.limit.size()); ++i) {
         auto* h = new MouseHandlers(this);
         h->Release = [this, i](QMouseEvent* m) {
-            LimitLabelClick(i, ButtonCode(m->button()), ShiftCode(m->modifiers()), static_cast<float>(m->position().x()),
-                            static_cast<float>(m->position().y()));
+            LimitLabelClick(i, ButtonCode(m->button()), ShiftCode(m->modifiers()),
+                            static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
         };
         panel_.limit[static_cast<std::size_t>(i)]->installEventFilter(h);
     }
@@ -156,6 +156,7 @@ void FiberLimits::LimitLabelClick(int index, int button, int /*shift*/, float /*
     }
     if (index > 1) return;
     const bool automatic = shell_.AutoFlagOn();
+    ws_.SelState.DlgReturnVal = 1;
     if (!automatic) {
         PanelLimit limit = CurrentLimit();
         shell_.ChildWinNoTopMost();

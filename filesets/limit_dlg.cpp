@@ -67,7 +67,8 @@ LimitDlg::LimitDlg(const PanelLimit& limit, int langOffset, const ui::WindowLook
     Value[1]->setText(LimitValueText(limit.Upper));
     for (int i = 0; i < 2; ++i) {
         QCheckBox* check = Check[static_cast<std::size_t>(i)];
-        SetUpLimitBox(Value[static_cast<std::size_t>(i)], [check] { check->setChecked(true); }, true);
+        SetUpLimitBox(
+            Value[static_cast<std::size_t>(i)], [check] { check->setChecked(true); }, true);
     }
 
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });

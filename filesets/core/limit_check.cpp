@@ -103,8 +103,8 @@ std::vector<ErrorLine> ErrorListLines(const model::Workspace& ws, const view::Ev
             } else {
                 const CodeTarget t = TargetOfCode(code);
                 const int e = EventOfRow(ev, t.Row - 1);
-                const std::int32_t v = e < 0 ? model::kNoValue
-                                             : (t.OptItem == 0 ? f.Events[e].SpliceLoss : f.Events[e].ReturnLoss);
+                const std::int32_t v =
+                    e < 0 ? model::kNoValue : (t.OptItem == 0 ? f.Events[e].SpliceLoss : f.Events[e].ReturnLoss);
                 text = platform::ResString(lang, 3203) + code.mid(2, 2) +
                        (t.OptItem == 0 ? platform::ResString(lang, 3204) : platform::ResString(lang, 3205)) +
                        model::FormatDb(units, v);

@@ -349,7 +349,8 @@ TEST_F(FiberLimitsTest, ThePassFailLimitsDialog) {
 TEST_F(FiberLimitsTest, TheOutOfLimitWindowListsTheCodesAndJumpsToFibreAndEvent) {
     // Fibre 3 fails rows 2 and 12 on splice loss and its total return loss.
     shell.Events.EventDispRange = {0, 12};
-    for (int r = 0; r < 12; ++r) shell.Events.EventDispOrder[static_cast<std::size_t>(r)] = static_cast<std::int16_t>(r);
+    for (int r = 0; r < 12; ++r)
+        shell.Events.EventDispOrder[static_cast<std::size_t>(r)] = static_cast<std::int16_t>(r);
     ws->CurWaveRec().FiberEndPos = kNoValue;
     model::SettingsBlock& ini = settings.IniData;
     ini.Limit100[1] = 500;

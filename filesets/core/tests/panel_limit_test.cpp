@@ -61,7 +61,10 @@ TEST_F(ErrorFilesTest, FibresOutsideOrWithinTheLimitSmallestFirst) {
     };
     // Losses: 3.000, 1.000, no value, 1.000, 5.000.
     const Row rows[] = {
-        {"no limit, within: every fibre, no value last", {0, 0, 0, 0}, false, "1:1000 3:1000 0:3000 4:5000 2:2147483647",
+        {"no limit, within: every fibre, no value last",
+         {0, 0, 0, 0},
+         false,
+         "1:1000 3:1000 0:3000 4:5000 2:2147483647",
          "7 7 7 7 7"},
         {"no limit, outside: none", {0, 0, 0, 0}, true, "", "7 7 7 7 7"},
         {"lower only is strict", {0, 1, 1000, 0}, true, "1:1000 3:1000 2:2147483647", "0 -1 -1 -1 0"},
@@ -137,10 +140,8 @@ TEST(LimitDlgOk, TheEntryBecomesThePanelLimit) {
     const PanelLimit current{2, 0, 7, 8};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        const filesets::LimitEntryResult res =
-            filesets::LimitDlgOk({QString::fromLatin1(r.lower), QString::fromLatin1(r.upper), r.lowerOn, r.upperOn,
-                                  r.option},
-                                 current);
+        const filesets::LimitEntryResult res = filesets::LimitDlgOk(
+            {QString::fromLatin1(r.lower), QString::fromLatin1(r.upper), r.lowerOn, r.upperOn, r.option}, current);
         EXPECT_EQ(res.Accepted, r.accepted);
         EXPECT_EQ(res.Limit.Item, r.item);
         EXPECT_EQ(res.Limit.Type, r.type);
