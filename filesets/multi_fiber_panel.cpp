@@ -12,6 +12,7 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "ui/form_design.h"
+#include "ui/label_fit.h"
 #include "ui/window_look.h"
 #include "filesets/core/loss_panel_texts.h"
 #include "mainwindow/core/result_texts.h"
@@ -176,6 +177,8 @@ void MultiFiberPanel::SetCaptions() {
     SetText(OptItem[5], t(LangOffset + 4429));
     SetText(SetLimit, t(LangOffset + 4362));
     SetText(ShowResult, t(LangOffset + 4366));
+    // The limit's title shows whole; the limit text beside it gives way.
+    ui::FitLabelLine(*LossResult100, {limit[0], limit[1]});
 }
 
 // The out-of-limit file list takes the list font.
