@@ -7,13 +7,24 @@
 // pair choice and the difference window over three traces (a pair, the
 // third ticked, two V-OUT, the next event), the measurement mode dialog
 // switching to both ends with its pair choice, and a multi-fibre set of 20
-// synthetic fibres: as read, with fibre 6 made current, and lined up by the
-// waveform popup's "Adjust". For looking at the window
-// after a change (scripts/screenshots); not part of the program or the tests.
+// synthetic fibres: as read, with fibre 6 made current, lined up by the
+// waveform popup's "Adjust", and judged against limits: the loss over the
+// whole fibre against 1 < Loss < 5 dB (the limit value dialog, the
+// out-of-limit file list, a fibre picked from it) and every splice loss
+// against 0.3 dB (the pass/fail limits dialog, the out-of-limit window, a
+// line of it clicked). The lists' lines go to the standard output. For
+// looking at the window after a change (scripts/screenshots); not part of
+// the program or the tests.
 //   window_pictures <output folder> <samples folder>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QCheckBox>
 #include <QPushButton>
@@ -24,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "app/assembly.h"
@@ -35,7 +47,12 @@
 #include "dialogs/sel_wave.h"
 #include "dialogs/select_dlg.h"
 #include "filesets/core/many_file_source.h"
+#include "filesets/auto_limit.h"
+#include "filesets/error_dlg.h"
 #include "filesets/file_set_panels.h"
+#include "filesets/limit_dlg.h"
+#include "filesets/limit_windows.h"
+#include "filesets/multi_fiber_panel.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
@@ -51,17 +68,19 @@ namespace {
 
 using testsupport::FolderSource;
 
-// Fibre i of the set: levels spread over 2 dB, fibre 8 (index 7) with 0.5 dB
-// more splice loss at its second event.
+// Fibre i of the set: levels spread over 2 dB, attenuation rising from
+// 0.01 to 0.43 dB/km, the second event's splice loss 0.35 dB on every fourth
+// fibre and 0.25 dB on the others, and fibre 8 (index 7) with 0.85 dB there.
 testsupport::SynthSpec SetFibre(int i) {
     testsupport::SynthSpec s;
     s.pointStep = 196;
     s.pointCount = 8000;
     s.fiberEndKm = 12.0;
     s.startLevelDb = 44.0 + 0.1 * ((i * 7) % 20);
+    s.attenDbPerKm = 0.01 + 0.022 * i;
     s.noiseSigmaDb = 0.01;
     s.seed = static_cast<unsigned>(100 + i);
-    s.events = {{3.0, 0.25, 0.0}, {6.0, i == 7 ? 0.85 : 0.35, -45.0}, {9.0, 0.15, 0.0}};
+    s.events = {{3.0, 0.25, 0.0}, {6.0, i == 7 ? 0.85 : (i % 4 == 0 ? 0.35 : 0.25), -45.0}, {9.0, 0.15, 0.0}};
     return s;
 }
 
@@ -141,6 +160,83 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
     QApplication::processEvents();
     ok = landmarks->grab().save(QStringLiteral("%1/landmarks_scrolled_%2.png").arg(out, QLatin1String(lang))) && ok;
     landmarks->close();
+}
+
+// The items of a drop-down list, one a line.
+void PrintItems(const char* title, const QComboBox* list) {
+    std::printf("%s:\n", title);
+    for (int i = 0; i < list->count(); ++i) std::printf("  %s\n", qPrintable(list->itemText(i)));
+}
+
+// The limits of the set as a user sets them; `save` takes a picture of the
+// main window.
+bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::FileSetPanels& fileSets,
+                 const std::function<void(const char*)>& save, const QString& out, const char* lang) {
+    filesets::MultiFiberPanel* panel = fileSets.Panel();
+    filesets::FiberLimits* limits = fileSets.Limits();
+    if (!panel || !limits) return false;
+    bool ok = true;
+    auto saveWindow = [&](QWidget& w, const char* scene) {
+        ok = w.grab().save(QStringLiteral("%1/%2_%3.png").arg(out, QLatin1String(scene), QLatin1String(lang))) && ok;
+    };
+
+    // Loss & TORL over the whole fibre: X1 at 0.5 km, "*" at 11 km.
+    form.Menu_LossTORL();
+    model::TraceRecord& cur = ws.CurWaveRec();
+    cur.Markers[1] = testsupport::KmToPosition(0.5, SetFibre(0).ior);
+    cur.Markers[0] = testsupport::KmToPosition(11.0, SetFibre(0).ior);
+    form.Exec_Measurement();
+
+    // The limit label: 1 < Loss < 5 dB.
+    {
+        filesets::LimitWindowScript script([&](QDialog& d) {
+            auto& dlg = static_cast<filesets::LimitDlg&>(d);
+            dlg.Value[0]->setText(QStringLiteral("1"));
+            dlg.Value[1]->setText(QStringLiteral("5"));
+            dlg.Check[0]->setChecked(true);
+            dlg.Check[1]->setChecked(true);
+            saveWindow(dlg, "limit_dlg");
+            dlg.CmdOK->click();
+        });
+        limits->LimitLabelClick(1, 1, 0, 0.0f, 0.0f);
+    }
+    save("multi_fibre_limit");
+    std::printf("%s limit text: %s\n", lang, qPrintable(panel->limit[1]->text()));
+    PrintItems(qPrintable(panel->limit[2]->text()), panel->ErrorFile);
+    // The first fibre outside picked from the list.
+    if (panel->ErrorFile->count() > 0) {
+        panel->ErrorFile->setCurrentIndex(0);
+        emit panel->ErrorFile->activated(0);
+    }
+    save("multi_fibre_limit_picked");
+    // Fibre 12 picked from Files100.
+    form.Files100Select(11, QString());
+    emit form.findChild<QComboBox*>(QStringLiteral("Files100"))->activated(11);
+    save("multi_fibre_files100");
+
+    // Set Limit: every splice loss at most 0.3 dB; Show Result.
+    {
+        filesets::LimitWindowScript script([&](QDialog& d) {
+            auto& dlg = static_cast<filesets::AutoLimit&>(d);
+            dlg.Value[1]->setText(QStringLiteral("0.3"));
+            dlg.Check[1]->setChecked(true);
+            saveWindow(dlg, "auto_limit");
+            dlg.CmdOK->click();
+        });
+        panel->SetLimit->click();
+    }
+    {
+        filesets::LimitWindowScript script([&](QDialog& d) {
+            auto& dlg = static_cast<filesets::ErrorDlg&>(d);
+            saveWindow(dlg, "error_dlg");
+            std::printf("%s out of limit:\n", lang);
+            for (int i = 0; i < dlg.LB->count(); ++i) std::printf("  %s\n", qPrintable(dlg.LB->item(i)->text()));
+            if (dlg.LB->count() > 1) dlg.LB_DblClick(dlg.LB->count() - 1);
+        });
+        panel->ShowResult->click();
+    }
+    save("multi_fibre_out_of_limit");
+    return ok;
 }
 
 bool Pictures(const QString& out, const QString& samples, const char* lang) {
@@ -321,6 +417,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         save("multi_fibre_current6");
         form->RunMenuRoutine(QStringLiteral("WaveAdjust"));
         save("multi_fibre_adjusted");
+        ok = LimitScenes(*form, ws, *parts.FileSets, save, out, lang) && ok;
     } else {
         std::fprintf(stderr, "fibre set not read: %d fibres\n", static_cast<int>(ws.FiberNum));
         ok = false;

@@ -20,7 +20,9 @@ FileSetPanels::FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState
 }
 
 void FileSetPanels::PlacePanels(const mainwindow::MultiFiberHosts& hosts) {
-    if (!panel_) panel_ = new MultiFiberPanel(hosts, ws_, settings_, shell_);
+    if (panel_) return;
+    panel_ = new MultiFiberPanel(hosts, ws_, settings_, shell_);
+    limits_ = new FiberLimits(*panel_, fibers_, ws_, settings_, look_, shell_, [this](int i) { SetCurrentFiber(i); });
 }
 
 void FileSetPanels::SetCaptions() {
@@ -57,6 +59,14 @@ int FileSetPanels::ReSearchAllFiber() {
 }
 
 void FileSetPanels::VerticalAdjust() { fibers_.VerticalAdjust(); }
+
+void FileSetPanels::SetErrorFile() {
+    if (limits_) limits_->SetErrorFile();
+}
+
+void FileSetPanels::LimitLabelClick(int index, int button, int shift, float x, float y) {
+    if (limits_) limits_->LimitLabelClick(index, button, shift, x, y);
+}
 
 void FileSetPanels::ShowManyFileOpen() {
     ShowManyFileOpenWindow(shell_.DialogParent(), look_, ws_.LangOffset, model::ByteToStr(settings_.IniData.DataFolder),

@@ -9,6 +9,7 @@
 
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/set_saver.h"
+#include "filesets/fiber_limits.h"
 #include "filesets/multi_fiber_panel.h"
 #include "mainwindow/core/links.h"
 
@@ -38,6 +39,9 @@ public:
     // The zip extraction window.
     void Lhzper() override;
     void VerticalAdjust() override;
+    // The panel's limits: the out-of-limit file list and the limit labels.
+    void SetErrorFile() override;
+    void LimitLabelClick(int index, int button, int shift, float x, float y) override;
     // Reads the files chosen in the many-file open window into a new set
     // (its OK runs it while the window is still open).
     void OpenFiles100(ManyFileSource& source);
@@ -52,6 +56,8 @@ public:
 
     // The panels once placed; they go with their hosts.
     MultiFiberPanel* Panel() const { return panel_; }
+    // The panel's limit handlers once the panels are placed.
+    FiberLimits* Limits() const { return limits_; }
 
 private:
     model::Workspace& ws_;
@@ -61,6 +67,7 @@ private:
     FiberSet fibers_;
     SetSaver saver_{ws_, fibers_, shell_};
     QPointer<MultiFiberPanel> panel_;
+    QPointer<FiberLimits> limits_;
 };
 
 }  // namespace filesets

@@ -46,13 +46,16 @@ QGroupBox* HostFrame(QWidget* host, const char* name, const char* caption) {
     return f;
 }
 
-// The measurement popup when the right button is released over a control.
+// The measurement popup when the right button is released over a control;
+// the release goes no further, so the frame behind opens no second popup.
 class PopupOnRightUp : public QObject {
 public:
     PopupOnRightUp(mainwindow::Shell& shell, QObject* parent) : QObject(parent), shell_(shell) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
             shell_.ShowPopupMenu();
+            return true;
+        }
         return QObject::eventFilter(watched, e);
     }
 
@@ -174,6 +177,8 @@ void MultiFiberPanel::SetCaptions() {
     SetText(OptItem[5], t(LangOffset + 4429));
     SetText(SetLimit, t(LangOffset + 4362));
     SetText(ShowResult, t(LangOffset + 4366));
+    // The limit's title shows whole; the limit text beside it gives way.
+    ui::FitLabelLine(*LossResult100, {limit[0], limit[1]});
 }
 
 // The out-of-limit file list takes the list font.

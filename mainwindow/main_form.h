@@ -352,6 +352,11 @@ public:
     std::int16_t& DiffWaveOpen() override { return DiffWaveFlag[0]; }
     std::int16_t& DiffWaveRedraw() override { return DiffWaveFlag[1]; }
     std::int16_t& SelWavePurpose() override { return SelWaveMode; }
+    // For the multi-fibre limits (multi_fiber_shell.cpp; ToggleLsa2Pa and
+    // ShortCutMatches above serve them too).
+    std::int16_t& LimitItemWord() override { return LimitItem; }
+    bool AutoFlagOn() override { return AutoFlag != 0; }
+    void ConnectFiles100Click(std::function<void(int)> click) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -1,11 +1,15 @@
 // What the multi-fibre engine asks of the main window: the refresh steps of
-// a fibre switch, the fibre list Files100, and the view's event order and
-// width, each forwarded to the view or the control that holds it.
+// a fibre switch, the fibre list Files100, the view's event order and width,
+// and for its limits the event table's row and the user's pick in Files100,
+// each forwarded to the view or the control that holds it.
 #include <QComboBox>
 #include <QLabel>
 
 #include "view/core/view_scale.h"
+#include "view/event_table.h"
+#include "view/trace_view.h"
 #include "view/wave_draw.h"
+#include "platform/widgets/flex_grid.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/parameter_panel.h"
 
@@ -37,5 +41,12 @@ void MainForm::Files100Select(int index, const QString& tag) {
 view::EventOrderState& MainForm::EventOrder() { return Trace->View.Events; }
 
 std::int32_t MainForm::DistWidth() { return Trace->View.Scales.ScaleState.DistWidth; }
+
+void MainForm::ConnectFiles100Click(std::function<void(int)> click) {
+    QComboBox* list = Parameters->Files100;
+    connect(list, &QComboBox::activated, this, [list, click = std::move(click)](int index) {
+        if (list->property("Tag").toString().isEmpty() && click) click(index);
+    });
+}
 
 }  // namespace mainwindow

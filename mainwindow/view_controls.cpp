@@ -226,7 +226,10 @@ namespace mainwindow {
 
 QString MainForm::EventTblText(int row, int col) { return Trace->Grids->EventTbl->TextMatrix(row, col); }
 
-void MainForm::SetEventTblRow(int row) { Trace->Grids->EventTbl->SetRow(row); }
+void MainForm::SetEventTblRow(int row) {
+    platform::FlexGrid* grid = Trace->Grids->EventTbl;
+    if (row >= 1 && row < grid->Rows()) grid->SetRow(row);
+}
 
 // The activation handler applies a row chosen in the event window; a window
 // that is already the active one runs it at once.

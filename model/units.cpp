@@ -320,8 +320,9 @@ QString FormatCDValue(double value, int width) {
 }
 
 QString GeneralNumberText(double value) {
-    // QString::number never uses the locale's decimal sign.
-    return QString::number(value, 'g', 15);
+    // QString::number never uses the locale's decimal sign; the exponent is
+    // written with a capital "E" ("1E-05", "1E+15").
+    return QString::number(value, 'g', 15).toUpper();
 }
 
 }  // namespace model

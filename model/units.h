@@ -71,7 +71,7 @@ QString FormatDb(const UnitFormatState& units, std::int32_t value);
 QString FormatCDValue(double value, int width);
 // A value as plain number text: up to 15 significant digits, no trailing
 // zeros, "." as the decimal sign whatever the locale (25 reads "25", 25.5
-// reads "25.5").
+// reads "25.5"), the exponent form below 1E-4 and from 1E15 ("1E-05").
 QString GeneralNumberText(double value);
 
 }  // namespace model

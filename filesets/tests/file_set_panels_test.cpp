@@ -113,8 +113,7 @@ TEST_F(FileSetPanelsTest, RightButtonOnTheResultsAsksForThePopupMenu) {
     for (const char* name : {"Loss(1)", "FLoss(2)", "L1(0)"}) {
         shell.Calls.clear();
         Release(Find(name), Qt::RightButton);
-        EXPECT_FALSE(shell.Calls.isEmpty()) << name;
-        EXPECT_EQ(shell.Calls.count(QStringLiteral("ShowPopupMenu")), shell.Calls.size()) << name;
+        EXPECT_EQ(shell.Calls, QStringList({"ShowPopupMenu"})) << name;
     }
     shell.Calls.clear();
     Release(Find<QGroupBox>("LossResult100"), Qt::RightButton);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "view/core/event_order.h"
 
@@ -107,7 +109,8 @@ public:
     // ---- What the event and landmark information windows use ----
     // Text of a cell of the main window's event table EventTbl.
     virtual QString EventTblText(int row, int col) = 0;
-    // Makes `row` the current row of EventTbl, as a click there would.
+    // Makes `row` (1-based; outside the table's rows nothing) the current row
+    // of EventTbl, as a click there would.
     virtual void SetEventTblRow(int row) = 0;
     // EventWinClickFlag: 1 while a row chosen in the event window waits for
     // the main window's activation to select its event.
@@ -126,6 +129,22 @@ public:
     // The record's folder (255 bytes) and name (47 bytes) limits for a file
     // of the kind: 0 it fits; 1 it does not (8109 or 8110 was shown).
     virtual int CheckPathLength(const QString& folder, const QString& name, int kind) = 0;
+
+    // ---- What the multi-fibre limits ask of the window ----
+    // LimitItem, the result the panel limit judges (0 Loss, 1 Fiber Loss,
+    // 2 Splice Loss, 3 T.R.Loss), and whether AutoFlag is set (code applies
+    // the limit without its dialog).
+    virtual std::int16_t& LimitItemWord() = 0;
+    virtual bool AutoFlagOn() = 0;
+    // The loss method switch of the manual measurement, and whether a click
+    // (false) or double click (true) opens a label's dialog.
+    virtual void ToggleLsa2Pa() = 0;
+    virtual bool ShortCutMatches(bool doubleClick) const = 0;
+    // (SetEventTblRow above makes an event table row current; SelectEventRow
+    // then makes its event current.)
+    // `click` runs with the list index whenever the user picks an item of
+    // Files100 while its Tag is empty.
+    virtual void ConnectFiles100Click(std::function<void(int)> click) = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -231,6 +250,22 @@ public:
     std::int16_t EventWinClickFlag = 0;
     std::int16_t DiffWaveFlag[2] = {0, 0};
     std::int16_t SelWaveMode = 0;
+
+    // For the multi-fibre limits: the words are kept here, the shortcut
+    // answers by ShortCutAction (-1 a click, 0 a double click), the row and
+    // the toggle are recorded, and Files100Click stands for the user's pick.
+    std::int16_t& LimitItemWord() override { return LimitItem; }
+    bool AutoFlagOn() override { return AutoFlag != 0; }
+    void ToggleLsa2Pa() override { Calls << QStringLiteral("ToggleLsa2Pa"); }
+    bool ShortCutMatches(bool doubleClick) const override {
+        return doubleClick ? ShortCutAction == 0 : ShortCutAction == -1;
+    }
+    void ConnectFiles100Click(std::function<void(int)> click) override { Files100Click = std::move(click); }
+
+    std::int16_t LimitItem = 0;
+    std::int16_t AutoFlag = 0;
+    std::int16_t ShortCutAction = -1;
+    std::function<void(int)> Files100Click;
 };
 
 }  // namespace mainwindow

@@ -2,13 +2,24 @@
 // through the file sets' engine, re-searched and shown as the window does
 // after the many-file open window's OK.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "model/units.h"
+#include "filesets/auto_limit.h"
 #include "filesets/core/many_file_source.h"
 #include "filesets/e_open.h"
+#include "filesets/error_dlg.h"
+#include "filesets/limit_dlg.h"
+#include "filesets/limit_windows.h"
+#include "filesets/multi_fiber_panel.h"
 #include "platform/widgets/multi_select_list.h"
 #include "mainwindow/parameter_panel.h"
 #include "platform/widgets/flex_grid.h"
@@ -162,6 +173,98 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
     form->DispManualResult100();
     EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, hi);
     EXPECT_EQ(ws.WaveRec(2).LossResult.LossPerDist, lo);
+}
+
+TEST_F(MultiFiberWindow, AUserPickInTheFibreListMakesThatFibreCurrent) {
+    QComboBox* list = form->Parameters->Files100;
+    list->setCurrentIndex(3);
+    emit list->activated(3);
+    EXPECT_EQ(panels->Fibers().CurFiber, 3);
+    EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("fibre04.sor"));
+
+    // A selection made by code with the Tag set is no pick.
+    form->Files100Select(1, QStringLiteral("SetCurrent"));
+    list->setProperty("Tag", QStringLiteral("SetCurrent"));
+    emit list->activated(1);
+    list->setProperty("Tag", QString());
+    EXPECT_EQ(panels->Fibers().CurFiber, 3);
+}
+
+TEST_F(MultiFiberWindow, SplicesOverTheirLimitAreListedAndAClickShowsFibreAndEvent) {
+    const int row = RowOf(1);
+    ASSERT_GT(row, 0);
+    filesets::MultiFiberPanel& panel = *panels->Panel();
+    {
+        filesets::LimitWindowScript script([](QDialog& d) {
+            auto& dlg = static_cast<filesets::AutoLimit&>(d);
+            dlg.Value[1]->setText(QStringLiteral("0.5"));
+            dlg.Check[1]->setChecked(true);
+            dlg.CmdOK->click();
+        });
+        panel.SetLimit->click();
+    }
+    const QString code = QStringLiteral("SP%1").arg(row, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(panels->Fibers().OutOfLimitCode[kLossy], code);
+    for (int i = 0; i < kFibers; ++i)
+        if (i != kLossy) EXPECT_EQ(panels->Fibers().OutOfLimitCode[static_cast<std::size_t>(i)], "") << i;
+
+    filesets::LimitWindowScript script([&](QDialog& d) {
+        auto& dlg = static_cast<filesets::ErrorDlg&>(d);
+        ASSERT_EQ(dlg.LB->count(), 1);
+        EXPECT_TRUE(dlg.LB->item(0)->text().startsWith(QStringLiteral("fibre05.sor   Event No.") + code.mid(2)));
+        dlg.LB_Click(0);
+    });
+    panel.ShowResult->click();
+    EXPECT_EQ(panels->Fibers().CurFiber, kLossy);
+    EXPECT_EQ(ws.CurWaveRec().CurEvent, 2);
+    EXPECT_EQ(form->Trace->Grids->EventTbl->Row(), row);
+    EXPECT_TRUE(panel.OptItem[0]->isChecked());
+}
+
+TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
+    form->Menu_LossTORL();
+    ASSERT_EQ(ws.CurWaveRec().MarkerMode, 2);
+    // The loss from 1 km to 8 km: fibre kLossy's is 0.5 dB above the others'.
+    model::TraceRecord& cur = ws.CurWaveRec();
+    cur.Markers[1] = testsupport::KmToPosition(1.0, Fibre(0).ior);
+    cur.Markers[0] = testsupport::KmToPosition(8.0, Fibre(0).ior);
+    form->Exec_Measurement();
+    const std::int32_t usual = Fiber(0).LossResult.Loss;
+    ASSERT_NE(usual, kNoValue);
+    ASSERT_GT(Fiber(kLossy).LossResult.Loss, usual + 400);
+
+    filesets::MultiFiberPanel& panel = *panels->Panel();
+    const std::int32_t lower = usual - 100, upper = usual + 250;
+    {
+        filesets::LimitWindowScript script([&](QDialog& d) {
+            auto& dlg = static_cast<filesets::LimitDlg&>(d);
+            EXPECT_TRUE(dlg.Option1[0]->isChecked());
+            dlg.Value[0]->setText(model::GeneralNumberText(lower / 1000.0));
+            dlg.Value[1]->setText(model::GeneralNumberText(upper / 1000.0));
+            dlg.Check[0]->setChecked(true);
+            dlg.Check[1]->setChecked(true);
+            dlg.CmdOK->click();
+        });
+        panels->LimitLabelClick(1, 1, 0, 0.0f, 0.0f);
+    }
+    EXPECT_EQ(panel.limit[1]->text(),
+              model::FormatDb(ws.Units, lower) + " < Loss < " + model::FormatDb(ws.Units, upper));
+    ASSERT_EQ(panel.ErrorFile->count(), 1);
+    EXPECT_EQ(panel.ErrorFile->itemText(0),
+              QStringLiteral("fibre05.sor ") + model::FormatDb(ws.Units, Fiber(kLossy).LossResult.Loss));
+    EXPECT_EQ(Fiber(kLossy).LimitFlag, -1);
+    EXPECT_EQ(Fiber(0).LimitFlag, 0);
+
+    // A pick in the list makes that fibre current.
+    panel.ErrorFile->setCurrentIndex(0);
+    emit panel.ErrorFile->activated(0);
+    EXPECT_EQ(panels->Fibers().CurFiber, kLossy);
+    EXPECT_EQ(panel.ErrorFile->currentIndex(), 0);
+
+    // Splice & Return Loss judges the splice loss: the text follows.
+    form->Menu_SpliceReturnLoss();
+    EXPECT_EQ(form->LimitItem, 2);
+    EXPECT_TRUE(panel.limit[1]->text().contains(QStringLiteral("S.Loss")));
 }
 
 }  // namespace

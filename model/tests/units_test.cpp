@@ -318,6 +318,12 @@ TEST(GeneralNumberText, FifteenDigitsNoTrailingZerosPointAlways) {
         {0.1 + 0.2, "0.3"},
         {99.0, "99"},
         {1.0 / 3.0, "0.333333333333333"},
+        {1.5, "1.5"},
+        {-0.5, "-0.5"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {1e15, "1E+15"},
+        {123456789012345.0, "123456789012345"},
     };
     for (const Row& r : rows) EXPECT_EQ(GeneralNumberText(r.value), QString::fromLatin1(r.text)) << r.value;
 }

@@ -1,0 +1,250 @@
+#include "filesets/fiber_limits.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <utility>
+
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "filesets/auto_limit.h"
+#include "filesets/core/fiber_set.h"
+#include "filesets/core/limit_check.h"
+#include "filesets/error_dlg.h"
+#include "filesets/limit_dlg.h"
+#include "filesets/multi_fiber_panel.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/shell.h"
+#include "platform/strings.h"
+
+namespace filesets {
+
+namespace {
+
+// The button code of a mouse button: 1 left, 2 right, 4 middle.
+int ButtonCode(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int ShiftCode(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) + (m & Qt::AltModifier ? 4 : 0);
+}
+
+// Mouse releases, clicks and double clicks of a control handed to functions.
+class MouseHandlers : public QObject {
+public:
+    std::function<void(QMouseEvent*)> Release;
+    std::function<void()> Click;
+    std::function<void()> DblClick;
+
+    explicit MouseHandlers(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (Release) Release(m);
+            // A right release handled here goes no further: the panel
+            // behind would open the popup menu once more.
+            if (m->button() == Qt::RightButton && Release) return true;
+            // The release that ends a double click is no click of its own.
+            if (m->button() == Qt::LeftButton) {
+                if (afterDouble_)
+                    afterDouble_ = false;
+                else if (Click)
+                    Click();
+            }
+        } else if (e->type() == QEvent::MouseButtonDblClick &&
+                   static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            afterDouble_ = true;
+            if (DblClick) DblClick();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    bool afterDouble_ = false;
+};
+
+}  // namespace
+
+FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, model::Workspace& ws,
+                         mainwindow::MainSettingsState& settings, const ui::WindowLook& look, mainwindow::Shell& shell,
+                         std::function<void(int)> setCurrentFiber)
+    : QObject(&panel),
+      panel_(panel),
+      fibers_(fibers),
+      ws_(ws),
+      settings_(settings),
+      look_(look),
+      shell_(shell),
+      setCurrentFiber_(std::move(setCurrentFiber)) {
+    for (int i = 0; i < static_cast<int>(panel_.limit.size()); ++i) {
+        auto* h = new MouseHandlers(this);
+        h->Release = [this, i](QMouseEvent* m) {
+            LimitLabelClick(i, ButtonCode(m->button()), ShiftCode(m->modifiers()),
+                            static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
+        };
+        panel_.limit[static_cast<std::size_t>(i)]->installEventFilter(h);
+    }
+
+    auto* method = new MouseHandlers(this);
+    method->Release = [this](QMouseEvent* m) {
+        if (m->button() == Qt::RightButton) shell_.ShowPopupMenu();
+    };
+    method->Click = [this] {
+        if (shell_.ShortCutMatches(false)) shell_.ToggleLsa2Pa();
+    };
+    method->DblClick = [this] {
+        if (shell_.ShortCutMatches(true)) shell_.ToggleLsa2Pa();
+    };
+    panel_.Lsa2Pa100->installEventFilter(method);
+
+    // A click toggles the ribbon; its release then rebuilds the list.
+    auto* ribbon = new MouseHandlers(this);
+    ribbon->Release = [this](QMouseEvent* m) {
+        if (m->button() == Qt::RightButton) ErrorON_MouseUp(2);
+    };
+    panel_.ErrorON->installEventFilter(ribbon);
+    connect(panel_.ErrorON, &QToolButton::clicked, this, [this] { ErrorON_MouseUp(1); });
+
+    connect(panel_.ErrorFile, &QComboBox::activated, this, [this] { ErrorFile_Click(); });
+    connect(panel_.SetLimit, &QAbstractButton::clicked, this, [this] { SetLimit_Click(); });
+    connect(panel_.ShowResult, &QAbstractButton::clicked, this, [this] { ShowResult_Click(); });
+    shell_.ConnectFiles100Click([this](int index) { Files100_Click(index); });
+}
+
+PanelLimit FiberLimits::CurrentLimit() const {
+    return {shell_.LimitItemWord(), fibers_.LimitType, fibers_.LowerLimit, fibers_.UpperLimit};
+}
+
+void FiberLimits::SetErrorFile() {
+    const int LangOffset = ws_.LangOffset;
+    QToolButton* ErrorON = panel_.ErrorON;
+    QComboBox* ErrorFile = panel_.ErrorFile;
+    if (fibers_.LimitType == 0) ErrorON->setChecked(false);
+    const bool out = ErrorON->isChecked();
+    panel_.limit[2]->setText(platform::LoadResString(out ? LangOffset + 4407 : LangOffset + 4408));
+
+    ErrorFile->setProperty("Tag", QStringLiteral("No"));
+    ErrorFile->clear();
+    const std::vector<ErrorFileEntry> entries = CollectErrorFiles(ws_, CurrentLimit(), out);
+    for (const ErrorFileEntry& e : entries) {
+        const QString name = model::ByteToStr(ws_.FiberWaveRec(e.Fiber).FileName);
+        ErrorFile->addItem(name + QLatin1Char(' ') + model::FormatDb(ws_.Units, e.Value), e.Fiber);
+    }
+    ErrorFile->setCurrentIndex(-1);
+    if (entries.empty()) {
+        ErrorFile->addItem(platform::LoadResString(LangOffset + 4438));
+        ErrorFile->setCurrentIndex(0);
+    }
+    ErrorFile->setProperty("Tag", QString());
+}
+
+void FiberLimits::LimitLabelClick(int index, int button, int /*shift*/, float /*x*/, float /*y*/) {
+    if (button == 2) {
+        shell_.ShowPopupMenu();
+        return;
+    }
+    if (index > 1) return;
+    const bool automatic = shell_.AutoFlagOn();
+    ws_.SelState.DlgReturnVal = 1;
+    if (!automatic) {
+        PanelLimit limit = CurrentLimit();
+        shell_.ChildWinNoTopMost();
+        const bool stored = ShowLimitDlg(limit, ws_.LangOffset, look_, shell_.DialogParent());
+        shell_.ChildWinTopMost();
+        ws_.SelState.DlgReturnVal = stored ? 1 : 2;
+        if (!stored) return;
+        shell_.LimitItemWord() = limit.Item;
+        fibers_.LimitType = limit.Type;
+        fibers_.LowerLimit = limit.Lower;
+        fibers_.UpperLimit = limit.Upper;
+    }
+
+    const PanelLimit limit = CurrentLimit();
+    QLabel* text = panel_.limit[1];
+    if (limit.Type == 0) panel_.ErrorON->setChecked(false);
+    // A limit set where there was none first lists the fibres outside it.
+    if (text->text() == platform::LoadResString(ws_.LangOffset + 4414) && limit.Type > 0)
+        panel_.ErrorON->setChecked(true);
+    text->setText(LimitText(limit, ws_.Units, ws_.LangOffset));
+    if (!automatic) SetErrorFile();
+}
+
+void FiberLimits::ErrorFile_Click() {
+    QComboBox* list = panel_.ErrorFile;
+    if (!list->property("Tag").toString().isEmpty()) return;
+    if (list->count() > 0 && list->itemText(0) == platform::LoadResString(ws_.LangOffset + 4438)) return;
+    const int i = list->currentIndex();
+    if (i < 0 || i >= list->count()) return;
+    const auto fiber = static_cast<std::int16_t>(list->itemData(i).toInt());
+    if (fiber >= 0 && setCurrentFiber_) setCurrentFiber_(fiber);
+}
+
+void FiberLimits::Files100_Click(int listIndex) {
+    if (setCurrentFiber_) setCurrentFiber_(listIndex);
+}
+
+void FiberLimits::ErrorON_MouseUp(int button) {
+    if (button == 2)
+        shell_.ShowPopupMenu();
+    else
+        SetErrorFile();
+}
+
+void FiberLimits::SetLimit_Click() {
+    shell_.ChildWinNoTopMost();
+    ShowAutoLimit(settings_.IniData, ws_.LangOffset, look_, shell_.DialogParent(), [this] {
+        MakeErrorList(ws_, settings_.IniData, shell_.EventOrder(), fibers_.OutOfLimitCode);
+        RefreshEventList();
+    });
+    shell_.ChildWinTopMost();
+}
+
+void FiberLimits::ShowResult_Click() {
+    shell_.ChildWinNoTopMost();
+    ShowErrorDlg(
+        ws_.LangOffset, look_, shell_.DialogParent(),
+        [this] {
+            MakeErrorList(ws_, settings_.IniData, shell_.EventOrder(), fibers_.OutOfLimitCode);
+            return ErrorListLines(ws_, shell_.EventOrder(), fibers_.OutOfLimitCode);
+        },
+        [this](int fiber, const QString& code) { ShowOutOfLimit(fiber, code); });
+    shell_.ChildWinTopMost();
+}
+
+void FiberLimits::ShowOutOfLimit(int fiber, const QString& code) {
+    if (fiber != fibers_.CurFiber && setCurrentFiber_) setCurrentFiber_(fiber);
+    const CodeTarget t = TargetOfCode(code);
+    if (t.Row > 0) {
+        shell_.SetEventTblRow(t.Row);
+        shell_.SelectEventRow();
+    }
+    SelectOptItem(t.OptItem);
+}
+
+// The item option chosen as a click on it chooses it.
+void FiberLimits::SelectOptItem(int index) {
+    QRadioButton* option = panel_.OptItem[static_cast<std::size_t>(index)];
+    if (!option) return;
+    option->setChecked(true);
+    panel_.EventItem->setProperty("Tag", QString::number(index));
+    RefreshEventList();
+}
+
+// The multi-fibre event list is filled while the event table is shown; in
+// the other states it would hide the marker panels that stand in its place.
+void FiberLimits::RefreshEventList() {
+    if (ws_.CurMeasState().Mode == model::StepEventTable) shell_.DispEventTable100();
+}
+
+}  // namespace filesets

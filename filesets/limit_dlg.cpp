@@ -1,0 +1,106 @@
+#include "filesets/limit_dlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/form_design.h"
+#include "filesets/limit_windows.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
+
+namespace filesets {
+
+using ui::design::ArrayName;
+using ui::design::Button;
+using ui::design::Label;
+using ui::design::Make;
+using ui::design::N;
+using ui::design::Option;
+
+LimitDlg::LimitDlg(const PanelLimit& limit, int langOffset, const ui::WindowLook& look, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Limit(limit),
+      langOffset_(langOffset) {
+    auto S = [langOffset](int n) { return platform::ResString(langOffset, n); };
+    setObjectName(N("LimitDlg"));
+    setModal(true);
+    setWindowTitle(S(4001));
+    resize(ui::design::Px(5100), ui::design::Px(1620));
+
+    // The row: check box, lower value, "<", item, "<", upper value, check box.
+    Check[0] = Make<QCheckBox>(this, ArrayName("Check", 0), 120, 390, 255, 255);
+    Value[0] = Make<QLineEdit>(this, ArrayName("Value", 0), 420, 360, 975, 315);
+    Label1[0] = Label(this, ArrayName("Label1", 0), 1440, 390, 180, 255, N("<"), ui::design::kCentre);
+    const char* options[] = {"Loss", "Fiber Loss", "TORL"};
+    for (int i = 0; i < 3; ++i)
+        Option1[static_cast<std::size_t>(i)] =
+            Option(this, ArrayName("Option1", i), 1680, 120 + 270 * i, 1560, 255, options[i]);
+    Label2[0] = Label(this, ArrayName("Label2", 0), 1680, 390, 1560, 255, N("Sprice Loss"), ui::design::kCentre);
+    Label1[1] = Label(this, ArrayName("Label1", 1), 3300, 390, 180, 255, N("<"), ui::design::kCentre);
+    Value[1] = Make<QLineEdit>(this, ArrayName("Value", 1), 3540, 360, 975, 315);
+    Check[1] = Make<QCheckBox>(this, ArrayName("Check", 1), 4620, 390, 255, 255);
+    CmdOK = Button(this, N("CmdOK"), 1200, 1080, 1215, 375, "OK");
+    CmdCancel = Button(this, N("CmdCancel"), 2640, 1080, 1215, 375, "Cancel");
+    CmdOK->setDefault(true);
+
+    Option1[0]->setText(S(4002));
+    Option1[1]->setText(S(4003));
+    Option1[2]->setText(S(4007));
+    Label2[0]->setText(S(4006));
+    CmdOK->setText(S(4004));
+    CmdCancel->setText(S(4005));
+
+    FinishLimitDialogLoad(*this, look, owner);
+
+    const bool splice = limit.Item == 2;
+    for (QRadioButton* o : Option1) o->setVisible(!splice);
+    Label2[0]->setVisible(splice);
+    if (limit.Item == 0) Option1[0]->setChecked(true);
+    if (limit.Item == 1) Option1[1]->setChecked(true);
+    if (limit.Item == 3) Option1[2]->setChecked(true);
+    Check[0]->setChecked((limit.Type & 1) != 0);
+    Check[1]->setChecked((limit.Type & 2) != 0);
+    Value[0]->setText(LimitValueText(limit.Lower));
+    Value[1]->setText(LimitValueText(limit.Upper));
+    for (int i = 0; i < 2; ++i) {
+        QCheckBox* check = Check[static_cast<std::size_t>(i)];
+        SetUpLimitBox(
+            Value[static_cast<std::size_t>(i)], [check] { check->setChecked(true); }, true);
+    }
+
+    connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
+    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void LimitDlg::CmdOK_Click() {
+    LimitEntry e;
+    e.Lower = Value[0]->text();
+    e.Upper = Value[1]->text();
+    e.LowerOn = Check[0]->isChecked();
+    e.UpperOn = Check[1]->isChecked();
+    for (int i = 0; i < 3; ++i)
+        if (!Option1[static_cast<std::size_t>(i)]->isHidden() && Option1[static_cast<std::size_t>(i)]->isChecked())
+            e.Option = i;
+    const LimitEntryResult r = LimitDlgOk(e, Limit);
+    if (!r.Accepted) {
+        platform::MsgBox(platform::ResString(langOffset_, 8029), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information, QString(), this);
+        return;
+    }
+    Limit = r.Limit;
+    DlgReturnVal = 1;
+    accept();
+}
+
+bool ShowLimitDlg(PanelLimit& limit, int langOffset, const ui::WindowLook& look, QWidget* owner) {
+    LimitDlg dlg(limit, langOffset, look, owner);
+    RunLimitWindow(dlg);
+    if (dlg.DlgReturnVal != 1) return false;
+    limit = dlg.Limit;
+    return true;
+}
+
+}  // namespace filesets
