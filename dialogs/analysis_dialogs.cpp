@@ -8,12 +8,17 @@
 
 #include "dialogs/disp_dlg.h"
 #include "dialogs/fiber_dlg.h"
+#include "dialogs/gen_info.h"
+#include "dialogs/gen_para.h"
+#include "dialogs/info_dlg.h"
 #include "dialogs/marker_dlg.h"
 #include "dialogs/meas_dlg.h"
 #include "dialogs/modal_dialogs.h"
 #include "dialogs/select_event_type.h"
 #include "dialogs/shift_dlg.h"
+#include "dialogs/title_dlg.h"
 #include "mainwindow/core/shell.h"
+#include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/conversions.h"
 #include "platform/widgets/flex_grid.h"
@@ -92,6 +97,32 @@ void AnalysisDialogs::DispDlg() {
 
 void AnalysisDialogs::FiberDlg() {
     dialogs::FiberDlg dlg(ws_, look_, shell_ ? shell_->DialogParent() : nullptr);
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::GenPara() {
+    dialogs::GenPara dlg(ws_, look_, shell_ ? shell_->DialogParent() : nullptr);
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::TitleDlg() {
+    dialogs::TitleDlg dlg(ws_, look_, shell_ ? shell_->DialogParent() : nullptr);
+    RunModal(dlg);
+}
+
+// The two information windows read the date format and the stored window
+// size of the main window's settings.
+
+void AnalysisDialogs::GenInfo() {
+    if (!shell_) return;
+    const BlockInfoContext ctx{shell_->DateFormatSetting()};
+    dialogs::GenInfo dlg(ws_, ctx, shell_->IniData().WindowSize, look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::InfoDlg() {
+    if (!shell_) return;
+    dialogs::InfoDlg dlg(ws_, shell_->DateFormatSetting(), look_, shell_->DialogParent());
     RunModal(dlg);
 }
 
