@@ -68,10 +68,9 @@ void PrintEvents(const char* when, mainwindow::MainForm& form) {
     std::printf("\n");
 }
 
-// The block information pages and the sampling information as opened; the
-// header and title edited, the trace saved as ".sor" and opened again into
-// slot 1, whose header is printed.
-void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QString& out) {
+// The block information pages and the sampling information of the trace as
+// opened.
+void InfoPictures(mainwindow::MainForm& form) {
     {
         dialogs::ModalDialogScript script([](QDialog& d) {
             auto& g = dynamic_cast<dialogs::GenInfo&>(d);
@@ -86,6 +85,11 @@ void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QStr
     }
     Answer(
         "10_sampling_info", [](QDialog&) {}, [&] { form.Menu_SamplingInfo(); });
+}
+
+// The header and title edited, the trace saved as ".sor" with the program's
+// state and opened again into slot 1, whose header is printed.
+void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QString& out) {
     Answer(
         "11_header_dialog", [](QDialog& d) { SetText(d, "Param(0)", "Ada Lovelace"); }, [&] { form.Menu_Header(); });
     Answer(
@@ -153,6 +157,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     SaveWidget(*form, "0_opened");
+    InfoPictures(*form);
+    printBoxes();
     PrintEvents("opened", *form);
     std::printf("IOR %d\n", ws.CurWaveRec().IOR);
 

@@ -28,8 +28,8 @@ namespace {
 // comment's second line under its first.
 constexpr int kTop = 180;
 constexpr int kPitch = 390;
-constexpr int kBoxLeft = 1680;
-constexpr int kBoxWidth = 5280;
+constexpr int kBoxLeft = 1800;
+constexpr int kBoxWidth = 5160;
 
 }  // namespace
 
@@ -46,11 +46,11 @@ GenPara::GenPara(model::Workspace& ws, const ui::WindowLook& look, QWidget* owne
 
     static const int captions[10] = {3808, 3809, 3813, 3814, 3815, 3816, 3802, 3803, 3807, 3810};
     for (int i = 0; i < 10; ++i)
-        mess[i] = Label(this, ArrayName("mess", i), 120, kTop + i * kPitch + 30, 1500, 255, LabelText(S(captions[i])));
+        mess[i] = Label(this, ArrayName("mess", i), 120, kTop + i * kPitch + 30, 1620, 255, LabelText(S(captions[i])));
     DatFlag = ui::design::Make<QComboBox>(this, N("DatFlag"), kBoxLeft, kTop, 3000, 315);
     for (int i = 0; i < kHeaderTexts; ++i)
-        Param[i] = ui::design::Make<QLineEdit>(this, ArrayName("Param", i), kBoxLeft, kTop + (i + 1) * kPitch, kBoxWidth,
-                                               315);
+        Param[i] =
+            ui::design::Make<QLineEdit>(this, ArrayName("Param", i), kBoxLeft, kTop + (i + 1) * kPitch, kBoxWidth, 315);
     const int buttons = kTop + 11 * kPitch + 120;
     CmdOK = ui::design::Button(this, N("CmdOK"), 2040, buttons, 1215, 375, "");
     CmdOK->setText(S(3811));

@@ -30,8 +30,8 @@ TitleDlg::TitleDlg(model::Workspace& ws, const ui::WindowLook& look, QWidget* ow
     setModal(true);
     resize(ui::design::Px(5400), ui::design::Px(1380));
 
-    TitleLabel[0] = Label(this, ArrayName("TitleLabel", 0), 120, 270, 900, 255, LabelText(S(5902)));
-    TitleText = ui::design::Make<QLineEdit>(this, N("TitleText"), 1080, 240, 4080, 315);
+    TitleLabel[0] = Label(this, ArrayName("TitleLabel", 0), 120, 270, 1260, 255, LabelText(S(5902)));
+    TitleText = ui::design::Make<QLineEdit>(this, N("TitleText"), 1440, 240, 3780, 315);
     CmdOk = ui::design::Button(this, N("CmdOk"), 1200, 780, 1215, 375, "");
     CmdOk->setText(S(5917));
     CmdOk->setDefault(true);

@@ -80,8 +80,7 @@ BlockPage GeneralPage(const model::Workspace& ws) {
     b.Row(6, 3709, FieldText(rec.TermLocation, 60, kChars));
     b.Row(7, 3710, FieldText(rec.CableCode, 60, kChars));
     b.Row(8, 3711, DataFlagText(rec, ws.LangOffset));
-    b.Row(9, 3712,
-          PlainFormat(model::PosToDist(ws, 0, rec.ZeroOffset), u.DistFormat) + QLatin1Char(' ') + u.UnitText);
+    b.Row(9, 3712, PlainFormat(model::PosToDist(ws, 0, rec.ZeroOffset), u.DistFormat) + QLatin1Char(' ') + u.UnitText);
     b.Row(10, 3713, FieldText(rec.Operator, 60, kChars));
     b.Row(11, 3714, FieldText(rec.Comment, 60, kChars));
     b.page.Info12Shown = true;
@@ -112,9 +111,9 @@ BlockPage Fixed1Page(const model::Workspace& ws, const BlockInfoContext& ctx) {
     b.Row(2, 3727, u.UnitText);
     const QString wlFormat = rec.FileKind == 7 ? QStringLiteral("0.0") : QStringLiteral("0.000");
     b.Row(3, 3728, PlainFormat(rec.ActualWavelength / 1000.0, wlFormat) + QStringLiteral(" nm"));
-    b.Row(4, 3729,
-          PlainFormat(model::PosToDist(ws, 0, rec.StartPos), QStringLiteral("0.00000")) + QLatin1Char(' ') +
-              u.UnitText);
+    b.Row(
+        4, 3729,
+        PlainFormat(model::PosToDist(ws, 0, rec.StartPos), QStringLiteral("0.00000")) + QLatin1Char(' ') + u.UnitText);
     b.Row(5, 3730, QString::number(rec.PulseWidthCount));
     b.Row(6, 3731, PulseWidthList(ws, 0));
     b.Row(7, 3732, PulseWidthList(ws, 1));
@@ -131,7 +130,8 @@ BlockPage Fixed2Page(const model::Workspace& ws) {
         return PlainFormat(model::PosToDist(ws, 0, pos), QStringLiteral("0.0000")) + QLatin1Char(' ') + u.UnitText;
     };
     const double bs = (static_cast<double>(rec.BSL) - rec.BackscatterRef) / 1000.0;
-    const QString bsText = (bs > 0.0 ? QStringLiteral("+") : QString()) + PlainFormat(bs, QStringLiteral("00.000")) + dB;
+    const QString bsText =
+        (bs > 0.0 ? QStringLiteral("+") : QString()) + PlainFormat(bs, QStringLiteral("00.000")) + dB;
     b.Row(0, 3734, PlainFormat(rec.IOR / 1000000.0, QStringLiteral("0.000000")));
     b.Row(1, 3735, bsText);
     b.Row(2, 3736, rec.FileKind == 7 ? QString() : QString::number(rec.Averages));

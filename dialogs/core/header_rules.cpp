@@ -79,7 +79,8 @@ HeaderSetup LoadHeader(const model::Workspace& ws) {
     s.OwnerCustomerInUse = rec.FileKind != 7;
     for (int i = 0; i < kHeaderTexts; ++i) {
         if (!s.OwnerCustomerInUse && (i == kHeaderOwner || i == kHeaderCustomer)) continue;
-        s.Texts[static_cast<std::size_t>(i)] = model::CutAtControlChar(model::ByteToStr(HeaderField(rec, i), kHeaderSpan));
+        s.Texts[static_cast<std::size_t>(i)] =
+            model::CutAtControlChar(model::ByteToStr(HeaderField(rec, i), kHeaderSpan));
     }
     return s;
 }

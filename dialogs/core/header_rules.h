@@ -48,7 +48,7 @@ struct HeaderSetup {
     int FlagIndex = 0;         // the list index selected
     bool FlagInvalid = false;  // the stored flag is none of the four codes
     QString StoredFlag;
-    bool OwnerCustomerInUse = true;  // false for file kind 7: boxes empty and disabled
+    bool OwnerCustomerInUse = true;           // false for file kind 7: boxes empty and disabled
     std::array<QString, kHeaderTexts> Texts;  // as the boxes show them at load
 };
 // The header of the current trace as the dialog loads it: each text cut

@@ -242,7 +242,8 @@ TEST_F(HeaderDialogsTest, GenInfoPagesByTab) {
                          QStringList shown;
                          for (QLabel* l : d.info)
                              if (l->isVisible()) shown << l->text();
-                         for (const QString& v : pages[tab - 1]) EXPECT_TRUE(shown.contains(v)) << tab << " " << v.toStdString();
+                         for (const QString& v : pages[tab - 1])
+                             EXPECT_TRUE(shown.contains(v)) << tab << " " << v.toStdString();
                          EXPECT_FALSE(shown.contains(QStringLiteral("Cable 7"))) << tab;
                          EXPECT_FALSE(d.info[12]->isVisible());
                      }

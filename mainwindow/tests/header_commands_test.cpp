@@ -50,9 +50,7 @@ protected:
             ok->click();
         });
     }
-    static QLineEdit* Box(QDialog& d, const char* name) {
-        return d.findChild<QLineEdit*>(QString::fromLatin1(name));
-    }
+    static QLineEdit* Box(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(QString::fromLatin1(name)); }
 
     std::shared_ptr<dialogs::AnalysisDialogs> real;
     std::unique_ptr<dialogs::ModalDialogScript> script;
@@ -105,6 +103,9 @@ TEST_F(HeaderCommandsTest, InformationWindowsShowTheFilesValues) {
         EXPECT_EQ(g.info[3]->text(), QStringLiteral("1550.000 nm"));
         EXPECT_EQ(g.info[5]->text(), QStringLiteral("1"));
         EXPECT_EQ(g.info[6]->text(), QStringLiteral("30ns"));
+        // 10,000 points take 100000 x 100 ps: 0.2043 m a point.
+        EXPECT_EQ(g.info[7]->text(), QStringLiteral("0.00020km"));
+        EXPECT_EQ(g.info[8]->text(), QStringLiteral("30000"));
         g.infoTab->setCurrentIndex(3);
         EXPECT_EQ(g.info[0]->text(), QStringLiteral("1.467500"));
         EXPECT_EQ(g.info[2]->text(), QStringLiteral("2704"));

@@ -138,8 +138,12 @@ TEST_F(BlockInfoTest, DatesByFormatAndLanguage) {
         {20000, 3, 8, 4, 2002, QString()},
     };
     for (const Case& c : cases) {
-        const std::int16_t dt[6] = {static_cast<std::int16_t>(c.day), static_cast<std::int16_t>(c.month),
-                                    static_cast<std::int16_t>(c.year), 0, 13, 5};
+        const std::int16_t dt[6] = {static_cast<std::int16_t>(c.day),
+                                    static_cast<std::int16_t>(c.month),
+                                    static_cast<std::int16_t>(c.year),
+                                    0,
+                                    13,
+                                    5};
         EXPECT_EQ(BlockDateText(c.format, c.lang, dt), c.text) << c.lang << " " << c.format << " " << c.month;
     }
     const std::int16_t dt[6] = {8, 4, 2002, 0, 9, 5};

@@ -66,8 +66,8 @@ TEST_F(HeaderRulesTest, StoredBytesAndZerosByTextLength) {
         texts[c.box] = c.text;
         ASSERT_TRUE(StoreHeader(*ws, s, s.FlagIndex, texts));
         const model::TraceRecord& cur = ws->CurWaveRec();
-        const char* spans[] = {cur.Operator, cur.Owner,     cur.Customer, cur.OrgLocation, cur.TermLocation,
-                               cur.CableID,  cur.FiberID,   cur.CableCode, cur.Comment,   cur.Comment + 60};
+        const char* spans[] = {cur.Operator, cur.Owner,   cur.Customer,  cur.OrgLocation, cur.TermLocation,
+                               cur.CableID,  cur.FiberID, cur.CableCode, cur.Comment,     cur.Comment + 60};
         const char* f = spans[c.box];
         const int n = static_cast<int>(c.stored.size());
         EXPECT_EQ(Bytes(f, n), c.stored) << c.box << " " << c.text.toStdString();
