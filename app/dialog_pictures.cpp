@@ -1,26 +1,34 @@
 // Pictures of the analysis dialogs as a user drives them over a sample
 // trace: the measurement parameters with a Calc preview and a new index, a
 // marker moved by Marker Position, the view shifted, and the distance unit
-// switched; the window after each. For looking at the dialogs after a
-// change; not part of the program or the tests.
-//   dialog_pictures <output folder> <sample trace>
+// switched; the window after each; then the block information pages, the
+// sampling information, the header and title edited, saved as ".sor" and
+// opened again. For looking at the dialogs after a change; not part of the
+// program or the tests.
+//   dialog_pictures <output folder> <sample trace> [EN|JA]
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 #include "app/assembly.h"
+#include "dialogs/gen_info.h"
 #include "dialogs/modal_dialogs.h"
+#include "libs/tracedialogs/save_dialog.h"
+#include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
@@ -60,12 +68,59 @@ void PrintEvents(const char* when, mainwindow::MainForm& form) {
     std::printf("\n");
 }
 
+// The block information pages and the sampling information of the trace as
+// opened.
+void InfoPictures(mainwindow::MainForm& form) {
+    {
+        dialogs::ModalDialogScript script([](QDialog& d) {
+            auto& g = dynamic_cast<dialogs::GenInfo&>(d);
+            const char* names[] = {"9_block_general", "9_block_supplier", "9_block_fixed1", "9_block_fixed2"};
+            for (int tab = 0; tab < 4; ++tab) {
+                g.infoTab->setCurrentIndex(tab);
+                SaveWidget(g, names[tab]);
+            }
+            g.CmdOK->click();
+        });
+        form.Menu_BlockInfo();
+    }
+    Answer(
+        "10_sampling_info", [](QDialog&) {}, [&] { form.Menu_SamplingInfo(); });
+}
+
+// The header and title edited, the trace saved as ".sor" with the program's
+// state and opened again into slot 1, whose header is printed.
+void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QString& out) {
+    Answer(
+        "11_header_dialog", [](QDialog& d) { SetText(d, "Param(0)", "Ada Lovelace"); }, [&] { form.Menu_Header(); });
+    Answer(
+        "12_title_dialog", [](QDialog& d) { SetText(d, "TitleText", "R&D span 7"); }, [&] { form.Menu_Title(); });
+    SaveWidget(form, "13_after_title");
+
+    const QString saved = out + QStringLiteral("/edited.sor");
+    QFile::remove(saved);
+    tracedialogs::SetDialogRunner([&](QDialog& d) {
+        auto& s = dynamic_cast<tracedialogs::SaveFileDialog&>(d);
+        s.CboType->setCurrentIndex(tracedialogs::SaveTypeSorState);
+        s.Folder->setText(out + QLatin1Char('/'));
+        s.FileName[0]->setText(QStringLiteral("edited.sor"));
+        s.CmdOK->click();
+        return s.result();
+    });
+    form.Menu_Saveas();
+    tracedialogs::SetDialogRunner({});
+    const int opened = form.FileOpen(saved, 1);
+    const model::TraceRecord& back = ws.WaveRec(1);
+    std::printf("saved %s, opened again: %d; title \"%s\", operator \"%s\"\n", qPrintable(saved), opened,
+                qPrintable(model::ByteToStr(back.Title, 33)), qPrintable(model::ByteToStr(back.Operator, 60)));
+    SaveWidget(form, "14_opened_again");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dialog_pictures <output folder> <sample trace>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: dialog_pictures <output folder> <sample trace> [EN|JA]\n");
         return 2;
     }
     g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -77,7 +132,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(config.filePath(QStringLiteral("QL518300C")));
     QFile ini(config.filePath(QStringLiteral("QL518300C/QL518300C.INI")));
     if (!ini.open(QIODevice::WriteOnly)) return 1;
-    ini.write("[Settings]\nLanguage=EN\n");
+    const QByteArray language = argc == 4 ? QByteArray(argv[3]) : QByteArray("EN");
+    ini.write("[Settings]\nLanguage=" + language + "\n");
     ini.close();
 
     // Message boxes are printed, not shown.
@@ -101,6 +157,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     SaveWidget(*form, "0_opened");
+    InfoPictures(*form);
+    printBoxes();
     PrintEvents("opened", *form);
     std::printf("IOR %d\n", ws.CurWaveRec().IOR);
 
@@ -155,6 +213,9 @@ int main(int argc, char** argv) {
     printBoxes();
     SaveWidget(*form, "8_after_unit");
     PrintEvents("unit m", *form);
+
+    HeaderPictures(*form, ws, g_out);
+    printBoxes();
 
     form->hide();
     form.reset();

@@ -11,6 +11,9 @@
 #include "dialogs/event_win.h"
 #include "dialogs/fiber_dlg.h"
 #include "dialogs/full_wave.h"
+#include "dialogs/gen_info.h"
+#include "dialogs/gen_para.h"
+#include "dialogs/info_dlg.h"
 #include "dialogs/lm_info.h"
 #include "dialogs/marker_dlg.h"
 #include "dialogs/meas_dlg.h"
@@ -19,7 +22,9 @@
 #include "dialogs/select_dlg.h"
 #include "dialogs/select_event_type.h"
 #include "dialogs/shift_dlg.h"
+#include "dialogs/title_dlg.h"
 #include "mainwindow/core/shell.h"
+#include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/conversions.h"
 #include "platform/widgets/flex_grid.h"
@@ -179,6 +184,32 @@ void AnalysisDialogs::FiberDlg() {
 
 void AnalysisDialogs::DiffWaveRefresh() {
     if (shell_) dialogs::DiffWaveRefresh(*shell_);
+}
+
+void AnalysisDialogs::GenPara() {
+    dialogs::GenPara dlg(ws_, look_, shell_ ? shell_->DialogParent() : nullptr);
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::TitleDlg() {
+    dialogs::TitleDlg dlg(ws_, look_, shell_ ? shell_->DialogParent() : nullptr);
+    RunModal(dlg);
+}
+
+// The two information windows read the date format and the stored window
+// size of the main window's settings.
+
+void AnalysisDialogs::GenInfo() {
+    if (!shell_) return;
+    const BlockInfoContext ctx{shell_->DateFormatSetting()};
+    dialogs::GenInfo dlg(ws_, ctx, shell_->IniData().WindowSize, look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::InfoDlg() {
+    if (!shell_) return;
+    dialogs::InfoDlg dlg(ws_, shell_->DateFormatSetting(), look_, shell_->DialogParent());
+    RunModal(dlg);
 }
 
 }  // namespace dialogs

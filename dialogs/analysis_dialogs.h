@@ -82,6 +82,13 @@ public:
     void DispDlg() override;
     void FiberDlg() override;
 
+    // The header and title dialogs, and the block and sampling information
+    // windows, modal over the main window.
+    void GenPara() override;
+    void TitleDlg() override;
+    void GenInfo() override;
+    void InfoDlg() override;
+
 private:
     model::Workspace& ws_;
     const ui::WindowLook& look_;

@@ -99,7 +99,7 @@ void ParameterPanel::SetCaptions(int langOffset) {
 }
 
 void ParameterPanel::ShowRecord(const model::TraceRecord& rec, const QString& date) {
-    TitleLabel->setText(model::ByteToStr(rec.Title));
+    TitleLabel->setText(model::ByteToStr(rec.Title, 33));  // the first 33 bytes are the title
     Iorlabel->setText(IorText(rec.IOR));
     Wavelength->setText(WavelengthText(rec));
     PulseWidth->setText(PulseWidthText(rec));

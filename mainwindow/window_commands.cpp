@@ -83,7 +83,9 @@ void MainForm::Menu_ResultTable() { Links.Dispersion->ResultTable(); }
 
 void MainForm::Menu_Title() {
     if (!RunDialog(*this, [this] { Links.AnalysisDialogs->TitleDlg(); })) return;
-    Parameters->TitleLabel->setText(model::DoubleAmpersand(model::ByteToStr(Ws.CurWaveRec().Title)));
+    // The first 33 bytes are the title. The label shows plain text, so an
+    // "&" stands for itself without doubling.
+    Parameters->TitleLabel->setText(model::ByteToStr(Ws.CurWaveRec().Title, 33));
 }
 
 void MainForm::Menu_EventComment() {

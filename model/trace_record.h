@@ -23,7 +23,7 @@ inline constexpr int kPointRowLength = 50001;
 
 struct PulseWidthEntry {
     std::int32_t PulseWidth;   // ns
-    std::int32_t DataSpacing;  // position units
+    std::int32_t DataSpacing;  // position units x 10,000: the time of 10,000 points
     std::int32_t PointCount;   // data points taken with this pulse width
 };
 

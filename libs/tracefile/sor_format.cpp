@@ -890,7 +890,8 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     for (int i = 0; i < rec.PulseWidthCount; ++i) {
         model::PulseWidthEntry& p = rec.PulseWidths[i];
         p.PulseWidth = f.Pulse[static_cast<std::size_t>(i)];
-        p.DataSpacing = model::RoundToInt32(f.Spacing[static_cast<std::size_t>(i)] * kTimeToPos / 1e4);
+        // The time of 10,000 points, as the file gives it, in position units.
+        p.DataSpacing = model::RoundToInt32(f.Spacing[static_cast<std::size_t>(i)] * kTimeToPos);
         p.PointCount = 0;
         if (i < rec.Sampling.SegmentCount && kept > 0)
             p.PointCount = rec.Sampling.Segments[i].LastPoint - rec.Sampling.Segments[i].FirstPoint + 1;

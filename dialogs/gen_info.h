@@ -1,0 +1,46 @@
+// The "Block Information" window: the current trace's header blocks on four
+// tab pages (general, supplier, fixed 1/2 and 2/2) in one grid of labels,
+// read only.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "dialogs/core/block_info_rules.h"
+
+class QLabel;
+class QPushButton;
+class QTabBar;
+
+namespace model {
+class Workspace;
+}
+namespace ui {
+class WindowLook;
+}
+
+namespace dialogs {
+
+class GenInfo : public QDialog {
+    Q_OBJECT
+public:
+    // windowSize: the stored window size, which sets the tab strip's font.
+    GenInfo(model::Workspace& ws, const BlockInfoContext& ctx, int windowSize, const ui::WindowLook& look,
+            QWidget* owner);
+
+    QTabBar* infoTab = nullptr;
+    std::array<QLabel*, kBlockRows> mess{};
+    std::array<QLabel*, kBlockRows> koron{};
+    std::array<QLabel*, kBlockRows + 1> info{};
+    QPushButton* CmdOK = nullptr;
+
+    // Fills the grid with page 1 to 4; any other page shows "page error."
+    // and closes the window.
+    void ShowBlockPage(int page);
+
+private:
+    const model::Workspace& ws_;
+    BlockInfoContext ctx_;
+};
+
+}  // namespace dialogs

@@ -1,0 +1,38 @@
+// The "Title" dialog: the title of the current trace, written back to the
+// record on OK (and to the four traces of a dispersion set in its
+// fibre-end view).
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace model {
+class Workspace;
+}
+namespace ui {
+class WindowLook;
+}
+
+namespace dialogs {
+
+class TitleDlg : public QDialog {
+    Q_OBJECT
+public:
+    TitleDlg(model::Workspace& ws, const ui::WindowLook& look, QWidget* owner);
+
+    std::array<QLabel*, 1> TitleLabel{};
+    QLineEdit* TitleText = nullptr;
+    QPushButton* CmdOk = nullptr;
+    QPushButton* CmdCancel = nullptr;
+
+    void CmdOk_Click();
+
+private:
+    model::Workspace& ws_;
+};
+
+}  // namespace dialogs
