@@ -189,7 +189,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
 
     // The limit label: 1 < Loss < 5 dB.
     {
-        filesets::LimitWindowScript script([&](QDialog& d) {
+        ui::ModalDialogScript script([&](QDialog& d) {
             auto& dlg = static_cast<filesets::LimitDlg&>(d);
             dlg.Value[0]->setText(QStringLiteral("1"));
             dlg.Value[1]->setText(QStringLiteral("5"));
@@ -216,7 +216,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
 
     // Set Limit: every splice loss at most 0.3 dB; Show Result.
     {
-        filesets::LimitWindowScript script([&](QDialog& d) {
+        ui::ModalDialogScript script([&](QDialog& d) {
             auto& dlg = static_cast<filesets::AutoLimit&>(d);
             dlg.Value[1]->setText(QStringLiteral("0.3"));
             dlg.Check[1]->setChecked(true);
@@ -226,7 +226,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
         panel->SetLimit->click();
     }
     {
-        filesets::LimitWindowScript script([&](QDialog& d) {
+        ui::ModalDialogScript script([&](QDialog& d) {
             auto& dlg = static_cast<filesets::ErrorDlg&>(d);
             saveWindow(dlg, "error_dlg");
             std::printf("%s out of limit:\n", lang);

@@ -64,7 +64,7 @@ AutoLimit::AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::Window
     CmdOK->setText(S(2208));
     CmdCancel->setText(S(2209));
 
-    FinishLimitDialogLoad(*this, look, owner);
+    ui::FinishDialogLoad(*this, look, owner);
 
     const EventLimitEntry e = LoadEventLimits(ini);
     for (std::size_t i = 0; i < Value.size(); ++i) {
@@ -99,7 +99,7 @@ void AutoLimit::CmdOK_Click() {
 void ShowAutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner,
                    std::function<void()> applied) {
     AutoLimit dlg(ini, langOffset, look, owner, std::move(applied));
-    RunLimitWindow(dlg);
+    ui::RunModal(dlg);
 }
 
 }  // namespace filesets

@@ -94,8 +94,8 @@ void ErrorDlg::LB_DblClick(int row) {
 void ShowErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner,
                   std::function<std::vector<ErrorLine>()> check, std::function<void(int, const QString&)> show) {
     ErrorDlg dlg(langOffset, look, owner, std::move(check), std::move(show));
-    if (LimitWindowScript::Current()) dlg.Activate();
-    RunLimitWindow(dlg);
+    if (ui::ModalDialogScript::Current()) dlg.Activate();
+    ui::RunModal(dlg);
 }
 
 }  // namespace filesets

@@ -53,7 +53,7 @@ LimitDlg::LimitDlg(const PanelLimit& limit, int langOffset, const ui::WindowLook
     CmdOK->setText(S(4004));
     CmdCancel->setText(S(4005));
 
-    FinishLimitDialogLoad(*this, look, owner);
+    ui::FinishDialogLoad(*this, look, owner);
 
     const bool splice = limit.Item == 2;
     for (QRadioButton* o : Option1) o->setVisible(!splice);
@@ -97,7 +97,7 @@ void LimitDlg::CmdOK_Click() {
 
 bool ShowLimitDlg(PanelLimit& limit, int langOffset, const ui::WindowLook& look, QWidget* owner) {
     LimitDlg dlg(limit, langOffset, look, owner);
-    RunLimitWindow(dlg);
+    ui::RunModal(dlg);
     if (dlg.DlgReturnVal != 1) return false;
     limit = dlg.Limit;
     return true;

@@ -39,25 +39,6 @@ private:
 
 }  // namespace
 
-void RunLimitWindow(QDialog& dialog) {
-    if (const LimitWindowScript* script = LimitWindowScript::Current()) {
-        (*script)(dialog);
-        return;
-    }
-    dialog.exec();
-}
-
-void FinishLimitDialogLoad(QDialog& dialog, const ui::WindowLook& look, const QWidget* owner) {
-    look.SetFormSize(dialog, false);
-    dialog.setFixedSize(dialog.size());
-    dialog.setFont(look.DlgFont);
-    for (QWidget* w : dialog.findChildren<QWidget*>()) w->setFont(look.DlgFont);
-    if (owner) {
-        const QRect o = owner->frameGeometry();
-        dialog.move(o.left() + (o.width() - dialog.width()) / 2, o.top() + (o.height() - dialog.height()) / 2);
-    }
-}
-
 void SetUpLimitBox(QLineEdit* box, std::function<void()> touched, bool keysTouch) {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMaxLength(8);

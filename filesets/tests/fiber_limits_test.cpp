@@ -38,8 +38,8 @@
 
 namespace {
 
-using filesets::LimitWindowScript;
 using model::kNoValue;
+using ui::ModalDialogScript;
 
 class FiberLimitsTest : public ::testing::Test {
 protected:
@@ -97,7 +97,7 @@ protected:
     }
     // The limit value dialog answered by `answer`, opened from limit(1).
     void LimitLabel(const std::function<void(filesets::LimitDlg&)>& answer) {
-        LimitWindowScript script([&](QDialog& d) { answer(static_cast<filesets::LimitDlg&>(d)); });
+        ui::ModalDialogScript script([&](QDialog& d) { answer(static_cast<filesets::LimitDlg&>(d)); });
         testing_qt::Release(Find("limit(1)"), QPoint(2, 2));
     }
     static void Type(filesets::LimitDlg& d, const char* lower, bool lowerOn, const char* upper, bool upperOn) {
@@ -241,7 +241,7 @@ TEST_F(FiberLimitsTest, TheMeasurementCommandsRebuildTheTextWithoutTheDialog) {
     shell.AutoFlag = 1;
     shell.LimitItem = 3;
     bool shown = false;
-    LimitWindowScript script([&](QDialog&) { shown = true; });
+    ui::ModalDialogScript script([&](QDialog&) { shown = true; });
     link.LimitLabelClick(1, 1, 0, 0.0f, 0.0f);
     EXPECT_FALSE(shown);
     EXPECT_EQ(Find("limit(1)")->text(), "T.R.Loss <  3.00");
@@ -305,7 +305,7 @@ TEST_F(FiberLimitsTest, ThePassFailLimitsDialog) {
 
     // Cancel after editing changes nothing.
     {
-        LimitWindowScript script([](QDialog& d) {
+        ui::ModalDialogScript script([](QDialog& d) {
             auto& dlg = static_cast<filesets::AutoLimit&>(d);
             EXPECT_EQ(dlg.Value[3]->text(), "60");
             EXPECT_EQ(dlg.Value[1]->text(), "1.5");
@@ -319,7 +319,7 @@ TEST_F(FiberLimitsTest, ThePassFailLimitsDialog) {
     EXPECT_EQ(ini.LimitOn, 8);
     EXPECT_FALSE(shell.Calls.contains("DispEventTable100"));
 
-    LimitWindowScript script([](QDialog& d) {
+    ui::ModalDialogScript script([](QDialog& d) {
         auto& dlg = static_cast<filesets::AutoLimit&>(d);
         EXPECT_EQ(dlg.Frame1[0]->title(), "Each Event Limit");
         EXPECT_EQ(dlg.Check1->text(), "Apply for Fiber End Event");
@@ -362,7 +362,7 @@ TEST_F(FiberLimitsTest, TheOutOfLimitWindowListsTheCodesAndJumpsToFibreAndEvent)
     f.TotalReturnLoss = 61000;
     Find<QRadioButton>("OptItem(0)")->setChecked(true);
 
-    LimitWindowScript script([this](QDialog& d) {
+    ui::ModalDialogScript script([this](QDialog& d) {
         auto& dlg = static_cast<filesets::ErrorDlg&>(d);
         EXPECT_EQ(dlg.windowTitle(), "Out of Limit");
         EXPECT_EQ(dlg.LB->font().family(), QString::fromLatin1(platform::kFaceMono));

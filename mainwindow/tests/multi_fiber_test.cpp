@@ -195,7 +195,7 @@ TEST_F(MultiFiberWindow, SplicesOverTheirLimitAreListedAndAClickShowsFibreAndEve
     ASSERT_GT(row, 0);
     filesets::MultiFiberPanel& panel = *panels->Panel();
     {
-        filesets::LimitWindowScript script([](QDialog& d) {
+        ui::ModalDialogScript script([](QDialog& d) {
             auto& dlg = static_cast<filesets::AutoLimit&>(d);
             dlg.Value[1]->setText(QStringLiteral("0.5"));
             dlg.Check[1]->setChecked(true);
@@ -208,7 +208,7 @@ TEST_F(MultiFiberWindow, SplicesOverTheirLimitAreListedAndAClickShowsFibreAndEve
     for (int i = 0; i < kFibers; ++i)
         if (i != kLossy) EXPECT_EQ(panels->Fibers().OutOfLimitCode[static_cast<std::size_t>(i)], "") << i;
 
-    filesets::LimitWindowScript script([&](QDialog& d) {
+    ui::ModalDialogScript script([&](QDialog& d) {
         auto& dlg = static_cast<filesets::ErrorDlg&>(d);
         ASSERT_EQ(dlg.LB->count(), 1);
         EXPECT_TRUE(dlg.LB->item(0)->text().startsWith(QStringLiteral("fibre05.sor   Event No.") + code.mid(2)));
@@ -236,7 +236,7 @@ TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
     filesets::MultiFiberPanel& panel = *panels->Panel();
     const std::int32_t lower = usual - 100, upper = usual + 250;
     {
-        filesets::LimitWindowScript script([&](QDialog& d) {
+        ui::ModalDialogScript script([&](QDialog& d) {
             auto& dlg = static_cast<filesets::LimitDlg&>(d);
             EXPECT_TRUE(dlg.Option1[0]->isChecked());
             dlg.Value[0]->setText(model::GeneralNumberText(lower / 1000.0));

@@ -1,0 +1,26 @@
+#include "ui/modal_dialog.h"
+
+#include "ui/window_look.h"
+
+namespace ui {
+
+void RunModal(QDialog& dialog) {
+    if (const ModalDialogScript* script = ModalDialogScript::Current()) {
+        (*script)(dialog);
+        return;
+    }
+    dialog.exec();
+}
+
+void FinishDialogLoad(QDialog& dialog, const WindowLook& look, const QWidget* owner) {
+    look.SetFormSize(dialog, false);
+    dialog.setFixedSize(dialog.size());
+    dialog.setFont(look.DlgFont);
+    for (QWidget* w : dialog.findChildren<QWidget*>()) w->setFont(look.DlgFont);
+    if (owner) {
+        const QRect o = owner->frameGeometry();
+        dialog.move(o.left() + (o.width() - dialog.width()) / 2, o.top() + (o.height() - dialog.height()) / 2);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,26 @@
+// What the programs' modal windows share: showing them modally (or, while a
+// test's script lives, handing the loaded window to the script instead,
+// which answers as a user would), and the load steps of an edit dialog.
+#pragma once
+
+#include <QDialog>
+
+#include "platform/script_handler.h"
+
+namespace ui {
+
+class WindowLook;
+
+using ModalDialogScript = platform::ScriptHandler<struct ModalDialogTag, void(QDialog&)>;
+
+// Shows the dialog modally until it closes; with a script in force the
+// script gets the loaded dialog and no event loop runs.
+void RunModal(QDialog& dialog);
+
+// The load steps every edit dialog shares once its controls are placed:
+// scaling by the size mode, the dialog font on every control, centring over
+// the owner (left = owner's left + half the difference of the widths, the
+// same for the top).
+void FinishDialogLoad(QDialog& dialog, const WindowLook& look, const QWidget* owner);
+
+}  // namespace ui
