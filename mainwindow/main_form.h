@@ -343,6 +343,11 @@ public:
     std::int16_t& DateFormatSetting() override;
     void SetDispChangeMask(std::int16_t mask) override { DispChangeMask = mask; }
     void SetNowPos(const QString& text) override;
+    // For the dispersion layouts (dispersion_shell.cpp).
+    void SetMenuItemVisible(MenuArray menu, int index, bool visible) override;
+    void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) override;
+    bool MenuItemEnabled(MenuArray menu, int index) override;
+    void SetControlVisible(const QString& name, bool visible) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -228,12 +228,14 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
     model::StrToByte(c.Folder, rec.FileDir);
     model::StrToByte(c.Name, rec.FileName);
     State(l).Group = c.Group;
-    auto readDispersionSet = [this] { return f_.Links.Dispersion->DataFileReadCDM(); };
+    auto readDispersionSet = [this, l] { return f_.Links.Dispersion->DataFileReadCDM(l); };
     int result = 0;
     bool dispersionSet = false;
     if (IsDispersionName(c.Name)) {
         result = readDispersionSet();
         dispersionSet = result >= 0;
+        // A whole set fills the slots 0 to 3: the names after it are not read.
+        if (dispersionSet) lastSlot_ = true;
     } else {
         result = tracefile::DataFileRead(rec);
         rec.DispOn = 1;
@@ -358,6 +360,7 @@ void TraceOpen::GatherDispersionSet() {
     sel_.CurWave[0] = model::IsDisplaySlot(first.CDCurSlot) ? first.CDCurSlot : 0;
     model::SetCDGraphKind(ws_, 1);
     f_.CDMarkerWave = first.CDMarker;
+    f_.Links.Dispersion->TakeSetSettings();
 }
 
 // The current slot: the one in force when it holds a trace, else the first

@@ -219,7 +219,8 @@ void CoefficientsNm(const Fit& fit, double* coef) {
     for (int c = 0; c < 5; ++c) coef[c] = 0.0;
     if (fit.Formula < 0 || fit.Formula > 2) return;
     const auto& powers = kPowers[static_cast<std::size_t>(fit.Formula)];
-    for (int c = 0; c < fit.Count; ++c) coef[c] = fit.X[c] / IntPow(kScaleWavelength, powers[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < fit.Count; ++c)
+        coef[c] = fit.X[c] / IntPow(kScaleWavelength, powers[static_cast<std::size_t>(c)]);
 }
 
 bool ZeroDispersion(const Fit& fit, double& wavelength) {

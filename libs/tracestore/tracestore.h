@@ -68,10 +68,10 @@ int dg_cdSelectWavelenNo(int slot, int flag);
 
 // One member of the dispersion set as the fit sees it.
 struct CdMember {
-    bool Present = false;        // slot registered with a wavelength
-    bool Valid = false;          // present and DispOn = 1
-    double WavelengthNm = 0.0;   // ActualWavelength / 1000, Wavelength when 0
-    double DelayPsPerKm = 0.0;   // delay relative to the reference member
+    bool Present = false;       // slot registered with a wavelength
+    bool Valid = false;         // present and DispOn = 1
+    double WavelengthNm = 0.0;  // ActualWavelength / 1000, Wavelength when 0
+    double DelayPsPerKm = 0.0;  // delay relative to the reference member
 };
 
 struct CdSet {

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
+#include <utility>
 
+#include "mainwindow/core/menu_table.h"
 #include "view/core/event_order.h"
 
 class QPrinter;
@@ -103,6 +106,17 @@ public:
     virtual void SetDispChangeMask(std::int16_t mask) = 0;
     // The position readout under the waveform.
     virtual void SetNowPos(const QString& text) = 0;
+
+    // ---- What the dispersion views' layouts set of the main window ----
+    // A menu item by its array and index: shown or hidden, enabled or not,
+    // and whether it is enabled. An index outside the array is passed over.
+    virtual void SetMenuItemVisible(MenuArray menu, int index, bool visible) = 0;
+    virtual void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) = 0;
+    virtual bool MenuItemEnabled(MenuArray menu, int index) = 0;
+    // A control of the main window by its object name ("EventTbl",
+    // "MarkerLine(0)"), shown or hidden; a name it does not have is passed
+    // over.
+    virtual void SetControlVisible(const QString& name, bool visible) = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -148,6 +162,26 @@ public:
     std::int16_t& FullWaveRedraw() override { return FullWaveFlag1; }
     model::SettingsBlock& IniData() override { return *Ini; }
     std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
+    // The menu items and controls the dispersion layouts set: what was set
+    // last (an item or control never set counts as shown and enabled).
+    void SetMenuItemVisible(MenuArray menu, int index, bool visible) override {
+        MenuVisible[{static_cast<int>(menu), index}] = visible;
+    }
+    void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) override {
+        MenuEnabled[{static_cast<int>(menu), index}] = enabled;
+    }
+    bool MenuItemEnabled(MenuArray menu, int index) override {
+        const auto it = MenuEnabled.find({static_cast<int>(menu), index});
+        return it == MenuEnabled.end() || it->second;
+    }
+    void SetControlVisible(const QString& name, bool visible) override { ControlVisible[name] = visible; }
+    bool IsMenuItemVisible(MenuArray menu, int index) const {
+        const auto it = MenuVisible.find({static_cast<int>(menu), index});
+        return it == MenuVisible.end() || it->second;
+    }
+    std::map<std::pair<int, int>, bool> MenuVisible;
+    std::map<std::pair<int, int>, bool> MenuEnabled;
+    std::map<QString, bool> ControlVisible;
 
     QStringList Calls;
     // The fibre list's items and selection, the event order and the view

@@ -158,6 +158,15 @@ public:
     void ResetCDUnit() override {
         if (DispersionPanels) DispersionPanels->ResetCDUnit();
     }
+    int DataFileReadCDM(int slot) override {
+        return DispersionPanels ? DispersionPanels->DataFileReadCDM(slot) : DispersionLink::DataFileReadCDM(slot);
+    }
+    int DataFileWriteCDM() override {
+        return DispersionPanels ? DispersionPanels->DataFileWriteCDM() : DispersionLink::DataFileWriteCDM();
+    }
+    void TakeSetSettings() override {
+        if (DispersionPanels) DispersionPanels->TakeSetSettings();
+    }
 
     // Installs this object as every link but the automation client's.
     void InstallInto(mainwindow::MainLinks& links, const std::shared_ptr<ScriptedLinks>& self) {

@@ -114,8 +114,7 @@ TEST(CdLibrary, FitsTheRegisteredSetWithinTheMarkerResolution) {
     tracestore::dg_cdSelectAprox(0, 1);
     double measured[4];
     ASSERT_EQ(tracestore::dg_cdGetDelay(measured, 0), 0);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(measured[i], SmfDelay(kWavelengths[i]) - SmfDelay(1550.0), 1.5) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(measured[i], SmfDelay(kWavelengths[i]) - SmfDelay(1550.0), 1.5) << i;
 
     ASSERT_EQ(a_CDCalcCoef(), 0);
     double zero = 0;
@@ -197,8 +196,7 @@ TEST(CdGraph, PositionsOfEveryAllowedStartStayInsideTheMadeData) {
                     double start = 0.0;
                     int pos = 0;
                     if (unit == 0) {
-                        start = std::min(kMinWavelength + i * (450.0 - 9.0 * s) / (n + 1),
-                                         kMaxWavelength - 9.0 * s);
+                        start = std::min(kMinWavelength + i * (450.0 - 9.0 * s) / (n + 1), kMaxWavelength - 9.0 * s);
                         pos = a_WlenToPosition(start);
                     } else {
                         start = std::max(kMaxFrequency - i * (60.0 - 9.0 * s) / (n + 1), kMinFrequency + 9.0 * s);
