@@ -2,6 +2,7 @@
 // real trace files, with the open and save dialogs answered by script.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/resource.h>
 
 #include "model/text_fields.h"
@@ -728,4 +730,16 @@ TEST_F(OpenSaveTest, ADispersionSetOpensWithItsStoredMemberCursorAndSettings) {
         return d.PlaceFile(0, data + QStringLiteral("four.dat"));
     });
     expectSet(tracefile::kKindDispersionMember);
+
+    // The fibre-end layout: the graph commands, the marker position and the
+    // fibre-end copy remain; a group member cannot be saved as it is.
+    auto shown = [&](auto& items) {
+        std::set<int> on;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] && items[i]->isVisible()) on.insert(static_cast<int>(i));
+        return on;
+    };
+    EXPECT_EQ(shown(form->MenuMeasItem), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
+    EXPECT_EQ(shown(form->MenuCopyItem), (std::set<int>{0, 2, 7}));
+    EXPECT_FALSE(form->MenuFileItem[1]->isEnabled());
 }

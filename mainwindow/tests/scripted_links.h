@@ -74,8 +74,6 @@ public:
     QL_SCRIPT(CDinfo)
     QL_SCRIPT(ResultTable)
     QL_SCRIPT(BackToOTDRScreen)
-    QL_SCRIPT(SetFiberEndViewLayout)
-    QL_SCRIPT(SetCDGraphViewLayout)
     QL_SCRIPT(DispCDGraph)
     QL_SCRIPT1(DispFiberEnd, int)
     // Output.
@@ -163,6 +161,15 @@ public:
     }
     int DataFileWriteCDM() override {
         return DispersionPanels ? DispersionPanels->DataFileWriteCDM() : DispersionLink::DataFileWriteCDM();
+    }
+    // The layouts are recorded and applied by the real panels.
+    void SetFiberEndViewLayout() override {
+        Calls << QStringLiteral("SetFiberEndViewLayout");
+        if (DispersionPanels) DispersionPanels->SetFiberEndViewLayout();
+    }
+    void SetCDGraphViewLayout() override {
+        Calls << QStringLiteral("SetCDGraphViewLayout");
+        if (DispersionPanels) DispersionPanels->SetCDGraphViewLayout();
     }
     void TakeSetSettings() override {
         if (DispersionPanels) DispersionPanels->TakeSetSettings();
