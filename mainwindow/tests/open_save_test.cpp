@@ -22,6 +22,7 @@
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "core/slots/slot_ops.h"
+#include "libs/cdcalc/cdcalc.h"
 #include "libs/tracedialogs/open_dialog.h"
 #include "libs/tracedialogs/save_dialog.h"
 #include "libs/tracedialogs/tracedialogs.h"
@@ -742,4 +743,34 @@ TEST_F(OpenSaveTest, ADispersionSetOpensWithItsStoredMemberCursorAndSettings) {
     EXPECT_EQ(shown(form->MenuMeasItem), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
     EXPECT_EQ(shown(form->MenuCopyItem), (std::set<int>{0, 2, 7}));
     EXPECT_FALSE(form->MenuFileItem[1]->isEnabled());
+}
+
+// The sample set as a user meets it: opened into the fibre-end view, fitted,
+// saved under a new name with another member and cursor, and opened again.
+TEST_F(OpenSaveTest, TheSampleSetSavedAsANewSetFileOpensAsSaved) {
+    const QString sample = data + QStringLiteral("ql__dispersion.cdm");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SOURCE_DIR "/samples/ql__dispersion.cdm"), sample));
+    platform::MsgBoxScript boxes;
+    Open({{0, sample}});
+    ASSERT_EQ(ws.SelState.DispMode[1], 1);
+    EXPECT_EQ(tracestore::dg_cdSelectWavelenNo(0, 0), 3);
+    ASSERT_EQ(cdcalc::a_CDCalcCoef(), 0);
+    double zero = 0.0;
+    ASSERT_EQ(cdcalc::a_CDGetZeroDispWavelen(&zero), 0);
+    EXPECT_NEAR(zero, 1310.0, 1.0);
+
+    // The 1383 nm member becomes the current one.
+    model::StoreCurrentTrace(ws, 0);
+    model::LoadCurrentTrace(ws, 1);
+    ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
+    form->CDMarkerWave = 1490.0;
+    ws.SelState.DlgReturnVal = 2;
+    SaveAsWith([&](SaveFileDialog& d) { d.FileName[0]->setText(QStringLiteral("copy.cdm")); });
+    EXPECT_TRUE(boxes.Shown().empty());
+    Open({{0, data + QStringLiteral("copy.cdm")}});
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ws.SelState.DispMode[1], 1);
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(form->CDMarkerWave, 1490.0);
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).FileName), QStringLiteral("copy.cdm"));
 }
