@@ -34,6 +34,7 @@ public:
     int DataFileReadCDM(int slot) override;
     int DataFileWriteCDM() override;
     void TakeSetSettings() override;
+    double CDMarkerWave() override { return State.CDMarkerWave; }
 
     // The panels once placed; they go with their hosts.
     FiberEndPanel* FiberEnd() const { return fiberEnd_; }

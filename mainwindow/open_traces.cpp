@@ -251,9 +251,6 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
         }
     }
     f_.Links.Dispersion->ResetCDUnit();
-    f_.CDScaleStep = 40.0;
-    f_.CDScaleStart = 1300.0;
-    f_.CDMarkerWave = 1550.0;
 
     if (result < 0) {
         // The slot stays empty and nothing more is read; the traces chosen
@@ -359,7 +356,6 @@ void TraceOpen::GatherDispersionSet() {
     const model::TraceRecord& first = ws_.WaveRec(0);
     sel_.CurWave[0] = model::IsDisplaySlot(first.CDCurSlot) ? first.CDCurSlot : 0;
     model::SetCDGraphKind(ws_, 1);
-    f_.CDMarkerWave = first.CDMarker;
     f_.Links.Dispersion->TakeSetSettings();
 }
 

@@ -33,12 +33,12 @@ void Controls(mainwindow::Shell& s, std::initializer_list<const char*> names, bo
 
 // The trace view's controls neither dispersion view shows.
 void HideTraceViewControls(mainwindow::Shell& s) {
-    Controls(s,
-             {"MarkerLine(0)", "MarkerLine(1)", "MarkerLine(2)", "MarkerLine(3)", "MarkerLine(4)", "MarkerLine(5)",
-              "ZeroLine", "EventTbl", "AutoResult", "MakPos6", "MakPos2", "EventZoom", "ZoomResult",
-              "ZoomCmtLabel(0)", "ZoomCmtLabel(1)", "CmdPrior", "CmdNext", "TabManualResult", "ZeroPosFrame",
-              "CmdExecute", "CmdReturn", "LossResult100", "HoriOffLabel", "FrmResult", "EventItem", "FrmTab",
-              "SmpTitleLabel(18)", "Files100", "ScaleTitleLabel(5)", "ScaleLabel(5)"},
+    Controls(s, {"MarkerLine(0)", "MarkerLine(1)",     "MarkerLine(2)",   "MarkerLine(3)",      "MarkerLine(4)",
+                 "MarkerLine(5)", "ZeroLine",          "EventTbl",        "AutoResult",         "MakPos6",
+                 "MakPos2",       "EventZoom",         "ZoomResult",      "ZoomCmtLabel(0)",    "ZoomCmtLabel(1)",
+                 "CmdPrior",      "CmdNext",           "TabManualResult", "ZeroPosFrame",       "CmdExecute",
+                 "CmdReturn",     "LossResult100",     "HoriOffLabel",    "FrmResult",          "EventItem",
+                 "FrmTab",        "SmpTitleLabel(18)", "Files100",        "ScaleTitleLabel(5)", "ScaleLabel(5)"},
              false);
 }
 
@@ -55,8 +55,9 @@ bool ApplyFiberEndViewLayout(mainwindow::Shell& s, std::int16_t curFileKind, boo
     if (curFileKind == kFileKindGroupMember) s.SetMenuItemEnabled(MenuArray::File, 1, false);
     Show(s, MenuArray::Para, {1}, false);
 
-    Controls(s, {"TitleTitleLabel", "TitleColon", "TitleLabel", "FrmParameter", "FrmScaleShift", "NowPosLabel", "NowPos",
-                 "PosMarker"},
+    Controls(s,
+             {"TitleTitleLabel", "TitleColon", "TitleLabel", "FrmParameter", "FrmScaleShift", "NowPosLabel", "NowPos",
+              "PosMarker"},
              true);
     HideTraceViewControls(s);
 
@@ -89,9 +90,9 @@ bool ApplyCDGraphViewLayout(mainwindow::Shell& s, std::int16_t curFileKind) {
     Show(s, MenuArray::Para, {0, 1, 2, 3, 6}, false);
 
     Controls(s, {"NowPosLabel", "NowPos"}, true);
-    Controls(s, {"TitleTitleLabel", "TitleColon", "TitleLabel", "FrmParameter", "FrmScaleShift", "PosMarker", "VBarA",
-                 "HBar", "CmdVin", "CmdVout", "CmdHin", "CmdHout", "CmdFullView", "HSpin", "VSpinA", "VSpinOff",
-                 "Cmdrst"},
+    Controls(s,
+             {"TitleTitleLabel", "TitleColon", "TitleLabel", "FrmParameter", "FrmScaleShift", "PosMarker", "VBarA",
+              "HBar", "CmdVin", "CmdVout", "CmdHin", "CmdHout", "CmdFullView", "HSpin", "VSpinA", "VSpinOff", "Cmdrst"},
              false);
     HideTraceViewControls(s);
 

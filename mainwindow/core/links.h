@@ -152,8 +152,10 @@ public:
     // Reads the set file named in the slot's record into the slots 0 to 3.
     virtual int DataFileReadCDM(int slot);
     virtual int DataFileWriteCDM();
-    // A set was recognised: its formula and reference member, stored in
-    // slot 0's record, become the settings in force.
+    // The graph view's cursor, which a saved set stores.
+    virtual double CDMarkerWave() { return 1550.0; }
+    // A set was recognised: its cursor, formula and reference member, stored
+    // in slot 0's record, become the settings in force.
     virtual void TakeSetSettings() {}
 
     // The views' panels inside the main window and the state the program

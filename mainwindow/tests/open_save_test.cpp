@@ -702,7 +702,7 @@ TEST_F(OpenSaveTest, ADispersionSetOpensWithItsStoredMemberCursorAndSettings) {
         EXPECT_EQ(ws.SelState.WaveCount, 4);
         EXPECT_EQ(ws.SelState.DispMode[1], 1);
         EXPECT_EQ(ws.SelState.CurWave[0], 2);
-        EXPECT_EQ(form->CDMarkerWave, 1383.5);
+        EXPECT_EQ(links->CDMarkerWave(), 1383.5);
         EXPECT_EQ(tracestore::dg_cdSelectAprox(0, 0), 2);
         EXPECT_EQ(tracestore::dg_cdSelectWavelenNo(0, 0), 1);
         for (int i = 0; i < 4; ++i) {
@@ -763,7 +763,7 @@ TEST_F(OpenSaveTest, TheSampleSetSavedAsANewSetFileOpensAsSaved) {
     model::StoreCurrentTrace(ws, 0);
     model::LoadCurrentTrace(ws, 1);
     ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
-    form->CDMarkerWave = 1490.0;
+    static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels).State.CDMarkerWave = 1490.0;
     ws.SelState.DlgReturnVal = 2;
     SaveAsWith([&](SaveFileDialog& d) { d.FileName[0]->setText(QStringLiteral("copy.cdm")); });
     EXPECT_TRUE(boxes.Shown().empty());
@@ -771,6 +771,6 @@ TEST_F(OpenSaveTest, TheSampleSetSavedAsANewSetFileOpensAsSaved) {
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ws.SelState.DispMode[1], 1);
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
-    EXPECT_EQ(form->CDMarkerWave, 1490.0);
+    EXPECT_EQ(links->CDMarkerWave(), 1490.0);
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).FileName), QStringLiteral("copy.cdm"));
 }

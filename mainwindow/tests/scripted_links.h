@@ -171,6 +171,9 @@ public:
         Calls << QStringLiteral("SetCDGraphViewLayout");
         if (DispersionPanels) DispersionPanels->SetCDGraphViewLayout();
     }
+    double CDMarkerWave() override {
+        return DispersionPanels ? DispersionPanels->CDMarkerWave() : DispersionLink::CDMarkerWave();
+    }
     void TakeSetSettings() override {
         if (DispersionPanels) DispersionPanels->TakeSetSettings();
     }
