@@ -348,6 +348,8 @@ public:
     void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) override;
     bool MenuItemEnabled(MenuArray menu, int index) override;
     void SetControlVisible(const QString& name, bool visible) override;
+    void PlaceDispersionMarkerFrame(bool graphView, bool visible) override;
+    void SetScaleButtonState() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

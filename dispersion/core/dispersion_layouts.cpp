@@ -62,7 +62,7 @@ bool ApplyFiberEndViewLayout(mainwindow::Shell& s, std::int16_t curFileKind, boo
     HideTraceViewControls(s);
 
     const bool marker = s.MenuItemEnabled(MenuArray::Meas, 22);
-    Controls(s, {"FrmMarker"}, marker);
+    s.PlaceDispersionMarkerFrame(false, marker);
 
     Show(s, MenuArray::WavePopup, {0, 1}, true);
     s.SetMenuItemEnabled(MenuArray::WavePopup, 1, true);
@@ -72,6 +72,7 @@ bool ApplyFiberEndViewLayout(mainwindow::Shell& s, std::int16_t curFileKind, boo
 
     // The scale and shift panel with its vertical offset controls.
     Controls(s, {"ScaleTitleLabel(4)", "VSpinOff", "Cmdrst"}, true);
+    s.SetScaleButtonState();
     return marker;
 }
 
@@ -97,7 +98,7 @@ bool ApplyCDGraphViewLayout(mainwindow::Shell& s, std::int16_t curFileKind) {
     HideTraceViewControls(s);
 
     const bool marker = s.MenuItemEnabled(MenuArray::Meas, 22);
-    Controls(s, {"FrmMarker"}, marker);
+    s.PlaceDispersionMarkerFrame(true, marker);
 
     Show(s, MenuArray::WavePopup, {0, 2, 3, 4, 7}, false);
     Show(s, MenuArray::WavePopup, {1, 5, 6}, true);

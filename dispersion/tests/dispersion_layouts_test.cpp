@@ -44,7 +44,8 @@ TEST(DispersionLayouts, FiberEndView) {
         EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::WavePopup, 5));
         EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("EventTbl")));
         EXPECT_TRUE(s.ControlVisible.at(QStringLiteral("FrmParameter")));
-        EXPECT_TRUE(s.ControlVisible.at(QStringLiteral("FrmMarker")));
+        EXPECT_TRUE(s.Calls.contains(QStringLiteral("PlaceDispersionMarkerFrame(0,1)")));
+        EXPECT_EQ(s.Calls.last(), QStringLiteral("SetScaleButtonState"));
     }
 }
 
@@ -62,7 +63,7 @@ TEST(DispersionLayouts, GraphView) {
         EXPECT_TRUE(s.IsMenuItemVisible(MenuArray::WavePopup, 5));
         EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::WavePopup, 0));
         EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("FrmParameter")));
-        EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("FrmMarker")));
+        EXPECT_TRUE(s.Calls.contains(QStringLiteral("PlaceDispersionMarkerFrame(1,0)")));
         EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("CmdFullView")));
     }
 }

@@ -117,6 +117,11 @@ public:
     // "MarkerLine(0)"), shown or hidden; a name it does not have is passed
     // over.
     virtual void SetControlVisible(const QString& name, bool visible) = 0;
+    // The marker frame shown or hidden; placed where the fibre-end view has
+    // it (at the result panel) or the graph view (its bottom on the scale
+    // caption's). Then the scale buttons' states.
+    virtual void PlaceDispersionMarkerFrame(bool graphView, bool visible) = 0;
+    virtual void SetScaleButtonState() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -175,6 +180,10 @@ public:
         return it == MenuEnabled.end() || it->second;
     }
     void SetControlVisible(const QString& name, bool visible) override { ControlVisible[name] = visible; }
+    void PlaceDispersionMarkerFrame(bool graphView, bool visible) override {
+        Calls << QStringLiteral("PlaceDispersionMarkerFrame(%1,%2)").arg(graphView).arg(visible);
+    }
+    void SetScaleButtonState() override { Calls << QStringLiteral("SetScaleButtonState"); }
     bool IsMenuItemVisible(MenuArray menu, int index) const {
         const auto it = MenuVisible.find({static_cast<int>(menu), index});
         return it == MenuVisible.end() || it->second;
