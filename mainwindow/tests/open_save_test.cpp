@@ -732,6 +732,25 @@ TEST_F(OpenSaveTest, ADispersionSetOpensWithItsStoredMemberCursorAndSettings) {
     });
     expectSet(tracefile::kKindDispersionMember);
 
+    // Two members from each of two groups are no set.
+    ASSERT_TRUE(QFile::copy(data + QStringLiteral("four.dat"), data + QStringLiteral("other.dat")));
+    OpenWith([&](OpenFileDialog& d) {
+        for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+        const bool placed =
+            d.PlaceFile(0, data + QStringLiteral("four.dat")) && d.PlaceFile(4, data + QStringLiteral("other.dat"));
+        for (int i : {2, 3, 6, 7}) d.FileName[i]->clear();
+        return placed;
+    });
+    EXPECT_EQ(ws.SelState.WaveCount, 4);
+    EXPECT_EQ(ws.SelState.DispMode[1], 0);
+
+    // Back to the set of one group.
+    OpenWith([&](OpenFileDialog& d) {
+        for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+        return d.PlaceFile(0, data + QStringLiteral("four.dat"));
+    });
+    ASSERT_EQ(ws.SelState.DispMode[1], 1);
+
     // The fibre-end layout: the graph commands, the marker position and the
     // fibre-end copy remain; a group member cannot be saved as it is.
     auto shown = [&](auto& items) {
