@@ -7,6 +7,7 @@
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
+#include "ui/window_look.h"
 #include "view/scale_shift.h"
 #include "view/trace_view.h"
 
@@ -44,5 +45,7 @@ void MainForm::PlaceDispersionMarkerFrame(bool graphView, bool visible) {
 }
 
 void MainForm::SetScaleButtonState() { Trace->SetScaleButtonState(); }
+
+void MainForm::ShowScaleOffsetRow() { Trace->ScaleShift->SetFrameLength(true, Look.SizeFactorY); }
 
 }  // namespace mainwindow

@@ -350,6 +350,7 @@ public:
     void SetControlVisible(const QString& name, bool visible) override;
     void PlaceDispersionMarkerFrame(bool graphView, bool visible) override;
     void SetScaleButtonState() override;
+    void ShowScaleOffsetRow() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -70,8 +70,7 @@ bool ApplyFiberEndViewLayout(mainwindow::Shell& s, std::int16_t curFileKind, boo
     Show(s, MenuArray::WavePopup, {5, 7}, false);
     Show(s, MenuArray::WavePopup, {6}, true);
 
-    // The scale and shift panel with its vertical offset controls.
-    Controls(s, {"ScaleTitleLabel(4)", "VSpinOff", "Cmdrst"}, true);
+    s.ShowScaleOffsetRow();
     s.SetScaleButtonState();
     return marker;
 }

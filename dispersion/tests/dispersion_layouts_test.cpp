@@ -45,7 +45,8 @@ TEST(DispersionLayouts, FiberEndView) {
         EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("EventTbl")));
         EXPECT_TRUE(s.ControlVisible.at(QStringLiteral("FrmParameter")));
         EXPECT_TRUE(s.Calls.contains(QStringLiteral("PlaceDispersionMarkerFrame(0,1)")));
-        EXPECT_EQ(s.Calls.last(), QStringLiteral("SetScaleButtonState"));
+        EXPECT_EQ(s.Calls.mid(s.Calls.size() - 2),
+                  (QStringList{QStringLiteral("ShowScaleOffsetRow"), QStringLiteral("SetScaleButtonState")}));
     }
 }
 

@@ -122,6 +122,9 @@ public:
     // caption's). Then the scale buttons' states.
     virtual void PlaceDispersionMarkerFrame(bool graphView, bool visible) = 0;
     virtual void SetScaleButtonState() = 0;
+    // The scale and shift frame lengthened to hold its vertical offset row,
+    // which is shown (nothing when it holds it already).
+    virtual void ShowScaleOffsetRow() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -184,6 +187,7 @@ public:
         Calls << QStringLiteral("PlaceDispersionMarkerFrame(%1,%2)").arg(graphView).arg(visible);
     }
     void SetScaleButtonState() override { Calls << QStringLiteral("SetScaleButtonState"); }
+    void ShowScaleOffsetRow() override { Calls << QStringLiteral("ShowScaleOffsetRow"); }
     bool IsMenuItemVisible(MenuArray menu, int index) const {
         const auto it = MenuVisible.find({static_cast<int>(menu), index});
         return it == MenuVisible.end() || it->second;
