@@ -1,5 +1,15 @@
 #include "dispersion/dispersion_panels.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "dispersion/core/dispersion_layouts.h"
+#include "libs/tracefile/tracefile.h"
+#include "libs/tracestore/tracestore.h"
 #include "model/workspace.h"
 
 namespace dispersion {
@@ -29,6 +39,73 @@ void DispersionPanels::Load() {
     if (cdGraph_) cdGraph_->Load();
 }
 
-void DispersionPanels::ResetCDUnit() { State.CDUnitFlag = 0; }
+// Every file an open reads puts the axis back to nm, 40 nm a division from
+// 1300 nm, with the cursor at 1550 nm.
+void DispersionPanels::ResetCDUnit() {
+    State.CDUnitFlag = 0;
+    State.CDScaleStep = 40.0;
+    State.CDScaleStart = 1300.0;
+    State.CDMarkerWave = 1550.0;
+}
+
+void DispersionPanels::SetFiberEndViewLayout() {
+    bool cdEnabled[3] = {true, true, true};
+    if (fiberEnd_)
+        for (int i = 0; i < 3; ++i) cdEnabled[i] = fiberEnd_->CmdCD[static_cast<std::size_t>(i)]->isEnabled();
+    ApplyFiberEndViewLayout(shell_, ws_.CurWaveRec().FileKind, cdEnabled);
+    if (fiberEnd_) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(fiberEnd_->FrmFiberEnd), static_cast<QWidget*>(fiberEnd_->CmdCD[0]),
+              static_cast<QWidget*>(fiberEnd_->CmdCD[1]), static_cast<QWidget*>(fiberEnd_->CmdCD[2]),
+              static_cast<QWidget*>(fiberEnd_->LblCDfilename), static_cast<QWidget*>(fiberEnd_->LblWdmFileName)})
+            w->show();
+        // Set by code: the boxes' handlers do not run.
+        for (int i = 0; i < 4; ++i) {
+            QCheckBox* box = fiberEnd_->ChkInvalid[static_cast<std::size_t>(i)];
+            const QSignalBlocker quiet(box);
+            box->setChecked(ws_.WaveRec(i).DispOn != 1);
+        }
+    }
+    if (cdGraph_) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(cdGraph_->CboRefWavelength), static_cast<QWidget*>(cdGraph_->CboAproxFormula),
+              static_cast<QWidget*>(cdGraph_->LblAproxFomula), static_cast<QWidget*>(cdGraph_->LblRefWavelength),
+              static_cast<QWidget*>(cdGraph_->FrmScale), static_cast<QWidget*>(cdGraph_->FrmCDUnit),
+              static_cast<QWidget*>(cdGraph_->FrmGraph), static_cast<QWidget*>(cdGraph_->FrmCDResult),
+              static_cast<QWidget*>(cdGraph_->CmdBackToOTDR)})
+            w->hide();
+    }
+}
+
+void DispersionPanels::SetCDGraphViewLayout() {
+    ApplyCDGraphViewLayout(shell_, ws_.CurWaveRec().FileKind);
+    if (cdGraph_) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(cdGraph_->CboRefWavelength), static_cast<QWidget*>(cdGraph_->CboAproxFormula),
+              static_cast<QWidget*>(cdGraph_->LblAproxFomula), static_cast<QWidget*>(cdGraph_->LblRefWavelength),
+              static_cast<QWidget*>(cdGraph_->FrmScale), static_cast<QWidget*>(cdGraph_->FrmCDUnit),
+              static_cast<QWidget*>(cdGraph_->FrmGraph), static_cast<QWidget*>(cdGraph_->FrmCDResult),
+              static_cast<QWidget*>(cdGraph_->CmdBackToOTDR)})
+            w->show();
+    }
+    if (fiberEnd_) {
+        fiberEnd_->FrmFiberEnd->hide();
+        fiberEnd_->LblCDfilename->show();
+        fiberEnd_->LblWdmFileName->show();
+    }
+}
+
+int DispersionPanels::DataFileReadCDM(int slot) { return tracefile::DataFileReadCDM(State.CDData, slot); }
+
+int DispersionPanels::DataFileWriteCDM() { return tracefile::DataFileWriteCDM(4, State.CDData); }
+
+void DispersionPanels::TakeSetSettings() {
+    const model::TraceRecord& first = ws_.WaveRec(0);
+    State.CDMarkerWave = first.CDMarker;
+    State.CDData.AproxFormula = first.CDAproxFormula <= 2 ? first.CDAproxFormula : 0;
+    tracestore::dg_cdSelectAprox(State.CDData.AproxFormula, 1);
+    State.CDData.RefWave = first.CDRefWave <= 3 ? first.CDRefWave : 0;
+    tracestore::dg_cdSelectWavelenNo(State.CDData.RefWave, 1);
+}
 
 }  // namespace dispersion

@@ -1,8 +1,9 @@
 // The dispersion link as far as the views' panels in the main window and the
 // shared dispersion state go: it builds the panels into the hosts, hands the
 // window's routines on to them and owns the state it registers with the
-// dispersion library. The dispersion windows, views and files are not here
-// yet: those methods keep the null object's answers.
+// dispersion library, and reads and writes the set files. The dispersion
+// windows and views are not here yet: those methods keep the null object's
+// answers.
 #pragma once
 
 #include <QPointer>
@@ -28,6 +29,12 @@ public:
     void SetMenuState(const mainwindow::MenuModel& menu) override;
     void Load() override;
     void ResetCDUnit() override;
+    void SetFiberEndViewLayout() override;
+    void SetCDGraphViewLayout() override;
+    int DataFileReadCDM(int slot) override;
+    int DataFileWriteCDM() override;
+    void TakeSetSettings() override;
+    double CDMarkerWave() override { return State.CDMarkerWave; }
 
     // The panels once placed; they go with their hosts.
     FiberEndPanel* FiberEnd() const { return fiberEnd_; }

@@ -47,10 +47,6 @@ struct MainFormFlags {
     QString IFFileName;
     std::int16_t IFWaveNo = 0;
     std::int16_t IFOpenResult = 0;
-    // The dispersion graph's start values, set again by every open.
-    double CDScaleStep = 40.0;
-    double CDScaleStart = 1300.0;
-    double CDMarkerWave = 1550.0;
     // The overview window's redraw request is FullWaveFlag(1); its open
     // flag is kept in FloatWins.
     std::array<std::int16_t, 2> FullWaveFlag{};

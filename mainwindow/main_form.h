@@ -357,6 +357,14 @@ public:
     std::int16_t& LimitItemWord() override { return LimitItem; }
     bool AutoFlagOn() override { return AutoFlag != 0; }
     void ConnectFiles100Click(std::function<void(int)> click) override;
+    // For the dispersion layouts (dispersion_shell.cpp).
+    void SetMenuItemVisible(MenuArray menu, int index, bool visible) override;
+    void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) override;
+    bool MenuItemEnabled(MenuArray menu, int index) override;
+    void SetControlVisible(const QString& name, bool visible) override;
+    void PlaceDispersionMarkerFrame(bool graphView, bool visible) override;
+    void SetScaleButtonState() override;
+    void ShowScaleOffsetRow() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -228,12 +228,14 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
     model::StrToByte(c.Folder, rec.FileDir);
     model::StrToByte(c.Name, rec.FileName);
     State(l).Group = c.Group;
-    auto readDispersionSet = [this] { return f_.Links.Dispersion->DataFileReadCDM(); };
+    auto readDispersionSet = [this, l] { return f_.Links.Dispersion->DataFileReadCDM(l); };
     int result = 0;
     bool dispersionSet = false;
     if (IsDispersionName(c.Name)) {
         result = readDispersionSet();
         dispersionSet = result >= 0;
+        // A whole set fills the slots 0 to 3: the names after it are not read.
+        if (dispersionSet) lastSlot_ = true;
     } else {
         result = tracefile::DataFileRead(rec);
         rec.DispOn = 1;
@@ -249,9 +251,6 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
         }
     }
     f_.Links.Dispersion->ResetCDUnit();
-    f_.CDScaleStep = 40.0;
-    f_.CDScaleStart = 1300.0;
-    f_.CDMarkerWave = 1550.0;
 
     if (result < 0) {
         // The slot stays empty and nothing more is read; the traces chosen
@@ -357,7 +356,7 @@ void TraceOpen::GatherDispersionSet() {
     const model::TraceRecord& first = ws_.WaveRec(0);
     sel_.CurWave[0] = model::IsDisplaySlot(first.CDCurSlot) ? first.CDCurSlot : 0;
     model::SetCDGraphKind(ws_, 1);
-    f_.CDMarkerWave = first.CDMarker;
+    f_.Links.Dispersion->TakeSetSettings();
 }
 
 // The current slot: the one in force when it holds a trace, else the first

@@ -74,7 +74,7 @@ void MainForm::Menu_Save() {
     const model::MeasStateEntry& state = Ws.CurMeasState();
     if (inSlot && Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
         model::StoreCurrentTrace(Ws, cur);
-        Ws.WaveRec(0).CDMarker = CDMarkerWave;
+        Ws.WaveRec(0).CDMarker = Links.Dispersion->CDMarkerWave();
         Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
         const QString names = JoinedNames(Ws, GroupMembers(Ws, state.Group, model::kDisplaySlots));
         ui::WriteWithRetry([this] { return Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
@@ -169,7 +169,7 @@ void MainForm::Menu_Saveas() {
         if (saveKind == kSaveKindDispersion) {
             model::StoreCurrentTrace(Ws, cur);
             model::TraceRecord& first = Ws.WaveRec(0);
-            first.CDMarker = CDMarkerWave;
+            first.CDMarker = Links.Dispersion->CDMarkerWave();
             first.CDCurSlot = static_cast<std::uint8_t>(cur);
             char dir[sizeof first.FileDir];
             char file[sizeof first.FileName];

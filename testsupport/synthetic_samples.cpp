@@ -25,6 +25,8 @@ constexpr const char* kPairAB = "ql__pair_A_to_B_1550.sor";
 constexpr const char* kPairBA = "ql__pair_B_to_A_1550.sor";
 constexpr const char* kTwoWavelengths = "ql__two_wavelengths.dat";
 constexpr const char* kNonReflectiveEnd = "ql__nonreflective_end_1310.sor";
+constexpr const char* kDispersionSet = "ql__dispersion.cdm";
+constexpr const char* kDispersionGroup = "ql__dispersion_four.dat";
 
 // Text fields and the measurement time written into the header.
 struct Header {
@@ -215,6 +217,78 @@ SynthSpec BrokenFibre() {
     return s;
 }
 
+// One 50 km standard fibre at one of the dispersion set's wavelengths.
+SynthSpec DispersionFibre(int wavelength, int member) {
+    SynthSpec s;
+    s.ior = 1.4682;
+    s.wavelength = wavelength;
+    s.pulseNs = 1000;
+    s.pointStep = 784;  // about 8 m
+    s.pointCount = 7000;
+    s.backscatterCoefDb = wavelength < 1400 ? -79.0 : -81.5;
+    s.startLevelDb = 45.0;
+    s.attenDbPerKm = wavelength < 1400 ? 0.33 : 0.20;
+    s.fiberEndKm = 50.0;
+    s.endReflectanceDb = -16.0;
+    s.seed = 6006 + member;
+    s.events = {
+        {0.0, 0.0, -46.0},   // front connector
+        {18.0, 0.08, 0.0},   // fusion splice
+        {33.0, 0.30, -50.0}  // connector
+    };
+    return s;
+}
+
+// The four members of a dispersion set in slots 0..3: a 50 km standard
+// fibre whose group delay follows b*wl^2 + c*wl^-2 ps/km with zero
+// dispersion at 1310 nm and slope 0.092 ps/(nm^2 km) there; each member's
+// fibre-end marker lies where that delay puts it (1550 nm the reference).
+int WriteDispersionSamples() {
+    tracestore::d_ini_commem();
+    std::unique_ptr<model::TraceSlot> members[4];
+    const int wavelengths[4] = {1310, 1383, 1490, 1550};
+    const double b = 0.092 / 8.0;
+    const double c = b * std::pow(1310.0, 4);
+    auto delay = [&](double wl) { return b * wl * wl + c / (wl * wl); };
+    constexpr double kLengthKm = 50.0;
+    for (int i = 0; i < 4; ++i) {
+        members[i] = std::make_unique<model::TraceSlot>();
+        model::TraceSlot& t = *members[i];
+        tracestore::d_SetAddr5183(i, &t.Rec, t.Data16.data(), t.Data32.data());
+        MakeTrace(DispersionFibre(wavelengths[i], i), 24.0,
+                  {"SAMPLE-50K",
+                   "F21",
+                   "Exchange",
+                   "Exchange (loop)",
+                   "Dispersion set, four wavelengths",
+                   {12, 6, 2024, 0, 11, static_cast<std::int16_t>(2 * i)}},
+                  t);
+        model::TraceRecord& r = t.Rec;
+        r.DispOn = 1;
+        const double refPositions = kLengthKm * 1e5 * (r.IOR / 1000000.0) / 1.5;
+        const double ps = (delay(wavelengths[i]) - delay(1550.0)) * kLengthKm;
+        r.Markers[0] =
+            r.ZeroOffset + static_cast<std::int32_t>(std::lround(refPositions + ps * 1e-12 * 29979245800.0 / 1.5));
+        std::memset(r.FileDir, 0, sizeof r.FileDir);
+        std::memset(r.FileName, 0, sizeof r.FileName);
+        model::StrToByte(QString::fromLatin1(kDispersionGroup), r.FileName);
+    }
+    members[0]->Rec.CDMarker = 1550.0;
+    members[0]->Rec.CDCurSlot = 0;
+    const std::uint8_t flags[8] = {1, 1, 1, 1, 0, 0, 0, 0};
+    int result = tracefile::DataFileWriteM(tracefile::kKindDispersionMember, 1, flags);
+    if (result == 0) {
+        std::memset(members[0]->Rec.FileName, 0, sizeof members[0]->Rec.FileName);
+        model::StrToByte(QString::fromLatin1(kDispersionSet), members[0]->Rec.FileName);
+        model::CDData settings;
+        settings.AproxFormula = 0;
+        settings.RefWave = 3;
+        result = tracefile::DataFileWriteCDM(4, settings);
+    }
+    tracestore::d_ini_commem();
+    return result;
+}
+
 // Slots 0 and 1 registered for the generator and emptied again when done.
 struct Slots {
     Slots() {
@@ -291,7 +365,8 @@ int WriteAll() {
 }  // namespace
 
 const std::vector<std::string>& SyntheticSampleNames() {
-    static const std::vector<std::string> names = {kPairAB, kPairBA, kTwoWavelengths, kNonReflectiveEnd};
+    static const std::vector<std::string> names = {kPairAB,           kPairBA,        kTwoWavelengths,
+                                                   kNonReflectiveEnd, kDispersionSet, kDispersionGroup};
     return names;
 }
 
@@ -299,7 +374,8 @@ int WriteSyntheticSamples(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return tracefile::kErrNoDir;
     InFolder here(folder);
-    return WriteAll();
+    if (const int e = WriteAll()) return e;
+    return WriteDispersionSamples();
 }
 
 }  // namespace testsupport

@@ -7,7 +7,7 @@ void LoadState(DispersionState& state) {
     state.CustomStartFreq = 196.1;
     state.CustomEndFreq = 192.1;
     state.CustomFreqSpacing = 100;
-    cdcalc::a_SetCdGraphDataPos(state.CDGraphDataPos.data(), &state.CDUnitFlag);
+    cdcalc::a_SetCdGraphDataPos(state.CDGraphDataPos.data(), &state.CDUnitFlag, &state.CDScaleStep);
 }
 
 }  // namespace dispersion

@@ -5,21 +5,27 @@
 #include <vector>
 
 #include "libs/cdcalc/cdcalc.h"
+#include "model/cd_data.h"
 
 namespace dispersion {
 
 struct DispersionState {
     std::vector<double> CDGraphDataPos = std::vector<double>(cdcalc::kGraphDataPoints, 0.0);
-    std::int16_t CDUnitFlag = 0;  // 0 nm, 1 THz
+    std::int16_t CDUnitFlag = 0;   // 0 nm, 1 THz
+    double CDScaleStep = 40.0;     // axis value per horizontal division
+    double CDScaleStart = 1300.0;  // axis value at the left edge
+    double CDMarkerWave = 1550.0;  // cursor, in the axis unit
     std::int16_t FreqPlanNo = 0;
     double CustomStartFreq = 0.0;        // THz
     double CustomEndFreq = 0.0;          // THz
     std::int16_t CustomFreqSpacing = 0;  // GHz
+    // Approximation settings read and written with the set file.
+    model::CDData CDData;
 };
 
 // The main window's load step: plan 0 and the custom plan from 196.1 to
 // 192.1 THz every 100 GHz; the graph data and the unit flag registered with
-// the dispersion library, which works on them in place.
+// the dispersion library with the axis step, which it works on in place.
 void LoadState(DispersionState& state);
 
 }  // namespace dispersion

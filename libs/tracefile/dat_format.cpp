@@ -15,6 +15,22 @@ constexpr std::uint8_t kMagic[8] = {'Q', 'L', 'T', 'R', 'D', 'A', 'T', 0x1A};
 constexpr std::uint16_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 16;
 constexpr std::uint16_t kFlagPrintMode = 1;
+constexpr std::uint16_t kFlagDispersionMembers = 2;
+constexpr std::uint16_t kFlagDispersionSet = 4;
+constexpr std::uint16_t kKnownFlags = kFlagPrintMode | kFlagDispersionMembers | kFlagDispersionSet;
+constexpr std::size_t kSettingsSize = sizeof(model::CDData);
+
+// The FileKind every stored record of a file with these flags has; 0 for a
+// combination no writer makes.
+int StoredKind(std::uint16_t flags) {
+    switch (flags) {
+    case 0: return kKindDat;
+    case kFlagPrintMode: return kKindDatPrint;
+    case kFlagDispersionMembers:
+    case kFlagDispersionSet: return kKindDispersionMember;
+    default: return 0;
+    }
+}
 
 // Offsets of each trace's record and points in a checked image.
 struct Layout {
@@ -45,9 +61,16 @@ bool Parse(const std::uint8_t* d, std::size_t n, Layout& l) {
     const std::uint16_t version = h.U16();
     const std::uint16_t flags = h.U16();
     const std::uint16_t count = h.U16();
-    if (version != kVersion || (flags & ~kFlagPrintMode) != 0 || count < 1 || count > kMaxDatTraces) return false;
+    if (version != kVersion || (flags & ~kKnownFlags) != 0 || StoredKind(flags) == 0 || count < 1 ||
+        count > kMaxDatTraces)
+        return false;
+    if ((flags & (kFlagDispersionMembers | kFlagDispersionSet)) != 0 && count != kMaxDatTraces) return false;
     std::size_t at = kHeaderSize;
     const std::size_t end = n - 4;
+    if (flags & kFlagDispersionSet) {
+        if (end - at < kSettingsSize) return false;
+        at += kSettingsSize;
+    }
     for (int i = 0; i < count; ++i) {
         if (end - at < 4 || GetU32(d + at) != sizeof(model::TraceRecord)) return false;
         at += 4;
@@ -83,7 +106,7 @@ int CheckDat(const std::uint8_t* d, std::size_t n) {
         std::memcpy(&r, d + l.Record[i], sizeof r);
         if (!IndexFieldsValid(r)) return kErrNotReadable;
         if (static_cast<std::uint32_t>(r.PointCount) != GetU32(d + l.Points[i])) return kErrNotReadable;
-        if (r.FileKind != ((flags & kFlagPrintMode) ? kKindDatPrint : kKindDat)) return kErrNotReadable;
+        if (r.FileKind != StoredKind(flags)) return kErrNotReadable;
     }
     return l.Count;
 }
@@ -106,17 +129,35 @@ void ReadDatTrace(const std::uint8_t* d, std::size_t n, int member, model::Trace
     }
 }
 
-std::vector<std::uint8_t> WriteDat(const std::vector<DatTrace>& traces, int kind) {
+bool DatIsDispersionSet(const std::uint8_t* d, std::size_t n) {
+    return n >= kHeaderSize && (GetU16(d + 10) & kFlagDispersionSet) != 0;
+}
+
+void ReadDatCDData(const std::uint8_t* d, std::size_t n, model::CDData& out) {
+    if (!DatIsDispersionSet(d, n) || n < kHeaderSize + kSettingsSize) return;
+    std::memcpy(&out, d + kHeaderSize, kSettingsSize);
+}
+
+std::vector<std::uint8_t> WriteDat(const std::vector<DatTrace>& traces, int kind, const model::CDData* settings) {
+    std::uint16_t flags = 0;
+    if (kind == kKindDatPrint) flags = kFlagPrintMode;
+    if (kind == kKindDispersionMember) flags = kFlagDispersionMembers;
+    if (kind == kKindDispersionSet) flags = kFlagDispersionSet;
+    const int stored = StoredKind(flags);
     std::vector<std::uint8_t> out;
     ByteWriter w(out);
     w.Bytes(kMagic, sizeof kMagic);
     w.U16(kVersion);
-    w.U16(kind == kKindDatPrint ? kFlagPrintMode : 0);
+    w.U16(flags);
     w.U16(static_cast<std::uint16_t>(traces.size()));
     w.U16(0);
+    if (flags & kFlagDispersionSet) {
+        const model::CDData none{};
+        w.Bytes(settings ? settings : &none, kSettingsSize);
+    }
     for (const DatTrace& t : traces) {
         model::TraceRecord r = *t.Rec;
-        r.FileKind = static_cast<std::int16_t>(kind);
+        r.FileKind = static_cast<std::int16_t>(stored);
         const std::int32_t points = t.Rows16 ? std::clamp<std::int32_t>(r.PointCount, 0, model::kPointRowLength) : 0;
         r.PointCount = points;
         MakeIndexFieldsValid(r);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -169,6 +170,9 @@ int Parse(Scratch& s, bool withRows, int member, int keepSlot = -1) {
     if (LooksLikeDat(d, n)) {
         if (CheckDat(d, n) < 0) return kErrNotReadable;
         ReadDatTrace(d, n, member, s.Rec, withRows ? s.Rows16 : nullptr, withRows ? s.Rows32 : nullptr);
+        // A plain read of a set file gives its first member as the set's kind,
+        // so the program reads it again as a set.
+        if (DatIsDispersionSet(d, n)) s.Rec.FileKind = kKindDispersionSet;
         return 0;
     }
     if (LooksLikeSor(d, n)) {
@@ -221,8 +225,9 @@ int DataFileRead(TraceRecord& rec) {
     DatMark mark{};
     const bool isDat = LooksLikeDat(d, n);
     if (isDat) {
-        const int count = CheckDat(d, n);
+        int count = CheckDat(d, n);
         if (count < 0) return kErrNotReadable;
+        if (DatIsDispersionSet(d, n)) count = 1;
         mark = {path, GetU32(d + n - 4), n, 0};
         member = ChooseMember(rec, path, mark.Identity, n, count);
         mark.Member = member;
@@ -271,7 +276,8 @@ int DataFileWriteM(int kind, int one, const std::uint8_t flags[8]) {
         regs.push_back(r);
     }
     if (regs.empty() || regs.size() > static_cast<std::size_t>(kMaxDatTraces)) return kErrNoSaveData;
-    if (kind == kKindDat || kind == kKindDatPrint) {
+    if (kind == kKindDispersionMember && regs.size() != static_cast<std::size_t>(kMaxDatTraces)) return kErrNoSaveData;
+    if (kind == kKindDat || kind == kKindDatPrint || kind == kKindDispersionMember) {
         std::vector<DatTrace> traces;
         for (const auto* r : regs) traces.push_back({r->Rec, r->Data16, r->Data32});
         return WriteBytes(*regs.front()->Rec, WriteDat(traces, kind));
@@ -291,6 +297,70 @@ int DataFileWriteM(int kind, int one, const std::uint8_t flags[8]) {
         if (w != 0) return w;
     }
     return 0;
+}
+
+int DataFileReadCDM(model::CDData& settings, int slot) {
+    if (slot < 0 || slot >= 8) return kErrFileSystem;
+    const tracestore::Registration* named = tracestore::Registered(slot);
+    if (!named) return kErrFileSystem;
+    const tracestore::Registration* regs[kMaxDatTraces] = {};
+    for (int i = 0; i < kMaxDatTraces; ++i) {
+        regs[i] = tracestore::Registered(i);
+        if (!regs[i] || !regs[i]->Data16 || !regs[i]->Data32) return kErrFileSystem;
+    }
+    std::string path;
+    const int p = RecordPath(*named->Rec, path);
+    if (p != 0) return p;
+    char name[sizeof(TraceRecord::FileName)];
+    char dir[sizeof(TraceRecord::FileDir)];
+    std::memcpy(name, named->Rec->FileName, sizeof name);
+    std::memcpy(dir, named->Rec->FileDir, sizeof dir);
+
+    const ScratchUse use;
+    Scratch& s = *use;
+    const int r = ReadWholeFile(path, s.File);
+    if (r != 0) return r;
+    const std::uint8_t* d = s.File.data();
+    const std::size_t n = s.File.size();
+    if (!LooksLikeDat(d, n) || CheckDat(d, n) != kMaxDatTraces || !DatIsDispersionSet(d, n)) return kErrNotReadable;
+
+    // The image is checked whole; nothing can fail from here on.
+    for (int i = 0; i < kMaxDatTraces; ++i) {
+        TraceRecord& rec = *regs[i]->Rec;
+        ReadDatTrace(d, n, i, s.Rec, regs[i]->Data16, regs[i]->Data32);
+        std::memcpy(s.Rec.FileName, name, sizeof name);
+        std::memcpy(s.Rec.FileDir, dir, sizeof dir);
+        std::memcpy(s.Rec.SlotWords, rec.SlotWords, sizeof rec.SlotWords);
+        std::memcpy(&rec, &s.Rec, sizeof rec);
+        rec.FileKind = kKindDispersionSet;
+        if (rec.DispOn != 0 && rec.DispOn != 1) rec.DispOn = 1;
+        SorExtras x{};
+        KeepKeyed(i, LoadExtras(rec, x) ? CarryKey{x.CarryNonce, x.CarrySerial} : CarryKey{});
+        SetMark(&rec, nullptr);
+    }
+    TraceRecord& first = *regs[0]->Rec;
+    if (first.CDAproxFormula > 2) first.CDAproxFormula = 0;
+    if (first.CDRefWave > 3) first.CDRefWave = 0;
+    if (first.CDCurSlot > 3) first.CDCurSlot = 0;
+    if (!std::isfinite(first.CDMarker) || first.CDMarker < 1250.0 || first.CDMarker > 1700.0) first.CDMarker = 1550.0;
+    ReadDatCDData(d, n, settings);
+    if (settings.AproxFormula < 0 || settings.AproxFormula > 2) settings.AproxFormula = 0;
+    if (settings.RefWave < 0 || settings.RefWave > 3) settings.RefWave = 0;
+    return 0;
+}
+
+int DataFileWriteCDM(int count, const model::CDData& settings) {
+    if (count != kMaxDatTraces) return kErrNoSaveData;
+    std::vector<DatTrace> traces;
+    for (int i = 0; i < kMaxDatTraces; ++i) {
+        const tracestore::Registration* r = tracestore::Registered(i);
+        if (!r || !r->Data16) return kErrNoSaveData;
+        traces.push_back({r->Rec, r->Data16, r->Data32});
+    }
+    TraceRecord& first = *tracestore::Registered(0)->Rec;
+    first.CDAproxFormula = static_cast<std::uint8_t>(std::clamp<int>(settings.AproxFormula, 0, 2));
+    first.CDRefWave = static_cast<std::uint8_t>(std::clamp<int>(settings.RefWave, 0, 3));
+    return WriteBytes(first, WriteDat(traces, kKindDispersionSet, &settings));
 }
 
 int c_preview(const char* path, TraceRecord& rec) {
@@ -317,7 +387,10 @@ int DataFileTraceCount(const char* pathBytes) {
     Scratch& s = *use;
     const int r = ReadWholeFile(path, s.File);
     if (r != 0) return r;
-    if (LooksLikeDat(s.File.data(), s.File.size())) return CheckDat(s.File.data(), s.File.size());
+    if (LooksLikeDat(s.File.data(), s.File.size())) {
+        const int count = CheckDat(s.File.data(), s.File.size());
+        return count > 0 && DatIsDispersionSet(s.File.data(), s.File.size()) ? 1 : count;
+    }
     const int q = Parse(s, false, 0);
     return q == 0 ? 1 : q;
 }

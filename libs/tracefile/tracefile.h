@@ -37,6 +37,7 @@
 
 #include <cstdint>
 
+#include "model/cd_data.h"
 #include "model/trace_record.h"
 
 namespace tracefile {
@@ -65,6 +66,10 @@ inline constexpr int kKindDatPrint = 1;
 inline constexpr int kKindDat = 4;
 inline constexpr int kKindSor = 5;
 inline constexpr int kKindSorState = 13;
+// A member of a four-wavelength dispersion set read from one ".dat" file.
+inline constexpr int kKindDispersionMember = 10;
+// A dispersion set file (".cdm").
+inline constexpr int kKindDispersionSet = 12;
 
 // Most traces one ".dat" file holds (one multi-wavelength group).
 inline constexpr int kMaxDatTraces = 4;
@@ -91,10 +96,25 @@ int DataFileWrite(model::TraceRecord& rec, int kind);
 
 // Writes the traces of the slots 0..7 whose flag is 1 (at most four). Kinds
 // 1 and 4: one ".dat" holding them all, under the folder and name of the
-// first flagged slot. Kinds 5 and 13: each trace to its own ".sor" file under
+// first flagged slot; kind 10 (exactly four traces) the same, marked as the
+// members of a dispersion set. Kinds 5 and 13: each trace to its own ".sor" file under
 // its own folder and name (a ".sor" file holds one trace). `one` is the
 // constant 1 the program passes. Results as DataFileWrite.
 int DataFileWriteM(int kind, int one, const std::uint8_t flags[8]);
+
+// Reads the dispersion set file named by the record of slot 0..7 into the
+// slots 0..3 and `settings`. Each member gets FileKind 12 and the file's
+// folder and name; what the program indexes with is corrected: a formula
+// outside 0..2 and a reference or current member outside 0..3 become 0, a
+// cursor that is not finite or outside 1250..1700 nm becomes 1550, DispOn
+// other than 0 and 1 becomes 1. 0 = read; -16 for a file that is not a whole
+// set; -1 when one of the slots 0..3 is not registered.
+int DataFileReadCDM(model::CDData& settings, int slot);
+
+// Writes the slots 0..3 (count must be 4) as a dispersion set file to slot
+// 0's folder and name, with the settings; slot 0's record takes the formula
+// and reference member as its CDAproxFormula and CDRefWave first.
+int DataFileWriteCDM(int count, const model::CDData& settings);
 
 // Header-only read of the named file (folder and name as NUL-terminated
 // UTF-8 bytes, at most 516). Fills FileKind, HasWaveData, PointCount, Title,

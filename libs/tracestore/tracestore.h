@@ -57,6 +57,38 @@ const Registration* RegisteredRecord(const model::TraceRecord* rec);
 // in force.
 int dg_cdSelectGraph(int kind, int flag);
 
+// Selects the approximation formula of the dispersion fit (0 SMF, 1 DSF,
+// 2 Any) when flag is 1; returns the formula in force. Values outside 0..2
+// change nothing.
+int dg_cdSelectAprox(int index, int flag);
+
+// Selects the reference member (slot 0..3) of the dispersion set when flag
+// is 1; returns the member in force. Values outside 0..3 change nothing.
+int dg_cdSelectWavelenNo(int slot, int flag);
+
+// One member of the dispersion set as the fit sees it.
+struct CdMember {
+    bool Present = false;       // slot registered with a wavelength
+    bool Valid = false;         // present and DispOn = 1
+    double WavelengthNm = 0.0;  // ActualWavelength / 1000, Wavelength when 0
+    double DelayPsPerKm = 0.0;  // delay relative to the reference member
+};
+
+struct CdSet {
+    CdMember Members[4];
+    double RefLengthKm = 0.0;  // fibre-end distance of the reference member
+};
+
+// Reads members 0..3 from the registered slots: each one's one-way delay at
+// its fibre-end marker (Markers(0) - ZeroOffset) relative to the reference
+// member's, divided by the reference member's length. false when the
+// reference member is missing or its length is not positive and finite.
+bool CdReadSet(CdSet& set);
+
+// Measured delays of members 0..3 in ps/km (0 for a missing member).
+// 0 = done, -1 = the reference member has no usable length.
+int dg_cdGetDelay(double* delays, int flag);
+
 // The search work area of a slot number (created empty on first use);
 // nullptr for an invalid number.
 SearchWork* SearchWorkOf(int slot);

@@ -7,7 +7,7 @@ namespace mainwindow {
 
 int AnalysisDialogsLink::WaveCompExe(int a, int b, int out) { return analysis::a_WaveCompExe(a, b, out); }
 
-int DispersionLink::DataFileReadCDM() { return tracefile::kErrNotReadable; }
+int DispersionLink::DataFileReadCDM(int /*slot*/) { return tracefile::kErrNotReadable; }
 
 int DispersionLink::DataFileWriteCDM() { return tracefile::kErrNoSaveData; }
 

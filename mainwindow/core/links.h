@@ -152,8 +152,14 @@ public:
     virtual void SetCDGraphViewLayout() {}
     virtual void DispFiberEnd(int flag) {}
     virtual void DispCDGraph() {}
-    virtual int DataFileReadCDM();
+    // Reads the set file named in the slot's record into the slots 0 to 3.
+    virtual int DataFileReadCDM(int slot);
     virtual int DataFileWriteCDM();
+    // The graph view's cursor, which a saved set stores.
+    virtual double CDMarkerWave() { return 1550.0; }
+    // A set was recognised: its cursor, formula and reference member, stored
+    // in slot 0's record, become the settings in force.
+    virtual void TakeSetSettings() {}
 
     // The views' panels inside the main window and the state the program
     // shares with the dispersion library. Not there: no panel, nothing
@@ -170,7 +176,8 @@ public:
     // In the load step, after the window was sized: the frequency plans'
     // defaults and the graph data registered with the dispersion library.
     virtual void Load() {}
-    // Every file an open reads sets the graph's unit back to nm.
+    // Every file an open reads sets the graph's unit back to nm and its
+    // scale and cursor to their defaults.
     virtual void ResetCDUnit() {}
 };
 

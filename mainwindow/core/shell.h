@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <utility>
 
+#include "mainwindow/core/menu_table.h"
 #include "view/core/event_order.h"
 
 class QPrinter;
@@ -145,6 +147,25 @@ public:
     // `click` runs with the list index whenever the user picks an item of
     // Files100 while its Tag is empty.
     virtual void ConnectFiles100Click(std::function<void(int)> click) = 0;
+
+    // ---- What the dispersion views' layouts set of the main window ----
+    // A menu item by its array and index: shown or hidden, enabled or not,
+    // and whether it is enabled. An index outside the array is passed over.
+    virtual void SetMenuItemVisible(MenuArray menu, int index, bool visible) = 0;
+    virtual void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) = 0;
+    virtual bool MenuItemEnabled(MenuArray menu, int index) = 0;
+    // A control of the main window by its object name ("EventTbl",
+    // "MarkerLine(0)"), shown or hidden; a name it does not have is passed
+    // over.
+    virtual void SetControlVisible(const QString& name, bool visible) = 0;
+    // The marker frame shown or hidden; placed where the fibre-end view has
+    // it (at the result panel) or the graph view (its bottom on the scale
+    // caption's). Then the scale buttons' states.
+    virtual void PlaceDispersionMarkerFrame(bool graphView, bool visible) = 0;
+    virtual void SetScaleButtonState() = 0;
+    // The scale and shift frame lengthened to hold its vertical offset row,
+    // which is shown (nothing when it holds it already).
+    virtual void ShowScaleOffsetRow() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -190,6 +211,31 @@ public:
     std::int16_t& FullWaveRedraw() override { return FullWaveFlag1; }
     model::SettingsBlock& IniData() override { return *Ini; }
     std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
+    // The menu items and controls the dispersion layouts set: what was set
+    // last (an item or control never set counts as shown and enabled).
+    void SetMenuItemVisible(MenuArray menu, int index, bool visible) override {
+        MenuVisible[{static_cast<int>(menu), index}] = visible;
+    }
+    void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) override {
+        MenuEnabled[{static_cast<int>(menu), index}] = enabled;
+    }
+    bool MenuItemEnabled(MenuArray menu, int index) override {
+        const auto it = MenuEnabled.find({static_cast<int>(menu), index});
+        return it == MenuEnabled.end() || it->second;
+    }
+    void SetControlVisible(const QString& name, bool visible) override { ControlVisible[name] = visible; }
+    void PlaceDispersionMarkerFrame(bool graphView, bool visible) override {
+        Calls << QStringLiteral("PlaceDispersionMarkerFrame(%1,%2)").arg(graphView).arg(visible);
+    }
+    void SetScaleButtonState() override { Calls << QStringLiteral("SetScaleButtonState"); }
+    void ShowScaleOffsetRow() override { Calls << QStringLiteral("ShowScaleOffsetRow"); }
+    bool IsMenuItemVisible(MenuArray menu, int index) const {
+        const auto it = MenuVisible.find({static_cast<int>(menu), index});
+        return it == MenuVisible.end() || it->second;
+    }
+    std::map<std::pair<int, int>, bool> MenuVisible;
+    std::map<std::pair<int, int>, bool> MenuEnabled;
+    std::map<QString, bool> ControlVisible;
 
     QString EventTblText(int row, int col) override {
         return EventTblCells.value(QStringLiteral("%1,%2").arg(row).arg(col));

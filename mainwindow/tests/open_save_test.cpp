@@ -2,6 +2,7 @@
 // real trace files, with the open and save dialogs answered by script.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,11 +16,13 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/resource.h>
 
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "core/slots/slot_ops.h"
+#include "libs/cdcalc/cdcalc.h"
 #include "libs/tracedialogs/open_dialog.h"
 #include "libs/tracedialogs/save_dialog.h"
 #include "libs/tracedialogs/tracedialogs.h"
@@ -649,3 +652,144 @@ TEST_F(OpenSaveTest, SaveAsWithNoCurrentSlotOffersTheWorkingCopyAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Four traces turned into a dispersion set: written as "set.cdm" and as the
+// four-member group "four.dat" in the data folder.
+void WriteDispersionSet(model::Workspace& ws, const QString& folder) {
+    const int wavelengths[4] = {1310, 1383, 1490, 1550};
+    QString names[4];
+    for (int i = 0; i < 4; ++i) names[i] = model::ByteToStr(ws.WaveRec(i).FileName);
+    for (int i = 0; i < 4; ++i) {
+        model::TraceRecord& r = ws.WaveRec(i);
+        r.Wavelength = wavelengths[i];
+        r.ActualWavelength = 0;
+        model::StrToByte(folder, r.FileDir);
+        std::memset(r.FileName, 0, sizeof r.FileName);
+        model::StrToByte(QStringLiteral("set.cdm"), r.FileName);
+    }
+    ws.WaveRec(0).CDMarker = 1383.5;
+    ws.WaveRec(0).CDCurSlot = 2;
+    ws.WaveRec(3).DispOn = 0;
+    model::CDData settings;
+    settings.AproxFormula = 2;
+    settings.RefWave = 1;
+    ASSERT_EQ(tracefile::DataFileWriteCDM(4, settings), 0);
+    std::memset(ws.WaveRec(0).FileName, 0, sizeof ws.WaveRec(0).FileName);
+    model::StrToByte(QStringLiteral("four.dat"), ws.WaveRec(0).FileName);
+    const std::uint8_t flags[8] = {1, 1, 1, 1, 0, 0, 0, 0};
+    ASSERT_EQ(tracefile::DataFileWriteM(tracefile::kKindDispersionMember, 1, flags), 0);
+    // The slots hold their own files again.
+    for (int i = 0; i < 4; ++i) {
+        std::memset(ws.WaveRec(i).FileName, 0, sizeof ws.WaveRec(i).FileName);
+        model::StrToByte(names[i], ws.WaveRec(i).FileName);
+    }
+}
+
+}  // namespace
+
+TEST_F(OpenSaveTest, ADispersionSetOpensWithItsStoredMemberCursorAndSettings) {
+    Open({{0, Sample(0)}, {1, Sample(1)}, {2, Sample(2)}, {3, Sample(3)}});
+    ASSERT_EQ(ws.SelState.WaveCount, 4);
+    WriteDispersionSet(ws, data);
+    if (HasFatalFailure()) return;
+    platform::MsgBoxScript boxes;
+
+    auto expectSet = [&](std::int16_t kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(ws.SelState.WaveCount, 4);
+        EXPECT_EQ(ws.SelState.DispMode[1], 1);
+        EXPECT_EQ(ws.SelState.CurWave[0], 2);
+        EXPECT_EQ(links->CDMarkerWave(), 1383.5);
+        EXPECT_EQ(tracestore::dg_cdSelectAprox(0, 0), 2);
+        EXPECT_EQ(tracestore::dg_cdSelectWavelenNo(0, 0), 1);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Loaded(i), -1) << i;
+            EXPECT_EQ(ws.WaveRec(i).FileKind, kind) << i;
+        }
+        for (int i = 4; i < 8; ++i) EXPECT_NE(Loaded(i), -1) << i;
+        EXPECT_EQ(ws.WaveRec(1).Wavelength, 1383);
+    };
+    tracestore::dg_cdSelectAprox(0, 1);
+    tracestore::dg_cdSelectWavelenNo(0, 1);
+    Open({{0, data + QStringLiteral("set.cdm")}});
+    expectSet(tracefile::kKindDispersionSet);
+    EXPECT_EQ(ws.WaveRec(3).DispOn, 0);  // a set keeps its members' validity
+
+    // Chosen with two other files, the set ends the reading: four slots.
+    tracestore::dg_cdSelectAprox(0, 1);
+    Open({{0, Sample(0)}, {1, data + QStringLiteral("set.cdm")}, {2, Sample(1)}});
+    expectSet(tracefile::kKindDispersionSet);
+
+    // The four members of one ".dat" group form the set too.
+    tracestore::dg_cdSelectAprox(0, 1);
+    tracestore::dg_cdSelectWavelenNo(0, 1);
+    OpenWith([&](OpenFileDialog& d) {
+        for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+        return d.PlaceFile(0, data + QStringLiteral("four.dat"));
+    });
+    expectSet(tracefile::kKindDispersionMember);
+
+    // Two members from each of two groups are no set.
+    ASSERT_TRUE(QFile::copy(data + QStringLiteral("four.dat"), data + QStringLiteral("other.dat")));
+    OpenWith([&](OpenFileDialog& d) {
+        for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+        const bool placed =
+            d.PlaceFile(0, data + QStringLiteral("four.dat")) && d.PlaceFile(4, data + QStringLiteral("other.dat"));
+        for (int i : {2, 3, 6, 7}) d.FileName[i]->clear();
+        return placed;
+    });
+    EXPECT_EQ(ws.SelState.WaveCount, 4);
+    EXPECT_EQ(ws.SelState.DispMode[1], 0);
+
+    // Back to the set of one group.
+    OpenWith([&](OpenFileDialog& d) {
+        for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+        return d.PlaceFile(0, data + QStringLiteral("four.dat"));
+    });
+    ASSERT_EQ(ws.SelState.DispMode[1], 1);
+
+    // The fibre-end layout: the graph commands, the marker position and the
+    // fibre-end copy remain; a group member cannot be saved as it is.
+    auto shown = [&](auto& items) {
+        std::set<int> on;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] && items[i]->isVisible()) on.insert(static_cast<int>(i));
+        return on;
+    };
+    EXPECT_EQ(shown(form->MenuMeasItem), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
+    EXPECT_EQ(shown(form->MenuCopyItem), (std::set<int>{0, 2, 7}));
+    EXPECT_FALSE(form->MenuFileItem[1]->isEnabled());
+}
+
+// The sample set as a user meets it: opened into the fibre-end view, fitted,
+// saved under a new name with another member and cursor, and opened again.
+TEST_F(OpenSaveTest, TheSampleSetSavedAsANewSetFileOpensAsSaved) {
+    const QString sample = data + QStringLiteral("ql__dispersion.cdm");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SOURCE_DIR "/samples/ql__dispersion.cdm"), sample));
+    platform::MsgBoxScript boxes;
+    Open({{0, sample}});
+    ASSERT_EQ(ws.SelState.DispMode[1], 1);
+    EXPECT_EQ(tracestore::dg_cdSelectWavelenNo(0, 0), 3);
+    ASSERT_EQ(cdcalc::a_CDCalcCoef(), 0);
+    double zero = 0.0;
+    ASSERT_EQ(cdcalc::a_CDGetZeroDispWavelen(&zero), 0);
+    EXPECT_NEAR(zero, 1310.0, 1.0);
+
+    // The 1383 nm member becomes the current one.
+    model::StoreCurrentTrace(ws, 0);
+    model::LoadCurrentTrace(ws, 1);
+    ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
+    static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels).State.CDMarkerWave = 1490.0;
+    ws.SelState.DlgReturnVal = 2;
+    SaveAsWith([&](SaveFileDialog& d) { d.FileName[0]->setText(QStringLiteral("copy.cdm")); });
+    EXPECT_TRUE(boxes.Shown().empty());
+    Open({{0, data + QStringLiteral("copy.cdm")}});
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ws.SelState.DispMode[1], 1);
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(links->CDMarkerWave(), 1490.0);
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).FileName), QStringLiteral("copy.cdm"));
+}

@@ -74,8 +74,6 @@ public:
     QL_SCRIPT(CDinfo)
     QL_SCRIPT(ResultTable)
     QL_SCRIPT(BackToOTDRScreen)
-    QL_SCRIPT(SetFiberEndViewLayout)
-    QL_SCRIPT(SetCDGraphViewLayout)
     QL_SCRIPT(DispCDGraph)
     QL_SCRIPT1(DispFiberEnd, int)
     // Output.
@@ -160,6 +158,27 @@ public:
     }
     void ResetCDUnit() override {
         if (DispersionPanels) DispersionPanels->ResetCDUnit();
+    }
+    int DataFileReadCDM(int slot) override {
+        return DispersionPanels ? DispersionPanels->DataFileReadCDM(slot) : DispersionLink::DataFileReadCDM(slot);
+    }
+    int DataFileWriteCDM() override {
+        return DispersionPanels ? DispersionPanels->DataFileWriteCDM() : DispersionLink::DataFileWriteCDM();
+    }
+    // The layouts are recorded and applied by the real panels.
+    void SetFiberEndViewLayout() override {
+        Calls << QStringLiteral("SetFiberEndViewLayout");
+        if (DispersionPanels) DispersionPanels->SetFiberEndViewLayout();
+    }
+    void SetCDGraphViewLayout() override {
+        Calls << QStringLiteral("SetCDGraphViewLayout");
+        if (DispersionPanels) DispersionPanels->SetCDGraphViewLayout();
+    }
+    double CDMarkerWave() override {
+        return DispersionPanels ? DispersionPanels->CDMarkerWave() : DispersionLink::CDMarkerWave();
+    }
+    void TakeSetSettings() override {
+        if (DispersionPanels) DispersionPanels->TakeSetSettings();
     }
 
     // Installs this object as every link but the automation client's.

@@ -1,0 +1,72 @@
+// The two dispersion layouts on the main window's menus, with a recording
+// shell in place of the window.
+#include "dispersion/core/dispersion_layouts.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "mainwindow/core/shell.h"
+
+namespace {
+
+using mainwindow::MenuArray;
+
+std::set<int> Visible(const mainwindow::RecordingShell& s, MenuArray menu, int count) {
+    std::set<int> shown;
+    for (int i = 0; i < count; ++i)
+        if (s.IsMenuItemVisible(menu, i)) shown.insert(i);
+    return shown;
+}
+
+// The menu state hides Copy 7 and 8 and Measurement 17..21 before a layout.
+mainwindow::RecordingShell AfterMenuState() {
+    mainwindow::RecordingShell s;
+    for (int i : {7, 8}) s.SetMenuItemVisible(MenuArray::Copy, i, false);
+    for (int i = 17; i <= 21; ++i) s.SetMenuItemVisible(MenuArray::Meas, i, false);
+    return s;
+}
+
+TEST(DispersionLayouts, FiberEndView) {
+    for (std::int16_t kind : {10, 12}) {
+        SCOPED_TRACE(kind);
+        mainwindow::RecordingShell s = AfterMenuState();
+        bool cd[3] = {true, false, true};
+        EXPECT_TRUE(dispersion::ApplyFiberEndViewLayout(s, kind, cd));
+        EXPECT_EQ(Visible(s, MenuArray::Meas, 27), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
+        EXPECT_EQ(Visible(s, MenuArray::Copy, 9), (std::set<int>{0, 2, 7}));
+        EXPECT_EQ(s.MenuItemEnabled(MenuArray::File, 1), kind != 10);
+        EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::Para, 1));
+        EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::Top, 2));
+        // The popup's graph items follow the graph commands.
+        EXPECT_TRUE(s.IsMenuItemVisible(MenuArray::WavePopup, 2));
+        EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::WavePopup, 3));
+        EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::WavePopup, 5));
+        EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("EventTbl")));
+        EXPECT_TRUE(s.ControlVisible.at(QStringLiteral("FrmParameter")));
+        EXPECT_TRUE(s.Calls.contains(QStringLiteral("PlaceDispersionMarkerFrame(0,1)")));
+        EXPECT_EQ(s.Calls.mid(s.Calls.size() - 2),
+                  (QStringList{QStringLiteral("ShowScaleOffsetRow"), QStringLiteral("SetScaleButtonState")}));
+    }
+}
+
+TEST(DispersionLayouts, GraphView) {
+    for (std::int16_t kind : {10, 12}) {
+        SCOPED_TRACE(kind);
+        mainwindow::RecordingShell s = AfterMenuState();
+        s.SetMenuItemEnabled(MenuArray::Meas, 22, false);
+        EXPECT_FALSE(dispersion::ApplyCDGraphViewLayout(s, kind));
+        EXPECT_EQ(Visible(s, MenuArray::Meas, 27), (std::set<int>{0, 1, 2, 20}));
+        EXPECT_EQ(Visible(s, MenuArray::Copy, 9), (std::set<int>{0, 2, 8}));
+        EXPECT_EQ(s.MenuItemEnabled(MenuArray::File, 1), kind != 10);
+        EXPECT_EQ(Visible(s, MenuArray::Para, 7), (std::set<int>{4, 5}));
+        EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::FileGraph, 1));
+        EXPECT_TRUE(s.IsMenuItemVisible(MenuArray::WavePopup, 5));
+        EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::WavePopup, 0));
+        EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("FrmParameter")));
+        EXPECT_TRUE(s.Calls.contains(QStringLiteral("PlaceDispersionMarkerFrame(1,0)")));
+        EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("CmdFullView")));
+    }
+}
+
+}  // namespace
