@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "dialogs/float_placement.h"
 #include "mainwindow/core/shell.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
@@ -33,8 +34,6 @@ DiffWave* OpenWindow(mainwindow::Shell& shell) {
     if (shell.DiffWaveOpen() != 1) return nullptr;
     return qobject_cast<DiffWave*>(e.Window.data());
 }
-
-std::int32_t ToTwips(int pixels) { return model::RoundToInt32(platform::PixelsToTwips(pixels)); }
 
 }  // namespace
 
@@ -148,20 +147,12 @@ void DiffWave::changeEvent(QEvent* e) {
 // Left and Top are the frame's, as move() places it; Width and Height the
 // client area's, as resize() sets it.
 void DiffWave::closeEvent(QCloseEvent* e) {
-    const QPoint frame = geometry().topLeft() - frameGeometry().topLeft();
-    QRect normal = normalGeometry();
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        shell_.DiffWaveRedraw() = -1;
-        setWindowState(Qt::WindowNoState);
-        shell_.DiffWaveRedraw() = 0;
-    } else {
-        normal = geometry();
-    }
+    const FloatPlacement p = NormalPlacement(*this, shell_.DiffWaveRedraw(), -1);
     model::SettingsBlock& ini = shell_.IniData();
-    ini.DiffWaveLeft = ToTwips(normal.x() - frame.x());
-    ini.DiffWaveTop = ToTwips(normal.y() - frame.y());
-    ini.DiffWaveWidth = ToTwips(normal.width());
-    ini.DiffWaveHeight = ToTwips(normal.height());
+    ini.DiffWaveLeft = p.Left;
+    ini.DiffWaveTop = p.Top;
+    ini.DiffWaveWidth = p.Width;
+    ini.DiffWaveHeight = p.Height;
     ui::FloatingWindowEntry& entry = shell_.FloatingWindowRegistry()[ui::kDiffWave];
     if (entry.Window == this) {
         entry.ShownFlag = 0;

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "dialogs/core/full_wave_rules.h"
+#include "dialogs/float_placement.h"
 #include "mainwindow/core/shell.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
@@ -58,8 +59,6 @@ FullWave* OpenWindow(mainwindow::Shell& shell) {
     if (e.ShownFlag == 0) return nullptr;
     return qobject_cast<FullWave*>(e.Window.data());
 }
-
-std::int32_t ToTwips(int pixels) { return model::RoundToInt32(platform::PixelsToTwips(pixels)); }
 
 }  // namespace
 
@@ -167,20 +166,12 @@ void FullWave::changeEvent(QEvent* e) {
 // Left and Top are the frame's, as move() places it; Width and Height the
 // client area's, as resize() sets it.
 void FullWave::closeEvent(QCloseEvent* e) {
-    const QPoint frame = geometry().topLeft() - frameGeometry().topLeft();
-    QRect normal = normalGeometry();
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        shell_.FullWaveRedraw() = 1;
-        setWindowState(Qt::WindowNoState);
-        shell_.FullWaveRedraw() = 0;
-    } else {
-        normal = geometry();
-    }
+    const FloatPlacement p = NormalPlacement(*this, shell_.FullWaveRedraw(), 1);
     model::SettingsBlock& ini = shell_.IniData();
-    ini.FullWaveLeft = ToTwips(normal.x() - frame.x());
-    ini.FullWaveTop = ToTwips(normal.y() - frame.y());
-    ini.FullWaveWidth = ToTwips(normal.width());
-    ini.FullWaveHeight = ToTwips(normal.height());
+    ini.FullWaveLeft = p.Left;
+    ini.FullWaveTop = p.Top;
+    ini.FullWaveWidth = p.Width;
+    ini.FullWaveHeight = p.Height;
     ui::FloatingWindowEntry& entry = shell_.FloatingWindowRegistry()[ui::kFullWave];
     if (entry.Window == this) entry.ShownFlag = 0;
     e->accept();

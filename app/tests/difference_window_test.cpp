@@ -24,33 +24,15 @@
 #include "mainwindow/main_form.h"
 #include "model/workspace.h"
 #include "platform/widgets/msg_box.h"
+#include "app/tests/program_fixture.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
 #include "ui/window_look.h"
 
 namespace {
 
-class DifferenceWindowTest : public ::testing::Test {
+class DifferenceWindowTest : public testing_app::ProgramTest {
 protected:
-    DifferenceWindowTest() {
-        testing_qt::EnsureApplication();
-        QFile::remove(mainwindow::SettingsFilePath());
-        tracestore::d_ini_commem();
-        form = app::MakeMainWindow(ws, settings, look, parts);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(lockDir.filePath(QStringLiteral("lock")));
-        form->Initialize();
-        form->TitleFlag = 1;  // no splash
-        form->show();
-    }
-    ~DifferenceWindowTest() override {
-        form.reset();
-        tracestore::d_ini_commem();
-        QFile::remove(mainwindow::SettingsFilePath());
-    }
-    void Open(const char* name, int slot) {
-        const QString path = QString::fromStdString((testsupport::SamplesDir() / name).string());
-        ASSERT_EQ(form->FileOpen(path, slot), 0) << name;
-    }
     dialogs::DiffWave* Window() {
         return qobject_cast<dialogs::DiffWave*>(form->FloatWins[ui::kDiffWave].Window.data());
     }
@@ -63,25 +45,18 @@ protected:
             for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == trace;
         return n;
     }
-
-    QTemporaryDir lockDir;
-    ui::WindowLook look;
-    model::Workspace ws;
-    mainwindow::MainSettingsState settings;
-    app::Subsystems parts;
-    std::unique_ptr<mainwindow::MainForm> form;
 };
 
 TEST_F(DifferenceWindowTest, TwoTracesOpenTheWindowWhichFollowsTheCursorAndClosesWithThePair) {
     Open("ql__pair_A_to_B_1550.sor", 0);
     Open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 1);
-    ASSERT_EQ(ws.SelState.DiffWaveNo1, 0);
+    ASSERT_EQ(ws->SelState.DiffWaveNo1, 0);
     form->Menu_DiffWave();
     dialogs::DiffWave* w = Window();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(form->DiffWaveFlag[0], 1);
     EXPECT_GT(TracePixels(), 20);
-    const model::TraceRecord& cur = ws.CurWaveRec();
+    const model::TraceRecord& cur = ws->CurWaveRec();
     ASSERT_GE(cur.CurEvent, 1);
     EXPECT_EQ(w->Cursor.Pos, cur.Events[cur.CurEvent - 1].Position[0]);
     const std::int32_t before = w->Cursor.Pos;
@@ -104,7 +79,7 @@ TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesThe
     Open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 1);
     Open("ql__pair_B_to_A_1550.sor", 2);
     form->Menu_DiffWave();
-    auto* pick = qobject_cast<dialogs::SelWave*>(parts.AnalysisDialogs->SelWave.data());
+    auto* pick = qobject_cast<dialogs::SelWave*>(parts->AnalysisDialogs->SelWave.data());
     ASSERT_NE(pick, nullptr);
     EXPECT_TRUE(pick->isVisible());
     EXPECT_FALSE(pick->isModal());
@@ -115,8 +90,8 @@ TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesThe
     ASSERT_NE(Window(), nullptr);
     EXPECT_GT(TracePixels(), 20);
     pick->ChkWave[2]->click();  // the pair 1, 2 at once
-    EXPECT_EQ(ws.SelState.DiffWaveNo1, 1);
-    EXPECT_EQ(ws.SelState.DiffWaveNo2, 2);
+    EXPECT_EQ(ws->SelState.DiffWaveNo1, 1);
+    EXPECT_EQ(ws->SelState.DiffWaveNo2, 2);
 
     // Measurement Mode > Both Ends Trace: the pair choice and the difference
     // window close, the pair is chosen (A first) and combined.
@@ -138,11 +113,11 @@ TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesThe
     });
     form->Menu_MeasMode();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
-    EXPECT_EQ(ws.SelState.WaveNoA, 2);
-    EXPECT_EQ(ws.SelState.WaveNoB, 0);
+    EXPECT_EQ(ws->SelState.DispMode[0], model::ModeBothEnds);
+    EXPECT_EQ(ws->SelState.WaveNoA, 2);
+    EXPECT_EQ(ws->SelState.WaveNoB, 0);
     EXPECT_EQ(form->SelWaveFlag, 0);
-    EXPECT_GT(ws.BothWaveRec().PointCount, 1000);
+    EXPECT_GT(ws->BothWaveRec().PointCount, 1000);
 }
 
 }  // namespace

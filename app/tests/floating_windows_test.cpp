@@ -21,6 +21,7 @@
 #include "mainwindow/main_form.h"
 #include "model/workspace.h"
 #include "platform/widgets/picture_box.h"
+#include "app/tests/program_fixture.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
 #include "ui/window_look.h"
@@ -70,42 +71,9 @@ public:
     }
 };
 
-class FloatingWindowsTest : public ::testing::Test {
+class FloatingWindowsTest : public testing_app::ProgramTest {
 protected:
-    FloatingWindowsTest() {
-        testing_qt::EnsureApplication();
-        QFile::remove(mainwindow::SettingsFilePath());
-        Start();
-    }
-    ~FloatingWindowsTest() override {
-        Stop();
-        QFile::remove(mainwindow::SettingsFilePath());
-    }
-
-    void Start() {
-        tracestore::d_ini_commem();
-        ws = std::make_unique<model::Workspace>();
-        settings = std::make_unique<mainwindow::MainSettingsState>();
-        parts = std::make_unique<app::Subsystems>();
-        form = app::MakeMainWindow(*ws, *settings, look, *parts);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(lockDir.filePath(QStringLiteral("lock")));
-        form->Initialize();
-        form->TitleFlag = 1;  // no splash
-        form->show();
-    }
-    void Stop() {
-        form.reset();
-        parts.reset();
-        settings.reset();
-        ws.reset();
-        tracestore::d_ini_commem();
-    }
     dialogs::FullWave* Full() { return qobject_cast<dialogs::FullWave*>(form->FloatWins[ui::kFullWave].Window.data()); }
-    void OpenSample() {
-        const QString path =
-            QString::fromStdString((testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor").string());
-        ASSERT_EQ(form->FileOpen(path, 0), 0);
-    }
     // Pixels of the overview that are not its grey background: the grid's
     // dots and the trace.
     int DrawnPixels() const {
@@ -115,13 +83,6 @@ protected:
             for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != 0xFFC0C0C0;
         return n;
     }
-
-    QTemporaryDir lockDir;
-    ui::WindowLook look;
-    std::unique_ptr<model::Workspace> ws;
-    std::unique_ptr<mainwindow::MainSettingsState> settings;
-    std::unique_ptr<app::Subsystems> parts;
-    std::unique_ptr<mainwindow::MainForm> form;
 };
 
 TEST_F(FloatingWindowsTest, UnloadAllClosesNothingWhenNoneIsOpen) {

@@ -22,47 +22,15 @@
 #include "mainwindow/main_form.h"
 #include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
+#include "app/tests/program_fixture.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
 #include "ui/window_look.h"
 
 namespace {
 
-class InfoWindowsTest : public ::testing::Test {
+class InfoWindowsTest : public testing_app::ProgramTest {
 protected:
-    InfoWindowsTest() {
-        testing_qt::EnsureApplication();
-        QFile::remove(mainwindow::SettingsFilePath());
-        Start();
-    }
-    ~InfoWindowsTest() override {
-        Stop();
-        QFile::remove(mainwindow::SettingsFilePath());
-    }
-
-    void Start() {
-        tracestore::d_ini_commem();
-        ws = std::make_unique<model::Workspace>();
-        settings = std::make_unique<mainwindow::MainSettingsState>();
-        parts = std::make_unique<app::Subsystems>();
-        form = app::MakeMainWindow(*ws, *settings, look, *parts);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(lockDir.filePath(QStringLiteral("lock")));
-        form->Initialize();
-        form->TitleFlag = 1;  // no splash
-        form->show();
-    }
-    void Stop() {
-        form.reset();
-        parts.reset();
-        settings.reset();
-        ws.reset();
-        tracestore::d_ini_commem();
-    }
-    void OpenSample() {
-        const QString path =
-            QString::fromStdString((testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor").string());
-        ASSERT_EQ(form->FileOpen(path, 0), 0);
-    }
     // Landmarks on the first n events of the trace shown, in its slot too.
     void GiveLandmarks(int n) {
         for (model::TraceRecord* r : {&ws->CurWaveRec(), &ws->WaveRec(0)}) {
@@ -89,13 +57,6 @@ protected:
             QApplication::sendEvent(g.viewport(), &e);
         }
     }
-
-    QTemporaryDir lockDir;
-    ui::WindowLook look;
-    std::unique_ptr<model::Workspace> ws;
-    std::unique_ptr<mainwindow::MainSettingsState> settings;
-    std::unique_ptr<app::Subsystems> parts;
-    std::unique_ptr<mainwindow::MainForm> form;
 };
 
 TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow) {
