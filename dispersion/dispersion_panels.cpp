@@ -9,6 +9,7 @@
 
 #include "dispersion/core/dispersion_layouts.h"
 #include "libs/tracefile/tracefile.h"
+#include "platform/widgets/picture_box.h"
 #include "libs/tracestore/tracestore.h"
 #include "model/workspace.h"
 
@@ -18,6 +19,7 @@ void DispersionPanels::PlacePanels(const mainwindow::DispersionHosts& hosts) {
     if (fiberEnd_ || cdGraph_) return;
     fiberEnd_ = new FiberEndPanel(hosts);
     cdGraph_ = new CDGraphPanel(hosts, shell_);
+    State.CDTargetPic = &cdGraph_->PicGraph->OwnImage();
 }
 
 void DispersionPanels::SetCaptions() {

@@ -4,9 +4,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
+#include "mainwindow/parameter_panel.h"
+#include "platform/widgets/picture_box.h"
 #include "ui/window_look.h"
 #include "view/scale_shift.h"
 #include "view/trace_view.h"
@@ -45,6 +48,34 @@ void MainForm::PlaceDispersionMarkerFrame(bool graphView, bool visible) {
 }
 
 void MainForm::SetScaleButtonState() { Trace->SetScaleButtonState(); }
+
+QRect MainForm::ControlRect(const QString& name) {
+    const QWidget* w = findChild<QWidget*>(name);
+    if (!w) return {};
+    return QRect(w->mapTo(this, QPoint(0, 0)), w->size());
+}
+
+// The line's two labels stay in the host the window reserves for them: the
+// host moves to the title's corner and grows to hold the name.
+void MainForm::PlaceDispersionFileName(QPoint title, QPoint name) {
+    QWidget* host = DispersionHost.FileName;
+    auto* titleLabel = host->findChild<QWidget*>(QStringLiteral("LblCDfilename"));
+    auto* nameLabel = host->findChild<QWidget*>(QStringLiteral("LblWdmFileName"));
+    if (!titleLabel || !nameLabel) return;
+    const QPoint corner(std::min(title.x(), name.x()), std::min(title.y(), name.y()));
+    QWidget* parent = host->parentWidget();
+    host->move(parent ? parent->mapFrom(this, corner) : corner);
+    titleLabel->move(title - corner);
+    nameLabel->move(name - corner);
+    const QRect both = titleLabel->geometry().united(nameLabel->geometry());
+    host->resize(both.right() + 1, both.bottom() + 1);
+}
+
+void MainForm::SetWavePointerDefault() { Trace->Wave->setCursor(Qt::ArrowCursor); }
+
+void MainForm::SetIorLabelsCustomPointer() {
+    for (QLabel* l : Parameters->IorLabels()) l->setCursor(CondMouseIcon);
+}
 
 void MainForm::ShowScaleOffsetRow() { Trace->ScaleShift->SetFrameLength(true, Look.SizeFactorY); }
 

@@ -365,6 +365,10 @@ public:
     void PlaceDispersionMarkerFrame(bool graphView, bool visible) override;
     void SetScaleButtonState() override;
     void ShowScaleOffsetRow() override;
+    QRect ControlRect(const QString& name) override;
+    void PlaceDispersionFileName(QPoint title, QPoint name) override;
+    void SetWavePointerDefault() override;
+    void SetIorLabelsCustomPointer() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -1,5 +1,7 @@
 #include "dispersion/core/dispersion_layouts.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <initializer_list>
 
@@ -64,6 +66,15 @@ bool ApplyFiberEndViewLayout(mainwindow::Shell& s, std::int16_t curFileKind, boo
     const bool marker = s.MenuItemEnabled(MenuArray::Meas, 22);
     s.PlaceDispersionMarkerFrame(false, marker);
 
+    // The file name line takes the row of the fibre list's title (hidden
+    // here), from the left of the horizontal bar; the name follows the title.
+    const int top = s.ControlRect(QStringLiteral("SmpTitleLabel(18)")).top();
+    const int left = s.ControlRect(QStringLiteral("HBar")).left();
+    const int titleWidth = s.ControlRect(QStringLiteral("LblCDfilename")).width();
+    s.PlaceDispersionFileName(QPoint(left, top), QPoint(left + titleWidth, top));
+
+    s.SetIorLabelsCustomPointer();
+
     Show(s, MenuArray::WavePopup, {0, 1}, true);
     s.SetMenuItemEnabled(MenuArray::WavePopup, 1, true);
     for (int i = 0; i < 3; ++i) s.SetMenuItemVisible(MenuArray::WavePopup, 2 + i, cdCommandsEnabled[i]);
@@ -98,6 +109,15 @@ bool ApplyCDGraphViewLayout(mainwindow::Shell& s, std::int16_t curFileKind) {
 
     const bool marker = s.MenuItemEnabled(MenuArray::Meas, 22);
     s.PlaceDispersionMarkerFrame(true, marker);
+
+    // The file name line on the reference wavelength's row, its title under
+    // the formula's title and the name under the formula list.
+    const int top = s.ControlRect(QStringLiteral("CboRefWavelength")).top();
+    s.PlaceDispersionFileName(QPoint(s.ControlRect(QStringLiteral("LblAproxFomula")).left(), top),
+                              QPoint(s.ControlRect(QStringLiteral("CboAproxFormula")).left(), top));
+
+    s.SetWavePointerDefault();
+    s.SetIorLabelsCustomPointer();
 
     Show(s, MenuArray::WavePopup, {0, 2, 3, 4, 7}, false);
     Show(s, MenuArray::WavePopup, {1, 5, 6}, true);

@@ -7,6 +7,8 @@
 #include "libs/cdcalc/cdcalc.h"
 #include "model/cd_data.h"
 
+class QImage;
+
 namespace dispersion {
 
 struct DispersionState {
@@ -21,6 +23,10 @@ struct DispersionState {
     std::int16_t CustomFreqSpacing = 0;  // GHz
     // Approximation settings read and written with the set file.
     model::CDData CDData;
+    // The image the dispersion graph is drawn into: the graph picture's on
+    // screen, the hidden copy picture's for the clipboard, a picture file or
+    // the printer. None until the panels are placed.
+    QImage* CDTargetPic = nullptr;
 };
 
 // The main window's load step: plan 0 and the custom plan from 196.1 to

@@ -69,4 +69,39 @@ TEST(DispersionLayouts, GraphView) {
     }
 }
 
+// The file name line goes where the view's anchors stand in the window; the
+// title's width sets the name's left in the fibre-end view. The pointers are
+// set in both views, the waveform's only in the graph view.
+TEST(DispersionLayouts, FileNameLineAndPointers) {
+    struct Case {
+        bool graphView;
+        QString placed;
+        bool waveDefault;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("PlaceDispersionFileName(40,73,100,73)"), false},
+        {true, QStringLiteral("PlaceDispersionFileName(8,28,112,28)"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.graphView);
+        mainwindow::RecordingShell s = AfterMenuState();
+        s.ControlRects = {
+            {QStringLiteral("SmpTitleLabel(18)"), QRect(20, 73, 80, 15)},
+            {QStringLiteral("HBar"), QRect(40, 300, 500, 10)},
+            {QStringLiteral("LblCDfilename"), QRect(400, 8, 60, 15)},
+            {QStringLiteral("CboRefWavelength"), QRect(112, 28, 160, 21)},
+            {QStringLiteral("LblAproxFomula"), QRect(8, 11, 100, 15)},
+            {QStringLiteral("CboAproxFormula"), QRect(112, 8, 160, 21)},
+        };
+        bool cd[3] = {true, true, true};
+        if (c.graphView)
+            dispersion::ApplyCDGraphViewLayout(s, 12);
+        else
+            dispersion::ApplyFiberEndViewLayout(s, 12, cd);
+        EXPECT_EQ(s.Calls.filter(QStringLiteral("PlaceDispersionFileName")), QStringList{c.placed});
+        EXPECT_TRUE(s.Calls.contains(QStringLiteral("SetIorLabelsCustomPointer")));
+        EXPECT_EQ(s.Calls.contains(QStringLiteral("SetWavePointerDefault")), c.waveDefault);
+    }
+}
+
 }  // namespace

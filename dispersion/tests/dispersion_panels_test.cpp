@@ -83,6 +83,8 @@ TEST_F(DispersionPanelsTest, ViewsAreBuiltHiddenIntoTheirHosts) {
     EXPECT_EQ(Find("HscGraph")->parentWidget(), Find("FrmGraph"));
     EXPECT_EQ(Find("LblCDResult(5)")->parentWidget(), Find("FrmCDResult"));
     EXPECT_EQ(Find("SpnScale(1)")->parentWidget(), Find("FrmScale"));
+    // The graph is drawn on screen until a copy redirects it.
+    EXPECT_EQ(link.State.CDTargetPic, &Find<platform::PictureBox>("PicGraph")->OwnImage());
     // The commands keep their designed spacing inside the host.
     EXPECT_EQ(Find("CmdCD(1)")->y() - Find("CmdCD(0)")->y(), 28);
 }

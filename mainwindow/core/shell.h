@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QHash>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -166,6 +168,16 @@ public:
     // The scale and shift frame lengthened to hold its vertical offset row,
     // which is shown (nothing when it holds it already).
     virtual void ShowScaleOffsetRow() = 0;
+    // A control's rectangle in the window's coordinates, by its object name;
+    // a null rectangle for a name the window does not have.
+    virtual QRect ControlRect(const QString& name) = 0;
+    // The set's file name line: its title's and the name's top-left corners
+    // at these points of the window.
+    virtual void PlaceDispersionFileName(QPoint title, QPoint name) = 0;
+    // The waveform picture's pointer back to the default one; the IOR labels
+    // of the parameter panel to the custom pointer of the settings.
+    virtual void SetWavePointerDefault() = 0;
+    virtual void SetIorLabelsCustomPointer() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -229,6 +241,16 @@ public:
     }
     void SetScaleButtonState() override { Calls << QStringLiteral("SetScaleButtonState"); }
     void ShowScaleOffsetRow() override { Calls << QStringLiteral("ShowScaleOffsetRow"); }
+    QRect ControlRect(const QString& name) override { return ControlRects.value(name); }
+    void PlaceDispersionFileName(QPoint title, QPoint name) override {
+        Calls << QStringLiteral("PlaceDispersionFileName(%1,%2,%3,%4)")
+                     .arg(title.x())
+                     .arg(title.y())
+                     .arg(name.x())
+                     .arg(name.y());
+    }
+    void SetWavePointerDefault() override { Calls << QStringLiteral("SetWavePointerDefault"); }
+    void SetIorLabelsCustomPointer() override { Calls << QStringLiteral("SetIorLabelsCustomPointer"); }
     bool IsMenuItemVisible(MenuArray menu, int index) const {
         const auto it = MenuVisible.find({static_cast<int>(menu), index});
         return it == MenuVisible.end() || it->second;
@@ -236,6 +258,7 @@ public:
     std::map<std::pair<int, int>, bool> MenuVisible;
     std::map<std::pair<int, int>, bool> MenuEnabled;
     std::map<QString, bool> ControlVisible;
+    QHash<QString, QRect> ControlRects;
 
     QString EventTblText(int row, int col) override {
         return EventTblCells.value(QStringLiteral("%1,%2").arg(row).arg(col));

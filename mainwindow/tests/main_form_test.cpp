@@ -412,6 +412,33 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_FALSE(called);
 }
 
+// In the window itself the file name line lands on the anchors each view
+// names, although its labels live in a host of their own; the graph view
+// puts the waveform's pointer back and both give the IOR labels the custom
+// one.
+TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
+    MainForm& f = Start();
+    f.CondMouseIcon = QCursor(Qt::WhatsThisCursor);
+    f.Trace->Wave->setCursor(Qt::CrossCursor);
+    auto top = [&](const char* name) { return f.ControlRect(QString::fromLatin1(name)).top(); };
+    auto left = [&](const char* name) { return f.ControlRect(QString::fromLatin1(name)).left(); };
+
+    links->DispersionPanels->SetFiberEndViewLayout();
+    const QRect title = f.ControlRect(QStringLiteral("LblCDfilename"));
+    EXPECT_EQ(title.topLeft(), QPoint(left("HBar"), top("SmpTitleLabel(18)")));
+    EXPECT_EQ(f.ControlRect(QStringLiteral("LblWdmFileName")).topLeft(), QPoint(title.right() + 1, title.top()));
+    for (QLabel* l : f.Parameters->IorLabels()) EXPECT_EQ(l->cursor().shape(), Qt::WhatsThisCursor);
+    EXPECT_EQ(f.Trace->Wave->cursor().shape(), Qt::CrossCursor);
+
+    links->DispersionPanels->SetCDGraphViewLayout();
+    EXPECT_EQ(f.ControlRect(QStringLiteral("LblCDfilename")).topLeft(),
+              QPoint(left("LblAproxFomula"), top("CboRefWavelength")));
+    EXPECT_EQ(f.ControlRect(QStringLiteral("LblWdmFileName")).topLeft(),
+              QPoint(left("CboAproxFormula"), top("CboRefWavelength")));
+    EXPECT_EQ(f.Trace->Wave->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(f.ControlRect(QStringLiteral("NoSuchControl")).isNull());
+}
+
 TEST_F(MainFormTest, SplashOnFirstActivationOnlyClosesItselfAfterThreeSeconds) {
     MainForm& f = Start();
     f.Activate();
