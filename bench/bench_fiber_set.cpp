@@ -5,7 +5,6 @@
 // core), and the saving of the whole set into an empty folder, every file
 // through a temporary file and a rename (goal: under 1 s).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QTemporaryDir>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "filesets/core/many_file_source.h"
 #include "filesets/core/set_saver.h"
 #include "mainwindow/core/shell.h"
+#include "bench/peak_rss.h"
 #include "testsupport/fiber_files.h"
 #include "testsupport/synthetic_trace.h"
 
@@ -88,12 +88,6 @@ struct Engine {
     filesets::FiberSet set{*ws, ini, shell};
 };
 
-double PeakRssMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
-
 void BM_OpenAndReSearch200(benchmark::State& state) {
     FileSetOnDisk& files = Files();
     Engine e;
@@ -105,7 +99,7 @@ void BM_OpenAndReSearch200(benchmark::State& state) {
     }
     state.counters["fibers"] = e.ws->FiberNum;
     state.counters["events"] = e.ws->CurWaveRec().EventCount;
-    state.counters["peak_rss_MB"] = PeakRssMb();
+    state.counters["peak_rss_MB"] = bench::PeakRssMiB();
 }
 BENCHMARK(BM_OpenAndReSearch200)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "model/text_fields.h"
@@ -16,6 +18,7 @@
 #include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
+#include "bench/peak_rss.h"
 #include "testsupport/sample_files.h"
 
 namespace {
@@ -52,15 +55,6 @@ void BM_ReadSampleFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSampleFolder)->Unit(benchmark::kMillisecond);
 
-// The process's peak resident memory (VmHWM) in MiB; 0 when unknown.
-double PeakRssMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
 // Twelve reads into one slot of a trace with a 63 MiB vendor block (goal:
 // the blocks kept once, the peak near two copies of the block: the file
 // image and what is kept).
@@ -81,21 +75,25 @@ void BM_ReadLargeBlockAgain(benchmark::State& state) {
         state.SkipWithError("sample not readable");
         return;
     }
-    tfd::SorExtras x{};
-    tfd::LoadExtras(slot->Rec, x);
-    const tfd::CarryKey key = tfd::KeepBlocks(0, {{"VendorBigBlock", 200, std::vector<std::uint8_t>(63u << 20, 7)}});
-    x.CarryNonce = key.Nonce;
-    x.CarrySerial = key.Serial;
-    tfd::StoreExtras(slot->Rec, x);
-    name(tmp.path(), "big.sor");
-    if (tracefile::DataFileWrite(slot->Rec, tracefile::kKindSor) != 0) {
+    // A child process makes the block and writes the file, so that this
+    // process's peak memory is the reads' alone.
+    const pid_t child = fork();
+    if (child == 0) {
+        tfd::SorExtras x{};
+        tfd::LoadExtras(slot->Rec, x);
+        const tfd::CarryKey key =
+            tfd::KeepBlocks(0, {{"VendorBigBlock", 200, std::vector<std::uint8_t>(63u << 20, 7)}});
+        x.CarryNonce = key.Nonce;
+        x.CarrySerial = key.Serial;
+        tfd::StoreExtras(slot->Rec, x);
+        name(tmp.path(), "big.sor");
+        _exit(tracefile::DataFileWrite(slot->Rec, tracefile::kKindSor) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         state.SkipWithError("write failed");
         return;
     }
-    // The peak is measured from here: writing the file needed more.
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly)) reset.write("5");
-    reset.close();
     for (auto _ : state) {
         for (int i = 0; i < 12; ++i) {
             name(tmp.path(), "big.sor");
@@ -103,7 +101,7 @@ void BM_ReadLargeBlockAgain(benchmark::State& state) {
         }
     }
     state.counters["kept_MiB"] = static_cast<double>(tfd::KeptBytes()) / (1 << 20);
-    state.counters["peak_rss_MiB"] = PeakRssMiB();
+    state.counters["peak_rss_MiB"] = bench::PeakRssMiB();
     tracestore::d_SetAddr5183(0, nullptr, nullptr, nullptr);
 }
 BENCHMARK(BM_ReadLargeBlockAgain)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -19,17 +19,16 @@ bool Holds(const QString& folder, const QString& path) {
 }  // namespace
 
 bool IsUserMountPoint(const QString& mountPoint, const QString& fileSystemType) {
-    static const char* const kSystemTrees[] = {"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var", "/etc",
-                                               "/usr",  "/tmp", "/efi", "/lib", "/bin",  "/sbin", "/opt", "/srv/tftp"};
-    static const char* const kSkippedTypes[] = {"tmpfs", "devtmpfs", "squashfs", "overlay", "autofs",
-                                                "proc",  "sysfs",    "cgroup",   "cgroup2", "devpts"};
+    // The kernel's and the memory's own file systems, and the read-only
+    // layers of packaged programs and containers.
+    static const char* const kSkippedTypes[] = {
+        "tmpfs",    "devtmpfs", "squashfs",  "overlay",     "autofs",   "proc",       "sysfs",     "cgroup",
+        "cgroup2",  "devpts",   "mqueue",    "debugfs",     "tracefs",  "securityfs", "pstore",    "bpf",
+        "configfs", "fusectl",  "hugetlbfs", "binfmt_misc", "efivarfs", "nsfs",       "rpc_pipefs"};
     if (mountPoint.isEmpty() || mountPoint == QLatin1String("/")) return false;
     for (const char* t : kSkippedTypes)
         if (fileSystemType == QLatin1String(t)) return false;
-    const bool runMedia = Holds(QStringLiteral("/run/media"), mountPoint) && mountPoint != QLatin1String("/run/media");
-    if (!runMedia)
-        for (const char* tree : kSystemTrees)
-            if (Holds(QString::fromLatin1(tree), mountPoint)) return false;
+    // A file mounted over a file (a container's name files) is no volume.
     return QFileInfo(mountPoint).isDir();
 }
 
@@ -48,7 +47,8 @@ std::vector<Volume> MountedVolumes() {
             out[1].Label = s.name();
             continue;
         }
-        if (!IsUserMountPoint(root, QString::fromUtf8(s.fileSystemType()))) continue;
+        // File systems without storage of their own report no size.
+        if (s.bytesTotal() <= 0 || !IsUserMountPoint(root, QString::fromUtf8(s.fileSystemType()))) continue;
         if (std::any_of(others.begin(), others.end(), [&](const Volume& v) { return v.Path == root; })) continue;
         others.push_back({root, s.name()});
     }

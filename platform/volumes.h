@@ -18,8 +18,9 @@ struct Volume {
 // The volumes of this machine in the drive list's order.
 std::vector<Volume> MountedVolumes();
 
-// Whether the mount point belongs in the drive list: a folder outside the
-// system's own trees (proc, sys, dev, run but its media folder, boot, ...).
+// Whether the mount point belongs in the drive list: a folder other than the
+// root that holds a file system of stored files (not the kernel's, the
+// memory's, or a read-only program layer).
 bool IsUserMountPoint(const QString& mountPoint, const QString& fileSystemType);
 
 // Index of the volume that holds the path (longest leading folder), -1 when

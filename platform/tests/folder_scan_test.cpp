@@ -56,13 +56,13 @@ TEST(FolderScan, FailuresGiveTheErrorNumberAndNothingElse) {
 }
 
 TEST(Volumes, PathBelongsToTheLongestMountPoint) {
-    const std::vector<Volume> vols{{"/", ""}, {"/home/u", ""}, {"/media/usb", "STICK"}, {"/media/usb2", ""}};
+    const std::vector<Volume> vols{{"/", ""}, {"/vol/u", ""}, {"/media/usb", "STICK"}, {"/media/usb2", ""}};
     struct Case {
         const char* path;
         const char* volume;
     };
-    for (const Case& c : {Case{"/", "/"}, Case{"/etc", "/"}, Case{"/home/u", "/home/u"}, Case{"/home/u/x", "/home/u"},
-                          Case{"/home/user", "/"}, Case{"/media/usb2/a", "/media/usb2"},
+    for (const Case& c : {Case{"/", "/"}, Case{"/cfg", "/"}, Case{"/vol/u", "/vol/u"}, Case{"/vol/u/x", "/vol/u"},
+                          Case{"/vol/user", "/"}, Case{"/media/usb2/a", "/media/usb2"},
                           Case{"/media/usb", "/media/usb"}, Case{"relative", ""}})
         EXPECT_EQ(platform::VolumeOf(QLatin1String(c.path), vols), QLatin1String(c.volume)) << c.path;
 }
@@ -81,10 +81,14 @@ TEST(Volumes, RootThenHomeThenUserMounts) {
         const char* type;
         bool user;
     };
-    for (const Case& c : {Case{"/proc", "proc", false}, Case{"/run/user/1000", "tmpfs", false},
-                          Case{"/sys/fs/cgroup", "cgroup2", false}, Case{"/", "ext4", false},
-                          Case{dir.path(), "overlay", false}, Case{"/etc/hosts", "ext4", false},
-                          Case{"/boot/efi", "vfat", false}, Case{"/nonexistent-mount", "ext4", false}})
+    // Folders of the test's own stand for the mount points.
+    const QString file = dir.filePath(QStringLiteral("mounted-file"));
+    QFile(file).open(QIODevice::WriteOnly);
+    for (const Case& c :
+         {Case{dir.path(), "proc", false}, Case{dir.path(), "tmpfs", false}, Case{dir.path(), "cgroup2", false},
+          Case{"/", "ext4", false}, Case{dir.path(), "overlay", false}, Case{file, "ext4", false},
+          Case{dir.filePath(QStringLiteral("missing")), "ext4", false}, Case{dir.path(), "vfat", true},
+          Case{dir.path(), "nfs", true}})
         EXPECT_EQ(platform::IsUserMountPoint(c.mount, QLatin1String(c.type)), c.user) << c.mount.toStdString();
     const QString home = platform::CleanFolderPath(QDir::homePath());
     if (home != QLatin1String("/")) {

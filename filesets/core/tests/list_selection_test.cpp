@@ -123,19 +123,19 @@ TEST_F(ListSelectionTest, ShiftSpaceExtendsFromTheAnchor) {
 }
 
 TEST(FolderMemoryTest, OneFolderPerVolumeLongestMountPointWins) {
-    const std::vector<platform::Volume> vols{{"/", ""}, {"/home/u", ""}, {"/media/usb", ""}, {"/media/usb2", ""}};
+    const std::vector<platform::Volume> vols{{"/", ""}, {"/vol/u", ""}, {"/media/usb", ""}, {"/media/usb2", ""}};
     filesets::FolderMemory m;
-    m.Remember("/home/u/traces/a", vols);
+    m.Remember("/vol/u/traces/a", vols);
     m.Remember("/media/usb2/x", vols);
     m.Remember("/media/usb/y", vols);
-    m.Remember("/home/u/traces/b", vols);
-    m.Remember("/srv/data", vols);
+    m.Remember("/vol/u/traces/b", vols);
+    m.Remember("/data-disk/data", vols);
     EXPECT_EQ(m.Count(), 4);
-    EXPECT_EQ(m.FolderOn("/home/u"), "/home/u/traces/b");
+    EXPECT_EQ(m.FolderOn("/vol/u"), "/vol/u/traces/b");
     EXPECT_EQ(m.FolderOn("/media/usb"), "/media/usb/y");
     EXPECT_EQ(m.FolderOn("/media/usb2"), "/media/usb2/x");
-    EXPECT_EQ(m.FolderOn("/"), "/srv/data");
-    EXPECT_EQ(m.FolderOn("/mnt"), "");
+    EXPECT_EQ(m.FolderOn("/"), "/data-disk/data");
+    EXPECT_EQ(m.FolderOn("/spare"), "");
     for (int i = 0; i < 7; ++i)
         m.Remember(QStringLiteral("/media/v%1").arg(i), {{QStringLiteral("/media/v%1").arg(i), ""}});
     EXPECT_EQ(m.Count(), 11);  // no limit on the volumes remembered

@@ -71,19 +71,19 @@ TEST(SavePathsTest, TypedPathsNavigateSetThePatternOrChangeNothing) {
 
 TEST(SavePathsTest, FitPathToLabelKeepsTheStartAndTheLastComponent) {
     const auto width = [](const QString& t) { return 10.0 * t.size(); };
-    const QString path = QStringLiteral("/home/user/data/traces/set1");  // 270 wide
+    const QString path = QStringLiteral("/dome/user/data/traces/set1");  // 270 wide
     EXPECT_EQ(filesets::FitPathToLabel(path, 270, width), path);
-    EXPECT_EQ(filesets::FitPathToLabel(path, 150, width), "/home/.../set1");
-    EXPECT_EQ(filesets::FitPathToLabel(path, 200, width), "/home/user/.../set1");
+    EXPECT_EQ(filesets::FitPathToLabel(path, 150, width), "/dome/.../set1");
+    EXPECT_EQ(filesets::FitPathToLabel(path, 200, width), "/dome/user/.../set1");
     // Never fewer than four characters of the start.
-    EXPECT_EQ(filesets::FitPathToLabel(path, 10, width), "/hom.../set1");
+    EXPECT_EQ(filesets::FitPathToLabel(path, 10, width), "/dom.../set1");
 }
 
 TEST(UnzipRulesTest, FitCurDirLabelKeepsThreeCharactersAndATailOf33Bytes) {
     const QString sixty = QStringLiteral("/abcdefghi/abcdefghi/abcdefghi/abcdefghi/abcdefghi/abcdefghi");
     ASSERT_EQ(sixty.toUtf8().size(), 60);
     EXPECT_EQ(filesets::FitCurDirLabel(sixty), "/ab..." + sixty.right(33));
-    const QString shortPath = QStringLiteral("/home/user/data");
+    const QString shortPath = QStringLiteral("/dome/user/data");
     EXPECT_EQ(filesets::FitCurDirLabel(shortPath), shortPath);
 
     // Japanese: three bytes a character, so 11 characters make the tail.
@@ -110,7 +110,7 @@ TEST(UnzipRulesTest, ArchiveNamesAndTheirFolders) {
 TEST(UnzipRulesTest, UpOneLevelStopsAtTheVolume) {
     EXPECT_EQ(filesets::UpOneLevel(QStringLiteral("/media/usb/data"), QStringLiteral("/media/usb")), "/media/usb");
     EXPECT_EQ(filesets::UpOneLevel(QStringLiteral("/media/usb"), QStringLiteral("/media/usb")), "/media/usb");
-    EXPECT_EQ(filesets::UpOneLevel(QStringLiteral("/home"), QStringLiteral("/")), "/");
+    EXPECT_EQ(filesets::UpOneLevel(QStringLiteral("/dome"), QStringLiteral("/")), "/");
     EXPECT_EQ(filesets::UpOneLevel(QStringLiteral("/"), QStringLiteral("/")), "/");
 }
 

@@ -66,7 +66,7 @@ TEST_F(StandInListsTest, DriveListChoosesTheVolumeThatHoldsAPath) {
     QObject::connect(&drives, &DriveList::Change, [&] { ++changes; });
     EXPECT_TRUE(drives.SetDrive(dir.path() + "/a/deeper"));
     EXPECT_EQ(drives.Drive(), dir.path());
-    EXPECT_TRUE(drives.SetDrive("/usr"));
+    EXPECT_TRUE(drives.SetDrive("/elsewhere"));
     EXPECT_EQ(drives.Drive(), "/");
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(drives.SetDrive("relative"));
