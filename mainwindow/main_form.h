@@ -336,7 +336,6 @@ public:
     void Files100AddItem(const QString& name) override;
     void Files100Select(int index, const QString& tag) override;
     view::EventOrderState& EventOrder() override;
-    std::int32_t DistWidth() override;
     // For the analysis dialogs.
     view::ViewScales& TraceScales() override { return Trace->View.Scales; }
     std::int16_t& CursorModeSetting() override;

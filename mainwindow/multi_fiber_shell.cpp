@@ -40,8 +40,6 @@ void MainForm::Files100Select(int index, const QString& tag) {
 
 view::EventOrderState& MainForm::EventOrder() { return Trace->View.Events; }
 
-std::int32_t MainForm::DistWidth() { return Trace->View.Scales.ScaleState.DistWidth; }
-
 void MainForm::ConnectFiles100Click(std::function<void(int)> click) {
     QComboBox* list = Parameters->Files100;
     connect(list, &QComboBox::activated, this, [list, click = std::move(click)](int index) {

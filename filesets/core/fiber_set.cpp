@@ -14,6 +14,7 @@
 #include "view/core/event_order.h"
 #include "view/core/markers.h"
 #include "view/core/total_loss.h"
+#include "view/core/view_scale.h"
 #include "libs/analysis/analysis.h"
 #include "libs/lossmeter/lossmeter.h"
 #include "libs/tracefile/tracefile.h"
@@ -498,7 +499,8 @@ void FiberSet::VerticalAdjust() {
     case model::StepEventTable:
     case model::StepAutoZoom:
         if (shell_.EventOrder().EventDispRange[1] == 0) {
-            p = static_cast<std::int64_t>(model::RoundHalfEven(shell_.DistWidth() / 2.0 + cur.ViewStart));
+            p = static_cast<std::int64_t>(
+                model::RoundHalfEven(shell_.TraceScales().ScaleState.DistWidth / 2.0 + cur.ViewStart));
         } else {
             if (cur.CurEvent < 1 || cur.CurEvent > model::kMaxEvents) return;
             p = cur.Events[cur.CurEvent - 1].Position[0];

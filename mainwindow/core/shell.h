@@ -93,10 +93,8 @@ public:
     virtual void Files100Clear() = 0;
     virtual void Files100AddItem(const QString& name) = 0;
     virtual void Files100Select(int index, const QString& tag) = 0;
-    // The view's event order (shown range and rows, the marker range flag)
-    // and the width of the horizontal view in positions.
+    // The view's event order (shown range and rows, the marker range flag).
     virtual view::EventOrderState& EventOrder() = 0;
-    virtual std::int32_t DistWidth() = 0;
     // ---- What the analysis dialogs read and set beside the workspace ----
     // The view's scales of the current trace (its cursor grid and shift
     // ranges; the shift dialog moves the view through them). The event order
@@ -216,7 +214,6 @@ public:
         Files100Index = index;
     }
     view::EventOrderState& EventOrder() override { return Events; }
-    std::int32_t DistWidth() override { return ViewDistWidth; }
 
     view::WaveView& TraceWaveView() override { return *View; }
     std::int32_t CursorPosition() override { return Cursor; }
@@ -271,12 +268,11 @@ public:
     std::int16_t& SelWavePurpose() override { return SelWaveMode; }
 
     QStringList Calls;
-    // The fibre list's items and selection, the event order and the view
-    // width the engine reads.
+    // The fibre list's items and selection and the event order the engine
+    // reads.
     QStringList Files100;
     int Files100Index = -1;
     view::EventOrderState Events;
-    std::int32_t ViewDistWidth = 0;
     ui::FloatingWindows* Registry = nullptr;
     QWidget* Parent = nullptr;
     QPrinter* PrinterObject = nullptr;

@@ -17,6 +17,7 @@
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/many_file_source.h"
 #include "mainwindow/core/shell.h"
+#include "view/core/view_scale.h"
 #include "testsupport/fiber_files.h"
 
 namespace testing_filesets {
@@ -37,6 +38,7 @@ inline testsupport::SynthSpec ShortFibre(double extra = 0.0, std::int32_t pointS
 class FiberSetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        shell.Scales = &scales;
         ASSERT_TRUE(dir.isValid());
         tracestore::d_ini_commem();
         ws->LangOffset = 20000;
@@ -68,6 +70,7 @@ protected:
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     model::SettingsBlock ini{};
     mainwindow::RecordingShell shell;
+    view::ViewScales scales;  // the main view's, which the shell hands out
     ScriptedSource source;
     filesets::FiberSet set{*ws, ini, shell};
 };

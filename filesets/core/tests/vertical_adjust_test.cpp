@@ -116,7 +116,7 @@ TEST_F(VerticalAdjust, PositionFollowsTheMeasurementState) {
     ini.AdjustWidth = 1;
     Cur().Events[1].Position[0] = 300 * kStep;
     Cur().ViewStart = 100 * kStep;
-    shell.ViewDistWidth = 250 * kStep;
+    scales.ScaleState.DistWidth = 250 * kStep;
     Cur().Markers[5] = 123 * kStep;
     Cur().ZeroOffset = 45 * kStep;
     struct Case {
