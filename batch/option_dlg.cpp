@@ -262,19 +262,19 @@ void OptionDlg::BuildTextPages(QWidget* p) {
 }
 
 void OptionDlg::BuildTLossPage(QWidget* p) {
-    for (int k = 0; k < 4; ++k) {
-        const int top = k < 2 ? 240 + 360 * k : (k == 2 ? 960 : 1500);
-        Optitem[static_cast<std::size_t>(k)] = Option(p, ArrayName("Optitem", k), 240, top, k == 2 ? 255 : 3000, 285);
-    }
-    OptitemL = Label(p, N("OptitemL"), 540, 900, 2700, 480);
+    const int tops[4] = {180, 480, 780, 1260};
+    for (int k = 0; k < 4; ++k)
+        Optitem[static_cast<std::size_t>(k)] =
+            Option(p, ArrayName("Optitem", k), 240, tops[k], k == 2 ? 255 : 3000, 285);
+    OptitemL = Label(p, N("OptitemL"), 540, 720, 2700, 480);
     OptitemL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    OptitemC = FocusRect(p, N("OptitemC"), 510, 885, 2760, 510);
-    OptTLossName = Make<QLineEdit>(p, N("OptTLossName"), 540, 1860, 2400, 330);
+    OptitemC = FocusRect(p, N("OptitemC"), 510, 705, 2760, 510);
+    OptTLossName = Make<QLineEdit>(p, N("OptTLossName"), 540, 1620, 2400, 330);
     OptTLossName->setMaxLength(20);
-    Frame[8] = Make<QGroupBox>(p, ArrayName("Frame", 8), 120, 2340, 3360, 1260);
+    Frame[8] = Make<QGroupBox>(p, ArrayName("Frame", 8), 120, 2100, 3360, 1140);
     for (int k = 0; k < 3; ++k)
-        Optst[static_cast<std::size_t>(k)] = Option(Frame[8], ArrayName("Optst", k), 240, 300 + 300 * k, 3000, 285);
-    Frame[9] = Make<QGroupBox>(p, ArrayName("Frame", 9), 120, 3720, 3360, 1200);
+        Optst[static_cast<std::size_t>(k)] = Option(Frame[8], ArrayName("Optst", k), 240, 300 + 270 * k, 3000, 285);
+    Frame[9] = Make<QGroupBox>(p, ArrayName("Frame", 9), 120, 3360, 3360, 1260);
     for (int k = 0; k < 2; ++k) {
         const auto i = static_cast<std::size_t>(k);
         Check1[i] = Check(Frame[9], ArrayName("Check1", k), 240, 360 + 480 * k, 255, 285);

@@ -36,7 +36,11 @@ void OptionPreview::paintEvent(QPaintEvent*) {
             pen.setColor(color);
             pen.setStyle(e.Type == PreviewElement::DottedLine ? Qt::DotLine : Qt::SolidLine);
             p.setPen(pen);
+            // Lines stay inside the picture, as line controls inside a picture box.
+            p.save();
+            p.setClipRect(drawing_.Picture);
             p.drawLine(e.Segment);
+            p.restore();
             break;
         }
         case PreviewElement::Label: {
