@@ -1,6 +1,5 @@
 #include "batch/option_dlg.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -780,14 +779,14 @@ void OptionDlg::Text1_Change() {
 
 void OptionDlg::SpinButton1_SpinDown() {
     const SpinStep s = SpinAdjustWidth(Text1->text(), -1);
-    if (s.Beep) QApplication::beep();
+    if (s.Beep) model::Beep();
     Text1->setText(s.Text);
     Text1->update();
 }
 
 void OptionDlg::SpinButton1_SpinUp() {
     const SpinStep s = SpinAdjustWidth(Text1->text(), +1);
-    if (s.Beep) QApplication::beep();
+    if (s.Beep) model::Beep();
     Text1->setText(s.Text);
     Text1->update();
 }

@@ -64,7 +64,9 @@ protected:
             ws->CurMeasState().Update = model::UpdateNone;
             return 0;
         };
+        model::SetBeepHandler([this] { ++beeps; });
     }
+    void TearDown() override { model::SetBeepHandler({}); }
 
     void Run(const std::function<void(OptionDlg&)>& user) {
         bool ran = false;
@@ -95,6 +97,7 @@ protected:
     std::unique_ptr<batch::BatchDialogs> link;
     platform::MsgBoxScript boxes;
     int searches = 0;
+    int beeps = 0;
 };
 
 TEST_F(OptionDlgTest, TotalLossPresetsSetTheControlsAndTheCaption) {
@@ -228,12 +231,17 @@ TEST_F(OptionDlgTest, AdjustWidthSpinsWithinItsRangeAndRefusesZero) {
     Run([&](OptionDlg& d) {
         d.OptionTab->setCurrentIndex(5);
         EXPECT_EQ(d.Text1->text(), QStringLiteral("8"));
+        emit d.SpinButton1->SpinUp();
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("9"));
+        EXPECT_EQ(beeps, 0);
         d.Text1->setText(QStringLiteral("1"));
         emit d.SpinButton1->SpinDown();
         EXPECT_EQ(d.Text1->text(), QStringLiteral("1"));
+        EXPECT_EQ(beeps, 1);
         d.Text1->setText(QStringLiteral("99"));
         emit d.SpinButton1->SpinUp();
         EXPECT_EQ(d.Text1->text(), QStringLiteral("99"));
+        EXPECT_EQ(beeps, 2);
         // An empty box disables OK and Apply without a message.
         d.Text1->clear();
         EXPECT_FALSE(d.cmdOK->isEnabled());
@@ -241,6 +249,7 @@ TEST_F(OptionDlgTest, AdjustWidthSpinsWithinItsRangeAndRefusesZero) {
         EXPECT_TRUE(boxes.Shown().empty());
         emit d.SpinButton1->SpinDown();
         EXPECT_EQ(d.Text1->text(), QStringLiteral("1"));
+        EXPECT_EQ(beeps, 3);
         EXPECT_TRUE(d.cmdOK->isEnabled());
         EXPECT_TRUE(d.cmdApply->isEnabled());
         // 0 shows 8134 and disables both.
