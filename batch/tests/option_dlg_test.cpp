@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -163,6 +164,39 @@ TEST_F(OptionDlgTest, FromZeroDisablesTheFrontBoxButKeepsItsTick) {
         EXPECT_TRUE(d.Check1[0]->isChecked());
         d.cmdCancel->click();
     });
+}
+
+TEST_F(OptionDlgTest, TwoLineCaptionsActOnTheirBoxesAndShowTheFocus) {
+    auto release = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    auto focus = [](QWidget* w, QEvent::Type type) {
+        QFocusEvent e(type);
+        QApplication::sendEvent(w, &e);
+    };
+    Run([&](OptionDlg& d) {
+        d.OptionTab->setCurrentIndex(4);
+        release(d.OptitemL);
+        EXPECT_TRUE(d.Optitem[2]->isChecked());
+        EXPECT_TRUE(d.Optst[2]->isChecked());
+        EXPECT_TRUE(d.Check1[0]->isChecked() && d.Check1[1]->isChecked());
+        release(d.Check1Label[1]);
+        EXPECT_FALSE(d.Check1[1]->isChecked());
+        EXPECT_TRUE(d.Optitem[3]->isChecked());
+        focus(d.Check1[1], QEvent::FocusIn);
+        EXPECT_TRUE(d.Check1C[1]->isVisibleTo(&d));
+        focus(d.Check1[1], QEvent::FocusOut);
+        EXPECT_FALSE(d.Check1C[1]->isVisibleTo(&d));
+        d.OptionTab->setCurrentIndex(2);
+        release(d.OptiSL[0]);
+        EXPECT_TRUE(d.OptiSplice[0]->isChecked());
+        EXPECT_EQ(d.Work.SpliceMinus[0], -1);
+        d.cmdOK->click();
+    });
+    EXPECT_EQ(ini.SpliceMinus[0], -1);
+    EXPECT_EQ(ini.TLossConnection, 1);
 }
 
 TEST_F(OptionDlgTest, CustomTextsAreStoredAndReadBack) {
