@@ -1,5 +1,6 @@
 #include "app/assembly.h"
 
+#include "batch/batch_dialogs.h"
 #include "dialogs/analysis_dialogs.h"
 #include "dispersion/dispersion_panels.h"
 #include "filesets/file_set_panels.h"
@@ -18,6 +19,12 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
     form->Links.FileSets = parts.FileSets;
     form->Links.Dispersion = parts.Dispersion;
+    // The options dialog re-searches the fibres through the file sets' link.
+    parts.Batch = std::make_shared<batch::BatchDialogs>(ws, look);
+    parts.Batch->Attach(shell);
+    mainwindow::MainForm* window = form.get();
+    parts.Batch->ReSearchAllFiber = [window] { return window->Links.FileSets->ReSearchAllFiber(); };
+    form->Links.Batch = parts.Batch;
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.
