@@ -87,8 +87,7 @@ struct Composer {
         for (int slot = 0; slot < 4; ++slot) {
             if (ws().WaveRec(slot).DispOn != 1) continue;
             std::int32_t x = 0, y = 0;
-            if (PosToWavePointOf(ws(), v, ws().WaveRec(slot).Markers[0], x, y, slot) != view::WavePointInside)
-                continue;
+            if (PosToWavePointOf(ws(), v, ws().WaveRec(slot).Markers[0], x, y, slot) != view::WavePointInside) continue;
             if (slot == ws().SelState.CurWave[0])
                 view::DrawStarMark(ws(), v, x, y);
             else
@@ -151,8 +150,8 @@ struct Composer {
         dc.setFont(font);
         dc.setPen(Qt::black);
         const QFontMetrics fm = dc.fontMetrics();
-        const ScaleCaptionTexts t = print::ScaleCaptions(ws(), v.Scales.ScaleState.DispLeft,
-                                                         v.Scales.ScaleState.DispRight);
+        const ScaleCaptionTexts t =
+            print::ScaleCaptions(ws(), v.Scales.ScaleState.DispLeft, v.Scales.ScaleState.DispRight);
         auto text = [&](double x, double y, const QString& s) { dc.drawText(QPointF(x, y + fm.ascent()), s); };
         ui::DrawVerticalText(dc, ui::CreateVerticalFont(dc), QPointF(0, fm.horizontalAdvance(t.Vertical)), t.Vertical);
         text(w + q - fm.horizontalAdvance(t.Horizontal), h + q + 1, t.Horizontal);
@@ -185,7 +184,8 @@ std::int16_t PosToWavePointOf(const Workspace& ws, const WaveView& v, std::int32
     }
     const std::int32_t point = model::PosToPointIndex(r, position);
     const auto& row = ws.Wave(slot).Data16;
-    const double o = point >= 0 && static_cast<std::size_t>(point) < row.size() ? row[static_cast<std::size_t>(point)] : 0;
+    const double o =
+        point >= 0 && static_cast<std::size_t>(point) < row.size() ? row[static_cast<std::size_t>(point)] : 0;
     const double off = ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
     if (o < off + s.DispBottom) {
         y = g.WaveHeight;

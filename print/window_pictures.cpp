@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -97,12 +98,20 @@ void SaveGraphicFile(PictureContext& ctx, const view::Picture& p) {
     const QStringList chosen = dialog.selectedFiles();
     if (dialog.result() != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty()) return;
 
+    const int chosenEntry = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    const GraphicTarget target = ResolveGraphicTarget(chosen.first(), chosenEntry);
+    // The dialog asked about the name as typed; a file under the name with
+    // the extension added is not replaced without the same question.
+    if (target.Path != chosen.first() && QFileInfo::exists(target.Path) &&
+        platform::MsgBox(QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                             .arg(QFileInfo(target.Path).fileName()),
+                         platform::MsgButtons::YesNo, platform::MsgIcon::Warning) != platform::MsgYes)
+        return;
+
     platform::WaitCursor wait;
     // The dialog keeps the entry chosen; a written file makes its type the
     // entry for next time.
-    const int chosenEntry = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     st.GraphFilterIndex = static_cast<std::int16_t>(chosenEntry);
-    const GraphicTarget target = ResolveGraphicTarget(chosen.first(), chosenEntry);
     bool written = false;
     if (target.Type < GraphicBmp || target.Type > GraphicTiff)
         platform::MsgBox(QStringLiteral("規定外の拡張子です。"), platform::MsgButtons::OK);

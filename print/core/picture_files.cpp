@@ -41,7 +41,7 @@ QStringList GraphicNameFilters(const QString& filterText) {
         const QString& pattern = parts[i + 1];
         // The dialog reads the patterns from the parentheses at the end.
         filters << (description.endsWith(QLatin1Char(')')) ? description
-                                                             : description + QStringLiteral(" (") + pattern + ')');
+                                                           : description + QStringLiteral(" (") + pattern + ')');
     }
     return filters;
 }

@@ -53,8 +53,8 @@ PartOfWindowLayout PartOfWindowRegions(const PartOfWindowControls& c, std::int16
     out.Canvas = QSize(c.Client.width(), c.Client.height() - top);
     // The waveform area: from the client's left edge to the waveform's right
     // edge, from the position bar down to the bottom of the marker strip.
-    out.Regions.push_back({QRect(0, top, c.Wave.left() + c.Wave.width(), c.PosMarker.top() + c.PosMarker.height() - top),
-                           QPoint(0, 0)});
+    out.Regions.push_back(
+        {QRect(0, top, c.Wave.left() + c.Wave.width(), c.PosMarker.top() + c.PosMarker.height() - top), QPoint(0, 0)});
     // The scale frame, moved up to the picture's top.
     out.Regions.push_back({c.FrmScaleShift, QPoint(c.FrmScaleShift.left(), 0)});
 

@@ -31,11 +31,11 @@ inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 // clipboard and 0 for anything else (an unknown tag counts as "Print").
 struct WavePictureRules {
     int SettingsIndex = 0;
-    bool Colour = true;         // traces, symbols and lines in their colours; else black
-    bool Captions = false;      // the scale captions in a white margin
-    bool ToClipboard = false;   // the bitmap goes to the clipboard and the canvas is emptied
-    bool EventSymbols = false;  // GraphXMarker of the entry
-    bool MarkerLines = false;   // GraphMarker of the entry
+    bool Colour = true;                 // traces, symbols and lines in their colours; else black
+    bool Captions = false;              // the scale captions in a white margin
+    bool ToClipboard = false;           // the bitmap goes to the clipboard and the canvas is emptied
+    bool EventSymbols = false;          // GraphXMarker of the entry
+    bool MarkerLines = false;           // GraphMarker of the entry
     std::uint32_t Background = kWhite;  // 0x00BBGGRR
 };
 WavePictureRules WavePictureRulesFor(const QString& tag, const model::SettingsBlock& ini);

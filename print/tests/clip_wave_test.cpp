@@ -33,12 +33,11 @@ protected:
         canvas.Load(v);
         canvas.Tag = QString::fromLatin1(tag);
         print::ClipWave(ctx, canvas);
-        if (canvas.Tag == QLatin1String("Clip")) return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        if (canvas.Tag == QLatin1String("Clip"))
+            return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
         return v.ClipPic.Image;
     }
-    int CanvasTextHeight() const {
-        return QFontMetrics(print::ClipCanvas::Font(look), &v.ClipPic.Image).height();
-    }
+    int CanvasTextHeight() const { return QFontMetrics(print::ClipCanvas::Font(look), &v.ClipPic.Image).height(); }
 };
 
 TEST_F(ClipWaveTest, ClipWithCaptionsGrowsByWhiteMarginsAndEmptiesTheCanvas) {
@@ -55,10 +54,10 @@ TEST_F(ClipWaveTest, ClipWithCaptionsGrowsByWhiteMarginsAndEmptiesTheCanvas) {
     const QRect left(0, 0, q, 201), bottom(0, 201, 501 + q, 2 * q + 1);
     EXPECT_EQ(Count(img, kWhite, left) + Count(img, kBlack, left), q * 201);
     EXPECT_EQ(Count(img, kWhite, bottom) + Count(img, kBlack, bottom), (501 + q) * (2 * q + 1));
-    EXPECT_GT(Count(img, kBlack, left), 20);                                   // "[5.00dB/div]" upward
-    EXPECT_GT(Count(img, kBlack, QRect(0, 201, q + 40, q)), 5);                // the left end
+    EXPECT_GT(Count(img, kBlack, left), 20);                                 // "[5.00dB/div]" upward
+    EXPECT_GT(Count(img, kBlack, QRect(0, 201, q + 40, q)), 5);              // the left end
     EXPECT_GT(Count(img, kBlack, QRect(300, 201 + q + 1, 201 + q, q)), 20);  // the horizontal scale
-    EXPECT_EQ(Count(img, kBlack, QRect(0, 201 + q + 1, 200, q)), 0);           // nothing left on line two
+    EXPECT_EQ(Count(img, kBlack, QRect(0, 201 + q + 1, 200, q)), 0);         // nothing left on line two
 
     // The canvas was emptied; the command unloads it to an empty tag.
     EXPECT_EQ(Count(v.ClipPic.Image, v.ClipPic.BackColor.rgb(), v.ClipPic.Image.rect()),
@@ -86,8 +85,8 @@ TEST_F(ClipWaveTest, MonoPrintDrawsBlackOnGreyOrWhite) {
         const QImage img = Picture("MonoPrint");
         EXPECT_EQ(img.pixel(255, 125), color == 1 ? kGrey : kWhite) << color;
         EXPECT_EQ(img.pixel(100, 50), kBlack) << color;
-        EXPECT_EQ(img.pixel(40 - 3, 47), kBlack) << color;   // the event symbol's corner
-        EXPECT_EQ(img.pixel(200, 135), kBlack) << color;     // the current event's line
+        EXPECT_EQ(img.pixel(40 - 3, 47), kBlack) << color;  // the event symbol's corner
+        EXPECT_EQ(img.pixel(200, 135), kBlack) << color;    // the current event's line
     }
 }
 
@@ -100,13 +99,13 @@ TEST_F(ClipWaveTest, ClipInBlackAndWhiteDrawsEveryElementBlackOnWhite) {
     const QImage img = Picture("Clip");
     ASSERT_EQ(img.size(), QSize(501, 201));
     EXPECT_EQ(img.pixel(255, 125), kWhite);
-    EXPECT_EQ(img.pixel(100, 50), kBlack);                              // trace
-    EXPECT_EQ(img.pixel(40 - 3, 47), kBlack);                           // symbol
-    EXPECT_EQ(img.pixel(200, 15), kBlack);                              // current event's line
-    EXPECT_EQ(img.pixel(40, 135), kBlack);                              // All Marker line
+    EXPECT_EQ(img.pixel(100, 50), kBlack);     // trace
+    EXPECT_EQ(img.pixel(40 - 3, 47), kBlack);  // symbol
+    EXPECT_EQ(img.pixel(200, 15), kBlack);     // current event's line
+    EXPECT_EQ(img.pixel(40, 135), kBlack);     // All Marker line
     const int zero = Count(img, kBlack, QRect(410, 0, 1, 201));
     EXPECT_GT(zero, 40);
-    EXPECT_LT(zero, 190);                                               // dashed
+    EXPECT_LT(zero, 190);  // dashed
     ASSERT_EQ(Rgb(ws->Colors.GridColor), kBlack);
     EXPECT_EQ(Count(img, kWhite, img.rect()) + Count(img, kBlack, img.rect()), 501 * 201);  // nothing else
 }
@@ -146,8 +145,8 @@ TEST_F(ClipWaveTest, EventLinesForTheCurrentEventOrEveryShownEvent) {
     shell.CursorMode = 1;
     img = Picture("Print");
     EXPECT_EQ(img.pixel(200, 15), current);
-    EXPECT_EQ(img.pixel(40, 135), other);   // from the bottom edge ...
-    EXPECT_EQ(img.pixel(40, 25), kWhite);   // ... up to the trace only
+    EXPECT_EQ(img.pixel(40, 135), other);  // from the bottom edge ...
+    EXPECT_EQ(img.pixel(40, 25), kWhite);  // ... up to the trace only
     // A current event outside the view has no line.
     ws->CurWaveRec().CurEvent = 3;
     shell.CursorMode = 0;

@@ -58,7 +58,8 @@ public:
         mainwindow::LineControlState s;
         QWidget* line = name == QLatin1String("ZeroLine") ? Controls.ZeroLine : nullptr;
         for (int i = 0; i < 6; ++i)
-            if (name == QStringLiteral("MarkerLine(%1)").arg(i)) line = Controls.MarkerLine[static_cast<std::size_t>(i)];
+            if (name == QStringLiteral("MarkerLine(%1)").arg(i))
+                line = Controls.MarkerLine[static_cast<std::size_t>(i)];
         if (!line) return s;
         s.Visible = !line->isHidden();
         const QRect g = line->geometry();

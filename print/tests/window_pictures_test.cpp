@@ -101,6 +101,22 @@ TEST_F(WindowPicturesTest, TheDialogStartsFromTheRememberedNameAndTypeBetweenThe
     EXPECT_EQ(settings.GraphFileName, At("b"));
 }
 
+TEST_F(WindowPicturesTest, AFileUnderTheNameWithTheAddedExtensionIsReplacedOnlyAfterAsking) {
+    QFile old(At("a.png"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    for (int answer : {platform::MsgNo, platform::MsgYes}) {
+        platform::MsgBoxScript boxes;
+        boxes.Answer(answer);
+        SaveDialogAnswer save{At("a"), 3};
+        print::SaveGraphicFile(ctx, pic);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_TRUE(boxes.Shown()[0].Text.contains(QStringLiteral("a.png")));
+        EXPECT_EQ(QImageReader(At("a.png")).canRead(), answer == platform::MsgYes);
+    }
+}
+
 TEST_F(WindowPicturesTest, CancelWritesNothingAndRemembersNothing) {
     settings.GraphFileName = At("a");
     settings.GraphFilterIndex = 3;

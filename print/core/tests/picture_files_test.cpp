@@ -26,11 +26,11 @@ TEST(GraphicFileTypeTest, TheSavedNameFollowsTheTypedExtensionElseTheChosenEntry
         int type;
     } cases[] = {
         {"/pic/trace", 3, "/pic/trace.png", 3},
-        {"/pic/trace.JPG", 1, "/pic/trace.JPG", 2},           // the name's extension wins
-        {"/pic/trace.jpeg", 2, "/pic/trace.jpeg.jpg", 2},     // not recognised: the entry's added
-        {"/pic/.png", 4, "/pic/.png.tif", 4},                 // four characters are no extension
-        {"/pic.png/a", 1, "/pic.png/a.bmp", 1},               // only the name counts, not the folder
-        {"/pic/a", 0, "/pic/a", 0},                           // no entry: no type
+        {"/pic/trace.JPG", 1, "/pic/trace.JPG", 2},        // the name's extension wins
+        {"/pic/trace.jpeg", 2, "/pic/trace.jpeg.jpg", 2},  // not recognised: the entry's added
+        {"/pic/.png", 4, "/pic/.png.tif", 4},              // four characters are no extension
+        {"/pic.png/a", 1, "/pic.png/a.bmp", 1},            // only the name counts, not the folder
+        {"/pic/a", 0, "/pic/a", 0},                        // no entry: no type
     };
     for (const auto& c : cases) {
         const print::GraphicTarget t = ResolveGraphicTarget(QString::fromUtf8(c.typed), c.entry);
@@ -49,7 +49,8 @@ TEST(GraphicFileTypeTest, FilterEntriesInTypeOrder) {
         QStringLiteral("BITMAP(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|PNG(*.png)|*.png|TIFF(*.tif)|*.tif"));
     EXPECT_EQ(f, (QStringList{QStringLiteral("BITMAP(*.bmp)"), QStringLiteral("JPEG(*.jpg)"),
                               QStringLiteral("PNG(*.png)"), QStringLiteral("TIFF(*.tif)")}));
-    EXPECT_EQ(print::GraphicNameFilters(QStringLiteral("Pictures|*.png")), QStringList{QStringLiteral("Pictures (*.png)")});
+    EXPECT_EQ(print::GraphicNameFilters(QStringLiteral("Pictures|*.png")),
+              QStringList{QStringLiteral("Pictures (*.png)")});
 }
 
 }  // namespace

@@ -101,14 +101,10 @@ TEST(PartOfWindowTest, WaveformAreaScaleFrameAndThePanelOfTheMode) {
         int disp0, disp1, mode;
         QRect panel;  // null: no third region
     } cases[] = {
-        {0, 0, 0, c.EventTbl},
-        {0, 0, 1, c.TabManualResult},
-        {2, 0, 1, c.LossResult100},
-        {0, 0, 2, QRect(0, 320, 325 + 4, 434 - 320)},  // B wider than the comment label
-        {0, 0, 3, QRect()},
-        {0, 0, 4, QRect()},
-        {0, 0, 5, QRect()},
-        {0, 1, 0, c.FrmFiberEnd},  // the fibre-end view, whatever the mode
+        {0, 0, 0, c.EventTbl},      {0, 0, 1, c.TabManualResult},
+        {2, 0, 1, c.LossResult100}, {0, 0, 2, QRect(0, 320, 325 + 4, 434 - 320)},  // B wider than the comment label
+        {0, 0, 3, QRect()},         {0, 0, 4, QRect()},
+        {0, 0, 5, QRect()},         {0, 1, 0, c.FrmFiberEnd},  // the fibre-end view, whatever the mode
         {0, 1, 1, c.FrmFiberEnd},
     };
     for (const auto& k : cases) {
