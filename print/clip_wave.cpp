@@ -26,15 +26,21 @@ namespace {
 
 QColor Bgr(std::uint32_t c) { return platform::ColorFromBgr(c); }
 
-// Puts the drawing target and the event-mark colour back when the picture
-// is done, also when a step fails on the way.
+// Puts the drawing target, the event-mark colour and the nesting of the
+// waveform's pixel scale (which clearing the grid resets) back when the
+// picture is done, also when a step fails on the way.
 class DrawingStateGuard {
 public:
     DrawingStateGuard(Workspace& ws, WaveView& v)
-        : ws_(ws), v_(v), target_(v.WaveTargetPic), eventMark_(ws.Colors.EventMarkColor) {}
+        : ws_(ws),
+          v_(v),
+          target_(v.WaveTargetPic),
+          eventMark_(ws.Colors.EventMarkColor),
+          scaleDepth_(v.WaveScaleDepth) {}
     ~DrawingStateGuard() {
         v_.WaveTargetPic = target_;
         ws_.Colors.EventMarkColor = eventMark_;
+        v_.WaveScaleDepth = scaleDepth_;
     }
     DrawingStateGuard(const DrawingStateGuard&) = delete;
     DrawingStateGuard& operator=(const DrawingStateGuard&) = delete;
@@ -44,6 +50,7 @@ private:
     WaveView& v_;
     Picture* target_;
     std::uint32_t eventMark_;
+    std::int16_t scaleDepth_;
 };
 
 void PaintLine(Picture& p, QPointF a, QPointF b, const QColor& c, Qt::PenStyle style) {

@@ -20,6 +20,7 @@ QImage Rgb32(const QImage& i) { return i.convertToFormat(QImage::Format_RGB32); 
 
 // Saves through the save dialog: the entry chosen and the name typed.
 struct SaveAs {
+    SaveAs(QString name, int entry) : Name(std::move(name)), Entry(entry) {}
     QString Name;
     int Entry;
     ui::ModalDialogScript Script{[this](QDialog& d) {

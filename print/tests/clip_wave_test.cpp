@@ -181,9 +181,11 @@ TEST_F(ClipWaveTest, TargetAndColourComeBackAlsoAfterAFailure) {
     settings.IniData.GraphColor[0] = 0;
     const std::uint32_t colour = ws->Colors.EventMarkColor;
     v.WaveTargetPic = &v.Wave2;
+    v.WaveScaleDepth = 1;  // inside a print job's pixel scale
     Picture("Print");
     EXPECT_EQ(v.WaveTargetPic, &v.Wave2);
     EXPECT_EQ(ws->Colors.EventMarkColor, colour);
+    EXPECT_EQ(v.WaveScaleDepth, 1);
 
     shell.FailRefresh = true;
     canvas.Load(v);
@@ -191,6 +193,15 @@ TEST_F(ClipWaveTest, TargetAndColourComeBackAlsoAfterAFailure) {
     EXPECT_THROW(print::ClipWave(ctx, canvas), std::runtime_error);
     EXPECT_EQ(v.WaveTargetPic, &v.Wave2);
     EXPECT_EQ(ws->Colors.EventMarkColor, colour);
+    EXPECT_EQ(v.WaveScaleDepth, 1);
+}
+
+TEST_F(ClipWaveTest, TheCanvasFontIsTheBoldSerifFaceAtTheDialogFontSize) {
+    look.DlgFont.setPointSizeF(13);
+    const QFont f = print::ClipCanvas::Font(look);
+    EXPECT_EQ(f.family(), QStringLiteral("Liberation Serif"));
+    EXPECT_TRUE(f.bold());
+    EXPECT_DOUBLE_EQ(f.pointSizeF(), 13.0);
 }
 
 }  // namespace

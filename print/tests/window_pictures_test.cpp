@@ -22,6 +22,7 @@ using testing_print::PictureFixture;
 // Answers the save dialog as a user would: an entry chosen, a name typed,
 // Save pressed. What the dialog started from is kept.
 struct SaveDialogAnswer {
+    SaveDialogAnswer(QString name, int entry) : Name(std::move(name)), Entry(entry) {}
     QString Name;  // empty: Cancel
     int Entry = 1;
     QString StartFilter;
@@ -82,7 +83,9 @@ TEST_F(WindowPicturesTest, TheTypedNameOrTheChosenEntryDecidesNameAndFormat) {
         EXPECT_EQ(back.size(), QSize(40, 30)) << c.typed;
         EXPECT_NEAR(back.dotsPerMeterX(), print::kGraphicDotsPerMetre, 1) << c.typed;
         EXPECT_NEAR(back.dotsPerMeterY(), print::kGraphicDotsPerMetre, 1) << c.typed;
-        if (QByteArray(c.format) != "jpeg") EXPECT_EQ(back.pixel(5, 5), qRgb(250, 0, 0)) << c.typed;
+        if (QByteArray(c.format) != "jpeg") {
+            EXPECT_EQ(back.pixel(5, 5), qRgb(250, 0, 0)) << c.typed;
+        }
         EXPECT_EQ(settings.GraphFilterIndex, c.index) << c.typed;
         EXPECT_EQ(settings.GraphFileName, print::RememberedGraphicName(At(c.written))) << c.typed;
     }
