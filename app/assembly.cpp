@@ -5,6 +5,7 @@
 #include "dispersion/dispersion_panels.h"
 #include "filesets/file_set_panels.h"
 #include "mainwindow/main_form.h"
+#include "print/picture_output.h"
 
 namespace app {
 
@@ -25,6 +26,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     mainwindow::MainForm* window = form.get();
     parts.Batch->ReSearchAllFiber = [window] { return window->Links.FileSets->ReSearchAllFiber(); };
     form->Links.Batch = parts.Batch;
+    parts.Output = std::make_shared<print::PictureOutput>(ws, settings, look, shell);
+    form->Links.Output = parts.Output;
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

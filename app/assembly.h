@@ -28,6 +28,9 @@ class DispersionPanels;
 namespace batch {
 class BatchDialogs;
 }
+namespace print {
+class PictureOutput;
+}
 
 namespace app {
 
@@ -37,6 +40,7 @@ struct Subsystems {
     std::shared_ptr<filesets::FileSetPanels> FileSets;
     std::shared_ptr<dispersion::DispersionPanels> Dispersion;
     std::shared_ptr<batch::BatchDialogs> Batch;
+    std::shared_ptr<print::PictureOutput> Output;
 };
 
 // The main window over the subsystems, not yet initialised.

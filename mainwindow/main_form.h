@@ -368,6 +368,9 @@ public:
     void PlaceDispersionFileName(QPoint title, QPoint name) override;
     void SetWavePointerDefault() override;
     void SetIorLabelsCustomPointer() override;
+    // For the waveform picture and the canvas (picture_shell.cpp).
+    LineControlState LineControl(const QString& name) override;
+    bool BatchTextChosen() override { return bBatchText[0]; }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 
 #include "model/workspace.h"
@@ -114,7 +115,15 @@ void MainForm::RegisterMenuRoutines() {
             ui::FloatingWindowEntry& e = FloatWins[w];
             const bool wasOpen = e.ShownFlag != 0;
             if (!e.Window) Links.AnalysisDialogs->LoadFloatWindow(w);
-            if (e.Window) Links.Output->ClipWindow(e.Window, 0);
+            if (e.Window) {
+                // The full waveform is copied without the displayed region's box.
+                QPointer<QWidget> reg =
+                    w == ui::kFullWave ? e.Window->findChild<QWidget*>(QStringLiteral("DispReg")) : nullptr;
+                const bool regShown = reg && !reg->isHidden();
+                if (reg) reg->hide();
+                Links.Output->ClipWindow(e.Window, 0);
+                if (reg && regShown) reg->show();
+            }
             if (!wasOpen) {
                 if (e.Window) {
                     e.Window->close();

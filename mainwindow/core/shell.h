@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QHash>
+#include <QLine>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -31,6 +32,14 @@ struct EventOrderState;
 }  // namespace view
 
 namespace mainwindow {
+
+// A line control over the waveform as the pictures of it read it: shown or
+// not, its end points in waveform pixels and its colour (0x00BBGGRR).
+struct LineControlState {
+    bool Visible = false;
+    QLine Line;
+    std::uint32_t Colour = 0;
+};
 
 class Shell {
 public:
@@ -176,6 +185,13 @@ public:
     // of the parameter panel to the custom pointer of the settings.
     virtual void SetWavePointerDefault() = 0;
     virtual void SetIorLabelsCustomPointer() = 0;
+
+    // ---- What the waveform picture and the canvas read of the window ----
+    // A line control over the waveform by name ("MarkerLine(0)" to
+    // "MarkerLine(5)", "ZeroLine"); a name it does not have reads hidden.
+    virtual LineControlState LineControl(const QString& name) = 0;
+    // bBatchText(0): a batch text output is being prepared.
+    virtual bool BatchTextChosen() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -331,6 +347,13 @@ public:
     std::int16_t AutoFlag = 0;
     std::int16_t ShortCutAction = -1;
     std::function<void(int)> Files100Click;
+
+    // For the waveform picture and the canvas: the line controls are what
+    // the test sets (a name not set reads hidden).
+    LineControlState LineControl(const QString& name) override { return LineControls.value(name); }
+    bool BatchTextChosen() override { return BatchText; }
+    QHash<QString, LineControlState> LineControls;
+    bool BatchText = false;
 };
 
 }  // namespace mainwindow

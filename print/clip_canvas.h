@@ -1,0 +1,61 @@
+// The one off-screen canvas of the pictures (the view's copy picture) with
+// the tag that names what the picture is for, and what every composer of a
+// picture shares.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace model {
+class Workspace;
+}
+namespace mainwindow {
+class Shell;
+struct MainSettingsState;
+}  // namespace mainwindow
+namespace ui {
+class WindowLook;
+}
+namespace view {
+struct Picture;
+struct WaveView;
+}  // namespace view
+
+namespace print {
+
+// The canvas's design size in pixels (375 x 255 twips); every composer sets
+// the size it needs.
+inline constexpr int kCanvasDesignWidth = 25;
+inline constexpr int kCanvasDesignHeight = 17;
+
+// A caller loads the canvas, sets the tag where a composer reads it, lets the
+// composer draw and take the picture, and unloads it. Every load starts from
+// an empty canvas with an empty tag, so no picture or purpose outlives its
+// request.
+class ClipCanvas {
+public:
+    void Load(view::WaveView& v);
+    void Unload(view::WaveView& v);
+    bool Loaded() const { return loaded_; }
+
+    QString Tag;
+
+    // The canvas's font: the serif face, bold, at the dialog font's size.
+    static QFont Font(const ui::WindowLook& look);
+
+private:
+    bool loaded_ = false;
+};
+
+// What the picture composers read and write beside the canvas.
+struct PictureContext {
+    model::Workspace& Ws;
+    mainwindow::Shell& Shell;
+    mainwindow::MainSettingsState& Settings;  // the settings block and the save dialog's name and type
+    const ui::WindowLook& Look;
+};
+
+// Puts a picture on the clipboard as a bitmap.
+void SetClipboardPicture(const view::Picture& p);
+
+}  // namespace print

@@ -1,0 +1,246 @@
+#include "print/clip_wave.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/shell.h"
+#include "model/rounding.h"
+#include "model/workspace.h"
+#include "platform/widgets/colors.h"
+#include "print/core/picture_rules.h"
+#include "ui/vertical_font.h"
+#include "view/core/markers.h"
+#include "view/wave_draw.h"
+#include "view/wave_overlay.h"
+
+namespace print {
+
+using model::Workspace;
+using view::Picture;
+using view::WaveView;
+
+namespace {
+
+QColor Bgr(std::uint32_t c) { return platform::ColorFromBgr(c); }
+
+// Puts the drawing target, the event-mark colour and the nesting of the
+// waveform's pixel scale (which clearing the grid resets) back when the
+// picture is done, also when a step fails on the way.
+class DrawingStateGuard {
+public:
+    DrawingStateGuard(Workspace& ws, WaveView& v)
+        : ws_(ws),
+          v_(v),
+          target_(v.WaveTargetPic),
+          eventMark_(ws.Colors.EventMarkColor),
+          scaleDepth_(v.WaveScaleDepth) {}
+    ~DrawingStateGuard() {
+        v_.WaveTargetPic = target_;
+        ws_.Colors.EventMarkColor = eventMark_;
+        v_.WaveScaleDepth = scaleDepth_;
+    }
+    DrawingStateGuard(const DrawingStateGuard&) = delete;
+    DrawingStateGuard& operator=(const DrawingStateGuard&) = delete;
+
+private:
+    Workspace& ws_;
+    WaveView& v_;
+    Picture* target_;
+    std::uint32_t eventMark_;
+    std::int16_t scaleDepth_;
+};
+
+void PaintLine(Picture& p, QPointF a, QPointF b, const QColor& c, Qt::PenStyle style) {
+    QPainter dc(&p.Image);
+    QPen pen(c, 1, style);
+    pen.setCosmetic(true);
+    dc.setPen(pen);
+    dc.drawLine(a, b);
+}
+
+std::int16_t MeasMode(const Workspace& ws) {
+    const int n = ws.SelState.MeasStateNo;
+    return n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[static_cast<std::size_t>(n)].Mode
+                                                               : std::int16_t{0};
+}
+
+struct Composer {
+    PictureContext& ctx;
+    WaveView& v;
+    Picture& p;
+    const WavePictureRules& rules;
+    view::WaveGeometry geometry;
+
+    Workspace& ws() { return ctx.Ws; }
+
+    std::int16_t Locate(std::int32_t position, std::int32_t& x, std::int32_t& y) {
+        return view::PosToWavePoint(ws(), v.Scales.ScaleState, geometry, position, x, y);
+    }
+
+    QColor LineColour(std::uint32_t colour) const { return rules.Colour ? Bgr(colour) : QColor(Qt::black); }
+
+    // A line control's line as the screen shows it, when the control is shown
+    // (or always, with `evenHidden`).
+    void CopyLine(const QString& name, Qt::PenStyle style, bool evenHidden = false) {
+        const mainwindow::LineControlState s = ctx.Shell.LineControl(name);
+        if (!s.Visible && !evenHidden) return;
+        PaintLine(p, s.Line.p1(), s.Line.p2(), LineColour(s.Colour), style);
+    }
+
+    void FiberEndSymbols() {
+        for (int slot = 0; slot < 4; ++slot) {
+            if (ws().WaveRec(slot).DispOn != 1) continue;
+            std::int32_t x = 0, y = 0;
+            if (PosToWavePointOf(ws(), v, ws().WaveRec(slot).Markers[0], x, y, slot) != view::WavePointInside) continue;
+            if (slot == ws().SelState.CurWave[0])
+                view::DrawStarMark(ws(), v, x, y);
+            else
+                view::DrawEventMark(ws(), v, x, y);
+        }
+    }
+
+    void MarkerLines() {
+        const QString line0 = QStringLiteral("MarkerLine(0)");
+        if (ws().SelState.DispMode[1] == 1) {
+            for (int i = 0; i < 4; ++i) CopyLine(QStringLiteral("MarkerLine(%1)").arg(i), Qt::SolidLine);
+            return;
+        }
+        const std::int16_t mode = MeasMode(ws());
+        if (mode == model::StepEventTable || mode == model::StepMixTable) {
+            const model::TraceRecord& r = ws().CurWaveRec();
+            const view::EventOrderState& ev = v.Events;
+            const int shown = std::clamp<int>(ev.EventDispRange[1], 0, model::kMaxEvents);
+            const bool allLines = ctx.Shell.CursorModeSetting() == 1;
+            for (int row = 0; row < shown; ++row) {
+                const int e = ev.EventDispOrder[static_cast<std::size_t>(row)];
+                if (e < 0 || e >= model::kMaxEvents) continue;
+                std::int32_t x = 0, y = 0;
+                if (Locate(r.Events[e].Position[0], x, y) != view::WavePointInside) continue;
+                if (e == r.CurEvent - 1)
+                    CopyLine(line0, Qt::SolidLine, true);
+                else if (allLines)
+                    PaintLine(p, QPointF(x, p.Height()), QPointF(x, y), LineColour(ws().Colors.MarkerLineColor[1]),
+                              Qt::SolidLine);
+            }
+        } else if (mode == model::StepHorizontalOffset) {
+            CopyLine(QStringLiteral("ZeroLine"), Qt::DashLine);
+        } else {
+            for (int i = 0; i < 6; ++i) CopyLine(QStringLiteral("MarkerLine(%1)").arg(i), Qt::SolidLine);
+        }
+    }
+
+    void ZeroLine() {
+        const std::int32_t zero = ws().CurWaveRec().ZeroOffset;
+        if (MeasMode(ws()) == model::StepHorizontalOffset || zero == 0) return;
+        std::int32_t x = 0, y = 0;
+        if (Locate(zero, x, y) != view::WavePointInside) return;
+        PaintLine(p, QPointF(x, 0), QPointF(x, p.Height()), LineColour(ws().Colors.ZeroLineColor), Qt::DashLine);
+    }
+
+    // The picture moved right by Q into a canvas Q wider and 2Q + 1 higher,
+    // white margins left and below, and the five captions in black.
+    void ScaleCaptions() {
+        const QFont font = ClipCanvas::Font(ctx.Look);
+        const int w = p.Width(), h = p.Height();
+        const int q = QFontMetrics(font, &p.Image).height();
+        QImage grown(w + q, h + 2 * q + 1, QImage::Format_RGB32);
+        grown.fill(p.BackColor);
+        QPainter dc(&grown);
+        // Drawn from the old picture, so the overlapping move is a plain copy.
+        dc.drawImage(q, 0, p.Image);
+        dc.fillRect(QRect(QPoint(0, h), QPoint(w + q - 1, h + 2 * q)), Qt::white);
+        dc.fillRect(QRect(QPoint(0, 0), QPoint(q - 1, h - 1)), Qt::white);
+        dc.setRenderHint(QPainter::TextAntialiasing, false);
+        dc.setFont(font);
+        dc.setPen(Qt::black);
+        const QFontMetrics fm = dc.fontMetrics();
+        const ScaleCaptionTexts t =
+            print::ScaleCaptions(ws(), v.Scales.ScaleState.DispLeft, v.Scales.ScaleState.DispRight);
+        auto text = [&](double x, double y, const QString& s) { dc.drawText(QPointF(x, y + fm.ascent()), s); };
+        ui::DrawVerticalText(dc, ui::CreateVerticalFont(dc), QPointF(0, fm.horizontalAdvance(t.Vertical)), t.Vertical);
+        text(w + q - fm.horizontalAdvance(t.Horizontal), h + q + 1, t.Horizontal);
+        text(q, h, t.Left);
+        text(w / 2.0 + q - fm.horizontalAdvance(t.Middle) / 2.0, h, t.Middle);
+        text(w + q - fm.horizontalAdvance(t.Right), h, t.Right);
+        dc.end();
+        p.Image = grown;
+    }
+};
+
+}  // namespace
+
+std::int16_t PosToWavePointOf(const Workspace& ws, const WaveView& v, std::int32_t position, std::int32_t& x,
+                              std::int32_t& y, int slot) {
+    const view::ScaleStateBlock& s = v.Scales.ScaleState;
+    const view::WaveGeometry g{v.Wave2.Width(), v.Wave2.Height(), v.Wave2.Width()};
+    if (slot == ws.SelState.CurWave[0] || slot < 0 || slot >= model::kDisplaySlots)
+        return view::PosToWavePoint(ws, s, g, position, x, y);
+    if (position < s.DispLeft) return view::WavePointLeft;
+    if (position > s.DispRight) return view::WavePointRight;
+
+    // As for the current trace, over this slot's own points and offset.
+    const model::TraceRecord& r = ws.WaveRec(slot);
+    const view::ViewMapping map(ws.CurWaveRec().ViewStart, s.DotDist, g.WaveWidth, g.WaveHeight);
+    x = map.ToPixel(position);
+    if (position < r.StartPos || position > r.EndPos) {
+        y = g.WaveHeight;
+        return view::WavePointInside;
+    }
+    const std::int32_t point = model::PosToPointIndex(r, position);
+    const auto& row = ws.Wave(slot).Data16;
+    const double o =
+        point >= 0 && static_cast<std::size_t>(point) < row.size() ? row[static_cast<std::size_t>(point)] : 0;
+    const double off = ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
+    if (o < off + s.DispBottom) {
+        y = g.WaveHeight;
+    } else if (o > off + s.DispTop) {
+        y = 0;
+    } else {
+        const double snap = s.LevelSnap > 0.0 ? s.LevelSnap : 1.0;
+        y = map.RowToPixel(std::floor(model::RoundToInt32(snap / 2.0 + (off + s.DispTop - o)) / snap));
+    }
+    return view::WavePointInside;
+}
+
+void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
+    Workspace& ws = ctx.Ws;
+    WaveView& v = ctx.Shell.TraceWaveView();
+    const WavePictureRules rules = WavePictureRulesFor(canvas.Tag, ctx.Settings.IniData);
+    DrawingStateGuard guard(ws, v);
+
+    // The canvas takes the size of the back buffer and the background of
+    // the settings; grid and traces in the 501 x 201 user scale.
+    Picture& p = v.ClipPic;
+    v.WaveTargetPic = &p;
+    p.Image = QImage(v.Wave2.Image.size(), QImage::Format_RGB32);
+    p.BackColor = Bgr(rules.Background);
+    view::ClearGraph(ws, v, view::TargetCopyBlack);
+    view::DrawWaveAll(ws, v, rules.Colour ? view::TargetCopyColour : view::TargetCopyBlack);
+    p.UserScale = QSizeF();
+
+    const QRect hbar = ctx.Shell.ControlRect(QStringLiteral("HBar"));
+    Composer c{ctx, v, p, rules, {p.Width(), p.Height(), hbar.isNull() ? p.Width() : hbar.width()}};
+    if (rules.EventSymbols) {
+        const std::uint32_t eventMark = ws.Colors.EventMarkColor;
+        if (!rules.Colour) ws.Colors.EventMarkColor = 0;
+        v.WaveTargetPic = &p;
+        if (ws.SelState.DispMode[1] == 1)
+            c.FiberEndSymbols();
+        else
+            ctx.Shell.RefreshWave(1);
+        v.WaveTargetPic = &p;
+        ws.Colors.EventMarkColor = eventMark;
+    }
+    if (rules.MarkerLines) c.MarkerLines();
+    c.ZeroLine();
+    if (rules.Captions) c.ScaleCaptions();
+    if (rules.ToClipboard) {
+        SetClipboardPicture(p);
+        p.Cls();
+    }
+}
+
+}  // namespace print

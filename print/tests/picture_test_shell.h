@@ -1,0 +1,175 @@
+// A shell over a synthetic trace for the picture tests: a flat trace at
+// 20 dB with data from 0 to 100000, shown on a 501 x 201 picture over
+// positions 10000..35000 and levels 5..25 dB, so a position p lies at
+// x = (p - 10000) / 50, y = 50. The overlay's controls are real line frames,
+// and the overlay refresh draws onto the canvas as the window's does.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+#include <memory>
+#include <stdexcept>
+
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/shell.h"
+#include "model/color_table.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/widgets/colors.h"
+#include "print/clip_canvas.h"
+#include "testsupport/qt_app.h"
+#include "ui/floating_windows.h"
+#include "ui/window_look.h"
+#include "view/wave_overlay.h"
+
+namespace testing_print {
+
+class PictureShell : public mainwindow::RecordingShell {
+public:
+    PictureShell(model::Workspace& ws, view::WaveView& v) : ws_(ws), v_(v) {
+        Controls.Wave = Child(20, 30, 501, 201);
+        for (auto& line : Controls.MarkerLine) {
+            line = new QFrame(Controls.Wave);
+            line->hide();
+        }
+        Controls.ZeroLine = new QFrame(Controls.Wave);
+        Controls.ZeroLine->hide();
+        Controls.HoriOffLabel = new QLabel(Controls.Wave);
+        Controls.HBar = Child(20, 20, 501, 9);
+        Controls.VBarA = Child(5, 30, 12, 201);
+        Controls.PosMarker = Child(20, 235, 501, 15);
+        View = &v;
+        Registry = &Floating;
+        Parent = &Form;
+    }
+
+    void RefreshWave(std::int16_t target) override {
+        RecordingShell::RefreshWave(target);
+        if (FailRefresh) throw std::runtime_error("drawing failed");
+        view::OverlayEnv env{ws_, v_, Overlay, Controls, nullptr};
+        env.CursorMode = CursorMode;
+        view::RefreshWave(env, target);
+    }
+
+    // As the window reads its line controls.
+    mainwindow::LineControlState LineControl(const QString& name) override {
+        mainwindow::LineControlState s;
+        QWidget* line = name == QLatin1String("ZeroLine") ? Controls.ZeroLine : nullptr;
+        for (int i = 0; i < 6; ++i)
+            if (name == QStringLiteral("MarkerLine(%1)").arg(i))
+                line = Controls.MarkerLine[static_cast<std::size_t>(i)];
+        if (!line) return s;
+        s.Visible = !line->isHidden();
+        const QRect g = line->geometry();
+        s.Line = QLine(g.left(), g.top(), g.right(), g.bottom());
+        s.Colour = line == Controls.ZeroLine ? ws_.Colors.ZeroLineColor
+                                             : platform::BgrFromColor(line->palette().color(QPalette::Window));
+        return s;
+    }
+
+    // Shows a line control from (x, y1) to (x, y2) in a colour.
+    void PlaceLine(QWidget* line, int x, int y1, int y2, std::uint32_t colour) {
+        line->setGeometry(x, y1, 1, y2 - y1 + 1);
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::Window, platform::ColorFromBgr(colour));
+        line->setPalette(pal);
+        line->show();
+    }
+
+    QWidget Form;
+    view::OverlayControls Controls;
+    view::OverlayState Overlay;
+    ui::FloatingWindows Floating;
+    bool FailRefresh = false;
+
+private:
+    QWidget* Child(int x, int y, int w, int h) {
+        auto* child = new QWidget(&Form);
+        child->setGeometry(x, y, w, h);
+        return child;
+    }
+    model::Workspace& ws_;
+    view::WaveView& v_;
+};
+
+// The workspace, view, settings and shell of one picture test.
+struct PictureFixture {
+    const bool app = (testing_qt::EnsureApplication(), true);
+    std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
+    view::WaveView v;
+    mainwindow::MainSettingsState settings;
+    ui::WindowLook look;
+    PictureShell shell{*ws, v};
+    print::PictureContext ctx{*ws, shell, settings, look};
+    print::ClipCanvas canvas;
+
+    PictureFixture() {
+        look.DlgFont.setPointSizeF(8.999);
+        model::InitColorTable(ws->Colors, 24);
+        ws->Colors.MarkerLineColor = {0x00FF00, 0xFFFF};  // green, yellow
+        ws->Units.DistUnit = 0;
+        model::SetUnitFormat(*ws);
+        model::TraceRecord& r = ws->CurWaveRec();
+        r.StartPos = 0;
+        r.EndPos = 100000;
+        r.PointStep = 10;
+        r.PointCount = 10001;
+        r.MarkerMode = 1;
+        r.IOR = 1500000;
+        r.VScale = 5000;
+        r.HScale = 2500;
+        r.Sampling.SegmentCount = 1;
+        r.Sampling.Segments[0] = {10.0, 0, 10000, 0, 100000};
+        r.ViewStart = 10000;
+        r.SmpEnd = 100000;
+        r.HasWaveData = 1;
+        r.DispOn = 1;
+        ws->Cur().Data16.fill(20000);
+        ws->Wave(0).Rec = r;
+        ws->Wave(0).Data16.fill(20000);
+        ws->SelState.WaveCount = 1;
+        ws->MeasState[0].Loaded = -1;
+
+        view::ScaleStateBlock& s = v.Scales.ScaleState;
+        s.DispLeft = 10000;
+        s.DispRight = 35000;
+        s.DistWidth = 25000;
+        s.DistFullScale = 250000;
+        s.DotDist = 50;
+        s.SnapDist = 50;
+        s.DispBottom = 5000;
+        s.DispTop = 25000;
+        s.LevelSnap = 100;
+        s.LevelRange = 65000;
+
+        model::SettingsBlock& ini = settings.IniData;
+        ini.GraphColor[0] = ini.GraphColor[1] = 2;
+        ini.GraphMarker[0] = ini.GraphMarker[1] = -1;
+        ini.GraphXMarker[0] = ini.GraphXMarker[1] = -1;
+        ini.CopyScaleLabel = 0;
+        shell.Ini = &settings.IniData;
+    }
+
+    // Events at 12000 (x 40), 20000 (x 200) and 40000 (right of the view).
+    void SetEvents(int current) {
+        model::TraceRecord& r = ws->CurWaveRec();
+        r.EventCount = 3;
+        const std::int32_t pos[] = {12000, 20000, 40000};
+        for (int i = 0; i < 3; ++i) {
+            r.Events[i].Position[0] = pos[i];
+            v.Events.EventDispOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+            v.Events.EventDispNo[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
+        }
+        v.Events.EventDispRange = {0, 3};
+        r.CurEvent = static_cast<std::int16_t>(current);
+    }
+
+    void SetMode(std::int16_t mode, std::int16_t prev = 0) {
+        ws->MeasState[0].Mode = mode;
+        ws->PrevMeasMode = prev;
+    }
+};
+
+}  // namespace testing_print
