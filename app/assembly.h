@@ -25,6 +25,9 @@ class FileSetPanels;
 namespace dispersion {
 class DispersionPanels;
 }
+namespace report {
+class ReportWizard;
+}
 
 namespace app {
 
@@ -33,6 +36,7 @@ struct Subsystems {
     std::shared_ptr<dialogs::AnalysisDialogs> AnalysisDialogs;
     std::shared_ptr<filesets::FileSetPanels> FileSets;
     std::shared_ptr<dispersion::DispersionPanels> Dispersion;
+    std::shared_ptr<report::ReportWizard> Report;
 };
 
 // The main window over the subsystems, not yet initialised.
