@@ -1,6 +1,8 @@
 // The report wizard of the assembled program: opening it loads the report
 // settings from the settings file through the report link.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/tests/program_fixture.h"
 #include "model/text_fields.h"
@@ -15,6 +17,7 @@ TEST_F(ProgramTest, OpeningTheReportWizardLoadsTheReportSettings) {
     EXPECT_EQ(static_cast<void*>(form->Links.Report.get()), static_cast<void*>(parts->Report.get()));
     const QString ini = model::ByteToStr(settings->IniData.IniPath);
     ASSERT_FALSE(ini.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));
     {
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::Append));
