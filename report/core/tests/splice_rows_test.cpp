@@ -105,6 +105,18 @@ TEST_F(SpliceRowsTest, RowValuesAndStatisticsSkipTheNoValue) {
     EXPECT_DOUBLE_EQ(mx.TotalLoss, 2.0);
     EXPECT_NEAR(avg.Average, (0.2 + 1.0 / 3.0) / 2.0, 1e-12);
 
+    // The loss-column heading comes before the statistics rows' labels.
+    std::array<QString, 19> h;
+    state->GetSpliceLossSummaryHeadings(h);
+    EXPECT_EQ(h[1], QStringLiteral("File"));
+    EXPECT_EQ(h[3], QStringLiteral("Splice No."));
+    EXPECT_EQ(h[6], QStringLiteral("AVG"));
+    EXPECT_EQ(h[11], QStringLiteral("A->B"));
+    EXPECT_EQ(h[12], QStringLiteral("(dB)"));
+    EXPECT_EQ(h[13], QStringLiteral("Average"));
+    EXPECT_EQ(h[17], QStringLiteral("Max"));
+    EXPECT_TRUE(h[14].isEmpty());
+
     state->ClearSpliceLossSummaryRows();
     report::SpliceLossSummaryStatRows empty;
     empty.Rows[0].FiberName = QStringLiteral("kept");
@@ -244,6 +256,13 @@ TEST_F(SpliceRowsTest, BothEndsSpliceLossMatchesEachDirection) {
             EXPECT_NEAR(row.DistanceB[0], 7.0, 1e-3);
         }
     }
+
+    std::array<QString, 10> h;
+    state->GetBothEndsMeasSpliceLossHeadings(h);
+    EXPECT_EQ(h[3], QStringLiteral("Distance to Splice from Site A:"));
+    EXPECT_EQ(h[5], QStringLiteral("Splice Loss(dB)"));
+    EXPECT_EQ(h[8], QStringLiteral("Average"));
+    EXPECT_EQ(h[9], QStringLiteral("Loss(dB)"));
 
     // A fibre whose A->B trace misses the splice: only LossAtoB goes.
     state->ClearBothEndsMeasSpliceLossRows();
