@@ -6,6 +6,7 @@
 #include "filesets/file_set_panels.h"
 #include "mainwindow/main_form.h"
 #include "print/picture_output.h"
+#include "report/report_wizard.h"
 
 namespace app {
 
@@ -28,6 +29,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.Batch = parts.Batch;
     parts.Output = std::make_shared<print::PictureOutput>(ws, settings, look, shell);
     form->Links.Output = parts.Output;
+    parts.Report = std::make_shared<report::ReportWizard>(ws, settings);
+    form->Links.Report = parts.Report;
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

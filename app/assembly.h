@@ -31,6 +31,9 @@ class BatchDialogs;
 namespace print {
 class PictureOutput;
 }
+namespace report {
+class ReportWizard;
+}
 
 namespace app {
 
@@ -41,6 +44,7 @@ struct Subsystems {
     std::shared_ptr<dispersion::DispersionPanels> Dispersion;
     std::shared_ptr<batch::BatchDialogs> Batch;
     std::shared_ptr<print::PictureOutput> Output;
+    std::shared_ptr<report::ReportWizard> Report;
 };
 
 // The main window over the subsystems, not yet initialised.

@@ -160,6 +160,19 @@ void SetMark(const TraceRecord* rec, const DatMark* mark) {
         Marks().erase(rec);
 }
 
+// The number-part pairs of Cable ID, Fiber ID and Title, stored in the last
+// four bytes of each field.
+void FillNumberParts(TraceRecord& rec) {
+    const auto fill = [](char* field, int fieldLen, int textLen) {
+        std::int16_t pair[2];
+        NumberPart(field, textLen, pair[0], pair[1]);
+        std::memcpy(field + fieldLen - 4, pair, sizeof pair);
+    };
+    fill(rec.CableID, sizeof rec.CableID, 60);
+    fill(rec.FiberID, sizeof rec.FiberID, 60);
+    fill(rec.Title, sizeof rec.Title, 33);
+}
+
 // Parses the file image into the scratch record (and rows when wanted).
 // For ".dat" the member is chosen by `member`. A ".sor" file's blocks that
 // are not interpreted are kept for slot number keepSlot (-1: not kept).
@@ -173,12 +186,14 @@ int Parse(Scratch& s, bool withRows, int member, int keepSlot = -1) {
         // A plain read of a set file gives its first member as the set's kind,
         // so the program reads it again as a set.
         if (DatIsDispersionSet(d, n)) s.Rec.FileKind = kKindDispersionSet;
+        FillNumberParts(s.Rec);
         return 0;
     }
     if (LooksLikeSor(d, n)) {
         const int r = ReadSor(d, n, s.Rec, withRows ? s.Rows16 : nullptr, keepSlot);
         if (r != 0) return r;
         if (withRows) std::fill(s.Rows32, s.Rows32 + model::kPointRowLength, 0);
+        FillNumberParts(s.Rec);
         return 0;
     }
     return kErrNotReadable;
@@ -393,6 +408,21 @@ int DataFileTraceCount(const char* pathBytes) {
     }
     const int q = Parse(s, false, 0);
     return q == 0 ? 1 : q;
+}
+
+void NumberPart(const char* text, int width, std::int16_t& start, std::int16_t& length) {
+    start = 0;
+    length = 0;
+    if (!text || width <= 0) return;
+    const int len = static_cast<int>(strnlen(text, static_cast<std::size_t>(width)));
+    const auto digit = [&](int i) { return text[i] >= '0' && text[i] <= '9'; };
+    int end = len;
+    while (end > 0 && !digit(end - 1)) --end;
+    if (end == 0) return;
+    int first = end;
+    while (first > 0 && digit(first - 1) && end - first < 7) --first;
+    start = static_cast<std::int16_t>(first);
+    length = static_cast<std::int16_t>(end - first);
 }
 
 void KeptBlocksCopy(int dest, int src) { CopyKeptBlocks(dest, src); }

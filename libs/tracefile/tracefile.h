@@ -32,7 +32,12 @@
 //    the checksum state of the last read and the key of the kept blocks;
 //  - TraceRecord::DateTime[3] (+974): seconds of the measurement time;
 //  - EventEntry +2..+3 (event code letters), +30..+31 (loss technique),
-//    +36..+39 (attenuation of the lead-in fibre as stored in the file).
+//    +36..+39 (attenuation of the lead-in fibre as stored in the file);
+//  - the number-part pairs (16-bit start, 16-bit length) in the last four
+//    bytes of three text fields: Cable ID +416/+418, Fiber ID +480/+482,
+//    Title +712/+714. Every read (DataFileRead, c_preview, c_prereport)
+//    fills them with NumberPart over the text: 60 bytes of Cable ID and
+//    Fiber ID, 33 bytes of Title.
 #pragma once
 
 #include <cstdint>
@@ -127,6 +132,12 @@ int c_preview(const char* path, model::TraceRecord& rec);
 // Header-only read as c_preview, for the report check: -3 = no such file,
 // -1 = file-system trouble, -16 = not a readable trace file, 0 = read.
 int c_prereport(const char* path, model::TraceRecord& rec);
+
+// The number part of a header text (a fibre's running number): the last run
+// of ASCII digits of the text's bytes up to the first 0 within width, at most
+// its last 7 digits, as a 0-based byte start and a length; 0, 0 when the
+// text has no digit.
+void NumberPart(const char* text, int width, std::int16_t& start, std::int16_t& length);
 
 // Number of traces in the named file (1 for ".sor"; 1..4 for ".dat"), or a
 // negative FileError. The open dialog uses it to give every trace of a

@@ -20,21 +20,19 @@ QString Digits(long value, int digits) {
 
 bool EnglishTexts(int langOffset) { return langOffset == platform::kLangEnglish || langOffset == 0; }
 
-// The month as the English texts show it: the month of the day month x 30
-// counted from 30 December 1899 (1 Jan ... 12 Dec, 0 Dec).
-QString MonthName(int month) {
-    static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(month) * 30);
-    return day.isValid() ? QString::fromLatin1(names[day.month() - 1]) : QString();
-}
-
 // "<" before a bound, a blank otherwise, then the value in dB.
 QString BoundText(const model::UnitFormatState& u, bool bound, std::int32_t value) {
     return QString(bound ? QLatin1Char('<') : QLatin1Char(' ')) + model::FormatValue(value / 1000.0, u.LevelFormat);
 }
 
 }  // namespace
+
+QString MonthName(int month) {
+    static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(month) * 30);
+    return day.isValid() ? QString::fromLatin1(names[day.month() - 1]) : QString();
+}
 
 QString EventCountText(int count, int langOffset) {
     if (count == 0) return platform::LoadResString(langOffset + 4387);

@@ -70,6 +70,11 @@ QString AveragesText(const model::TraceRecord& rec);
 QString AcqRangeText(const model::UnitFormatState& units, const model::TraceRecord& rec, double distance,
                      bool fiberEndView);
 
+// The month as the English texts show it, whatever the system's locale: the
+// month of the day month x 30 counted from 30 December 1899 (1 Jan ... 12
+// Dec, 0 Dec).
+QString MonthName(int month);
+
 // The measurement date and time by the date-format setting (0 D-M-Y, 1 M-D-Y,
 // 2 Y-M-D, other: the time only). The English texts name the month.
 QString DateText(int dateFormat, int langOffset, const std::int16_t dateTime[6]);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,37 @@ void Synthetic(RegisteredSlot& slot, int wavelength) {
     for (int i = 0; i < 100; ++i) slot.Rows32()[i] = i * 1000 - 7;  // library values of the 32-bit row
     slot.Rec().SlotWords[0] = slot.Number;
     model::StrToByte(QStringLiteral("Title %1").arg(wavelength), slot.Rec().Title);
+    // The number-part pairs as every read fills them, so that a record
+    // read back equals the one written.
+    std::int16_t pair[2];
+    tracefile::NumberPart(slot.Rec().Title, 33, pair[0], pair[1]);
+    std::memcpy(slot.Rec().Title + 36, pair, sizeof pair);
+}
+
+std::pair<int, int> StoredPair(const char* field, int fieldLen) {
+    std::int16_t pair[2];
+    std::memcpy(pair, field + fieldLen - 4, sizeof pair);
+    return {pair[0], pair[1]};
+}
+
+// The number part: the last run of digits of the text, at most 7 of them.
+TEST(NumberParts, LastRunOfDigitsAtMostSeven) {
+    struct Case {
+        const char* text;
+        int width;
+        int start, length;
+    };
+    const Case cases[] = {
+        {"CABLE-A-012", 60, 8, 3}, {"ABC0012XYZ", 60, 3, 4}, {"F123456789", 60, 3, 7},
+        {"no digits", 60, 0, 0},   {"", 60, 0, 0},           {"12 and 345", 60, 7, 3},
+        {"AB1234", 4, 2, 2},       {"7", 60, 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::int16_t start = -1, length = -1;
+        tracefile::NumberPart(c.text, c.width, start, length);
+        EXPECT_EQ(start, c.start) << c.text;
+        EXPECT_EQ(length, c.length) << c.text;
+    }
 }
 
 TEST(Checksums, CheckValues) {
@@ -261,7 +293,11 @@ TEST_F(Files, HeaderOnlyReads) {
         EXPECT_EQ(r.Wavelength, 1310);
         EXPECT_EQ(r.PulseWidth, 275);
         EXPECT_EQ(model::ByteToStr(r.Title), QStringLiteral("Title 1310"));
+        std::memset(r.Title + 36, 0, 4);
+        std::memset(r.FiberID + 60, 0x7f, 4);
         EXPECT_EQ(tracefile::c_prereport(path.constData(), r), 0);
+        EXPECT_EQ(StoredPair(r.Title, 40), std::make_pair(6, 4));
+        EXPECT_EQ(StoredPair(r.FiberID, 64), std::make_pair(0, 0));
     }
     model::TraceRecord r{};
     r.FileKind = 5;

@@ -372,6 +372,9 @@ TEST_F(SorReader, StateBlockRestoresTheAnalysisState) {
     // The bytes this library owns describe the file just read.
     std::memcpy(reinterpret_cast<char*>(&want) + tracefile::detail::kExtrasOffset,
                 reinterpret_cast<const char*>(&got) + tracefile::detail::kExtrasOffset, 128);
+    // So do the number-part pairs of Cable ID, Fiber ID and Title.
+    for (std::size_t at : {std::size_t{416}, std::size_t{480}, std::size_t{712}})
+        std::memcpy(reinterpret_cast<char*>(&want) + at, reinterpret_cast<const char*>(&got) + at, 4);
     EXPECT_TRUE(tftest::SameRecordBytes(want, got));
     EXPECT_EQ(std::memcmp(back.Rows16(), slot.Rows16(), model::kPointRowLength * 2), 0);
 

@@ -1,0 +1,341 @@
+// The three splice-loss kinds: each fibre against the splices of the
+// reference fibre, one column per reference event between its fibre start
+// and its fibre end.
+#include <algorithm>
+#include <climits>
+
+#include "model/units.h"
+#include "model/workspace.h"
+#include "report/core/event_matching.h"
+#include "report/core/report_state.h"
+
+namespace report {
+
+namespace {
+
+template <typename Row>
+bool CopyRow(const std::vector<Row>& rows, int n, Row& out) {
+    if (n < 1 || n > static_cast<int>(rows.size())) return false;
+    out = rows[static_cast<std::size_t>(n - 1)];
+    return true;
+}
+
+std::int32_t Clamp32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Distance of reference event i from the reference's fibre start, position units.
+std::int32_t RefDistance(const model::TraceRecord& ref, int i) {
+    return Clamp32(static_cast<std::int64_t>(ref.Events[i].Position[0]) - ref.ZeroOffset);
+}
+
+double MatchedLoss(const model::TraceRecord& rec, std::int16_t match) {
+    return match == kNoMatch ? kNoValueD : ScaleValue(rec.Events[match].SpliceLoss, 1000.0);
+}
+
+// Folds the row's losses into their minimum and maximum; the no-value when
+// no column holds a value.
+template <typename Row>
+void FoldRow(Row& row, int columns) {
+    row.Min = kNoValueD;
+    row.Max = kNoValueD;
+    for (int c = 0; c < columns; ++c) {
+        row.Min = MinValue(row.Min, row.Loss[static_cast<std::size_t>(c)]);
+        row.Max = MaxValue(row.Max, row.Loss[static_cast<std::size_t>(c)]);
+    }
+    std::int16_t first = 0;
+    row.Average = AverageValue(row.Loss, static_cast<std::int16_t>(columns - 1), first);
+}
+
+// Maximum, minimum and average of one field over the rows.
+struct Folded {
+    double Max = kNoValueD, Min = kNoValueD, Average = kNoValueD;
+};
+template <typename Row, typename Get>
+Folded FoldRows(const std::vector<Row>& rows, std::size_t count, Get get) {
+    Folded f;
+    std::vector<double> column(count + 1, kNoValueD);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double v = get(rows[i]);
+        column[i + 1] = v;
+        f.Max = MaxValue(f.Max, v);
+        f.Min = MinValue(f.Min, v);
+    }
+    std::int16_t first = 1;
+    f.Average = AverageValue(column, static_cast<std::int16_t>(count), first);
+    return f;
+}
+
+// The statistics rows shared by the two summary kinds: average, minimum,
+// maximum, copies of row 1 with the column losses and the row values folded.
+template <typename Row>
+void SummaryStatRows(const std::vector<Row>& rows, int spliceCount, const QString names[3], std::array<Row, 3>& out) {
+    out.fill(rows.front());
+    for (int k = 0; k < 3; ++k) out[static_cast<std::size_t>(k)].FiberName = names[k];
+    const int columns = std::clamp(spliceCount, 0, kMaxSpliceColumns);
+    for (int c = 0; c < columns; ++c) {
+        const Folded f = FoldRows(rows, rows.size(), [c](const Row& r) { return r.Loss[static_cast<std::size_t>(c)]; });
+        out[0].Loss[static_cast<std::size_t>(c)] = f.Average;
+        out[1].Loss[static_cast<std::size_t>(c)] = f.Min;
+        out[2].Loss[static_cast<std::size_t>(c)] = f.Max;
+    }
+    out[1].Min = FoldRows(rows, rows.size(), [](const Row& r) { return r.Min; }).Min;
+    out[2].Max = FoldRows(rows, rows.size(), [](const Row& r) { return r.Max; }).Max;
+    const Folded total = FoldRows(rows, rows.size(), [](const Row& r) { return r.TotalLoss; });
+    out[1].TotalLoss = total.Min;
+    out[2].TotalLoss = total.Max;
+    out[0].TotalLoss = total.Average;
+    out[0].Average = FoldRows(rows, rows.size(), [](const Row& r) { return r.Average; }).Average;
+}
+
+}  // namespace
+
+template <std::size_t N>
+void ReportState::FiberNameLines(std::array<QString, N>& h) const {
+    std::array<QString, 3> lines;
+    GetFiberNameHeadings(lines);
+    h[1] = lines[1];
+    h[2] = lines[2];
+}
+
+// --- Splice Loss Summary ---
+
+void ReportState::AddSpliceLossSummaryRow(int slot) {
+    if (!model::IsDisplaySlot(slot)) return;
+    const model::TraceRecord& ref = Job.RepWaveRec.at(static_cast<std::size_t>(slot));
+    const model::TraceRecord& fiber = Ws.WaveRec(slot);
+    const int m = GetReportDistMode();
+    SpliceLossSummaryRow row;
+    row.WaveNo = GetFiberNo(static_cast<std::int16_t>(slot));
+    row.FiberName = static_cast<std::size_t>(slot) < ReportFiberName.size()
+                        ? ReportFiberName[static_cast<std::size_t>(slot)]
+                        : QString();
+    const SpliceColumns cols = BuildSpliceColumns(ref, fiber, -1);
+    const int n = cols.Count();
+    for (int c = 0; c < n; ++c) {
+        const std::size_t k = static_cast<std::size_t>(c);
+        row.SpliceNo[k] = static_cast<std::int16_t>(c + 1);
+        row.Distance[k] = model::PosToDistRecord(Ws, slot, m, RefDistance(ref, cols.Range.First + c));
+        row.Loss[k] = MatchedLoss(fiber, cols.Match[k]);
+    }
+    row.LastColumn = static_cast<std::int16_t>(n - 1);
+    spliceSummaryCount_ = static_cast<std::int16_t>(n);
+    row.TotalLoss = ScaleValue(fiber.TotalLoss, 1000.0);
+    FoldRow(row, n);
+    spliceSummary_.push_back(row);
+}
+
+bool ReportState::GetSpliceLossSummaryRow(int n, SpliceLossSummaryRow& row) const {
+    return CopyRow(spliceSummary_, n, row);
+}
+
+void ReportState::AddSpliceLossSummaryStatRows(SpliceLossSummaryStatRows& stats) const {
+    stats.WaveNo = GetFiberNo(ReportWaveNo);
+    if (spliceSummary_.empty()) return;
+    const QString names[3] = {Res(6772), Res(6774), Res(6773)};
+    SummaryStatRows(spliceSummary_, spliceSummaryCount_, names, stats.Rows);
+}
+
+void ReportState::GetSpliceLossSummaryHeadings(std::array<QString, 19>& h) const {
+    h.fill(QString());
+    FiberNameLines(h);
+    h[3] = Res(6782);
+    h[6] = Res(6771);
+    h[8] = Res(6774);
+    h[10] = Res(6773);
+    h[11] = QStringLiteral("A->B");
+    h[12] = QStringLiteral("(dB)");
+    h[13] = Res(6772);
+    h[15] = Res(6774);
+    h[17] = Res(6773);
+}
+
+void ReportState::GetSpliceLossSummaryReportHeader(ReportHeader& header) const {
+    std::int16_t s = ReportWaveNo;
+    if (!model::IsDisplaySlot(s)) return;
+    SiteNames names;
+    GetSiteNames(s, names);
+    PickNear(names, 1, header.SiteA);
+    PickFar(names, 2, header.SiteB);
+    header.Wavelength = static_cast<std::int16_t>(Ws.WaveRec(s).Wavelength);
+    SiteNames fresh;
+    GetSiteNames(s, fresh);
+    PickNear(fresh, 1, header.ForwardFrom);
+    PickFar(fresh, 2, header.BackwardFrom);
+}
+
+// --- Both Ends Measurement Splice Loss Summary ---
+
+void ReportState::AddBothEndsMeasSpliceLossSummaryRow(int slot) {
+    if (slot < 0 || slot > 3) return;
+    const std::int16_t w = GetFiberNo(static_cast<std::int16_t>(slot));
+    if (w < 1 || w > 3) return;
+    const model::TraceRecord& ref = Job.RepBothSpliceRec.at(static_cast<std::size_t>(w));
+    const model::TraceRecord& fiber = Job.RepBothMeasRec.at(static_cast<std::size_t>(w));
+    const int m = GetReportDistMode();
+    BothEndsMeasSpliceLossSummaryRow row;
+    row.WaveNo = w;
+    row.FiberName = static_cast<std::size_t>(slot) < ReportFiberName.size()
+                        ? ReportFiberName[static_cast<std::size_t>(slot)]
+                        : QString();
+    const SpliceColumns cols = BuildSpliceColumns(ref, fiber, -1);
+    const int n = cols.Count();
+    const bool hasEnd = fiber.FiberEndPos != model::kNoValue;
+    const std::int64_t length = static_cast<std::int64_t>(fiber.FiberEndPos) - fiber.ZeroOffset;
+    for (int c = 0; c < n; ++c) {
+        const std::size_t k = static_cast<std::size_t>(c);
+        const std::int32_t d = RefDistance(ref, cols.Range.First + c);
+        row.SpliceNo[k] = static_cast<std::int16_t>(c + 1);
+        row.DistanceA[k] = model::PosToDistRecord(Ws, slot, m, d);
+        row.DistanceB[k] = hasEnd ? model::PosToDistRecord(Ws, slot + 4, m, Clamp32(length - d)) : kNoValueD;
+        row.Loss[k] = MatchedLoss(fiber, cols.Match[k]);
+    }
+    row.LastColumn = static_cast<std::int16_t>(n - 1);
+    bothSummaryCount_ = static_cast<std::int16_t>(n);
+    FoldRow(row, n);
+    row.TotalLoss = ScaleValue(fiber.TotalLoss, 1000.0);
+    bothSummary_.push_back(row);
+}
+
+bool ReportState::GetBothEndsMeasSpliceLossSummaryRow(int n, BothEndsMeasSpliceLossSummaryRow& row) const {
+    return CopyRow(bothSummary_, n, row);
+}
+
+void ReportState::AddBothEndsMeasSpliceLossSummaryStatRows(BothEndsMeasSpliceLossSummaryStatRows& stats) const {
+    stats.WaveNo = GetFiberNo(ReportWaveNo);
+    if (bothSummary_.empty()) return;
+    const QString names[3] = {Res(6772), Res(6774), Res(6773)};
+    SummaryStatRows(bothSummary_, bothSummaryCount_, names, stats.Rows);
+}
+
+void ReportState::GetBothEndsMeasSpliceLossSummaryHeadings(std::array<QString, 19>& h) const {
+    h.fill(QString());
+    FiberNameLines(h);
+    h[3] = Res(6782);
+    h[6] = Res(6771);
+    h[8] = Res(6774);
+    h[10] = Res(6773);
+    h[11] = Res(6772);
+    h[13] = Res(6774);
+    h[15] = Res(6773);
+    h[17] = QStringLiteral("A<->B");
+    h[18] = QStringLiteral("(dB)");
+}
+
+void ReportState::GetBothEndsMeasSpliceLossSummaryReportHeader(ReportHeader& header) const {
+    std::int16_t s = ReportWaveNo;
+    if (s < 0 || s > 3) return;
+    SiteNames names;
+    GetSiteNames(s, names);
+    PickNear(names, 1, header.SiteA);
+    PickFar(names, 2, header.SiteB);
+    header.Wavelength = static_cast<std::int16_t>(Ws.WaveRec(s).Wavelength);
+    SiteNames fresh;
+    GetSiteNames(s, fresh);
+    PickNear(fresh, 1, header.ForwardFrom);
+    PickNear(fresh, 1, header.BackwardTo);
+    std::int16_t back = static_cast<std::int16_t>(s + 4);
+    SiteNames backward;
+    GetSiteNames(back, backward);
+    PickNear(backward, 2, header.ForwardTo);
+    PickNear(backward, 2, header.BackwardFrom);
+}
+
+// --- Both Ends Measurement Splice Loss ---
+
+void ReportState::AddBothEndsMeasSpliceLossRow(int slot) {
+    if (slot < 0 || slot > 3) return;
+    const std::int16_t w = GetFiberNo(static_cast<std::int16_t>(slot));
+    if (w < 1 || w > 3) return;
+    // Statistics rows of an earlier output go: they would sit between fibres.
+    if (bothLossStats_) {
+        bothLoss_.resize(bothLoss_.size() - 3);
+        bothLossStats_ = false;
+    }
+    const model::TraceRecord& ref = Job.RepBothSpliceRec.at(static_cast<std::size_t>(w));
+    const model::TraceRecord& t1 = Ws.WaveRec(slot);
+    const model::TraceRecord& t2 = Ws.WaveRec(slot + 4);
+    const model::TraceRecord& t3 = Job.RepBothMeasRec.at(static_cast<std::size_t>(w));
+    const int m = GetReportDistMode();
+    BothEndsMeasSpliceLossRow row;
+    row.FiberName = static_cast<std::size_t>(slot) < ReportFiberName.size()
+                        ? ReportFiberName[static_cast<std::size_t>(slot)]
+                        : QString();
+    row.WaveNo = w;
+    const SpliceColumns c1 = BuildSpliceColumns(ref, t1, -1);
+    const SpliceColumns c2 = BuildSpliceColumns(ref, t2, 0);
+    const SpliceColumns c3 = BuildSpliceColumns(ref, t3, -1);
+    const int n = c1.Count();
+    const bool hasEnd = t3.FiberEndPos != model::kNoValue;
+    const std::int64_t length = static_cast<std::int64_t>(t3.FiberEndPos) - t3.ZeroOffset;
+    for (int c = 0; c < n; ++c) {
+        const std::size_t k = static_cast<std::size_t>(c);
+        const std::int32_t d = RefDistance(ref, c1.Range.First + c);
+        row.DistanceA[k] = model::PosToDistRecord(Ws, slot, m, d);
+        row.DistanceB[k] = hasEnd ? model::PosToDistRecord(Ws, slot + 4, m, Clamp32(length - d)) : kNoValueD;
+        row.LossAtoB[k] = MatchedLoss(t1, c1.Match[k]);
+        row.LossBtoA[k] = MatchedLoss(t2, c2.Match[k]);
+        row.LossAverage[k] = MatchedLoss(t3, c3.Match[k]);
+    }
+    row.LastColumn = static_cast<std::int16_t>(n - 1);
+    bothLossCount_ = static_cast<std::int16_t>(n);
+    bothLoss_.push_back(row);
+}
+
+void ReportState::AddBothEndsMeasSpliceLossStatRows() {
+    if (bothLossStats_) bothLoss_.resize(bothLoss_.size() - 3);
+    bothLossStats_ = false;
+    if (bothLoss_.empty()) return;
+    const std::size_t fibers = bothLoss_.size();
+    std::array<BothEndsMeasSpliceLossRow, 3> stats;
+    stats.fill(bothLoss_.front());
+    stats[0].FiberName = Res(6772);
+    stats[1].FiberName = Res(6774);
+    stats[2].FiberName = Res(6773);
+    const int columns = std::clamp<int>(bothLossCount_, 0, kMaxSpliceColumns);
+    ColumnValues BothEndsMeasSpliceLossRow::*const fields[] = {&BothEndsMeasSpliceLossRow::LossAtoB,
+                                                               &BothEndsMeasSpliceLossRow::LossBtoA,
+                                                               &BothEndsMeasSpliceLossRow::LossAverage};
+    for (int c = 0; c < columns; ++c) {
+        const std::size_t k = static_cast<std::size_t>(c);
+        for (ColumnValues BothEndsMeasSpliceLossRow::*f : fields) {
+            const Folded v =
+                FoldRows(bothLoss_, fibers, [f, k](const BothEndsMeasSpliceLossRow& r) { return (r.*f)[k]; });
+            (stats[0].*f)[k] = v.Average;
+            (stats[1].*f)[k] = v.Min;
+            (stats[2].*f)[k] = v.Max;
+        }
+    }
+    for (const BothEndsMeasSpliceLossRow& r : stats) bothLoss_.push_back(r);
+    bothLossStats_ = true;
+}
+
+bool ReportState::GetBothEndsMeasSpliceLossRow(int n, BothEndsMeasSpliceLossRow& row) const {
+    return CopyRow(bothLoss_, n, row);
+}
+
+void ReportState::GetBothEndsMeasSpliceLossHeadings(std::array<QString, 10>& h) const {
+    h.fill(QString());
+    FiberNameLines(h);
+    h[3] = Res(6775);
+    h[4] = Res(6776);
+    h[5] = Res(6738) + QStringLiteral("(dB)");
+    h[6] = Res(6764);
+    h[7] = Res(6765);
+    h[8] = Res(6783);
+    h[9] = Res(6823) + QStringLiteral("(dB)");
+}
+
+void ReportState::GetBothEndsMeasSpliceLossReportHeader(ReportHeader& header) const {
+    std::int16_t s = ReportWaveNo;
+    if (!model::IsDisplaySlot(s)) return;
+    SiteNames names;
+    GetSiteNames(s, names);
+    PickNear(names, 1, header.SiteA);
+    PickNear(names, 1, header.ForwardFrom);
+    PickFar(names, 2, header.SiteB);
+    PickFar(names, 2, header.BackwardFrom);
+    header.Wavelength = static_cast<std::int16_t>(Ws.WaveRec(s).Wavelength);
+}
+
+}  // namespace report
