@@ -93,8 +93,9 @@ void EditDlg::CmdOK_Click() {
         ws_.SelState.DlgReturnVal = model::DlgChanged;
     } else if (op == analysis::kEditDelete || op == analysis::kEditChangeKind) {
         const QString question = EditQuestion(op, sel_, EditShownNumber(ws_, ev_), ws_.LangOffset);
-        if (question.isEmpty() || platform::MsgBox(question, platform::MsgButtons::YesNo,
-                                                   platform::MsgIcon::Information, QString(), this) == platform::MsgYes) {
+        if (question.isEmpty() ||
+            platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Information, QString(), this) ==
+                platform::MsgYes) {
             platform::WaitCursor wait;
             ApplyEventEdit(ws_, sel_, hooks_.StoreFiberData);
             ws_.SelState.DlgReturnVal = model::DlgChanged;

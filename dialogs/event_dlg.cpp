@@ -31,7 +31,8 @@ EventDlg::EventDlg(model::Workspace& ws, const view::EventOrderState& ev, const 
     setModal(true);
     resize(ui::design::Px(7020), ui::design::Px(1680));
 
-    TitleLabel[0] = Label(this, ArrayName("TitleLabel", 0), 120, 120, 600, 255, LabelText(S(3302)), ui::design::kCentre);
+    TitleLabel[0] =
+        Label(this, ArrayName("TitleLabel", 0), 120, 120, 600, 255, LabelText(S(3302)), ui::design::kCentre);
     EventNoLabel = Label(this, N("EventNoLabel"), 120, 420, 600, 315, QString(), ui::design::kCentre);
     EventNoLabel->setFrameShape(QFrame::Panel);
     EventNoLabel->setFrameShadow(QFrame::Sunken);

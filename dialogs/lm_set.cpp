@@ -64,8 +64,8 @@ LMset::LMset(model::Workspace& ws, AnalysisDialogs& link, ui::FloatingWindows* r
         Param[static_cast<std::size_t>(3 * g + 1)] = Box(this, 3 * g + 1, 2520, t, 450);
         min[static_cast<std::size_t>(g)] = Label(this, ArrayName("min", g), 3000, t, 120, 315, QStringLiteral(":"));
         Param[static_cast<std::size_t>(3 * g + 2)] = Box(this, 3 * g + 2, 3150, t, 750);
-        fromto[static_cast<std::size_t>(g)] = Label(this, ArrayName("fromto", g), 4020, t, 3000, 315,
-                                                    QStringLiteral("(000:00:00.00-359:59:59.99)"));
+        fromto[static_cast<std::size_t>(g)] =
+            Label(this, ArrayName("fromto", g), 4020, t, 3000, 315, QStringLiteral("(000:00:00.00-359:59:59.99)"));
     }
     Param[6] = Box(this, 6, 1740, rowTop[3] - 30, 900);
     Per = Label(this, N("Per"), 2700, rowTop[3] - 30, 2400, 315, QStringLiteral("% (00.00-99.99)"));
@@ -106,7 +106,8 @@ LMset::LMset(model::Workspace& ws, AnalysisDialogs& link, ui::FloatingWindows* r
 
 void LMset::LoadLandmark() {
     const int LangOffset = ws_.LangOffset;
-    for (int i = 0; i < kLandmarkCodeCount; ++i) Code->addItem(platform::LoadResString(LangOffset + kLandmarkCodeText + i));
+    for (int i = 0; i < kLandmarkCodeCount; ++i)
+        Code->addItem(platform::LoadResString(LangOffset + kLandmarkCodeText + i));
     for (int i = 0; i < 2; ++i) Unit->addItem(platform::LoadResString(LangOffset + kLandmarkUnitText + i));
     setup_ = dialogs::LoadLandmark(ws_.CurWaveRec());
     Code->setCurrentIndex(setup_.CodeIndex);
@@ -156,7 +157,8 @@ void LMset::CmdOK_Click() {
     LandmarkInput in;
     in.CodeIndex = Code->currentIndex();
     in.UnitIndex = Unit->currentIndex();
-    for (int i = 0; i < kLandmarkBoxes; ++i) in.Param[static_cast<std::size_t>(i)] = Param[static_cast<std::size_t>(i)]->text();
+    for (int i = 0; i < kLandmarkBoxes; ++i)
+        in.Param[static_cast<std::size_t>(i)] = Param[static_cast<std::size_t>(i)]->text();
 
     model::TraceRecord& cur = ws_.CurWaveRec();
     const std::int32_t countBefore = cur.LandmarkCount;

@@ -36,7 +36,8 @@ CommentBuffer LoadComments(const model::TraceRecord& rec) {
 PriorNext UpdatePriorNext(const view::EventOrderState& ev, std::int16_t curCommentEvent) {
     const int n = ev.EventDispRange[1];
     const int i = curCommentEvent - 1;
-    const int k = i >= 0 && i < static_cast<int>(ev.EventDispNo.size()) ? ev.EventDispNo[static_cast<std::size_t>(i)] : 0;
+    const int k =
+        i >= 0 && i < static_cast<int>(ev.EventDispNo.size()) ? ev.EventDispNo[static_cast<std::size_t>(i)] : 0;
     if (n == 1) return {false, false};
     if (k == 1) return {false, true};
     if (k == n) return {true, false};

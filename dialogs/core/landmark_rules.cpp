@@ -11,9 +11,9 @@
 
 namespace dialogs {
 
-const std::array<const char*, kLandmarkCodeCount> kLandmarkCodes = {
-    "BR", "CO", "CP", "FF", "HT", "HE", "HH", "MH", "NB", "ON", "OU",
-    "PO", "PL", "RD", "RT", "SL", "TR", "TS", "WC", "WD", "OT"};
+const std::array<const char*, kLandmarkCodeCount> kLandmarkCodes = {"BR", "CO", "CP", "FF", "HT", "HE", "HH",
+                                                                    "MH", "NB", "ON", "OU", "PO", "PL", "RD",
+                                                                    "RT", "SL", "TR", "TS", "WC", "WD", "OT"};
 const std::array<const char*, 2> kLandmarkUnits = {"mt", "ft"};
 
 namespace {

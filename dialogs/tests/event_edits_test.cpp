@@ -153,9 +153,11 @@ TEST_F(EventEditsTest, EditDlgOffersOptionsByTheEventsShown) {
                 auto& e = static_cast<EditDlg&>(d);
                 EXPECT_EQ(e.windowTitle(), QStringLiteral("Editing Events"));
                 for (int i = 0; i < 4; ++i) {
-                    EXPECT_EQ(e.EditFunc[static_cast<std::size_t>(i)]->isEnabled(), c.enabled[static_cast<std::size_t>(i)])
+                    EXPECT_EQ(e.EditFunc[static_cast<std::size_t>(i)]->isEnabled(),
+                              c.enabled[static_cast<std::size_t>(i)])
                         << c.shown << " " << i;
-                    EXPECT_EQ(e.EditFunc[static_cast<std::size_t>(i)]->isChecked(), i == c.checked) << c.shown << " " << i;
+                    EXPECT_EQ(e.EditFunc[static_cast<std::size_t>(i)]->isChecked(), i == c.checked)
+                        << c.shown << " " << i;
                 }
                 e.CmdOK->click();
             });

@@ -59,11 +59,11 @@ TEST(EditOptionsTest, FollowTheShownEventsAndTheFullTable) {
         std::array<bool, 4> enabled;
         int selected;
     } cases[] = {
-        {0, 0, {true, false, false, false}, 0},   // nothing shown: only Add
-        {0, 3, {true, false, false, false}, 0},   // all hidden before the zero offset
-        {5, 5, {true, true, true, true}, 0},      // the layout's Add
-        {99, 99, {false, true, true, true}, 1},   // 99 shown: Delete
-        {40, 99, {false, true, true, true}, 1},   // table full, some shown
+        {0, 0, {true, false, false, false}, 0},     // nothing shown: only Add
+        {0, 3, {true, false, false, false}, 0},     // all hidden before the zero offset
+        {5, 5, {true, true, true, true}, 0},        // the layout's Add
+        {99, 99, {false, true, true, true}, 1},     // 99 shown: Delete
+        {40, 99, {false, true, true, true}, 1},     // table full, some shown
         {0, 99, {false, false, false, false}, -1},  // table full, none shown: nothing
     };
     for (const Case& c : cases) {
@@ -82,7 +82,8 @@ TEST_F(EditRules, QuestionsNameTheShownNumberOrTheMixNumber) {
     EXPECT_EQ(EditQuestion(analysis::kEditDelete, 0, n, 20000), QStringLiteral("Delete event 7?"));
     EXPECT_EQ(EditQuestion(analysis::kEditChangeKind, 2, n, 20000),
               QStringLiteral("Register event 7 as end of fiber?"));
-    for (std::int16_t type : {0, 1, 3, 4}) EXPECT_TRUE(EditQuestion(analysis::kEditChangeKind, type, n, 20000).isEmpty());
+    for (std::int16_t type : {0, 1, 3, 4})
+        EXPECT_TRUE(EditQuestion(analysis::kEditChangeKind, type, n, 20000).isEmpty());
 
     // In the mix event table: the mix number of the current trace's second
     // row, less MixNoBase.
@@ -108,7 +109,8 @@ TEST(EditRecordsTest, BytesFollowTheLibraryLayout) {
                                       "05000000ffffffff"));
     // Reflect and Ghost are both reflective; Group Event 5, Non Reflect 0.
     const std::int16_t codes[5] = {1, 0, 4, 5, 1};
-    for (std::int16_t type = 0; type < 5; ++type) EXPECT_EQ(MakeEditEvent(200, 1, type, markers).EventCode, codes[type]);
+    for (std::int16_t type = 0; type < 5; ++type)
+        EXPECT_EQ(MakeEditEvent(200, 1, type, markers).EventCode, codes[type]);
 }
 
 TEST_F(EditRules, GhostThenGroupEventSetAndClearTheFlags) {

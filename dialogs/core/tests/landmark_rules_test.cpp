@@ -35,7 +35,7 @@ protected:
         LandmarkInput in;
         in.CodeIndex = 7;  // MH
         in.UnitIndex = 1;  // ft
-        in.Param = {QStringLiteral("123"), QStringLiteral("45"),  QStringLiteral("6,78"), QStringLiteral("35"),
+        in.Param = {QStringLiteral("123"), QStringLiteral("45"),  QStringLiteral("6,78"),  QStringLiteral("35"),
                     QStringLiteral("0"),   QStringLiteral("1.5"), QStringLiteral("99.99"), QStringLiteral("100"),
                     QStringLiteral("250"), QStringLiteral("9.5"), QStringLiteral("spare ")};
         return in;
@@ -106,9 +106,9 @@ TEST_F(LandmarkRules, BoxesShowTheStoredValuesAndUnknownCodesFallBack) {
     EXPECT_EQ(s.CodeIndex, 19);
     EXPECT_EQ(s.UnitIndex, 1);
     const std::array<QString, kLandmarkBoxes> shown = {
-        QStringLiteral("359"),   QStringLiteral("59"),         QStringLiteral("59.99"), QStringLiteral("0"),
-        QStringLiteral("0"),     QStringLiteral("0.05"),       QStringLiteral("12.34"), QStringLiteral("2147483647"),
-        QStringLiteral("0"),     QStringLiteral("9.5"),        QStringLiteral("at the bridge")};
+        QStringLiteral("359"), QStringLiteral("59"),   QStringLiteral("59.99"),        QStringLiteral("0"),
+        QStringLiteral("0"),   QStringLiteral("0.05"), QStringLiteral("12.34"),        QStringLiteral("2147483647"),
+        QStringLiteral("0"),   QStringLiteral("9.5"),  QStringLiteral("at the bridge")};
     EXPECT_EQ(s.Param, shown);
 
     std::memcpy(lm.Code, "ZZ", 2);
@@ -126,12 +126,11 @@ TEST_F(LandmarkRules, FirstFailingGroupIsReportedAndNothingIsWritten) {
         const char* text;
         int message, focus;
     } cases[] = {
-        {2, "59.995", 4214, 2}, {1, "60", 4214, 1},        {0, "360", 4214, 0},
-        {0, "1234567890", 4214, 0}, {0, "9999999999", 4214, 0}, {1, "x", 4214, 1},
-        {0, "", 4215, -1},       {5, " ", 4217, -1},   {3, "360", 4216, 3},
-        {4, "99999999999", 4216, 4}, {6, "100", 4218, 6},  {6, "-1", 4218, 6},
-        {6, "", 4219, -1},       {7, "-5", 4220, 7},       {8, "2147483648", 4220, 8},
-        {8, "", 4221, -1},       {9, "99.95", 4222, 9},    {9, "", 4223, -1},
+        {2, "59.995", 4214, 2},     {1, "60", 4214, 1},          {0, "360", 4214, 0},        {0, "1234567890", 4214, 0},
+        {0, "9999999999", 4214, 0}, {1, "x", 4214, 1},           {0, "", 4215, -1},          {5, " ", 4217, -1},
+        {3, "360", 4216, 3},        {4, "99999999999", 4216, 4}, {6, "100", 4218, 6},        {6, "-1", 4218, 6},
+        {6, "", 4219, -1},          {7, "-5", 4220, 7},          {8, "2147483648", 4220, 8}, {8, "", 4221, -1},
+        {9, "99.95", 4222, 9},      {9, "", 4223, -1},
     };
     const QByteArray before = Bytes();
     for (const Case& c : cases) {
@@ -179,9 +178,9 @@ TEST(LandmarkFilters, KeysAndSheathTexts) {
         char key;
         bool passes;
     } keys[] = {
-        {2, "6.7", '.', false}, {2, "6", '.', true},  {2, "6", ',', true},  {0, "1", '.', false},
-        {0, "1", '5', true},    {7, "", '-', false},  {6, "", '+', false},  {9, "", 'a', false},
-        {10, "", '+', true},    {10, "", 'a', true},  {1, "", '\b', true},
+        {2, "6.7", '.', false}, {2, "6", '.', true}, {2, "6", ',', true}, {0, "1", '.', false},
+        {0, "1", '5', true},    {7, "", '-', false}, {6, "", '+', false}, {9, "", 'a', false},
+        {10, "", '+', true},    {10, "", 'a', true}, {1, "", '\b', true},
     };
     for (const Key& k : keys)
         EXPECT_EQ(LandmarkKeyFilter(k.box, QString::fromLatin1(k.text), k.key) != 0, k.passes)
@@ -192,8 +191,8 @@ TEST(LandmarkFilters, KeysAndSheathTexts) {
         bool keep;
         int message;
     } texts[] = {
-        {"123", true, 0},       {"2147483647", true, 0}, {"2147483648", false, 8079},
-        {"", false, 8080},      {"-", false, 8080},      {"1-2", false, 0},
+        {"123", true, 0},  {"2147483647", true, 0}, {"2147483648", false, 8079},
+        {"", false, 8080}, {"-", false, 8080},      {"1-2", false, 0},
     };
     for (const Sheath& t : texts) {
         const SheathCheck c = CheckSheathText(QString::fromLatin1(t.text));
