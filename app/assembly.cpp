@@ -18,6 +18,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.AnalysisDialogs->Attach(shell);
     parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, shell);
     parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, shell);
+    // A Delete or Change of an event reaches every fibre of the set.
+    parts.AnalysisDialogs->StoreFiberData = [fileSets = parts.FileSets.get()](int k) { fileSets->StoreFiberData(k); };
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
     form->Links.FileSets = parts.FileSets;
     form->Links.Dispersion = parts.Dispersion;

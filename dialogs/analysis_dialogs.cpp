@@ -8,6 +8,8 @@
 #include "dialogs/core/lm_info_rules.h"
 #include "dialogs/diff_wave.h"
 #include "dialogs/disp_dlg.h"
+#include "dialogs/edit_dlg.h"
+#include "dialogs/event_dlg.h"
 #include "dialogs/event_win.h"
 #include "dialogs/fiber_dlg.h"
 #include "dialogs/full_wave.h"
@@ -15,6 +17,7 @@
 #include "dialogs/gen_para.h"
 #include "dialogs/info_dlg.h"
 #include "dialogs/lm_info.h"
+#include "dialogs/lm_set.h"
 #include "dialogs/marker_dlg.h"
 #include "dialogs/meas_dlg.h"
 #include "dialogs/modal_dialogs.h"
@@ -27,6 +30,8 @@
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/conversions.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/widgets/flex_grid.h"
 #include "ui/floating_windows.h"
 #include "view/core/view_scale.h"
@@ -37,7 +42,7 @@ void AnalysisDialogs::ShowSelectEventType(std::int16_t shownEvents, std::int16_t
     QWidget* parent = shell_ ? shell_->DialogParent() : nullptr;
     QPointer<SelectEventType> dlg =
         new SelectEventType(ws_.CurWaveRec(), shownEvents, selEventType, look_, ws_.LangOffset, parent);
-    dlg->exec();
+    RunModal(*dlg);
     delete dlg;
 }
 
@@ -130,7 +135,7 @@ void AnalysisDialogs::LMinfoRefresh(std::int32_t& count) {
     auto* w = qobject_cast<LMinfo*>(e.Window.data());
     if (e.ShownFlag == 0 || !w) return;
     if (w->lmnum != ws_.CurWaveRec().LandmarkCount) {
-        if (LMset) LMset->hide();
+        if (LMsetForm) LMsetForm->hide();
         w->close();
         e.ShownFlag = 0;
         LoadFloatWindow(ui::kLMinfo);
@@ -209,6 +214,40 @@ void AnalysisDialogs::GenInfo() {
 void AnalysisDialogs::InfoDlg() {
     if (!shell_) return;
     dialogs::InfoDlg dlg(ws_, shell_->DateFormatSetting(), look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::EditDlg() {
+    if (!shell_) return;
+    const view::EventOrderState& ev = shell_->EventOrder();
+    dialogs::EditDlg::Hooks hooks;
+    hooks.SelectEventType = [this, &ev] {
+        shell_->ChildWinNoTopMost();
+        ShowSelectEventType(ev.EventDispRange[1], SelEventType);
+        shell_->ChildWinTopMost();
+    };
+    hooks.StoreFiberData = StoreFiberData;
+    dialogs::EditDlg dlg(ws_, ev, SelEventType, std::move(hooks), look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::EventDlg() {
+    if (!shell_ || !HasCurrentEvent(ws_.CurWaveRec())) return;
+    dialogs::EventDlg dlg(ws_, shell_->EventOrder(), look_, shell_->DialogParent());
+    RunModal(dlg);
+}
+
+void AnalysisDialogs::LMset() {
+    const model::TraceRecord& cur = ws_.CurWaveRec();
+    if (!HasCurrentEvent(cur)) return;
+    QWidget* parent = shell_ ? shell_->DialogParent() : nullptr;
+    if (LandmarkTableFull(cur)) {
+        platform::MsgBox(platform::LoadResString(ws_.LangOffset + kLandmarkTableFullText), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information, QString(), parent);
+        return;
+    }
+    dialogs::LMset dlg(ws_, *this, shell_ ? &shell_->FloatingWindowRegistry() : nullptr, look_, parent);
+    LMsetForm = &dlg;
     RunModal(dlg);
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QPointer>
+#include <cstdint>
+#include <functional>
 
 #include "dialogs/core/event_win_geom.h"
 #include "mainwindow/core/links.h"
@@ -65,10 +67,9 @@ public:
     // the window anew when it was built for another landmark count.
     void LMinfoRefresh(std::int32_t& count);
 
-    // The landmark editor while it is open (the editor itself comes with its
-    // dialog; until then any window may stand in for it): hidden when the
-    // landmark window loads itself anew.
-    QPointer<QWidget> LMset;
+    // The landmark editor while it is open (tests may put any window in its
+    // place): hidden when the landmark window loads itself anew.
+    QPointer<QWidget> LMsetForm;
 
     // The pair choice window while it is open (tests may put any window in
     // its place).
@@ -88,6 +89,19 @@ public:
     void TitleDlg() override;
     void GenInfo() override;
     void InfoDlg() override;
+
+    // The event edits: the editing events dialog, the event comments and
+    // the landmark editor, modal over the main window. A trace without a
+    // current event opens neither the comments nor the landmark editor; a
+    // full landmark table refuses a new landmark with a message instead.
+    void EditDlg() override;
+    void EventDlg() override;
+    void LMset() override;
+    // The multi-fibre engine's store of the working record's state into
+    // fibre k, which a Delete or Change runs for every fibre (app/ sets it).
+    std::function<void(int)> StoreFiberData;
+    // The event-type choice of a Change.
+    std::int16_t SelEventType = 0;
 
 private:
     model::Workspace& ws_;

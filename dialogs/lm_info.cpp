@@ -266,6 +266,24 @@ void LMinfo::LMinfoSetRow(int r) {
     Comment[static_cast<std::size_t>(r)]->setText(t.Comment);
 }
 
+void LMinfo::TakeRowsDown(std::int32_t count) {
+    const int rows = std::min<int>(count, static_cast<int>(NoInfo.size()));
+    for (int i = 1; i < rows; ++i) {
+        NoInfo[static_cast<std::size_t>(i)]->hide();
+        Comment[static_cast<std::size_t>(i)]->hide();
+    }
+    Scrl->setValue(Scrl->minimum());
+    NoInfo[0]->show();
+    Comment[0]->show();
+    while (NoInfo.size() > 1) {
+        delete NoInfo.back();
+        NoInfo.pop_back();
+        delete Comment.back();
+        Comment.pop_back();
+    }
+    LastRow = 0;
+}
+
 void LMinfo::closeEvent(QCloseEvent* e) {
     platform::WaitCursor wait;
     hide();

@@ -52,6 +52,10 @@ public:
     void BuildRows(std::int32_t n);
     // Fills row r from landmark r, its position first following its event.
     void LMinfoSetRow(int r);
+    // Before the landmark editor's store is shown: rows 1 .. count - 1
+    // hidden, the scroll bar back at its minimum, row 0 shown, and the other
+    // rows removed.
+    void TakeRowsDown(std::int32_t count);
 
     int ScrlValue() const;
     void SetScrlValue(int value);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
+#include <QSignalBlocker>
 
 #include "model/workspace.h"
 #include "view/core/view_scale.h"
@@ -66,8 +67,16 @@ void MainForm::ConnectMenus() {
         if (row.Design == "-") continue;
         const MenuArray array = row.Array;
         const int index = row.Index;
-        QObject::connect(MenuItem(array, index), &QAction::triggered, this,
-                         [this, array, index] { MenuItem_Click(array, index); });
+        QAction* a = MenuItem(array, index);
+        QObject::connect(a, &QAction::triggered, this, [this, a, array, index](bool checked) {
+            // A click leaves the check mark as the menu state set it: the
+            // commands test it to tell the state they are in.
+            if (a->isCheckable()) {
+                const QSignalBlocker block(a);
+                a->setChecked(!checked);
+            }
+            MenuItem_Click(array, index);
+        });
     }
 }
 

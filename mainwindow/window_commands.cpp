@@ -64,7 +64,15 @@ void MainForm::Menu_BlockInfo() {
 }
 
 void MainForm::Menu_Landmark() {
-    RunDialog(*this, [this] { Links.AnalysisDialogs->LMset(); });
+    if (!RunDialog(*this, [this] { Links.AnalysisDialogs->LMset(); })) return;
+    // The tables show the stored landmark's code.
+    const std::int16_t mode = State(*this).Mode;
+    if (mode == model::StepEventTable)
+        DispEventTable();
+    else if (mode == model::StepAutoZoom)
+        Trace->DispZoomResult();
+    SetMenuState();
+    SetPriorNextState();
 }
 
 void MainForm::Menu_Unzip() {

@@ -203,7 +203,7 @@ TEST_F(LMinfoTest, ChangedLandmarkCountLoadsTheWindowAnewFewerRowsAreRemoved) {
     dialogs::LMinfo* w = Open(12);
     QWidget editor;
     editor.show();
-    link.LMset = &editor;
+    link.LMsetForm = &editor;
     w->move(50, 70);
     Landmarks(3);
     std::int32_t n = 3;

@@ -173,6 +173,21 @@ TEST_F(RouterTest, EveryMenuItemHasItsTextShortcutAndRoutine) {
     EXPECT_EQ(ran, QStringList{QStringLiteral("OptionDlg")});
 }
 
+// A click on a checkable item runs its routine with the check mark as the
+// menu state set it (the commands test it to tell their own state).
+TEST_F(RouterTest, ClickLeavesTheCheckMarkToTheMenuState) {
+    SpyOnRoutines();
+    QAction* a = form->MenuMeasItem[6];
+    a->setCheckable(true);
+    for (bool checked : {false, true}) {
+        a->setChecked(checked);
+        ran.clear();
+        Trigger(a);
+        EXPECT_EQ(a->isChecked(), checked);
+        EXPECT_EQ(ran, QStringList{QStringLiteral("Menu_EditEvents")});
+    }
+}
+
 // Items whose routine chooses by the mode: the routine runs, and chooses.
 TEST_F(RouterTest, ModeDependentItems) {
     SpyOnRoutines({QStringLiteral("ClipWave"), QStringLiteral("PopupAutoZoom")});

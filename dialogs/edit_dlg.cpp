@@ -1,0 +1,107 @@
+#include "dialogs/edit_dlg.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "dialogs/core/event_edit_rules.h"
+#include "dialogs/modal_dialogs.h"
+#include "model/workspace.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/wait_cursor.h"
+#include "ui/form_design.h"
+#include "ui/window_look.h"
+#include "view/core/event_order.h"
+
+namespace dialogs {
+
+using ui::design::ArrayName;
+using ui::design::N;
+
+namespace {
+
+// Sets an option of the group on or off; an exclusive option can only be
+// switched off with its exclusivity lifted meanwhile.
+void SetOption(QRadioButton* b, bool on) {
+    b->setAutoExclusive(false);
+    b->setChecked(on);
+    b->setAutoExclusive(true);
+}
+
+}  // namespace
+
+EditDlg::EditDlg(model::Workspace& ws, const view::EventOrderState& ev, std::int16_t& selEventType, Hooks hooks,
+                 const ui::WindowLook& look, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ws_(ws),
+      ev_(ev),
+      sel_(selEventType),
+      hooks_(std::move(hooks)) {
+    const int LangOffset = ws.LangOffset;
+    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
+
+    setObjectName(N("EditDlg"));
+    setWindowTitle(S(3101));
+    setModal(true);
+    resize(ui::design::Px(3450), ui::design::Px(2520));
+
+    EditFrame = ui::design::Make<QGroupBox>(this, N("EditFrame"), 120, 90, 3195, 1665);
+    EditFrame->setTitle(S(3102));
+    // Option index: 0 Add, 1 Delete, 2 Move, 3 Change, placed top to bottom
+    // as Add, Move, Delete, Change.
+    const int texts[4] = {3103, 3105, 3104, 3109};
+    const int rows[4] = {0, 2, 1, 3};
+    for (int i = 0; i < 4; ++i) {
+        QRadioButton* o =
+            ui::design::Option(EditFrame, ArrayName("EditFunc", i), 240, 300 + 330 * rows[i], 2700, 300, "");
+        o->setText(S(texts[i]));
+        EditFunc[static_cast<std::size_t>(i)] = o;
+    }
+    CmdOK = ui::design::Button(this, N("CmdOK"), 360, 1905, 1215, 375, "");
+    CmdOK->setText(S(3107));
+    CmdOK->setDefault(true);
+    CmdCancel = ui::design::Button(this, N("CmdCancel"), 1860, 1905, 1215, 375, "");
+    CmdCancel->setText(S(3108));
+
+    FinishDialogLoad(*this, look, owner);
+    ws.SelState.DlgReturnVal = model::DlgCancelled;
+
+    const EditOptions o = EditDlgOptions(ev.EventDispRange[1], ws.CurWaveRec().EventCount);
+    for (int i = 0; i < 4; ++i) {
+        QRadioButton* b = EditFunc[static_cast<std::size_t>(i)];
+        b->setEnabled(o.Enabled[static_cast<std::size_t>(i)]);
+        SetOption(b, i == o.Selected);
+    }
+
+    connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
+    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void EditDlg::CmdOK_Click() {
+    model::TraceRecord& cur = ws_.CurWaveRec();
+    cur.EditOp = 4;
+    for (int i = 0; i < 4; ++i)
+        if (EditFunc[static_cast<std::size_t>(i)]->isChecked()) {
+            cur.EditOp = static_cast<std::int16_t>(i);
+            break;
+        }
+    const int op = cur.EditOp;
+    if (op == analysis::kEditChangeKind && hooks_.SelectEventType) hooks_.SelectEventType();
+
+    if (op == analysis::kEditAdd || op == analysis::kEditMove) {
+        ws_.SelState.DlgReturnVal = model::DlgChanged;
+    } else if (op == analysis::kEditDelete || op == analysis::kEditChangeKind) {
+        const QString question = EditQuestion(op, sel_, EditShownNumber(ws_, ev_), ws_.LangOffset);
+        if (question.isEmpty() ||
+            platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Information, QString(), this) ==
+                platform::MsgYes) {
+            platform::WaitCursor wait;
+            ApplyEventEdit(ws_, sel_, hooks_.StoreFiberData);
+            ws_.SelState.DlgReturnVal = model::DlgChanged;
+        }
+    }
+    accept();
+}
+
+}  // namespace dialogs
