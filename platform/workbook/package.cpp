@@ -41,6 +41,7 @@ const char kTypeDrawing[] = "application/vnd.openxmlformats-officedocument.drawi
 const char kTypeRels[] = "application/vnd.openxmlformats-package.relationships+xml";
 
 constexpr double kEmuPerPoint = 12700;
+constexpr time_t kEntryTime = 1577836800;  // 2020-01-01
 
 struct ZipHandle {
     zip_t* z = nullptr;
@@ -596,11 +597,14 @@ QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::s
     for (const std::string& name : order) {
         const QByteArray& bytes = parts.at(name);
         zip_source_t* s = zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
-        if (!s || zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = s ? zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             if (s) zip_source_free(s);
             ok = false;
             break;
         }
+        // A fixed time, so that equal workbooks give equal files.
+        zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kEntryTime, 0);
     }
     if (!ok || zip_close(z) != 0) {
         zip_discard(z);

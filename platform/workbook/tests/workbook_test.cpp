@@ -14,28 +14,11 @@
 #include "platform/workbook/builder.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/zip_archives.h"
+#include "zip_entry.h"
 
 namespace {
 
 using namespace workbook;
-
-QByteArray ZipEntry(const QString& path, const char* name) {
-    int err = 0;
-    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &err);
-    if (!z) return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        out.resize(static_cast<qsizetype>(st.size));
-        zip_file_t* f = zip_fopen(z, name, 0);
-        if (f) {
-            zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_discard(z);
-    return out;
-}
 
 class WorkbookTest : public ::testing::Test {
 protected:
