@@ -728,7 +728,17 @@ void LoadPackage(Book& book, const QByteArray& file) {
     book.activeSheet = std::clamp(
         book.workbookDoc.child("workbook").child("bookViews").child("workbookView").attribute("activeTab").as_int(), 0,
         static_cast<int>(book.sheets.size()) - 1);
-    if (!book.styles.child("styleSheet")) throw Error("The workbook has no styles.");
+    if (!book.styles.child("styleSheet")) {
+        // A package without styles gets an empty style sheet of its own.
+        const std::string part = Folder(book.workbookPart) + "styles.xml";
+        if (book.parts.count(part)) throw Error("The workbook's styles part is not linked.");
+        book.styles.load_string(
+            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>");
+        book.parts[part] = QByteArray();
+        book.partOrder.push_back(part);
+        AddRel(book.workbookRels, NewRelId(book.workbookRels), kRelStyles, "styles.xml");
+        SetOverride(book.contentTypes, part, kTypeStyles);
+    }
     book.IndexStyles();
 }
 

@@ -102,6 +102,13 @@ void Book::IndexStyles() {
         f.append_child("name").append_attribute("val") = "Liberation Sans";
         FindOrAppend(fonts, f);
     }
+    if (fills.items.empty()) {
+        for (const char* pattern : {"none", "gray125"}) {
+            pugi::xml_document d;
+            d.append_child("fill").append_child("patternFill").append_attribute("patternType") = pattern;
+            FindOrAppend(fills, d.first_child());
+        }
+    }
     if (borders.items.empty()) {
         pugi::xml_document d;
         pugi::xml_node b = d.append_child("border");

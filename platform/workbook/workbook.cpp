@@ -151,9 +151,13 @@ void Shift(Book& book, int sheetIndex, bool vertical, int at, int n, int b1, int
     };
     std::vector<Moved> moved;
     std::vector<Moved> source;  // the formats the inserted cells take
-    for (auto it = s.rows.begin(); it != s.rows.end();) {
+    // Only the rows that can hold affected cells are visited: from the row
+    // above the shift down for rows, the band's rows for columns.
+    auto first = vertical ? s.rows.lower_bound(at - 1) : s.rows.lower_bound(b1);
+    for (auto it = first; it != s.rows.end() && (vertical || it->first <= b2);) {
         auto& cells = it->second.cells;
-        for (auto ci = cells.begin(); ci != cells.end();) {
+        for (auto ci = vertical ? cells.lower_bound(b1) : cells.lower_bound(at - 1);
+             ci != cells.end() && (!vertical || ci->first <= b2);) {
             const int r = it->first, c = ci->first;
             const int along = vertical ? r : c, band = vertical ? c : r;
             if (band >= b1 && band <= b2) {

@@ -150,7 +150,8 @@ TEST_F(TemplatesTest, TemplateTextsAreInTheTemplatesLanguage) {
         EXPECT_EQ(j.Worksheets("Template").Cells(r.row, 1).Text(), QString::fromUtf8(r.japanese)) << r.row;
     }
     for (int row = 4; row <= 19; ++row) {
-        if (row != 13) EXPECT_FALSE(e.Worksheets("Template").Cells(row, 1).Text().isEmpty()) << row;
+        if (row == 13) continue;
+        EXPECT_FALSE(e.Worksheets("Template").Cells(row, 1).Text().isEmpty()) << row;
     }
 }
 

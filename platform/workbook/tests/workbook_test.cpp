@@ -395,4 +395,33 @@ TEST_F(WorkbookTest, SaveReplacesWholeAndRefusesAMissingFolder) {
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size() == 1);
 }
 
+TEST_F(WorkbookTest, APackageWithoutStylesOpensAndSaves) {
+    const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    ASSERT_TRUE(testsupport::MakeZip(
+        Path("bare.xlsx"),
+        {{"[Content_Types].xml",
+          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+         {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                         "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                         "</Relationships>"},
+         {"xl/workbook.xml", "<workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>"
+                             "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
+         {"xl/sheet.xml", "<worksheet " + ns + "><sheetData><row r=\"2\"><c r=\"B2\" t=\"inlineStr\">"
+                          "<is><t>hi</t></is></c><c r=\"C2\"><v>2.5</v></c></row></sheetData></worksheet>"}}));
+    Workbook wb = app.Open(Path("bare.xlsx"));
+    Worksheet ws = wb.Worksheets("S");
+    EXPECT_EQ(ws.GetRange("B2").Text(), "hi");
+    EXPECT_EQ(ws.GetRange("C2").Number(), 2.5);
+    ws.GetRange("B2").SetBold(true);
+    wb.SaveAs(Path("bare2.xlsx"));
+    Workbook back = app.Open(Path("bare2.xlsx"));
+    EXPECT_TRUE(back.Worksheets("S").GetRange("B2").Bold());
+}
+
 }  // namespace
