@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -101,6 +102,9 @@ struct Book {
     StyleList fonts, fills, borders, xfs;
     bool stylesIndexed = false;
     std::vector<std::string> generated;  // parts the last save made (drawings, media)
+    // Derived cell formats by (format, change); formats are only ever added.
+    std::map<std::tuple<int, int, std::string, std::string>, int> edgeCache;
+    std::map<std::pair<int, bool>, int> boldCache;
 
     Sheet& At(int sheet);
     int FindSheet(const QString& name) const;

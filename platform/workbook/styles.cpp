@@ -127,6 +127,11 @@ void Book::IndexStyles() {
     stylesIndexed = true;
 }
 
+namespace {
+int DeriveBold(Book& book, int xf, bool bold);
+int DeriveEdge(Book& book, int xf, int edge, const EdgeLine& line);
+}  // namespace
+
 int AppendXf(Book& book, pugi::xml_node xf) { return FindOrAppend(book.xfs, xf); }
 int AppendFont(Book& book, pugi::xml_node font) { return FindOrAppend(book.fonts, font); }
 int AppendBorder(Book& book, pugi::xml_node border) { return FindOrAppend(book.borders, border); }
@@ -139,6 +144,24 @@ bool IsBold(Book& book, int xf) {
 }
 
 int WithBold(Book& book, int xf, bool bold) {
+    const auto key = std::make_pair(xf, bold);
+    if (auto it = book.boldCache.find(key); it != book.boldCache.end()) return it->second;
+    const int derived = DeriveBold(book, xf, bold);
+    book.boldCache.emplace(key, derived);
+    return derived;
+}
+
+int WithEdge(Book& book, int xf, int edge, const EdgeLine& line) {
+    const auto key = std::make_tuple(xf, edge, line.style, line.color);
+    if (auto it = book.edgeCache.find(key); it != book.edgeCache.end()) return it->second;
+    const int derived = DeriveEdge(book, xf, edge, line);
+    book.edgeCache.emplace(key, derived);
+    return derived;
+}
+
+namespace {
+
+int DeriveBold(Book& book, int xf, bool bold) {
     if (IsBold(book, xf) == bold) return xf;
     pugi::xml_node x = Item(book.xfs, xf);
     pugi::xml_document d;
@@ -155,6 +178,8 @@ int WithBold(Book& book, int xf, bool bold) {
     return FindOrAppend(book.xfs, nx);
 }
 
+}  // namespace
+
 EdgeLine GetEdge(Book& book, int xf, int edge) {
     pugi::xml_node border = Item(book.borders, Item(book.xfs, xf).attribute("borderId").as_int());
     pugi::xml_node e = border.child(EdgeName(edge));
@@ -165,7 +190,9 @@ EdgeLine GetEdge(Book& book, int xf, int edge) {
     return line;
 }
 
-int WithEdge(Book& book, int xf, int edge, const EdgeLine& line) {
+namespace {
+
+int DeriveEdge(Book& book, int xf, int edge, const EdgeLine& line) {
     pugi::xml_node x = Item(book.xfs, xf);
     pugi::xml_document d;
     pugi::xml_node border = d.append_copy(Item(book.borders, x.attribute("borderId").as_int()));
@@ -190,6 +217,8 @@ int WithEdge(Book& book, int xf, int edge, const EdgeLine& line) {
     nx.attribute("applyBorder").set_value("1");
     return FindOrAppend(book.xfs, nx);
 }
+
+}  // namespace
 
 FontInfo FontOf(Book& book, int xf) {
     pugi::xml_node x = Item(book.xfs, xf);

@@ -263,7 +263,10 @@ void Shift(Book& book, int sheetIndex, bool vertical, int at, int n, int b1, int
     // Defined names and print areas.
     const QString name = s.name;
     pugi::xml_node names = book.workbookDoc.child("workbook").child("definedNames");
+    const std::string plainName = name.toStdString();
     for (pugi::xml_node d : names.children("definedName")) {
+        // A reference that cannot name this sheet is passed over unparsed.
+        if (!name.contains('\'') && !std::strstr(d.text().get(), plainName.c_str())) continue;
         std::string text = d.text().get();
         const bool changed = RewriteReference(text, name, [&](Rect& a, bool, bool) {
             if (bandLo(a) < b1 || bandHi(a) > b2) return true;
