@@ -976,6 +976,13 @@ void Workbook::Close() {
     }
 }
 
+void Workbook::Close(bool saveChanges, const QString& path) {
+    if (saveChanges)
+        SaveAs(path);
+    else
+        Close();
+}
+
 bool Workbook::IsOpen() const { return book_->open; }
 QString Workbook::Path() const { return book_->path; }
 

@@ -199,6 +199,8 @@ public:
     void SaveAs(const QString& path);
     // Closes without saving.
     void Close();
+    // Closes, first saving to path (as SaveAs) when saveChanges is true.
+    void Close(bool saveChanges, const QString& path);
     bool IsOpen() const;
     QString Path() const;
 

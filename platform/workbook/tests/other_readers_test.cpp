@@ -1,0 +1,74 @@
+// Workbooks written by the component as other programs read them: an edited
+// template read back by python3-openpyxl, the templates and the edited
+// workbook converted to PDF by LibreOffice. Each is skipped with a message
+// where the program is missing.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/workbook/template_generator.h"
+#include "platform/workbook/workbook.h"
+#include "testsupport/qt_app.h"
+
+namespace {
+
+using namespace workbook;
+
+class OtherReadersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        QString error;
+        ASSERT_TRUE(GenerateTemplates(QStringLiteral(QL_SOURCE_DIR "/resources/templates/report_templates.txt"),
+                                      dir.path(), &error))
+            << error.toStdString();
+        Application app;
+        Workbook wb = app.Open(dir.path() + "/Template_E.xltx");
+        Worksheet ws = wb.Worksheets("TraceSummary");
+        ws.GetRange("RP02.CABLE").SetValue("Site A - Site B");
+        const Range origin = ws.GetRange("RP02.TABULATE.ORIGIN");
+        for (int i = 0; i < 3; ++i) {
+            const int r = origin.Row() + i * 2;
+            ws.Cells(r, origin.Column()).SetValue(QString("trace_%1.sor").arg(i));
+            ws.Cells(r, origin.Column() + 8).SetValue(12.345 + i);
+            ws.Rows(QString::number(r + 1)).Insert(kShiftDown);
+        }
+        ws.GetRange("B30:D31").Merge();
+        ws.GetRange("A46").SetPageBreak(kPageBreakManual);
+        edited = dir.path() + "/edited.xlsx";
+        wb.SaveAs(edited);
+    }
+
+    QTemporaryDir dir;
+    QString edited;
+};
+
+TEST_F(OtherReadersTest, OpenpyxlReadsTheEditedWorkbookBack) {
+    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
+    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(python, {QStringLiteral(QL_SOURCE_DIR "/platform/workbook/tests/read_back.py"), edited});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+}
+
+TEST_F(OtherReadersTest, LibreOfficeConvertsTemplatesAndAnEditedWorkbook) {
+    const QString soffice = QStringLiteral(QL_SOFFICE);
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    for (const QString& file : {dir.path() + "/Template_E.xltx", dir.path() + "/Template_J.xltx", edited}) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(soffice, {"--headless", "-env:UserInstallation=file://" + dir.path() + "/lo", "--convert-to", "pdf",
+                          "--outdir", dir.path() + "/pdf", file});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        EXPECT_TRUE(QFileInfo(dir.path() + "/pdf/" + QFileInfo(file).completeBaseName() + ".pdf").size() > 0)
+            << file.toStdString();
+    }
+}
+
+}  // namespace
