@@ -142,8 +142,7 @@ bool ParseArea(const QString& text, Rect& area, bool& wholeRows, bool& wholeColu
 
 QString FormatArea(const Rect& a, bool absolute) {
     const QString d = absolute ? "$" : "";
-    if (a.c1 == 1 && a.c2 == kMaxColumn)
-        return d + QString::number(a.r1) + ":" + d + QString::number(a.r2);
+    if (a.c1 == 1 && a.c2 == kMaxColumn) return d + QString::number(a.r1) + ":" + d + QString::number(a.r2);
     if (a.r1 == 1 && a.r2 == kMaxRow) return d + ColumnName(a.c1) + ":" + d + ColumnName(a.c2);
     QString s = d + ColumnName(a.c1) + d + QString::number(a.r1);
     if (a.r1 != a.r2 || a.c1 != a.c2) s += ":" + d + ColumnName(a.c2) + d + QString::number(a.r2);
@@ -170,8 +169,7 @@ bool RewriteReference(std::string& reference, const QString& sheetName, const Ar
         const Rect before = area;
         QString replaced;
         if (fn(area, rows, columns)) {
-            if (before.r1 == area.r1 && before.r2 == area.r2 && before.c1 == area.c1 && before.c2 == area.c2)
-                continue;
+            if (before.r1 == area.r1 && before.r2 == area.r2 && before.c1 == area.c1 && before.c2 == area.c2) continue;
             replaced = FormatArea(area, true);
         } else {
             replaced = "#REF!";

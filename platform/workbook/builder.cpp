@@ -21,9 +21,9 @@ void SetAttr(pugi::xml_node node, const char* name, const char* value) {
 }
 
 pugi::xml_node PlaceInWorksheet(pugi::xml_node ws, const char* name) {
-    static const char* const order[] = {"sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData",
-                                        "mergeCells", "printOptions", "pageMargins", "pageSetup", "headerFooter",
-                                        "rowBreaks", "drawing"};
+    static const char* const order[] = {"sheetPr",      "dimension",  "sheetViews",   "sheetFormatPr", "cols",
+                                        "sheetData",    "mergeCells", "printOptions", "pageMargins",   "pageSetup",
+                                        "headerFooter", "rowBreaks",  "drawing"};
     if (pugi::xml_node c = ws.child(name)) return c;
     int mine = 0;
     while (std::strcmp(order[mine], name) != 0) ++mine;
@@ -43,8 +43,8 @@ Worksheet AddSheet(Workbook& book, const QString& name) {
     int n = 1;
     std::string part;
     do part = "xl/worksheets/sheet" + std::to_string(++n) + ".xml";
-    while (b->parts.count(part) || std::any_of(b->sheets.begin(), b->sheets.end(),
-                                               [&](const auto& s) { return s->part == part; }));
+    while (b->parts.count(part) ||
+           std::any_of(b->sheets.begin(), b->sheets.end(), [&](const auto& s) { return s->part == part; }));
     auto sheet = std::make_unique<Sheet>();
     sheet->name = name;
     sheet->part = part;

@@ -23,7 +23,7 @@ void SetDefaultFont(Workbook& book, const QString& face, double size);
 
 enum class Align { General, Left, Center, Right };
 struct CellFormat {
-    QString face;  // empty: keep
+    QString face;     // empty: keep
     double size = 0;  // 0: keep
     bool bold = false;
     Align horizontal = Align::General;

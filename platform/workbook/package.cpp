@@ -232,7 +232,8 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
         if (pugi::xml_attribute s = c.attribute("style")) spec.style = s.as_int();
         for (pugi::xml_attribute a : c.attributes()) {
             const std::string n = a.name();
-            if (n != "min" && n != "max" && n != "width" && n != "style") spec.otherAttributes.emplace_back(n, a.value());
+            if (n != "min" && n != "max" && n != "width" && n != "style")
+                spec.otherAttributes.emplace_back(n, a.value());
         }
         sheet.columns.push_back(std::move(spec));
     }
@@ -263,7 +264,8 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
                 cell.raw = RawChildren(c);
             } else if (t == "s") {
                 const int k = v.text().as_int(-1);
-                if (k < 0 || k >= static_cast<int>(strings.size())) throw Error("A shared string index is out of range.");
+                if (k < 0 || k >= static_cast<int>(strings.size()))
+                    throw Error("A shared string index is out of range.");
                 cell.kind = Cell::Kind::Text;
                 cell.text = strings[k].first;
                 cell.raw = strings[k].second;
@@ -358,13 +360,45 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
 
 // Position of a child element in the worksheet's schema order.
 int WorksheetOrder(const char* name) {
-    static const char* const order[] = {
-        "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
-        "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate",
-        "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks",
-        "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties",
-        "cellWatches", "ignoredErrors", "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF",
-        "picture", "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+    static const char* const order[] = {"sheetPr",
+                                        "dimension",
+                                        "sheetViews",
+                                        "sheetFormatPr",
+                                        "cols",
+                                        "sheetData",
+                                        "sheetCalcPr",
+                                        "sheetProtection",
+                                        "protectedRanges",
+                                        "scenarios",
+                                        "autoFilter",
+                                        "sortState",
+                                        "dataConsolidate",
+                                        "customSheetViews",
+                                        "mergeCells",
+                                        "phoneticPr",
+                                        "conditionalFormatting",
+                                        "dataValidations",
+                                        "hyperlinks",
+                                        "printOptions",
+                                        "pageMargins",
+                                        "pageSetup",
+                                        "headerFooter",
+                                        "rowBreaks",
+                                        "colBreaks",
+                                        "customProperties",
+                                        "cellWatches",
+                                        "ignoredErrors",
+                                        "smartTags",
+                                        "drawing",
+                                        "legacyDrawing",
+                                        "legacyDrawingHF",
+                                        "drawingHF",
+                                        "picture",
+                                        "oleObjects",
+                                        "controls",
+                                        "webPublishItems",
+                                        "tableParts",
+                                        "extLst"};
     for (int i = 0; i < static_cast<int>(std::size(order)); ++i)
         if (std::strcmp(order[i], name) == 0) return i;
     return 1000;
@@ -378,9 +412,7 @@ pugi::xml_node PlaceChild(pugi::xml_node ws, const char* name) {
     return ws.append_child(name);
 }
 
-std::string NumberText(double v) {
-    return QString::number(v, 'g', QLocale::FloatingPointShortest).toStdString();
-}
+std::string NumberText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest).toStdString(); }
 
 struct StringTable {
     std::vector<std::pair<QString, std::string>> items;
@@ -630,7 +662,8 @@ QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::s
 void LoadPackage(Book& book, const QByteArray& file) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(file.constData(), static_cast<zip_uint64_t>(file.size()), 0, &error);
+    zip_source_t* source =
+        zip_source_buffer_create(file.constData(), static_cast<zip_uint64_t>(file.size()), 0, &error);
     if (!source) throw Error("The workbook cannot be read.");
     ZipHandle za;
     za.z = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -732,8 +765,7 @@ void LoadPackage(Book& book, const QByteArray& file) {
         // A package without styles gets an empty style sheet of its own.
         const std::string part = Folder(book.workbookPart) + "styles.xml";
         if (book.parts.count(part)) throw Error("The workbook's styles part is not linked.");
-        book.styles.load_string(
-            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>");
+        book.styles.load_string("<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>");
         book.parts[part] = QByteArray();
         book.partOrder.push_back(part);
         AddRel(book.workbookRels, NewRelId(book.workbookRels), kRelStyles, "styles.xml");

@@ -19,8 +19,8 @@ pugi::xml_node Collection(pugi::xml_node sheet, const char* name) {
     pugi::xml_node c = sheet.child(name);
     if (c) return c;
     // Schema order of the style sheet's children.
-    static const char* const order[] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
-                                        "cellStyles", "dxfs", "tableStyles", "colors", "extLst"};
+    static const char* const order[] = {"numFmts",    "fonts", "fills",       "borders", "cellStyleXfs", "cellXfs",
+                                        "cellStyles", "dxfs",  "tableStyles", "colors",  "extLst"};
     int mine = 0;
     while (std::strcmp(order[mine], name) != 0) ++mine;
     for (pugi::xml_node n : sheet.children()) {

@@ -42,9 +42,7 @@ namespace {
 // rows or columns) visits only the cells that exist.
 constexpr long long kDenseCells = 1 << 20;
 
-bool IsDense(const Rect& a) {
-    return static_cast<long long>(a.r2 - a.r1 + 1) * (a.c2 - a.c1 + 1) <= kDenseCells;
-}
+bool IsDense(const Rect& a) { return static_cast<long long>(a.r2 - a.r1 + 1) * (a.c2 - a.c1 + 1) <= kDenseCells; }
 
 int ColumnStyle(const Sheet& s, int column) {
     for (const ColumnSpec& c : s.columns)
@@ -94,9 +92,7 @@ void ForEachCell(Sheet& s, const Rect& a, bool create, Fn fn) {
             fn(it->first, ci->first, ci->second);
 }
 
-bool Overlaps(const Rect& a, const Rect& b) {
-    return a.r1 <= b.r2 && b.r1 <= a.r2 && a.c1 <= b.c2 && b.c1 <= a.c2;
-}
+bool Overlaps(const Rect& a, const Rect& b) { return a.r1 <= b.r2 && b.r1 <= a.r2 && a.c1 <= b.c2 && b.c1 <= a.c2; }
 
 // Moves the span lo..hi for an insertion (n > 0) of n lines at `at` or a
 // deletion (n < 0) of the lines at..at-n-1; false when the span is deleted.
@@ -322,9 +318,8 @@ QString MappedFace(const QString& face) {
 // Height in points that the cell's text needs.
 double NeededHeight(Book& book, const Sheet& s, int column, const Cell& cell, double* widthPoints) {
     const FontInfo font = FontOf(book, cell.style);
-    const QString text = cell.kind == Cell::Kind::Number
-                             ? QString::number(cell.number, 'g', QLocale::FloatingPointShortest)
-                             : cell.text;
+    const QString text =
+        cell.kind == Cell::Kind::Number ? QString::number(cell.number, 'g', QLocale::FloatingPointShortest) : cell.text;
     QFont f(MappedFace(font.face));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0))));
     f.setBold(font.bold);
@@ -666,9 +661,7 @@ void Range::SetPageBreak(int kind) {
     }
 }
 
-int Range::PageBreak() const {
-    return book_->At(sheet_).rowBreaks.count(r1_) ? kPageBreakManual : kPageBreakNone;
-}
+int Range::PageBreak() const { return book_->At(sheet_).rowBreaks.count(r1_) ? kPageBreakManual : kPageBreakNone; }
 
 Border Range::Borders(int edge) const { return Border(book_, sheet_, r1_, c1_, r2_, c2_, edge); }
 
@@ -960,8 +953,8 @@ void Workbook::SaveAs(const QString& path) {
             if (i == b.activeSheet) v.append_attribute("tabSelected") = "1";
         }
     const QByteArray bytes = SavePackage(b, path.endsWith(".xltx", Qt::CaseInsensitive));
-    const int err = platform::ReplaceFileContents(path.toStdString(), bytes.constData(),
-                                                  static_cast<std::size_t>(bytes.size()));
+    const int err =
+        platform::ReplaceFileContents(path.toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (err != 0) throw Error(QString("The workbook cannot be saved as %1: %2.").arg(path, std::strerror(err)));
     Close();
 }

@@ -132,8 +132,7 @@ struct ShiftCase {
 
 TEST_F(WorkbookTest, InsertAndDeleteShiftContentsMergesAndNames) {
     const ShiftCase cases[] = {
-        {"three rows inserted above the merge and the name",
-         [](Worksheet& ws) { ws.Rows("4:6").Insert(kShiftDown); },
+        {"three rows inserted above the merge and the name", [](Worksheet& ws) { ws.Rows("4:6").Insert(kShiftDown); },
          [](Worksheet& ws) {
              EXPECT_TRUE(ws.GetRange("C8").MergeCells());
              EXPECT_FALSE(ws.GetRange("C5").MergeCells());
@@ -143,8 +142,7 @@ TEST_F(WorkbookTest, InsertAndDeleteShiftContentsMergesAndNames) {
              EXPECT_EQ(ws.GetRange("B8").Text(), "merged");
              EXPECT_DOUBLE_EQ(ws.Cells(23, 2).RowHeight(), 30);
          }},
-        {"J3:P10 deleted with shift up",
-         [](Worksheet& ws) { ws.GetRange("J3:P10").Delete(kShiftUp); },
+        {"J3:P10 deleted with shift up", [](Worksheet& ws) { ws.GetRange("J3:P10").Delete(kShiftUp); },
          [](Worksheet& ws) {
              EXPECT_EQ(ws.GetRange("J3").Number(), 11);
              EXPECT_EQ(ws.GetRange("J4").Number(), 12);
@@ -163,15 +161,13 @@ TEST_F(WorkbookTest, InsertAndDeleteShiftContentsMergesAndNames) {
              EXPECT_EQ(ws.GetRange("I5").Text(), "I5");
              EXPECT_EQ(ws.GetRange("Q5").Text(), "Q5");
          }},
-        {"rows deleted through the merge shrink it",
-         [](Worksheet& ws) { ws.Rows("6:7").Delete(kShiftUp); },
+        {"rows deleted through the merge shrink it", [](Worksheet& ws) { ws.Rows("6:7").Delete(kShiftUp); },
          [](Worksheet& ws) {
              EXPECT_EQ(ws.GetRange("Block").Row(), 5);
              EXPECT_EQ(ws.GetRange("Block").LastRow(), 5);
              EXPECT_EQ(ws.GetRange("J6").Number(), 8);
          }},
-        {"a named cell deleted leaves its name unusable",
-         [](Worksheet& ws) { ws.Rows("8").Delete(kShiftUp); },
+        {"a named cell deleted leaves its name unusable", [](Worksheet& ws) { ws.Rows("8").Delete(kShiftUp); },
          [](Worksheet& ws) { EXPECT_THROW(ws.GetRange("Cell"), Error); }},
     };
     const QString path = MakeFixture();
@@ -230,8 +226,8 @@ TEST_F(WorkbookTest, BordersBoldAndReuseOfEqualFormats) {
         int edge;
         int lineStyle;
     } expects[] = {
-        {"B2", kEdgeLeft, kContinuous},  {"B2", kEdgeTop, kContinuous},     {"D4", kEdgeRight, kContinuous},
-        {"D4", kEdgeBottom, kContinuous}, {"C3", kEdgeLeft, kLineStyleNone}, {"C3", kEdgeTop, kLineStyleNone},
+        {"B2", kEdgeLeft, kContinuous},     {"B2", kEdgeTop, kContinuous},       {"D4", kEdgeRight, kContinuous},
+        {"D4", kEdgeBottom, kContinuous},   {"C3", kEdgeLeft, kLineStyleNone},   {"C3", kEdgeTop, kLineStyleNone},
         {"B3", kEdgeRight, kLineStyleNone}, {"C2", kEdgeBottom, kLineStyleNone},
     };
     for (const Expect& e : expects) EXPECT_EQ(ws.GetRange(e.cell).Borders(e.edge).LineStyle(), e.lineStyle) << e.cell;
@@ -349,8 +345,7 @@ TEST_F(WorkbookTest, ApplicationHoldsAndQuitsItsWorkbooks) {
 
 TEST_F(WorkbookTest, HostileOrDamagedPackagesAreRefused) {
     using testsupport::ZipItem;
-    const std::string types =
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"></Types>";
+    const std::string types = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"></Types>";
     const std::string rootRels =
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" "
@@ -404,16 +399,22 @@ TEST_F(WorkbookTest, APackageWithoutStylesOpensAndSaves) {
           "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
           "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
-         {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                         "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
-                         "</Relationships>"},
-         {"xl/workbook.xml", "<workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>"
-                             "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"_rels/.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"" +
+              rel +
+              "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+              "</Relationships>"},
+         {"xl/workbook.xml", "<workbook " + ns + " xmlns:r=\"" + rel +
+                                 "\"><sheets>"
+                                 "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
          {"xl/_rels/workbook.xml.rels",
           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-          "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
-         {"xl/sheet.xml", "<worksheet " + ns + "><sheetData><row r=\"2\"><c r=\"B2\" t=\"inlineStr\">"
-                          "<is><t>hi</t></is></c><c r=\"C2\"><v>2.5</v></c></row></sheetData></worksheet>"}}));
+          "<Relationship Id=\"rId1\" Type=\"" +
+              rel + "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
+         {"xl/sheet.xml", "<worksheet " + ns +
+                              "><sheetData><row r=\"2\"><c r=\"B2\" t=\"inlineStr\">"
+                              "<is><t>hi</t></is></c><c r=\"C2\"><v>2.5</v></c></row></sheetData></worksheet>"}}));
     Workbook wb = app.Open(Path("bare.xlsx"));
     Worksheet ws = wb.Worksheets("S");
     EXPECT_EQ(ws.GetRange("B2").Text(), "hi");
