@@ -564,21 +564,22 @@ void Range::SetRowHeight(double points) {
 }
 
 void Range::Delete(int shift) {
-    Book& b = *book_;
-    if (shift == kShiftUp || (c1_ == 1 && c2_ == kMaxColumn))
-        Shift(b, sheet_, true, r1_, -(r2_ - r1_ + 1), c1_, c2_);
-    else if (shift == kShiftToLeft || (r1_ == 1 && r2_ == kMaxRow))
-        Shift(b, sheet_, false, c1_, -(c2_ - c1_ + 1), r1_, r2_);
+    // Whole rows and whole columns go whatever the shift says.
+    const bool rows = c1_ == 1 && c2_ == kMaxColumn, columns = r1_ == 1 && r2_ == kMaxRow;
+    if (rows || (!columns && shift == kShiftUp))
+        Shift(*book_, sheet_, true, r1_, -(r2_ - r1_ + 1), c1_, c2_);
+    else if (columns || shift == kShiftToLeft)
+        Shift(*book_, sheet_, false, c1_, -(c2_ - c1_ + 1), r1_, r2_);
     else
         throw Error(QString("Shift %1 is not supported.").arg(shift));
 }
 
 void Range::Insert(int shift) {
-    Book& b = *book_;
-    if (shift == kShiftDown || (c1_ == 1 && c2_ == kMaxColumn))
-        Shift(b, sheet_, true, r1_, r2_ - r1_ + 1, c1_, c2_);
-    else if (shift == kShiftToRight || (r1_ == 1 && r2_ == kMaxRow))
-        Shift(b, sheet_, false, c1_, c2_ - c1_ + 1, r1_, r2_);
+    const bool rows = c1_ == 1 && c2_ == kMaxColumn, columns = r1_ == 1 && r2_ == kMaxRow;
+    if (rows || (!columns && shift == kShiftDown))
+        Shift(*book_, sheet_, true, r1_, r2_ - r1_ + 1, c1_, c2_);
+    else if (columns || shift == kShiftToRight)
+        Shift(*book_, sheet_, false, c1_, c2_ - c1_ + 1, r1_, r2_);
     else
         throw Error(QString("Shift %1 is not supported.").arg(shift));
 }

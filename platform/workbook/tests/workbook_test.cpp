@@ -167,6 +167,17 @@ TEST_F(WorkbookTest, InsertAndDeleteShiftContentsMergesAndNames) {
              EXPECT_EQ(ws.GetRange("Block").LastRow(), 5);
              EXPECT_EQ(ws.GetRange("J6").Number(), 8);
          }},
+        {"columns L:O deleted, whatever the shift", [](Worksheet& ws) { ws.Columns("L:O").Delete(kShiftUp); },
+         [](Worksheet& ws) {
+             EXPECT_EQ(ws.GetRange("M3").Text(), "Q3");
+             EXPECT_EQ(ws.GetRange("J3").Number(), 3);
+         }},
+        {"column A deleted moves merges and names left", [](Worksheet& ws) { ws.Columns("A").Delete(kShiftToLeft); },
+         [](Worksheet& ws) {
+             EXPECT_EQ(ws.GetRange("Block").Column(), 1);
+             EXPECT_TRUE(ws.GetRange("C6").MergeCells());
+             EXPECT_FALSE(ws.GetRange("D6").MergeCells());
+         }},
         {"a named cell deleted leaves its name unusable", [](Worksheet& ws) { ws.Rows("8").Delete(kShiftUp); },
          [](Worksheet& ws) { EXPECT_THROW(ws.GetRange("Cell"), Error); }},
     };
