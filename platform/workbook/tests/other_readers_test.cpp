@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -38,6 +39,11 @@ protected:
         }
         ws.GetRange("B30:D31").Merge();
         ws.GetRange("A46").SetPageBreak(kPageBreakManual);
+        QImage picture(64, 32, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        picture.save(dir.path() + "/graph.png");
+        ws.Cells(50, 2).Select();
+        ws.InsertPicture(dir.path() + "/graph.png");
         edited = dir.path() + "/edited.xlsx";
         wb.SaveAs(edited);
     }
@@ -46,12 +52,13 @@ protected:
     QString edited;
 };
 
-TEST_F(OtherReadersTest, OpenpyxlReadsTheEditedWorkbookBack) {
+TEST_F(OtherReadersTest, OpenpyxlReadsTheEditedWorkbookBackAndEveryPackageIsConsistent) {
     const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
     if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(python, {QStringLiteral(QL_SOURCE_DIR "/platform/workbook/tests/read_back.py"), edited});
+    p.start(python, {QStringLiteral(QL_SOURCE_DIR "/platform/workbook/tests/read_back.py"), edited,
+                     dir.path() + "/Template_E.xltx", dir.path() + "/Template_J.xltx"});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }

@@ -1,4 +1,8 @@
-"""Reads an edited workbook back with openpyxl: read_back.py <file>.
+"""Reads workbooks back: read_back.py <edited> [<other>...].
+
+Every file's package is checked as a spreadsheet program reads it: each XML
+part well-formed, each part with a content type, each Override and each
+internal relationship target an existing part.
 
 The workbook is the English report template with these edits on the sheet
 "TraceSummary": "RP02.CABLE" set to "Site A - Site B", three rows written at
@@ -6,7 +10,10 @@ the table origin B7 (a file name, the number 12.345 + row in J) each followed
 by an inserted row, B30:D31 merged, a manual page break above row 46.
 Prints each mismatch; exit status 0 when none.
 """
+import posixpath
 import sys
+import xml.etree.ElementTree as ET
+import zipfile
 
 import openpyxl
 
@@ -18,6 +25,42 @@ def check(what, got, want):
         errors.append(f"{what}: got {got!r}, want {want!r}")
 
 
+CT = "{http://schemas.openxmlformats.org/package/2006/content-types}"
+REL = "{http://schemas.openxmlformats.org/package/2006/relationships}"
+
+
+def check_package(path):
+    with zipfile.ZipFile(path) as z:
+        names = set(z.namelist())
+        types = ET.fromstring(z.read("[Content_Types].xml"))
+        defaults = {d.get("Extension").lower() for d in types.iter(CT + "Default")}
+        overrides = {o.get("PartName").lstrip("/") for o in types.iter(CT + "Override")}
+        for o in overrides:
+            check(f"{path}: override {o} exists", o in names, True)
+        for n in names:
+            ext = n.rsplit(".", 1)[-1].lower()
+            check(f"{path}: content type of {n}", n in overrides or ext in defaults, True)
+            if ext in ("xml", "rels"):
+                try:
+                    root = ET.fromstring(z.read(n))
+                except ET.ParseError as e:
+                    errors.append(f"{path}: {n} is not well-formed: {e}")
+                    continue
+                if ext == "rels":
+                    base = posixpath.dirname(posixpath.dirname(n))
+                    for r in root.iter(REL + "Relationship"):
+                        if r.get("TargetMode") == "External":
+                            continue
+                        t = r.get("Target")
+                        target = t.lstrip("/") if t.startswith("/") else posixpath.normpath(posixpath.join(base, t))
+                        check(f"{path}: target {t} of {n}", target in names, True)
+
+
+for f in sys.argv[1:]:
+    check_package(f)
+if errors:
+    print("\n".join(errors))
+    sys.exit(1)
 wb = openpyxl.load_workbook(sys.argv[1])
 check("sheet count", len(wb.sheetnames), 11)
 ws = wb["TraceSummary"]

@@ -332,12 +332,20 @@ TEST_F(WorkbookTest, AutoFitMeasuresLinesAndLeavesRowsWithoutText) {
     ws.Cells(1, 1).SetValue("one");
     ws.Cells(2, 1).SetValue("one\ntwo\nthree");
     ws.Cells(3, 1).SetRowHeight(40);
-    ws.Rows("1:3").AutoFit();
+    // A long text in a wrapping cell of a narrow column takes several lines.
+    Range wrapped = ws.Cells(4, 2);
+    wrapped.SetValue("a text long enough to need several lines");
+    CellFormat wrap;
+    wrap.wrap = true;
+    SetFormat(wrapped, wrap);
+    SetColumnWidth(ws, 2, 2, 8);
+    ws.Rows("1:4").AutoFit();
     const double one = ws.Cells(1, 1).RowHeight();
     EXPECT_GT(one, 8);
     EXPECT_LT(one, 25);
     EXPECT_GT(ws.Cells(2, 1).RowHeight(), 2.5 * one);
     EXPECT_DOUBLE_EQ(ws.Cells(3, 1).RowHeight(), 40);
+    EXPECT_GT(ws.Cells(4, 1).RowHeight(), 2.5 * one);
     EXPECT_DOUBLE_EQ(ws.GetRange("A1:A3").Height(), one + ws.Cells(2, 1).RowHeight() + 40);
 }
 
