@@ -280,8 +280,13 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
                 cell.rawType = t;
                 cell.raw = RawChildren(c);
             } else if (v) {
-                cell.kind = Cell::Kind::Number;
                 cell.number = v.text().as_double();
+                cell.kind = Cell::Kind::Number;
+                if (!std::isfinite(cell.number)) {  // kept as it stands, never written as a number
+                    cell.kind = Cell::Kind::Other;
+                    cell.rawType = t;
+                    cell.raw = RawChildren(c);
+                }
             }
             row.cells[cc] = std::move(cell);
         }
@@ -772,6 +777,19 @@ void LoadPackage(Book& book, const QByteArray& file) {
         SetOverride(book.contentTypes, part, kTypeStyles);
     }
     book.IndexStyles();
+    // Format indexes outside the style sheet fall back to the default format.
+    const int formats = static_cast<int>(book.xfs.items.size());
+    auto valid = [&](int& style, int fallback) {
+        if (style < 0 || style >= formats) style = fallback;
+    };
+    for (auto& sheet : book.sheets) {
+        for (auto& [r, row] : sheet->rows) {
+            if (row.style != -1) valid(row.style, -1);
+            for (auto& [c, cell] : row.cells) valid(cell.style, 0);
+        }
+        for (ColumnSpec& col : sheet->columns)
+            if (col.style != -1) valid(col.style, -1);
+    }
 }
 
 QByteArray SavePackage(Book& book, bool asTemplate) {

@@ -444,4 +444,76 @@ TEST_F(WorkbookTest, APackageWithoutStylesOpensAndSaves) {
     EXPECT_TRUE(back.Worksheets("S").GetRange("B2").Bold());
 }
 
+// A package of one sheet "S" with the given sheet data and defined names.
+std::vector<testsupport::ZipItem> OneSheetPackage(const std::string& sheetBody, const std::string& names = "",
+                                                  const std::string& sheetTarget = "sheet.xml") {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string pkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+    const std::string ns =
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rel + "\"";
+    return {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook " + ns + "><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>" +
+                                names + "</workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                                           "/worksheet\" Target=\"" + sheetTarget + "\"/></Relationships>"},
+        {"xl/sheet.xml", "<worksheet " + ns + ">" + sheetBody + "</worksheet>"},
+    };
+}
+
+TEST_F(WorkbookTest, MalformedSheetContentIsRefusedOrKeptNeverACrash) {
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string names;
+        std::string target;
+        bool opens;
+    } cases[] = {
+        {"column beyond the sheet", "<sheetData><row r=\"1\"><c r=\"ZZZZ1\"><v>1</v></c></row></sheetData>", "",
+         "sheet.xml", false},
+        {"row zero", "<sheetData><row r=\"0\"/></sheetData>", "", "sheet.xml", false},
+        {"row beyond the sheet", "<sheetData><row r=\"99999999\"/></sheetData>", "", "sheet.xml", false},
+        {"cell on another row than its row", "<sheetData><row r=\"2\"><c r=\"A3\"><v>1</v></c></row></sheetData>", "",
+         "sheet.xml", false},
+        {"shared string without a table", "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row></sheetData>",
+         "", "sheet.xml", false},
+        {"sheet outside the package", "<sheetData/>", "", "../../../outside.xml", false},
+        {"unknown format index, odd merge and columns",
+         "<cols><col min=\"0\" max=\"999999\" width=\"3\"/></cols><sheetData><row r=\"1\"><c r=\"A1\" "
+         "s=\"99999\"><v>nan</v></c>"
+         "<c r=\"B1\" s=\"-4\"><v>2</v></c></row></sheetData><mergeCells><mergeCell ref=\"garbage\"/></mergeCells>"
+         "<drawing r:id=\"rId9\"/>",
+         "<definedNames><definedName name=\"Far\">S!$A$99999999</definedName><definedName "
+         "name=\"Odd\">#REF!</definedName>"
+         "</definedNames>",
+         "sheet.xml", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testsupport::MakeZip(Path("odd.xlsx"), OneSheetPackage(c.body, c.names, c.target)));
+        if (!c.opens) {
+            EXPECT_THROW(app.Open(Path("odd.xlsx")), Error);
+            continue;
+        }
+        Workbook wb = app.Open(Path("odd.xlsx"));
+        Worksheet ws = wb.Worksheets("S");
+        EXPECT_FALSE(ws.Cells(1, 1).IsNumber());
+        EXPECT_EQ(ws.Cells(1, 2).Number(), 2);
+        EXPECT_THROW(ws.GetRange("Far"), Error);
+        EXPECT_THROW(ws.GetRange("Odd"), Error);
+        ws.Cells(1, 1).SetBold(true);
+        ws.Rows("1").Insert(kShiftDown);
+        wb.SaveAs(Path("odd2.xlsx"));
+        Workbook back = app.Open(Path("odd2.xlsx"));
+        EXPECT_TRUE(back.Worksheets("S").Cells(2, 1).Bold());
+        EXPECT_EQ(back.Worksheets("S").Cells(2, 2).Number(), 2);
+        EXPECT_FALSE(ZipEntry(Path("odd2.xlsx"), "xl/sheet.xml").contains("s=\"-4\""));
+    }
+}
+
 }  // namespace
