@@ -89,7 +89,6 @@ struct Book {
     std::weak_ptr<struct App> app;
     QString path;
     bool open = true;
-    bool fromTemplate = false;
     std::vector<std::string> partOrder;
     std::map<std::string, QByteArray> parts;  // parts kept as bytes
     pugi::xml_document contentTypes;

@@ -34,11 +34,9 @@ const char kRelImage[] = "http://schemas.openxmlformats.org/officeDocument/2006/
 const char kRelVba[] = "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
 const char kTypeWorkbook[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
 const char kTypeTemplate[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
-const char kTypeWorksheet[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const char kTypeStyles[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 const char kTypeStrings[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 const char kTypeDrawing[] = "application/vnd.openxmlformats-officedocument.drawing+xml";
-const char kTypeRels[] = "application/vnd.openxmlformats-package.relationships+xml";
 
 constexpr double kEmuPerPoint = 12700;
 constexpr time_t kEntryTime = 1577836800;  // 2020-01-01
@@ -720,9 +718,6 @@ void LoadPackage(Book& book, const QByteArray& file) {
     ParseXml(book.workbookDoc, need(book.workbookPart), book.workbookPart);
     const std::string wbRels = RelsPathOf(book.workbookPart);
     ParseXml(book.workbookRels, need(wbRels), wbRels);
-    for (pugi::xml_node o : book.contentTypes.child("Types").children("Override"))
-        if (("/" + book.workbookPart) == o.attribute("PartName").value())
-            book.fromTemplate = std::strstr(o.attribute("ContentType").value(), "template") != nullptr;
 
     // Macros are not carried, nor the calculation chain, which the next
     // spreadsheet program rebuilds.

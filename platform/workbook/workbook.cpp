@@ -316,17 +316,18 @@ QString MappedFace(const QString& face) {
 }
 
 // Height in points that the cell's text needs.
-double NeededHeight(Book& book, const Sheet& s, int column, const Cell& cell, double* widthPoints) {
+double NeededHeight(Book& book, const Sheet& s, int column, const Cell& cell) {
     const FontInfo font = FontOf(book, cell.style);
     const QString text =
         cell.kind == Cell::Kind::Number ? QString::number(cell.number, 'g', QLocale::FloatingPointShortest) : cell.text;
-    QFont f(MappedFace(font.face));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0))));
-    f.setBold(font.bold);
     int lines = 0;
     double lineSpacing = font.size * 96.0 / 72.0 * 1.15;
     const QStringList paragraphs = text.split('\n');
+    // Fonts need a GUI application; without one each line is estimated.
     if (qGuiApp) {
+        QFont f(MappedFace(font.face));
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0))));
+        f.setBold(font.bold);
         QFontMetricsF m(f);
         lineSpacing = m.lineSpacing();
         const double width = ColumnPoints(ColumnWidth(s, column)) / 0.75 - 5;
@@ -353,7 +354,6 @@ double NeededHeight(Book& book, const Sheet& s, int column, const Cell& cell, do
     } else {
         lines = static_cast<int>(paragraphs.size());
     }
-    if (widthPoints) *widthPoints = 0;
     // Whole pixels at 96 dpi, with a pixel of padding above and below.
     return std::ceil(lines * lineSpacing + 2) * 0.75;
 }
@@ -634,7 +634,7 @@ void Range::AutoFit() {
                 return r >= m.r1 && r <= m.r2 && c >= m.c1 && c <= m.c2;
             });
             if (merged) continue;
-            needed = std::max(needed, NeededHeight(*book_, s, c, cell, nullptr));
+            needed = std::max(needed, NeededHeight(*book_, s, c, cell));
             any = true;
         }
         if (!any) continue;
