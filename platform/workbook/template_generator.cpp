@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/font_faces.h"
 #include "platform/strings.h"
 #include "platform/workbook/builder.h"
 
@@ -83,6 +84,15 @@ private:
         return japanese_ ? parts[2] : parts[1];
     }
 
+    // A face by its role in the program.
+    QString Face(const QString& role) {
+        if (role == "sans") return platform::kFaceSans;
+        if (role == "serif") return platform::kFaceSerif;
+        if (role == "mono") return platform::kFaceMono;
+        if (role == "gothic") return platform::kFaceGothic;
+        Fail("a face is sans, serif, mono or gothic: " + role);
+    }
+
     Worksheet& Sheet() {
         if (!sheet_) Fail("no sheet yet");
         return *sheet_;
@@ -128,7 +138,7 @@ private:
         const QString& c = t[0];
         if (c == "font") {
             Need(t, 4);
-            face_ = Unquote(japanese_ ? t[2] : t[1]);
+            face_ = Face(japanese_ ? t[2] : t[1]);
             size_ = t[3].toDouble();
             SetDefaultFont(*book_, face_, size_);
         } else if (c == "sheet") {

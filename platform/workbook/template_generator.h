@@ -20,7 +20,8 @@
 //   grid RANGE hair|thin          borders around every cell of the range
 //   rule RANGE top|bottom hair|thin   one edge of the range
 //   print RANGE                   print area
-//   font FACE_E FACE_J SIZE       the default font of each language
+//   font FACE_E FACE_J SIZE       the default font of each language, faces by
+//                                 role: sans, serif, mono, gothic
 #pragma once
 
 #include <QString>

@@ -63,6 +63,45 @@ TEST_F(OtherReadersTest, OpenpyxlReadsTheEditedWorkbookBackAndEveryPackageIsCons
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }
 
+TEST_F(OtherReadersTest, AWorkbookWrittenByOpenpyxlIsReadEditedAndSaved) {
+    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
+    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
+    const QString scripts = QStringLiteral(QL_SOURCE_DIR "/platform/workbook/tests/");
+    const QString foreign = dir.path() + "/foreign.xlsx";
+    QProcess w;
+    w.setProcessChannelMode(QProcess::MergedChannels);
+    w.start(python, {scripts + "write_foreign.py", foreign});
+    ASSERT_TRUE(w.waitForFinished(60000));
+    ASSERT_EQ(w.exitCode(), 0) << w.readAll().toStdString();
+
+    Application app;
+    Workbook wb = app.Open(foreign);
+    Worksheet ws = wb.Worksheets("Data");
+    EXPECT_EQ(ws.GetRange("A1").Text(), "text");
+    EXPECT_EQ(ws.GetRange("Here").Number(), 3.25);
+    EXPECT_TRUE(ws.GetRange("C1").Bold());
+    EXPECT_TRUE(ws.GetRange("E2").MergeCells());
+    EXPECT_DOUBLE_EQ(ws.GetRange("A3").RowHeight(), 30);
+    EXPECT_EQ(ws.GetRange("A11").PageBreak(), kPageBreakManual);
+    ws.Rows("1").Insert(kShiftDown);
+    ws.GetRange("A1").SetValue("added");
+    wb.SaveAs(dir.path() + "/foreign2.xlsx");
+
+    Workbook back = app.Open(dir.path() + "/foreign2.xlsx");
+    Worksheet b = back.Worksheets("Data");
+    EXPECT_EQ(b.GetRange("Here").Row(), 2);
+    EXPECT_TRUE(b.GetRange("C2").Bold());
+    EXPECT_TRUE(b.GetRange("E3").MergeCells());
+    EXPECT_DOUBLE_EQ(b.GetRange("A4").RowHeight(), 30);
+    EXPECT_EQ(b.GetRange("A12").PageBreak(), kPageBreakManual);
+    EXPECT_EQ(back.Worksheets("Two").GetRange("A1").Text(), "second");
+    QProcess r;
+    r.setProcessChannelMode(QProcess::MergedChannels);
+    r.start(python, {scripts + "read_back.py", "--package-only", dir.path() + "/foreign2.xlsx"});
+    ASSERT_TRUE(r.waitForFinished(60000));
+    EXPECT_EQ(r.exitCode(), 0) << r.readAll().toStdString();
+}
+
 TEST_F(OtherReadersTest, LibreOfficeConvertsTemplatesAndAnEditedWorkbook) {
     const QString soffice = QStringLiteral(QL_SOFFICE);
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";

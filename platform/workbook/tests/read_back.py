@@ -1,4 +1,5 @@
-"""Reads workbooks back: read_back.py <edited> [<other>...].
+"""Reads workbooks back: read_back.py <edited> [<other>...], or
+read_back.py --package-only <file>... for the package checks alone.
 
 Every file's package is checked as a spreadsheet program reads it: each XML
 part well-formed, each part with a content type, each Override and each
@@ -56,11 +57,13 @@ def check_package(path):
                         check(f"{path}: target {t} of {n}", target in names, True)
 
 
-for f in sys.argv[1:]:
+package_only = sys.argv[1] == "--package-only"
+files = sys.argv[2:] if package_only else sys.argv[1:]
+for f in files:
     check_package(f)
-if errors:
+if errors or package_only:
     print("\n".join(errors))
-    sys.exit(1)
+    sys.exit(1 if errors else 0)
 wb = openpyxl.load_workbook(sys.argv[1])
 check("sheet count", len(wb.sheetnames), 11)
 ws = wb["TraceSummary"]
