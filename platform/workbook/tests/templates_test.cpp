@@ -241,4 +241,25 @@ TEST_F(TemplatesTest, AWorkbookOpenedFromATemplateSavesAsAWorkbook) {
     EXPECT_TRUE(ZipEntry(Path("Template_E.xltx"), "[Content_Types].xml").contains("template.main+xml"));
 }
 
+TEST_F(TemplatesTest, KeepingOneSheetKeepsItsNamesAndDropsTheOthers) {
+    Workbook wb = app.Open(Path("Template_J.xltx"));
+    while (wb.SheetCount() > 1) {
+        for (int i = 1; i <= wb.SheetCount(); ++i)
+            if (wb.Worksheets(i).Name() != "EventTable") {
+                wb.DeleteSheet(wb.Worksheets(i).Name());
+                break;
+            }
+    }
+    Worksheet ws = wb.Worksheets(1);
+    ws.GetRange("J3:P65536").Delete(kShiftUp);
+    wb.SaveAs(Path("one.tmp"));
+    Workbook back = app.Open(Path("one.tmp"));
+    ASSERT_EQ(back.SheetCount(), 1);
+    Worksheet s = back.Worksheets("EventTable");
+    EXPECT_EQ(s.GetRange("RP07.A.TABULATE.ORIGIN").Row(), 16);
+    EXPECT_EQ(s.GetRange("RP07.OUTPUTDATE").Row(), 1);
+    EXPECT_THROW(s.GetRange("RP07.B.TRL"), Error);  // deleted with block B
+    EXPECT_FALSE(ZipEntry(Path("one.tmp"), "xl/workbook.xml").contains("RP02."));
+}
+
 }  // namespace
