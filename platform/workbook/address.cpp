@@ -86,16 +86,16 @@ QString UnquoteSheet(const QString& s) {
 }
 
 // Splits "Sheet!Area" at the last "!" outside quotes.
-bool SplitSheet(const QString& piece, QString& sheet, QString& area) {
+bool SplitSheet(const QString& segment, QString& sheet, QString& area) {
     int bang = -1;
     bool quoted = false;
-    for (int i = 0; i < piece.size(); ++i) {
-        if (piece[i] == '\'') quoted = !quoted;
-        if (piece[i] == '!' && !quoted) bang = i;
+    for (int i = 0; i < segment.size(); ++i) {
+        if (segment[i] == '\'') quoted = !quoted;
+        if (segment[i] == '!' && !quoted) bang = i;
     }
     if (bang < 0) return false;
-    sheet = UnquoteSheet(piece.left(bang).trimmed());
-    area = piece.mid(bang + 1).trimmed();
+    sheet = UnquoteSheet(segment.left(bang).trimmed());
+    area = segment.mid(bang + 1).trimmed();
     return true;
 }
 
@@ -158,11 +158,11 @@ QString QuoteSheetName(const QString& name) {
 }
 
 bool RewriteReference(std::string& reference, const QString& sheetName, const AreaFn& fn) {
-    std::vector<std::string> pieces = SplitAreas(reference);
+    std::vector<std::string> segments = SplitAreas(reference);
     bool changed = false;
-    for (std::string& piece : pieces) {
+    for (std::string& segment : segments) {
         QString sheet, areaText;
-        if (!SplitSheet(QString::fromStdString(piece), sheet, areaText) || sheet != sheetName) continue;
+        if (!SplitSheet(QString::fromStdString(segment), sheet, areaText) || sheet != sheetName) continue;
         Rect area;
         bool rows = false, columns = false;
         if (!ParseArea(areaText, area, rows, columns)) continue;
@@ -174,21 +174,21 @@ bool RewriteReference(std::string& reference, const QString& sheetName, const Ar
         } else {
             replaced = "#REF!";
         }
-        piece = (QuoteSheetName(sheetName) + "!" + replaced).toStdString();
+        segment = (QuoteSheetName(sheetName) + "!" + replaced).toStdString();
         changed = true;
     }
     if (!changed) return false;
     std::string out;
-    for (std::size_t i = 0; i < pieces.size(); ++i) out += (i ? "," : "") + pieces[i];
+    for (std::size_t i = 0; i < segments.size(); ++i) out += (i ? "," : "") + segments[i];
     reference = out;
     return true;
 }
 
 bool ReferenceSheetArea(const std::string& reference, QString& sheet, Rect& area) {
-    const std::vector<std::string> pieces = SplitAreas(reference);
-    if (pieces.size() != 1) return false;
+    const std::vector<std::string> segments = SplitAreas(reference);
+    if (segments.size() != 1) return false;
     QString areaText;
-    if (!SplitSheet(QString::fromStdString(pieces[0]), sheet, areaText)) return false;
+    if (!SplitSheet(QString::fromStdString(segments[0]), sheet, areaText)) return false;
     bool rows = false, columns = false;
     return ParseArea(areaText, area, rows, columns);
 }

@@ -47,7 +47,7 @@ struct Rect {
 };
 
 // One <col> element: columns min..max.
-struct ColumnSpec {
+struct ColumnFormat {
     int min = 1, max = 1;
     double width = -1;
     int style = -1;
@@ -69,7 +69,7 @@ struct Sheet {
     std::map<int, Row> rows;
     std::vector<Rect> merges;
     std::set<int> rowBreaks;  // rows above which a manual break stands
-    std::vector<ColumnSpec> columns;
+    std::vector<ColumnFormat> columns;
     double defaultRowHeight = 15;
     double defaultColumnWidth = 8.43;
     std::vector<PictureData> pictures;

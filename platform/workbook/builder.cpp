@@ -165,12 +165,12 @@ void SetFormat(Range& range, const CellFormat& format) {
 void SetColumnWidth(Worksheet& sheet, int first, int last, double characters) {
     std::shared_ptr<Book> b = Access::BookOf(sheet);
     Sheet& s = b->At(Access::SheetOf(sheet));
-    ColumnSpec spec;
-    spec.min = first;
-    spec.max = last;
-    spec.width = characters;
-    spec.otherAttributes.emplace_back("customWidth", "1");
-    s.columns.push_back(spec);
+    ColumnFormat column;
+    column.min = first;
+    column.max = last;
+    column.width = characters;
+    column.otherAttributes.emplace_back("customWidth", "1");
+    s.columns.push_back(column);
 }
 
 void SetDefaultRowHeight(Worksheet& sheet, double points) {

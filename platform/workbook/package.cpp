@@ -67,12 +67,13 @@ std::string ResolveTarget(const std::string& source, const std::string& target) 
     std::size_t start = 0;
     while (start <= joined.size()) {
         const auto slash = joined.find('/', start);
-        const std::string piece = joined.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (piece == "..") {
+        const std::string segment =
+            joined.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (segment == "..") {
             if (parts.empty()) return {};
             parts.pop_back();
-        } else if (!piece.empty() && piece != ".") {
-            parts.push_back(piece);
+        } else if (!segment.empty() && segment != ".") {
+            parts.push_back(segment);
         }
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -223,17 +224,17 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
         if (pugi::xml_attribute w = f.attribute("defaultColWidth")) sheet.defaultColumnWidth = w.as_double();
     }
     for (pugi::xml_node c : ws.child("cols").children("col")) {
-        ColumnSpec spec;
-        spec.min = std::clamp(c.attribute("min").as_int(1), 1, kMaxColumn);
-        spec.max = std::clamp(c.attribute("max").as_int(spec.min), spec.min, kMaxColumn);
-        if (pugi::xml_attribute w = c.attribute("width")) spec.width = w.as_double();
-        if (pugi::xml_attribute s = c.attribute("style")) spec.style = s.as_int();
+        ColumnFormat column;
+        column.min = std::clamp(c.attribute("min").as_int(1), 1, kMaxColumn);
+        column.max = std::clamp(c.attribute("max").as_int(column.min), column.min, kMaxColumn);
+        if (pugi::xml_attribute w = c.attribute("width")) column.width = w.as_double();
+        if (pugi::xml_attribute s = c.attribute("style")) column.style = s.as_int();
         for (pugi::xml_attribute a : c.attributes()) {
             const std::string n = a.name();
             if (n != "min" && n != "max" && n != "width" && n != "style")
-                spec.otherAttributes.emplace_back(n, a.value());
+                column.otherAttributes.emplace_back(n, a.value());
         }
-        sheet.columns.push_back(std::move(spec));
+        sheet.columns.push_back(std::move(column));
     }
     int lastRow = 0;
     for (pugi::xml_node r : ws.child("sheetData").children("row")) {
@@ -452,9 +453,9 @@ void WriteSheet(Book& book, Sheet& sheet, StringTable& strings, int& drawingNo, 
         if (pugi::xml_node old = ws.child("cols")) ws.remove_child(old);
     } else {
         pugi::xml_node cols = PlaceChild(ws, "cols");
-        std::vector<ColumnSpec> sorted = sheet.columns;
+        std::vector<ColumnFormat> sorted = sheet.columns;
         std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.min < b.min; });
-        for (const ColumnSpec& s : sorted) {
+        for (const ColumnFormat& s : sorted) {
             pugi::xml_node c = cols.append_child("col");
             c.append_attribute("min") = s.min;
             c.append_attribute("max") = s.max;
@@ -782,7 +783,7 @@ void LoadPackage(Book& book, const QByteArray& file) {
             if (row.style != -1) valid(row.style, -1);
             for (auto& [c, cell] : row.cells) valid(cell.style, 0);
         }
-        for (ColumnSpec& col : sheet->columns)
+        for (ColumnFormat& col : sheet->columns)
             if (col.style != -1) valid(col.style, -1);
     }
 }

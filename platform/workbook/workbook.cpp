@@ -45,7 +45,7 @@ constexpr long long kDenseCells = 1 << 20;
 bool IsDense(const Rect& a) { return static_cast<long long>(a.r2 - a.r1 + 1) * (a.c2 - a.c1 + 1) <= kDenseCells; }
 
 int ColumnStyle(const Sheet& s, int column) {
-    for (const ColumnSpec& c : s.columns)
+    for (const ColumnFormat& c : s.columns)
         if (column >= c.min && column <= c.max) return c.style;
     return -1;
 }
@@ -236,8 +236,8 @@ void Shift(Book& book, int sheetIndex, bool vertical, int at, int n, int b1, int
         s.rowBreaks.swap(breaks);
     }
     if (whole && !vertical) {
-        std::vector<ColumnSpec> kept;
-        for (ColumnSpec c : s.columns)
+        std::vector<ColumnFormat> kept;
+        for (ColumnFormat c : s.columns)
             if (ShiftSpan(c.min, c.max, at, n, kMaxColumn)) kept.push_back(c);
         s.columns.swap(kept);
     }
@@ -287,7 +287,7 @@ double ColumnPoints(double width) {
 }
 
 double ColumnWidth(const Sheet& s, int column) {
-    for (const ColumnSpec& c : s.columns)
+    for (const ColumnFormat& c : s.columns)
         if (column >= c.min && column <= c.max && c.width >= 0) return c.width;
     return s.defaultColumnWidth;
 }
