@@ -769,6 +769,7 @@ Range Worksheet::GetRange(const Range& first, const Range& last) const {
 
 Range Worksheet::Cells(double row, double column) const {
     book_->At(sheet_);
+    if (!std::isfinite(row) || !std::isfinite(column)) throw Error("The cell is outside the sheet.");
     const long long r = std::llround(row), c = std::llround(column);
     if (r < 1 || r > kMaxRow || c < 1 || c > kMaxColumn) throw Error("The cell is outside the sheet.");
     return Range(book_, sheet_, static_cast<int>(r), static_cast<int>(c), static_cast<int>(r), static_cast<int>(c));
