@@ -1,0 +1,179 @@
+// The workbook model behind the object model of workbook.h: the package's
+// parts, the parsed workbook, styles and worksheets.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/workbook/workbook.h"
+
+namespace workbook::detail {
+
+inline constexpr int kMaxRow = 1048576;
+inline constexpr int kMaxColumn = 16384;
+
+struct Cell {
+    enum class Kind : unsigned char { Empty, Number, Text, Other };
+    Kind kind = Kind::Empty;
+    int style = 0;
+    double number = 0;
+    QString text;
+    // A rich text kept as its <si> element; a cell of another kind (formula,
+    // error, boolean) kept as its <c> element's type attribute and children.
+    std::string raw;
+    std::string rawType;
+};
+
+struct Row {
+    std::map<int, Cell> cells;
+    double height = -1;  // points; -1: the sheet's default
+    bool customHeight = false;
+    int style = -1;  // the row's own format, -1 when none
+    bool hidden = false;
+};
+
+struct Rect {
+    int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
+};
+
+// One <col> element: columns min..max.
+struct ColumnFormat {
+    int min = 1, max = 1;
+    double width = -1;
+    int style = -1;
+    std::vector<std::pair<std::string, std::string>> otherAttributes;
+};
+
+struct PictureData {
+    double left = 0, top = 0, width = 0, height = 0;  // points
+    QByteArray png;
+    QString name;
+};
+
+struct Sheet {
+    QString name;
+    std::string part;   // "xl/worksheets/sheet1.xml"
+    std::string relId;  // its id in the workbook's relationships
+    pugi::xml_document doc;
+    pugi::xml_document rels;  // its own relationships (may be empty)
+    std::map<int, Row> rows;
+    std::vector<Rect> merges;
+    std::set<int> rowBreaks;  // rows above which a manual break stands
+    std::vector<ColumnFormat> columns;
+    double defaultRowHeight = 15;
+    double defaultColumnWidth = 8.43;
+    std::vector<PictureData> pictures;
+    bool foreignDrawing = false;  // a drawing the component does not model, kept as it is
+    std::string drawingPart;
+    int selectedRow = 1, selectedColumn = 1;
+};
+
+// A deduplicated list of style elements (fonts, fills, borders, cell formats).
+struct StyleList {
+    pugi::xml_node parent;
+    std::vector<pugi::xml_node> items;
+    std::unordered_map<std::string, int> index;  // serialised element -> position
+};
+
+struct Book {
+    std::weak_ptr<struct App> app;
+    QString path;
+    bool open = true;
+    std::vector<std::string> partOrder;
+    std::map<std::string, QByteArray> parts;  // parts kept as bytes
+    pugi::xml_document contentTypes;
+    pugi::xml_document workbookDoc;
+    pugi::xml_document workbookRels;
+    pugi::xml_document styles;
+    std::string workbookPart = "xl/workbook.xml";
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    int activeSheet = 0;
+    StyleList fonts, fills, borders, xfs;
+    bool stylesIndexed = false;
+    std::vector<std::string> generated;  // parts the last save made (drawings, media)
+    // Derived cell formats by (format, change); formats are only ever added.
+    std::map<std::tuple<int, int, std::string, std::string>, int> edgeCache;
+    std::map<std::pair<int, bool>, int> boldCache;
+
+    Sheet& At(int sheet);
+    int FindSheet(const QString& name) const;
+    void IndexStyles();
+};
+
+// What Copy took: a block of cells with their styles and merges.
+struct Clip {
+    std::shared_ptr<Book> book;
+    int rows = 0, columns = 0;
+    std::vector<std::vector<Cell>> cells;  // [row][column], styles of `book`
+    std::vector<Rect> merges;              // relative, from 0
+};
+
+struct App {
+    std::vector<std::shared_ptr<Book>> books;
+    bool displayAlerts = true;
+    bool screenUpdating = true;
+    std::unique_ptr<Clip> clip;
+};
+
+struct Access {
+    static std::shared_ptr<Book> BookOf(const Workbook& w) { return w.book_; }
+    static std::shared_ptr<Book> BookOf(const Worksheet& w) { return w.book_; }
+    static int SheetOf(const Worksheet& w) { return w.sheet_; }
+    static std::shared_ptr<Book> BookOf(const Range& r) { return r.book_; }
+    static int SheetOf(const Range& r) { return r.sheet_; }
+    static Rect RectOf(const Range& r) { return {r.r1_, r.c1_, r.r2_, r.c2_}; }
+};
+
+// Package reading and writing (package.cpp).
+void LoadPackage(Book& book, const QByteArray& file);
+QByteArray SavePackage(Book& book, bool asTemplate);
+std::shared_ptr<Book> NewBook();
+
+// Styles (styles.cpp).
+int WithBold(Book& book, int xf, bool bold);
+struct EdgeLine {
+    std::string style;  // "" none, "hair", "thin", ...
+    std::string color;  // "" automatic, else an indexed colour number
+};
+EdgeLine GetEdge(Book& book, int xf, int edge);
+int WithEdge(Book& book, int xf, int edge, const EdgeLine& line);
+bool IsBold(Book& book, int xf);
+int ImportStyle(Book& to, Book& from, int xf);
+// The font of a cell format: face, size in points, bold; and whether the
+// format wraps text.
+struct FontInfo {
+    QString face;
+    double size = 11;
+    bool bold = false;
+    bool wrap = false;
+};
+FontInfo FontOf(Book& book, int xf);
+int AppendXf(Book& book, pugi::xml_node xf);
+int AppendFont(Book& book, pugi::xml_node font);
+int AppendBorder(Book& book, pugi::xml_node border);
+int AppendFill(Book& book, pugi::xml_node fill);
+int NumberFormatId(Book& book, const QString& code);
+
+// Addresses (address.cpp).
+QString ColumnName(int column);
+bool ParseArea(const QString& text, Rect& area, bool& wholeRows, bool& wholeColumns);
+QString FormatArea(const Rect& area, bool absolute);
+// Rewrites every area of a reference text that lies on the sheet through
+// fn; an area fn refuses becomes "#REF!". Returns whether anything changed.
+// fn gets the area and whether it is whole rows / whole columns.
+using AreaFn = std::function<bool(Rect& area, bool wholeRows, bool wholeColumns)>;
+bool RewriteReference(std::string& reference, const QString& sheetName, const AreaFn& fn);
+bool ReferenceSheetArea(const std::string& reference, QString& sheet, Rect& area);
+QString QuoteSheetName(const QString& name);
+
+}  // namespace workbook::detail
