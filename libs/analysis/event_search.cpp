@@ -1100,6 +1100,21 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
             }
         }
         if (merged.size() != before) continue;
+        // A gainer within a pulse behind a clear loss, and less than half
+        // of it, is the receiver settling after the fall (an undershoot the
+        // trace climbs back from): it belongs to the loss, which is measured
+        // on the fibre after both.
+        const int settle = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
+        for (std::size_t i = 0; i + 1 < merged.size(); ++i) {
+            Event& e = merged[i];
+            const Event& g = merged[i + 1];
+            if (e.peakOk || g.peakOk || !e.lossOk || !g.lossOk || g.loss >= 0 || -g.loss >= 0.5 * e.loss ||
+                g.start - e.end - 1 > settle || Judge(t, e, thr) != Verdict::Report)
+                continue;
+            e.end = std::max(e.end, g.end);
+            merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+        if (merged.size() != before) continue;
         for (Event& e : merged) {
             const Verdict v = Judge(t, e, thr);
             e.report = v == Verdict::Report;
