@@ -40,7 +40,7 @@ void Search(RegisteredTrace& t, const SynthSpec& s) {
     ASSERT_EQ(t.Search(), analysis::kOk);
 }
 
-// Two splices or two connectors 1.5 to 3 pulses apart, halfway down an
+// Two splices or two connectors 1.3 to 3 pulses apart, halfway down an
 // 8,000-point trace, 12 dB above the receiver noise there.
 struct PairCase {
     Sampling sampling;
@@ -105,7 +105,12 @@ std::vector<PairCase> PairCases() {
     std::vector<PairCase> out;
     for (const Sampling& s : kSamplings)
         for (const bool connectors : {false, true})
-            for (const double apart : {1.5, 2.0, 2.5, 3.0}) out.push_back({s, connectors, apart});
+            for (const double apart : {1.3, 1.5, 2.0, 2.5, 3.0}) {
+                // At 10 ns the trace between two connectors 1.3 pulses apart
+                // comes down for a single point: no level to measure there.
+                if (connectors && apart < 1.5 && s.pulseNs == 10) continue;
+                out.push_back({s, connectors, apart});
+            }
     return out;
 }
 
