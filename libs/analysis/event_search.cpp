@@ -358,7 +358,8 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
             double valley = 1e300, pointValley = 1e300;
             for (int j = std::max(out[k].first, out[k].last - hs); j <= out[m].first; ++j) {
                 valley = std::min(valley, MeanLevel(S, n, j - hp, j + hp));
-                if (j + 1 < n) pointValley = std::min(pointValley, static_cast<double>(std::max(t.Level(j), t.Level(j + 1))));
+                if (j + 1 < n)
+                    pointValley = std::min(pointValley, static_cast<double>(std::max(t.Level(j), t.Level(j + 1))));
             }
             const double clearOf = base + 0.3 * std::max(0.0, top - base);
             const bool wide = front ? top - valley >= 3000.0 : valley <= clearOf + 2.0 * levelSigma;

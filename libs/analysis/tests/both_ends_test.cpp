@@ -261,8 +261,7 @@ std::int32_t LossAtFixedPoint(const RegisteredTrace& from, std::int32_t pos) {
 // from the fibre's two ends) carries the mean of that direction's loss and
 // the loss the other trace shows where the event lies on it. The count of
 // such events.
-int ExpectOneSidedEventsAtTheMean(const RegisteredTrace& a, const RegisteredTrace& b,
-                                   const model::TraceRecord& both) {
+int ExpectOneSidedEventsAtTheMean(const RegisteredTrace& a, const RegisteredTrace& b, const model::TraceRecord& both) {
     const model::TraceRecord &A = a.slot->Rec, &B = b.slot->Rec;
     const double end = both.FiberEndPos, zeroA = A.ZeroOffset, zeroB = B.ZeroOffset;
     const double scale = static_cast<double>(B.IOR) / A.IOR;
