@@ -213,7 +213,8 @@ double SlopeAt(const RunningSums& S, int n, int i, int h) {
 // shows no clear parts is one piece.
 struct Piece {
     int first, last;
-    bool rise;  // holds a rising edge
+    bool rise;            // holds a rising edge
+    bool narrow = false;  // cut from the piece before at a valley of a few points
 };
 
 // Where a reflection inside [first, last] begins to rise out of the level
@@ -344,17 +345,27 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
         // level between.
         const bool front = rs < 2 * hs + 2;
         const double base = front ? 0.0 : MeanLevel(S, n, rs - 2 * hs - 2, rs - 1);
-        const double levelSigma =
-            std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / 12.0), pointSigma) / std::sqrt(2.0 * hp + 1.0);
+        const double pointNoise = std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / 12.0), pointSigma);
+        const double levelSigma = pointNoise / std::sqrt(2.0 * hp + 1.0);
         std::size_t k = 0;
         double top = -1e300;
         for (int j = out[0].first; j <= out[0].last; ++j) top = std::max(top, MeanLevel(S, n, j - hp, j + hp));
         for (std::size_t m = 1; m < out.size(); ++m) {
-            double valley = 1e300;
-            for (int j = std::max(out[k].first, out[k].last - hs); j <= out[m].first; ++j)
+            // The valley on the smoothed trace, and on two neighbouring
+            // points with a wider noise allowance: between two reflections
+            // less than a pulse and a half apart it lasts a few points (two
+            // give the level between them).
+            double valley = 1e300, pointValley = 1e300;
+            for (int j = std::max(out[k].first, out[k].last - hs); j <= out[m].first; ++j) {
                 valley = std::min(valley, MeanLevel(S, n, j - hp, j + hp));
-            const bool back =
-                front ? top - valley >= 3000.0 : valley <= base + 0.3 * std::max(0.0, top - base) + 2.0 * levelSigma;
+                if (j + 1 < n)
+                    pointValley = std::min(pointValley, static_cast<double>(std::max(t.Level(j), t.Level(j + 1))));
+            }
+            const double clearOf = base + 0.3 * std::max(0.0, top - base);
+            const bool wide = front ? top - valley >= 3000.0 : valley <= clearOf + 2.0 * levelSigma;
+            const bool narrow = !front && !wide && pointValley <= clearOf - 3.0 * pointNoise;
+            const bool back = wide || narrow;
+            out[m].narrow = narrow;
             if (back) {
                 out[++k] = out[m];
                 top = -1e300;
@@ -376,10 +387,22 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
             out[k].first = std::min(out[k].last, out[k].first + hs / 2);
         }
     }
-    // Pieces that touch keep two points apart, for a level to measure between them.
+    // Pieces that touch keep two points apart, for a level to measure
+    // between them: at a narrow valley its lowest two points, where the
+    // trace comes closest to the fibre between the two.
     for (std::size_t k = 1; k < out.size(); ++k) {
         if (out[k].first <= out[k - 1].last + 2) {
-            const int mid = (out[k - 1].last + out[k].first) / 2;
+            int mid = (out[k - 1].last + out[k].first) / 2;
+            if (out[k].narrow) {
+                const int lo = std::max(out[k - 1].first + 1, out[k - 1].last - hs);
+                const int hi = std::min(out[k].last - 2, out[k].first + hs);
+                int low = 1 << 30;
+                for (int j = lo; j <= hi; ++j)
+                    if (t.Level(j) + t.Level(j + 1) < low) {
+                        low = t.Level(j) + t.Level(j + 1);
+                        mid = j;
+                    }
+            }
             out[k - 1].last = std::max(out[k - 1].first, mid - 1);
             out[k].first = std::min(out[k].last, mid + 2);
         }
@@ -685,13 +708,15 @@ Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr) {
 
 // Measures every event between its neighbours; no range reaches into the
 // noise floor from before it.
-void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart) {
+void MeasureOne(Trace& t, std::vector<Event>& ev, std::size_t i, int noiseStart) {
     const int n = t.Count();
-    for (std::size_t i = 0; i < ev.size(); ++i) {
-        int next = i + 1 < ev.size() ? ev[i + 1].start : n;
-        if (ev[i].start < noiseStart) next = std::min(next, noiseStart);
-        MeasureEvent(t, ev[i], i > 0 ? ev[i - 1].end : -1, next, next == noiseStart && noiseStart < n);
-    }
+    int next = i + 1 < ev.size() ? ev[i + 1].start : n;
+    if (ev[i].start < noiseStart) next = std::min(next, noiseStart);
+    MeasureEvent(t, ev[i], i > 0 ? ev[i - 1].end : -1, next, next == noiseStart && noiseStart < n);
+}
+
+void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart) {
+    for (std::size_t i = 0; i < ev.size(); ++i) MeasureOne(t, ev, i, noiseStart);
 }
 
 std::int16_t KindOf(const Event& e) {
@@ -1038,7 +1063,7 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
     // between their new neighbours.
     for (int round = 0; round < 8; ++round) {
         MeasureAll(t, merged, nf.valid ? nf.start : n);
-        const std::size_t before = merged.size();
+        std::size_t before = merged.size();
         // The receiver's recovery after a reflection belongs to it: no
         // range reaches into it and nothing inside it is an event of its
         // own. Strong reflections recover slowly, so their recovery is also
@@ -1100,6 +1125,24 @@ std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures*
             }
         }
         if (merged.size() != before) continue;
+        // A gainer within a pulse behind a clear loss, and less than half
+        // of it, is the receiver settling after the fall (an undershoot the
+        // trace climbs back from): it belongs to the loss, which is measured
+        // on the fibre after both.
+        const int settle = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
+        for (std::size_t i = 0; i + 1 < merged.size(); ++i) {
+            Event& e = merged[i];
+            const Event& g = merged[i + 1];
+            if (e.peakOk || g.peakOk || !e.lossOk || !g.lossOk || g.loss >= 0 || -g.loss >= 0.5 * e.loss ||
+                g.start - e.end - 1 > settle || Judge(t, e, thr) != Verdict::Report)
+                continue;
+            e.end = std::max(e.end, g.end);
+            merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            // Only this event's right range changes: measured again here,
+            // without another round.
+            MeasureOne(t, merged, i, nf.valid ? nf.start : n);
+            --before;
+        }
         for (Event& e : merged) {
             const Verdict v = Judge(t, e, thr);
             e.report = v == Verdict::Report;

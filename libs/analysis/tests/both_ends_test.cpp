@@ -234,9 +234,70 @@ int NearKm(const model::TraceRecord& r, double km, double tolKm) {
     return best;
 }
 
+// The loss trace `from` shows at `pos` of its own axis, measured there as a
+// fixed event between its own events (in a copy, registered as slot 7).
+std::int32_t LossAtFixedPoint(const RegisteredTrace& from, std::int32_t pos) {
+    RegisteredTrace t(7);
+    *t.slot = *from.slot;
+    t.Register();
+    model::TraceRecord& r = t.Rec();
+    if (r.EventCount >= model::kMaxEvents) return kNoValue;
+    int at = 0;
+    while (at < r.EventCount && r.Events[at].Position[0] < pos) ++at;
+    std::copy_backward(r.Events + at, r.Events + r.EventCount, r.Events + r.EventCount + 1);
+    model::EventEntry& e = r.Events[at];
+    e = model::EventEntry{};
+    e.EventType = analysis::kNonReflective;
+    for (std::int32_t& p : e.Position) p = pos;
+    ++r.EventCount;
+    r.FixedEvents = 1;
+    if (t.Search() != analysis::kOk) return kNoValue;
+    for (int i = 0; i < r.EventCount; ++i)
+        if (r.Events[i].Position[0] == pos) return r.Events[i].SpliceLoss;
+    return kNoValue;
+}
+
+// Every event of the combined table that one direction alone shows (away
+// from the fibre's two ends) carries the mean of that direction's loss and
+// the loss the other trace shows where the event lies on it. The count of
+// such events.
+int ExpectOneSidedEventsAtTheMean(const RegisteredTrace& a, const RegisteredTrace& b, const model::TraceRecord& both) {
+    const model::TraceRecord &A = a.slot->Rec, &B = b.slot->Rec;
+    const double end = both.FiberEndPos, zeroA = A.ZeroOffset, zeroB = B.ZeroOffset;
+    const double scale = static_cast<double>(B.IOR) / A.IOR;
+    const double tol = std::max(3.0 * A.PointStep, 20.0 * A.PulseWidth) + 1e-3 * (end - zeroA);
+    auto near = [&](const model::TraceRecord& r, double pos) {
+        for (int i = 0; i < r.EventCount; ++i)
+            if (r.Events[i].EventType != analysis::kFiberEnd && std::fabs(r.Events[i].Position[0] - pos) <= tol)
+                return i;
+        return -1;
+    };
+    int oneSided = 0;
+    for (int i = 0; i + 1 < both.EventCount; ++i) {
+        const model::EventEntry& e = both.Events[i];
+        const double x = e.Position[0];
+        if (x <= zeroA + tol || x >= end - tol) continue;
+        const std::int32_t onB = model::RoundToInt32(zeroB + (end - x) * scale);
+        const int ia = near(A, x), ib = near(B, onB);
+        if ((ia >= 0) == (ib >= 0)) continue;
+        SCOPED_TRACE(KmOf(both, e.Position[0]));
+        ++oneSided;
+        const std::int32_t own = ia >= 0 ? A.Events[ia].SpliceLoss : B.Events[ib].SpliceLoss;
+        const std::int32_t other = ia >= 0 ? LossAtFixedPoint(b, onB) : LossAtFixedPoint(a, e.Position[0]);
+        EXPECT_NE(other, kNoValue);
+        if (other != kNoValue) {
+            EXPECT_NEAR(e.SpliceLoss, 0.5 * (own + other), 5.0);
+        }
+    }
+    return oneSided;
+}
+
 // A pair read from its files, combined on A's axis: the splice `aKm` from
-// A is the one `bKm` from B, and the two directions' losses are averaged.
-void CombinePairAtSplice(const fs::path& fileA, const fs::path& fileB, double spanKm, double aKm, double bKm) {
+// A is the one `bKm` from B, and the two directions' losses are averaged;
+// so are those of the events only one direction shows (`oneSided` of
+// them at least).
+void CombinePairAtSplice(const fs::path& fileA, const fs::path& fileB, double spanKm, double aKm, double bKm,
+                         int oneSided = 0) {
     tracestore::d_ini_commem();
     RegisteredTrace a(kA), b(kB), both(kBoth);
     ASSERT_TRUE(Read(fileA.parent_path(), fileA.filename().c_str(), a));
@@ -271,6 +332,7 @@ void CombinePairAtSplice(const fs::path& fileA, const fs::path& fileB, double sp
     ASSERT_EQ(there, 1);
     EXPECT_NEAR(r.Events[at].SpliceLoss, expected, 1.0);
     EXPECT_EQ(r.Events[at].Position[0], a.Rec().Events[ia].Position[0]);
+    EXPECT_GE(ExpectOneSidedEventsAtTheMean(a, b, r), oneSided);
 
     // The fibre's attenuation reads the same along the combined trace as
     // along A: the sections are measured clear of B's reflections, which
@@ -300,11 +362,11 @@ TEST(BothEnds, SamplePairMatchesTheSpliceFromBothEnds) {
 }
 
 // The public pair of one 69.5 km span: the splice 12.716 km from A is the
-// one 56.85 km from B.
+// one 56.85 km from B; several small splices show from one end only.
 TEST(BothEnds, PublicPairMatchesTheSpliceFromBothEnds) {
     const fs::path a = testsupport::ExtraSample("lakeosoyoos__ELMMIL0001_1550.sor");
     if (a.empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
-    CombinePairAtSplice(a, testsupport::ExtraSample("lakeosoyoos__MILELM0001_1550.sor"), 69.55, 12.716, 56.85);
+    CombinePairAtSplice(a, testsupport::ExtraSample("lakeosoyoos__MILELM0001_1550.sor"), 69.55, 12.716, 56.85, 3);
 }
 
 }  // namespace

@@ -135,9 +135,23 @@ bool SearchFile(const fs::path& file, const fs::path& work, RegisteredTrace& t, 
     if (t.Search() != analysis::kOk) return false;
     for (const Stored& s : stored) {
         ++out.qualified;
+        // The nearest of ours within the tolerance, else the first one
+        // after it within three: events keep the start of their step, where
+        // some instruments place a small step up to a few pulse lengths
+        // before it.
         int hit = -1;
-        for (int i = 0; i < r.EventCount && hit < 0; ++i)
-            if (std::fabs(static_cast<double>(r.Events[i].Position[0]) - s.pos) <= tol) hit = i;
+        double best = tol;
+        for (int i = 0; i < r.EventCount; ++i) {
+            const double d = static_cast<double>(r.Events[i].Position[0]) - s.pos;
+            if (std::fabs(d) <= best) {
+                best = std::fabs(d);
+                hit = i;
+            }
+        }
+        for (int i = 0; i < r.EventCount && hit < 0; ++i) {
+            const double d = static_cast<double>(r.Events[i].Position[0]) - s.pos;
+            if (d > 0 && d <= 3.0 * tol) hit = i;
+        }
         if (hit >= 0) {
             ++out.found;
             const std::int32_t own = r.Events[hit].SpliceLoss;

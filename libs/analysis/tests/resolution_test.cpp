@@ -40,7 +40,7 @@ void Search(RegisteredTrace& t, const SynthSpec& s) {
     ASSERT_EQ(t.Search(), analysis::kOk);
 }
 
-// Two splices or two connectors 1.5 to 3 pulses apart, halfway down an
+// Two splices or two connectors 1.3 to 3 pulses apart, halfway down an
 // 8,000-point trace, 12 dB above the receiver noise there.
 struct PairCase {
     Sampling sampling;
@@ -105,7 +105,12 @@ std::vector<PairCase> PairCases() {
     std::vector<PairCase> out;
     for (const Sampling& s : kSamplings)
         for (const bool connectors : {false, true})
-            for (const double apart : {1.5, 2.0, 2.5, 3.0}) out.push_back({s, connectors, apart});
+            for (const double apart : {1.3, 1.5, 2.0, 2.5, 3.0}) {
+                // At 10 ns the trace between two connectors 1.3 pulses apart
+                // comes down for a single point: no level to measure there.
+                if (connectors && apart < 1.5 && s.pulseNs == 10) continue;
+                out.push_back({s, connectors, apart});
+            }
     return out;
 }
 
@@ -253,6 +258,53 @@ TEST(SaturatedEnd, RecoveryTailIsNoFibre) {
         EXPECT_NEAR(KmOf(end.Position[0]), s.fiberEndKm, PulseKm(s.pulseNs));
         for (int i = 0; i + 1 < r.EventCount; ++i) EXPECT_LT(KmOf(r.Events[i].Position[0]), s.fiberEndKm - 0.001);
         EXPECT_EQ(r.TORLFlag, 2);  // the end clipped
+    }
+}
+
+// A splice whose fall the receiver overshoots: the trace sinks below the
+// fibre after the step and climbs back to it over a pulse and a half. The
+// settling is part of the splice, measured on the fibre after it, and no
+// gainer.
+TEST(Undershoot, SettlingAfterAStepIsNoGainer) {
+    for (const Sampling& p : kSamplings) {
+        SCOPED_TRACE(p.pulseNs);
+        SynthSpec s;
+        s.pulseNs = p.pulseNs;
+        s.pointStep = p.pointStep;
+        s.pointCount = 8000;
+        s.pulseShaped = true;
+        s.seed = 5;
+        const double length = KmOf((s.pointCount - 1) * s.pointStep);
+        const double x = 0.4 * length, loss = 0.3;
+        s.startLevelDb = 40.0;
+        s.fiberEndKm = 0.8 * length;
+        s.noiseFloorDb = s.startLevelDb - s.attenDbPerKm * x - 14.0;
+        s.events = {{0.0, 0.0, -45.0}, {x, loss, 0.0}};
+        RegisteredTrace t(0);
+        tracestore::d_ini_commem();
+        t.Register();
+        t.Build(s);
+        // A third of the step below the fibre a pulse after it begins,
+        // climbing back over a pulse and a half.
+        const double pulsePoints = PulseKm(s.pulseNs) / KmOf(s.pointStep);
+        const int from = static_cast<int>(std::lround(x / KmOf(s.pointStep) + pulsePoints));
+        const int len = static_cast<int>(std::lround(1.5 * pulsePoints));
+        for (int i = from; i < from + len; ++i)
+            t.slot->Data16[static_cast<std::size_t>(i)] -=
+                static_cast<std::uint16_t>(std::lround(loss / 3.0 * 1000.0 * (from + len - i) / len));
+        testsupport::AddReceiverNoise(*t.slot, s.noiseFloorDb, s.seed);
+        ASSERT_EQ(t.Search(), analysis::kOk);
+        const model::TraceRecord& r = t.Rec();
+        int found = 0;
+        for (int i = 1; i < r.EventCount; ++i) {
+            const model::EventEntry& e = r.Events[i];
+            if (e.EventType == analysis::kFiberEnd) continue;
+            EXPECT_NE(e.EventType, analysis::kGainer) << "at " << KmOf(e.Position[0]) << " km";
+            if (std::fabs(KmOf(e.Position[0]) - x) > PulseKm(s.pulseNs)) continue;
+            ++found;
+            EXPECT_NEAR(e.SpliceLoss / 1000.0, loss, 0.05);
+        }
+        EXPECT_EQ(found, 1);
     }
 }
 
