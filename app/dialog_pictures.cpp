@@ -9,31 +9,24 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
-#include <memory>
 
-#include "app/assembly.h"
+#include "app/running_program.h"
 #include "dialogs/gen_info.h"
 #include "dialogs/modal_dialogs.h"
 #include "libs/tracedialogs/save_dialog.h"
 #include "libs/tracedialogs/tracedialogs.h"
-#include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/instance_lock.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/msg_box.h"
-#include "ui/window_look.h"
 
 namespace {
 
@@ -127,14 +120,9 @@ int main(int argc, char** argv) {
     const QString trace = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (!QDir().mkpath(g_out)) return 1;
 
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QDir().mkpath(config.filePath(QStringLiteral("QL518300C")));
-    QFile ini(config.filePath(QStringLiteral("QL518300C/QL518300C.INI")));
-    if (!ini.open(QIODevice::WriteOnly)) return 1;
     const QByteArray language = argc == 4 ? QByteArray(argv[3]) : QByteArray("EN");
-    ini.write("[Settings]\nLanguage=" + language + "\n");
-    ini.close();
+    app::RunningProgram program;
+    if (!program.WriteSettings("Language=" + language + "\n")) return 1;
 
     // Message boxes are printed, not shown.
     platform::MsgBoxScript boxes;
@@ -143,15 +131,9 @@ int main(int argc, char** argv) {
             std::printf("message: %s\n", qPrintable(boxes.Shown()[shown].Text));
     };
 
-    tracestore::d_ini_commem();
-    model::Workspace ws;
-    mainwindow::MainSettingsState settings;
-    ui::WindowLook look;
-    app::Subsystems parts;
-    std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
-    form->Instance = std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock")));
-    form->Initialize();
-    form->show();
+    program.Start();
+    mainwindow::MainForm* form = program.form.get();
+    model::Workspace& ws = *program.ws;
     if (form->FileOpen(trace, 0) != 0) {
         std::fprintf(stderr, "not opened: %s\n", qPrintable(trace));
         return 1;
@@ -218,8 +200,7 @@ int main(int argc, char** argv) {
     printBoxes();
 
     form->hide();
-    form.reset();
-    tracestore::d_ini_commem();
+    program.Stop();
     std::printf("pictures in %s\n", qPrintable(g_out));
     return 0;
 }

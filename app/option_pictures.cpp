@@ -7,25 +7,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <memory>
 
-#include "app/assembly.h"
+#include "app/running_program.h"
 #include "batch/option_dlg.h"
-#include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/instance_lock.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
-#include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/msg_box.h"
 #include "ui/modal_dialog.h"
-#include "ui/window_look.h"
 
 namespace {
 
@@ -57,27 +49,13 @@ int main(int argc, char** argv) {
     const QString trace = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (!QDir().mkpath(g_out)) return 1;
 
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QDir().mkpath(config.filePath(QStringLiteral("QL518300C")));
-    QFile ini(config.filePath(QStringLiteral("QL518300C/QL518300C.INI")));
-    if (!ini.open(QIODevice::WriteOnly)) return 1;
-    const QByteArray language = argc == 4 ? QByteArray(argv[3]) : QByteArray("EN");
+    const QByteArray language = argc >= 4 ? QByteArray(argv[3]) : QByteArray("EN");
     const QByteArray size = argc == 5 ? QByteArray(argv[4]) : QByteArray("0");
-    ini.write("[Settings]\nLanguage=" + language + "\nWindowSize=" + size + "\n");
-    ini.close();
+    app::RunningProgram program;
+    if (!program.WriteSettings("Language=" + language + "\nWindowSize=" + size + "\n")) return 1;
     platform::MsgBoxScript boxes;
-
-    tracestore::d_ini_commem();
-    model::Workspace ws;
-    mainwindow::MainSettingsState settings;
-    ui::WindowLook look;
-    app::Subsystems parts;
-    std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
-    form->Instance = std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock")));
-    form->Initialize();
-    form->TitleFlag = 1;  // no splash
-    form->show();
+    program.Start();
+    mainwindow::MainForm* form = program.form.get();
     if (form->FileOpen(trace, 0) != 0) {
         std::fprintf(stderr, "not opened: %s\n", qPrintable(trace));
         return 1;

@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,7 +37,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/assembly.h"
+#include "app/running_program.h"
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/diff_wave.h"
 #include "dialogs/event_win.h"
@@ -54,11 +53,8 @@
 #include "filesets/limit_windows.h"
 #include "filesets/multi_fiber_panel.h"
 #include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/instance_lock.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "model/workspace.h"
-#include "ui/window_look.h"
 #include "view/wave_draw.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/picture_box.h"
@@ -240,23 +236,12 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
 }
 
 bool Pictures(const QString& out, const QString& samples, const char* lang) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QDir().mkpath(config.filePath(QStringLiteral("QL518300C")));
-    QFile ini(config.filePath(QStringLiteral("QL518300C/QL518300C.INI")));
-    if (!ini.open(QIODevice::WriteOnly)) return false;
-    ini.write(QByteArray("[Settings]\nLanguage=") + lang + "\n");
-    ini.close();
-
-    tracestore::d_ini_commem();
-    model::Workspace ws;
-    mainwindow::MainSettingsState settings;
-    ui::WindowLook look;
-    app::Subsystems parts;
-    std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
-    form->Instance = std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock")));
-    form->Initialize();
-    form->show();
+    app::RunningProgram program;
+    if (!program.WriteSettings(QByteArray("Language=") + lang + "\n")) return false;
+    program.Start();
+    mainwindow::MainForm* form = program.form.get();
+    model::Workspace& ws = *program.ws;
+    app::Subsystems& parts = *program.parts;
 
     bool ok = true;
     auto save = [&](const char* scene) {
@@ -424,8 +409,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     }
 
     form->hide();
-    form.reset();
-    tracestore::d_ini_commem();
+    program.Stop();
     return ok;
 }
 

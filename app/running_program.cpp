@@ -1,0 +1,47 @@
+#include "app/running_program.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+
+namespace app {
+
+RunningProgram::RunningProgram() : savedConfig_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+}
+
+RunningProgram::~RunningProgram() {
+    Stop();
+    qputenv("XDG_CONFIG_HOME", savedConfig_);
+}
+
+bool RunningProgram::WriteSettings(const QByteArray& lines) {
+    if (!QDir().mkpath(config.filePath(QStringLiteral("QL518300C")))) return false;
+    QFile ini(config.filePath(QStringLiteral("QL518300C/QL518300C.INI")));
+    if (!ini.open(QIODevice::WriteOnly)) return false;
+    return ini.write("[Settings]\n" + lines) == 11 + lines.size();
+}
+
+void RunningProgram::Start() {
+    tracestore::d_ini_commem();
+    ws = std::make_unique<model::Workspace>();
+    settings = std::make_unique<mainwindow::MainSettingsState>();
+    parts = std::make_unique<Subsystems>();
+    form = MakeMainWindow(*ws, *settings, look, *parts);
+    form->Instance = std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock")));
+    form->Initialize();
+    form->TitleFlag = 1;  // no splash
+    form->show();
+}
+
+void RunningProgram::Stop() {
+    form.reset();
+    parts.reset();
+    settings.reset();
+    ws.reset();
+    tracestore::d_ini_commem();
+}
+
+}  // namespace app
