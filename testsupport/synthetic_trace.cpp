@@ -140,4 +140,18 @@ void AddReceiverNoise(model::TraceSlot& slot, double floorDb, unsigned seed) {
     }
 }
 
+void SetFlatTrace(model::Workspace& ws) {
+    model::TraceRecord& r = ws.CurWaveRec();
+    r.StartPos = 0;
+    r.EndPos = 100000;
+    r.PointStep = 10;
+    r.PointCount = 10001;
+    r.MarkerMode = 1;
+    r.Sampling.SegmentCount = 1;
+    r.Sampling.Segments[0] = {10.0, 0, 10000, 0, 100000};
+    r.ViewStart = 10000;
+    r.SmpEnd = 100000;
+    ws.Cur().Data16.fill(20000);
+}
+
 }  // namespace testsupport

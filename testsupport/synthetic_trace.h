@@ -52,4 +52,9 @@ void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot);
 // points with every standard library.
 void AddReceiverNoise(model::TraceSlot& slot, double floorDb, unsigned seed);
 
+// A flat trace for drawing tests in the current slot: 10,001 points 10
+// positions apart in one sampling segment, all at level 20000, the view
+// starting at position 10000, markers in two-marker mode.
+void SetFlatTrace(model::Workspace& ws);
+
 }  // namespace testsupport

@@ -23,6 +23,8 @@
 #include "ui/floating_windows.h"
 #include "ui/window_look.h"
 #include "view/wave_overlay.h"
+#include "testsupport/synthetic_trace.h"
+#include "view/core/tests/quarter_view.h"
 
 namespace testing_print {
 
@@ -111,38 +113,19 @@ struct PictureFixture {
         ws->Colors.MarkerLineColor = {0x00FF00, 0xFFFF};  // green, yellow
         ws->Units.DistUnit = 0;
         model::SetUnitFormat(*ws);
+        testsupport::SetFlatTrace(*ws);
         model::TraceRecord& r = ws->CurWaveRec();
-        r.StartPos = 0;
-        r.EndPos = 100000;
-        r.PointStep = 10;
-        r.PointCount = 10001;
-        r.MarkerMode = 1;
         r.IOR = 1500000;
         r.VScale = 5000;
         r.HScale = 2500;
-        r.Sampling.SegmentCount = 1;
-        r.Sampling.Segments[0] = {10.0, 0, 10000, 0, 100000};
-        r.ViewStart = 10000;
-        r.SmpEnd = 100000;
         r.HasWaveData = 1;
         r.DispOn = 1;
-        ws->Cur().Data16.fill(20000);
         ws->Wave(0).Rec = r;
         ws->Wave(0).Data16.fill(20000);
         ws->SelState.WaveCount = 1;
         ws->MeasState[0].Loaded = -1;
 
-        view::ScaleStateBlock& s = v.Scales.ScaleState;
-        s.DispLeft = 10000;
-        s.DispRight = 35000;
-        s.DistWidth = 25000;
-        s.DistFullScale = 250000;
-        s.DotDist = 50;
-        s.SnapDist = 50;
-        s.DispBottom = 5000;
-        s.DispTop = 25000;
-        s.LevelSnap = 100;
-        s.LevelRange = 65000;
+        testing_view::SetQuarterView(v.Scales.ScaleState);
 
         model::SettingsBlock& ini = settings.IniData;
         ini.GraphColor[0] = ini.GraphColor[1] = 2;

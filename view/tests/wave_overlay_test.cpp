@@ -13,6 +13,8 @@
 #include "view/wave_draw.h"
 #include "platform/widgets/colors.h"
 #include "testsupport/qt_app.h"
+#include "testsupport/synthetic_trace.h"
+#include "view/core/tests/quarter_view.h"
 
 namespace {
 
@@ -56,31 +58,10 @@ protected:
     void SetUp() override {
         model::InitColorTable(ws->Colors, 24);
         ws->Colors.MarkerLineColor = {0x00FF00, 0xFFFF};  // green, yellow
-        TraceRecord& r = ws->CurWaveRec();
-        r.StartPos = 0;
-        r.EndPos = 100000;
-        r.PointStep = 10;
-        r.PointCount = 10001;
-        r.MarkerMode = 1;
-        r.Sampling.SegmentCount = 1;
-        r.Sampling.Segments[0] = {10.0, 0, 10000, 0, 100000};
-        r.ViewStart = 10000;
-        r.SmpEnd = 100000;
-        ws->Cur().Data16.fill(20000);
+        testsupport::SetFlatTrace(*ws);
         ws->SelState.WaveCount = 1;
         ws->MeasState[0].Loaded = -1;
-
-        ScaleStateBlock& s = v.Scales.ScaleState;
-        s.DispLeft = 10000;
-        s.DispRight = 35000;
-        s.DistWidth = 25000;
-        s.DistFullScale = 250000;
-        s.DotDist = 50;
-        s.SnapDist = 50;
-        s.DispBottom = 5000;
-        s.DispTop = 25000;
-        s.LevelSnap = 100;
-        s.LevelRange = 65000;
+        testing_view::SetQuarterView(v.Scales.ScaleState);
 
         c.Wave = Child(20, 30, 501, 201);
         for (auto& line : c.MarkerLine) line = new QFrame(c.Wave);
