@@ -368,6 +368,11 @@ public:
     void PlaceDispersionFileName(QPoint title, QPoint name) override;
     void SetWavePointerDefault() override;
     void SetIorLabelsCustomPointer() override;
+    // For the fibre-end view of a dispersion set (dispersion_shell.cpp).
+    std::int16_t& AutoFlagWord() override { return AutoFlag; }
+    std::int16_t BusyFlag1() override { return BusyFlag[1]; }
+    void SetWavePointerUpArrow() override;
+    FiberEndOverlay FiberEndOverlayParts() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,12 +26,23 @@ namespace ui {
 struct FloatingWindows;
 }
 namespace view {
+struct Picture;
 struct WaveView;
 struct ViewScales;
 struct EventOrderState;
 }  // namespace view
 
 namespace mainwindow {
+
+// The parts of the trace view the fibre-end markers are drawn with.
+struct FiberEndOverlay {
+    view::WaveView* View = nullptr;
+    view::Picture* PosMarkerPic = nullptr;
+    QWidget* Wave = nullptr;
+    QWidget* PosMarker = nullptr;
+    std::array<QWidget*, 6> MarkerLine{};
+    std::int32_t* CursorPos = nullptr;
+};
 
 class Shell {
 public:
@@ -176,6 +188,20 @@ public:
     // of the parameter panel to the custom pointer of the settings.
     virtual void SetWavePointerDefault() = 0;
     virtual void SetIorLabelsCustomPointer() = 0;
+
+    // ---- Dispersion views: the fibre-end view and the graph view ----
+    // AutoFlag, set while code sets the dispersion controls; BusyFlag(1), -1
+    // while the window loads or File > Open refreshes.
+    virtual std::int16_t& AutoFlagWord() = 0;
+    virtual std::int16_t BusyFlag1() = 0;
+    // File > Open, as the file name labels run it.
+    virtual void Menu_Open() = 0;
+    // The waveform picture's pointer: the up arrow.
+    virtual void SetWavePointerUpArrow() = 0;
+    // What the fibre-end markers are drawn with: the waveform view (Wave, its
+    // back buffer, the scales), the marker strip's picture and control, the
+    // six marker lines over Wave and the cursor position.
+    virtual FiberEndOverlay FiberEndOverlayParts() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -331,6 +357,17 @@ public:
     std::int16_t AutoFlag = 0;
     std::int16_t ShortCutAction = -1;
     std::function<void(int)> Files100Click;
+
+    // ---- Dispersion views: the fibre-end view and the graph view ----
+    // The flags are kept here, the open and the pointer recorded, the overlay
+    // parts are what the test sets.
+    std::int16_t& AutoFlagWord() override { return AutoFlag; }
+    std::int16_t BusyFlag1() override { return Busy1; }
+    void Menu_Open() override { Calls << QStringLiteral("Menu_Open"); }
+    void SetWavePointerUpArrow() override { Calls << QStringLiteral("SetWavePointerUpArrow"); }
+    FiberEndOverlay FiberEndOverlayParts() override { return Overlay; }
+    std::int16_t Busy1 = 0;
+    FiberEndOverlay Overlay;
 };
 
 }  // namespace mainwindow
