@@ -808,7 +808,8 @@ TEST_F(OpenSaveTest, FiberEndSpinMovesTheCurrentMembersLineAndDistance) {
     platform::MsgBoxScript boxes;
     Open({{0, sample}});
     ASSERT_EQ(ws.SelState.DispMode[1], 1);
-    form->DispScreen();
+    // The set opens at its stored zoom; the whole trace shows every fibre end.
+    form->CmdFullView_Click();
     const int cur = ws.SelState.CurWave[0];
     const std::int32_t before = ws.CurWaveRec().Markers[0];
     QWidget* line = form->Trace->MarkerLine[static_cast<std::size_t>(cur)];
