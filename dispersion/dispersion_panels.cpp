@@ -11,6 +11,7 @@
 #include "platform/widgets/picture_box.h"
 #include "libs/tracestore/tracestore.h"
 #include "model/workspace.h"
+#include "ui/window_look.h"
 
 namespace dispersion {
 
@@ -20,6 +21,7 @@ void DispersionPanels::PlacePanels(const mainwindow::DispersionHosts& hosts) {
     fiberEndView_ = new FiberEndView(ws_, shell_, *fiberEnd_);
     cdGraph_ = new CDGraphPanel(hosts, shell_);
     State.CDTargetPic = &cdGraph_->PicGraph->OwnImage();
+    cdGraphView_ = new CDGraphView(ws_, shell_, State, *cdGraph_, *fiberEnd_);
 }
 
 void DispersionPanels::SetCaptions() {
@@ -29,6 +31,7 @@ void DispersionPanels::SetCaptions() {
 
 void DispersionPanels::SetControlFonts(const ui::WindowLook& look) {
     if (cdGraph_) cdGraph_->SetControlFonts(look, ws_.LangOffset);
+    if (cdGraphView_) cdGraphView_->SizeFactorX = look.SizeFactorX;
 }
 
 void DispersionPanels::SetMenuState(const mainwindow::MenuModel& menu) {
@@ -96,6 +99,26 @@ void DispersionPanels::SetCDGraphViewLayout() {
 
 void DispersionPanels::DispFiberEnd(int flag) {
     if (fiberEndView_) fiberEndView_->DispFiberEnd(flag);
+}
+
+void DispersionPanels::DispCDGraph() {
+    if (cdGraphView_) cdGraphView_->DispCDGraph();
+}
+
+void DispersionPanels::ShowCDGraph(int graph, int flag) {
+    if (cdGraphView_) cdGraphView_->ShowCDGraph(graph, flag);
+}
+
+void DispersionPanels::BackToOTDRScreen() {
+    if (cdGraphView_) cdGraphView_->BackToOTDRScreen();
+}
+
+void DispersionPanels::CDMarkerWaveDown(int index) {
+    if (cdGraphView_) cdGraphView_->CDMarkerWaveDown(index);
+}
+
+void DispersionPanels::CDMarkerWaveUp(int index) {
+    if (cdGraphView_) cdGraphView_->CDMarkerWaveUp(index);
 }
 
 void DispersionPanels::DrawFiberEndMarkers() {

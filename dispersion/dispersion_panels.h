@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "dispersion/cd_graph_panel.h"
+#include "dispersion/cd_graph_view.h"
 #include "dispersion/core/dispersion_state.h"
 #include "dispersion/fiber_end_panel.h"
 #include "dispersion/fiber_end_view.h"
@@ -34,6 +35,11 @@ public:
     void SetFiberEndViewLayout() override;
     void SetCDGraphViewLayout() override;
     void DispFiberEnd(int flag) override;
+    void DispCDGraph() override;
+    void ShowCDGraph(int graph, int flag) override;
+    void BackToOTDRScreen() override;
+    void CDMarkerWaveDown(int index) override;
+    void CDMarkerWaveUp(int index) override;
     int DataFileReadCDM(int slot) override;
     int DataFileWriteCDM() override;
     void TakeSetSettings() override;
@@ -41,6 +47,9 @@ public:
 
     // The overlay refresh of the fibre-end view (the window's signal).
     void DrawFiberEndMarkers();
+
+    // The views once placed.
+    CDGraphView* GraphView() const { return cdGraphView_; }
 
     // The panels once placed; they go with their hosts.
     FiberEndPanel* FiberEnd() const { return fiberEnd_; }
@@ -54,6 +63,7 @@ private:
     QPointer<FiberEndPanel> fiberEnd_;
     QPointer<CDGraphPanel> cdGraph_;
     QPointer<FiberEndView> fiberEndView_;
+    QPointer<CDGraphView> cdGraphView_;
 };
 
 }  // namespace dispersion

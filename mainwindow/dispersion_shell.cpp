@@ -90,6 +90,8 @@ FiberEndOverlay MainForm::FiberEndOverlayParts() {
     return o;
 }
 
+void MainForm::SetFormCaption(const QString& text) { setWindowTitle(text); }
+
 void MainForm::ShowScaleOffsetRow() { Trace->ScaleShift->SetFrameLength(true, Look.SizeFactorY); }
 
 }  // namespace mainwindow

@@ -373,6 +373,9 @@ public:
     std::int16_t BusyFlag1() override { return BusyFlag[1]; }
     void SetWavePointerUpArrow() override;
     FiberEndOverlay FiberEndOverlayParts() override;
+    std::int16_t& CDScaleBusyWord() override { return CDScaleBusy; }
+    void SetFormCaption(const QString& text) override;
+    bool AskPosition(const QString& text) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -202,6 +202,15 @@ public:
     // back buffer, the scales), the marker strip's picture and control, the
     // six marker lines over Wave and the cursor position.
     virtual FiberEndOverlay FiberEndOverlayParts() = 0;
+    // CDScaleFlag: -1 while the graph's scale routine sets the scroll bar.
+    virtual std::int16_t& CDScaleBusyWord() = 0;
+    // The window's own caption, set to a text.
+    virtual void SetFormCaption(const QString& text) = 0;
+    // The waveform's popup menu (DlgReturnVal 5 after "Position").
+    virtual void ShowWavePopupMenu() = 0;
+    // The marker-move question (information icon, OK and Cancel) between the
+    // topmost steps; true for OK.
+    virtual bool AskPosition(const QString& text) = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -366,8 +375,25 @@ public:
     void Menu_Open() override { Calls << QStringLiteral("Menu_Open"); }
     void SetWavePointerUpArrow() override { Calls << QStringLiteral("SetWavePointerUpArrow"); }
     FiberEndOverlay FiberEndOverlayParts() override { return Overlay; }
+    std::int16_t& CDScaleBusyWord() override { return CDScaleBusy; }
+    void SetFormCaption(const QString& text) override { FormCaption = text; }
+    // The popup leaves PopupAnswer in *PopupResult when set; the question
+    // answers PositionAnswer.
+    void ShowWavePopupMenu() override {
+        Calls << QStringLiteral("ShowWavePopupMenu");
+        if (PopupResult) *PopupResult = PopupAnswer;
+    }
+    bool AskPosition(const QString& text) override {
+        Calls << QStringLiteral("AskPosition(%1)").arg(text);
+        return PositionAnswer;
+    }
     std::int16_t Busy1 = 0;
     FiberEndOverlay Overlay;
+    std::int16_t CDScaleBusy = 0;
+    QString FormCaption;
+    std::int16_t* PopupResult = nullptr;
+    std::int16_t PopupAnswer = 1;
+    bool PositionAnswer = false;
 };
 
 }  // namespace mainwindow
