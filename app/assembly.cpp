@@ -47,6 +47,9 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     });
     QObject::connect(form.get(), &mainwindow::MainForm::DiffWaveRefresh, form.get(),
                      [floating] { floating->DiffWaveRefresh(); });
+    dispersion::DispersionPanels* dispersionViews = parts.Dispersion.get();
+    QObject::connect(form.get(), &mainwindow::MainForm::DrawFiberEndMarkers, form.get(),
+                     [dispersionViews] { dispersionViews->DrawFiberEndMarkers(); });
     form->Trace->View.FullWaveDispReg = [floating] { floating->FullWaveDispReg(); };
     return form;
 }

@@ -77,9 +77,12 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     LinCursor = VLine(PicGraph, N("LinCursor"), PicGraph->height());
     lvlCDwavemarker = Label(g, N("lvlCDwavemarker"), 1020, 210, 1200, 225, {}, kCentre);
     lvlCDwavemarker->setFrameShape(QFrame::Box);
-    for (int i = 0; i < 4; ++i)
+    // Centred under grid lines 0, 3 and 6; the last one ends at the frame's
+    // edge, where a centred label would be cut.
+    for (int i = 0; i < 3; ++i)
         LblCDGraphWaveLength[i] =
-            Label(g, ArrayName("LblCDGraphWaveLength", i), 960 + 2145 * i - 300, 2865, 600, 210, {}, kCentre);
+            Label(g, ArrayName("LblCDGraphWaveLength", i), 960 + 2145 * i - 450, 2865, 900, 210, {}, kCentre);
+    LblCDGraphWaveLength[3] = Label(g, ArrayName("LblCDGraphWaveLength", 3), 7515 - 900, 2865, 900, 210, {}, kRight);
     HscGraph = Make<QScrollBar>(g, N("HscGraph"), 960, 3090, 6435, 240);
     HscGraph->setOrientation(Qt::Horizontal);
     LblCDGraphCaptionH = Label(g, N("LblCDGraphCaptionH"), 3600, 3360, 1200, 225, N("Wavelength"), kCentre);
@@ -93,16 +96,20 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     const char* kinds[] = {"Delay", "Dispersion", "Slope"};
     for (int i = 0; i < 3; ++i)
         OptCDResult[i] = Option(r, ArrayName("OptCDResult", i), 120 + 1560 * i, 240, 1500, 255, kinds[i]);
-    LblCDWavelentghTitle = Label(r, N("LblCDWavelentghTitle"), 120, 600, 1800, 225, N("Wavelength"));
-    LblCDWavelength = Label(r, N("LblCDWavelength"), 1980, 600, 1200, 225, {}, kRight);
-    LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1800, 225, N("Zero dispersion WL"));
-    LblTotalDispTitle = Label(r, N("LblTotalDispTitle"), 120, 1140, 1800, 225, N("Total dispersion"));
-    LblFiberLengthTitle = Label(r, N("LblFiberLengthTitle"), 120, 1410, 1800, 225, N("(Fiber length"));
-    for (int i = 0; i < 6; ++i)
-        LblCDResult[i] =
-            Label(r, ArrayName("LblCDResult", i), 1980 + 1260 * (i % 2), 870 + 270 * (i / 2), 1200, 225, {}, kRight);
-    LblCDWL = Label(r, N("LblCDWL"), 3300, 600, 1200, 225, {}, kRight);
-    LblCDIOR = Label(r, N("LblCDIOR"), 4260, 1410, 1080, 225, {}, kRight);
+    // The cursor's place and the three curve values beside it, then the
+    // zero-dispersion wavelength and the total dispersion, then the
+    // reference member's length, wavelength and IOR.
+    LblCDWavelentghTitle = Label(r, N("LblCDWavelentghTitle"), 120, 600, 1500, 225, N("Wavelength"));
+    LblCDWavelength = Label(r, N("LblCDWavelength"), 1620, 600, 1260, 225, {}, kRight);
+    LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1500, 225, N("Zero dispersion WL"));
+    LblTotalDispTitle = Label(r, N("LblTotalDispTitle"), 120, 1140, 1500, 225, N("Total dispersion"));
+    LblFiberLengthTitle = Label(r, N("LblFiberLengthTitle"), 120, 1410, 1080, 225, N("(Fiber length"));
+    for (int i = 0; i < 3; ++i) LblCDResult[i] = Label(r, ArrayName("LblCDResult", i), 3000, 600 + 270 * i, 2340, 225);
+    LblCDResult[3] = Label(r, ArrayName("LblCDResult", 3), 1620, 870, 1260, 225, {}, kRight);
+    LblCDResult[4] = Label(r, ArrayName("LblCDResult", 4), 1620, 1140, 1260, 225, {}, kRight);
+    LblCDResult[5] = Label(r, ArrayName("LblCDResult", 5), 1200, 1410, 1200, 225, {}, kRight);
+    LblCDWL = Label(r, N("LblCDWL"), 2520, 1410, 1200, 225);
+    LblCDIOR = Label(r, N("LblCDIOR"), 3720, 1410, 1620, 225);
 
     // The scale frame over the unit frame.
     FrmScale = Frame(hosts.ScaleUnit, "FrmScale", 0, 0, 3420, 1050, "");

@@ -5,21 +5,23 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "dispersion/core/dispersion_layouts.h"
 #include "libs/tracefile/tracefile.h"
 #include "platform/widgets/picture_box.h"
 #include "libs/tracestore/tracestore.h"
 #include "model/workspace.h"
+#include "ui/window_look.h"
 
 namespace dispersion {
 
 void DispersionPanels::PlacePanels(const mainwindow::DispersionHosts& hosts) {
     if (fiberEnd_ || cdGraph_) return;
     fiberEnd_ = new FiberEndPanel(hosts);
+    fiberEndView_ = new FiberEndView(ws_, shell_, *fiberEnd_);
     cdGraph_ = new CDGraphPanel(hosts, shell_);
     State.CDTargetPic = &cdGraph_->PicGraph->OwnImage();
+    cdGraphView_ = new CDGraphView(ws_, shell_, State, *cdGraph_, *fiberEnd_);
 }
 
 void DispersionPanels::SetCaptions() {
@@ -29,6 +31,7 @@ void DispersionPanels::SetCaptions() {
 
 void DispersionPanels::SetControlFonts(const ui::WindowLook& look) {
     if (cdGraph_) cdGraph_->SetControlFonts(look, ws_.LangOffset);
+    if (cdGraphView_) cdGraphView_->SizeFactorX = look.SizeFactorX;
 }
 
 void DispersionPanels::SetMenuState(const mainwindow::MenuModel& menu) {
@@ -51,6 +54,9 @@ void DispersionPanels::ResetCDUnit() {
 }
 
 void DispersionPanels::SetFiberEndViewLayout() {
+    // The boxes from the records first: their handlers set the graph
+    // commands, which the wave popup menu follows.
+    if (fiberEndView_) fiberEndView_->SetInvalidBoxes();
     bool cdEnabled[3] = {true, true, true};
     if (fiberEnd_)
         for (int i = 0; i < 3; ++i) cdEnabled[i] = fiberEnd_->CmdCD[static_cast<std::size_t>(i)]->isEnabled();
@@ -61,12 +67,6 @@ void DispersionPanels::SetFiberEndViewLayout() {
               static_cast<QWidget*>(fiberEnd_->CmdCD[1]), static_cast<QWidget*>(fiberEnd_->CmdCD[2]),
               static_cast<QWidget*>(fiberEnd_->LblCDfilename), static_cast<QWidget*>(fiberEnd_->LblWdmFileName)})
             w->show();
-        // Set by code: the boxes' handlers do not run.
-        for (int i = 0; i < 4; ++i) {
-            QCheckBox* box = fiberEnd_->ChkInvalid[static_cast<std::size_t>(i)];
-            const QSignalBlocker quiet(box);
-            box->setChecked(ws_.WaveRec(i).DispOn != 1);
-        }
     }
     if (cdGraph_) {
         for (QWidget* w :
@@ -95,6 +95,34 @@ void DispersionPanels::SetCDGraphViewLayout() {
         fiberEnd_->LblCDfilename->show();
         fiberEnd_->LblWdmFileName->show();
     }
+}
+
+void DispersionPanels::DispFiberEnd(int flag) {
+    if (fiberEndView_) fiberEndView_->DispFiberEnd(flag);
+}
+
+void DispersionPanels::DispCDGraph() {
+    if (cdGraphView_) cdGraphView_->DispCDGraph();
+}
+
+void DispersionPanels::ShowCDGraph(int graph, int flag) {
+    if (cdGraphView_) cdGraphView_->ShowCDGraph(graph, flag);
+}
+
+void DispersionPanels::BackToOTDRScreen() {
+    if (cdGraphView_) cdGraphView_->BackToOTDRScreen();
+}
+
+void DispersionPanels::CDMarkerWaveDown(int index) {
+    if (cdGraphView_) cdGraphView_->CDMarkerWaveDown(index);
+}
+
+void DispersionPanels::CDMarkerWaveUp(int index) {
+    if (cdGraphView_) cdGraphView_->CDMarkerWaveUp(index);
+}
+
+void DispersionPanels::DrawFiberEndMarkers() {
+    if (fiberEndView_) fiberEndView_->DrawFiberEndMarkers();
 }
 
 int DispersionPanels::DataFileReadCDM(int slot) { return tracefile::DataFileReadCDM(State.CDData, slot); }

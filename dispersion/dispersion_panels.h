@@ -1,7 +1,8 @@
 // The dispersion link as far as the views' panels in the main window and the
 // shared dispersion state go: it builds the panels into the hosts, hands the
 // window's routines on to them and owns the state it registers with the
-// dispersion library, and reads and writes the set files. The dispersion
+// dispersion library, reads and writes the set files, and runs the
+// fibre-end view. The dispersion
 // windows and views are not here yet: those methods keep the null object's
 // answers.
 #pragma once
@@ -9,8 +10,10 @@
 #include <QPointer>
 
 #include "dispersion/cd_graph_panel.h"
+#include "dispersion/cd_graph_view.h"
 #include "dispersion/core/dispersion_state.h"
 #include "dispersion/fiber_end_panel.h"
+#include "dispersion/fiber_end_view.h"
 #include "mainwindow/core/links.h"
 
 namespace model {
@@ -21,7 +24,7 @@ namespace dispersion {
 
 class DispersionPanels : public mainwindow::DispersionLink {
 public:
-    DispersionPanels(const model::Workspace& ws, mainwindow::Shell& shell) : ws_(ws), shell_(shell) {}
+    DispersionPanels(model::Workspace& ws, mainwindow::Shell& shell) : ws_(ws), shell_(shell) {}
 
     void PlacePanels(const mainwindow::DispersionHosts& hosts) override;
     void SetCaptions() override;
@@ -31,10 +34,22 @@ public:
     void ResetCDUnit() override;
     void SetFiberEndViewLayout() override;
     void SetCDGraphViewLayout() override;
+    void DispFiberEnd(int flag) override;
+    void DispCDGraph() override;
+    void ShowCDGraph(int graph, int flag) override;
+    void BackToOTDRScreen() override;
+    void CDMarkerWaveDown(int index) override;
+    void CDMarkerWaveUp(int index) override;
     int DataFileReadCDM(int slot) override;
     int DataFileWriteCDM() override;
     void TakeSetSettings() override;
     double CDMarkerWave() override { return State.CDMarkerWave; }
+
+    // The overlay refresh of the fibre-end view (the window's signal).
+    void DrawFiberEndMarkers();
+
+    // The views once placed.
+    CDGraphView* GraphView() const { return cdGraphView_; }
 
     // The panels once placed; they go with their hosts.
     FiberEndPanel* FiberEnd() const { return fiberEnd_; }
@@ -43,10 +58,12 @@ public:
     DispersionState State;
 
 private:
-    const model::Workspace& ws_;
+    model::Workspace& ws_;
     mainwindow::Shell& shell_;
     QPointer<FiberEndPanel> fiberEnd_;
     QPointer<CDGraphPanel> cdGraph_;
+    QPointer<FiberEndView> fiberEndView_;
+    QPointer<CDGraphView> cdGraphView_;
 };
 
 }  // namespace dispersion

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -28,7 +29,13 @@ FiberEndPanel::FiberEndPanel(const mainwindow::DispersionHosts& hosts) : QObject
     FrmFiberEnd->setGeometry(hosts.FiberEnd->rect());
     QWidget* f = FrmFiberEnd;
     LineWLcolor = Make<QFrame>(f, N("LineWLcolor"), 60, 495, 5280, 255);
-    LineWLcolor->setAutoFillBackground(true);
+    // The outline around the current member's row; its colour is also the
+    // row option's background.
+    LineWLcolor->setFrameStyle(QFrame::Box | QFrame::Plain);
+    LineWLcolor->setLineWidth(1);
+    QPalette mark = LineWLcolor->palette();
+    mark.setColor(QPalette::WindowText, QColor(0x80, 0xA0, 0xFF));
+    LineWLcolor->setPalette(mark);
     LineWLcolor->hide();
     const int headX[] = {540, 1860, 3600, 4680};
     const int headW[] = {1260, 1680, 1020, 660};

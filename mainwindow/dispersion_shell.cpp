@@ -77,6 +77,21 @@ void MainForm::SetIorLabelsCustomPointer() {
     for (QLabel* l : Parameters->IorLabels()) l->setCursor(CondMouseIcon);
 }
 
+void MainForm::SetWavePointerUpArrow() { Trace->Wave->setCursor(Qt::UpArrowCursor); }
+
+FiberEndOverlay MainForm::FiberEndOverlayParts() {
+    FiberEndOverlay o;
+    o.View = &Trace->View;
+    o.PosMarkerPic = &Trace->Overlay.PosMarkerPic;
+    o.Wave = Trace->Wave;
+    o.PosMarker = Trace->PosMarker;
+    for (std::size_t i = 0; i < o.MarkerLine.size(); ++i) o.MarkerLine[i] = Trace->MarkerLine[i];
+    o.CursorPos = &Trace->Overlay.Markers.CursorPos;
+    return o;
+}
+
+void MainForm::SetFormCaption(const QString& text) { setWindowTitle(text); }
+
 void MainForm::ShowScaleOffsetRow() { Trace->ScaleShift->SetFrameLength(true, Look.SizeFactorY); }
 
 }  // namespace mainwindow

@@ -371,6 +371,14 @@ public:
     // For the waveform picture and the canvas (picture_shell.cpp).
     LineControlState LineControl(const QString& name) override;
     bool BatchTextChosen() override { return bBatchText[0]; }
+    // For the fibre-end view of a dispersion set (dispersion_shell.cpp).
+    std::int16_t& AutoFlagWord() override { return AutoFlag; }
+    std::int16_t BusyFlag1() override { return BusyFlag[1]; }
+    void SetWavePointerUpArrow() override;
+    FiberEndOverlay FiberEndOverlayParts() override;
+    std::int16_t& CDScaleBusyWord() override { return CDScaleBusy; }
+    void SetFormCaption(const QString& text) override;
+    bool AskPosition(const QString& text) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

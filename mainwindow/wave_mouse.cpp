@@ -54,12 +54,8 @@ QString Distance(const model::Workspace& ws, int mode, std::int32_t p) {
     return model::FormatValue(model::PosToDist(ws, mode, p), ws.Units.DistFormat) + ws.Units.UnitText;
 }
 
-bool AskPosition(MainForm& f, const QString& head, const QString& tail, int mode, std::int32_t p) {
-    const QString text = head + Distance(f.Ws, mode, p) + tail;
-    const int answer = Modal(f, [&] {
-        return platform::MsgBox(text, platform::MsgButtons::OKCancel, platform::MsgIcon::Information, QString(), &f);
-    });
-    return answer == platform::MsgOK;
+bool AskPositionAt(MainForm& f, const QString& head, const QString& tail, int mode, std::int32_t p) {
+    return f.AskPosition(head + Distance(f.Ws, mode, p) + tail);
 }
 
 void SetFiberEndMarker(MainForm& f, std::int32_t p) {
@@ -83,6 +79,13 @@ void SetZeroOffset(MainForm& f, std::int32_t p) {
 }
 
 }  // namespace
+
+bool MainForm::AskPosition(const QString& text) {
+    const int answer = Modal(*this, [&] {
+        return platform::MsgBox(text, platform::MsgButtons::OKCancel, platform::MsgIcon::Information, QString(), this);
+    });
+    return answer == platform::MsgOK;
+}
 
 void MainForm::SelectMarker(int index, int count) {
     const std::int16_t mode = Mode(*this);
@@ -222,15 +225,15 @@ void MainForm::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     const QString markerHead = platform::LoadResString(LangOffset + 8010);
     const QString markerTail = platform::LoadResString(LangOffset + 8011);
     if (FiberEndView(Ws)) {
-        if (AskPosition(*this, markerHead, markerTail, 2, p)) SetFiberEndMarker(*this, p);
+        if (AskPositionAt(*this, markerHead, markerTail, 2, p)) SetFiberEndMarker(*this, p);
     } else if (MarkerState(mode)) {
-        if (AskPosition(*this, markerHead, markerTail, 2, p)) {
+        if (AskPositionAt(*this, markerHead, markerTail, 2, p)) {
             Trace->MoveMarker(raw);
             Exec_Measurement();
         }
     } else if (mode == model::StepHorizontalOffset) {
-        if (AskPosition(*this, platform::LoadResString(LangOffset + 8012), platform::LoadResString(LangOffset + 8013),
-                        0, p))
+        if (AskPositionAt(*this, platform::LoadResString(LangOffset + 8012), platform::LoadResString(LangOffset + 8013),
+                          0, p))
             SetZeroOffset(*this, p);
     } else if (mode == model::StepEventTable || mode == model::StepMixTable) {
         Trace->SelectEventAtPos(p, 2);

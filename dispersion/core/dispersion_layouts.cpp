@@ -110,9 +110,10 @@ bool ApplyCDGraphViewLayout(mainwindow::Shell& s, std::int16_t curFileKind) {
     const bool marker = s.MenuItemEnabled(MenuArray::Meas, 22);
     s.PlaceDispersionMarkerFrame(true, marker);
 
-    // The file name line on the reference wavelength's row, its title under
-    // the formula's title and the name under the formula list.
-    const int top = s.ControlRect(QStringLiteral("CboRefWavelength")).top();
+    // The file name line right under the reference wavelength's row (on it,
+    // it would cover the reference selector), its title under the formula's
+    // title and the name under the formula list.
+    const int top = s.ControlRect(QStringLiteral("CboRefWavelength")).bottom() + 1;
     s.PlaceDispersionFileName(QPoint(s.ControlRect(QStringLiteral("LblAproxFomula")).left(), top),
                               QPoint(s.ControlRect(QStringLiteral("CboAproxFormula")).left(), top));
 

@@ -80,7 +80,7 @@ TEST(DispersionLayouts, FileNameLineAndPointers) {
     };
     const Case cases[] = {
         {false, QStringLiteral("PlaceDispersionFileName(40,73,100,73)"), false},
-        {true, QStringLiteral("PlaceDispersionFileName(8,28,112,28)"), true},
+        {true, QStringLiteral("PlaceDispersionFileName(8,49,112,49)"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.graphView);

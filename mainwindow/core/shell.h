@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,7 @@ namespace ui {
 struct FloatingWindows;
 }
 namespace view {
+struct Picture;
 struct WaveView;
 struct ViewScales;
 struct EventOrderState;
@@ -39,6 +41,16 @@ struct LineControlState {
     bool Visible = false;
     QLine Line;
     std::uint32_t Colour = 0;
+};
+
+// The parts of the trace view the fibre-end markers are drawn with.
+struct FiberEndOverlay {
+    view::WaveView* View = nullptr;
+    view::Picture* PosMarkerPic = nullptr;
+    QWidget* Wave = nullptr;
+    QWidget* PosMarker = nullptr;
+    std::array<QWidget*, 6> MarkerLine{};
+    std::int32_t* CursorPos = nullptr;
 };
 
 class Shell {
@@ -192,6 +204,28 @@ public:
     virtual LineControlState LineControl(const QString& name) = 0;
     // bBatchText(0): a batch text output is being prepared.
     virtual bool BatchTextChosen() = 0;
+    // ---- Dispersion views: the fibre-end view and the graph view ----
+    // AutoFlag, set while code sets the dispersion controls; BusyFlag(1), -1
+    // while the window loads or File > Open refreshes.
+    virtual std::int16_t& AutoFlagWord() = 0;
+    virtual std::int16_t BusyFlag1() = 0;
+    // File > Open, as the file name labels run it.
+    virtual void Menu_Open() = 0;
+    // The waveform picture's pointer: the up arrow.
+    virtual void SetWavePointerUpArrow() = 0;
+    // What the fibre-end markers are drawn with: the waveform view (Wave, its
+    // back buffer, the scales), the marker strip's picture and control, the
+    // six marker lines over Wave and the cursor position.
+    virtual FiberEndOverlay FiberEndOverlayParts() = 0;
+    // CDScaleFlag: -1 while the graph's scale routine sets the scroll bar.
+    virtual std::int16_t& CDScaleBusyWord() = 0;
+    // The window's own caption, set to a text.
+    virtual void SetFormCaption(const QString& text) = 0;
+    // The waveform's popup menu (DlgReturnVal 5 after "Position").
+    virtual void ShowWavePopupMenu() = 0;
+    // The marker-move question (information icon, OK and Cancel) between the
+    // topmost steps; true for OK.
+    virtual bool AskPosition(const QString& text) = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -354,6 +388,33 @@ public:
     bool BatchTextChosen() override { return BatchText; }
     QHash<QString, LineControlState> LineControls;
     bool BatchText = false;
+    // ---- Dispersion views: the fibre-end view and the graph view ----
+    // The flags are kept here, the open and the pointer recorded, the overlay
+    // parts are what the test sets.
+    std::int16_t& AutoFlagWord() override { return AutoFlag; }
+    std::int16_t BusyFlag1() override { return Busy1; }
+    void Menu_Open() override { Calls << QStringLiteral("Menu_Open"); }
+    void SetWavePointerUpArrow() override { Calls << QStringLiteral("SetWavePointerUpArrow"); }
+    FiberEndOverlay FiberEndOverlayParts() override { return Overlay; }
+    std::int16_t& CDScaleBusyWord() override { return CDScaleBusy; }
+    void SetFormCaption(const QString& text) override { FormCaption = text; }
+    // The popup leaves PopupAnswer in *PopupResult when set; the question
+    // answers PositionAnswer.
+    void ShowWavePopupMenu() override {
+        Calls << QStringLiteral("ShowWavePopupMenu");
+        if (PopupResult) *PopupResult = PopupAnswer;
+    }
+    bool AskPosition(const QString& text) override {
+        Calls << QStringLiteral("AskPosition(%1)").arg(text);
+        return PositionAnswer;
+    }
+    std::int16_t Busy1 = 0;
+    FiberEndOverlay Overlay;
+    std::int16_t CDScaleBusy = 0;
+    QString FormCaption;
+    std::int16_t* PopupResult = nullptr;
+    std::int16_t PopupAnswer = 1;
+    bool PositionAnswer = false;
 };
 
 }  // namespace mainwindow

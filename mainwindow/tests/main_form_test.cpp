@@ -430,11 +430,17 @@ TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
     for (QLabel* l : f.Parameters->IorLabels()) EXPECT_EQ(l->cursor().shape(), Qt::WhatsThisCursor);
     EXPECT_EQ(f.Trace->Wave->cursor().shape(), Qt::CrossCursor);
 
+    // In the graph view the line goes right under the reference wavelength's
+    // row, clear of its selector.
     links->DispersionPanels->SetCDGraphViewLayout();
-    EXPECT_EQ(f.ControlRect(QStringLiteral("LblCDfilename")).topLeft(),
-              QPoint(left("LblAproxFomula"), top("CboRefWavelength")));
-    EXPECT_EQ(f.ControlRect(QStringLiteral("LblWdmFileName")).topLeft(),
-              QPoint(left("CboAproxFormula"), top("CboRefWavelength")));
+    const int below = f.ControlRect(QStringLiteral("CboRefWavelength")).bottom() + 1;
+    EXPECT_EQ(f.ControlRect(QStringLiteral("LblCDfilename")).topLeft(), QPoint(left("LblAproxFomula"), below));
+    EXPECT_EQ(f.ControlRect(QStringLiteral("LblWdmFileName")).topLeft(), QPoint(left("CboAproxFormula"), below));
+    for (const char* selector : {"LblRefWavelength", "CboRefWavelength"})
+        for (const char* line : {"LblCDfilename", "LblWdmFileName"})
+            EXPECT_FALSE(
+                f.ControlRect(QString::fromLatin1(selector)).intersects(f.ControlRect(QString::fromLatin1(line))))
+                << selector << " " << line;
     EXPECT_EQ(f.Trace->Wave->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(f.ControlRect(QStringLiteral("NoSuchControl")).isNull());
 }

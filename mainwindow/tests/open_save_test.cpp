@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -22,6 +23,7 @@
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "core/slots/slot_ops.h"
+#include "dispersion/core/fiber_end_rules.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracedialogs/open_dialog.h"
 #include "libs/tracedialogs/save_dialog.h"
@@ -792,4 +794,36 @@ TEST_F(OpenSaveTest, TheSampleSetSavedAsANewSetFileOpensAsSaved) {
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
     EXPECT_EQ(links->CDMarkerWave(), 1490.0);
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).FileName), QStringLiteral("copy.cdm"));
+}
+
+// A fibre-end move of the marker spins ends in the fibre-end view: the
+// current member's distance in its row, its line at the new place.
+TEST_F(OpenSaveTest, FiberEndSpinMovesTheCurrentMembersLineAndDistance) {
+    const QString sample = data + QStringLiteral("ql__dispersion.cdm");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SOURCE_DIR "/samples/ql__dispersion.cdm"), sample));
+    auto* panels = static_cast<dispersion::DispersionPanels*>(links->DispersionPanels.get());
+    links->OnDispFiberEnd = [panels](int full) { panels->DispFiberEnd(full); };
+    QObject::connect(form.get(), &mainwindow::MainForm::DrawFiberEndMarkers, form.get(),
+                     [panels] { panels->DrawFiberEndMarkers(); });
+    platform::MsgBoxScript boxes;
+    Open({{0, sample}});
+    ASSERT_EQ(ws.SelState.DispMode[1], 1);
+    // The set opens at its stored zoom; the whole trace shows every fibre end.
+    form->CmdFullView_Click();
+    const int cur = ws.SelState.CurWave[0];
+    const std::int32_t before = ws.CurWaveRec().Markers[0];
+    QWidget* line = form->Trace->MarkerLine[static_cast<std::size_t>(cur)];
+    ASSERT_FALSE(line->isHidden());
+    const int x = line->x();
+
+    form->FiberEndMarkerUp(0);
+    const model::TraceRecord& r = ws.CurWaveRec();
+    EXPECT_GT(r.Markers[0], before);
+    EXPECT_EQ(ws.WaveRec(cur).Markers[0], r.Markers[0]);
+    EXPECT_GT(line->x(), x);
+    auto* distance = form->findChild<QLabel*>(QStringLiteral("LblFiberEnd(%1)").arg(cur));
+    ASSERT_NE(distance, nullptr);
+    EXPECT_EQ(distance->text(), dispersion::FiberEndText(ws.Units, r.Markers[0], r.ZeroOffset, r.IOR));
+    EXPECT_EQ(form->Trace->Overlay.Markers.CursorPos, r.Markers[0]);
+    EXPECT_TRUE(boxes.Shown().empty());
 }

@@ -254,9 +254,46 @@ void CheckMarkerRange(const Workspace& ws, EventOrderState& ev) {
     }
 }
 
+namespace {
+
+// The pixel of a position inside the view on a trace: its record, its level
+// row lifted by `shift` (0.001 dB), under the vertical offset `v` of the
+// state in effect. The view start is the current trace's.
+void WavePointOnTrace(const Workspace& ws, const ScaleStateBlock& s, const WaveGeometry& g, const TraceRecord& r,
+                      const model::PointRow16& data, double shift, double v, std::int32_t position, std::int32_t& x,
+                      std::int32_t& y) {
+    const double p = position;
+    const ViewMapping map(ws.CurWaveRec().ViewStart, s.DotDist, g.WaveWidth, g.WaveHeight);
+    if (position < r.StartPos || position > r.EndPos) {
+        const double dot = s.DotDist > 0.0 ? s.DotDist : 1.0;
+        x = static_cast<std::int32_t>(std::floor(map.PixelsPerPoint() * Nearest((p - map.Left) / dot)));
+        y = Nearest(g.WaveHeight);
+        return;
+    }
+
+    x = map.ToPixel(p);
+    const std::int32_t point = model::PosToPointIndex(r, position);
+    const double o = data[static_cast<std::size_t>(point)] + shift;
+    if (o < v + s.DispBottom) {
+        y = Nearest(g.WaveHeight);
+    } else if (o > v + s.DispTop) {
+        y = 0;
+    } else {
+        const double snap = s.LevelSnap > 0.0 ? s.LevelSnap : 1.0;
+        const double row = std::floor(Nearest(snap / 2.0 + (v + s.DispTop - o)) / snap);
+        y = map.RowToPixel(row);
+    }
+}
+
+double StateVOffset(const Workspace& ws, int n) {
+    return n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[static_cast<std::size_t>(n)].VOffset
+                                                               : 0.0;
+}
+
+}  // namespace
+
 std::int16_t PosToWavePoint(const Workspace& ws, const ScaleStateBlock& s, const WaveGeometry& g, std::int32_t position,
                             std::int32_t& x, std::int32_t& y) {
-    const TraceRecord& r = ws.CurWaveRec();
     const double p = position;
     if (position < s.DispLeft || position > s.DispRight) {
         // A place along the position bar.
@@ -267,30 +304,24 @@ std::int16_t PosToWavePoint(const Workspace& ws, const ScaleStateBlock& s, const
         if (x >= w) x = Nearest(w - 1.0);
         return WavePointRight;
     }
+    WavePointOnTrace(ws, s, g, ws.CurWaveRec(), ws.Cur().Data16, 0.0, StateVOffset(ws, ws.SelState.MeasStateNo),
+                     position, x, y);
+    return WavePointInside;
+}
 
-    const ViewMapping map(r.ViewStart, s.DotDist, g.WaveWidth, g.WaveHeight);
-    if (position < r.StartPos || position > r.EndPos) {
-        const double dot = s.DotDist > 0.0 ? s.DotDist : 1.0;
-        x = static_cast<std::int32_t>(std::floor(map.PixelsPerPoint() * Nearest((p - r.ViewStart) / dot)));
-        y = Nearest(g.WaveHeight);
-        return WavePointInside;
-    }
-
-    x = map.ToPixel(p);
-    const std::int32_t point = model::PosToPointIndex(r, position);
-    const double o = ws.Cur().Data16[static_cast<std::size_t>(point)];
-    const int n = ws.SelState.MeasStateNo;
-    const double v =
-        n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[static_cast<std::size_t>(n)].VOffset : 0.0;
-    if (o < v + s.DispBottom) {
-        y = Nearest(g.WaveHeight);
-    } else if (o > v + s.DispTop) {
-        y = 0;
-    } else {
-        const double snap = s.LevelSnap > 0.0 ? s.LevelSnap : 1.0;
-        const double row = std::floor(Nearest(snap / 2.0 + (v + s.DispTop - o)) / snap);
-        y = map.RowToPixel(row);
-    }
+std::int16_t PosToWavePointOf(const Workspace& ws, const ScaleStateBlock& s, const WaveGeometry& g,
+                              std::int32_t position, std::int32_t& x, std::int32_t& y, int slot) {
+    if (position < s.DispLeft) return WavePointLeft;
+    if (position > s.DispRight) return WavePointRight;
+    // Only the display slots have a trace to place the position on.
+    if (!model::IsDisplaySlot(slot)) return WavePointLeft;
+    const TraceRecord& r = ws.WaveRec(slot);
+    // The slot's levels drawn with the current trace's offset instead of its own.
+    const double shift = StateVOffset(ws, ws.SelState.CurWave[0]) - StateVOffset(ws, slot);
+    WavePointOnTrace(ws, s, g, r, ws.Wave(slot).Data16, shift, StateVOffset(ws, ws.SelState.MeasStateNo), position, x,
+                     y);
+    // A trace without points has no level: the bottom edge.
+    if (r.PointCount <= 0) y = Nearest(g.WaveHeight);
     return WavePointInside;
 }
 

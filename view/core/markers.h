@@ -89,4 +89,11 @@ enum WavePointResult : std::int16_t { WavePointInside = 0, WavePointLeft = 1, Wa
 std::int16_t PosToWavePoint(const model::Workspace& ws, const ScaleStateBlock& s, const WaveGeometry& g,
                             std::int32_t position, std::int32_t& x, std::int32_t& y);
 
+// The same for a position on the trace of display slot `slot`, drawn in the
+// current trace's view with the current trace's vertical offset. Left or
+// right of the view x and y are left unchanged; a slot without points gives
+// the bottom edge.
+std::int16_t PosToWavePointOf(const model::Workspace& ws, const ScaleStateBlock& s, const WaveGeometry& g,
+                              std::int32_t position, std::int32_t& x, std::int32_t& y, int slot);
+
 }  // namespace view

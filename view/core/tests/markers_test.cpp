@@ -332,4 +332,59 @@ TEST_F(WavePointTest, LevelsAreClippedToThePicture) {
     EXPECT_EQ(y, 201);
 }
 
+// Another slot's trace in the current trace's view: two sampling segments,
+// 10 then 20 positions a point, 2000 points up to position 30000.
+TEST_F(WavePointTest, PositionOnAnotherSlot) {
+    TraceRecord& r = ws->WaveRec(1);
+    r.StartPos = 0;
+    r.EndPos = 30000;
+    r.PointCount = 2000;
+    r.Sampling.SegmentCount = 2;
+    r.Sampling.Segments[0] = {10.0, 0, 1000, 0, 10000};
+    r.Sampling.Segments[1] = {20.0, 1000, 2000, 10000, 30000};
+    auto& data = ws->Wave(1).Data16;
+    data.fill(20000);
+    data[1250] = 18000;  // position 15000
+    data[1999] = 15000;  // the last point
+    data[2000] = 25000;  // one past it: never read
+    ws->SelState.CurWave[0] = 0;
+
+    struct Case {
+        const char* what;
+        std::int32_t p;
+        std::int32_t curOffset, slotOffset;
+        std::int16_t stateNo;
+        std::int16_t result;
+        std::int32_t x, y;
+    };
+    const Case cases[] = {
+        {"left of the view", 9999, 0, 0, 0, WavePointLeft, -1, -1},
+        {"right of the view", 35001, 0, 0, 0, WavePointRight, -1, -1},
+        {"beyond the recorded range", 32000, 0, 0, 0, WavePointInside, 440, 201},
+        {"second segment", 15000, 0, 0, 0, WavePointInside, 100, 70},
+        {"end of the last segment: the last point", 30000, 0, 0, 0, WavePointInside, 400, 100},
+        // L = 18000 + 2000 - 500 under V = 2000, then V = 500.
+        {"offsets, the current slot's state", 15000, 2000, 500, 0, WavePointInside, 100, 75},
+        {"offsets, the slot's own state", 15000, 2000, 500, 1, WavePointInside, 100, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws->MeasState[0].VOffset = c.curOffset;
+        ws->MeasState[1].VOffset = c.slotOffset;
+        ws->SelState.MeasStateNo = c.stateNo;
+        std::int32_t x = -1, y = -1;
+        EXPECT_EQ(PosToWavePointOf(*ws, s, g, c.p, x, y, 1), c.result);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+
+    // A slot without points lies on the bottom edge.
+    ws->SelState.MeasStateNo = 0;
+    r.PointCount = 0;
+    std::int32_t x = -1, y = -1;
+    EXPECT_EQ(PosToWavePointOf(*ws, s, g, 15000, x, y, 1), WavePointInside);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 201);
+}
+
 }  // namespace

@@ -1,0 +1,92 @@
+// The graph view of a dispersion set: the delay, dispersion or slope curve
+// with its grid, axis labels and delay marks, the cursor with its results,
+// the commands between the views with the refit, the formula and reference
+// choices, and the axis unit, scale, scroll and cursor controls.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <cstdint>
+
+#include "dispersion/core/cd_graph_rules.h"
+
+class QImage;
+
+namespace model {
+class Workspace;
+}
+namespace mainwindow {
+class Shell;
+}
+
+namespace dispersion {
+
+class CDGraphPanel;
+class FiberEndPanel;
+struct DispersionState;
+
+class CDGraphView : public QObject {
+    Q_OBJECT
+public:
+    // Connects the graph view's controls and the graph commands.
+    CDGraphView(model::Workspace& ws, mainwindow::Shell& shell, DispersionState& state, CDGraphPanel& panel,
+                FiberEndPanel& commands);
+
+    // The graph kind in force: its result option on, the graph and the cursor.
+    void DispCDGraph();
+    // Target 0 the graph picture with its axis labels; target 1 `copy`, the
+    // hidden copy picture, sized and cleared by the caller.
+    void DrawCDGraph(int target, QImage* copy = nullptr);
+    void DispCDCursor();
+
+    void ShowCDGraph(int kind, int recalculate);
+    void BackToOTDRScreen();
+    void Set_CDParameter();
+    void Set_CDScale();
+    void CDMarkerWaveDown(int index);
+    void CDMarkerWaveUp(int index);
+
+    // Control handlers.
+    void CmdCD_Click(int index);
+    void OptCDResult_Click(int index);
+    void CboAproxFormula_Click();
+    void CboRefWavelength_Click();
+    void OptCDUnit_Click(int index);
+    void SpnScale_Event(int button, bool up);
+    void HscGraph_Change();
+    // The pointer on PicGraph, in pixels.
+    void PicGraph_MouseDown(Qt::MouseButton button, QPoint pos);
+    void PicGraph_MouseMove(Qt::MouseButtons buttons, QPoint pos);
+    void PicGraph_MouseUp(Qt::MouseButton button, QPoint pos);
+
+    // The window's size factor, for the cursor label's width.
+    double SizeFactorX = 1.0;
+
+private:
+    // A formula or reference change: select, refit and redraw, or put the
+    // old choice back.
+    void ChangeSelection(bool formula);
+    void DrawCDDelayMark(QImage& image, const QColor& colour, std::int32_t wavelength, double y);
+    void DispCDWaveLabels();
+    void DrawVerticalCaption(int kind);
+    void CannotCalculate();
+    // A pixel of the picture in the curve scale, x limited to its right end
+    // first when `pin`.
+    QPointF ToScale(QPoint pos) const;
+    bool Inside(QPointF p) const;
+    double PositionOf(double value) const;
+
+    model::Workspace& ws_;
+    mainwindow::Shell& shell_;
+    DispersionState& state_;
+    CDGraphPanel& panel_;
+    FiberEndPanel& commands_;
+    CurveScale curve_;
+    // Whether an option pressed was on already: its click then runs its
+    // handler, as no toggle does; the same for a combo item chosen again.
+    bool wasOn_ = false;
+    bool comboChanged_ = false;
+};
+
+}  // namespace dispersion

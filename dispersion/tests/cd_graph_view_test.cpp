@@ -1,0 +1,255 @@
+// The dispersion graph view with the real dispersion library on a synthetic
+// four-member set: the commands between the views and their refit, the
+// formula and reference choices, the unit, scale and cursor controls.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <cmath>
+#include <memory>
+
+#include "core/slots/slot_ops.h"
+#include "dispersion/cd_graph_view.h"
+#include "dispersion/dispersion_panels.h"
+#include "libs/cdcalc/cdcalc.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/shell.h"
+#include "model/settings_block.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/picture_box.h"
+#include "platform/widgets/spin_button.h"
+#include "testsupport/qt_app.h"
+
+namespace {
+
+// Standard fibre, zero dispersion at 1310 nm: delay b*wl^2 + c*wl^-2 ps/km.
+constexpr double kB = 0.092 / 8.0;
+const double kC = kB * std::pow(1310.0, 4);
+double SmfDelay(double wl) { return kB * wl * wl + kC / (wl * wl); }
+
+class CDGraphViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        tracestore::d_ini_commem();
+        ws.LangOffset = 20000;
+        model::SetUnitFormat(ws);
+        // 50 km members whose fibre ends lie where the delays put them.
+        const double waves[] = {1310, 1383, 1490, 1550};
+        constexpr double kIor = 1.4685, kZero = 1000;
+        const double refPositions = 5.0e6 * kIor / 1.5;
+        const double refPs = refPositions * 1.5 / 29979245800.0 * 1e12;
+        for (int i = 0; i < 4; ++i) {
+            model::TraceRecord& r = ws.WaveRec(i);
+            r.Wavelength = static_cast<std::int32_t>(waves[i]);
+            r.ActualWavelength = static_cast<std::int32_t>(waves[i] * 1000);
+            r.IOR = static_cast<std::int32_t>(kIor * 1e6);
+            r.ZeroOffset = static_cast<std::int32_t>(kZero);
+            r.DispOn = 1;
+            const double ps = refPs + (SmfDelay(waves[i]) - SmfDelay(waves[0])) * 50.0;
+            r.Markers[0] = static_cast<std::int32_t>(std::lround(ps * 1e-12 * 29979245800.0 / 1.5 + kZero));
+            ws.MeasState[static_cast<std::size_t>(i)].Loaded = -1;
+        }
+        ws.SelState.WaveCount = 4;
+        ws.CurWaveRec() = ws.WaveRec(0);
+        model::RegisterDisplaySlots(ws);
+        model::SetCDGraphKind(ws, 1);
+
+        window = std::make_unique<QWidget>();
+        window->resize(760, 480);
+        hosts.FiberEnd = Host(0, 320, 360, 116);
+        hosts.GraphCommands = Host(368, 324, 100, 81);
+        hosts.Back = Host(368, 408, 100, 25);
+        hosts.FileName = Host(412, 8, 342, 30);
+        hosts.Selectors = Host(8, 7, 264, 49);
+        hosts.Graph = Host(20, 71, 501, 245);
+        hosts.Result = Host(0, 320, 360, 116);
+        hosts.ScaleUnit = Host(526, 71, 228, 126);
+        link.PlacePanels(hosts);
+        link.SetCaptions();
+        link.Load();
+        link.ResetCDUnit();
+        link.State.CDData.AproxFormula = 0;
+        link.State.CDData.RefWave = 0;
+        tracestore::dg_cdSelectAprox(0, 1);
+        tracestore::dg_cdSelectWavelenNo(0, 1);
+        shell.Ini = &ini;
+        shell.PopupResult = &ws.SelState.DlgReturnVal;
+        // One pixel a curve unit across.
+        Find<platform::PictureBox>("PicGraph")->resize(451, 180);
+    }
+
+    QWidget* Host(int x, int y, int w, int h) {
+        auto* host = new QWidget(window.get());
+        host->setGeometry(x, y, w, h);
+        return host;
+    }
+    template <typename T = QWidget>
+    T* Find(const char* name) {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    dispersion::CDGraphView& View() { return *link.GraphView(); }
+    int Count(const char* call) { return static_cast<int>(shell.Calls.count(QString::fromLatin1(call))); }
+
+    model::Workspace ws;
+    model::SettingsBlock ini{};
+    mainwindow::RecordingShell shell;
+    std::unique_ptr<QWidget> window;
+    mainwindow::DispersionHosts hosts;
+    dispersion::DispersionPanels link{ws, shell};
+};
+
+TEST_F(CDGraphViewTest, GraphCommandsRefitOrComeBackToTheFiberEndView) {
+    platform::MsgBoxScript boxes;
+    // The reference member's fibre end at its zero offset: no fit.
+    const std::int32_t end = ws.WaveRec(0).Markers[0];
+    ws.WaveRec(0).Markers[0] = ws.WaveRec(0).ZeroOffset;
+    Find<QPushButton>("CmdCD(0)")->click();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Cannot calculate approximation formula"));
+    EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(ws.SelState.DispMode[1], 1);
+    EXPECT_EQ(Count("SetMenuState"), 0);
+
+    ws.WaveRec(0).Markers[0] = end;
+    Find<QPushButton>("CmdCD(0)")->click();
+    EXPECT_EQ(ws.SelState.DispMode[1], 2);
+    EXPECT_EQ(shell.FormCaption, QStringLiteral("CD Parameter"));
+    EXPECT_TRUE(Find<QRadioButton>("OptCDResult(0)")->isChecked());
+    EXPECT_EQ(Count("SetMenuState"), 1) << "the option set by the graph does nothing";
+    EXPECT_EQ(Find<QLabel>("LblCDGraphUnit")->text(), QStringLiteral("[ps/km]"));
+    EXPECT_EQ(Find<QComboBox>("CboAproxFormula")->count(), 3);
+    EXPECT_EQ(Find<QComboBox>("CboRefWavelength")->itemText(3), QStringLiteral("1550nm"));
+    EXPECT_EQ(Find<QLabel>("LblCDGraphVal(0)")->text().isEmpty(), false);
+
+    // Delay to slope by the options: no parameter set-up, no refit ...
+    shell.FormCaption.clear();
+    Find<QRadioButton>("OptCDResult(2)")->click();
+    EXPECT_EQ(ws.SelState.DispMode[1], 4);
+    EXPECT_TRUE(shell.FormCaption.isEmpty());
+    // ... by the menu both.
+    link.ShowCDGraph(4, 1);
+    EXPECT_EQ(shell.FormCaption, QStringLiteral("CD Parameter"));
+
+    // Back to the fibre-end view.
+    shell.Calls.clear();
+    Find<QPushButton>("CmdBackToOTDR")->click();
+    EXPECT_EQ(ws.SelState.DispMode[1], 1);
+    EXPECT_EQ(shell.Calls, QStringList({"SetMenuState", "WaveDisplay"}));
+
+    // A set whose reference is slot 2 shows the third item.
+    link.State.CDData.RefWave = 2;
+    tracestore::dg_cdSelectWavelenNo(2, 1);
+    link.ShowCDGraph(3, 1);
+    EXPECT_EQ(Find<QComboBox>("CboRefWavelength")->currentIndex(), 2);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+TEST_F(CDGraphViewTest, FailedReferenceChangeRestoresEverything) {
+    platform::MsgBoxScript boxes;
+    link.ShowCDGraph(2, 1);
+    ws.WaveRec(2).Markers[0] = ws.WaveRec(2).ZeroOffset;
+    const QString before = Find<QLabel>("LblCDResult(1)")->text();
+    auto* ref = Find<QComboBox>("CboRefWavelength");
+    ref->setCurrentIndex(2);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(ref->currentIndex(), 0);
+    EXPECT_EQ(link.State.CDData.RefWave, 0);
+    EXPECT_EQ(tracestore::dg_cdSelectWavelenNo(0, 0), 0);
+    EXPECT_EQ(Find<QLabel>("LblCDResult(1)")->text(), before);
+
+    // A formula change that fits redraws with the new formula in force.
+    auto* formula = Find<QComboBox>("CboAproxFormula");
+    formula->setCurrentIndex(1);
+    EXPECT_EQ(link.State.CDData.AproxFormula, 1);
+    EXPECT_EQ(tracestore::dg_cdSelectAprox(0, 0), 1);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+TEST_F(CDGraphViewTest, CursorResultsAndTheCursorOffTheAxis) {
+    link.ShowCDGraph(3, 1);
+    auto* cursor = Find<QWidget>("LinCursor");
+    EXPECT_FALSE(cursor->isHidden());
+    EXPECT_EQ(Find<QLabel>("LblCDWavelength")->text(), QStringLiteral("1550.0 nm"));
+    // The dispersion of the curve the set was made from, at 1550 nm.
+    const double d = 2.0 * kB * 1550.0 - 2.0 * kC / std::pow(1550.0, 3);
+    const QString dispersion = Find<QLabel>("LblCDResult(1)")->text();
+    EXPECT_NEAR(dispersion.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toDouble(), d, 0.05);
+    EXPECT_TRUE(dispersion.endsWith(QString::fromUtf8("ps/(nm\u00B7km)")));
+    EXPECT_EQ(Find<QLabel>("LblCDResult(3)")->text(), QStringLiteral("1310.0 nm"));
+
+    // Scrolled away from the cursor: line and label hidden, results written.
+    link.State.CDScaleStart = 1250;
+    link.State.CDMarkerWave = 1690;
+    View().DispCDCursor();
+    EXPECT_TRUE(cursor->isHidden());
+    EXPECT_TRUE(Find<QWidget>("lvlCDwavemarker")->isHidden());
+    EXPECT_EQ(Find<QLabel>("LblCDWavelength")->text(), QStringLiteral("1690.0 nm"));
+}
+
+TEST_F(CDGraphViewTest, ScaleUnitAndMouse) {
+    link.ShowCDGraph(2, 1);
+    auto* spinWider = Find<platform::SpinButton>("SpnScale(0)");
+    auto* spinNarrower = Find<platform::SpinButton>("SpnScale(1)");
+    EXPECT_FALSE(spinWider->isEnabled());
+    EXPECT_EQ(Find<QLabel>("LblScaleValue")->text(), QStringLiteral("40nm"));
+    EXPECT_EQ(Find<QScrollBar>("HscGraph")->minimum(), -4500);
+
+    emit spinNarrower->SpinUp();
+    EXPECT_EQ(link.State.CDScaleStep, 30.0);
+    EXPECT_TRUE(spinWider->isEnabled());
+    EXPECT_EQ(link.State.CDScaleStart, 1550.0 - 135.0);
+    EXPECT_EQ(Find<QLabel>("LblScaleValue")->text(), QStringLiteral("30nm"));
+
+    // The scroll bar moves the axis start.
+    auto* bar = Find<QScrollBar>("HscGraph");
+    bar->setValue(bar->minimum() + 1000);
+    EXPECT_DOUBLE_EQ(link.State.CDScaleStart, 1260.0);
+
+    // To THz and back.
+    Find<QRadioButton>("OptCDUnit(1)")->click();
+    EXPECT_EQ(link.State.CDUnitFlag, 1);
+    EXPECT_EQ(link.State.CDScaleStep, 5.0);
+    EXPECT_EQ(link.State.CDScaleStart, 230.0);
+    EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, cdcalc::a_WlenToFreq(1550.0, 3));
+    EXPECT_EQ(Find<QLabel>("LblCDGraphCaptionH")->text(), QStringLiteral("Frequency[THz]"));
+    link.State.CDMarkerWave = 181.0;
+    Find<QRadioButton>("OptCDUnit(0)")->click();
+    EXPECT_EQ(link.State.CDScaleStep, 40.0);
+    EXPECT_EQ(link.State.CDScaleStart, 1300.0);
+    EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, cdcalc::a_FreqToWlen(181.0, 1));
+
+    // The pointer without a button reads the axis; dragging past the right
+    // edge pins the cursor at its end.
+    link.State.CDScaleStart = 1500;
+    link.State.CDScaleStep = 10;
+    View().DispCDGraph();
+    View().PicGraph_MouseMove(Qt::NoButton, QPoint(250, 90));
+    EXPECT_EQ(shell.NowPos, QStringLiteral("1550.0nm"));
+    View().PicGraph_MouseMove(Qt::LeftButton, QPoint(600, 90));
+    EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, 1590.0);
+    View().PicGraph_MouseMove(Qt::LeftButton, QPoint(-20, 90));
+    EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, 1590.0) << "left of the graph: stays";
+
+    // Right click, "Position": Cancel keeps the cursor, OK moves it.
+    shell.PopupAnswer = 5;
+    shell.PositionAnswer = false;
+    View().PicGraph_MouseUp(Qt::RightButton, QPoint(250, 90));
+    EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, 1590.0);
+    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("AskPosition(The selected marker will be moved1550.0nm.)")));
+    shell.PositionAnswer = true;
+    View().PicGraph_MouseUp(Qt::RightButton, QPoint(250, 90));
+    EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, 1550.0);
+
+    // The marker spins step the cursor; a fine step stops at the band's end.
+    link.State.CDMarkerWave = 1699.95;
+    link.CDMarkerWaveUp(2);
+    EXPECT_EQ(link.State.CDMarkerWave, 1700.0);
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+// The fibre-end view of a four-member set driven through the dispersion link:
+// the member panel, the fibre-end markers over a waveform view of our own,
+// the row choice, the invalid boxes and the file name labels, with a
+// recording shell in place of the main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "dispersion/core/fiber_end_rules.h"
+#include "dispersion/dispersion_panels.h"
+#include "mainwindow/core/shell.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/widgets/colors.h"
+#include "testsupport/qt_app.h"
+#include "view/core/view_scale.h"
+#include "view/wave_view.h"
+
+namespace {
+
+using mainwindow::MenuArray;
+
+// The window's full refresh fills the panel again, as the main window's does.
+struct Shell : mainwindow::RecordingShell {
+    std::function<void()> OnWaveDisplay;
+    void WaveDisplay() override {
+        RecordingShell::WaveDisplay();
+        if (OnWaveDisplay) OnWaveDisplay();
+    }
+};
+
+constexpr std::uint32_t kSelectedMarkerColour = 0x0000FF;  // red
+constexpr std::uint32_t kGlyphColour = 0x00FF00;           // green
+
+class FiberEndViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ws.LangOffset = 20000;
+        ws.Units.DistUnit = 0;
+        model::SetUnitFormat(ws);
+        ws.Colors.MarkerLineColor[0] = kSelectedMarkerColour;
+        ws.Colors.EventMarkColor = kGlyphColour;
+        const std::int32_t waves[] = {1310, 1383, 1550, 1625};
+        for (int k = 0; k < 4; ++k) {
+            model::TraceRecord& r = ws.WaveRec(k);
+            r.Wavelength = waves[k];
+            r.IOR = 1468200 + k;
+            r.ZeroOffset = 1000;
+            r.Markers[0] = 20000 + 2000 * k;
+            r.HasWaveData = 1;
+            r.DispOn = 1;
+            r.StartPos = 0;
+            r.EndPos = 40000;
+            r.PointCount = 4001;
+            r.Sampling.SegmentCount = 1;
+            r.Sampling.Segments[0] = {10.0, 0, 4000, 0, 40000};
+            r.HScale = 100 + k;
+            r.ViewStart = 10 * k;
+            ws.Wave(k).Data16.fill(15000);
+            ws.MeasState[static_cast<std::size_t>(k)].Loaded = -1;
+        }
+        std::strncpy(ws.WaveRec(0).FileName, "ql__dispersion.cdm", sizeof ws.WaveRec(0).FileName);
+        ws.SelState.WaveCount = 4;
+        ws.SelState.DispMode[1] = 1;
+        ws.SelState.CurWave[0] = 0;
+        ws.SelState.MeasStateNo = 0;
+        ws.CurWaveRec() = ws.WaveRec(0);
+        ws.Cur().Data16 = ws.Wave(0).Data16;
+
+        // A view of positions 10000..35000 over levels 5 to 25 dB.
+        view::ScaleStateBlock& s = scales.ScaleState;
+        s.DispLeft = 10000;
+        s.DispRight = 35000;
+        s.DotDist = 50;
+        s.DistFullScale = 250000;
+        s.DispBottom = 5000;
+        s.DispTop = 25000;
+        s.LevelSnap = 100;
+        ws.CurWaveRec().ViewStart = 10000;
+
+        window = std::make_unique<QWidget>();
+        window->resize(760, 480);
+        hosts.FiberEnd = Host(0, 320, 360, 116);
+        hosts.GraphCommands = Host(368, 324, 100, 81);
+        hosts.Back = Host(368, 408, 100, 25);
+        hosts.FileName = Host(412, 8, 342, 30);
+        hosts.Selectors = Host(8, 7, 264, 49);
+        hosts.Graph = Host(20, 71, 501, 245);
+        hosts.Result = Host(0, 320, 360, 116);
+        hosts.ScaleUnit = Host(526, 71, 228, 126);
+        link.PlacePanels(hosts);
+        link.SetCaptions();
+
+        wave = new QWidget(window.get());
+        wave->setGeometry(0, 0, 501, 201);
+        strip = new QWidget(window.get());
+        strip->setGeometry(0, 205, 501, 15);
+        for (int i = 0; i < 6; ++i) {
+            lines[static_cast<std::size_t>(i)] = new QFrame(wave);
+            lines[static_cast<std::size_t>(i)]->hide();
+        }
+        shell.Overlay.View = &waveView;
+        shell.Overlay.PosMarkerPic = &stripPic;
+        shell.Overlay.Wave = wave;
+        shell.Overlay.PosMarker = strip;
+        for (int i = 0; i < 6; ++i)
+            shell.Overlay.MarkerLine[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(i)];
+        shell.Overlay.CursorPos = &cursorPos;
+        shell.Scales = &scales;
+        waveView.Wave2.BackColor = Qt::white;
+        waveView.Wave2.Cls();
+        stripPic.BackColor = Qt::white;
+        shell.OnWaveDisplay = [this] { link.DispFiberEnd(1); };
+    }
+
+    QWidget* Host(int x, int y, int w, int h) {
+        auto* host = new QWidget(window.get());
+        host->setGeometry(x, y, w, h);
+        return host;
+    }
+    template <typename T = QWidget>
+    T* Find(const QString& name) {
+        return window->findChild<T*>(name);
+    }
+    QString Text(const char* name, int i) { return Find<QLabel>(QStringLiteral("%1(%2)").arg(name).arg(i))->text(); }
+    QRadioButton* Opt(int i) { return Find<QRadioButton>(QStringLiteral("OptWaveLength(%1)").arg(i)); }
+    QCheckBox* Box(int i) { return Find<QCheckBox>(QStringLiteral("ChkInvalid(%1)").arg(i)); }
+    void Click(QWidget* w) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+    void DoubleClick(QWidget* w) {
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &dbl);
+    }
+    // Whether the strip shows pixels of a colour in the columns x .. x + 7.
+    bool StripHas(int x, QRgb colour) {
+        for (int px = x; px < x + 8; ++px)
+            for (int py = 0; py < stripPic.Height(); ++py)
+                if (stripPic.Image.valid(px, py) && stripPic.Image.pixel(px, py) == colour) return true;
+        return false;
+    }
+    // Whether Wave shows the glyph colour around a pixel.
+    bool GlyphAt(int x, int y) {
+        const QRgb c = platform::ColorFromBgr(kGlyphColour).rgb();
+        for (int px = x - 6; px <= x + 6; ++px)
+            for (int py = y - 6; py <= y + 6; ++py)
+                if (waveView.Wave.Image.valid(px, py) && waveView.Wave.Image.pixel(px, py) == c) return true;
+        return false;
+    }
+    QFrame* Line(int k) { return lines[static_cast<std::size_t>(k)]; }
+
+    model::Workspace ws;
+    Shell shell;
+    view::ViewScales scales;
+    view::WaveView waveView;
+    view::Picture stripPic;
+    std::int32_t cursorPos = 0;
+    std::unique_ptr<QWidget> window;
+    QWidget* wave = nullptr;
+    QWidget* strip = nullptr;
+    std::array<QFrame*, 6> lines{};
+    mainwindow::DispersionHosts hosts;
+    dispersion::DispersionPanels link{ws, shell};
+};
+
+TEST_F(FiberEndViewTest, PanelListsTheMembersAndTheCurrentRowFromTheWorkingCopy) {
+    // Member 1 has no points; so has member 0, the current one, whose row
+    // shows the working copy's fibre end all the same.
+    ws.WaveRec(1).HasWaveData = 0;
+    ws.WaveRec(0).HasWaveData = 0;
+    ws.CurWaveRec().Markers[0] = 25000;
+    link.DispFiberEnd(1);
+    const char* captions[] = {"1310nm", "1383nm", "1550nm", "1625nm"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Opt(i)->text(), QString::fromLatin1(captions[i]));
+        EXPECT_TRUE(Opt(i)->isEnabled());
+        EXPECT_EQ(Text("LblFiberUnit", i), QStringLiteral("km"));
+    }
+    EXPECT_EQ(Text("LblIOR", 2), QStringLiteral("1.468202"));
+    EXPECT_EQ(Text("LblFiberEnd", 1), QStringLiteral("****"));
+    EXPECT_EQ(Text("LblFiberEnd", 0), dispersion::FiberEndText(ws.Units, 25000, 1000, 1468200));
+    EXPECT_EQ(Text("LblFiberEnd", 3), dispersion::FiberEndText(ws.Units, 26000, 1000, 1468203));
+    EXPECT_TRUE(Opt(0)->isChecked());
+    EXPECT_EQ(Find<QLabel>("LblWdmFileName")->text(), QStringLiteral("ql__dispersion.cdm"));
+    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("SetWavePointerUpArrow")));
+
+    // Only the current row follows a moved fibre end.
+    ws.CurWaveRec().Markers[0] = 30000;
+    ws.WaveRec(3).Markers[0] = 12000;
+    link.DispFiberEnd(0);
+    EXPECT_EQ(Text("LblFiberEnd", 0), dispersion::FiberEndText(ws.Units, 30000, 1000, 1468200));
+    EXPECT_EQ(Text("LblFiberEnd", 3), dispersion::FiberEndText(ws.Units, 26000, 1000, 1468203));
+    EXPECT_EQ(ws.WaveRec(0).Markers[0], 30000) << "the drawing stores it in the slot";
+    EXPECT_EQ(cursorPos, 30000);
+
+    // Fewer members leave the last rows empty and disabled.
+    ws.MeasState[3].Loaded = 0;
+    link.DispFiberEnd(1);
+    EXPECT_EQ(Opt(3)->text(), QStringLiteral("----"));
+    EXPECT_FALSE(Opt(3)->isEnabled());
+    EXPECT_EQ(Text("LblFiberEnd", 3), QStringLiteral("----"));
+    EXPECT_EQ(Text("LblFiberUnit", 3), QString());
+}
+
+TEST_F(FiberEndViewTest, MarkersFollowTheCursorModeAndTheInvalidMembers) {
+    // Fibre ends at positions 20000, 22000, 24000, 26000: pixels 200, 240,
+    // 280, 320; the flat traces at 15 dB lie on row 100.
+    shell.CursorMode = 0;
+    link.DispFiberEnd(1);
+    EXPECT_FALSE(Line(0)->isHidden());
+    EXPECT_EQ(Line(0)->geometry(), QRect(200, 0, 1, 202)) << "the current member over the whole height";
+    EXPECT_EQ(Line(0)->palette().color(QPalette::Window), platform::ColorFromBgr(kSelectedMarkerColour));
+    for (int k = 1; k < 4; ++k) EXPECT_TRUE(Line(k)->isHidden()) << k;
+
+    shell.CursorMode = 1;
+    ws.WaveRec(2).DispOn = 0;
+    link.DrawFiberEndMarkers();
+    EXPECT_FALSE(Line(1)->isHidden());
+    EXPECT_EQ(Line(1)->geometry(), QRect(240, 100, 1, 102)) << "from the trace level down";
+    EXPECT_EQ(Line(1)->palette().color(QPalette::Window), platform::ColorFromBgr(0xFF0000));
+    EXPECT_FALSE(Line(3)->isHidden());
+    EXPECT_TRUE(Line(2)->isHidden()) << "invalid";
+    EXPECT_TRUE(GlyphAt(240, 100));
+    EXPECT_FALSE(GlyphAt(280, 100)) << "no glyph for an invalid member";
+    const QRgb black = QColor(Qt::black).rgb(), grey = platform::ColorFromBgr(0x808080).rgb();
+    EXPECT_TRUE(StripHas(244, black));
+    EXPECT_TRUE(StripHas(284, grey));
+    EXPECT_FALSE(StripHas(284, black));
+
+    // Left and right of the view: the number at the strip's left edge or
+    // 16 pixels before its right edge, no line.
+    ws.WaveRec(1).Markers[0] = 5000;
+    ws.WaveRec(3).Markers[0] = 39000;
+    link.DrawFiberEndMarkers();
+    EXPECT_TRUE(Line(1)->isHidden());
+    EXPECT_TRUE(Line(3)->isHidden());
+    EXPECT_TRUE(StripHas(4, black));
+    EXPECT_TRUE(StripHas(501 - 16 + 4, black));
+    EXPECT_FALSE(StripHas(244, black));
+}
+
+TEST_F(FiberEndViewTest, ChoosingARowStoresTheWorkingCopyAndSharesItsView) {
+    link.DispFiberEnd(1);
+    // Work done on member 0 in the working copy.
+    ws.CurWaveRec().Markers[0] = 21000;
+    ws.CurWaveRec().HScale = 555;
+    ws.CurWaveRec().VScale = 666;
+    ws.CurWaveRec().ViewStart = 12000;
+    ws.CurWaveRec().VOffset = 777;
+    ws.Cur().Data16[7] = 1234;
+    shell.Calls.clear();
+
+    Click(Find(QStringLiteral("LblIOR(2)")));
+    EXPECT_EQ(ws.WaveRec(0).Markers[0], 21000);
+    EXPECT_EQ(ws.Wave(0).Data16[7], 1234);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(ws.WaveRec(k).HScale, 555);
+        EXPECT_EQ(ws.WaveRec(k).VScale, 666);
+        EXPECT_EQ(ws.WaveRec(k).ViewStart, 12000);
+        EXPECT_EQ(ws.WaveRec(k).VOffset, 777);
+    }
+    EXPECT_EQ(ws.SelState.CurWave[0], 2);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 2);
+    EXPECT_EQ(ws.CurWaveRec().Wavelength, 1550);
+    EXPECT_EQ(shell.Calls.count(QStringLiteral("WaveDisplay")), 1);
+    EXPECT_TRUE(Opt(2)->isChecked());
+    auto* bar = Find<QFrame>("LineWLcolor");
+    EXPECT_EQ(bar->y(), Opt(2)->y() - 3);
+
+    // The current row again: only the highlight.
+    shell.Calls.clear();
+    Opt(2)->click();
+    EXPECT_EQ(shell.Calls.count(QStringLiteral("WaveDisplay")), 0);
+
+    // While the window loads, a click only moves the highlight.
+    shell.Busy1 = -1;
+    Click(Find(QStringLiteral("LblFiberEnd(1)")));
+    EXPECT_EQ(bar->y(), Opt(1)->y() - 3);
+    EXPECT_EQ(ws.SelState.CurWave[0], 2);
+    EXPECT_EQ(shell.Calls.count(QStringLiteral("WaveDisplay")), 0);
+}
+
+TEST_F(FiberEndViewTest, InvalidBoxesSetTheGraphCommandsAndTheRecords) {
+    link.DispFiberEnd(1);
+    auto commandsOn = [this](bool on) {
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(Find(QStringLiteral("CmdCD(%1)").arg(k))->isEnabled(), on);
+            EXPECT_EQ(shell.MenuItemEnabled(MenuArray::Meas, 17 + k), on);
+            EXPECT_EQ(shell.IsMenuItemVisible(MenuArray::WavePopup, 2 + k), on);
+        }
+    };
+    Box(1)->click();
+    Box(2)->click();
+    commandsOn(true);
+    EXPECT_EQ(ws.WaveRec(2).DispOn, 0);
+    EXPECT_FALSE(Find(QStringLiteral("LblIOR(2)"))->isEnabled());
+    EXPECT_EQ(shell.Calls.count(QStringLiteral("RefreshWave(0)")), 2) << "each change redraws";
+    Box(0)->click();
+    commandsOn(false);
+    EXPECT_EQ(ws.CurWaveRec().DispOn, 0) << "the current member's working copy follows";
+    Box(2)->click();
+    commandsOn(true);
+    EXPECT_EQ(ws.WaveRec(2).DispOn, 1);
+
+    // A member without points cannot be made valid.
+    ws.WaveRec(3).HasWaveData = 0;
+    Box(3)->setChecked(true);
+    Box(3)->click();
+    EXPECT_TRUE(Box(3)->isChecked());
+    EXPECT_EQ(ws.WaveRec(3).DispOn, 0);
+
+    // The layout sets the boxes from the records under AutoFlag: records and
+    // commands follow, nothing is redrawn.
+    for (int k = 0; k < 4; ++k) ws.WaveRec(k).DispOn = 1;
+    ws.WaveRec(3).HasWaveData = 1;
+    ws.WaveRec(0).DispOn = 0;
+    ws.WaveRec(1).DispOn = 0;
+    ws.WaveRec(2).DispOn = 0;
+    shell.Calls.clear();
+    link.SetFiberEndViewLayout();
+    EXPECT_TRUE(Box(2)->isChecked());
+    EXPECT_FALSE(Box(3)->isChecked());
+    commandsOn(false);
+    EXPECT_EQ(ws.CurWaveRec().DispOn, 0);
+    EXPECT_EQ(shell.Calls.count(QStringLiteral("RefreshWave(0)")), 0);
+    EXPECT_EQ(shell.AutoFlag, 0);
+}
+
+TEST_F(FiberEndViewTest, FileNameLabelsOpenFilesByTheShortcutSetting) {
+    for (const char* name : {"LblCDfilename", "LblWdmFileName"}) {
+        SCOPED_TRACE(name);
+        QWidget* label = Find(QString::fromLatin1(name));
+        shell.ShortCutAction = 0;
+        shell.Calls.clear();
+        Click(label);
+        EXPECT_EQ(shell.Calls.count(QStringLiteral("Menu_Open")), 0);
+        DoubleClick(label);
+        Click(label);  // the release that ends the double click
+        EXPECT_EQ(shell.Calls.count(QStringLiteral("Menu_Open")), 1);
+
+        shell.ShortCutAction = -1;
+        shell.Calls.clear();
+        Click(label);
+        EXPECT_EQ(shell.Calls.count(QStringLiteral("Menu_Open")), 1);
+        DoubleClick(label);
+        Click(label);
+        EXPECT_EQ(shell.Calls.count(QStringLiteral("Menu_Open")), 1);
+    }
+}
+
+}  // namespace
