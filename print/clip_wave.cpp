@@ -94,7 +94,10 @@ struct Composer {
         for (int slot = 0; slot < 4; ++slot) {
             if (ws().WaveRec(slot).DispOn != 1) continue;
             std::int32_t x = 0, y = 0;
-            if (PosToWavePointOf(ws(), v, ws().WaveRec(slot).Markers[0], x, y, slot) != view::WavePointInside) continue;
+            const view::WaveGeometry g{v.Wave2.Width(), v.Wave2.Height(), v.Wave2.Width()};
+            if (view::PosToWavePointOf(ws(), v.Scales.ScaleState, g, ws().WaveRec(slot).Markers[0], x, y, slot) !=
+                view::WavePointInside)
+                continue;
             if (slot == ws().SelState.CurWave[0])
                 view::DrawStarMark(ws(), v, x, y);
             else
@@ -171,39 +174,6 @@ struct Composer {
 };
 
 }  // namespace
-
-std::int16_t PosToWavePointOf(const Workspace& ws, const WaveView& v, std::int32_t position, std::int32_t& x,
-                              std::int32_t& y, int slot) {
-    const view::ScaleStateBlock& s = v.Scales.ScaleState;
-    const view::WaveGeometry g{v.Wave2.Width(), v.Wave2.Height(), v.Wave2.Width()};
-    if (slot == ws.SelState.CurWave[0] || slot < 0 || slot >= model::kDisplaySlots)
-        return view::PosToWavePoint(ws, s, g, position, x, y);
-    if (position < s.DispLeft) return view::WavePointLeft;
-    if (position > s.DispRight) return view::WavePointRight;
-
-    // As for the current trace, over this slot's own points and offset.
-    const model::TraceRecord& r = ws.WaveRec(slot);
-    const view::ViewMapping map(ws.CurWaveRec().ViewStart, s.DotDist, g.WaveWidth, g.WaveHeight);
-    x = map.ToPixel(position);
-    if (position < r.StartPos || position > r.EndPos) {
-        y = g.WaveHeight;
-        return view::WavePointInside;
-    }
-    const std::int32_t point = model::PosToPointIndex(r, position);
-    const auto& row = ws.Wave(slot).Data16;
-    const double o =
-        point >= 0 && static_cast<std::size_t>(point) < row.size() ? row[static_cast<std::size_t>(point)] : 0;
-    const double off = ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
-    if (o < off + s.DispBottom) {
-        y = g.WaveHeight;
-    } else if (o > off + s.DispTop) {
-        y = 0;
-    } else {
-        const double snap = s.LevelSnap > 0.0 ? s.LevelSnap : 1.0;
-        y = map.RowToPixel(std::floor(model::RoundToInt32(snap / 2.0 + (off + s.DispTop - o)) / snap));
-    }
-    return view::WavePointInside;
-}
 
 void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
     Workspace& ws = ctx.Ws;

@@ -16,9 +16,4 @@ namespace print {
 // whatever happens on the way.
 void ClipWave(PictureContext& ctx, ClipCanvas& canvas);
 
-// The pixel of a position on the curve of trace slot 0..7 in the waveform
-// view: 0 inside the view, 1 left of it, 2 right of it (x, y then unchanged).
-std::int16_t PosToWavePointOf(const model::Workspace& ws, const view::WaveView& v, std::int32_t position,
-                              std::int32_t& x, std::int32_t& y, int slot);
-
 }  // namespace print
