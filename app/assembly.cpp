@@ -1,5 +1,6 @@
 #include "app/assembly.h"
 
+#include "batch/batch_dialogs.h"
 #include "dialogs/analysis_dialogs.h"
 #include "dispersion/dispersion_panels.h"
 #include "filesets/file_set_panels.h"
@@ -21,6 +22,12 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.Dispersion = parts.Dispersion;
     parts.Report = std::make_shared<report::ReportWizard>(ws, settings);
     form->Links.Report = parts.Report;
+    // The options dialog re-searches the fibres through the file sets' link.
+    parts.Batch = std::make_shared<batch::BatchDialogs>(ws, look);
+    parts.Batch->Attach(shell);
+    mainwindow::MainForm* window = form.get();
+    parts.Batch->ReSearchAllFiber = [window] { return window->Links.FileSets->ReSearchAllFiber(); };
+    form->Links.Batch = parts.Batch;
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

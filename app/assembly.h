@@ -28,6 +28,9 @@ class DispersionPanels;
 namespace report {
 class ReportWizard;
 }
+namespace batch {
+class BatchDialogs;
+}
 
 namespace app {
 
@@ -37,6 +40,7 @@ struct Subsystems {
     std::shared_ptr<filesets::FileSetPanels> FileSets;
     std::shared_ptr<dispersion::DispersionPanels> Dispersion;
     std::shared_ptr<report::ReportWizard> Report;
+    std::shared_ptr<batch::BatchDialogs> Batch;
 };
 
 // The main window over the subsystems, not yet initialised.

@@ -7,12 +7,11 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/core/help_topics.h"
+#include "ui/help_context.h"
 
 namespace mainwindow {
 
 namespace {
-
-const char kHelpProperty[] = "HelpContextID";
 
 QPointer<HelpWindow>& TheWindow() {
     static QPointer<HelpWindow> w;
@@ -36,11 +35,9 @@ protected:
 
 }  // namespace
 
-void SetHelpContextID(QWidget* w, int id) {
-    if (w) w->setProperty(kHelpProperty, id);
-}
+void SetHelpContextID(QWidget* w, int id) { ui::SetHelpContextID(w, id); }
 
-int HelpContextID(const QWidget* w) { return w ? w->property(kHelpProperty).toInt() : 0; }
+int HelpContextID(const QWidget* w) { return ui::HelpContextID(w); }
 
 int HelpContextFor(const QWidget* w) {
     for (; w; w = w->isWindow() ? nullptr : w->parentWidget())

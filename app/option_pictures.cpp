@@ -1,0 +1,116 @@
+// Pictures of the options dialog as a user drives it over a sample trace:
+// each of its six pages, then the T.Loss page set to "from first event" with
+// the back end connection loss and applied, with the main window before and
+// after. For looking at the dialog after a change; not part of the program
+// or the tests.
+//   option_pictures <output folder> <sample trace> [EN|JA [window size 0|1|2]]
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "app/assembly.h"
+#include "batch/option_dlg.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/instance_lock.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "model/workspace.h"
+#include "platform/widgets/flex_grid.h"
+#include "platform/widgets/msg_box.h"
+#include "ui/modal_dialog.h"
+#include "ui/window_look.h"
+
+namespace {
+
+QString g_out;
+
+void SaveWidget(QWidget& w, const QString& name) {
+    w.show();
+    w.raise();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    w.grab().save(QStringLiteral("%1/%2.png").arg(g_out, name));
+}
+
+void PrintTLoss(const char* when, mainwindow::MainForm& form) {
+    platform::FlexGrid& t = *form.Trace->Grids->EventTbl;
+    std::printf("%s: %s |", when, qPrintable(t.TextMatrix(0, 6)));
+    for (int r = 1; r < t.Rows() && r <= 6; ++r) std::printf(" %s", qPrintable(t.TextMatrix(r, 6)));
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: option_pictures <output folder> <sample trace> [EN|JA [0|1|2]]\n");
+        return 2;
+    }
+    g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString trace = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    if (!QDir().mkpath(g_out)) return 1;
+
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QDir().mkpath(config.filePath(QStringLiteral("QL518300C")));
+    QFile ini(config.filePath(QStringLiteral("QL518300C/QL518300C.INI")));
+    if (!ini.open(QIODevice::WriteOnly)) return 1;
+    const QByteArray language = argc == 4 ? QByteArray(argv[3]) : QByteArray("EN");
+    const QByteArray size = argc == 5 ? QByteArray(argv[4]) : QByteArray("0");
+    ini.write("[Settings]\nLanguage=" + language + "\nWindowSize=" + size + "\n");
+    ini.close();
+    platform::MsgBoxScript boxes;
+
+    tracestore::d_ini_commem();
+    model::Workspace ws;
+    mainwindow::MainSettingsState settings;
+    ui::WindowLook look;
+    app::Subsystems parts;
+    std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
+    form->Instance = std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock")));
+    form->Initialize();
+    form->TitleFlag = 1;  // no splash
+    form->show();
+    if (form->FileOpen(trace, 0) != 0) {
+        std::fprintf(stderr, "not opened: %s\n", qPrintable(trace));
+        return 1;
+    }
+    SaveWidget(*form, QStringLiteral("0_main_before"));
+    PrintTLoss("before", *form);
+
+    ui::ModalDialogScript script([&](QDialog& d) {
+        auto& o = static_cast<batch::OptionDlg&>(d);
+        for (int p = 0; p < 6; ++p) {
+            o.OptionTab->setCurrentIndex(p);
+            SaveWidget(o, QStringLiteral("%1_page").arg(p + 1));
+        }
+        // The graph pages in colour with every option ticked.
+        for (int p = 0; p < 2; ++p) {
+            o.OptionTab->setCurrentIndex(p);
+            o.Optcolor[1]->click();
+            o.OptBcolor[p == 0 ? 1 : 0]->click();
+            for (QCheckBox* c : o.ChkWaveform)
+                if (!c->isChecked()) c->click();
+            SaveWidget(o, QStringLiteral("%1_page_all_options").arg(p + 1));
+        }
+        o.OptionTab->setCurrentIndex(4);
+        o.Optst[1]->click();
+        o.Check1[1]->click();
+        SaveWidget(o, QStringLiteral("7_tloss_changed"));
+        o.cmdApply->click();
+        SaveWidget(*form, QStringLiteral("8_main_after_apply"));
+        PrintTLoss("after", *form);
+        o.cmdOK->click();
+    });
+    form->MenuTopItem[6]->trigger();
+    for (const platform::ShownMsgBox& b : boxes.Shown()) std::printf("message: %s\n", qPrintable(b.Text));
+    form->Unload();
+    return 0;
+}
