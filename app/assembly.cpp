@@ -22,6 +22,11 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.Dispersion = parts.Dispersion;
     parts.Report = std::make_shared<report::ReportWizard>(ws, settings);
     form->Links.Report = parts.Report;
+    parts.Report->Host.ReturnVal = &form->ReportOutputDlgReturnVal;
+    parts.Report->Host.LoadedSetup = &form->bLoadedSetupOperationDlg;
+    parts.Report->Host.LoadedFiles = &form->bLoadedFileSelectDlg;
+    parts.Report->Host.Owner = form.get();
+    parts.Report->Host.Look = &look;
     // The options dialog re-searches the fibres through the file sets' link.
     parts.Batch = std::make_shared<batch::BatchDialogs>(ws, look);
     parts.Batch->Attach(shell);
