@@ -215,9 +215,11 @@ FileSelectDlg::FileSelectDlg(ReportState& st, const WizardHost& host, std::vecto
                 ui::design::Label(SelectFileFrame[f], ArrayName("LSelectFileA", s), 120, 900 + 330 * r, 3330, 300);
             LSelectFileA[s]->setFrameShape(QFrame::Box);
             LSelectFileA[s]->installEventFilter(this);
-            SelectLBDmmy[s] = ui::design::Make<QPushButton>(SelectFileFrame[f], ArrayName("SelectLBDmmy", s), 0,
-                                                            900 + 330 * r, 90, 300);
+            // Behind its slot: it only takes the focus for the status bar.
+            SelectLBDmmy[s] = ui::design::Make<QPushButton>(SelectFileFrame[f], ArrayName("SelectLBDmmy", s), 150,
+                                                            930 + 330 * r, 90, 240);
             SelectLBDmmy[s]->installEventFilter(this);
+            SelectLBDmmy[s]->lower();
         }
     }
     SelectFileFrame[1]->setTitle(QStringLiteral("B -> A"));
