@@ -1,6 +1,7 @@
 #include "report/report_wizard.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "ui/modal_dialog.h"
 
@@ -18,9 +19,10 @@ void ReportWizard::SelectFileDlgInit() {
     if (!FilePage) FilePage = std::make_unique<report::FileSelectDlg>(State, Host);
     report::FileSelectDlg& page = *FilePage;
     page.setEnabled(false);
-    for (QLabel* slot : page.LSelectFileA) {
-        slot->clear();
-        slot->hide();
+    for (int s = 0; s < 10; ++s) {
+        page.LSelectFileA[s]->clear();
+        page.LSelectFileA[s]->hide();
+        page.SelectLBDmmy[s]->hide();
     }
     page.show();
     page.repaint();

@@ -83,8 +83,8 @@ SetupOperationDlg::SetupOperationDlg(ReportState& st, const WizardHost& host)
     QGroupBox* num = frame("OperatingNumWaveFrame", 6414, 120, 1320, 3150, 1935);
     QGroupBox* use = frame("ItemUseIDFrame", 6419, 3330, 120, 4095, 3135);
     for (int i = 0; i < 2; ++i) {
-        OptDirection[i] = ui::design::Make<QRadioButton>(dir, ArrayName("OptDirection", i), 240, 240 + 360 * i,
-                                                         2520, 375);
+        OptDirection[i] =
+            ui::design::Make<QRadioButton>(dir, ArrayName("OptDirection", i), 240, 240 + 360 * i, 2520, 375);
         OptDirection[i]->setText(Text(st, 6412 + i));
         connect(OptDirection[i], &QRadioButton::clicked, this, [this, i] {
             int numWave = 0;
@@ -94,8 +94,7 @@ SetupOperationDlg::SetupOperationDlg(ReportState& st, const WizardHost& host)
         });
     }
     for (int i = 0; i < 4; ++i) {
-        OptNumWave[i] =
-            ui::design::Make<QRadioButton>(num, ArrayName("OptNumWave", i), 240, 360 + 360 * i, 2520, 255);
+        OptNumWave[i] = ui::design::Make<QRadioButton>(num, ArrayName("OptNumWave", i), 240, 360 + 360 * i, 2520, 255);
         OptNumWave[i]->setText(Text(st, 6415 + i));
         connect(OptNumWave[i], &QRadioButton::clicked, this, [this, i] {
             const int direction = OptDirection[0]->isChecked() ? 0 : 1;
@@ -151,8 +150,8 @@ SetupChoice SetupOperationDlg::Selected() const {
 bool SetupOperationDlg::ApplySetupOperation() {
     const SetupChoice c = Selected();
     if (SetupAsksLeaveAny(st_, c)) {
-        const int answer = platform::MsgBox(Text(st_, 8141), platform::MsgButtons::OKCancel,
-                                            platform::MsgIcon::Warning, QString(), this);
+        const int answer = platform::MsgBox(Text(st_, 8141), platform::MsgButtons::OKCancel, platform::MsgIcon::Warning,
+                                            QString(), this);
         if (answer != platform::MsgOK) {
             ShowStored();
             return false;
@@ -202,10 +201,10 @@ FileSelectDlg::FileSelectDlg(ReportState& st, const WizardHost& host, std::vecto
         LblFileNo[r] = ui::design::Label(this, ArrayName("LblFileNo", r), 540, 1020 + 330 * r, 600, 300, QString(),
                                          ui::design::kRight);
     for (int f = 0; f < 2; ++f) {
-        SelectFileFrame[f] = ui::design::Make<QGroupBox>(this, ArrayName("SelectFileFrame", f), 1200 + 3570 * f,
-                                                         120, 3510, 2640);
-        LblRefFiberTitless[f] = ui::design::Label(SelectFileFrame[f], ArrayName("LblRefFiberTitless", f), 60, 240,
-                                                  3390, 255, Text(st, 6432));
+        SelectFileFrame[f] =
+            ui::design::Make<QGroupBox>(this, ArrayName("SelectFileFrame", f), 1200 + 3570 * f, 120, 3510, 2640);
+        LblRefFiberTitless[f] = ui::design::Label(SelectFileFrame[f], ArrayName("LblRefFiberTitless", f), 60, 240, 3390,
+                                                  255, Text(st, 6432));
         LbRefFiber[f] = ui::design::Label(SelectFileFrame[f], ArrayName("LbRefFiber", f), 120, 510, 3300, 285);
         LbRefFiber[f]->setFrameShape(QFrame::Panel);
         LbRefFiber[f]->setFrameShadow(QFrame::Sunken);
@@ -283,9 +282,9 @@ FileSelectDlg::FileSelectDlg(ReportState& st, const WizardHost& host, std::vecto
     if (host_.Look) {
         ui::FinishDialogLoad(*this, *host_.Look, host_.Owner);
         const QFont title = TitleFont(*host_.Look);
-        for (QWidget* w : std::initializer_list<QWidget*>{SelectFileFrame[0], SelectFileFrame[1],
-                                                          LblRefFiberTitless[0], LblRefFiberTitless[1],
-                                                          TargetWaveTabStrip, LFolder, LDraveName, LPathMask})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{SelectFileFrame[0], SelectFileFrame[1], LblRefFiberTitless[0],
+                                             LblRefFiberTitless[1], TargetWaveTabStrip, LFolder, LDraveName, LPathMask})
             w->setFont(title);
         for (QGroupBox* f : SelectFileFrame)
             for (QWidget* c : f->findChildren<QWidget*>())
@@ -297,6 +296,7 @@ FileSelectDlg::FileSelectDlg(ReportState& st, const WizardHost& host, std::vecto
         if (!tabsBusy_ && i >= 0) TabClicked(i);
     });
     connect(DriveSelect, &platform::DriveList::Change, this, [this] { DriveChanged(); });
+    connect(DirSelect, &platform::DirList::Click, this, [this] { DirSelect->SetPath(DirSelect->HighlightedPath()); });
     connect(DirSelect, &platform::DirList::Change, this, [this] {
         FileList->SetPath(DirSelect->Path());
         RefreshFileListView();
@@ -446,17 +446,16 @@ void FileSelectDlg::ShowSelectFiles(int d) {
     for (int s = 5 * d - 5; s < 5 * d; ++s) {
         LSelectFileA[s]->clear();
         LSelectFileA[s]->hide();
+        SelectLBDmmy[s]->hide();
     }
     const ReportFileList& list = Sel.List(Sel.TargetWave, d);
     const int top = Sel.SlotTop[d - 1];
     for (int r = 0; r < 5; ++r) {
         QLabel* slot = LSelectFileA[5 * d - 5 + r];
-        if (top + r > list.Count) {
-            slot->show();
-            break;
-        }
-        slot->setText(QFileInfo(list.FileNames[static_cast<std::size_t>(top + r - 1)]).fileName());
+        SelectLBDmmy[5 * d - 5 + r]->show();
         slot->show();
+        if (top + r > list.Count) break;
+        slot->setText(QFileInfo(list.FileNames[static_cast<std::size_t>(top + r - 1)]).fileName());
     }
     for (int r = 0; r < 5; ++r) {
         const bool shown = !LSelectFileA[r]->isHidden() || (Sel.BothEnds() && !LSelectFileA[r + 5]->isHidden());
@@ -558,8 +557,8 @@ void FileSelectDlg::DriveChanged() {
     int stage = 1;
     for (;;) {
         if (DirSelect->SetPath(drive) == 0 || DirSelect->Path() == drive) break;
-        const int answer = platform::MsgBox(Text(st_, 8018), platform::MsgButtons::RetryCancel,
-                                            platform::MsgIcon::None, QString(), this);
+        const int answer = platform::MsgBox(Text(st_, 8018), platform::MsgButtons::RetryCancel, platform::MsgIcon::None,
+                                            QString(), this);
         if (answer == platform::MsgRetry) continue;
         stage = 2;
         break;
@@ -578,8 +577,7 @@ void FileSelectDlg::DriveChanged() {
 
 void FileSelectDlg::ShowFileStatus(const QString& path, const ReportFileInfo& info) {
     StatusPanel[0]->setText(path);
-    StatusPanel[1]->setText(st_.ReportOutputParam.ItemUsedId != 0 ? QStringLiteral("ID: ") + info.ItemName
-                                                                   : QString());
+    StatusPanel[1]->setText(st_.ReportOutputParam.ItemUsedId != 0 ? QStringLiteral("ID: ") + info.ItemName : QString());
     StatusPanel[2]->setText(FileStatusText(st_.Ws.LangOffset, st_.Ws.Units, info));
 }
 
@@ -610,8 +608,8 @@ void FileSelectDlg::AddClicked(int button) {
     }
     if (paths.isEmpty()) return;
     const int d = button + 1;
-    int p = Sel.GetSelectedDirection() == d && Sel.SelectedPos != 0 ? Sel.SelectedPos
-                                                                    : Sel.Count(Sel.TargetWave, d) + 1;
+    int p =
+        Sel.GetSelectedDirection() == d && Sel.SelectedPos != 0 ? Sel.SelectedPos : Sel.Count(Sel.TargetWave, d) + 1;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Sel.AddSelectFiles(d, p, paths, true);
     ShowSelectFiles(d);

@@ -101,7 +101,8 @@ ListColumns ListColumnsFor(int itemUsedId) {
 QString ListDateText(const QDateTime& when, int dateFormat, int langOffset) {
     const QDate d = when.date();
     const bool english = langOffset == 20000 || langOffset == 0;
-    const QString month = english ? mainwindow::MonthName(d.month()) : QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
+    const QString month =
+        english ? mainwindow::MonthName(d.month()) : QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
     const QString day = QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
     const QString year = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
     const QString time = when.time().toString(QStringLiteral("HH:mm"));

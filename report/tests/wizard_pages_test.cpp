@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "platform/widgets/dir_list.h"
+#include "platform/widgets/drive_list.h"
 #include "model/units.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
@@ -141,8 +142,8 @@ TEST_F(WizardPagesTest, TheFilePageListsReadableTracesWithTheirTexts) {
     EXPECT_EQ(page.FileListView->columnWidth(0), 180);
     EXPECT_EQ(page.FileListView->columnWidth(2), 0);
     EXPECT_EQ(page.FileListView->topLevelItem(0)->text(3), QStringLiteral("1310"));
-    EXPECT_TRUE(page.FileListView->topLevelItem(0)->text(1).contains(QRegularExpression(
-        QStringLiteral("^[A-Z][a-z]{2}-\\d\\d-\\d{4} \\d\\d:\\d\\d$"))));
+    EXPECT_TRUE(page.FileListView->topLevelItem(0)->text(1).contains(
+        QRegularExpression(QStringLiteral("^[A-Z][a-z]{2}-\\d\\d-\\d{4} \\d\\d:\\d\\d$"))));
     // Header clicks reverse the order each time.
     page.FileListView->header()->sectionClicked(3);
     EXPECT_EQ(Names(page).front(), QStringLiteral("F02.dat"));
@@ -260,6 +261,56 @@ TEST_F(WizardPagesTest, TheLinkShowsThePagesAndUnloadsThem) {
     EXPECT_TRUE(wizard.FilePage->isEnabled());
     wizard.UnloadReportPage(2);
     EXPECT_EQ(loadedFiles, 0);
+}
+
+}  // namespace
+}  // namespace report
+
+namespace report {
+namespace {
+
+TEST_F(WizardPagesTest, UnequalListsShowTheLongestListsWavelengthAndLastFile) {
+    SetDataFolder(dir.path());
+    state->ReportOutputParam.NumOfWave = 3;
+    const int counts[3] = {3, 3, 2};
+    for (int w = 1; w <= 3; ++w) {
+        ReportFileList& l = state->FileLists(w, 1);
+        for (int i = 1; i <= counts[w - 1]; ++i) {
+            std::int16_t at = 0;
+            at = InsertReportFile(l, at);
+            l.FileNames[static_cast<std::size_t>(at - 1)] = QStringLiteral("/m/w%1_%2.dat").arg(w).arg(i);
+        }
+        l.RefFile = l.FileNames[0];
+    }
+    FileSelectDlg page(*state, host);
+    page.SelectFileDlgInit();
+    page.TargetWaveTabStrip->setCurrentIndex(2);
+    EXPECT_EQ(page.Sel.TargetWave, 3);
+    platform::MsgBoxScript script;
+    page.NextButton->click();
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(20000 + 8145));
+    EXPECT_EQ(page.Sel.TargetWave, 1);
+    EXPECT_EQ(page.TargetWaveTabStrip->currentIndex(), 0);
+    EXPECT_EQ(page.Sel.SelectedSlot, 2);
+    EXPECT_EQ(page.LSelectFileA[2]->text(), QStringLiteral("w1_3.dat"));
+    EXPECT_EQ(answer, -5);
+}
+
+TEST_F(WizardPagesTest, ADriveThatIsNotReadyAsksAndGoesBackToTheLastDrive) {
+    SetDataFolder(dir.path());
+    const QString gone = dir.filePath(QStringLiteral("gone"));
+    FileSelectDlg page(*state, host, {platform::Volume{dir.path(), QString()}, platform::Volume{gone, QString()}});
+    page.SelectFileDlgInit();
+    ASSERT_EQ(page.DriveSelect->Drive(), dir.path());
+    platform::MsgBoxScript script;
+    script.Answer(platform::MsgRetry).Answer(platform::MsgCancel);
+    page.DriveSelect->setCurrentIndex(1);
+    ASSERT_EQ(script.Shown().size(), 2u);
+    EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(20000 + 8018));
+    EXPECT_EQ(script.Shown()[0].Buttons, platform::MsgButtons::RetryCancel);
+    EXPECT_EQ(page.DriveSelect->Drive(), dir.path());
+    EXPECT_EQ(page.DirSelect->Path(), dir.path());
 }
 
 }  // namespace

@@ -58,12 +58,11 @@ TEST_F(WizardRulesTest, SetupReconcilesTheListsByStoredAndChosenOptions) {
         std::array<int, 6> counts;  // (1,1) (1,2) (2,1) (2,2) (3,1) (3,2) after
     };
     const Case cases[] = {
-        {1, 3, 1, 2, {2, 2, 2, 2, 0, 0}},  // only wavelength 3 emptied
-        {1, 3, 1, 1, {2, 2, 0, 0, 0, 0}},
-        {1, 2, 1, 1, {2, 2, 0, 0, 2, 2}},  // wavelength 3 is not in use: kept
-        {1, 2, 1, 3, {2, 2, 2, 2, 2, 2}},  // raised: nothing changes
-        {1, 2, 0, 2, {2, 0, 2, 0, 2, 0}},  // one way: every B->A list emptied
-        {0, 2, 0, 0, {4, 2, 0, 2, 0, 2}},  // any, one way: A->B merged
+        {1, 3, 1, 2, {2, 2, 2, 2, 0, 0}},                                    // only wavelength 3 emptied
+        {1, 3, 1, 1, {2, 2, 0, 0, 0, 0}}, {1, 2, 1, 1, {2, 2, 0, 0, 2, 2}},  // wavelength 3 is not in use: kept
+        {1, 2, 1, 3, {2, 2, 2, 2, 2, 2}},                                    // raised: nothing changes
+        {1, 2, 0, 2, {2, 0, 2, 0, 2, 0}},                                    // one way: every B->A list emptied
+        {0, 2, 0, 0, {4, 2, 0, 2, 0, 2}},                                    // any, one way: A->B merged
     };
     for (const Case& c : cases) {
         for (int w = 1; w <= 3; ++w)
