@@ -7,16 +7,19 @@
 
 namespace report {
 
-ReportWizard::~ReportWizard() = default;
+ReportWizard::~ReportWizard() {
+    delete SetupPage.data();
+    delete FilePage.data();
+}
 
 void ReportWizard::SetupOperationDlg() {
-    if (!SetupPage) SetupPage = std::make_unique<report::SetupOperationDlg>(State, Host);
+    if (!SetupPage) SetupPage = new report::SetupOperationDlg(State, Host);
     ui::RunModal(*SetupPage);
-    if (SetupPage->UnloadRequested) SetupPage.reset();
+    if (SetupPage->UnloadRequested) delete SetupPage.data();
 }
 
 void ReportWizard::SelectFileDlgInit() {
-    if (!FilePage) FilePage = std::make_unique<report::FileSelectDlg>(State, Host);
+    if (!FilePage) FilePage = new report::FileSelectDlg(State, Host);
     report::FileSelectDlg& page = *FilePage;
     page.setEnabled(false);
     for (int s = 0; s < 10; ++s) {
@@ -34,12 +37,12 @@ void ReportWizard::SelectFileDlgInit() {
 void ReportWizard::FileSelectDlg() {
     if (!FilePage) return;
     ui::RunModal(*FilePage);
-    if (FilePage->UnloadRequested) FilePage.reset();
+    if (FilePage->UnloadRequested) delete FilePage.data();
 }
 
 void ReportWizard::UnloadReportPage(int page) {
-    if (page == 1) SetupPage.reset();
-    if (page == 2) FilePage.reset();
+    if (page == 1) delete SetupPage.data();
+    if (page == 2) delete FilePage.data();
 }
 
 }  // namespace report

@@ -2,7 +2,7 @@
 // the report state.
 #pragma once
 
-#include <memory>
+#include <QPointer>
 
 #include "mainwindow/core/links.h"
 #include "report/core/report_state.h"
@@ -29,8 +29,10 @@ public:
     // Set by the program's assembly: the window's answer and loaded flags,
     // the owner and the look.
     WizardHost Host;
-    std::unique_ptr<report::SetupOperationDlg> SetupPage;
-    std::unique_ptr<report::FileSelectDlg> FilePage;
+    // The loaded pages. They are children of the owner window, so a page
+    // the window took with it reads as null here.
+    QPointer<report::SetupOperationDlg> SetupPage;
+    QPointer<report::FileSelectDlg> FilePage;
 };
 
 }  // namespace report
