@@ -33,6 +33,11 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.Output = parts.Output;
     parts.Report = std::make_shared<report::ReportWizard>(ws, settings);
     form->Links.Report = parts.Report;
+    parts.Report->Host.ReturnVal = &form->ReportOutputDlgReturnVal;
+    parts.Report->Host.LoadedSetup = &form->bLoadedSetupOperationDlg;
+    parts.Report->Host.LoadedFiles = &form->bLoadedFileSelectDlg;
+    parts.Report->Host.Owner = form.get();
+    parts.Report->Host.Look = &look;
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

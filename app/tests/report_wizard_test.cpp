@@ -3,10 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstring>
 
 #include "app/tests/program_fixture.h"
 #include "model/text_fields.h"
 #include "report/report_wizard.h"
+#include "ui/modal_dialog.h"
 
 namespace {
 
@@ -24,13 +29,62 @@ TEST_F(ProgramTest, OpeningTheReportWizardLoadsTheReportSettings) {
         f.write("\n[Report]\nFIBERNO=77\nNumOfWave=3\nSiteAsName_1=North hall\n");
     }
     report::ReportState& state = parts->Report->State;
-    // The pages are stand-ins that end the wizard at once.
+    // The first page is cancelled at once.
+    ui::ModalDialogScript script([](QDialog& page) { page.reject(); });
     form->Menu_ReportOutput();
     EXPECT_EQ(state.ReportOutputParam.FIBERNO, 77);
     EXPECT_EQ(state.ReportOutputParam.NumOfWave, 3);
     EXPECT_EQ(state.Settings.InitialNumOfWave, 3);
     EXPECT_EQ(state.ReportSiteSetting(1).SiteAsName, QStringLiteral("North hall"));
     EXPECT_EQ(state.ReportOutputParam.OutputReportType, 7);
+    EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(ProgramTest, TheWizardMovesBetweenItsPagesAndCancelGivesBackTheListsOfItsStart) {
+    report::ReportState& state = parts->Report->State;
+    report::ReportFileList& l = state.FileLists(2, 1);
+    std::int16_t at = 0;
+    at = report::InsertReportFile(l, at);
+    l.FileNames[0] = QStringLiteral("/made/up/a.dat");
+    l.RefFile = l.FileNames[0];
+    const QString ini = model::ByteToStr(settings->IniData.IniPath);
+    QDir().mkpath(QFileInfo(ini).path());
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\n[Report]\nNumOfWave=2\n");
+    }
+    QTemporaryDir data;
+    std::memset(settings->IniData.DataFolder, 0, sizeof settings->IniData.DataFolder);
+    model::StrToByte(data.path(), settings->IniData.DataFolder);
+    QStringList seen;
+    int step = 0;
+    ui::ModalDialogScript script([&](QDialog& page) {
+        seen << page.objectName();
+        ++step;
+        if (auto* setup = qobject_cast<report::SetupOperationDlg*>(&page)) {
+            EXPECT_EQ(form->bLoadedSetupOperationDlg, -1);
+            if (step == 1) setup->OptNumWave[0]->click();  // "any": the lists are merged
+            setup->NextButton->click();
+        } else if (auto* files = qobject_cast<report::FileSelectDlg*>(&page)) {
+            EXPECT_EQ(form->bLoadedFileSelectDlg, -1);
+            if (step == 2) {
+                EXPECT_EQ(state.FileLists(1, 1).Count, 1);
+                files->PrevButton->click();
+            } else {
+                files->CancelButton->click();
+            }
+        }
+    });
+    form->Menu_ReportOutput();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
+                                 QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg")}));
+    EXPECT_EQ(state.FileLists(2, 1).Count, 1);
+    EXPECT_EQ(state.FileLists(1, 1).Count, 0);
+    EXPECT_EQ(form->bLoadedSetupOperationDlg, 0);
+    EXPECT_EQ(form->bLoadedFileSelectDlg, 0);
+    EXPECT_FALSE(parts->Report->SetupPage);
+    EXPECT_FALSE(parts->Report->FilePage);
     EXPECT_TRUE(form->isEnabled());
 }
 

@@ -1,0 +1,317 @@
+// The wizard's first two pages offscreen: the set-up page's options and
+// answers, and the file selection page over a folder the test makes.
+#include "report/wizard_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include "platform/widgets/dir_list.h"
+#include "platform/widgets/drive_list.h"
+#include "model/units.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
+#include "report/core/tests/report_fixture.h"
+#include "report/report_wizard.h"
+#include "testsupport/qt_app.h"
+#include "ui/modal_dialog.h"
+
+namespace report {
+namespace {
+
+class WizardPagesTest : public report_testing::ReportTest {
+protected:
+    WizardPagesTest() {
+        testing_qt::EnsureApplication();
+        host.ReturnVal = &answer;
+        host.LoadedSetup = &loadedSetup;
+        host.LoadedFiles = &loadedFiles;
+        host.Settings = &settings;
+        // The pages fall back to the home folder: a temporary one here.
+        savedHome_ = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+    }
+    ~WizardPagesTest() override { qputenv("HOME", savedHome_); }
+    void SetDataFolder(const QString& folder) {
+        std::memset(settings.IniData.DataFolder, 0, sizeof settings.IniData.DataFolder);
+        model::StrToByte(folder, settings.IniData.DataFolder);
+    }
+    QString Folder() const { return model::ByteToStr(settings.IniData.DataFolder, sizeof settings.IniData.DataFolder); }
+    QStringList Names(const FileSelectDlg& page) const {
+        QStringList names;
+        for (int i = 0; i < page.FileListView->topLevelItemCount(); ++i)
+            names << page.FileListView->topLevelItem(i)->text(0);
+        return names;
+    }
+    void Select(FileSelectDlg& page, const QStringList& names) {
+        page.FileListView->clearSelection();
+        for (int i = 0; i < page.FileListView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = page.FileListView->topLevelItem(i);
+            item->setSelected(names.contains(item->text(0)));
+        }
+    }
+
+    std::int16_t answer = -5;
+    std::int16_t loadedSetup = 0;
+    std::int16_t loadedFiles = 0;
+    WizardHost host;
+    QTemporaryDir home;
+
+private:
+    QByteArray savedHome_;
+};
+
+TEST_F(WizardPagesTest, SetupOptionsCoupleAndNextStoresTheChoice) {
+    state->ReportOutputParam.NumOfWave = 0;
+    auto page = std::make_unique<SetupOperationDlg>(*state, host);
+    EXPECT_EQ(loadedSetup, -1);
+    EXPECT_TRUE(page->OptNumWave[0]->isChecked());
+    page->OptDirection[1]->click();
+    EXPECT_TRUE(page->OptNumWave[1]->isChecked());
+    page->OptNumWave[0]->click();
+    EXPECT_TRUE(page->OptDirection[0]->isChecked());
+    page->OptNumWave[2]->click();
+    page->OptUseID[3]->click();
+    page->NextButton->click();
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(page->isHidden());
+    EXPECT_EQ(state->ReportOutputParam.NumOfWave, 2);
+    EXPECT_EQ(state->ReportOutputParam.ItemUsedId, 3);
+    page.reset();
+    EXPECT_EQ(loadedSetup, 0);
+}
+
+TEST_F(WizardPagesTest, CancelOf8141ShowsTheStoredOptionsAndKeepsTheLists) {
+    state->ReportOutputParam.NumOfWave = 0;
+    ReportFileList& l = state->FileLists(1, 1);
+    std::int16_t at = 0;
+    at = InsertReportFile(l, at);
+    l.FileNames[0] = QStringLiteral("/m/a.dat");
+    l.RefFile = l.FileNames[0];
+    SetupOperationDlg page(*state, host);
+    page.OptNumWave[2]->click();
+    {
+        platform::MsgBoxScript script;
+        script.Answer(platform::MsgCancel);
+        page.NextButton->click();
+        ASSERT_EQ(script.Shown().size(), 1u);
+        EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(20000 + 8141));
+    }
+    EXPECT_TRUE(page.OptNumWave[0]->isChecked());
+    EXPECT_EQ(answer, -5);
+    EXPECT_EQ(l.Count, 1);
+    platform::MsgBoxScript script;
+    script.Answer(platform::MsgOK);
+    page.OptNumWave[2]->click();
+    page.NextButton->click();
+    EXPECT_EQ(l.Count, 0);
+    EXPECT_EQ(answer, 1);
+}
+
+TEST_F(WizardPagesTest, TheFilePageListsReadableTracesWithTheirTexts) {
+    WriteTrace(QStringLiteral("F02.dat"), {}, 1550);
+    WriteTrace(QStringLiteral("F01.DAT"), {}, 1310);
+    {
+        QFile text(dir.filePath(QStringLiteral("notes.dat")));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a trace");
+    }
+    {
+        QFile cut(dir.filePath(QStringLiteral("F03.dat")));
+        QFile whole(dir.filePath(QStringLiteral("F02.dat")));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(40));
+    }
+    SetDataFolder(dir.path());
+    settings.DateFormat = 1;
+    model::SetUnitFormat(*ws);
+    state->ReportOutputParam.NumOfWave = 2;
+    state->ReportOutputParam.ItemUsedId = 0;
+    FileSelectDlg page(*state, host);
+    page.SelectFileDlgInit();
+    EXPECT_EQ(loadedFiles, -1);
+    EXPECT_EQ(Names(page), (QStringList{QStringLiteral("F01.DAT"), QStringLiteral("F02.dat")}));
+    EXPECT_EQ(page.FileListView->columnWidth(0), 180);
+    EXPECT_EQ(page.FileListView->columnWidth(2), 0);
+    EXPECT_EQ(page.FileListView->topLevelItem(0)->text(3), QStringLiteral("1310"));
+    EXPECT_TRUE(page.FileListView->topLevelItem(0)->text(1).contains(
+        QRegularExpression(QStringLiteral("^[A-Z][a-z]{2}-\\d\\d-\\d{4} \\d\\d:\\d\\d$"))));
+    // Header clicks reverse the order each time.
+    page.FileListView->header()->sectionClicked(3);
+    EXPECT_EQ(Names(page).front(), QStringLiteral("F02.dat"));
+    page.FileListView->header()->sectionClicked(0);
+    EXPECT_EQ(Names(page).front(), QStringLiteral("F01.DAT"));
+    // A refused mask goes back to "*.dat"; the list refreshes again later.
+    page.TBPathMaskText->setText(QStringLiteral("sub/*.dat"));
+    page.BPathMask->click();
+    EXPECT_EQ(page.TBPathMaskText->text(), QStringLiteral("*.dat"));
+    EXPECT_EQ(Names(page).size(), 2);
+    // The status bar.
+    Select(page, {QStringLiteral("F01.DAT")});
+    page.FileListView->itemClicked(page.FileListView->topLevelItem(0), 0);
+    EXPECT_EQ(page.StatusPanel[0]->text(), dir.filePath(QStringLiteral("F01.DAT")));
+    EXPECT_TRUE(page.StatusPanel[2]->text().startsWith(QStringLiteral("WL:1310nm DR:")));
+    EXPECT_TRUE(page.StatusPanel[2]->text().contains(QRegularExpression(QStringLiteral("km PW:\\d+ns$"))))
+        << page.StatusPanel[2]->text().toStdString();
+}
+
+TEST_F(WizardPagesTest, AddingColoursTheListAndTabsFollowTheWavelengths) {
+    WriteTrace(QStringLiteral("a1310.dat"), {}, 1310);
+    WriteTrace(QStringLiteral("b1550.dat"), {}, 1550);
+    SetDataFolder(dir.path());
+    state->ReportOutputParam.NumOfWave = 2;
+    state->ReportOutputParam.Direction = 1;
+    FileSelectDlg page(*state, host);
+    page.SelectFileDlgInit();
+    EXPECT_FALSE(page.NextButton->isEnabled());
+    Select(page, {QStringLiteral("a1310.dat")});
+    page.CmdAdd[0]->click();
+    EXPECT_EQ(page.LbRefFiber[0]->text(), QStringLiteral("a1310.dat"));
+    EXPECT_EQ(page.TargetWaveTabStrip->tabText(0), QStringLiteral("1310nm"));
+    EXPECT_EQ(page.FileListView->topLevelItem(0)->foreground(0).color(), QColor(Qt::red));
+    EXPECT_EQ(page.FileListView->topLevelItem(1)->foreground(0).color(), QColor(Qt::black));
+    // Another tab recolours for its own lists.
+    page.TargetWaveTabStrip->setCurrentIndex(1);
+    EXPECT_EQ(page.Sel.TargetWave, 2);
+    EXPECT_EQ(page.FileListView->topLevelItem(0)->foreground(0).color(), QColor(Qt::black));
+    EXPECT_EQ(page.TargetWaveTabStrip->tabText(1), QStringLiteral("Wave 2"));
+    // Delete All on wavelength 1 empties its reference.
+    page.TargetWaveTabStrip->setCurrentIndex(0);
+    page.CmdDelAll->click();
+    EXPECT_TRUE(page.LbRefFiber[0]->text().isEmpty());
+    EXPECT_FALSE(page.NextButton->isEnabled());
+}
+
+TEST_F(WizardPagesTest, NextChecksTheCountsAndStoresTheFolder) {
+    QStringList names;
+    for (int i = 1; i <= 7; ++i) names << WriteTrace(QStringLiteral("t%1.dat").arg(i), {}, 1310).section('/', -1);
+    SetDataFolder(dir.path());
+    state->ReportOutputParam.NumOfWave = 0;
+    state->ReportOutputParam.Direction = 1;
+    FileSelectDlg page(*state, host);
+    page.SelectFileDlgInit();
+    Select(page, names.mid(0, 1));
+    page.CmdAdd[1]->click();
+    Select(page, names.mid(1, 6));
+    page.CmdAdd[0]->click();
+    EXPECT_EQ(state->FileLists(1, 1).Count, 6);
+    Select(page, names.mid(0, 1));
+    page.CmdAdd[0]->click();  // already in B->A: skipped
+    EXPECT_EQ(state->FileLists(1, 1).Count, 6);
+    {
+        platform::MsgBoxScript script;
+        page.NextButton->click();
+        ASSERT_EQ(script.Shown().size(), 1u);
+        EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(20000 + 8145));
+    }
+    EXPECT_EQ(page.Sel.SelectedSlot, 4);
+    EXPECT_EQ(page.LSelectFileA[4]->text(), names[6]);
+    EXPECT_EQ(answer, -5);
+
+    SetDataFolder(QStringLiteral("/elsewhere"));
+    std::memcpy(settings.IniData.DataDrive, "xy", 3);
+    page.PrevButton->click();
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(Folder(), dir.path());
+    EXPECT_STREQ(settings.IniData.DataDrive, "xy");
+    platform::MsgBoxScript script;  // the lists still differ: 8145 again
+    page.NextButton->click();
+    EXPECT_EQ(QString::fromLatin1(settings.IniData.DataDrive), dir.path().left(2));
+}
+
+TEST_F(WizardPagesTest, AMissingStartFolderLeavesEveryListIntact) {
+    const QString a = WriteTrace(QStringLiteral("a.dat"), {}, 1310);
+    state->ReportOutputParam.NumOfWave = 1;
+    ReportFileList& l = state->FileLists(1, 1);
+    std::int16_t at = 0;
+    at = InsertReportFile(l, at);
+    l.FileNames[0] = a;
+    l.RefFile = a;
+    SetDataFolder(dir.filePath(QStringLiteral("gone")));
+    FileSelectDlg page(*state, host);
+    page.SelectFileDlgInit();
+    EXPECT_EQ(page.DirSelect->Path(), home.path());
+    EXPECT_EQ(l.Count, 1);
+    ASSERT_TRUE(QFile::remove(a));
+    page.SelectFileDlgInit();
+    EXPECT_EQ(l.Count, 1);
+    EXPECT_EQ(page.TargetWaveTabStrip->tabText(0), QStringLiteral("Wave 1"));
+}
+
+TEST_F(WizardPagesTest, TheLinkShowsThePagesAndUnloadsThem) {
+    ReportWizard wizard(*ws, settings);
+    wizard.Host = host;
+    SetDataFolder(dir.path());
+    ui::ModalDialogScript script([&](QDialog& d) {
+        if (auto* s = qobject_cast<SetupOperationDlg*>(&d)) s->CancelButton->click();
+    });
+    wizard.SetupOperationDlg();
+    EXPECT_FALSE(wizard.SetupPage);
+    EXPECT_EQ(loadedSetup, 0);
+    wizard.SelectFileDlgInit();
+    EXPECT_EQ(loadedFiles, -1);
+    EXPECT_TRUE(wizard.FilePage->isEnabled());
+    wizard.UnloadReportPage(2);
+    EXPECT_EQ(loadedFiles, 0);
+}
+
+}  // namespace
+}  // namespace report
+
+namespace report {
+namespace {
+
+TEST_F(WizardPagesTest, UnequalListsShowTheLongestListsWavelengthAndLastFile) {
+    SetDataFolder(dir.path());
+    state->ReportOutputParam.NumOfWave = 3;
+    const int counts[3] = {3, 3, 2};
+    for (int w = 1; w <= 3; ++w) {
+        ReportFileList& l = state->FileLists(w, 1);
+        for (int i = 1; i <= counts[w - 1]; ++i) {
+            std::int16_t at = 0;
+            at = InsertReportFile(l, at);
+            l.FileNames[static_cast<std::size_t>(at - 1)] = QStringLiteral("/m/w%1_%2.dat").arg(w).arg(i);
+        }
+        l.RefFile = l.FileNames[0];
+    }
+    FileSelectDlg page(*state, host);
+    page.SelectFileDlgInit();
+    page.TargetWaveTabStrip->setCurrentIndex(2);
+    EXPECT_EQ(page.Sel.TargetWave, 3);
+    platform::MsgBoxScript script;
+    page.NextButton->click();
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(20000 + 8145));
+    EXPECT_EQ(page.Sel.TargetWave, 1);
+    EXPECT_EQ(page.TargetWaveTabStrip->currentIndex(), 0);
+    EXPECT_EQ(page.Sel.SelectedSlot, 2);
+    EXPECT_EQ(page.LSelectFileA[2]->text(), QStringLiteral("w1_3.dat"));
+    EXPECT_EQ(answer, -5);
+}
+
+TEST_F(WizardPagesTest, ADriveThatIsNotReadyAsksAndGoesBackToTheLastDrive) {
+    SetDataFolder(dir.path());
+    const QString gone = dir.filePath(QStringLiteral("gone"));
+    FileSelectDlg page(*state, host, {platform::Volume{dir.path(), QString()}, platform::Volume{gone, QString()}});
+    page.SelectFileDlgInit();
+    ASSERT_EQ(page.DriveSelect->Drive(), dir.path());
+    platform::MsgBoxScript script;
+    script.Answer(platform::MsgRetry).Answer(platform::MsgCancel);
+    page.DriveSelect->setCurrentIndex(1);
+    ASSERT_EQ(script.Shown().size(), 2u);
+    EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(20000 + 8018));
+    EXPECT_EQ(script.Shown()[0].Buttons, platform::MsgButtons::RetryCancel);
+    EXPECT_EQ(page.DriveSelect->Drive(), dir.path());
+    EXPECT_EQ(page.DirSelect->Path(), dir.path());
+}
+
+}  // namespace
+}  // namespace report

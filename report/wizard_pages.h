@@ -1,0 +1,169 @@
+// The report wizard's first two pages: the operation set-up page
+// (direction, number of wavelengths, ID item) and the file selection page
+// (folders, the readable traces of a folder, the report file lists per
+// wavelength and direction with their references).
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "platform/volumes.h"
+#include "report/core/wizard_rules.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QStatusBar;
+class QTabBar;
+class QTreeWidget;
+
+namespace mainwindow {
+struct MainSettingsState;
+}
+namespace platform {
+class DirList;
+class DriveList;
+class FileList;
+}  // namespace platform
+namespace ui {
+class WindowLook;
+}
+
+namespace report {
+
+class ReportState;
+
+// What the pages use of the main window: the answer and loaded flags the
+// step driver reads, the owner and the look, the settings block.
+struct WizardHost {
+    std::int16_t* ReturnVal = nullptr;
+    std::int16_t* LoadedSetup = nullptr;
+    std::int16_t* LoadedFiles = nullptr;
+    QWidget* Owner = nullptr;
+    const ui::WindowLook* Look = nullptr;
+    mainwindow::MainSettingsState* Settings = nullptr;
+};
+
+class SetupOperationDlg : public QDialog {
+    Q_OBJECT
+public:
+    SetupOperationDlg(ReportState& st, const WizardHost& host);
+    ~SetupOperationDlg() override;
+
+    // The stored settings on the option groups (load, and Cancel of 8141).
+    void ShowStored();
+    bool ApplySetupOperation();
+    SetupChoice Selected() const;
+    // Cancel asked for the page to be unloaded.
+    bool UnloadRequested = false;
+
+    std::array<QRadioButton*, 2> OptDirection{};
+    std::array<QRadioButton*, 4> OptNumWave{};
+    std::array<QRadioButton*, 8> OptUseID{};
+    QPushButton* NextButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+protected:
+    void reject() override;
+
+private:
+    void Next();
+    void Cancel();
+
+    ReportState& st_;
+    WizardHost host_;
+};
+
+class FileSelectDlg : public QDialog {
+    Q_OBJECT
+public:
+    // volumes: the drive box's volumes; empty for the machine's own.
+    FileSelectDlg(ReportState& st, const WizardHost& host, std::vector<platform::Volume> volumes = {});
+    ~FileSelectDlg() override;
+
+    // Prepares the page before each showing.
+    void SelectFileDlgInit();
+    bool UnloadRequested = false;
+
+    // Page set-up from the settings' folder (true) or the browsed one.
+    void SetupFileListColumns(bool fromSettings);
+    void RefreshFileListView();
+    void RefreshFileListColumns();
+    void ShowSelectFiles(int d);
+    void ShowRefFibers();
+    void SetFileListColors();
+    void SelectFileSlot(int slot);
+    // The browsed folder with a trailing "/".
+    QString GetFileListFolder() const;
+    // False, and the home folder browsed, when the browsed folder is gone.
+    bool CheckDataFolder();
+    void ShowFileStatus(const QString& path, const ReportFileInfo& info);
+    void ShowStatusText(const QString& text);
+    // Adds the list view's selected files to direction d (0-based button).
+    void AddClicked(int button);
+
+    FileSelection Sel;
+    // How often the list view repainted during the last fill.
+    int Repaints = 0;
+
+    QTabBar* TargetWaveTabStrip = nullptr;
+    std::array<QGroupBox*, 2> SelectFileFrame{};
+    std::array<QLabel*, 2> LblRefFiberTitless{};
+    std::array<QLabel*, 2> LbRefFiber{};
+    std::array<QLabel*, 10> LSelectFileA{};
+    std::array<QLabel*, 5> LblFileNo{};
+    QLabel* LblFiberNoTitle = nullptr;
+    QScrollBar* FileSelectVScroll = nullptr;
+    std::array<QPushButton*, 10> SelectLBDmmy{};
+    std::array<QPushButton*, 2> CmdAdd{};
+    QPushButton* CmdDel = nullptr;
+    QPushButton* CmdDelAll = nullptr;
+    QPushButton* PrevButton = nullptr;
+    QPushButton* NextButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QLabel* LDraveName = nullptr;
+    QLabel* LFolder = nullptr;
+    QLabel* LPathMask = nullptr;
+    platform::DriveList* DriveSelect = nullptr;
+    platform::DirList* DirSelect = nullptr;
+    platform::FileList* FileList = nullptr;
+    QLineEdit* TBPathMaskText = nullptr;
+    QPushButton* BPathMask = nullptr;
+    QTreeWidget* FileListView = nullptr;
+    QStatusBar* StBrSelectFileStatus = nullptr;
+    std::array<QLabel*, 3> StatusPanel{};
+
+protected:
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Layout();
+    void SetupTabs();
+    void TabClicked(int index);
+    void DriveChanged();
+    void ScrollChanged(int value);
+    void ListClicked();
+    void Delete();
+    void DeleteAll();
+    void Next();
+    void Prior();
+    void StoreFolder(bool withDrive);
+    void HeaderClicked(int column);
+    int Ask(int message);
+
+    ReportState& st_;
+    WizardHost host_;
+    QString lastDrive_;
+    bool listBusy_ = false;
+    bool driveBusy_ = false;
+    bool tabsBusy_ = false;
+    bool descending_ = false;
+};
+
+}  // namespace report
