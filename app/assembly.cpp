@@ -4,6 +4,7 @@
 #include "dispersion/dispersion_panels.h"
 #include "filesets/file_set_panels.h"
 #include "mainwindow/main_form.h"
+#include "print/print_output.h"
 
 namespace app {
 
@@ -18,6 +19,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
     form->Links.FileSets = parts.FileSets;
     form->Links.Dispersion = parts.Dispersion;
+    parts.Output = std::make_shared<print::PrintOutput>(ws, look, shell);
+    form->Links.Output = parts.Output;
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

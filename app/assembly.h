@@ -25,6 +25,9 @@ class FileSetPanels;
 namespace dispersion {
 class DispersionPanels;
 }
+namespace print {
+class PrintOutput;
+}
 
 namespace app {
 
@@ -33,6 +36,7 @@ struct Subsystems {
     std::shared_ptr<dialogs::AnalysisDialogs> AnalysisDialogs;
     std::shared_ptr<filesets::FileSetPanels> FileSets;
     std::shared_ptr<dispersion::DispersionPanels> Dispersion;
+    std::shared_ptr<print::PrintOutput> Output;
 };
 
 // The main window over the subsystems, not yet initialised.
