@@ -41,6 +41,7 @@ public:
     void CmdCancel_Click();
     // Ends the window (the job's end, the close box): runs the unload once.
     void Unload();
+    bool Unloaded() const { return unloaded_; }
     platform::Printer* Printer() const { return printer_.get(); }
 
 protected:
