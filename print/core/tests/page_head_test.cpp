@@ -1,0 +1,169 @@
+// The head blocks of the printed trace page as golden row lists: each row
+// as "column|text|feeds|align" in table order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/settings_block.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/printer.h"
+#include "print/core/page_head.h"
+
+namespace {
+
+class PageHeadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(&ini, 0, sizeof ini);
+        model::SetUnitFormat(ws);
+        Load(0, "/data/", "a.sor");
+        ws.CurWaveRec().AnalysisMode = 1;
+        std::strcpy(ws.CurWaveRec().Title, "Span 1");
+        texts.Texts = {{"Wavelength", "1310nm"}, {"SmpStart", "0.0km"},  {"DistRange", "5km"},
+                       {"SmpEnd", "5.0km"},      {"PulseWidth", "10ns"}, {"SmpRes", "0.16m"},
+                       {"Iorlabel", "1.4677"},   {"AveLabel", "4563"},   {"DateLabel", "25-Jun-2020"}};
+        engine.PrintRowsPerPage = 60;
+        engine.PrintPictureRows = 18;
+    }
+    void Load(int slot, const char* dir, const char* name) {
+        model::TraceRecord& rec = ws.WaveRec(slot);
+        std::strcpy(rec.FileDir, dir);
+        std::strcpy(rec.FileName, name);
+        rec.DispOn = 1;
+        ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
+        if (slot == ws.SelState.CurWave[0]) {
+            std::strcpy(ws.CurWaveRec().FileDir, dir);
+            std::strcpy(ws.CurWaveRec().FileName, name);
+        }
+    }
+    QStringList Rows() {
+        print::TracePageContent content(engine, ws, ini, texts);
+        content.PrintHeadBlocks();
+        QStringList out;
+        for (int i = 0; i < engine.PrintRowCount; ++i) {
+            const print::PrintRowEntry& r = engine.PrintRow[static_cast<std::size_t>(i)];
+            out << QStringLiteral("%1|%2|%3|%4").arg(r.Column).arg(r.Text).arg(r.Feeds).arg(r.Align);
+        }
+        return out;
+    }
+    static QStringList Conditions(bool averages = true) {
+        QStringList rows{"0|Wavelength|0|-24",     "25|1310nm|0|0", "40|Sampling Start|0|-24",      "65|0.0km|1|10",
+                         "0|Distance Range|0|-24", "25|5km|0|0",    "40|Sampling End|0|-24",        "65|5.0km|1|10",
+                         "0|Pulse Width|0|-24",    "25|10ns|0|0",   "40|Sampling Resolution|0|-24", "65|0.16m|2|10"};
+        if (averages)
+            rows << "0|Index of Refraction|0|-24"
+                 << "25|1.4677|0|0"
+                 << "40|Averages|0|-24"
+                 << "65|4563|2|10";
+        return rows;
+    }
+
+    model::Workspace ws;
+    model::SettingsBlock ini;
+    print::CaptionTable texts;
+    print::PrintEngine engine;
+};
+
+const QStringList kTitle{"0|Title:Span 1|0|0", "57|Acquired:25-Jun-2020|2|0"};
+
+TEST_F(PageHeadTest, ResultsOnlyWithEveryOptionOff) {
+    ini.PrintFormat = 1;
+    EXPECT_EQ(Rows(), QStringList({"-1|*|0|2", "1|File1: /data/a.sor|1|0"}) + kTitle + Conditions());
+    ini.PrintFileName = 1;
+    EXPECT_EQ(Rows().mid(0, 2), QStringList({"-1|*|0|2", "1|File1: a.sor|1|0"}));
+    ini.PrintFileName = 2;
+    EXPECT_EQ(Rows().mid(0, 2), kTitle);
+}
+
+TEST_F(PageHeadTest, GraphOnlySkipsConditionsAndOffsetAndEndsWithTheScale) {
+    ini.PrintFormat = 2;
+    ws.CurWaveRec().ZeroOffset = 1000;
+    texts.Texts.insert("ScaleLabel(0)", "0.511");
+    const QStringList rows = Rows();
+    EXPECT_EQ(rows.size(), 4 + 12);
+    EXPECT_EQ(rows[4], QStringLiteral("0|H-Scale|0|-10"));
+    EXPECT_EQ(rows[5], QStringLiteral("12|0.511|0|7"));
+    EXPECT_EQ(rows.last(), QStringLiteral("49|dB|2|0"));
+    ws.SelState.DispMode[1] = 3;  // a dispersion graph in place of the waveform
+    EXPECT_EQ(Rows().size(), 4);
+}
+
+TEST_F(PageHeadTest, FileLinesByModeAndKind) {
+    ini.PrintFormat = 1;
+    Load(1, "/data/", "b.sor");
+    ws.WaveRec(1).FixedEvents = 1;
+    ws.SelState.WaveNoA = 0;
+    ws.SelState.WaveNoB = 1;
+    ws.SelState.DispMode[0] = model::ModeBothEnds;
+    struct Case {
+        int Tab;
+        QStringList Lines;
+    } cases[] = {
+        {0, {"0|FileA :/data/a.sor|1|0"}},
+        {1, {"0|FileB :/data/b.sor[Fixed]|1|0"}},
+        {4, {"0|FileA :/data/a.sor|1|0", "0|FileB :/data/b.sor[Fixed]|1|0"}},
+    };
+    for (const Case& c : cases) {
+        ws.SelState.CurWave[1] = static_cast<std::int16_t>(c.Tab);
+        EXPECT_EQ(Rows().mid(0, c.Lines.size() + 1), c.Lines + kTitle.mid(0, 1)) << c.Tab;
+    }
+    ws.SelState.DispMode[0] = model::ModeNormal;
+    ws.SelState.CurWave[0] = 1;
+    EXPECT_EQ(Rows().mid(0, 3),
+              QStringList({"1|File1: /data/a.sor|1|0", "-1|*|0|2", "1|File2: /data/b.sor[Fixed]|1|0"}));
+    ws.CurWaveRec().FileKind = 12;
+    EXPECT_EQ(Rows().mid(0, 2), QStringList({"0|File: /data/a.sor|1|0", kTitle[0]}));
+}
+
+TEST_F(PageHeadTest, AttenuatorLineByModeAndDevice) {
+    ini.PrintFormat = 1;
+    model::TraceRecord& cur = ws.CurWaveRec();
+    cur.Attenuator = 10000;
+    struct Case {
+        int Device, Mode;
+        QString Value;  // empty: no attenuator line
+    } cases[] = {{4, 2, "10.0(Auto)"}, {4, 3, "10.0dB"}, {4, 1, "Auto(Full Trace)"}, {4, 0, ""}, {3, 2, "-"}};
+    for (const Case& c : cases) {
+        cur.DeviceCode = static_cast<std::int16_t>(c.Device);
+        cur.AttenuatorMode = static_cast<std::int16_t>(c.Mode);
+        const QStringList rows = Rows();
+        if (c.Value == QLatin1String("-")) {
+            EXPECT_EQ(rows.size(), 4 + 16);
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 4 + 16 + 2);
+        EXPECT_EQ(rows.mid(20), QStringList({"0|Attenuator|0|-24", QStringLiteral("25|%1|2|0").arg(c.Value)}));
+    }
+}
+
+TEST_F(PageHeadTest, LossMarkersPrintTheLossPerDistanceWithinItsRange) {
+    ini.PrintFormat = 1;
+    model::TraceRecord& cur = ws.CurWaveRec();
+    cur.AnalysisMode = 2;
+    cur.MarkerMode = 2;
+    cur.LossResult.TORL = 2147483647;
+    for (const auto& [value, shown] : {std::pair{99994, true}, std::pair{99995, false}, std::pair{-99995, false}}) {
+        cur.LossResult.LossPerDist = value;
+        const QStringList rows = Rows();
+        const int i = static_cast<int>(rows.indexOf(QStringLiteral("0|Fiber Loss|0|0")));
+        ASSERT_GE(i, 0);
+        const QString cell = rows[i + 2];
+        EXPECT_EQ(cell == QStringLiteral("25|%1|0|8").arg(ws.Units.NoValueText), !shown) << value;
+    }
+    EXPECT_EQ(Rows().last(), QStringLiteral("1|[LSA]|2|0"));
+}
+
+TEST_F(PageHeadTest, AFullPageRepeatsTheFileBlockBeforeTheScale) {
+    ini.PrintFormat = 0;
+    engine.PrintRowsPerPage = 20;  // 2 + 2 + 6 condition lines + 18 picture lines do not fit
+    const QStringList rows = Rows();
+    const QStringList head = QStringList({"-1|*|0|2", "1|File1: /data/a.sor|1|0"}) + kTitle;
+    ASSERT_EQ(rows.size(), 4 + 16 + 4 + 12);
+    EXPECT_EQ(rows[19], QStringLiteral("65|4563|-1|10"));
+    EXPECT_EQ(rows.mid(20, 4), head);
+    EXPECT_EQ(rows[24], QStringLiteral("0|H-Scale|0|-10"));
+    EXPECT_EQ(engine.PrintPageLines, 3 + 3);
+}
+
+}  // namespace
