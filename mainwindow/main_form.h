@@ -368,6 +368,8 @@ public:
     void PlaceDispersionFileName(QPoint title, QPoint name) override;
     void SetWavePointerDefault() override;
     void SetIorLabelsCustomPointer() override;
+    // For the printed trace page (print_shell.cpp).
+    QString ControlCaption(const QString& name) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -19,8 +19,23 @@
 
 namespace print {
 
+namespace {
+
+// The captions of the main window as shown.
+class ShellTexts : public PageTexts {
+public:
+    explicit ShellTexts(mainwindow::Shell& shell) : shell_(shell) {}
+    QString Caption(const QString& name) const override { return shell_.ControlCaption(name); }
+
+private:
+    mainwindow::Shell& shell_;
+};
+
+}  // namespace
+
 PrintOutput::PrintOutput(model::Workspace& ws, const ui::WindowLook& look, mainwindow::Shell& shell)
-    : Blocks(std::make_unique<TracePageBlocks>()), ws_(ws), look_(look), shell_(shell) {
+    : ws_(ws), look_(look), shell_(shell), texts_(std::make_unique<ShellTexts>(shell)) {
+    Blocks = std::make_unique<TracePageContent>(Engine, ws_, shell_.IniData(), *texts_);
     MakePrinter = [](QPrinter* printer) { return platform::MakePrinter(printer); };
     Engine.ShowPrinterError = [this] {
         platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8004), platform::MsgButtons::OK,

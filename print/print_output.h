@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "mainwindow/core/links.h"
+#include "print/core/page_head.h"
 #include "print/core/print_engine.h"
 #include "print/core/trace_page.h"
 #include "print/print_dlg.h"
@@ -41,7 +42,7 @@ public:
 
     PrintEngine Engine;
     ExpandOptions Expand;
-    // The page's content blocks.
+    // The page's content blocks (the head blocks over the window's captions).
     std::unique_ptr<TracePageBlocks> Blocks;
     // The printer object of a job, over the program's printer by default.
     std::function<std::unique_ptr<platform::Printer>(QPrinter*)> MakePrinter;
@@ -51,6 +52,7 @@ private:
     const ui::WindowLook& look_;
     mainwindow::Shell& shell_;
     print::PrOutDlg* progress_ = nullptr;
+    std::unique_ptr<PageTexts> texts_;
 };
 
 }  // namespace print

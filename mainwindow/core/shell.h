@@ -176,6 +176,11 @@ public:
     // of the parameter panel to the custom pointer of the settings.
     virtual void SetWavePointerDefault() = 0;
     virtual void SetIorLabelsCustomPointer() = 0;
+
+    // ---- What the printed trace page reads of the window ----
+    // The text a label, button or grid cell of the window shows, by object
+    // name ("Wavelength", "MarkPosition(1)"); empty for a name it does not have.
+    virtual QString ControlCaption(const QString& name) = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -331,6 +336,10 @@ public:
     std::int16_t AutoFlag = 0;
     std::int16_t ShortCutAction = -1;
     std::function<void(int)> Files100Click;
+
+    // ---- The printed trace page: captions by object name, as the test sets them ----
+    QString ControlCaption(const QString& name) override { return Captions.value(name); }
+    QHash<QString, QString> Captions;
 };
 
 }  // namespace mainwindow

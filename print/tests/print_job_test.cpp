@@ -131,7 +131,7 @@ protected:
     // which is gone afterwards, so its calls are copied).
     std::vector<platform::RecordingPrinterBackend::Call> RunRecorded(int rows, bool startFails = false) {
         std::vector<platform::RecordingPrinterBackend::Call> calls;
-        output->Blocks = std::make_unique<RowBlocks>(output->Engine, rows);
+        if (rows >= 0) output->Blocks = std::make_unique<RowBlocks>(output->Engine, rows);
         output->MakePrinter = [&, startFails](QPrinter*) {
             auto backend = std::make_unique<platform::RecordingPrinterBackend>();
             backend->StartFails = startFails;
@@ -185,6 +185,16 @@ TEST_F(PrintJobTest, APagePrintsAndTheDocumentEnds) {
     RunRecorded(1);
     // The job and the page each load the canvas (a second load does nothing).
     EXPECT_EQ(static_cast<RowBlocks&>(*output->Blocks).Calls, (QStringList{"Load", "Load", "Wave"}));
+}
+
+TEST_F(PrintJobTest, ThePageHeadShowsTheWindowsCaptions) {
+    ini.PrintFormat = 1;
+    shell.Captions.insert(QStringLiteral("Wavelength"), QStringLiteral("1310nm(SM)"));
+    shell.Captions.insert(QStringLiteral("DateLabel"), QStringLiteral("25-Jun-2020 16:08"));
+    const QStringList texts = Texts(RunRecorded(-1));  // the program's own page blocks
+    EXPECT_TRUE(texts.contains(QStringLiteral("1310nm(SM)"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Acquired:25-Jun-2020 16:08")));
+    EXPECT_EQ(texts.value(0), QStringLiteral("Title:"));
 }
 
 TEST_F(PrintJobTest, CancelDiscardsTheDocumentAfterTheCurrentRow) {
