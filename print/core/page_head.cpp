@@ -235,6 +235,46 @@ void TracePageContent::PrintMarkerBlock() {
     marker("X4", 4, 2);
 }
 
+void TracePageContent::PrintCondBlock() {
+    const model::TraceRecord& cur = ws_.CurWaveRec();
+    auto threshold = [](std::int32_t v) { return model::FormatValue(v / 1000.0, QStringLiteral("#0.00")); };
+    auto result = [this](int i) { return texts_.Caption(Cell("AutoResultData", i)); };
+
+    Row(40, S(118), 0, 1);
+    Row(0, result(0));
+    Row(41, S(119), -23);
+    Row(65, threshold(cur.SpliceThreshold), 8);
+    Row(73, QStringLiteral("dB"), 0, 1);
+    Row(0, S(124), -24);
+    if (cur.FiberEndPos == kNoValue) {
+        Row(25, result(3));
+    } else {
+        Row(25, result(1), 8);
+        Row(33, ws_.Units.UnitText);
+    }
+    Row(41, S(120), -23);
+    Row(65, threshold(cur.ReflThreshold), 8);
+    Row(73, QStringLiteral("dB"), 0, 1);
+    Row(0, S(125), -24);
+    Row(25, result(2), 8);
+    Row(33, QStringLiteral("dB"));
+    Row(41, S(121), -23);
+    Row(65, threshold(cur.EndThreshold), 8);
+    Row(73, QStringLiteral("dB"), 0, 1);
+    Row(0, ini_.AverageLossItem != 0 ? S(126) : S(4465), -24);
+    Row(25, result(4), 8);
+    Row(33, texts_.Caption(Cell("AutoResultUnit", 2)));
+    Row(40, S(122), -24);
+    Row(65, model::FormatValue(cur.BackscatterCoef / -1000.0, QStringLiteral("00.000")), 8);
+    Row(73, QStringLiteral("dB"), 0, 2);
+
+    const std::int16_t m = ws_.CurMeasState().Mode;
+    if (m == model::StepEventTable || m == model::StepMixTable)
+        PrintEventBlock();
+    else
+        PrintZoomBlock();
+}
+
 void TracePageContent::PrintScaleBlock() {
     Row(0, S(157), -10);
     Row(12, texts_.Caption(Cell("ScaleLabel", 0)), 7);

@@ -43,8 +43,12 @@ public:
     void PrintFileBlock();
     void PrintMarkerBlock();
     void PrintScaleBlock();
-    // The result blocks the head hands over to; they come with their pages.
-    virtual void PrintCondBlock() {}
+    // The automatic results and the search thresholds, then the event table
+    // (event and mix table views) or the auto-zoom block (the other views).
+    void PrintCondBlock();
+    // The blocks still to come write nothing.
+    virtual void PrintEventBlock() {}
+    virtual void PrintZoomBlock() {}
     virtual void PrintCDCondBlock() {}
     virtual void PrintCDResultBlock() {}
 

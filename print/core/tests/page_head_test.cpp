@@ -20,9 +20,27 @@ protected:
         Load(0, "/data/", "a.sor");
         ws.CurWaveRec().AnalysisMode = 1;
         std::strcpy(ws.CurWaveRec().Title, "Span 1");
-        texts.Texts = {{"Wavelength", "1310nm"}, {"SmpStart", "0.0km"},  {"DistRange", "5km"},
-                       {"SmpEnd", "5.0km"},      {"PulseWidth", "10ns"}, {"SmpRes", "0.16m"},
-                       {"Iorlabel", "1.4677"},   {"AveLabel", "4563"},   {"DateLabel", "25-Jun-2020"}};
+        texts.Texts = {{"Wavelength", "1310nm"},
+                       {"SmpStart", "0.0km"},
+                       {"DistRange", "5km"},
+                       {"SmpEnd", "5.0km"},
+                       {"PulseWidth", "10ns"},
+                       {"SmpRes", "0.16m"},
+                       {"Iorlabel", "1.4677"},
+                       {"AveLabel", "4563"},
+                       {"DateLabel", "25-Jun-2020"},
+                       {"AutoResultData(0)", "8 events"},
+                       {"AutoResultData(1)", "3.62864"},
+                       {"AutoResultData(2)", "2.22"},
+                       {"AutoResultData(3)", "(no end)"},
+                       {"AutoResultData(4)", "0.61"},
+                       {"AutoResultUnit(2)", "dB/km"}};
+        model::TraceRecord& cur = ws.CurWaveRec();
+        cur.SpliceThreshold = 50;
+        cur.ReflThreshold = 40000;
+        cur.EndThreshold = 3000;
+        cur.BackscatterCoef = 81500;
+        cur.FiberEndPos = 1000;
         engine.PrintRowsPerPage = 60;
         engine.PrintPictureRows = 18;
     }
@@ -59,6 +77,35 @@ protected:
         return rows;
     }
 
+    // The results-and-thresholds block with the captions and record of SetUp.
+    QStringList CondRows() const {
+        const model::TraceRecord& cur = ws.CurWaveRec();
+        auto t = [](std::int32_t v) { return model::FormatValue(v / 1000.0, QStringLiteral("#0.00")); };
+        return {"40|Threshold|1|0",
+                "0|8 events|0|0",
+                "41|Splice Loss|0|-23",
+                QStringLiteral("65|%1|0|8").arg(t(cur.SpliceThreshold)),
+                "73|dB|1|0",
+                "0|Fiber Length|0|-24",
+                "25|3.62864|0|8",
+                "33|km|0|0",
+                "41|Return Loss|0|-23",
+                QStringLiteral("65|%1|0|8").arg(t(cur.ReflThreshold)),
+                "73|dB|1|0",
+                "0|Total Loss|0|-24",
+                "25|2.22|0|8",
+                "33|dB|0|0",
+                "41|Fiber End|0|-23",
+                QStringLiteral("65|%1|0|8").arg(t(cur.EndThreshold)),
+                "73|dB|1|0",
+                "0|Average Loss|0|-24",
+                "25|0.61|0|8",
+                "33|dB/km|0|0",
+                "40|Backscatter Level|0|-24",
+                QStringLiteral("65|%1|0|8").arg(model::FormatValue(cur.BackscatterCoef / -1000.0, "00.000")),
+                "73|dB|2|0"};
+    }
+
     model::Workspace ws;
     model::SettingsBlock ini;
     print::CaptionTable texts;
@@ -69,7 +116,7 @@ const QStringList kTitle{"0|Title:Span 1|0|0", "57|Acquired:25-Jun-2020|2|0"};
 
 TEST_F(PageHeadTest, ResultsOnlyWithEveryOptionOff) {
     ini.PrintFormat = 1;
-    EXPECT_EQ(Rows(), QStringList({"-1|*|0|2", "1|File1: /data/a.sor|1|0"}) + kTitle + Conditions());
+    EXPECT_EQ(Rows(), QStringList({"-1|*|0|2", "1|File1: /data/a.sor|1|0"}) + kTitle + Conditions() + CondRows());
     ini.PrintFileName = 1;
     EXPECT_EQ(Rows().mid(0, 2), QStringList({"-1|*|0|2", "1|File1: a.sor|1|0"}));
     ini.PrintFileName = 2;
@@ -129,11 +176,11 @@ TEST_F(PageHeadTest, AttenuatorLineByModeAndDevice) {
         cur.AttenuatorMode = static_cast<std::int16_t>(c.Mode);
         const QStringList rows = Rows();
         if (c.Value == QLatin1String("-")) {
-            EXPECT_EQ(rows.size(), 4 + 16);
+            EXPECT_EQ(rows.size(), 4 + 16 + 23);
             continue;
         }
-        ASSERT_EQ(rows.size(), 4 + 16 + 2);
-        EXPECT_EQ(rows.mid(20), QStringList({"0|Attenuator|0|-24", QStringLiteral("25|%1|2|0").arg(c.Value)}));
+        ASSERT_EQ(rows.size(), 4 + 16 + 2 + 23);
+        EXPECT_EQ(rows.mid(20, 2), QStringList({"0|Attenuator|0|-24", QStringLiteral("25|%1|2|0").arg(c.Value)}));
     }
 }
 
@@ -156,14 +203,43 @@ TEST_F(PageHeadTest, LossMarkersPrintTheLossPerDistanceWithinItsRange) {
 
 TEST_F(PageHeadTest, AFullPageRepeatsTheFileBlockBeforeTheScale) {
     ini.PrintFormat = 0;
-    engine.PrintRowsPerPage = 20;  // 2 + 2 + 6 condition lines + 18 picture lines do not fit
+    engine.PrintRowsPerPage = 30;  // 2 + 2 + 6 condition + 6 result lines + 18 picture lines do not fit
     const QStringList rows = Rows();
     const QStringList head = QStringList({"-1|*|0|2", "1|File1: /data/a.sor|1|0"}) + kTitle;
-    ASSERT_EQ(rows.size(), 4 + 16 + 4 + 12);
-    EXPECT_EQ(rows[19], QStringLiteral("65|4563|-1|10"));
-    EXPECT_EQ(rows.mid(20, 4), head);
-    EXPECT_EQ(rows[24], QStringLiteral("0|H-Scale|0|-10"));
+    ASSERT_EQ(rows.size(), 4 + 16 + 23 + 4 + 12);
+    EXPECT_EQ(rows[42], QStringLiteral("73|dB|-1|0"));
+    EXPECT_EQ(rows.mid(43, 4), head);
+    EXPECT_EQ(rows[47], QStringLiteral("0|H-Scale|0|-10"));
     EXPECT_EQ(engine.PrintPageLines, 3 + 3);
+}
+
+TEST_F(PageHeadTest, ResultsBlockHandsOverByTheView) {
+    class Recording : public print::TracePageContent {
+    public:
+        using TracePageContent::TracePageContent;
+        void PrintEventBlock() override { Calls << "Events"; }
+        void PrintZoomBlock() override { Calls << "Zoom"; }
+        QStringList Calls;
+    };
+    ini.AverageLossItem = -1;
+    ws.CurWaveRec().FiberEndPos = 2147483647;
+    struct Case {
+        std::int16_t Mode;
+        const char* Block;
+    } cases[] = {{0, "Events"}, {5, "Events"}, {2, "Zoom"}, {3, "Zoom"}, {4, "Zoom"}};
+    for (const Case& c : cases) {
+        ws.CurMeasState().Mode = c.Mode;
+        Recording content(engine, ws, ini, texts);
+        engine.PrintRowCount = 0;
+        content.PrintCondBlock();
+        EXPECT_EQ(content.Calls, QStringList{c.Block});
+        QStringList rows;
+        for (int i = 0; i < engine.PrintRowCount; ++i) rows << engine.PrintRow[static_cast<std::size_t>(i)].Text;
+        // Without a fibre end the panel's own text stands in one row; the
+        // fifth line is the total return loss.
+        EXPECT_EQ(rows.mid(5, 3), QStringList({"Fiber Length", "(no end)", "Return Loss"}));
+        EXPECT_TRUE(rows.contains(QStringLiteral("Total Return Loss")));
+    }
 }
 
 }  // namespace
