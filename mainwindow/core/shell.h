@@ -179,7 +179,8 @@ public:
 
     // ---- What the printed trace page reads of the window ----
     // The text a label, button or grid cell of the window shows, by object
-    // name ("Wavelength", "MarkPosition(1)"); empty for a name it does not have.
+    // name ("Wavelength", "MarkPosition(1)"), or with ".Tag" the Tag text a
+    // control carries; empty for a name it does not have.
     virtual QString ControlCaption(const QString& name) = 0;
 };
 

@@ -275,6 +275,61 @@ void TracePageContent::PrintCondBlock() {
         PrintZoomBlock();
 }
 
+void TracePageContent::PrintEventHeading() {
+    const model::SelStateBlock& sel = ws_.SelState;
+    const model::UnitFormatState& u = ws_.Units;
+    const bool multiFiber = sel.DispMode[0] == model::ModeMultiFiber;
+    const bool mix = ws_.CurMeasState().Mode == model::StepMixTable;
+    const QString refl = ws_.CurWaveRec().MeasMethod != 0 ? S(243) + QStringLiteral("(dB)") : S(134);
+    const QString tLossName = model::ByteToStr(ini_.TLossName);
+    const int unit = u.DistUnit >= 0 && u.DistUnit <= 4 ? u.DistUnit : 0;
+
+    Row(2, QStringLiteral("No."));
+    Row(unit == 1 ? 8 : 7, S(127 + unit));
+    if (!multiFiber) Row(19, S(185));
+    bool numeric = false;
+    const int item = texts_.Caption(QStringLiteral("EventItem.Tag")).toInt(&numeric);
+    if (multiFiber && numeric && item < 5) {
+        Row(21, item == 0 ? S(132) : item == 1 ? refl : tLossName);
+        Row(42, S(224));
+        Row(58, S(225));
+        if ((item == 0 && (ini_.LimitOn & 3) != 0) || (item == 1 && (ini_.LimitOn & 12) != 0)) Row(72, S(214));
+    } else if (multiFiber) {
+        Row(21, S(132));
+        Row(39, refl);
+        Row(55, QStringLiteral("dB/") + u.BaseUnitText);
+        Row(68, tLossName);
+    } else {
+        const bool splError = (ini_.SpliceErrorOut & 1) != 0;
+        const int room = splError ? 11 : mix ? 12 : 0;
+        QString name = tLossName;
+        if (room > 0 && engine_.Prn)
+            while (!name.isEmpty() && engine_.Prn->TextWidth(name) >= room * engine_.PrintColWidth) name.chop(1);
+        Row(25, S(132));
+        Row(37, refl);
+        Row(49, QStringLiteral("dB/") + u.BaseUnitText);
+        Row(57, name);
+        if (splError) Row(68, S(247));
+        if (mix) Row(splError ? 79 : 69, QStringLiteral("nm"));
+    }
+    // The line ends after its last row.
+    engine_.PrintRow[static_cast<std::size_t>(engine_.PrintRowCount - 1)].Feeds = 1;
+    ++engine_.PrintPageLines;
+
+    if (ini_.PrintLandmark == 1) {
+        Row(7, S(165), 0, 1);
+        Row(7, S(166) + QStringLiteral("(") + u.UnitText + QStringLiteral(")"));
+        Row(23, S(177));
+        Row(40, S(167));
+        Row(57, S(168), 0, 1);
+        Row(7, S(169));
+        Row(23, S(170));
+        Row(40, S(171));
+        Row(57, S(172), 0, 1);
+        Row(7, S(178), 0, 1);
+    }
+}
+
 void TracePageContent::PrintScaleBlock() {
     Row(0, S(157), -10);
     Row(12, texts_.Caption(Cell("ScaleLabel", 0)), 7);

@@ -19,7 +19,8 @@ struct TraceRecord;
 namespace print {
 
 // The captions of the main window's labels and cells as shown, by object
-// name ("Wavelength", "MarkPosition(1)", "ScaleLabel(0)").
+// name ("Wavelength", "MarkPosition(1)", "ScaleLabel(0)"); "EventItem.Tag"
+// is the Tag text of the multi-fibre event item.
 class PageTexts {
 public:
     virtual ~PageTexts() = default;
@@ -46,6 +47,9 @@ public:
     // The automatic results and the search thresholds, then the event table
     // (event and mix table views) or the auto-zoom block (the other views).
     void PrintCondBlock();
+    // The event table's heading line, and with landmarks printed their four
+    // heading lines.
+    void PrintEventHeading();
     // The blocks still to come write nothing.
     virtual void PrintEventBlock() {}
     virtual void PrintZoomBlock() {}

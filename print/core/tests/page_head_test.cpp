@@ -242,4 +242,89 @@ TEST_F(PageHeadTest, ResultsBlockHandsOverByTheView) {
     }
 }
 
+TEST_F(PageHeadTest, EventHeadingByUnitViewAndMode) {
+    platform::Printer prn(std::make_unique<platform::RecordingPrinterBackend>());
+    engine.Prn = &prn;
+    ASSERT_TRUE(engine.StartJob());  // 10 twips a character and point
+    // Columns a little wider than a character, so that no name ties with its room.
+    engine.PrintColWidth = static_cast<float>(prn.TextWidth(QStringLiteral("x")) * 1.05);
+    std::strcpy(ini.TLossName, "Total Loss(dB)X");  // 15 characters
+    const QString base = QStringLiteral("49|dB/%1|0|0").arg(ws.Units.BaseUnitText);
+    struct Case {
+        std::int16_t Unit, Mode, View, SplError;
+        const char* Tag;
+        std::int16_t LimitOn;
+        QStringList Tail;  // the rows after "No." and the position heading
+    } cases[] = {
+        {0,
+         0,
+         0,
+         0,
+         "",
+         0,
+         {"19|Type|0|0", "25|Splice Loss(dB)|0|0", "37|Return Loss(dB)|0|0", "", "57|Total Loss(dB)X|1|0"}},
+        {0,
+         0,
+         0,
+         1,
+         "",
+         0,
+         {"19|Type|0|0", "25|Splice Loss(dB)|0|0", "37|Return Loss(dB)|0|0", "", "57|Total Loss(|0|0",
+          "68|Spl.Error[dB]|1|0"}},
+        {0,
+         0,
+         5,
+         1,
+         "",
+         0,
+         {"19|Type|0|0", "25|Splice Loss(dB)|0|0", "37|Return Loss(dB)|0|0", "", "57|Total Loss(|0|0",
+          "68|Spl.Error[dB]|0|0", "79|nm|1|0"}},
+        {0,
+         0,
+         5,
+         0,
+         "",
+         0,
+         {"19|Type|0|0", "25|Splice Loss(dB)|0|0", "37|Return Loss(dB)|0|0", "", "57|Total Loss(d|0|0", "69|nm|1|0"}},
+        {0, 2, 0, 0, "0", 1, {"21|Splice Loss(dB)|0|0", "42|Max|0|0", "58|Min|0|0", "72|Limit|1|0"}},
+        {0, 2, 0, 0, "1", 1, {"21|Return Loss(dB)|0|0", "42|Max|0|0", "58|Min|1|0"}},
+        {0, 2, 0, 0, "5", 0, {"21|Splice Loss(dB)|0|0", "39|Return Loss(dB)|0|0", "", "68|Total Loss(dB)X|1|0"}},
+    };
+    for (const Case& c : cases) {
+        ws.SelState.DispMode[0] = c.Mode;
+        ws.CurMeasState().Mode = c.View;
+        ini.SpliceErrorOut = c.SplError;
+        ini.LimitOn = c.LimitOn;
+        texts.Texts.insert("EventItem.Tag", c.Tag);
+        print::TracePageContent content(engine, ws, ini, texts);
+        engine.PrintRowCount = 0;
+        engine.PrintPageLines = 0;
+        content.PrintEventHeading();
+        QStringList rows;
+        for (int i = 0; i < engine.PrintRowCount; ++i) {
+            const print::PrintRowEntry& r = engine.PrintRow[static_cast<std::size_t>(i)];
+            rows << QStringLiteral("%1|%2|%3|%4").arg(r.Column).arg(r.Text).arg(r.Feeds).arg(r.Align);
+        }
+        QStringList expected{"2|No.|0|0", "7|Position(km)|0|0"};
+        for (const QString& t : c.Tail)
+            expected << (t.isEmpty() ? (c.Mode == 2 ? QStringLiteral("55|dB/%1|0|0").arg(ws.Units.BaseUnitText) : base)
+                                     : t);
+        EXPECT_EQ(rows, expected) << c.Mode << " " << c.View << " " << c.SplError << " " << c.Tag;
+        EXPECT_EQ(engine.PrintPageLines, 1);
+    }
+
+    ws.SelState.DispMode[0] = 0;
+    ws.CurMeasState().Mode = 0;
+    ws.Units.DistUnit = 1;
+    ini.PrintLandmark = 1;
+    print::TracePageContent content(engine, ws, ini, texts);
+    engine.PrintRowCount = 0;
+    engine.PrintPageLines = 0;
+    content.PrintEventHeading();
+    EXPECT_EQ(engine.PrintRow[1].Column, 8);
+    EXPECT_EQ(engine.PrintRow[1].Text, QStringLiteral("Position(m)"));
+    EXPECT_EQ(engine.PrintPageLines, 5);
+    EXPECT_EQ(engine.PrintRow[static_cast<std::size_t>(engine.PrintRowCount - 1)].Text, QStringLiteral("Comment"));
+}
+
 }  // namespace
