@@ -5,7 +5,7 @@
 #include "dispersion/dispersion_panels.h"
 #include "filesets/file_set_panels.h"
 #include "mainwindow/main_form.h"
-#include "print/picture_output.h"
+#include "print/print_output.h"
 #include "report/report_wizard.h"
 
 namespace app {
@@ -29,7 +29,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     mainwindow::MainForm* window = form.get();
     parts.Batch->ReSearchAllFiber = [window] { return window->Links.FileSets->ReSearchAllFiber(); };
     form->Links.Batch = parts.Batch;
-    parts.Output = std::make_shared<print::PictureOutput>(ws, settings, look, shell);
+    parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, shell);
     form->Links.Output = parts.Output;
     parts.Report = std::make_shared<report::ReportWizard>(ws, settings);
     form->Links.Report = parts.Report;

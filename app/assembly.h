@@ -29,7 +29,7 @@ namespace batch {
 class BatchDialogs;
 }
 namespace print {
-class PictureOutput;
+class PrintOutput;
 }
 namespace report {
 class ReportWizard;
@@ -43,7 +43,7 @@ struct Subsystems {
     std::shared_ptr<filesets::FileSetPanels> FileSets;
     std::shared_ptr<dispersion::DispersionPanels> Dispersion;
     std::shared_ptr<batch::BatchDialogs> Batch;
-    std::shared_ptr<print::PictureOutput> Output;
+    std::shared_ptr<print::PrintOutput> Output;
     std::shared_ptr<report::ReportWizard> Report;
 };
 

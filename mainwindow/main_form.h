@@ -379,6 +379,8 @@ public:
     std::int16_t& CDScaleBusyWord() override { return CDScaleBusy; }
     void SetFormCaption(const QString& text) override;
     bool AskPosition(const QString& text) override;
+    // For the printed trace page (print_shell.cpp).
+    QString ControlCaption(const QString& name) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -226,6 +226,11 @@ public:
     // The marker-move question (information icon, OK and Cancel) between the
     // topmost steps; true for OK.
     virtual bool AskPosition(const QString& text) = 0;
+    // ---- What the printed trace page reads of the window ----
+    // The text a label, button or grid cell of the window shows, by object
+    // name ("Wavelength", "MarkPosition(1)"), or with ".Tag" the Tag text a
+    // control carries; empty for a name it does not have.
+    virtual QString ControlCaption(const QString& name) = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -415,6 +420,9 @@ public:
     std::int16_t* PopupResult = nullptr;
     std::int16_t PopupAnswer = 1;
     bool PositionAnswer = false;
+    // ---- The printed trace page: captions by object name, as the test sets them ----
+    QString ControlCaption(const QString& name) override { return Captions.value(name); }
+    QHash<QString, QString> Captions;
 };
 
 }  // namespace mainwindow

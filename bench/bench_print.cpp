@@ -1,0 +1,79 @@
+// The print engine: 1,000 rows in 20 pages through PrintLineOut and
+// PrintLineFlush, into a PDF file (set-up, font fitting and the file written
+// included) and on the recording back end.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/printer.h"
+#include "platform/widgets/qt_printer.h"
+#include "print/core/print_engine.h"
+
+namespace {
+
+void EnsureGuiApplication() {
+    if (QGuiApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_print";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+// Fills the table with 1,000 rows, 50 to a page: a label with its colon, a
+// right-aligned value, and a page break after every 50th row.
+void FillRows(print::PrintEngine& engine) {
+    engine.PrintRowCount = 0;
+    for (int i = 0; i < print::kPrintRows; ++i) {
+        const int feeds = (i + 1) % 50 == 0 ? -1 : 1;
+        switch (i % 3) {
+        case 0: engine.AddRow(2, QStringLiteral("Event %1").arg(i), feeds, -14); break;
+        case 1: engine.AddRow(20, QStringLiteral("%1.234 dB").arg(i), feeds, 12); break;
+        default: engine.AddRow(40, QStringLiteral("Comment of row %1").arg(i), feeds, 0); break;
+        }
+    }
+}
+
+void RunJob(print::PrintEngine& engine, platform::Printer& prn) {
+    engine.Prn = &prn;
+    engine.CancelFlag = 0;
+    if (!engine.StartJob()) throw std::runtime_error("the print job did not start");
+    FillRows(engine);
+    engine.PrintLineFlush();
+    prn.EndDoc();
+}
+
+}  // namespace
+
+static void BM_ThousandRowsToPdf(benchmark::State& state) {
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("rows.pdf")));
+    print::PrintEngine engine;
+    engine.ProcessEvents = nullptr;
+    for (auto _ : state) {
+        auto prn = platform::MakePrinter(&printer);
+        RunJob(engine, *prn);
+        if (prn->PagesEjected() != 20) state.SkipWithError("expected 20 pages");
+    }
+}
+BENCHMARK(BM_ThousandRowsToPdf)->Unit(benchmark::kMillisecond);
+
+static void BM_ThousandRowsRecorded(benchmark::State& state) {
+    print::PrintEngine engine;
+    engine.ProcessEvents = nullptr;
+    for (auto _ : state) {
+        platform::Printer prn(std::make_unique<platform::RecordingPrinterBackend>());
+        RunJob(engine, prn);
+        if (prn.PagesEjected() != 20) state.SkipWithError("expected 20 pages");
+    }
+}
+BENCHMARK(BM_ThousandRowsRecorded)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,176 @@
+#include "platform/widgets/qt_printer.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include "platform/file_replace.h"
+#include "platform/font_faces.h"
+#include "platform/widgets/colors.h"
+
+namespace platform {
+
+namespace {
+
+// The resolution of a PDF built here: fine enough that text placed in whole
+// device units lines up as it is measured.
+constexpr int kPdfResolution = 1200;
+
+}  // namespace
+
+QtPrinterBackend::QtPrinterBackend(QPrinter* printer) : printer_(printer) {
+    if (printer_ && printer_->outputFormat() == QPrinter::PdfFormat) {
+        pdfFile_ = printer_->outputFileName();
+        pdf_ = std::make_unique<QPdfWriter>(&buffer_);
+        pdf_->setResolution(kPdfResolution);
+        pdf_->setPageLayout(printer_->pageLayout());
+        pdf_->setCreator(printer_->creator());
+        pdf_->setTitle(printer_->docName());
+    }
+    if (QPaintDevice* d = Device()) {
+        dpiX_ = d->logicalDpiX();
+        dpiY_ = d->logicalDpiY();
+    }
+    fonts_ = QFontDatabase::families();
+    const QStringList installed = fonts_;
+    for (const QString& name : StandInFaceNames())
+        if (installed.contains(StandInFace(name)) && !fonts_.contains(name)) fonts_ << name;
+}
+
+QtPrinterBackend::~QtPrinterBackend() {
+    if (painter_.isActive()) painter_.end();
+}
+
+bool QtPrinterBackend::ToPdf() const { return pdf_ != nullptr; }
+QString QtPrinterBackend::PdfFile() const { return pdfFile_; }
+
+QPaintDevice* QtPrinterBackend::Device() const {
+    if (pdf_) return pdf_.get();
+    return printer_;
+}
+
+bool QtPrinterBackend::Start() {
+    if (!printer_) return false;
+    if (pdf_) {
+        if (pdfFile_.isEmpty()) return false;
+        buffer_.setData(QByteArray());
+        if (!buffer_.open(QIODevice::WriteOnly)) return false;
+        return painter_.begin(pdf_.get());
+    }
+    if (!printer_->isValid()) return false;
+    return painter_.begin(printer_);
+}
+
+double QtPrinterBackend::PageWidthTwips() const {
+    const QPageLayout layout = pdf_ ? pdf_->pageLayout() : printer_ ? printer_->pageLayout() : QPageLayout();
+    return layout.fullRectPoints().width() * 20.0;
+}
+
+double QtPrinterBackend::PrintableWidthTwips() const {
+    const QPageLayout layout = pdf_ ? pdf_->pageLayout() : printer_ ? printer_->pageLayout() : QPageLayout();
+    return layout.paintRectPoints().width() * 20.0;
+}
+
+double QtPrinterBackend::PrintableHeightTwips() const {
+    const QPageLayout layout = pdf_ ? pdf_->pageLayout() : printer_ ? printer_->pageLayout() : QPageLayout();
+    return layout.paintRectPoints().height() * 20.0;
+}
+
+QFont QtPrinterBackend::FontFor(const QString& face, double size) const {
+    if (face != lastFace_ || size != lastSize_) {
+        const QString standIn = StandInFace(face);
+        lastFont_ = QFont(standIn.isEmpty() ? face : standIn);
+        lastFont_.setPointSizeF(size);
+        lastFace_ = face;
+        lastSize_ = size;
+    }
+    return lastFont_;
+}
+
+double QtPrinterBackend::TextWidth(const QString& face, double size, const QString& text) const {
+    const QFontMetricsF fm(FontFor(face, size), Device());
+    return fm.horizontalAdvance(text) * 1440.0 / dpiX_;
+}
+
+double QtPrinterBackend::TextHeight(const QString& face, double size) const {
+    const QFontMetricsF fm(FontFor(face, size), Device());
+    return fm.height() * 1440.0 / dpiY_;
+}
+
+void QtPrinterBackend::Text(double x, double y, const QString& text, const QString& face, double size,
+                            std::uint32_t color) {
+    if (!painter_.isActive()) return;
+    const QFont font = FontFor(face, size);
+    painter_.setFont(font);
+    painter_.setPen(ColorFromBgr(color));
+    const QFontMetricsF fm(font, Device());
+    painter_.drawText(QPointF(DevX(x), DevY(y) + fm.ascent()), text);
+}
+
+void QtPrinterBackend::Line(double x1, double y1, double x2, double y2, std::uint32_t color, double widthTwips) {
+    if (!painter_.isActive()) return;
+    painter_.setPen(QPen(ColorFromBgr(color), DevX(widthTwips)));
+    painter_.drawLine(QPointF(DevX(x1), DevY(y1)), QPointF(DevX(x2), DevY(y2)));
+}
+
+void QtPrinterBackend::Point(double x, double y, std::uint32_t color, double sizeTwips) {
+    if (!painter_.isActive()) return;
+    const double s = DevX(sizeTwips);
+    painter_.fillRect(QRectF(DevX(x) - s / 2, DevY(y) - s / 2, s, s), ColorFromBgr(color));
+}
+
+void QtPrinterBackend::SolidRect(double x, double y, double w, double h, std::uint32_t color) {
+    if (!painter_.isActive()) return;
+    painter_.fillRect(QRectF(DevX(x), DevY(y), DevX(w), DevY(h)), ColorFromBgr(color));
+}
+
+void QtPrinterBackend::Picture(const QImage& image, double x, double y, double w, double h) {
+    if (!painter_.isActive()) return;
+    painter_.drawImage(QRectF(DevX(x), DevY(y), DevX(w), DevY(h)), image);
+}
+
+void QtPrinterBackend::NewPage() {
+    if (!painter_.isActive()) return;
+    if (pdf_)
+        pdf_->newPage();
+    else
+        printer_->newPage();
+}
+
+void QtPrinterBackend::EndDoc() {
+    if (!painter_.isActive()) return;
+    if (!painter_.end()) throw PrinterError("the document could not be ended");
+    if (!pdf_) return;
+    buffer_.close();
+    const QByteArray& bytes = buffer_.data();
+    const int err =
+        ReplaceFileContents(pdfFile_.toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    buffer_.setData(QByteArray());
+    if (err != 0) throw PrinterError("the PDF file could not be written");
+}
+
+void QtPrinterBackend::KillDoc() {
+    if (!painter_.isActive()) return;
+    if (!pdf_) printer_->abort();
+    painter_.end();
+    buffer_.close();
+    buffer_.setData(QByteArray());
+}
+
+int QtPrinterBackend::ColorMode() const {
+    if (!printer_) return 2;
+    return printer_->colorMode() == QPrinter::Color ? 2 : 1;
+}
+
+int QtPrinterBackend::BitsPerPixel() const {
+    if (QPaintDevice* d = Device()) return d->depth();
+    return 24;
+}
+
+std::unique_ptr<Printer> MakePrinter(QPrinter* printer) {
+    return std::make_unique<Printer>(std::make_unique<QtPrinterBackend>(printer));
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+// The printer back end over the program's QPrinter: a system printer, or a
+// PDF file when the printer is set to PDF output (chosen in the set-up, or
+// the only output there is without a system printer). A PDF is built in
+// memory and written over its file at EndDoc through a temporary file in the
+// same folder; KillDoc drops it, so a discarded document leaves no file.
+#pragma once
+
+#include <QBuffer>
+#include <QFont>
+#include <QPainter>
+#include <QStringList>
+#include <memory>
+
+#include "platform/printer.h"
+
+class QPrinter;
+class QPdfWriter;
+class QPaintDevice;
+
+namespace platform {
+
+class QtPrinterBackend : public PrinterBackend {
+public:
+    explicit QtPrinterBackend(QPrinter* printer);
+    ~QtPrinterBackend() override;
+
+    bool Start() override;
+    double PageWidthTwips() const override;
+    double PrintableWidthTwips() const override;
+    double PrintableHeightTwips() const override;
+    double TwipsPerPixelX() const override { return 1440.0 / dpiX_; }
+    double TwipsPerPixelY() const override { return 1440.0 / dpiY_; }
+    QStringList Fonts() const override { return fonts_; }
+    double TextWidth(const QString& face, double size, const QString& text) const override;
+    double TextHeight(const QString& face, double size) const override;
+    void Text(double x, double y, const QString& text, const QString& face, double size, std::uint32_t color) override;
+    void Line(double x1, double y1, double x2, double y2, std::uint32_t color, double widthTwips) override;
+    void Point(double x, double y, std::uint32_t color, double sizeTwips) override;
+    void SolidRect(double x, double y, double w, double h, std::uint32_t color) override;
+    void Picture(const QImage& image, double x, double y, double w, double h) override;
+    void NewPage() override;
+    void EndDoc() override;
+    void KillDoc() override;
+    int ColorMode() const override;
+    int BitsPerPixel() const override;
+    QPainter* Painter() override { return painter_.isActive() ? &painter_ : nullptr; }
+
+    // Whether the document goes to a PDF file, and which.
+    bool ToPdf() const;
+    QString PdfFile() const;
+
+private:
+    QFont FontFor(const QString& face, double size) const;
+    // The device text is measured on and drawn into.
+    QPaintDevice* Device() const;
+    double DevX(double twips) const { return twips * dpiX_ / 1440.0; }
+    double DevY(double twips) const { return twips * dpiY_ / 1440.0; }
+
+    QPrinter* printer_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    QBuffer buffer_;
+    QString pdfFile_;
+    QPainter painter_;
+    QStringList fonts_;
+    double dpiX_ = 1200, dpiY_ = 1200;
+    mutable QString lastFace_;
+    mutable double lastSize_ = -1;
+    mutable QFont lastFont_;
+};
+
+// A printer object over the program's printer.
+std::unique_ptr<Printer> MakePrinter(QPrinter* printer);
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// The print engine: the table of print rows that the page blocks fill, and
+// the routines that set the printer up, choose and fit the printer font and
+// print the rows on an 80-column grid. Every print job runs the same start:
+// the system colours, PrinterInit, SelectPrinterFont, FitFontSize, each
+// followed by a pass of pending events and a test of CancelFlag (StartJob).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "platform/printer.h"
+
+namespace print {
+
+inline constexpr int kPrintRows = 1000;
+
+struct PrintRowEntry {
+    std::int16_t Column = 0;  // character column where the row starts
+    QString Text;
+    // n > 0: n line ends after the row; -1: a page break; else nothing (the
+    // next row continues the line).
+    std::int16_t Feeds = 0;
+    // 0 at Column; 1 at Column, in a smaller font when far too wide; k >= 2
+    // right-aligned to end at Column + k; -k at Column with ":" at Column + k.
+    std::int16_t Align = 0;
+};
+
+// The 80-character text whose width fixes the page's font size.
+extern const QString PrintSampleText;
+
+class PrintEngine {
+public:
+    PrintEngine();
+
+    std::array<PrintRowEntry, kPrintRows> PrintRow;
+    std::int16_t PrintRowCount = 0;     // rows filled since the last flush
+    std::int16_t PrintPageLines = 0;    // text lines used on the current page
+    std::int16_t PrintRowsPerPage = 0;  // text lines a page holds
+    std::int16_t PrintPictureRows = 0;  // text lines the page's picture takes
+    std::int16_t PrintWidth = 0;        // usable width, twips
+    float PrintColWidth = 0;            // one character column, twips
+    QStringList PrintFontTable;         // the candidate printer fonts
+    QString PrinterFontName;
+    float PrinterFontSize = 0;
+    std::uint32_t PrintTextColor = 0;         // 0x00BBGGRR
+    std::uint32_t PrintBackColor = 0xFFFFFF;  // 0x00BBGGRR
+    // 1: stop. Set by the progress window and by a failed set-up.
+    std::int16_t CancelFlag = 0;
+    std::int32_t LangOffset = 20000;
+    // The printer of the job in progress.
+    platform::Printer* Prn = nullptr;
+
+    // What the engine asks of the windows: a pass of pending events (the
+    // application's by default), message 8004 "Printer error." (nothing by
+    // default), and closing the print progress window if it is open.
+    std::function<void()> ProcessEvents;
+    std::function<void()> ShowPrinterError;
+    std::function<void()> ClosePrintProgress;
+
+    // Writes row `index`; an index outside the table is refused with a
+    // PrinterError (the job reports it as a printer error).
+    void SetRow(int index, int column, const QString& text, int feeds, int align);
+    // Writes the next row (at PrintRowCount) and counts it; its line ends
+    // (feeds > 0) are added to PrintPageLines.
+    void AddRow(int column, const QString& text, int feeds = 0, int align = 0);
+
+    void PrintLineClear();
+    void PrinterInit();
+    void SelectPrinterFont();
+    void FitFontSize(const QString& text, std::int16_t width);
+    void PrintLineOut(const PrintRowEntry& row);
+    void PrintLineFlush();
+    void SetPrinterFontSize(float size);
+    void PrinterNewPage();
+
+    // Steps 2 to 4 of every job's start; false when CancelFlag stopped it.
+    bool StartJob();
+
+private:
+    void DoEvents();
+    platform::Printer& P();
+};
+
+}  // namespace print

@@ -1,0 +1,58 @@
+// The "Printing" window: 500 ms after it loads its timer runs the print job
+// once; Cancel discards the document and stops the job after its current
+// row; closing the window ends the document with the pages printed so far.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace ui {
+class WindowLook;
+}
+namespace platform {
+class Printer;
+}
+
+namespace print {
+
+class PrintEngine;
+
+class PrOutDlg : public QDialog {
+    Q_OBJECT
+public:
+    // The window over the engine and the printer of its job, which it keeps
+    // until it goes. Loading sets CancelFlag to 0 and starts the timer.
+    PrOutDlg(PrintEngine& engine, std::unique_ptr<platform::Printer> printer, int langOffset, int helpContext,
+             const ui::WindowLook& look, QWidget* owner);
+    // The job the start timer runs once.
+    void SetJob(std::function<void()> job) { job_ = std::move(job); }
+    ~PrOutDlg() override;
+
+    QLabel* MsgLabel = nullptr;
+    QPushButton* CmdCancel = nullptr;
+    QTimer* StartTimer = nullptr;
+
+    void StartTimer_Timer();
+    void CmdCancel_Click();
+    // Ends the window (the job's end, the close box): runs the unload once.
+    void Unload();
+    bool Unloaded() const { return unloaded_; }
+    platform::Printer* Printer() const { return printer_.get(); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    PrintEngine& engine_;
+    std::unique_ptr<platform::Printer> printer_;
+    std::function<void()> job_;
+    bool unloaded_ = false;
+};
+
+}  // namespace print

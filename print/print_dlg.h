@@ -1,0 +1,85 @@
+// The print dialog: the print format and the content options of the printed
+// trace page, stored in the settings on OK; with the caption "Batch Print"
+// its Expand options say which state of the current trace a batch print
+// applies to every file. OK with Notes ticked edits the notes first.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace model {
+class Workspace;
+struct SettingsBlock;
+}  // namespace model
+namespace ui {
+class WindowLook;
+}
+
+namespace print {
+
+// The Expand options of the last OK: 0 unchecked, 1 checked, 2 grayed.
+struct ExpandOptions {
+    std::int16_t ExpandFix = 0;
+    std::int16_t ExpandMode = 0;
+    std::int16_t ExpandIOR = 0;
+    std::int16_t ExpandScreen = 0;
+    std::int16_t ExpandHori = 0;
+};
+
+class PrintDlg : public QDialog {
+    Q_OBJECT
+public:
+    PrintDlg(model::Workspace& ws, model::SettingsBlock& ini, ExpandOptions& expand, const ui::WindowLook& look,
+             QWidget* owner);
+
+    QGroupBox* PrnFrame = nullptr;
+    std::array<QRadioButton*, 3> OptMode{};
+    QCheckBox* ChkNote = nullptr;
+    QCheckBox* ChkHead = nullptr;
+    QCheckBox* ChkEvcom = nullptr;
+    QCheckBox* ChkLM = nullptr;
+    QGroupBox* ExpandFrame = nullptr;
+    QCheckBox* ChkMode = nullptr;
+    QCheckBox* ChkFix = nullptr;
+    QCheckBox* ChkIOR = nullptr;
+    QCheckBox* ChkScreen = nullptr;
+    QCheckBox* ChkHori = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* CmdOk = nullptr;
+    QPushButton* CmdCancel = nullptr;
+
+    // The activation logic, once per load (showing the dialog runs it).
+    void Form_Activate();
+    void OptMode_Click(int index);
+    void ChkFix_Click();
+    void CmdOk_Click();
+    // The help topic of the dialog's variant (set on activation).
+    int HelpContextID() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool IsPlain() const;
+
+    model::Workspace& ws_;
+    model::SettingsBlock& ini_;
+    ExpandOptions& expand_;
+    const ui::WindowLook& look_;
+    QWidget* owner_;
+    bool activated_ = false;
+};
+
+// The check box value as stored: 0 unchecked, 1 checked, 2 grayed; and back.
+std::int16_t CheckValue(const QCheckBox* box);
+void SetCheckValue(QCheckBox* box, int value);
+
+}  // namespace print

@@ -1,0 +1,109 @@
+#include "print/print_output.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QCoreApplication>
+#include <QPalette>
+
+#include "mainwindow/core/shell.h"
+#include "model/settings_block.h"
+#include "model/workspace.h"
+#include "platform/strings.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/qt_printer.h"
+#include "print/pr_out_dlg.h"
+#include "ui/modal_dialog.h"
+#include "ui/window_look.h"
+
+namespace print {
+
+namespace {
+
+// The captions of the main window as shown.
+class ShellTexts : public PageTexts {
+public:
+    explicit ShellTexts(mainwindow::Shell& shell) : shell_(shell) {}
+    QString Caption(const QString& name) const override { return shell_.ControlCaption(name); }
+
+private:
+    mainwindow::Shell& shell_;
+};
+
+}  // namespace
+
+PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
+                         mainwindow::Shell& shell)
+    : PictureOutput(ws, settings, look, shell),
+      ws_(ws), look_(look), shell_(shell), texts_(std::make_unique<ShellTexts>(shell)) {
+    Blocks = std::make_unique<TracePageContent>(Engine, ws_, shell_.IniData(), *texts_);
+    MakePrinter = [](QPrinter* printer) { return platform::MakePrinter(printer); };
+    Engine.ShowPrinterError = [this] {
+        platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8004), platform::MsgButtons::OK,
+                         platform::MsgIcon::Warning, QString(), shell_.DialogParent());
+    };
+    Engine.ClosePrintProgress = [this] {
+        if (progress_) progress_->Unload();
+    };
+}
+
+PrintOutput::~PrintOutput() = default;
+
+void PrintOutput::PrintDlg(const QString& caption, bool batch) {
+    QWidget* owner = shell_.DialogParent();
+    print::PrintDlg dlg(ws_, shell_.IniData(), Expand, look_, owner);
+    dlg.setWindowTitle(caption);
+    if (batch) {
+        dlg.ChkEvcom->setEnabled(true);
+    } else {
+        // The plain dialog ends at the top of the Expand frame.
+        dlg.setFixedHeight(dlg.ExpandFrame->geometry().top());
+        if (owner) {
+            const QRect o = owner->frameGeometry();
+            dlg.move(dlg.x(), o.top() + (o.height() - dlg.height()) / 2);
+        }
+    }
+    dlg.Form_Activate();
+    ui::RunModal(dlg);
+}
+
+void PrintOutput::PrOutDlg() {
+    Engine.LangOffset = ws_.LangOffset;
+    const int help = ws_.SelState.DispMode[0] == model::ModeMultiFiber ? 415 : 85;
+    print::PrOutDlg dlg(Engine, MakePrinter(shell_.Printer()), ws_.LangOffset, help, look_, shell_.DialogParent());
+    progress_ = &dlg;
+    dlg.SetJob([this, &dlg] { PrintTraceJob(dlg); });
+    ui::RunModal(dlg);
+    progress_ = nullptr;
+}
+
+void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
+    model::SettingsBlock& ini = shell_.IniData();
+    const bool picture = ini.PrintFormat != 1;
+    try {
+        const QPalette palette = QApplication::palette();
+        Engine.PrintTextColor = platform::BgrFromColor(palette.color(QPalette::WindowText));
+        Engine.PrintBackColor = platform::BgrFromColor(palette.color(QPalette::Base));
+        if (Engine.StartJob()) {
+            if (picture) Blocks->LoadTextClip();
+            WaveArea area;
+            const QRect pos = shell_.ControlRect(QStringLiteral("PosMarker"));
+            const QRect bar = shell_.ControlRect(QStringLiteral("HBar"));
+            area.PosMarkerTop = pos.top();
+            area.PosMarkerHeight = pos.height();
+            area.HBarTop = bar.top();
+            PrintTracePage(Engine, *Blocks, ws_, ini, area, true);
+            if (picture) Blocks->UnloadTextClip();
+            if (Engine.ProcessEvents) Engine.ProcessEvents();
+            if (Engine.Prn) Engine.Prn->EndDoc();
+        }
+    } catch (const std::exception&) {
+        platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8004), platform::MsgButtons::OK,
+                         platform::MsgIcon::Warning, QString(), &dlg);
+    }
+    Engine.CancelFlag = 1;
+    dlg.Unload();
+}
+
+}  // namespace print

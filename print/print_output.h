@@ -1,0 +1,58 @@
+// The output link: the pictures (PictureOutput) and printing: File > Print's
+// print dialog and "Printing" window with the trace page job, and the batch
+// print's dialog. Text output keeps the null link's answers until it comes.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "print/picture_output.h"
+#include "print/core/page_head.h"
+#include "print/core/print_engine.h"
+#include "print/core/trace_page.h"
+#include "print/print_dlg.h"
+
+class QPrinter;
+
+namespace model {
+class Workspace;
+}
+namespace ui {
+class WindowLook;
+}
+namespace mainwindow {
+class Shell;
+}
+
+namespace print {
+
+class PrOutDlg;
+
+class PrintOutput : public PictureOutput {
+public:
+    PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
+                mainwindow::Shell& shell);
+    ~PrintOutput() override;
+
+    void PrintDlg(const QString& caption, bool batch) override;
+    void PrOutDlg() override;
+
+    // The trace page job of the "Printing" window (run by its start timer).
+    void PrintTraceJob(print::PrOutDlg& dlg);
+
+    PrintEngine Engine;
+    ExpandOptions Expand;
+    // The page's content blocks (the head blocks over the window's captions).
+    std::unique_ptr<TracePageBlocks> Blocks;
+    // The printer object of a job, over the program's printer by default.
+    std::function<std::unique_ptr<platform::Printer>(QPrinter*)> MakePrinter;
+
+private:
+    model::Workspace& ws_;
+    const ui::WindowLook& look_;
+    mainwindow::Shell& shell_;
+    print::PrOutDlg* progress_ = nullptr;
+    std::unique_ptr<PageTexts> texts_;
+};
+
+}  // namespace print

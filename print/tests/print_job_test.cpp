@@ -1,0 +1,265 @@
+// The printer object to a PDF file read back with pdftotext, and the trace
+// page job under the "Printing" window as File > Print runs it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/shell.h"
+#include "model/settings_block.h"
+#include "model/workspace.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/qt_printer.h"
+#include "print/pr_out_dlg.h"
+#include "print/print_output.h"
+#include "testsupport/qt_app.h"
+#include "ui/modal_dialog.h"
+#include "ui/window_look.h"
+
+namespace {
+
+// The text of a PDF file, pages separated by form feeds; empty with a
+// failure when it cannot be read.
+QString PdfText(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << file.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool HavePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+TEST(PdfPrinterTest, RowsReadBackInOrderWithTheirPageBreaks) {
+    testing_qt::EnsureApplication();
+    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.pdf"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+
+    print::PrintEngine engine;
+    auto prn = platform::MakePrinter(&printer);
+    engine.Prn = prn.get();
+    ASSERT_TRUE(engine.StartJob());
+    EXPECT_GT(engine.PrinterFontSize, 4);
+    EXPECT_EQ(engine.PrinterFontName, QStringLiteral("Times New Roman"));
+    engine.AddRow(0, QStringLiteral("Alpha"), 1);
+    engine.AddRow(4, QStringLiteral("Beta"), 0, -10);
+    engine.AddRow(20, QStringLiteral("Gamma"), -1);
+    engine.AddRow(0, QStringLiteral("Delta"), 2);
+    engine.AddRow(0, QStringLiteral("Omega"), -1);  // a page break with nothing after it
+    engine.PrintLineFlush();
+    prn->NewPage();
+    prn->EndDoc();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.pdf")});
+
+    const QStringList pages = PdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << PdfText(file).toStdString();
+    const QString first = pages[0].simplified();
+    EXPECT_LT(first.indexOf(QStringLiteral("Alpha")), first.indexOf(QStringLiteral("Beta")));
+    EXPECT_LT(first.indexOf(QStringLiteral("Beta :")), first.indexOf(QStringLiteral("Gamma")));
+    EXPECT_GE(first.indexOf(QStringLiteral("Alpha")), 0);
+    const QString second = pages[1].simplified();
+    EXPECT_EQ(second, QStringLiteral("Delta Omega"));
+}
+
+TEST(PdfPrinterTest, KillDocLeavesNoFileAndAPrinterWithoutAFileFails) {
+    testing_qt::EnsureApplication();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("gone.pdf"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    {
+        auto prn = platform::MakePrinter(&printer);
+        prn->StartDoc();
+        prn->Print(QStringLiteral("text"), true);
+        prn->KillDoc();
+        prn->EndDoc();
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    printer.setOutputFileName(QString());
+    auto prn = platform::MakePrinter(&printer);
+    EXPECT_THROW(prn->StartDoc(), platform::PrinterError);
+}
+
+// Head blocks of n rows with a line end each.
+class RowBlocks : public print::TracePageBlocks {
+public:
+    RowBlocks(print::PrintEngine& engine, int rows) : engine_(engine), rows_(rows) {}
+    void PrintHeadBlocks() override {
+        engine_.PrintRowCount = 0;
+        engine_.PrintPageLines = 0;
+        for (int i = 0; i < rows_; ++i) engine_.AddRow(0, QStringLiteral("row %1").arg(i), 1);
+    }
+    void LoadTextClip() override { Calls << QStringLiteral("Load"); }
+    void PrintWavePicture() override { Calls << QStringLiteral("Wave"); }
+    QStringList Calls;
+
+private:
+    print::PrintEngine& engine_;
+    int rows_;
+};
+
+class PrintJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        std::memset(&ini, 0, sizeof ini);
+        shell.Ini = &ini;
+        look.SetCommonFont(20000, 0, {});
+        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell);
+        output->Engine.ProcessEvents = [this] {
+            ++events;
+            if (onEvents) onEvents();
+        };
+    }
+    // Prints on the recording back end; returns it (owned by the window,
+    // which is gone afterwards, so its calls are copied).
+    std::vector<platform::RecordingPrinterBackend::Call> RunRecorded(int rows, bool startFails = false) {
+        std::vector<platform::RecordingPrinterBackend::Call> calls;
+        if (rows >= 0) output->Blocks = std::make_unique<RowBlocks>(output->Engine, rows);
+        output->MakePrinter = [&, startFails](QPrinter*) {
+            auto backend = std::make_unique<platform::RecordingPrinterBackend>();
+            backend->StartFails = startFails;
+            recording = backend.get();
+            return std::make_unique<platform::Printer>(std::move(backend));
+        };
+        ui::ModalDialogScript script([&](QDialog& d) {
+            auto& dlg = static_cast<print::PrOutDlg&>(d);
+            window = &dlg;
+            dlg.StartTimer_Timer();
+            calls = recording->Calls;
+            unloadedAfterJob = dlg.Unloaded();
+        });
+        output->PrOutDlg();
+        return calls;
+    }
+    static QStringList Texts(const std::vector<platform::RecordingPrinterBackend::Call>& calls) {
+        QStringList out;
+        for (const auto& c : calls)
+            if (c.What == QLatin1String("Text") && !c.Text.trimmed().isEmpty()) out << c.Text;
+        return out;
+    }
+    static int Count(const std::vector<platform::RecordingPrinterBackend::Call>& calls, const char* what) {
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(), [&](const auto& c) { return c.What == QLatin1String(what); }));
+    }
+
+    model::Workspace ws;
+    model::SettingsBlock ini;
+    mainwindow::MainSettingsState settings;
+    mainwindow::RecordingShell shell;
+    ui::WindowLook look;
+    std::unique_ptr<print::PrintOutput> output;
+    platform::RecordingPrinterBackend* recording = nullptr;
+    print::PrOutDlg* window = nullptr;
+    bool unloadedAfterJob = false;
+    int events = 0;
+    std::function<void()> onEvents;
+};
+
+TEST_F(PrintJobTest, APagePrintsAndTheDocumentEnds) {
+    ini.PrintFormat = 1;  // Results: no picture, no canvas
+    const auto calls = RunRecorded(3);
+    EXPECT_EQ(Texts(calls), (QStringList{"row 0", "row 1", "row 2"}));
+    EXPECT_EQ(Count(calls, "EndDoc"), 1);
+    EXPECT_EQ(Count(calls, "KillDoc"), 0);
+    EXPECT_TRUE(static_cast<RowBlocks&>(*output->Blocks).Calls.isEmpty());
+    EXPECT_EQ(output->Engine.CancelFlag, 1);
+    EXPECT_EQ(output->Engine.PrintRowCount, 0);
+
+    ini.PrintFormat = 0;
+    RunRecorded(1);
+    // The job and the page each load the canvas (a second load does nothing).
+    EXPECT_EQ(static_cast<RowBlocks&>(*output->Blocks).Calls, (QStringList{"Load", "Load", "Wave"}));
+}
+
+TEST_F(PrintJobTest, ThePageHeadShowsTheWindowsCaptions) {
+    ini.PrintFormat = 1;
+    shell.Captions.insert(QStringLiteral("Wavelength"), QStringLiteral("1310nm(SM)"));
+    shell.Captions.insert(QStringLiteral("DateLabel"), QStringLiteral("25-Jun-2020 16:08"));
+    const QStringList texts = Texts(RunRecorded(-1));  // the program's own page blocks
+    EXPECT_TRUE(texts.contains(QStringLiteral("1310nm(SM)"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Acquired:25-Jun-2020 16:08")));
+    EXPECT_EQ(texts.value(0), QStringLiteral("Title:"));
+}
+
+TEST_F(PrintJobTest, CancelDiscardsTheDocumentAfterTheCurrentRow) {
+    int rows = 0;
+    onEvents = [&] {
+        // The engine's pass after row 5 of 40; Cancel twice.
+        if (window && recording && Texts(recording->Calls).size() == 6 && rows++ == 0) {
+            window->CmdCancel->click();
+            window->CmdCancel->click();
+        }
+    };
+    const auto calls = RunRecorded(40);
+    EXPECT_EQ(Texts(calls).size(), 6);
+    EXPECT_EQ(Count(calls, "KillDoc"), 1);
+    EXPECT_EQ(Count(calls, "EndDoc"), 0);
+    EXPECT_TRUE(unloadedAfterJob);
+    EXPECT_EQ(output->Engine.PrintRow[6].Text, QString());  // the window's unload cleared the table
+}
+
+TEST_F(PrintJobTest, ClosingTheWindowEndsTheDocumentWithThePagesPrinted) {
+    onEvents = [&] {
+        if (window && recording && Texts(recording->Calls).size() == 3) window->close();
+    };
+    const auto calls = RunRecorded(40);
+    EXPECT_EQ(Texts(calls).size(), 3);
+    EXPECT_EQ(Count(calls, "EndDoc"), 1);
+    EXPECT_EQ(Count(calls, "KillDoc"), 0);
+}
+
+TEST_F(PrintJobTest, AFailedSetUpOrAFullTableShowsOnePrinterError) {
+    for (const auto& [rows, fails] : {std::pair{1, true}, std::pair{1001, false}}) {
+        platform::MsgBoxScript boxes;
+        RunRecorded(rows, fails);
+        ASSERT_EQ(boxes.Shown().size(), 1u) << rows;
+        EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Printer error."));
+        EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
+        EXPECT_EQ(output->Engine.CancelFlag, 1);
+    }
+}
+
+TEST_F(PrintJobTest, CancelDuringAPdfJobLeavesNoFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cancelled.pdf"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    shell.PrinterObject = &printer;
+    output->Blocks = std::make_unique<RowBlocks>(output->Engine, 200);
+    int rows = 0;
+    onEvents = [&] {
+        if (window && output->Engine.PrintRowCount > 0 && ++rows == 50) window->CmdCancel->click();
+    };
+    ui::ModalDialogScript script([&](QDialog& d) {
+        window = static_cast<print::PrOutDlg*>(&d);
+        window->StartTimer_Timer();
+    });
+    output->PrOutDlg();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    onEvents = nullptr;
+    output->PrOutDlg();
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+}  // namespace
