@@ -4,12 +4,9 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QTemporaryDir>
 #include <memory>
 
-#include "app/assembly.h"
-#include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/instance_lock.h"
+#include "app/running_program.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "model/color_table.h"
@@ -18,10 +15,9 @@
 #include "model/workspace.h"
 #include "print/clip_wave.h"
 #include "print/core/picture_files.h"
-#include "print/picture_output.h"
+#include "print/print_output.h"
 #include "print/window_pictures.h"
 #include "testsupport/synthetic_trace.h"
-#include "ui/window_look.h"
 #include "view/core/view_scale.h"
 
 namespace {
@@ -29,21 +25,15 @@ namespace {
 // The assembled program with eight shown synthetic traces of 50,001 points,
 // its settings in a private folder.
 struct Program {
-    QTemporaryDir config;
-    std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
-    mainwindow::MainSettingsState settings;
-    ui::WindowLook look;
-    app::Subsystems parts;
-    std::unique_ptr<mainwindow::MainForm> form;
+    app::RunningProgram program;
+    model::Workspace* ws = nullptr;
+    app::Subsystems& parts;
+    mainwindow::MainSettingsState& settings;
+    mainwindow::MainForm* form = nullptr;
 
-    Program() {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        tracestore::d_ini_commem();
-        form = app::MakeMainWindow(*ws, settings, look, parts);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock")));
-        form->Initialize();
-        form->TitleFlag = 1;
-        form->show();
+    Program() : parts((program.Start(), *program.parts)), settings(*program.settings) {
+        ws = program.ws.get();
+        form = program.form.get();
         for (int i = 0; i < model::kDisplaySlots; ++i) {
             testsupport::SynthSpec synth;
             synth.pointCount = model::kPointRowLength;

@@ -36,7 +36,10 @@ private:
 PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
                          mainwindow::Shell& shell)
     : PictureOutput(ws, settings, look, shell),
-      ws_(ws), look_(look), shell_(shell), texts_(std::make_unique<ShellTexts>(shell)) {
+      ws_(ws),
+      look_(look),
+      shell_(shell),
+      texts_(std::make_unique<ShellTexts>(shell)) {
     Blocks = std::make_unique<TracePageContent>(Engine, ws_, shell_.IniData(), *texts_);
     MakePrinter = [](QPrinter* printer) { return platform::MakePrinter(printer); };
     Engine.ShowPrinterError = [this] {
