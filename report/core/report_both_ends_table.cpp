@@ -2,6 +2,8 @@
 // with the matching events of the A->B and the B->A trace beside it, the
 // column averages and the totals of both traces.
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -28,41 +30,68 @@ double Target(const model::TraceRecord& combined, int i) {
     return static_cast<double>(combined.Events[i].Position[0]) - static_cast<double>(combined.ZeroOffset);
 }
 
+// One direction's events as the matching sees them: the range looked at
+// and the (mirrored) positions, worked out once per table and kept sorted,
+// so that the events of a window are found without a scan of them all.
+struct MatchTrace {
+    MatchTrace(const model::TraceRecord& trace, const model::TraceRecord& combined, bool forward) {
+        First = GetFirstEventAfterStart(trace);
+        const std::int16_t held = static_cast<std::int16_t>(EventsHeld(trace));
+        Last = First < 0 ? -1 : GetFiberEndEventNo(trace.Events, held) - 1;
+        for (int i = std::max(First, 0); i <= Last; ++i) {
+            Pos[static_cast<std::size_t>(i)] = MatchPosition(trace, combined, i, forward);
+            Sorted[static_cast<std::size_t>(SortedCount++)] = {Pos[static_cast<std::size_t>(i)],
+                                                               static_cast<std::int16_t>(i)};
+        }
+        std::sort(Sorted.begin(), Sorted.begin() + SortedCount);
+    }
+    // The unused events within 4 % of the target, both bounds inclusive, in
+    // index order.
+    std::int16_t Find(double target, BothEndsCandidates& candidates, const BothEndsUsedFlags& used) const {
+        const double half = 0.04 * target;
+        const double low = target - half, high = target + half;
+        const auto end = Sorted.begin() + SortedCount;
+        auto it = std::lower_bound(Sorted.begin(), end, low, [](const Entry& e, double v) { return e.first < v; });
+        std::int16_t n = 0;
+        for (; it != end && it->first <= high; ++it)
+            if (!used[static_cast<std::size_t>(it->second)]) candidates[static_cast<std::size_t>(n++)] = it->second;
+        std::sort(candidates.begin(), candidates.begin() + n);
+        return n;
+    }
+    // The smallest position, the first listed on a tie.
+    std::int16_t Choose(const BothEndsCandidates& candidates, std::int16_t count) const {
+        if (count <= 0) return -1;
+        std::int16_t choice = candidates[0];
+        double best = Pos[static_cast<std::size_t>(choice)];
+        for (int k = 1; k < std::min<int>(count, model::kMaxEvents); ++k) {
+            const std::int16_t c = candidates[static_cast<std::size_t>(k)];
+            if (Pos[static_cast<std::size_t>(c)] < best) {
+                best = Pos[static_cast<std::size_t>(c)];
+                choice = c;
+            }
+        }
+        return choice;
+    }
+    using Entry = std::pair<double, std::int16_t>;
+    int First = -1;
+    int Last = -1;
+    std::array<double, model::kMaxEvents> Pos{};
+    std::array<Entry, model::kMaxEvents> Sorted{};
+    int SortedCount = 0;
+};
+
 }  // namespace
 
 std::int16_t FindBothEndsMeasCandidates(double target, const model::TraceRecord& trace,
                                         const model::TraceRecord& combined, BothEndsCandidates& candidates,
                                         const BothEndsUsedFlags& used, std::int16_t direction) {
-    const int first = GetFirstEventAfterStart(trace);
-    if (first < 0) return 0;
-    const std::int16_t held = static_cast<std::int16_t>(EventsHeld(trace));
-    const int last = GetFiberEndEventNo(trace.Events, held) - 1;
-    const bool forward = direction != 0;
-    const double half = 0.04 * target;
-    std::int16_t n = 0;
-    for (int i = first; i <= last; ++i) {
-        if (used[static_cast<std::size_t>(i)]) continue;
-        const double p = MatchPosition(trace, combined, i, forward);
-        if (p >= target - half && p <= target + half) candidates[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(i);
-    }
-    return n;
+    return MatchTrace(trace, combined, direction != 0).Find(target, candidates, used);
 }
 
 std::int16_t ChooseBothEndsMeasCandidate(const model::TraceRecord& trace, const model::TraceRecord& combined,
                                          const BothEndsCandidates& candidates, std::int16_t count,
                                          std::int16_t direction) {
-    if (count <= 0) return -1;
-    const bool forward = direction != 0;
-    std::int16_t choice = candidates[0];
-    double best = MatchPosition(trace, combined, choice, forward);
-    for (int k = 1; k < std::min<int>(count, model::kMaxEvents); ++k) {
-        const double p = MatchPosition(trace, combined, candidates[static_cast<std::size_t>(k)], forward);
-        if (p < best) {
-            best = p;
-            choice = candidates[static_cast<std::size_t>(k)];
-        }
-    }
-    return choice;
+    return MatchTrace(trace, combined, direction != 0).Choose(candidates, count);
 }
 
 std::int16_t ReportState::MakeBothEndsMeasRow(int slot, int index, BothEndsMeasRow& row) const {
@@ -127,14 +156,15 @@ void ReportState::MakeBothEndsMeasTable(int slot, BothEndsMeasTable& table) cons
     const int back = slot + 4;
     const model::TraceRecord& ab = Ws.WaveRec(slot);
     const model::TraceRecord& ba = Ws.WaveRec(back);
+    const MatchTrace matchAB(ab, c, true), matchBA(ba, c, false);
     for (int k = 1; k <= count - 1; ++k) {
         const int i = e + k - 1;
         const auto K = static_cast<std::size_t>(k);
         table.AveSpliceLoss[K] = ScaleValue(c.Events[i].SpliceLoss, 1000.0);
         const double target = Target(c, i);
 
-        std::int16_t found = FindBothEndsMeasCandidates(target, ab, c, candidates, usedAB, -1);
-        std::int16_t j = found > 0 ? ChooseBothEndsMeasCandidate(ab, c, candidates, found, -1) : -1;
+        std::int16_t found = matchAB.Find(target, candidates, usedAB);
+        std::int16_t j = found > 0 ? matchAB.Choose(candidates, found) : -1;
         BothEndsMeasRow& rowAB = table.RowsAB[K];
         if (j >= 0) {
             usedAB[static_cast<std::size_t>(j)] = true;
@@ -145,8 +175,8 @@ void ReportState::MakeBothEndsMeasTable(int slot, BothEndsMeasTable& table) cons
         }
         rowAB.EventNo = static_cast<std::int16_t>(k);
 
-        found = FindBothEndsMeasCandidates(target, ba, c, candidates, usedBA, 0);
-        j = found > 0 ? ChooseBothEndsMeasCandidate(ba, c, candidates, found, 0) : -1;
+        found = matchBA.Find(target, candidates, usedBA);
+        j = found > 0 ? matchBA.Choose(candidates, found) : -1;
         BothEndsMeasRow& rowBA = table.RowsBA[K];
         if (j >= 0) {
             usedBA[static_cast<std::size_t>(j)] = true;
@@ -222,8 +252,7 @@ void ReportState::GetBothEndsMeasHeadings(int slot, BothEndsMeasHeadings& h) con
     // column 5 the B->A cells, column 6 the A->B cells.
     const auto returnLoss = [&](const model::TraceRecord& r) {
         const bool reflectance = r.MeasMethod == 1;
-        return std::array<QString, 3>{Res(reflectance ? 6744 : 6826), Res(reflectance ? 6750 : 6827) + dB,
-                                      QString()};
+        return std::array<QString, 3>{Res(reflectance ? 6744 : 6826), Res(reflectance ? 6750 : 6827) + dB, QString()};
     };
     h[5] = returnLoss(Ws.WaveRec(slot + 4));
     h[6] = returnLoss(Ws.WaveRec(slot));

@@ -121,8 +121,8 @@ void ReportState::GetEventTableRow(int slot, int index, EventTableRow& row) cons
     int hidden = 0;
     while (hidden < n && r.Events[hidden].Position[0] <= r.ZeroOffset) ++hidden;
     const model::SettingsBlock& ini = mainSettings_.IniData;
-    row.TLoss = ScaleValue(view::CalcTLoss(r.Events, index, ini.TLossStart, ini.TLossConnection, hidden, n - hidden),
-                           1000.0);
+    row.TLoss =
+        ScaleValue(view::CalcTLoss(r.Events, index, ini.TLossStart, ini.TLossConnection, hidden, n - hidden), 1000.0);
 }
 
 void ReportState::GetEventTableHeadings(int slot, EventTableHeadings& h) const {

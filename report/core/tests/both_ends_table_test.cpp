@@ -174,6 +174,16 @@ TEST_F(BothEndsTableTest, CandidateWindowAndChoice) {
     EXPECT_EQ(found[0], 3);
     EXPECT_EQ(report::ChooseBothEndsMeasCandidate(trace, combined, found, 0, -1), -1);
 
+    // Out of position order: still listed in index order, the smallest wins.
+    const std::int32_t shuffled[] = {0, 104000, 100000, 96000, 104001, 95999};
+    for (int i = 0; i < 6; ++i) trace.Events[i].Position[0] = shuffled[i];
+    used.fill(false);
+    ASSERT_EQ(report::FindBothEndsMeasCandidates(100000.0, trace, combined, found, used, -1), 3);
+    EXPECT_EQ(found[0], 1);
+    EXPECT_EQ(found[1], 2);
+    EXPECT_EQ(found[2], 3);
+    EXPECT_EQ(report::ChooseBothEndsMeasCandidate(trace, combined, found, 3, -1), 3);
+
     // B->A: mirrored against the combined fibre, the later event wins.
     // Events at 896000 .. 904000 from B lie at 104000 .. 96000 from A.
     const std::int32_t back[] = {0, 895999, 896000, 900000, 904000, 904001};

@@ -34,9 +34,9 @@ TEST_F(EventTableTest, TypeTextAndCodeForEveryTypeAndFlag) {
         std::int16_t code;
     };
     const Case cases[] = {
-        {1, 1, 1, "Group", 1}, {0, 1, 0, "Ghost", 2},   {0, 0, 0, "Connect", 3}, {3, 0, 0, "Connect", 3},
-        {1, 0, 0, "Reflect", 4}, {2, 0, 0, "Reflect", 5}, {4, 0, 0, "End", 6},   {5, 0, 0, "", 0},
-        {-1, 0, 0, "", 0},
+        {1, 1, 1, "Group", 1},   {0, 1, 0, "Ghost", 2},   {0, 0, 0, "Connect", 3},
+        {3, 0, 0, "Connect", 3}, {1, 0, 0, "Reflect", 4}, {2, 0, 0, "Reflect", 5},
+        {4, 0, 0, "End", 6},     {5, 0, 0, "", 0},        {-1, 0, 0, "", 0},
     };
     for (const Case& c : cases) {
         model::EventEntry e{};
@@ -243,10 +243,10 @@ TEST_F(EventTableTest, TraceBlockTotalsAndStamp) {
     }
     report::EventTableTraceInfoLabels labels;
     state->GetEventTableTraceInfoLabels(labels);
-    const char* english[17] = {"File",           "Date",         "Wavelength", "Range",       "Pulse Width",
-                               "Splice Loss",    "Return Loss",  "Fiber End",  "Time",        "Sampling Strat",
-                               "Sampling End",   "Resolution",   "IOR",        "Averages",    "Backscatter",
-                               "Total Loss",     "Total R.Loss"};
+    const char* english[17] = {"File",         "Date",        "Wavelength", "Range",    "Pulse Width",
+                               "Splice Loss",  "Return Loss", "Fiber End",  "Time",     "Sampling Strat",
+                               "Sampling End", "Resolution",  "IOR",        "Averages", "Backscatter",
+                               "Total Loss",   "Total R.Loss"};
     for (int i = 0; i < 17; ++i) EXPECT_EQ(labels[static_cast<std::size_t>(i)], QString::fromLatin1(english[i])) << i;
 }
 
