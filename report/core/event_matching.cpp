@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace report {
 
@@ -57,10 +58,27 @@ void MatchEvents(const model::TraceRecord& base, std::int16_t first, std::int16_
     const bool same = direction == -1;
     const double baseLength = static_cast<double>(base.FiberEndPos) - static_cast<double>(base.ZeroOffset);
     const int end = std::min({static_cast<int>(last), EventsHeld(base) - 1, static_cast<int>(matches.size()) - 1});
+    // The other trace's events by distance, so that each base event finds
+    // the events of its window without a scan of them all; the candidates
+    // are the ones FindMatchCandidates gives, in the same index order.
+    std::vector<std::pair<double, std::int16_t>> sorted;
+    if (otherFirst >= 0 && otherLast >= 0) {
+        const int otherEnd = std::min<int>(otherLast, EventsHeld(other) - 1);
+        for (int i = otherFirst; i <= otherEnd; ++i)
+            sorted.emplace_back(OtherDistance(other, i, same, baseLength), static_cast<std::int16_t>(i));
+        std::sort(sorted.begin(), sorted.end());
+    }
+    std::vector<std::int16_t> candidates;
     for (int e = first; e <= end; ++e) {
         const double d = static_cast<double>(base.Events[e].Position[0]) - static_cast<double>(base.ZeroOffset);
-        const std::vector<std::int16_t> candidates =
-            FindMatchCandidates(other, otherFirst, otherLast, used, d, same, baseLength);
+        const double low = d - 0.04 * d;
+        const double high = d + 0.04 * d;
+        candidates.clear();
+        auto it = std::lower_bound(sorted.begin(), sorted.end(), low,
+                                   [](const std::pair<double, std::int16_t>& x, double v) { return x.first < v; });
+        for (; it != sorted.end() && it->first <= high; ++it)
+            if (!used[static_cast<std::size_t>(it->second)]) candidates.push_back(it->second);
+        std::sort(candidates.begin(), candidates.end());
         const std::int16_t choice = ChooseNearestCandidate(other, candidates, d, same, baseLength);
         matches[static_cast<std::size_t>(e)] = choice;
         if (choice != kNoMatch) used[static_cast<std::size_t>(choice)] = true;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "report/core/report_files.h"
@@ -13,6 +14,7 @@
 #include "report/core/report_job_data.h"
 #include "report/core/report_rows.h"
 #include "report/core/report_settings.h"
+#include "report/core/report_tables.h"
 #include "report/core/report_values.h"
 
 namespace model {
@@ -155,10 +157,48 @@ public:
     void GetBothEndsMeasSpliceLossHeadings(std::array<QString, 10>& headings) const;
     void GetBothEndsMeasSpliceLossReportHeader(ReportHeader& header) const;
 
+    // --- Event Table (computed while it is output) ---
+    void GetEventTableTraceInfo(int slot, EventTableTraceInfo& info) const;
+    void GetEventTableTraceInfoLabels(EventTableTraceInfoLabels& labels) const;
+    // Fills the row of event `index` (0-based) of the slot's trace; a slot
+    // outside 0..7 or an index outside the event table leaves it.
+    void GetEventTableRow(int slot, int index, EventTableRow& row) const;
+    void GetEventTableHeadings(int slot, EventTableHeadings& headings) const;
+    QString GetEventTypeName(const model::EventEntry& event) const;
+    // dB per loss-distance unit of the section before the event; the
+    // no-value without a section.
+    double CalcLossPerDistance(int slot, const model::EventEntry& event) const;
+    void GetEventTableReportHeader(ReportHeader& header) const;
+
+    // --- Both Ends Measurement table: A->B slot 0..2, B->A slot + 4 ---
+    std::int16_t MakeBothEndsMeasRow(int slot, int index, BothEndsMeasRow& row) const;
+    void GetBothEndsMeasTraceTotals(int slot, BothEndsMeasRow& row) const;
+    // The table comes in fresh; Count 0 and no rows when the combined trace
+    // has no event beyond its fibre start.
+    void MakeBothEndsMeasTable(int slot, BothEndsMeasTable& table) const;
+    void CalcBothEndsMeasTotals(int slot, const BothEndsMeasTable& table, BothEndsMeasTotals& totals) const;
+    void GetBothEndsMeasHeadings(int slot, BothEndsMeasHeadings& headings) const;
+    void GetBothEndsMeasTotalLabels(BothEndsMeasTotalLabels& labels) const;
+    void GetBothEndsMeasReportHeader(ReportHeader& header) const;
+    void GetBothEndsMeasFiberInfo(int slot, BothEndsMeasFiberInfo& info) const;
+
+    // --- Report kind dispatch by Job.ReportKind ---
+    // The builders give no result: 0 always.
+    std::int16_t AddReportRow(std::int16_t& slot);
+    std::int16_t ClearReportRows();
+    void GetReportHeader(ReportHeader& header) const;
+    // The current date and time as a report date (days since 30 December
+    // 1899, the time as the fraction); tests set their own.
+    std::function<double()> Clock;
+
     model::Workspace& Ws;
 
 private:
     QString IniPath() const;
+    // The site names of a slot's trace as GetSiteNames finds them, with the
+    // trace records and the report direction given.
+    void SiteNamesOf(int slot, const model::TraceRecord& own, const model::TraceRecord& partner,
+                     std::int16_t reportDirection, SiteNames& names) const;
     // A site's UseSiteInfo picks one name of a pair; another value leaves
     // the field as it is.
     void PickNear(const SiteNames& names, int site, QString& field) const;

@@ -73,21 +73,29 @@ std::int16_t ReportState::GetWavesPerPage() const {
 
 void ReportState::GetSiteNames(std::int16_t& slot, SiteNames& names) const {
     if (slot < 0 || slot > 7) return;
+    const int partner = slot > 3 ? slot - 4 : slot + 4;
+    SiteNamesOf(slot, Ws.WaveRec(slot), Ws.WaveRec(partner), static_cast<std::int16_t>(ReportOutputParam.Direction),
+                names);
+}
+
+void ReportState::SiteNamesOf(int slot, const model::TraceRecord& own, const model::TraceRecord& partner,
+                              std::int16_t reportDirection, SiteNames& names) const {
+    if (slot < 0 || slot > 7) return;
     const bool backward = slot > 3;
     const std::int16_t direction = backward ? 2 : 1;
     const int ownSite = backward ? 2 : 1;
     const int otherSite = backward ? 1 : 2;
-    const int partner = backward ? slot - 4 : slot + 4;
-    const bool bothEnds = ReportOutputParam.Direction == 1;
+    const int partnerSlot = backward ? slot - 4 : slot + 4;
+    const bool bothEnds = reportDirection == 1;
 
-    const auto pick = [&](const model::TraceRecord& own, const model::TraceRecord& other, QString& nearName,
+    const auto pick = [&](const model::TraceRecord& mine, const model::TraceRecord& other, QString& nearName,
                           QString& farName) {
-        nearName = SiteText(own.OrgLocation);
-        farName = bothEnds ? SiteText(other.OrgLocation) : SiteText(own.TermLocation);
+        nearName = SiteText(mine.OrgLocation);
+        farName = bothEnds ? SiteText(other.OrgLocation) : SiteText(mine.TermLocation);
         SetDefaultSiteNames(nearName, farName, direction);
     };
-    pick(Ws.WaveRec(slot), Ws.WaveRec(partner), names.FileNear, names.FileFar);
-    pick(Job.RepWaveRec.at(static_cast<std::size_t>(slot)), Job.RepWaveRec.at(static_cast<std::size_t>(partner)),
+    pick(own, partner, names.FileNear, names.FileFar);
+    pick(Job.RepWaveRec.at(static_cast<std::size_t>(slot)), Job.RepWaveRec.at(static_cast<std::size_t>(partnerSlot)),
          names.RefNear, names.RefFar);
     names.TextNear = Settings.ReportSiteSetting[static_cast<std::size_t>(ownSite)].SiteAsName;
     names.TextFar = Settings.ReportSiteSetting[static_cast<std::size_t>(otherSite)].SiteAsName;

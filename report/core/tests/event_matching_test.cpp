@@ -1,7 +1,9 @@
 // Pairing events of two traces and the fibre's first and last events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -91,6 +93,39 @@ TEST(EventMatching, FiberEndAndFirstEventAfterStart) {
     r->EventCount = 0;
     r->ZeroOffset = 0;
     EXPECT_EQ(report::GetFirstEventAfterStart(*r), -1);
+}
+
+// The window search of MatchEvents gives what a scan of every event with
+// FindMatchCandidates and ChooseNearestCandidate gives, also for event
+// tables out of position order, ties and both directions.
+TEST(EventMatching, WindowSearchAgreesWithTheScan) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        std::uniform_int_distribution<int> count(0, 99), pos(-2000, 100000), coarse(0, 20);
+        const auto table = [&] {
+            std::vector<std::int32_t> p(static_cast<std::size_t>(count(random)));
+            // Some tables on a coarse grid, so that equal distances occur.
+            const bool grid = round % 3 == 0;
+            for (std::int32_t& x : p) x = grid ? 5000 * coarse(random) : pos(random);
+            if (round % 2 == 0) std::sort(p.begin(), p.end());
+            return Positions(p, round % 5 == 0 ? 1000 : 0);
+        };
+        const auto base = table();
+        const auto other = table();
+        for (std::int16_t dir : {std::int16_t{-1}, std::int16_t{0}}) {
+            const std::vector<std::int16_t> fast = Match(*base, *other, dir);
+            std::vector<bool> used(model::kMaxEvents, false);
+            const double length = static_cast<double>(base->FiberEndPos) - base->ZeroOffset;
+            for (int e = 0; e < base->EventCount; ++e) {
+                const double d = static_cast<double>(base->Events[e].Position[0]) - base->ZeroOffset;
+                const auto c = report::FindMatchCandidates(*other, 0, static_cast<std::int16_t>(other->EventCount - 1),
+                                                           used, d, dir == -1, length);
+                const std::int16_t choice = report::ChooseNearestCandidate(*other, c, d, dir == -1, length);
+                ASSERT_EQ(fast[static_cast<std::size_t>(e)], choice) << "round " << round << " event " << e;
+                if (choice != kNoMatch) used[static_cast<std::size_t>(choice)] = true;
+            }
+        }
+    }
 }
 
 }  // namespace
