@@ -38,8 +38,8 @@ void FillTrace(model::TraceSlot& slot, bool fromB, std::int32_t wavelength) {
         model::EventEntry& e = r.Events[i];
         const double km = i == model::kMaxEvents - 1 ? kFiberKm : 0.5 * i;
         e.EventNo = static_cast<std::int16_t>(i + 1);
-        e.Position[0] = testsupport::KmToPosition(fromB && i > 0 && i < model::kMaxEvents - 1 ? kFiberKm - km : km,
-                                                  s.ior);
+        e.Position[0] =
+            testsupport::KmToPosition(fromB && i > 0 && i < model::kMaxEvents - 1 ? kFiberKm - km : km, s.ior);
         e.EventType = i == model::kMaxEvents - 1 ? 4 : static_cast<std::int16_t>(i % 3);
         e.SpliceLoss = 50 + 3 * i;
         e.ReturnLoss = e.EventType == 1 ? 45000 : model::kNoValue;
@@ -51,7 +51,8 @@ void FillTrace(model::TraceSlot& slot, bool fromB, std::int32_t wavelength) {
     }
     // B's events in position order.
     if (fromB)
-        for (int i = 1, j = model::kMaxEvents - 2; i < j; ++i, --j) std::swap(r.Events[i].Position[0], r.Events[j].Position[0]);
+        for (int i = 1, j = model::kMaxEvents - 2; i < j; ++i, --j)
+            std::swap(r.Events[i].Position[0], r.Events[j].Position[0]);
 }
 
 struct ReportSetUp {

@@ -279,19 +279,6 @@ void DispEventTable(EventTableEnv& env) {
     EventTableFill(env).Run();
 }
 
-int EventPictureNo(const EventEntry& e) {
-    if (e.GroupFlag != 0) return 1;
-    if (e.GhostFlag != 0) return 2;
-    switch (e.EventType) {
-    case 0:
-    case 3: return 3;
-    case 1: return 4;
-    case 2: return 5;
-    case 4: return 6;
-    default: return 0;
-    }
-}
-
 QPixmap EventPicture(int number) {
     if (number < 1 || number > 6) return {};
     // Kept as images: they need no application object to live or go.

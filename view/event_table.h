@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "view/core/event_order.h"
 #include "view/view_requests.h"
 
 class QAbstractButton;
@@ -93,8 +94,6 @@ void SelectEventAtPos(EventTableEnv& env, std::int32_t position, int button);
 // Fills EventZoom and ZoomResult for the current event in the Auto Zoom state.
 void DispZoomResult(EventTableEnv& env);
 
-// Picture number 1..6 of an event in the event table, 0 for none.
-int EventPictureNo(const model::EventEntry& e);
 // Picture 1..6 (28 x 16, black on white); a null pixmap for any other number.
 QPixmap EventPicture(int number);
 

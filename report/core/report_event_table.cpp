@@ -12,6 +12,7 @@
 #include "mainwindow/core/settings.h"
 #include "report/core/report_state.h"
 #include "view/core/total_loss.h"
+#include "view/core/event_order.h"
 
 namespace report {
 
@@ -28,16 +29,8 @@ int EventsHeld(const model::TraceRecord& r) { return std::clamp<int>(r.EventCoun
 }  // namespace
 
 std::int16_t GetEventTypeCode(const model::EventEntry& e) {
-    if (e.GroupFlag != 0) return 1;
-    if (e.GhostFlag != 0) return 2;
-    switch (e.EventType) {
-    case 0:
-    case 3: return 3;
-    case 1: return 4;
-    case 2: return 5;
-    case 4: return 6;
-    default: return 0;
-    }
+    // The codes are the event table's picture numbers.
+    return static_cast<std::int16_t>(view::EventPictureNo(e));
 }
 
 QString ReportState::GetEventTypeName(const model::EventEntry& e) const {

@@ -10,17 +10,11 @@
 #include "platform/strings.h"
 #include "report/core/event_matching.h"
 #include "report/core/report_state.h"
+#include "report/core/row_list.h"
 
 namespace report {
 
 namespace {
-
-template <typename Row>
-bool CopyRow(const std::vector<Row>& rows, int n, Row& out) {
-    if (n < 1 || n > static_cast<int>(rows.size())) return false;
-    out = rows[static_cast<std::size_t>(n - 1)];
-    return true;
-}
 
 bool IsNo(double v) { return v == kNoValueD; }
 

@@ -8,17 +8,11 @@
 #include "model/workspace.h"
 #include "report/core/event_matching.h"
 #include "report/core/report_state.h"
+#include "report/core/row_list.h"
 
 namespace report {
 
 namespace {
-
-template <typename Row>
-bool CopyRow(const std::vector<Row>& rows, int n, Row& out) {
-    if (n < 1 || n > static_cast<int>(rows.size())) return false;
-    out = rows[static_cast<std::size_t>(n - 1)];
-    return true;
-}
 
 std::int32_t Clamp32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));

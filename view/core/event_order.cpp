@@ -196,4 +196,17 @@ int EventAtPosition(const EventOrderState& ev, std::int32_t position) {
     return hi;
 }
 
+int EventPictureNo(const model::EventEntry& e) {
+    if (e.GroupFlag != 0) return 1;
+    if (e.GhostFlag != 0) return 2;
+    switch (e.EventType) {
+    case 0:
+    case 3: return 3;
+    case 1: return 4;
+    case 2: return 5;
+    case 4: return 6;
+    default: return 0;
+    }
+}
+
 }  // namespace view

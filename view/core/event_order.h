@@ -109,4 +109,9 @@ int MixRowToEvent(const EventOrderState& ev, int rowNo);
 // the last drawn one; -1 when none was drawn.
 int EventAtPosition(const EventOrderState& ev, std::int32_t position);
 
+// Kind number 1..6 of an event (1 group, 2 ghost, 3 non-reflective, 4 and 5
+// reflective, 6 fibre end), 0 for none: the event table's picture and the
+// reports' type code.
+int EventPictureNo(const model::EventEntry& e);
+
 }  // namespace view
