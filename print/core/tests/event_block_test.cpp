@@ -38,7 +38,8 @@ protected:
         for (int i = 0; i < n; ++i) {
             events.EventDispOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(n - 1 - i);
             for (int k = 0; k < 9; ++k)
-                texts.Texts.insert(QStringLiteral("EventTbl(%1,%2)").arg(i + 1).arg(k), QStringLiteral("c%1%2").arg(i + 1).arg(k));
+                texts.Texts.insert(QStringLiteral("EventTbl(%1,%2)").arg(i + 1).arg(k),
+                                   QStringLiteral("c%1%2").arg(i + 1).arg(k));
         }
     }
     static QString RowText(const print::PrintRowEntry& r) {
@@ -58,17 +59,23 @@ protected:
     }
     // The heading line of the table view of a km trace.
     QStringList Heading() const {
-        return {"2|No.|0|0",          "7|Position(km)|0|0",
-                "19|Type|0|0",        "25|Splice Loss(dB)|0|0",
-                "37|Return Loss(dB)|0|0", QStringLiteral("49|dB/%1|0|0").arg(ws.Units.BaseUnitText),
+        return {"2|No.|0|0",
+                "7|Position(km)|0|0",
+                "19|Type|0|0",
+                "25|Splice Loss(dB)|0|0",
+                "37|Return Loss(dB)|0|0",
+                QStringLiteral("49|dB/%1|0|0").arg(ws.Units.BaseUnitText),
                 "57|T.Loss(dB)|1|0"};
     }
     // The event line of grid row i.
     static QStringList EventLine(int i, const QString& type, int feeds) {
         auto c = [i](int k) { return QStringLiteral("c%1%2").arg(i).arg(k); };
-        return {QStringLiteral("2|%1|0|2").arg(c(0)),  QStringLiteral("7|%1|0|9").arg(c(1)),
-                QStringLiteral("19|%1|0|0").arg(type), QStringLiteral("25|%1|0|10").arg(c(3)),
-                QStringLiteral("37|%1|0|9").arg(c(4)), QStringLiteral("45|%1|0|9").arg(c(5)),
+        return {QStringLiteral("2|%1|0|2").arg(c(0)),
+                QStringLiteral("7|%1|0|9").arg(c(1)),
+                QStringLiteral("19|%1|0|0").arg(type),
+                QStringLiteral("25|%1|0|10").arg(c(3)),
+                QStringLiteral("37|%1|0|9").arg(c(4)),
+                QStringLiteral("45|%1|0|9").arg(c(5)),
                 QStringLiteral("56|%1|%2|9").arg(c(6)).arg(feeds)};
     }
     void StartPrinter() {
@@ -150,7 +157,8 @@ TEST_F(EventBlockTest, MixRowsReadTheCommentOfTheirTrace) {
         ws.MeasState[static_cast<std::size_t>(g)].Loaded = -1;
         ws.WaveRec(g).Wavelength = lambda[g];
         for (int k = 0; k < 3; ++k)
-            std::strcpy(ws.WaveRec(g).Events[k].Comment, QStringLiteral("w%1e%2").arg(lambda[g]).arg(k).toLatin1().data());
+            std::strcpy(ws.WaveRec(g).Events[k].Comment,
+                        QStringLiteral("w%1e%2").arg(lambda[g]).arg(k).toLatin1().data());
     }
     ws.MeasState[2].Loaded = -1;
     ws.MeasState[2].Group = 1;  // another group: never read
@@ -189,8 +197,8 @@ TEST_F(EventBlockTest, CommentAndLandmarkLines) {
     const int h = Heading().size() + 10;  // heading plus the rows of the four landmark heading lines
     EXPECT_EQ(rows.mid(h + 7),
               QStringList({"7||1|0", "7|0.00|0|0", "21|MH|0|0", "39|139:45:12.34|0|0", "56|35:1:5.00|1|0", "7|120|0|0",
-                           "21|-3|0|0", "39|9.2|0|0", "57|1.2|1|0", "7|Manhole 4|1|0"})
-                  + EventLine(2, "Connect", 1) + QStringList{"7||2|0"});
+                           "21|-3|0|0", "39|9.2|0|0", "57|1.2|1|0", "7|Manhole 4|1|0"}) +
+                  EventLine(2, "Connect", 1) + QStringList{"7||2|0"});
     // The last event had three blank lines for its missing landmark; one stays.
     EXPECT_EQ(engine.PrintPageLines, 5 + 5 + 5 + 1);
 
@@ -283,10 +291,12 @@ protected:
         cur.EventCount = 3;
         cur.CurEvent = 2;
         cur.FiberEndPos = 5000;
-        for (int k = 0; k < 5; ++k) texts.Texts.insert(QStringLiteral("EventZoom(1,%1)").arg(k), QStringLiteral("z%1").arg(k));
+        for (int k = 0; k < 5; ++k)
+            texts.Texts.insert(QStringLiteral("EventZoom(1,%1)").arg(k), QStringLiteral("z%1").arg(k));
         for (int r = 1; r <= 2; ++r)
             for (int k = 0; k < 4; ++k)
-                texts.Texts.insert(QStringLiteral("ZoomResult(%1,%2)").arg(r).arg(k), QStringLiteral("s%1%2").arg(r).arg(k));
+                texts.Texts.insert(QStringLiteral("ZoomResult(%1,%2)").arg(r).arg(k),
+                                   QStringLiteral("s%1%2").arg(r).arg(k));
         for (int m = 0; m < 6; ++m)
             texts.Texts.insert(QStringLiteral("MarkPosition(%1)").arg(m), QStringLiteral("%1.000").arg(m));
     }
@@ -309,10 +319,17 @@ protected:
 
 TEST_F(ZoomBlockTest, MiddleEventOfAKmTrace) {
     const QStringList expected =
-        QStringList{"2|No.|0|0",           "7|Position(km)|0|0",    "19|Splice Loss(dB)|0|0",
-                    "38|Return Loss(dB)|0|0", "54|Total Loss(dB)|1|0", "2|z0|0|0",
-                    "7|z1|0|8",            "21|z2|0|8",             "39|z3|0|8",
-                    "55|z4|2|8",           "60|Marker Position|1|0"} +
+        QStringList{"2|No.|0|0",
+                    "7|Position(km)|0|0",
+                    "19|Splice Loss(dB)|0|0",
+                    "38|Return Loss(dB)|0|0",
+                    "54|Total Loss(dB)|1|0",
+                    "2|z0|0|0",
+                    "7|z1|0|8",
+                    "21|z2|0|8",
+                    "39|z3|0|8",
+                    "55|z4|2|8",
+                    "60|Marker Position|1|0"} +
         Marker("X1", 1, 1) +
         QStringList{"2|Event|0|0", "15|Distance(km)|0|0", "30|Loss(dB)|0|0", "41|Loss/km(dB/km)|0|0"} +
         Marker("X2", 2, 1) + Section(1) + Marker("*", 0, 1) + Section(2) + Marker("V", 5, 1) + Marker("X3", 3, 1) +
