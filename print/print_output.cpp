@@ -40,7 +40,7 @@ PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& se
       look_(look),
       shell_(shell),
       texts_(std::make_unique<ShellTexts>(shell)) {
-    Blocks = std::make_unique<TracePageContent>(Engine, ws_, shell_.IniData(), *texts_);
+    Blocks = std::make_unique<TracePageContent>(Engine, ws_, shell_.IniData(), *texts_, &shell_.EventOrder());
     MakePrinter = [](QPrinter* printer) { return platform::MakePrinter(printer); };
     Engine.ShowPrinterError = [this] {
         platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8004), platform::MsgButtons::OK,

@@ -1,5 +1,8 @@
 #include "print/core/page_head.h"
 
+#include <QHash>
+#include <cmath>
+
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -14,13 +17,59 @@ constexpr std::int32_t kNoValue = 2147483647;
 
 QString Cell(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
+// An event takes at most 19 rows: 9 on its line, a comment, 9 landmark rows.
+constexpr int kEventRows = 19;
+
+// A landmark value as text: the pattern's digits without its padding blanks.
+QString Plain(double value, const char* format) {
+    return model::FormatValue(value, QLatin1String(format)).remove(QLatin1Char(' '));
+}
+
+// degrees x 1,000,000 + minutes x 10,000 + seconds x 100 as "d:m:s.ss".
+QString Degrees(std::int32_t v) {
+    const double d = std::floor(v / 1000000.0);
+    const double r = v - d * 1000000.0;
+    const double m = std::floor(r / 10000.0);
+    const double sec = (r - m * 10000.0) / 100.0;
+    return QString::number(static_cast<qint64>(d)) + QLatin1Char(':') + QString::number(static_cast<qint64>(m)) +
+           QLatin1Char(':') + Plain(sec, "#0.00");
+}
+
 }  // namespace
+
+const view::EventOrderState TracePageContent::noEvents_{};
 
 void TracePageContent::Row(int column, const QString& text, int align, int feeds) {
     engine_.AddRow(column, text, feeds, align);
 }
 
 QString TracePageContent::S(int n) const { return platform::LoadResString(ws_.LangOffset + n); }
+
+QString TracePageContent::GridCell(const char* grid, int row, int column) const {
+    return texts_.Caption(QStringLiteral("%1(%2,%3)").arg(QLatin1String(grid)).arg(row).arg(column));
+}
+
+QString TracePageContent::TypeText(const model::EventEntry& e) const {
+    if (e.GroupFlag != 0) return S(181);
+    if (e.GhostFlag != 0) return S(183);
+    switch (e.EventType) {
+    case 0:
+    case 3: return S(179);
+    case 1: return S(180);
+    case 2: return S(181);
+    case 4: return S(182);
+    default: return {};
+    }
+}
+
+bool TracePageContent::MakeRoom(int rowsAhead) {
+    if (engine_.PrintRowCount + rowsAhead <= kPrintRows) return true;
+    const std::int16_t lines = engine_.PrintPageLines;
+    engine_.PrintLineFlush();
+    if (engine_.CancelFlag == 1) return false;
+    engine_.PrintPageLines = lines;
+    return true;
+}
 
 QString TracePageContent::PathText(const model::TraceRecord& rec) const {
     QString path = ini_.PrintFileName == 0 ? model::ByteToStr(rec.FileDir) : QString();
@@ -316,18 +365,210 @@ void TracePageContent::PrintEventHeading() {
     engine_.PrintRow[static_cast<std::size_t>(engine_.PrintRowCount - 1)].Feeds = 1;
     ++engine_.PrintPageLines;
 
-    if (ini_.PrintLandmark == 1) {
-        Row(7, S(165), 0, 1);
-        Row(7, S(166) + QStringLiteral("(") + u.UnitText + QStringLiteral(")"));
-        Row(23, S(177));
-        Row(40, S(167));
-        Row(57, S(168), 0, 1);
-        Row(7, S(169));
-        Row(23, S(170));
-        Row(40, S(171));
-        Row(57, S(172), 0, 1);
-        Row(7, S(178), 0, 1);
+    if (ini_.PrintLandmark == 1) LandmarkHeading(4);
+}
+
+QString TracePageContent::ReflHeading() const {
+    return ws_.CurWaveRec().MeasMethod != 0 ? S(243) + QStringLiteral("(dB)") : S(134);
+}
+
+void TracePageContent::LandmarkHeading(int lines) {
+    Row(7, S(165), 0, 1);
+    Row(7, S(166) + QStringLiteral("(") + ws_.Units.UnitText + QStringLiteral(")"));
+    Row(23, S(177));
+    Row(40, S(167));
+    Row(57, S(168), 0, 1);
+    Row(7, S(169));
+    Row(23, S(170));
+    Row(40, S(171));
+    Row(57, S(172), 0, 1);
+    if (lines > 3) Row(7, S(178), 0, 1);
+}
+
+void TracePageContent::PrintZoomHeading() {
+    const model::UnitFormatState& u = ws_.Units;
+    const bool multiFiber = ws_.SelState.DispMode[0] == model::ModeMultiFiber;
+    const QString tLoss =
+        ini_.TLossStart != 0 || (ini_.TLossConnection & 2) != 0 ? model::ByteToStr(ini_.TLossName) : S(133);
+    const int unit = u.DistUnit >= 0 && u.DistUnit <= 4 ? u.DistUnit : 0;
+    Row(2, QStringLiteral("No."));
+    Row(unit == 1 ? 8 : 7, S(127 + unit));
+    bool numeric = false;
+    const int item = texts_.Caption(QStringLiteral("EventItem.Tag")).toInt(&numeric);
+    if (multiFiber && numeric && item < 5) {
+        Row(21, item == 0 ? S(132) : item == 1 ? ReflHeading() : tLoss);
+        Row(42, S(224));
+        Row(58, S(225));
+        if ((item == 0 && (ini_.LimitOn & 3) != 0) || (item == 1 && (ini_.LimitOn & 12) != 0)) Row(72, S(214));
+        engine_.PrintRow[static_cast<std::size_t>(engine_.PrintRowCount - 1)].Feeds = 1;
+        ++engine_.PrintPageLines;
+        return;
     }
+    Row(multiFiber ? 21 : 19, S(132));
+    Row(multiFiber ? 39 : 38, ReflHeading());
+    Row(54, tLoss, 0, 1);
+    if (ini_.PrintLandmark == 1) LandmarkHeading(3);
+}
+
+void TracePageContent::PrintZoomBlock() {
+    const model::TraceRecord& cur = ws_.CurWaveRec();
+    const model::UnitFormatState& u = ws_.Units;
+    const model::EventEntry none{};
+    const model::EventEntry& event =
+        cur.CurEvent >= 1 && cur.CurEvent <= model::kMaxEvents ? cur.Events[cur.CurEvent - 1] : none;
+    auto zoom = [this](int k) { return GridCell("EventZoom", 1, k); };
+    auto section = [this](int row, int k) { return GridCell("ZoomResult", row, k); };
+    auto marker = [this, &u](const char* name, int index, int feeds) {
+        Row(61, QLatin1String(name), -3);
+        Row(65, texts_.Caption(QStringLiteral("MarkPosition(%1)").arg(index)) + u.UnitText, 10, feeds);
+    };
+    auto sectionRows = [&](int row) {
+        Row(2, section(row, 0));
+        Row(15, section(row, 1), 7);
+        Row(30, section(row, 2), 5);
+        Row(41, section(row, 3), 7);
+    };
+
+    PrintZoomHeading();
+    Row(2, zoom(0));
+    Row(7, zoom(1), 8);
+    Row(21, zoom(2), 8);
+    Row(39, zoom(3), 8);
+    Row(55, zoom(4), 8, 2);
+    if (ini_.PrintEventComments == 1) {
+        engine_.PrintRow[static_cast<std::size_t>(engine_.PrintRowCount - 1)].Feeds = 1;
+        Row(7, model::ByteToStr(event.Comment, 62), 0, 2);
+        // The event line counted 2 of which 1 now belongs to the comment.
+        engine_.PrintPageLines = static_cast<std::int16_t>(engine_.PrintPageLines - 1);
+    }
+    if (ini_.PrintLandmark == 1) {
+        const int m = event.LandmarkNo;
+        if (m >= 1 && m <= model::kMaxLandmarks) {
+            const model::LandmarkEntry& mark = cur.Landmarks[m - 1];
+            PrintLandmarkLines(model::PosToDist(ws_, 2, mark.Position), mark);
+        } else {
+            PrintRowEntry& last = engine_.PrintRow[static_cast<std::size_t>(engine_.PrintRowCount - 1)];
+            last.Feeds = static_cast<std::int16_t>(last.Feeds + 3);
+            engine_.PrintPageLines = static_cast<std::int16_t>(engine_.PrintPageLines + 3);
+        }
+    }
+    Row(60, S(156), 0, 1);
+    marker("X1", 1, 1);
+
+    const int unit = u.DistUnit >= 0 && u.DistUnit <= 4 ? u.DistUnit : 0;
+    static constexpr int kPerDist[] = {142, 142, 143, 143, 144};
+    Row(2, S(145));
+    Row(unit == 1 ? 16 : 15, S(137 + unit));
+    Row(30, S(146));
+    Row(41, S(kPerDist[unit]));
+    marker("X2", 2, 1);
+
+    sectionRows(1);
+    marker("*", 0, 1);
+    if (cur.CurEvent != cur.EventCount || cur.FiberEndPos == kNoValue) sectionRows(2);
+    marker("V", 5, 1);
+    marker("X3", 3, 1);
+    marker("X4", 4, 2);
+}
+
+void TracePageContent::PrintEventBlock() {
+    const model::SelStateBlock& sel = ws_.SelState;
+    const bool mix = ws_.CurMeasState().Mode == model::StepMixTable;
+    const bool multiFiber = sel.DispMode[0] == model::ModeMultiFiber;
+    const bool splError = (ini_.SpliceErrorOut & 1) != 0;
+    const int n = mix ? events_.MixDispCount : events_.EventDispRange[1];
+    if (n <= 0) return;
+    PrintEventHeading();
+
+    const model::EventEntry none{};
+    const std::int16_t group = ws_.CurMeasState().Group;
+    int slot = mix ? 0 : sel.CurWave[0];
+    QHash<std::int32_t, int> seen;  // mix rows printed so far, by wavelength
+    auto lastRow = [this]() -> PrintRowEntry& {
+        return engine_.PrintRow[static_cast<std::size_t>(engine_.PrintRowCount - 1)];
+    };
+
+    for (int i = 1; i <= n; ++i) {
+        if (!MakeRoom(kEventRows)) return;
+        const model::EventEntry* type = &none;
+        const model::EventEntry* detail = &none;
+        const model::TraceRecord* rec = &ws_.CurWaveRec();
+        if (mix) {
+            const int row = events_.MixDispStart + i - 1;
+            const bool known = row >= 0 && row < static_cast<int>(events_.MixEvents.size()) &&
+                               row < static_cast<int>(events_.MixWavelength.size());
+            const std::int32_t wavelength = known ? events_.MixWavelength[static_cast<std::size_t>(row)] : 0;
+            if (known) type = &events_.MixEvents[static_cast<std::size_t>(row)];
+            for (int g = 0; g < model::kDisplaySlots; ++g) {
+                const model::MeasStateEntry& st = ws_.MeasState[static_cast<std::size_t>(g)];
+                if (st.Loaded == -1 && st.Group == group && ws_.WaveRec(g).Wavelength == wavelength) {
+                    slot = g;
+                    break;
+                }
+            }
+            rec = &ws_.WaveRec(slot);
+            const int k = seen.value(wavelength);
+            seen.insert(wavelength, k + 1);
+            if (known && k < model::kMaxEvents) detail = &rec->Events[k];
+        } else {
+            const int e = events_.EventDispOrder[static_cast<std::size_t>(std::min(i - 1, 99))];
+            if (e >= 0 && e < model::kMaxEvents) type = detail = &rec->Events[e];
+        }
+
+        auto cell = [&](int k) { return GridCell("EventTbl", i, k); };
+        if (multiFiber) {
+            Row(2, cell(0), 2);
+            Row(7, cell(1), 9);
+            Row(21, cell(2), 10);
+            Row(39, cell(3), 9);
+            Row(55, cell(4), 9);
+            Row(68, cell(5), 9, 1);
+        } else {
+            Row(2, cell(0), 2);
+            Row(7, cell(1), 9);
+            Row(19, TypeText(*type));
+            Row(25, cell(3), 10);
+            Row(37, cell(4), 9);
+            Row(45, cell(5), 9);
+            Row(56, cell(6), 9);
+            if (splError) Row(67, cell(7), 9);
+            if (mix) Row(splError ? 78 : 68, cell(8), 5);
+            lastRow().Feeds = 1;
+            ++engine_.PrintPageLines;
+        }
+        if (ini_.PrintEventComments == 1) Row(7, model::ByteToStr(detail->Comment, 62), 0, 1);
+        if (ini_.PrintLandmark == 1) {
+            const int m = detail->LandmarkNo;
+            if (m >= 1 && m <= model::kMaxLandmarks) {
+                const model::LandmarkEntry& mark = rec->Landmarks[m - 1];
+                PrintLandmarkLines(model::PosToDistTraceCurZero(ws_, slot, 2, mark.Position), mark);
+            } else {
+                lastRow().Feeds = static_cast<std::int16_t>(lastRow().Feeds + 3);
+                engine_.PrintPageLines = static_cast<std::int16_t>(engine_.PrintPageLines + 3);
+            }
+        }
+        if (engine_.PrintPageLines >= engine_.PrintRowsPerPage && i < n) {
+            lastRow().Feeds = -1;
+            engine_.PrintLineFlush();
+            if (engine_.CancelFlag == 1) return;
+            PrintFileBlock();
+            PrintEventHeading();
+        }
+    }
+    lastRow().Feeds = 2;
+    ++engine_.PrintPageLines;
+}
+
+void TracePageContent::PrintLandmarkLines(double distance, const model::LandmarkEntry& mark) {
+    Row(7, Plain(distance, "#0.00"));
+    Row(21, model::ByteToStr(mark.Code));
+    Row(39, Degrees(mark.Longitude));
+    Row(56, Degrees(mark.Latitude), 0, 1);
+    Row(7, QString::number(mark.SheathIn));
+    Row(21, QString::number(mark.SheathOut));
+    Row(39, Plain(mark.MFD / 10.0, "#0.0"));
+    Row(57, Plain(mark.CorrFactor / 100.0, "#0.0"), 0, 1);
+    Row(7, model::CutAtControlChar(model::ByteToStr(mark.Comment)), 0, 1);
 }
 
 void TracePageContent::PrintScaleBlock() {

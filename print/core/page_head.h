@@ -9,18 +9,22 @@
 #include <QString>
 
 #include "print/core/trace_page.h"
+#include "view/core/event_order.h"
 
 namespace model {
 class Workspace;
 struct SettingsBlock;
 struct TraceRecord;
+struct EventEntry;
+struct LandmarkEntry;
 }  // namespace model
 
 namespace print {
 
 // The captions of the main window's labels and cells as shown, by object
 // name ("Wavelength", "MarkPosition(1)", "ScaleLabel(0)"); "EventItem.Tag"
-// is the Tag text of the multi-fibre event item.
+// is the Tag text of the multi-fibre event item; a grid cell is named by
+// grid, row and column ("EventTbl(3,1)").
 class PageTexts {
 public:
     virtual ~PageTexts() = default;
@@ -37,8 +41,8 @@ public:
 class TracePageContent : public TracePageBlocks {
 public:
     TracePageContent(PrintEngine& engine, const model::Workspace& ws, const model::SettingsBlock& ini,
-                     const PageTexts& texts)
-        : engine_(engine), ws_(ws), ini_(ini), texts_(texts) {}
+                     const PageTexts& texts, const view::EventOrderState* events = nullptr)
+        : engine_(engine), ws_(ws), ini_(ini), texts_(texts), events_(events ? *events : noEvents_) {}
 
     void PrintHeadBlocks() override;
     void PrintFileBlock();
@@ -50,9 +54,17 @@ public:
     // The event table's heading line, and with landmarks printed their four
     // heading lines.
     void PrintEventHeading();
+    // The event table as the window's grid shows it, with the type texts,
+    // optional comment and landmark lines, and a page break (flush, file
+    // block, heading) after the event that fills a page.
+    virtual void PrintEventBlock();
+    // The three lines of a landmark at the given distance.
+    void PrintLandmarkLines(double distance, const model::LandmarkEntry& mark);
+    // The auto-zoom view as shown: the current event's line, its comment and
+    // landmark, the marker positions and the sections around the event.
+    virtual void PrintZoomBlock();
+    void PrintZoomHeading();
     // The blocks still to come write nothing.
-    virtual void PrintEventBlock() {}
-    virtual void PrintZoomBlock() {}
     virtual void PrintCDCondBlock() {}
     virtual void PrintCDResultBlock() {}
 
@@ -61,11 +73,23 @@ protected:
     void Row(int column, const QString& text, int align = 0, int feeds = 0);
     QString S(int n) const;
     QString PathText(const model::TraceRecord& rec) const;
+    QString GridCell(const char* grid, int row, int column) const;
+    QString TypeText(const model::EventEntry& e) const;
+    QString ReflHeading() const;
+    // The first landmark heading lines (of four).
+    void LandmarkHeading(int lines);
+    // Prints the rows filled so far when the next rowsAhead would overrun the
+    // table; the page's line count carries on. False after a Cancel.
+    bool MakeRoom(int rowsAhead);
 
     PrintEngine& engine_;
     const model::Workspace& ws_;
     const model::SettingsBlock& ini_;
     const PageTexts& texts_;
+    const view::EventOrderState& events_;
+
+private:
+    static const view::EventOrderState noEvents_;
 };
 
 }  // namespace print
