@@ -325,4 +325,34 @@ QString GeneralNumberText(double value) {
     return QString::number(value, 'g', 15).toUpper();
 }
 
+QString FormatPattern(double value, const QString& pattern) {
+    auto isPlace = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.'); };
+    qsizetype first = 0;
+    while (first < pattern.size() && !isPlace(pattern[first])) ++first;
+    qsizetype last = pattern.size();
+    while (last > first && !isPlace(pattern[last - 1])) --last;
+    const QString number = FormatDigits(std::fabs(value), pattern.mid(first, last - first));
+    QString out;
+    if (value < 0.0) out += QLatin1Char('-');
+    out += pattern.left(first);
+    out += number;
+    out += pattern.mid(last);
+    return out;
+}
+
+QString DirectNumberText(std::int64_t value) {
+    return (value < 0 ? QString() : QStringLiteral(" ")) + QString::number(value) + QLatin1Char(' ');
+}
+
+QString CDCsvQuote(const QString& text, bool traceText) {
+    QString body = text;
+    if (traceText && !body.isEmpty()) {
+        const QChar c = body[0];
+        if (c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@'))
+            body.prepend(QLatin1Char('\''));
+    }
+    body.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QStringLiteral(",\"") + body + QLatin1Char('"');
+}
+
 }  // namespace model

@@ -74,4 +74,18 @@ QString FormatCDValue(double value, int width);
 // reads "25.5"), the exponent form below 1E-4 and from 1E15 ("1E-05").
 QString GeneralNumberText(double value);
 
+// Number forms of the text files. A pattern ("0" digit always written, "#"
+// digit written only when significant, "." the decimal point) without the
+// aligning blanks of FormatValue: characters before the first and after the
+// last placeholder are written literally, and a negative value has its "-" in
+// front of everything (" ####0.00" gives " 123.45" and "- 123.45").
+QString FormatPattern(double value, const QString& pattern);
+// A whole number as a number item: a blank (or "-"), the digits, a blank.
+QString DirectNumberText(std::int64_t value);
+// The quoted field of a text file: a comma, then the text in double quotes
+// with each double quote doubled. A text taken from a trace (traceText) that
+// starts with "=", "+", "-" or "@" gets an apostrophe in front, inside the
+// quotes, so that a spreadsheet does not read it as a formula.
+QString CDCsvQuote(const QString& text, bool traceText = false);
+
 }  // namespace model

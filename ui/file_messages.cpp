@@ -37,6 +37,34 @@ void FileErrorMsg(int code, const QString& name, int langOffset) {
                      platform::MsgIcon::Warning);
 }
 
+QString TextFileErrorText(int error, int langOffset) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return LoadResString(langOffset + 8017);
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM: return LoadResString(langOffset + 8018);
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case EINVAL:
+    case ENAMETOOLONG:
+    case EEXIST: return LoadResString(langOffset + 8019);
+    case ENOSPC:
+    case EDQUOT: return LoadResString(langOffset + 8020);
+    case EMFILE:
+    case ENFILE: return LoadResString(langOffset + 8021);
+    default:
+        return LoadResString(langOffset + 8023) + QLatin1Char(' ') + QString::number(error) +
+               LoadResString(langOffset + 8024);
+    }
+}
+
+void TextFileErrorMsg(int error, int langOffset) {
+    platform::MsgBox(TextFileErrorText(error, langOffset), platform::MsgButtons::OK, platform::MsgIcon::Warning);
+}
+
 bool WriteProtectMsg(int langOffset) {
     return platform::MsgBox(LoadResString(langOffset + 8030), platform::MsgButtons::RetryCancel,
                             platform::MsgIcon::Warning) == platform::MsgCancel;

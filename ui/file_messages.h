@@ -17,6 +17,13 @@ QString FileErrorText(int code, int langOffset);
 // Warning box: the code's text, two line breaks, three blanks, the name.
 void FileErrorMsg(int code, const QString& name, int langOffset);
 
+// The message for a failed text-file write by its errno: 8017 no permission,
+// 8018 device not ready, 8019 bad name or path, 8020 disk full, 8021 too many
+// files, any other "Unexpected error No." + " " + errno + ".".
+QString TextFileErrorText(int error, int langOffset);
+// Warning box with TextFileErrorText.
+void TextFileErrorMsg(int error, int langOffset);
+
 // "Write protect error." with Retry and Cancel. False = Retry, true = Cancel.
 bool WriteProtectMsg(int langOffset);
 

@@ -327,3 +327,47 @@ TEST(GeneralNumberText, FifteenDigitsNoTrailingZerosPointAlways) {
     };
     for (const Row& r : rows) EXPECT_EQ(GeneralNumberText(r.value), QString::fromLatin1(r.text)) << r.value;
 }
+
+TEST(FormatPattern, TextFileNumberForms) {
+    struct Row {
+        double value;
+        const char* pattern;
+        const char* text;
+    };
+    const Row rows[] = {
+        {12.34567, "##0.00000", "12.34567"},
+        {0.5, "##0.00000", "0.50000"},
+        {1.4682, "#.000000", "1.468200"},
+        {0.5, "#.000000", ".500000"},
+        {1550.0, "#000", "1550"},
+        {850.0, "#000", "850"},
+        {123.454, " ####0.00", " 123.45"},
+        {-123.455, " ####0.00", "- 123.46"},
+        {0.0, " ####0.00", " 0.00"},
+        {2.5, "####0", "3"},
+        {-2.5, "####0", "-3"},
+        {1549.95, "###0.0", "1550.0"},
+        {0.00001, "0.00000", "0.00001"},
+        {-0.0725, "###0.00", "-0.07"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(FormatPattern(r.value, QString::fromLatin1(r.pattern)), QString::fromLatin1(r.text))
+            << r.value << " " << r.pattern;
+}
+
+TEST(FormatPattern, DirectNumberHasItsBlanks) {
+    EXPECT_EQ(DirectNumberText(64), QStringLiteral(" 64 "));
+    EXPECT_EQ(DirectNumberText(0), QStringLiteral(" 0 "));
+    EXPECT_EQ(DirectNumberText(-3), QStringLiteral("-3 "));
+}
+
+TEST(CDCsvQuote, DoublesQuotesAndGuardsTraceTexts) {
+    EXPECT_EQ(CDCsvQuote(QString()), QStringLiteral(",\"\""));
+    EXPECT_EQ(CDCsvQuote(QStringLiteral("a\"b")), QStringLiteral(",\"a\"\"b\""));
+    EXPECT_EQ(CDCsvQuote(QStringLiteral("=SUM(A1)"), true), QStringLiteral(",\"'=SUM(A1)\""));
+    for (const char* t : {"+1", "-x", "@a"})
+        EXPECT_EQ(CDCsvQuote(QString::fromLatin1(t), true), QStringLiteral(",\"'") + QString::fromLatin1(t) + "\"");
+    // Numbers and the program's own texts keep their sign.
+    EXPECT_EQ(CDCsvQuote(QStringLiteral("-1.5E-05")), QStringLiteral(",\"-1.5E-05\""));
+    EXPECT_EQ(CDCsvQuote(QStringLiteral("x=1"), true), QStringLiteral(",\"x=1\""));
+}

@@ -55,6 +55,20 @@ TEST_F(FileMessagesTest, FileErrorMsgTextForEveryCode) {
     EXPECT_EQ(script.Shown().back().Text, QStringLiteral("ファイルが存在しません\r\n\r\n   b.sor"));
 }
 
+TEST_F(FileMessagesTest, TextFileErrorsMapOntoTheirMessages) {
+    const std::pair<int, const char*> cases[] = {
+        {EACCES, "Permission denied."},       {EROFS, "Permission denied."},    {ENODEV, "Drive not ready."},
+        {ENOMEDIUM, "Drive not ready."},      {ENOENT, "Invalid File Name."},   {EISDIR, "Invalid File Name."},
+        {ENAMETOOLONG, "Invalid File Name."}, {ENOSPC, "Disk Full."},           {EDQUOT, "Disk Full."},
+        {EMFILE, "Too many files."},          {EIO, "Unexpected error No. 5."},
+    };
+    for (auto [error, text] : cases) EXPECT_EQ(ui::TextFileErrorText(error, 20000), QString::fromUtf8(text)) << error;
+    ui::TextFileErrorMsg(ENOSPC, 20000);
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].Text, QStringLiteral("Disk Full."));
+    EXPECT_EQ(script.Shown()[0].Icon, MsgIcon::Warning);
+}
+
 TEST_F(FileMessagesTest, WriterRetriesAWriteProtectedMediumUntilCancelled) {
     std::vector<int> results = {-4, -4, 0};
     int writes = 0;

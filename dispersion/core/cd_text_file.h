@@ -1,0 +1,39 @@
+// The dispersion text file: the results of a four-member set as
+// comma-separated text for a spreadsheet, in the graph layout or, from the
+// fibre-end view, the fibre-end layout.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "dispersion/core/dispersion_state.h"
+
+namespace model {
+class Workspace;
+}
+
+namespace dispersion {
+
+// The graph layout: the current trace's header, the centre and reference
+// wavelengths, delays and distances per member, the formula and its
+// coefficients, the results at the cursor and a table over the whole axis.
+// Reads the dispersion library's current fit. Lines end in CR LF.
+QString CDGraphText(const model::Workspace& ws, const DispersionState& state, const QString& dateCaption);
+
+// The fibre-end layout: file name, date and conditions of slot 0, one line
+// per quantity for the four members, then their waveforms point by point
+// along segment 0 of slot 0. Lines end in CR LF.
+QString WriteCDFiberEndText(const model::Workspace& ws, const QString& dateCaption);
+
+// Writes the bytes to a temporary file in the target's folder and renames it
+// over the target once complete; on failure the temporary file is removed and
+// an existing target is left as it was. 0 = written, otherwise the errno.
+int WriteFileReplacing(const QString& path, const QByteArray& bytes);
+
+// Writes the set as UTF-8 without a byte-order mark: the fibre-end layout
+// when DispMode(1) is 1, else the graph layout. 0 = written, otherwise the
+// errno of the failure (nothing is shown).
+int WriteCDTextFile(const QString& path, const model::Workspace& ws, const DispersionState& state,
+                    const QString& dateCaption);
+
+}  // namespace dispersion
