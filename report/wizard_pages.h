@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/volumes.h"
 #include "report/core/wizard_rules.h"
@@ -15,6 +16,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -47,6 +49,20 @@ struct WizardHost {
     QWidget* Owner = nullptr;
     const ui::WindowLook* Look = nullptr;
     mainwindow::MainSettingsState* Settings = nullptr;
+    std::int16_t* LoadedOutput = nullptr;
+    std::int16_t* WizardPage = nullptr;  // the driver's ReportWizardPage
+    // The program's printer, which the printer dialog chooses.
+    QPrinter* Printer = nullptr;
+    // Stand-ins for tests: the printer dialog (true when a printer was
+    // chosen) and the workbook's save dialog (the path, empty when
+    // cancelled) from the folder with the filter.
+    std::function<bool(QPrinter*)> ShowPrinterDialog;
+    std::function<QString(const QString&, const QString&)> SaveFileDialog;
+    // The workbook checks, filled by the workbook link; unset, the program
+    // is taken as available and the template as missing.
+    std::function<bool()> IsExcelAvailable;
+    std::function<bool()> ExistTemplateFile;
+    std::function<bool()> CheckTemplateFile;
 };
 
 class SetupOperationDlg : public QDialog {
