@@ -286,7 +286,8 @@ void ReportOutputParamDlg::InitReportOutputParamDlg() {
     for (const char* n : {"1", "2", "3", "4", "6", "8"}) CmbTracePlot->addItem(QString::fromLatin1(n) + text(6458));
     CmbReportOutput->clear();
     CmbReportOutput->addItem(text(6504), 0);
-    for (const ParamListItem& k : ReportKindItems(numWave, p.Direction)) CmbReportOutput->addItem(text(k.String), k.Data);
+    for (const ParamListItem& k : ReportKindItems(numWave, p.Direction))
+        CmbReportOutput->addItem(text(k.String), k.Data);
 
     FiberLossUnit->setText(QStringLiteral("dB/") + st_.Ws.Units.BaseUnitText);
     while (TabStripWaveSetting->count() > 0) TabStripWaveSetting->removeTab(0);
@@ -646,8 +647,7 @@ bool ReportOutputParamDlg::eventFilter(QObject* watched, QEvent* event) {
 QString ReportOutputParamDlg::ChooseOutput(bool& chosen) {
     chosen = false;
     if (st_.ReportOutputParam.ReportDevice == 1) {
-        const QString folder =
-            host_.Settings ? model::ByteToStr(host_.Settings->IniData.DataFolder) : QString();
+        const QString folder = host_.Settings ? model::ByteToStr(host_.Settings->IniData.DataFolder) : QString();
         const QString filter = QStringLiteral("(*.xlsx)");
         QString path = host_.SaveFileDialog ? host_.SaveFileDialog(folder, filter)
                                             : QFileDialog::getSaveFileName(this, QString(), folder, filter);

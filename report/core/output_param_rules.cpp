@@ -58,17 +58,17 @@ int SiteNameBytes(const QString& text) {
 
 const NumBoxSpec& NumBoxSpecFor(NumBox box) {
     static const std::array<NumBoxSpec, kNumBoxKinds> specs{{
-        {1, 4, 2, 0.01, 9, 0},              // SpliceLoss
-        {0, 2, -1, 20, 60, 16},             // ReturnLoss
-        {0, 2, -1, 1, 99, 16},              // FiberEnd
-        {1, 8, 6, 1.4, 1.699999, 0},        // Ior
-        {3, 7, 3, -99.999, 99.999, 0},      // WSpliceLoss
-        {3, 6, 3, 0, 99.999, 0},            // WReturnLoss
-        {3, 7, 3, -99.999, 99.999, 0},      // WFiberLoss
-        {3, 7, 3, -99.999, 99.999, 0},      // WTotalLoss
-        {3, 6, 3, 0, 99.999, 0},            // WTotalReturnLoss
-        {0, 6, -1, 1, 999999, 32},          // Initial
-        {0, 2, -1, 1, 99, 16},              // PatchEventNo
+        {1, 4, 2, 0.01, 9, 0},          // SpliceLoss
+        {0, 2, -1, 20, 60, 16},         // ReturnLoss
+        {0, 2, -1, 1, 99, 16},          // FiberEnd
+        {1, 8, 6, 1.4, 1.699999, 0},    // Ior
+        {3, 7, 3, -99.999, 99.999, 0},  // WSpliceLoss
+        {3, 6, 3, 0, 99.999, 0},        // WReturnLoss
+        {3, 7, 3, -99.999, 99.999, 0},  // WFiberLoss
+        {3, 7, 3, -99.999, 99.999, 0},  // WTotalLoss
+        {3, 6, 3, 0, 99.999, 0},        // WTotalReturnLoss
+        {0, 6, -1, 1, 999999, 32},      // Initial
+        {0, 2, -1, 1, 99, 16},          // PatchEventNo
     }};
     return specs.at(static_cast<std::size_t>(box));
 }

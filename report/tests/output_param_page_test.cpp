@@ -69,11 +69,11 @@ TEST_F(OutputPageTest, NumericBoxesFilterLimitAndCheckTheirRange) {
         int beeps;  // keys refused
     };
     const Case cases[] = {
-        {page->ETSpliceLoss, "a1+.-005", "1.00", 4, 3},  {page->ETReturnLoss, "4.5x", "45", 2, 2},
-        {page->ETFiberEnd, "-99", "99", 2, 1},           {page->ETIorvalue, "1.4681234", "1.468123", 8, 0},
-        {page->ETWarn[0], "-1.2345", "-1.234", 7, 0},    {page->ETWarn[1], "+12.3456", "+12.34", 6, 0},
-        {page->ETWarn[2], "1234567", "1234567", 7, 0},   {page->ETWarn[3], "z9.9999", "9.999", 7, 1},
-        {page->ETWarn[4], "99.9999", "99.999", 6, 0},    {page->ETInitial, "12.3456789", "123456", 6, 1},
+        {page->ETSpliceLoss, "a1+.-005", "1.00", 4, 3}, {page->ETReturnLoss, "4.5x", "45", 2, 2},
+        {page->ETFiberEnd, "-99", "99", 2, 1},          {page->ETIorvalue, "1.4681234", "1.468123", 8, 0},
+        {page->ETWarn[0], "-1.2345", "-1.234", 7, 0},   {page->ETWarn[1], "+12.3456", "+12.34", 6, 0},
+        {page->ETWarn[2], "1234567", "1234567", 7, 0},  {page->ETWarn[3], "z9.9999", "9.999", 7, 1},
+        {page->ETWarn[4], "99.9999", "99.999", 6, 0},   {page->ETInitial, "12.3456789", "123456", 6, 1},
         {page->TEPachEventNO[0], "1a2", "12", 2, 1},
     };
     int beeps = 0;

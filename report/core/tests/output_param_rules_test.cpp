@@ -36,7 +36,7 @@ TEST(OutputParamRulesTest, ThresholdCheckTakesTheReferenceValueThenClamps) {
         {0, 0, 0, {50, 0, 2500, 1700000, {}, {}}, true, 0.05, 2, 1.699999},
         {0, 0, 0, {20000, 0, 3500, 1468000, {}, {}}, true, 9, 4, 1.468},
         {5, 50, 1.5, {20000, 0, 3500, 1300000, {}, {}}, true, 5, 50, 1.5},  // in range: kept
-        {0, 0, 0, {}, false, 0.01, 1, 1.4},                                  // unreadable: clamped only
+        {0, 0, 0, {}, false, 0.01, 1, 1.4},                                 // unreadable: clamped only
         {20, 120, 2, {}, false, 9, 99, 1.699999},
     };
     for (const Case& c : cases) {
