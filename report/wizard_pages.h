@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -123,6 +125,24 @@ public:
     // Adds the list view's selected files to direction d (0-based button).
     void AddClicked(int button);
 
+    // Drags from the list view carry this private type, without data; the
+    // names travel in DragFiles.
+    static const char* const FileSelectFormat;
+    int DragCount = 0;
+    QStringList DragFiles;
+    // Starts a drag of the list view's selected files.
+    void StartFileDrag();
+    // Whether a drag offers this page's format while one of its drags runs.
+    bool AcceptsDrag(const QMimeData* data) const;
+    // Puts the dragged files at slot s (replacing from a filled slot,
+    // appending on an empty one), then selects the slot.
+    void DropOnFileSlot(int s);
+    // Inserts the dragged files before row k of frame i.
+    void InsertDroppedFiles(int i, int k);
+    // The gap zone of frame i at y (frame coordinates): 0 above the first
+    // slot, k between slots k - 1 and k; -1 elsewhere.
+    int GapZone(int i, int y) const;
+
     FileSelection Sel;
     // How often the list view repainted during the last fill.
     int Repaints = 0;
@@ -172,6 +192,9 @@ private:
     void StoreFolder(bool withDrive);
     void HeaderClicked(int column);
     int Ask(int message);
+    bool DragEvent(QObject* watched, QEvent* event);
+    void HighlightSlot(int s, bool on);
+    void AfterDrop(int d);
 
     ReportState& st_;
     WizardHost host_;
