@@ -38,6 +38,9 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.Report->Host.LoadedFiles = &form->bLoadedFileSelectDlg;
     parts.Report->Host.Owner = form.get();
     parts.Report->Host.Look = &look;
+    parts.Report->Host.LoadedOutput = &form->bLoadedReportOutputParamDlg;
+    parts.Report->Host.WizardPage = &form->ReportWizardPage;
+    parts.Report->Host.Printer = mainwindow::MainForm::ProgramPrinter();
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

@@ -40,14 +40,17 @@ void MainForm::Menu_ReportOutput() {
         }
         const int answer = ReportOutputDlgReturnVal;
         if (answer == 0) break;
-        if (answer == 1 && page == 3) {
+        // A page may have changed the counter before it closed (an Execute
+        // that stops sets 2 so that page 3 shows again): move on from it.
+        const int now = ReportWizardPage;
+        if (answer == 1 && now == 3) {
             ReportWizardPage = 4;
             h.ReportPrOutDlg();
             if (ReportWizardPage == 4) break;  // the job finished
         } else if (answer == 1) {
-            ReportWizardPage = static_cast<std::int16_t>(page + 1);
+            ReportWizardPage = static_cast<std::int16_t>(now + 1);
         } else if (answer == 2) {
-            ReportWizardPage = static_cast<std::int16_t>(page - 1);
+            ReportWizardPage = static_cast<std::int16_t>(now - 1);
         }
     }
 

@@ -10,6 +10,7 @@ namespace report {
 ReportWizard::~ReportWizard() {
     delete SetupPage.data();
     delete FilePage.data();
+    delete OutputPage.data();
 }
 
 void ReportWizard::SetupOperationDlg() {
@@ -43,6 +44,23 @@ void ReportWizard::FileSelectDlg() {
 void ReportWizard::UnloadReportPage(int page) {
     if (page == 1) delete SetupPage.data();
     if (page == 2) delete FilePage.data();
+    if (page == 3) delete OutputPage.data();
+}
+
+void ReportWizard::InitReportOutputParamDlg() {
+    // Loading the page prepares it too.
+    if (!OutputPage) {
+        OutputPage = new report::ReportOutputParamDlg(State, Host);
+        return;
+    }
+    OutputPage->InitReportOutputParamDlg();
+}
+
+void ReportWizard::ReportOutputParamDlg() {
+    if (!OutputPage) return;
+    OutputPage->UnloadRequested = false;
+    ui::RunModal(*OutputPage);
+    if (OutputPage->UnloadRequested) delete OutputPage.data();
 }
 
 }  // namespace report

@@ -6,6 +6,7 @@
 
 #include "mainwindow/core/links.h"
 #include "report/core/report_state.h"
+#include "report/output_param_page.h"
 #include "report/wizard_pages.h"
 
 namespace report {
@@ -24,6 +25,9 @@ public:
     void SelectFileDlgInit() override;
     void FileSelectDlg() override;
     void UnloadReportPage(int page) override;
+    // The output parameters page.
+    void InitReportOutputParamDlg() override;
+    void ReportOutputParamDlg() override;
 
     ReportState State;
     // Set by the program's assembly: the window's answer and loaded flags,
@@ -33,6 +37,7 @@ public:
     // the window took with it reads as null here.
     QPointer<report::SetupOperationDlg> SetupPage;
     QPointer<report::FileSelectDlg> FilePage;
+    QPointer<report::ReportOutputParamDlg> OutputPage;
 };
 
 }  // namespace report

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +63,19 @@ void SetBackground(QLabel* label, const QColor& colour) {
 }
 
 const QColor kSelectedSlot(0x80, 0xFF, 0x80);
+const QColor kDragSlot(0xFF, 0x00, 0x80);
+
+// The file list view: its drags go through the page.
+class FileDragTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    std::function<void()> OnStartDrag;
+
+protected:
+    void startDrag(Qt::DropActions) override {
+        if (OnStartDrag) OnStartDrag();
+    }
+};
 
 }  // namespace
 
@@ -208,12 +224,17 @@ FileSelectDlg::FileSelectDlg(ReportState& st, const WizardHost& host, std::vecto
         LbRefFiber[f] = ui::design::Label(SelectFileFrame[f], ArrayName("LbRefFiber", f), 120, 510, 3300, 285);
         LbRefFiber[f]->setFrameShape(QFrame::Panel);
         LbRefFiber[f]->setFrameShadow(QFrame::Sunken);
+        LbRefFiber[f]->setAcceptDrops(true);
+        LbRefFiber[f]->installEventFilter(this);
+        SelectFileFrame[f]->setAcceptDrops(true);
+        SelectFileFrame[f]->installEventFilter(this);
         for (int r = 0; r < 5; ++r) {
             const int s = 5 * f + r;
             LSelectFileA[s] =
                 ui::design::Label(SelectFileFrame[f], ArrayName("LSelectFileA", s), 120, 900 + 330 * r, 3330, 300);
             LSelectFileA[s]->setFrameShape(QFrame::Box);
             LSelectFileA[s]->installEventFilter(this);
+            LSelectFileA[s]->setAcceptDrops(true);
             // Behind its slot: it only takes the focus for the status bar.
             SelectLBDmmy[s] = ui::design::Make<QPushButton>(SelectFileFrame[f], ArrayName("SelectLBDmmy", s), 150,
                                                             930 + 330 * r, 90, 240);
@@ -251,7 +272,11 @@ FileSelectDlg::FileSelectDlg(ReportState& st, const WizardHost& host, std::vecto
     BPathMask = ui::design::Make<QPushButton>(this, N("BPathMask"), 6000, 2850, 1080, 315);
     BPathMask->setText(QStringLiteral("PathMask"));
     BPathMask->setAutoDefault(false);
-    FileListView = ui::design::Make<QTreeWidget>(this, N("FileListView"), 3000, 3240, 6360, 2580);
+    auto* tree = ui::design::Make<FileDragTree>(this, N("FileListView"), 3000, 3240, 6360, 2580);
+    tree->OnStartDrag = [this] { StartFileDrag(); };
+    tree->setDragEnabled(true);
+    tree->setDragDropMode(QAbstractItemView::DragOnly);
+    FileListView = tree;
     FileListView->setColumnCount(4);
     FileListView->setRootIsDecorated(false);
     FileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -693,6 +718,15 @@ void FileSelectDlg::reject() {
 }
 
 bool FileSelectDlg::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        if (DragEvent(watched, event)) return true;
+        break;
+    default: break;
+    }
     if (watched == FileListView) {
         if (event->type() == QEvent::KeyPress) return true;
         if (event->type() == QEvent::FocusOut) ShowStatusText(QString());
@@ -720,6 +754,143 @@ bool FileSelectDlg::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop
+
+const char* const FileSelectDlg::FileSelectFormat = "application/x-ql518300c-fileselect";
+
+void FileSelectDlg::StartFileDrag() {
+    DragFiles.clear();
+    for (int i = 0; i < FileListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = FileListView->topLevelItem(i);
+        if (item->isSelected()) DragFiles << item->text(0);
+    }
+    DragCount = static_cast<int>(DragFiles.size());
+    if (DragCount == 0) return;
+    auto* drag = new QDrag(FileListView);
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(FileSelectFormat), QByteArray());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+    DragCount = 0;
+}
+
+bool FileSelectDlg::AcceptsDrag(const QMimeData* data) const {
+    return data && data->hasFormat(QString::fromLatin1(FileSelectFormat)) && DragCount != 0;
+}
+
+void FileSelectDlg::HighlightSlot(int s, bool on) {
+    if (s < 0 || s > 9) return;
+    if (on)
+        SetBackground(LSelectFileA[s], kDragSlot);
+    else
+        SetBackground(LSelectFileA[s], palette().color(QPalette::Window));
+}
+
+void FileSelectDlg::AfterDrop(int d) {
+    ShowSelectFiles(d);
+    ShowRefFibers();
+    SetFileListColors();
+}
+
+void FileSelectDlg::DropOnFileSlot(int s) {
+    const int d = s < 5 ? 1 : 2;
+    const bool filled = !LSelectFileA[s]->text().isEmpty();
+    int p = filled ? Sel.SlotTop[d - 1] + s - 5 * (d - 1) : Sel.Count(Sel.TargetWave, d) + 1;
+    QStringList paths;
+    const QString folder = GetFileListFolder();
+    for (const QString& name : DragFiles.mid(0, DragCount)) paths << folder + name;
+    Sel.AddSelectFiles(d, p, paths, true);
+    AfterDrop(d);
+    SelectFileSlot(s);
+}
+
+void FileSelectDlg::InsertDroppedFiles(int i, int k) {
+    const int d = i + 1;
+    int p = Sel.SlotTop[d - 1] + k;
+    QStringList paths;
+    const QString folder = GetFileListFolder();
+    for (const QString& name : DragFiles.mid(0, DragCount)) paths << folder + name;
+    Sel.AddSelectFiles(d, p, paths, false);
+    AfterDrop(d);
+}
+
+int FileSelectDlg::GapZone(int i, int y) const {
+    const int b = 5 * i;
+    // The separator lies just below the reference panel.
+    const int line = LbRefFiber[i]->geometry().bottom() + 1;
+    if (y > line && y < LSelectFileA[b]->y()) return 0;
+    for (int k = 1; k <= 4; ++k) {
+        const QRect above = LSelectFileA[b + k - 1]->geometry();
+        if (y > above.y() + above.height() && y < LSelectFileA[b + k]->y()) return k;
+    }
+    return -1;
+}
+
+bool FileSelectDlg::DragEvent(QObject* watched, QEvent* event) {
+    int ref = -1, slot = -1, frame = -1;
+    for (int i = 0; i < 2; ++i) {
+        if (watched == LbRefFiber[i]) ref = i;
+        if (watched == SelectFileFrame[i]) frame = i;
+    }
+    for (int s = 0; s < 10; ++s)
+        if (watched == LSelectFileA[s]) slot = s;
+    if (ref < 0 && slot < 0 && frame < 0) return false;
+
+    if (event->type() == QEvent::DragLeave) {
+        if (slot >= 0) HighlightSlot(slot, false);
+        if (frame >= 0)
+            for (int s = 5 * frame; s < 5 * frame + 5; ++s) HighlightSlot(s, false);
+        return true;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!AcceptsDrag(drop->mimeData())) {
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    const int y = drop->position().toPoint().y();
+    if (ref >= 0) {
+        if (event->type() == QEvent::Drop && !DragFiles.isEmpty()) {
+            Sel.SetRefFiber(Sel.TargetWave, ref + 1, GetFileListFolder() + DragFiles.front());
+            ShowRefFibers();
+            SetFileListColors();
+        }
+        return true;
+    }
+    if (slot >= 0) {
+        if (event->type() == QEvent::DragEnter) {
+            HighlightSlot(slot, true);
+            if (slot > 0) HighlightSlot(slot - 1, false);
+            if (slot <= 8) HighlightSlot(slot + 1, false);
+        } else if (event->type() == QEvent::Drop) {
+            DropOnFileSlot(slot);
+        }
+        return true;
+    }
+    const int b = 5 * frame;
+    const int k = GapZone(frame, y);
+    if (event->type() == QEvent::Drop) {
+        for (int s = b; s < b + 5; ++s) HighlightSlot(s, false);
+        if (k >= 0) {
+            InsertDroppedFiles(frame, k);
+            SelectFileSlot(b + k);
+        } else {
+            SelectFileSlot(b);
+        }
+        return true;
+    }
+    for (int s = b; s < b + 5; ++s) HighlightSlot(s, false);
+    if (k == 0) HighlightSlot(b, true);
+    if (k > 0) {
+        HighlightSlot(b + k - 1, true);
+        HighlightSlot(b + k, true);
+    }
+    return true;
 }
 
 }  // namespace report

@@ -6,8 +6,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/volumes.h"
 #include "report/core/wizard_rules.h"
@@ -15,6 +17,8 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -47,6 +51,20 @@ struct WizardHost {
     QWidget* Owner = nullptr;
     const ui::WindowLook* Look = nullptr;
     mainwindow::MainSettingsState* Settings = nullptr;
+    std::int16_t* LoadedOutput = nullptr;
+    std::int16_t* WizardPage = nullptr;  // the driver's ReportWizardPage
+    // The program's printer, which the printer dialog chooses.
+    QPrinter* Printer = nullptr;
+    // Stand-ins for tests: the printer dialog (true when a printer was
+    // chosen) and the workbook's save dialog (the path, empty when
+    // cancelled) from the folder with the filter.
+    std::function<bool(QPrinter*)> ShowPrinterDialog;
+    std::function<QString(const QString&, const QString&)> SaveFileDialog;
+    // The workbook checks, filled by the workbook link; unset, the program
+    // is taken as available and the template as missing.
+    std::function<bool()> IsExcelAvailable;
+    std::function<bool()> ExistTemplateFile;
+    std::function<bool()> CheckTemplateFile;
 };
 
 class SetupOperationDlg : public QDialog {
@@ -107,6 +125,24 @@ public:
     // Adds the list view's selected files to direction d (0-based button).
     void AddClicked(int button);
 
+    // Drags from the list view carry this private type, without data; the
+    // names travel in DragFiles.
+    static const char* const FileSelectFormat;
+    int DragCount = 0;
+    QStringList DragFiles;
+    // Starts a drag of the list view's selected files.
+    void StartFileDrag();
+    // Whether a drag offers this page's format while one of its drags runs.
+    bool AcceptsDrag(const QMimeData* data) const;
+    // Puts the dragged files at slot s (replacing from a filled slot,
+    // appending on an empty one), then selects the slot.
+    void DropOnFileSlot(int s);
+    // Inserts the dragged files before row k of frame i.
+    void InsertDroppedFiles(int i, int k);
+    // The gap zone of frame i at y (frame coordinates): 0 above the first
+    // slot, k between slots k - 1 and k; -1 elsewhere.
+    int GapZone(int i, int y) const;
+
     FileSelection Sel;
     // How often the list view repainted during the last fill.
     int Repaints = 0;
@@ -156,6 +192,9 @@ private:
     void StoreFolder(bool withDrive);
     void HeaderClicked(int column);
     int Ask(int message);
+    bool DragEvent(QObject* watched, QEvent* event);
+    void HighlightSlot(int s, bool on);
+    void AfterDrop(int d);
 
     ReportState& st_;
     WizardHost host_;

@@ -2,6 +2,8 @@
 // settings from the settings file through the report link.
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,6 +87,42 @@ TEST_F(ProgramTest, TheWizardMovesBetweenItsPagesAndCancelGivesBackTheListsOfIts
     EXPECT_EQ(form->bLoadedFileSelectDlg, 0);
     EXPECT_FALSE(parts->Report->SetupPage);
     EXPECT_FALSE(parts->Report->FilePage);
+    EXPECT_TRUE(form->isEnabled());
+}
+
+// Execute on the real driver: a cancelled printer dialog shows page 3 again
+// without the job; a chosen printer hands over to the job.
+TEST_F(ProgramTest, ExecuteThatStopsShowsTheOutputPageAgainAndAChoiceStartsTheJob) {
+    report::ReportWizard& wizard = *parts->Report;
+    int printerAsked = 0;
+    wizard.Host.ShowPrinterDialog = [&](QPrinter* printer) {
+        EXPECT_EQ(printer, wizard.Host.Printer);
+        return ++printerAsked == 2;
+    };
+    QStringList seen;
+    QPointer<report::ReportOutputParamDlg> first;
+    ui::ModalDialogScript script([&](QDialog& page) {
+        seen << page.objectName();
+        if (auto* setup = qobject_cast<report::SetupOperationDlg*>(&page)) {
+            setup->NextButton->click();
+        } else if (qobject_cast<report::FileSelectDlg*>(&page)) {
+            form->ReportOutputDlgReturnVal = 1;
+        } else if (auto* out = qobject_cast<report::ReportOutputParamDlg*>(&page)) {
+            EXPECT_EQ(form->bLoadedReportOutputParamDlg, -1);
+            if (!first) first = out;
+            EXPECT_EQ(out, first.data());  // a cancelled dialog keeps the page loaded
+            out->ChkTracePlot->click();
+            if (!out->ChkTracePlot->isChecked()) out->ChkTracePlot->click();
+            out->OKButton->click();
+        }
+    });
+    form->Menu_ReportOutput();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
+                                 QStringLiteral("ReportOutputParamDlg"), QStringLiteral("ReportOutputParamDlg")}));
+    EXPECT_EQ(printerAsked, 2);
+    EXPECT_EQ(form->ReportWizardPage, 4);
+    EXPECT_FALSE(wizard.OutputPage);
+    EXPECT_EQ(form->bLoadedReportOutputParamDlg, 0);
     EXPECT_TRUE(form->isEnabled());
 }
 

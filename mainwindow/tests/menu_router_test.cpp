@@ -414,6 +414,7 @@ TEST_F(RouterTest, ReportWizardWalksItsPages) {
         int page;
         int answer;
         bool jobStops = false;
+        int setsPage = 0;  // the counter the page leaves behind
     };
     auto run = [&](std::vector<Step> script) {
         std::vector<int> shown;
@@ -431,6 +432,7 @@ TEST_F(RouterTest, ReportWizardWalksItsPages) {
                     EXPECT_EQ(script[k].page, n);
                     form->ReportOutputDlgReturnVal = static_cast<std::int16_t>(script[k].answer);
                     if (n == 4 && script[k].jobStops) form->ReportWizardPage = 3;
+                    if (script[k].setsPage != 0) form->ReportWizardPage = static_cast<std::int16_t>(script[k].setsPage);
                     ++k;
                 }
             };
@@ -454,6 +456,9 @@ TEST_F(RouterTest, ReportWizardWalksItsPages) {
     // The job stops early: the output page again, Prior, Prior, Cancel.
     EXPECT_EQ(run({{1, 1}, {2, 1}, {3, 1}, {4, 0, true}, {3, 2}, {2, 2}, {1, 0}}),
               (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
+    // An Execute that stops (counter 2, answer 1) shows the output page again
+    // without starting the job.
+    EXPECT_EQ(run({{1, 1}, {2, 1}, {3, 1, false, 2}, {3, 1}, {4, 0}}), (std::vector<int>{1, 2, 3, 3, 4}));
     // A page number outside the pages shows "DB_ERR" and ends the wizard.
     links->OnSetupOperationDlg = [&] {
         form->ReportOutputDlgReturnVal = 2;  // Prior on the first page

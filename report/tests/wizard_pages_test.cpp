@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QGroupBox>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -311,6 +316,110 @@ TEST_F(WizardPagesTest, ADriveThatIsNotReadyAsksAndGoesBackToTheLastDrive) {
     EXPECT_EQ(script.Shown()[0].Buttons, platform::MsgButtons::RetryCancel);
     EXPECT_EQ(page.DriveSelect->Drive(), dir.path());
     EXPECT_EQ(page.DirSelect->Path(), dir.path());
+}
+
+// Sends a drag event of `type` with `data` to the widget at y; returns
+// whether it was accepted.
+bool SendDrag(QWidget* w, QEvent::Type type, const QMimeData& data, int y = 5) {
+    if (type == QEvent::DragEnter) {
+        QDragEnterEvent e(QPoint(5, y), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+        return e.isAccepted();
+    }
+    if (type == QEvent::DragMove) {
+        QDragMoveEvent e(QPoint(5, y), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+        return e.isAccepted();
+    }
+    // Qt delivers a drop only to a widget that took the drag's entry.
+    if (!SendDrag(w, QEvent::DragEnter, data, y)) return false;
+    QDropEvent e(QPointF(5, y), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    return e.isAccepted();
+}
+
+TEST_F(WizardPagesTest, DraggedFilesLandOnSlotsGapsAndReferenceLabels) {
+    QStringList t, u;
+    for (int i = 1; i <= 12; ++i)
+        t << WriteTrace(QStringLiteral("t%1.dat").arg(i, 2, 10, QLatin1Char('0')), {}, 1310).section('/', -1);
+    for (int i = 1; i <= 6; ++i) u << WriteTrace(QStringLiteral("u%1.dat").arg(i), {}, 1310).section('/', -1);
+    SetDataFolder(dir.path());
+    state->ReportOutputParam.NumOfWave = 1;
+    state->ReportOutputParam.Direction = 1;
+    FileSelectDlg page(*state, host);
+    page.SelectFileDlgInit();
+    Select(page, t.mid(0, 6));
+    page.CmdAdd[0]->click();
+    Select(page, u.mid(0, 4));
+    page.CmdAdd[1]->click();
+    const ReportFileList& ab = state->FileLists(1, 1);
+    const ReportFileList& ba = state->FileLists(1, 2);
+    ASSERT_EQ(ab.Count, 6);
+    ASSERT_EQ(ba.Count, 4);
+    auto name = [](const ReportFileList& l, int pos) {
+        return l.FileNames[static_cast<std::size_t>(pos - 1)].section('/', -1);
+    };
+
+    // A drag from elsewhere (file URLs) is refused everywhere.
+    QMimeData external;
+    external.setUrls({QUrl::fromLocalFile(dir.filePath(t[6]))});
+    page.DragFiles = t.mid(6, 3);
+    page.DragCount = 3;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{page.LSelectFileA[3], page.LbRefFiber[0], page.SelectFileFrame[1]}) {
+        EXPECT_FALSE(SendDrag(w, QEvent::DragEnter, external));
+        QDropEvent e(QPointF(5, 5), Qt::CopyAction, &external, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+        EXPECT_FALSE(e.isAccepted());
+    }
+    EXPECT_EQ(ab.Count, 6);
+    EXPECT_EQ(ba.Count, 4);
+
+    QMimeData ours;
+    ours.setData(QString::fromLatin1(FileSelectDlg::FileSelectFormat), QByteArray());
+    // Three files on the filled slot of position 4 replace 4 to 6.
+    page.FileSelectVScroll->setValue(0);
+    EXPECT_TRUE(SendDrag(page.LSelectFileA[3], QEvent::Drop, ours));
+    ASSERT_EQ(ab.Count, 6);
+    EXPECT_EQ(name(ab, 4), t[6]);
+    EXPECT_EQ(name(ab, 6), t[8]);
+    // On the empty slot after file 6 they become 7 to 9.
+    page.FileSelectVScroll->setMaximum(5);
+    page.FileSelectVScroll->setValue(2);
+    ASSERT_TRUE(page.LSelectFileA[4]->text().isEmpty());
+    page.DragFiles = t.mid(9, 3);
+    EXPECT_TRUE(SendDrag(page.LSelectFileA[4], QEvent::Drop, ours));
+    ASSERT_EQ(ab.Count, 9);
+    EXPECT_EQ(name(ab, 7), t[9]);
+    EXPECT_EQ(name(ab, 9), t[11]);
+
+    // Two files in the B->A gap between rows 2 and 3 land at 3 and 4.
+    page.FileSelectVScroll->setValue(0);
+    const QRect row2 = page.LSelectFileA[6]->geometry();
+    const int y = row2.y() + row2.height() + 1;
+    ASSERT_EQ(page.GapZone(1, y), 2);
+    page.DragFiles = u.mid(4, 2);
+    page.DragCount = 2;
+    EXPECT_TRUE(SendDrag(page.SelectFileFrame[1], QEvent::Drop, ours, y));
+    ASSERT_EQ(ba.Count, 6);
+    EXPECT_EQ(name(ba, 3), u[4]);
+    EXPECT_EQ(name(ba, 4), u[5]);
+    EXPECT_EQ(name(ba, 5), u[2]);
+    EXPECT_EQ(page.Sel.SelectedSlot, 7);
+
+    // Several files on a reference label set only the first.
+    page.DragFiles = {t[1], t[2]};
+    EXPECT_TRUE(SendDrag(page.LbRefFiber[0], QEvent::Drop, ours));
+    EXPECT_EQ(ab.RefFile.section('/', -1), t[1]);
+    EXPECT_EQ(ab.Count, 9);
+
+    // Moving from label 4 to label 5 leaves only label 5 highlighted.
+    const QColor drag(0xFF, 0x00, 0x80);
+    SendDrag(page.LSelectFileA[4], QEvent::DragEnter, ours);
+    EXPECT_EQ(page.LSelectFileA[4]->palette().color(QPalette::Window), drag);
+    SendDrag(page.LSelectFileA[5], QEvent::DragEnter, ours);
+    EXPECT_NE(page.LSelectFileA[4]->palette().color(QPalette::Window), drag);
+    EXPECT_EQ(page.LSelectFileA[5]->palette().color(QPalette::Window), drag);
 }
 
 }  // namespace

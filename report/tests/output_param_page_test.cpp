@@ -1,0 +1,278 @@
+// The output parameters page offscreen: the numeric boxes, the preparation
+// for each set-up, and Execute's outcomes with scripted dialogs.
+#include "report/output_param_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "model/text_fields.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
+#include "report/core/tests/report_fixture.h"
+#include "report/wizard_pages.h"
+#include "testsupport/qt_app.h"
+
+namespace report {
+namespace {
+
+// Types the text into the box a key at a time, through its key filter.
+void Type(QLineEdit* box, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+class OutputPageTest : public report_testing::ReportTest {
+protected:
+    OutputPageTest() {
+        testing_qt::EnsureApplication();
+        QLocale::setDefault(QLocale::c());
+        host.ReturnVal = &answer;
+        host.LoadedOutput = &loaded;
+        host.WizardPage = &wizardPage;
+        host.Settings = &settings;
+    }
+    std::unique_ptr<ReportOutputParamDlg> Page() { return std::make_unique<ReportOutputParamDlg>(*state, host); }
+    // Gives the list (w, d) n made-up files.
+    void Fill(int w, int d, int n) {
+        ReportFileList& list = state->FileLists(w, d);
+        for (int i = 0; i < n; ++i) {
+            std::int16_t at = 0;
+            at = InsertReportFile(list, at);
+            list.FileNames[static_cast<std::size_t>(at - 1)] = QStringLiteral("/m/f%1.dat").arg(i);
+        }
+    }
+
+    std::int16_t answer = 0;
+    std::int16_t loaded = 0;
+    std::int16_t wizardPage = 3;
+    WizardHost host;
+};
+
+TEST_F(OutputPageTest, NumericBoxesFilterLimitAndCheckTheirRange) {
+    auto page = Page();
+    page->show();
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* left;  // the text the box keeps
+        int maxLength;
+        int beeps;  // keys refused
+    };
+    const Case cases[] = {
+        {page->ETSpliceLoss, "a1+.-005", "1.00", 4, 3}, {page->ETReturnLoss, "4.5x", "45", 2, 2},
+        {page->ETFiberEnd, "-99", "99", 2, 1},          {page->ETIorvalue, "1.4681234", "1.468123", 8, 0},
+        {page->ETWarn[0], "-1.2345", "-1.234", 7, 0},   {page->ETWarn[1], "+12.3456", "+12.34", 6, 0},
+        {page->ETWarn[2], "1234567", "1234567", 7, 0},  {page->ETWarn[3], "z9.9999", "9.999", 7, 1},
+        {page->ETWarn[4], "99.9999", "99.999", 6, 0},   {page->ETInitial, "12.3456789", "123456", 6, 1},
+        {page->TEPachEventNO[0], "1a2", "12", 2, 1},
+    };
+    int beeps = 0;
+    model::SetBeepHandler([&beeps] { ++beeps; });
+    page->ChkIORtoEach->setEnabled(true);
+    for (const Case& c : cases) {
+        c.box->setEnabled(true);
+        c.box->clear();
+        beeps = 0;
+        Type(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.left)) << c.box->objectName().toStdString();
+        EXPECT_EQ(c.box->maxLength(), c.maxLength);
+        EXPECT_EQ(beeps, c.beeps) << c.typed;
+        // The longest text fits the box.
+        const QString widest(c.maxLength, QLatin1Char('8'));
+        EXPECT_LE(c.box->fontMetrics().horizontalAdvance(widest), c.box->contentsRect().width())
+            << c.box->objectName().toStdString();
+    }
+
+    model::SetBeepHandler({});
+
+    platform::MsgBoxScript boxes;
+    page->ETSpliceLoss->setText(QStringLiteral(".005"));
+    EXPECT_EQ(page->ETSpliceLoss->text(), QStringLiteral(".00"));
+    EXPECT_FALSE(page->CheckBox(page->ETSpliceLoss));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Extent 0.01 to 9.00."));
+    page->ETSpliceLoss->setText(QStringLiteral("9"));
+    EXPECT_TRUE(page->CheckBox(page->ETSpliceLoss));
+    page->ETIorvalue->setText(QStringLiteral("1.7"));
+    EXPECT_FALSE(page->CheckBox(page->ETIorvalue));
+    EXPECT_EQ(boxes.Shown().back().Text, QStringLiteral("Extent 1.400000 to 1.699999."));
+    page->ETWarn[1]->setText(QStringLiteral("-1"));
+    EXPECT_FALSE(page->CheckBox(page->ETWarn[1]));
+    EXPECT_EQ(boxes.Shown().back().Text, QStringLiteral("Extent 0.000 to 99.999."));
+
+    // Pasted text passes no key filter but is still limited and checked.
+    page->ETWarn[0]->clear();
+    page->ETWarn[0]->insert(QStringLiteral("ab.12345"));
+    EXPECT_EQ(page->ETWarn[0]->text(), QStringLiteral("ab.123"));
+    EXPECT_FALSE(page->CheckBox(page->ETWarn[0]));
+
+    // Execute with a bad value in the focused box does nothing; Cancel
+    // closes without a message.
+    page->activateWindow();
+    page->ETWarn[0]->setFocus();
+    QApplication::setActiveWindow(page.get());
+    const std::size_t shown = boxes.Shown().size();
+    if (QApplication::focusWidget() == page->ETWarn[0]) {
+        page->OKButton->click();
+        EXPECT_EQ(boxes.Shown().size(), shown + 1);
+        EXPECT_EQ(answer, 0);
+    }
+    const std::size_t before = boxes.Shown().size();
+    page->CancelButton->click();
+    EXPECT_EQ(boxes.Shown().size(), before);
+    EXPECT_TRUE(page->UnloadRequested);
+    EXPECT_EQ(answer, 0);
+}
+
+TEST_F(OutputPageTest, PreparationFollowsTheSetupAndStoresBack) {
+    ReportOutputParamVars& p = state->ReportOutputParam;
+    p.Direction = 0;
+    p.NumOfWave = 2;
+    p.ItemUsedId = 0;
+    p.OutputReportOn = -1;
+    p.OutputReportType = 1;
+    p.FiberNameSelectItem = 0;
+    state->ReportWaveSetting(1).ReSearch = -1;
+    state->ReportWaveSetting(1).UseReference = -1;
+    state->ReportWaveSetting(2).ReSearchSpliceLoss = 0;  // clamped, no reference
+    state->ReportSiteSetting(1).InMeasuredPatchCode = -1;
+    state->ReportSiteSetting(2).PatchCodeExistsNo = 7;
+    auto page = Page();
+    EXPECT_EQ(loaded, -1);
+    EXPECT_EQ(page->CmbReportOutput->count(), 4);  // "No Output" and kinds 2, 5, 7
+    EXPECT_EQ(page->CmbReportOutput->currentData().toInt(), 2);
+    EXPECT_EQ(page->CmbSelectItemFiberName->count(), 2);
+    EXPECT_EQ(page->CmbSelectItemFiberName->currentText(), QStringLiteral("File Name"));
+    EXPECT_FALSE(page->ChkOutputFiberNameFilleNameMapping->isEnabled());
+    EXPECT_EQ(page->TabStripWaveSetting->count(), 2);
+    EXPECT_TRUE(page->ChkAnlyzeBefor->isChecked());
+    EXPECT_FALSE(page->ChkEventInfoofRefFiberAllfile->isChecked());
+    EXPECT_DOUBLE_EQ(state->ReportWaveSetting(2).ReSearchSpliceLoss, 0.01);
+    // One way: site A's patch cord stays editable, site B's does not.
+    EXPECT_TRUE(page->ChkMeasuredPtchcode[0]->isEnabled());
+    EXPECT_TRUE(page->TEPachEventNO[0]->isEnabled());
+    EXPECT_FALSE(page->ChkMeasuredPtchcode[1]->isEnabled());
+    EXPECT_FALSE(page->TEPachEventNO[1]->isEnabled());
+
+    // Edits on both tabs are kept and stored together.
+    page->ETWarn[0]->setText(QStringLiteral("1.5"));
+    emit page->TabStripWaveSetting->tabBarClicked(1);
+    EXPECT_EQ(page->CurWaveTab, 2);
+    page->ETWarn[0]->setText(QStringLiteral("2.5"));
+    emit page->TabStripWaveSetting->tabBarClicked(0);
+    EXPECT_EQ(page->ETWarn[0]->text(), QStringLiteral("1.500"));
+
+    // A site name longer than 42 bytes keeps the previous text.
+    page->OptSpecify[0]->click();
+    page->ETSiteText[0]->setText(QStringLiteral("Near"));
+    page->ETSiteText[0]->setMaxLength(100);
+    page->ETSiteText[0]->setText(QString(43, QLatin1Char('x')));
+    EXPECT_EQ(page->ETSiteText[0]->text(), QStringLiteral("Near"));
+
+    page->PrevButton->click();
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(p.OutputReportType, 2);
+    EXPECT_EQ(state->ReportWaveSetting(1).UseReference, 0);
+    EXPECT_DOUBLE_EQ(state->ReportWaveSetting(1).Warning.SpliceLossValue, 1.5);
+    EXPECT_DOUBLE_EQ(state->ReportWaveSetting(2).Warning.SpliceLossValue, 2.5);
+    EXPECT_EQ(state->ReportSiteSetting(1).SiteAsName, QStringLiteral("Near"));
+    EXPECT_EQ(state->ReportSiteSetting(2).PatchCodeExistsNo, 7);
+
+    // Both ends: no "File Name"; the ID item adds a third source.
+    p.Direction = 1;
+    p.ItemUsedId = 5;
+    page->InitReportOutputParamDlg();
+    EXPECT_EQ(page->CmbSelectItemFiberName->count(), 2);
+    EXPECT_EQ(page->CmbSelectItemFiberName->currentText(), QStringLiteral("Fiber No."));
+    EXPECT_TRUE(page->ETInitial->isEnabled());
+    EXPECT_EQ(page->CmbReportOutput->count(), 7);
+    EXPECT_TRUE(page->ChkMeasuredPtchcode[1]->isEnabled());
+    EXPECT_EQ(page->CmbSelectItemFiberName->itemText(1), state->GetItemUsedName(5));
+}
+
+TEST_F(OutputPageTest, ExecuteOutcomes) {
+    struct Case {
+        const char* name;
+        int device;
+        bool output;
+        int checkFails;  // 0 none, 1 available, 2 template missing, 3 template bad, 4 slots unset
+        bool dialogChoose;
+        int wantAnswer;
+        int wantPage;
+        bool wantUnload;
+        int wantMessage;
+        bool listsKept;
+    };
+    const Case cases[] = {
+        {"printer chosen", 0, true, 0, true, 1, 3, true, 0, true},
+        {"workbook chosen", 1, true, 0, true, 1, 3, true, 0, true},
+        {"nothing to output", 0, false, 0, true, 0, 3, true, 0, false},
+        {"excel missing", 1, true, 1, true, 1, 2, true, 6506, true},
+        {"template missing", 1, true, 2, true, 1, 2, true, 6514, true},
+        {"template bad", 1, true, 3, true, 1, 2, true, 6515, true},
+        {"slots unset", 1, true, 4, true, 1, 2, true, 6514, true},
+        {"printer cancelled", 0, true, 0, false, 1, 2, false, 0, true},
+        {"save cancelled", 1, true, 0, false, 1, 2, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->ClearAllReportFileLists();
+        Fill(1, 1, 2);
+        ReportOutputParamVars& p = state->ReportOutputParam;
+        p.InkeepSelectFiles = 0;
+        p.ReportDevice = c.device;
+        p.OutputWaveOn = c.output ? -1 : 0;
+        p.OutputReportOn = 0;
+        p.FIBERNO = 1;
+        answer = 0;
+        wizardPage = 3;
+        state->Job.ReportOutFile.clear();
+        host.IsExcelAvailable = [&] { return c.checkFails != 1; };
+        host.ExistTemplateFile = [&] { return c.checkFails != 2; };
+        host.CheckTemplateFile = [&] { return c.checkFails != 3; };
+        if (c.checkFails == 4) host.IsExcelAvailable = host.ExistTemplateFile = host.CheckTemplateFile = nullptr;
+        int printerShown = 0;
+        QString folderAsked;
+        host.ShowPrinterDialog = [&](QPrinter*) {
+            ++printerShown;
+            return c.dialogChoose;
+        };
+        host.SaveFileDialog = [&](const QString& folder, const QString& filter) {
+            folderAsked = folder;
+            EXPECT_EQ(filter, QStringLiteral("(*.xlsx)"));
+            return c.dialogChoose ? QStringLiteral("/made/up/out") : QString();
+        };
+        QFile::remove(IniPath());
+        platform::MsgBoxScript boxes;
+        auto page = Page();
+        page->ChkKeepFileList->setChecked(false);
+        page->OKButton->click();
+        EXPECT_EQ(answer, c.wantAnswer);
+        EXPECT_EQ(wizardPage, c.wantPage);
+        EXPECT_EQ(page->UnloadRequested, c.wantUnload);
+        EXPECT_TRUE(QFile::exists(IniPath()));  // written before any check
+        if (c.wantMessage) {
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].Text, platform::LoadResString(20000 + c.wantMessage));
+        } else {
+            EXPECT_TRUE(boxes.Shown().empty());
+        }
+        EXPECT_EQ(state->FileLists(1, 1).Count, c.listsKept ? 2 : 0);
+        if (c.device == 1 && c.wantAnswer == 1 && c.wantPage == 3)
+            EXPECT_EQ(state->Job.ReportOutFile, QStringLiteral("/made/up/out.xlsx"));
+        if (c.device == 0 && c.output) EXPECT_EQ(printerShown, 1);
+    }
+}
+
+}  // namespace
+}  // namespace report
