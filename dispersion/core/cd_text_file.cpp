@@ -85,8 +85,7 @@ QString CDGraphText(const model::Workspace& ws, const DispersionState& state, co
           QStringLiteral(",nm"));
     for (int i = 0; i < 4; ++i) {
         const model::TraceRecord& r = ws.WaveRec(i);
-        const QString delay =
-            r.DispOn == 1 ? Pattern(r.Markers[0] * 1.5 / kLightCmPerS * 1e12, "####0") : kNone;
+        const QString delay = r.DispOn == 1 ? Pattern(r.Markers[0] * 1.5 / kLightCmPerS * 1e12, "####0") : kNone;
         l.Add((i == 0 ? l.T(7108) : QString()) + QLatin1Char(',') + l.T(7103 + i) + QLatin1Char(',') + delay +
               QStringLiteral(",ps"));
     }
@@ -94,10 +93,9 @@ QString CDGraphText(const model::Workspace& ws, const DispersionState& state, co
         const model::TraceRecord& r = ws.WaveRec(i);
         const double ior = r.IOR / 1000000.0;
         const QString length =
-            r.DispOn == 1
-                ? model::CDCsvQuote(Pattern((static_cast<double>(r.Markers[0]) - r.ZeroOffset) * 1.5 / ior * 0.00001,
-                                            "##0.00000"))
-                : QString(QLatin1Char(',') + kNone);
+            r.DispOn == 1 ? model::CDCsvQuote(Pattern(
+                                (static_cast<double>(r.Markers[0]) - r.ZeroOffset) * 1.5 / ior * 0.00001, "##0.00000"))
+                          : QString(QLatin1Char(',') + kNone);
         l.Add((i == 0 ? l.T(7109) : QString()) + QLatin1Char(',') + l.T(7103 + i) + length +
               QStringLiteral(",km,IOR,") + Pattern(ior, "#.000000"));
     }
@@ -118,8 +116,8 @@ QString CDGraphText(const model::Workspace& ws, const DispersionState& state, co
     // The cursor results, as the graph view computes them.
     const double marker = state.CDMarkerWave;
     const double wl = thz ? cdcalc::a_FreqToWlen(marker, 3) : marker;
-    l.Add(l.T(7115) + QLatin1Char(',') + l.T(7116) + QLatin1Char(',') +
-          Pattern(marker, thz ? "###0.000" : "###0.0") + QLatin1Char(',') + unit);
+    l.Add(l.T(7115) + QLatin1Char(',') + l.T(7116) + QLatin1Char(',') + Pattern(marker, thz ? "###0.000" : "###0.0") +
+          QLatin1Char(',') + unit);
     double delay = 0.0, dispersion = 0.0, slope = 0.0, total = 0.0;
     cdcalc::a_CDCalcLevel(wl, &delay, &dispersion, &slope);
     cdcalc::a_CDGetTotalDispersion(wl, &total);
@@ -170,8 +168,9 @@ QString WriteCDFiberEndText(const model::Workspace& ws, const QString& dateCapti
     l.Add(l.T(6729) + QStringLiteral(":,") + QString::number(r0.PointStep) + model::CDCsvQuote(QStringLiteral("cm")));
     l.Add(l.T(5906) + QStringLiteral("[nm]:") +
           four([](const model::TraceRecord& r, int) -> QString { return QString::number(r.Wavelength); }));
-    l.Add(l.T(7202) + QStringLiteral("[nm]:") +
-          four([](const model::TraceRecord& r, int) -> QString { return Pattern(r.ActualWavelength / 1000.0, "0.000"); }));
+    l.Add(l.T(7202) + QStringLiteral("[nm]:") + four([](const model::TraceRecord& r, int) -> QString {
+              return Pattern(r.ActualWavelength / 1000.0, "0.000");
+          }));
     l.Add(l.T(4308) + QLatin1Char(':') +
           four([](const model::TraceRecord& r, int) -> QString { return Pattern(r.IOR / 1000000.0, "#.000000"); }));
     l.Add(l.T(6731) + QLatin1Char(':') + four([](const model::TraceRecord& r, int) -> QString {

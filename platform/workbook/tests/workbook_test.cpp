@@ -375,7 +375,7 @@ TEST_F(WorkbookTest, HostileOrDamagedPackagesAreRefused) {
         std::vector<ZipItem> items;
     } cases[] = {
         {"entry name with ..", {{"../evil.xml", "x"}, {"[Content_Types].xml", types}}},
-        {"absolute entry name", {{"/etc/evil.xml", "x"}, {"[Content_Types].xml", types}}},
+        {"absolute entry name", {{"/made-up/evil.xml", "x"}, {"[Content_Types].xml", types}}},
         {"no content types", {{"_rels/.rels", rootRels}}},
         {"relationship leaving the package", {{"[Content_Types].xml", types}, {"_rels/.rels", rootRels}}},
         {"not well-formed", {{"[Content_Types].xml", "<Types"}, {"_rels/.rels", rootRels}}},
