@@ -23,54 +23,24 @@
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/spin_button.h"
+#include "dispersion/tests/panel_window.h"
 #include "testsupport/qt_app.h"
 
 namespace {
 
-// Standard fibre, zero dispersion at 1310 nm: delay b*wl^2 + c*wl^-2 ps/km.
-constexpr double kB = 0.092 / 8.0;
-const double kC = kB * std::pow(1310.0, 4);
-double SmfDelay(double wl) { return kB * wl * wl + kC / (wl * wl); }
+using testing_dispersion::kB;
+using testing_dispersion::kC;
 
-class CDGraphViewTest : public ::testing::Test {
+class CDGraphViewTest : public ::testing::Test, public testing_dispersion::PanelWindow {
 protected:
     void SetUp() override {
         testing_qt::EnsureApplication();
         tracestore::d_ini_commem();
         ws.LangOffset = 20000;
         model::SetUnitFormat(ws);
-        // 50 km members whose fibre ends lie where the delays put them.
-        const double waves[] = {1310, 1383, 1490, 1550};
-        constexpr double kIor = 1.4685, kZero = 1000;
-        const double refPositions = 5.0e6 * kIor / 1.5;
-        const double refPs = refPositions * 1.5 / 29979245800.0 * 1e12;
-        for (int i = 0; i < 4; ++i) {
-            model::TraceRecord& r = ws.WaveRec(i);
-            r.Wavelength = static_cast<std::int32_t>(waves[i]);
-            r.ActualWavelength = static_cast<std::int32_t>(waves[i] * 1000);
-            r.IOR = static_cast<std::int32_t>(kIor * 1e6);
-            r.ZeroOffset = static_cast<std::int32_t>(kZero);
-            r.DispOn = 1;
-            const double ps = refPs + (SmfDelay(waves[i]) - SmfDelay(waves[0])) * 50.0;
-            r.Markers[0] = static_cast<std::int32_t>(std::lround(ps * 1e-12 * 29979245800.0 / 1.5 + kZero));
-            ws.MeasState[static_cast<std::size_t>(i)].Loaded = -1;
-        }
-        ws.SelState.WaveCount = 4;
-        ws.CurWaveRec() = ws.WaveRec(0);
-        model::RegisterDisplaySlots(ws);
-        model::SetCDGraphKind(ws, 1);
+        testing_dispersion::FillSmfSet(ws);
 
-        window = std::make_unique<QWidget>();
-        window->resize(760, 480);
-        hosts.FiberEnd = Host(0, 320, 360, 116);
-        hosts.GraphCommands = Host(368, 324, 100, 81);
-        hosts.Back = Host(368, 408, 100, 25);
-        hosts.FileName = Host(412, 8, 342, 30);
-        hosts.Selectors = Host(8, 7, 264, 49);
-        hosts.Graph = Host(20, 71, 501, 245);
-        hosts.Result = Host(0, 320, 360, 116);
-        hosts.ScaleUnit = Host(526, 71, 228, 126);
-        link.PlacePanels(hosts);
+        Place(link);
         link.SetCaptions();
         link.Load();
         link.ResetCDUnit();
@@ -84,11 +54,6 @@ protected:
         Find<platform::PictureBox>("PicGraph")->resize(451, 180);
     }
 
-    QWidget* Host(int x, int y, int w, int h) {
-        auto* host = new QWidget(window.get());
-        host->setGeometry(x, y, w, h);
-        return host;
-    }
     template <typename T = QWidget>
     T* Find(const char* name) {
         return window->findChild<T*>(QString::fromLatin1(name));
@@ -99,8 +64,6 @@ protected:
     model::Workspace ws;
     model::SettingsBlock ini{};
     mainwindow::RecordingShell shell;
-    std::unique_ptr<QWidget> window;
-    mainwindow::DispersionHosts hosts;
     dispersion::DispersionPanels link{ws, shell};
 };
 

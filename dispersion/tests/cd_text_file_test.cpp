@@ -24,13 +24,10 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/msg_box.h"
+#include "dispersion/tests/panel_window.h"
 #include "testsupport/qt_app.h"
 
 namespace {
-
-constexpr double kB = 0.092 / 8.0;
-const double kC = kB * std::pow(1310.0, 4);
-double SmfDelay(double wl) { return kB * wl * wl + kC / (wl * wl); }
 
 QStringList Lines(const QString& text) {
     QStringList l = text.split(QStringLiteral("\r\n"));
@@ -39,43 +36,16 @@ QStringList Lines(const QString& text) {
     return l;
 }
 
-class CDTextFileTest : public ::testing::Test {
+class CDTextFileTest : public ::testing::Test, public testing_dispersion::PanelWindow {
 protected:
     void SetUp() override {
         testing_qt::EnsureApplication();
         tracestore::d_ini_commem();
         ws.LangOffset = 20000;
         model::SetUnitFormat(ws);
-        const double waves[] = {1310, 1383, 1490, 1550};
-        constexpr double kIor = 1.4685, kZero = 1000;
-        const double refPs = 5.0e6 * kIor / 1.5 * 1.5 / 29979245800.0 * 1e12;
-        for (int i = 0; i < 4; ++i) {
-            model::TraceRecord& r = ws.WaveRec(i);
-            r.Wavelength = static_cast<std::int32_t>(waves[i]);
-            r.ActualWavelength = static_cast<std::int32_t>(waves[i] * 1000) + 230;
-            r.IOR = static_cast<std::int32_t>(kIor * 1e6);
-            r.ZeroOffset = static_cast<std::int32_t>(kZero);
-            r.DispOn = 1;
-            const double ps = refPs + (SmfDelay(waves[i]) - SmfDelay(waves[0])) * 50.0;
-            r.Markers[0] = static_cast<std::int32_t>(std::lround(ps * 1e-12 * 29979245800.0 / 1.5 + kZero));
-            ws.MeasState[static_cast<std::size_t>(i)].Loaded = -1;
-        }
-        ws.SelState.WaveCount = 4;
-        ws.CurWaveRec() = ws.WaveRec(0);
-        model::RegisterDisplaySlots(ws);
-        model::SetCDGraphKind(ws, 1);
+        testing_dispersion::FillSmfSet(ws, 230);
 
-        window = std::make_unique<QWidget>();
-        window->resize(760, 480);
-        hosts.FiberEnd = Host(0, 320, 360, 116);
-        hosts.GraphCommands = Host(368, 324, 100, 81);
-        hosts.Back = Host(368, 408, 100, 25);
-        hosts.FileName = Host(412, 8, 342, 30);
-        hosts.Selectors = Host(8, 7, 264, 49);
-        hosts.Graph = Host(20, 71, 501, 245);
-        hosts.Result = Host(0, 320, 360, 116);
-        hosts.ScaleUnit = Host(526, 71, 228, 126);
-        link.PlacePanels(hosts);
+        Place(link);
         link.SetCaptions();
         link.Load();
         link.ResetCDUnit();
@@ -86,11 +56,6 @@ protected:
         // The delay graph: the fit the file reports.
         window->findChild<QPushButton*>(QStringLiteral("CmdCD(0)"))->click();
     }
-    QWidget* Host(int x, int y, int w, int h) {
-        auto* host = new QWidget(window.get());
-        host->setGeometry(x, y, w, h);
-        return host;
-    }
     QString Label(const char* name) {
         return window->findChild<QLabel*>(QString::fromLatin1(name))->text().section(QLatin1Char(' '), 0, 0);
     }
@@ -99,8 +64,6 @@ protected:
     model::Workspace ws;
     model::SettingsBlock ini{};
     mainwindow::RecordingShell shell;
-    std::unique_ptr<QWidget> window;
-    mainwindow::DispersionHosts hosts;
     dispersion::DispersionPanels link{ws, shell};
 };
 

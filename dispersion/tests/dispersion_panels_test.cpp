@@ -21,35 +21,21 @@
 #include "platform/font_faces.h"
 #include "platform/strings.h"
 #include "platform/widgets/picture_box.h"
+#include "dispersion/tests/panel_window.h"
 #include "testsupport/qt_app.h"
 
 namespace {
 
 using mainwindow::MenuModel;
 
-class DispersionPanelsTest : public ::testing::Test {
+class DispersionPanelsTest : public ::testing::Test, public testing_dispersion::PanelWindow {
 protected:
     void SetUp() override {
         testing_qt::EnsureApplication();
         ws.LangOffset = 20000;
-        window = std::make_unique<QWidget>();
-        window->resize(760, 480);
-        hosts.FiberEnd = Host(0, 320, 360, 116);
-        hosts.GraphCommands = Host(368, 324, 100, 81);
-        hosts.Back = Host(368, 408, 100, 25);
-        hosts.FileName = Host(412, 8, 342, 30);
-        hosts.Selectors = Host(8, 7, 264, 49);
-        hosts.Graph = Host(20, 71, 501, 245);
-        hosts.Result = Host(0, 320, 360, 116);
-        hosts.ScaleUnit = Host(526, 71, 228, 126);
-        link.PlacePanels(hosts);
+        Place(link);
     }
 
-    QWidget* Host(int x, int y, int w, int h) {
-        auto* host = new QWidget(window.get());
-        host->setGeometry(x, y, w, h);
-        return host;
-    }
     template <typename T = QWidget>
     T* Find(const char* name) {
         return window->findChild<T*>(QString::fromLatin1(name));
@@ -57,8 +43,6 @@ protected:
 
     model::Workspace ws;
     mainwindow::RecordingShell shell;
-    std::unique_ptr<QWidget> window;
-    mainwindow::DispersionHosts hosts;
     dispersion::DispersionPanels link{ws, shell};
 };
 

@@ -21,6 +21,7 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
+#include "dispersion/tests/panel_window.h"
 #include "testsupport/qt_app.h"
 #include "view/core/view_scale.h"
 #include "view/wave_view.h"
@@ -41,7 +42,7 @@ struct Shell : mainwindow::RecordingShell {
 constexpr std::uint32_t kSelectedMarkerColour = 0x0000FF;  // red
 constexpr std::uint32_t kGlyphColour = 0x00FF00;           // green
 
-class FiberEndViewTest : public ::testing::Test {
+class FiberEndViewTest : public ::testing::Test, public testing_dispersion::PanelWindow {
 protected:
     void SetUp() override {
         testing_qt::EnsureApplication();
@@ -88,17 +89,7 @@ protected:
         s.LevelSnap = 100;
         ws.CurWaveRec().ViewStart = 10000;
 
-        window = std::make_unique<QWidget>();
-        window->resize(760, 480);
-        hosts.FiberEnd = Host(0, 320, 360, 116);
-        hosts.GraphCommands = Host(368, 324, 100, 81);
-        hosts.Back = Host(368, 408, 100, 25);
-        hosts.FileName = Host(412, 8, 342, 30);
-        hosts.Selectors = Host(8, 7, 264, 49);
-        hosts.Graph = Host(20, 71, 501, 245);
-        hosts.Result = Host(0, 320, 360, 116);
-        hosts.ScaleUnit = Host(526, 71, 228, 126);
-        link.PlacePanels(hosts);
+        Place(link);
         link.SetCaptions();
 
         wave = new QWidget(window.get());
@@ -123,11 +114,6 @@ protected:
         shell.OnWaveDisplay = [this] { link.DispFiberEnd(1); };
     }
 
-    QWidget* Host(int x, int y, int w, int h) {
-        auto* host = new QWidget(window.get());
-        host->setGeometry(x, y, w, h);
-        return host;
-    }
     template <typename T = QWidget>
     T* Find(const QString& name) {
         return window->findChild<T*>(name);
@@ -168,11 +154,9 @@ protected:
     view::WaveView waveView;
     view::Picture stripPic;
     std::int32_t cursorPos = 0;
-    std::unique_ptr<QWidget> window;
     QWidget* wave = nullptr;
     QWidget* strip = nullptr;
     std::array<QFrame*, 6> lines{};
-    mainwindow::DispersionHosts hosts;
     dispersion::DispersionPanels link{ws, shell};
 };
 
