@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
@@ -33,6 +35,18 @@ using ui::design::Spin;
 using ui::design::VLine;
 
 namespace {
+
+// A caption wider than its button takes the largest pixel size of the
+// button's font at which it fits, so it is never cut.
+void FitButtonCaption(QPushButton& button) {
+    QFont f = button.font();
+    const int room = button.width() - 8;  // the frame and a margin each side
+    int size = QFontInfo(f).pixelSize();
+    while (size > 6 && QFontMetrics(f).horizontalAdvance(button.text()) > room) {
+        f.setPixelSize(--size);
+    }
+    button.setFont(f);
+}
 
 // A frame that fills its host.
 QGroupBox* HostFrame(QWidget* host, const char* name) {
@@ -133,6 +147,7 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
 void CDGraphPanel::SetCaptions(int langOffset) {
     auto t = [langOffset](int n) { return platform::LoadResString(langOffset + n); };
     SetText(CmdBackToOTDR, t(4454));
+    FitButtonCaption(*CmdBackToOTDR);
     SetText(LblCDWavelentghTitle, t(4455));
     // The axis caption sizes itself to its text and is centred under the
     // scroll bar.

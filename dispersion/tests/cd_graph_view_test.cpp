@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include "model/settings_block.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/spin_button.h"
@@ -111,6 +113,20 @@ TEST_F(CDGraphViewTest, GraphCommandsRefitOrComeBackToTheFiberEndView) {
     link.ShowCDGraph(3, 1);
     EXPECT_EQ(Find<QComboBox>("CboRefWavelength")->currentIndex(), 2);
     EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+TEST_F(CDGraphViewTest, BackCaptionFitsItsButtonInBothLanguages) {
+    auto* back = Find<QPushButton>("CmdBackToOTDR");
+    ASSERT_NE(back, nullptr);
+    for (int lang : {platform::kLangEnglish, platform::kLangJapanese}) {
+        QFont large = back->font();
+        large.setPixelSize(16);
+        back->setFont(large);
+        ws.LangOffset = lang;
+        link.SetCaptions();
+        EXPECT_FALSE(back->text().isEmpty());
+        EXPECT_LE(QFontMetrics(back->font()).horizontalAdvance(back->text()), back->width() - 8) << lang;
+    }
 }
 
 TEST_F(CDGraphViewTest, FailedReferenceChangeRestoresEverything) {
