@@ -151,9 +151,7 @@ void ReportState::AddFiberAcceptanceRow(int slot) {
     const int m = GetReportDistMode();
     FiberAcceptanceRow row;
     row.WaveNo = GetFiberNo(static_cast<std::int16_t>(slot));
-    row.FiberName = static_cast<std::size_t>(slot) < ReportFiberName.size()
-                        ? ReportFiberName[static_cast<std::size_t>(slot)]
-                        : QString();
+    row.FiberName = FiberNameOf(slot);
     row.LossAtoB = ScaleValue(a.TotalLoss, 1000.0);
     row.LossBtoA = ScaleValue(b.TotalLoss, 1000.0);
     if (IsNo(row.LossAtoB) || IsNo(row.LossBtoA)) {

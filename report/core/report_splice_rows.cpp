@@ -101,9 +101,7 @@ void ReportState::AddSpliceLossSummaryRow(int slot) {
     const int m = GetReportDistMode();
     SpliceLossSummaryRow row;
     row.WaveNo = GetFiberNo(static_cast<std::int16_t>(slot));
-    row.FiberName = static_cast<std::size_t>(slot) < ReportFiberName.size()
-                        ? ReportFiberName[static_cast<std::size_t>(slot)]
-                        : QString();
+    row.FiberName = FiberNameOf(slot);
     const SpliceColumns cols = BuildSpliceColumns(ref, fiber, -1);
     const int n = cols.Count();
     for (int c = 0; c < n; ++c) {
@@ -169,9 +167,7 @@ void ReportState::AddBothEndsMeasSpliceLossSummaryRow(int slot) {
     const int m = GetReportDistMode();
     BothEndsMeasSpliceLossSummaryRow row;
     row.WaveNo = w;
-    row.FiberName = static_cast<std::size_t>(slot) < ReportFiberName.size()
-                        ? ReportFiberName[static_cast<std::size_t>(slot)]
-                        : QString();
+    row.FiberName = FiberNameOf(slot);
     const SpliceColumns cols = BuildSpliceColumns(ref, fiber, -1);
     const int n = cols.Count();
     const bool hasEnd = fiber.FiberEndPos != model::kNoValue;
@@ -252,9 +248,7 @@ void ReportState::AddBothEndsMeasSpliceLossRow(int slot) {
     const model::TraceRecord& t3 = Job.RepBothMeasRec.at(static_cast<std::size_t>(w));
     const int m = GetReportDistMode();
     BothEndsMeasSpliceLossRow row;
-    row.FiberName = static_cast<std::size_t>(slot) < ReportFiberName.size()
-                        ? ReportFiberName[static_cast<std::size_t>(slot)]
-                        : QString();
+    row.FiberName = FiberNameOf(slot);
     row.WaveNo = w;
     const SpliceColumns c1 = BuildSpliceColumns(ref, t1, -1);
     const SpliceColumns c2 = BuildSpliceColumns(ref, t2, 0);

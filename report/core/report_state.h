@@ -77,6 +77,12 @@ public:
     // --- Report headers and fibre names ---
     std::int16_t ReportWaveNo = 0;
     std::vector<QString> ReportFiberName{QString()};
+    // The fibre name of a slot; empty for a slot without one.
+    QString FiberNameOf(int slot) const {
+        return slot >= 0 && static_cast<std::size_t>(slot) < ReportFiberName.size()
+                   ? ReportFiberName[static_cast<std::size_t>(slot)]
+                   : QString();
+    }
     std::int32_t ReportFiberCount = 0;
     std::int16_t GetCurrentFiberNo() const { return GetFiberNo(ReportWaveNo); }
     QString GetReportTitle() const;
