@@ -15,6 +15,7 @@
 
 #include "model/sel_state.h"
 #include "model/trace_record.h"
+#include "print/core/print_engine.h"
 #include "report/core/report_settings.h"
 #include "reportrun/core/report_outputs.h"
 #include "reportrun/core/report_progress.h"
@@ -25,9 +26,6 @@ struct TraceSlot;
 }  // namespace model
 namespace report {
 class ReportState;
-}
-namespace print {
-class PrintEngine;
 }
 
 namespace reportrun {
@@ -163,8 +161,14 @@ private:
     // The error handling of fibre f: 1 stop (page 3), 2 retry, else go on.
     std::int16_t FiberError(std::int16_t f, std::int16_t& result);
     bool BothWays() const;
+    // End of a fibre: the count of fibres done and the progress.
+    void EndOfFiber(std::int16_t f);
+    // Copies slot src's record and fibre name to slot dest.
+    void MoveSlot(int dest, int src);
     bool Printing() const { return ReportOutDevice == 0; }
     void ResetError();
+    // One wavelength of fibre f: the names, the reading and the re-search.
+    bool ReadWave(std::int16_t w, std::int16_t f);
     void RegisterWorkRecords();
     void UnregisterWorkRecords();
 
