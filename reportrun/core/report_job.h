@@ -72,6 +72,8 @@ public:
     ReportLibraryCalls Lib;
     // The progress window; a silent one until the window sets itself.
     ReportProgress* Progress;
+    // Back to the silent progress once the window is gone.
+    void UseSilentProgress() { Progress = silent_.get(); }
     // The wizard driver's ReportWizardPage; a word of the job's own when unset.
     std::int16_t* WizardPage;
     // A message box with the exclamation icon; returns the answer (MsgResult
