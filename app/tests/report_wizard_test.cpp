@@ -16,6 +16,7 @@
 #include "platform/widgets/msg_box.h"
 #include "report/report_wizard.h"
 #include "reportrun/report_pr_out_dlg.h"
+#include "reportrun/report_run_wizard.h"
 #include "testsupport/fiber_files.h"
 #include "ui/modal_dialog.h"
 
@@ -143,6 +144,12 @@ TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain)
     const QByteArray before(reinterpret_cast<const char*>(&ws->WaveRec(0)), sizeof(model::TraceRecord));
     report::ReportWizard& wizard = *parts->Report;
     wizard.Host.ShowPrinterDialog = [](QPrinter*) { return true; };
+    // The job prints on the recording printer (no printer here).
+    auto* run = dynamic_cast<reportrun::ReportRunWizard*>(&wizard);
+    ASSERT_NE(run, nullptr);
+    run->MakePrinter = [](QPrinter*) {
+        return std::make_unique<platform::Printer>(std::make_unique<platform::RecordingPrinterBackend>());
+    };
     QTemporaryDir data;
     testsupport::SynthSpec spec;
     spec.pointCount = 3000;
@@ -173,6 +180,10 @@ TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain)
                 if (!out->ChkTracePlot->isChecked()) out->ChkTracePlot->click();
                 out->OKButton->click();
             } else {
+                // Shown again after the job, with the selection kept.
+                EXPECT_EQ(form->ReportWizardPage, 3);
+                EXPECT_EQ(state.FileLists(1, 1).Count, 1);
+                EXPECT_EQ(state.FileLists(1, 1).RefFile, ref);
                 out->CancelButton->click();
             }
         } else if (auto* job = qobject_cast<reportrun::ReportPrOutDlg*>(&page)) {
@@ -187,9 +198,6 @@ TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain)
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Can't read file: \"%1\"").arg(ref));
     EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
-    EXPECT_EQ(form->ReportWizardPage, 3);
-    EXPECT_EQ(state.FileLists(1, 1).Count, 1);
-    EXPECT_EQ(state.FileLists(1, 1).RefFile, ref);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&ws->WaveRec(0)), sizeof(model::TraceRecord)), before);
     EXPECT_TRUE(form->isEnabled());
 }
