@@ -23,10 +23,10 @@ ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsS
     Job.WindowTextColor = [] { return platform::BgrFromColor(QApplication::palette().color(QPalette::WindowText)); };
     Job.WindowBackColor = [] { return platform::BgrFromColor(QApplication::palette().color(QPalette::Window)); };
     Job.MsgBox = [this](const QString& text, JobMsg buttons) {
-        return platform::MsgBox(text,
-                                buttons == JobMsg::AbortRetryIgnore ? platform::MsgButtons::AbortRetryIgnore
-                                                                    : platform::MsgButtons::OK,
-                                platform::MsgIcon::Warning, QString(), Host.Owner);
+        return platform::MsgBox(
+            text,
+            buttons == JobMsg::AbortRetryIgnore ? platform::MsgButtons::AbortRetryIgnore : platform::MsgButtons::OK,
+            platform::MsgIcon::Warning, QString(), Host.Owner);
     };
     Engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
     Engine.ShowPrinterError = [this] {

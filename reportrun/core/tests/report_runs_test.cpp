@@ -84,7 +84,8 @@ TEST_F(ReportRunsTest, AbortStopsAtTheFailedFibreRetryReadsItAgain) {
         failReads[QStringLiteral("f2w1AB.dat")] = 1;
         answers = {answer};
         EXPECT_EQ(job->OutputEventTableLoop(), -1);
-        EXPECT_TRUE(shown.value(0).startsWith(dir.filePath(QStringLiteral("f2w1AB.dat")) + QStringLiteral("cannot be read.")));
+        EXPECT_TRUE(
+            shown.value(0).startsWith(dir.filePath(QStringLiteral("f2w1AB.dat")) + QStringLiteral("cannot be read.")));
         if (answer == reportrun::kAnswerAbort) {
             EXPECT_EQ(*job->WizardPage, 3);
             EXPECT_EQ(Log(), QStringLiteral("R:f1w1AB P"));
@@ -143,7 +144,8 @@ TEST_F(ReportRunsTest, BothEndsFailureMarksBothFilesByErrorOperation) {
             EXPECT_EQ(shown, QStringList{QStringLiteral("Memory error")});
         } else if (c.operation == 0) {
             ASSERT_EQ(shown.size(), 1);
-            EXPECT_TRUE(shown[0].startsWith(dir.filePath(QStringLiteral("f3w2AB.dat")) + QStringLiteral("cannot be read.")));
+            EXPECT_TRUE(
+                shown[0].startsWith(dir.filePath(QStringLiteral("f3w2AB.dat")) + QStringLiteral("cannot be read.")));
         } else {
             EXPECT_TRUE(shown.isEmpty());
         }
