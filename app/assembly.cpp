@@ -7,6 +7,7 @@
 #include "mainwindow/main_form.h"
 #include "print/print_output.h"
 #include "report/report_wizard.h"
+#include "reportrun/report_run_wizard.h"
 
 namespace app {
 
@@ -31,7 +32,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.Batch = parts.Batch;
     parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, shell);
     form->Links.Output = parts.Output;
-    parts.Report = std::make_shared<report::ReportWizard>(ws, settings);
+    // The wizard with its report job.
+    parts.Report = std::make_shared<reportrun::ReportRunWizard>(ws, settings);
     form->Links.Report = parts.Report;
     parts.Report->Host.ReturnVal = &form->ReportOutputDlgReturnVal;
     parts.Report->Host.LoadedSetup = &form->bLoadedSetupOperationDlg;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -12,7 +13,11 @@
 
 #include "app/tests/program_fixture.h"
 #include "model/text_fields.h"
+#include "platform/widgets/msg_box.h"
 #include "report/report_wizard.h"
+#include "reportrun/report_pr_out_dlg.h"
+#include "reportrun/report_run_wizard.h"
+#include "testsupport/fiber_files.h"
 #include "ui/modal_dialog.h"
 
 namespace {
@@ -91,7 +96,8 @@ TEST_F(ProgramTest, TheWizardMovesBetweenItsPagesAndCancelGivesBackTheListsOfIts
 }
 
 // Execute on the real driver: a cancelled printer dialog shows page 3 again
-// without the job; a chosen printer hands over to the job.
+// without the job; a chosen printer hands over to the job, which is
+// cancelled here before it starts.
 TEST_F(ProgramTest, ExecuteThatStopsShowsTheOutputPageAgainAndAChoiceStartsTheJob) {
     report::ReportWizard& wizard = *parts->Report;
     int printerAsked = 0;
@@ -114,15 +120,85 @@ TEST_F(ProgramTest, ExecuteThatStopsShowsTheOutputPageAgainAndAChoiceStartsTheJo
             out->ChkTracePlot->click();
             if (!out->ChkTracePlot->isChecked()) out->ChkTracePlot->click();
             out->OKButton->click();
+        } else if (auto* job = qobject_cast<reportrun::ReportPrOutDlg*>(&page)) {
+            job->cmdCancel->click();
+            job->timStart_Timer();
         }
     });
     form->Menu_ReportOutput();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
-                                 QStringLiteral("ReportOutputParamDlg"), QStringLiteral("ReportOutputParamDlg")}));
+                                 QStringLiteral("ReportOutputParamDlg"), QStringLiteral("ReportOutputParamDlg"),
+                                 QStringLiteral("ReportPrOutDlg")}));
     EXPECT_EQ(printerAsked, 2);
     EXPECT_EQ(form->ReportWizardPage, 4);
     EXPECT_FALSE(wizard.OutputPage);
     EXPECT_EQ(form->bLoadedReportOutputParamDlg, 0);
+    EXPECT_TRUE(form->isEnabled());
+}
+
+// As a user would: files chosen, the reference file deleted, Execute. The
+// job names the file it cannot read and the output page shows again with
+// the selection kept; the display traces are as before.
+TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain) {
+    OpenSample();
+    const QByteArray before(reinterpret_cast<const char*>(&ws->WaveRec(0)), sizeof(model::TraceRecord));
+    report::ReportWizard& wizard = *parts->Report;
+    wizard.Host.ShowPrinterDialog = [](QPrinter*) { return true; };
+    // The job prints on the recording printer (no printer here).
+    auto* run = dynamic_cast<reportrun::ReportRunWizard*>(&wizard);
+    ASSERT_NE(run, nullptr);
+    run->MakePrinter = [](QPrinter*) {
+        return std::make_unique<platform::Printer>(std::make_unique<platform::RecordingPrinterBackend>());
+    };
+    QTemporaryDir data;
+    testsupport::SynthSpec spec;
+    spec.pointCount = 3000;
+    spec.fiberEndKm = 2.0;
+    ASSERT_EQ(testsupport::WriteSyntheticFile(spec, data.path(), QStringLiteral("ref.dat"), 4), 0);
+    ASSERT_EQ(testsupport::WriteSyntheticFile(spec, data.path(), QStringLiteral("fibre1.dat"), 4), 0);
+    const QString ref = data.filePath(QStringLiteral("ref.dat"));
+    report::ReportState& state = wizard.State;
+    QStringList seen;
+    int outputVisits = 0;
+    platform::MsgBoxScript boxes;
+    ui::ModalDialogScript script([&](QDialog& page) {
+        seen << page.objectName();
+        if (auto* setup = qobject_cast<report::SetupOperationDlg*>(&page)) {
+            setup->OptDirection[0]->click();
+            setup->OptNumWave[1]->click();
+            setup->NextButton->click();
+        } else if (qobject_cast<report::FileSelectDlg*>(&page)) {
+            report::ReportFileList& l = state.FileLists(1, 1);
+            std::int16_t at = 0;
+            at = report::InsertReportFile(l, at);
+            l.FileNames[0] = data.filePath(QStringLiteral("fibre1.dat"));
+            l.RefFile = ref;
+            QFile::remove(ref);
+            form->ReportOutputDlgReturnVal = 1;
+        } else if (auto* out = qobject_cast<report::ReportOutputParamDlg*>(&page)) {
+            if (++outputVisits == 1) {
+                if (!out->ChkTracePlot->isChecked()) out->ChkTracePlot->click();
+                out->OKButton->click();
+            } else {
+                // Shown again after the job, with the selection kept.
+                EXPECT_EQ(form->ReportWizardPage, 3);
+                EXPECT_EQ(state.FileLists(1, 1).Count, 1);
+                EXPECT_EQ(state.FileLists(1, 1).RefFile, ref);
+                out->CancelButton->click();
+            }
+        } else if (auto* job = qobject_cast<reportrun::ReportPrOutDlg*>(&page)) {
+            EXPECT_EQ(job->lblProgress->text(), QStringLiteral("(0001/0001)"));
+            job->timStart_Timer();
+        }
+    });
+    form->Menu_ReportOutput();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
+                                 QStringLiteral("ReportOutputParamDlg"), QStringLiteral("ReportPrOutDlg"),
+                                 QStringLiteral("ReportOutputParamDlg")}));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Can't read file: \"%1\"").arg(ref));
+    EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&ws->WaveRec(0)), sizeof(model::TraceRecord)), before);
     EXPECT_TRUE(form->isEnabled());
 }
 

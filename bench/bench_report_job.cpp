@@ -1,0 +1,84 @@
+// A whole Event Table report job of 100 fibres measured from both ends on
+// the recording printer: the reference, every fibre read, analysed and
+// combined, the event rows of both directions built for every page
+// (goal: under 2 s).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/slots/slot_ops.h"
+#include "mainwindow/core/settings.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "platform/printer.h"
+#include "print/core/print_engine.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/report_job.h"
+#include "testsupport/fiber_files.h"
+
+namespace {
+
+constexpr int kFibers = 100;
+
+void BM_EventTableJob100FibersBothWays(benchmark::State& bs) {
+    QTemporaryDir dir;
+    testsupport::SynthSpec spec;
+    spec.fiberEndKm = 8.0;
+    spec.events = {{2.0, 0.3, 0.0}, {4.0, 0.5, -45.0}, {6.0, 0.2, 0.0}};
+    for (const char* name : {"a.dat", "b.dat"})
+        if (testsupport::WriteSyntheticFile(spec, dir.path(), QString::fromLatin1(name), 4) != 0) {
+            bs.SkipWithError("fixture not written");
+            return;
+        }
+    model::Workspace ws;
+    model::RegisterDisplaySlots(ws);
+    mainwindow::MainSettingsState settings;
+    model::StrToByte(dir.filePath(QStringLiteral("QL518300C.INI")), settings.IniData.IniPath);
+    report::ReportState st(ws, settings);
+    print::PrintEngine engine;
+    engine.ProcessEvents = [] {};
+    reportrun::ReportJob job(ws, st, engine);
+    std::int64_t rows = 0;
+    job.Outputs.PrintReport = [&] {
+        for (const int slot : {static_cast<int>(st.ReportWaveNo), st.ReportWaveNo + 4}) {
+            report::EventTableRow row;
+            for (int i = 0; i < ws.WaveRec(slot).EventCount; ++i, ++rows) st.GetEventTableRow(slot, i, row);
+        }
+    };
+    report::ReportOutputParamVars& p = st.ReportOutputParam;
+    p.Direction = 1;
+    p.NumOfWave = 1;
+    p.OutputReportOn = -1;
+    p.OutputReportType = report::kKindEventTable;
+    p.InkeepSelectFiles = -1;
+    for (int d = 1; d <= 2; ++d) {
+        report::ReportFileList& list = st.FileList(1, d);
+        const QString path = dir.filePath(d == 1 ? QStringLiteral("a.dat") : QStringLiteral("b.dat"));
+        list.RefFile = path;
+        list.Count = kFibers;
+        list.FileNames.assign(kFibers, path);
+        list.FileInfo.assign(kFibers, report::ReportFileInfo{});
+    }
+    for (auto _ : bs) {
+        auto prn = std::make_unique<platform::Printer>(std::make_unique<platform::RecordingPrinterBackend>());
+        engine.Prn = prn.get();
+        engine.CancelFlag = 0;
+        job.RunReportJob();
+        if (engine.CancelFlag != 0 || job.LastResult != -1) bs.SkipWithError("the job did not finish");
+        engine.Prn = nullptr;
+    }
+    bs.counters["event_rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_EventTableJob100FibersBothWays)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

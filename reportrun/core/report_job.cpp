@@ -1,0 +1,249 @@
+#include "reportrun/core/report_job.h"
+
+#include "core/slots/slot_ops.h"
+#include "libs/analysis/analysis.h"
+#include "libs/analysis/combine.h"
+#include "libs/tracefile/tracefile.h"
+#include "libs/tracestore/tracestore.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
+#include "platform/strings.h"
+#include "print/core/print_engine.h"
+#include "report/core/report_state.h"
+
+namespace reportrun {
+
+namespace {
+
+// Work records: the eight reference traces, then the reference's and the
+// fibre's both-ends traces of wavelengths 1..3.
+constexpr int kWorkRecords = 14;
+
+int WorkSlotNumber(int k) {
+    if (k < 8) return model::kReportWaveSlot0 + k;
+    if (k < 11) return model::kReportBothSpliceSlot1 + (k - 8);
+    return model::kReportBothMeasSlot1 + (k - 11);
+}
+
+}  // namespace
+
+struct ReportJob::WorkRows {
+    model::PointRow16 Data16{};
+    model::PointRow32 Data32{};
+};
+
+ReportLibraryCalls::ReportLibraryCalls()
+    : DataFileRead([](model::TraceRecord& rec) { return tracefile::DataFileRead(rec); }),
+      SearchRecallIni([](int slot) {
+          return analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
+      }),
+      ZeroCurTable([](int slot) {
+          return analysis::a_ZeroCurTable({1, static_cast<std::int16_t>(slot)});
+      }),
+      ReSearchExec([](int slot) {
+          return analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
+      }),
+      AutoBothExe([](int a, int b, int out) { return analysis::a_AutoBothExe(a, b, out); }) {}
+
+ReportJob::ReportJob(model::Workspace& ws, report::ReportState& st, print::PrintEngine& engine)
+    : Ws(ws),
+      St(st),
+      Engine(engine),
+      Progress(nullptr),
+      WizardPage(&ownWizardPage_),
+      RepSaveRec(2),
+      silent_(std::make_unique<ReportProgress>(&st.FileLists, ws.LangOffset)) {
+    Progress = silent_.get();
+}
+
+ReportJob::~ReportJob() { UnregisterWorkRecords(); }
+
+QString ReportJob::Res(int n) const { return platform::LoadResString(Ws.LangOffset + n); }
+
+bool ReportJob::Cancelled() {
+    if (ProcessEvents) ProcessEvents();
+    return Engine.CancelFlag == 1;
+}
+
+bool ReportJob::BothWays() const { return St.ReportOutputParam.Direction == 1; }
+
+void ReportJob::RegisterWorkRecords() {
+    rows_.clear();
+    for (int k = 0; k < kWorkRecords; ++k) rows_.push_back(std::make_unique<WorkRows>());
+    report::ReportJobData& job = St.Job;
+    for (int k = 0; k < kWorkRecords; ++k) {
+        model::TraceRecord* rec = k < 8    ? &job.RepWaveRec.at(static_cast<std::size_t>(k))
+                                  : k < 11 ? &job.RepBothSpliceRec.at(static_cast<std::size_t>(k - 7))
+                                           : &job.RepBothMeasRec.at(static_cast<std::size_t>(k - 10));
+        WorkRows& r = *rows_[static_cast<std::size_t>(k)];
+        tracestore::d_SetAddr5183(WorkSlotNumber(k), rec, r.Data16.data(), r.Data32.data());
+    }
+    registered_ = true;
+}
+
+void ReportJob::UnregisterWorkRecords() {
+    // The library forgets the records before their memory goes.
+    if (registered_)
+        for (int k = 0; k < kWorkRecords; ++k) tracestore::d_SetAddr5183(WorkSlotNumber(k), nullptr, nullptr, nullptr);
+    registered_ = false;
+    rows_.clear();
+}
+
+void ReportJob::ReportOutputStart() {
+    report::ReportJobData& job = St.Job;
+    // Fresh work records; their sizes stay, so the report data may index
+    // them by slot and wavelength at any time.
+    static const model::TraceRecord kEmpty{};
+    for (auto* v : {&job.RepWaveRec, &job.RepBothSpliceRec, &job.RepBothMeasRec})
+        for (model::TraceRecord& r : *v) r = kEmpty;
+    for (model::TraceRecord& r : RepSaveRec) r = kEmpty;
+    St.ReportFiberName.assign(8, QString());
+
+    // Park the display traces, their search work and their kept file blocks.
+    model::SizeFiberSet(Ws, model::kDisplaySlots);
+    for (int a = 0; a < model::kDisplaySlots; ++a) {
+        model::CopyWaveInfo(Ws.FiberWaveRec(a), Ws.WaveRec(a));
+        model::CopyWaveData(Ws.Fiber(a), Ws.Wave(a));
+        model::CopySearchWork(kReportParkSearchSlot0 + a, a);
+        tracefile::KeptBlocksCopy(kReportParkSearchSlot0 + a, a);
+    }
+    // The report's traces are read into slots 0..7 themselves.
+    model::RegisterTraceSlots(Ws);
+    RegisterWorkRecords();
+
+    model::CopyWaveInfo(RepSaveRec[0], Ws.CurWaveRec());
+    model::CopyWaveInfo(RepSaveRec[1], Ws.BothWaveRec());
+    SelStateSave = Ws.SelState;
+    Ws.SelState.CurWave[0] = 1000;
+    ReportErrorListFlag = false;
+    started_ = true;
+}
+
+void ReportJob::ReportOutputEnd() {
+    St.ClearReportRows();
+    if (started_) {
+        for (int a = 0; a < model::kDisplaySlots; ++a) {
+            model::CopyWaveInfo(Ws.WaveRec(a), Ws.FiberWaveRec(a));
+            model::CopyWaveData(Ws.Wave(a), Ws.Fiber(a));
+            model::CopySearchWork(a, kReportParkSearchSlot0 + a);
+            tracefile::KeptBlocksCopy(a, kReportParkSearchSlot0 + a);
+        }
+        model::RegisterTraceSlots(Ws);
+        Ws.SelState = SelStateSave;
+        model::CopyWaveInfo(Ws.CurWaveRec(), RepSaveRec[0]);
+        model::CopyWaveInfo(Ws.BothWaveRec(), RepSaveRec[1]);
+    }
+    UnregisterWorkRecords();
+    model::SizeFiberSet(Ws, 1);
+    St.ReportFiberName.assign(1, QString());
+    started_ = false;
+    if (!St.ReportOutputParam.InkeepSelectFiles && *WizardPage != 3) St.ClearAllReportFileLists();
+}
+
+void ReportJob::SetReportCounts() {
+    const std::int32_t n = St.ReportOutputParam.NumOfWave;
+    ReportWaveNum = static_cast<std::int16_t>(n == 0 ? 1 : n);
+    ReportFiberNum = St.FileList(1, 1).Count;
+    St.ReportFiberCount = 0;
+}
+
+void ReportJob::InitReportOutput() {
+    const report::ReportOutputParamVars& p = St.ReportOutputParam;
+    SetReportCounts();
+    ReportOutDevice = p.ReportDevice;
+    St.Job.ReportKind = p.OutputReportType;
+    if (!p.OutputReportOn && p.OutputWaveOn) St.Job.ReportKind = report::kKindTracesOnly;
+    for (int site = 1; site <= 2; ++site) {
+        const report::ReportSiteSettingRec& s = St.ReportSiteSetting(site);
+        PatchCordEventNo[static_cast<std::size_t>(site - 1)] = s.InMeasuredPatchCode ? s.PatchCodeExistsNo : 0;
+    }
+    if (Outputs.ResetDivideFileNo) Outputs.ResetDivideFileNo();
+    St.Job.EventTablePairWaves = 0;
+}
+
+std::int16_t ReportJob::ExecReportOutput() {
+    InitReportOutput();
+    if (ReadReferenceFiber() != -1) {
+        ShowReferenceFiberError();
+        *WizardPage = 3;
+        return 0;
+    }
+    const report::ReportOutputParamVars& p = St.ReportOutputParam;
+    if (!p.OutputReportOn && p.OutputWaveOn) {
+        OutputTraceOnlyLoop();
+        return -1;
+    }
+    switch (St.Job.ReportKind) {
+    case report::kKindBothEnds: return OutputBothEndsMeasLoop();
+    case report::kKindTraceSummary: return OutputTraceSummaryLoop();
+    case report::kKindFiberAcceptance:
+    case report::kKindBothEndsSpliceSummary:
+    case report::kKindSpliceSummary:
+    case report::kKindBothEndsSpliceLoss: return OutputSummaryLoop();
+    default: return OutputEventTableLoop();
+    }
+}
+
+void ReportJob::RunReportJob() {
+    LastResult = 0;
+    const bool printer = St.ReportOutputParam.ReportDevice == 0;
+    try {
+        [&] {
+            ReportOutputStart();
+            Engine.PrintTextColor = WindowTextColor ? WindowTextColor() : 0x000000u;
+            Engine.PrintBackColor = WindowBackColor ? WindowBackColor() : 0xFFFFFFu;
+            if (Cancelled()) return;
+            if (printer) {
+                Engine.PrinterInit();
+                if (Cancelled()) return;
+                Engine.SelectPrinterFont();
+                if (Cancelled()) return;
+                Engine.FitFontSize(print::PrintSampleText, Engine.PrintWidth);
+            } else if (Outputs.ExcelOutputStart && Outputs.ExcelOutputStart() == 0) {
+                Engine.CancelFlag = 1;
+                return;
+            }
+            if (Cancelled()) return;
+            if (printer && Outputs.InitReportPage) Outputs.InitReportPage();
+            if (Cancelled()) return;
+            const std::int16_t r = ExecReportOutput();
+            LastResult = r;
+            if (Cancelled()) return;
+            Progress->HideWindow();
+            if (Engine.CancelFlag != 1) OutputErrorFileList();
+            if (r == 0) {
+                Engine.CancelFlag = 1;
+                return;
+            }
+            if (Cancelled()) return;
+            if (printer) {
+                NewPage();
+                if (Engine.Prn) Engine.Prn->EndDoc();
+            } else if (Outputs.CopyResultFiles) {
+                // An undelivered workbook fails the job.
+                bool ownMessage = false;
+                if (Outputs.CopyResultFiles(ownMessage) == 0) {
+                    Engine.CancelFlag = 1;
+                    if (!ownMessage && MsgBox) MsgBox(Res(6911), JobMsg::Ok);
+                }
+            }
+        }();
+    } catch (...) {
+        Engine.CancelFlag = 1;
+        if (MsgBox) MsgBox(Res(printer ? 6910 : 6911), JobMsg::Ok);
+    }
+    ReportOutputEnd();
+    UnloadJob();
+    Progress->Close();
+}
+
+void ReportJob::UnloadJob() {
+    if (St.ReportOutputParam.ReportDevice != 0) {
+        if (Outputs.ExcelOutputEnd) Outputs.ExcelOutputEnd();
+    } else if (Engine.CancelFlag == 1 && Engine.Prn) {
+        Engine.Prn->KillDoc();
+    }
+    Engine.PrintLineClear();
+}
+
+}  // namespace reportrun

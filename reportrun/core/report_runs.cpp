@@ -1,0 +1,390 @@
+// The report runs by kind: each walks the fibres and wavelengths of the job
+// in its kind's order, has every fibre read, adds its rows, places its
+// graphs and outputs its report, and ends with the fibre-name table.
+#include "model/trace_slots.h"
+#include "model/workspace.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/report_job.h"
+
+namespace reportrun {
+
+namespace {
+
+// Puts the report direction back on every way out of the Event Table run,
+// which pairs pages by setting it to 1 for a while.
+class DirectionKeeper {
+public:
+    explicit DirectionKeeper(std::int32_t& direction) : direction_(direction), saved_(direction) {}
+    ~DirectionKeeper() { direction_ = saved_; }
+    DirectionKeeper(const DirectionKeeper&) = delete;
+    DirectionKeeper& operator=(const DirectionKeeper&) = delete;
+
+private:
+    std::int32_t& direction_;
+    std::int32_t saved_;
+};
+
+}  // namespace
+
+void ReportJob::Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
+    if (Printing()) {
+        Progress->SetPrintingTracesMessage();
+        if (Outputs.PrintReportWave) Outputs.PrintReportWave(w, pair, St.ReportOutputParam.OutputWaveNumber, direction);
+    } else {
+        Progress->SetPlottingTracesMessage();
+        if (Outputs.MakeReportWaveMetaFile) Outputs.MakeReportWaveMetaFile(w, pair, n, direction);
+    }
+}
+
+bool ReportJob::Report(std::int16_t w) {
+    if (Printing()) {
+        Progress->SetPrintingMessage();
+        if (Outputs.PrintReport) Outputs.PrintReport();
+        return true;
+    }
+    Progress->SetOutputtingMessage();
+    return !Outputs.ExcelOutReport || Outputs.ExcelOutReport(w) != 0;
+}
+
+void ReportJob::NewPage() {
+    if (Outputs.ReportNewPage) Outputs.ReportNewPage();
+}
+
+bool ReportJob::DivideExcel() {
+    return !Outputs.ExecReportDivideExcel || Outputs.ExecReportDivideExcel(St.Job.ReportKind) != 0;
+}
+
+void ReportJob::CountGraph(std::int16_t& counter) {
+    if (!Printing()) return;
+    ++counter;
+    if (counter >= St.GetWavesPerPage()) {
+        NewPage();
+        counter = 0;
+    }
+}
+
+bool ReportJob::FileNameTable() {
+    if (!St.ReportOutputParam.OutputFiberNameToFileNameMap || Engine.CancelFlag != 0) return true;
+    if (Printing()) {
+        NewPage();
+        if (Outputs.PrintFileNameMatchTable) Outputs.PrintFileNameMatchTable();
+        return true;
+    }
+    return !Outputs.ExcelOutFileNameMatchTable || Outputs.ExcelOutFileNameMatchTable() != 0;
+}
+
+std::int16_t ReportJob::FiberError(std::int16_t f, std::int16_t& result) {
+    result = -1;
+    const std::int16_t h = HandleReportFileError(f);
+    if (h == kErrorStop) *WizardPage = 3;
+    return h;
+}
+
+void ReportJob::EndOfFiber(std::int16_t f) {
+    ++St.ReportFiberCount;
+    if (f < ReportFiberNum) Progress->IncrementFile();
+}
+
+void ReportJob::MoveSlot(int dest, int src) {
+    model::CopyWaveInfo(Ws.WaveRec(dest), Ws.WaveRec(src));
+    if (St.ReportFiberName.size() < 8) St.ReportFiberName.resize(8);
+    St.ReportFiberName[static_cast<std::size_t>(dest)] = St.ReportFiberName[static_cast<std::size_t>(src)];
+}
+
+std::int16_t ReportJob::OutputEventTableLoop() {
+    report::ReportOutputParamVars& p = St.ReportOutputParam;
+    report::ReportJobData& job = St.Job;
+    const DirectionKeeper keep(p.Direction);
+    if (Outputs.ResetPageNo) Outputs.ResetPageNo();
+    const bool both = BothWays();
+    std::int16_t result = 0;
+    job.EventTablePairFibers = p.NumOfWave == 0 && !p.OutputWaveOn && Printing() ? -1 : 0;
+    bool waiting = false;
+    for (std::int16_t f = 1; f <= ReportFiberNum; ++f) {
+        if (ReadFiberFiles(f) != -1) {
+            const std::int16_t h = FiberError(f, result);
+            if (h == kErrorStop) return -1;
+            if (h == kErrorRetry) {
+                --f;
+                continue;
+            }
+            EndOfFiber(f);
+            continue;
+        }
+        result = -1;
+        if (both) {
+            for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
+                if (Cancelled()) return result;
+                St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+                if (p.OutputWaveOn) {
+                    Graph(w, both, w, 1);
+                    if (Printing() && ReportWaveNum == 1) NewPage();
+                }
+                if (p.OutputReportOn && !Report(w)) return 0;
+                if (Cancelled()) return result;
+                if (Printing()) NewPage();
+            }
+            if (!Printing() && !DivideExcel()) return 0;
+        } else {
+            job.EventTablePairWaves = ReportWaveNum > 1 ? -1 : 0;
+            if (p.OutputWaveOn) {
+                std::int16_t counter = 0;
+                for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
+                    if (Cancelled()) break;
+                    St.ReportWaveNo = -1;
+                    Graph(w, false, w, 1);
+                    CountGraph(counter);
+                }
+            }
+            for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
+                if (Cancelled()) return result;
+                St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+                if (job.EventTablePairWaves && w == 1) {
+                    // Wavelength 2 to the B->A place of slot 1, wavelength 1
+                    // to slot 1: the report of w = 2 shows them side by side.
+                    MoveSlot(5, 1);
+                    MoveSlot(1, 0);
+                    p.Direction = 1;
+                } else if (job.EventTablePairFibers) {
+                    Progress->SetPrintingMessage();
+                    if (!waiting) {
+                        if (f == ReportFiberNum) {
+                            if (Outputs.PrintReport) Outputs.PrintReport();
+                        } else {
+                            MoveSlot(1, 0);
+                            waiting = true;
+                        }
+                    } else {
+                        MoveSlot(4, 0);
+                        MoveSlot(0, 1);
+                        p.Direction = 1;
+                        waiting = false;
+                        if (Outputs.PrintReport) Outputs.PrintReport();
+                        p.Direction = 0;
+                    }
+                } else if (p.OutputReportOn && !Report(w)) {
+                    return 0;
+                }
+                if (w == 2) p.Direction = 0;
+            }
+            if (Cancelled()) return result;
+            if (Printing() && !waiting) NewPage();
+            if (!Printing() && !DivideExcel()) return 0;
+        }
+        EndOfFiber(f);
+    }
+    // A fibre still waiting for its partner (the fibres after it failed)
+    // gets its page alone.
+    if (waiting && Engine.CancelFlag == 0) {
+        MoveSlot(0, 1);
+        St.ReportWaveNo = 0;
+        Progress->SetPrintingMessage();
+        if (Outputs.PrintReport) Outputs.PrintReport();
+        NewPage();
+    }
+    return FileNameTable() ? result : 0;
+}
+
+std::int16_t ReportJob::OutputBothEndsMeasLoop() {
+    const report::ReportOutputParamVars& p = St.ReportOutputParam;
+    if (Outputs.ResetPageNo) Outputs.ResetPageNo();
+    const bool both = BothWays();
+    std::int16_t result = 0;
+    for (std::int16_t f = 1; f <= ReportFiberNum; ++f) {
+        bool ok = ReadFiberFiles(f) == -1;
+        if (ok && both) {
+            for (std::int16_t i = 0; i < ReportWaveNum && Engine.CancelFlag != 1; ++i) {
+                St.ReportWaveNo = i;
+                if (MakeBothEndsTrace(i, PatchCordEventNo[0], PatchCordEventNo[1],
+                                      St.Job.RepBothMeasRec.at(static_cast<std::size_t>(i + 1))) != -1) {
+                    ok = false;
+                    break;
+                }
+            }
+        }
+        if (!ok) {
+            const std::int16_t h = FiberError(f, result);
+            if (h == kErrorStop) return -1;
+            if (h == kErrorRetry) {
+                --f;
+                continue;
+            }
+            EndOfFiber(f);
+            continue;
+        }
+        result = -1;
+        if (p.OutputWaveOn) {
+            std::int16_t counter = 0;
+            for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
+                if (Cancelled()) break;
+                St.ReportWaveNo = -1;
+                Graph(w, both, w, 1);
+                CountGraph(counter);
+            }
+        }
+        for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
+            if (Cancelled()) return result;
+            St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+            if (p.OutputReportOn && !Report(w)) return 0;
+        }
+        if (Cancelled()) return result;
+        if (Printing())
+            NewPage();
+        else if (!DivideExcel())
+            return 0;
+        EndOfFiber(f);
+    }
+    return FileNameTable() ? result : 0;
+}
+
+std::int16_t ReportJob::OutputTraceOnlyLoop() {
+    if (Outputs.ResetPageNo) Outputs.ResetPageNo();
+    const bool both = BothWays();
+    std::int16_t result = 0;
+    std::int16_t counter = 0;
+    for (std::int16_t f = 1; f <= ReportFiberNum && Engine.CancelFlag != 1; ++f) {
+        bool readOk = ReadFiberFiles(f) == -1;
+        for (std::int16_t i = 0; i < ReportWaveNum; ++i) {
+            if (Cancelled()) return result;
+            St.ReportWaveNo = i;
+            const bool failed =
+                !readOk || (both && MakeBothEndsTrace(i, PatchCordEventNo[0], PatchCordEventNo[1],
+                                                      St.Job.RepBothMeasRec.at(static_cast<std::size_t>(i + 1))) != -1);
+            if (failed) {
+                const std::int16_t h = FiberError(f, result);
+                if (h == kErrorStop) return -1;
+                if (h == kErrorRetry) {
+                    // The fibre is read again; this wavelength is tried again.
+                    readOk = ReadFiberFiles(f) == -1;
+                    --i;
+                }
+                continue;
+            }
+            result = -1;
+            St.ReportWaveNo = -1;
+            Graph(static_cast<std::int16_t>(i + 1), both, f, 1);
+            if (Cancelled()) return result;
+            CountGraph(counter);
+        }
+        if (Cancelled()) return result;
+        EndOfFiber(f);
+    }
+    if (!Printing() && result == -1 && !DivideExcel()) return 0;
+    FileNameTable();
+    return result;
+}
+
+std::int16_t ReportJob::OutputTraceSummaryLoop() {
+    const report::ReportOutputParamVars& p = St.ReportOutputParam;
+    if (Outputs.ResetPageNo) Outputs.ResetPageNo();
+    const bool both = BothWays();
+    std::int16_t result = 0;
+    std::int16_t counter = 0;
+    std::int16_t n = 1;
+    for (std::int16_t f = 1; f <= ReportFiberNum; ++f) {
+        Progress->SetReadingMessage();
+        const bool ok = ReadFiberFiles(f) == -1;
+        if (Cancelled()) break;
+        if (!ok) {
+            const std::int16_t h = FiberError(f, result);
+            if (h == kErrorStop) return -1;
+            if (h == kErrorRetry) {
+                --f;
+                continue;
+            }
+        } else {
+            result = -1;
+            for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
+                if (Cancelled()) break;
+                St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+                std::int16_t slot = static_cast<std::int16_t>(w - 1);
+                St.AddReportRow(slot);
+                if (both) {
+                    slot = static_cast<std::int16_t>(w + 3);
+                    St.AddReportRow(slot);
+                }
+                if (p.OutputWaveOn) {
+                    // Every graph placed is counted, so a page ends after
+                    // the number of graphs it holds.
+                    Graph(w, false, n++, 1);
+                    CountGraph(counter);
+                    if (both) {
+                        Graph(w, false, n++, 2);
+                        CountGraph(counter);
+                    }
+                }
+                if (Cancelled()) break;
+            }
+        }
+        EndOfFiber(f);
+        if (Cancelled()) break;
+    }
+    if (p.OutputWaveOn && counter > 0 && Engine.CancelFlag == 0 && result == -1 && Printing()) NewPage();
+    if (p.OutputReportOn && Engine.CancelFlag == 0 && result == -1) {
+        Progress->HidePrintedFileName();
+        if (!Report(1)) return 0;
+    }
+    if (!Printing() && result == -1 && !DivideExcel()) return 0;
+    FileNameTable();
+    return result;
+}
+
+std::int16_t ReportJob::OutputSummaryLoop() {
+    const report::ReportOutputParamVars& p = St.ReportOutputParam;
+    if (Outputs.ResetPageNo) Outputs.ResetPageNo();
+    const bool both = BothWays();
+    std::int16_t result = 0;
+    const std::int32_t firstCount = St.ReportFiberCount;
+    for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
+        Progress->ResetIncrementFile();
+        if (Cancelled()) return result;
+        St.ReportFiberCount = firstCount;
+        std::int16_t counter = 0;
+        St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+        for (std::int16_t f = 1; f <= ReportFiberNum; ++f) {
+            Progress->IncrementFile_Summary(w);
+            if (Cancelled()) break;
+            bool ok = false;
+            for (;;) {
+                Progress->SetReadingMessage();
+                ok = ReadFiberFile(w, f) == -1;
+                if (ok && both)
+                    ok = MakeBothEndsTrace(static_cast<std::int16_t>(w - 1), PatchCordEventNo[0], PatchCordEventNo[1],
+                                           St.Job.RepBothMeasRec.at(static_cast<std::size_t>(w))) == -1;
+                if (ok) break;
+                const std::int16_t h = FiberError(f, result);
+                if (h == kErrorStop) return -1;
+                if (h != kErrorRetry) break;
+            }
+            if (ok) {
+                result = -1;
+                St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+                std::int16_t slot = St.ReportWaveNo;
+                St.AddReportRow(slot);
+                if (p.OutputWaveOn) {
+                    Graph(w, both, static_cast<std::int16_t>(counter + 1), 1);
+                    if (Cancelled()) break;
+                    if (Printing())
+                        CountGraph(counter);
+                    else
+                        ++counter;
+                }
+            }
+            if (Cancelled()) break;
+            ++St.ReportFiberCount;
+        }
+        St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+        if (Printing() && p.OutputWaveOn && counter > 0 && Engine.CancelFlag == 0 && result == -1) NewPage();
+        if (p.OutputReportOn && Engine.CancelFlag == 0 && result == -1) {
+            Progress->HidePrintedFileName();
+            if (!Report(w)) return 0;
+        }
+        if (Printing() && Engine.CancelFlag == 0 && result == -1) NewPage();
+        St.ClearReportRows();
+        if (Cancelled()) return result;
+    }
+    if (!Printing() && Engine.CancelFlag == 0 && result == -1 && !DivideExcel()) return 0;
+    return FileNameTable() ? result : 0;
+}
+
+}  // namespace reportrun

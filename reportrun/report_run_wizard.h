@@ -1,0 +1,31 @@
+// The report subsystem's link with its job: the wizard's pages and, on
+// Execute, the report job in its progress window.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "print/core/print_engine.h"
+#include "report/report_wizard.h"
+#include "reportrun/core/report_job.h"
+
+class QPrinter;
+
+namespace reportrun {
+
+class ReportRunWizard : public report::ReportWizard {
+public:
+    ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings);
+    ~ReportRunWizard() override;
+
+    // Shows the progress window modally; its timer runs the job once.
+    void ReportPrOutDlg() override;
+
+    print::PrintEngine Engine;
+    ReportJob Job;
+    // The printer object of a printer job, over the program's printer by
+    // default.
+    std::function<std::unique_ptr<platform::Printer>(QPrinter*)> MakePrinter;
+};
+
+}  // namespace reportrun
