@@ -187,7 +187,8 @@ void TracePageContent::PrintLimitBlock() {
                 const bool splice = kind == QLatin1String("SP");
                 Put(32, S(splice ? 204 : 205));
                 Put(50,
-                    model::FormatDb(ws_.Units, known ? (splice ? event.SpliceLoss : event.ReturnLoss) : model::kNoValue),
+                    model::FormatDb(ws_.Units,
+                                    known ? (splice ? event.SpliceLoss : event.ReturnLoss) : model::kNoValue),
                     8);
             } else if (kind == QLatin1String("tR")) {
                 Put(32, S(212));

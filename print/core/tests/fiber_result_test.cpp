@@ -96,9 +96,7 @@ TEST_F(FiberResultTest, LimitsSectionByLimitOn) {
         QStringList rows;
     } cases[] = {
         {256, {}, {"0|Limits|1|0", "4|No Limit|1|0"}},
-        {1,
-         {500},
-         {"0|Limits|1|0", "2|Each Event Limit|1|0", "15|Splice Loss|0|0", "3| 0.500  <|2|10"}},
+        {1, {500}, {"0|Limits|1|0", "2|Each Event Limit|1|0", "15|Splice Loss|0|0", "3| 0.500  <|2|10"}},
         {3,
          {500, 1500},
          {"0|Limits|1|0", "2|Each Event Limit|1|0", "15|Splice Loss|0|0", "3| 0.500  <|0|10", "27|<   1.500|2|0"}},
@@ -146,18 +144,13 @@ TEST_F(FiberResultTest, TestFilesAndTheErrorList) {
     const QStringList rows = Block();
     EXPECT_EQ(codes[2], "SP03RL03tLOS");
     const QString pos = model::FormatValue(model::PosToDist(ws, 2, 15000), ws.Units.DistFormat);
-    QStringList expected{"0|Test Files|1|0", "6|F00.sor|0|0",      "20|F01.sor|0|0", "34|F02.sor|0|0",
-                         "48|F03.sor|0|0",   "62|F04.sor|1|0",     "6|F05.sor|2|0",  "0|Error Results|1|0"};
+    QStringList expected{"0|Test Files|1|0", "6|F00.sor|0|0",  "20|F01.sor|0|0", "34|F02.sor|0|0",
+                         "48|F03.sor|0|0",   "62|F04.sor|1|0", "6|F05.sor|2|0",  "0|Error Results|1|0"};
     expected << ErrorHeading();
-    expected << QStringList{"1|F02.sor|0|0",
-                            "16|03|0|2",
-                            "21|" + pos + "|0|9",
-                            "32|Splice Loss|0|0",
-                            "50|" + Db(800) + "|1|8",
-                            "32|Return Loss|0|0",
-                            "50|" + Db(65000) + "|1|8",
-                            "32|Total Loss|0|0",
-                            "50|" + Db(4500) + "|1|8"};
+    expected << QStringList{
+        "1|F02.sor|0|0",          "16|03|0|2",          "21|" + pos + "|0|9",       "32|Splice Loss|0|0",
+        "50|" + Db(800) + "|1|8", "32|Return Loss|0|0", "50|" + Db(65000) + "|1|8", "32|Total Loss|0|0",
+        "50|" + Db(4500) + "|1|8"};
     EXPECT_EQ(rows.mid(rows.indexOf("0|Test Files|1|0")), expected);
     // Limits 5 lines and the fibre-end section 3, the files 3, the list 1 + 3.
     EXPECT_EQ(engine.PrintPageLines, 1 + 5 + 3 + 3 + 1 + 3);
@@ -185,7 +178,8 @@ TEST_F(FiberResultTest, ABreakInTheErrorListRepeatsHeadingAndName) {
     ASSERT_EQ(printed.count("|"), 1);
     EXPECT_TRUE(printed.mid(0, printed.indexOf("|")).contains("Splice Loss"));
     QStringList expected = ErrorHeading();
-    expected << "2|F02.sor|0|0" << "16|03|0|2";
+    expected << "2|F02.sor|0|0"
+             << "16|03|0|2";
     EXPECT_EQ(rest.mid(0, 7), expected);
     EXPECT_EQ(rest.last(), "50|" + Db(4500) + "|1|8");
 }
