@@ -1,7 +1,9 @@
-// File > Print of a multi-fibre set in the assembled program, to a PDF file
-// read back with pdftotext: the limits and the out-of-limit list of the event
-// table view, and the fibre lines with their "NG" marks of the loss view.
+// File > Print in the assembled program, to a PDF file read back with
+// pdftotext: a public trace's event table with comments and landmarks, and of
+// a multi-fibre set the limits and the out-of-limit list of the event table
+// view and the fibre lines with their "NG" marks of the loss view.
 #include <QCheckBox>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -16,6 +18,7 @@
 #include "filesets/limit_dlg.h"
 #include "filesets/multi_fiber_panel.h"
 #include "model/units.h"
+#include "platform/widgets/flex_grid.h"
 #include "print/pr_out_dlg.h"
 #include "print/print_output.h"
 #include "testsupport/fiber_files.h"
@@ -39,27 +42,12 @@ testsupport::SynthSpec Fibre(int i) {
     return s;
 }
 
-class MultiFiberPrint : public testing_app::ProgramTest {
+class PdfPrint : public testing_app::ProgramTest {
 protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
-        model::Workspace& w = *ws;
-        w.SelState.DispMode[0] = model::ModeMultiFiber;
-        form->AllWaveClear(1);
-        w.SelState.MeasStateNo = model::kMeasStateMultiFiber;
-        form->SetMenuState();
         ASSERT_TRUE(data.isValid());
-        source.Folder = data.path();
-        for (int i = 0; i < kFibers; ++i) {
-            const QString name = QStringLiteral("fibre%1.sor").arg(i + 1, 2, 10, QLatin1Char('0'));
-            ASSERT_EQ(testsupport::WriteSyntheticFile(Fibre(i), data.path(), name), 0);
-            source.Names << name;
-        }
-        parts->FileSets->OpenFiles100(source);
-        ASSERT_EQ(w.FiberNum, kFibers);
-        parts->FileSets->ReSearchAllFiber();
-        form->WaveDisplay();
         settings->IniData.PrintFormat = 1;  // results only
     }
     void TearDown() override {
@@ -94,6 +82,70 @@ protected:
     }
 
     QTemporaryDir data;
+};
+
+// A public trace printed with comments and landmarks: each event line as the
+// window's table shows it, its comment under it and its landmark's lines.
+TEST_F(PdfPrint, APublicTraceWithCommentsAndLandmarks) {
+    OpenSample();
+    // The comment and landmark as the event and landmark dialogs leave them
+    // in the trace and its slot.
+    const int e = form->Trace->View.Events.EventDispOrder[0];  // the event of row 1
+    for (model::TraceRecord* rec : {&ws->WaveRec(0), &ws->CurWaveRec()}) {
+        ASSERT_GE(rec->EventCount, 2);
+        model::StrToByte(QStringLiteral("splice tray 4"), rec->Events[e].Comment);
+        rec->LandmarkCount = 1;
+        rec->Landmarks[0].Position = rec->Events[e].Position[0];
+        model::StrToByte(QStringLiteral("MH"), rec->Landmarks[0].Code);
+        model::StrToByte(QStringLiteral("manhole"), rec->Landmarks[0].Comment);
+        rec->Events[e].LandmarkNo = 1;
+    }
+    const model::TraceRecord& cur = ws->CurWaveRec();
+    settings->IniData.PrintEventComments = 1;
+    settings->IniData.PrintLandmark = 1;
+    const QString text = PrintToPdf("trace.pdf");
+    ASSERT_FALSE(text.isEmpty());
+    const platform::FlexGrid& grid = *form->Trace->Grids->EventTbl;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int r = 1; r <= cur.EventCount; ++r) {
+        QStringList cells;
+        for (const int k : {0, 1, 3, 4})
+            if (!grid.TextMatrix(r, k).trimmed().isEmpty()) cells << grid.TextMatrix(r, k).trimmed();
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
+            return l.simplified().startsWith(cells.join(QLatin1Char(' ')).section(QLatin1Char(' '), 0, 1));
+        });
+        ASSERT_NE(line, lines.end()) << r << " " << cells.join('|').toStdString() << "\n" << text.toStdString();
+        for (const QString& c : cells) EXPECT_TRUE(line->contains(c)) << r << " " << c.toStdString();
+        if (r == 1) {
+            EXPECT_EQ((line + 1)->simplified(), "splice tray 4") << text.toStdString();
+            EXPECT_EQ((line + 2)->simplified().section(QLatin1Char(' '), 1, 1), "MH");
+            EXPECT_EQ((line + 4)->simplified(), "manhole");
+        }
+    }
+}
+
+class MultiFiberPrint : public PdfPrint {
+protected:
+    void SetUp() override {
+        PdfPrint::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        model::Workspace& w = *ws;
+        w.SelState.DispMode[0] = model::ModeMultiFiber;
+        form->AllWaveClear(1);
+        w.SelState.MeasStateNo = model::kMeasStateMultiFiber;
+        form->SetMenuState();
+        source.Folder = data.path();
+        for (int i = 0; i < kFibers; ++i) {
+            const QString name = QStringLiteral("fibre%1.sor").arg(i + 1, 2, 10, QLatin1Char('0'));
+            ASSERT_EQ(testsupport::WriteSyntheticFile(Fibre(i), data.path(), name), 0);
+            source.Names << name;
+        }
+        parts->FileSets->OpenFiles100(source);
+        ASSERT_EQ(w.FiberNum, kFibers);
+        parts->FileSets->ReSearchAllFiber();
+        form->WaveDisplay();
+    }
+
     testsupport::FolderSource source;
 };
 
