@@ -32,6 +32,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.Batch = parts.Batch;
     parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, shell);
     form->Links.Output = parts.Output;
+    parts.Output->AttachFiberSet(parts.FileSets->Fibers());
     // The wizard with its report job.
     parts.Report = std::make_shared<reportrun::ReportRunWizard>(ws, settings);
     form->Links.Report = parts.Report;

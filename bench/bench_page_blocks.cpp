@@ -1,12 +1,14 @@
 // The content blocks of the printed trace page on the recording back end:
 // the head blocks and the event table of a 99-event trace with comments and
-// landmarks, over several pages.
+// landmarks, over several pages; the multi-fibre Result block of 200 fibres
+// in the loss layout with a limit.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 
 #include "model/settings_block.h"
+#include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/printer.h"
@@ -55,5 +57,53 @@ static void BM_NinetyNineEventPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NinetyNineEventPage)->Unit(benchmark::kMillisecond);
+
+static void BM_TwoHundredFibreResults(benchmark::State& state) {
+    auto ws = std::make_unique<model::Workspace>();
+    model::SettingsBlock ini;
+    std::memset(&ini, 0, sizeof ini);
+    model::SetUnitFormat(*ws);
+    ws->SelState.DispMode[0] = model::ModeMultiFiber;
+    ws->CurMeasState().Mode = 1;
+    ws->CurWaveRec().MarkerMode = 2;
+    ws->ResizeFiberSet(200);
+    ws->FiberNum = 200;
+    for (int i = 0; i < 200; ++i) {
+        model::TraceRecord& f = ws->FiberWaveRec(i);
+        model::StrToByte(QStringLiteral("fiber%1.sor").arg(i, 3, 10, QLatin1Char('0')), f.FileName);
+        model::StrToByte(QStringLiteral("Cable A %1").arg(i), f.Title);
+        f.LossResult.Loss = 1000 + i;
+        f.LossResult.LossPerDist = 200 + i;
+        f.LossResult.TORL = 40000 + i;
+        f.LimitFlag = static_cast<std::int16_t>(i % 7 == 0 ? -1 : 0);
+    }
+    ws->WaveRec(1).LossResult.Loss = 1199;
+    ws->WaveRec(2).LossResult.Loss = 1000;
+    print::CaptionTable texts;
+    texts.Texts.insert(QStringLiteral("DateLabel"), QStringLiteral("25-Jun-2020"));
+    std::array<QString, 200> codes;
+    print::FiberPrintState fibers;
+    fibers.Records = ws.get();
+    fibers.OutOfLimitCode = &codes;
+    fibers.LimitType = 3;
+    fibers.LowerLimit = 500;
+    fibers.UpperLimit = 1100;
+    print::PrintEngine engine;
+    engine.ProcessEvents = nullptr;
+    for (auto _ : state) {
+        platform::Printer prn(std::make_unique<platform::RecordingPrinterBackend>());
+        engine.Prn = &prn;
+        engine.CancelFlag = 0;
+        if (!engine.StartJob()) state.SkipWithError("the print job did not start");
+        engine.PrintRowsPerPage = 60;
+        engine.PrintPageLines = 40;
+        print::TracePageContent content(engine, *ws, ini, texts);
+        content.FiberState = [&fibers] { return fibers; };
+        content.PrintResultBlock();
+        engine.PrintLineFlush();
+        if (prn.PagesEjected() < 3) state.SkipWithError("expected several pages");
+    }
+}
+BENCHMARK(BM_TwoHundredFibreResults)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QPalette>
 
+#include "filesets/core/fiber_set.h"
 #include "mainwindow/core/shell.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
@@ -52,6 +53,22 @@ PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& se
 }
 
 PrintOutput::~PrintOutput() = default;
+
+void PrintOutput::AttachFiberSet(filesets::FiberSet& set) {
+    auto* content = dynamic_cast<TracePageContent*>(Blocks.get());
+    if (!content) return;
+    content->FiberState = [this, &set] {
+        FiberPrintState s;
+        s.Records = &ws_;
+        s.OutOfLimitCode = &set.OutOfLimitCode;
+        s.CurFiber = set.CurFiber;
+        s.LimitType = set.LimitType;
+        s.LimitItem = shell_.LimitItemWord();
+        s.LowerLimit = set.LowerLimit;
+        s.UpperLimit = set.UpperLimit;
+        return s;
+    };
+}
 
 void PrintOutput::PrintDlg(const QString& caption, bool batch) {
     QWidget* owner = shell_.DialogParent();

@@ -23,6 +23,9 @@ class WindowLook;
 namespace mainwindow {
 class Shell;
 }
+namespace filesets {
+class FiberSet;
+}
 
 namespace print {
 
@@ -36,6 +39,10 @@ public:
 
     void PrintDlg(const QString& caption, bool batch) override;
     void PrOutDlg() override;
+
+    // The multi-fibre set the page's Result block prints, with the main
+    // window's limit item.
+    void AttachFiberSet(filesets::FiberSet& set);
 
     // The trace page job of the "Printing" window (run by its start timer).
     void PrintTraceJob(print::PrOutDlg& dlg);

@@ -7,6 +7,9 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
+#include <functional>
+#include <cstdint>
 
 #include "print/core/trace_page.h"
 #include "view/core/event_order.h"
@@ -20,6 +23,20 @@ struct LandmarkEntry;
 }  // namespace model
 
 namespace print {
+
+// The multi-fibre set as the Result block reads it: the records of the
+// fibres (the workspace's fibre set; the current fibre's title is written
+// back), the out-of-limit codes that MakeErrorList rebuilds, and the panel
+// limit as it stands when the page is printed.
+struct FiberPrintState {
+    model::Workspace* Records = nullptr;
+    std::array<QString, 200>* OutOfLimitCode = nullptr;
+    std::int16_t CurFiber = 0;
+    std::int16_t LimitType = 0;  // bit 0 lower, bit 1 upper limit on
+    std::int16_t LimitItem = 0;  // 0 loss, 1 fibre loss, 2 splice loss, 3 TORL
+    std::int32_t LowerLimit = 0;
+    std::int32_t UpperLimit = 0;
+};
 
 // The captions of the main window's labels and cells as shown, by object
 // name ("Wavelength", "MarkPosition(1)", "ScaleLabel(0)"); "EventItem.Tag"
@@ -68,6 +85,20 @@ public:
     virtual void PrintCDCondBlock() {}
     virtual void PrintCDResultBlock() {}
 
+    // The multi-fibre Result block under the picture: the limit block in the
+    // event table view, the marker result block otherwise. Without a fibre
+    // set it writes nothing.
+    void PrintResultBlock() override;
+    // The event limits, the test files and the values outside the limits,
+    // fibre by fibre, flushing the table at the error list's page breaks.
+    void PrintLimitBlock();
+    void PrintErrorListHeading();
+    // The maximum and minimum over the fibres, the panel limit and one line
+    // per fibre with its results, title and "NG" mark.
+    void PrintMarkerResultBlock();
+    // Where the Result block finds the fibre set (read at every page).
+    std::function<FiberPrintState()> FiberState;
+
 protected:
     // One row: at column, with align; feeds > 0 end the line.
     void Row(int column, const QString& text, int align = 0, int feeds = 0);
@@ -81,6 +112,14 @@ protected:
     // Prints the rows filled so far when the next rowsAhead would overrun the
     // table; the page's line count carries on. False after a Cancel.
     bool MakeRoom(int rowsAhead);
+    // Writes the next row without counting its feeds in PrintPageLines (the
+    // Result block counts its lines step by step).
+    void Put(int column, const QString& text, int align = 0, int feeds = 0);
+    // Gives the last row written its feeds.
+    void EndLine(int feeds);
+    // The Result block's page header line: the acquisition date at 57.
+    void ResultPageHeader();
+    QString ShortName(const model::TraceRecord& rec) const;
 
     PrintEngine& engine_;
     const model::Workspace& ws_;
