@@ -4,6 +4,8 @@
 // fibre-end view and its Delay graph.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "model/settings_block.h"
 #include "platform/widgets/qt_printer.h"
 #include "print/print_output.h"
+#include "ui/modal_dialog.h"
 
 namespace {
 
@@ -88,6 +91,27 @@ TEST_F(PrintedGraphsTest, ATracePageCarriesTheWaveformPicture) {
     QFile pdf(dir.filePath(QStringLiteral("trace.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().contains("/Subtype /Image"));
+}
+
+TEST_F(PrintedGraphsTest, GraphicOutputSavesTheDispersionGraphAloneOrWithItsCaptions) {
+    OpenSet();
+    form->findChild<QPushButton*>(QStringLiteral("CmdCD(0)"))->click();
+    const QSize graph = form->ControlRect(QStringLiteral("PicGraph")).size();
+    const int cw = form->ControlRect(QStringLiteral("LblCDGraphVal(5)")).width();
+    const int ch = form->ControlRect(QStringLiteral("LblCDGraphUnit")).height();
+    ASSERT_GT(cw, 0);
+    for (int kind : {1, 2}) {
+        const QString name = dir.filePath(QStringLiteral("graph%1").arg(kind));
+        ui::ModalDialogScript save{[&name](QDialog& d) {
+            auto& f = dynamic_cast<QFileDialog&>(d);
+            f.selectNameFilter(f.nameFilters().value(2));
+            f.selectFile(name);
+            d.done(QDialog::Accepted);
+        }};
+        form->RunMenuRoutine(QStringLiteral("ClipCDGraph(%1)").arg(kind));
+        const QImage saved(name + QStringLiteral(".png"));
+        EXPECT_EQ(saved.size(), kind == 1 ? graph : QSize(graph.width() + cw, graph.height() + 3 * ch + 1)) << kind;
+    }
 }
 
 }  // namespace

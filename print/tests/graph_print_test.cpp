@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <cmath>
 
@@ -15,6 +17,7 @@
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
 #include "print/cd_graph_picture.h"
+#include "print/picture_output.h"
 #include "print/tests/picture_test_shell.h"
 
 namespace {
@@ -127,6 +130,18 @@ TEST_F(GraphPrintTest, TheCanvasSizeFollowsFlagTagAndScaleLabelSetting) {
         EXPECT_EQ(Compose(c.flag, c.tag).size(), c.size) << c.flag << c.tag;
         EXPECT_EQ(drawnInto, &v.ClipPic.Image) << "drawn with the canvas as target";
         EXPECT_EQ(state.CDTargetPic, screen) << "the target is put back";
+    }
+}
+
+TEST_F(GraphPrintTest, CopyPutsTheGraphOnTheClipboardWithCaptionsOnlyWhenTheSettingsAskForThem) {
+    print::PictureOutput out(*ws, settings, look, shell);
+    out.CD = cd;
+    for (std::int16_t label : {-1, 0}) {
+        settings.IniData.CopyScaleLabel = label;
+        out.ClipCDGraph(0);
+        const QImage copied = QGuiApplication::clipboard()->image();
+        EXPECT_EQ(copied.size(), label == -1 ? QSize(420 + 80, 233 + 3 * 17 + 1) : QSize(420, 233)) << label;
+        EXPECT_FALSE(out.Canvas.Loaded());
     }
 }
 
