@@ -54,6 +54,19 @@ void ShowMemoryError(GraphPrintEnv& env) {
     if (env.ShowMemoryError) env.ShowMemoryError();
 }
 
+// Transfer path 0: the composed picture copied into the picture the printer
+// stretches whole. False (with message 8005) when that picture cannot be made.
+bool StretchedCopy(GraphPrintEnv& env, QImage& memory) {
+    QImage copy = env.MakeMemoryPicture(memory.size());
+    if (copy.isNull()) {
+        ShowMemoryError(env);
+        return false;
+    }
+    QPainter(&copy).drawImage(0, 0, memory);
+    memory = copy;
+    return true;
+}
+
 // A rectangle (twips from the printable area's top left corner) addressed
 // as x0 .. x1 from its left edge to its right edge and yBottom .. yTop from
 // its bottom edge to its top.
@@ -240,16 +253,7 @@ void PrintWavePicture(GraphPrintEnv& env) {
         const double y = Round(prn.CurrentY / py);
         const double W = model::RoundToInt16(cx * sx / px), H = model::RoundToInt16(cy * sy / py);
         const double w = Round(W / fx), h = Round(H / fy);
-        if (path == 0) {
-            // The copy the printer stretches whole.
-            QImage dib = env.MakeMemoryPicture(memory.size());
-            if (dib.isNull()) {
-                ShowMemoryError(env);
-                return;
-            }
-            QPainter(&dib).drawImage(0, 0, memory);
-            memory = dib;
-        }
+        if (path == 0 && !StretchedCopy(env, memory)) return;
         prn.PaintPicture(memory, PageX(prn, x), PageY(prn, y), w * px, h * py);
         prn.CurrentY = py * (y + H / fy);
         prn.CurrentX = 0;
@@ -290,15 +294,9 @@ void PrintCDGraphPicture(GraphPrintEnv& env) {
             const double x = Round((8 * col + 1440) / px);
             const double y = Round((prn.CurrentY - t / 2) / py);
             const double w = Round(63 * col / px), h = Round(20 * t / py);
-            if (path == 0) {
-                QImage dib = env.MakeMemoryPicture(memory.size());
-                if (dib.isNull()) {
-                    ShowMemoryError(env);
-                    prn.CurrentX = 0;
-                    return;
-                }
-                QPainter(&dib).drawImage(0, 0, memory);
-                memory = dib;
+            if (path == 0 && !StretchedCopy(env, memory)) {
+                prn.CurrentX = 0;
+                return;
             }
             prn.PaintPicture(memory, PageX(prn, x), PageY(prn, y), w * px, h * py);
         }
