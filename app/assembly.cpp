@@ -62,6 +62,12 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     QObject::connect(form.get(), &mainwindow::MainForm::DrawFiberEndMarkers, form.get(),
                      [dispersionViews] { dispersionViews->DrawFiberEndMarkers(); });
     form->Trace->View.FullWaveDispReg = [floating] { floating->FullWaveDispReg(); };
+    // The dispersion graph picture and the printed graph read the graph
+    // view's state and draw through it.
+    parts.Output->CD.State = &parts.Dispersion->State;
+    parts.Output->CD.DrawCDGraph = [views = parts.Dispersion.get()](QImage* copy) {
+        if (views->GraphView()) views->GraphView()->DrawCDGraph(1, copy);
+    };
     return form;
 }
 

@@ -381,6 +381,12 @@ public:
     bool AskPosition(const QString& text) override;
     // For the printed trace page (print_shell.cpp).
     QString ControlCaption(const QString& name) override;
+    // For the graphs on the printed page and the dispersion graph picture
+    // (graph_print_shell.cpp).
+    const view::Picture* ControlPicture(const QString& name) override;
+    bool ControlShown(const QString& name) override;
+    QString ControlFontName(const QString& name) override;
+    QChar MidDotChar() override { return MidDot[0]; }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mainwindow/core/links.h"
+#include "print/cd_graph_picture.h"
 #include "print/clip_canvas.h"
 
 namespace print {
@@ -19,9 +20,15 @@ public:
     void ClipPartOfWindow() override;
     // Copy > Waveform only: the waveform picture with the tag "Clip".
     void ClipWave() override;
+    // Copy > Waveform only in a dispersion graph view (0) and Graphic
+    // Output's graph alone (1) or with its axis values and captions (2).
+    void ClipCDGraph(int kind) override;
 
     // The one canvas every picture passes through.
     ClipCanvas Canvas;
+    // The dispersion views' state and graph drawing, handed over by the
+    // program's assembly; without them the graph picture is empty.
+    CDGraphSource CD;
     PictureContext& Context() { return ctx_; }
 
 private:

@@ -15,6 +15,7 @@
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/qt_printer.h"
 #include "print/pr_out_dlg.h"
+#include "print/printed_page.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 
@@ -41,7 +42,7 @@ PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& se
       look_(look),
       shell_(shell),
       texts_(std::make_unique<ShellTexts>(shell)) {
-    Blocks = std::make_unique<TracePageContent>(Engine, ws_, shell_.IniData(), *texts_, &shell_.EventOrder());
+    Blocks = std::make_unique<PrintedTracePage>(Engine, Context(), Canvas, CD, *texts_);
     MakePrinter = [](QPrinter* printer) { return platform::MakePrinter(printer); };
     Engine.ShowPrinterError = [this] {
         platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8004), platform::MsgButtons::OK,

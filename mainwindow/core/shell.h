@@ -2,6 +2,7 @@
 // it; a subsystem's tests use RecordingShell instead of a window.
 #pragma once
 
+#include <QChar>
 #include <QHash>
 #include <QLine>
 #include <QPoint>
@@ -231,6 +232,17 @@ public:
     // name ("Wavelength", "MarkPosition(1)"), or with ".Tag" the Tag text a
     // control carries; empty for a name it does not have.
     virtual QString ControlCaption(const QString& name) = 0;
+
+    // ---- Graphs on the printed page and the dispersion graph picture ----
+    // The picture a control shows as the window draws it ("HBar", "VBarA",
+    // "PosMarker"); nullptr for a name without one.
+    virtual const view::Picture* ControlPicture(const QString& name) = 0;
+    // Whether a control is shown (not hidden), by object name.
+    virtual bool ControlShown(const QString& name) = 0;
+    // The font face of a control by object name; empty for a name it does not have.
+    virtual QString ControlFontName(const QString& name) = 0;
+    // MidDot(0): the language's middle dot.
+    virtual QChar MidDotChar() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -423,6 +435,18 @@ public:
     // ---- The printed trace page: captions by object name, as the test sets them ----
     QString ControlCaption(const QString& name) override { return Captions.value(name); }
     QHash<QString, QString> Captions;
+
+    // ---- Graphs on the printed page and the dispersion graph picture ----
+    // Pictures, hidden controls and fonts as the test sets them; every
+    // control is shown unless listed in HiddenControls.
+    const view::Picture* ControlPicture(const QString& name) override { return ControlPictures.value(name); }
+    bool ControlShown(const QString& name) override { return !HiddenControls.contains(name); }
+    QString ControlFontName(const QString& name) override { return ControlFonts.value(name); }
+    QChar MidDotChar() override { return MidDot; }
+    QHash<QString, const view::Picture*> ControlPictures;
+    QStringList HiddenControls;
+    QHash<QString, QString> ControlFonts;
+    QChar MidDot{0x00B7};
 };
 
 }  // namespace mainwindow

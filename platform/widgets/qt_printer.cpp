@@ -165,6 +165,8 @@ int QtPrinterBackend::ColorMode() const {
 }
 
 int QtPrinterBackend::BitsPerPixel() const {
+    // Grey scale chosen in the print set-up prints one bit per pixel.
+    if (printer_ && printer_->colorMode() == QPrinter::GrayScale) return 1;
     if (QPaintDevice* d = Device()) return d->depth();
     return 24;
 }

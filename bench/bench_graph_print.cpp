@@ -1,0 +1,82 @@
+// The graphs of the printed page: the waveform picture of a trace page
+// (position bars, canvas, marker strip) composed and stretched into a
+// 600 dpi PDF page, and the dispersion graph picture with its axis values
+// and captions.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/running_program.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "platform/widgets/qt_printer.h"
+#include "print/cd_graph_picture.h"
+#include "print/graph_print.h"
+#include "print/print_output.h"
+#include "testsupport/sample_files.h"
+
+namespace {
+
+// The assembled program with one of the samples open.
+struct Program {
+    app::RunningProgram program;
+    Program(const char* sample) {
+        program.Start();
+        const QString path = QString::fromStdString((testsupport::SamplesDir() / sample).string());
+        if (program.form->FileOpen(path, 0) != 0) throw std::runtime_error("sample not read");
+    }
+};
+
+}  // namespace
+
+static void BM_TracePageWaveformPictureToPdf(benchmark::State& state) {
+    Program p("sid5432__M200_Sample_005_S13.sor");
+    print::PrintOutput& out = *p.program.parts->Output;
+    p.program.settings->IniData.PrintEventNo = -1;
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+    auto prn = platform::MakePrinter(&printer);
+    out.Engine.Prn = prn.get();
+    out.Engine.ProcessEvents = [] {};
+    if (!out.Engine.StartJob()) state.SkipWithError("no PDF printer");
+    print::GraphPrintEnv env{out.Engine, out.Context(), out.Canvas, out.CD};
+    view::WaveView& v = p.program.form->Trace->View;
+    for (auto _ : state) {
+        out.Canvas.Load(v);
+        prn->CurrentY = 3000;
+        print::PrintWavePicture(env);
+        out.Canvas.Unload(v);
+        prn->NewPage();
+    }
+    prn->EndDoc();
+    out.Engine.Prn = nullptr;
+}
+BENCHMARK(BM_TracePageWaveformPictureToPdf)->Unit(benchmark::kMillisecond);
+
+static void BM_DispersionGraphPictureWithCaptions(benchmark::State& state) {
+    Program p("ql__dispersion.cdm");
+    p.program.form->findChild<QPushButton*>(QStringLiteral("CmdCD(0)"))->click();
+    print::PrintOutput& out = *p.program.parts->Output;
+    view::WaveView& v = p.program.form->Trace->View;
+    for (auto _ : state) {
+        print::ComposeCDGraph(out.Context(), out.Canvas, out.CD, 2);
+        benchmark::DoNotOptimize(v.ClipPic.Image.constBits());
+    }
+}
+BENCHMARK(BM_DispersionGraphPictureWithCaptions)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

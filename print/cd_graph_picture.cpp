@@ -1,0 +1,152 @@
+#include "print/cd_graph_picture.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "dispersion/core/dispersion_state.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/shell.h"
+#include "model/rounding.h"
+#include "model/settings_block.h"
+#include "model/workspace.h"
+#include "platform/widgets/colors.h"
+#include "print/core/picture_rules.h"
+#include "print/window_pictures.h"
+#include "ui/vertical_font.h"
+#include "view/wave_view.h"
+
+namespace print {
+
+namespace {
+
+constexpr double kCurveUnits = 451.0;  // the curve scale across the picture
+
+// Points the dispersion drawing at the canvas and back at the screen graph
+// when the picture is done, also when a step fails on the way.
+class CDTargetGuard {
+public:
+    CDTargetGuard(dispersion::DispersionState* state, QImage* canvas) : state_(state) {
+        if (!state_) return;
+        saved_ = state_->CDTargetPic;
+        state_->CDTargetPic = canvas;
+    }
+    ~CDTargetGuard() {
+        if (state_) state_->CDTargetPic = saved_;
+    }
+    CDTargetGuard(const CDTargetGuard&) = delete;
+    CDTargetGuard& operator=(const CDTargetGuard&) = delete;
+
+private:
+    dispersion::DispersionState* state_;
+    QImage* saved_ = nullptr;
+};
+
+QString Caption(PictureContext& ctx, const QString& name) { return ctx.Shell.ControlCaption(name); }
+
+// The axis values and captions in a margin cw wide on the left and ch above,
+// 2ch + 1 below.
+void AddCaptions(PictureContext& ctx, view::Picture& p, const dispersion::DispersionState& state) {
+    mainwindow::Shell& shell = ctx.Shell;
+    QFont font = ClipCanvas::Font(ctx.Look);
+    const QString face = shell.ControlFontName(QStringLiteral("PicCDGraphCaptionV"));
+    if (!face.isEmpty()) font.setFamily(face);
+    const int cw = shell.ControlRect(QStringLiteral("LblCDGraphVal(5)")).width();
+    const int ch = shell.ControlRect(QStringLiteral("LblCDGraphUnit")).height();
+    const int w = p.Width(), h = p.Height();
+
+    QImage grown(w + cw, h + 3 * ch + 1, QImage::Format_RGB32);
+    grown.fill(Qt::white);
+    QPainter dc(&grown);
+    // Drawn from the old picture, so the overlapping move is a plain copy.
+    dc.drawImage(cw, ch, p.Image);
+    dc.setRenderHint(QPainter::TextAntialiasing, false);
+    dc.setFont(font);
+    dc.setPen(Qt::black);
+    const QFontMetrics fm = dc.fontMetrics();
+    auto text = [&](double x, double y, const QString& s) { dc.drawText(QPointF(x, y + fm.ascent()), s); };
+    auto width = [&](const QString& s) { return static_cast<double>(fm.horizontalAdvance(s)); };
+    const double th = fm.height();
+
+    for (int k = 0; k <= 5; ++k) {
+        const QString s = Caption(ctx, QStringLiteral("LblCDGraphVal(%1)").arg(k));
+        text(cw - 2 - width(s), h + ch - th / 2 - (k * h) / 5.0, s);
+    }
+    for (int k = 0; k <= 3; ++k) {
+        const QString s = Caption(ctx, QStringLiteral("LblCDGraphWaveLength(%1)").arg(k));
+        const double x = k == 0 ? cw : k == 3 ? w + cw - width(s) : cw + k * w / 3.0 - width(s) / 2;
+        text(x, h + ch + 2, s);
+    }
+    const QString title = Caption(ctx, QStringLiteral("LblCDWavelentghTitle")) +
+                          (state.CDUnitFlag == 1 ? QStringLiteral("[THz]") : QStringLiteral("[nm]"));
+    text(w / 2.0 + cw - width(title) / 2, h + 2 * ch, title);
+
+    const int kind = ctx.Ws.SelState.DispMode[1];
+    if (kind >= 2 && kind <= 4) {
+        const QString vertical = Caption(ctx, QStringLiteral("OptCDResult(%1)").arg(kind - 2)) +
+                                 Caption(ctx, QStringLiteral("LblCDGraphUnit"));
+        ui::DrawVerticalText(dc, ui::CreateVerticalFont(dc), QPointF(0, h / 2.0 + ch + width(vertical) / 2), vertical);
+    }
+    dc.end();
+    p.Image = grown;
+}
+
+}  // namespace
+
+bool CDCursorX(int unit, double start, double step, double cursor, int& x) {
+    const double span = 9.0 * step;
+    if (!(span > 0)) return false;
+    double units = 0.0;
+    if (unit == 0) {
+        if (!(start <= cursor && cursor <= start + span)) return false;
+        units = 450.0 * (cursor - start) / span;
+    } else {
+        if (!(start - span <= cursor && cursor <= start)) return false;
+        units = 450.0 * (start - cursor) / span;
+    }
+    x = static_cast<int>(model::RoundHalfEven(units));
+    return true;
+}
+
+void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource& source, int flag) {
+    const model::SettingsBlock& ini = ctx.Settings.IniData;
+    const int index = flag == 0 && canvas.Tag != QLatin1String(kTagClip) ? 0 : 1;
+    const bool colour = canvas.Tag != QLatin1String(kTagMonoPrint) && ini.GraphColor[index] != 0;
+
+    view::Picture& p = ctx.Shell.TraceWaveView().ClipPic;
+    CDTargetGuard guard(source.State, &p.Image);
+    QSize size(kCDPrintWidth, kCDPrintHeight);
+    if (index == 1) size = ctx.Shell.ControlRect(QStringLiteral("PicGraph")).size();
+    p.Image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    p.UserScale = QSizeF();
+    p.BackColor = Qt::white;
+    p.Cls();
+    if (source.DrawCDGraph) source.DrawCDGraph(&p.Image);
+    if (!source.State) return;
+    const dispersion::DispersionState& state = *source.State;
+
+    int x = 0;
+    if (ini.GraphMarker[index] == -1 &&
+        CDCursorX(state.CDUnitFlag, state.CDScaleStart, state.CDScaleStep, state.CDMarkerWave, x)) {
+        QPainter dc(&p.Image);
+        QPen pen(colour ? platform::ColorFromBgr(ctx.Ws.Colors.EventMarkColor) : QColor(Qt::black), 1);
+        pen.setCosmetic(true);
+        dc.setPen(pen);
+        const int px = static_cast<int>(x * p.Width() / kCurveUnits);
+        dc.drawLine(px, 0, px, p.Height() - 1);
+    }
+    if (flag == 2 || (flag == 0 && index == 1 && ini.CopyScaleLabel == -1)) AddCaptions(ctx, p, state);
+}
+
+void ClipCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource& source, int flag) {
+    const bool clipboard = flag == 0 && canvas.Tag == QLatin1String(kTagClip);
+    ComposeCDGraph(ctx, canvas, source, flag);
+    view::Picture& p = ctx.Shell.TraceWaveView().ClipPic;
+    if (flag == 1 || flag == 2) {
+        SaveGraphicFile(ctx, p);
+    } else if (clipboard) {
+        SetClipboardPicture(p);
+        p.Cls();
+    }
+}
+
+}  // namespace print
