@@ -8,6 +8,7 @@
 #include "report/core/report_state.h"
 #include "reportrun/core/printed_event_table.h"
 #include "reportrun/core/report_numbers.h"
+#include "reportrun/core/report_outputs.h"
 
 namespace reportrun {
 
@@ -311,6 +312,13 @@ void PrintReport(ReportPage& page) {
     case report::kKindEventTable: PrintEventTableReport(page); break;
     default: break;
     }
+}
+
+void FillPrintedOutputs(ReportOutputs& outputs, ReportPage& page) {
+    outputs.InitReportPage = [&page] { page.InitReportPage(); };
+    outputs.ResetPageNo = [&page] { page.ResetPageNo(); };
+    outputs.PrintReport = [&page] { PrintReport(page); };
+    outputs.ReportNewPage = [&page] { page.ReportNewPage(); };
 }
 
 }  // namespace reportrun

@@ -8,6 +8,7 @@
 #include "platform/strings.h"
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/printed_event_table.h"
+#include "reportrun/core/report_outputs.h"
 #include "reportrun/core/tests/report_page_fixture.h"
 
 namespace {
@@ -191,6 +192,22 @@ TEST_F(EventTableReportTest, PairedFibresCarryTwoCableLinesAndCancelStopsAtOnce)
     engine.CancelFlag = 1;
     Print();
     EXPECT_TRUE(Calls(QStringLiteral("Text")).empty());
+}
+
+TEST_F(EventTableReportTest, TheJobsPrintedOutputsRunThePageAndOnlyTheEventTableKindPrints) {
+    Trace(0, 2);
+    reportrun::ReportOutputs outputs;
+    reportrun::FillPrintedOutputs(outputs, *page);
+    state->Job.ReportKind = report::kKindTraceSummary;  // no printed layout yet
+    outputs.InitReportPage();
+    outputs.ResetPageNo();
+    outputs.PrintReport();
+    EXPECT_TRUE(Calls(QStringLiteral("Text")).empty());
+    state->Job.ReportKind = report::kKindEventTable;
+    outputs.PrintReport();
+    outputs.ReportNewPage();
+    EXPECT_EQ(RowNumbers(0).size(), 2u);
+    EXPECT_EQ(Pages().back().back(), "Page1");
 }
 
 TEST_F(EventTableReportTest, LongFileNameIsCutToHalfThePage) {
