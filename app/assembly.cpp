@@ -8,6 +8,7 @@
 #include "print/print_output.h"
 #include "report/report_wizard.h"
 #include "reportrun/report_run_wizard.h"
+#include "reportrun/default_printer_link.h"
 
 namespace app {
 
@@ -44,6 +45,11 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.Report->Host.LoadedOutput = &form->bLoadedReportOutputParamDlg;
     parts.Report->Host.WizardPage = &form->ReportWizardPage;
     parts.Report->Host.Printer = mainwindow::MainForm::ProgramPrinter();
+    // The report wizard's printer choice lasts while the wizard is open.
+    auto reportPrinter = std::make_shared<reportrun::DefaultPrinter>();
+    reportrun::AttachProgramPrinter(*reportPrinter, mainwindow::MainForm::ProgramPrinter());
+    parts.Output->OnSaveDefaultPrinter = [reportPrinter] { reportPrinter->SaveDefaultPrinter(); };
+    parts.Output->OnRestoreDefaultPrinter = [reportPrinter] { reportPrinter->RestoreDefaultPrinter(); };
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

@@ -54,6 +54,17 @@ public:
     // The printer object of a job, over the program's printer by default.
     std::function<std::unique_ptr<platform::Printer>(QPrinter*)> MakePrinter;
 
+    // Report printer choice: the program's printer choice kept while the
+    // report wizard is open, handed over by the program's assembly.
+    std::function<void()> OnSaveDefaultPrinter;
+    std::function<void()> OnRestoreDefaultPrinter;
+    void SaveDefaultPrinter() override {
+        if (OnSaveDefaultPrinter) OnSaveDefaultPrinter();
+    }
+    void RestoreDefaultPrinter() override {
+        if (OnRestoreDefaultPrinter) OnRestoreDefaultPrinter();
+    }
+
 private:
     model::Workspace& ws_;
     const ui::WindowLook& look_;

@@ -15,7 +15,8 @@
 namespace reportrun {
 
 ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings)
-    : report::ReportWizard(ws, settings), Job(ws, State, Engine) {
+    : report::ReportWizard(ws, settings), Job(ws, State, Engine), Page(Engine, State) {
+    FillPrintedOutputs(Job.Outputs, Page);
     MakePrinter = [](QPrinter* printer) {
         return printer ? platform::MakePrinter(printer) : std::unique_ptr<platform::Printer>();
     };

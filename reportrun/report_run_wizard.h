@@ -8,6 +8,7 @@
 #include "print/core/print_engine.h"
 #include "report/report_wizard.h"
 #include "reportrun/core/report_job.h"
+#include "reportrun/core/report_page.h"
 
 class QPrinter;
 
@@ -23,6 +24,8 @@ public:
 
     print::PrintEngine Engine;
     ReportJob Job;
+    // The printed report pages the job's printed outputs run.
+    ReportPage Page;
     // The printer object of a printer job, over the program's printer by
     // default.
     std::function<std::unique_ptr<platform::Printer>(QPrinter*)> MakePrinter;

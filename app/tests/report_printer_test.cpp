@@ -1,0 +1,43 @@
+// The report wizard keeps the program's printer choice: a printer chosen
+// while it is open is replaced by the choice it opened with when it closes.
+#include <QPageLayout>
+#include <QPrinter>
+
+#include "app/tests/program_fixture.h"
+#include "reportrun/default_printer_link.h"
+#include "ui/modal_dialog.h"
+
+namespace {
+
+using testing_app::ProgramTest;
+
+TEST_F(ProgramTest, TheReportWizardGivesBackThePrinterChoiceItOpenedWith) {
+    QPrinter* printer = mainwindow::MainForm::ProgramPrinter();
+    const reportrun::PrinterChoice original = reportrun::ReadPrinterChoice(*printer);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QStringLiteral("before.pdf"));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    const reportrun::PrinterChoice before = reportrun::ReadPrinterChoice(*printer);
+
+    // Opened and closed: nothing changes.
+    {
+        ui::ModalDialogScript script([](QDialog& page) { page.reject(); });
+        form->Menu_ReportOutput();
+    }
+    EXPECT_EQ(reportrun::ReadPrinterChoice(*printer), before);
+
+    // Another printer and page set-up chosen while the wizard is open.
+    {
+        ui::ModalDialogScript script([&](QDialog& page) {
+            printer->setOutputFileName(QStringLiteral("chosen.pdf"));
+            printer->setPageOrientation(QPageLayout::Landscape);
+            page.reject();
+        });
+        form->Menu_ReportOutput();
+    }
+    EXPECT_EQ(printer->outputFileName(), QStringLiteral("before.pdf"));
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
+    reportrun::ApplyPrinterChoice(*printer, original);
+}
+
+}  // namespace
