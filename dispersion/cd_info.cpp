@@ -87,7 +87,7 @@ CDinfo::CDinfo(const model::Workspace& ws, int formula, const ui::WindowLook& lo
         lblResult[static_cast<std::size_t>(i)]->setText(
             model::FormatPattern(r.ActualWavelength / 1000.0, QStringLiteral("#000.000")));
         lblResult[static_cast<std::size_t>(i + 4)]->setText(r.DispOn == 1 ? model::FormatCDValue(buffer[i], 8)
-                                                                           : QStringLiteral("----"));
+                                                                          : QStringLiteral("----"));
     }
     lblTitle[5]->setText(S(6203 + formula));
     double coef[5] = {};

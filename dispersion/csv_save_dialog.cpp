@@ -22,10 +22,9 @@ QString AskCsvPath(const model::Workspace& ws, mainwindow::Shell& shell, QWidget
     std::int32_t saveType = tracedialogs::SaveTypeText;
     const tracedialogs::OfferList offered{0, 0, 1, 0, 0, 0};
     QString lastFolder;
-    const int answer =
-        tracedialogs::GetSaveFileName5183(1, wavelengths, folders, names, saveType, offered,
-                                          model::ByteToStr(cur.FileDir), lastFolder,
-                                          {parent, ws.LangOffset == platform::kLangJapanese});
+    const int answer = tracedialogs::GetSaveFileName5183(1, wavelengths, folders, names, saveType, offered,
+                                                         model::ByteToStr(cur.FileDir), lastFolder,
+                                                         {parent, ws.LangOffset == platform::kLangJapanese});
     if (answer != tracedialogs::kDialogOK) return {};
     // The dialog gives folder and name whole: the file lands where the user
     // chose, and the current directory stays as it is.

@@ -8,6 +8,7 @@
 
 #include "dispersion/cd_info.h"
 #include "dispersion/core/dispersion_layouts.h"
+#include "dispersion/result_table.h"
 #include "mainwindow/core/shell.h"
 #include "libs/tracefile/tracefile.h"
 #include "platform/widgets/picture_box.h"
@@ -154,5 +155,9 @@ void DispersionPanels::CDinfo() {
     ui::RunModal(dlg);
 }
 
+void DispersionPanels::ResultTable() {
+    dispersion::ResultTable dlg(ws_, State, shell_, look_ ? *look_ : PlainLook(), shell_.DialogParent());
+    ui::RunModal(dlg);
+}
 
 }  // namespace dispersion

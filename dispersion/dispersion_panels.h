@@ -44,6 +44,7 @@ public:
     double CDMarkerWave() override { return State.CDMarkerWave; }
     void CDTextOutput() override;
     void CDinfo() override;
+    void ResultTable() override;
 
     // The overlay refresh of the fibre-end view (the window's signal).
     void DrawFiberEndMarkers();

@@ -87,7 +87,9 @@ void MainForm::Menu_SamplingInfo() {
         RunDialog(*this, [this] { Links.AnalysisDialogs->InfoDlg(); });
 }
 
-void MainForm::Menu_ResultTable() { Links.Dispersion->ResultTable(); }
+void MainForm::Menu_ResultTable() {
+    RunDialog(*this, [this] { Links.Dispersion->ResultTable(); });
+}
 
 void MainForm::Menu_Title() {
     if (!RunDialog(*this, [this] { Links.AnalysisDialogs->TitleDlg(); })) return;

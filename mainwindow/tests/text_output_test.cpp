@@ -20,7 +20,9 @@
 #include "mainwindow/tests/main_form_fixture.h"
 #include "model/units.h"
 #include "platform/strings.h"
+#include "platform/widgets/flex_grid.h"
 #include "platform/widgets/msg_box.h"
+#include "ui/modal_dialog.h"
 
 using tracedialogs::OpenFileDialog;
 using tracedialogs::SaveFileDialog;
@@ -111,7 +113,8 @@ TEST_F(TextOutputTest, GraphLayoutOfTheSampleSetInNmAndThz) {
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
     ExpectGolden(data + QStringLiteral("graph.csv"), "dispersion_graph_nm.csv");
-    const QStringList lines = QString::fromUtf8(FileBytes(data + QStringLiteral("graph.csv"))).split(QStringLiteral("\r\n"));
+    const QStringList lines =
+        QString::fromUtf8(FileBytes(data + QStringLiteral("graph.csv"))).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 33 + 6 + 2 + 4501 + 1);
     // The cursor results are the panel's.
     EXPECT_EQ(lines[36], QStringLiteral("<Delay>,") + Label("LblCDResult(0)") + QStringLiteral(",ps/km"));
@@ -122,7 +125,8 @@ TEST_F(TextOutputTest, GraphLayoutOfTheSampleSetInNmAndThz) {
     form->findChild<QRadioButton*>(QStringLiteral("OptCDUnit(1)"))->click();
     ASSERT_EQ(static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels).State.CDUnitFlag, 1);
     TextOutputAs(data, QStringLiteral("thz.csv"));
-    const QStringList thz = QString::fromUtf8(FileBytes(data + QStringLiteral("thz.csv"))).split(QStringLiteral("\r\n"));
+    const QStringList thz =
+        QString::fromUtf8(FileBytes(data + QStringLiteral("thz.csv"))).split(QStringLiteral("\r\n"));
     ASSERT_EQ(thz.size(), 33 + 6 + 2 + 60001 + 1);
     EXPECT_TRUE(thz[33].endsWith(QStringLiteral(",THz")));
     EXPECT_EQ(thz[36], QStringLiteral("<Delay>,") + Label("LblCDResult(0)") + QStringLiteral(",ps/km"));
@@ -195,6 +199,33 @@ TEST_F(TextOutputTest, LongNamesWarnAndFileErrorsShowTheirMessage) {
         EXPECT_EQ(boxes.Shown()[0].Text, platform::LoadResString(L + 8017));
         EXPECT_EQ(FileBytes(target), QByteArray("old\r\n"));
     }
+}
+
+// Measurement > Result Table from the THz delay graph: the table's values at
+// 193.100 THz are the panel's cursor results there.
+TEST_F(TextOutputTest, ResultTableMatchesTheCursorResults) {
+    ShowDelayGraph();
+    form->findChild<QRadioButton*>(QStringLiteral("OptCDUnit(1)"))->click();
+    auto& panels = static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels);
+    panels.State.CDMarkerWave = 193.1;
+    panels.GraphView()->DispCDCursor();
+    links->OnResultTable = [&] { links->DispersionPanels->ResultTable(); };
+    QStringList row;
+    ui::ModalDialogScript script([&](QDialog& d) {
+        auto* grid = d.findChild<platform::FlexGrid*>(QStringLiteral("GrdResult"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->Rows(), 82);
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 0) == QStringLiteral("193.100"))
+                for (int c = 0; c < 4; ++c) row << grid->TextMatrix(r, c);
+    });
+    platform::MsgBoxScript boxes;
+    form->Menu_ResultTable();
+    ASSERT_EQ(row.size(), 4);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NEAR(row[1].toDouble(), Label("LblCDResult(0)").toDouble(), 0.0005);
+    EXPECT_EQ(row[2], Label("LblCDResult(1)"));
+    EXPECT_EQ(row[3], Label("LblCDResult(2)"));
 }
 
 }  // namespace
