@@ -34,8 +34,8 @@ using ui::design::N;
 namespace {
 
 constexpr int kColWidth[4] = {900, 1100, 1000, 1300};  // twips at size factor 1
-constexpr int kHeaderHeight[3] = {420, 440, 430};     // twips by size mode
-constexpr int kExtraWidth[3] = {85, 65, 55};          // twips by size mode
+constexpr int kHeaderHeight[3] = {420, 440, 430};      // twips by size mode
+constexpr int kExtraWidth[3] = {85, 65, 55};           // twips by size mode
 constexpr int kTwipsPerPixel = 15;
 
 int Mode(const ui::WindowLook& look) { return look.SizeMode >= 0 && look.SizeMode <= 2 ? look.SizeMode : 0; }
@@ -104,7 +104,11 @@ ResultTable::ResultTable(const model::Workspace& ws, DispersionState& state, mai
     }
     GrdResult->SetRowHeight(0, static_cast<int>(model::RoundHalfEven(kHeaderHeight[mode] * look.SizeFactorY)));
     setWindowTitle(S(7301));
-    for (int c = 0; c < 4; ++c) GrdResult->SetTextMatrix(0, c, ResultHeader(c, mode, LangOffset));
+    // On screen the header row holds the quantity over its unit.
+    for (int c = 0; c < 4; ++c) {
+        GrdResult->SetTextMatrix(0, c, S(7302 + 2 * c) + QLatin1Char('\n') + S(7303 + 2 * c));
+        GrdResult->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
+    }
     FraCustom->setTitle(S(7310));
     LblFreqInterval->setText(S(7311));
     LblFreqStart->setText(S(7312));
@@ -121,15 +125,17 @@ ResultTable::ResultTable(const model::Workspace& ws, DispersionState& state, mai
         CboITU->setCurrentIndex(state_.FreqPlanNo >= 0 && state_.FreqPlanNo < kFreqPlans ? state_.FreqPlanNo : 0);
     }
     leave_ = new LeaveCheck(this);
-    leave_->AddBox(TxtFreqInterval, [this] { return CheckFreqInterval(); }, [this] { LastEdited = 1; });
-    leave_->AddBox(TxtFreqStart, [this] { return CheckFreqStart(); }, [this] { LastEdited = 2; });
-    leave_->AddBox(TxtFreqEnd, [this] { return CheckFreqEnd(); }, [this] { LastEdited = 3; });
+    leave_->AddBox(
+        TxtFreqInterval, [this] { return CheckFreqInterval(); }, [this] { LastEdited = 1; });
+    leave_->AddBox(
+        TxtFreqStart, [this] { return CheckFreqStart(); }, [this] { LastEdited = 2; });
+    leave_->AddBox(
+        TxtFreqEnd, [this] { return CheckFreqEnd(); }, [this] { LastEdited = 3; });
     SetBoxes(state_.CustomFreqSpacing, state_.CustomStartFreq, state_.CustomEndFreq);
     leave_->AddNonValidating(CmdClose);
     for (QWidget* w : {static_cast<QWidget*>(CboITU), GrdResult->viewport(), static_cast<QWidget*>(TxtFreqInterval),
                        static_cast<QWidget*>(TxtFreqStart), static_cast<QWidget*>(TxtFreqEnd),
-                       static_cast<QWidget*>(CmdSet), static_cast<QWidget*>(CmdCopy),
-                       static_cast<QWidget*>(CmdOutput)})
+                       static_cast<QWidget*>(CmdSet), static_cast<QWidget*>(CmdCopy), static_cast<QWidget*>(CmdOutput)})
         leave_->AddControl(w);
 
     SetCustomEnabled();
@@ -161,8 +167,7 @@ bool ResultTable::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         (watched == TxtFreqInterval || watched == TxtFreqStart || watched == TxtFreqEnd)) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty() && text[0].isPrint() && !FreqKeyAccepted(text[0], watched != TxtFreqInterval))
-            return true;
+        if (!text.isEmpty() && text[0].isPrint() && !FreqKeyAccepted(text[0], watched != TxtFreqInterval)) return true;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -184,12 +189,12 @@ void ResultTable::SetBoxes(double spacing, double start, double end) {
 
 void ResultTable::SetCustomEnabled() {
     const bool on = CboITU->currentIndex() == kCustomPlan;
-    for (QWidget* w : {static_cast<QWidget*>(FraCustom), static_cast<QWidget*>(LblFreqInterval),
-                       static_cast<QWidget*>(LblFreqStart), static_cast<QWidget*>(LblFreqEnd),
-                       static_cast<QWidget*>(TxtFreqInterval), static_cast<QWidget*>(TxtFreqStart),
-                       static_cast<QWidget*>(TxtFreqEnd), static_cast<QWidget*>(LblFreqIntervalUnit),
-                       static_cast<QWidget*>(LblFreqStartUnit), static_cast<QWidget*>(LblFreqEndUnit),
-                       static_cast<QWidget*>(CmdSet)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(FraCustom), static_cast<QWidget*>(LblFreqInterval), static_cast<QWidget*>(LblFreqStart),
+          static_cast<QWidget*>(LblFreqEnd), static_cast<QWidget*>(TxtFreqInterval),
+          static_cast<QWidget*>(TxtFreqStart), static_cast<QWidget*>(TxtFreqEnd),
+          static_cast<QWidget*>(LblFreqIntervalUnit), static_cast<QWidget*>(LblFreqStartUnit),
+          static_cast<QWidget*>(LblFreqEndUnit), static_cast<QWidget*>(CmdSet)})
         w->setEnabled(on);
 }
 

@@ -31,9 +31,9 @@ TEST(FreqPlans, FixedPlansAsTheyAreListed) {
         double first;
         double last;
     } plans[] = {
-        {0, 81, 196.10, 192.10}, {1, 41, 196.1, 192.1}, {2, 21, 196.1, 192.1},   {3, 4, 193.9, 192.7},
-        {4, 4, 193.7, 192.5},    {5, 8, 195.3, 192.1},  {6, 6, 195.5, 192.5},    {7, 4, 195.5, 192.5},
-        {8, 41, 196.1, 192.1},   {9, 20, 195.9, 192.1}, {10, 8, 193.9, 192.5},   {11, 8, 194.45, 192.3},
+        {0, 81, 196.10, 192.10}, {1, 41, 196.1, 192.1}, {2, 21, 196.1, 192.1}, {3, 4, 193.9, 192.7},
+        {4, 4, 193.7, 192.5},    {5, 8, 195.3, 192.1},  {6, 6, 195.5, 192.5},  {7, 4, 195.5, 192.5},
+        {8, 41, 196.1, 192.1},   {9, 20, 195.9, 192.1}, {10, 8, 193.9, 192.5}, {11, 8, 194.45, 192.3},
     };
     for (const auto& p : plans) {
         const ResultTableRows t = Plan(p.plan);
@@ -58,10 +58,10 @@ TEST(FreqPlans, UserGridAndItsRowLimit) {
         double newStart, newEnd;
         int rows;
     } cases[] = {
-        {180, 240, 50, 1, false, 180, 230, 1001},   // start accepted last
-        {180, 240, 50, 2, false, 190, 240, 1001},   // end accepted last
-        {240, 180, 100, 2, true, 240, 180, 601},    // falling, within the limit
-        {240, 180, 10, 1, false, 240, 230, 1001},   // falling, start kept
+        {180, 240, 50, 1, false, 180, 230, 1001},  // start accepted last
+        {180, 240, 50, 2, false, 190, 240, 1001},  // end accepted last
+        {240, 180, 100, 2, true, 240, 180, 601},   // falling, within the limit
+        {240, 180, 10, 1, false, 240, 230, 1001},  // falling, start kept
         {192.1, 192.1, 100, 2, true, 192.1, 192.1, 1},
     };
     for (const auto& c : cases) {

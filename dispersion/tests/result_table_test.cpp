@@ -178,8 +178,8 @@ TEST_F(ResultTableTest, UserGridIsCheckedOnLeavingABoxAndConfirmed) {
     Click(w->CmdSet);
     EXPECT_EQ(w->LastEdited, 2);
     ASSERT_EQ(boxes.Shown().size(), 2u);
-    EXPECT_EQ(boxes.Shown()[1].Text, QStringLiteral(
-                                         "The number of data cannot be displayed more than 1002 lines in result table."));
+    EXPECT_EQ(boxes.Shown()[1].Text,
+              QStringLiteral("The number of data cannot be displayed more than 1002 lines in result table."));
     EXPECT_EQ(w->TxtFreqEnd->text(), QStringLiteral("230.000"));
     EXPECT_EQ(w->TxtFreqStart->text(), QStringLiteral("180.000"));
     EXPECT_EQ(w->GrdResult->Rows(), 1002);
