@@ -1,10 +1,10 @@
 #include "model/units.h"
 
+#include <QStringList>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <QStringList>
 #include <string>
 
 #include "model/rounding.h"
@@ -288,6 +288,8 @@ std::int32_t DistToPos(const Workspace& ws, int mode, double distance) {
     return static_cast<std::int32_t>(result);
 }
 
+namespace {
+
 // The scientific form of a non-negative value: the mantissa pattern before
 // "E" ("0.00000"), rounded half away from zero at its last decimal, then "E",
 // the exponent's sign ("+" always written, "-" only for a negative exponent)
@@ -366,6 +368,8 @@ QString FormatSectioned(double value, const QString& format) {
     }
     return out;
 }
+
+}  // namespace
 
 QString FormatValue(double value, const QString& format) {
     if (format.contains(QLatin1Char(';')) || format.contains(QLatin1Char('E'))) return FormatSectioned(value, format);
