@@ -6,11 +6,15 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dispersion/cd_info.h"
 #include "dispersion/core/dispersion_layouts.h"
+#include "dispersion/result_table.h"
+#include "mainwindow/core/shell.h"
 #include "libs/tracefile/tracefile.h"
 #include "platform/widgets/picture_box.h"
 #include "libs/tracestore/tracestore.h"
 #include "model/workspace.h"
+#include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 
 namespace dispersion {
@@ -30,6 +34,7 @@ void DispersionPanels::SetCaptions() {
 }
 
 void DispersionPanels::SetControlFonts(const ui::WindowLook& look) {
+    look_ = &look;
     if (cdGraph_) cdGraph_->SetControlFonts(look, ws_.LangOffset);
     if (cdGraphView_) cdGraphView_->SizeFactorX = look.SizeFactorX;
 }
@@ -136,6 +141,23 @@ void DispersionPanels::TakeSetSettings() {
     tracestore::dg_cdSelectAprox(State.CDData.AproxFormula, 1);
     State.CDData.RefWave = first.CDRefWave <= 3 ? first.CDRefWave : 0;
     tracestore::dg_cdSelectWavelenNo(State.CDData.RefWave, 1);
+}
+
+namespace {
+const ui::WindowLook& PlainLook() {
+    static const ui::WindowLook look;
+    return look;
+}
+}  // namespace
+
+void DispersionPanels::CDinfo() {
+    dispersion::CDinfo dlg(ws_, State.CDData.AproxFormula, look_ ? *look_ : PlainLook(), shell_.DialogParent());
+    ui::RunModal(dlg);
+}
+
+void DispersionPanels::ResultTable() {
+    dispersion::ResultTable dlg(ws_, State, shell_, look_ ? *look_ : PlainLook(), shell_.DialogParent());
+    ui::RunModal(dlg);
 }
 
 }  // namespace dispersion

@@ -2,9 +2,7 @@
 // shared dispersion state go: it builds the panels into the hosts, hands the
 // window's routines on to them and owns the state it registers with the
 // dispersion library, reads and writes the set files, and runs the
-// fibre-end view. The dispersion
-// windows and views are not here yet: those methods keep the null object's
-// answers.
+// fibre-end view, and shows its windows.
 #pragma once
 
 #include <QPointer>
@@ -44,6 +42,9 @@ public:
     int DataFileWriteCDM() override;
     void TakeSetSettings() override;
     double CDMarkerWave() override { return State.CDMarkerWave; }
+    void CDTextOutput() override;
+    void CDinfo() override;
+    void ResultTable() override;
 
     // The overlay refresh of the fibre-end view (the window's signal).
     void DrawFiberEndMarkers();
@@ -60,6 +61,8 @@ public:
 private:
     model::Workspace& ws_;
     mainwindow::Shell& shell_;
+    // The window's look, once it gave the panels their fonts.
+    const ui::WindowLook* look_ = nullptr;
     QPointer<FiberEndPanel> fiberEnd_;
     QPointer<CDGraphPanel> cdGraph_;
     QPointer<FiberEndView> fiberEndView_;

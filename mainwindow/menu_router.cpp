@@ -255,7 +255,14 @@ void MainForm::MenuItem_Click(MenuArray array, int index) {
     RunMenuRoutine(routine);
 }
 
-void MainForm::Menu_TextOutput() { Links.Output->TextOutput(); }
+// The dispersion views write the set's text file; elsewhere the output link
+// has the command.
+void MainForm::Menu_TextOutput() {
+    if (Ws.SelState.DispMode[1] != model::ViewOtdr)
+        Links.Dispersion->CDTextOutput();
+    else
+        Links.Output->TextOutput();
+}
 
 // The remote transfer program is named by an absolute path in the settings
 // ("Mode" / "TransferProgram"); a relative entry counts from the program's

@@ -82,12 +82,14 @@ void MainForm::Menu_Unzip() {
 void MainForm::Menu_SamplingInfo() {
     const std::int16_t view = Ws.SelState.DispMode[1];
     if (view >= 2 && view <= 4)
-        Links.Dispersion->CDinfo();
+        RunDialog(*this, [this] { Links.Dispersion->CDinfo(); });
     else
         RunDialog(*this, [this] { Links.AnalysisDialogs->InfoDlg(); });
 }
 
-void MainForm::Menu_ResultTable() { Links.Dispersion->ResultTable(); }
+void MainForm::Menu_ResultTable() {
+    RunDialog(*this, [this] { Links.Dispersion->ResultTable(); });
+}
 
 void MainForm::Menu_Title() {
     if (!RunDialog(*this, [this] { Links.AnalysisDialogs->TitleDlg(); })) return;

@@ -1,5 +1,6 @@
 #include "model/units.h"
 
+#include <QStringList>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -297,7 +298,91 @@ std::int32_t DistToPos(const Workspace& ws, int mode, double distance) {
     return static_cast<std::int32_t>(result);
 }
 
+namespace {
+
+// The scientific form of a non-negative value: the mantissa pattern before
+// "E" ("0.00000"), rounded half away from zero at its last decimal, then "E",
+// the exponent's sign ("+" always written, "-" only for a negative exponent)
+// and at least as many exponent digits as "0"s follow.
+QString FormatScientific(double magnitude, const QString& mantissa, const QString& exponent) {
+    if (!std::isfinite(magnitude)) return QString::number(magnitude);
+    int fracPlaces = 0;
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        for (QChar c : QStringView(mantissa).mid(point + 1))
+            if (c == QLatin1Char('0') || c == QLatin1Char('#')) ++fracPlaces;
+    const bool alwaysSign = exponent.startsWith(QLatin1Char('+'));
+    const int expDigits = static_cast<int>(exponent.count(QLatin1Char('0')));
+
+    std::string digits = "0";
+    int exp10 = 0;
+    const Decimal15 d = ToDecimal15(magnitude);
+    if (d.mant != 0) {
+        std::string all = std::to_string(d.mant);
+        exp10 = static_cast<int>(all.size()) - 1 + d.exp;
+        const std::size_t keep = static_cast<std::size_t>(1 + fracPlaces);
+        if (all.size() > keep) {
+            const bool up = all[keep] >= '5';
+            all.resize(keep);
+            if (up) {
+                int i = static_cast<int>(keep) - 1;
+                for (; i >= 0 && all[static_cast<std::size_t>(i)] == '9'; --i) all[static_cast<std::size_t>(i)] = '0';
+                if (i >= 0) {
+                    ++all[static_cast<std::size_t>(i)];
+                } else {
+                    all.insert(all.begin(), '1');
+                    all.pop_back();
+                    ++exp10;
+                }
+            }
+        }
+        digits = all;
+    }
+    digits.resize(static_cast<std::size_t>(1 + fracPlaces), '0');
+    QString out = QString::fromLatin1(digits.c_str(), 1);
+    if (fracPlaces > 0) out += QLatin1Char('.') + QString::fromLatin1(digits.c_str() + 1, fracPlaces);
+    out += QLatin1Char('E');
+    if (exp10 < 0)
+        out += QLatin1Char('-');
+    else if (alwaysSign)
+        out += QLatin1Char('+');
+    out += QStringLiteral("%1").arg(std::abs(exp10), expDigits, 10, QLatin1Char('0'));
+    return out;
+}
+
+// A pattern with sections (";": positive and zero, then negative) or an
+// exponent: the section's characters around the number are written as they
+// stand, the negative section writing the magnitude.
+QString FormatSectioned(double value, const QString& format) {
+    const QStringList sections = format.split(QLatin1Char(';'));
+    const bool ownNegative = value < 0.0 && sections.size() > 1;
+    const QString& section = ownNegative ? sections[1] : sections[0];
+    const qsizetype e = section.indexOf(QLatin1Char('E'));
+    auto isPlace = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.'); };
+    qsizetype first = 0;
+    while (first < section.size() && !isPlace(section[first])) ++first;
+    QString out;
+    if (value < 0.0 && !ownNegative) out += QLatin1Char('-');
+    out += section.left(first);
+    if (e > first) {
+        qsizetype end = e + 1;
+        if (end < section.size() && (section[end] == QLatin1Char('+') || section[end] == QLatin1Char('-'))) ++end;
+        while (end < section.size() && section[end] == QLatin1Char('0')) ++end;
+        out += FormatScientific(std::fabs(value), section.mid(first, e - first), section.mid(e + 1, end - e - 1));
+        out += section.mid(end);
+    } else {
+        qsizetype last = section.size();
+        while (last > first && !isPlace(section[last - 1])) --last;
+        out += FormatDigits(std::fabs(value), section.mid(first, last - first));
+        out += section.mid(last);
+    }
+    return out;
+}
+
+}  // namespace
+
 QString FormatValue(double value, const QString& format) {
+    if (format.contains(QLatin1Char(';')) || format.contains(QLatin1Char('E'))) return FormatSectioned(value, format);
     if (value == 0.0) return FormatDigits(0.0, format);
     const bool negative = value < 0.0;
     const QString digits = FormatDigits(std::fabs(value), format);

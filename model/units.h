@@ -69,6 +69,12 @@ std::int32_t DistToPos(const Workspace& ws, int mode, double distance);
 // Digits cut by the pattern round half away from zero. A non-zero value is
 // right-aligned with blanks to the pattern's length, its "-" standing in front
 // of the blanks; 0 is formatted without padding.
+// A pattern with an exponent (" 0.00000E+00": mantissa, "E", "+" for a sign
+// always written or "-" for one only when negative, exponent digits) writes
+// the scientific form, rounded half away from zero; a second section after
+// ";" formats negative values ("...;-0.00000E+00"). Such patterns write their
+// other characters as they stand and pad nothing: 0.0025 with
+// " 0.00000E+00;-0.00000E+00" gives " 2.50000E-03", -1234.5 "-1.23450E+03".
 QString FormatValue(double value, const QString& format);
 // A level in 0.001 dB with LevelFormat; NoValueText for 2147483647.
 QString FormatDb(const UnitFormatState& units, std::int32_t value);

@@ -29,12 +29,6 @@ QString Pattern(double value, const char* pattern) { return model::FormatPattern
 QString Field(const char* field, int len) { return model::CutAtControlChar(model::ByteToStr(field, len)); }
 QString TraceQuote(const QString& text) { return model::CDCsvQuote(text, true); }
 
-// A trace text written unquoted: the same apostrophe guard as a quoted one.
-QString TraceBare(const QString& text) {
-    const QString q = model::CDCsvQuote(text, true);
-    return q.mid(2, q.size() - 3).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-}
-
 class Lines {
 public:
     explicit Lines(int langOffset) : lang_(langOffset) {}
@@ -63,7 +57,7 @@ QString CDGraphText(const model::Workspace& ws, const DispersionState& state, co
     l.Add(l.T(7101) + model::CDCsvQuote(QStringLiteral("V3.1")));
     l.Add(l.Heading(104) + model::CDCsvQuote(dateCaption));
     // The title is written unquoted; it is cut before any line break.
-    l.Add(l.Heading(227) + QLatin1Char(',') + TraceBare(Field(cur.Title, 33)));
+    l.Add(l.Heading(227) + QLatin1Char(',') + GuardTraceText(Field(cur.Title, 33)));
     l.Add(l.Heading(3817) + QLatin1Char(',') + l.T(3711) + TraceQuote(Field(cur.DataFlag, 2)));
     l.Add(QLatin1Char(',') + l.T(3713) + TraceQuote(Field(cur.Operator, 60)));
     l.Add(QLatin1Char(',') + l.T(3813) + TraceQuote(Field(cur.Owner, 60)));
@@ -201,6 +195,16 @@ QString WriteCDFiberEndText(const model::Workspace& ws, const QString& dateCapti
         l.Add(row);
     }
     return l.out;
+}
+
+QString GuardTraceText(const QString& text) {
+    const QString q = model::CDCsvQuote(text, true);
+    return q.mid(2, q.size() - 3).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+QString ProposedCsvName(const QString& fileName) {
+    if (fileName.size() < 3) return fileName + QStringLiteral(".CSV");
+    return fileName.left(fileName.size() - 3) + QStringLiteral("CSV");
 }
 
 int WriteFileReplacing(const QString& path, const QByteArray& bytes) {

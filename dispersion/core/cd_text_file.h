@@ -25,6 +25,16 @@ QString CDGraphText(const model::Workspace& ws, const DispersionState& state, co
 // along segment 0 of slot 0. Lines end in CR LF.
 QString WriteCDFiberEndText(const model::Workspace& ws, const QString& dateCaption);
 
+// A text taken from a trace, written unquoted: an apostrophe in front when it
+// starts with "=", "+", "-" or "@", so that a spreadsheet does not read it as
+// a formula.
+QString GuardTraceText(const QString& text);
+
+// The name the save dialog proposes for the text file of a trace file: its
+// last three characters replaced by "CSV" ("ABC.CDM" gives "ABC.CSV"); a
+// name shorter than three characters gets ".CSV" appended.
+QString ProposedCsvName(const QString& fileName);
+
 // Writes the bytes to a temporary file in the target's folder and renames it
 // over the target once complete; on failure the temporary file is removed and
 // an existing target is left as it was. 0 = written, otherwise the errno.

@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr double kLight = 29979245800.0;  // cm/s
+
 QStringList Lines(const QString& text) {
     QStringList l = text.split(QStringLiteral("\r\n"));
     EXPECT_TRUE(l.last().isEmpty()) << "the last line ends in CR LF";
@@ -136,6 +138,29 @@ TEST_F(CDTextFileTest, TraceTextsHiddenMembersAndQuotes) {
     EXPECT_EQ(l[13], QStringLiteral(",\"\""));
     EXPECT_EQ(l[21], QStringLiteral(",WL3 = ,----,ps"));
     EXPECT_EQ(l[25], QStringLiteral(",WL3 = ,----,km,IOR,1.468500"));
+}
+
+TEST_F(CDTextFileTest, NoZeroDispersionWavelengthGivesStars) {
+    // Delays of a fibre whose dispersion vanishes at 1000 nm, below the axis.
+    const double c = testing_dispersion::kB * std::pow(1000.0, 4);
+    auto delay = [c](double wl) { return testing_dispersion::kB * wl * wl + c / (wl * wl); };
+    const double wl0 = ws.WaveRec(0).Wavelength;
+    for (int i = 1; i < 4; ++i) {
+        model::TraceRecord& r = ws.WaveRec(i);
+        const double ps = (delay(r.Wavelength) - delay(wl0)) * 50.0;
+        r.Markers[0] = ws.WaveRec(0).Markers[0] + static_cast<std::int32_t>(std::lround(ps * 1e-12 * kLight / 1.5));
+    }
+    ASSERT_EQ(cdcalc::a_CDCalcCoef(), 0);
+    EXPECT_EQ(Graph()[35], QStringLiteral("<Zero dispersion WL>,****,nm"));
+}
+
+TEST(ProposedCsvName, LastThreeCharactersOrAnExtension) {
+    const struct {
+        const char* name;
+        const char* csv;
+    } rows[] = {{"ABC.CDM", "ABC.CSV"}, {"set.cdm", "set.CSV"}, {"AB", "AB.CSV"}, {"", ".CSV"}, {"ABC", "CSV"}};
+    for (const auto& r : rows)
+        EXPECT_EQ(dispersion::ProposedCsvName(QString::fromLatin1(r.name)), QString::fromLatin1(r.csv)) << r.name;
 }
 
 TEST_F(CDTextFileTest, FiberEndLayoutFollowsSegmentZeroOfSlotZero) {

@@ -179,6 +179,12 @@ public:
     // Every file an open reads sets the graph's unit back to nm and its
     // scale and cursor to their defaults.
     virtual void ResetCDUnit() {}
+
+    // ---- Dispersion text output ----
+    // File > Text Output... in the dispersion views: asks for the file in the
+    // save dialog (text type only) and writes the set in the layout of the
+    // view shown; DlgReturnVal is 1 once the file is written.
+    virtual void CDTextOutput() {}
 };
 
 // Printing, pictures, clipboard copies and text files.

@@ -180,6 +180,10 @@ public:
     void TakeSetSettings() override {
         if (DispersionPanels) DispersionPanels->TakeSetSettings();
     }
+    void CDTextOutput() override {
+        Calls << QStringLiteral("CDTextOutput");
+        if (DispersionPanels) DispersionPanels->CDTextOutput();
+    }
 
     // Installs this object as every link but the automation client's.
     void InstallInto(mainwindow::MainLinks& links, const std::shared_ptr<ScriptedLinks>& self) {

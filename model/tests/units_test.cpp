@@ -369,6 +369,23 @@ TEST(FormatPattern, TextFileNumberForms) {
             << r.value << " " << r.pattern;
 }
 
+TEST(FormatValue, ScientificWithANegativeSection) {
+    const QString sci = QStringLiteral(" 0.00000E+00;-0.00000E+00");
+    const struct {
+        double value;
+        const char* text;
+    } rows[] = {
+        {0.0025, " 2.50000E-03"},       {-1234.5, "-1.23450E+03"},  {0.0, " 0.00000E+00"},
+        {1.0, " 1.00000E+00"},          {9.999995, " 1.00000E+01"},  // the carry moves the exponent
+        {1.234565e-12, " 1.23457E-12"},                              // half away from zero
+        {-6.02e123, "-6.02000E+123"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(FormatValue(r.value, sci), QString::fromLatin1(r.text)) << r.value;
+    // Without a negative section the minus sign goes in front.
+    EXPECT_EQ(FormatValue(-0.5, QStringLiteral("0.0E-00")), QStringLiteral("-5.0E-01"));
+    EXPECT_EQ(FormatValue(50.0, QStringLiteral("0.0E-00")), QStringLiteral("5.0E01"));
+}
+
 TEST(FormatPattern, DirectNumberHasItsBlanks) {
     EXPECT_EQ(DirectNumberText(64), QStringLiteral(" 64 "));
     EXPECT_EQ(DirectNumberText(0), QStringLiteral(" 0 "));

@@ -1,5 +1,7 @@
 #include "platform/widgets/flex_grid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -231,7 +233,15 @@ void FlexGrid::FitHeading(int c) {
     const int room = HeadingRoom(c);
     QFont f = base;
     int px = QFontInfo(f).pixelSize();
-    while (px > kSmallestPixelSize && QFontMetrics(f).horizontalAdvance(it->text()) > room) f.setPixelSize(--px);
+    // A heading of several lines fits by its widest line.
+    const QStringList lines = it->text().split(QLatin1Char('\n'));
+    auto widest = [&lines](const QFont& font) {
+        const QFontMetrics m(font);
+        int w = 0;
+        for (const QString& line : lines) w = std::max(w, m.horizontalAdvance(line));
+        return w;
+    };
+    while (px > kSmallestPixelSize && widest(f) > room) f.setPixelSize(--px);
     if (QFontInfo(f).pixelSize() == QFontInfo(base).pixelSize())
         it->setData(Qt::FontRole, QVariant());
     else

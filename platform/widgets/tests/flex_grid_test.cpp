@@ -143,4 +143,11 @@ TEST_F(FlexGridTest, HeadingsAreNeverCut) {
     g.setFont(font);
     EXPECT_TRUE(fits(0));
     EXPECT_TRUE(fits(1));
+
+    // A heading of two lines fits by its wider line.
+    font.setPixelSize(12);
+    g.setFont(font);
+    g.SetTextMatrix(0, 0, QStringLiteral("Dispersion\n[ps/nm]"));
+    ASSERT_LE(QFontMetrics(font).horizontalAdvance(QStringLiteral("Dispersion")), g.HeadingRoom(0));
+    EXPECT_FALSE(g.horizontalHeaderItem(0)->data(Qt::FontRole).isValid());
 }

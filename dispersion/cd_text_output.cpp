@@ -1,0 +1,30 @@
+// File > Text Output... in the dispersion views.
+#include "dispersion/core/cd_text_file.h"
+#include "dispersion/csv_save_dialog.h"
+#include "dispersion/dispersion_panels.h"
+#include "mainwindow/core/shell.h"
+#include "model/workspace.h"
+#include "platform/widgets/wait_cursor.h"
+#include "ui/file_messages.h"
+
+namespace dispersion {
+
+void DispersionPanels::CDTextOutput() {
+    // A topmost floating window must not hide the modal dialog.
+    shell_.ChildWinNoTopMost();
+    const QString path = AskCsvPath(ws_, shell_, shell_.DialogParent());
+    shell_.ChildWinTopMost();
+    if (path.isEmpty()) return;
+    int error = 0;
+    {
+        const platform::WaitCursor wait;
+        error = WriteCDTextFile(path, ws_, State, shell_.ControlCaption(QStringLiteral("DateLabel")));
+    }
+    if (error != 0) {
+        ui::TextFileErrorMsg(error, ws_.LangOffset);
+        return;
+    }
+    ws_.SelState.DlgReturnVal = model::DlgChanged;
+}
+
+}  // namespace dispersion
