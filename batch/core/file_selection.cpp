@@ -15,9 +15,11 @@ namespace {
 
 bool HasWildcard(const QString& s) { return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?')); }
 
+}  // namespace
+
 // The message of a failed look-up: a volume that cannot be read, a name
 // that is not there or not valid, anything else with its number.
-int MessageOf(int error) {
+int TypedNameMessage(int error) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -29,8 +31,6 @@ int MessageOf(int error) {
     default: return platform::IsNotReadyError(error) ? 8018 : 8023;
     }
 }
-
-}  // namespace
 
 QString WithSlash(const QString& folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -130,7 +130,7 @@ TypedName ParseTypedName(QString& text, const QString& openFolder, const FolderL
         const int error = name.isEmpty() && !withFolders ? 0 : lookup(folder, name, withFolders, found);
         if (error != 0 && !failed) {
             failed = true;
-            out.Message = MessageOf(error);
+            out.Message = TypedNameMessage(error);
             out.Error = error;
             found = false;
         }

@@ -58,6 +58,10 @@ struct TypedName {
     int Message = 0;
     int Error = 0;
 };
+// The message of a failed look-up of a typed name or folder: 8018 a volume
+// that cannot be read, 8025 a name not there or not valid, 8023 any other.
+int TypedNameMessage(int error);
+
 // The parse of a typed full path ("/" separated): "x/../" climbs, a
 // trailing ".." counts as "../", "./" stands for the open folder, a doubled
 // "/" is one. The text is left normalised.
