@@ -18,7 +18,7 @@ class WindowLook;
 namespace mainwindow {
 class Shell;
 struct MainSettingsState;
-}
+}  // namespace mainwindow
 
 namespace batch {
 

@@ -98,8 +98,11 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::Shell& shell, mainwindow::M
     connect(DirList, &platform::DirList::Change, this, [this] { DirList_Change(); });
     connect(DriveList, &platform::DriveList::Change, this, [this] { DriveList_Change(); });
     connect(FTComb, &QComboBox::currentIndexChanged, this, [this] { FTComb_Click(); });
-    connect(FileList, &QListWidget::currentRowChanged, this, [this] { FileName->setText(FileList->currentItem() ? FileList->currentItem()->text() : FileName->text()); });
-    connect(FileList, &platform::MultiSelectList::KeyDown, this, [this](int key, Qt::KeyboardModifiers) { FileList_KeyDown(key); });
+    connect(FileList, &QListWidget::currentRowChanged, this, [this] {
+        FileName->setText(FileList->currentItem() ? FileList->currentItem()->text() : FileName->text());
+    });
+    connect(FileList, &platform::MultiSelectList::KeyDown, this,
+            [this](int key, Qt::KeyboardModifiers) { FileList_KeyDown(key); });
     connect(FileList, &platform::MultiSelectList::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers mods) { FileList_KeyUp(key, mods); });
     connect(FileList, &platform::MultiSelectList::MouseUp, this,
@@ -124,8 +127,8 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::Shell& shell, mainwindow::M
     if (!stored.isEmpty() && platform::FolderError(stored) == 0) folder = stored;
     DirList->SetPath(folder);
     DriveList->SetDrive(DirList->Path());
-    const QString pattern = settings_ && !settings_->FilePattern[1].isEmpty() ? settings_->FilePattern[1]
-                                                                               : QStringLiteral("*.dat");
+    const QString pattern =
+        settings_ && !settings_->FilePattern[1].isEmpty() ? settings_->FilePattern[1] : QStringLiteral("*.dat");
     FileName->setText(pattern);
     FileListPattern = pattern;
     DirList_Change();
@@ -293,14 +296,17 @@ bool ContiDlg::eventFilter(QObject* watched, QEvent* e) {
         // After the list's own toggle, as its MouseDown would come.
         if (fileList) {
             const QPointF pos = static_cast<QMouseEvent*>(e)->position();
-            QMetaObject::invokeMethod(this, [this, pos] { FileList_MouseDown(pos); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, pos] { FileList_MouseDown(pos); }, Qt::QueuedConnection);
         }
         break;
     case QEvent::MouseMove:
         if (fileList) FileList_MouseMove(static_cast<QMouseEvent*>(e)->position());
         break;
     case QEvent::MouseButtonDblClick:
-        if (fileList) QMetaObject::invokeMethod(this, [this] { FileList_DblClick(); }, Qt::QueuedConnection);
+        if (fileList)
+            QMetaObject::invokeMethod(
+                this, [this] { FileList_DblClick(); }, Qt::QueuedConnection);
         if (selectList) {
             SelectList_DblClick();
             return true;
@@ -385,9 +391,8 @@ bool ContiDlg::ChooseOutputFolder() {
     }
     const QString stored = model::ByteToStr(shell_.IniData().DataFolder, 260);
     const QString initial = !stored.isEmpty() && platform::FolderError(stored) == 0 ? stored : QDir::homePath();
-    auto browse = hooks_.BrowseFolder ? hooks_.BrowseFolder : [](QWidget* o, const QString& i) {
-        return ui::BrowseFolder(o, i);
-    };
+    auto browse =
+        hooks_.BrowseFolder ? hooks_.BrowseFolder : [](QWidget* o, const QString& i) { return ui::BrowseFolder(o, i); };
     const QString chosen = browse(shell_.DialogParent(), initial);
     if (hooks_.TextFolder) *hooks_.TextFolder = chosen;
     if (chosen.isEmpty()) {
@@ -426,8 +431,8 @@ void ContiDlg::DirList_Change() {
     font.setBold(true);
     const QFontMetrics fm(font);
     const int width = DirLabel->width() - ui::design::Px(30);
-    DirLabel->setText(FitFolderLabel(DirList->Path(), [&fm](const QString& s) { return fm.horizontalAdvance(s); },
-                                     width));
+    DirLabel->setText(FitFolderLabel(
+        DirList->Path(), [&fm](const QString& s) { return fm.horizontalAdvance(s); }, width));
     FileSelectionReset();
 }
 
@@ -471,8 +476,7 @@ void ContiDlg::DriveList_Change() {
 
 void ContiDlg::ShowNameMessage(int n, int error) {
     QString text = platform::LoadResString(ws_.LangOffset + n);
-    if (n == 8023)
-        text += QLatin1Char(' ') + QString::number(error) + platform::LoadResString(ws_.LangOffset + 8024);
+    if (n == 8023) text += QLatin1Char(' ') + QString::number(error) + platform::LoadResString(ws_.LangOffset + 8024);
     platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), this);
 }
 

@@ -99,8 +99,8 @@ int MainForm::SaveCurrentData() {
             rec.SavedAnalysis = SavedAnalysisFor(Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
         }
         const std::int16_t kind = Ws.CurWaveRec().FileKind;
-        return ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); },
-                                  JoinedNames(Ws, members), LangOffset);
+        return ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); }, JoinedNames(Ws, members),
+                                  LangOffset);
     }
     model::CopyWaveInfo(Ws.WorkWaveRec(), Ws.CurWaveRec());
     model::CopyWaveData(Ws.Work(), Ws.Cur());

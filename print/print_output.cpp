@@ -118,7 +118,8 @@ void PrintOutput::ShowSaveTextDlg(const QStringList& paths, const std::vector<in
     form.Attach(ws_, shell_);
     form.setProperty("Tag", QStringLiteral("SaveTextFile"));
     for (int n = 0; n < count; ++n)
-        form.SetTextFileName(n, paths.value(n), n < static_cast<int>(traceSlots.size()) ? traceSlots[static_cast<std::size_t>(n)] : 0);
+        form.SetTextFileName(n, paths.value(n),
+                             n < static_cast<int>(traceSlots.size()) ? traceSlots[static_cast<std::size_t>(n)] : 0);
     form.SetTextSaveNum(count);
     form.setEnabled(true);
     form.Form_Activate();

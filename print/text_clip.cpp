@@ -111,7 +111,9 @@ void TextClip::CmdOK_Click() {
         for (int n = 0; n < TextSaveNum; ++n) {
             // One entry is the current trace, whatever slot it names.
             const int slot = TextWaveNo[static_cast<std::size_t>(n)];
-            model::TraceSlot* from = TextSaveNum == 1 ? &ws.Cur() : model::IsDisplaySlot(slot) ? &ws.Wave(slot) : nullptr;
+            model::TraceSlot* from = TextSaveNum == 1             ? &ws.Cur()
+                                     : model::IsDisplaySlot(slot) ? &ws.Wave(slot)
+                                                                  : nullptr;
             if (!from) continue;
             model::CopyWaveInfo(ws.WorkWaveRec(), from->Rec);
             model::CopyWaveData(ws.Work(), *from);

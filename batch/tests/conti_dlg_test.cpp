@@ -295,7 +295,8 @@ TEST_F(ContiDlgTest, OkInTextModeAsksSectionsAndFolder) {
         const char* chosen;
         int runs;
         int browsed;
-    } cases[] = {{model::DlgCancelled, "", 0, 0}, {model::DlgChanged, "", 0, 1}, {model::DlgChanged, "/made/up/out/", 1, 2}};
+    } cases[] = {
+        {model::DlgCancelled, "", 0, 0}, {model::DlgChanged, "", 0, 1}, {model::DlgChanged, "/made/up/out/", 1, 2}};
     int browsed = 0;
     for (const auto& c : cases) {
         shell.BatchText = true;

@@ -442,9 +442,7 @@ public:
     // ---- Trace text output, the clipboard texts and the batch print check ----
     // The flags are kept here; the save and the Save As are recorded and
     // answer by script (SaveResult; SaveAs runs when set).
-    void SetBatchTextSections(bool header, bool data, bool wave) override {
-        BatchTextSections = {header, data, wave};
-    }
+    void SetBatchTextSections(bool header, bool data, bool wave) override { BatchTextSections = {header, data, wave}; }
     void SetBatchTextChosen(bool on) override { BatchText = on; }
     int SaveCurrentData() override {
         Calls << QStringLiteral("SaveCurrentData");

@@ -14,7 +14,7 @@ namespace print {
 
 // The clipboard's text options (entries 0 of the settings' pairs).
 struct ClipTextOptions {
-    bool EventMark = false;   // marks stay in the values
+    bool EventMark = false;    // marks stay in the values
     bool SpliceMinus = false;  // splice losses keep their sign
     bool SpliceError = false;  // the splice-error column is copied
     QString CantCalcText;      // replaces "**.**" and "**.***"

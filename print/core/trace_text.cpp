@@ -155,9 +155,9 @@ void TraceTextWriter::TextOutParam() {
                    }));
     out_.WriteLine(T(7048) + unit + QStringLiteral(")\"") + comma + list([&](int i) {
                        const std::int32_t spacing = r.PulseWidths[i].DataSpacing;
-                       const double d =
-                           i == 0 ? 0.0001 * dist0(spacing)
-                                  : dist0(static_cast<std::int32_t>(model::RoundHalfEven(0.0001 * spacing)));
+                       const double d = i == 0
+                                            ? 0.0001 * dist0(spacing)
+                                            : dist0(static_cast<std::int32_t>(model::RoundHalfEven(0.0001 * spacing)));
                        return Pattern(d, "0.00000") + CsvQuote(unit);
                    }));
     out_.WriteLine(T(7050) + comma + list([&](int i) { return QString::number(r.PulseWidths[i].PointCount); }));
@@ -289,8 +289,8 @@ void TraceTextWriter::TextOutData() {
     }
 }
 
-int WriteTraceText(const QString& path, const QString& tracePath, const TraceTextSource& src, bool header,
-                   bool events, bool points) {
+int WriteTraceText(const QString& path, const QString& tracePath, const TraceTextSource& src, bool header, bool events,
+                   bool points) {
     TextOutFile out;
     if (const int error = out.Open(path)) return error;
     try {

@@ -92,7 +92,7 @@ private:
 
 // Writes a whole file: the first line and the chosen sections. 0 = written,
 // else the error number (nothing of the target changed).
-int WriteTraceText(const QString& path, const QString& tracePath, const TraceTextSource& src, bool header,
-                   bool events, bool points);
+int WriteTraceText(const QString& path, const QString& tracePath, const TraceTextSource& src, bool header, bool events,
+                   bool points);
 
 }  // namespace print

@@ -70,7 +70,8 @@ protected:
     }
     QString Out(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     // Shows the dialog through the link; `act` plays the user.
-    void Show(const QStringList& paths, const std::vector<int>& traceSlots, const std::function<void(print::TextClip&)>& act) {
+    void Show(const QStringList& paths, const std::vector<int>& traceSlots,
+              const std::function<void(print::TextClip&)>& act) {
         ui::ModalDialogScript script([&](QDialog& d) {
             if (auto* form = qobject_cast<print::TextClip*>(&d)) act(*form);
         });
@@ -206,9 +207,10 @@ TEST_F(TextOutputTest, ClipboardTextsFromTheWindow) {
     }
     std::strcpy(ini.CantCalcText[0], "-");
     output->ClipEventTable();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("No.\tPosition(km)\tS.Loss(dB)\tR.Loss(dB)\tdB/km\tT.Loss\r\n01\t-0.50000\t0.012\t-45.00\t-"
-                             "\t0.37\r\n"));
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        QStringLiteral("No.\tPosition(km)\tS.Loss(dB)\tR.Loss(dB)\tdB/km\tT.Loss\r\n01\t-0.50000\t0.012\t-45.00\t-"
+                       "\t0.37\r\n"));
 
     const char* const waves[] = {"1310nm", "1383nm", "1550nm", "1625nm"};
     for (int i = 0; i < 4; ++i) {

@@ -76,7 +76,7 @@ TEST(ParseTypedName, PathsNamesPatternsAndErrors) {
         int message;
     } cases[] = {
         {"/d/sub/../a.dat", "/d/a.dat", -1, false, "a.dat", "/d/", 0},
-        {"/d/sub/x/../..", "/d/", 0, true, "", "/d/", 0},          // a trailing ".." climbs too
+        {"/d/sub/x/../..", "/d/", 0, true, "", "/d/", 0},                         // a trailing ".." climbs too
         {"/d/zz/./sub/c.dat", "/d/sub/c.dat", -1, false, "c.dat", "/d/sub/", 0},  // "./" is the open folder
         {"//d//b.sor", "/d/b.sor", -1, false, "b.sor", "/d/", 0},
         {"/../d/a.dat", "/d/a.dat", -1, false, "a.dat", "/d/", 0},
@@ -103,8 +103,7 @@ TEST(ParseTypedName, PathsNamesPatternsAndErrors) {
 TEST(FitFolderLabel, BreaksBeforeSlashesOnlyWhenTooWide) {
     auto measure = [](const QString& s) { return static_cast<int>(s.size()) * 6; };  // 6 pixels a character
     EXPECT_EQ(batch::FitFolderLabel(QStringLiteral("/home/ann"), measure, 120), QStringLiteral("/home/ann"));
-    const QString fitted =
-        batch::FitFolderLabel(QStringLiteral("/home/ann/measurements/route-7/spring"), measure, 120);
+    const QString fitted = batch::FitFolderLabel(QStringLiteral("/home/ann/measurements/route-7/spring"), measure, 120);
     EXPECT_EQ(fitted, QStringLiteral("/home/ann\n/measurements\n/route-7/spring"));
     for (const QString& line : fitted.split(QLatin1Char('\n'))) EXPECT_LE(measure(line), 120);
     EXPECT_EQ(batch::FitFolderLabel(QStringLiteral("no-slash-but-very-long-name-here"), measure, 60),

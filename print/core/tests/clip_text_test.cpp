@@ -88,9 +88,9 @@ TEST_F(ClipEventTableTest, CellsPerLineBySpliceErrorBitAndLayout) {
 }
 
 TEST_F(ClipEventTableTest, DataCellsCleanedByColumnAndTheLastColumnByLayout) {
-    cells = {{"1,0", "*01"},          {"1,1", " 0.50000"}, {"1,3", "( -0.03)"}, {"1,4", " -45.00"},
-             {"1,5", "**.**"},        {"1,6", "(0.37)"},   {"1,7", "(0.02)"},   {"1,8", "1550"},
-             {"2,3", QStringLiteral("  END  ")}};
+    cells = {{"1,0", "*01"},     {"1,1", " 0.50000"}, {"1,3", "( -0.03)"},
+             {"1,4", " -45.00"}, {"1,5", "**.**"},    {"1,6", "(0.37)"},
+             {"1,7", "(0.02)"},  {"1,8", "1550"},     {"2,3", QStringLiteral("  END  ")}};
     // Event table without the splice-error column: T.Loss as shown.
     QStringList lines = print::EventTableClipText(Grid(8, 3), Options(false, true)).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[1], QStringLiteral("01\t0.50000\t-0.03\t-45.00\tn/a\t(0.37)"));

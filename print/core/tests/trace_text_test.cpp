@@ -184,10 +184,10 @@ TEST_F(TraceTextTest, HelpersAsTables) {
     const struct {
         int month, dateFormat, lang;
         const char* text;
-    } dates[] = {{4, 0, 20000, "08-Apr-2002 14:05"}, {4, 0, 10000, "08-04-2002 14:05"},
-                 {4, 1, 20000, "Apr-08-2002 14:05"}, {4, 2, 20000, "2002-Apr-08 14:05"},
-                 {4, 3, 20000, " 14:05"},            {12, 0, 20000, "08-Dec-2002 14:05"},
-                 {13, 0, 20000, "08-13-2002 14:05"}, {0, 0, 20000, "08-00-2002 14:05"}};
+    } dates[] = {
+        {4, 0, 20000, "08-Apr-2002 14:05"}, {4, 0, 10000, "08-04-2002 14:05"}, {4, 1, 20000, "Apr-08-2002 14:05"},
+        {4, 2, 20000, "2002-Apr-08 14:05"}, {4, 3, 20000, " 14:05"},           {12, 0, 20000, "08-Dec-2002 14:05"},
+        {13, 0, 20000, "08-13-2002 14:05"}, {0, 0, 20000, "08-00-2002 14:05"}};
     for (const auto& d : dates)
         EXPECT_EQ(print::FormatDateStamp(8, d.month, 2002, 14, 5, d.dateFormat, d.lang), QLatin1String(d.text));
 }
@@ -271,9 +271,9 @@ TEST_F(TraceTextTest, TotalLossCountsFromTheFirstWrittenEvent) {
 }
 
 TEST_F(TraceTextTest, WriteErrorsLeaveTheTargetAsItWas) {
-    EXPECT_EQ(print::WriteTraceText(dir.filePath(QStringLiteral("missing/out.csv")), TracePath(), src, true, true,
-                                    true),
-              ENOENT);
+    EXPECT_EQ(
+        print::WriteTraceText(dir.filePath(QStringLiteral("missing/out.csv")), TracePath(), src, true, true, true),
+        ENOENT);
 
     const QString path = dir.filePath(QStringLiteral("old.csv"));
     QFile f(path);
