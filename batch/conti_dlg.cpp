@@ -1,6 +1,5 @@
 #include "batch/conti_dlg.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -8,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -58,7 +58,8 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::Shell& shell, mainwindow::M
       batchText_(shell.BatchTextChosen()) {
     setObjectName(N("ContiDlg"));
     setModal(true);
-    resize(ui::design::Px(6495), ui::design::Px(4620 - 360));
+    // The buttons end at 4575 twips.
+    resize(ui::design::Px(6495), ui::design::Px(4695));
     auto S = [&ws](int n) { return platform::LoadResString(ws.LangOffset + n); };
     Make<QLabel>(this, N("TitleLabel(0)"), 120, 120, 975, 255)->setText(S(2602));
     FileName = Make<QLineEdit>(this, N("FileName"), 120, 360, 1815, 315);
@@ -107,8 +108,10 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::Shell& shell, mainwindow::M
             [this](int key, Qt::KeyboardModifiers mods) { FileList_KeyUp(key, mods); });
     connect(FileList, &platform::MultiSelectList::MouseUp, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers mods) { FileList_MouseUp(mods); });
-    for (QObject* o : {static_cast<QObject*>(FileList->viewport()), static_cast<QObject*>(SelectList->viewport()),
-                       static_cast<QObject*>(FileList), static_cast<QObject*>(SelectList)})
+    for (QObject* o :
+         {static_cast<QObject*>(FileList->viewport()), static_cast<QObject*>(SelectList->viewport()),
+          static_cast<QObject*>(FileList), static_cast<QObject*>(SelectList), static_cast<QObject*>(FileName),
+          static_cast<QObject*>(DirList), static_cast<QObject*>(DriveList)})
         o->installEventFilter(this);
     StartDrag = [this] {
         auto* drag = new QDrag(FileList);
@@ -292,6 +295,25 @@ bool ContiDlg::eventFilter(QObject* watched, QEvent* e) {
     const bool fileList = watched == FileList->viewport();
     const bool selectList = watched == SelectList->viewport();
     switch (e->type()) {
+    case QEvent::KeyPress: {
+        // Enter in the name box, the folder list or the drive list navigates
+        // instead of pressing OK.
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) break;
+        if (watched == FileName) {
+            EnterInFileName();
+            return true;
+        }
+        if (watched == DirList) {
+            if (DirList->HighlightedPath() != DirList->Path()) DirList->SetPath(DirList->HighlightedPath());
+            return true;
+        }
+        if (watched == DriveList) {
+            DriveList_Change();
+            return true;
+        }
+        break;
+    }
     case QEvent::MouseButtonPress:
         // After the list's own toggle, as its MouseDown would come.
         if (fileList) {
@@ -348,20 +370,6 @@ void ContiDlg::Close() {
 }
 
 void ContiDlg::CmdOk_Click() {
-    // Enter in the folder list, the drive list or the name box navigates.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == DirList) {
-        if (DirList->HighlightedPath() != DirList->Path()) DirList->SetPath(DirList->HighlightedPath());
-        return;
-    }
-    if (focus == DriveList) {
-        DriveList_Change();
-        return;
-    }
-    if (focus == FileName) {
-        EnterInFileName();
-        return;
-    }
     if (SelectList->count() == 0) return;
     if (!batchText_ && ws_.SelState.WaveCount != 0) {
         ws_.SelState.DlgReturnVal = kGoOn;

@@ -110,9 +110,11 @@ protected:
         QCoreApplication::sendEvent(w, &press);
         QCoreApplication::sendEvent(w, &release);
     }
+    // Types the text into the name box and presses Enter there.
     static void Enter(batch::ContiDlg& d, const QString& typed) {
         d.FileName->setText(typed);
-        d.EnterInFileName();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(d.FileName, &press);
     }
 
     QTemporaryDir tmp;
