@@ -3,7 +3,10 @@
 // selection in their mode.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -64,6 +67,19 @@ TEST_F(TextAndBatchTest, SaveAsTextWritesTheEventsTheWindowShows) {
         const QStringList cells = lines[count + r].split(QLatin1Char(','));
         EXPECT_EQ(cells[1], QLatin1Char('"') + table.TextMatrix(r, 1).trimmed() + QLatin1Char('"')) << r;
     }
+}
+
+TEST_F(TextAndBatchTest, CopyEventTableGivesSixCellsAPerLineOfTheTable) {
+    OpenSample();
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(form->MenuCopyItem[1]->isEnabled());
+    form->MenuCopyItem[1]->trigger();
+    const platform::FlexGrid& table = *form->Trace->Grids->EventTbl;
+    QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.takeLast(), QString());
+    ASSERT_EQ(lines.size(), table.Rows());
+    for (const QString& line : lines) EXPECT_EQ(line.count(QLatin1Char('\t')), 5) << line.toStdString();
+    EXPECT_EQ(lines[0].section(QLatin1Char('\t'), 0, 0), table.TextMatrix(0, 0));
 }
 
 TEST_F(TextAndBatchTest, BatchCommandsOpenTheFileSelectionInTheirMode) {
