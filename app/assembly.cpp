@@ -33,6 +33,10 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.Batch = parts.Batch;
     parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, shell);
     form->Links.Output = parts.Output;
+    // The batch file selection asks the output link for the save check and
+    // the text options.
+    parts.Batch->Output = parts.Output;
+    parts.Batch->Settings = &settings;
     parts.Output->AttachFiberSet(parts.FileSets->Fibers());
     // The wizard with its report job.
     parts.Report = std::make_shared<reportrun::ReportRunWizard>(ws, settings);

@@ -1,8 +1,11 @@
 // The options and batch runs' side of the main window's link: the options
-// dialog so far; the batch runs answer as the null link does.
+// dialog and the batch file selection; the runner answers as the null link
+// does until it comes.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <QString>
 
 #include "mainwindow/core/links.h"
 
@@ -14,9 +17,12 @@ class WindowLook;
 }
 namespace mainwindow {
 class Shell;
-}
+struct MainSettingsState;
+}  // namespace mainwindow
 
 namespace batch {
+
+class ContiDlg;
 
 class BatchDialogs : public mainwindow::BatchLink {
 public:
@@ -29,11 +35,26 @@ public:
 
     // The options dialog, modal over the main window.
     void OptionDlg() override;
+    // The batch file selection, modal over the main window; bBatchText(0)
+    // is false once it has closed.
+    void ContiDlg() override;
+
+    // The output link (the save check and the text options) and the
+    // settings (the batch list's pattern), once they exist.
+    std::shared_ptr<mainwindow::OutputLink> Output;
+    mainwindow::MainSettingsState* Settings = nullptr;
+    // The folder browser (ui::BrowseFolder unless replaced).
+    std::function<QString(QWidget* owner, const QString& initial)> BrowseFolder;
+    // The output folder of the batch text output, ending in "/".
+    QString BatchTextFolder;
+    // The batch file selection while it is open (the runner reads its list).
+    batch::ContiDlg* Conti() const { return conti_; }
 
 private:
     model::Workspace& ws_;
     const ui::WindowLook& look_;
     mainwindow::Shell* shell_ = nullptr;
+    batch::ContiDlg* conti_ = nullptr;
 };
 
 }  // namespace batch

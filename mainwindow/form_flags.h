@@ -30,7 +30,11 @@ struct MainFormFlags {
     std::int16_t EventWinClickFlag = 0;
     std::int16_t ExpandFix = 0;
     std::int16_t EventSortFlag = 0;
-    std::array<bool, 1> bBatchText{};
+    // bBatchText(0) a batch text output is being prepared, (1) it writes the
+    // header; bBatchTextData and bBatchTextWave the event table and the points.
+    std::array<bool, 2> bBatchText{};
+    bool bBatchTextData = false;
+    bool bBatchTextWave = false;
     std::array<QChar, 1> MidDot{};
     QString BuildDate;
     QString HelpFilePath;

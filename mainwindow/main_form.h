@@ -108,7 +108,7 @@ public:
     int CheckPathLength(const QString& folder, const QString& name, int kind) override;
     // File > Save and Save As (the multi-fibre Save As: Menu_SaveasMulti).
     void Menu_Save();
-    void Menu_Saveas();
+    void Menu_Saveas() override;
     void Menu_SaveasMulti();
     // The full refresh after traces were loaded or another one selected, and
     // the screen refresh it ends with.
@@ -387,6 +387,16 @@ public:
     bool ControlShown(const QString& name) override;
     QString ControlFontName(const QString& name) override;
     QChar MidDotChar() override { return MidDot[0]; }
+    // For the text output and the batch print check (save_traces.cpp).
+    void SetBatchTextSections(bool header, bool data, bool wave) override {
+        bBatchText[1] = header;
+        bBatchTextData = data;
+        bBatchTextWave = wave;
+    }
+    void SetBatchTextChosen(bool on) override { bBatchText[0] = on; }
+    int SaveCurrentData() override;
+    int EventTblCols() override;
+    int EventTblRows() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

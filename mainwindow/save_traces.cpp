@@ -66,6 +66,16 @@ void MainForm::Menu_Save() {
                                 platform::MsgIcon::Question, QString(), this);
     });
     if (answer != platform::MsgOK) return;
+    SaveCurrentData();
+}
+
+int MainForm::SaveCurrentData() {
+    model::SelStateBlock& sel = Ws.SelState;
+    const int LangOffset = Ws.LangOffset;
+    if (sel.DispMode[0] == model::ModeMultiFiber) {
+        if (Ws.FiberCount() > 0) Links.FileSets->SaveFiberSet(model::ByteToStr(Ws.FiberWaveRec(0).FileDir));
+        return 0;
+    }
 
     // While a report job runs CurWave(0) holds 1000: no slot to store back
     // into, so only the working copy is written.
@@ -77,8 +87,9 @@ void MainForm::Menu_Save() {
         Ws.WaveRec(0).CDMarker = Links.Dispersion->CDMarkerWave();
         Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
         const QString names = JoinedNames(Ws, GroupMembers(Ws, state.Group, model::kDisplaySlots));
-        ui::WriteWithRetry([this] { return Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
-    } else if (inSlot && state.Group != 0) {
+        return ui::WriteWithRetry([this] { return Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
+    }
+    if (inSlot && state.Group != 0) {
         model::StoreCurrentTrace(Ws, cur);
         std::uint8_t flags[8] = {};
         const std::vector<int> members = GroupMembers(Ws, state.Group, model::kDisplaySlots);
@@ -88,18 +99,17 @@ void MainForm::Menu_Save() {
             rec.SavedAnalysis = SavedAnalysisFor(Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
         }
         const std::int16_t kind = Ws.CurWaveRec().FileKind;
-        ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); }, JoinedNames(Ws, members),
-                           LangOffset);
-    } else {
-        model::CopyWaveInfo(Ws.WorkWaveRec(), Ws.CurWaveRec());
-        model::CopyWaveData(Ws.Work(), Ws.Cur());
-        model::CopySearchWork(model::kSlotWork, model::kSlotCur);
-        WaitCursor wait;
-        model::TraceRecord& work = Ws.WorkWaveRec();
-        work.SavedAnalysis = SavedAnalysisFor(state.Mode, work.SavedAnalysis);
-        ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, work.FileKind); },
-                           model::ByteToStr(work.FileName), LangOffset);
+        return ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); }, JoinedNames(Ws, members),
+                                  LangOffset);
     }
+    model::CopyWaveInfo(Ws.WorkWaveRec(), Ws.CurWaveRec());
+    model::CopyWaveData(Ws.Work(), Ws.Cur());
+    model::CopySearchWork(model::kSlotWork, model::kSlotCur);
+    WaitCursor wait;
+    model::TraceRecord& work = Ws.WorkWaveRec();
+    work.SavedAnalysis = SavedAnalysisFor(state.Mode, work.SavedAnalysis);
+    return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, work.FileKind); },
+                              model::ByteToStr(work.FileName), LangOffset);
 }
 
 void MainForm::Menu_SaveasMulti() {

@@ -1,6 +1,7 @@
 #include "print/print_output.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QCoreApplication>
@@ -14,8 +15,11 @@
 #include "platform/widgets/colors.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/qt_printer.h"
+#include "print/core/clip_text.h"
 #include "print/pr_out_dlg.h"
 #include "print/printed_page.h"
+#include "print/text_clip.h"
+#include "print/wv_brk_chk.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 
@@ -125,6 +129,68 @@ void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
     }
     Engine.CancelFlag = 1;
     dlg.Unload();
+}
+
+void PrintOutput::ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) {
+    TextClip form(ws_.LangOffset, shell_.BatchTextChosen(), look_, shell_.DialogParent());
+    form.Attach(ws_, shell_);
+    form.setProperty("Tag", QStringLiteral("SaveTextFile"));
+    for (int n = 0; n < count; ++n)
+        form.SetTextFileName(n, paths.value(n),
+                             n < static_cast<int>(traceSlots.size()) ? traceSlots[static_cast<std::size_t>(n)] : 0);
+    form.SetTextSaveNum(count);
+    form.setEnabled(true);
+    form.Form_Activate();
+    ui::RunModal(form);
+}
+
+void PrintOutput::ShowTextClipBatch() {
+    TextClip form(ws_.LangOffset, true, look_, shell_.DialogParent());
+    form.Attach(ws_, shell_);
+    form.setEnabled(true);
+    ws_.SelState.DlgReturnVal = 6;
+    form.Form_Activate();
+    ui::RunModal(form);
+}
+
+void PrintOutput::WvBrkChk() {
+    print::WvBrkChk form(ws_, shell_, look_, shell_.DialogParent());
+    ui::RunModal(form);
+}
+
+void PrintOutput::ClipEventTable() {
+    EventTableView grid;
+    grid.Cols = shell_.EventTblCols();
+    grid.Rows = shell_.EventTblRows();
+    grid.Cell = [this](int r, int c) { return shell_.EventTblText(r, c); };
+    grid.MultiFiber = ws_.SelState.DispMode[0] == model::ModeMultiFiber;
+    grid.EventItem = shell_.ControlCaption(QStringLiteral("EventItem.Tag"));
+    QClipboard* clip = QGuiApplication::clipboard();
+    clip->clear();
+    clip->setText(EventTableClipText(grid, ClipOptionsFrom(shell_.IniData(), ws_.LangOffset)));
+}
+
+void PrintOutput::ClipFiberEnd() {
+    QString waves[4], ends[4];
+    for (int i = 0; i < 4; ++i) {
+        waves[i] = shell_.ControlCaption(QStringLiteral("OptWaveLength(%1)").arg(i));
+        ends[i] = shell_.ControlCaption(QStringLiteral("LblFiberEnd(%1)").arg(i));
+    }
+    QClipboard* clip = QGuiApplication::clipboard();
+    clip->clear();
+    clip->setText(FiberEndClipText(waves, ends));
+}
+
+void PrintOutput::ClipCDResult() {
+    QString names[3], values[3];
+    for (int i = 0; i < 3; ++i) {
+        names[i] = shell_.ControlCaption(QStringLiteral("OptCDResult(%1)").arg(i));
+        values[i] = shell_.ControlCaption(QStringLiteral("LblCDResult(%1)").arg(i));
+    }
+    QClipboard* clip = QGuiApplication::clipboard();
+    clip->clear();
+    clip->setText(CDResultClipText(shell_.ControlCaption(QStringLiteral("LblCDWavelentghTitle")),
+                                   shell_.ControlCaption(QStringLiteral("LblCDWavelength")), names, values));
 }
 
 }  // namespace print

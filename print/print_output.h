@@ -1,6 +1,7 @@
 // The output link: the pictures (PictureOutput) and printing: File > Print's
 // print dialog and "Printing" window with the trace page job, and the batch
-// print's dialog. Text output keeps the null link's answers until it comes.
+// print's dialog; the trace text files of Save As and the batch text output,
+// the clipboard texts and the batch print check.
 #pragma once
 
 #include <functional>
@@ -43,6 +44,15 @@ public:
     // The multi-fibre set the page's Result block prints, with the main
     // window's limit item.
     void AttachFiberSet(filesets::FiberSet& set);
+    // Records the entries and shows the "Save as Text" dialog, which writes
+    // the files on OK.
+    void ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) override;
+    void ShowTextClipBatch() override;
+    void WvBrkChk() override;
+    // Copy > Event Table, Fiber End and Result: tab-separated plain text.
+    void ClipEventTable() override;
+    void ClipFiberEnd() override;
+    void ClipCDResult() override;
 
     // The trace page job of the "Printing" window (run by its start timer).
     void PrintTraceJob(print::PrOutDlg& dlg);

@@ -3,8 +3,20 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <optional>
+#include <stdexcept>
 
+#include "core/slots/slot_ops.h"
+#include "mainwindow/core/shell.h"
+#include "model/settings_block.h"
+#include "model/text_fields.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
 #include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/wait_cursor.h"
+#include "print/core/trace_text.h"
+#include "ui/file_messages.h"
 #include "ui/form_design.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
@@ -27,6 +39,8 @@ TextClip::TextClip(int langOffset, bool batchText, const ui::WindowLook& look, Q
     CmdOk->setDefault(true);
     CmdCancel = Make<QPushButton>(this, N("CmdCancel"), 1380, 1200, 1140, 375);
     SetCaptions(batchText);
+    connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     ui::FinishDialogLoad(*this, look, owner);
     setEnabled(false);
 }
@@ -44,6 +58,96 @@ void TextClip::SetCaptions(bool batchText) {
 void TextClip::Form_Unload() {
     setVisible(false);
     setEnabled(false);
+}
+
+bool TextClip::Batch() const { return shell_->BatchTextChosen(); }
+
+void TextClip::Close() {
+    Form_Unload();
+    done(QDialog::Accepted);
+}
+
+void TextClip::SetTextFileName(int n, const QString& path, int slot) {
+    if (n < 0 || n > 7) throw std::out_of_range("text file entry");
+    TextFileName[static_cast<std::size_t>(n)] = path;
+    TextWaveNo[static_cast<std::size_t>(n)] = slot;
+}
+
+void TextClip::Form_Activate() {
+    ws_->SelState.DlgReturnVal = model::DlgCancelled;
+    const model::SettingsBlock& ini = shell_->IniData();
+    ChkHead->setChecked(ini.TextHeader == 1);
+    ChkData->setChecked(ini.TextEventData == 1);
+    ChkWave->setChecked(ini.TextWaveform == 1);
+    for (QCheckBox* box : {ChkHead, ChkData, ChkWave}) box->setEnabled(true);
+    if (Batch()) return;
+    if (ws_->CurMeasState().Mode == model::StepMarker || shell_->EventOrder().EventDispRange[1] == 0) {
+        ChkData->setEnabled(false);
+        ChkData->setChecked(false);
+    }
+    if (ws_->CurWaveRec().HasWaveData == 0) {
+        ChkWave->setEnabled(false);
+        ChkWave->setChecked(false);
+    }
+}
+
+void TextClip::CmdOK_Click() {
+    model::Workspace& ws = *ws_;
+    model::SettingsBlock& ini = shell_->IniData();
+    const bool head = ChkHead->isChecked();
+    const bool data = ChkData->isChecked();
+    const bool wave = ChkWave->isChecked();
+    ws.SelState.DlgReturnVal = model::DlgChanged;
+    if (!Batch()) {
+        std::optional<platform::WaitCursor> wait;
+        wait.emplace();
+        print::TraceTextSource src;
+        src.Rec = &ws.WorkWaveRec();
+        src.Data16 = &ws.Work().Data16;
+        src.Units = &ws.Units;
+        src.Ini = &ini;
+        src.LangOffset = ws.LangOffset;
+        src.DateFormat = shell_->DateFormatSetting();
+        for (int n = 0; n < TextSaveNum; ++n) {
+            // One entry is the current trace, whatever slot it names.
+            const int slot = TextWaveNo[static_cast<std::size_t>(n)];
+            model::TraceSlot* from = TextSaveNum == 1             ? &ws.Cur()
+                                     : model::IsDisplaySlot(slot) ? &ws.Wave(slot)
+                                                                  : nullptr;
+            if (!from) continue;
+            model::CopyWaveInfo(ws.WorkWaveRec(), from->Rec);
+            model::CopyWaveData(ws.Work(), *from);
+            model::CopySearchWork(model::kSlotWork, TextSaveNum == 1 ? model::kSlotCur : slot);
+            const model::TraceRecord& work = ws.WorkWaveRec();
+            const QString tracePath = model::ByteToStr(work.FileDir) + model::ByteToStr(work.FileName);
+            const int error =
+                print::WriteTraceText(TextFileName[static_cast<std::size_t>(n)], tracePath, src, head, data, wave);
+            if (error != 0) {
+                // A failed write is no success for Save As or the batch check.
+                ws.SelState.DlgReturnVal = model::DlgCancelled;
+                wait.reset();
+                platform::MsgBox(ui::TextFileErrorText(error, ws.LangOffset), platform::MsgButtons::OK,
+                                 platform::MsgIcon::Warning, QString(), this);
+                Close();
+                return;
+            }
+        }
+    }
+    ws.SelState.DlgReturnVal = model::DlgChanged;
+    ini.TextHeader = head ? 1 : 0;
+    ini.TextWaveform = wave ? 1 : 0;
+    if (Batch()) {
+        shell_->SetBatchTextSections(head, data, wave);
+        ini.TextEventData = data ? 1 : 0;
+    } else if (shell_->EventOrder().EventDispRange[1] != 0) {
+        ini.TextEventData = data ? 1 : 0;
+    }
+    Close();
+}
+
+void TextClip::cmdCancel_Click() {
+    ws_->SelState.DlgReturnVal = model::DlgCancelled;
+    Close();
 }
 
 void TextClip::closeEvent(QCloseEvent* e) {

@@ -1,16 +1,24 @@
 // The small "Save as Text" dialog that chooses the sections of a trace text
 // file: its captions (the batch variant's when a batch text output is being
-// prepared), its size, fonts and place over the main window. What its
-// buttons do is the text output's.
+// prepared), its size, fonts and place over the main window. Its OK writes
+// one text file per entry, or in batch mode only records the choice.
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <array>
 
 class QCheckBox;
 class QPushButton;
 
 namespace ui {
 class WindowLook;
+}
+namespace model {
+class Workspace;
+}
+namespace mainwindow {
+class Shell;
 }
 
 namespace print {
@@ -28,6 +36,30 @@ public:
     // Hides and disables the form; nothing else.
     void Form_Unload();
 
+    // The traces, the settings, bBatchText and the event order the buttons
+    // use.
+    void Attach(model::Workspace& ws, mainwindow::Shell& shell) {
+        ws_ = &ws;
+        shell_ = &shell;
+    }
+    // Entry n (0 to 7): output path and trace slot (0 to 7); std::out_of_range
+    // for another n.
+    void SetTextFileName(int n, const QString& path, int slot);
+    void SetTextSaveNum(int count) { TextSaveNum = count; }
+    // DlgReturnVal 2; the boxes from the settings, "Event Data" and
+    // "Waveform" disabled and cleared where the current trace has nothing
+    // to write (all enabled in batch mode).
+    void Form_Activate();
+    // Writes the files (or records the batch choice), stores the settings
+    // and closes; DlgReturnVal 1, or 2 after a write error.
+    void CmdOK_Click();
+    // DlgReturnVal 2; closes without writing or storing anything.
+    void cmdCancel_Click();
+
+    std::array<QString, 8> TextFileName;
+    std::array<int, 8> TextWaveNo{};
+    int TextSaveNum = 0;
+
     QCheckBox* ChkHead = nullptr;
     QCheckBox* ChkData = nullptr;
     QCheckBox* ChkWave = nullptr;
@@ -38,7 +70,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool Batch() const;
+    void Close();
     int lang_;
+    model::Workspace* ws_ = nullptr;
+    mainwindow::Shell* shell_ = nullptr;
 };
 
 }  // namespace print

@@ -208,6 +208,14 @@ public:
     virtual void ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) {}
     virtual void SaveDefaultPrinter() {}
     virtual void RestoreDefaultPrinter() {}
+
+    // ---- Trace text output and the batch print check ----
+    // The "Save as Text" dialog in batch mode (bBatchText(0) set): chooses
+    // the sections of a batch text output; DlgReturnVal 2 when cancelled.
+    virtual void ShowTextClipBatch() {}
+    // "Save current data?" before a batch print replaces the traces on view;
+    // DlgReturnVal 2 afterwards stops the batch.
+    virtual void WvBrkChk() {}
 };
 
 // Options and batch runs.

@@ -243,6 +243,20 @@ public:
     virtual QString ControlFontName(const QString& name) = 0;
     // MidDot(0): the language's middle dot.
     virtual QChar MidDotChar() = 0;
+    // ---- Trace text output, the clipboard texts and the batch print check ----
+    // bBatchText(1), bBatchTextData, bBatchTextWave: the sections the batch
+    // text output writes, as the "Save as Text" dialog chose them.
+    virtual void SetBatchTextSections(bool header, bool data, bool wave) = 0;
+    // bBatchText(0) set or cleared.
+    virtual void SetBatchTextChosen(bool on) = 0;
+    // File > Save's writing of the current trace, its group or its
+    // dispersion set, without its question: 0 = written.
+    virtual int SaveCurrentData() = 0;
+    // File > Save As (DlgReturnVal 1 when the traces were written).
+    virtual void Menu_Saveas() = 0;
+    // The number of columns and rows of the event table grid EventTbl.
+    virtual int EventTblCols() = 0;
+    virtual int EventTblRows() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -447,6 +461,25 @@ public:
     QStringList HiddenControls;
     QHash<QString, QString> ControlFonts;
     QChar MidDot{0x00B7};
+    // ---- Trace text output, the clipboard texts and the batch print check ----
+    // The flags are kept here; the save and the Save As are recorded and
+    // answer by script (SaveResult; SaveAs runs when set).
+    void SetBatchTextSections(bool header, bool data, bool wave) override { BatchTextSections = {header, data, wave}; }
+    void SetBatchTextChosen(bool on) override { BatchText = on; }
+    int SaveCurrentData() override {
+        Calls << QStringLiteral("SaveCurrentData");
+        return SaveResult;
+    }
+    void Menu_Saveas() override {
+        Calls << QStringLiteral("Menu_Saveas");
+        if (SaveAs) SaveAs();
+    }
+    int EventTblCols() override { return EventTblSize.first; }
+    int EventTblRows() override { return EventTblSize.second; }
+    std::array<bool, 3> BatchTextSections{};
+    int SaveResult = 0;
+    std::function<void()> SaveAs;
+    std::pair<int, int> EventTblSize{0, 0};
 };
 
 }  // namespace mainwindow

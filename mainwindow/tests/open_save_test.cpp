@@ -450,6 +450,20 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
     EXPECT_EQ(ws.WaveRec(4).SavedAnalysis, 7);
 }
 
+TEST_F(OpenSaveTest, SavingWithoutTheQuestionWritesTheShownPoints) {
+    Open({{0, Sample(3)}});
+    const std::size_t i = static_cast<std::size_t>(ws.CurWaveRec().Sampling.Segments[0].FirstPoint) + 3;
+    const std::uint16_t changed = static_cast<std::uint16_t>(ws.Cur().Data16[i] + 1234);
+    ws.Cur().Data16[i] = changed;
+    State(0).Mode = model::StepAutoZoom;
+    platform::MsgBoxScript boxes;
+    EXPECT_EQ(form->SaveCurrentData(), 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+    Open({{0, Sample(3)}, {4, Sample(3)}}, true);
+    EXPECT_EQ(ws.Wave(4).Data16[i], changed);
+    EXPECT_EQ(ws.WaveRec(4).SavedAnalysis, 5);
+}
+
 TEST_F(OpenSaveTest, SaveAsOfAGroupWritesOneMultiTraceFile) {
     Open({{0, Sample(0)}, {1, Sample(2)}, {2, Sample(1)}});
     State(0).Group = State(1).Group = 3;

@@ -1,0 +1,138 @@
+// The batch file selection: the user walks volumes and folders, filters the
+// files by type or a typed pattern and gathers up to 1000 ".dat" and ".sor"
+// files into SelectList, by Add, double-click, drag or a typed name. OK
+// checks for unsaved work (print mode) or asks for the sections and the
+// output folder (text mode), stores the folder and starts the run.
+#pragma once
+
+#include <QDialog>
+#include <QPointF>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace model {
+class Workspace;
+}
+namespace ui {
+class WindowLook;
+}
+namespace mainwindow {
+class Shell;
+struct MainSettingsState;
+}  // namespace mainwindow
+namespace platform {
+class DirList;
+class DriveList;
+class MultiSelectList;
+}  // namespace platform
+
+namespace batch {
+
+// What OK asks of the rest of the program.
+struct ContiHooks {
+    // "Save current data?"; DlgReturnVal 2 afterwards stops.
+    std::function<void()> WvBrkChk;
+    // The "Save as Text" dialog in batch mode; DlgReturnVal 2 when cancelled.
+    std::function<void()> TextClipBatch;
+    // The folder browser: the folder ending in "/", or "" on Cancel.
+    std::function<QString(QWidget* owner, const QString& initial)> BrowseFolder;
+    // The batch runner, which reads SelectList.
+    std::function<void()> RunBatch;
+    // BatchTextFolder: the output folder of a batch text output.
+    QString* TextFolder = nullptr;
+};
+
+class ContiDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the dialog in the mode bBatchText(0) gives.
+    ContiDlg(model::Workspace& ws, mainwindow::Shell& shell, mainwindow::MainSettingsState* settings,
+             const ui::WindowLook& look, ContiHooks hooks, QWidget* owner);
+    ~ContiDlg() override;
+
+    // The selection list's entries, in order.
+    QStringList Entries() const;
+
+    // Adding and removing.
+    void CmdAdd_Click();
+    void FileList_DblClick();
+    // A drop on SelectList: `source` the dragged control, `value` its value.
+    void SelectList_DragDrop(QWidget* source, const QString& value);
+    void CmdDel_Click();
+    void SelectList_DblClick();
+    // Multiple selection and dragging in the file list (positions in the
+    // list's pixels).
+    void FileList_KeyDown(int key);
+    void FileList_KeyUp(int key, Qt::KeyboardModifiers mods);
+    void FileList_MouseDown(QPointF pos);
+    void FileList_MouseMove(QPointF pos);
+    void FileList_MouseUp(Qt::KeyboardModifiers mods);
+    void ClearFileSelection();
+    void SetFileRange(int start, bool on);
+    // OK and Cancel.
+    void CmdOk_Click();
+    void CmdCancel_Click();
+    bool ChooseOutputFolder();
+    // Navigation.
+    void FTComb_Click();
+    void DirList_Change();
+    void DriveList_Change();
+    void EnterInFileName();
+
+    // Starts the drag of the file list (tests replace it).
+    std::function<void()> StartDrag;
+
+    QLabel* DirLabel = nullptr;
+    QLineEdit* FileName = nullptr;
+    platform::MultiSelectList* FileList = nullptr;
+    platform::DirList* DirList = nullptr;
+    platform::DriveList* DriveList = nullptr;
+    QComboBox* FTComb = nullptr;
+    platform::MultiSelectList* SelectList = nullptr;
+    QPushButton* CmdOk = nullptr;
+    QPushButton* CmdAdd = nullptr;
+    QPushButton* CmdDel = nullptr;
+    QPushButton* CmdCancel = nullptr;
+
+    int DragState = 0;
+    int CurrentItem = -1;
+    int AnchorItem = -1;
+    int RangeEndItem = -1;
+    bool PressSelected = false;
+    QPointF Press;
+    QStringList DriveFolders;  // the last folder per volume, six at most
+    // The file list's folder and pattern.
+    QString FileListPath;
+    QString FileListPattern = QStringLiteral("*.dat");
+    void RefreshFileList();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void FileSelectionReset();
+    void RangeRule(bool shift, bool restore);
+    // AddEntry with its message; false when the list was full.
+    bool Add(const QString& name, const QString& folder);
+    QString OpenFolder() const;
+    void Close();
+    void ShowNameMessage(int n, int error);
+
+    model::Workspace& ws_;
+    mainwindow::Shell& shell_;
+    mainwindow::MainSettingsState* settings_;
+    const ui::WindowLook& look_;
+    ContiHooks hooks_;
+    bool batchText_ = false;
+    bool loading_ = false;
+    bool driveBack_ = false;
+};
+
+}  // namespace batch

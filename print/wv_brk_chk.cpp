@@ -1,0 +1,114 @@
+#include "print/wv_brk_chk.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <optional>
+
+#include "mainwindow/core/shell.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/wait_cursor.h"
+#include "ui/file_messages.h"
+#include "ui/form_design.h"
+#include "ui/modal_dialog.h"
+#include "ui/window_look.h"
+
+namespace print {
+
+namespace {
+constexpr std::int16_t kGoOn = 6;
+}
+
+using ui::design::Make;
+using ui::design::N;
+
+WvBrkChk::WvBrkChk(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ws_(ws),
+      shell_(shell) {
+    setObjectName(N("WvBrkChk"));
+    setModal(true);
+    // 4920 x 1635 twips outside, less the caption bar.
+    resize(ui::design::Px(4920), ui::design::Px(1275));
+    auto S = [&ws](int n) { return platform::LoadResString(ws.LangOffset + n); };
+    ChkComment = Make<QLabel>(this, N("ChkComment"), 240, 180, 4440, 255);
+    CmdYes = Make<QPushButton>(this, N("CmdYes"), 240, 720, 1035, 375);
+    CmdNo = Make<QPushButton>(this, N("CmdNo"), 1350, 720, 1035, 375);
+    CmdSaveAs = Make<QPushButton>(this, N("CmdSaveAs"), 2460, 720, 1035, 375);
+    CmdCancel = Make<QPushButton>(this, N("CmdCancel"), 3570, 720, 1035, 375);
+    setWindowTitle(S(6001));
+    ChkComment->setText(S(6002));
+    CmdYes->setText(S(6003));
+    CmdNo->setText(S(6004));
+    CmdSaveAs->setText(S(6005));
+    CmdCancel->setText(S(6006));
+    for (QPushButton* b : {CmdYes, CmdNo, CmdSaveAs, CmdCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    connect(CmdYes, &QPushButton::clicked, this, [this] { CmdYes_Click(); });
+    connect(CmdNo, &QPushButton::clicked, this, [this] { CmdNo_Click(); });
+    connect(CmdSaveAs, &QPushButton::clicked, this, [this] { CmdSaveAs_Click(); });
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
+    ws_.SelState.DlgReturnVal = model::DlgCancelled;
+    ui::FinishDialogLoad(*this, look, owner);
+}
+
+void WvBrkChk::GoOn() {
+    ws_.SelState.DlgReturnVal = kGoOn;
+    done(QDialog::Accepted);
+}
+
+void WvBrkChk::CmdYes_Click() {
+    const model::TraceRecord& cur = ws_.CurWaveRec();
+    const QString path = model::ByteToStr(cur.FileDir) + model::ByteToStr(cur.FileName);
+    const int lang = ws_.LangOffset;
+    auto T = [lang](int n) { return platform::LoadResString(lang + n); };
+    std::optional<platform::WaitCursor> wait;
+    wait.emplace();
+    const int exists = ui::FileExistCheck(path, lang);
+    if (exists == 2 || exists == 3) {
+        wait.reset();
+        const QString text = exists == 2 ? path + QLatin1Char('\n') + T(8045)
+                                         : path + QLatin1Char('\n') + T(8070) + QStringLiteral("\n\n") + T(8107);
+        platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), this);
+        return;
+    }
+    if (exists != 0 && exists != 1) return;
+    // A failed or cancelled write keeps the question open: the batch would
+    // replace the unsaved trace.
+    const int result = shell_.SaveCurrentData();
+    wait.reset();
+    if (result == 0)
+        GoOn();
+    else
+        ws_.SelState.DlgReturnVal = model::DlgCancelled;
+}
+
+void WvBrkChk::CmdNo_Click() { GoOn(); }
+
+void WvBrkChk::CmdSaveAs_Click() {
+    ws_.SelState.DlgReturnVal = model::DlgCancelled;
+    shell_.Menu_Saveas();
+    if (ws_.SelState.DlgReturnVal != model::DlgCancelled) GoOn();
+}
+
+void WvBrkChk::CmdCancel_Click() {
+    ws_.SelState.DlgReturnVal = model::DlgCancelled;
+    done(QDialog::Rejected);
+}
+
+void WvBrkChk::keyPressEvent(QKeyEvent* e) {
+    // Neither Enter nor Esc answers the question.
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: e->accept(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+}  // namespace print

@@ -1,0 +1,55 @@
+// "Save current data?" before a batch print replaces the traces on view:
+// Yes writes the current trace as File > Save does, No goes on, Save As runs
+// the main window's Save As, Cancel stops the batch. DlgReturnVal is 2 while
+// the question is open and 6 once the batch may go on. No button answers
+// Enter or Esc.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace model {
+class Workspace;
+}
+namespace ui {
+class WindowLook;
+}
+namespace mainwindow {
+class Shell;
+}
+
+namespace print {
+
+class WvBrkChk : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the form: captions, size, fonts, DlgReturnVal 2, centred over owner.
+    WvBrkChk(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, QWidget* owner);
+
+    // After the check of the trace's own path, writes it (its group or its
+    // set) with File > Save's steps; the batch goes on only when the write
+    // succeeded.
+    void CmdYes_Click();
+    void CmdNo_Click();
+    // Goes on when the Save As wrote the traces.
+    void CmdSaveAs_Click();
+    void CmdCancel_Click();
+
+    QLabel* ChkComment = nullptr;
+    QPushButton* CmdYes = nullptr;
+    QPushButton* CmdNo = nullptr;
+    QPushButton* CmdSaveAs = nullptr;
+    QPushButton* CmdCancel = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void GoOn();
+    model::Workspace& ws_;
+    mainwindow::Shell& shell_;
+};
+
+}  // namespace print
