@@ -3,6 +3,7 @@
 #include "batch/batch_dialogs.h"
 #include "dialogs/analysis_dialogs.h"
 #include "dispersion/dispersion_panels.h"
+#include "excel/excel_output.h"
 #include "filesets/file_set_panels.h"
 #include "mainwindow/main_form.h"
 #include "print/print_output.h"
@@ -41,6 +42,13 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.Report->Host.LoadedOutput = &form->bLoadedReportOutputParamDlg;
     parts.Report->Host.WizardPage = &form->ReportWizardPage;
     parts.Report->Host.Printer = mainwindow::MainForm::ProgramPrinter();
+    // The workbook reports: the wizard's checks and the start-up clean-up.
+    parts.Excel = std::make_shared<excel::ExcelOutput>(ws);
+    excel::ExcelOutput* workbooks = parts.Excel.get();
+    parts.Report->Host.IsExcelAvailable = [workbooks] { return workbooks->IsExcelAvailable(); };
+    parts.Report->Host.ExistTemplateFile = [workbooks] { return workbooks->ExistTemplateFile(); };
+    parts.Report->Host.CheckTemplateFile = [workbooks] { return workbooks->CheckTemplateFile(); };
+    parts.Report->Host.DeleteOldWorkFolders = [workbooks](bool warn) { workbooks->DeleteOldWorkFolders(warn); };
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.
