@@ -18,7 +18,8 @@ QString ExcelLink::Res(int n) const {
     return platform::LoadResString(offset + n);
 }
 
-int ExcelLink::Show(const QString& text, BoxButtons buttons, BoxIcon icon) const {
+int ExcelLink::Show(const QString& text, BoxButtons buttons, BoxIcon icon) {
+    ++MessagesShown;
     if (Services.Message) return Services.Message(text, buttons, icon);
     return buttons == BoxButtons::OK ? kBoxOK : kBoxCancel;
 }
@@ -100,12 +101,15 @@ std::int16_t ExcelLink::ExcelOutputStart() {
     return kTrue;
 }
 
+// The work folder goes also when the instance was already ended (every
+// work workbook's save ends it): a job never leaves its files behind.
 void ExcelLink::ExcelOutputEnd() {
-    if (!ExcelApp) return;
     CloseWorkbook();
-    SetAlerts(true);
-    ExcelApp->Quit();
-    ExcelApp.reset();
+    if (ExcelApp) {
+        SetAlerts(true);
+        ExcelApp->Quit();
+        ExcelApp.reset();
+    }
     if (!WorkFolderName.isEmpty()) DeleteFolderTree(GetWorkFolder(), false);
 }
 

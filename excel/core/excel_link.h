@@ -70,6 +70,9 @@ public:
     std::int16_t WorkFileNo = 1;
     QString TempFolder;
     QString WorkFolderName;
+    // Message boxes shown so far, so that a caller knows whether it still
+    // has to tell the user about a failure.
+    int MessagesShown = 0;
 
     // --- Instance, template and work files ---
     std::int16_t IsExcelAvailable();
@@ -142,7 +145,7 @@ public:
 
 private:
     QString Res(int n) const;
-    int Show(const QString& text, BoxButtons buttons, BoxIcon icon) const;
+    int Show(const QString& text, BoxButtons buttons, BoxIcon icon);
     workbook::Worksheet& Sheet() const;
     QString TempRootFolder() const;
     QString MakeWorkFolderName();

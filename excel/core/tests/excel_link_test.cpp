@@ -290,7 +290,9 @@ TEST_F(ExcelTest, StartUpCleanUpRemovesThisUsersFoldersAndLinksButNothingElse) {
     EXPECT_FALSE(QFileInfo(r + "~QL518300Clink").isSymLink());
     EXPECT_EQ(ReadFile(r + "elsewhere/kept.txt"), "k");
     EXPECT_TRUE(QFileInfo(r + "other").isDir());
-    if (canChown) EXPECT_TRUE(QFileInfo(r + "~QL518300Cforeign").isDir());
+    if (canChown) {
+        EXPECT_TRUE(QFileInfo(r + "~QL518300Cforeign").isDir());
+    }
     EXPECT_TRUE(shown.empty());
 }
 
