@@ -43,7 +43,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.Report->Host.WizardPage = &form->ReportWizardPage;
     parts.Report->Host.Printer = mainwindow::MainForm::ProgramPrinter();
     // The workbook reports: the wizard's checks and the start-up clean-up.
-    parts.Excel = std::make_shared<excel::ExcelOutput>(ws);
+    parts.Excel = std::make_shared<excel::ExcelOutput>(ws, parts.Report->State);
     excel::ExcelOutput* workbooks = parts.Excel.get();
     parts.Report->Host.IsExcelAvailable = [workbooks] { return workbooks->IsExcelAvailable(); };
     parts.Report->Host.ExistTemplateFile = [workbooks] { return workbooks->ExistTemplateFile(); };

@@ -2,6 +2,7 @@
 
 #include "mainwindow/core/settings.h"
 #include "model/workspace.h"
+#include "report/core/report_state.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/workbook/template_generator.h"
 
@@ -26,6 +27,9 @@ ExcelServices ProgramServices(const model::Workspace& ws) {
 
 }  // namespace
 
-ExcelOutput::ExcelOutput(const model::Workspace& ws) : Link(ProgramServices(ws)) {}
+ExcelOutput::ExcelOutput(const model::Workspace& ws, report::ReportState& state)
+    : Link(ProgramServices(ws)), Reports(Link, state) {
+    Link.Services.CurrentFiberNo = [&state] { return state.GetCurrentFiberNo(); };
+}
 
 }  // namespace excel

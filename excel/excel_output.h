@@ -6,18 +6,26 @@
 #include <memory>
 
 #include "excel/core/excel_link.h"
+#include "excel/core/excel_reports.h"
 
 namespace model {
 class Workspace;
+}
+namespace report {
+class ReportState;
 }
 
 namespace excel {
 
 class ExcelOutput {
 public:
-    explicit ExcelOutput(const model::Workspace& ws);
+    // The work workbooks are named after the report state's wavelength.
+    ExcelOutput(const model::Workspace& ws, report::ReportState& state);
 
     ExcelLink Link;
+    // The sheet writers; the report job sets their cancel test and progress
+    // text and reaches them through FillExcelOutputs (excel_job_slots.h).
+    ExcelReports Reports;
 
     // The wizard's checks before a workbook report, true for -1.
     bool IsExcelAvailable() { return Link.IsExcelAvailable() == kTrue; }
