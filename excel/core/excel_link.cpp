@@ -73,14 +73,19 @@ QString ExcelLink::GetTemplatePath() const {
 
 std::int16_t ExcelLink::ExistTemplateFile() const { return QFileInfo(GetTemplatePath()).isFile() ? kTrue : kFalse; }
 
+// The template is closed again whatever the outcome; the instance stays.
 std::int16_t ExcelLink::CheckTemplateFile() {
     if (OpenExcelSheet(GetTemplatePath(), QString()) != kTrue) return kFalse;
-    for (const TemplateSheetNames& sheet : ReportSheetNames())
-        if (CheckTemplateSheet(*this, sheet) != kTrue) return kFalse;
-    for (const char* sheet : PlainTemplateSheets())
-        if (SelectSheet(QString::fromLatin1(sheet)) != kTrue) return kFalse;
+    const auto check = [this] {
+        for (const TemplateSheetNames& sheet : ReportSheetNames())
+            if (CheckTemplateSheet(*this, sheet) != kTrue) return kFalse;
+        for (const char* sheet : PlainTemplateSheets())
+            if (SelectSheet(QString::fromLatin1(sheet)) != kTrue) return kFalse;
+        return kTrue;
+    };
+    const std::int16_t result = check();
     CloseWorkbook();
-    return kTrue;
+    return result;
 }
 
 // ---- Job start and end

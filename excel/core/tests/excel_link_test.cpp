@@ -96,7 +96,7 @@ TEST_F(ExcelTest, TemplateCheckFailsOnACopyLackingANameOrASheet) {
             .WriteString("Template", "FileName", folder.filePath("Template_E.xltx"));
         EXPECT_EQ(link->ExistTemplateFile(), kTrue) << c.what;
         EXPECT_EQ(link->CheckTemplateFile(), kFalse) << c.what;
-        link->CloseWorkbook();
+        EXPECT_FALSE(link->ExcelBook) << c.what;
     }
 }
 
