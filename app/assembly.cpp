@@ -3,7 +3,9 @@
 #include "batch/batch_dialogs.h"
 #include "dialogs/analysis_dialogs.h"
 #include "dispersion/dispersion_panels.h"
+#include "excel/excel_output.h"
 #include "filesets/file_set_panels.h"
+#include "excel/core/excel_job_slots.h"
 #include "mainwindow/main_form.h"
 #include "print/print_output.h"
 #include "report/report_wizard.h"
@@ -39,7 +41,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.Batch->Settings = &settings;
     parts.Output->AttachFiberSet(parts.FileSets->Fibers());
     // The wizard with its report job.
-    parts.Report = std::make_shared<reportrun::ReportRunWizard>(ws, settings);
+    auto wizard = std::make_shared<reportrun::ReportRunWizard>(ws, settings);
+    parts.Report = wizard;
     form->Links.Report = parts.Report;
     parts.Report->Host.ReturnVal = &form->ReportOutputDlgReturnVal;
     parts.Report->Host.LoadedSetup = &form->bLoadedSetupOperationDlg;
@@ -54,6 +57,21 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     reportrun::AttachProgramPrinter(*reportPrinter, mainwindow::MainForm::ProgramPrinter());
     parts.Output->OnSaveDefaultPrinter = [reportPrinter] { reportPrinter->SaveDefaultPrinter(); };
     parts.Output->OnRestoreDefaultPrinter = [reportPrinter] { reportPrinter->RestoreDefaultPrinter(); };
+    // The workbook reports: the wizard's checks and the start-up clean-up.
+    parts.Excel = std::make_shared<excel::ExcelOutput>(ws, parts.Report->State);
+    excel::ExcelOutput* workbooks = parts.Excel.get();
+    parts.Report->Host.IsExcelAvailable = [workbooks] { return workbooks->IsExcelAvailable(); };
+    parts.Report->Host.ExistTemplateFile = [workbooks] { return workbooks->ExistTemplateFile(); };
+    parts.Report->Host.CheckTemplateFile = [workbooks] { return workbooks->CheckTemplateFile(); };
+    parts.Report->Host.DeleteOldWorkFolders = [workbooks](bool warn) { workbooks->DeleteOldWorkFolders(warn); };
+    // The job's workbook outputs: the writers stop with the job and show
+    // their count in its progress window.
+    reportrun::ReportJob* job = &wizard->Job;
+    workbooks->Reports.Cancelled = [job] { return job->Cancelled(); };
+    workbooks->Reports.ShowProgress = [job](const QString& text) { job->Progress->SetProgressText(text); };
+    report::ReportState* reportState = &wizard->State;
+    excel::FillExcelOutputs(job->Outputs, workbooks->Reports,
+                            {[reportState] { return reportState->Job.ReportOutFile; }});
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

@@ -34,6 +34,9 @@ class PrintOutput;
 namespace report {
 class ReportWizard;
 }
+namespace excel {
+class ExcelOutput;
+}
 
 namespace app {
 
@@ -45,6 +48,7 @@ struct Subsystems {
     std::shared_ptr<batch::BatchDialogs> Batch;
     std::shared_ptr<print::PrintOutput> Output;
     std::shared_ptr<report::ReportWizard> Report;
+    std::shared_ptr<excel::ExcelOutput> Excel;
 };
 
 // The main window over the subsystems, not yet initialised.

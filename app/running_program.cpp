@@ -8,13 +8,21 @@
 
 namespace app {
 
-RunningProgram::RunningProgram() : savedConfig_(qgetenv("XDG_CONFIG_HOME")) {
+RunningProgram::RunningProgram()
+    : savedConfig_(qgetenv("XDG_CONFIG_HOME")),
+      savedRuntime_(qgetenv("XDG_RUNTIME_DIR")),
+      hadRuntime_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", config.path().toUtf8());
 }
 
 RunningProgram::~RunningProgram() {
     Stop();
     qputenv("XDG_CONFIG_HOME", savedConfig_);
+    if (hadRuntime_)
+        qputenv("XDG_RUNTIME_DIR", savedRuntime_);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 bool RunningProgram::WriteSettings(const QByteArray& lines) {

@@ -18,8 +18,10 @@ namespace app {
 
 class RunningProgram {
 public:
-    RunningProgram();   // points the settings folder at its own
-    ~RunningProgram();  // stops and points it back
+    // Points the settings folder and the runtime folder (where report work
+    // folders are made and cleaned up) at its own.
+    RunningProgram();
+    ~RunningProgram();  // stops and points them back
 
     // Writes the settings file with these lines of its [Settings] section
     // (before Start); false when it cannot be written.
@@ -36,6 +38,8 @@ public:
 
 private:
     QByteArray savedConfig_;
+    QByteArray savedRuntime_;
+    bool hadRuntime_ = false;
 };
 
 }  // namespace app

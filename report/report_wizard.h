@@ -28,6 +28,9 @@ public:
     // The output parameters page.
     void InitReportOutputParamDlg() override;
     void ReportOutputParamDlg() override;
+    void DeleteOldWorkFolders(bool warn) override {
+        if (Host.DeleteOldWorkFolders) Host.DeleteOldWorkFolders(warn);
+    }
 
     ReportState State;
     // Set by the program's assembly: the window's answer and loaded flags,

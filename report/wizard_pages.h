@@ -65,6 +65,9 @@ struct WizardHost {
     std::function<bool()> IsExcelAvailable;
     std::function<bool()> ExistTemplateFile;
     std::function<bool()> CheckTemplateFile;
+    // The start-up's removal of old report work folders, filled by the
+    // workbook link; unset, nothing is removed.
+    std::function<void(bool warn)> DeleteOldWorkFolders;
 };
 
 class SetupOperationDlg : public QDialog {

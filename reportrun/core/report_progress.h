@@ -32,6 +32,11 @@ public:
     void SetCalculatingMessage() { SetMessage(5356); }
     void SetPrintingTracesMessage() { SetMessage(5357); }
     void SetPlottingTracesMessage() { SetMessage(5358); }
+    // The count line a writer shows while it works.
+    void SetProgressText(const QString& text) {
+        ProgressText = text;
+        Changed();
+    }
     // Hides the window before the error list and the medium's end.
     virtual void HideWindow() {}
     // Unloads the window at the job's end.

@@ -1,0 +1,188 @@
+// The Event Table sheet: the trace blocks A and B of one wavelength with
+// their information cells and event rows.
+#include <cmath>
+
+#include "excel/core/excel_reports.h"
+#include "excel/core/template_names.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "report/core/event_matching.h"
+#include "report/core/report_state.h"
+
+namespace excel {
+
+namespace {
+
+constexpr const char* kSheet = "EventTable";
+// The trace's total return loss is "TR" in block A and "TRL" in block B.
+constexpr std::array<const char*, 17> kInfoNames{"FILENAME",   "DATE",     "WL",   "RANGE",     "PULSE", "SPLICELOSS",
+                                                 "RETURNLOSS", "FIBEREND", "TIME", "SS",        "SE",    "SR",
+                                                 "IOR",        "AVG",      "BSL",  "TOTALLOSS", "TR"};
+constexpr std::array<const char*, 4> kTableNames{"EVTPOS.UNIT", "RETURNLOSS.ITEM", "EVTLOSS.UNIT", "TABULATE.ORIGIN"};
+
+QString Prefix(int block) { return block == 0 ? QStringLiteral("RP07.A.") : QStringLiteral("RP07.B."); }
+
+QString Pattern(double value, const char* pattern) { return model::FormatPattern(value, QLatin1String(pattern)); }
+
+bool IsNoValue(double v) { return v == report::kNoValueD; }
+
+}  // namespace
+
+std::array<QString, 17> ExcelReports::GetEventTableInfoCellNames(int block) {
+    std::array<QString, 17> names;
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = Prefix(block) + QLatin1String(kInfoNames[i]);
+    if (block != 0) names[16] = QStringLiteral("RP07.B.TRL");
+    return names;
+}
+
+std::array<QString, 4> ExcelReports::GetEventTableTableCellNames(int block) {
+    std::array<QString, 4> names;
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = Prefix(block) + QLatin1String(kTableNames[i]);
+    return names;
+}
+
+std::int16_t ExcelReports::CheckTemplateEventTable() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
+
+std::int16_t ExcelReports::ExcelOutEventTable(std::int16_t& n) {
+    if (IsCancelled()) return kFalse;
+    const std::int16_t wave = State.ReportWaveNo;
+    const std::int16_t firstA = report::GetFirstEventAfterStart(State.Ws.WaveRec(wave));
+    const std::int16_t firstB = wave + 4 < 8 ? report::GetFirstEventAfterStart(State.Ws.WaveRec(wave + 4)) : -1;
+    if (Link.OpenExcelSheet(Link.GetTemplatePath(), QString::fromLatin1(kSheet)) != kTrue) return kFalse;
+    if (IsCancelled()) {
+        Link.CloseWorkbook();
+        return kFalse;
+    }
+    const bool both = State.ReportOutputParam.Direction == 1;
+    // The B block's trace is reported as ReportWaveNo + 4 while it is written.
+    const auto asB = [&](const std::function<void()>& write) {
+        State.ReportWaveNo = static_cast<std::int16_t>(wave + 4);
+        try {
+            write();
+        } catch (...) {
+            State.ReportWaveNo = wave;
+            throw;
+        }
+        State.ReportWaveNo = wave;
+    };
+    WriteEventTableHeaderCells();
+    WriteEventTableTraceInfoCells(0);
+    if (both) asB([&] { WriteEventTableTraceInfoCells(1); });
+    WriteEventTableRows(0, firstA, static_cast<std::int16_t>(State.Ws.WaveRec(wave).EventCount - 1));
+    if (both)
+        asB([&] {
+            WriteEventTableRows(1, firstB, static_cast<std::int16_t>(State.Ws.WaveRec(wave + 4).EventCount - 1));
+        });
+    if (!both) Link.ClearEventArea();
+    const std::int16_t saved = Link.SaveExcelSheetAs(QString::fromLatin1(kSheet), Link.GetWorkFileName(n));
+    ++Link.WorkFileNo;
+    return saved;
+}
+
+void ExcelReports::WriteEventTableHeaderCells() {
+    report::ReportHeader header;
+    State.GetReportHeader(header);
+    Link.SetCellDate(QStringLiteral("RP07.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellPair(QStringLiteral("RP07.CABLE"), header.SiteA, header.SiteB);
+    double row = 0, column = 0;
+    Link.GetCellPosition(QStringLiteral("RP07.CABLE"), row, column);
+    Link.SetCellsText(row, column + 13, QStringLiteral(" "));
+}
+
+void ExcelReports::WriteEventTableTraceInfoCells(int block) {
+    if (IsCancelled()) return;
+    const std::array<QString, 17> names = GetEventTableInfoCellNames(block);
+    const int slot = State.ReportWaveNo;
+    report::EventTableTraceInfo info;
+    State.GetEventTableTraceInfo(slot, info);
+    const report::WarningSetting& w = Warning(report::GetFiberNo(static_cast<std::int16_t>(slot)));
+    const QString unit = State.Ws.Units.UnitText;
+
+    Link.SetCellText(names[0], info.FileName);
+    Link.SetCellText(names[1], ReportDateText(info.MeasDate));
+    Link.SetCellText(names[2], QString::number(info.Wavelength) + QStringLiteral(" nm"));
+    Link.SetCellText(names[3], Dist8(info.Range, false) + unit);
+    Link.SetCellText(names[4], QString::number(info.PulseWidth) + QStringLiteral("ns"));
+    Link.SetCellText(names[5], Pattern(info.SpliceThreshold, "###0.00 dB"));
+    Link.SetCellText(names[6], Pattern(info.ReturnThreshold, "###0.00 dB"));
+    Link.SetCellText(names[7], Pattern(info.FiberEndThreshold, "###0.00 dB"));
+    Link.SetCellText(names[8],
+                     Pattern(info.MeasTime[0], "00") + QStringLiteral(" : ") + Pattern(info.MeasTime[1], "00"));
+    Link.SetCellText(names[9], Dist8(info.SamplingStart, false) + unit);
+    Link.SetCellText(names[10], Dist8(info.SamplingEnd, false) + unit);
+    Link.SetCellText(names[11], Dist8(info.Resolution, false) + unit);
+    Link.SetCellText(names[12], Pattern(info.IOR, "0.000000"));
+    Link.SetCellText(names[13], Pattern(info.Averages, "####") + QLatin1Char('(') + QString::number(info.AverageTime) +
+                                    QStringLiteral("s)"));
+    Link.SetCellText(names[14], Pattern(info.Backscatter, "##0.000 dB"));
+    if (IsNoValue(info.TotalLoss)) {
+        Link.SetCellText(names[15], QString());
+    } else {
+        Link.SetCellText(names[15], Pattern(info.TotalLoss, "#0.000 dB"));
+        if (report::CheckWarning(info.TotalLoss, w.TotalLossValue, w.TotalLossOn) == 1) Link.SetCellBold(names[15]);
+    }
+    if (IsNoValue(info.TotalReturnLoss)) {
+        Link.SetCellText(names[16], QString());
+    } else {
+        const QString bound = State.Ws.WaveRec(slot).TORLFlag == 2 ? QStringLiteral("<") : QString();
+        Link.SetCellText(names[16], bound + Pattern(info.TotalReturnLoss, "#0.000 dB"));
+        if (report::CheckWarning(info.TotalReturnLoss, w.TotalReturnLossValue, w.TotalReturnLossOn) == 1)
+            Link.SetCellBold(names[16]);
+    }
+}
+
+std::int16_t ExcelReports::WriteEventTableRows(int block, std::int16_t first, std::int16_t last) {
+    const std::int16_t side = block == 0 ? 0 : 1;
+    if (first < 0 || last < 0) {
+        Link.ClearColumns(side, 16, 18);
+        return 0;
+    }
+    if (IsCancelled()) return -1;
+    const std::array<QString, 4> names = GetEventTableTableCellNames(block);
+    const int slot = State.ReportWaveNo;
+    const model::TraceRecord& rec = State.Ws.WaveRec(slot);
+    Link.SetCellText(names[0], QLatin1Char('(') + State.GetReportDistUnit() + QLatin1Char(')'));
+    Link.SetCellText(names[1], Link.GetTemplateText(1, rec.MeasMethod == 0 ? 2 : 1));
+    double itemRow = 0, itemColumn = 0;
+    Link.GetCellPosition(names[1], itemRow, itemColumn);
+    Link.AutoFitRows(itemRow);
+    Link.SetCellText(names[2], QStringLiteral("dB/") + State.GetLossDistUnit());
+    double r0 = 0, c = 0;
+    Link.GetCellPosition(names[3], r0, c);
+    const report::WarningSetting& w = Warning(report::GetFiberNo(static_cast<std::int16_t>(slot)));
+    const QString blank = QStringLiteral(" ");
+
+    int k = 0;
+    for (int i = first; i <= last; ++i) {
+        if (IsCancelled()) return -1;
+        report::EventTableRow row;
+        State.GetEventTableRow(slot, i, row);
+        if (row.AfterStart != -1) continue;
+        const double r = r0 + k;
+        if (first != last) Link.InsertCellsDown(r + 1, c, r + 1, c + 6);
+        Link.SetCellsText(r, c, Pattern(k + 1, "00"));
+        Link.SetCellsText(r, c + 1, Dist8(row.Position, false));
+        Link.SetCellsText(r, c + 2, Link.GetTemplateText(3, row.TypeCode));
+        const bool end = i < model::kMaxEvents && rec.Events[i].EventType == 4;
+        if (!IsNoValue(row.SpliceLoss) && !end)
+            Link.SetCellsValue(
+                r, c + 3, Link.SetValueWithWarning(row.SpliceLoss, r, c + 3, w.SpliceLossValue, w.SpliceLossOn, blank));
+        // A reflectance is never marked.
+        const std::int16_t rlOn = row.RLKind == 2 ? std::int16_t{0} : w.ReturnLossOn;
+        Link.SetCellsValue(r, c + 4, Link.SetValueWithWarning(row.RLValue, r, c + 4, w.ReturnLossValue, rlOn, blank));
+        if (row.LossPerDistValid == -1 && std::fabs(row.LossPerDist) <= 100.0)
+            Link.SetCellsValue(
+                r, c + 5, Link.SetValueWithWarning(row.LossPerDist, r, c + 5, w.FiberLossValue, w.FiberLossOn, blank));
+        const QString total =
+            w.TotalLossOn == -1 ? Link.SetValueWithWarning(row.TLoss, r, c + 6, w.TotalLossValue, w.TotalLossOn, blank)
+                                : ExcelLink::ValueOrBlank(model::GeneralNumberText(row.TLoss), QString());
+        Link.SetCellsValue(r, c + 6, total);
+        const std::int16_t style = i == first ? 1 : i == last ? 3 : 2;
+        Link.SetEventRowBorder(side, style, r);
+        ++k;
+        if (IsCancelled()) return -1;
+    }
+    return static_cast<std::int16_t>(last + 1);
+}
+
+}  // namespace excel

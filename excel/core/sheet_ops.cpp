@@ -1,0 +1,355 @@
+// Sheet and cell operations on the open workbook and its current sheet.
+#include <QFileInfo>
+
+#include "excel/core/excel_link.h"
+#include "model/units.h"
+#include "report/core/report_values.h"
+
+namespace excel {
+
+namespace {
+
+using workbook::Border;
+using workbook::Range;
+using workbook::Worksheet;
+
+QString RowText(double row) { return QString::number(static_cast<qint64>(row)); }
+
+bool IsBlank(const QString& text) { return text.isEmpty() || text == QLatin1String(" "); }
+
+// A text for a value setter: blank texts stay texts, any other is a number.
+void SetNumberOrText(Range range, const QString& text) {
+    if (IsBlank(text)) {
+        range.SetValue(text);
+        return;
+    }
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok) throw workbook::Error(QStringLiteral("\"%1\" is not a number.").arg(text));
+    range.SetValue(value);
+}
+
+// Edge lines as the border operations set them; each step that fails is
+// passed over.
+enum class Line { None, Hair, Thin, Keep };
+
+void SetEdge(const Range& range, int edge, Line line) {
+    if (line == Line::Keep) return;
+    try {
+        Border b = range.Borders(edge);
+        if (line == Line::None) {
+            b.SetLineStyle(workbook::kLineStyleNone);
+        } else {
+            b.SetWeight(line == Line::Hair ? workbook::kHairline : workbook::kThin);
+            b.SetColorIndex(workbook::kColorIndexAutomatic);
+        }
+    } catch (const workbook::Error&) {}
+}
+
+void SetEdges(const Worksheet& ws, int r1, int c1, int r2, int c2, Line left, Line right, Line top, Line bottom) {
+    try {
+        const Range range = ws.GetRange(ws.Cells(r1, c1), ws.Cells(r2, c2));
+        SetEdge(range, workbook::kEdgeLeft, left);
+        SetEdge(range, workbook::kEdgeRight, right);
+        SetEdge(range, workbook::kEdgeTop, top);
+        SetEdge(range, workbook::kEdgeBottom, bottom);
+    } catch (const workbook::Error&) {}
+}
+
+}  // namespace
+
+workbook::Worksheet& ExcelLink::Sheet() const {
+    if (!ExcelSheet) throw workbook::Error(QStringLiteral("No worksheet is open."));
+    return const_cast<workbook::Worksheet&>(*ExcelSheet);
+}
+
+// ---- Workbook and sheet
+
+std::int16_t ExcelLink::OpenExcelSheet(const QString& path, const QString& sheet) {
+    try {
+        if (!ExcelApp) {
+            ExcelApp = std::make_unique<workbook::Application>();
+            SetAlerts(false);
+        }
+        ExcelBook = ExcelApp->Open(path);
+        if (!sheet.isEmpty()) {
+            ExcelBook->SelectSheet(sheet);
+            ExcelSheet = ExcelBook->Worksheets(sheet);
+        } else {
+            ExcelSheet = ExcelBook->Worksheets(1);
+        }
+        return kTrue;
+    } catch (const workbook::Error& e) {
+        CloseWorkbook();
+        Show(e.Message(), BoxButtons::OK, BoxIcon::None);
+        return kFalse;
+    }
+}
+
+void ExcelLink::CloseWorkbook() {
+    if (ExcelBook) {
+        try {
+            if (ExcelBook->IsOpen()) ExcelBook->Close();
+        } catch (const workbook::Error&) {}
+    }
+    ExcelBook.reset();
+    ExcelSheet.reset();
+}
+
+std::int16_t ExcelLink::SelectSheet(const QString& sheet) {
+    if (!ExcelBook) return kFalse;
+    try {
+        const int count = ExcelBook->SheetCount();
+        for (int i = 1; i <= count; ++i) {
+            workbook::Worksheet ws = ExcelBook->Worksheets(i);
+            if (ws.Name() != sheet) continue;
+            ExcelBook->SelectSheet(sheet);
+            ExcelSheet = ws;
+            return kTrue;
+        }
+    } catch (const workbook::Error&) {}
+    return kFalse;
+}
+
+std::int16_t ExcelLink::ExistCellName(const QString& name) const {
+    try {
+        (void)Sheet().GetRange(name).Text();
+        return kTrue;
+    } catch (const workbook::Error&) {
+        return kFalse;
+    }
+}
+
+std::int16_t ExcelLink::SaveExcelSheetAs(const QString& keep, const QString& path) {
+    if (!keep.isEmpty()) DeleteOtherSheets(keep);
+    if (!path.isEmpty() && ExcelBook) {
+        try {
+            ExcelBook->Close(true, path);
+            CloseWorkbook();
+            if (ExcelApp) {
+                SetAlerts(true);
+                ExcelApp->Quit();
+                ExcelApp.reset();
+            }
+            return kTrue;
+        } catch (const workbook::Error&) {}
+    }
+    CloseWorkbook();
+    Show(Res(6912), BoxButtons::OK, BoxIcon::Warning);
+    return kFalse;
+}
+
+std::int16_t ExcelLink::DeleteOtherSheets(const QString& keep) {
+    if (!ExcelBook) throw workbook::Error(QStringLiteral("No workbook is open."));
+    const int n = ExcelBook->SheetCount() - 1;
+    int i = 1;
+    while (i <= n) {
+        if (i > ExcelBook->SheetCount() || i == 0) i = 1;
+        const QString name = ExcelBook->Worksheets(i).Name();
+        if (name != keep) {
+            ExcelBook->DeleteSheet(name);
+            i = 0;
+        }
+        if (ExcelBook->SheetCount() <= 1) break;
+        ++i;
+    }
+    // The current sheet may have been deleted.
+    if (ExcelSheet) {
+        try {
+            ExcelSheet = ExcelBook->Worksheets(ExcelSheet->Name());
+        } catch (const workbook::Error&) {
+            ExcelSheet = ExcelBook->Worksheets(1);
+        }
+    }
+    return kTrue;
+}
+
+void ExcelLink::SetAlerts(bool on) {
+    if (!ExcelApp) return;
+    ExcelApp->SetDisplayAlerts(on);
+    ExcelApp->SetScreenUpdating(on);
+}
+
+// ---- Cells
+
+void ExcelLink::SetCellText(const QString& name, const QString& text) { Sheet().GetRange(name).SetValue(text); }
+
+void ExcelLink::SetCellValue(const QString& name, const QString& text) {
+    SetNumberOrText(Sheet().GetRange(name), text);
+}
+
+void ExcelLink::SetCellDate(const QString& name, double date, const std::function<QString(double)>& formatDate) {
+    SetCellText(name, formatDate(date));
+}
+
+void ExcelLink::SetCellPair(const QString& name, const QString& first, const QString& second) {
+    SetCellText(name, first + QStringLiteral(" - ") + second);
+}
+
+void ExcelLink::SetCellBold(const QString& name) { Sheet().GetRange(name).SetBold(true); }
+
+void ExcelLink::SetCellsText(double row, double column, const QString& text) {
+    Sheet().Cells(row, column).SetValue(text);
+}
+
+void ExcelLink::SetCellsValue(double row, double column, const QString& text) {
+    SetNumberOrText(Sheet().Cells(row, column), text);
+}
+
+void ExcelLink::SetCellsBold(double row, double column) { Sheet().Cells(row, column).SetBold(true); }
+
+void ExcelLink::GetCellPosition(const QString& name, double& row, double& column) const {
+    const Range r = Sheet().GetRange(name);
+    row = r.Row();
+    column = r.Column();
+}
+
+void ExcelLink::GetCellsHeight(double row, double column, double& height) const {
+    const Range cell = Sheet().Cells(row, column);
+    height = Sheet().GetRange(cell, cell).Height();
+}
+
+QString ExcelLink::GetTemplateText(std::int16_t group, std::int16_t index) const {
+    if (!ExcelBook) throw workbook::Error(QStringLiteral("No workbook is open."));
+    const int row = group == 1 ? index : group == 2 ? index + 3 : index + 13;
+    return ExcelBook->Worksheets(QStringLiteral("Template")).Cells(row, 1).Text();
+}
+
+QString ExcelLink::ValueOrBlank(const QString& text, const QString& fallback) {
+    return text == QLatin1String("2147483647") ? fallback : text;
+}
+
+QString ExcelLink::SetValueWithWarning(double value, double row, double column, double limit, std::int16_t on,
+                                       const QString& fallback) {
+    const QString text = ValueOrBlank(model::GeneralNumberText(value), fallback);
+    if (text != fallback && report::CheckWarning(value, limit, on) == 1) SetCellsBold(row, column);
+    return text;
+}
+
+// ---- Rows and ranges
+
+void ExcelLink::DeleteRows(const QString& address) { Sheet().GetRange(address).Delete(workbook::kShiftUp); }
+
+void ExcelLink::InsertRow(double row) {
+    Sheet().GetRange(RowText(row) + QLatin1Char(':') + RowText(row)).Insert(workbook::kShiftDown);
+}
+
+void ExcelLink::InsertCellsDown(double row1, double column1, double row2, double column2) {
+    Sheet().GetRange(Sheet().Cells(row1, column1), Sheet().Cells(row2, column2)).Insert(workbook::kShiftDown);
+}
+
+void ExcelLink::InsertCellsRight(double row1, double column1, double row2, double column2) {
+    Sheet().GetRange(Sheet().Cells(row1, column1), Sheet().Cells(row2, column2)).Insert(workbook::kShiftToRight);
+}
+
+void ExcelLink::ClearRows(double first, double last) {
+    Sheet().Rows(RowText(first) + QLatin1Char(':') + RowText(last)).Clear();
+}
+
+void ExcelLink::ClearColumns(std::int16_t side, double first, double last) {
+    const QString address = side == 0 ? QStringLiteral("B%1:H%2") : QStringLiteral("J%1:P%2");
+    Sheet().GetRange(address.arg(RowText(first), RowText(last))).Clear();
+}
+
+void ExcelLink::ClearEventArea() { Sheet().GetRange(QStringLiteral("J3:P65536")).Delete(workbook::kShiftUp); }
+
+void ExcelLink::AutoFitRows(double row) {
+    Sheet().Rows(RowText(row) + QLatin1Char(':') + RowText(row)).EntireRow().AutoFit();
+}
+
+void ExcelLink::CopyTemplateRow(std::int16_t style, double row, double column) {
+    QString source;
+    if (style == 1)
+        source = QStringLiteral("G11:J11");
+    else if (style == 2 || style == 3)
+        source = QStringLiteral("G%1:J%1").arg(RowText(row + style));
+    else
+        return;
+    try {
+        Sheet().GetRange(source).Copy();
+    } catch (const workbook::Error&) {}
+    try {
+        Sheet().Cells(row, column).Select();
+    } catch (const workbook::Error&) {}
+    try {
+        Sheet().Paste();
+    } catch (const workbook::Error&) {}
+}
+
+// The component's BorderAround with no line removes the outer edges; the
+// edges drawn here are meant to stay, so the row and frame operations end
+// after their edges.
+void ExcelLink::RowBorders(std::int16_t style, int row, int sideFirst, int sideLast, int thinColumn, int first,
+                           int last) {
+    Line top = Line::Hair, bottom = Line::Hair;
+    if (style == 1)
+        top = Line::Thin;
+    else if (style == 3)
+        bottom = Line::Thin;
+    else if (style != 2)
+        return;
+    if (!ExcelSheet) return;
+    const Worksheet& ws = *ExcelSheet;
+    SetEdges(ws, row, sideFirst, row, sideLast, Line::Hair, Line::Hair, Line::None, Line::None);
+    SetEdges(ws, row, thinColumn, row, thinColumn, Line::Thin, Line::Hair, Line::None, Line::None);
+    SetEdges(ws, row, first, row, last, Line::Keep, Line::Keep, top, bottom);
+}
+
+void ExcelLink::SetRowBorder(std::int16_t style, double row) {
+    RowBorders(style, static_cast<int>(row), 5, 10, 3, 2, 11);
+}
+
+void ExcelLink::SetEventRowBorder(std::int16_t side, std::int16_t style, double row) {
+    if (side == 0)
+        RowBorders(style, static_cast<int>(row), 5, 7, 3, 2, 8);
+    else
+        RowBorders(style, static_cast<int>(row), 13, 15, 11, 10, 16);
+}
+
+void ExcelLink::SetTableFrame(double row1, double column1, double row2, double column2) {
+    if (!ExcelSheet) return;
+    const Worksheet& ws = *ExcelSheet;
+    const int r1 = static_cast<int>(row1), c1 = static_cast<int>(column1);
+    const int r2 = static_cast<int>(row2), c2 = static_cast<int>(column2);
+    if (r1 + 2 <= r2 - 2) SetEdges(ws, r1 + 2, c1, r2 - 2, c2, Line::None, Line::None, Line::Hair, Line::Hair);
+    SetEdges(ws, r1, c1, r1, c1, Line::None, Line::None, Line::Thin, Line::Hair);
+    SetEdges(ws, r2, c2, r2, c2, Line::None, Line::None, Line::Hair, Line::Thin);
+}
+
+void ExcelLink::SetTableFrame2(double row1, double column1, double row2, double column2) {
+    if (!ExcelSheet) return;
+    const Worksheet& ws = *ExcelSheet;
+    const int r1 = static_cast<int>(row1), c1 = static_cast<int>(column1);
+    const int r2 = static_cast<int>(row2), c2 = static_cast<int>(column2);
+    SetEdges(ws, r1, c1, r2, c2, Line::Hair, Line::Hair, Line::Hair, Line::Hair);
+    try {
+        ws.GetRange(ws.Cells(r1, c1), ws.Cells(r2, c2))
+            .BorderAround(workbook::kContinuous, workbook::kThin, workbook::kColorIndexAutomatic);
+    } catch (const workbook::Error&) {}
+}
+
+void ExcelLink::SetTableFrame3(double row1, double column1, double row2, double column2) {
+    SetTableFrame2(row1, column1, row2, column2);
+    if (!ExcelSheet) return;
+    SetEdges(*ExcelSheet, static_cast<int>(row1), static_cast<int>(column2), static_cast<int>(row2),
+             static_cast<int>(column2), Line::Hair, Line::None, Line::Keep, Line::Keep);
+}
+
+void ExcelLink::SetRowLine(double row) {
+    if (!ExcelSheet) return;
+    const int r = static_cast<int>(row);
+    try {
+        const Range range = ExcelSheet->GetRange(ExcelSheet->Cells(r, 2), ExcelSheet->Cells(r, 13));
+        for (int edge : {workbook::kEdgeTop, workbook::kEdgeBottom}) {
+            try {
+                Border b = range.Borders(edge);
+                b.SetLineStyle(workbook::kContinuous);
+                b.SetWeight(workbook::kHairline);
+                b.SetColorIndex(workbook::kColorIndexAutomatic);
+            } catch (const workbook::Error&) {}
+        }
+        SetEdge(range, workbook::kEdgeRight, Line::None);
+    } catch (const workbook::Error&) {}
+}
+
+}  // namespace excel

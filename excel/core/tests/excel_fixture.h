@@ -1,0 +1,98 @@
+// A link to the workbook component over the report templates made once per
+// test binary, with its settings file, templates folder and work-folder root
+// in temporary folders of the case, and the message boxes recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "excel/core/excel_link.h"
+#include "platform/strings.h"
+#include "platform/workbook/template_generator.h"
+#include "testsupport/qt_app.h"
+
+namespace excel_testing {
+
+// The report templates made from their description, with each line for
+// which `drop` holds left out.
+inline bool MakeTemplates(const QString& folder, const std::function<bool(const QString&)>& drop = {}) {
+    QFile in(QStringLiteral(QL_SOURCE_DIR "/resources/templates/report_templates.txt"));
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QString text = QString::fromUtf8(in.readAll());
+    if (drop) {
+        QStringList kept;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (!drop(line)) kept << line;
+        text = kept.join(QLatin1Char('\n'));
+    }
+    const QString description = folder + QStringLiteral("/description.txt");
+    QFile out(description);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(text.toUtf8());
+    out.close();
+    QString error;
+    const bool ok = workbook::GenerateTemplates(description, folder, &error);
+    EXPECT_TRUE(ok) << error.toStdString();
+    return ok;
+}
+
+struct ShownBox {
+    QString Text;
+    excel::BoxButtons Buttons;
+    excel::BoxIcon Icon;
+};
+
+class ExcelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testing_qt::EnsureApplication();
+        templates_ = new QTemporaryDir;
+        ASSERT_TRUE(MakeTemplates(templates_->path()));
+    }
+    static void TearDownTestSuite() {
+        delete templates_;
+        templates_ = nullptr;
+    }
+
+    ExcelTest() {
+        services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
+        services.TemplatesFolder = TemplatesFolder();
+        services.TempRoot = root.path();
+        services.LangOffset = [this] { return lang; };
+        services.Message = [this](const QString& text, excel::BoxButtons b, excel::BoxIcon i) {
+            shown.push_back({text, b, i});
+            if (answers.empty()) return b == excel::BoxButtons::OK ? excel::kBoxOK : excel::kBoxCancel;
+            const int a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        };
+        services.CurrentFiberNo = [this] { return fiberNo; };
+        link = std::make_unique<excel::ExcelLink>(services);
+    }
+
+    static QString TemplatesFolder() { return templates_->path(); }
+    static QString Template(bool japanese = false) {
+        return templates_->path() +
+               (japanese ? QStringLiteral("/Template_J.xltx") : QStringLiteral("/Template_E.xltx"));
+    }
+    QString Res(int n) const { return platform::LoadResString(lang + n); }
+
+    QTemporaryDir dir;
+    QTemporaryDir root;
+    int lang = 20000;
+    std::int16_t fiberNo = 1;
+    std::vector<ShownBox> shown;
+    std::vector<int> answers;
+    excel::ExcelServices services;
+    std::unique_ptr<excel::ExcelLink> link;
+
+private:
+    static inline QTemporaryDir* templates_ = nullptr;
+};
+
+}  // namespace excel_testing

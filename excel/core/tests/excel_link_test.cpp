@@ -1,0 +1,313 @@
+// The link's instance, template, work folder, result copy and clean-up.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <cerrno>
+#include <optional>
+
+#include "excel/core/tests/excel_fixture.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+using excel::kFalse;
+using excel::kTrue;
+using excel_testing::ExcelTest;
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST_F(ExcelTest, TheComponentIsAlwaysThereAndItsVersionCountsByItsFirstDigit) {
+    EXPECT_EQ(link->ExistExcelRegistry(), kTrue);
+    EXPECT_EQ(link->IsExcelAvailable(), kTrue);
+    ASSERT_TRUE(link->ExcelApp);
+    EXPECT_EQ(link->ExcelApp->Version(), QStringLiteral("16.0"));
+    EXPECT_EQ(link->GetExcelVersion(), 1);
+}
+
+TEST_F(ExcelTest, TemplateNameDefaultsByLanguageIsWrittenBackAndCountsFromTheTemplatesFolder) {
+    struct Case {
+        int lang;
+        std::optional<QString> stored;  // none: no key
+        QString expected;
+        QString written;
+    };
+    const QString own = dir.filePath("own.xltx");
+    const Case cases[] = {
+        {10000, std::nullopt, TemplatesFolder() + "/Template_J.xltx", "Template_J.xltx"},
+        {20000, std::nullopt, TemplatesFolder() + "/Template_E.xltx", "Template_E.xltx"},
+        {20000, "", TemplatesFolder() + "/Template_E.xltx", "Template_E.xltx"},
+        {20000, "sub/plant.xltx", TemplatesFolder() + "/sub/plant.xltx", "sub/plant.xltx"},
+        {10000, own, own, own},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(services.SettingsPath);
+        if (c.stored) platform::IniFile(services.SettingsPath).WriteString("Template", "FileName", *c.stored);
+        lang = c.lang;
+        EXPECT_EQ(link->GetTemplatePath(), c.expected) << c.lang << " " << c.stored.value_or("none").toStdString();
+        EXPECT_EQ(platform::IniFile(services.SettingsPath).ReadString("Template", "FileName", "?", 256), c.written);
+    }
+    lang = 20000;
+    QFile::remove(services.SettingsPath);
+    EXPECT_EQ(link->ExistTemplateFile(), kTrue);
+    platform::IniFile(services.SettingsPath).WriteString("Template", "FileName", "Template_X.xltx");
+    EXPECT_EQ(link->ExistTemplateFile(), kFalse);
+}
+
+TEST_F(ExcelTest, TemplateCheckPassesOnBothShippedTemplates) {
+    for (int l : {10000, 20000}) {
+        QFile::remove(services.SettingsPath);
+        lang = l;
+        EXPECT_EQ(link->CheckTemplateFile(), kTrue) << l;
+        EXPECT_FALSE(link->ExcelBook);  // closed again
+        EXPECT_TRUE(link->ExcelApp);    // the instance stays
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ExcelTest, TemplateCheckFailsOnACopyLackingANameOrASheet) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> drop;
+    };
+    bool inWaveOnly = false;
+    const Case cases[] = {
+        {"RP07.B.TRL", [](const QString& l) { return l.startsWith("name RP07.B.TRL "); }},
+        {"RP01.FIBERNAME", [](const QString& l) { return l.startsWith("name RP01.FIBERNAME "); }},
+        {"WaveOnly",
+         [&](const QString& l) {
+             if (l.startsWith("sheet ")) inWaveOnly = l == "sheet WaveOnly";
+             return inWaveOnly;
+         }},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(excel_testing::MakeTemplates(folder.path(), c.drop));
+        platform::IniFile(services.SettingsPath)
+            .WriteString("Template", "FileName", folder.filePath("Template_E.xltx"));
+        EXPECT_EQ(link->ExistTemplateFile(), kTrue) << c.what;
+        EXPECT_EQ(link->CheckTemplateFile(), kFalse) << c.what;
+        EXPECT_FALSE(link->ExcelBook) << c.what;
+    }
+}
+
+TEST_F(ExcelTest, WorkFolderIsNewPrivateAndRemovedAtTheJobsEnd) {
+    ASSERT_EQ(link->ExcelOutputStart(), kTrue);
+    EXPECT_EQ(link->WorkFileNo, 1);
+    const QString folder = link->GetWorkFolder();
+    ASSERT_TRUE(folder.startsWith(root.path() + "/~QL518300C")) << folder.toStdString();
+    ASSERT_TRUE(folder.endsWith('/'));
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+
+    // A second job's folder is another new one.
+    excel::ExcelLink other(services);
+    ASSERT_EQ(other.ExcelOutputStart(), kTrue);
+    EXPECT_NE(other.GetWorkFolder(), folder);
+    other.ExcelOutputEnd();
+
+    WriteFile(folder + "WorkFile1_0001.tmp", "x");
+    link->ExcelOutputEnd();
+    EXPECT_FALSE(link->ExcelApp);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(ExcelTest, WorkFolderThatCannotBeMadeShows6914) {
+    services.TempRoot = root.filePath("missing/deeper");
+    excel::ExcelLink failing(services);
+    EXPECT_EQ(failing.ExcelOutputStart(), kFalse);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Text, Res(6914));
+    EXPECT_EQ(shown[0].Icon, excel::BoxIcon::Warning);
+}
+
+TEST_F(ExcelTest, WorkFileNamesCarryTheWavelengthAndAtLeastFourDigits) {
+    fiberNo = 3;
+    const QString folder = link->GetWorkFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(link->GetWorkFileName(12), folder + "WorkFile3_0012.tmp");
+    EXPECT_EQ(link->GetWorkFileName(12345), folder + "WorkFile3_12345.tmp");
+    fiberNo = 1;
+    EXPECT_EQ(link->GetWorkFileName(1), folder + "WorkFile1_0001.tmp");
+}
+
+TEST_F(ExcelTest, DeleteFilesTakesTheExtensionOrEveryFile) {
+    const QString folder = link->GetWorkFolder();
+    WriteFile(folder + "a.emf", "1");
+    WriteFile(folder + "b.emf", "2");
+    WriteFile(folder + "c.tmp", "3");
+    EXPECT_EQ(link->DeleteFiles(folder, "emf"), kTrue);
+    EXPECT_FALSE(QFileInfo::exists(folder + "a.emf"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "c.tmp"));
+    EXPECT_EQ(link->DeleteFiles(folder, "emf"), kFalse);
+    EXPECT_EQ(link->DeleteFiles(folder, ""), kTrue);
+    EXPECT_FALSE(QFileInfo::exists(folder + "c.tmp"));
+    EXPECT_EQ(link->DeleteFiles("", "emf"), kFalse);
+    EXPECT_EQ(link->DeleteFiles("relative", ""), kFalse);
+}
+
+class CopyResultTest : public ExcelTest {
+protected:
+    void SetUp() override {
+        work = link->GetWorkFolder();
+        ASSERT_FALSE(work.isEmpty());
+        ASSERT_TRUE(QDir().mkpath(out.path()));
+    }
+    // A result workbook of the work folder under its derived name.
+    void Result(const QString& name, const QByteArray& bytes) {
+        WriteFile(work + link->WorkFolderName + "_" + name, bytes);
+    }
+    QStringList OutFiles() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
+
+    QString work;
+    QTemporaryDir out;
+};
+
+TEST_F(CopyResultTest, NamesOfSingleAndDividedSeries) {
+    struct Case {
+        QStringList results;
+        QStringList arrived;
+    };
+    const Case cases[] = {
+        {{"plant.xlsx", "plant_0002.xlsx"}, {"plant_0001.xlsx", "plant_0002.xlsx"}},
+        {{"plant.xlsx", "plant_0002.xlsx", "plant_0003.xlsx"},
+         {"plant_0001.xlsx", "plant_0002.xlsx", "plant_0003.xlsx"}},
+        {{"plant.xlsx"}, {"plant.xlsx"}},
+        {{"x0002.xlsx"}, {"x0002.xlsx"}},
+    };
+    for (const Case& c : cases) {
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        for (const QString& r : c.results) Result(r, r.toUtf8());
+        WriteFile(work + "WorkFile1_0001.tmp", "work");
+        EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kTrue) << c.results.join(' ').toStdString();
+        EXPECT_EQ(OutFiles(), c.arrived) << c.results.join(' ').toStdString();
+    }
+    // Contents follow their names.
+    EXPECT_EQ(ReadFile(out.filePath("x0002.xlsx")), "x0002.xlsx");
+}
+
+TEST_F(CopyResultTest, AnExistingWorkbookIsReplacedWhole) {
+    WriteFile(out.filePath("plant.xlsx"), QByteArray(5000, 'o'));
+    Result("plant.xlsx", "new");
+    EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kTrue);
+    EXPECT_EQ(ReadFile(out.filePath("plant.xlsx")), "new");
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(CopyResultTest, NothingToCopyOrNoFolderGivesFalse) {
+    EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kFalse);  // no result workbook
+    Result("plant.xlsx", "r");
+    EXPECT_EQ(link->CopyResultFiles("plant.xlsx"), kFalse);
+    EXPECT_TRUE(OutFiles().isEmpty());
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(CopyResultTest, AMissingTargetFolderShows8046) {
+    Result("plant.xlsx", "r");
+    const QString target = out.filePath("gone/plant.xlsx");
+    EXPECT_EQ(link->CopyResultFiles(target), kFalse);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Text, Res(8046) + "\r\n\r\n   " + out.filePath("gone/plant.xlsx"));
+    EXPECT_EQ(shown[0].Buttons, excel::BoxButtons::OK);
+}
+
+TEST_F(CopyResultTest, WriteProtectOffersRetryAndCancelKeepsTheEarlierCopies) {
+    Result("plant.xlsx", "1");
+    Result("plant_0002.xlsx", "2");
+    Result("plant_0003.xlsx", "3");
+    int calls = 0;
+    link->Services.CopyFile = [&](const QString& s, const QString& t) {
+        ++calls;
+        if (t.endsWith("_0002.xlsx")) return EROFS;
+        QFile::copy(s, t);
+        return 0;
+    };
+    answers = {excel::kBoxRetry, excel::kBoxCancel};
+    EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kFalse);
+    EXPECT_EQ(calls, 3);  // the first, then the second twice
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].Text.startsWith(Res(8030) + "\r\n\r\n   ")) << shown[0].Text.toStdString();
+    EXPECT_EQ(shown[0].Buttons, excel::BoxButtons::RetryCancel);
+    EXPECT_EQ(OutFiles(), QStringList{"plant_0001.xlsx"});
+
+    // Other errors by their own strings.
+    struct Case {
+        int error, string;
+        excel::BoxButtons buttons;
+    };
+    const Case cases[] = {{ENOSPC, 8020, excel::BoxButtons::RetryCancel},
+                          {ENAMETOOLONG, 8019, excel::BoxButtons::OK},
+                          {EIO, 8113, excel::BoxButtons::OK}};
+    for (const Case& c : cases) {
+        shown.clear();
+        link->Services.CopyFile = [&](const QString&, const QString&) { return c.error; };
+        EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kFalse);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].Text.startsWith(Res(c.string))) << c.error;
+        EXPECT_EQ(shown[0].Buttons, c.buttons);
+    }
+}
+
+TEST_F(ExcelTest, StartUpCleanUpRemovesThisUsersFoldersAndLinksButNothingElse) {
+    const QString r = root.path() + "/";
+    ASSERT_TRUE(QDir().mkpath(r + "~QL518300Cone/sub/deeper"));
+    WriteFile(r + "~QL518300Cone/sub/deeper/a.tmp", "a");
+    WriteFile(r + "~QL518300Cone/b.tmp", "b");
+    ASSERT_TRUE(QDir().mkpath(r + "~QL518300Ctwo"));
+    WriteFile(r + "~QL518300Ctwo/c.xlsx", "c");
+    WriteFile(r + "~QL518300Cfile", "plain");
+    ASSERT_TRUE(QDir().mkpath(r + "elsewhere"));
+    WriteFile(r + "elsewhere/kept.txt", "k");
+    ASSERT_EQ(
+        symlink(QFile::encodeName(r + "elsewhere").constData(), QFile::encodeName(r + "~QL518300Clink").constData()),
+        0);
+    ASSERT_TRUE(QDir().mkpath(r + "other"));
+    const bool canChown = geteuid() == 0;
+    if (canChown) {
+        ASSERT_TRUE(QDir().mkpath(r + "~QL518300Cforeign"));
+        ASSERT_EQ(chown(QFile::encodeName(r + "~QL518300Cforeign").constData(), 65534, 65534), 0);
+    }
+
+    EXPECT_EQ(link->DeleteOldWorkFolders(true), kTrue);
+    EXPECT_FALSE(QFileInfo::exists(r + "~QL518300Cone"));
+    EXPECT_FALSE(QFileInfo::exists(r + "~QL518300Ctwo"));
+    EXPECT_TRUE(QFileInfo(r + "~QL518300Cfile").isFile());
+    EXPECT_FALSE(QFileInfo(r + "~QL518300Clink").isSymLink());
+    EXPECT_EQ(ReadFile(r + "elsewhere/kept.txt"), "k");
+    EXPECT_TRUE(QFileInfo(r + "other").isDir());
+    if (canChown) {
+        EXPECT_TRUE(QFileInfo(r + "~QL518300Cforeign").isDir());
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ExcelTest, FolderTreeRemovalNeverFollowsALinkInside) {
+    const QString r = root.path() + "/";
+    ASSERT_TRUE(QDir().mkpath(r + "~QL518300Cjob"));
+    ASSERT_TRUE(QDir().mkpath(r + "precious"));
+    WriteFile(r + "precious/data.txt", "d");
+    ASSERT_EQ(
+        symlink(QFile::encodeName(r + "precious").constData(), QFile::encodeName(r + "~QL518300Cjob/link").constData()),
+        0);
+    EXPECT_EQ(link->DeleteFolderTree(r + "~QL518300Cjob/", true), kTrue);
+    EXPECT_FALSE(QFileInfo::exists(r + "~QL518300Cjob"));
+    EXPECT_EQ(ReadFile(r + "precious/data.txt"), "d");
+    EXPECT_EQ(link->DeleteFolderTree(r + "~QL518300Cnone", true), kTrue);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The Trace Summary sheet: one table row per trace of the job.
+#include "excel/core/excel_reports.h"
+#include "excel/core/template_names.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/report_numbers.h"
+
+namespace excel {
+
+namespace {
+
+constexpr const char* kSheet = "TraceSummary";
+
+QString Count4(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+std::int16_t ExcelReports::CheckTemplateTraceSummary() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
+
+std::int16_t ExcelReports::ExcelOutTraceSummary() {
+    if (IsCancelled()) return kFalse;
+    if (Link.OpenExcelSheet(Link.GetTemplatePath(), QString::fromLatin1(kSheet)) != kTrue) return kFalse;
+    WriteTraceSummaryRows(1, State.GetTraceSummaryRowCount());
+    const std::int16_t saved =
+        Link.SaveExcelSheetAs(QString::fromLatin1(kSheet), Link.GetWorkFileName(Link.WorkFileNo));
+    ++Link.WorkFileNo;
+    State.ClearTraceSummaryRows();
+    return saved;
+}
+
+std::int16_t ExcelReports::WriteTraceSummaryHeaderCells() {
+    report::ReportHeader header;
+    State.GetReportHeader(header);
+    Link.SetCellDate(QStringLiteral("RP02.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellPair(QStringLiteral("RP02.CABLE"), header.SiteA, header.SiteB);
+    double row = 0, column = 0;
+    Link.GetCellPosition(QStringLiteral("RP02.CABLE"), row, column);
+    Link.SetCellsText(row, column + 9, QStringLiteral(" "));
+    const QString unit = QLatin1Char('(') + State.GetReportDistUnit() + QLatin1Char(')');
+    Link.SetCellText(QStringLiteral("RP02.RANGE.UNIT"), unit);
+    Link.SetCellText(QStringLiteral("RP02.FIBERLEN.UNIT"), unit);
+    return kTrue;
+}
+
+std::int16_t ExcelReports::WriteTraceSummaryRows(std::int16_t first, std::int16_t last) {
+    if (IsCancelled()) return -1;
+    WriteTraceSummaryHeaderCells();
+    double r0 = 0, c = 0;
+    Link.GetCellPosition(QStringLiteral("RP02.TABULATE.ORIGIN"), r0, c);
+    const model::UnitFormatState& units = State.Ws.Units;
+    const QString blank = QStringLiteral(" ");
+    for (int i = first; i <= last; ++i) {
+        if (ShowProgress)
+            ShowProgress(QLatin1Char('(') + Count4(i) + QLatin1Char('/') + Count4(last - first + 1) + QLatin1Char(')'));
+        if (IsCancelled()) return -1;
+        report::TraceSummaryRow row;
+        State.GetTraceSummaryRow(i, row);
+        const report::WarningSetting& w = Warning(row.WaveNo);
+        const double r = r0 + i - first;
+        Link.SetCellsText(r, c, row.FileName);
+        Link.SetCellsText(r, c + 1, QString::number(row.Wavelength));
+        Link.SetCellsText(r, c + 2, model::FormatPattern(row.Range, model::DistFormatForRange(units, row.AcqRange)));
+        Link.SetCellsText(r, c + 3, QString::number(row.PulseWidth));
+        Link.SetCellsText(r, c + 4, reportrun::PadLeft(model::FormatPattern(row.IOR, QStringLiteral("#0.000000")), 9));
+        Link.SetCellsText(r, c + 5,
+                          model::FormatPattern(row.Averages, QStringLiteral("#0")) + QLatin1Char('(') +
+                              model::FormatPattern(row.AverageTime, QStringLiteral("#0")) + QStringLiteral("s)"));
+        Link.SetCellsText(r, c + 6, ReportDateText(row.Date));
+        Link.SetCellsText(r, c + 7, row.FiberLength == report::kNoValueD ? QString() : Dist8(row.FiberLength, false));
+        if (row.TotalLoss == report::kNoValueD)
+            Link.SetCellsText(r, c + 8, QString());
+        else
+            Link.SetCellsValue(
+                r, c + 8, Link.SetValueWithWarning(row.TotalLoss, r, c + 8, w.TotalLossValue, w.TotalLossOn, blank));
+        if (row.TotalReturnLoss == report::kNoValueD) {
+            Link.SetCellsText(r, c + 9, QString());
+        } else {
+            QString t = Link.SetValueWithWarning(row.TotalReturnLoss, r, c + 9, w.TotalReturnLossValue,
+                                                 w.TotalReturnLossOn, blank);
+            if (row.TORLFlag == 2 && !t.isEmpty())
+                t = QLatin1Char('<') + model::FormatPattern(t.toDouble(), QStringLiteral("#0.000"));
+            Link.SetCellsText(r, c + 9, t);
+        }
+        const std::int16_t style = i == first ? 1 : i == last ? 3 : 2;
+        Link.SetRowBorder(style, r);
+        Link.InsertRow(r + 1);
+    }
+    State.ClearTraceSummaryRows();
+    return static_cast<std::int16_t>(last + 1);
+}
+
+}  // namespace excel

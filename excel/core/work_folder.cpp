@@ -1,0 +1,242 @@
+// The job's work folder, its work workbook names, the copy of the result
+// workbooks into the user's folder and the removal of work folders.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "excel/core/excel_link.h"
+#include "platform/file_replace.h"
+
+namespace excel {
+
+namespace {
+
+QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString CutSlash(QString folder) {
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    return folder;
+}
+
+// The entry names of a folder, "." and ".." left out; false when it cannot
+// be read through.
+bool ListFolder(const QByteArray& folder, std::vector<QByteArray>& names) {
+    DIR* dir = opendir(folder.constData());
+    if (!dir) return false;
+    errno = 0;
+    while (const dirent* e = readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..") names.push_back(name);
+        errno = 0;
+    }
+    const bool ok = errno == 0;
+    closedir(dir);
+    return ok;
+}
+
+// The whole file's bytes through a temporary file in the target's folder.
+int CopyWhole(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return errno != 0 ? errno : EIO;
+    const QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError) return EIO;
+    return platform::ReplaceFileContents(Bytes(target).toStdString(), data.constData(),
+                                         static_cast<std::size_t>(data.size()));
+}
+
+}  // namespace
+
+QString ExcelLink::TempRootFolder() const {
+    if (!Services.TempRoot.isEmpty()) return CutSlash(Services.TempRoot);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return CutSlash(runtime);
+    return QStringLiteral("/tmp");
+}
+
+// A new folder of this user only (mode 0700), made with exclusive creation:
+// a folder that is already there is never taken over.
+QString ExcelLink::MakeWorkFolderName() {
+    if (!WorkFolderName.isEmpty()) return WorkFolderName;
+    if (TempFolder.isEmpty()) TempFolder = TempRootFolder();
+    QByteArray pattern = Bytes(WithSlash(TempFolder) + QLatin1String(kWorkFolderPrefix) + QStringLiteral("XXXXXX"));
+    if (!mkdtemp(pattern.data())) return {};
+    return QFileInfo(QFile::decodeName(pattern)).fileName();
+}
+
+QString ExcelLink::GetWorkFolder() {
+    if (TempFolder.isEmpty()) TempFolder = TempRootFolder();
+    const QString path = WithSlash(TempFolder);
+    if (WorkFolderName.isEmpty()) WorkFolderName = MakeWorkFolderName();
+    if (WorkFolderName.isEmpty()) return {};
+    return WithSlash(path + WorkFolderName);
+}
+
+std::int16_t ExcelLink::DeleteFiles(const QString& folder, const QString& extension) const {
+    if (folder.isEmpty() || !folder.contains(QLatin1Char('/'))) return kFalse;
+    const QByteArray dir = Bytes(CutSlash(folder));
+    std::vector<QByteArray> names;
+    ListFolder(dir, names);
+    const QByteArray suffix = "." + Bytes(extension);
+    bool matched = false;
+    for (const QByteArray& name : names) {
+        if (!extension.isEmpty() && !name.endsWith(suffix)) continue;
+        if (extension.isEmpty() && !name.contains('.')) continue;
+        const QByteArray path = dir + "/" + name;
+        struct stat st {};
+        if (lstat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        matched = true;
+        unlink(path.constData());
+    }
+    return matched ? kTrue : kFalse;
+}
+
+// ---- Result copy
+
+std::int16_t ExcelLink::CopyResultFiles(const QString& outFile) {
+    const qsizetype slash = outFile.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return kFalse;
+    const QString outFolder = slash == 0 ? QStringLiteral("/") : WithSlash(outFile.left(slash));
+    if (WorkFolderName.isEmpty()) return kFalse;
+    const QString source = CutSlash(GetWorkFolder());
+    if (source.isEmpty()) return kFalse;
+
+    // The result workbooks: "<work folder name>_<output name>.xlsx", in byte
+    // order of their names.
+    const QByteArray prefix = Bytes(WorkFolderName) + "_";
+    std::vector<QByteArray> names;
+    ListFolder(Bytes(source), names);
+    std::vector<QByteArray> results;
+    for (const QByteArray& name : names) {
+        if (!name.startsWith(prefix) || !name.endsWith(".xlsx") || name.size() <= prefix.size() + 5) continue;
+        struct stat st {};
+        if (lstat((Bytes(source) + "/" + name).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        results.push_back(name);
+    }
+    std::sort(results.begin(), results.end());
+    if (results.empty()) return kFalse;
+
+    for (const QByteArray& name : results) {
+        QByteArray target = name.mid(prefix.size());
+        // The first workbook of a divided series is numbered "_0001" when its
+        // follower "_0002" is there.
+        const QByteArray stem = target.left(target.size() - 5);
+        if (std::binary_search(results.begin(), results.end(), prefix + stem + "_0002.xlsx"))
+            target = stem + "_0001.xlsx";
+        if (CopyFileWithRetry(source + QLatin1Char('/') + QFile::decodeName(name),
+                              outFolder + QFile::decodeName(target)) != kTrue)
+            return kFalse;
+    }
+    return kTrue;
+}
+
+std::int16_t ExcelLink::CopyFileWithRetry(const QString& source, const QString& target) {
+    for (;;) {
+        const int error = Services.CopyFile ? Services.CopyFile(source, target) : CopyWhole(source, target);
+        if (error == 0) return kTrue;
+        if (ShowCopyError(error, target) != kBoxRetry) return kFalse;
+    }
+}
+
+int ExcelLink::ShowCopyError(int error, const QString& target) {
+    int n = 8113;
+    BoxButtons buttons = BoxButtons::OK;
+    switch (error) {
+    case ENAMETOOLONG:
+    case EILSEQ: n = 8019; break;
+    case ENOSPC:
+    case EDQUOT:
+        n = 8020;
+        buttons = BoxButtons::RetryCancel;
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        n = 8030;
+        buttons = BoxButtons::RetryCancel;
+        break;
+    case ENOENT:
+    case ENOTDIR: n = 8046; break;
+    default: break;
+    }
+    return Show(Res(n) + QStringLiteral("\r\n\r\n   ") + target, buttons, BoxIcon::Warning);
+}
+
+// ---- Removal
+
+std::int16_t ExcelLink::DeleteFolderTree(const QString& folder, bool showMessage) {
+    bool warned = false;
+    return DeleteTree(CutSlash(folder), folder, showMessage, warned);
+}
+
+std::int16_t ExcelLink::DeleteTree(const QString& folder, const QString& shown, bool showMessage, bool& warned) {
+    const QByteArray path = Bytes(folder);
+    struct stat st {};
+    if (lstat(path.constData(), &st) != 0) return errno == ENOENT ? kTrue : kFalse;
+    const auto fail = [&] {
+        if (showMessage && !warned) {
+            warned = true;
+            Show(Res(6915) + shown + Res(6916), BoxButtons::OK, BoxIcon::Warning);
+        }
+        return kFalse;
+    };
+    // A link is removed itself; what it names is never touched.
+    if (!S_ISDIR(st.st_mode)) return unlink(path.constData()) == 0 || errno == ENOENT ? kTrue : fail();
+    std::vector<QByteArray> names;
+    if (!ListFolder(path, names)) return fail();
+    for (const QByteArray& name : names) {
+        const QByteArray entry = path + "/" + name;
+        struct stat es {};
+        if (lstat(entry.constData(), &es) != 0) {
+            if (errno == ENOENT) continue;
+            return fail();
+        }
+        if (S_ISDIR(es.st_mode)) {
+            const QString sub = QFile::decodeName(entry);
+            if (DeleteTree(sub, sub, showMessage, warned) != kTrue) {
+                fail();
+                return kFalse;
+            }
+        } else if (unlink(entry.constData()) != 0 && errno != ENOENT) {
+            return fail();
+        }
+    }
+    if (rmdir(path.constData()) != 0 && errno != ENOENT) return fail();
+    return kTrue;
+}
+
+std::int16_t ExcelLink::DeleteOldWorkFolders(bool showMessage) {
+    const QString root = TempRootFolder();
+    std::vector<QByteArray> names;
+    if (!ListFolder(Bytes(root), names)) return kFalse;
+    std::sort(names.begin(), names.end());
+    const QByteArray prefix(kWorkFolderPrefix);
+    for (const QByteArray& name : names) {
+        if (!name.startsWith(prefix)) continue;
+        const QByteArray path = Bytes(WithSlash(root)) + name;
+        struct stat st {};
+        if (lstat(path.constData(), &st) != 0) continue;
+        // Only this user's folders, and links, which are removed themselves.
+        if (st.st_uid != geteuid()) continue;
+        if (S_ISLNK(st.st_mode)) {
+            unlink(path.constData());
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) continue;
+        if (DeleteFolderTree(QFile::decodeName(path), showMessage) != kTrue) return kFalse;
+    }
+    return kTrue;
+}
+
+}  // namespace excel
