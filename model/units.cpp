@@ -243,6 +243,16 @@ void SetUnitFormat(Workspace& ws) {
     g_baseUnitFactor = u.BaseUnitFactor;
 }
 
+QString DistFormatForRange(const UnitFormatState& units, std::int32_t acqRange) {
+    QString format = units.DistFormat;
+    if (units.DistUnit >= 0 && units.DistUnit <= 4) format = QString::fromLatin1(kUnitRows[units.DistUnit].distFormat);
+    if (RangeClass(acqRange) == 1) {
+        const bool small = units.DistUnit == 1 || units.DistUnit == 3;  // m and ft
+        format = small ? QStringLiteral("###0.00") : QStringLiteral("##0.00000");
+    }
+    return format;
+}
+
 double PosToDist(const Workspace& ws, int mode, std::int32_t position) {
     const TraceRecord& rec = ws.CurWaveRec();
     return ConvertPosition(rec.ZeroOffset, rec.IOR, ws.Units.UnitFactor, ws.Units.BaseUnitFactor, mode, position);

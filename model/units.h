@@ -33,6 +33,11 @@ struct UnitFormatState {
 // DistUnit outside 0..4 or a LevelResolution outside 0..1 leaves its group of
 // words unchanged.
 void SetUnitFormat(Workspace& ws);
+// The distance format SetUnitFormat would set for a trace of the given
+// acquisition range, without changing anything: the unit's own format, or
+// the narrower one of the shortest range class. A DistUnit outside 0..4
+// starts from the format in use.
+QString DistFormatForRange(const UnitFormatState& units, std::int32_t acqRange);
 
 // Distance modes: 0 position in the display unit, 1 position in the base
 // unit, 2 and 3 the same counted from the zero offset; any other mode gives 0.

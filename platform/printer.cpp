@@ -70,7 +70,7 @@ void Printer::SetFontSize(double points) {
 }
 
 double Printer::TextWidth(const QString& text) const {
-    return backend_->TextWidth(fontName_, fontSize_, text) / std::fabs(unitX_);
+    return backend_->StyledTextWidth(fontName_, fontSize_, FontBold, text) / std::fabs(unitX_);
 }
 
 double Printer::TextHeight(const QString&) const {
@@ -96,11 +96,13 @@ void Printer::Print(const QString& text, bool lineEnd) {
         // as drawn on this one.
         if (!IsBlank(text)) {
             BeforeDrawing();
-            backend_->Text(ToTwipsX(CurrentX), ToTwipsY(CurrentY), text, fontName_, fontSize_, ForeColor);
+            backend_->StyledText(ToTwipsX(CurrentX), ToTwipsY(CurrentY), text, fontName_, fontSize_, ForeColor,
+                                 FontBold, !FontTransparent);
         } else {
             StartDoc();
             if (!pagePending_)
-                backend_->Text(ToTwipsX(CurrentX), ToTwipsY(CurrentY), text, fontName_, fontSize_, ForeColor);
+                backend_->StyledText(ToTwipsX(CurrentX), ToTwipsY(CurrentY), text, fontName_, fontSize_, ForeColor,
+                                     FontBold, !FontTransparent);
         }
     }
     if (lineEnd) {
@@ -184,6 +186,15 @@ bool RecordingPrinterBackend::Start() {
 void RecordingPrinterBackend::Text(double x, double y, const QString& text, const QString& face, double size,
                                    std::uint32_t color) {
     Call c{QStringLiteral("Text"), x, y, TextWidth(face, size, text), TextHeight(face, size), text, face, size, color};
+    Calls.push_back(c);
+    if (OnText) OnText(c);
+}
+
+void RecordingPrinterBackend::StyledText(double x, double y, const QString& text, const QString& face, double size,
+                                         std::uint32_t color, bool bold, bool opaque) {
+    Call c{QStringLiteral("Text"), x, y, TextWidth(face, size, text), TextHeight(face, size), text, face, size, color};
+    c.Bold = bold;
+    c.Opaque = opaque;
     Calls.push_back(c);
     if (OnText) OnText(c);
 }

@@ -64,6 +64,18 @@ public:
     virtual bool CanStretchDib() const { return true; }
     // The painter of the document while it is open; nullptr when there is none.
     virtual QPainter* Painter() { return nullptr; }
+    // Text in a bold face, and text on an opaque (white) cell. A back end
+    // without them measures and draws the plain text.
+    virtual double StyledTextWidth(const QString& face, double size, bool bold, const QString& text) const {
+        (void)bold;
+        return TextWidth(face, size, text);
+    }
+    virtual void StyledText(double x, double y, const QString& text, const QString& face, double size,
+                            std::uint32_t color, bool bold, bool opaque) {
+        (void)bold;
+        (void)opaque;
+        Text(x, y, text, face, size, color);
+    }
 };
 
 class Printer {
@@ -112,6 +124,10 @@ public:
     double FontSize() const { return fontSize_; }
     void SetFontSize(double points);
     std::uint32_t ForeColor = 0;
+    // Bold face for the texts printed and measured from now on; an opaque
+    // text cell (FontTransparent false) hides what lies under it.
+    bool FontBold = false;
+    bool FontTransparent = true;
 
     // In the current scale's units and font.
     double TextWidth(const QString& text) const;
@@ -171,6 +187,8 @@ public:
         QString Face;
         double Size = 0;
         std::uint32_t Color = 0;
+        bool Bold = false;    // a text printed with FontBold
+        bool Opaque = false;  // a text printed with FontTransparent false
     };
     // Records a call with its kind and position.
     void Record(const QString& what, double x = 0, double y = 0, double w = 0, double h = 0);
@@ -200,6 +218,8 @@ public:
     }
     double TextHeight(const QString& face, double size) const override { return LineHeight * size; }
     void Text(double x, double y, const QString& text, const QString& face, double size, std::uint32_t color) override;
+    void StyledText(double x, double y, const QString& text, const QString& face, double size, std::uint32_t color,
+                    bool bold, bool opaque) override;
     void Line(double x1, double y1, double x2, double y2, std::uint32_t color, double widthTwips) override;
     void Point(double x, double y, std::uint32_t color, double sizeTwips) override;
     void SolidRect(double x, double y, double w, double h, std::uint32_t color) override;

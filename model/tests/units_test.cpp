@@ -95,6 +95,20 @@ TEST(SetUnitFormat, RangeClasses) {
     EXPECT_EQ(ws->Units.DistMaxLength, 8);
 }
 
+TEST(SetUnitFormat, RangeFormatMatchesTheFormatSetForATraceOfThatRange) {
+    for (int unit : {0, 1}) {
+        for (std::int32_t range : {100000, 250000, 250001, 40000000}) {
+            SCOPED_TRACE(testing::Message() << unit << " " << range);
+            // The state in use comes from a trace of another range class.
+            auto ws = MakeWorkspace(unit, range == 100000 ? 40000000 : 100000);
+            const QString format = DistFormatForRange(ws->Units, range);
+            ws->CurWaveRec().AcqRange = range;
+            SetUnitFormat(*ws);
+            EXPECT_EQ(format, ws->Units.DistFormat);
+        }
+    }
+}
+
 TEST(SetUnitFormat, LevelFormats) {
     struct Row {
         int resolution;

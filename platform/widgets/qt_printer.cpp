@@ -109,6 +109,27 @@ void QtPrinterBackend::Text(double x, double y, const QString& text, const QStri
     painter_.drawText(QPointF(DevX(x), DevY(y) + fm.ascent()), text);
 }
 
+double QtPrinterBackend::StyledTextWidth(const QString& face, double size, bool bold, const QString& text) const {
+    if (!bold) return TextWidth(face, size, text);
+    QFont font = FontFor(face, size);
+    font.setBold(true);
+    const QFontMetricsF fm(font, Device());
+    return fm.horizontalAdvance(text) * 1440.0 / dpiX_;
+}
+
+void QtPrinterBackend::StyledText(double x, double y, const QString& text, const QString& face, double size,
+                                  std::uint32_t color, bool bold, bool opaque) {
+    if (!painter_.isActive()) return;
+    QFont font = FontFor(face, size);
+    font.setBold(bold);
+    const QFontMetricsF fm(font, Device());
+    const QPointF origin(DevX(x), DevY(y));
+    if (opaque) painter_.fillRect(QRectF(origin, QSizeF(fm.horizontalAdvance(text), fm.height())), Qt::white);
+    painter_.setFont(font);
+    painter_.setPen(ColorFromBgr(color));
+    painter_.drawText(QPointF(origin.x(), origin.y() + fm.ascent()), text);
+}
+
 void QtPrinterBackend::Line(double x1, double y1, double x2, double y2, std::uint32_t color, double widthTwips) {
     if (!painter_.isActive()) return;
     painter_.setPen(QPen(ColorFromBgr(color), DevX(widthTwips)));

@@ -34,6 +34,9 @@ public:
     double TextWidth(const QString& face, double size, const QString& text) const override;
     double TextHeight(const QString& face, double size) const override;
     void Text(double x, double y, const QString& text, const QString& face, double size, std::uint32_t color) override;
+    double StyledTextWidth(const QString& face, double size, bool bold, const QString& text) const override;
+    void StyledText(double x, double y, const QString& text, const QString& face, double size, std::uint32_t color,
+                    bool bold, bool opaque) override;
     void Line(double x1, double y1, double x2, double y2, std::uint32_t color, double widthTwips) override;
     void Point(double x, double y, std::uint32_t color, double sizeTwips) override;
     void SolidRect(double x, double y, double w, double h, std::uint32_t color) override;

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "model/units.h"
+#include "reportrun/core/report_numbers.h"
+
+using namespace reportrun;
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+model::UnitFormatState Units(int distUnit) {
+    static const char* const kText[] = {"km", "m", "kf", "ft", "mi"};
+    model::UnitFormatState u;
+    u.DistUnit = static_cast<std::int16_t>(distUnit);
+    u.UnitText = QString::fromLatin1(kText[distUnit]);
+    return u;
+}
+
+}  // namespace
+
+TEST(ReportNumbers, DistanceTexts) {
+    struct Row {
+        int unit;
+        double distance;
+        int length;
+        bool withUnit;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, 1234.56789, 8, false, "1234.5678"},  // above 1,000 km: cut to nine characters
+        {0, 999.12345, 8, false, "999.12345"},   // at most 1,000 km: uncut
+        {0, 1000.0, 8, false, "1000.00000"},     {2, 1000.5, 8, true, "1000.5000kf"},
+        {0, 12.345678, 6, false, "12.3456"},     {1, 123456.78, 6, false, "123456"},  // the trailing point goes
+        {1, 1234567.891, 8, false, "1234567.8"}, {1, 999999.5, 8, true, "999999.50m"},
+        {3, 12.5, 6, true, "12.50ft"},           {4, -3.25, 8, true, "-3.25000mi"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(FormatReportDist(Units(r.unit), r.distance, r.withUnit, r.length), QString::fromLatin1(r.text));
+    }
+    EXPECT_EQ(FormatReportDist8(Units(0), 1234.56789, false), "1234.5678");
+    EXPECT_EQ(FormatReportDist6(Units(1), 123456.78, true), "123456m");
+    for (int unit = 0; unit < 5; ++unit) {
+        EXPECT_EQ(FormatReportDist8(Units(unit), 0.0, false), "0.0");
+        EXPECT_EQ(FormatReportDist6(Units(unit), 0.0, false), "0.0");
+    }
+}
+
+TEST(ReportNumbers, CutAndPad) {
+    struct Row {
+        int length;
+        const char* in;
+        const char* out;
+    };
+    const Row rows[] = {
+        {6, "123.4567", "123.456"}, {6, "1234.567", "1234.56"}, {6, "1234567", "1234567"},  // length + 1 stays
+        {6, "123456.", "123456"},   {6, "123456.7", "123456"},  {6, "12345", "12345"},     {0, "12", "1"},
+    };
+    for (const Row& r : rows) {
+        QString t = QString::fromLatin1(r.in);
+        CutNumText(r.length, t);
+        EXPECT_EQ(t, QString::fromLatin1(r.out)) << r.in;
+    }
+    EXPECT_EQ(PadLeft("1.5", 6), "   1.5");
+    EXPECT_EQ(PadLeft("123456789", 6), "123456789");
+    EXPECT_EQ(PadLeft("", 2), "  ");
+}

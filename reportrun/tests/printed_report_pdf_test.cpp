@@ -1,0 +1,112 @@
+// The printed Event Table of two public traces (one fibre, both ways) to a
+// PDF file read back with pdftotext, and the report's printer choice over
+// the program's QPrinter.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "libs/tracefile/tracefile.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/settings.h"
+#include "model/text_fields.h"
+#include "core/slots/slot_ops.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/widgets/qt_printer.h"
+#include "print/core/print_engine.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/report_page.h"
+#include "reportrun/default_printer_link.h"
+#include "testsupport/qt_app.h"
+
+namespace {
+
+QString PdfText(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << file.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool ReadSample(model::TraceRecord& rec, const char* name) {
+    model::StrToByte(QStringLiteral(QL_SAMPLES_DIR "/"), rec.FileDir);
+    model::StrToByte(QString::fromLatin1(name), rec.FileName);
+    return tracefile::DataFileRead(rec) == 0;
+}
+
+}  // namespace
+
+TEST(PrintedReportPdf, EventTableOfOneFibreBothWays) {
+    testing_qt::EnsureApplication();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
+    auto ws = std::make_unique<model::Workspace>();
+    mainwindow::MainSettingsState settings;
+    tracestore::d_ini_commem();
+    model::RegisterDisplaySlots(*ws);
+    ASSERT_TRUE(ReadSample(ws->WaveRec(0), "ql__pair_A_to_B_1550.sor"));
+    ASSERT_TRUE(ReadSample(ws->WaveRec(4), "ql__pair_B_to_A_1550.sor"));
+    ASSERT_GT(ws->WaveRec(0).EventCount, 1);
+    ws->Units.DistUnit = 1;  // m
+    model::SetUnitFormat(*ws);
+    report::ReportState state(*ws, settings);
+    state.Job.ReportKind = report::kKindEventTable;
+    state.ReportOutputParam.Direction = 1;
+    state.ReportWaveNo = 0;
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    print::PrintEngine engine;
+    auto prn = platform::MakePrinter(&printer);
+    engine.Prn = prn.get();
+    ASSERT_TRUE(engine.StartJob());
+    reportrun::ReportPage page(engine, state);
+    page.InitReportPage();
+    page.ResetPageNo();
+    reportrun::PrintReport(page);
+    page.ReportNewPage();
+    prn->EndDoc();
+
+    const QString text = PdfText(file);
+    const QString flat = text.simplified();
+    EXPECT_TRUE(flat.contains(QStringLiteral("Event Table"))) << text.toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("File:ql__pair_A_to_B_1550.sor")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("File:ql__pair_B_to_A_1550.sor")));
+    EXPECT_EQ(flat.count(QStringLiteral("(m)")), 2);  // the position headings of both tables
+    EXPECT_TRUE(flat.contains(QStringLiteral("01 ")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("Page1")));
+}
+
+TEST(ProgramPrinterChoice, TheChoiceAtOpeningComesBackAtClosing) {
+    testing_qt::EnsureApplication();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("first.pdf"));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 12, 14, 16)));
+    reportrun::DefaultPrinter keeper;
+    reportrun::AttachProgramPrinter(keeper, &printer);
+    keeper.SaveDefaultPrinter();
+    const reportrun::PrinterChoice before = reportrun::ReadPrinterChoice(printer);
+
+    printer.setOutputFileName(QStringLiteral("chosen.pdf"));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()));
+    printer.setColorMode(QPrinter::GrayScale);
+    keeper.RestoreDefaultPrinter();
+    EXPECT_EQ(printer.outputFileName(), QStringLiteral("first.pdf"));
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(printer.colorMode(), QPrinter::Color);
+    EXPECT_EQ(reportrun::ReadPrinterChoice(printer), before);
+}
