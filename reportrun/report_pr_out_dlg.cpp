@@ -33,8 +33,8 @@ ReportPrOutDlg::ReportPrOutDlg(ReportJob& job, const ui::WindowLook& look, QWidg
         // The B->A labels are indented under their A->B label.
         const bool ba = i % 2 == 1;
         const int top = 600 + (i / 2) * 600 + (ba ? 240 : 0);
-        lblWave[static_cast<std::size_t>(i)] = ui::design::Label(this, N(kNames[i]), ba ? 720 : 240, top,
-                                                                 ba ? 3855 : 4335, 255, QString::fromLatin1(kDesign[i]));
+        lblWave[static_cast<std::size_t>(i)] = ui::design::Label(
+            this, N(kNames[i]), ba ? 720 : 240, top, ba ? 3855 : 4335, 255, QString::fromLatin1(kDesign[i]));
     }
     lblProgress = ui::design::Label(this, N("lblProgress"), 120, 2520, 4575, 255, QStringLiteral("(9999/9999)"),
                                     ui::design::kCentre);

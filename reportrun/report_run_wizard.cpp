@@ -16,15 +16,17 @@ namespace reportrun {
 
 ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings)
     : report::ReportWizard(ws, settings), Job(ws, State, Engine) {
-    MakePrinter = [](QPrinter* printer) { return platform::MakePrinter(printer); };
+    MakePrinter = [](QPrinter* printer) {
+        return printer ? platform::MakePrinter(printer) : std::unique_ptr<platform::Printer>();
+    };
     Job.ProcessEvents = [] { QCoreApplication::processEvents(); };
     Job.WindowTextColor = [] { return platform::BgrFromColor(QApplication::palette().color(QPalette::WindowText)); };
     Job.WindowBackColor = [] { return platform::BgrFromColor(QApplication::palette().color(QPalette::Window)); };
     Job.MsgBox = [this](const QString& text, JobMsg buttons) {
-        return platform::MsgBox(text,
-                                buttons == JobMsg::AbortRetryIgnore ? platform::MsgButtons::AbortRetryIgnore
-                                                                    : platform::MsgButtons::OK,
-                                platform::MsgIcon::Warning, QString(), Host.Owner);
+        return platform::MsgBox(
+            text,
+            buttons == JobMsg::AbortRetryIgnore ? platform::MsgButtons::AbortRetryIgnore : platform::MsgButtons::OK,
+            platform::MsgIcon::Warning, QString(), Host.Owner);
     };
     Engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
     Engine.ShowPrinterError = [this] {
@@ -39,7 +41,7 @@ void ReportRunWizard::ReportPrOutDlg() {
     Engine.LangOffset = State.Ws.LangOffset;
     if (Host.WizardPage) Job.WizardPage = Host.WizardPage;
     std::unique_ptr<platform::Printer> printer;
-    if (State.ReportOutputParam.ReportDevice == 0 && Host.Printer) printer = MakePrinter(Host.Printer);
+    if (State.ReportOutputParam.ReportDevice == 0) printer = MakePrinter(Host.Printer);
     Engine.Prn = printer.get();
     static const ui::WindowLook kPlainLook;
     {

@@ -275,18 +275,14 @@ std::int16_t ReportJob::MakeBothEndsTrace(std::int16_t a, std::int16_t patchA, s
     if (both.EndPos == -2) return failBoth(report::kErrNoFiberEnd);
     both.FiberEndPos = both.EndPos;
     switch (Lib.AutoBothExe(a, b, model::kSlotBoth)) {
-    case analysis::kBothOk:
-        model::CopyWaveInfo(out, both);
-        return -1;
+    case analysis::kBothOk: model::CopyWaveInfo(out, both); return -1;
     case analysis::kBothNoMemory:
         St.Job.ReportErrorCode = report::kErrMemory;
         ReportErrSlot = a;
         ReportErrFileName = PathOf(Ws.WaveRec(a));
         return 0;
-    case analysis::kBothWrongPair:
-        return failBoth(report::kErrBothEndsTable);
-    case analysis::kBothNoFiberEnd:
-        return failBoth(report::kErrNoFiberEnd);
+    case analysis::kBothWrongPair: return failBoth(report::kErrBothEndsTable);
+    case analysis::kBothNoFiberEnd: return failBoth(report::kErrNoFiberEnd);
     default:
         ReportErrSlot = a;
         ReportErrFileName = PathOf(Ws.WaveRec(a));

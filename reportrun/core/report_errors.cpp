@@ -13,21 +13,11 @@ void ReportJob::ShowReferenceFiberError() {
     const QString name = QStringLiteral(" \"") + ReportErrFileName + QLatin1Char('"');
     QString text;
     switch (St.Job.ReportErrorCode) {
-    case report::kErrUnreadable:
-        text = Res(6904) + name;
-        break;
-    case report::kErrNoFiberEnd:
-        text = Res(6905) + name;
-        break;
-    case report::kErrPatchCordEvent:
-        text = Res(6906) + name;
-        break;
-    case report::kErrMemory:
-        text = Res(6909);
-        break;
-    case report::kErrNoReferenceEvent:
-        text = Res(6917) + name;
-        break;
+    case report::kErrUnreadable: text = Res(6904) + name; break;
+    case report::kErrNoFiberEnd: text = Res(6905) + name; break;
+    case report::kErrPatchCordEvent: text = Res(6906) + name; break;
+    case report::kErrMemory: text = Res(6909); break;
+    case report::kErrNoReferenceEvent: text = Res(6917) + name; break;
     default:
         // Code 4, and a both-ends result the analysis gives no code for.
         text = Res(6907);
@@ -63,14 +53,10 @@ std::int16_t ReportJob::AskReadError() {
     const QString text = ReportErrFileName + Res(St.Job.ReportErrorCode == report::kErrNoFiberEnd ? 6903 : 6900);
     const int answer = MsgBox ? MsgBox(text, JobMsg::AbortRetryIgnore) : kAnswerAbort;
     switch (answer) {
-    case kAnswerAbort:
-        return 1;
-    case kAnswerRetry:
-        return 2;
-    case kAnswerIgnore:
-        return 3;
-    default:
-        return 0;
+    case kAnswerAbort: return 1;
+    case kAnswerRetry: return 2;
+    case kAnswerIgnore: return 3;
+    default: return 0;
     }
 }
 
@@ -81,14 +67,10 @@ std::int16_t ReportJob::HandleReportFileError(std::int16_t f) {
         return kErrorStop;
     }
     switch (St.ReportOutputParam.ErrorOperation) {
-    case 0:
-        return AskReadError();
+    case 0: return AskReadError();
     case 1:
-    case 2:
-        ReportErrorListFlag = true;
-        return kErrorSkip;
-    default:
-        return 0;
+    case 2: ReportErrorListFlag = true; return kErrorSkip;
+    default: return 0;
     }
 }
 

@@ -37,7 +37,9 @@ ReportLibraryCalls::ReportLibraryCalls()
       SearchRecallIni([](int slot) {
           return analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
       }),
-      ZeroCurTable([](int slot) { return analysis::a_ZeroCurTable({1, static_cast<std::int16_t>(slot)}); }),
+      ZeroCurTable([](int slot) {
+          return analysis::a_ZeroCurTable({1, static_cast<std::int16_t>(slot)});
+      }),
       ReSearchExec([](int slot) {
           return analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
       }),
@@ -172,17 +174,13 @@ std::int16_t ReportJob::ExecReportOutput() {
         return -1;
     }
     switch (St.Job.ReportKind) {
-    case report::kKindBothEnds:
-        return OutputBothEndsMeasLoop();
-    case report::kKindTraceSummary:
-        return OutputTraceSummaryLoop();
+    case report::kKindBothEnds: return OutputBothEndsMeasLoop();
+    case report::kKindTraceSummary: return OutputTraceSummaryLoop();
     case report::kKindFiberAcceptance:
     case report::kKindBothEndsSpliceSummary:
     case report::kKindSpliceSummary:
-    case report::kKindBothEndsSpliceLoss:
-        return OutputSummaryLoop();
-    default:
-        return OutputEventTableLoop();
+    case report::kKindBothEndsSpliceLoss: return OutputSummaryLoop();
+    default: return OutputEventTableLoop();
     }
 }
 

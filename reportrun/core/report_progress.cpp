@@ -29,9 +29,8 @@ void ReportProgress::Start(std::int32_t reportType, std::int32_t device) {
 void ReportProgress::Count() {
     ++counter_;
     if (total_ >= counter_)
-        ProgressText = QStringLiteral("(%1/%2)")
-                           .arg(counter_, 4, 10, QLatin1Char('0'))
-                           .arg(total_, 4, 10, QLatin1Char('0'));
+        ProgressText =
+            QStringLiteral("(%1/%2)").arg(counter_, 4, 10, QLatin1Char('0')).arg(total_, 4, 10, QLatin1Char('0'));
 }
 
 QString ReportProgress::NameOf(int w, int d) const {

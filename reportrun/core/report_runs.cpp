@@ -247,9 +247,9 @@ std::int16_t ReportJob::OutputTraceOnlyLoop() {
         for (std::int16_t i = 0; i < ReportWaveNum; ++i) {
             if (Cancelled()) return result;
             St.ReportWaveNo = i;
-            const bool failed = !readOk || (both && MakeBothEndsTrace(i, PatchCordEventNo[0], PatchCordEventNo[1],
-                                                                      St.Job.RepBothMeasRec.at(static_cast<std::size_t>(
-                                                                          i + 1))) != -1);
+            const bool failed =
+                !readOk || (both && MakeBothEndsTrace(i, PatchCordEventNo[0], PatchCordEventNo[1],
+                                                      St.Job.RepBothMeasRec.at(static_cast<std::size_t>(i + 1))) != -1);
             if (failed) {
                 const std::int16_t h = FiberError(f, result);
                 if (h == kErrorStop) return -1;

@@ -78,6 +78,11 @@ TEST_F(FiberReadingTest, ReSearchThresholdsAndReferenceEvents) {
         EXPECT_EQ(r.FixedEvents, c.fixed);
         EXPECT_EQ(r.Events[0].Position[0] == refPos, c.useReference && !c.reSearch);
     }
+    // The index of refraction of the settings replaces the trace's.
+    st->ReportWaveSetting(1).IorOn = -1;
+    st->ReportWaveSetting(1).IorValue = 1.4682505;
+    ASSERT_EQ(job->ReadFiberFiles(1), -1);
+    EXPECT_EQ(ws->WaveRec(0).IOR, 1468250);
     job->ReportOutputEnd();
 }
 

@@ -77,12 +77,12 @@ TEST_F(ReportJobTest, FourEndingsGiveTheDisplayBackAndTellTheWizard) {
     struct Case {
         const char* name;
         std::function<void()> setup;
-        std::int16_t cancel;        // CancelFlag afterwards
-        std::int16_t wizardPage;    // ReportWizardPage afterwards
-        bool endDoc;                // the printed pages ended (else discarded)
-        bool listsKept;             // the file selection kept
-        QString message;            // the first message shown
-        bool referenceRead;         // ExecReportOutput ran
+        std::int16_t cancel;      // CancelFlag afterwards
+        std::int16_t wizardPage;  // ReportWizardPage afterwards
+        bool endDoc;              // the printed pages ended (else discarded)
+        bool listsKept;           // the file selection kept
+        QString message;          // the first message shown
+        bool referenceRead;       // ExecReportOutput ran
     };
     const QString unreadable = dir.filePath(QStringLiteral("refw1AB.dat"));
     const Case cases[] = {

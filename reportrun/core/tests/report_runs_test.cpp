@@ -84,7 +84,8 @@ TEST_F(ReportRunsTest, AbortStopsAtTheFailedFibreRetryReadsItAgain) {
         failReads[QStringLiteral("f2w1AB.dat")] = 1;
         answers = {answer};
         EXPECT_EQ(job->OutputEventTableLoop(), -1);
-        EXPECT_TRUE(shown.value(0).startsWith(dir.filePath(QStringLiteral("f2w1AB.dat")) + QStringLiteral("cannot be read.")));
+        EXPECT_TRUE(
+            shown.value(0).startsWith(dir.filePath(QStringLiteral("f2w1AB.dat")) + QStringLiteral("cannot be read.")));
         if (answer == reportrun::kAnswerAbort) {
             EXPECT_EQ(*job->WizardPage, 3);
             EXPECT_EQ(Log(), QStringLiteral("R:f1w1AB P"));
@@ -143,7 +144,8 @@ TEST_F(ReportRunsTest, BothEndsFailureMarksBothFilesByErrorOperation) {
             EXPECT_EQ(shown, QStringList{QStringLiteral("Memory error")});
         } else if (c.operation == 0) {
             ASSERT_EQ(shown.size(), 1);
-            EXPECT_TRUE(shown[0].startsWith(dir.filePath(QStringLiteral("f3w2AB.dat")) + QStringLiteral("cannot be read.")));
+            EXPECT_TRUE(
+                shown[0].startsWith(dir.filePath(QStringLiteral("f3w2AB.dat")) + QStringLiteral("cannot be read.")));
         } else {
             EXPECT_TRUE(shown.isEmpty());
         }
@@ -154,6 +156,43 @@ TEST_F(ReportRunsTest, BothEndsFailureMarksBothFilesByErrorOperation) {
         job->Lib.AutoBothExe = real;
         job->ReportOutputEnd();
     }
+}
+
+TEST_F(ReportRunsTest, TracesOnlyOffersAFailedFibreOncePerWavelength) {
+    SetupLists(2, 2, false);
+    Kind(report::kKindEventTable, false, true);
+    StartRun();
+    failReads[QStringLiteral("f1w1AB.dat")] = 1;
+    answers = {reportrun::kAnswerIgnore, reportrun::kAnswerIgnore};
+    EXPECT_EQ(job->OutputTraceOnlyLoop(), -1);
+    EXPECT_EQ(shown.size(), 2);
+    // Fibre 2's graphs, one a page.
+    EXPECT_EQ(Log(), QStringLiteral("G1.1 P G2.1 P"));
+    EXPECT_EQ(st->ReportFiberCount, 2);
+    job->ReportOutputEnd();
+}
+
+TEST_F(ReportRunsTest, WorkbookEventTableMergesEachFiberAndAFailedSheetEndsTheRun) {
+    SetupLists(2, 1, true);
+    Kind(report::kKindEventTable, true, false);
+    st->ReportOutputParam.ReportDevice = 1;
+    int sheetsLeft = 100;
+    job->Outputs.ExcelOutReport = [&](std::int16_t w) {
+        log << QStringLiteral("X%1:%2").arg(w).arg(NameOf(ws->WaveRec(w - 1)));
+        return std::int16_t(--sheetsLeft > 0 ? -1 : 0);
+    };
+    job->Outputs.ExecReportDivideExcel = [&](std::int32_t kind) {
+        log << QStringLiteral("D%1").arg(kind);
+        return std::int16_t{-1};
+    };
+    StartRun();
+    EXPECT_EQ(job->OutputEventTableLoop(), -1);
+    EXPECT_EQ(Log(), QStringLiteral("X1:f1w1AB D7 X1:f2w1AB D7"));
+    log.clear();
+    sheetsLeft = 1;
+    EXPECT_EQ(job->OutputEventTableLoop(), 0);
+    EXPECT_EQ(Log(), QStringLiteral("X1:f1w1AB"));
+    job->ReportOutputEnd();
 }
 
 TEST_F(ReportRunsTest, SummaryKindsNumberTheFibresOfEachWavelengthFromOne) {

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "core/slots/slot_ops.h"
+#include "mainwindow/core/settings.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "platform/widgets/msg_box.h"
+#include "reportrun/report_pr_out_dlg.h"
+#include "reportrun/report_run_wizard.h"
+#include "testsupport/qt_app.h"
+#include "ui/modal_dialog.h"
+#include "ui/window_look.h"
+
+namespace {
+
+class ReportPrOutDlgTest : public ::testing::Test {
+protected:
+    ReportPrOutDlgTest() {
+        testing_qt::EnsureApplication();
+        model::RegisterDisplaySlots(ws);
+        model::StrToByte(dir.filePath(QStringLiteral("QL518300C.INI")), settings.IniData.IniPath);
+        wizard = std::make_unique<reportrun::ReportRunWizard>(ws, settings);
+        wizard->MakePrinter = [](QPrinter*) {
+            return std::make_unique<platform::Printer>(std::make_unique<platform::RecordingPrinterBackend>());
+        };
+        wizard->Host.WizardPage = &page;
+        report::ReportFileList& l = wizard->State.FileLists(1, 1);
+        std::int16_t at = 0;
+        at = report::InsertReportFile(l, at);
+        l.FileNames[0] = QStringLiteral("/made/up/fibre_0001.sor");
+        l.RefFile = QStringLiteral("/made/up/reference.sor");
+        wizard->State.ReportOutputParam.OutputReportOn = -1;
+        wizard->State.ReportOutputParam.OutputReportType = 7;
+    }
+
+    QTemporaryDir dir;
+    model::Workspace ws;
+    mainwindow::MainSettingsState settings;
+    std::unique_ptr<reportrun::ReportRunWizard> wizard;
+    std::int16_t page = 4;
+};
+
+TEST_F(ReportPrOutDlgTest, LoadsWithTheFirstFibreAndEscOnlyAsksTheJobToStop) {
+    ui::WindowLook look;
+    wizard->Engine.CancelFlag = 1;
+    reportrun::ReportPrOutDlg dlg(wizard->Job, look, nullptr);
+    EXPECT_EQ(wizard->Engine.CancelFlag, 0);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Report Output"));
+    EXPECT_EQ(dlg.cmdCancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dlg.lblMessage->text(), QStringLiteral("Now Printing Report..."));
+    EXPECT_EQ(dlg.lblProgress->text(), QStringLiteral("(0001/0001)"));
+    EXPECT_EQ(dlg.lblWave[0]->text(), QStringLiteral("fibre_0001.sor"));
+    EXPECT_EQ(dlg.lblWave[0]->objectName(), QStringLiteral("lblWave1AB"));
+    EXPECT_TRUE(dlg.lblWave[1]->text().isEmpty());
+    EXPECT_TRUE(dlg.timStart->isSingleShot());
+    EXPECT_EQ(dlg.timStart->interval(), 500);
+    EXPECT_EQ(dlg.property("HelpContextID").toInt(), 85);
+    dlg.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dlg, &esc);
+    EXPECT_EQ(wizard->Engine.CancelFlag, 1);
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.close();
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+// The window's own timer starts the job, which unloads the window at its end.
+TEST_F(ReportPrOutDlgTest, TheTimerRunsTheJobOnceAndTheJobClosesTheWindow) {
+    platform::MsgBoxScript boxes;
+    wizard->ReportPrOutDlg();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Can't read file: \"/made/up/reference.sor\""));
+    EXPECT_EQ(wizard->Job.WizardPage, &page);
+    EXPECT_EQ(page, 3);
+    EXPECT_EQ(wizard->State.FileLists(1, 1).Count, 1);
+    EXPECT_FALSE(wizard->Job.WorkRecordsRegistered());
+    EXPECT_EQ(wizard->Engine.Prn, nullptr);
+}
+
+}  // namespace
