@@ -74,6 +74,7 @@ void ReportState::AddTraceSummaryRow(int slot) {
     const double torl = static_cast<double>(r.TotalReturnLoss) / 1000.0;
     row.TotalReturnLoss = torl < 0.0 || torl > 99.999 ? kNoValueD : torl;
     row.TORLFlag = r.TORLFlag;
+    row.AcqRange = r.AcqRange;
     traceSummary_.push_back(row);
 }
 

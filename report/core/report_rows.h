@@ -26,6 +26,7 @@ struct TraceSummaryRow {
     double TotalLoss = 0.0;
     double TotalReturnLoss = 0.0;
     std::int16_t TORLFlag = 0;  // 0 none, 1 value, 2 bound
+    std::int32_t AcqRange = 0;  // the trace's acquisition range, which picks its distance format
 };
 
 struct FiberAcceptanceRow {
