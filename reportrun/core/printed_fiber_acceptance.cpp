@@ -26,9 +26,15 @@ report::WarningSetting WarningOf(const report::ReportState& st, std::int16_t w) 
 
 const std::array<QString, PrintFiberAcceptance::kColumns>& PrintFiberAcceptance::ColumnSamples() {
     static const std::array<QString, kColumns> samples = {
-        QStringLiteral("MMMMMMMMMMMMMMMMMMMM"), QStringLiteral(" -00.000"),     QStringLiteral(" -00.000"),
-        QStringLiteral(" -00.000"),             QStringLiteral("   000.000"),   QStringLiteral(" 0000.0000"),
-        QStringLiteral("   -00.000"),           QStringLiteral("     -00.000"), QStringLiteral("     -00.000"),
+        QStringLiteral("MMMMMMMMMMMMMMMMMMMM"),
+        QStringLiteral(" -00.000"),
+        QStringLiteral(" -00.000"),
+        QStringLiteral(" -00.000"),
+        QStringLiteral("   000.000"),
+        QStringLiteral(" 0000.0000"),
+        QStringLiteral("   -00.000"),
+        QStringLiteral("     -00.000"),
+        QStringLiteral("     -00.000"),
         QStringLiteral("     -00.000"),
     };
     return samples;
@@ -217,6 +223,8 @@ std::int16_t PrintFiberAcceptance::PrintFiberAcceptanceReport() {
     return 0;
 }
 
-std::int16_t PrintFiberAcceptanceReport(ReportPage& page) { return PrintFiberAcceptance(page).PrintFiberAcceptanceReport(); }
+std::int16_t PrintFiberAcceptanceReport(ReportPage& page) {
+    return PrintFiberAcceptance(page).PrintFiberAcceptanceReport();
+}
 
 }  // namespace reportrun

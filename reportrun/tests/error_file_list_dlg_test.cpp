@@ -39,7 +39,8 @@ protected:
         job->ReportWaveNum = 1;
         job->ReportFiberNum = 2;
         for (int d = 1; d <= 2; ++d)
-            for (int f = 1; f <= 2; ++f) SetFile(*state, 1, d, f, QStringLiteral("/made/up/f%1d%2.sor").arg(f).arg(d), 0);
+            for (int f = 1; f <= 2; ++f)
+                SetFile(*state, 1, d, f, QStringLiteral("/made/up/f%1d%2.sor").arg(f).arg(d), 0);
     }
 
     model::Workspace ws;
@@ -104,7 +105,8 @@ TEST(ErrorFileListWindow, TheWizardsJobShowsItModally) {
         dlg->OK_Button->click();
     });
     wizard.Job.Outputs.ErrorFileListDlg();
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("Could not detect 'Fiber End'."), QStringLiteral(" /made/up/bad.sor")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("Could not detect 'Fiber End'."), QStringLiteral(" /made/up/bad.sor")}));
 }
 
 }  // namespace

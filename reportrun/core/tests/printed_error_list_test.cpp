@@ -116,8 +116,7 @@ TEST_F(SmallPageErrorListTest, PageBreakInsideAKindRepeatsTitleAndKindLine) {
     std::vector<QStringList> pages(1);
     for (const auto& c : rec->Calls) {
         if (c.What == QLatin1String("NewPage")) pages.emplace_back();
-        if (c.What == QLatin1String("Text") && !c.Text.trimmed().isEmpty() && !IsFooter(c))
-            pages.back() << c.Text;
+        if (c.What == QLatin1String("Text") && !c.Text.trimmed().isEmpty() && !IsFooter(c)) pages.back() << c.Text;
     }
     ASSERT_GE(pages.size(), 2u);
     int files = 0;

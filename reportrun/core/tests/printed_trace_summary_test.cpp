@@ -31,7 +31,7 @@ protected:
 
     struct Trace {
         QString name = QStringLiteral("a.sor");
-        double lossDb = 3.0;  // < 0: none
+        double lossDb = 3.0;   // < 0: none
         double torlDb = 30.0;  // < 0: none
         std::int16_t torlFlag = 1;
         std::int32_t acqRange = 30000000;
@@ -132,7 +132,8 @@ TEST_F(TraceSummaryReportTest, PageFilledByTheLastRowGetsNoExtraPage) {
             ++newPages;
         }
         if (c.What == QLatin1String("Text") && c.Text.startsWith(QLatin1Char('f'))) ++rows;
-        EXPECT_FALSE(c.What == QLatin1String("Text") && c.Text.startsWith(QLatin1String("Page"))) << "footer of an ended page";
+        EXPECT_FALSE(c.What == QLatin1String("Text") && c.Text.startsWith(QLatin1String("Page")))
+            << "footer of an ended page";
     }
     EXPECT_LE(newPages, 1);
     EXPECT_EQ(rows, perPage);
@@ -169,8 +170,8 @@ TEST_F(TraceSummaryReportTest, CellTextsAndBoldMarks) {
         bool bold;
     };
     const Case cases[] = {
-        {QStringLiteral("5.500"), true},    {QStringLiteral("<12.345"), false}, {QStringLiteral("5.000"), false},
-        {QStringLiteral("45.000"), true},   {QStringLiteral("-----"), false},
+        {QStringLiteral("5.500"), true},  {QStringLiteral("<12.345"), false}, {QStringLiteral("5.000"), false},
+        {QStringLiteral("45.000"), true}, {QStringLiteral("-----"), false},
     };
     for (const Case& c : cases) {
         const auto found = TextsTrimmed(c.text);
