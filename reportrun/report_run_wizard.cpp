@@ -8,6 +8,8 @@
 #include "platform/widgets/colors.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/qt_printer.h"
+#include "reportrun/core/printed_error_list.h"
+#include "reportrun/error_file_list_dlg.h"
 #include "reportrun/report_pr_out_dlg.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
@@ -17,6 +19,7 @@ namespace reportrun {
 ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings)
     : report::ReportWizard(ws, settings), Job(ws, State, Engine), Page(Engine, State) {
     FillPrintedOutputs(Job.Outputs, Page);
+    FillPrintedErrorListOutput(Job.Outputs, Page, Job);
     MakePrinter = [](QPrinter* printer) {
         return printer ? platform::MakePrinter(printer) : std::unique_ptr<platform::Printer>();
     };
@@ -30,6 +33,7 @@ ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsS
             platform::MsgIcon::Warning, QString(), Host.Owner);
     };
     Engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
+    Job.Outputs.ErrorFileListDlg = [this] { ShowErrorFileListDlg(Job, Host.Look, Host.Owner); };
     Engine.ShowPrinterError = [this] {
         platform::MsgBox(platform::LoadResString(State.Ws.LangOffset + 8004), platform::MsgButtons::OK,
                          platform::MsgIcon::Warning, QString(), Host.Owner);

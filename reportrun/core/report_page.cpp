@@ -7,6 +7,8 @@
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
 #include "reportrun/core/printed_event_table.h"
+#include "reportrun/core/printed_fiber_acceptance.h"
+#include "reportrun/core/printed_trace_summary.h"
 #include "reportrun/core/report_numbers.h"
 #include "reportrun/core/report_outputs.h"
 
@@ -310,6 +312,8 @@ std::int32_t ReportPage::GetHeaderHeight() {
 void PrintReport(ReportPage& page) {
     switch (page.St.Job.ReportKind) {
     case report::kKindEventTable: PrintEventTableReport(page); break;
+    case report::kKindTraceSummary: PrintTraceSummaryReport(page); break;
+    case report::kKindFiberAcceptance: PrintFiberAcceptanceReport(page); break;
     default: break;
     }
 }

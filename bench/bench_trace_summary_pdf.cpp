@@ -1,0 +1,87 @@
+// A whole Trace Summary report job of 200 fibres measured both ways, printed
+// to a PDF file: every trace read and analysed, 400 table rows over their
+// pages (goal: under 10 s).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/slots/slot_ops.h"
+#include "mainwindow/core/settings.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/widgets/qt_printer.h"
+#include "print/core/print_engine.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/report_job.h"
+#include "reportrun/core/report_page.h"
+#include "testsupport/fiber_files.h"
+
+namespace {
+
+constexpr int kFibers = 200;
+
+void BM_TraceSummaryJob200FibersBothWaysToPdf(benchmark::State& bs) {
+    QTemporaryDir dir;
+    testsupport::SynthSpec spec;
+    spec.fiberEndKm = 8.0;
+    spec.events = {{2.0, 0.3, 0.0}, {4.0, 0.5, -45.0}, {6.0, 0.2, 0.0}};
+    for (const char* name : {"a.dat", "b.dat"})
+        if (testsupport::WriteSyntheticFile(spec, dir.path(), QString::fromLatin1(name), 4) != 0) {
+            bs.SkipWithError("fixture not written");
+            return;
+        }
+    model::Workspace ws;
+    model::RegisterDisplaySlots(ws);
+    ws.Units.DistUnit = 0;
+    model::SetUnitFormat(ws);
+    mainwindow::MainSettingsState settings;
+    model::StrToByte(dir.filePath(QStringLiteral("QL518300C.INI")), settings.IniData.IniPath);
+    report::ReportState st(ws, settings);
+    print::PrintEngine engine;
+    engine.ProcessEvents = [] {};
+    reportrun::ReportJob job(ws, st, engine);
+    reportrun::ReportPage page(engine, st);
+    reportrun::FillPrintedOutputs(job.Outputs, page);
+    report::ReportOutputParamVars& p = st.ReportOutputParam;
+    p.Direction = 1;
+    p.NumOfWave = 1;
+    p.OutputReportOn = -1;
+    p.OutputReportType = report::kKindTraceSummary;
+    p.ReportDevice = 0;
+    p.InkeepSelectFiles = -1;
+    for (int d = 1; d <= 2; ++d) {
+        report::ReportFileList& list = st.FileList(1, d);
+        const QString path = dir.filePath(d == 1 ? QStringLiteral("a.dat") : QStringLiteral("b.dat"));
+        list.RefFile = path;
+        list.Count = kFibers;
+        list.FileNames.assign(kFibers, path);
+        list.FileInfo.assign(kFibers, report::ReportFileInfo{});
+    }
+    for (auto _ : bs) {
+        QPrinter pdf;
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(dir.filePath(QStringLiteral("summary.pdf")));
+        auto prn = platform::MakePrinter(&pdf);
+        engine.Prn = prn.get();
+        engine.CancelFlag = 0;
+        job.RunReportJob();
+        if (engine.CancelFlag != 0 || job.LastResult != -1) bs.SkipWithError("the job did not finish");
+        engine.Prn = nullptr;
+    }
+}
+BENCHMARK(BM_TraceSummaryJob200FibersBothWaysToPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
