@@ -6,7 +6,11 @@
 #include "platform/strings.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
+#include "reportrun/core/printed_both_ends.h"
+#include "reportrun/core/printed_both_ends_splice.h"
 #include "reportrun/core/printed_event_table.h"
+#include "reportrun/core/printed_name_table.h"
+#include "reportrun/core/printed_splice_summary.h"
 #include "reportrun/core/report_numbers.h"
 #include "reportrun/core/report_outputs.h"
 
@@ -310,6 +314,10 @@ std::int32_t ReportPage::GetHeaderHeight() {
 void PrintReport(ReportPage& page) {
     switch (page.St.Job.ReportKind) {
     case report::kKindEventTable: PrintEventTableReport(page); break;
+    case report::kKindBothEnds: PrintBothEndsMeasReport(page); break;
+    case report::kKindBothEndsSpliceSummary: PrintBothEndsMeasSpliceLossSummaryReport(page); break;
+    case report::kKindSpliceSummary: PrintSpliceLossSummaryReport(page); break;
+    case report::kKindBothEndsSpliceLoss: PrintBothEndsMeasSpliceLossReport(page); break;
     default: break;
     }
 }
@@ -319,6 +327,7 @@ void FillPrintedOutputs(ReportOutputs& outputs, ReportPage& page) {
     outputs.ResetPageNo = [&page] { page.ResetPageNo(); };
     outputs.PrintReport = [&page] { PrintReport(page); };
     outputs.ReportNewPage = [&page] { page.ReportNewPage(); };
+    outputs.PrintFileNameMatchTable = [&page] { PrintFileNameMatchTable(page); };
 }
 
 }  // namespace reportrun
