@@ -42,8 +42,7 @@ const report::BothEndsMeasRow& RowOf(const std::vector<report::BothEndsMeasRow>&
 }
 
 // Queues the text so that it ends at rightX (less one blank when asked).
-void RightText(ReportPage& page, std::int32_t rightX, std::int32_t y, const QString& text, bool bold,
-               bool blankAfter) {
+void RightText(ReportPage& page, std::int32_t rightX, std::int32_t y, const QString& text, bool bold, bool blankAfter) {
     if (text.isEmpty()) return;
     const QString measured = blankAfter ? text + QStringLiteral(" ") : text;
     PrintItem item = ReportPage::MakePrintItem(rightX - page.GetPrintTextWidth(measured, bold), y, text);
@@ -101,8 +100,8 @@ BothEndsMeasColumns InitBothEndsMeasColumns(ReportPage& page) {
     page.SetReportFontSize(9.0f);
     for (std::size_t k = 1; k < kSamples.size(); ++k) cols.Width[k] = Round32(page.TextWidth(kSamples[k]));
     cols.LineHeight = Round32(page.TextHeight(QStringLiteral("0")));
-    const std::int32_t w = cols.Width[1] + 2 * (cols.Width[2] + cols.Width[3] + cols.Width[4] + cols.Width[5] +
-                                                cols.Width[6]) +
+    const std::int32_t w = cols.Width[1] +
+                           2 * (cols.Width[2] + cols.Width[3] + cols.Width[4] + cols.Width[5] + cols.Width[6]) +
                            cols.Width[7];
     cols.Left = Round32(page.ReportPageCentre - w / 2.0);
     cols.Right = cols.Left + w;
@@ -185,7 +184,7 @@ void PrintBothEndsMeasHeadings(ReportPage& page, const BothEndsMeasColumns& cols
     // return-loss heading (entry 6 stands over the A->B cells, 5 over B->A).
     for (int group = 0; group < 2; ++group) {
         const std::array<const std::array<QString, 3>*, 5> texts = {&hd[3], &hd[2], &hd[4], &hd[7],
-                                                                     group == 0 ? &hd[6] : &hd[5]};
+                                                                    group == 0 ? &hd[6] : &hd[5]};
         for (int k = 0; k < 5; ++k) {
             const int column = k + 2;
             const std::int32_t width = cols.Width[static_cast<std::size_t>(column)];

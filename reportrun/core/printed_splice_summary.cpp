@@ -69,8 +69,8 @@ std::int16_t SpliceSummaryReport::RowCount() const {
 }
 
 std::int16_t SpliceSummaryReport::SpliceCount() const {
-    const std::int16_t s = bothEnds_ ? page_.St.GetBothEndsMeasSpliceLossSummarySpliceCount()
-                                     : page_.St.GetSpliceLossSummarySpliceCount();
+    const std::int16_t s =
+        bothEnds_ ? page_.St.GetBothEndsMeasSpliceLossSummarySpliceCount() : page_.St.GetSpliceLossSummarySpliceCount();
     return std::min<std::int16_t>(s, report::kMaxSpliceColumns);
 }
 
@@ -122,8 +122,8 @@ void SpliceSummaryReport::SetupColumns() {
 
 void SpliceSummaryReport::PrintLabel(const report::ReportHeader& header) {
     const QString suffix = QStringLiteral(" (") + page_.St.GetReportDistUnit() + QStringLiteral(")");
-    QString label = page_.Res(6782) + QStringLiteral("/ ") + header.ForwardFrom + QStringLiteral(" -> ") +
-                    header.BackwardFrom;
+    QString label =
+        page_.Res(6782) + QStringLiteral("/ ") + header.ForwardFrom + QStringLiteral(" -> ") + header.BackwardFrom;
     if (bothEnds_)
         label += suffix + QStringLiteral(" / ") + header.ForwardTo + QStringLiteral(" - ") + header.BackwardTo;
     const double free = page_.ReportRightEdge - (page_.ReportLeftMargin + W0);

@@ -110,7 +110,7 @@ TEST(PrintedSpliceSummaryPdf, TwelveFibresFourteenSplicesAndTheNameTable) {
     }
     EXPECT_TRUE(flat.contains(QStringLiteral("Fiber Name File Name")));
     for (int f = 1; f <= kFibres; ++f)
-        EXPECT_TRUE(flat.contains(Name(f) + QStringLiteral(" A->B 1550nm ") + Name(f).toLower() +
-                                  QStringLiteral(".sor")))
+        EXPECT_TRUE(
+            flat.contains(Name(f) + QStringLiteral(" A->B 1550nm ") + Name(f).toLower() + QStringLiteral(".sor")))
             << f;
 }

@@ -32,8 +32,7 @@ protected:
             SetTrace(ws->WaveRec(0), {{1.0, 0, missingAB ? 99.0 : 0.11}, {2.0, 0, 0.12}, {3.0, 0, 0.13}, {10.0, 4}},
                      10.0);
             SetTrace(ws->WaveRec(4), {{7.0, 0, 0.23}, {8.0, 0, 0.22}, {9.0, 0, 0.21}, {10.0, 4}}, 10.0);
-            SetTrace(state->Job.RepBothMeasRec[1], {{1.0, 0, 0.31}, {2.0, 0, 0.32}, {3.0, 0, 0.33}, {10.0, 4}},
-                     10.0);
+            SetTrace(state->Job.RepBothMeasRec[1], {{1.0, 0, 0.31}, {2.0, 0, 0.32}, {3.0, 0, 0.33}, {10.0, 4}}, 10.0);
         } else {
             SetTrace(state->Job.RepBothSpliceRec[1], {{10.0, 4}}, 10.0);
             SetTrace(ws->WaveRec(0), {{10.0, 4}}, 10.0);

@@ -148,10 +148,10 @@ TEST_F(BothEndsReportTest, RowCellsByGroup) {
         const auto it = lines.find({0, static_cast<double>(top + (k + 2) * cols.LineHeight)});
         if (it == lines.end()) return parts;
         for (const Call& c : it->second) {
-            const int part = c.X < cols.GroupX(0)                      ? 0
-                             : c.X < cols.GroupX(1)                    ? 1
+            const int part = c.X < cols.GroupX(0)                   ? 0
+                             : c.X < cols.GroupX(1)                 ? 1
                              : c.X < cols.Right - cols.Width[7] - 1 ? 2
-                                                                       : 3;
+                                                                    : 3;
             parts[static_cast<std::size_t>(part)] << c.Text.trimmed();
         }
         return parts;
@@ -164,15 +164,15 @@ TEST_F(BothEndsReportTest, RowCellsByGroup) {
            QStringLiteral("-----")},
          L{QStringLiteral("0.250")}},
         {L{QStringLiteral("02")},
-         L{QStringLiteral("Reflect"), QStringLiteral("1.50000"), QStringLiteral("-----"), QStringLiteral("40.000")}, L{},
-         L{QStringLiteral("-----")}},
+         L{QStringLiteral("Reflect"), QStringLiteral("1.50000"), QStringLiteral("-----"), QStringLiteral("40.000")},
+         L{}, L{QStringLiteral("-----")}},
         {L{QStringLiteral("03")}, L{QStringLiteral("End"), QStringLiteral("1.50000"), QStringLiteral("15.000")}, L{},
          L{}},
     };
     for (int k = 0; k < 4; ++k)
         for (std::size_t part = 0; part < 4; ++part)
-            EXPECT_EQ(row(k)[part], want[k][part]) << "row " << k << " part " << part << ": "
-                                                   << S(row(k)[part].join(QLatin1Char('|')));
+            EXPECT_EQ(row(k)[part], want[k][part])
+                << "row " << k << " part " << part << ": " << S(row(k)[part].join(QLatin1Char('|')));
     // The return loss over the limit prints bold.
     bool bold = false;
     for (const Call& c : Calls(QStringLiteral("Text")))
@@ -194,8 +194,8 @@ TEST_F(BothEndsReportTest, TotalsWithABoundTotalReturnLoss) {
     for (const auto& [key, line] : Lines())
         if (line.front().Text == QLatin1String("Total Return Loss"))
             for (const Call& c : line) totals << c.Text.trimmed();
-    EXPECT_EQ(totals, (QStringList{QStringLiteral("Total Return Loss"), QStringLiteral("<33.000"),
-                                   QStringLiteral("34.000")}));
+    EXPECT_EQ(totals,
+              (QStringList{QStringLiteral("Total Return Loss"), QStringLiteral("<33.000"), QStringLiteral("34.000")}));
     const QStringList p = Pages()[0];
     EXPECT_LT(p.indexOf(QStringLiteral("Column Average")), p.indexOf(QStringLiteral("Total Loss")));
     EXPECT_LT(p.indexOf(QStringLiteral("Total Loss")), p.indexOf(QStringLiteral("Total Return Loss")));

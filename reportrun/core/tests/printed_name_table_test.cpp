@@ -132,7 +132,8 @@ TEST_F(NameTableTest, NoFibreGivesTheHeadingsAndTheRule) {
 
 TEST_F(NameTableTest, LongNamesAreCutAndTheDirectionTextNever) {
     Lists(1, 1, 1, {QString(60, QLatin1Char('n'))});
-    state->FileList(1, 1).FileNames[0] = QStringLiteral("dir/") + QString(50, QLatin1Char('x')) + QStringLiteral(".sor");
+    state->FileList(1, 1).FileNames[0] =
+        QStringLiteral("dir/") + QString(50, QLatin1Char('x')) + QStringLiteral(".sor");
     state->FileList(1, 1).FileInfo[0].Wavelength = 1234567;
     Print();
     const auto lines = AllLines();

@@ -168,7 +168,8 @@ TEST_F(SpliceSummaryReportTest, EveryFibreRowOnceInEachGroupCellByCell) {
         ASSERT_EQ(got[1].size(), 5u + 4u);  // five splices, AVG, Min, Max, loss
         for (int k = 1; k <= kSplices; ++k) {
             const QString want = QString::number(LossOf(f, k), 'f', 2);
-            const QString& cell = k <= 10 ? got[0][static_cast<std::size_t>(k - 1)] : got[1][static_cast<std::size_t>(k - 11)];
+            const QString& cell =
+                k <= 10 ? got[0][static_cast<std::size_t>(k - 1)] : got[1][static_cast<std::size_t>(k - 11)];
             EXPECT_EQ(cell, want) << name.toStdString() << " splice " << k;
         }
         EXPECT_EQ(got[1][8], QStringLiteral("5.00"));
