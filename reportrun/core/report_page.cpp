@@ -6,9 +6,13 @@
 #include "platform/strings.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
+#include "reportrun/core/printed_both_ends.h"
+#include "reportrun/core/printed_both_ends_splice.h"
 #include "reportrun/core/printed_event_table.h"
 #include "reportrun/core/printed_fiber_acceptance.h"
 #include "reportrun/core/printed_trace_summary.h"
+#include "reportrun/core/printed_name_table.h"
+#include "reportrun/core/printed_splice_summary.h"
 #include "reportrun/core/report_numbers.h"
 #include "reportrun/core/report_outputs.h"
 
@@ -314,6 +318,10 @@ void PrintReport(ReportPage& page) {
     case report::kKindEventTable: PrintEventTableReport(page); break;
     case report::kKindTraceSummary: PrintTraceSummaryReport(page); break;
     case report::kKindFiberAcceptance: PrintFiberAcceptanceReport(page); break;
+    case report::kKindBothEnds: PrintBothEndsMeasReport(page); break;
+    case report::kKindBothEndsSpliceSummary: PrintBothEndsMeasSpliceLossSummaryReport(page); break;
+    case report::kKindSpliceSummary: PrintSpliceLossSummaryReport(page); break;
+    case report::kKindBothEndsSpliceLoss: PrintBothEndsMeasSpliceLossReport(page); break;
     default: break;
     }
 }
@@ -323,6 +331,7 @@ void FillPrintedOutputs(ReportOutputs& outputs, ReportPage& page) {
     outputs.ResetPageNo = [&page] { page.ResetPageNo(); };
     outputs.PrintReport = [&page] { PrintReport(page); };
     outputs.ReportNewPage = [&page] { page.ReportNewPage(); };
+    outputs.PrintFileNameMatchTable = [&page] { PrintFileNameMatchTable(page); };
 }
 
 }  // namespace reportrun
