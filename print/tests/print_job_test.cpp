@@ -20,29 +20,17 @@
 #include "platform/widgets/qt_printer.h"
 #include "print/pr_out_dlg.h"
 #include "print/print_output.h"
+#include "testsupport/pdf_text.h"
 #include "testsupport/qt_app.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 
 namespace {
 
-// The text of a PDF file, pages separated by form feeds; empty with a
-// failure when it cannot be read.
-QString PdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << file.toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool HavePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
-
 TEST(PdfPrinterTest, RowsReadBackInOrderWithTheirPageBreaks) {
     testing_qt::EnsureApplication();
-    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
+    if (!testing_pdf::HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("page.pdf"));
     QPrinter printer;
@@ -65,8 +53,8 @@ TEST(PdfPrinterTest, RowsReadBackInOrderWithTheirPageBreaks) {
     prn->EndDoc();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.pdf")});
 
-    const QStringList pages = PdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-    ASSERT_EQ(pages.size(), 2) << PdfText(file).toStdString();
+    const QStringList pages = testing_pdf::PdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << testing_pdf::PdfText(file).toStdString();
     const QString first = pages[0].simplified();
     EXPECT_LT(first.indexOf(QStringLiteral("Alpha")), first.indexOf(QStringLiteral("Beta")));
     EXPECT_LT(first.indexOf(QStringLiteral("Beta :")), first.indexOf(QStringLiteral("Gamma")));

@@ -27,12 +27,13 @@ report::WarningSetting WarningOf(const report::ReportState& st, int w) {
     return st.Settings.ReportWaveSetting[static_cast<std::size_t>(w)].Warning;
 }
 
-SpliceSummaryRow FromRow(const report::SpliceLossSummaryRow& r) {
+// The fields both summary rows share.
+template <typename Row>
+SpliceSummaryRow CommonFields(const Row& r) {
     SpliceSummaryRow out;
     out.WaveNo = r.WaveNo;
     out.FiberName = r.FiberName;
     out.SpliceNo = r.SpliceNo;
-    out.DistanceA = r.Distance;
     out.Loss = r.Loss;
     out.Average = r.Average;
     out.Min = r.Min;
@@ -41,18 +42,16 @@ SpliceSummaryRow FromRow(const report::SpliceLossSummaryRow& r) {
     return out;
 }
 
+SpliceSummaryRow FromRow(const report::SpliceLossSummaryRow& r) {
+    SpliceSummaryRow out = CommonFields(r);
+    out.DistanceA = r.Distance;
+    return out;
+}
+
 SpliceSummaryRow FromRow(const report::BothEndsMeasSpliceLossSummaryRow& r) {
-    SpliceSummaryRow out;
-    out.WaveNo = r.WaveNo;
-    out.FiberName = r.FiberName;
-    out.SpliceNo = r.SpliceNo;
+    SpliceSummaryRow out = CommonFields(r);
     out.DistanceA = r.DistanceA;
     out.DistanceB = r.DistanceB;
-    out.Loss = r.Loss;
-    out.Average = r.Average;
-    out.Min = r.Min;
-    out.Max = r.Max;
-    out.TotalLoss = r.TotalLoss;
     return out;
 }
 

@@ -158,6 +158,8 @@ private:
     bool DivideExcel();
     // Graph counting on the printer.
     void CountGraph(std::int16_t& counter);
+    // The graph of every wavelength of the fibre, counted for the page.
+    void GraphEveryWave(bool pair);
     // The fibre-name table at the end of a run; false when its workbook failed.
     bool FileNameTable();
     // The error handling of fibre f: 1 stop (page 3), 2 retry, else go on.

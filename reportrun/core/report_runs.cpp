@@ -54,6 +54,16 @@ bool ReportJob::DivideExcel() {
     return !Outputs.ExecReportDivideExcel || Outputs.ExecReportDivideExcel(St.Job.ReportKind) != 0;
 }
 
+void ReportJob::GraphEveryWave(bool pair) {
+    std::int16_t counter = 0;
+    for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
+        if (Cancelled()) break;
+        St.ReportWaveNo = -1;
+        Graph(w, pair, w, 1);
+        CountGraph(counter);
+    }
+}
+
 void ReportJob::CountGraph(std::int16_t& counter) {
     if (!Printing()) return;
     ++counter;
@@ -127,15 +137,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
             if (!Printing() && !DivideExcel()) return 0;
         } else {
             job.EventTablePairWaves = ReportWaveNum > 1 ? -1 : 0;
-            if (p.OutputWaveOn) {
-                std::int16_t counter = 0;
-                for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
-                    if (Cancelled()) break;
-                    St.ReportWaveNo = -1;
-                    Graph(w, false, w, 1);
-                    CountGraph(counter);
-                }
-            }
+            if (p.OutputWaveOn) GraphEveryWave(false);
             for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
                 if (Cancelled()) return result;
                 St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
@@ -213,15 +215,7 @@ std::int16_t ReportJob::OutputBothEndsMeasLoop() {
             continue;
         }
         result = -1;
-        if (p.OutputWaveOn) {
-            std::int16_t counter = 0;
-            for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
-                if (Cancelled()) break;
-                St.ReportWaveNo = -1;
-                Graph(w, both, w, 1);
-                CountGraph(counter);
-            }
-        }
+        if (p.OutputWaveOn) GraphEveryWave(both);
         for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
             if (Cancelled()) return result;
             St.ReportWaveNo = static_cast<std::int16_t>(w - 1);

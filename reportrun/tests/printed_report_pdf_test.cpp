@@ -23,19 +23,10 @@
 #include "report/core/report_state.h"
 #include "reportrun/core/report_page.h"
 #include "reportrun/default_printer_link.h"
+#include "testsupport/pdf_text.h"
 #include "testsupport/qt_app.h"
 
 namespace {
-
-QString PdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << file.toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 bool ReadSample(model::TraceRecord& rec, const char* name) {
     model::StrToByte(QStringLiteral(QL_SAMPLES_DIR "/"), rec.FileDir);
@@ -47,7 +38,7 @@ bool ReadSample(model::TraceRecord& rec, const char* name) {
 
 TEST(PrintedReportPdf, EventTableOfOneFibreBothWays) {
     testing_qt::EnsureApplication();
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!testing_pdf::HavePdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
     auto ws = std::make_unique<model::Workspace>();
     mainwindow::MainSettingsState settings;
@@ -79,7 +70,7 @@ TEST(PrintedReportPdf, EventTableOfOneFibreBothWays) {
     page.ReportNewPage();
     prn->EndDoc();
 
-    const QString text = PdfText(file);
+    const QString text = testing_pdf::PdfText(file);
     const QString flat = text.simplified();
     EXPECT_TRUE(flat.contains(QStringLiteral("Event Table"))) << text.toStdString();
     EXPECT_TRUE(flat.contains(QStringLiteral("File:ql__pair_A_to_B_1550.sor")));

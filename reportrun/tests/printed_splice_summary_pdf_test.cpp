@@ -16,6 +16,7 @@
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/printed_name_table.h"
 #include "reportrun/core/report_page.h"
+#include "testsupport/pdf_text.h"
 #include "testsupport/qt_app.h"
 
 namespace {
@@ -38,21 +39,11 @@ void Trace(model::TraceRecord& r, int f) {
     r.EventCount = kSplices + 2;
 }
 
-QString PdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << file.toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 }  // namespace
 
 TEST(PrintedSpliceSummaryPdf, TwelveFibresFourteenSplicesAndTheNameTable) {
     testing_qt::EnsureApplication();
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!testing_pdf::HavePdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
     auto ws = std::make_unique<model::Workspace>();
     mainwindow::MainSettingsState settings;
@@ -97,7 +88,7 @@ TEST(PrintedSpliceSummaryPdf, TwelveFibresFourteenSplicesAndTheNameTable) {
     page.ReportNewPage();
     prn->EndDoc();
 
-    const QString text = PdfText(file);
+    const QString text = testing_pdf::PdfText(file);
     const QString flat = text.simplified();
     EXPECT_TRUE(flat.contains(QStringLiteral("Splice Loss Summary Report"))) << text.toStdString();
     // Each fibre's losses in both column groups: splices 1-10, then 11-14.

@@ -16,25 +16,16 @@
 #include "reportrun/core/printed_error_list.h"
 #include "reportrun/core/report_page.h"
 #include "reportrun/core/tests/job_fixture.h"
+#include "testsupport/pdf_text.h"
 #include "testsupport/qt_app.h"
 
 namespace {
-
-QString PdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << file.toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class TraceSummaryJobPdfTest : public reportrun_testing::JobTest {};
 
 TEST_F(TraceSummaryJobPdfTest, SkippedFileListedOnTheLastPage) {
     testing_qt::EnsureApplication();
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!testing_pdf::HavePdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
     ws->Units.DistUnit = 0;  // km
     model::SetUnitFormat(*ws);
@@ -65,7 +56,7 @@ TEST_F(TraceSummaryJobPdfTest, SkippedFileListedOnTheLastPage) {
     EXPECT_EQ(job->LastResult, -1);
     engine.Prn = nullptr;
 
-    const QString text = PdfText(file);
+    const QString text = testing_pdf::PdfText(file);
     if (qEnvironmentVariableIsSet("QL_SHOW_PDF_TEXT")) std::cout << text.toStdString();
     QStringList pages = text.split(QLatin1Char('\f'));
     while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
