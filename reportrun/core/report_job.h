@@ -151,8 +151,9 @@ public:
 
 private:
     struct WorkRows;
-    // The output slots with their "unset succeeds" answers.
-    void Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction);
+    // The output slots with their "unset succeeds" answers; Graph is false
+    // when a graph file could not be written.
+    bool Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction);
     bool Report(std::int16_t w);
     void NewPage();
     bool DivideExcel();

@@ -26,14 +26,16 @@ private:
 
 }  // namespace
 
-void ReportJob::Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
+bool ReportJob::Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
     if (Printing()) {
         Progress->SetPrintingTracesMessage();
         if (Outputs.PrintReportWave) Outputs.PrintReportWave(w, pair, St.ReportOutputParam.OutputWaveNumber, direction);
-    } else {
-        Progress->SetPlottingTracesMessage();
-        if (Outputs.MakeReportWaveMetaFile) Outputs.MakeReportWaveMetaFile(w, pair, n, direction);
+        return true;
     }
+    Progress->SetPlottingTracesMessage();
+    // A graph file that could not be written ends the run as failed, so that
+    // the workbook does not silently lack it.
+    return !Outputs.MakeReportWaveMetaFile || Outputs.MakeReportWaveMetaFile(w, pair, n, direction) != 0;
 }
 
 bool ReportJob::Report(std::int16_t w) {
@@ -117,7 +119,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
                 if (Cancelled()) return result;
                 St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
                 if (p.OutputWaveOn) {
-                    Graph(w, both, w, 1);
+                    if (!Graph(w, both, w, 1)) return 0;
                     if (Printing() && ReportWaveNum == 1) NewPage();
                 }
                 if (p.OutputReportOn && !Report(w)) return 0;
@@ -132,7 +134,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
                 for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
                     if (Cancelled()) break;
                     St.ReportWaveNo = -1;
-                    Graph(w, false, w, 1);
+                    if (!Graph(w, false, w, 1)) return 0;
                     CountGraph(counter);
                 }
             }
@@ -218,7 +220,7 @@ std::int16_t ReportJob::OutputBothEndsMeasLoop() {
             for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
                 if (Cancelled()) break;
                 St.ReportWaveNo = -1;
-                Graph(w, both, w, 1);
+                if (!Graph(w, both, w, 1)) return 0;
                 CountGraph(counter);
             }
         }
@@ -262,7 +264,7 @@ std::int16_t ReportJob::OutputTraceOnlyLoop() {
             }
             result = -1;
             St.ReportWaveNo = -1;
-            Graph(static_cast<std::int16_t>(i + 1), both, f, 1);
+            if (!Graph(static_cast<std::int16_t>(i + 1), both, f, 1)) return 0;
             if (Cancelled()) return result;
             CountGraph(counter);
         }
@@ -306,10 +308,10 @@ std::int16_t ReportJob::OutputTraceSummaryLoop() {
                 if (p.OutputWaveOn) {
                     // Every graph placed is counted, so a page ends after
                     // the number of graphs it holds.
-                    Graph(w, false, n++, 1);
+                    if (!Graph(w, false, n++, 1)) return 0;
                     CountGraph(counter);
                     if (both) {
-                        Graph(w, false, n++, 2);
+                        if (!Graph(w, false, n++, 2)) return 0;
                         CountGraph(counter);
                     }
                 }
@@ -362,7 +364,7 @@ std::int16_t ReportJob::OutputSummaryLoop() {
                 std::int16_t slot = St.ReportWaveNo;
                 St.AddReportRow(slot);
                 if (p.OutputWaveOn) {
-                    Graph(w, both, static_cast<std::int16_t>(counter + 1), 1);
+                    if (!Graph(w, both, static_cast<std::int16_t>(counter + 1), 1)) return 0;
                     if (Cancelled()) break;
                     if (Printing())
                         CountGraph(counter);
