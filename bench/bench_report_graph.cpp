@@ -44,7 +44,9 @@ static void BM_ReportPairGraphPng(benchmark::State& state) {
     ctx.GraphColor = 2;
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("pair.png"));
-    const reportrun::WaveCaptionLines lines{QStringLiteral("Fiber Name: 0001 "), {}, QStringLiteral("H-Scale:1km/div"),
+    const reportrun::WaveCaptionLines lines{QStringLiteral("Fiber Name: 0001 "),
+                                            {},
+                                            QStringLiteral("H-Scale:1km/div"),
                                             QStringLiteral("Distance Range:5km")};
     for (auto _ : state) {
         if (!reportrun::MakeWaveMetaFile2(ctx, name, 0, 4, lines, {QStringLiteral("a.sor"), QStringLiteral("b.sor")}))

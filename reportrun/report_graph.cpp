@@ -148,12 +148,14 @@ void WaveGraphGrid(const WaveGraphContext& ctx, QPainter& dc, std::int32_t left,
         for (int k = 0; k <= 200; k += 10) dot(j, k);
 }
 
-void WaveGraphTrace(const WaveGraphContext& ctx, QPainter& dc, std::int32_t xFrom, std::int32_t yTop,
-                    std::int32_t xTo, std::int32_t yBottom, std::int32_t left, std::int32_t top, std::int32_t right,
-                    std::int32_t bottom, int slot, bool second) {
+void WaveGraphTrace(const WaveGraphContext& ctx, QPainter& dc, std::int32_t xFrom, std::int32_t yTop, std::int32_t xTo,
+                    std::int32_t yBottom, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                    int slot, bool second) {
     PainterState keep(dc);
     dc.setPen(QPen(TraceColor(ctx, second), PenWidth(left, right), Qt::SolidLine));
     dc.translate(left, top);
+    // Levels beyond the view stay inside the box, as on the screen.
+    dc.setClipRect(QRect(0, 0, right - left + 1, bottom - top + 1), Qt::IntersectClip);
     const model::TraceSlot& t = ctx.Ws.Wave(slot);
     tracedraw::DrawGraph2(dc, t.Data16.data(), &t.Rec.Sampling, xFrom, xTo, yTop, yBottom, right - left + 1,
                           bottom - top + 1, second ? 1 : 0, 0);

@@ -66,9 +66,9 @@ void WaveGraphGrid(const WaveGraphContext& ctx, QPainter& dc, std::int32_t left,
                    std::int32_t bottom);
 // One trace into the box, positions xFrom..xTo across and levels yTop..yBottom
 // down; second draws it as the pair's second trace (reversed, B colour).
-void WaveGraphTrace(const WaveGraphContext& ctx, QPainter& dc, std::int32_t xFrom, std::int32_t yTop,
-                    std::int32_t xTo, std::int32_t yBottom, std::int32_t left, std::int32_t top, std::int32_t right,
-                    std::int32_t bottom, int slot, bool second);
+void WaveGraphTrace(const WaveGraphContext& ctx, QPainter& dc, std::int32_t xFrom, std::int32_t yTop, std::int32_t xTo,
+                    std::int32_t yBottom, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                    int slot, bool second);
 // Crosses on the events of the slot's trace after the fibre start.
 void WaveGraphEventMarks(const WaveGraphContext& ctx, QPainter& dc, int slot, std::int32_t left, std::int32_t top,
                          std::int32_t right, std::int32_t bottom);

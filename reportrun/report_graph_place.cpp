@@ -59,14 +59,19 @@ void PrepareView(model::Workspace& ws, view::ViewScales& scales, int slot, bool 
     view::InitScale(ws, scales);
 }
 
-QString Plain(const QString& formatted) { return formatted.trimmed(); }
+// A formatted number without the aligning blanks, also those between a
+// leading "-" and the digits.
+QString Plain(const QString& formatted) {
+    QString text = formatted.trimmed();
+    if (text.startsWith(QLatin1Char('-'))) text = QLatin1Char('-') + text.mid(1).trimmed();
+    return text;
+}
 
 }  // namespace
 
 QString ReportWaveFileName(const QString& folder, std::int16_t w, std::int16_t n) {
     QString dir = folder;
-    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\')))
-        dir += QLatin1Char('/');
+    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\'))) dir += QLatin1Char('/');
     return dir + QStringLiteral("TmpMetaFile_%1_%2.png").arg(w).arg(n, 4, 10, QLatin1Char('0'));
 }
 
@@ -83,9 +88,9 @@ WaveGraphContext ReportGraphs::Context() const {
 QString ReportGraphs::FormatWaveRangeText(int slot) const {
     const model::TraceRecord& rec = St.Ws.WaveRec(slot);
     const model::UnitFormatState& u = St.Ws.Units;
-    QString text =
-        Plain(model::FormatValue(model::PosToDistTrace(St.Ws, slot, St.GetReportDistMode(), rec.AcqRange), u.DistFormat)) +
-        u.UnitText;
+    QString text = Plain(model::FormatValue(model::PosToDistTrace(St.Ws, slot, St.GetReportDistMode(), rec.AcqRange),
+                                            u.DistFormat)) +
+                   u.UnitText;
     if (rec.AcqRangeMode == 0) text += QStringLiteral("(A)");
     return text;
 }
@@ -138,8 +143,8 @@ QString ReportGraphs::ScaleLine(const ReportWaveCaptionData& d) const {
 QString ReportGraphs::RangeLine(const ReportWaveCaptionData& d) const {
     const QString sep = QStringLiteral(",  ");
     const QString colon = QStringLiteral(":");
-    return Page.Res(109) + colon + d.RangeText + sep + Page.Res(110) + colon + d.PulseWidthText + sep +
-           Page.Res(111) + colon + d.IorText;
+    return Page.Res(109) + colon + d.RangeText + sep + Page.Res(110) + colon + d.PulseWidthText + sep + Page.Res(111) +
+           colon + d.IorText;
 }
 
 void ReportGraphs::GetReportWaveCaption(int slot, WaveCaptionLines& lines, WaveCaptionNames& names, bool pair) const {
@@ -151,8 +156,7 @@ void ReportGraphs::GetReportWaveCaption(int slot, WaveCaptionLines& lines, WaveC
     lines[3] = RangeLine(d);
 }
 
-std::int16_t ReportGraphs::MakeReportWaveMetaFile(std::int16_t w, bool pair, std::int16_t n,
-                                                  std::int16_t direction) {
+std::int16_t ReportGraphs::MakeReportWaveMetaFile(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
     model::Workspace& ws = St.Ws;
     ViewKeeper keep(ws, *Scales);
     const int slot = SlotOf(w, direction);
@@ -205,8 +209,7 @@ std::int32_t ReportGraphs::PrintReportWaveCaption(int slot, bool pair, std::int3
     return bottom + 4 * a;
 }
 
-void ReportGraphs::PrintReportWave(std::int16_t w, bool pair, std::int32_t wavesPerPageIndex,
-                                   std::int16_t direction) {
+void ReportGraphs::PrintReportWave(std::int16_t w, bool pair, std::int32_t wavesPerPageIndex, std::int16_t direction) {
     model::Workspace& ws = St.Ws;
     ViewKeeper keep(ws, *Scales);
     const int slot = SlotOf(w, direction);

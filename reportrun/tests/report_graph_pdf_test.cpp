@@ -14,6 +14,7 @@
 #include "reportrun/core/tests/job_fixture.h"
 #include "reportrun/report_graph_place.h"
 #include "testsupport/qt_app.h"
+#include "testsupport/sample_files.h"
 
 namespace {
 
@@ -26,6 +27,17 @@ TEST_F(ReportGraphPdfTest, TracesOnlyReportBothWaysTwoGraphsAPage) {
     ws->Units.DistUnit = 0;
     model::SetUnitFormat(*ws);
     SetupLists(2, 0, true);
+    // The fibres' files made from a sample trace with its stored view.
+    const QString sample =
+        QString::fromStdString((testsupport::SamplesDir() / "JamesHarrison__example4-1550nm.sor").string());
+    for (int d = 1; d <= 2; ++d) {
+        report::ReportFileList& list = st->FileList(1, d);
+        for (QString* name : {&list.RefFile, &list.FileNames[0], &list.FileNames[1]}) {
+            const QString sor = QString(*name).replace(QStringLiteral(".dat"), QStringLiteral(".sor"));
+            if (!QFile::exists(sor)) ASSERT_TRUE(QFile::copy(sample, sor));
+            *name = sor;
+        }
+    }
     report::ReportOutputParamVars& p = st->ReportOutputParam;
     p.OutputReportOn = 0;
     p.OutputWaveOn = -1;
@@ -58,7 +70,7 @@ TEST_F(ReportGraphPdfTest, TracesOnlyReportBothWaysTwoGraphsAPage) {
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char* name : {"f1w1AB.dat", "f1w1BA.dat", "f2w1AB.dat", "f2w1BA.dat"})
+    for (const char* name : {"f1w1AB.sor", "f1w1BA.sor", "f2w1AB.sor", "f2w1BA.sor"})
         EXPECT_TRUE(out.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(out.contains(QLatin1String("Pulse Width"))) << out.toStdString();
 }

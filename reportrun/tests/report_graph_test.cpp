@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -15,11 +16,12 @@
 #include "model/units.h"
 #include "reportrun/core/tests/report_page_fixture.h"
 #include "reportrun/report_graph_place.h"
+#include "testsupport/qt_app.h"
 
 namespace {
 
-constexpr std::uint32_t kGrid = 0x0000FF;  // red (0x00BBGGRR)
-constexpr std::uint32_t kMark = 0x00FF00;  // green
+constexpr std::uint32_t kGrid = 0x0000FF;   // red (0x00BBGGRR)
+constexpr std::uint32_t kMark = 0x00FF00;   // green
 constexpr std::uint32_t kWaveA = 0xFF0000;  // blue
 constexpr std::uint32_t kWaveB = 0x00FFFF;  // yellow
 
@@ -30,6 +32,7 @@ constexpr std::uint32_t kWaveB = 0x00FFFF;  // yellow
 class ReportGraphTest : public reportrun_testing::ReportPageTest {
 protected:
     ReportGraphTest() {
+        testing_qt::EnsureApplication();
         ws->Units.DistUnit = 0;
         model::SetUnitFormat(*ws);
         scale.DispLeft = 0;
@@ -73,8 +76,8 @@ protected:
 
     QImage Picture(reportrun::WaveGraphContext ctx, int slotB = -1) {
         const QString name = dir.filePath(QStringLiteral("g.png"));
-        reportrun::WaveCaptionLines lines{QStringLiteral("Fiber: x "), {}, QStringLiteral("scale"),
-                                          QStringLiteral("range")};
+        reportrun::WaveCaptionLines lines{
+            QStringLiteral("Fiber: x "), {}, QStringLiteral("scale"), QStringLiteral("range")};
         const bool ok = slotB < 0 ? reportrun::MakeWaveMetaFile(ctx, name, 0, lines, {QStringLiteral("a.sor")})
                                   : reportrun::MakeWaveMetaFile2(ctx, name, 0, slotB, lines,
                                                                  {QStringLiteral("a.sor"), QStringLiteral("b.sor")});
@@ -140,13 +143,13 @@ TEST_F(ReportGraphTest, DisplayPointOfAPosition) {
         std::int32_t x, y;
     };
     const Case cases[] = {
-        {0, -1, 1, 0, 0},          // left of the view
-        {0, 50001, 2, 0, 0},       // right of it
-        {0, 10000, 0, 100, 25},    // on the trace
-        {2, 45000, 0, 450, 200},   // beyond the trace's data: bottom edge
-        {1, 10000, 0, 100, 25},    // first segment
-        {1, 40000, 0, 400, 75},    // second segment: its own level
-        {3, 10000, 0, 100, 0},     // above the view's top
+        {0, -1, 1, 0, 0},         // left of the view
+        {0, 50001, 2, 0, 0},      // right of it
+        {0, 10000, 0, 100, 25},   // on the trace
+        {2, 45000, 0, 450, 200},  // beyond the trace's data: bottom edge
+        {1, 10000, 0, 100, 25},   // first segment
+        {1, 40000, 0, 400, 75},   // second segment: its own level
+        {3, 10000, 0, 100, 0},    // above the view's top
     };
     const auto ctx = Ctx();
     for (const Case& c : cases) {
@@ -172,6 +175,16 @@ TEST_F(ReportGraphTest, OneTracePictureHasTheGridDotsAndBackground) {
     EXPECT_NE(img.pixel(1200, 1073), grey);
     // The trace in its colour across the box.
     EXPECT_GT(CountPixels(img, kWaveA, QRect(30, 68, 2474, 1001)), 2000);
+}
+
+TEST_F(ReportGraphTest, TraceBelowTheViewStaysInsideTheBox) {
+    // A step from 17.5 dB down to 1 dB, below the view's bottom of 5 dB.
+    auto& row = ws->Wave(0).Data16;
+    std::fill(row.begin() + 25000, row.end(), std::uint16_t{1000});
+    scale.DispBottom = 5000;
+    const QImage img = Picture(Ctx());
+    EXPECT_GT(CountPixels(img, kWaveA, QRect(30, 1000, 2474, 69)), 0);
+    EXPECT_EQ(CountPixels(img, kWaveA, QRect(0, 1069, 2530, 111)), 0);
 }
 
 TEST_F(ReportGraphTest, EventCrossesOnlyAfterTheFibreStartAndWhenSwitchedOn) {
@@ -266,7 +279,8 @@ TEST_F(ReportGraphPlaceTest, WavelengthAndDirectionChooseTheSlotsAndFileNamesThe
     EXPECT_TRUE(pair.contains(QStringLiteral("s2.sor")));
     EXPECT_TRUE(pair.contains(QStringLiteral("s6.sor")));
 
-    EXPECT_EQ(reportrun::ReportWaveFileName(QStringLiteral("work"), 2, 7), QStringLiteral("work/TmpMetaFile_2_0007.png"));
+    EXPECT_EQ(reportrun::ReportWaveFileName(QStringLiteral("work"), 2, 7),
+              QStringLiteral("work/TmpMetaFile_2_0007.png"));
     EXPECT_EQ(reportrun::ReportWaveFileName(QStringLiteral("work/"), 1, 12345),
               QStringLiteral("work/TmpMetaFile_1_12345.png"));
     graphs.WorkFolder = [this] { return dir.path(); };
@@ -281,6 +295,8 @@ TEST_F(ReportGraphPlaceTest, CaptionValues) {
     r.HasWaveData = 0;
     r.PulseWidthMode = 0;
     r.AcqRangeMode = 0;
+    r.ZeroOffset = 20000;            // the view starts before the fibre start
+    ws->SelState.CurWave[0] = 1000;  // as while a report job runs
     state->ReportFiberName[0] = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
     reportrun::WaveCaptionLines lines;
     reportrun::WaveCaptionNames names;
@@ -293,6 +309,7 @@ TEST_F(ReportGraphPlaceTest, CaptionValues) {
     EXPECT_EQ(d.PulseWidthText, QStringLiteral("*****"));
     EXPECT_TRUE(d.RangeText.endsWith(QStringLiteral("(A)"))) << d.RangeText.toStdString();
     EXPECT_EQ(d.IorText, QStringLiteral("1.468200"));
+    EXPECT_TRUE(d.HShiftText.startsWith(QStringLiteral("-0"))) << d.HShiftText.toStdString();
     EXPECT_TRUE(d.FileNameB.isEmpty());
     EXPECT_TRUE(lines[3].contains(QStringLiteral("*****")));
 }
