@@ -79,7 +79,10 @@ bool WritePicture(WaveGraphContext& ctx, const QString& fileName, int slotA, int
             QPainter dc(&image);
             DrawPicture(ctx, dc, slotA, slotB, lines, names);
         }
-        if (!image.save(&file, "PNG")) return false;
+        // A picture of few flat colours: written with a palette, a quarter
+        // of the data to filter and compress.
+        const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        if (!indexed.save(&file, "PNG", 80)) return false;
     } else {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
@@ -197,6 +200,7 @@ void WaveGraphCaption(const WaveGraphContext& ctx, QPainter& dc, std::int32_t bo
     font.setPixelSize(std::max(1, line));
     font.setFixedPitch(true);
     font.setWeight(QFont::Normal);
+    font.setStyleStrategy(QFont::NoAntialias);
     dc.setFont(font);
     dc.setPen(Qt::black);
     dc.setBackgroundMode(Qt::OpaqueMode);
