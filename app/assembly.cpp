@@ -72,6 +72,9 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     report::ReportState* reportState = &wizard->State;
     excel::FillExcelOutputs(job->Outputs, workbooks->Reports,
                             {[reportState] { return reportState->Job.ReportOutFile; }});
+    // The job's trace graphs: the window's view geometry and the work folder.
+    wizard->Graphs.Scales = &form->Trace->View.Scales;
+    wizard->Graphs.WorkFolder = [workbooks] { return workbooks->Link.GetWorkFolder(); };
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

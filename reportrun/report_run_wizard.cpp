@@ -17,8 +17,9 @@
 namespace reportrun {
 
 ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings)
-    : report::ReportWizard(ws, settings), Job(ws, State, Engine), Page(Engine, State) {
+    : report::ReportWizard(ws, settings), Job(ws, State, Engine), Page(Engine, State), Graphs(State, Page, settings) {
     FillPrintedOutputs(Job.Outputs, Page);
+    FillGraphOutputs(Job.Outputs, Graphs);
     FillPrintedErrorListOutput(Job.Outputs, Page, Job);
     MakePrinter = [](QPrinter* printer) {
         return printer ? platform::MakePrinter(printer) : std::unique_ptr<platform::Printer>();

@@ -9,6 +9,7 @@
 #include "report/report_wizard.h"
 #include "reportrun/core/report_job.h"
 #include "reportrun/core/report_page.h"
+#include "reportrun/report_graph_place.h"
 
 class QPrinter;
 
@@ -26,6 +27,8 @@ public:
     ReportJob Job;
     // The printed report pages the job's printed outputs run.
     ReportPage Page;
+    // The trace graphs of the job: printed cells and picture files.
+    ReportGraphs Graphs;
     // The printer object of a printer job, over the program's printer by
     // default.
     std::function<std::unique_ptr<platform::Printer>(QPrinter*)> MakePrinter;

@@ -151,15 +151,17 @@ public:
 
 private:
     struct WorkRows;
-    // The output slots with their "unset succeeds" answers.
-    void Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction);
+    // The output slots with their "unset succeeds" answers; Graph is false
+    // when a graph file could not be written.
+    bool Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction);
     bool Report(std::int16_t w);
     void NewPage();
     bool DivideExcel();
     // Graph counting on the printer.
     void CountGraph(std::int16_t& counter);
-    // The graph of every wavelength of the fibre, counted for the page.
-    void GraphEveryWave(bool pair);
+    // The graph of every wavelength of the fibre, counted for the page;
+    // false when a graph file could not be written.
+    bool GraphEveryWave(bool pair);
     // The fibre-name table at the end of a run; false when its workbook failed.
     bool FileNameTable();
     // The error handling of fibre f: 1 stop (page 3), 2 retry, else go on.

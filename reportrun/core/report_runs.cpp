@@ -26,14 +26,16 @@ private:
 
 }  // namespace
 
-void ReportJob::Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
+bool ReportJob::Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
     if (Printing()) {
         Progress->SetPrintingTracesMessage();
         if (Outputs.PrintReportWave) Outputs.PrintReportWave(w, pair, St.ReportOutputParam.OutputWaveNumber, direction);
-    } else {
-        Progress->SetPlottingTracesMessage();
-        if (Outputs.MakeReportWaveMetaFile) Outputs.MakeReportWaveMetaFile(w, pair, n, direction);
+        return true;
     }
+    Progress->SetPlottingTracesMessage();
+    // A graph file that could not be written ends the run as failed, so that
+    // the workbook does not silently lack it.
+    return !Outputs.MakeReportWaveMetaFile || Outputs.MakeReportWaveMetaFile(w, pair, n, direction) != 0;
 }
 
 bool ReportJob::Report(std::int16_t w) {
@@ -54,14 +56,15 @@ bool ReportJob::DivideExcel() {
     return !Outputs.ExecReportDivideExcel || Outputs.ExecReportDivideExcel(St.Job.ReportKind) != 0;
 }
 
-void ReportJob::GraphEveryWave(bool pair) {
+bool ReportJob::GraphEveryWave(bool pair) {
     std::int16_t counter = 0;
     for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
         if (Cancelled()) break;
         St.ReportWaveNo = -1;
-        Graph(w, pair, w, 1);
+        if (!Graph(w, pair, w, 1)) return false;
         CountGraph(counter);
     }
+    return true;
 }
 
 void ReportJob::CountGraph(std::int16_t& counter) {
@@ -127,7 +130,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
                 if (Cancelled()) return result;
                 St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
                 if (p.OutputWaveOn) {
-                    Graph(w, both, w, 1);
+                    if (!Graph(w, both, w, 1)) return 0;
                     if (Printing() && ReportWaveNum == 1) NewPage();
                 }
                 if (p.OutputReportOn && !Report(w)) return 0;
@@ -137,7 +140,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
             if (!Printing() && !DivideExcel()) return 0;
         } else {
             job.EventTablePairWaves = ReportWaveNum > 1 ? -1 : 0;
-            if (p.OutputWaveOn) GraphEveryWave(false);
+            if (p.OutputWaveOn && !GraphEveryWave(false)) return 0;
             for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
                 if (Cancelled()) return result;
                 St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
@@ -215,7 +218,7 @@ std::int16_t ReportJob::OutputBothEndsMeasLoop() {
             continue;
         }
         result = -1;
-        if (p.OutputWaveOn) GraphEveryWave(both);
+        if (p.OutputWaveOn && !GraphEveryWave(both)) return 0;
         for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
             if (Cancelled()) return result;
             St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
@@ -256,7 +259,7 @@ std::int16_t ReportJob::OutputTraceOnlyLoop() {
             }
             result = -1;
             St.ReportWaveNo = -1;
-            Graph(static_cast<std::int16_t>(i + 1), both, f, 1);
+            if (!Graph(static_cast<std::int16_t>(i + 1), both, f, 1)) return 0;
             if (Cancelled()) return result;
             CountGraph(counter);
         }
@@ -300,10 +303,10 @@ std::int16_t ReportJob::OutputTraceSummaryLoop() {
                 if (p.OutputWaveOn) {
                     // Every graph placed is counted, so a page ends after
                     // the number of graphs it holds.
-                    Graph(w, false, n++, 1);
+                    if (!Graph(w, false, n++, 1)) return 0;
                     CountGraph(counter);
                     if (both) {
-                        Graph(w, false, n++, 2);
+                        if (!Graph(w, false, n++, 2)) return 0;
                         CountGraph(counter);
                     }
                 }
@@ -356,7 +359,7 @@ std::int16_t ReportJob::OutputSummaryLoop() {
                 std::int16_t slot = St.ReportWaveNo;
                 St.AddReportRow(slot);
                 if (p.OutputWaveOn) {
-                    Graph(w, both, static_cast<std::int16_t>(counter + 1), 1);
+                    if (!Graph(w, both, static_cast<std::int16_t>(counter + 1), 1)) return 0;
                     if (Cancelled()) break;
                     if (Printing())
                         CountGraph(counter);

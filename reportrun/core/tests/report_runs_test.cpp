@@ -215,5 +215,20 @@ TEST_F(ReportRunsTest, SummaryKindsNumberTheFibresOfEachWavelengthFromOne) {
     job->ReportOutputEnd();
 }
 
+TEST_F(ReportRunsTest, WorkbookGraphFileThatCannotBeWrittenEndsTheRunAsFailed) {
+    SetupLists(2, 1, false);
+    Kind(report::kKindEventTable, false, true);
+    st->ReportOutputParam.ReportDevice = 1;
+    int made = 0;
+    job->Outputs.MakeReportWaveMetaFile = [&](std::int16_t, bool, std::int16_t, std::int16_t) {
+        ++made;
+        return std::int16_t{0};
+    };
+    StartRun();
+    EXPECT_EQ(job->OutputTraceOnlyLoop(), 0);
+    EXPECT_EQ(made, 1);
+    job->ReportOutputEnd();
+}
+
 }  // namespace
 }  // namespace reportrun_testing

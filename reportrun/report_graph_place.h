@@ -1,0 +1,83 @@
+// The trace graphs of a report job: a graph request (wavelength, direction,
+// pair) becomes a picture file in the work folder of a workbook job or a
+// graph in the next free cell of the printed page with its caption lines.
+// The view of each graph is the one stored with its trace; the window's
+// scale state, current record and current slot are put back afterwards.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "reportrun/report_graph.h"
+#include "view/core/view_scale.h"
+
+namespace mainwindow {
+struct MainSettingsState;
+}
+
+namespace reportrun {
+
+class ReportPage;
+struct ReportOutputs;
+
+// The caption values of one graph.
+struct ReportWaveCaptionData {
+    QString FiberName;
+    QString FileNameA;
+    QString FileNameB;
+    QString HScaleText;
+    QString VScaleText;
+    QString HShiftText;
+    QString VShiftText;
+    QString RangeText;
+    QString PulseWidthText;
+    QString IorText;
+};
+
+// The name of a work-folder graph: TmpMetaFile_<w>_<nnnn>.png.
+QString ReportWaveFileName(const QString& folder, std::int16_t w, std::int16_t n);
+
+class ReportGraphs {
+public:
+    ReportGraphs(report::ReportState& st, ReportPage& page, mainwindow::MainSettingsState& settings);
+
+    report::ReportState& St;
+    ReportPage& Page;
+    mainwindow::MainSettingsState& Settings;
+    // The window's view geometry; a scale state of its own until set.
+    view::ViewScales* Scales;
+    // The work folder of the workbook job (with or without its trailing "/").
+    std::function<QString()> WorkFolder;
+
+    // -1 written, 0 failed.
+    std::int16_t MakeReportWaveMetaFile(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction);
+    void PrintReportWave(std::int16_t w, bool pair, std::int32_t wavesPerPageIndex, std::int16_t direction);
+
+    ReportWaveCaptionData GetReportWaveCaptionData(int slot, bool pair) const;
+    void GetReportWaveCaption(int slot, WaveCaptionLines& lines, WaveCaptionNames& names, bool pair) const;
+    void FitReportWaveCaptionFont(int slot, bool pair, std::int32_t wavesPerPageIndex);
+    // Returns the box bottom plus four heights of "M".
+    std::int32_t PrintReportWaveCaption(int slot, bool pair, std::int32_t left, std::int32_t top, std::int32_t right,
+                                        std::int32_t bottom);
+
+    QString FormatWaveRangeText(int slot) const;
+    QString FormatWaveHScaleText(int slot) const;
+    QString FormatWaveHShiftText(int slot) const;
+    QString FormatWaveVScaleText(int slot) const;
+    QString FormatWaveVShiftText(int slot) const;
+
+    // The drawing context of the current view and print settings.
+    WaveGraphContext Context() const;
+
+private:
+    // The scale line and the range line of a graph.
+    QString ScaleLine(const ReportWaveCaptionData& d) const;
+    QString RangeLine(const ReportWaveCaptionData& d) const;
+    view::ViewScales ownScales_;
+};
+
+// Fills the report job's graph slots.
+void FillGraphOutputs(ReportOutputs& outputs, ReportGraphs& graphs);
+
+}  // namespace reportrun

@@ -1,0 +1,397 @@
+#include "reportrun/report_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "reportrun/core/tests/report_page_fixture.h"
+#include "reportrun/report_graph_place.h"
+#include "testsupport/qt_app.h"
+
+namespace {
+
+constexpr std::uint32_t kGrid = 0x0000FF;   // red (0x00BBGGRR)
+constexpr std::uint32_t kMark = 0x00FF00;   // green
+constexpr std::uint32_t kWaveA = 0xFF0000;  // blue
+constexpr std::uint32_t kWaveB = 0x00FFFF;  // yellow
+
+// Graphs of traces of 50,001 points, one position apart, over a view of
+// positions 0..50000 (100 a display point) and levels 20 dB down to 0 dB
+// (0.1 dB a display point). A flat trace lies at 17.5 dB, midway between
+// two grid lines.
+class ReportGraphTest : public reportrun_testing::ReportPageTest {
+protected:
+    ReportGraphTest() {
+        testing_qt::EnsureApplication();
+        ws->Units.DistUnit = 0;
+        model::SetUnitFormat(*ws);
+        scale.DispLeft = 0;
+        scale.DispRight = 50000;
+        scale.DotDist = 100;
+        scale.DispTop = 20000;
+        scale.DispBottom = 0;
+        scale.LevelSnap = 100;
+        ws->Colors.GridColor = kGrid;
+        ws->Colors.EventMarkColor = kMark;
+        ws->Colors.WaveAColor = kWaveA;
+        ws->Colors.WaveBColor = kWaveB;
+        for (int s = 0; s < 8; ++s) Flat(s, 17500, QStringLiteral("s%1.sor").arg(s));
+    }
+
+    void Flat(int slot, std::uint16_t level, const QString& name, std::int32_t endPos = 50000) {
+        model::TraceRecord& r = ws->WaveRec(slot);
+        std::memset(&r, 0, sizeof r);
+        r.Sampling.SegmentCount = 1;
+        r.Sampling.Segments[0] = {1.0, 0, 50000, 0, 50000};
+        r.StartPos = 0;
+        r.EndPos = endPos;
+        r.IOR = 1468200;
+        r.HScale = 5000;
+        r.VScale = 5000;
+        r.AcqRange = 50000;
+        r.AcqRangeMode = 1;
+        r.HasWaveData = 1;
+        r.PulseWidth = 100;
+        r.PulseWidthMode = 1;
+        model::StrToByte(name, r.FileName);
+        ws->Wave(slot).Data16.fill(level);
+    }
+
+    reportrun::WaveGraphContext Ctx(std::int16_t color = 2, std::int16_t marks = 1) {
+        reportrun::WaveGraphContext ctx(*ws, *state, scale);
+        ctx.GraphColor = color;
+        ctx.GraphXMarker = marks;
+        return ctx;
+    }
+
+    QImage Picture(reportrun::WaveGraphContext ctx, int slotB = -1) {
+        const QString name = dir.filePath(QStringLiteral("g.png"));
+        reportrun::WaveCaptionLines lines{
+            QStringLiteral("Fiber: x "), {}, QStringLiteral("scale"), QStringLiteral("range")};
+        const bool ok = slotB < 0 ? reportrun::MakeWaveMetaFile(ctx, name, 0, lines, {QStringLiteral("a.sor")})
+                                  : reportrun::MakeWaveMetaFile2(ctx, name, 0, slotB, lines,
+                                                                 {QStringLiteral("a.sor"), QStringLiteral("b.sor")});
+        EXPECT_TRUE(ok);
+        return QImage(name).convertToFormat(QImage::Format_RGB32);
+    }
+
+    static int CountPixels(const QImage& img, std::uint32_t bgr, QRect area = QRect()) {
+        if (area.isNull()) area = img.rect();
+        const QRgb want = qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) n += img.pixel(x, y) == want ? 1 : 0;
+        return n;
+    }
+    // Connected areas of the colour.
+    static int CountBlobs(const QImage& img, std::uint32_t bgr) {
+        const QRgb want = qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+        std::vector<char> seen(static_cast<std::size_t>(img.width() * img.height()), 0);
+        int blobs = 0;
+        std::vector<QPoint> stack;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if (seen[static_cast<std::size_t>(y * img.width() + x)] || img.pixel(x, y) != want) continue;
+                ++blobs;
+                stack.push_back({x, y});
+                seen[static_cast<std::size_t>(y * img.width() + x)] = 1;
+                while (!stack.empty()) {
+                    const QPoint p = stack.back();
+                    stack.pop_back();
+                    for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                        const QPoint q = p + d;
+                        if (!img.rect().contains(q)) continue;
+                        char& s = seen[static_cast<std::size_t>(q.y() * img.width() + q.x())];
+                        if (s || img.pixel(q) != want) continue;
+                        s = 1;
+                        stack.push_back(q);
+                    }
+                }
+            }
+        return blobs;
+    }
+
+    view::ScaleStateBlock scale;
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportGraphTest, DisplayPointOfAPosition) {
+    // Slot 1: two sampling segments, the second two positions a point; its
+    // points at 20000 and on lie at 12.5 dB, beyond 35000 at 25 dB.
+    model::TraceRecord& r = ws->WaveRec(1);
+    r.Sampling.SegmentCount = 2;
+    r.Sampling.Segments[0] = {1.0, 0, 19999, 0, 19999};
+    r.Sampling.Segments[1] = {2.0, 20000, 35000, 20000, 50000};
+    auto& row = ws->Wave(1).Data16;
+    for (int i = 20000; i < model::kPointRowLength; ++i) row[static_cast<std::size_t>(i)] = i <= 35000 ? 12500 : 25000;
+    ws->WaveRec(2).EndPos = 40000;
+    ws->Wave(3).Data16[10000] = 25000;
+    struct Case {
+        int slot;
+        std::int32_t pos;
+        std::int16_t result;
+        std::int32_t x, y;
+    };
+    const Case cases[] = {
+        {0, -1, 1, 0, 0},         // left of the view
+        {0, 50001, 2, 0, 0},      // right of it
+        {0, 10000, 0, 100, 25},   // on the trace
+        {2, 45000, 0, 450, 200},  // beyond the trace's data: bottom edge
+        {1, 10000, 0, 100, 25},   // first segment
+        {1, 40000, 0, 400, 75},   // second segment: its own level
+        {3, 10000, 0, 100, 0},    // above the view's top
+    };
+    const auto ctx = Ctx();
+    for (const Case& c : cases) {
+        std::int32_t x = 0, y = 0;
+        EXPECT_EQ(reportrun::GetWaveGraphPoint(ctx, c.slot, c.pos, x, y), c.result) << c.pos;
+        if (c.result != 0) continue;
+        EXPECT_EQ(x, c.x) << c.slot << " " << c.pos;
+        EXPECT_EQ(y, c.y) << c.slot << " " << c.pos;
+    }
+}
+
+TEST_F(ReportGraphTest, OneTracePictureHasTheGridDotsAndBackground) {
+    const QImage img = Picture(Ctx(1));
+    ASSERT_EQ(img.size(), QSize(2530, 1180));
+    EXPECT_EQ(CountBlobs(img, kGrid), 431);
+    // Grid box 30, 68 to 2503, 1068: grey from 3 before to 4 after it.
+    const QRgb grey = qRgb(128, 128, 128);
+    EXPECT_EQ(img.pixel(27, 65), grey);
+    EXPECT_EQ(img.pixel(2507, 1072), grey);
+    EXPECT_NE(img.pixel(26, 600), grey);
+    EXPECT_NE(img.pixel(2508, 600), grey);
+    EXPECT_NE(img.pixel(1200, 64), grey);
+    EXPECT_NE(img.pixel(1200, 1073), grey);
+    // The trace in its colour across the box.
+    EXPECT_GT(CountPixels(img, kWaveA, QRect(30, 68, 2474, 1001)), 2000);
+}
+
+TEST_F(ReportGraphTest, TraceBelowTheViewStaysInsideTheBox) {
+    // A step from 17.5 dB down to 1 dB, below the view's bottom of 5 dB.
+    auto& row = ws->Wave(0).Data16;
+    std::fill(row.begin() + 25000, row.end(), std::uint16_t{1000});
+    scale.DispBottom = 5000;
+    const QImage img = Picture(Ctx());
+    EXPECT_GT(CountPixels(img, kWaveA, QRect(30, 1000, 2474, 69)), 0);
+    EXPECT_EQ(CountPixels(img, kWaveA, QRect(0, 1069, 2530, 111)), 0);
+}
+
+TEST_F(ReportGraphTest, EventCrossesOnlyAfterTheFibreStartAndWhenSwitchedOn) {
+    model::TraceRecord& r = ws->WaveRec(0);
+    r.ZeroOffset = 10000;
+    r.Events[0].Position[0] = 5000;
+    r.Events[1].Position[0] = 30000;
+    struct Case {
+        std::int16_t events;
+        std::int16_t marks;
+        bool crosses;
+    };
+    for (const Case c : {Case{1, 1, false}, Case{2, 1, true}, Case{2, 0, false}}) {
+        r.EventCount = c.events;
+        const int n = CountPixels(Picture(Ctx(2, c.marks)), kMark);
+        EXPECT_EQ(n > 0, c.crosses) << c.events << " " << c.marks;
+    }
+}
+
+TEST_F(ReportGraphTest, OverlayOffsetOfTheSlotDoesNotMoveTheGraph) {
+    const QImage plain = Picture(Ctx());
+    ws->MeasState[0].VOffset = 5000;
+    ws->WaveRec(0).VOffset = 5000;
+    EXPECT_EQ(Picture(Ctx()), plain);
+}
+
+TEST_F(ReportGraphTest, PairMirrorsTheSecondTraceOnlyWhileTheViewStartsBeforeTheMirrorPoint) {
+    ws->BothWaveRec().EndPos = 10000;  // mirror point 10000 (slot 4's zero offset 0)
+    const QRect box(3, 113, 2500, 1000);
+    ws->CurWaveRec().ViewStart = 20000;  // beyond it: B over A's x range
+    const int over = CountPixels(Picture(Ctx(), 4), kWaveB, box);
+    ws->CurWaveRec().ViewStart = 0;  // mirrored: B's data covers a fifth
+    const int mirrored = CountPixels(Picture(Ctx(), 4), kWaveB, box);
+    EXPECT_GT(over, 2000);
+    EXPECT_LT(mirrored, over / 2);
+    EXPECT_GT(mirrored, 0);
+}
+
+TEST_F(ReportGraphTest, SvgPairLoadsWithTheFrameAspectAndAnUnwritablePathLeavesNoFile) {
+    auto ctx = Ctx();
+    const QString svg = dir.filePath(QStringLiteral("pair.svg"));
+    ASSERT_TRUE(reportrun::MakeWaveMetaFile2(ctx, svg, 0, 4, {QStringLiteral("Fiber: "), {}, {}, {}}, {}));
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_NEAR(renderer.viewBoxF().width() / renderer.viewBoxF().height(), 2530.0 / 1225.0, 1e-9);
+
+    const QString bad = dir.filePath(QStringLiteral("missing/g.png"));
+    EXPECT_FALSE(reportrun::MakeWaveMetaFile(ctx, bad, 0, {}, {}));
+    EXPECT_FALSE(QFile::exists(bad));
+}
+
+TEST_F(ReportGraphTest, PrintedGraphOnAPainterKeepsItsTransform) {
+    QImage img(800, 400, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter dc(&img);
+    dc.translate(5, 7);
+    const QTransform before = dc.transform();
+    reportrun::DrawWaveGraph(Ctx(), dc, 10, 10, 510, 210, 0, 4);
+    EXPECT_EQ(dc.transform(), before);
+}
+
+// --- Placement and captions ---
+
+class ReportGraphPlaceTest : public ReportGraphTest {
+protected:
+    ReportGraphPlaceTest() : graphs(*state, *page, settings) {
+        for (int s = 0; s < 8; ++s) {
+            model::TraceRecord& r = ws->WaveRec(s);
+            r.ViewStart = 0;
+            r.VOffset = 0;
+        }
+        state->ReportFiberName.assign(8, QStringLiteral("Fibre-01"));
+    }
+    // The texts printed from the n-th recorded call on.
+    QStringList TextsFrom(std::size_t first) const {
+        QStringList out;
+        for (std::size_t i = first; i < rec->Calls.size(); ++i)
+            if (rec->Calls[i].What == QLatin1String("Text") && !rec->Calls[i].Text.trimmed().isEmpty())
+                out << rec->Calls[i].Text;
+        return out;
+    }
+    reportrun::ReportGraphs graphs;
+};
+
+TEST_F(ReportGraphPlaceTest, WavelengthAndDirectionChooseTheSlotsAndFileNamesTheRunningNumber) {
+    const std::size_t start = rec->Calls.size();
+    graphs.PrintReportWave(1, false, 1, 2);
+    EXPECT_TRUE(TextsFrom(start).join(QLatin1Char('|')).contains(QStringLiteral("s4.sor")));
+    const std::size_t pairStart = rec->Calls.size();
+    graphs.PrintReportWave(3, true, 1, 1);
+    const QString pair = TextsFrom(pairStart).join(QLatin1Char('|'));
+    EXPECT_TRUE(pair.contains(QStringLiteral("s2.sor")));
+    EXPECT_TRUE(pair.contains(QStringLiteral("s6.sor")));
+
+    EXPECT_EQ(reportrun::ReportWaveFileName(QStringLiteral("work"), 2, 7),
+              QStringLiteral("work/TmpMetaFile_2_0007.png"));
+    EXPECT_EQ(reportrun::ReportWaveFileName(QStringLiteral("work/"), 1, 12345),
+              QStringLiteral("work/TmpMetaFile_1_12345.png"));
+    graphs.WorkFolder = [this] { return dir.path(); };
+    EXPECT_EQ(graphs.MakeReportWaveMetaFile(1, true, 7, 1), -1);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("TmpMetaFile_1_0007.png"))));
+    graphs.WorkFolder = [this] { return dir.filePath(QStringLiteral("missing")); };
+    EXPECT_EQ(graphs.MakeReportWaveMetaFile(1, false, 8, 1), 0);
+}
+
+TEST_F(ReportGraphPlaceTest, CaptionValues) {
+    model::TraceRecord& r = ws->WaveRec(0);
+    r.HasWaveData = 0;
+    r.PulseWidthMode = 0;
+    r.AcqRangeMode = 0;
+    r.ZeroOffset = 20000;            // the view starts before the fibre start
+    ws->SelState.CurWave[0] = 1000;  // as while a report job runs
+    state->ReportFiberName[0] = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    reportrun::WaveCaptionLines lines;
+    reportrun::WaveCaptionNames names;
+    graphs.GetReportWaveCaption(0, lines, names, true);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("ABCDEFGHIJKLMNOPQRST "))) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QLatin1Char('U')));
+    EXPECT_EQ(names[0], QStringLiteral("s0.sor"));
+    EXPECT_EQ(names[1], QStringLiteral("s4.sor"));
+    const reportrun::ReportWaveCaptionData d = graphs.GetReportWaveCaptionData(0, false);
+    EXPECT_EQ(d.PulseWidthText, QStringLiteral("*****"));
+    EXPECT_TRUE(d.RangeText.endsWith(QStringLiteral("(A)"))) << d.RangeText.toStdString();
+    EXPECT_EQ(d.IorText, QStringLiteral("1.468200"));
+    EXPECT_TRUE(d.HShiftText.startsWith(QStringLiteral("-0"))) << d.HShiftText.toStdString();
+    EXPECT_TRUE(d.FileNameB.isEmpty());
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("*****")));
+}
+
+TEST_F(ReportGraphPlaceTest, CaptionFontFallsToFourPointsWhenNothingFits) {
+    page->ReportRightEdge = page->ReportLeftMargin + 100;
+    graphs.FitReportWaveCaptionFont(0, false, 0);
+    EXPECT_DOUBLE_EQ(prn->FontSize(), 4.0);
+}
+
+TEST_F(ReportGraphPlaceTest, CellsFillRowsOfTwoAndStayOnThePage) {
+    struct Case {
+        std::int32_t index;
+        int graphs;
+        int columns;
+        int rows;
+    };
+    for (const Case c : {Case{3, 4, 2, 2}, Case{5, 8, 2, 4}, Case{2, 3, 1, 3}}) {
+        page->GraphCellX = page->ReportLeftMargin;
+        page->GraphCellY = page->ReportTopMargin;
+        std::vector<QPoint> cells;
+        for (int i = 0; i < c.graphs; ++i) {
+            cells.emplace_back(page->GraphCellX, page->GraphCellY);
+            graphs.PrintReportWave(1, false, c.index, 1);
+            // The range line, the cell's last text, ends above the footer.
+            ASSERT_EQ(rec->Calls.back().What, QStringLiteral("Text"));
+            EXPECT_LE(rec->Calls.back().Y + page->TextHeight(QStringLiteral("M")), page->ReportBottomLimit);
+        }
+        for (int i = 0; i < c.graphs; ++i) {
+            EXPECT_EQ(cells[static_cast<std::size_t>(i)].x() == page->ReportLeftMargin, i % c.columns == 0)
+                << c.index << " " << i;
+            const auto at = [&](int k) { return cells[static_cast<std::size_t>(k)]; };
+            if (i % c.columns != 0) {
+                EXPECT_EQ(at(i).y(), at(i - 1).y());
+            }
+            if (i >= c.columns) {
+                EXPECT_GT(at(i).y(), at(i - c.columns).y());
+            }
+        }
+    }
+}
+
+TEST_F(ReportGraphPlaceTest, OneAndTwoGraphsPerPageShareTheirBox) {
+    std::vector<QStringList> texts;
+    std::vector<std::pair<double, double>> firstText;
+    for (std::int32_t index : {0, 1}) {
+        page->GraphCellX = page->ReportLeftMargin;
+        page->GraphCellY = page->ReportTopMargin;
+        const std::size_t start = rec->Calls.size();
+        graphs.PrintReportWave(1, false, index, 1);
+        texts.push_back(TextsFrom(start));
+        for (std::size_t i = start; i < rec->Calls.size(); ++i)
+            if (rec->Calls[i].What == QLatin1String("Text") && !rec->Calls[i].Text.trimmed().isEmpty()) {
+                firstText.emplace_back(rec->Calls[i].X, rec->Calls[i].Y);
+                break;
+            }
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+    EXPECT_EQ(firstText[0], firstText[1]);
+}
+
+TEST_F(ReportGraphPlaceTest, ViewStateIsPutBackAfterEachGraphAlsoWhenItFails) {
+    ws->SelState.CurWave = {1000, 0};
+    ws->CurWaveRec().ViewStart = 4321;
+    graphs.Scales->ScaleState.DispLeft = 77;
+    const view::ScaleStateBlock scaleBefore = graphs.Scales->ScaleState;
+    const model::TraceRecord recBefore = ws->CurWaveRec();
+    auto same = [&] {
+        EXPECT_EQ(graphs.Scales->ScaleState, scaleBefore);
+        EXPECT_EQ(std::memcmp(&ws->CurWaveRec(), &recBefore, sizeof recBefore), 0);
+        EXPECT_EQ(ws->SelState.CurWave[0], 1000);
+    };
+    graphs.PrintReportWave(2, true, 0, 1);
+    same();
+    graphs.WorkFolder = [this] { return dir.path(); };
+    EXPECT_EQ(graphs.MakeReportWaveMetaFile(2, true, 1, 1), -1);
+    same();
+    // A stored V scale coarser than every step: the scale error throws.
+    ws->WaveRec(1).VScale = 2000000000;
+    graphs.Scales->ScaleError = [] { throw std::runtime_error("scale"); };
+    EXPECT_THROW(graphs.PrintReportWave(2, true, 0, 1), std::runtime_error);
+    same();
+}
+
+}  // namespace
