@@ -16,8 +16,8 @@ namespace batch {
 
 using ui::design::N;
 
-BpDlg::BpDlg(BatchRunKind kind, print::PrintEngine& engine, std::unique_ptr<platform::Printer> printer,
-             int langOffset, bool multiFiber, const ui::WindowLook& look, QWidget* owner)
+BpDlg::BpDlg(BatchRunKind kind, print::PrintEngine& engine, std::unique_ptr<platform::Printer> printer, int langOffset,
+             bool multiFiber, const ui::WindowLook& look, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       kind_(kind),
       engine_(engine),

@@ -48,8 +48,7 @@ QString DropParentSteps(const QString& path);
 // number) through show. -1 with name set, or 0 with name empty when no file
 // was found and a look-up failed. A path that can be looked up passes even
 // when no such file exists.
-std::int16_t CheckBatchFilePath(QString& path, QString& name,
-                                const std::function<void(int message, int error)>& show,
+std::int16_t CheckBatchFilePath(QString& path, QString& name, const std::function<void(int message, int error)>& show,
                                 const FolderLookup& lookup = LookUpInFolder);
 
 // The text file names of one run: the entry's name with "csv" after its

@@ -30,7 +30,7 @@ TEST(BatchEntrySplit, NameKeepsBlanksAndFolderFollowsTheField) {
 TEST(BatchPathCheck, ParentStepsLookupErrorsAndMissingFiles) {
     struct Case {
         QString path;
-        int fileError;    // the file look-up's error
+        int fileError;  // the file look-up's error
         bool fileFound;
         int folderError;  // the folder look-up's error
         std::int16_t result;
@@ -57,7 +57,10 @@ TEST(BatchPathCheck, ParentStepsLookupErrorsAndMissingFiles) {
             found = !withFolders && c.fileFound;
             return withFolders ? c.folderError : c.fileError;
         };
-        EXPECT_EQ(batch::CheckBatchFilePath(path, name, [&](int m, int) { shown = m; }, lookup), c.result) << c.path.toStdString();
+        EXPECT_EQ(batch::CheckBatchFilePath(
+                      path, name, [&](int m, int) { shown = m; }, lookup),
+                  c.result)
+            << c.path.toStdString();
         EXPECT_EQ(name, c.name) << c.path.toStdString();
         EXPECT_EQ(path, c.rewritten) << c.path.toStdString();
         EXPECT_EQ(shown, c.message) << c.path.toStdString();
