@@ -38,6 +38,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // The batch file selection asks the output link for the save check and
     // the text options.
     parts.Batch->Output = parts.Output;
+    parts.Batch->Printing = parts.Output.get();
     parts.Batch->Settings = &settings;
     parts.Output->AttachFiberSet(parts.FileSets->Fibers());
     // The wizard with its report job.

@@ -18,7 +18,8 @@ class WindowLook;
 }
 namespace print {
 class PrintEngine;
-}
+class PrintOutput;
+}  // namespace print
 namespace platform {
 class Printer;
 }
@@ -56,6 +57,8 @@ public:
     // The print engine and a printer of a print run, once the print side
     // provides them.
     std::function<std::pair<print::PrintEngine*, std::unique_ptr<platform::Printer>>()> PrintEngineFor;
+    // The printing side: its engine, Expand options, page blocks and printer.
+    print::PrintOutput* Printing = nullptr;
     // The file library's read (tests replace it).
     std::function<int(model::TraceRecord&)> DataFileRead;
 
@@ -71,6 +74,7 @@ public:
     batch::ContiDlg* Conti() const { return conti_; }
 
 private:
+    void PrintFiles(batch::BpDlg& w);
     model::Workspace& ws_;
     const ui::WindowLook& look_;
     mainwindow::Shell* shell_ = nullptr;
