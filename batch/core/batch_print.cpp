@@ -187,4 +187,51 @@ void BatchPrintFiles(PrintRun& r) {
     engine.CancelFlag = 1;
 }
 
+void BatchPrintFibers(FiberRun& r) {
+    model::Workspace& ws = *r.Ws;
+    print::PrintEngine& engine = *r.Engine;
+    const bool eventTable = ws.CurMeasState().Mode == model::StepEventTable;
+    const QString tag = r.EventItemTag ? r.EventItemTag() : QString();
+    const int current = r.CurFiber ? r.CurFiber() : 0;
+    try {
+        if (engine.StartJob()) {
+            if (eventTable) {
+                // The list of items while the pages print.
+                if (r.SetEventItemTag) r.SetEventItemTag(QStringLiteral("5"));
+                if (r.DispEventTable100) r.DispEventTable100();
+            }
+            if (current >= 0 && current < ws.FiberCount()) {
+                model::CopyWaveInfo(ws.Fiber(current).Rec, ws.CurWaveRec());
+                model::CopyWaveData(ws.Fiber(current), ws.Cur());
+                model::CopySearchWork(current, model::kSlotCur);
+            }
+            const int n = ws.FiberNum;
+            for (int k = 0; k < n; ++k)
+                if (r.StoreFiberData) r.StoreFiberData(k);
+            for (int f = 0; f < n; ++f) {
+                if (r.Show && f < ws.FiberCount()) r.Show(model::ByteToStr(ws.Fiber(f).Rec.FileName), QString());
+                if (r.ProcessEvents) r.ProcessEvents();
+                if (engine.CancelFlag == 1) break;
+                if (r.Show && f < ws.FiberCount())
+                    r.Show(model::ByteToStr(ws.Fiber(f).Rec.FileName), RunPlaceText(f + 1, n));
+                if (r.SetCurrentFiber) r.SetCurrentFiber(f);
+                if (ws.CurMeasState().Mode == model::StepAutoZoom && r.AutoZoom) r.AutoZoom();
+                if (r.WaveDisplay) r.WaveDisplay();
+                if (r.PrintPage) r.PrintPage();
+                if (engine.CancelFlag != 0) break;
+                if (engine.Prn) engine.Prn->NewPage();
+            }
+            if (r.SetMenuState) r.SetMenuState();
+            if (r.ProcessEvents) r.ProcessEvents();
+            if (engine.Prn) engine.Prn->EndDoc();
+        }
+    } catch (const std::exception&) {
+        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox();
+        if (engine.Prn) engine.Prn->KillDoc();
+    }
+    if (eventTable && r.SetEventItemTag) r.SetEventItemTag(tag);
+    if (r.SetCurrentFiber) r.SetCurrentFiber(current);
+    engine.CancelFlag = 1;
+}
+
 }  // namespace batch

@@ -66,6 +66,28 @@ struct PrintRun {
 // The file print run (the printer set up, its loop and its end steps).
 void BatchPrintFiles(PrintRun& run);
 
+// The fibre print run of the multi-fibre mode: a page per fibre, every
+// fibre in the current display and analysis state.
+struct FiberRun {
+    model::Workspace* Ws = nullptr;
+    print::PrintEngine* Engine = nullptr;
+    // The multi-fibre event list's item choice (EventItem's "Tag").
+    std::function<QString()> EventItemTag;
+    std::function<void(const QString&)> SetEventItemTag;
+    std::function<void()> DispEventTable100;
+    std::function<int()> CurFiber;
+    std::function<void(int)> SetCurrentFiber;
+    std::function<void(int)> StoreFiberData;
+    std::function<void()> AutoZoom;
+    std::function<void()> WaveDisplay;
+    std::function<void()> PrintPage;
+    std::function<void(const QString& file, const QString& place)> Show;
+    std::function<void()> ProcessEvents;
+    std::function<void()> SetMenuState;
+    std::function<void()> PrinterErrorBox;
+};
+void BatchPrintFibers(FiberRun& run);
+
 // The error line of a refused file, printed at the current position:
 // "File :", the folder and the name, then the message.
 void PrintBatchError(print::PrintEngine& engine, int langOffset, const QString& path, const QString& message);

@@ -9,6 +9,7 @@
 
 #include "batch/core/batch_print.h"
 #include "batch/core/file_selection.h"
+#include "core/slots/slot_ops.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/printer.h"
@@ -148,6 +149,44 @@ TEST_F(PrintRunFixture, AFailingPrinterAbandonsTheDocument) {
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(Count("KillDoc"), 1);
     EXPECT_EQ(engine.CancelFlag, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Three fibres in the event-table view: a page each with the list of items
+// shown, and the item choice and current fibre given back, also after a
+// cancel.
+TEST_F(PrintRunFixture, FibreRunPrintsAPagePerFibreAndGivesBackTheChoices) {
+    for (const bool cancel : {false, true}) {
+        model::SizeFiberSet(ws, 3);
+        ws.FiberNum = 3;
+        for (int f = 0; f < 3; ++f) model::StrToByte(QStringLiteral("fibre%1.sor").arg(f), ws.Fiber(f).Rec.FileName);
+        QString tag = QStringLiteral("2");
+        int current = 1;
+        QStringList log;
+        batch::FiberRun fr;
+        fr.Ws = &ws;
+        fr.Engine = &engine;
+        engine.CancelFlag = 0;
+        fr.EventItemTag = [&] { return tag; };
+        fr.SetEventItemTag = [&](const QString& t) { tag = t; };
+        fr.CurFiber = [&] { return current; };
+        fr.SetCurrentFiber = [&](int f) { current = f; };
+        fr.StoreFiberData = [&](int f) { log << QStringLiteral("store%1").arg(f); };
+        fr.PrintPage = [&] {
+            log << QStringLiteral("page%1 tag%2").arg(current).arg(tag);
+            if (cancel && current == 1) engine.CancelFlag = 1;
+        };
+        batch::BatchPrintFibers(fr);
+        const QStringList pages =
+            cancel ? QStringList{"page0 tag5", "page1 tag5"} : QStringList{"page0 tag5", "page1 tag5", "page2 tag5"};
+        EXPECT_EQ(log, QStringList({"store0", "store1", "store2"}) + pages);
+        EXPECT_EQ(tag, QStringLiteral("2"));
+        EXPECT_EQ(current, 1);
+        EXPECT_EQ(engine.CancelFlag, 1);
+    }
 }
 
 }  // namespace
