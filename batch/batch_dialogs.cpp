@@ -22,6 +22,7 @@
 #include "view/core/event_order.h"
 #include "view/core/markers.h"
 #include "view/core/view_scale.h"
+#include "libs/analysis/analysis.h"
 #include "libs/tracefile/tracefile.h"
 #include "platform/widgets/wait_cursor.h"
 #include "ui/modal_dialog.h"
@@ -69,6 +70,7 @@ void BatchDialogs::BpDlg() {
     batch::BpDlg dlg(kind, *engine, std::move(printer), ws_.LangOffset, multi, look_, shell_->DialogParent());
     dlg.BatchPrintFiles = BatchPrintFiles;
     if (!dlg.BatchPrintFiles && Printing) dlg.BatchPrintFiles = [this](batch::BpDlg& w) { PrintFiles(w); };
+    if (!dlg.BatchPrintFibers && Printing) dlg.BatchPrintFibers = [this](batch::BpDlg& w) { PrintFibers(w); };
     dlg.BatchPrintFibers = BatchPrintFibers;
     dlg.BatchOutputText = [this](batch::BpDlg& w) {
         const model::SettingsBlock& ini = shell_->IniData();
@@ -100,6 +102,53 @@ void BatchDialogs::BpDlg() {
         w.Form_Unload();
     };
     ui::RunModal(dlg);
+}
+
+void BatchDialogs::PrintPage() {
+    print::PrintOutput& out = *Printing;
+    print::WaveArea area;
+    const QRect pos = shell_->ControlRect(QStringLiteral("PosMarker"));
+    const QRect bar = shell_->ControlRect(QStringLiteral("HBar"));
+    area.PosMarkerTop = pos.top();
+    area.PosMarkerHeight = pos.height();
+    area.HBarTop = bar.top();
+    print::PrintTracePage(out.Engine, *out.Blocks, ws_, shell_->IniData(), area, false);
+}
+
+void BatchDialogs::PrintFibers(batch::BpDlg& w) {
+    print::PrintEngine& engine = Printing->Engine;
+    const QPalette palette = QApplication::palette();
+    engine.PrintTextColor = platform::BgrFromColor(palette.color(QPalette::WindowText));
+    engine.PrintBackColor = platform::BgrFromColor(palette.color(QPalette::Base));
+    engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
+    const int lang = ws_.LangOffset;
+    FiberRun run;
+    run.Ws = &ws_;
+    run.Engine = &engine;
+    QWidget* item = EventItem ? EventItem() : nullptr;
+    run.EventItemTag = [item] { return item ? item->property("Tag").toString() : QString(); };
+    run.SetEventItemTag = [item](const QString& t) {
+        if (item) item->setProperty("Tag", t);
+    };
+    run.DispEventTable100 = [this] { shell_->DispEventTable100(); };
+    run.CurFiber = CurFiber;
+    run.SetCurrentFiber = SetCurrentFiber;
+    run.StoreFiberData = StoreFiberData;
+    run.AutoZoom = [this] { analysis::a_AutoZoom(ws_.CurWaveRec().CurEvent, model::kSlotCur); };
+    run.WaveDisplay = [this] { shell_->WaveDisplay(); };
+    run.PrintPage = [this] { PrintPage(); };
+    run.Show = [&w](const QString& file, const QString& place) { w.ShowFile(file, place); };
+    run.ProcessEvents = [] { QCoreApplication::processEvents(); };
+    run.SetMenuState = [this] { shell_->SetMenuState(); };
+    run.PrinterErrorBox = [&w, lang] {
+        platform::MsgBox(platform::ResString(lang, 8004), platform::MsgButtons::OK, platform::MsgIcon::Warning,
+                         QString(), &w);
+    };
+    const bool picture = shell_->IniData().PrintFormat != 1;
+    if (picture) Printing->Blocks->LoadTextClip();
+    batch::BatchPrintFibers(run);
+    if (picture) Printing->Blocks->UnloadTextClip();
+    w.Form_Unload();
 }
 
 void BatchDialogs::PrintFiles(batch::BpDlg& w) {
@@ -161,15 +210,7 @@ void BatchDialogs::PrintFiles(batch::BpDlg& w) {
         return shell_->EventOrder().MarkerOutFlag[0] == 0;
     };
     const bool picture = ini.PrintFormat != 1;
-    run.PrintPage = [this, &out, &engine, &ini] {
-        print::WaveArea area;
-        const QRect pos = shell_->ControlRect(QStringLiteral("PosMarker"));
-        const QRect bar = shell_->ControlRect(QStringLiteral("HBar"));
-        area.PosMarkerTop = pos.top();
-        area.PosMarkerHeight = pos.height();
-        area.HBarTop = bar.top();
-        print::PrintTracePage(engine, *out.Blocks, ws_, ini, area, false);
-    };
+    run.PrintPage = [this] { PrintPage(); };
     run.AllWaveClear = [this](std::int16_t flg) { shell_->AllWaveClear(flg); };
     run.PrinterErrorBox = [&w, lang] {
         platform::MsgBox(platform::ResString(lang, 8004), platform::MsgButtons::OK, platform::MsgIcon::Warning,

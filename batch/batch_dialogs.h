@@ -7,6 +7,8 @@
 #include <utility>
 #include <QString>
 
+class QWidget;
+
 #include "mainwindow/core/links.h"
 
 namespace model {
@@ -59,6 +61,13 @@ public:
     std::function<std::pair<print::PrintEngine*, std::unique_ptr<platform::Printer>>()> PrintEngineFor;
     // The printing side: its engine, Expand options, page blocks and printer.
     print::PrintOutput* Printing = nullptr;
+    // The multi-fibre set for a fibre run: the current fibre, making a fibre
+    // current and storing the current state into a fibre.
+    std::function<int()> CurFiber;
+    std::function<void(int)> SetCurrentFiber;
+    std::function<void(int)> StoreFiberData;
+    // The multi-fibre event list's item frame, whose "Tag" holds the item.
+    std::function<QWidget*()> EventItem;
     // The file library's read (tests replace it).
     std::function<int(model::TraceRecord&)> DataFileRead;
 
@@ -75,6 +84,8 @@ public:
 
 private:
     void PrintFiles(batch::BpDlg& w);
+    void PrintFibers(batch::BpDlg& w);
+    void PrintPage();
     model::Workspace& ws_;
     const ui::WindowLook& look_;
     mainwindow::Shell* shell_ = nullptr;
