@@ -38,6 +38,14 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // The batch file selection asks the output link for the save check and
     // the text options.
     parts.Batch->Output = parts.Output;
+    parts.Batch->Printing = parts.Output.get();
+    {
+        filesets::FileSetPanels* sets = parts.FileSets.get();
+        parts.Batch->CurFiber = [sets] { return sets->Fibers().CurFiber; };
+        parts.Batch->SetCurrentFiber = [sets](int f) { sets->SetCurrentFiber(f); };
+        parts.Batch->StoreFiberData = [sets](int f) { sets->StoreFiberData(f); };
+        parts.Batch->EventItem = [sets] { return sets->EventListControls().EventItem; };
+    }
     parts.Batch->Settings = &settings;
     parts.Output->AttachFiberSet(parts.FileSets->Fibers());
     // The wizard with its report job.

@@ -1,19 +1,29 @@
 // The options and batch runs' side of the main window's link: the options
-// dialog and the batch file selection; the runner answers as the null link
-// does until it comes.
+// dialog, the batch file selection and the batch runner.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <QString>
+
+class QWidget;
 
 #include "mainwindow/core/links.h"
 
 namespace model {
 class Workspace;
-}
+struct TraceRecord;
+}  // namespace model
 namespace ui {
 class WindowLook;
+}
+namespace print {
+class PrintEngine;
+class PrintOutput;
+}  // namespace print
+namespace platform {
+class Printer;
 }
 namespace mainwindow {
 class Shell;
@@ -23,6 +33,7 @@ struct MainSettingsState;
 namespace batch {
 
 class ContiDlg;
+class BpDlg;
 
 class BatchDialogs : public mainwindow::BatchLink {
 public:
@@ -38,6 +49,27 @@ public:
     // The batch file selection, modal over the main window; bBatchText(0)
     // is false once it has closed.
     void ContiDlg() override;
+    // The batch runner's window, modal over the main window (or over the
+    // hidden file selection): a text run when bBatchText(0) is set, else a
+    // print run over the fibres (multi-fibre mode) or the listed files.
+    void BpDlg() override;
+    // The print loops, once the print side provides them.
+    std::function<void(batch::BpDlg&)> BatchPrintFiles;
+    std::function<void(batch::BpDlg&)> BatchPrintFibers;
+    // The print engine and a printer of a print run, once the print side
+    // provides them.
+    std::function<std::pair<print::PrintEngine*, std::unique_ptr<platform::Printer>>()> PrintEngineFor;
+    // The printing side: its engine, Expand options, page blocks and printer.
+    print::PrintOutput* Printing = nullptr;
+    // The multi-fibre set for a fibre run: the current fibre, making a fibre
+    // current and storing the current state into a fibre.
+    std::function<int()> CurFiber;
+    std::function<void(int)> SetCurrentFiber;
+    std::function<void(int)> StoreFiberData;
+    // The multi-fibre event list's item frame, whose "Tag" holds the item.
+    std::function<QWidget*()> EventItem;
+    // The file library's read (tests replace it).
+    std::function<int(model::TraceRecord&)> DataFileRead;
 
     // The output link (the save check and the text options) and the
     // settings (the batch list's pattern), once they exist.
@@ -51,6 +83,9 @@ public:
     batch::ContiDlg* Conti() const { return conti_; }
 
 private:
+    void PrintFiles(batch::BpDlg& w);
+    void PrintFibers(batch::BpDlg& w);
+    void PrintPage();
     model::Workspace& ws_;
     const ui::WindowLook& look_;
     mainwindow::Shell* shell_ = nullptr;

@@ -1,0 +1,119 @@
+// In the assembled program: the batch text output over sample traces writes
+// one CSV file per trace into the chosen folder and leaves the view alone.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "app/tests/program_fixture.h"
+#include "batch/batch_dialogs.h"
+#include "batch/bp_dlg.h"
+#include "batch/conti_dlg.h"
+#include "batch/core/file_selection.h"
+#include "model/text_fields.h"
+#include "platform/widgets/multi_select_list.h"
+#include "print/text_clip.h"
+#include "testsupport/sample_files.h"
+#include "mainwindow/main_form.h"
+#include "print/print_dlg.h"
+#include "print/wv_brk_chk.h"
+#include "ui/modal_dialog.h"
+
+namespace {
+
+using BatchRunProgramTest = testing_app::ProgramTest;
+
+TEST_F(BatchRunProgramTest, TextOutputWritesACsvFilePerSample) {
+    OpenSample();
+    const QString before = model::ByteToStr(ws->CurWaveRec().FileName);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    parts->Batch->BrowseFolder = [&](QWidget*, const QString&) { return out.path() + QLatin1Char('/'); };
+    const QString samples = QString::fromStdString(testsupport::SamplesDir().string());
+    bool ran = false;
+    ui::ModalDialogScript script([&](QDialog& d) {
+        if (auto* c = qobject_cast<batch::ContiDlg*>(&d)) {
+            for (const char* n : {"JamesHarrison__example4-1310nm.sor", "mjuenema__example.sor"})
+                c->SelectList->addItem(batch::BatchFileEntry(QString::fromLatin1(n), samples));
+            c->CmdOk_Click();
+        } else if (auto* t = qobject_cast<print::TextClip*>(&d)) {
+            t->ChkHead->setChecked(false);
+            t->ChkData->setChecked(true);
+            t->ChkWave->setChecked(false);
+            t->CmdOk->click();
+        } else if (auto* b = qobject_cast<batch::BpDlg*>(&d)) {
+            EXPECT_EQ(b->windowTitle(), QStringLiteral("Batch Output"));
+            ran = true;
+            b->BatchTimer_Timer();
+        }
+    });
+    form->Menu_BatchTextOutput();
+    ASSERT_TRUE(ran);
+    QStringList files = QDir(out.path()).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"JamesHarrison__example4-1310nm.csv", "mjuenema__example.csv"}));
+    QFile f(out.filePath(QStringLiteral("mjuenema__example.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("\"File Name\",\"") + (samples + "/mjuenema__example.sor").toLower() + "\"");
+    EXPECT_GT(lines.size(), 3);
+    EXPECT_EQ(model::ByteToStr(ws->CurWaveRec().FileName), before);
+}
+
+// Batch print of three samples and a missing file to a PDF file, read back:
+// a page per listed file, the missing one with its error line, the last
+// sample in the current tab.
+TEST_F(BatchRunProgramTest, PrintRunToPdfGivesAPagePerListedFile) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    OpenSample();
+    settings->IniData.PrintFormat = 1;  // results only
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString pdf = out.filePath(QStringLiteral("batch.pdf"));
+    QPrinter* printer = mainwindow::MainForm::ProgramPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    const QString samples = QString::fromStdString(testsupport::SamplesDir().string());
+    const char* names[] = {"JamesHarrison__example4-1310nm.sor", "none.sor", "mjuenema__example.sor",
+                           "JamesHarrison__example4-1550nm.sor"};
+    {
+        ui::ModalDialogScript script([&](QDialog& d) {
+            if (auto* p = qobject_cast<print::PrintDlg*>(&d)) {
+                p->CmdOk->click();
+            } else if (auto* c = qobject_cast<batch::ContiDlg*>(&d)) {
+                for (const char* n : names)
+                    c->SelectList->addItem(batch::BatchFileEntry(QString::fromLatin1(n), samples));
+                c->CmdOk_Click();
+            } else if (auto* b = qobject_cast<batch::BpDlg*>(&d)) {
+                b->BatchTimer_Timer();
+            } else if (auto* w = qobject_cast<print::WvBrkChk*>(&d)) {
+                w->CmdNo_Click();
+            } else {
+                d.reject();
+            }
+        });
+        form->Menu_BatchPrint();
+    }
+    printer->setOutputFileName(QString());
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    ASSERT_EQ(pages.size(), 4);
+    // A missing file in a folder that answers fails at its read.
+    EXPECT_TRUE(pages[1].simplified().contains(QStringLiteral("Not Readable Data File."))) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].simplified().contains(QStringLiteral("File :") + samples + QStringLiteral("/none.sor")));
+    EXPECT_EQ(model::ByteToStr(ws->WaveRec(0).FileName), QStringLiteral("JamesHarrison__example4-1550nm.sor"));
+}
+
+}  // namespace

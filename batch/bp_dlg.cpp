@@ -1,0 +1,124 @@
+#include "batch/bp_dlg.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/printer.h"
+#include "platform/strings.h"
+#include "print/core/print_engine.h"
+#include "ui/form_design.h"
+#include "ui/window_look.h"
+
+namespace batch {
+
+using ui::design::N;
+
+BpDlg::BpDlg(BatchRunKind kind, print::PrintEngine& engine, std::unique_ptr<platform::Printer> printer, int langOffset,
+             bool multiFiber, const ui::WindowLook& look, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      kind_(kind),
+      engine_(engine),
+      printer_(std::move(printer)) {
+    auto S = [langOffset](int n) { return platform::LoadResString(langOffset + n); };
+    const bool text = kind == BatchRunKind::Text;
+    setObjectName(N("BpDlg"));
+    setModal(true);
+    resize(ui::design::Px(3480), ui::design::Px(2385));
+    Printing = ui::design::Label(this, N("Printing"), 240, 120, 1335, 255, QString());
+    FileName = ui::design::Label(this, N("FileName"), 720, 480, 1455, 240, QString());
+    FileName->setTextFormat(Qt::PlainText);
+    ErrLabel = ui::design::Label(this, N("ErrLabel"), 240, 840, 2895, 255, QString());
+    ErrLabel->setAutoFillBackground(true);
+    ErrLabel->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); background: white;"));
+    Par = ui::design::Label(this, N("Par"), 1200, 1200, 1695, 255, QString());
+    CmdCancel = ui::design::Button(this, N("CmdCancel"), 960, 1680, 1215, 495, "");
+    BatchTimer = new QTimer(this);
+    BatchTimer->setObjectName(N("BatchTimer"));
+    BatchTimer->setInterval(500);
+
+    CmdCancel->setText(S(2503));
+    setWindowTitle(S(text ? 2614 : 2501));
+    Printing->setText(S(text ? 2504 : 2502));
+    look.SetFormSize(*this, false);
+    setFixedSize(size());
+    setProperty("HelpContextID", multiFiber ? 420 : 225);
+    for (QWidget* w : {static_cast<QWidget*>(Printing), static_cast<QWidget*>(ErrLabel), static_cast<QWidget*>(Par),
+                       static_cast<QWidget*>(CmdCancel)})
+        w->setFont(look.DlgFont);
+    FileName->setFont(look.ListFont);
+    if (owner) {
+        const QRect o = owner->frameGeometry();
+        move(o.left() + (o.width() - width()) / 2, o.top() + (o.height() - height()) / 2);
+    }
+    if (printer_) engine_.Prn = printer_.get();
+    connect(BatchTimer, &QTimer::timeout, this, [this] { BatchTimer_Timer(); });
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    engine_.CancelFlag = 0;
+    BatchTimer->start();
+}
+
+BpDlg::~BpDlg() {
+    Form_Unload();
+    if (engine_.Prn == printer_.get()) engine_.Prn = nullptr;
+}
+
+void BpDlg::BatchTimer_Timer() {
+    BatchTimer->stop();
+    const std::function<void(BpDlg&)>& loop = kind_ == BatchRunKind::Text     ? BatchOutputText
+                                              : kind_ == BatchRunKind::Fibers ? BatchPrintFibers
+                                                                              : BatchPrintFiles;
+    if (loop) loop(*this);
+    // Every loop ends by closing the window; one that is missing closes it here.
+    Form_Unload();
+}
+
+void BpDlg::cmdCancel_Click() {
+    if (engine_.CancelFlag != 0) return;
+    engine_.CancelFlag = 1;
+    if (kind_ != BatchRunKind::Text && printer_) printer_->KillDoc();
+}
+
+void BpDlg::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    BatchTimer->stop();
+    if (engine_.CancelFlag == 0) {
+        engine_.CancelFlag = 1;
+        if (kind_ != BatchRunKind::Text && printer_) {
+            try {
+                printer_->NewPage();
+                printer_->KillDoc();
+                printer_->EndDoc();
+            } catch (const platform::PrinterError&) {
+                // The window goes all the same.
+            }
+        }
+    }
+    engine_.PrintLineClear();
+    done(QDialog::Rejected);
+}
+
+void BpDlg::ShowFile(const QString& file, const QString& place) {
+    FileName->setText(file);
+    if (!place.isNull()) Par->setText(place);
+    repaint();
+}
+
+void BpDlg::FlashError(const QString& text) {
+    ErrLabel->setText(text);
+    for (int i = 0; i < 21; ++i) QCoreApplication::processEvents();
+    ErrLabel->clear();
+}
+
+void BpDlg::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    e->accept();
+}
+
+// Esc presses Cancel.
+void BpDlg::reject() { cmdCancel_Click(); }
+
+}  // namespace batch

@@ -1,0 +1,81 @@
+// The batch runner's progress window: 500 ms after it loads, its timer runs
+// one loop (the batch text output, or a print run over the listed files or
+// the fibres) and the window closes itself when the loop is over. It shows
+// the file at hand and its place in the run, flashes the last error, and its
+// Cancel stops the run.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "batch/core/batch_run.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace ui {
+class WindowLook;
+}
+namespace platform {
+class Printer;
+}
+namespace print {
+class PrintEngine;
+}
+
+namespace batch {
+
+// The loops the window can run.
+enum class BatchRunKind { Text, Fibers, Files };
+
+class BpDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the window: captions by the run kind, size, help topic (420 in
+    // multi-fibre mode, else 225), fonts, centred over owner; CancelFlag 0
+    // and the timer counting. A print run keeps its printer until it goes.
+    BpDlg(BatchRunKind kind, print::PrintEngine& engine, std::unique_ptr<platform::Printer> printer, int langOffset,
+          bool multiFiber, const ui::WindowLook& look, QWidget* owner);
+    ~BpDlg() override;
+
+    // The loops (the timer runs the one of the kind).
+    std::function<void(BpDlg&)> BatchOutputText;
+    std::function<void(BpDlg&)> BatchPrintFibers;
+    std::function<void(BpDlg&)> BatchPrintFiles;
+
+    QLabel* Printing = nullptr;
+    QLabel* FileName = nullptr;
+    QLabel* ErrLabel = nullptr;
+    QLabel* Par = nullptr;
+    QPushButton* CmdCancel = nullptr;
+    QTimer* BatchTimer = nullptr;
+
+    void BatchTimer_Timer();
+    void cmdCancel_Click();
+    // Ends the window once (the run's end or the close box).
+    void Form_Unload();
+    bool Unloaded() const { return unloaded_; }
+
+    // The labels of the file at hand and the place in the run, repainted.
+    void ShowFile(const QString& file, const QString& place);
+    // Shows the error text while pending events are processed 21 times,
+    // then empties the label.
+    void FlashError(const QString& text);
+    BatchRunKind Kind() const { return kind_; }
+    platform::Printer* Printer() const { return printer_.get(); }
+    print::PrintEngine& Engine() { return engine_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    BatchRunKind kind_;
+    print::PrintEngine& engine_;
+    std::unique_ptr<platform::Printer> printer_;
+    bool unloaded_ = false;
+};
+
+}  // namespace batch

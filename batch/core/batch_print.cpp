@@ -1,0 +1,237 @@
+#include "batch/core/batch_print.h"
+
+#include <exception>
+#include <memory>
+
+#include "batch/core/batch_run.h"
+#include "libs/analysis/analysis.h"
+#include "libs/lossmeter/lossmeter.h"
+#include "model/text_fields.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
+#include "core/slots/slot_ops.h"
+#include "platform/printer.h"
+#include "platform/strings.h"
+#include "print/core/print_engine.h"
+
+namespace batch {
+
+void PrintBatchError(print::PrintEngine& engine, int langOffset, const QString& path, const QString& message) {
+    if (!engine.Prn) return;
+    platform::Printer& p = *engine.Prn;
+    p.Print(QString(), true);
+    p.Print(platform::ResString(langOffset, 100) + path, true);
+    p.Print(QString(), true);
+    p.Print(QStringLiteral("        ") + message, true);
+}
+
+namespace {
+
+void Yield(PrintRun& r) {
+    if (r.ProcessEvents) r.ProcessEvents();
+}
+bool Cancelled(const PrintRun& r) { return r.Engine->CancelFlag == 1; }
+
+// The analysis of slot 200 in the current measurement mode.
+void AnalyseInCurrentMode(PrintRun& r, const model::TraceRecord& tpl) {
+    model::Workspace& ws = *r.Ws;
+    model::TraceRecord& cur = ws.CurWaveRec();
+    const int f = ws.WorkWaveRec().MarkerMode;
+    cur.MarkerMode = tpl.MarkerMode;
+    cur.SavedAnalysis = tpl.SavedAnalysis;
+    cur.AnalysisMode = tpl.AnalysisMode;
+    cur.LossMethod = tpl.LossMethod;
+    const int t = cur.MarkerMode;
+    if (ws.CurMeasState().Mode == model::StepEventTable) {
+        cur.SpliceThreshold = tpl.SpliceThreshold;
+        cur.ReflThreshold = tpl.ReflThreshold;
+        cur.EndThreshold = tpl.EndThreshold;
+        cur.CurEvent = tpl.CurEvent;
+        if (r.Expand.Fix == 1) {
+            cur.EventCount = tpl.EventCount;
+            cur.FiberEndPos = tpl.FiberEndPos;
+            cur.TotalLoss = tpl.TotalLoss;
+            cur.TORLFlag = tpl.TORLFlag;
+            cur.TotalReturnLoss = tpl.TotalReturnLoss;
+            std::copy(std::begin(tpl.Events), std::end(tpl.Events), std::begin(cur.Events));
+            cur.FixedEvents = 1;
+        }
+        if (r.ReSearchExec) r.ReSearchExec(model::kSlotCur);
+        return;
+    }
+    if (r.Expand.Fix == 1) {
+        cur.CurMarker = tpl.CurMarker;
+        std::copy(std::begin(tpl.Markers), std::end(tpl.Markers), std::begin(cur.Markers));
+    } else if (f != t && r.PlaceMarkers) {
+        r.PlaceMarkers(f, t);
+    }
+    if (r.MarkersInRange && !r.MarkersInRange()) return;
+    if (t == 1) lossmeter::MeasSpliceReturn(cur.LossMethod, cur.Markers, cur, cur.SpliceResult);
+    if (t == 2) lossmeter::MeasLossTORL(cur.LossMethod, cur.Markers, cur, cur.LossResult);
+}
+
+// One listed file: its page, or its error line. False when the run stops.
+bool PrintFile(PrintRun& r, const BatchEntryParts& e, const model::TraceRecord& tpl) {
+    model::Workspace& ws = *r.Ws;
+    const int lang = ws.LangOffset;
+    model::TraceRecord& work = ws.WorkWaveRec();
+    auto refuse = [&](int message) {
+        const QString text = platform::ResString(lang, message);
+        PrintBatchError(*r.Engine, lang, e.Path, text);
+        if (r.FlashError) r.FlashError(text);
+    };
+    // A folder or name the record cannot hold is never cut.
+    if (const int tooLong = RecordFieldMessage(e.Folder, e.Name)) {
+        refuse(tooLong);
+        return true;
+    }
+    model::StrToByte(e.Folder, work.FileDir);
+    model::StrToByte(e.Name, work.FileName);
+    QString path = e.Path;
+    QString name;
+    if (CheckBatchFilePath(path, name, r.ShowLookupMessage, r.Lookup) == 0 || name.isEmpty()) {
+        refuse(8095);
+        return true;
+    }
+    if (r.Read(work) != 0) {
+        refuse(8037);
+        return true;
+    }
+    if (work.HasWaveData == 0) return true;
+    if (r.SearchRecallIni) r.SearchRecallIni(model::kSlotWork);
+    if (work.TORLFlag == 0 && r.ZeroCurTable) r.ZeroCurTable(model::kSlotWork);
+    Yield(r);
+    if (Cancelled(r)) return false;
+
+    const int c = ws.SelState.CurWave[0];
+    if (r.HideNoWaveLabel) r.HideNoWaveLabel();
+    work.DispOn = 1;
+    ws.MeasState[static_cast<std::size_t>(c)].Group = 0;
+    if (r.Expand.IOR == 1) work.IOR = tpl.IOR;
+    if (r.Expand.Hori == 1) work.ZeroOffset = tpl.ZeroOffset;
+    // A print-mode file is refused before it reaches slot 200, which then
+    // stays equal to the tab.
+    if (r.Expand.Mode == 1 && work.FileKind == 1) {
+        refuse(8096);
+        return true;
+    }
+    model::CopyTraceSlot(ws, model::kSlotCur, model::kSlotWork);
+    model::MeasStateEntry& ms = ws.CurMeasState();
+    if (r.Expand.Mode != 1) {
+        const int f = work.MarkerMode;
+        ms.Mode = f == 0 ? model::StepEventTable : f == 3 ? model::StepAutoZoom : model::StepMarker;
+        ms.Update = f == 0 || f == 3 || work.FileKind == 1 ? 0 : 1;
+    } else {
+        AnalyseInCurrentMode(r, tpl);
+    }
+    model::StoreCurrentTrace(ws, c);
+    ms.VOffset = 0;
+    ms.Loaded = -1;
+    if (ws.SelState.WaveCount == 0) ws.SelState.WaveCount = 1;
+    ws.SelState.MeasParaFlag = 0;
+    if (r.Expand.Screen == 1 && r.ScreenDisplay) {
+        model::TraceRecord& cur = ws.CurWaveRec();
+        cur.SavedAnalysis = tpl.SavedAnalysis;
+        cur.ViewStart = tpl.ViewStart;
+        cur.HScale = tpl.HScale;
+        cur.VOffset = tpl.VOffset;
+        cur.VScale = tpl.VScale;
+        r.ScreenDisplay();
+    } else if (r.WaveDisplay) {
+        r.WaveDisplay();
+    }
+    if (r.PrintPage) r.PrintPage();
+    return true;
+}
+
+}  // namespace
+
+void BatchPrintFiles(PrintRun& r) {
+    model::Workspace& ws = *r.Ws;
+    print::PrintEngine& engine = *r.Engine;
+    // The template: the trace on view when the run starts.
+    const auto tpl = std::make_unique<model::TraceRecord>(ws.CurWaveRec());
+    auto request = [](int slot) { return analysis::SearchRequest{1, static_cast<std::int16_t>(slot)}; };
+    if (!r.SearchRecallIni) r.SearchRecallIni = [&](int slot) { analysis::a_SearchRecallIni(request(slot)); };
+    if (!r.ZeroCurTable) r.ZeroCurTable = [&](int slot) { analysis::a_ZeroCurTable(request(slot)); };
+    if (!r.ReSearchExec) r.ReSearchExec = [&](int slot) { analysis::a_ReSearchExec(slot, request(slot)); };
+    try {
+        if (engine.StartJob()) {
+            if (ws.SelState.WaveCount == 0) {
+                ws.SelState.MeasStateNo = 0;
+                ws.SelState.CurWave[0] = 0;
+            }
+            const int n = static_cast<std::int16_t>(r.Entries.size());
+            for (int i = 0; i < n; ++i) {
+                const QString& entry = r.Entries[i];
+                if (r.Show) r.Show(entry.left(12), QString());
+                Yield(r);
+                if (Cancelled(r)) break;
+                if (r.Show) r.Show(entry.left(12), RunPlaceText(i + 1, n));
+                if (!PrintFile(r, SplitBatchEntry(entry), *tpl)) break;
+                if (engine.CancelFlag != 0) break;
+                if (engine.Prn) engine.Prn->NewPage();
+            }
+            if (r.SetMenuState) r.SetMenuState();
+            Yield(r);
+            if (engine.Prn) engine.Prn->EndDoc();
+        }
+    } catch (const std::exception&) {
+        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox();
+        // A failing run leaves no open document behind.
+        if (engine.Prn) engine.Prn->KillDoc();
+    }
+    if (r.Expand.Fix == 1 || r.Expand.Screen == 1) {
+        if (r.AllWaveClear) r.AllWaveClear(1);
+    }
+    engine.CancelFlag = 1;
+}
+
+void BatchPrintFibers(FiberRun& r) {
+    model::Workspace& ws = *r.Ws;
+    print::PrintEngine& engine = *r.Engine;
+    const bool eventTable = ws.CurMeasState().Mode == model::StepEventTable;
+    const QString tag = r.EventItemTag ? r.EventItemTag() : QString();
+    const int current = r.CurFiber ? r.CurFiber() : 0;
+    try {
+        if (engine.StartJob()) {
+            if (eventTable) {
+                // The list of items while the pages print.
+                if (r.SetEventItemTag) r.SetEventItemTag(QStringLiteral("5"));
+                if (r.DispEventTable100) r.DispEventTable100();
+            }
+            if (current >= 0 && current < ws.FiberCount()) {
+                model::CopyWaveInfo(ws.Fiber(current).Rec, ws.CurWaveRec());
+                model::CopyWaveData(ws.Fiber(current), ws.Cur());
+                model::CopySearchWork(current, model::kSlotCur);
+            }
+            const int n = ws.FiberNum;
+            for (int k = 0; k < n; ++k)
+                if (r.StoreFiberData) r.StoreFiberData(k);
+            for (int f = 0; f < n; ++f) {
+                if (r.Show && f < ws.FiberCount()) r.Show(model::ByteToStr(ws.Fiber(f).Rec.FileName), QString());
+                if (r.ProcessEvents) r.ProcessEvents();
+                if (engine.CancelFlag == 1) break;
+                if (r.Show && f < ws.FiberCount())
+                    r.Show(model::ByteToStr(ws.Fiber(f).Rec.FileName), RunPlaceText(f + 1, n));
+                if (r.SetCurrentFiber) r.SetCurrentFiber(f);
+                if (ws.CurMeasState().Mode == model::StepAutoZoom && r.AutoZoom) r.AutoZoom();
+                if (r.WaveDisplay) r.WaveDisplay();
+                if (r.PrintPage) r.PrintPage();
+                if (engine.CancelFlag != 0) break;
+                if (engine.Prn) engine.Prn->NewPage();
+            }
+            if (r.SetMenuState) r.SetMenuState();
+            if (r.ProcessEvents) r.ProcessEvents();
+            if (engine.Prn) engine.Prn->EndDoc();
+        }
+    } catch (const std::exception&) {
+        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox();
+        if (engine.Prn) engine.Prn->KillDoc();
+    }
+    if (eventTable && r.SetEventItemTag) r.SetEventItemTag(tag);
+    if (r.SetCurrentFiber) r.SetCurrentFiber(current);
+    engine.CancelFlag = 1;
+}
+
+}  // namespace batch

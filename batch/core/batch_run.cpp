@@ -1,0 +1,199 @@
+#include "batch/core/batch_run.h"
+
+#include <cerrno>
+#include <memory>
+
+#include "model/text_fields.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
+#include "platform/strings.h"
+#include "print/core/trace_text.h"
+
+namespace batch {
+
+BatchEntryParts SplitBatchEntry(const QString& entry) {
+    BatchEntryParts p;
+    QString name = entry.left(kBatchNameField);
+    while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+    p.Name = name;
+    p.Folder = entry.mid(kBatchNameField);
+    p.Path = p.Folder + p.Name;
+    return p;
+}
+
+QString RunPlaceText(int k, int n) { return QStringLiteral("(%1/%2)").arg(k).arg(n); }
+
+int RecordFieldMessage(const QString& folder, const QString& name) {
+    if (folder.toUtf8().size() > 255) return 8109;
+    if (name.toUtf8().size() > 47) return 8110;
+    return 0;
+}
+
+QString DropParentSteps(const QString& path) {
+    QString p = path;
+    const QString up = QStringLiteral("../");
+    for (qsizetype at = p.indexOf(up); at >= 0; at = p.indexOf(up)) {
+        // The last "/" before the folder name that ends at the "/" before "../".
+        const qsizetype slash = at >= 2 ? p.lastIndexOf(QLatin1Char('/'), at - 2) : -1;
+        p = slash >= 0 ? p.left(slash + 1) + p.mid(at + 3) : p.left(at) + p.mid(at + 3);
+    }
+    return p;
+}
+
+std::int16_t CheckBatchFilePath(QString& path, QString& name, const std::function<void(int, int)>& show,
+                                const FolderLookup& lookup) {
+    path = DropParentSteps(path);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash >= 0 ? path.left(slash + 1) : QString();
+    const QString file = model::CutNull(path.mid(slash + 1));
+    bool found = false;
+    int error = lookup(folder, file, false, found);
+    if (error == 0) {
+        bool isFolder = false;
+        error = lookup(folder, file, true, isFolder);
+    }
+    if (error != 0 && show) show(TypedNameMessage(error), error);
+    if (!found && error != 0) {
+        name.clear();
+        return 0;
+    }
+    name = file;
+    return -1;
+}
+
+QString TextFileNames::Next(const QString& entryName) const {
+    const QString base = model::ChangeExt(entryName, QStringLiteral("csv"));
+    if (!taken_.contains(base)) return base;
+    const QString stem = base.left(base.size() - 4);
+    for (int k = 2;; ++k) {
+        const QString name = QStringLiteral("%1_%2.csv").arg(stem).arg(k);
+        if (!taken_.contains(name)) return name;
+    }
+}
+
+int TextWriteErrorNumber(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return 61;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 70;
+    default: return error;
+    }
+}
+
+QString TextRunMessage(int errNo, const QString& path, int langOffset) {
+    const QString crlf = QStringLiteral("\r\n");
+    if (errNo == 61) return platform::ResString(langOffset, 8117) + crlf;
+    if (errNo == 70) return platform::ResString(langOffset, 8116) + crlf;
+    return QStringLiteral("\"%1\" ").arg(path.toLower()) + platform::ResString(langOffset, 8136) + crlf +
+           platform::ResString(langOffset, 8137);
+}
+
+namespace {
+
+void Yield(TextRun& r) {
+    if (r.ProcessEvents) r.ProcessEvents();
+}
+bool Cancelled(const TextRun& r) { return r.CancelFlag && *r.CancelFlag == 1; }
+
+enum class Step { Next, Cancel, Stop };
+
+// One entry from its read point on; Retry comes back to the read point.
+Step OutputEntry(TextRun& r, const BatchEntryParts& e, TextFileNames& names) {
+    model::Workspace& ws = *r.Ws;
+    model::TraceRecord& work = ws.WorkWaveRec();
+    const QString lowerPath = e.Path.toLower();
+    for (;;) {
+        Yield(r);
+        if (Cancelled(r)) return Step::Cancel;
+        int failure = 0;
+        // A folder or name that does not fit the record is never cut: it
+        // fails as a read does.
+        bool read = RecordFieldMessage(e.Folder, e.Name) == 0;
+        if (read) {
+            model::StrToByte(model::CutNull(e.Folder), work.FileDir);
+            model::StrToByte(e.Name, work.FileName);
+            read = r.Read(work) == 0;
+        }
+        if (read) {
+            if (work.HasWaveData == 0) return Step::Next;
+            Yield(r);
+            if (Cancelled(r)) return Step::Cancel;
+            if (r.HideNoWaveLabel) r.HideNoWaveLabel();
+            model::CopyWaveInfo(ws.CurWaveRec(), work);
+            const QString file = r.Folder + names.Next(e.Name);
+            // The writer replaces the target only once the file is whole, so
+            // a failure leaves no partial file behind.
+            const int error = r.Write(file, lowerPath);
+            if (error == 0) {
+                names.Taken(file.mid(r.Folder.size()));
+                r.Written << file;
+                Yield(r);
+                if (Cancelled(r)) return Step::Cancel;
+                return Step::Next;
+            }
+            failure = TextWriteErrorNumber(error);
+        }
+        // The error routine: its first pass records the number, its second
+        // asks.
+        r.ErrNo = static_cast<std::int16_t>(failure);
+        r.ErrFlag = -1;
+        r.ErrFlag = 0;
+        const bool retryCancel = r.ErrNo == 61 || r.ErrNo == 70;
+        r.Answer = static_cast<std::int16_t>(r.Ask(TextRunMessage(r.ErrNo, e.Path, ws.LangOffset), retryCancel));
+        r.ErrNo = 0;
+        if (r.Answer == kAnswerRetry) continue;
+        if (r.Answer == kAnswerIgnore) return Step::Next;
+        return Step::Stop;
+    }
+}
+
+}  // namespace
+
+void BatchOutputText(TextRun& r) {
+    model::Workspace& ws = *r.Ws;
+    // The working record is kept aside and put back at the end; the
+    // multi-fibre set is left alone.
+    const auto saved = std::make_unique<model::TraceRecord>(ws.CurWaveRec());
+    if (ws.SelState.WaveCount == 0) {
+        ws.SelState.MeasStateNo = 0;
+        ws.SelState.CurWave[0] = 0;
+    }
+    if (!r.Write) {
+        r.Write = [&r, &ws](const QString& file, const QString& tracePath) {
+            print::TraceTextSource src;
+            src.Rec = &ws.WorkWaveRec();
+            src.Data16 = &ws.Work().Data16;
+            src.Units = r.Units ? r.Units : &ws.Units;
+            src.Ini = r.Ini;
+            src.LangOffset = ws.LangOffset;
+            src.DateFormat = r.DateFormat;
+            return print::WriteTraceText(file, tracePath, src, r.Header, r.Events, r.Points);
+        };
+    }
+    r.ErrFlag = 0;
+    TextFileNames names;
+    const int n = static_cast<std::int16_t>(r.Entries.size());
+    bool stopped = false;
+    for (int i = 0; i < n && !stopped; ++i) {
+        const QString& entry = r.Entries[i];
+        if (r.Show) r.Show(entry.left(12), QString());
+        Yield(r);
+        if (Cancelled(r)) break;
+        const BatchEntryParts e = SplitBatchEntry(entry);
+        if (r.Show) r.Show(entry.left(12), RunPlaceText(i + 1, n));
+        Yield(r);
+        if (Cancelled(r)) break;
+        const Step s = OutputEntry(r, e, names);
+        if (s == Step::Cancel) break;
+        stopped = s == Step::Stop;
+    }
+    if (!stopped) {
+        if (r.SetMenuState) r.SetMenuState();
+        Yield(r);
+    }
+    model::CopyWaveInfo(ws.CurWaveRec(), *saved);
+}
+
+}  // namespace batch

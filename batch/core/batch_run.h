@@ -1,0 +1,119 @@
+// The batch runs without windows: the split of a list entry, the path check
+// of a listed file, the names of the text files, and the batch text output
+// loop, which reads each listed trace into the work slot and writes it as a
+// trace text file.
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+#include "batch/core/file_selection.h"
+
+namespace model {
+class Workspace;
+struct TraceRecord;
+struct UnitFormatState;
+struct SettingsBlock;
+}  // namespace model
+
+namespace batch {
+
+// A list entry split: the name (the first 260 characters without their
+// padding blanks), the folder after them (ending in "/") and the full path.
+struct BatchEntryParts {
+    QString Name;
+    QString Folder;
+    QString Path;
+};
+BatchEntryParts SplitBatchEntry(const QString& entry);
+
+// "(k/n)": the place in the run.
+QString RunPlaceText(int k, int n);
+
+// 0 when folder and name fit the trace record's fields, else the message
+// of the one that does not: 8109 a folder over 255 bytes, 8110 a name over
+// 47 bytes.
+int RecordFieldMessage(const QString& folder, const QString& name);
+
+// Removes every "x/../" of the path (a "../" with no folder before it is
+// dropped).
+QString DropParentSteps(const QString& path);
+
+// The path check of a listed file: "x/../" steps are removed from path; the
+// path is looked up as a file and, when that raised no error, as a folder.
+// A look-up error shows its message (8018, 8025, or 8023 with the error
+// number) through show. -1 with name set, or 0 with name empty when no file
+// was found and a look-up failed. A path that can be looked up passes even
+// when no such file exists.
+std::int16_t CheckBatchFilePath(QString& path, QString& name, const std::function<void(int message, int error)>& show,
+                                const FolderLookup& lookup = LookUpInFolder);
+
+// The text file names of one run: the entry's name with "csv" after its
+// first "."; a name already written in this run gets "_2", "_3", ... before
+// ".csv".
+class TextFileNames {
+public:
+    QString Next(const QString& entryName) const;
+    void Taken(const QString& fileName) { taken_.insert(fileName); }
+
+private:
+    QSet<QString> taken_;
+};
+
+// The error number of a failed text file write: 61 a full medium, 70 a
+// refused one, else the errno itself.
+int TextWriteErrorNumber(int error);
+
+// Message box answers (the platform's result codes).
+inline constexpr int kAnswerCancel = 2;
+inline constexpr int kAnswerAbort = 3;
+inline constexpr int kAnswerRetry = 4;
+inline constexpr int kAnswerIgnore = 5;
+
+// The batch text output: what it reads and what it asks of the windows.
+struct TextRun {
+    model::Workspace* Ws = nullptr;
+    QStringList Entries;
+    QString Folder;  // ending in "/"
+    bool Header = false;
+    bool Events = false;
+    bool Points = false;
+    std::int16_t* CancelFlag = nullptr;
+    const model::UnitFormatState* Units = nullptr;
+    const model::SettingsBlock* Ini = nullptr;
+    int DateFormat = 0;
+
+    // The file library's read into the record (0 = read).
+    std::function<int(model::TraceRecord&)> Read;
+    // Writes the text file of the work slot's trace: 0 or the errno.
+    // WriteTraceText unless replaced.
+    std::function<int(const QString& file, const QString& tracePath)> Write;
+    // The window's labels: the file at hand and the place in the run.
+    std::function<void(const QString& file, const QString& place)> Show;
+    std::function<void()> ProcessEvents;
+    // A message box: exclamation icon, Retry/Cancel (retryCancel) or
+    // Abort/Retry/Ignore; the answer's result code.
+    std::function<int(const QString& text, bool retryCancel)> Ask;
+    std::function<void()> HideNoWaveLabel;
+    std::function<void()> SetMenuState;
+
+    // The error state of the run.
+    std::int16_t ErrNo = 0;
+    std::int16_t ErrFlag = 0;
+    std::int16_t Answer = 0;
+    // The files written, in order.
+    QStringList Written;
+};
+
+// Runs the batch text output over the entries; CurWaveRec is as before
+// afterwards.
+void BatchOutputText(TextRun& run);
+
+// The message of the text run's error routine for error number errNo and
+// the source file's full path.
+QString TextRunMessage(int errNo, const QString& path, int langOffset);
+
+}  // namespace batch

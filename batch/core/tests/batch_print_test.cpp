@@ -1,0 +1,192 @@
+// The file print run over a fake file library and a recording printer:
+// pages and error lines, the Expand options, the refused print-mode file,
+// cancels and the end steps.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <cerrno>
+#include <memory>
+
+#include "batch/core/batch_print.h"
+#include "batch/core/file_selection.h"
+#include "core/slots/slot_ops.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "platform/printer.h"
+#include "print/core/print_engine.h"
+
+namespace {
+
+// Names read by the fake library: "missing" is not there (the look-up
+// fails), "bad" does not read, "pm" is a print-mode file, "empty" has no
+// points.
+struct PrintRunFixture : ::testing::Test {
+    model::Workspace ws;
+    print::PrintEngine engine;
+    platform::RecordingPrinterBackend* backend = nullptr;
+    std::unique_ptr<platform::Printer> printer;
+    batch::PrintRun run;
+    QStringList reads, pages, calls;
+    std::function<void()> onEvents;
+
+    void SetUp() override {
+        auto b = std::make_unique<platform::RecordingPrinterBackend>();
+        backend = b.get();
+        printer = std::make_unique<platform::Printer>(std::move(b));
+        engine.Prn = printer.get();
+        engine.ProcessEvents = [this] {
+            if (onEvents) onEvents();
+        };
+        run.Ws = &ws;
+        run.Engine = &engine;
+        run.Read = [this](model::TraceRecord& rec) {
+            const QString name = model::ByteToStr(rec.FileName);
+            reads << name;
+            if (name.contains(QStringLiteral("bad"))) return 1;
+            rec.HasWaveData = name.contains(QStringLiteral("empty")) ? 0 : 1;
+            rec.FileKind = name.contains(QStringLiteral("pm")) ? 1 : 0;
+            rec.IOR = 14650;
+            rec.ZeroOffset = 5;
+            rec.TORLFlag = 1;
+            return 0;
+        };
+        run.Lookup = [](const QString&, const QString& name, bool withFolders, bool& found) {
+            found = !withFolders && !name.contains(QStringLiteral("missing"));
+            return name.contains(QStringLiteral("missing")) && !withFolders ? ENOENT : 0;
+        };
+        run.SearchRecallIni = run.ZeroCurTable = run.ReSearchExec = [](int) {};
+        run.PrintPage = [this] {
+            pages << QStringLiteral("%1 %2 %3")
+                         .arg(model::ByteToStr(ws.CurWaveRec().FileName))
+                         .arg(ws.CurWaveRec().IOR)
+                         .arg(ws.CurWaveRec().ZeroOffset);
+        };
+        run.AllWaveClear = [this](std::int16_t f) { calls << QStringLiteral("AllWaveClear(%1)").arg(f); };
+        run.ProcessEvents = [this] {
+            if (onEvents) onEvents();
+        };
+        ws.CurWaveRec().IOR = 14700;
+        ws.CurWaveRec().ZeroOffset = 0;
+        model::StrToByte(QStringLiteral("view.sor"), ws.CurWaveRec().FileName);
+    }
+    void List(std::initializer_list<const char*> names) {
+        for (const char* n : names) run.Entries << batch::BatchFileEntry(QString::fromUtf8(n), QStringLiteral("/m/D"));
+    }
+    QStringList Texts() const {
+        QStringList t;
+        for (const auto& c : backend->Calls)
+            if (c.What == QStringLiteral("Text") && !c.Text.trimmed().isEmpty()) t << c.Text.trimmed();
+        return t;
+    }
+    int Count(const char* what) const {
+        int n = 0;
+        for (const auto& c : backend->Calls) n += c.What == QLatin1String(what);
+        return n;
+    }
+};
+
+TEST_F(PrintRunFixture, PagesPerFileErrorLinesAndTheLastFileInTheTab) {
+    List({"t1.sor", "missing.sor", "a b.sor", "bad.sor", "empty.sor", "t3.sor"});
+    batch::BatchPrintFiles(run);
+    EXPECT_EQ(pages, (QStringList{"t1.sor 14650 5", "a b.sor 14650 5", "t3.sor 14650 5"}));
+    EXPECT_EQ(reads, (QStringList{"t1.sor", "a b.sor", "bad.sor", "empty.sor", "t3.sor"}));
+    const QStringList t = Texts();
+    EXPECT_TRUE(t.contains(QStringLiteral("File :/m/D/missing.sor")));
+    EXPECT_TRUE(t.contains(QStringLiteral("File Not Found.")));
+    EXPECT_TRUE(t.contains(QStringLiteral("File :/m/D/bad.sor")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Not Readable Data File.")));
+    EXPECT_EQ(Count("EndDoc"), 1);
+    EXPECT_EQ(Count("KillDoc"), 0);
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QStringLiteral("t3.sor"));
+    EXPECT_EQ(ws.SelState.WaveCount, 1);
+    EXPECT_EQ(engine.CancelFlag, 1);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(PrintRunFixture, ExpandOptionsTakeTheTemplatesValuesAndRefusePrintModeFilesBeforeSlot200) {
+    run.Expand.IOR = 1;
+    run.Expand.Hori = 1;
+    run.Expand.Mode = 1;
+    run.Expand.Screen = 2;  // greyed: not ticked
+    List({"t1.sor", "pm.sor"});
+    batch::BatchPrintFiles(run);
+    EXPECT_EQ(pages, QStringList{"t1.sor 14700 0"});
+    EXPECT_TRUE(Texts().contains(QStringLiteral("Can't Read Print mode File.")));
+    EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), model::ByteToStr(ws.WaveRec(0).FileName));
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(PrintRunFixture, CancelBetweenFilesAndDuringThePreparation) {
+    List({"t1.sor", "t2.sor", "t3.sor"});
+    run.Expand.Fix = 1;
+    run.PrintPage = [this] {
+        pages << model::ByteToStr(ws.CurWaveRec().FileName);
+        // Cancel as the window's button does.
+        engine.CancelFlag = 1;
+        engine.Prn->KillDoc();
+    };
+    batch::BatchPrintFiles(run);
+    EXPECT_EQ(pages, QStringList{"t1.sor"});
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QStringLiteral("t1.sor"));
+    EXPECT_EQ(calls, QStringList{"AllWaveClear(1)"});
+
+    // A cancel while the printer is prepared prints nothing and still clears.
+    pages.clear();
+    calls.clear();
+    engine.CancelFlag = 0;
+    onEvents = [this] { engine.CancelFlag = 1; };
+    batch::BatchPrintFiles(run);
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_EQ(calls, QStringList{"AllWaveClear(1)"});
+}
+
+TEST_F(PrintRunFixture, AFailingPrinterAbandonsTheDocument) {
+    List({"t1.sor", "t2.sor"});
+    int boxes = 0;
+    run.PrinterErrorBox = [&] { ++boxes; };
+    run.PrintPage = [] { throw platform::PrinterError("failed"); };
+    batch::BatchPrintFiles(run);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(Count("KillDoc"), 1);
+    EXPECT_EQ(engine.CancelFlag, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Three fibres in the event-table view: a page each with the list of items
+// shown, and the item choice and current fibre given back, also after a
+// cancel.
+TEST_F(PrintRunFixture, FibreRunPrintsAPagePerFibreAndGivesBackTheChoices) {
+    for (const bool cancel : {false, true}) {
+        model::SizeFiberSet(ws, 3);
+        ws.FiberNum = 3;
+        for (int f = 0; f < 3; ++f) model::StrToByte(QStringLiteral("fibre%1.sor").arg(f), ws.Fiber(f).Rec.FileName);
+        QString tag = QStringLiteral("2");
+        int current = 1;
+        QStringList log;
+        batch::FiberRun fr;
+        fr.Ws = &ws;
+        fr.Engine = &engine;
+        engine.CancelFlag = 0;
+        fr.EventItemTag = [&] { return tag; };
+        fr.SetEventItemTag = [&](const QString& t) { tag = t; };
+        fr.CurFiber = [&] { return current; };
+        fr.SetCurrentFiber = [&](int f) { current = f; };
+        fr.StoreFiberData = [&](int f) { log << QStringLiteral("store%1").arg(f); };
+        fr.PrintPage = [&] {
+            log << QStringLiteral("page%1 tag%2").arg(current).arg(tag);
+            if (cancel && current == 1) engine.CancelFlag = 1;
+        };
+        batch::BatchPrintFibers(fr);
+        const QStringList pages =
+            cancel ? QStringList{"page0 tag5", "page1 tag5"} : QStringList{"page0 tag5", "page1 tag5", "page2 tag5"};
+        EXPECT_EQ(log, QStringList({"store0", "store1", "store2"}) + pages);
+        EXPECT_EQ(tag, QStringLiteral("2"));
+        EXPECT_EQ(current, 1);
+        EXPECT_EQ(engine.CancelFlag, 1);
+    }
+}
+
+}  // namespace

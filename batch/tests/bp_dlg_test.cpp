@@ -1,0 +1,115 @@
+// The batch runner's window: captions by the run kind, the loop the timer
+// runs, Cancel and the close that abandon a print job.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "batch/bp_dlg.h"
+#include "platform/printer.h"
+#include "print/core/print_engine.h"
+#include "testsupport/qt_app.h"
+#include "ui/window_look.h"
+
+namespace {
+
+struct BpDlgTest : ::testing::Test {
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        look.SetCommonFont(20000, 0, {});
+    }
+    std::unique_ptr<batch::BpDlg> Make(batch::BatchRunKind kind) {
+        auto b = std::make_unique<platform::RecordingPrinterBackend>();
+        backend = b.get();
+        auto printer = std::make_unique<platform::Printer>(std::move(b));
+        printer->Print(QStringLiteral("page"), true);
+        return std::make_unique<batch::BpDlg>(kind, engine, std::move(printer), 20000, false, look, nullptr);
+    }
+    int Count(const char* what) const {
+        int n = 0;
+        for (const auto& c : backend->Calls) n += c.What == QLatin1String(what);
+        return n;
+    }
+    ui::WindowLook look;
+    print::PrintEngine engine;
+    platform::RecordingPrinterBackend* backend = nullptr;
+};
+
+TEST_F(BpDlgTest, CaptionsAndTheLoopOfTheKind) {
+    const struct {
+        batch::BatchRunKind kind;
+        const char* caption;
+        const char* label;
+        const char* loop;
+    } cases[] = {
+        {batch::BatchRunKind::Text, "Batch Output", "Now Outputting...", "text"},
+        {batch::BatchRunKind::Files, "Batch Print", "Now Printing...", "files"},
+        {batch::BatchRunKind::Fibers, "Batch Print", "Now Printing...", "fibers"},
+    };
+    for (const auto& c : cases) {
+        auto dlg = Make(c.kind);
+        EXPECT_EQ(dlg->windowTitle(), QLatin1String(c.caption));
+        EXPECT_EQ(dlg->Printing->text(), QLatin1String(c.label));
+        EXPECT_EQ(dlg->CmdCancel->text(), QStringLiteral("Cancel"));
+        EXPECT_EQ(engine.CancelFlag, 0);
+        EXPECT_TRUE(dlg->BatchTimer->isActive());
+        QString ran;
+        dlg->BatchOutputText = [&](batch::BpDlg& w) {
+            ran = "text";
+            w.Engine().CancelFlag = 1;
+        };
+        dlg->BatchPrintFiles = [&](batch::BpDlg& w) {
+            ran = "files";
+            w.Engine().CancelFlag = 1;
+        };
+        dlg->BatchPrintFibers = [&](batch::BpDlg& w) {
+            ran = "fibers";
+            w.Engine().CancelFlag = 1;
+        };
+        dlg->BatchTimer_Timer();
+        EXPECT_EQ(ran, QLatin1String(c.loop));
+        EXPECT_FALSE(dlg->BatchTimer->isActive());
+        EXPECT_TRUE(dlg->Unloaded());
+        // A run that ended on its own leaves its document alone.
+        EXPECT_EQ(Count("KillDoc"), 0);
+    }
+}
+
+TEST_F(BpDlgTest, CancelAndCloseAbandonAPrintJobOnly) {
+    auto dlg = Make(batch::BatchRunKind::Files);
+    dlg->CmdCancel->click();
+    EXPECT_EQ(engine.CancelFlag, 1);
+    EXPECT_EQ(Count("KillDoc"), 1);
+    dlg->cmdCancel_Click();
+    EXPECT_EQ(Count("KillDoc"), 1);
+
+    dlg.reset();
+    dlg = Make(batch::BatchRunKind::Files);
+    // The close box.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(dlg.get(), &close);
+    EXPECT_EQ(engine.CancelFlag, 1);
+    EXPECT_EQ(Count("KillDoc"), 1);
+    EXPECT_EQ(Count("EndDoc"), 0);
+
+    dlg.reset();
+    dlg = Make(batch::BatchRunKind::Text);
+    dlg->CmdCancel->click();
+    EXPECT_EQ(engine.CancelFlag, 1);
+    EXPECT_EQ(Count("KillDoc"), 0);
+}
+
+TEST_F(BpDlgTest, FileLabelShowsAmpersandsAndThePlace) {
+    auto dlg = Make(batch::BatchRunKind::Files);
+    dlg->ShowFile(QStringLiteral("a&b.sor"), batch::RunPlaceText(3, 12));
+    EXPECT_EQ(dlg->FileName->text(), QStringLiteral("a&b.sor"));
+    EXPECT_EQ(dlg->Par->text(), QStringLiteral("(3/12)"));
+    dlg->FlashError(QStringLiteral("File Not Found."));
+    EXPECT_TRUE(dlg->ErrLabel->text().isEmpty());
+}
+
+}  // namespace
