@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include "model/units.h"
@@ -13,6 +12,7 @@
 #include "reportrun/core/report_page.h"
 #include "reportrun/core/tests/job_fixture.h"
 #include "reportrun/report_graph_place.h"
+#include "testsupport/pdf_text.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
 
@@ -22,7 +22,7 @@ class ReportGraphPdfTest : public reportrun_testing::JobTest {};
 
 TEST_F(ReportGraphPdfTest, TracesOnlyReportBothWaysTwoGraphsAPage) {
     testing_qt::EnsureApplication();
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!testing_pdf::HavePdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
     ws->Units.DistUnit = 0;
     model::SetUnitFormat(*ws);
@@ -66,10 +66,7 @@ TEST_F(ReportGraphPdfTest, TracesOnlyReportBothWaysTwoGraphsAPage) {
         QFile::copy(file, keep);
     }
 
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QString out = testing_pdf::PdfText(file);
     for (const char* name : {"f1w1AB.sor", "f1w1BA.sor", "f2w1AB.sor", "f2w1BA.sor"})
         EXPECT_TRUE(out.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(out.contains(QLatin1String("Pulse Width"))) << out.toStdString();
