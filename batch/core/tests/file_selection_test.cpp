@@ -102,9 +102,10 @@ TEST(ParseTypedName, PathsNamesPatternsAndErrors) {
 
 TEST(FitFolderLabel, BreaksBeforeSlashesOnlyWhenTooWide) {
     auto measure = [](const QString& s) { return static_cast<int>(s.size()) * 6; };  // 6 pixels a character
-    EXPECT_EQ(batch::FitFolderLabel(QStringLiteral("/home/ann"), measure, 120), QStringLiteral("/home/ann"));
-    const QString fitted = batch::FitFolderLabel(QStringLiteral("/home/ann/measurements/route-7/spring"), measure, 120);
-    EXPECT_EQ(fitted, QStringLiteral("/home/ann\n/measurements\n/route-7/spring"));
+    EXPECT_EQ(batch::FitFolderLabel(QStringLiteral("/survey/ann"), measure, 120), QStringLiteral("/survey/ann"));
+    const QString fitted =
+        batch::FitFolderLabel(QStringLiteral("/survey/ann/measurements/route-7/spring"), measure, 120);
+    EXPECT_EQ(fitted, QStringLiteral("/survey/ann\n/measurements\n/route-7/spring"));
     for (const QString& line : fitted.split(QLatin1Char('\n'))) EXPECT_LE(measure(line), 120);
     EXPECT_EQ(batch::FitFolderLabel(QStringLiteral("no-slash-but-very-long-name-here"), measure, 60),
               QStringLiteral("no-slash-but-very-long-name-here"));
