@@ -68,10 +68,11 @@ void BatchDialogs::BpDlg() {
         printer = Printing->MakePrinter(shell_->Printer());
     }
     batch::BpDlg dlg(kind, *engine, std::move(printer), ws_.LangOffset, multi, look_, shell_->DialogParent());
+    // The runs a test put in place, else the program's own.
     dlg.BatchPrintFiles = BatchPrintFiles;
+    dlg.BatchPrintFibers = BatchPrintFibers;
     if (!dlg.BatchPrintFiles && Printing) dlg.BatchPrintFiles = [this](batch::BpDlg& w) { PrintFiles(w); };
     if (!dlg.BatchPrintFibers && Printing) dlg.BatchPrintFibers = [this](batch::BpDlg& w) { PrintFibers(w); };
-    dlg.BatchPrintFibers = BatchPrintFibers;
     dlg.BatchOutputText = [this](batch::BpDlg& w) {
         const model::SettingsBlock& ini = shell_->IniData();
         TextRun run;
@@ -178,11 +179,7 @@ void BatchDialogs::PrintFiles(batch::BpDlg& w) {
     run.HideNoWaveLabel = [this] { shell_->HideNoWaveLabel(); };
     run.SetMenuState = [this] { shell_->SetMenuState(); };
     run.WaveDisplay = [this] { shell_->WaveDisplay(); };
-    run.ScreenDisplay = [this] {
-        shell_->DispParameter();
-        shell_->ResetMarkerOffset();
-        shell_->DispScreen();
-    };
+    run.ScreenDisplay = [this] { shell_->ScreenDisplay(); };
     run.PlaceMarkers = [this](int f, int t) {
         model::TraceRecord& cur = ws_.CurWaveRec();
         const view::ScaleStateBlock& s = shell_->TraceScales().ScaleState;

@@ -332,6 +332,7 @@ public:
     void DrawWave100Current(int k) override;
     void ResetMarkerOffset() override;
     void HideNoWaveLabel() override;
+    void ScreenDisplay() override;
     void Files100Clear() override;
     void Files100AddItem(const QString& name) override;
     void Files100Select(int index, const QString& tag) override;

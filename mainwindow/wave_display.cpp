@@ -64,4 +64,22 @@ void MainForm::WaveDisplay() {
     }
 }
 
+void MainForm::ScreenDisplay() {
+    view::ViewScales& scales = Trace->View.Scales;
+    scales.ScaleState.DistFullScale = Ws.CurWaveRec().AcqRange;
+    view::SetVRange(Ws, scales);
+    view::SetHRange(Ws, scales);
+    model::SetUnitFormat(Ws);
+    DispParameter();
+    view::DrawWave(Ws, Trace->View);
+    Trace->RepaintWave();
+    const std::int16_t state = Ws.CurMeasState().Mode;
+    if (state == model::StepEventTable || state == model::StepMixTable) {
+        Trace->MakeEventList();
+        Trace->SetMarkerFromEvent();
+    }
+    Trace->ResetMarkerOffset();
+    DispScreen();
+}
+
 }  // namespace mainwindow

@@ -117,3 +117,48 @@ TEST_F(BatchRunProgramTest, PrintRunToPdfGivesAPagePerListedFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The batch print's "current scale and shift" refresh draws the trace in the
+// record's view values: the ranges follow them and the full scale is the
+// trace's own acquisition range.
+TEST_F(BatchRunProgramTest, ScreenDisplayTakesTheRecordsViewAndItsOwnRange) {
+    OpenSample();
+    model::TraceRecord& cur = ws->CurWaveRec();
+    view::ScaleStateBlock& s = form->TraceScales().ScaleState;
+    const std::int32_t width = s.DistWidth;
+    cur.ViewStart += width / 4;
+    cur.VOffset += 500;
+    form->ScreenDisplay();
+    EXPECT_EQ(s.DispLeft, cur.ViewStart);
+    EXPECT_EQ(s.DispRight, cur.ViewStart + width);
+    EXPECT_EQ(s.DispBottom, cur.VOffset);
+    EXPECT_EQ(s.DistFullScale, cur.AcqRange);
+}
+
+}  // namespace
+
+namespace {
+
+// In multi-fibre mode the runner window runs the program's fibre print run.
+TEST_F(BatchRunProgramTest, MultiFibreModeRunsTheFibrePrintRun) {
+    OpenSample();
+    const auto mode = ws->SelState.DispMode[0];
+    ws->SelState.DispMode[0] = model::ModeMultiFiber;
+    bool shown = false;
+    {
+        ui::ModalDialogScript script([&](QDialog& d) {
+            if (auto* b = qobject_cast<batch::BpDlg*>(&d)) {
+                shown = true;
+                EXPECT_TRUE(static_cast<bool>(b->BatchPrintFibers));
+            }
+            d.reject();
+        });
+        parts->Batch->BpDlg();
+    }
+    ws->SelState.DispMode[0] = mode;
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace

@@ -109,6 +109,11 @@ public:
     virtual void DrawWave100Current(int k) = 0;
     virtual void ResetMarkerOffset() = 0;
     virtual void HideNoWaveLabel() = 0;
+    // The refresh of a batch-printed trace shown in the window's current
+    // display (start, scales, vertical offset): ranges, unit format,
+    // parameters, waveform, the event list and markers in the event-table
+    // views, the marker offset and the screen.
+    virtual void ScreenDisplay() = 0;
     // The fibre list Files100: emptied, a name added, an item selected by
     // code with the list's Tag set to `tag` meanwhile (its Click then does
     // nothing).
@@ -285,6 +290,7 @@ public:
     void DrawWave100Current(int k) override { Calls << QStringLiteral("DrawWave100Current(%1)").arg(k); }
     void ResetMarkerOffset() override { Calls << QStringLiteral("ResetMarkerOffset"); }
     void HideNoWaveLabel() override { Calls << QStringLiteral("HideNoWaveLabel"); }
+    void ScreenDisplay() override { Calls << QStringLiteral("ScreenDisplay"); }
     void Files100Clear() override {
         Calls << QStringLiteral("Files100Clear");
         Files100.clear();
