@@ -18,7 +18,7 @@
 #include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
 #include "reportrun/core/report_page.h"
-#include "testsupport/fiber_files.h"
+#include "bench/report_job_fixture.h"
 
 namespace {
 
@@ -26,14 +26,10 @@ constexpr int kFibers = 200;
 
 void BM_TraceSummaryJob200FibersBothWaysToPdf(benchmark::State& bs) {
     QTemporaryDir dir;
-    testsupport::SynthSpec spec;
-    spec.fiberEndKm = 8.0;
-    spec.events = {{2.0, 0.3, 0.0}, {4.0, 0.5, -45.0}, {6.0, 0.2, 0.0}};
-    for (const char* name : {"a.dat", "b.dat"})
-        if (testsupport::WriteSyntheticFile(spec, dir.path(), QString::fromLatin1(name), 4) != 0) {
-            bs.SkipWithError("fixture not written");
-            return;
-        }
+    if (!bench_report::WriteBothWayTraces(dir)) {
+        bs.SkipWithError("fixture not written");
+        return;
+    }
     model::Workspace ws;
     model::RegisterDisplaySlots(ws);
     ws.Units.DistUnit = 0;
@@ -53,14 +49,7 @@ void BM_TraceSummaryJob200FibersBothWaysToPdf(benchmark::State& bs) {
     p.OutputReportType = report::kKindTraceSummary;
     p.ReportDevice = 0;
     p.InkeepSelectFiles = -1;
-    for (int d = 1; d <= 2; ++d) {
-        report::ReportFileList& list = st.FileList(1, d);
-        const QString path = dir.filePath(d == 1 ? QStringLiteral("a.dat") : QStringLiteral("b.dat"));
-        list.RefFile = path;
-        list.Count = kFibers;
-        list.FileNames.assign(kFibers, path);
-        list.FileInfo.assign(kFibers, report::ReportFileInfo{});
-    }
+    bench_report::ListBothWays(st, dir, kFibers);
     for (auto _ : bs) {
         QPrinter pdf;
         pdf.setOutputFormat(QPrinter::PdfFormat);

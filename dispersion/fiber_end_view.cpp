@@ -1,3 +1,4 @@
+#include "ui/mouse_handlers.h"
 #include "dispersion/fiber_end_view.h"
 
 #include <QCheckBox>
@@ -34,32 +35,6 @@ constexpr std::uint32_t kValidNumberColor = 0x000000;
 constexpr std::uint32_t kInvalidNumberColor = 0x808080;
 const QString kNoPoints = QStringLiteral("****");
 const QString kNoMember = QStringLiteral("----");
-
-// Clicks and double clicks of a label handed to functions.
-class LabelClicks : public QObject {
-public:
-    std::function<void()> Click;
-    std::function<void()> DblClick;
-
-    explicit LabelClicks(QObject* parent) : QObject(parent) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            // The release that ends a double click is no click of its own.
-            if (afterDouble_)
-                afterDouble_ = false;
-            else if (Click)
-                Click();
-        } else if (e->type() == QEvent::MouseButtonDblClick &&
-                   static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            afterDouble_ = true;
-            if (DblClick) DblClick();
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    bool afterDouble_ = false;
-};
 
 // A line control from (x, y1) down to (x, y2) in a colour.
 void PlaceLine(QWidget* line, int x, int y1, int y2, std::uint32_t colour) {
@@ -107,14 +82,14 @@ FiberEndView::FiberEndView(model::Workspace& ws, mainwindow::Shell& shell, Fiber
             wasOn_ = false;
         });
         for (QLabel* label : {panel_.LblFibEndNo[i], panel_.LblFiberEnd[i], panel_.LblFiberUnit[i], panel_.LblIOR[i]}) {
-            auto* clicks = new LabelClicks(this);
+            auto* clicks = new ui::MouseHandlers(this);
             clicks->Click = [this, r] { OptWaveLength_Click(r); };
             label->installEventFilter(clicks);
         }
         connect(panel_.ChkInvalid[i], &QCheckBox::toggled, this, [this, r] { ChkInvalid_Click(r); });
     }
     for (QLabel* label : {panel_.LblCDfilename, panel_.LblWdmFileName}) {
-        auto* clicks = new LabelClicks(this);
+        auto* clicks = new ui::MouseHandlers(this);
         clicks->Click = [this] {
             if (shell_.ShortCutMatches(false)) shell_.Menu_Open();
         };

@@ -1,3 +1,4 @@
+#include "ui/mouse_handlers.h"
 #include "filesets/fiber_limits.h"
 
 #include <QComboBox>
@@ -40,40 +41,6 @@ int ShiftCode(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) + (m & Qt::AltModifier ? 4 : 0);
 }
 
-// Mouse releases, clicks and double clicks of a control handed to functions.
-class MouseHandlers : public QObject {
-public:
-    std::function<void(QMouseEvent*)> Release;
-    std::function<void()> Click;
-    std::function<void()> DblClick;
-
-    explicit MouseHandlers(QObject* parent) : QObject(parent) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            auto* m = static_cast<QMouseEvent*>(e);
-            if (Release) Release(m);
-            // A right release handled here goes no further: the panel
-            // behind would open the popup menu once more.
-            if (m->button() == Qt::RightButton && Release) return true;
-            // The release that ends a double click is no click of its own.
-            if (m->button() == Qt::LeftButton) {
-                if (afterDouble_)
-                    afterDouble_ = false;
-                else if (Click)
-                    Click();
-            }
-        } else if (e->type() == QEvent::MouseButtonDblClick &&
-                   static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            afterDouble_ = true;
-            if (DblClick) DblClick();
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    bool afterDouble_ = false;
-};
-
 }  // namespace
 
 FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, model::Workspace& ws,
@@ -88,7 +55,7 @@ FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, model::Worksp
       shell_(shell),
       setCurrentFiber_(std::move(setCurrentFiber)) {
     for (int i = 0; i < static_cast<int>(panel_.limit.size()); ++i) {
-        auto* h = new MouseHandlers(this);
+        auto* h = new ui::MouseHandlers(this);
         h->Release = [this, i](QMouseEvent* m) {
             LimitLabelClick(i, ButtonCode(m->button()), ShiftCode(m->modifiers()),
                             static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
@@ -96,7 +63,7 @@ FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, model::Worksp
         panel_.limit[static_cast<std::size_t>(i)]->installEventFilter(h);
     }
 
-    auto* method = new MouseHandlers(this);
+    auto* method = new ui::MouseHandlers(this);
     method->Release = [this](QMouseEvent* m) {
         if (m->button() == Qt::RightButton) shell_.ShowPopupMenu();
     };
@@ -109,7 +76,7 @@ FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, model::Worksp
     panel_.Lsa2Pa100->installEventFilter(method);
 
     // A click toggles the ribbon; its release then rebuilds the list.
-    auto* ribbon = new MouseHandlers(this);
+    auto* ribbon = new ui::MouseHandlers(this);
     ribbon->Release = [this](QMouseEvent* m) {
         if (m->button() == Qt::RightButton) ErrorON_MouseUp(2);
     };

@@ -166,6 +166,10 @@ private:
     bool FileNameTable();
     // The error handling of fibre f: 1 stop (page 3), 2 retry, else go on.
     std::int16_t FiberError(std::int16_t f, std::int16_t& result);
+    // After fibre f failed as the user chose: false to stop the run;
+    // otherwise f steps back so the loop reads it again (retry), or the
+    // fibre counts as done (skip).
+    bool AfterFiberError(std::int16_t& f, std::int16_t& result);
     bool BothWays() const;
     // End of a fibre: the count of fibres done and the progress.
     void EndOfFiber(std::int16_t f);

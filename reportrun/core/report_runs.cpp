@@ -93,6 +93,16 @@ std::int16_t ReportJob::FiberError(std::int16_t f, std::int16_t& result) {
     return h;
 }
 
+bool ReportJob::AfterFiberError(std::int16_t& f, std::int16_t& result) {
+    const std::int16_t h = FiberError(f, result);
+    if (h == kErrorStop) return false;
+    if (h == kErrorRetry)
+        --f;
+    else
+        EndOfFiber(f);
+    return true;
+}
+
 void ReportJob::EndOfFiber(std::int16_t f) {
     ++St.ReportFiberCount;
     if (f < ReportFiberNum) Progress->IncrementFile();
@@ -115,13 +125,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
     bool waiting = false;
     for (std::int16_t f = 1; f <= ReportFiberNum; ++f) {
         if (ReadFiberFiles(f) != -1) {
-            const std::int16_t h = FiberError(f, result);
-            if (h == kErrorStop) return -1;
-            if (h == kErrorRetry) {
-                --f;
-                continue;
-            }
-            EndOfFiber(f);
+            if (!AfterFiberError(f, result)) return -1;
             continue;
         }
         result = -1;
@@ -208,13 +212,7 @@ std::int16_t ReportJob::OutputBothEndsMeasLoop() {
             }
         }
         if (!ok) {
-            const std::int16_t h = FiberError(f, result);
-            if (h == kErrorStop) return -1;
-            if (h == kErrorRetry) {
-                --f;
-                continue;
-            }
-            EndOfFiber(f);
+            if (!AfterFiberError(f, result)) return -1;
             continue;
         }
         result = -1;

@@ -1,0 +1,36 @@
+// The report benchmarks' fibres: one synthetic trace for each direction,
+// listed as every fibre of wavelength 1.
+#pragma once
+
+#include <QTemporaryDir>
+
+#include "report/core/report_state.h"
+#include "testsupport/fiber_files.h"
+
+namespace bench_report {
+
+// Writes a.dat (A->B) and b.dat (B->A) into dir: an 8 km fibre with two
+// splices and a connector. False when a file could not be written.
+inline bool WriteBothWayTraces(const QTemporaryDir& dir) {
+    testsupport::SynthSpec spec;
+    spec.fiberEndKm = 8.0;
+    spec.events = {{2.0, 0.3, 0.0}, {4.0, 0.5, -45.0}, {6.0, 0.2, 0.0}};
+    for (const char* name : {"a.dat", "b.dat"})
+        if (testsupport::WriteSyntheticFile(spec, dir.path(), QString::fromLatin1(name), 4) != 0) return false;
+    return true;
+}
+
+// Lists the two traces as the reference and every one of `fibers` fibres of
+// wavelength 1, A->B and B->A.
+inline void ListBothWays(report::ReportState& st, const QTemporaryDir& dir, int fibers) {
+    for (int d = 1; d <= 2; ++d) {
+        report::ReportFileList& list = st.FileList(1, d);
+        const QString path = dir.filePath(d == 1 ? QStringLiteral("a.dat") : QStringLiteral("b.dat"));
+        list.RefFile = path;
+        list.Count = fibers;
+        list.FileNames.assign(fibers, path);
+        list.FileInfo.assign(fibers, report::ReportFileInfo{});
+    }
+}
+
+}  // namespace bench_report
