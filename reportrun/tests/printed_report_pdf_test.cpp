@@ -23,6 +23,7 @@
 #include "report/core/report_state.h"
 #include "reportrun/core/report_page.h"
 #include "reportrun/default_printer_link.h"
+#include "reportrun/tests/printed_pdf.h"
 #include "testsupport/pdf_text.h"
 #include "testsupport/qt_app.h"
 
@@ -55,22 +56,7 @@ TEST(PrintedReportPdf, EventTableOfOneFibreBothWays) {
     state.ReportWaveNo = 0;
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("report.pdf"));
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    print::PrintEngine engine;
-    auto prn = platform::MakePrinter(&printer);
-    engine.Prn = prn.get();
-    ASSERT_TRUE(engine.StartJob());
-    reportrun::ReportPage page(engine, state);
-    page.InitReportPage();
-    page.ResetPageNo();
-    reportrun::PrintReport(page);
-    page.ReportNewPage();
-    prn->EndDoc();
-
-    const QString text = testing_pdf::PdfText(file);
+    const QString text = testing_report::PrintReportToPdf(state, dir.filePath(QStringLiteral("report.pdf")));
     const QString flat = text.simplified();
     EXPECT_TRUE(flat.contains(QStringLiteral("Event Table"))) << text.toStdString();
     EXPECT_TRUE(flat.contains(QStringLiteral("File:ql__pair_A_to_B_1550.sor")));

@@ -16,6 +16,7 @@
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/printed_name_table.h"
 #include "reportrun/core/report_page.h"
+#include "reportrun/tests/printed_pdf.h"
 #include "testsupport/pdf_text.h"
 #include "testsupport/qt_app.h"
 
@@ -71,24 +72,11 @@ TEST(PrintedSpliceSummaryPdf, TwelveFibresFourteenSplicesAndTheNameTable) {
     ASSERT_EQ(state.GetSpliceLossSummarySpliceCount(), kSplices);
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("summary.pdf"));
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    print::PrintEngine engine;
-    auto prn = platform::MakePrinter(&printer);
-    engine.Prn = prn.get();
-    ASSERT_TRUE(engine.StartJob());
-    reportrun::ReportPage page(engine, state);
-    page.InitReportPage();
-    page.ResetPageNo();
-    reportrun::PrintReport(page);
-    page.ReportNewPage();
-    reportrun::PrintFileNameMatchTable(page);
-    page.ReportNewPage();
-    prn->EndDoc();
-
-    const QString text = testing_pdf::PdfText(file);
+    const QString text = testing_report::PrintReportToPdf(state, dir.filePath(QStringLiteral("summary.pdf")),
+                                                          [](reportrun::ReportPage& page) {
+                                                              reportrun::PrintFileNameMatchTable(page);
+                                                              page.ReportNewPage();
+                                                          });
     const QString flat = text.simplified();
     EXPECT_TRUE(flat.contains(QStringLiteral("Splice Loss Summary Report"))) << text.toStdString();
     // Each fibre's losses in both column groups: splices 1-10, then 11-14.
