@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <functional>
 #include <iostream>
 
@@ -15,6 +16,7 @@
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "platform/workbook/template_generator.h"
 #include "report/core/report_state.h"
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/report_outputs.h"
@@ -317,50 +319,90 @@ TEST_F(SpliceSummarySheetTest, TemplateChecksOfBothSheets) {
     link->CloseWorkbook();
 }
 
-TEST_F(SpliceSummarySheetTest, OpenpyxlAndLibreOfficeReadTheSheetAsWritten) {
-    AddFibres(2, 2, false);
+TEST_F(SpliceSummarySheetTest, InsertedColumnRangesReachOneRowBelowTheStatistics) {
+    // A template with a cell on the last row of the range that moves with a
+    // splice column (rows 7 to 7 + n + 7) and one on the row below it.
+    QFile in(QStringLiteral(QL_SOURCE_DIR "/resources/templates/report_templates.txt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    const QString anchor = QStringLiteral("name RP05.ACC.SUM.ORIGIN G12\n");
+    ASSERT_TRUE(text.contains(anchor));
+    text.replace(anchor, anchor + QStringLiteral("text D15 \"inside\"\ntext D16 \"below\"\n"));
+    QTemporaryDir marked;
+    QFile out(marked.filePath("description.txt"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+    QString error;
+    ASSERT_TRUE(workbook::GenerateTemplates(out.fileName(), marked.path(), &error)) << error.toStdString();
+    link->Services.TemplatesFolder = marked.path();
+
+    AddFibres(2, 3, false);
     const workbook::Worksheet s = Write();
-    const QString path = link->GetWorkFileName(1);
-    QJsonObject cells;
-    for (int r = 7; r <= 15; ++r)
-        for (int c = 2; c <= 8; ++c) {
-            const workbook::Range cell = s.Cells(r, c);
-            const QString address = QString(QChar('A' + c - 1)) + QString::number(r);
-            cells[address] = cell.IsNumber() ? QJsonValue(cell.Number()) : QJsonValue(cell.Text());
-        }
+    // Two fibres: one inserted row moves the markers to rows 16 and 17; two
+    // inserted splice columns move only the one inside the range.
+    EXPECT_EQ(s.Cells(16, 6).Text(), "inside");
+    EXPECT_EQ(s.Cells(16, 4).Text(), "");
+    EXPECT_EQ(s.Cells(17, 4).Text(), "below");
+    EXPECT_EQ(s.Cells(15, 9).Number(), 7.0);  // the Max row's total loss
+}
+
+TEST_F(SpliceSummarySheetTest, OpenpyxlAndLibreOfficeReadBothSheetsAsWritten) {
+    AddFibres(2, 2, false);
+    Write();
     book->Close();
-    // What was written, before comparing readers.
-    EXPECT_EQ(cells["B11"].toString(), "F02");
-    EXPECT_DOUBLE_EQ(cells["D11"].toDouble(), LossOf(2, 2));
-    EXPECT_DOUBLE_EQ(cells["G15"].toDouble(), LossOf(2, 2));
+    AddFibres(2, 2, true);
+    Write();
+    book->Close();
+    const QString paths[2] = {link->GetWorkFileName(1), link->GetWorkFileName(2)};
+    QJsonObject expected;
+    for (const QString& path : paths) {
+        const workbook::Worksheet s = app.Open(path).Worksheets(1);
+        QJsonObject cells;
+        for (int r = 3; r <= 15; ++r)
+            for (int c = 2; c <= 8; ++c) {
+                const workbook::Range cell = s.Cells(r, c);
+                const QString address = QString(QChar('A' + c - 1)) + QString::number(r);
+                cells[address] = cell.IsNumber() ? QJsonValue(cell.Number()) : QJsonValue(cell.Text());
+            }
+        // What was written, before comparing readers.
+        EXPECT_EQ(cells["B11"].toString(), "F02");
+        EXPECT_DOUBLE_EQ(cells["D11"].toDouble(), LossOf(2, 2));
+        EXPECT_DOUBLE_EQ(cells["G15"].toDouble(), LossOf(2, 2));
+        EXPECT_EQ(cells["C9"].toString().trimmed(), path == paths[0] ? "" : "2.0000")
+            << cells["C9"].toString().toStdString();
+        expected[path] = QJsonObject{{"sheet", s.Name()}, {"cells", cells}};
+    }
 
     const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
     if (python.isEmpty()) {
         std::cout << "[ SKIPPED ] no python3 with openpyxl (python3-openpyxl, scripts/setup)\n";
     } else {
-        const QString expected = dir.filePath("expected.json");
-        QFile f(expected);
+        const QString json = dir.filePath("expected.json");
+        QFile f(json);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(
-            QJsonDocument(QJsonObject{{path, QJsonObject{{"sheet", "SpliceLossSummary"}, {"cells", cells}}}}).toJson());
+        f.write(QJsonDocument(expected).toJson());
         f.close();
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(python, {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_sheets.py"), expected});
+        p.start(python, {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_sheets.py"), json});
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
     }
 
     const QString soffice = QStringLiteral(QL_SOFFICE);
     if (soffice.isEmpty()) GTEST_SKIP() << "no soffice (LibreOffice is not installed)";
-    const QString xlsx = dir.filePath("summary.xlsx");
-    ASSERT_TRUE(QFile::copy(path, xlsx));
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("lo-profile"), "--headless", "--convert-to", "pdf",
-                      "--outdir", dir.path(), xlsx});
-    ASSERT_TRUE(p.waitForFinished(110000));
-    EXPECT_GT(QFileInfo(dir.filePath("summary.pdf")).size(), 1000) << p.readAll().toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const QString xlsx = dir.filePath(QStringLiteral("summary%1.xlsx").arg(i));
+        ASSERT_TRUE(QFile::copy(paths[i], xlsx));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("lo-profile"), "--headless", "--convert-to",
+                          "pdf", "--outdir", dir.path(), xlsx});
+        ASSERT_TRUE(p.waitForFinished(110000));
+        EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("summary%1.pdf").arg(i))).size(), 1000)
+            << p.readAll().toStdString();
+    }
 }
 
 }  // namespace
