@@ -78,8 +78,10 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     workbooks->Reports.Cancelled = [job] { return job->Cancelled(); };
     workbooks->Reports.ShowProgress = [job](const QString& text) { job->Progress->SetProgressText(text); };
     report::ReportState* reportState = &wizard->State;
-    excel::FillExcelOutputs(job->Outputs, workbooks->Reports,
-                            {[reportState] { return reportState->Job.ReportOutFile; }});
+    excel::ExcelJobHooks excelHooks{[reportState] { return reportState->Job.ReportOutFile; }};
+    // --- Splice loss summaries, Mapping and Error workbooks ---
+    excelHooks.Job = job;
+    excel::FillExcelOutputs(job->Outputs, workbooks->Reports, std::move(excelHooks));
     // The job's trace graphs: the window's view geometry and the work folder.
     wizard->Graphs.Scales = &form->Trace->View.Scales;
     wizard->Graphs.WorkFolder = [workbooks] { return workbooks->Link.GetWorkFolder(); };

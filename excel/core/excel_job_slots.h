@@ -6,8 +6,9 @@
 #include <functional>
 
 namespace reportrun {
+class ReportJob;
 struct ReportOutputs;
-}
+}  // namespace reportrun
 
 namespace excel {
 
@@ -17,9 +18,15 @@ class ExcelReports;
 struct ExcelJobHooks {
     // The output workbook the user chose (ReportOutFile).
     std::function<QString()> OutFile;
+    // --- Splice loss summaries, Mapping and Error workbooks ---
+    // The job whose file lists and failed files the Mapping and Error
+    // workbooks list; unset, those two slots stay unset.
+    const reportrun::ReportJob* Job = nullptr;
 };
 
-// Sets ExcelOutputStart, ExcelOutputEnd, ExcelOutReport and CopyResultFiles;
+// Sets ExcelOutputStart, ExcelOutputEnd, ExcelOutReport, CopyResultFiles,
+// the splice-summary writers of the reports and, with a job, the Mapping and
+// Error workbooks;
 // the reports and their link must outlive the outputs.
 void FillExcelOutputs(reportrun::ReportOutputs& outputs, ExcelReports& reports, ExcelJobHooks hooks);
 

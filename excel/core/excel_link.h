@@ -143,6 +143,11 @@ public:
     void SetTableFrame3(double row1, double column1, double row2, double column2);
     void SetRowLine(double row);
 
+    // --- Splice loss summaries, Mapping and Error workbooks ---
+    // Copies a file over the target whole, through a temporary file renamed
+    // at the end, offering Retry as the result copy does; -1 copied.
+    std::int16_t CopyOutFile(const QString& source, const QString& target) { return CopyFileWithRetry(source, target); }
+
 private:
     QString Res(int n) const;
     int Show(const QString& text, BoxButtons buttons, BoxIcon icon);

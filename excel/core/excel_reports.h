@@ -58,6 +58,21 @@ public:
     std::int16_t WriteTraceSummaryHeaderCells();
     std::int16_t CheckTemplateTraceSummary();
 
+    // --- Splice loss summaries, Mapping and Error workbooks ---
+    // Kind 5 (A->B) and kind 4 (both ends) share one writer; the sheet
+    // description picks the sheet, names, rows and the kind's differences.
+    struct SpliceSummarySheet;
+    static const SpliceSummarySheet& SpliceLossSummarySheet();
+    static const SpliceSummarySheet& BothEndsMeasSpliceLossSummarySheet();
+    std::int16_t ExcelOutSpliceLossSummary();
+    std::int16_t ExcelOutBothEndsMeasSpliceLossSummary();
+    std::int16_t CheckTemplateSpliceLossSummary();
+    std::int16_t CheckTemplateBothEndsMeasSpliceLossSummary();
+    std::int16_t ExcelOutSpliceSummary(const SpliceSummarySheet& sheet);
+    void WriteSpliceLossSummaryHeaderCells(const SpliceSummarySheet& sheet);
+    // The table of n fibre rows; false when it stopped on a cancel.
+    bool WriteSpliceLossSummaryTable(const SpliceSummarySheet& sheet, std::int16_t n);
+
 private:
     bool IsCancelled() const { return Cancelled && Cancelled(); }
     const report::WarningSetting& Warning(int waveNo) const;

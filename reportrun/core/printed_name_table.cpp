@@ -26,16 +26,53 @@ std::int32_t Round32(double v) { return model::RoundToInt32(v); }
 
 FileNameMatchTable::FileNameMatchTable(ReportPage& page) : page_(page) {}
 
-std::int32_t FileNameMatchTable::Waves() const {
-    const std::int32_t w = page_.St.ReportOutputParam.NumOfWave;
+std::int32_t FileNameMatchWaves(const report::ReportState& st) {
+    const std::int32_t w = st.ReportOutputParam.NumOfWave;
     return w >= 1 && w <= 3 ? w : 1;
 }
 
-std::int32_t FileNameMatchTable::Directions() const { return page_.St.ReportOutputParam.Direction == 1 ? 2 : 1; }
-
-std::int32_t FileNameMatchTable::Total() const {
-    return Waves() * Directions() * std::max<std::int32_t>(page_.St.FileList(1, 1).Count, 0);
+std::int32_t FileNameMatchDirections(const report::ReportState& st) {
+    return st.ReportOutputParam.Direction == 1 ? 2 : 1;
 }
+
+std::int32_t FileNameMatchTotal(const report::ReportState& st) {
+    return FileNameMatchWaves(st) * FileNameMatchDirections(st) * std::max<std::int32_t>(st.FileLists(1, 1).Count, 0);
+}
+
+FileNameMatchEntry GetFileNameMatchEntry(const report::ReportState& st, const QString& aToB, const QString& bToA,
+                                         std::int32_t n) {
+    const std::int32_t waves = FileNameMatchWaves(st);
+    const std::int32_t directions = FileNameMatchDirections(st);
+    const std::int32_t group = waves * directions;
+    const std::int32_t f = (n - 1) / group + 1;
+    const auto [w, d] = FileNameMatchTable::WaveDirOf((n - 1) % group + 1, waves, directions);
+    const report::ReportFileList& list = st.FileLists(w, d);
+    FileNameMatchEntry e;
+    e.AtoB = d == 1;
+    // A list shorter than the fibre count gives an empty line.
+    const auto i = static_cast<std::size_t>(f - 1);
+    const QString path = i < list.FileNames.size() ? list.FileNames[i] : QString();
+    const report::ReportFileInfo info = i < list.FileInfo.size() ? list.FileInfo[i] : report::ReportFileInfo{};
+    e.FiberName = info.ReportName;
+    e.WaveDir = (d == 1 ? aToB : bToA) + QStringLiteral(" ") +
+                model::FormatPattern(info.Wavelength, QStringLiteral("#0")) + QStringLiteral("nm");
+    e.FileName = model::GetFileName(path);
+    return e;
+}
+
+bool TakeFileNameMatchName(const FileNameMatchEntry& e, QString& lastName) {
+    if (!e.AtoB || e.FiberName.isEmpty() || e.FiberName == lastName) return false;
+    lastName = e.FiberName;
+    return true;
+}
+
+QString FileNameMatchNoNameYet() { return kNoNameYet; }
+
+std::int32_t FileNameMatchTable::Waves() const { return FileNameMatchWaves(page_.St); }
+
+std::int32_t FileNameMatchTable::Directions() const { return FileNameMatchDirections(page_.St); }
+
+std::int32_t FileNameMatchTable::Total() const { return FileNameMatchTotal(page_.St); }
 
 std::pair<int, int> FileNameMatchTable::WaveDirOf(int c, int waves, int directions) {
     if (directions == 1) return {c, 1};
@@ -60,20 +97,7 @@ QString FileNameMatchTable::FitTextToSample(const QString& sample, const QString
 }
 
 FileNameMatchEntry FileNameMatchTable::GetEntry(std::int32_t n) const {
-    const std::int32_t group = Waves() * Directions();
-    const std::int32_t f = (n - 1) / group + 1;
-    const auto [w, d] = WaveDirOf((n - 1) % group + 1, Waves(), Directions());
-    const report::ReportFileList& list = page_.St.FileLists(w, d);
-    FileNameMatchEntry e;
-    e.AtoB = d == 1;
-    // A list shorter than the fibre count gives an empty line.
-    const auto i = static_cast<std::size_t>(f - 1);
-    const QString path = i < list.FileNames.size() ? list.FileNames[i] : QString();
-    const report::ReportFileInfo info = i < list.FileInfo.size() ? list.FileInfo[i] : report::ReportFileInfo{};
-    e.FiberName = info.ReportName;
-    e.WaveDir = FormatWaveDirText(info.Wavelength, d);
-    e.FileName = model::GetFileName(path);
-    return e;
+    return GetFileNameMatchEntry(page_.St, page_.Res(6764), page_.Res(6765), n);
 }
 
 void FileNameMatchTable::MeasureColumns() {
@@ -107,10 +131,8 @@ void FileNameMatchTable::PrintRows() {
         page_.DoEvents();
         if (page_.Engine.CancelFlag == 1) return;
         const FileNameMatchEntry e = GetEntry(n);
-        if (e.AtoB && !e.FiberName.isEmpty() && e.FiberName != lastName_) {
+        if (TakeFileNameMatchName(e, lastName_))
             page_.PrintText(FitTextToSample(kNameSample, e.FiberName), page_.ReportLeftMargin, false);
-            lastName_ = e.FiberName;
-        }
         page_.PrintText(e.WaveDir, page_.ReportLeftMargin + width1_, false);
         const QString file = FitTextToSample(kFileSample, e.FileName);
         if (!file.isEmpty()) page_.PrintText(file, page_.ReportLeftMargin + width1_ + width2_, false);

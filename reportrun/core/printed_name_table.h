@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <utility>
 
+namespace report {
+class ReportState;
+}
+
 namespace reportrun {
 
 class ReportPage;
@@ -18,6 +22,21 @@ struct FileNameMatchEntry {
     QString FileName;
     bool AtoB = true;
 };
+
+// The table's lines, shared by the printed table and its workbook: W x D
+// lines per fibre (W the job's wavelengths, D 2 for both directions, else
+// 1), over the fibres of list (1, 1).
+std::int32_t FileNameMatchWaves(const report::ReportState& st);
+std::int32_t FileNameMatchDirections(const report::ReportState& st);
+std::int32_t FileNameMatchTotal(const report::ReportState& st);
+// Line n (1-based), its texts in full; aToB and bToA are the direction labels.
+FileNameMatchEntry GetFileNameMatchEntry(const report::ReportState& st, const QString& aToB, const QString& bToA,
+                                         std::int32_t n);
+// True when the line's fibre name is to be written: an A->B line whose name
+// differs from the last one written, which it then becomes.
+bool TakeFileNameMatchName(const FileNameMatchEntry& e, QString& lastName);
+// The name the last written name starts as.
+QString FileNameMatchNoNameYet();
 
 class FileNameMatchTable {
 public:

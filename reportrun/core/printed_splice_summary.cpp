@@ -33,6 +33,7 @@ SpliceSummaryRow CommonFields(const Row& r) {
     SpliceSummaryRow out;
     out.WaveNo = r.WaveNo;
     out.FiberName = r.FiberName;
+    out.LastColumn = r.LastColumn;
     out.SpliceNo = r.SpliceNo;
     out.Loss = r.Loss;
     out.Average = r.Average;
@@ -42,24 +43,24 @@ SpliceSummaryRow CommonFields(const Row& r) {
     return out;
 }
 
-SpliceSummaryRow FromRow(const report::SpliceLossSummaryRow& r) {
-    SpliceSummaryRow out = CommonFields(r);
-    out.DistanceA = r.Distance;
-    return out;
-}
-
-SpliceSummaryRow FromRow(const report::BothEndsMeasSpliceLossSummaryRow& r) {
-    SpliceSummaryRow out = CommonFields(r);
-    out.DistanceA = r.DistanceA;
-    out.DistanceB = r.DistanceB;
-    return out;
-}
-
 double At(const report::ColumnValues& values, int k) {
     return k >= 0 && k < report::kMaxSpliceColumns ? values[static_cast<std::size_t>(k)] : report::kNoValueD;
 }
 
 }  // namespace
+
+SpliceSummaryRow ToSpliceSummaryRow(const report::SpliceLossSummaryRow& r) {
+    SpliceSummaryRow out = CommonFields(r);
+    out.DistanceA = r.Distance;
+    return out;
+}
+
+SpliceSummaryRow ToSpliceSummaryRow(const report::BothEndsMeasSpliceLossSummaryRow& r) {
+    SpliceSummaryRow out = CommonFields(r);
+    out.DistanceA = r.DistanceA;
+    out.DistanceB = r.DistanceB;
+    return out;
+}
 
 SpliceSummaryReport::SpliceSummaryReport(ReportPage& page, bool bothEnds) : page_(page), bothEnds_(bothEnds) {}
 
@@ -77,11 +78,11 @@ SpliceSummaryRow SpliceSummaryReport::Row(int n) const {
     if (bothEnds_) {
         report::BothEndsMeasSpliceLossSummaryRow r;
         page_.St.GetBothEndsMeasSpliceLossSummaryRow(n, r);
-        return FromRow(r);
+        return ToSpliceSummaryRow(r);
     }
     report::SpliceLossSummaryRow r;
     page_.St.GetSpliceLossSummaryRow(n, r);
-    return FromRow(r);
+    return ToSpliceSummaryRow(r);
 }
 
 std::array<SpliceSummaryRow, 3> SpliceSummaryReport::StatRows(std::int16_t& waveNo) const {
@@ -90,12 +91,12 @@ std::array<SpliceSummaryRow, 3> SpliceSummaryReport::StatRows(std::int16_t& wave
         report::BothEndsMeasSpliceLossSummaryStatRows stats;
         page_.St.AddBothEndsMeasSpliceLossSummaryStatRows(stats);
         waveNo = stats.WaveNo;
-        for (std::size_t k = 0; k < 3; ++k) out[k] = FromRow(stats.Rows[k]);
+        for (std::size_t k = 0; k < 3; ++k) out[k] = ToSpliceSummaryRow(stats.Rows[k]);
     } else {
         report::SpliceLossSummaryStatRows stats;
         page_.St.AddSpliceLossSummaryStatRows(stats);
         waveNo = stats.WaveNo;
-        for (std::size_t k = 0; k < 3; ++k) out[k] = FromRow(stats.Rows[k]);
+        for (std::size_t k = 0; k < 3; ++k) out[k] = ToSpliceSummaryRow(stats.Rows[k]);
     }
     return out;
 }

@@ -25,6 +25,7 @@ class ReportPage;
 struct SpliceSummaryRow {
     std::int16_t WaveNo = 0;
     QString FiberName;
+    std::int16_t LastColumn = -1;
     std::array<std::int16_t, report::kMaxSpliceColumns> SpliceNo{};
     report::ColumnValues DistanceA{};
     report::ColumnValues DistanceB{};
@@ -34,6 +35,10 @@ struct SpliceSummaryRow {
     double Max = 0.0;
     double TotalLoss = 0.0;
 };
+
+// The row of either summary in the shared form.
+SpliceSummaryRow ToSpliceSummaryRow(const report::SpliceLossSummaryRow& r);
+SpliceSummaryRow ToSpliceSummaryRow(const report::BothEndsMeasSpliceLossSummaryRow& r);
 
 class SpliceSummaryReport {
 public:

@@ -1,0 +1,131 @@
+#include "excel/core/name_map_books.h"
+
+#include <QFile>
+
+#include "excel/core/excel_reports.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/printed_error_list.h"
+#include "reportrun/core/report_job.h"
+
+namespace excel {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+}  // namespace
+
+NameMapBooks::NameMapBooks(ExcelReports& reports, const reportrun::ReportJob& job, std::function<QString()> outFile)
+    : reports_(reports), job_(job), outFile_(std::move(outFile)) {}
+
+bool NameMapBooks::Cancelled() const { return reports_.Cancelled && reports_.Cancelled(); }
+
+QString NameMapBooks::BesideOutFile(const QString& outFile, const QString& name) {
+    const qsizetype slash = outFile.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return {};
+    return outFile.left(slash + 1) + name;
+}
+
+std::int16_t NameMapBooks::SaveAs(const QString& sheet, const QString& target) {
+    ExcelLink& link = reports_.Link;
+    const QString folder = link.GetWorkFolder();
+    if (folder.isEmpty()) {
+        link.CloseWorkbook();
+        return kFalse;
+    }
+    const QString work = folder + target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
+    if (link.SaveExcelSheetAs(sheet, work) != kTrue) return kFalse;
+    const std::int16_t copied = link.CopyOutFile(work, target);
+    QFile::remove(work);
+    return copied;
+}
+
+// ---- Fibre-name to file-name table
+
+reportrun::FileNameMatchEntry NameMapBooks::GetFileNameMatchEntryFull(std::int32_t n) const {
+    return reportrun::GetFileNameMatchEntry(reports_.State, job_.Res(6764), job_.Res(6765), n);
+}
+
+void NameMapBooks::WriteFileNameMatchHeadings() {
+    if (!Cancelled()) row_ += 1;
+}
+
+bool NameMapBooks::WriteFileNameMatchRows() {
+    ExcelLink& link = reports_.Link;
+    const std::int32_t total = reportrun::FileNameMatchTotal(reports_.State);
+    for (std::int32_t n = next_; n <= total; ++n) {
+        if (Cancelled()) return false;
+        const reportrun::FileNameMatchEntry e = GetFileNameMatchEntryFull(n);
+        if (reportrun::TakeFileNameMatchName(e, lastName_)) link.SetCellsText(row_, 1, e.FiberName);
+        link.SetCellsText(row_, 2, e.WaveDir.isEmpty() ? kBlank : e.WaveDir);
+        link.SetCellsText(row_, 3, e.FileName);
+        link.SetCellsText(row_, 4, kBlank);
+        row_ += 1;
+    }
+    next_ = total + 1;
+    return true;
+}
+
+std::int16_t NameMapBooks::ExcelOutFileNameMatchTable() {
+    if (Cancelled()) return kFalse;
+    next_ = 1;
+    row_ = 1;
+    lastName_ = reportrun::FileNameMatchNoNameYet();
+    const QString target = BesideOutFile(outFile_ ? outFile_() : QString(), QStringLiteral("Mapping.xlsx"));
+    if (target.isEmpty()) return kFalse;
+    ExcelLink& link = reports_.Link;
+    const QString sheet = QStringLiteral("FileNameMatchTable");
+    if (link.OpenExcelSheet(link.GetTemplatePath(), sheet) != kTrue) return kFalse;
+    WriteFileNameMatchHeadings();
+    if (!WriteFileNameMatchRows()) {
+        link.CloseWorkbook();
+        return kFalse;
+    }
+    return SaveAs(sheet, target);
+}
+
+// ---- Error file list
+
+std::int16_t NameMapBooks::ExcelOutErrorFileList() {
+    const QString target = BesideOutFile(outFile_ ? outFile_() : QString(), QStringLiteral("Error.xlsx"));
+    if (target.isEmpty()) return kFalse;
+    ExcelLink& link = reports_.Link;
+    const QString sheet = QStringLiteral("ErrorFileList");
+    if (link.OpenExcelSheet(link.GetTemplatePath(), sheet) != kTrue) return kFalse;
+    double row = 1;
+    bool titlePending = true;
+    bool cancelled = false;
+    for (std::int16_t kind = 1; kind <= reportrun::kErrorKindCount && !cancelled; ++kind) {
+        bool kindPending = true;
+        if (Cancelled()) {
+            cancelled = true;
+            break;
+        }
+        reportrun::ForEachErrorFile(job_, kind, [&](const QString& path) {
+            if (Cancelled()) {
+                cancelled = true;
+                return false;
+            }
+            if (titlePending) {
+                link.SetCellsText(row, 1, job_.Res(6908));
+                row += 2;
+            }
+            if (titlePending || kindPending) {
+                link.SetCellsText(row, 1, reportrun::GetErrorKindPrintText(job_, kind));
+                row += 1;
+                titlePending = false;
+                kindPending = false;
+            }
+            link.SetCellsText(row, 2, path);
+            row += 1;
+            return true;
+        });
+    }
+    if (cancelled) {
+        link.CloseWorkbook();
+        return kFalse;
+    }
+    return SaveAs(sheet, target);
+}
+
+}  // namespace excel

@@ -1,0 +1,408 @@
+// The splice-loss summary sheets (A->B and both ends) written from summary
+// rows into work workbooks and read back with the workbook component.
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <iostream>
+
+#include "excel/core/excel_job_slots.h"
+#include "excel/core/excel_reports.h"
+#include "excel/core/tests/excel_fixture.h"
+#include "mainwindow/core/settings.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/workbook/template_generator.h"
+#include "report/core/report_state.h"
+#include "report/core/tests/trace_builders.h"
+#include "reportrun/core/report_outputs.h"
+
+namespace {
+
+using excel::kFalse;
+using excel::kTrue;
+using report_testing::Pos;
+using report_testing::SetTrace;
+
+// A loss no event gives: the fibre has no event at that splice.
+constexpr double kNoEvent = 99.0;
+
+// Fibre f's loss at splice k (1-based), unique per cell.
+double LossOf(int f, int k) { return (f * 10 + k) / 100.0; }
+
+class SpliceSummarySheetTest : public excel_testing::ExcelTest {
+protected:
+    void SetUp() override {
+        ws = std::make_unique<model::Workspace>();
+        ws->Units.DistUnit = 0;  // km
+        model::SetUnitFormat(*ws);
+        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
+        state = std::make_unique<report::ReportState>(*ws, settings);
+        state->Clock = [] { return 46000.5; };
+        for (int site : {1, 2}) state->ReportSiteSetting(site).UseSiteInfo = 2;
+        state->ReportSiteSetting(1).SiteAsName = "North";
+        state->ReportSiteSetting(2).SiteAsName = "South";
+        link->Services.CurrentFiberNo = [this] { return state->GetCurrentFiberNo(); };
+        reports = std::make_unique<excel::ExcelReports>(*link, *state);
+        reports->ShowProgress = [this](const QString& t) { progress << t; };
+        // The job's slots fill the two writers of the dispatch.
+        excel::FillExcelOutputs(outputs, *reports, {});
+        ASSERT_EQ(link->ExcelOutputStart(), kTrue);
+    }
+    void TearDown() override { link->ExcelOutputEnd(); }
+
+    // Fibres F01.. against a reference with splices at 1..splices km and the
+    // end one km further; loss(f, k) gives each fibre's splice losses.
+    void AddFibres(int fibres, int splices, bool bothEnds, const std::function<double(int, int)>& loss = LossOf) {
+        state->Job.ReportKind = bothEnds ? report::kKindBothEndsSpliceSummary : report::kKindSpliceSummary;
+        state->ReportWaveNo = 0;
+        const double end = splices + 1.0;
+        model::TraceRecord& ref = bothEnds ? state->Job.RepBothSpliceRec[1] : state->Job.RepWaveRec[0];
+        SetTrace(ref, {{0.0}}, end);
+        for (int k = 1; k <= splices + 1; ++k) {
+            ref.Events[k] = ref.Events[0];
+            ref.Events[k].Position[0] = Pos(k);
+        }
+        ref.Events[splices + 1].EventType = 4;
+        ref.EventCount = static_cast<std::int16_t>(splices + 2);
+        for (int f = 1; f <= fibres; ++f) {
+            model::TraceRecord& fiber = bothEnds ? state->Job.RepBothMeasRec[1] : ws->WaveRec(0);
+            SetTrace(fiber, {{0.0}}, end, 5.0 + f);
+            for (int k = 1; k <= splices + 1; ++k) {
+                model::EventEntry& e = fiber.Events[k];
+                e = fiber.Events[0];
+                const double v = k <= splices ? loss(f, k) : 0.0;
+                // A missing event lies half way to the next splice.
+                e.Position[0] = Pos(v == kNoEvent ? k + 0.5 : k);
+                e.SpliceLoss = static_cast<std::int32_t>(v * 1000.0 + (v < 0 ? -0.5 : 0.5));
+            }
+            fiber.Events[splices + 1].EventType = 4;
+            fiber.EventCount = static_cast<std::int16_t>(splices + 2);
+            if (bothEnds) {
+                SetTrace(ws->WaveRec(0), {}, end);
+                SetTrace(ws->WaveRec(4), {}, end);
+            }
+            state->ReportFiberName[0] = QStringLiteral("F%1").arg(f, 2, 10, QLatin1Char('0'));
+            if (bothEnds)
+                state->AddBothEndsMeasSpliceLossSummaryRow(0);
+            else
+                state->AddSpliceLossSummaryRow(0);
+        }
+    }
+
+    // Writes the kind's sheet through the dispatch and opens what was saved.
+    workbook::Worksheet Write(std::int16_t expected = kTrue) {
+        const std::int16_t number = link->WorkFileNo;
+        EXPECT_EQ(reports->ExcelOutReport(1), expected);
+        book = app.Open(link->GetWorkFileName(number));
+        return book->Worksheets(1);
+    }
+
+    static double Number(const workbook::Worksheet& s, int r, int c) {
+        const workbook::Range cell = s.Cells(r, c);
+        EXPECT_TRUE(cell.IsNumber()) << r << "," << c << " " << cell.Text().toStdString();
+        return cell.Number();
+    }
+
+    mainwindow::MainSettingsState settings;
+    std::unique_ptr<model::Workspace> ws;
+    std::unique_ptr<report::ReportState> state;
+    std::unique_ptr<excel::ExcelReports> reports;
+    reportrun::ReportOutputs outputs;
+    QStringList progress;
+    workbook::Application app;
+    std::optional<workbook::Workbook> book;
+};
+
+// Layout read by the report assembly: headings in rows 7 to 9 from column C,
+// fibre rows from row 10 with their names in column B, one blank row, then
+// the Average, Min and Max rows with their labels in column B.
+TEST_F(SpliceSummarySheetTest, ThreeFibresAndTwoSplicesFillTheTableAndStatistics) {
+    AddFibres(3, 2, false);
+    const workbook::Worksheet s = Write();
+    EXPECT_EQ(link->WorkFileNo, 2);
+    EXPECT_EQ(s.Name(), "SpliceLossSummary");
+    EXPECT_EQ(s.GetRange("RP05.WL").Text(), "1550");
+    EXPECT_EQ(s.GetRange("RP05.CABLE").Text(), "North - South");
+    EXPECT_EQ(s.GetRange("RP05.SITE.A_B").Text(), "North->South(km)");
+    EXPECT_FALSE(s.GetRange("RP05.OUTPUTDATE").Text().isEmpty());
+    EXPECT_EQ(s.Cells(8, 2).Text(), "File");
+
+    // Headings: plain splice numbers, six-character distances, a blank.
+    EXPECT_EQ(s.Cells(7, 3).Text(), "1");
+    EXPECT_EQ(s.Cells(7, 4).Text(), "2");
+    EXPECT_EQ(s.Cells(8, 3).Text().trimmed(), "1.0000");
+    EXPECT_EQ(s.Cells(8, 4).Text().trimmed(), "2.0000");
+    EXPECT_EQ(s.Cells(9, 3).Text(), " ");
+    // The AVG heading moved right with the inserted splice column.
+    EXPECT_EQ(s.Cells(8, 5).Text(), "AVG");
+
+    for (int f = 1; f <= 3; ++f) {
+        SCOPED_TRACE(f);
+        const int r = 9 + f;
+        EXPECT_EQ(s.Cells(r, 2).Text(), QStringLiteral("F0%1").arg(f));
+        EXPECT_DOUBLE_EQ(Number(s, r, 3), LossOf(f, 1));
+        EXPECT_DOUBLE_EQ(Number(s, r, 4), LossOf(f, 2));
+        EXPECT_NEAR(Number(s, r, 5), (LossOf(f, 1) + LossOf(f, 2)) / 2, 1e-9);
+        EXPECT_DOUBLE_EQ(Number(s, r, 6), LossOf(f, 1));
+        EXPECT_DOUBLE_EQ(Number(s, r, 7), LossOf(f, 2));
+        EXPECT_DOUBLE_EQ(Number(s, r, 8), 5.0 + f);
+    }
+    EXPECT_EQ(s.Cells(13, 3).Text(), "");  // the blank row that ends the table
+    // Statistic rows: every splice column, the diagonal, the total loss.
+    EXPECT_EQ(s.Cells(14, 2).Text(), "Average");
+    EXPECT_EQ(s.Cells(16, 2).Text(), "Max");
+    EXPECT_NEAR(Number(s, 14, 3), LossOf(2, 1), 1e-9);
+    EXPECT_DOUBLE_EQ(Number(s, 15, 3), LossOf(1, 1));
+    EXPECT_DOUBLE_EQ(Number(s, 16, 4), LossOf(3, 2));
+    EXPECT_NEAR(Number(s, 14, 5), (LossOf(2, 1) + LossOf(2, 2)) / 2, 1e-9);
+    EXPECT_DOUBLE_EQ(Number(s, 15, 6), LossOf(1, 1));
+    EXPECT_DOUBLE_EQ(Number(s, 16, 7), LossOf(3, 2));
+    EXPECT_EQ(s.Cells(15, 5).Text(), "");
+    EXPECT_EQ(s.Cells(14, 6).Text(), "");
+    EXPECT_NEAR(Number(s, 14, 8), 7.0, 1e-9);
+    EXPECT_DOUBLE_EQ(Number(s, 15, 8), 6.0);
+    EXPECT_DOUBLE_EQ(Number(s, 16, 8), 8.0);
+    EXPECT_EQ(s.Cells(17, 2).Text(), "");
+    // The AVG origin moved with the column; frames close the table.
+    EXPECT_EQ(s.GetRange("RP05.ACC.RIGHT.ORIGIN").Column(), 5);
+    EXPECT_EQ(s.GetRange("RP05.ACC.BOTTOM.ORIGIN").Row(), 14);
+    EXPECT_EQ(s.GetRange("B10").Borders(workbook::kEdgeTop).Weight(), workbook::kThin);
+    EXPECT_EQ(s.GetRange("D12").Borders(workbook::kEdgeRight).Weight(), workbook::kThin);
+
+    // Names and values each count the fibres.
+    EXPECT_EQ(progress,
+              (QStringList{"(0001/0003)", "(0002/0003)", "(0003/0003)", "(0001/0003)", "(0002/0003)", "(0003/0003)"}));
+}
+
+TEST_F(SpliceSummarySheetTest, BothEndsHeadingsReadNumberAndBothDistances) {
+    AddFibres(2, 3, true);
+    const workbook::Worksheet s = Write();
+    EXPECT_EQ(s.Name(), "B-SpliceLossSummary");
+    EXPECT_EQ(s.GetRange("RP04.SITE.A_B").Text(), "North->South(km)/South->North(km)");
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(s.Cells(7, 2 + k).Text(), QString::number(k));
+        EXPECT_EQ(s.Cells(8, 2 + k).Text().trimmed(), QStringLiteral("%1.0000").arg(k));
+        EXPECT_EQ(s.Cells(9, 2 + k).Text().trimmed(), QStringLiteral("%1.0000").arg(4 - k));
+        EXPECT_DOUBLE_EQ(Number(s, 11, 2 + k), LossOf(2, k));
+    }
+    EXPECT_EQ(s.Cells(11, 2).Text(), "F02");
+    EXPECT_DOUBLE_EQ(Number(s, 11, 9), 7.0);           // the total loss after AVG, Min, Max
+    EXPECT_DOUBLE_EQ(Number(s, 14, 7), LossOf(1, 1));  // the Min row's Min
+    // The both-ends sheet counts the fibres once, while it writes the values.
+    EXPECT_EQ(progress, (QStringList{"(0001/0002)", "(0002/0002)"}));
+}
+
+TEST_F(SpliceSummarySheetTest, OneFibreInsertsNothingAndMarksOnlyLossesOverTheLimit) {
+    report::WarningSetting& w = state->ReportWaveSetting(1).Warning;
+    w.SpliceLossOn = -1;
+    w.SpliceLossValue = 0.5;
+    w.TotalLossOn = -1;
+    w.TotalLossValue = 6.5;
+    const double losses[3] = {-0.6, 0.5, kNoEvent};
+    AddFibres(1, 3, false, [&](int, int k) { return losses[k - 1]; });
+    const workbook::Worksheet s = Write();
+    EXPECT_EQ(s.Cells(10, 2).Text(), "F01");
+    EXPECT_DOUBLE_EQ(Number(s, 10, 3), -0.6);
+    EXPECT_TRUE(s.Cells(10, 3).Bold());
+    EXPECT_DOUBLE_EQ(Number(s, 10, 4), 0.5);
+    EXPECT_FALSE(s.Cells(10, 4).Bold());
+    EXPECT_EQ(s.Cells(10, 5).Text(), " ");  // no event at splice 3
+    EXPECT_FALSE(s.Cells(10, 5).Bold());
+    EXPECT_DOUBLE_EQ(Number(s, 10, 9), 6.0);
+    EXPECT_FALSE(s.Cells(10, 9).Bold());
+    // The statistic block sits right under the one row and its blank row.
+    EXPECT_EQ(s.Cells(11, 3).Text(), "");
+    EXPECT_DOUBLE_EQ(Number(s, 12, 3), -0.6);
+    EXPECT_TRUE(s.Cells(12, 3).Bold());
+    EXPECT_EQ(s.Cells(12, 5).Text(), " ");
+    EXPECT_EQ(s.Cells(12, 2).Text(), "Average");
+}
+
+TEST_F(SpliceSummarySheetTest, WithoutSpliceColumnsOrFibreRowsOnlyTheHeaderIsSaved) {
+    struct Case {
+        const char* name;
+        bool bothEnds;
+        std::function<void()> rows;
+    };
+    const Case cases[] = {
+        {"no splice", false, [&] { AddFibres(2, 0, false); }},
+        {"no splice, both ends", true, [&] { AddFibres(2, 0, true); }},
+        // Every fibre of the wavelength failed: the splice count of the list
+        // is still set, but there is no fibre row to read it from.
+        {"no fibre row", false,
+         [&] {
+             AddFibres(1, 2, false);
+             state->ClearSpliceLossSummaryRows();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.rows();
+        const std::int16_t number = link->WorkFileNo;
+        const workbook::Worksheet s = Write();
+        EXPECT_EQ(link->WorkFileNo, number + 1);
+        const QString p = c.bothEnds ? "RP04." : "RP05.";
+        EXPECT_EQ(s.GetRange(p + "CABLE").Text(), "North - South");
+        EXPECT_EQ(s.GetRange(p + "WL").Text(), "1550");
+        // Rows 4 to 15 are gone with the table's names.
+        EXPECT_THROW(s.GetRange(p + "VERT.TABULATE.ORIGIN").Text(), workbook::Error);
+        for (int r = 4; r <= 16; ++r)
+            for (int col = 2; col <= 8; ++col) EXPECT_EQ(s.Cells(r, col).Text(), "") << r << "," << col;
+        EXPECT_TRUE(progress.isEmpty());
+        book->Close();
+        state->ClearSpliceLossSummaryRows();
+        state->ClearBothEndsMeasSpliceLossSummaryRows();
+    }
+}
+
+TEST_F(SpliceSummarySheetTest, CancelSavesThePartSheetOnlyForTheAToBSummary) {
+    struct Case {
+        const char* name;
+        bool bothEnds;
+        int passes;  // check points passed before the cancel
+        std::int16_t result;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"A->B before opening", false, 0, kFalse, false},       {"A->B during the names", false, 2, kTrue, true},
+        {"both ends before opening", true, 0, kFalse, false},   {"both ends after the header", true, 1, kFalse, false},
+        {"both ends during the table", true, 3, kFalse, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->ClearSpliceLossSummaryRows();
+        state->ClearBothEndsMeasSpliceLossSummaryRows();
+        AddFibres(3, 2, c.bothEnds);
+        int passes = 0;
+        reports->Cancelled = [&] { return passes++ >= c.passes; };
+        const std::int16_t number = link->WorkFileNo;
+        const QString file = link->GetWorkFileName(number);
+        EXPECT_EQ(reports->ExcelOutReport(1), c.result);
+        EXPECT_EQ(QFileInfo::exists(file), c.saved);
+        EXPECT_EQ(link->WorkFileNo, number + (c.saved ? 1 : 0));
+        EXPECT_FALSE(link->ExcelBook.has_value());
+        if (c.saved) {
+            // The names stopped at the second fibre; no value was written.
+            book = app.Open(file);
+            const workbook::Worksheet s = book->Worksheets(1);
+            EXPECT_EQ(s.Cells(10, 2).Text(), "F01");
+            EXPECT_EQ(s.Cells(11, 2).Text(), "");
+            EXPECT_EQ(s.Cells(10, 3).Text(), "");
+            book->Close();
+        }
+    }
+}
+
+TEST_F(SpliceSummarySheetTest, AFailedSaveStillAdvancesTheWorkFileNumber) {
+    AddFibres(1, 1, false);
+    // A folder in the work workbook's place.
+    ASSERT_TRUE(QDir().mkpath(link->GetWorkFileName(1)));
+    EXPECT_EQ(reports->ExcelOutReport(1), kFalse);
+    EXPECT_EQ(link->WorkFileNo, 2);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().Text, Res(6912));
+}
+
+TEST_F(SpliceSummarySheetTest, TemplateChecksOfBothSheets) {
+    ASSERT_EQ(link->OpenExcelSheet(Template(), ""), kTrue);
+    EXPECT_EQ(reports->CheckTemplateSpliceLossSummary(), kTrue);
+    EXPECT_EQ(reports->CheckTemplateBothEndsMeasSpliceLossSummary(), kTrue);
+    link->DeleteOtherSheets("SpliceLossSummary");
+    EXPECT_EQ(reports->CheckTemplateSpliceLossSummary(), kTrue);
+    EXPECT_EQ(reports->CheckTemplateBothEndsMeasSpliceLossSummary(), kFalse);
+    link->CloseWorkbook();
+}
+
+TEST_F(SpliceSummarySheetTest, InsertedColumnRangesReachOneRowBelowTheStatistics) {
+    // A template with a cell on the last row of the range that moves with a
+    // splice column (rows 7 to 7 + n + 7) and one on the row below it.
+    QFile in(QStringLiteral(QL_SOURCE_DIR "/resources/templates/report_templates.txt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    const QString anchor = QStringLiteral("name RP05.ACC.SUM.ORIGIN G12\n");
+    ASSERT_TRUE(text.contains(anchor));
+    text.replace(anchor, anchor + QStringLiteral("text D15 \"inside\"\ntext D16 \"below\"\n"));
+    QTemporaryDir marked;
+    QFile out(marked.filePath("description.txt"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+    QString error;
+    ASSERT_TRUE(workbook::GenerateTemplates(out.fileName(), marked.path(), &error)) << error.toStdString();
+    link->Services.TemplatesFolder = marked.path();
+
+    AddFibres(2, 3, false);
+    const workbook::Worksheet s = Write();
+    // Two fibres: one inserted row moves the markers to rows 16 and 17; two
+    // inserted splice columns move only the one inside the range.
+    EXPECT_EQ(s.Cells(16, 6).Text(), "inside");
+    EXPECT_EQ(s.Cells(16, 4).Text(), "");
+    EXPECT_EQ(s.Cells(17, 4).Text(), "below");
+    EXPECT_EQ(s.Cells(15, 9).Number(), 7.0);  // the Max row's total loss
+}
+
+TEST_F(SpliceSummarySheetTest, OpenpyxlAndLibreOfficeReadBothSheetsAsWritten) {
+    AddFibres(2, 2, false);
+    Write();
+    book->Close();
+    AddFibres(2, 2, true);
+    Write();
+    book->Close();
+    const QString paths[2] = {link->GetWorkFileName(1), link->GetWorkFileName(2)};
+    QJsonObject expected;
+    for (const QString& path : paths) {
+        const workbook::Worksheet s = app.Open(path).Worksheets(1);
+        QJsonObject cells;
+        for (int r = 3; r <= 15; ++r)
+            for (int c = 2; c <= 8; ++c) {
+                const workbook::Range cell = s.Cells(r, c);
+                const QString address = QString(QChar('A' + c - 1)) + QString::number(r);
+                cells[address] = cell.IsNumber() ? QJsonValue(cell.Number()) : QJsonValue(cell.Text());
+            }
+        // What was written, before comparing readers.
+        EXPECT_EQ(cells["B11"].toString(), "F02");
+        EXPECT_DOUBLE_EQ(cells["D11"].toDouble(), LossOf(2, 2));
+        EXPECT_DOUBLE_EQ(cells["G15"].toDouble(), LossOf(2, 2));
+        EXPECT_EQ(cells["C9"].toString().trimmed(), path == paths[0] ? "" : "2.0000")
+            << cells["C9"].toString().toStdString();
+        expected[path] = QJsonObject{{"sheet", s.Name()}, {"cells", cells}};
+    }
+
+    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
+    if (python.isEmpty()) {
+        std::cout << "[ SKIPPED ] no python3 with openpyxl (python3-openpyxl, scripts/setup)\n";
+    } else {
+        const QString json = dir.filePath("expected.json");
+        QFile f(json);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(expected).toJson());
+        f.close();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(python, {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_sheets.py"), json});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    }
+
+    const QString soffice = QStringLiteral(QL_SOFFICE);
+    if (soffice.isEmpty()) GTEST_SKIP() << "no soffice (LibreOffice is not installed)";
+    for (int i = 0; i < 2; ++i) {
+        const QString xlsx = dir.filePath(QStringLiteral("summary%1.xlsx").arg(i));
+        ASSERT_TRUE(QFile::copy(paths[i], xlsx));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("lo-profile"), "--headless", "--convert-to",
+                          "pdf", "--outdir", dir.path(), xlsx});
+        ASSERT_TRUE(p.waitForFinished(110000));
+        EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("summary%1.pdf").arg(i))).size(), 1000)
+            << p.readAll().toStdString();
+    }
+}
+
+}  // namespace
