@@ -84,8 +84,8 @@ void ExcelReports::WriteBothEndsMeasDirectionHeadings(int direction, const repor
     Link.AutoFitRows(row);
 }
 
-void ExcelReports::WriteBothEndsMeasRowCells(int direction, const report::BothEndsMeasTable& table, int row,
-                                             double r, double& c, const report::WarningSetting& w) {
+void ExcelReports::WriteBothEndsMeasRowCells(int direction, const report::BothEndsMeasTable& table, int row, double r,
+                                             double& c, const report::WarningSetting& w) {
     if (IsCancelled()) return;
     const report::BothEndsMeasRow& e = RowAt(direction == 1 ? table.RowsAB : table.RowsBA, row);
     Link.SetCellsText(r, c, Link.GetTemplateText(3, e.TypeCode));
@@ -93,8 +93,8 @@ void ExcelReports::WriteBothEndsMeasRowCells(int direction, const report::BothEn
     Link.SetCellsValue(r, c + 2,
                        Link.SetValueWithWarning(e.SpliceLoss, r, c + 2, w.SpliceLossValue, w.SpliceLossOn, kBlank));
     if (e.FiberLossValid == -1)
-        Link.SetCellsValue(
-            r, c + 3, Link.SetValueWithWarning(e.FiberLoss, r, c + 3, w.FiberLossValue, w.FiberLossOn, kBlank));
+        Link.SetCellsValue(r, c + 3,
+                           Link.SetValueWithWarning(e.FiberLoss, r, c + 3, w.FiberLossValue, w.FiberLossOn, kBlank));
     else
         Link.SetCellsText(r, c + 3, kBlank);
     // A reflectance is never marked.
@@ -161,8 +161,7 @@ void ExcelReports::WriteBothEndsMeasTableCells() {
     const auto returnLoss = [&](const char* name, double v, std::int16_t flag) {
         double row = 0, column = 0;
         Link.GetCellPosition(QString::fromLatin1(name), row, column);
-        QString text =
-            Link.SetValueWithWarning(v, row, column, w.TotalReturnLossValue, w.TotalReturnLossOn, kBlank);
+        QString text = Link.SetValueWithWarning(v, row, column, w.TotalReturnLossValue, w.TotalReturnLossOn, kBlank);
         if (text != kBlank) {
             text = model::FormatPattern(v, QStringLiteral("#0.000"));
             if (flag == 2) text.prepend(QLatin1Char('<'));

@@ -17,13 +17,15 @@ QString Count4(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0
 
 // The values of a row in the order of the columns after the fibre name.
 std::array<double, 9> Values(const report::FiberAcceptanceRow& row) {
-    return {row.LossAvg,    row.LossAtoB,  row.LossBtoA,    row.LossAvsDiff, row.AvgLength,
-            row.AvgLoss,    row.LossBiAvg, row.LossAvgAtoB, row.LossAvgBtoA};
+    return {row.LossAvg, row.LossAtoB,  row.LossBtoA,    row.LossAvsDiff, row.AvgLength,
+            row.AvgLoss, row.LossBiAvg, row.LossAvgAtoB, row.LossAvgBtoA};
 }
 
 }  // namespace
 
-std::int16_t ExcelReports::CheckTemplateFiberAcceptance() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
+std::int16_t ExcelReports::CheckTemplateFiberAcceptance() {
+    return CheckTemplateSheet(Link, QString::fromLatin1(kSheet));
+}
 
 std::int16_t ExcelReports::ExcelOutFiberAcceptance() {
     if (IsCancelled()) return kFalse;
@@ -109,8 +111,7 @@ std::int16_t ExcelReports::WriteFiberAcceptanceTable(std::int16_t first, std::in
 
     for (int d = first; d <= last; ++d) {
         if (ShowProgress)
-            ShowProgress(QLatin1Char('(') + Count4(d) + QLatin1Char('/') + Count4(last - first + 1) +
-                         QLatin1Char(')'));
+            ShowProgress(QLatin1Char('(') + Count4(d) + QLatin1Char('/') + Count4(last - first + 1) + QLatin1Char(')'));
         if (IsCancelled()) return 0;
         const double r = r0 + d - 1;
         report::FiberAcceptanceRow row;

@@ -142,8 +142,7 @@ TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
     s = Saved(2);
     EXPECT_EQ(s.GetRange("RP01.FILENAME.A_B").Text(), "ab.sor");
     for (int row = 7; row <= 14; ++row)
-        for (int column = 2; column <= 13; ++column)
-            EXPECT_EQ(s.Cells(row, column).Text(), "") << row << "," << column;
+        for (int column = 2; column <= 13; ++column) EXPECT_EQ(s.Cells(row, column).Text(), "") << row << "," << column;
     EXPECT_EQ(s.Cells(7, 2).Borders(workbook::kEdgeTop).LineStyle(), workbook::kLineStyleNone);
 }
 
@@ -198,8 +197,8 @@ TEST_F(BothEndsSpliceSheetTest, OneWorkbookPerSpliceWithTheFibresAndStatistics) 
     ASSERT_EQ(state->GetBothEndsMeasSpliceLossSpliceCount(), 3);
     EXPECT_EQ(reports->ExcelOutReport(1), kTrue);
     EXPECT_EQ(splices, (QStringList{"No. 01 /  03        ", "No. 02 /  03        ", "No. 03 /  03        "}));
-    EXPECT_EQ(progress, (QStringList{"(0001/0002)", "(0002/0002)", "(0001/0002)", "(0002/0002)", "(0001/0002)",
-                                     "(0002/0002)"}));
+    EXPECT_EQ(progress,
+              (QStringList{"(0001/0002)", "(0002/0002)", "(0001/0002)", "(0002/0002)", "(0001/0002)", "(0002/0002)"}));
 
     // Eight characters and the unit; the distance from Site B comes from
     // positions in whole units, so its last digit is not compared.
@@ -216,7 +215,8 @@ TEST_F(BothEndsSpliceSheetTest, OneWorkbookPerSpliceWithTheFibresAndStatistics) 
         EXPECT_EQ(s.GetRange("RP06.SITE.B").Text(), "South");
         EXPECT_EQ(s.GetRange("RP06.SPLICE_AITEA").Text(), distA[n - 1]);
         const QString siteB = s.GetRange("RP06.SPLICE_SITEB").Text();
-        EXPECT_TRUE(siteB.startsWith(distB[n - 1]) && siteB.endsWith(" km") && siteB.size() == 11) << siteB.toStdString();
+        EXPECT_TRUE(siteB.startsWith(distB[n - 1]) && siteB.endsWith(" km") && siteB.size() == 11)
+            << siteB.toStdString();
         // Blanks 8 right of CABLE (C4) and the distances (F6, F7).
         for (const char* cell : {"K4", "N6", "N7"}) EXPECT_EQ(s.GetRange(cell).Text(), " ") << cell;
         EXPECT_EQ(s.GetRange("RP06.A.FIBERNAME").Text(), "File");
