@@ -136,6 +136,13 @@ TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
     EXPECT_EQ(s.GetRange("RP01.A.TOTALLOSS").Row(), 13);
     EXPECT_DOUBLE_EQ(s.GetRange("RP01.A.TOTALLOSS").Number(), 3.0);
 
+    // A B->A trace without events leaves the A end's cells empty, not zeros.
+    BA().EventCount = 0;
+    EXPECT_EQ(reports->ExcelOutBothEndsMeasurement(3), kTrue);
+    s = Saved(3);
+    for (int column = 8; column <= 12; ++column) EXPECT_EQ(s.Cells(10, column).Text(), "") << column;
+    EXPECT_EQ(s.Cells(11, 3).Text(), "End");
+
     // Count 0: header cells only, rows 7 to 14 cleared, no totals.
     Combined().ZeroOffset = Pos(11.0);
     EXPECT_EQ(reports->ExcelOutBothEndsMeasurement(2), kTrue);
