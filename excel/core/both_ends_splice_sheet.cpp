@@ -73,12 +73,16 @@ void ExcelReports::WriteBothEndsMeasSpliceLossHeaderCells(int splice) {
     withBlank("RP06.CABLE", header.SiteA + QLatin1Char('-') + header.SiteB);
     Link.SetCellText(QStringLiteral("RP06.SITE.A"), header.SiteA);
     Link.SetCellText(QStringLiteral("RP06.SITE.B"), header.SiteB);
-    // The first fibre's distances stand for every fibre.
+    // The first fibre's distances stand for every fibre; a distance that is
+    // missing (no fibre end of the both-ends trace) is left empty.
     report::BothEndsMeasSpliceLossRow first;
     State.GetBothEndsMeasSpliceLossRow(1, first);
-    const QString unit = QLatin1Char(' ') + State.GetReportDistUnit();
-    withBlank("RP06.SPLICE_AITEA", Dist8(ColumnValue(first.DistanceA, splice), false) + unit);
-    withBlank("RP06.SPLICE_SITEB", Dist8(ColumnValue(first.DistanceB, splice), false) + unit);
+    const auto distance = [&](const report::ColumnValues& values) {
+        const double d = ColumnValue(values, splice);
+        return d == report::kNoValueD ? QString() : Dist8(d, false) + QLatin1Char(' ') + State.GetReportDistUnit();
+    };
+    withBlank("RP06.SPLICE_AITEA", distance(first.DistanceA));
+    withBlank("RP06.SPLICE_SITEB", distance(first.DistanceB));
 }
 
 void ExcelReports::WriteBothEndsMeasSpliceLossTableCells(int first, int last, int splice) {

@@ -256,6 +256,19 @@ TEST_F(BothEndsSpliceSheetTest, OneWorkbookPerSpliceWithTheFibresAndStatistics) 
     EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(4)));
 }
 
+TEST_F(BothEndsSpliceSheetTest, ADistanceFromSiteBWithoutFibreEndIsLeftEmpty) {
+    state->ReportFiberName[0] = QStringLiteral("A");
+    SetTrace(state->Job.RepBothSpliceRec[1], {{2.0}, {10.0, 4}}, 10.0);
+    SetTrace(ws->WaveRec(0), {{2.0, 0, 0.1}, {10.0, 4}}, 10.0);
+    SetTrace(ws->WaveRec(4), {{8.0, 0, 0.2}, {10.0, 4}}, 10.0);
+    SetTrace(state->Job.RepBothMeasRec[1], {{2.0, 0, 0.15}, {10.0, 4}});  // no fibre end
+    state->AddBothEndsMeasSpliceLossRow(0);
+    EXPECT_EQ(reports->ExcelOutBothEndsMeasSpliceLoss(), kTrue);
+    const workbook::Worksheet s = Saved(1);
+    EXPECT_EQ(s.GetRange("RP06.SPLICE_AITEA").Text(), " 2.00000 km");
+    EXPECT_EQ(s.GetRange("RP06.SPLICE_SITEB").Text(), "");
+}
+
 TEST_F(BothEndsSpliceSheetTest, WithoutSplicesOrFibresOneWorkbookWithoutTable) {
     struct Case {
         const char* what;
