@@ -77,6 +77,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     reportrun::ReportJob* job = &wizard->Job;
     workbooks->Reports.Cancelled = [job] { return job->Cancelled(); };
     workbooks->Reports.ShowProgress = [job](const QString& text) { job->Progress->SetProgressText(text); };
+    workbooks->Reports.ShowSpliceProgress = [job](const QString& text) { job->Progress->SetSpliceText(text); };
     report::ReportState* reportState = &wizard->State;
     excel::ExcelJobHooks excelHooks{[reportState] { return reportState->Job.ReportOutFile; }};
     // --- Splice loss summaries, Mapping and Error workbooks ---

@@ -83,6 +83,7 @@ void ReportPrOutDlg::Changed() {
     lblMessage->setText(Message);
     lblProgress->setText(ProgressText);
     for (std::size_t i = 0; i < lblWave.size(); ++i) lblWave[i]->setText(FileLabels[i]);
+    if (SpliceTextCentred) lblWave[3]->setAlignment(Qt::AlignCenter);
 }
 
 void ReportPrOutDlg::HideWindow() { hide(); }

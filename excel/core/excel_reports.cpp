@@ -7,7 +7,12 @@
 
 namespace excel {
 
-ExcelReports::ExcelReports(ExcelLink& link, report::ReportState& state) : Link(link), State(state) {}
+ExcelReports::ExcelReports(ExcelLink& link, report::ReportState& state) : Link(link), State(state) {
+    // --- Both Ends Measurement, Both Ends Splice Loss, Fiber Acceptance ---
+    BothEndsMeasurement = [this](std::int16_t n) { return ExcelOutBothEndsMeasurement(n); };
+    BothEndsMeasSpliceLoss = [this] { return ExcelOutBothEndsMeasSpliceLoss(); };
+    FiberAcceptance = [this] { return ExcelOutFiberAcceptance(); };
+}
 
 std::int16_t ExcelReports::ExcelOutReport(std::int16_t n) {
     const auto run = [](const std::function<std::int16_t()>& writer) { return writer ? writer() : kFalse; };

@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "excel/core/excel_link.h"
+#include "report/core/report_rows.h"
+#include "report/core/report_tables.h"
 
 namespace report {
 class ReportState;
@@ -72,6 +74,45 @@ public:
     void WriteSpliceLossSummaryHeaderCells(const SpliceSummarySheet& sheet);
     // The table of n fibre rows; false when it stopped on a cancel.
     bool WriteSpliceLossSummaryTable(const SpliceSummarySheet& sheet, std::int16_t n);
+    // --- Both Ends Measurement, Both Ends Splice Loss, Fiber Acceptance ---
+    // The progress window's lblWave2BA caption (the splice being written),
+    // centred.
+    std::function<void(const QString&)> ShowSpliceProgress;
+    // The template's label of the item chosen as fibre name (sheet
+    // "Template", rows 4 to 12).
+    QString GetFiberNameItemText() const;
+
+    // Both Ends Measurement (kind 1): the fibre of ReportWaveNo, saved as
+    // work workbook n.
+    std::int16_t ExcelOutBothEndsMeasurement(std::int16_t n);
+    std::int16_t CheckTemplateBothEndsMeasurement();
+    void WriteBothEndsMeasHeaderCells();
+    void WriteBothEndsMeasTableCells();
+    // One direction's five cells (direction 1 A->B, 2 B->A) of table row
+    // `row` from (r, c); c is left after the last cell.
+    void WriteBothEndsMeasRowCells(int direction, const report::BothEndsMeasTable& table, int row, double r, double& c,
+                                   const report::WarningSetting& warning);
+    void WriteBothEndsMeasDirectionHeadings(int direction, const report::BothEndsMeasTable& table);
+
+    // Both Ends Measurement Splice Loss (kind 6): one work workbook per
+    // splice of the list.
+    std::int16_t ExcelOutBothEndsMeasSpliceLoss();
+    std::int16_t CheckTemplateBothEndsMeasSpliceLoss();
+    void WriteBothEndsMeasSpliceLossHeaderCells(int splice);
+    void WriteBothEndsMeasSpliceLossTableCells(int first, int last, int splice);
+    void DeleteBothEndsMeasSpliceLossTable();
+
+    // Fiber Acceptance (kind 3): the rows of one wavelength.
+    std::int16_t ExcelOutFiberAcceptance();
+    std::int16_t CheckTemplateFiberAcceptance();
+    void WriteFiberAcceptanceHeader();
+    std::int16_t WriteFiberAcceptanceTable(std::int16_t first, std::int16_t last);
+    void SetFiberAcceptanceHeadingCell(const QString& name, const QString& text);
+    // Average, Min, Max rows of the value texts LossAvg to LossAvgBtoA.
+    std::array<std::array<QString, 9>, 3> BuildFiberAcceptanceStatTexts(
+        const report::FiberAcceptanceStatRows& rows) const;
+    QString FormatFiberAcceptanceLength(double value) const;
+    // --- end Both Ends Measurement, Both Ends Splice Loss, Fiber Acceptance ---
 
 private:
     bool IsCancelled() const { return Cancelled && Cancelled(); }

@@ -133,7 +133,7 @@ bool ExcelReports::WriteSpliceLossSummaryTable(const SpliceSummarySheet& sheet, 
     };
 
     // Fibre names, a row inserted below each but the last.
-    Link.SetCellText(p + QStringLiteral("FIBERNAME"), Link.GetTemplateText(2, State.GetFiberNameKind()));
+    Link.SetCellText(p + QStringLiteral("FIBERNAME"), GetFiberNameItemText());
     double r0 = 0, c0 = 0;
     Link.GetCellPosition(p + QStringLiteral("VERT.TABULATE.ORIGIN"), r0, c0);
     for (int i = 1; i <= n; ++i) {

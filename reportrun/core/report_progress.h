@@ -37,6 +37,13 @@ public:
         ProgressText = text;
         Changed();
     }
+    // The splice line of a workbook splice-loss report, shown centred in the
+    // label of wavelength 2 B->A.
+    void SetSpliceText(const QString& text) {
+        FileLabels[3] = text;
+        SpliceTextCentred = true;
+        Changed();
+    }
     // Hides the window before the error list and the medium's end.
     virtual void HideWindow() {}
     // Unloads the window at the job's end.
@@ -46,6 +53,7 @@ public:
     QString ProgressText;
     // Wavelength 1 A->B, 1 B->A, 2 A->B, 2 B->A, 3 A->B, 3 B->A.
     std::array<QString, 6> FileLabels;
+    bool SpliceTextCentred = false;
     std::int16_t Counter() const { return counter_; }
     std::int16_t Total() const { return total_; }
 

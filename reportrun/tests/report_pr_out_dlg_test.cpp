@@ -61,6 +61,10 @@ TEST_F(ReportPrOutDlgTest, LoadsWithTheFirstFibreAndEscOnlyAsksTheJobToStop) {
     EXPECT_TRUE(dlg.timStart->isSingleShot());
     EXPECT_EQ(dlg.timStart->interval(), 500);
     EXPECT_EQ(dlg.property("HelpContextID").toInt(), 85);
+    // A workbook splice-loss report shows its splice centred in lblWave2BA.
+    dlg.SetSpliceText(QStringLiteral("No. 01 /  03        "));
+    EXPECT_EQ(dlg.lblWave[3]->text(), QStringLiteral("No. 01 /  03        "));
+    EXPECT_EQ(dlg.lblWave[3]->alignment(), Qt::AlignCenter);
     dlg.show();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&dlg, &esc);

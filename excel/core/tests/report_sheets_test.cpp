@@ -203,8 +203,9 @@ TEST_F(EventTableSheetTest, TemplateCheckOfTheSheet) {
     link->DeleteOtherSheets("EventTable");
     EXPECT_EQ(reports->CheckTemplateTraceSummary(), kFalse);
     link->CloseWorkbook();
-    // Kinds without a writer here give 0.
+    // A kind whose writer slot is empty gives 0.
     state->Job.ReportKind = report::kKindFiberAcceptance;
+    reports->FiberAcceptance = nullptr;
     EXPECT_EQ(reports->ExcelOutReport(1), kFalse);
     reports->FiberAcceptance = [] { return kTrue; };
     EXPECT_EQ(reports->ExcelOutReport(1), kTrue);

@@ -1,0 +1,151 @@
+// The Fiber Acceptance sheet: one row per fibre of a wavelength, then the
+// Average, Min and Max rows.
+#include "excel/core/excel_reports.h"
+#include "excel/core/template_names.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "report/core/report_state.h"
+
+namespace excel {
+
+namespace {
+
+constexpr const char* kSheet = "FiberAcceptance";
+const QString kBlank = QStringLiteral(" ");
+
+QString Count4(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+
+// The values of a row in the order of the columns after the fibre name.
+std::array<double, 9> Values(const report::FiberAcceptanceRow& row) {
+    return {row.LossAvg, row.LossAtoB,  row.LossBtoA,    row.LossAvsDiff, row.AvgLength,
+            row.AvgLoss, row.LossBiAvg, row.LossAvgAtoB, row.LossAvgBtoA};
+}
+
+}  // namespace
+
+std::int16_t ExcelReports::CheckTemplateFiberAcceptance() {
+    return CheckTemplateSheet(Link, QString::fromLatin1(kSheet));
+}
+
+std::int16_t ExcelReports::ExcelOutFiberAcceptance() {
+    if (IsCancelled()) return kFalse;
+    if (Link.OpenExcelSheet(Link.GetTemplatePath(), QString::fromLatin1(kSheet)) != kTrue) return kFalse;
+    WriteFiberAcceptanceHeader();
+    WriteFiberAcceptanceTable(1, State.GetFiberAcceptanceRowCount());
+    const std::int16_t saved =
+        Link.SaveExcelSheetAs(QString::fromLatin1(kSheet), Link.GetWorkFileName(Link.WorkFileNo));
+    ++Link.WorkFileNo;
+    State.ClearFiberAcceptanceRows();
+    return saved;
+}
+
+void ExcelReports::WriteFiberAcceptanceHeader() {
+    report::ReportHeader header;
+    State.GetReportHeader(header);
+    Link.SetCellDate(QStringLiteral("RP03.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(QStringLiteral("RP03.WL"), QString::number(header.Wavelength));
+    const auto blankRight = [this](const QString& name) {
+        double row = 0, column = 0;
+        Link.GetCellPosition(name, row, column);
+        Link.SetCellsText(row, column + 9, kBlank);
+    };
+    Link.SetCellPair(QStringLiteral("RP03.CABLE"), header.SiteA, header.SiteB);
+    blankRight(QStringLiteral("RP03.CABLE"));
+    Link.SetCellText(QStringLiteral("RP03.SITE.A"), header.ForwardFrom);
+    blankRight(QStringLiteral("RP03.SITE.A"));
+    Link.SetCellText(QStringLiteral("RP03.SITE.B"), header.BackwardFrom);
+    blankRight(QStringLiteral("RP03.SITE.B"));
+}
+
+void ExcelReports::SetFiberAcceptanceHeadingCell(const QString& name, const QString& text) {
+    if (name == QLatin1String("RP03.AVGLEN.UNIT"))
+        Link.SetCellText(name, QLatin1Char('(') + text + QLatin1Char(')'));
+    else if (name == QLatin1String("RP03.AVGLOSS.UNIT"))
+        Link.SetCellText(name, QStringLiteral("(dB/") + text + QLatin1Char(')'));
+    else
+        Link.SetCellText(name, text);
+}
+
+QString ExcelReports::FormatFiberAcceptanceLength(double value) const {
+    return value == report::kNoValueD ? QString() : Dist8(value, false);
+}
+
+std::array<std::array<QString, 9>, 3> ExcelReports::BuildFiberAcceptanceStatTexts(
+    const report::FiberAcceptanceStatRows& rows) const {
+    std::array<std::array<QString, 9>, 3> texts;
+    // The list gives Max, Min, Average; the sheet wants Average, Min, Max.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::array<double, 9> v = Values(rows[2 - i]);
+        for (std::size_t j = 0; j < 9; ++j)
+            texts[i][j] = j == 4 ? FormatFiberAcceptanceLength(v[j]) : model::GeneralNumberText(v[j]);
+    }
+    return texts;
+}
+
+std::int16_t ExcelReports::WriteFiberAcceptanceTable(std::int16_t first, std::int16_t last) {
+    SetFiberAcceptanceHeadingCell(QStringLiteral("RP03.FIBERNAME"), GetFiberNameItemText());
+    SetFiberAcceptanceHeadingCell(QStringLiteral("RP03.AVGLEN.UNIT"), State.GetReportDistUnit());
+    SetFiberAcceptanceHeadingCell(QStringLiteral("RP03.AVGLOSS.UNIT"), State.GetLossDistUnit());
+    double r0 = 0, c0 = 0;
+    Link.GetCellPosition(QStringLiteral("RP03.1.TABULATE.ORIGIN"), r0, c0);
+    const report::WarningSetting& w = Warning(report::GetFiberNo(State.ReportWaveNo));
+    // One value cell by its column (0 the first value column): its warning,
+    // or the empty text for the difference and the length text.
+    const auto cell = [&](double r, double c, int j, double value, const QString& text) {
+        switch (j) {
+        case 3: Link.SetCellsValue(r, c, ExcelLink::ValueOrBlank(text, QString())); return;
+        case 4: Link.SetCellsText(r, c, text); return;
+        default: break;
+        }
+        double limit = w.SpliceLossValue;
+        std::int16_t on = w.SpliceLossOn;
+        if (j <= 2) {
+            limit = w.TotalLossValue;
+            on = w.TotalLossOn;
+        } else if (j == 5) {
+            limit = w.FiberLossValue;
+            on = w.FiberLossOn;
+        }
+        Link.SetCellsValue(r, c, Link.SetValueWithWarning(value, r, c, limit, on, kBlank));
+    };
+
+    for (int d = first; d <= last; ++d) {
+        if (ShowProgress)
+            ShowProgress(QLatin1Char('(') + Count4(d) + QLatin1Char('/') + Count4(last - first + 1) + QLatin1Char(')'));
+        if (IsCancelled()) return 0;
+        const double r = r0 + d - 1;
+        report::FiberAcceptanceRow row;
+        State.GetFiberAcceptanceRow(d, row);
+        Link.SetCellsText(r, c0, row.FiberName);
+        const std::array<double, 9> v = Values(row);
+        for (int j = 0; j < 9; ++j) {
+            const double value = v[static_cast<std::size_t>(j)];
+            cell(r, c0 + 1 + j, j, value,
+                 j == 4 ? FormatFiberAcceptanceLength(value) : model::GeneralNumberText(value));
+        }
+        if (d == last) {
+            Link.SetRowBorder(3, r);
+        } else {
+            if (d != first) Link.SetRowBorder(2, r);
+            Link.InsertRow(r + 1);
+        }
+    }
+    // Without rows there are no statistics; the block stays as the template has it.
+    if (last < first) return last;
+
+    report::FiberAcceptanceStatRows stats;
+    State.AddFiberAcceptanceStatRows(stats);
+    const std::array<std::array<QString, 9>, 3> texts = BuildFiberAcceptanceStatTexts(stats);
+    Link.GetCellPosition(QStringLiteral("RP03.2.TABULATE.ORIGIN"), r0, c0);
+    for (int i = 0; i < 3; ++i) {
+        const std::array<double, 9> v = Values(stats[static_cast<std::size_t>(2 - i)]);
+        for (int j = 0; j < 9; ++j) {
+            if (IsCancelled()) return 0;
+            cell(r0 + i, c0 + j, j, v[static_cast<std::size_t>(j)],
+                 texts[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+        }
+    }
+    return last;
+}
+
+}  // namespace excel

@@ -1,0 +1,105 @@
+// The report job's runs of kinds 1, 3 and 6 writing through the sheet
+// writers: two synthetic fibres measured both ways give the work workbooks
+// the assembly then finds in the work folder (one per splice for kind 6).
+#include <QDir>
+
+#include "excel/core/excel_job_slots.h"
+#include "excel/core/excel_reports.h"
+#include "excel/core/tests/excel_fixture.h"
+#include "reportrun/core/tests/job_fixture.h"
+#include "testsupport/qt_app.h"
+
+namespace {
+
+using excel::kTrue;
+
+class WorkbookJobTest : public reportrun_testing::JobTest {
+protected:
+    static void SetUpTestSuite() {
+        testing_qt::EnsureApplication();
+        templates_ = new QTemporaryDir;
+        ASSERT_TRUE(excel_testing::MakeTemplates(templates_->path()));
+    }
+    static void TearDownTestSuite() {
+        delete templates_;
+        templates_ = nullptr;
+    }
+
+    WorkbookJobTest() {
+        excel::ExcelServices services;
+        services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
+        services.TemplatesFolder = templates_->path();
+        services.TempRoot = work.path();
+        services.CurrentFiberNo = [this] { return st->GetCurrentFiberNo(); };
+        link = std::make_unique<excel::ExcelLink>(services);
+        reports = std::make_unique<excel::ExcelReports>(*link, *st);
+        reports->Cancelled = [this] { return job->Cancelled(); };
+        excel::FillExcelOutputs(job->Outputs, *reports, {[] { return QString(); }});
+        // The assembly's place: what the work folder holds, sheet by sheet.
+        job->Outputs.ExecReportDivideExcel = [this](std::int32_t) {
+            const QDir folder(link->GetWorkFolder());
+            for (const QString& name : folder.entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name)) {
+                workbook::Application app;
+                workbook::Workbook book = app.Open(folder.filePath(name));
+                const workbook::Worksheet s = book.Worksheets(1);
+                sheets << name + QLatin1Char(':') + s.Name() + QLatin1Char(':') + Probe(s);
+                QFile::remove(folder.filePath(name));
+            }
+            return std::int16_t{-1};
+        };
+    }
+    ~WorkbookJobTest() override { link->ExcelOutputEnd(); }
+
+    // A few cells that tell the sheet's fibres apart.
+    static QString Probe(const workbook::Worksheet& s) {
+        if (s.Name() == QLatin1String("BothEndsMeasurement")) return s.GetRange("RP01.FILENAME.A_B").Text();
+        if (s.Name() == QLatin1String("FiberAcceptance")) return s.Cells(9, 2).Text() + "," + s.Cells(10, 2).Text();
+        return s.GetRange("RP06.SPLICENO").Text() + "," + s.Cells(11, 2).Text() + "," + s.Cells(12, 2).Text();
+    }
+
+    void Run(std::int32_t kind) {
+        SetupLists(2, 1, true);
+        report::ReportOutputParamVars& p = st->ReportOutputParam;
+        p.OutputReportType = kind;
+        p.OutputReportOn = -1;
+        p.OutputWaveOn = 0;
+        p.ReportDevice = 1;
+        StartRun();
+    }
+
+    QTemporaryDir work;
+    std::unique_ptr<excel::ExcelLink> link;
+    std::unique_ptr<excel::ExcelReports> reports;
+    QStringList sheets;
+
+private:
+    static inline QTemporaryDir* templates_ = nullptr;
+};
+
+TEST_F(WorkbookJobTest, BothEndsMeasurementWritesOneSheetPerFibre) {
+    Run(report::kKindBothEnds);
+    EXPECT_EQ(job->OutputBothEndsMeasLoop(), -1);
+    EXPECT_EQ(sheets, (QStringList{"WorkFile1_0001.tmp:BothEndsMeasurement:f1w1AB.dat",
+                                   "WorkFile1_0001.tmp:BothEndsMeasurement:f2w1AB.dat"}));
+    job->ReportOutputEnd();
+}
+
+TEST_F(WorkbookJobTest, FiberAcceptanceAndSpliceLossWriteTheFibresOfTheWavelength) {
+    Run(report::kKindFiberAcceptance);
+    EXPECT_EQ(job->OutputSummaryLoop(), -1);
+    EXPECT_EQ(sheets, QStringList{"WorkFile1_0001.tmp:FiberAcceptance:f1w1AB.dat,f2w1AB.dat"});
+    job->ReportOutputEnd();
+
+    sheets.clear();
+    Run(report::kKindBothEndsSpliceLoss);
+    EXPECT_EQ(job->OutputSummaryLoop(), -1);
+    ASSERT_FALSE(sheets.isEmpty());
+    for (int i = 0; i < sheets.size(); ++i) {
+        EXPECT_EQ(sheets[i], QStringLiteral("WorkFile1_%1.tmp:B-SpliceLossReport:%2,f1w1AB.dat,f2w1AB.dat")
+                                 .arg(i + 1, 4, 10, QLatin1Char('0'))
+                                 .arg(i + 1));
+    }
+    job->ReportOutputEnd();
+}
+
+}  // namespace

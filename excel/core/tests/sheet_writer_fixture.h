@@ -1,0 +1,65 @@
+// Report state over a workspace of hand-made traces, the sheet writers on
+// the fixture's link with a running job, and the saved work workbooks read
+// back with the workbook component.
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "excel/core/excel_reports.h"
+#include "excel/core/tests/excel_fixture.h"
+#include "mainwindow/core/settings.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "report/core/report_state.h"
+
+namespace excel_testing {
+
+class SheetWriterTest : public ExcelTest {
+protected:
+    void SetUp() override {
+        ws = std::make_unique<model::Workspace>();
+        ws->Units.DistUnit = 0;  // km
+        model::SetUnitFormat(*ws);
+        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
+        state = std::make_unique<report::ReportState>(*ws, settings);
+        state->Clock = [] { return 46000.5; };  // 9 December 2025
+        link->Services.CurrentFiberNo = [this] { return state->GetCurrentFiberNo(); };
+        reports = std::make_unique<excel::ExcelReports>(*link, *state);
+        reports->ShowProgress = [this](const QString& t) { progress << t; };
+        ASSERT_EQ(link->ExcelOutputStart(), excel::kTrue);
+    }
+    void TearDown() override {
+        if (book && book->IsOpen()) book->Close();
+        link->ExcelOutputEnd();
+    }
+
+    // Both sites named by the report settings.
+    void NameSites(const char* a, const char* b) {
+        state->ReportSiteSetting(1).UseSiteInfo = 2;
+        state->ReportSiteSetting(1).SiteAsName = QString::fromUtf8(a);
+        state->ReportSiteSetting(2).UseSiteInfo = 2;
+        state->ReportSiteSetting(2).SiteAsName = QString::fromUtf8(b);
+    }
+
+    // The only sheet of work workbook n of wavelength 1, the one read before
+    // closed.
+    workbook::Worksheet Saved(int n) {
+        if (book && book->IsOpen()) book->Close();
+        book = app.Open(link->GetWorkFolder() + QStringLiteral("WorkFile1_%1.tmp").arg(n, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(book->SheetCount(), 1);
+        return book->Worksheets(1);
+    }
+
+    mainwindow::MainSettingsState settings;
+    std::unique_ptr<model::Workspace> ws;
+    std::unique_ptr<report::ReportState> state;
+    std::unique_ptr<excel::ExcelReports> reports;
+    QStringList progress;
+    workbook::Application app;
+    std::optional<workbook::Workbook> book;
+};
+
+}  // namespace excel_testing
