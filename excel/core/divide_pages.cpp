@@ -1,5 +1,6 @@
 // The page model of the report sheet and the copies of the work sheets'
 // tables onto its pages.
+#include <algorithm>
 #include <cmath>
 
 #include "excel/core/excel_link.h"
@@ -15,9 +16,6 @@ std::int16_t Round16(double v) { return static_cast<std::int16_t>(std::nearbyint
 
 // The address of whole rows first..last.
 QString RowsAddress(int first, int last) { return QStringLiteral("%1:%2").arg(first).arg(last); }
-
-// The letter of a column A..Z.
-QString ColumnLetter(int column) { return QString(QChar(QLatin1Char('A').unicode() + column - 1)); }
 
 }  // namespace
 
@@ -82,16 +80,12 @@ void ReportDivide::PasteDivideRange(const CellBlock& source, double row, double 
     } catch (const workbook::Error&) {}
 }
 
+// A block of no rows (a table whose first row is blank ends above it) pastes
+// nothing: its reversed range would repeat the header's last row under it.
 void ReportDivide::CopyDivideBlock(CellPos& position, const CellBlock& block, std::int16_t mode) {
-    if (mode == 1) return;
+    if (mode == 1 || block.LastRow < block.FirstRow) return;
     const double lastColumn = mode == 0 ? 26 : std::max(1.0, block.LastColumn);
-    const QString address = QStringLiteral("A%1:%2%3")
-                                .arg(static_cast<int>(block.FirstRow))
-                                .arg(ColumnLetter(static_cast<int>(lastColumn)))
-                                .arg(static_cast<int>(block.LastRow));
-    const workbook::Range source = Src().GetRange(address);
-    PasteDivideRange(CellBlock{static_cast<double>(source.Row()), 1, static_cast<double>(source.LastRow()), lastColumn},
-                     position.Row, position.Column);
+    PasteDivideRange(CellBlock{block.FirstRow, 1, block.LastRow, lastColumn}, position.Row, position.Column);
     position.Row += block.LastRow - block.FirstRow + 1;
 }
 

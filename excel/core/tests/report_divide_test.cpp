@@ -265,6 +265,7 @@ TEST_F(DivideTest, TraceSummaryTablesRunOnUnderEachOtherAndMoveAHeaderThatDoesNo
     Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("a"), 37));
     // The first blank row ends a table.
     Work(QStringLiteral("WorkFile1_0002.tmp"), 6, QStringList{"b1", "b2", "", "b4"});
+    Work(QStringLiteral("WorkFile1_0003.tmp"), 6, QStringList{"", "c2"});
     state->Job.ReportKind = report::kKindTraceSummary;
     ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindTraceSummary), kTrue);
     const Shown s = Report(QStringLiteral("_a.xlsx"));
@@ -275,8 +276,13 @@ TEST_F(DivideTest, TraceSummaryTablesRunOnUnderEachOtherAndMoveAHeaderThatDoesNo
     EXPECT_EQ(s.B.at(46), QStringLiteral("H1"));
     EXPECT_EQ(s.B.at(52), QStringLiteral("b1"));
     EXPECT_EQ(s.B.at(53), QStringLiteral("b2"));
-    EXPECT_EQ(s.B.size(), 43u + 6 + 2);
+    EXPECT_EQ(s.B.size(), 43u + 6 + 2 + 6);
     EXPECT_EQ(s.Breaks, std::vector<int>{46});
+    // A third table whose first row is blank: its header alone, its last row
+    // not repeated.
+    EXPECT_EQ(s.B.at(54), QStringLiteral("H1"));
+    EXPECT_EQ(s.B.at(59), QStringLiteral("H6"));
+    EXPECT_EQ(s.B.rbegin()->first, 59);
     // The call consumed its work files; the next one is numbered on.
     EXPECT_TRUE(WorkFilesLeft().isEmpty());
     EXPECT_EQ(divide->D.OutBookNo, 2);
