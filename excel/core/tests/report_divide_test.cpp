@@ -343,6 +343,30 @@ TEST_F(DivideTest, EventTableOverThreePagesHasItsFullHeaderFirstAndSevenRowsAfte
     EXPECT_EQ(s.Breaks, (std::vector<int>{46, 91}));
 }
 
+// Both directions with graphs, two per page: each fibre's table shares the
+// page of its graphs, 21 rows under its start, and ends with a page break.
+TEST_F(DivideTest, TwoWayEventTablesStartUnderTheirGraphsAndEndWithABreak) {
+    state->ReportOutputParam.Direction = 1;
+    state->ReportOutputParam.NumOfWave = 2;
+    state->ReportOutputParam.OutputWaveOn = -1;
+    state->ReportOutputParam.OutputWaveNumber = 1;
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 17, Rows(QStringLiteral("e"), 10));
+    Work(QStringLiteral("WorkFile2_0001.tmp"), 17, Rows(QStringLiteral("f"), 3));
+    ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindEventTable), kTrue);
+    const Shown s = Report(QStringLiteral("_a.xlsx"));
+    EXPECT_EQ(s.B.at(22), QStringLiteral("H1"));
+    // 27 lines less the 21 of the graphs.
+    EXPECT_EQ(s.B.at(39), QStringLiteral("e1"));
+    EXPECT_EQ(s.B.at(44), QStringLiteral("e6"));
+    EXPECT_EQ(s.B.at(46), QStringLiteral("H1"));
+    EXPECT_EQ(s.B.at(50), QStringLiteral("H15"));
+    EXPECT_EQ(s.B.at(53), QStringLiteral("e7"));
+    EXPECT_EQ(s.B.at(56), QStringLiteral("e10"));
+    EXPECT_EQ(s.B.at(112), QStringLiteral("H1"));
+    EXPECT_EQ(s.B.at(129), QStringLiteral("f1"));
+    EXPECT_EQ(s.Breaks, (std::vector<int>{46, 91, 136}));
+}
+
 // The Event Table sheets of the writer begin their events at the origin row
 // 16: the header ends above it, so no event is taken for a header row.
 TEST_F(DivideTest, EventTableOfTheWriterKeepsEveryEventOnceUnderItsHeadings) {
