@@ -479,6 +479,12 @@ TEST_F(DivideTest, CancelAtTheStartLeavesEverythingAndAFailedSaveKeepsTheWorkFil
     EXPECT_EQ(shown[0].Text, Res(6911));
     EXPECT_EQ(shown[0].Icon, excel::BoxIcon::Warning);
     EXPECT_EQ(WorkFilesLeft().size(), 1);
+
+    // A template that cannot be opened is the job's error to report.
+    QTemporaryDir empty;
+    link->Services.TemplatesFolder = empty.path();
+    EXPECT_THROW(divide->ExecReportDivideExcel(report::kKindTraceSummary), workbook::Error);
+    EXPECT_EQ(WorkFilesLeft().size(), 1);
 }
 
 TEST_F(DivideTest, ACancelMidwayStillSavesTheWorkbookAndRemovesTheWorkFiles) {
