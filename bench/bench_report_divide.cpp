@@ -117,12 +117,11 @@ void BM_AssembleTraceSummary200Rows(benchmark::State& bs) {
     QTemporaryDir source;
     const QString w = source.filePath(QStringLiteral("w"));
     WriteWork(w, 6, 200);
-    Assemble(bs, report::kKindTraceSummary, {{w, QStringLiteral("WorkFile1_0001.tmp")}},
-             [](report::ReportState& st) {
-                 st.ReportOutputParam.NumOfWave = 1;
-                 st.ReportOutputParam.OutputWaveOn = 0;
-                 st.ReportOutputParam.OutputReportOn = -1;
-             });
+    Assemble(bs, report::kKindTraceSummary, {{w, QStringLiteral("WorkFile1_0001.tmp")}}, [](report::ReportState& st) {
+        st.ReportOutputParam.NumOfWave = 1;
+        st.ReportOutputParam.OutputWaveOn = 0;
+        st.ReportOutputParam.OutputReportOn = -1;
+    });
 }
 BENCHMARK(BM_AssembleTraceSummary200Rows)->Unit(benchmark::kMillisecond);
 

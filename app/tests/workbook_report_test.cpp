@@ -64,7 +64,8 @@ TEST_F(ProgramTest, AnEventTableWorkbookReportLandsInTheChosenFolder) {
             o->OutputMedia[1]->click();
             if (!o->ChkTracePlot->isChecked()) o->ChkTracePlot->click();
             for (int i = 1; i < o->CmbReportOutput->count(); ++i)
-                if (o->CmbReportOutput->itemData(i).toInt() == report::kKindEventTable) o->CmbReportOutput->setCurrentIndex(i);
+                if (o->CmbReportOutput->itemData(i).toInt() == report::kKindEventTable)
+                    o->CmbReportOutput->setCurrentIndex(i);
             o->OKButton->click();
         } else if (auto* job = qobject_cast<reportrun::ReportPrOutDlg*>(&page)) {
             job->timStart_Timer();
