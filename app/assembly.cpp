@@ -79,9 +79,12 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     workbooks->Reports.ShowProgress = [job](const QString& text) { job->Progress->SetProgressText(text); };
     workbooks->Reports.ShowSpliceProgress = [job](const QString& text) { job->Progress->SetSpliceText(text); };
     report::ReportState* reportState = &wizard->State;
+    // The Mapping and Error workbooks list the job's files; the assembly of
+    // the report workbooks stops with the job.
     excel::ExcelJobHooks excelHooks{[reportState] { return reportState->Job.ReportOutFile; }};
-    // --- Splice loss summaries, Mapping and Error workbooks ---
     excelHooks.Job = job;
+    workbooks->Divide.Cancelled = [job] { return job->Cancelled(); };
+    excelHooks.Divide = &workbooks->Divide;
     excel::FillExcelOutputs(job->Outputs, workbooks->Reports, std::move(excelHooks));
     // The job's trace graphs: the window's view geometry and the work folder.
     wizard->Graphs.Scales = &form->Trace->View.Scales;
