@@ -78,8 +78,10 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     workbooks->Reports.Cancelled = [job] { return job->Cancelled(); };
     workbooks->Reports.ShowProgress = [job](const QString& text) { job->Progress->SetProgressText(text); };
     report::ReportState* reportState = &wizard->State;
+    // --- Report workbook assembly: stops with the job ---
+    workbooks->Divide.Cancelled = [job] { return job->Cancelled(); };
     excel::FillExcelOutputs(job->Outputs, workbooks->Reports,
-                            {[reportState] { return reportState->Job.ReportOutFile; }});
+                            {[reportState] { return reportState->Job.ReportOutFile; }, &workbooks->Divide});
     // The job's trace graphs: the window's view geometry and the work folder.
     wizard->Graphs.Scales = &form->Trace->View.Scales;
     wizard->Graphs.WorkFolder = [workbooks] { return workbooks->Link.GetWorkFolder(); };

@@ -28,7 +28,7 @@ ExcelServices ProgramServices(const model::Workspace& ws) {
 }  // namespace
 
 ExcelOutput::ExcelOutput(const model::Workspace& ws, report::ReportState& state)
-    : Link(ProgramServices(ws)), Reports(Link, state) {
+    : Link(ProgramServices(ws)), Reports(Link, state), Divide(Link, state) {
     Link.Services.CurrentFiberNo = [&state] { return state.GetCurrentFiberNo(); };
 }
 

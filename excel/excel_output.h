@@ -7,6 +7,7 @@
 
 #include "excel/core/excel_link.h"
 #include "excel/core/excel_reports.h"
+#include "excel/core/report_divide.h"
 
 namespace model {
 class Workspace;
@@ -26,6 +27,9 @@ public:
     // The sheet writers; the report job sets their cancel test and progress
     // text and reaches them through FillExcelOutputs (excel_job_slots.h).
     ExcelReports Reports;
+    // The assembly of the report workbooks from the work workbooks and
+    // graphs; reached the same way.
+    ReportDivide Divide;
 
     // The wizard's checks before a workbook report, true for -1.
     bool IsExcelAvailable() { return Link.IsExcelAvailable() == kTrue; }

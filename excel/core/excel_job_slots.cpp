@@ -1,6 +1,7 @@
 #include "excel/core/excel_job_slots.h"
 
 #include "excel/core/excel_reports.h"
+#include "excel/core/report_divide.h"
 #include "reportrun/core/report_outputs.h"
 
 namespace excel {
@@ -16,6 +17,13 @@ void FillExcelOutputs(reportrun::ReportOutputs& outputs, ExcelReports& reports, 
         ownMessage = link.MessagesShown != before;
         return copied;
     };
+    // --- Report workbook assembly ---
+    if (ReportDivide* divide = hooks.Divide) {
+        outputs.ExecReportDivideExcel = [divide](std::int32_t kind) {
+            return divide->ExecReportDivideExcel(static_cast<std::int16_t>(kind));
+        };
+        outputs.ResetDivideFileNo = [divide] { divide->ResetDivideFileNo(); };
+    }
 }
 
 }  // namespace excel

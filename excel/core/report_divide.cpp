@@ -1,10 +1,326 @@
 #include "excel/core/report_divide.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <algorithm>
+#include <tuple>
+
 #include "excel/core/excel_link.h"
+#include "platform/strings.h"
 #include "report/core/report_state.h"
 
 namespace excel {
 
 ReportDivide::ReportDivide(ExcelLink& link, report::ReportState& state) : Link(link), State(state) {}
+
+QString ReportDivide::TableFile(int i) const {
+    return i >= 1 && i <= static_cast<int>(D.TableFiles.size()) ? D.TableFiles[static_cast<std::size_t>(i - 1)]
+                                                                : QString();
+}
+
+QString ReportDivide::MetaFile(int i) const {
+    return i >= 1 && i <= static_cast<int>(D.MetaFiles.size()) ? D.MetaFiles[static_cast<std::size_t>(i - 1)]
+                                                               : QString();
+}
+
+// ---- Entry points
+
+std::int16_t ReportDivide::ExecReportDivideExcel(std::int16_t kind) {
+    if (IsCancelled()) return kFalse;
+    D.FirstBlankMode = 0;
+    D.DivideKind = kind;
+    D.PicIndex = 1;
+    D.RowShift = 0;
+    ReleaseDivideBooks();
+    if (!Link.ExcelApp) Link.ExcelApp = std::make_unique<workbook::Application>();
+    if (InitDivideJob() != kTrue) return kFalse;
+    if (kind >= 0 && kind < static_cast<int>(kDivideKinds.size()) && AssembleDivideKind() != kTrue) return kFalse;
+    ReleaseDivideBooks();
+    Link.ExcelApp->Quit();
+    Link.ExcelApp.reset();
+    const QString folder = Link.GetWorkFolder();
+    Link.DeleteFiles(folder, QStringLiteral("tmp"));
+    Link.DeleteFiles(folder, QStringLiteral("png"));
+    // A fresh instance for the job's next step.
+    Link.ExcelApp = std::make_unique<workbook::Application>();
+    Link.ExcelApp->SetDisplayAlerts(false);
+    return kTrue;
+}
+
+void ReportDivide::ResetDivideFileNo() { D.OutBookNo = 1; }
+
+std::int16_t ReportDivide::InitDivideJob() {
+    if (IsCancelled()) return kFalse;
+    if (Link.GetWorkFolder().isEmpty()) return kFalse;
+    D.OutBookName = MakeDivideBookName(State.Job.ReportOutFile);
+    D.TemplatePath = Link.GetTemplatePath();
+    ListDivideWorkFiles();
+
+    const report::ReportOutputParamVars& p = State.ReportOutputParam;
+    static constexpr std::array<std::int16_t, 6> kPicsPerPage{1, 2, 3, 4, 6, 8};
+    D.PicsPerPage = p.OutputWaveNumber >= 0 && p.OutputWaveNumber < 6
+                        ? kPicsPerPage[static_cast<std::size_t>(p.OutputWaveNumber)]
+                        : std::int16_t{1};
+    D.DivideWaveCount = p.NumOfWave >= 1 && p.NumOfWave <= 3 ? static_cast<std::int16_t>(p.NumOfWave) : std::int16_t{1};
+    D.DividePageNo = 1;
+    D.BreakAfterGraphs = 1;
+
+    const bool eventTableBoth = D.DivideKind == report::kKindEventTable && p.Direction == 1;
+    if (D.DivideKind == report::kKindBothEnds || (D.DivideKind == report::kKindEventTable && !eventTableBoth)) {
+        D.GraphPageState = 0;
+        D.BreakAfterGraphs = 0;
+    } else if (eventTableBoth) {
+        if (D.PicsPerPage == 1) {
+            D.GraphPageState = 0;
+        } else {
+            D.GraphPageState = 2;
+            D.BreakAfterGraphs = 0;
+        }
+    } else {
+        D.GraphPageState = 1;
+    }
+
+    const bool graphs = p.OutputWaveOn == -1;
+    const bool tables = p.OutputReportOn == -1;
+    if (graphs && tables) {
+        D.ContentMode = 1;
+    } else {
+        D.ContentMode = graphs && p.OutputReportOn == 0 ? 3 : p.OutputWaveOn == 0 && tables ? 2 : 0;
+        D.GraphPageState = 1;
+    }
+    return kTrue;
+}
+
+// Every WorkFile<w>_<digits>.tmp and TmpMetaFile_<w>_<digits>.png, by
+// wavelength and then by number.
+void ReportDivide::ListDivideWorkFiles() {
+    const QString folder = Link.GetWorkFolder();
+    static const QRegularExpression table(QStringLiteral("^WorkFile([123])_([0-9]+)\\.tmp$"));
+    static const QRegularExpression graph(QStringLiteral("^TmpMetaFile_([123])_([0-9]+)\\.png$"));
+    using Entry = std::tuple<int, QString, QString>;  // wavelength, number (digits), name
+    std::vector<Entry> tables, graphs;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        if (const auto m = table.match(name); m.hasMatch())
+            tables.emplace_back(m.captured(1).toInt(), m.captured(2), name);
+        else if (const auto g = graph.match(name); g.hasMatch())
+            graphs.emplace_back(g.captured(1).toInt(), g.captured(2), name);
+    }
+    // Numbers compared as numbers of any length: leading zeros dropped, the
+    // shorter number first.
+    const auto numberKey = [](const QString& digits) {
+        qsizetype i = 0;
+        while (i + 1 < digits.size() && digits[i] == QLatin1Char('0')) ++i;
+        const QString n = digits.mid(i);
+        return std::make_pair(n.size(), n);
+    };
+    const auto order = [&](const Entry& a, const Entry& b) {
+        if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) < std::get<0>(b);
+        const auto ka = numberKey(std::get<1>(a)), kb = numberKey(std::get<1>(b));
+        if (ka != kb) return ka < kb;
+        return std::get<2>(a) < std::get<2>(b);
+    };
+    std::sort(tables.begin(), tables.end(), order);
+    std::sort(graphs.begin(), graphs.end(), order);
+    D.TableFiles.clear();
+    D.MetaFiles.clear();
+    for (const Entry& e : tables) D.TableFiles.push_back(folder + std::get<2>(e));
+    for (const Entry& e : graphs) D.MetaFiles.push_back(folder + std::get<2>(e));
+    D.TableFileCount = static_cast<int>(D.TableFiles.size());
+    D.MetaFileCount = static_cast<int>(D.MetaFiles.size());
+}
+
+// ---- Assembly by kind
+
+std::int16_t ReportDivide::AssembleDivideKind() {
+    const int kind = D.DivideKind;
+    const DivideKindConstants& k = kDivideKinds[static_cast<std::size_t>(kind)];
+    D.DivideSheetName = QString::fromLatin1(k.SheetName);
+    D.HeaderBlock = CellBlock{1, 1, static_cast<double>(k.HeaderRows), static_cast<double>(k.HeaderColumns)};
+    D.RowsPerPage = static_cast<std::int16_t>(k.RowsPerPage);
+    D.LineLimit = static_cast<std::int16_t>(k.LineLimit);
+    D.FirstBlankMode = static_cast<std::int16_t>(k.FirstBlankMode);
+    D.SpecialRowOffset = static_cast<std::int16_t>(k.SpecialRowOffset);
+    D.LineCounter = 1;
+    if (kind != report::kKindTracesOnly) {
+        D.DstRow = 1;
+        D.DstCol = 1;
+    }
+
+    OpenDivideBook(1, D.TemplatePath, D.DivideSheetName);
+    if (kind != report::kKindTracesOnly) Dst().GetRange(QStringLiteral("A1:R19")).Clear();
+    CalcDividePageHeight(1);
+    SetDividePictureLayout(D.PicsPerPage);
+
+    const report::ReportOutputParamVars& p = State.ReportOutputParam;
+    switch (kind) {
+    case report::kKindTracesOnly: PlaceAllPictures(false); break;
+    case report::kKindBothEnds:
+        PlaceAllPictures(true);
+        if (!IsCancelled()) CopyBothEndsTables();
+        break;
+    case report::kKindTraceSummary:
+        PlaceAllPictures(false);
+        for (int i = 1; i <= D.TableFileCount && !IsCancelled(); ++i) CopyPlainTable(TableFile(i));
+        break;
+    case report::kKindFiberAcceptance:
+        for (int w = 1; w <= D.DivideWaveCount && !IsCancelled(); ++w) {
+            PlaceWavePictures(static_cast<std::int16_t>(w));
+            if (IsCancelled()) break;
+            CopyPlainTable(TableFile(w));
+            NewDividePage();
+        }
+        break;
+    case report::kKindBothEndsSpliceSummary:
+    case report::kKindSpliceSummary:
+        if (D.ContentMode == 1 || D.ContentMode == 2) {
+            for (int w = 1; w <= D.DivideWaveCount && !IsCancelled(); ++w) {
+                PlaceWavePictures(static_cast<std::int16_t>(w));
+                if (IsCancelled()) break;
+                CopySpliceTable(static_cast<std::int16_t>(w));
+            }
+        }
+        break;
+    case report::kKindBothEndsSpliceLoss:
+        for (int w = 1; w <= D.DivideWaveCount && !IsCancelled(); ++w) {
+            PlaceWavePictures(static_cast<std::int16_t>(w));
+            if (IsCancelled()) break;
+            CopySpliceReportTables(w);
+        }
+        break;
+    case report::kKindEventTable:
+        if (p.Direction != 1) {
+            PlaceAllPictures(true);
+            if (!IsCancelled()) CopyEventTableList();
+        } else if (p.OutputWaveOn != 0) {
+            for (int g = 1; g <= D.DivideWaveCount && !IsCancelled(); ++g) {
+                PlaceGroupPictures(static_cast<std::int16_t>(g));
+                if (IsCancelled()) break;
+                CopyEventTableTwoWay(g);
+            }
+        } else {
+            CopyEventTableList();
+        }
+        break;
+    default: break;
+    }
+
+    const std::int16_t closed = CloseDivideBook(1, D.OutBookName);
+    if (kind == report::kKindTracesOnly || kind == report::kKindEventTable) return kTrue;
+    return closed;
+}
+
+// ---- Workbooks
+
+std::int16_t ReportDivide::OpenDivideBook(std::int16_t report, const QString& path, const QString& sheetName) {
+    workbook::Application& app = *Link.ExcelApp;
+    if (report == 1) {
+        D.DstBook = app.Open(path);
+        D.DstSheet = D.DstBook->Worksheets(1);
+        app.SetDisplayAlerts(false);
+        if (!sheetName.isEmpty()) D.DstBook->SelectSheet(sheetName);
+        DeleteOtherDivideSheets(sheetName);
+        D.DstSheet = D.DstBook->Worksheets(1);
+    } else {
+        D.SrcBook = app.Open(path);
+        D.SrcSheet = D.SrcBook->Worksheets(1);
+        app.SetDisplayAlerts(false);
+        if (!sheetName.isEmpty()) D.SrcBook->SelectSheet(sheetName);
+        D.SrcSheet = D.SrcBook->ActiveSheet();
+    }
+    app.SetDisplayAlerts(false);
+    app.SetScreenUpdating(false);
+    return kTrue;
+}
+
+void ReportDivide::DeleteOtherDivideSheets(const QString& sheetName) {
+    workbook::Workbook& book = *D.DstBook;
+    try {
+        const int n = book.SheetCount() - 1;
+        for (int i = 1; i <= n; ++i) {
+            if (i == 0 || i > book.SheetCount()) i = 1;
+            const QString name = book.Worksheets(i).Name();
+            if (name != sheetName) {
+                book.DeleteSheet(name);
+                i = 0;
+            }
+            if (book.SheetCount() <= 1) break;
+        }
+    } catch (const workbook::Error&) {
+        RestoreAlerts();
+    }
+}
+
+std::int16_t ReportDivide::CloseDivideBook(std::int16_t report, const QString& name) {
+    try {
+        if (Link.ExcelApp) Link.ExcelApp->SetDisplayAlerts(false);
+        if (report == 1) {
+            std::optional<workbook::Workbook> book = std::move(D.DstBook);
+            D.DstBook.reset();
+            D.DstSheet.reset();
+            if (book) book->Close(true, name);
+        } else {
+            std::optional<workbook::Workbook> book = std::move(D.SrcBook);
+            D.SrcBook.reset();
+            D.SrcSheet.reset();
+            if (book) book->Close();
+        }
+        return kTrue;
+    } catch (const workbook::Error&) {
+        ++Link.MessagesShown;
+        const int offset = Link.Services.LangOffset ? Link.Services.LangOffset() : platform::kLangEnglish;
+        if (Link.Services.Message)
+            Link.Services.Message(platform::LoadResString(offset + 6911), BoxButtons::OK, BoxIcon::Warning);
+        RestoreAlerts();
+        return kFalse;
+    }
+}
+
+void ReportDivide::RestoreAlerts() {
+    if (!Link.ExcelApp) return;
+    Link.ExcelApp->SetDisplayAlerts(true);
+    Link.ExcelApp->SetScreenUpdating(true);
+}
+
+// The open workbooks closed unsaved and forgotten.
+void ReportDivide::ReleaseDivideBooks() {
+    for (std::optional<workbook::Workbook>* book : {&D.SrcBook, &D.DstBook}) {
+        if (*book) {
+            try {
+                if ((*book)->IsOpen()) (*book)->Close();
+            } catch (const workbook::Error&) {}
+        }
+        book->reset();
+    }
+    D.SrcSheet.reset();
+    D.DstSheet.reset();
+}
+
+// "<work folder><work folder name>_<stem>[_nnnn].xlsx": the stem is the
+// output file's name without its extension, whatever its folder holds.
+QString ReportDivide::MakeDivideBookName(const QString& outPath) {
+    QString stem = outPath.mid(outPath.lastIndexOf(QLatin1Char('/')) + 1);
+    if (const qsizetype dot = stem.lastIndexOf(QLatin1Char('.')); dot > 0) stem.truncate(dot);
+    QString name = Link.GetWorkFolder() + Link.WorkFolderName + QLatin1Char('_') + stem;
+    if (D.OutBookNo != 1) name += QStringLiteral("_%1").arg(static_cast<int>(D.OutBookNo), 4, 10, QLatin1Char('0'));
+    name += QStringLiteral(".xlsx");
+    ++D.OutBookNo;
+    return name;
+}
+
+// The report workbook is saved and the rest goes on in a further one, cleared
+// like the first and with its pages counted from its row 1.
+void ReportDivide::StartNextDivideBook() {
+    CloseDivideBook(1, D.OutBookName);
+    D.OutBookName = MakeDivideBookName(State.Job.ReportOutFile);
+    OpenDivideBook(1, D.TemplatePath, D.DivideSheetName);
+    if (D.DivideKind != report::kKindTracesOnly) Dst().GetRange(QStringLiteral("A1:R19")).Clear();
+    D.DividePageNo = 1;
+    D.DstRow = 1;
+    D.DstCol = 1;
+    D.LineCounter = 1;
+    D.PicIndex = 1;
+    D.RowShift = 0;
+}
 
 }  // namespace excel

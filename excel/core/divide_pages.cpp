@@ -1,0 +1,437 @@
+// The page model of the report sheet and the copies of the work sheets'
+// tables onto its pages.
+#include <cmath>
+
+#include "excel/core/excel_link.h"
+#include "excel/core/report_divide.h"
+#include "report/core/report_state.h"
+
+namespace excel {
+
+namespace {
+
+// Nearest integer, halves to even.
+std::int16_t Round16(double v) { return static_cast<std::int16_t>(std::nearbyint(v)); }
+
+// The address of whole rows first..last.
+QString RowsAddress(int first, int last) { return QStringLiteral("%1:%2").arg(first).arg(last); }
+
+// The letter of a column A..Z.
+QString ColumnLetter(int column) { return QString(QChar(QLatin1Char('A').unicode() + column - 1)); }
+
+}  // namespace
+
+// ---- Page model
+
+void ReportDivide::CalcDividePageHeight(std::int16_t reportSheet) {
+    switch (D.DivideKind) {
+    case 1: D.SpecialRowOffset = 7; break;
+    case 2: D.SpecialRowOffset = 5; break;
+    case 3: D.SpecialRowOffset = 7; break;
+    case 6: D.SpecialRowOffset = 9; break;
+    case 7: D.SpecialRowOffset = 16; break;
+    default: D.SpecialRowOffset = 1; break;
+    }
+    workbook::Worksheet& sheet = reportSheet != 0 ? Dst() : Src();
+    D.BaseRowHeight = Round16(sheet.Rows(QStringLiteral("1:1")).RowHeight());
+    D.SpecialRowHeight = D.DivideKind == 3
+                             ? static_cast<std::int16_t>(2 * D.BaseRowHeight)
+                             : Round16(sheet.Rows(RowsAddress(D.SpecialRowOffset, D.SpecialRowOffset)).RowHeight());
+    D.PageHeight = static_cast<std::int16_t>((D.RowsPerPage - 1) * D.BaseRowHeight + D.SpecialRowHeight);
+}
+
+void ReportDivide::SetSpecialRowHeight(const CellPos& position) {
+    const int k = static_cast<int>(std::nearbyint(position.Row)) + D.SpecialRowOffset - 1;
+    Dst().Rows(RowsAddress(k, k)).SetRowHeight(D.SpecialRowHeight);
+}
+
+void ReportDivide::NewDividePage() {
+    D.DstCol = 1;
+    const int d = (static_cast<int>(std::nearbyint(D.DstRow)) + D.RowShift) % D.RowsPerPage;
+    if (d == 0)
+        D.DstRow += 1;
+    else if (d != 1)
+        D.DstRow += D.RowsPerPage - d + 1;
+    const int r = static_cast<int>(D.DstRow);
+    Dst().Rows(RowsAddress(r, r)).SetPageBreak(workbook::kPageBreakManual);
+    if (D.DivideKind == report::kKindBothEndsSpliceLoss)
+        Dst().Columns(QStringLiteral("L:O")).Delete(workbook::kShiftToLeft);
+    ++D.DividePageNo;
+    if (D.DstRow > kDivideRowLimit) StartNextDivideBook();
+}
+
+std::int16_t ReportDivide::HeaderFitsOnPage(double row) const {
+    const int r = static_cast<int>(std::nearbyint(row)) % D.RowsPerPage;
+    const int h = static_cast<int>(D.HeaderBlock.LastRow - D.HeaderBlock.FirstRow + 1);
+    return D.RowsPerPage >= r + h + 1 ? 1 : 0;
+}
+
+// ---- Copies
+
+void ReportDivide::PasteDivideRange(const CellBlock& source, double row, double column) {
+    Src()
+        .GetRange(Src().Cells(source.FirstRow, source.FirstColumn), Src().Cells(source.LastRow, source.LastColumn))
+        .Copy();
+    Dst().Activate();
+    Dst().Cells(row, column).Select();
+    try {
+        Dst().Paste();
+    } catch (const workbook::Error&) {}
+    try {
+        Link.ExcelApp->SetCutCopyMode(false);
+    } catch (const workbook::Error&) {}
+}
+
+void ReportDivide::CopyDivideBlock(CellPos& position, const CellBlock& block, std::int16_t mode) {
+    if (mode == 1) return;
+    const double lastColumn = mode == 0 ? 26 : std::max(1.0, block.LastColumn);
+    const QString address = QStringLiteral("A%1:%2%3")
+                                .arg(static_cast<int>(block.FirstRow))
+                                .arg(ColumnLetter(static_cast<int>(lastColumn)))
+                                .arg(static_cast<int>(block.LastRow));
+    const workbook::Range source = Src().GetRange(address);
+    PasteDivideRange(CellBlock{static_cast<double>(source.Row()), 1, static_cast<double>(source.LastRow()), lastColumn},
+                     position.Row, position.Column);
+    position.Row += block.LastRow - block.FirstRow + 1;
+}
+
+void ReportDivide::CopyDivideHeader(CellPos& position, const CellBlock& block, std::int16_t mode) {
+    if (mode == 1) return;
+    const CellPos start = position;
+    CopyDivideBlock(position, block, mode);
+    SetSpecialRowHeight(start);
+}
+
+// ---- Table scan
+
+std::int16_t ReportDivide::GetDivideRowState(CellPos& position, std::int16_t& counter) {
+    const double c = position.Column;
+    const auto blank = [&](double r) {
+        const auto empty = [&](double column) { return Src().Cells(r, column).Text().isEmpty(); };
+        switch (D.DivideKind) {
+        case report::kKindEventTable: return empty(c + 1) && empty(10);
+        case report::kKindBothEnds: return empty(c + 1) && empty(3) && empty(8);
+        default: return empty(c + 1);
+        }
+    };
+    if (blank(position.Row)) {
+        if (D.DivideKind == report::kKindEventTable || D.BlankState == 1) {
+            counter = static_cast<std::int16_t>(counter - 1);
+            position.Row -= 1;
+            return 1;
+        }
+        ++D.BlankState;
+        return 0;
+    }
+    if (blank(position.Row + 1) && (D.DivideKind == report::kKindEventTable || D.BlankState == 1)) return 2;
+    return 0;
+}
+
+std::int16_t ReportDivide::ScanDivideRows(CellPos& source, CellBlock& block, std::int16_t& counter) {
+    block.FirstRow = source.Row;
+    block.FirstColumn = block.LastColumn = source.Column;
+    CellPos scan = source;
+    std::int16_t s = GetDivideRowState(scan, counter);
+    std::int16_t result = 0;
+    for (;;) {
+        if (s == 1 || s == 2) break;
+        if (counter > D.LineLimit - 1) {
+            result = 1;
+            break;
+        }
+        counter = static_cast<std::int16_t>(counter + 1);
+        scan.Row += 1;
+        s = GetDivideRowState(scan, counter);
+        if (s == 1) break;
+    }
+    block.LastRow = scan.Row;
+    source.Row = scan.Row + 1;
+    return result;
+}
+
+// Rows the last, partly filled graph page takes above the first table.
+void ReportDivide::ApplyGraphRowOffset(bool twoWay) {
+    if (D.GraphPageState != 2) return;
+    static constexpr std::array<std::int16_t, 6> kPics{1, 2, 3, 4, 6, 8};
+    static constexpr std::array<std::array<std::int16_t, 6>, 4> kOffsets{{
+        {0, 21, 14, 19, 12, 10},  // one wavelength
+        {0, 21, 28, 19, 12, 10},  // two
+        {0, 21, 0, 39, 27, 22},   // three
+        {0, 21, 14, 19, 12, 10},  // two-way event table
+    }};
+    std::size_t column = 0;
+    while (column < kPics.size() && kPics[column] != D.PicsPerPage) ++column;
+    if (column == kPics.size()) return;
+    const std::size_t row = twoWay ? 3 : static_cast<std::size_t>(std::clamp<int>(D.DivideWaveCount, 1, 3) - 1);
+    const std::int16_t offset = kOffsets[row][column];
+    D.LineCounter = static_cast<std::int16_t>(D.LineCounter + offset);
+    D.DstRow += offset;
+    D.DstCol = 1;
+}
+
+// ---- Table copies
+
+namespace {
+bool TablesOn(const DivideState& d) { return d.ContentMode == 1 || d.ContentMode == 2; }
+}  // namespace
+
+void ReportDivide::CopyPlainTable(const QString& file) {
+    if (!TablesOn(D) || file.isEmpty()) return;
+    OpenDivideBook(0, file, QString());
+    CalcDividePageHeight(0);
+    CellPos src{D.HeaderBlock.LastRow + 1, 1};
+    D.BlankState = D.FirstBlankMode != 1 ? 1 : 0;
+    for (;;) {
+        CellPos dst{D.DstRow, D.DstCol};
+        if (HeaderFitsOnPage(D.DstRow) == 0) {
+            NewDividePage();
+            dst = CellPos{D.DstRow, D.DstCol};
+            D.LineCounter = 1;
+        }
+        CopyDivideHeader(dst, D.HeaderBlock, 0);
+        CellBlock block;
+        const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
+        CopyDivideBlock(dst, block, 0);
+        D.DstRow = dst.Row;
+        if (full == 0 || IsCancelled()) break;
+        NewDividePage();
+        D.LineCounter = 1;
+    }
+    D.SrcRow = src.Row;
+    CloseDivideBook(0, QString());
+}
+
+void ReportDivide::CopyBothEndsTables() {
+    if (!TablesOn(D)) return;
+    ApplyGraphRowOffset(false);
+    D.NewTablePage = -1;
+    const CellBlock header{1, 1, 8, 26};
+    for (int i = 1; i <= D.TableFileCount && !IsCancelled(); ++i) {
+        const QString file = TableFile(i);
+        if (file.isEmpty()) continue;
+        OpenDivideBook(0, file, QString());
+        CalcDividePageHeight(0);
+        CellPos src{9, 1};
+        D.BlankState = 0;
+        for (;;) {
+            if (HeaderFitsOnPage(D.DstRow) != 0) {
+                D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 8);
+            } else {
+                NewDividePage();
+                D.NewTablePage = -1;
+                D.LineCounter = 9;
+            }
+            CellPos dst{D.DstRow, D.DstCol};
+            CopyDivideHeader(dst, header, 0);
+            D.DstRow = dst.Row;
+            if (D.NewTablePage != 0) {
+                D.RowsPerPage = 43;
+                D.LineLimit = 42;
+                D.NewTablePage = 0;
+            } else {
+                // A table under another on the same page: its header's rows
+                // 2 and 3 go.
+                const int r = static_cast<int>(D.DstRow);
+                Dst().Rows(RowsAddress(r - 7, r - 6)).Delete(workbook::kShiftUp);
+                D.DstRow -= 2;
+                D.LineCounter = static_cast<std::int16_t>(D.LineCounter - 2);
+                D.LineLimit = static_cast<std::int16_t>(D.LineLimit - 1);
+                ++D.RowShift;
+            }
+            CellBlock block;
+            const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
+            dst = CellPos{D.DstRow, D.DstCol};
+            CopyDivideBlock(dst, block, 0);
+            D.DstRow = dst.Row;
+            if (full == 0 || IsCancelled()) break;
+            NewDividePage();
+            D.NewTablePage = -1;
+            D.LineCounter = 1;
+        }
+        CloseDivideBook(0, QString());
+        D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
+        if (i < D.TableFileCount && D.LineCounter > D.LineLimit - 1) {
+            NewDividePage();
+            D.NewTablePage = -1;
+            D.LineCounter = 1;
+        }
+    }
+}
+
+void ReportDivide::DeleteEmptyEventHalves(const CellPos& source) {
+    const int d = static_cast<int>(D.DstRow);
+    if (Src().Cells(source.Row, source.Column + 1).Text().isEmpty())
+        Dst().GetRange(QStringLiteral("B%1:H%2").arg(d - 2).arg(d - 1)).Delete(workbook::kShiftUp);
+    if (Src().Cells(source.Row, 10).Text().isEmpty())
+        Dst().GetRange(QStringLiteral("J%1:P%2").arg(d - 2).arg(d - 1)).Delete(workbook::kShiftUp);
+}
+
+// The Event Table work sheets one after the other, each page by page: the
+// full header on a table's first page, without its rows 5 to 14 on the next
+// ones, without its rows 2 and 3 under another table.
+void ReportDivide::CopyEventTableList() {
+    if (!TablesOn(D)) return;
+    D.NewTablePage = -1;
+    if (D.GraphPageState == 2) {
+        ApplyGraphRowOffset(false);
+        D.GraphPageState = 0;
+    }
+    int n = D.DivideWaveCount;
+    if (State.Job.EventTablePairWaves == -1) --n;
+    const CellBlock header{1, 1, 17, 26};
+    for (int i = 1; i <= n && !IsCancelled(); ++i) {
+        const QString file = TableFile(i);
+        if (file.isEmpty()) continue;
+        OpenDivideBook(0, file, QString());
+        CalcDividePageHeight(0);
+        CellPos src{18, 1};
+        D.BlankState = 1;
+        for (int pass = 1;; ++pass) {
+            if (HeaderFitsOnPage(D.DstRow) == 0) {
+                NewDividePage();
+                D.NewTablePage = -1;
+                D.LineCounter = 1;
+            }
+            CellPos dst{D.DstRow, D.DstCol};
+            CopyDivideHeader(dst, header, 0);
+            D.DstRow = dst.Row;
+            const int r = static_cast<int>(D.DstRow);
+            if (pass >= 2) {
+                Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
+                D.DstRow -= 10;
+                D.LineCounter = static_cast<std::int16_t>(D.LineCounter - 10);
+            } else if (D.NewTablePage != 0) {
+                D.NewTablePage = 0;
+            } else {
+                Dst().Rows(RowsAddress(r - 16, r - 15)).Delete(workbook::kShiftUp);
+                D.DstRow -= 2;
+                D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 16);
+                ++D.RowShift;
+            }
+            DeleteEmptyEventHalves(src);
+            CellBlock block;
+            const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
+            dst = CellPos{D.DstRow, D.DstCol};
+            CopyDivideBlock(dst, block, 0);
+            D.DstRow = dst.Row;
+            D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
+            if (full == 0 || IsCancelled()) break;
+            NewDividePage();
+            D.LineCounter = 1;
+        }
+        CloseDivideBook(0, QString());
+        D.LineLimit = 27;
+        if (i < n && D.LineCounter > D.LineLimit - 1) {
+            NewDividePage();
+            D.NewTablePage = -1;
+            D.LineCounter = 1;
+        }
+    }
+}
+
+void ReportDivide::CopyEventTableTwoWay(int group) {
+    if (!TablesOn(D)) return;
+    const QString file = TableFile(group);
+    if (file.isEmpty()) return;
+    ApplyGraphRowOffset(true);
+    OpenDivideBook(0, file, QString());
+    CalcDividePageHeight(0);
+    CellPos src{18, 1};
+    D.BlankState = 1;
+    const CellBlock header{1, 1, 17, 26};
+    for (int pass = 1;; ++pass) {
+        if (HeaderFitsOnPage(D.DstRow) == 0) {
+            NewDividePage();
+            D.LineCounter = 1;
+        }
+        CellPos dst{D.DstRow, D.DstCol};
+        CopyDivideHeader(dst, header, 0);
+        D.DstRow = dst.Row;
+        if (pass >= 2) {
+            const int r = static_cast<int>(D.DstRow);
+            Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
+            D.DstRow -= 10;
+        }
+        DeleteEmptyEventHalves(src);
+        CellBlock block;
+        const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
+        dst = CellPos{D.DstRow, D.DstCol};
+        CopyDivideBlock(dst, block, 0);
+        D.DstRow = dst.Row;
+        D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
+        if (full == 0 || IsCancelled()) break;
+        NewDividePage();
+        D.LineCounter = 1;
+    }
+    CloseDivideBook(0, QString());
+    D.RowsPerPage = 45;
+    D.LineLimit = 27;
+    NewDividePage();
+    D.LineCounter = 1;
+}
+
+// The splice-loss report work sheets of one wavelength, each in two halves
+// of a page: columns A to E, then F to J under repeated headings.
+void ReportDivide::CopySpliceReportTables(int wave) {
+    if (!TablesOn(D)) return;
+    // The wavelength digit stands in front of the last "_" of the name.
+    const auto digit = [](const QString& path) {
+        const qsizetype u = path.lastIndexOf(QLatin1Char('_'));
+        return u > 0 ? path[u - 1].digitValue() : -1;
+    };
+    int first = 0, count = 0;
+    for (int i = 1; i <= D.TableFileCount; ++i) {
+        if (digit(TableFile(i)) != wave) continue;
+        if (first == 0) first = i;
+        ++count;
+    }
+    for (int i = first; first > 0 && i < first + count && !IsCancelled(); ++i) {
+        const QString file = TableFile(i);
+        if (file.isEmpty()) continue;
+        OpenDivideBook(0, file, QString());
+        CalcDividePageHeight(0);
+        CellPos src{11, 1};
+        D.BlankState = 0;
+        bool right = false;
+        CellPos paste;
+        double r8 = 0;
+        for (;;) {
+            if (!right) {
+                if (HeaderFitsOnPage(D.DstRow) == 0) {
+                    NewDividePage();
+                    D.LineCounter = 1;
+                }
+                CellPos dst{D.DstRow, D.DstCol};
+                CopyDivideHeader(dst, D.HeaderBlock, -1);
+                D.DstRow = dst.Row;
+                r8 = D.DstRow - 3;
+                paste = CellPos{D.DstRow, D.DstCol};
+            }
+            const std::int16_t c0 = D.LineCounter;
+            CellBlock block;
+            const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
+            block.LastColumn = 5;
+            CopyDivideBlock(paste, block, -1);
+            if (full == 0) {
+                NewDividePage();
+                D.LineCounter = 1;
+                break;
+            }
+            if (IsCancelled()) break;
+            if (right) {
+                NewDividePage();
+                D.LineCounter = 1;
+                right = false;
+            } else {
+                CellPos headings{r8, 6};
+                CopyDivideBlock(headings, CellBlock{8, 1, 10, 26}, 0);
+                D.LineCounter = c0;
+                paste = CellPos{r8 + 3, 6};
+                right = true;
+            }
+        }
+        CloseDivideBook(0, QString());
+    }
+}
+
+}  // namespace excel

@@ -1,0 +1,428 @@
+// The report workbooks assembled from small work workbooks written here:
+// names, work-file lists, the page model and the table copies of each kind,
+// the division past row 10000 and the job's slots.
+#include <QDir>
+#include <QFileInfo>
+#include <map>
+
+#include "excel/core/excel_job_slots.h"
+#include "excel/core/excel_reports.h"
+#include "excel/core/report_divide.h"
+#include "excel/core/tests/excel_fixture.h"
+#include "mainwindow/core/settings.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/report_outputs.h"
+
+namespace {
+
+using excel::kFalse;
+using excel::kTrue;
+
+// What a report sheet shows: column B's texts by row, the rows with a manual
+// break above them, and the texts of any column asked for.
+struct Shown {
+    std::map<int, QString> B;
+    std::vector<int> Breaks;
+    workbook::Worksheet* Sheet = nullptr;
+};
+
+class DivideTest : public excel_testing::ExcelTest {
+protected:
+    void SetUp() override {
+        ws = std::make_unique<model::Workspace>();
+        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
+        state = std::make_unique<report::ReportState>(*ws, settings);
+        divide = std::make_unique<excel::ReportDivide>(*link, *state);
+        ASSERT_EQ(link->ExcelOutputStart(), kTrue);
+        folder = link->GetWorkFolder();
+        state->Job.ReportOutFile = QStringLiteral("/r/a.xlsx");
+        // Tables only: the graph steps do nothing.
+        state->ReportOutputParam.OutputWaveOn = 0;
+        state->ReportOutputParam.OutputReportOn = -1;
+        state->ReportOutputParam.NumOfWave = 1;
+    }
+    void TearDown() override {
+        book.reset();
+        link->ExcelOutputEnd();
+    }
+
+    // A work workbook of the work folder: header rows "H1".."H<header>" in
+    // columns A and B, then the table rows, each text in column B (an empty
+    // text is a blank row).
+    void Work(const QString& name, int header, const QStringList& rows) {
+        workbook::Workbook w = app.Add();
+        workbook::Worksheet s = w.Worksheets(1);
+        for (int r = 1; r <= header; ++r) {
+            s.Cells(r, 1).SetValue(QStringLiteral("H%1").arg(r));
+            s.Cells(r, 2).SetValue(QStringLiteral("H%1").arg(r));
+        }
+        for (int i = 0; i < rows.size(); ++i)
+            if (!rows[i].isEmpty()) s.Cells(header + 1 + i, 2).SetValue(rows[i]);
+        w.SaveAs(folder + name);
+    }
+    static QStringList Rows(const QString& prefix, int n) {
+        QStringList rows;
+        for (int i = 1; i <= n; ++i) rows << prefix + QString::number(i);
+        return rows;
+    }
+
+    // The report workbook of the work folder with that name ending.
+    Shown Report(const QString& ending, int lastRow = 200) {
+        book = app.Open(folder + link->WorkFolderName + ending);
+        sheet = book->Worksheets(1);
+        Shown shown;
+        shown.Sheet = &*sheet;
+        for (int r = 1; r <= lastRow; ++r) {
+            const QString text = sheet->Cells(r, 2).Text();
+            if (!text.isEmpty()) shown.B[r] = text;
+            if (sheet->Rows(QStringLiteral("%1:%1").arg(r)).PageBreak() == workbook::kPageBreakManual)
+                shown.Breaks.push_back(r);
+        }
+        return shown;
+    }
+
+    QStringList WorkFilesLeft() const {
+        return QDir(folder).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.png")}, QDir::Files);
+    }
+
+    mainwindow::MainSettingsState settings;
+    std::unique_ptr<model::Workspace> ws;
+    std::unique_ptr<report::ReportState> state;
+    std::unique_ptr<excel::ReportDivide> divide;
+    QString folder;
+    workbook::Application app;
+    std::optional<workbook::Workbook> book;
+    std::optional<workbook::Worksheet> sheet;
+};
+
+TEST_F(DivideTest, BookNamesTakeTheFileStemAndAreNumberedFromTheSecond) {
+    const QString prefix = folder + link->WorkFolderName;
+    EXPECT_EQ(divide->MakeDivideBookName(QStringLiteral("/r/a.xlsx")), prefix + QStringLiteral("_a.xlsx"));
+    EXPECT_EQ(divide->MakeDivideBookName(QStringLiteral("/r/a.xlsx")), prefix + QStringLiteral("_a_0002.xlsx"));
+    EXPECT_EQ(divide->MakeDivideBookName(QStringLiteral("/r/a.xlsx")), prefix + QStringLiteral("_a_0003.xlsx"));
+    divide->ResetDivideFileNo();
+    // A folder with a "." and a name without extension; a second "." in the
+    // name; the extension is always .xlsx.
+    const std::vector<std::pair<QString, QString>> cases{
+        {QStringLiteral("/srv/my.reports/plant"), QStringLiteral("_plant.xlsx")},
+        {QStringLiteral("/srv/plant.2025.xls"), QStringLiteral("_plant.2025.xlsx")},
+    };
+    for (const auto& [out, name] : cases) {
+        divide->ResetDivideFileNo();
+        EXPECT_EQ(divide->MakeDivideBookName(out), prefix + name) << out.toStdString();
+    }
+}
+
+TEST_F(DivideTest, WorkFilesAreListedByWavelengthThenByNumberOfAnyLength) {
+    for (const char* name : {"WorkFile2_0001.tmp", "WorkFile1_10000.tmp", "WorkFile1_9999.tmp", "WorkFile4_0001.tmp",
+                             "WorkFile1_0001.tmp.bak", "TmpMetaFile_1_10000.png", "TmpMetaFile_1_0002.png",
+                             "TmpMetaFile_3_0001.png", "TmpMetaFile_1_x.png", "notes.txt"}) {
+        QFile f(folder + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    divide->ListDivideWorkFiles();
+    EXPECT_EQ(divide->D.TableFiles, (std::vector<QString>{folder + "WorkFile1_9999.tmp", folder + "WorkFile1_10000.tmp",
+                                                          folder + "WorkFile2_0001.tmp"}));
+    EXPECT_EQ(divide->D.MetaFiles,
+              (std::vector<QString>{folder + "TmpMetaFile_1_0002.png", folder + "TmpMetaFile_1_10000.png",
+                                    folder + "TmpMetaFile_3_0001.png"}));
+    EXPECT_EQ(divide->D.TableFileCount, 3);
+    EXPECT_EQ(divide->TableFile(4), QString());
+}
+
+TEST_F(DivideTest, SetUpTakesPicturesPerPageWavelengthsAndContent) {
+    struct Case {
+        int kind, direction, waveNumber, waves;
+        std::int16_t graphs, tables;
+        std::int16_t pics, waveCount, content, graphPage, breakAfter;
+    };
+    const Case cases[] = {
+        {2, 0, 0, 0, -1, -1, 1, 1, 1, 1, 1},  // no wavelength count: one
+        {2, 0, 5, 3, -1, 0, 8, 3, 3, 1, 1},  {2, 0, 4, 2, 0, -1, 6, 2, 2, 1, 1},  {2, 0, 1, 1, 0, 0, 2, 1, 0, 1, 1},
+        {1, 0, 3, 2, -1, -1, 4, 2, 1, 0, 0}, {7, 1, 0, 1, -1, -1, 1, 1, 1, 0, 1}, {7, 1, 1, 1, -1, -1, 2, 1, 1, 2, 0},
+        {7, 0, 1, 1, -1, -1, 2, 1, 1, 0, 0}, {7, 1, 1, 1, 0, -1, 2, 1, 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        state->ReportOutputParam.Direction = c.direction;
+        state->ReportOutputParam.OutputWaveNumber = c.waveNumber;
+        state->ReportOutputParam.NumOfWave = c.waves;
+        state->ReportOutputParam.OutputWaveOn = c.graphs;
+        state->ReportOutputParam.OutputReportOn = c.tables;
+        divide->D.DivideKind = static_cast<std::int16_t>(c.kind);
+        ASSERT_EQ(divide->InitDivideJob(), kTrue);
+        const excel::DivideState& d = divide->D;
+        EXPECT_EQ(
+            std::vector<int>({d.PicsPerPage, d.DivideWaveCount, d.ContentMode, d.GraphPageState, d.BreakAfterGraphs}),
+            std::vector<int>({c.pics, c.waveCount, c.content, c.graphPage, c.breakAfter}))
+            << "kind " << c.kind << " direction " << c.direction << " per page " << c.waveNumber;
+    }
+}
+
+// The page model on an open report sheet of the kind.
+class DividePageTest : public DivideTest {
+protected:
+    void Open(int kind) {
+        excel::DivideState& d = divide->D;
+        d.DivideKind = static_cast<std::int16_t>(kind);
+        const excel::DivideKindConstants& k = excel::kDivideKinds[static_cast<std::size_t>(kind)];
+        d.DivideSheetName = QString::fromLatin1(k.SheetName);
+        d.HeaderBlock = {1, 1, static_cast<double>(k.HeaderRows), static_cast<double>(k.HeaderColumns)};
+        d.RowsPerPage = static_cast<std::int16_t>(k.RowsPerPage);
+        d.LineLimit = static_cast<std::int16_t>(k.LineLimit);
+        d.FirstBlankMode = static_cast<std::int16_t>(k.FirstBlankMode);
+        d.TemplatePath = link->GetTemplatePath();
+        d.OutBookName = divide->MakeDivideBookName(state->Job.ReportOutFile);
+        d.ContentMode = 2;
+        d.LineCounter = 1;
+        d.DstRow = d.DstCol = 1;
+        divide->OpenDivideBook(1, d.TemplatePath, d.DivideSheetName);
+        divide->CalcDividePageHeight(1);
+    }
+};
+
+TEST_F(DividePageTest, NewPageMovesToTheNextPageStartAndSetsItsBreak) {
+    Open(2);
+    struct Case {
+        double row;
+        std::int16_t shift;
+        double expected;
+    };
+    // 45 rows per page: pages begin at 1, 46, 91; a shift of 1 moves them up.
+    for (const Case& c : {Case{2, 0, 46}, Case{45, 0, 46}, Case{46, 0, 46}, Case{90, 0, 91}, Case{44, 1, 45},
+                          Case{45, 1, 45}, Case{1, 0, 1}}) {
+        excel::DivideState& d = divide->D;
+        d.DstRow = c.row;
+        d.RowShift = c.shift;
+        d.DstCol = 7;
+        const int pages = d.DividePageNo;
+        divide->NewDividePage();
+        EXPECT_EQ(d.DstRow, c.expected) << c.row << " shift " << c.shift;
+        EXPECT_EQ(d.DstCol, 1);
+        EXPECT_EQ(d.DividePageNo, pages + 1);
+        // Row 1 has no break above it.
+        EXPECT_EQ(divide->Dst().Rows(QStringLiteral("%1:%1").arg(c.expected)).PageBreak(),
+                  c.expected == 1 ? workbook::kPageBreakNone : workbook::kPageBreakManual);
+    }
+    // Header fit ignores the shift: 6 header rows at row 44 do not fit.
+    EXPECT_EQ(divide->HeaderFitsOnPage(44), 0);
+    EXPECT_EQ(divide->HeaderFitsOnPage(38), 1);
+    EXPECT_EQ(divide->HeaderFitsOnPage(39), 0);
+}
+
+TEST_F(DividePageTest, PageHeightCountsOneSpecialRow) {
+    Open(3);
+    // Kind 3's special row is twice the first row's height.
+    const excel::DivideState& d = divide->D;
+    EXPECT_EQ(d.SpecialRowOffset, 7);
+    EXPECT_GT(d.BaseRowHeight, 0);
+    EXPECT_EQ(d.SpecialRowHeight, 2 * d.BaseRowHeight);
+    EXPECT_EQ(d.PageHeight, 43 * d.BaseRowHeight + d.SpecialRowHeight);
+    divide->SetSpecialRowHeight({45, 1});
+    EXPECT_EQ(divide->Dst().Rows(QStringLiteral("51:51")).RowHeight(), d.SpecialRowHeight);
+}
+
+TEST_F(DividePageTest, APagePastRow10000BeginsTheNextWorkbookWithTheTableHeader) {
+    Open(2);
+    excel::DivideState& d = divide->D;
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("r"), 50));
+    d.DstRow = 9991;  // a page start
+    d.RowShift = 3;
+    d.PicIndex = 5;
+    d.DividePageNo = 223;
+    d.BlankState = 1;
+    divide->CopyPlainTable(folder + QStringLiteral("WorkFile1_0001.tmp"));
+    // 6 header rows and 39 table rows filled rows 9991 to 10035; the next
+    // page start, 10078 with the shift of 3, is past the limit: the rest goes
+    // on in a new workbook from its row 1 under the table's header.
+    EXPECT_EQ(d.RowShift, 0);
+    EXPECT_EQ(d.PicIndex, 1);
+    EXPECT_EQ(d.DividePageNo, 1);
+    EXPECT_EQ(d.OutBookNo, 3);
+    EXPECT_EQ(d.DstRow, 18);
+    divide->CloseDivideBook(1, d.OutBookName);
+
+    Report(QStringLiteral("_a.xlsx"), 0);
+    EXPECT_EQ(sheet->Cells(9991, 2).Text(), QStringLiteral("H1"));
+    EXPECT_EQ(sheet->Cells(9997, 2).Text(), QStringLiteral("r1"));
+    EXPECT_EQ(sheet->Cells(10035, 2).Text(), QStringLiteral("r39"));
+    EXPECT_EQ(sheet->Rows(QStringLiteral("10078:10078")).PageBreak(), workbook::kPageBreakManual);
+    const Shown second = Report(QStringLiteral("_a_0002.xlsx"), 60);
+    EXPECT_EQ(second.B.at(1), QStringLiteral("H1"));
+    EXPECT_EQ(second.B.at(6), QStringLiteral("H6"));
+    EXPECT_EQ(second.B.at(7), QStringLiteral("r40"));
+    EXPECT_EQ(second.B.rbegin()->first, 17);
+    EXPECT_TRUE(second.Breaks.empty());
+}
+
+// ---- The kinds assembled through the entry point
+
+TEST_F(DivideTest, TraceSummaryTablesRunOnUnderEachOtherAndMoveAHeaderThatDoesNotFit) {
+    // 37 rows bring the second header to row 44, where it does not fit.
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("a"), 37));
+    // The first blank row ends a table.
+    Work(QStringLiteral("WorkFile1_0002.tmp"), 6, QStringList{"b1", "b2", "", "b4"});
+    state->Job.ReportKind = report::kKindTraceSummary;
+    ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindTraceSummary), kTrue);
+    const Shown s = Report(QStringLiteral("_a.xlsx"));
+    EXPECT_EQ(s.B.at(1), QStringLiteral("H1"));
+    EXPECT_EQ(s.B.at(7), QStringLiteral("a1"));
+    EXPECT_EQ(s.B.at(43), QStringLiteral("a37"));
+    EXPECT_EQ(s.B.count(44), 0u);
+    EXPECT_EQ(s.B.at(46), QStringLiteral("H1"));
+    EXPECT_EQ(s.B.at(52), QStringLiteral("b1"));
+    EXPECT_EQ(s.B.at(53), QStringLiteral("b2"));
+    EXPECT_EQ(s.B.size(), 43u + 6 + 2);
+    EXPECT_EQ(s.Breaks, std::vector<int>{46});
+    // The call consumed its work files; the next one is numbered on.
+    EXPECT_TRUE(WorkFilesLeft().isEmpty());
+    EXPECT_EQ(divide->D.OutBookNo, 2);
+}
+
+TEST_F(DivideTest, ATraceSummaryLongerThanAPageRepeatsItsHeader) {
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("a"), 50));
+    ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindTraceSummary), kTrue);
+    const Shown s = Report(QStringLiteral("_a.xlsx"));
+    // 39 lines on the first page.
+    EXPECT_EQ(s.B.at(45), QStringLiteral("a39"));
+    EXPECT_EQ(s.B.at(46), QStringLiteral("H1"));
+    EXPECT_EQ(s.B.at(52), QStringLiteral("a40"));
+    EXPECT_EQ(s.B.at(62), QStringLiteral("a50"));
+    EXPECT_EQ(s.Breaks, std::vector<int>{46});
+}
+
+TEST_F(DivideTest, BothEndsTableUnderAnotherLosesHeaderRowsTwoAndThreeAndOneBlankRowIsKept) {
+    // One blank row is part of the table, the second ends it; a row counts
+    // as blank when columns B, C and H are.
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 8, QStringList{"a1", "", "a3", "", "", "a6"});
+    Work(QStringLiteral("WorkFile1_0002.tmp"), 8, Rows(QStringLiteral("b"), 5));
+    ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindBothEnds), kTrue);
+    const Shown s = Report(QStringLiteral("_a.xlsx"));
+    EXPECT_EQ(s.B.at(9), QStringLiteral("a1"));
+    EXPECT_EQ(s.B.count(10), 0u);
+    EXPECT_EQ(s.B.at(11), QStringLiteral("a3"));
+    // The second table's header starts at 12 without its rows 2 and 3.
+    EXPECT_EQ(s.B.at(12), QStringLiteral("H1"));
+    EXPECT_EQ(s.B.at(13), QStringLiteral("H4"));
+    EXPECT_EQ(s.B.at(17), QStringLiteral("H8"));
+    EXPECT_EQ(s.B.at(18), QStringLiteral("b1"));
+    EXPECT_EQ(s.B.rbegin()->first, 22);
+    EXPECT_EQ(divide->D.RowShift, 1);
+    EXPECT_EQ(divide->D.LineLimit, 41);
+    EXPECT_TRUE(s.Breaks.empty());
+}
+
+TEST_F(DivideTest, EventTableOverThreePagesHasItsFullHeaderFirstAndSevenRowsAfter) {
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 17, Rows(QStringLiteral("e"), 80));
+    state->ReportOutputParam.Direction = 0;
+    ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindEventTable), kTrue);
+    const Shown s = Report(QStringLiteral("_a.xlsx"));
+    // Page 1: 17 header rows and 27 lines.
+    EXPECT_EQ(s.B.at(17), QStringLiteral("H17"));
+    EXPECT_EQ(s.B.at(18), QStringLiteral("e1"));
+    EXPECT_EQ(s.B.at(44), QStringLiteral("e27"));
+    // Page 2: header rows 1-4 and 15-17, then 37 lines.
+    EXPECT_EQ(s.B.at(46), QStringLiteral("H1"));
+    EXPECT_EQ(s.B.at(49), QStringLiteral("H4"));
+    EXPECT_EQ(s.B.at(50), QStringLiteral("H15"));
+    EXPECT_EQ(s.B.at(53), QStringLiteral("e28"));
+    EXPECT_EQ(s.B.at(89), QStringLiteral("e64"));
+    // Page 3.
+    EXPECT_EQ(s.B.at(91), QStringLiteral("H1"));
+    EXPECT_EQ(s.B.at(98), QStringLiteral("e65"));
+    EXPECT_EQ(s.B.rbegin()->second, QStringLiteral("e80"));
+    EXPECT_EQ(s.Breaks, (std::vector<int>{46, 91}));
+}
+
+TEST_F(DivideTest, FiberAcceptanceEndsEveryWavelengthsTableWithABreak) {
+    state->ReportOutputParam.NumOfWave = 2;
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 8, QStringList{"a1", "", "a3"});
+    Work(QStringLiteral("WorkFile2_0001.tmp"), 8, Rows(QStringLiteral("b"), 2));
+    ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindFiberAcceptance), kTrue);
+    const Shown s = Report(QStringLiteral("_a.xlsx"));
+    EXPECT_EQ(s.B.at(11), QStringLiteral("a3"));
+    // 44 rows per page.
+    EXPECT_EQ(s.B.at(45), QStringLiteral("H1"));
+    EXPECT_EQ(s.B.at(53), QStringLiteral("b1"));
+    EXPECT_EQ(s.Breaks, (std::vector<int>{45, 89}));
+}
+
+TEST_F(DivideTest, SpliceReportGoesOnInColumnsFToJBeforeANewPage) {
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 10, Rows(QStringLiteral("s"), 50));
+    ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindBothEndsSpliceLoss), kTrue);
+    const Shown s = Report(QStringLiteral("_a.xlsx"));
+    // 35 lines on the left half, the rest on the right half under the
+    // headings of rows 8 to 10.
+    EXPECT_EQ(s.B.at(11), QStringLiteral("s1"));
+    EXPECT_EQ(s.B.at(45), QStringLiteral("s35"));
+    EXPECT_EQ(sheet->Cells(8, 7).Text(), QStringLiteral("H8"));
+    EXPECT_EQ(sheet->Cells(10, 7).Text(), QStringLiteral("H10"));
+    EXPECT_EQ(sheet->Cells(11, 7).Text(), QStringLiteral("s36"));
+    EXPECT_EQ(sheet->Cells(25, 7).Text(), QStringLiteral("s50"));
+    EXPECT_EQ(s.Breaks, std::vector<int>{46});
+}
+
+TEST_F(DivideTest, EventTableJobOverFiveFibresMakesFiveWorkbooks) {
+    divide->ResetDivideFileNo();
+    for (int fibre = 1; fibre <= 5; ++fibre) {
+        Work(QStringLiteral("WorkFile1_%1.tmp").arg(fibre, 4, 10, QLatin1Char('0')), 17,
+             {QStringLiteral("f%1").arg(fibre)});
+        ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindEventTable), kTrue);
+    }
+    for (int fibre = 1; fibre <= 5; ++fibre) {
+        const QString ending =
+            fibre == 1 ? QStringLiteral("_a.xlsx") : QStringLiteral("_a_%1.xlsx").arg(fibre, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(Report(ending, 20).B.at(18), QStringLiteral("f%1").arg(fibre));
+    }
+    // The job's copy takes them all.
+    QTemporaryDir out;
+    EXPECT_EQ(link->CopyResultFiles(out.filePath(QStringLiteral("a.xlsx"))), kTrue);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 5);
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("a_0001.xlsx"))));
+}
+
+TEST_F(DivideTest, CancelAtTheStartLeavesEverythingAndAFailedSaveKeepsTheWorkFiles) {
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("a"), 3));
+    divide->Cancelled = [] { return true; };
+    EXPECT_EQ(divide->ExecReportDivideExcel(report::kKindTraceSummary), kFalse);
+    EXPECT_EQ(WorkFilesLeft().size(), 1);
+    EXPECT_EQ(divide->D.OutBookNo, 1);
+    EXPECT_TRUE(shown.empty());
+
+    // A folder where the report workbook is to be saved.
+    divide->Cancelled = {};
+    ASSERT_TRUE(QDir(folder).mkdir(link->WorkFolderName + QStringLiteral("_a.xlsx")));
+    EXPECT_EQ(divide->ExecReportDivideExcel(report::kKindTraceSummary), kFalse);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Text, Res(6911));
+    EXPECT_EQ(shown[0].Icon, excel::BoxIcon::Warning);
+    EXPECT_EQ(WorkFilesLeft().size(), 1);
+}
+
+TEST_F(DivideTest, ACancelMidwayStillSavesTheWorkbookAndRemovesTheWorkFiles) {
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("a"), 100));
+    // Cancelled while the work workbook is being copied: after its first page.
+    divide->Cancelled = [this] { return divide->D.SrcBook.has_value(); };
+    EXPECT_EQ(divide->ExecReportDivideExcel(report::kKindTraceSummary), kTrue);
+    const Shown s = Report(QStringLiteral("_a.xlsx"));
+    EXPECT_EQ(s.B.at(7), QStringLiteral("a1"));
+    EXPECT_EQ(s.B.at(45), QStringLiteral("a39"));
+    EXPECT_EQ(s.B.count(46), 0u);
+    EXPECT_TRUE(WorkFilesLeft().isEmpty());
+}
+
+TEST_F(DivideTest, TheJobsSlotsRunTheAssembly) {
+    excel::ExcelReports reports(*link, *state);
+    reportrun::ReportOutputs outputs;
+    excel::FillExcelOutputs(outputs, reports, {[] { return QStringLiteral("/r/a.xlsx"); }, divide.get()});
+    ASSERT_TRUE(outputs.ExecReportDivideExcel);
+    ASSERT_TRUE(outputs.ResetDivideFileNo);
+    Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("a"), 2));
+    divide->D.OutBookNo = 4;
+    outputs.ResetDivideFileNo();
+    EXPECT_EQ(outputs.ExecReportDivideExcel(report::kKindTraceSummary), kTrue);
+    EXPECT_EQ(Report(QStringLiteral("_a.xlsx"), 10).B.at(7), QStringLiteral("a1"));
+}
+
+}  // namespace
