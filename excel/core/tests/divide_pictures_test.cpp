@@ -207,4 +207,35 @@ TEST_F(DividePicturesTest, GroupLargerThanAPageGoesOnOnANewPage) {
     EXPECT_THROW(divide.PlaceGroupPictures(1), workbook::Error);
 }
 
+TEST_F(DividePicturesTest, PicturesStartAgainOnPageOneAfterADivision) {
+    // The template: a workbook with the kind's sheet.
+    workbook::Workbook tpl = link.ExcelApp->Add();
+    const QString templatePath = dir.filePath(QStringLiteral("template.xlsx"));
+    tpl.SaveAs(templatePath);
+    link.Services.TempRoot = dir.path();
+    d.TemplatePath = templatePath;
+    d.DivideSheetName = QStringLiteral("Sheet1");
+    d.OutBookName = dir.filePath(QStringLiteral("first.xlsx"));
+    state.Job.ReportOutFile = QStringLiteral("/r/a.xlsx");
+
+    // One picture a page from page 222 (row 9946): the second picture's page
+    // break falls past row 10000.
+    Graphs(3);
+    Layout(1);
+    d.DstRow = 9946;
+    d.DividePageNo = 222;
+    divide.PlaceWavePictures(1);
+
+    ASSERT_EQ(Sheet().PictureCount(), 1);
+    EXPECT_DOUBLE_EQ(Pic(1).Top(), 1 + 10 * kMm);
+    EXPECT_EQ(d.PicIndex, 2);
+    EXPECT_EQ(d.DividePageNo, 2);
+    EXPECT_EQ(d.DstRow, 46);
+
+    workbook::Application reader;
+    workbook::Worksheet first = reader.Open(dir.filePath(QStringLiteral("first.xlsx"))).Worksheets(1);
+    ASSERT_EQ(first.PictureCount(), 2);
+    EXPECT_NEAR(first.PictureItem(2).Top(), 222 * d.PageHeight + 1 + 10 * kMm, 0.01);
+}
+
 }  // namespace
