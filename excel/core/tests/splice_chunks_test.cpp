@@ -55,7 +55,8 @@ protected:
             for (int c = 1; c <= last + 5; ++c) put(r, c);
         for (int r = 10 + fibres + 1; r <= 10 + fibres + 5; ++r)
             for (int c = 1; c <= last + 4; ++c) put(r, c);
-        const QString path = dir.filePath(QStringLiteral("WorkFile1_%1.tmp").arg(d.TableFileCount + 1, 4, 10, QChar('0')));
+        const QString path =
+            dir.filePath(QStringLiteral("WorkFile1_%1.tmp").arg(d.TableFileCount + 1, 4, 10, QChar('0')));
         book.SaveAs(path);
         d.TableFiles.push_back(path);
         d.TableFileCount = static_cast<int>(d.TableFiles.size());
@@ -83,6 +84,7 @@ protected:
 TEST_F(SpliceChunksTest, FifteenSplicesGoInChunksOfSevenSevenAndOne) {
     WorkSheet(15, 3);
     divide.CopySpliceTable(1);
+    // clang-format off
     Expect({
         // Page header, then chunk 1 (C..I): headings, the row titles' title,
         // rows, and its closing rows; nothing of the columns right of Q.
@@ -96,6 +98,7 @@ TEST_F(SpliceChunksTest, FifteenSplicesGoInChunksOfSevenSevenAndOne) {
         {29, 3, "Q7"}, {30, 4, "R8"}, {30, 7, "U8"}, {30, 8, ""}, {32, 3, "Q10"}, {32, 8, "V10"}, {34, 8, "V12"},
         {36, 3, "Q14"}, {36, 4, "R14"}, {38, 7, "U16"}, {40, 2, "B18"},
     });
+    // clang-format on
     EXPECT_EQ(d.DstRow, 46);
     EXPECT_TRUE(BreakAbove(46));
     EXPECT_EQ(d.DividePageNo, 2);
@@ -131,13 +134,15 @@ TEST_F(SpliceChunksTest, RowsPastThePageLimitGoOnWithAllChunksFromColumnC) {
     // rows 38-49 in both chunks on pages 3 and 4 (12 rows fill a page).
     WorkSheet(8, 40);
     divide.CopySpliceTable(1);
+    // clang-format off
     Expect({
-        {7, 3, "C7"},      {10, 3, "C10"},    {37, 9, "I37"},   {38, 3, ""},       // page 1
-        {46, 1, "A1"},     {52, 3, "J7"},     {55, 3, "J10"},   {82, 4, "K37"},    // page 2
-        {91, 1, "A1"},     {100, 3, "C38"},   {111, 9, "I49"},  {113, 3, "C51"},   // page 3
-        {113, 2, "B51"},   {136, 1, "A1"},    {145, 3, "J38"},  {145, 4, "K38"},   // page 4
+        {7, 3, "C7"},    {10, 3, "C10"},   {37, 9, "I37"},  {38, 3, ""},                        // page 1
+        {46, 1, "A1"},   {52, 3, "J7"},    {55, 3, "J10"},  {82, 4, "K37"},                     // page 2
+        {91, 1, "A1"},   {100, 3, "C38"},  {111, 9, "I49"}, {113, 3, "C51"}, {113, 2, "B51"},   // page 3
+        {136, 1, "A1"},  {145, 3, "J38"},  {145, 4, "K38"},                                     // page 4
         {156, 1, "A49"},   {158, 3, "J51"},   {158, 4, "K51"},  {160, 7, "N53"},
     });
+    // clang-format on
     for (int row : {46, 91, 136, 181}) EXPECT_TRUE(BreakAbove(row)) << row;
     EXPECT_EQ(d.DstRow, 181);
     EXPECT_EQ(d.DividePageNo, 5);
@@ -148,11 +153,13 @@ TEST_F(SpliceChunksTest, RowsEndingAtThePageLimitKeepTheirClosingRows) {
     // header of the next page, with the headings of their columns.
     WorkSheet(3, 28);
     divide.CopySpliceTable(1);
+    // clang-format off
     Expect({
         {37, 3, "C37"}, {38, 3, ""},                                     // page 1
         {46, 1, "A1"}, {52, 3, "C7"}, {52, 6, ""}, {53, 6, "F8"},         // page 2
         {53, 2, "B8"}, {55, 3, ""}, {56, 2, "B39"}, {56, 5, "E39"}, {56, 6, "F39"}, {58, 9, "I41"},
     });
+    // clang-format on
     EXPECT_TRUE(BreakAbove(91));
     EXPECT_EQ(d.DstRow, 91);
     EXPECT_EQ(d.DividePageNo, 3);
@@ -161,8 +168,10 @@ TEST_F(SpliceChunksTest, RowsEndingAtThePageLimitKeepTheirClosingRows) {
     // the second chunk's page.
     WorkSheet(8, 28);
     divide.CopySpliceTable(2);
+    // clang-format off
     Expect({{91, 1, "A1"}, {97, 3, "C7"}, {136, 1, "A1"}, {146, 3, "C39"}, {143, 10, ""}, {181, 1, "A1"},
             {187, 3, "J7"}, {190, 3, "J10"}, {226, 1, "A1"}, {236, 3, "J39"}, {236, 4, "K39"}});
+    // clang-format on
     EXPECT_EQ(d.DstRow, 271);
 }
 
