@@ -3,11 +3,14 @@
 // so each report cell shows where it was copied from.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "excel/core/excel_link.h"
 #include "excel/core/report_divide.h"
+#include "excel/core/tests/excel_fixture.h"
 #include "mainwindow/core/settings.h"
+#include "model/text_fields.h"
 #include "model/workspace.h"
 #include "report/core/report_state.h"
 #include "testsupport/qt_app.h"
@@ -17,6 +20,30 @@ namespace {
 using excel::ReportDivide;
 
 QString Address(int row, int column) { return QString(QChar('A' + column - 1)) + QString::number(row); }
+
+// A work sheet of `splices` splice columns from C and `fibres` rows from row
+// 10: header rows 1-6, headings in rows 7-9 (row 7 blank right of the
+// splices), four heading and five table columns right of the splices, one
+// blank row under the table and five closing rows. Each used cell holds the
+// mark and its own address.
+void MakeSpliceWorkSheet(workbook::Application& app, const QString& path, int splices, int fibres,
+                         const QString& mark = QString()) {
+    workbook::Workbook book = app.Add();
+    workbook::Worksheet s = book.Worksheets(1);
+    const int last = 2 + splices;
+    const auto put = [&](int r, int c) { s.Cells(r, c).SetValue(mark + Address(r, c)); };
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 15; ++c) put(r, c);
+    for (int c = 3; c <= last; ++c) put(7, c);
+    put(8, 2);
+    for (int r = 8; r <= 9; ++r)
+        for (int c = 3; c <= last + 4; ++c) put(r, c);
+    for (int r = 10; r < 10 + fibres; ++r)
+        for (int c = 1; c <= last + 5; ++c) put(r, c);
+    for (int r = 10 + fibres + 1; r <= 10 + fibres + 5; ++r)
+        for (int c = 1; c <= last + 4; ++c) put(r, c);
+    book.SaveAs(path);
+}
 
 class SpliceChunksTest : public ::testing::Test {
 protected:
@@ -36,28 +63,10 @@ protected:
         d.ContentMode = 1;
     }
 
-    // A work sheet of `splices` splice columns from C and `fibres` rows from
-    // row 10: header rows 1-6, headings in rows 7-9 (row 7 blank right of the
-    // splices), four heading and five table columns right of the splices, one
-    // blank row under the table and five closing rows.
     void WorkSheet(int splices, int fibres) {
-        workbook::Workbook book = link.ExcelApp->Add();
-        workbook::Worksheet s = book.Worksheets(1);
-        const int last = 2 + splices;
-        const auto put = [&](int r, int c) { s.Cells(r, c).SetValue(Address(r, c)); };
-        for (int r = 1; r <= 6; ++r)
-            for (int c = 1; c <= 15; ++c) put(r, c);
-        for (int c = 3; c <= last; ++c) put(7, c);
-        put(8, 2);
-        for (int r = 8; r <= 9; ++r)
-            for (int c = 3; c <= last + 4; ++c) put(r, c);
-        for (int r = 10; r < 10 + fibres; ++r)
-            for (int c = 1; c <= last + 5; ++c) put(r, c);
-        for (int r = 10 + fibres + 1; r <= 10 + fibres + 5; ++r)
-            for (int c = 1; c <= last + 4; ++c) put(r, c);
         const QString path =
             dir.filePath(QStringLiteral("WorkFile1_%1.tmp").arg(d.TableFileCount + 1, 4, 10, QChar('0')));
-        book.SaveAs(path);
+        MakeSpliceWorkSheet(*link.ExcelApp, path, splices, fibres);
         d.TableFiles.push_back(path);
         d.TableFileCount = static_cast<int>(d.TableFiles.size());
     }
@@ -198,6 +207,67 @@ TEST_F(SpliceChunksTest, CancelStopsBeforeTheNextChunk) {
     EXPECT_EQ(At(7, 3), "C7");
     EXPECT_EQ(At(18, 3), "");
     EXPECT_EQ(link.ExcelApp->WorkbookCount(), 1) << "the work workbook is closed";
+}
+
+// A splice-loss summary over two wavelengths assembled from the work folder
+// on the template: each wavelength's graph on a page of its own, its table
+// from the next page, and the second graph placed on the page it falls on.
+class SpliceSummaryAssemblyTest : public excel_testing::ExcelTest {
+protected:
+    void SetUp() override {
+        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
+        state = std::make_unique<report::ReportState>(ws, settings);
+        divide = std::make_unique<ReportDivide>(*link, *state);
+        ASSERT_EQ(link->ExcelOutputStart(), excel::kTrue);
+        state->Job.ReportOutFile = QStringLiteral("/r/splices.xlsx");
+        state->ReportOutputParam.OutputWaveOn = -1;
+        state->ReportOutputParam.OutputReportOn = -1;
+        state->ReportOutputParam.NumOfWave = 2;
+        state->ReportOutputParam.OutputWaveNumber = 0;  // one graph a page
+    }
+    void TearDown() override { link->ExcelOutputEnd(); }
+
+    model::Workspace ws;
+    mainwindow::MainSettingsState settings;
+    std::unique_ptr<report::ReportState> state;
+    std::unique_ptr<ReportDivide> divide;
+};
+
+TEST_F(SpliceSummaryAssemblyTest, GraphsAndChunkedTablesFollowPageByPage) {
+    const QString folder = link->GetWorkFolder();
+    MakeSpliceWorkSheet(*link->ExcelApp, folder + QStringLiteral("WorkFile1_0001.tmp"), 9, 3, QStringLiteral("a"));
+    MakeSpliceWorkSheet(*link->ExcelApp, folder + QStringLiteral("WorkFile2_0002.tmp"), 2, 30, QStringLiteral("b"));
+    for (const char* name : {"TmpMetaFile_1_0001.png", "TmpMetaFile_2_0002.png"}) {
+        QImage graph(300, 200, QImage::Format_RGB32);
+        graph.fill(Qt::white);
+        ASSERT_TRUE(graph.save(folder + QLatin1String(name)));
+    }
+    ASSERT_EQ(divide->ExecReportDivideExcel(5), excel::kTrue);
+
+    workbook::Application reader;
+    workbook::Workbook book = reader.Open(folder + link->WorkFolderName + QStringLiteral("_splices.xlsx"));
+    workbook::Worksheet sheet = book.Worksheets(1);
+    const auto at = [&](int row, int column) { return sheet.Cells(row, column).Text(); };
+    const double page = divide->D.PageHeight;
+    ASSERT_GT(page, 0);
+
+    // Page 1: graph 1. Pages 2: table 1 in chunks of seven and two splices.
+    // Page 3: graph 2. Pages 4 and 5: table 2, its rows past 28 on page 5.
+    ASSERT_EQ(sheet.PictureCount(), 2);
+    EXPECT_NEAR(sheet.PictureItem(1).Top(), 1 + 10 / 0.35, 0.01);
+    EXPECT_NEAR(sheet.PictureItem(2).Top(), 2 * page + 1 + 10 / 0.35, 0.01);
+    // clang-format off
+    const std::vector<std::tuple<int, int, QString>> cells{
+        {46, 1, "aA1"}, {52, 3, "aC7"}, {55, 9, "aI10"}, {63, 3, "aJ7"}, {66, 4, "aK10"}, {66, 5, "aL10"},
+        {136, 1, "bA1"}, {142, 3, "bC7"}, {145, 3, "bC10"}, {172, 4, "bD37"}, {172, 5, "bE37"},
+        {181, 1, "bA1"}, {190, 3, "bC38"}, {191, 3, "bC39"}, {194, 3, "bC42"}, {194, 2, "bB42"},
+    };
+    // clang-format on
+    for (const auto& [row, column, text] : cells)
+        EXPECT_EQ(at(row, column), text) << "report cell " << Address(row, column).toStdString();
+    for (int row : {46, 91, 136, 181, 226})
+        EXPECT_EQ(sheet.Rows(QStringLiteral("%1:%1").arg(row)).PageBreak(), workbook::kPageBreakManual) << row;
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.png")}, QDir::Files).isEmpty());
 }
 
 }  // namespace
