@@ -113,27 +113,27 @@ int PicturesPerPart(int count, int parts) {
 }
 
 // Places the pictures first..last (from 1, those beyond the list left out)
-// in the layout of the pages from the current one, a new page after each full
+// in the picture slots of the pages from the current one, a new page after each full
 // page. Gives the slot the last picture left, 1 when it closed a page, or 0
 // when cancelled or nothing was placed.
 int PlacePictureRun(ReportDivide& r, int first, int last, bool graphPageState) {
-    DivideState& D = r.D;
-    last = std::min(last, D.MetaFileCount);
+    DivideState& d = r.D;
+    last = std::min(last, d.MetaFileCount);
     int slot = 1;
     bool placed = false;
     for (int i = first; i <= last; ++i) {
         if (!r.PlaceDividePicture(r.MetaFile(i), slot)) return 0;
         placed = true;
-        r.SetSpecialRowHeight(CellPos{D.DstRow, D.DstCol});
-        ++D.PicIndex;
+        r.SetSpecialRowHeight(CellPos{d.DstRow, d.DstCol});
+        ++d.PicIndex;
         ++slot;
-        if (slot > D.PicsPerPage) {
+        if (slot > d.PicsPerPage) {
             slot = 1;
-            D.DstRow += 1;
+            d.DstRow += 1;
             r.NewDividePage();
-            if (graphPageState) D.GraphPageState = 0;
+            if (graphPageState) d.GraphPageState = 0;
         } else if (graphPageState) {
-            D.GraphPageState = 2;
+            d.GraphPageState = 2;
         }
     }
     return placed ? slot : 0;
