@@ -266,6 +266,25 @@ void ReportDivide::DeleteEmptyEventHalves(const CellPos& source) {
         Dst().GetRange(QStringLiteral("J%1:P%2").arg(d - 2).arg(d - 1)).Delete(workbook::kShiftUp);
 }
 
+// The header of an Event Table work sheet ends above its first event row, the
+// row of its block A origin cell: rows 1 to 17 when the events begin at row
+// 18. A header that ends earlier, at the column headings, keeps its rows 2
+// and 3 under another table, and its halves without events keep their rows;
+// on a further page the ten rows above its last three, the trace information,
+// go in either case.
+void ReportDivide::BeginEventTableSheet(CellPos& source) {
+    int origin = 18;
+    try {
+        origin = Src().GetRange(QStringLiteral("RP07.A.TABULATE.ORIGIN")).Row();
+    } catch (const workbook::Error&) {}
+    if (origin < 14 || origin > 18) origin = 18;
+    D.EventHeaderShift = static_cast<std::int16_t>(18 - origin);
+    D.HeaderBlock = CellBlock{1, 1, static_cast<double>(origin - 1), 17};
+    source = CellPos{static_cast<double>(origin), 1};
+    D.SrcRow = origin;
+    D.SrcCol = 1;
+}
+
 // The Event Table work sheets one after the other, each page by page: the
 // full header on a table's first page, without its rows 5 to 14 on the next
 // ones, without its rows 2 and 3 under another table.
@@ -278,13 +297,14 @@ void ReportDivide::CopyEventTableList() {
     }
     int n = D.DivideWaveCount;
     if (State.Job.EventTablePairWaves == -1) --n;
-    const CellBlock header{1, 1, 17, 26};
     for (int i = 1; i <= n && !IsCancelled(); ++i) {
         const QString file = TableFile(i);
         if (file.isEmpty()) continue;
         OpenDivideBook(0, file, QString());
         CalcDividePageHeight(0);
-        CellPos src{18, 1};
+        CellPos src;
+        BeginEventTableSheet(src);
+        const CellBlock header{1, 1, D.HeaderBlock.LastRow, 26};
         D.BlankState = 1;
         for (int pass = 1;; ++pass) {
             if (HeaderFitsOnPage(D.DstRow) == 0) {
@@ -303,12 +323,16 @@ void ReportDivide::CopyEventTableList() {
             } else if (D.NewTablePage != 0) {
                 D.NewTablePage = 0;
             } else {
-                Dst().Rows(RowsAddress(r - 16, r - 15)).Delete(workbook::kShiftUp);
-                D.DstRow -= 2;
+                // Under another table: header rows 2 and 3 go (a header
+                // without them keeps all its rows).
+                if (D.EventHeaderShift == 0) {
+                    Dst().Rows(RowsAddress(r - 16, r - 15)).Delete(workbook::kShiftUp);
+                    D.DstRow -= 2;
+                    ++D.RowShift;
+                }
                 D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 16);
-                ++D.RowShift;
             }
-            DeleteEmptyEventHalves(src);
+            if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(src);
             CellBlock block;
             const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
             dst = CellPos{D.DstRow, D.DstCol};
@@ -336,9 +360,10 @@ void ReportDivide::CopyEventTableTwoWay(int group) {
     ApplyGraphRowOffset(true);
     OpenDivideBook(0, file, QString());
     CalcDividePageHeight(0);
-    CellPos src{18, 1};
+    CellPos src;
+    BeginEventTableSheet(src);
+    const CellBlock header{1, 1, D.HeaderBlock.LastRow, 26};
     D.BlankState = 1;
-    const CellBlock header{1, 1, 17, 26};
     for (int pass = 1;; ++pass) {
         if (HeaderFitsOnPage(D.DstRow) == 0) {
             NewDividePage();
@@ -352,7 +377,7 @@ void ReportDivide::CopyEventTableTwoWay(int group) {
             Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
             D.DstRow -= 10;
         }
-        DeleteEmptyEventHalves(src);
+        if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(src);
         CellBlock block;
         const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
         dst = CellPos{D.DstRow, D.DstCol};

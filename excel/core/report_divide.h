@@ -151,6 +151,10 @@ struct DivideState {
     std::int16_t ChunkRows = 0;
     std::int16_t ChunkColumns = 0;
     std::int16_t PageFullFlag = 0;
+
+    // Rows by which an Event Table work sheet's table begins above row 18
+    // (its first event row is the row of its block A origin cell).
+    std::int16_t EventHeaderShift = 0;
 };
 
 class ReportDivide {
@@ -215,6 +219,8 @@ public:
     void CopyEventTableTwoWay(int group);
     void CopySpliceReportTables(int wave);
     void DeleteEmptyEventHalves(const CellPos& source);
+    // The header block and first table row of the open Event Table work sheet.
+    void BeginEventTableSheet(CellPos& source);
 
     // --- Pictures ---
     void SetDividePictureLayout(std::int16_t n);

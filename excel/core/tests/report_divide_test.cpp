@@ -11,8 +11,10 @@
 #include "excel/core/tests/excel_fixture.h"
 #include "mainwindow/core/settings.h"
 #include "model/text_fields.h"
+#include "model/units.h"
 #include "model/workspace.h"
 #include "report/core/report_state.h"
+#include "report/core/tests/trace_builders.h"
 #include "reportrun/core/report_outputs.h"
 
 namespace {
@@ -333,6 +335,55 @@ TEST_F(DivideTest, EventTableOverThreePagesHasItsFullHeaderFirstAndSevenRowsAfte
     EXPECT_EQ(s.B.at(98), QStringLiteral("e65"));
     EXPECT_EQ(s.B.rbegin()->second, QStringLiteral("e80"));
     EXPECT_EQ(s.Breaks, (std::vector<int>{46, 91}));
+}
+
+// The Event Table sheets of the writer begin their events at the origin row
+// 16: the header ends above it, so no event is taken for a header row.
+TEST_F(DivideTest, EventTableOfTheWriterKeepsEveryEventOnceUnderItsHeadings) {
+    ws->Units.DistUnit = 0;
+    model::SetUnitFormat(*ws);
+    state->Clock = [] { return 46000.5; };
+    state->Job.ReportKind = report::kKindEventTable;
+    state->ReportWaveNo = 0;
+    state->ReportOutputParam.Direction = 0;
+    excel::ExcelReports reports(*link, *state);
+    const auto write = [&](int events) {
+        model::TraceRecord& r = ws->WaveRec(0);
+        report_testing::SetTrace(r, {{0.0}}, events + 1.0, 1.5);
+        for (int i = 1; i <= events; ++i) {
+            model::EventEntry& e = r.Events[i];
+            e.EventNo = static_cast<std::int16_t>(i + 1);
+            e.Position[0] = report_testing::Pos(i);
+            e.EventType = static_cast<std::int16_t>(i == events ? 4 : 0);
+            e.SpliceLoss = 100;
+            e.ReturnLoss = model::kNoValue;
+        }
+        r.EventCount = static_cast<std::int16_t>(events + 1);
+        model::StrToByte(QStringLiteral("t.sor"), r.FileName);
+        ASSERT_EQ(reports.ExcelOutReport(1), kTrue);
+        ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindEventTable), kTrue);
+    };
+
+    // One event: its row stays.
+    write(1);
+    Shown s = Report(QStringLiteral("_a.xlsx"), 60);
+    EXPECT_EQ(s.B.at(13), QStringLiteral("No."));
+    EXPECT_EQ(s.B.at(16), QStringLiteral("01"));
+    EXPECT_EQ(s.B.rbegin()->first, 16);
+
+    // 40 events: 27 on the first page, the rest on the second under the
+    // title, the cable line and the column headings.
+    write(40);
+    s = Report(QStringLiteral("_a_0002.xlsx"), 120);
+    EXPECT_EQ(s.B.at(16), QStringLiteral("01"));
+    EXPECT_EQ(s.B.at(42), QStringLiteral("27"));
+    EXPECT_EQ(s.Breaks, std::vector<int>{46});
+    EXPECT_EQ(s.B.at(48), QStringLiteral("No."));
+    EXPECT_EQ(s.B.at(51), QStringLiteral("28"));
+    EXPECT_EQ(s.B.at(63), QStringLiteral("40"));
+    int numbered = 0;
+    for (const auto& [row, text] : s.B) numbered += text.size() == 2 && text[0].isDigit() ? 1 : 0;
+    EXPECT_EQ(numbered, 40);
 }
 
 TEST_F(DivideTest, FiberAcceptanceEndsEveryWavelengthsTableWithABreak) {
