@@ -74,16 +74,21 @@ TEST_F(ProgramTest, AnEventTableWorkbookReportLandsInTheChosenFolder) {
     form->Menu_ReportOutput();
     for (const auto& box : boxes.Shown()) ADD_FAILURE() << box.Text.toStdString();
 
-    // The one report workbook, under the chosen name; the work folder gone.
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("plant.xlsx")});
+    // The one report workbook under the chosen name, the fibre-name map
+    // beside it; the work folder gone.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Mapping.xlsx"), QStringLiteral("plant.xlsx")}));
     EXPECT_TRUE(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     workbook::Application app;
     workbook::Workbook book = app.Open(chosen);
     ASSERT_EQ(book.SheetCount(), 1);
     const workbook::Worksheet s = book.Worksheets(1);
     EXPECT_EQ(s.Name(), QStringLiteral("EventTable"));
-    EXPECT_EQ(s.Cells(3, 4).Text(), QStringLiteral("fibre1.dat"));
-    EXPECT_EQ(s.Cells(16, 2).Text(), QStringLiteral("01"));
+    // The trace graph heads the page; the fibre's table follows under it,
+    // 21 rows lower than on its work sheet.
+    EXPECT_EQ(s.PictureCount(), 1);
+    EXPECT_EQ(s.Cells(24, 4).Text(), QStringLiteral("fibre1.dat"));
+    EXPECT_EQ(s.Cells(37, 2).Text(), QStringLiteral("01"));
 }
 
 }  // namespace
