@@ -399,6 +399,16 @@ public:
     int EventTblCols() override;
     int EventTblRows() override;
 
+    // ---- Automation interface (automation_shell.cpp): the Special menu,
+    // the client's hold on the top menus, IFObject and the window's state ----
+    void SetMenuItemCaption(MenuArray menu, int index, const QString& text) override;
+    void SetSpecialMenuTitle(const QString& title) override;
+    void SetSpecialMenuVisible(bool visible) override;
+    std::int16_t& MenuDisabledWord() override { return bMenuDisabled; }
+    std::array<bool, 10>& MenuTopSavedStates() override { return MenuTopSaved; }
+    void SetFormEnabled(bool enabled) override { setEnabled(enabled); }
+    void SetIFObject(std::shared_ptr<AutomationEvents> object) override;
+
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
     // full waveform, the difference waveform, the event information (with
