@@ -92,15 +92,20 @@ void AutomationClass::Create() {
 }
 
 bool AutomationClass::Release() {
-    if (!created_) return false;
+    // The question waits in an event loop of its own: a second release
+    // meanwhile is the same one, and a sequence may have begun.
+    if (!created_ || releasing_) return false;
+    releasing_ = true;
     if (started_) BothEndMeasureEnd();
     bool unloaded = false;
     if (shell_.QueryUnload()) {
+        if (started_) BothEndMeasureEnd();
         shell_.Unload();
         unloaded = true;
     }
     shell_.SetIFObject(nullptr);
     created_ = false;
+    releasing_ = false;
     return unloaded;
 }
 

@@ -178,6 +178,7 @@ private:
     reportrun::ReportJob& job_;
     view::ViewScales& scales_;
     bool created_ = false;
+    bool releasing_ = false;
     bool started_ = false;
     std::int16_t savedDistUnit_ = 0;
 };

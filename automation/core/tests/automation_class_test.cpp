@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "automation/core/automation_class.h"
@@ -30,6 +31,17 @@ using mainwindow::MenuArray;
 
 const QString kPairA = QStringLiteral(QL_SAMPLES_DIR "/ql__pair_A_to_B_1550.sor");
 const QString kPairB = QStringLiteral(QL_SAMPLES_DIR "/ql__pair_B_to_A_1550.sor");
+
+// The window's question runs an event loop of its own: calls may arrive
+// while it waits.
+class QuestionShell : public mainwindow::RecordingShell {
+public:
+    bool QueryUnload() override {
+        if (DuringQuestion) DuringQuestion();
+        return RecordingShell::QueryUnload();
+    }
+    std::function<void()> DuringQuestion;
+};
 
 class AutomationClassTest : public ::testing::Test {
 protected:
@@ -79,7 +91,7 @@ protected:
     report::ReportState st{ws, settings};
     print::PrintEngine engine;
     reportrun::ReportJob job{ws, st, engine};
-    mainwindow::RecordingShell shell;
+    QuestionShell shell;
     view::ViewScales scales;
     std::shared_ptr<mainwindow::RecordingAutomationEvents> events =
         std::make_shared<mainwindow::RecordingAutomationEvents>();
@@ -354,7 +366,7 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
 }
 
-TEST_F(AutomationClassTest, ReleaseEndsAnOpenSequenceFirst) {
+TEST_F(AutomationClassTest, ReleaseEndsAnOpenSequenceBeforeTheWindowUnloads) {
     cls.Create();
     RunPair();
     shell.QuitAnswer = true;
@@ -362,6 +374,20 @@ TEST_F(AutomationClassTest, ReleaseEndsAnOpenSequenceFirst) {
     EXPECT_FALSE(cls.SequenceOpen());
     EXPECT_TRUE(shell.FormEnabled);
     EXPECT_EQ(ws.Units.DistUnit, 0);
+
+    // A sequence begun and a second release while the question waits.
+    cls.Create();
+    shell.Calls.clear();
+    shell.DuringQuestion = [this] {
+        shell.DuringQuestion = nullptr;
+        ASSERT_EQ(cls.BothEndMeasureStart(), 0);
+        EXPECT_FALSE(cls.Release());
+    };
+    EXPECT_TRUE(cls.Release());
+    EXPECT_EQ(shell.Calls.filter(QStringLiteral("QueryUnload")).size(), 1);
+    EXPECT_FALSE(cls.SequenceOpen());
+    EXPECT_EQ(ws.Units.DistUnit, 0);
+    EXPECT_TRUE(shell.FormEnabled);
 }
 
 }  // namespace
