@@ -70,8 +70,8 @@ public:
 
     // Shut-down: the quit question (false: the window stays) and the
     // shut-down sequence after Yes.
-    bool QueryUnload();
-    void Unload();
+    bool QueryUnload() override;
+    void Unload() override;
 
     // Help > About, and the routine the menu runs for it.
     void ShowAboutBox();
@@ -101,7 +101,7 @@ public:
     // for a slot outside 0..7, which changes nothing).
     void Menu_Open();
     void OpenMultiFiber();
-    int FileOpen(const QString& path, int slot);
+    int FileOpen(const QString& path, int slot) override;
     // Closing one slot, the trace-tab popup's items, the length test of a
     // chosen folder and name (0 fits, 1 refused after its message).
     void CloseWave(int slot);

@@ -207,6 +207,7 @@ TEST_F(AutomationBusTest, FileOpenShowsTheTraceAndRefusesARelativePath) {
     EXPECT_EQ(Result(QStringLiteral("FileOpen"), {kPairA, Int16(2)}), 0);
     EXPECT_EQ(program.ws->MeasState[2].Loaded, -1);
     EXPECT_EQ(program.ws->WaveRec(2).Wavelength, 1550);
+    EXPECT_EQ(program.ws->SelState.CurWave[0], 2);  // shown as the current trace
 }
 
 TEST_F(AutomationBusTest, SequenceWritesAnSvgAndHoldsTheWindowUntilItsEnd) {
