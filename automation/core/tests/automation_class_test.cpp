@@ -366,6 +366,21 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
 }
 
+TEST_F(AutomationClassTest, AReferencePairIsReadOnlyWhenUsed) {
+    auto p = Params();
+    p.UseReference = true;
+    ASSERT_EQ(cls.SetBothEndMeasureParameter(p), std::int16_t{0});
+    ASSERT_EQ(cls.BothEndMeasureStart(), 0);
+    EXPECT_EQ(cls.BothEndMeasureReferenceFileOpen(dir.filePath(QStringLiteral("missing.sor")), kPairB), 2);
+    EXPECT_EQ(cls.BothEndMeasureReferenceFileOpen(QStringLiteral("pair/a.sor"), kPairB), 2);
+    ASSERT_EQ(cls.BothEndMeasureReferenceFileOpen(kPairA, kPairB), 0);
+    EXPECT_EQ(st.Job.RepWaveRec.at(0).Wavelength, 1550);
+    EXPECT_EQ(st.FileList(1, 2).RefFile, kPairB);
+    EXPECT_EQ(cls.BothEndMeasureFileOpen(kPairA, kPairB), 0);
+    EXPECT_EQ(cls.BothEndMeasureExecute(), 0);
+    EXPECT_EQ(cls.BothEndMeasureEnd(), 0);
+}
+
 TEST_F(AutomationClassTest, ReleaseEndsAnOpenSequenceBeforeTheWindowUnloads) {
     cls.Create();
     RunPair();
