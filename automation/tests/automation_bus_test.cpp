@@ -46,7 +46,7 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 // The methods, signals and arguments of one interface of an introspection
-// document, one line each, in document order.
+// text, one line each, in the order written.
 QStringList InterfaceShape(const QString& xml, const QString& name) {
     QStringList shape;
     QXmlStreamReader r(xml);
@@ -159,7 +159,7 @@ protected:
     SignalLog log;
 };
 
-TEST_F(AutomationBusTest, IntrospectionEqualsTheInterfaceDocument) {
+TEST_F(AutomationBusTest, IntrospectionEqualsTheInterfaceXml) {
     QDBusMessage m = QDBusMessage::createMethodCall(
         kService, kPath, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
     const QDBusReply<QString> live = client->call(m, QDBus::BlockWithGui);
