@@ -1,5 +1,6 @@
 #include "app/assembly.h"
 
+#include "automation/automation_service.h"
 #include "batch/batch_dialogs.h"
 #include "dialogs/analysis_dialogs.h"
 #include "dispersion/dispersion_panels.h"
@@ -89,6 +90,10 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // The job's trace graphs: the window's view geometry and the work folder.
     wizard->Graphs.Scales = &form->Trace->View.Scales;
     wizard->Graphs.WorkFolder = [workbooks] { return workbooks->Link.GetWorkFolder(); };
+    // ---- Automation interface: the client's object over the window, the
+    // report job and its graphs (in the window's view) ----
+    parts.Automation = std::make_shared<automation::AutomationService>(ws, shell, *wizard);
+    // ---- end of the automation interface ----
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

@@ -37,6 +37,9 @@ class ReportWizard;
 namespace excel {
 class ExcelOutput;
 }
+namespace automation {
+class AutomationService;
+}
 
 namespace app {
 
@@ -49,6 +52,8 @@ struct Subsystems {
     std::shared_ptr<print::PrintOutput> Output;
     std::shared_ptr<report::ReportWizard> Report;
     std::shared_ptr<excel::ExcelOutput> Excel;
+    // Automation interface: the client's object, put on the session bus by Main.
+    std::shared_ptr<automation::AutomationService> Automation;
 };
 
 // The main window over the subsystems, not yet initialised.

@@ -1,5 +1,9 @@
 #include "app/main_entry.h"
 
+#include <QDBusConnection>
+
+#include "automation/automation_service.h"
+
 namespace mainwindow {
 
 void Main(Application& program) {
@@ -7,6 +11,11 @@ void Main(Application& program) {
     program.Form->Initialize();
     program.Form->show();
     program.Form->activateWindow();
+    // ---- Automation interface: the program serves clients on the user's
+    // session bus (without one, or with another instance serving, it runs
+    // without) ----
+    program.Parts.Automation->Register(QDBusConnection::sessionBus());
+    // ---- end of the automation interface ----
 }
 
 }  // namespace mainwindow

@@ -70,8 +70,8 @@ public:
 
     // Shut-down: the quit question (false: the window stays) and the
     // shut-down sequence after Yes.
-    bool QueryUnload();
-    void Unload();
+    bool QueryUnload() override;
+    void Unload() override;
 
     // Help > About, and the routine the menu runs for it.
     void ShowAboutBox();
@@ -101,7 +101,7 @@ public:
     // for a slot outside 0..7, which changes nothing).
     void Menu_Open();
     void OpenMultiFiber();
-    int FileOpen(const QString& path, int slot);
+    int FileOpen(const QString& path, int slot) override;
     // Closing one slot, the trace-tab popup's items, the length test of a
     // chosen folder and name (0 fits, 1 refused after its message).
     void CloseWave(int slot);
@@ -398,6 +398,16 @@ public:
     int SaveCurrentData() override;
     int EventTblCols() override;
     int EventTblRows() override;
+
+    // ---- Automation interface (automation_shell.cpp): the Special menu,
+    // the client's hold on the top menus, IFObject and the window's state ----
+    void SetMenuItemCaption(MenuArray menu, int index, const QString& text) override;
+    void SetSpecialMenuTitle(const QString& title) override;
+    void SetSpecialMenuVisible(bool visible) override;
+    std::int16_t& MenuDisabledWord() override { return bMenuDisabled; }
+    std::array<bool, 10>& MenuTopSavedStates() override { return MenuTopSaved; }
+    void SetFormEnabled(bool enabled) override { setEnabled(enabled); }
+    void SetIFObject(std::shared_ptr<AutomationEvents> object) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "mainwindow/core/menu_table.h"
@@ -35,6 +36,8 @@ struct EventOrderState;
 }  // namespace view
 
 namespace mainwindow {
+
+class AutomationEvents;
 
 // A line control over the waveform as the pictures of it read it: shown or
 // not, its end points in waveform pixels and its colour (0x00BBGGRR).
@@ -262,6 +265,28 @@ public:
     // The number of columns and rows of the event table grid EventTbl.
     virtual int EventTblCols() = 0;
     virtual int EventTblRows() = 0;
+
+    // ---- Automation interface: what the automation client's object sets ----
+    // A menu item's caption by array and index (outside the array: nothing).
+    virtual void SetMenuItemCaption(MenuArray menu, int index, const QString& text) = 0;
+    // The Special menu on the menu bar: its title, shown or hidden.
+    virtual void SetSpecialMenuTitle(const QString& title) = 0;
+    virtual void SetSpecialMenuVisible(bool visible) = 0;
+    // bMenuDisabled (-1 while the client holds the top menus disabled) and
+    // MenuTopSaved, the top menus' states it brings back.
+    virtual std::int16_t& MenuDisabledWord() = 0;
+    virtual std::array<bool, 10>& MenuTopSavedStates() = 0;
+    // The automation's open of one file into one slot: 0 opened, 1 folder
+    // too long, 2 name too long, 3 not read.
+    virtual int FileOpen(const QString& path, int slot) = 0;
+    // The whole window enabled or disabled, as the report wizard does.
+    virtual void SetFormEnabled(bool enabled) = 0;
+    // IFObject: the client's object the window raises its events on; null
+    // for none.
+    virtual void SetIFObject(std::shared_ptr<AutomationEvents> object) = 0;
+    // The "Quit?" question (true: Yes) and the shut-down after it.
+    virtual bool QueryUnload() = 0;
+    virtual void Unload() = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -486,6 +511,37 @@ public:
     int SaveResult = 0;
     std::function<void()> SaveAs;
     std::pair<int, int> EventTblSize{0, 0};
+
+    // ---- Automation interface: captions, the Special menu, the words and
+    // the window state are kept here; FileOpen answers by OpenFile (3 when
+    // unset); QueryUnload answers QuitAnswer ----
+    void SetMenuItemCaption(MenuArray menu, int index, const QString& text) override {
+        MenuCaption[{static_cast<int>(menu), index}] = text;
+    }
+    void SetSpecialMenuTitle(const QString& title) override { SpecialTitle = title; }
+    void SetSpecialMenuVisible(bool visible) override { SpecialVisible = visible; }
+    std::int16_t& MenuDisabledWord() override { return MenuDisabled; }
+    std::array<bool, 10>& MenuTopSavedStates() override { return MenuTopSaved; }
+    int FileOpen(const QString& path, int slot) override {
+        Calls << QStringLiteral("FileOpen(%1,%2)").arg(path).arg(slot);
+        return OpenFile ? OpenFile(path, slot) : 3;
+    }
+    void SetFormEnabled(bool enabled) override { FormEnabled = enabled; }
+    void SetIFObject(std::shared_ptr<AutomationEvents> object) override { IFObject = std::move(object); }
+    bool QueryUnload() override {
+        Calls << QStringLiteral("QueryUnload");
+        return QuitAnswer;
+    }
+    void Unload() override { Calls << QStringLiteral("Unload"); }
+    std::map<std::pair<int, int>, QString> MenuCaption;
+    QString SpecialTitle;
+    bool SpecialVisible = false;
+    std::int16_t MenuDisabled = 0;
+    std::array<bool, 10> MenuTopSaved{};
+    std::function<int(const QString&, int)> OpenFile;
+    bool FormEnabled = true;
+    std::shared_ptr<AutomationEvents> IFObject;
+    bool QuitAnswer = false;
 };
 
 }  // namespace mainwindow

@@ -1,0 +1,216 @@
+#include "automation/automation_adaptor.h"
+
+#include <array>
+
+#include "automation/automation_service.h"
+
+namespace automation {
+
+namespace {
+
+template <typename T, typename U>
+QList<T> Pair(const std::array<U, 2>& a) {
+    return {static_cast<T>(a[0]), static_cast<T>(a[1])};
+}
+
+template <typename T>
+std::vector<T> Vector(const QList<T>& list) {
+    return std::vector<T>(list.begin(), list.end());
+}
+
+}  // namespace
+
+AutomationAdaptor::AutomationAdaptor(AutomationService* service) : QDBusAbstractAdaptor(service), service_(service) {}
+
+void AutomationAdaptor::RaiseEvents(short Kind, short Index) {
+    service_->Touch();
+    service_->RaiseEvents(Kind, Index);
+}
+
+short AutomationAdaptor::AddSpecialMainMenu(const QString& strMenuTitle) {
+    service_->Touch();
+    return service_->Class().AddSpecialMainMenu(strMenuTitle);
+}
+
+short AutomationAdaptor::AddSpecialSubMenu(const QString& strMenuTitle, short intMenuNumber) {
+    service_->Touch();
+    return service_->Class().AddSpecialSubMenu(strMenuTitle, intMenuNumber);
+}
+
+short AutomationAdaptor::DisableMenu() {
+    service_->Touch();
+    return service_->Class().DisableMenu();
+}
+
+short AutomationAdaptor::EnabledMenu() {
+    service_->Touch();
+    return service_->Class().EnabledMenu();
+}
+
+short AutomationAdaptor::FileOpen(const QString& strFileName, short intWaveNumber) {
+    service_->Touch();
+    return service_->Class().FileOpen(strFileName, intWaveNumber);
+}
+
+short AutomationAdaptor::DeleteSpecialMenu() {
+    service_->Touch();
+    return service_->Class().DeleteSpecialMenu();
+}
+
+short AutomationAdaptor::BothEndMeasureStart() {
+    service_->Touch();
+    return service_->Class().BothEndMeasureStart();
+}
+
+short AutomationAdaptor::BothEndMeasureReferenceFileOpen(const QString& strAfilename, const QString& strBfilename) {
+    service_->Touch();
+    return service_->Class().BothEndMeasureReferenceFileOpen(strAfilename, strBfilename);
+}
+
+short AutomationAdaptor::BothEndMeasureFileOpen(const QString& strAfilename, const QString& strBfilename) {
+    service_->Touch();
+    return service_->Class().BothEndMeasureFileOpen(strAfilename, strBfilename);
+}
+
+short AutomationAdaptor::SetBothEndMeasureParameter(short Direction, short NumberofWave, short IteUsedID,
+                                                    bool blnUseReference, const QList<short>& UseSiteInfo,
+                                                    const QStringList& strSiteAsName,
+                                                    const QList<bool>& blnMeasuredPachcode,
+                                                    const QList<short>& PachCodeexistsNo, bool blnReAutoSerach,
+                                                    double sngSpliceThr, double sngRetLossThr, double sngFiberEndThr,
+                                                    bool blnUseIOR, double dblIORValue) {
+    service_->Touch();
+    BothEndParameters p;
+    p.Direction = Direction;
+    p.NumberofWave = NumberofWave;
+    p.IteUsedID = IteUsedID;
+    p.UseReference = blnUseReference;
+    p.UseSiteInfo = Vector(UseSiteInfo);
+    p.SiteAsName = std::vector<QString>(strSiteAsName.begin(), strSiteAsName.end());
+    p.MeasuredPatchCord = Vector(blnMeasuredPachcode);
+    p.PatchCordExistsNo = Vector(PachCodeexistsNo);
+    p.ReAutoSearch = blnReAutoSerach;
+    p.SpliceThr = sngSpliceThr;
+    p.RetLossThr = sngRetLossThr;
+    p.FiberEndThr = sngFiberEndThr;
+    p.UseIOR = blnUseIOR;
+    p.IORValue = dblIORValue;
+    const std::optional<std::int16_t> r = service_->Class().SetBothEndMeasureParameter(p);
+    if (!r) {
+        service_->Refuse(QStringLiteral("The site arrays need elements 0 and 1, the fibre-end threshold 16 bits."));
+        return 0;
+    }
+    return *r;
+}
+
+short AutomationAdaptor::BothEndMeasureExecute() {
+    service_->Touch();
+    return service_->Class().BothEndMeasureExecute();
+}
+
+short AutomationAdaptor::GetBothEndMeasureResult(short EventNo, QList<bool>& DataValid, short& EventNum,
+                                                 QList<short>& EventType, QList<double>& Position,
+                                                 QList<double>& SpliceLoss, QList<double>& FiberLoss,
+                                                 QList<bool>& RLflag, QList<double>& ReturenLoss,
+                                                 QList<double>& Refrectance, QList<double>& TotalLoss,
+                                                 QList<bool>& TRLFlag, QList<double>& TotalReturnLoss,
+                                                 double& AvgSpliceLoss) {
+    service_->Touch();
+    BothEndResult out;
+    const std::optional<std::int16_t> r = service_->Class().GetBothEndMeasureResult(EventNo, out);
+    if (!r) {
+        service_->Refuse(QStringLiteral("EventNo must not be negative."));
+        return 0;
+    }
+    DataValid = Pair<bool>(out.DataValid);
+    EventNum = out.EventNum;
+    EventType = Pair<short>(out.EventType);
+    Position = Pair<double>(out.Position);
+    SpliceLoss = Pair<double>(out.SpliceLoss);
+    FiberLoss = Pair<double>(out.FiberLoss);
+    RLflag = Pair<bool>(out.RLflag);
+    ReturenLoss = Pair<double>(out.ReturenLoss);
+    Refrectance = Pair<double>(out.Refrectance);
+    TotalLoss = Pair<double>(out.TotalLoss);
+    TRLFlag = Pair<bool>(out.TRLFlag);
+    TotalReturnLoss = Pair<double>(out.TotalReturnLoss);
+    AvgSpliceLoss = out.AvgSpliceLoss;
+    return *r;
+}
+
+short AutomationAdaptor::GetFiberAcceptanceResult(QString& FiberID, QString& strSiteAname, QString& strSiteBname,
+                                                  short& Wavelength, double& LossAvg, double& LossAtoB,
+                                                  double& LossBtoA, double& LossAvsDiff, double& AvgLength,
+                                                  double& AvgLoss, double& LossBiAvg, double& LossAvgAtoB,
+                                                  double& LossAvgBtoA) {
+    service_->Touch();
+    FiberAcceptanceResult out;
+    const short r = service_->Class().GetFiberAcceptanceResult(out);
+    FiberID = out.FiberID;
+    strSiteAname = out.SiteAname;
+    strSiteBname = out.SiteBname;
+    Wavelength = out.Wavelength;
+    LossAvg = out.LossAvg;
+    LossAtoB = out.LossAtoB;
+    LossBtoA = out.LossBtoA;
+    LossAvsDiff = out.LossAvsDiff;
+    AvgLength = out.AvgLength;
+    AvgLoss = out.AvgLoss;
+    LossBiAvg = out.LossBiAvg;
+    LossAvgAtoB = out.LossAvgAtoB;
+    LossAvgBtoA = out.LossAvgBtoA;
+    return r;
+}
+
+short AutomationAdaptor::GetEventTableResult(
+    QStringList& FiberID, QStringList& strSiteAname, QStringList& strSiteBname, QStringList& MeasDate,
+    QStringList& MeasTime, QList<short>& Wavelength, QList<double>& Range, QList<int>& Pulse, QList<double>& SpliceThr,
+    QList<double>& RetLossThr, QList<double>& FiberEndThr, QList<double>& SamplingStart, QList<double>& SamplingEnd,
+    QList<double>& Resolution, QList<double>& IOR, QList<int>& AverageTime, QList<int>& AverageTimes,
+    QList<double>& Backscatter, QList<double>& TotalLoss, QList<bool>& TRLFlag, QList<double>& TotalRLoss) {
+    service_->Touch();
+    std::array<EventTableResult, 2> out;
+    const short r = service_->Class().GetEventTableResult(out);
+    for (const EventTableResult& e : out) {
+        FiberID << e.FiberID;
+        strSiteAname << e.SiteAname;
+        strSiteBname << e.SiteBname;
+        MeasDate << e.MeasDate;
+        MeasTime << e.MeasTime;
+        Wavelength << e.Wavelength;
+        Range << e.Range;
+        Pulse << e.Pulse;
+        SpliceThr << e.SpliceThr;
+        RetLossThr << e.RetLossThr;
+        FiberEndThr << e.FiberEndThr;
+        SamplingStart << e.SamplingStart;
+        SamplingEnd << e.SamplingEnd;
+        Resolution << e.Resolution;
+        IOR << e.IOR;
+        AverageTime << e.AverageTime;
+        AverageTimes << e.AverageTimes;
+        Backscatter << e.Backscatter;
+        TotalLoss << e.TotalLoss;
+        TRLFlag << e.TRLFlag;
+        TotalRLoss << e.TotalRLoss;
+    }
+    return r;
+}
+
+short AutomationAdaptor::GetWaveFile(const QString& FullpathFilename) {
+    service_->Touch();
+    return service_->Class().GetWaveFile(FullpathFilename);
+}
+
+short AutomationAdaptor::BothEndMeasureEnd() {
+    service_->Touch();
+    return service_->Class().BothEndMeasureEnd();
+}
+
+short AutomationAdaptor::Release() {
+    service_->Touch();
+    service_->ReleaseLater();
+    return 0;
+}
+
+}  // namespace automation

@@ -1,0 +1,86 @@
+#include "automation/automation_service.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "automation/automation_adaptor.h"
+#include "reportrun/report_graph.h"
+#include "reportrun/report_run_wizard.h"
+
+namespace automation {
+
+AutomationService::AutomationService(model::Workspace& ws, mainwindow::Shell& shell, reportrun::ReportRunWizard& wizard)
+    : class_(ws, shell, wizard.State, wizard.Job, *wizard.Graphs.Scales), bus_(QString()) {
+    adaptor_ = new AutomationAdaptor(this);
+    // The object is the window's IFObject while it exists; it is not owned
+    // there (the service outlives the window).
+    class_.Events = std::shared_ptr<mainwindow::AutomationEvents>(std::shared_ptr<void>(), this);
+    reportrun::ReportGraphs* graphs = &wizard.Graphs;
+    class_.Graph.Caption = [graphs](int slot, WaveCaption& lines, WaveNames& names) {
+        graphs->GetReportWaveCaption(slot, lines, names, true);
+    };
+    // The picture is written as SVG; another name is refused.
+    class_.Graph.Write = [graphs](const QString& path, int a, int b, const WaveCaption& lines, const WaveNames& names) {
+        if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0) return false;
+        reportrun::WaveGraphContext ctx = graphs->Context();
+        return reportrun::MakeWaveMetaFile2(ctx, path, a, b, lines, names);
+    };
+}
+
+AutomationService::~AutomationService() {
+    if (registered_) {
+        bus_.unregisterObject(QString::fromLatin1(kObjectPath));
+        bus_.unregisterService(QString::fromLatin1(kServiceName));
+    }
+}
+
+bool AutomationService::Register(QDBusConnection bus) {
+    if (!bus.isConnected()) return false;
+    bus_ = bus;
+    if (!bus_.registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportAdaptors)) return false;
+    if (!bus_.registerService(QString::fromLatin1(kServiceName))) {
+        bus_.unregisterObject(QString::fromLatin1(kObjectPath));
+        return false;
+    }
+    watcher_ = new QDBusServiceWatcher(this);
+    watcher_->setConnection(bus_);
+    watcher_->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString&) {
+        watcher_->setWatchedServices({});
+        ReleaseLater();
+    });
+    registered_ = true;
+    return true;
+}
+
+void AutomationService::Touch() {
+    if (class_.Created()) return;
+    class_.Create();
+    if (calledFromDBus() && watcher_) watcher_->setWatchedServices({message().service()});
+}
+
+void AutomationService::ReleaseLater() {
+    if (watcher_) watcher_->setWatchedServices({});
+    // The "Quit?" question is modal: the client's reply goes out first.
+    QTimer::singleShot(0, this, [this] { class_.Release(); });
+}
+
+void AutomationService::Refuse(const QString& why) {
+    if (calledFromDBus()) sendErrorReply(QDBusError::InvalidArgs, why);
+}
+
+void AutomationService::RaiseEvents(int kind, int index) {
+    if (kind == mainwindow::kEventSpecialMenu) {
+        emit adaptor_->OnClickSpecialMenu(static_cast<short>(index));
+    } else if (kind == mainwindow::kEventExit) {
+        emit adaptor_->OnExitApplication();
+        // The program ends next: a round trip to the bus makes sure the
+        // signal has gone out before it does.
+        if (registered_) bus_.interface()->isServiceRegistered(QString::fromLatin1(kServiceName));
+    }
+}
+
+}  // namespace automation

@@ -1,0 +1,67 @@
+// The automation interface on the user's session bus: the service
+// "org.ql518300c.QL518300C" with the object "/QL518300C_IF", whose interface
+// "org.ql518300c.QL518300C_IF" carries the automation class's methods and
+// its two events as signals. The client whose call first reaches the
+// service creates the object; the object is released by Release or when
+// that client leaves the bus.
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "automation/core/automation_class.h"
+#include "mainwindow/core/automation_link.h"
+
+class QDBusServiceWatcher;
+
+namespace reportrun {
+class ReportRunWizard;
+}
+
+namespace automation {
+
+inline constexpr char kServiceName[] = "org.ql518300c.QL518300C";
+inline constexpr char kObjectPath[] = "/QL518300C_IF";
+inline constexpr char kInterfaceName[] = "org.ql518300c.QL518300C_IF";
+
+class AutomationAdaptor;
+
+class AutomationService : public QObject, protected QDBusContext, public mainwindow::AutomationEvents {
+    Q_OBJECT
+public:
+    // Works on the window through its shell and on the report wizard's
+    // state, job and graphs (whose view scales must be set).
+    AutomationService(model::Workspace& ws, mainwindow::Shell& shell, reportrun::ReportRunWizard& wizard);
+    ~AutomationService() override;
+
+    // Exports the object on the bus and takes the service name; false when
+    // either fails.
+    bool Register(QDBusConnection bus);
+
+    // The window's events: kind 0 OnClickSpecialMenu(index), 1
+    // OnExitApplication; other kinds nothing.
+    void RaiseEvents(int kind, int index) override;
+
+    AutomationClass& Class() { return class_; }
+
+private:
+    friend class AutomationAdaptor;
+    // Before every method: the first caller creates the object and is
+    // watched from then on.
+    void Touch();
+    // Releases the object once the current call has been answered.
+    void ReleaseLater();
+    // Answers the current call with InvalidArgs.
+    void Refuse(const QString& why);
+
+    AutomationClass class_;
+    AutomationAdaptor* adaptor_ = nullptr;
+    QDBusServiceWatcher* watcher_ = nullptr;
+    QDBusConnection bus_;
+    bool registered_ = false;
+};
+
+}  // namespace automation

@@ -1,0 +1,400 @@
+#include "automation/core/automation_class.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTime>
+#include <limits>
+
+#include "mainwindow/core/automation_link.h"
+#include "mainwindow/core/shell.h"
+#include "model/rounding.h"
+#include "model/trace_slots.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/report_job.h"
+#include "view/core/view_scale.h"
+
+namespace automation {
+
+namespace {
+
+constexpr std::int16_t kTrue = -1;
+constexpr int kTopMenus = 10;
+constexpr int kSpecialItems = 10;
+
+std::int16_t Flag(bool on) { return on ? kTrue : 0; }
+
+// Keeps the window's scale state, current record, current slot and pair
+// slots over a graph and puts them back on every way out.
+class ViewKeeper {
+public:
+    ViewKeeper(model::Workspace& ws, view::ViewScales& scales)
+        : ws_(ws),
+          scales_(scales),
+          scale_(scales.ScaleState),
+          rec_(ws.CurWaveRec()),
+          cur_(ws.SelState.CurWave),
+          a_(ws.SelState.WaveNoA),
+          b_(ws.SelState.WaveNoB) {}
+    ~ViewKeeper() {
+        ws_.SelState.CurWave = cur_;
+        ws_.SelState.WaveNoA = a_;
+        ws_.SelState.WaveNoB = b_;
+        ws_.CurWaveRec() = rec_;
+        scales_.ScaleState = scale_;
+    }
+    ViewKeeper(const ViewKeeper&) = delete;
+    ViewKeeper& operator=(const ViewKeeper&) = delete;
+
+private:
+    model::Workspace& ws_;
+    view::ViewScales& scales_;
+    view::ScaleStateBlock scale_;
+    model::TraceRecord rec_;
+    std::array<std::int16_t, 2> cur_;
+    std::int16_t a_;
+    std::int16_t b_;
+};
+
+QString DateText(const std::array<std::int16_t, 4>& d) {
+    // Day, month, year as the trace stores them.
+    return QStringLiteral("%1-%2-%3")
+        .arg(d[2], 4, 10, QLatin1Char('0'))
+        .arg(d[1], 2, 10, QLatin1Char('0'))
+        .arg(d[0], 2, 10, QLatin1Char('0'));
+}
+
+QString TimeText(const std::array<std::int16_t, 4>& t) {
+    // Hour and minute; the trace holds no seconds.
+    return QStringLiteral("%1:%2:00").arg(t[0], 2, 10, QLatin1Char('0')).arg(t[1], 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+bool ClientPathOk(const QString& path) {
+    return !path.isEmpty() && !path.contains(QChar(0)) && QDir::isAbsolutePath(path);
+}
+
+AutomationClass::AutomationClass(model::Workspace& ws, mainwindow::Shell& shell, report::ReportState& st,
+                                 reportrun::ReportJob& job, view::ViewScales& scales)
+    : ws_(ws), shell_(shell), st_(st), job_(job), scales_(scales) {}
+
+AutomationClass::~AutomationClass() = default;
+
+void AutomationClass::Create() {
+    if (created_) return;
+    created_ = true;
+    shell_.SetIFObject(Events);
+    shell_.ActivateMainWindow();
+    shell_.MenuDisabledWord() = 0;
+}
+
+bool AutomationClass::Release() {
+    // The question waits in an event loop of its own: a second release
+    // meanwhile is the same one, and a sequence may have begun.
+    if (!created_ || releasing_) return false;
+    releasing_ = true;
+    if (started_) BothEndMeasureEnd();
+    bool unloaded = false;
+    if (shell_.QueryUnload()) {
+        if (started_) BothEndMeasureEnd();
+        shell_.Unload();
+        unloaded = true;
+    }
+    shell_.SetIFObject(nullptr);
+    created_ = false;
+    releasing_ = false;
+    return unloaded;
+}
+
+std::int16_t AutomationClass::AddSpecialMainMenu(const QString& title) {
+    using mainwindow::MenuArray;
+    shell_.SetMenuItemCaption(MenuArray::Special, 0, QString());
+    shell_.SetMenuItemVisible(MenuArray::Special, 0, true);
+    for (int i = 1; i < kSpecialItems; ++i) {
+        shell_.SetMenuItemCaption(MenuArray::Special, i, QString());
+        shell_.SetMenuItemVisible(MenuArray::Special, i, false);
+    }
+    shell_.SetSpecialMenuTitle(title);
+    shell_.SetSpecialMenuVisible(true);
+    return 0;
+}
+
+std::int16_t AutomationClass::AddSpecialSubMenu(const QString& title, std::int16_t n) {
+    // Only the items 0..9 exist.
+    if (n < 0 || n >= kSpecialItems) return 1;
+    shell_.SetMenuItemCaption(mainwindow::MenuArray::Special, n, title);
+    shell_.SetMenuItemVisible(mainwindow::MenuArray::Special, n, true);
+    return 0;
+}
+
+std::int16_t AutomationClass::DeleteSpecialMenu() {
+    shell_.SetSpecialMenuVisible(false);
+    return 0;
+}
+
+std::int16_t AutomationClass::DisableMenu() {
+    std::int16_t& disabled = shell_.MenuDisabledWord();
+    if (disabled != 0) return 0;
+    std::array<bool, 10>& saved = shell_.MenuTopSavedStates();
+    for (int i = 0; i < kTopMenus; ++i) {
+        saved[static_cast<std::size_t>(i)] = shell_.MenuItemEnabled(mainwindow::MenuArray::Top, i);
+        shell_.SetMenuItemEnabled(mainwindow::MenuArray::Top, i, false);
+    }
+    disabled = kTrue;
+    return 0;
+}
+
+std::int16_t AutomationClass::EnabledMenu() {
+    std::int16_t& disabled = shell_.MenuDisabledWord();
+    if (disabled == 0) return 0;
+    const std::array<bool, 10>& saved = shell_.MenuTopSavedStates();
+    for (int i = 0; i < kTopMenus; ++i)
+        shell_.SetMenuItemEnabled(mainwindow::MenuArray::Top, i, saved[static_cast<std::size_t>(i)]);
+    disabled = 0;
+    return 0;
+}
+
+std::int16_t AutomationClass::FileOpen(const QString& path, std::int16_t n) {
+    // A path the client gives is read only when it names a file plainly;
+    // the window's open checks the lengths and reads it.
+    if (!ClientPathOk(path)) return 3;
+    return static_cast<std::int16_t>(shell_.FileOpen(path, n));
+}
+
+std::int16_t AutomationClass::BothEndMeasureStart() {
+    // Parking the display traces replaces the multi-fibre set and the
+    // traces of a sequence already open: only the normal mode starts, once.
+    if (started_ || ws_.SelState.DispMode[0] != model::ModeNormal) return 1;
+    savedDistUnit_ = ws_.Units.DistUnit;
+    job_.ReportOutputStart();
+    st_.ReportWaveNo = 0;
+    ws_.Units.DistUnit = 1;
+    model::SetUnitFormat(ws_);
+    // The pair is combined with the patch cords the parameters set, as a
+    // Both Ends Measurement report would be.
+    for (int site = 1; site <= 2; ++site) {
+        const report::ReportSiteSettingRec& s = st_.ReportSiteSetting(site);
+        job_.PatchCordEventNo[static_cast<std::size_t>(site - 1)] = s.InMeasuredPatchCode ? s.PatchCodeExistsNo : 0;
+    }
+    st_.Job.ReportKind = report::kKindBothEnds;
+    shell_.SetFormEnabled(false);
+    started_ = true;
+    return 0;
+}
+
+std::int16_t AutomationClass::BothEndMeasureReferenceFileOpen(const QString& a, const QString& b) {
+    if (!started_) return 2;
+    if (!bUseReference) return 0;
+    if (!ClientPathOk(a) || !ClientPathOk(b)) return 2;
+    st_.FileList(1, 1).RefFile = a;
+    st_.FileList(1, 2).RefFile = b;
+    if (job_.ReadReferenceFiber() != -1) return 2;
+    const auto& ref = st_.Job.RepWaveRec;
+    return ref.at(0).Wavelength != ref.at(4).Wavelength ? 1 : 0;
+}
+
+std::int16_t AutomationClass::BothEndMeasureFileOpen(const QString& a, const QString& b) {
+    if (!started_) return -1;
+    if (!ClientPathOk(a) || !ClientPathOk(b)) return -1;
+    report::ReportFileList* lists[2] = {&st_.FileList(1, 1), &st_.FileList(1, 2)};
+    const QString names[2] = {a, b};
+    for (int d = 0; d < 2; ++d) {
+        report::ReportFileList& list = *lists[d];
+        list.Count = 1;
+        list.FileNames.assign(1, names[d]);
+        list.FileInfo.assign(1, report::ReportFileInfo{});
+    }
+    for (int d = 0; d < 2; ++d)
+        if (st_.GetReportFileInfo(names[d], lists[d]->FileInfo[0]) == 0) return -1;
+    if (job_.ReadFiberFile(1, 1) == 0) return -1;
+    if (ws_.WaveRec(0).Wavelength != ws_.WaveRec(4).Wavelength) return 1;
+    if (bUseReference && st_.Job.RepWaveRec.at(0).Wavelength != ws_.WaveRec(0).Wavelength) return 2;
+    return 0;
+}
+
+std::optional<std::int16_t> AutomationClass::SetBothEndMeasureParameter(const BothEndParameters& p) {
+    if (p.UseSiteInfo.size() < 2 || p.SiteAsName.size() < 2 || p.MeasuredPatchCord.size() < 2 ||
+        p.PatchCordExistsNo.size() < 2)
+        return std::nullopt;
+    std::int16_t fiberEnd = 0;
+    if (p.ReAutoSearch) {
+        const double r = model::RoundHalfEven(p.FiberEndThr);
+        if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
+            return std::nullopt;
+        fiberEnd = static_cast<std::int16_t>(r);
+    }
+    report::ReportOutputParamVars& out = st_.ReportOutputParam;
+    out.Direction = p.Direction;
+    out.NumOfWave = p.NumberofWave;
+    out.ItemUsedId = p.IteUsedID;
+    out.FiberNameSelectItem = p.IteUsedID != 0 ? 2 : 1;
+
+    // Wavelength 1's flags follow the parameters both ways, so that a
+    // later sequence does not search with settings an earlier one left.
+    report::ReportWaveSettingRec& wave = st_.ReportWaveSetting(1);
+    bUseReference = p.UseReference;
+    wave.UseReference = Flag(p.UseReference);
+    for (std::size_t i = 0; i < 2; ++i) {
+        report::ReportSiteSettingRec& site = st_.ReportSiteSetting(static_cast<int>(i) + 1);
+        site.UseSiteInfo = p.UseSiteInfo[i];
+        site.SiteAsName = p.SiteAsName[i];
+        site.InMeasuredPatchCode = Flag(p.MeasuredPatchCord[i]);
+        site.PatchCodeExistsNo = p.MeasuredPatchCord[i] ? p.PatchCordExistsNo[i] : std::int16_t{0};
+    }
+    wave.ReSearch = Flag(p.ReAutoSearch);
+    if (p.ReAutoSearch) {
+        wave.ReSearchFiberEnd = fiberEnd;
+        wave.ReSearchReturnLoss = p.RetLossThr;
+        wave.ReSearchSpliceLoss = p.SpliceThr;
+    }
+    wave.IorOn = Flag(p.UseIOR);
+    if (p.UseIOR) wave.IorValue = p.IORValue;
+    job_.SetReportCounts();
+    // The sequence reads wavelength 1 only.
+    job_.ReportWaveNum = 1;
+    return std::int16_t{0};
+}
+
+std::int16_t AutomationClass::BothEndMeasureExecute() {
+    if (!started_) return 1;
+    const std::int16_t w = st_.ReportWaveNo;
+    const report::ReportSiteSettingRec& a = st_.ReportSiteSetting(1);
+    const report::ReportSiteSettingRec& b = st_.ReportSiteSetting(2);
+    const std::int16_t r = job_.MakeBothEndsTrace(w, a.PatchCodeExistsNo, b.PatchCodeExistsNo,
+                                                  st_.Job.RepBothMeasRec.at(static_cast<std::size_t>(w) + 1));
+    return r == -1 ? 0 : 1;
+}
+
+std::optional<std::int16_t> AutomationClass::GetBothEndMeasureResult(std::int16_t eventNo, BothEndResult& out) {
+    if (eventNo < 0) return std::nullopt;
+    if (!started_) return std::int16_t{-1};
+    report::BothEndsMeasTable table;
+    st_.MakeBothEndsMeasTable(0, table);
+    out.EventNum = table.Count;
+    // A combined trace without events beyond its start has no rows at all.
+    const auto k = static_cast<std::size_t>(eventNo);
+    if (eventNo > table.Count || k >= table.RowsAB.size() || k >= table.RowsBA.size()) return std::int16_t{-1};
+    const report::BothEndsMeasRow* rows[2] = {&table.RowsAB[k], &table.RowsBA[k]};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const report::BothEndsMeasRow& r = *rows[i];
+        out.DataValid[i] = r.DataValid != 0;
+        out.EventType[i] = r.TypeCode;
+        out.Position[i] = r.Position;
+        out.SpliceLoss[i] = r.SpliceLoss;
+        out.FiberLoss[i] = r.FiberLoss;
+        out.ReturenLoss[i] = r.ReturnLoss;
+        out.Refrectance[i] = r.Reflectance;
+        out.RLflag[i] = r.TypeCode == 2;
+        report::BothEndsMeasRow totals;
+        st_.GetBothEndsMeasTraceTotals(i == 0 ? 0 : 4, totals);
+        out.TotalLoss[i] = totals.TotalLoss;
+        out.TRLFlag[i] = totals.TRLFlag != 0;
+        out.TotalReturnLoss[i] = totals.TotalReturnLoss;
+    }
+    out.AvgSpliceLoss = k < table.AveSpliceLoss.size() ? table.AveSpliceLoss[k] : report::kNoValueD;
+    return std::int16_t{0};
+}
+
+std::int16_t AutomationClass::GetFiberAcceptanceResult(FiberAcceptanceResult& out) {
+    if (!started_) return 1;
+    const std::int16_t s = st_.ReportWaveNo;
+    out.FiberID = st_.FiberNameOf(s);
+    report::ReportHeader header;
+    st_.GetFiberAcceptanceReportHeader(header);
+    out.SiteAname = header.ForwardFrom;
+    out.SiteBname = header.BackwardFrom;
+    out.Wavelength = header.Wavelength;
+    st_.AddFiberAcceptanceRow(s);
+    report::FiberAcceptanceRow row;
+    const bool got = st_.GetFiberAcceptanceRow(1, row);
+    st_.ClearFiberAcceptanceRows();
+    if (!got) return 1;
+    out.LossAvg = row.LossAvg;
+    out.LossAtoB = row.LossAtoB;
+    out.LossBtoA = row.LossBtoA;
+    out.LossAvsDiff = row.LossAvsDiff;
+    out.AvgLength = row.AvgLength;
+    out.AvgLoss = row.AvgLoss;
+    out.LossBiAvg = row.LossBiAvg;
+    out.LossAvgAtoB = row.LossAvgAtoB;
+    out.LossAvgBtoA = row.LossAvgBtoA;
+    return 0;
+}
+
+std::int16_t AutomationClass::GetEventTableResult(std::array<EventTableResult, 2>& out) {
+    if (!started_) return 1;
+    const std::int16_t base = st_.ReportWaveNo;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto slot = static_cast<std::int16_t>(base + (i == 0 ? 0 : 4));
+        EventTableResult& e = out[i];
+        e.FiberID = st_.FiberNameOf(slot);
+        st_.ReportWaveNo = slot;
+        report::ReportHeader header;
+        st_.GetEventTableReportHeader(header);
+        e.SiteAname = header.SiteA;
+        e.SiteBname = header.SiteB;
+        e.Wavelength = header.Wavelength;
+        report::EventTableTraceInfo info;
+        st_.GetEventTableTraceInfo(slot, info);
+        e.MeasDate = DateText(info.MeasDate);
+        e.MeasTime = TimeText(info.MeasTime);
+        e.Range = info.Range;
+        e.Pulse = info.PulseWidth;
+        e.SpliceThr = info.SpliceThreshold;
+        e.RetLossThr = info.ReturnThreshold;
+        e.FiberEndThr = info.FiberEndThreshold;
+        e.SamplingStart = info.SamplingStart;
+        e.SamplingEnd = info.SamplingEnd;
+        e.Resolution = info.Resolution;
+        e.IOR = info.IOR;
+        e.AverageTime = info.AverageTime;
+        e.AverageTimes = info.Averages;
+        e.Backscatter = info.Backscatter;
+        e.TotalLoss = info.TotalLoss;
+        e.TRLFlag = info.TRLFlag != 0;
+        e.TotalRLoss = info.TotalReturnLoss;
+    }
+    st_.ReportWaveNo = 0;
+    return 0;
+}
+
+std::int16_t AutomationClass::GetWaveFile(const QString& path) {
+    if (!started_ || !ClientPathOk(path) || !Graph.Caption || !Graph.Write) return 1;
+    const QFileInfo target(path);
+    if (!target.dir().exists()) return 1;
+    const std::int16_t a = st_.ReportWaveNo;
+    const auto b = static_cast<std::int16_t>(a + 4);
+    ViewKeeper keep(ws_, scales_);
+    ws_.SelState.WaveNoA = a;
+    ws_.SelState.WaveNoB = b;
+    model::CopyWaveInfo(ws_.CurWaveRec(), ws_.WaveRec(a));
+    ws_.SelState.CurWave[0] = a;
+    st_.ReportFiberCount = 1;
+    report::ReportFileList& list = st_.FileList(1, 1);
+    if (!list.FileNames.empty() && !list.FileInfo.empty()) {
+        std::int16_t slot = 0;
+        st_.SetFiberName(list.FileNames[0], slot, list.FileInfo[0]);
+    }
+    WaveCaption lines;
+    WaveNames names;
+    Graph.Caption(a, lines, names);
+    view::InitScale(ws_, scales_);
+    ws_.WaveRec(a).DispOn = 1;
+    ws_.WaveRec(b).DispOn = 1;
+    return Graph.Write(path, a, b, lines, names) ? 0 : 1;
+}
+
+std::int16_t AutomationClass::BothEndMeasureEnd() {
+    if (!started_) return 1;
+    job_.ReportOutputEnd();
+    ws_.Units.DistUnit = savedDistUnit_;
+    model::SetUnitFormat(ws_);
+    shell_.SetFormEnabled(true);
+    started_ = false;
+    return 0;
+}
+
+}  // namespace automation

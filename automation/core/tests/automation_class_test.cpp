@@ -1,0 +1,408 @@
+// The automation class over a workspace of its own, the recording shell, the
+// report state and job, and the public both-ends pair in samples/.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "automation/core/automation_class.h"
+#include "core/slots/slot_ops.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/automation_link.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/shell.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "print/core/print_engine.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/report_job.h"
+#include "view/core/view_scale.h"
+
+namespace {
+
+using mainwindow::MenuArray;
+
+const QString kPairA = QStringLiteral(QL_SAMPLES_DIR "/ql__pair_A_to_B_1550.sor");
+const QString kPairB = QStringLiteral(QL_SAMPLES_DIR "/ql__pair_B_to_A_1550.sor");
+
+// The window's question runs an event loop of its own: calls may arrive
+// while it waits.
+class QuestionShell : public mainwindow::RecordingShell {
+public:
+    bool QueryUnload() override {
+        if (DuringQuestion) DuringQuestion();
+        return RecordingShell::QueryUnload();
+    }
+    std::function<void()> DuringQuestion;
+};
+
+class AutomationClassTest : public ::testing::Test {
+protected:
+    AutomationClassTest() {
+        tracestore::d_ini_commem();
+        model::RegisterDisplaySlots(ws);
+        model::StrToByte(dir.filePath(QStringLiteral("QL518300C.INI")), settings.IniData.IniPath);
+        ws.Units.DistUnit = 0;
+        model::SetUnitFormat(ws);
+        cls.Events = events;
+        cls.Graph.Caption = [this](int slot, automation::WaveCaption& lines, automation::WaveNames& names) {
+            lines[0] = QStringLiteral("caption %1").arg(slot);
+            names = {QStringLiteral("A"), QStringLiteral("B")};
+        };
+        cls.Graph.Write = [this](const QString& path, int a, int b, const automation::WaveCaption& lines,
+                                 const automation::WaveNames&) {
+            written << QStringLiteral("%1:%2,%3:%4").arg(QFileInfo(path).fileName()).arg(a).arg(b).arg(lines[0]);
+            // What the graph sees: the pair's view made current.
+            seenCurWave = ws.SelState.CurWave[0];
+            return writeOk;
+        };
+    }
+    ~AutomationClassTest() override { tracestore::d_ini_commem(); }
+
+    automation::BothEndParameters Params() {
+        automation::BothEndParameters p;
+        p.Direction = 1;
+        p.NumberofWave = 1;
+        p.UseSiteInfo = {0, 0};
+        p.SiteAsName = {QStringLiteral("East"), QStringLiteral("West")};
+        p.MeasuredPatchCord = {false, false};
+        p.PatchCordExistsNo = {0, 0};
+        return p;
+    }
+
+    // Parameters, start and the pair read and combined.
+    void RunPair() {
+        ASSERT_EQ(cls.SetBothEndMeasureParameter(Params()), std::int16_t{0});
+        ASSERT_EQ(cls.BothEndMeasureStart(), 0);
+        ASSERT_EQ(cls.BothEndMeasureFileOpen(kPairA, kPairB), 0);
+        ASSERT_EQ(cls.BothEndMeasureExecute(), 0);
+    }
+
+    QTemporaryDir dir;
+    model::Workspace ws;
+    mainwindow::MainSettingsState settings;
+    report::ReportState st{ws, settings};
+    print::PrintEngine engine;
+    reportrun::ReportJob job{ws, st, engine};
+    QuestionShell shell;
+    view::ViewScales scales;
+    std::shared_ptr<mainwindow::RecordingAutomationEvents> events =
+        std::make_shared<mainwindow::RecordingAutomationEvents>();
+    automation::AutomationClass cls{ws, shell, st, job, scales};
+    QStringList written;
+    bool writeOk = true;
+    int seenCurWave = -1;
+};
+
+TEST_F(AutomationClassTest, CreationMakesTheObjectIFObjectAndReleaseAsksQuitBeforeUnloading) {
+    shell.MenuDisabled = -1;
+    cls.Create();
+    EXPECT_EQ(shell.IFObject, events);
+    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("ActivateMainWindow")));
+    EXPECT_EQ(shell.MenuDisabled, 0);
+
+    // "No": the window stays, the object is gone.
+    shell.QuitAnswer = false;
+    EXPECT_FALSE(cls.Release());
+    EXPECT_EQ(shell.Calls.filter(QStringLiteral("QueryUnload")).size(), 1);
+    EXPECT_FALSE(shell.Calls.contains(QStringLiteral("Unload")));
+    EXPECT_EQ(shell.IFObject, nullptr);
+
+    cls.Create();
+    shell.QuitAnswer = true;
+    EXPECT_TRUE(cls.Release());
+    EXPECT_EQ(shell.Calls.last(), QStringLiteral("Unload"));
+    EXPECT_EQ(shell.IFObject, nullptr);
+}
+
+TEST_F(AutomationClassTest, SpecialMenuItemsAreAddedByNumberOnly) {
+    EXPECT_EQ(cls.AddSpecialMainMenu(QStringLiteral("Client")), 0);
+    EXPECT_EQ(shell.SpecialTitle, QStringLiteral("Client"));
+    EXPECT_TRUE(shell.SpecialVisible);
+    EXPECT_TRUE(shell.IsMenuItemVisible(MenuArray::Special, 0));
+    for (int i = 1; i < 10; ++i) EXPECT_FALSE(shell.IsMenuItemVisible(MenuArray::Special, i)) << i;
+
+    const auto before = shell.MenuCaption;
+    for (std::int16_t n : {std::int16_t{10}, std::int16_t{-1}}) {
+        EXPECT_EQ(cls.AddSpecialSubMenu(QStringLiteral("x"), n), 1) << n;
+        EXPECT_EQ(shell.MenuCaption, before) << n;
+    }
+    EXPECT_EQ(cls.AddSpecialSubMenu(QStringLiteral("Third"), 3), 0);
+    const std::pair<int, int> third{static_cast<int>(MenuArray::Special), 3};
+    EXPECT_EQ(shell.MenuCaption[third], QStringLiteral("Third"));
+    EXPECT_TRUE(shell.IsMenuItemVisible(MenuArray::Special, 3));
+
+    EXPECT_EQ(cls.DeleteSpecialMenu(), 0);
+    EXPECT_FALSE(shell.SpecialVisible);
+}
+
+TEST_F(AutomationClassTest, DisablingTwiceThenEnablingRestoresTheFirstSavedStates) {
+    shell.SetMenuItemEnabled(MenuArray::Top, 2, false);
+    shell.SetMenuItemEnabled(MenuArray::Top, 6, false);
+    EXPECT_EQ(cls.DisableMenu(), 0);
+    EXPECT_EQ(shell.MenuDisabled, -1);
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(shell.MenuItemEnabled(MenuArray::Top, i)) << i;
+    EXPECT_EQ(cls.DisableMenu(), 0);  // saves nothing more
+    EXPECT_EQ(cls.EnabledMenu(), 0);
+    EXPECT_EQ(shell.MenuDisabled, 0);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(shell.MenuItemEnabled(MenuArray::Top, i), i != 2 && i != 6) << i;
+    // Enabling again changes nothing.
+    shell.SetMenuItemEnabled(MenuArray::Top, 0, false);
+    EXPECT_EQ(cls.EnabledMenu(), 0);
+    EXPECT_FALSE(shell.MenuItemEnabled(MenuArray::Top, 0));
+}
+
+TEST_F(AutomationClassTest, FileOpenReadsOnlyAbsolutePathsThroughTheWindow) {
+    shell.OpenFile = [](const QString&, int slot) { return slot == 2 ? 0 : 3; };
+    const struct {
+        QString path;
+        int result;
+        bool reachesWindow;
+    } cases[] = {
+        {QStringLiteral("traces/a.sor"), 3, false},
+        {QString(), 3, false},
+        {QStringLiteral("/made/up/a") + QChar(0) + QStringLiteral(".sor"), 3, false},
+        {QStringLiteral("/made/up/a.sor"), 0, true},
+    };
+    for (const auto& c : cases) {
+        shell.Calls.clear();
+        EXPECT_EQ(cls.FileOpen(c.path, 2), c.result) << c.path.toStdString();
+        EXPECT_EQ(shell.Calls.size() == 1, c.reachesWindow) << c.path.toStdString();
+    }
+    EXPECT_EQ(shell.Calls.last(), QStringLiteral("FileOpen(/made/up/a.sor,2)"));
+}
+
+TEST_F(AutomationClassTest, ParametersRefuseShortArraysAndOutOfRangeThresholdsAndSetFlagsBothWays) {
+    auto p = Params();
+    p.MeasuredPatchCord = {true};
+    EXPECT_FALSE(cls.SetBothEndMeasureParameter(p));
+    p = Params();
+    p.ReAutoSearch = true;
+    p.FiberEndThr = 40000.0;
+    EXPECT_FALSE(cls.SetBothEndMeasureParameter(p));
+    EXPECT_EQ(st.ReportWaveSetting(1).ReSearch, 0);  // nothing written
+
+    p = Params();
+    p.UseReference = true;
+    p.ReAutoSearch = true;
+    p.SpliceThr = 0.2;
+    p.RetLossThr = 50.0;
+    p.FiberEndThr = 4.5;
+    p.UseIOR = true;
+    p.IORValue = 1.4682;
+    p.MeasuredPatchCord = {true, false};
+    p.PatchCordExistsNo = {2, 3};
+    p.IteUsedID = 2;
+    ASSERT_EQ(cls.SetBothEndMeasureParameter(p), std::int16_t{0});
+    const report::ReportWaveSettingRec& w = st.ReportWaveSetting(1);
+    EXPECT_TRUE(cls.bUseReference);
+    EXPECT_NE(w.UseReference, 0);
+    EXPECT_NE(w.ReSearch, 0);
+    EXPECT_EQ(w.ReSearchFiberEnd, 4);  // rounded half to even
+    EXPECT_DOUBLE_EQ(w.ReSearchSpliceLoss, 0.2);
+    EXPECT_DOUBLE_EQ(w.ReSearchReturnLoss, 50.0);
+    EXPECT_NE(w.IorOn, 0);
+    EXPECT_DOUBLE_EQ(w.IorValue, 1.4682);
+    EXPECT_EQ(st.ReportSiteSetting(1).PatchCodeExistsNo, 2);
+    EXPECT_EQ(st.ReportSiteSetting(2).PatchCodeExistsNo, 0);  // not measured
+    EXPECT_EQ(st.ReportSiteSetting(1).SiteAsName, QStringLiteral("East"));
+    EXPECT_EQ(st.ReportOutputParam.FiberNameSelectItem, 2);
+
+    // Off again: the flags clear, the thresholds and the IOR stay.
+    ASSERT_EQ(cls.SetBothEndMeasureParameter(Params()), std::int16_t{0});
+    EXPECT_FALSE(cls.bUseReference);
+    EXPECT_EQ(w.UseReference, 0);
+    EXPECT_EQ(w.ReSearch, 0);
+    EXPECT_EQ(w.IorOn, 0);
+    EXPECT_EQ(w.ReSearchFiberEnd, 4);
+    EXPECT_DOUBLE_EQ(w.IorValue, 1.4682);
+    EXPECT_EQ(st.ReportOutputParam.FiberNameSelectItem, 1);
+}
+
+TEST_F(AutomationClassTest, SequenceMethodsWithoutAStartFailAndTouchNoSlot) {
+    const model::TraceRecord before = ws.WaveRec(0);
+    automation::BothEndResult r;
+    automation::FiberAcceptanceResult fa;
+    std::array<automation::EventTableResult, 2> et;
+    EXPECT_EQ(cls.BothEndMeasureReferenceFileOpen(kPairA, kPairB), 2);
+    EXPECT_EQ(cls.BothEndMeasureFileOpen(kPairA, kPairB), -1);
+    EXPECT_EQ(cls.BothEndMeasureExecute(), 1);
+    EXPECT_EQ(cls.GetBothEndMeasureResult(0, r), std::int16_t{-1});
+    EXPECT_EQ(cls.GetFiberAcceptanceResult(fa), 1);
+    EXPECT_EQ(cls.GetEventTableResult(et), 1);
+    EXPECT_EQ(cls.GetWaveFile(dir.filePath(QStringLiteral("g.svg"))), 1);
+    EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
+    EXPECT_EQ(std::memcmp(&before, &ws.WaveRec(0), sizeof before), 0);
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_TRUE(shell.FormEnabled);
+}
+
+TEST_F(AutomationClassTest, StartOutsideTheNormalModeLeavesTheFibreSetAlone) {
+    model::SizeFiberSet(ws, 5);
+    ws.FiberWaveRec(3).Wavelength = 1625;
+    ws.SelState.DispMode[0] = model::ModeMultiFiber;
+    EXPECT_EQ(cls.BothEndMeasureStart(), 1);
+    EXPECT_EQ(ws.FiberCount(), 5);
+    EXPECT_EQ(ws.FiberWaveRec(3).Wavelength, 1625);
+    EXPECT_TRUE(shell.FormEnabled);
+    EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
+    EXPECT_EQ(ws.FiberCount(), 5);
+}
+
+TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEverythingBack) {
+    // A user trace in slot 0 and the user's unit (kf).
+    ws.WaveRec(0).Wavelength = 1310;
+    model::StrToByte(QStringLiteral("user.sor"), ws.WaveRec(0).FileName);
+    ws.Units.DistUnit = 2;
+    model::SetUnitFormat(ws);
+    ws.SelState.CurWave[0] = 0;
+    scales.ScaleState.DispLeft = 1234;
+    const model::TraceRecord curBefore = ws.CurWaveRec();
+    const auto* reg0 = tracestore::Registered(0);
+    ASSERT_NE(reg0, nullptr);
+    const model::TraceRecord* rec0 = reg0->Rec;
+
+    ASSERT_EQ(cls.SetBothEndMeasureParameter(Params()), std::int16_t{0});
+    ASSERT_EQ(cls.BothEndMeasureStart(), 0);
+    EXPECT_EQ(cls.BothEndMeasureStart(), 1);  // once only
+    EXPECT_FALSE(shell.FormEnabled);
+    EXPECT_EQ(ws.Units.DistUnit, 1);
+    // No reference used: nothing is read.
+    EXPECT_EQ(cls.BothEndMeasureReferenceFileOpen(QStringLiteral("/made/up/a.sor"), QStringLiteral("/made/up/b.sor")),
+              0);
+    EXPECT_EQ(cls.BothEndMeasureFileOpen(QStringLiteral("pair/a.sor"), kPairB), -1);
+    ASSERT_EQ(cls.BothEndMeasureFileOpen(kPairA, kPairB), 0);
+    EXPECT_EQ(ws.WaveRec(0).Wavelength, 1550);
+    ASSERT_EQ(cls.BothEndMeasureExecute(), 0);
+
+    // One past the last event: only EventNum.
+    automation::BothEndResult probe;
+    ASSERT_EQ(cls.GetBothEndMeasureResult(0, probe), std::int16_t{0});
+    const std::int16_t n = probe.EventNum;
+    ASSERT_GT(n, 1);
+    automation::BothEndResult past;
+    past.Position = {-7.0, -7.0};
+    EXPECT_EQ(cls.GetBothEndMeasureResult(static_cast<std::int16_t>(n + 1), past), std::int16_t{-1});
+    EXPECT_EQ(past.EventNum, n);
+    EXPECT_EQ(past.Position[0], -7.0);
+    EXPECT_FALSE(cls.GetBothEndMeasureResult(-1, past));
+
+    // Event 1 equals the table's rows and the traces' totals.
+    report::BothEndsMeasTable table;
+    st.MakeBothEndsMeasTable(0, table);
+    automation::BothEndResult r;
+    ASSERT_EQ(cls.GetBothEndMeasureResult(1, r), std::int16_t{0});
+    EXPECT_EQ(r.DataValid[0], table.RowsAB[1].DataValid != 0);
+    EXPECT_EQ(r.Position[0], table.RowsAB[1].Position);
+    EXPECT_EQ(r.Position[1], table.RowsBA[1].Position);
+    EXPECT_EQ(r.SpliceLoss[1], table.RowsBA[1].SpliceLoss);
+    EXPECT_EQ(r.EventType[0], table.RowsAB[1].TypeCode);
+    EXPECT_EQ(r.AvgSpliceLoss, table.AveSpliceLoss[1]);
+    EXPECT_DOUBLE_EQ(r.TotalLoss[0], ws.WaveRec(0).TotalLoss / 1000.0);
+    EXPECT_DOUBLE_EQ(r.TotalLoss[1], ws.WaveRec(4).TotalLoss / 1000.0);
+
+    // Fiber Acceptance: the report row of the pair.
+    st.AddFiberAcceptanceRow(0);
+    report::FiberAcceptanceRow row;
+    ASSERT_TRUE(st.GetFiberAcceptanceRow(1, row));
+    st.ClearFiberAcceptanceRows();
+    automation::FiberAcceptanceResult fa;
+    ASSERT_EQ(cls.GetFiberAcceptanceResult(fa), 0);
+    EXPECT_EQ(fa.LossAvg, row.LossAvg);
+    EXPECT_EQ(fa.LossBtoA, row.LossBtoA);
+    EXPECT_EQ(fa.AvgLength, row.AvgLength);
+    EXPECT_EQ(fa.LossAvgBtoA, row.LossAvgBtoA);
+    EXPECT_EQ(fa.Wavelength, 1550);
+    EXPECT_EQ(st.GetFiberAcceptanceRowCount(), 0);
+
+    // Event Table: each direction's block, then ReportWaveNo back to 0.
+    std::array<automation::EventTableResult, 2> et;
+    ASSERT_EQ(cls.GetEventTableResult(et), 0);
+    for (int i = 0; i < 2; ++i) {
+        report::EventTableTraceInfo info;
+        st.GetEventTableTraceInfo(i * 4, info);
+        EXPECT_EQ(et[i].Range, info.Range) << i;
+        EXPECT_EQ(et[i].Pulse, info.PulseWidth) << i;
+        EXPECT_EQ(et[i].AverageTimes, info.Averages) << i;
+        EXPECT_EQ(et[i].TotalLoss, info.TotalLoss) << i;
+        EXPECT_EQ(et[i].Wavelength, 1550) << i;
+        EXPECT_TRUE(QDate::fromString(et[i].MeasDate, QStringLiteral("yyyy-MM-dd")).isValid()) << i;
+        EXPECT_TRUE(et[i].MeasTime.endsWith(QStringLiteral(":00"))) << i;
+    }
+    EXPECT_EQ(st.ReportWaveNo, 0);
+
+    // The graph sees the pair's view; the window's view comes back, also
+    // when nothing could be written.
+    const model::TraceRecord curDuring = ws.CurWaveRec();
+    const auto scaleDuring = scales.ScaleState;
+    EXPECT_EQ(cls.GetWaveFile(dir.filePath(QStringLiteral("graph.svg"))), 0);
+    EXPECT_EQ(written, QStringList{QStringLiteral("graph.svg:0,4:caption 0")});
+    EXPECT_EQ(seenCurWave, 0);
+    writeOk = false;
+    EXPECT_EQ(cls.GetWaveFile(dir.filePath(QStringLiteral("graph2.svg"))), 1);
+    EXPECT_EQ(cls.GetWaveFile(QStringLiteral("graph3.svg")), 1);
+    EXPECT_EQ(cls.GetWaveFile(dir.filePath(QStringLiteral("missing/graph.svg"))), 1);
+    EXPECT_EQ(written.size(), 2);
+    EXPECT_EQ(std::memcmp(&curDuring, &ws.CurWaveRec(), sizeof curDuring), 0);
+    EXPECT_TRUE(scaleDuring == scales.ScaleState);
+
+    ASSERT_EQ(cls.BothEndMeasureEnd(), 0);
+    EXPECT_TRUE(shell.FormEnabled);
+    EXPECT_EQ(ws.Units.DistUnit, 2);
+    EXPECT_EQ(ws.WaveRec(0).Wavelength, 1310);
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QStringLiteral("user.sor"));
+    EXPECT_EQ(ws.SelState.CurWave[0], 0);
+    EXPECT_EQ(std::memcmp(&curBefore, &ws.CurWaveRec(), sizeof curBefore), 0);
+    EXPECT_EQ(scales.ScaleState.DispLeft, 1234);
+    ASSERT_NE(tracestore::Registered(0), nullptr);
+    EXPECT_EQ(tracestore::Registered(0)->Rec, rec0);
+    EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
+}
+
+TEST_F(AutomationClassTest, AReferencePairIsReadOnlyWhenUsed) {
+    auto p = Params();
+    p.UseReference = true;
+    ASSERT_EQ(cls.SetBothEndMeasureParameter(p), std::int16_t{0});
+    ASSERT_EQ(cls.BothEndMeasureStart(), 0);
+    EXPECT_EQ(cls.BothEndMeasureReferenceFileOpen(dir.filePath(QStringLiteral("missing.sor")), kPairB), 2);
+    EXPECT_EQ(cls.BothEndMeasureReferenceFileOpen(QStringLiteral("pair/a.sor"), kPairB), 2);
+    ASSERT_EQ(cls.BothEndMeasureReferenceFileOpen(kPairA, kPairB), 0);
+    EXPECT_EQ(st.Job.RepWaveRec.at(0).Wavelength, 1550);
+    EXPECT_EQ(st.FileList(1, 2).RefFile, kPairB);
+    EXPECT_EQ(cls.BothEndMeasureFileOpen(kPairA, kPairB), 0);
+    EXPECT_EQ(cls.BothEndMeasureExecute(), 0);
+    EXPECT_EQ(cls.BothEndMeasureEnd(), 0);
+}
+
+TEST_F(AutomationClassTest, ReleaseEndsAnOpenSequenceBeforeTheWindowUnloads) {
+    cls.Create();
+    RunPair();
+    shell.QuitAnswer = true;
+    EXPECT_TRUE(cls.Release());
+    EXPECT_FALSE(cls.SequenceOpen());
+    EXPECT_TRUE(shell.FormEnabled);
+    EXPECT_EQ(ws.Units.DistUnit, 0);
+
+    // A sequence begun and a second release while the question waits.
+    cls.Create();
+    shell.Calls.clear();
+    shell.DuringQuestion = [this] {
+        shell.DuringQuestion = nullptr;
+        ASSERT_EQ(cls.BothEndMeasureStart(), 0);
+        EXPECT_FALSE(cls.Release());
+    };
+    EXPECT_TRUE(cls.Release());
+    EXPECT_EQ(shell.Calls.filter(QStringLiteral("QueryUnload")).size(), 1);
+    EXPECT_FALSE(cls.SequenceOpen());
+    EXPECT_EQ(ws.Units.DistUnit, 0);
+    EXPECT_TRUE(shell.FormEnabled);
+}
+
+}  // namespace

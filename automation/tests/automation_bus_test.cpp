@@ -1,0 +1,282 @@
+// The automation service of the assembled program on a private bus: a
+// dbus-daemon of the test's own, the service on one connection and the
+// client on another, in this process. Skipped where dbus-daemon is missing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <functional>
+
+#include "app/running_program.h"
+#include "automation/automation_service.h"
+#include "core/slots/slot_ops.h"
+#include "mainwindow/main_form.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
+#include "testsupport/qt_app.h"
+
+namespace {
+
+const QString kService = QString::fromLatin1(automation::kServiceName);
+const QString kPath = QString::fromLatin1(automation::kObjectPath);
+const QString kInterface = QString::fromLatin1(automation::kInterfaceName);
+const QString kPairA = QStringLiteral(QL_SAMPLES_DIR "/ql__pair_A_to_B_1550.sor");
+const QString kPairB = QStringLiteral(QL_SAMPLES_DIR "/ql__pair_B_to_A_1550.sor");
+
+QVariant Int16(short v) { return QVariant::fromValue(v); }
+
+// Runs pending events until the condition holds or two seconds pass.
+bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The methods, signals and arguments of one interface of an introspection
+// text, one line each, in the order written.
+QStringList InterfaceShape(const QString& xml, const QString& name) {
+    QStringList shape;
+    QXmlStreamReader r(xml);
+    bool inside = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("interface"))
+            inside = r.attributes().value(QLatin1String("name")) == name;
+        if (!inside || !r.isStartElement()) continue;
+        const auto a = r.attributes();
+        shape << QStringLiteral("%1 %2 %3 %4")
+                     .arg(r.name().toString(), a.value(QLatin1String("name")).toString(),
+                          a.value(QLatin1String("type")).toString(), a.value(QLatin1String("direction")).toString());
+    }
+    return shape;
+}
+
+class SignalLog : public QObject {
+    Q_OBJECT
+public slots:
+    void Click(short n) { Clicks << n; }
+    void Exit() { ++Exits; }
+
+public:
+    QList<short> Clicks;
+    int Exits = 0;
+};
+
+class AutomationBusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
+        ASSERT_TRUE(busDir.isValid());
+        QFile conf(busDir.filePath(QStringLiteral("bus.conf")));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                                  "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
+                       .arg(busDir.path())
+                       .toUtf8());
+        conf.close();
+        bus.start(daemon, {QStringLiteral("--config-file=") + conf.fileName(), QStringLiteral("--nofork"),
+                           QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(bus.waitForStarted());
+        ASSERT_TRUE(bus.waitForReadyRead(5000));
+        address = QString::fromUtf8(bus.readLine()).trimmed();
+        ASSERT_FALSE(address.isEmpty());
+
+        program.Start();
+        serviceBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("svc")));
+        ASSERT_TRUE(program.parts->Automation->Register(*serviceBus));
+        client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("client")));
+        ASSERT_TRUE(client->isConnected());
+        client->connect(kService, kPath, kInterface, QStringLiteral("OnClickSpecialMenu"), &log, SLOT(Click(short)));
+        client->connect(kService, kPath, kInterface, QStringLiteral("OnExitApplication"), &log, SLOT(Exit()));
+    }
+
+    void TearDown() override {
+        if (client) QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        program.Stop();
+        if (serviceBus) QDBusConnection::disconnectFromBus(QStringLiteral("svc"));
+        if (bus.state() != QProcess::NotRunning) {
+            bus.terminate();
+            bus.waitForFinished(3000);
+        }
+    }
+
+    // A call on a connection, waiting with the event loop running (the
+    // service answers in this thread).
+    static QDBusMessage CallOn(QDBusConnection& c, const QString& method, const QVariantList& args = {}) {
+        QDBusMessage m = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+        m.setArguments(args);
+        return c.call(m, QDBus::BlockWithGui);
+    }
+    QDBusMessage Call(const QString& method, const QVariantList& args = {}) { return CallOn(*client, method, args); }
+    // The 16-bit result of a call.
+    int Result(const QDBusMessage& m) {
+        EXPECT_EQ(m.type(), QDBusMessage::ReplyMessage) << m.errorMessage().toStdString();
+        return m.arguments().isEmpty() ? -9999 : m.arguments().at(0).toInt();
+    }
+    int Result(const QString& method, const QVariantList& args = {}) { return Result(Call(method, args)); }
+
+    QVariantList Parameters(const QList<short>& useSiteInfo) {
+        return {Int16(1),
+                Int16(1),
+                Int16(0),
+                false,
+                QVariant::fromValue(useSiteInfo),
+                QStringList{QStringLiteral("East"), QStringLiteral("West")},
+                QVariant::fromValue(QList<bool>{false, false}),
+                QVariant::fromValue(QList<short>{0, 0}),
+                false,
+                0.0,
+                0.0,
+                0.0,
+                false,
+                0.0};
+    }
+
+    mainwindow::MainForm& form() { return *program.form; }
+
+    QTemporaryDir busDir;
+    QProcess bus;
+    QString address;
+    app::RunningProgram program;
+    std::unique_ptr<QDBusConnection> serviceBus;
+    std::unique_ptr<QDBusConnection> client;
+    SignalLog log;
+};
+
+TEST_F(AutomationBusTest, IntrospectionEqualsTheInterfaceXml) {
+    QDBusMessage m = QDBusMessage::createMethodCall(
+        kService, kPath, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const QDBusReply<QString> live = client->call(m, QDBus::BlockWithGui);
+    ASSERT_TRUE(live.isValid());
+    QFile doc(QStringLiteral(QL_SOURCE_DIR "/automation/QL518300C_IF.xml"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QStringList expected = InterfaceShape(QString::fromUtf8(doc.readAll()), kInterface);
+    EXPECT_GT(expected.size(), 18);
+    EXPECT_EQ(InterfaceShape(live.value(), kInterface), expected);
+}
+
+TEST_F(AutomationBusTest, SpecialMenuClicksReachTheClient) {
+    EXPECT_EQ(Result(QStringLiteral("AddSpecialMainMenu"), {QStringLiteral("Client")}), 0);
+    for (short n : {short(10), short(-1)}) {
+        EXPECT_EQ(Result(QStringLiteral("AddSpecialSubMenu"), {QStringLiteral("x"), Int16(n)}), 1) << n;
+    }
+    for (QAction* a : form().MenuSpecialSub) EXPECT_NE(a->text(), QStringLiteral("x"));
+    EXPECT_EQ(Result(QStringLiteral("AddSpecialSubMenu"), {QStringLiteral("Third"), Int16(3)}), 0);
+    EXPECT_EQ(form().MenuSpecial->title(), QStringLiteral("Client"));
+    EXPECT_TRUE(form().MenuSpecial->menuAction()->isVisible());
+    EXPECT_EQ(form().MenuSpecialSub[3]->text(), QStringLiteral("Third"));
+    form().MenuSpecialSub[3]->trigger();
+    EXPECT_TRUE(WaitFor([this] { return !log.Clicks.isEmpty(); }));
+    EXPECT_EQ(log.Clicks, QList<short>{3});
+    EXPECT_EQ(Result(QStringLiteral("DeleteSpecialMenu")), 0);
+    EXPECT_FALSE(form().MenuSpecial->menuAction()->isVisible());
+}
+
+TEST_F(AutomationBusTest, HeldMenusStayDisabledUntilEnabledAgain) {
+    form().MenuTopItem[3]->setEnabled(false);
+    EXPECT_EQ(Result(QStringLiteral("DisableMenu")), 0);
+    EXPECT_EQ(Result(QStringLiteral("DisableMenu")), 0);
+    form().SetMenuState();
+    for (QAction* a : form().MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_EQ(Result(QStringLiteral("EnabledMenu")), 0);
+    form().SetMenuState();
+    std::array<bool, 10> after{};
+    for (int i = 0; i < 10; ++i) after[i] = form().MenuTopItem[i]->isEnabled();
+    EXPECT_EQ(form().bMenuDisabled, 0);
+    EXPECT_EQ(after, form().MenuTopSaved);  // the states the menu state computed meanwhile
+}
+
+TEST_F(AutomationBusTest, FileOpenShowsTheTraceAndRefusesARelativePath) {
+    EXPECT_EQ(Result(QStringLiteral("FileOpen"), {QStringLiteral("samples/ql__pair_A_to_B_1550.sor"), Int16(2)}), 3);
+    EXPECT_EQ(Result(QStringLiteral("FileOpen"), {kPairA, Int16(2)}), 0);
+    EXPECT_EQ(program.ws->MeasState[2].Loaded, -1);
+    EXPECT_EQ(program.ws->WaveRec(2).Wavelength, 1550);
+    EXPECT_EQ(program.ws->SelState.CurWave[0], 2);  // shown as the current trace
+}
+
+TEST_F(AutomationBusTest, SequenceWritesAnSvgAndHoldsTheWindowUntilItsEnd) {
+    const QDBusMessage refused = Call(QStringLiteral("SetBothEndMeasureParameter"), Parameters({0}));
+    EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+
+    const std::int16_t unit = program.ws->Units.DistUnit;
+    EXPECT_EQ(Result(QStringLiteral("SetBothEndMeasureParameter"), Parameters({0, 0})), 0);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureStart")), 0);
+    EXPECT_FALSE(form().isEnabled());
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureFileOpen"), {kPairA, kPairB}), 0);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureExecute")), 0);
+    const QDBusMessage r = Call(QStringLiteral("GetBothEndMeasureResult"), {Int16(1)});
+    ASSERT_EQ(Result(r), 0);
+    ASSERT_EQ(r.arguments().size(), 14);
+    EXPECT_GT(r.arguments().at(2).toInt(), 1);  // EventNum
+    EXPECT_EQ(Call(QStringLiteral("GetBothEndMeasureResult"), {Int16(-1)}).errorName(),
+              QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    const QDBusMessage et = Call(QStringLiteral("GetEventTableResult"));
+    ASSERT_EQ(Result(et), 0);
+    ASSERT_EQ(et.arguments().size(), 22);
+    EXPECT_EQ(qdbus_cast<QList<short>>(et.arguments().at(6)), (QList<short>{1550, 1550}));
+
+    QTemporaryDir out;
+    const QString svg = out.filePath(QStringLiteral("graph.svg"));
+    EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {svg}), 0);
+    QSvgRenderer renderer(svg);
+    EXPECT_TRUE(renderer.isValid());
+    EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {out.filePath(QStringLiteral("none/graph.svg"))}), 1);
+    EXPECT_FALSE(form().isEnabled());
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureEnd")), 0);
+    EXPECT_TRUE(form().isEnabled());
+    EXPECT_EQ(program.ws->Units.DistUnit, unit);
+}
+
+TEST_F(AutomationBusTest, MultiFibreModeRefusesTheSequence) {
+    model::SizeFiberSet(*program.ws, 3);
+    program.ws->SelState.DispMode[0] = model::ModeMultiFiber;
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureStart")), 1);
+    EXPECT_EQ(program.ws->FiberCount(), 3);
+    EXPECT_TRUE(form().isEnabled());
+    program.ws->SelState.DispMode[0] = model::ModeNormal;
+}
+
+TEST_F(AutomationBusTest, ReleaseAndTheCreatorLeavingEachAskQuitAndShutDownSignalsExit) {
+    platform::MsgBoxScript script;
+    script.Answer(platform::MsgNo).Answer(platform::MsgNo).Answer(platform::MsgYes);
+    const QString quit = platform::LoadResString(program.ws->LangOffset + 8006);
+
+    EXPECT_EQ(Result(QStringLiteral("Release")), 0);
+    ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 1; }));
+    EXPECT_EQ(script.Shown()[0].Text, quit);
+
+    // A new object, created by a client that then leaves the bus.
+    {
+        QDBusConnection other = QDBusConnection::connectToBus(address, QStringLiteral("other"));
+        EXPECT_EQ(Result(CallOn(other, QStringLiteral("DisableMenu"))), 0);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+    ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }));
+    EXPECT_EQ(script.Shown()[1].Text, quit);
+
+    // Yes: the window shuts down and the client hears the exit.
+    EXPECT_EQ(Result(QStringLiteral("Release")), 0);
+    ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 3; }));
+    EXPECT_TRUE(WaitFor([this] { return log.Exits == 1; }));
+}
+
+}  // namespace
+
+#include "automation_bus_test.moc"

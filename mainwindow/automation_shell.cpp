@@ -1,0 +1,25 @@
+// What the automation client's object sets of the main window: the Special
+// menu's captions and visibility, and IFObject, on which the window raises
+// the client's events.
+#include <QAction>
+#include <QMenu>
+
+#include "mainwindow/core/automation_link.h"
+#include "mainwindow/main_form.h"
+
+namespace mainwindow {
+
+void MainForm::SetMenuItemCaption(MenuArray menu, int index, const QString& text) {
+    if (QAction* a = MenuItem(menu, index)) a->setText(text);
+}
+
+void MainForm::SetSpecialMenuTitle(const QString& title) { MenuSpecial->setTitle(title); }
+
+void MainForm::SetSpecialMenuVisible(bool visible) { MenuSpecial->menuAction()->setVisible(visible); }
+
+void MainForm::SetIFObject(std::shared_ptr<AutomationEvents> object) {
+    // Without a client the window raises its events on the null object.
+    Links.Automation = object ? std::move(object) : std::make_shared<NullAutomationEvents>();
+}
+
+}  // namespace mainwindow
