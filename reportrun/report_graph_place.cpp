@@ -1,6 +1,7 @@
 #include "reportrun/report_graph_place.h"
 
 #include <QDir>
+#include <utility>
 
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/core/settings.h"
@@ -95,20 +96,35 @@ QString ReportGraphs::FormatWaveRangeText(int slot) const {
     return text;
 }
 
+// The slot's record as its graph is drawn: its stored scales and view start
+// fitted to the scale tables (a trace read from a file may hold a scale
+// between two steps, and the caption must name the scale of the drawing).
+// The window's view is left as it was, message boxes of the fit included.
+model::TraceRecord ReportGraphs::DrawnRecord(int slot) const {
+    model::Workspace& ws = St.Ws;
+    ViewKeeper keep(ws, *Scales);
+    const std::int16_t dispOn = ws.WaveRec(slot).DispOn;
+    std::function<void()> scaleError = std::exchange(Scales->ScaleError, nullptr);
+    PrepareView(ws, *Scales, slot, false);
+    Scales->ScaleError = std::move(scaleError);
+    ws.WaveRec(slot).DispOn = dispOn;
+    return ws.CurWaveRec();
+}
+
 QString ReportGraphs::FormatWaveHScaleText(int slot) const {
     const model::UnitFormatState& u = St.Ws.Units;
-    const double d = model::PosToDistTrace(St.Ws, slot, St.GetReportDistMode(), St.Ws.WaveRec(slot).HScale);
+    const double d = model::PosToDistTrace(St.Ws, slot, St.GetReportDistMode(), DrawnRecord(slot).HScale);
     return Plain(model::FormatValue(d, u.DistFormat)) + u.UnitText + QStringLiteral("/div");
 }
 
 QString ReportGraphs::FormatWaveHShiftText(int slot) const {
     const model::UnitFormatState& u = St.Ws.Units;
-    const double d = model::PosToDistTrace(St.Ws, slot, St.GetReportDistMode() + 2, St.Ws.WaveRec(slot).ViewStart);
+    const double d = model::PosToDistTrace(St.Ws, slot, St.GetReportDistMode() + 2, DrawnRecord(slot).ViewStart);
     return Plain(model::FormatValue(d, u.DistFormat)) + u.UnitText;
 }
 
 QString ReportGraphs::FormatWaveVScaleText(int slot) const {
-    return Plain(model::FormatValue(St.Ws.WaveRec(slot).VScale / 1000.0, St.Ws.Units.LevelFormat)) +
+    return Plain(model::FormatValue(DrawnRecord(slot).VScale / 1000.0, St.Ws.Units.LevelFormat)) +
            QStringLiteral("dB/div");
 }
 

@@ -71,6 +71,7 @@ public:
     WaveGraphContext Context() const;
 
 private:
+    model::TraceRecord DrawnRecord(int slot) const;
     // The scale line and the range line of a graph.
     QString ScaleLine(const ReportWaveCaptionData& d) const;
     QString RangeLine(const ReportWaveCaptionData& d) const;

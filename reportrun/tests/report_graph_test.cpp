@@ -314,6 +314,31 @@ TEST_F(ReportGraphPlaceTest, CaptionValues) {
     EXPECT_TRUE(lines[3].contains(QStringLiteral("*****")));
 }
 
+// A trace read from a file may store a scale between two steps; its graph
+// is drawn at the nearest step, and the caption names that step. Working out
+// the step leaves the window's view, the slot and any message alone.
+TEST_F(ReportGraphPlaceTest, CaptionNamesTheScaleTheGraphIsDrawnWith) {
+    model::TraceRecord& r = ws->WaveRec(0);
+    const QString step = graphs.FormatWaveHScaleText(0);  // 5000, a step of the table
+    r.HScale = 7000;                                      // nearer to 5000 than to 10000
+    r.VScale = 4000;                                      // drawn at 5 dB/div
+    int scaleErrors = 0;
+    graphs.Scales->ScaleError = [&] { ++scaleErrors; };
+    graphs.Scales->ScaleState.DotDist = 12.5;
+    ws->CurWaveRec().HScale = 123;
+    r.DispOn = 0;
+
+    EXPECT_EQ(graphs.FormatWaveHScaleText(0), step);
+    EXPECT_EQ(graphs.FormatWaveVScaleText(0), QStringLiteral("5.00dB/div"));
+    r.VScale = 20000;  // no step holds it: the fit keeps the stored scale, silently here
+    EXPECT_EQ(graphs.FormatWaveVScaleText(0), QStringLiteral("20.00dB/div"));
+    EXPECT_EQ(scaleErrors, 0);
+    EXPECT_EQ(graphs.Scales->ScaleState.DotDist, 12.5);
+    EXPECT_EQ(ws->CurWaveRec().HScale, 123);
+    EXPECT_EQ(r.DispOn, 0);
+    EXPECT_EQ(r.HScale, 7000);
+}
+
 TEST_F(ReportGraphPlaceTest, CaptionFontFallsToFourPointsWhenNothingFits) {
     page->ReportRightEdge = page->ReportLeftMargin + 100;
     graphs.FitReportWaveCaptionFont(0, false, 0);
