@@ -3,15 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <iostream>
 
 #include "excel/core/excel_job_slots.h"
 #include "excel/core/excel_reports.h"
 #include "excel/core/name_map_books.h"
 #include "excel/core/tests/excel_fixture.h"
+#include "excel/core/tests/readers_fixture.h"
 #include "mainwindow/core/settings.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -105,25 +103,15 @@ TEST_F(NameMapBooksTest, MappingListsEveryLineWithNamesInFull) {
     book->Close();
 
     // Other readers: openpyxl reads every name back.
-    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
-    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
+    if (!excel_testing::HaveOpenpyxl()) GTEST_SKIP() << excel_testing::kNoOpenpyxl;
     QJsonObject cells;
     for (int r = 0; r < 4; ++r) {
         cells[QStringLiteral("B%1").arg(r + 2)] = rows[r][1];
         cells[QStringLiteral("C%1").arg(r + 2)] = rows[r][2];
     }
     cells["A2"] = longName;
-    const QString expected = dir.filePath("expected.json");
-    QFile f(expected);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{Mapping(), QJsonObject{{"sheet", "FileNameMatchTable"}, {"cells", cells}}}})
-                .toJson());
-    f.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(python, {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_sheets.py"), expected});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    excel_testing::ExpectOpenpyxlReads(
+        dir.path(), QJsonObject{{Mapping(), QJsonObject{{"sheet", "FileNameMatchTable"}, {"cells", cells}}}});
 }
 
 TEST_F(NameMapBooksTest, MappingWithoutFibresKeepsOnlyTheTemplateRow) {

@@ -2,16 +2,14 @@
 // python3-openpyxl finds the cells, page breaks and pictures the component
 // wrote, LibreOffice converts them to PDF. Each is skipped with a message
 // where the program is missing.
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include "core/slots/slot_ops.h"
 #include "excel/core/excel_reports.h"
 #include "excel/core/report_divide.h"
 #include "excel/core/tests/excel_fixture.h"
+#include "excel/core/tests/readers_fixture.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/settings.h"
@@ -73,21 +71,17 @@ protected:
 
     // The cells B..P of the rows, the breaks and the picture count as the
     // component reads them.
-    QJsonObject Read(const QString& path, int lastRow) {
+    static QJsonObject Read(const QString& path, int lastRow) {
         workbook::Application app;
         workbook::Workbook book = app.Open(path);
         const workbook::Worksheet s = book.Worksheets(1);
-        QJsonObject cells;
+        QJsonObject read = excel_testing::SheetCells(s, {}, 1, lastRow, 16);
         QJsonArray breaks;
-        for (int r = 1; r <= lastRow; ++r) {
-            for (int c = 2; c <= 16; ++c) {
-                const workbook::Range cell = s.Cells(r, c);
-                const QString address = QString(QChar('A' + c - 1)) + QString::number(r);
-                cells[address] = cell.IsNumber() ? QJsonValue(cell.Number()) : QJsonValue(cell.Text());
-            }
+        for (int r = 1; r <= lastRow; ++r)
             if (s.Rows(QStringLiteral("%1:%1").arg(r)).PageBreak() == workbook::kPageBreakManual) breaks.append(r);
-        }
-        return QJsonObject{{"sheet", s.Name()}, {"cells", cells}, {"breaks", breaks}, {"pictures", s.PictureCount()}};
+        read["breaks"] = breaks;
+        read["pictures"] = s.PictureCount();
+        return read;
     }
 
     mainwindow::MainSettingsState settings;
@@ -97,8 +91,7 @@ protected:
 };
 
 TEST_F(ReportReadersTest, OpenpyxlFindsTheCellsPageBreaksAndPictures) {
-    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
-    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
+    if (!excel_testing::HaveOpenpyxl()) GTEST_SKIP() << excel_testing::kNoOpenpyxl;
     const QJsonObject events = Read(eventTable, 30);
     const QJsonObject summary = Read(traceSummary, 100);
     // What was assembled, before comparing readers.
@@ -110,30 +103,13 @@ TEST_F(ReportReadersTest, OpenpyxlFindsTheCellsPageBreaksAndPictures) {
     EXPECT_EQ(summary["cells"].toObject()["B52"].toString(), "ql__pair_B_to_A_1550.sor");
     EXPECT_EQ(summary["breaks"].toArray(), QJsonArray{46});
 
-    const QString expected = dir.filePath("expected.json");
-    QFile f(expected);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{eventTable, events}, {traceSummary, summary}}).toJson());
-    f.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(python, {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_report.py"), expected});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    excel_testing::ExpectOpenpyxlReads(dir.path(), QJsonObject{{eventTable, events}, {traceSummary, summary}});
 }
 
 TEST_F(ReportReadersTest, LibreOfficeConvertsTheReportWorkbooksToPdf) {
-    const QString soffice = QStringLiteral(QL_SOFFICE);
-    if (soffice.isEmpty()) GTEST_SKIP() << "no soffice (LibreOffice is not installed)";
-    for (const QString& report : {eventTable, traceSummary}) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("lo-profile"), "--headless", "--convert-to",
-                          "pdf", "--outdir", dir.path(), report});
-        ASSERT_TRUE(p.waitForFinished(110000));
-        const QString pdf = dir.filePath(QFileInfo(report).completeBaseName() + ".pdf");
-        EXPECT_GT(QFileInfo(pdf).size(), 1000) << p.readAll().toStdString();
-    }
+    if (!excel_testing::HaveSoffice()) GTEST_SKIP() << excel_testing::kNoSoffice;
+    for (const QString& report : {eventTable, traceSummary})
+        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectLibreOfficeConverts(dir.path(), report));
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // rows into work workbooks and read back with the workbook component.
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <iostream>
@@ -12,6 +10,7 @@
 #include "excel/core/excel_job_slots.h"
 #include "excel/core/excel_reports.h"
 #include "excel/core/tests/excel_fixture.h"
+#include "excel/core/tests/readers_fixture.h"
 #include "mainwindow/core/settings.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -357,52 +356,26 @@ TEST_F(SpliceSummarySheetTest, OpenpyxlAndLibreOfficeReadBothSheetsAsWritten) {
     const QString paths[2] = {link->GetWorkFileName(1), link->GetWorkFileName(2)};
     QJsonObject expected;
     for (const QString& path : paths) {
-        const workbook::Worksheet s = app.Open(path).Worksheets(1);
-        QJsonObject cells;
-        for (int r = 3; r <= 15; ++r)
-            for (int c = 2; c <= 8; ++c) {
-                const workbook::Range cell = s.Cells(r, c);
-                const QString address = QString(QChar('A' + c - 1)) + QString::number(r);
-                cells[address] = cell.IsNumber() ? QJsonValue(cell.Number()) : QJsonValue(cell.Text());
-            }
+        const QJsonObject read = excel_testing::SheetCells(path, {}, 3, 15, 8);
+        const QJsonObject cells = read["cells"].toObject();
         // What was written, before comparing readers.
         EXPECT_EQ(cells["B11"].toString(), "F02");
         EXPECT_DOUBLE_EQ(cells["D11"].toDouble(), LossOf(2, 2));
         EXPECT_DOUBLE_EQ(cells["G15"].toDouble(), LossOf(2, 2));
         EXPECT_EQ(cells["C9"].toString().trimmed(), path == paths[0] ? "" : "2.0000")
             << cells["C9"].toString().toStdString();
-        expected[path] = QJsonObject{{"sheet", s.Name()}, {"cells", cells}};
+        expected[path] = read;
     }
 
-    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
-    if (python.isEmpty()) {
-        std::cout << "[ SKIPPED ] no python3 with openpyxl (python3-openpyxl, scripts/setup)\n";
+    if (excel_testing::HaveOpenpyxl()) {
+        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectOpenpyxlReads(dir.path(), expected));
     } else {
-        const QString json = dir.filePath("expected.json");
-        QFile f(json);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(expected).toJson());
-        f.close();
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(python, {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_sheets.py"), json});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        std::cout << "[ SKIPPED ] " << excel_testing::kNoOpenpyxl << "\n";
     }
 
-    const QString soffice = QStringLiteral(QL_SOFFICE);
-    if (soffice.isEmpty()) GTEST_SKIP() << "no soffice (LibreOffice is not installed)";
-    for (int i = 0; i < 2; ++i) {
-        const QString xlsx = dir.filePath(QStringLiteral("summary%1.xlsx").arg(i));
-        ASSERT_TRUE(QFile::copy(paths[i], xlsx));
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("lo-profile"), "--headless", "--convert-to",
-                          "pdf", "--outdir", dir.path(), xlsx});
-        ASSERT_TRUE(p.waitForFinished(110000));
-        EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("summary%1.pdf").arg(i))).size(), 1000)
-            << p.readAll().toStdString();
-    }
+    if (!excel_testing::HaveSoffice()) GTEST_SKIP() << excel_testing::kNoSoffice;
+    for (const QString& path : paths)
+        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectLibreOfficeConverts(dir.path(), path));
 }
 
 }  // namespace
