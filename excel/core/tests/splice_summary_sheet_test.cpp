@@ -8,15 +8,8 @@
 #include <iostream>
 
 #include "excel/core/excel_job_slots.h"
-#include "excel/core/excel_reports.h"
-#include "excel/core/tests/excel_fixture.h"
 #include "excel/core/tests/readers_fixture.h"
-#include "mainwindow/core/settings.h"
-#include "model/text_fields.h"
-#include "model/units.h"
-#include "model/workspace.h"
-#include "platform/workbook/template_generator.h"
-#include "report/core/report_state.h"
+#include "excel/core/tests/sheet_writer_fixture.h"
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/report_outputs.h"
 
@@ -33,26 +26,14 @@ constexpr double kNoEvent = 99.0;
 // Fibre f's loss at splice k (1-based), unique per cell.
 double LossOf(int f, int k) { return (f * 10 + k) / 100.0; }
 
-class SpliceSummarySheetTest : public excel_testing::ExcelTest {
+class SpliceSummarySheetTest : public excel_testing::SheetWriterTest {
 protected:
     void SetUp() override {
-        ws = std::make_unique<model::Workspace>();
-        ws->Units.DistUnit = 0;  // km
-        model::SetUnitFormat(*ws);
-        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
-        state = std::make_unique<report::ReportState>(*ws, settings);
-        state->Clock = [] { return 46000.5; };
-        for (int site : {1, 2}) state->ReportSiteSetting(site).UseSiteInfo = 2;
-        state->ReportSiteSetting(1).SiteAsName = "North";
-        state->ReportSiteSetting(2).SiteAsName = "South";
-        link->Services.CurrentFiberNo = [this] { return state->GetCurrentFiberNo(); };
-        reports = std::make_unique<excel::ExcelReports>(*link, *state);
-        reports->ShowProgress = [this](const QString& t) { progress << t; };
+        SheetWriterTest::SetUp();
+        NameSites("North", "South");
         // The job's slots fill the two writers of the dispatch.
         excel::FillExcelOutputs(outputs, *reports, {});
-        ASSERT_EQ(link->ExcelOutputStart(), kTrue);
     }
-    void TearDown() override { link->ExcelOutputEnd(); }
 
     // Fibres F01.. against a reference with splices at 1..splices km and the
     // end one km further; loss(f, k) gives each fibre's splice losses.
@@ -107,14 +88,7 @@ protected:
         return cell.Number();
     }
 
-    mainwindow::MainSettingsState settings;
-    std::unique_ptr<model::Workspace> ws;
-    std::unique_ptr<report::ReportState> state;
-    std::unique_ptr<excel::ExcelReports> reports;
     reportrun::ReportOutputs outputs;
-    QStringList progress;
-    workbook::Application app;
-    std::optional<workbook::Workbook> book;
 };
 
 // Layout read by the report assembly: headings in rows 7 to 9 from column C,
@@ -321,19 +295,12 @@ TEST_F(SpliceSummarySheetTest, TemplateChecksOfBothSheets) {
 TEST_F(SpliceSummarySheetTest, InsertedColumnRangesReachOneRowBelowTheStatistics) {
     // A template with a cell on the last row of the range that moves with a
     // splice column (rows 7 to 7 + n + 7) and one on the row below it.
-    QFile in(QStringLiteral(QL_SOURCE_DIR "/resources/templates/report_templates.txt"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(in.readAll());
+    QString text = excel_testing::TemplateDescription();
     const QString anchor = QStringLiteral("name RP05.ACC.SUM.ORIGIN G12\n");
     ASSERT_TRUE(text.contains(anchor));
     text.replace(anchor, anchor + QStringLiteral("text D15 \"inside\"\ntext D16 \"below\"\n"));
     QTemporaryDir marked;
-    QFile out(marked.filePath("description.txt"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text.toUtf8());
-    out.close();
-    QString error;
-    ASSERT_TRUE(workbook::GenerateTemplates(out.fileName(), marked.path(), &error)) << error.toStdString();
+    ASSERT_TRUE(excel_testing::MakeTemplatesFrom(marked.path(), text));
     link->Services.TemplatesFolder = marked.path();
 
     AddFibres(2, 3, false);
