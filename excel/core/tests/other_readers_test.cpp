@@ -4,63 +4,29 @@
 // a message where the program is missing.
 #include <QJsonObject>
 
-#include "excel/core/excel_reports.h"
-#include "excel/core/tests/excel_fixture.h"
 #include "excel/core/tests/readers_fixture.h"
-#include "libs/tracefile/tracefile.h"
-#include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/settings.h"
-#include "model/text_fields.h"
-#include "core/slots/slot_ops.h"
-#include "model/units.h"
-#include "model/workspace.h"
-#include "report/core/report_state.h"
+#include "excel/core/tests/sheet_writer_fixture.h"
 
 namespace {
 
 using excel::kTrue;
 
-class SheetReadersTest : public excel_testing::ExcelTest {
+class SheetReadersTest : public excel_testing::SamplePairTest {
 protected:
     void SetUp() override {
-        tracestore::d_ini_commem();
-        ws = std::make_unique<model::Workspace>();
-        model::RegisterDisplaySlots(*ws);
-        const QString samples = QStringLiteral(QL_SAMPLES_DIR "/");
-        const char* names[2] = {"ql__pair_A_to_B_1550.sor", "ql__pair_B_to_A_1550.sor"};
-        for (int i = 0; i < 2; ++i) {
-            model::TraceRecord& r = ws->WaveRec(i * 4);
-            model::StrToByte(samples, r.FileDir);
-            model::StrToByte(QString::fromLatin1(names[i]), r.FileName);
-            ASSERT_EQ(tracefile::DataFileRead(r), 0) << names[i];
-        }
-        ws->Units.DistUnit = 0;
-        model::SetUnitFormat(*ws);
-        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
-        state = std::make_unique<report::ReportState>(*ws, settings);
-        state->Clock = [] { return 46000.5; };
+        SamplePairTest::SetUp();
         state->ReportOutputParam.Direction = 1;
-        link->Services.CurrentFiberNo = [this] { return state->GetCurrentFiberNo(); };
-        excel::ExcelReports reports(*link, *state);
-        ASSERT_EQ(link->ExcelOutputStart(), kTrue);
         state->Job.ReportKind = report::kKindEventTable;
         std::int16_t n = 1;
-        ASSERT_EQ(reports.ExcelOutEventTable(n), kTrue);
+        ASSERT_EQ(reports->ExcelOutEventTable(n), kTrue);
         state->Job.ReportKind = report::kKindTraceSummary;
         state->AddTraceSummaryRow(0);
         state->AddTraceSummaryRow(4);
-        ASSERT_EQ(reports.ExcelOutTraceSummary(), kTrue);
+        ASSERT_EQ(reports->ExcelOutTraceSummary(), kTrue);
         eventTable = link->GetWorkFileName(1);
         traceSummary = link->GetWorkFileName(2);
     }
-    void TearDown() override {
-        link->ExcelOutputEnd();
-        tracestore::d_ini_commem();
-    }
 
-    mainwindow::MainSettingsState settings;
-    std::unique_ptr<model::Workspace> ws;
-    std::unique_ptr<report::ReportState> state;
     QString eventTable, traceSummary;
 };
 

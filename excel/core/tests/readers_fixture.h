@@ -64,7 +64,8 @@ inline void ExpectOpenpyxlReads(const QString& folder, const QJsonObject& expect
     f.close();
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(QL_OPENPYXL_PYTHON), {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_sheets.py"), json});
+    p.start(QStringLiteral(QL_OPENPYXL_PYTHON),
+            {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_sheets.py"), json});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }
