@@ -6,15 +6,10 @@
 #include <QJsonObject>
 
 #include "excel/core/excel_job_slots.h"
-#include "excel/core/excel_reports.h"
 #include "excel/core/name_map_books.h"
-#include "excel/core/tests/excel_fixture.h"
 #include "excel/core/tests/readers_fixture.h"
-#include "mainwindow/core/settings.h"
-#include "model/text_fields.h"
-#include "model/workspace.h"
+#include "excel/core/tests/sheet_writer_fixture.h"
 #include "print/core/print_engine.h"
-#include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
 #include "reportrun/core/report_outputs.h"
 #include "reportrun/core/tests/error_files.h"
@@ -25,22 +20,17 @@ using excel::kFalse;
 using excel::kTrue;
 using reportrun_testing::SetFile;
 
-class NameMapBooksTest : public excel_testing::ExcelTest {
+class NameMapBooksTest : public excel_testing::SheetWriterTest {
 protected:
     void SetUp() override {
-        ws = std::make_unique<model::Workspace>();
+        SheetWriterTest::SetUp();
         ws->LangOffset = 20000;
-        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
-        state = std::make_unique<report::ReportState>(*ws, settings);
         job = std::make_unique<reportrun::ReportJob>(*ws, *state, engine);
-        reports = std::make_unique<excel::ExcelReports>(*link, *state);
         reports->Cancelled = [this] { return cancelAfter >= 0 && checks++ >= cancelAfter; };
         ASSERT_TRUE(QDir().mkpath(dir.filePath("out")));
         outFile = dir.filePath("out/rep.xlsx");
         excel::FillExcelOutputs(outputs, *reports, {[this] { return outFile; }, job.get()});
-        ASSERT_EQ(link->ExcelOutputStart(), kTrue);
     }
-    void TearDown() override { link->ExcelOutputEnd(); }
 
     // Fibre f of list (w, d) with its report name and wavelength.
     void Fibre(int w, int d, int f, const QString& name, std::int16_t wavelength, const QString& path) {
@@ -57,18 +47,12 @@ protected:
     QString Mapping() const { return dir.filePath("out/Mapping.xlsx"); }
     QString Error() const { return dir.filePath("out/Error.xlsx"); }
 
-    mainwindow::MainSettingsState settings;
-    std::unique_ptr<model::Workspace> ws;
-    std::unique_ptr<report::ReportState> state;
     print::PrintEngine engine;
     std::unique_ptr<reportrun::ReportJob> job;
-    std::unique_ptr<excel::ExcelReports> reports;
     reportrun::ReportOutputs outputs;
     QString outFile;
     int cancelAfter = -1;
     int checks = 0;
-    workbook::Application app;
-    std::optional<workbook::Workbook> book;
 };
 
 TEST_F(NameMapBooksTest, BooksGoBesideTheOutputFile) {
