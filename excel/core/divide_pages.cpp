@@ -96,6 +96,21 @@ void ReportDivide::CopyDivideHeader(CellPos& position, const CellBlock& block, s
     SetSpecialRowHeight(start);
 }
 
+void ReportDivide::CopyHeaderAtDst(const CellBlock& header) {
+    CellPos dst{D.DstRow, D.DstCol};
+    CopyDivideHeader(dst, header, 0);
+    D.DstRow = dst.Row;
+}
+
+std::int16_t ReportDivide::CopyRowsAtDst(CellPos& source) {
+    CellBlock block;
+    const std::int16_t full = ScanDivideRows(source, block, D.LineCounter);
+    CellPos dst{D.DstRow, D.DstCol};
+    CopyDivideBlock(dst, block, 0);
+    D.DstRow = dst.Row;
+    return full;
+}
+
 // ---- Table scan
 
 std::int16_t ReportDivide::GetDivideRowState(CellPos& position, std::int16_t& counter) {
@@ -176,17 +191,12 @@ void ReportDivide::CopyPlainTable(const QString& file) {
     CellPos src{D.HeaderBlock.LastRow + 1, 1};
     D.BlankState = D.FirstBlankMode != 1 ? 1 : 0;
     for (;;) {
-        CellPos dst{D.DstRow, D.DstCol};
         if (HeaderFitsOnPage(D.DstRow) == 0) {
             NewDividePage();
-            dst = CellPos{D.DstRow, D.DstCol};
             D.LineCounter = 1;
         }
-        CopyDivideHeader(dst, D.HeaderBlock, 0);
-        CellBlock block;
-        const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
-        CopyDivideBlock(dst, block, 0);
-        D.DstRow = dst.Row;
+        CopyHeaderAtDst(D.HeaderBlock);
+        const std::int16_t full = CopyRowsAtDst(src);
         if (full == 0 || IsCancelled()) break;
         NewDividePage();
         D.LineCounter = 1;
@@ -215,9 +225,7 @@ void ReportDivide::CopyBothEndsTables() {
                 D.NewTablePage = -1;
                 D.LineCounter = 9;
             }
-            CellPos dst{D.DstRow, D.DstCol};
-            CopyDivideHeader(dst, header, 0);
-            D.DstRow = dst.Row;
+            CopyHeaderAtDst(header);
             if (D.NewTablePage != 0) {
                 D.RowsPerPage = 43;
                 D.LineLimit = 42;
@@ -232,11 +240,7 @@ void ReportDivide::CopyBothEndsTables() {
                 D.LineLimit = static_cast<std::int16_t>(D.LineLimit - 1);
                 ++D.RowShift;
             }
-            CellBlock block;
-            const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
-            dst = CellPos{D.DstRow, D.DstCol};
-            CopyDivideBlock(dst, block, 0);
-            D.DstRow = dst.Row;
+            const std::int16_t full = CopyRowsAtDst(src);
             if (full == 0 || IsCancelled()) break;
             NewDividePage();
             D.NewTablePage = -1;
@@ -258,6 +262,12 @@ void ReportDivide::DeleteEmptyEventHalves(const CellPos& source) {
         Dst().GetRange(QStringLiteral("B%1:H%2").arg(d - 2).arg(d - 1)).Delete(workbook::kShiftUp);
     if (Src().Cells(source.Row, 10).Text().isEmpty())
         Dst().GetRange(QStringLiteral("J%1:P%2").arg(d - 2).arg(d - 1)).Delete(workbook::kShiftUp);
+}
+
+void ReportDivide::DeleteEventTraceInfo() {
+    const int r = static_cast<int>(D.DstRow);
+    Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
+    D.DstRow -= 10;
 }
 
 // The header of an Event Table work sheet ends above its first event row, the
@@ -306,13 +316,9 @@ void ReportDivide::CopyEventTableList() {
                 D.NewTablePage = -1;
                 D.LineCounter = 1;
             }
-            CellPos dst{D.DstRow, D.DstCol};
-            CopyDivideHeader(dst, header, 0);
-            D.DstRow = dst.Row;
-            const int r = static_cast<int>(D.DstRow);
+            CopyHeaderAtDst(header);
             if (pass >= 2) {
-                Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
-                D.DstRow -= 10;
+                DeleteEventTraceInfo();
                 D.LineCounter = static_cast<std::int16_t>(D.LineCounter - 10);
             } else if (D.NewTablePage != 0) {
                 D.NewTablePage = 0;
@@ -320,6 +326,7 @@ void ReportDivide::CopyEventTableList() {
                 // Under another table: header rows 2 and 3 go (a header
                 // without them keeps all its rows).
                 if (D.EventHeaderShift == 0) {
+                    const int r = static_cast<int>(D.DstRow);
                     Dst().Rows(RowsAddress(r - 16, r - 15)).Delete(workbook::kShiftUp);
                     D.DstRow -= 2;
                     ++D.RowShift;
@@ -327,11 +334,7 @@ void ReportDivide::CopyEventTableList() {
                 D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 16);
             }
             if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(src);
-            CellBlock block;
-            const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
-            dst = CellPos{D.DstRow, D.DstCol};
-            CopyDivideBlock(dst, block, 0);
-            D.DstRow = dst.Row;
+            const std::int16_t full = CopyRowsAtDst(src);
             D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
             if (full == 0 || IsCancelled()) break;
             NewDividePage();
@@ -363,20 +366,10 @@ void ReportDivide::CopyEventTableTwoWay(int group) {
             NewDividePage();
             D.LineCounter = 1;
         }
-        CellPos dst{D.DstRow, D.DstCol};
-        CopyDivideHeader(dst, header, 0);
-        D.DstRow = dst.Row;
-        if (pass >= 2) {
-            const int r = static_cast<int>(D.DstRow);
-            Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
-            D.DstRow -= 10;
-        }
+        CopyHeaderAtDst(header);
+        if (pass >= 2) DeleteEventTraceInfo();
         if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(src);
-        CellBlock block;
-        const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
-        dst = CellPos{D.DstRow, D.DstCol};
-        CopyDivideBlock(dst, block, 0);
-        D.DstRow = dst.Row;
+        const std::int16_t full = CopyRowsAtDst(src);
         D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
         if (full == 0 || IsCancelled()) break;
         NewDividePage();

@@ -204,6 +204,11 @@ public:
     // position's row moves under the pasted rows.
     void CopyDivideBlock(CellPos& position, const CellBlock& block, std::int16_t mode);
     void CopyDivideHeader(CellPos& position, const CellBlock& block, std::int16_t mode);
+    // The header block, then the source rows that fit the page (the result
+    // of ScanDivideRows), copied at the report's next row, which moves under
+    // them.
+    void CopyHeaderAtDst(const CellBlock& header);
+    std::int16_t CopyRowsAtDst(CellPos& source);
     // The source range of the block pasted at the report cell (row, column);
     // a failed paste is passed over.
     void PasteDivideRange(const CellBlock& source, double row, double column);
@@ -219,6 +224,9 @@ public:
     void CopyEventTableTwoWay(int group);
     void CopySpliceReportTables(int wave);
     void DeleteEmptyEventHalves(const CellPos& source);
+    // On a further page an Event Table header loses the ten rows above its
+    // last three, the trace information.
+    void DeleteEventTraceInfo();
     // The header block and first table row of the open Event Table work sheet.
     void BeginEventTableSheet(CellPos& source);
 
