@@ -276,7 +276,9 @@ void ReportDivide::DeleteEventTraceInfo() {
 // and 3 under another table, and its halves without events keep their rows;
 // on a further page the ten rows above its last three, the trace information,
 // go in either case.
-void ReportDivide::BeginEventTableSheet(CellPos& source) {
+CellBlock ReportDivide::OpenEventTableSheet(const QString& file, CellPos& source) {
+    OpenDivideBook(0, file, QString());
+    CalcDividePageHeight(0);
     int origin = 18;
     try {
         origin = Src().GetRange(QStringLiteral("RP07.A.TABULATE.ORIGIN")).Row();
@@ -287,6 +289,8 @@ void ReportDivide::BeginEventTableSheet(CellPos& source) {
     source = CellPos{static_cast<double>(origin), 1};
     D.SrcRow = origin;
     D.SrcCol = 1;
+    D.BlankState = 1;
+    return CellBlock{1, 1, D.HeaderBlock.LastRow, 26};
 }
 
 // The Event Table work sheets one after the other, each page by page: the
@@ -304,12 +308,8 @@ void ReportDivide::CopyEventTableList() {
     for (int i = 1; i <= n && !IsCancelled(); ++i) {
         const QString file = TableFile(i);
         if (file.isEmpty()) continue;
-        OpenDivideBook(0, file, QString());
-        CalcDividePageHeight(0);
         CellPos src;
-        BeginEventTableSheet(src);
-        const CellBlock header{1, 1, D.HeaderBlock.LastRow, 26};
-        D.BlankState = 1;
+        const CellBlock header = OpenEventTableSheet(file, src);
         for (int pass = 1;; ++pass) {
             if (HeaderFitsOnPage(D.DstRow) == 0) {
                 NewDividePage();
@@ -355,12 +355,8 @@ void ReportDivide::CopyEventTableTwoWay(int group) {
     const QString file = TableFile(group);
     if (file.isEmpty()) return;
     ApplyGraphRowOffset(true);
-    OpenDivideBook(0, file, QString());
-    CalcDividePageHeight(0);
     CellPos src;
-    BeginEventTableSheet(src);
-    const CellBlock header{1, 1, D.HeaderBlock.LastRow, 26};
-    D.BlankState = 1;
+    const CellBlock header = OpenEventTableSheet(file, src);
     for (int pass = 1;; ++pass) {
         if (HeaderFitsOnPage(D.DstRow) == 0) {
             NewDividePage();

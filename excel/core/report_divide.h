@@ -227,8 +227,9 @@ public:
     // On a further page an Event Table header loses the ten rows above its
     // last three, the trace information.
     void DeleteEventTraceInfo();
-    // The header block and first table row of the open Event Table work sheet.
-    void BeginEventTableSheet(CellPos& source);
+    // Opens an Event Table work sheet and finds its header block and first
+    // table row; gives the header's rows to column Z.
+    CellBlock OpenEventTableSheet(const QString& file, CellPos& source);
 
     // --- Pictures ---
     void SetDividePictureLayout(std::int16_t n);
