@@ -53,6 +53,9 @@ inline bool MakeTemplates(const QString& folder, const std::function<bool(const 
     return MakeTemplatesFrom(folder, text);
 }
 
+// The address of a cell in columns A to Z: "B7".
+inline QString Address(int row, int column) { return QString(QChar('A' + column - 1)) + QString::number(row); }
+
 struct ShownBox {
     QString Text;
     excel::BoxButtons Buttons;

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include "excel/core/tests/excel_fixture.h"
 #include "platform/workbook/workbook.h"
 
 namespace excel_testing {
@@ -22,9 +23,6 @@ inline constexpr const char* kNoSoffice = "no soffice (LibreOffice is not instal
 
 inline bool HaveOpenpyxl() { return !QStringLiteral(QL_OPENPYXL_PYTHON).isEmpty(); }
 inline bool HaveSoffice() { return !QStringLiteral(QL_SOFFICE).isEmpty(); }
-
-// The address of a cell in columns A to Z: "B7".
-inline QString Address(int row, int column) { return QString(QChar('A' + column - 1)) + QString::number(row); }
 
 // The named cells and the block of rows firstRow..lastRow, columns
 // B..lastColumn, of a sheet as the component reads them:
