@@ -270,6 +270,16 @@ void ReportDivide::DeleteEventTraceInfo() {
     D.DstRow -= 10;
 }
 
+bool ReportDivide::CopyEventPageRows(CellPos& source) {
+    if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(source);
+    const std::int16_t full = CopyRowsAtDst(source);
+    D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
+    if (full == 0 || IsCancelled()) return false;
+    NewDividePage();
+    D.LineCounter = 1;
+    return true;
+}
+
 // The header of an Event Table work sheet ends above its first event row, the
 // row of its block A origin cell: rows 1 to 17 when the events begin at row
 // 18. A header that ends earlier, at the column headings, keeps its rows 2
@@ -333,12 +343,7 @@ void ReportDivide::CopyEventTableList() {
                 }
                 D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 16);
             }
-            if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(src);
-            const std::int16_t full = CopyRowsAtDst(src);
-            D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
-            if (full == 0 || IsCancelled()) break;
-            NewDividePage();
-            D.LineCounter = 1;
+            if (!CopyEventPageRows(src)) break;
         }
         CloseDivideBook(0, QString());
         D.LineLimit = 27;
@@ -364,12 +369,7 @@ void ReportDivide::CopyEventTableTwoWay(int group) {
         }
         CopyHeaderAtDst(header);
         if (pass >= 2) DeleteEventTraceInfo();
-        if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(src);
-        const std::int16_t full = CopyRowsAtDst(src);
-        D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
-        if (full == 0 || IsCancelled()) break;
-        NewDividePage();
-        D.LineCounter = 1;
+        if (!CopyEventPageRows(src)) break;
     }
     CloseDivideBook(0, QString());
     D.RowsPerPage = 45;

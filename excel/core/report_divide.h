@@ -227,6 +227,9 @@ public:
     // On a further page an Event Table header loses the ten rows above its
     // last three, the trace information.
     void DeleteEventTraceInfo();
+    // The rows of an Event Table page under its header; true when the table
+    // goes on, on a new page.
+    bool CopyEventPageRows(CellPos& source);
     // Opens an Event Table work sheet and finds its header block and first
     // table row; gives the header's rows to column Z.
     CellBlock OpenEventTableSheet(const QString& file, CellPos& source);
