@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "app/tests/program_fixture.h"
+#include "app/tests/report_pages.h"
 #include "model/text_fields.h"
 #include "platform/widgets/msg_box.h"
 #include "report/report_wizard.h"
@@ -164,15 +165,9 @@ TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain)
     ui::ModalDialogScript script([&](QDialog& page) {
         seen << page.objectName();
         if (auto* setup = qobject_cast<report::SetupOperationDlg*>(&page)) {
-            setup->OptDirection[0]->click();
-            setup->OptNumWave[1]->click();
-            setup->NextButton->click();
+            testing_app::ChooseOneWayOneWavelength(*setup);
         } else if (qobject_cast<report::FileSelectDlg*>(&page)) {
-            report::ReportFileList& l = state.FileLists(1, 1);
-            std::int16_t at = 0;
-            at = report::InsertReportFile(l, at);
-            l.FileNames[0] = data.filePath(QStringLiteral("fibre1.dat"));
-            l.RefFile = ref;
+            testing_app::ListOneFibre(state, data.filePath(QStringLiteral("fibre1.dat")), ref);
             QFile::remove(ref);
             form->ReportOutputDlgReturnVal = 1;
         } else if (auto* out = qobject_cast<report::ReportOutputParamDlg*>(&page)) {

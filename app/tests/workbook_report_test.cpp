@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/tests/program_fixture.h"
+#include "app/tests/report_pages.h"
 #include "excel/excel_output.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/workbook/template_generator.h"
@@ -46,15 +47,10 @@ TEST_F(ProgramTest, AnEventTableWorkbookReportLandsInTheChosenFolder) {
     int outputVisits = 0;
     ui::ModalDialogScript script([&](QDialog& page) {
         if (auto* setup = qobject_cast<report::SetupOperationDlg*>(&page)) {
-            setup->OptDirection[0]->click();
-            setup->OptNumWave[1]->click();
-            setup->NextButton->click();
+            testing_app::ChooseOneWayOneWavelength(*setup);
         } else if (qobject_cast<report::FileSelectDlg*>(&page)) {
-            report::ReportFileList& l = state.FileLists(1, 1);
-            std::int16_t at = 0;
-            at = report::InsertReportFile(l, at);
-            l.FileNames[0] = data.filePath(QStringLiteral("fibre1.dat"));
-            l.RefFile = data.filePath(QStringLiteral("ref.dat"));
+            testing_app::ListOneFibre(state, data.filePath(QStringLiteral("fibre1.dat")),
+                                      data.filePath(QStringLiteral("ref.dat")));
             form->ReportOutputDlgReturnVal = 1;
         } else if (auto* o = qobject_cast<report::ReportOutputParamDlg*>(&page)) {
             if (++outputVisits > 1) {

@@ -96,6 +96,21 @@ void ReportDivide::CopyDivideHeader(CellPos& position, const CellBlock& block, s
     SetSpecialRowHeight(start);
 }
 
+void ReportDivide::CopyHeaderAtDst(const CellBlock& header) {
+    CellPos dst{D.DstRow, D.DstCol};
+    CopyDivideHeader(dst, header, 0);
+    D.DstRow = dst.Row;
+}
+
+std::int16_t ReportDivide::CopyRowsAtDst(CellPos& source) {
+    CellBlock block;
+    const std::int16_t full = ScanDivideRows(source, block, D.LineCounter);
+    CellPos dst{D.DstRow, D.DstCol};
+    CopyDivideBlock(dst, block, 0);
+    D.DstRow = dst.Row;
+    return full;
+}
+
 // ---- Table scan
 
 std::int16_t ReportDivide::GetDivideRowState(CellPos& position, std::int16_t& counter) {
@@ -176,17 +191,12 @@ void ReportDivide::CopyPlainTable(const QString& file) {
     CellPos src{D.HeaderBlock.LastRow + 1, 1};
     D.BlankState = D.FirstBlankMode != 1 ? 1 : 0;
     for (;;) {
-        CellPos dst{D.DstRow, D.DstCol};
         if (HeaderFitsOnPage(D.DstRow) == 0) {
             NewDividePage();
-            dst = CellPos{D.DstRow, D.DstCol};
             D.LineCounter = 1;
         }
-        CopyDivideHeader(dst, D.HeaderBlock, 0);
-        CellBlock block;
-        const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
-        CopyDivideBlock(dst, block, 0);
-        D.DstRow = dst.Row;
+        CopyHeaderAtDst(D.HeaderBlock);
+        const std::int16_t full = CopyRowsAtDst(src);
         if (full == 0 || IsCancelled()) break;
         NewDividePage();
         D.LineCounter = 1;
@@ -215,9 +225,7 @@ void ReportDivide::CopyBothEndsTables() {
                 D.NewTablePage = -1;
                 D.LineCounter = 9;
             }
-            CellPos dst{D.DstRow, D.DstCol};
-            CopyDivideHeader(dst, header, 0);
-            D.DstRow = dst.Row;
+            CopyHeaderAtDst(header);
             if (D.NewTablePage != 0) {
                 D.RowsPerPage = 43;
                 D.LineLimit = 42;
@@ -232,11 +240,7 @@ void ReportDivide::CopyBothEndsTables() {
                 D.LineLimit = static_cast<std::int16_t>(D.LineLimit - 1);
                 ++D.RowShift;
             }
-            CellBlock block;
-            const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
-            dst = CellPos{D.DstRow, D.DstCol};
-            CopyDivideBlock(dst, block, 0);
-            D.DstRow = dst.Row;
+            const std::int16_t full = CopyRowsAtDst(src);
             if (full == 0 || IsCancelled()) break;
             NewDividePage();
             D.NewTablePage = -1;
@@ -260,13 +264,31 @@ void ReportDivide::DeleteEmptyEventHalves(const CellPos& source) {
         Dst().GetRange(QStringLiteral("J%1:P%2").arg(d - 2).arg(d - 1)).Delete(workbook::kShiftUp);
 }
 
+void ReportDivide::DeleteEventTraceInfo() {
+    const int r = static_cast<int>(D.DstRow);
+    Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
+    D.DstRow -= 10;
+}
+
+bool ReportDivide::CopyEventPageRows(CellPos& source) {
+    if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(source);
+    const std::int16_t full = CopyRowsAtDst(source);
+    D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
+    if (full == 0 || IsCancelled()) return false;
+    NewDividePage();
+    D.LineCounter = 1;
+    return true;
+}
+
 // The header of an Event Table work sheet ends above its first event row, the
 // row of its block A origin cell: rows 1 to 17 when the events begin at row
 // 18. A header that ends earlier, at the column headings, keeps its rows 2
 // and 3 under another table, and its halves without events keep their rows;
 // on a further page the ten rows above its last three, the trace information,
 // go in either case.
-void ReportDivide::BeginEventTableSheet(CellPos& source) {
+CellBlock ReportDivide::OpenEventTableSheet(const QString& file, CellPos& source) {
+    OpenDivideBook(0, file, QString());
+    CalcDividePageHeight(0);
     int origin = 18;
     try {
         origin = Src().GetRange(QStringLiteral("RP07.A.TABULATE.ORIGIN")).Row();
@@ -277,6 +299,8 @@ void ReportDivide::BeginEventTableSheet(CellPos& source) {
     source = CellPos{static_cast<double>(origin), 1};
     D.SrcRow = origin;
     D.SrcCol = 1;
+    D.BlankState = 1;
+    return CellBlock{1, 1, D.HeaderBlock.LastRow, 26};
 }
 
 // The Event Table work sheets one after the other, each page by page: the
@@ -294,25 +318,17 @@ void ReportDivide::CopyEventTableList() {
     for (int i = 1; i <= n && !IsCancelled(); ++i) {
         const QString file = TableFile(i);
         if (file.isEmpty()) continue;
-        OpenDivideBook(0, file, QString());
-        CalcDividePageHeight(0);
         CellPos src;
-        BeginEventTableSheet(src);
-        const CellBlock header{1, 1, D.HeaderBlock.LastRow, 26};
-        D.BlankState = 1;
+        const CellBlock header = OpenEventTableSheet(file, src);
         for (int pass = 1;; ++pass) {
             if (HeaderFitsOnPage(D.DstRow) == 0) {
                 NewDividePage();
                 D.NewTablePage = -1;
                 D.LineCounter = 1;
             }
-            CellPos dst{D.DstRow, D.DstCol};
-            CopyDivideHeader(dst, header, 0);
-            D.DstRow = dst.Row;
-            const int r = static_cast<int>(D.DstRow);
+            CopyHeaderAtDst(header);
             if (pass >= 2) {
-                Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
-                D.DstRow -= 10;
+                DeleteEventTraceInfo();
                 D.LineCounter = static_cast<std::int16_t>(D.LineCounter - 10);
             } else if (D.NewTablePage != 0) {
                 D.NewTablePage = 0;
@@ -320,22 +336,14 @@ void ReportDivide::CopyEventTableList() {
                 // Under another table: header rows 2 and 3 go (a header
                 // without them keeps all its rows).
                 if (D.EventHeaderShift == 0) {
+                    const int r = static_cast<int>(D.DstRow);
                     Dst().Rows(RowsAddress(r - 16, r - 15)).Delete(workbook::kShiftUp);
                     D.DstRow -= 2;
                     ++D.RowShift;
                 }
                 D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 16);
             }
-            if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(src);
-            CellBlock block;
-            const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
-            dst = CellPos{D.DstRow, D.DstCol};
-            CopyDivideBlock(dst, block, 0);
-            D.DstRow = dst.Row;
-            D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
-            if (full == 0 || IsCancelled()) break;
-            NewDividePage();
-            D.LineCounter = 1;
+            if (!CopyEventPageRows(src)) break;
         }
         CloseDivideBook(0, QString());
         D.LineLimit = 27;
@@ -352,35 +360,16 @@ void ReportDivide::CopyEventTableTwoWay(int group) {
     const QString file = TableFile(group);
     if (file.isEmpty()) return;
     ApplyGraphRowOffset(true);
-    OpenDivideBook(0, file, QString());
-    CalcDividePageHeight(0);
     CellPos src;
-    BeginEventTableSheet(src);
-    const CellBlock header{1, 1, D.HeaderBlock.LastRow, 26};
-    D.BlankState = 1;
+    const CellBlock header = OpenEventTableSheet(file, src);
     for (int pass = 1;; ++pass) {
         if (HeaderFitsOnPage(D.DstRow) == 0) {
             NewDividePage();
             D.LineCounter = 1;
         }
-        CellPos dst{D.DstRow, D.DstCol};
-        CopyDivideHeader(dst, header, 0);
-        D.DstRow = dst.Row;
-        if (pass >= 2) {
-            const int r = static_cast<int>(D.DstRow);
-            Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
-            D.DstRow -= 10;
-        }
-        if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(src);
-        CellBlock block;
-        const std::int16_t full = ScanDivideRows(src, block, D.LineCounter);
-        dst = CellPos{D.DstRow, D.DstCol};
-        CopyDivideBlock(dst, block, 0);
-        D.DstRow = dst.Row;
-        D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
-        if (full == 0 || IsCancelled()) break;
-        NewDividePage();
-        D.LineCounter = 1;
+        CopyHeaderAtDst(header);
+        if (pass >= 2) DeleteEventTraceInfo();
+        if (!CopyEventPageRows(src)) break;
     }
     CloseDivideBook(0, QString());
     D.RowsPerPage = 45;

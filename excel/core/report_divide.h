@@ -204,6 +204,11 @@ public:
     // position's row moves under the pasted rows.
     void CopyDivideBlock(CellPos& position, const CellBlock& block, std::int16_t mode);
     void CopyDivideHeader(CellPos& position, const CellBlock& block, std::int16_t mode);
+    // The header block, then the source rows that fit the page (the result
+    // of ScanDivideRows), copied at the report's next row, which moves under
+    // them.
+    void CopyHeaderAtDst(const CellBlock& header);
+    std::int16_t CopyRowsAtDst(CellPos& source);
     // The source range of the block pasted at the report cell (row, column);
     // a failed paste is passed over.
     void PasteDivideRange(const CellBlock& source, double row, double column);
@@ -219,8 +224,15 @@ public:
     void CopyEventTableTwoWay(int group);
     void CopySpliceReportTables(int wave);
     void DeleteEmptyEventHalves(const CellPos& source);
-    // The header block and first table row of the open Event Table work sheet.
-    void BeginEventTableSheet(CellPos& source);
+    // On a further page an Event Table header loses the ten rows above its
+    // last three, the trace information.
+    void DeleteEventTraceInfo();
+    // The rows of an Event Table page under its header; true when the table
+    // goes on, on a new page.
+    bool CopyEventPageRows(CellPos& source);
+    // Opens an Event Table work sheet and finds its header block and first
+    // table row; gives the header's rows to column Z.
+    CellBlock OpenEventTableSheet(const QString& file, CellPos& source);
 
     // --- Pictures ---
     void SetDividePictureLayout(std::int16_t n);

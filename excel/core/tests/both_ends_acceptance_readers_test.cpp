@@ -2,11 +2,9 @@
 // Acceptance work workbooks as other programs read them: python3-openpyxl
 // reads the named cells and table rows back, LibreOffice converts them to
 // PDF. Each is skipped with a message where the program is missing.
-#include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
+#include "excel/core/tests/readers_fixture.h"
 #include "excel/core/tests/sheet_writer_fixture.h"
 #include "report/core/tests/trace_builders.h"
 
@@ -14,8 +12,6 @@ namespace {
 
 using excel::kTrue;
 using report_testing::SetTrace;
-
-QString Address(int row, int column) { return QString(QChar('A' + column - 1)) + QString::number(row); }
 
 class KindReadersTest : public excel_testing::SheetWriterTest {
 protected:
@@ -46,35 +42,15 @@ protected:
         acceptance = link->GetWorkFileName(7);
     }
 
-    // The named cells and a block of rows of a saved sheet as the component
-    // reads them: {"sheet": name, "cells": {address: value}}.
-    QJsonObject Cells(const QString& path, const QStringList& names, int lastRow, int lastColumn) {
-        workbook::Application reader;
-        workbook::Workbook wb = reader.Open(path);
-        const workbook::Worksheet s = wb.Worksheets(1);
-        QJsonObject cells;
-        const auto put = [&](int r, int c) {
-            const workbook::Range cell = s.Cells(r, c);
-            cells[Address(r, c)] = cell.IsNumber() ? QJsonValue(cell.Number()) : QJsonValue(cell.Text());
-        };
-        for (const QString& name : names) {
-            const workbook::Range r = s.GetRange(name);
-            put(r.Row(), r.Column());
-        }
-        for (int r = 1; r <= lastRow; ++r)
-            for (int c = 2; c <= lastColumn; ++c) put(r, c);
-        return QJsonObject{{"sheet", s.Name()}, {"cells", cells}};
-    }
-
     QString bothEnds, spliceLoss, acceptance;
 };
 
 TEST_F(KindReadersTest, OpenpyxlReadsTheFiguresAsWritten) {
-    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
-    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
-    const QJsonObject both = Cells(bothEnds, {"RP01.A.TOTALLOSS", "RP01.B.TRL"}, 16, 13);
-    const QJsonObject splice = Cells(spliceLoss, {"RP06.SPLICE_AITEA"}, 15, 5);
-    const QJsonObject accept = Cells(acceptance, {"RP03.CABLE"}, 13, 11);
+    if (!excel_testing::HaveOpenpyxl()) GTEST_SKIP() << excel_testing::kNoOpenpyxl;
+    using excel_testing::SheetCells;
+    const QJsonObject both = SheetCells(bothEnds, {"RP01.A.TOTALLOSS", "RP01.B.TRL"}, 1, 16, 13);
+    const QJsonObject splice = SheetCells(spliceLoss, {"RP06.SPLICE_AITEA"}, 1, 15, 5);
+    const QJsonObject accept = SheetCells(acceptance, {"RP03.CABLE"}, 1, 13, 11);
     // The figures of the printed reports, before comparing readers.
     const auto cell = [](const QJsonObject& sheet, const char* address) -> QJsonValue {
         return sheet["cells"].toObject().value(QLatin1String(address));
@@ -91,32 +67,14 @@ TEST_F(KindReadersTest, OpenpyxlReadsTheFiguresAsWritten) {
     EXPECT_NEAR(cell(accept, "C9").toDouble(), 3.55, 1e-12);
     EXPECT_DOUBLE_EQ(cell(accept, "D11").toDouble(), 3.5);
 
-    const QString expected = dir.filePath("expected.json");
-    QFile f(expected);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{bothEnds, both}, {spliceLoss, splice}, {acceptance, accept}}).toJson());
-    f.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(python, {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_sheets.py"), expected});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    excel_testing::ExpectOpenpyxlReads(dir.path(),
+                                       QJsonObject{{bothEnds, both}, {spliceLoss, splice}, {acceptance, accept}});
 }
 
 TEST_F(KindReadersTest, LibreOfficeConvertsTheSheetsToPdf) {
-    const QString soffice = QStringLiteral(QL_SOFFICE);
-    if (soffice.isEmpty()) GTEST_SKIP() << "no soffice (LibreOffice is not installed)";
-    for (const QString& work : {bothEnds, spliceLoss, acceptance}) {
-        const QString xlsx = dir.filePath(QFileInfo(work).completeBaseName() + ".xlsx");
-        ASSERT_TRUE(QFile::copy(work, xlsx));
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("lo-profile"), "--headless", "--convert-to",
-                          "pdf", "--outdir", dir.path(), xlsx});
-        ASSERT_TRUE(p.waitForFinished(110000));
-        const QString pdf = dir.filePath(QFileInfo(work).completeBaseName() + ".pdf");
-        EXPECT_GT(QFileInfo(pdf).size(), 1000) << p.readAll().toStdString();
-    }
+    if (!excel_testing::HaveSoffice()) GTEST_SKIP() << excel_testing::kNoSoffice;
+    for (const QString& work : {bothEnds, spliceLoss, acceptance})
+        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectLibreOfficeConverts(dir.path(), work));
 }
 
 }  // namespace

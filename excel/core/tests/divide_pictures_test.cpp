@@ -3,14 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTemporaryDir>
 
-#include "excel/core/excel_link.h"
-#include "excel/core/report_divide.h"
-#include "mainwindow/core/settings.h"
-#include "model/workspace.h"
-#include "report/core/report_state.h"
-#include "testsupport/qt_app.h"
+#include "excel/core/tests/divide_fixture.h"
 
 namespace {
 
@@ -18,15 +12,9 @@ using excel::ReportDivide;
 
 constexpr double kMm = 1 / 0.35;  // points per millimetre of the layouts
 
-class DividePicturesTest : public ::testing::Test {
+class DividePicturesTest : public excel_testing::DivideSheetTest {
 protected:
-    static void SetUpTestSuite() { testing_qt::EnsureApplication(); }
-
     DividePicturesTest() {
-        link.ExcelApp = std::make_unique<workbook::Application>();
-        workbook::Workbook book = link.ExcelApp->Add();
-        d.DstBook = book;
-        d.DstSheet = book.Worksheets(1);
         d.DivideKind = 2;
         d.RowsPerPage = 45;
         d.SpecialRowOffset = 5;
@@ -54,17 +42,6 @@ protected:
     }
     workbook::Worksheet& Sheet() { return *d.DstSheet; }
     workbook::Picture Pic(int n) { return Sheet().PictureItem(n); }
-    bool BreakAbove(int row) {
-        return Sheet().Rows(QStringLiteral("%1:%1").arg(row)).PageBreak() == workbook::kPageBreakManual;
-    }
-
-    QTemporaryDir dir;
-    model::Workspace ws;
-    mainwindow::MainSettingsState settings;
-    report::ReportState state{ws, settings};
-    excel::ExcelLink link;
-    ReportDivide divide{link, state};
-    excel::DivideState& d = divide.D;
 };
 
 TEST_F(DividePicturesTest, LayoutsGiveSlotsWidthAndFactors) {

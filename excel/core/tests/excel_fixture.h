@@ -18,18 +18,16 @@
 
 namespace excel_testing {
 
-// The report templates made from their description, with each line for
-// which `drop` holds left out.
-inline bool MakeTemplates(const QString& folder, const std::function<bool(const QString&)>& drop = {}) {
+// The report templates' description.
+inline QString TemplateDescription() {
     QFile in(QStringLiteral(QL_SOURCE_DIR "/resources/templates/report_templates.txt"));
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QString text = QString::fromUtf8(in.readAll());
-    if (drop) {
-        QStringList kept;
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            if (!drop(line)) kept << line;
-        text = kept.join(QLatin1Char('\n'));
-    }
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << in.fileName().toStdString();
+    return QString::fromUtf8(in.readAll());
+}
+
+// The report templates made in folder from a description text, which is
+// kept there as description.txt.
+inline bool MakeTemplatesFrom(const QString& folder, const QString& text) {
     const QString description = folder + QStringLiteral("/description.txt");
     QFile out(description);
     if (!out.open(QIODevice::WriteOnly)) return false;
@@ -40,6 +38,23 @@ inline bool MakeTemplates(const QString& folder, const std::function<bool(const 
     EXPECT_TRUE(ok) << error.toStdString();
     return ok;
 }
+
+// The report templates made from their description, with each line for
+// which `drop` holds left out.
+inline bool MakeTemplates(const QString& folder, const std::function<bool(const QString&)>& drop = {}) {
+    QString text = TemplateDescription();
+    if (text.isEmpty()) return false;
+    if (drop) {
+        QStringList kept;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (!drop(line)) kept << line;
+        text = kept.join(QLatin1Char('\n'));
+    }
+    return MakeTemplatesFrom(folder, text);
+}
+
+// The address of a cell in columns A to Z: "B7".
+inline QString Address(int row, int column) { return QString(QChar('A' + column - 1)) + QString::number(row); }
 
 struct ShownBox {
     QString Text;

@@ -3,20 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <iostream>
 
 #include "excel/core/excel_job_slots.h"
-#include "excel/core/excel_reports.h"
 #include "excel/core/name_map_books.h"
-#include "excel/core/tests/excel_fixture.h"
-#include "mainwindow/core/settings.h"
-#include "model/text_fields.h"
-#include "model/workspace.h"
+#include "excel/core/tests/readers_fixture.h"
+#include "excel/core/tests/sheet_writer_fixture.h"
 #include "print/core/print_engine.h"
-#include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
 #include "reportrun/core/report_outputs.h"
 #include "reportrun/core/tests/error_files.h"
@@ -27,22 +20,17 @@ using excel::kFalse;
 using excel::kTrue;
 using reportrun_testing::SetFile;
 
-class NameMapBooksTest : public excel_testing::ExcelTest {
+class NameMapBooksTest : public excel_testing::SheetWriterTest {
 protected:
     void SetUp() override {
-        ws = std::make_unique<model::Workspace>();
+        SheetWriterTest::SetUp();
         ws->LangOffset = 20000;
-        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
-        state = std::make_unique<report::ReportState>(*ws, settings);
         job = std::make_unique<reportrun::ReportJob>(*ws, *state, engine);
-        reports = std::make_unique<excel::ExcelReports>(*link, *state);
         reports->Cancelled = [this] { return cancelAfter >= 0 && checks++ >= cancelAfter; };
         ASSERT_TRUE(QDir().mkpath(dir.filePath("out")));
         outFile = dir.filePath("out/rep.xlsx");
         excel::FillExcelOutputs(outputs, *reports, {[this] { return outFile; }, job.get()});
-        ASSERT_EQ(link->ExcelOutputStart(), kTrue);
     }
-    void TearDown() override { link->ExcelOutputEnd(); }
 
     // Fibre f of list (w, d) with its report name and wavelength.
     void Fibre(int w, int d, int f, const QString& name, std::int16_t wavelength, const QString& path) {
@@ -59,18 +47,12 @@ protected:
     QString Mapping() const { return dir.filePath("out/Mapping.xlsx"); }
     QString Error() const { return dir.filePath("out/Error.xlsx"); }
 
-    mainwindow::MainSettingsState settings;
-    std::unique_ptr<model::Workspace> ws;
-    std::unique_ptr<report::ReportState> state;
     print::PrintEngine engine;
     std::unique_ptr<reportrun::ReportJob> job;
-    std::unique_ptr<excel::ExcelReports> reports;
     reportrun::ReportOutputs outputs;
     QString outFile;
     int cancelAfter = -1;
     int checks = 0;
-    workbook::Application app;
-    std::optional<workbook::Workbook> book;
 };
 
 TEST_F(NameMapBooksTest, BooksGoBesideTheOutputFile) {
@@ -105,25 +87,15 @@ TEST_F(NameMapBooksTest, MappingListsEveryLineWithNamesInFull) {
     book->Close();
 
     // Other readers: openpyxl reads every name back.
-    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
-    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
+    if (!excel_testing::HaveOpenpyxl()) GTEST_SKIP() << excel_testing::kNoOpenpyxl;
     QJsonObject cells;
     for (int r = 0; r < 4; ++r) {
         cells[QStringLiteral("B%1").arg(r + 2)] = rows[r][1];
         cells[QStringLiteral("C%1").arg(r + 2)] = rows[r][2];
     }
     cells["A2"] = longName;
-    const QString expected = dir.filePath("expected.json");
-    QFile f(expected);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{Mapping(), QJsonObject{{"sheet", "FileNameMatchTable"}, {"cells", cells}}}})
-                .toJson());
-    f.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(python, {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_sheets.py"), expected});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    excel_testing::ExpectOpenpyxlReads(
+        dir.path(), QJsonObject{{Mapping(), QJsonObject{{"sheet", "FileNameMatchTable"}, {"cells", cells}}}});
 }
 
 TEST_F(NameMapBooksTest, MappingWithoutFibresKeepsOnlyTheTemplateRow) {

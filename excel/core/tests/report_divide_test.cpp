@@ -6,14 +6,8 @@
 #include <map>
 
 #include "excel/core/excel_job_slots.h"
-#include "excel/core/excel_reports.h"
 #include "excel/core/report_divide.h"
-#include "excel/core/tests/excel_fixture.h"
-#include "mainwindow/core/settings.h"
-#include "model/text_fields.h"
-#include "model/units.h"
-#include "model/workspace.h"
-#include "report/core/report_state.h"
+#include "excel/core/tests/sheet_writer_fixture.h"
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/report_outputs.h"
 
@@ -30,14 +24,11 @@ struct Shown {
     workbook::Worksheet* Sheet = nullptr;
 };
 
-class DivideTest : public excel_testing::ExcelTest {
+class DivideTest : public excel_testing::SheetWriterTest {
 protected:
     void SetUp() override {
-        ws = std::make_unique<model::Workspace>();
-        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
-        state = std::make_unique<report::ReportState>(*ws, settings);
+        SheetWriterTest::SetUp();
         divide = std::make_unique<excel::ReportDivide>(*link, *state);
-        ASSERT_EQ(link->ExcelOutputStart(), kTrue);
         folder = link->GetWorkFolder();
         state->Job.ReportOutFile = QStringLiteral("/r/a.xlsx");
         // Tables only: the graph steps do nothing.
@@ -47,7 +38,7 @@ protected:
     }
     void TearDown() override {
         book.reset();
-        link->ExcelOutputEnd();
+        SheetWriterTest::TearDown();
     }
 
     // A work workbook of the work folder: header rows "H1".."H<header>" in
@@ -89,13 +80,8 @@ protected:
         return QDir(folder).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.png")}, QDir::Files);
     }
 
-    mainwindow::MainSettingsState settings;
-    std::unique_ptr<model::Workspace> ws;
-    std::unique_ptr<report::ReportState> state;
     std::unique_ptr<excel::ReportDivide> divide;
     QString folder;
-    workbook::Application app;
-    std::optional<workbook::Workbook> book;
     std::optional<workbook::Worksheet> sheet;
 };
 
@@ -370,13 +356,9 @@ TEST_F(DivideTest, TwoWayEventTablesStartUnderTheirGraphsAndEndWithABreak) {
 // The Event Table sheets of the writer begin their events at the origin row
 // 16: the header ends above it, so no event is taken for a header row.
 TEST_F(DivideTest, EventTableOfTheWriterKeepsEveryEventOnceUnderItsHeadings) {
-    ws->Units.DistUnit = 0;
-    model::SetUnitFormat(*ws);
-    state->Clock = [] { return 46000.5; };
     state->Job.ReportKind = report::kKindEventTable;
     state->ReportWaveNo = 0;
     state->ReportOutputParam.Direction = 0;
-    excel::ExcelReports reports(*link, *state);
     const auto write = [&](int events) {
         model::TraceRecord& r = ws->WaveRec(0);
         report_testing::SetTrace(r, {{0.0}}, events + 1.0, 1.5);
@@ -390,7 +372,7 @@ TEST_F(DivideTest, EventTableOfTheWriterKeepsEveryEventOnceUnderItsHeadings) {
         }
         r.EventCount = static_cast<std::int16_t>(events + 1);
         model::StrToByte(QStringLiteral("t.sor"), r.FileName);
-        ASSERT_EQ(reports.ExcelOutReport(1), kTrue);
+        ASSERT_EQ(reports->ExcelOutReport(1), kTrue);
         ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindEventTable), kTrue);
     };
 
@@ -500,9 +482,8 @@ TEST_F(DivideTest, ACancelMidwayStillSavesTheWorkbookAndRemovesTheWorkFiles) {
 }
 
 TEST_F(DivideTest, TheJobsSlotsRunTheAssembly) {
-    excel::ExcelReports reports(*link, *state);
     reportrun::ReportOutputs outputs;
-    excel::FillExcelOutputs(outputs, reports, {[] { return QStringLiteral("/r/a.xlsx"); }, nullptr, divide.get()});
+    excel::FillExcelOutputs(outputs, *reports, {[] { return QStringLiteral("/r/a.xlsx"); }, nullptr, divide.get()});
     ASSERT_TRUE(outputs.ExecReportDivideExcel);
     ASSERT_TRUE(outputs.ResetDivideFileNo);
     Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("a"), 2));

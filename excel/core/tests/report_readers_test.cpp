@@ -2,53 +2,24 @@
 // python3-openpyxl finds the cells, page breaks and pictures the component
 // wrote, LibreOffice converts them to PDF. Each is skipped with a message
 // where the program is missing.
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
-#include "core/slots/slot_ops.h"
-#include "excel/core/excel_reports.h"
 #include "excel/core/report_divide.h"
-#include "excel/core/tests/excel_fixture.h"
-#include "libs/tracefile/tracefile.h"
-#include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/settings.h"
-#include "model/text_fields.h"
-#include "model/units.h"
-#include "model/workspace.h"
-#include "report/core/report_state.h"
+#include "excel/core/tests/readers_fixture.h"
+#include "excel/core/tests/sheet_writer_fixture.h"
 
 namespace {
 
 using excel::kTrue;
 
-class ReportReadersTest : public excel_testing::ExcelTest {
+class ReportReadersTest : public excel_testing::SamplePairTest {
 protected:
     void SetUp() override {
-        tracestore::d_ini_commem();
-        ws = std::make_unique<model::Workspace>();
-        model::RegisterDisplaySlots(*ws);
-        const QString samples = QStringLiteral(QL_SAMPLES_DIR "/");
-        const char* names[2] = {"ql__pair_A_to_B_1550.sor", "ql__pair_B_to_A_1550.sor"};
-        for (int i = 0; i < 2; ++i) {
-            model::TraceRecord& r = ws->WaveRec(i * 4);
-            model::StrToByte(samples, r.FileDir);
-            model::StrToByte(QString::fromLatin1(names[i]), r.FileName);
-            ASSERT_EQ(tracefile::DataFileRead(r), 0) << names[i];
-        }
-        ws->Units.DistUnit = 0;
-        model::SetUnitFormat(*ws);
-        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
-        state = std::make_unique<report::ReportState>(*ws, settings);
-        state->Clock = [] { return 46000.5; };
+        SamplePairTest::SetUp();
         state->Job.ReportOutFile = QStringLiteral("/r/report.xlsx");
         state->ReportOutputParam.NumOfWave = 1;
         state->ReportOutputParam.OutputReportOn = -1;
-        link->Services.CurrentFiberNo = [this] { return state->GetCurrentFiberNo(); };
-        ASSERT_EQ(link->ExcelOutputStart(), kTrue);
-        excel::ExcelReports reports(*link, *state);
         excel::ReportDivide divide(*link, *state);
 
         // An Event Table of both directions, and a Trace Summary of 50
@@ -56,49 +27,37 @@ protected:
         state->Job.ReportKind = report::kKindEventTable;
         state->ReportOutputParam.Direction = 1;
         std::int16_t n = 1;
-        ASSERT_EQ(reports.ExcelOutEventTable(n), kTrue);
+        ASSERT_EQ(reports->ExcelOutEventTable(n), kTrue);
         ASSERT_EQ(divide.ExecReportDivideExcel(report::kKindEventTable), kTrue);
         state->Job.ReportKind = report::kKindTraceSummary;
         for (int i = 0; i < 50; ++i) state->AddTraceSummaryRow(i % 2 == 0 ? 0 : 4);
-        ASSERT_EQ(reports.ExcelOutTraceSummary(), kTrue);
+        ASSERT_EQ(reports->ExcelOutTraceSummary(), kTrue);
         ASSERT_EQ(divide.ExecReportDivideExcel(report::kKindTraceSummary), kTrue);
         const QString prefix = link->GetWorkFolder() + link->WorkFolderName;
         eventTable = prefix + QStringLiteral("_report.xlsx");
         traceSummary = prefix + QStringLiteral("_report_0002.xlsx");
     }
-    void TearDown() override {
-        link->ExcelOutputEnd();
-        tracestore::d_ini_commem();
-    }
 
     // The cells B..P of the rows, the breaks and the picture count as the
     // component reads them.
-    QJsonObject Read(const QString& path, int lastRow) {
+    static QJsonObject Read(const QString& path, int lastRow) {
         workbook::Application app;
         workbook::Workbook book = app.Open(path);
         const workbook::Worksheet s = book.Worksheets(1);
-        QJsonObject cells;
+        QJsonObject read = excel_testing::SheetCells(s, {}, 1, lastRow, 16);
         QJsonArray breaks;
-        for (int r = 1; r <= lastRow; ++r) {
-            for (int c = 2; c <= 16; ++c) {
-                const workbook::Range cell = s.Cells(r, c);
-                const QString address = QString(QChar('A' + c - 1)) + QString::number(r);
-                cells[address] = cell.IsNumber() ? QJsonValue(cell.Number()) : QJsonValue(cell.Text());
-            }
+        for (int r = 1; r <= lastRow; ++r)
             if (s.Rows(QStringLiteral("%1:%1").arg(r)).PageBreak() == workbook::kPageBreakManual) breaks.append(r);
-        }
-        return QJsonObject{{"sheet", s.Name()}, {"cells", cells}, {"breaks", breaks}, {"pictures", s.PictureCount()}};
+        read["breaks"] = breaks;
+        read["pictures"] = s.PictureCount();
+        return read;
     }
 
-    mainwindow::MainSettingsState settings;
-    std::unique_ptr<model::Workspace> ws;
-    std::unique_ptr<report::ReportState> state;
     QString eventTable, traceSummary;
 };
 
 TEST_F(ReportReadersTest, OpenpyxlFindsTheCellsPageBreaksAndPictures) {
-    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
-    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
+    if (!excel_testing::HaveOpenpyxl()) GTEST_SKIP() << excel_testing::kNoOpenpyxl;
     const QJsonObject events = Read(eventTable, 30);
     const QJsonObject summary = Read(traceSummary, 100);
     // What was assembled, before comparing readers.
@@ -110,30 +69,13 @@ TEST_F(ReportReadersTest, OpenpyxlFindsTheCellsPageBreaksAndPictures) {
     EXPECT_EQ(summary["cells"].toObject()["B52"].toString(), "ql__pair_B_to_A_1550.sor");
     EXPECT_EQ(summary["breaks"].toArray(), QJsonArray{46});
 
-    const QString expected = dir.filePath("expected.json");
-    QFile f(expected);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{eventTable, events}, {traceSummary, summary}}).toJson());
-    f.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(python, {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_report.py"), expected});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    excel_testing::ExpectOpenpyxlReads(dir.path(), QJsonObject{{eventTable, events}, {traceSummary, summary}});
 }
 
 TEST_F(ReportReadersTest, LibreOfficeConvertsTheReportWorkbooksToPdf) {
-    const QString soffice = QStringLiteral(QL_SOFFICE);
-    if (soffice.isEmpty()) GTEST_SKIP() << "no soffice (LibreOffice is not installed)";
-    for (const QString& report : {eventTable, traceSummary}) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("lo-profile"), "--headless", "--convert-to",
-                          "pdf", "--outdir", dir.path(), report});
-        ASSERT_TRUE(p.waitForFinished(110000));
-        const QString pdf = dir.filePath(QFileInfo(report).completeBaseName() + ".pdf");
-        EXPECT_GT(QFileInfo(pdf).size(), 1000) << p.readAll().toStdString();
-    }
+    if (!excel_testing::HaveSoffice()) GTEST_SKIP() << excel_testing::kNoSoffice;
+    for (const QString& report : {eventTable, traceSummary})
+        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectLibreOfficeConverts(dir.path(), report));
 }
 
 }  // namespace

@@ -3,13 +3,7 @@
 #include <cstring>
 
 #include "excel/core/excel_job_slots.h"
-#include "excel/core/excel_reports.h"
-#include "excel/core/tests/excel_fixture.h"
-#include "mainwindow/core/settings.h"
-#include "model/text_fields.h"
-#include "model/units.h"
-#include "model/workspace.h"
-#include "report/core/report_state.h"
+#include "excel/core/tests/sheet_writer_fixture.h"
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/report_outputs.h"
 
@@ -20,21 +14,8 @@ using excel::kTrue;
 using report_testing::Ev;
 using report_testing::SetTrace;
 
-class ReportSheetsTest : public excel_testing::ExcelTest {
+class ReportSheetsTest : public excel_testing::SheetWriterTest {
 protected:
-    void SetUp() override {
-        ws = std::make_unique<model::Workspace>();
-        ws->Units.DistUnit = 0;  // km
-        model::SetUnitFormat(*ws);
-        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
-        state = std::make_unique<report::ReportState>(*ws, settings);
-        state->Clock = [] { return 46000.5; };  // 9 December 2025
-        link->Services.CurrentFiberNo = [this] { return state->GetCurrentFiberNo(); };
-        reports = std::make_unique<excel::ExcelReports>(*link, *state);
-        ASSERT_EQ(link->ExcelOutputStart(), kTrue);
-    }
-    void TearDown() override { link->ExcelOutputEnd(); }
-
     // A trace of slot with its header fields and events.
     model::TraceRecord& Trace(int slot, std::initializer_list<Ev> events, const char* name) {
         model::TraceRecord& r = ws->WaveRec(slot);
@@ -50,19 +31,6 @@ protected:
         r.TORLFlag = 1;
         return r;
     }
-
-    // The saved work workbook's only sheet.
-    workbook::Worksheet Saved(const QString& name) {
-        book = app.Open(link->GetWorkFolder() + name);
-        return book->Worksheets(1);
-    }
-
-    mainwindow::MainSettingsState settings;
-    std::unique_ptr<model::Workspace> ws;
-    std::unique_ptr<report::ReportState> state;
-    std::unique_ptr<excel::ExcelReports> reports;
-    workbook::Application app;
-    std::optional<workbook::Workbook> book;
 };
 
 class EventTableSheetTest : public ReportSheetsTest {
@@ -74,16 +42,13 @@ protected:
     }
     workbook::Worksheet Write(std::int16_t n = 1) {
         EXPECT_EQ(reports->ExcelOutReport(n), kTrue);
-        return Saved(QStringLiteral("WorkFile1_%1.tmp").arg(n, 4, 10, QLatin1Char('0')));
+        return Saved(n);
     }
 };
 
 TEST_F(EventTableSheetTest, OneWayFillsBlockAAndRemovesTheBArea) {
     Trace(0, {{0.0, 0}, {1.0, 0, 0.25, 45.0}, {2.0, 0, 0.5}, {3.0, 4}}, "a_to_b.sor");
-    state->ReportSiteSetting(1).UseSiteInfo = 2;
-    state->ReportSiteSetting(1).SiteAsName = "North";
-    state->ReportSiteSetting(2).UseSiteInfo = 2;
-    state->ReportSiteSetting(2).SiteAsName = "South";
+    NameSites("North", "South");
     state->ReportOutputParam.Direction = 0;
     const workbook::Worksheet s = Write(2);
     EXPECT_EQ(link->WorkFileNo, 2);
@@ -218,9 +183,7 @@ protected:
     void SetUp() override {
         ReportSheetsTest::SetUp();
         state->Job.ReportKind = report::kKindTraceSummary;
-        reports->ShowProgress = [this](const QString& t) { progress << t; };
     }
-    QStringList progress;
 };
 
 TEST_F(TraceSummarySheetTest, EachEntryIsARowFollowedByAnInsertedRow) {
@@ -237,7 +200,7 @@ TEST_F(TraceSummarySheetTest, EachEntryIsARowFollowedByAnInsertedRow) {
     EXPECT_EQ(reports->ExcelOutReport(1), kTrue);
     EXPECT_EQ(state->GetTraceSummaryRowCount(), 0);
     EXPECT_EQ(progress, (QStringList{"(0001/0002)", "(0002/0002)"}));
-    const workbook::Worksheet s = Saved("WorkFile1_0001.tmp");
+    const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.Name(), "TraceSummary");
     EXPECT_EQ(s.GetRange("RP02.RANGE.UNIT").Text(), "(km)");
     EXPECT_EQ(s.GetRange("RP02.FIBERLEN.UNIT").Text(), "(km)");
@@ -265,7 +228,7 @@ TEST_F(TraceSummarySheetTest, EachEntryIsARowFollowedByAnInsertedRow) {
 TEST_F(TraceSummarySheetTest, AnEmptyListSavesTheHeaderCells) {
     EXPECT_EQ(reports->ExcelOutTraceSummary(), kTrue);
     EXPECT_EQ(link->WorkFileNo, 2);
-    const workbook::Worksheet s = Saved("WorkFile1_0001.tmp");
+    const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.GetRange("RP02.RANGE.UNIT").Text(), "(km)");
     EXPECT_FALSE(s.GetRange("RP02.OUTPUTDATE").Text().isEmpty());
     EXPECT_EQ(s.Cells(7, 2).Text(), "");

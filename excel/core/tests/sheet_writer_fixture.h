@@ -1,14 +1,17 @@
-// Report state over a workspace of hand-made traces, the sheet writers on
-// the fixture's link with a running job, and the saved work workbooks read
-// back with the workbook component.
+// Report state over a workspace of hand-made traces or of the sample pair,
+// the sheet writers on the fixture's link with a running job, and the saved
+// work workbooks read back with the workbook component.
 #pragma once
 
 #include <QStringList>
 #include <memory>
 #include <optional>
 
+#include "core/slots/slot_ops.h"
 #include "excel/core/excel_reports.h"
 #include "excel/core/tests/excel_fixture.h"
+#include "libs/tracefile/tracefile.h"
+#include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/settings.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -60,6 +63,29 @@ protected:
     QStringList progress;
     workbook::Application app;
     std::optional<workbook::Workbook> book;
+};
+
+// The same over the sample pair read from its files: the fibre measured
+// from site A in slot 0, from site B in slot 4.
+class SamplePairTest : public SheetWriterTest {
+protected:
+    void SetUp() override {
+        tracestore::d_ini_commem();
+        SheetWriterTest::SetUp();
+        model::RegisterDisplaySlots(*ws);
+        const QString samples = QStringLiteral(QL_SAMPLES_DIR "/");
+        const char* names[2] = {"ql__pair_A_to_B_1550.sor", "ql__pair_B_to_A_1550.sor"};
+        for (int i = 0; i < 2; ++i) {
+            model::TraceRecord& r = ws->WaveRec(i * 4);
+            model::StrToByte(samples, r.FileDir);
+            model::StrToByte(QString::fromLatin1(names[i]), r.FileName);
+            ASSERT_EQ(tracefile::DataFileRead(r), 0) << names[i];
+        }
+    }
+    void TearDown() override {
+        SheetWriterTest::TearDown();
+        tracestore::d_ini_commem();
+    }
 };
 
 }  // namespace excel_testing

@@ -6,8 +6,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "excel/core/excel_link.h"
-#include "excel/core/report_divide.h"
+#include "excel/core/tests/divide_fixture.h"
 #include "excel/core/tests/excel_fixture.h"
 #include "mainwindow/core/settings.h"
 #include "model/text_fields.h"
@@ -18,8 +17,7 @@
 namespace {
 
 using excel::ReportDivide;
-
-QString Address(int row, int column) { return QString(QChar('A' + column - 1)) + QString::number(row); }
+using excel_testing::Address;
 
 // A work sheet of `splices` splice columns from C and `fibres` rows from row
 // 10: header rows 1-6, headings in rows 7-9 (row 7 blank right of the
@@ -45,15 +43,9 @@ void MakeSpliceWorkSheet(workbook::Application& app, const QString& path, int sp
     book.SaveAs(path);
 }
 
-class SpliceChunksTest : public ::testing::Test {
+class SpliceChunksTest : public excel_testing::DivideSheetTest {
 protected:
-    static void SetUpTestSuite() { testing_qt::EnsureApplication(); }
-
     SpliceChunksTest() {
-        link.ExcelApp = std::make_unique<workbook::Application>();
-        workbook::Workbook book = link.ExcelApp->Add();
-        d.DstBook = book;
-        d.DstSheet = book.Worksheets(1);
         d.DivideKind = 5;
         d.HeaderBlock = {1, 1, 6, 15};
         d.RowsPerPage = 45;
@@ -72,22 +64,11 @@ protected:
     }
 
     QString At(int row, int column) { return d.DstSheet->Cells(row, column).Text(); }
-    bool BreakAbove(int row) {
-        return d.DstSheet->Rows(QStringLiteral("%1:%1").arg(row)).PageBreak() == workbook::kPageBreakManual;
-    }
     // Report cells and the source addresses they must show ("" blank).
     void Expect(const std::vector<std::tuple<int, int, QString>>& cells) {
         for (const auto& [row, column, text] : cells)
             EXPECT_EQ(At(row, column), text) << "report cell " << Address(row, column).toStdString();
     }
-
-    QTemporaryDir dir;
-    model::Workspace ws;
-    mainwindow::MainSettingsState settings;
-    report::ReportState state{ws, settings};
-    excel::ExcelLink link;
-    ReportDivide divide{link, state};
-    excel::DivideState& d = divide.D;
 };
 
 TEST_F(SpliceChunksTest, FifteenSplicesGoInChunksOfSevenSevenAndOne) {

@@ -2,22 +2,14 @@
 // rows into work workbooks and read back with the workbook component.
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <iostream>
 
 #include "excel/core/excel_job_slots.h"
-#include "excel/core/excel_reports.h"
-#include "excel/core/tests/excel_fixture.h"
-#include "mainwindow/core/settings.h"
-#include "model/text_fields.h"
-#include "model/units.h"
-#include "model/workspace.h"
-#include "platform/workbook/template_generator.h"
-#include "report/core/report_state.h"
+#include "excel/core/tests/readers_fixture.h"
+#include "excel/core/tests/sheet_writer_fixture.h"
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/report_outputs.h"
 
@@ -34,26 +26,14 @@ constexpr double kNoEvent = 99.0;
 // Fibre f's loss at splice k (1-based), unique per cell.
 double LossOf(int f, int k) { return (f * 10 + k) / 100.0; }
 
-class SpliceSummarySheetTest : public excel_testing::ExcelTest {
+class SpliceSummarySheetTest : public excel_testing::SheetWriterTest {
 protected:
     void SetUp() override {
-        ws = std::make_unique<model::Workspace>();
-        ws->Units.DistUnit = 0;  // km
-        model::SetUnitFormat(*ws);
-        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
-        state = std::make_unique<report::ReportState>(*ws, settings);
-        state->Clock = [] { return 46000.5; };
-        for (int site : {1, 2}) state->ReportSiteSetting(site).UseSiteInfo = 2;
-        state->ReportSiteSetting(1).SiteAsName = "North";
-        state->ReportSiteSetting(2).SiteAsName = "South";
-        link->Services.CurrentFiberNo = [this] { return state->GetCurrentFiberNo(); };
-        reports = std::make_unique<excel::ExcelReports>(*link, *state);
-        reports->ShowProgress = [this](const QString& t) { progress << t; };
+        SheetWriterTest::SetUp();
+        NameSites("North", "South");
         // The job's slots fill the two writers of the dispatch.
         excel::FillExcelOutputs(outputs, *reports, {});
-        ASSERT_EQ(link->ExcelOutputStart(), kTrue);
     }
-    void TearDown() override { link->ExcelOutputEnd(); }
 
     // Fibres F01.. against a reference with splices at 1..splices km and the
     // end one km further; loss(f, k) gives each fibre's splice losses.
@@ -108,14 +88,7 @@ protected:
         return cell.Number();
     }
 
-    mainwindow::MainSettingsState settings;
-    std::unique_ptr<model::Workspace> ws;
-    std::unique_ptr<report::ReportState> state;
-    std::unique_ptr<excel::ExcelReports> reports;
     reportrun::ReportOutputs outputs;
-    QStringList progress;
-    workbook::Application app;
-    std::optional<workbook::Workbook> book;
 };
 
 // Layout read by the report assembly: headings in rows 7 to 9 from column C,
@@ -322,19 +295,12 @@ TEST_F(SpliceSummarySheetTest, TemplateChecksOfBothSheets) {
 TEST_F(SpliceSummarySheetTest, InsertedColumnRangesReachOneRowBelowTheStatistics) {
     // A template with a cell on the last row of the range that moves with a
     // splice column (rows 7 to 7 + n + 7) and one on the row below it.
-    QFile in(QStringLiteral(QL_SOURCE_DIR "/resources/templates/report_templates.txt"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(in.readAll());
+    QString text = excel_testing::TemplateDescription();
     const QString anchor = QStringLiteral("name RP05.ACC.SUM.ORIGIN G12\n");
     ASSERT_TRUE(text.contains(anchor));
     text.replace(anchor, anchor + QStringLiteral("text D15 \"inside\"\ntext D16 \"below\"\n"));
     QTemporaryDir marked;
-    QFile out(marked.filePath("description.txt"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text.toUtf8());
-    out.close();
-    QString error;
-    ASSERT_TRUE(workbook::GenerateTemplates(out.fileName(), marked.path(), &error)) << error.toStdString();
+    ASSERT_TRUE(excel_testing::MakeTemplatesFrom(marked.path(), text));
     link->Services.TemplatesFolder = marked.path();
 
     AddFibres(2, 3, false);
@@ -357,52 +323,26 @@ TEST_F(SpliceSummarySheetTest, OpenpyxlAndLibreOfficeReadBothSheetsAsWritten) {
     const QString paths[2] = {link->GetWorkFileName(1), link->GetWorkFileName(2)};
     QJsonObject expected;
     for (const QString& path : paths) {
-        const workbook::Worksheet s = app.Open(path).Worksheets(1);
-        QJsonObject cells;
-        for (int r = 3; r <= 15; ++r)
-            for (int c = 2; c <= 8; ++c) {
-                const workbook::Range cell = s.Cells(r, c);
-                const QString address = QString(QChar('A' + c - 1)) + QString::number(r);
-                cells[address] = cell.IsNumber() ? QJsonValue(cell.Number()) : QJsonValue(cell.Text());
-            }
+        const QJsonObject read = excel_testing::SheetCells(path, {}, 3, 15, 8);
+        const QJsonObject cells = read["cells"].toObject();
         // What was written, before comparing readers.
         EXPECT_EQ(cells["B11"].toString(), "F02");
         EXPECT_DOUBLE_EQ(cells["D11"].toDouble(), LossOf(2, 2));
         EXPECT_DOUBLE_EQ(cells["G15"].toDouble(), LossOf(2, 2));
         EXPECT_EQ(cells["C9"].toString().trimmed(), path == paths[0] ? "" : "2.0000")
             << cells["C9"].toString().toStdString();
-        expected[path] = QJsonObject{{"sheet", s.Name()}, {"cells", cells}};
+        expected[path] = read;
     }
 
-    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
-    if (python.isEmpty()) {
-        std::cout << "[ SKIPPED ] no python3 with openpyxl (python3-openpyxl, scripts/setup)\n";
+    if (excel_testing::HaveOpenpyxl()) {
+        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectOpenpyxlReads(dir.path(), expected));
     } else {
-        const QString json = dir.filePath("expected.json");
-        QFile f(json);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(expected).toJson());
-        f.close();
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(python, {QStringLiteral(QL_SOURCE_DIR "/excel/core/tests/read_sheets.py"), json});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        std::cout << "[ SKIPPED ] " << excel_testing::kNoOpenpyxl << "\n";
     }
 
-    const QString soffice = QStringLiteral(QL_SOFFICE);
-    if (soffice.isEmpty()) GTEST_SKIP() << "no soffice (LibreOffice is not installed)";
-    for (int i = 0; i < 2; ++i) {
-        const QString xlsx = dir.filePath(QStringLiteral("summary%1.xlsx").arg(i));
-        ASSERT_TRUE(QFile::copy(paths[i], xlsx));
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("lo-profile"), "--headless", "--convert-to",
-                          "pdf", "--outdir", dir.path(), xlsx});
-        ASSERT_TRUE(p.waitForFinished(110000));
-        EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("summary%1.pdf").arg(i))).size(), 1000)
-            << p.readAll().toStdString();
-    }
+    if (!excel_testing::HaveSoffice()) GTEST_SKIP() << excel_testing::kNoSoffice;
+    for (const QString& path : paths)
+        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectLibreOfficeConverts(dir.path(), path));
 }
 
 }  // namespace
