@@ -34,7 +34,9 @@ TEST_F(ReportGraphPdfTest, TracesOnlyReportBothWaysTwoGraphsAPage) {
         report::ReportFileList& list = st->FileList(1, d);
         for (QString* name : {&list.RefFile, &list.FileNames[0], &list.FileNames[1]}) {
             const QString sor = QString(*name).replace(QStringLiteral(".dat"), QStringLiteral(".sor"));
-            if (!QFile::exists(sor)) ASSERT_TRUE(QFile::copy(sample, sor));
+            if (!QFile::exists(sor)) {
+                ASSERT_TRUE(QFile::copy(sample, sor));
+            }
             *name = sor;
         }
     }
