@@ -23,28 +23,6 @@ std::int32_t R(double x) { return model::RoundToInt32(x); }
 
 int SlotOf(std::int16_t w, std::int16_t direction) { return direction == 2 ? w + 3 : w - 1; }
 
-// Saves the window's scale state, current record and current slot and puts
-// them back on every way out of a graph.
-class ViewKeeper {
-public:
-    ViewKeeper(model::Workspace& ws, view::ViewScales& scales)
-        : ws_(ws), scales_(scales), scale_(scales.ScaleState), rec_(ws.CurWaveRec()), cur_(ws.SelState.CurWave) {}
-    ~ViewKeeper() {
-        ws_.SelState.CurWave = cur_;
-        ws_.CurWaveRec() = rec_;
-        scales_.ScaleState = scale_;
-    }
-    ViewKeeper(const ViewKeeper&) = delete;
-    ViewKeeper& operator=(const ViewKeeper&) = delete;
-
-private:
-    model::Workspace& ws_;
-    view::ViewScales& scales_;
-    view::ScaleStateBlock scale_;
-    model::TraceRecord rec_;
-    std::array<std::int16_t, 2> cur_;
-};
-
 // The view of the slot's trace (and its pair) made current.
 void PrepareView(model::Workspace& ws, view::ViewScales& scales, int slot, bool pair) {
     ws.WaveRec(slot).DispOn = 1;
@@ -102,7 +80,7 @@ QString ReportGraphs::FormatWaveRangeText(int slot) const {
 // The window's view is left as it was, message boxes of the fit included.
 model::TraceRecord ReportGraphs::DrawnRecord(int slot) const {
     model::Workspace& ws = St.Ws;
-    ViewKeeper keep(ws, *Scales);
+    view::ViewStateKeeper keep(ws, *Scales);
     const std::int16_t dispOn = ws.WaveRec(slot).DispOn;
     std::function<void()> scaleError = std::exchange(Scales->ScaleError, nullptr);
     PrepareView(ws, *Scales, slot, false);
@@ -174,7 +152,7 @@ void ReportGraphs::GetReportWaveCaption(int slot, WaveCaptionLines& lines, WaveC
 
 std::int16_t ReportGraphs::MakeReportWaveMetaFile(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
     model::Workspace& ws = St.Ws;
-    ViewKeeper keep(ws, *Scales);
+    view::ViewStateKeeper keep(ws, *Scales);
     const int slot = SlotOf(w, direction);
     ws.WaveRec(slot).DispOn = 1;
     WaveCaptionLines lines;
@@ -227,7 +205,7 @@ std::int32_t ReportGraphs::PrintReportWaveCaption(int slot, bool pair, std::int3
 
 void ReportGraphs::PrintReportWave(std::int16_t w, bool pair, std::int32_t wavesPerPageIndex, std::int16_t direction) {
     model::Workspace& ws = St.Ws;
-    ViewKeeper keep(ws, *Scales);
+    view::ViewStateKeeper keep(ws, *Scales);
     const int slot = SlotOf(w, direction);
     PrepareView(ws, *Scales, slot, pair);
     FitReportWaveCaptionFont(slot, pair, wavesPerPageIndex);

@@ -26,38 +26,6 @@ constexpr int kSpecialItems = 10;
 
 std::int16_t Flag(bool on) { return on ? kTrue : 0; }
 
-// Keeps the window's scale state, current record, current slot and pair
-// slots over a graph and puts them back on every way out.
-class ViewKeeper {
-public:
-    ViewKeeper(model::Workspace& ws, view::ViewScales& scales)
-        : ws_(ws),
-          scales_(scales),
-          scale_(scales.ScaleState),
-          rec_(ws.CurWaveRec()),
-          cur_(ws.SelState.CurWave),
-          a_(ws.SelState.WaveNoA),
-          b_(ws.SelState.WaveNoB) {}
-    ~ViewKeeper() {
-        ws_.SelState.CurWave = cur_;
-        ws_.SelState.WaveNoA = a_;
-        ws_.SelState.WaveNoB = b_;
-        ws_.CurWaveRec() = rec_;
-        scales_.ScaleState = scale_;
-    }
-    ViewKeeper(const ViewKeeper&) = delete;
-    ViewKeeper& operator=(const ViewKeeper&) = delete;
-
-private:
-    model::Workspace& ws_;
-    view::ViewScales& scales_;
-    view::ScaleStateBlock scale_;
-    model::TraceRecord rec_;
-    std::array<std::int16_t, 2> cur_;
-    std::int16_t a_;
-    std::int16_t b_;
-};
-
 QString DateText(const std::array<std::int16_t, 4>& d) {
     // Day, month, year as the trace stores them.
     return QStringLiteral("%1-%2-%3")
@@ -367,7 +335,7 @@ std::int16_t AutomationClass::GetWaveFile(const QString& path) {
     if (!target.dir().exists()) return 1;
     const std::int16_t a = st_.ReportWaveNo;
     const auto b = static_cast<std::int16_t>(a + 4);
-    ViewKeeper keep(ws_, scales_);
+    view::ViewStateKeeper keep(ws_, scales_, true);
     ws_.SelState.WaveNoA = a;
     ws_.SelState.WaveNoB = b;
     model::CopyWaveInfo(ws_.CurWaveRec(), ws_.WaveRec(a));

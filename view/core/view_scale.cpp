@@ -45,6 +45,26 @@ SavedScaleKey SaveGroupOf(std::int16_t mode) {
     return ScaleGroupGeneral;
 }
 
+ViewStateKeeper::ViewStateKeeper(Workspace& ws, ViewScales& scales, bool keepPairSlots)
+    : ws_(ws),
+      scales_(scales),
+      scale_(scales.ScaleState),
+      rec_(ws.CurWaveRec()),
+      cur_(ws.SelState.CurWave),
+      keepPair_(keepPairSlots),
+      a_(ws.SelState.WaveNoA),
+      b_(ws.SelState.WaveNoB) {}
+
+ViewStateKeeper::~ViewStateKeeper() {
+    ws_.SelState.CurWave = cur_;
+    if (keepPair_) {
+        ws_.SelState.WaveNoA = a_;
+        ws_.SelState.WaveNoB = b_;
+    }
+    ws_.CurWaveRec() = rec_;
+    scales_.ScaleState = scale_;
+}
+
 void InitScale(Workspace& ws, ViewScales& vs) {
     MakeScaleTable(ws, vs);
     vs.ScaleState.DistFullScale = SelectDistanceRange(ws);

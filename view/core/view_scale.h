@@ -14,12 +14,12 @@
 #include <functional>
 
 #include "model/sel_state.h"
+#include "model/trace_record.h"
 #include "view/core/event_order.h"
 #include "view/core/view_mapping.h"
 
 namespace model {
 class Workspace;
-struct TraceRecord;
 }  // namespace model
 
 namespace view {
@@ -88,6 +88,27 @@ struct ViewScales {
     // Shows message 8003 "Scale Error!!!" (OK only) when a stored V scale is
     // coarser than every step.
     std::function<void()> ScaleError;
+};
+
+// Keeps the window's view while a picture is drawn from another trace: the
+// scale state, the current record and the current slot (and, when asked, the
+// pair's slots) are put back on every way out.
+class ViewStateKeeper {
+public:
+    ViewStateKeeper(model::Workspace& ws, ViewScales& scales, bool keepPairSlots = false);
+    ~ViewStateKeeper();
+    ViewStateKeeper(const ViewStateKeeper&) = delete;
+    ViewStateKeeper& operator=(const ViewStateKeeper&) = delete;
+
+private:
+    model::Workspace& ws_;
+    ViewScales& scales_;
+    ScaleStateBlock scale_;
+    model::TraceRecord rec_;
+    std::array<std::int16_t, 2> cur_;
+    bool keepPair_;
+    std::int16_t a_;
+    std::int16_t b_;
 };
 
 // The save group of a measurement mode: Auto Zoom, Horizontal Offset, or
