@@ -94,8 +94,8 @@ TEST_F(DivideTest, BookNamesTakeTheFileStemAndAreNumberedFromTheSecond) {
     // A folder with a "." and a name without extension; a second "." in the
     // name; the extension is always .xlsx.
     const std::vector<std::pair<QString, QString>> cases{
-        {QStringLiteral("/srv/my.reports/plant"), QStringLiteral("_plant.xlsx")},
-        {QStringLiteral("/srv/plant.2025.xls"), QStringLiteral("_plant.2025.xlsx")},
+        {QStringLiteral("/plantdata/my.reports/plant"), QStringLiteral("_plant.xlsx")},
+        {QStringLiteral("/plantdata/plant.2025.xls"), QStringLiteral("_plant.2025.xlsx")},
     };
     for (const auto& [out, name] : cases) {
         divide->ResetDivideFileNo();
