@@ -1,5 +1,6 @@
-// The dispersion views of the assembled program in each language: the result
-// table's captions show their whole text beside their boxes.
+// The dispersion views of the assembled program in each language: no control
+// covers another one the user needs to see, and the result table's captions
+// show their whole text beside their boxes.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -16,6 +17,9 @@
 
 namespace {
 
+// A window's control in the main window's coordinates.
+QRect OnForm(const QWidget& form, const QWidget* w) { return QRect(w->mapTo(&form, QPoint(0, 0)), w->size()); }
+
 class DispersionLayoutTest : public ::testing::TestWithParam<const char*>, public app::RunningProgram {
 protected:
     void SetUp() override {
@@ -28,6 +32,26 @@ protected:
     }
     QWidget* Control(const char* name) { return form->findChild<QWidget*>(QString::fromLatin1(name)); }
 };
+
+TEST_P(DispersionLayoutTest, TheGraphCommandsLeaveTheMarkerFrameFreeInBothViews) {
+    // Each command against the controls shown beside it.
+    auto check = [&](const char* view, std::initializer_list<const char*> others) {
+        for (int i = 0; i < 3; ++i) {
+            QWidget* cmd = form->findChild<QWidget*>(QStringLiteral("CmdCD(%1)").arg(i));
+            ASSERT_TRUE(cmd && cmd->isVisible()) << view << i;
+            for (const char* name : others) {
+                QWidget* other = Control(name);
+                ASSERT_TRUE(other && other->isVisible()) << view << " " << name;
+                EXPECT_FALSE(OnForm(*form, cmd).intersects(OnForm(*form, other)))
+                    << view << ": CmdCD(" << i << ") and " << name;
+            }
+        }
+    };
+    check("fibre-end view", {"FrmMarker", "FrmFiberEnd"});
+    qobject_cast<QPushButton*>(Control("CmdCD(0)"))->click();
+    ASSERT_EQ(ws->SelState.DispMode[1], 2);
+    check("graph view", {"CmdBackToOTDR", "FrmCDResult"});
+}
 
 TEST_P(DispersionLayoutTest, TheUserGridCaptionsShowTheirWholeTextBesideTheirBoxes) {
     qobject_cast<QPushButton*>(Control("CmdCD(0)"))->click();
