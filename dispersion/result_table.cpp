@@ -22,6 +22,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "ui/file_messages.h"
 #include "ui/form_design.h"
+#include "ui/label_fit.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 
@@ -119,6 +120,9 @@ ResultTable::ResultTable(const model::Workspace& ws, DispersionState& state, mai
     CmdClose->setText(S(7317));
     for (int plan = 0; plan < kFreqPlans; ++plan) CboITU->addItem(S(PlanTextNumber(plan)));
     ui::FinishDialogLoad(*this, look, owner);
+    // A caption wider than its room in the dialog font ends where its box
+    // begins, in a font small enough for its text.
+    for (QLabel* caption : {LblFreqInterval, LblFreqStart, LblFreqEnd}) ui::FitLabelLine(*FraCustom, {caption});
 
     {
         const QSignalBlocker block(CboITU);

@@ -79,10 +79,12 @@ void MainForm::BuildMultiFiberPanels(QWidget* form) {
 }
 
 // The dispersion views are the dispersion link's own: the window reserves
-// their places, where the panels of the OTDR views stand.
+// their places, where the panels of the OTDR views stand. The graph
+// commands stand right of the marker frame, which the fibre-end view places
+// at the results frame's corner.
 void MainForm::BuildDispersionPanels(QWidget* form) {
     DispersionHost.FiberEnd = MakePanelHost(form, N("FiberEndHost"), 0, 4800, 5400, 1740);
-    DispersionHost.GraphCommands = MakePanelHost(form, N("CDCommandHost"), 5520, 4860, 1500, 1215);
+    DispersionHost.GraphCommands = MakePanelHost(form, N("CDCommandHost"), 7740, 4860, 1500, 1215);
     DispersionHost.Back = MakePanelHost(form, N("CDBackHost"), 5520, 6120, 1500, 375);
     DispersionHost.FileName = MakePanelHost(form, N("CDFileNameHost"), 6180, 120, 5130, 450);
     DispersionHost.Selectors = MakePanelHost(form, N("CDSelectorHost"), 120, 105, 3960, 735);

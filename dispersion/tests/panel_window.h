@@ -59,7 +59,7 @@ struct PanelWindow {
         window = std::make_unique<QWidget>();
         window->resize(760, 480);
         hosts.FiberEnd = Host(0, 320, 360, 116);
-        hosts.GraphCommands = Host(368, 324, 100, 81);
+        hosts.GraphCommands = Host(516, 324, 100, 81);
         hosts.Back = Host(368, 408, 100, 25);
         hosts.FileName = Host(412, 8, 342, 30);
         hosts.Selectors = Host(8, 7, 264, 49);

@@ -1,0 +1,76 @@
+// The dispersion views of the assembled program in each language: no control
+// covers another one the user needs to see, and the result table's captions
+// show their whole text beside their boxes.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/running_program.h"
+#include "dispersion/result_table.h"
+#include "testsupport/qt_app.h"
+#include "testsupport/sample_files.h"
+#include "ui/label_fit.h"
+#include "ui/modal_dialog.h"
+
+namespace {
+
+// A window's control in the main window's coordinates.
+QRect OnForm(const QWidget& form, const QWidget* w) { return QRect(w->mapTo(&form, QPoint(0, 0)), w->size()); }
+
+class DispersionLayoutTest : public ::testing::TestWithParam<const char*>, public app::RunningProgram {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(WriteSettings(QByteArray("Language=") + GetParam() + "\n"));
+        Start();
+        const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
+        ASSERT_EQ(form->FileOpen(path, 0), 0);
+        ASSERT_EQ(ws->SelState.DispMode[1], 1);
+    }
+    QWidget* Control(const char* name) { return form->findChild<QWidget*>(QString::fromLatin1(name)); }
+};
+
+TEST_P(DispersionLayoutTest, TheGraphCommandsLeaveTheMarkerFrameFreeInBothViews) {
+    // Each command against the controls shown beside it.
+    auto check = [&](const char* view, std::initializer_list<const char*> others) {
+        for (int i = 0; i < 3; ++i) {
+            QWidget* cmd = form->findChild<QWidget*>(QStringLiteral("CmdCD(%1)").arg(i));
+            ASSERT_TRUE(cmd && cmd->isVisible()) << view << i;
+            for (const char* name : others) {
+                QWidget* other = Control(name);
+                ASSERT_TRUE(other && other->isVisible()) << view << " " << name;
+                EXPECT_FALSE(OnForm(*form, cmd).intersects(OnForm(*form, other)))
+                    << view << ": CmdCD(" << i << ") and " << name;
+            }
+        }
+    };
+    check("fibre-end view", {"FrmMarker", "FrmFiberEnd"});
+    qobject_cast<QPushButton*>(Control("CmdCD(0)"))->click();
+    ASSERT_EQ(ws->SelState.DispMode[1], 2);
+    check("graph view", {"CmdBackToOTDR", "FrmCDResult"});
+}
+
+TEST_P(DispersionLayoutTest, TheUserGridCaptionsShowTheirWholeTextBesideTheirBoxes) {
+    qobject_cast<QPushButton*>(Control("CmdCD(0)"))->click();
+    bool seen = false;
+    ui::ModalDialogScript inspect{[&](QDialog& d) {
+        seen = true;
+        for (const char* row : {"Interval", "Start", "End"}) {
+            auto* label = d.findChild<QLabel*>(QStringLiteral("LblFreq%1").arg(QLatin1String(row)));
+            auto* box = d.findChild<QLineEdit*>(QStringLiteral("TxtFreq%1").arg(QLatin1String(row)));
+            ASSERT_TRUE(label && box) << row;
+            EXPECT_FALSE(label->geometry().intersects(box->geometry())) << row;
+            EXPECT_LE(ui::NeededWidth(*label), label->width()) << row << " \"" << qPrintable(label->text()) << "\"";
+        }
+        d.done(QDialog::Accepted);
+    }};
+    form->RunMenuRoutine(QStringLiteral("Menu_ResultTable"));
+    EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DispersionLayoutTest, ::testing::Values("EN", "JA"));
+
+}  // namespace
