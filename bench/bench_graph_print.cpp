@@ -18,6 +18,7 @@
 #include "print/graph_print.h"
 #include "print/print_output.h"
 #include "testsupport/sample_files.h"
+#include "bench/qt_bench_main.h"
 
 namespace {
 
@@ -72,11 +73,4 @@ static void BM_DispersionGraphPictureWithCaptions(benchmark::State& state) {
 }
 BENCHMARK(BM_DispersionGraphPictureWithCaptions)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QApplication>(argc, argv); }

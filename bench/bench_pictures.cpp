@@ -19,6 +19,7 @@
 #include "print/window_pictures.h"
 #include "testsupport/synthetic_trace.h"
 #include "view/core/view_scale.h"
+#include "bench/qt_bench_main.h"
 
 namespace {
 
@@ -91,11 +92,4 @@ static void BM_MainWindowAsPng(benchmark::State& state) {
 }
 BENCHMARK(BM_MainWindowAsPng)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QApplication>(argc, argv); }

@@ -26,6 +26,7 @@
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
+#include "bench/qt_bench_main.h"
 
 namespace {
 
@@ -169,10 +170,4 @@ BENCHMARK(BM_EventTableWorkbookReport200Fibres)->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QGuiApplication>(argc, argv); }

@@ -11,6 +11,7 @@
 #include "model/workspace.h"
 #include "report/core/report_state.h"
 #include "reportrun/report_graph.h"
+#include "bench/qt_bench_main.h"
 
 namespace {
 
@@ -55,11 +56,4 @@ static void BM_ReportPairGraphPng(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportPairGraphPng)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QGuiApplication>(argc, argv); }

@@ -17,6 +17,7 @@
 #include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
 #include "bench/report_job_fixture.h"
+#include "bench/qt_bench_main.h"
 
 namespace {
 
@@ -64,10 +65,4 @@ BENCHMARK(BM_EventTableJob100FibersBothWays)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QCoreApplication>(argc, argv); }

@@ -19,6 +19,7 @@
 #include "reportrun/core/report_job.h"
 #include "reportrun/core/report_page.h"
 #include "bench/report_job_fixture.h"
+#include "bench/qt_bench_main.h"
 
 namespace {
 
@@ -66,11 +67,4 @@ BENCHMARK(BM_TraceSummaryJob200FibersBothWaysToPdf)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QApplication>(argc, argv); }

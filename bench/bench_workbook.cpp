@@ -9,6 +9,7 @@
 
 #include "platform/workbook/template_generator.h"
 #include "platform/workbook/workbook.h"
+#include "bench/qt_bench_main.h"
 
 static void BM_WorkWorkbook2000Rows(benchmark::State& state) {
     QTemporaryDir dir;
@@ -43,9 +44,4 @@ static void BM_WorkWorkbook2000Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkWorkbook2000Rows)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QCoreApplication>(argc, argv); }

@@ -89,21 +89,26 @@ model::TraceRecord ReportGraphs::DrawnRecord(int slot) const {
     return ws.CurWaveRec();
 }
 
-QString ReportGraphs::FormatWaveHScaleText(int slot) const {
+QString ReportGraphs::FormatWaveHScaleText(int slot) const { return HScaleText(slot, DrawnRecord(slot)); }
+
+QString ReportGraphs::FormatWaveHShiftText(int slot) const { return HShiftText(slot, DrawnRecord(slot)); }
+
+QString ReportGraphs::FormatWaveVScaleText(int slot) const { return VScaleText(DrawnRecord(slot)); }
+
+QString ReportGraphs::HScaleText(int slot, const model::TraceRecord& drawn) const {
     const model::UnitFormatState& u = St.Ws.Units;
-    const double d = model::PosToDistTrace(St.Ws, slot, St.GetReportDistMode(), DrawnRecord(slot).HScale);
+    const double d = model::PosToDistTrace(St.Ws, slot, St.GetReportDistMode(), drawn.HScale);
     return Plain(model::FormatValue(d, u.DistFormat)) + u.UnitText + QStringLiteral("/div");
 }
 
-QString ReportGraphs::FormatWaveHShiftText(int slot) const {
+QString ReportGraphs::HShiftText(int slot, const model::TraceRecord& drawn) const {
     const model::UnitFormatState& u = St.Ws.Units;
-    const double d = model::PosToDistTrace(St.Ws, slot, St.GetReportDistMode() + 2, DrawnRecord(slot).ViewStart);
+    const double d = model::PosToDistTrace(St.Ws, slot, St.GetReportDistMode() + 2, drawn.ViewStart);
     return Plain(model::FormatValue(d, u.DistFormat)) + u.UnitText;
 }
 
-QString ReportGraphs::FormatWaveVScaleText(int slot) const {
-    return Plain(model::FormatValue(DrawnRecord(slot).VScale / 1000.0, St.Ws.Units.LevelFormat)) +
-           QStringLiteral("dB/div");
+QString ReportGraphs::VScaleText(const model::TraceRecord& drawn) const {
+    return Plain(model::FormatValue(drawn.VScale / 1000.0, St.Ws.Units.LevelFormat)) + QStringLiteral("dB/div");
 }
 
 QString ReportGraphs::FormatWaveVShiftText(int slot) const {
@@ -117,9 +122,11 @@ ReportWaveCaptionData ReportGraphs::GetReportWaveCaptionData(int slot, bool pair
     d.FiberName = St.FiberNameOf(slot);
     d.FileNameA = model::ByteToStr(rec.FileName);
     if (pair) d.FileNameB = model::ByteToStr(St.Ws.WaveRec(slot + 4).FileName);
-    d.HScaleText = FormatWaveHScaleText(slot);
-    d.VScaleText = FormatWaveVScaleText(slot);
-    d.HShiftText = FormatWaveHShiftText(slot);
+    // The view is fitted once for the three texts that describe it.
+    const model::TraceRecord drawn = DrawnRecord(slot);
+    d.HScaleText = HScaleText(slot, drawn);
+    d.VScaleText = VScaleText(drawn);
+    d.HShiftText = HShiftText(slot, drawn);
     d.VShiftText = FormatWaveVShiftText(slot);
     d.RangeText = FormatWaveRangeText(slot);
     d.PulseWidthText = mainwindow::PulseWidthText(rec);

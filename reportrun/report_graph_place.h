@@ -72,6 +72,10 @@ public:
 
 private:
     model::TraceRecord DrawnRecord(int slot) const;
+    // The texts of the view a graph is drawn with (DrawnRecord).
+    QString HScaleText(int slot, const model::TraceRecord& drawn) const;
+    QString HShiftText(int slot, const model::TraceRecord& drawn) const;
+    QString VScaleText(const model::TraceRecord& drawn) const;
     // The scale line and the range line of a graph.
     QString ScaleLine(const ReportWaveCaptionData& d) const;
     QString RangeLine(const ReportWaveCaptionData& d) const;
