@@ -36,11 +36,7 @@ using testing_dispersion::kC;
 class CDGraphViewTest : public ::testing::Test, public testing_dispersion::PanelWindow {
 protected:
     void SetUp() override {
-        testing_qt::EnsureApplication();
-        tracestore::d_ini_commem();
-        ws.LangOffset = 20000;
-        model::SetUnitFormat(ws);
-        testing_dispersion::FillSmfSet(ws);
+        testing_dispersion::StartSmfSet(ws);
 
         Place(link);
         link.SetCaptions();

@@ -24,11 +24,7 @@ namespace {
 class CDinfoTest : public ::testing::Test, public testing_dispersion::PanelWindow {
 protected:
     void SetUp() override {
-        testing_qt::EnsureApplication();
-        tracestore::d_ini_commem();
-        ws.LangOffset = 20000;
-        model::SetUnitFormat(ws);
-        testing_dispersion::FillSmfSet(ws, 230);
+        testing_dispersion::StartSmfSet(ws, 230);
         look.DlgFont = QFont(QStringLiteral("Liberation Sans"), 9);
         Place(link);
         link.SetControlFonts(look);

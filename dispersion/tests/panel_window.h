@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "mainwindow/core/links.h"
 #include "core/slots/slot_ops.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/core/links.h"
+#include "model/units.h"
 #include "model/workspace.h"
+#include "testsupport/qt_app.h"
 
 namespace testing_dispersion {
 
@@ -42,6 +45,16 @@ inline void FillSmfSet(model::Workspace& ws, std::int32_t actualOffset = 0) {
     ws.CurWaveRec() = ws.WaveRec(0);
     model::RegisterDisplaySlots(ws);
     model::SetCDGraphKind(ws, 1);
+}
+
+// The common start of a panel test: the application, an empty data store,
+// English texts and units, and the set of four members.
+inline void StartSmfSet(model::Workspace& ws, std::int32_t actualOffset = 0) {
+    testing_qt::EnsureApplication();
+    tracestore::d_ini_commem();
+    ws.LangOffset = 20000;
+    model::SetUnitFormat(ws);
+    FillSmfSet(ws, actualOffset);
 }
 
 // A 760 x 480 window holding the panels' hosts where the main window has them.

@@ -40,11 +40,7 @@ using dispersion::ResultTable;
 class ResultTableTest : public ::testing::Test, public testing_dispersion::PanelWindow {
 protected:
     void SetUp() override {
-        testing_qt::EnsureApplication();
-        tracestore::d_ini_commem();
-        ws.LangOffset = 20000;
-        model::SetUnitFormat(ws);
-        testing_dispersion::FillSmfSet(ws, 230);
+        testing_dispersion::StartSmfSet(ws, 230);
         Place(link);
         link.Load();
         tracestore::dg_cdSelectAprox(0, 1);

@@ -128,9 +128,7 @@ void PrintBothEndsMeasPageHeader(ReportPage& page) {
     page.St.GetReportHeader(header);
     page.PrintReportTitle(header.Title);
     PrintBothEndsMeasFiberName(page);
-    page.PrintOutputDate(header.Date);
-    page.PrintSeparator();
-    page.PrintCable({header.SiteA, header.SiteB});
+    page.PrintDateAndCable(header);
     page.GetHeaderOffset();
 }
 

@@ -52,9 +52,7 @@ void PrintBothEndsMeasSpliceLossHeader(ReportPage& page, std::int32_t spliceNo, 
     page.PrintReportTitle(header.Title);
     PrintBothEndsMeasSpliceNo(page, spliceNo);
     page.PrintWavelength(header.Wavelength, false);
-    page.PrintOutputDate(header.Date);
-    page.PrintSeparator();
-    page.PrintCable({header.SiteA, header.SiteB});
+    page.PrintDateAndCable(header);
     if (!headerOnly) {
         page.PrintSite(header.SiteA, 1, true);
         page.PrintSite(header.SiteB, 2, true);

@@ -69,9 +69,7 @@ void PrintFiberAcceptance::PrintFiberAcceptanceHeader() {
     page_.St.GetReportHeader(header);
     page_.PrintReportTitle(header.Title);
     page_.PrintWavelength(header.Wavelength, false);
-    page_.PrintOutputDate(header.Date);
-    page_.PrintSeparator();
-    page_.PrintCable({header.SiteA, header.SiteB});
+    page_.PrintDateAndCable(header);
     page_.PrintSite(header.ForwardFrom, 1, true);
     page_.PrintSite(header.BackwardFrom, 2, true);
 }

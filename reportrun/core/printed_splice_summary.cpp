@@ -142,9 +142,7 @@ void SpliceSummaryReport::PrintHeader(bool withLabel) {
     page_.St.GetReportHeader(header);
     page_.PrintReportTitle(header.Title);
     page_.PrintWavelength(header.Wavelength, false);
-    page_.PrintOutputDate(header.Date);
-    page_.PrintSeparator();
-    page_.PrintCable({header.SiteA, header.SiteB});
+    page_.PrintDateAndCable(header);
     if (withLabel) PrintLabel(header);
     page_.AddPrintLines(1);
 }

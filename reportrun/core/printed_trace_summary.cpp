@@ -53,9 +53,7 @@ void PrintTraceSummaryHeader(ReportPage& page) {
     report::ReportHeader header;
     page.St.GetReportHeader(header);
     page.PrintReportTitle(header.Title);
-    page.PrintOutputDate(header.Date);
-    page.PrintSeparator();
-    page.PrintCable({header.SiteA, header.SiteB});
+    page.PrintDateAndCable(header);
 }
 
 std::int32_t PrintTraceSummaryRows(ReportPage& page, std::int32_t first, std::int32_t last) {

@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 #include "platform/strings.h"
 #include "print/core/print_engine.h"
+#include "report/core/report_headers.h"
 #include "report/core/report_state.h"
 #include "reportrun/core/printed_both_ends.h"
 #include "reportrun/core/printed_both_ends_splice.h"
@@ -280,6 +281,12 @@ void ReportPage::PrintSite(const QString& name, int site, bool advance) {
     SetReportFontSize(10.0f);
     PrintText(Res(site == 1 ? 6708 : 6709) + QStringLiteral(":") + name, ReportLeftMargin, false);
     if (advance) ReportCurY += Round32(TextHeight(name));
+}
+
+void ReportPage::PrintDateAndCable(const report::ReportHeader& header) {
+    PrintOutputDate(header.Date);
+    PrintSeparator();
+    PrintCable({header.SiteA, header.SiteB});
 }
 
 void ReportPage::PrintCable(const std::array<QString, 2>& names) {

@@ -17,7 +17,8 @@ class PrintEngine;
 }
 namespace report {
 class ReportState;
-}
+struct ReportHeader;
+}  // namespace report
 
 namespace reportrun {
 
@@ -122,6 +123,8 @@ public:
     void PrintSite(const QString& name, int site, bool advance);
     void PrintCable(const std::array<QString, 2>& names);
     void PrintCable2(const std::array<QString, 2>& namesA, const std::array<QString, 2>& namesB);
+    // The output date, the separator and the cable line of the header.
+    void PrintDateAndCable(const report::ReportHeader& header);
     // "Page" and the number, right-aligned at the bottom limit.
     void PrintPageNo();
     // Title, date line, separator and one 10-pt line; leaves 10 pt set.

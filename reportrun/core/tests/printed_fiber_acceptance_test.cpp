@@ -140,7 +140,7 @@ TEST_F(FiberAcceptanceReportTest, NoValuesAndWarningLimits) {
     }
     // No events: the non-connector averages have no value in any row, so
     // none in the statistics either.
-    for (const QString label : {QStringLiteral("Average"), QStringLiteral("Min"), QStringLiteral("Max")}) {
+    for (const QString& label : {QStringLiteral("Average"), QStringLiteral("Min"), QStringLiteral("Max")}) {
         const auto row = Row(label);
         ASSERT_EQ(row.size(), 10u) << label.toStdString();
         for (int column = 8; column <= 10; ++column) {
