@@ -46,21 +46,6 @@ protected:
 
     void Print() { reportrun::PrintReport(*page); }
 
-    // Visible texts by page and y, in x order; a bold text counted once.
-    std::map<std::pair<int, double>, std::vector<Call>> Lines() const {
-        std::map<std::pair<int, double>, std::vector<Call>> out;
-        int p = 0;
-        for (const Call& c : rec->Calls) {
-            if (c.What == QLatin1String("NewPage")) ++p;
-            if (c.What != QLatin1String("Text") || c.Text.trimmed().isEmpty()) continue;
-            auto& line = out[{p, c.Y}];
-            if (c.Bold && !line.empty() && line.back().Text == c.Text) continue;
-            line.push_back(c);
-        }
-        for (auto& [key, line] : out)
-            std::sort(line.begin(), line.end(), [](const Call& a, const Call& b) { return a.X < b.X; });
-        return out;
-    }
     // The row numbers printed on each page.
     std::vector<QStringList> RowNumbers() const {
         static const QRegularExpression no(QStringLiteral("^\\d\\d$"));
@@ -97,8 +82,12 @@ TEST_F(BothEndsReportTest, NoLinesPrintTheHeaderAndFibreBlockOnlyWithNamesCut) {
     EXPECT_FALSE(p.contains(QStringLiteral("Column Average")));
     // The file names sit centred in their halves of the page.
     for (const Call& c : Calls(QStringLiteral("Text"))) {
-        if (c.Text == QLatin1String("ab.sor")) EXPECT_LT(c.X, page->ReportPageCentre);
-        if (c.Text == QLatin1String("ba.sor")) EXPECT_GT(c.X, page->ReportPageCentre);
+        if (c.Text == QLatin1String("ab.sor")) {
+            EXPECT_LT(c.X, page->ReportPageCentre);
+        }
+        if (c.Text == QLatin1String("ba.sor")) {
+            EXPECT_GT(c.X, page->ReportPageCentre);
+        }
     }
 }
 

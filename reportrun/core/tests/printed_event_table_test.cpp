@@ -18,8 +18,6 @@ using report_testing::Pos;
 using report_testing::SetTrace;
 using Call = platform::RecordingPrinterBackend::Call;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 class EventTableReportTest : public reportrun_testing::ReportPageTest {
 protected:
     explicit EventTableReportTest(double printableHeight = 16438) : ReportPageTest(printableHeight) {

@@ -118,7 +118,9 @@ TEST_F(NameTableTest, NameOnlyWhereItChanges) {
     ASSERT_EQ(pages[0].size() % 2, 1u);
     EXPECT_TRUE(pages[1].front().name.isEmpty());
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (i % 2 == 1) EXPECT_TRUE(lines[i].name.isEmpty()) << i;
+        if (i % 2 == 1) {
+            EXPECT_TRUE(lines[i].name.isEmpty()) << i;
+        }
 }
 
 TEST_F(NameTableTest, NoFibreGivesTheHeadingsAndTheRule) {

@@ -66,22 +66,6 @@ protected:
 
     void Print() { reportrun::PrintReport(*page); }
 
-    // Texts keyed by page and y, each line's texts in x order.
-    std::map<std::pair<int, double>, std::vector<Call>> Lines() const {
-        std::map<std::pair<int, double>, std::vector<Call>> out;
-        int p = 0;
-        for (const Call& c : rec->Calls) {
-            if (c.What == QLatin1String("NewPage")) ++p;
-            if (c.What != QLatin1String("Text") || c.Text.trimmed().isEmpty()) continue;
-            // A bold text is printed twice; keep the first copy.
-            auto& line = out[{p, c.Y}];
-            if (!line.empty() && line.back().Text == c.Text && c.Bold) continue;
-            line.push_back(c);
-        }
-        for (auto& [key, line] : out)
-            std::sort(line.begin(), line.end(), [](const Call& a, const Call& b) { return a.X < b.X; });
-        return out;
-    }
     // The splice numbers of each heading band, in page order.
     std::vector<std::vector<int>> Groups() const {
         static const QRegularExpression number(QStringLiteral("^\\s*\\d\\d$"));

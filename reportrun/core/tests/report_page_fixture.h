@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "mainwindow/core/settings.h"
 #include "model/workspace.h"
@@ -49,6 +53,24 @@ protected:
             if (c.What == QLatin1String("Text") && !c.Text.trimmed().isEmpty()) pages.back() << c.Text;
         }
         return pages;
+    }
+
+    // The visible texts keyed by page and y, each line's texts in x order; a
+    // bold text (printed twice) counted once.
+    std::map<std::pair<int, double>, std::vector<platform::RecordingPrinterBackend::Call>> Lines() const {
+        using Call = platform::RecordingPrinterBackend::Call;
+        std::map<std::pair<int, double>, std::vector<Call>> out;
+        int p = 0;
+        for (const Call& c : rec->Calls) {
+            if (c.What == QLatin1String("NewPage")) ++p;
+            if (c.What != QLatin1String("Text") || c.Text.trimmed().isEmpty()) continue;
+            auto& line = out[{p, c.Y}];
+            if (c.Bold && !line.empty() && line.back().Text == c.Text) continue;
+            line.push_back(c);
+        }
+        for (auto& [key, line] : out)
+            std::sort(line.begin(), line.end(), [](const Call& a, const Call& b) { return a.X < b.X; });
+        return out;
     }
 
     platform::RecordingPrinterBackend* rec = nullptr;
