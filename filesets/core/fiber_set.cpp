@@ -257,10 +257,13 @@ void FiberSet::StoreFiberData(int index) {
     f.CurEvent = c.CurEvent;
     f.CurMarker = c.CurMarker;
     std::copy(std::begin(c.Markers), std::end(c.Markers), std::begin(f.Markers));
-    f.EventCount = c.EventCount;
 
+    // Only the event-table and auto-zoom states share one event table over
+    // every fibre; in the others each fibre keeps its own events, and the
+    // count stays with them.
     const std::int16_t mode = ws_.CurMeasState().Mode;
     if (mode != model::StepEventTable && mode != model::StepAutoZoom) return;
+    f.EventCount = c.EventCount;
     const int events = std::clamp<int>(c.EventCount, 0, model::kMaxEvents);
     for (int i = 0; i < events; ++i) {
         const model::EventEntry& ce = c.Events[i];

@@ -39,7 +39,9 @@ public:
     // redraws. Any other index changes nothing.
     void SetCurrentFiber(int index);
     // Copies the view and analysis state of the working record into entry
-    // `index` (the fibre's own events, header and points stay).
+    // `index` (the fibre's own events, header and points stay); the event
+    // count and annotations only in the states where every fibre shows the
+    // working record's event table.
     void StoreFiberData(int index);
     // Brings every fibre to the analysis of the state in effect and collects
     // the maxima and minima: 0 = new results to show (see the .cpp for each

@@ -88,12 +88,13 @@ Ranges AlwaysStored() {
             QL_FIELD(ZeroOffset),       QL_FIELD(AnalysisMode), QL_FIELD(MarkerMode),  QL_FIELD(LossMethod),
             QL_FIELD(SingleReflColumn), QL_FIELD(MeasMethod),   QL_FIELD(FixedEvents), QL_FIELD(SpliceThreshold),
             QL_FIELD(ReflThreshold),    QL_FIELD(EndThreshold), QL_FIELD(IOR),         QL_FIELD(SavedAnalysis),
-            QL_FIELD(CurEvent),         QL_FIELD(CurMarker),    QL_FIELD(Markers),     QL_FIELD(EventCount)};
+            QL_FIELD(CurEvent),         QL_FIELD(CurMarker),    QL_FIELD(Markers)};
 }
 
-// The annotations of events 0 .. events - 1 and the landmarks.
+// The event count, the annotations of events 0 .. events - 1 and the
+// landmarks.
 Ranges Annotations(int events, int landmarks) {
-    Ranges r;
+    Ranges r{QL_FIELD(EventCount)};
     for (int i = 0; i < events; ++i) {
         const std::size_t e = offsetof(model::TraceRecord, Events) + static_cast<std::size_t>(i) * 152;
         r.emplace_back(e + offsetof(model::EventEntry, Comment), 62);
