@@ -408,6 +408,8 @@ public:
     std::array<bool, 10>& MenuTopSavedStates() override { return MenuTopSaved; }
     void SetFormEnabled(bool enabled) override { setEnabled(enabled); }
     void SetIFObject(std::shared_ptr<AutomationEvents> object) override;
+    bool ReportWizardOpen() override { return reportWizardOpen_; }
+    void AfterReportWizard(std::function<void()> run) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
@@ -463,6 +465,9 @@ private:
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     bool unloading_ = false;
+    // While Menu_ReportOutput runs, and what waits for its end.
+    bool reportWizardOpen_ = false;
+    std::vector<std::function<void()>> afterReportWizard_;
     bool panelsPlaced_ = false;
 };
 

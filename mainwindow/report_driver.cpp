@@ -3,6 +3,8 @@
 // its pages and the report job run.
 #include <QApplication>
 #include <QCursor>
+#include <QTimer>
+#include <utility>
 
 #include "model/workspace.h"
 #include "mainwindow/main_form.h"
@@ -15,6 +17,7 @@ namespace mainwindow {
 void MainForm::Menu_ReportOutput() {
     ReportLink& h = *Links.Report;
     ReportWizardPage = 1;
+    reportWizardOpen_ = true;
     const ui::TopMostPause pause(FloatWins);
     setEnabled(false);
     Links.Output->SaveDefaultPrinter();
@@ -62,6 +65,11 @@ void MainForm::Menu_ReportOutput() {
     }
     Links.Output->RestoreDefaultPrinter();
     setEnabled(true);
+    // What the automation client asked for meanwhile (its release) runs once
+    // this handler has returned.
+    reportWizardOpen_ = false;
+    for (std::function<void()>& run : std::exchange(afterReportWizard_, {}))
+        QTimer::singleShot(0, this, std::move(run));
 }
 
 void MainForm::Menu_BatchPrint() {

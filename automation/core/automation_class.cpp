@@ -59,10 +59,22 @@ void AutomationClass::Create() {
     shell_.MenuDisabledWord() = 0;
 }
 
+bool AutomationClass::ReportBusy() const { return shell_.ReportWizardOpen() || job_.Running(); }
+
 bool AutomationClass::Release() {
     // The question waits in an event loop of its own: a second release
     // meanwhile is the same one, and a sequence may have begun.
-    if (!created_ || releasing_) return false;
+    if (!created_ || releasing_ || releaseWaiting_) return false;
+    // The report wizard and its job run in event loops of their own, under
+    // which the window must not unload: the release waits for the wizard.
+    if (ReportBusy()) {
+        releaseWaiting_ = true;
+        shell_.AfterReportWizard([this] {
+            releaseWaiting_ = false;
+            Release();
+        });
+        return false;
+    }
     releasing_ = true;
     if (started_) BothEndMeasureEnd();
     bool unloaded = false;
@@ -127,15 +139,17 @@ std::int16_t AutomationClass::EnabledMenu() {
 
 std::int16_t AutomationClass::FileOpen(const QString& path, std::int16_t n) {
     // A path the client gives is read only when it names a file plainly;
-    // the window's open checks the lengths and reads it.
-    if (!ClientPathOk(path)) return 3;
+    // the window's open checks the lengths and reads it. While the report
+    // wizard or its job runs, the slots are the report's.
+    if (ReportBusy() || !ClientPathOk(path)) return 3;
     return static_cast<std::int16_t>(shell_.FileOpen(path, n));
 }
 
 std::int16_t AutomationClass::BothEndMeasureStart() {
-    // Parking the display traces replaces the multi-fibre set and the
-    // traces of a sequence already open: only the normal mode starts, once.
-    if (started_ || ws_.SelState.DispMode[0] != model::ModeNormal) return 1;
+    // Parking the display traces replaces the multi-fibre set, the traces
+    // of a sequence already open, or those a report job parked: only the
+    // normal mode starts, once, and not while the report wizard is open.
+    if (started_ || ReportBusy() || ws_.SelState.DispMode[0] != model::ModeNormal) return 1;
     savedDistUnit_ = ws_.Units.DistUnit;
     job_.ReportOutputStart();
     st_.ReportWaveNo = 0;
@@ -360,7 +374,8 @@ std::int16_t AutomationClass::BothEndMeasureEnd() {
     job_.ReportOutputEnd();
     ws_.Units.DistUnit = savedDistUnit_;
     model::SetUnitFormat(ws_);
-    shell_.SetFormEnabled(true);
+    // A window the report wizard holds disabled stays so until it closes.
+    if (!shell_.ReportWizardOpen()) shell_.SetFormEnabled(true);
     started_ = false;
     return 0;
 }

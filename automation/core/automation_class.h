@@ -141,7 +141,8 @@ public:
     // Release: an open sequence is ended (the user's traces and unit come
     // back before the settings are saved), then the window's "Quit?" and on
     // Yes its shut-down; IFObject is cleared either way. Release returns
-    // whether the window unloaded.
+    // whether the window unloaded. Asked for while the report wizard is open
+    // or its job runs, it waits until the wizard has closed (false now).
     void Create();
     bool Release();
     bool Created() const { return created_; }
@@ -172,6 +173,10 @@ public:
     bool SequenceOpen() const { return started_; }
 
 private:
+    // The report wizard is open or its job runs: the display slots, the
+    // parking place and the window are the report's.
+    bool ReportBusy() const;
+
     model::Workspace& ws_;
     mainwindow::Shell& shell_;
     report::ReportState& st_;
@@ -179,6 +184,7 @@ private:
     view::ViewScales& scales_;
     bool created_ = false;
     bool releasing_ = false;
+    bool releaseWaiting_ = false;
     bool started_ = false;
     std::int16_t savedDistUnit_ = 0;
 };

@@ -9,6 +9,8 @@
 #include <QDBusConnection>
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDialog>
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,7 +27,9 @@
 #include "mainwindow/main_form.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
+#include "reportrun/report_run_wizard.h"
 #include "testsupport/qt_app.h"
+#include "ui/modal_dialog.h"
 
 namespace {
 
@@ -208,6 +212,47 @@ TEST_F(AutomationBusTest, FileOpenShowsTheTraceAndRefusesARelativePath) {
     EXPECT_EQ(program.ws->MeasState[2].Loaded, -1);
     EXPECT_EQ(program.ws->WaveRec(2).Wavelength, 1550);
     EXPECT_EQ(program.ws->SelState.CurWave[0], 2);  // shown as the current trace
+}
+
+TEST_F(AutomationBusTest, FileOpenWhileAReportJobRunsGetsThreeAndReadsNothing) {
+    reportrun::ReportJob& job = dynamic_cast<reportrun::ReportRunWizard&>(*program.parts->Report).Job;
+    QDBusMessage open = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("FileOpen"));
+    open.setArguments({kPairA, Int16(2)});
+    const QDBusPendingCall pending = client->asyncCall(open);
+    // The call arrives at the job's check point, which passes window events.
+    const std::function<void()> events = job.ProcessEvents;
+    job.ProcessEvents = [&] {
+        EXPECT_TRUE(WaitFor([&] { return pending.isFinished(); }));
+        job.Engine.CancelFlag = 1;
+    };
+    job.RunReportJob();
+    job.ProcessEvents = events;
+    EXPECT_EQ(Result(pending.reply()), 3);
+    EXPECT_NE(program.ws->MeasState[2].Loaded, -1);
+    EXPECT_NE(program.ws->WaveRec(2).Wavelength, 1550);
+}
+
+TEST_F(AutomationBusTest, AReleaseDuringTheReportWizardAsksOnlyAfterItCloses) {
+    platform::MsgBoxScript script;
+    script.Answer(platform::MsgNo);
+    EXPECT_EQ(Result(QStringLiteral("DisableMenu")), 0);  // the client's object
+    bool released = false;
+    ui::ModalDialogScript pages([&](QDialog& page) {
+        if (!released) {
+            released = true;
+            const QDBusPendingCall pending = client->asyncCall(
+                QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Release")));
+            EXPECT_TRUE(WaitFor([&] { return pending.isFinished(); }));
+            for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_TRUE(script.Shown().empty());
+        }
+        page.reject();
+    });
+    form().Menu_ReportOutput();
+    ASSERT_TRUE(released);
+    EXPECT_TRUE(script.Shown().empty());
+    ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 1; }));
+    EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(program.ws->LangOffset + 8006));
 }
 
 TEST_F(AutomationBusTest, SequenceWritesAnSvgAndHoldsTheWindowUntilItsEnd) {

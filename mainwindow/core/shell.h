@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "mainwindow/core/menu_table.h"
 #include "view/core/event_order.h"
@@ -287,6 +288,12 @@ public:
     // The "Quit?" question (true: Yes) and the shut-down after it.
     virtual bool QueryUnload() = 0;
     virtual void Unload() = 0;
+    // Whether the report wizard is open (its pages or its job run in their
+    // own event loops, the window disabled meanwhile).
+    virtual bool ReportWizardOpen() = 0;
+    // Runs `run` once the report wizard has closed, from the event loop
+    // after its close; without an open wizard from the next pass of it.
+    virtual void AfterReportWizard(std::function<void()> run) = 0;
 };
 
 // Records the calls by name, in order; the registry, the dialog parent, the
@@ -533,6 +540,8 @@ public:
         return QuitAnswer;
     }
     void Unload() override { Calls << QStringLiteral("Unload"); }
+    bool ReportWizardOpen() override { return WizardOpen; }
+    void AfterReportWizard(std::function<void()> run) override { AfterWizard.push_back(std::move(run)); }
     std::map<std::pair<int, int>, QString> MenuCaption;
     QString SpecialTitle;
     bool SpecialVisible = false;
@@ -542,6 +551,9 @@ public:
     bool FormEnabled = true;
     std::shared_ptr<AutomationEvents> IFObject;
     bool QuitAnswer = false;
+    // The report wizard's state; what waits for its close, which the test runs.
+    bool WizardOpen = false;
+    std::vector<std::function<void()>> AfterWizard;
 };
 
 }  // namespace mainwindow

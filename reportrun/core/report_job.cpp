@@ -186,6 +186,7 @@ std::int16_t ReportJob::ExecReportOutput() {
 
 void ReportJob::RunReportJob() {
     LastResult = 0;
+    running_ = true;
     const bool printer = St.ReportOutputParam.ReportDevice == 0;
     try {
         [&] {
@@ -234,6 +235,7 @@ void ReportJob::RunReportJob() {
     }
     ReportOutputEnd();
     UnloadJob();
+    running_ = false;
     Progress->Close();
 }
 

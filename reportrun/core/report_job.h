@@ -116,6 +116,9 @@ public:
     bool Cancelled();
     // Registration numbers of the work records while the job runs.
     bool WorkRecordsRegistered() const { return registered_; }
+    // While RunReportJob runs (its checks pass window events, so other
+    // callers may get in meanwhile).
+    bool Running() const { return running_; }
 
     // --- Fibre reading ---
     std::int16_t ReadReferenceFiber();
@@ -185,6 +188,7 @@ private:
     std::vector<std::unique_ptr<WorkRows>> rows_;
     bool registered_ = false;
     bool started_ = false;
+    bool running_ = false;
     std::int16_t ownWizardPage_ = 0;
     std::unique_ptr<ReportProgress> silent_;
 };

@@ -405,4 +405,77 @@ TEST_F(AutomationClassTest, ReleaseEndsAnOpenSequenceBeforeTheWindowUnloads) {
     EXPECT_TRUE(shell.FormEnabled);
 }
 
+TEST_F(AutomationClassTest, AReportJobInProgressRefusesTheSequenceAndTheOpenAndKeepsTheUsersTraces) {
+    for (int a = 0; a < 8; ++a) {
+        ws.WaveRec(a).Wavelength = 1300 + a;
+        model::StrToByte(QStringLiteral("user%1.sor").arg(a), ws.WaveRec(a).FileName);
+    }
+    cls.Create();
+    shell.OpenFile = [](const QString&, int) { return 0; };
+    bool checked = false;
+    // The job's check point passes window events: the client's calls come
+    // in there, after the report has read its fibre into the slots.
+    job.ProcessEvents = [&] {
+        if (checked) return;
+        checked = true;
+        for (int a = 0; a < 8; ++a) {
+            ws.WaveRec(a).Wavelength = 1550;
+            model::StrToByte(QStringLiteral("report.sor"), ws.WaveRec(a).FileName);
+        }
+        EXPECT_TRUE(job.Running());
+        EXPECT_EQ(cls.BothEndMeasureStart(), 1);
+        EXPECT_EQ(cls.FileOpen(QStringLiteral("/made/up/a.sor"), 2), 3);
+        EXPECT_FALSE(cls.Release());
+        engine.CancelFlag = 1;
+    };
+    job.RunReportJob();
+
+    ASSERT_TRUE(checked);
+    EXPECT_FALSE(job.Running());
+    for (int a = 0; a < 8; ++a) {
+        EXPECT_EQ(ws.WaveRec(a).Wavelength, 1300 + a) << a;
+        EXPECT_EQ(model::ByteToStr(ws.WaveRec(a).FileName), QStringLiteral("user%1.sor").arg(a)) << a;
+    }
+    EXPECT_FALSE(cls.SequenceOpen());
+    EXPECT_TRUE(shell.FormEnabled);
+    EXPECT_EQ(ws.Units.DistUnit, 0);
+    EXPECT_FALSE(shell.Calls.contains(QStringLiteral("FileOpen(/made/up/a.sor,2)")));
+    // The release waits for the wizard.
+    EXPECT_FALSE(shell.Calls.contains(QStringLiteral("QueryUnload")));
+    EXPECT_TRUE(cls.Created());
+}
+
+TEST_F(AutomationClassTest, WhileTheWizardIsOpenCallsAreRefusedAndAReleaseWaitsForItsClose) {
+    cls.Create();
+    shell.WizardOpen = true;
+    shell.FormEnabled = false;  // as the wizard holds it
+    EXPECT_EQ(cls.BothEndMeasureStart(), 1);
+    EXPECT_EQ(cls.FileOpen(QStringLiteral("/made/up/a.sor"), 2), 3);
+    EXPECT_FALSE(cls.SequenceOpen());
+    EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
+    EXPECT_FALSE(shell.FormEnabled);
+    EXPECT_FALSE(cls.Release());
+    EXPECT_FALSE(cls.Release());  // the same release
+    EXPECT_FALSE(shell.Calls.contains(QStringLiteral("QueryUnload")));
+    EXPECT_TRUE(cls.Created());
+    ASSERT_EQ(shell.AfterWizard.size(), 1u);
+
+    // The wizard closes: now the question.
+    shell.WizardOpen = false;
+    shell.FormEnabled = true;
+    shell.QuitAnswer = true;
+    shell.AfterWizard[0]();
+    EXPECT_EQ(shell.Calls.filter(QStringLiteral("QueryUnload")).size(), 1);
+    EXPECT_EQ(shell.Calls.last(), QStringLiteral("Unload"));
+    EXPECT_FALSE(cls.Created());
+
+    // A sequence's end leaves a window the wizard disabled as it is.
+    cls.Create();
+    ASSERT_EQ(cls.SetBothEndMeasureParameter(Params()), std::int16_t{0});
+    ASSERT_EQ(cls.BothEndMeasureStart(), 0);
+    shell.WizardOpen = true;
+    EXPECT_EQ(cls.BothEndMeasureEnd(), 0);
+    EXPECT_FALSE(shell.FormEnabled);
+}
+
 }  // namespace
