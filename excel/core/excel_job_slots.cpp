@@ -28,6 +28,7 @@ void FillExcelOutputs(reportrun::ReportOutputs& outputs, ExcelReports& reports, 
         ownMessage = link.MessagesShown != before;
         return copied;
     };
+    outputs.HasResultFiles = [&link] { return link.HasResultFiles(); };
     // --- Report workbook assembly ---
     if (ReportDivide* divide = hooks.Divide) {
         outputs.ExecReportDivideExcel = [divide](std::int32_t kind) {

@@ -11,11 +11,13 @@
 // caller; the border operations skip a failed step.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/workbook/workbook.h"
 
@@ -95,6 +97,8 @@ public:
     // Copies the result workbooks of the work folder into the folder of
     // outFile (the output workbook the user chose).
     std::int16_t CopyResultFiles(const QString& outFile);
+    // Whether the work folder holds a result workbook to copy.
+    bool HasResultFiles() const;
     std::int16_t DeleteOldWorkFolders(bool showMessage);
 
     // Removes the folder with everything below it, never following a link.
@@ -153,6 +157,7 @@ private:
     int Show(const QString& text, BoxButtons buttons, BoxIcon icon);
     workbook::Worksheet& Sheet() const;
     QString TempRootFolder() const;
+    std::vector<QByteArray> ResultBooks(const QString& source) const;
     QString MakeWorkFolderName();
     std::int16_t CopyFileWithRetry(const QString& source, const QString& target);
     int ShowCopyError(int error, const QString& target);

@@ -11,6 +11,13 @@
 
 namespace excel {
 
+namespace {
+
+// Thrown by the division when the finished workbook could not be saved.
+struct DivideBookNotSaved {};
+
+}  // namespace
+
 ReportDivide::ReportDivide(ExcelLink& link, report::ReportState& state) : Link(link), State(state) {}
 
 QString ReportDivide::TableFile(int i) const {
@@ -34,7 +41,12 @@ std::int16_t ReportDivide::ExecReportDivideExcel(std::int16_t kind) {
     ReleaseDivideBooks();
     if (!Link.ExcelApp) Link.ExcelApp = std::make_unique<workbook::Application>();
     if (InitDivideJob() != kTrue) return kFalse;
-    if (kind >= 0 && kind < static_cast<int>(kDivideKinds.size()) && AssembleDivideKind() != kTrue) return kFalse;
+    try {
+        if (kind >= 0 && kind < static_cast<int>(kDivideKinds.size()) && AssembleDivideKind() != kTrue) return kFalse;
+    } catch (const DivideBookNotSaved&) {
+        // Its message is shown; the work files stay as after a failed close.
+        return kFalse;
+    }
     ReleaseDivideBooks();
     Link.ExcelApp->Quit();
     Link.ExcelApp.reset();
@@ -205,9 +217,9 @@ std::int16_t ReportDivide::AssembleDivideKind() {
     default: break;
     }
 
-    const std::int16_t closed = CloseDivideBook(1, D.OutBookName);
-    if (kind == report::kKindTracesOnly || kind == report::kKindEventTable) return kTrue;
-    return closed;
+    // A report workbook that could not be saved fails the call, whatever
+    // the kind: the job must not end as if it had been delivered.
+    return CloseDivideBook(1, D.OutBookName);
 }
 
 // ---- Workbooks
@@ -311,7 +323,9 @@ QString ReportDivide::MakeDivideBookName(const QString& outPath) {
 // The report workbook is saved and the rest goes on in a further one, cleared
 // like the first and with its pages counted from its row 1.
 void ReportDivide::StartNextDivideBook() {
-    CloseDivideBook(1, D.OutBookName);
+    // A workbook that could not be saved ends the assembly at once, without
+    // numbering a further one as if divided.
+    if (CloseDivideBook(1, D.OutBookName) != kTrue) throw DivideBookNotSaved{};
     D.OutBookName = MakeDivideBookName(State.Job.ReportOutFile);
     OpenDivideBook(1, D.TemplatePath, D.DivideSheetName);
     if (D.DivideKind != report::kKindTracesOnly) Dst().GetRange(QStringLiteral("A1:R19")).Clear();

@@ -188,6 +188,8 @@ public:
     // The report workbook's path in the work folder for the output path the
     // user chose; counts OutBookNo on.
     QString MakeDivideBookName(const QString& outPath);
+    // Saves the report workbook and goes on in a further one; when it cannot
+    // be saved the assembly ends there and the call gives 0.
     void StartNextDivideBook();
     // The work file i (from 1) of the lists; empty outside them.
     QString TableFile(int i) const;

@@ -104,16 +104,9 @@ std::int16_t ExcelLink::DeleteFiles(const QString& folder, const QString& extens
 
 // ---- Result copy
 
-std::int16_t ExcelLink::CopyResultFiles(const QString& outFile) {
-    const qsizetype slash = outFile.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return kFalse;
-    const QString outFolder = slash == 0 ? QStringLiteral("/") : WithSlash(outFile.left(slash));
-    if (WorkFolderName.isEmpty()) return kFalse;
-    const QString source = CutSlash(GetWorkFolder());
-    if (source.isEmpty()) return kFalse;
-
-    // The result workbooks: "<work folder name>_<output name>.xlsx", in byte
-    // order of their names.
+// The result workbooks of the work folder: "<work folder name>_<output
+// name>.xlsx", regular files, in byte order of their names.
+std::vector<QByteArray> ExcelLink::ResultBooks(const QString& source) const {
     const QByteArray prefix = Bytes(WorkFolderName) + "_";
     std::vector<QByteArray> names;
     ListFolder(Bytes(source), names);
@@ -125,6 +118,25 @@ std::int16_t ExcelLink::CopyResultFiles(const QString& outFile) {
         results.push_back(name);
     }
     std::sort(results.begin(), results.end());
+    return results;
+}
+
+bool ExcelLink::HasResultFiles() const {
+    if (WorkFolderName.isEmpty()) return false;
+    const QString temp = TempFolder.isEmpty() ? TempRootFolder() : TempFolder;
+    return !ResultBooks(WithSlash(temp) + WorkFolderName).empty();
+}
+
+std::int16_t ExcelLink::CopyResultFiles(const QString& outFile) {
+    const qsizetype slash = outFile.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return kFalse;
+    const QString outFolder = slash == 0 ? QStringLiteral("/") : WithSlash(outFile.left(slash));
+    if (WorkFolderName.isEmpty()) return kFalse;
+    const QString source = CutSlash(GetWorkFolder());
+    if (source.isEmpty()) return kFalse;
+
+    const QByteArray prefix = Bytes(WorkFolderName) + "_";
+    const std::vector<QByteArray> results = ResultBooks(source);
     if (results.empty()) return kFalse;
 
     for (const QByteArray& name : results) {

@@ -159,6 +159,7 @@ void ReportJob::InitReportOutput() {
     }
     if (Outputs.ResetDivideFileNo) Outputs.ResetDivideFileNo();
     St.Job.EventTablePairWaves = 0;
+    assemblyFailed_ = false;
 }
 
 std::int16_t ReportJob::ExecReportOutput() {
@@ -170,8 +171,10 @@ std::int16_t ReportJob::ExecReportOutput() {
     }
     const report::ReportOutputParamVars& p = St.ReportOutputParam;
     if (!p.OutputReportOn && p.OutputWaveOn) {
+        // The traces' run counts as done whatever it gives, unless its report
+        // workbook could not be assembled (which showed its message).
         OutputTraceOnlyLoop();
-        return -1;
+        return assemblyFailed_ ? 0 : -1;
     }
     switch (St.Job.ReportKind) {
     case report::kKindBothEnds: return OutputBothEndsMeasLoop();
@@ -220,6 +223,9 @@ void ReportJob::RunReportJob() {
             if (printer) {
                 NewPage();
                 if (Engine.Prn) Engine.Prn->EndDoc();
+            } else if (*WizardPage == 3 && Outputs.HasResultFiles && !Outputs.HasResultFiles()) {
+                // The user stopped the run before a report workbook was
+                // assembled: nothing to deliver, and no failure to report.
             } else if (Outputs.CopyResultFiles) {
                 // An undelivered workbook fails the job.
                 bool ownMessage = false;

@@ -159,6 +159,8 @@ private:
     bool Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction);
     bool Report(std::int16_t w);
     void NewPage();
+    // The assembly of the work files into report workbooks; false when it
+    // failed.
     bool DivideExcel();
     // Graph counting on the printer.
     void CountGraph(std::int16_t& counter);
@@ -189,6 +191,8 @@ private:
     bool registered_ = false;
     bool started_ = false;
     bool running_ = false;
+    // A report workbook assembly of this run gave 0.
+    bool assemblyFailed_ = false;
     std::int16_t ownWizardPage_ = 0;
     std::unique_ptr<ReportProgress> silent_;
 };

@@ -46,6 +46,9 @@ struct ReportOutputs {
     // The result workbooks copied next to the report file; -1 done, 0 not
     // delivered. ownMessage: set true when it showed its own message.
     std::function<std::int16_t(bool& ownMessage)> CopyResultFiles;
+    // Whether a report workbook was assembled for CopyResultFiles to
+    // deliver; unset: taken as yes.
+    std::function<bool()> HasResultFiles;
 
     // --- Error file list ---
     // The error file list window, modal (ErrorOperation 1).

@@ -53,7 +53,9 @@ void ReportJob::NewPage() {
 }
 
 bool ReportJob::DivideExcel() {
-    return !Outputs.ExecReportDivideExcel || Outputs.ExecReportDivideExcel(St.Job.ReportKind) != 0;
+    if (!Outputs.ExecReportDivideExcel || Outputs.ExecReportDivideExcel(St.Job.ReportKind) != 0) return true;
+    assemblyFailed_ = true;
+    return false;
 }
 
 bool ReportJob::GraphEveryWave(bool pair) {

@@ -1,0 +1,142 @@
+// How a workbook report job ends, through the real link, writers and
+// assembly: a user's stop delivers what was assembled and reports nothing
+// when nothing was; a report workbook that cannot be saved fails the job
+// once, with the one message.
+#include <QDir>
+#include <QFileInfo>
+
+#include "excel/core/excel_job_slots.h"
+#include "excel/core/excel_reports.h"
+#include "excel/core/report_divide.h"
+#include "excel/core/tests/excel_fixture.h"
+#include "reportrun/core/tests/job_fixture.h"
+#include "testsupport/qt_app.h"
+
+namespace {
+
+class WorkbookJobEndings : public reportrun_testing::JobTest {
+protected:
+    static void SetUpTestSuite() {
+        testing_qt::EnsureApplication();
+        templates_ = new QTemporaryDir;
+        ASSERT_TRUE(excel_testing::MakeTemplates(templates_->path()));
+    }
+    static void TearDownTestSuite() {
+        delete templates_;
+        templates_ = nullptr;
+    }
+
+    WorkbookJobEndings() {
+        excel::ExcelServices services;
+        services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
+        services.TemplatesFolder = templates_->path();
+        services.TempRoot = work.path();
+        services.CurrentFiberNo = [this] { return st->GetCurrentFiberNo(); };
+        services.Message = [this](const QString& text, excel::BoxButtons, excel::BoxIcon) {
+            shown << text;
+            return 1;
+        };
+        link = std::make_unique<excel::ExcelLink>(services);
+        reports = std::make_unique<excel::ExcelReports>(*link, *st);
+        reports->Cancelled = [this] { return job->Cancelled(); };
+        divide = std::make_unique<excel::ReportDivide>(*link, *st);
+        divide->Cancelled = [this] {
+            if (rowsBefore > 0 && divide->D.DstBook && divide->D.DstRow < rowsBefore) divide->D.DstRow = rowsBefore;
+            return job->Cancelled();
+        };
+        excel::ExcelJobHooks hooks{[this] { return st->Job.ReportOutFile; }};
+        hooks.Divide = divide.get();
+        excel::FillExcelOutputs(job->Outputs, *reports, std::move(hooks));
+        // The first report workbook's place is taken by a folder when asked.
+        const auto start = job->Outputs.ExcelOutputStart;
+        job->Outputs.ExcelOutputStart = [this, start] {
+            const std::int16_t r = start();
+            if (blockFirstBook) {
+                EXPECT_TRUE(QDir().mkpath(link->GetWorkFolder() + link->WorkFolderName + QStringLiteral("_a.xlsx")));
+            }
+            return r;
+        };
+        st->Job.ReportOutFile = out.filePath(QStringLiteral("a.xlsx"));
+        *job->WizardPage = 4;
+    }
+    ~WorkbookJobEndings() override { link->ExcelOutputEnd(); }
+
+    // A job of two fibres one way, tables only unless `kind` is 0.
+    void Run(std::int32_t kind) {
+        SetupLists(2, 1, false);
+        report::ReportOutputParamVars& p = st->ReportOutputParam;
+        p.OutputReportType = kind;
+        p.OutputReportOn = kind == report::kKindTracesOnly ? 0 : -1;
+        p.OutputWaveOn = kind == report::kKindTracesOnly ? -1 : 0;
+        p.ReportDevice = 1;
+        engine.CancelFlag = 0;
+        job->RunReportJob();
+    }
+
+    int ExcelErrors() const { return static_cast<int>(shown.count(QStringLiteral("Report Output Excel Error"))); }
+    QStringList Delivered() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir work;
+    QTemporaryDir out;
+    std::unique_ptr<excel::ExcelLink> link;
+    std::unique_ptr<excel::ExcelReports> reports;
+    std::unique_ptr<excel::ReportDivide> divide;
+    bool blockFirstBook = false;
+    // The report sheet taken as grown to this row once its workbook is open.
+    double rowsBefore = 0;
+
+private:
+    static inline QTemporaryDir* templates_ = nullptr;
+};
+
+TEST_F(WorkbookJobEndings, AnAbortBeforeAnyWorkbookShowsTheOutputPageAgainWithoutAnExcelError) {
+    struct Case {
+        std::int32_t kind;
+        const char* failing;  // the fibre whose file cannot be read
+        QStringList delivered;
+    };
+    const Case cases[] = {
+        {report::kKindEventTable, "f1w1AB.dat", {}},
+        {report::kKindTraceSummary, "f2w1AB.dat", {}},
+        {report::kKindTracesOnly, "f1w1AB.dat", {}},
+        // Fibre 1's workbook was assembled: the stop delivers it.
+        {report::kKindEventTable, "f2w1AB.dat", {QStringLiteral("a.xlsx")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("kind %1, %2").arg(c.kind).arg(QLatin1String(c.failing)).toStdString());
+        for (const QString& f : Delivered()) QFile::remove(out.filePath(f));
+        shown.clear();
+        failReads = {{QString::fromLatin1(c.failing), 1}};
+        answers = {reportrun::kAnswerAbort};
+        *job->WizardPage = 4;
+        Run(c.kind);
+        EXPECT_EQ(*job->WizardPage, 3);
+        EXPECT_EQ(engine.CancelFlag, 0);
+        EXPECT_EQ(ExcelErrors(), 0) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Delivered(), c.delivered);
+    }
+}
+
+TEST_F(WorkbookJobEndings, AWorkbookThatCannotBeSavedFailsTheJobOnce) {
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        double rowsBefore;
+    };
+    const Case cases[] = {{"traces only", report::kKindTracesOnly, 0},
+                          {"event table", report::kKindEventTable, 0},
+                          {"divided", report::kKindFiberAcceptance, 9991}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        blockFirstBook = true;
+        rowsBefore = c.rowsBefore;
+        Run(c.kind);
+        EXPECT_EQ(engine.CancelFlag, 1);
+        EXPECT_EQ(*job->WizardPage, 4);
+        EXPECT_EQ(ExcelErrors(), 1) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Delivered().isEmpty()) << Delivered().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+}  // namespace
