@@ -4,36 +4,15 @@
 #include <QDir>
 
 #include "excel/core/excel_job_slots.h"
-#include "excel/core/excel_reports.h"
-#include "excel/core/tests/excel_fixture.h"
-#include "reportrun/core/tests/job_fixture.h"
-#include "testsupport/qt_app.h"
+#include "excel/core/tests/workbook_job_fixture.h"
 
 namespace {
 
 using excel::kTrue;
 
-class WorkbookJobTest : public reportrun_testing::JobTest {
+class WorkbookJobTest : public excel_testing::WorkbookJobFixture {
 protected:
-    static void SetUpTestSuite() {
-        testing_qt::EnsureApplication();
-        templates_ = new QTemporaryDir;
-        ASSERT_TRUE(excel_testing::MakeTemplates(templates_->path()));
-    }
-    static void TearDownTestSuite() {
-        delete templates_;
-        templates_ = nullptr;
-    }
-
     WorkbookJobTest() {
-        excel::ExcelServices services;
-        services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
-        services.TemplatesFolder = templates_->path();
-        services.TempRoot = work.path();
-        services.CurrentFiberNo = [this] { return st->GetCurrentFiberNo(); };
-        link = std::make_unique<excel::ExcelLink>(services);
-        reports = std::make_unique<excel::ExcelReports>(*link, *st);
-        reports->Cancelled = [this] { return job->Cancelled(); };
         excel::FillExcelOutputs(job->Outputs, *reports, {[] { return QString(); }});
         // The assembly's place: what the work folder holds, sheet by sheet.
         job->Outputs.ExecReportDivideExcel = [this](std::int32_t) {
@@ -48,8 +27,6 @@ protected:
             return std::int16_t{-1};
         };
     }
-    ~WorkbookJobTest() override { link->ExcelOutputEnd(); }
-
     // A few cells that tell the sheet's fibres apart.
     static QString Probe(const workbook::Worksheet& s) {
         if (s.Name() == QLatin1String("BothEndsMeasurement")) return s.GetRange("RP01.FILENAME.A_B").Text();
@@ -67,13 +44,7 @@ protected:
         StartRun();
     }
 
-    QTemporaryDir work;
-    std::unique_ptr<excel::ExcelLink> link;
-    std::unique_ptr<excel::ExcelReports> reports;
     QStringList sheets;
-
-private:
-    static inline QTemporaryDir* templates_ = nullptr;
 };
 
 TEST_F(WorkbookJobTest, BothEndsMeasurementWritesOneSheetPerFibre) {

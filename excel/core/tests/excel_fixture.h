@@ -62,17 +62,28 @@ struct ShownBox {
     excel::BoxIcon Icon;
 };
 
-class ExcelTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
+// The templates of a test suite, made once before its first test.
+class SuiteTemplates {
+public:
+    static void Make() {
         testing_qt::EnsureApplication();
         templates_ = new QTemporaryDir;
         ASSERT_TRUE(MakeTemplates(templates_->path()));
     }
-    static void TearDownTestSuite() {
+    static void Remove() {
         delete templates_;
         templates_ = nullptr;
     }
+    static QString Folder() { return templates_->path(); }
+
+private:
+    static inline QTemporaryDir* templates_ = nullptr;
+};
+
+class ExcelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SuiteTemplates::Make(); }
+    static void TearDownTestSuite() { SuiteTemplates::Remove(); }
 
     ExcelTest() {
         services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
@@ -90,9 +101,9 @@ protected:
         link = std::make_unique<excel::ExcelLink>(services);
     }
 
-    static QString TemplatesFolder() { return templates_->path(); }
+    static QString TemplatesFolder() { return SuiteTemplates::Folder(); }
     static QString Template(bool japanese = false) {
-        return templates_->path() +
+        return SuiteTemplates::Folder() +
                (japanese ? QStringLiteral("/Template_J.xltx") : QStringLiteral("/Template_E.xltx"));
     }
     QString Res(int n) const { return platform::LoadResString(lang + n); }
@@ -105,9 +116,6 @@ protected:
     std::vector<int> answers;
     excel::ExcelServices services;
     std::unique_ptr<excel::ExcelLink> link;
-
-private:
-    static inline QTemporaryDir* templates_ = nullptr;
 };
 
 }  // namespace excel_testing

@@ -6,39 +6,14 @@
 #include <QFileInfo>
 
 #include "excel/core/excel_job_slots.h"
-#include "excel/core/excel_reports.h"
 #include "excel/core/report_divide.h"
-#include "excel/core/tests/excel_fixture.h"
-#include "reportrun/core/tests/job_fixture.h"
-#include "testsupport/qt_app.h"
+#include "excel/core/tests/workbook_job_fixture.h"
 
 namespace {
 
-class WorkbookJobEndings : public reportrun_testing::JobTest {
+class WorkbookJobEndings : public excel_testing::WorkbookJobFixture {
 protected:
-    static void SetUpTestSuite() {
-        testing_qt::EnsureApplication();
-        templates_ = new QTemporaryDir;
-        ASSERT_TRUE(excel_testing::MakeTemplates(templates_->path()));
-    }
-    static void TearDownTestSuite() {
-        delete templates_;
-        templates_ = nullptr;
-    }
-
     WorkbookJobEndings() {
-        excel::ExcelServices services;
-        services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
-        services.TemplatesFolder = templates_->path();
-        services.TempRoot = work.path();
-        services.CurrentFiberNo = [this] { return st->GetCurrentFiberNo(); };
-        services.Message = [this](const QString& text, excel::BoxButtons, excel::BoxIcon) {
-            shown << text;
-            return 1;
-        };
-        link = std::make_unique<excel::ExcelLink>(services);
-        reports = std::make_unique<excel::ExcelReports>(*link, *st);
-        reports->Cancelled = [this] { return job->Cancelled(); };
         divide = std::make_unique<excel::ReportDivide>(*link, *st);
         divide->Cancelled = [this] {
             if (rowsBefore > 0 && divide->D.DstBook && divide->D.DstRow < rowsBefore) divide->D.DstRow = rowsBefore;
@@ -59,7 +34,6 @@ protected:
         st->Job.ReportOutFile = out.filePath(QStringLiteral("a.xlsx"));
         *job->WizardPage = 4;
     }
-    ~WorkbookJobEndings() override { link->ExcelOutputEnd(); }
 
     // A job of two fibres one way, tables only unless `kind` is 0.
     void Run(std::int32_t kind) {
@@ -76,17 +50,11 @@ protected:
     int ExcelErrors() const { return static_cast<int>(shown.count(QStringLiteral("Report Output Excel Error"))); }
     QStringList Delivered() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
 
-    QTemporaryDir work;
     QTemporaryDir out;
-    std::unique_ptr<excel::ExcelLink> link;
-    std::unique_ptr<excel::ExcelReports> reports;
     std::unique_ptr<excel::ReportDivide> divide;
     bool blockFirstBook = false;
     // The report sheet taken as grown to this row once its workbook is open.
     double rowsBefore = 0;
-
-private:
-    static inline QTemporaryDir* templates_ = nullptr;
 };
 
 TEST_F(WorkbookJobEndings, AnAbortBeforeAnyWorkbookShowsTheOutputPageAgainWithoutAnExcelError) {
