@@ -6,7 +6,8 @@
 # the binary inside the build tree. Sample traces are read from samples/
 # (QL_SAMPLES_DIR, see testsupport/sample_files.h).
 # CORE: the binary tests widget-free code; one more test checks that it links
-# neither Qt Gui nor Qt Widgets.
+# neither Qt Gui nor Qt Widgets. Its tests carry the label "core", and the
+# target core_tests builds every such binary.
 find_package(GTest QUIET)
 include(GoogleTest)
 
@@ -16,6 +17,11 @@ function(ql_add_test name)
   endif()
   cmake_parse_arguments(T "CORE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  set(labels)
+  if(T_CORE)
+    set_property(GLOBAL APPEND PROPERTY QL_CORE_TESTS ${name})
+    set(labels LABELS core)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
@@ -30,10 +36,12 @@ function(ql_add_test name)
     PROPERTIES
       ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
       ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
-      TIMEOUT 120)
+      TIMEOUT 120
+      ${labels})
   if(T_CORE)
     add_test(NAME ${name}_links_no_widgets
              COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${name}> -P ${PROJECT_SOURCE_DIR}/cmake/check_no_gui.cmake)
+    set_tests_properties(${name}_links_no_widgets PROPERTIES LABELS core)
   endif()
 endfunction()
 

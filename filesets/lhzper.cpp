@@ -265,7 +265,8 @@ void Lhzper::cmdUncompress_Click() {
                 if (r == 1) continue;
                 if (r == 2) break;
             }
-            const platform::ZipResult result = platform::ExtractZip(JoinPath(SourceFolder, name), out);
+            QString limit;
+            const platform::ZipResult result = platform::ExtractZip(JoinPath(SourceFolder, name), out, &limit);
             int message = 0;
             switch (result) {
             case platform::ZipResult::Done: break;
@@ -275,7 +276,8 @@ void Lhzper::cmdUncompress_Click() {
             case platform::ZipResult::NotReadable:
             case platform::ZipResult::TooLarge: message = 8126; break;
             }
-            if (message != 0 && !ReportFailure(message, name)) break;
+            if (message != 0 && !ReportFailure(message, limit.isEmpty() ? name : name + QLatin1Char('\r') + limit))
+                break;
         }
         TargetFolder = chosen;
     }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <array>
 #include <cerrno>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,38 +117,67 @@ struct Entry {
     zip_uint64_t Size = 0;
 };
 
-ZipResult WriteEntry(zip_t* z, const Entry& e, int destination) {
-    Fd folder(::dup(destination));
-    const std::size_t folders = e.IsFolder ? e.Parts.size() : e.Parts.size() - 1;
-    for (std::size_t k = 0; k < folders; ++k) {
+std::string Join(const std::vector<std::string>& parts, std::size_t count) {
+    std::string out;
+    for (std::size_t k = 0; k < count; ++k) out += (k ? "/" : "") + parts[k];
+    return out;
+}
+
+// Opens the folder parts[0..count) below root, making what is missing.
+int OpenPath(int root, const std::vector<std::string>& parts, std::size_t count, Fd& out) {
+    Fd folder(::dup(root));
+    if (folder.Get() < 0) return errno;
+    for (std::size_t k = 0; k < count; ++k) {
         Fd next;
-        if (const int err = OpenFolderAt(folder.Get(), e.Parts[k], next); err != 0) return FromErrno(err);
+        if (const int err = OpenFolderAt(folder.Get(), parts[k], next); err != 0) return err;
         folder = std::move(next);
     }
+    out = std::move(folder);
+    return 0;
+}
+
+// Removes the folder `name` inside parent with everything below it, never
+// through a link.
+void RemoveTree(int parent, const std::string& name) {
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        if (DIR* dir = ::fdopendir(fd)) {
+            std::vector<std::pair<std::string, bool>> items;
+            while (dirent* e = ::readdir(dir)) {
+                const std::string n = e->d_name;
+                if (n == "." || n == "..") continue;
+                struct stat st;
+                items.emplace_back(n, ::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode));
+            }
+            for (const auto& [n, isDir] : items) {
+                if (isDir)
+                    RemoveTree(fd, n);
+                else
+                    ::unlinkat(fd, n.c_str(), 0);
+            }
+            ::closedir(dir);
+        } else {
+            ::close(fd);
+        }
+    }
+    ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+}
+
+// Writes one entry below the private folder `stage`.
+ZipResult WriteEntry(zip_t* z, const Entry& e, int stage) {
+    Fd folder;
+    if (const int err = OpenPath(stage, e.Parts, e.IsFolder ? e.Parts.size() : e.Parts.size() - 1, folder); err != 0)
+        return FromErrno(err);
     if (e.IsFolder) return ZipResult::Done;
 
+    // A name given twice: the later entry stands.
     const std::string& name = e.Parts.back();
-    std::string temp;
-    Fd out;
-    for (int n = 0; n < 100 && out.Get() < 0; ++n) {
-        temp = "." + name.substr(0, 200) + ".part" + std::to_string(::getpid()) + "_" + std::to_string(n);
-        const int fd = ::openat(folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            out = Fd(fd);
-        else if (errno != EEXIST)
-            return FromErrno(errno);
-    }
-    if (out.Get() < 0) return ZipResult::WriteFailed;
-    auto dropTemp = [&] {
-        out.Reset();
-        ::unlinkat(folder.Get(), temp.c_str(), 0);
-    };
+    ::unlinkat(folder.Get(), name.c_str(), 0);
+    Fd out(::openat(folder.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (out.Get() < 0) return FromErrno(errno);
 
     zip_file_t* in = zip_fopen_index(z, e.Index, 0);
-    if (!in) {
-        dropTemp();
-        return ZipResult::NotReadable;
-    }
+    if (!in) return ZipResult::NotReadable;
     std::array<char, 1 << 16> buffer;
     zip_uint64_t total = 0;
     ZipResult result = ZipResult::Done;
@@ -180,18 +210,96 @@ ZipResult WriteEntry(zip_t* z, const Entry& e, int destination) {
     if (zip_fclose(in) != 0 && result == ZipResult::Done) result = ZipResult::NotReadable;
     if (result == ZipResult::Done && total != e.Size) result = ZipResult::TooLarge;
     if (result == ZipResult::Done && ::close(out.Release()) != 0) result = FromErrno(errno);
-    if (result != ZipResult::Done) {
-        dropTemp();
-        return result;
+    return result;
+}
+
+// Moving the written entries from the private folder into the destination,
+// undone step by step when one fails.
+class Mover {
+public:
+    Mover(int destination, int staged, int old) : dest_(destination), staged_(staged), old_(old) {}
+    ~Mover() {
+        if (!done_) Undo();
     }
-    // renameat replaces whatever stands at the name (a link included) and
-    // never writes through it.
-    if (::renameat(folder.Get(), temp.c_str(), folder.Get(), name.c_str()) != 0) {
-        const int err = errno;
-        ::unlinkat(folder.Get(), temp.c_str(), 0);
-        return FromErrno(err);
+
+    // Makes the folder parts[0..count) of the destination when missing.
+    int MakeFolder(const std::vector<std::string>& parts, std::size_t count) {
+        Fd parent;
+        if (const int err = OpenPath(dest_, parts, count - 1, parent); err != 0) return err;
+        if (::mkdirat(parent.Get(), parts[count - 1].c_str(), 0777) == 0) {
+            steps_.push_back({Step::Made, parts, count, 0});
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+        Fd check;
+        return OpenFolderAt(parent.Get(), parts[count - 1], check);
     }
-    return ZipResult::Done;
+
+    // Moves the file in place; what stood at its name goes aside first.
+    int MoveFile(const std::vector<std::string>& parts) {
+        Fd from, to;
+        const std::size_t folders = parts.size() - 1;
+        if (const int err = OpenPath(staged_, parts, folders, from); err != 0) return err;
+        if (const int err = OpenPath(dest_, parts, folders, to); err != 0) return err;
+        const char* name = parts.back().c_str();
+        struct stat st;
+        int aside = -1;
+        if (::fstatat(to.Get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISDIR(st.st_mode)) return EISDIR;
+            aside = next_++;
+            if (::renameat(to.Get(), name, old_, std::to_string(aside).c_str()) != 0) return errno;
+        } else if (errno != ENOENT) {
+            return errno;
+        }
+        if (::renameat(from.Get(), name, to.Get(), name) != 0) {
+            const int err = errno;
+            if (aside >= 0) ::renameat(old_, std::to_string(aside).c_str(), to.Get(), name);
+            return err;
+        }
+        steps_.push_back({Step::Moved, parts, parts.size(), aside});
+        return 0;
+    }
+
+    void Commit() { done_ = true; }
+
+private:
+    struct Step {
+        enum Kind { Made, Moved } What;
+        std::vector<std::string> Parts;
+        std::size_t Count;
+        int Aside;
+    };
+
+    void Undo() {
+        for (auto s = steps_.rbegin(); s != steps_.rend(); ++s) {
+            Fd folder;
+            if (OpenPath(dest_, s->Parts, s->Count - 1, folder) != 0) continue;
+            const char* name = s->Parts[s->Count - 1].c_str();
+            if (s->What == Step::Made) {
+                ::unlinkat(folder.Get(), name, AT_REMOVEDIR);
+            } else if (s->Aside >= 0) {
+                ::renameat(old_, std::to_string(s->Aside).c_str(), folder.Get(), name);
+            } else {
+                ::unlinkat(folder.Get(), name, 0);
+            }
+        }
+    }
+
+    int dest_, staged_, old_;
+    std::vector<Step> steps_;
+    int next_ = 0;
+    bool done_ = false;
+};
+
+// Makes a private folder inside root whose name no entry starts with.
+int MakeStage(int root, const std::set<std::string>& taken, std::string& name) {
+    for (int n = 0; n < 100; ++n) {
+        name = ".unzip-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+        if (taken.count(name)) continue;
+        if (::mkdirat(root, name.c_str(), 0700) == 0) return 0;
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
 }
 
 }  // namespace
@@ -201,17 +309,25 @@ bool IsSafeZipEntryName(const QString& name) {
     return !SplitSafe(name.toStdString(), folder).empty();
 }
 
-ZipResult ExtractZip(const QString& archive, const QString& destination) {
+ZipResult ExtractZip(const QString& archive, const QString& destination, QString* message, const ZipLimits& limits) {
+    auto refuse = [&](ZipResult r, const QString& why) {
+        if (message) *message = QStringLiteral("The archive %1 %2.").arg(archive, why);
+        return r;
+    };
     int error = 0;
     const QByteArray path = archive.toUtf8();
     Archive za(zip_open(path.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!za.Get()) return ZipResult::NotReadable;
     zip_t* z = za.Get();
 
-    // Every entry is checked before anything is written.
+    // Every entry and every limit is checked before anything is written.
     const zip_int64_t count = zip_get_num_entries(z, 0);
     if (count < 0) return ZipResult::NotReadable;
+    if (static_cast<zip_uint64_t>(count) > limits.Entries)
+        return refuse(ZipResult::TooLarge, QStringLiteral("holds more than %1 entries").arg(limits.Entries));
     std::vector<Entry> entries;
+    std::set<std::string> files, folders, tops;
+    zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -222,17 +338,66 @@ ZipResult ExtractZip(const QString& archive, const QString& destination) {
         e.Parts = SplitSafe(st.name, e.IsFolder);
         if (e.Parts.empty()) return ZipResult::UnsafeEntry;
         if (IsLinkOrSpecial(z, e.Index)) return ZipResult::UnsafeEntry;
-        if (st.size > kZipMaxEntryBytes) return ZipResult::TooLarge;
+        if (e.Parts.size() > limits.Depth)
+            return refuse(ZipResult::TooLarge,
+                          QStringLiteral("holds an entry deeper than %1 levels").arg(limits.Depth));
+        if (st.size > kZipMaxEntryBytes)
+            return refuse(ZipResult::TooLarge,
+                          QStringLiteral("holds an entry larger than %1 bytes").arg(kZipMaxEntryBytes));
+        total += st.size;
+        if (total > limits.TotalBytes)
+            return refuse(ZipResult::TooLarge,
+                          QStringLiteral("holds more than %1 bytes uncompressed").arg(limits.TotalBytes));
         e.Size = st.size;
+        const std::size_t folderParts = e.IsFolder ? e.Parts.size() : e.Parts.size() - 1;
+        for (std::size_t k = 1; k <= folderParts; ++k) folders.insert(Join(e.Parts, k));
+        if (!e.IsFolder) files.insert(Join(e.Parts, e.Parts.size()));
+        tops.insert(e.Parts.front());
         entries.push_back(std::move(e));
     }
+    for (const std::string& f : files)
+        if (folders.count(f))
+            return refuse(ZipResult::UnsafeEntry,
+                          QStringLiteral("holds \"%1\" both as a file and as a folder").arg(QString::fromStdString(f)));
 
     const QByteArray dest = destination.toUtf8();
     Fd root(::open(dest.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (root.Get() < 0) return FromErrno(errno);
-    for (const Entry& e : entries)
-        if (const ZipResult r = WriteEntry(z, e, root.Get()); r != ZipResult::Done) return r;
-    return ZipResult::Done;
+    std::string stageName;
+    if (const int err = MakeStage(root.Get(), tops, stageName); err != 0) return FromErrno(err);
+    ZipResult result = ZipResult::Done;
+    {
+        Fd stage(::openat(root.Get(), stageName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        Fd staged, old;
+        if (stage.Get() < 0 || OpenFolderAt(stage.Get(), "new", staged) != 0 ||
+            OpenFolderAt(stage.Get(), "old", old) != 0)
+            result = ZipResult::WriteFailed;
+        for (const Entry& e : entries) {
+            if (result != ZipResult::Done) break;
+            result = WriteEntry(z, e, staged.Get());
+        }
+        if (result == ZipResult::Done) {
+            // Folders first, parents before their children (the set is in
+            // name order), then the files.
+            Mover mover(root.Get(), staged.Get(), old.Get());
+            for (const std::string& f : folders) {
+                bool isFolder = false;
+                const std::vector<std::string> parts = SplitSafe(f, isFolder);
+                if (const int err = mover.MakeFolder(parts, parts.size()); err != 0) {
+                    result = FromErrno(err);
+                    break;
+                }
+            }
+            for (const std::string& f : files) {
+                if (result != ZipResult::Done) break;
+                bool isFolder = false;
+                if (const int err = mover.MoveFile(SplitSafe(f, isFolder)); err != 0) result = FromErrno(err);
+            }
+            if (result == ZipResult::Done) mover.Commit();
+        }
+    }
+    RemoveTree(root.Get(), stageName);
+    return result;
 }
 
 int MakeArchiveFolder(const QString& parent, const QString& name) {

@@ -1,6 +1,6 @@
 // The zip extraction window on temporary folders with archives made by
-// libzip: what UNCOMPRESS refuses, one folder per archive or none, unsafe
-// and damaged archives reported by name, and the source navigation.
+// libzip: what UNCOMPRESS refuses, one folder per archive or none, unsafe,
+// damaged and oversized archives reported by name, and the source navigation.
 #include "filesets/lhzper.h"
 
 #include <QCheckBox>
@@ -189,6 +189,22 @@ TEST_F(LhzperTest, UnsafeAndDamagedArchivesAreReportedByNameAndCancelStops) {
     boxes.Answer(platform::MsgYes).Answer(platform::MsgOK);
     w->cmdUncompress_Click();
     EXPECT_TRUE(boxes.Shown().back().Text.endsWith(QStringLiteral("...zip")));
+    EXPECT_TRUE(Listed(dest).isEmpty());
+}
+
+TEST_F(LhzperTest, AnArchiveOverALimitIsReportedWithTheLimitAndLeavesNothing) {
+    std::string deep;
+    for (int i = 0; i < 65; ++i) deep += "d/";
+    Zip(QStringLiteral("deep.zip"), {{"x.sor", "x"}, {deep + "x.sor", "x"}});
+    auto w = Window();
+    w->Check1->setChecked(false);
+    Choose(*w, {QStringLiteral("deep.zip")});
+    platform::MsgBoxScript boxes;
+    boxes.Answer(platform::MsgYes).Answer(platform::MsgOK);
+    w->cmdUncompress_Click();
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_TRUE(boxes.Shown()[1].Text.startsWith(QStringLiteral("File not readable\rdeep.zip\r")));
+    EXPECT_TRUE(boxes.Shown()[1].Text.contains(QStringLiteral("deeper than 64 levels")));
     EXPECT_TRUE(Listed(dest).isEmpty());
 }
 

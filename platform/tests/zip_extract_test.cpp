@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include "testsupport/zip_archives.h"
@@ -19,6 +21,27 @@ using testsupport::ZipItem;
 QByteArray Read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a folder holds, below it too: files with their bytes, folders and
+// links by name.
+QMap<QString, QByteArray> Snapshot(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        const QString rel = QDir(folder).relativeFilePath(f.filePath());
+        out[rel] = f.isSymLink() ? QByteArray("<link>") : f.isDir() ? QByteArray("<folder>") : Read(f.filePath());
+    }
+    return out;
+}
+
+std::string Noise(std::size_t size) {
+    std::string noise(size, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    return noise;
 }
 
 class ZipExtractTest : public ::testing::Test {
@@ -104,10 +127,7 @@ TEST_F(ZipExtractTest, DamagedArchivesAreNotReadable) {
               ZipResult::NotReadable);
 
     // Data cut short in the middle of an entry: nothing half-written is kept.
-    std::string noise(100000, '\0');
-    std::uint32_t x = 12345;
-    for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-    ASSERT_TRUE(testsupport::MakeZip(Path(QStringLiteral("t.zip")), {{"big.sor", noise}}));
+    ASSERT_TRUE(testsupport::MakeZip(Path(QStringLiteral("t.zip")), {{"big.sor", Noise(100000)}}));
     QByteArray bytes = Read(Path(QStringLiteral("t.zip")));
     const qsizetype middle = bytes.size() / 2;
     bytes[middle] = static_cast<char>(bytes[middle] ^ 0x55);
@@ -117,6 +137,95 @@ TEST_F(ZipExtractTest, DamagedArchivesAreNotReadable) {
     t.close();
     EXPECT_NE(platform::ExtractZip(Path(QStringLiteral("t.zip")), Path(QStringLiteral("dest"))), ZipResult::Done);
     EXPECT_EQ(Entries(QStringLiteral("dest")), 0);
+}
+
+TEST_F(ZipExtractTest, ARefusedOrFailedArchiveLeavesTheDestinationAsItWas) {
+    // The destination holds a file the archives replace, a folder where one
+    // archive has a file, and a link to a folder outside.
+    const auto write = [&](const char* rel, const QByteArray& bytes) {
+        QFile f(Path(QString::fromLatin1(rel)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("dest/kept.sor", "old");
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("dest/zz")));
+    write("dest/zz/inner.sor", "inner");
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("outside")), Path(QStringLiteral("dest/lnk"))));
+    const QMap<QString, QByteArray> before = Snapshot(Path(QStringLiteral("dest")));
+
+    std::vector<ZipItem> manyEntries = {{"kept.sor", "new"}};
+    for (int i = 0; i < 10000; ++i) manyEntries.push_back({"f" + std::to_string(i), ""});
+    std::string deepName;
+    for (int i = 0; i < 64; ++i) deepName += "d/";
+    platform::ZipLimits small;
+    small.TotalBytes = 1000;
+
+    struct Case {
+        const char* What;
+        std::vector<ZipItem> Items;
+        platform::ZipLimits Limits;
+        ZipResult Result;
+        const char* Message;  // what the message names besides the archive; "" for none
+    };
+    const std::vector<Case> cases = {
+        {"file then folder", {{"kept.sor", "new"}, {"a", "x"}, {"a/b", "y"}}, {}, ZipResult::UnsafeEntry, "\"a\""},
+        {"folder then file",
+         {{"a/", "", ZipItem::Folder}, {"kept.sor", "new"}, {"a", "x"}},
+         {},
+         ZipResult::UnsafeEntry,
+         "\"a\""},
+        {"over budget",
+         {{"kept.sor", std::string(600, 'k')}, {"b.sor", std::string(600, 'b')}},
+         small,
+         ZipResult::TooLarge,
+         "1000 bytes"},
+        {"too many entries", manyEntries, {}, ZipResult::TooLarge, "10000 entries"},
+        {"too deep", {{"kept.sor", "new"}, {deepName + "x.sor", "x"}}, {}, ZipResult::TooLarge, "64 levels"},
+        // Moving into place: the file replaced first is put back when a later
+        // name stands as a folder in the destination.
+        {"file over a folder", {{"kept.sor", "new"}, {"new.sor", "n"}, {"zz", "file"}}, {}, ZipResult::WriteFailed, ""},
+        // A folder made first is removed again when a later one is a link.
+        {"folder through a link",
+         {{"a/one.sor", "1"}, {"kept.sor", "new"}, {"lnk/x.sor", "x"}},
+         {},
+         ZipResult::WriteFailed,
+         ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testsupport::MakeZip(Path(QStringLiteral("t.zip")), c.Items)) << c.What;
+        QString message;
+        EXPECT_EQ(platform::ExtractZip(Path(QStringLiteral("t.zip")), Path(QStringLiteral("dest")), &message, c.Limits),
+                  c.Result)
+            << c.What;
+        EXPECT_EQ(Snapshot(Path(QStringLiteral("dest"))), before) << c.What;
+        EXPECT_EQ(Entries(QStringLiteral("outside")), 0) << c.What;
+        if (*c.Message) {
+            EXPECT_TRUE(message.contains(Path(QStringLiteral("t.zip")))) << c.What << ": " << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << c.What << ": " << message.toStdString();
+        }
+    }
+
+    // An entry whose data is damaged after others were written.
+    ASSERT_TRUE(testsupport::MakeZip(Path(QStringLiteral("t.zip")),
+                                     {{"kept.sor", "new"}, {"a/one.sor", "1"}, {"big.sor", Noise(100000)}}));
+    QByteArray bytes = Read(Path(QStringLiteral("t.zip")));
+    const qsizetype late = bytes.size() * 3 / 4;
+    bytes[late] = static_cast<char>(bytes[late] ^ 0x55);
+    QFile t(Path(QStringLiteral("t.zip")));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(bytes);
+    t.close();
+    EXPECT_EQ(platform::ExtractZip(Path(QStringLiteral("t.zip")), Path(QStringLiteral("dest"))),
+              ZipResult::NotReadable);
+    EXPECT_EQ(Snapshot(Path(QStringLiteral("dest"))), before);
+
+    // Within the limits the same destination takes the archive.
+    ASSERT_TRUE(testsupport::MakeZip(Path(QStringLiteral("t.zip")), {{"kept.sor", "new"}, {"zz/new.sor", "n"}}));
+    EXPECT_EQ(platform::ExtractZip(Path(QStringLiteral("t.zip")), Path(QStringLiteral("dest"))), ZipResult::Done);
+    QMap<QString, QByteArray> after = before;
+    after[QStringLiteral("kept.sor")] = "new";
+    after[QStringLiteral("zz/new.sor")] = "n";
+    EXPECT_EQ(Snapshot(Path(QStringLiteral("dest"))), after);
 }
 
 TEST_F(ZipExtractTest, ArchiveFoldersAreMadeOnceAndNeverThroughALink) {

@@ -20,6 +20,14 @@ namespace {
 constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{256} << 20;
 constexpr zip_uint64_t kMaxPackageBytes = zip_uint64_t{1} << 30;
 constexpr zip_int64_t kMaxEntries = 10000;
+// What parsing may cost: the XML text of one part and its markup (tags and
+// attributes, counted before parsing, each a node of the parsed document),
+// the shared strings, and the rows and cells of all sheets together.
+constexpr zip_uint64_t kMaxParsedBytes = zip_uint64_t{64} << 20;
+constexpr std::size_t kMaxParsedItems = 2000000;
+constexpr std::size_t kMaxSharedStrings = 200000;
+constexpr std::size_t kMaxRows = 200000;
+constexpr std::size_t kMaxCells = 1000000;
 
 const char kNsMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char kNsRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -31,6 +39,7 @@ const char kRelStrings[] = "http://schemas.openxmlformats.org/officeDocument/200
 const char kRelCalcChain[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain";
 const char kRelDrawing[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
 const char kRelImage[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+const char kRelExternalLink[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLink";
 const char kRelVba[] = "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
 const char kTypeWorkbook[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
 const char kTypeTemplate[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
@@ -103,7 +112,28 @@ std::string RelativeTarget(const std::string& source, const std::string& part) {
     return out;
 }
 
+QString PartName(const std::string& part) { return QString::fromStdString(part); }
+
+bool IsXmlName(const std::string& part) {
+    const QString name = PartName(part);
+    return name.endsWith(".xml", Qt::CaseInsensitive) || name.endsWith(".rels", Qt::CaseInsensitive);
+}
+
+// Refuses a part whose parsing would cost more than the budget.
+void CheckParseBudget(const QByteArray& bytes, const std::string& part) {
+    if (static_cast<zip_uint64_t>(bytes.size()) > kMaxParsedBytes)
+        throw Error(QString("The part %1 is larger than %2 bytes, the most a part may have to be read.")
+                        .arg(PartName(part))
+                        .arg(kMaxParsedBytes));
+    const auto items = std::count(bytes.begin(), bytes.end(), '<') + std::count(bytes.begin(), bytes.end(), '=');
+    if (static_cast<std::size_t>(items) > kMaxParsedItems)
+        throw Error(QString("The part %1 holds more than %2 tags and attributes, the most a part may have to be read.")
+                        .arg(PartName(part))
+                        .arg(kMaxParsedItems));
+}
+
 void ParseXml(pugi::xml_document& doc, const QByteArray& bytes, const std::string& part) {
+    CheckParseBudget(bytes, part);
     const pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size()),
                                                      pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!r) throw Error(QString("The part %1 is not well-formed XML.").arg(QString::fromStdString(part)));
@@ -216,7 +246,14 @@ std::string RawNode(pugi::xml_node node) {
     return out.str();
 }
 
-void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, std::string>>& strings) {
+// Rows and cells read so far, of all sheets.
+struct ReadCounts {
+    std::size_t Rows = 0;
+    std::size_t Cells = 0;
+};
+
+void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, std::string>>& strings,
+                ReadCounts& counts) {
     pugi::xml_node ws = sheet.doc.child("worksheet");
     if (!ws) throw Error("A worksheet part has no worksheet element.");
     if (pugi::xml_node f = ws.child("sheetFormatPr")) {
@@ -240,6 +277,10 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
     for (pugi::xml_node r : ws.child("sheetData").children("row")) {
         const int rowNo = r.attribute("r") ? r.attribute("r").as_int() : lastRow + 1;
         if (rowNo < 1 || rowNo > kMaxRow) throw Error("A row number is out of range.");
+        if (++counts.Rows > kMaxRows)
+            throw Error(QString("The part %1 brings the workbook to more than %2 rows, the most it may have.")
+                            .arg(PartName(sheet.part))
+                            .arg(kMaxRows));
         lastRow = rowNo;
         Row& row = sheet.rows[rowNo];
         if (pugi::xml_attribute h = r.attribute("ht")) row.height = h.as_double();
@@ -252,6 +293,10 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
             if (pugi::xml_attribute ref = c.attribute("r"))
                 if (!ParseCellRef(ref.value(), cr, cc) || cr != rowNo) throw Error("A cell reference is not valid.");
             if (cc > kMaxColumn) throw Error("A column number is out of range.");
+            if (++counts.Cells > kMaxCells)
+                throw Error(QString("The part %1 brings the workbook to more than %2 cells, the most it may have.")
+                                .arg(PartName(sheet.part))
+                                .arg(kMaxCells));
             lastColumn = cc;
             Cell cell;
             cell.style = c.attribute("s").as_int();
@@ -617,6 +662,60 @@ void DropRelated(Book& book, pugi::xml_document& rels, const std::string& source
     }
 }
 
+// Drops every relationship to outside the package (a file, a share, a web
+// page) with the elements of its source part that use it.
+void DropExternalRelationships(Book& book) {
+    for (auto& [name, bytes] : book.parts) {
+        const std::string marker = "_rels/";
+        const auto at = name.rfind(marker);
+        if (at == std::string::npos || !QString::fromStdString(name).endsWith(".rels", Qt::CaseInsensitive)) continue;
+        pugi::xml_document rels;
+        ParseXml(rels, bytes, name);
+        std::set<std::string> ids;
+        for (pugi::xml_node r = rels.child("Relationships").first_child(); r;) {
+            const pugi::xml_node next = r.next_sibling();
+            if (QString(r.attribute("TargetMode").value()).compare("External", Qt::CaseInsensitive) == 0) {
+                ids.insert(r.attribute("Id").value());
+                r.parent().remove_child(r);
+            }
+            r = next;
+        }
+        if (ids.empty()) continue;
+        bytes = Serialize(rels);
+        // The source of "xl/_rels/workbook.xml.rels" is "xl/workbook.xml".
+        const std::string source = name.substr(0, at) + name.substr(at + marker.size(), name.size() - at - 11);
+        auto it = book.parts.find(source);
+        if (it == book.parts.end() || !IsXmlName(source)) continue;
+        pugi::xml_document doc;
+        ParseXml(doc, it->second, source);
+        // An element using a dropped relationship goes, and a list it leaves
+        // empty with it.
+        std::vector<pugi::xml_node> users;
+        std::vector<pugi::xml_node> stack{doc.document_element()};
+        while (!stack.empty()) {
+            const pugi::xml_node n = stack.back();
+            stack.pop_back();
+            bool uses = false;
+            for (pugi::xml_attribute a : n.attributes())
+                uses = uses || (std::strchr(a.name(), ':') && ids.count(a.value()));
+            if (uses) {
+                users.push_back(n);
+                continue;
+            }
+            for (pugi::xml_node c : n.children())
+                if (c.type() == pugi::node_element) stack.push_back(c);
+        }
+        for (pugi::xml_node n : users) {
+            pugi::xml_node parent = n.parent();
+            parent.remove_child(n);
+            if (parent != doc.document_element() &&
+                !parent.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; }))
+                parent.parent().remove_child(parent);
+        }
+        it->second = Serialize(doc);
+    }
+}
+
 // The zip of the parts in the given order, built in memory.
 QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::string, QByteArray>& parts) {
     zip_error_t error;
@@ -692,6 +791,10 @@ void LoadPackage(Book& book, const QByteArray& file) {
             throw Error("The workbook package holds an entry name that is not allowed.");
         if (st.size > kMaxPartBytes || (total += st.size) > kMaxPackageBytes)
             throw Error("The workbook package holds an entry that is too large.");
+        if (IsXmlName(name) && st.size > kMaxParsedBytes)
+            throw Error(QString("The part %1 is larger than %2 bytes, the most a part may have to be read.")
+                            .arg(PartName(name))
+                            .arg(kMaxParsedBytes));
         if (book.parts.count(name)) throw Error("The workbook package holds an entry twice.");
         QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
         zip_file_t* f = zip_fopen_index(za.z, static_cast<zip_uint64_t>(i), 0);
@@ -704,6 +807,9 @@ void LoadPackage(Book& book, const QByteArray& file) {
         book.parts[name] = bytes;
         book.partOrder.push_back(name);
     }
+
+    // No saved workbook refers to anything outside it.
+    DropExternalRelationships(book);
 
     auto need = [&](const std::string& part) -> const QByteArray& {
         auto it = book.parts.find(part);
@@ -721,9 +827,11 @@ void LoadPackage(Book& book, const QByteArray& file) {
     ParseXml(book.workbookRels, need(wbRels), wbRels);
 
     // Macros are not carried, nor the calculation chain, which the next
-    // spreadsheet program rebuilds.
+    // spreadsheet program rebuilds, nor links to other workbooks.
     DropRelated(book, book.workbookRels, book.workbookPart, kRelVba);
     DropRelated(book, book.workbookRels, book.workbookPart, kRelCalcChain);
+    DropRelated(book, book.workbookRels, book.workbookPart, kRelExternalLink);
+    book.workbookDoc.child("workbook").remove_child("externalReferences");
     for (pugi::xml_node d : book.contentTypes.child("Types").children("Default"))
         if (QString(d.attribute("Extension").value()).compare("bin", Qt::CaseInsensitive) == 0 &&
             std::strstr(d.attribute("ContentType").value(), "vbaProject")) {
@@ -740,10 +848,18 @@ void LoadPackage(Book& book, const QByteArray& file) {
         const std::string part = ResolveTarget(book.workbookPart, s.attribute("Target").value());
         pugi::xml_document sst;
         ParseXml(sst, need(part), part);
+        const auto items = sst.child("sst").children("si");
+        const auto count = static_cast<std::size_t>(std::distance(items.begin(), items.end()));
+        if (count > kMaxSharedStrings)
+            throw Error(QString("The part %1 holds more than %2 shared strings, the most a workbook may have.")
+                            .arg(PartName(part))
+                            .arg(kMaxSharedStrings));
+        strings.reserve(count);
         for (pugi::xml_node si : sst.child("sst").children("si"))
             strings.emplace_back(TextOf(si), si.child("t") ? std::string() : RawNode(si));
     }
 
+    ReadCounts counts;
     for (pugi::xml_node s : book.workbookDoc.child("workbook").child("sheets").children("sheet")) {
         auto sheet = std::make_unique<Sheet>();
         sheet->name = QString::fromUtf8(s.attribute("name").value());
@@ -755,7 +871,7 @@ void LoadPackage(Book& book, const QByteArray& file) {
         ParseXml(sheet->doc, need(sheet->part), sheet->part);
         const std::string relsPath = RelsPathOf(sheet->part);
         if (auto it = book.parts.find(relsPath); it != book.parts.end()) ParseXml(sheet->rels, it->second, relsPath);
-        ParseSheet(book, *sheet, strings);
+        ParseSheet(book, *sheet, strings, counts);
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty()) throw Error("The workbook holds no worksheet.");

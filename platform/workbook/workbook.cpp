@@ -628,8 +628,9 @@ void Range::AutoFit() {
         if (it == s.rows.end()) continue;
         double needed = 0;
         bool any = false;
-        for (const auto& [c, cell] : it->second.cells) {
+        for (const auto& [column, cell] : it->second.cells) {
             if (cell.kind == Cell::Kind::Empty || (cell.kind == Cell::Kind::Text && cell.text.isEmpty())) continue;
+            const int c = column;  // a copy: clang before 16 cannot capture a structured binding
             const bool merged = std::any_of(s.merges.begin(), s.merges.end(), [&](const Rect& m) {
                 return r >= m.r1 && r <= m.r2 && c >= m.c1 && c <= m.c2;
             });

@@ -516,4 +516,107 @@ TEST_F(WorkbookTest, MalformedSheetContentIsRefusedOrKeptNeverACrash) {
     }
 }
 
+// Every entry name of a zip file.
+QStringList ZipNames(const QString& path) {
+    QStringList names;
+    int err = 0;
+    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &err);
+    if (!z) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(z, static_cast<zip_uint64_t>(i), 0));
+    zip_discard(z);
+    return names;
+}
+
+std::string Repeat(const std::string& text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+TEST_F(WorkbookTest, PartsThatCostTooMuchToParseAreRefusedByName) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    // The one-sheet package with a shared strings part.
+    auto withStrings = [&](const std::string& table) {
+        std::vector<testsupport::ZipItem> items = OneSheetPackage("<sheetData/>");
+        items[3].Content.insert(
+            items[3].Content.find("</Relationships>"),
+            "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>");
+        items.push_back(
+            {"xl/sharedStrings.xml",
+             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + table + "</sst>"});
+        return items;
+    };
+    struct Case {
+        const char* what;
+        std::vector<testsupport::ZipItem> items;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"shared strings", withStrings(Repeat("<si/>", 200001)), "xl/sharedStrings.xml holds more than 200000"},
+        {"rows", OneSheetPackage("<sheetData>" + Repeat("<row/>", 200001) + "</sheetData>"),
+         "xl/sheet.xml brings the workbook to more than 200000 rows"},
+        {"tags", OneSheetPackage("<sheetData/>" + Repeat("<x/>", 2000001)), "xl/sheet.xml holds more than 2000000"},
+        {"attributes", OneSheetPackage("<sheetData/><x " + Repeat("a=\"\" ", 2000001) + "/>"),
+         "xl/sheet.xml holds more than 2000000"},
+        {"bytes", OneSheetPackage("<sheetData/>" + std::string(std::size_t{64} << 20, ' ')),
+         "xl/sheet.xml is larger than 67108864 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testsupport::MakeZip(Path("costly.xlsx"), c.items));
+        try {
+            app.Open(Path("costly.xlsx"));
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromLatin1(c.message))) << e.Message().toStdString();
+        }
+    }
+    // Within the limits the same kinds of parts read.
+    ASSERT_TRUE(testsupport::MakeZip(Path("fine.xlsx"), withStrings(Repeat("<si><t>s</t></si>", 1000))));
+    EXPECT_EQ(app.Open(Path("fine.xlsx")).SheetCount(), 1);
+}
+
+TEST_F(WorkbookTest, LinksToOutsideThePackageAreDroppedOnLoad) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string pkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+    std::vector<testsupport::ZipItem> items = OneSheetPackage(
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>link</t></is></c></row></sheetData>"
+        "<hyperlinks><hyperlink ref=\"A1\" r:id=\"rId1\"/></hyperlinks><pageMargins left=\"0.7\" right=\"0.7\" "
+        "top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>",
+        "<externalReferences><externalReference r:id=\"rId2\"/></externalReferences>");
+    items[3].Content.insert(
+        items[3].Content.find("</Relationships>"),
+        "<Relationship Id=\"rId2\" Type=\"" + rel + "/externalLink\" Target=\"externalLinks/externalLink1.xml\"/>");
+    items.push_back({"xl/_rels/sheet.xml.rels", "<Relationships xmlns=\"" + pkg +
+                                                    "\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                                                    "/hyperlink\" Target=\"file:///srv/share/secret.sor\" "
+                                                    "TargetMode=\"External\"/></Relationships>"});
+    items.push_back({"xl/externalLinks/externalLink1.xml",
+                     "<externalLink xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
+                         rel + "\"><externalBook r:id=\"rId1\"/></externalLink>"});
+    items.push_back({"xl/externalLinks/_rels/externalLink1.xml.rels",
+                     "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                         "/externalLinkPath\" Target=\"//server/share/book.xlsx\" TargetMode=\"External\"/>"
+                         "</Relationships>"});
+    ASSERT_TRUE(testsupport::MakeZip(Path("linked.xlsx"), items));
+    Workbook wb = app.Open(Path("linked.xlsx"));
+    EXPECT_EQ(wb.Worksheets("S").GetRange("A1").Text(), "link");
+    wb.SaveAs(Path("saved.xlsx"));
+
+    for (const QString& name : ZipNames(Path("saved.xlsx"))) {
+        const QByteArray part = ZipEntry(Path("saved.xlsx"), name.toUtf8().constData());
+        EXPECT_FALSE(part.contains("External")) << name.toStdString();
+        EXPECT_FALSE(part.contains("//server") || part.contains("secret")) << name.toStdString();
+    }
+    EXPECT_FALSE(ZipNames(Path("saved.xlsx")).contains("xl/externalLinks/externalLink1.xml"));
+    const QByteArray sheet = ZipEntry(Path("saved.xlsx"), "xl/sheet.xml");
+    EXPECT_FALSE(sheet.contains("hyperlink"));
+    EXPECT_TRUE(sheet.contains("pageMargins"));
+    EXPECT_FALSE(ZipEntry(Path("saved.xlsx"), "xl/workbook.xml").contains("externalRef"));
+    Workbook back = app.Open(Path("saved.xlsx"));
+    EXPECT_EQ(back.Worksheets("S").GetRange("A1").Text(), "link");
+}
+
 }  // namespace
