@@ -10,6 +10,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/running_program.h"
 #include "automation/automation_service.h"
@@ -25,7 +28,6 @@
 #include "mainwindow/main_form.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
-#include "testsupport/planted_link.h"
 #include "testsupport/qt_app.h"
 
 namespace {
@@ -297,16 +299,19 @@ TEST_F(AutomationBusTest, SequenceWritesAnSvgAndHoldsTheWindowUntilItsEnd) {
     QSvgRenderer renderer(svg);
     EXPECT_TRUE(renderer.isValid());
     EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {out.filePath(QStringLiteral("none/graph.svg"))}), 1);
-    if (testsupport::CanPlantForeignLinks()) {
-        // A link another user planted in a shared folder is not followed.
+    if (::geteuid() == 0) {
+        // A link another user (65534) planted in a shared sticky folder is
+        // not followed.
         const QString victim = out.filePath(QStringLiteral("victim.svg"));
         QFile theirs(victim);
         ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
         theirs.write("theirs");
         theirs.close();
-        const QString link =
-            testsupport::PlantForeignLink(out.filePath(QStringLiteral("shared")), QStringLiteral("graph.svg"), victim);
-        ASSERT_FALSE(link.isEmpty());
+        ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("shared")));
+        ASSERT_EQ(::chmod(QFile::encodeName(out.filePath(QStringLiteral("shared"))).constData(), 01777), 0);
+        const QString link = out.filePath(QStringLiteral("shared/graph.svg"));
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(link).constData()), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
         EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {link}), 1);
         ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
         EXPECT_EQ(theirs.readAll(), QByteArray("theirs"));
