@@ -5,6 +5,8 @@
 // sampling information, the header and title edited, saved as ".sor" and
 // opened again. For looking at the dialogs after a change; not part of the
 // program or the tests.
+// Its pictures go straight into the output folder the developer names
+// (QImage::save), not through the program's replace routine.
 //   dialog_pictures <output folder> <sample trace> [EN|JA]
 #include <QApplication>
 #include <QComboBox>

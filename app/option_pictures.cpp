@@ -3,6 +3,8 @@
 // the back end connection loss and applied, with the main window before and
 // after. For looking at the dialog after a change; not part of the program
 // or the tests.
+// Its pictures go straight into the output folder the developer names
+// (QImage::save), not through the program's replace routine.
 //   option_pictures <output folder> <sample trace> [EN|JA [window size 0|1|2]]
 #include <QApplication>
 #include <QCheckBox>

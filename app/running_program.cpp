@@ -5,6 +5,7 @@
 
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
+#include "platform/file_replace.h"
 
 namespace app {
 
@@ -27,9 +28,10 @@ RunningProgram::~RunningProgram() {
 
 bool RunningProgram::WriteSettings(const QByteArray& lines) {
     if (!QDir().mkpath(config.filePath(QStringLiteral("QL518300C")))) return false;
-    QFile ini(config.filePath(QStringLiteral("QL518300C/QL518300C.INI")));
-    if (!ini.open(QIODevice::WriteOnly)) return false;
-    return ini.write("[Settings]\n" + lines) == 11 + lines.size();
+    const QByteArray text = "[Settings]\n" + lines;
+    const QString ini = config.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
+    return platform::ReplaceFileContents(QFile::encodeName(ini).toStdString(), text.constData(),
+                                         static_cast<std::size_t>(text.size())) == 0;
 }
 
 void RunningProgram::Start() {

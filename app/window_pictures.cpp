@@ -15,6 +15,8 @@
 // line of it clicked). The lists' lines go to the standard output. For
 // looking at the window after a change (scripts/screenshots); not part of
 // the program or the tests.
+// Its pictures go straight into the output folder the developer names
+// (QImage::save), not through the program's replace routine.
 //   window_pictures <output folder> <samples folder>
 #include <QApplication>
 #include <QCheckBox>

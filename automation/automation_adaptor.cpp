@@ -22,53 +22,48 @@ std::vector<T> Vector(const QList<T>& list) {
 
 AutomationAdaptor::AutomationAdaptor(AutomationService* service) : QDBusAbstractAdaptor(service), service_(service) {}
 
-void AutomationAdaptor::RaiseEvents(short Kind, short Index) {
-    service_->Touch();
-    service_->RaiseEvents(Kind, Index);
-}
-
 short AutomationAdaptor::AddSpecialMainMenu(const QString& strMenuTitle) {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().AddSpecialMainMenu(strMenuTitle);
 }
 
 short AutomationAdaptor::AddSpecialSubMenu(const QString& strMenuTitle, short intMenuNumber) {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().AddSpecialSubMenu(strMenuTitle, intMenuNumber);
 }
 
 short AutomationAdaptor::DisableMenu() {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().DisableMenu();
 }
 
 short AutomationAdaptor::EnabledMenu() {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().EnabledMenu();
 }
 
 short AutomationAdaptor::FileOpen(const QString& strFileName, short intWaveNumber) {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().FileOpen(strFileName, intWaveNumber);
 }
 
 short AutomationAdaptor::DeleteSpecialMenu() {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().DeleteSpecialMenu();
 }
 
 short AutomationAdaptor::BothEndMeasureStart() {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().BothEndMeasureStart();
 }
 
 short AutomationAdaptor::BothEndMeasureReferenceFileOpen(const QString& strAfilename, const QString& strBfilename) {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().BothEndMeasureReferenceFileOpen(strAfilename, strBfilename);
 }
 
 short AutomationAdaptor::BothEndMeasureFileOpen(const QString& strAfilename, const QString& strBfilename) {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().BothEndMeasureFileOpen(strAfilename, strBfilename);
 }
 
@@ -79,7 +74,7 @@ short AutomationAdaptor::SetBothEndMeasureParameter(short Direction, short Numbe
                                                     const QList<short>& PachCodeexistsNo, bool blnReAutoSerach,
                                                     double sngSpliceThr, double sngRetLossThr, double sngFiberEndThr,
                                                     bool blnUseIOR, double dblIORValue) {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     BothEndParameters p;
     p.Direction = Direction;
     p.NumberofWave = NumberofWave;
@@ -104,7 +99,7 @@ short AutomationAdaptor::SetBothEndMeasureParameter(short Direction, short Numbe
 }
 
 short AutomationAdaptor::BothEndMeasureExecute() {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().BothEndMeasureExecute();
 }
 
@@ -115,7 +110,7 @@ short AutomationAdaptor::GetBothEndMeasureResult(short EventNo, QList<bool>& Dat
                                                  QList<double>& Refrectance, QList<double>& TotalLoss,
                                                  QList<bool>& TRLFlag, QList<double>& TotalReturnLoss,
                                                  double& AvgSpliceLoss) {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     BothEndResult out;
     const std::optional<std::int16_t> r = service_->Class().GetBothEndMeasureResult(EventNo, out);
     if (!r) {
@@ -143,7 +138,7 @@ short AutomationAdaptor::GetFiberAcceptanceResult(QString& FiberID, QString& str
                                                   double& LossBtoA, double& LossAvsDiff, double& AvgLength,
                                                   double& AvgLoss, double& LossBiAvg, double& LossAvgAtoB,
                                                   double& LossAvgBtoA) {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     FiberAcceptanceResult out;
     const short r = service_->Class().GetFiberAcceptanceResult(out);
     FiberID = out.FiberID;
@@ -168,7 +163,7 @@ short AutomationAdaptor::GetEventTableResult(
     QList<double>& RetLossThr, QList<double>& FiberEndThr, QList<double>& SamplingStart, QList<double>& SamplingEnd,
     QList<double>& Resolution, QList<double>& IOR, QList<int>& AverageTime, QList<int>& AverageTimes,
     QList<double>& Backscatter, QList<double>& TotalLoss, QList<bool>& TRLFlag, QList<double>& TotalRLoss) {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     std::array<EventTableResult, 2> out;
     const short r = service_->Class().GetEventTableResult(out);
     for (const EventTableResult& e : out) {
@@ -198,17 +193,17 @@ short AutomationAdaptor::GetEventTableResult(
 }
 
 short AutomationAdaptor::GetWaveFile(const QString& FullpathFilename) {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().GetWaveFile(FullpathFilename);
 }
 
 short AutomationAdaptor::BothEndMeasureEnd() {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     return service_->Class().BothEndMeasureEnd();
 }
 
 short AutomationAdaptor::Release() {
-    service_->Touch();
+    if (!service_->Admit()) return 0;
     service_->ReleaseLater();
     return 0;
 }

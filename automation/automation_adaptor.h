@@ -2,7 +2,9 @@
 // 16-bit result first, then the out values; Integer int16, Long int32,
 // Boolean boolean, Single and Double double, Date and String text, arrays
 // with elements 0 and 1. The bus serves QL518300C_IF.xml beside this file
-// as its introspection.
+// as its introspection. Every method serves only the client that owns the
+// object (AutomationService::Admit); the program's two events are signals
+// only, which no client can raise.
 #pragma once
 
 #include <QDBusAbstractAdaptor>
@@ -24,7 +26,6 @@ public:
     explicit AutomationAdaptor(AutomationService* service);
 
 public slots:
-    void RaiseEvents(short Kind, short Index);
     short AddSpecialMainMenu(const QString& strMenuTitle);
     short AddSpecialSubMenu(const QString& strMenuTitle, short intMenuNumber);
     short DisableMenu();

@@ -56,13 +56,25 @@ bool AutomationService::Register(QDBusConnection bus) {
     return true;
 }
 
-void AutomationService::Touch() {
-    if (class_.Created()) return;
-    class_.Create();
-    if (calledFromDBus() && watcher_) watcher_->setWatchedServices({message().service()});
+bool AutomationService::Admit() {
+    const QString caller = calledFromDBus() ? message().service() : QString();
+    if (!class_.Created()) {
+        class_.Create();
+    } else if (caller.isEmpty() || caller == owner_) {
+        return true;
+    } else if (!owner_.isEmpty()) {
+        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("The automation object belongs to another client."));
+        return false;
+    }
+    // A new object, or one being released (its owner called Release or left
+    // the bus): the caller owns it.
+    owner_ = caller;
+    if (watcher_ && !caller.isEmpty()) watcher_->setWatchedServices({caller});
+    return true;
 }
 
 void AutomationService::ReleaseLater() {
+    owner_.clear();
     if (watcher_) watcher_->setWatchedServices({});
     // The "Quit?" question is modal: the client's reply goes out first.
     QTimer::singleShot(0, this, [this] { class_.Release(); });

@@ -2,8 +2,10 @@
 // "org.ql518300c.QL518300C" with the object "/QL518300C_IF", whose interface
 // "org.ql518300c.QL518300C_IF" carries the automation class's methods and
 // its two events as signals. The client whose call first reaches the
-// service creates the object; the object is released by Release or when
-// that client leaves the bus.
+// service creates and owns the object; calls from any other connection are
+// answered with AccessDenied and change nothing. The object is released by
+// its owner's Release or when the owner leaves the bus; the next caller then
+// owns it, or a new one.
 #pragma once
 
 #include <QDBusConnection>
@@ -49,9 +51,11 @@ public:
 
 private:
     friend class AutomationAdaptor;
-    // Before every method: the first caller creates the object and is
-    // watched from then on.
-    void Touch();
+    // Before every method: the first caller creates the object, owns it and
+    // is watched from then on. False, with the call answered AccessDenied,
+    // for a caller on the bus that is not the owner. An object being
+    // released has no owner: the next caller takes it.
+    bool Admit();
     // Releases the object once the current call has been answered.
     void ReleaseLater();
     // Answers the current call with InvalidArgs.
@@ -60,6 +64,9 @@ private:
     AutomationClass class_;
     AutomationAdaptor* adaptor_ = nullptr;
     QDBusServiceWatcher* watcher_ = nullptr;
+    // The owner's unique bus name; empty for an object created in process or
+    // being released.
+    QString owner_;
     QDBusConnection bus_;
     bool registered_ = false;
 };

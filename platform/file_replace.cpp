@@ -2,7 +2,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +33,151 @@ int SyncFolder(const std::string& folder) {
     if (fd < 0) return errno;
     const int rc = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     ::close(fd);
+    return rc;
+}
+
+// A write over the file-size limit fails with EFBIG instead of ending the
+// process, so the temporary file goes and the failure is reported. A handler
+// the program installed itself is left alone.
+void IgnoreFileSizeSignal() {
+    static const bool once = [] {
+        struct sigaction now {};
+        if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)once;
+}
+
+constexpr char kTempMark[] = ".tmp-";
+constexpr std::size_t kTempMarkLength = sizeof kTempMark - 1;
+constexpr std::size_t kTempSuffixLength = 6;
+constexpr time_t kStaleAge = 24 * 60 * 60;
+
+bool IsTempSuffixChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// ".<name>.tmp-XXXXXX": the temporary name of a save of <name>.
+bool IsTempName(const std::string& n) {
+    const std::size_t tail = kTempMarkLength + kTempSuffixLength;
+    if (n.size() < 2 + tail || n.front() != '.') return false;
+    if (n.compare(n.size() - tail, kTempMarkLength, kTempMark) != 0) return false;
+    for (std::size_t i = n.size() - kTempSuffixLength; i < n.size(); ++i)
+        if (!IsTempSuffixChar(n[i])) return false;
+    return true;
+}
+
+// The temporary name beside path, its last six characters still "XXXXXX".
+std::string TempTemplate(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name + kTempMark +
+           std::string(kTempSuffixLength, 'X');
+}
+
+// Fills the last six characters with random letters and digits.
+void RandomizeTemp(std::string& temp) {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char r[kTempSuffixLength] = {};
+    if (::getrandom(r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) {
+        static unsigned counter = 0;
+        const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(::time(nullptr)) ^
+                              ++counter * 40503u;
+        for (std::size_t i = 0; i < sizeof r; ++i) r[i] = static_cast<unsigned char>(seed >> (i * 5));
+    }
+    for (std::size_t i = 0; i < kTempSuffixLength; ++i)
+        temp[temp.size() - kTempSuffixLength + i] = kChars[r[i] % (sizeof kChars - 1)];
+}
+
+// Removes this user's own temporary files older than a day from the folder:
+// what a save killed before its rename left behind. Links, folders and other
+// users' files stay.
+void SweepStaleTemps(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    const time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name(e->d_name);
+        if (!IsTempName(name)) continue;
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || now - st.st_mtime < kStaleAge) continue;
+        ::unlinkat(fd, name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
+// Writes all bytes, gives the file its mode and flushes it. 0 or errno.
+int FillFile(int fd, const void* data, std::size_t size, mode_t mode) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t w = ::write(fd, bytes + done, size - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    if (::fchmod(fd, mode) != 0) return errno;
+    if (::fsync(fd) != 0) return errno;
+    return 0;
+}
+
+// Gives the anonymous file a fresh temporary name in its folder. 0 or errno.
+int LinkAnonymous(int fd, std::string& temp) {
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        RandomizeTemp(temp);
+        // Linking by descriptor needs a capability, linking through /proc a
+        // mounted /proc. A name taken meanwhile: another one.
+        if (::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno == ENOENT || errno == EPERM)
+            if (::linkat(AT_FDCWD, proc, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+// Writes the file without a name (O_TMPFILE), so that a process killed
+// meanwhile leaves nothing; once complete, links it under a temporary name
+// (a link cannot replace a name) and renames that over the target. ENOTSUP
+// where the kernel or the file system has no anonymous files or the link
+// cannot be made: the caller writes a named temporary file instead.
+int ReplaceThroughAnonymous(const std::string& folder, const std::string& path, const void* data, std::size_t size,
+                            mode_t mode) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return ENOTSUP;
+    if (const int rc = FillFile(fd, data, size, mode)) {
+        ::close(fd);
+        return rc;
+    }
+    std::string temp = TempTemplate(path);
+    const int linked = LinkAnonymous(fd, temp);
+    ::close(fd);  // flushed already
+    if (linked == ENOSPC || linked == EDQUOT || linked == EROFS) return linked;
+    if (linked != 0) return ENOTSUP;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return err;
+    }
+    return 0;
+}
+
+// The same through a named temporary file, removed on any failure.
+int ReplaceThroughNamed(const std::string& path, const void* data, std::size_t size, mode_t mode) {
+    std::string temp = TempTemplate(path);
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
+    if (fd < 0) return errno;
+    int rc = FillFile(fd, data, size, mode);
+    if (::close(fd) != 0 && rc == 0) rc = errno;
+    if (rc == 0 && ::rename(temp.c_str(), path.c_str()) != 0) rc = errno;
+    if (rc != 0) ::unlink(temp.c_str());
     return rc;
 }
 
@@ -92,35 +242,12 @@ int ReplaceFileContents(const std::string& requested, const void* data, std::siz
         mode = newFileMode & 07777;
     }
 
-    const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp =
-        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name + ".tmp-XXXXXX";
-    if (temp.size() >= PATH_MAX) return ENAMETOOLONG;
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
-    if (fd < 0) return errno;
-
-    auto fail = [&](int err) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        return err;
-    };
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t w = ::write(fd, bytes + done, size - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    if (::fchmod(fd, mode) != 0) return fail(errno);
-    if (::fsync(fd) != 0) return fail(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
+    if (TempTemplate(path).size() >= PATH_MAX) return ENAMETOOLONG;
+    IgnoreFileSizeSignal();
+    SweepStaleTemps(folder);
+    int rc = ReplaceThroughAnonymous(folder, path, data, size, mode);
+    if (rc == ENOTSUP) rc = ReplaceThroughNamed(path, data, size, mode);
+    if (rc != 0) return rc;
     // The rename is durable only once the folder is on disk too.
     return SyncFolder(folder);
 }

@@ -1,11 +1,12 @@
 #include "reportrun/report_graph.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include "model/rounding.h"
 #include "model/workspace.h"
 #include "platform/font_faces.h"
+#include "platform/file_replace.h"
 #include "platform/printer.h"
 #include "platform/widgets/colors.h"
 #include "report/core/report_state.h"
@@ -69,8 +71,11 @@ bool WritePicture(WaveGraphContext& ctx, const QString& fileName, int slotA, int
     if (ext != QLatin1String("png") && ext != QLatin1String("svg")) return false;
     const int height = LayoutOf(slotB >= 0).Height;
     ctx.WaveGraphScale = 1.0;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    // Drawn into memory, then written through the one replace routine, which
+    // refuses a link another user planted in a shared folder.
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     if (ext == QLatin1String("png")) {
         QImage image(kGraphFrameWidth, height, QImage::Format_RGB32);
         if (image.isNull()) return false;
@@ -94,7 +99,9 @@ bool WritePicture(WaveGraphContext& ctx, const QString& fileName, int slotA, int
         DrawPicture(ctx, dc, slotA, slotB, lines, names);
         if (!dc.end()) return false;
     }
-    return file.commit();
+    file.close();
+    return platform::ReplaceFileContents(QFile::encodeName(fileName).toStdString(), bytes.constData(),
+                                         static_cast<std::size_t>(bytes.size())) == 0;
 }
 
 }  // namespace

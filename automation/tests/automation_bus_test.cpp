@@ -12,6 +12,7 @@
 #include <QDBusPendingCall>
 #include <QDialog>
 #include <QDBusReply>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/running_program.h"
 #include "automation/automation_service.h"
@@ -173,6 +176,64 @@ TEST_F(AutomationBusTest, IntrospectionEqualsTheInterfaceXml) {
     const QStringList expected = InterfaceShape(QString::fromUtf8(doc.readAll()), kInterface);
     EXPECT_GT(expected.size(), 18);
     EXPECT_EQ(InterfaceShape(live.value(), kInterface), expected);
+    // The program's events are signals only: no client can raise them.
+    EXPECT_TRUE(expected.contains(QStringLiteral("signal OnExitApplication  ")));
+    EXPECT_FALSE(live.value().contains(QStringLiteral("RaiseEvents")));
+    EXPECT_EQ(Call(QStringLiteral("RaiseEvents"), {Int16(1), Int16(0)}).errorName(),
+              QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+    EXPECT_EQ(log.Exits, 0);
+}
+
+// While the first client owns the object, every call of another one is
+// refused and changes nothing; the owner's sequence goes on to its end.
+TEST_F(AutomationBusTest, AnotherClientIsRefusedAndTheOwnersSequenceCompletes) {
+    platform::MsgBoxScript script;
+    EXPECT_EQ(Result(QStringLiteral("AddSpecialMainMenu"), {QStringLiteral("Client")}), 0);
+    EXPECT_EQ(Result(QStringLiteral("SetBothEndMeasureParameter"), Parameters({0, 0})), 0);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureStart")), 0);
+    const std::int16_t loaded = program.ws->MeasState[2].Loaded;
+
+    QTemporaryDir out;
+    const QString intruderSvg = out.filePath(QStringLiteral("intruder.svg"));
+    QDBusConnection intruder = QDBusConnection::connectToBus(address, QStringLiteral("intruder"));
+    const std::vector<std::pair<const char*, QVariantList>> calls = {
+        {"AddSpecialMainMenu", {QStringLiteral("Intruder")}},
+        {"AddSpecialSubMenu", {QStringLiteral("x"), Int16(0)}},
+        {"DisableMenu", {}},
+        {"EnabledMenu", {}},
+        {"DeleteSpecialMenu", {}},
+        {"FileOpen", {kPairA, Int16(2)}},
+        {"SetBothEndMeasureParameter", Parameters({0, 0})},
+        {"BothEndMeasureStart", {}},
+        {"BothEndMeasureFileOpen", {kPairA, kPairB}},
+        {"BothEndMeasureExecute", {}},
+        {"GetBothEndMeasureResult", {Int16(0)}},
+        {"GetEventTableResult", {}},
+        {"GetWaveFile", {intruderSvg}},
+        {"BothEndMeasureEnd", {}},
+        {"Release", {}},
+    };
+    for (const auto& [method, args] : calls)
+        EXPECT_EQ(CallOn(intruder, QString::fromLatin1(method), args).errorName(),
+                  QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"))
+            << method;
+    QDBusConnection::disconnectFromBus(QStringLiteral("intruder"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form().MenuSpecial->title(), QStringLiteral("Client"));
+    EXPECT_TRUE(form().MenuSpecial->menuAction()->isVisible());
+    EXPECT_EQ(form().bMenuDisabled, 0);
+    EXPECT_EQ(program.ws->MeasState[2].Loaded, loaded);
+    EXPECT_FALSE(form().isEnabled());  // the owner's sequence holds the window
+    EXPECT_FALSE(QFile::exists(intruderSvg));
+
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureFileOpen"), {kPairA, kPairB}), 0);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureExecute")), 0);
+    const QString svg = out.filePath(QStringLiteral("graph.svg"));
+    EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {svg}), 0);
+    EXPECT_TRUE(QSvgRenderer(svg).isValid());
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureEnd")), 0);
+    EXPECT_TRUE(form().isEnabled());
+    EXPECT_TRUE(script.Shown().empty());
 }
 
 TEST_F(AutomationBusTest, SpecialMenuClicksReachTheClient) {
@@ -283,6 +344,23 @@ TEST_F(AutomationBusTest, SequenceWritesAnSvgAndHoldsTheWindowUntilItsEnd) {
     QSvgRenderer renderer(svg);
     EXPECT_TRUE(renderer.isValid());
     EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {out.filePath(QStringLiteral("none/graph.svg"))}), 1);
+    if (::geteuid() == 0) {
+        // A link another user (65534) planted in a shared sticky folder is
+        // not followed.
+        const QString victim = out.filePath(QStringLiteral("victim.svg"));
+        QFile theirs(victim);
+        ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+        theirs.write("theirs");
+        theirs.close();
+        ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("shared")));
+        ASSERT_EQ(::chmod(QFile::encodeName(out.filePath(QStringLiteral("shared"))).constData(), 01777), 0);
+        const QString link = out.filePath(QStringLiteral("shared/graph.svg"));
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(link).constData()), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {link}), 1);
+        ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+        EXPECT_EQ(theirs.readAll(), QByteArray("theirs"));
+    }
     EXPECT_FALSE(form().isEnabled());
     EXPECT_EQ(Result(QStringLiteral("BothEndMeasureEnd")), 0);
     EXPECT_TRUE(form().isEnabled());

@@ -35,6 +35,9 @@ InstanceLock::~InstanceLock() = default;
 bool InstanceLock::TryAcquire() {
     if (Held()) return true;
     if (path_.isEmpty()) return false;
+    // Not written through the replace routine: the lock file is created
+    // exclusively (never through a link) and only in this user's private
+    // folder, and it must be the lock's own file, not a renamed copy.
     auto lock = std::make_unique<QLockFile>(path_);
     // Only a dead owner makes a lock stale, never its age.
     lock->setStaleLockTime(0);

@@ -1,13 +1,21 @@
-// Which symbolic links a save follows, and what it does with one that names
-// nothing.
+// Which symbolic links a save follows, what it does with one that names
+// nothing, and that no temporary file outlives a killed or failed save.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/file_replace.h"
 
@@ -34,9 +42,42 @@ int Save(const std::string& path, const std::string& text) {
     return platform::ReplaceFileContents(path, text.data(), text.size());
 }
 
+// The folder's entries, sorted, "." and ".." left out.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The file of the process's open descriptors that lies in the folder and
+// holds at least minSize bytes: where /proc shows it ("#<inode> (deleted)"
+// for a file without a name), or empty.
+std::string FileBeingWritten(pid_t pid, const std::string& folder, off_t minSize) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const std::string& fd : Entries(fds)) {
+        char buf[4096];
+        const std::string entry = fds + "/" + fd;
+        const ssize_t n = ::readlink(entry.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) continue;
+        const std::string target(buf, static_cast<std::size_t>(n));
+        struct stat st {};
+        if (target.rfind(folder + "/", 0) == 0 && ::stat(entry.c_str(), &st) == 0 && st.st_size >= minSize)
+            return target;
+    }
+    return {};
+}
+
 class FileReplace : public ::testing::Test {
 protected:
     std::string At(const char* name) const { return tmp.path().toStdString() + "/" + name; }
+    std::string Folder() const { return tmp.path().toStdString(); }
     QTemporaryDir tmp;
 };
 
@@ -88,6 +129,111 @@ TEST_F(FileReplace, AnotherUsersLinkInASharedFolderIsRefused) {
         EXPECT_EQ(Slurp(At("victim")), c.Result == 0 ? "mine" : "theirs");
         EXPECT_TRUE(IsLink(link));
     }
+}
+
+// A child killed in the middle of a large save leaves the old file, and no
+// temporary file: none at all where the file is written without a name, and
+// on other file systems none after the next write there once a day passed.
+TEST_F(FileReplace, ASaveKilledMidwayLeavesNoTemporaryFile) {
+    ASSERT_EQ(Save(At("big.dat"), "old"), 0);
+    constexpr std::size_t kSize = std::size_t{256} << 20;
+    // Untouched anonymous pages read as zeros without taking memory.
+    void* zeros = ::mmap(nullptr, kSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(zeros, MAP_FAILED);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(platform::ReplaceFileContents(At("big.dat"), zeros, kSize) == 0 ? 0 : 1);
+    std::string writing;
+    for (int i = 0; i < 20000 && writing.empty(); ++i) {
+        writing = FileBeingWritten(child, Folder(), off_t{8} << 20);
+        if (writing.empty()) ::usleep(500);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::munmap(zeros, kSize);
+    ASSERT_FALSE(writing.empty()) << "the save ended before it was caught";
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Slurp(At("big.dat")), "old");
+
+    const bool anonymous = writing.size() > 10 && writing.compare(writing.size() - 10, 10, " (deleted)") == 0;
+    if (anonymous) {
+        EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"big.dat"});
+    }
+    const struct timespec dayBefore[2] = {{::time(nullptr) - 2 * 24 * 3600, 0}, {::time(nullptr) - 2 * 24 * 3600, 0}};
+    for (const std::string& name : Entries(Folder()))
+        if (name != "big.dat") ::utimensat(AT_FDCWD, (Folder() + "/" + name).c_str(), dayBefore, 0);
+    ASSERT_EQ(Save(At("next.dat"), "next"), 0);
+    EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"big.dat", "next.dat"}));
+}
+
+// Only this user's own regular files named as a save's temporary file and
+// older than a day go; the rest of the folder stays.
+TEST_F(FileReplace, StaleTemporaryFilesGoOnTheNextWriteToTheFolder) {
+    enum Kind { File, Link, Folder };
+    const struct {
+        const char* Name;
+        Kind What;
+        bool Old;
+        bool Foreign;
+        bool Removed;
+    } cases[] = {
+        {".a.sor.tmp-Ab12Cd", File, true, false, true},  {".a.sor.tmp-Ab12Ce", File, false, false, false},
+        {".a.sor.tmp-Ab12", File, true, false, false},   {"a.sor.tmp-Ab12Cf", File, true, false, false},
+        {".a.sor.tmp-Ab_2Cd", File, true, false, false}, {".tmp-Ab12Cg", File, true, false, false},
+        {".b.sor.tmp-Ab12Ch", Link, true, false, false}, {".c.sor.tmp-Ab12Ci", Folder, true, false, false},
+        {".d.sor.tmp-Ab12Cj", File, true, true, false},
+    };
+    const time_t dayBefore = ::time(nullptr) - 2 * 24 * 3600;
+    const struct timespec old[2] = {{dayBefore, 0}, {dayBefore, 0}};
+    for (const auto& c : cases) {
+        if (c.Foreign && ::geteuid() != 0) continue;
+        const std::string path = At(c.Name);
+        if (c.What == File) {
+            const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+            ASSERT_GE(fd, 0) << c.Name;
+            ::close(fd);
+        }
+        if (c.What == Link) {
+            ASSERT_EQ(::symlink("a.sor", path.c_str()), 0);
+        }
+        if (c.What == Folder) {
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        }
+        if (c.Foreign) {
+            ASSERT_EQ(::lchown(path.c_str(), kOtherUid, kOtherUid), 0);
+        }
+        if (c.Old) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW), 0) << c.Name;
+        }
+    }
+    ASSERT_EQ(Save(At("a.sor"), "new"), 0);
+    for (const auto& c : cases) {
+        if (c.Foreign && ::geteuid() != 0) continue;
+        struct stat st {};
+        EXPECT_EQ(::lstat(At(c.Name).c_str(), &st) != 0, c.Removed) << c.Name;
+    }
+}
+
+// With the file-size limit below the file, the save fails with EFBIG (the
+// process is not ended by SIGXFSZ) and the folder is as it was.
+TEST_F(FileReplace, ASaveOverTheFileSizeLimitFailsAndLeavesNothing) {
+    ASSERT_EQ(Save(At("limited.dat"), "old"), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1 << 20;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        _exit(Save(At("limited.dat"), std::string(std::size_t{4} << 20, 'x')) == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Slurp(At("limited.dat")), "old");
+    EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"limited.dat"});
 }
 
 }  // namespace
