@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPalette>
+#include <optional>
 #include <tuple>
 
 #include "batch/conti_dlg.h"
@@ -28,6 +29,20 @@
 #include "ui/modal_dialog.h"
 
 namespace batch {
+
+namespace {
+
+// The hourglass pointer of a print run, switched as the run asks.
+std::function<void(bool)> HourglassSwitch(std::optional<platform::WaitCursor>& wait) {
+    return [&wait](bool on) {
+        if (!on)
+            wait.reset();
+        else if (!wait)
+            wait.emplace();
+    };
+}
+
+}  // namespace
 
 void BatchDialogs::OptionDlg() {
     if (!shell_) return;
@@ -145,6 +160,8 @@ void BatchDialogs::PrintFibers(batch::BpDlg& w) {
         platform::MsgBox(platform::ResString(lang, 8004), platform::MsgButtons::OK, platform::MsgIcon::Warning,
                          QString(), &w);
     };
+    std::optional<platform::WaitCursor> wait;
+    run.Hourglass = HourglassSwitch(wait);
     const bool picture = shell_->IniData().PrintFormat != 1;
     if (picture) Printing->Blocks->LoadTextClip();
     batch::BatchPrintFibers(run);
@@ -213,6 +230,8 @@ void BatchDialogs::PrintFiles(batch::BpDlg& w) {
         platform::MsgBox(platform::ResString(lang, 8004), platform::MsgButtons::OK, platform::MsgIcon::Warning,
                          QString(), &w);
     };
+    std::optional<platform::WaitCursor> wait;
+    run.Hourglass = HourglassSwitch(wait);
     if (picture) out.Blocks->LoadTextClip();
     batch::BatchPrintFiles(run);
     if (picture) out.Blocks->UnloadTextClip();

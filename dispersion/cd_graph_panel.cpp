@@ -144,17 +144,22 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
         w->hide();
 }
 
+void CDGraphPanel::SetUnitCaptions(int langOffset, bool thz) {
+    const QString title = platform::LoadResString(langOffset + (thz ? 7302 : 4455));
+    SetText(LblCDWavelentghTitle, title);
+    // The axis caption sizes itself to its text and is centred under the
+    // scroll bar.
+    SetText(LblCDGraphCaptionH, title + (thz ? QStringLiteral("[THz]") : QStringLiteral("[nm]")));
+    LblCDGraphCaptionH->adjustSize();
+    LblCDGraphCaptionH->move(HscGraph->x() + HscGraph->width() / 2 - LblCDGraphCaptionH->width() / 2,
+                             LblCDGraphCaptionH->y());
+}
+
 void CDGraphPanel::SetCaptions(int langOffset) {
     auto t = [langOffset](int n) { return platform::LoadResString(langOffset + n); };
     SetText(CmdBackToOTDR, t(4454));
     FitButtonCaption(*CmdBackToOTDR);
-    SetText(LblCDWavelentghTitle, t(4455));
-    // The axis caption sizes itself to its text and is centred under the
-    // scroll bar.
-    SetText(LblCDGraphCaptionH, t(4455) + QStringLiteral("[nm]"));
-    LblCDGraphCaptionH->adjustSize();
-    LblCDGraphCaptionH->move(HscGraph->x() + HscGraph->width() / 2 - LblCDGraphCaptionH->width() / 2,
-                             LblCDGraphCaptionH->y());
+    SetUnitCaptions(langOffset, false);
     SetText(OptCDResult[0], t(4456));
     SetText(OptCDResult[1], t(4457));
     SetText(OptCDResult[2], t(4458));

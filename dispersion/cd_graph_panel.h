@@ -40,6 +40,9 @@ public:
     CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow::Shell& shell);
 
     void SetCaptions(int langOffset);
+    // The cursor result's title and the axis caption of the unit: wavelength
+    // in nm, or frequency in THz.
+    void SetUnitCaptions(int langOffset, bool thz);
     // The axis captions take the dialog font's size and weight in a face of
     // their own.
     void SetControlFonts(const ui::WindowLook& look, int langOffset);

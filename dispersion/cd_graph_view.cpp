@@ -143,7 +143,7 @@ void CDGraphView::DrawCDGraph(int target, QImage* copy) {
     const QTransform c = QTransform(w / kCurvePoints, 0, 0, h / curve_.Height, 0, 0) *
                          QTransform::fromTranslate(0, -curve_.Top * h / curve_.Height);
     const int kind = ws_.SelState.DispMode[1];
-    panel_.LblCDGraphUnit->setText(CDUnitText(kind, QChar(ws_.LangOffset == platform::kLangJapanese ? 165 : 183)));
+    panel_.LblCDGraphUnit->setText(CDUnitText(kind, shell_.MidDotChar()));
     // Without a vertical range, or with a start the data do not cover, only
     // the grid and the labels.
     const int first = static_cast<int>(PositionOf(state_.CDScaleStart));
@@ -219,7 +219,7 @@ void CDGraphView::DispCDCursor() {
     const double wl = unit == 0 ? cursor : cdcalc::a_FreqToWlen(cursor, 3);
     double delay = 0.0, dispersion = 0.0, slope = 0.0;
     cdcalc::a_CDCalcLevel(wl, &delay, &dispersion, &slope);
-    const QChar dot(ws_.LangOffset == platform::kLangJapanese ? 165 : 183);
+    const QChar dot = shell_.MidDotChar();
     panel_.LblCDResult[0]->setText(ResultText(model::FormatCDValue(delay, 8), QStringLiteral("ps/km")));
     panel_.LblCDResult[1]->setText(
         ResultText(PlainNumber(dispersion, "##0.00"), QStringLiteral("ps/(nm") + dot + QStringLiteral("km)")));
@@ -382,32 +382,30 @@ void CDGraphView::ChangeSelection(bool formula) {
 void CDGraphView::OptCDUnit_Click(int index) {
     const bool inForce = (index == 1 && state_.CDUnitFlag != 0) || (index == 0 && state_.CDUnitFlag != 1);
     if (!inForce) {
-        const double twips = index == 1 ? 700.0 : 600.0;
-        QLabel* marker = panel_.lvlCDwavemarker;
-        marker->resize(model::RoundToInt32(platform::TwipsToPixels(twips, SizeFactorX)), marker->height());
         if (index == 1) {
             state_.CDUnitFlag = 1;
             state_.CDScaleStep = 5.0;
             state_.CDScaleStart = 230.0;
             state_.CDMarkerWave = LimitToBand(1, cdcalc::a_WlenToFreq(state_.CDMarkerWave, 3));
-            panel_.LblCDWavelentghTitle->setText(Res(ws_, 7302));
-            panel_.LblCDGraphCaptionH->setText(Res(ws_, 7302) + QStringLiteral("[THz]"));
         } else {
             state_.CDUnitFlag = 0;
             state_.CDScaleStep = 40.0;
             state_.CDScaleStart = 1300.0;
             state_.CDMarkerWave = LimitToBand(0, cdcalc::a_FreqToWlen(state_.CDMarkerWave, 1));
-            panel_.LblCDWavelentghTitle->setText(Res(ws_, 4455));
-            panel_.LblCDGraphCaptionH->setText(Res(ws_, 4455) + QStringLiteral("[nm]"));
         }
-        QLabel* caption = panel_.LblCDGraphCaptionH;
-        caption->adjustSize();
-        caption->move(panel_.HscGraph->x() + panel_.HscGraph->width() / 2 - caption->width() / 2, caption->y());
+        SetUnitCaptions();
     }
     Set_CDScale();
     cdcalc::a_CDCalcCoef();
     cdcalc::a_CDMakeGraph();
     DispCDGraph();
+}
+
+void CDGraphView::SetUnitCaptions() {
+    const bool thz = state_.CDUnitFlag == 1;
+    QLabel* marker = panel_.lvlCDwavemarker;
+    marker->resize(model::RoundToInt32(platform::TwipsToPixels(thz ? 700.0 : 600.0, SizeFactorX)), marker->height());
+    panel_.SetUnitCaptions(ws_.LangOffset, thz);
 }
 
 void CDGraphView::Set_CDScale() {

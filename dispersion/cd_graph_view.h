@@ -44,6 +44,9 @@ public:
     void BackToOTDRScreen();
     void Set_CDParameter();
     void Set_CDScale();
+    // The axis captions, the cursor result's title and the cursor label's
+    // width of the unit in force.
+    void SetUnitCaptions();
     void CDMarkerWaveDown(int index);
     void CDMarkerWaveUp(int index);
 

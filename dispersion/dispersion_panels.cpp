@@ -50,12 +50,13 @@ void DispersionPanels::Load() {
 }
 
 // Every file an open reads puts the axis back to nm, 40 nm a division from
-// 1300 nm, with the cursor at 1550 nm.
+// 1300 nm, with the cursor at 1550 nm, and the captions with it.
 void DispersionPanels::ResetCDUnit() {
     State.CDUnitFlag = 0;
     State.CDScaleStep = 40.0;
     State.CDScaleStart = 1300.0;
     State.CDMarkerWave = 1550.0;
+    if (cdGraphView_) cdGraphView_->SetUnitCaptions();
 }
 
 void DispersionPanels::SetFiberEndViewLayout() {

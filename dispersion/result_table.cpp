@@ -315,7 +315,7 @@ void ResultTable::CmdOutput_Click() {
         const QString text =
             ResultCsvText(rows_, state_, model::CutAtControlChar(model::ByteToStr(rec.FileName)),
                           model::CutAtControlChar(model::ByteToStr(rec.Title, 33)), Mode(look_), ws_.LangOffset);
-        error = WriteFileReplacing(path, text.toUtf8());
+        error = WriteTextFile(path, text);
     }
     if (error != 0) ui::TextFileErrorMsg(error, ws_.LangOffset);
 }

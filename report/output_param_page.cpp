@@ -247,16 +247,8 @@ void ReportOutputParamDlg::Layout() {
     connect(CmbSelectItemFiberName, &QComboBox::currentIndexChanged, this, [this] {
         if (!SettingFlag) FiberNameChosen();
     });
-    connect(TabStripWaveSetting, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index < 0 || SettingFlag) return;
-        if (!CheckFocusedBox()) return;
-        StoreWaveTab();
-        CurWaveTab = index + 1;
-        SettingFlag = true;
-        TabStripWaveSetting->setCurrentIndex(index);
-        SettingFlag = false;
-        ShowWaveTab();
-    });
+    connect(TabStripWaveSetting, &QTabBar::currentChanged, this,
+            [this](int index) { TabStripWaveSetting_Click(index); });
 
     if (host_.Look) {
         ui::FinishDialogLoad(*this, *host_.Look, host_.Owner);
@@ -455,6 +447,21 @@ void ReportOutputParamDlg::StoreWaveTab() {
         *val[k] = num(kinds[k], ETWarn[k], *val[k]);
     }
     r.UseReference = Flag(ChkEventInfoofRefFiberAllfile->isChecked());
+}
+
+void ReportOutputParamDlg::TabStripWaveSetting_Click(int index) {
+    // Tabs set by the page's own code (the preparation, a refused change
+    // put back) are not the user's choice.
+    if (index < 0 || SettingFlag || index + 1 == CurWaveTab) return;
+    if (!CheckFocusedBox()) {
+        SettingFlag = true;
+        TabStripWaveSetting->setCurrentIndex(CurWaveTab - 1);
+        SettingFlag = false;
+        return;
+    }
+    StoreWaveTab();
+    CurWaveTab = index + 1;
+    ShowWaveTab();
 }
 
 void ReportOutputParamDlg::StorePageValues() {

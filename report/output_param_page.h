@@ -42,6 +42,10 @@ public:
     void StorePageValues();
     void ShowWaveTab();
     void StoreWaveTab();
+    // The strip's current tab changed (click, arrow key or wheel): the boxes
+    // go into the wavelength they show and show the new one; a focused box
+    // whose value fails its range check keeps the strip on its tab.
+    void TabStripWaveSetting_Click(int index);
 
     // The range check of a box: false (the range message shown, the focus
     // kept) for a bad value.

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "app/running_program.h"
 #include "dispersion/result_table.h"
+#include "platform/strings.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
 #include "ui/label_fit.h"
@@ -69,6 +71,26 @@ TEST_P(DispersionLayoutTest, TheUserGridCaptionsShowTheirWholeTextBesideTheirBox
     }};
     form->RunMenuRoutine(QStringLiteral("Menu_ResultTable"));
     EXPECT_TRUE(seen);
+}
+
+// The sample set opened again after the delay graph was switched to THz:
+// the graph comes back in nm with its nm captions, and its units carry the
+// language's middle dot.
+TEST_P(DispersionLayoutTest, OpeningAgainAfterThzShowsTheNmCaptions) {
+    auto label = [&](const char* name) { return qobject_cast<QLabel*>(Control(name))->text(); };
+    qobject_cast<QPushButton*>(Control("CmdCD(0)"))->click();
+    qobject_cast<QRadioButton*>(Control("OptCDUnit(1)"))->click();
+    ASSERT_TRUE(label("LblCDGraphCaptionH").endsWith(QStringLiteral("[THz]")));
+
+    const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
+    ASSERT_EQ(form->FileOpen(path, 0), 0);
+    qobject_cast<QPushButton*>(Control("CmdCD(1)"))->click();
+    ASSERT_EQ(ws->SelState.DispMode[1], 3);
+    EXPECT_EQ(label("LblCDWavelentghTitle"), platform::LoadResString(ws->LangOffset + 4455));
+    EXPECT_EQ(label("LblCDGraphCaptionH"), label("LblCDWavelentghTitle") + QStringLiteral("[nm]"));
+    EXPECT_TRUE(label("LblCDWavelength").endsWith(QStringLiteral(" nm")));
+    const QChar dot = QLatin1String(GetParam()) == QLatin1String("JA") ? QChar(0xFF65) : QChar(0x00B7);
+    EXPECT_EQ(label("LblCDGraphUnit"), QStringLiteral("[ps/(nm") + dot + QStringLiteral("km)]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DispersionLayoutTest, ::testing::Values("EN", "JA"));

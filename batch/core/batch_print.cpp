@@ -31,6 +31,10 @@ void Yield(PrintRun& r) {
     if (r.ProcessEvents) r.ProcessEvents();
 }
 bool Cancelled(const PrintRun& r) { return r.Engine->CancelFlag == 1; }
+template <typename Run>
+void Hourglass(Run& r, bool on) {
+    if (r.Hourglass) r.Hourglass(on);
+}
 
 // The analysis of slot 200 in the current measurement mode.
 void AnalyseInCurrentMode(PrintRun& r, const model::TraceRecord& tpl) {
@@ -93,6 +97,7 @@ bool PrintFile(PrintRun& r, const BatchEntryParts& e, const model::TraceRecord& 
         refuse(8095);
         return true;
     }
+    Hourglass(r, true);
     if (r.Read(work) != 0) {
         refuse(8037);
         return true;
@@ -171,12 +176,15 @@ void BatchPrintFiles(PrintRun& r) {
                 if (!PrintFile(r, SplitBatchEntry(entry), *tpl)) break;
                 if (engine.CancelFlag != 0) break;
                 if (engine.Prn) engine.Prn->NewPage();
+                Hourglass(r, false);
             }
             if (r.SetMenuState) r.SetMenuState();
+            Hourglass(r, false);
             Yield(r);
             if (engine.Prn) engine.Prn->EndDoc();
         }
     } catch (const std::exception&) {
+        Hourglass(r, false);
         if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox();
         // A failing run leaves no open document behind.
         if (engine.Prn) engine.Prn->KillDoc();
@@ -185,6 +193,7 @@ void BatchPrintFiles(PrintRun& r) {
         if (r.AllWaveClear) r.AllWaveClear(1);
     }
     engine.CancelFlag = 1;
+    Hourglass(r, false);
 }
 
 void BatchPrintFibers(FiberRun& r) {
@@ -193,6 +202,7 @@ void BatchPrintFibers(FiberRun& r) {
     const bool eventTable = ws.CurMeasState().Mode == model::StepEventTable;
     const QString tag = r.EventItemTag ? r.EventItemTag() : QString();
     const int current = r.CurFiber ? r.CurFiber() : 0;
+    Hourglass(r, true);
     try {
         if (engine.StartJob()) {
             if (eventTable) {
@@ -222,16 +232,19 @@ void BatchPrintFibers(FiberRun& r) {
                 if (engine.Prn) engine.Prn->NewPage();
             }
             if (r.SetMenuState) r.SetMenuState();
+            Hourglass(r, false);
             if (r.ProcessEvents) r.ProcessEvents();
             if (engine.Prn) engine.Prn->EndDoc();
         }
     } catch (const std::exception&) {
+        Hourglass(r, false);
         if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox();
         if (engine.Prn) engine.Prn->KillDoc();
     }
     if (eventTable && r.SetEventItemTag) r.SetEventItemTag(tag);
     if (r.SetCurrentFiber) r.SetCurrentFiber(current);
     engine.CancelFlag = 1;
+    Hourglass(r, false);
 }
 
 }  // namespace batch

@@ -49,6 +49,10 @@ struct PrintRun {
     std::function<void()> ProcessEvents;
     std::function<void()> HideNoWaveLabel;
     std::function<void()> SetMenuState;
+    // The hourglass pointer on (true) or back to normal (false): on while a
+    // file is read, analysed and printed, normal between files and after
+    // the run.
+    std::function<void(bool on)> Hourglass;
     // The markers of slot 200 placed anew for file marker mode f and
     // template mode t; true when every marker then lies in range.
     std::function<void(int f, int t)> PlaceMarkers;
@@ -85,6 +89,9 @@ struct FiberRun {
     std::function<void()> ProcessEvents;
     std::function<void()> SetMenuState;
     std::function<void()> PrinterErrorBox;
+    // The hourglass pointer on (true) or back to normal (false): on for the
+    // whole run.
+    std::function<void(bool on)> Hourglass;
 };
 void BatchPrintFibers(FiberRun& run);
 

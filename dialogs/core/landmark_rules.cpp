@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -28,14 +29,16 @@ QString FieldText(const char* field, int n) {
     return QString::fromLatin1(field, len);
 }
 
-// Degrees, minutes, seconds of a stored coordinate (deg x 1e6 + min x 1e4 + sec x 100).
+// Degrees, minutes, seconds of a stored coordinate (deg x 1e6 + min x 1e4 +
+// sec x 100). A negative coordinate (west, south) is split by its magnitude
+// with the sign on the degrees, as the landmark information window shows it.
 void CoordinateBoxes(std::int32_t value, QString& deg, QString& min, QString& sec) {
-    const double v = value;
-    const double d = std::floor(v / 1000000.0);
-    const double m = std::floor((v - d * 1000000.0) / 10000.0);
-    const double s = (v - d * 1000000.0 - m * 10000.0) / 100.0;
-    deg = QString::number(static_cast<qint64>(d));
-    min = QString::number(static_cast<qint64>(m));
+    const std::int64_t v = std::llabs(static_cast<std::int64_t>(value));
+    const std::int64_t d = v / 1000000;
+    const std::int64_t m = (v - d * 1000000) / 10000;
+    const double s = static_cast<double>(v - d * 1000000 - m * 10000) / 100.0;
+    deg = (value < 0 ? QStringLiteral("-") : QString()) + QString::number(d);
+    min = QString::number(m);
     sec = QString::number(s, 'f', 2);
 }
 
@@ -65,7 +68,12 @@ Parsed Coordinate(const LandmarkInput& in, int first, int overflowText, int inva
         p.Fail = {invalidText, -1};
         return p;
     }
-    const std::optional<std::int32_t> deg = WholeNumber(dt);
+    // A "-" before the degrees (the boxes of a stored west or south
+    // coordinate) makes the whole coordinate negative; the parts are checked
+    // by their size.
+    const bool negative = dt.trimmed().startsWith(QLatin1Char('-'));
+    std::optional<std::int32_t> deg = WholeNumber(dt);
+    if (deg && negative) deg = -*deg;
     const std::optional<std::int32_t> min = WholeNumber(mt);
     const double sec = model::ValDecimalComma(st);
     if (!deg || *deg < 0 || *deg > 359) {
@@ -75,7 +83,8 @@ Parsed Coordinate(const LandmarkInput& in, int first, int overflowText, int inva
     } else if (!(sec >= 0.0 && sec <= 59.99)) {
         p.Fail = {overflowText, first + 2};
     } else {
-        p.Value = model::RoundToInt32(sec * 100.0 + (*deg * 1000000.0 + *min * 10000.0));
+        const std::int32_t size = model::RoundToInt32(sec * 100.0 + (*deg * 1000000.0 + *min * 10000.0));
+        p.Value = negative ? -size : size;
     }
     return p;
 }

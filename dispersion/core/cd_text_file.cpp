@@ -1,18 +1,14 @@
 #include "dispersion/core/cd_text_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "libs/cdcalc/cdcalc.h"
 #include "model/rounding.h"
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "platform/file_replace.h"
 #include "platform/strings.h"
 
 namespace dispersion {
@@ -207,37 +203,17 @@ QString ProposedCsvName(const QString& fileName) {
     return fileName.left(fileName.size() - 3) + QStringLiteral("CSV");
 }
 
-int WriteFileReplacing(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = QFile::encodeName(path);
-    struct stat old {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) return EISDIR;
-    // A read-only file stays as it is, although its folder would let the
-    // rename replace it (and even where the user could write to it anyway).
-    if (exists && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
-    if (exists && ::access(target.constData(), W_OK) != 0) return errno;
-    QByteArray temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errno;
-    int error = 0;
-    ::fchmod(fd, exists ? (old.st_mode & 07777) : 0644);
-    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n < 0 && errno != EINTR) error = errno;
-        if (n > 0) done += n;
-    }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0) error = errno;
-    if (error != 0) ::unlink(temp.constData());
-    return error;
+int WriteTextFile(const QString& path, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return platform::ReplaceFileContents(QFile::encodeName(path).toStdString(), bytes.constData(),
+                                         static_cast<std::size_t>(bytes.size()));
 }
 
 int WriteCDTextFile(const QString& path, const model::Workspace& ws, const DispersionState& state,
                     const QString& dateCaption) {
     const QString text =
         ws.SelState.DispMode[1] == 1 ? WriteCDFiberEndText(ws, dateCaption) : CDGraphText(ws, state, dateCaption);
-    return WriteFileReplacing(path, text.toUtf8());
+    return WriteTextFile(path, text);
 }
 
 }  // namespace dispersion

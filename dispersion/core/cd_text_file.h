@@ -35,10 +35,11 @@ QString GuardTraceText(const QString& text);
 // name shorter than three characters gets ".CSV" appended.
 QString ProposedCsvName(const QString& fileName);
 
-// Writes the bytes to a temporary file in the target's folder and renames it
-// over the target once complete; on failure the temporary file is removed and
-// an existing target is left as it was. 0 = written, otherwise the errno.
-int WriteFileReplacing(const QString& path, const QByteArray& bytes);
+// Replaces the file with the text as UTF-8 without a byte-order mark, as
+// every writer of user files does: a link is written through, a new file
+// takes its mode from the umask, and a failed write leaves the file as it
+// was. 0 = written, otherwise the errno.
+int WriteTextFile(const QString& path, const QString& text);
 
 // Writes the set as UTF-8 without a byte-order mark: the fibre-end layout
 // when DispMode(1) is 1, else the graph layout. 0 = written, otherwise the

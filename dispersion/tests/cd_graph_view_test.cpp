@@ -18,9 +18,11 @@
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/shell.h"
+#include "mainwindow/core/startup_rules.h"
 #include "model/settings_block.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "platform/conversions.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/picture_box.h"
@@ -225,6 +227,38 @@ TEST_F(CDGraphViewTest, ScaleUnitAndMouse) {
     link.State.CDMarkerWave = 1699.95;
     link.CDMarkerWaveUp(2);
     EXPECT_EQ(link.State.CDMarkerWave, 1700.0);
+}
+
+// A set opened again after a switch to THz shows the nm axis: the captions,
+// the cursor result's title and the cursor label's width go back with it.
+TEST_F(CDGraphViewTest, OpeningAgainAfterThzShowsTheWavelengthCaptions) {
+    link.ShowCDGraph(2, 1);
+    Find<QRadioButton>("OptCDUnit(1)")->click();
+    ASSERT_EQ(Find<QLabel>("LblCDGraphCaptionH")->text(), QStringLiteral("Frequency[THz]"));
+    ASSERT_EQ(Find<QLabel>("LblCDWavelentghTitle")->text(), QStringLiteral("Frequency"));
+
+    link.ResetCDUnit();  // as every file the open reads does
+    link.ShowCDGraph(2, 1);
+    EXPECT_EQ(link.State.CDUnitFlag, 0);
+    EXPECT_TRUE(Find<QRadioButton>("OptCDUnit(0)")->isChecked());
+    EXPECT_EQ(Find<QLabel>("LblCDGraphCaptionH")->text(), QStringLiteral("Wavelength[nm]"));
+    EXPECT_EQ(Find<QLabel>("LblCDWavelentghTitle")->text(), QStringLiteral("Wavelength"));
+    EXPECT_EQ(Find<QLabel>("LblCDWavelength")->text(), QStringLiteral("1550.0 nm"));
+    EXPECT_EQ(Find<QLabel>("lvlCDwavemarker")->width(), qRound(platform::TwipsToPixels(600, 1.0)));
+}
+
+// The Japanese middle dot (half-width katakana middle dot) in the axis unit
+// and both cursor results, as the main window sets it for the language.
+TEST_F(CDGraphViewTest, JapaneseUnitsTakeTheLanguagesMiddleDot) {
+    ws.LangOffset = platform::kLangJapanese;
+    shell.MidDot = mainwindow::ChooseLanguage(QStringLiteral("JA")).MidDot;
+    link.ShowCDGraph(3, 1);
+    const QString dot(QChar(0xFF65));
+    EXPECT_EQ(Find<QLabel>("LblCDGraphUnit")->text(), "[ps/(nm" + dot + "km)]");
+    EXPECT_TRUE(Find<QLabel>("LblCDResult(1)")->text().endsWith("ps/(nm" + dot + "km)"));
+    EXPECT_TRUE(Find<QLabel>("LblCDResult(2)")->text().endsWith("ps/(nm" + dot + "nm" + dot + "km)"));
+    link.ShowCDGraph(4, 0);
+    EXPECT_EQ(Find<QLabel>("LblCDGraphUnit")->text(), "[ps/(nm" + dot + "nm" + dot + "km)]");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/slots/slot_ops.h"
 #include "dispersion/dispersion_panels.h"
@@ -218,6 +221,34 @@ TEST_F(CDTextFileTest, WritesUtf8CrLfAndReplacesOnlyWhenComplete) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.csv")});
+}
+
+// A new file takes its mode from the umask, and a save to a link writes the
+// file the link names, as every writer of user files does.
+TEST_F(CDTextFileTest, NewFilesFollowTheUmaskAndLinksAreWrittenThrough) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.csv"));
+    const mode_t old = ::umask(077);
+    const int written = dispersion::WriteCDTextFile(path, ws, link.State, QStringLiteral("d"));
+    ::umask(old);
+    ASSERT_EQ(written, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    const QString target = dir.filePath(QStringLiteral("target.csv"));
+    const QString linked = dir.filePath(QStringLiteral("linked.csv"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("target.csv"), linked));
+    ASSERT_EQ(dispersion::WriteCDTextFile(linked, ws, link.State, QStringLiteral("d")), 0);
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("<Format version>"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "dispersion/dispersion_panels.h"
 #include "dispersion/tests/panel_window.h"
@@ -233,9 +234,14 @@ TEST_F(ResultTableTest, CsvOutputThroughTheSaveDialog) {
         });
     };
     answer(dir.path(), QStringLiteral("table.csv"));
+    const mode_t mask = ::umask(077);
     w->CmdOutput_Click();
+    ::umask(mask);
     EXPECT_EQ(proposed, QStringLiteral("member.CSV"));
     QFile f(dir.filePath(QStringLiteral("table.csv")));
+    EXPECT_EQ(f.permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
+        << "a new file takes its mode from the umask";
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
     f.close();

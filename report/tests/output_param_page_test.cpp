@@ -12,12 +12,14 @@
 #include <QTabBar>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 #include "model/text_fields.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 #include "report/core/tests/report_fixture.h"
 #include "report/wizard_pages.h"
+#include "testsupport/input_events.h"
 #include "testsupport/qt_app.h"
 
 namespace report {
@@ -30,6 +32,8 @@ void Type(QLineEdit* box, const QString& text) {
         QApplication::sendEvent(box, &press);
     }
 }
+
+void ClickTab(QTabBar* strip, int tab) { testing_qt::Click(strip, strip->tabRect(tab).center()); }
 
 class OutputPageTest : public report_testing::ReportTest {
 protected:
@@ -165,11 +169,12 @@ TEST_F(OutputPageTest, PreparationFollowsTheSetupAndStoresBack) {
     EXPECT_FALSE(page->TEPachEventNO[1]->isEnabled());
 
     // Edits on both tabs are kept and stored together.
+    page->show();
     page->ETWarn[0]->setText(QStringLiteral("1.5"));
-    emit page->TabStripWaveSetting->tabBarClicked(1);
+    ClickTab(page->TabStripWaveSetting, 1);
     EXPECT_EQ(page->CurWaveTab, 2);
     page->ETWarn[0]->setText(QStringLiteral("2.5"));
-    emit page->TabStripWaveSetting->tabBarClicked(0);
+    ClickTab(page->TabStripWaveSetting, 0);
     EXPECT_EQ(page->ETWarn[0]->text(), QStringLiteral("1.500"));
 
     // A site name longer than 42 bytes keeps the previous text.
@@ -198,6 +203,59 @@ TEST_F(OutputPageTest, PreparationFollowsTheSetupAndStoresBack) {
     EXPECT_EQ(page->CmbReportOutput->count(), 7);
     EXPECT_TRUE(page->ChkMeasuredPtchcode[1]->isEnabled());
     EXPECT_EQ(page->CmbSelectItemFiberName->itemText(1), state->GetItemUsedName(5));
+}
+
+// The strip changes its tab on a click, an arrow key and the wheel; each way
+// stores the boxes into the wavelength they show. A focused box that fails
+// its range check keeps the strip on the tab whose values the boxes show.
+TEST_F(OutputPageTest, EveryTabChangeStoresIntoTheWavelengthShown) {
+    state->ReportOutputParam.NumOfWave = 3;
+    state->ReportOutputParam.Direction = 0;
+    auto page = Page();
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    QTabBar* strip = page->TabStripWaveSetting;
+    ASSERT_EQ(strip->count(), 3);
+    QLineEdit* box = page->ETWarn[0];
+    if (!page->ChkWarn[0]->isChecked()) page->ChkWarn[0]->click();
+    ASSERT_TRUE(box->isEnabled());
+
+    box->setText(QStringLiteral("1.5"));
+    testing_qt::Key(strip, Qt::Key_Right);
+    EXPECT_EQ(strip->currentIndex(), 1);
+    EXPECT_EQ(page->CurWaveTab, 2);
+    box->setText(QStringLiteral("2.5"));
+    QWheelEvent down(QPointF(5, 5), strip->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip, &down);
+    EXPECT_EQ(strip->currentIndex(), 2);
+    EXPECT_EQ(page->CurWaveTab, 3);
+    box->setText(QStringLiteral("3.5"));
+    ClickTab(strip, 0);
+    EXPECT_EQ(page->CurWaveTab, 1);
+    EXPECT_EQ(box->text(), QStringLiteral("1.500"));
+
+    // A value out of range in the focused box: the click shows the range
+    // message and the strip stays on the first wavelength.
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    box->setText(QStringLiteral("-"));
+    {
+        platform::MsgBoxScript boxes;
+        ClickTab(strip, 2);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+    }
+    EXPECT_EQ(strip->currentIndex(), 0);
+    EXPECT_EQ(page->CurWaveTab, 1);
+    EXPECT_EQ(box->text(), QStringLiteral("-"));
+    box->setText(QStringLiteral("4.5"));
+    ClickTab(strip, 2);
+    EXPECT_EQ(box->text(), QStringLiteral("3.500"));
+
+    page->StorePageValues();
+    EXPECT_DOUBLE_EQ(state->ReportWaveSetting(1).Warning.SpliceLossValue, 4.5);
+    EXPECT_DOUBLE_EQ(state->ReportWaveSetting(2).Warning.SpliceLossValue, 2.5);
+    EXPECT_DOUBLE_EQ(state->ReportWaveSetting(3).Warning.SpliceLossValue, 3.5);
 }
 
 TEST_F(OutputPageTest, ExecuteOutcomes) {

@@ -12,7 +12,9 @@ QString FormatReportDist(const model::UnitFormatState& units, double distance, b
     if (distance == 0.0) {
         text = QStringLiteral("0.0");
     } else {
-        text = model::FormatValue(distance, format);
+        // The number as the pattern writes it, without aligning blanks: the
+        // report layouts pad it to their columns themselves.
+        text = model::FormatPattern(distance, format);
         if (length != 8 || distance > threshold) CutNumText(length, text);
     }
     if (withUnit) text += units.UnitText;

@@ -11,7 +11,8 @@ struct UnitFormatState;
 namespace reportrun {
 
 // A report distance (already in the unit of the report rows) as text: m and
-// ft with "#0.00", km, kf and mi with "#0.00000", cut to length (CutNumText)
+// ft with "#0.00", km, kf and mi with "#0.00000", written without aligning
+// blanks (1 km reads "1.00000"), cut to length (CutNumText)
 // except that length 8 keeps a distance at or below 1,000,000 (m, ft) or
 // 1,000 (km, kf, mi) whole. 0 gives "0.0" in every unit. withUnit puts the
 // unit text right behind the number.

@@ -140,6 +140,37 @@ TEST_F(PrintRunFixture, CancelBetweenFilesAndDuringThePreparation) {
     EXPECT_EQ(calls, QStringList{"AllWaveClear(1)"});
 }
 
+// The hourglass shows while a file is read, analysed and printed; for a
+// look-up message between files, for the printer's error box and after the
+// run the pointer is normal.
+TEST_F(PrintRunFixture, HourglassWhileAFileIsReadAndPrinted) {
+    bool on = false;
+    QStringList seen;
+    run.Hourglass = [&](bool v) { on = v; };
+    const auto read = run.Read;
+    run.Read = [&, read](model::TraceRecord& rec) {
+        seen << QStringLiteral("read %1").arg(on);
+        return read(rec);
+    };
+    run.PrintPage = [&] { seen << QStringLiteral("page %1").arg(on); };
+    run.ShowLookupMessage = [&](int, int) { seen << QStringLiteral("message %1").arg(on); };
+    List({"t1.sor", "missing.sor", "t2.sor"});
+    batch::BatchPrintFiles(run);
+    EXPECT_EQ(seen, (QStringList{"read 1", "page 1", "message 0", "read 1", "page 1"}));
+    EXPECT_FALSE(on);
+
+    seen.clear();
+    engine.CancelFlag = 0;
+    run.PrintPage = [&] {
+        seen << QStringLiteral("page %1").arg(on);
+        throw platform::PrinterError("failed");
+    };
+    run.PrinterErrorBox = [&] { seen << QStringLiteral("error box %1").arg(on); };
+    batch::BatchPrintFiles(run);
+    EXPECT_EQ(seen, (QStringList{"read 1", "page 1", "error box 0"}));
+    EXPECT_FALSE(on);
+}
+
 TEST_F(PrintRunFixture, AFailingPrinterAbandonsTheDocument) {
     List({"t1.sor", "t2.sor"});
     int boxes = 0;
@@ -175,11 +206,15 @@ TEST_F(PrintRunFixture, FibreRunPrintsAPagePerFibreAndGivesBackTheChoices) {
         fr.CurFiber = [&] { return current; };
         fr.SetCurrentFiber = [&](int f) { current = f; };
         fr.StoreFiberData = [&](int f) { log << QStringLiteral("store%1").arg(f); };
+        bool hourglass = false;
+        fr.Hourglass = [&](bool on) { hourglass = on; };
         fr.PrintPage = [&] {
             log << QStringLiteral("page%1 tag%2").arg(current).arg(tag);
+            EXPECT_TRUE(hourglass) << "the hourglass shows for the whole run";
             if (cancel && current == 1) engine.CancelFlag = 1;
         };
         batch::BatchPrintFibers(fr);
+        EXPECT_FALSE(hourglass);
         const QStringList pages =
             cancel ? QStringList{"page0 tag5", "page1 tag5"} : QStringList{"page0 tag5", "page1 tag5", "page2 tag5"};
         EXPECT_EQ(log, QStringList({"store0", "store1", "store2"}) + pages);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dialogs/core/landmark_rules.h"
+#include "dialogs/core/lm_info_rules.h"
 #include "model/text_fields.h"
 #include "model/trace_record.h"
 
@@ -116,6 +117,33 @@ TEST_F(LandmarkRules, BoxesShowTheStoredValuesAndUnknownCodesFallBack) {
     s = LoadLandmark(rec);
     EXPECT_EQ(s.CodeIndex, 0);
     EXPECT_EQ(s.UnitIndex, 0);
+}
+
+// A west or south coordinate shows its sign on the degrees, as the landmark
+// information window writes it, and OK after a comment change keeps it.
+TEST_F(LandmarkRules, NegativeCoordinatesKeepTheirSignThroughTheBoxes) {
+    model::LandmarkEntry& lm = rec.Landmarks[0];
+    rec.LandmarkCount = 1;
+    rec.Events[1].LandmarkNo = 1;
+    lm.Longitude = -1234567;
+    lm.Latitude = -300000;  // less than one degree south
+    const LandmarkSetup s = LoadLandmark(rec);
+    EXPECT_EQ(s.Param[0] + ":" + s.Param[1] + ":" + s.Param[2], LandmarkAngleText(lm.Longitude));
+    EXPECT_EQ(s.Param[0] + ":" + s.Param[1] + ":" + s.Param[2], QStringLiteral("-1:23:45.67"));
+    EXPECT_EQ(s.Param[3] + ":" + s.Param[4] + ":" + s.Param[5], QStringLiteral("-0:30:0.00"));
+
+    LandmarkInput in;
+    in.CodeIndex = s.CodeIndex;
+    in.UnitIndex = s.UnitIndex;
+    in.Param = s.Param;
+    in.Param[10] = QStringLiteral("comment only");
+    ASSERT_EQ(StoreLandmark(rec, s, in).Message, 0);
+    EXPECT_EQ(lm.Longitude, -1234567);
+    EXPECT_EQ(lm.Latitude, -300000);
+
+    // Degrees beyond 359 fail by their size on either side.
+    in.Param[0] = QStringLiteral("-360");
+    EXPECT_EQ(StoreLandmark(rec, s, in).Message, 4214);
 }
 
 TEST_F(LandmarkRules, FirstFailingGroupIsReportedAndNothingIsWritten) {

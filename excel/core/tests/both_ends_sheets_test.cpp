@@ -85,13 +85,13 @@ TEST_F(BothEndsSheetTest, ThreeLinesInsertTwoRowsBetweenTheEndRows) {
     // Lines 1 and 2 (rows 11, 12): plain numbers, both groups and the average.
     EXPECT_EQ(s.Cells(11, 2).Text(), "1");
     EXPECT_EQ(s.Cells(12, 2).Text(), "2");
-    EXPECT_EQ(s.Cells(11, 4).Text(), " 2.00000");  // eight characters
+    EXPECT_EQ(s.Cells(11, 4).Text(), "2.00000");  // no aligning blank
     EXPECT_TRUE(s.Cells(11, 5).IsNumber());
     EXPECT_DOUBLE_EQ(s.Cells(11, 5).Number(), 0.10);
     EXPECT_FALSE(s.Cells(11, 5).Bold());
     EXPECT_NEAR(s.Cells(11, 6).Number(), 0.2, 1e-4);  // 0.4 dB over 2 km
     EXPECT_EQ(s.Cells(11, 7).Text(), " ");            // no reflectance
-    EXPECT_EQ(s.Cells(11, 9).Text(), " 8.00000");
+    EXPECT_EQ(s.Cells(11, 9).Text(), "8.00000");
     EXPECT_DOUBLE_EQ(s.Cells(11, 10).Number(), 0.18);
     EXPECT_TRUE(s.Cells(11, 10).Bold());
     EXPECT_EQ(s.Cells(11, 11).Text(), " ");  // no section before the event
@@ -207,10 +207,10 @@ TEST_F(BothEndsSpliceSheetTest, OneWorkbookPerSpliceWithTheFibresAndStatistics) 
     EXPECT_EQ(progress,
               (QStringList{"(0001/0002)", "(0002/0002)", "(0001/0002)", "(0002/0002)", "(0001/0002)", "(0002/0002)"}));
 
-    // Eight characters and the unit; the distance from Site B comes from
+    // Five decimals and the unit; the distance from Site B comes from
     // positions in whole units, so its last digit is not compared.
-    const char* distA[] = {" 2.00000 km", " 5.00000 km", " 7.00000 km"};
-    const char* distB[] = {" 8.0000", " 5.0000", " 3.0000"};
+    const char* distA[] = {"2.00000 km", "5.00000 km", "7.00000 km"};
+    const char* distB[] = {"8.0000", "5.0000", "3.0000"};
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         const workbook::Worksheet s = Saved(n);
@@ -222,7 +222,7 @@ TEST_F(BothEndsSpliceSheetTest, OneWorkbookPerSpliceWithTheFibresAndStatistics) 
         EXPECT_EQ(s.GetRange("RP06.SITE.B").Text(), "South");
         EXPECT_EQ(s.GetRange("RP06.SPLICE_AITEA").Text(), distA[n - 1]);
         const QString siteB = s.GetRange("RP06.SPLICE_SITEB").Text();
-        EXPECT_TRUE(siteB.startsWith(distB[n - 1]) && siteB.endsWith(" km") && siteB.size() == 11)
+        EXPECT_TRUE(siteB.startsWith(distB[n - 1]) && siteB.endsWith(" km") && siteB.size() == 10)
             << siteB.toStdString();
         // Blanks 8 right of CABLE (C4) and the distances (F6, F7).
         for (const char* cell : {"K4", "N6", "N7"}) EXPECT_EQ(s.GetRange(cell).Text(), " ") << cell;
@@ -265,7 +265,7 @@ TEST_F(BothEndsSpliceSheetTest, ADistanceFromSiteBWithoutFibreEndIsLeftEmpty) {
     state->AddBothEndsMeasSpliceLossRow(0);
     EXPECT_EQ(reports->ExcelOutBothEndsMeasSpliceLoss(), kTrue);
     const workbook::Worksheet s = Saved(1);
-    EXPECT_EQ(s.GetRange("RP06.SPLICE_AITEA").Text(), " 2.00000 km");
+    EXPECT_EQ(s.GetRange("RP06.SPLICE_AITEA").Text(), "2.00000 km");
     EXPECT_EQ(s.GetRange("RP06.SPLICE_SITEB").Text(), "");
 }
 

@@ -79,11 +79,15 @@ TEST_F(BothEndsSpliceReportTest, EachSpliceOnItsOwnPagesWithAverageMinMaxLast) {
         SCOPED_TRACE(s);
         EXPECT_EQ(pages[static_cast<std::size_t>(s)].filter(QStringLiteral("Splice No.")),
                   QStringList{QStringLiteral("Splice No. 0%1").arg(s + 1)});
-        // The distances of the splice from both sites.
+        // The distances of the splice from both sites: a one-digit km
+        // distance keeps seven characters, its five decimals.
         EXPECT_EQ(S(Starting(s, QStringLiteral("Distance to Splice from Site A: ")).front().Text.simplified()),
-                  S(QStringLiteral("Distance to Splice from Site A: %1.0000 km").arg(s + 1)));
-        EXPECT_EQ(S(Starting(s, QStringLiteral("Distance to Splice from Site B: ")).front().Text.simplified()),
-                  S(QStringLiteral("Distance to Splice from Site B: %1.0000 km").arg(9 - s)));
+                  S(QStringLiteral("Distance to Splice from Site A: %1.00000 km").arg(s + 1)));
+        static const QRegularExpression fromB(QStringLiteral("^Distance to Splice from Site B: (\\d\\.\\d{5}) km$"));
+        const QRegularExpressionMatch b =
+            fromB.match(Starting(s, QStringLiteral("Distance to Splice from Site B: ")).front().Text.simplified());
+        ASSERT_TRUE(b.hasMatch());
+        EXPECT_NEAR(b.captured(1).toDouble(), 9 - s, 2e-5);
         QStringList names = pages[static_cast<std::size_t>(s)].filter(label);
         names.removeAll(QStringLiteral("Average"));  // the column heading, kept once below
         EXPECT_EQ(names, (QStringList{QStringLiteral("Fibre 1"), QStringLiteral("Fibre 2"), QStringLiteral("Min"),

@@ -234,8 +234,8 @@ TEST_F(SpliceSummaryReportTest, BothEndsHeadingsGiveTheDistanceFromEachSite) {
     // Splice 1 lies 1 km from Site A and 2 km from Site B.
     int fromA = 0, fromB = 0;
     for (const QString& t : pages[0]) {
-        if (t.trimmed() == QStringLiteral("1.0000")) ++fromA;
-        if (t.trimmed() == QStringLiteral("2.0000")) ++fromB;
+        if (t.trimmed() == QStringLiteral("1.00000")) ++fromA;
+        if (t.trimmed() == QStringLiteral("2.00000")) ++fromB;
     }
     EXPECT_EQ(fromA, 2);  // splice 1 from A, splice 2 from B
     EXPECT_EQ(fromB, 2);

@@ -30,10 +30,20 @@ TEST(ReportNumbers, DistanceTexts) {
     const Row rows[] = {
         {0, 1234.56789, 8, false, "1234.5678"},  // above 1,000 km: cut to nine characters
         {0, 999.12345, 8, false, "999.12345"},   // at most 1,000 km: uncut
-        {0, 1000.0, 8, false, "1000.00000"},     {2, 1000.5, 8, true, "1000.5000kf"},
-        {0, 12.345678, 6, false, "12.3456"},     {1, 123456.78, 6, false, "123456"},  // the trailing point goes
-        {1, 1234567.891, 8, false, "1234567.8"}, {1, 999999.5, 8, true, "999999.50m"},
-        {3, 12.5, 6, true, "12.50ft"},           {4, -3.25, 8, true, "-3.25000mi"},
+        {0, 1000.0, 8, false, "1000.00000"},
+        {2, 1000.5, 8, true, "1000.5000kf"},
+        {0, 12.345678, 6, false, "12.3456"},
+        {1, 123456.78, 6, false, "123456"},  // the trailing point goes
+        {1, 1234567.891, 8, false, "1234567.8"},
+        {1, 999999.5, 8, true, "999999.50m"},
+        {3, 12.5, 6, true, "12.50ft"},
+        {4, -3.25, 8, true, "-3.25000mi"},
+        // One integer digit: no blank in front, so a six-character cell keeps
+        // length + 1 characters and an eight-character one the whole text.
+        {0, 1.0, 6, false, "1.00000"},
+        {0, 1.0, 8, true, "1.00000km"},
+        {1, 5.5, 6, false, "5.50"},
+        {4, -0.25, 6, false, "-0.2500"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
