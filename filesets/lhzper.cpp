@@ -113,7 +113,6 @@ void Lhzper::BuildControls() {
     Dir1 = d::Make<platform::DirList>(this, d::N("Dir1"), 4320, 810, 3960, 3000);
     Check1 = d::Make<QCheckBox>(this, d::N("Check1"), 4320, 3900, 3960, 300);
     cmdUncompress = d::Button(this, d::N("cmdUncompress"), 4320, 4800, 1800, 420, "UNCOMPRESS");
-    cmdUncompress->setAutoDefault(false);
     cmdCancel = d::Button(this, d::N("cmdCancel"), 6480, 4800, 1800, 420, "CANCEL");
     cmdCancel->setDefault(true);
 }
