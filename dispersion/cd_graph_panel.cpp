@@ -80,6 +80,9 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     CboRefWavelength = Make<QComboBox>(s, N("CboRefWavelength"), 1560, 420, 2400, 315);
 
     FrmGraph = HostFrame(hosts.Graph, "FrmGraph");
+    // The graph view clears what it does not draw: the trace picture it
+    // stands over stays out of its margins.
+    FrmGraph->setAutoFillBackground(true);
     QWidget* g = FrmGraph;
     PicCDGraphCaptionV = Make<platform::PictureBox>(g, N("PicCDGraphCaptionV"), 30, 150, 300, 2700);
     PicCDGraphCaptionV->SetBackColor(0xFFFFFF);

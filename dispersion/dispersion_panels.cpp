@@ -142,6 +142,7 @@ void DispersionPanels::TakeSetSettings() {
     tracestore::dg_cdSelectAprox(State.CDData.AproxFormula, 1);
     State.CDData.RefWave = first.CDRefWave <= 3 ? first.CDRefWave : 0;
     tracestore::dg_cdSelectWavelenNo(State.CDData.RefWave, 1);
+    if (fiberEndView_) fiberEndView_->SetOpened();
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
+#include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "view/wave_overlay.h"
 #include "view/wave_view.h"
@@ -101,6 +102,10 @@ FiberEndView::FiberEndView(model::Workspace& ws, mainwindow::Shell& shell, Fiber
 }
 
 void FiberEndView::DispFiberEnd(int full) {
+    if (full == 1 && setOpened_) {
+        setOpened_ = false;
+        ShowWholeSetWhenHidden();
+    }
     const int cur = ws_.SelState.CurWave[0];
     const int r = RowOfSlot(ws_, cur);
     const model::UnitFormatState& units = ws_.Units;
@@ -143,6 +148,15 @@ void FiberEndView::DispFiberEnd(int full) {
     }
     DrawFiberEndMarkers();
     shell_.SetWavePointerUpArrow();
+}
+
+void FiberEndView::ShowWholeSetWhenHidden() {
+    view::WaveView* v = shell_.FiberEndOverlayParts().View;
+    if (!v || ViewShowsAMember(ws_, v->Scales.ScaleState)) return;
+    // An empty graph tells the user nothing: the full view, as its button
+    // gives it.
+    view::FullView(ws_, v->Scales);
+    view::DrawWave(ws_, *v);
 }
 
 void FiberEndView::DrawFiberEndMarkers() {

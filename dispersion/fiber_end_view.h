@@ -39,9 +39,13 @@ public:
     // handlers bring the records and the graph commands into line without a
     // redraw.
     void SetInvalidBoxes();
+    // A set was opened: its first fibre-end view shows the whole set when the
+    // view stored with it shows no point of any member.
+    void SetOpened() { setOpened_ = true; }
 
 private:
     void Highlight(int r);
+    void ShowWholeSetWhenHidden();
 
     model::Workspace& ws_;
     mainwindow::Shell& shell_;
@@ -49,6 +53,7 @@ private:
     // Whether the option pressed was on already: its click then runs the
     // handler, as no toggle does.
     bool wasOn_ = false;
+    bool setOpened_ = false;
 };
 
 }  // namespace dispersion

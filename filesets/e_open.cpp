@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -309,13 +310,25 @@ void E_OPEN::FocusCheck() {
 
 bool E_OPEN::eventFilter(QObject* watched, QEvent* e) {
     if (watched == DirText && e->type() == QEvent::MouseButtonRelease) {
-        dirOpen_ = !dirOpen_;
+        // A click in the path box opens the panel and leaves the focus there
+        // so that a path can be typed; a further click (to place the cursor
+        // or select a word) keeps it open rather than sending the keys to the
+        // list. The down button toggles it.
+        dirOpen_ = true;
         DirCheck();
-        // Opened by a click, the panel leaves the focus in the path box so
-        // that a path can be typed.
-        if (dirOpen_) DirText->setFocus();
+        DirText->setFocus();
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void E_OPEN::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return QDialog::keyPressEvent(e);
+    // Enter opens the typed or highlighted folder in the panel and reads the
+    // chosen files from the list; elsewhere (the drive list, Detail) it does
+    // nothing, so that it never closes the window unasked.
+    QWidget* active = focusWidget();
+    if (active == DirText || active == DirList || active == FileList) CmdOk_Click();
+    e->accept();
 }
 
 void E_OPEN::mousePressEvent(QMouseEvent* e) {

@@ -87,7 +87,8 @@ void FileSetPanels::SaveFiberSet(const QString& folder) {
 }
 
 void FileSetPanels::Lhzper() {
-    ShowLhzper(shell_.DialogParent(), look_, ws_.LangOffset, model::ByteToStr(settings_.IniData.DataFolder));
+    const QString start = lastZipFolder_.isEmpty() ? model::ByteToStr(settings_.IniData.DataFolder) : lastZipFolder_;
+    lastZipFolder_ = ShowLhzper(shell_.DialogParent(), look_, ws_.LangOffset, start);
 }
 
 void FileSetPanels::OpenFiles100(ManyFileSource& source) {

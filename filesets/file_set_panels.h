@@ -36,7 +36,8 @@ public:
     // File > Save's run into the folder without a window or a question.
     void ShowSaveAs100() override;
     void SaveFiberSet(const QString& folder) override;
-    // The zip extraction window.
+    // The zip extraction window, opening in the folder it showed last, else
+    // in the last data folder.
     void Lhzper() override;
     void VerticalAdjust() override;
     // The panel's limits: the out-of-limit file list and the limit labels.
@@ -68,6 +69,8 @@ private:
     SetSaver saver_{ws_, fibers_, shell_};
     QPointer<MultiFiberPanel> panel_;
     QPointer<FiberLimits> limits_;
+    // The source folder the zip window showed last in this run.
+    QString lastZipFolder_;
 };
 
 }  // namespace filesets

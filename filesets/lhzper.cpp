@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -38,10 +40,12 @@ constexpr int kIsFolderRole = Qt::UserRole + 1;
 
 }  // namespace
 
-void ShowLhzper(QWidget* parent, const ui::WindowLook& look, int langOffset, const QString& startFolder) {
+QString ShowLhzper(QWidget* parent, const ui::WindowLook& look, int langOffset, const QString& startFolder) {
     QPointer<Lhzper> w = new Lhzper(look, langOffset, startFolder, parent);
     w->exec();
+    const QString last = w ? w->SourceFolder : startFolder;
     delete w;
+    return last;
 }
 
 Lhzper::Lhzper(const ui::WindowLook& look, int langOffset, const QString& startFolder, QWidget* parent,
@@ -90,7 +94,7 @@ Lhzper::Lhzper(const ui::WindowLook& look, int langOffset, const QString& startF
     SourceFolder = Dir1->Path();
     TargetFolder = Dir1->Path();
     Check1->setChecked(true);
-    lblCurDir->setText(FitCurDirLabel(SourceFolder));
+    ShowCurDir();
     FillArchiveList(SourceFolder);
     ConnectEvents();
 }
@@ -101,7 +105,7 @@ void Lhzper::BuildControls() {
     Drive1 = d::Make<platform::DriveList>(this, d::N("Drive1"), 120, 420, 3420, 330);
     cmdUpDir = d::Make<QToolButton>(this, d::N("cmdUpDir"), 3600, 420, 420, 330);
     cmdUpDir->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-    lblCurDir = d::Label(this, d::N("lblCurDir"), 120, 810, 3900, 255);
+    lblCurDir = d::Make<QLineEdit>(this, d::N("lblCurDir"), 120, 810, 3900, 300);
     ListView1 = d::Make<QListWidget>(this, d::N("ListView1"), 120, 1110, 3900, 3540);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Label2 = d::Label(this, d::N("Label2"), 4320, 120, 3960, 255);
@@ -123,6 +127,44 @@ void Lhzper::ConnectEvents() {
     connect(Dir1, &platform::DirList::Click, this, [this] { Dir1->SetPath(Dir1->HighlightedPath()); });
     connect(cmdUncompress, &QPushButton::clicked, this, [this] { cmdUncompress_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{lblCurDir, ListView1, Dir1}) w->installEventFilter(this);
+}
+
+bool Lhzper::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lblCurDir && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        // Edited, the box holds the whole folder; left, its shortened form.
+        const bool focused = e->type() == QEvent::FocusIn;
+        lblCurDir->setText(focused ? SourceFolder : FitCurDirLabel(SourceFolder));
+        if (focused) lblCurDir->selectAll();
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return QDialog::eventFilter(watched, e);
+    // Enter in a folder control goes into the folder; it never reaches the
+    // default button there (CANCEL would close the window).
+    if (watched == lblCurDir) {
+        lblCurDir_Enter();
+    } else if (watched == ListView1) {
+        ListView1_DblClick();
+    } else if (watched == Dir1) {
+        Dir1->SetPath(Dir1->HighlightedPath());
+    }
+    return true;
+}
+
+void Lhzper::ShowCurDir() { lblCurDir->setText(lblCurDir->hasFocus() ? SourceFolder : FitCurDirLabel(SourceFolder)); }
+
+void Lhzper::lblCurDir_Enter() {
+    const QString typed = lblCurDir->text().trimmed();
+    const QString folder = QDir::isAbsolutePath(typed) ? platform::CleanFolderPath(typed) : typed;
+    if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) {
+        platform::MsgBox(Res(langOffset_, 8128) + typed, platform::MsgButtons::OK, platform::MsgIcon::Warning,
+                         QString(), this);
+        return;
+    }
+    if (CheckDrivePath(folder, 0) != -1) return;
+    OpenSource(folder);
 }
 
 void Lhzper::FillArchiveList(const QString& folder) {
@@ -149,8 +191,11 @@ void Lhzper::ListView1_ItemClick() {
 
 void Lhzper::OpenSource(const QString& folder) {
     SourceFolder = folder;
-    lblCurDir->setText(FitCurDirLabel(SourceFolder));
+    ShowCurDir();
     FillArchiveList(SourceFolder);
+    // The drive list follows the folder shown.
+    const QSignalBlocker block(Drive1);
+    Drive1->SetDrive(SourceFolder);
 }
 
 void Lhzper::ListView1_DblClick() {
@@ -162,7 +207,9 @@ void Lhzper::ListView1_DblClick() {
 }
 
 void Lhzper::cmdUpDir_Click() {
-    const QString up = UpOneLevel(SourceFolder, platform::VolumeOf(SourceFolder, Drive1->Volumes()));
+    // Up to the file system's root: the drive list's volumes (the home folder
+    // among them) are places to start from, not walls.
+    const QString up = UpOneLevel(SourceFolder, QStringLiteral("/"));
     if (up == SourceFolder) {
         ArchiveNames.clear();
         ListView1->clearSelection();

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
@@ -27,8 +28,9 @@ class WindowLook;
 namespace filesets {
 
 // Shows the window modally over parent, both sides opening on startFolder
-// (the home folder when it is empty or gone).
-void ShowLhzper(QWidget* parent, const ui::WindowLook& look, int langOffset, const QString& startFolder);
+// (the home folder when it is empty or gone). Returns the source folder the
+// window showed last, where the next use opens.
+QString ShowLhzper(QWidget* parent, const ui::WindowLook& look, int langOffset, const QString& startFolder);
 
 class Lhzper : public QDialog {
     Q_OBJECT
@@ -40,7 +42,9 @@ public:
     QLabel* Label1 = nullptr;
     platform::DriveList* Drive1 = nullptr;
     QToolButton* cmdUpDir = nullptr;
-    QLabel* lblCurDir = nullptr;
+    // The source folder, shortened while another control has the focus; a
+    // folder typed here opens with Enter.
+    QLineEdit* lblCurDir = nullptr;
     QListWidget* ListView1 = nullptr;
     QLabel* Label2 = nullptr;
     platform::DriveList* Drive2 = nullptr;
@@ -58,6 +62,9 @@ public:
     void ListView1_ItemClick();
     void ListView1_DblClick();
     void cmdUpDir_Click();
+    // Enter in the source folder box: opens the typed folder, or says that
+    // it cannot be listed.
+    void lblCurDir_Enter();
     void Drive1_Change();
     void Drive2_Change();
     void cmdUncompress_Click();
@@ -65,8 +72,12 @@ public:
     // source drive, 2 the destination drive, 0 a folder).
     int CheckDrivePath(const QString& path, int mode);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void BuildControls();
+    void ShowCurDir();
     void ConnectEvents();
     void OpenSource(const QString& folder);
     // The per-archive folder: 0 ready, 1 skip this archive, 2 stop the run.

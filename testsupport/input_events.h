@@ -39,4 +39,15 @@ inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = {}) {
     QApplication::sendEvent(w, &up);
 }
 
+// Text typed key by key, as a keyboard sends it.
+inline void Type(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        const int key = c.toUpper().unicode();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &up);
+    }
+}
+
 }  // namespace testing_qt

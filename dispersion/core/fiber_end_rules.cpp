@@ -1,5 +1,7 @@
 #include "dispersion/core/fiber_end_rules.h"
 
+#include <algorithm>
+
 #include "model/rounding.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -20,6 +22,35 @@ bool Loaded(const model::Workspace& ws, int slot) {
     return model::IsDisplaySlot(slot) && ws.MeasState[static_cast<std::size_t>(slot)].Loaded == -1;
 }
 }  // namespace
+
+bool ViewShowsMember(const model::Workspace& ws, const view::ScaleStateBlock& s, int slot) {
+    if (!Loaded(ws, slot)) return false;
+    const model::TraceRecord& r = ws.WaveRec(slot);
+    const std::int32_t first = std::max(s.DispLeft, r.StartPos);
+    const std::int32_t last = std::min(s.DispRight, r.EndPos);
+    if (r.PointCount <= 0 || first > last) return false;
+    // The levels as the view draws them: lifted to the current trace's
+    // offset, under the offset of the state in effect.
+    const auto offset = [&ws](int n) {
+        return n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[static_cast<std::size_t>(n)].VOffset
+                                                                   : 0.0;
+    };
+    const double shift = offset(ws.SelState.CurWave[0]) - offset(slot);
+    const double v = offset(ws.SelState.MeasStateNo);
+    const model::PointRow16& data = ws.Wave(slot).Data16;
+    const std::int32_t a = model::PosToPointIndex(r, first), b = model::PosToPointIndex(r, last);
+    for (std::int32_t i = std::max(a, 0); i <= b && i < static_cast<std::int32_t>(data.size()); ++i) {
+        const double level = data[static_cast<std::size_t>(i)] + shift;
+        if (level >= v + s.DispBottom && level <= v + s.DispTop) return true;
+    }
+    return false;
+}
+
+bool ViewShowsAMember(const model::Workspace& ws, const view::ScaleStateBlock& s) {
+    for (int slot = 0; slot < kSetMembers; ++slot)
+        if (ViewShowsMember(ws, s, slot)) return true;
+    return false;
+}
 
 int RowOfSlot(const model::Workspace& ws, int slot) {
     int row = 0;

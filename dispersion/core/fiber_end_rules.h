@@ -59,6 +59,12 @@ struct FiberEndMarks {
     bool Star = false;
 };
 
+// Whether the view (its positions and its level window) shows at least one
+// point of the member's trace in the slot; a slot without a trace shows none.
+bool ViewShowsMember(const model::Workspace& ws, const view::ScaleStateBlock& s, int slot);
+// The same for any member of the set (slots 0..3).
+bool ViewShowsAMember(const model::Workspace& ws, const view::ScaleStateBlock& s);
+
 // The fibre-end markers of slots 0..3 in the current view; stripWidth is the
 // marker strip's width in pixels. Reads each member's Markers(0) from its
 // record (the current member's from the working copy).

@@ -328,6 +328,50 @@ TEST_F(ManyFileOpenTest, TypedPathWithOkOpensAnExistingFolder) {
     w->close();
 }
 
+// The keyboard as a user drives it: a click in the path box (and another to
+// place the cursor), a typed folder and Enter go into that folder; Enter on
+// a highlighted folder opens it; Enter in the drive list does nothing; only
+// Enter in the list reads the chosen files.
+TEST_F(ManyFileOpenTest, EnterGoesIntoTheTypedFolderAndReadsOnlyFromTheList) {
+    auto w = Open(traces);
+    ShowActive(*w);
+    const auto keys = [] { return QApplication::focusWidget(); };
+    testing_qt::Click(w->DirText, QPoint(5, 5));
+    testing_qt::Click(w->DirText, QPoint(5, 5));
+    ASSERT_EQ(keys(), w->DirText);
+    EXPECT_TRUE(w->DirOpen());
+    testing_qt::Key(keys(), Qt::Key_A, Qt::ControlModifier);
+    testing_qt::Type(keys(), volB);
+    testing_qt::Key(keys(), Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(rec.calls, 0);
+    EXPECT_EQ(w->DirList->Path(), volB);
+    EXPECT_EQ(w->DirText->text(), volB);
+    EXPECT_EQ(w->Drive(), volB);
+    EXPECT_EQ(w->FileList->ListCount(), 1);
+
+    // The highlighted sub-folder of the panel.
+    w->DownButton->click();
+    ASSERT_EQ(keys(), w->DirList);
+    for (int row = w->DirList->count() - 1; row >= 0 && w->DirList->HighlightedPath() != volB + "/more"; --row)
+        w->DirList->setCurrentRow(row);
+    ASSERT_EQ(w->DirList->HighlightedPath(), volB + "/more");
+    testing_qt::Key(keys(), Qt::Key_Return);
+    EXPECT_EQ(w->DirList->Path(), volB + "/more");
+    EXPECT_EQ(w->FileList->ListCount(), 0);
+    w->DriveList->setFocus();
+    testing_qt::Key(keys(), Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+
+    w->DirList->SetPath(traces);
+    w->FileList->setFocus();
+    w->FileList->SetSelected(1, true);
+    testing_qt::Key(keys(), Qt::Key_Return);
+    EXPECT_EQ(rec.calls, 1);
+    EXPECT_EQ(rec.names.size(), 1);
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(ManyFileOpenTest, DirectoryPanelOpensAndCloses) {
     auto w = Open(traces);
     ShowActive(*w);

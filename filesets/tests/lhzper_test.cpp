@@ -8,12 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QListWidget>
 
 #include "filesets/core/tests/fiber_set_fixture.h"
 #include "filesets/core/unzip_rules.h"
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/msg_box.h"
+#include "testsupport/input_events.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/zip_archives.h"
 #include "ui/window_look.h"
@@ -208,7 +213,7 @@ TEST_F(LhzperTest, AnArchiveOverALimitIsReportedWithTheLimitAndLeavesNothing) {
     EXPECT_TRUE(Listed(dest).isEmpty());
 }
 
-TEST_F(LhzperTest, SourceNavigationOpensFoldersAndStopsAtTheVolume) {
+TEST_F(LhzperTest, SourceNavigationOpensFoldersAndGoesUpToTheRoot) {
     auto w = Window();
     Choose(*w, {QStringLiteral("folder")});
     w->ListView1->setCurrentRow(0);
@@ -216,12 +221,72 @@ TEST_F(LhzperTest, SourceNavigationOpensFoldersAndStopsAtTheVolume) {
     EXPECT_EQ(w->SourceFolder, src + QStringLiteral("/folder"));
     EXPECT_EQ(w->ListView1->count(), 0);
     EXPECT_TRUE(w->ArchiveNames.isEmpty());
-    w->cmdUpDir_Click();
-    w->cmdUpDir_Click();
-    EXPECT_EQ(w->SourceFolder, dir.path());
-    w->cmdUpDir_Click();  // the volume's folder: it stays
+    w->cmdUpDir->click();
+    w->cmdUpDir->click();
     EXPECT_EQ(w->SourceFolder, dir.path());
     EXPECT_EQ(w->lblCurDir->text(), filesets::FitCurDirLabel(dir.path()));
+    // The volume's folder (as the home folder is) is no wall.
+    w->cmdUpDir->click();
+    EXPECT_EQ(w->SourceFolder, QFileInfo(dir.path()).absolutePath());
+    EXPECT_TRUE(w->ListView1->findItems(QFileInfo(dir.path()).fileName(), Qt::MatchExactly).size() == 1);
+    while (w->SourceFolder != "/") w->cmdUpDir->click();
+    w->cmdUpDir->click();  // the root: it stays
+    EXPECT_EQ(w->SourceFolder, "/");
+}
+
+// The source folder box takes a typed folder: Enter opens it (or says that
+// it cannot), Enter on a folder of the list opens it, and the window stays.
+TEST_F(LhzperTest, EnterGoesIntoTheTypedOrChosenFolder) {
+    auto w = Window();
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    const auto keys = [] { return QApplication::focusWidget(); };
+    w->lblCurDir->setFocus();
+    ASSERT_EQ(keys(), w->lblCurDir);
+    EXPECT_EQ(w->lblCurDir->text(), src);  // whole while edited
+    testing_qt::Key(keys(), Qt::Key_A, Qt::ControlModifier);
+    testing_qt::Type(keys(), dest);
+    testing_qt::Key(keys(), Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->SourceFolder, dest);
+    EXPECT_EQ(w->ListView1->count(), 0);
+
+    {
+        platform::MsgBoxScript boxes;
+        testing_qt::Key(keys(), Qt::Key_A, Qt::ControlModifier);
+        testing_qt::Type(keys(), src + "/none");
+        testing_qt::Key(keys(), Qt::Key_Return);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Text, "Invalid drive or path!" + src + "/none");
+        EXPECT_EQ(w->SourceFolder, dest);
+    }
+    testing_qt::Key(keys(), Qt::Key_A, Qt::ControlModifier);
+    testing_qt::Type(keys(), src + "/");
+    testing_qt::Key(keys(), Qt::Key_Return);
+    EXPECT_EQ(w->SourceFolder, src);
+    ASSERT_EQ(w->ListView1->count(), 4);
+
+    w->ListView1->setFocus();
+    w->ListView1->setCurrentRow(0);
+    testing_qt::Key(keys(), Qt::Key_Return);
+    EXPECT_EQ(w->SourceFolder, src + "/folder");
+    EXPECT_EQ(w->lblCurDir->text(), filesets::FitCurDirLabel(src + "/folder"));
+    EXPECT_TRUE(w->isVisible());
+    w->close();
+}
+
+// The entry point gives back the folder shown last, where the next use opens.
+TEST_F(LhzperTest, EntryPointReturnsTheFolderShownLast) {
+    QTimer::singleShot(0, [this] {
+        auto* w = qobject_cast<Lhzper*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->SourceFolder, src);
+        w->lblCurDir->setText(src + "/folder");
+        w->lblCurDir_Enter();
+        w->cmdCancel->click();
+    });
+    EXPECT_EQ(filesets::ShowLhzper(nullptr, look, 20000, src), src + "/folder");
 }
 
 TEST_F(LhzperTest, ThreeTracesExtractedIntoTheirFolderOpenAsASet) {

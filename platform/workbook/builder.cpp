@@ -1,5 +1,6 @@
 #include "platform/workbook/builder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/workbook/book.h"
@@ -165,12 +166,35 @@ void SetFormat(Range& range, const CellFormat& format) {
 void SetColumnWidth(Worksheet& sheet, int first, int last, double characters) {
     std::shared_ptr<Book> b = Access::BookOf(sheet);
     Sheet& s = b->At(Access::SheetOf(sheet));
+    // A later width replaces an earlier one over the columns it names: the
+    // ranges never overlap (readers take the first range that holds a
+    // column) and stay in column order.
+    std::vector<ColumnFormat> kept;
+    for (const ColumnFormat& c : s.columns) {
+        if (c.max < first || c.min > last) {
+            kept.push_back(c);
+            continue;
+        }
+        if (c.min < first) {
+            ColumnFormat left = c;
+            left.max = first - 1;
+            kept.push_back(left);
+        }
+        if (c.max > last) {
+            ColumnFormat right = c;
+            right.min = last + 1;
+            kept.push_back(right);
+        }
+    }
     ColumnFormat column;
     column.min = first;
     column.max = last;
     column.width = characters;
     column.otherAttributes.emplace_back("customWidth", "1");
-    s.columns.push_back(column);
+    kept.push_back(column);
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const ColumnFormat& a, const ColumnFormat& c) { return a.min < c.min; });
+    s.columns = std::move(kept);
 }
 
 void SetDefaultRowHeight(Worksheet& sheet, double points) {

@@ -1,7 +1,7 @@
 // The Both Ends Measurement, Both Ends Measurement Splice Loss and Fiber
 // Acceptance work workbooks as other programs read them: python3-openpyxl
-// reads the named cells and table rows back, LibreOffice converts them to
-// PDF. Each is skipped with a message where the program is missing.
+// reads the named cells and table rows back (skipped with a message where it
+// is missing), LibreOffice converts them to PDF.
 #include <QJsonObject>
 
 #include "excel/core/tests/readers_fixture.h"
@@ -72,9 +72,7 @@ TEST_F(KindReadersTest, OpenpyxlReadsTheFiguresAsWritten) {
 }
 
 TEST_F(KindReadersTest, LibreOfficeConvertsTheSheetsToPdf) {
-    if (!excel_testing::HaveSoffice()) GTEST_SKIP() << excel_testing::kNoSoffice;
-    for (const QString& work : {bothEnds, spliceLoss, acceptance})
-        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectLibreOfficeConverts(dir.path(), work));
+    excel_testing::ExpectLibreOfficeConverts(dir.path(), {bothEnds, spliceLoss, acceptance});
 }
 
 }  // namespace

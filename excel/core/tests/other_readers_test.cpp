@@ -53,9 +53,7 @@ TEST_F(SheetReadersTest, OpenpyxlReadsTheHeaderCellsAndRowsAsWritten) {
 }
 
 TEST_F(SheetReadersTest, LibreOfficeConvertsBothSheetsToPdf) {
-    if (!excel_testing::HaveSoffice()) GTEST_SKIP() << excel_testing::kNoSoffice;
-    for (const QString& work : {eventTable, traceSummary})
-        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectLibreOfficeConverts(dir.path(), work));
+    excel_testing::ExpectLibreOfficeConverts(dir.path(), {eventTable, traceSummary});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Other programs that read the written workbooks, found when the build is
 // configured: a python3 with openpyxl runs read_sheets.py over the cells a
-// test expects, LibreOffice converts a workbook to PDF. Tests skip where the
-// program is missing (HaveOpenpyxl, HaveSoffice and their messages).
+// test expects, LibreOffice converts workbooks to PDF. The openpyxl tests
+// skip where it is missing (HaveOpenpyxl and its message).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,14 +15,13 @@
 
 #include "excel/core/tests/excel_fixture.h"
 #include "platform/workbook/workbook.h"
+#include "testsupport/libreoffice.h"
 
 namespace excel_testing {
 
 inline constexpr const char* kNoOpenpyxl = "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
-inline constexpr const char* kNoSoffice = "no soffice (LibreOffice is not installed)";
 
 inline bool HaveOpenpyxl() { return !QStringLiteral(QL_OPENPYXL_PYTHON).isEmpty(); }
-inline bool HaveSoffice() { return !QStringLiteral(QL_SOFFICE).isEmpty(); }
 
 // The named cells and the block of rows firstRow..lastRow, columns
 // B..lastColumn, of a sheet as the component reads them:
@@ -68,24 +67,21 @@ inline void ExpectOpenpyxlReads(const QString& folder, const QJsonObject& expect
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }
 
-// Converts a workbook to a PDF of more than 1000 bytes in folder with
-// LibreOffice, on a profile of its own there. A work workbook (".tmp") is
-// first copied to folder under its name with ".xlsx", which LibreOffice
-// needs to take it for a workbook.
-inline void ExpectLibreOfficeConverts(const QString& folder, const QString& workbook) {
-    const QString base = QFileInfo(workbook).completeBaseName();
-    QString xlsx = workbook;
-    if (!workbook.endsWith(QLatin1String(".xlsx"))) {
-        xlsx = folder + QLatin1Char('/') + base + QStringLiteral(".xlsx");
-        ASSERT_TRUE(QFile::copy(workbook, xlsx));
+// Converts workbooks to PDF files of more than 1000 bytes in folder with one
+// run of LibreOffice. A work workbook (".tmp") is first copied to folder
+// under its name with ".xlsx", which LibreOffice needs to take it for a
+// workbook.
+inline void ExpectLibreOfficeConverts(const QString& folder, const QStringList& workbooks) {
+    QStringList files;
+    for (const QString& workbook : workbooks) {
+        QString xlsx = workbook;
+        if (!workbook.endsWith(QLatin1String(".xlsx"))) {
+            xlsx = folder + QLatin1Char('/') + QFileInfo(workbook).completeBaseName() + QStringLiteral(".xlsx");
+            ASSERT_TRUE(QFile::copy(workbook, xlsx));
+        }
+        files << xlsx;
     }
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(QL_SOFFICE), {"-env:UserInstallation=file://" + folder + QStringLiteral("/lo-profile"),
-                                         "--headless", "--convert-to", "pdf", "--outdir", folder, xlsx});
-    ASSERT_TRUE(p.waitForFinished(110000));
-    EXPECT_GT(QFileInfo(folder + QLatin1Char('/') + base + QStringLiteral(".pdf")).size(), 1000)
-        << p.readAll().toStdString();
+    testing_lo::ConvertToPdf(files, folder, folder + QStringLiteral("/lo-profile"));
 }
 
 }  // namespace excel_testing

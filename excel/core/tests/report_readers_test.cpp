@@ -1,7 +1,7 @@
 // The report workbooks of the sample pair as other programs read them:
 // python3-openpyxl finds the cells, page breaks and pictures the component
-// wrote, LibreOffice converts them to PDF. Each is skipped with a message
-// where the program is missing.
+// wrote (skipped with a message where it is missing), LibreOffice converts
+// them to PDF.
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -73,9 +73,7 @@ TEST_F(ReportReadersTest, OpenpyxlFindsTheCellsPageBreaksAndPictures) {
 }
 
 TEST_F(ReportReadersTest, LibreOfficeConvertsTheReportWorkbooksToPdf) {
-    if (!excel_testing::HaveSoffice()) GTEST_SKIP() << excel_testing::kNoSoffice;
-    for (const QString& report : {eventTable, traceSummary})
-        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectLibreOfficeConverts(dir.path(), report));
+    excel_testing::ExpectLibreOfficeConverts(dir.path(), {eventTable, traceSummary});
 }
 
 }  // namespace

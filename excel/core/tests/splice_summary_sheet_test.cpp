@@ -344,9 +344,7 @@ TEST_F(SpliceSummarySheetTest, OpenpyxlAndLibreOfficeReadBothSheetsAsWritten) {
         std::cout << "[ SKIPPED ] " << excel_testing::kNoOpenpyxl << "\n";
     }
 
-    if (!excel_testing::HaveSoffice()) GTEST_SKIP() << excel_testing::kNoSoffice;
-    for (const QString& path : paths)
-        ASSERT_NO_FATAL_FAILURE(excel_testing::ExpectLibreOfficeConverts(dir.path(), path));
+    excel_testing::ExpectLibreOfficeConverts(dir.path(), {paths[0], paths[1]});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Workbooks written by the component as other programs read them: an edited
 // template read back by python3-openpyxl, the templates and the edited
-// workbook converted to PDF by LibreOffice. Each is skipped with a message
-// where the program is missing.
+// workbook converted to PDF by LibreOffice. The openpyxl test is skipped
+// with a message where python3-openpyxl is missing.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -11,6 +11,7 @@
 
 #include "platform/workbook/template_generator.h"
 #include "platform/workbook/workbook.h"
+#include "testsupport/libreoffice.h"
 #include "testsupport/qt_app.h"
 
 namespace {
@@ -103,18 +104,8 @@ TEST_F(OtherReadersTest, AWorkbookWrittenByOpenpyxlIsReadEditedAndSaved) {
 }
 
 TEST_F(OtherReadersTest, LibreOfficeConvertsTemplatesAndAnEditedWorkbook) {
-    const QString soffice = QStringLiteral(QL_SOFFICE);
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    for (const QString& file : {dir.path() + "/Template_E.xltx", dir.path() + "/Template_J.xltx", edited}) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(soffice, {"--headless", "-env:UserInstallation=file://" + dir.path() + "/lo", "--convert-to", "pdf",
-                          "--outdir", dir.path() + "/pdf", file});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-        EXPECT_TRUE(QFileInfo(dir.path() + "/pdf/" + QFileInfo(file).completeBaseName() + ".pdf").size() > 0)
-            << file.toStdString();
-    }
+    testing_lo::ConvertToPdf({dir.path() + "/Template_E.xltx", dir.path() + "/Template_J.xltx", edited},
+                             dir.path() + "/pdf", dir.path() + "/lo");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/workbook/builder.h"
@@ -103,6 +104,26 @@ TEST_F(WorkbookTest, RoundTripKeepsValuesStylesNamesAndLayout) {
     back.SaveAs(Path("b.xlsx"));
     for (const char* part : {"xl/worksheets/sheet1.xml", "xl/styles.xml", "xl/workbook.xml", "xl/sharedStrings.xml"})
         EXPECT_EQ(ZipEntry(Path("a.xlsx"), part), ZipEntry(Path("b.xlsx"), part)) << part;
+}
+
+// A width set over columns that already have one replaces it there: the
+// ranges are split, never overlap and stay in column order.
+TEST_F(WorkbookTest, ALaterColumnWidthReplacesAnEarlierOne) {
+    Workbook wb = app.Add();
+    Worksheet ws = wb.Worksheets(1);
+    SetColumnWidth(ws, 3, 11, 8.5);  // C:K
+    SetColumnWidth(ws, 8, 8, 11);    // H
+    SetColumnWidth(ws, 2, 4, 26);    // B:D
+    wb.SaveAs(Path("widths.xlsx"));
+    QByteArray cols = ZipEntry(Path("widths.xlsx"), "xl/worksheets/sheet1.xml");
+    cols = cols.mid(cols.indexOf("<cols>"), cols.indexOf("</cols>") - cols.indexOf("<cols>"));
+    QStringList ranges;
+    for (const QString& col : QString::fromUtf8(cols).split(QStringLiteral("<col "), Qt::SkipEmptyParts).mid(1)) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("min=\"(\\d+)\" max=\"(\\d+)\" width=\"([0-9.]+)\"")).match(col);
+        ranges << m.captured(1) + "-" + m.captured(2) + ":" + m.captured(3);
+    }
+    EXPECT_EQ(ranges, QStringList({"2-4:26", "5-7:8.5", "8-8:11", "9-11:8.5"}));
 }
 
 TEST_F(WorkbookTest, UnknownPartsAreKeptByteForByte) {

@@ -1,0 +1,59 @@
+// The dispersion sample in the assembled program: its fibre-end view opens
+// with the members in sight although the view stored with it shows none of
+// them, and the graph view drawn after the trace view leaves no piece of the
+// trace picture beside its graph.
+#include <QImage>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "app/tests/program_fixture.h"
+#include "dispersion/core/fiber_end_rules.h"
+#include "view/wave_view.h"
+
+namespace {
+
+// Colours the same but for the rounding of a composed picture.
+bool Near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 24;
+}
+
+class DispersionViewsTest : public testing_app::ProgramTest {
+protected:
+    void SetUp() override {
+        Open("ql__dispersion.cdm", 0);
+        ASSERT_EQ(ws->SelState.DispMode[1], 1);
+    }
+};
+
+TEST_F(DispersionViewsTest, TheSampleOpensWithItsFourFibresInView) {
+    const view::ScaleStateBlock& s = form->TraceWaveView().Scales.ScaleState;
+    for (int slot = 0; slot < dispersion::kSetMembers; ++slot)
+        EXPECT_TRUE(dispersion::ViewShowsMember(*ws, s, slot)) << slot;
+}
+
+TEST_F(DispersionViewsTest, TheGraphViewLeavesNoPieceOfTheTracePicture) {
+    QWidget* wave = form->findChild<QWidget*>(QStringLiteral("Wave"));
+    QWidget* graph = form->findChild<QWidget*>(QStringLiteral("PicGraph"));
+    ASSERT_TRUE(wave && graph);
+    // The trace picture painted in a colour nothing else uses; what of it
+    // shows outside the graph's own picture.
+    const QRgb marked = qRgb(255, 0, 255);
+    const auto piecesOutsideTheGraph = [&] {
+        form->TraceWaveView().Wave.Image.fill(marked);
+        wave->repaint();
+        const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect area(wave->mapTo(form.get(), QPoint(0, 0)), wave->size());
+        const QRect drawn(graph->mapTo(form.get(), QPoint(0, 0)), graph->size());
+        int pieces = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (!drawn.contains(x, y) && Near(shot.pixel(x, y), marked)) ++pieces;
+        return pieces;
+    };
+    ASSERT_GT(piecesOutsideTheGraph(), 10000);  // the trace view shows it
+    qobject_cast<QPushButton*>(form->findChild<QWidget*>(QStringLiteral("CmdCD(0)")))->click();
+    ASSERT_EQ(ws->SelState.DispMode[1], 2);
+    EXPECT_EQ(piecesOutsideTheGraph(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Every report kind's workbook, made by the report job from the sample pair
+// and a few other samples in English and in Japanese, converted to PDF by
+// LibreOffice in one run: every heading and every value of the sheets is
+// found whole in the text of the PDF (a text cut by its neighbour or by its
+// column is not), and no number is shown as "###".
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+#include "core/slots/slot_ops.h"
+#include "excel/core/excel_job_slots.h"
+#include "excel/core/excel_link.h"
+#include "excel/core/excel_reports.h"
+#include "excel/core/report_divide.h"
+#include "excel/core/tests/excel_fixture.h"
+#include "mainwindow/core/settings.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/strings.h"
+#include "platform/workbook/workbook.h"
+#include "print/core/print_engine.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/report_job.h"
+#include "testsupport/libreoffice.h"
+#include "testsupport/qt_app.h"
+
+namespace {
+
+// One job's workbooks (some kinds write one a fibre or splice): their
+// language and kind, and where they and their PDF files are.
+struct Made {
+    int Lang = 0;
+    int Kind = 0;
+    QString Workbook;  // the output the user chose
+    QStringList Workbooks;
+    QStringList Pdfs;
+};
+
+// Other samples, fibres of the one-way kinds. They are copied under names as
+// long as the pair's: the name columns are sized for names of that length.
+const char* const kOtherSamples[] = {"JamesHarrison__example4-1310nm.sor", "mooslerTxx__EXFO_FTB7400_1550_U.SOR",
+                                     "sid5432__demo_ab.sor", "fabry44__F1_TT07_FO_004_1310_OE.sor"};
+
+class WorkbooksPrintedWholeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testing_qt::EnsureApplication();
+        dir_ = new QTemporaryDir;
+        const QString folder = dir_->path();
+        // QL_KEEP_WORKBOOKS keeps the workbooks and their PDF files to look at.
+        if (qEnvironmentVariableIsSet("QL_KEEP_WORKBOOKS")) {
+            dir_->setAutoRemove(false);
+            std::cout << "workbooks and PDF files in " << folder.toStdString() << "\n";
+        }
+        ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("templates")));
+        ASSERT_TRUE(excel_testing::MakeTemplates(folder + QStringLiteral("/templates")));
+        // The traces: the pair, and the other samples as fibres of one way.
+        const QDir samples(QStringLiteral(QL_SAMPLES_DIR));
+        for (const char* name : {"ql__pair_A_to_B_1550.sor", "ql__pair_B_to_A_1550.sor"})
+            ASSERT_TRUE(QFile::copy(samples.filePath(QLatin1String(name)), folder + QLatin1Char('/') + name));
+        int n = 0;
+        for (const char* name : kOtherSamples)
+            ASSERT_TRUE(QFile::copy(samples.filePath(QLatin1String(name)),
+                                    folder + QStringLiteral("/ql__sample_%1_fibre.sor").arg(++n, 2, 10, QChar('0'))));
+
+        made_ = new std::vector<Made>;
+        QStringList workbooks;
+        for (const int lang : {platform::kLangEnglish, platform::kLangJapanese}) {
+            for (int kind = report::kKindBothEnds; kind <= report::kKindEventTable; ++kind) {
+                Made m;
+                m.Lang = lang;
+                m.Kind = kind;
+                m.Workbook =
+                    folder +
+                    QStringLiteral("/out/%1_kind%2.xlsx").arg(lang == platform::kLangJapanese ? "ja" : "en").arg(kind);
+                ASSERT_NO_FATAL_FAILURE(Make(m));
+                workbooks << m.Workbooks;
+                made_->push_back(m);
+            }
+        }
+        const QStringList pdfs =
+            testing_lo::ConvertToPdf(workbooks, folder + QStringLiteral("/pdf"), folder + QStringLiteral("/lo"));
+        qsizetype i = 0;
+        for (Made& m : *made_)
+            for (qsizetype k = 0; k < m.Workbooks.size() && i < pdfs.size(); ++k) m.Pdfs << pdfs[i++];
+    }
+    static void TearDownTestSuite() {
+        delete made_;
+        made_ = nullptr;
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    // Runs the report job of m's kind and language to its workbook, as the
+    // report wizard's Execute does with a workbook as the output.
+    static void Make(Made& m) {
+        const QString folder = dir_->path();
+        ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("out")));
+        model::Workspace ws;
+        model::RegisterDisplaySlots(ws);
+        ws.LangOffset = m.Lang;
+        ws.Units.DistUnit = 0;  // km
+        model::SetUnitFormat(ws);
+        mainwindow::MainSettingsState settings;
+        // A settings file for each language: the first job writes the
+        // template of its language into it.
+        const QString ini = folder + QStringLiteral("/QL518300C_%1.INI").arg(m.Lang);
+        model::StrToByte(ini, settings.IniData.IniPath);
+        report::ReportState st(ws, settings);
+        for (int site = 1; site <= 2; ++site) {
+            st.ReportSiteSetting(site).UseSiteInfo = 2;
+            st.ReportSiteSetting(site).SiteAsName =
+                site == 1 ? QStringLiteral("North Exchange") : QStringLiteral("South Exchange");
+        }
+        print::PrintEngine engine;
+        engine.ProcessEvents = [] {};
+        reportrun::ReportJob job(ws, st, engine);
+
+        excel::ExcelServices services;
+        services.SettingsPath = ini;
+        services.TemplatesFolder = folder + QStringLiteral("/templates");
+        services.TempRoot = folder;
+        services.LangOffset = [lang = m.Lang] { return lang; };
+        services.CurrentFiberNo = [&st] { return st.GetCurrentFiberNo(); };
+        excel::ExcelLink link(services);
+        excel::ExcelReports reports(link, st);
+        excel::ReportDivide divide(link, st);
+        const QString out = m.Workbook;
+        excel::FillExcelOutputs(job.Outputs, reports, {[&out] { return out; }, &job, &divide});
+
+        report::ReportOutputParamVars& p = st.ReportOutputParam;
+        const bool oneWay = m.Kind == report::kKindTraceSummary || m.Kind == report::kKindSpliceSummary ||
+                            m.Kind == report::kKindEventTable;
+        p.Direction = oneWay ? 0 : 1;
+        p.NumOfWave = 1;
+        p.ReportDevice = 1;
+        p.OutputReportOn = -1;
+        p.OutputWaveOn = 0;
+        p.OutputReportType = m.Kind;
+        p.InkeepSelectFiles = -1;
+        const QString a = folder + QStringLiteral("/ql__pair_A_to_B_1550.sor");
+        const QString b = folder + QStringLiteral("/ql__pair_B_to_A_1550.sor");
+        for (int d = 1; d <= (oneWay ? 1 : 2); ++d) {
+            report::ReportFileList& list = st.FileList(1, d);
+            list.RefFile = d == 1 ? a : b;
+            list.FileNames = {d == 1 ? a : b, d == 1 ? b : a};
+            if (oneWay && m.Kind != report::kKindSpliceSummary)
+                for (int n = 1; n <= static_cast<int>(std::size(kOtherSamples)); ++n)
+                    list.FileNames.push_back(folder +
+                                             QStringLiteral("/ql__sample_%1_fibre.sor").arg(n, 2, 10, QChar('0')));
+            list.Count = static_cast<std::int16_t>(list.FileNames.size());
+            list.FileInfo.assign(list.FileNames.size(), report::ReportFileInfo{});
+        }
+        st.Job.ReportOutFile = out;
+        job.RunReportJob();
+        EXPECT_EQ(engine.CancelFlag, 0);
+        ASSERT_EQ(job.LastResult, -1) << m.Workbook.toStdString();
+        // The output, or one workbook a fibre or splice named after it.
+        const QFileInfo chosen(out);
+        for (const QString& name :
+             chosen.dir().entryList({chosen.completeBaseName() + QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name))
+            m.Workbooks << chosen.dir().filePath(name);
+        ASSERT_FALSE(m.Workbooks.isEmpty()) << out.toStdString();
+    }
+
+    static inline QTemporaryDir* dir_ = nullptr;
+    static inline std::vector<Made>* made_ = nullptr;
+};
+
+// The words of a text: its runs between blanks.
+QStringList Words(const QString& text) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.split(blanks, Qt::SkipEmptyParts);
+}
+
+// Japanese and Chinese characters and the full-width forms.
+bool IsWide(QChar c) { return c.unicode() >= 0x3000; }
+
+// The text of a PDF file in the order it was written: the lines of a cell
+// that wraps follow each other.
+QString RawPdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) ADD_FAILURE() << "pdftotext failed on " << pdf.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
+    ASSERT_EQ(made_->size(), 14u);
+    for (const Made& m : *made_) {
+        for (qsizetype n = 0; n < m.Workbooks.size() && n < m.Pdfs.size(); ++n) {
+            SCOPED_TRACE(QFileInfo(m.Workbooks[n]).fileName().toStdString());
+            const QString text = RawPdfText(m.Pdfs[n]);
+            if (qEnvironmentVariableIsSet("QL_SHOW_PDF_TEXT")) std::cout << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("###"))) << "a number too wide for its column";
+            // Each word as often in the PDF as in the cells: a word cut short,
+            // or run into its neighbour's, is missing once. A Japanese heading
+            // may wrap at any character: its lines are joined, and it is
+            // looked for inside the joined runs.
+            QHash<QString, int> printed;
+            for (const QString& w : Words(text)) ++printed[w];
+            QString joined = text;
+            for (qsizetype i = joined.size() - 2; i > 0; --i)
+                if (joined[i] == QLatin1Char('\n') && IsWide(joined[i - 1]) && IsWide(joined[i + 1]))
+                    joined.remove(i, 1);
+            const auto found = [&](const QString& word) {
+                if (!std::any_of(word.begin(), word.end(), IsWide)) return printed.value(word);
+                return static_cast<int>(joined.count(word));
+            };
+            std::map<QString, int> written;
+            workbook::Application app;
+            const workbook::Workbook book = app.Open(m.Workbooks[n]);
+            for (int i = 1; i <= book.SheetCount(); ++i) {
+                const workbook::Worksheet s = book.Worksheets(i);
+                for (int r = 1; r <= 60; ++r)
+                    for (int c = 1; c <= 26; ++c) {
+                        const workbook::Range cell = s.Cells(r, c);
+                        if (!cell.IsNumber())
+                            for (const QString& w : Words(cell.Text())) ++written[w];
+                    }
+            }
+            ASSERT_FALSE(written.empty());
+            for (const auto& [word, count] : written) EXPECT_GE(found(word), count) << '"' << word.toStdString() << '"';
+        }
+    }
+}
+
+}  // namespace
