@@ -75,11 +75,43 @@ Scratch& Tls() {
     return s;
 }
 
+// Quickselect with a median-of-three pivot and partitions free of branches:
+// in a block of noisy values each comparison is a coin toss, which a
+// branch on it pays for in mispredictions. Each round splits the range into
+// values below the pivot, equal to it and above it, so runs of equal
+// values (levels are whole 0.001 dB) end it at once.
 double Median(std::vector<double>& v) {
     if (v.empty()) return 0.0;
-    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    return *mid;
+    double* a = v.data();
+    const std::size_t k = v.size() / 2;
+    std::size_t lo = 0, hi = v.size();  // k lies in [lo, hi)
+    // Moves the values of [from, hi) for which `before` holds to the front;
+    // returns the first index after them.
+    auto partition = [&](std::size_t from, auto before) {
+        std::size_t i = from;
+        for (std::size_t j = from; j < hi; ++j) {
+            const double x = a[j];
+            const bool c = before(x);
+            a[j] = a[i];
+            a[i] = x;
+            i += c ? 1 : 0;
+        }
+        return i;
+    };
+    while (hi - lo > 8) {
+        const double x = a[lo], y = a[lo + (hi - lo) / 2], z = a[hi - 1];
+        const double p = std::max(std::min(x, y), std::min(std::max(x, y), z));
+        const std::size_t less = partition(lo, [p](double u) { return u < p; });
+        if (k < less) {
+            hi = less;
+            continue;
+        }
+        const std::size_t equal = partition(less, [p](double u) { return u == p; });
+        if (k < equal) return p;
+        lo = equal;
+    }
+    std::sort(a + lo, a + hi);
+    return a[k];
 }
 
 // Runs of points whose slope deviates from the backscatter slope by more
