@@ -163,9 +163,15 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
     Candidates& merged = ev;
     if (s.endAt >= 0) {
         Event& e = merged.back();
+        // A reflection standing a clear dB out of the fibre before it is
+        // the end's, whatever lies past it: a short range squeezed before a
+        // reflection in the noise (a far patch cord) may stand as high.
+        const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
+        const bool reflects = e.peakOk || (e.left.ok && e.height >= std::max(1000.0, 10.0 * e.sigma) &&
+                                           rl != model::kNoValue && rl <= s.thr.refl);
         const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
         const int q = std::min(e.start - 2 * tr, (nf.valid ? nf.start : n) - 4 * tr);
-        if (!e.peakOk && q - prev >= 3 * tr) {
+        if (!reflects && q - prev >= 3 * tr) {
             const Line fibre = FitLine(t.Sums(), std::max(prev, q - 64 * tr), q);
             const int a = std::max(prev, e.start - 4 * tr);
             const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + 4 * tr);

@@ -1,0 +1,93 @@
+// The event search on long spans as field traces show them: the end of the
+// fibre near the noise, with what lies past it, and the connectors and
+// splices in front of it measured on the fibre around them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "libs/analysis/analysis.h"
+#include "registered_trace.h"
+
+using analysis_test::RegisteredTrace;
+using model::kNoValue;
+using testsupport::KmToPosition;
+using testsupport::SynthEvent;
+using testsupport::SynthSpec;
+
+namespace {
+
+struct Case {
+    std::string name;
+    SynthSpec spec;
+    double floorDb;  // receiver noise at this level
+};
+
+// Every event of the spec before the end is found within a pulse with its
+// loss within 0.05 dB, the end within a pulse, and the total within 0.05 dB.
+void ExpectSpanFound(const Case& c) {
+    SCOPED_TRACE(c.name);
+    tracestore::d_ini_commem();
+    RegisteredTrace t(0);
+    t.Build(c.spec);
+    if (c.floorDb > 0) testsupport::AddReceiverNoise(*t.slot, c.floorDb, c.spec.seed);
+    model::TraceRecord& r = t.Rec();
+    ASSERT_EQ(t.Search(), analysis::kOk);
+    ASSERT_GT(r.EventCount, 0);
+    const double tol = 10.0 * r.PulseWidth;  // a pulse's one-way length
+    double total = c.spec.attenDbPerKm * c.spec.fiberEndKm;
+    for (const SynthEvent& e : c.spec.events) {
+        if (e.km >= c.spec.fiberEndKm) continue;
+        total += e.lossDb;
+        SCOPED_TRACE(testing::Message() << "event at " << e.km << " km");
+        const std::int32_t truth = KmToPosition(e.km, c.spec.ior);
+        int hit = -1;
+        for (int i = 0; i < r.EventCount; ++i)
+            if (std::fabs(static_cast<double>(r.Events[i].Position[0]) - truth) <= tol) hit = i;
+        ASSERT_GE(hit, 0) << "not found";
+        ASSERT_NE(r.Events[hit].SpliceLoss, kNoValue);
+        EXPECT_NEAR(r.Events[hit].SpliceLoss / 1000.0, e.lossDb, 0.05);
+    }
+    const model::EventEntry& end = r.Events[r.EventCount - 1];
+    EXPECT_EQ(end.EventType, analysis::kFiberEnd);
+    EXPECT_NEAR(end.Position[0], KmToPosition(c.spec.fiberEndKm, c.spec.ior), tol);
+    EXPECT_NEAR(r.TotalLoss / 1000.0, total, 0.05);
+}
+
+// A 70 km span at 500 ns, about 2 m a point: splices every 5 km, a
+// connector 1 km before the end, and the end's reflection near the noise.
+SynthSpec Span() {
+    SynthSpec s;
+    s.pulseNs = 500;
+    s.pointStep = 2 * 98;
+    s.pointCount = 37000;
+    s.startLevelDb = 40.0;
+    s.attenDbPerKm = 0.2;
+    s.fiberEndKm = 69.5;
+    s.endReflectanceDb = -40.0;
+    s.noiseFloorDb = 13.0;
+    s.pulseShaped = true;
+    for (double km = 5.0; km < 68.0; km += 5.0) s.events.push_back({km, 0.1, 0.0});
+    s.events.push_back({68.5, 0.3, -50.0});
+    return s;
+}
+
+// The end's reflection is judged against the fibre before it: a reflection
+// in the noise a few hundred metres past the end (the far patch cord) does
+// not make it a non-reflective end placed on its fall, with the fall in the
+// connector's right range.
+TEST(FarEnd, EndReflectionWithAnotherPastIt) {
+    std::vector<Case> cases;
+    for (const double past : {0.2, 0.5})
+        for (const unsigned seed : {1u, 2u}) {
+            Case c{"reflection " + std::to_string(past) + " km past the end, seed " + std::to_string(seed), Span(),
+                   13.0};
+            c.spec.seed = seed;
+            c.spec.events.push_back({c.spec.fiberEndKm + past, 0.0, -35.0});
+            cases.push_back(c);
+        }
+    for (const Case& c : cases) ExpectSpanFound(c);
+}
+
+}  // namespace
