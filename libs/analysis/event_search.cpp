@@ -229,8 +229,14 @@ std::size_t JoinSettlingGainers(SearchState& s, Candidates& ev) {
 // thresholds; noise is dropped, and a part of a split stretch that does not
 // stand on its own goes back to its neighbour from the same stretch.
 void DropNoise(SearchState& s, Candidates& ev) {
-    for (Event& e : ev) {
-        const Verdict v = Judge(s.t, e, s.thr);
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        Event& e = ev[i];
+        Verdict v = Judge(s.t, e, s.thr);
+        // The fall into the noise floor has no fibre after it to measure a
+        // loss on, but it bounds the range of the event before it, which
+        // would otherwise take in the fall.
+        if (v == Verdict::Drop && i > 0 && s.nf.valid && e.start < s.nf.start && e.end >= s.nf.start - 1)
+            v = Verdict::Barrier;
         e.report = v == Verdict::Report;
         if (v == Verdict::Drop) e.rises = -1;
     }

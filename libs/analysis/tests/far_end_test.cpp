@@ -22,10 +22,12 @@ struct Case {
     std::string name;
     SynthSpec spec;
     double floorDb;  // receiver noise at this level
+    double totalTolDb = 0.05;
 };
 
 // Every event of the spec before the end is found within a pulse with its
-// loss within 0.05 dB, the end within a pulse, and the total within 0.05 dB.
+// loss within 0.05 dB, the end within a pulse, and the total within the
+// case's tolerance.
 void ExpectSpanFound(const Case& c) {
     SCOPED_TRACE(c.name);
     tracestore::d_ini_commem();
@@ -52,7 +54,7 @@ void ExpectSpanFound(const Case& c) {
     const model::EventEntry& end = r.Events[r.EventCount - 1];
     EXPECT_EQ(end.EventType, analysis::kFiberEnd);
     EXPECT_NEAR(end.Position[0], KmToPosition(c.spec.fiberEndKm, c.spec.ior), tol);
-    EXPECT_NEAR(r.TotalLoss / 1000.0, total, 0.05);
+    EXPECT_NEAR(r.TotalLoss / 1000.0, total, c.totalTolDb);
 }
 
 // A 70 km span at 500 ns, about 2 m a point: splices every 5 km, a
@@ -86,6 +88,36 @@ TEST(FarEnd, EndReflectionWithAnotherPastIt) {
             c.spec.seed = seed;
             c.spec.events.push_back({c.spec.fiberEndKm + past, 0.0, -35.0});
             cases.push_back(c);
+        }
+    for (const Case& c : cases) ExpectSpanFound(c);
+}
+
+// A 120 km span at 2.5 us with splices of 0.1 dB every 5 km, a -45 dB
+// reflection at 70 km and a non-reflective end some dB above the receiver
+// noise: the fall into the noise is no event to report, but it bounds the
+// last splice's right range, so that no splice before it is lost with it.
+TEST(FarEnd, SplicesUpToAnEndFallingIntoTheNoise) {
+    std::vector<Case> cases;
+    for (const double above : {12.0, 16.0})
+        for (const unsigned seed : {1u, 2u}) {
+            SynthSpec s;
+            s.pulseNs = 2500;
+            s.pointStep = 5 * 98;
+            s.pointCount = 26000;
+            s.startLevelDb = 42.0;
+            s.attenDbPerKm = 0.2;
+            s.fiberEndKm = 118.0;
+            s.endReflectanceDb = 0.0;
+            s.pulseShaped = true;
+            s.seed = seed;
+            for (double km = 5.0; km < 118.0; km += 5.0) s.events.push_back({km, 0.1, 0.0});
+            s.events[13] = {70.0, 0.1, -45.0};
+            const double endLevel = s.startLevelDb - 0.2 * 118.0 - 0.1 * 23;
+            s.noiseFloorDb = endLevel - above;
+            // The last section, 3 km in noise 0.05 dB a point, is measured
+            // within about 0.1 dB.
+            cases.push_back(
+                {std::to_string(above) + " dB above the noise, seed " + std::to_string(seed), s, s.noiseFloorDb, 0.15});
         }
     for (const Case& c : cases) ExpectSpanFound(c);
 }
