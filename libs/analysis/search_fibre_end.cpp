@@ -110,7 +110,9 @@ Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
                 break;
             }
         if (j > g.start) {
-            const int base = std::max(g.start, j - 2 * tr - 1);
+            // A rise counts from behind the front panel's reflection: the
+            // trace's first points below it are no fibre to rise out of.
+            const int base = std::max({g.start, j - 2 * tr - 1, FrontPanelEnd(t) + 1});
             int k = j;
             for (int i = base + 1; i < j; ++i)
                 if (t.Level(i) > t.Level(base) + thr.end) {

@@ -204,9 +204,11 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
         for (double& x : sc.tmp) x = std::fabs(x - median);
         spread = 1.4826 * Median(sc.tmp);
         // A trace that is mostly noise has its quietest block in the noise:
-        // a tail of wide scatter well below the trace's top is the floor too.
+        // a tail of wide scatter well below the trace's top is the floor too,
+        // and so is one held at the bottom of the level axis (the receiver's
+        // noise clipped there, with the spikes it lets through).
         if (spread >= std::max(5.0 * quiet, 100.0) || (flat && mean <= quietLevel - 3000.0) ||
-            (spread >= 500.0 && median <= topLevel - 10000.0)) {
+            (spread >= 500.0 && median <= topLevel - 10000.0) || (median <= 1000.0 && median <= topLevel - 10000.0)) {
             found = true;
             break;
         }

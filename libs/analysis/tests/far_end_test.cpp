@@ -21,11 +21,14 @@ namespace {
 struct Case {
     std::string name;
     SynthSpec spec;
-    double floorDb;  // receiver noise at this level
-    double totalTolDb = 0.05;
+    double floorDb;            // receiver noise at this level
+    double totalTolDb = 0.05;  // NaN: the total is not compared
+    // Spikes of 3 to 8 dB on every this many points held at the bottom of
+    // the level axis (0: none), as a receiver's clipped noise shows them.
+    int spikeEvery = 0;
 };
 
-// Every event of the spec before the end is found within a pulse with its
+// Every event of the spec between the front and the end is found within a pulse with its
 // loss within 0.05 dB, the end within a pulse, and the total within the
 // case's tolerance.
 void ExpectSpanFound(const Case& c) {
@@ -34,13 +37,16 @@ void ExpectSpanFound(const Case& c) {
     RegisteredTrace t(0);
     t.Build(c.spec);
     if (c.floorDb > 0) testsupport::AddReceiverNoise(*t.slot, c.floorDb, c.spec.seed);
+    for (int i = 0, k = 0; c.spikeEvery > 0 && i < c.spec.pointCount; ++i)
+        if (t.slot->Data16[static_cast<std::size_t>(i)] == 0 && ++k % c.spikeEvery == 0)
+            t.slot->Data16[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(3000 + (k * 7919) % 5000);
     model::TraceRecord& r = t.Rec();
     ASSERT_EQ(t.Search(), analysis::kOk);
     ASSERT_GT(r.EventCount, 0);
     const double tol = 10.0 * r.PulseWidth;  // a pulse's one-way length
     double total = c.spec.attenDbPerKm * c.spec.fiberEndKm;
     for (const SynthEvent& e : c.spec.events) {
-        if (e.km >= c.spec.fiberEndKm) continue;
+        if (e.km <= 0.0 || e.km >= c.spec.fiberEndKm) continue;  // the front panel has no loss
         total += e.lossDb;
         SCOPED_TRACE(testing::Message() << "event at " << e.km << " km");
         const std::int32_t truth = KmToPosition(e.km, c.spec.ior);
@@ -54,7 +60,9 @@ void ExpectSpanFound(const Case& c) {
     const model::EventEntry& end = r.Events[r.EventCount - 1];
     EXPECT_EQ(end.EventType, analysis::kFiberEnd);
     EXPECT_NEAR(end.Position[0], KmToPosition(c.spec.fiberEndKm, c.spec.ior), tol);
-    EXPECT_NEAR(r.TotalLoss / 1000.0, total, c.totalTolDb);
+    if (!std::isnan(c.totalTolDb)) {
+        EXPECT_NEAR(r.TotalLoss / 1000.0, total, c.totalTolDb);
+    }
 }
 
 // A 70 km span at 500 ns, about 2 m a point: splices every 5 km, a
@@ -118,6 +126,32 @@ TEST(FarEnd, SplicesUpToAnEndFallingIntoTheNoise) {
             // within about 0.1 dB.
             cases.push_back(
                 {std::to_string(above) + " dB above the noise, seed " + std::to_string(seed), s, s.noiseFloorDb, 0.15});
+        }
+    for (const Case& c : cases) ExpectSpanFound(c);
+}
+
+// A 3.35 km fibre behind a 10 us pulse, the whole of it within a few pulse
+// lengths of the front reflection, with the receiver's noise held at the
+// bottom of the level axis after it: the end is found where the trace falls
+// into that floor, and nothing is made of the noise's spikes.
+TEST(FarEnd, ShortFibreBehindATenMicrosecondPulse) {
+    std::vector<Case> cases;
+    for (const double refl : {0.0, -30.0})
+        for (const unsigned seed : {1u, 2u}) {
+            SynthSpec s;
+            s.pulseNs = 10000;
+            s.pointStep = 4 * 98;
+            s.pointCount = 29000;
+            s.startLevelDb = 30.0;
+            s.attenDbPerKm = 0.35;
+            s.fiberEndKm = 3.35;
+            s.endReflectanceDb = refl;
+            s.noiseFloorDb = 0.0;
+            s.noiseSigmaDb = 0.02;
+            s.pulseShaped = true;
+            s.seed = seed;
+            s.events = {{0.0, 0.0, -35.0}};
+            cases.push_back({std::to_string(refl) + " dB end, seed " + std::to_string(seed), s, 0.0, NAN, 40});
         }
     for (const Case& c : cases) ExpectSpanFound(c);
 }
