@@ -110,9 +110,10 @@ Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
                 break;
             }
         if (j > g.start) {
-            // A rise counts from behind the front panel's reflection: the
-            // trace's first points below it are no fibre to rise out of.
-            const int base = std::max({g.start, j - 2 * tr - 1, FrontPanelEnd(t) + 1});
+            // A rise out of the trace's first point is the front panel's own
+            // reflection: then it counts from behind that.
+            int base = std::max(g.start, j - 2 * tr - 1);
+            if (base == 0) base = FrontPanelEnd(t) + 1;
             int k = j;
             for (int i = base + 1; i < j; ++i)
                 if (t.Level(i) > t.Level(base) + thr.end) {
@@ -171,6 +172,14 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
         const bool reflects = e.peakOk || (e.left.ok && e.height >= std::max(1000.0, 10.0 * e.sigma) &&
                                            rl != model::kNoValue && rl <= s.thr.refl);
+        // A reflecting end starts where its reflection rises, about a pulse
+        // before its peak; a start placed far earlier came from a line that
+        // the trace left for another reason (a launch cable still settling
+        // after the front panel).
+        if (reflects && e.peakOk && e.peak - e.start > 2.0 * t.PulsePoints()) {
+            const int before = merged.size() > 1 ? merged[merged.size() - 2].end : -1;
+            e.start = std::max(e.start, RiseStart(t, before, e.start, e.peak));
+        }
         const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
         const int q = std::min(e.start - 2 * tr, (nf.valid ? nf.start : n) - 4 * tr);
         if (!reflects && q - prev >= 3 * tr) {

@@ -205,10 +205,12 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
         spread = 1.4826 * Median(sc.tmp);
         // A trace that is mostly noise has its quietest block in the noise:
         // a tail of wide scatter well below the trace's top is the floor too,
-        // and so is one held at the bottom of the level axis (the receiver's
-        // noise clipped there, with the spikes it lets through).
+        // and so is one held at the trace's lowest level (the receiver's
+        // noise clipped at the bottom of its axis, with the spikes it lets
+        // through).
         if (spread >= std::max(5.0 * quiet, 100.0) || (flat && mean <= quietLevel - 3000.0) ||
-            (spread >= 500.0 && median <= topLevel - 10000.0) || (median <= 1000.0 && median <= topLevel - 10000.0)) {
+            (median <= topLevel - 10000.0 &&
+             (spread >= 500.0 || median <= *std::min_element(t.Levels(), t.Levels() + n) + 100.0))) {
             found = true;
             break;
         }
@@ -240,10 +242,13 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
     }
     nf.valid = signal;
     if (nf.start < 0) nf.start = n;
-    // The backscatter slope: median of the block slopes before the noise.
+    // The backscatter slope: median of the block slopes before the noise,
+    // on eighths of that stretch where it holds no whole block (a short
+    // fibre on a long trace).
     sc.tmp.clear();
-    for (int a = 0; a + block <= std::min(nf.start, n); a += block)
-        sc.tmp.push_back(FitLine(s, a, a + block - 1).slope);
+    const int slopeBlock = nf.start >= block ? block : std::max(8, nf.start / 8);
+    for (int a = 0; a + slopeBlock <= std::min(nf.start, n); a += slopeBlock)
+        sc.tmp.push_back(FitLine(s, a, a + slopeBlock - 1).slope);
     nf.slope = Median(sc.tmp);
     return nf;
 }

@@ -26,6 +26,9 @@ struct Case {
     // Spikes of 3 to 8 dB on every this many points held at the bottom of
     // the level axis (0: none), as a receiver's clipped noise shows them.
     int spikeEvery = 0;
+    // The bottom of the instrument's level axis, in 0.001 dB: no point lies
+    // below it.
+    std::uint16_t bottom = 0;
 };
 
 // Every event of the spec between the front and the end is found within a pulse with its
@@ -37,9 +40,13 @@ void ExpectSpanFound(const Case& c) {
     RegisteredTrace t(0);
     t.Build(c.spec);
     if (c.floorDb > 0) testsupport::AddReceiverNoise(*t.slot, c.floorDb, c.spec.seed);
-    for (int i = 0, k = 0; c.spikeEvery > 0 && i < c.spec.pointCount; ++i)
-        if (t.slot->Data16[static_cast<std::size_t>(i)] == 0 && ++k % c.spikeEvery == 0)
-            t.slot->Data16[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(3000 + (k * 7919) % 5000);
+    for (int i = 0, k = 0; i < c.spec.pointCount; ++i) {
+        std::uint16_t& y = t.slot->Data16[static_cast<std::size_t>(i)];
+        if (y > c.bottom) continue;
+        y = c.bottom;
+        if (c.spikeEvery > 0 && ++k % c.spikeEvery == 0)
+            y = static_cast<std::uint16_t>(c.bottom + 3000 + (k * 7919) % 5000);
+    }
     model::TraceRecord& r = t.Rec();
     ASSERT_EQ(t.Search(), analysis::kOk);
     ASSERT_GT(r.EventCount, 0);
@@ -152,6 +159,33 @@ TEST(FarEnd, ShortFibreBehindATenMicrosecondPulse) {
             s.seed = seed;
             s.events = {{0.0, 0.0, -35.0}};
             cases.push_back({std::to_string(refl) + " dB end, seed " + std::to_string(seed), s, 0.0, NAN, 40});
+        }
+    for (const Case& c : cases) ExpectSpanFound(c);
+}
+
+// A fibre that ends at the launch junction 1 km behind the front panel:
+// the junction's reflection, then the receiver's noise held at the bottom
+// of the level axis (1 dB here) with its spikes. The end is at the junction.
+TEST(FarEnd, EndAtTheLaunchJunctionAboveTheAxisBottom) {
+    std::vector<Case> cases;
+    for (const double refl : {-45.0, -35.0})
+        for (const unsigned seed : {1u, 2u}) {
+            // Five metres a point: no block of the detector's noise estimate
+            // holds clean fibre alone.
+            SynthSpec s;
+            s.pulseNs = 1000;
+            s.pointStep = 5 * 98;
+            s.pointCount = 27000;
+            s.startLevelDb = 40.0;
+            s.fiberEndKm = 1.0;
+            s.endReflectanceDb = refl;
+            s.noiseFloorDb = 0.0;
+            s.noiseSigmaDb = 0.01;
+            s.pulseShaped = true;
+            s.seed = seed;
+            s.events = {{0.0, 0.0, -35.0}};
+            cases.push_back(
+                {std::to_string(refl) + " dB junction, seed " + std::to_string(seed), s, 0.0, NAN, 40, 1001});
         }
     for (const Case& c : cases) ExpectSpanFound(c);
 }
