@@ -34,6 +34,7 @@
 #include "libs/tracefile/sor_format.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
+#include "full_trace_spec.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace fs = std::filesystem;
@@ -267,17 +268,7 @@ std::vector<std::pair<std::string, testsupport::SynthSpec>> Scenarios() {
         s.pulseShaped = true;
         out.push_back({"link pulse " + std::to_string(pulse), s});
     }
-    {
-        // The benchmark's 50 km trace.
-        SynthSpec s;
-        s.pointCount = model::kPointRowLength;
-        s.startLevelDb = 45.0;
-        s.fiberEndKm = 40.0;
-        s.noiseFloorDb = 12.0;
-        s.noiseSigmaDb = 0.02;
-        for (int k = 1; k <= 12; ++k) s.events.push_back({3.0 * k, 0.1 + 0.03 * k, k % 3 == 0 ? -50.0 : 0.0});
-        out.push_back({"benchmark trace", s});
-    }
+    out.push_back({"benchmark trace", FullTraceSpec()});
     {
         // A 120 km span at 2.5 us: a moderate reflection at 70 km, splices
         // every 5 km behind it.

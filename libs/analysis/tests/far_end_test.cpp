@@ -137,56 +137,54 @@ TEST(FarEnd, SplicesUpToAnEndFallingIntoTheNoise) {
     for (const Case& c : cases) ExpectSpanFound(c);
 }
 
+// A fibre from the front panel (a -35 dB reflection) to an end reflecting
+// `refl` dB (0: none), with the receiver's noise held at the bottom of the
+// level axis after it.
+SynthSpec FibreIntoClippedNoise(std::int32_t pulseNs, std::int32_t pointStep, double startDb, double endKm, double refl,
+                                unsigned seed) {
+    SynthSpec s;
+    s.pulseNs = pulseNs;
+    s.pointStep = pointStep;
+    s.pointCount = 27000;
+    s.startLevelDb = startDb;
+    s.fiberEndKm = endKm;
+    s.endReflectanceDb = refl;
+    s.noiseFloorDb = 0.0;
+    s.noiseSigmaDb = 0.01;
+    s.pulseShaped = true;
+    s.seed = seed;
+    s.events = {{0.0, 0.0, -35.0}};
+    return s;
+}
+
 // A 3.35 km fibre behind a 10 us pulse, the whole of it within a few pulse
-// lengths of the front reflection, with the receiver's noise held at the
-// bottom of the level axis after it: the end is found where the trace falls
-// into that floor, and nothing is made of the noise's spikes.
+// lengths of the front reflection, with the noise's spikes after it: the
+// end is found where the trace falls into that floor, and nothing is made
+// of the spikes.
 TEST(FarEnd, ShortFibreBehindATenMicrosecondPulse) {
     std::vector<Case> cases;
     for (const double refl : {0.0, -30.0})
         for (const unsigned seed : {1u, 2u}) {
-            SynthSpec s;
-            s.pulseNs = 10000;
-            s.pointStep = 4 * 98;
-            s.pointCount = 29000;
-            s.startLevelDb = 30.0;
+            SynthSpec s = FibreIntoClippedNoise(10000, 4 * 98, 30.0, 3.35, refl, seed);
             s.attenDbPerKm = 0.35;
-            s.fiberEndKm = 3.35;
-            s.endReflectanceDb = refl;
-            s.noiseFloorDb = 0.0;
+            s.pointCount = 29000;
             s.noiseSigmaDb = 0.02;
-            s.pulseShaped = true;
-            s.seed = seed;
-            s.events = {{0.0, 0.0, -35.0}};
             cases.push_back({std::to_string(refl) + " dB end, seed " + std::to_string(seed), s, 0.0, NAN, 40});
         }
     for (const Case& c : cases) ExpectSpanFound(c);
 }
 
 // A fibre that ends at the launch junction 1 km behind the front panel:
-// the junction's reflection, then the receiver's noise held at the bottom
-// of the level axis (1 dB here) with its spikes. The end is at the junction.
+// the junction's reflection, then the noise held at the bottom of the level
+// axis, 1 dB here, with its spikes. At five metres a point no block of the
+// detector's noise estimate holds clean fibre alone. The end is at the
+// junction.
 TEST(FarEnd, EndAtTheLaunchJunctionAboveTheAxisBottom) {
     std::vector<Case> cases;
     for (const double refl : {-45.0, -35.0})
-        for (const unsigned seed : {1u, 2u}) {
-            // Five metres a point: no block of the detector's noise estimate
-            // holds clean fibre alone.
-            SynthSpec s;
-            s.pulseNs = 1000;
-            s.pointStep = 5 * 98;
-            s.pointCount = 27000;
-            s.startLevelDb = 40.0;
-            s.fiberEndKm = 1.0;
-            s.endReflectanceDb = refl;
-            s.noiseFloorDb = 0.0;
-            s.noiseSigmaDb = 0.01;
-            s.pulseShaped = true;
-            s.seed = seed;
-            s.events = {{0.0, 0.0, -35.0}};
-            cases.push_back(
-                {std::to_string(refl) + " dB junction, seed " + std::to_string(seed), s, 0.0, NAN, 40, 1001});
-        }
+        for (const unsigned seed : {1u, 2u})
+            cases.push_back({std::to_string(refl) + " dB junction, seed " + std::to_string(seed),
+                             FibreIntoClippedNoise(1000, 5 * 98, 40.0, 1.0, refl, seed), 0.0, NAN, 40, 1001});
     for (const Case& c : cases) ExpectSpanFound(c);
 }
 
