@@ -8,21 +8,13 @@
 #include "libs/analysis/analysis.h"
 #include "libs/tracestore/tracestore.h"
 #include "testsupport/synthetic_trace.h"
+#include "full_trace_spec.h"
 
 namespace {
 
-// 50 km of fibre at about 1 m per point, a dozen splices and connectors, an
-// end at 40 km and a noisy floor after it.
 std::unique_ptr<model::TraceSlot> FullTrace() {
-    testsupport::SynthSpec s;
-    s.pointCount = model::kPointRowLength;
-    s.startLevelDb = 45.0;
-    s.fiberEndKm = 40.0;
-    s.noiseFloorDb = 12.0;
-    s.noiseSigmaDb = 0.02;
-    for (int k = 1; k <= 12; ++k) s.events.push_back({3.0 * k, 0.1 + 0.03 * k, k % 3 == 0 ? -50.0 : 0.0});
     auto slot = std::make_unique<model::TraceSlot>();
-    testsupport::BuildSyntheticTrace(s, *slot);
+    testsupport::BuildSyntheticTrace(FullTraceSpec(), *slot);
     return slot;
 }
 

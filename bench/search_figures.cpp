@@ -1,0 +1,441 @@
+// Measures the event search on a folder of real traces against the events
+// each instrument stored: per file and pooled, the stored events found
+// again, the loss error of the matched events, the total against the
+// stored total, the fibre end against the stored end, and for the
+// both-ends pairs of the folder (ELMMILnnnn / MILELMnnnn) the combined
+// table's total against the mean of the two stored totals.
+//
+//   search_figures [--events] [--synthetic] FOLDER...
+//   search_figures --levels FILE FIRST LAST [STEP]
+//
+// --events prints every event of every table as well (to compare two
+// builds line by line); --synthetic adds a set of synthetic scenarios,
+// whose events are printed. --levels prints a file's points FIRST to LAST
+// (index, position, level in 0.001 dB), to look at a trace. Not part of the tests: the folders lie outside
+// the project.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "model/trace_slots.h"
+#include "model/workspace.h"
+#include "libs/analysis/analysis.h"
+#include "libs/analysis/combine.h"
+#include "libs/tracefile/record_extras.h"
+#include "libs/tracefile/sor_format.h"
+#include "libs/tracefile/tracefile.h"
+#include "libs/tracestore/tracestore.h"
+#include "full_trace_spec.h"
+#include "testsupport/synthetic_trace.h"
+
+namespace fs = std::filesystem;
+using model::kNoValue;
+
+namespace {
+
+struct Slot {
+    explicit Slot(int n) : number(n) { Register(); }
+    void Register() { tracestore::d_SetAddr5183(number, &slot->Rec, slot->Data16.data(), slot->Data32.data()); }
+    model::TraceRecord& Rec() { return slot->Rec; }
+    analysis::SearchRequest Request() const { return {1, static_cast<std::int16_t>(number)}; }
+    std::unique_ptr<model::TraceSlot> slot = std::make_unique<model::TraceSlot>();
+    int number;
+};
+
+// Reads a file into the slot through a copy with a short name (the
+// record's name field holds 47 bytes).
+bool Read(const fs::path& file, const fs::path& work, Slot& s) {
+    const fs::path copy = work / ("trace" + file.extension().string());
+    std::error_code ec;
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    model::TraceRecord& r = s.Rec();
+    std::memset(&r, 0, sizeof r);
+    std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", work.string().c_str());
+    std::snprintf(r.FileName, sizeof r.FileName, "%s", copy.filename().string().c_str());
+    return tracefile::DataFileRead(r) == 0 && r.HasWaveData != 0;
+}
+
+void PrintEvents(const model::TraceRecord& r) {
+    for (int i = 0; i < r.EventCount; ++i) {
+        const model::EventEntry& e = r.Events[i];
+        std::printf("    %2d kind %d pos %d loss %d err %d rl %d h %d m %d %d %d %d %d\n", i + 1, e.EventType,
+                    e.Position[0], e.SpliceLoss, e.SpliceError, e.ReturnLoss, e.Height, e.Position[1], e.Position[2],
+                    e.Position[3], e.Position[4], e.Position[5]);
+    }
+    std::printf("    end %d total %d orl %d\n", r.FiberEndPos, r.TotalLoss, r.TotalReturnLoss);
+}
+
+struct Stored {
+    std::int32_t pos, loss;
+    int number;
+    bool end;
+};
+
+struct FileFigures {
+    std::string name;
+    int stored = 0, found = 0;
+    std::vector<double> lossErrors;  // dB
+    bool hasTotal = false;
+    double storedTotal = 0, total = 0;
+    bool hasEnd = false, endOk = false;
+    double endError = 0;  // position units
+    std::string missed, extra;
+};
+
+// The instrument's events up to its own end, the end included, that reach
+// the file's thresholds (not added by a user).
+std::vector<Stored> StoredEvents(const model::TraceRecord& r) {
+    const std::int32_t splice = r.SpliceThreshold > 0 ? r.SpliceThreshold : 200;
+    const std::int32_t refl = r.ReflThreshold > 0 ? r.ReflThreshold : 55000;
+    std::vector<Stored> out;
+    for (int i = 0; i < r.EventCount; ++i) {
+        const model::EventEntry& e = r.Events[i];
+        const bool added = e.Reserved2[1] == 'A';
+        const bool beyondEnd = r.FiberEndPos != kNoValue && e.Position[0] > r.FiberEndPos;
+        const bool loss = e.SpliceLoss != kNoValue && std::abs(e.SpliceLoss) >= splice;
+        const bool reflection = e.ReturnLoss != kNoValue && e.ReturnLoss > 0 && e.ReturnLoss <= refl;
+        if (!added && !beyondEnd && (loss || reflection || e.EventType == 4))
+            out.push_back({e.Position[0], e.EventType == 4 ? kNoValue : e.SpliceLoss, i + 1, e.EventType == 4});
+    }
+    return out;
+}
+
+// Matches stored events to ours one to one: nearest pairs first within
+// the tolerance, then a stored event still alone takes the first free one
+// of ours after it within three tolerances (events keep the start of
+// their step, where some instruments place a small step earlier).
+std::vector<int> Match(const std::vector<Stored>& stored, const model::TraceRecord& r, double tol) {
+    std::vector<int> hit(stored.size(), -1);
+    std::vector<bool> used(static_cast<std::size_t>(r.EventCount), false);
+    struct Pair {
+        double d;
+        std::size_t s;
+        int o;
+    };
+    std::vector<Pair> pairs;
+    for (std::size_t k = 0; k < stored.size(); ++k)
+        for (int i = 0; i < r.EventCount; ++i) {
+            const double d = std::fabs(static_cast<double>(r.Events[i].Position[0]) - stored[k].pos);
+            if (d <= tol) pairs.push_back({d, k, i});
+        }
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.d < b.d; });
+    for (const Pair& p : pairs)
+        if (hit[p.s] < 0 && !used[static_cast<std::size_t>(p.o)]) {
+            hit[p.s] = p.o;
+            used[static_cast<std::size_t>(p.o)] = true;
+        }
+    for (std::size_t k = 0; k < stored.size(); ++k)
+        for (int i = 0; i < r.EventCount && hit[k] < 0; ++i) {
+            const double d = static_cast<double>(r.Events[i].Position[0]) - stored[k].pos;
+            if (!used[static_cast<std::size_t>(i)] && d > 0 && d <= 3.0 * tol) {
+                hit[k] = i;
+                used[static_cast<std::size_t>(i)] = true;
+            }
+        }
+    return hit;
+}
+
+double Tolerance(const model::TraceRecord& r) { return std::max(2.0 * r.PointStep, 20.0 * r.PulseWidth); }
+
+// Reads, searches and measures one file; its stored record stays in
+// `stored` for the both-ends pairs.
+bool Measure(const fs::path& file, const fs::path& work, Slot& s, model::TraceRecord& storedRec, FileFigures& f,
+             bool events) {
+    if (!Read(file, work, s)) return false;
+    model::TraceRecord& r = s.Rec();
+    if (analysis::a_SearchRecallIni(s.Request()) != analysis::kOk) return false;
+    storedRec = r;
+    const std::vector<Stored> stored = StoredEvents(r);
+    const double tol = Tolerance(r);
+    r.FixedEvents = 0;
+    if (analysis::a_ReSearchExec(s.number, s.Request()) != analysis::kOk) return false;
+
+    const std::vector<int> hit = Match(stored, r, tol);
+    std::vector<bool> matched(static_cast<std::size_t>(r.EventCount), false);
+    for (std::size_t k = 0; k < stored.size(); ++k) {
+        ++f.stored;
+        if (hit[k] < 0) {
+            f.missed += " " + std::to_string(stored[k].number);
+            continue;
+        }
+        ++f.found;
+        matched[static_cast<std::size_t>(hit[k])] = true;
+        const model::EventEntry& e = r.Events[hit[k]];
+        if (stored[k].loss != kNoValue && e.SpliceLoss != kNoValue && e.EventType != 4 && !stored[k].end)
+            f.lossErrors.push_back(std::fabs(e.SpliceLoss - stored[k].loss) / 1000.0);
+    }
+    for (int i = 0; i < r.EventCount; ++i)
+        if (!matched[static_cast<std::size_t>(i)]) f.extra += " " + std::to_string(i + 1);
+    // A stored total outside 0..100 dB is no reading.
+    f.hasTotal = storedRec.TotalLoss > 0 && storedRec.TotalLoss <= 100000;
+    f.storedTotal = storedRec.TotalLoss / 1000.0;
+    f.total = r.TotalLoss == kNoValue ? 0.0 : r.TotalLoss / 1000.0;
+    f.hasEnd = storedRec.FiberEndPos != kNoValue;
+    if (f.hasEnd) {
+        f.endOk =
+            r.FiberEndPos != kNoValue && std::fabs(static_cast<double>(r.FiberEndPos) - storedRec.FiberEndPos) <= tol;
+        f.endError = r.FiberEndPos == kNoValue ? 1e9 : static_cast<double>(r.FiberEndPos) - storedRec.FiberEndPos;
+    }
+    if (events) PrintEvents(r);
+    return true;
+}
+
+double Mean(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return v.empty() ? 0.0 : s / static_cast<double>(v.size());
+}
+
+double Max(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+
+// The both-ends pair key of a file name: ELMMILnnnn_x and MILELMnnnn_x are
+// one fibre; "" for other files.
+std::string PairKey(const std::string& name, bool& fromA) {
+    if (name.rfind("ELMMIL", 0) == 0)
+        fromA = true;
+    else if (name.rfind("MILELM", 0) == 0)
+        fromA = false;
+    else
+        return "";
+    return name.substr(6);
+}
+
+struct PairFiles {
+    fs::path a, b;
+};
+
+// Combines a pair as the program does (a copy of A ending at A's fibre
+// end) and returns the combined total, or NaN when it cannot be combined.
+double BothEndsTotal(const PairFiles& p, const fs::path& work, double& storedMean, bool events) {
+    tracestore::d_ini_commem();
+    Slot a(0), b(4), both(201);
+    model::TraceRecord sa{}, sb{};
+    for (auto [file, s, st] : {std::tuple{p.a, &a, &sa}, std::tuple{p.b, &b, &sb}}) {
+        if (!Read(file, work, *s) || analysis::a_SearchRecallIni(s->Request()) != analysis::kOk) return NAN;
+        *st = s->Rec();
+        s->Rec().FixedEvents = 0;
+        if (analysis::a_ReSearchExec(s->number, s->Request()) != analysis::kOk) return NAN;
+    }
+    storedMean = 0.5 * (sa.TotalLoss + sb.TotalLoss) / 1000.0;
+    if (a.Rec().FiberEndPos == kNoValue || !model::IsBothEndsPair(a.Rec(), b.Rec())) return NAN;
+    model::CopyWaveInfo(both.Rec(), a.Rec());
+    both.Rec().FileKind = 1;
+    both.Rec().EndPos = a.Rec().FiberEndPos;
+    if (analysis::a_WaveBothExe(0, 4, 201) != analysis::kBothOk) return NAN;
+    both.Rec().FiberEndPos = both.Rec().EndPos;
+    if (analysis::a_AutoBothExe(0, 4, 201) != analysis::kBothOk) return NAN;
+    if (events) PrintEvents(both.Rec());
+    return both.Rec().TotalLoss / 1000.0;
+}
+
+// Synthetic scenarios whose events are printed (for comparing builds).
+std::vector<std::pair<std::string, testsupport::SynthSpec>> Scenarios() {
+    using testsupport::SynthSpec;
+    std::vector<std::pair<std::string, SynthSpec>> out;
+    SynthSpec base;
+    base.startLevelDb = 40.0;
+    base.noiseFloorDb = 10.0;
+    base.fiberEndKm = 10.0;
+    const std::vector<testsupport::SynthEvent> link = {{1.5, 0.10, 0.0},  {3.0, 0.35, -45.0}, {4.5, 0.25, 0.0},
+                                                       {6.0, -0.15, 0.0}, {7.5, 0.50, -52.0}, {8.7, 0.12, 0.0}};
+    for (double noise : {0.0, 0.01, 0.02, 0.04})
+        for (bool shaped : {false, true})
+            for (unsigned seed : {1u, 2u}) {
+                SynthSpec s = base;
+                s.events = link;
+                s.noiseSigmaDb = noise;
+                s.pulseShaped = shaped;
+                s.seed = seed;
+                out.push_back({"link noise " + std::to_string(noise) + (shaped ? " shaped" : "") + " seed " +
+                                   std::to_string(seed),
+                               s});
+            }
+    for (std::int32_t pulse : {10, 30, 300, 1000, 3000}) {
+        SynthSpec s = base;
+        s.events = link;
+        s.pulseNs = pulse;
+        s.noiseSigmaDb = 0.01;
+        s.pulseShaped = true;
+        out.push_back({"link pulse " + std::to_string(pulse), s});
+    }
+    out.push_back({"benchmark trace", FullTraceSpec()});
+    {
+        // A 120 km span at 2.5 us: a moderate reflection at 70 km, splices
+        // every 5 km behind it.
+        SynthSpec s;
+        s.pointCount = 30000;
+        s.pointStep = 5 * 98;
+        s.pulseNs = 2500;
+        s.startLevelDb = 40.0;
+        s.attenDbPerKm = 0.2;
+        s.fiberEndKm = 120.0;
+        s.noiseFloorDb = 8.0;
+        s.noiseSigmaDb = 0.01;
+        s.pulseShaped = true;
+        for (double km = 10; km < 120; km += 10) s.events.push_back({km, 0.1, 0.0});
+        s.events.push_back({70.0 - 2.5, 0.3, -45.0});
+        std::sort(s.events.begin(), s.events.end(), [](auto& x, auto& y) { return x.km < y.km; });
+        out.push_back({"long span", s});
+    }
+    {
+        // A 3.35 km fibre behind a 10 us pulse.
+        SynthSpec s = base;
+        s.pulseNs = 10000;
+        s.pointStep = 2 * 98;
+        s.fiberEndKm = 3.35;
+        s.pulseShaped = true;
+        s.noiseSigmaDb = 0.01;
+        s.events.clear();
+        out.push_back({"short fibre long pulse", s});
+    }
+    return out;
+}
+
+}  // namespace
+
+int PrintLevels(const fs::path& file, int first, int last, int step) {
+    const fs::path work = fs::temp_directory_path() / ("search_figures_" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    tracestore::d_ini_commem();
+    Slot s(0);
+    const bool read = Read(file, work, s);
+    fs::remove_all(work);
+    if (!read) return 1;
+    const model::TraceRecord& r = s.Rec();
+    // Positions as the first point's plus whole steps (exact for one segment).
+    std::printf("points %d pulse %d ns step %d\n", r.PointCount, r.PulseWidth, r.PointStep);
+    for (int i = std::max(0, first); i <= std::min(last, r.PointCount - 1); i += std::max(1, step))
+        std::printf("%d %lld %d\n", i, r.StartPos + static_cast<long long>(i) * r.PointStep,
+                    s.slot->Data16[static_cast<std::size_t>(i)]);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc >= 5 && std::string(argv[1]) == "--levels")
+        return PrintLevels(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc > 5 ? std::atoi(argv[5]) : 1);
+    bool events = false, synthetic = false;
+    std::vector<fs::path> folders;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--events")
+            events = true;
+        else if (a == "--synthetic")
+            synthetic = true;
+        else
+            folders.emplace_back(a);
+    }
+    if (folders.empty() && !synthetic) {
+        std::fprintf(stderr, "usage: search_figures [--events] [--synthetic] FOLDER...\n");
+        return 2;
+    }
+    const fs::path work = fs::temp_directory_path() / ("search_figures_" + std::to_string(::getpid()));
+    fs::create_directories(work);
+
+    if (synthetic) {
+        for (const auto& [name, spec] : Scenarios()) {
+            tracestore::d_ini_commem();
+            Slot s(0);
+            testsupport::BuildSyntheticTrace(spec, *s.slot);
+            s.Rec().FixedEvents = 0;
+            const int rc = analysis::a_ReSearchExec(0, s.Request());
+            std::printf("%s: %d\n", name.c_str(), rc);
+            PrintEvents(s.Rec());
+        }
+    }
+
+    // Every trace file of the folders, with its name relative to its folder.
+    std::vector<std::pair<fs::path, std::string>> files;
+    for (const fs::path& dir : folders) {
+        std::vector<std::pair<fs::path, std::string>> here;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (!entry.is_regular_file()) continue;
+            std::string ext = entry.path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (ext == ".sor" || ext == ".dat")
+                here.emplace_back(entry.path(), fs::relative(entry.path(), dir).string());
+        }
+        std::sort(here.begin(), here.end());
+        files.insert(files.end(), here.begin(), here.end());
+    }
+
+    int stored = 0, found = 0, ends = 0, endsOk = 0, failed = 0;
+    std::vector<double> lossErrors, totalErrors;
+    std::map<std::string, PairFiles> pairs;
+    for (const auto& [file, name] : files) {
+        tracestore::d_ini_commem();
+        Slot s(0);
+        model::TraceRecord storedRec{};
+        FileFigures f;
+        f.name = name;
+        if (events) std::printf("%s\n", file.string().c_str());
+        if (!Measure(file, work, s, storedRec, f, events)) {
+            std::printf("%-60s could not be read and searched\n", f.name.c_str());
+            ++failed;
+            continue;
+        }
+        stored += f.stored;
+        found += f.found;
+        lossErrors.insert(lossErrors.end(), f.lossErrors.begin(), f.lossErrors.end());
+        std::printf("%-72s events %2d/%2d loss err mean %.3f max %.3f", f.name.c_str(), f.found, f.stored,
+                    Mean(f.lossErrors), Max(f.lossErrors));
+        if (f.hasTotal) {
+            totalErrors.push_back(std::fabs(f.total - f.storedTotal));
+            std::printf("  total %.3f (file %.3f, %+.3f)", f.total, f.storedTotal, f.total - f.storedTotal);
+        }
+        if (f.hasEnd) {
+            ++ends;
+            endsOk += f.endOk ? 1 : 0;
+            if (f.endError > 1e8)
+                std::printf("  end NONE");
+            else
+                std::printf("  end %s%+.0f m", f.endOk ? "ok " : "OFF ", f.endError * 1e-4 * 299.792458 / 2.0 / 1.468);
+        }
+        if (!f.missed.empty()) std::printf("  missed%s", f.missed.c_str());
+        if (!f.extra.empty()) std::printf("  extra%s", f.extra.c_str());
+        std::printf("\n");
+        bool fromA = false;
+        const std::string key = PairKey(file.filename().string(), fromA);
+        if (!key.empty()) (fromA ? pairs[key].a : pairs[key].b) = file;
+    }
+
+    std::vector<double> pairErrors;
+    for (const auto& [key, p] : pairs) {
+        if (p.a.empty() || p.b.empty()) continue;
+        double storedMean = 0;
+        if (events) std::printf("pair %s\n", key.c_str());
+        const double total = BothEndsTotal(p, work, storedMean, events);
+        if (std::isnan(total)) {
+            std::printf("pair %-20s not combined\n", key.c_str());
+            pairErrors.push_back(1e9);
+            continue;
+        }
+        pairErrors.push_back(std::fabs(total - storedMean));
+        std::printf("pair %-20s total %.3f, stored mean %.3f (%+.3f)\n", key.c_str(), total, storedMean,
+                    total - storedMean);
+    }
+    fs::remove_all(work);
+
+    std::printf("\nfiles %zu (not read %d)\n", files.size(), failed);
+    std::printf("stored events found        %d of %d = %.3f\n", found, stored, stored ? double(found) / stored : 0.0);
+    std::printf("loss error of matched      mean %.4f dB, max %.3f dB, over 0.1 dB: %ld of %zu\n", Mean(lossErrors),
+                Max(lossErrors), std::count_if(lossErrors.begin(), lossErrors.end(), [](double x) { return x > 0.1; }),
+                lossErrors.size());
+    std::printf("total against stored total mean %.4f dB, max %.3f dB (%zu files)\n", Mean(totalErrors),
+                Max(totalErrors), totalErrors.size());
+    std::printf("fibre end within tolerance %d of %d\n", endsOk, ends);
+    std::printf("both-ends totals           mean %.4f dB, max %.3f dB, within 0.05 dB: %ld of %zu pairs\n",
+                Mean(pairErrors), Max(pairErrors),
+                std::count_if(pairErrors.begin(), pairErrors.end(), [](double x) { return x <= 0.05; }),
+                pairErrors.size());
+    return 0;
+}

@@ -1,0 +1,225 @@
+// The values derived from an event table: sections, cumulative losses and
+// the totals.
+#include "libs/analysis/search_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/rounding.h"
+
+namespace analysis::detail {
+namespace {
+
+using model::kNoValue;
+
+bool Valid(std::int32_t v) { return v != kNoValue; }
+
+// Whether the reflection of a table entry clipped, judged on the data
+// between the event point and its right range.
+bool EntrySaturated(Trace& t, const model::EventEntry& e, int globalMax) {
+    if (!t.HasPoints()) return e.EventType == 2;
+    const int a = t.NearestIndex(e.Position[0]);
+    int b = t.NearestIndex(e.Position[3]) - 1;
+    if (b < a) b = std::min(t.Count() - 1, a + t.TransitionPoints());
+    int top = 0, run = 0, best = 0;
+    for (int j = a; j <= b; ++j) top = std::max(top, t.Level(j));
+    for (int j = a; j <= b; ++j) {
+        run = t.Level(j) == top ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    if (top >= kAxisTop) return true;
+    const Line l = FitLine(t.Sums(), std::max(0, a - 64), std::max(0, a - 1));
+    return top == globalMax && best >= 3 && l.Sigma() >= 3.0;
+}
+
+}  // namespace
+
+std::int32_t MeasureSectionLoss(Trace& t, int i) {
+    model::TraceRecord& rec = t.Rec();
+    if (!t.HasPoints()) return kNoValue;
+    const int n = t.Count();
+    const model::EventEntry& cur = rec.Events[i];
+    const double prevPos = i > 0 ? rec.Events[i - 1].Position[0] : t.PosAt(0);
+    const double curPos = cur.Position[0];
+    if (curPos <= prevPos) return 0;
+    // A slope over fewer points than a few transitions is mostly the tail
+    // of the event before: such a section takes a neighbour's attenuation.
+    const int minPoints = std::max(2 * t.TransitionPoints(), 16);
+    auto fit = [&](std::int32_t from, std::int32_t to, double lo, double hi, Line& out) {
+        if (!(from < to && from >= lo && to <= hi)) return false;
+        const int a = t.NearestIndex(from), b = t.NearestIndex(to);
+        if (b - a + 1 < minPoints) return false;
+        out = FitLine(t.Sums(), a, b);
+        return true;
+    };
+    // The fibre's attenuation over the section: from the previous event's
+    // right range start X3 (the first event: its own left range start X1,
+    // after any dead zone before it) to this event's left range end X2.
+    Line left;
+    const std::int32_t from = i > 0 ? rec.Events[i - 1].Position[3] : cur.Position[1];
+    if (!fit(from, cur.Position[2], prevPos, curPos, left)) {
+        // Without a sound marker set: the data between the events less a
+        // transition at each side, and never before the previous event's
+        // right range (its tail).
+        const int tr = t.TransitionPoints();
+        int a = i > 0 ? t.NearestIndex(prevPos) + tr : FrontPanelEnd(t) + 1;
+        if (i > 0 && rec.Events[i - 1].Position[3] > prevPos)
+            a = std::max(a, t.NearestIndex(rec.Events[i - 1].Position[3]));
+        a = std::clamp(a, 0, n - 1);
+        const int b = std::clamp(t.NearestIndex(curPos) - 2, 0, n - 1);
+        if (b - a + 1 < minPoints) return kNoValue;
+        left = FitLine(t.Sums(), a, b);
+    }
+    return model::RoundToInt32(-left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos)));
+}
+
+void ComputeSections(Trace& t, int from, int to) {
+    model::TraceRecord& rec = t.Rec();
+    const int count = rec.EventCount;
+    from = std::max(from, 0);
+    to = std::min(to, count - 1);
+    for (int i = from; i <= to; ++i) {
+        model::EventEntry& e = rec.Events[i];
+        const double prevPos = i > 0 ? rec.Events[i - 1].Position[0] : t.PosAt(0);
+        const double len = e.Position[0] - prevPos;
+        if (len <= 0) {
+            e.SectionLength = 0;
+            e.SectionLoss = 0;
+            continue;
+        }
+        e.SectionLength = model::RoundToInt32(len);
+        if (t.HasPoints()) e.SectionLoss = MeasureSectionLoss(t, i);
+    }
+    // Sections too short to fit take the attenuation of the nearest
+    // measured section.
+    for (int i = from; i <= to; ++i) {
+        model::EventEntry& e = rec.Events[i];
+        if (e.SectionLoss != kNoValue || e.SectionLength <= 0) continue;
+        for (int d = 1; d < count; ++d) {
+            for (int j : {i - d, i + d}) {
+                if (j < 0 || j >= count) continue;
+                const model::EventEntry& o = rec.Events[j];
+                if (o.SectionLoss != kNoValue && o.SectionLength > 0 && o.SectionLength != kNoValue) {
+                    e.SectionLoss =
+                        model::RoundToInt32(static_cast<double>(o.SectionLoss) * e.SectionLength / o.SectionLength);
+                    break;
+                }
+            }
+            if (e.SectionLoss != kNoValue) break;
+        }
+    }
+}
+
+void ChainCumLoss(model::TraceRecord& rec) {
+    double cum = 0;
+    for (int i = 0; i < rec.EventCount; ++i) {
+        model::EventEntry& e = rec.Events[i];
+        if (i > 0 && Valid(rec.Events[i - 1].SpliceLoss)) cum += rec.Events[i - 1].SpliceLoss;
+        if (Valid(e.SectionLoss) && Valid(e.SectionLength)) cum += e.SectionLoss;
+        e.CumLoss = model::RoundToInt32(cum);
+    }
+}
+
+double ZeroOffsetEventsFrom(const Trace& t, double zero) {
+    return zero - 0.5 * std::max(1.0, t.PulsePoints()) * t.Spacing();
+}
+
+void ComputeTotals(Trace& t) {
+    model::TraceRecord& rec = t.Rec();
+    const int count = rec.EventCount;
+    int end = -1;
+    for (int i = 0; i < count && end < 0; ++i)
+        if (rec.Events[i].EventType == 4) end = i;
+    rec.FiberEndPos = end >= 0 ? rec.Events[end].Position[0] : kNoValue;
+
+    // Total loss: at the fibre end, or to the last point of the trace.
+    const double startPos = t.PosAt(0), lastPos = t.PosAt(t.Count() - 1);
+    double endPos = lastPos;
+    double total = 0;
+    double tailSlope = 0;  // 0.001 dB per position after the last event
+    if (end >= 0) {
+        total = rec.Events[end].CumLoss;
+        endPos = rec.Events[end].Position[0];
+    } else if (count > 0) {
+        const model::EventEntry& last = rec.Events[count - 1];
+        total = last.CumLoss + (Valid(last.SpliceLoss) ? last.SpliceLoss : 0);
+        if (t.HasPoints()) {
+            const int a = std::clamp(t.NearestIndex(last.Position[3]), 0, t.Count() - 1);
+            if (t.Count() - 1 - a >= 2 && last.Position[0] < lastPos) {
+                const Line l = FitLine(t.Sums(), a, t.Count() - 1);
+                tailSlope = -l.slope / t.Spacing();
+                total += tailSlope * (lastPos - last.Position[0]);
+            }
+        }
+    } else if (t.HasPoints()) {
+        const Line l = FitLine(t.Sums(), 0, t.Count() - 1);
+        tailSlope = -l.slope / t.Spacing();
+        total = tailSlope * (lastPos - startPos);
+    }
+    // Counted from the zero offset where it lies inside the fibre: the loss
+    // of the fibre before it, and of the events before it, is left out.
+    const double zero = rec.ZeroOffset;
+    if (zero > startPos && zero < endPos) {
+        const double eventsFrom = ZeroOffsetEventsFrom(t, zero);
+        double before = 0;
+        int k = -1;
+        for (int i = 0; i < count && rec.Events[i].Position[0] < eventsFrom; ++i) k = i;
+        if (k >= 0) {
+            const model::EventEntry& e = rec.Events[k];
+            before = e.CumLoss + (Valid(e.SpliceLoss) ? e.SpliceLoss : 0);
+        }
+        const double from = k >= 0 ? rec.Events[k].Position[0] : startPos;
+        if (k + 1 < count) {
+            const model::EventEntry& nx = rec.Events[k + 1];
+            if (Valid(nx.SectionLoss) && Valid(nx.SectionLength) && nx.SectionLength > 0)
+                before += static_cast<double>(nx.SectionLoss) * std::min(1.0, (zero - from) / nx.SectionLength);
+        } else {
+            before += tailSlope * (zero - from);
+        }
+        total -= before;
+    }
+    rec.TotalLoss = model::RoundToInt32(total);
+
+    // Total return loss: the reflections, each weakened by twice the loss
+    // in front of it, plus the Rayleigh backscatter of the fibre up to the
+    // end. A 1 ns pulse spans 10 position units, so each position unit of
+    // fibre returns a tenth of the backscatter coefficient.
+    const double b = std::pow(10.0, BackscatterDb(rec) / 10.0) * 0.1;
+    auto section = [&](double len, double a0, double a1) {  // a in dB
+        if (len <= 0) return 0.0;
+        const double f0 = std::pow(10.0, -2 * a0 / 10), f1 = std::pow(10.0, -2 * a1 / 10);
+        const double k = 2 * (a1 - a0) * std::log(10.0) / 10;
+        return b * len * (std::fabs(k) < 1e-9 ? f0 : (f0 - f1) / k);
+    };
+    double p = 0;
+    bool bound = false;
+    const int gmax = t.HasPoints() ? t.MaxLevel() : 0;
+    const double from = std::max(startPos, 0.0);
+    double prevPos = from, prevLoss = 0;
+    const int last = end >= 0 ? end : count - 1;
+    for (int i = 0; i <= last; ++i) {
+        const model::EventEntry& e = rec.Events[i];
+        const double pos = e.Position[0];
+        const double a = e.CumLoss / 1000.0;
+        if (pos > prevPos) p += section(pos - prevPos, prevLoss, a);
+        if (pos >= from && Valid(e.ReturnLoss)) {
+            p += std::pow(10.0, -e.ReturnLoss / 10000.0) * std::pow(10.0, -2 * a / 10);
+            // Only a peak that clipped gives a bound; a group of reflections
+            // (the launch with its tail) gives one where it clipped.
+            if (e.EventType == 2 || ((e.EventType == 4 || e.EventType == 5) && EntrySaturated(t, e, gmax)))
+                bound = true;
+        }
+        prevPos = std::max(prevPos, pos);
+        prevLoss = a + (Valid(e.SpliceLoss) && i < last ? e.SpliceLoss / 1000.0 : 0);
+    }
+    if (end < 0 && endPos > prevPos) p += section(endPos - prevPos, prevLoss, total / 1000.0);
+    if (p > 0) {
+        rec.TotalReturnLoss = model::RoundToInt32(-10.0 * std::log10(p) * 1000.0);
+        rec.TORLFlag = bound ? 2 : 1;
+    } else {
+        rec.TotalReturnLoss = kNoValue;
+        rec.TORLFlag = 0;
+    }
+}
+
+}  // namespace analysis::detail

@@ -1,0 +1,214 @@
+// The fibre end: which event ends the fibre, where it starts, and what
+// comes after it.
+#include <algorithm>
+#include <cmath>
+
+#include "libs/analysis/search_internal.h"
+
+namespace analysis::detail {
+
+// The first event after which the loss reaches the end threshold, or after
+// which no backscatter comes before the noise floor.
+Candidates FindFibreEnd(SearchState& s, Candidates ev) {
+    Trace& t = s.t;
+    const NoiseFloor& nf = s.nf;
+    const int n = s.n, tr = s.tr;
+    const Thresholds& thr = s.thr;
+    int& endAt = s.endAt;
+    Candidates& merged = ev;
+    Scratch& sc = s.sc;
+    for (std::size_t i = 0; i < merged.size() && endAt < 0; ++i) {
+        const Event& e = merged[i];
+        if (e.report && e.lossOk && e.loss >= thr.end) {
+            endAt = static_cast<int>(i);
+        } else if (nf.valid) {
+            bool backscatter = false;
+            for (std::size_t j = i; j < merged.size() && !backscatter; ++j) {
+                const int a = merged[j].end + 1;
+                const int b = (j + 1 < merged.size() ? merged[j + 1].start : nf.start) - 1;
+                // The backscatter before the event, where there is any, less
+                // the end threshold: the level the fibre must come back to.
+                const bool leftFibre = e.left.ok && e.left.Count() >= 3 * tr &&
+                                       std::fabs(e.left.slope - nf.slope) <= std::max(std::fabs(nf.slope), 0.05);
+                const double minLevel = leftFibre ? e.left.At(e.start) + nf.slope * (a - e.start) - thr.end : -1e300;
+                backscatter = IsBackscatter(t, nf, a, std::min(b, nf.start - 1), minLevel);
+                if (b >= nf.start - 1) break;
+            }
+            if (!backscatter) {
+                // Of the events between the last backscatter and the noise,
+                // the end is the first whose size (its reflection, its loss
+                // or the fall after it) is half the largest among them or
+                // more.
+                std::vector<double>& drops = sc.tmp;
+                drops.clear();
+                double most = -1e300;
+                for (std::size_t j = i; j < merged.size() && merged[j].start < nf.start; ++j) {
+                    const Event& c = merged[j];
+                    const double before = c.left.ok ? c.left.At(c.start) : t.Level(c.start);
+                    double size = before - MeanLevel(t.Sums(), n, c.end + 1, c.end + std::max(16, 2 * tr));
+                    if (c.peakOk) size = std::max(size, c.height);
+                    if (c.lossOk) size = std::max(size, std::fabs(c.loss));
+                    drops.push_back(size);
+                    most = std::max(most, size);
+                }
+                endAt = static_cast<int>(i);
+                for (std::size_t j = 0; j < drops.size(); ++j)
+                    if (drops[j] >= 0.5 * most) {
+                        endAt = static_cast<int>(i + j);
+                        break;
+                    }
+                s.intoNoise = true;
+            }
+        }
+    }
+    return ev;
+}
+
+Candidates JoinEndConnector(SearchState& s, Candidates ev) {
+    int& endAt = s.endAt;
+    Candidates& merged = ev;
+    // A reflection without a loss of its own that the end follows within
+    // two pulses of clean fibre (the end's connector) starts the end.
+    if (endAt > 0) {
+        const Trace& t = s.t;
+        Event& p = merged[static_cast<std::size_t>(endAt) - 1];
+        const Event& e = merged[static_cast<std::size_t>(endAt)];
+        if (p.peakOk && p.report && !(p.lossOk && std::fabs(p.loss) >= s.thr.splice) &&
+            e.start - p.end - 1 < std::max(2, static_cast<int>(std::lround(2 * t.PulsePoints())))) {
+            p.end = e.end;
+            p.rises += e.rises;
+            merged.erase(merged.begin() + endAt);
+            --endAt;
+        }
+    }
+    return ev;
+}
+
+// A short fibre behind a long pulse, or an end at the launch junction: the
+// end, or the last event when there is none, runs into the noise.
+Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
+    Trace& t = s.t;
+    const NoiseFloor& nf = s.nf;
+    const Thresholds& thr = s.thr;
+    const int n = s.n, tr = s.tr;
+    int& endAt = s.endAt;
+    bool& intoNoise = s.intoNoise;
+    Candidates& merged = ev;
+    // The end is split off it at the last fall below the noise floor plus
+    // the end threshold, or at the rise of its reflection just before. An
+    // end found at the trace's start holds the front reflection too.
+    const int ti = endAt >= 0 ? (endAt == 0 && merged[0].start <= tr ? 0 : -1) : static_cast<int>(merged.size()) - 1;
+    if (nf.valid && ti >= 0 && merged[static_cast<std::size_t>(ti)].start < nf.start &&
+        merged[static_cast<std::size_t>(ti)].end >= nf.start - 1) {
+        merged.resize(static_cast<std::size_t>(ti) + 1);
+        Event& g = merged.back();
+        const int m = std::max(3, tr / 2);
+        int j = -1;
+        for (int i = std::min(n - 1, nf.start + tr); i > g.start; --i)
+            if (MeanLevel(t.Sums(), n, i - m, i - 1) > nf.level + thr.end) {
+                j = i;
+                break;
+            }
+        if (j > g.start) {
+            // A rise out of the trace's first point is the front panel's own
+            // reflection: then it counts from behind that.
+            int base = std::max(g.start, j - 2 * tr - 1);
+            if (base == 0) base = FrontPanelEnd(t) + 1;
+            int k = j;
+            for (int i = base + 1; i < j; ++i)
+                if (t.Level(i) > t.Level(base) + thr.end) {
+                    k = i;
+                    break;
+                }
+            if (k - g.start > tr) {
+                g.end = std::min(g.end, k - 1);
+                Event e;
+                e.start = k;
+                e.end = std::min(n - 1, std::max(j, k + tr - 1));
+                merged.push_back(e);
+            } else {
+                g.start = std::max(g.start, k);
+            }
+            endAt = static_cast<int>(merged.size()) - 1;
+            intoNoise = true;
+        }
+    }
+    return ev;
+}
+
+Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
+    Trace& t = s.t;
+    const NoiseFloor& nf = s.nf;
+    const int n = s.n, tr = s.tr;
+    int& endAt = s.endAt;
+    Candidates& merged = ev;
+    if (endAt >= 0) {
+        merged.resize(static_cast<std::size_t>(endAt) + 1);
+    } else if (nf.valid && nf.start < n && (merged.empty() || nf.start > merged.back().end + 1)) {
+        // The trace fades into the noise without a clear step.
+        Event e;
+        const int from = merged.empty() ? 0 : merged.back().end + 1;
+        const int w = std::max(16, static_cast<int>(std::lround(2 * t.PulsePoints())));
+        e.start =
+            std::max(from, ChangePoint(t, std::max(from, nf.start - 2 * w), std::min(n - 1, nf.start + w), 2 * w));
+        e.end = std::min(n - 1, e.start + tr - 1);
+        merged.push_back(e);
+        endAt = static_cast<int>(merged.size()) - 1;
+        s.intoNoise = true;
+    }
+    return ev;
+}
+
+Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
+    Trace& t = s.t;
+    const NoiseFloor& nf = s.nf;
+    const int n = s.n, tr = s.tr;
+    Candidates& merged = ev;
+    if (s.endAt >= 0) {
+        Event& e = merged.back();
+        // A reflection standing a clear dB out of the fibre before it is
+        // the end's, whatever lies past it: a short range squeezed before a
+        // reflection in the noise (a far patch cord) may stand as high.
+        const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
+        const bool reflects = e.peakOk || (e.left.ok && e.height >= std::max(1000.0, 10.0 * e.sigma) &&
+                                           rl != model::kNoValue && rl <= s.thr.refl);
+        // A reflecting end starts where its reflection rises, about a pulse
+        // before its peak; a start placed far earlier came from a line that
+        // the trace left for another reason (a launch cable still settling
+        // after the front panel).
+        if (reflects && e.peakOk && e.peak - e.start > 2.0 * t.PulsePoints()) {
+            const int before = merged.size() > 1 ? merged[merged.size() - 2].end : -1;
+            e.start = std::max(e.start, RiseStart(t, before, e.start, e.peak));
+        }
+        const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
+        const int q = std::min(e.start - 2 * tr, (nf.valid ? nf.start : n) - 4 * tr);
+        if (!reflects && q - prev >= 3 * tr) {
+            const Line fibre = FitLine(t.Sums(), std::max(prev, q - 64 * tr), q);
+            const int a = std::max(prev, e.start - 4 * tr);
+            const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + 4 * tr);
+            const int m = std::max(3, tr / 2);
+            const double floorLevel = nf.valid ? nf.level + s.thr.end : 1e300;
+            for (int j = a; j <= b; ++j) {
+                const double limit = std::min(fibre.At(j) - s.thr.end, floorLevel);
+                if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {
+                    // The trace takes about a pulse to fall: back to where it
+                    // starts to leave the fibre's line, within a pulse.
+                    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+                    const double low =
+                        std::max(20.0, 3.0 * fibre.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
+                    const int reach = static_cast<int>(std::ceil(1.2 * t.PulsePoints()));
+                    int k = j;
+                    while (k - 1 > std::max(prev, q - 1) && k > j - reach &&
+                           fibre.At(k - 1) - MeanLevel(t.Sums(), n, k - 1 - hp, k - 1 + hp) > low)
+                        --k;
+                    e.start = k;
+                    e.end = std::max(e.end, std::min(n - 1, j + tr - 1));
+                    break;
+                }
+            }
+        }
+    }
+    return ev;
+}
+
+}  // namespace analysis::detail

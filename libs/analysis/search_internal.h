@@ -1,0 +1,155 @@
+// The pieces of the event search shared by its files: the detector's runs
+// and regions, the noise floor, the splitting of regions into events, the
+// placing of step starts, and the measuring and judging of candidates.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "libs/analysis/event_search.h"
+#include "libs/analysis/trace_access.h"
+
+namespace analysis::detail {
+
+inline constexpr double kDetectSigmas = 5.0;  // detector threshold in noise deviations
+inline constexpr double kLossSigmas = 3.0;    // a loss must stand this far above its error
+inline constexpr int kAxisTop = 65000;        // top of the level axis: a clipped peak
+
+// A stretch of points where the slope leaves the backscatter slope, all
+// with one sign.
+struct Run {
+    int rs, re, arg;
+    double dev;  // deviation at arg
+};
+
+struct Region {
+    int rs, re;
+    int rises;
+    double dev;  // strongest deviation
+    int arg;
+};
+
+// The search's rows, kept per thread from one trace to the next. alpha and
+// sig hold the backscatter slope and the detector's noise per block of the
+// last FindRuns.
+struct Scratch {
+    std::vector<double> slope, tmp, blockMed, blockSig, alpha, sig;
+    std::vector<Run> runs;
+};
+Scratch& Tls();
+
+// --- Noise and runs (search_noise.cpp) -------------------------------------
+
+double Median(std::vector<double>& v);
+// Half width of the fine detector's window: half a pulse.
+int FineHalfWidth(const Trace& t);
+// Slope in 0.001 dB per point of the least-squares line over [i-h, i+h]
+// (clamped to the trace).
+double SlopeAt(const RunningSums& S, int n, int i, int h);
+// Runs of points whose slope over [i-h, i+h] deviates from the block's
+// backscatter slope by more than the detector's threshold (devMin at
+// least); only the first n points are looked at (all by default).
+void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n = -1);
+
+// The level noise floor from the end of the trace, when the last points
+// are noise rather than backscatter.
+struct NoiseFloor {
+    bool valid = false;
+    double level = 0;  // the level the trace is in the noise at or below
+    int start = -1;    // first point from which the trace stays in the noise
+    double slope = 0;  // backscatter slope of the trace before it, 0.001 dB per point
+};
+NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc);
+// Whether [a, b] is backscatter: long enough, above the floor and minLevel,
+// falling as the fibre does.
+bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel);
+
+// --- Regions and where events start (search_regions.cpp) -------------------
+
+// Joins runs closer than gap points into regions (a wide reflection's fall
+// joins its rise up to topReach).
+std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int topReach);
+
+// One event cut from a detected region by SplitRegion.
+struct Piece {
+    int first, last;
+    bool rise;            // holds a rising edge
+    bool narrow = false;  // cut from the piece before at a valley of a few points
+};
+// Where a reflection inside [first, last] begins to rise out of the level
+// after the event that ends at prevLast.
+int RiseStart(Trace& t, int prevLast, int first, int last);
+// The events inside one detected region [rs, re], in order.
+void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, double pointSigma,
+                 std::vector<Piece>& out);
+// The first point in [from, to] where the trace clearly leaves the line
+// fitted over [la, lb]; fallback when there is none.
+int RefineStart(Trace& t, int la, int lb, int from, int to, int fallback);
+// The point in [a, b] that best splits the trace into two lines.
+int ChangePoint(Trace& t, int a, int b, int w);
+// Moves a non-reflective event to the start of its step between a and b.
+void PlaceStep(Trace& t, Event& e, int a, int b);
+
+// --- Measuring and judging (search_measure.cpp) ----------------------------
+
+// The end of the receiver's recovery after a reflection, from `from` on.
+int RecoveryEnd(Trace& t, int from, int limit, int w, double fibreSlope, double base);
+// Separate rising edges inside an event, at least 1.
+int CountRises(Trace& t, const Event& e, double base, double clear);
+
+enum class Verdict { Report, Barrier, Drop };
+Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr);
+// Measures event i (all events) between its neighbours; no range reaches
+// into the noise floor from before it.
+void MeasureOne(Trace& t, std::vector<Event>& ev, std::size_t i, int noiseStart);
+void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart);
+std::int16_t KindOf(const Event& e);
+// The backscatter coefficient of a 1 ns pulse in dB, the record's or the
+// usual one of its wavelength.
+double BackscatterDb(const model::TraceRecord& rec);
+
+// --- The search's stages (event_search.cpp, search_fibre_end.cpp) ----------
+//
+// Each stage takes the candidate list in position order and returns it in
+// position order, with what its comment guarantees.
+
+using Candidates = std::vector<Event>;
+
+// What the stages of one search share: the trace, its thresholds and noise
+// floor, and what the earlier stages decided.
+struct SearchState {
+    SearchState(Trace& trace, const Thresholds& thresholds);
+    Trace& t;
+    const Thresholds& thr;
+    Scratch& sc;
+    int n, tr, h1;
+    NoiseFloor nf;
+    std::vector<Region> fine;  // the fine scale's regions
+    int endAt = -1;            // index of the fibre end, -1 while there is none
+    bool intoNoise = false;    // the fibre end is where the trace falls into the noise
+    SearchFeatures* features = nullptr;
+    // First point of the noise floor; the point count when there is none.
+    int FloorStart() const { return nf.valid ? nf.start : n; }
+};
+
+// The fibre end: endAt is the first reported event whose loss reaches the
+// end threshold, or the largest event between the last backscatter and the
+// noise floor; -1 when neither exists. Events are not changed.
+Candidates FindFibreEnd(SearchState& s, Candidates ev);
+// A reflection without a loss of its own close before the end (the end's
+// connector) becomes the end's start; endAt follows.
+Candidates JoinEndConnector(SearchState& s, Candidates ev);
+// An end (or last event) that runs into the noise floor is split at its
+// last fall below the floor plus the end threshold; endAt then names it.
+Candidates SplitEndFromNoise(SearchState& s, Candidates ev);
+// Nothing follows the end; a trace that fades into the noise without one
+// gets an end where it does. Afterwards endAt >= 0 means the last event is
+// the end.
+Candidates CloseAtFibreEnd(SearchState& s, Candidates ev);
+// A non-reflective end starts at the first point where the trace falls the
+// end threshold below the backscatter line fitted before it (and under the
+// noise floor plus the threshold), searched from a few transitions before
+// the event on, so that noise around the step moves it little.
+Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev);
+
+}  // namespace analysis::detail

@@ -1,0 +1,338 @@
+#include "libs/analysis/search_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/rounding.h"
+#include "libs/tracestore/tracestore.h"
+
+namespace analysis::detail {
+namespace {
+
+using model::kNoValue;
+
+double DefaultBackscatter(std::int32_t wavelength) {
+    struct {
+        int nm;
+        double db;
+    } const table[] = {{1310, -79.5}, {1550, -81.0}, {1625, -80.5}};
+    double best = -80.0;
+    int dist = 101;
+    for (const auto& e : table)
+        if (std::abs(wavelength - e.nm) < dist) {
+            dist = std::abs(wavelength - e.nm);
+            best = e.db;
+        }
+    return best;
+}
+
+}  // namespace
+
+// The end of the receiver's recovery after a reflection: from `from` on,
+// the first point where a line over the next w points falls as the fibre
+// does (slope within its own noise of the backscatter slope). Before that
+// the trace is still settling: falling faster than the fibre, or climbing
+// back from an undershoot below the level before the event (base). A climb
+// above that level is a new reflection and ends the recovery. Points are
+// stepped a fraction of the window at a time, so the cost stays linear.
+int RecoveryEnd(Trace& t, int from, int limit, int w, double fibreSlope, double base) {
+    const RunningSums& s = t.Sums();
+    const double ef = t.ErrorFactor();
+    const int step = std::max(1, w / 8);
+    int j = from;
+    while (j + w / 2 - 1 <= limit) {
+        // The last window ends at the limit: a recovery that lasts to it
+        // runs into the noise.
+        const Line l = FitLine(s, j, std::min(limit, j + w - 1));
+        const double se = l.Sigma() / std::sqrt(l.sxx) * ef;
+        const double tol = std::max({4.0 * se, 0.5 * std::fabs(fibreSlope), 0.02});
+        const double d = l.slope - fibreSlope;
+        const bool falling = d < -tol;
+        const bool climbing = d > tol && l.At(j + w - 1) < base;
+        if (!falling && !climbing) break;
+        j += step;
+    }
+    return std::min(j, limit);
+}
+
+// Separate rising edges inside an event: the lightly smoothed trace climbs
+// a clear height above the level before the event (base), after having
+// come back down near it. A recovery that climbs back from an undershoot
+// stays below the base and is no rise of its own.
+int CountRises(Trace& t, const Event& e, double base, double clear) {
+    const RunningSums& s = t.Sums();
+    const int n = t.Count();
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    int rises = 0;
+    bool armed = true;
+    for (int j = e.start; j <= e.end; ++j) {
+        const double v = MeanLevel(s, n, j - hp, j + hp) - base;
+        if (armed && v > clear) {
+            ++rises;
+            armed = false;
+        } else if (!armed && v < 0.5 * clear) {
+            armed = true;
+        }
+    }
+    return std::max(rises, 1);
+}
+
+// An event is reported when its loss or its reflection reaches the
+// thresholds; a clear feature below them still bounds its neighbours'
+// ranges; anything else is noise.
+Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr) {
+    const bool clearLoss = e.lossOk && std::fabs(e.loss) >= kLossSigmas * e.lossErr && std::fabs(e.loss) >= 10.0;
+    const bool lossPass = clearLoss && std::fabs(e.loss) >= thr.splice;
+    bool reflPass = false;
+    if (e.peakOk) {
+        const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
+        reflPass = rl != kNoValue && rl <= thr.refl;
+    }
+    if (lossPass || reflPass) return Verdict::Report;
+    return (clearLoss || e.peakOk) ? Verdict::Barrier : Verdict::Drop;
+}
+
+// Measures every event between its neighbours; no range reaches into the
+// noise floor from before it.
+void MeasureOne(Trace& t, std::vector<Event>& ev, std::size_t i, int noiseStart) {
+    const int n = t.Count();
+    int next = i + 1 < ev.size() ? ev[i + 1].start : n;
+    if (ev[i].start < noiseStart) next = std::min(next, noiseStart);
+    MeasureEvent(t, ev[i], i > 0 ? ev[i - 1].end : -1, next, next == noiseStart && noiseStart < n);
+}
+
+void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart) {
+    for (std::size_t i = 0; i < ev.size(); ++i) MeasureOne(t, ev, i, noiseStart);
+}
+
+std::int16_t KindOf(const Event& e) {
+    if (e.rises >= 2 && e.peakOk) return 5;
+    if (e.peakOk) return e.saturated ? 2 : 1;
+    if (e.lossOk && e.loss < 0) return 3;
+    return 0;
+}
+
+double BackscatterDb(const model::TraceRecord& rec) {
+    return rec.BackscatterCoef > 0 ? -rec.BackscatterCoef / 1000.0 : DefaultBackscatter(rec.Wavelength);
+}
+
+Thresholds EffectiveThresholds(const model::TraceRecord& rec, const tracestore::SearchWork* work) {
+    Thresholds d;
+    auto pick = [&](std::int32_t recValue, std::int32_t stored, std::int32_t def) {
+        if (recValue > 0) return recValue;
+        if (work && work->Valid && stored > 0) return stored;
+        return def;
+    };
+    Thresholds t;
+    t.splice = pick(rec.SpliceThreshold, work ? work->SpliceThreshold : 0, d.splice);
+    t.refl = pick(rec.ReflThreshold, work ? work->ReflThreshold : 0, d.refl);
+    t.end = pick(rec.EndThreshold, work ? work->EndThreshold : 0, d.end);
+    return t;
+}
+
+std::int32_t ReturnLossOfHeight(const model::TraceRecord& rec, double height) {
+    if (!(height > 0)) return kNoValue;
+    const double pulse = rec.PulseWidth > 0 ? rec.PulseWidth : 1.0;
+    const double btau = BackscatterDb(rec) + 10.0 * std::log10(pulse);
+    const double h = height / 1000.0;
+    const double r = btau + 10.0 * std::log10(std::pow(10.0, h / 5.0) - 1.0);
+    return model::RoundToInt32(-r * 1000.0);
+}
+
+RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n, int frontEnd) {
+    RangeRoom r{};
+    if (frontEnd >= 0 && start > 0) prevEnd = std::max(prevEnd, std::min(frontEnd, start - 1));
+    // One point of guard before the event where there is room for it.
+    r.leftFirst = std::max(prevEnd + 1, 0);
+    r.leftLast = start - 2;
+    if (r.leftLast - prevEnd < 2) r.leftLast = start - 1;
+    r.rightFirst = end + 1;
+    r.rightLast = std::min(nextStart - 2, n - 1);
+    if (r.rightLast - r.rightFirst < 1) r.rightLast = std::min(nextStart - 1, n - 1);
+    return r;
+}
+
+void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
+    const int n = t.Count();
+    e.start = std::clamp(e.start, 0, n - 1);
+    e.end = std::clamp(std::max(e.end, e.start), 0, n - 1);
+    const RangeRoom room = CleanRoom(prevEnd, e.start, e.end, nextStart, n, FrontPanelEnd(t));
+    e.la = room.leftFirst;
+    e.lb = room.leftLast;
+    e.ra = room.rightFirst;
+    e.rb = room.rightLast;
+    const RunningSums& s = t.Sums();
+    // Right behind another event (not the front panel) a short range still
+    // gives the level between the two, with the fibre's slope from the
+    // other side.
+    const int frontEnd = FrontPanelEnd(t);
+    const int minLeft = (prevEnd >= 0 && prevEnd > frontEnd) ? 2 : kMinRangePoints;
+    e.left = (e.lb - e.la + 1 >= minLeft) ? FitLine(s, e.la, e.lb) : Line{};
+    e.right = (e.rb - e.ra + 1 >= 2) ? FitLine(s, e.ra, e.rb) : Line{};
+    const double x = e.start;
+    e.lossOk = e.left.ok && e.right.ok;
+    e.loss = e.lossOk ? e.left.At(x) - e.right.At(x) : 0.0;
+    e.lossErr = 0.0;
+    if (e.lossOk) {
+        // The point noise on either side, judged by the larger of the two
+        // (a short range may look quieter than the fibre is).
+        auto var = [](const Line& l) { return l.Count() > 2 ? std::max(0.0, l.rss) / (l.Count() - 2) : -1.0; };
+        const double s2 = std::max(var(e.left), var(e.right));
+        auto valueVar = [&](const Line& l) {
+            return s2 < 0 ? 1e30 : s2 * (1.0 / l.Count() + (x - l.x0) * (x - l.x0) / l.sxx);
+        };
+        auto slopeVar = [&](const Line& l) { return s2 < 0 || l.Count() < 3 ? 1e30 : s2 / l.sxx; };
+        double best = valueVar(e.left) + valueVar(e.right);
+        // A short range far from the event point extrapolates poorly; with
+        // the other side's slope (the same fibre) it may do better.
+        auto shared = [&](const Line& own, const Line& other, double& value) {
+            value = own.y0 + other.slope * (x - own.x0);
+            return (s2 < 0 ? 1e30 : s2 / own.Count()) + (x - own.x0) * (x - own.x0) * slopeVar(other);
+        };
+        // Only where the two slopes agree within their errors: a fibre that
+        // attenuates differently after the event, or a small feature in a
+        // long range, would carry its slope across the event.
+        const double slopeDiff = std::fabs(e.left.slope - e.right.slope);
+        const double slopeErr = std::sqrt(slopeVar(e.left) + slopeVar(e.right)) * t.ErrorFactor();
+        const bool sameFibre = slopeDiff <= 3.0 * slopeErr;
+        // A range shorter than a pulse between close events holds no slope
+        // worth the name: it gives its level, the other side the slope.
+        const int shortRange = std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
+        const bool rightShort = e.right.Count() < shortRange && e.left.Count() >= shortRange;
+        const bool leftShort = e.left.Count() < shortRange && e.right.Count() >= shortRange;
+        if (rightShort || leftShort) best = 1e300;
+        double r = 0, l = 0;
+        const double vr =
+            (sameFibre && !leftShort) || rightShort ? shared(e.right, e.left, r) + valueVar(e.left) : 1e300;
+        const double vl =
+            (sameFibre && !rightShort) || leftShort ? shared(e.left, e.right, l) + valueVar(e.right) : 1e300;
+        if (vr < best) {
+            best = vr;
+            e.loss = e.left.At(x) - r;
+        }
+        if (vl < best) {
+            best = vl;
+            e.loss = l - e.right.At(x);
+        }
+        e.lossErr = std::sqrt(best) * t.ErrorFactor();
+    }
+
+    // The peak of the lightly smoothed trace inside the event.
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    double top = -1e300;
+    int rawTop = 0, flat = 0, run = 0;
+    e.peak = e.start;
+    for (int j = e.start; j <= e.end; ++j) {
+        const double v = MeanLevel(s, n, j - hp, j + hp);
+        if (v > top) {
+            top = v;
+            e.peak = j;
+        }
+        if (t.Level(j) > rawTop) rawTop = t.Level(j);
+    }
+    for (int j = e.start; j <= e.end; ++j) {
+        run = t.Level(j) == rawTop ? run + 1 : 0;
+        flat = std::max(flat, run);
+    }
+    const bool hasLeft = e.left.ok, hasRight = e.right.ok;
+    const double base = hasLeft ? e.left.At(x) : hasRight ? e.right.At(x) : t.Level(e.start);
+    double sides = base;
+    // A right range of a few points squeezed before the noise floor may
+    // still lie on the reflection's fall: it does not judge the peak.
+    const bool rightJudges =
+        !floorNext || e.right.Count() >= std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    if (hasLeft && hasRight && rightJudges) sides = std::max(e.left.At(x), e.right.At(x));
+    e.sigma = (hasLeft && e.left.Count() > 2) ? e.left.Sigma() : hasRight ? e.right.Sigma() : 0.0;
+    e.height = top - base;
+    // The peak is a smoothed level: its noise is that of a mean.
+    const double topNoise = e.sigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
+    e.peakOk = top - sides > std::max(5.0 * std::min(e.sigma, topNoise), 20.0);
+    e.saturated = rawTop >= kAxisTop;
+    if (!e.saturated && flat >= 3 && e.sigma >= 3.0) e.saturated = rawTop >= t.MaxLevel();
+}
+
+std::vector<Event> MeasureAtPoints(Trace& t, const std::vector<int>& starts) {
+    const int n = t.Count();
+    const std::size_t count = starts.size();
+    std::vector<Event> ev(count);
+    const std::vector<Span> regions = DetectRegions(t);
+    for (std::size_t k = 0; k < count; ++k) {
+        ev[k].start = std::clamp(starts[k], 0, n - 1);
+        ev[k].end = TransitionEnd(t, regions, ev[k].start);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        Event& x = ev[k];
+        const int prevEnd = k > 0 ? std::min(ev[k - 1].end, x.start - 1) : -1;
+        const int nextStart = k + 1 < count ? std::max(ev[k + 1].start, x.start + 1) : n;
+        x.end = std::min(x.end, std::max(x.start, nextStart - 1));
+        MeasureEvent(t, x, prevEnd, nextStart);
+    }
+    return ev;
+}
+
+bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
+    const int n = t.Count();
+    const int star = idx[0], x1 = idx[1], x2 = idx[2], x3 = idx[3], x4 = idx[4];
+    for (int k = 0; k < 6; ++k)
+        if (idx[k] < 0 || idx[k] >= n) return false;
+    if (!(x1 < x2 && x2 < star && star < x3 && x3 < x4)) return false;
+    e.start = star;
+    e.end = x3 - 1;
+    MeasureEvent(t, e, -1, n);
+    const RunningSums& s = t.Sums();
+    e.la = x1;
+    e.lb = x2;
+    e.ra = x3;
+    e.rb = x4;
+    e.left = FitLine(s, x1, x2);
+    e.right = FitLine(s, x3, x4);
+    const double x = star;
+    e.lossOk = true;
+    e.loss = e.left.At(x) - e.right.At(x);
+    e.lossErr = std::sqrt(e.left.VarAt(x) + e.right.VarAt(x)) * t.ErrorFactor();
+    const double base = e.left.At(x);
+    const double sides = std::max(base, e.right.At(x));
+    // The peak height against the given left range.
+    double peakLevel = -1e300;
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    for (int j = star; j <= e.end; ++j) peakLevel = std::max(peakLevel, MeanLevel(s, n, j - hp, j + hp));
+    e.sigma = e.left.Count() > 2 ? e.left.Sigma() : e.right.Sigma();
+    e.height = peakLevel - base;
+    const double topNoise = e.sigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
+    e.peakOk = peakLevel - sides > std::max(5.0 * std::min(e.sigma, topNoise), 20.0);
+    return true;
+}
+
+void FillEntry(Trace& t, const Event& e, model::EventEntry& out) {
+    const int n = t.Count();
+    out.Position[0] = t.PosOfIndex(e.start);
+    out.SpliceLoss = e.lossOk ? model::RoundToInt32(e.loss) : kNoValue;
+    out.SpliceError = e.lossOk ? model::RoundToInt32(e.lossErr) : kNoValue;
+    out.EventType = e.kind;
+    const bool reflects = (e.kind == 1 || e.kind == 2 || e.kind == 5) ? e.height > 0 : (e.kind == 4 && e.peakOk);
+    out.Height = reflects ? model::RoundToInt32(e.height) : kNoValue;
+    out.ReturnLoss = reflects ? ReturnLossOfHeight(t.Rec(), e.height) : kNoValue;
+    out.AuxValue1 = kNoValue;
+    out.AuxValue2 = kNoValue;
+
+    // Marker set in index order "*", X1, X2, X3, X4, V, laid out
+    // X1 < X2 < "*" < V < X3 < X4 wherever the trace leaves room.
+    int x2 = e.left.ok ? e.lb : e.start - 1;
+    int x1 = e.left.ok ? e.la : x2 - 1;
+    int x3 = e.right.ok ? e.ra : std::max(e.end + 1, e.start + 2);
+    int x4 = e.right.ok ? e.rb : x3 + 1;
+    int v = e.peakOk ? e.peak : (e.start + x3) / 2;
+    if (x3 - e.start >= 2) v = std::clamp(v, e.start + 1, x3 - 1);
+    x2 = std::clamp(x2, 0, n - 1);
+    x1 = std::clamp(std::min(x1, x2 - 1), 0, n - 1);
+    x3 = std::clamp(x3, 0, n - 1);
+    x4 = std::clamp(std::max(x4, x3 + 1), 0, n - 1);
+    v = std::clamp(v, 0, n - 1);
+    out.Position[1] = t.PosOfIndex(x1);
+    out.Position[2] = t.PosOfIndex(x2);
+    out.Position[3] = t.PosOfIndex(x3);
+    out.Position[4] = t.PosOfIndex(x4);
+    out.Position[5] = t.PosOfIndex(v);
+}
+
+}  // namespace analysis::detail

@@ -1,0 +1,270 @@
+#include "libs/analysis/search_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace analysis::detail {
+namespace {
+
+// Slope in 0.001 dB per point of the least-squares line over [i-h, i+h].
+void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
+    out.resize(static_cast<std::size_t>(n));
+    const std::int64_t* s1 = S.s1.data();
+    const std::int64_t* s2 = S.s2.data();
+    auto one = [&](int i) {
+        const int a = std::max(0, i - h), b = std::min(n - 1, i + h);
+        const int m = b - a + 1;
+        const double sy = static_cast<double>(s1[b + 1] - s1[a]);
+        const double sxy = static_cast<double>(s2[b + 1] - s2[a]) - 0.5 * (a + b) * sy;
+        const double sxx = m * (static_cast<double>(m) * m - 1.0) / 12.0;
+        return m >= 2 ? sxy / sxx : 0.0;
+    };
+    const int lo = std::min(h, n), hi = std::max(lo, n - h);
+    for (int i = 0; i < lo; ++i) out[static_cast<std::size_t>(i)] = one(i);
+    const int m = 2 * h + 1;
+    const double inv = 12.0 / (m * (static_cast<double>(m) * m - 1.0));
+    for (int i = lo; i < hi; ++i) {
+        const int a = i - h, b = i + h;
+        const double sy = static_cast<double>(s1[b + 1] - s1[a]);
+        const double sxy = static_cast<double>(s2[b + 1] - s2[a]) - static_cast<double>(i) * sy;
+        out[static_cast<std::size_t>(i)] = sxy * inv;
+    }
+    for (int i = hi; i < n; ++i) out[static_cast<std::size_t>(i)] = one(i);
+}
+
+// The backscatter slope (median) and the detector's noise (scaled median
+// absolute deviation) of each block of points, then made robust against the
+// events inside a block: the slope as the median of three neighbours, the
+// noise as the smallest of five.
+int BlockStats(const std::vector<double>& v, int n, int block, int stride, Scratch& sc) {
+    const int nb = std::max(1, n / block);
+    sc.blockMed.assign(static_cast<std::size_t>(nb), 0.0);
+    sc.blockSig.assign(static_cast<std::size_t>(nb), 0.0);
+    for (int b = 0; b < nb; ++b) {
+        // Neighbouring detector values overlap; every stride-th one is
+        // enough for the block's median and spread.
+        const int a = b * block, e = (b == nb - 1) ? n : a + block;
+        sc.tmp.clear();
+        for (int i = a; i < e; i += stride) sc.tmp.push_back(v[static_cast<std::size_t>(i)]);
+        const double med = Median(sc.tmp);
+        for (double& x : sc.tmp) x = std::fabs(x - med);
+        sc.blockMed[static_cast<std::size_t>(b)] = med;
+        sc.blockSig[static_cast<std::size_t>(b)] = 1.4826 * Median(sc.tmp);
+    }
+    sc.alpha.resize(static_cast<std::size_t>(nb));
+    sc.sig.resize(static_cast<std::size_t>(nb));
+    for (int b = 0; b < nb; ++b) {
+        double m3[3];
+        int k = 0;
+        for (int j = std::max(0, b - 1); j <= std::min(nb - 1, b + 1); ++j)
+            m3[k++] = sc.blockMed[static_cast<std::size_t>(j)];
+        std::sort(m3, m3 + k);
+        sc.alpha[static_cast<std::size_t>(b)] = (k == 2) ? 0.5 * (m3[0] + m3[1]) : m3[k / 2];
+        double s = sc.blockSig[static_cast<std::size_t>(b)];
+        for (int j = std::max(0, b - 2); j <= std::min(nb - 1, b + 2); ++j)
+            s = std::min(s, sc.blockSig[static_cast<std::size_t>(j)]);
+        sc.sig[static_cast<std::size_t>(b)] = s;
+    }
+    return nb;
+}
+
+}  // namespace
+
+Scratch& Tls() {
+    thread_local Scratch s;
+    return s;
+}
+
+// Quickselect with a median-of-three pivot and partitions free of branches:
+// in a block of noisy values each comparison is a coin toss, which a
+// branch on it pays for in mispredictions. Each round splits the range into
+// values below the pivot, equal to it and above it, so runs of equal
+// values (levels are whole 0.001 dB) end it at once.
+double Median(std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    double* a = v.data();
+    const std::size_t k = v.size() / 2;
+    std::size_t lo = 0, hi = v.size();  // k lies in [lo, hi)
+    // Moves the values of [from, hi) for which `before` holds to the front;
+    // returns the first index after them.
+    auto partition = [&](std::size_t from, auto before) {
+        std::size_t i = from;
+        for (std::size_t j = from; j < hi; ++j) {
+            const double x = a[j];
+            const bool c = before(x);
+            a[j] = a[i];
+            a[i] = x;
+            i += c ? 1 : 0;
+        }
+        return i;
+    };
+    while (hi - lo > 8) {
+        const double x = a[lo], y = a[lo + (hi - lo) / 2], z = a[hi - 1];
+        const double p = std::max(std::min(x, y), std::min(std::max(x, y), z));
+        const std::size_t less = partition(lo, [p](double u) { return u < p; });
+        if (k < less) {
+            hi = less;
+            continue;
+        }
+        const std::size_t equal = partition(less, [p](double u) { return u == p; });
+        if (k < equal) return p;
+        lo = equal;
+    }
+    std::sort(a + lo, a + hi);
+    return a[k];
+}
+
+// Runs of points whose slope deviates from the backscatter slope by more
+// than the threshold; a change of sign starts a new run.
+// Only the first n points are looked at (the whole trace by default).
+void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n) {
+    if (n < 0) n = t.Count();
+    Slopes(t.Sums(), n, h, sc.slope);
+    const int block = std::max(64, 8 * h + 8);
+    const int nb = BlockStats(sc.slope, n, block, std::clamp(h / 2, 1, block / 32), sc);
+    const double w = 2.0 * h + 1.0;
+    // Rounding the levels to 0.001 dB alone moves the slope by about this.
+    const double sigFloor = 2.0 / std::sqrt(w * (w * w - 1.0));
+    runs.clear();
+    bool in = false;
+    Run r{};
+    const double* slope = sc.slope.data();
+    for (int b = 0; b < nb; ++b) {
+        const int first = b * block, last = (b == nb - 1) ? n : first + block;
+        const double alpha = sc.alpha[static_cast<std::size_t>(b)];
+        const double thr = std::max(kDetectSigmas * std::max(sc.sig[static_cast<std::size_t>(b)], sigFloor), devMin);
+        for (int i = first; i < last; ++i) {
+            const double d = slope[i] - alpha;
+            const bool over = std::fabs(d) > thr;
+            if (!over && !in) continue;
+            if (in && (!over || (d > 0) != (r.dev > 0))) {
+                runs.push_back(r);
+                in = false;
+            }
+            if (over) {
+                if (!in) {
+                    r = {i, i, i, d};
+                    in = true;
+                } else {
+                    r.re = i;
+                    if (std::fabs(d) > std::fabs(r.dev)) {
+                        r.dev = d;
+                        r.arg = i;
+                    }
+                }
+            }
+        }
+    }
+    if (in) runs.push_back(r);
+}
+
+int FineHalfWidth(const Trace& t) { return std::max(1, static_cast<int>(std::lround(t.PulsePoints() / 2))); }
+
+// Slope in 0.001 dB per point of the least-squares line over [i-h, i+h]
+// (clamped to the trace).
+double SlopeAt(const RunningSums& S, int n, int i, int h) {
+    const int a = std::max(0, i - h), b = std::min(n - 1, i + h);
+    const int m = b - a + 1;
+    if (m < 2) return 0.0;
+    const double sy = static_cast<double>(S.s1[static_cast<std::size_t>(b) + 1] - S.s1[static_cast<std::size_t>(a)]);
+    const double sxy = static_cast<double>(S.s2[static_cast<std::size_t>(b) + 1] - S.s2[static_cast<std::size_t>(a)]) -
+                       0.5 * (a + b) * sy;
+    return sxy / (m * (static_cast<double>(m) * m - 1.0) / 12.0);
+}
+
+NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
+    NoiseFloor nf;
+    const int n = t.Count();
+    if (n < 64) return nf;
+    const RunningSums& s = t.Sums();
+    // The quietest block of the trace: its scatter and its level.
+    const int block = std::clamp(n / 64, 32, 512);
+    double quiet = 1e300, quietLevel = 0, topLevel = -1e300;
+    for (int a = 0; a + block <= n; a += block) {
+        topLevel = std::max(topLevel, MeanLevel(s, n, a, a + block - 1));
+        // A block of one repeated level is clipped, not quiet.
+        const Line q = FitLine(s, a, a + block - 1);
+        if (q.Sigma() > 0 && q.Sigma() < quiet) {
+            quiet = q.Sigma();
+            quietLevel = q.y0;
+        }
+    }
+    // The shortest stretch at the end that looks like noise.
+    bool found = false, flat = false;
+    double sigma = 0, spread = 0, median = 0, mean = 0;
+    for (int div : {64, 32, 16}) {
+        const int tail = std::clamp(n / div, 32, 4000);
+        const Line l = FitLine(s, n - tail, n - 1);
+        sigma = l.Sigma();
+        mean = l.y0;
+        const double drop = -l.slope * (tail - 1);
+        flat = drop <= std::max(4.0 * sigma * std::sqrt(12.0 / tail), 20.0);
+        sc.tmp.assign(t.Levels() + (n - tail), t.Levels() + n);
+        median = Median(sc.tmp);
+        for (double& x : sc.tmp) x = std::fabs(x - median);
+        spread = 1.4826 * Median(sc.tmp);
+        // A trace that is mostly noise has its quietest block in the noise:
+        // a tail of wide scatter well below the trace's top is the floor too,
+        // and so is one held at the trace's lowest level (the receiver's
+        // noise clipped at the bottom of its axis, with the spikes it lets
+        // through).
+        if (spread >= std::max(5.0 * quiet, 100.0) || (flat && mean <= quietLevel - 3000.0) ||
+            (median <= topLevel - 10000.0 &&
+             (spread >= 500.0 || median <= *std::min_element(t.Levels(), t.Levels() + n) + 100.0))) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        // No floor: the backscatter slope over the whole trace.
+        sc.tmp.clear();
+        for (int a = 0; a + block <= n; a += block) sc.tmp.push_back(FitLine(s, a, a + block - 1).slope);
+        nf.slope = Median(sc.tmp);
+        nf.start = n;
+        return nf;
+    }
+    const int w = std::max(16, static_cast<int>(std::lround(2 * t.PulsePoints())));
+    const double scatter = flat ? sigma : spread;
+    nf.level = (flat ? mean : median) + std::max(300.0, 3.0 * scatter / std::sqrt(static_cast<double>(w)));
+    // The trace must first stand clearly above the floor (backscatter), and
+    // then stay at or below it.
+    bool signal = false;
+    for (int i = 0; i + w <= n; i += std::max(1, w / 4)) {
+        const double m = MeanLevel(s, n, i, i + w - 1);
+        if (!signal) {
+            signal = m > nf.level + 1000.0;
+            continue;
+        }
+        if (m <= nf.level && MeanLevel(s, n, i, std::min(n - 1, i + 4 * w)) <= nf.level) {
+            nf.start = i;
+            break;
+        }
+    }
+    nf.valid = signal;
+    if (nf.start < 0) nf.start = n;
+    // The backscatter slope: median of the block slopes before the noise,
+    // on eighths of that stretch where it holds no whole block (a short
+    // fibre on a long trace).
+    sc.tmp.clear();
+    const int slopeBlock = nf.start >= block ? block : std::max(8, nf.start / 8);
+    for (int a = 0; a + slopeBlock <= std::min(nf.start, n); a += slopeBlock)
+        sc.tmp.push_back(FitLine(s, a, a + slopeBlock - 1).slope);
+    nf.slope = Median(sc.tmp);
+    return nf;
+}
+
+// Whether the trace between two points is backscatter: long enough, above
+// the noise floor and at least at the given level where it begins, and
+// falling about as the fibre does, with a slope known well enough to tell
+// (a short stretch of a spiky recovery tail fits any slope).
+bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel) {
+    const int minLen = std::max(3 * t.TransitionPoints(), 24);
+    if (b - a + 1 < minLen) return false;
+    const Line l = FitLine(t.Sums(), a, b);
+    if (l.y0 <= nf.level || l.At(a) < minLevel) return false;
+    const double se = l.Sigma() / std::sqrt(l.sxx);
+    if (4.0 * se > std::max(10.0 * std::fabs(nf.slope), 1.0)) return false;
+    return std::fabs(l.slope - nf.slope) <= std::max({std::fabs(nf.slope), 4.0 * se, 0.05});
+}
+
+}  // namespace analysis::detail

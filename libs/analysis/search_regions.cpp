@@ -1,0 +1,440 @@
+#include "libs/analysis/search_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace analysis::detail {
+namespace {
+
+// The point k in [from, to] where a step best explains the trace over up
+// to w points on each side (at least m, all inside [a, b]): the fibre's
+// line over the window, with the level moved by a step from k on. The gain
+// of such a step over the line alone is what the step explains of the
+// scatter; only steps in the given direction (-1 down, +1 up) count. -1
+// when there is no room or no such step.
+int BestStep(Trace& t, int a, int b, int m, int w, int from, int to, double direction) {
+    const RunningSums& s = t.Sums();
+    const std::int64_t* s1 = s.s1.data();
+    const std::int64_t* s2 = s.s2.data();
+    int best = -1;
+    double bestGain = 0;
+    for (int k = std::max(a + m, from); k + m - 1 <= b && k <= to; ++k) {
+        const int la = std::max(a, k - w), rb = std::min(b, k + w - 1);
+        const double nAll = rb - la + 1, nStep = rb - k + 1;
+        const double xMean = 0.5 * (la + rb);
+        const double sy = static_cast<double>(s1[rb + 1] - s1[la]);
+        const double yMean = sy / nAll;
+        const double sxx = nAll * (nAll * nAll - 1.0) / 12.0;
+        const double sxy = static_cast<double>(s2[rb + 1] - s2[la]) - xMean * sy;
+        // The step's indicator, less its own line over the window.
+        const double hx = nStep * (0.5 * (k + rb) - xMean);
+        const double bh = hx / sxx;
+        const double hh = nStep - nStep * nStep / nAll - bh * bh * sxx;
+        if (hh <= 1e-9) continue;
+        const double hy = static_cast<double>(s1[rb + 1] - s1[k]) - nStep * yMean - bh * sxy;
+        const double step = hy / hh;
+        if (step * direction <= 0) continue;
+        const double gain = hy * hy / hh;
+        if (gain > bestGain) {
+            bestGain = gain;
+            best = k;
+        }
+    }
+    return best;
+}
+
+// The stretches over the first n points.
+std::vector<Span> RegionsUpTo(Trace& t, int n) {
+    Scratch& sc = Tls();
+    const int h1 = FineHalfWidth(t);
+    FindRuns(t, h1, 0.0, sc, sc.runs, n);
+    std::vector<Span> out;
+    for (const Region& g : Group(t, sc.runs, std::max(2, h1), 4 * t.TransitionPoints())) out.push_back({g.rs, g.re});
+    return out;
+}
+
+}  // namespace
+
+// Joins runs closer than gap points into regions. A fall that follows a
+// rise across a top standing well above the level before the rise (a
+// clipped or wide reflection) joins it however long the top is, up to the
+// reach given.
+std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int topReach) {
+    std::vector<Region> out;
+    bool lastNegative = true;
+    int riseStart = -1;
+    for (const Run& r : runs) {
+        bool join = !out.empty() && r.rs - out.back().re <= gap;
+        if (!join && !out.empty() && r.dev < 0 && !lastNegative && riseStart > 0 && r.rs - out.back().re <= topReach) {
+            const double before = t.Level(riseStart - 1);
+            const double top = MeanLevel(t.Sums(), t.Count(), out.back().re + 1, r.rs - 1);
+            join = top - before >= 1000.0;
+        }
+        if (!join) {
+            out.push_back({r.rs, r.re, 0, r.dev, r.arg});
+            lastNegative = true;
+        } else {
+            Region& g = out.back();
+            g.re = std::max(g.re, r.re);
+            if (std::fabs(r.dev) > std::fabs(g.dev)) {
+                g.dev = r.dev;
+                g.arg = r.arg;
+            }
+        }
+        if (r.dev > 0 && lastNegative) {
+            ++out.back().rises;
+            riseStart = r.rs;
+        }
+        lastNegative = r.dev < 0;
+    }
+    return out;
+}
+
+// Where a reflection inside [first, last] begins to rise out of the level
+// between it and the event before (which ends at prevLast): back from its
+// peak for as long as the trace stays clearly above that level.
+int RiseStart(Trace& t, int prevLast, int first, int last) {
+    const int n = t.Count();
+    const RunningSums& S = t.Sums();
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    int peak = first;
+    double top = -1e300, gap = 0;
+    for (int j = first; j <= last; ++j) {
+        const double v = MeanLevel(S, n, j - hp, j + hp);
+        if (v > top) {
+            top = v;
+            peak = j;
+        }
+    }
+    gap = MeanLevel(S, n, prevLast + 1, std::max(prevLast + 1, first - 1));
+    const double clear = gap + std::max(30.0, 0.1 * (top - gap));
+    int k = peak;
+    while (k - 1 > prevLast && t.Level(k - 1) > clear) --k;
+    return std::clamp(k, prevLast + 2, std::max(prevLast + 2, peak));
+}
+
+void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, double pointSigma,
+                 std::vector<Piece>& out) {
+    out.clear();
+    const int n = t.Count();
+    const double p = t.PulsePoints();
+    const int hs = std::max(1, static_cast<int>(std::lround(p / 4)));
+    if (hs >= h1 || re - rs + 1 < 2 * static_cast<int>(p)) {
+        out.push_back({rs, re, false});
+        return;
+    }
+    const double ws = 2.0 * hs + 1.0, w1 = 2.0 * h1 + 1.0;
+    const double sigFloor = 2.0 / std::sqrt(ws * (ws * ws - 1.0));
+    // The detector's noise scaled to this window, or the point noise of
+    // the fibre right before the region where that is larger (the noise
+    // grows along the trace faster than the detector's blocks follow).
+    const double sig = std::max({sigma * std::pow(w1 / ws, 1.5),
+                                 pointSigma * std::sqrt(12.0 / (ws * (ws * ws - 1.0))) * t.ErrorFactor(), sigFloor});
+    const double thr = 4.0 * sig, clear = 6.0 * sig;
+    const RunningSums& S = t.Sums();
+    struct Sub {
+        int rs, re;
+        bool up;
+        double top;
+    };
+    thread_local std::vector<Sub> subs;
+    subs.clear();
+    const int minApart = std::max(2, static_cast<int>(std::lround(1.25 * p)));
+    bool in = false;
+    Sub cur{};
+    // Peak-valley tracking inside a stretch of one sign.
+    double peakV = 0, valleyV = 0;
+    int peakI = 0, valleyI = -1;
+    for (int i = rs; i <= re + 1; ++i) {
+        const double d = i <= re ? SlopeAt(S, n, i, hs) - alpha : 0.0;
+        const bool over = std::fabs(d) > thr;
+        const bool up = d > 0;
+        if (in && (!over || up != cur.up)) {
+            subs.push_back(cur);
+            in = false;
+        }
+        if (!over) continue;
+        const double v = std::fabs(d);
+        if (!in) {
+            cur = {i, i, up, v};
+            in = true;
+            peakV = v;
+            peakI = i;
+            valleyI = -1;
+            continue;
+        }
+        cur.re = i;
+        cur.top = std::max(cur.top, v);
+        if (valleyI < 0) {
+            if (v > peakV) {
+                peakV = v;
+                peakI = i;
+            } else if (v < 0.7 * peakV) {
+                valleyV = v;
+                valleyI = i;
+            }
+        } else if (v < valleyV) {
+            valleyV = v;
+            valleyI = i;
+        } else if (valleyV <= 0.7 * v && v >= clear && peakV >= clear && i - peakI >= minApart) {
+            // A second peak: the stretch before the valley is one step.
+            Sub first = cur;
+            first.re = valleyI - 1;
+            first.top = peakV;
+            subs.push_back(first);
+            cur = {valleyI + 1, i, up, v};
+            peakV = v;
+            peakI = i;
+            valleyI = -1;
+        }
+    }
+    // Stretches too weak to stand out at this scale go with their
+    // neighbours; the fall right after a rise is the same reflection's.
+    bool lastUp = false, backStrong = false;
+    for (const Sub& sb : subs) {
+        const bool strong = sb.top >= clear;
+        if (!out.empty() && (!strong || !backStrong || (!sb.up && lastUp))) {
+            out.back().last = sb.re;
+            out.back().rise = out.back().rise || (sb.up && strong);
+        } else {
+            out.push_back({sb.rs, sb.re, sb.up && strong});
+        }
+        if (strong) {
+            lastUp = sb.up;
+            backStrong = true;
+        }
+    }
+    if (out.empty()) {
+        out.push_back({rs, re, false});
+        return;
+    }
+    // A cut holds only where the trace has come back down towards the
+    // level before the region: ripples on a reflection's top or fall are
+    // no second event.
+    if (out.size() > 1) {
+        const int hp = std::max(0, static_cast<int>(std::lround(p / 6)));
+        // At the trace's start (the front panel) there is no level before:
+        // the front reflection must fall clearly, by 3 dB or more, to the
+        // level between.
+        const bool front = rs < 2 * hs + 2;
+        const double base = front ? 0.0 : MeanLevel(S, n, rs - 2 * hs - 2, rs - 1);
+        const double pointNoise = std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / 12.0), pointSigma);
+        const double levelSigma = pointNoise / std::sqrt(2.0 * hp + 1.0);
+        std::size_t k = 0;
+        double top = -1e300;
+        for (int j = out[0].first; j <= out[0].last; ++j) top = std::max(top, MeanLevel(S, n, j - hp, j + hp));
+        for (std::size_t m = 1; m < out.size(); ++m) {
+            // The valley on the smoothed trace, and on two neighbouring
+            // points with a wider noise allowance: between two reflections
+            // less than a pulse and a half apart it lasts a few points (two
+            // give the level between them).
+            double valley = 1e300, pointValley = 1e300;
+            for (int j = std::max(out[k].first, out[k].last - hs); j <= out[m].first; ++j) {
+                valley = std::min(valley, MeanLevel(S, n, j - hp, j + hp));
+                if (j + 1 < n)
+                    pointValley = std::min(pointValley, static_cast<double>(std::max(t.Level(j), t.Level(j + 1))));
+            }
+            const double clearOf = base + 0.3 * std::max(0.0, top - base);
+            const bool wide = front ? top - valley >= 3000.0 : valley <= clearOf + 2.0 * levelSigma;
+            const bool narrow = !front && !wide && pointValley <= clearOf - 3.0 * pointNoise;
+            const bool back = wide || narrow;
+            out[m].narrow = narrow;
+            if (back) {
+                out[++k] = out[m];
+                top = -1e300;
+            } else {
+                out[k].last = out[m].last;
+                out[k].rise = out[k].rise || out[m].rise;
+            }
+            for (int j = out[m].first; j <= out[m].last; ++j) top = std::max(top, MeanLevel(S, n, j - hp, j + hp));
+        }
+        out.resize(k + 1);
+    }
+    out.front().first = rs;
+    out.back().last = re;
+    // The stretches reach half a window past the transitions; where a gap
+    // lies between two pieces, part of that goes back to the gap.
+    for (std::size_t k = 1; k < out.size(); ++k) {
+        if (out[k].first - out[k - 1].last > 1) {
+            out[k - 1].last = std::max(out[k - 1].first, out[k - 1].last - hs / 2);
+            out[k].first = std::min(out[k].last, out[k].first + hs / 2);
+        }
+    }
+    // Pieces that touch keep two points apart, for a level to measure
+    // between them: at a narrow valley its lowest two points, where the
+    // trace comes closest to the fibre between the two.
+    for (std::size_t k = 1; k < out.size(); ++k) {
+        if (out[k].first <= out[k - 1].last + 2) {
+            int mid = (out[k - 1].last + out[k].first) / 2;
+            if (out[k].narrow) {
+                const int lo = std::max(out[k - 1].first + 1, out[k - 1].last - hs);
+                const int hi = std::min(out[k].last - 2, out[k].first + hs);
+                int low = 1 << 30;
+                for (int j = lo; j <= hi; ++j)
+                    if (t.Level(j) + t.Level(j + 1) < low) {
+                        low = t.Level(j) + t.Level(j + 1);
+                        mid = j;
+                    }
+            }
+            out[k - 1].last = std::max(out[k - 1].first, mid - 1);
+            out[k].first = std::min(out[k].last, mid + 2);
+        }
+    }
+}
+
+// The first point in [from, to] where the trace leaves the least-squares
+// line fitted over [la, lb] by a clear part of the event's own size;
+// fallback when the line cannot be fitted or nothing leaves it.
+int RefineStart(Trace& t, int la, int lb, int from, int to, int fallback) {
+    const int n = t.Count();
+    from = std::max(from, 0);
+    to = std::min(to, n - 1);
+    if (lb - la + 1 < 3 || la < 0 || from > to) return fallback;
+    const Line l = FitLine(t.Sums(), la, lb);
+    const double noise = std::max(4.0 * l.Sigma(), 10.0);
+    double up = 0, down = 0;
+    for (int j = from; j <= to; ++j) {
+        const double d = t.Level(j) - l.At(j);
+        up = std::max(up, d);
+        down = std::max(down, -d);
+    }
+    const bool upSig = up > noise, downSig = down > noise;
+    const double thrUp = std::max(noise, 0.25 * up), thrDown = std::max(noise, 0.25 * down);
+    for (int j = from; j <= to; ++j) {
+        const double d = t.Level(j) - l.At(j);
+        const bool rising = upSig && d > thrUp;
+        if (!rising && !(downSig && -d > thrDown)) continue;
+        // Back to where the departure begins: the trace stays on the same
+        // side of the line, beyond the noise, all the way to the crossing.
+        const double sign = rising ? 1.0 : -1.0;
+        const double low = std::max(1.5 * l.Sigma(), 0.05 * (rising ? up : down));
+        int k = j;
+        while (k - 1 > lb && sign * (t.Level(k - 1) - l.At(k - 1)) > low) --k;
+        return k;
+    }
+    return fallback;
+}
+
+// The point in [a, b] that best splits the trace into two lines (the
+// change point), each fitted over up to w points on its side.
+int ChangePoint(Trace& t, int a, int b, int w) {
+    const int n = t.Count();
+    int best = (a + b) / 2;
+    double bestRss = -1;
+    for (int k = std::max(a, 2); k <= std::min(b, n - 2); ++k) {
+        const Line l = FitLine(t.Sums(), std::max(0, k - w), k - 1);
+        const Line r = FitLine(t.Sums(), k, std::min(n - 1, k + w - 1));
+        const double rss = l.rss + r.rss;
+        if (bestRss < 0 || rss < bestRss) {
+            bestRss = rss;
+            best = k;
+        }
+    }
+    return best;
+}
+
+// Places a non-reflective event where the backscatter starts to leave its
+// line, as instruments report it. A detector may fire on the noise next to
+// a small step and leave the event off its place; the step itself is the
+// best step near the detection, between the neighbours. The trace takes
+// about a pulse to follow a step, so the step's start is the first point
+// from which the smoothed trace stays off the line before it by a clear
+// part of the step or, where the noise hides that, half a pulse before the
+// step's middle.
+void PlaceStep(Trace& t, Event& e, int a, int b) {
+    const int p = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
+    const int m = std::max(t.TransitionPoints(), 8);
+    const int reach = 4 * t.TransitionPoints();
+    const int cp = BestStep(t, a, b, m, std::max(reach, 32), e.start - reach, e.start + reach, e.loss > 0 ? -1.0 : 1.0);
+    if (cp < 0) return;
+    const RunningSums& s = t.Sums();
+    const int n = t.Count();
+    int start = std::max(a + 1, cp - (p + 1) / 2);
+    const int lb = cp - p - 1, la = std::max(a, lb - std::max(4 * t.TransitionPoints(), 32) + 1);
+    if (lb - la + 1 >= 8) {
+        const Line left = FitLine(s, la, lb);
+        const Line right = FitLine(s, cp, std::min(b, cp + std::max(4 * t.TransitionPoints(), 32) - 1));
+        const double step = left.At(cp) - right.At(cp);  // > 0 a loss, < 0 a gain
+        const int h = std::max(1, p / 4);
+        const double noise = left.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * h + 1.0);
+        const double sign = step >= 0 ? 1.0 : -1.0;
+        const double thr = std::max(3.0 * noise, 0.25 * std::fabs(step));
+        if (right.ok && left.ok && thr <= 0.5 * std::fabs(step)) {
+            auto off = [&](int j) { return sign * (left.At(j) - MeanLevel(s, n, j - h, j + h)); };
+            if (off(cp) > thr) {
+                // The run up to the step's middle that stays clearly off the
+                // line, then back to where the departure begins, within half
+                // a pulse (the trace takes about a pulse to follow a step).
+                int j = cp;
+                while (j - 1 > lb && off(j - 1) > thr) --j;
+                const double low = std::max(2.5 * noise, 0.1 * std::fabs(step));
+                int k = j;
+                while (k - 1 > lb && k > j - (p + 1) / 2 && off(k - 1) > low) --k;
+                start = k;
+            }
+        }
+    }
+    e.start = std::clamp(start, a + 1, cp);
+    e.end = std::clamp(std::max(cp + (cp - e.start), e.start + t.TransitionPoints() - 1), e.start, std::min(b, n - 1));
+}
+
+std::vector<Span> DetectRegions(Trace& t) { return RegionsUpTo(t, t.Count()); }
+
+int FrontPanelEnd(Trace& t) {
+    if (t.frontPanelEnd_ >= -1) return t.frontPanelEnd_;
+    const int n = t.Count();
+    int end = -1;
+    if (t.HasPoints()) {
+        // The detector judges each point against the blocks around it, so
+        // the start of the trace alone gives what the whole would there: a
+        // prefix of whole blocks, unless the stretch reaches near its end.
+        const int h1 = FineHalfWidth(t);
+        const int block = std::max(64, 8 * h1 + 8);
+        const int prefix = 24 * block;
+        std::vector<Span> r;
+        if (prefix < n) {
+            r = RegionsUpTo(t, prefix);
+            const bool clear = r.empty() || r.front().first > 1 ||
+                               r.front().last + 4 * t.TransitionPoints() + std::max(2, h1) < prefix - 4 * block;
+            if (!clear) r = DetectRegions(t);
+        } else {
+            r = DetectRegions(t);
+        }
+        // The stretch begins at the start, or the trace starts on the flat
+        // (clipped) top of the reflection and the stretch is its fall.
+        if (!r.empty()) {
+            const Span& f = r.front();
+            bool front = f.first <= 1;
+            if (!front && f.first <= 2 * t.TransitionPoints()) {
+                const double top = MeanLevel(t.Sums(), n, 0, f.first - 1);
+                const double after = MeanLevel(t.Sums(), n, f.last + 1, f.last + t.TransitionPoints());
+                front = f.last + 1 < n && top - after >= 1000.0;
+            }
+            if (front) {
+                end = f.last;
+                // An event close behind the front panel is no part of it.
+                std::vector<Piece> pieces;
+                const int block = std::max(64, 8 * h1 + 8);
+                const Scratch& sc = Tls();
+                const std::size_t bi =
+                    static_cast<std::size_t>(std::clamp(f.first / block, 0, static_cast<int>(sc.alpha.size()) - 1));
+                if (!sc.alpha.empty()) {
+                    SplitRegion(t, f.first, f.last, h1, sc.alpha[bi], sc.sig[bi], 0.0, pieces);
+                    end = pieces.front().last;
+                }
+            }
+        }
+    }
+    t.frontPanelEnd_ = end;
+    return end;
+}
+
+int TransitionEnd(Trace& t, const std::vector<Span>& regions, int idx) {
+    const int tr = t.TransitionPoints();
+    const auto it =
+        std::lower_bound(regions.begin(), regions.end(), idx, [](const Span& s, int i) { return s.last < i; });
+    if (it != regions.end() && it->first <= idx + tr) return std::max(it->last, idx);
+    return std::min(t.Count() - 1, idx + tr - 1);
+}
+
+}  // namespace analysis::detail
