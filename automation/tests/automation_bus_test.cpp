@@ -12,6 +12,7 @@
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -238,6 +239,9 @@ TEST_F(AutomationBusTest, SequenceWritesAnSvgAndHoldsTheWindowUntilItsEnd) {
     QSvgRenderer renderer(svg);
     EXPECT_TRUE(renderer.isValid());
     EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {out.filePath(QStringLiteral("none/graph.svg"))}), 1);
+    // The picture is SVG only: another extension has its own result and no file.
+    EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {out.filePath(QStringLiteral("graph.png"))}), 2);
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("graph.png"))));
     EXPECT_FALSE(form().isEnabled());
     EXPECT_EQ(Result(QStringLiteral("BothEndMeasureEnd")), 0);
     EXPECT_TRUE(form().isEnabled());

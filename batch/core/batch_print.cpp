@@ -176,8 +176,8 @@ void BatchPrintFiles(PrintRun& r) {
             Yield(r);
             if (engine.Prn) engine.Prn->EndDoc();
         }
-    } catch (const std::exception&) {
-        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox();
+    } catch (const std::exception& e) {
+        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox(e);
         // A failing run leaves no open document behind.
         if (engine.Prn) engine.Prn->KillDoc();
     }
@@ -225,8 +225,8 @@ void BatchPrintFibers(FiberRun& r) {
             if (r.ProcessEvents) r.ProcessEvents();
             if (engine.Prn) engine.Prn->EndDoc();
         }
-    } catch (const std::exception&) {
-        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox();
+    } catch (const std::exception& e) {
+        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox(e);
         if (engine.Prn) engine.Prn->KillDoc();
     }
     if (eventTable && r.SetEventItemTag) r.SetEventItemTag(tag);

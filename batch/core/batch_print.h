@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 #include "batch/core/file_selection.h"
@@ -59,7 +60,7 @@ struct PrintRun {
     std::function<void()> ScreenDisplay;
     std::function<void()> PrintPage;
     std::function<void(std::int16_t)> AllWaveClear;
-    std::function<void()> PrinterErrorBox;
+    std::function<void(const std::exception&)> PrinterErrorBox;
     FolderLookup Lookup = LookUpInFolder;
 };
 
@@ -84,7 +85,7 @@ struct FiberRun {
     std::function<void(const QString& file, const QString& place)> Show;
     std::function<void()> ProcessEvents;
     std::function<void()> SetMenuState;
-    std::function<void()> PrinterErrorBox;
+    std::function<void(const std::exception&)> PrinterErrorBox;
 };
 void BatchPrintFibers(FiberRun& run);
 
