@@ -11,17 +11,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "app/tests/batch_pages.h"
 #include "app/tests/program_fixture.h"
 #include "app/tests/report_pages.h"
-#include "batch/bp_dlg.h"
-#include "batch/conti_dlg.h"
 #include "batch/core/file_selection.h"
 #include "platform/widgets/msg_box.h"
-#include "platform/widgets/multi_select_list.h"
 #include "platform/widgets/qt_printer.h"
 #include "print/pr_out_dlg.h"
 #include "print/print_dlg.h"
-#include "print/wv_brk_chk.h"
 #include "report/report_wizard.h"
 #include "report/wizard_pages.h"
 #include "reportrun/report_pr_out_dlg.h"
@@ -100,25 +97,12 @@ TEST_F(PdfOutputTest, BatchPrintAsksBeforeReplacingThePdf) {
     StartWithoutPrinter();
     WriteEarlierPdf();
     const QString samples = QString::fromStdString(testsupport::SamplesDir().string());
+    const QStringList entries{batch::BatchFileEntry(QStringLiteral("mjuenema__example.sor"), samples)};
     for (const int answer : {platform::MsgNo, platform::MsgYes}) {
         int runs = 0;
         platform::MsgBoxScript boxes;
         boxes.Answer(answer);
-        ui::ModalDialogScript script([&](QDialog& d) {
-            if (auto* p = qobject_cast<print::PrintDlg*>(&d)) {
-                p->CmdOk->click();
-            } else if (auto* c = qobject_cast<batch::ContiDlg*>(&d)) {
-                c->SelectList->addItem(batch::BatchFileEntry(QStringLiteral("mjuenema__example.sor"), samples));
-                c->CmdOk_Click();
-            } else if (auto* b = qobject_cast<batch::BpDlg*>(&d)) {
-                ++runs;
-                b->BatchTimer_Timer();
-            } else if (auto* w = qobject_cast<print::WvBrkChk*>(&d)) {
-                w->CmdNo_Click();
-            } else {
-                d.reject();
-            }
-        });
+        ui::ModalDialogScript script([&](QDialog& d) { testing_app::AnswerBatchPrint(d, entries, &runs); });
         form->Menu_BatchPrint();
         EXPECT_TRUE(AskedToReplace(boxes)) << answer;
         EXPECT_EQ(runs, answer == platform::MsgYes ? 1 : 0);

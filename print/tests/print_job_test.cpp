@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/shell.h"
@@ -27,6 +29,16 @@
 #include "ui/window_look.h"
 
 namespace {
+
+// The printer error a call ends with; none when it ends without one.
+std::optional<platform::PrinterError> ErrorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const platform::PrinterError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
 
 TEST(PdfPrinterTest, RowsReadBackInOrderWithTheirPageBreaks) {
     testing_qt::EnsureApplication();
@@ -83,12 +95,9 @@ TEST(PdfPrinterTest, KillDocLeavesNoFileAndAPrinterWithoutAFileFails) {
 
     printer.setOutputFileName(QString());
     auto prn = platform::MakePrinter(&printer);
-    try {
-        prn->StartDoc();
-        ADD_FAILURE() << "a PDF printer without a file started";
-    } catch (const platform::PrinterError& e) {
-        EXPECT_EQ(e.Fault(), platform::PrinterFault::NoFile);
-    }
+    const auto error = ErrorOf([&] { prn->StartDoc(); });
+    ASSERT_TRUE(error) << "a PDF printer without a file started";
+    EXPECT_EQ(error->Fault(), platform::PrinterFault::NoFile);
 }
 
 // A PDF file whose folder is gone: the document is written at its end, which
@@ -105,13 +114,10 @@ TEST(PdfPrinterTest, AFileThatCannotBeWrittenNamesItsFileAndReason) {
     EXPECT_EQ(prn->Target().Name, file);
     prn->StartDoc();
     prn->Print(QStringLiteral("text"), true);
-    try {
-        prn->EndDoc();
-        ADD_FAILURE() << "the document ended in a missing folder";
-    } catch (const platform::PrinterError& e) {
-        EXPECT_EQ(e.Fault(), platform::PrinterFault::NotWritten);
-        EXPECT_TRUE(e.Error() == ENOENT || e.Error() == ENOTDIR) << e.Error();
-    }
+    const auto error = ErrorOf([&] { prn->EndDoc(); });
+    ASSERT_TRUE(error) << "the document ended in a missing folder";
+    EXPECT_EQ(error->Fault(), platform::PrinterFault::NotWritten);
+    EXPECT_TRUE(error->Error() == ENOENT || error->Error() == ENOTDIR) << error->Error();
 }
 
 // Qt's printer list empty (no system printer): the printer, which Qt then
