@@ -1,12 +1,17 @@
 #include "app/main_entry.h"
 
 #include <QDBusConnection>
+#include <QPrinterInfo>
 
 #include "automation/automation_service.h"
+#include "platform/widgets/qt_printer.h"
 
 namespace mainwindow {
 
 void Main(Application& program) {
+    // Without a system printer the program prints to a PDF file from the start.
+    platform::PdfWhereNoPrinter(*MainForm::ProgramPrinter(), QPrinterInfo::availablePrinterNames(),
+                                platform::DefaultPdfFile());
     program.Form = app::MakeMainWindow(program.Ws, program.Settings, program.Look, program.Parts);
     program.Form->Initialize();
     program.Form->show();

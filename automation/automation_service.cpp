@@ -22,11 +22,12 @@ AutomationService::AutomationService(model::Workspace& ws, mainwindow::Shell& sh
     class_.Graph.Caption = [graphs](int slot, WaveCaption& lines, WaveNames& names) {
         graphs->GetReportWaveCaption(slot, lines, names, true);
     };
-    // The picture is written as SVG; another name is refused.
-    class_.Graph.Write = [graphs](const QString& path, int a, int b, const WaveCaption& lines, const WaveNames& names) {
-        if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0) return false;
+    // The picture is written as SVG; another name is refused with its own result.
+    class_.Graph.Write = [graphs](const QString& path, int a, int b, const WaveCaption& lines,
+                                  const WaveNames& names) -> std::int16_t {
+        if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0) return kWaveFileNotSvg;
         reportrun::WaveGraphContext ctx = graphs->Context();
-        return reportrun::MakeWaveMetaFile2(ctx, path, a, b, lines, names);
+        return reportrun::MakeWaveMetaFile2(ctx, path, a, b, lines, names) ? 0 : 1;
     };
 }
 

@@ -17,6 +17,7 @@
 #include "batch/core/batch_print.h"
 #include "platform/strings.h"
 #include "platform/widgets/colors.h"
+#include "platform/widgets/qt_printer.h"
 #include "print/core/print_engine.h"
 #include "print/core/trace_page.h"
 #include "print/print_output.h"
@@ -27,6 +28,7 @@
 #include "libs/tracefile/tracefile.h"
 #include "platform/widgets/wait_cursor.h"
 #include "ui/modal_dialog.h"
+#include "ui/print_messages.h"
 
 namespace batch {
 
@@ -72,6 +74,9 @@ void BatchDialogs::BpDlg() {
     const bool text = shell_->BatchTextChosen();
     const bool multi = ws_.SelState.DispMode[0] == model::ModeMultiFiber;
     const BatchRunKind kind = text ? BatchRunKind::Text : multi ? BatchRunKind::Fibers : BatchRunKind::Files;
+    if (!text &&
+        !ui::MayReplaceFile(platform::PdfTargetFile(shell_->Printer()), ws_.LangOffset, shell_->DialogParent()))
+        return;
     // A text run touches no printer; its window still keeps CancelFlag.
     print::PrintEngine textEngine;
     print::PrintEngine* engine = &textEngine;
@@ -156,9 +161,8 @@ void BatchDialogs::PrintFibers(batch::BpDlg& w) {
     run.Show = [&w](const QString& file, const QString& place) { w.ShowFile(file, place); };
     run.ProcessEvents = [] { QCoreApplication::processEvents(); };
     run.SetMenuState = [this] { shell_->SetMenuState(); };
-    run.PrinterErrorBox = [&w, lang] {
-        platform::MsgBox(platform::ResString(lang, 8004), platform::MsgButtons::OK, platform::MsgIcon::Warning,
-                         QString(), &w);
+    run.PrinterErrorBox = [&w, &engine, lang](const std::exception& e) {
+        ui::PrinterErrorMsg(e, engine.Prn ? engine.Prn->Target() : platform::PrinterTarget{}, lang, &w);
     };
     std::optional<platform::WaitCursor> wait;
     run.Hourglass = HourglassSwitch(wait);
@@ -226,9 +230,8 @@ void BatchDialogs::PrintFiles(batch::BpDlg& w) {
     const bool picture = ini.PrintFormat != 1;
     run.PrintPage = [this] { PrintPage(); };
     run.AllWaveClear = [this](std::int16_t flg) { shell_->AllWaveClear(flg); };
-    run.PrinterErrorBox = [&w, lang] {
-        platform::MsgBox(platform::ResString(lang, 8004), platform::MsgButtons::OK, platform::MsgIcon::Warning,
-                         QString(), &w);
+    run.PrinterErrorBox = [&w, &engine, lang](const std::exception& e) {
+        ui::PrinterErrorMsg(e, engine.Prn ? engine.Prn->Target() : platform::PrinterTarget{}, lang, &w);
     };
     std::optional<platform::WaitCursor> wait;
     run.Hourglass = HourglassSwitch(wait);

@@ -3,11 +3,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 #include "dialogs/float_placement.h"
 #include "mainwindow/core/shell.h"
@@ -87,14 +85,10 @@ void DiffWave::Form_Load() {
     DiffWaveSetFont();
 
     const model::SettingsBlock& ini = shell_.IniData();
-    std::vector<QRect> screens;
-    for (const QScreen* s : QGuiApplication::screens()) screens.push_back(s->geometry());
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    QWidget* main = shell_.DialogParent();
-    const QRect mainFrame = main ? main->frameGeometry() : QRect();
+    const MainWindowPlace m = PlaceOfMainWindow(shell_.DialogParent());
     const QRect place =
         DiffWavePlacement(ini.DiffWaveLeft, ini.DiffWaveTop, ini.DiffWaveWidth, ini.DiffWaveHeight,
-                          kDiffWaveDesignedClient, mainFrame, primary ? primary->geometry().size() : QSize(), screens);
+                          kDiffWaveDesignedClient, m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
     move(place.topLeft());
     shell_.DiffWaveOpen() = 1;
     shell_.FloatingWindowRegistry()[ui::kDiffWave].ShownFlag = 1;

@@ -8,6 +8,7 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/core/event_win_rules.h"
+#include "dialogs/float_placement.h"
 #include "mainwindow/core/shell.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
@@ -87,6 +88,9 @@ void EventWin::Form_Load() {
 
     EventWinRefresh(1);
     if (entry.ShownFlag == 0) return;  // no event shown: closed again
+    // Nothing stored yet (a fresh settings file): beside the main window.
+    if (ini.EventWinLeft == 0 && ini.EventWinTop == 0)
+        move(DefaultFloatFrame(size(), shell_.DialogParent(), mainwindow::BesideMain::Right, false).topLeft());
     for (int c = 0; c < 3; ++c) SavedColWidth[static_cast<std::size_t>(c)] = EventInfo->ColWidth(c);
     show();
     ui::WindowTopMost(this);

@@ -1,7 +1,14 @@
-// The placement a floating window leaves in the settings when it closes.
+// Where a floating window goes: the placement it leaves in the settings when
+// it closes, and what its default place beside the main window reads of the
+// main window.
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <cstdint>
+#include <vector>
+
+#include "mainwindow/core/startup_rules.h"
 
 class QWidget;
 
@@ -20,5 +27,21 @@ struct FloatPlacement {
 // back to normal first, with `guard` holding `busy` meanwhile so that its
 // resize handling does nothing, and 0 afterwards.
 FloatPlacement NormalPlacement(QWidget& window, std::int16_t& guard, std::int16_t busy);
+
+// The main window in global pixels: its frame, its title and menu bar (from
+// the frame's top to the bottom of its menu bar), what its frame adds to its
+// client area (taken for a floating window's frame too), and the screens.
+struct MainWindowPlace {
+    QRect Frame;
+    QRect MenuBar;
+    QSize FrameExtra{0, 0};
+    QSize PrimaryScreen;
+    std::vector<QRect> Screens;
+};
+MainWindowPlace PlaceOfMainWindow(const QWidget* main);
+
+// The frame of a floating window that has no stored place
+// (mainwindow::FloatingWindowFrame over the main window as it stands).
+QRect DefaultFloatFrame(QSize size, const QWidget* main, mainwindow::BesideMain side, bool resizable);
 
 }  // namespace dialogs

@@ -3,10 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 #include "dialogs/core/full_wave_rules.h"
 #include "dialogs/float_placement.h"
@@ -112,13 +110,9 @@ void FullWave::Form_Load() {
     look_.SetFormSize(*this, true);
 
     const model::SettingsBlock& ini = shell_.IniData();
-    std::vector<QRect> screens;
-    for (const QScreen* s : QGuiApplication::screens()) screens.push_back(s->geometry());
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    QWidget* main = shell_.DialogParent();
-    const QRect mainFrame = main ? main->frameGeometry() : QRect();
+    const MainWindowPlace m = PlaceOfMainWindow(shell_.DialogParent());
     const QRect place = FullWavePlacement(ini.FullWaveLeft, ini.FullWaveTop, ini.FullWaveWidth, ini.FullWaveHeight,
-                                          size(), mainFrame, primary ? primary->geometry().size() : QSize(), screens);
+                                          size(), m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
     move(place.topLeft());
     shell_.FullWaveRedraw() = 1;  // the resize events of the stored size do nothing
     resize(place.size());

@@ -8,6 +8,7 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/core/lm_info_rules.h"
+#include "dialogs/float_placement.h"
 #include "mainwindow/core/shell.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
@@ -157,6 +158,9 @@ void LMinfo::Form_Load() {
                      QLatin1Char(')'));
     std::int32_t n = lmnum;
     link_.LMinfoRefresh(n);
+    // Nothing stored yet (a fresh settings file): beside the main window.
+    if (ini.LMinfoLeft == 0 && ini.LMinfoTop == 0)
+        move(DefaultFloatFrame(size(), shell_.DialogParent(), mainwindow::BesideMain::Right, false).topLeft());
     show();
     ApplyWidth();  // the frame is known once shown
     ui::WindowTopMost(this);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
@@ -83,9 +84,12 @@ private:
     void EmptyAndRegisterSlots();
     void PlaceParked(int slot, const OpenRequest& request);
     bool PathFits(const SlotFile& c);
-    // Reads the chosen file into slot l; false on a read error (after its
-    // message), when no further file is read.
+    // Reads the chosen file into slot l; false on a read error (kept for
+    // ReadErrorMsg), when no further file is read.
     bool ReadFile(int l, const SlotFile& c);
+    // The read error's message, naming the chosen files that were not read
+    // after it.
+    void ReadErrorMsg(const OpenRequest& request) const;
     void TakeReadState(int l, model::TraceRecord& rec);
     void GatherDispersionSet();
     void ChooseCurrentAndRefresh();
@@ -102,6 +106,9 @@ private:
     std::array<model::MeasStateEntry, 8> kept_{};
     bool dispersionRead_ = false;
     bool failed_ = false;
+    int failCode_ = 0;
+    QString failName_;
+    std::vector<int> notRead_;  // slots whose files were not read after the error
     bool lastSlot_ = false;
 };
 
@@ -257,10 +264,9 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
         // again still come back into their slots and the screen is
         // refreshed for what is loaded.
         State(l).Loaded = 0;
-        if (Automation())
-            f_.IFOpenResult = 3;
-        else
-            ui::FileErrorMsg(result, model::ByteToStr(rec.FileName), ws_.LangOffset);
+        if (Automation()) f_.IFOpenResult = 3;
+        failCode_ = result;
+        failName_ = model::ByteToStr(rec.FileName);
         return false;
     }
 
@@ -382,6 +388,19 @@ void TraceOpen::ChooseCurrentAndRefresh() {
     f_.BusyFlag[1] = 0;
 }
 
+void TraceOpen::ReadErrorMsg(const OpenRequest& request) const {
+    const int LangOffset = ws_.LangOffset;
+    const QString nl = QStringLiteral("\r\n");
+    QString text = ui::FileErrorText(failCode_, LangOffset) + nl + nl + QStringLiteral("   ") + failName_;
+    if (!notRead_.empty()) {
+        text += nl + nl + platform::LoadResString(LangOffset + 9548);
+        for (const int l : notRead_)
+            text += nl + QStringLiteral("   ") +
+                    platform::LoadResString(LangOffset + 9549).arg(l + 1).arg(request.Chosen[l].Name);
+    }
+    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), &f_);
+}
+
 void TraceOpen::Open(const OpenRequest& asked) {
     OpenRequest request = asked;
     for (SlotFile& c : request.Chosen)
@@ -404,13 +423,18 @@ void TraceOpen::Open(const OpenRequest& asked) {
             PlaceParked(l, request);
             continue;
         }
-        if (failed_ || !PathFits(c)) continue;
+        if (failed_) {
+            notRead_.push_back(l);
+            continue;
+        }
+        if (!PathFits(c)) continue;
         if (!ReadFile(l, c)) {
             failed_ = true;
             continue;
         }
         if (lastSlot_) break;
     }
+    if (failed_ && !Automation()) ReadErrorMsg(request);
     GatherDispersionSet();
     ChooseCurrentAndRefresh();
     if (!failed_) sel_.DlgReturnVal = model::DlgChanged;

@@ -26,8 +26,13 @@ Printer::~Printer() {
 
 void Printer::StartDoc() {
     if (state_ != State::Idle) return;
-    if (!backend_->Start()) throw PrinterError("the printer cannot start a document");
-    state_ = State::Open;
+    if (backend_->Start()) {
+        state_ = State::Open;
+        return;
+    }
+    const PrinterTarget target = backend_->Target();
+    throw PrinterError("the printer cannot start a document",
+                       target.Pdf && target.Name.isEmpty() ? PrinterFault::NoFile : PrinterFault::NotReady);
 }
 
 void Printer::SetScaleMode(int mode) {

@@ -23,11 +23,33 @@ class QPainter;
 
 namespace platform {
 
+// Why a print job failed, so that its message can name the cause.
+enum class PrinterFault {
+    Other,       // a fault of the job itself
+    NotReady,    // the printer cannot start a document
+    NoFile,      // a PDF printer without a file name
+    NotWritten,  // the PDF file could not be written (Error() holds the errno)
+};
+
 // A printer call that cannot be carried out (no valid printer, a document
 // that does not start): the run-time error of the print job.
 class PrinterError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PrinterError(const char* what, PrinterFault fault = PrinterFault::Other, int error = 0)
+        : std::runtime_error(what), fault_(fault), error_(error) {}
+    PrinterFault Fault() const { return fault_; }
+    int Error() const { return error_; }
+
+private:
+    PrinterFault fault_;
+    int error_;
+};
+
+// What a job prints on: a system printer by its name, or a PDF file by its
+// path (empty when none is chosen).
+struct PrinterTarget {
+    bool Pdf = false;
+    QString Name;
 };
 
 // What a back end offers. Positions and sizes are twips from the top left
@@ -37,6 +59,8 @@ public:
     virtual ~PrinterBackend() = default;
     // Starts the document; false when the printer cannot print.
     virtual bool Start() = 0;
+    // The printer or PDF file the document goes to.
+    virtual PrinterTarget Target() const { return {}; }
     virtual double PageWidthTwips() const = 0;       // the whole page
     virtual double PrintableWidthTwips() const = 0;  // the printable area
     virtual double PrintableHeightTwips() const = 0;
@@ -86,8 +110,10 @@ public:
     Printer& operator=(const Printer&) = delete;
 
     PrinterBackend& Backend() { return *backend_; }
+    PrinterTarget Target() const { return backend_->Target(); }
 
-    // Starts the document. Throws PrinterError when the printer cannot print.
+    // Starts the document. Throws PrinterError when the printer cannot print
+    // (NoFile for a PDF printer without a file, else NotReady).
     void StartDoc();
     bool Started() const { return state_ == State::Open; }
     // True once EndDoc or KillDoc ended the document.
@@ -202,11 +228,13 @@ public:
     QStringList FontList{QStringLiteral("Courier New"), QStringLiteral("Arial"), QStringLiteral("Times New Roman")};
     bool StartFails = false;
     int Color = 2;
+    PrinterTarget Destination;
     std::vector<Call> Calls;
     // Called after a text is recorded (a test may press Cancel there).
     std::function<void(const Call&)> OnText;
 
     bool Start() override;
+    PrinterTarget Target() const override { return Destination; }
     double PageWidthTwips() const override { return PageWidth; }
     double PrintableWidthTwips() const override { return PrintableWidth; }
     double PrintableHeightTwips() const override { return PrintableHeight; }

@@ -1,6 +1,7 @@
 #include "print/print_dlg.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -195,6 +196,25 @@ void PrintDlg::Form_Activate() {
     }
     if (cur.FileKind == 7)
         for (QCheckBox* box : expandBoxes) box->setEnabled(false);
+}
+
+void PrintDlg::ShowOutputFile(const QString& file) {
+    if (file.isEmpty() || LblOutputFile) return;
+    const QRect frame = ExpandFrame->geometry();
+    LblOutputFile = new QLabel(this);
+    LblOutputFile->setObjectName(N("LblOutputFile"));
+    LblOutputFile->setFont(ChkNote->font());
+    LblOutputFile->setTextFormat(Qt::PlainText);
+    const QFontMetrics fm(LblOutputFile->font());
+    const int width = frame.width();
+    LblOutputFile->setText(platform::LoadResString(ws_.LangOffset + 9547) + QLatin1Char('\n') +
+                           fm.elidedText(file, Qt::ElideMiddle, width));
+    LblOutputFile->setToolTip(file);
+    const int height = 2 * fm.lineSpacing() + fm.descent();
+    LblOutputFile->setGeometry(frame.left(), frame.top(), width, height);
+    const int shift = height + fm.descent();
+    ExpandFrame->move(frame.left(), frame.top() + shift);
+    setFixedSize(this->width(), this->height() + shift);
 }
 
 void PrintDlg::OptMode_Click(int index) {

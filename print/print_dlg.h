@@ -55,6 +55,9 @@ public:
     QLabel* Label2 = nullptr;
     QPushButton* CmdOk = nullptr;
     QPushButton* CmdCancel = nullptr;
+    // "Output file:" and the PDF file the page goes to; made by
+    // ShowOutputFile.
+    QLabel* LblOutputFile = nullptr;
 
     // The activation logic, once per load (showing the dialog runs it).
     void Form_Activate();
@@ -63,6 +66,10 @@ public:
     void CmdOk_Click();
     // The help topic of the dialog's variant (set on activation).
     int HelpContextID() const;
+    // Says where the pages go when the printer writes a PDF file: a label
+    // under the content options, the Expand frame moved down below it.
+    // Nothing for an empty name (a system printer).
+    void ShowOutputFile(const QString& file);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -21,6 +21,7 @@
 #include "print/text_clip.h"
 #include "print/wv_brk_chk.h"
 #include "ui/modal_dialog.h"
+#include "ui/print_messages.h"
 #include "ui/window_look.h"
 
 namespace print {
@@ -48,9 +49,9 @@ PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& se
       texts_(std::make_unique<ShellTexts>(shell)) {
     Blocks = std::make_unique<PrintedTracePage>(Engine, Context(), Canvas, CD, *texts_);
     MakePrinter = [](QPrinter* printer) { return platform::MakePrinter(printer); };
-    Engine.ShowPrinterError = [this] {
-        platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8004), platform::MsgButtons::OK,
-                         platform::MsgIcon::Warning, QString(), shell_.DialogParent());
+    Engine.ShowPrinterError = [this](const platform::PrinterError& e) {
+        ui::PrinterErrorMsg(e, Engine.Prn ? Engine.Prn->Target() : platform::PrinterTarget{}, ws_.LangOffset,
+                            shell_.DialogParent());
     };
     Engine.ClosePrintProgress = [this] {
         if (progress_) progress_->Unload();
@@ -79,6 +80,7 @@ void PrintOutput::PrintDlg(const QString& caption, bool batch) {
     QWidget* owner = shell_.DialogParent();
     print::PrintDlg dlg(ws_, shell_.IniData(), Expand, look_, owner);
     dlg.setWindowTitle(caption);
+    dlg.ShowOutputFile(platform::PdfTargetFile(shell_.Printer()));
     if (batch) {
         dlg.ChkEvcom->setEnabled(true);
     } else {
@@ -94,6 +96,7 @@ void PrintOutput::PrintDlg(const QString& caption, bool batch) {
 }
 
 void PrintOutput::PrOutDlg() {
+    if (!ui::MayReplaceFile(platform::PdfTargetFile(shell_.Printer()), ws_.LangOffset, shell_.DialogParent())) return;
     Engine.LangOffset = ws_.LangOffset;
     const int help = ws_.SelState.DispMode[0] == model::ModeMultiFiber ? 415 : 85;
     print::PrOutDlg dlg(Engine, MakePrinter(shell_.Printer()), ws_.LangOffset, help, look_, shell_.DialogParent());
@@ -123,9 +126,8 @@ void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
             if (Engine.ProcessEvents) Engine.ProcessEvents();
             if (Engine.Prn) Engine.Prn->EndDoc();
         }
-    } catch (const std::exception&) {
-        platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8004), platform::MsgButtons::OK,
-                         platform::MsgIcon::Warning, QString(), &dlg);
+    } catch (const std::exception& e) {
+        ui::PrinterErrorMsg(e, Engine.Prn ? Engine.Prn->Target() : platform::PrinterTarget{}, ws_.LangOffset, &dlg);
     }
     Engine.CancelFlag = 1;
     dlg.Unload();

@@ -23,11 +23,13 @@
 #include "model/workspace.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
+#include "platform/widgets/qt_printer.h"
 #include "report/core/report_state.h"
 #include "report/wizard_pages.h"
 #include "ui/form_design.h"
 #include "ui/label_fit.h"
 #include "ui/modal_dialog.h"
+#include "ui/print_messages.h"
 #include "ui/window_look.h"
 
 namespace report {
@@ -670,6 +672,8 @@ QString ReportOutputParamDlg::ChooseOutput(bool& chosen) {
         QPrintDialog dlg(host_.Printer, this);
         chosen = dlg.exec() == QDialog::Accepted;
     }
+    // A PDF file that exists is replaced only on Yes; No is a cancelled choice.
+    if (chosen) chosen = ui::MayReplaceFile(platform::PdfTargetFile(host_.Printer), st_.Ws.LangOffset, host_.Owner);
     return QString();
 }
 

@@ -12,6 +12,7 @@
 #include "reportrun/error_file_list_dlg.h"
 #include "reportrun/report_pr_out_dlg.h"
 #include "ui/modal_dialog.h"
+#include "ui/print_messages.h"
 #include "ui/window_look.h"
 
 namespace reportrun {
@@ -35,9 +36,9 @@ ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsS
     };
     Engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
     Job.Outputs.ErrorFileListDlg = [this] { ShowErrorFileListDlg(Job, Host.Look, Host.Owner); };
-    Engine.ShowPrinterError = [this] {
-        platform::MsgBox(platform::LoadResString(State.Ws.LangOffset + 8004), platform::MsgButtons::OK,
-                         platform::MsgIcon::Warning, QString(), Host.Owner);
+    Engine.ShowPrinterError = [this](const platform::PrinterError& e) {
+        ui::PrinterErrorMsg(e, Engine.Prn ? Engine.Prn->Target() : platform::PrinterTarget{}, State.Ws.LangOffset,
+                            Host.Owner);
     };
 }
 

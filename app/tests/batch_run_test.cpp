@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "app/tests/batch_pages.h"
 #include "app/tests/program_fixture.h"
 #include "batch/batch_dialogs.h"
 #include "batch/bp_dlg.h"
@@ -84,21 +85,9 @@ TEST_F(BatchRunProgramTest, PrintRunToPdfGivesAPagePerListedFile) {
     const char* names[] = {"JamesHarrison__example4-1310nm.sor", "none.sor", "mjuenema__example.sor",
                            "JamesHarrison__example4-1550nm.sor"};
     {
-        ui::ModalDialogScript script([&](QDialog& d) {
-            if (auto* p = qobject_cast<print::PrintDlg*>(&d)) {
-                p->CmdOk->click();
-            } else if (auto* c = qobject_cast<batch::ContiDlg*>(&d)) {
-                for (const char* n : names)
-                    c->SelectList->addItem(batch::BatchFileEntry(QString::fromLatin1(n), samples));
-                c->CmdOk_Click();
-            } else if (auto* b = qobject_cast<batch::BpDlg*>(&d)) {
-                b->BatchTimer_Timer();
-            } else if (auto* w = qobject_cast<print::WvBrkChk*>(&d)) {
-                w->CmdNo_Click();
-            } else {
-                d.reject();
-            }
-        });
+        QStringList entries;
+        for (const char* n : names) entries << batch::BatchFileEntry(QString::fromLatin1(n), samples);
+        ui::ModalDialogScript script([&](QDialog& d) { testing_app::AnswerBatchPrint(d, entries); });
         form->Menu_BatchPrint();
     }
     printer->setOutputFileName(QString());

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "app/assembly.h"
@@ -237,6 +240,52 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     EXPECT_FALSE(closed.isVisible());
     EXPECT_FALSE(closed.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     form->Links.AnalysisDialogs = parts->AnalysisDialogs;
+}
+
+// A fresh settings file (no stored places) with the main window at the
+// screen's top-left corner, at its own size and filling the screen: each of
+// the four windows opens inside the screen and off the main window's title
+// and menu bar.
+TEST_F(FloatingWindowsTest, WithoutAStoredPlaceEachWindowOpensOffTheMainWindowsMenus) {
+    Open("ql__pair_A_to_B_1550.sor", 0);
+    Open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 1);
+    for (model::TraceRecord* r : {&ws->CurWaveRec(), &ws->WaveRec(ws->SelState.CurWave[0])}) {
+        r->LandmarkCount = 1;
+        r->Landmarks[0] = model::LandmarkEntry{};
+        r->Landmarks[0].LandmarkNo = 1;
+        r->Landmarks[0].EventNo = 1;
+    }
+    const QScreen* screenObject = QGuiApplication::primaryScreen();
+    ASSERT_NE(screenObject, nullptr);
+    const QRect screen = screenObject->geometry();
+    const char* names[] = {"full waveform", "difference", "event information", "landmark information"};
+    for (const bool filling : {false, true}) {
+        form->ChildWinUnloadAll();
+        model::SettingsBlock& ini = settings->IniData;
+        ini.FullWaveLeft = ini.FullWaveTop = ini.FullWaveWidth = ini.FullWaveHeight = 0;
+        ini.DiffWaveLeft = ini.DiffWaveTop = ini.DiffWaveWidth = ini.DiffWaveHeight = 0;
+        ini.EventWinLeft = ini.EventWinTop = ini.LMinfoLeft = ini.LMinfoTop = 0;
+        if (filling) form->setGeometry(screen);
+        form->move(screen.topLeft());
+        QCoreApplication::processEvents();
+        const QMenuBar* bar = form->menuBar();
+        const QRect menus(form->frameGeometry().topLeft(),
+                          QPoint(form->frameGeometry().right(), bar->mapToGlobal(QPoint(0, bar->height() - 1)).y()));
+        form->Menu_FullWave();
+        form->Menu_DiffWave();
+        form->Menu_EventInfo();
+        form->Menu_LandmarkInfo();
+        for (int i = 0; i < 4; ++i) {
+            const QWidget* w = form->FloatWins[i].Window.data();
+            ASSERT_NE(w, nullptr) << names[i];
+            ASSERT_TRUE(w->isVisible()) << names[i];
+            const QRect frame = w->frameGeometry();
+            EXPECT_FALSE(frame.intersects(menus)) << names[i] << " " << filling << " at " << frame.x() << ","
+                                                  << frame.y() << " menus to " << menus.bottom();
+            EXPECT_TRUE(screen.contains(frame)) << names[i] << " " << filling << " " << frame.width() << "x"
+                                                << frame.height() << "+" << frame.x() << "+" << frame.y();
+        }
+    }
 }
 
 }  // namespace

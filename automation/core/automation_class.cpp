@@ -366,7 +366,7 @@ std::int16_t AutomationClass::GetWaveFile(const QString& path) {
     view::InitScale(ws_, scales_);
     ws_.WaveRec(a).DispOn = 1;
     ws_.WaveRec(b).DispOn = 1;
-    return Graph.Write(path, a, b, lines, names) ? 0 : 1;
+    return Graph.Write(path, a, b, lines, names);
 }
 
 std::int16_t AutomationClass::BothEndMeasureEnd() {

@@ -116,12 +116,17 @@ struct EventTableResult {
 using WaveCaption = std::array<QString, 4>;
 using WaveNames = std::array<QString, 2>;
 
+// GetWaveFile's result for a name whose extension is not one the picture is
+// written in (".svg").
+inline constexpr std::int16_t kWaveFileNotSvg = 2;
+
 // The report graph's parts the class uses for GetWaveFile: the caption
-// lines of a pair and the picture file of the pair; false when no file was
-// written.
+// lines of a pair and the picture file of the pair, with GetWaveFile's
+// result: 0 written, 1 not written, kWaveFileNotSvg for another extension.
 struct WaveGraphCalls {
     std::function<void(int slot, WaveCaption& lines, WaveNames& names)> Caption;
-    std::function<bool(const QString& path, int slotA, int slotB, const WaveCaption& lines, const WaveNames& names)>
+    std::function<std::int16_t(const QString& path, int slotA, int slotB, const WaveCaption& lines,
+                               const WaveNames& names)>
         Write;
 };
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -344,6 +345,9 @@ TEST_F(AutomationBusTest, SequenceWritesAnSvgAndHoldsTheWindowUntilItsEnd) {
     QSvgRenderer renderer(svg);
     EXPECT_TRUE(renderer.isValid());
     EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {out.filePath(QStringLiteral("none/graph.svg"))}), 1);
+    // The picture is SVG only: another extension has its own result and no file.
+    EXPECT_EQ(Result(QStringLiteral("GetWaveFile"), {out.filePath(QStringLiteral("graph.png"))}), 2);
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("graph.png"))));
     if (::geteuid() == 0) {
         // A link another user (65534) planted in a shared sticky folder is
         // not followed.

@@ -183,9 +183,9 @@ void BatchPrintFiles(PrintRun& r) {
             Yield(r);
             if (engine.Prn) engine.Prn->EndDoc();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         Hourglass(r, false);
-        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox();
+        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox(e);
         // A failing run leaves no open document behind.
         if (engine.Prn) engine.Prn->KillDoc();
     }
@@ -236,9 +236,9 @@ void BatchPrintFibers(FiberRun& r) {
             if (r.ProcessEvents) r.ProcessEvents();
             if (engine.Prn) engine.Prn->EndDoc();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         Hourglass(r, false);
-        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox();
+        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox(e);
         if (engine.Prn) engine.Prn->KillDoc();
     }
     if (eventTable && r.SetEventItemTag) r.SetEventItemTag(tag);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 #include "batch/core/file_selection.h"
@@ -63,7 +64,7 @@ struct PrintRun {
     std::function<void()> ScreenDisplay;
     std::function<void()> PrintPage;
     std::function<void(std::int16_t)> AllWaveClear;
-    std::function<void()> PrinterErrorBox;
+    std::function<void(const std::exception&)> PrinterErrorBox;
     FolderLookup Lookup = LookUpInFolder;
 };
 
@@ -88,7 +89,7 @@ struct FiberRun {
     std::function<void(const QString& file, const QString& place)> Show;
     std::function<void()> ProcessEvents;
     std::function<void()> SetMenuState;
-    std::function<void()> PrinterErrorBox;
+    std::function<void(const std::exception&)> PrinterErrorBox;
     // The hourglass pointer on (true) or back to normal (false): on for the
     // whole run.
     std::function<void(bool on)> Hourglass;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/core/full_wave_rules.h"
+#include "mainwindow/core/startup_rules.h"
 #include "model/rounding.h"
 #include "model/sel_state.h"
 #include "model/trace_record.h"
@@ -166,21 +167,12 @@ DiffWaveGeometry DiffWaveLayout(QSize client, const DiffLayoutValues& layout, co
 
 QRect DiffWavePlacement(std::int32_t leftTwips, std::int32_t topTwips, std::int32_t widthTwips,
                         std::int32_t heightTwips, QSize designed, const QRect& mainFrame, QSize primaryScreen,
-                        const std::vector<QRect>& screens) {
+                        const std::vector<QRect>& screens, const QRect& menuBar, QSize frameExtra) {
     if (widthTwips > 0 && heightTwips > 0)
         return FullWavePlacement(leftTwips, topTwips, widthTwips, heightTwips, designed, mainFrame, primaryScreen,
                                  screens);
-    // Under the main window, on the screen that holds its centre.
-    QRect screen(QPoint(0, 0), primaryScreen);
-    for (const QRect& sc : screens)
-        if (sc.contains(mainFrame.center())) screen = sc;
-    int left = mainFrame.left();
-    int top = mainFrame.bottom() + 1;
-    if (!screen.isEmpty()) {
-        left = std::max(screen.left(), std::min(left, screen.right() + 1 - designed.width()));
-        top = std::max(screen.top(), std::min(top, screen.bottom() + 1 - designed.height()));
-    }
-    return {QPoint(left, top), designed};
+    return mainwindow::FloatingWindowFrame(designed, frameExtra, mainwindow::BesideMain::Below, mainFrame, menuBar,
+                                           primaryScreen, screens, true);
 }
 
 }  // namespace dialogs

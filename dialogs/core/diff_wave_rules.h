@@ -107,9 +107,11 @@ DiffWaveGeometry DiffWaveLayout(QSize client, const DiffLayoutValues& layout, co
 
 // The placement in pixels from the settings fields (twips): the stored one,
 // or with nothing stored yet (width or height 0) the designed size under
-// the main window's lower left corner, kept on the main window's screen.
+// the main window's lower left corner, kept on the main window's screen and
+// off its title and menu bar (`menuBar`).
 QRect DiffWavePlacement(std::int32_t leftTwips, std::int32_t topTwips, std::int32_t widthTwips,
                         std::int32_t heightTwips, QSize designed, const QRect& mainFrame, QSize primaryScreen,
-                        const std::vector<QRect>& screens);
+                        const std::vector<QRect>& screens, const QRect& menuBar = QRect(),
+                        QSize frameExtra = QSize(0, 0));
 
 }  // namespace dialogs

@@ -112,23 +112,14 @@ FullWaveDropResult FullWaveDrop(QPointF grab, QPointF drop, const FullWaveDropVi
 
 QRect FullWavePlacement(std::int32_t leftTwips, std::int32_t topTwips, std::int32_t widthTwips,
                         std::int32_t heightTwips, QSize designed, const QRect& mainFrame, QSize primaryScreen,
-                        const std::vector<QRect>& screens) {
+                        const std::vector<QRect>& screens, const QRect& menuBar, QSize frameExtra) {
     if (widthTwips > 0 && heightTwips > 0) {
         const QSize size(Nearest(platform::TwipsToPixels(widthTwips)), Nearest(platform::TwipsToPixels(heightTwips)));
         const QPoint pos = mainwindow::StartupFormPosition(leftTwips, topTwips, primaryScreen, size.width(), screens);
         return {pos, size};
     }
-    // Beside the main window, on the screen that holds its centre.
-    QRect screen(QPoint(0, 0), primaryScreen);
-    for (const QRect& s : screens)
-        if (s.contains(mainFrame.center())) screen = s;
-    int left = mainFrame.right() + 1;
-    int top = mainFrame.top();
-    if (!screen.isEmpty()) {
-        left = std::max(screen.left(), std::min(left, screen.right() + 1 - designed.width()));
-        top = std::max(screen.top(), std::min(top, screen.bottom() + 1 - designed.height()));
-    }
-    return {QPoint(left, top), designed};
+    return mainwindow::FloatingWindowFrame(designed, frameExtra, mainwindow::BesideMain::Right, mainFrame, menuBar,
+                                           primaryScreen, screens, true);
 }
 
 }  // namespace dialogs

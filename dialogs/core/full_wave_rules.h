@@ -93,11 +93,12 @@ FullWaveDropResult FullWaveDrop(QPointF grab, QPointF drop, const FullWaveDropVi
 
 // The window's placement in pixels from the settings fields (twips). A
 // stored width or height of 0 (no placement stored yet) gives the designed
-// size beside the main window's right edge, kept on the main window's screen;
-// a stored position whose title bar would lie on no screen is replaced as the
-// main window's is.
+// size beside the main window's right edge, kept on the main window's screen
+// and off its title and menu bar (`menuBar`); a stored position whose title
+// bar would lie on no screen is replaced as the main window's is.
 QRect FullWavePlacement(std::int32_t leftTwips, std::int32_t topTwips, std::int32_t widthTwips,
                         std::int32_t heightTwips, QSize designed, const QRect& mainFrame, QSize primaryScreen,
-                        const std::vector<QRect>& screens);
+                        const std::vector<QRect>& screens, const QRect& menuBar = QRect(),
+                        QSize frameExtra = QSize(0, 0));
 
 }  // namespace dialogs

@@ -58,6 +58,26 @@ QPoint StartupFormPosition(std::int32_t storedLeftTwips, std::int32_t storedTopT
     return onScreen ? pos : QPoint(0, 0);
 }
 
+QRect FloatingWindowFrame(QSize size, QSize frameExtra, BesideMain side, const QRect& mainFrame, const QRect& menuBar,
+                          QSize primaryScreen, const std::vector<QRect>& screens, bool resizable) {
+    QRect screen(QPoint(0, 0), primaryScreen);
+    for (const QRect& s : screens)
+        if (s.contains(mainFrame.center())) screen = s;
+    QRect frame(side == BesideMain::Right ? QPoint(mainFrame.right() + 1, mainFrame.top())
+                                          : QPoint(mainFrame.left(), mainFrame.bottom() + 1),
+                size + frameExtra);
+    auto client = [&frameExtra](const QRect& f) { return QRect(f.topLeft(), f.size() - frameExtra); };
+    if (screen.isEmpty()) return client(frame);
+    frame.moveLeft(std::max(screen.left(), std::min(frame.left(), screen.right() + 1 - frame.width())));
+    frame.moveTop(std::max(screen.top(), std::min(frame.top(), screen.bottom() + 1 - frame.height())));
+    if (frame.intersects(menuBar)) {
+        frame.moveTop(menuBar.bottom() + 1);
+        if (resizable && frame.bottom() > screen.bottom())
+            frame.setBottom(std::max(frame.top() + frameExtra.height(), screen.bottom()));
+    }
+    return client(frame);
+}
+
 QString FormatBuildDate(int year, int month, int day) {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

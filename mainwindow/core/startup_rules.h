@@ -51,6 +51,18 @@ inline constexpr int kTitleBarPixels = 24;
 QPoint StartupFormPosition(std::int32_t storedLeftTwips, std::int32_t storedTopTwips, QSize primaryScreenPixels,
                            int windowWidthPixels, const std::vector<QRect>& screens);
 
+// Where a floating window that has no stored place opens: its frame (the
+// client `size` and `frameExtra` for the title bar and borders) beside the
+// main window (right of it, or under its lower left corner), kept on the
+// screen that holds the main window's centre (the primary screen when none
+// does) and off the main window's title and menu bar (`menuBar`): a frame
+// that would cover them moves down below them, and a window that may be
+// resized is cut at the screen's bottom there. Returns the frame's top left
+// corner (as move() takes it) with the client size (as resize() takes it).
+enum class BesideMain { Right, Below };
+QRect FloatingWindowFrame(QSize size, QSize frameExtra, BesideMain side, const QRect& mainFrame, const QRect& menuBar,
+                          QSize primaryScreen, const std::vector<QRect>& screens, bool resizable);
+
 // The program's build date as the about box shows it ("Apr 1 2002").
 QString BuildDateText();
 // The same form for a date given as year, month and day.

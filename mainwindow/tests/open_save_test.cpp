@@ -237,7 +237,12 @@ TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
     // traces move to slots 5 and 7, behind the failing one.
     Open({{0, Sample(2)}, {2, data + QStringLiteral("broken.sor")}, {4, Sample(3)}, {5, Sample(0)}, {7, Sample(1)}});
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("File not readable\r\n\r\n   broken.sor"));
+    // The box names the chosen file the open did not reach (slot 4); the
+    // traces chosen again are back all the same.
+    EXPECT_EQ(boxes.Shown()[0].Text,
+              QStringLiteral("File not readable\r\n\r\n   broken.sor\r\n\r\nThese files were not opened:\r\n"
+                             "   Trace 5: ") +
+                  QLatin1String(kSamples[3]));
     EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
     EXPECT_EQ(ws.SelState.WaveCount, 3);
     const int loaded[8] = {-1, 0, 0, 0, 0, -1, 0, -1};

@@ -1,7 +1,11 @@
 #include "platform/widgets/msg_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace platform {
 namespace {
@@ -63,7 +67,25 @@ int ResultOf(QMessageBox::StandardButton b, MsgButtons buttons) {
     }
 }
 
+// The window a box without an owner is centred on: the active window, else
+// the application's main window (shown), so that a box never opens in the
+// middle of the screen away from the program.
+QWidget* DefaultOwner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
+// Room for the whole title: its text and what a window manager puts beside
+// it in the title bar (the window's icon and buttons).
+constexpr int kTitleBarExtra = 160;
+
 }  // namespace
+
+int MsgBoxTitleWidth(const QString& title) {
+    return QFontMetrics(QApplication::font()).horizontalAdvance(title) + kTitleBarExtra;
+}
 
 MsgBoxScript::MsgBoxScript() : previous_(g_script) { g_script = this; }
 
@@ -88,9 +110,14 @@ int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString&
     QString display = text;
     display.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     display.replace(u'\r', u'\n');
-    if (!parent) parent = QApplication::activeWindow();
+    if (!parent) parent = DefaultOwner();
     QMessageBox box(QtIcon(icon), shownTitle, display, QtButtons(buttons), parent);
     box.setTextFormat(Qt::PlainText);
+    // The box's layout sets its width: a spacer as wide as the title keeps
+    // the title bar from cutting it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(MsgBoxTitleWidth(shownTitle), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (FirstButton(buttons)) {
     case MsgAbort: box.setDefaultButton(QMessageBox::Abort); break;
     case MsgYes: box.setDefaultButton(QMessageBox::Yes); break;

@@ -28,9 +28,14 @@ enum class MsgIcon { None, Error, Question, Warning, Information };
 // Shows a modal box and returns the result code of the button pressed.
 // An empty title stands for the application's title. Line breaks may be
 // written as CR LF, CR or LF. Closing the box without a button gives Cancel
-// (or No for Yes/No).
+// (or No for Yes/No). The box is centred on its parent; without one, on the
+// active window, else on the application's main window.
 int MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
            const QString& title = QString(), QWidget* parent = nullptr);
+
+// The least width of a box with this title, in pixels: the title's text and
+// what a window manager shows beside it.
+int MsgBoxTitleWidth(const QString& title);
 
 // One box as it was shown.
 struct ShownMsgBox {

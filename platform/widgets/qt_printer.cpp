@@ -1,10 +1,12 @@
 #include "platform/widgets/qt_printer.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include "platform/file_replace.h"
 #include "platform/font_faces.h"
@@ -43,8 +45,10 @@ QtPrinterBackend::~QtPrinterBackend() {
     if (painter_.isActive()) painter_.end();
 }
 
-bool QtPrinterBackend::ToPdf() const { return pdf_ != nullptr; }
-QString QtPrinterBackend::PdfFile() const { return pdfFile_; }
+PrinterTarget QtPrinterBackend::Target() const {
+    if (pdf_) return {true, pdfFile_};
+    return {false, printer_ ? printer_->printerName() : QString()};
+}
 
 QPaintDevice* QtPrinterBackend::Device() const {
     if (pdf_) return pdf_.get();
@@ -169,7 +173,7 @@ void QtPrinterBackend::EndDoc() {
     const int err =
         ReplaceFileContents(pdfFile_.toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
     buffer_.setData(QByteArray());
-    if (err != 0) throw PrinterError("the PDF file could not be written");
+    if (err != 0) throw PrinterError("the PDF file could not be written", PrinterFault::NotWritten, err);
 }
 
 void QtPrinterBackend::KillDoc() {
@@ -194,6 +198,24 @@ int QtPrinterBackend::BitsPerPixel() const {
 
 std::unique_ptr<Printer> MakePrinter(QPrinter* printer) {
     return std::make_unique<Printer>(std::make_unique<QtPrinterBackend>(printer));
+}
+
+bool PdfWhereNoPrinter(QPrinter& printer, const QStringList& systemPrinters, const QString& file) {
+    if (!systemPrinters.isEmpty() || !PdfTargetFile(&printer).isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
+}
+
+QString DefaultPdfFile() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("QL518300C.pdf"));
+}
+
+QString PdfTargetFile(const QPrinter* printer) {
+    if (!printer || printer->outputFormat() != QPrinter::PdfFormat) return {};
+    return printer->outputFileName();
 }
 
 }  // namespace platform

@@ -25,6 +25,7 @@ public:
     ~QtPrinterBackend() override;
 
     bool Start() override;
+    PrinterTarget Target() const override;
     double PageWidthTwips() const override;
     double PrintableWidthTwips() const override;
     double PrintableHeightTwips() const override;
@@ -48,10 +49,6 @@ public:
     int BitsPerPixel() const override;
     QPainter* Painter() override { return painter_.isActive() ? &painter_ : nullptr; }
 
-    // Whether the document goes to a PDF file, and which.
-    bool ToPdf() const;
-    QString PdfFile() const;
-
 private:
     QFont FontFor(const QString& face, double size) const;
     // The device text is measured on and drawn into.
@@ -73,5 +70,15 @@ private:
 
 // A printer object over the program's printer.
 std::unique_ptr<Printer> MakePrinter(QPrinter* printer);
+
+// Where the system offers no printer (systemPrinters empty), points a printer
+// that has no PDF file yet at `file`, so that printing needs no set-up step.
+// Returns whether it did.
+bool PdfWhereNoPrinter(QPrinter& printer, const QStringList& systemPrinters, const QString& file);
+// The PDF file of a machine without a printer: "QL518300C.pdf" in the user's
+// documents folder, or in the home folder when there is none.
+QString DefaultPdfFile();
+// The printer's PDF file; empty when it prints on a system printer.
+QString PdfTargetFile(const QPrinter* printer);
 
 }  // namespace platform

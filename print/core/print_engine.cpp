@@ -82,8 +82,8 @@ void PrintEngine::PrinterInit() {
         if (!(width >= std::numeric_limits<std::int16_t>::min() && width <= std::numeric_limits<std::int16_t>::max()))
             throw platform::PrinterError("page width out of range");
         PrintWidth = static_cast<std::int16_t>(model::RoundHalfEven(width));
-    } catch (const platform::PrinterError&) {
-        if (ShowPrinterError) ShowPrinterError();
+    } catch (const platform::PrinterError& e) {
+        if (ShowPrinterError) ShowPrinterError(e);
         CancelFlag = 1;
         if (ClosePrintProgress) ClosePrintProgress();
     }

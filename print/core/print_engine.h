@@ -54,10 +54,11 @@ public:
     platform::Printer* Prn = nullptr;
 
     // What the engine asks of the windows: a pass of pending events (the
-    // application's by default), message 8004 "Printer error." (nothing by
-    // default), and closing the print progress window if it is open.
+    // application's by default), message 8004 "Printer error." with the
+    // fault's cause (nothing by default), and closing the print progress
+    // window if it is open.
     std::function<void()> ProcessEvents;
-    std::function<void()> ShowPrinterError;
+    std::function<void(const platform::PrinterError&)> ShowPrinterError;
     std::function<void()> ClosePrintProgress;
 
     // Writes row `index`; an index outside the table is refused with a

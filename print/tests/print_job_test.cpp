@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/shell.h"
@@ -26,6 +29,16 @@
 #include "ui/window_look.h"
 
 namespace {
+
+// The printer error a call ends with; none when it ends without one.
+std::optional<platform::PrinterError> ErrorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const platform::PrinterError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
 
 TEST(PdfPrinterTest, RowsReadBackInOrderWithTheirPageBreaks) {
     testing_qt::EnsureApplication();
@@ -82,7 +95,52 @@ TEST(PdfPrinterTest, KillDocLeavesNoFileAndAPrinterWithoutAFileFails) {
 
     printer.setOutputFileName(QString());
     auto prn = platform::MakePrinter(&printer);
-    EXPECT_THROW(prn->StartDoc(), platform::PrinterError);
+    const auto error = ErrorOf([&] { prn->StartDoc(); });
+    ASSERT_TRUE(error) << "a PDF printer without a file started";
+    EXPECT_EQ(error->Fault(), platform::PrinterFault::NoFile);
+}
+
+// A PDF file whose folder is gone: the document is written at its end, which
+// fails with the file and the reason.
+TEST(PdfPrinterTest, AFileThatCannotBeWrittenNamesItsFileAndReason) {
+    testing_qt::EnsureApplication();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("gone/page.pdf"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    auto prn = platform::MakePrinter(&printer);
+    EXPECT_TRUE(prn->Target().Pdf);
+    EXPECT_EQ(prn->Target().Name, file);
+    prn->StartDoc();
+    prn->Print(QStringLiteral("text"), true);
+    const auto error = ErrorOf([&] { prn->EndDoc(); });
+    ASSERT_TRUE(error) << "the document ended in a missing folder";
+    EXPECT_EQ(error->Fault(), platform::PrinterFault::NotWritten);
+    EXPECT_TRUE(error->Error() == ENOENT || error->Error() == ENOTDIR) << error->Error();
+}
+
+// Qt's printer list empty (no system printer): the printer, which Qt then
+// makes a PDF printer without a file, gets the program's PDF file; a printer
+// that has a file, or a system with printers, keeps its choice.
+TEST(PdfPrinterTest, WithoutASystemPrinterThePrinterStartsAsAPdfFile) {
+    testing_qt::EnsureApplication();
+    const QString file = QStringLiteral("/somewhere/QL518300C.pdf");
+    QPrinter none;
+    none.setOutputFormat(QPrinter::PdfFormat);
+    none.setOutputFileName(QString());
+    EXPECT_TRUE(platform::PdfWhereNoPrinter(none, {}, file));
+    EXPECT_EQ(none.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(platform::PdfTargetFile(&none), file);
+    EXPECT_FALSE(platform::PdfWhereNoPrinter(none, {}, QStringLiteral("/other.pdf")));
+    EXPECT_EQ(platform::PdfTargetFile(&none), file);
+
+    QPrinter chosen;
+    chosen.setOutputFormat(QPrinter::PdfFormat);
+    chosen.setOutputFileName(QStringLiteral("/mine.pdf"));
+    EXPECT_FALSE(platform::PdfWhereNoPrinter(chosen, {QStringLiteral("Office laser")}, file));
+    EXPECT_EQ(platform::PdfTargetFile(&chosen), QStringLiteral("/mine.pdf"));
+    EXPECT_TRUE(platform::DefaultPdfFile().endsWith(QStringLiteral("/QL518300C.pdf")));
 }
 
 // Head blocks of n rows with a line end each.
@@ -214,14 +272,79 @@ TEST_F(PrintJobTest, ClosingTheWindowEndsTheDocumentWithThePagesPrinted) {
     EXPECT_EQ(Count(calls, "KillDoc"), 0);
 }
 
-TEST_F(PrintJobTest, AFailedSetUpOrAFullTableShowsOnePrinterError) {
-    for (const auto& [rows, fails] : {std::pair{1, true}, std::pair{1001, false}}) {
+TEST_F(PrintJobTest, AFailedSetUpOrAFullTableShowsOnePrinterErrorWithItsCause) {
+    const struct {
+        int Rows;
+        bool Fails;
+        const char* Cause;
+    } cases[] = {
+        {1, true, "Printer error.\r\n\r\nThe printer is not ready or not installed."},
+        {1001, false, "Printer error.\r\n\r\nThe print job stopped: print row out of the table"},
+    };
+    for (const auto& c : cases) {
         platform::MsgBoxScript boxes;
-        RunRecorded(rows, fails);
-        ASSERT_EQ(boxes.Shown().size(), 1u) << rows;
-        EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Printer error."));
+        RunRecorded(c.Rows, c.Fails);
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.Rows;
+        EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(QLatin1String(c.Cause))) << boxes.Shown()[0].Text.toStdString();
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
         EXPECT_EQ(output->Engine.CancelFlag, 1);
+    }
+}
+
+// File > Print's job on a PDF printer: an existing file is replaced only on
+// Yes (No prints nothing); a file that cannot be written is named with the
+// reason and the way out.
+TEST_F(PrintJobTest, AnExistingPdfIsReplacedOnlyOnYesAndAFailedWriteNamesItsFile) {
+    ini.PrintFormat = 1;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the first print");
+    }
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    shell.PrinterObject = &printer;
+    output->Blocks = std::make_unique<RowBlocks>(output->Engine, 3);
+    int jobs = 0;
+    ui::ModalDialogScript script([&](QDialog& d) {
+        ++jobs;
+        static_cast<print::PrOutDlg&>(d).StartTimer_Timer();
+    });
+    auto bytes = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        platform::MsgBoxScript boxes;
+        boxes.Answer(platform::MsgNo);
+        output->PrOutDlg();
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(file + QStringLiteral("\r\n\r\nThis file already exists")));
+        EXPECT_EQ(jobs, 0);
+        EXPECT_EQ(bytes(), QByteArray("the first print"));
+    }
+    {
+        platform::MsgBoxScript boxes;
+        boxes.Answer(platform::MsgYes);
+        output->PrOutDlg();
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(jobs, 1);
+        EXPECT_TRUE(bytes().startsWith("%PDF")) << bytes().left(20).toStdString();
+    }
+    {
+        const QString lost = dir.filePath(QStringLiteral("gone/page.pdf"));
+        printer.setOutputFileName(lost);
+        platform::MsgBoxScript boxes;
+        output->PrOutDlg();
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Text,
+                  QStringLiteral("Printer error.\r\n\r\nPDF file: ") + lost +
+                      QStringLiteral("\r\nThe PDF file could not be written: The folder does not exist.\r\n\r\n"
+                                     "Choose a printer, or \"Print to File (PDF)\" and a file name, in File > Print "
+                                     "Setup..."));
     }
 }
 

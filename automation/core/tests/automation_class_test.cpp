@@ -61,7 +61,7 @@ protected:
             written << QStringLiteral("%1:%2,%3:%4").arg(QFileInfo(path).fileName()).arg(a).arg(b).arg(lines[0]);
             // What the graph sees: the pair's view made current.
             seenCurWave = ws.SelState.CurWave[0];
-            return writeOk;
+            return static_cast<std::int16_t>(writeOk ? 0 : 1);
         };
     }
     ~AutomationClassTest() override { tracestore::d_ini_commem(); }

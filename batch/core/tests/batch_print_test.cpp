@@ -174,7 +174,7 @@ TEST_F(PrintRunFixture, HourglassWhileAFileIsReadAndPrinted) {
 TEST_F(PrintRunFixture, AFailingPrinterAbandonsTheDocument) {
     List({"t1.sor", "t2.sor"});
     int boxes = 0;
-    run.PrinterErrorBox = [&] { ++boxes; };
+    run.PrinterErrorBox = [&](const std::exception&) { ++boxes; };
     run.PrintPage = [] { throw platform::PrinterError("failed"); };
     batch::BatchPrintFiles(run);
     EXPECT_EQ(boxes, 1);

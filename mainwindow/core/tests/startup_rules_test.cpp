@@ -86,6 +86,48 @@ TEST(StartupRules, StoredWindowPosition) {
     EXPECT_EQ(StartupFormPosition(-15000, 750, screen, 760, two), QPoint(-1000, 50));
 }
 
+// A floating window with no stored place, on the two common screens with the
+// main window at the top-left corner (at its own size and filling the
+// screen): beside the main window where there is room, else inside the
+// screen and below the main window's title and menu bar.
+TEST(StartupRules, FloatingWindowFrameKeepsOffTheMenuBarAndOnTheScreen) {
+    const struct {
+        QSize Screen;
+        QSize Main;
+        QSize Window;
+        BesideMain Side;
+        bool Resizable;
+        QRect Expected;
+    } cases[] = {
+        {{1920, 1080}, {1040, 760}, {420, 560}, BesideMain::Right, true, {1040, 0, 420, 560}},
+        {{1920, 1080}, {1040, 760}, {640, 300}, BesideMain::Below, true, {0, 760, 640, 300}},
+        {{1366, 768}, {1040, 760}, {420, 560}, BesideMain::Right, true, {946, 52, 420, 560}},
+        {{1366, 768}, {1040, 760}, {640, 300}, BesideMain::Below, true, {0, 468, 640, 300}},
+        {{1366, 768}, {1366, 768}, {300, 400}, BesideMain::Right, false, {1066, 52, 300, 400}},
+        // Taller than the room below the menu bar: a resizable window is cut.
+        {{1366, 768}, {1366, 768}, {420, 900}, BesideMain::Right, true, {946, 52, 420, 716}},
+        {{1366, 768}, {1366, 768}, {640, 760}, BesideMain::Below, true, {0, 52, 640, 716}},
+    };
+    for (const auto& c : cases) {
+        const QRect screen(QPoint(0, 0), c.Screen);
+        const QRect main(QPoint(0, 0), c.Main);
+        const QRect menuBar(0, 0, c.Main.width(), 52);  // title and menu bar
+        const QRect frame =
+            FloatingWindowFrame(c.Window, QSize(0, 0), c.Side, main, menuBar, c.Screen, {screen}, c.Resizable);
+        EXPECT_EQ(frame, c.Expected) << c.Screen.width() << " " << c.Main.width() << " " << c.Window.height();
+        EXPECT_FALSE(frame.intersects(menuBar));
+        EXPECT_TRUE(screen.contains(frame));
+    }
+    // The frame's title bar and borders count: the client size comes back.
+    const QRect menuBar(0, 0, 1366, 52);
+    EXPECT_EQ(FloatingWindowFrame({300, 400}, {4, 30}, BesideMain::Right, {0, 0, 1366, 768}, menuBar, {1366, 768},
+                                  {QRect(0, 0, 1366, 768)}, false),
+              QRect(1062, 52, 300, 400));
+    EXPECT_EQ(FloatingWindowFrame({420, 900}, {4, 30}, BesideMain::Right, {0, 0, 1366, 768}, menuBar, {1366, 768},
+                                  {QRect(0, 0, 1366, 768)}, true),
+              QRect(942, 52, 420, 686));
+}
+
 TEST(StartupRules, BuildDateForm) {
     EXPECT_EQ(FormatBuildDate(2002, 4, 1), QStringLiteral("Apr 1 2002"));
     EXPECT_EQ(FormatBuildDate(2026, 12, 14), QStringLiteral("Dec 14 2026"));

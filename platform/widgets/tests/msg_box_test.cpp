@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -80,5 +82,31 @@ TEST_F(MsgBoxTest, RealBoxMapsButtonsToResultCodes) {
         EXPECT_EQ(seenText, QStringLiteral("a\n\nb\nc"));
         EXPECT_EQ(seenTitle, QStringLiteral("Trace Viewer"));
         EXPECT_EQ(seenIcon, QMessageBox::Critical);
+    }
+}
+
+// A box without an owner, with the main window at the screen's top-left
+// corner and elsewhere: centred on the main window, and wide enough for its
+// whole title.
+TEST_F(MsgBoxTest, BoxWithoutOwnerIsCentredOnTheMainWindowAndHoldsItsTitle) {
+    QMainWindow main;
+    main.resize(300, 250);
+    main.show();
+    const QString title = QStringLiteral("QL518300C Trace Viewer");
+    for (const QPoint at : {QPoint(0, 0), QPoint(480, 330)}) {
+        main.move(at);
+        // No window active (as on a display without a window manager).
+        QApplication::setActiveWindow(nullptr);
+        QRect shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            shown = box->frameGeometry();
+            box->close();
+        });
+        MsgBox(QStringLiteral("Printer error."), MsgButtons::OK, MsgIcon::Warning, title);
+        EXPECT_TRUE(main.frameGeometry().contains(shown.center())) << at.x() << " " << shown.x() << "," << shown.y();
+        EXPECT_GE(shown.width(), MsgBoxTitleWidth(title));
+        EXPECT_GT(MsgBoxTitleWidth(title), QFontMetrics(QApplication::font()).horizontalAdvance(title));
     }
 }

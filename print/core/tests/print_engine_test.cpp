@@ -93,7 +93,7 @@ TEST_F(PrintEngineTest, SelectPrinterFontTakesTheFirstCandidateInTableOrder) {
 
 TEST_F(PrintEngineTest, PrinterInitSetsTheMarginsOrReportsAFailedSetUp) {
     int messages = 0, closes = 0;
-    engine.ShowPrinterError = [&] { ++messages; };
+    engine.ShowPrinterError = [&](const platform::PrinterError&) { ++messages; };
     engine.ClosePrintProgress = [&] { ++closes; };
     engine.PrinterInit();
     EXPECT_EQ(engine.PrintWidth, 11906 - 2880);
