@@ -165,7 +165,7 @@ TEST_F(PrintRunFixture, HourglassWhileAFileIsReadAndPrinted) {
         seen << QStringLiteral("page %1").arg(on);
         throw platform::PrinterError("failed");
     };
-    run.PrinterErrorBox = [&] { seen << QStringLiteral("error box %1").arg(on); };
+    run.PrinterErrorBox = [&](const std::exception&) { seen << QStringLiteral("error box %1").arg(on); };
     batch::BatchPrintFiles(run);
     EXPECT_EQ(seen, (QStringList{"read 1", "page 1", "error box 0"}));
     EXPECT_FALSE(on);
