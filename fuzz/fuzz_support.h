@@ -19,12 +19,17 @@ inline const std::string& WorkFolder() {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ql-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(WorkFolder(), ec);
-        });
         return pattern;
     }();
+    // Registered after the name is made, so it runs before the name goes.
+    static const bool removed = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
+        return true;
+    }();
+    (void)removed;
     return folder;
 }
 

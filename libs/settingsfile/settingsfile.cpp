@@ -147,7 +147,13 @@ int InitFileRead(SettingsBlock& block) {
             std::memcpy(at, &v, sizeof v);
             break;
         }
-        case Kind::Text: model::StrToByte(ini.ReadString(kSection, f.key, QString(), f.width + 1), at, f.width); break;
+        case Kind::Text: {
+            // A text ends at a zero byte, as in its field.
+            QString text = ini.ReadString(kSection, f.key, QString(), f.width + 1);
+            if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0) text.truncate(nul);
+            model::StrToByte(text, at, f.width);
+            break;
+        }
         }
     }
     return 0;

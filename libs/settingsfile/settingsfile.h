@@ -13,7 +13,7 @@ namespace settingsfile {
 
 // Fills every field of the block except IniPath from the file: a missing file,
 // a missing key, a value that is not a number or a number outside the field's
-// range gives 0 (a text gives the empty text). Returns 0, or -1 when IniPath
+// range gives 0 (a text gives the empty text); a text ends at a zero byte. Returns 0, or -1 when IniPath
 // is empty or the file exists but cannot be read (the block is then all 0).
 int InitFileRead(model::SettingsBlock& block);
 

@@ -180,8 +180,9 @@ TEST(OptionPreview, FileNameLineByMode) {
     for (const Case& c : cases) {
         OptionWork w;
         w.PrintFileName = c.mode;
-        const PreviewElement& f =
-            Get(WavePreview(c.page, w, QStringLiteral("File"), before, {}), QStringLiteral("fname"));
+        // The drawing is kept while its element is read.
+        const PreviewDrawing d = WavePreview(c.page, w, QStringLiteral("File"), before, {});
+        const PreviewElement& f = Get(d, QStringLiteral("fname"));
         EXPECT_EQ(f.Visible, c.visible) << c.page << "/" << c.mode;
         EXPECT_EQ(f.Text, QString::fromLatin1(c.text)) << c.page << "/" << c.mode;
     }

@@ -105,6 +105,27 @@ TEST(SettingsFile, MissingFileOrKeysGiveZeros) {
     EXPECT_EQ(b.Notes[4][0], 0);
 }
 
+TEST(SettingsFile, ATextEndsAtAZeroByteAsItsFieldDoes) {
+    // What follows the zero byte is not kept in the field, so the block
+    // read, saved and read again is the same block.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QL518300C.INI");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("[Settings]\nNotes(0)=ab\0hidden\nTLossName=x\0y\n", 44));
+    f.close();
+    SettingsBlock first = BlockFor(path);
+    ASSERT_EQ(settingsfile::InitFileRead(first), 0);
+    SettingsBlock expected = BlockFor(path);
+    SetText(expected.Notes[0], "ab");
+    SetText(expected.TLossName, "x");
+    EXPECT_EQ(std::memcmp(&first, &expected, sizeof first), 0);
+    ASSERT_EQ(settingsfile::InitFileWrite(first), 0);
+    SettingsBlock again = BlockFor(path);
+    ASSERT_EQ(settingsfile::InitFileRead(again), 0);
+    EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
+}
+
 TEST(SettingsFile, EmptyPathIsRefused) {
     SettingsBlock b = BlockFor("");
     EXPECT_EQ(settingsfile::InitFileRead(b), -1);

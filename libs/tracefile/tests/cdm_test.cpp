@@ -152,7 +152,8 @@ TEST_F(Cdm, StoredValuesTheProgramIndexesWithAreCorrected) {
         EXPECT_EQ(first.CDAproxFormula, 0);
         EXPECT_EQ(first.CDRefWave, 0);
         EXPECT_EQ(first.CDCurSlot, 0);
-        EXPECT_EQ(first.CDMarker, 1550.0);
+        const double marker = first.CDMarker;  // a copy: the packed field is not aligned for a reference
+        EXPECT_EQ(marker, 1550.0);
         EXPECT_EQ(first.DispOn, 1);
         EXPECT_EQ(members[2]->Rec().DispOn, 0);
     }
