@@ -1,6 +1,25 @@
 #include "model/workspace.h"
 
+#include <new>
+
+#include "model/point_rows.h"
+
 namespace model {
+
+// The rows are cleared where they are not zero already: zero pages fresh
+// from the system are only read, so they stay shared and free.
+TraceSlot::TraceSlot() {
+    StoreRow(Data16.data(), nullptr, Data16.size());
+    StoreRow(Data32.data(), nullptr, Data32.size());
+}
+
+void* TraceSlot::operator new(std::size_t bytes) {
+    void* p = MapZeroedPages(bytes);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void TraceSlot::operator delete(void* p, std::size_t bytes) noexcept { UnmapZeroedPages(p, bytes); }
 
 Workspace::Workspace() {
     for (auto& w : wave_) w = std::make_unique<TraceSlot>();

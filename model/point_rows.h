@@ -1,0 +1,21 @@
+// Writes of point rows that leave a page alone where it already holds what
+// is written. A trace slot's rows come as zero pages from the system and
+// stay so where no trace has reached: a short trace costs the memory of its
+// points, not of the whole 50,001-point row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace model {
+
+// Copies `count` values of src over dest; src nullptr writes zeros.
+void StoreRow(std::uint16_t* dest, const std::uint16_t* src, std::size_t count);
+void StoreRow(std::int32_t* dest, const std::int32_t* src, std::size_t count);
+
+// Zero-filled memory straight from the system for a trace slot, whose pages
+// are not touched before they are written; nullptr when there is none.
+void* MapZeroedPages(std::size_t bytes);
+void UnmapZeroedPages(void* p, std::size_t bytes);
+
+}  // namespace model
