@@ -8,24 +8,28 @@ namespace model {
 namespace {
 
 constexpr std::size_t kPage = 4096;
-constexpr unsigned char kZeros[kPage] = {};
 
-// Page by page: a page whose bytes already match is neither written nor,
-// for a zero page the system has not given yet, made resident.
+// Zeros the bytes. Whole pages are handed back to the system, which gives
+// zero pages again on their next use: a page never written stays without
+// memory, and reading it first (which makes it resident here) is avoided.
+void ZeroBytes(unsigned char* d, std::size_t bytes) {
+    const auto at = reinterpret_cast<std::uintptr_t>(d);
+    const std::uintptr_t first = (at + kPage - 1) / kPage * kPage;
+    const std::uintptr_t last = (at + bytes) / kPage * kPage;
+    if (last <= first || ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) {
+        std::memset(d, 0, bytes);
+        return;
+    }
+    std::memset(d, 0, first - at);
+    std::memset(reinterpret_cast<unsigned char*>(last), 0, at + bytes - last);
+}
+
 void StoreBytes(void* dest, const void* src, std::size_t bytes) {
     auto* d = static_cast<unsigned char*>(dest);
-    const auto* s = static_cast<const unsigned char*>(src);
-    while (bytes > 0) {
-        const std::size_t chunk = std::min(bytes, kPage - reinterpret_cast<std::uintptr_t>(d) % kPage);
-        if (s) {
-            if (d != s && std::memcmp(d, s, chunk) != 0) std::memcpy(d, s, chunk);
-            s += chunk;
-        } else if (std::memcmp(d, kZeros, chunk) != 0) {
-            std::memset(d, 0, chunk);
-        }
-        d += chunk;
-        bytes -= chunk;
-    }
+    if (!src)
+        ZeroBytes(d, bytes);
+    else if (d != src)
+        std::memcpy(d, src, bytes);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Writes of point rows that leave a page alone where it already holds what
-// is written. A trace slot's rows come as zero pages from the system and
-// stay so where no trace has reached: a short trace costs the memory of its
-// points, not of the whole 50,001-point row.
+// Writes of point rows that keep unused stretches without memory. A trace
+// slot's rows come as zero pages from the system; clearing a row hands its
+// whole pages back to the system instead of writing zeros, so a short trace
+// costs the memory of its points, not of the whole 50,001-point row.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,8 @@
 
 namespace model {
 
-// Copies `count` values of src over dest; src nullptr writes zeros.
+// Copies `count` values of src over dest; src nullptr writes zeros. The
+// rows must be private memory of the process (heap, stack or a slot).
 void StoreRow(std::uint16_t* dest, const std::uint16_t* src, std::size_t count);
 void StoreRow(std::int32_t* dest, const std::int32_t* src, std::size_t count);
 

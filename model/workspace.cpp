@@ -6,8 +6,8 @@
 
 namespace model {
 
-// The rows are cleared where they are not zero already: zero pages fresh
-// from the system are only read, so they stay shared and free.
+// The rows are cleared without touching their whole pages: fresh from the
+// system they stay without memory until a trace is written into them.
 TraceSlot::TraceSlot() {
     StoreRow(Data16.data(), nullptr, Data16.size());
     StoreRow(Data32.data(), nullptr, Data32.size());
