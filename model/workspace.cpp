@@ -1,6 +1,25 @@
 #include "model/workspace.h"
 
+#include <new>
+
+#include "model/point_rows.h"
+
 namespace model {
+
+// The rows are cleared without touching their whole pages: fresh from the
+// system they stay without memory until a trace is written into them.
+TraceSlot::TraceSlot() {
+    StoreRow(Data16.data(), nullptr, Data16.size());
+    StoreRow(Data32.data(), nullptr, Data32.size());
+}
+
+void* TraceSlot::operator new(std::size_t bytes) {
+    void* p = MapZeroedPages(bytes);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void TraceSlot::operator delete(void* p, std::size_t bytes) noexcept { UnmapZeroedPages(p, bytes); }
 
 Workspace::Workspace() {
     for (auto& w : wave_) w = std::make_unique<TraceSlot>();

@@ -36,11 +36,19 @@ using PointRow16 = std::array<std::uint16_t, kPointRowLength>;  // levels, 0.001
 using PointRow32 = std::array<std::int32_t, kPointRowLength>;
 
 // One trace: its record and its two point rows. Allocated once and never
-// moved, so its addresses stay valid while registered.
+// moved, so its addresses stay valid while registered. On the heap a slot
+// has zero pages of its own from the system: its rows read as zeros from
+// the start but take memory only where a trace writes them (see
+// point_rows.h).
 struct TraceSlot {
+    TraceSlot();
+
     TraceRecord Rec{};
-    PointRow16 Data16{};
-    PointRow32 Data32{};
+    PointRow16 Data16;
+    PointRow32 Data32;
+
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* p, std::size_t bytes) noexcept;
 };
 
 class Workspace {

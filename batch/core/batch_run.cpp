@@ -6,6 +6,7 @@
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
+#include "platform/new_file_run.h"
 #include "platform/strings.h"
 #include "print/core/trace_text.h"
 
@@ -160,8 +161,11 @@ void BatchOutputText(TextRun& r) {
         ws.SelState.MeasStateNo = 0;
         ws.SelState.CurWave[0] = 0;
     }
-    if (!r.Write) {
-        r.Write = [&r, &ws](const QString& file, const QString& tracePath) {
+    // The files this run creates are flushed to disk once, at its end.
+    auto newFiles = std::make_shared<platform::NewFileRun>();
+    const bool ownWriter = !r.Write;
+    if (ownWriter) {
+        r.Write = [&r, &ws, newFiles](const QString& file, const QString& tracePath) {
             print::TraceTextSource src;
             src.Rec = &ws.WorkWaveRec();
             src.Data16 = &ws.Work().Data16;
@@ -169,7 +173,7 @@ void BatchOutputText(TextRun& r) {
             src.Ini = r.Ini;
             src.LangOffset = ws.LangOffset;
             src.DateFormat = r.DateFormat;
-            return print::WriteTraceText(file, tracePath, src, r.Header, r.Events, r.Points);
+            return print::WriteTraceText(file, tracePath, src, r.Header, r.Events, r.Points, newFiles.get());
         };
     }
     r.ErrFlag = 0;
@@ -189,6 +193,8 @@ void BatchOutputText(TextRun& r) {
         if (s == Step::Cancel) break;
         stopped = s == Step::Stop;
     }
+    newFiles->Finish();
+    if (ownWriter) r.Write = nullptr;
     if (!stopped) {
         if (r.SetMenuState) r.SetMenuState();
         Yield(r);

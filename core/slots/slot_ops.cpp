@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "model/point_rows.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "libs/tracefile/tracefile.h"
@@ -67,8 +68,8 @@ void RenewFiberSet(Workspace& ws, int n) {
     for (int i = 0; i < ws.FiberCount(); ++i) {
         TraceSlot& f = ws.Fiber(i);
         std::memset(&f.Rec, 0, sizeof f.Rec);
-        f.Data16.fill(0);
-        f.Data32.fill(0);
+        StoreRow(f.Data16.data(), nullptr, f.Data16.size());
+        StoreRow(f.Data32.data(), nullptr, f.Data32.size());
         Register(i, f);
     }
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/rounding.h"
+#include "model/point_rows.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
@@ -45,8 +46,8 @@ int Bytes(const QString& text) { return static_cast<int>(text.toUtf8().size()); 
 // An entry back to zero after a file it did not accept; it stays registered.
 void ZeroEntry(model::TraceSlot& f) {
     std::memset(&f.Rec, 0, sizeof f.Rec);
-    f.Data16.fill(0);
-    f.Data32.fill(0);
+    model::StoreRow(f.Data16.data(), nullptr, f.Data16.size());
+    model::StoreRow(f.Data32.data(), nullptr, f.Data32.size());
 }
 
 // The largest and smallest value of one result over the fibres; a missing

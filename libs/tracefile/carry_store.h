@@ -6,16 +6,43 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tracefile::detail {
 
+// The bytes of a kept block: its own copy, or a view into a large file image
+// that it holds a share of (a vendor block of many MiB is not copied).
+class BlockBytes {
+public:
+    BlockBytes() = default;
+    BlockBytes(std::vector<std::uint8_t> bytes) {
+        auto own = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+        data_ = own->data();
+        size_ = own->size();
+        own_ = std::move(own);
+    }
+    BlockBytes(std::initializer_list<std::uint8_t> bytes) : BlockBytes(std::vector<std::uint8_t>(bytes)) {}
+    BlockBytes(std::shared_ptr<const void> owner, const std::uint8_t* data, std::size_t size)
+        : own_(std::move(owner)), data_(data), size_(size) {}
+
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    const std::uint8_t* begin() const { return data_; }
+    const std::uint8_t* end() const { return data_ + size_; }
+
+private:
+    std::shared_ptr<const void> own_;
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 struct RawBlock {
     std::string Name;
     std::uint16_t Revision = 0;
-    std::vector<std::uint8_t> Body;  // without the name header of version 2
+    BlockBytes Body;  // without the name header of version 2
 };
 using RawBlocks = std::vector<RawBlock>;
 

@@ -464,10 +464,29 @@ struct ScaleRun {
     std::int32_t Factor;
 };
 
-// The level of a sample.
-inline std::uint16_t Level(std::uint32_t s, std::int32_t sf) {
-    const std::int64_t q = (static_cast<std::int64_t>(s) * sf + 500) / 1000;
-    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(kLevelTop - q, 0, 65535));
+// The level of a sample with the scale factor sf (1..32767): s * sf + 500
+// stays below 2^31 for every 16-bit sample, so 32 bits carry it, and the
+// level never exceeds kLevelTop.
+inline std::uint16_t Level(std::uint32_t s, std::uint32_t sf) {
+    const std::int32_t q = static_cast<std::int32_t>((s * sf + 500u) / 1000u);
+    return static_cast<std::uint16_t>(std::max<std::int32_t>(kLevelTop - q, 0));
+}
+
+// The levels of `count` consecutive samples, in groups of a fixed size that
+// the compiler turns into vector code; the usual factor 1000 needs no
+// division.
+void Levels(const std::uint8_t* p, std::int64_t count, std::uint32_t sf, std::uint16_t* out) {
+    constexpr int kGroup = 16;
+    std::int64_t i = 0;
+    if (sf == 1000) {
+        for (; i + kGroup <= count; i += kGroup)
+            for (int k = 0; k < kGroup; ++k)
+                out[i + k] = static_cast<std::uint16_t>(std::max<std::int32_t>(kLevelTop - GetU16(p + 2 * (i + k)), 0));
+    } else {
+        for (; i + kGroup <= count; i += kGroup)
+            for (int k = 0; k < kGroup; ++k) out[i + k] = Level(GetU16(p + 2 * (i + k)), sf);
+    }
+    for (; i < count; ++i) out[i] = Level(GetU16(p + 2 * i), sf);
 }
 
 // Reads the point runs; returns the number of points the file holds
@@ -498,14 +517,16 @@ void DecodePoints(const std::vector<ScaleRun>& runs, std::int64_t step, std::uin
     std::int64_t g = 0, out = 0;
     for (const ScaleRun& run : runs) {
         const std::uint8_t* p = run.Data;
+        const auto sf = static_cast<std::uint32_t>(run.Factor);
         if (step == 1) {
-            for (std::int64_t i = 0; i < run.Count && out < kept; ++i, p += 2)
-                rows16[out++] = Level(GetU16(p), run.Factor);
+            const std::int64_t n = std::min(run.Count, kept - out);
+            Levels(p, n, sf, rows16 + out);
+            out += n;
             g += run.Count;
             continue;
         }
         std::int64_t i = (g % step == 0) ? 0 : step - g % step;
-        for (; i < run.Count && out < kept; i += step) rows16[out++] = Level(GetU16(p + 2 * i), run.Factor);
+        for (; i < run.Count && out < kept; i += step) rows16[out++] = Level(GetU16(p + 2 * i), sf);
         g += run.Count;
     }
     std::fill(rows16 + out, rows16 + model::kPointRowLength, std::uint16_t{0});
@@ -773,7 +794,8 @@ bool LooksLikeSor(const std::uint8_t* data, std::size_t size) {
     return ParseMap(data, size, m);
 }
 
-int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_t* rows16, int keepSlot) {
+int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_t* rows16, int keepSlot,
+            const std::shared_ptr<const void>& imageOwner) {
     SorMap map;
     if (!ParseMap(d, n, map)) return kErrNotReadable;
 
@@ -946,7 +968,11 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
             if (Classify(b.Name) != Std::None) continue;
             RawBlock raw{b.Name, b.Revision, {}};
             const Span s = BlockSpan(d, n, map, b);
-            if (s.Present) raw.Body.assign(s.Data, s.Data + s.Size);
+            // A large block of a large image is a share of the image.
+            if (s.Present && imageOwner && s.Size >= kSharedBlockBytes)
+                raw.Body = BlockBytes(imageOwner, s.Data, s.Size);
+            else if (s.Present)
+                raw.Body = std::vector<std::uint8_t>(s.Data, s.Data + s.Size);
             blocks.push_back(std::move(raw));
         }
         const CarryKey k = KeepBlocks(keepSlot, std::move(blocks));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/trace_record.h"
@@ -31,8 +32,14 @@ bool LooksLikeSor(const std::uint8_t* data, std::size_t size);
 // the sampling table, FileKind 5 or 13. Levels go to rows16 (50,001 entries;
 // nullptr = header only). keepSlot: the slot number that keeps the blocks the
 // reader does not interpret for a later write, in place of what it kept
-// (-1: keep nothing). 0 = read; kErrNotReadable otherwise.
-int ReadSor(const std::uint8_t* data, std::size_t size, model::TraceRecord& out, std::uint16_t* rows16, int keepSlot);
+// (-1: keep nothing). imageOwner: the owner of the image when kept blocks
+// of kSharedBlockBytes or more may share it rather than copy their bytes.
+// 0 = read; kErrNotReadable otherwise.
+int ReadSor(const std::uint8_t* data, std::size_t size, model::TraceRecord& out, std::uint16_t* rows16, int keepSlot,
+            const std::shared_ptr<const void>& imageOwner = nullptr);
+
+// Kept blocks at least this large share a large file image.
+inline constexpr std::size_t kSharedBlockBytes = 64u << 10;
 
 // The version 2 file image of the record and its levels; kind 13 adds the
 // analysis-state block. Kept blocks of the trace are written again.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/point_rows.h"
 #include "model/text_fields.h"
 #include "libs/tracefile/byte_io.h"
 #include "libs/tracefile/carry_store.h"
@@ -30,10 +31,11 @@ using namespace detail;
 // Work memory of one thread's reads: a file image, a record and two rows,
 // filled completely before anything of the caller's is touched.
 struct Scratch {
-    std::vector<std::uint8_t> File;
+    FileImage File;
     TraceRecord Rec;
     std::uint16_t Rows16[model::kPointRowLength];
     std::int32_t Rows32[model::kPointRowLength];
+    bool Rows32Zero = false;  // a ".sor" trace has no second row: it is all zeros
 };
 
 Scratch& TheScratch() {
@@ -42,18 +44,13 @@ Scratch& TheScratch() {
     return *s;
 }
 
-// A file image larger than this is not kept between reads: a file with a
-// large vendor block would otherwise hold its size in memory for good.
-constexpr std::size_t kKeptImageBytes = 4u << 20;
-
-// Hands out the thread's scratch and, when the caller is done, gives back
-// the memory of a large file image.
+// Hands out the thread's scratch and, when the caller is done, lets go of a
+// large file image: a file with a large vendor block would otherwise hold
+// its size in memory for good (the blocks kept from it hold their share).
 class ScratchUse {
 public:
     ScratchUse() : s_(TheScratch()) {}
-    ~ScratchUse() {
-        if (s_.File.capacity() > kKeptImageBytes) std::vector<std::uint8_t>().swap(s_.File);
-    }
+    ~ScratchUse() { s_.File.ReleaseLarge(); }
     ScratchUse(const ScratchUse&) = delete;
     ScratchUse& operator=(const ScratchUse&) = delete;
     Scratch& operator*() const { return s_; }
@@ -173,7 +170,8 @@ void FillNumberParts(TraceRecord& rec) {
     fill(rec.Title, sizeof rec.Title, 33);
 }
 
-// Parses the file image into the scratch record (and rows when wanted).
+// Parses the file image into the scratch record (and rows when wanted; the
+// second row of a ".sor" trace is left unwritten, as Rows32Zero says).
 // For ".dat" the member is chosen by `member`. A ".sor" file's blocks that
 // are not interpreted are kept for slot number keepSlot (-1: not kept).
 // 0 or a FileError.
@@ -183,6 +181,7 @@ int Parse(Scratch& s, bool withRows, int member, int keepSlot = -1) {
     if (LooksLikeDat(d, n)) {
         if (CheckDat(d, n) < 0) return kErrNotReadable;
         ReadDatTrace(d, n, member, s.Rec, withRows ? s.Rows16 : nullptr, withRows ? s.Rows32 : nullptr);
+        s.Rows32Zero = false;
         // A plain read of a set file gives its first member as the set's kind,
         // so the program reads it again as a set.
         if (DatIsDispersionSet(d, n)) s.Rec.FileKind = kKindDispersionSet;
@@ -190,9 +189,9 @@ int Parse(Scratch& s, bool withRows, int member, int keepSlot = -1) {
         return 0;
     }
     if (LooksLikeSor(d, n)) {
-        const int r = ReadSor(d, n, s.Rec, withRows ? s.Rows16 : nullptr, keepSlot);
+        const int r = ReadSor(d, n, s.Rec, withRows ? s.Rows16 : nullptr, keepSlot, s.File.Owner());
         if (r != 0) return r;
-        if (withRows) std::fill(s.Rows32, s.Rows32 + model::kPointRowLength, 0);
+        s.Rows32Zero = true;
         FillNumberParts(s.Rec);
         return 0;
     }
@@ -260,10 +259,11 @@ int DataFileRead(TraceRecord& rec) {
     Commit(s.Rec, rec);
     const std::size_t points =
         static_cast<std::size_t>(std::clamp<std::int32_t>(rec.PointCount, 0, model::kPointRowLength));
-    std::memcpy(reg->Data16, s.Rows16, points * sizeof(std::uint16_t));
-    std::memset(reg->Data16 + points, 0, (model::kPointRowLength - points) * sizeof(std::uint16_t));
-    std::memcpy(reg->Data32, s.Rows32, points * sizeof(std::int32_t));
-    std::memset(reg->Data32 + points, 0, (model::kPointRowLength - points) * sizeof(std::int32_t));
+    // Pages of the rows that already hold these values stay untouched.
+    model::StoreRow(reg->Data16, s.Rows16, points);
+    model::StoreRow(reg->Data16 + points, nullptr, model::kPointRowLength - points);
+    model::StoreRow(reg->Data32, s.Rows32Zero ? nullptr : s.Rows32, points);
+    model::StoreRow(reg->Data32 + points, nullptr, model::kPointRowLength - points);
     SetMark(&rec, isDat ? &mark : nullptr);
     return 0;
 }
@@ -428,8 +428,8 @@ void NumberPart(const char* text, int width, std::int16_t& start, std::int16_t& 
 void KeptBlocksCopy(int dest, int src) { CopyKeptBlocks(dest, src); }
 
 void WaveDataCopy(std::uint16_t* dest16, std::int32_t* dest32, const std::uint16_t* src16, const std::int32_t* src32) {
-    if (dest16 != src16) std::copy_n(src16, model::kPointRowLength, dest16);
-    if (dest32 != src32) std::copy_n(src32, model::kPointRowLength, dest32);
+    if (dest16 != src16) model::StoreRow(dest16, src16, model::kPointRowLength);
+    if (dest32 != src32) model::StoreRow(dest32, src32, model::kPointRowLength);
 }
 
 }  // namespace tracefile

@@ -2,15 +2,17 @@
 
 #include <QFile>
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "model/rounding.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "platform/file_replace.h"
+#include "platform/new_file_run.h"
 #include "platform/strings.h"
 #include "view/core/total_loss.h"
 
@@ -74,11 +76,18 @@ void TextOutFile::WriteLine(const QByteArray& line) {
     buffer_ += "\r\n";
 }
 
-int TextOutFile::Commit() {
+void TextOutFile::WriteLines(const char* text, std::size_t size) {
+    if (!open_) throw TextOutError{EBADF};
+    buffer_.append(text, static_cast<qsizetype>(size));
+}
+
+int TextOutFile::Commit(platform::NewFileRun* run) {
     if (!open_) return EBADF;
     open_ = false;
-    return platform::ReplaceFileContents(target_.toStdString(), buffer_.constData(),
-                                         static_cast<std::size_t>(buffer_.size()));
+    const std::string target = target_.toStdString();
+    const auto size = static_cast<std::size_t>(buffer_.size());
+    return run ? run->Write(target, buffer_.constData(), size)
+               : platform::ReplaceFileContents(target, buffer_.constData(), size);
 }
 
 // ---- The writers ----
@@ -267,30 +276,35 @@ void TraceTextWriter::TextOutData() {
     out_.WriteLine(T(7067) + QLatin1Char(',') + Bare(static_cast<double>(last) - first + 1));
     const model::PointRow16& points = *src_.Data16;
     // Levels of 0 to 65.535 dB in steps of 0.001 dB: written from the integer
-    // digits, as the general number form gives them (" 12.345 ", " 12.3 ").
-    char buf[16];
+    // digits, as the general number form gives them (" 12.345 ", " 12.3 "),
+    // all lines into one buffer.
+    constexpr std::size_t kLineMax = 12;  // " 65.535 " and CR LF
+    const std::int64_t count = static_cast<std::int64_t>(last) - first + 1;
+    std::string text(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)) * kLineMax, '\0');
+    char* p = text.data();
     for (std::int32_t i = first; i <= last; ++i) {
         if (i < 0 || i >= model::kPointRowLength) throw TextOutError{kTextOutRangeError};
         const unsigned v = points[static_cast<std::size_t>(i)];
-        int len = 0;
-        buf[len++] = ' ';
-        len += std::snprintf(buf + len, 8, "%u", v / 1000);
-        unsigned frac = v % 1000;
+        *p++ = ' ';
+        p = std::to_chars(p, p + 8, v / 1000).ptr;
+        const unsigned frac = v % 1000;
         if (frac != 0) {
-            char digits[3] = {static_cast<char>('0' + frac / 100), static_cast<char>('0' + frac / 10 % 10),
-                              static_cast<char>('0' + frac % 10)};
-            int nd = 3;
-            while (digits[nd - 1] == '0') --nd;
-            buf[len++] = '.';
-            for (int k = 0; k < nd; ++k) buf[len++] = digits[k];
+            *p++ = '.';
+            *p++ = static_cast<char>('0' + frac / 100);
+            if (frac % 100 != 0) {
+                *p++ = static_cast<char>('0' + frac / 10 % 10);
+                if (frac % 10 != 0) *p++ = static_cast<char>('0' + frac % 10);
+            }
         }
-        buf[len++] = ' ';
-        out_.WriteLine(QByteArray(buf, len));
+        *p++ = ' ';
+        *p++ = '\r';
+        *p++ = '\n';
     }
+    out_.WriteLines(text.data(), static_cast<std::size_t>(p - text.data()));
 }
 
 int WriteTraceText(const QString& path, const QString& tracePath, const TraceTextSource& src, bool header, bool events,
-                   bool points) {
+                   bool points, platform::NewFileRun* run) {
     TextOutFile out;
     if (const int error = out.Open(path)) return error;
     try {
@@ -302,7 +316,7 @@ int WriteTraceText(const QString& path, const QString& tracePath, const TraceTex
     } catch (const TextOutError& e) {
         return e.Error;
     }
-    return out.Commit();
+    return out.Commit(run);
 }
 
 }  // namespace print

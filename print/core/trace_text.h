@@ -15,6 +15,9 @@
 namespace model {
 struct SettingsBlock;
 }
+namespace platform {
+class NewFileRun;
+}
 
 namespace print {
 
@@ -38,7 +41,8 @@ inline constexpr int kTextOutRangeError = 9;
 
 // An output file: the lines are gathered and Commit writes them to a new
 // file renamed over the target, so a failed or unfinished write leaves an
-// existing target as it was.
+// existing target as it was. Within a run of many files, a target that does
+// not exist yet is created by the run (see platform::NewFileRun).
 class TextOutFile {
 public:
     // 0, or ENOENT for an empty path.
@@ -46,9 +50,12 @@ public:
     // Appends the line and CR LF; throws TextOutError when not open.
     void WriteLine(const QString& line);
     void WriteLine(const QByteArray& line);
+    // Appends bytes that already end their lines; throws as WriteLine.
+    void WriteLines(const char* text, std::size_t size);
     // 0 when the target now holds the whole file, else the errno (EACCES
-    // for a read-only target, ENOENT for a missing folder).
-    int Commit();
+    // for a read-only target, ENOENT for a missing folder). run: the run
+    // the file belongs to, or nullptr for a file on its own.
+    int Commit(platform::NewFileRun* run = nullptr);
 
 private:
     QByteArray target_;
@@ -91,8 +98,8 @@ private:
 };
 
 // Writes a whole file: the first line and the chosen sections. 0 = written,
-// else the error number (nothing of the target changed).
+// else the error number (nothing of the target changed). run: as Commit.
 int WriteTraceText(const QString& path, const QString& tracePath, const TraceTextSource& src, bool header, bool events,
-                   bool points);
+                   bool points, platform::NewFileRun* run = nullptr);
 
 }  // namespace print

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "libs/tracefile/carry_store.h"
@@ -15,14 +17,15 @@ namespace {
 
 using tftest::SorBuilder;
 
-// A small trace with a vendor block of `bytes` bytes (none for 0).
-std::vector<std::uint8_t> TraceWithBlock(std::size_t bytes) {
+// A small trace with a vendor block of `bytes` bytes (none for 0), its
+// bytes i * step.
+std::vector<std::uint8_t> TraceWithBlock(std::size_t bytes, unsigned step = 7) {
     SorBuilder b;
     b.Gen().Fxd({{100, 20000, 100}});
     b.Points({{1000, std::vector<std::uint16_t>(100, 1000)}});
     if (bytes > 0) {
         std::vector<std::uint8_t> body(bytes);
-        for (std::size_t i = 0; i < bytes; ++i) body[i] = static_cast<std::uint8_t>(i * 7);
+        for (std::size_t i = 0; i < bytes; ++i) body[i] = static_cast<std::uint8_t>(i * step);
         b.Raw("VendorBigBlock", body);
     }
     return b.Build();
@@ -107,6 +110,38 @@ TEST_F(KeptBlocks, FailedReadKeepsTheSlotsBlocks) {
     EXPECT_EQ(Read(slot, "cut.sor"), tracefile::kErrNotReadable);
     EXPECT_EQ(tracefile::detail::KeptBytes(), once);
     EXPECT_TRUE(SavedWithBlock(slot, "after.sor"));
+}
+
+// Large blocks are kept as shares of the file image they were read in: a
+// slot's block stays as read while other large files are read into other
+// slots again and again, and each is saved with its own bytes.
+TEST_F(KeptBlocks, LargeBlocksKeepTheirBytesAcrossOtherReads) {
+    tftest::WriteBytes(tmp.path() + "/other.sor", TraceWithBlock(kBig, 13));
+    tftest::RegisteredSlot slot(3), other(4);
+    ASSERT_EQ(Read(slot, "big.sor"), 0);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Read(other, "other.sor"), 0);
+    slot.Name(tmp.path(), "big2.sor");
+    ASSERT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor), 0);
+    other.Name(tmp.path(), "other2.sor");
+    ASSERT_EQ(tracefile::DataFileWrite(other.Rec(), tracefile::kKindSor), 0);
+    // Written again by this library, each file is what it wrote the first time.
+    for (const char* name : {"big", "other"}) {
+        tftest::RegisteredSlot again(5);
+        ASSERT_EQ(Read(again, (std::string(name) + "2.sor").c_str()), 0);
+        again.Name(tmp.path(), (std::string(name) + "3.sor").c_str());
+        ASSERT_EQ(tracefile::DataFileWrite(again.Rec(), tracefile::kKindSor), 0);
+        EXPECT_EQ(tftest::ReadBytes(tmp.path() + "/" + name + "2.sor"),
+                  tftest::ReadBytes(tmp.path() + "/" + name + "3.sor"))
+            << name;
+    }
+    const std::vector<std::uint8_t> big = tftest::ReadBytes(tmp.path() + "/big2.sor");
+    const std::vector<std::uint8_t> other2 = tftest::ReadBytes(tmp.path() + "/other2.sor");
+    ASSERT_EQ(big.size(), other2.size());
+    EXPECT_NE(big, other2);
+    // The block's bytes, found by their pattern, are the original ones.
+    std::vector<std::uint8_t> body(kBig);
+    for (std::size_t i = 0; i < kBig; ++i) body[i] = static_cast<std::uint8_t>(i * 7);
+    EXPECT_NE(std::search(big.begin(), big.end(), body.begin(), body.end()), big.end());
 }
 
 }  // namespace
