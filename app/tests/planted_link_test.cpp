@@ -12,6 +12,7 @@
 
 #include "app/tests/program_fixture.h"
 #include "automation/automation_service.h"
+#include "dispersion/core/cd_text_file.h"
 #include "libs/tracefile/tracefile.h"
 #include "model/text_fields.h"
 #include "platform/ini_file.h"
@@ -80,6 +81,7 @@ TEST_F(PlantedLinkTest, EveryWriterRefusesAnotherUsersLinkInASharedFolder) {
              text.WriteLine(QStringLiteral("line"));
              return text.Commit() == 0;
          }},
+        {"result.csv", [](const QString& p) { return dispersion::WriteTextFile(p, QStringLiteral("a,b\n")) == 0; }},
         {"window.png",
          [](const QString& p) {
              QImage image(8, 8, QImage::Format_RGB32);
@@ -116,7 +118,7 @@ TEST_F(PlantedLinkTest, EveryWriterRefusesAnotherUsersLinkInASharedFolder) {
              reportrun::WaveGraphContext ctx(*ws, reportState, scale);
              return reportrun::MakeWaveMetaFile(ctx, p, 0, {}, {});
          }},
-        {"pair.svg", [&](const QString& p) { return parts->Automation->Class().Graph.Write(p, 0, 4, {}, {}); }},
+        {"pair.svg", [&](const QString& p) { return parts->Automation->Class().Graph.Write(p, 0, 4, {}, {}) == 0; }},
         {"settings.ini",
          [](const QString& p) {
              return platform::IniFile(p).WriteString(QStringLiteral("Section"), QStringLiteral("Key"),
