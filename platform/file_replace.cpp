@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 namespace platform {
-namespace {
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -20,6 +19,22 @@ std::string FolderOf(const std::string& path) {
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+
+int WriteAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t w = ::write(fd, bytes + done, size - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+
+namespace {
 
 // The kernel's protected-symlinks rule for a link with the given owner.
 bool MayFollow(const struct stat& link, const struct stat& folder) {
@@ -112,16 +127,7 @@ void SweepStaleTemps(const std::string& folder) {
 
 // Writes all bytes, gives the file its mode and flushes it. 0 or errno.
 int FillFile(int fd, const void* data, std::size_t size, mode_t mode) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t w = ::write(fd, bytes + done, size - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(w);
-    }
+    if (const int rc = WriteAll(fd, data, size)) return rc;
     if (::fchmod(fd, mode) != 0) return errno;
     if (::fsync(fd) != 0) return errno;
     return 0;

@@ -36,6 +36,12 @@ int ResolveSaveTarget(const std::string& path, std::string& target);
 int ReplaceFileContents(const std::string& path, const void* data, std::size_t size,
                         mode_t newFileMode = kModeFromUmask);
 
+// The folder part of a path: "." without a slash, "/" for a top-level name.
+std::string FolderOf(const std::string& path);
+
+// Writes all bytes to the descriptor, going on after interruptions. 0 or errno.
+int WriteAll(int fd, const void* data, std::size_t size);
+
 // Creates the folder and any missing parents with the given mode. 0 or errno.
 int MakeFolders(const std::string& path, mode_t mode);
 

@@ -10,31 +10,6 @@
 #include "platform/file_replace.h"
 
 namespace platform {
-namespace {
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Writes everything; 0 or errno.
-int WriteAll(int fd, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t w = ::write(fd, bytes + done, size - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return 0;
-}
-
-}  // namespace
 
 NewFileRun::~NewFileRun() { Finish(); }
 
