@@ -3,6 +3,7 @@
 // splices in front of it measured on the fibre around them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ struct Case {
     // The bottom of the instrument's level axis, in 0.001 dB: no point lies
     // below it.
     std::uint16_t bottom = 0;
+    // The receiver's recovery after the end's fall: from a fifth of the
+    // pulse's length past the end the trace stays at least this many dB
+    // over the axis, falling off by e every `tailKm`.
+    double tailDb = 0.0;
+    double tailKm = 0.0;
 };
 
 // Every event of the spec between the front and the end is found within a pulse with its
@@ -40,6 +46,13 @@ void ExpectSpanFound(const Case& c) {
     RegisteredTrace t(0);
     t.Build(c.spec);
     if (c.floorDb > 0) testsupport::AddReceiverNoise(*t.slot, c.floorDb, c.spec.seed);
+    const double kmPerPoint = c.spec.fiberEndKm * c.spec.pointStep / KmToPosition(c.spec.fiberEndKm, c.spec.ior);
+    for (int i = 0; c.tailDb > 0 && i < c.spec.pointCount; ++i) {
+        const double past = i * kmPerPoint - c.spec.fiberEndKm - 0.2 * c.spec.pulseNs / 1000.0;
+        std::uint16_t& y = t.slot->Data16[static_cast<std::size_t>(i)];
+        if (past >= 0)
+            y = static_cast<std::uint16_t>(std::max(y + 0.0, 1000.0 * c.tailDb * std::exp(-past / c.tailKm)));
+    }
     for (int i = 0, k = 0; i < c.spec.pointCount; ++i) {
         std::uint16_t& y = t.slot->Data16[static_cast<std::size_t>(i)];
         if (y > c.bottom) continue;
@@ -185,6 +198,32 @@ TEST(FarEnd, EndAtTheLaunchJunctionAboveTheAxisBottom) {
         for (const unsigned seed : {1u, 2u})
             cases.push_back({std::to_string(refl) + " dB junction, seed " + std::to_string(seed),
                              FibreIntoClippedNoise(1000, 5 * 98, 40.0, 1.0, refl, seed), 0.0, NAN, 40, 1001});
+    for (const Case& c : cases) ExpectSpanFound(c);
+}
+
+// A fibre ending at the launch junction four pulses behind the front panel
+// (2.5 us, five metres a point), with the receiver's slow recovery after the
+// fall instead of a clipped floor: the end's region reaches back to the
+// front panel, and the end still starts where the junction's reflection
+// rises.
+TEST(FarEnd, EndAtTheLaunchJunctionBeforeASlowRecovery) {
+    std::vector<Case> cases;
+    for (const double refl : {-40.0, -45.0})
+        for (const double tailKm : {0.2, 0.5})
+            for (const unsigned seed : {1u, 2u}) {
+                SynthSpec s = FibreIntoClippedNoise(2500, 5 * 98, 40.0, 1.0, refl, seed);
+                s.events[0].reflectanceDb = -50.0;
+                Case c{std::to_string(refl) + " dB junction, recovery over " + std::to_string(tailKm) + " km, seed " +
+                           std::to_string(seed),
+                       s,
+                       0.0,
+                       NAN,
+                       40,
+                       1001};
+                c.tailDb = 15.0;
+                c.tailKm = tailKm;
+                cases.push_back(c);
+            }
     for (const Case& c : cases) ExpectSpanFound(c);
 }
 
