@@ -37,7 +37,7 @@ struct Case {
     double tailKm = 0.0;
 };
 
-// Every event of the spec between the front and the end is found within a pulse with its
+// Every event of the synthetic trace between the front and the end is found within a pulse with its
 // loss within 0.05 dB, the end within a pulse, and the total within the
 // case's tolerance.
 void ExpectSpanFound(const Case& c) {
