@@ -22,7 +22,7 @@
 #include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "filesets/core/fiber_set.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "bench/peak_rss.h"
 #include "testsupport/fiber_files.h"
 
@@ -50,7 +50,7 @@ int OpenInNewProcess(const QString& folder) {
     ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
     model::RegisterDisplaySlots(*ws);
     model::SettingsBlock ini{};
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     filesets::FiberSet set{*ws, ini, shell};
     testsupport::FolderSource source;
     source.Folder = folder;

@@ -21,7 +21,7 @@
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/many_file_source.h"
 #include "filesets/core/set_saver.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "bench/peak_rss.h"
 #include "testsupport/fiber_files.h"
 #include "testsupport/synthetic_trace.h"
@@ -84,7 +84,7 @@ struct Engine {
     ~Engine() { tracestore::d_ini_commem(); }
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     model::SettingsBlock ini{};
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     filesets::FiberSet set{*ws, ini, shell};
 };
 

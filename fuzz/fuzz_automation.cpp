@@ -15,7 +15,7 @@
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/workspace.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
@@ -57,7 +57,7 @@ struct Program {
     report::ReportState st{ws, settings};
     print::PrintEngine engine;
     reportrun::ReportJob job{ws, st, engine};
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     view::ViewScales scales;
     automation::AutomationClass cls{ws, shell, st, job, scales};
 };

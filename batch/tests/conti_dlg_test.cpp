@@ -21,7 +21,7 @@
 #include "batch/core/file_selection.h"
 #include "mainwindow/core/links.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -122,7 +122,7 @@ protected:
     model::Workspace ws;
     model::SettingsBlock ini;
     mainwindow::MainSettingsState settings;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     ui::WindowLook look;
     std::shared_ptr<ScriptedOutput> output;
     std::unique_ptr<RecordingBatch> dialogs;

@@ -20,7 +20,7 @@
 #include "batch/batch_dialogs.h"
 #include "batch/option_dlg.h"
 #include "batch/option_preview_widget.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -91,7 +91,7 @@ protected:
     QByteArray IniBytes() const { return QByteArray(reinterpret_cast<const char*>(&ini), sizeof ini); }
 
     std::unique_ptr<model::Workspace> ws;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     model::SettingsBlock ini{};
     std::unique_ptr<QWidget> owner;
     ui::WindowLook look;

@@ -21,7 +21,7 @@
 #include "dialogs/meas_dlg.h"
 #include "dialogs/modal_dialogs.h"
 #include "dialogs/shift_dlg.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/text_fields.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/spin_button.h"
@@ -87,7 +87,7 @@ protected:
     }
 
     std::unique_ptr<model::Workspace> ws;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     view::ViewScales scales;
     std::unique_ptr<QWidget> owner;
     ui::WindowLook look;

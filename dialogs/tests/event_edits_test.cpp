@@ -26,7 +26,7 @@
 #include "dialogs/select_event_type.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "platform/widgets/flex_grid.h"
@@ -123,7 +123,7 @@ protected:
     static QString Comment(const model::EventEntry& e) { return model::ByteToStr(e.Comment); }
 
     std::unique_ptr<model::Workspace> ws;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     model::SettingsBlock ini{};
     ui::FloatingWindows registry;
     view::WaveView view;

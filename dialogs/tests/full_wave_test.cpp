@@ -9,7 +9,7 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/full_wave.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/widgets/picture_box.h"
@@ -81,7 +81,7 @@ protected:
     ui::FloatingWindows registry;
     view::WaveView view;
     model::SettingsBlock ini{};
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     dialogs::AnalysisDialogs link{ws, look};
 };
 

@@ -21,7 +21,7 @@
 #include "dialogs/info_dlg.h"
 #include "dialogs/modal_dialogs.h"
 #include "dialogs/title_dlg.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "platform/widgets/msg_box.h"
@@ -74,7 +74,7 @@ protected:
     }
 
     std::unique_ptr<model::Workspace> ws;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     model::SettingsBlock ini{};
     std::unique_ptr<QWidget> owner;
     ui::WindowLook look;

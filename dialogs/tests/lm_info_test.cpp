@@ -11,7 +11,7 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/lm_info.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -89,7 +89,7 @@ protected:
     ui::FloatingWindows registry;
     view::WaveView view;
     model::SettingsBlock ini{};
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     dialogs::AnalysisDialogs link{ws, look};
 };
 

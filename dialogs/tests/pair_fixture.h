@@ -11,7 +11,7 @@
 #include "core/slots/slot_ops.h"
 #include "dialogs/analysis_dialogs.h"
 #include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -93,7 +93,7 @@ protected:
     ui::FloatingWindows registry;
     view::WaveView view;
     model::SettingsBlock ini{};
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     ScriptedDialogs link{ws, look};
 };
 

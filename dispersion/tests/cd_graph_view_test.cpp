@@ -17,7 +17,7 @@
 #include "dispersion/dispersion_panels.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "mainwindow/core/startup_rules.h"
 #include "model/settings_block.h"
 #include "model/units.h"
@@ -63,7 +63,7 @@ protected:
 
     model::Workspace ws;
     model::SettingsBlock ini{};
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     dispersion::DispersionPanels link{ws, shell};
 };
 

@@ -12,7 +12,7 @@
 #include "dispersion/tests/panel_window.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "testsupport/qt_app.h"
@@ -53,7 +53,7 @@ protected:
 
     model::Workspace ws;
     ui::WindowLook look;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     dispersion::DispersionPanels link{ws, shell};
     QHash<QString, QString> shown;
     QString title, ok;

@@ -6,13 +6,13 @@
 
 #include <set>
 
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 
 namespace {
 
 using mainwindow::MenuArray;
 
-std::set<int> Visible(const mainwindow::RecordingShell& s, MenuArray menu, int count) {
+std::set<int> Visible(const testsupport::RecordingShell& s, MenuArray menu, int count) {
     std::set<int> shown;
     for (int i = 0; i < count; ++i)
         if (s.IsMenuItemVisible(menu, i)) shown.insert(i);
@@ -20,8 +20,8 @@ std::set<int> Visible(const mainwindow::RecordingShell& s, MenuArray menu, int c
 }
 
 // The menu state hides Copy 7 and 8 and Measurement 17..21 before a layout.
-mainwindow::RecordingShell AfterMenuState() {
-    mainwindow::RecordingShell s;
+testsupport::RecordingShell AfterMenuState() {
+    testsupport::RecordingShell s;
     for (int i : {7, 8}) s.SetMenuItemVisible(MenuArray::Copy, i, false);
     for (int i = 17; i <= 21; ++i) s.SetMenuItemVisible(MenuArray::Meas, i, false);
     return s;
@@ -30,7 +30,7 @@ mainwindow::RecordingShell AfterMenuState() {
 TEST(DispersionLayouts, FiberEndView) {
     for (std::int16_t kind : {10, 12}) {
         SCOPED_TRACE(kind);
-        mainwindow::RecordingShell s = AfterMenuState();
+        testsupport::RecordingShell s = AfterMenuState();
         bool cd[3] = {true, false, true};
         EXPECT_TRUE(dispersion::ApplyFiberEndViewLayout(s, kind, cd));
         EXPECT_EQ(Visible(s, MenuArray::Meas, 27), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
@@ -53,7 +53,7 @@ TEST(DispersionLayouts, FiberEndView) {
 TEST(DispersionLayouts, GraphView) {
     for (std::int16_t kind : {10, 12}) {
         SCOPED_TRACE(kind);
-        mainwindow::RecordingShell s = AfterMenuState();
+        testsupport::RecordingShell s = AfterMenuState();
         s.SetMenuItemEnabled(MenuArray::Meas, 22, false);
         EXPECT_FALSE(dispersion::ApplyCDGraphViewLayout(s, kind));
         EXPECT_EQ(Visible(s, MenuArray::Meas, 27), (std::set<int>{0, 1, 2, 20}));
@@ -84,7 +84,7 @@ TEST(DispersionLayouts, FileNameLineAndPointers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.graphView);
-        mainwindow::RecordingShell s = AfterMenuState();
+        testsupport::RecordingShell s = AfterMenuState();
         s.ControlRects = {
             {QStringLiteral("SmpTitleLabel(18)"), QRect(20, 73, 80, 15)},
             {QStringLiteral("HBar"), QRect(40, 300, 500, 10)},

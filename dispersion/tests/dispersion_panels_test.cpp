@@ -17,7 +17,7 @@
 #include "model/workspace.h"
 #include "ui/window_look.h"
 #include "libs/cdcalc/cdcalc.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "platform/font_faces.h"
 #include "platform/strings.h"
 #include "platform/widgets/picture_box.h"
@@ -42,7 +42,7 @@ protected:
     }
 
     model::Workspace ws;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     dispersion::DispersionPanels link{ws, shell};
 };
 

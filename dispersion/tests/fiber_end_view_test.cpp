@@ -17,7 +17,7 @@
 
 #include "dispersion/core/fiber_end_rules.h"
 #include "dispersion/dispersion_panels.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
@@ -31,7 +31,7 @@ namespace {
 using mainwindow::MenuArray;
 
 // The window's full refresh fills the panel again, as the main window's does.
-struct Shell : mainwindow::RecordingShell {
+struct Shell : testsupport::RecordingShell {
     std::function<void()> OnWaveDisplay;
     void WaveDisplay() override {
         RecordingShell::WaveDisplay();

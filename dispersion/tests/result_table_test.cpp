@@ -25,7 +25,7 @@
 #include "libs/tracedialogs/save_dialog.h"
 #include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
@@ -92,7 +92,7 @@ protected:
 
     model::Workspace ws;
     ui::WindowLook look;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     dispersion::DispersionPanels link{ws, shell};
     platform::MsgBoxScript boxes;
 };

@@ -30,7 +30,7 @@
 #include "filesets/limit_dlg.h"
 #include "filesets/limit_windows.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "platform/font_faces.h"
 #include "platform/widgets/msg_box.h"
 #include "testsupport/input_events.h"
@@ -111,7 +111,7 @@ protected:
 
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     mainwindow::MainSettingsState settings;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     std::unique_ptr<QWidget> window;
     mainwindow::MultiFiberHosts hosts;
     ui::WindowLook look;

@@ -16,7 +16,7 @@
 #include "model/workspace.h"
 #include "ui/window_look.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "testsupport/qt_app.h"
 
 namespace {
@@ -56,7 +56,7 @@ protected:
 
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     std::unique_ptr<QWidget> window;
     mainwindow::MultiFiberHosts hosts;
     ui::WindowLook look;
@@ -186,7 +186,7 @@ TEST(FileSetPanelsUnplaced, DoNothingBeforeThePanelsArePlaced) {
     testing_qt::EnsureApplication();
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     ui::WindowLook look;
     filesets::FileSetPanels link(ws, settings, look, shell);
     link.SetCaptions();

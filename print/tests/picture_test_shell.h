@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/color_table.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -28,7 +28,7 @@
 
 namespace testing_print {
 
-class PictureShell : public mainwindow::RecordingShell {
+class PictureShell : public testsupport::RecordingShell {
 public:
     PictureShell(model::Workspace& ws, view::WaveView& v) : ws_(ws), v_(v) {
         Controls.Wave = Child(20, 30, 501, 201);

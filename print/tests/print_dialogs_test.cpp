@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -52,7 +52,7 @@ protected:
     model::Workspace ws;
     model::SettingsBlock ini;
     mainwindow::MainSettingsState settings;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     ui::WindowLook look;
     std::unique_ptr<print::PrintOutput> output;
 };

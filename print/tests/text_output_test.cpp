@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -82,7 +82,7 @@ protected:
     model::Workspace ws;
     model::SettingsBlock ini;
     mainwindow::MainSettingsState settings;
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     ui::WindowLook look;
     std::unique_ptr<print::PrintOutput> output;
 };

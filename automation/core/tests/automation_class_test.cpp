@@ -16,7 +16,7 @@
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -34,7 +34,7 @@ const QString kPairB = QStringLiteral(QL_SAMPLES_DIR "/ql__pair_B_to_A_1550.sor"
 
 // The window's question runs an event loop of its own: calls may arrive
 // while it waits.
-class QuestionShell : public mainwindow::RecordingShell {
+class QuestionShell : public testsupport::RecordingShell {
 public:
     bool QueryUnload() override {
         if (DuringQuestion) DuringQuestion();

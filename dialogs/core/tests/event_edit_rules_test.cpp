@@ -11,7 +11,7 @@
 #include "dialogs/core/event_edit_rules.h"
 #include "filesets/core/fiber_set.h"
 #include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -142,7 +142,7 @@ TEST_F(EditRules, DeleteReachesEveryFibreWithTheOtherEventsInPlace) {
     cur.CurEvent = 3;
     cur.EditOp = analysis::kEditDelete;
 
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     model::SettingsBlock ini{};
     filesets::FiberSet set(*ws, ini, shell);
     ApplyEventEdit(*ws, 0, [&](int k) { set.StoreFiberData(k); });

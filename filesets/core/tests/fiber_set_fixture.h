@@ -16,7 +16,7 @@
 #include "libs/tracestore/tracestore.h"
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/many_file_source.h"
-#include "mainwindow/core/shell.h"
+#include "testsupport/recording_shell.h"
 #include "view/core/view_scale.h"
 #include "testsupport/fiber_files.h"
 
@@ -69,7 +69,7 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     model::SettingsBlock ini{};
-    mainwindow::RecordingShell shell;
+    testsupport::RecordingShell shell;
     view::ViewScales scales;  // the main view's, which the shell hands out
     ScriptedSource source;
     filesets::FiberSet set{*ws, ini, shell};
