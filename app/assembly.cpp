@@ -6,12 +6,10 @@
 #include "dispersion/dispersion_panels.h"
 #include "excel/excel_output.h"
 #include "filesets/file_set_panels.h"
-#include "excel/core/excel_job_slots.h"
 #include "mainwindow/main_form.h"
 #include "print/print_output.h"
 #include "report/report_wizard.h"
 #include "reportrun/report_run_wizard.h"
-#include "reportrun/default_printer_link.h"
 
 namespace app {
 
@@ -49,47 +47,20 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     }
     parts.Batch->Settings = &settings;
     parts.Output->AttachFiberSet(parts.FileSets->Fibers());
-    // The wizard with its report job.
-    auto wizard = std::make_shared<reportrun::ReportRunWizard>(ws, settings);
+    // The wizard with its report job, over the window; the job's graphs
+    // are drawn in the window's view geometry.
+    auto wizard = std::make_shared<reportrun::ReportRunWizard>(
+        ws, settings, report::WizardWindow{form.get(), &look, mainwindow::MainForm::ProgramPrinter()},
+        form->Trace->View.Scales);
     parts.Report = wizard;
     form->Links.Report = parts.Report;
-    parts.Report->Host.ReturnVal = &form->ReportOutputDlgReturnVal;
-    parts.Report->Host.LoadedSetup = &form->bLoadedSetupOperationDlg;
-    parts.Report->Host.LoadedFiles = &form->bLoadedFileSelectDlg;
-    parts.Report->Host.Owner = form.get();
-    parts.Report->Host.Look = &look;
-    parts.Report->Host.LoadedOutput = &form->bLoadedReportOutputParamDlg;
-    parts.Report->Host.WizardPage = &form->ReportWizardPage;
-    parts.Report->Host.Printer = mainwindow::MainForm::ProgramPrinter();
     // The report wizard's printer choice lasts while the wizard is open.
-    auto reportPrinter = std::make_shared<reportrun::DefaultPrinter>();
-    reportrun::AttachProgramPrinter(*reportPrinter, mainwindow::MainForm::ProgramPrinter());
-    parts.Output->OnSaveDefaultPrinter = [reportPrinter] { reportPrinter->SaveDefaultPrinter(); };
-    parts.Output->OnRestoreDefaultPrinter = [reportPrinter] { reportPrinter->RestoreDefaultPrinter(); };
-    // The workbook reports: the wizard's checks and the start-up clean-up.
-    parts.Excel = std::make_shared<excel::ExcelOutput>(ws, parts.Report->State);
-    excel::ExcelOutput* workbooks = parts.Excel.get();
-    parts.Report->Host.IsExcelAvailable = [workbooks] { return workbooks->IsExcelAvailable(); };
-    parts.Report->Host.ExistTemplateFile = [workbooks] { return workbooks->ExistTemplateFile(); };
-    parts.Report->Host.CheckTemplateFile = [workbooks] { return workbooks->CheckTemplateFile(); };
-    parts.Report->Host.DeleteOldWorkFolders = [workbooks](bool warn) { workbooks->DeleteOldWorkFolders(warn); };
-    // The job's workbook outputs: the writers stop with the job and show
-    // their count in its progress window.
-    reportrun::ReportJob* job = &wizard->Job;
-    workbooks->Reports.Cancelled = [job] { return job->Cancelled(); };
-    workbooks->Reports.ShowProgress = [job](const QString& text) { job->Progress->SetProgressText(text); };
-    workbooks->Reports.ShowSpliceProgress = [job](const QString& text) { job->Progress->SetSpliceText(text); };
-    report::ReportState* reportState = &wizard->State;
-    // The Mapping and Error workbooks list the job's files; the assembly of
-    // the report workbooks stops with the job.
-    excel::ExcelJobHooks excelHooks{[reportState] { return reportState->Job.ReportOutFile; }};
-    excelHooks.Job = job;
-    workbooks->Divide.Cancelled = [job] { return job->Cancelled(); };
-    excelHooks.Divide = &workbooks->Divide;
-    excel::FillExcelOutputs(job->Outputs, workbooks->Reports, std::move(excelHooks));
-    // The job's trace graphs: the window's view geometry and the work folder.
-    wizard->Graphs.Scales = &form->Trace->View.Scales;
-    wizard->Graphs.WorkFolder = [workbooks] { return workbooks->Link.GetWorkFolder(); };
+    parts.Output->OnSaveDefaultPrinter = [wizard] { wizard->ProgramPrinter.SaveDefaultPrinter(); };
+    parts.Output->OnRestoreDefaultPrinter = [wizard] { wizard->ProgramPrinter.RestoreDefaultPrinter(); };
+    // The workbook reports over the wizard's report state and job: the
+    // wizard's checks and start-up clean-up, the job's workbook outputs.
+    parts.Excel = std::make_shared<excel::ExcelOutput>(ws, wizard->State, wizard->Job);
+    wizard->AttachWorkbooks(*parts.Excel, parts.Excel->Workbooks);
     // ---- Automation interface: the client's object over the window, the
     // report job and its graphs (in the window's view) ----
     parts.Automation = std::make_shared<automation::AutomationService>(ws, shell, *wizard);

@@ -14,7 +14,7 @@
 
 #include "bench/report_job_fixture.h"
 #include "core/slots/slot_ops.h"
-#include "excel/core/excel_job_slots.h"
+#include "excel/core/job_workbooks.h"
 #include "excel/core/excel_link.h"
 #include "excel/core/excel_reports.h"
 #include "excel/core/report_divide.h"
@@ -29,6 +29,16 @@
 #include "bench/qt_bench_main.h"
 
 namespace {
+
+// The link's host: English, no boxes, the report state's wavelength.
+class WavelengthHost : public excel::NoExcelHost {
+public:
+    explicit WavelengthHost(const report::ReportState& st) : st_(st) {}
+    std::int16_t CurrentFiberNo() override { return st_.GetCurrentFiberNo(); }
+
+private:
+    const report::ReportState& st_;
+};
 
 // Templates, settings and work-folder root in one temporary folder.
 struct Setup {
@@ -144,12 +154,15 @@ void BM_EventTableWorkbookReport200Fibres(benchmark::State& bs) {
     engine.ProcessEvents = [] {};
     reportrun::ReportJob job(ws, st, engine);
     excel::ExcelLink link(setup.services);
-    link.Services.CurrentFiberNo = [&st] { return st.GetCurrentFiberNo(); };
+    WavelengthHost host(st);
+    link.Services.Host = &host;
     excel::ExcelReports reports(link, st);
     excel::ReportDivide divide(link, st);
     const QString out = setup.dir.filePath(QStringLiteral("out/report.xlsx"));
     QDir().mkpath(setup.dir.filePath(QStringLiteral("out")));
-    excel::FillExcelOutputs(job.Outputs, reports, {[&out] { return out; }, nullptr, &divide});
+    st.Job.ReportOutFile = out;
+    excel::JobWorkbooks workbooks(reports, divide, job);
+    job.AttachWorkbooks(workbooks);
     report::ReportOutputParamVars& p = st.ReportOutputParam;
     p.Direction = 0;
     p.NumOfWave = 1;

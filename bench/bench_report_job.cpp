@@ -23,6 +23,25 @@ namespace {
 
 constexpr int kFibers = 100;
 
+// Printed reports that read every event row of the report's two traces and
+// print nothing.
+class RowReading : public reportrun::NoPrintedReports {
+public:
+    RowReading(model::Workspace& ws, report::ReportState& st) : ws_(ws), st_(st) {}
+    bool InitReportPage() override { return true; }
+    void PrintReport() override {
+        for (const int slot : {static_cast<int>(st_.ReportWaveNo), st_.ReportWaveNo + 4}) {
+            report::EventTableRow row;
+            for (int i = 0; i < ws_.WaveRec(slot).EventCount; ++i, ++Rows) st_.GetEventTableRow(slot, i, row);
+        }
+    }
+    std::int64_t Rows = 0;
+
+private:
+    model::Workspace& ws_;
+    report::ReportState& st_;
+};
+
 void BM_EventTableJob100FibersBothWays(benchmark::State& bs) {
     QTemporaryDir dir;
     if (!bench_report::WriteBothWayTraces(dir)) {
@@ -36,14 +55,8 @@ void BM_EventTableJob100FibersBothWays(benchmark::State& bs) {
     report::ReportState st(ws, settings);
     print::PrintEngine engine;
     engine.ProcessEvents = [] {};
-    reportrun::ReportJob job(ws, st, engine);
-    std::int64_t rows = 0;
-    job.Outputs.PrintReport = [&] {
-        for (const int slot : {static_cast<int>(st.ReportWaveNo), st.ReportWaveNo + 4}) {
-            report::EventTableRow row;
-            for (int i = 0; i < ws.WaveRec(slot).EventCount; ++i, ++rows) st.GetEventTableRow(slot, i, row);
-        }
-    };
+    RowReading printed(ws, st);
+    reportrun::ReportJob job(ws, st, engine, printed);
     report::ReportOutputParamVars& p = st.ReportOutputParam;
     p.Direction = 1;
     p.NumOfWave = 1;
@@ -59,7 +72,7 @@ void BM_EventTableJob100FibersBothWays(benchmark::State& bs) {
         if (engine.CancelFlag != 0 || job.LastResult != -1) bs.SkipWithError("the job did not finish");
         engine.Prn = nullptr;
     }
-    bs.counters["event_rows"] = static_cast<double>(rows);
+    bs.counters["event_rows"] = static_cast<double>(printed.Rows);
 }
 BENCHMARK(BM_EventTableJob100FibersBothWays)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
+#include "reportrun/core/printed_pages.h"
 #include "reportrun/core/report_page.h"
 #include "bench/report_job_fixture.h"
 #include "bench/qt_bench_main.h"
@@ -40,9 +41,9 @@ void BM_TraceSummaryJob200FibersBothWaysToPdf(benchmark::State& bs) {
     report::ReportState st(ws, settings);
     print::PrintEngine engine;
     engine.ProcessEvents = [] {};
-    reportrun::ReportJob job(ws, st, engine);
     reportrun::ReportPage page(engine, st);
-    reportrun::FillPrintedOutputs(job.Outputs, page);
+    reportrun::PrintedPages printed(page);
+    reportrun::ReportJob job(ws, st, engine, printed);
     report::ReportOutputParamVars& p = st.ReportOutputParam;
     p.Direction = 1;
     p.NumOfWave = 1;

@@ -1,13 +1,16 @@
 // The workbook reports as the program assembles them: the link to the
 // workbook component over the program's settings file, templates folder,
-// language and message boxes.
+// language, message boxes and report wavelength; the report job's workbook reports; the
+// wizard's checks before a workbook report.
 #pragma once
 
 #include <memory>
 
 #include "excel/core/excel_link.h"
 #include "excel/core/excel_reports.h"
+#include "excel/core/job_workbooks.h"
 #include "excel/core/report_divide.h"
+#include "report/core/workbook_checks.h"
 
 namespace model {
 class Workspace;
@@ -15,28 +18,44 @@ class Workspace;
 namespace report {
 class ReportState;
 }
+namespace reportrun {
+class ReportJob;
+}
 
 namespace excel {
 
-class ExcelOutput {
+class ExcelOutput : public report::WorkbookChecks, public ExcelHost {
 public:
-    // The work workbooks are named after the report state's wavelength.
-    ExcelOutput(const model::Workspace& ws, report::ReportState& state);
+    // The work workbooks are named after the report state's wavelength; the
+    // writers and the assembly stop with the job and show their count in its
+    // progress window.
+    ExcelOutput(const model::Workspace& ws, report::ReportState& state, reportrun::ReportJob& job);
 
     ExcelLink Link;
-    // The sheet writers; the report job sets their cancel test and progress
-    // text and reaches them through FillExcelOutputs (excel_job_slots.h).
+    // The sheet writers.
     ExcelReports Reports;
     // The assembly of the report workbooks from the work workbooks and
-    // graphs; reached the same way.
+    // graphs.
     ReportDivide Divide;
+    // What the report job writes through.
+    JobWorkbooks Workbooks;
 
     // The wizard's checks before a workbook report, true for -1.
-    bool IsExcelAvailable() { return Link.IsExcelAvailable() == kTrue; }
-    bool ExistTemplateFile() { return Link.ExistTemplateFile() == kTrue; }
-    bool CheckTemplateFile() { return Link.CheckTemplateFile() == kTrue; }
+    bool IsExcelAvailable() override { return Link.IsExcelAvailable() == kTrue; }
+    bool ExistTemplateFile() override { return Link.ExistTemplateFile() == kTrue; }
+    bool CheckTemplateFile() override { return Link.CheckTemplateFile() == kTrue; }
     // The start-up's removal of the work folders earlier runs left.
-    void DeleteOldWorkFolders(bool warn) { Link.DeleteOldWorkFolders(warn); }
+    void DeleteOldWorkFolders(bool warn) override { Link.DeleteOldWorkFolders(warn); }
+
+    // The link's host: the program's language, message boxes and the report
+    // state's wavelength.
+    int LangOffset() override;
+    int Message(const QString& text, BoxButtons buttons, BoxIcon icon) override;
+    std::int16_t CurrentFiberNo() override;
+
+private:
+    const model::Workspace& ws_;
+    report::ReportState& state_;
 };
 
 // Message boxes of the link shown by platform::MsgBox.

@@ -17,11 +17,7 @@ struct MainFormFlags {
     std::int16_t TitleFlag = 0;
     std::int16_t MustMeas = 0;
     std::int16_t MustDraw = 0;
-    std::int16_t ReportOutputDlgReturnVal = 0;
     std::int16_t ActiveFrontFlag = 0;
-    std::int16_t bLoadedSetupOperationDlg = 0;
-    std::int16_t bLoadedFileSelectDlg = 0;
-    std::int16_t bLoadedReportOutputParamDlg = 0;
     std::array<std::int16_t, 2> BusyFlag{};
     std::int16_t CDScaleBusy = 0;
     std::int16_t MinimizedFlag = 0;
@@ -74,8 +70,6 @@ struct MainFormFlags {
     // What the display-conditions dialog changed at its last OK (bit 0 the
     // distance unit).
     std::int16_t DispChangeMask = 0;
-    // The page of the report wizard shown next (1..4).
-    std::int16_t ReportWizardPage = 0;
     // The pair choice window's open flag and its mode (0 the difference pair).
     std::int16_t SelWaveFlag = 0;
     std::int16_t SelWaveMode = 0;

@@ -155,7 +155,6 @@ void MainForm::Load() {
     if (Instance->TryAcquire()) Links.Report->DeleteOldWorkFolders(true);
 
     SetCaptions();
-    ReportOutputDlgReturnVal = 0;
     const int checked = CheckedSizeItem(ini.WindowSize);
     for (int i = 0; i < 3; ++i) MenuSizeItem[i]->setChecked(i == checked);
     LoadMouseIcons();

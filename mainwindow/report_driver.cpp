@@ -16,7 +16,7 @@ namespace mainwindow {
 
 void MainForm::Menu_ReportOutput() {
     ReportLink& h = *Links.Report;
-    ReportWizardPage = 1;
+    h.SetWizardPage(1);
     reportWizardOpen_ = true;
     const ui::TopMostPause pause(FloatWins);
     setEnabled(false);
@@ -24,8 +24,8 @@ void MainForm::Menu_ReportOutput() {
     h.LoadReportOutputParam();
 
     for (;;) {
-        ReportOutputDlgReturnVal = 0;
-        const int page = ReportWizardPage;
+        h.SetPageAnswer(0);
+        const int page = h.WizardPage();
         if (page == 1) {
             h.SetupOperationDlg();
         } else if (page == 2) {
@@ -41,27 +41,24 @@ void MainForm::Menu_ReportOutput() {
                              this);
             break;
         }
-        const int answer = ReportOutputDlgReturnVal;
+        const int answer = h.PageAnswer();
         if (answer == 0) break;
         // A page may have changed the counter before it closed (an Execute
         // that stops sets 2 so that page 3 shows again): move on from it.
-        const int now = ReportWizardPage;
+        const int now = h.WizardPage();
         if (answer == 1 && now == 3) {
-            ReportWizardPage = 4;
+            h.SetWizardPage(4);
             h.ReportPrOutDlg();
-            if (ReportWizardPage == 4) break;  // the job finished
+            if (h.WizardPage() == 4) break;  // the job finished
         } else if (answer == 1) {
-            ReportWizardPage = static_cast<std::int16_t>(now + 1);
+            h.SetWizardPage(now + 1);
         } else if (answer == 2) {
-            ReportWizardPage = static_cast<std::int16_t>(now - 1);
+            h.SetWizardPage(now - 1);
         }
     }
 
-    std::int16_t* loaded[3] = {&bLoadedSetupOperationDlg, &bLoadedFileSelectDlg, &bLoadedReportOutputParamDlg};
-    for (int i = 0; i < 3; ++i) {
-        if (*loaded[i] != -1) continue;
-        h.UnloadReportPage(i + 1);
-        *loaded[i] = 0;
+    for (int page = 1; page <= 3; ++page) {
+        if (h.PageLoaded(page)) h.UnloadReportPage(page);
     }
     Links.Output->RestoreDefaultPrinter();
     setEnabled(true);

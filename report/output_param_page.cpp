@@ -46,9 +46,9 @@ std::int16_t Flag(bool on) { return on ? -1 : 0; }
 
 }  // namespace
 
-ReportOutputParamDlg::ReportOutputParamDlg(ReportState& st, const WizardHost& host)
+ReportOutputParamDlg::ReportOutputParamDlg(ReportState& st, WizardHost& host)
     : QDialog(host.Owner, kPageFlags), st_(st), host_(host) {
-    if (host_.LoadedOutput) *host_.LoadedOutput = -1;
+    host_.Steps.LoadedOutput = -1;
     setObjectName(N("ReportOutputParamDlg"));
     setModal(true);
     Layout();
@@ -56,9 +56,7 @@ ReportOutputParamDlg::ReportOutputParamDlg(ReportState& st, const WizardHost& ho
     InitReportOutputParamDlg();
 }
 
-ReportOutputParamDlg::~ReportOutputParamDlg() {
-    if (host_.LoadedOutput) *host_.LoadedOutput = 0;
-}
+ReportOutputParamDlg::~ReportOutputParamDlg() { host_.Steps.LoadedOutput = 0; }
 
 QLineEdit* ReportOutputParamDlg::MakeBox(QWidget* parent, const char* name, NumBox kind, int l, int t, int w, int h) {
     auto* box = ui::design::Make<QLineEdit>(parent, N(name), l, t, w, h);
@@ -686,27 +684,27 @@ void ReportOutputParamDlg::Execute() {
 void ReportOutputParamDlg::ExecuteSteps() {
     StorePageValues();
     st_.SaveReportOutputParam();
-    if (host_.ReturnVal) *host_.ReturnVal = 1;
+    host_.Steps.ReturnVal = 1;
     hide();
     const ReportOutputParamVars& p = st_.ReportOutputParam;
     const bool workbook = p.ReportDevice == 1;
     if (p.OutputWaveOn == 0 && p.OutputReportOn == 0) {
-        if (host_.ReturnVal) *host_.ReturnVal = 0;
+        host_.Steps.ReturnVal = 0;
         if (p.InkeepSelectFiles == 0) st_.ClearAllReportFileLists();
         UnloadRequested = true;
         return;
     }
     if (workbook) QApplication::setOverrideCursor(Qt::WaitCursor);
     auto stop = [&](bool unload) {
-        if (host_.WizardPage) *host_.WizardPage = 2;
+        host_.Steps.Page = 2;
         UnloadRequested = unload;
         if (workbook) QApplication::restoreOverrideCursor();
     };
     if (workbook) {
-        const bool available = host_.IsExcelAvailable ? host_.IsExcelAvailable() : true;
+        const bool available = host_.Workbooks->IsExcelAvailable();
         int failed = !available ? 6506 : 0;
-        if (failed == 0 && !(host_.ExistTemplateFile && host_.ExistTemplateFile())) failed = 6514;
-        if (failed == 0 && host_.CheckTemplateFile && !host_.CheckTemplateFile()) failed = 6515;
+        if (failed == 0 && !host_.Workbooks->ExistTemplateFile()) failed = 6514;
+        if (failed == 0 && !host_.Workbooks->CheckTemplateFile()) failed = 6515;
         if (failed != 0) {
             // Nothing was output: the file lists stay whatever keep-selection says.
             platform::MsgBox(platform::LoadResString(st_.Ws.LangOffset + failed), platform::MsgButtons::OK,
@@ -729,7 +727,7 @@ void ReportOutputParamDlg::ExecuteSteps() {
 void ReportOutputParamDlg::Prior() {
     if (!CheckFocusedBox()) return;
     StorePageValues();
-    if (host_.ReturnVal) *host_.ReturnVal = 2;
+    host_.Steps.ReturnVal = 2;
     hide();
     done(QDialog::Accepted);
 }

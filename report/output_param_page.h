@@ -32,7 +32,7 @@ struct WizardHost;
 class ReportOutputParamDlg : public QDialog {
     Q_OBJECT
 public:
-    ReportOutputParamDlg(ReportState& st, const WizardHost& host);
+    ReportOutputParamDlg(ReportState& st, WizardHost& host);
     ~ReportOutputParamDlg() override;
 
     // Prepares the lists, tabs and site B for the set-up, checks the stored
@@ -124,7 +124,7 @@ private:
     QString ChooseOutput(bool& chosen);
 
     ReportState& st_;
-    const WizardHost& host_;
+    WizardHost& host_;
     std::array<NumBox, 16> boxKinds_{};
     std::array<QLineEdit*, 16> boxes_{};
     int boxCount_ = 0;

@@ -7,6 +7,24 @@
 
 namespace report {
 
+ReportWizard::ReportWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings, WizardWindow window)
+    : State(ws, settings) {
+    Host.Settings = &settings;
+    Host.Owner = window.Owner;
+    Host.Look = window.Look;
+    Host.Printer = window.Printer;
+}
+
+void ReportWizard::AttachWorkbookChecks(WorkbookChecks& checks) {
+    Q_ASSERT(Host.Workbooks == &NoWorkbookChecks::Instance());
+    Host.Workbooks = &checks;
+}
+
+bool ReportWizard::PageLoaded(int page) const {
+    const WizardSteps& s = Host.Steps;
+    return (page == 1 ? s.LoadedSetup : page == 2 ? s.LoadedFiles : page == 3 ? s.LoadedOutput : 0) == -1;
+}
+
 ReportWizard::~ReportWizard() {
     delete SetupPage.data();
     delete FilePage.data();
@@ -42,9 +60,14 @@ void ReportWizard::FileSelectDlg() {
 }
 
 void ReportWizard::UnloadReportPage(int page) {
+    WizardSteps& s = Host.Steps;
     if (page == 1) delete SetupPage.data();
     if (page == 2) delete FilePage.data();
     if (page == 3) delete OutputPage.data();
+    // Down also when the window had taken the page with it.
+    if (page == 1) s.LoadedSetup = 0;
+    if (page == 2) s.LoadedFiles = 0;
+    if (page == 3) s.LoadedOutput = 0;
 }
 
 void ReportWizard::InitReportOutputParamDlg() {

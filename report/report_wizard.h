@@ -1,5 +1,8 @@
 // The report subsystem as the main window sees it: the wizard's link over
-// the report state.
+// the report state. The wizard owns its steps (the page answer, the page
+// shown next, the loaded flags), which the window's page loop reads through
+// the link; it gets the window it shows its pages over when it is made and
+// the workbook checks once the workbook link is made.
 #pragma once
 
 #include <QPointer>
@@ -11,11 +14,17 @@
 
 namespace report {
 
+// The window the wizard's pages show over: the owner, its look (a plain
+// look when null) and the program's printer.
+struct WizardWindow {
+    QWidget* Owner = nullptr;
+    const ui::WindowLook* Look = nullptr;
+    QPrinter* Printer = nullptr;
+};
+
 class ReportWizard : public mainwindow::ReportLink {
 public:
-    ReportWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings) : State(ws, settings) {
-        Host.Settings = &settings;
-    }
+    ReportWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings, WizardWindow window = {});
     ~ReportWizard() override;
 
     void LoadReportOutputParam() override { State.LoadReportOutputParam(); }
@@ -28,13 +37,22 @@ public:
     // The output parameters page.
     void InitReportOutputParamDlg() override;
     void ReportOutputParamDlg() override;
-    void DeleteOldWorkFolders(bool warn) override {
-        if (Host.DeleteOldWorkFolders) Host.DeleteOldWorkFolders(warn);
-    }
+    void DeleteOldWorkFolders(bool warn) override { Host.Workbooks->DeleteOldWorkFolders(warn); }
+
+    // The steps.
+    int PageAnswer() const override { return Host.Steps.ReturnVal; }
+    void SetPageAnswer(int answer) override { Host.Steps.ReturnVal = static_cast<std::int16_t>(answer); }
+    int WizardPage() const override { return Host.Steps.Page; }
+    void SetWizardPage(int page) override { Host.Steps.Page = static_cast<std::int16_t>(page); }
+    bool PageLoaded(int page) const override;
+
+    // Attaches the workbook link's checks, once: the link is made after the
+    // wizard (it reads the wizard's report state).
+    void AttachWorkbookChecks(WorkbookChecks& checks);
 
     ReportState State;
-    // Set by the program's assembly: the window's answer and loaded flags,
-    // the owner and the look.
+    // What the pages share: the steps, the window, the settings and the
+    // checks.
     WizardHost Host;
     // The loaded pages. They are children of the owner window, so a page
     // the window took with it reads as null here.

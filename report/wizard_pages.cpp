@@ -82,9 +82,9 @@ protected:
 // ---------------------------------------------------------------------------
 // Operation set-up page
 
-SetupOperationDlg::SetupOperationDlg(ReportState& st, const WizardHost& host)
+SetupOperationDlg::SetupOperationDlg(ReportState& st, WizardHost& host)
     : QDialog(host.Owner, kPageFlags), st_(st), host_(host) {
-    if (host_.LoadedSetup) *host_.LoadedSetup = -1;
+    host_.Steps.LoadedSetup = -1;
     setObjectName(N("SetupOperationDlg"));
     setWindowTitle(Text(st, 6410));
     setModal(true);
@@ -138,9 +138,7 @@ SetupOperationDlg::SetupOperationDlg(ReportState& st, const WizardHost& host)
     ShowStored();
 }
 
-SetupOperationDlg::~SetupOperationDlg() {
-    if (host_.LoadedSetup) *host_.LoadedSetup = 0;
-}
+SetupOperationDlg::~SetupOperationDlg() { host_.Steps.LoadedSetup = 0; }
 
 void SetupOperationDlg::ShowStored() {
     const ReportOutputParamVars& p = st_.ReportOutputParam;
@@ -179,7 +177,7 @@ bool SetupOperationDlg::ApplySetupOperation() {
 
 void SetupOperationDlg::Next() {
     if (!ApplySetupOperation()) return;
-    if (host_.ReturnVal) *host_.ReturnVal = 1;
+    host_.Steps.ReturnVal = 1;
     hide();
     done(QDialog::Accepted);
 }
@@ -196,9 +194,9 @@ void SetupOperationDlg::reject() { Cancel(); }
 // ---------------------------------------------------------------------------
 // File selection page
 
-FileSelectDlg::FileSelectDlg(ReportState& st, const WizardHost& host, std::vector<platform::Volume> volumes)
+FileSelectDlg::FileSelectDlg(ReportState& st, WizardHost& host, std::vector<platform::Volume> volumes)
     : QDialog(host.Owner, kPageFlags), Sel(st), st_(st), host_(host) {
-    if (host_.LoadedFiles) *host_.LoadedFiles = -1;
+    host_.Steps.LoadedFiles = -1;
     setObjectName(N("FileSelectDlg"));
     setWindowTitle(Text(st, 6429));
     setModal(true);
@@ -343,9 +341,7 @@ FileSelectDlg::FileSelectDlg(ReportState& st, const WizardHost& host, std::vecto
     SetupFileListColumns(true);
 }
 
-FileSelectDlg::~FileSelectDlg() {
-    if (host_.LoadedFiles) *host_.LoadedFiles = 0;
-}
+FileSelectDlg::~FileSelectDlg() { host_.Steps.LoadedFiles = 0; }
 
 int FileSelectDlg::Ask(int message) {
     platform::MsgButtons buttons = platform::MsgButtons::OK;
@@ -696,7 +692,7 @@ void FileSelectDlg::Next() {
         return;
     }
     Sel.SelectedSlot = -1;
-    if (host_.ReturnVal) *host_.ReturnVal = 1;
+    host_.Steps.ReturnVal = 1;
     hide();
     done(QDialog::Accepted);
 }
@@ -704,14 +700,14 @@ void FileSelectDlg::Next() {
 void FileSelectDlg::Prior() {
     StoreFolder(false);
     Sel.SelectedSlot = -1;
-    if (host_.ReturnVal) *host_.ReturnVal = 2;
+    host_.Steps.ReturnVal = 2;
     hide();
     done(QDialog::Accepted);
 }
 
 void FileSelectDlg::reject() {
     st_.DropOtherWavelengthFiles();
-    if (host_.ReturnVal) *host_.ReturnVal = 0;
+    host_.Steps.ReturnVal = 0;
     UnloadRequested = true;
     hide();
     done(QDialog::Rejected);

@@ -13,6 +13,7 @@
 
 #include "platform/volumes.h"
 #include "report/core/wizard_rules.h"
+#include "report/core/workbook_checks.h"
 
 class QGroupBox;
 class QLabel;
@@ -42,38 +43,39 @@ namespace report {
 
 class ReportState;
 
-// What the pages use of the main window: the answer and loaded flags the
-// step driver reads, the owner and the look, the settings block.
+// The wizard's steps, which its pages set and the main window's page loop
+// reads: the answer of the page that closed (0 cancel, 1 next, 2 prior),
+// the page shown next (1..4) and the loaded flags of pages 1..3 (-1 loaded).
+struct WizardSteps {
+    std::int16_t ReturnVal = 0;
+    std::int16_t Page = 0;
+    std::int16_t LoadedSetup = 0;
+    std::int16_t LoadedFiles = 0;
+    std::int16_t LoadedOutput = 0;
+};
+
+// What the pages share with their wizard: the steps, the owner window, the
+// look and the settings block, the program's printer and the workbook
+// checks.
 struct WizardHost {
-    std::int16_t* ReturnVal = nullptr;
-    std::int16_t* LoadedSetup = nullptr;
-    std::int16_t* LoadedFiles = nullptr;
+    WizardSteps Steps;
     QWidget* Owner = nullptr;
     const ui::WindowLook* Look = nullptr;
     mainwindow::MainSettingsState* Settings = nullptr;
-    std::int16_t* LoadedOutput = nullptr;
-    std::int16_t* WizardPage = nullptr;  // the driver's ReportWizardPage
     // The program's printer, which the printer dialog chooses.
     QPrinter* Printer = nullptr;
-    // Stand-ins for tests: the printer dialog (true when a printer was
-    // chosen) and the workbook's save dialog (the path, empty when
-    // cancelled) from the folder with the filter.
+    WorkbookChecks* Workbooks = &NoWorkbookChecks::Instance();
+    // A test's scripted answers in place of the modal dialogs: the printer
+    // dialog (true when a printer was chosen) and the workbook's save dialog
+    // (the path, empty when cancelled) from the folder with the filter.
     std::function<bool(QPrinter*)> ShowPrinterDialog;
     std::function<QString(const QString&, const QString&)> SaveFileDialog;
-    // The workbook checks, filled by the workbook link; unset, the program
-    // is taken as available and the template as missing.
-    std::function<bool()> IsExcelAvailable;
-    std::function<bool()> ExistTemplateFile;
-    std::function<bool()> CheckTemplateFile;
-    // The start-up's removal of old report work folders, filled by the
-    // workbook link; unset, nothing is removed.
-    std::function<void(bool warn)> DeleteOldWorkFolders;
 };
 
 class SetupOperationDlg : public QDialog {
     Q_OBJECT
 public:
-    SetupOperationDlg(ReportState& st, const WizardHost& host);
+    SetupOperationDlg(ReportState& st, WizardHost& host);
     ~SetupOperationDlg() override;
 
     // The stored settings on the option groups (load, and Cancel of 8141).
@@ -97,14 +99,14 @@ private:
     void Cancel();
 
     ReportState& st_;
-    WizardHost host_;
+    WizardHost& host_;
 };
 
 class FileSelectDlg : public QDialog {
     Q_OBJECT
 public:
     // volumes: the drive box's volumes; empty for the machine's own.
-    FileSelectDlg(ReportState& st, const WizardHost& host, std::vector<platform::Volume> volumes = {});
+    FileSelectDlg(ReportState& st, WizardHost& host, std::vector<platform::Volume> volumes = {});
     ~FileSelectDlg() override;
 
     // Prepares the page before each showing.
@@ -200,7 +202,7 @@ private:
     void AfterDrop(int d);
 
     ReportState& st_;
-    WizardHost host_;
+    WizardHost& host_;
     QString lastDrive_;
     bool listBusy_ = false;
     bool driveBusy_ = false;

@@ -46,12 +46,10 @@ void ApplyPrinterChoice(QPrinter& printer, const PrinterChoice& c) {
 
 QStringList InstalledPrinterNames() { return QPrinterInfo::availablePrinterNames(); }
 
-void AttachProgramPrinter(DefaultPrinter& keeper, QPrinter* printer) {
-    keeper.Read = [printer] { return printer ? ReadPrinterChoice(*printer) : PrinterChoice{}; };
-    keeper.Installed = [] { return InstalledPrinterNames(); };
-    keeper.Apply = [printer](const PrinterChoice& c) {
-        if (printer) ApplyPrinterChoice(*printer, c);
-    };
+PrinterChoice ProgramPrinterAccess::Read() { return printer_ ? ReadPrinterChoice(*printer_) : PrinterChoice{}; }
+
+void ProgramPrinterAccess::Apply(const PrinterChoice& choice) {
+    if (printer_) ApplyPrinterChoice(*printer_, choice);
 }
 
 }  // namespace reportrun

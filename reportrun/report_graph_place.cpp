@@ -1,6 +1,7 @@
 #include "reportrun/report_graph_place.h"
 
 #include <QDir>
+#include <functional>
 #include <utility>
 
 #include "mainwindow/core/result_texts.h"
@@ -12,7 +13,6 @@
 #include "model/workspace.h"
 #include "platform/printer.h"
 #include "report/core/report_state.h"
-#include "reportrun/core/report_outputs.h"
 #include "reportrun/core/report_page.h"
 
 namespace reportrun {
@@ -54,8 +54,9 @@ QString ReportWaveFileName(const QString& folder, std::int16_t w, std::int16_t n
     return dir + QStringLiteral("TmpMetaFile_%1_%2.png").arg(w).arg(n, 4, 10, QLatin1Char('0'));
 }
 
-ReportGraphs::ReportGraphs(report::ReportState& st, ReportPage& page, mainwindow::MainSettingsState& settings)
-    : St(st), Page(page), Settings(settings), Scales(&ownScales_) {}
+ReportGraphs::ReportGraphs(report::ReportState& st, ReportPage& page, mainwindow::MainSettingsState& settings,
+                           view::ViewScales* scales)
+    : St(st), Page(page), Settings(settings), Scales(scales ? scales : &ownScales_) {}
 
 WaveGraphContext ReportGraphs::Context() const {
     WaveGraphContext ctx(St.Ws, St, Scales->ScaleState);
@@ -157,7 +158,8 @@ void ReportGraphs::GetReportWaveCaption(int slot, WaveCaptionLines& lines, WaveC
     lines[3] = RangeLine(d);
 }
 
-std::int16_t ReportGraphs::MakeReportWaveMetaFile(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
+std::int16_t ReportGraphs::MakeReportWaveMetaFile(const QString& folder, std::int16_t w, bool pair, std::int16_t n,
+                                                  std::int16_t direction) {
     model::Workspace& ws = St.Ws;
     view::ViewStateKeeper keep(ws, *Scales);
     const int slot = SlotOf(w, direction);
@@ -166,7 +168,6 @@ std::int16_t ReportGraphs::MakeReportWaveMetaFile(std::int16_t w, bool pair, std
     WaveCaptionNames names;
     GetReportWaveCaption(slot, lines, names, pair);
     PrepareView(ws, *Scales, slot, pair);
-    const QString folder = WorkFolder ? WorkFolder() : QString();
     if (folder.isEmpty()) return 0;
     WaveGraphContext ctx = Context();
     const QString name = ReportWaveFileName(folder, w, n);
@@ -241,15 +242,6 @@ void ReportGraphs::PrintReportWave(std::int16_t w, bool pair, std::int32_t waves
         PrintWaveGraph2(ctx, Page.Prn(), l, t, r, b, slot, slot + 4);
     else
         PrintWaveGraph(ctx, Page.Prn(), l, t, r, b, slot);
-}
-
-void FillGraphOutputs(ReportOutputs& outputs, ReportGraphs& graphs) {
-    outputs.PrintReportWave = [&graphs](std::int16_t w, bool pair, std::int32_t perPage, std::int16_t direction) {
-        graphs.PrintReportWave(w, pair, perPage, direction);
-    };
-    outputs.MakeReportWaveMetaFile = [&graphs](std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
-        return graphs.MakeReportWaveMetaFile(w, pair, n, direction);
-    };
 }
 
 }  // namespace reportrun

@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 #include "reportrun/report_graph.h"
 #include "view/core/view_scale.h"
@@ -19,7 +18,6 @@ struct MainSettingsState;
 namespace reportrun {
 
 class ReportPage;
-struct ReportOutputs;
 
 // The caption values of one graph.
 struct ReportWaveCaptionData {
@@ -40,18 +38,18 @@ QString ReportWaveFileName(const QString& folder, std::int16_t w, std::int16_t n
 
 class ReportGraphs {
 public:
-    ReportGraphs(report::ReportState& st, ReportPage& page, mainwindow::MainSettingsState& settings);
+    // scales: the window's view geometry; null for a scale state of its own.
+    ReportGraphs(report::ReportState& st, ReportPage& page, mainwindow::MainSettingsState& settings,
+                 view::ViewScales* scales = nullptr);
 
     report::ReportState& St;
     ReportPage& Page;
     mainwindow::MainSettingsState& Settings;
-    // The window's view geometry; a scale state of its own until set.
-    view::ViewScales* Scales;
-    // The work folder of the workbook job (with or without its trailing "/").
-    std::function<QString()> WorkFolder;
-
-    // -1 written, 0 failed.
-    std::int16_t MakeReportWaveMetaFile(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction);
+    view::ViewScales* const Scales;
+    // The picture in folder, the work folder of the workbook job (with or
+    // without its trailing "/"); -1 written, 0 failed (also with no folder).
+    std::int16_t MakeReportWaveMetaFile(const QString& folder, std::int16_t w, bool pair, std::int16_t n,
+                                        std::int16_t direction);
     void PrintReportWave(std::int16_t w, bool pair, std::int32_t wavesPerPageIndex, std::int16_t direction);
 
     ReportWaveCaptionData GetReportWaveCaptionData(int slot, bool pair) const;
@@ -81,8 +79,5 @@ private:
     QString RangeLine(const ReportWaveCaptionData& d) const;
     view::ViewScales ownScales_;
 };
-
-// Fills the report job's graph slots.
-void FillGraphOutputs(ReportOutputs& outputs, ReportGraphs& graphs);
 
 }  // namespace reportrun

@@ -8,8 +8,6 @@
 #include "platform/widgets/colors.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/qt_printer.h"
-#include "reportrun/core/printed_error_list.h"
-#include "reportrun/error_file_list_dlg.h"
 #include "reportrun/report_pr_out_dlg.h"
 #include "ui/modal_dialog.h"
 #include "ui/print_messages.h"
@@ -17,25 +15,38 @@
 
 namespace reportrun {
 
+namespace {
+
+const ui::WindowLook& LookOf(const report::WizardWindow& window) {
+    static const ui::WindowLook kPlainLook;
+    return window.Look ? *window.Look : kPlainLook;
+}
+
+}  // namespace
+
+ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings,
+                                 report::WizardWindow window, view::ViewScales& scales)
+    : ReportRunWizard(ws, settings, window, &scales) {}
+
 ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings)
-    : report::ReportWizard(ws, settings), Job(ws, State, Engine), Page(Engine, State), Graphs(State, Page, settings) {
-    FillPrintedOutputs(Job.Outputs, Page);
-    FillGraphOutputs(Job.Outputs, Graphs);
-    FillPrintedErrorListOutput(Job.Outputs, Page, Job);
+    : ReportRunWizard(ws, settings, {}, nullptr) {}
+
+ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings,
+                                 report::WizardWindow window, view::ViewScales* scales)
+    : report::ReportWizard(ws, settings, window),
+      Page(Engine, State),
+      Graphs(State, Page, settings, scales),
+      Printed(Page, Graphs, LookOf(window), window.Owner),
+      JobOwner(window.Owner),
+      Job(ws, State, Engine, Printed, JobOwner),
+      PrinterAccess(window.Printer),
+      ProgramPrinter(PrinterAccess) {
+    Job.WizardPage = &Host.Steps.Page;
     MakePrinter = [](QPrinter* printer) {
         return printer ? platform::MakePrinter(printer) : std::unique_ptr<platform::Printer>();
     };
     Job.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    Job.WindowTextColor = [] { return platform::BgrFromColor(QApplication::palette().color(QPalette::WindowText)); };
-    Job.WindowBackColor = [] { return platform::BgrFromColor(QApplication::palette().color(QPalette::Window)); };
-    Job.MsgBox = [this](const QString& text, JobMsg buttons) {
-        return platform::MsgBox(
-            text,
-            buttons == JobMsg::AbortRetryIgnore ? platform::MsgButtons::AbortRetryIgnore : platform::MsgButtons::OK,
-            platform::MsgIcon::Warning, QString(), Host.Owner);
-    };
     Engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    Job.Outputs.ErrorFileListDlg = [this] { ShowErrorFileListDlg(Job, Host.Look, Host.Owner); };
     Engine.ShowPrinterError = [this](const platform::PrinterError& e) {
         ui::PrinterErrorMsg(e, Engine.Prn ? Engine.Prn->Target() : platform::PrinterTarget{}, State.Ws.LangOffset,
                             Host.Owner);
@@ -44,9 +55,27 @@ ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsS
 
 ReportRunWizard::~ReportRunWizard() = default;
 
+int OwnerWindow::MsgBox(const QString& text, JobMsg buttons) {
+    return platform::MsgBox(
+        text, buttons == JobMsg::AbortRetryIgnore ? platform::MsgButtons::AbortRetryIgnore : platform::MsgButtons::OK,
+        platform::MsgIcon::Warning, QString(), owner_);
+}
+
+std::uint32_t OwnerWindow::WindowTextColor() {
+    return platform::BgrFromColor(QApplication::palette().color(QPalette::WindowText));
+}
+
+std::uint32_t OwnerWindow::WindowBackColor() {
+    return platform::BgrFromColor(QApplication::palette().color(QPalette::Window));
+}
+
+void ReportRunWizard::AttachWorkbooks(report::WorkbookChecks& checks, WorkbookReports& reports) {
+    AttachWorkbookChecks(checks);
+    Job.AttachWorkbooks(reports);
+}
+
 void ReportRunWizard::ReportPrOutDlg() {
     Engine.LangOffset = State.Ws.LangOffset;
-    if (Host.WizardPage) Job.WizardPage = Host.WizardPage;
     std::unique_ptr<platform::Printer> printer;
     if (State.ReportOutputParam.ReportDevice == 0) printer = MakePrinter(Host.Printer);
     Engine.Prn = printer.get();

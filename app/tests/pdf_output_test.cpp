@@ -133,7 +133,7 @@ TEST_F(PdfOutputTest, PrintedReportAsksBeforeReplacingThePdf) {
         } else if (qobject_cast<report::FileSelectDlg*>(&page)) {
             testing_app::ListOneFibre(state, dir.filePath(QStringLiteral("fibre1.dat")),
                                       dir.filePath(QStringLiteral("ref.dat")));
-            form->ReportOutputDlgReturnVal = 1;
+            parts->Report->Host.Steps.ReturnVal = 1;
         } else if (auto* out = qobject_cast<report::ReportOutputParamDlg*>(&page)) {
             // The second visit follows the No: the page is shown again.
             if (++outputVisits == 2) afterNo = PdfBytes();

@@ -51,7 +51,7 @@ TEST_F(ProgramTest, AnEventTableWorkbookReportLandsInTheChosenFolder) {
         } else if (qobject_cast<report::FileSelectDlg*>(&page)) {
             testing_app::ListOneFibre(state, data.filePath(QStringLiteral("fibre1.dat")),
                                       data.filePath(QStringLiteral("ref.dat")));
-            form->ReportOutputDlgReturnVal = 1;
+            parts->Report->Host.Steps.ReturnVal = 1;
         } else if (auto* o = qobject_cast<report::ReportOutputParamDlg*>(&page)) {
             if (++outputVisits > 1) {
                 o->CancelButton->click();

@@ -13,15 +13,11 @@ ExcelLink::ExcelLink(ExcelServices services) : Services(std::move(services)) {}
 
 ExcelLink::~ExcelLink() = default;
 
-QString ExcelLink::Res(int n) const {
-    const int offset = Services.LangOffset ? Services.LangOffset() : 20000;
-    return platform::LoadResString(offset + n);
-}
+QString ExcelLink::Res(int n) const { return platform::LoadResString(Services.Host->LangOffset() + n); }
 
 int ExcelLink::Show(const QString& text, BoxButtons buttons, BoxIcon icon) {
     ++MessagesShown;
-    if (Services.Message) return Services.Message(text, buttons, icon);
-    return buttons == BoxButtons::OK ? kBoxOK : kBoxCancel;
+    return Services.Host->Message(text, buttons, icon);
 }
 
 // ---- Instance
@@ -58,7 +54,7 @@ QString ExcelLink::GetTemplatePath() const {
     platform::IniFile ini(Services.SettingsPath);
     QString name = ini.ReadString(QStringLiteral("Template"), QStringLiteral("FileName"), QString(), 256);
     if (name.isEmpty()) {
-        const int offset = Services.LangOffset ? Services.LangOffset() : 20000;
+        const int offset = Services.Host->LangOffset();
         name =
             offset == platform::kLangJapanese ? QStringLiteral("Template_J.xltx") : QStringLiteral("Template_E.xltx");
         ini.WriteString(QStringLiteral("Template"), QStringLiteral("FileName"), name);
@@ -121,7 +117,7 @@ void ExcelLink::ExcelOutputEnd() {
 QString ExcelLink::GetWorkFileName(std::int16_t number) {
     const QString folder = GetWorkFolder();
     if (folder.isEmpty()) return {};
-    const int fiber = Services.CurrentFiberNo ? Services.CurrentFiberNo() : 1;
+    const int fiber = Services.Host->CurrentFiberNo();
     return folder +
            QStringLiteral("WorkFile%1_%2.tmp").arg(fiber).arg(static_cast<int>(number), 4, 10, QLatin1Char('0'));
 }

@@ -37,6 +37,33 @@ inline constexpr int kBoxOK = 1;
 inline constexpr int kBoxCancel = 2;
 inline constexpr int kBoxRetry = 4;
 
+// What the link asks of the program while it runs.
+class ExcelHost {
+public:
+    virtual ~ExcelHost() = default;
+    // The language offset (10000 Japanese, 20000 English).
+    virtual int LangOffset() = 0;
+    // Shows a message box and gives the button's result code.
+    virtual int Message(const QString& text, BoxButtons buttons, BoxIcon icon) = 0;
+    // The report wavelength (1..3) of the work workbook names.
+    virtual std::int16_t CurrentFiberNo() = 0;
+};
+
+// No program: English, no box shown (answered OK, or Cancel for
+// Retry/Cancel), wavelength 1.
+class NoExcelHost : public ExcelHost {
+public:
+    int LangOffset() override { return 20000; }
+    int Message(const QString&, BoxButtons buttons, BoxIcon) override {
+        return buttons == BoxButtons::OK ? kBoxOK : kBoxCancel;
+    }
+    std::int16_t CurrentFiberNo() override { return 1; }
+    static NoExcelHost& Instance() {
+        static NoExcelHost none;
+        return none;
+    }
+};
+
 // What the link needs of the program, set by its owner.
 struct ExcelServices {
     // The settings file (section "Template").
@@ -46,15 +73,11 @@ struct ExcelServices {
     // The folder the work folders are made in; empty: $XDG_RUNTIME_DIR when
     // it names a folder, else /tmp.
     QString TempRoot;
-    // The language offset (10000 Japanese, 20000 English).
-    std::function<int()> LangOffset;
-    // Shows a message box and gives the button's result code; unset, no box
-    // is shown and the answer is OK (Cancel for Retry/Cancel).
-    std::function<int(const QString& text, BoxButtons buttons, BoxIcon icon)> Message;
-    // The report wavelength (1..3) of the work workbook names.
-    std::function<std::int16_t()> CurrentFiberNo;
-    // Copies one file whole, replacing the target; 0 or an errno value. Unset:
-    // the file's bytes through a temporary file in the target's folder.
+    // The language, the message boxes and the report wavelength.
+    ExcelHost* Host = &NoExcelHost::Instance();
+    // A test's stand-in for copying one file whole, replacing the target; 0
+    // or an errno value. Unset: the file's bytes through a temporary file in
+    // the target's folder.
     std::function<int(const QString& source, const QString& target)> CopyFile;
 };
 

@@ -7,22 +7,16 @@
 
 namespace excel {
 
-ExcelReports::ExcelReports(ExcelLink& link, report::ReportState& state) : Link(link), State(state) {
-    // --- Both Ends Measurement, Both Ends Splice Loss, Fiber Acceptance ---
-    BothEndsMeasurement = [this](std::int16_t n) { return ExcelOutBothEndsMeasurement(n); };
-    BothEndsMeasSpliceLoss = [this] { return ExcelOutBothEndsMeasSpliceLoss(); };
-    FiberAcceptance = [this] { return ExcelOutFiberAcceptance(); };
-}
+ExcelReports::ExcelReports(ExcelLink& link, report::ReportState& state) : Link(link), State(state) {}
 
 std::int16_t ExcelReports::ExcelOutReport(std::int16_t n) {
-    const auto run = [](const std::function<std::int16_t()>& writer) { return writer ? writer() : kFalse; };
     switch (State.Job.ReportKind) {
-    case report::kKindBothEnds: return BothEndsMeasurement ? BothEndsMeasurement(n) : kFalse;
+    case report::kKindBothEnds: return ExcelOutBothEndsMeasurement(n);
     case report::kKindTraceSummary: return ExcelOutTraceSummary();
-    case report::kKindFiberAcceptance: return run(FiberAcceptance);
-    case report::kKindBothEndsSpliceSummary: return run(BothEndsMeasSpliceLossSummary);
-    case report::kKindSpliceSummary: return run(SpliceLossSummary);
-    case report::kKindBothEndsSpliceLoss: return run(BothEndsMeasSpliceLoss);
+    case report::kKindFiberAcceptance: return ExcelOutFiberAcceptance();
+    case report::kKindBothEndsSpliceSummary: return ExcelOutBothEndsMeasSpliceLossSummary();
+    case report::kKindSpliceSummary: return ExcelOutSpliceLossSummary();
+    case report::kKindBothEndsSpliceLoss: return ExcelOutBothEndsMeasSpliceLoss();
     case report::kKindEventTable: return ExcelOutEventTable(n);
     default: return kFalse;
     }

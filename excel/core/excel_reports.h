@@ -1,7 +1,7 @@
 // The report sheet writers: each fills a copy of the template's sheet of its
 // report kind from the report state and saves it alone as a work workbook of
-// the job's work folder. Here the kind dispatch, the Event Table sheet and the
-// Trace Summary sheet; the other kinds are reached through their slots.
+// the job's work folder. ExcelOutReport calls the writer of the job's kind;
+// the job's cancel test and progress texts are callbacks its owner sets.
 #pragma once
 
 #include <QString>
@@ -32,13 +32,6 @@ public:
     std::function<bool()> Cancelled;
     // The progress window's lblProgress caption.
     std::function<void(const QString&)> ShowProgress;
-    // The writers of kinds 1 (with the work number) and 3 to 6; unset, they
-    // give 0 and the job stops.
-    std::function<std::int16_t(std::int16_t)> BothEndsMeasurement;
-    std::function<std::int16_t()> FiberAcceptance;
-    std::function<std::int16_t()> BothEndsMeasSpliceLossSummary;
-    std::function<std::int16_t()> SpliceLossSummary;
-    std::function<std::int16_t()> BothEndsMeasSpliceLoss;
 
     // The work workbook of the current report kind; kinds 1 and 7 number
     // theirs with n. 0 for another kind or a failed writer.

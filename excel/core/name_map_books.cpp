@@ -15,8 +15,7 @@ const QString kBlank = QStringLiteral(" ");
 
 }  // namespace
 
-NameMapBooks::NameMapBooks(ExcelReports& reports, const reportrun::ReportJob& job, std::function<QString()> outFile)
-    : reports_(reports), job_(job), outFile_(std::move(outFile)) {}
+NameMapBooks::NameMapBooks(ExcelReports& reports, const reportrun::ReportJob& job) : reports_(reports), job_(job) {}
 
 bool NameMapBooks::Cancelled() const { return reports_.Cancelled && reports_.Cancelled(); }
 
@@ -71,7 +70,7 @@ std::int16_t NameMapBooks::ExcelOutFileNameMatchTable() {
     next_ = 1;
     row_ = 1;
     lastName_ = reportrun::FileNameMatchNoNameYet();
-    const QString target = BesideOutFile(outFile_ ? outFile_() : QString(), QStringLiteral("Mapping.xlsx"));
+    const QString target = BesideOutFile(job_.St.Job.ReportOutFile, QStringLiteral("Mapping.xlsx"));
     if (target.isEmpty()) return kFalse;
     ExcelLink& link = reports_.Link;
     const QString sheet = QStringLiteral("FileNameMatchTable");
@@ -87,7 +86,7 @@ std::int16_t NameMapBooks::ExcelOutFileNameMatchTable() {
 // ---- Error file list
 
 std::int16_t NameMapBooks::ExcelOutErrorFileList() {
-    const QString target = BesideOutFile(outFile_ ? outFile_() : QString(), QStringLiteral("Error.xlsx"));
+    const QString target = BesideOutFile(job_.St.Job.ReportOutFile, QStringLiteral("Error.xlsx"));
     if (target.isEmpty()) return kFalse;
     ExcelLink& link = reports_.Link;
     const QString sheet = QStringLiteral("ErrorFileList");

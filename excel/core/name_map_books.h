@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 #include "reportrun/core/printed_name_table.h"
 
@@ -20,8 +19,8 @@ class ExcelReports;
 
 class NameMapBooks {
 public:
-    // outFile gives the report output file (ReportOutFile).
-    NameMapBooks(ExcelReports& reports, const reportrun::ReportJob& job, std::function<QString()> outFile);
+    // The books go beside the job's report output file (ReportOutFile).
+    NameMapBooks(ExcelReports& reports, const reportrun::ReportJob& job);
 
     // -1 written; 0 on a cancel (nothing saved), when the template sheet
     // cannot be opened or the workbook cannot be saved or copied.
@@ -46,7 +45,6 @@ private:
 
     ExcelReports& reports_;
     const reportrun::ReportJob& job_;
-    std::function<QString()> outFile_;
     std::int32_t next_ = 1;
     double row_ = 1;
     QString lastName_;

@@ -280,9 +280,8 @@ std::int16_t ReportDivide::CloseDivideBook(std::int16_t report, const QString& n
         return kTrue;
     } catch (const workbook::Error&) {
         ++Link.MessagesShown;
-        const int offset = Link.Services.LangOffset ? Link.Services.LangOffset() : platform::kLangEnglish;
-        if (Link.Services.Message)
-            Link.Services.Message(platform::LoadResString(offset + 6911), BoxButtons::OK, BoxIcon::Warning);
+        ExcelHost& host = *Link.Services.Host;
+        host.Message(platform::LoadResString(host.LangOffset() + 6911), BoxButtons::OK, BoxIcon::Warning);
         RestoreAlerts();
         return kFalse;
     }

@@ -424,15 +424,12 @@ TEST_F(RouterTest, ReportWizardWalksItsPages) {
             return [&, n] {
                 EXPECT_FALSE(form->isEnabled());
                 shown.push_back(n);
-                if (n <= 3)
-                    (n == 1   ? form->bLoadedSetupOperationDlg
-                     : n == 2 ? form->bLoadedFileSelectDlg
-                              : form->bLoadedReportOutputParamDlg) = -1;
+                if (n <= 3) links->Loaded[static_cast<std::size_t>(n - 1)] = true;
                 if (k < script.size()) {
                     EXPECT_EQ(script[k].page, n);
-                    form->ReportOutputDlgReturnVal = static_cast<std::int16_t>(script[k].answer);
-                    if (n == 4 && script[k].jobStops) form->ReportWizardPage = 3;
-                    if (script[k].setsPage != 0) form->ReportWizardPage = static_cast<std::int16_t>(script[k].setsPage);
+                    links->Answer = script[k].answer;
+                    if (n == 4 && script[k].jobStops) links->Page = 3;
+                    if (script[k].setsPage != 0) links->Page = script[k].setsPage;
                     ++k;
                 }
             };
@@ -446,9 +443,7 @@ TEST_F(RouterTest, ReportWizardWalksItsPages) {
         form->Menu_ReportOutput();
         EXPECT_TRUE(form->isEnabled());
         EXPECT_EQ(restored, 1);
-        EXPECT_EQ(form->bLoadedSetupOperationDlg, 0);
-        EXPECT_EQ(form->bLoadedFileSelectDlg, 0);
-        EXPECT_EQ(form->bLoadedReportOutputParamDlg, 0);
+        EXPECT_EQ(links->Loaded, (std::array<bool, 3>{}));
         return shown;
     };
     // Next three times starts the job; it finishes and the wizard closes.
@@ -461,7 +456,7 @@ TEST_F(RouterTest, ReportWizardWalksItsPages) {
     EXPECT_EQ(run({{1, 1}, {2, 1}, {3, 1, false, 2}, {3, 1}, {4, 0}}), (std::vector<int>{1, 2, 3, 3, 4}));
     // A page number outside the pages shows "DB_ERR" and ends the wizard.
     links->OnSetupOperationDlg = [&] {
-        form->ReportOutputDlgReturnVal = 2;  // Prior on the first page
+        links->Answer = 2;  // Prior on the first page
     };
     platform::MsgBoxScript boxes;
     form->Menu_ReportOutput();

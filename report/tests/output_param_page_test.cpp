@@ -40,9 +40,7 @@ protected:
     OutputPageTest() {
         testing_qt::EnsureApplication();
         QLocale::setDefault(QLocale::c());
-        host.ReturnVal = &answer;
-        host.LoadedOutput = &loaded;
-        host.WizardPage = &wizardPage;
+        host.Steps.Page = 3;
         host.Settings = &settings;
     }
     std::unique_ptr<ReportOutputParamDlg> Page() { return std::make_unique<ReportOutputParamDlg>(*state, host); }
@@ -56,10 +54,10 @@ protected:
         }
     }
 
-    std::int16_t answer = 0;
-    std::int16_t loaded = 0;
-    std::int16_t wizardPage = 3;
     WizardHost host;
+    std::int16_t& answer = host.Steps.ReturnVal;
+    std::int16_t& loaded = host.Steps.LoadedOutput;
+    std::int16_t& wizardPage = host.Steps.Page;
 };
 
 TEST_F(OutputPageTest, NumericBoxesFilterLimitAndCheckTheirRange) {
@@ -258,12 +256,26 @@ TEST_F(OutputPageTest, EveryTabChangeStoresIntoTheWavelengthShown) {
     EXPECT_DOUBLE_EQ(state->ReportWaveSetting(3).Warning.SpliceLossValue, 3.5);
 }
 
+// Workbook checks of which the one numbered fails fails (1 available,
+// 2 template there, 3 template good).
+class ScriptedChecks : public WorkbookChecks {
+public:
+    explicit ScriptedChecks(int fails) : fails_(fails) {}
+    bool IsExcelAvailable() override { return fails_ != 1; }
+    bool ExistTemplateFile() override { return fails_ != 2; }
+    bool CheckTemplateFile() override { return fails_ != 3; }
+    void DeleteOldWorkFolders(bool) override {}
+
+private:
+    int fails_;
+};
+
 TEST_F(OutputPageTest, ExecuteOutcomes) {
     struct Case {
         const char* name;
         int device;
         bool output;
-        int checkFails;  // 0 none, 1 available, 2 template missing, 3 template bad, 4 slots unset
+        int checkFails;  // 0 none, 1 available, 2 template missing, 3 template bad, 4 no workbook link
         bool dialogChoose;
         int wantAnswer;
         int wantPage;
@@ -278,7 +290,7 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
         {"excel missing", 1, true, 1, true, 1, 2, true, 6506, true},
         {"template missing", 1, true, 2, true, 1, 2, true, 6514, true},
         {"template bad", 1, true, 3, true, 1, 2, true, 6515, true},
-        {"slots unset", 1, true, 4, true, 1, 2, true, 6514, true},
+        {"no workbook link", 1, true, 4, true, 1, 2, true, 6506, true},
         {"printer cancelled", 0, true, 0, false, 1, 2, false, 0, true},
         {"save cancelled", 1, true, 0, false, 1, 2, false, 0, true},
     };
@@ -295,10 +307,8 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
         answer = 0;
         wizardPage = 3;
         state->Job.ReportOutFile.clear();
-        host.IsExcelAvailable = [&] { return c.checkFails != 1; };
-        host.ExistTemplateFile = [&] { return c.checkFails != 2; };
-        host.CheckTemplateFile = [&] { return c.checkFails != 3; };
-        if (c.checkFails == 4) host.IsExcelAvailable = host.ExistTemplateFile = host.CheckTemplateFile = nullptr;
+        ScriptedChecks checks(c.checkFails);
+        host.Workbooks = c.checkFails == 4 ? &NoWorkbookChecks::Instance() : static_cast<WorkbookChecks*>(&checks);
         int printerShown = 0;
         QString folderAsked;
         host.ShowPrinterDialog = [&](QPrinter*) {

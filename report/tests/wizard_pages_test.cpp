@@ -35,9 +35,7 @@ class WizardPagesTest : public report_testing::ReportTest {
 protected:
     WizardPagesTest() {
         testing_qt::EnsureApplication();
-        host.ReturnVal = &answer;
-        host.LoadedSetup = &loadedSetup;
-        host.LoadedFiles = &loadedFiles;
+        host.Steps.ReturnVal = -5;
         host.Settings = &settings;
         // The pages fall back to the home folder: a temporary one here.
         savedHome_ = qgetenv("HOME");
@@ -63,10 +61,10 @@ protected:
         }
     }
 
-    std::int16_t answer = -5;
-    std::int16_t loadedSetup = 0;
-    std::int16_t loadedFiles = 0;
     WizardHost host;
+    std::int16_t& answer = host.Steps.ReturnVal;
+    std::int16_t& loadedSetup = host.Steps.LoadedSetup;
+    std::int16_t& loadedFiles = host.Steps.LoadedFiles;
     QTemporaryDir home;
 
 private:
@@ -253,19 +251,18 @@ TEST_F(WizardPagesTest, AMissingStartFolderLeavesEveryListIntact) {
 
 TEST_F(WizardPagesTest, TheLinkShowsThePagesAndUnloadsThem) {
     ReportWizard wizard(*ws, settings);
-    wizard.Host = host;
     SetDataFolder(dir.path());
     ui::ModalDialogScript script([&](QDialog& d) {
         if (auto* s = qobject_cast<SetupOperationDlg*>(&d)) s->CancelButton->click();
     });
     wizard.SetupOperationDlg();
     EXPECT_FALSE(wizard.SetupPage);
-    EXPECT_EQ(loadedSetup, 0);
+    EXPECT_FALSE(wizard.PageLoaded(1));
     wizard.SelectFileDlgInit();
-    EXPECT_EQ(loadedFiles, -1);
+    EXPECT_TRUE(wizard.PageLoaded(2));
     EXPECT_TRUE(wizard.FilePage->isEnabled());
     wizard.UnloadReportPage(2);
-    EXPECT_EQ(loadedFiles, 0);
+    EXPECT_FALSE(wizard.PageLoaded(2));
 }
 
 }  // namespace

@@ -3,19 +3,18 @@
 namespace reportrun {
 
 void DefaultPrinter::SaveDefaultPrinter() {
-    if (!Read) return;
-    const PrinterChoice now = Read();
+    const PrinterChoice now = printer_.Read();
     if (!now.Pdf && now.Name.isEmpty()) return;
     saved_ = now;
     SavedPrinterDevice = now.Pdf ? QString() : now.Name;
 }
 
 void DefaultPrinter::RestoreDefaultPrinter() {
-    if (!saved_ || !Read) return;
-    if (Read() == *saved_) return;
+    if (!saved_) return;
+    if (printer_.Read() == *saved_) return;
     PrinterChoice choice = *saved_;
     if (!choice.Pdf) {
-        const QStringList installed = Installed ? Installed() : QStringList();
+        const QStringList installed = printer_.Installed();
         const qsizetype i = installed.indexOf(choice.Name);
         if (i < 0) return;
         choice.Name = installed.at(i);
@@ -23,8 +22,6 @@ void DefaultPrinter::RestoreDefaultPrinter() {
     SetDefaultPrinter(choice);
 }
 
-void DefaultPrinter::SetDefaultPrinter(const PrinterChoice& choice) {
-    if (Apply) Apply(choice);
-}
+void DefaultPrinter::SetDefaultPrinter(const PrinterChoice& choice) { printer_.Apply(choice); }
 
 }  // namespace reportrun

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace reportrun {
@@ -25,13 +24,19 @@ struct PrinterChoice {
     bool operator==(const PrinterChoice&) const = default;
 };
 
+// The program's printer: its choice now, the installed printers' names in
+// the system's order, and making a choice the program's.
+class PrinterAccess {
+public:
+    virtual ~PrinterAccess() = default;
+    virtual PrinterChoice Read() = 0;
+    virtual QStringList Installed() = 0;
+    virtual void Apply(const PrinterChoice& choice) = 0;
+};
+
 class DefaultPrinter {
 public:
-    // The program's printer: its choice now, the installed printers' names in
-    // the system's order, and making a choice the program's.
-    std::function<PrinterChoice()> Read;
-    std::function<QStringList()> Installed;
-    std::function<void(const PrinterChoice&)> Apply;
+    explicit DefaultPrinter(PrinterAccess& printer) : printer_(printer) {}
 
     // The remembered printer's name; empty until one was remembered.
     QString SavedPrinterDevice;
@@ -48,6 +53,7 @@ public:
     const std::optional<PrinterChoice>& Saved() const { return saved_; }
 
 private:
+    PrinterAccess& printer_;
     std::optional<PrinterChoice> saved_;
 };
 

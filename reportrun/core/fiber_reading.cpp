@@ -49,23 +49,23 @@ std::int16_t ReportJob::ReadTraceFile(const QString& name, model::TraceRecord& r
     if (!file.isEmpty() && dir.toUtf8().size() < kDirBytes && file.toUtf8().size() < kNameBytes) {
         model::StrToByte(dir, rec.FileDir);
         model::StrToByte(file, rec.FileName);
-        r = Lib.DataFileRead(rec);
+        r = Lib->DataFileRead(rec);
     }
     if (r != 0) St.Job.ReportErrorCode = report::kErrUnreadable;
     return static_cast<std::int16_t>(r);
 }
 
 std::int16_t ReportJob::RecallSearchSettings(std::int16_t slot) {
-    return static_cast<std::int16_t>(Lib.SearchRecallIni(slot));
+    return static_cast<std::int16_t>(Lib->SearchRecallIni(slot));
 }
 
 std::int16_t ReportJob::MakeZeroTable(const model::TraceRecord& rec, std::int16_t slot) {
     if (rec.TORLFlag != 0) return 0;
-    return static_cast<std::int16_t>(Lib.ZeroCurTable(slot));
+    return static_cast<std::int16_t>(Lib->ZeroCurTable(slot));
 }
 
 std::int16_t ReportJob::ExecReSearch(std::int16_t slot) {
-    const int r = Lib.ReSearchExec(slot);
+    const int r = Lib->ReSearchExec(slot);
     if (r != 0) {
         St.Job.ReportErrorCode = report::kErrNoFiberEnd;
         ReportErrSlot = slot;
@@ -247,12 +247,12 @@ std::int16_t ReportJob::MakeBothEndsTrace(std::int16_t a, std::int16_t patchA, s
 
     std::int16_t n = patchA;
     bool ok = St.SetPatchCordEnd(Ws.WaveRec(a), n) == -1;
-    if (ok && patchA > 0) Lib.ZeroCurTable(a);
+    if (ok && patchA > 0) Lib->ZeroCurTable(a);
     ReportErrSlot = a;
     if (ok) {
         n = patchB;
         ok = St.SetPatchCordEnd(Ws.WaveRec(b), n) == -1;
-        if (ok && patchB > 0) Lib.ZeroCurTable(b);
+        if (ok && patchB > 0) Lib->ZeroCurTable(b);
         ReportErrSlot = b;
     }
     if (!ok) {
@@ -274,7 +274,7 @@ std::int16_t ReportJob::MakeBothEndsTrace(std::int16_t a, std::int16_t patchA, s
     both.EndPos = model::GetFiberEndA(Ws);
     if (both.EndPos == -2) return failBoth(report::kErrNoFiberEnd);
     both.FiberEndPos = both.EndPos;
-    switch (Lib.AutoBothExe(a, b, model::kSlotBoth)) {
+    switch (Lib->AutoBothExe(a, b, model::kSlotBoth)) {
     case analysis::kBothOk: model::CopyWaveInfo(out, both); return -1;
     case analysis::kBothNoMemory:
         St.Job.ReportErrorCode = report::kErrMemory;

@@ -6,7 +6,6 @@
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
-#include "reportrun/core/report_outputs.h"
 #include "reportrun/core/report_page.h"
 
 namespace reportrun {
@@ -116,10 +115,6 @@ std::int16_t PrintErrorFileList(ReportPage& page, const ReportJob& job) {
     page.ClearPrintItems();
     page.ReportNewPage();
     return 0;
-}
-
-void FillPrintedErrorListOutput(ReportOutputs& outputs, ReportPage& page, const ReportJob& job) {
-    outputs.PrintErrorFileList = [&page, &job] { PrintErrorFileList(page, job); };
 }
 
 }  // namespace reportrun

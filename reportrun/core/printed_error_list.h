@@ -12,7 +12,6 @@ namespace reportrun {
 
 class ReportJob;
 class ReportPage;
-struct ReportOutputs;
 
 inline constexpr std::int16_t kErrorKindCount = 4;
 
@@ -41,8 +40,5 @@ struct ErrorListPage {
     QString Title;
 };
 ErrorListPage SetupErrorListPage(ReportPage& page, const ReportJob& job);
-
-// Fills the job's PrintErrorFileList slot with the printed list on the page.
-void FillPrintedErrorListOutput(ReportOutputs& outputs, ReportPage& page, const ReportJob& job);
 
 }  // namespace reportrun

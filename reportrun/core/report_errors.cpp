@@ -23,7 +23,7 @@ void ReportJob::ShowReferenceFiberError() {
         text = Res(6907);
         break;
     }
-    if (MsgBox) MsgBox(text, JobMsg::Ok);
+    Window.MsgBox(text, JobMsg::Ok);
 }
 
 void ReportJob::SetErrorFileFlag(std::int16_t f) {
@@ -51,7 +51,7 @@ void ReportJob::SetErrorFileFlag(std::int16_t f) {
 
 std::int16_t ReportJob::AskReadError() {
     const QString text = ReportErrFileName + Res(St.Job.ReportErrorCode == report::kErrNoFiberEnd ? 6903 : 6900);
-    const int answer = MsgBox ? MsgBox(text, JobMsg::AbortRetryIgnore) : kAnswerAbort;
+    const int answer = Window.MsgBox(text, JobMsg::AbortRetryIgnore);
     switch (answer) {
     case kAnswerAbort: return 1;
     case kAnswerRetry: return 2;
@@ -63,7 +63,7 @@ std::int16_t ReportJob::AskReadError() {
 std::int16_t ReportJob::HandleReportFileError(std::int16_t f) {
     SetErrorFileFlag(f);
     if (St.Job.ReportErrorCode == report::kErrMemory) {
-        if (MsgBox) MsgBox(Res(6909), JobMsg::Ok);
+        Window.MsgBox(Res(6909), JobMsg::Ok);
         return kErrorStop;
     }
     switch (St.ReportOutputParam.ErrorOperation) {
@@ -77,12 +77,12 @@ std::int16_t ReportJob::HandleReportFileError(std::int16_t f) {
 void ReportJob::OutputErrorFileList() {
     if (!ReportErrorListFlag) return;
     if (St.ReportOutputParam.ErrorOperation == 1) {
-        if (Outputs.ErrorFileListDlg) Outputs.ErrorFileListDlg();
+        Printed.ErrorFileListDlg(*this);
     } else if (Printing()) {
         NewPage();
-        if (Outputs.PrintErrorFileList) Outputs.PrintErrorFileList();
-    } else if (Outputs.ExcelOutErrorFileList) {
-        Outputs.ExcelOutErrorFileList();
+        Printed.PrintErrorFileList(*this);
+    } else {
+        workbooks_->ExcelOutErrorFileList();
     }
 }
 

@@ -32,28 +32,60 @@ struct ReportJob::WorkRows {
     model::PointRow32 Data32{};
 };
 
-ReportLibraryCalls::ReportLibraryCalls()
-    : DataFileRead([](model::TraceRecord& rec) { return tracefile::DataFileRead(rec); }),
-      SearchRecallIni([](int slot) {
-          return analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
-      }),
-      ZeroCurTable([](int slot) {
-          return analysis::a_ZeroCurTable({1, static_cast<std::int16_t>(slot)});
-      }),
-      ReSearchExec([](int slot) {
-          return analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
-      }),
-      AutoBothExe([](int a, int b, int out) { return analysis::a_AutoBothExe(a, b, out); }) {}
+int ReportLibrary::DataFileRead(model::TraceRecord& rec) { return tracefile::DataFileRead(rec); }
+
+int ReportLibrary::SearchRecallIni(int slot) {
+    return analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
+}
+
+int ReportLibrary::ZeroCurTable(int slot) { return analysis::a_ZeroCurTable({1, static_cast<std::int16_t>(slot)}); }
+
+int ReportLibrary::ReSearchExec(int slot) {
+    return analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
+}
+
+int ReportLibrary::AutoBothExe(int a, int b, int out) { return analysis::a_AutoBothExe(a, b, out); }
+
+ReportLibrary& ReportLibrary::Program() {
+    static ReportLibrary libraries;
+    return libraries;
+}
+
+namespace {
+
+NoPrintedReports& NoPrinter() {
+    static NoPrintedReports none;
+    return none;
+}
+
+NoWorkbookReports& NoWorkbooks() {
+    static NoWorkbookReports none;
+    return none;
+}
+
+}  // namespace
 
 ReportJob::ReportJob(model::Workspace& ws, report::ReportState& st, print::PrintEngine& engine)
+    : ReportJob(ws, st, engine, NoPrinter()) {}
+
+ReportJob::ReportJob(model::Workspace& ws, report::ReportState& st, print::PrintEngine& engine, PrintedReports& printed,
+                     JobWindow& window)
     : Ws(ws),
       St(st),
       Engine(engine),
+      Printed(printed),
       Progress(nullptr),
       WizardPage(&ownWizardPage_),
+      Window(window),
       RepSaveRec(2),
-      silent_(std::make_unique<ReportProgress>(&st.FileLists, ws.LangOffset)) {
+      silent_(std::make_unique<ReportProgress>(&st.FileLists, ws.LangOffset)),
+      workbooks_(&NoWorkbooks()) {
     Progress = silent_.get();
+}
+
+void ReportJob::AttachWorkbooks(WorkbookReports& workbooks) {
+    Q_ASSERT(workbooks_ == &NoWorkbooks());
+    workbooks_ = &workbooks;
 }
 
 ReportJob::~ReportJob() { UnregisterWorkRecords(); }
@@ -157,7 +189,7 @@ void ReportJob::InitReportOutput() {
         const report::ReportSiteSettingRec& s = St.ReportSiteSetting(site);
         PatchCordEventNo[static_cast<std::size_t>(site - 1)] = s.InMeasuredPatchCode ? s.PatchCodeExistsNo : 0;
     }
-    if (Outputs.ResetDivideFileNo) Outputs.ResetDivideFileNo();
+    workbooks_->ResetDivideFileNo();
     St.Job.EventTablePairWaves = 0;
     assemblyFailed_ = false;
 }
@@ -194,8 +226,8 @@ void ReportJob::RunReportJob() {
     try {
         [&] {
             ReportOutputStart();
-            Engine.PrintTextColor = WindowTextColor ? WindowTextColor() : 0x000000u;
-            Engine.PrintBackColor = WindowBackColor ? WindowBackColor() : 0xFFFFFFu;
+            Engine.PrintTextColor = Window.WindowTextColor();
+            Engine.PrintBackColor = Window.WindowBackColor();
             if (Cancelled()) return;
             if (printer) {
                 Engine.PrinterInit();
@@ -203,12 +235,15 @@ void ReportJob::RunReportJob() {
                 Engine.SelectPrinterFont();
                 if (Cancelled()) return;
                 Engine.FitFontSize(print::PrintSampleText, Engine.PrintWidth);
-            } else if (Outputs.ExcelOutputStart && Outputs.ExcelOutputStart() == 0) {
+            } else if (workbooks_->ExcelOutputStart() == 0) {
                 Engine.CancelFlag = 1;
                 return;
             }
             if (Cancelled()) return;
-            if (printer && Outputs.InitReportPage) Outputs.InitReportPage();
+            if (printer && !Printed.InitReportPage()) {
+                Engine.CancelFlag = 1;
+                return;
+            }
             if (Cancelled()) return;
             const std::int16_t r = ExecReportOutput();
             LastResult = r;
@@ -223,21 +258,21 @@ void ReportJob::RunReportJob() {
             if (printer) {
                 NewPage();
                 if (Engine.Prn) Engine.Prn->EndDoc();
-            } else if (*WizardPage == 3 && Outputs.HasResultFiles && !Outputs.HasResultFiles()) {
+            } else if (*WizardPage == 3 && !workbooks_->HasResultFiles()) {
                 // The user stopped the run before a report workbook was
                 // assembled: nothing to deliver, and no failure to report.
-            } else if (Outputs.CopyResultFiles) {
+            } else {
                 // An undelivered workbook fails the job.
                 bool ownMessage = false;
-                if (Outputs.CopyResultFiles(ownMessage) == 0) {
+                if (workbooks_->CopyResultFiles(ownMessage) == 0) {
                     Engine.CancelFlag = 1;
-                    if (!ownMessage && MsgBox) MsgBox(Res(6911), JobMsg::Ok);
+                    if (!ownMessage) Window.MsgBox(Res(6911), JobMsg::Ok);
                 }
             }
         }();
     } catch (...) {
         Engine.CancelFlag = 1;
-        if (MsgBox) MsgBox(Res(printer ? 6910 : 6911), JobMsg::Ok);
+        Window.MsgBox(Res(printer ? 6910 : 6911), JobMsg::Ok);
     }
     ReportOutputEnd();
     UnloadJob();
@@ -247,7 +282,7 @@ void ReportJob::RunReportJob() {
 
 void ReportJob::UnloadJob() {
     if (St.ReportOutputParam.ReportDevice != 0) {
-        if (Outputs.ExcelOutputEnd) Outputs.ExcelOutputEnd();
+        workbooks_->ExcelOutputEnd();
     } else if (Engine.CancelFlag == 1 && Engine.Prn) {
         Engine.Prn->KillDoc();
     }

@@ -1,9 +1,11 @@
 // The report job: the frame that parks the display traces and gives them
 // back, starts and ends the output medium and runs the report of the kind;
 // the reading and analysis of the reference fibre and of every fibre; the
-// runs by kind; the handling of files that fail. Everything runs in the
-// window thread; a check point passes pending events and then tests
-// CancelFlag.
+// runs by kind; the handling of files that fail. The job writes through
+// its printed and workbook reports (report_outputs.h), shows its messages
+// through its JobWindow and reads traces through ReportLibrary. Everything
+// runs in the window thread; a check point passes pending events and then
+// tests CancelFlag.
 #pragma once
 
 #include <QString>
@@ -42,25 +44,56 @@ inline constexpr int kAnswerAbort = 3;
 inline constexpr int kAnswerRetry = 4;
 inline constexpr int kAnswerIgnore = 5;
 
+// What the job shows and reads of the window: a message box with the
+// exclamation icon (the answer as MsgResult codes) and the system colours of
+// window text and background (0x00BBGGRR).
+class JobWindow {
+public:
+    virtual ~JobWindow() = default;
+    virtual int MsgBox(const QString& text, JobMsg buttons) = 0;
+    virtual std::uint32_t WindowTextColor() = 0;
+    virtual std::uint32_t WindowBackColor() = 0;
+};
+
+// No window: nothing is shown and every box is answered OK or Abort; black
+// text on white.
+class NoJobWindow : public JobWindow {
+public:
+    int MsgBox(const QString&, JobMsg buttons) override { return buttons == JobMsg::Ok ? 1 : kAnswerAbort; }
+    std::uint32_t WindowTextColor() override { return 0x000000u; }
+    std::uint32_t WindowBackColor() override { return 0xFFFFFFu; }
+    static NoJobWindow& Instance() {
+        static NoJobWindow none;
+        return none;
+    }
+};
+
 // HandleReportFileError's decisions.
 inline constexpr std::int16_t kErrorStop = 1;
 inline constexpr std::int16_t kErrorRetry = 2;
 inline constexpr std::int16_t kErrorSkip = 3;
 
-// The companion-library calls of the fibre reading, so that tests can put a
-// stand-in in place of one. Defaults: the libraries.
-struct ReportLibraryCalls {
-    std::function<int(model::TraceRecord&)> DataFileRead;
-    std::function<int(int slot)> SearchRecallIni;
-    std::function<int(int slot)> ZeroCurTable;
-    std::function<int(int slot)> ReSearchExec;
-    std::function<int(int a, int b, int out)> AutoBothExe;
-    ReportLibraryCalls();
+// The companion-library calls of the fibre reading: the libraries, or a
+// test's stand-in derived from this.
+class ReportLibrary {
+public:
+    virtual ~ReportLibrary() = default;
+    virtual int DataFileRead(model::TraceRecord& rec);
+    virtual int SearchRecallIni(int slot);
+    virtual int ZeroCurTable(int slot);
+    virtual int ReSearchExec(int slot);
+    virtual int AutoBothExe(int a, int b, int out);
+    // The libraries themselves.
+    static ReportLibrary& Program();
 };
 
 class ReportJob {
 public:
+    // Without printed reports (NoPrintedReports), or with them; without a
+    // window (NoJobWindow), or over one.
     ReportJob(model::Workspace& ws, report::ReportState& st, print::PrintEngine& engine);
+    ReportJob(model::Workspace& ws, report::ReportState& st, print::PrintEngine& engine, PrintedReports& printed,
+              JobWindow& window = NoJobWindow::Instance());
     ~ReportJob();
     ReportJob(const ReportJob&) = delete;
     ReportJob& operator=(const ReportJob&) = delete;
@@ -68,22 +101,24 @@ public:
     model::Workspace& Ws;
     report::ReportState& St;
     print::PrintEngine& Engine;  // CancelFlag, the printer set-up, Engine.Prn
-    ReportOutputs Outputs;
-    ReportLibraryCalls Lib;
+    PrintedReports& Printed;
+    // The workbook reports; NoWorkbookReports until they are attached.
+    WorkbookReports& Workbooks() const { return *workbooks_; }
+    // Attaches the workbook reports, once: the workbook subsystem is made
+    // after the job (it reads the job's state).
+    void AttachWorkbooks(WorkbookReports& workbooks);
+    // The libraries the fibre reading calls.
+    ReportLibrary* Lib = &ReportLibrary::Program();
     // The progress window; a silent one until the window sets itself.
     ReportProgress* Progress;
     // Back to the silent progress once the window is gone.
     void UseSilentProgress() { Progress = silent_.get(); }
-    // The wizard driver's ReportWizardPage; a word of the job's own when unset.
+    // The wizard's page shown next (its steps); a word of the job's own
+    // unless the wizard points it at its steps.
     std::int16_t* WizardPage;
-    // A message box with the exclamation icon; returns the answer (MsgResult
-    // codes). Unset: OK / Abort, nothing shown.
-    std::function<int(const QString& text, JobMsg buttons)> MsgBox;
-    // A pass of pending window events; unset: none.
+    JobWindow& Window;
+    // A pass of pending window events at every check point; unset: none.
     std::function<void()> ProcessEvents;
-    // The system colours of window text and background (0x00BBGGRR).
-    std::function<std::uint32_t()> WindowTextColor;
-    std::function<std::uint32_t()> WindowBackColor;
     // Shown texts by string number (LangOffset is added here).
     QString Res(int n) const;
 
@@ -154,8 +189,8 @@ public:
 
 private:
     struct WorkRows;
-    // The output slots with their "unset succeeds" answers; Graph is false
-    // when a graph file could not be written.
+    // The steps of the medium in use; Graph is false when a graph file
+    // could not be written.
     bool Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction);
     bool Report(std::int16_t w);
     void NewPage();
@@ -195,6 +230,7 @@ private:
     bool assemblyFailed_ = false;
     std::int16_t ownWizardPage_ = 0;
     std::unique_ptr<ReportProgress> silent_;
+    WorkbookReports* workbooks_;
 };
 
 }  // namespace reportrun

@@ -15,7 +15,6 @@
 #include "reportrun/core/printed_name_table.h"
 #include "reportrun/core/printed_splice_summary.h"
 #include "reportrun/core/report_numbers.h"
-#include "reportrun/core/report_outputs.h"
 
 namespace reportrun {
 
@@ -331,14 +330,6 @@ void PrintReport(ReportPage& page) {
     case report::kKindBothEndsSpliceLoss: PrintBothEndsMeasSpliceLossReport(page); break;
     default: break;
     }
-}
-
-void FillPrintedOutputs(ReportOutputs& outputs, ReportPage& page) {
-    outputs.InitReportPage = [&page] { page.InitReportPage(); };
-    outputs.ResetPageNo = [&page] { page.ResetPageNo(); };
-    outputs.PrintReport = [&page] { PrintReport(page); };
-    outputs.ReportNewPage = [&page] { page.ReportNewPage(); };
-    outputs.PrintFileNameMatchTable = [&page] { PrintFileNameMatchTable(page); };
 }
 
 }  // namespace reportrun

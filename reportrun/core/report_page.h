@@ -22,8 +22,6 @@ struct ReportHeader;
 
 namespace reportrun {
 
-struct ReportOutputs;
-
 // One queued text: its top-left corner, and whether it prints bold.
 struct PrintItem {
     double X = 0;
@@ -148,7 +146,5 @@ private:
 // Starts the printed layout of the job's report kind (St.Job.ReportKind);
 // kinds without a printed layout yet print nothing.
 void PrintReport(ReportPage& page);
-// Fills the report job's printed-page slots with the page's operations.
-void FillPrintedOutputs(ReportOutputs& outputs, ReportPage& page);
 
 }  // namespace reportrun

@@ -29,31 +29,29 @@ private:
 bool ReportJob::Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
     if (Printing()) {
         Progress->SetPrintingTracesMessage();
-        if (Outputs.PrintReportWave) Outputs.PrintReportWave(w, pair, St.ReportOutputParam.OutputWaveNumber, direction);
+        Printed.PrintReportWave(w, pair, St.ReportOutputParam.OutputWaveNumber, direction);
         return true;
     }
     Progress->SetPlottingTracesMessage();
     // A graph file that could not be written ends the run as failed, so that
     // the workbook does not silently lack it.
-    return !Outputs.MakeReportWaveMetaFile || Outputs.MakeReportWaveMetaFile(w, pair, n, direction) != 0;
+    return Printed.MakeReportWaveMetaFile(workbooks_->GetWorkFolder(), w, pair, n, direction) != 0;
 }
 
 bool ReportJob::Report(std::int16_t w) {
     if (Printing()) {
         Progress->SetPrintingMessage();
-        if (Outputs.PrintReport) Outputs.PrintReport();
+        Printed.PrintReport();
         return true;
     }
     Progress->SetOutputtingMessage();
-    return !Outputs.ExcelOutReport || Outputs.ExcelOutReport(w) != 0;
+    return workbooks_->ExcelOutReport(w) != 0;
 }
 
-void ReportJob::NewPage() {
-    if (Outputs.ReportNewPage) Outputs.ReportNewPage();
-}
+void ReportJob::NewPage() { Printed.ReportNewPage(); }
 
 bool ReportJob::DivideExcel() {
-    if (!Outputs.ExecReportDivideExcel || Outputs.ExecReportDivideExcel(St.Job.ReportKind) != 0) return true;
+    if (workbooks_->ExecReportDivideExcel(St.Job.ReportKind) != 0) return true;
     assemblyFailed_ = true;
     return false;
 }
@@ -82,10 +80,10 @@ bool ReportJob::FileNameTable() {
     if (!St.ReportOutputParam.OutputFiberNameToFileNameMap || Engine.CancelFlag != 0) return true;
     if (Printing()) {
         NewPage();
-        if (Outputs.PrintFileNameMatchTable) Outputs.PrintFileNameMatchTable();
+        Printed.PrintFileNameMatchTable();
         return true;
     }
-    return !Outputs.ExcelOutFileNameMatchTable || Outputs.ExcelOutFileNameMatchTable() != 0;
+    return workbooks_->ExcelOutFileNameMatchTable() != 0;
 }
 
 std::int16_t ReportJob::FiberError(std::int16_t f, std::int16_t& result) {
@@ -120,7 +118,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
     report::ReportOutputParamVars& p = St.ReportOutputParam;
     report::ReportJobData& job = St.Job;
     const DirectionKeeper keep(p.Direction);
-    if (Outputs.ResetPageNo) Outputs.ResetPageNo();
+    Printed.ResetPageNo();
     const bool both = BothWays();
     std::int16_t result = 0;
     job.EventTablePairFibers = p.NumOfWave == 0 && !p.OutputWaveOn && Printing() ? -1 : 0;
@@ -160,7 +158,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
                     Progress->SetPrintingMessage();
                     if (!waiting) {
                         if (f == ReportFiberNum) {
-                            if (Outputs.PrintReport) Outputs.PrintReport();
+                            Printed.PrintReport();
                         } else {
                             MoveSlot(1, 0);
                             waiting = true;
@@ -170,7 +168,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
                         MoveSlot(0, 1);
                         p.Direction = 1;
                         waiting = false;
-                        if (Outputs.PrintReport) Outputs.PrintReport();
+                        Printed.PrintReport();
                         p.Direction = 0;
                     }
                 } else if (p.OutputReportOn && !Report(w)) {
@@ -190,7 +188,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
         MoveSlot(0, 1);
         St.ReportWaveNo = 0;
         Progress->SetPrintingMessage();
-        if (Outputs.PrintReport) Outputs.PrintReport();
+        Printed.PrintReport();
         NewPage();
     }
     return FileNameTable() ? result : 0;
@@ -198,7 +196,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
 
 std::int16_t ReportJob::OutputBothEndsMeasLoop() {
     const report::ReportOutputParamVars& p = St.ReportOutputParam;
-    if (Outputs.ResetPageNo) Outputs.ResetPageNo();
+    Printed.ResetPageNo();
     const bool both = BothWays();
     std::int16_t result = 0;
     for (std::int16_t f = 1; f <= ReportFiberNum; ++f) {
@@ -235,7 +233,7 @@ std::int16_t ReportJob::OutputBothEndsMeasLoop() {
 }
 
 std::int16_t ReportJob::OutputTraceOnlyLoop() {
-    if (Outputs.ResetPageNo) Outputs.ResetPageNo();
+    Printed.ResetPageNo();
     const bool both = BothWays();
     std::int16_t result = 0;
     std::int16_t counter = 0;
@@ -273,7 +271,7 @@ std::int16_t ReportJob::OutputTraceOnlyLoop() {
 
 std::int16_t ReportJob::OutputTraceSummaryLoop() {
     const report::ReportOutputParamVars& p = St.ReportOutputParam;
-    if (Outputs.ResetPageNo) Outputs.ResetPageNo();
+    Printed.ResetPageNo();
     const bool both = BothWays();
     std::int16_t result = 0;
     std::int16_t counter = 0;
@@ -328,7 +326,7 @@ std::int16_t ReportJob::OutputTraceSummaryLoop() {
 
 std::int16_t ReportJob::OutputSummaryLoop() {
     const report::ReportOutputParamVars& p = St.ReportOutputParam;
-    if (Outputs.ResetPageNo) Outputs.ResetPageNo();
+    Printed.ResetPageNo();
     const bool both = BothWays();
     std::int16_t result = 0;
     const std::int32_t firstCount = St.ReportFiberCount;

@@ -96,7 +96,6 @@ TEST(ErrorFileListWindow, TheWizardsJobShowsItModally) {
     wizard.Job.ReportWaveNum = 1;
     wizard.Job.ReportFiberNum = 1;
     SetFile(wizard.State, 1, 1, 1, QStringLiteral("/made/up/bad.sor"), 2);
-    ASSERT_TRUE(wizard.Job.Outputs.ErrorFileListDlg);
     QStringList seen;
     QTimer::singleShot(0, [&seen] {
         auto* dlg = qobject_cast<reportrun::ErrorFileListDlg*>(QApplication::activeModalWidget());
@@ -104,7 +103,7 @@ TEST(ErrorFileListWindow, TheWizardsJobShowsItModally) {
         seen = Items(*dlg->ErrorListView);
         dlg->OK_Button->click();
     });
-    wizard.Job.Outputs.ErrorFileListDlg();
+    wizard.Job.Printed.ErrorFileListDlg(wizard.Job);
     EXPECT_EQ(seen,
               (QStringList{QStringLiteral("Could not detect 'Fiber End'."), QStringLiteral(" /made/up/bad.sor")}));
 }

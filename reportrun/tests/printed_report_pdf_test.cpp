@@ -72,8 +72,8 @@ TEST(ProgramPrinterChoice, TheChoiceAtOpeningComesBackAtClosing) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("first.pdf"));
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 12, 14, 16)));
-    reportrun::DefaultPrinter keeper;
-    reportrun::AttachProgramPrinter(keeper, &printer);
+    reportrun::ProgramPrinterAccess access(&printer);
+    reportrun::DefaultPrinter keeper(access);
     keeper.SaveDefaultPrinter();
     const reportrun::PrinterChoice before = reportrun::ReadPrinterChoice(printer);
 

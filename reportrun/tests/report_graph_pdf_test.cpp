@@ -10,6 +10,8 @@
 #include "model/units.h"
 #include "platform/widgets/qt_printer.h"
 #include "reportrun/core/report_page.h"
+#include "reportrun/job_printed_reports.h"
+#include "ui/window_look.h"
 #include "reportrun/core/tests/job_fixture.h"
 #include "reportrun/report_graph_place.h"
 #include "testsupport/pdf_text.h"
@@ -57,10 +59,11 @@ TEST_F(ReportGraphPdfTest, TracesOnlyReportBothWaysTwoGraphsAPage) {
     engine.Prn = prn.get();
     reportrun::ReportPage page(engine, *st);
     reportrun::ReportGraphs graphs(*st, page, settings);
-    reportrun::FillPrintedOutputs(job->Outputs, page);
-    reportrun::FillGraphOutputs(job->Outputs, graphs);
-    job->RunReportJob();
-    EXPECT_EQ(job->LastResult, -1);
+    const ui::WindowLook look;
+    reportrun::JobPrintedReports printed(page, graphs, look, nullptr);
+    reportrun::ReportJob printing(*ws, *st, engine, printed);
+    printing.RunReportJob();
+    EXPECT_EQ(printing.LastResult, -1);
     engine.Prn = nullptr;
     const QString keep = qEnvironmentVariable("QL_KEEP_GRAPH_PDF");
     if (!keep.isEmpty()) {

@@ -283,11 +283,9 @@ TEST_F(ReportGraphPlaceTest, WavelengthAndDirectionChooseTheSlotsAndFileNamesThe
               QStringLiteral("work/TmpMetaFile_2_0007.png"));
     EXPECT_EQ(reportrun::ReportWaveFileName(QStringLiteral("work/"), 1, 12345),
               QStringLiteral("work/TmpMetaFile_1_12345.png"));
-    graphs.WorkFolder = [this] { return dir.path(); };
-    EXPECT_EQ(graphs.MakeReportWaveMetaFile(1, true, 7, 1), -1);
+    EXPECT_EQ(graphs.MakeReportWaveMetaFile(dir.path(), 1, true, 7, 1), -1);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("TmpMetaFile_1_0007.png"))));
-    graphs.WorkFolder = [this] { return dir.filePath(QStringLiteral("missing")); };
-    EXPECT_EQ(graphs.MakeReportWaveMetaFile(1, false, 8, 1), 0);
+    EXPECT_EQ(graphs.MakeReportWaveMetaFile(dir.filePath(QStringLiteral("missing")), 1, false, 8, 1), 0);
 }
 
 TEST_F(ReportGraphPlaceTest, CaptionValues) {
@@ -409,8 +407,7 @@ TEST_F(ReportGraphPlaceTest, ViewStateIsPutBackAfterEachGraphAlsoWhenItFails) {
     };
     graphs.PrintReportWave(2, true, 0, 1);
     same();
-    graphs.WorkFolder = [this] { return dir.path(); };
-    EXPECT_EQ(graphs.MakeReportWaveMetaFile(2, true, 1, 1), -1);
+    EXPECT_EQ(graphs.MakeReportWaveMetaFile(dir.path(), 2, true, 1, 1), -1);
     same();
     // A stored V scale coarser than every step: the scale error throws.
     ws->WaveRec(1).VScale = 2000000000;

@@ -29,7 +29,7 @@ protected:
         wizard->MakePrinter = [](QPrinter*) {
             return std::make_unique<platform::Printer>(std::make_unique<platform::RecordingPrinterBackend>());
         };
-        wizard->Host.WizardPage = &page;
+        wizard->Host.Steps.Page = 4;
         report::ReportFileList& l = wizard->State.FileLists(1, 1);
         std::int16_t at = 0;
         at = report::InsertReportFile(l, at);
@@ -43,7 +43,6 @@ protected:
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
     std::unique_ptr<reportrun::ReportRunWizard> wizard;
-    std::int16_t page = 4;
 };
 
 TEST_F(ReportPrOutDlgTest, LoadsWithTheFirstFibreAndEscOnlyAsksTheJobToStop) {
@@ -80,8 +79,8 @@ TEST_F(ReportPrOutDlgTest, TheTimerRunsTheJobOnceAndTheJobClosesTheWindow) {
     wizard->ReportPrOutDlg();
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Can't read file: \"/made/up/reference.sor\""));
-    EXPECT_EQ(wizard->Job.WizardPage, &page);
-    EXPECT_EQ(page, 3);
+    EXPECT_EQ(wizard->Job.WizardPage, &wizard->Host.Steps.Page);
+    EXPECT_EQ(wizard->Host.Steps.Page, 3);
     EXPECT_EQ(wizard->State.FileLists(1, 1).Count, 1);
     EXPECT_FALSE(wizard->Job.WorkRecordsRegistered());
     EXPECT_EQ(wizard->Engine.Prn, nullptr);

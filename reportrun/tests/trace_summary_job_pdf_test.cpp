@@ -13,7 +13,7 @@
 
 #include "model/units.h"
 #include "platform/widgets/qt_printer.h"
-#include "reportrun/core/printed_error_list.h"
+#include "reportrun/core/printed_pages.h"
 #include "reportrun/core/report_page.h"
 #include "reportrun/core/tests/job_fixture.h"
 #include "testsupport/pdf_text.h"
@@ -49,11 +49,11 @@ TEST_F(TraceSummaryJobPdfTest, SkippedFileListedOnTheLastPage) {
     auto prn = platform::MakePrinter(&pdf);
     engine.Prn = prn.get();
     reportrun::ReportPage page(engine, *st);
-    reportrun::FillPrintedOutputs(job->Outputs, page);
-    reportrun::FillPrintedErrorListOutput(job->Outputs, page, *job);
-    job->RunReportJob();
+    reportrun::PrintedPages printed(page);
+    reportrun::ReportJob printing(*ws, *st, engine, printed);
+    printing.RunReportJob();
     EXPECT_EQ(engine.CancelFlag, 0);
-    EXPECT_EQ(job->LastResult, -1);
+    EXPECT_EQ(printing.LastResult, -1);
     engine.Prn = nullptr;
 
     const QString text = testing_pdf::PdfText(file);

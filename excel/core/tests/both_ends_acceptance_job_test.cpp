@@ -3,7 +3,6 @@
 // the assembly then finds in the work folder (one per splice for kind 6).
 #include <QDir>
 
-#include "excel/core/excel_job_slots.h"
 #include "excel/core/tests/workbook_job_fixture.h"
 
 namespace {
@@ -13,9 +12,8 @@ using excel::kTrue;
 class WorkbookJobTest : public excel_testing::WorkbookJobFixture {
 protected:
     WorkbookJobTest() {
-        excel::FillExcelOutputs(job->Outputs, *reports, {[] { return QString(); }});
         // The assembly's place: what the work folder holds, sheet by sheet.
-        job->Outputs.ExecReportDivideExcel = [this](std::int32_t) {
+        workbooks->DivideStep = [this](std::int32_t) {
             const QDir folder(link->GetWorkFolder());
             for (const QString& name : folder.entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name)) {
                 workbook::Application app;

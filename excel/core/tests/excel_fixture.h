@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,21 @@
 #include "testsupport/qt_app.h"
 
 namespace excel_testing {
+
+// The link's host with a test's scripted answers; unset, as NoExcelHost.
+class ScriptedHost : public excel::ExcelHost {
+public:
+    std::function<int()> LangOffsetStep;
+    std::function<int(const QString& text, excel::BoxButtons buttons, excel::BoxIcon icon)> MessageStep;
+    std::function<std::int16_t()> CurrentFiberNoStep;
+
+    int LangOffset() override { return LangOffsetStep ? LangOffsetStep() : 20000; }
+    int Message(const QString& text, excel::BoxButtons buttons, excel::BoxIcon icon) override {
+        if (MessageStep) return MessageStep(text, buttons, icon);
+        return buttons == excel::BoxButtons::OK ? excel::kBoxOK : excel::kBoxCancel;
+    }
+    std::int16_t CurrentFiberNo() override { return CurrentFiberNoStep ? CurrentFiberNoStep() : 1; }
+};
 
 // The report templates' description.
 inline QString TemplateDescription() {
@@ -89,15 +105,16 @@ protected:
         services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
         services.TemplatesFolder = TemplatesFolder();
         services.TempRoot = root.path();
-        services.LangOffset = [this] { return lang; };
-        services.Message = [this](const QString& text, excel::BoxButtons b, excel::BoxIcon i) {
+        host.LangOffsetStep = [this] { return lang; };
+        host.MessageStep = [this](const QString& text, excel::BoxButtons b, excel::BoxIcon i) {
             shown.push_back({text, b, i});
             if (answers.empty()) return b == excel::BoxButtons::OK ? excel::kBoxOK : excel::kBoxCancel;
             const int a = answers.front();
             answers.erase(answers.begin());
             return a;
         };
-        services.CurrentFiberNo = [this] { return fiberNo; };
+        host.CurrentFiberNoStep = [this] { return fiberNo; };
+        services.Host = &host;
         link = std::make_unique<excel::ExcelLink>(services);
     }
 
@@ -114,6 +131,7 @@ protected:
     std::int16_t fiberNo = 1;
     std::vector<ShownBox> shown;
     std::vector<int> answers;
+    ScriptedHost host;
     excel::ExcelServices services;
     std::unique_ptr<excel::ExcelLink> link;
 };

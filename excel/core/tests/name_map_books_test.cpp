@@ -1,17 +1,15 @@
 // The Mapping and Error workbooks beside the report output file, written
-// through the job's slots and read back.
+// through the job's workbook writers and read back.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 
-#include "excel/core/excel_job_slots.h"
 #include "excel/core/name_map_books.h"
 #include "excel/core/tests/readers_fixture.h"
 #include "excel/core/tests/sheet_writer_fixture.h"
 #include "print/core/print_engine.h"
 #include "reportrun/core/report_job.h"
-#include "reportrun/core/report_outputs.h"
 #include "reportrun/core/tests/error_files.h"
 
 namespace {
@@ -28,8 +26,8 @@ protected:
         job = std::make_unique<reportrun::ReportJob>(*ws, *state, engine);
         reports->Cancelled = [this] { return cancelAfter >= 0 && checks++ >= cancelAfter; };
         ASSERT_TRUE(QDir().mkpath(dir.filePath("out")));
-        outFile = dir.filePath("out/rep.xlsx");
-        excel::FillExcelOutputs(outputs, *reports, {[this] { return outFile; }, job.get()});
+        state->Job.ReportOutFile = dir.filePath("out/rep.xlsx");
+        books = std::make_unique<excel::NameMapBooks>(*reports, *job);
     }
 
     // Fibre f of list (w, d) with its report name and wavelength.
@@ -49,8 +47,7 @@ protected:
 
     print::PrintEngine engine;
     std::unique_ptr<reportrun::ReportJob> job;
-    reportrun::ReportOutputs outputs;
-    QString outFile;
+    std::unique_ptr<excel::NameMapBooks> books;
     int cancelAfter = -1;
     int checks = 0;
 };
@@ -70,8 +67,7 @@ TEST_F(NameMapBooksTest, MappingListsEveryLineWithNamesInFull) {
     Fibre(1, 2, 1, longName, 1550, "/data/b/one_ba.sor");
     Fibre(1, 1, 2, "second", 1310, "/data/a/two_ab.sor");
     Fibre(1, 2, 2, "second", 1310, "/data/b/two_ba.sor");
-    ASSERT_TRUE(outputs.ExcelOutFileNameMatchTable);
-    EXPECT_EQ(outputs.ExcelOutFileNameMatchTable(), kTrue);
+    EXPECT_EQ(books->ExcelOutFileNameMatchTable(), kTrue);
     EXPECT_FALSE(link->ExcelBook.has_value());
 
     const workbook::Worksheet s = Open(Mapping());
@@ -99,7 +95,7 @@ TEST_F(NameMapBooksTest, MappingListsEveryLineWithNamesInFull) {
 }
 
 TEST_F(NameMapBooksTest, MappingWithoutFibresKeepsOnlyTheTemplateRow) {
-    EXPECT_EQ(outputs.ExcelOutFileNameMatchTable(), kTrue);
+    EXPECT_EQ(books->ExcelOutFileNameMatchTable(), kTrue);
     const workbook::Worksheet s = Open(Mapping());
     EXPECT_EQ(s.Cells(1, 1).Text(), "Fiber Name");
     EXPECT_EQ(s.Cells(2, 1).Text(), "");
@@ -112,7 +108,7 @@ TEST_F(NameMapBooksTest, AnExistingMappingIsReplacedWholeAndKeptWhenTheWriteFail
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older map");
     old.close();
-    EXPECT_EQ(outputs.ExcelOutFileNameMatchTable(), kTrue);
+    EXPECT_EQ(books->ExcelOutFileNameMatchTable(), kTrue);
     EXPECT_EQ(Open(Mapping()).Cells(2, 1).Text(), "only");
     book->Close();
     EXPECT_TRUE(shown.empty());
@@ -125,7 +121,7 @@ TEST_F(NameMapBooksTest, AnExistingMappingIsReplacedWholeAndKeptWhenTheWriteFail
     }();
     ASSERT_TRUE(QFile::setPermissions(Mapping(), QFileDevice::ReadOwner));
     state->FileList(1, 1).FileInfo[0].ReportName = "renamed";
-    EXPECT_EQ(outputs.ExcelOutFileNameMatchTable(), kFalse);
+    EXPECT_EQ(books->ExcelOutFileNameMatchTable(), kFalse);
     QFile after(Mapping());
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
@@ -145,8 +141,7 @@ TEST_F(NameMapBooksTest, ErrorListGivesTitleKindLinesAndPaths) {
 
     // One failed file of kind 3.
     SetFile(*state, 1, 1, 2, "/data/f2_1.sor", 3);
-    ASSERT_TRUE(outputs.ExcelOutErrorFileList);
-    EXPECT_EQ(outputs.ExcelOutErrorFileList(), kTrue);
+    EXPECT_EQ(books->ExcelOutErrorFileList(), kTrue);
     workbook::Worksheet s = Open(Error());
     EXPECT_EQ(s.Name(), "ErrorFileList");
     EXPECT_EQ(s.Cells(1, 1).Text(), "Error File List");
@@ -162,7 +157,7 @@ TEST_F(NameMapBooksTest, ErrorListGivesTitleKindLinesAndPaths) {
     SetFile(*state, 1, 2, 3, "/data/f3_2.sor", 1);
     SetFile(*state, 1, 1, 1, "/data/f1_1.sor", 1);
     SetFile(*state, 1, 1, 3, "/data/f3_1.sor", 4);
-    EXPECT_EQ(outputs.ExcelOutErrorFileList(), kTrue);
+    EXPECT_EQ(books->ExcelOutErrorFileList(), kTrue);
     s = Open(Error());
     const QString column1[7] = {
         "Error File List", "", "Recall Error", "", "", "Can't mix events.It may be illegal pair of file.", ""};
@@ -185,8 +180,8 @@ TEST_F(NameMapBooksTest, ACancelWhileWritingSavesNeitherBook) {
         std::function<std::int16_t()> write;
         QString file;
     };
-    const Case cases[] = {{"mapping", outputs.ExcelOutFileNameMatchTable, Mapping()},
-                          {"errors", outputs.ExcelOutErrorFileList, Error()}};
+    const Case cases[] = {{"mapping", [this] { return books->ExcelOutFileNameMatchTable(); }, Mapping()},
+                          {"errors", [this] { return books->ExcelOutErrorFileList(); }, Error()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int after : {0, 2}) {

@@ -5,11 +5,12 @@
 #include <QFileInfo>
 #include <map>
 
-#include "excel/core/excel_job_slots.h"
+#include "excel/core/job_workbooks.h"
 #include "excel/core/report_divide.h"
 #include "excel/core/tests/sheet_writer_fixture.h"
 #include "report/core/tests/trace_builders.h"
-#include "reportrun/core/report_outputs.h"
+#include "print/core/print_engine.h"
+#include "reportrun/core/report_job.h"
 
 namespace {
 
@@ -481,11 +482,10 @@ TEST_F(DivideTest, ACancelMidwayStillSavesTheWorkbookAndRemovesTheWorkFiles) {
     EXPECT_TRUE(WorkFilesLeft().isEmpty());
 }
 
-TEST_F(DivideTest, TheJobsSlotsRunTheAssembly) {
-    reportrun::ReportOutputs outputs;
-    excel::FillExcelOutputs(outputs, *reports, {[] { return QStringLiteral("/r/a.xlsx"); }, nullptr, divide.get()});
-    ASSERT_TRUE(outputs.ExecReportDivideExcel);
-    ASSERT_TRUE(outputs.ResetDivideFileNo);
+TEST_F(DivideTest, TheJobsWorkbookReportsRunTheAssembly) {
+    print::PrintEngine engine;
+    reportrun::ReportJob job(*ws, *state, engine);
+    excel::JobWorkbooks outputs(*reports, *divide, job);
     Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("a"), 2));
     divide->D.OutBookNo = 4;
     outputs.ResetDivideFileNo();

@@ -2,10 +2,12 @@
 // work workbooks, read back with the workbook component.
 #include <cstring>
 
-#include "excel/core/excel_job_slots.h"
+#include "excel/core/job_workbooks.h"
+#include "excel/core/report_divide.h"
+#include "print/core/print_engine.h"
 #include "excel/core/tests/sheet_writer_fixture.h"
 #include "report/core/tests/trace_builders.h"
-#include "reportrun/core/report_outputs.h"
+#include "reportrun/core/report_job.h"
 
 namespace {
 
@@ -168,12 +170,7 @@ TEST_F(EventTableSheetTest, TemplateCheckOfTheSheet) {
     link->DeleteOtherSheets("EventTable");
     EXPECT_EQ(reports->CheckTemplateTraceSummary(), kFalse);
     link->CloseWorkbook();
-    // A kind whose writer slot is empty gives 0.
-    state->Job.ReportKind = report::kKindFiberAcceptance;
-    reports->FiberAcceptance = nullptr;
-    EXPECT_EQ(reports->ExcelOutReport(1), kFalse);
-    reports->FiberAcceptance = [] { return kTrue; };
-    EXPECT_EQ(reports->ExcelOutReport(1), kTrue);
+    // A kind without a writer gives 0.
     state->Job.ReportKind = 0;
     EXPECT_EQ(reports->ExcelOutReport(1), kFalse);
 }
@@ -239,11 +236,14 @@ TEST_F(TraceSummarySheetTest, AnEmptyListSavesTheHeaderCells) {
 
 namespace {
 
-TEST_F(EventTableSheetTest, TheJobsSlotsRunTheLinkAndTheWriters) {
-    link->ExcelOutputEnd();  // the fixture's job; the slots start their own
-    reportrun::ReportOutputs outputs;
-    QString outFile = dir.filePath("gone/plant.xlsx");
-    excel::FillExcelOutputs(outputs, *reports, {[&] { return outFile; }});
+TEST_F(EventTableSheetTest, TheJobsWorkbookReportsRunTheLinkAndTheWriters) {
+    link->ExcelOutputEnd();  // the fixture's job; the workbook reports start their own
+    print::PrintEngine engine;
+    reportrun::ReportJob job(*ws, *state, engine);
+    excel::ReportDivide divide(*link, *state);
+    excel::JobWorkbooks outputs(*reports, divide, job);
+    QString& outFile = state->Job.ReportOutFile;
+    outFile = dir.filePath("gone/plant.xlsx");
     ASSERT_EQ(outputs.ExcelOutputStart(), kTrue);
     const QString work = link->GetWorkFolder();
     Trace(0, {{0.0}, {1.0}, {3.0, 4}}, "slot.sor");

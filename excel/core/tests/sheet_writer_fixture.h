@@ -29,7 +29,7 @@ protected:
         model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
         state = std::make_unique<report::ReportState>(*ws, settings);
         state->Clock = [] { return 46000.5; };  // 9 December 2025
-        link->Services.CurrentFiberNo = [this] { return state->GetCurrentFiberNo(); };
+        host.CurrentFiberNoStep = [this] { return state->GetCurrentFiberNo(); };
         reports = std::make_unique<excel::ExcelReports>(*link, *state);
         reports->ShowProgress = [this](const QString& t) { progress << t; };
         ASSERT_EQ(link->ExcelOutputStart(), excel::kTrue);

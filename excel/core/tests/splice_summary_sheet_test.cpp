@@ -7,7 +7,6 @@
 #include <functional>
 #include <iostream>
 
-#include "excel/core/excel_job_slots.h"
 #include "excel/core/tests/readers_fixture.h"
 #include "excel/core/tests/sheet_writer_fixture.h"
 #include "report/core/tests/trace_builders.h"
@@ -31,8 +30,6 @@ protected:
     void SetUp() override {
         SheetWriterTest::SetUp();
         NameSites("North", "South");
-        // The job's slots fill the two writers of the dispatch.
-        excel::FillExcelOutputs(outputs, *reports, {});
     }
 
     // Fibres F01.. against a reference with splices at 1..splices km and the
@@ -87,8 +84,6 @@ protected:
         EXPECT_TRUE(cell.IsNumber()) << r << "," << c << " " << cell.Text().toStdString();
         return cell.Number();
     }
-
-    reportrun::ReportOutputs outputs;
 };
 
 // Layout read by the report assembly: headings in rows 7 to 9 from column C,

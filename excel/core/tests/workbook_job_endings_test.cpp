@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "excel/core/excel_job_slots.h"
 #include "excel/core/report_divide.h"
 #include "excel/core/tests/workbook_job_fixture.h"
 
@@ -14,22 +13,15 @@ namespace {
 class WorkbookJobEndings : public excel_testing::WorkbookJobFixture {
 protected:
     WorkbookJobEndings() {
-        divide = std::make_unique<excel::ReportDivide>(*link, *st);
         divide->Cancelled = [this] {
             if (rowsBefore > 0 && divide->D.DstBook && divide->D.DstRow < rowsBefore) divide->D.DstRow = rowsBefore;
             return job->Cancelled();
         };
-        excel::ExcelJobHooks hooks{[this] { return st->Job.ReportOutFile; }};
-        hooks.Divide = divide.get();
-        excel::FillExcelOutputs(job->Outputs, *reports, std::move(hooks));
         // The first report workbook's place is taken by a folder when asked.
-        const auto start = job->Outputs.ExcelOutputStart;
-        job->Outputs.ExcelOutputStart = [this, start] {
-            const std::int16_t r = start();
+        workbooks->AfterStart = [this] {
             if (blockFirstBook) {
                 EXPECT_TRUE(QDir().mkpath(link->GetWorkFolder() + link->WorkFolderName + QStringLiteral("_a.xlsx")));
             }
-            return r;
         };
         st->Job.ReportOutFile = out.filePath(QStringLiteral("a.xlsx"));
         *job->WizardPage = 4;
@@ -51,7 +43,6 @@ protected:
     QStringList Delivered() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
 
     QTemporaryDir out;
-    std::unique_ptr<excel::ReportDivide> divide;
     bool blockFirstBook = false;
     // The report sheet taken as grown to this row once its workbook is open.
     double rowsBefore = 0;

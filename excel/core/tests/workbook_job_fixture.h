@@ -8,35 +8,63 @@
 
 #include "excel/core/excel_link.h"
 #include "excel/core/excel_reports.h"
+#include "excel/core/job_workbooks.h"
+#include "excel/core/report_divide.h"
 #include "excel/core/tests/excel_fixture.h"
 #include "reportrun/core/tests/job_fixture.h"
 
 namespace excel_testing {
+
+// The job's workbook reports with a test's scripted steps: one after the
+// link's start, one in place of the assembly.
+class TestWorkbooks : public excel::JobWorkbooks {
+public:
+    using JobWorkbooks::JobWorkbooks;
+    std::function<void()> AfterStart;
+    std::function<std::int16_t(std::int32_t kind)> DivideStep;
+
+    std::int16_t ExcelOutputStart() override {
+        const std::int16_t r = JobWorkbooks::ExcelOutputStart();
+        if (AfterStart) AfterStart();
+        return r;
+    }
+    std::int16_t ExecReportDivideExcel(std::int32_t kind) override {
+        return DivideStep ? DivideStep(kind) : JobWorkbooks::ExecReportDivideExcel(kind);
+    }
+};
 
 class WorkbookJobFixture : public reportrun_testing::JobTest {
 protected:
     static void SetUpTestSuite() { SuiteTemplates::Make(); }
     static void TearDownTestSuite() { SuiteTemplates::Remove(); }
 
-    WorkbookJobFixture() {
+    WorkbookJobFixture() : JobTest(false) {
         excel::ExcelServices services;
         services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
         services.TemplatesFolder = SuiteTemplates::Folder();
         services.TempRoot = work.path();
-        services.CurrentFiberNo = [this] { return st->GetCurrentFiberNo(); };
-        services.Message = [this](const QString& text, excel::BoxButtons, excel::BoxIcon) {
+        host.CurrentFiberNoStep = [this] { return st->GetCurrentFiberNo(); };
+        host.MessageStep = [this](const QString& text, excel::BoxButtons, excel::BoxIcon) {
             shown << text;
             return 1;
         };
+        services.Host = &host;
         link = std::make_unique<excel::ExcelLink>(services);
         reports = std::make_unique<excel::ExcelReports>(*link, *st);
         reports->Cancelled = [this] { return job->Cancelled(); };
+        divide = std::make_unique<excel::ReportDivide>(*link, *st);
+        divide->Cancelled = [this] { return job->Cancelled(); };
+        workbooks = std::make_unique<TestWorkbooks>(*reports, *divide, *job);
+        job->AttachWorkbooks(*workbooks);
     }
     ~WorkbookJobFixture() override { link->ExcelOutputEnd(); }
 
     QTemporaryDir work;
+    ScriptedHost host;
     std::unique_ptr<excel::ExcelLink> link;
     std::unique_ptr<excel::ExcelReports> reports;
+    std::unique_ptr<excel::ReportDivide> divide;
+    std::unique_ptr<TestWorkbooks> workbooks;
 };
 
 }  // namespace excel_testing

@@ -16,7 +16,7 @@
 #include <map>
 
 #include "core/slots/slot_ops.h"
-#include "excel/core/excel_job_slots.h"
+#include "excel/core/job_workbooks.h"
 #include "excel/core/excel_link.h"
 #include "excel/core/excel_reports.h"
 #include "excel/core/report_divide.h"
@@ -129,13 +129,16 @@ protected:
         services.SettingsPath = ini;
         services.TemplatesFolder = folder + QStringLiteral("/templates");
         services.TempRoot = folder;
-        services.LangOffset = [lang = m.Lang] { return lang; };
-        services.CurrentFiberNo = [&st] { return st.GetCurrentFiberNo(); };
+        excel_testing::ScriptedHost host;
+        host.LangOffsetStep = [lang = m.Lang] { return lang; };
+        host.CurrentFiberNoStep = [&st] { return st.GetCurrentFiberNo(); };
+        services.Host = &host;
         excel::ExcelLink link(services);
         excel::ExcelReports reports(link, st);
         excel::ReportDivide divide(link, st);
         const QString out = m.Workbook;
-        excel::FillExcelOutputs(job.Outputs, reports, {[&out] { return out; }, &job, &divide});
+        excel::JobWorkbooks workbooks(reports, divide, job);
+        job.AttachWorkbooks(workbooks);
 
         report::ReportOutputParamVars& p = st.ReportOutputParam;
         const bool oneWay = m.Kind == report::kKindTraceSummary || m.Kind == report::kKindSpliceSummary ||

@@ -10,18 +10,16 @@ using reportrun::PrinterChoice;
 namespace {
 
 // The program's printer as a plain choice, with every change recorded.
-struct ProgramPrinter {
+struct ProgramPrinter : reportrun::PrinterAccess {
     PrinterChoice Now;
-    QStringList Installed{QStringLiteral("Lab"), QStringLiteral("Office"), QStringLiteral("Office")};
+    QStringList Names{QStringLiteral("Lab"), QStringLiteral("Office"), QStringLiteral("Office")};
     std::vector<PrinterChoice> Applied;
 
-    void Attach(DefaultPrinter& d) {
-        d.Read = [this] { return Now; };
-        d.Installed = [this] { return Installed; };
-        d.Apply = [this](const PrinterChoice& c) {
-            Applied.push_back(c);
-            Now = c;
-        };
+    PrinterChoice Read() override { return Now; }
+    QStringList Installed() override { return Names; }
+    void Apply(const PrinterChoice& c) override {
+        Applied.push_back(c);
+        Now = c;
     }
 };
 
@@ -37,8 +35,7 @@ PrinterChoice Printer(const char* name, int orientation = 0) {
 TEST(DefaultPrinter, OpeningAndClosingTheWizardChangesNothing) {
     ProgramPrinter p;
     p.Now = Printer("Office");
-    DefaultPrinter d;
-    p.Attach(d);
+    DefaultPrinter d(p);
     d.SaveDefaultPrinter();
     EXPECT_EQ(d.SavedPrinterDevice, "Office");
     d.RestoreDefaultPrinter();
@@ -48,8 +45,7 @@ TEST(DefaultPrinter, OpeningAndClosingTheWizardChangesNothing) {
 TEST(DefaultPrinter, APrinterChosenForAReportIsReplacedByThePreviousChoice) {
     ProgramPrinter p;
     p.Now = Printer("Office");
-    DefaultPrinter d;
-    p.Attach(d);
+    DefaultPrinter d(p);
     d.SaveDefaultPrinter();
     p.Now = Printer("Lab", 1);  // chosen in the wizard
     d.RestoreDefaultPrinter();
@@ -68,7 +64,7 @@ TEST(DefaultPrinter, APrinterChosenForAReportIsReplacedByThePreviousChoice) {
     p.Now = pdf;
     d.SaveDefaultPrinter();
     EXPECT_TRUE(d.SavedPrinterDevice.isEmpty());
-    p.Installed.clear();
+    p.Names.clear();
     p.Now = Printer("Lab");
     d.RestoreDefaultPrinter();
     EXPECT_EQ(p.Now, pdf);
@@ -76,8 +72,7 @@ TEST(DefaultPrinter, APrinterChosenForAReportIsReplacedByThePreviousChoice) {
 
 TEST(DefaultPrinter, ARemovedPrinterOrNoneRememberedIsNotRestored) {
     ProgramPrinter p;
-    DefaultPrinter d;
-    p.Attach(d);
+    DefaultPrinter d(p);
     p.Now = Printer("");  // no printer at all: nothing remembered
     d.SaveDefaultPrinter();
     p.Now = Printer("Lab");
@@ -88,7 +83,7 @@ TEST(DefaultPrinter, ARemovedPrinterOrNoneRememberedIsNotRestored) {
     p.Now = Printer("");  // a later opening without a printer keeps "Lab"
     d.SaveDefaultPrinter();
     EXPECT_EQ(d.SavedPrinterDevice, "Lab");
-    p.Installed = {QStringLiteral("Office")};  // "Lab" was removed
+    p.Names = {QStringLiteral("Office")};  // "Lab" was removed
     d.RestoreDefaultPrinter();
     EXPECT_TRUE(p.Applied.empty());
 }

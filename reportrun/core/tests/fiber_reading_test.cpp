@@ -105,7 +105,7 @@ TEST_F(FiberReadingTest, BothEndsStepResultsAndPatchCord) {
     model::TraceRecord out{};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lib);
-        job->Lib.AutoBothExe = [&c](int, int, int) { return c.lib; };
+        library.AutoBothExeStep = [&c](int, int, int) { return c.lib; };
         st->Job.ReportErrorCode = 0;
         EXPECT_EQ(job->MakeBothEndsTrace(0, 0, 0, out), c.result);
         EXPECT_EQ(st->Job.ReportErrorCode, c.code);
@@ -140,7 +140,7 @@ TEST_F(FiberReadingTest, EveryFailingStepNamesCodeSlotAndFileAndTheNextReadStart
     EXPECT_EQ(st->Job.ReportErrorCode, 0);
     EXPECT_TRUE(job->ReportErrFileName.isEmpty() || job->ReportErrFileName.endsWith(QStringLiteral("f2w2BA.dat")));
     // A failing recall of the search settings counts as unreadable.
-    job->Lib.SearchRecallIni = [](int slot) { return slot == 1 ? -1 : 0; };
+    library.SearchRecallIniStep = [](int slot) { return slot == 1 ? -1 : 0; };
     EXPECT_EQ(job->ReadFiberFiles(1), 0);
     EXPECT_EQ(st->Job.ReportErrorCode, report::kErrUnreadable);
     EXPECT_EQ(job->ReportErrSlot, 1);
@@ -160,8 +160,8 @@ TEST_F(FiberReadingTest, ReferenceFailures) {
     EXPECT_EQ(reads, QStringList{QStringLiteral("refw1AB.dat")});
     EXPECT_EQ(st->Job.ReportErrorCode, report::kErrUnreadable);
     // A reference without events stops a splice summary, not an event table.
-    job->Lib.ReSearchExec = [](int) { return 0; };
-    job->Lib.DataFileRead = [](model::TraceRecord& r) {
+    library.ReSearchExecStep = [](int) { return 0; };
+    library.DataFileReadStep = [](model::TraceRecord& r) {
         r.EventCount = 0;
         r.TORLFlag = 1;
         return 0;

@@ -22,6 +22,7 @@
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
+#include "reportrun/core/tests/scripted_outputs.h"
 #include "testsupport/fiber_files.h"
 
 namespace reportrun_testing {
@@ -43,7 +44,9 @@ inline QString BaseTrace(const QString& folder, int w) {
 
 class JobTest : public ::testing::Test {
 protected:
-    JobTest() {
+    // scriptedWorkbooks: the scripted outputs are the job's workbook reports
+    // too; otherwise the test attaches its own.
+    explicit JobTest(bool scriptedWorkbooks = true) {
         ws = std::make_unique<model::Workspace>();
         model::RegisterDisplaySlots(*ws);
         model::StrToByte(dir.filePath(QStringLiteral("QL518300C.INI")), settings.IniData.IniPath);
@@ -52,16 +55,17 @@ protected:
         rec = backend.get();
         printer = std::make_unique<platform::Printer>(std::move(backend));
         engine.Prn = printer.get();
-        job = std::make_unique<reportrun::ReportJob>(*ws, *st, engine);
-        job->MsgBox = [this](const QString& text, reportrun::JobMsg kind) {
+        job = std::make_unique<reportrun::ReportJob>(*ws, *st, engine, outputs, outputs);
+        if (scriptedWorkbooks) job->AttachWorkbooks(outputs);
+        outputs.MsgBoxStep = [this](const QString& text, reportrun::JobMsg kind) {
             shown << text;
             if (answers.empty()) return kind == reportrun::JobMsg::Ok ? 1 : reportrun::kAnswerAbort;
             const int a = answers.front();
             answers.pop_front();
             return a;
         };
-        auto realRead = job->Lib.DataFileRead;
-        job->Lib.DataFileRead = [this, realRead](model::TraceRecord& r) {
+        job->Lib = &library;
+        library.DataFileReadStep = [this](model::TraceRecord& r) {
             const QString name = model::ByteToStr(r.FileName);
             reads << name;
             auto it = failReads.find(name);
@@ -69,7 +73,7 @@ protected:
                 --it->second;
                 return -1;
             }
-            return realRead(r);
+            return library.ReportLibrary::DataFileRead(r);
         };
         LogOutputs();
     }
@@ -114,20 +118,20 @@ protected:
     // (the partner when Direction is 1), "G<w>.<direction>" for a graph, "P"
     // for a page end, "T" for the fibre-name table, "E" for the error list.
     void LogOutputs() {
-        reportrun::ReportOutputs& o = job->Outputs;
-        o.PrintReport = [this] {
+        ScriptedOutputs& o = outputs;
+        o.PrintReportStep = [this] {
             const int slot = st->ReportWaveNo < 0 ? 0 : st->ReportWaveNo;
             QString s = QStringLiteral("R:") + NameOf(ws->WaveRec(slot));
             if (st->ReportOutputParam.Direction == 1) s += QLatin1Char('|') + NameOf(ws->WaveRec(slot + 4));
             log << s;
             printer->Print(s, true);
         };
-        o.ReportNewPage = [this] { log << QStringLiteral("P"); };
-        o.PrintReportWave = [this](std::int16_t w, bool, std::int32_t, std::int16_t d) {
+        o.ReportNewPageStep = [this] { log << QStringLiteral("P"); };
+        o.PrintReportWaveStep = [this](std::int16_t w, bool, std::int32_t, std::int16_t d) {
             log << QStringLiteral("G%1.%2").arg(w).arg(d);
         };
-        o.PrintFileNameMatchTable = [this] { log << QStringLiteral("T"); };
-        o.PrintErrorFileList = [this] { log << QStringLiteral("E"); };
+        o.PrintFileNameMatchTableStep = [this] { log << QStringLiteral("T"); };
+        o.PrintErrorFileListStep = [this] { log << QStringLiteral("E"); };
     }
 
     // The job's frame around a run as the job starts it.
@@ -144,6 +148,8 @@ protected:
     platform::RecordingPrinterBackend* rec = nullptr;
     std::unique_ptr<platform::Printer> printer;
     print::PrintEngine engine;
+    ScriptedOutputs outputs;
+    ScriptedLibrary library;
     std::unique_ptr<reportrun::ReportJob> job;
     QStringList log;
     QStringList shown;

@@ -8,7 +8,7 @@
 #include "platform/strings.h"
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/printed_event_table.h"
-#include "reportrun/core/report_outputs.h"
+#include "reportrun/core/printed_pages.h"
 #include "reportrun/core/tests/report_page_fixture.h"
 
 namespace {
@@ -194,10 +194,9 @@ TEST_F(EventTableReportTest, PairedFibresCarryTwoCableLinesAndCancelStopsAtOnce)
 
 TEST_F(EventTableReportTest, TheJobsPrintedOutputsRunThePageAndOnlyTheEventTableKindPrints) {
     Trace(0, 2);
-    reportrun::ReportOutputs outputs;
-    reportrun::FillPrintedOutputs(outputs, *page);
+    reportrun::PrintedPages outputs(*page);
     state->Job.ReportKind = report::kKindTraceSummary;  // no printed layout yet
-    outputs.InitReportPage();
+    EXPECT_TRUE(outputs.InitReportPage());
     outputs.ResetPageNo();
     outputs.PrintReport();
     EXPECT_TRUE(Calls(QStringLiteral("Text")).empty());

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "reportrun/core/printed_name_table.h"
-#include "reportrun/core/report_outputs.h"
+#include "reportrun/core/printed_pages.h"
 #include "reportrun/core/tests/report_page_fixture.h"
 
 namespace {
@@ -145,11 +145,9 @@ TEST_F(NameTableTest, LongNamesAreCutAndTheDirectionTextNever) {
     EXPECT_EQ(lines[0].waveDir, QStringLiteral("A->B 1234567nm"));
 }
 
-TEST_F(NameTableTest, TheJobsTableSlotPrintsTheTable) {
+TEST_F(NameTableTest, TheJobsPrintedPagesPrintTheTable) {
     Lists(1, 1, 1);
-    reportrun::ReportOutputs outputs;
-    reportrun::FillPrintedOutputs(outputs, *page);
-    ASSERT_TRUE(outputs.PrintFileNameMatchTable);
+    reportrun::PrintedPages outputs(*page);
     outputs.PrintFileNameMatchTable();
     EXPECT_EQ(AllLines().size(), 1u);
 }

@@ -97,12 +97,12 @@ TEST_F(ReportJobTest, FourEndingsGiveTheDisplayBackAndTellTheWizard) {
              };
          },
          1, 4, false, false, QString(), false},
-        {"exception", [this] { job->Outputs.PrintReport = [] { throw platform::PrinterError("no paper"); }; }, 1, 4,
+        {"exception", [this] { outputs.PrintReportStep = [] { throw platform::PrinterError("no paper"); }; }, 1, 4,
          false, false, QStringLiteral("Report Output Print Error"), true},
         {"workbook not delivered",
          [this] {
              st->ReportOutputParam.ReportDevice = 1;
-             job->Outputs.CopyResultFiles = [](bool&) { return std::int16_t{0}; };
+             outputs.CopyResultFilesStep = [](bool&) { return std::int16_t{0}; };
          },
          1, 4, false, false, QStringLiteral("Report Output Excel Error"), true},
     };
@@ -147,8 +147,8 @@ TEST_F(ReportJobTest, WorkbookJobsEndTheLinkAndAStepWithItsOwnMessageAddsNone) {
     st->ReportOutputParam.OutputReportOn = -1;
     st->ReportOutputParam.OutputReportType = report::kKindEventTable;
     int ends = 0;
-    job->Outputs.ExcelOutputEnd = [&ends] { ++ends; };
-    job->Outputs.CopyResultFiles = [](bool& own) {
+    outputs.ExcelOutputEndStep = [&ends] { ++ends; };
+    outputs.CopyResultFilesStep = [](bool& own) {
         own = true;
         return std::int16_t{0};
     };
@@ -159,7 +159,7 @@ TEST_F(ReportJobTest, WorkbookJobsEndTheLinkAndAStepWithItsOwnMessageAddsNone) {
     // A start that fails ends the job quietly, without reading a file.
     SetupLists(1, 1, false);
     reads.clear();
-    job->Outputs.ExcelOutputStart = [] { return std::int16_t{0}; };
+    outputs.ExcelOutputStartStep = [] { return std::int16_t{0}; };
     engine.CancelFlag = 0;
     job->RunReportJob();
     EXPECT_EQ(engine.CancelFlag, 1);

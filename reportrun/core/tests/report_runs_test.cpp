@@ -119,9 +119,9 @@ TEST_F(ReportRunsTest, BothEndsFailureMarksBothFilesByErrorOperation) {
         shown.clear();
         answers = {reportrun::kAnswerIgnore};
         StartRun();
-        const auto real = job->Lib.AutoBothExe;
-        job->Lib.AutoBothExe = [&, real](int a, int b, int out) {
-            return NameOf(ws->WaveRec(a)) == QStringLiteral("f3w2AB") ? c.lib : real(a, b, out);
+        library.AutoBothExeStep = [&](int a, int b, int out) {
+            return NameOf(ws->WaveRec(a)) == QStringLiteral("f3w2AB") ? c.lib
+                                                                      : library.ReportLibrary::AutoBothExe(a, b, out);
         };
         EXPECT_EQ(job->OutputBothEndsMeasLoop(), -1);
         EXPECT_EQ(*job->WizardPage, c.page);
@@ -153,7 +153,7 @@ TEST_F(ReportRunsTest, BothEndsFailureMarksBothFilesByErrorOperation) {
         log.clear();
         job->OutputErrorFileList();
         EXPECT_EQ(Log(), c.markedLists == 2 ? QStringLiteral("P E") : QString());
-        job->Lib.AutoBothExe = real;
+        library.AutoBothExeStep = nullptr;
         job->ReportOutputEnd();
     }
 }
@@ -177,11 +177,11 @@ TEST_F(ReportRunsTest, WorkbookEventTableMergesEachFiberAndAFailedSheetEndsTheRu
     Kind(report::kKindEventTable, true, false);
     st->ReportOutputParam.ReportDevice = 1;
     int sheetsLeft = 100;
-    job->Outputs.ExcelOutReport = [&](std::int16_t w) {
+    outputs.ExcelOutReportStep = [&](std::int16_t w) {
         log << QStringLiteral("X%1:%2").arg(w).arg(NameOf(ws->WaveRec(w - 1)));
         return std::int16_t(--sheetsLeft > 0 ? -1 : 0);
     };
-    job->Outputs.ExecReportDivideExcel = [&](std::int32_t kind) {
+    outputs.ExecReportDivideExcelStep = [&](std::int32_t kind) {
         log << QStringLiteral("D%1").arg(kind);
         return std::int16_t{-1};
     };
@@ -200,7 +200,7 @@ TEST_F(ReportRunsTest, SummaryKindsNumberTheFibresOfEachWavelengthFromOne) {
     Kind(report::kKindSpliceSummary, true, false);
     StartRun();
     QStringList names;
-    job->Outputs.PrintReport = [&] {
+    outputs.PrintReportStep = [&] {
         for (int n = 1; n <= st->GetSpliceLossSummaryRowCount(); ++n) {
             report::SpliceLossSummaryRow row;
             st->GetSpliceLossSummaryRow(n, row);
@@ -220,7 +220,7 @@ TEST_F(ReportRunsTest, WorkbookGraphFileThatCannotBeWrittenEndsTheRunAsFailed) {
     Kind(report::kKindEventTable, false, true);
     st->ReportOutputParam.ReportDevice = 1;
     int made = 0;
-    job->Outputs.MakeReportWaveMetaFile = [&](std::int16_t, bool, std::int16_t, std::int16_t) {
+    outputs.MakeReportWaveMetaFileStep = [&](std::int16_t, bool, std::int16_t, std::int16_t) {
         ++made;
         return std::int16_t{0};
     };

@@ -1,0 +1,24 @@
+#include "reportrun/core/printed_pages.h"
+
+#include "reportrun/core/printed_error_list.h"
+#include "reportrun/core/printed_name_table.h"
+#include "reportrun/core/report_page.h"
+
+namespace reportrun {
+
+bool PrintedPages::InitReportPage() {
+    Page.InitReportPage();
+    return true;
+}
+
+void PrintedPages::ResetPageNo() { Page.ResetPageNo(); }
+
+void PrintedPages::PrintReport() { reportrun::PrintReport(Page); }
+
+void PrintedPages::ReportNewPage() { Page.ReportNewPage(); }
+
+void PrintedPages::PrintFileNameMatchTable() { reportrun::PrintFileNameMatchTable(Page); }
+
+void PrintedPages::PrintErrorFileList(const ReportJob& job) { reportrun::PrintErrorFileList(Page, job); }
+
+}  // namespace reportrun
