@@ -92,7 +92,9 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     wizard->Graphs.WorkFolder = [workbooks] { return workbooks->Link.GetWorkFolder(); };
     // ---- Automation interface: the client's object over the window, the
     // report job and its graphs (in the window's view) ----
-    parts.Automation = std::make_shared<automation::AutomationService>(ws, shell, *wizard);
+    parts.Automation = std::make_shared<automation::AutomationService>(ws, *form, *wizard);
+    // The window reads the client's hold on the top menus through its link.
+    form->Links.AutomationMenus = std::shared_ptr<mainwindow::MenuHold>(parts.Automation, &parts.Automation->Class());
     // ---- end of the automation interface ----
 
     // The floating windows follow the window's refreshes; the subsystems

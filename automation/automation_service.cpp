@@ -12,8 +12,9 @@
 
 namespace automation {
 
-AutomationService::AutomationService(model::Workspace& ws, mainwindow::Shell& shell, reportrun::ReportRunWizard& wizard)
-    : class_(ws, shell, wizard.State, wizard.Job, *wizard.Graphs.Scales), bus_(QString()) {
+AutomationService::AutomationService(model::Workspace& ws, mainwindow::AutomationHost& window,
+                                     reportrun::ReportRunWizard& wizard)
+    : class_(ws, window, wizard.State, wizard.Job, *wizard.Graphs.Scales), bus_(QString()) {
     adaptor_ = new AutomationAdaptor(this);
     // The object is the window's IFObject while it exists; it is not owned
     // there (the service outlives the window).

@@ -34,9 +34,9 @@ class AutomationAdaptor;
 class AutomationService : public QObject, protected QDBusContext, public mainwindow::AutomationEvents {
     Q_OBJECT
 public:
-    // Works on the window through its shell and on the report wizard's
-    // state, job and graphs (whose view scales must be set).
-    AutomationService(model::Workspace& ws, mainwindow::Shell& shell, reportrun::ReportRunWizard& wizard);
+    // Works on the window through its automation role and on the report
+    // wizard's state, job and graphs (whose view scales must be set).
+    AutomationService(model::Workspace& ws, mainwindow::AutomationHost& window, reportrun::ReportRunWizard& wizard);
     ~AutomationService() override;
 
     // Exports the object on the bus and takes the service name; false when

@@ -15,7 +15,7 @@
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_automation_host.h"
 #include "model/workspace.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
@@ -34,7 +34,7 @@ struct Program {
     Program() {
         tracestore::d_ini_commem();
         model::RegisterDisplaySlots(ws);
-        shell.OpenFile = [](const QString& path, int) {
+        window.OpenFile = [](const QString& path, int) {
             if (!automation::ClientPathOk(path)) __builtin_trap();
             return 0;
         };
@@ -57,9 +57,10 @@ struct Program {
     report::ReportState st{ws, settings};
     print::PrintEngine engine;
     reportrun::ReportJob job{ws, st, engine};
-    testsupport::RecordingShell shell;
+    QStringList calls;
+    testsupport::RecordingAutomationHost window{calls};
     view::ViewScales scales;
-    automation::AutomationClass cls{ws, shell, st, job, scales};
+    automation::AutomationClass cls{ws, window, st, job, scales};
 };
 
 }  // namespace
