@@ -30,7 +30,7 @@ QString ClientText(const std::string& text) {
     return s;
 }
 
-struct Program {
+struct Program : automation::WaveGraph {
     Program() {
         tracestore::d_ini_commem();
         model::RegisterDisplaySlots(ws);
@@ -39,18 +39,18 @@ struct Program {
             return 0;
         };
         cls.Events = std::make_shared<mainwindow::RecordingAutomationEvents>();
-        cls.Graph.Caption = [](int, automation::WaveCaption& lines, automation::WaveNames& names) {
-            lines[0] = QStringLiteral("caption");
-            names = {QStringLiteral("A"), QStringLiteral("B")};
-        };
-        cls.Graph.Write = [](const QString& path, int, int, const automation::WaveCaption&,
-                             const automation::WaveNames&) {
-            if (!automation::ClientPathOk(path)) __builtin_trap();
-            return true;
-        };
         cls.Create();
     }
-    ~Program() { tracestore::d_ini_commem(); }
+    ~Program() override { tracestore::d_ini_commem(); }
+    void Caption(int, automation::WaveCaption& lines, automation::WaveNames& names) override {
+        lines[0] = QStringLiteral("caption");
+        names = {QStringLiteral("A"), QStringLiteral("B")};
+    }
+    std::int16_t Write(const QString& path, int, int, const automation::WaveCaption&,
+                       const automation::WaveNames&) override {
+        if (!automation::ClientPathOk(path)) __builtin_trap();
+        return 1;
+    }
 
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
@@ -60,7 +60,7 @@ struct Program {
     QStringList calls;
     testsupport::RecordingAutomationHost window{calls};
     view::ViewScales scales;
-    automation::AutomationClass cls{ws, window, st, job, scales};
+    automation::AutomationClass cls{ws, window, st, job, scales, *this};
 };
 
 }  // namespace

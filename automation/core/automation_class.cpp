@@ -46,8 +46,8 @@ bool ClientPathOk(const QString& path) {
 }
 
 AutomationClass::AutomationClass(model::Workspace& ws, mainwindow::AutomationHost& window, report::ReportState& st,
-                                 reportrun::ReportJob& job, view::ViewScales& scales)
-    : ws_(ws), window_(window), st_(st), job_(job), scales_(scales) {}
+                                 reportrun::ReportJob& job, view::ViewScales& scales, WaveGraph& graph)
+    : ws_(ws), window_(window), st_(st), job_(job), scales_(scales), graph_(graph) {}
 
 AutomationClass::~AutomationClass() = default;
 
@@ -333,7 +333,7 @@ std::int16_t AutomationClass::GetEventTableResult(std::array<EventTableResult, 2
 }
 
 std::int16_t AutomationClass::GetWaveFile(const QString& path) {
-    if (!started_ || !ClientPathOk(path) || !Graph.Caption || !Graph.Write) return 1;
+    if (!started_ || !ClientPathOk(path)) return 1;
     const QFileInfo target(path);
     if (!target.dir().exists()) return 1;
     const std::int16_t a = st_.ReportWaveNo;
@@ -351,11 +351,11 @@ std::int16_t AutomationClass::GetWaveFile(const QString& path) {
     }
     WaveCaption lines;
     WaveNames names;
-    Graph.Caption(a, lines, names);
+    graph_.Caption(a, lines, names);
     view::InitScale(ws_, scales_);
     ws_.WaveRec(a).DispOn = 1;
     ws_.WaveRec(b).DispOn = 1;
-    return Graph.Write(path, a, b, lines, names);
+    return graph_.Write(path, a, b, lines, names);
 }
 
 std::int16_t AutomationClass::BothEndMeasureEnd() {

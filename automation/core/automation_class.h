@@ -10,7 +10,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -125,24 +124,24 @@ inline constexpr std::int16_t kWaveFileNotSvg = 2;
 // The report graph's parts the class uses for GetWaveFile: the caption
 // lines of a pair and the picture file of the pair, with GetWaveFile's
 // result: 0 written, 1 not written, kWaveFileNotSvg for another extension.
-struct WaveGraphCalls {
-    std::function<void(int slot, WaveCaption& lines, WaveNames& names)> Caption;
-    std::function<std::int16_t(const QString& path, int slotA, int slotB, const WaveCaption& lines,
-                               const WaveNames& names)>
-        Write;
+class WaveGraph {
+public:
+    virtual ~WaveGraph() = default;
+    virtual void Caption(int slot, WaveCaption& lines, WaveNames& names) = 0;
+    virtual std::int16_t Write(const QString& path, int slotA, int slotB, const WaveCaption& lines,
+                               const WaveNames& names) = 0;
 };
 
 class AutomationClass : public mainwindow::MenuHold {
 public:
     AutomationClass(model::Workspace& ws, mainwindow::AutomationHost& window, report::ReportState& st,
-                    reportrun::ReportJob& job, view::ViewScales& scales);
+                    reportrun::ReportJob& job, view::ViewScales& scales, WaveGraph& graph);
     ~AutomationClass() override;
     AutomationClass(const AutomationClass&) = delete;
     AutomationClass& operator=(const AutomationClass&) = delete;
 
     // The events' receiver, which becomes IFObject on creation.
     std::shared_ptr<mainwindow::AutomationEvents> Events;
-    WaveGraphCalls Graph;
 
     // Creation: IFObject, the window shown and active, the menus not held.
     // Release: an open sequence is ended (the user's traces and unit come
@@ -193,6 +192,7 @@ private:
     report::ReportState& st_;
     reportrun::ReportJob& job_;
     view::ViewScales& scales_;
+    WaveGraph& graph_;
     bool created_ = false;
     bool releasing_ = false;
     bool releaseWaiting_ = false;

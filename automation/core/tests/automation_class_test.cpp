@@ -42,7 +42,8 @@ public:
     std::function<void()> DuringQuestion;
 };
 
-class AutomationClassTest : public ::testing::Test {
+// The graph records what it is asked to write and what the pair's view was.
+class AutomationClassTest : public ::testing::Test, public automation::WaveGraph {
 protected:
     AutomationClassTest() {
         tracestore::d_ini_commem();
@@ -51,19 +52,20 @@ protected:
         ws.Units.DistUnit = 0;
         model::SetUnitFormat(ws);
         cls.Events = events;
-        cls.Graph.Caption = [this](int slot, automation::WaveCaption& lines, automation::WaveNames& names) {
-            lines[0] = QStringLiteral("caption %1").arg(slot);
-            names = {QStringLiteral("A"), QStringLiteral("B")};
-        };
-        cls.Graph.Write = [this](const QString& path, int a, int b, const automation::WaveCaption& lines,
-                                 const automation::WaveNames&) {
-            written << QStringLiteral("%1:%2,%3:%4").arg(QFileInfo(path).fileName()).arg(a).arg(b).arg(lines[0]);
-            // What the graph sees: the pair's view made current.
-            seenCurWave = ws.SelState.CurWave[0];
-            return static_cast<std::int16_t>(writeOk ? 0 : 1);
-        };
     }
     ~AutomationClassTest() override { tracestore::d_ini_commem(); }
+
+    void Caption(int slot, automation::WaveCaption& lines, automation::WaveNames& names) override {
+        lines[0] = QStringLiteral("caption %1").arg(slot);
+        names = {QStringLiteral("A"), QStringLiteral("B")};
+    }
+    std::int16_t Write(const QString& path, int a, int b, const automation::WaveCaption& lines,
+                       const automation::WaveNames&) override {
+        written << QStringLiteral("%1:%2,%3:%4").arg(QFileInfo(path).fileName()).arg(a).arg(b).arg(lines[0]);
+        // What the graph sees: the pair's view made current.
+        seenCurWave = ws.SelState.CurWave[0];
+        return static_cast<std::int16_t>(writeOk ? 0 : 1);
+    }
 
     automation::BothEndParameters Params() {
         automation::BothEndParameters p;
@@ -95,7 +97,7 @@ protected:
     view::ViewScales scales;
     std::shared_ptr<mainwindow::RecordingAutomationEvents> events =
         std::make_shared<mainwindow::RecordingAutomationEvents>();
-    automation::AutomationClass cls{ws, window, st, job, scales};
+    automation::AutomationClass cls{ws, window, st, job, scales, *this};
     QStringList written;
     bool writeOk = true;
     int seenCurWave = -1;
