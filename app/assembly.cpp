@@ -1,5 +1,7 @@
 #include "app/assembly.h"
 
+#include "app/batch_fiber_set.h"
+
 #include "automation/automation_service.h"
 #include "batch/batch_dialogs.h"
 #include "dialogs/analysis_dialogs.h"
@@ -26,26 +28,16 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
     form->Links.FileSets = parts.FileSets;
     form->Links.Dispersion = parts.Dispersion;
-    // The options dialog re-searches the fibres through the file sets' link.
-    parts.Batch = std::make_shared<batch::BatchDialogs>(ws, look);
-    parts.Batch->Attach(shell);
-    mainwindow::MainForm* window = form.get();
-    parts.Batch->ReSearchAllFiber = [window] { return window->Links.FileSets->ReSearchAllFiber(); };
-    form->Links.Batch = parts.Batch;
     parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, shell);
     form->Links.Output = parts.Output;
-    // The batch file selection asks the output link for the save check and
-    // the text options.
-    parts.Batch->Output = parts.Output;
-    parts.Batch->Printing = parts.Output.get();
-    {
-        filesets::FileSetPanels* sets = parts.FileSets.get();
-        parts.Batch->CurFiber = [sets] { return sets->Fibers().CurFiber; };
-        parts.Batch->SetCurrentFiber = [sets](int f) { sets->SetCurrentFiber(f); };
-        parts.Batch->StoreFiberData = [sets](int f) { sets->StoreFiberData(f); };
-        parts.Batch->EventItem = [sets] { return sets->EventListControls().EventItem; };
-    }
-    parts.Batch->Settings = &settings;
+    // The options and batch runs: the window's roles, the multi-fibre set
+    // (the options dialog re-searches it, the fibre print run walks it) and
+    // the output side (the save check, the text options, the printing).
+    parts.BatchFibers = std::make_shared<BatchFiberSet>(*parts.FileSets);
+    parts.Batch = std::make_shared<batch::BatchDialogs>(ws, settings, look,
+                                                        batch::BatchWindow{*form, *form, *form, *form, *form, *form},
+                                                        *parts.BatchFibers, *parts.Output, parts.Output.get());
+    form->Links.Batch = parts.Batch;
     parts.Output->AttachFiberSet(parts.FileSets->Fibers());
     // The wizard with its report job, over the window; the job's graphs
     // are drawn in the window's view geometry.
@@ -63,7 +55,9 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     wizard->AttachWorkbooks(*parts.Excel, parts.Excel->Workbooks);
     // ---- Automation interface: the client's object over the window, the
     // report job and its graphs (in the window's view) ----
-    parts.Automation = std::make_shared<automation::AutomationService>(ws, shell, *wizard);
+    parts.Automation = std::make_shared<automation::AutomationService>(ws, *form, *wizard);
+    // The window reads the client's hold on the top menus through its link.
+    form->Links.AutomationMenus = std::shared_ptr<mainwindow::MenuHold>(parts.Automation, &parts.Automation->Class());
     // ---- end of the automation interface ----
 
     // The floating windows follow the window's refreshes; the subsystems

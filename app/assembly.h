@@ -27,7 +27,8 @@ class DispersionPanels;
 }
 namespace batch {
 class BatchDialogs;
-}
+class FiberSet;
+}  // namespace batch
 namespace print {
 class PrintOutput;
 }
@@ -49,6 +50,7 @@ struct Subsystems {
     std::shared_ptr<filesets::FileSetPanels> FileSets;
     std::shared_ptr<dispersion::DispersionPanels> Dispersion;
     std::shared_ptr<batch::BatchDialogs> Batch;
+    std::shared_ptr<batch::FiberSet> BatchFibers;
     std::shared_ptr<print::PrintOutput> Output;
     std::shared_ptr<report::ReportWizard> Report;
     std::shared_ptr<excel::ExcelOutput> Excel;

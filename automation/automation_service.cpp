@@ -12,23 +12,26 @@
 
 namespace automation {
 
-AutomationService::AutomationService(model::Workspace& ws, mainwindow::Shell& shell, reportrun::ReportRunWizard& wizard)
-    : class_(ws, shell, wizard.State, wizard.Job, *wizard.Graphs.Scales), bus_(QString()) {
+AutomationService::AutomationService(model::Workspace& ws, mainwindow::AutomationHost& window,
+                                     reportrun::ReportRunWizard& wizard)
+    : graph_(wizard.Graphs),
+      class_(ws, window, wizard.State, wizard.Job, *wizard.Graphs.Scales, graph_),
+      bus_(QString()) {
     adaptor_ = new AutomationAdaptor(this);
     // The object is the window's IFObject while it exists; it is not owned
     // there (the service outlives the window).
     class_.Events = std::shared_ptr<mainwindow::AutomationEvents>(std::shared_ptr<void>(), this);
-    reportrun::ReportGraphs* graphs = &wizard.Graphs;
-    class_.Graph.Caption = [graphs](int slot, WaveCaption& lines, WaveNames& names) {
-        graphs->GetReportWaveCaption(slot, lines, names, true);
-    };
-    // The picture is written as SVG; another name is refused with its own result.
-    class_.Graph.Write = [graphs](const QString& path, int a, int b, const WaveCaption& lines,
-                                  const WaveNames& names) -> std::int16_t {
-        if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0) return kWaveFileNotSvg;
-        reportrun::WaveGraphContext ctx = graphs->Context();
-        return reportrun::MakeWaveMetaFile2(ctx, path, a, b, lines, names) ? 0 : 1;
-    };
+}
+
+void AutomationService::ReportWaveGraph::Caption(int slot, WaveCaption& lines, WaveNames& names) {
+    graphs_.GetReportWaveCaption(slot, lines, names, true);
+}
+
+std::int16_t AutomationService::ReportWaveGraph::Write(const QString& path, int slotA, int slotB,
+                                                       const WaveCaption& lines, const WaveNames& names) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0) return kWaveFileNotSvg;
+    reportrun::WaveGraphContext ctx = graphs_.Context();
+    return reportrun::MakeWaveMetaFile2(ctx, path, slotA, slotB, lines, names) ? 0 : 1;
 }
 
 AutomationService::~AutomationService() {

@@ -20,8 +20,9 @@
 class QDBusServiceWatcher;
 
 namespace reportrun {
+class ReportGraphs;
 class ReportRunWizard;
-}
+}  // namespace reportrun
 
 namespace automation {
 
@@ -34,9 +35,9 @@ class AutomationAdaptor;
 class AutomationService : public QObject, protected QDBusContext, public mainwindow::AutomationEvents {
     Q_OBJECT
 public:
-    // Works on the window through its shell and on the report wizard's
-    // state, job and graphs (whose view scales must be set).
-    AutomationService(model::Workspace& ws, mainwindow::Shell& shell, reportrun::ReportRunWizard& wizard);
+    // Works on the window through its automation role and on the report
+    // wizard's state, job and graphs (whose view scales must be set).
+    AutomationService(model::Workspace& ws, mainwindow::AutomationHost& window, reportrun::ReportRunWizard& wizard);
     ~AutomationService() override;
 
     // Exports the object on the bus and takes the service name; false when
@@ -48,6 +49,8 @@ public:
     void RaiseEvents(int kind, int index) override;
 
     AutomationClass& Class() { return class_; }
+    // The report graph GetWaveFile writes through.
+    WaveGraph& Graph() { return graph_; }
 
 private:
     friend class AutomationAdaptor;
@@ -61,6 +64,20 @@ private:
     // Answers the current call with InvalidArgs.
     void Refuse(const QString& why);
 
+    // The report job's graph: the caption lines of a pair and its picture,
+    // written as SVG (another extension is refused with its own result).
+    class ReportWaveGraph : public WaveGraph {
+    public:
+        explicit ReportWaveGraph(reportrun::ReportGraphs& graphs) : graphs_(graphs) {}
+        void Caption(int slot, WaveCaption& lines, WaveNames& names) override;
+        std::int16_t Write(const QString& path, int slotA, int slotB, const WaveCaption& lines,
+                           const WaveNames& names) override;
+
+    private:
+        reportrun::ReportGraphs& graphs_;
+    };
+
+    ReportWaveGraph graph_;
     AutomationClass class_;
     AutomationAdaptor* adaptor_ = nullptr;
     QDBusServiceWatcher* watcher_ = nullptr;

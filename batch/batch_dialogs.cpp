@@ -6,235 +6,253 @@
 #include <QCoreApplication>
 #include <QPalette>
 #include <optional>
-#include <tuple>
 
 #include "batch/conti_dlg.h"
+#include "batch/core/batch_print.h"
+#include "batch/core/fiber_set.h"
 #include "batch/option_dlg.h"
-#include "mainwindow/core/shell.h"
+#include "libs/tracefile/tracefile.h"
+#include "mainwindow/core/analysis_window_host.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/dispersion_layout_host.h"
+#include "mainwindow/core/multi_fiber_view.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/trace_display.h"
+#include "mainwindow/core/trace_output_host.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
-#include "platform/widgets/msg_box.h"
-#include "batch/core/batch_print.h"
 #include "platform/strings.h"
 #include "platform/widgets/colors.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/widgets/qt_printer.h"
+#include "platform/widgets/wait_cursor.h"
 #include "print/core/print_engine.h"
 #include "print/core/trace_page.h"
 #include "print/print_output.h"
+#include "ui/modal_dialog.h"
+#include "ui/print_messages.h"
 #include "view/core/event_order.h"
 #include "view/core/markers.h"
 #include "view/core/view_scale.h"
-#include "libs/analysis/analysis.h"
-#include "libs/tracefile/tracefile.h"
-#include "platform/widgets/wait_cursor.h"
-#include "ui/modal_dialog.h"
-#include "ui/print_messages.h"
 
 namespace batch {
 
 namespace {
 
-// The hourglass pointer of a print run, switched as the run asks.
-std::function<void(bool)> HourglassSwitch(std::optional<platform::WaitCursor>& wait) {
-    return [&wait](bool on) {
+// The runner's window and the main window as a text run sees them.
+class TextRunner : public TextRunHost {
+public:
+    TextRunner(batch::BpDlg& w, mainwindow::MultiFiberView& view) : w_(w), view_(view) {}
+    int Read(model::TraceRecord& rec) override { return tracefile::DataFileRead(rec); }
+    void ShowFile(const QString& file, const QString& place) override { w_.ShowFile(file, place); }
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void HideNoWaveLabel() override { view_.HideNoWaveLabel(); }
+    int Ask(const QString& text, bool retryCancel) override {
+        return platform::MsgBox(
+            text, retryCancel ? platform::MsgButtons::RetryCancel : platform::MsgButtons::AbortRetryIgnore,
+            platform::MsgIcon::Warning, QString(), &w_);
+    }
+
+private:
+    batch::BpDlg& w_;
+    mainwindow::MultiFiberView& view_;
+};
+
+// The runner's window, the main window and the printing side as a print
+// run sees them.
+class PrintRunner : public PrintRunHost {
+public:
+    PrintRunner(model::Workspace& ws, const model::SettingsBlock& ini, const BatchWindow& window,
+                print::PrintOutput& out, batch::BpDlg& w)
+        : ws_(ws), ini_(ini), window_(window), out_(out), w_(w) {}
+    int Read(model::TraceRecord& rec) override { return tracefile::DataFileRead(rec); }
+    void ShowFile(const QString& file, const QString& place) override { w_.ShowFile(file, place); }
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void HideNoWaveLabel() override { window_.FiberView.HideNoWaveLabel(); }
+    void FlashError(const QString& text) override { w_.FlashError(text); }
+    void ShowLookupMessage(int message, int error) override {
+        QString text = platform::ResString(ws_.LangOffset, message);
+        if (message == 8023) text += QString::number(error) + QLatin1Char('.');
+        platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), &w_);
+    }
+    void PrinterErrorBox(const std::exception& e) override {
+        const print::PrintEngine& engine = out_.Engine;
+        ui::PrinterErrorMsg(e, engine.Prn ? engine.Prn->Target() : platform::PrinterTarget{}, ws_.LangOffset, &w_);
+    }
+    void Hourglass(bool on) override {
         if (!on)
-            wait.reset();
-        else if (!wait)
-            wait.emplace();
-    };
+            wait_.reset();
+        else if (!wait_)
+            wait_.emplace();
+    }
+    void PlaceMarkers(int f, int t) override;
+    bool MarkersInRange() override {
+        view::EventOrderState& order = window_.FiberView.EventOrder();
+        view::CheckMarkerRange(ws_, order);
+        return order.MarkerOutFlag[0] == 0;
+    }
+    void ScreenDisplay() override { window_.FiberView.ScreenDisplay(); }
+    void PrintPage() override {
+        print::WaveArea area;
+        const QRect pos = window_.Layout.ControlRect(QStringLiteral("PosMarker"));
+        const QRect bar = window_.Layout.ControlRect(QStringLiteral("HBar"));
+        area.PosMarkerTop = pos.top();
+        area.PosMarkerHeight = pos.height();
+        area.HBarTop = bar.top();
+        print::PrintTracePage(out_.Engine, *out_.Blocks, ws_, ini_, area, false);
+    }
+
+private:
+    model::Workspace& ws_;
+    const model::SettingsBlock& ini_;
+    const BatchWindow& window_;
+    print::PrintOutput& out_;
+    batch::BpDlg& w_;
+    std::optional<platform::WaitCursor> wait_;
+};
+
+void PrintRunner::PlaceMarkers(int f, int t) {
+    model::TraceRecord& cur = ws_.CurWaveRec();
+    const view::ScaleStateBlock& s = window_.Analysis.TraceScales().ScaleState;
+    view::MarkerState ms{};
+    if (f == 0 || f == 3) {
+        // An event number outside the table places the markers as for no
+        // events.
+        const bool inTable = cur.CurEvent >= 1 && cur.CurEvent <= cur.EventCount;
+        if (cur.EventCount <= 0 || !inTable) {
+            view::SetDefaultMarker(ws_, s, ms);
+        } else if (t == 1 || cur.EventCount == 1 || cur.CurEvent == 1) {
+            view::SetMarkerFromEvent(ws_, ms);
+        } else {
+            cur.Markers[0] = cur.Events[cur.CurEvent - 1].Position[0];
+            cur.Markers[1] = cur.Events[cur.CurEvent - 2].Position[0];
+        }
+    } else if (f == 1) {
+        view::ResetMarkerLoss(ws_, s, ms);
+    } else if (t == 1) {
+        view::ResetMarkerSplice(ws_, s, ms);
+    }
+}
+
+// The printer's colours from the palette and the engine's pending events.
+void PrepareEngine(print::PrintEngine& engine) {
+    const QPalette palette = QApplication::palette();
+    engine.PrintTextColor = platform::BgrFromColor(palette.color(QPalette::WindowText));
+    engine.PrintBackColor = platform::BgrFromColor(palette.color(QPalette::Base));
+    engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
 }
 
 }  // namespace
 
+BatchDialogs::BatchDialogs(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
+                           BatchWindow window, FiberSet& fibers, mainwindow::OutputLink& output,
+                           print::PrintOutput* printing)
+    : ws_(ws),
+      settings_(settings),
+      look_(look),
+      window_(window),
+      fibers_(fibers),
+      output_(output),
+      printing_(printing) {}
+
 void BatchDialogs::OptionDlg() {
-    if (!shell_) return;
-    batch::OptionDlg dlg(ws_, *shell_, look_, ReSearchAllFiber, shell_->DialogParent());
+    batch::OptionDlg dlg(ws_, settings_.IniData, window_.Display, window_.Dialogs, look_, fibers_,
+                         window_.Dialogs.DialogParent());
     ui::RunModal(dlg);
 }
 
 void BatchDialogs::ContiDlg() {
-    if (!shell_) return;
-    ContiHooks hooks;
-    if (Output) {
-        hooks.WvBrkChk = [this] { Output->WvBrkChk(); };
-        hooks.TextClipBatch = [this] { Output->ShowTextClipBatch(); };
-    }
-    hooks.RunBatch = [this] { BpDlg(); };
-    hooks.TextFolder = &BatchTextFolder;
-    hooks.BrowseFolder = BrowseFolder;
-    batch::ContiDlg dlg(ws_, *shell_, Settings, look_, hooks, shell_->DialogParent());
+    ContiHooks hooks{output_, *this, BrowseFolder, BatchTextFolder};
+    batch::ContiDlg dlg(ws_, settings_, window_.TextOutput, window_.Dialogs, look_, hooks,
+                        window_.Dialogs.DialogParent());
     conti_ = &dlg;
     ui::RunModal(dlg);
     conti_ = nullptr;
-    shell_->SetBatchTextChosen(false);
+    window_.TextOutput.SetBatchTextChosen(false);
 }
 
 void BatchDialogs::BpDlg() {
-    if (!shell_) return;
-    const bool text = shell_->BatchTextChosen();
+    const bool text = window_.TextOutput.BatchTextChosen();
     const bool multi = ws_.SelState.DispMode[0] == model::ModeMultiFiber;
     const BatchRunKind kind = text ? BatchRunKind::Text : multi ? BatchRunKind::Fibers : BatchRunKind::Files;
-    if (!text &&
-        !ui::MayReplaceFile(platform::PdfTargetFile(shell_->Printer()), ws_.LangOffset, shell_->DialogParent()))
+    QWidget* parent = window_.Dialogs.DialogParent();
+    if (!text && !ui::MayReplaceFile(platform::PdfTargetFile(window_.Dialogs.Printer()), ws_.LangOffset, parent))
         return;
     // A text run touches no printer; its window still keeps CancelFlag.
     print::PrintEngine textEngine;
     print::PrintEngine* engine = &textEngine;
     std::unique_ptr<platform::Printer> printer;
-    if (!text && PrintEngineFor) std::tie(engine, printer) = PrintEngineFor();
-    if (!text && !PrintEngineFor && Printing) {
-        engine = &Printing->Engine;
+    if (!text && printing_) {
+        engine = &printing_->Engine;
         engine->LangOffset = ws_.LangOffset;
-        printer = Printing->MakePrinter(shell_->Printer());
+        printer = printing_->MakePrinter(window_.Dialogs.Printer());
     }
-    batch::BpDlg dlg(kind, *engine, std::move(printer), ws_.LangOffset, multi, look_, shell_->DialogParent());
-    // The runs a test put in place, else the program's own.
-    dlg.BatchPrintFiles = BatchPrintFiles;
-    dlg.BatchPrintFibers = BatchPrintFibers;
-    if (!dlg.BatchPrintFiles && Printing) dlg.BatchPrintFiles = [this](batch::BpDlg& w) { PrintFiles(w); };
-    if (!dlg.BatchPrintFibers && Printing) dlg.BatchPrintFibers = [this](batch::BpDlg& w) { PrintFibers(w); };
-    dlg.BatchOutputText = [this](batch::BpDlg& w) {
-        const model::SettingsBlock& ini = shell_->IniData();
-        TextRun run;
-        run.Ws = &ws_;
-        if (conti_) run.Entries = conti_->Entries();
-        run.Folder = BatchTextFolder;
-        run.Header = ini.TextHeader == 1;
-        run.Events = ini.TextEventData == 1;
-        run.Points = ini.TextWaveform == 1;
-        run.CancelFlag = &w.Engine().CancelFlag;
-        run.Units = &ws_.Units;
-        run.Ini = &ini;
-        run.DateFormat = shell_->DateFormatSetting();
-        run.Read = DataFileRead ? DataFileRead : [](model::TraceRecord& rec) { return tracefile::DataFileRead(rec); };
-        run.Show = [&w](const QString& file, const QString& place) { w.ShowFile(file, place); };
-        run.ProcessEvents = [] { QCoreApplication::processEvents(); };
-        run.Ask = [&w](const QString& message, bool retryCancel) {
-            return platform::MsgBox(
-                message, retryCancel ? platform::MsgButtons::RetryCancel : platform::MsgButtons::AbortRetryIgnore,
-                platform::MsgIcon::Warning, QString(), &w);
+    batch::BpDlg dlg(kind, *engine, std::move(printer), ws_.LangOffset, multi, look_, parent);
+    if (kind == BatchRunKind::Text)
+        dlg.Run = [this](batch::BpDlg& w) { OutputText(w); };
+    else if (printing_)
+        dlg.Run = [this, kind](batch::BpDlg& w) {
+            if (kind == BatchRunKind::Fibers)
+                PrintFibers(w);
+            else
+                PrintFiles(w);
         };
-        run.HideNoWaveLabel = [this] { shell_->HideNoWaveLabel(); };
-        run.SetMenuState = [this] { shell_->SetMenuState(); };
-        {
-            platform::WaitCursor wait;
-            batch::BatchOutputText(run);
-        }
-        w.Form_Unload();
-    };
     ui::RunModal(dlg);
 }
 
-void BatchDialogs::PrintPage() {
-    print::PrintOutput& out = *Printing;
-    print::WaveArea area;
-    const QRect pos = shell_->ControlRect(QStringLiteral("PosMarker"));
-    const QRect bar = shell_->ControlRect(QStringLiteral("HBar"));
-    area.PosMarkerTop = pos.top();
-    area.PosMarkerHeight = pos.height();
-    area.HBarTop = bar.top();
-    print::PrintTracePage(out.Engine, *out.Blocks, ws_, shell_->IniData(), area, false);
+void BatchDialogs::OutputText(batch::BpDlg& w) {
+    const model::SettingsBlock& ini = settings_.IniData;
+    TextRunner host(w, window_.FiberView);
+    TextRun run;
+    run.Ws = &ws_;
+    if (conti_) run.Entries = conti_->Entries();
+    run.Folder = BatchTextFolder;
+    run.Header = ini.TextHeader == 1;
+    run.Events = ini.TextEventData == 1;
+    run.Points = ini.TextWaveform == 1;
+    run.CancelFlag = &w.Engine().CancelFlag;
+    run.Units = &ws_.Units;
+    run.Ini = &ini;
+    run.DateFormat = window_.Analysis.DateFormatSetting();
+    run.Host = &host;
+    run.Display = &window_.Display;
+    {
+        platform::WaitCursor wait;
+        batch::BatchOutputText(run);
+    }
+    w.Form_Unload();
 }
 
 void BatchDialogs::PrintFibers(batch::BpDlg& w) {
-    print::PrintEngine& engine = Printing->Engine;
-    const QPalette palette = QApplication::palette();
-    engine.PrintTextColor = platform::BgrFromColor(palette.color(QPalette::WindowText));
-    engine.PrintBackColor = platform::BgrFromColor(palette.color(QPalette::Base));
-    engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    const int lang = ws_.LangOffset;
+    print::PrintOutput& out = *printing_;
+    PrepareEngine(out.Engine);
+    PrintRunner host(ws_, settings_.IniData, window_, out, w);
     FiberRun run;
     run.Ws = &ws_;
-    run.Engine = &engine;
-    QWidget* item = EventItem ? EventItem() : nullptr;
-    run.EventItemTag = [item] { return item ? item->property("Tag").toString() : QString(); };
-    run.SetEventItemTag = [item](const QString& t) {
-        if (item) item->setProperty("Tag", t);
-    };
-    run.DispEventTable100 = [this] { shell_->DispEventTable100(); };
-    run.CurFiber = CurFiber;
-    run.SetCurrentFiber = SetCurrentFiber;
-    run.StoreFiberData = StoreFiberData;
-    run.AutoZoom = [this] { analysis::a_AutoZoom(ws_.CurWaveRec().CurEvent, model::kSlotCur); };
-    run.WaveDisplay = [this] { shell_->WaveDisplay(); };
-    run.PrintPage = [this] { PrintPage(); };
-    run.Show = [&w](const QString& file, const QString& place) { w.ShowFile(file, place); };
-    run.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    run.SetMenuState = [this] { shell_->SetMenuState(); };
-    run.PrinterErrorBox = [&w, &engine, lang](const std::exception& e) {
-        ui::PrinterErrorMsg(e, engine.Prn ? engine.Prn->Target() : platform::PrinterTarget{}, lang, &w);
-    };
-    std::optional<platform::WaitCursor> wait;
-    run.Hourglass = HourglassSwitch(wait);
-    const bool picture = shell_->IniData().PrintFormat != 1;
-    if (picture) Printing->Blocks->LoadTextClip();
+    run.Engine = &out.Engine;
+    run.Host = &host;
+    run.Display = &window_.Display;
+    run.Fibers = &fibers_;
+    const bool picture = settings_.IniData.PrintFormat != 1;
+    if (picture) out.Blocks->LoadTextClip();
     batch::BatchPrintFibers(run);
-    if (picture) Printing->Blocks->UnloadTextClip();
+    if (picture) out.Blocks->UnloadTextClip();
     w.Form_Unload();
 }
 
 void BatchDialogs::PrintFiles(batch::BpDlg& w) {
-    print::PrintOutput& out = *Printing;
-    print::PrintEngine& engine = out.Engine;
-    const QPalette palette = QApplication::palette();
-    engine.PrintTextColor = platform::BgrFromColor(palette.color(QPalette::WindowText));
-    engine.PrintBackColor = platform::BgrFromColor(palette.color(QPalette::Base));
-    engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    model::SettingsBlock& ini = shell_->IniData();
-    const int lang = ws_.LangOffset;
+    print::PrintOutput& out = *printing_;
+    PrepareEngine(out.Engine);
+    PrintRunner host(ws_, settings_.IniData, window_, out, w);
     PrintRun run;
     run.Ws = &ws_;
-    run.Engine = &engine;
+    run.Engine = &out.Engine;
     if (conti_) run.Entries = conti_->Entries();
     run.Expand = {out.Expand.ExpandMode, out.Expand.ExpandFix, out.Expand.ExpandIOR, out.Expand.ExpandScreen,
                   out.Expand.ExpandHori};
-    run.Read = DataFileRead ? DataFileRead : [](model::TraceRecord& rec) { return tracefile::DataFileRead(rec); };
-    run.Show = [&w](const QString& file, const QString& place) { w.ShowFile(file, place); };
-    run.FlashError = [&w](const QString& t) { w.FlashError(t); };
-    run.ShowLookupMessage = [&w, lang](int message, int error) {
-        QString text = platform::ResString(lang, message);
-        if (message == 8023) text += QString::number(error) + QLatin1Char('.');
-        platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), &w);
-    };
-    run.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    run.HideNoWaveLabel = [this] { shell_->HideNoWaveLabel(); };
-    run.SetMenuState = [this] { shell_->SetMenuState(); };
-    run.WaveDisplay = [this] { shell_->WaveDisplay(); };
-    run.ScreenDisplay = [this] { shell_->ScreenDisplay(); };
-    run.PlaceMarkers = [this](int f, int t) {
-        model::TraceRecord& cur = ws_.CurWaveRec();
-        const view::ScaleStateBlock& s = shell_->TraceScales().ScaleState;
-        view::MarkerState ms{};
-        if (f == 0 || f == 3) {
-            // An event number outside the table places the markers as for
-            // no events.
-            const bool inTable = cur.CurEvent >= 1 && cur.CurEvent <= cur.EventCount;
-            if (cur.EventCount <= 0 || !inTable) {
-                view::SetDefaultMarker(ws_, s, ms);
-            } else if (t == 1 || cur.EventCount == 1 || cur.CurEvent == 1) {
-                view::SetMarkerFromEvent(ws_, ms);
-            } else {
-                cur.Markers[0] = cur.Events[cur.CurEvent - 1].Position[0];
-                cur.Markers[1] = cur.Events[cur.CurEvent - 2].Position[0];
-            }
-        } else if (f == 1) {
-            view::ResetMarkerLoss(ws_, s, ms);
-        } else if (t == 1) {
-            view::ResetMarkerSplice(ws_, s, ms);
-        }
-    };
-    run.MarkersInRange = [this] {
-        view::CheckMarkerRange(ws_, shell_->EventOrder());
-        return shell_->EventOrder().MarkerOutFlag[0] == 0;
-    };
-    const bool picture = ini.PrintFormat != 1;
-    run.PrintPage = [this] { PrintPage(); };
-    run.AllWaveClear = [this](std::int16_t flg) { shell_->AllWaveClear(flg); };
-    run.PrinterErrorBox = [&w, &engine, lang](const std::exception& e) {
-        ui::PrinterErrorMsg(e, engine.Prn ? engine.Prn->Target() : platform::PrinterTarget{}, lang, &w);
-    };
-    std::optional<platform::WaitCursor> wait;
-    run.Hourglass = HourglassSwitch(wait);
+    run.Host = &host;
+    run.Display = &window_.Display;
+    const bool picture = settings_.IniData.PrintFormat != 1;
     if (picture) out.Blocks->LoadTextClip();
     batch::BatchPrintFiles(run);
     if (picture) out.Blocks->UnloadTextClip();

@@ -1,11 +1,11 @@
 // The options and batch runs' side of the main window's link: the options
-// dialog, the batch file selection and the batch runner.
+// dialog, the batch file selection and the batch runner. They reach the main
+// window through its roles, the multi-fibre set through FiberSet and the
+// output side through its link, all given when the link is made.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <utility>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -13,20 +13,20 @@ class QWidget;
 
 namespace model {
 class Workspace;
-struct TraceRecord;
 }  // namespace model
 namespace ui {
 class WindowLook;
 }
 namespace print {
-class PrintEngine;
 class PrintOutput;
 }  // namespace print
-namespace platform {
-class Printer;
-}
 namespace mainwindow {
-class Shell;
+class TraceDisplay;
+class DialogHost;
+class MultiFiberView;
+class TraceOutputHost;
+class AnalysisWindowHost;
+class DispersionLayoutHost;
 struct MainSettingsState;
 }  // namespace mainwindow
 
@@ -34,15 +34,27 @@ namespace batch {
 
 class ContiDlg;
 class BpDlg;
+class FiberSet;
+
+// The main window's roles the batch side uses.
+struct BatchWindow {
+    mainwindow::TraceDisplay& Display;
+    mainwindow::DialogHost& Dialogs;
+    mainwindow::MultiFiberView& FiberView;
+    mainwindow::TraceOutputHost& TextOutput;
+    mainwindow::AnalysisWindowHost& Analysis;
+    // The wave area's controls the printed page is placed by.
+    mainwindow::DispersionLayoutHost& Layout;
+};
 
 class BatchDialogs : public mainwindow::BatchLink {
 public:
-    BatchDialogs(model::Workspace& ws, const ui::WindowLook& look) : ws_(ws), look_(look) {}
-    // The main window, once it exists: the parent of the dialogs, the
-    // settings block and the refresh.
-    void Attach(mainwindow::Shell& shell) { shell_ = &shell; }
-    // The search of every fibre of the multi-fibre set (0 = success).
-    std::function<int()> ReSearchAllFiber;
+    // The settings (the settings block, the batch list's pattern), the
+    // output side (the save check, the text options, the printing side: null
+    // for none, the print runs then do nothing) and the multi-fibre set
+    // outlive the link.
+    BatchDialogs(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
+                 BatchWindow window, FiberSet& fibers, mainwindow::OutputLink& output, print::PrintOutput* printing);
 
     // The options dialog, modal over the main window.
     void OptionDlg() override;
@@ -53,29 +65,8 @@ public:
     // hidden file selection): a text run when bBatchText(0) is set, else a
     // print run over the fibres (multi-fibre mode) or the listed files.
     void BpDlg() override;
-    // The print loops, once the print side provides them.
-    std::function<void(batch::BpDlg&)> BatchPrintFiles;
-    std::function<void(batch::BpDlg&)> BatchPrintFibers;
-    // The print engine and a printer of a print run, once the print side
-    // provides them.
-    std::function<std::pair<print::PrintEngine*, std::unique_ptr<platform::Printer>>()> PrintEngineFor;
-    // The printing side: its engine, Expand options, page blocks and printer.
-    print::PrintOutput* Printing = nullptr;
-    // The multi-fibre set for a fibre run: the current fibre, making a fibre
-    // current and storing the current state into a fibre.
-    std::function<int()> CurFiber;
-    std::function<void(int)> SetCurrentFiber;
-    std::function<void(int)> StoreFiberData;
-    // The multi-fibre event list's item frame, whose "Tag" holds the item.
-    std::function<QWidget*()> EventItem;
-    // The file library's read (tests replace it).
-    std::function<int(model::TraceRecord&)> DataFileRead;
 
-    // The output link (the save check and the text options) and the
-    // settings (the batch list's pattern), once they exist.
-    std::shared_ptr<mainwindow::OutputLink> Output;
-    mainwindow::MainSettingsState* Settings = nullptr;
-    // The folder browser (ui::BrowseFolder unless replaced).
+    // The folder browser (ui::BrowseFolder unless a test answers).
     std::function<QString(QWidget* owner, const QString& initial)> BrowseFolder;
     // The output folder of the batch text output, ending in "/".
     QString BatchTextFolder;
@@ -83,12 +74,16 @@ public:
     batch::ContiDlg* Conti() const { return conti_; }
 
 private:
+    void OutputText(batch::BpDlg& w);
     void PrintFiles(batch::BpDlg& w);
     void PrintFibers(batch::BpDlg& w);
-    void PrintPage();
     model::Workspace& ws_;
+    mainwindow::MainSettingsState& settings_;
     const ui::WindowLook& look_;
-    mainwindow::Shell* shell_ = nullptr;
+    BatchWindow window_;
+    FiberSet& fibers_;
+    mainwindow::OutputLink& output_;
+    print::PrintOutput* printing_;
     batch::ContiDlg* conti_ = nullptr;
 };
 

@@ -67,10 +67,7 @@ BpDlg::~BpDlg() {
 
 void BpDlg::BatchTimer_Timer() {
     BatchTimer->stop();
-    const std::function<void(BpDlg&)>& loop = kind_ == BatchRunKind::Text     ? BatchOutputText
-                                              : kind_ == BatchRunKind::Fibers ? BatchPrintFibers
-                                                                              : BatchPrintFiles;
-    if (loop) loop(*this);
+    if (Run) Run(*this);
     // Every loop ends by closing the window; one that is missing closes it here.
     Form_Unload();
 }

@@ -40,10 +40,9 @@ public:
           bool multiFiber, const ui::WindowLook& look, QWidget* owner);
     ~BpDlg() override;
 
-    // The loops (the timer runs the one of the kind).
-    std::function<void(BpDlg&)> BatchOutputText;
-    std::function<void(BpDlg&)> BatchPrintFibers;
-    std::function<void(BpDlg&)> BatchPrintFiles;
+    // The loop of the window's kind, run by the timer (none: the window
+    // just closes).
+    std::function<void(BpDlg&)> Run;
 
     QLabel* Printing = nullptr;
     QLabel* FileName = nullptr;

@@ -17,7 +17,9 @@
 
 #include "batch/core/file_selection.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/links.h"
+#include "mainwindow/core/trace_output_host.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -47,15 +49,17 @@ const char* const kDragMime = "application/x-batch-file-list";
 using ui::design::Make;
 using ui::design::N;
 
-ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::Shell& shell, mainwindow::MainSettingsState* settings,
-                   const ui::WindowLook& look, ContiHooks hooks, QWidget* owner)
+ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings,
+                   mainwindow::TraceOutputHost& textOutput, mainwindow::DialogHost& dialogs, const ui::WindowLook& look,
+                   ContiHooks hooks, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ws_(ws),
-      shell_(shell),
       settings_(settings),
+      textOutput_(textOutput),
+      dialogs_(dialogs),
       look_(look),
       hooks_(std::move(hooks)),
-      batchText_(shell.BatchTextChosen()) {
+      batchText_(textOutput.BatchTextChosen()) {
     setObjectName(N("ContiDlg"));
     setModal(true);
     // The buttons end at 4575 twips.
@@ -125,13 +129,12 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::Shell& shell, mainwindow::M
     loading_ = true;
     ws_.SelState.DlgReturnVal = model::DlgCancelled;
     DriveFolders.clear();
-    const QString stored = model::ByteToStr(shell_.IniData().DataFolder, 260);
+    const QString stored = model::ByteToStr(settings_.IniData.DataFolder, 260);
     QString folder = QDir::homePath();
     if (!stored.isEmpty() && platform::FolderError(stored) == 0) folder = stored;
     DirList->SetPath(folder);
     DriveList->SetDrive(DirList->Path());
-    const QString pattern =
-        settings_ && !settings_->FilePattern[1].isEmpty() ? settings_->FilePattern[1] : QStringLiteral("*.dat");
+    const QString pattern = !settings_.FilePattern[1].isEmpty() ? settings_.FilePattern[1] : QStringLiteral("*.dat");
     FileName->setText(pattern);
     FileListPattern = pattern;
     DirList_Change();
@@ -365,7 +368,7 @@ bool ContiDlg::eventFilter(QObject* watched, QEvent* e) {
 // ---- OK and Cancel ----
 
 void ContiDlg::Close() {
-    shell_.SetBatchTextChosen(false);
+    textOutput_.SetBatchTextChosen(false);
     done(QDialog::Rejected);
 }
 
@@ -373,36 +376,35 @@ void ContiDlg::CmdOk_Click() {
     if (SelectList->count() == 0) return;
     if (!batchText_ && ws_.SelState.WaveCount != 0) {
         ws_.SelState.DlgReturnVal = kGoOn;
-        if (hooks_.WvBrkChk) hooks_.WvBrkChk();
+        hooks_.Output.WvBrkChk();
         if (ws_.SelState.DlgReturnVal == model::DlgCancelled) {
             Close();
             return;
         }
     }
-    model::SettingsBlock& ini = shell_.IniData();
+    model::SettingsBlock& ini = settings_.IniData;
     const QString folder = OpenFolder();
     model::StrToByte(folder, ini.DataFolder);
     model::StrToByte(folder.left(2), ini.DataDrive);
     ws_.SelState.DlgReturnVal = model::DlgChanged;
     hide();
     if (batchText_ && !ChooseOutputFolder()) return;
-    if (hooks_.RunBatch) hooks_.RunBatch();
+    hooks_.Runner.BpDlg();
     Close();
 }
 
 bool ContiDlg::ChooseOutputFolder() {
     ws_.SelState.DlgReturnVal = kGoOn;
-    if (hooks_.TextClipBatch) hooks_.TextClipBatch();
+    hooks_.Output.ShowTextClipBatch();
     if (ws_.SelState.DlgReturnVal == model::DlgCancelled) {
         Close();
         return false;
     }
-    const QString stored = model::ByteToStr(shell_.IniData().DataFolder, 260);
+    const QString stored = model::ByteToStr(settings_.IniData.DataFolder, 260);
     const QString initial = !stored.isEmpty() && platform::FolderError(stored) == 0 ? stored : QDir::homePath();
-    auto browse =
-        hooks_.BrowseFolder ? hooks_.BrowseFolder : [](QWidget* o, const QString& i) { return ui::BrowseFolder(o, i); };
-    const QString chosen = browse(shell_.DialogParent(), initial);
-    if (hooks_.TextFolder) *hooks_.TextFolder = chosen;
+    QWidget* owner = dialogs_.DialogParent();
+    const QString chosen = hooks_.BrowseFolder ? hooks_.BrowseFolder(owner, initial) : ui::BrowseFolder(owner, initial);
+    hooks_.TextFolder = chosen;
     if (chosen.isEmpty()) {
         Close();
         return false;
@@ -415,7 +417,7 @@ void ContiDlg::CmdCancel_Click() { Close(); }
 void ContiDlg::reject() { Close(); }
 
 void ContiDlg::closeEvent(QCloseEvent* e) {
-    shell_.SetBatchTextChosen(false);
+    textOutput_.SetBatchTextChosen(false);
     QDialog::closeEvent(e);
 }
 

@@ -22,7 +22,10 @@ namespace ui {
 class WindowLook;
 }
 namespace mainwindow {
-class Shell;
+class BatchLink;
+class DialogHost;
+class OutputLink;
+class TraceOutputHost;
 struct MainSettingsState;
 }  // namespace mainwindow
 namespace platform {
@@ -35,24 +38,25 @@ namespace batch {
 
 // What OK asks of the rest of the program.
 struct ContiHooks {
-    // "Save current data?"; DlgReturnVal 2 afterwards stops.
-    std::function<void()> WvBrkChk;
-    // The "Save as Text" dialog in batch mode; DlgReturnVal 2 when cancelled.
-    std::function<void()> TextClipBatch;
-    // The folder browser: the folder ending in "/", or "" on Cancel.
-    std::function<QString(QWidget* owner, const QString& initial)> BrowseFolder;
-    // The batch runner, which reads SelectList.
-    std::function<void()> RunBatch;
+    // The output side: WvBrkChk, "Save current data?" (DlgReturnVal 2
+    // afterwards stops), and ShowTextClipBatch, the "Save as Text" dialog in
+    // batch mode (DlgReturnVal 2 when cancelled).
+    mainwindow::OutputLink& Output;
+    // The batch runner (BpDlg), which reads SelectList.
+    mainwindow::BatchLink& Runner;
+    // The folder browser: the folder ending in "/", or "" on Cancel;
+    // ui::BrowseFolder when empty.
+    const std::function<QString(QWidget* owner, const QString& initial)>& BrowseFolder;
     // BatchTextFolder: the output folder of a batch text output.
-    QString* TextFolder = nullptr;
+    QString& TextFolder;
 };
 
 class ContiDlg : public QDialog {
     Q_OBJECT
 public:
     // Loads the dialog in the mode bBatchText(0) gives.
-    ContiDlg(model::Workspace& ws, mainwindow::Shell& shell, mainwindow::MainSettingsState* settings,
-             const ui::WindowLook& look, ContiHooks hooks, QWidget* owner);
+    ContiDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings, mainwindow::TraceOutputHost& textOutput,
+             mainwindow::DialogHost& dialogs, const ui::WindowLook& look, ContiHooks hooks, QWidget* owner);
     ~ContiDlg() override;
 
     // The selection list's entries, in order.
@@ -126,8 +130,9 @@ private:
     void ShowNameMessage(int n, int error);
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
-    mainwindow::MainSettingsState* settings_;
+    mainwindow::MainSettingsState& settings_;
+    mainwindow::TraceOutputHost& textOutput_;
+    mainwindow::DialogHost& dialogs_;
     const ui::WindowLook& look_;
     ContiHooks hooks_;
     bool batchText_ = false;

@@ -15,7 +15,9 @@
 #include <QTabBar>
 
 #include "batch/option_preview_widget.h"
-#include "mainwindow/core/shell.h"
+#include "batch/core/fiber_set.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/trace_display.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -126,13 +128,15 @@ QWidget* PagePanel(QWidget* parent, int index) {
 
 }  // namespace
 
-OptionDlg::OptionDlg(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look,
-                     std::function<int()> reSearchAllFiber, QWidget* owner)
+OptionDlg::OptionDlg(model::Workspace& ws, model::SettingsBlock& ini, mainwindow::TraceDisplay& display,
+                     mainwindow::DialogHost& dialogs, const ui::WindowLook& look, FiberSet& fibers, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ws_(ws),
-      shell_(shell),
+      ini_(ini),
+      display_(display),
+      dialogs_(dialogs),
       look_(look),
-      reSearchAllFiber_(std::move(reSearchAllFiber)),
+      fibers_(fibers),
       updateKept_(ws.CurMeasState().Update) {
     setObjectName(N("OptionDlg"));
     setModal(true);
@@ -411,7 +415,7 @@ void OptionDlg::SetTLoss(const TLossControls& c) {
 
 void OptionDlg::LoadINI() {
     UpdatingFlag = -1;
-    const model::SettingsBlock& ini = shell_.IniData();
+    const model::SettingsBlock& ini = ini_;
     Work = LoadOptionWork(ini);
     Select(Optst, ini.TLossStart);
     Check1[0]->setEnabled(ini.TLossStart != 0);
@@ -430,7 +434,7 @@ void OptionDlg::LoadINI() {
 }
 
 void OptionDlg::SaveINI() {
-    model::SettingsBlock& ini = shell_.IniData();
+    model::SettingsBlock& ini = ini_;
     StoreOptionWork(Work, ini);
     const TLossControls t = TLoss();
     if (t.Start >= 0) ini.TLossStart = static_cast<std::int16_t>(t.Start);  // none selected: kept as stored
@@ -442,10 +446,9 @@ void OptionDlg::SaveINI() {
     ini.SpliceErrorOut =
         static_cast<std::int16_t>((ChkSpliceErr[0]->isChecked() ? 1 : 0) + (ChkSpliceErr[1]->isChecked() ? 2 : 0) +
                                   (ChkSpliceErr[2]->isChecked() ? 4 : 0));
-    if (ws_.SelState.DispMode[0] == model::ModeMultiFiber && ws_.CurMeasState().Update == model::UpdateMultiFiber &&
-        reSearchAllFiber_)
-        reSearchAllFiber_();
-    if (ws_.SelState.WaveCount > 0) shell_.DispScreen();
+    if (ws_.SelState.DispMode[0] == model::ModeMultiFiber && ws_.CurMeasState().Update == model::UpdateMultiFiber)
+        fibers_.ReSearchAllFiber();
+    if (ws_.SelState.WaveCount > 0) display_.DispScreen();
 }
 
 void OptionDlg::DispVal() {
@@ -739,7 +742,7 @@ void OptionDlg::OptTLossName_Change() {
 }
 
 bool OptionDlg::OptTLossName_KeyPress(const QString& typed) {
-    const QWidget* main = shell_.DialogParent();
+    const QWidget* main = dialogs_.DialogParent();
     const QFontMetricsF metrics(main ? main->font() : font());
     return CaptionFits(metrics.horizontalAdvance(OptTLossName->text() + typed), look_.SizeFactorX);
 }
@@ -747,7 +750,7 @@ bool OptionDlg::OptTLossName_KeyPress(const QString& typed) {
 void OptionDlg::OptClick_Click(int k) {
     if (UpdatingFlag == -1) return;
     UpdatingFlag = -1;
-    const model::SettingsBlock& ini = shell_.IniData();
+    const model::SettingsBlock& ini = ini_;
     const std::int16_t shortCut = OptClick[0]->isChecked() ? -1 : 0;
     const std::int16_t average = OptClick[2]->isChecked() ? -1 : 0;
     if (shortCut != ini.ShortCutAction || average != ini.AverageLossItem) cmdApply->setEnabled(true);

@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "batch/core/option_rules.h"
 
@@ -25,28 +24,32 @@ class QTabBar;
 
 namespace model {
 class Workspace;
-}
+struct SettingsBlock;
+}  // namespace model
 namespace ui {
 class WindowLook;
 }
 namespace mainwindow {
-class Shell;
-}
+class DialogHost;
+class TraceDisplay;
+}  // namespace mainwindow
 namespace platform {
 class SpinButton;
 }
 
 namespace batch {
 
+class FiberSet;
 class OptionPreview;
 
 class OptionDlg : public QDialog {
     Q_OBJECT
 public:
-    // reSearchAllFiber: the search of every fibre of the multi-fibre set
-    // (0 = success), run when a stored change asks for it.
-    OptionDlg(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look,
-              std::function<int()> reSearchAllFiber, QWidget* owner);
+    // ini: the settings block it stores into; the main window's screen is
+    // refreshed after a store, and every fibre of the multi-fibre set
+    // searched again when a stored change asks for it.
+    OptionDlg(model::Workspace& ws, model::SettingsBlock& ini, mainwindow::TraceDisplay& display,
+              mainwindow::DialogHost& dialogs, const ui::WindowLook& look, FiberSet& fibers, QWidget* owner);
 
     // The tab strip and the panels: OptPanel(0) the graph pages, OptPanel(1)
     // the text pages and "Other", OptPanel(2) the T.Loss page, OptPanel(4) the
@@ -157,9 +160,11 @@ private:
     QString S(int n) const;
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
+    model::SettingsBlock& ini_;
+    mainwindow::TraceDisplay& display_;
+    mainwindow::DialogHost& dialogs_;
     const ui::WindowLook& look_;
-    std::function<int()> reSearchAllFiber_;
+    FiberSet& fibers_;
     // The re-search mark of the entry in effect as Cancel puts it back.
     std::int16_t updateKept_ = 0;
 };

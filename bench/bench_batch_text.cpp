@@ -16,11 +16,22 @@
 #include "batch/core/batch_run.h"
 #include "batch/core/file_selection.h"
 #include "libs/tracefile/tracefile.h"
+#include "testsupport/recording_window_roles.h"
 #include "testsupport/sample_files.h"
 
 namespace {
 
 constexpr int kEntries = 1000;
+
+// The file library's read; no window.
+class LibraryHost : public batch::TextRunHost {
+public:
+    int Read(model::TraceRecord& rec) override { return tracefile::DataFileRead(rec); }
+    void ShowFile(const QString&, const QString&) override {}
+    void ProcessEvents() override {}
+    void HideNoWaveLabel() override {}
+    int Ask(const QString&, bool) override { return batch::kAnswerAbort; }
+};
 
 void BM_BatchTextThousandFiles(benchmark::State& state) {
     const auto samples = testsupport::SampleTraces();
@@ -48,6 +59,9 @@ void BM_BatchTextThousandFiles(benchmark::State& state) {
     model::SettingsBlock ini{};
     std::int16_t cancel = 0;
     qint64 bytes = 0;
+    LibraryHost host;
+    QStringList calls;
+    testsupport::RecordingTraceDisplay display(calls);
     for (auto _ : state) {
         state.PauseTiming();
         auto out = std::make_unique<QTemporaryDir>();
@@ -59,8 +73,8 @@ void BM_BatchTextThousandFiles(benchmark::State& state) {
         run.CancelFlag = &cancel;
         run.Units = &ws->Units;
         run.Ini = &ini;
-        run.Read = [](model::TraceRecord& rec) { return tracefile::DataFileRead(rec); };
-        run.Ask = [](const QString&, bool) { return batch::kAnswerAbort; };
+        run.Host = &host;
+        run.Display = &display;
         state.ResumeTiming();
         batch::BatchOutputText(run);
         state.PauseTiming();

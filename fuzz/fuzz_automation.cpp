@@ -15,7 +15,7 @@
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_automation_host.h"
 #include "model/workspace.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
@@ -30,36 +30,37 @@ QString ClientText(const std::string& text) {
     return s;
 }
 
-struct Program {
+struct Program : automation::WaveGraph {
     Program() {
         tracestore::d_ini_commem();
         model::RegisterDisplaySlots(ws);
-        shell.OpenFile = [](const QString& path, int) {
+        window.OpenFile = [](const QString& path, int) {
             if (!automation::ClientPathOk(path)) __builtin_trap();
             return 0;
         };
         cls.Events = std::make_shared<mainwindow::RecordingAutomationEvents>();
-        cls.Graph.Caption = [](int, automation::WaveCaption& lines, automation::WaveNames& names) {
-            lines[0] = QStringLiteral("caption");
-            names = {QStringLiteral("A"), QStringLiteral("B")};
-        };
-        cls.Graph.Write = [](const QString& path, int, int, const automation::WaveCaption&,
-                             const automation::WaveNames&) {
-            if (!automation::ClientPathOk(path)) __builtin_trap();
-            return true;
-        };
         cls.Create();
     }
-    ~Program() { tracestore::d_ini_commem(); }
+    ~Program() override { tracestore::d_ini_commem(); }
+    void Caption(int, automation::WaveCaption& lines, automation::WaveNames& names) override {
+        lines[0] = QStringLiteral("caption");
+        names = {QStringLiteral("A"), QStringLiteral("B")};
+    }
+    std::int16_t Write(const QString& path, int, int, const automation::WaveCaption&,
+                       const automation::WaveNames&) override {
+        if (!automation::ClientPathOk(path)) __builtin_trap();
+        return 1;
+    }
 
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
     report::ReportState st{ws, settings};
     print::PrintEngine engine;
     reportrun::ReportJob job{ws, st, engine};
-    testsupport::RecordingShell shell;
+    QStringList calls;
+    testsupport::RecordingAutomationHost window{calls};
     view::ViewScales scales;
-    automation::AutomationClass cls{ws, shell, st, job, scales};
+    automation::AutomationClass cls{ws, window, st, job, scales, *this};
 };
 
 }  // namespace

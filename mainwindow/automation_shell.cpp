@@ -1,5 +1,5 @@
 // What the automation client's object sets of the main window: the Special
-// menu's captions and visibility, and IFObject, on which the window raises
+// menu's items, the top menus, and IFObject, on which the window raises
 // the client's events; and what waits for the report wizard's close.
 #include <QAction>
 #include <QMenu>
@@ -10,8 +10,9 @@
 
 namespace mainwindow {
 
-void MainForm::SetMenuItemCaption(MenuArray menu, int index, const QString& text) {
-    if (QAction* a = MenuItem(menu, index)) a->setText(text);
+void MainForm::SetSpecialItem(int index, const QString& caption, bool visible) {
+    if (QAction* a = MenuItem(MenuArray::Special, index)) a->setText(caption);
+    SetMenuItemVisible(MenuArray::Special, index, visible);
 }
 
 void MainForm::SetSpecialMenuTitle(const QString& title) { MenuSpecial->setTitle(title); }

@@ -50,11 +50,6 @@ struct MainFormFlags {
     // The overview window's redraw request is FullWaveFlag(1); its open
     // flag is kept in FloatWins.
     std::array<std::int16_t, 2> FullWaveFlag{};
-    // -1 while the automation client has disabled the ten top-level menus;
-    // the menu state then keeps them disabled and leaves the states it
-    // computes for them in MenuTopSaved, which the client brings back.
-    std::int16_t bMenuDisabled = 0;
-    std::array<bool, 10> MenuTopSaved{};
     // The value the multi-fibre limits compare: 0 Loss, 1 Fiber Loss,
     // 2 Splice Loss, 3 T.R.Loss. The result panel's layout writes it.
     std::int16_t LimitItem = 0;

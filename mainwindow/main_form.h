@@ -400,12 +400,13 @@ public:
     int EventTblRows() override;
 
     // ---- Automation interface (automation_shell.cpp): the Special menu,
-    // the client's hold on the top menus, IFObject and the window's state ----
-    void SetMenuItemCaption(MenuArray menu, int index, const QString& text) override;
+    // IFObject and the window's state ----
+    void SetSpecialItem(int index, const QString& caption, bool visible) override;
+    void SetTopMenuEnabled(int index, bool enabled) override { SetMenuItemEnabled(MenuArray::Top, index, enabled); }
+    bool TopMenuEnabled(int index) override { return MenuItemEnabled(MenuArray::Top, index); }
+    void BringWindowToFront() override { ActivateMainWindow(); }
     void SetSpecialMenuTitle(const QString& title) override;
     void SetSpecialMenuVisible(bool visible) override;
-    std::int16_t& MenuDisabledWord() override { return bMenuDisabled; }
-    std::array<bool, 10>& MenuTopSavedStates() override { return MenuTopSaved; }
     void SetFormEnabled(bool enabled) override { setEnabled(enabled); }
     void SetIFObject(std::shared_ptr<AutomationEvents> object) override;
     bool ReportWizardOpen() override { return reportWizardOpen_; }

@@ -151,11 +151,13 @@ void MainForm::SetMenuState() {
 
     // An automation client that has disabled the menus keeps them disabled;
     // the states computed here are what its release brings back.
-    if (bMenuDisabled == -1) {
+    if (Links.AutomationMenus->MenusHeld()) {
+        std::array<bool, 10> states{};
         for (std::size_t i = 0; i < MenuTopItem.size(); ++i) {
-            MenuTopSaved[i] = MenuTopItem[i]->isEnabled();
+            states[i] = MenuTopItem[i]->isEnabled();
             MenuTopItem[i]->setEnabled(false);
         }
+        Links.AutomationMenus->KeepTopMenuStates(states);
     }
 }
 

@@ -24,7 +24,7 @@ bool MainForm::ShortCutMatches(bool doubleClick) const {
 }
 
 void MainForm::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
-    if (index < 0 || index > 7 || bMenuDisabled == -1 || BusyFlag[1] == -1) return;
+    if (index < 0 || index > 7 || Links.AutomationMenus->MenusHeld() || BusyFlag[1] == -1) return;
     model::SelStateBlock& sel = Ws.SelState;
     const std::size_t i = static_cast<std::size_t>(index);
 

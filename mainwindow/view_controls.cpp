@@ -158,12 +158,12 @@ void MainForm::EventZoom_MouseUp(Qt::MouseButton button) {
 }
 
 void MainForm::ShowPopupMenu() {
-    if (bMenuDisabled != 0) return;
+    if (Links.AutomationMenus->MenusHeld()) return;
     platform::ExecPopupMenu(MenuPopup);
 }
 
 void MainForm::ShowWavePopupMenu() {
-    if (bMenuDisabled != 0) return;
+    if (Links.AutomationMenus->MenusHeld()) return;
     Ws.SelState.DlgReturnVal = 1;
     platform::ExecPopupMenu(MenuWavePopup);
     QCoreApplication::processEvents();

@@ -12,6 +12,7 @@
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
+#include "view/core/event_order.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/wait_cursor.h"

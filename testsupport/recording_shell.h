@@ -237,16 +237,20 @@ public:
     std::function<void()> SaveAs;
     std::pair<int, int> EventTblSize{0, 0};
 
-    // ---- Automation interface: captions, the Special menu, the words and
-    // the window state are kept here; FileOpen answers by OpenFile (3 when
+    // ---- Automation interface: captions, the Special menu and the window
+    // state are kept here; FileOpen answers by OpenFile (3 when
     // unset); QueryUnload answers QuitAnswer ----
-    void SetMenuItemCaption(mainwindow::MenuArray menu, int index, const QString& text) override {
-        MenuCaption[{static_cast<int>(menu), index}] = text;
+    void SetSpecialItem(int index, const QString& caption, bool visible) override {
+        MenuCaption[{static_cast<int>(mainwindow::MenuArray::Special), index}] = caption;
+        SetMenuItemVisible(mainwindow::MenuArray::Special, index, visible);
     }
+    void SetTopMenuEnabled(int index, bool enabled) override {
+        SetMenuItemEnabled(mainwindow::MenuArray::Top, index, enabled);
+    }
+    bool TopMenuEnabled(int index) override { return MenuItemEnabled(mainwindow::MenuArray::Top, index); }
+    void BringWindowToFront() override { ActivateMainWindow(); }
     void SetSpecialMenuTitle(const QString& title) override { SpecialTitle = title; }
     void SetSpecialMenuVisible(bool visible) override { SpecialVisible = visible; }
-    std::int16_t& MenuDisabledWord() override { return MenuDisabled; }
-    std::array<bool, 10>& MenuTopSavedStates() override { return MenuTopSaved; }
     int FileOpen(const QString& path, int slot) override {
         Calls << QStringLiteral("FileOpen(%1,%2)").arg(path).arg(slot);
         return OpenFile ? OpenFile(path, slot) : 3;
@@ -263,8 +267,6 @@ public:
     std::map<std::pair<int, int>, QString> MenuCaption;
     QString SpecialTitle;
     bool SpecialVisible = false;
-    std::int16_t MenuDisabled = 0;
-    std::array<bool, 10> MenuTopSaved{};
     std::function<int(const QString&, int)> OpenFile;
     bool FormEnabled = true;
     std::shared_ptr<mainwindow::AutomationEvents> IFObject;

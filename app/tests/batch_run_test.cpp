@@ -140,7 +140,7 @@ TEST_F(BatchRunProgramTest, MultiFibreModeRunsTheFibrePrintRun) {
         ui::ModalDialogScript script([&](QDialog& d) {
             if (auto* b = qobject_cast<batch::BpDlg*>(&d)) {
                 shown = true;
-                EXPECT_TRUE(static_cast<bool>(b->BatchPrintFibers));
+                EXPECT_TRUE(static_cast<bool>(b->Run));
             }
             d.reject();
         });

@@ -118,7 +118,7 @@ TEST_F(PlantedLinkTest, EveryWriterRefusesAnotherUsersLinkInASharedFolder) {
              reportrun::WaveGraphContext ctx(*ws, reportState, scale);
              return reportrun::MakeWaveMetaFile(ctx, p, 0, {}, {});
          }},
-        {"pair.svg", [&](const QString& p) { return parts->Automation->Class().Graph.Write(p, 0, 4, {}, {}) == 0; }},
+        {"pair.svg", [&](const QString& p) { return parts->Automation->Graph().Write(p, 0, 4, {}, {}) == 0; }},
         {"settings.ini",
          [](const QString& p) {
              return platform::IniFile(p).WriteString(QStringLiteral("Section"), QStringLiteral("Key"),

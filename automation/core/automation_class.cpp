@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "mainwindow/core/automation_link.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/automation_host.h"
 #include "model/rounding.h"
 #include "model/trace_slots.h"
 #include "model/units.h"
@@ -45,21 +45,21 @@ bool ClientPathOk(const QString& path) {
     return !path.isEmpty() && !path.contains(QChar(0)) && QDir::isAbsolutePath(path);
 }
 
-AutomationClass::AutomationClass(model::Workspace& ws, mainwindow::Shell& shell, report::ReportState& st,
-                                 reportrun::ReportJob& job, view::ViewScales& scales)
-    : ws_(ws), shell_(shell), st_(st), job_(job), scales_(scales) {}
+AutomationClass::AutomationClass(model::Workspace& ws, mainwindow::AutomationHost& window, report::ReportState& st,
+                                 reportrun::ReportJob& job, view::ViewScales& scales, WaveGraph& graph)
+    : ws_(ws), window_(window), st_(st), job_(job), scales_(scales), graph_(graph) {}
 
 AutomationClass::~AutomationClass() = default;
 
 void AutomationClass::Create() {
     if (created_) return;
     created_ = true;
-    shell_.SetIFObject(Events);
-    shell_.ActivateMainWindow();
-    shell_.MenuDisabledWord() = 0;
+    window_.SetIFObject(Events);
+    window_.BringWindowToFront();
+    menusHeld_ = false;
 }
 
-bool AutomationClass::ReportBusy() const { return shell_.ReportWizardOpen() || job_.Running(); }
+bool AutomationClass::ReportBusy() const { return window_.ReportWizardOpen() || job_.Running(); }
 
 bool AutomationClass::Release() {
     // The question waits in an event loop of its own: a second release
@@ -69,7 +69,7 @@ bool AutomationClass::Release() {
     // which the window must not unload: the release waits for the wizard.
     if (ReportBusy()) {
         releaseWaiting_ = true;
-        shell_.AfterReportWizard([this] {
+        window_.AfterReportWizard([this] {
             releaseWaiting_ = false;
             Release();
         });
@@ -78,62 +78,51 @@ bool AutomationClass::Release() {
     releasing_ = true;
     if (started_) BothEndMeasureEnd();
     bool unloaded = false;
-    if (shell_.QueryUnload()) {
+    if (window_.QueryUnload()) {
         if (started_) BothEndMeasureEnd();
-        shell_.Unload();
+        window_.Unload();
         unloaded = true;
     }
-    shell_.SetIFObject(nullptr);
+    window_.SetIFObject(nullptr);
     created_ = false;
     releasing_ = false;
     return unloaded;
 }
 
 std::int16_t AutomationClass::AddSpecialMainMenu(const QString& title) {
-    using mainwindow::MenuArray;
-    shell_.SetMenuItemCaption(MenuArray::Special, 0, QString());
-    shell_.SetMenuItemVisible(MenuArray::Special, 0, true);
-    for (int i = 1; i < kSpecialItems; ++i) {
-        shell_.SetMenuItemCaption(MenuArray::Special, i, QString());
-        shell_.SetMenuItemVisible(MenuArray::Special, i, false);
-    }
-    shell_.SetSpecialMenuTitle(title);
-    shell_.SetSpecialMenuVisible(true);
+    window_.SetSpecialItem(0, QString(), true);
+    for (int i = 1; i < kSpecialItems; ++i) window_.SetSpecialItem(i, QString(), false);
+    window_.SetSpecialMenuTitle(title);
+    window_.SetSpecialMenuVisible(true);
     return 0;
 }
 
 std::int16_t AutomationClass::AddSpecialSubMenu(const QString& title, std::int16_t n) {
     // Only the items 0..9 exist.
     if (n < 0 || n >= kSpecialItems) return 1;
-    shell_.SetMenuItemCaption(mainwindow::MenuArray::Special, n, title);
-    shell_.SetMenuItemVisible(mainwindow::MenuArray::Special, n, true);
+    window_.SetSpecialItem(n, title, true);
     return 0;
 }
 
 std::int16_t AutomationClass::DeleteSpecialMenu() {
-    shell_.SetSpecialMenuVisible(false);
+    window_.SetSpecialMenuVisible(false);
     return 0;
 }
 
 std::int16_t AutomationClass::DisableMenu() {
-    std::int16_t& disabled = shell_.MenuDisabledWord();
-    if (disabled != 0) return 0;
-    std::array<bool, 10>& saved = shell_.MenuTopSavedStates();
+    if (menusHeld_) return 0;
     for (int i = 0; i < kTopMenus; ++i) {
-        saved[static_cast<std::size_t>(i)] = shell_.MenuItemEnabled(mainwindow::MenuArray::Top, i);
-        shell_.SetMenuItemEnabled(mainwindow::MenuArray::Top, i, false);
+        topSaved_[static_cast<std::size_t>(i)] = window_.TopMenuEnabled(i);
+        window_.SetTopMenuEnabled(i, false);
     }
-    disabled = kTrue;
+    menusHeld_ = true;
     return 0;
 }
 
 std::int16_t AutomationClass::EnabledMenu() {
-    std::int16_t& disabled = shell_.MenuDisabledWord();
-    if (disabled == 0) return 0;
-    const std::array<bool, 10>& saved = shell_.MenuTopSavedStates();
-    for (int i = 0; i < kTopMenus; ++i)
-        shell_.SetMenuItemEnabled(mainwindow::MenuArray::Top, i, saved[static_cast<std::size_t>(i)]);
-    disabled = 0;
+    if (!menusHeld_) return 0;
+    for (int i = 0; i < kTopMenus; ++i) window_.SetTopMenuEnabled(i, topSaved_[static_cast<std::size_t>(i)]);
+    menusHeld_ = false;
     return 0;
 }
 
@@ -142,7 +131,7 @@ std::int16_t AutomationClass::FileOpen(const QString& path, std::int16_t n) {
     // the window's open checks the lengths and reads it. While the report
     // wizard or its job runs, the slots are the report's.
     if (ReportBusy() || !ClientPathOk(path)) return 3;
-    return static_cast<std::int16_t>(shell_.FileOpen(path, n));
+    return static_cast<std::int16_t>(window_.FileOpen(path, n));
 }
 
 std::int16_t AutomationClass::BothEndMeasureStart() {
@@ -162,7 +151,7 @@ std::int16_t AutomationClass::BothEndMeasureStart() {
         job_.PatchCordEventNo[static_cast<std::size_t>(site - 1)] = s.InMeasuredPatchCode ? s.PatchCodeExistsNo : 0;
     }
     st_.Job.ReportKind = report::kKindBothEnds;
-    shell_.SetFormEnabled(false);
+    window_.SetFormEnabled(false);
     started_ = true;
     return 0;
 }
@@ -344,7 +333,7 @@ std::int16_t AutomationClass::GetEventTableResult(std::array<EventTableResult, 2
 }
 
 std::int16_t AutomationClass::GetWaveFile(const QString& path) {
-    if (!started_ || !ClientPathOk(path) || !Graph.Caption || !Graph.Write) return 1;
+    if (!started_ || !ClientPathOk(path)) return 1;
     const QFileInfo target(path);
     if (!target.dir().exists()) return 1;
     const std::int16_t a = st_.ReportWaveNo;
@@ -362,11 +351,11 @@ std::int16_t AutomationClass::GetWaveFile(const QString& path) {
     }
     WaveCaption lines;
     WaveNames names;
-    Graph.Caption(a, lines, names);
+    graph_.Caption(a, lines, names);
     view::InitScale(ws_, scales_);
     ws_.WaveRec(a).DispOn = 1;
     ws_.WaveRec(b).DispOn = 1;
-    return Graph.Write(path, a, b, lines, names);
+    return graph_.Write(path, a, b, lines, names);
 }
 
 std::int16_t AutomationClass::BothEndMeasureEnd() {
@@ -375,7 +364,7 @@ std::int16_t AutomationClass::BothEndMeasureEnd() {
     ws_.Units.DistUnit = savedDistUnit_;
     model::SetUnitFormat(ws_);
     // A window the report wizard holds disabled stays so until it closes.
-    if (!shell_.ReportWizardOpen()) shell_.SetFormEnabled(true);
+    if (!window_.ReportWizardOpen()) window_.SetFormEnabled(true);
     started_ = false;
     return 0;
 }

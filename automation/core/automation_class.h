@@ -2,24 +2,25 @@
 // traces, add a menu of their own, hold the top menus disabled and run a
 // both-ends measurement on one fibre through the report job, with its
 // results and its graph. It works on the program's state through the main
-// window's shell, the report state and the report job; the bus service in
-// automation/ relays the calls and the events.
+// window's automation role, the report state and the report job, and keeps
+// the client's hold on the top menus, which the window reads through its
+// link; the bus service in automation/ relays the calls and the events.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "mainwindow/core/automation_link.h"
 
 namespace model {
 class Workspace;
 }
 namespace mainwindow {
-class Shell;
-class AutomationEvents;
+class AutomationHost;
 }  // namespace mainwindow
 namespace report {
 class ReportState;
@@ -123,24 +124,24 @@ inline constexpr std::int16_t kWaveFileNotSvg = 2;
 // The report graph's parts the class uses for GetWaveFile: the caption
 // lines of a pair and the picture file of the pair, with GetWaveFile's
 // result: 0 written, 1 not written, kWaveFileNotSvg for another extension.
-struct WaveGraphCalls {
-    std::function<void(int slot, WaveCaption& lines, WaveNames& names)> Caption;
-    std::function<std::int16_t(const QString& path, int slotA, int slotB, const WaveCaption& lines,
-                               const WaveNames& names)>
-        Write;
+class WaveGraph {
+public:
+    virtual ~WaveGraph() = default;
+    virtual void Caption(int slot, WaveCaption& lines, WaveNames& names) = 0;
+    virtual std::int16_t Write(const QString& path, int slotA, int slotB, const WaveCaption& lines,
+                               const WaveNames& names) = 0;
 };
 
-class AutomationClass {
+class AutomationClass : public mainwindow::MenuHold {
 public:
-    AutomationClass(model::Workspace& ws, mainwindow::Shell& shell, report::ReportState& st, reportrun::ReportJob& job,
-                    view::ViewScales& scales);
-    ~AutomationClass();
+    AutomationClass(model::Workspace& ws, mainwindow::AutomationHost& window, report::ReportState& st,
+                    reportrun::ReportJob& job, view::ViewScales& scales, WaveGraph& graph);
+    ~AutomationClass() override;
     AutomationClass(const AutomationClass&) = delete;
     AutomationClass& operator=(const AutomationClass&) = delete;
 
     // The events' receiver, which becomes IFObject on creation.
     std::shared_ptr<mainwindow::AutomationEvents> Events;
-    WaveGraphCalls Graph;
 
     // Creation: IFObject, the window shown and active, the menus not held.
     // Release: an open sequence is ended (the user's traces and unit come
@@ -172,10 +173,14 @@ public:
     std::int16_t GetWaveFile(const QString& path);
     std::int16_t BothEndMeasureEnd();
 
-    // blnUseReference of the last SetBothEndMeasureParameter. (The top
-    // menus' saved states are the window's MenuTopSaved.)
+    // blnUseReference of the last SetBothEndMeasureParameter.
     bool bUseReference = false;
     bool SequenceOpen() const { return started_; }
+
+    // The hold of DisableMenu until EnabledMenu (or a new creation), and the
+    // top menus' states the window's refreshes hand over meanwhile.
+    bool MenusHeld() const override { return menusHeld_; }
+    void KeepTopMenuStates(const std::array<bool, 10>& states) override { topSaved_ = states; }
 
 private:
     // The report wizard is open or its job runs: the display slots, the
@@ -183,15 +188,18 @@ private:
     bool ReportBusy() const;
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
+    mainwindow::AutomationHost& window_;
     report::ReportState& st_;
     reportrun::ReportJob& job_;
     view::ViewScales& scales_;
+    WaveGraph& graph_;
     bool created_ = false;
     bool releasing_ = false;
     bool releaseWaiting_ = false;
     bool started_ = false;
     std::int16_t savedDistUnit_ = 0;
+    bool menusHeld_ = false;
+    std::array<bool, 10> topSaved_{};
 };
 
 }  // namespace automation

@@ -222,7 +222,7 @@ TEST_F(AutomationBusTest, AnotherClientIsRefusedAndTheOwnersSequenceCompletes) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form().MenuSpecial->title(), QStringLiteral("Client"));
     EXPECT_TRUE(form().MenuSpecial->menuAction()->isVisible());
-    EXPECT_EQ(form().bMenuDisabled, 0);
+    EXPECT_FALSE(program.parts->Automation->Class().MenusHeld());
     EXPECT_EQ(program.ws->MeasState[2].Loaded, loaded);
     EXPECT_FALSE(form().isEnabled());  // the owner's sequence holds the window
     EXPECT_FALSE(QFile::exists(intruderSvg));
@@ -261,11 +261,15 @@ TEST_F(AutomationBusTest, HeldMenusStayDisabledUntilEnabledAgain) {
     form().SetMenuState();
     for (QAction* a : form().MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_EQ(Result(QStringLiteral("EnabledMenu")), 0);
+    EXPECT_FALSE(program.parts->Automation->Class().MenusHeld());
+    // What comes back is the states the menu state computed meanwhile.
+    std::array<bool, 10> restored{};
+    for (int i = 0; i < 10; ++i) restored[i] = form().MenuTopItem[i]->isEnabled();
     form().SetMenuState();
     std::array<bool, 10> after{};
     for (int i = 0; i < 10; ++i) after[i] = form().MenuTopItem[i]->isEnabled();
-    EXPECT_EQ(form().bMenuDisabled, 0);
-    EXPECT_EQ(after, form().MenuTopSaved);  // the states the menu state computed meanwhile
+    EXPECT_EQ(restored, after);
+    EXPECT_TRUE(restored[3]);
 }
 
 TEST_F(AutomationBusTest, FileOpenShowsTheTraceAndRefusesARelativePath) {

@@ -6,6 +6,7 @@
 #include "batch/core/batch_run.h"
 #include "libs/analysis/analysis.h"
 #include "libs/lossmeter/lossmeter.h"
+#include "mainwindow/core/trace_display.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
@@ -27,14 +28,13 @@ void PrintBatchError(print::PrintEngine& engine, int langOffset, const QString& 
 
 namespace {
 
-void Yield(PrintRun& r) {
-    if (r.ProcessEvents) r.ProcessEvents();
-}
+void Yield(PrintRun& r) { r.Host->ProcessEvents(); }
 bool Cancelled(const PrintRun& r) { return r.Engine->CancelFlag == 1; }
 template <typename Run>
 void Hourglass(Run& r, bool on) {
-    if (r.Hourglass) r.Hourglass(on);
+    r.Host->Hourglass(on);
 }
+analysis::SearchRequest Request(int slot) { return analysis::SearchRequest{1, static_cast<std::int16_t>(slot)}; }
 
 // The analysis of slot 200 in the current measurement mode.
 void AnalyseInCurrentMode(PrintRun& r, const model::TraceRecord& tpl) {
@@ -60,16 +60,16 @@ void AnalyseInCurrentMode(PrintRun& r, const model::TraceRecord& tpl) {
             std::copy(std::begin(tpl.Events), std::end(tpl.Events), std::begin(cur.Events));
             cur.FixedEvents = 1;
         }
-        if (r.ReSearchExec) r.ReSearchExec(model::kSlotCur);
+        analysis::a_ReSearchExec(model::kSlotCur, Request(model::kSlotCur));
         return;
     }
     if (r.Expand.Fix == 1) {
         cur.CurMarker = tpl.CurMarker;
         std::copy(std::begin(tpl.Markers), std::end(tpl.Markers), std::begin(cur.Markers));
-    } else if (f != t && r.PlaceMarkers) {
-        r.PlaceMarkers(f, t);
+    } else if (f != t) {
+        r.Host->PlaceMarkers(f, t);
     }
-    if (r.MarkersInRange && !r.MarkersInRange()) return;
+    if (!r.Host->MarkersInRange()) return;
     if (t == 1) lossmeter::MeasSpliceReturn(cur.LossMethod, cur.Markers, cur, cur.SpliceResult);
     if (t == 2) lossmeter::MeasLossTORL(cur.LossMethod, cur.Markers, cur, cur.LossResult);
 }
@@ -82,7 +82,7 @@ bool PrintFile(PrintRun& r, const BatchEntryParts& e, const model::TraceRecord& 
     auto refuse = [&](int message) {
         const QString text = platform::ResString(lang, message);
         PrintBatchError(*r.Engine, lang, e.Path, text);
-        if (r.FlashError) r.FlashError(text);
+        r.Host->FlashError(text);
     };
     // A folder or name the record cannot hold is never cut.
     if (const int tooLong = RecordFieldMessage(e.Folder, e.Name)) {
@@ -93,23 +93,25 @@ bool PrintFile(PrintRun& r, const BatchEntryParts& e, const model::TraceRecord& 
     model::StrToByte(e.Name, work.FileName);
     QString path = e.Path;
     QString name;
-    if (CheckBatchFilePath(path, name, r.ShowLookupMessage, r.Lookup) == 0 || name.isEmpty()) {
+    if (CheckBatchFilePath(
+            path, name, [&r](int message, int error) { r.Host->ShowLookupMessage(message, error); }, r.Lookup) == 0 ||
+        name.isEmpty()) {
         refuse(8095);
         return true;
     }
     Hourglass(r, true);
-    if (r.Read(work) != 0) {
+    if (r.Host->Read(work) != 0) {
         refuse(8037);
         return true;
     }
     if (work.HasWaveData == 0) return true;
-    if (r.SearchRecallIni) r.SearchRecallIni(model::kSlotWork);
-    if (work.TORLFlag == 0 && r.ZeroCurTable) r.ZeroCurTable(model::kSlotWork);
+    analysis::a_SearchRecallIni(Request(model::kSlotWork));
+    if (work.TORLFlag == 0) analysis::a_ZeroCurTable(Request(model::kSlotWork));
     Yield(r);
     if (Cancelled(r)) return false;
 
     const int c = ws.SelState.CurWave[0];
-    if (r.HideNoWaveLabel) r.HideNoWaveLabel();
+    r.Host->HideNoWaveLabel();
     work.DispOn = 1;
     ws.MeasState[static_cast<std::size_t>(c)].Group = 0;
     if (r.Expand.IOR == 1) work.IOR = tpl.IOR;
@@ -134,18 +136,18 @@ bool PrintFile(PrintRun& r, const BatchEntryParts& e, const model::TraceRecord& 
     ms.Loaded = -1;
     if (ws.SelState.WaveCount == 0) ws.SelState.WaveCount = 1;
     ws.SelState.MeasParaFlag = 0;
-    if (r.Expand.Screen == 1 && r.ScreenDisplay) {
+    if (r.Expand.Screen == 1) {
         model::TraceRecord& cur = ws.CurWaveRec();
         cur.SavedAnalysis = tpl.SavedAnalysis;
         cur.ViewStart = tpl.ViewStart;
         cur.HScale = tpl.HScale;
         cur.VOffset = tpl.VOffset;
         cur.VScale = tpl.VScale;
-        r.ScreenDisplay();
-    } else if (r.WaveDisplay) {
-        r.WaveDisplay();
+        r.Host->ScreenDisplay();
+    } else {
+        r.Display->WaveDisplay();
     }
-    if (r.PrintPage) r.PrintPage();
+    r.Host->PrintPage();
     return true;
 }
 
@@ -156,10 +158,6 @@ void BatchPrintFiles(PrintRun& r) {
     print::PrintEngine& engine = *r.Engine;
     // The template: the trace on view when the run starts.
     const auto tpl = std::make_unique<model::TraceRecord>(ws.CurWaveRec());
-    auto request = [](int slot) { return analysis::SearchRequest{1, static_cast<std::int16_t>(slot)}; };
-    if (!r.SearchRecallIni) r.SearchRecallIni = [&](int slot) { analysis::a_SearchRecallIni(request(slot)); };
-    if (!r.ZeroCurTable) r.ZeroCurTable = [&](int slot) { analysis::a_ZeroCurTable(request(slot)); };
-    if (!r.ReSearchExec) r.ReSearchExec = [&](int slot) { analysis::a_ReSearchExec(slot, request(slot)); };
     try {
         if (engine.StartJob()) {
             if (ws.SelState.WaveCount == 0) {
@@ -169,28 +167,28 @@ void BatchPrintFiles(PrintRun& r) {
             const int n = static_cast<std::int16_t>(r.Entries.size());
             for (int i = 0; i < n; ++i) {
                 const QString& entry = r.Entries[i];
-                if (r.Show) r.Show(entry.left(12), QString());
+                r.Host->ShowFile(entry.left(12), QString());
                 Yield(r);
                 if (Cancelled(r)) break;
-                if (r.Show) r.Show(entry.left(12), RunPlaceText(i + 1, n));
+                r.Host->ShowFile(entry.left(12), RunPlaceText(i + 1, n));
                 if (!PrintFile(r, SplitBatchEntry(entry), *tpl)) break;
                 if (engine.CancelFlag != 0) break;
                 if (engine.Prn) engine.Prn->NewPage();
                 Hourglass(r, false);
             }
-            if (r.SetMenuState) r.SetMenuState();
+            r.Display->SetMenuState();
             Hourglass(r, false);
             Yield(r);
             if (engine.Prn) engine.Prn->EndDoc();
         }
     } catch (const std::exception& e) {
         Hourglass(r, false);
-        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox(e);
+        if (engine.CancelFlag == 0) r.Host->PrinterErrorBox(e);
         // A failing run leaves no open document behind.
         if (engine.Prn) engine.Prn->KillDoc();
     }
     if (r.Expand.Fix == 1 || r.Expand.Screen == 1) {
-        if (r.AllWaveClear) r.AllWaveClear(1);
+        r.Display->AllWaveClear(1);
     }
     engine.CancelFlag = 1;
     Hourglass(r, false);
@@ -200,15 +198,16 @@ void BatchPrintFibers(FiberRun& r) {
     model::Workspace& ws = *r.Ws;
     print::PrintEngine& engine = *r.Engine;
     const bool eventTable = ws.CurMeasState().Mode == model::StepEventTable;
-    const QString tag = r.EventItemTag ? r.EventItemTag() : QString();
-    const int current = r.CurFiber ? r.CurFiber() : 0;
+    FiberSet& set = *r.Fibers;
+    const QString tag = set.EventItemTag();
+    const int current = set.CurFiber();
     Hourglass(r, true);
     try {
         if (engine.StartJob()) {
             if (eventTable) {
                 // The list of items while the pages print.
-                if (r.SetEventItemTag) r.SetEventItemTag(QStringLiteral("5"));
-                if (r.DispEventTable100) r.DispEventTable100();
+                set.SetEventItemTag(QStringLiteral("5"));
+                r.Display->DispEventTable100();
             }
             if (current >= 0 && current < ws.FiberCount()) {
                 model::CopyWaveInfo(ws.Fiber(current).Rec, ws.CurWaveRec());
@@ -216,33 +215,33 @@ void BatchPrintFibers(FiberRun& r) {
                 model::CopySearchWork(current, model::kSlotCur);
             }
             const int n = ws.FiberNum;
-            for (int k = 0; k < n; ++k)
-                if (r.StoreFiberData) r.StoreFiberData(k);
+            for (int k = 0; k < n; ++k) set.StoreFiberData(k);
             for (int f = 0; f < n; ++f) {
-                if (r.Show && f < ws.FiberCount()) r.Show(model::ByteToStr(ws.Fiber(f).Rec.FileName), QString());
-                if (r.ProcessEvents) r.ProcessEvents();
+                if (f < ws.FiberCount()) r.Host->ShowFile(model::ByteToStr(ws.Fiber(f).Rec.FileName), QString());
+                r.Host->ProcessEvents();
                 if (engine.CancelFlag == 1) break;
-                if (r.Show && f < ws.FiberCount())
-                    r.Show(model::ByteToStr(ws.Fiber(f).Rec.FileName), RunPlaceText(f + 1, n));
-                if (r.SetCurrentFiber) r.SetCurrentFiber(f);
-                if (ws.CurMeasState().Mode == model::StepAutoZoom && r.AutoZoom) r.AutoZoom();
-                if (r.WaveDisplay) r.WaveDisplay();
-                if (r.PrintPage) r.PrintPage();
+                if (f < ws.FiberCount())
+                    r.Host->ShowFile(model::ByteToStr(ws.Fiber(f).Rec.FileName), RunPlaceText(f + 1, n));
+                set.SetCurrentFiber(f);
+                if (ws.CurMeasState().Mode == model::StepAutoZoom)
+                    analysis::a_AutoZoom(ws.CurWaveRec().CurEvent, model::kSlotCur);
+                r.Display->WaveDisplay();
+                r.Host->PrintPage();
                 if (engine.CancelFlag != 0) break;
                 if (engine.Prn) engine.Prn->NewPage();
             }
-            if (r.SetMenuState) r.SetMenuState();
+            r.Display->SetMenuState();
             Hourglass(r, false);
-            if (r.ProcessEvents) r.ProcessEvents();
+            r.Host->ProcessEvents();
             if (engine.Prn) engine.Prn->EndDoc();
         }
     } catch (const std::exception& e) {
         Hourglass(r, false);
-        if (engine.CancelFlag == 0 && r.PrinterErrorBox) r.PrinterErrorBox(e);
+        if (engine.CancelFlag == 0) r.Host->PrinterErrorBox(e);
         if (engine.Prn) engine.Prn->KillDoc();
     }
-    if (eventTable && r.SetEventItemTag) r.SetEventItemTag(tag);
-    if (r.SetCurrentFiber) r.SetCurrentFiber(current);
+    if (eventTable) set.SetEventItemTag(tag);
+    set.SetCurrentFiber(current);
     engine.CancelFlag = 1;
     Hourglass(r, false);
 }

@@ -1,15 +1,18 @@
 // The batch print run over the listed files: each file is read into the work
 // slot, adjusted and analysed as the print dialog's Expand options ask, put
 // into the current trace tab and printed as a trace page; a file that fails
-// gets a page with its error line. The windows' side comes in as calls.
+// gets a page with its error line. The analysis steps are the library's;
+// the windows are reached through PrintRunHost and the main window's
+// TraceDisplay role, the multi-fibre set through FiberSet.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <exception>
-#include <functional>
 
+#include "batch/core/batch_run.h"
+#include "batch/core/fiber_set.h"
 #include "batch/core/file_selection.h"
 
 namespace model {
@@ -31,68 +34,52 @@ struct PrintExpand {
     std::int16_t Hori = 0;
 };
 
+// What the print runs ask besides RunHost: the runner's error flash, a
+// look-up message (8018, 8025 or 8023 with the error) and the printer's
+// error box; the hourglass pointer on (true) or back to normal (false); the
+// markers of slot 200 placed anew for file marker mode f and template mode
+// t, and whether every marker then lies in range; the refresh with the
+// template's view (the current scale and shift); the page of the trace in
+// the current tab.
+class PrintRunHost : public RunHost {
+public:
+    virtual void FlashError(const QString& text) = 0;
+    virtual void ShowLookupMessage(int message, int error) = 0;
+    virtual void PrinterErrorBox(const std::exception& e) = 0;
+    virtual void Hourglass(bool on) = 0;
+    virtual void PlaceMarkers(int f, int t) = 0;
+    virtual bool MarkersInRange() = 0;
+    virtual void ScreenDisplay() = 0;
+    virtual void PrintPage() = 0;
+};
+
 struct PrintRun {
     model::Workspace* Ws = nullptr;
     print::PrintEngine* Engine = nullptr;
     QStringList Entries;
     PrintExpand Expand;
-
-    // The file library's read (0 = read) and the analysis library's steps.
-    std::function<int(model::TraceRecord&)> Read;
-    std::function<void(int slot)> SearchRecallIni;
-    std::function<void(int slot)> ZeroCurTable;
-    std::function<void(int slot)> ReSearchExec;
-    // The windows: the labels, the error flash, a look-up message (8018,
-    // 8025 or 8023 with the error), the pending events.
-    std::function<void(const QString& file, const QString& place)> Show;
-    std::function<void(const QString& text)> FlashError;
-    std::function<void(int message, int error)> ShowLookupMessage;
-    std::function<void()> ProcessEvents;
-    std::function<void()> HideNoWaveLabel;
-    std::function<void()> SetMenuState;
-    // The hourglass pointer on (true) or back to normal (false): on while a
-    // file is read, analysed and printed, normal between files and after
-    // the run.
-    std::function<void(bool on)> Hourglass;
-    // The markers of slot 200 placed anew for file marker mode f and
-    // template mode t; true when every marker then lies in range.
-    std::function<void(int f, int t)> PlaceMarkers;
-    std::function<bool()> MarkersInRange;
-    // The display refresh of slot 200 (WaveDisplay), and the one with the
-    // template's view (the current scale and shift).
-    std::function<void()> WaveDisplay;
-    std::function<void()> ScreenDisplay;
-    std::function<void()> PrintPage;
-    std::function<void(std::int16_t)> AllWaveClear;
-    std::function<void(const std::exception&)> PrinterErrorBox;
+    // The runner, and the main window's refreshes (WaveDisplay of slot 200,
+    // the menu state, the clear after the run).
+    PrintRunHost* Host = nullptr;
+    mainwindow::TraceDisplay* Display = nullptr;
     FolderLookup Lookup = LookUpInFolder;
 };
 
-// The file print run (the printer set up, its loop and its end steps).
+// The file print run (the printer set up, its loop and its end steps). The
+// hourglass is on while a file is read, analysed and printed, normal between
+// files and after the run.
 void BatchPrintFiles(PrintRun& run);
 
 // The fibre print run of the multi-fibre mode: a page per fibre, every
-// fibre in the current display and analysis state.
+// fibre in the current display and analysis state, the hourglass on for the
+// whole run.
 struct FiberRun {
     model::Workspace* Ws = nullptr;
     print::PrintEngine* Engine = nullptr;
-    // The multi-fibre event list's item choice (EventItem's "Tag").
-    std::function<QString()> EventItemTag;
-    std::function<void(const QString&)> SetEventItemTag;
-    std::function<void()> DispEventTable100;
-    std::function<int()> CurFiber;
-    std::function<void(int)> SetCurrentFiber;
-    std::function<void(int)> StoreFiberData;
-    std::function<void()> AutoZoom;
-    std::function<void()> WaveDisplay;
-    std::function<void()> PrintPage;
-    std::function<void(const QString& file, const QString& place)> Show;
-    std::function<void()> ProcessEvents;
-    std::function<void()> SetMenuState;
-    std::function<void(const std::exception&)> PrinterErrorBox;
-    // The hourglass pointer on (true) or back to normal (false): on for the
-    // whole run.
-    std::function<void(bool on)> Hourglass;
+    PrintRunHost* Host = nullptr;
+    mainwindow::TraceDisplay* Display = nullptr;
+    // The multi-fibre set: its current fibre and event list item choice.
+    FiberSet* Fibers = nullptr;
 };
 void BatchPrintFibers(FiberRun& run);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "mainwindow/core/trace_display.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
@@ -93,9 +94,7 @@ QString TextRunMessage(int errNo, const QString& path, int langOffset) {
 
 namespace {
 
-void Yield(TextRun& r) {
-    if (r.ProcessEvents) r.ProcessEvents();
-}
+void Yield(TextRun& r) { r.Host->ProcessEvents(); }
 bool Cancelled(const TextRun& r) { return r.CancelFlag && *r.CancelFlag == 1; }
 
 enum class Step { Next, Cancel, Stop };
@@ -115,13 +114,13 @@ Step OutputEntry(TextRun& r, const BatchEntryParts& e, TextFileNames& names) {
         if (read) {
             model::StrToByte(model::CutNull(e.Folder), work.FileDir);
             model::StrToByte(e.Name, work.FileName);
-            read = r.Read(work) == 0;
+            read = r.Host->Read(work) == 0;
         }
         if (read) {
             if (work.HasWaveData == 0) return Step::Next;
             Yield(r);
             if (Cancelled(r)) return Step::Cancel;
-            if (r.HideNoWaveLabel) r.HideNoWaveLabel();
+            r.Host->HideNoWaveLabel();
             model::CopyWaveInfo(ws.CurWaveRec(), work);
             const QString file = r.Folder + names.Next(e.Name);
             // The writer replaces the target only once the file is whole, so
@@ -142,7 +141,7 @@ Step OutputEntry(TextRun& r, const BatchEntryParts& e, TextFileNames& names) {
         r.ErrFlag = -1;
         r.ErrFlag = 0;
         const bool retryCancel = r.ErrNo == 61 || r.ErrNo == 70;
-        r.Answer = static_cast<std::int16_t>(r.Ask(TextRunMessage(r.ErrNo, e.Path, ws.LangOffset), retryCancel));
+        r.Answer = static_cast<std::int16_t>(r.Host->Ask(TextRunMessage(r.ErrNo, e.Path, ws.LangOffset), retryCancel));
         r.ErrNo = 0;
         if (r.Answer == kAnswerRetry) continue;
         if (r.Answer == kAnswerIgnore) return Step::Next;
@@ -182,11 +181,11 @@ void BatchOutputText(TextRun& r) {
     bool stopped = false;
     for (int i = 0; i < n && !stopped; ++i) {
         const QString& entry = r.Entries[i];
-        if (r.Show) r.Show(entry.left(12), QString());
+        r.Host->ShowFile(entry.left(12), QString());
         Yield(r);
         if (Cancelled(r)) break;
         const BatchEntryParts e = SplitBatchEntry(entry);
-        if (r.Show) r.Show(entry.left(12), RunPlaceText(i + 1, n));
+        r.Host->ShowFile(entry.left(12), RunPlaceText(i + 1, n));
         Yield(r);
         if (Cancelled(r)) break;
         const Step s = OutputEntry(r, e, names);
@@ -196,7 +195,7 @@ void BatchOutputText(TextRun& r) {
     newFiles->Finish();
     if (ownWriter) r.Write = nullptr;
     if (!stopped) {
-        if (r.SetMenuState) r.SetMenuState();
+        r.Display->SetMenuState();
         Yield(r);
     }
     model::CopyWaveInfo(ws.CurWaveRec(), *saved);

@@ -1,7 +1,8 @@
 // The batch runs without windows: the split of a list entry, the path check
 // of a listed file, the names of the text files, and the batch text output
 // loop, which reads each listed trace into the work slot and writes it as a
-// trace text file.
+// trace text file. The runs reach the file library, the runner's window and
+// the main window through RunHost and the window's TraceDisplay role.
 #pragma once
 
 #include <QSet>
@@ -18,8 +19,24 @@ struct TraceRecord;
 struct UnitFormatState;
 struct SettingsBlock;
 }  // namespace model
+namespace mainwindow {
+class TraceDisplay;
+}
 
 namespace batch {
+
+// What a run asks outside the workspace: the file library's read into the
+// record (0 = read), the runner's labels (the file at hand and the place in
+// the run) and its pending events, and the main window's "No Wave Data"
+// label hidden. The batch runner implements it; tests record.
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+    virtual int Read(model::TraceRecord& rec) = 0;
+    virtual void ShowFile(const QString& file, const QString& place) = 0;
+    virtual void ProcessEvents() = 0;
+    virtual void HideNoWaveLabel() = 0;
+};
 
 // A list entry split: the name (the first 260 characters without their
 // padding blanks), the folder after them (ending in "/") and the full path.
@@ -73,6 +90,14 @@ inline constexpr int kAnswerAbort = 3;
 inline constexpr int kAnswerRetry = 4;
 inline constexpr int kAnswerIgnore = 5;
 
+// The text run's question after a failed file: a message box with the
+// exclamation icon, Retry/Cancel (retryCancel) or Abort/Retry/Ignore; the
+// answer's result code.
+class TextRunHost : public RunHost {
+public:
+    virtual int Ask(const QString& text, bool retryCancel) = 0;
+};
+
 // The batch text output: what it reads and what it asks of the windows.
 struct TextRun {
     model::Workspace* Ws = nullptr;
@@ -86,19 +111,12 @@ struct TextRun {
     const model::SettingsBlock* Ini = nullptr;
     int DateFormat = 0;
 
-    // The file library's read into the record (0 = read).
-    std::function<int(model::TraceRecord&)> Read;
+    // The runner and the main window (its menu state at the end).
+    TextRunHost* Host = nullptr;
+    mainwindow::TraceDisplay* Display = nullptr;
     // Writes the text file of the work slot's trace: 0 or the errno.
-    // WriteTraceText unless replaced.
+    // WriteTraceText unless a test replaces it.
     std::function<int(const QString& file, const QString& tracePath)> Write;
-    // The window's labels: the file at hand and the place in the run.
-    std::function<void(const QString& file, const QString& place)> Show;
-    std::function<void()> ProcessEvents;
-    // A message box: exclamation icon, Retry/Cancel (retryCancel) or
-    // Abort/Retry/Ignore; the answer's result code.
-    std::function<int(const QString& text, bool retryCancel)> Ask;
-    std::function<void()> HideNoWaveLabel;
-    std::function<void()> SetMenuState;
 
     // The error state of the run.
     std::int16_t ErrNo = 0;

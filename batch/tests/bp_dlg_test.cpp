@@ -39,16 +39,15 @@ struct BpDlgTest : ::testing::Test {
     platform::RecordingPrinterBackend* backend = nullptr;
 };
 
-TEST_F(BpDlgTest, CaptionsAndTheLoopOfTheKind) {
+TEST_F(BpDlgTest, CaptionsAndTheLoopRunByTheTimer) {
     const struct {
         batch::BatchRunKind kind;
         const char* caption;
         const char* label;
-        const char* loop;
     } cases[] = {
-        {batch::BatchRunKind::Text, "Batch Output", "Now Outputting...", "text"},
-        {batch::BatchRunKind::Files, "Batch Print", "Now Printing...", "files"},
-        {batch::BatchRunKind::Fibers, "Batch Print", "Now Printing...", "fibers"},
+        {batch::BatchRunKind::Text, "Batch Output", "Now Outputting..."},
+        {batch::BatchRunKind::Files, "Batch Print", "Now Printing..."},
+        {batch::BatchRunKind::Fibers, "Batch Print", "Now Printing..."},
     };
     for (const auto& c : cases) {
         auto dlg = Make(c.kind);
@@ -57,21 +56,13 @@ TEST_F(BpDlgTest, CaptionsAndTheLoopOfTheKind) {
         EXPECT_EQ(dlg->CmdCancel->text(), QStringLiteral("Cancel"));
         EXPECT_EQ(engine.CancelFlag, 0);
         EXPECT_TRUE(dlg->BatchTimer->isActive());
-        QString ran;
-        dlg->BatchOutputText = [&](batch::BpDlg& w) {
-            ran = "text";
-            w.Engine().CancelFlag = 1;
-        };
-        dlg->BatchPrintFiles = [&](batch::BpDlg& w) {
-            ran = "files";
-            w.Engine().CancelFlag = 1;
-        };
-        dlg->BatchPrintFibers = [&](batch::BpDlg& w) {
-            ran = "fibers";
+        int runs = 0;
+        dlg->Run = [&](batch::BpDlg& w) {
+            ++runs;
             w.Engine().CancelFlag = 1;
         };
         dlg->BatchTimer_Timer();
-        EXPECT_EQ(ran, QLatin1String(c.loop));
+        EXPECT_EQ(runs, 1);
         EXPECT_FALSE(dlg->BatchTimer->isActive());
         EXPECT_TRUE(dlg->Unloaded());
         // A run that ended on its own leaves its document alone.

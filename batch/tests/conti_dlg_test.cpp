@@ -21,6 +21,7 @@
 #include "batch/core/file_selection.h"
 #include "mainwindow/core/links.h"
 #include "mainwindow/core/settings.h"
+#include "batch/core/tests/scripted_fiber_set.h"
 #include "testsupport/recording_shell.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
@@ -80,13 +81,10 @@ protected:
         Touch(QStringLiteral("two/f0.dat"));
         std::memset(&ini, 0, sizeof ini);
         model::StrToByte(One(), ini.DataFolder);
-        shell.Ini = &ini;
         look.SetCommonFont(20000, 0, {});
         output = std::make_shared<ScriptedOutput>(ws);
-        dialogs = std::make_unique<RecordingBatch>(ws, look);
-        dialogs->Attach(shell);
-        dialogs->Output = output;
-        dialogs->Settings = &settings;
+        dialogs = std::make_unique<RecordingBatch>(
+            ws, settings, look, batch::BatchWindow{shell, shell, shell, shell, shell, shell}, fibers, *output, nullptr);
     }
     void Touch(const QString& rel) {
         QFile f(root + QLatin1Char('/') + rel);
@@ -120,9 +118,10 @@ protected:
     QTemporaryDir tmp;
     QString root;
     model::Workspace ws;
-    model::SettingsBlock ini;
     mainwindow::MainSettingsState settings;
+    model::SettingsBlock& ini = settings.IniData;
     testsupport::RecordingShell shell;
+    batchtest::ScriptedFiberSet fibers;
     ui::WindowLook look;
     std::shared_ptr<ScriptedOutput> output;
     std::unique_ptr<RecordingBatch> dialogs;

@@ -1,5 +1,5 @@
 // The options dialog as a user drives it: shown through the batch link over
-// a recording shell, answered by a script in place of the modal loop.
+// recording window roles, answered by a script in place of the modal loop.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,7 +20,10 @@
 #include "batch/batch_dialogs.h"
 #include "batch/option_dlg.h"
 #include "batch/option_preview_widget.h"
+#include "batch/core/tests/scripted_fiber_set.h"
+#include "mainwindow/core/settings.h"
 #include "testsupport/recording_shell.h"
+#include "testsupport/recording_window_roles.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -55,12 +58,12 @@ protected:
         }
         owner = std::make_unique<QWidget>();
         owner->resize(900, 700);
-        shell.Parent = owner.get();
-        shell.Ini = &ini;
-        link = std::make_unique<batch::BatchDialogs>(*ws, look);
-        link->Attach(shell);
+        dialogHost.Parent = owner.get();
+        link = std::make_unique<batch::BatchDialogs>(
+            *ws, settings, look, batch::BatchWindow{display, dialogHost, shell, shell, shell, shell}, fibers, output,
+            nullptr);
         // The multi-fibre search stand-in counts its runs and clears the mark.
-        link->ReSearchAllFiber = [this] {
+        fibers.OnReSearch = [this] {
             ++searches;
             ws->CurMeasState().Update = model::UpdateNone;
             return 0;
@@ -91,8 +94,15 @@ protected:
     QByteArray IniBytes() const { return QByteArray(reinterpret_cast<const char*>(&ini), sizeof ini); }
 
     std::unique_ptr<model::Workspace> ws;
+    // The roles the dialog does not use are the all-roles stand-in's.
     testsupport::RecordingShell shell;
-    model::SettingsBlock ini{};
+    QStringList calls;
+    testsupport::RecordingTraceDisplay display{calls};
+    testsupport::RecordingDialogHost dialogHost{calls};
+    mainwindow::MainSettingsState settings;
+    model::SettingsBlock& ini = settings.IniData;
+    batchtest::ScriptedFiberSet fibers;
+    mainwindow::OutputLink output;
     std::unique_ptr<QWidget> owner;
     ui::WindowLook look;
     std::unique_ptr<batch::BatchDialogs> link;
@@ -335,7 +345,7 @@ TEST_F(OptionDlgTest, CancelPutsThePendingReSearchMarkBack) {
     EXPECT_EQ(ini.GraphMarker[0], 0);
     EXPECT_EQ(ws->MeasState[3].Update, model::UpdateMultiFiber);  // the normal mode's next run rebuilds
     EXPECT_EQ(searches, 0);
-    EXPECT_TRUE(shell.Calls.isEmpty());  // no trace loaded: no refresh
+    EXPECT_TRUE(calls.isEmpty());  // no trace loaded: no refresh
 }
 
 TEST_F(OptionDlgTest, OkInMultiFiberModeReSearchesOnceAndRefreshes) {
@@ -348,7 +358,7 @@ TEST_F(OptionDlgTest, OkInMultiFiberModeReSearchesOnceAndRefreshes) {
         d.cmdOK->click();
     });
     EXPECT_EQ(searches, 1);
-    EXPECT_EQ(shell.Calls, QStringList{QStringLiteral("DispScreen")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("DispScreen")});
     EXPECT_EQ(ini.TLossStart, 2);
     // A later change of something else searches nothing, also after a
     // cancelled total-loss click.
@@ -362,7 +372,7 @@ TEST_F(OptionDlgTest, OkInMultiFiberModeReSearchesOnceAndRefreshes) {
         d.cmdOK->click();
     });
     EXPECT_EQ(searches, 1);
-    EXPECT_EQ(shell.Calls.size(), 2);
+    EXPECT_EQ(calls.size(), 2);
 }
 
 TEST_F(OptionDlgTest, ChangingPagesKeepsApplyAndSetsTheHelpContext) {

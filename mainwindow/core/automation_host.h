@@ -1,15 +1,13 @@
 // The role of the main window toward the automation client's object: the
-// Special menu, the menus' disabled state, the open of a file, the window's
-// state, the quit and the report wizard.
+// Special menu, the top menus' states, the open of a file, the window's
+// state, the quit and the report wizard. The client's hold on the top menus
+// is the automation's own state; the window reads it through its link
+// (automation_link.h).
 #pragma once
 
 #include <QString>
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
-
-#include "mainwindow/core/menu_table.h"
 
 namespace mainwindow {
 
@@ -18,19 +16,21 @@ class AutomationEvents;
 class AutomationHost {
 public:
     virtual ~AutomationHost() = default;
-    // A menu item's caption by array and index (outside the array: nothing).
-    virtual void SetMenuItemCaption(MenuArray menu, int index, const QString& text) = 0;
+    // Item `index` of the Special menu: its caption, shown or hidden
+    // (outside the menu's ten items: nothing).
+    virtual void SetSpecialItem(int index, const QString& caption, bool visible) = 0;
+    // Top menu `index` (0..9) enabled or not, and whether it is.
+    virtual void SetTopMenuEnabled(int index, bool enabled) = 0;
+    virtual bool TopMenuEnabled(int index) = 0;
     // The Special menu on the menu bar: its title, shown or hidden.
     virtual void SetSpecialMenuTitle(const QString& title) = 0;
     virtual void SetSpecialMenuVisible(bool visible) = 0;
-    // bMenuDisabled (-1 while the client holds the top menus disabled) and
-    // MenuTopSaved, the top menus' states it brings back.
-    virtual std::int16_t& MenuDisabledWord() = 0;
-    virtual std::array<bool, 10>& MenuTopSavedStates() = 0;
     // The automation's open of one file into one slot: 0 opened, 1 folder
     // too long, 2 name too long, 3 not read.
     virtual int FileOpen(const QString& path, int slot) = 0;
-    // The whole window enabled or disabled, as the report wizard does.
+    // The window shown and made the active one; the whole window enabled or
+    // disabled, as the report wizard does.
+    virtual void BringWindowToFront() = 0;
     virtual void SetFormEnabled(bool enabled) = 0;
     // IFObject: the client's object the window raises its events on; null
     // for none.

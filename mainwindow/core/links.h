@@ -269,10 +269,11 @@ struct MainLinks {
     std::shared_ptr<BatchLink> Batch = std::make_shared<BatchLink>();
     std::shared_ptr<ReportLink> Report = std::make_shared<ReportLink>();
     std::shared_ptr<AutomationEvents> Automation = std::make_shared<NullAutomationEvents>();
+    std::shared_ptr<MenuHold> AutomationMenus = std::make_shared<MenuHold>();
 
     // True when every member is set.
     bool Complete() const {
-        return FileSets && AnalysisDialogs && Dispersion && Output && Batch && Report && Automation;
+        return FileSets && AnalysisDialogs && Dispersion && Output && Batch && Report && Automation && AutomationMenus;
     }
 };
 

@@ -240,13 +240,21 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
 TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {
     MainForm& f = Start();
     Open(Kept("otdrparser_example.sor"), 0);
-    f.bMenuDisabled = -1;
+    // The client's hold, which keeps the states a refresh hands over.
+    struct Hold : mainwindow::MenuHold {
+        bool MenusHeld() const override { return Held; }
+        void KeepTopMenuStates(const std::array<bool, 10>& states) override { Kept = states; }
+        bool Held = true;
+        std::array<bool, 10> Kept{};
+    };
+    auto hold = std::make_shared<Hold>();
+    f.Links.AutomationMenus = hold;
     f.SetScreenLayout();
     for (QAction* a : f.MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     // What the client brings back is the state of this refresh.
-    EXPECT_TRUE(f.MenuTopSaved[0]);
-    EXPECT_TRUE(f.MenuTopSaved[5]);
-    f.bMenuDisabled = 0;
+    EXPECT_TRUE(hold->Kept[0]);
+    EXPECT_TRUE(hold->Kept[5]);
+    hold->Held = false;
     f.SetMenuState();
     EXPECT_TRUE(f.MenuTopItem[5]->isEnabled());
 }

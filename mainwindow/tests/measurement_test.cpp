@@ -387,11 +387,14 @@ TEST_F(MeasurementTest, EventTableMouseAndPopups) {
     form->EventTbl_MouseUp(Qt::MiddleButton);
     form->EventZoom_MouseUp(Qt::MiddleButton);
     EXPECT_EQ(popups.size(), 2u) << "middle button: event table only";
-    form->bMenuDisabled = -1;
+    struct Held : mainwindow::MenuHold {
+        bool MenusHeld() const override { return true; }
+    };
+    form->Links.AutomationMenus = std::make_shared<Held>();
     form->ShowPopupMenu();
     form->ShowWavePopupMenu();
     EXPECT_EQ(popups.size(), 2u);
-    form->bMenuDisabled = 0;
+    form->Links.AutomationMenus = std::make_shared<mainwindow::MenuHold>();
     form->ShowWavePopupMenu();
     EXPECT_EQ(popups.back(), form->MenuWavePopup);
     EXPECT_EQ(ws.SelState.DlgReturnVal, 1);

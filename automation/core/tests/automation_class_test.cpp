@@ -1,4 +1,4 @@
-// The automation class over a workspace of its own, the recording shell, the
+// The automation class over a workspace of its own, the recording window, the
 // report state and job, and the public both-ends pair in samples/.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_automation_host.h"
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -27,23 +27,23 @@
 
 namespace {
 
-using mainwindow::MenuArray;
-
 const QString kPairA = QStringLiteral(QL_SAMPLES_DIR "/ql__pair_A_to_B_1550.sor");
 const QString kPairB = QStringLiteral(QL_SAMPLES_DIR "/ql__pair_B_to_A_1550.sor");
 
 // The window's question runs an event loop of its own: calls may arrive
 // while it waits.
-class QuestionShell : public testsupport::RecordingShell {
+class QuestionWindow : public testsupport::RecordingAutomationHost {
 public:
+    using RecordingAutomationHost::RecordingAutomationHost;
     bool QueryUnload() override {
         if (DuringQuestion) DuringQuestion();
-        return RecordingShell::QueryUnload();
+        return RecordingAutomationHost::QueryUnload();
     }
     std::function<void()> DuringQuestion;
 };
 
-class AutomationClassTest : public ::testing::Test {
+// The graph records what it is asked to write and what the pair's view was.
+class AutomationClassTest : public ::testing::Test, public automation::WaveGraph {
 protected:
     AutomationClassTest() {
         tracestore::d_ini_commem();
@@ -52,19 +52,20 @@ protected:
         ws.Units.DistUnit = 0;
         model::SetUnitFormat(ws);
         cls.Events = events;
-        cls.Graph.Caption = [this](int slot, automation::WaveCaption& lines, automation::WaveNames& names) {
-            lines[0] = QStringLiteral("caption %1").arg(slot);
-            names = {QStringLiteral("A"), QStringLiteral("B")};
-        };
-        cls.Graph.Write = [this](const QString& path, int a, int b, const automation::WaveCaption& lines,
-                                 const automation::WaveNames&) {
-            written << QStringLiteral("%1:%2,%3:%4").arg(QFileInfo(path).fileName()).arg(a).arg(b).arg(lines[0]);
-            // What the graph sees: the pair's view made current.
-            seenCurWave = ws.SelState.CurWave[0];
-            return static_cast<std::int16_t>(writeOk ? 0 : 1);
-        };
     }
     ~AutomationClassTest() override { tracestore::d_ini_commem(); }
+
+    void Caption(int slot, automation::WaveCaption& lines, automation::WaveNames& names) override {
+        lines[0] = QStringLiteral("caption %1").arg(slot);
+        names = {QStringLiteral("A"), QStringLiteral("B")};
+    }
+    std::int16_t Write(const QString& path, int a, int b, const automation::WaveCaption& lines,
+                       const automation::WaveNames&) override {
+        written << QStringLiteral("%1:%2,%3:%4").arg(QFileInfo(path).fileName()).arg(a).arg(b).arg(lines[0]);
+        // What the graph sees: the pair's view made current.
+        seenCurWave = ws.SelState.CurWave[0];
+        return static_cast<std::int16_t>(writeOk ? 0 : 1);
+    }
 
     automation::BothEndParameters Params() {
         automation::BothEndParameters p;
@@ -91,76 +92,84 @@ protected:
     report::ReportState st{ws, settings};
     print::PrintEngine engine;
     reportrun::ReportJob job{ws, st, engine};
-    QuestionShell shell;
+    QStringList calls;
+    QuestionWindow window{calls};
     view::ViewScales scales;
     std::shared_ptr<mainwindow::RecordingAutomationEvents> events =
         std::make_shared<mainwindow::RecordingAutomationEvents>();
-    automation::AutomationClass cls{ws, shell, st, job, scales};
+    automation::AutomationClass cls{ws, window, st, job, scales, *this};
     QStringList written;
     bool writeOk = true;
     int seenCurWave = -1;
 };
 
 TEST_F(AutomationClassTest, CreationMakesTheObjectIFObjectAndReleaseAsksQuitBeforeUnloading) {
-    shell.MenuDisabled = -1;
+    cls.DisableMenu();
     cls.Create();
-    EXPECT_EQ(shell.IFObject, events);
-    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("ActivateMainWindow")));
-    EXPECT_EQ(shell.MenuDisabled, 0);
+    EXPECT_EQ(window.IFObject, events);
+    EXPECT_TRUE(calls.contains(QStringLiteral("BringWindowToFront")));
+    EXPECT_FALSE(cls.MenusHeld());
 
     // "No": the window stays, the object is gone.
-    shell.QuitAnswer = false;
+    window.QuitAnswer = false;
     EXPECT_FALSE(cls.Release());
-    EXPECT_EQ(shell.Calls.filter(QStringLiteral("QueryUnload")).size(), 1);
-    EXPECT_FALSE(shell.Calls.contains(QStringLiteral("Unload")));
-    EXPECT_EQ(shell.IFObject, nullptr);
+    EXPECT_EQ(calls.filter(QStringLiteral("QueryUnload")).size(), 1);
+    EXPECT_FALSE(calls.contains(QStringLiteral("Unload")));
+    EXPECT_EQ(window.IFObject, nullptr);
 
     cls.Create();
-    shell.QuitAnswer = true;
+    window.QuitAnswer = true;
     EXPECT_TRUE(cls.Release());
-    EXPECT_EQ(shell.Calls.last(), QStringLiteral("Unload"));
-    EXPECT_EQ(shell.IFObject, nullptr);
+    EXPECT_EQ(calls.last(), QStringLiteral("Unload"));
+    EXPECT_EQ(window.IFObject, nullptr);
 }
 
 TEST_F(AutomationClassTest, SpecialMenuItemsAreAddedByNumberOnly) {
     EXPECT_EQ(cls.AddSpecialMainMenu(QStringLiteral("Client")), 0);
-    EXPECT_EQ(shell.SpecialTitle, QStringLiteral("Client"));
-    EXPECT_TRUE(shell.SpecialVisible);
-    EXPECT_TRUE(shell.IsMenuItemVisible(MenuArray::Special, 0));
-    for (int i = 1; i < 10; ++i) EXPECT_FALSE(shell.IsMenuItemVisible(MenuArray::Special, i)) << i;
+    EXPECT_EQ(window.SpecialTitle, QStringLiteral("Client"));
+    EXPECT_TRUE(window.SpecialVisible);
+    EXPECT_TRUE(window.IsSpecialItemVisible(0));
+    for (int i = 1; i < 10; ++i) EXPECT_FALSE(window.IsSpecialItemVisible(i)) << i;
 
-    const auto before = shell.MenuCaption;
+    const auto before = window.SpecialCaption;
     for (std::int16_t n : {std::int16_t{10}, std::int16_t{-1}}) {
         EXPECT_EQ(cls.AddSpecialSubMenu(QStringLiteral("x"), n), 1) << n;
-        EXPECT_EQ(shell.MenuCaption, before) << n;
+        EXPECT_EQ(window.SpecialCaption, before) << n;
     }
     EXPECT_EQ(cls.AddSpecialSubMenu(QStringLiteral("Third"), 3), 0);
-    const std::pair<int, int> third{static_cast<int>(MenuArray::Special), 3};
-    EXPECT_EQ(shell.MenuCaption[third], QStringLiteral("Third"));
-    EXPECT_TRUE(shell.IsMenuItemVisible(MenuArray::Special, 3));
+    EXPECT_EQ(window.SpecialCaption[3], QStringLiteral("Third"));
+    EXPECT_TRUE(window.IsSpecialItemVisible(3));
 
     EXPECT_EQ(cls.DeleteSpecialMenu(), 0);
-    EXPECT_FALSE(shell.SpecialVisible);
+    EXPECT_FALSE(window.SpecialVisible);
 }
 
 TEST_F(AutomationClassTest, DisablingTwiceThenEnablingRestoresTheFirstSavedStates) {
-    shell.SetMenuItemEnabled(MenuArray::Top, 2, false);
-    shell.SetMenuItemEnabled(MenuArray::Top, 6, false);
+    window.SetTopMenuEnabled(2, false);
+    window.SetTopMenuEnabled(6, false);
     EXPECT_EQ(cls.DisableMenu(), 0);
-    EXPECT_EQ(shell.MenuDisabled, -1);
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(shell.MenuItemEnabled(MenuArray::Top, i)) << i;
+    EXPECT_TRUE(cls.MenusHeld());
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(window.TopMenuEnabled(i)) << i;
     EXPECT_EQ(cls.DisableMenu(), 0);  // saves nothing more
     EXPECT_EQ(cls.EnabledMenu(), 0);
-    EXPECT_EQ(shell.MenuDisabled, 0);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(shell.MenuItemEnabled(MenuArray::Top, i), i != 2 && i != 6) << i;
+    EXPECT_FALSE(cls.MenusHeld());
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(window.TopMenuEnabled(i), i != 2 && i != 6) << i;
     // Enabling again changes nothing.
-    shell.SetMenuItemEnabled(MenuArray::Top, 0, false);
+    window.SetTopMenuEnabled(0, false);
     EXPECT_EQ(cls.EnabledMenu(), 0);
-    EXPECT_FALSE(shell.MenuItemEnabled(MenuArray::Top, 0));
+    EXPECT_FALSE(window.TopMenuEnabled(0));
+
+    // The states a window refresh hands over while held are what comes back.
+    cls.DisableMenu();
+    std::array<bool, 10> refreshed{};
+    refreshed[4] = true;
+    cls.KeepTopMenuStates(refreshed);
+    cls.EnabledMenu();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(window.TopMenuEnabled(i), i == 4) << i;
 }
 
 TEST_F(AutomationClassTest, FileOpenReadsOnlyAbsolutePathsThroughTheWindow) {
-    shell.OpenFile = [](const QString&, int slot) { return slot == 2 ? 0 : 3; };
+    window.OpenFile = [](const QString&, int slot) { return slot == 2 ? 0 : 3; };
     const struct {
         QString path;
         int result;
@@ -172,11 +181,11 @@ TEST_F(AutomationClassTest, FileOpenReadsOnlyAbsolutePathsThroughTheWindow) {
         {QStringLiteral("/made/up/a.sor"), 0, true},
     };
     for (const auto& c : cases) {
-        shell.Calls.clear();
+        calls.clear();
         EXPECT_EQ(cls.FileOpen(c.path, 2), c.result) << c.path.toStdString();
-        EXPECT_EQ(shell.Calls.size() == 1, c.reachesWindow) << c.path.toStdString();
+        EXPECT_EQ(calls.size() == 1, c.reachesWindow) << c.path.toStdString();
     }
-    EXPECT_EQ(shell.Calls.last(), QStringLiteral("FileOpen(/made/up/a.sor,2)"));
+    EXPECT_EQ(calls.last(), QStringLiteral("FileOpen(/made/up/a.sor,2)"));
 }
 
 TEST_F(AutomationClassTest, ParametersRefuseShortArraysAndOutOfRangeThresholdsAndSetFlagsBothWays) {
@@ -241,7 +250,7 @@ TEST_F(AutomationClassTest, SequenceMethodsWithoutAStartFailAndTouchNoSlot) {
     EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
     EXPECT_EQ(std::memcmp(&before, &ws.WaveRec(0), sizeof before), 0);
     EXPECT_TRUE(written.isEmpty());
-    EXPECT_TRUE(shell.FormEnabled);
+    EXPECT_TRUE(window.FormEnabled);
 }
 
 TEST_F(AutomationClassTest, StartOutsideTheNormalModeLeavesTheFibreSetAlone) {
@@ -251,7 +260,7 @@ TEST_F(AutomationClassTest, StartOutsideTheNormalModeLeavesTheFibreSetAlone) {
     EXPECT_EQ(cls.BothEndMeasureStart(), 1);
     EXPECT_EQ(ws.FiberCount(), 5);
     EXPECT_EQ(ws.FiberWaveRec(3).Wavelength, 1625);
-    EXPECT_TRUE(shell.FormEnabled);
+    EXPECT_TRUE(window.FormEnabled);
     EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
     EXPECT_EQ(ws.FiberCount(), 5);
 }
@@ -272,7 +281,7 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     ASSERT_EQ(cls.SetBothEndMeasureParameter(Params()), std::int16_t{0});
     ASSERT_EQ(cls.BothEndMeasureStart(), 0);
     EXPECT_EQ(cls.BothEndMeasureStart(), 1);  // once only
-    EXPECT_FALSE(shell.FormEnabled);
+    EXPECT_FALSE(window.FormEnabled);
     EXPECT_EQ(ws.Units.DistUnit, 1);
     // No reference used: nothing is read.
     EXPECT_EQ(cls.BothEndMeasureReferenceFileOpen(QStringLiteral("/made/up/a.sor"), QStringLiteral("/made/up/b.sor")),
@@ -354,7 +363,7 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     EXPECT_TRUE(scaleDuring == scales.ScaleState);
 
     ASSERT_EQ(cls.BothEndMeasureEnd(), 0);
-    EXPECT_TRUE(shell.FormEnabled);
+    EXPECT_TRUE(window.FormEnabled);
     EXPECT_EQ(ws.Units.DistUnit, 2);
     EXPECT_EQ(ws.WaveRec(0).Wavelength, 1310);
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QStringLiteral("user.sor"));
@@ -384,25 +393,25 @@ TEST_F(AutomationClassTest, AReferencePairIsReadOnlyWhenUsed) {
 TEST_F(AutomationClassTest, ReleaseEndsAnOpenSequenceBeforeTheWindowUnloads) {
     cls.Create();
     RunPair();
-    shell.QuitAnswer = true;
+    window.QuitAnswer = true;
     EXPECT_TRUE(cls.Release());
     EXPECT_FALSE(cls.SequenceOpen());
-    EXPECT_TRUE(shell.FormEnabled);
+    EXPECT_TRUE(window.FormEnabled);
     EXPECT_EQ(ws.Units.DistUnit, 0);
 
     // A sequence begun and a second release while the question waits.
     cls.Create();
-    shell.Calls.clear();
-    shell.DuringQuestion = [this] {
-        shell.DuringQuestion = nullptr;
+    calls.clear();
+    window.DuringQuestion = [this] {
+        window.DuringQuestion = nullptr;
         ASSERT_EQ(cls.BothEndMeasureStart(), 0);
         EXPECT_FALSE(cls.Release());
     };
     EXPECT_TRUE(cls.Release());
-    EXPECT_EQ(shell.Calls.filter(QStringLiteral("QueryUnload")).size(), 1);
+    EXPECT_EQ(calls.filter(QStringLiteral("QueryUnload")).size(), 1);
     EXPECT_FALSE(cls.SequenceOpen());
     EXPECT_EQ(ws.Units.DistUnit, 0);
-    EXPECT_TRUE(shell.FormEnabled);
+    EXPECT_TRUE(window.FormEnabled);
 }
 
 TEST_F(AutomationClassTest, AReportJobInProgressRefusesTheSequenceAndTheOpenAndKeepsTheUsersTraces) {
@@ -411,7 +420,7 @@ TEST_F(AutomationClassTest, AReportJobInProgressRefusesTheSequenceAndTheOpenAndK
         model::StrToByte(QStringLiteral("user%1.sor").arg(a), ws.WaveRec(a).FileName);
     }
     cls.Create();
-    shell.OpenFile = [](const QString&, int) { return 0; };
+    window.OpenFile = [](const QString&, int) { return 0; };
     bool checked = false;
     // The job's check point passes window events: the client's calls come
     // in there, after the report has read its fibre into the slots.
@@ -437,45 +446,45 @@ TEST_F(AutomationClassTest, AReportJobInProgressRefusesTheSequenceAndTheOpenAndK
         EXPECT_EQ(model::ByteToStr(ws.WaveRec(a).FileName), QStringLiteral("user%1.sor").arg(a)) << a;
     }
     EXPECT_FALSE(cls.SequenceOpen());
-    EXPECT_TRUE(shell.FormEnabled);
+    EXPECT_TRUE(window.FormEnabled);
     EXPECT_EQ(ws.Units.DistUnit, 0);
-    EXPECT_FALSE(shell.Calls.contains(QStringLiteral("FileOpen(/made/up/a.sor,2)")));
+    EXPECT_FALSE(calls.contains(QStringLiteral("FileOpen(/made/up/a.sor,2)")));
     // The release waits for the wizard.
-    EXPECT_FALSE(shell.Calls.contains(QStringLiteral("QueryUnload")));
+    EXPECT_FALSE(calls.contains(QStringLiteral("QueryUnload")));
     EXPECT_TRUE(cls.Created());
 }
 
 TEST_F(AutomationClassTest, WhileTheWizardIsOpenCallsAreRefusedAndAReleaseWaitsForItsClose) {
     cls.Create();
-    shell.WizardOpen = true;
-    shell.FormEnabled = false;  // as the wizard holds it
+    window.WizardOpen = true;
+    window.FormEnabled = false;  // as the wizard holds it
     EXPECT_EQ(cls.BothEndMeasureStart(), 1);
     EXPECT_EQ(cls.FileOpen(QStringLiteral("/made/up/a.sor"), 2), 3);
     EXPECT_FALSE(cls.SequenceOpen());
     EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
-    EXPECT_FALSE(shell.FormEnabled);
+    EXPECT_FALSE(window.FormEnabled);
     EXPECT_FALSE(cls.Release());
     EXPECT_FALSE(cls.Release());  // the same release
-    EXPECT_FALSE(shell.Calls.contains(QStringLiteral("QueryUnload")));
+    EXPECT_FALSE(calls.contains(QStringLiteral("QueryUnload")));
     EXPECT_TRUE(cls.Created());
-    ASSERT_EQ(shell.AfterWizard.size(), 1u);
+    ASSERT_EQ(window.AfterWizard.size(), 1u);
 
     // The wizard closes: now the question.
-    shell.WizardOpen = false;
-    shell.FormEnabled = true;
-    shell.QuitAnswer = true;
-    shell.AfterWizard[0]();
-    EXPECT_EQ(shell.Calls.filter(QStringLiteral("QueryUnload")).size(), 1);
-    EXPECT_EQ(shell.Calls.last(), QStringLiteral("Unload"));
+    window.WizardOpen = false;
+    window.FormEnabled = true;
+    window.QuitAnswer = true;
+    window.AfterWizard[0]();
+    EXPECT_EQ(calls.filter(QStringLiteral("QueryUnload")).size(), 1);
+    EXPECT_EQ(calls.last(), QStringLiteral("Unload"));
     EXPECT_FALSE(cls.Created());
 
     // A sequence's end leaves a window the wizard disabled as it is.
     cls.Create();
     ASSERT_EQ(cls.SetBothEndMeasureParameter(Params()), std::int16_t{0});
     ASSERT_EQ(cls.BothEndMeasureStart(), 0);
-    shell.WizardOpen = true;
+    window.WizardOpen = true;
     EXPECT_EQ(cls.BothEndMeasureEnd(), 0);
-    EXPECT_FALSE(shell.FormEnabled);
+    EXPECT_FALSE(window.FormEnabled);
 }
 
 }  // namespace

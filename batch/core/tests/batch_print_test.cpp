@@ -9,13 +9,48 @@
 
 #include "batch/core/batch_print.h"
 #include "batch/core/file_selection.h"
+#include "batch/core/tests/scripted_fiber_set.h"
 #include "core/slots/slot_ops.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/printer.h"
 #include "print/core/print_engine.h"
+#include "testsupport/recording_window_roles.h"
 
 namespace {
+
+// The file library and the runner's window: what the test sets runs; the
+// markers are always in range.
+struct ScriptedHost : batch::PrintRunHost {
+    int Read(model::TraceRecord& rec) override { return OnRead(rec); }
+    void ShowFile(const QString&, const QString&) override {}
+    void ProcessEvents() override {
+        if (OnEvents) OnEvents();
+    }
+    void HideNoWaveLabel() override {}
+    void FlashError(const QString&) override {}
+    void ShowLookupMessage(int message, int error) override {
+        if (OnLookup) OnLookup(message, error);
+    }
+    void PrinterErrorBox(const std::exception& e) override {
+        if (OnErrorBox) OnErrorBox(e);
+    }
+    void Hourglass(bool on) override {
+        if (OnHourglass) OnHourglass(on);
+    }
+    void PlaceMarkers(int, int) override {}
+    bool MarkersInRange() override { return true; }
+    void ScreenDisplay() override {}
+    void PrintPage() override {
+        if (OnPage) OnPage();
+    }
+    std::function<int(model::TraceRecord&)> OnRead;
+    std::function<void()> OnEvents;
+    std::function<void(int, int)> OnLookup;
+    std::function<void(const std::exception&)> OnErrorBox;
+    std::function<void(bool)> OnHourglass;
+    std::function<void()> OnPage;
+};
 
 // Names read by the fake library: "missing" is not there (the look-up
 // fails), "bad" does not read, "pm" is a print-mode file, "empty" has no
@@ -28,6 +63,11 @@ struct PrintRunFixture : ::testing::Test {
     batch::PrintRun run;
     QStringList reads, pages, calls;
     std::function<void()> onEvents;
+    ScriptedHost host;
+    testsupport::RecordingTraceDisplay display{calls};
+
+    // The main window's clears among its calls.
+    QStringList Clears() const { return calls.filter(QStringLiteral("AllWaveClear")); }
 
     void SetUp() override {
         auto b = std::make_unique<platform::RecordingPrinterBackend>();
@@ -39,7 +79,9 @@ struct PrintRunFixture : ::testing::Test {
         };
         run.Ws = &ws;
         run.Engine = &engine;
-        run.Read = [this](model::TraceRecord& rec) {
+        run.Host = &host;
+        run.Display = &display;
+        host.OnRead = [this](model::TraceRecord& rec) {
             const QString name = model::ByteToStr(rec.FileName);
             reads << name;
             if (name.contains(QStringLiteral("bad"))) return 1;
@@ -54,15 +96,13 @@ struct PrintRunFixture : ::testing::Test {
             found = !withFolders && !name.contains(QStringLiteral("missing"));
             return name.contains(QStringLiteral("missing")) && !withFolders ? ENOENT : 0;
         };
-        run.SearchRecallIni = run.ZeroCurTable = run.ReSearchExec = [](int) {};
-        run.PrintPage = [this] {
+        host.OnPage = [this] {
             pages << QStringLiteral("%1 %2 %3")
                          .arg(model::ByteToStr(ws.CurWaveRec().FileName))
                          .arg(ws.CurWaveRec().IOR)
                          .arg(ws.CurWaveRec().ZeroOffset);
         };
-        run.AllWaveClear = [this](std::int16_t f) { calls << QStringLiteral("AllWaveClear(%1)").arg(f); };
-        run.ProcessEvents = [this] {
+        host.OnEvents = [this] {
             if (onEvents) onEvents();
         };
         ws.CurWaveRec().IOR = 14700;
@@ -100,7 +140,7 @@ TEST_F(PrintRunFixture, PagesPerFileErrorLinesAndTheLastFileInTheTab) {
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QStringLiteral("t3.sor"));
     EXPECT_EQ(ws.SelState.WaveCount, 1);
     EXPECT_EQ(engine.CancelFlag, 1);
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(Clears().isEmpty());
 }
 
 TEST_F(PrintRunFixture, ExpandOptionsTakeTheTemplatesValuesAndRefusePrintModeFilesBeforeSlot200) {
@@ -113,13 +153,13 @@ TEST_F(PrintRunFixture, ExpandOptionsTakeTheTemplatesValuesAndRefusePrintModeFil
     EXPECT_EQ(pages, QStringList{"t1.sor 14700 0"});
     EXPECT_TRUE(Texts().contains(QStringLiteral("Can't Read Print mode File.")));
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), model::ByteToStr(ws.WaveRec(0).FileName));
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(Clears().isEmpty());
 }
 
 TEST_F(PrintRunFixture, CancelBetweenFilesAndDuringThePreparation) {
     List({"t1.sor", "t2.sor", "t3.sor"});
     run.Expand.Fix = 1;
-    run.PrintPage = [this] {
+    host.OnPage = [this] {
         pages << model::ByteToStr(ws.CurWaveRec().FileName);
         // Cancel as the window's button does.
         engine.CancelFlag = 1;
@@ -128,7 +168,7 @@ TEST_F(PrintRunFixture, CancelBetweenFilesAndDuringThePreparation) {
     batch::BatchPrintFiles(run);
     EXPECT_EQ(pages, QStringList{"t1.sor"});
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QStringLiteral("t1.sor"));
-    EXPECT_EQ(calls, QStringList{"AllWaveClear(1)"});
+    EXPECT_EQ(Clears(), QStringList{"AllWaveClear(1)"});
 
     // A cancel while the printer is prepared prints nothing and still clears.
     pages.clear();
@@ -137,7 +177,7 @@ TEST_F(PrintRunFixture, CancelBetweenFilesAndDuringThePreparation) {
     onEvents = [this] { engine.CancelFlag = 1; };
     batch::BatchPrintFiles(run);
     EXPECT_TRUE(pages.isEmpty());
-    EXPECT_EQ(calls, QStringList{"AllWaveClear(1)"});
+    EXPECT_EQ(Clears(), QStringList{"AllWaveClear(1)"});
 }
 
 // The hourglass shows while a file is read, analysed and printed; for a
@@ -146,14 +186,14 @@ TEST_F(PrintRunFixture, CancelBetweenFilesAndDuringThePreparation) {
 TEST_F(PrintRunFixture, HourglassWhileAFileIsReadAndPrinted) {
     bool on = false;
     QStringList seen;
-    run.Hourglass = [&](bool v) { on = v; };
-    const auto read = run.Read;
-    run.Read = [&, read](model::TraceRecord& rec) {
+    host.OnHourglass = [&](bool v) { on = v; };
+    const auto read = host.OnRead;
+    host.OnRead = [&, read](model::TraceRecord& rec) {
         seen << QStringLiteral("read %1").arg(on);
         return read(rec);
     };
-    run.PrintPage = [&] { seen << QStringLiteral("page %1").arg(on); };
-    run.ShowLookupMessage = [&](int, int) { seen << QStringLiteral("message %1").arg(on); };
+    host.OnPage = [&] { seen << QStringLiteral("page %1").arg(on); };
+    host.OnLookup = [&](int, int) { seen << QStringLiteral("message %1").arg(on); };
     List({"t1.sor", "missing.sor", "t2.sor"});
     batch::BatchPrintFiles(run);
     EXPECT_EQ(seen, (QStringList{"read 1", "page 1", "message 0", "read 1", "page 1"}));
@@ -161,11 +201,11 @@ TEST_F(PrintRunFixture, HourglassWhileAFileIsReadAndPrinted) {
 
     seen.clear();
     engine.CancelFlag = 0;
-    run.PrintPage = [&] {
+    host.OnPage = [&] {
         seen << QStringLiteral("page %1").arg(on);
         throw platform::PrinterError("failed");
     };
-    run.PrinterErrorBox = [&](const std::exception&) { seen << QStringLiteral("error box %1").arg(on); };
+    host.OnErrorBox = [&](const std::exception&) { seen << QStringLiteral("error box %1").arg(on); };
     batch::BatchPrintFiles(run);
     EXPECT_EQ(seen, (QStringList{"read 1", "page 1", "error box 0"}));
     EXPECT_FALSE(on);
@@ -174,8 +214,8 @@ TEST_F(PrintRunFixture, HourglassWhileAFileIsReadAndPrinted) {
 TEST_F(PrintRunFixture, AFailingPrinterAbandonsTheDocument) {
     List({"t1.sor", "t2.sor"});
     int boxes = 0;
-    run.PrinterErrorBox = [&](const std::exception&) { ++boxes; };
-    run.PrintPage = [] { throw platform::PrinterError("failed"); };
+    host.OnErrorBox = [&](const std::exception&) { ++boxes; };
+    host.OnPage = [] { throw platform::PrinterError("failed"); };
     batch::BatchPrintFiles(run);
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(Count("KillDoc"), 1);
@@ -194,21 +234,22 @@ TEST_F(PrintRunFixture, FibreRunPrintsAPagePerFibreAndGivesBackTheChoices) {
         model::SizeFiberSet(ws, 3);
         ws.FiberNum = 3;
         for (int f = 0; f < 3; ++f) model::StrToByte(QStringLiteral("fibre%1.sor").arg(f), ws.Fiber(f).Rec.FileName);
-        QString tag = QStringLiteral("2");
-        int current = 1;
-        QStringList log;
+        batchtest::ScriptedFiberSet set;
+        set.Tag = QStringLiteral("2");
+        set.Current = 1;
+        const int& current = set.Current;
+        const QString& tag = set.Tag;
+        QStringList& log = set.Log;
         batch::FiberRun fr;
         fr.Ws = &ws;
         fr.Engine = &engine;
+        fr.Host = &host;
+        fr.Display = &display;
+        fr.Fibers = &set;
         engine.CancelFlag = 0;
-        fr.EventItemTag = [&] { return tag; };
-        fr.SetEventItemTag = [&](const QString& t) { tag = t; };
-        fr.CurFiber = [&] { return current; };
-        fr.SetCurrentFiber = [&](int f) { current = f; };
-        fr.StoreFiberData = [&](int f) { log << QStringLiteral("store%1").arg(f); };
         bool hourglass = false;
-        fr.Hourglass = [&](bool on) { hourglass = on; };
-        fr.PrintPage = [&] {
+        host.OnHourglass = [&](bool on) { hourglass = on; };
+        host.OnPage = [&] {
             log << QStringLiteral("page%1 tag%2").arg(current).arg(tag);
             EXPECT_TRUE(hourglass) << "the hourglass shows for the whole run";
             if (cancel && current == 1) engine.CancelFlag = 1;

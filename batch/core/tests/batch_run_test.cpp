@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
 
 #include "batch/core/batch_run.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
+#include "testsupport/recording_window_roles.h"
 
 namespace {
 
@@ -82,6 +84,20 @@ TEST(BatchTextNames, CollidingNamesGetANumber) {
     EXPECT_EQ(batch::TextWriteErrorNumber(EIO), EIO);
 }
 
+// The file library and the runner's window: what the test sets runs.
+struct ScriptedTextHost : batch::TextRunHost {
+    int Read(model::TraceRecord& rec) override { return OnRead(rec); }
+    void ShowFile(const QString&, const QString&) override {}
+    void ProcessEvents() override {
+        if (OnEvents) OnEvents();
+    }
+    void HideNoWaveLabel() override {}
+    int Ask(const QString& text, bool retryCancel) override { return OnAsk(text, retryCancel); }
+    std::function<int(model::TraceRecord&)> OnRead;
+    std::function<void()> OnEvents;
+    std::function<int(const QString&, bool)> OnAsk;
+};
+
 // A text run over a fake library: a name containing "bad" does not read,
 // one containing "empty" has no points; the others read.
 struct TextRunFixture : ::testing::Test {
@@ -93,20 +109,25 @@ struct TextRunFixture : ::testing::Test {
     QList<int> answers;
     QStringList reads;
     batch::TextRun run;
+    ScriptedTextHost host;
+    QStringList calls;
+    testsupport::RecordingTraceDisplay display{calls};
 
     void SetUp() override {
+        run.Host = &host;
+        run.Display = &display;
         run.Ws = &ws;
         run.Folder = out.path() + QLatin1Char('/');
         run.CancelFlag = &cancel;
         run.Ini = &ini;
-        run.Read = [this](model::TraceRecord& rec) {
+        host.OnRead = [this](model::TraceRecord& rec) {
             const QString name = model::ByteToStr(rec.FileName);
             reads << name;
             if (name.contains(QStringLiteral("bad"))) return 1;
             rec.HasWaveData = name.contains(QStringLiteral("empty")) ? 0 : 1;
             return 0;
         };
-        run.Ask = [this](const QString& text, bool retryCancel) {
+        host.OnAsk = [this](const QString& text, bool retryCancel) {
             asked << QStringLiteral("%1|%2").arg(retryCancel).arg(text);
             return answers.isEmpty() ? batch::kAnswerAbort : answers.takeFirst();
         };
@@ -137,7 +158,7 @@ TEST_F(TextRunFixture, WritesOneFilePerTraceWithLineOneOnlyWhenAllSectionsAreOff
 
 TEST_F(TextRunFixture, SectionsFollowTheOptions) {
     run.Header = true;
-    run.Read = [](model::TraceRecord& rec) {
+    host.OnRead = [](model::TraceRecord& rec) {
         rec.HasWaveData = 1;
         return 0;
     };
@@ -181,7 +202,7 @@ TEST_F(TextRunFixture, NamesTooLongForTheRecordFailAsReadsAndCancelStops) {
     List({{"n.sor", "/m/"}, {"o.sor", "/m/"}});
     run.Entries.prepend(batch::BatchFileEntry(QString(48, QLatin1Char('n')) + QStringLiteral(".sor"), "/m/"));
     answers = {batch::kAnswerIgnore};
-    run.ProcessEvents = [this] {
+    host.OnEvents = [this] {
         if (reads.size() == 1) cancel = 1;
     };
     batch::BatchOutputText(run);
