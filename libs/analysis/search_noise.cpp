@@ -261,7 +261,10 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
     const int minLen = std::max(3 * t.TransitionPoints(), 24);
     if (b - a + 1 < minLen) return false;
     const Line l = FitLine(t.Sums(), a, b);
-    if (l.y0 <= nf.level || l.At(a) < minLevel) return false;
+    // Fibre stands clear of the noise floor; a stretch that stands above it
+    // by less than twice its own scatter is the receiver's noise still
+    // settling after a fall.
+    if (l.y0 - nf.level <= 2.0 * l.Sigma() || l.At(a) < minLevel) return false;
     const double se = l.Sigma() / std::sqrt(l.sxx);
     if (4.0 * se > std::max(10.0 * std::fabs(nf.slope), 1.0)) return false;
     return std::fabs(l.slope - nf.slope) <= std::max({std::fabs(nf.slope), 4.0 * se, 0.05});
