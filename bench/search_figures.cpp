@@ -186,7 +186,12 @@ bool Measure(const fs::path& file, const fs::path& work, Slot& s, model::TraceRe
             r.FiberEndPos != kNoValue && std::fabs(static_cast<double>(r.FiberEndPos) - storedRec.FiberEndPos) <= tol;
         f.endError = r.FiberEndPos == kNoValue ? 1e9 : static_cast<double>(r.FiberEndPos) - storedRec.FiberEndPos;
     }
-    if (events) PrintEvents(r);
+    if (events) {
+        std::printf("  stored\n");
+        PrintEvents(storedRec);
+        std::printf("  searched\n");
+        PrintEvents(r);
+    }
     return true;
 }
 
@@ -313,7 +318,8 @@ int PrintLevels(const fs::path& file, int first, int last, int step) {
     if (!read) return 1;
     const model::TraceRecord& r = s.Rec();
     // Positions as the first point's plus whole steps (exact for one segment).
-    std::printf("points %d pulse %d ns step %d\n", r.PointCount, r.PulseWidth, r.PointStep);
+    std::printf("points %d pulse %d ns step %d thresholds splice %d refl %d end %d\n", r.PointCount, r.PulseWidth,
+                r.PointStep, r.SpliceThreshold, r.ReflThreshold, r.EndThreshold);
     for (int i = std::max(0, first); i <= std::min(last, r.PointCount - 1); i += std::max(1, step))
         std::printf("%d %lld %d\n", i, r.StartPos + static_cast<long long>(i) * r.PointStep,
                     s.slot->Data16[static_cast<std::size_t>(i)]);

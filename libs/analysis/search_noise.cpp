@@ -23,11 +23,13 @@ void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
     for (int i = 0; i < lo; ++i) out[static_cast<std::size_t>(i)] = one(i);
     const int m = 2 * h + 1;
     const double inv = 12.0 / (m * (static_cast<double>(m) * m - 1.0));
+    // The sums are whole numbers: the window's moment about its centre is
+    // taken exactly and converted once.
     for (int i = lo; i < hi; ++i) {
         const int a = i - h, b = i + h;
-        const double sy = static_cast<double>(s1[b + 1] - s1[a]);
-        const double sxy = static_cast<double>(s2[b + 1] - s2[a]) - static_cast<double>(i) * sy;
-        out[static_cast<std::size_t>(i)] = sxy * inv;
+        const std::int64_t sy = s1[b + 1] - s1[a];
+        const std::int64_t sxy = (s2[b + 1] - s2[a]) - static_cast<std::int64_t>(i) * sy;
+        out[static_cast<std::size_t>(i)] = static_cast<double>(sxy) * inv;
     }
     for (int i = hi; i < n; ++i) out[static_cast<std::size_t>(i)] = one(i);
 }
@@ -77,9 +79,9 @@ Scratch& Tls() {
 
 // Quickselect with a median-of-three pivot and partitions free of branches:
 // in a block of noisy values each comparison is a coin toss, which a
-// branch on it pays for in mispredictions. Each round splits the range into
-// values below the pivot, equal to it and above it, so runs of equal
-// values (levels are whole 0.001 dB) end it at once.
+// branch on it pays for in mispredictions. Each round splits off the
+// values below the pivot, and only where there are none those equal to it,
+// so runs of equal values (levels are whole 0.001 dB) end it at once.
 double Median(std::vector<double>& v) {
     if (v.empty()) return 0.0;
     double* a = v.data();
@@ -106,6 +108,13 @@ double Median(std::vector<double>& v) {
             hi = less;
             continue;
         }
+        // The pivot is one of the values, so it is the least of those left.
+        if (k == less) return p;
+        if (less > lo) {
+            lo = less;
+            continue;
+        }
+        // Nothing was below the pivot: the values equal to it go instead.
         const std::size_t equal = partition(less, [p](double u) { return u == p; });
         if (k < equal) return p;
         lo = equal;
@@ -261,7 +270,10 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
     const int minLen = std::max(3 * t.TransitionPoints(), 24);
     if (b - a + 1 < minLen) return false;
     const Line l = FitLine(t.Sums(), a, b);
-    if (l.y0 <= nf.level || l.At(a) < minLevel) return false;
+    // Fibre stands clear of the noise floor; a stretch that stands above it
+    // by less than twice its own scatter is the receiver's noise still
+    // settling after a fall.
+    if (l.y0 - nf.level <= 2.0 * l.Sigma() || l.At(a) < minLevel) return false;
     const double se = l.Sigma() / std::sqrt(l.sxx);
     if (4.0 * se > std::max(10.0 * std::fabs(nf.slope), 1.0)) return false;
     return std::fabs(l.slope - nf.slope) <= std::max({std::fabs(nf.slope), 4.0 * se, 0.05});

@@ -32,9 +32,11 @@ struct Case {
     std::uint16_t bottom = 0;
     // The receiver's recovery after the end's fall: from a fifth of the
     // pulse's length past the end the trace stays at least this many dB
-    // over the axis, falling off by e every `tailKm`.
+    // over the axis, falling off by e every `tailKm` (under the receiver
+    // noise where there is any).
     double tailDb = 0.0;
     double tailKm = 0.0;
+    std::int32_t endThreshold = 0;  // the record's, in 0.001 dB (0: the synthetic default)
 };
 
 // Every event of the synthetic trace between the front and the end is found within a pulse with its
@@ -45,7 +47,6 @@ void ExpectSpanFound(const Case& c) {
     tracestore::d_ini_commem();
     RegisteredTrace t(0);
     t.Build(c.spec);
-    if (c.floorDb > 0) testsupport::AddReceiverNoise(*t.slot, c.floorDb, c.spec.seed);
     const double kmPerPoint = c.spec.fiberEndKm * c.spec.pointStep / KmToPosition(c.spec.fiberEndKm, c.spec.ior);
     for (int i = 0; c.tailDb > 0 && i < c.spec.pointCount; ++i) {
         const double past = i * kmPerPoint - c.spec.fiberEndKm - 0.2 * c.spec.pulseNs / 1000.0;
@@ -53,6 +54,7 @@ void ExpectSpanFound(const Case& c) {
         if (past >= 0)
             y = static_cast<std::uint16_t>(std::max(y + 0.0, 1000.0 * c.tailDb * std::exp(-past / c.tailKm)));
     }
+    if (c.floorDb > 0) testsupport::AddReceiverNoise(*t.slot, c.floorDb, c.spec.seed);
     for (int i = 0, k = 0; i < c.spec.pointCount; ++i) {
         std::uint16_t& y = t.slot->Data16[static_cast<std::size_t>(i)];
         if (y > c.bottom) continue;
@@ -61,6 +63,7 @@ void ExpectSpanFound(const Case& c) {
             y = static_cast<std::uint16_t>(c.bottom + 3000 + (k * 7919) % 5000);
     }
     model::TraceRecord& r = t.Rec();
+    if (c.endThreshold > 0) r.EndThreshold = c.endThreshold;
     ASSERT_EQ(t.Search(), analysis::kOk);
     ASSERT_GT(r.EventCount, 0);
     const double tol = 10.0 * r.PulseWidth;  // a pulse's one-way length
@@ -224,6 +227,27 @@ TEST(FarEnd, EndAtTheLaunchJunctionBeforeASlowRecovery) {
                 c.tailKm = tailKm;
                 cases.push_back(c);
             }
+    for (const Case& c : cases) ExpectSpanFound(c);
+}
+
+// A 2 km fibre at 100 ns ending in a reflection, with an end threshold of
+// 20 dB (the end is where the trace drops into the noise), after which the
+// receiver settles over two or three kilometres: its noise stands a dB or
+// two over the floor there, scattering a dB a point, and falls off about as
+// slowly as the fibre. That is noise, not more fibre: the end is at the
+// reflection.
+TEST(FarEnd, EndBeforeTheReceiverNoiseSettles) {
+    std::vector<Case> cases;
+    for (const unsigned seed : {1u, 3u, 4u}) {
+        SynthSpec s = FibreIntoClippedNoise(100, 98, 25.0, 2.0, -30.0, seed);
+        s.attenDbPerKm = 0.35;
+        s.pointCount = 12000;
+        Case c{"seed " + std::to_string(seed), s, 10.0, NAN};
+        c.tailDb = 12.0;
+        c.tailKm = 40.0;
+        c.endThreshold = 20000;
+        cases.push_back(c);
+    }
     for (const Case& c : cases) ExpectSpanFound(c);
 }
 
