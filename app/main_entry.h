@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QApplication;
+
 #include "model/workspace.h"
 #include "app/assembly.h"
 #include "ui/window_look.h"
@@ -20,6 +22,10 @@ struct Application {
     app::Subsystems Parts;
     std::unique_ptr<MainForm> Form;
 };
+
+// What the program sets on its application object before anything else: its
+// name, the beep and the help key.
+void PrepareApplication(QApplication& app);
 
 // Creates the main window, gives it the subsystems' links, runs its
 // initialisation and shows it.

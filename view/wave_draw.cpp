@@ -79,6 +79,8 @@ void DrawCurrentFiber(Workspace& ws, WaveView& v) {
 
 int FiberCount(Workspace& ws) { return std::min<int>(ws.FiberNum, ws.FiberCount()); }
 
+void ClearPicture(Workspace& ws, WaveView& v, std::int16_t target);
+
 }  // namespace
 
 void CopyBackBuffer(WaveView& v) {
@@ -90,12 +92,14 @@ void CopyBackBuffer(WaveView& v) {
 
 void DrawWave(Workspace& ws, WaveView& v) {
     WaitCursor wait;
-    ClearGraph(ws, v, TargetScreen);
     if (ws.SelState.WaveCount == 0) {
+        ClearGraph(ws, v, TargetScreen);
         if (v.ScaleDisplay) v.ScaleDisplay();
         if (v.WaveRefresh) v.WaveRefresh();
         return;
     }
+    // The back buffer reaches the visible picture once, with the traces.
+    ClearPicture(ws, v, TargetScreen);
     v.NoWaveLabelVisible = false;
     DrawWaveAll(ws, v, TargetScreen);
     CopyBackBuffer(v);
@@ -107,6 +111,14 @@ void DrawWave(Workspace& ws, WaveView& v) {
 }
 
 void ClearGraph(Workspace& ws, WaveView& v, std::int16_t target) {
+    ClearPicture(ws, v, target);
+    if (target == TargetScreen) CopyBackBuffer(v);
+}
+
+namespace {
+
+// ClearGraph without the copy of the back buffer to the visible picture.
+void ClearPicture(Workspace& ws, WaveView& v, std::int16_t target) {
     Picture& p = TargetPicture(v, target);
     v.WaveTargetPic = &p;
     p.UserScale = QSizeF(kDisplayPointsAcross, kDisplayPointsDown);
@@ -131,9 +143,9 @@ void ClearGraph(Workspace& ws, WaveView& v, std::int16_t target) {
         dc.setPen(pen);
         dc.drawPoints(dots.data(), static_cast<int>(dots.size()));
     }
-
-    if (target == TargetScreen) CopyBackBuffer(v);
 }
+
+}  // namespace
 
 void DrawWaveOne(WaveView& v, const model::TraceSlot& trace, std::int16_t reversed, std::int16_t overview) {
     Picture& p = *v.WaveTargetPic;

@@ -1,10 +1,17 @@
 #include "libs/tracedraw/tracedraw.h"
 
+#include <QImage>
 #include <QLine>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tracedraw {
 namespace {
@@ -13,7 +20,120 @@ namespace {
 // rasteriser; the picture is a few thousand pixels at most.
 constexpr double kCoordLimit = 1.0e6;
 
-int ToPixel(double v) { return static_cast<int>(std::floor(std::clamp(v, -kCoordLimit, kCoordLimit) + 0.5)); }
+// std::floor and std::ceil of a value inside the int range, from the
+// truncation: exact, and much cheaper than the library's without SSE4.1.
+int FloorInt(double x) {
+    const int t = static_cast<int>(x);
+    return t - (static_cast<double>(t) > x ? 1 : 0);
+}
+int CeilInt(double x) {
+    const int t = static_cast<int>(x);
+    return t + (static_cast<double>(t) < x ? 1 : 0);
+}
+
+// Rounds half up: the floor of v + 0.5.
+int ToPixel(double v) { return FloorInt(std::clamp(v, -kCoordLimit, kCoordLimit) + 0.5); }
+
+// The pixels of a painter whose one-pixel solid pen lands on the image
+// exactly as written: a 32-bit image, no transformation, no clipping, no
+// antialiasing, an opaque colour put over. A vertical line there is one
+// pixel column from its top to its bottom row, both included, as the
+// painter draws it, so such lines are written straight into the image.
+struct DirectPixels {
+    std::uint32_t* Bits = nullptr;
+    qsizetype Stride = 0;  // in pixels
+    int Width = 0, Height = 0;
+    std::uint32_t Colour = 0;
+
+    explicit operator bool() const { return Bits != nullptr; }
+
+    void Span(int x, int y0, int y1) const {
+        if (x < 0 || x >= Width) return;
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, Height - 1);
+        std::uint32_t* px = Bits + static_cast<qsizetype>(y0) * Stride + x;
+        for (int y = y0; y <= y1; ++y, px += Stride) *px = Colour;
+    }
+};
+
+DirectPixels Direct(QPainter& dc) {
+    DirectPixels d;
+    QPaintDevice* device = dc.device();
+    if (device == nullptr || device->devType() != QInternal::Image || dc.paintEngine() == nullptr ||
+        dc.paintEngine()->type() != QPaintEngine::Raster)
+        return d;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) return d;
+    if (image->devicePixelRatio() != 1.0 || !dc.deviceTransform().isIdentity() || dc.hasClipping()) return d;
+    if (dc.testRenderHint(QPainter::Antialiasing) || dc.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        dc.opacity() != 1.0)
+        return d;
+    const QPen& pen = dc.pen();
+    if (pen.style() != Qt::SolidLine || pen.capStyle() != Qt::SquareCap || pen.brush().style() != Qt::SolidPattern ||
+        !pen.brush().transform().isIdentity() || pen.widthF() > 1.0)
+        return d;
+    const QColor c = pen.color();
+    if (!c.isValid() || c.alpha() != 255) return d;
+    d.Width = image->width();
+    d.Height = image->height();
+    d.Stride = image->bytesPerLine() / 4;
+    d.Colour = c.rgba64().toArgb32();
+    d.Bits = reinterpret_cast<std::uint32_t*>(image->bits());
+    return d;
+}
+
+// Lowest and highest of n >= 1 values.
+template <typename T>
+void LowHigh(const T* v, int n, T& low, T& high) {
+    T lo = v[0], hi = v[0];
+    for (int j = 1; j < n; ++j) {
+        lo = std::min(lo, v[j]);
+        hi = std::max(hi, v[j]);
+    }
+    low = lo;
+    high = hi;
+}
+
+#if defined(__SSE2__)
+// The 16-bit levels eight at a time, as signed numbers shifted by 0x8000
+// (SSE2 has only the signed comparisons).
+template <>
+void LowHigh<std::uint16_t>(const std::uint16_t* v, int n, std::uint16_t& low, std::uint16_t& high) {
+    if (n < 8) {
+        std::uint16_t lo = v[0], hi = v[0];
+        for (int j = 1; j < n; ++j) {
+            lo = std::min(lo, v[j]);
+            hi = std::max(hi, v[j]);
+        }
+        low = lo;
+        high = hi;
+        return;
+    }
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    auto load = [&](int j) { return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + j)), bias); };
+    __m128i lo = load(0), hi = lo;
+    int j = 8;
+    for (; j + 8 <= n; j += 8) {
+        const __m128i x = load(j);
+        lo = _mm_min_epi16(lo, x);
+        hi = _mm_max_epi16(hi, x);
+    }
+    if (j < n) {  // the last eight again: the overlap changes neither end
+        const __m128i x = load(n - 8);
+        lo = _mm_min_epi16(lo, x);
+        hi = _mm_max_epi16(hi, x);
+    }
+    lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
+    hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
+    lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    lo = _mm_min_epi16(lo, _mm_shufflelo_epi16(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_max_epi16(hi, _mm_shufflelo_epi16(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    low = static_cast<std::uint16_t>(_mm_cvtsi128_si32(lo) ^ 0x8000);
+    high = static_cast<std::uint16_t>(_mm_cvtsi128_si32(hi) ^ 0x8000);
+}
+#endif
 
 // Turns the points of one trace, visited in trace order, into pixel lines.
 // Every run of points falling into one pixel column becomes one vertical
@@ -22,11 +142,12 @@ int ToPixel(double v) { return static_cast<int>(std::floor(std::clamp(v, -kCoord
 // than one column are joined by a sloped line.
 class ColumnLines {
 public:
-    ColumnLines(double left, double right, double top, double bottom, int width, int height, bool reversed)
-        : left_(left), right_(right), top_(top), reversed_(reversed) {
+    ColumnLines(double left, double right, double top, double bottom, int width, int height, bool reversed,
+                DirectPixels direct)
+        : left_(left), right_(right), top_(top), reversed_(reversed), direct_(direct) {
         sx_ = width > 1 ? (width - 1) / (right - left) : 0.0;
         sy_ = height > 1 ? (height - 1) / (top - bottom) : 0.0;
-        lines_.reserve(static_cast<std::size_t>(width) + 8);
+        if (!direct_) lines_.reserve(static_cast<std::size_t>(width) + 8);
     }
 
     // Half a pixel column in positions: the window reaches that far.
@@ -69,18 +190,21 @@ private:
     void Flush() {
         if (!open_) return;
         open_ = false;
-        int yFirst = Y(first_), yLast = Y(last_);
         // Higher levels are smaller rows.
         int yTop = Y(hi_), yBottom = Y(lo_);
+        const int yLast = last_ == hi_ ? yTop : last_ == lo_ ? yBottom : Y(last_);
         if (havePrev_) {
             if (std::abs(col_ - prevCol_) <= 1) {
                 yTop = std::min(yTop, prevY_);
                 yBottom = std::max(yBottom, prevY_);
             } else {
-                lines_.emplace_back(prevCol_, prevY_, col_, yFirst);
+                lines_.emplace_back(prevCol_, prevY_, col_, Y(first_));
             }
         }
-        lines_.emplace_back(col_, yTop, col_, yBottom);
+        if (direct_)
+            direct_.Span(col_, yTop, yBottom);
+        else
+            lines_.emplace_back(col_, yTop, col_, yBottom);
         havePrev_ = true;
         prevCol_ = col_;
         prevY_ = yLast;
@@ -88,6 +212,7 @@ private:
 
     double left_, right_, top_;
     bool reversed_;
+    DirectPixels direct_;  // vertical lines go straight into these pixels
     double sx_ = 0.0, sy_ = 0.0;
     std::vector<QLine> lines_;
     bool open_ = false;
@@ -101,24 +226,40 @@ private:
 // u0 + (i - lo) * du, split into runs of one column each.
 template <typename T>
 void AddPoints(ColumnLines& line, const T* row, int lo, int hi, double u0, double du) {
+    // The walk from column to column is one chain of dependent steps, so its
+    // latency sets the pace: the step count q is first taken with the
+    // reciprocal, and only when that lands next to a whole number (where
+    // its rounding could matter) with the exact division.
+    const double inverse = du > 0 ? 1.0 / du : 0.0;
     int i = lo;
     while (i <= hi) {
         const double u = u0 + (i - lo) * du + 0.5;
-        const int col = static_cast<int>(std::floor(u));
-        // First index of the next column.
+        // The points lie inside the window and half a column beyond, so u
+        // is within the int range.
+        int col = static_cast<int>(u);
+        if (col > u) --col;
+        // First index of the next column: k = ceil(q) points on when that is
+        // fewer than the points left. q > 0 in both directions, and k is
+        // taken only when q is below the count left, so inside the int range.
         int next = hi + 1;
         if (du > 0) {
-            const double k = std::ceil((col + 1 - u) / du);
-            if (k < next - i) next = i + std::max(1, static_cast<int>(k));
+            const double rest = col + 1 - u;
+            const double guess = rest * inverse;
+            const int whole = static_cast<int>(guess);
+            const double frac = guess - whole;
+            // Far from a whole number the two quotients have the same ceiling.
+            if (guess < next - i - 1 && frac > 1e-6 && frac < 1 - 1e-6) {
+                next = i + whole + 1;
+            } else {
+                const double q = rest / du;
+                if (q <= next - i - 1) next = i + std::max(1, CeilInt(q));
+            }
         } else if (du < 0) {
-            const double k = std::floor((col - u) / du) + 1;
-            if (k < next - i) next = i + std::max(1, static_cast<int>(k));
+            const double q = (col - u) / du;  // k = floor(q) + 1
+            if (q < next - i - 1) next = i + std::max(1, FloorInt(q) + 1);
         }
-        T low = row[i], high = row[i];
-        for (int j = i + 1; j < next; ++j) {
-            low = std::min(low, row[j]);
-            high = std::max(high, row[j]);
-        }
+        T low, high;
+        LowHigh(row + i, next - i, low, high);
         line.AddRun(col, row[i], low, high, row[next - 1]);
         i = next;
     }
@@ -130,7 +271,7 @@ void DrawRow(QPainter& dc, const T* row, const model::SamplingTable* sampling, s
     if (row == nullptr || sampling == nullptr) return;
     if (width < 1 || height < 1 || right <= left || top == bottom) return;
 
-    ColumnLines line(left, right, top, bottom, width, height, reversed == 1);
+    ColumnLines line(left, right, top, bottom, width, height, reversed == 1, Direct(dc));
     const double winLo = left - line.HalfColumn();
     const double winHi = right + line.HalfColumn();
 

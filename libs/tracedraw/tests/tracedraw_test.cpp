@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -204,4 +205,47 @@ TEST(DrawGraph2, OversizedSamplingTableStaysInsideTheRow) {
     EXPECT_EQ(Rows(img, 200), std::make_pair(200, 200));
     EXPECT_EQ(Rows(img, 250), std::make_pair(200, 200));
     EXPECT_EQ(Rows(img, 251), std::make_pair(-1, -1));
+}
+
+// A painter that draws straight into its image and one that leaves every
+// line to Qt (a clip of the whole picture changes no pixel but takes the
+// painter's own path) paint the same pixels: noisy rows with spikes, zoomed
+// out and in, shifted, turned round, levels beyond the picture, two pens.
+TEST(DrawGraph2, DirectPixelsMatchThePaintersLines) {
+    auto s = MakeSlot({{10.0, 30000}, {20.0, 20001}}, 0);
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < model::kPointRowLength; ++i) {
+        int level = 40000 - i / 2 + static_cast<int>(next() >> 16) % 600;
+        if (next() % 997 == 0) level += 15000;  // one-point spikes
+        s->Data16[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(std::clamp(level, 0, 65535));
+    }
+    const Call calls[] = {
+        {0, 1000000, 65000, 0},
+        {0, 1000000, 65000, 0, 1},
+        {-200000, 900000, 50000, 10000},
+        {123457, 127001, 42000, 30000},
+        {299000, 301000, 40000, 20000, 1},
+        {299990, 300050, 40000, 20000},
+        {500000, 700000, 30000, 25000},
+        {0, 2000000, 65000, 0},
+    };
+    const QSize sizes[] = {{1000, 400}, {317, 143}, {2, 2}};
+    for (const QSize size : sizes) {
+        for (const Call& c : calls) {
+            for (const QPen& pen : {QPen(QColor(0x12, 0x80, 0xEF), 1), QPen(Qt::black, 0)}) {
+                QImage direct = Canvas(size.width(), size.height()), viaQt = direct;
+                for (QImage* img : {&direct, &viaQt}) {
+                    QPainter p(img);
+                    if (img == &viaQt) p.setClipRect(img->rect());
+                    p.setPen(pen);
+                    tracedraw::DrawGraph2(p, s->Data16.data(), &s->Rec.Sampling, c.left, c.right, c.top, c.bottom,
+                                          size.width(), size.height(), c.reversed, 0);
+                }
+                ASSERT_FALSE(Blank(direct));
+                ASSERT_EQ(direct, viaQt) << size.width() << "x" << size.height() << " window " << c.left << ".."
+                                         << c.right << " reversed " << c.reversed;
+            }
+        }
+    }
 }
