@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QPrinterInfo>
-#include <future>
 
 #include "automation/automation_service.h"
 #include "mainwindow/help_window.h"
@@ -19,19 +18,10 @@ void PrepareApplication(QApplication& app) {
 }
 
 void Main(Application& program) {
-    // The printer support (a plugin, the print system's library and its
-    // printer list) takes a good part of the start-up: the program's printer
-    // is made and the system printers are listed on a thread of their own
-    // while the window is built. Until the window is initialised only the
-    // printer's address is handed on (a caller of ProgramPrinter waits for
-    // it to be made).
-    std::future<QStringList> systemPrinters = std::async(std::launch::async, [] {
-        MainForm::ProgramPrinter();
-        return QPrinterInfo::availablePrinterNames();
-    });
-    program.Form = app::MakeMainWindow(program.Ws, program.Settings, program.Look, program.Parts);
     // Without a system printer the program prints to a PDF file from the start.
-    platform::PdfWhereNoPrinter(*MainForm::ProgramPrinter(), systemPrinters.get(), platform::DefaultPdfFile());
+    platform::PdfWhereNoPrinter(*MainForm::ProgramPrinter(), QPrinterInfo::availablePrinterNames(),
+                                platform::DefaultPdfFile());
+    program.Form = app::MakeMainWindow(program.Ws, program.Settings, program.Look, program.Parts);
     program.Form->Initialize();
     program.Form->show();
     program.Form->activateWindow();
