@@ -223,10 +223,7 @@ void BatchDialogs::PrintFiles(batch::BpDlg& w) {
             view::ResetMarkerSplice(ws_, s, ms);
         }
     };
-    run.MarkersInRange = [this] {
-        view::CheckMarkerRange(ws_, shell_->EventOrder());
-        return shell_->EventOrder().MarkerOutFlag[0] == 0;
-    };
+    run.MarkersInRange = [this] { return shell_->CheckMarkerRange(); };
     const bool picture = ini.PrintFormat != 1;
     run.PrintPage = [this] { PrintPage(); };
     run.AllWaveClear = [this](std::int16_t flg) { shell_->AllWaveClear(flg); };

@@ -59,9 +59,6 @@ struct MainFormFlags {
     // computes for them in MenuTopSaved, which the client brings back.
     std::int16_t bMenuDisabled = 0;
     std::array<bool, 10> MenuTopSaved{};
-    // The value the multi-fibre limits compare: 0 Loss, 1 Fiber Loss,
-    // 2 Splice Loss, 3 T.R.Loss. The result panel's layout writes it.
-    std::int16_t LimitItem = 0;
     // DiffWaveFlag(1) is the difference window's redraw request, (0) its
     // open flag.
     std::array<std::int16_t, 2> DiffWaveFlag{};
