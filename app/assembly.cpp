@@ -21,7 +21,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     mainwindow::Shell& shell = *form;
     parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, look);
     parts.AnalysisDialogs->Attach(shell);
-    parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, shell);
+    parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, *form, *form, *form);
     parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, shell);
     // A Delete or Change of an event reaches every fibre of the set.
     parts.AnalysisDialogs->StoreFiberData = [fileSets = parts.FileSets.get()](int k) { fileSets->StoreFiberData(k); };

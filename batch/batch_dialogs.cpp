@@ -86,11 +86,7 @@ public:
             wait_.emplace();
     }
     void PlaceMarkers(int f, int t) override;
-    bool MarkersInRange() override {
-        view::EventOrderState& order = window_.FiberView.EventOrder();
-        view::CheckMarkerRange(ws_, order);
-        return order.MarkerOutFlag[0] == 0;
-    }
+    bool MarkersInRange() override { return window_.FiberView.CheckMarkerRange(); }
     void ScreenDisplay() override { window_.FiberView.ScreenDisplay(); }
     void PrintPage() override {
         print::WaveArea area;

@@ -22,7 +22,8 @@
 #include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "filesets/core/fiber_set.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_multi_fiber_view.h"
+#include "testsupport/recording_window_roles.h"
 #include "bench/peak_rss.h"
 #include "testsupport/fiber_files.h"
 
@@ -50,8 +51,13 @@ int OpenInNewProcess(const QString& folder) {
     ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
     model::RegisterDisplaySlots(*ws);
     model::SettingsBlock ini{};
-    testsupport::RecordingShell shell;
-    filesets::FiberSet set{*ws, ini, shell};
+    QStringList calls;
+    testsupport::RecordingMultiFiberView view(calls);
+    testsupport::RecordingTraceDisplay display(calls);
+    struct : filesets::OutOfLimitFiles {
+        void SetErrorFile() override {}
+    } noList;
+    filesets::FiberSet set{*ws, ini, view, display, noList};
     testsupport::FolderSource source;
     source.Folder = folder;
     source.Names = QDir(folder).entryList({QStringLiteral("*.sor")}, QDir::Files, QDir::Name);

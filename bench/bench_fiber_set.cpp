@@ -21,7 +21,8 @@
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/many_file_source.h"
 #include "filesets/core/set_saver.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_multi_fiber_view.h"
+#include "testsupport/recording_window_roles.h"
 #include "bench/peak_rss.h"
 #include "testsupport/fiber_files.h"
 #include "testsupport/synthetic_trace.h"
@@ -84,8 +85,15 @@ struct Engine {
     ~Engine() { tracestore::d_ini_commem(); }
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     model::SettingsBlock ini{};
-    testsupport::RecordingShell shell;
-    filesets::FiberSet set{*ws, ini, shell};
+    struct NoList : filesets::OutOfLimitFiles {
+        void SetErrorFile() override {}
+    };
+    QStringList calls;
+    testsupport::RecordingMultiFiberView view{calls};
+    testsupport::RecordingTraceDisplay display{calls};
+    testsupport::RecordingDialogHost dialogs{calls};
+    NoList noList;
+    filesets::FiberSet set{*ws, ini, view, display, noList};
 };
 
 void BM_OpenAndReSearch200(benchmark::State& state) {
@@ -93,7 +101,7 @@ void BM_OpenAndReSearch200(benchmark::State& state) {
     Engine e;
     e.set.OpenFiles100(files.Source);  // warms the cache
     for (auto _ : state) {
-        e.shell.Calls.clear();
+        e.calls.clear();
         e.set.OpenFiles100(files.Source);
         benchmark::DoNotOptimize(e.set.ReSearchAllFiber());
     }
@@ -120,9 +128,17 @@ void BM_SaveFiberSet200(benchmark::State& state) {
     FileSetOnDisk& files = Files();
     Engine e;
     e.set.OpenFiles100(files.Source);
-    filesets::SetSaver saver(*e.ws, e.set, e.shell);
-    filesets::SaveSetIo io;
-    io.Write = [](model::TraceRecord& rec, int kind) { return tracefile::DataFileWrite(rec, kind); };
+    filesets::SetSaver saver(*e.ws, e.set, e.dialogs);
+    // Every file written without a question, a window or a stop.
+    struct WriteOnly : filesets::SaveSetIo {
+        int AskOverwrite(const QString&) override { return filesets::kOverwriteNo; }
+        void ShowProgress(const QString&) override {}
+        void ShowFile(const QString&, const QString&) override {}
+        bool ProcessEvents() override { return false; }
+        int FileExist(const QString&) override { return 0; }
+        int Write(model::TraceRecord& rec, int kind) override { return tracefile::DataFileWrite(rec, kind); }
+        void Message(const QString&) override {}
+    } io;
     int written = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -22,11 +22,9 @@ using ui::design::Label;
 using ui::design::Make;
 using ui::design::N;
 
-AutoLimit::AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner,
-                     std::function<void()> applied)
+AutoLimit::AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ini_(ini),
-      applied_(std::move(applied)) {
+      ini_(ini) {
     auto S = [langOffset](int n) { return platform::ResString(langOffset, n); };
     setObjectName(N("AutoLimit"));
     setModal(true);
@@ -92,14 +90,13 @@ void AutoLimit::CmdOK_Click() {
         Value[i]->setText(e.Values[i]);
         Check[i]->setChecked(e.Checks[i]);
     }
-    if (applied_) applied_();
     accept();
 }
 
-void ShowAutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner,
-                   std::function<void()> applied) {
-    AutoLimit dlg(ini, langOffset, look, owner, std::move(applied));
+bool ShowAutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner) {
+    AutoLimit dlg(ini, langOffset, look, owner);
     ui::RunModal(dlg);
+    return dlg.result() == QDialog::Accepted;
 }
 
 }  // namespace filesets

@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -25,10 +24,7 @@ namespace filesets {
 
 class AutoLimit : public QDialog {
 public:
-    // `applied` runs after OK stored the limits (the check of every fibre
-    // and the event list's refresh).
-    AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner,
-              std::function<void()> applied);
+    AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner);
 
     std::array<QGroupBox*, 2> Frame1{};
     std::array<QLineEdit*, 8> Value{};
@@ -43,10 +39,10 @@ public:
 
 private:
     model::SettingsBlock& ini_;
-    std::function<void()> applied_;
 };
 
-void ShowAutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner,
-                   std::function<void()> applied);
+// Shows the dialog over the owner; true when OK stored the limits (the
+// caller then checks every fibre and refreshes the event list).
+bool ShowAutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner);
 
 }  // namespace filesets

@@ -53,19 +53,19 @@ private:
 }  // namespace
 
 int ShowManyFileOpenWindow(QWidget* parent, const ui::WindowLook& look, int langOffset, const QString& dataFolder,
-                           OpenFilesCall openFiles) {
-    QPointer<E_OPEN> w = new E_OPEN(look, langOffset, dataFolder, std::move(openFiles), parent);
+                           ManyFileReader& reader) {
+    QPointer<E_OPEN> w = new E_OPEN(look, langOffset, dataFolder, reader, parent);
     w->exec();
     const int result = w && w->FilesHandedOn() ? 1 : 2;
     delete w;
     return result;
 }
 
-E_OPEN::E_OPEN(const ui::WindowLook& look, int langOffset, const QString& dataFolder, OpenFilesCall openFiles,
+E_OPEN::E_OPEN(const ui::WindowLook& look, int langOffset, const QString& dataFolder, ManyFileReader& reader,
                QWidget* parent, std::vector<platform::Volume> volumes)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       langOffset_(langOffset),
-      openFiles_(std::move(openFiles)) {
+      reader_(reader) {
     setObjectName(QStringLiteral("E_OPEN"));
     setModal(true);
     BuildControls();
@@ -411,9 +411,9 @@ void E_OPEN::CmdOk_Click() {
         DirList->SetPath(DirList->HighlightedPath());
         return;
     }
-    if (FileList->SelCount() > 0 && openFiles_) {
+    if (FileList->SelCount() > 0) {
         handedOn_ = true;
-        openFiles_(*this);
+        reader_.OpenFiles100(*this);
     }
     done(handedOn_ ? 1 : 2);
 }

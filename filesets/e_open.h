@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QFont>
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "filesets/core/folder_memory.h"
@@ -35,12 +34,17 @@ class WindowLook;
 
 namespace filesets {
 
-// Reads the chosen files; called by OK while the window is still shown.
-using OpenFilesCall = std::function<void(ManyFileSource&)>;
+// What OK hands the chosen files to while the window is still shown: the
+// reader of the fibre set.
+class ManyFileReader {
+public:
+    virtual ~ManyFileReader() = default;
+    virtual void OpenFiles100(ManyFileSource& source) = 0;
+};
 
 // Shows the window modally over parent, starting in dataFolder (the data
 // folder of the settings; the home folder when it is empty or gone).
-// Returns 1 when OK handed at least one chosen item to openFiles, else 2
+// Returns 1 when OK handed at least one chosen item to the reader, else 2
 // (Cancel, or OK with nothing chosen).
 // The list font of the open window (localfont2), also used by the file-set
 // destination window: a fixed-pitch face beside a western list font, else
@@ -48,13 +52,13 @@ using OpenFilesCall = std::function<void(ManyFileSource&)>;
 QFont LocalFont2(const ui::WindowLook& look);
 
 int ShowManyFileOpenWindow(QWidget* parent, const ui::WindowLook& look, int langOffset, const QString& dataFolder,
-                           OpenFilesCall openFiles);
+                           ManyFileReader& reader);
 
 class E_OPEN : public QDialog, public ManyFileSource {
     Q_OBJECT
 public:
     // volumes: the drive list's volumes; empty for the machine's own.
-    E_OPEN(const ui::WindowLook& look, int langOffset, const QString& dataFolder, OpenFilesCall openFiles,
+    E_OPEN(const ui::WindowLook& look, int langOffset, const QString& dataFolder, ManyFileReader& reader,
            QWidget* parent = nullptr, std::vector<platform::Volume> volumes = {});
 
     // ManyFileSource
@@ -127,7 +131,7 @@ private:
     int OpenDriveFolder(const QString& folder);
 
     int langOffset_;
-    OpenFilesCall openFiles_;
+    ManyFileReader& reader_;
     OpenFileTable table_;
     ListSelection sel_;
     FolderMemory driveFolder_;

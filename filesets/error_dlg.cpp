@@ -3,7 +3,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <utility>
 
 #include "ui/form_design.h"
 #include "ui/window_look.h"
@@ -17,11 +16,9 @@ namespace filesets {
 using ui::design::Make;
 using ui::design::N;
 
-ErrorDlg::ErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner,
-                   std::function<std::vector<ErrorLine>()> check, std::function<void(int, const QString&)> show)
+ErrorDlg::ErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      check_(std::move(check)),
-      show_(std::move(show)) {
+      source_(lines) {
     setObjectName(N("ErrorDlg"));
     setModal(true);
     setWindowTitle(platform::ResString(langOffset, 3201));
@@ -56,7 +53,7 @@ void ErrorDlg::showEvent(QShowEvent* e) {
 void ErrorDlg::Activate() {
     activated_ = true;
     platform::WaitCursor wait;
-    lines_ = check_ ? check_() : std::vector<ErrorLine>{};
+    lines_ = source_.CheckLimits();
     LB->clear();
     for (const ErrorLine& l : lines_) {
         auto* item = new QListWidgetItem(l.Text, LB);
@@ -82,7 +79,7 @@ void ErrorDlg::LB_Click(int row) {
     }
     if (row < 0 || row >= static_cast<int>(lines_.size())) return;
     const ErrorLine& l = lines_[static_cast<std::size_t>(row)];
-    if (show_) show_(l.Fiber, l.Code);
+    source_.ShowOutOfLimit(l.Fiber, l.Code);
 }
 
 void ErrorDlg::LB_DblClick(int row) {
@@ -91,9 +88,8 @@ void ErrorDlg::LB_DblClick(int row) {
     reject();
 }
 
-void ShowErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner,
-                  std::function<std::vector<ErrorLine>()> check, std::function<void(int, const QString&)> show) {
-    ErrorDlg dlg(langOffset, look, owner, std::move(check), std::move(show));
+void ShowErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines) {
+    ErrorDlg dlg(langOffset, look, owner, lines);
     if (ui::ModalDialogScript::Current()) dlg.Activate();
     ui::RunModal(dlg);
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <vector>
 
 #include "filesets/core/limit_check.h"
@@ -18,12 +17,19 @@ class WindowLook;
 
 namespace filesets {
 
+// What the window lists and where a line leads: the lines of the limit
+// check, run when the window is activated, and a clicked line's fibre and
+// code shown in the main window.
+class OutOfLimitLines {
+public:
+    virtual ~OutOfLimitLines() = default;
+    virtual std::vector<ErrorLine> CheckLimits() = 0;
+    virtual void ShowOutOfLimit(int fiber, const QString& code) = 0;
+};
+
 class ErrorDlg : public QDialog {
 public:
-    // `check` runs the limit check and gives the lines when the window is
-    // activated; `show` takes a clicked line's fibre and code.
-    ErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, std::function<std::vector<ErrorLine>()> check,
-             std::function<void(int, const QString&)> show);
+    ErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines);
 
     QListWidget* LB = nullptr;
     QPushButton* CmdClose = nullptr;
@@ -39,8 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    std::function<std::vector<ErrorLine>()> check_;
-    std::function<void(int, const QString&)> show_;
+    OutOfLimitLines& source_;
     std::vector<ErrorLine> lines_;
     bool activated_ = false;
     // Set once a click closes the window: the release that ends a double
@@ -48,7 +53,6 @@ private:
     bool closing_ = false;
 };
 
-void ShowErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner,
-                  std::function<std::vector<ErrorLine>()> check, std::function<void(int, const QString&)> show);
+void ShowErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines);
 
 }  // namespace filesets

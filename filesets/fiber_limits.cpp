@@ -14,13 +14,16 @@
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "filesets/auto_limit.h"
+#include "filesets/core/fiber_cursor.h"
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/limit_check.h"
 #include "filesets/error_dlg.h"
 #include "filesets/limit_dlg.h"
 #include "filesets/multi_fiber_panel.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/multi_fiber_view.h"
+#include "mainwindow/core/trace_display.h"
 #include "platform/strings.h"
 
 namespace filesets {
@@ -43,17 +46,20 @@ int ShiftCode(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
-FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, model::Workspace& ws,
-                         mainwindow::MainSettingsState& settings, const ui::WindowLook& look, mainwindow::Shell& shell,
-                         std::function<void(int)> setCurrentFiber)
+FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, FiberCursor& cursor, model::Workspace& ws,
+                         mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
+                         mainwindow::TraceDisplay& display, mainwindow::DialogHost& dialogs,
+                         mainwindow::MultiFiberView& view)
     : QObject(&panel),
       panel_(panel),
       fibers_(fibers),
+      cursor_(cursor),
       ws_(ws),
       settings_(settings),
       look_(look),
-      shell_(shell),
-      setCurrentFiber_(std::move(setCurrentFiber)) {
+      display_(display),
+      dialogs_(dialogs),
+      view_(view) {
     for (int i = 0; i < static_cast<int>(panel_.limit.size()); ++i) {
         auto* h = new ui::MouseHandlers(this);
         h->Release = [this, i](QMouseEvent* m) {
@@ -65,13 +71,13 @@ FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, model::Worksp
 
     auto* method = new ui::MouseHandlers(this);
     method->Release = [this](QMouseEvent* m) {
-        if (m->button() == Qt::RightButton) shell_.ShowPopupMenu();
+        if (m->button() == Qt::RightButton) display_.ShowPopupMenu();
     };
     method->Click = [this] {
-        if (shell_.ShortCutMatches(false)) shell_.ToggleLsa2Pa();
+        if (view_.ShortCutMatches(false)) view_.ToggleLsa2Pa();
     };
     method->DblClick = [this] {
-        if (shell_.ShortCutMatches(true)) shell_.ToggleLsa2Pa();
+        if (view_.ShortCutMatches(true)) view_.ToggleLsa2Pa();
     };
     panel_.Lsa2Pa100->installEventFilter(method);
 
@@ -86,11 +92,10 @@ FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, model::Worksp
     connect(panel_.ErrorFile, &QComboBox::activated, this, [this] { ErrorFile_Click(); });
     connect(panel_.SetLimit, &QAbstractButton::clicked, this, [this] { SetLimit_Click(); });
     connect(panel_.ShowResult, &QAbstractButton::clicked, this, [this] { ShowResult_Click(); });
-    shell_.ConnectFiles100Click([this](int index) { Files100_Click(index); });
 }
 
 PanelLimit FiberLimits::CurrentLimit() const {
-    return {shell_.LimitItemWord(), fibers_.LimitType, fibers_.LowerLimit, fibers_.UpperLimit};
+    return {fibers_.LimitItem, fibers_.LimitType, fibers_.LowerLimit, fibers_.UpperLimit};
 }
 
 void FiberLimits::SetErrorFile() {
@@ -118,25 +123,31 @@ void FiberLimits::SetErrorFile() {
 
 void FiberLimits::LimitLabelClick(int index, int button, int /*shift*/, float /*x*/, float /*y*/) {
     if (button == 2) {
-        shell_.ShowPopupMenu();
+        display_.ShowPopupMenu();
         return;
     }
     if (index > 1) return;
-    const bool automatic = shell_.AutoFlagOn();
-    ws_.SelState.DlgReturnVal = 1;
-    if (!automatic) {
-        PanelLimit limit = CurrentLimit();
-        shell_.ChildWinNoTopMost();
-        const bool stored = ShowLimitDlg(limit, ws_.LangOffset, look_, shell_.DialogParent());
-        shell_.ChildWinTopMost();
-        ws_.SelState.DlgReturnVal = stored ? 1 : 2;
-        if (!stored) return;
-        shell_.LimitItemWord() = limit.Item;
-        fibers_.LimitType = limit.Type;
-        fibers_.LowerLimit = limit.Lower;
-        fibers_.UpperLimit = limit.Upper;
-    }
+    PanelLimit limit = CurrentLimit();
+    dialogs_.ChildWinNoTopMost();
+    const bool stored = ShowLimitDlg(limit, ws_.LangOffset, look_, dialogs_.DialogParent());
+    dialogs_.ChildWinTopMost();
+    ws_.SelState.DlgReturnVal = stored ? 1 : 2;
+    if (!stored) return;
+    fibers_.LimitItem = limit.Item;
+    fibers_.LimitType = limit.Type;
+    fibers_.LowerLimit = limit.Lower;
+    fibers_.UpperLimit = limit.Upper;
+    ShowLimitText();
+    SetErrorFile();
+}
 
+void FiberLimits::ApplyLimitItem(std::int16_t item) {
+    fibers_.LimitItem = item;
+    ws_.SelState.DlgReturnVal = 1;
+    ShowLimitText();
+}
+
+void FiberLimits::ShowLimitText() {
     const PanelLimit limit = CurrentLimit();
     QLabel* text = panel_.limit[1];
     if (limit.Type == 0) panel_.ErrorON->setChecked(false);
@@ -144,7 +155,6 @@ void FiberLimits::LimitLabelClick(int index, int button, int /*shift*/, float /*
     if (text->text() == platform::LoadResString(ws_.LangOffset + 4414) && limit.Type > 0)
         panel_.ErrorON->setChecked(true);
     text->setText(LimitText(limit, ws_.Units, ws_.LangOffset));
-    if (!automatic) SetErrorFile();
 }
 
 void FiberLimits::ErrorFile_Click() {
@@ -154,48 +164,43 @@ void FiberLimits::ErrorFile_Click() {
     const int i = list->currentIndex();
     if (i < 0 || i >= list->count()) return;
     const auto fiber = static_cast<std::int16_t>(list->itemData(i).toInt());
-    if (fiber >= 0 && setCurrentFiber_) setCurrentFiber_(fiber);
+    if (fiber >= 0) cursor_.SetCurrentFiber(fiber);
 }
 
-void FiberLimits::Files100_Click(int listIndex) {
-    if (setCurrentFiber_) setCurrentFiber_(listIndex);
-}
+void FiberLimits::Files100_Click(int listIndex) { cursor_.SetCurrentFiber(listIndex); }
 
 void FiberLimits::ErrorON_MouseUp(int button) {
     if (button == 2)
-        shell_.ShowPopupMenu();
+        display_.ShowPopupMenu();
     else
         SetErrorFile();
 }
 
 void FiberLimits::SetLimit_Click() {
-    shell_.ChildWinNoTopMost();
-    ShowAutoLimit(settings_.IniData, ws_.LangOffset, look_, shell_.DialogParent(), [this] {
-        MakeErrorList(ws_, settings_.IniData, shell_.EventOrder(), fibers_.OutOfLimitCode);
+    dialogs_.ChildWinNoTopMost();
+    // Limits stored by OK: every fibre is checked again and the list shows it.
+    if (ShowAutoLimit(settings_.IniData, ws_.LangOffset, look_, dialogs_.DialogParent())) {
+        MakeErrorList(ws_, settings_.IniData, view_.EventOrder(), fibers_.OutOfLimitCode);
         RefreshEventList();
-    });
-    shell_.ChildWinTopMost();
+    }
+    dialogs_.ChildWinTopMost();
 }
 
 void FiberLimits::ShowResult_Click() {
-    shell_.ChildWinNoTopMost();
-    ShowErrorDlg(
-        ws_.LangOffset, look_, shell_.DialogParent(),
-        [this] {
-            MakeErrorList(ws_, settings_.IniData, shell_.EventOrder(), fibers_.OutOfLimitCode);
-            return ErrorListLines(ws_, shell_.EventOrder(), fibers_.OutOfLimitCode);
-        },
-        [this](int fiber, const QString& code) { ShowOutOfLimit(fiber, code); });
-    shell_.ChildWinTopMost();
+    dialogs_.ChildWinNoTopMost();
+    ShowErrorDlg(ws_.LangOffset, look_, dialogs_.DialogParent(), *this);
+    dialogs_.ChildWinTopMost();
+}
+
+std::vector<ErrorLine> FiberLimits::CheckLimits() {
+    MakeErrorList(ws_, settings_.IniData, view_.EventOrder(), fibers_.OutOfLimitCode);
+    return ErrorListLines(ws_, view_.EventOrder(), fibers_.OutOfLimitCode);
 }
 
 void FiberLimits::ShowOutOfLimit(int fiber, const QString& code) {
-    if (fiber != fibers_.CurFiber && setCurrentFiber_) setCurrentFiber_(fiber);
+    if (fiber != fibers_.CurFiber) cursor_.SetCurrentFiber(fiber);
     const CodeTarget t = TargetOfCode(code);
-    if (t.Row > 0) {
-        shell_.SetEventTblRow(t.Row);
-        shell_.SelectEventRow();
-    }
+    if (t.Row > 0) view_.ShowEventRow(t.Row);
     SelectOptItem(t.OptItem);
 }
 
@@ -211,7 +216,7 @@ void FiberLimits::SelectOptItem(int index) {
 // The multi-fibre event list is filled while the event table is shown; in
 // the other states it would hide the marker panels that stand in its place.
 void FiberLimits::RefreshEventList() {
-    if (ws_.CurMeasState().Mode == model::StepEventTable) shell_.DispEventTable100();
+    if (ws_.CurMeasState().Mode == model::StepEventTable) display_.DispEventTable100();
 }
 
 }  // namespace filesets

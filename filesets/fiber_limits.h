@@ -6,9 +6,9 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 
 #include "filesets/core/panel_limit.h"
+#include "filesets/error_dlg.h"
 
 namespace model {
 class Workspace;
@@ -17,49 +17,62 @@ namespace ui {
 class WindowLook;
 }
 namespace mainwindow {
-class Shell;
+class DialogHost;
+class MultiFiberView;
+class TraceDisplay;
 struct MainSettingsState;
 }  // namespace mainwindow
 
 namespace filesets {
 
+class FiberCursor;
 class FiberSet;
 class MultiFiberPanel;
 
-class FiberLimits : public QObject {
+class FiberLimits : public QObject, public OutOfLimitLines {
 public:
-    // Connects the panel's controls; setCurrentFiber is the link's fibre
-    // switch, which keeps the out-of-limit list's selection.
-    FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, model::Workspace& ws, mainwindow::MainSettingsState& settings,
-                const ui::WindowLook& look, mainwindow::Shell& shell, std::function<void(int)> setCurrentFiber);
+    // Connects the panel's controls; cursor switches fibres as the link
+    // does, keeping the out-of-limit list's selection.
+    FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, FiberCursor& cursor, model::Workspace& ws,
+                mainwindow::MainSettingsState& settings, const ui::WindowLook& look, mainwindow::TraceDisplay& display,
+                mainwindow::DialogHost& dialogs, mainwindow::MultiFiberView& view);
 
     // Rebuilds ErrorFile from the current results and the panel limit.
     void SetErrorFile();
     // A mouse release over limit(index): button 1 left, 2 right, 4 middle.
     void LimitLabelClick(int index, int button, int shift, float x, float y);
+    // The item of a new measurement judged by the limit in effect; its text
+    // follows, without the dialog.
+    void ApplyLimitItem(std::int16_t item);
     void ErrorFile_Click();
     void Files100_Click(int listIndex);
     void ErrorON_MouseUp(int button);
     void SetLimit_Click();
     void ShowResult_Click();
+    // The out-of-limit window's lines: every fibre checked against the
+    // per-event limits.
+    std::vector<ErrorLine> CheckLimits() override;
     // A line of the out-of-limit window: its fibre made current, its event
     // row selected and the item option of its code chosen.
-    void ShowOutOfLimit(int fiber, const QString& code);
+    void ShowOutOfLimit(int fiber, const QString& code) override;
 
-    // The panel limit in effect (LimitItem with the set's limit words).
+    // The panel limit in effect (the set's item and limit words).
     PanelLimit CurrentLimit() const;
 
 private:
+    void ShowLimitText();
     void SelectOptItem(int index);
     void RefreshEventList();
 
     MultiFiberPanel& panel_;
     FiberSet& fibers_;
+    FiberCursor& cursor_;
     model::Workspace& ws_;
     mainwindow::MainSettingsState& settings_;
     const ui::WindowLook& look_;
-    mainwindow::Shell& shell_;
-    std::function<void(int)> setCurrentFiber_;
+    mainwindow::TraceDisplay& display_;
+    mainwindow::DialogHost& dialogs_;
+    mainwindow::MultiFiberView& view_;
 };
 
 }  // namespace filesets

@@ -1,12 +1,13 @@
 #include "filesets/file_set_panels.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 
 #include "filesets/e_open.h"
 #include "filesets/lhzper.h"
 #include "filesets/save_as100.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/widgets/wait_cursor.h"
@@ -14,15 +15,20 @@
 namespace filesets {
 
 FileSetPanels::FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                             mainwindow::Shell& shell)
-    : ws_(ws), settings_(settings), look_(look), shell_(shell), fibers_(ws, settings.IniData, shell) {
-    fibers_.SetErrorFile = [this] { SetErrorFile(); };
-}
+                             mainwindow::TraceDisplay& display, mainwindow::DialogHost& dialogs,
+                             mainwindow::MultiFiberView& view)
+    : ws_(ws),
+      settings_(settings),
+      look_(look),
+      display_(display),
+      dialogs_(dialogs),
+      view_(view),
+      fibers_(ws, settings.IniData, view, display, *this) {}
 
 void FileSetPanels::PlacePanels(const mainwindow::MultiFiberHosts& hosts) {
     if (panel_) return;
-    panel_ = new MultiFiberPanel(hosts, ws_, settings_, shell_);
-    limits_ = new FiberLimits(*panel_, fibers_, ws_, settings_, look_, shell_, [this](int i) { SetCurrentFiber(i); });
+    panel_ = new MultiFiberPanel(hosts, ws_, settings_, display_);
+    limits_ = new FiberLimits(*panel_, fibers_, *this, ws_, settings_, look_, display_, dialogs_, view_);
 }
 
 void FileSetPanels::SetCaptions() {
@@ -39,6 +45,10 @@ void FileSetPanels::FitLabels() {
 
 void FileSetPanels::SetScreenLayout(const mainwindow::LayoutModel& layout) {
     if (panel_) panel_->SetScreenLayout(layout);
+    // The loss panel's layout decides between the splice and the loss items.
+    if (!layout.NoTrace && layout.LossLayout != mainwindow::LossPanelLayout::None)
+        fibers_.LimitItem =
+            static_cast<std::int16_t>(mainwindow::LimitItemForLayout(layout.LossLayout, fibers_.LimitItem));
 }
 
 void FileSetPanels::DispManualResult100() {
@@ -68,27 +78,38 @@ void FileSetPanels::LimitLabelClick(int index, int button, int shift, float x, f
     if (limits_) limits_->LimitLabelClick(index, button, shift, x, y);
 }
 
+void FileSetPanels::ApplyLimitItem(std::int16_t item) {
+    if (limits_)
+        limits_->ApplyLimitItem(item);
+    else
+        fibers_.LimitItem = item;
+}
+
+void FileSetPanels::Files100Click(int index) {
+    if (limits_) limits_->Files100_Click(index);
+}
+
 void FileSetPanels::ShowManyFileOpen() {
-    ShowManyFileOpenWindow(shell_.DialogParent(), look_, ws_.LangOffset, model::ByteToStr(settings_.IniData.DataFolder),
-                           [this](ManyFileSource& source) { OpenFiles100(source); });
+    ShowManyFileOpenWindow(dialogs_.DialogParent(), look_, ws_.LangOffset,
+                           model::ByteToStr(settings_.IniData.DataFolder), *this);
 }
 
 void FileSetPanels::ShowSaveAs100() {
     SaveAs100 w(look_, ws_.LangOffset, ws_, saver_, model::ByteToStr(settings_.IniData.DataFolder),
-                shell_.DialogParent());
+                dialogs_.DialogParent());
     w.exec();
 }
 
 void FileSetPanels::SaveFiberSet(const QString& folder) {
     platform::WaitCursor wait;
     // Written back where the set was read from, replacing the files.
-    saver_.SaveFiberSet(folder, ws_.CurWaveRec().FileKind == 1, kOverwriteWithoutAsking,
-                        StandardSaveIo(shell_.DialogParent(), ws_.LangOffset));
+    StandardSaveIo io(dialogs_.DialogParent(), ws_.LangOffset);
+    saver_.SaveFiberSet(folder, ws_.CurWaveRec().FileKind == 1, kOverwriteWithoutAsking, io);
 }
 
 void FileSetPanels::Lhzper() {
     const QString start = lastZipFolder_.isEmpty() ? model::ByteToStr(settings_.IniData.DataFolder) : lastZipFolder_;
-    lastZipFolder_ = ShowLhzper(shell_.DialogParent(), look_, ws_.LangOffset, start);
+    lastZipFolder_ = ShowLhzper(dialogs_.DialogParent(), look_, ws_.LangOffset, start);
 }
 
 void FileSetPanels::OpenFiles100(ManyFileSource& source) {
@@ -108,5 +129,13 @@ void FileSetPanels::SetCurrentFiber(int index) {
 }
 
 void FileSetPanels::StoreFiberData(int index) { fibers_.StoreFiberData(index); }
+
+QString FileSetPanels::EventItemTag() const {
+    return panel_ ? panel_->EventItem->property("Tag").toString() : QString();
+}
+
+void FileSetPanels::SetEventItemTag(const QString& tag) {
+    if (panel_) panel_->EventItem->setProperty("Tag", tag);
+}
 
 }  // namespace filesets

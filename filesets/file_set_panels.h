@@ -7,18 +7,25 @@
 
 #include <QPointer>
 
+#include "filesets/core/fiber_cursor.h"
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/set_saver.h"
+#include "filesets/e_open.h"
 #include "filesets/fiber_limits.h"
 #include "filesets/multi_fiber_panel.h"
 #include "mainwindow/core/links.h"
 
 namespace filesets {
 
-class FileSetPanels : public mainwindow::FileSetLink {
+class FileSetPanels : public mainwindow::FileSetLink,
+                      public FiberCursor,
+                      public OutOfLimitFiles,
+                      public ManyFileReader {
 public:
+    // The main window in its roles: the trace refreshes, the dialogs' owner
+    // and the multi-fibre view.
     FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                  mainwindow::Shell& shell);
+                  mainwindow::TraceDisplay& display, mainwindow::DialogHost& dialogs, mainwindow::MultiFiberView& view);
 
     void PlacePanels(const mainwindow::MultiFiberHosts& hosts) override;
     void SetCaptions() override;
@@ -40,17 +47,25 @@ public:
     // in the last data folder.
     void Lhzper() override;
     void VerticalAdjust() override;
-    // The panel's limits: the out-of-limit file list and the limit labels.
+    // The panel's limits: the out-of-limit file list (also rebuilt by the
+    // engine after a marker re-measurement), the limit labels, and the item
+    // a new measurement judges.
     void SetErrorFile() override;
     void LimitLabelClick(int index, int button, int shift, float x, float y) override;
+    void ApplyLimitItem(std::int16_t item) override;
+    // The user's pick in the fibre list makes that fibre current.
+    void Files100Click(int index) override;
     // Reads the files chosen in the many-file open window into a new set
     // (its OK runs it while the window is still open).
-    void OpenFiles100(ManyFileSource& source);
+    void OpenFiles100(ManyFileSource& source) override;
     // Makes a fibre current (the fibre list, the out-of-limit list, the
     // out-of-limit window and the batch print call it); the out-of-limit
     // list keeps its selection.
-    void SetCurrentFiber(int index);
-    void StoreFiberData(int index);
+    void SetCurrentFiber(int index) override;
+    void StoreFiberData(int index) override;
+    int CurFiber() const override { return fibers_.CurFiber; }
+    QString EventItemTag() const override;
+    void SetEventItemTag(const QString& tag) override;
 
     // The engine and its module state.
     FiberSet& Fibers() { return fibers_; }
@@ -64,9 +79,11 @@ private:
     model::Workspace& ws_;
     mainwindow::MainSettingsState& settings_;
     const ui::WindowLook& look_;
-    mainwindow::Shell& shell_;
+    mainwindow::TraceDisplay& display_;
+    mainwindow::DialogHost& dialogs_;
+    mainwindow::MultiFiberView& view_;
     FiberSet fibers_;
-    SetSaver saver_{ws_, fibers_, shell_};
+    SetSaver saver_{ws_, fibers_, dialogs_};
     QPointer<MultiFiberPanel> panel_;
     QPointer<FiberLimits> limits_;
     // The source folder the zip window showed last in this run.

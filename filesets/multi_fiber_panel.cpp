@@ -17,7 +17,7 @@
 #include "filesets/core/loss_panel_texts.h"
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/trace_display.h"
 #include "platform/conversions.h"
 #include "platform/strings.h"
 
@@ -50,24 +50,24 @@ QGroupBox* HostFrame(QWidget* host, const char* name, const char* caption) {
 // the release goes no further, so the frame behind opens no second popup.
 class PopupOnRightUp : public QObject {
 public:
-    PopupOnRightUp(mainwindow::Shell& shell, QObject* parent) : QObject(parent), shell_(shell) {}
+    PopupOnRightUp(mainwindow::TraceDisplay& display, QObject* parent) : QObject(parent), display_(display) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
-            shell_.ShowPopupMenu();
+            display_.ShowPopupMenu();
             return true;
         }
         return QObject::eventFilter(watched, e);
     }
 
 private:
-    mainwindow::Shell& shell_;
+    mainwindow::TraceDisplay& display_;
 };
 
 }  // namespace
 
 MultiFiberPanel::MultiFiberPanel(const mainwindow::MultiFiberHosts& hosts, const model::Workspace& ws,
-                                 const mainwindow::MainSettingsState& settings, mainwindow::Shell& shell)
-    : QObject(hosts.LossResult), ws_(ws), settings_(settings), shell_(shell) {
+                                 const mainwindow::MainSettingsState& settings, mainwindow::TraceDisplay& display)
+    : QObject(hosts.LossResult), ws_(ws), settings_(settings), display_(display) {
     Build(hosts);
     Connect();
 }
@@ -138,7 +138,7 @@ void MultiFiberPanel::Build(const mainwindow::MultiFiberHosts& hosts) {
 }
 
 void MultiFiberPanel::Connect() {
-    auto* popup = new PopupOnRightUp(shell_, this);
+    auto* popup = new PopupOnRightUp(display_, this);
     for (QLabel* l : L1) l->installEventFilter(popup);
     for (QLabel* l : Loss) l->installEventFilter(popup);
     for (QLabel* l : FLoss) l->installEventFilter(popup);
@@ -149,7 +149,7 @@ void MultiFiberPanel::Connect() {
         if (!OptItem[i]) continue;
         connect(OptItem[i], &QRadioButton::clicked, this, [this, i] {
             EventItem->setProperty("Tag", QString::number(i));
-            shell_.DispEventTable100();
+            display_.DispEventTable100();
         });
     }
 }

@@ -27,7 +27,7 @@ namespace ui {
 class WindowLook;
 }
 namespace mainwindow {
-class Shell;
+class TraceDisplay;
 struct MainSettingsState;
 }  // namespace mainwindow
 
@@ -38,7 +38,7 @@ class MultiFiberPanel : public QObject {
 public:
     // Builds the panels into the hosts, each filling its host.
     MultiFiberPanel(const mainwindow::MultiFiberHosts& hosts, const model::Workspace& ws,
-                    const mainwindow::MainSettingsState& settings, mainwindow::Shell& shell);
+                    const mainwindow::MainSettingsState& settings, mainwindow::TraceDisplay& display);
 
     void SetCaptions();
     void SetControlFonts(const ui::WindowLook& look);
@@ -76,7 +76,7 @@ private:
 
     const model::Workspace& ws_;
     const mainwindow::MainSettingsState& settings_;
-    mainwindow::Shell& shell_;
+    mainwindow::TraceDisplay& display_;
 };
 
 }  // namespace filesets

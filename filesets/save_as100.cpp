@@ -100,18 +100,53 @@ int AskBelExist(QWidget* parent, const ui::WindowLook& look, int langOffset, con
     return answer;
 }
 
-SaveSetIo StandardSaveIo(QWidget* parent, int langOffset) {
-    SaveSetIo io;
-    io.FileExist = [langOffset](const QString& path) { return ui::FileExistCheck(path, langOffset); };
-    io.Write = [langOffset](model::TraceRecord& rec, int kind) {
-        return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(rec, kind); }, model::ByteToStr(rec.FileName),
-                                  langOffset);
-    };
-    io.Message = [parent](const QString& text) {
-        platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::None, QString(), parent);
-    };
-    return io;
+int StandardSaveIo::FileExist(const QString& path) { return ui::FileExistCheck(path, langOffset_); }
+
+int StandardSaveIo::Write(model::TraceRecord& rec, int kind) {
+    return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(rec, kind); }, model::ByteToStr(rec.FileName),
+                              langOffset_);
 }
+
+void StandardSaveIo::Message(const QString& text) {
+    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::None, QString(), parent_);
+}
+
+namespace {
+
+// The progress window's part of the save loop: the overwrite question with
+// the default pointer, the progress and the file in progress on the window,
+// and its Cancel.
+class ConvIo : public StandardSaveIo {
+public:
+    ConvIo(Conv& w, const ui::WindowLook& look, int langOffset)
+        : StandardSaveIo(&w, langOffset), w_(w), look_(look), langOffset_(langOffset) {}
+
+    int AskOverwrite(const QString& path) override {
+        w_.Tag = path;
+        // The default pointer while the question waits.
+        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+        const int answer = AskBelExist(&w_, look_, langOffset_, path);
+        QGuiApplication::restoreOverrideCursor();
+        return answer;
+    }
+    void ShowProgress(const QString& text) override { w_.Par->setText(text); }
+    void ShowFile(const QString& source, const QString& target) override {
+        w_.FileName[0]->setText(source);
+        w_.FileName[1]->setText(target);
+        w_.repaint();
+    }
+    bool ProcessEvents() override {
+        QCoreApplication::processEvents();
+        return w_.StopFlag == 1;
+    }
+
+private:
+    Conv& w_;
+    const ui::WindowLook& look_;
+    int langOffset_;
+};
+
+}  // namespace
 
 // ---- Conv ----
 
@@ -156,25 +191,7 @@ void Conv::ConvTimer_Timer() {
     if (Tag != QLatin1String("Save100")) return;
     setWindowTitle(Res(langOffset_, 2704));
     d::SetText(Printing, Res(langOffset_, 2705));
-    SaveSetIo io = StandardSaveIo(this, langOffset_);
-    io.AskOverwrite = [this](const QString& path) {
-        Tag = path;
-        // The default pointer while the question waits.
-        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-        const int answer = AskBelExist(this, look_, langOffset_, path);
-        QGuiApplication::restoreOverrideCursor();
-        return answer;
-    };
-    io.ShowProgress = [this](const QString& text) { Par->setText(text); };
-    io.ShowFile = [this](const QString& source, const QString& target) {
-        FileName[0]->setText(source);
-        FileName[1]->setText(target);
-        repaint();
-    };
-    io.ProcessEvents = [this] {
-        QCoreApplication::processEvents();
-        return StopFlag == 1;
-    };
+    ConvIo io(*this, look_, langOffset_);
     {
         platform::WaitCursor wait;
         written_ = saver_.SaveFiberSet(folder_, printMode_, kAskBeforeOverwrite, io);

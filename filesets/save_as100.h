@@ -42,8 +42,24 @@ using BelExistScript = platform::ScriptHandler<struct BelExistTag, int(const QSt
 int AskBelExist(QWidget* parent, const ui::WindowLook& look, int langOffset, const QString& path);
 
 // The services of the save loop as the windows give them: the file-exists
-// check and the write with retry and messages of the file library.
-SaveSetIo StandardSaveIo(QWidget* parent, int langOffset);
+// check and the write with retry and messages of the file library. Without
+// the progress window no question is asked (the file is kept), no progress
+// shown and the run never stops early.
+class StandardSaveIo : public SaveSetIo {
+public:
+    StandardSaveIo(QWidget* parent, int langOffset) : parent_(parent), langOffset_(langOffset) {}
+    int AskOverwrite(const QString& path) override { return kOverwriteNo; }
+    void ShowProgress(const QString& text) override {}
+    void ShowFile(const QString& source, const QString& target) override {}
+    bool ProcessEvents() override { return false; }
+    int FileExist(const QString& path) override;
+    int Write(model::TraceRecord& rec, int kind) override;
+    void Message(const QString& text) override;
+
+private:
+    QWidget* parent_;
+    int langOffset_;
+};
 
 class BelExist : public QDialog {
     Q_OBJECT

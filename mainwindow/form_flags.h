@@ -50,9 +50,6 @@ struct MainFormFlags {
     // The overview window's redraw request is FullWaveFlag(1); its open
     // flag is kept in FloatWins.
     std::array<std::int16_t, 2> FullWaveFlag{};
-    // The value the multi-fibre limits compare: 0 Loss, 1 Fiber Loss,
-    // 2 Splice Loss, 3 T.R.Loss. The result panel's layout writes it.
-    std::int16_t LimitItem = 0;
     // DiffWaveFlag(1) is the difference window's redraw request, (0) its
     // open flag.
     std::array<std::int16_t, 2> DiffWaveFlag{};

@@ -3,6 +3,7 @@
 // that put the floating windows back on top.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
@@ -127,6 +128,12 @@ void MainForm::PlacePanels() {
     panelsPlaced_ = true;
     Links.FileSets->PlacePanels(MultiFiberHost);
     Links.Dispersion->PlacePanels(DispersionHost);
+    // The user's pick in the fibre list goes to the file sets; a pick made
+    // by code carries a Tag.
+    QComboBox* files = Parameters->Files100;
+    connect(files, &QComboBox::activated, this, [this, files](int index) {
+        if (files->property("Tag").toString().isEmpty()) Links.FileSets->Files100Click(index);
+    });
 }
 
 void MainForm::SetBuildDate() { BuildDate = BuildDateText(); }

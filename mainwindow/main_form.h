@@ -328,15 +328,17 @@ public:
     model::SettingsBlock& IniData() override;
     std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
     // The multi-fibre engine's refreshes and reads (multi_fiber_shell.cpp).
-    void InitScale() override;
-    void DrawWave100Current(int k) override;
-    void ResetMarkerOffset() override;
+    void ShowSwitchedFiber(int previous) override;
     void HideNoWaveLabel() override;
     void ScreenDisplay() override;
     void Files100Clear() override;
     void Files100AddItem(const QString& name) override;
     void Files100Select(int index, const QString& tag) override;
-    view::EventOrderState& EventOrder() override;
+    const view::EventOrderState& EventOrder() const override;
+    void ClearEventDispRange() override;
+    bool CheckMarkerRange() override;
+    double ViewDistWidth() const override;
+    void ShowEventRow(int row) override;
     // For the analysis dialogs.
     view::ViewScales& TraceScales() override { return Trace->View.Scales; }
     std::int16_t& CursorModeSetting() override;
@@ -352,11 +354,6 @@ public:
     std::int16_t& DiffWaveOpen() override { return DiffWaveFlag[0]; }
     std::int16_t& DiffWaveRedraw() override { return DiffWaveFlag[1]; }
     std::int16_t& SelWavePurpose() override { return SelWaveMode; }
-    // For the multi-fibre limits (multi_fiber_shell.cpp; ToggleLsa2Pa and
-    // ShortCutMatches above serve them too).
-    std::int16_t& LimitItemWord() override { return LimitItem; }
-    bool AutoFlagOn() override { return AutoFlag != 0; }
-    void ConnectFiles100Click(std::function<void(int)> click) override;
     // For the dispersion layouts (dispersion_shell.cpp).
     void SetMenuItemVisible(MenuArray menu, int index, bool visible) override;
     void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) override;

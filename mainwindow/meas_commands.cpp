@@ -69,10 +69,7 @@ void FinishMarkerEntry(MainForm& f) {
 // without the limit dialog.
 void ApplyLimitItem(MainForm& f, std::int16_t item) {
     if (f.Ws.SelState.DispMode[0] != model::ModeMultiFiber) return;
-    f.AutoFlag = 1;
-    f.LimitItem = item;
-    f.Links.FileSets->LimitLabelClick(1, 1, 0, 0.0f, 0.0f);
-    f.AutoFlag = 0;
+    f.Links.FileSets->ApplyLimitItem(item);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// What the multi-fibre engine asks of the main window: the refresh steps of
-// a fibre switch, the fibre list Files100, the view's event order and width,
-// and for its limits the event table's row and the user's pick in Files100,
-// each forwarded to the view or the control that holds it.
+// What the multi-fibre engine asks of the main window: the refresh after a
+// fibre switch, the fibre list Files100, the view's event order and width,
+// and for its limits the event table's row, each forwarded to the view or
+// the control that holds it.
 #include <QComboBox>
 #include <QLabel>
 
+#include "view/core/markers.h"
 #include "view/core/view_scale.h"
 #include "view/event_table.h"
 #include "view/trace_view.h"
@@ -15,15 +16,17 @@
 
 namespace mainwindow {
 
-void MainForm::InitScale() { view::InitScale(Ws, Trace->View.Scales); }
-
-void MainForm::DrawWave100Current(int k) {
-    view::DrawWave100Current(Ws, Trace->View, k);
+void MainForm::ShowSwitchedFiber(int previous) {
+    DispParameter();
+    view::InitScale(Ws, Trace->View.Scales);
+    SetCaption();
+    view::DrawWave100Current(Ws, Trace->View, previous);
     view::CopyBackBuffer(Trace->View);
     Trace->RepaintWave();
+    FullWaveFlag[1] = 1;
+    Trace->ResetMarkerOffset();
+    DispScreen();
 }
-
-void MainForm::ResetMarkerOffset() { Trace->ResetMarkerOffset(); }
 
 void MainForm::HideNoWaveLabel() { Trace->NoWaveLabel->hide(); }
 
@@ -38,13 +41,20 @@ void MainForm::Files100Select(int index, const QString& tag) {
     list->setProperty("Tag", QString());
 }
 
-view::EventOrderState& MainForm::EventOrder() { return Trace->View.Events; }
+const view::EventOrderState& MainForm::EventOrder() const { return Trace->View.Events; }
 
-void MainForm::ConnectFiles100Click(std::function<void(int)> click) {
-    QComboBox* list = Parameters->Files100;
-    connect(list, &QComboBox::activated, this, [list, click = std::move(click)](int index) {
-        if (list->property("Tag").toString().isEmpty() && click) click(index);
-    });
+void MainForm::ClearEventDispRange() { Trace->View.Events.EventDispRange = {0, 0}; }
+
+bool MainForm::CheckMarkerRange() {
+    view::CheckMarkerRange(Ws, Trace->View.Events);
+    return Trace->View.Events.MarkerOutFlag[0] == 0;
+}
+
+double MainForm::ViewDistWidth() const { return Trace->View.Scales.ScaleState.DistWidth; }
+
+void MainForm::ShowEventRow(int row) {
+    SetEventTblRow(row);
+    SelectEventRow();
 }
 
 }  // namespace mainwindow

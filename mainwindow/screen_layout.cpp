@@ -153,9 +153,6 @@ void MainForm::SetScreenLayout() {
     }
     if (m.ManualTab) MarkerResults->TabManualResult->setCurrentIndex(*m.ManualTab);
 
-    if (m.LossLayout != LossPanelLayout::None)
-        LimitItem = static_cast<std::int16_t>(LimitItemForLayout(m.LossLayout, LimitItem));
-
     if (m.NoEventShown) {
         for (QAction* a :
              {MenuMeasItem[5], MenuMeasItem[25], MenuMeasItem[26], MenuWinItem[2], MenuWinItem[3], MenuCopyItem[5]})

@@ -69,7 +69,7 @@ void PrintOutput::AttachFiberSet(filesets::FiberSet& set) {
         s.OutOfLimitCode = &set.OutOfLimitCode;
         s.CurFiber = set.CurFiber;
         s.LimitType = set.LimitType;
-        s.LimitItem = shell_.LimitItemWord();
+        s.LimitItem = set.LimitItem;
         s.LowerLimit = set.LowerLimit;
         s.UpperLimit = set.UpperLimit;
         return s;

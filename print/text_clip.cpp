@@ -21,6 +21,7 @@
 #include "ui/form_design.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
+#include "view/core/event_order.h"
 
 namespace print {
 

@@ -11,6 +11,7 @@
 
 #include "mainwindow/core/shell.h"
 #include "view/core/event_order.h"
+#include "view/core/markers.h"
 
 namespace testsupport {
 
@@ -35,10 +36,7 @@ public:
     void ChildWinTopMost() override { Calls << QStringLiteral("ChildWinTopMost"); }
     QWidget* DialogParent() override { return Parent; }
     QPrinter* Printer() override { return PrinterObject; }
-    void DispParameter() override { Calls << QStringLiteral("DispParameter"); }
-    void InitScale() override { Calls << QStringLiteral("InitScale"); }
-    void DrawWave100Current(int k) override { Calls << QStringLiteral("DrawWave100Current(%1)").arg(k); }
-    void ResetMarkerOffset() override { Calls << QStringLiteral("ResetMarkerOffset"); }
+    void ShowSwitchedFiber(int previous) override { Calls << QStringLiteral("ShowSwitchedFiber(%1)").arg(previous); }
     void HideNoWaveLabel() override { Calls << QStringLiteral("HideNoWaveLabel"); }
     void ScreenDisplay() override { Calls << QStringLiteral("ScreenDisplay"); }
     void Files100Clear() override {
@@ -50,7 +48,16 @@ public:
         Calls << QStringLiteral("Files100Select(%1,%2)").arg(index).arg(tag);
         Files100Index = index;
     }
-    view::EventOrderState& EventOrder() override { return Events; }
+    const view::EventOrderState& EventOrder() const override { return Events; }
+    void ClearEventDispRange() override { Events.EventDispRange = {0, 0}; }
+    // Checks the markers of MarkerWs as the window does; without it, the
+    // flag stays as the test set it.
+    bool CheckMarkerRange() override {
+        if (MarkerWs) view::CheckMarkerRange(*MarkerWs, Events);
+        return Events.MarkerOutFlag[0] == 0;
+    }
+    double ViewDistWidth() const override { return DistWidth; }
+    void ShowEventRow(int row) override { Calls << QStringLiteral("ShowEventRow(%1)").arg(row); }
 
     view::WaveView& TraceWaveView() override { return *View; }
     std::int32_t CursorPosition() override { return Cursor; }
@@ -110,6 +117,8 @@ public:
     QStringList Files100;
     int Files100Index = -1;
     view::EventOrderState Events;
+    const model::Workspace* MarkerWs = nullptr;
+    double DistWidth = 0.0;
     ui::FloatingWindows* Registry = nullptr;
     QWidget* Parent = nullptr;
     QPrinter* PrinterObject = nullptr;
@@ -153,21 +162,15 @@ public:
     std::int16_t DiffWaveFlag[2] = {0, 0};
     std::int16_t SelWaveMode = 0;
 
-    // For the multi-fibre limits: the words are kept here, the shortcut
-    // answers by ShortCutAction (-1 a click, 0 a double click), the row and
-    // the toggle are recorded, and Files100Click stands for the user's pick.
-    std::int16_t& LimitItemWord() override { return LimitItem; }
-    bool AutoFlagOn() override { return AutoFlag != 0; }
+    // For the loss method label: the shortcut answers by ShortCutAction (-1
+    // a click, 0 a double click), the toggle is recorded.
     void ToggleLsa2Pa() override { Calls << QStringLiteral("ToggleLsa2Pa"); }
     bool ShortCutMatches(bool doubleClick) const override {
         return doubleClick ? ShortCutAction == 0 : ShortCutAction == -1;
     }
-    void ConnectFiles100Click(std::function<void(int)> click) override { Files100Click = std::move(click); }
 
-    std::int16_t LimitItem = 0;
     std::int16_t AutoFlag = 0;
     std::int16_t ShortCutAction = -1;
-    std::function<void(int)> Files100Click;
 
     // For the waveform picture and the canvas: the line controls are what
     // the test sets (a name not set reads hidden).

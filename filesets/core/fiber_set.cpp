@@ -13,15 +13,14 @@
 #include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "view/core/event_order.h"
-#include "view/core/markers.h"
 #include "view/core/total_loss.h"
-#include "view/core/view_scale.h"
 #include "libs/analysis/analysis.h"
 #include "libs/lossmeter/lossmeter.h"
 #include "libs/tracefile/tracefile.h"
 #include "filesets/core/many_file_source.h"
 #include "mainwindow/core/meas_rules.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/multi_fiber_view.h"
+#include "mainwindow/core/trace_display.h"
 #include "platform/strings.h"
 
 namespace filesets {
@@ -94,7 +93,7 @@ void FiberSet::OpenFiles100(ManyFileSource& source) {
     const int LangOffset = ws_.LangOffset;
     QString folder = source.FolderText();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    shell_.Files100Clear();
+    view_.Files100Clear();
     const QString total = QStringLiteral("/") + QString::number(source.GaugeValue());
 
     // The set never holds more fibres than there are slot numbers for them.
@@ -133,7 +132,7 @@ void FiberSet::OpenFiles100(ManyFileSource& source) {
         analysis::a_SearchRecallIni(Request(count));
         if (rec.MeasMethod == 1) reflectionHeight = true;
         if (count > 0) rec.VOffset = 0;
-        shell_.Files100AddItem(name);
+        view_.Files100AddItem(name);
         source.SetReadLabel(platform::LoadResString(LangOffset + 3013) + QLatin1Char(' ') + QString::number(count + 1) +
                             total);
         if (++count >= readMax) break;
@@ -141,7 +140,7 @@ void FiberSet::OpenFiles100(ManyFileSource& source) {
 
     ws_.FiberNum = static_cast<std::int16_t>(count);
     if (count == 0) {
-        shell_.AllWaveClear(1);
+        display_.AllWaveClear(1);
         return;
     }
 
@@ -152,9 +151,9 @@ void FiberSet::OpenFiles100(ManyFileSource& source) {
     // view's vertical start.
     ws_.FiberWaveRec(0).VOffset = 0;
 
-    shell_.Files100Select(0, QStringLiteral("INIT"));
-    shell_.HideNoWaveLabel();
-    shell_.EventOrder().EventDispRange = {0, 0};
+    view_.Files100Select(0, QStringLiteral("INIT"));
+    view_.HideNoWaveLabel();
+    view_.ClearEventDispRange();
 
     std::int32_t acqRange = ws_.FiberWaveRec(0).AcqRange;
     for (int i = 1; i < count; ++i) acqRange = std::max(acqRange, ws_.FiberWaveRec(i).AcqRange);
@@ -207,7 +206,7 @@ void FiberSet::OpenFiles100(ManyFileSource& source) {
 void FiberSet::SetCurrentFiber(int index) {
     const int n = Fibers();
     if (index < 0 || index >= n) return;
-    shell_.Files100Select(index, QStringLiteral("SetCurrent"));
+    view_.Files100Select(index, QStringLiteral("SetCurrent"));
 
     TraceRecord& cur = ws_.CurWaveRec();
     const int old = std::clamp<int>(CurFiber, 0, n - 1);
@@ -226,13 +225,7 @@ void FiberSet::SetCurrentFiber(int index) {
     for (int j = 0; j < n; ++j) ws_.FiberWaveRec(j).VOffset -= r;
 
     model::SetUnitFormat(ws_);
-    shell_.DispParameter();
-    shell_.InitScale();
-    shell_.SetCaption();
-    shell_.DrawWave100Current(old);
-    shell_.FullWaveRedraw() = 1;
-    shell_.ResetMarkerOffset();
-    shell_.DispScreen();
+    view_.ShowSwitchedFiber(old);
 }
 
 void FiberSet::StoreFiberData(int index) {
@@ -341,7 +334,7 @@ int FiberSet::ReSearchEventTable() {
 // value of a fibre is the T.Loss column's rule over its own events.
 void FiberSet::CollectEventExtremes() {
     const TraceRecord& cur = ws_.CurWaveRec();
-    const view::EventOrderState& ev = shell_.EventOrder();
+    const view::EventOrderState& ev = view_.EventOrder();
     TraceRecord& maxRec = ws_.WaveRec(1);
     TraceRecord& minRec = ws_.WaveRec(2);
     const int n = Fibers();
@@ -399,9 +392,7 @@ int FiberSet::ReSearchAutoZoom() {
 }
 
 int FiberSet::ReMeasureMarkers() {
-    view::EventOrderState& ev = shell_.EventOrder();
-    view::CheckMarkerRange(ws_, ev);
-    if (ev.MarkerOutFlag[0] != 0) return 0;
+    if (!view_.CheckMarkerRange()) return 0;
     const TraceRecord& cur = ws_.CurWaveRec();
     if (cur.MarkerMode == 1 || ws_.CurMeasState().Mode == model::StepEditEvents)
         MeasureSplice();
@@ -409,7 +400,7 @@ int FiberSet::ReMeasureMarkers() {
         MeasureLoss();
     else
         return 0;
-    if (SetErrorFile) SetErrorFile();
+    errorFiles_.SetErrorFile();
     return 0;
 }
 
@@ -502,9 +493,8 @@ void FiberSet::VerticalAdjust() {
     switch (ws_.CurMeasState().Mode) {
     case model::StepEventTable:
     case model::StepAutoZoom:
-        if (shell_.EventOrder().EventDispRange[1] == 0) {
-            p = static_cast<std::int64_t>(
-                model::RoundHalfEven(shell_.TraceScales().ScaleState.DistWidth / 2.0 + cur.ViewStart));
+        if (view_.EventOrder().EventDispRange[1] == 0) {
+            p = static_cast<std::int64_t>(model::RoundHalfEven(view_.ViewDistWidth() / 2.0 + cur.ViewStart));
         } else {
             if (cur.CurEvent < 1 || cur.CurEvent > model::kMaxEvents) return;
             p = cur.Events[cur.CurEvent - 1].Position[0];

@@ -9,24 +9,33 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace model {
 class Workspace;
 struct SettingsBlock;
 }  // namespace model
 namespace mainwindow {
-class Shell;
-}
+class MultiFiberView;
+class TraceDisplay;
+}  // namespace mainwindow
 
 namespace filesets {
 
 class ManyFileSource;
 
+// The list of fibres outside the panel limit, rebuilt after every marker
+// re-measurement of the set (the panel's limits implement it).
+class OutOfLimitFiles {
+public:
+    virtual ~OutOfLimitFiles() = default;
+    virtual void SetErrorFile() = 0;
+};
+
 class FiberSet {
 public:
-    FiberSet(model::Workspace& ws, model::SettingsBlock& ini, mainwindow::Shell& shell)
-        : ws_(ws), ini_(ini), shell_(shell) {}
+    FiberSet(model::Workspace& ws, model::SettingsBlock& ini, mainwindow::MultiFiberView& view,
+             mainwindow::TraceDisplay& display, OutOfLimitFiles& errorFiles)
+        : ws_(ws), ini_(ini), view_(view), display_(display), errorFiles_(errorFiles) {}
 
     // Reads the files chosen in the many-file open window into a new set
     // and makes fibre 0 current; the caller then re-searches the set and
@@ -57,15 +66,14 @@ public:
     std::array<QString, 1000> FiberFileName;
     // Out-of-limit codes of each fibre.
     std::array<QString, 200> OutOfLimitCode;
-    // The panel limit of the multi-fibre list (its item is the main
-    // window's LimitItem).
+    // The panel limit of the multi-fibre list: the result it judges (0 Loss,
+    // 1 Fiber Loss, 2 Splice Loss, 3 T.R.Loss; the result panel's layout
+    // and a new measurement choose it too), which limits are on, and the
+    // limits.
+    std::int16_t LimitItem = 0;
     std::int16_t LimitType = 0;
     std::int32_t UpperLimit = 0;
     std::int32_t LowerLimit = 0;
-
-    // Rebuilds the list of fibres outside the panel limit; run after every
-    // marker re-measurement of the set.
-    std::function<void()> SetErrorFile;
 
 private:
     int Fibers() const;
@@ -80,7 +88,9 @@ private:
 
     model::Workspace& ws_;
     model::SettingsBlock& ini_;
-    mainwindow::Shell& shell_;
+    mainwindow::MultiFiberView& view_;
+    mainwindow::TraceDisplay& display_;
+    OutOfLimitFiles& errorFiles_;
 };
 
 }  // namespace filesets

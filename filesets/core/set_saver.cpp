@@ -5,7 +5,7 @@
 #include "core/slots/slot_ops.h"
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/save_paths.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/trace_file_rules.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
@@ -22,7 +22,7 @@ QString Digits3(int n) { return QStringLiteral("%1").arg(n, 3); }
 
 }  // namespace
 
-int SetSaver::SaveFiberSet(const QString& folder, bool printMode, int overwriteAll, const SaveSetIo& io) {
+int SetSaver::SaveFiberSet(const QString& folder, bool printMode, int overwriteAll, SaveSetIo& io) {
     int written = 0;
     const int n = std::min<int>(ws_.FiberNum, ws_.FiberCount());
     const auto done = [&] {
@@ -32,7 +32,7 @@ int SetSaver::SaveFiberSet(const QString& folder, bool printMode, int overwriteA
     if (n <= 0) return done();
     // The whole folder must fit the record's field: nothing is written under
     // a cut path.
-    if (shell_.CheckPathLength(JoinPath(folder, QString()), QString(), kPrintKind) != 0) return done();
+    if (dialogs_.CheckPathLength(JoinPath(folder, QString()), QString(), kPrintKind) != 0) return done();
 
     // The current fibre's working record goes back into its entry (keeping
     // the entry's slot words); the others keep offsets relative to it.
@@ -45,19 +45,18 @@ int SetSaver::SaveFiberSet(const QString& folder, bool printMode, int overwriteA
     for (int i = 0; i < n; ++i) {
         const QString name = fibers_.FiberFileName[static_cast<std::size_t>(i)];
         const QString target = JoinPath(folder, name);
-        if (io.ShowProgress)
-            io.ShowProgress(QStringLiteral("(") + Digits3(i + 1) + QLatin1Char('/') + Digits3(n) + QLatin1Char(')'));
-        if (shell_.CheckPathLength(JoinPath(folder, QString()), name, ws_.FiberWaveRec(i).FileKind) == 0) {
+        io.ShowProgress(QStringLiteral("(") + Digits3(i + 1) + QLatin1Char('/') + Digits3(n) + QLatin1Char(')'));
+        if (dialogs_.CheckPathLength(JoinPath(folder, QString()), name, ws_.FiberWaveRec(i).FileKind) == 0) {
             bool write = overwriteAll == kOverwriteWithoutAsking;
             if (!write) {
-                const int exists = io.FileExist ? io.FileExist(target) : 0;
+                const int exists = io.FileExist(target);
                 // A medium the user gave up on stops the run: nothing is
                 // written without the question.
                 if (exists == 4) break;
                 write = exists != 1;
             }
             if (!write) {
-                const int answer = io.AskOverwrite ? io.AskOverwrite(target) : kOverwriteNo;
+                const int answer = io.AskOverwrite(target);
                 if (answer == kOverwriteNo) break;
                 if (answer == kOverwriteYes) {
                     write = true;
@@ -65,23 +64,22 @@ int SetSaver::SaveFiberSet(const QString& folder, bool printMode, int overwriteA
                 } else if (answer == kOverwriteAll) {
                     write = true;
                     overwriteAll = kOverwriteWithoutAsking;
-                } else if (io.Message) {
+                } else {
                     io.Message(QStringLiteral("Error: SaveAs100"));
                 }
             }
             if (write && SaveFiberFile(i, folder, name, printMode, io) == 0) ++written;
         }
-        if (io.ProcessEvents && io.ProcessEvents()) break;
+        if (io.ProcessEvents()) break;
     }
     return done();
 }
 
-int SetSaver::SaveFiberFile(int i, const QString& folder, const QString& name, bool printMode, const SaveSetIo& io) {
+int SetSaver::SaveFiberFile(int i, const QString& folder, const QString& name, bool printMode, SaveSetIo& io) {
     const QString target = JoinPath(folder, name);
     model::TraceRecord& fiber = ws_.FiberWaveRec(i);
-    if (io.ShowFile)
-        io.ShowFile(JoinPath(model::ByteToStr(fiber.FileDir), model::ByteToStr(fiber.FileName)) + QStringLiteral("  -"),
-                    target);
+    io.ShowFile(JoinPath(model::ByteToStr(fiber.FileDir), model::ByteToStr(fiber.FileName)) + QStringLiteral("  -"),
+                target);
 
     fibers_.StoreFiberData(i);
     model::TraceRecord& work = ws_.WorkWaveRec();
@@ -100,7 +98,7 @@ int SetSaver::SaveFiberFile(int i, const QString& folder, const QString& name, b
     work.SavedAnalysis = mainwindow::SavedAnalysisFor(ws_.CurMeasState().Mode, work.SavedAnalysis);
 
     const int kind = printMode && (work.FileKind == 2 || work.FileKind == 3) ? kPrintKind : work.FileKind;
-    return io.Write ? io.Write(work, kind) : -1;
+    return io.Write(work, kind);
 }
 
 }  // namespace filesets

@@ -5,14 +5,13 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace model {
 class Workspace;
 struct TraceRecord;
 }  // namespace model
 namespace mainwindow {
-class Shell;
+class DialogHost;
 }
 
 namespace filesets {
@@ -29,30 +28,32 @@ inline constexpr int kAskBeforeOverwrite = 0;
 inline constexpr int kOverwriteAsked = 1;
 inline constexpr int kOverwriteWithoutAsking = 2;
 
-struct SaveSetIo {
+class SaveSetIo {
+public:
+    virtual ~SaveSetIo() = default;
     // The question before an existing file is replaced: kOverwriteYes,
     // kOverwriteAll or kOverwriteNo (anything else: the file is skipped).
-    std::function<int(const QString& path)> AskOverwrite;
+    virtual int AskOverwrite(const QString& path) = 0;
     // The progress text "( i/ n)".
-    std::function<void(const QString& text)> ShowProgress;
+    virtual void ShowProgress(const QString& text) = 0;
     // The file in progress: its source ("folder/name  -") and its target.
-    std::function<void(const QString& source, const QString& target)> ShowFile;
+    virtual void ShowFile(const QString& source, const QString& target) = 0;
     // Pending window events are processed; true when the run is to stop.
-    std::function<bool()> ProcessEvents;
+    virtual bool ProcessEvents() = 0;
     // Whether the path names an existing file (ui::FileExistCheck's codes:
     // 1 exists, 4 the user cancelled a retry on a medium that is not there).
-    std::function<int(const QString& path)> FileExist;
+    virtual int FileExist(const QString& path) = 0;
     // Writes the record with the kind, asking again on a write-protected
     // medium and showing any other failure: 0 written.
-    std::function<int(model::TraceRecord& rec, int kind)> Write;
+    virtual int Write(model::TraceRecord& rec, int kind) = 0;
     // Shown for an answer of the question that is none of the three.
-    std::function<void(const QString& text)> Message;
+    virtual void Message(const QString& text) = 0;
 };
 
 class SetSaver {
 public:
-    SetSaver(model::Workspace& ws, FiberSet& fibers, mainwindow::Shell& shell)
-        : ws_(ws), fibers_(fibers), shell_(shell) {}
+    SetSaver(model::Workspace& ws, FiberSet& fibers, mainwindow::DialogHost& dialogs)
+        : ws_(ws), fibers_(fibers), dialogs_(dialogs) {}
 
     // Writes every fibre into the folder. overwriteAll kOverwriteWithoutAsking
     // replaces existing files without a question (File > Save). printMode
@@ -60,15 +61,15 @@ public:
     // stops the run before anything is written (8109); a name over 47 bytes
     // skips that fibre (8110). Leaves DlgReturnVal 1. Returns the number of
     // files written.
-    int SaveFiberSet(const QString& folder, bool printMode, int overwriteAll, const SaveSetIo& io);
+    int SaveFiberSet(const QString& folder, bool printMode, int overwriteAll, SaveSetIo& io);
 
     // Writes fibre i as folder/name; 0 written.
-    int SaveFiberFile(int i, const QString& folder, const QString& name, bool printMode, const SaveSetIo& io);
+    int SaveFiberFile(int i, const QString& folder, const QString& name, bool printMode, SaveSetIo& io);
 
 private:
     model::Workspace& ws_;
     FiberSet& fibers_;
-    mainwindow::Shell& shell_;
+    mainwindow::DialogHost& dialogs_;
 };
 
 }  // namespace filesets

@@ -35,7 +35,18 @@ namespace {
 
 using filesets::E_OPEN;
 
-struct Recorded {
+// What OK handed on: the calls and what the reader read of the window.
+struct Recorded : filesets::ManyFileReader {
+    void OpenFiles100(filesets::ManyFileSource& s) override {
+        ++calls;
+        folder = s.FolderText();
+        names = s.SelectedNames();
+        readMax = s.ReadMax();
+        gauge = s.GaugeValue();
+        dirPath = s.DirPath();
+        drive = s.Drive();
+        s.SetReadLabel(QStringLiteral("Read 1/1"));
+    }
     int calls = 0;
     QString folder, dirPath, drive;
     QStringList names;
@@ -71,19 +82,7 @@ protected:
 
     std::unique_ptr<E_OPEN> Open(const QString& dataFolder, std::vector<platform::Volume> vols = {}) {
         if (vols.empty()) vols = {{volA, ""}, {volB, ""}};
-        auto w = std::make_unique<E_OPEN>(
-            look, 20000, dataFolder,
-            [this](filesets::ManyFileSource& s) {
-                ++rec.calls;
-                rec.folder = s.FolderText();
-                rec.names = s.SelectedNames();
-                rec.readMax = s.ReadMax();
-                rec.gauge = s.GaugeValue();
-                rec.dirPath = s.DirPath();
-                rec.drive = s.Drive();
-                s.SetReadLabel(QStringLiteral("Read 1/1"));
-            },
-            nullptr, std::move(vols));
+        auto w = std::make_unique<E_OPEN>(look, 20000, dataFolder, rec, nullptr, std::move(vols));
         return w;
     }
 
@@ -395,7 +394,7 @@ TEST_F(ManyFileOpenTest, DirectoryPanelOpensAndCloses) {
 TEST_F(ManyFileOpenTest, GothicListFaceGivesAGothicListFont) {
     ui::WindowLook gothic;
     gothic.SetCommonFont(20000, 0, {QString::fromLatin1(platform::kFaceGothic)});
-    E_OPEN w(gothic, 20000, traces, nullptr, nullptr, {{volA, ""}});
+    E_OPEN w(gothic, 20000, traces, rec, nullptr, {{volA, ""}});
     EXPECT_EQ(w.localfont2.family(), platform::kFaceGothic);
     EXPECT_EQ(w.localfont2.pointSizeF(), 10.5);
     EXPECT_FALSE(w.localfont2.bold());
@@ -414,16 +413,15 @@ TEST_F(ManyFileOpenTest, EntryPointShowsTheWindowModally) {
             w->FileList->SetSelected(0, true);
             w->CmdOk->click();
         });
-        int calls = 0;
-        const int r = filesets::ShowManyFileOpenWindow(
-            nullptr, look, 20000, traces, [&](filesets::ManyFileSource& s) { calls += s.SelectedNames().size(); });
+        Recorded reader;
+        const int r = filesets::ShowManyFileOpenWindow(nullptr, look, 20000, traces, reader);
         EXPECT_EQ(r, ok ? 1 : 2);
-        EXPECT_EQ(calls, ok ? 1 : 0);
+        EXPECT_EQ(reader.names.size(), ok ? 1 : 0);
     }
 }
 
 TEST_F(ManyFileOpenTest, JapaneseCaptions) {
-    auto w = std::make_unique<E_OPEN>(look, 10000, traces, nullptr, nullptr, std::vector<platform::Volume>{{volA, ""}});
+    auto w = std::make_unique<E_OPEN>(look, 10000, traces, rec, nullptr, std::vector<platform::Volume>{{volA, ""}});
     auto en = Open(traces);
     EXPECT_EQ(w->cmdFileName->text(), QString::fromUtf8("ファイル名"));
     EXPECT_EQ(w->TitleLabel[2]->width(), en->TitleLabel[2]->width() + 17);

@@ -1,7 +1,7 @@
 // The limits of the multi-fibre panel driven as a user drives them: the
 // out-of-limit file list, the limit labels with the limit value dialog, the
 // pass/fail limits dialog and the out-of-limit window, over a set of fibre
-// records set by hand and a recording shell in place of the main window.
+// records set by hand and recording stand-ins of the main window's roles.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,7 +30,8 @@
 #include "filesets/limit_dlg.h"
 #include "filesets/limit_windows.h"
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_multi_fiber_view.h"
+#include "testsupport/recording_window_roles.h"
 #include "platform/font_faces.h"
 #include "platform/widgets/msg_box.h"
 #include "testsupport/input_events.h"
@@ -111,11 +112,14 @@ protected:
 
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     mainwindow::MainSettingsState settings;
-    testsupport::RecordingShell shell;
+    QStringList calls;
+    testsupport::RecordingTraceDisplay display{calls};
+    testsupport::RecordingDialogHost dialogs{calls};
+    testsupport::RecordingMultiFiberView multiView{calls};
     std::unique_ptr<QWidget> window;
     mainwindow::MultiFiberHosts hosts;
     ui::WindowLook look;
-    filesets::FileSetPanels link{*ws, settings, look, shell};
+    filesets::FileSetPanels link{*ws, settings, look, display, dialogs, multiView};
     int beeps = 0;
 };
 
@@ -154,10 +158,10 @@ TEST_F(FiberLimitsTest, NoFibreOutsideShowsNoFileAndItsClickDoesNothing) {
     EXPECT_EQ(ErrorFileItems(), QStringList({"No file"}));
     EXPECT_EQ(ErrorFile()->currentIndex(), 0);
     link.SetCurrentFiber(1);
-    shell.Calls.clear();
+    calls.clear();
     emit ErrorFile()->activated(0);
     EXPECT_EQ(link.Fibers().CurFiber, 1);
-    EXPECT_TRUE(shell.Calls.isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
 
     // An empty set: the same.
     ws->FiberNum = 0;
@@ -180,10 +184,9 @@ TEST_F(FiberLimitsTest, PicksInTheFileListsMakeTheirFibreCurrent) {
     EXPECT_EQ(link.Fibers().CurFiber, 1);
     ErrorFile()->setProperty("Tag", QString());
 
-    ASSERT_TRUE(shell.Files100Click);
-    shell.Files100Click(4);
+    link.Files100Click(4);
     EXPECT_EQ(link.Fibers().CurFiber, 4);
-    EXPECT_EQ(shell.Files100Index, 4);
+    EXPECT_EQ(multiView.Files100Index, 4);
 }
 
 TEST_F(FiberLimitsTest, ALimitSetOnTheLabelShowsItsTextAndListsTheFibresOutside) {
@@ -193,7 +196,7 @@ TEST_F(FiberLimitsTest, ALimitSetOnTheLabelShowsItsTextAndListsTheFibresOutside)
         Type(d, "1", true, "5", true);
         d.CmdOK->click();
     });
-    EXPECT_EQ(shell.Calls.mid(0, 2), QStringList({"ChildWinNoTopMost", "ChildWinTopMost"}));
+    EXPECT_EQ(calls.mid(0, 2), QStringList({"ChildWinNoTopMost", "ChildWinTopMost"}));
     EXPECT_EQ(Find("limit(1)")->text(), " 1.00 < Loss <  5.00");
     EXPECT_EQ(link.Fibers().LimitType, 3);
     EXPECT_EQ(link.Fibers().LowerLimit, 1000);
@@ -212,7 +215,7 @@ TEST_F(FiberLimitsTest, ALimitSetOnTheLabelShowsItsTextAndListsTheFibresOutside)
     });
     EXPECT_FALSE(ErrorON()->isChecked());
     EXPECT_EQ(Find("limit(1)")->text(), " 2.00 < F.Loss");
-    EXPECT_EQ(shell.LimitItem, 1);
+    EXPECT_EQ(link.Fibers().LimitItem, 1);
 
     // Cancel changes neither the text nor the list.
     const QStringList items = ErrorFileItems();
@@ -238,28 +241,26 @@ TEST_F(FiberLimitsTest, TheMeasurementCommandsRebuildTheTextWithoutTheDialog) {
     SetLimit(2, 0, 3000);
     link.SetErrorFile();
     const QStringList items = ErrorFileItems();
-    shell.AutoFlag = 1;
-    shell.LimitItem = 3;
     bool shown = false;
     ui::ModalDialogScript script([&](QDialog&) { shown = true; });
-    link.LimitLabelClick(1, 1, 0, 0.0f, 0.0f);
+    link.ApplyLimitItem(3);
     EXPECT_FALSE(shown);
+    EXPECT_EQ(link.Fibers().LimitItem, 3);
     EXPECT_EQ(Find("limit(1)")->text(), "T.R.Loss <  3.00");
     EXPECT_EQ(ErrorFileItems(), items);
 
     // The right button asks for the popup menu; limit(2) opens nothing.
-    shell.AutoFlag = 0;
-    shell.Calls.clear();
+    calls.clear();
     testing_qt::Release(Find("limit(0)"), QPoint(2, 2), {}, Qt::RightButton);
     testing_qt::Release(Find("limit(2)"), QPoint(2, 2));
     EXPECT_FALSE(shown);
-    EXPECT_EQ(shell.Calls, QStringList({"ShowPopupMenu"}));
+    EXPECT_EQ(calls, QStringList({"ShowPopupMenu"}));
 }
 
 TEST_F(FiberLimitsTest, TheLimitValueDialog) {
     platform::MsgBoxScript boxes;
     // Splice Loss: the options give way to its label, and OK keeps the item.
-    shell.LimitItem = 2;
+    link.Fibers().LimitItem = 2;
     SetLimit(1, 1500, 2000);
     LimitLabel([this](filesets::LimitDlg& d) {
         EXPECT_EQ(d.windowTitle(), "Limit Value Set");
@@ -290,7 +291,7 @@ TEST_F(FiberLimitsTest, TheLimitValueDialog) {
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, "Limit Value extent -100 to 100");
     EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Information);
-    EXPECT_EQ(shell.LimitItem, 2);
+    EXPECT_EQ(link.Fibers().LimitItem, 2);
     EXPECT_EQ(link.Fibers().LimitType, 1);
     EXPECT_EQ(link.Fibers().UpperLimit, 150000);
     EXPECT_EQ(Find("limit(1)")->text(), " 1.50 < S.Loss");
@@ -317,7 +318,7 @@ TEST_F(FiberLimitsTest, ThePassFailLimitsDialog) {
     }
     EXPECT_EQ(ini.Limit100[3], 60000);
     EXPECT_EQ(ini.LimitOn, 8);
-    EXPECT_FALSE(shell.Calls.contains("DispEventTable100"));
+    EXPECT_FALSE(calls.contains("DispEventTable100"));
 
     ui::ModalDialogScript script([](QDialog& d) {
         auto& dlg = static_cast<filesets::AutoLimit&>(d);
@@ -336,21 +337,21 @@ TEST_F(FiberLimitsTest, ThePassFailLimitsDialog) {
         EXPECT_EQ(dlg.Value[3]->text(), "0");
         EXPECT_FALSE(dlg.Check[3]->isChecked());
     });
-    shell.Calls.clear();
+    calls.clear();
     Find<QPushButton>("SetLimit")->click();
     EXPECT_EQ(ini.Limit100[0], 1250);
     EXPECT_EQ(ini.Limit100[1], 1000000);
     EXPECT_EQ(ini.Limit100[3], 0);
     EXPECT_EQ(ini.LimitOn, 2 + 128 + 256);
-    EXPECT_EQ(shell.Calls, QStringList({"ChildWinNoTopMost", "DispEventTable100", "ChildWinTopMost"}));
+    EXPECT_EQ(calls, QStringList({"ChildWinNoTopMost", "DispEventTable100", "ChildWinTopMost"}));
     EXPECT_EQ(link.Fibers().OutOfLimitCode[0], "tLOS") << "OK checked every fibre";
 }
 
 TEST_F(FiberLimitsTest, TheOutOfLimitWindowListsTheCodesAndJumpsToFibreAndEvent) {
     // Fibre 3 fails rows 2 and 12 on splice loss and its total return loss.
-    shell.Events.EventDispRange = {0, 12};
+    multiView.Events.EventDispRange = {0, 12};
     for (int r = 0; r < 12; ++r)
-        shell.Events.EventDispOrder[static_cast<std::size_t>(r)] = static_cast<std::int16_t>(r);
+        multiView.Events.EventDispOrder[static_cast<std::size_t>(r)] = static_cast<std::int16_t>(r);
     ws->CurWaveRec().FiberEndPos = kNoValue;
     model::SettingsBlock& ini = settings.IniData;
     ini.Limit100[1] = 500;
@@ -369,18 +370,18 @@ TEST_F(FiberLimitsTest, TheOutOfLimitWindowListsTheCodesAndJumpsToFibreAndEvent)
         ASSERT_EQ(dlg.LB->count(), 3);
         EXPECT_EQ(dlg.LB->item(0)->text(), "f3.sor        Event No.02  Splice Loss: 0.52");
         EXPECT_EQ(dlg.LB->item(2)->text(), QString(14, QLatin1Char(' ')) + "Total Return Loss:61.00");
-        shell.Calls.clear();
+        calls.clear();
         dlg.LB_Click(2);
         EXPECT_EQ(link.Fibers().CurFiber, 3);
         EXPECT_TRUE(Find<QRadioButton>("OptItem(5)")->isChecked());
         EXPECT_EQ(Find<QGroupBox>("EventItem")->property("Tag").toString(), "5");
-        EXPECT_EQ(shell.Calls.back(), "DispEventTable100");
-        EXPECT_FALSE(shell.Calls.contains("SelectEventRow"));
+        EXPECT_EQ(calls.back(), "DispEventTable100");
+        EXPECT_TRUE(calls.filter("ShowEventRow").isEmpty());
 
         // The second line: row 12 selected, splice loss shown.
-        shell.Calls.clear();
+        calls.clear();
         dlg.LB_Click(1);
-        EXPECT_EQ(shell.Calls, QStringList({"SetEventTblRow(12)", "SelectEventRow", "DispEventTable100"}));
+        EXPECT_EQ(calls, QStringList({"ShowEventRow(12)", "DispEventTable100"}));
         EXPECT_TRUE(Find<QRadioButton>("OptItem(0)")->isChecked());
     });
     Find<QPushButton>("ShowResult")->click();
@@ -389,16 +390,20 @@ TEST_F(FiberLimitsTest, TheOutOfLimitWindowListsTheCodesAndJumpsToFibreAndEvent)
     // Outside the event table the list is not refilled: it would hide the
     // marker panels standing in its place.
     ws->CurMeasState().Mode = model::StepMarker;
-    shell.Calls.clear();
+    calls.clear();
     link.Limits()->ShowOutOfLimit(3, QStringLiteral("tLOS"));
-    EXPECT_FALSE(shell.Calls.contains("DispEventTable100"));
+    EXPECT_FALSE(calls.contains("DispEventTable100"));
     EXPECT_TRUE(Find<QRadioButton>("OptItem(5)")->isChecked());
 }
 
 TEST(ErrorDlgEmpty, AClickOnAnEmptyListClosesIt) {
     testing_qt::EnsureApplication();
     ui::WindowLook look;
-    filesets::ErrorDlg dlg(10000, look, nullptr, [] { return std::vector<filesets::ErrorLine>{}; }, {});
+    struct NoLines : filesets::OutOfLimitLines {
+        std::vector<filesets::ErrorLine> CheckLimits() override { return {}; }
+        void ShowOutOfLimit(int, const QString&) override { ADD_FAILURE() << "no line to show"; }
+    } lines;
+    filesets::ErrorDlg dlg(10000, look, nullptr, lines);
     dlg.Activate();
     dlg.show();
     ASSERT_TRUE(dlg.isVisible());
@@ -410,20 +415,20 @@ TEST(ErrorDlgEmpty, AClickOnAnEmptyListClosesIt) {
 
 TEST_F(FiberLimitsTest, TheLossMethodLabelFollowsTheShortcutAndTheRibbonsRightButtonThePopup) {
     QLabel* method = Find("Lsa2Pa100");
-    shell.ShortCutAction = -1;
+    multiView.ShortCutAction = -1;
     testing_qt::Click(method, QPoint(2, 2));
-    EXPECT_EQ(shell.Calls, QStringList({"ToggleLsa2Pa"}));
-    shell.Calls.clear();
-    shell.ShortCutAction = 0;
+    EXPECT_EQ(calls, QStringList({"ToggleLsa2Pa"}));
+    calls.clear();
+    multiView.ShortCutAction = 0;
     testing_qt::Click(method, QPoint(2, 2));
-    EXPECT_TRUE(shell.Calls.isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
     testing_qt::Mouse(method, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(2, 2));
     testing_qt::Release(method, QPoint(2, 2));
-    EXPECT_EQ(shell.Calls, QStringList({"ToggleLsa2Pa"}));
-    shell.Calls.clear();
+    EXPECT_EQ(calls, QStringList({"ToggleLsa2Pa"}));
+    calls.clear();
     testing_qt::Release(method, QPoint(2, 2), {}, Qt::RightButton);
     testing_qt::Release(ErrorON(), QPoint(2, 2), {}, Qt::RightButton);
-    EXPECT_EQ(shell.Calls, QStringList({"ShowPopupMenu", "ShowPopupMenu"}));
+    EXPECT_EQ(calls, QStringList({"ShowPopupMenu", "ShowPopupMenu"}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The multi-fibre panels driven through the file sets' link, placed into
-// hosts of a plain widget, with a recording shell in place of the main window.
+// hosts of a plain widget, with recording stand-ins of the main window's roles.
 #include "filesets/file_set_panels.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 #include "model/workspace.h"
 #include "ui/window_look.h"
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_multi_fiber_view.h"
+#include "testsupport/recording_window_roles.h"
 #include "testsupport/qt_app.h"
 
 namespace {
@@ -56,11 +57,14 @@ protected:
 
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
-    testsupport::RecordingShell shell;
+    QStringList calls;
+    testsupport::RecordingTraceDisplay display{calls};
+    testsupport::RecordingDialogHost dialogs{calls};
+    testsupport::RecordingMultiFiberView multiView{calls};
     std::unique_ptr<QWidget> window;
     mainwindow::MultiFiberHosts hosts;
     ui::WindowLook look;
-    filesets::FileSetPanels link{ws, settings, look, shell};
+    filesets::FileSetPanels link{ws, settings, look, display, dialogs, multiView};
 };
 
 TEST_F(FileSetPanelsTest, PanelsFillTheirHostsUnderTheirNames) {
@@ -109,15 +113,15 @@ TEST_F(FileSetPanelsTest, LossResultsShowTheFibreTheMaximumAndTheMinimum) {
 TEST_F(FileSetPanelsTest, RightButtonOnTheResultsAsksForThePopupMenu) {
     Release(Find("L1(0)"), Qt::LeftButton);
     Release(Find("FLoss(2)"), Qt::LeftButton);
-    EXPECT_TRUE(shell.Calls.isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
     for (const char* name : {"Loss(1)", "FLoss(2)", "L1(0)"}) {
-        shell.Calls.clear();
+        calls.clear();
         Release(Find(name), Qt::RightButton);
-        EXPECT_EQ(shell.Calls, QStringList({"ShowPopupMenu"})) << name;
+        EXPECT_EQ(calls, QStringList({"ShowPopupMenu"})) << name;
     }
-    shell.Calls.clear();
+    calls.clear();
     Release(Find<QGroupBox>("LossResult100"), Qt::RightButton);
-    EXPECT_EQ(shell.Calls, QStringList({"ShowPopupMenu"}));
+    EXPECT_EQ(calls, QStringList({"ShowPopupMenu"}));
 }
 
 TEST_F(FileSetPanelsTest, AnItemChoiceRefillsTheEventList) {
@@ -128,7 +132,7 @@ TEST_F(FileSetPanelsTest, AnItemChoiceRefillsTheEventList) {
 
     Find<QRadioButton>("OptItem(5)")->click();
     EXPECT_EQ(controls.EventItem->property("Tag").toString(), "5");
-    EXPECT_EQ(shell.Calls, QStringList({"DispEventTable100"}));
+    EXPECT_EQ(calls, QStringList({"DispEventTable100"}));
 }
 
 TEST_F(FileSetPanelsTest, ScreenLayoutShowsThePanelsAndSetsTheLossHeadings) {
@@ -186,9 +190,12 @@ TEST(FileSetPanelsUnplaced, DoNothingBeforeThePanelsArePlaced) {
     testing_qt::EnsureApplication();
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
-    testsupport::RecordingShell shell;
+    QStringList calls;
+    testsupport::RecordingTraceDisplay display(calls);
+    testsupport::RecordingDialogHost dialogs(calls);
+    testsupport::RecordingMultiFiberView multiView(calls);
     ui::WindowLook look;
-    filesets::FileSetPanels link(ws, settings, look, shell);
+    filesets::FileSetPanels link(ws, settings, look, display, dialogs, multiView);
     link.SetCaptions();
     link.SetScreenLayout(LayoutModel{});
     link.DispManualResult100();

@@ -70,7 +70,7 @@ protected:
     }
 
     ui::WindowLook look;
-    filesets::SetSaver saver{*ws, set, shell};
+    filesets::SetSaver saver{*ws, set, dialogs};
     QString out;
 };
 
@@ -104,9 +104,10 @@ TEST_F(SaveAs100Test, SaveTwelveFibresThenAgainWithAllAndSeeThemInTheOpenWindow)
         EXPECT_EQ(w->Written(), 12);
         EXPECT_EQ(asked, QStringList({out + QStringLiteral("/f00.sor")}));
     }
-    filesets::E_OPEN open(
-        look, 20000, out, [](filesets::ManyFileSource&) {}, nullptr,
-        std::vector<platform::Volume>{{dir.path(), QString()}});
+    struct NoReader : filesets::ManyFileReader {
+        void OpenFiles100(filesets::ManyFileSource&) override {}
+    } reader;
+    filesets::E_OPEN open(look, 20000, out, reader, nullptr, std::vector<platform::Volume>{{dir.path(), QString()}});
     EXPECT_EQ(open.FileList->count(), 12);
 }
 
@@ -234,7 +235,7 @@ TEST_F(SaveAs100Test, AFailingWriteKeepsTheOldFileAndTheRunGoesOn) {
 
 TEST_F(SaveAs100Test, FileSaveReplacesTheSetWithoutWindowsOrQuestions) {
     mainwindow::MainSettingsState settings;
-    filesets::FileSetPanels link{*ws, settings, look, shell};
+    filesets::FileSetPanels link{*ws, settings, look, display, dialogs, multiView};
     for (int i = 0; i < 3; ++i) Write(QStringLiteral("g%1.sor").arg(i), ShortFibre());
     source.Names = {QStringLiteral("g0.sor"), QStringLiteral("g1.sor"), QStringLiteral("g2.sor")};
     link.OpenFiles100(source);

@@ -78,6 +78,11 @@ public:
     virtual void LimitLabelClick(int index, int button, int shift, float x, float y) {}
     // Fills the out-of-limit file list.
     virtual void SetErrorFile() {}
+    // The user's pick of fibre `index` in the fibre list Files100.
+    virtual void Files100Click(int index) {}
+    // The panel limit judges `item` of a new measurement (0 Loss, 1 Fiber
+    // Loss, 2 Splice Loss, 3 T.R.Loss); its text follows, without its dialog.
+    virtual void ApplyLimitItem(std::int16_t item) {}
     // The zip-archive extraction dialog.
     virtual void Lhzper() {}
 

@@ -36,7 +36,8 @@ inline QString SamplePath(const char* name) {
 // Gives a main window the subsystems' panel links as the program does
 // (app/assembly.cpp).
 inline void InstallPanelLinks(mainwindow::MainForm& form) {
-    form.Links.FileSets = std::make_shared<filesets::FileSetPanels>(form.Ws, form.Settings, form.Look, form);
+    form.Links.FileSets =
+        std::make_shared<filesets::FileSetPanels>(form.Ws, form.Settings, form.Look, form, form, form);
     form.Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(form.Ws, form);
 }
 
@@ -73,7 +74,7 @@ protected:
         form = std::make_unique<mainwindow::MainForm>(ws, st, look, ml);
         dialogs->Attach(*form);
         form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
-        links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, *form);
+        links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, *form, *form, *form);
         links->DispersionPanels = std::make_shared<dispersion::DispersionPanels>(ws, *form);
         return *form;
     }

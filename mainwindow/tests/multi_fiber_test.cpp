@@ -178,9 +178,11 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
 TEST_F(MultiFiberWindow, AUserPickInTheFibreListMakesThatFibreCurrent) {
     QComboBox* list = form->Parameters->Files100;
     list->setCurrentIndex(3);
+    form->FullWaveFlag[1] = 0;
     emit list->activated(3);
     EXPECT_EQ(panels->Fibers().CurFiber, 3);
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("fibre04.sor"));
+    EXPECT_EQ(form->FullWaveFlag[1], 1);  // the full waveform window redraws too
 
     // A selection made by code with the Tag set is no pick.
     form->Files100Select(1, QStringLiteral("SetCurrent"));
@@ -263,7 +265,7 @@ TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
 
     // Splice & Return Loss judges the splice loss: the text follows.
     form->Menu_SpliceReturnLoss();
-    EXPECT_EQ(form->LimitItem, 2);
+    EXPECT_EQ(panels->Fibers().LimitItem, 2);
     EXPECT_TRUE(panel.limit[1]->text().contains(QStringLiteral("S.Loss")));
 }
 

@@ -154,6 +154,9 @@ public:
     void FitLabels() override {
         if (FileSetPanels) FileSetPanels->FitLabels();
     }
+    void Files100Click(int index) override {
+        if (FileSetPanels) FileSetPanels->Files100Click(index);
+    }
     void SetScreenLayout(const mainwindow::LayoutModel& layout) override {
         if (FileSetPanels) FileSetPanels->SetScreenLayout(layout);
     }

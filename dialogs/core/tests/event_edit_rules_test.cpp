@@ -11,7 +11,8 @@
 #include "dialogs/core/event_edit_rules.h"
 #include "filesets/core/fiber_set.h"
 #include "libs/tracestore/tracestore.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_multi_fiber_view.h"
+#include "testsupport/recording_window_roles.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -142,9 +143,14 @@ TEST_F(EditRules, DeleteReachesEveryFibreWithTheOtherEventsInPlace) {
     cur.CurEvent = 3;
     cur.EditOp = analysis::kEditDelete;
 
-    testsupport::RecordingShell shell;
+    QStringList calls;
+    testsupport::RecordingMultiFiberView view(calls);
+    testsupport::RecordingTraceDisplay display(calls);
+    struct : filesets::OutOfLimitFiles {
+        void SetErrorFile() override {}
+    } noList;
     model::SettingsBlock ini{};
-    filesets::FiberSet set(*ws, ini, shell);
+    filesets::FiberSet set(*ws, ini, view, display, noList);
     ApplyEventEdit(*ws, 0, [&](int k) { set.StoreFiberData(k); });
 
     const int kept[5] = {1, 2, 4, 5, 6};

@@ -45,8 +45,8 @@ TEST_F(FiberOpen, UnreadableFileIsSkippedAndItsEntryReusedWithoutAMessage) {
     EXPECT_TRUE(AllZero(ws->Fiber(2).Data16.data(), sizeof ws->Fiber(2).Data16));
     EXPECT_EQ(source.Labels,
               QStringList({QStringLiteral("Read 1/3"), QStringLiteral("Read errorb.sor"), QStringLiteral("Read 2/3")}));
-    EXPECT_EQ(shell.Files100, QStringList({QStringLiteral("a.sor"), QStringLiteral("c.sor")}));
-    EXPECT_FALSE(shell.Calls.join(' ').contains(QStringLiteral("AllWaveClear")));
+    EXPECT_EQ(multiView.Files100, QStringList({QStringLiteral("a.sor"), QStringLiteral("c.sor")}));
+    EXPECT_FALSE(calls.join(' ').contains(QStringLiteral("AllWaveClear")));
 
     // Fibre 0 is current: in the working record and in slot 0, with its points.
     EXPECT_EQ(set.CurFiber, 0);
@@ -55,9 +55,9 @@ TEST_F(FiberOpen, UnreadableFileIsSkippedAndItsEntryReusedWithoutAMessage) {
     EXPECT_EQ(model::ByteToStr(ws->WaveRec(0).FileName), QStringLiteral("a.sor"));
     EXPECT_EQ(ws->Cur().Data16[1000], ws->Fiber(0).Data16[1000]);
     EXPECT_EQ(ws->Wave(0).Data16[1000], ws->Fiber(0).Data16[1000]);
-    EXPECT_EQ(shell.Files100Index, 0);
-    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("Files100Select(0,INIT)")));
-    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("HideNoWaveLabel")));
+    EXPECT_EQ(multiView.Files100Index, 0);
+    EXPECT_TRUE(calls.contains(QStringLiteral("Files100Select(0,INIT)")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("HideNoWaveLabel")));
     EXPECT_EQ(ws->SelState.WaveCount, 2);
     EXPECT_EQ(ws->WaveRec(1).FileKind, 4);
     EXPECT_EQ(ws->WaveRec(1).AcqRange, std::max(Fiber(0).AcqRange, Fiber(1).AcqRange));
@@ -76,7 +76,7 @@ TEST_F(FiberOpen, AtMostTwoHundredFibresAreRead) {
     EXPECT_EQ(ws->FiberCount(), 200);
     ASSERT_EQ(source.Labels.size(), 200);
     EXPECT_EQ(source.Labels.last(), QStringLiteral("Read 200/200"));
-    EXPECT_EQ(shell.Files100.size(), 200);
+    EXPECT_EQ(multiView.Files100.size(), 200);
     for (int i : {0, 1, 199}) EXPECT_TRUE(EntryRegistered(*ws, i)) << i;
 
     // A smaller set frees the other entries: their slot numbers are empty.
@@ -91,7 +91,7 @@ TEST_F(FiberOpen, NoAcceptedFileClearsEverythingAndKeepsTheDataFolder) {
     model::StrToByte(QStringLiteral("/kept"), ini.DataFolder);
     Open({QStringLiteral("missing.sor"), QStringLiteral("also-missing.sor")});
     EXPECT_EQ(ws->FiberNum, 0);
-    EXPECT_EQ(shell.Calls.filter(QStringLiteral("AllWaveClear")), QStringList({QStringLiteral("AllWaveClear(1)")}));
+    EXPECT_EQ(calls.filter(QStringLiteral("AllWaveClear")), QStringList({QStringLiteral("AllWaveClear(1)")}));
     EXPECT_EQ(model::ByteToStr(ini.DataFolder), QStringLiteral("/kept"));
     EXPECT_EQ(source.Labels.last(), QStringLiteral("Read erroralso-missing.sor"));
 }

@@ -76,9 +76,9 @@ TEST_F(FiberOwnEvents, SavedWithEitherFibreCurrentTheFilesKeepTheirEvents) {
         set.SetCurrentFiber(c.current);
         const QString folder = c.saveAs ? dir.filePath(QStringLiteral("as%1").arg(c.current)) : dir.path();
         ASSERT_TRUE(QDir().mkpath(folder));
-        filesets::SaveSetIo io;
-        io.Write = [](model::TraceRecord& rec, int kind) { return tracefile::DataFileWrite(rec, kind); };
-        filesets::SetSaver saver(*ws, set, shell);
+        testing_filesets::ScriptedSaveIo io;
+        io.WriteFile = [](model::TraceRecord& rec, int kind) { return tracefile::DataFileWrite(rec, kind); };
+        filesets::SetSaver saver(*ws, set, dialogs);
         ASSERT_EQ(saver.SaveFiberSet(folder, false,
                                      c.saveAs ? filesets::kAskBeforeOverwrite : filesets::kOverwriteWithoutAsking, io),
                   2);

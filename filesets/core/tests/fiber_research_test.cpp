@@ -40,14 +40,14 @@ protected:
     }
     std::array<std::int32_t, 6> FiberValues(int i, int v) {
         std::array<std::int32_t, 6> x = Values(Fiber(i), v);
-        x[2] = view::CalcTLoss(*ws, shell.Events, ini, Fiber(i).Events, v);
+        x[2] = view::CalcTLoss(*ws, multiView.Events, ini, Fiber(i).Events, v);
         return x;
     }
 };
 
 TEST_F(FiberReSearch, EventTableGivesEveryFibreTheCurrentEventsAndCollectsExtremes) {
     Cur().FixedEvents = 0;
-    shell.Events.EventDispRange = {1, 0};  // event 0 lies at or before the zero offset
+    multiView.Events.EventDispRange = {1, 0};  // event 0 lies at or before the zero offset
     ws->WaveRec(1).Events[0].SpliceLoss = 777;
     ws->WaveRec(2).Events[0].SpliceLoss = -777;
 
@@ -137,7 +137,6 @@ protected:
         FiberReSearch::SetUp();
         State().Mode = model::StepMarker;
         State().Update = model::UpdateNone;
-        set.SetErrorFile = [this] { ++errorFileRuns; };
     }
     // The splice markers around the second event: X1, X2, "*", V, X3, X4
     // left to right, the smallest gap `gap` positions.
@@ -151,14 +150,13 @@ protected:
         m[3] = at + 40 * gap;
         m[4] = at + 80 * gap;
     }
-    int errorFileRuns = 0;
 };
 
 TEST_F(FiberMarkers, SpliceMarkersCloserThanAFibresStepLeaveThatFibreUnmeasured) {
     Cur().MarkerMode = 1;
     SpliceMarkers(800);  // two steps of fibres 1 and 2, half a step of fibre 3
     EXPECT_EQ(set.ReSearchAllFiber(), 0);
-    EXPECT_EQ(errorFileRuns, 1);
+    EXPECT_EQ(errorFiles.Runs, 1);
     const model::SpliceResultBlock& coarse = Fiber(2).SpliceResult;
     EXPECT_EQ(coarse.SpliceLoss, kNoValue);
     EXPECT_EQ(coarse.ReturnLoss, kNoValue);
@@ -205,7 +203,7 @@ TEST_F(FiberMarkers, LossExtremesAndTheirLossPerDistance) {
     const double ratio = static_cast<double>(Cur().LossResult.LossPerDist) / Cur().LossResult.Loss;
     EXPECT_NEAR(ws->WaveRec(1).LossResult.LossPerDist, hi * ratio, 1.0);
     EXPECT_NEAR(ws->WaveRec(2).LossResult.LossPerDist, lo * ratio, 1.0);
-    EXPECT_EQ(errorFileRuns, 1);
+    EXPECT_EQ(errorFiles.Runs, 1);
 }
 
 TEST_F(FiberMarkers, MarkerOutsideTheTraceMeasuresNothing) {
@@ -214,9 +212,9 @@ TEST_F(FiberMarkers, MarkerOutsideTheTraceMeasuresNothing) {
     Cur().Markers[4] = Cur().EndPos + 100000;
     Fiber(1).SpliceResult.SpliceLoss = 4242;
     EXPECT_EQ(set.ReSearchAllFiber(), 0);
-    EXPECT_NE(shell.Events.MarkerOutFlag[0], 0);
+    EXPECT_NE(multiView.Events.MarkerOutFlag[0], 0);
     EXPECT_EQ(Fiber(1).SpliceResult.SpliceLoss, 4242);
-    EXPECT_EQ(errorFileRuns, 0);
+    EXPECT_EQ(errorFiles.Runs, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A fibre-set engine over its own workspace and a recording shell, fed by a
-// scripted many-file source, with synthetic fibres written to a temporary
-// folder.
+// A fibre-set engine over its own workspace and recording stand-ins of the
+// main window's roles (one call log), fed by a scripted many-file source,
+// with synthetic fibres written to a temporary folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,8 +16,9 @@
 #include "libs/tracestore/tracestore.h"
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/many_file_source.h"
-#include "testsupport/recording_shell.h"
-#include "view/core/view_scale.h"
+#include "filesets/core/set_saver.h"
+#include "testsupport/recording_multi_fiber_view.h"
+#include "testsupport/recording_window_roles.h"
 #include "testsupport/fiber_files.h"
 
 namespace testing_filesets {
@@ -35,10 +36,28 @@ inline testsupport::SynthSpec ShortFibre(double extra = 0.0, std::int32_t pointS
     return s;
 }
 
+// The save loop's services as a test scripts them; one not set answers as
+// a run without windows: no file exists, No to the question, no stop, and
+// the write fails.
+struct ScriptedSaveIo : filesets::SaveSetIo {
+    int AskOverwrite(const QString& path) override { return Ask ? Ask(path) : filesets::kOverwriteNo; }
+    void ShowProgress(const QString&) override {}
+    void ShowFile(const QString&, const QString&) override {}
+    bool ProcessEvents() override { return Events && Events(); }
+    int FileExist(const QString& path) override { return Exists ? Exists(path) : 0; }
+    int Write(model::TraceRecord& rec, int kind) override { return WriteFile ? WriteFile(rec, kind) : -1; }
+    void Message(const QString&) override {}
+
+    std::function<int(const QString&)> Ask;
+    std::function<bool()> Events;
+    std::function<int(const QString&)> Exists;
+    std::function<int(model::TraceRecord&, int)> WriteFile;
+};
+
 class FiberSetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        shell.Scales = &scales;
+        multiView.Ws = ws.get();
         ASSERT_TRUE(dir.isValid());
         tracestore::d_ini_commem();
         ws->LangOffset = 20000;
@@ -69,10 +88,19 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     model::SettingsBlock ini{};
-    testsupport::RecordingShell shell;
-    view::ViewScales scales;  // the main view's, which the shell hands out
+    // Counts the rebuilds of the out-of-limit list.
+    struct ErrorFileCount : filesets::OutOfLimitFiles {
+        void SetErrorFile() override { ++Runs; }
+        int Runs = 0;
+    };
+
+    QStringList calls;
+    testsupport::RecordingMultiFiberView multiView{calls};
+    testsupport::RecordingTraceDisplay display{calls};
+    testsupport::RecordingDialogHost dialogs{calls};
+    ErrorFileCount errorFiles;
     ScriptedSource source;
-    filesets::FiberSet set{*ws, ini, shell};
+    filesets::FiberSet set{*ws, ini, multiView, display, errorFiles};
 };
 
 }  // namespace testing_filesets

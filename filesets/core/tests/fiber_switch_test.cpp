@@ -45,11 +45,9 @@ TEST_F(FiberSwitch, OffsetsAreRebasedOnTheNewFibreAndTheViewFollowsIt) {
     EXPECT_EQ(ws->Cur().Data16[50], 4000);
     EXPECT_EQ(ws->WaveRec(0).Wavelength, 1303);
     EXPECT_EQ(ws->Wave(0).Data16[50], 4000);
-    EXPECT_EQ(shell.FullWaveFlag1, 1);
-    EXPECT_EQ(shell.Calls, QStringList({QStringLiteral("Files100Select(3,SetCurrent)"), QStringLiteral("DispParameter"),
-                                        QStringLiteral("InitScale"), QStringLiteral("SetCaption"),
-                                        QStringLiteral("DrawWave100Current(0)"), QStringLiteral("ResetMarkerOffset"),
-                                        QStringLiteral("DispScreen")}));
+    // The window's refresh follows the new fibre and redraws the one before.
+    EXPECT_EQ(calls,
+              QStringList({QStringLiteral("Files100Select(3,SetCurrent)"), QStringLiteral("ShowSwitchedFiber(0)")}));
 }
 
 TEST_F(FiberSwitch, ToTheCurrentFibreRedrawsWithoutMovingAnything) {
@@ -59,13 +57,13 @@ TEST_F(FiberSwitch, ToTheCurrentFibreRedrawsWithoutMovingAnything) {
     set.SetCurrentFiber(0);
     for (int i = 0; i < kFibers; ++i) EXPECT_EQ(Fiber(i).VOffset, before[i]) << i;
     EXPECT_EQ(Cur().VOffset, 700);
-    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("DrawWave100Current(0)")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("ShowSwitchedFiber(0)")));
 }
 
 TEST_F(FiberSwitch, IndexOutsideTheSetChangesNothing) {
     for (int index : {-1, kFibers}) set.SetCurrentFiber(index);
     EXPECT_EQ(set.CurFiber, 0);
-    EXPECT_TRUE(shell.Calls.isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
 }
 
 TEST_F(FiberSwitch, EditsOfTheWorkingRecordSurviveSwitchingAwayAndBack) {

@@ -27,15 +27,15 @@ protected:
         for (int i = 0; i < 3; ++i) Write(Name(i), ShortFibre(0.1 * i), 4);
         Open({Name(0), Name(1), Name(2)});
         ASSERT_EQ(ws->FiberNum, 3);
-        io.FileExist = [](const QString& p) { return QFileInfo(p).isFile() ? 1 : 0; };
-        io.AskOverwrite = [this](const QString& p) {
+        io.Exists = [](const QString& p) { return QFileInfo(p).isFile() ? 1 : 0; };
+        io.Ask = [this](const QString& p) {
             Asked << QFileInfo(p).fileName();
             if (Answers.empty()) return kOverwriteNo;
             const int a = Answers.front();
             Answers.pop_front();
             return a;
         };
-        io.Write = [this](model::TraceRecord& rec, int kind) {
+        io.WriteFile = [this](model::TraceRecord& rec, int kind) {
             Kinds.push_back(kind);
             Offsets.push_back(rec.VOffset);
             return FakeWrite ? 0 : tracefile::DataFileWrite(rec, kind);
@@ -58,8 +58,8 @@ protected:
     }
 
     QString out;
-    filesets::SetSaver saver{*ws, set, shell};
-    filesets::SaveSetIo io;
+    filesets::SetSaver saver{*ws, set, dialogs};
+    testing_filesets::ScriptedSaveIo io;
     std::deque<int> Answers;
     QStringList Asked;
     std::vector<int> Kinds;
@@ -87,15 +87,15 @@ TEST_F(SetSaverTest, NoStopsAtOnceAndCancelAfterTheFileInProgress) {
     QFile::remove(Target(0));
     QFile::remove(Target(1));
     int events = 0;
-    io.ProcessEvents = [&] { return ++events == 1; };  // Cancel pressed while fibre 0 is written
+    io.Events = [&] { return ++events == 1; };  // Cancel pressed while fibre 0 is written
     EXPECT_EQ(Save(), 1);
     EXPECT_TRUE(Rewritten(0));
     EXPECT_FALSE(QFile::exists(Target(1)));
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
 
     // The medium given up on while testing for a file stops the run unwritten.
-    io.ProcessEvents = {};
-    io.FileExist = [](const QString&) { return 4; };
+    io.Events = {};
+    io.Exists = [](const QString&) { return 4; };
     EXPECT_EQ(Save(), 0);
 }
 
@@ -147,7 +147,7 @@ TEST_F(SetSaverTest, PrintModeWritesKindsTwoAndThreeAsOne) {
 TEST_F(SetSaverTest, LengthLimitsSkipANameAndStopAFolder) {
     set.FiberFileName[1] = QString(44, QLatin1Char('n')) + QStringLiteral(".dat");  // 48 bytes
     EXPECT_EQ(Save(), 2);
-    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("CheckPathLength(%1)").arg(set.FiberFileName[1])));
+    EXPECT_TRUE(calls.contains(QStringLiteral("CheckPathLength(%1)").arg(set.FiberFileName[1])));
     EXPECT_TRUE(Rewritten(0));
     EXPECT_TRUE(Rewritten(2));
 

@@ -27,7 +27,7 @@ protected:
         for (int k = 0; k < kPoints; ++k) A(k) = static_cast<std::uint16_t>(20000 - 3 * k);
         model::CopyWaveInfo(Cur(), Fiber(0));
         State().Mode = model::StepEventTable;
-        shell.Events.EventDispRange = {0, 3};
+        multiView.Events.EventDispRange = {0, 3};
         AtPoint(500);
     }
     std::uint16_t& A(int k) { return ws->Fiber(0).Data16[static_cast<std::size_t>(k)]; }
@@ -116,7 +116,7 @@ TEST_F(VerticalAdjust, PositionFollowsTheMeasurementState) {
     ini.AdjustWidth = 1;
     Cur().Events[1].Position[0] = 300 * kStep;
     Cur().ViewStart = 100 * kStep;
-    scales.ScaleState.DistWidth = 250 * kStep;
+    multiView.DistWidth = 250 * kStep;
     Cur().Markers[5] = 123 * kStep;
     Cur().ZeroOffset = 45 * kStep;
     struct Case {
@@ -131,7 +131,7 @@ TEST_F(VerticalAdjust, PositionFollowsTheMeasurementState) {
                          Case{model::StepMixTable, 3, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " rows " << c.rows);
         State().Mode = c.mode;
-        shell.Events.EventDispRange[1] = c.rows;
+        multiView.Events.EventDispRange[1] = c.rows;
         Cur().CurMarker = c.curMarker;
         set.VerticalAdjust();
         EXPECT_EQ(Fiber(1).VOffset, 10 * c.index);
