@@ -27,7 +27,6 @@ struct MainFormFlags {
     std::int16_t MinimizedFlag = 0;
     std::int16_t ChildWinHidden = 0;
     std::array<std::int16_t, 4> ChildWinWasShown{};
-    std::int16_t EventWinClickFlag = 0;
     std::int16_t ExpandFix = 0;
     std::int16_t EventSortFlag = 0;
     // bBatchText(0) a batch text output is being prepared, (1) it writes the
@@ -62,9 +61,6 @@ struct MainFormFlags {
     // The value the multi-fibre limits compare: 0 Loss, 1 Fiber Loss,
     // 2 Splice Loss, 3 T.R.Loss. The result panel's layout writes it.
     std::int16_t LimitItem = 0;
-    // DiffWaveFlag(1) is the difference window's redraw request, (0) its
-    // open flag.
-    std::array<std::int16_t, 2> DiffWaveFlag{};
     // The zero offset when Horizontal Offset was entered (set by the command
     // that enters it); Return and Undo go back to it.
     std::int32_t SavedZeroOffset = 0;
@@ -76,9 +72,6 @@ struct MainFormFlags {
     std::int16_t DispChangeMask = 0;
     // The page of the report wizard shown next (1..4).
     std::int16_t ReportWizardPage = 0;
-    // The pair choice window's open flag and its mode (0 the difference pair).
-    std::int16_t SelWaveFlag = 0;
-    std::int16_t SelWaveMode = 0;
     // Where the left button grabbed a position bar's thumb (pixels).
     double BarGrabPos = 0.0;
     // Guards the result-tab correction against switching back and forth.

@@ -324,9 +324,9 @@ public:
     // What the floating windows read and set.
     view::WaveView& TraceWaveView() override { return Trace->View; }
     std::int32_t CursorPosition() override { return Trace->Overlay.Markers.CursorPos; }
-    std::int16_t& FullWaveRedraw() override { return FullWaveFlag[1]; }
+    bool FullWaveRedrawRequested() override { return FullWaveFlag[1] == 1; }
+    void SetFullWaveRedraw(bool on) override { FullWaveFlag[1] = on ? 1 : 0; }
     model::SettingsBlock& IniData() override;
-    std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
     // The multi-fibre engine's refreshes and reads (multi_fiber_shell.cpp).
     void InitScale() override;
     void DrawWave100Current(int k) override;
@@ -338,20 +338,15 @@ public:
     void Files100Select(int index, const QString& tag) override;
     view::EventOrderState& EventOrder() override;
     // For the analysis dialogs.
-    view::ViewScales& TraceScales() override { return Trace->View.Scales; }
-    std::int16_t& CursorModeSetting() override;
-    std::int16_t& DateFormatSetting() override;
+    const view::ViewScales& TraceScales() override { return Trace->View.Scales; }
+    std::int16_t CursorModeSetting() override;
+    std::int16_t DateFormatSetting() override;
     void SetDispChangeMask(std::int16_t mask) override { DispChangeMask = mask; }
     void SetNowPos(const QString& text) override;
     // For the event and landmark information windows.
     QString EventTblText(int row, int col) override;
     void SetEventTblRow(int row) override;
-    std::int16_t& EventWinClick() override { return EventWinClickFlag; }
     void ActivateMainWindow() override;
-    // What the difference window, the pair choice and the mode dialog read and set.
-    std::int16_t& DiffWaveOpen() override { return DiffWaveFlag[0]; }
-    std::int16_t& DiffWaveRedraw() override { return DiffWaveFlag[1]; }
-    std::int16_t& SelWavePurpose() override { return SelWaveMode; }
     // For the multi-fibre limits (multi_fiber_shell.cpp; ToggleLsa2Pa and
     // ShortCutMatches above serve them too).
     std::int16_t& LimitItemWord() override { return LimitItem; }
@@ -418,6 +413,8 @@ signals:
     // count) and the fibre-end markers.
     void FullWaveRefresh();
     void DiffWaveRefresh();
+    // The overview window's view rectangle after a full redraw of the view.
+    void FullWaveDispReg();
     void EventWinRefresh(int kind);
     void LMinfoRefresh(int landmarks);
     void DrawFiberEndMarkers();
@@ -464,6 +461,9 @@ private:
     view::FiberListControls FiberList();
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
+    // The difference window's redraw request as the trace view reaches it:
+    // through the dialogs' link in effect at each call.
+    std::unique_ptr<view::DiffWaveRequest> diffWaveRequest_;
     bool unloading_ = false;
     // While Menu_ReportOutput runs, and what waits for its end.
     bool reportWizardOpen_ = false;

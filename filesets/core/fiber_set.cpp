@@ -230,7 +230,7 @@ void FiberSet::SetCurrentFiber(int index) {
     shell_.InitScale();
     shell_.SetCaption();
     shell_.DrawWave100Current(old);
-    shell_.FullWaveRedraw() = 1;
+    shell_.SetFullWaveRedraw(true);
     shell_.ResetMarkerOffset();
     shell_.DispScreen();
 }

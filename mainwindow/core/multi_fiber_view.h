@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace view {
-struct EventOrderState;
-}  // namespace view
+#include "view/core/event_order.h"
 
 namespace mainwindow {
 
