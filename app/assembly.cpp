@@ -15,16 +15,31 @@
 
 namespace app {
 
+namespace {
+
+// The file set's store of the working record into a fibre, which the
+// analysis dialogs' event edits run for every fibre of the set.
+class FileSetFiberStore : public dialogs::FiberStore {
+public:
+    explicit FileSetFiberStore(filesets::FileSetPanels& sets) : sets_(sets) {}
+    void StoreFiberData(int k) override { sets_.StoreFiberData(k); }
+
+private:
+    filesets::FileSetPanels& sets_;
+};
+
+}  // namespace
+
 std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainwindow::MainSettingsState& settings,
                                                      ui::WindowLook& look, Subsystems& parts) {
     auto form = std::make_unique<mainwindow::MainForm>(ws, settings, look);
     mainwindow::Shell& shell = *form;
-    parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, look);
-    parts.AnalysisDialogs->Attach(shell);
     parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, *form, *form, *form);
-    parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, shell);
     // A Delete or Change of an event reaches every fibre of the set.
-    parts.AnalysisDialogs->StoreFiberData = [fileSets = parts.FileSets.get()](int k) { fileSets->StoreFiberData(k); };
+    parts.FiberStore = std::make_shared<FileSetFiberStore>(*parts.FileSets);
+    parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, settings, look, form->TraceWaveView(),
+                                                                       *parts.FiberStore, *form, *form, *form, *form);
+    parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, shell);
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
     form->Links.FileSets = parts.FileSets;
     form->Links.Dispersion = parts.Dispersion;
@@ -73,10 +88,11 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     });
     QObject::connect(form.get(), &mainwindow::MainForm::DiffWaveRefresh, form.get(),
                      [floating] { floating->DiffWaveRefresh(); });
+    QObject::connect(form.get(), &mainwindow::MainForm::FullWaveDispReg, form.get(),
+                     [floating] { floating->FullWaveDispReg(); });
     dispersion::DispersionPanels* dispersionViews = parts.Dispersion.get();
     QObject::connect(form.get(), &mainwindow::MainForm::DrawFiberEndMarkers, form.get(),
                      [dispersionViews] { dispersionViews->DrawFiberEndMarkers(); });
-    form->Trace->View.FullWaveDispReg = [floating] { floating->FullWaveDispReg(); };
     // The dispersion graph picture and the printed graph read the graph
     // view's state and draw through it.
     parts.Output->CD.State = &parts.Dispersion->State;

@@ -18,7 +18,8 @@ struct MainSettingsState;
 }  // namespace mainwindow
 namespace dialogs {
 class AnalysisDialogs;
-}
+class FiberStore;
+}  // namespace dialogs
 namespace filesets {
 class FileSetPanels;
 }
@@ -48,6 +49,8 @@ namespace app {
 struct Subsystems {
     std::shared_ptr<dialogs::AnalysisDialogs> AnalysisDialogs;
     std::shared_ptr<filesets::FileSetPanels> FileSets;
+    // The file set's store as the analysis dialogs' event edits reach it.
+    std::shared_ptr<dialogs::FiberStore> FiberStore;
     std::shared_ptr<dispersion::DispersionPanels> Dispersion;
     std::shared_ptr<batch::BatchDialogs> Batch;
     std::shared_ptr<batch::FiberSet> BatchFibers;

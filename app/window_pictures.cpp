@@ -310,7 +310,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     // The difference over its own level range, as the difference window
     // draws it.
     const model::TraceSlot& d = ws.Diff();
-    if (form->DiffWaveFlag[1] == 1 && d.Rec.PointCount > 0) {
+    if (parts.AnalysisDialogs->Flags.DiffWaveRedraw == 1 && d.Rec.PointCount > 0) {
         const auto* first = d.Data32.data();
         const auto [lo, hi] = std::minmax_element(first, first + d.Rec.PointCount);
         view::WaveView& v = form->Trace->View;

@@ -1,12 +1,15 @@
 // The analysis dialogs' side of the main window's link: the dialogs and
-// floating windows this subsystem has so far; the others answer as the null
-// link does.
+// floating windows of this subsystem and the flags they keep (the difference
+// window's and the pair choice's, the event window's pending click), which
+// the main window reads through the link. Made with the window's roles it
+// uses and the objects it works on: the settings, the trace view and the
+// multi-fibre set's store.
 #pragma once
 
 #include <QPointer>
 #include <cstdint>
-#include <functional>
 
+#include "dialogs/core/event_edit_rules.h"
 #include "dialogs/core/event_win_geom.h"
 #include "mainwindow/core/links.h"
 
@@ -14,25 +17,77 @@ class QWidget;
 
 namespace model {
 class Workspace;
-}
+struct SettingsBlock;
+}  // namespace model
 namespace ui {
 class WindowLook;
 }
 namespace mainwindow {
-class Shell;
-}
+class AnalysisWindowHost;
+class DialogHost;
+class FloatingWindowHost;
+class TraceDisplay;
+struct MainSettingsState;
+}  // namespace mainwindow
 namespace platform {
 class FlexGrid;
+}
+namespace view {
+struct WaveView;
 }
 
 namespace dialogs {
 
-class AnalysisDialogs : public mainwindow::AnalysisDialogsLink {
+// The flags of the windows this subsystem shows.
+struct AnalysisWindowFlags {
+    std::int16_t DiffWaveOpen = 0;    // 1 while the difference window is open
+    std::int16_t DiffWaveRedraw = 0;  // its redraw request; -1 while it sets its own size or state
+    std::int16_t SelWaveOpen = 0;     // 1 while the pair choice is open
+    // What the pair choice chooses: 0 the difference pair, 1 waveforms A and
+    // B of the both-ends mode.
+    std::int16_t SelWavePurpose = 0;
+    // 1 while a row chosen in the event window waits for the main window's
+    // activation to select its event.
+    std::int16_t EventWinClick = 0;
+};
+
+class AnalysisDialogs : public mainwindow::AnalysisDialogsLink, private EventTypeChoice {
 public:
-    AnalysisDialogs(model::Workspace& ws, const ui::WindowLook& look) : ws_(ws), look_(look) {}
-    // The main window, once it exists: the parent of the dialogs and the
-    // owner of the floating windows.
-    void Attach(mainwindow::Shell& shell) { shell_ = &shell; }
+    // The main window's roles: the dialogs' parent and the floating windows'
+    // registry (host), the redraws (display), what the floating windows
+    // (floating) and the analysis dialogs (analysis) ask of it.
+    AnalysisDialogs(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
+                    view::WaveView& view, FiberStore& fibers, mainwindow::DialogHost& host,
+                    mainwindow::TraceDisplay& display, mainwindow::FloatingWindowHost& floating,
+                    mainwindow::AnalysisWindowHost& analysis)
+        : ws_(ws),
+          settings_(settings),
+          look_(look),
+          view_(view),
+          fibers_(fibers),
+          host_(host),
+          display_(display),
+          floating_(floating),
+          analysis_(analysis) {}
+
+    // What this subsystem's windows reach through the link.
+    mainwindow::DialogHost& Host() { return host_; }
+    mainwindow::TraceDisplay& Display() { return display_; }
+    mainwindow::FloatingWindowHost& Floating() { return floating_; }
+    mainwindow::AnalysisWindowHost& Analysis() { return analysis_; }
+    view::WaveView& View() { return view_; }
+    mainwindow::MainSettingsState& Settings() { return settings_; }
+    model::SettingsBlock& Ini();
+    AnalysisWindowFlags Flags;
+
+    // The flags as the main window reads and sets them.
+    void SetSelWavePurpose(std::int16_t purpose) override { Flags.SelWavePurpose = purpose; }
+    bool IsSelWaveOpen() override { return Flags.SelWaveOpen == 1; }
+    bool IsDiffWaveOpen() override { return Flags.DiffWaveOpen == 1; }
+    bool DiffWaveHeld() override { return Flags.DiffWaveRedraw == -1; }
+    void SetDiffWaveRedraw(bool on) override { Flags.DiffWaveRedraw = on ? 1 : 0; }
+    bool EventWinClickPending() override { return Flags.EventWinClick == 1; }
+    void ClearEventWinClick() override { Flags.EventWinClick = 0; }
 
     void ShowSelectEventType(std::int16_t shownEvents, std::int16_t& selEventType) override;
     // Creates floating window `which`, runs its load step and enters it in
@@ -97,16 +152,25 @@ public:
     void EditDlg() override;
     void EventDlg() override;
     void LMset() override;
-    // The multi-fibre engine's store of the working record's state into
-    // fibre k, which a Delete or Change runs for every fibre (app/ sets it).
-    std::function<void(int)> StoreFiberData;
     // The event-type choice of a Change.
     std::int16_t SelEventType = 0;
 
 private:
+    // The event-type choice of a Change in the editing dialog, with the
+    // floating windows out of the top layer meanwhile.
+    void ChooseEventType() override;
+
     model::Workspace& ws_;
+    mainwindow::MainSettingsState& settings_;
     const ui::WindowLook& look_;
-    mainwindow::Shell* shell_ = nullptr;
+    view::WaveView& view_;
+    // The multi-fibre set's store of the working record's state into fibre
+    // k, which a Delete or Change runs for every fibre.
+    FiberStore& fibers_;
+    mainwindow::DialogHost& host_;
+    mainwindow::TraceDisplay& display_;
+    mainwindow::FloatingWindowHost& floating_;
+    mainwindow::AnalysisWindowHost& analysis_;
 };
 
 }  // namespace dialogs

@@ -8,7 +8,8 @@
 #include <QPushButton>
 
 #include "dialogs/float_placement.h"
-#include "mainwindow/core/shell.h"
+#include "dialogs/analysis_dialogs.h"
+#include "mainwindow/core/dialog_host.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
 #include "model/units.h"
@@ -27,16 +28,16 @@ namespace dialogs {
 
 namespace {
 
-DiffWave* OpenWindow(mainwindow::Shell& shell) {
-    const ui::FloatingWindowEntry& e = shell.FloatingWindowRegistry()[ui::kDiffWave];
-    if (shell.DiffWaveOpen() != 1) return nullptr;
+DiffWave* OpenWindow(AnalysisDialogs& link) {
+    const ui::FloatingWindowEntry& e = link.Host().FloatingWindowRegistry()[ui::kDiffWave];
+    if (link.Flags.DiffWaveOpen != 1) return nullptr;
     return qobject_cast<DiffWave*>(e.Window.data());
 }
 
 }  // namespace
 
-DiffWave::DiffWave(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, QWidget* parent)
-    : QWidget(parent, Qt::Tool), ws_(ws), shell_(shell), look_(look) {
+DiffWave::DiffWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ws_(ws), link_(link), look_(look) {
     setObjectName(QStringLiteral("DiffWave"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(kDiffWaveDesignedClient);
@@ -45,7 +46,7 @@ DiffWave::DiffWave(model::Workspace& ws, mainwindow::Shell& shell, const ui::Win
     Wave = new platform::PictureBox(this);
     Wave->setObjectName(QStringLiteral("Wave"));
     Wave->setEnabled(false);  // takes no mouse input
-    Wave->SetSource(&shell_.TraceWaveView().DiffWave.Image);
+    Wave->SetSource(&link_.View().DiffWave.Image);
     SelLine = new QFrame(Wave);
     SelLine->setObjectName(QStringLiteral("SelLine"));
     SelLine->setAutoFillBackground(true);
@@ -70,7 +71,7 @@ void DiffWave::Apply(const DiffWaveGeometry& g) {
     for (std::size_t i = 0; i < DataLabel.size(); ++i) DataLabel[i]->setGeometry(g.DataLabel[i]);
     CmdIn->setGeometry(g.CmdIn);
     CmdOut->setGeometry(g.CmdOut);
-    view::Picture& p = shell_.TraceWaveView().DiffWave;
+    view::Picture& p = link_.View().DiffWave;
     const QSize size = g.Wave.size().expandedTo(QSize(1, 1));
     if (p.Image.size() != size) p.Image = QImage(size, QImage::Format_RGB32);
     p.UserScale = QSizeF();
@@ -84,26 +85,26 @@ void DiffWave::Form_Load() {
     CmdOut->setText(platform::LoadResString(LangOffset + 2803));
     DiffWaveSetFont();
 
-    const model::SettingsBlock& ini = shell_.IniData();
-    const MainWindowPlace m = PlaceOfMainWindow(shell_.DialogParent());
+    const model::SettingsBlock& ini = link_.Ini();
+    const MainWindowPlace m = PlaceOfMainWindow(link_.Host().DialogParent());
     const QRect place =
         DiffWavePlacement(ini.DiffWaveLeft, ini.DiffWaveTop, ini.DiffWaveWidth, ini.DiffWaveHeight,
                           kDiffWaveDesignedClient, m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
     move(place.topLeft());
-    shell_.DiffWaveOpen() = 1;
-    shell_.FloatingWindowRegistry()[ui::kDiffWave].ShownFlag = 1;
+    link_.Flags.DiffWaveOpen = 1;
+    link_.Host().FloatingWindowRegistry()[ui::kDiffWave].ShownFlag = 1;
 
     const std::uint32_t back = ws_.Colors.PicColor[0];
     Wave->SetBackColor(back);
-    shell_.TraceWaveView().DiffWave.BackColor = platform::ColorFromBgr(back);
+    link_.View().DiffWave.BackColor = platform::ColorFromBgr(back);
     DiffLayout = DiffLayoutOf(kDiffWaveDesignedClient, DiffWaveDesign());
     DiffWaveScaleInit();
 
     // The resize events of the stored size do nothing.
-    shell_.DiffWaveRedraw() = -1;
+    link_.Flags.DiffWaveRedraw = -1;
     resize(place.size());
     show();
-    shell_.DiffWaveRedraw() = 0;
+    link_.Flags.DiffWaveRedraw = 0;
     Form_Resize();
     ui::WindowTopMost(this);
 }
@@ -115,8 +116,8 @@ void DiffWave::DiffWaveSetFont() {
 }
 
 void DiffWave::Form_Resize() {
-    const QWidget* main = shell_.DialogParent();
-    if (isMinimized() || (main && main->isMinimized()) || shell_.DiffWaveRedraw() == -1) return;
+    const QWidget* main = link_.Host().DialogParent();
+    if (isMinimized() || (main && main->isMinimized()) || link_.Flags.DiffWaveRedraw == -1) return;
     // Pending events may close the window.
     QPointer<DiffWave> self(this);
     QCoreApplication::processEvents();
@@ -141,19 +142,21 @@ void DiffWave::changeEvent(QEvent* e) {
 // Left and Top are the frame's, as move() places it; Width and Height the
 // client area's, as resize() sets it.
 void DiffWave::closeEvent(QCloseEvent* e) {
-    const FloatPlacement p = NormalPlacement(*this, shell_.DiffWaveRedraw(), -1);
-    model::SettingsBlock& ini = shell_.IniData();
+    const FloatPlacement p = NormalPlacement(*this, *this);
+    model::SettingsBlock& ini = link_.Ini();
     ini.DiffWaveLeft = p.Left;
     ini.DiffWaveTop = p.Top;
     ini.DiffWaveWidth = p.Width;
     ini.DiffWaveHeight = p.Height;
-    ui::FloatingWindowEntry& entry = shell_.FloatingWindowRegistry()[ui::kDiffWave];
+    ui::FloatingWindowEntry& entry = link_.Host().FloatingWindowRegistry()[ui::kDiffWave];
     if (entry.Window == this) {
         entry.ShownFlag = 0;
-        shell_.DiffWaveOpen() = 0;
+        link_.Flags.DiffWaveOpen = 0;
     }
     e->accept();
 }
+
+void DiffWave::HoldSizing(bool on) { link_.Flags.DiffWaveRedraw = on ? -1 : 0; }
 
 bool DiffWave::HasPair() const {
     const model::SelStateBlock& sel = ws_.SelState;
@@ -161,7 +164,7 @@ bool DiffWave::HasPair() const {
 }
 
 void DiffWave::DiffWaveDraw() {
-    view::WaveView& v = shell_.TraceWaveView();
+    view::WaveView& v = link_.View();
     view::Picture& p = v.DiffWave;
     p.Cls();
     platform::WaitCursor wait;
@@ -223,12 +226,12 @@ void DiffWave::DiffWaveVOut() {
 
 void DiffWave::DiffWaveScaleInit() { dialogs::DiffWaveScaleInit(Scale); }
 
-void DiffWaveRefresh(mainwindow::Shell& shell) {
-    if (DiffWave* w = OpenWindow(shell)) {
-        if (!w->isMinimized() && shell.DiffWaveRedraw() == 1) w->DiffWaveDraw();
+void DiffWaveRefresh(AnalysisDialogs& link) {
+    if (DiffWave* w = OpenWindow(link)) {
+        if (!w->isMinimized() && link.Flags.DiffWaveRedraw == 1) w->DiffWaveDraw();
         return;
     }
-    shell.DiffWaveRedraw() = 0;
+    link.Flags.DiffWaveRedraw = 0;
 }
 
 }  // namespace dialogs

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "dialogs/core/diff_wave_rules.h"
+#include "dialogs/float_placement.h"
 
 class QFrame;
 class QLabel;
@@ -24,16 +25,14 @@ class WindowLook;
 namespace platform {
 class PictureBox;
 }
-namespace mainwindow {
-class Shell;
-}
-
 namespace dialogs {
 
-class DiffWave : public QWidget {
+class AnalysisDialogs;
+
+class DiffWave : public QWidget, private SizingHold {
     Q_OBJECT
 public:
-    DiffWave(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, QWidget* parent);
+    DiffWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
 
     // The load step: captions, font, placement, the open flag, the range at
     // +-1 dB, the stored size, then laid out, drawn, shown and put on top.
@@ -78,15 +77,17 @@ protected:
 private:
     bool HasPair() const;
     void Apply(const DiffWaveGeometry& g);
+    // The redraw request at -1 holds off the resize handling.
+    void HoldSizing(bool on) override;
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
+    AnalysisDialogs& link_;
     const ui::WindowLook& look_;
 };
 
 // The refresh the main window announces: redraws the open window when it is
 // not minimised and its redraw request is 1 (which stays 1); with the window
 // closed the request is cleared.
-void DiffWaveRefresh(mainwindow::Shell& shell);
+void DiffWaveRefresh(AnalysisDialogs& link);
 
 }  // namespace dialogs

@@ -7,7 +7,8 @@
 #include <QRadioButton>
 
 #include "dialogs/modal_dialogs.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/analysis_window_host.h"
+#include "mainwindow/core/settings.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -45,11 +46,12 @@ void Group(QDialog* owner, const std::array<QRadioButton*, K>& options) {
 
 }  // namespace
 
-DispDlg::DispDlg(model::Workspace& ws, mainwindow::Shell& shell, const QDate& today, const ui::WindowLook& look,
-                 QWidget* owner)
+DispDlg::DispDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings, mainwindow::AnalysisWindowHost& window,
+                 const QDate& today, const ui::WindowLook& look, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ws_(ws),
-      shell_(shell),
+      settings_(settings),
+      window_(window),
       today_(today) {
     const int LangOffset = ws.LangOffset;
     auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
@@ -103,10 +105,10 @@ DispDlg::DispDlg(model::Workspace& ws, mainwindow::Shell& shell, const QDate& to
 
     Check(OptUnit, ws.Units.DistUnit);
     Check(OptLevel, ws.Units.LevelResolution);
-    Check(OptCursor, shell.CursorModeSetting());
-    Check(OptFmt, shell.DateFormatSetting());
-    shell.SetDispChangeMask(0);
-    ShowDateExample(shell.DateFormatSetting());
+    Check(OptCursor, settings.CursorMode);
+    Check(OptFmt, settings.DateFormat);
+    window.SetDispChangeMask(0);
+    ShowDateExample(settings.DateFormat);
 
     for (int i = 0; i < 3; ++i)
         connect(OptFmt[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { ShowDateExample(i); });
@@ -123,8 +125,8 @@ DisplayConditions DispDlg::Chosen() const {
     DisplayConditions c;
     c.DistUnit = Checked(OptUnit, ws_.Units.DistUnit);
     c.LevelResolution = Checked(OptLevel, ws_.Units.LevelResolution);
-    c.CursorMode = Checked(OptCursor, shell_.CursorModeSetting());
-    c.DateFormat = Checked(OptFmt, shell_.DateFormatSetting());
+    c.CursorMode = Checked(OptCursor, settings_.CursorMode);
+    c.DateFormat = Checked(OptFmt, settings_.DateFormat);
     return c;
 }
 
@@ -132,18 +134,18 @@ void DispDlg::CmdOK_Click() {
     DisplayConditions before;
     before.DistUnit = ws_.Units.DistUnit;
     before.LevelResolution = ws_.Units.LevelResolution;
-    before.CursorMode = shell_.CursorModeSetting();
-    before.DateFormat = shell_.DateFormatSetting();
+    before.CursorMode = settings_.CursorMode;
+    before.DateFormat = settings_.DateFormat;
     const DisplayConditions after = Chosen();
     const std::int16_t mask = DispChangeMaskOf(before, after);
     ws_.Units.DistUnit = after.DistUnit;
     ws_.Units.LevelResolution = after.LevelResolution;
-    shell_.CursorModeSetting() = after.CursorMode;
-    shell_.DateFormatSetting() = after.DateFormat;
-    shell_.SetDispChangeMask(mask);
+    settings_.CursorMode = after.CursorMode;
+    settings_.DateFormat = after.DateFormat;
+    window_.SetDispChangeMask(mask);
     if (mask != 0) ws_.SelState.DlgReturnVal = model::DlgChanged;
     model::SetUnitFormat(ws_);
-    shell_.SetNowPos(platform::LoadResString(ws_.LangOffset + 4326));
+    window_.SetNowPos(platform::LoadResString(ws_.LangOffset + 4326));
     accept();
 }
 

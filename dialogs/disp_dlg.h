@@ -23,17 +23,20 @@ namespace ui {
 class WindowLook;
 }
 namespace mainwindow {
-class Shell;
-}
+class AnalysisWindowHost;
+struct MainSettingsState;
+}  // namespace mainwindow
 
 namespace dialogs {
 
 class DispDlg : public QDialog {
     Q_OBJECT
 public:
-    // today: the date the example shows.
-    DispDlg(model::Workspace& ws, mainwindow::Shell& shell, const QDate& today, const ui::WindowLook& look,
-            QWidget* owner);
+    // The cursor mode and the date format are the settings'; the change
+    // mask and the position readout the window's. today: the date the
+    // example shows.
+    DispDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings, mainwindow::AnalysisWindowHost& window,
+            const QDate& today, const ui::WindowLook& look, QWidget* owner);
 
     std::array<QGroupBox*, 4> Frame{};
     std::array<QRadioButton*, 5> OptUnit{};
@@ -53,7 +56,8 @@ private:
     DisplayConditions Chosen() const;
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
+    mainwindow::MainSettingsState& settings_;
+    mainwindow::AnalysisWindowHost& window_;
     QDate today_;
 };
 

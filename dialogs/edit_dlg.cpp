@@ -31,13 +31,14 @@ void SetOption(QRadioButton* b, bool on) {
 
 }  // namespace
 
-EditDlg::EditDlg(model::Workspace& ws, const view::EventOrderState& ev, std::int16_t& selEventType, Hooks hooks,
-                 const ui::WindowLook& look, QWidget* owner)
+EditDlg::EditDlg(model::Workspace& ws, const view::EventOrderState& ev, std::int16_t& selEventType,
+                 EventTypeChoice& choice, FiberStore& fibers, const ui::WindowLook& look, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ws_(ws),
       ev_(ev),
       sel_(selEventType),
-      hooks_(std::move(hooks)) {
+      choice_(choice),
+      fibers_(fibers) {
     const int LangOffset = ws.LangOffset;
     auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
 
@@ -87,7 +88,7 @@ void EditDlg::CmdOK_Click() {
             break;
         }
     const int op = cur.EditOp;
-    if (op == analysis::kEditChangeKind && hooks_.SelectEventType) hooks_.SelectEventType();
+    if (op == analysis::kEditChangeKind) choice_.ChooseEventType();
 
     if (op == analysis::kEditAdd || op == analysis::kEditMove) {
         ws_.SelState.DlgReturnVal = model::DlgChanged;
@@ -97,7 +98,7 @@ void EditDlg::CmdOK_Click() {
             platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Information, QString(), this) ==
                 platform::MsgYes) {
             platform::WaitCursor wait;
-            ApplyEventEdit(ws_, sel_, hooks_.StoreFiberData);
+            ApplyEventEdit(ws_, sel_, fibers_);
             ws_.SelState.DlgReturnVal = model::DlgChanged;
         }
     }

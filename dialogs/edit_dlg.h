@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QGroupBox;
 class QPushButton;
@@ -25,18 +24,16 @@ struct EventOrderState;
 
 namespace dialogs {
 
+class EventTypeChoice;
+class FiberStore;
+
 class EditDlg : public QDialog {
     Q_OBJECT
 public:
-    // What the dialog asks of its surroundings: the event-type choice (sets
-    // selEventType; shown for a Change) and the store of the working
-    // record's state into fibre k of the multi-fibre set.
-    struct Hooks {
-        std::function<void()> SelectEventType;
-        std::function<void(int)> StoreFiberData;
-    };
-    EditDlg(model::Workspace& ws, const view::EventOrderState& ev, std::int16_t& selEventType, Hooks hooks,
-            const ui::WindowLook& look, QWidget* owner);
+    // A Change asks `choice` for the event type (which sets selEventType);
+    // a Delete or Change in the multi-fibre mode stores each fibre in `fibers`.
+    EditDlg(model::Workspace& ws, const view::EventOrderState& ev, std::int16_t& selEventType, EventTypeChoice& choice,
+            FiberStore& fibers, const ui::WindowLook& look, QWidget* owner);
 
     QGroupBox* EditFrame = nullptr;
     std::array<QRadioButton*, 4> EditFunc{};
@@ -49,7 +46,8 @@ private:
     model::Workspace& ws_;
     const view::EventOrderState& ev_;
     std::int16_t& sel_;
-    Hooks hooks_;
+    EventTypeChoice& choice_;
+    FiberStore& fibers_;
 };
 
 }  // namespace dialogs

@@ -9,7 +9,8 @@
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/core/event_win_rules.h"
 #include "dialogs/float_placement.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/analysis_window_host.h"
+#include "mainwindow/core/dialog_host.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
@@ -27,8 +28,8 @@ namespace dialogs {
 
 namespace {
 
-EventWin* OpenWindow(mainwindow::Shell& shell) {
-    const ui::FloatingWindowEntry& e = shell.FloatingWindowRegistry()[ui::kEventWin];
+EventWin* OpenWindow(AnalysisDialogs& link) {
+    const ui::FloatingWindowEntry& e = link.Host().FloatingWindowRegistry()[ui::kEventWin];
     if (e.ShownFlag == 0) return nullptr;
     return qobject_cast<EventWin*>(e.Window.data());
 }
@@ -37,12 +38,10 @@ int Pixels(double twips) { return model::RoundToInt32(platform::TwipsToPixels(tw
 
 }  // namespace
 
-EventWin::EventWin(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, AnalysisDialogs& link,
-                   QWidget* parent)
+EventWin::EventWin(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       ws_(ws),
-      shell_(shell),
       look_(look),
       link_(link) {
     setObjectName(QStringLiteral("EventWin"));
@@ -79,9 +78,9 @@ void EventWin::Form_Load() {
     EventInfo->SetRowHeight(0, model::RoundToInt32(rowHeight));
     EventWinSetFont();
 
-    const model::SettingsBlock& ini = shell_.IniData();
+    const model::SettingsBlock& ini = link_.Ini();
     move(Pixels(ini.EventWinLeft), Pixels(ini.EventWinTop));
-    ui::FloatingWindowEntry& entry = shell_.FloatingWindowRegistry()[ui::kEventWin];
+    ui::FloatingWindowEntry& entry = link_.Host().FloatingWindowRegistry()[ui::kEventWin];
     entry.ShownFlag = 1;
     loadGridWidth_ = EventInfo->width();
     link_.EventWinSaveSize(*EventInfo, *this);
@@ -90,7 +89,7 @@ void EventWin::Form_Load() {
     if (entry.ShownFlag == 0) return;  // no event shown: closed again
     // Nothing stored yet (a fresh settings file): beside the main window.
     if (ini.EventWinLeft == 0 && ini.EventWinTop == 0)
-        move(DefaultFloatFrame(size(), shell_.DialogParent(), mainwindow::BesideMain::Right, false).topLeft());
+        move(DefaultFloatFrame(size(), link_.Host().DialogParent(), mainwindow::BesideMain::Right, false).topLeft());
     for (int c = 0; c < 3; ++c) SavedColWidth[static_cast<std::size_t>(c)] = EventInfo->ColWidth(c);
     show();
     ui::WindowTopMost(this);
@@ -102,7 +101,7 @@ void EventWin::EventWinSetFont() {
     setFont(look_.ListFont);
 }
 
-int EventWin::ShownEvents() const { return shell_.TraceWaveView().Events.EventDispRange[1]; }
+int EventWin::ShownEvents() const { return link_.View().Events.EventDispRange[1]; }
 
 void EventWin::EventWinRefresh(int mode) {
     switch (mode) {
@@ -125,7 +124,7 @@ void EventWin::EventWinRefresh(int mode) {
     case 4: break;
     default: return;
     }
-    const int row = EventWinCurrentRow(ws_.CurWaveRec().CurEvent, shell_.TraceWaveView().Events.EventDispNo);
+    const int row = EventWinCurrentRow(ws_.CurWaveRec().CurEvent, link_.View().Events.EventDispNo);
     if (row >= 1 && row < EventInfo->Rows()) {
         EventInfo->SetRow(row);
         EventWinSelectRow();
@@ -176,12 +175,12 @@ void EventWin::EventWinSetTitles() {
 void EventWin::EventWinSetNumbers() {
     EventInfo->SetColAlignment(0, platform::FlexGrid::AlignRightCenter);
     const int n = ShownEvents();
-    for (int i = 1; i <= n; ++i) EventInfo->SetTextMatrix(i, 0, shell_.EventTblText(i, 0));
+    for (int i = 1; i <= n; ++i) EventInfo->SetTextMatrix(i, 0, link_.Analysis().EventTblText(i, 0));
 }
 
 void EventWin::EventWinSetPositions() {
     EventInfo->SetColAlignment(1, platform::FlexGrid::AlignRightCenter);
-    const view::EventOrderState& ev = shell_.TraceWaveView().Events;
+    const view::EventOrderState& ev = link_.View().Events;
     const model::TraceRecord& cur = ws_.CurWaveRec();
     const int n = ShownEvents();
     for (int i = 1; i <= n; ++i) {
@@ -194,7 +193,7 @@ void EventWin::EventWinSetPositions() {
 
 void EventWin::EventWinSetComments() {
     EventInfo->SetColAlignment(2, platform::FlexGrid::AlignLeftCenter);
-    const view::EventOrderState& ev = shell_.TraceWaveView().Events;
+    const view::EventOrderState& ev = link_.View().Events;
     const model::TraceRecord& cur = ws_.CurWaveRec();
     const int n = ShownEvents();
     for (int i = 1; i <= n; ++i) {
@@ -218,11 +217,11 @@ void EventWin::EventInfo_Click() {
     EventWinSelectRow();
     const int r = EventInfo->Row();
     if (r < 1 || r > ShownEvents()) return;
-    const view::EventOrderState& ev = shell_.TraceWaveView().Events;
+    const view::EventOrderState& ev = link_.View().Events;
     if (ws_.CurWaveRec().CurEvent == ev.EventDispOrder[static_cast<std::size_t>(r - 1)] + 1) return;
-    shell_.SetEventTblRow(r);
-    shell_.EventWinClick() = 1;
-    shell_.ActivateMainWindow();
+    link_.Analysis().SetEventTblRow(r);
+    link_.Flags.EventWinClick = 1;
+    link_.Analysis().ActivateMainWindow();
 }
 
 void EventWin::EventInfo_KeyPress(int key) {
@@ -253,17 +252,17 @@ bool EventWin::eventFilter(QObject* watched, QEvent* e) {
 // Left and Top are the frame's, as move() places it.
 void EventWin::closeEvent(QCloseEvent* e) {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) setWindowState(Qt::WindowNoState);
-    model::SettingsBlock& ini = shell_.IniData();
+    model::SettingsBlock& ini = link_.Ini();
     const QPoint at = frameGeometry().topLeft();
     ini.EventWinLeft = model::RoundToInt32(platform::PixelsToTwips(at.x()));
     ini.EventWinTop = model::RoundToInt32(platform::PixelsToTwips(at.y()));
-    ui::FloatingWindowEntry& entry = shell_.FloatingWindowRegistry()[ui::kEventWin];
+    ui::FloatingWindowEntry& entry = link_.Host().FloatingWindowRegistry()[ui::kEventWin];
     if (entry.Window == this) entry.ShownFlag = 0;
     e->accept();
 }
 
-void EventWinRefresh(mainwindow::Shell& shell, int mode) {
-    if (EventWin* w = OpenWindow(shell)) w->EventWinRefresh(mode);
+void EventWinRefresh(AnalysisDialogs& link, int mode) {
+    if (EventWin* w = OpenWindow(link)) w->EventWinRefresh(mode);
 }
 
 }  // namespace dialogs

@@ -17,10 +17,6 @@ class WindowLook;
 namespace platform {
 class FlexGrid;
 }
-namespace mainwindow {
-class Shell;
-}
-
 namespace dialogs {
 
 class AnalysisDialogs;
@@ -32,8 +28,7 @@ public:
     static constexpr int kDesignedWidthTwips = 9255;
     static constexpr int kDesignedHeightTwips = 1710;
 
-    EventWin(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, AnalysisDialogs& link,
-             QWidget* parent);
+    EventWin(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent);
 
     // The load step: caption, size mode, header row, font, placement, the
     // open flag, the geometry, the first fill, then shown on top.
@@ -71,13 +66,12 @@ private:
     int ShownEvents() const;
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
     const ui::WindowLook& look_;
     AnalysisDialogs& link_;
     int loadGridWidth_ = 0;
 };
 
 // The refresh the main window announces; nothing while the window is closed.
-void EventWinRefresh(mainwindow::Shell& shell, int mode);
+void EventWinRefresh(AnalysisDialogs& link, int mode);
 
 }  // namespace dialogs

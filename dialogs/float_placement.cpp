@@ -18,13 +18,13 @@ std::int32_t ToTwips(int pixels) { return model::RoundToInt32(platform::PixelsTo
 
 }  // namespace
 
-FloatPlacement NormalPlacement(QWidget& window, std::int16_t& guard, std::int16_t busy) {
+FloatPlacement NormalPlacement(QWidget& window, SizingHold& hold) {
     const QPoint frame = window.geometry().topLeft() - window.frameGeometry().topLeft();
     QRect normal = window.normalGeometry();
     if (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        guard = busy;
+        hold.HoldSizing(true);
         window.setWindowState(Qt::WindowNoState);
-        guard = 0;
+        hold.HoldSizing(false);
     } else {
         normal = window.geometry();
     }

@@ -23,10 +23,17 @@ struct FloatPlacement {
     std::int32_t Height = 0;
 };
 
+// Held while a floating window brings itself back to the normal state, so
+// that its resize handling does nothing meanwhile.
+class SizingHold {
+public:
+    virtual ~SizingHold() = default;
+    virtual void HoldSizing(bool on) = 0;
+};
+
 // The window's normal placement. A maximised or minimised window is brought
-// back to normal first, with `guard` holding `busy` meanwhile so that its
-// resize handling does nothing, and 0 afterwards.
-FloatPlacement NormalPlacement(QWidget& window, std::int16_t& guard, std::int16_t busy);
+// back to normal first, with `hold` on meanwhile and off afterwards.
+FloatPlacement NormalPlacement(QWidget& window, SizingHold& hold);
 
 // The main window in global pixels: its frame, its title and menu bar (from
 // the frame's top to the bottom of its menu bar), what its frame adds to its

@@ -8,7 +8,10 @@
 
 #include "dialogs/core/full_wave_rules.h"
 #include "dialogs/float_placement.h"
-#include "mainwindow/core/shell.h"
+#include "dialogs/analysis_dialogs.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/floating_window_host.h"
+#include "mainwindow/core/trace_display.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
@@ -52,16 +55,16 @@ private:
     Qt::PenStyle style_;
 };
 
-FullWave* OpenWindow(mainwindow::Shell& shell) {
-    const ui::FloatingWindowEntry& e = shell.FloatingWindowRegistry()[ui::kFullWave];
+FullWave* OpenWindow(AnalysisDialogs& link) {
+    const ui::FloatingWindowEntry& e = link.Host().FloatingWindowRegistry()[ui::kFullWave];
     if (e.ShownFlag == 0) return nullptr;
     return qobject_cast<FullWave*>(e.Window.data());
 }
 
 }  // namespace
 
-FullWave::FullWave(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, QWidget* parent)
-    : QWidget(parent, Qt::Tool), ws_(ws), shell_(shell), look_(look) {
+FullWave::FullWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ws_(ws), link_(link), look_(look) {
     setObjectName(QStringLiteral("FullWave"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(kDesignedWidth, kDesignedHeight);
@@ -70,7 +73,7 @@ FullWave::FullWave(model::Workspace& ws, mainwindow::Shell& shell, const ui::Win
     Wave->setObjectName(QStringLiteral("Wave"));
     Wave->setGeometry(0, 0, kDesignedWidth, kDesignedHeight);
     Wave->SetBackColor(0xC0C0C0);
-    Wave->SetSource(&shell_.TraceWaveView().FullWave.Image);
+    Wave->SetSource(&link_.View().FullWave.Image);
 
     DispReg = new Outline(Wave, platform::ColorFromBgr(0x0000FFFF), Qt::SolidLine);
     DispReg->setObjectName(QStringLiteral("DispReg"));
@@ -109,41 +112,43 @@ void FullWave::Form_Load() {
     setWindowTitle(platform::LoadResString(LangOffset + 3601));
     look_.SetFormSize(*this, true);
 
-    const model::SettingsBlock& ini = shell_.IniData();
-    const MainWindowPlace m = PlaceOfMainWindow(shell_.DialogParent());
+    const model::SettingsBlock& ini = link_.Ini();
+    const MainWindowPlace m = PlaceOfMainWindow(link_.Host().DialogParent());
     const QRect place = FullWavePlacement(ini.FullWaveLeft, ini.FullWaveTop, ini.FullWaveWidth, ini.FullWaveHeight,
                                           size(), m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
     move(place.topLeft());
-    shell_.FullWaveRedraw() = 1;  // the resize events of the stored size do nothing
+    link_.Floating().SetFullWaveRedraw(true);  // the resize events of the stored size do nothing
     resize(place.size());
 
     SizeWave();
-    shell_.FloatingWindowRegistry()[ui::kFullWave].ShownFlag = 1;
+    link_.Host().FloatingWindowRegistry()[ui::kFullWave].ShownFlag = 1;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::ColorFromBgr(ws_.Colors.PicColor[0]));
     setPalette(pal);
 
     show();
-    FullWaveRefresh(shell_);
+    FullWaveRefresh(link_);
     ui::WindowTopMost(this);
 }
 
 void FullWave::SizeWave() {
     Wave->setGeometry(rect());
-    view::Picture& p = shell_.TraceWaveView().FullWave;
+    view::Picture& p = link_.View().FullWave;
     if (p.Image.size() != Wave->size()) p.Image = QImage(Wave->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     p.UserScale = QSizeF(kFullWaveScaleWidth, kFullWaveScaleHeight);
     SelLine->resize(1, Wave->height());
 }
 
+void FullWave::HoldSizing(bool on) { link_.Floating().SetFullWaveRedraw(on); }
+
 bool FullWave::Drawable() const { return !isMinimized() && Wave->width() > 0 && Wave->height() > 0; }
 
 void FullWave::Form_Resize() {
-    const QWidget* main = shell_.DialogParent();
-    if (isMinimized() || (main && main->isMinimized()) || shell_.FullWaveRedraw() == 1) return;
-    shell_.FullWaveRedraw() = 1;
+    const QWidget* main = link_.Host().DialogParent();
+    if (isMinimized() || (main && main->isMinimized()) || link_.Floating().FullWaveRedrawRequested()) return;
+    link_.Floating().SetFullWaveRedraw(true);
     SizeWave();
-    FullWaveRefresh(shell_);
+    FullWaveRefresh(link_);
 }
 
 void FullWave::resizeEvent(QResizeEvent* e) {
@@ -160,19 +165,19 @@ void FullWave::changeEvent(QEvent* e) {
 // Left and Top are the frame's, as move() places it; Width and Height the
 // client area's, as resize() sets it.
 void FullWave::closeEvent(QCloseEvent* e) {
-    const FloatPlacement p = NormalPlacement(*this, shell_.FullWaveRedraw(), 1);
-    model::SettingsBlock& ini = shell_.IniData();
+    const FloatPlacement p = NormalPlacement(*this, *this);
+    model::SettingsBlock& ini = link_.Ini();
     ini.FullWaveLeft = p.Left;
     ini.FullWaveTop = p.Top;
     ini.FullWaveWidth = p.Width;
     ini.FullWaveHeight = p.Height;
-    ui::FloatingWindowEntry& entry = shell_.FloatingWindowRegistry()[ui::kFullWave];
+    ui::FloatingWindowEntry& entry = link_.Host().FloatingWindowRegistry()[ui::kFullWave];
     if (entry.Window == this) entry.ShownFlag = 0;
     e->accept();
 }
 
 void FullWave::FullWaveDraw() {
-    view::WaveView& v = shell_.TraceWaveView();
+    view::WaveView& v = link_.View();
     view::Picture& p = v.FullWave;
     p.Cls();
     Wave->update();
@@ -197,7 +202,7 @@ void FullWave::FullWaveDraw() {
 }
 
 void FullWave::FullWaveCursor() {
-    const view::WaveView& v = shell_.TraceWaveView();
+    const view::WaveView& v = link_.View();
     if (!FullWaveCursorShown(ws_.CurMeasState().Mode, v.Events.EventDispRange[1])) {
         SelLine->hide();
         return;
@@ -205,7 +210,8 @@ void FullWave::FullWaveCursor() {
     QPalette pal = SelLine->palette();
     pal.setColor(QPalette::Window, platform::ColorFromBgr(ws_.Colors.MarkerLineColor[0]));
     SelLine->setPalette(pal);
-    const int x = FullWaveCursorX(shell_.CursorPosition(), v.Scales.ScaleState.DistScaleTbl[0], Wave->width());
+    const int x =
+        FullWaveCursorX(link_.Floating().CursorPosition(), v.Scales.ScaleState.DistScaleTbl[0], Wave->width());
     const QPointF at = FullWaveToPixels(QPointF(x, 0), Wave->size());
     SelLine->setGeometry(static_cast<int>(at.x()), 0, 1, Wave->height());
     SelLine->show();
@@ -213,7 +219,7 @@ void FullWave::FullWaveCursor() {
 
 void FullWave::FullWaveDispReg() {
     if (!Drawable()) return;
-    const view::ScaleStateBlock& s = shell_.TraceWaveView().Scales.ScaleState;
+    const view::ScaleStateBlock& s = link_.View().Scales.ScaleState;
     const QRectF user = DispRegRect({s.DispLeft, s.DistWidth, s.DispTop, s.LevelHeight, s.DistScaleTbl[0]});
     const QRect reg = DispRegPixels(user, Wave->size());
     DispReg->setGeometry(reg);
@@ -234,7 +240,7 @@ void FullWave::Wave_MouseDown(QPointF user) {
 
 void FullWave::Wave_DragDrop(QWidget* source, QPointF user) {
     if (!source || source->property("Tag").toString() != QStringLiteral("View")) return;
-    view::WaveView& v = shell_.TraceWaveView();
+    view::WaveView& v = link_.View();
     view::ViewScales& scales = v.Scales;
     const view::ScaleStateBlock& s = scales.ScaleState;
     model::TraceRecord& cur = ws_.CurWaveRec();
@@ -260,21 +266,21 @@ void FullWave::Wave_DragDrop(QWidget* source, QPointF user) {
         view::SetHRange(ws_, scales);
     }
     view::DrawWave(ws_, v);
-    shell_.RefreshWave(0);
+    link_.Display().RefreshWave(0);
 }
 
-void FullWaveRefresh(mainwindow::Shell& shell) {
+void FullWaveRefresh(AnalysisDialogs& link) {
     // The drawing processes pending events, which may close the window.
-    const QPointer<FullWave> w = OpenWindow(shell);
+    const QPointer<FullWave> w = OpenWindow(link);
     if (w) {
-        if (shell.FullWaveRedraw() == 1) w->FullWaveDraw();
+        if (link.Floating().FullWaveRedrawRequested()) w->FullWaveDraw();
         if (w) w->FullWaveCursor();
     }
-    shell.FullWaveRedraw() = 0;
+    link.Floating().SetFullWaveRedraw(false);
 }
 
-void FullWaveDispReg(mainwindow::Shell& shell) {
-    if (FullWave* w = OpenWindow(shell)) w->FullWaveDispReg();
+void FullWaveDispReg(AnalysisDialogs& link) {
+    if (FullWave* w = OpenWindow(link)) w->FullWaveDispReg();
 }
 
 }  // namespace dialogs

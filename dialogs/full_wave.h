@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "dialogs/float_placement.h"
+
 class QFrame;
 
 namespace model {
@@ -20,20 +22,18 @@ class WindowLook;
 namespace platform {
 class PictureBox;
 }
-namespace mainwindow {
-class Shell;
-}
-
 namespace dialogs {
 
-class FullWave : public QWidget {
+class AnalysisDialogs;
+
+class FullWave : public QWidget, private SizingHold {
     Q_OBJECT
 public:
     // The designed client size in pixels, before the size mode.
     static constexpr int kDesignedWidth = 340;
     static constexpr int kDesignedHeight = 440;
 
-    FullWave(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, QWidget* parent);
+    FullWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
 
     // The load step: caption, size mode, placement, the picture, the open
     // flag, then shown, drawn and put on top.
@@ -75,9 +75,11 @@ private:
     QPointF ToUser(QPoint pixel) const;
     void SizeWave();
     bool Drawable() const;
+    // The overview's redraw request holds off the resize handling.
+    void HoldSizing(bool on) override;
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
+    AnalysisDialogs& link_;
     const ui::WindowLook& look_;
     bool dragging_ = false;
     QPoint dragFrom_;
@@ -87,9 +89,9 @@ private:
 // The refresh the main window announces: when the window is open, the full
 // drawing if the redraw request is up, then the cursor line; the request is
 // cleared in every case.
-void FullWaveRefresh(mainwindow::Shell& shell);
+void FullWaveRefresh(AnalysisDialogs& link);
 // The region rectangle after every full redraw of the main view, when the
 // window is open.
-void FullWaveDispReg(mainwindow::Shell& shell);
+void FullWaveDispReg(AnalysisDialogs& link);
 
 }  // namespace dialogs

@@ -9,7 +9,8 @@
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/core/lm_info_rules.h"
 #include "dialogs/float_placement.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/analysis_window_host.h"
+#include "mainwindow/core/dialog_host.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
 #include "model/units.h"
@@ -52,11 +53,9 @@ constexpr std::array<int, 10> kCellHeading{0, 1, 2, 4, 5, 6, 8, 9, 10, 10};
 
 }  // namespace
 
-LMinfo::LMinfo(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, AnalysisDialogs& link,
-               QWidget* parent)
+LMinfo::LMinfo(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ws_(ws),
-      shell_(shell),
       look_(look),
       link_(link) {
     setObjectName(QStringLiteral("LMinfo"));
@@ -143,12 +142,12 @@ void LMinfo::Form_Load() {
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(look_.DlgFont);
     Comment[0]->setFont(look_.ListFont);
 
-    const model::SettingsBlock& ini = shell_.IniData();
+    const model::SettingsBlock& ini = link_.Ini();
     move(Pixels(ini.LMinfoLeft), Pixels(ini.LMinfoTop));
 
     ws_.SelState.DlgReturnVal = 1;
     platform::WaitCursor wait;
-    shell_.FloatingWindowRegistry()[ui::kLMinfo].ShownFlag = 1;
+    link_.Host().FloatingWindowRegistry()[ui::kLMinfo].ShownFlag = 1;
     LastRow = 0;
     CurPos = static_cast<std::int16_t>(Scrl->value());
     Scrl->setPageStep(9);
@@ -160,7 +159,7 @@ void LMinfo::Form_Load() {
     link_.LMinfoRefresh(n);
     // Nothing stored yet (a fresh settings file): beside the main window.
     if (ini.LMinfoLeft == 0 && ini.LMinfoTop == 0)
-        move(DefaultFloatFrame(size(), shell_.DialogParent(), mainwindow::BesideMain::Right, false).topLeft());
+        move(DefaultFloatFrame(size(), link_.Host().DialogParent(), mainwindow::BesideMain::Right, false).topLeft());
     show();
     ApplyWidth();  // the frame is known once shown
     ui::WindowTopMost(this);
@@ -298,11 +297,11 @@ void LMinfo::closeEvent(QCloseEvent* e) {
         Comment.pop_back();
     }
     LastRow = 0;
-    model::SettingsBlock& ini = shell_.IniData();
+    model::SettingsBlock& ini = link_.Ini();
     const QPoint at = frameGeometry().topLeft();
     ini.LMinfoLeft = model::RoundToInt32(platform::PixelsToTwips(at.x()));
     ini.LMinfoTop = model::RoundToInt32(platform::PixelsToTwips(at.y()));
-    ui::FloatingWindowEntry& entry = shell_.FloatingWindowRegistry()[ui::kLMinfo];
+    ui::FloatingWindowEntry& entry = link_.Host().FloatingWindowRegistry()[ui::kLMinfo];
     if (entry.Window == this) entry.ShownFlag = 0;
     e->accept();
 }

@@ -21,10 +21,6 @@ class WindowLook;
 namespace platform {
 class FlexGrid;
 }
-namespace mainwindow {
-class Shell;
-}
-
 namespace dialogs {
 
 class AnalysisDialogs;
@@ -37,8 +33,7 @@ class LMinfo : public QWidget {
     Q_PROPERTY(int lmnum READ LandmarkCount WRITE SetLandmarkCount)
 
 public:
-    LMinfo(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, AnalysisDialogs& link,
-           QWidget* parent);
+    LMinfo(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent);
 
     // The load step: captions, size mode, the height taken with one row,
     // fonts, placement, the open flag, the rows built, shown on top.
@@ -89,7 +84,6 @@ private:
     void ApplyWidth();
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
     const ui::WindowLook& look_;
     AnalysisDialogs& link_;
     std::int32_t widthTwips_ = 0;

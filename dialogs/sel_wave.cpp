@@ -8,7 +8,8 @@
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/diff_wave.h"
 #include "mainwindow/core/difference.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/trace_display.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
@@ -28,11 +29,9 @@ constexpr int kBoxHeight = 34;
 
 }  // namespace
 
-SelWave::SelWave(model::Workspace& ws, mainwindow::Shell& shell, AnalysisDialogs& link, const ui::WindowLook& look,
-                 QWidget* parent)
+SelWave::SelWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ws_(ws),
-      shell_(shell),
       link_(link),
       look_(look) {
     setObjectName(QStringLiteral("SelWave"));
@@ -65,16 +64,16 @@ void SelWave::Form_Load() {
     look_.SetFormSize(*this, false);
     setFont(look_.DlgFont);
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(look_.DlgFont);
-    if (const QWidget* main = shell_.DialogParent()) {
+    if (const QWidget* main = link_.Host().DialogParent()) {
         const QRect m = main->frameGeometry();
         move(m.left() + (m.width() - frameGeometry().width()) / 2,
              m.top() + (m.height() - frameGeometry().height()) / 2);
     }
     model::SelStateBlock& sel = ws_.SelState;
     sel.DlgReturnVal = model::DlgCancelled;
-    shell_.SelWaveOpen() = 1;
+    link_.Flags.SelWaveOpen = 1;
 
-    Purpose = shell_.SelWavePurpose();
+    Purpose = link_.Flags.SelWavePurpose;
     if (Purpose == 1)
         Pair = PairChoice{};
     else
@@ -109,7 +108,7 @@ void SelWave::ChkWave_Click(int index) {
         CmdOk->setEnabled(false);
         return;
     }
-    if (Purpose == 1 || shell_.DiffWaveOpen() != 1) {
+    if (Purpose == 1 || link_.Flags.DiffWaveOpen != 1) {
         CmdOk->setEnabled(true);
         return;
     }
@@ -124,12 +123,12 @@ bool SelWave::ApplyDifferencePair(bool opening) {
                          platform::MsgIcon::Warning, QString(), this);
         return false;
     }
-    if (opening && shell_.DiffWaveOpen() != 1) {
-        shell_.SetMenuState();
+    if (opening && link_.Flags.DiffWaveOpen != 1) {
+        link_.Display().SetMenuState();
         link_.LoadFloatWindow(ui::kDiffWave);
     }
-    shell_.DiffWaveRedraw() = 1;
-    DiffWaveRefresh(shell_);
+    link_.Flags.DiffWaveRedraw = 1;
+    DiffWaveRefresh(link_);
     return true;
 }
 
@@ -152,9 +151,9 @@ void SelWave::CmdOK_Click() {
 }
 
 void SelWave::cmdCancel_Click() {
-    if (Purpose == 0 && shell_.DiffWaveOpen() == 1) {
-        shell_.FloatingWindowRegistry().Close(ui::kDiffWave);
-        shell_.DiffWaveOpen() = 0;
+    if (Purpose == 0 && link_.Flags.DiffWaveOpen == 1) {
+        link_.Host().FloatingWindowRegistry().Close(ui::kDiffWave);
+        link_.Flags.DiffWaveOpen = 0;
     }
     close();
 }
@@ -165,7 +164,7 @@ void SelWave::reject() { cmdCancel_Click(); }
 // The unload step of every way out, the close box among them (which, unlike
 // Cancel, leaves the difference window open).
 void SelWave::closeEvent(QCloseEvent* e) {
-    shell_.SelWaveOpen() = 0;
+    link_.Flags.SelWaveOpen = 0;
     e->accept();
     QDialog::done(QDialog::Rejected);
 }

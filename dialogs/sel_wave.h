@@ -19,10 +19,6 @@ class Workspace;
 namespace ui {
 class WindowLook;
 }
-namespace mainwindow {
-class Shell;
-}
-
 namespace dialogs {
 
 class AnalysisDialogs;
@@ -30,8 +26,7 @@ class AnalysisDialogs;
 class SelWave : public QDialog {
     Q_OBJECT
 public:
-    SelWave(model::Workspace& ws, mainwindow::Shell& shell, AnalysisDialogs& link, const ui::WindowLook& look,
-            QWidget* parent);
+    SelWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
 
     // The load step: captions, size, fonts, centred over the main window,
     // the open flag, then the boxes of the eight slots with the pair checked.
@@ -63,7 +58,6 @@ private:
     bool ApplyDifferencePair(bool opening);
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
     AnalysisDialogs& link_;
     const ui::WindowLook& look_;
 };

@@ -6,7 +6,8 @@
 
 #include "core/slots/slot_ops.h"
 #include "dialogs/analysis_dialogs.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/trace_display.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -27,11 +28,9 @@ QRadioButton* Option(QWidget* parent, const QString& name, int y) {
 
 }  // namespace
 
-SelectDlg::SelectDlg(model::Workspace& ws, mainwindow::Shell& shell, AnalysisDialogs& link, const ui::WindowLook& look,
-                     QWidget* parent)
+SelectDlg::SelectDlg(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ws_(ws),
-      shell_(shell),
       link_(link),
       look_(look) {
     setObjectName(QStringLiteral("SelectDlg"));
@@ -73,7 +72,7 @@ void SelectDlg::Form_Load() {
     CmdCancel->setText(platform::LoadResString(LangOffset + 5612));
     look_.SetFormSize(*this, false);
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(look_.DlgFont);
-    if (const QWidget* main = shell_.DialogParent()) {
+    if (const QWidget* main = link_.Host().DialogParent()) {
         const QRect m = main->frameGeometry();
         move(m.left() + (m.width() - frameGeometry().width()) / 2,
              m.top() + (m.height() - frameGeometry().height()) / 2);
@@ -114,11 +113,11 @@ void SelectDlg::CmdOk_Click() {
     if (chosen == model::ModeBothEnds) {
         if (inEffect == model::ModeNormal && model::IsDisplaySlot(sel.CurWave[0]))
             model::StoreCurrentTrace(ws_, sel.CurWave[0]);
-        if (shell_.DiffWaveOpen() == 1) {
-            shell_.FloatingWindowRegistry().Close(ui::kDiffWave);
-            shell_.DiffWaveOpen() = 0;
+        if (link_.Flags.DiffWaveOpen == 1) {
+            link_.Host().FloatingWindowRegistry().Close(ui::kDiffWave);
+            link_.Flags.DiffWaveOpen = 0;
         }
-        if (shell_.SelWaveOpen() == 1) link_.UnloadSelWave();
+        if (link_.Flags.SelWaveOpen == 1) link_.UnloadSelWave();
         if (sel.WaveCount == 2) {
             const auto [a, b] = FirstTwoLoaded(ws_.MeasState);
             if (b < 0 || model::IsBothEndsPair(ws_.WaveRec(a), ws_.WaveRec(b)) != -1) {
@@ -130,7 +129,7 @@ void SelectDlg::CmdOk_Click() {
             sel.WaveNoA = static_cast<std::int16_t>(a);
             sel.WaveNoB = static_cast<std::int16_t>(b);
         } else {
-            shell_.SelWavePurpose() = 1;
+            link_.Flags.SelWavePurpose = 1;
             link_.ShowSelWave();
             if (sel.DlgReturnVal != model::DlgChanged) return;
         }

@@ -20,10 +20,6 @@ class Workspace;
 namespace ui {
 class WindowLook;
 }
-namespace mainwindow {
-class Shell;
-}
-
 namespace dialogs {
 
 class AnalysisDialogs;
@@ -31,8 +27,7 @@ class AnalysisDialogs;
 class SelectDlg : public QDialog {
     Q_OBJECT
 public:
-    SelectDlg(model::Workspace& ws, mainwindow::Shell& shell, AnalysisDialogs& link, const ui::WindowLook& look,
-              QWidget* parent);
+    SelectDlg(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
 
     // The load step: captions, size, fonts, centred over the main window,
     // DlgReturnVal 2 and the options showing the mode in effect.
@@ -58,7 +53,6 @@ private:
     void SetOptions(const ModeOptions& o);
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
     AnalysisDialogs& link_;
     const ui::WindowLook& look_;
 };

@@ -23,7 +23,6 @@ struct MainFormFlags {
     std::int16_t MinimizedFlag = 0;
     std::int16_t ChildWinHidden = 0;
     std::array<std::int16_t, 4> ChildWinWasShown{};
-    std::int16_t EventWinClickFlag = 0;
     std::int16_t ExpandFix = 0;
     std::int16_t EventSortFlag = 0;
     // bBatchText(0) a batch text output is being prepared, (1) it writes the
@@ -50,9 +49,6 @@ struct MainFormFlags {
     // The overview window's redraw request is FullWaveFlag(1); its open
     // flag is kept in FloatWins.
     std::array<std::int16_t, 2> FullWaveFlag{};
-    // DiffWaveFlag(1) is the difference window's redraw request, (0) its
-    // open flag.
-    std::array<std::int16_t, 2> DiffWaveFlag{};
     // The zero offset when Horizontal Offset was entered (set by the command
     // that enters it); Return and Undo go back to it.
     std::int32_t SavedZeroOffset = 0;
@@ -62,9 +58,6 @@ struct MainFormFlags {
     // What the display-conditions dialog changed at its last OK (bit 0 the
     // distance unit).
     std::int16_t DispChangeMask = 0;
-    // The pair choice window's open flag and its mode (0 the difference pair).
-    std::int16_t SelWaveFlag = 0;
-    std::int16_t SelWaveMode = 0;
     // Where the left button grabbed a position bar's thumb (pixels).
     double BarGrabPos = 0.0;
     // Guards the result-tab correction against switching back and forth.

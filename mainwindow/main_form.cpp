@@ -263,9 +263,9 @@ void MainForm::Activate() {
     }
     if (MinimizedFlag == -1) return;
     if (ActiveFrontFlag == -1) ui::ChildWinTopMost(FloatWins);
-    if (FloatWins[ui::kEventWin].ShownFlag == 1 && EventWinClickFlag == 1) {
+    if (FloatWins[ui::kEventWin].ShownFlag == 1 && Links.AnalysisDialogs->EventWinClickPending()) {
         EventTbl_Click();
-        EventWinClickFlag = 0;
+        Links.AnalysisDialogs->ClearEventWinClick();
     }
 }
 
@@ -303,9 +303,9 @@ void MainForm::ChildWinNoTopMost() { ui::ChildWinNoTopMost(FloatWins); }
 
 void MainForm::ChildWinTopMost() { ui::ChildWinTopMost(FloatWins); }
 
-std::int16_t& MainForm::CursorModeSetting() { return Settings.CursorMode; }
+std::int16_t MainForm::CursorModeSetting() { return Settings.CursorMode; }
 
-std::int16_t& MainForm::DateFormatSetting() { return Settings.DateFormat; }
+std::int16_t MainForm::DateFormatSetting() { return Settings.DateFormat; }
 
 void MainForm::SetNowPos(const QString& text) { Trace->NowPos->setText(text); }
 

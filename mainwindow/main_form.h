@@ -324,9 +324,9 @@ public:
     // What the floating windows read and set.
     view::WaveView& TraceWaveView() override { return Trace->View; }
     std::int32_t CursorPosition() override { return Trace->Overlay.Markers.CursorPos; }
-    std::int16_t& FullWaveRedraw() override { return FullWaveFlag[1]; }
+    bool FullWaveRedrawRequested() override { return FullWaveFlag[1] == 1; }
+    void SetFullWaveRedraw(bool on) override { FullWaveFlag[1] = on ? 1 : 0; }
     model::SettingsBlock& IniData() override;
-    std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
     // The multi-fibre engine's refreshes and reads (multi_fiber_shell.cpp).
     void ShowSwitchedFiber(int previous) override;
     void HideNoWaveLabel() override;
@@ -340,20 +340,15 @@ public:
     double ViewDistWidth() const override;
     void ShowEventRow(int row) override;
     // For the analysis dialogs.
-    view::ViewScales& TraceScales() override { return Trace->View.Scales; }
-    std::int16_t& CursorModeSetting() override;
-    std::int16_t& DateFormatSetting() override;
+    const view::ViewScales& TraceScales() override { return Trace->View.Scales; }
+    std::int16_t CursorModeSetting() override;
+    std::int16_t DateFormatSetting() override;
     void SetDispChangeMask(std::int16_t mask) override { DispChangeMask = mask; }
     void SetNowPos(const QString& text) override;
     // For the event and landmark information windows.
     QString EventTblText(int row, int col) override;
     void SetEventTblRow(int row) override;
-    std::int16_t& EventWinClick() override { return EventWinClickFlag; }
     void ActivateMainWindow() override;
-    // What the difference window, the pair choice and the mode dialog read and set.
-    std::int16_t& DiffWaveOpen() override { return DiffWaveFlag[0]; }
-    std::int16_t& DiffWaveRedraw() override { return DiffWaveFlag[1]; }
-    std::int16_t& SelWavePurpose() override { return SelWaveMode; }
     // For the dispersion layouts (dispersion_shell.cpp).
     void SetMenuItemVisible(MenuArray menu, int index, bool visible) override;
     void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) override;
@@ -416,6 +411,8 @@ signals:
     // count) and the fibre-end markers.
     void FullWaveRefresh();
     void DiffWaveRefresh();
+    // The overview window's view rectangle after a full redraw of the view.
+    void FullWaveDispReg();
     void EventWinRefresh(int kind);
     void LMinfoRefresh(int landmarks);
     void DrawFiberEndMarkers();
@@ -462,6 +459,9 @@ private:
     view::FiberListControls FiberList();
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
+    // The difference window's redraw request as the trace view reaches it:
+    // through the dialogs' link in effect at each call.
+    std::unique_ptr<view::DiffWaveRequest> diffWaveRequest_;
     bool unloading_ = false;
     // While Menu_ReportOutput runs, and what waits for its end.
     bool reportWizardOpen_ = false;

@@ -46,7 +46,7 @@ void MainForm::closeEvent(QCloseEvent* e) {
 // Each window stores its own placement as it closes.
 void MainForm::ChildWinUnloadAll() {
     for (int i = 0; i < static_cast<int>(FloatWins.Entries.size()); ++i) FloatWins.Close(i);
-    if (SelWaveFlag == 1) Links.AnalysisDialogs->UnloadSelWave();
+    if (Links.AnalysisDialogs->IsSelWaveOpen()) Links.AnalysisDialogs->UnloadSelWave();
 }
 
 model::SettingsBlock& MainForm::IniData() { return Settings.IniData; }

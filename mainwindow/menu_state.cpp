@@ -173,7 +173,7 @@ DiffOutcome MainForm::MakeAutoDifference() {
     }
     if (b < 0) return DiffOutcome::Failed;
     const DiffOutcome made = MakeDifference(Ws, a, b, *Links.AnalysisDialogs);
-    if (made == DiffOutcome::Made) DiffWaveFlag[1] = 1;
+    if (made == DiffOutcome::Made) Links.AnalysisDialogs->SetDiffWaveRedraw(true);
     return made;
 }
 

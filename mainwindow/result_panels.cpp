@@ -56,12 +56,12 @@ void MainForm::DispResult() {
         Trace->Wave->setCursor(Qt::ArrowCursor);
         Trace->NowPosLabel->hide();
         Trace->NowPos->hide();
-        if (BusyFlag[0] == 0 && DiffWaveFlag[1] != -1) {
-            DiffWaveFlag[1] = 1;
+        if (BusyFlag[0] == 0 && !Links.AnalysisDialogs->DiffWaveHeld()) {
+            Links.AnalysisDialogs->SetDiffWaveRedraw(true);
             emit FullWaveRefresh();
             emit DiffWaveRefresh();
         } else {
-            DiffWaveFlag[1] = 0;
+            Links.AnalysisDialogs->SetDiffWaveRedraw(false);
         }
         break;
     }

@@ -11,9 +11,27 @@
 
 namespace mainwindow {
 
+namespace {
+
+// The difference window's redraw request kept by the dialogs' link, reached
+// through the link in effect at each call (the program hands the window its
+// links after the trace view is built).
+class LinkedDiffWaveRequest : public view::DiffWaveRequest {
+public:
+    explicit LinkedDiffWaveRequest(const MainLinks& links) : links_(links) {}
+    bool DiffWaveHeld() override { return links_.AnalysisDialogs->DiffWaveHeld(); }
+    void SetDiffWaveRedraw(bool on) override { links_.AnalysisDialogs->SetDiffWaveRedraw(on); }
+
+private:
+    const MainLinks& links_;
+};
+
+}  // namespace
+
 void MainForm::BuildTraceView(QWidget* form) {
+    diffWaveRequest_ = std::make_unique<LinkedDiffWaveRequest>(Links);
     const view::TraceViewBindings bindings{
-        Ws,   Settings.IniData, Look, Settings.CursorMode, BusyFlag[0], EventSortFlag, DiffWaveFlag[1], MenuScaleItem,
+        Ws,   Settings.IniData, Look, Settings.CursorMode, BusyFlag[0], EventSortFlag, *diffWaveRequest_, MenuScaleItem,
         *this};
     Trace = new view::TraceView(bindings, form, this);
     ConnectTraceView();
@@ -24,6 +42,7 @@ void MainForm::ConnectTraceView() {
     // The floating windows and the fibre-end view follow the window's signals.
     connect(Trace, &TraceView::FullWaveRefresh, this, &MainForm::FullWaveRefresh);
     connect(Trace, &TraceView::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
+    connect(Trace, &TraceView::FullWaveDispReg, this, &MainForm::FullWaveDispReg);
     connect(Trace, &TraceView::DrawFiberEndMarkers, this, &MainForm::DrawFiberEndMarkers);
     connect(Trace, &TraceView::EventWinRefresh, this, &MainForm::EventWinRefresh);
     connect(Trace, &TraceView::PriorNextStateChanged, this, [this] { SetPriorNextState(); });

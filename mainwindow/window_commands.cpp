@@ -128,7 +128,7 @@ void MainForm::Menu_EventInfo() {
     if (e.ShownFlag == 0) {
         Links.AnalysisDialogs->LoadFloatWindow(ui::kEventWin);
         e.ShownFlag = 1;
-        EventWinClickFlag = 0;
+        Links.AnalysisDialogs->ClearEventWinClick();
     }
     if (e.Window) e.Window->show();
 }
@@ -145,14 +145,14 @@ void MainForm::Menu_DiffWave() {
     const model::SelStateBlock& sel = Ws.SelState;
     if (sel.DispMode[0] != model::ModeNormal || sel.WaveCount < 3) {
         ui::FloatingWindowEntry& e = FloatWins[ui::kDiffWave];
-        if (DiffWaveFlag[0] == 0 && e.ShownFlag == 0) {
+        if (!Links.AnalysisDialogs->IsDiffWaveOpen() && e.ShownFlag == 0) {
             Links.AnalysisDialogs->LoadFloatWindow(ui::kDiffWave);
             if (e.Window) e.Window->show();
         }
         emit DiffWaveRefresh();
         return;
     }
-    SelWaveMode = 0;
+    Links.AnalysisDialogs->SetSelWavePurpose(0);
     Links.AnalysisDialogs->ShowSelWave();
 }
 

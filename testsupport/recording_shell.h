@@ -61,9 +61,9 @@ public:
 
     view::WaveView& TraceWaveView() override { return *View; }
     std::int32_t CursorPosition() override { return Cursor; }
-    std::int16_t& FullWaveRedraw() override { return FullWaveFlag1; }
+    bool FullWaveRedrawRequested() override { return FullWaveFlag1 == 1; }
+    void SetFullWaveRedraw(bool on) override { FullWaveFlag1 = on ? 1 : 0; }
     model::SettingsBlock& IniData() override { return *Ini; }
-    std::int16_t& SelWaveOpen() override { return SelWaveFlag; }
     // The menu items and controls the dispersion layouts set: what was set
     // last (an item or control never set counts as shown and enabled).
     void SetMenuItemVisible(mainwindow::MenuArray menu, int index, bool visible) override {
@@ -105,11 +105,7 @@ public:
         return EventTblCells.value(QStringLiteral("%1,%2").arg(row).arg(col));
     }
     void SetEventTblRow(int row) override { Calls << QStringLiteral("SetEventTblRow(%1)").arg(row); }
-    std::int16_t& EventWinClick() override { return EventWinClickFlag; }
     void ActivateMainWindow() override { Calls << QStringLiteral("ActivateMainWindow"); }
-    std::int16_t& DiffWaveOpen() override { return DiffWaveFlag[0]; }
-    std::int16_t& DiffWaveRedraw() override { return DiffWaveFlag[1]; }
-    std::int16_t& SelWavePurpose() override { return SelWaveMode; }
 
     QStringList Calls;
     // The fibre list's items and selection and the event order the engine
@@ -126,14 +122,13 @@ public:
     std::int32_t Cursor = 0;
     std::int16_t FullWaveFlag1 = 0;
     model::SettingsBlock* Ini = nullptr;
-    std::int16_t SelWaveFlag = 0;
 
     // For the analysis dialogs: the view state is what the test sets; the
     // settings words, the change mask and the readout are kept here, and the
     // two setters are recorded too.
-    view::ViewScales& TraceScales() override { return *Scales; }
-    std::int16_t& CursorModeSetting() override { return CursorMode; }
-    std::int16_t& DateFormatSetting() override { return DateFormat; }
+    const view::ViewScales& TraceScales() override { return *Scales; }
+    std::int16_t CursorModeSetting() override { return CursorMode; }
+    std::int16_t DateFormatSetting() override { return DateFormat; }
     void SetDispChangeMask(std::int16_t mask) override {
         Calls << QStringLiteral("SetDispChangeMask(%1)").arg(mask);
         DispChangeMask = mask;
@@ -158,9 +153,6 @@ public:
     QString NowPos;
     // EventTbl's cells by "row,col"; a cell not set reads empty.
     QHash<QString, QString> EventTblCells;
-    std::int16_t EventWinClickFlag = 0;
-    std::int16_t DiffWaveFlag[2] = {0, 0};
-    std::int16_t SelWaveMode = 0;
 
     // For the loss method label: the shortcut answers by ShortCutAction (-1
     // a click, 0 a double click), the toggle is recorded.

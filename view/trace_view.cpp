@@ -29,6 +29,20 @@ public:
     void DispMarkerPosition() override { emit v_.MarkerPositionChanged(); }
     void EventWinRefresh(int kind) override { emit v_.EventWinRefresh(kind); }
     void DispEventComment() override { emit v_.EventCommentChanged(); }
+    // The steps of the full redraw: with no trace loaded the scale display
+    // only empties the labels and hides the bars, and the buttons keep the
+    // state the menu state gave them; ClearGraph hides the marker lines.
+    void ScaleDisplay() override {
+        if (v_.b_.Ws.SelState.WaveCount != 0) v_.SetScaleButtonState();
+        v_.DispScale();
+    }
+    void WaveRefresh() override {
+        for (std::size_t i = 0; i < v_.MarkerLine.size(); ++i)
+            if (!v_.View.MarkerLineVisible[i]) v_.MarkerLine[i]->hide();
+        v_.RepaintWave();
+    }
+    void FullWaveDispReg() override { emit v_.FullWaveDispReg(); }
+    void OverlayRefresh(std::int16_t target) override { v_.RefreshWave(target); }
 
 private:
     TraceView& v_;
@@ -45,19 +59,7 @@ TraceView::TraceView(const TraceViewBindings& bindings, QWidget* area, QObject* 
     VBarA->SetSource(&Overlay.VBarPic.Image);
     PosMarker->SetSource(&Overlay.PosMarkerPic.Image);
 
-    // The steps of the full redraw: with no trace loaded the scale display
-    // only empties the labels and hides the bars, and the buttons keep the
-    // state the menu state gave them; ClearGraph hides the marker lines.
-    View.ScaleDisplay = [this] {
-        if (b_.Ws.SelState.WaveCount != 0) SetScaleButtonState();
-        DispScale();
-    };
-    View.WaveRefresh = [this] {
-        for (std::size_t i = 0; i < MarkerLine.size(); ++i)
-            if (!View.MarkerLineVisible[i]) MarkerLine[i]->hide();
-        RepaintWave();
-    };
-    View.OverlayRefresh = [this](std::int16_t target) { RefreshWave(target); };
+    View.Steps = requests_.get();
 }
 
 TraceView::~TraceView() = default;
@@ -135,7 +137,7 @@ OverlayEnv TraceView::DrawingEnv() {
     env.SizeFactorX = b_.Look.SizeFactorX;
     env.FormForeColor = b_.Window.palette().color(QPalette::WindowText);
     env.MouseBusy = b_.MouseBusy;
-    env.DiffWaveRequest = &b_.DiffWaveRequest;
+    env.DiffWave = &b_.DiffWave;
     return env;
 }
 

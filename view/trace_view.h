@@ -16,6 +16,7 @@
 #include "view/core/view_mapping.h"
 #include "view/event_table.h"
 #include "view/scale_shift.h"
+#include "view/view_requests.h"
 #include "view/wave_overlay.h"
 #include "view/wave_view.h"
 
@@ -46,7 +47,7 @@ struct TraceViewBindings {
     const std::int16_t& CursorMode;            // 0 the selected marker's line, 1 every line
     const std::int16_t& MouseBusy;             // a mouse button held on the waveform
     const std::int16_t& EventSortFlag;         // the key the event list is sorted by
-    std::int16_t& DiffWaveRequest;             // the difference window's redraw request
+    DiffWaveRequest& DiffWave;                 // the difference window's redraw request
     const std::array<QAction*, 9>& ScaleMenu;  // the Scale menu's items, filled in later
     QWidget& Window;                           // its text colour frames the bars; it parents the view's questions
 };
@@ -132,6 +133,8 @@ signals:
     void FullWaveRefresh();
     void DiffWaveRefresh();
     void DrawFiberEndMarkers();
+    // The overview window's view rectangle follows a full redraw.
+    void FullWaveDispReg();
     // The event window refreshes (kind 4: a new current event).
     void EventWinRefresh(int kind);
     // What the window shows of a new current event: the Prior/Next state, the

@@ -4,6 +4,8 @@
 // does nothing unless overridden.
 #pragma once
 
+#include <cstdint>
+
 namespace view {
 
 class ViewRequests {
@@ -26,6 +28,27 @@ public:
 
     // After the auto-zoom grids: the current event's comment under them.
     virtual void DispEventComment() {}
+
+    // Steps of the full redraw (view::DrawWave) that belong to the window:
+    // the scale buttons and labels with the position bars, showing the new
+    // Wave picture, the view rectangle of the overview window, and the
+    // overlay refresh (RefreshWave(0)) that follows a redraw of the zoom
+    // commands.
+    virtual void ScaleDisplay() {}
+    virtual void WaveRefresh() {}
+    virtual void FullWaveDispReg() {}
+    virtual void OverlayRefresh(std::int16_t /*target*/) {}
+};
+
+// The difference window's redraw request, which the window showing it keeps:
+// the overlay refresh sets it before it asks the floating windows to redraw,
+// and clears it instead while the difference window holds redraws off (as
+// it sets its own size or state) or a mouse button is held on the waveform.
+class DiffWaveRequest {
+public:
+    virtual ~DiffWaveRequest() = default;
+    virtual bool DiffWaveHeld() = 0;
+    virtual void SetDiffWaveRedraw(bool on) = 0;
 };
 
 }  // namespace view

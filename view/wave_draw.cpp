@@ -12,6 +12,7 @@
 #include "libs/tracedraw/tracedraw.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/wait_cursor.h"
+#include "view/view_requests.h"
 
 namespace view {
 
@@ -94,8 +95,8 @@ void DrawWave(Workspace& ws, WaveView& v) {
     WaitCursor wait;
     if (ws.SelState.WaveCount == 0) {
         ClearGraph(ws, v, TargetScreen);
-        if (v.ScaleDisplay) v.ScaleDisplay();
-        if (v.WaveRefresh) v.WaveRefresh();
+        if (v.Steps) v.Steps->ScaleDisplay();
+        if (v.Steps) v.Steps->WaveRefresh();
         return;
     }
     // The back buffer reaches the visible picture once, with the traces.
@@ -103,11 +104,11 @@ void DrawWave(Workspace& ws, WaveView& v) {
     v.NoWaveLabelVisible = false;
     DrawWaveAll(ws, v, TargetScreen);
     CopyBackBuffer(v);
-    if (v.WaveRefresh) v.WaveRefresh();
+    if (v.Steps) v.Steps->WaveRefresh();
     if (ws.CurWaveRec().HasWaveData == 0) v.NoWaveLabelVisible = true;
-    if (v.ScaleDisplay) v.ScaleDisplay();
+    if (v.Steps) v.Steps->ScaleDisplay();
     v.LooseContactPicVisible = ws.CurWaveRec().PoorLaunch != 0;
-    if (v.FullWaveDispReg) v.FullWaveDispReg();
+    if (v.Steps) v.Steps->FullWaveDispReg();
 }
 
 void ClearGraph(Workspace& ws, WaveView& v, std::int16_t target) {
@@ -323,13 +324,13 @@ void DrawDiffWave(Workspace& ws, WaveView& v, std::int32_t top, std::int32_t spa
 void HZoom(Workspace& ws, WaveView& v, int step) {
     HZoom(ws, v.Scales, v.Events, step);
     DrawWave(ws, v);
-    if (v.OverlayRefresh) v.OverlayRefresh(0);
+    if (v.Steps) v.Steps->OverlayRefresh(0);
 }
 
 void VZoom(Workspace& ws, WaveView& v, int step) {
     VZoom(ws, v.Scales, v.Events, step);
     DrawWave(ws, v);
-    if (v.OverlayRefresh) v.OverlayRefresh(0);
+    if (v.Steps) v.Steps->OverlayRefresh(0);
 }
 
 }  // namespace view

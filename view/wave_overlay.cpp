@@ -213,12 +213,12 @@ void RefreshWave(OverlayEnv& env, std::int16_t target) {
     Repaint(env.Controls.Wave);
     if (target != 0) return;
 
-    std::int16_t* request = env.DiffWaveRequest;
-    if (env.MouseBusy != 0 || (request && *request == -1)) {
-        if (request) *request = 0;
+    DiffWaveRequest* request = env.DiffWave;
+    if (env.MouseBusy != 0 || (request && request->DiffWaveHeld())) {
+        if (request) request->SetDiffWaveRedraw(false);
         return;
     }
-    if (request) *request = 1;
+    if (request) request->SetDiffWaveRedraw(true);
     if (env.Requests) {
         env.Requests->FullWaveRefresh();
         env.Requests->DiffWaveRefresh();

@@ -57,8 +57,8 @@ struct OverlayEnv {
     std::int16_t CursorMode = 0;       // 0 the selected marker's line, 1 all lines
     double SizeFactorX = 1.0;
     QColor FormForeColor{Qt::black};
-    std::int16_t MouseBusy = 0;               // a mouse button held on the waveform
-    std::int16_t* DiffWaveRequest = nullptr;  // the difference window's redraw request
+    std::int16_t MouseBusy = 0;           // a mouse button held on the waveform
+    DiffWaveRequest* DiffWave = nullptr;  // the difference window's redraw request
 };
 
 // Overlay refresh: target 0 copies the back buffer onto Wave, draws the

@@ -10,12 +10,13 @@
 #include <QTransform>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "view/core/event_order.h"
 #include "view/core/view_scale.h"
 
 namespace view {
+
+class ViewRequests;
 
 // One picture: its pixels, back and fore colours, and an optional user
 // scale (origin 0, 0 and the given width and height) in which code places
@@ -74,15 +75,9 @@ struct WaveView {
     bool NoWaveLabelVisible = false;
     bool LooseContactPicVisible = false;
 
-    // Steps of the full redraw that belong to the main window: the scale
-    // buttons and labels with the position bars, the view rectangle of the
-    // overview window, and showing the new Wave picture.
-    std::function<void()> ScaleDisplay;
-    std::function<void()> FullWaveDispReg;
-    std::function<void()> WaveRefresh;
-    // The overlay refresh (RefreshWave(0)) that follows a redraw of the
-    // zoom commands.
-    std::function<void(std::int16_t)> OverlayRefresh;
+    // Who answers the steps of the full redraw that belong to the main
+    // window (ViewRequests' ScaleDisplay .. OverlayRefresh); none: skipped.
+    ViewRequests* Steps = nullptr;
 };
 
 }  // namespace view

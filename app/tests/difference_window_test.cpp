@@ -54,7 +54,7 @@ TEST_F(DifferenceWindowTest, TwoTracesOpenTheWindowWhichFollowsTheCursorAndClose
     form->Menu_DiffWave();
     dialogs::DiffWave* w = Window();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(form->DiffWaveFlag[0], 1);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
     EXPECT_GT(TracePixels(), 20);
     const model::TraceRecord& cur = ws->CurWaveRec();
     ASSERT_GE(cur.CurEvent, 1);
@@ -65,12 +65,12 @@ TEST_F(DifferenceWindowTest, TwoTracesOpenTheWindowWhichFollowsTheCursorAndClose
     form->Menu_NextEventMarker();
     EXPECT_EQ(w->Cursor.Pos, cur.Events[cur.CurEvent - 1].Position[0]);
     EXPECT_NE(w->Cursor.Pos, before);
-    EXPECT_EQ(form->DiffWaveFlag[1], 1);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);
 
     platform::MsgBoxScript script;
     script.Answer(platform::MsgOK);
     form->CloseWave(1);
-    EXPECT_EQ(form->DiffWaveFlag[0], 0);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 0);
     EXPECT_EQ(form->FloatWins[ui::kDiffWave].ShownFlag, 0);
 }
 
@@ -83,7 +83,7 @@ TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesThe
     ASSERT_NE(pick, nullptr);
     EXPECT_TRUE(pick->isVisible());
     EXPECT_FALSE(pick->isModal());
-    EXPECT_EQ(form->SelWaveFlag, 1);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.SelWaveOpen, 1);
     pick->ChkWave[0]->click();
     pick->ChkWave[1]->click();
     pick->CmdOk->click();
@@ -104,7 +104,7 @@ TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesThe
             auto* both = qobject_cast<dialogs::SelWave*>(QApplication::activeModalWidget());
             ASSERT_NE(both, nullptr);
             asked = true;
-            EXPECT_EQ(form->DiffWaveFlag[0], 0);
+            EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 0);
             both->ChkWave[2]->click();
             both->ChkWave[0]->click();
             both->CmdOk->click();
@@ -116,7 +116,7 @@ TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesThe
     EXPECT_EQ(ws->SelState.DispMode[0], model::ModeBothEnds);
     EXPECT_EQ(ws->SelState.WaveNoA, 2);
     EXPECT_EQ(ws->SelState.WaveNoB, 0);
-    EXPECT_EQ(form->SelWaveFlag, 0);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.SelWaveOpen, 0);
     EXPECT_GT(ws->BothWaveRec().PointCount, 1000);
 }
 

@@ -118,12 +118,12 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
     form->FloatWins[ui::kEventWin] = {&event, 1};
     form->FloatWins[ui::kLMinfo] = {&landmark, 1};
     parts->AnalysisDialogs->SelWave = &pair;
-    form->SelWaveFlag = 1;
+    parts->AnalysisDialogs->Flags.SelWaveOpen = 1;
 
     form->ChildWinUnloadAll();
     EXPECT_EQ(log, (QStringList{"full", "diff", "event", "landmark", "pair"}));
     for (const ui::FloatingWindowEntry& e : form->FloatWins.Entries) EXPECT_EQ(e.ShownFlag, 0);
-    EXPECT_EQ(form->SelWaveFlag, 0);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.SelWaveOpen, 0);
     EXPECT_EQ(ini.FullWaveLeft, 120 * 15);
     EXPECT_EQ(ini.FullWaveHeight, 380 * 15);
     EXPECT_EQ(ini.DiffWaveLeft, 4321);
@@ -165,22 +165,22 @@ TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWavefo
     ASSERT_NE(Full(), nullptr);
     // The difference window open too: a closed one clears its request.
     form->Menu_DiffWave();
-    ASSERT_EQ(form->DiffWaveFlag[0], 1);
+    ASSERT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
     QImage& img = form->Trace->View.FullWave.Image;
     img.fill(Qt::white);
     form->FullWaveFlag[1] = 1;
-    form->DiffWaveFlag[1] = 1;
+    parts->AnalysisDialogs->Flags.DiffWaveRedraw = 1;
     form->BusyFlag[0] = 1;
     form->RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // untouched white
     EXPECT_EQ(form->FullWaveFlag[1], 1);
-    EXPECT_EQ(form->DiffWaveFlag[1], 0);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 0);
 
     form->BusyFlag[0] = 0;
     form->RefreshWave(0);
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
     EXPECT_EQ(form->FullWaveFlag[1], 0);
-    EXPECT_EQ(form->DiffWaveFlag[1], 1);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);
 }
 
 TEST_F(FloatingWindowsTest, EveryRefreshClearsTheRequestAlsoWithTheWindowClosed) {
@@ -225,7 +225,8 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     ASSERT_NE(w, nullptr);
     QWidget closed;
     form->FloatWins[ui::kDiffWave] = {&closed, 0};
-    auto probe = std::make_shared<DialogProbe>(*ws, look);
+    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->TraceWaveView(), *parts->FiberStore, *form,
+                                               *form, *form, *form);
     bool checked = false;
     probe->OnGenPara = [&] {
         checked = true;

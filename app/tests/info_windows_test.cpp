@@ -74,8 +74,8 @@ TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow
 
     ClickRow(g, 4);
     // The activation applies the row, at once when the window is already active.
-    if (form->EventWinClickFlag == 1) form->Activate();
-    EXPECT_EQ(form->EventWinClickFlag, 0);
+    if (parts->AnalysisDialogs->Flags.EventWinClick == 1) form->Activate();
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.EventWinClick, 0);
     EXPECT_EQ(ws->CurWaveRec().CurEvent, ev.EventDispOrder[3] + 1);
     EXPECT_EQ(table.Row(), 4);
     // The main window's selection comes back to the event window.

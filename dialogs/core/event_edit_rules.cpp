@@ -84,7 +84,7 @@ void EditRecord(model::TraceRecord& rec, std::int16_t slot, const analysis::Edit
 
 }  // namespace
 
-void ApplyEventEdit(model::Workspace& ws, std::int16_t selEventType, const std::function<void(int)>& storeFiberData) {
+void ApplyEventEdit(model::Workspace& ws, std::int16_t selEventType, FiberStore& store) {
     model::TraceRecord& cur = ws.CurWaveRec();
     // What the working record's edit uses, before the edit changes it.
     const analysis::EditEventRec edit = MakeEditEvent(model::kSlotCur, cur.CurEvent, selEventType, cur.Markers);
@@ -96,7 +96,7 @@ void ApplyEventEdit(model::Workspace& ws, std::int16_t selEventType, const std::
         model::TraceRecord& f = ws.FiberWaveRec(k);
         f.EditOp = cur.EditOp;
         EditRecord(f, static_cast<std::int16_t>(k), edit, selEventType);
-        if (storeFiberData) storeFiberData(k);
+        store.StoreFiberData(k);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "libs/analysis/analysis.h"
 
@@ -21,6 +20,22 @@ struct EventOrderState;
 }
 
 namespace dialogs {
+
+// The multi-fibre set's store of the working record's state (its view and
+// analysis) into fibre k.
+class FiberStore {
+public:
+    virtual ~FiberStore() = default;
+    virtual void StoreFiberData(int k) = 0;
+};
+
+// The event-type choice of a Change, over the editing dialog; sets the
+// choice the dialog was given.
+class EventTypeChoice {
+public:
+    virtual ~EventTypeChoice() = default;
+    virtual void ChooseEventType() = 0;
+};
 
 // The four options: 0 Add, 1 Delete, 2 Move, 3 Change; Selected is the
 // option selected at load, -1 for none.
@@ -55,9 +70,9 @@ void SetChangedEventFlags(model::EventEntry& e, std::int16_t selEventType);
 // working record (slot 200), then in the multi-fibre mode on each fibre k:
 // the same edit (event number, code and markers taken from the working
 // record before its edit) on the fibre's own table under slot k, and then
-// storeFiberData(k) hands it the working record's view and analysis state.
-// A fibre is edited before the store so that it loses the same one event
-// and keeps its annotations where the working record has them.
-void ApplyEventEdit(model::Workspace& ws, std::int16_t selEventType, const std::function<void(int)>& storeFiberData);
+// store.StoreFiberData(k) hands it the working record's view and analysis
+// state. A fibre is edited before the store so that it loses the same one
+// event and keeps its annotations where the working record has them.
+void ApplyEventEdit(model::Workspace& ws, std::int16_t selEventType, FiberStore& store);
 
 }  // namespace dialogs

@@ -1,5 +1,5 @@
 // The five dialogs as a user drives them: shown through the analysis
-// dialogs' link over a recording shell, answered by a script in place of
+// dialogs' link over recording roles, answered by a script in place of
 // the modal loop, their message boxes answered by script too.
 #include "dialogs/analysis_dialogs.h"
 
@@ -21,7 +21,7 @@
 #include "dialogs/meas_dlg.h"
 #include "dialogs/modal_dialogs.h"
 #include "dialogs/shift_dlg.h"
-#include "testsupport/recording_shell.h"
+#include "dialogs/tests/window_roles.h"
 #include "model/text_fields.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/spin_button.h"
@@ -48,15 +48,13 @@ protected:
         cur.FileKind = 2;
         cur.Markers[0] = 30000;
         ws->WaveRec(0).IOR = 1500000;
-        shell.Scales = &scales;
         owner = std::make_unique<QWidget>();
         owner->resize(800, 600);
-        shell.Parent = owner.get();
-        shell.Events.EventDispRange[1] = 3;
-        shell.Cursor = 30000;
+        roles.host.Parent = owner.get();
+        roles.view.Events.EventDispRange[1] = 3;
+        roles.floating.Cursor = 30000;
         scales.ScaleState.SnapDist = 10.0;
-        link = std::make_unique<AnalysisDialogs>(*ws, look);
-        link->Attach(shell);
+        link = testing_dialogs::NewLink(*ws, look, roles);
         model::SetBeepHandler([this] { ++beeps; });
     }
     void TearDown() override { model::SetBeepHandler({}); }
@@ -87,8 +85,8 @@ protected:
     }
 
     std::unique_ptr<model::Workspace> ws;
-    testsupport::RecordingShell shell;
-    view::ViewScales scales;
+    testing_dialogs::WindowRoles roles;
+    view::ViewScales& scales = roles.view.Scales;
     std::unique_ptr<QWidget> owner;
     ui::WindowLook look;
     std::unique_ptr<AnalysisDialogs> link;
@@ -242,7 +240,7 @@ TEST_F(DialogsTest, MeasDlgCalcPreviewsOnly) {
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
     EXPECT_EQ(ws->CurWaveRec().IOR, 1500000);
 
-    shell.Events.EventDispRange[1] = 0;  // the event table shows no event
+    roles.view.Events.EventDispRange[1] = 0;  // the event table shows no event
     Run<MeasDlg>([&] { link->ShowMeasDlg(); },
                  [&](MeasDlg& d) {
                      EXPECT_FALSE(d.CmdCalc->isEnabled());
@@ -354,31 +352,31 @@ TEST_F(DialogsTest, DispDlgMaskResultAndReadout) {
         SCOPED_TRACE(c.name);
         ws->Units.DistUnit = 0;
         model::SetUnitFormat(*ws);
-        shell.CursorMode = 0;
-        shell.DateFormat = 0;
-        shell.DispChangeMask = 99;
-        shell.NowPos.clear();
+        roles.settings.CursorMode = 0;
+        roles.settings.DateFormat = 0;
+        roles.analysis.DispChangeMask = 99;
+        roles.analysis.NowPos.clear();
         Run<DispDlg>([&] { link->DispDlg(); },
                      [&](DispDlg& d) {
-                         EXPECT_EQ(shell.DispChangeMask, 0) << "cleared at load";
+                         EXPECT_EQ(roles.analysis.DispChangeMask, 0) << "cleared at load";
                          EXPECT_TRUE(d.OptUnit[0]->isChecked());
                          d.findChild<QRadioButton*>(QString::fromLatin1(c.unit))->click();
                          d.findChild<QRadioButton*>(QString::fromLatin1(c.cursor))->click();
                          d.findChild<QRadioButton*>(QString::fromLatin1(c.fmt))->click();
                          d.CmdOK->click();
                      });
-        EXPECT_EQ(shell.DispChangeMask, c.mask);
+        EXPECT_EQ(roles.analysis.DispChangeMask, c.mask);
         EXPECT_EQ(ws->SelState.DlgReturnVal, c.dlgReturn);
         EXPECT_EQ(ws->Units.UnitText, QString::fromLatin1(c.unitText));
-        EXPECT_EQ(shell.NowPos, QStringLiteral("Out of Range")) << "also without a change";
+        EXPECT_EQ(roles.analysis.NowPos, QStringLiteral("Out of Range")) << "also without a change";
     }
-    EXPECT_EQ(shell.CursorMode, 1);
+    EXPECT_EQ(roles.settings.CursorMode, 1);
 }
 
 TEST_F(DialogsTest, DispDlgDateExampleByLanguage) {
     for (int lang : {20000, 10000}) {
         ws->LangOffset = lang;
-        DispDlg d(*ws, shell, QDate(2024, 3, 12), look, nullptr);
+        DispDlg d(*ws, roles.settings, roles.analysis, QDate(2024, 3, 12), look, nullptr);
         EXPECT_EQ(d.FmtLabel->text(), lang == 20000 ? QStringLiteral("12-Mar-2024") : QStringLiteral("12-03-2024"));
         d.OptFmt[1]->click();
         EXPECT_EQ(d.FmtLabel->text(), lang == 20000 ? QStringLiteral("Mar-12-2024") : QStringLiteral("03-12-2024"));
@@ -403,17 +401,6 @@ TEST_F(DialogsTest, FiberDlgRefusesBeyondTraceA) {
                   });
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
     EXPECT_EQ(ws->BothWaveRec().EndPos, 100000);
-}
-
-TEST_F(DialogsTest, WithoutTheWindowNothingIsShown) {
-    AnalysisDialogs lone(*ws, look);
-    bool shown = false;
-    ModalDialogScript script([&](QDialog&) { shown = true; });
-    lone.ShowMeasDlg();
-    lone.ShowMarkerDlg();
-    lone.ShiftDlg();
-    lone.DispDlg();
-    EXPECT_FALSE(shown);
 }
 
 }  // namespace

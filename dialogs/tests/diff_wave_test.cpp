@@ -1,4 +1,4 @@
-// The difference waveform window over a recording shell: load, the zoom
+// The difference waveform window over recording roles: load, the zoom
 // buttons, the labels and cursor line in every state, the layout, the
 // minimised window, the unload and the refresh rules. Slot 202 holds a
 // known difference; the main view shows positions 0 .. 50,000.
@@ -74,7 +74,7 @@ protected:
     static QString Text(const dialogs::DiffWave* w, int i) { return w->DataLabel[static_cast<std::size_t>(i)]->text(); }
     // Redraws as the main window's overlay refresh asks.
     void Refresh() {
-        shell.DiffWaveFlag[1] = 1;
+        link.Flags.DiffWaveRedraw = 1;
         link.DiffWaveRefresh();
     }
 };
@@ -82,9 +82,9 @@ protected:
 TEST_F(DiffWaveTest, LoadShowsTheWindowOnTopAndCentresTheRangeOnTheCursor) {
     dialogs::DiffWave* w = Open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(shell.DiffWaveFlag[0], 1);
+    EXPECT_EQ(link.Flags.DiffWaveOpen, 1);
     EXPECT_EQ(registry[ui::kDiffWave].ShownFlag, 1);
-    EXPECT_EQ(shell.DiffWaveFlag[1], 0);
+    EXPECT_EQ(link.Flags.DiffWaveRedraw, 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Difference Waveform"));
     EXPECT_EQ(w->CmdIn->text(), QStringLiteral("V-IN"));
     EXPECT_EQ(w->CmdOut->text(), QStringLiteral("V-OUT"));
@@ -227,7 +227,7 @@ TEST_F(DiffWaveTest, MinimisedItIsNotRedrawnAndTheRestoreRedrawsIt) {
     view.DiffWave.Image.fill(Qt::white);
     Refresh();
     EXPECT_EQ(Pixels(kYellow), 0);
-    EXPECT_EQ(shell.DiffWaveFlag[1], 1) << "the request stands";
+    EXPECT_EQ(link.Flags.DiffWaveRedraw, 1) << "the request stands";
     w->setWindowState(Qt::WindowNoState);
     EXPECT_GT(Pixels(kYellow), 100);
 }
@@ -235,18 +235,18 @@ TEST_F(DiffWaveTest, MinimisedItIsNotRedrawnAndTheRestoreRedrawsIt) {
 TEST_F(DiffWaveTest, RefreshDrawsOnlyOnRequestAndClearsItWhenClosed) {
     dialogs::DiffWave* w = Open();
     view.DiffWave.Image.fill(Qt::white);
-    shell.DiffWaveFlag[1] = 0;
+    link.Flags.DiffWaveRedraw = 0;
     link.DiffWaveRefresh();
     EXPECT_EQ(Pixels(kYellow), 0);
     Refresh();
     EXPECT_GT(Pixels(kYellow), 100);
-    EXPECT_EQ(shell.DiffWaveFlag[1], 1);
+    EXPECT_EQ(link.Flags.DiffWaveRedraw, 1);
 
     w->close();
-    EXPECT_EQ(shell.DiffWaveFlag[0], 0);
+    EXPECT_EQ(link.Flags.DiffWaveOpen, 0);
     EXPECT_EQ(registry[ui::kDiffWave].ShownFlag, 0);
     Refresh();
-    EXPECT_EQ(shell.DiffWaveFlag[1], 0);
+    EXPECT_EQ(link.Flags.DiffWaveRedraw, 0);
 }
 
 TEST_F(DiffWaveTest, UnloadStoresTheNormalPlacementAndReopensAtOneDb) {
@@ -257,8 +257,8 @@ TEST_F(DiffWaveTest, UnloadStoresTheNormalPlacementAndReopensAtOneDb) {
         w->CmdOut->click();
         w->setWindowState(state);
         w->close();
-        EXPECT_EQ(shell.DiffWaveFlag[0], 0) << state;
-        EXPECT_EQ(shell.DiffWaveFlag[1], 0) << state;
+        EXPECT_EQ(link.Flags.DiffWaveOpen, 0) << state;
+        EXPECT_EQ(link.Flags.DiffWaveRedraw, 0) << state;
         EXPECT_EQ(ini.DiffWaveLeft, 150 * 15) << state;
         EXPECT_EQ(ini.DiffWaveTop, 120 * 15) << state;
         EXPECT_EQ(ini.DiffWaveWidth, 640 * 15) << state;

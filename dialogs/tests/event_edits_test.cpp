@@ -1,7 +1,7 @@
 // The editing events dialog, the event comments and the landmark editor as
-// a user drives them: shown through the analysis dialogs' link over a
-// recording shell, answered by scripts in place of the modal loops, with the
-// real analysis library editing the working record.
+// a user drives them: shown through the analysis dialogs' link over the
+// window's recording roles, answered by scripts in place of the modal loops,
+// with the real analysis library editing the working record.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,7 +26,7 @@
 #include "dialogs/select_event_type.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracestore/tracestore.h"
-#include "testsupport/recording_shell.h"
+#include "dialogs/tests/window_roles.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "platform/widgets/flex_grid.h"
@@ -54,12 +54,9 @@ protected:
         Events(6);
         owner = std::make_unique<QWidget>();
         owner->resize(900, 700);
-        shell.Parent = owner.get();
-        shell.Ini = &ini;
-        shell.Registry = &registry;
-        shell.View = &view;
-        link = std::make_unique<AnalysisDialogs>(*ws, look);
-        link->Attach(shell);
+        roles.host.Parent = owner.get();
+        roles.host.Registry = &registry;
+        link = testing_dialogs::NewLink(*ws, look, roles);
     }
     void TearDown() override {
         if (registry[ui::kLMinfo].Window) delete registry[ui::kLMinfo].Window.data();
@@ -76,7 +73,7 @@ protected:
             cur.Events[i].Position[0] = 10000 * (i + 1);
         }
         cur.CurEvent = 3;
-        view::EventOrderState& ev = shell.Events;
+        view::EventOrderState& ev = roles.view.Events;
         ev = view::EventOrderState{};
         ev.EventDispRange[1] = static_cast<std::int16_t>(n);
         for (int i = 0; i < n; ++i) {
@@ -123,10 +120,10 @@ protected:
     static QString Comment(const model::EventEntry& e) { return model::ByteToStr(e.Comment); }
 
     std::unique_ptr<model::Workspace> ws;
-    testsupport::RecordingShell shell;
-    model::SettingsBlock ini{};
+    testing_dialogs::WindowRoles roles;
+    model::SettingsBlock& ini = roles.settings.IniData;
     ui::FloatingWindows registry;
-    view::WaveView view;
+    view::WaveView& view = roles.view;
     std::unique_ptr<QWidget> owner;
     ui::WindowLook look;
     std::unique_ptr<AnalysisDialogs> link;
@@ -145,7 +142,7 @@ TEST_F(EventEditsTest, EditDlgOffersOptionsByTheEventsShown) {
                  {0, 99, {false, false, false, false}, -1}};
     for (const Case& c : cases) {
         Events(c.count);
-        shell.Events.EventDispRange[1] = static_cast<std::int16_t>(c.shown);
+        roles.view.Events.EventDispRange[1] = static_cast<std::int16_t>(c.shown);
         ws->CurWaveRec().EditOp = 0;
         if (c.checked == analysis::kEditDelete) boxes.Answer(platform::MsgNo);
         Run([&] { link->EditDlg(); },
@@ -176,7 +173,7 @@ TEST_F(EventEditsTest, EditDlgOffersOptionsByTheEventsShown) {
 }
 
 TEST_F(EventEditsTest, EditDlgChangeToFiberEndAsksAndNoLeavesTheTable) {
-    shell.Events.EventDispNo[2] = 4;  // shown as number 4
+    roles.view.Events.EventDispNo[2] = 4;  // shown as number 4
     const QByteArray before = Bytes();
     boxes.Answer(platform::MsgNo);
     const int shown = Run([&] { link->EditDlg(); },
@@ -198,7 +195,7 @@ TEST_F(EventEditsTest, EditDlgChangeToFiberEndAsksAndNoLeavesTheTable) {
     const auto editOp = offsetof(model::TraceRecord, EditOp);
     after.replace(static_cast<qsizetype>(editOp), 2, before.mid(static_cast<qsizetype>(editOp), 2));
     EXPECT_EQ(after, before) << "only EditOp changed";
-    EXPECT_EQ(shell.Calls, QStringList({QStringLiteral("ChildWinNoTopMost"), QStringLiteral("ChildWinTopMost")}));
+    EXPECT_EQ(roles.calls, QStringList({QStringLiteral("ChildWinNoTopMost"), QStringLiteral("ChildWinTopMost")}));
 
     // Ghost asks nothing: ghost flag on, group flag off.
     cur.Events[2].GroupFlag = 1;
@@ -242,8 +239,8 @@ TEST_F(EventEditsTest, EventDlgKeepsEditsUntilOkAndFollowsTheTable) {
     // Sorted by splice loss: rows show events 3, 1, 4, 2.
     const int order[4] = {2, 0, 3, 1};
     for (int row = 0; row < 4; ++row) {
-        shell.Events.EventDispOrder[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(order[row]);
-        shell.Events.EventDispNo[static_cast<std::size_t>(order[row])] = static_cast<std::int16_t>(row + 1);
+        roles.view.Events.EventDispOrder[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(order[row]);
+        roles.view.Events.EventDispNo[static_cast<std::size_t>(order[row])] = static_cast<std::int16_t>(row + 1);
     }
     model::TraceRecord& cur = ws->CurWaveRec();
     cur.CurEvent = 3;  // row 1

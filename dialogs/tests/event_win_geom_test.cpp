@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/analysis_dialogs.h"
+#include "dialogs/tests/window_roles.h"
 #include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
 #include "testsupport/qt_app.h"
@@ -13,7 +14,8 @@ TEST(EventWinSaveSize, RowPitchAndHeightsOfTheWindowAtLoad) {
     testing_qt::EnsureApplication();
     model::Workspace ws;
     ui::WindowLook look;
-    dialogs::AnalysisDialogs link(ws, look);
+    testing_dialogs::WindowRoles roles;
+    dialogs::AnalysisDialogs link = testing_dialogs::MakeLink(ws, look, roles);
     QWidget window;
     window.resize(400, 230);
     auto* grid = new platform::FlexGrid(&window);

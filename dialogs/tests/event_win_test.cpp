@@ -1,4 +1,4 @@
-// The event information window over a recording shell: rows and widths by
+// The event information window over recording roles: rows and widths by
 // the number of shown events, the height fitted to the rows, the current
 // event kept in view, a row chosen for the main window, the titles after a
 // unit change, the rebuild of a minimised window, the column widths that
@@ -15,7 +15,7 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/event_win.h"
-#include "testsupport/recording_shell.h"
+#include "dialogs/tests/window_roles.h"
 #include "model/settings_block.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -34,11 +34,8 @@ struct WithApplication {
 class EventWinTest : public ::testing::Test, private WithApplication {
 protected:
     EventWinTest() {
-        shell.Registry = &registry;
-        shell.Parent = &main;
-        shell.View = &view;
-        shell.Ini = &ini;
-        link.Attach(shell);
+        roles.host.Registry = &registry;
+        roles.host.Parent = &main;
         look.ListFont.setPixelSize(10);  // "Position(km)" fits its column
         ini.EventWinLeft = 1500;
         ini.EventWinTop = 3000;
@@ -65,7 +62,7 @@ protected:
             std::strcpy(r.Events[i].Comment, qPrintable(QStringLiteral("event %1").arg(i + 1)));
             ev.EventDispOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
             ev.EventDispNo[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
-            shell.EventTblCells[QStringLiteral("%1,0").arg(i + 1)] = QString::number(i + 1);
+            roles.analysis.EventTblCells[QStringLiteral("%1,0").arg(i + 1)] = QString::number(i + 1);
         }
         r.CurEvent = 1;
     }
@@ -98,10 +95,10 @@ protected:
     ui::WindowLook look;
     QWidget main;
     ui::FloatingWindows registry;
-    view::WaveView view;
-    model::SettingsBlock ini{};
-    testsupport::RecordingShell shell;
-    dialogs::AnalysisDialogs link{ws, look};
+    testing_dialogs::WindowRoles roles;
+    view::WaveView& view = roles.view;
+    model::SettingsBlock& ini = roles.settings.IniData;
+    dialogs::AnalysisDialogs link = testing_dialogs::MakeLink(ws, look, roles);
 };
 
 TEST_F(EventWinTest, LoadListsTheShownEventsOnTopAtItsStoredPlace) {
@@ -176,32 +173,32 @@ TEST_F(EventWinTest, ChoosingAnotherRowHandsItToTheMainWindowTheCurrentOneNothin
     dialogs::EventWin* w = Open(5);
     platform::FlexGrid& g = *w->EventInfo;
     ClickRow(g, 1);  // the current event
-    EXPECT_TRUE(shell.Calls.isEmpty());
-    EXPECT_EQ(shell.EventWinClickFlag, 0);
+    EXPECT_TRUE(roles.calls.isEmpty());
+    EXPECT_EQ(link.Flags.EventWinClick, 0);
 
     ClickRow(g, 4);
-    EXPECT_EQ(shell.Calls, (QStringList{"SetEventTblRow(4)", "ActivateMainWindow"}));
-    EXPECT_EQ(shell.EventWinClickFlag, 1);
+    EXPECT_EQ(roles.calls, (QStringList{"SetEventTblRow(4)", "ActivateMainWindow"}));
+    EXPECT_EQ(link.Flags.EventWinClick, 1);
     EXPECT_EQ(SelectedRow(g), 4);
     EXPECT_EQ(ws.CurWaveRec().CurEvent, 1);  // the main window selects it
 
     // Enter on the grid acts as a click on its current row; other keys do not.
-    shell.Calls.clear();
-    shell.EventWinClickFlag = 0;
+    roles.calls.clear();
+    link.Flags.EventWinClick = 0;
     g.setCurrentCell(2, 0);  // the arrow keys moved to row 3
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QApplication::sendEvent(&g, &other);
-    EXPECT_TRUE(shell.Calls.isEmpty());
+    EXPECT_TRUE(roles.calls.isEmpty());
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(&g, &enter);
-    EXPECT_EQ(shell.Calls, (QStringList{"SetEventTblRow(3)", "ActivateMainWindow"}));
-    EXPECT_EQ(shell.EventWinClickFlag, 1);
+    EXPECT_EQ(roles.calls, (QStringList{"SetEventTblRow(3)", "ActivateMainWindow"}));
+    EXPECT_EQ(link.Flags.EventWinClick, 1);
 }
 
 TEST_F(EventWinTest, UnitChangeRetitlesAndReformatsTheDistancesOnly) {
     dialogs::EventWin* w = Open(3);
     platform::FlexGrid& g = *w->EventInfo;
-    shell.EventTblCells[QStringLiteral("1,0")] = QStringLiteral("changed");
+    roles.analysis.EventTblCells[QStringLiteral("1,0")] = QStringLiteral("changed");
     std::strcpy(ws.CurWaveRec().Events[0].Comment, "changed");
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);

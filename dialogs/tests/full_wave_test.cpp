@@ -1,4 +1,4 @@
-// The full waveform window over a recording shell: load and placement, the
+// The full waveform window over recording roles: load and placement, the
 // drawing and its guards, the region rectangle and cursor line, the pan by
 // dragging the handle, and the unload that stores the normal placement.
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/full_wave.h"
-#include "testsupport/recording_shell.h"
+#include "dialogs/tests/window_roles.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/widgets/picture_box.h"
@@ -31,11 +31,8 @@ class FullWaveTest : public ::testing::Test, private WithApplication {
 protected:
     FullWaveTest() {
         main.setGeometry(10, 10, 300, 200);
-        shell.Registry = &registry;
-        shell.Parent = &main;
-        shell.View = &view;
-        shell.Ini = &ini;
-        link.Attach(shell);
+        roles.host.Registry = &registry;
+        roles.host.Parent = &main;
         // A 10,000,000-position axis viewed whole over the 65 dB levels.
         view::ScaleStateBlock& s = view.Scales.ScaleState;
         s.DistScaleTbl[0] = 1000000;
@@ -79,18 +76,18 @@ protected:
     ui::WindowLook look;
     QWidget main;
     ui::FloatingWindows registry;
-    view::WaveView view;
-    model::SettingsBlock ini{};
-    testsupport::RecordingShell shell;
-    dialogs::AnalysisDialogs link{ws, look};
+    testing_dialogs::WindowRoles roles;
+    view::WaveView& view = roles.view;
+    model::SettingsBlock& ini = roles.settings.IniData;
+    dialogs::AnalysisDialogs link = testing_dialogs::MakeLink(ws, look, roles);
 };
 
 TEST_F(FullWaveTest, LoadShowsTheWindowOnTopAtItsStoredPlaceAndDrawsIt) {
-    shell.FullWaveFlag1 = 1;
+    roles.floating.FullWaveRedraw = 1;
     dialogs::FullWave* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(registry[ui::kFullWave].ShownFlag, 1);
-    EXPECT_EQ(shell.FullWaveFlag1, 0);
+    EXPECT_EQ(roles.floating.FullWaveRedraw, 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Full Waveform"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->parentWidget(), &main);
@@ -127,16 +124,16 @@ TEST_F(FullWaveTest, GridOfSevenRowsAndElevenColumnsOfDots) {
 TEST_F(FullWaveTest, NothingIsDrawnWhileMinimisedAndEverythingAfterTheRestore) {
     dialogs::FullWave* w = Open();
     w->setWindowState(Qt::WindowMinimized);
-    shell.FullWaveFlag1 = 1;  // a trace was loaded meanwhile
+    roles.floating.FullWaveRedraw = 1;  // a trace was loaded meanwhile
     link.FullWaveRefresh();
-    EXPECT_EQ(shell.FullWaveFlag1, 0);
+    EXPECT_EQ(roles.floating.FullWaveRedraw, 0);
     EXPECT_EQ(GridPixels(), 0);
     w->resize(400, 500);  // resizing while minimised does nothing either
     EXPECT_EQ(GridPixels(), 0);
     w->setWindowState(Qt::WindowNoState);
     EXPECT_EQ(view.FullWave.Image.size(), QSize(400, 500));
     EXPECT_GT(GridPixels(), 600);
-    EXPECT_EQ(shell.FullWaveFlag1, 0);
+    EXPECT_EQ(roles.floating.FullWaveRedraw, 0);
 }
 
 TEST_F(FullWaveTest, ResizeWhileTheMainWindowIsMinimisedWaitsForTheNextResize) {
@@ -151,10 +148,10 @@ TEST_F(FullWaveTest, ResizeWhileTheMainWindowIsMinimisedWaitsForTheNextResize) {
 }
 
 TEST_F(FullWaveTest, RefreshOfAClosedWindowOnlyClearsTheRequest) {
-    shell.FullWaveFlag1 = 1;
+    roles.floating.FullWaveRedraw = 1;
     link.FullWaveRefresh();
     link.FullWaveDispReg();
-    EXPECT_EQ(shell.FullWaveFlag1, 0);
+    EXPECT_EQ(roles.floating.FullWaveRedraw, 0);
     EXPECT_TRUE(view.FullWave.Image.isNull());
 }
 
@@ -175,11 +172,11 @@ TEST_F(FullWaveTest, RectangleAndHandleFollowTheMainView) {
 TEST_F(FullWaveTest, CursorLineAtTheCursorOrHiddenInTheTableWithoutEvents) {
     dialogs::FullWave* w = Open();
     ws.CurMeasState().Mode = model::StepMarker;
-    shell.Cursor = 2500000;
+    roles.floating.Cursor = 2500000;
     link.FullWaveRefresh();
     EXPECT_TRUE(w->SelLine->isVisible());
     EXPECT_EQ(w->SelLine->geometry(), QRect(125, 0, 1, 651));
-    shell.Cursor = 30000000;  // beyond the axis end
+    roles.floating.Cursor = 30000000;  // beyond the axis end
     link.FullWaveRefresh();
     EXPECT_EQ(w->SelLine->x(), 499);
 
@@ -211,7 +208,7 @@ protected:
         s.DispLeft = cur.ViewStart;
         s.DispTop = cur.VOffset + s.LevelHeight;
         win = Open();
-        shell.Calls.clear();
+        roles.calls.clear();
     }
     QPoint Inside() const { return win->ViewWindow->geometry().center(); }
 
@@ -224,7 +221,7 @@ TEST_F(FullWaveDragTest, DragFiftyUnitsRightMovesTheViewStartAndKeepsTheOffset) 
     EXPECT_EQ(ws.CurWaveRec().ViewStart, 6000000);
     EXPECT_EQ(view.Scales.ScaleState.DispLeft, 6000000);
     EXPECT_EQ(ws.CurWaveRec().VOffset, 20000);
-    EXPECT_EQ(shell.Calls, QStringList{QStringLiteral("RefreshWave(0)")});
+    EXPECT_EQ(roles.calls, QStringList{QStringLiteral("RefreshWave(0)")});
     EXPECT_EQ(win->ViewWindow->geometry(), home);  // until the main view moves it
 }
 
@@ -246,7 +243,7 @@ TEST_F(FullWaveDragTest, DropAtTheGrabPointChangesAndRedrawsNothing) {
     Drag(win, Inside(), Inside());
     EXPECT_EQ(ws.CurWaveRec().ViewStart, 4000000);
     EXPECT_EQ(ws.CurWaveRec().VOffset, 20000);
-    EXPECT_TRUE(shell.Calls.isEmpty());
+    EXPECT_TRUE(roles.calls.isEmpty());
 }
 
 TEST_F(FullWaveDragTest, ClickOutsideTheRectangleCentresItThere) {
@@ -257,13 +254,13 @@ TEST_F(FullWaveDragTest, ClickOutsideTheRectangleCentresItThere) {
     const double centre = h.left() + h.width() / 2.0 + 0.5;
     const double expected = 4000000 + (400 - centre) / 500.0 * 20000000;
     EXPECT_NEAR(ws.CurWaveRec().ViewStart, expected, 1.0);
-    EXPECT_EQ(shell.Calls, QStringList{QStringLiteral("RefreshWave(0)")});
+    EXPECT_EQ(roles.calls, QStringList{QStringLiteral("RefreshWave(0)")});
 }
 
 TEST_F(FullWaveDragTest, ReleaseOutsideThePictureDropsNothing) {
     Drag(win, Inside(), QPoint(-20, -20));
     EXPECT_EQ(ws.CurWaveRec().ViewStart, 4000000);
-    EXPECT_TRUE(shell.Calls.isEmpty());
+    EXPECT_TRUE(roles.calls.isEmpty());
 }
 
 TEST_F(FullWaveDragTest, OnlyTheHandleIsDropped) {
@@ -272,7 +269,7 @@ TEST_F(FullWaveDragTest, OnlyTheHandleIsDropped) {
     win->Wave_MouseDown(QPointF(200, 300));
     win->Wave_DragDrop(&other, QPointF(250, 300));
     EXPECT_EQ(ws.CurWaveRec().ViewStart, 4000000);
-    EXPECT_TRUE(shell.Calls.isEmpty());
+    EXPECT_TRUE(roles.calls.isEmpty());
 }
 
 TEST_F(FullWaveTest, UnloadStoresTheNormalPlacementFromEveryState) {
@@ -283,7 +280,7 @@ TEST_F(FullWaveTest, UnloadStoresTheNormalPlacementFromEveryState) {
         w->setWindowState(state);
         w->close();
         EXPECT_EQ(registry[ui::kFullWave].ShownFlag, 0) << state;
-        EXPECT_EQ(shell.FullWaveFlag1, 0) << state;
+        EXPECT_EQ(roles.floating.FullWaveRedraw, 0) << state;
         EXPECT_EQ(ini.FullWaveLeft, 150 * 15) << state;
         EXPECT_EQ(ini.FullWaveTop, 120 * 15) << state;
         EXPECT_EQ(ini.FullWaveWidth, 360 * 15) << state;
@@ -318,10 +315,10 @@ TEST_F(FullWaveTest, UnloadingThePairChoiceClosesItAndClearsItsFlag) {
     QWidget pair;
     pair.show();
     link.SelWave = &pair;
-    shell.SelWaveFlag = 1;
+    link.Flags.SelWaveOpen = 1;
     link.UnloadSelWave();
     EXPECT_FALSE(pair.isVisible());
-    EXPECT_EQ(shell.SelWaveFlag, 0);
+    EXPECT_EQ(link.Flags.SelWaveOpen, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The header and title dialogs and the block and sampling information
 // windows as a user drives them: shown through the analysis dialogs' link
-// over a recording shell, answered by a script in place of the modal loop.
+// over the window's recording roles, answered by a script in place of the
+// modal loop.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,7 +22,7 @@
 #include "dialogs/info_dlg.h"
 #include "dialogs/modal_dialogs.h"
 #include "dialogs/title_dlg.h"
-#include "testsupport/recording_shell.h"
+#include "dialogs/tests/window_roles.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "platform/widgets/msg_box.h"
@@ -46,10 +47,8 @@ protected:
         model::StrToByte(QStringLiteral("Span A&B"), cur.Title);
         owner = std::make_unique<QWidget>();
         owner->resize(900, 700);
-        shell.Parent = owner.get();
-        shell.Ini = &ini;
-        link = std::make_unique<AnalysisDialogs>(*ws, look);
-        link->Attach(shell);
+        roles.host.Parent = owner.get();
+        link = testing_dialogs::NewLink(*ws, look, roles);
     }
 
     template <class T>
@@ -74,8 +73,8 @@ protected:
     }
 
     std::unique_ptr<model::Workspace> ws;
-    testsupport::RecordingShell shell;
-    model::SettingsBlock ini{};
+    testing_dialogs::WindowRoles roles;
+    model::SettingsBlock& ini = roles.settings.IniData;
     std::unique_ptr<QWidget> owner;
     ui::WindowLook look;
     std::unique_ptr<AnalysisDialogs> link;
@@ -210,7 +209,7 @@ TEST_F(HeaderDialogsTest, GenInfoPagesByTab) {
     cur.PulseWidthCount = 1;
     cur.PulseWidths[0].PulseWidth = 100;
     ini.WindowSize = 2;
-    shell.DateFormat = 1;
+    roles.settings.DateFormat = 1;
     const std::int16_t dt[6] = {8, 4, 2002, 0, 13, 5};
     std::memcpy(cur.DateTime, dt, sizeof dt);
     ws->SelState.DlgReturnVal = 0;

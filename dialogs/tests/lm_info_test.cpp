@@ -1,4 +1,4 @@
-// The landmark information window over a recording shell: its size and
+// The landmark information window over recording roles: its size and
 // scroll bar by landmark count, the rows it makes and removes, scrolling,
 // the landmarks following their events, the reload when the count changed,
 // and its placement.
@@ -11,7 +11,7 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/lm_info.h"
-#include "testsupport/recording_shell.h"
+#include "dialogs/tests/window_roles.h"
 #include "model/settings_block.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -30,11 +30,8 @@ struct WithApplication {
 class LMinfoTest : public ::testing::Test, private WithApplication {
 protected:
     LMinfoTest() {
-        shell.Registry = &registry;
-        shell.Parent = &main;
-        shell.View = &view;
-        shell.Ini = &ini;
-        link.Attach(shell);
+        roles.host.Registry = &registry;
+        roles.host.Parent = &main;
         ini.LMinfoLeft = 3000;
         ini.LMinfoTop = 1500;
         ws.Units.DistUnit = 1;  // m
@@ -87,10 +84,10 @@ protected:
     ui::WindowLook look;
     QWidget main;
     ui::FloatingWindows registry;
-    view::WaveView view;
-    model::SettingsBlock ini{};
-    testsupport::RecordingShell shell;
-    dialogs::AnalysisDialogs link{ws, look};
+    testing_dialogs::WindowRoles roles;
+    view::WaveView& view = roles.view;
+    model::SettingsBlock& ini = roles.settings.IniData;
+    dialogs::AnalysisDialogs link = testing_dialogs::MakeLink(ws, look, roles);
 };
 
 TEST_F(LMinfoTest, LoadShowsTheHeadingsAndARowOnTopAtItsStoredPlace) {

@@ -31,8 +31,8 @@ class SelWaveTest : public PairFixture {
 protected:
     // The pair choice as the main window opens it for the purpose.
     dialogs::SelWave* OpenChoice(std::int16_t purpose) {
-        shell.SelWaveMode = purpose;
-        auto* w = new dialogs::SelWave(ws, shell, link, look, &main);
+        link.Flags.SelWavePurpose = purpose;
+        auto* w = new dialogs::SelWave(ws, link, look, &main);
         link.SelWave = w;
         w->Form_Load();
         w->show();
@@ -56,7 +56,7 @@ TEST_F(SelWaveTest, AThirdCheckDropsTheOldestAndEmptySlotsCannotBeChosen) {
     for (int slot : {1, 4, 6}) Load(slot, Fibre());
     dialogs::SelWave* w = OpenChoice(1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Select Wave"));
-    EXPECT_EQ(shell.SelWaveFlag, 1);
+    EXPECT_EQ(link.Flags.SelWaveOpen, 1);
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
     EXPECT_FALSE(w->CmdOk->isEnabled());
     EXPECT_EQ(w->ChkWave[0]->text(), QStringLiteral("1."));
@@ -118,7 +118,7 @@ TEST_F(SelWaveTest, BothEndsOkStoresTheCheckedOrderOrRefusesAMismatch) {
     EXPECT_EQ(ws.SelState.WaveNoB, 0);
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(shell.SelWaveFlag, 0);
+    EXPECT_EQ(link.Flags.SelWaveOpen, 0);
 }
 
 TEST_F(SelWaveTest, DifferenceOkMakesTheDifferenceAndOpensTheWindow) {
@@ -132,10 +132,10 @@ TEST_F(SelWaveTest, DifferenceOkMakesTheDifferenceAndOpensTheWindow) {
     EXPECT_EQ(link.Calls, 1);
     EXPECT_EQ(ws.SelState.DiffWaveNo1, 2);
     EXPECT_EQ(ws.SelState.DiffWaveNo2, 5);
-    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("SetMenuState")));
+    EXPECT_TRUE(roles.calls.contains(QStringLiteral("SetMenuState")));
     ASSERT_NE(Window(), nullptr);
-    EXPECT_EQ(shell.DiffWaveFlag[0], 1);
-    EXPECT_EQ(shell.DiffWaveFlag[1], 1);
+    EXPECT_EQ(link.Flags.DiffWaveOpen, 1);
+    EXPECT_EQ(link.Flags.DiffWaveRedraw, 1);
     EXPECT_FALSE(w->CmdOk->isEnabled());
     EXPECT_TRUE(w->isVisible()) << "stays open beside the main window";
     const model::TraceSlot& d = ws.Diff();
@@ -167,7 +167,7 @@ TEST_F(SelWaveTest, WithTheWindowOpenEachCompletedPairIsAppliedAtOnce) {
     EXPECT_NEAR(ws.Diff().Data32[50], -3500, 2);
     EXPECT_FALSE(w->CmdOk->isEnabled());
     EXPECT_EQ(Window()->Scale.CenterLevel, 0) << "no cursor in an empty workspace";
-    EXPECT_EQ(shell.DiffWaveFlag[1], 1);
+    EXPECT_EQ(link.Flags.DiffWaveRedraw, 1);
 
     // Disjoint ranges, then a library that makes nothing: message 8111, and
     // the pair, slot 202 and the window stay as they were.
@@ -196,7 +196,7 @@ TEST_F(SelWaveTest, WithTheWindowOpenEachCompletedPairIsAppliedAtOnce) {
     EXPECT_EQ(ws.SelState.DiffWaveNo1, 2);
     EXPECT_EQ(ws.SelState.DiffWaveNo2, 5);
     EXPECT_TRUE(SameDifference(*before));
-    EXPECT_EQ(shell.DiffWaveFlag[0], 1);
+    EXPECT_EQ(link.Flags.DiffWaveOpen, 1);
 }
 
 TEST_F(SelWaveTest, CancelClosesTheDifferenceWindowTheCloseBoxDoesNot) {
@@ -207,17 +207,17 @@ TEST_F(SelWaveTest, CancelClosesTheDifferenceWindowTheCloseBoxDoesNot) {
     Click(w, 0);
     Click(w, 1);
     w->CmdOk->click();
-    ASSERT_EQ(shell.DiffWaveFlag[0], 1);
+    ASSERT_EQ(link.Flags.DiffWaveOpen, 1);
     w->close();  // the close box
-    EXPECT_EQ(shell.SelWaveFlag, 0);
-    EXPECT_EQ(shell.DiffWaveFlag[0], 1);
+    EXPECT_EQ(link.Flags.SelWaveOpen, 0);
+    EXPECT_EQ(link.Flags.DiffWaveOpen, 1);
     EXPECT_TRUE(Window()->isVisible());
     delete w;
 
     w = OpenChoice(0);
     w->CmdCancel->click();
-    EXPECT_EQ(shell.SelWaveFlag, 0);
-    EXPECT_EQ(shell.DiffWaveFlag[0], 0);
+    EXPECT_EQ(link.Flags.SelWaveOpen, 0);
+    EXPECT_EQ(link.Flags.DiffWaveOpen, 0);
     EXPECT_EQ(registry[ui::kDiffWave].ShownFlag, 0);
     EXPECT_FALSE(w->isVisible());
 }
@@ -229,7 +229,7 @@ protected:
         ws.SelState.MeasStateNo = 0;
     }
     std::unique_ptr<dialogs::SelectDlg> Load_() {
-        auto d = std::make_unique<dialogs::SelectDlg>(ws, shell, link, look, &main);
+        auto d = std::make_unique<dialogs::SelectDlg>(ws, link, look, &main);
         d->Form_Load();
         d->show();
         return d;
@@ -297,7 +297,7 @@ TEST_F(SelectDlgTest, TwoTracesAreTakenAsTheyLieAfterTheWorkingTraceWentBack) {
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).Title), QStringLiteral("edited title"));
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(shell.SelWaveFlag, 0) << "no pair choice asked";
+    EXPECT_EQ(link.Flags.SelWaveOpen, 0) << "no pair choice asked";
 }
 
 TEST_F(SelectDlgTest, TwoWavelengthsAreRefusedAndTheDifferenceWindowIsClosed) {
@@ -306,7 +306,7 @@ TEST_F(SelectDlgTest, TwoWavelengthsAreRefusedAndTheDifferenceWindowIsClosed) {
     ws.SelState.DiffWaveNo1 = 0;
     ws.SelState.DiffWaveNo2 = 1;
     link.LoadFloatWindow(ui::kDiffWave);
-    ASSERT_EQ(shell.DiffWaveFlag[0], 1);
+    ASSERT_EQ(link.Flags.DiffWaveOpen, 1);
     auto d = Load_();
     ChooseBothEnds(*d);
     platform::MsgBoxScript script;
@@ -317,7 +317,7 @@ TEST_F(SelectDlgTest, TwoWavelengthsAreRefusedAndTheDifferenceWindowIsClosed) {
     EXPECT_TRUE(d->OptWave[0]->isChecked()) << "the buttons show the mode in effect again";
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeNormal);
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
-    EXPECT_EQ(shell.DiffWaveFlag[0], 0);
+    EXPECT_EQ(link.Flags.DiffWaveOpen, 0);
     EXPECT_EQ(registry[ui::kDiffWave].ShownFlag, 0);
 }
 
@@ -333,13 +333,13 @@ TEST_F(SelectDlgTest, ThreeTracesAskForThePairAndItsCancelKeepsTheDialog) {
         ASSERT_NE(w, nullptr);
         asked = true;
         EXPECT_EQ(w->Purpose, 1);
-        EXPECT_EQ(shell.SelWaveFlag, 1);
+        EXPECT_EQ(link.Flags.SelWaveOpen, 1);
         w->CmdCancel->click();
     });
     d->CmdOk->click();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(shell.SelWaveMode, 1);
-    EXPECT_EQ(shell.SelWaveFlag, 0);
+    EXPECT_EQ(link.Flags.SelWavePurpose, 1);
+    EXPECT_EQ(link.Flags.SelWaveOpen, 0);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeNormal);
     EXPECT_FALSE(d->OptWave[0]->isChecked()) << "as the user left them";

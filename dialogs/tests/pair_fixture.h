@@ -1,5 +1,5 @@
-// A workspace with synthetic traces registered with the data library, a
-// recording shell in place of the main window, and the dialogs' link whose
+// A workspace with synthetic traces registered with the data library, the
+// window's recording roles in place of the main window, and the dialogs' link whose
 // difference computation a test may replace.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include "core/slots/slot_ops.h"
 #include "dialogs/analysis_dialogs.h"
 #include "libs/tracestore/tracestore.h"
-#include "testsupport/recording_shell.h"
+#include "dialogs/tests/window_roles.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -57,11 +57,8 @@ protected:
         ws.Colors.MarkerLineColor = {0x0000FF, 0x00FF00};
         ws.SelState.DiffWaveNo1 = ws.SelState.DiffWaveNo2 = -1;
         main.setGeometry(10, 10, 600, 400);
-        shell.Registry = &registry;
-        shell.Parent = &main;
-        shell.View = &view;
-        shell.Ini = &ini;
-        link.Attach(shell);
+        roles.host.Registry = &registry;
+        roles.host.Parent = &main;
     }
     ~PairFixture() override {
         for (ui::FloatingWindowEntry& e : registry.Entries) delete e.Window.data();
@@ -91,10 +88,10 @@ protected:
     ui::WindowLook look;
     QWidget main;
     ui::FloatingWindows registry;
-    view::WaveView view;
-    model::SettingsBlock ini{};
-    testsupport::RecordingShell shell;
-    ScriptedDialogs link{ws, look};
+    testing_dialogs::WindowRoles roles;
+    view::WaveView& view = roles.view;
+    model::SettingsBlock& ini = roles.settings.IniData;
+    ScriptedDialogs link = testing_dialogs::MakeLink<ScriptedDialogs>(ws, look, roles);
 };
 
 }  // namespace testing_dialogs

@@ -1,6 +1,6 @@
 // The role of the main window toward its floating windows (the overview,
 // the event and landmark windows): the trace view they draw from, the
-// cursor, the overview's redraw word and the settings block their places
+// cursor, the overview's redraw request and the settings block their places
 // are kept in.
 #pragma once
 
@@ -23,14 +23,13 @@ public:
     // and event order) and the position of the main window's cursor.
     virtual view::WaveView& TraceWaveView() = 0;
     virtual std::int32_t CursorPosition() = 0;
-    // FullWaveFlag(1): the overview's redraw request, also the guard that
-    // holds off its resize handling while it sizes itself or draws.
-    virtual std::int16_t& FullWaveRedraw() = 0;
+    // The overview's redraw request (set when the view changed), also the
+    // guard that holds off its resize handling while it sizes itself or draws.
+    virtual bool FullWaveRedrawRequested() = 0;
+    virtual void SetFullWaveRedraw(bool on) = 0;
     // The settings block, whose placement fields the windows restore at load
     // and store at unload.
     virtual model::SettingsBlock& IniData() = 0;
-    // SelWaveFlag: 1 while the pair choice window is open.
-    virtual std::int16_t& SelWaveOpen() = 0;
 };
 
 }  // namespace mainwindow

@@ -125,9 +125,23 @@ public:
     virtual void DispDlg() {}
     // Loads floating window `which` (ui::kFullWave, kDiffWave, kEventWin, kLMinfo).
     virtual void LoadFloatWindow(int which) {}
-    // The trace pair choice, and its unload (which clears SelWaveFlag).
+    // The trace pair choice for the purpose set last (0 the difference pair,
+    // 1 waveforms A and B of the both-ends mode), whether it is open, and its
+    // unload.
+    virtual void SetSelWavePurpose(std::int16_t purpose) {}
     virtual void ShowSelWave() {}
+    virtual bool IsSelWaveOpen() { return false; }
     virtual void UnloadSelWave() {}
+    // The difference window: whether it is open; whether it holds redraws off
+    // (while it sets its own size or state); its redraw request.
+    virtual bool IsDiffWaveOpen() { return false; }
+    virtual bool DiffWaveHeld() { return false; }
+    virtual void SetDiffWaveRedraw(bool on) {}
+    // A row chosen in the event window waits for the main window's
+    // activation to select its event; the activation (or a new event window)
+    // clears it.
+    virtual bool EventWinClickPending() { return false; }
+    virtual void ClearEventWinClick() {}
     virtual void ShowMarkerDlg() {}
     virtual void ShowMeasDlg() {}
     virtual void ShowSelectDlg() {}

@@ -23,8 +23,7 @@ namespace {
 class DialogCommandsTest : public testing_mainwindow::MainFormFixture {
 protected:
     void Started() override {
-        real = std::make_shared<dialogs::AnalysisDialogs>(ws, look);
-        real->Attach(*form);
+        real = testing_mainwindow::MakeAnalysisDialogs(*form, noFibers);
         links->OnDispDlg = [this] { real->DispDlg(); };
         links->OnShowMeasDlg = [this] { real->ShowMeasDlg(); };
         links->OnShowMarkerDlg = [this] { real->ShowMarkerDlg(); };

@@ -150,12 +150,12 @@ TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
         return analysis::a_WaveCompExe(a, b, out);
     };
     ws.SelState.DiffWaveNo1 = ws.SelState.DiffWaveNo2 = -1;
-    f.DiffWaveFlag[1] = 0;
+    links->DiffWaveRedraw = 0;
     f.SetMenuState();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(ws.SelState.DiffWaveNo1, 0);
     EXPECT_EQ(ws.SelState.DiffWaveNo2, 2);
-    EXPECT_EQ(f.DiffWaveFlag[1], 1);
+    EXPECT_EQ(links->DiffWaveRedraw, 1);
     EXPECT_TRUE(f.MenuWinItem[1]->isEnabled());
     EXPECT_TRUE(f.MenuCopyItem[4]->isEnabled());
     EXPECT_TRUE(f.MenuMeasItem[23]->isEnabled());
@@ -209,7 +209,7 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
     };
     auto fresh = [&] {
         ws.SelState.DiffWaveNo1 = ws.SelState.DiffWaveNo2 = -1;
-        f.DiffWaveFlag[1] = 0;
+        links->DiffWaveRedraw = 0;
     };
 
     // The library refuses: nothing is shown and slot 202 keeps what it held.
@@ -219,7 +219,7 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(f.MenuWinItem[1]->isEnabled());
     EXPECT_FALSE(f.MenuCopyItem[4]->isEnabled());
-    EXPECT_EQ(f.DiffWaveFlag[1], 0);
+    EXPECT_EQ(links->DiffWaveRedraw, 0);
     EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
     EXPECT_EQ(std::memcmp(held.get(), &ws.DiffWaveRec(), sizeof(model::TraceRecord)), 0);
 
@@ -234,7 +234,7 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(f.MenuWinItem[1]->isEnabled());
     EXPECT_FALSE(f.MenuCopyItem[4]->isEnabled());
-    EXPECT_EQ(f.DiffWaveFlag[1], 0);
+    EXPECT_EQ(links->DiffWaveRedraw, 0);
 }
 
 TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {

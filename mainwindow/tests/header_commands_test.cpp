@@ -27,8 +27,7 @@ namespace {
 class HeaderCommandsTest : public testing_mainwindow::MainFormFixture {
 protected:
     void Started() override {
-        real = std::make_shared<dialogs::AnalysisDialogs>(ws, look);
-        real->Attach(*form);
+        real = testing_mainwindow::MakeAnalysisDialogs(*form, noFibers);
         links->OnGenPara = [this] { real->GenPara(); };
         links->OnTitleDlg = [this] { real->TitleDlg(); };
         links->OnGenInfo = [this] { real->GenInfo(); };
@@ -93,7 +92,7 @@ TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
 // The file's values: 30 ns pulses, 2704 averages over 30 s at 1550 nm,
 // taken 30 September 2019 09:27.
 TEST_F(HeaderCommandsTest, InformationWindowsShowTheFilesValues) {
-    form->DateFormatSetting() = 0;
+    form->Settings.DateFormat = 0;
     script.reset();
     script = std::make_unique<dialogs::ModalDialogScript>([](QDialog& d) {
         auto& g = dynamic_cast<dialogs::GenInfo&>(d);

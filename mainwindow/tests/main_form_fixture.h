@@ -41,6 +41,18 @@ inline void InstallPanelLinks(mainwindow::MainForm& form) {
     form.Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(form.Ws, form);
 }
 
+// The analysis dialogs' fibre store where no file set is there: nothing kept.
+struct NoFiberStore : dialogs::FiberStore {
+    void StoreFiberData(int) override {}
+};
+
+// The real analysis dialogs over a main window, as the program makes them.
+inline std::shared_ptr<dialogs::AnalysisDialogs> MakeAnalysisDialogs(mainwindow::MainForm& form,
+                                                                     dialogs::FiberStore& fibers) {
+    return std::make_shared<dialogs::AnalysisDialogs>(form.Ws, form.Settings, form.Look, form.TraceWaveView(), fibers,
+                                                      form, form, form, form);
+}
+
 // A private temporary folder that holds the configuration folder and the
 // instance lock, and the state a main window is built on; the test makes the
 // window (Make). Afterwards the window is closed, the data library's slot
@@ -69,10 +81,8 @@ protected:
     mainwindow::MainForm& Make() {
         mainwindow::MainLinks ml;
         links->InstallInto(ml, links);
-        auto dialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, look);
-        links->EventTypeDialog = dialogs;
         form = std::make_unique<mainwindow::MainForm>(ws, st, look, ml);
-        dialogs->Attach(*form);
+        links->EventTypeDialog = MakeAnalysisDialogs(*form, noFibers);
         form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
         links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, *form, *form, *form);
         links->DispersionPanels = std::make_shared<dispersion::DispersionPanels>(ws, *form);
@@ -84,6 +94,7 @@ protected:
     model::Workspace ws;
     mainwindow::MainSettingsState st;
     ui::WindowLook look;
+    NoFiberStore noFibers;
     std::shared_ptr<ScriptedLinks> links = std::make_shared<ScriptedLinks>();
     std::unique_ptr<mainwindow::MainForm> form;
     // Popup menus are not shown: the test's handler, when set, gets them.

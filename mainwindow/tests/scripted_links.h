@@ -66,6 +66,10 @@ public:
         Calls << QStringLiteral("ShowSelectEventType");
         if (EventTypeDialog) EventTypeDialog->ShowSelectEventType(shownEvents, selEventType);
     }
+    // The difference window's redraw request, kept as the dialogs keep it.
+    std::int16_t DiffWaveRedraw = 0;
+    bool DiffWaveHeld() override { return DiffWaveRedraw == -1; }
+    void SetDiffWaveRedraw(bool on) override { DiffWaveRedraw = on ? 1 : 0; }
     std::function<int(int, int, int)> OnWaveCompExe;
     int WaveCompExe(int a, int b, int out) override {
         Calls << QStringLiteral("WaveCompExe");

@@ -15,6 +15,7 @@
 #include "model/workspace.h"
 #include "ui/window_look.h"
 #include "view/trace_view.h"
+#include "view/tests/diff_request_word.h"
 #include "view/tests/event_grid_fixture.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/picture_box.h"
@@ -30,7 +31,8 @@ protected:
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     model::SettingsBlock ini{};
     ui::WindowLook look;
-    std::int16_t cursorMode = 0, mouseBusy = 0, sortFlag = 0, diffRequest = 0;
+    std::int16_t cursorMode = 0, mouseBusy = 0, sortFlag = 0;
+    testing_view::DiffRequestWord diffRequest;
     std::array<QAction*, 9> scaleMenu{};
     QWidget window;
     TraceView tv{{*ws, ini, look, cursorMode, mouseBusy, sortFlag, diffRequest, scaleMenu, window}, &window};
@@ -115,13 +117,13 @@ TEST_F(TraceViewTest, OverlayRefreshFollowsTheWindowsFlags) {
     Cur().EndPos = 100000;
     ws->SelState.WaveCount = 1;
     tv.RefreshWave(0);
-    EXPECT_EQ(diffRequest, 1);
+    EXPECT_EQ(diffRequest.Word, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"fullwave", "diffwave"}));
 
     calls.clear();
     mouseBusy = -1;
     tv.RefreshWave(0);
-    EXPECT_EQ(diffRequest, 0);
+    EXPECT_EQ(diffRequest.Word, 0);
     EXPECT_TRUE(calls.empty());
 
     ws->SelState.DispMode[1] = 1;  // the fibre-end view draws its own markers

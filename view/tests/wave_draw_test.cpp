@@ -9,6 +9,7 @@
 #include "model/color_table.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
+#include "view/view_requests.h"
 
 namespace {
 
@@ -361,10 +362,16 @@ TEST_F(MultiFiberTest, SwitchingFibresRepaintsOnlyTwoTracesWhileTheViewStays) {
 }
 
 TEST_F(WaveDrawTest, FullRedrawCopiesTheLayerAndSetsTheLabels) {
-    int scale = 0, refresh = 0, reg = 0;
-    v.ScaleDisplay = [&] { ++scale; };
-    v.WaveRefresh = [&] { ++refresh; };
-    v.FullWaveDispReg = [&] { ++reg; };
+    struct Steps : view::ViewRequests {
+        int scale = 0, refresh = 0, reg = 0;
+        void ScaleDisplay() override { ++scale; }
+        void WaveRefresh() override { ++refresh; }
+        void FullWaveDispReg() override { ++reg; }
+    } steps;
+    v.Steps = &steps;
+    int& scale = steps.scale;
+    int& refresh = steps.refresh;
+    int& reg = steps.reg;
 
     // Nothing loaded: the grid only, and the label keeps its state.
     ws->SelState.WaveCount = 0;

@@ -15,6 +15,7 @@
 #include "testsupport/qt_app.h"
 #include "testsupport/synthetic_trace.h"
 #include "view/core/tests/quarter_view.h"
+#include "view/tests/diff_request_word.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
     QWidget form;
     OverlayControls c;
     int fiberEnd = 0, fullWave = 0, diffWave = 0;
-    std::int16_t diffRequest = 0;
+    testing_view::DiffRequestWord diffRequest;
 
     // Counts the steps the overlay asks of the fibre-end view and the windows.
     struct Counter : ViewRequests {
@@ -84,7 +85,7 @@ protected:
 
     OverlayEnv Env() {
         OverlayEnv env{*ws, v, st, c, &requests};
-        env.DiffWaveRequest = &diffRequest;
+        env.DiffWave = &diffRequest;
         return env;
     }
 
@@ -300,11 +301,11 @@ TEST_F(WaveOverlayTest, FloatingWindowsAndTargets) {
     };
     for (const Case& k : cases) {
         fullWave = diffWave = 0;
-        diffRequest = k.before;
+        diffRequest.Word = k.before;
         OverlayEnv env = Env();
         env.MouseBusy = k.busy;
         RefreshWave(env, 0);
-        EXPECT_EQ(diffRequest, k.after) << k.name;
+        EXPECT_EQ(diffRequest.Word, k.after) << k.name;
         EXPECT_EQ(fullWave, k.refreshed) << k.name;
         EXPECT_EQ(diffWave, k.refreshed) << k.name;
     }

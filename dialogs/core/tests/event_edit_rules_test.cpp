@@ -52,6 +52,16 @@ protected:
     }
     void TearDown() override { tracestore::d_ini_commem(); }
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
+    // Outside the multi-fibre mode nothing is stored.
+    struct NoStore : FiberStore {
+        void StoreFiberData(int) override { ADD_FAILURE() << "stored a fibre"; }
+    } noStore;
+    // The file set's own store.
+    struct SetStore : FiberStore {
+        explicit SetStore(filesets::FiberSet& s) : set(s) {}
+        void StoreFiberData(int k) override { set.StoreFiberData(k); }
+        filesets::FiberSet& set;
+    };
 };
 
 TEST(EditOptionsTest, FollowTheShownEventsAndTheFullTable) {
@@ -119,12 +129,12 @@ TEST_F(EditRules, GhostThenGroupEventSetAndClearTheFlags) {
     cur.CurEvent = 2;
     cur.EditOp = analysis::kEditChangeKind;
     cur.Events[1].GroupFlag = 1;
-    ApplyEventEdit(*ws, 4, {});
+    ApplyEventEdit(*ws, 4, noStore);
     EXPECT_EQ(cur.Events[1].GhostFlag, 1);
     EXPECT_EQ(cur.Events[1].GroupFlag, 0);
     EXPECT_EQ(cur.Events[1].EventType, 1);
 
-    ApplyEventEdit(*ws, 3, {});
+    ApplyEventEdit(*ws, 3, noStore);
     EXPECT_EQ(cur.Events[1].GhostFlag, 0);
     EXPECT_EQ(cur.Events[1].EventType, 5);
     EXPECT_EQ(cur.EventCount, 6);
@@ -151,7 +161,8 @@ TEST_F(EditRules, DeleteReachesEveryFibreWithTheOtherEventsInPlace) {
     } noList;
     model::SettingsBlock ini{};
     filesets::FiberSet set(*ws, ini, view, display, noList);
-    ApplyEventEdit(*ws, 0, [&](int k) { set.StoreFiberData(k); });
+    SetStore store{set};
+    ApplyEventEdit(*ws, 0, store);
 
     const int kept[5] = {1, 2, 4, 5, 6};
     ASSERT_EQ(cur.EventCount, 5);
@@ -169,7 +180,7 @@ TEST_F(EditRules, DeleteReachesEveryFibreWithTheOtherEventsInPlace) {
     // A Change to Ghost marks the same event of every fibre.
     cur.CurEvent = 2;
     cur.EditOp = analysis::kEditChangeKind;
-    ApplyEventEdit(*ws, 4, [&](int k) { set.StoreFiberData(k); });
+    ApplyEventEdit(*ws, 4, store);
     for (int k = 0; k < kFibers; ++k) {
         EXPECT_EQ(ws->FiberWaveRec(k).Events[1].GhostFlag, 1) << k;
         EXPECT_EQ(ws->FiberWaveRec(k).EventCount, 5) << k;
