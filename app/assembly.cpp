@@ -7,6 +7,7 @@
 #include "excel/excel_output.h"
 #include "filesets/file_set_panels.h"
 #include "excel/core/excel_job_slots.h"
+#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "print/print_output.h"
 #include "report/report_wizard.h"
@@ -15,6 +16,21 @@
 
 namespace app {
 
+namespace {
+
+// The report wizard's printer choice as the output link keeps it.
+class ReportPrinterKeeper : public print::ReportPrinterChoice {
+public:
+    explicit ReportPrinterKeeper(std::shared_ptr<reportrun::DefaultPrinter> printer) : printer_(std::move(printer)) {}
+    void SaveDefaultPrinter() override { printer_->SaveDefaultPrinter(); }
+    void RestoreDefaultPrinter() override { printer_->RestoreDefaultPrinter(); }
+
+private:
+    std::shared_ptr<reportrun::DefaultPrinter> printer_;
+};
+
+}  // namespace
+
 std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainwindow::MainSettingsState& settings,
                                                      ui::WindowLook& look, Subsystems& parts) {
     auto form = std::make_unique<mainwindow::MainForm>(ws, settings, look);
@@ -22,7 +38,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, look);
     parts.AnalysisDialogs->Attach(shell);
     parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, shell);
-    parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, shell);
+    parts.Dispersion =
+        std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, *form, *form, *form, *form, *form);
     // A Delete or Change of an event reaches every fibre of the set.
     parts.AnalysisDialogs->StoreFiberData = [fileSets = parts.FileSets.get()](int k) { fileSets->StoreFiberData(k); };
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
@@ -34,7 +51,12 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     mainwindow::MainForm* window = form.get();
     parts.Batch->ReSearchAllFiber = [window] { return window->Links.FileSets->ReSearchAllFiber(); };
     form->Links.Batch = parts.Batch;
-    parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, shell);
+    // The report wizard's printer choice lasts while the wizard is open.
+    auto reportPrinter = std::make_shared<reportrun::DefaultPrinter>();
+    reportrun::AttachProgramPrinter(*reportPrinter, mainwindow::MainForm::ProgramPrinter());
+    parts.Output =
+        std::make_shared<print::PrintOutput>(ws, settings, look, *form, *form, *form, *form, parts.Dispersion.get(),
+                                             std::make_shared<ReportPrinterKeeper>(reportPrinter));
     form->Links.Output = parts.Output;
     // The batch file selection asks the output link for the save check and
     // the text options.
@@ -48,7 +70,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
         parts.Batch->EventItem = [sets] { return sets->EventListControls().EventItem; };
     }
     parts.Batch->Settings = &settings;
-    parts.Output->AttachFiberSet(parts.FileSets->Fibers());
+    parts.Output->AttachFiberSet(parts.FileSets->Fibers(), *form);
     // The wizard with its report job.
     auto wizard = std::make_shared<reportrun::ReportRunWizard>(ws, settings);
     parts.Report = wizard;
@@ -61,11 +83,6 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.Report->Host.LoadedOutput = &form->bLoadedReportOutputParamDlg;
     parts.Report->Host.WizardPage = &form->ReportWizardPage;
     parts.Report->Host.Printer = mainwindow::MainForm::ProgramPrinter();
-    // The report wizard's printer choice lasts while the wizard is open.
-    auto reportPrinter = std::make_shared<reportrun::DefaultPrinter>();
-    reportrun::AttachProgramPrinter(*reportPrinter, mainwindow::MainForm::ProgramPrinter());
-    parts.Output->OnSaveDefaultPrinter = [reportPrinter] { reportPrinter->SaveDefaultPrinter(); };
-    parts.Output->OnRestoreDefaultPrinter = [reportPrinter] { reportPrinter->RestoreDefaultPrinter(); };
     // The workbook reports: the wizard's checks and the start-up clean-up.
     parts.Excel = std::make_shared<excel::ExcelOutput>(ws, parts.Report->State);
     excel::ExcelOutput* workbooks = parts.Excel.get();
@@ -112,12 +129,6 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     QObject::connect(form.get(), &mainwindow::MainForm::DrawFiberEndMarkers, form.get(),
                      [dispersionViews] { dispersionViews->DrawFiberEndMarkers(); });
     form->Trace->View.FullWaveDispReg = [floating] { floating->FullWaveDispReg(); };
-    // The dispersion graph picture and the printed graph read the graph
-    // view's state and draw through it.
-    parts.Output->CD.State = &parts.Dispersion->State;
-    parts.Output->CD.DrawCDGraph = [views = parts.Dispersion.get()](QImage* copy) {
-        if (views->GraphView()) views->GraphView()->DrawCDGraph(1, copy);
-    };
     return form;
 }
 

@@ -128,8 +128,9 @@ void BatchDialogs::BpDlg() {
 void BatchDialogs::PrintPage() {
     print::PrintOutput& out = *Printing;
     print::WaveArea area;
-    const QRect pos = shell_->ControlRect(QStringLiteral("PosMarker"));
-    const QRect bar = shell_->ControlRect(QStringLiteral("HBar"));
+    const mainwindow::WindowSnapshot shot = shell_->Snapshot();
+    const QRect pos = shot.PosMarker;
+    const QRect bar = shot.HBar;
     area.PosMarkerTop = pos.top();
     area.PosMarkerHeight = pos.height();
     area.HBarTop = bar.top();

@@ -23,7 +23,6 @@ struct MainFormFlags {
     std::int16_t bLoadedFileSelectDlg = 0;
     std::int16_t bLoadedReportOutputParamDlg = 0;
     std::array<std::int16_t, 2> BusyFlag{};
-    std::int16_t CDScaleBusy = 0;
     std::int16_t MinimizedFlag = 0;
     std::int16_t ChildWinHidden = 0;
     std::array<std::int16_t, 4> ChildWinWasShown{};

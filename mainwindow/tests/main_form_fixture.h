@@ -37,7 +37,8 @@ inline QString SamplePath(const char* name) {
 // (app/assembly.cpp).
 inline void InstallPanelLinks(mainwindow::MainForm& form) {
     form.Links.FileSets = std::make_shared<filesets::FileSetPanels>(form.Ws, form.Settings, form.Look, form);
-    form.Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(form.Ws, form);
+    form.Links.Dispersion =
+        std::make_shared<dispersion::DispersionPanels>(form.Ws, form.Settings.IniData, form, form, form, form, form);
 }
 
 // A private temporary folder that holds the configuration folder and the
@@ -74,7 +75,8 @@ protected:
         dialogs->Attach(*form);
         form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
         links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, *form);
-        links->DispersionPanels = std::make_shared<dispersion::DispersionPanels>(ws, *form);
+        links->DispersionPanels =
+            std::make_shared<dispersion::DispersionPanels>(ws, st.IniData, *form, *form, *form, *form, *form);
         return *form;
     }
 
