@@ -8,6 +8,7 @@
 #include "dispersion/dispersion_panels.h"
 #include "excel/excel_output.h"
 #include "filesets/file_set_panels.h"
+#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "print/print_output.h"
 #include "report/report_wizard.h"
@@ -28,22 +29,42 @@ private:
     filesets::FileSetPanels& sets_;
 };
 
+// The report wizard's printer choice as the output link keeps it.
+class ReportPrinterKeeper : public print::ReportPrinterChoice {
+public:
+    explicit ReportPrinterKeeper(std::shared_ptr<reportrun::ReportRunWizard> wizard) : wizard_(std::move(wizard)) {}
+    void SaveDefaultPrinter() override { wizard_->ProgramPrinter.SaveDefaultPrinter(); }
+    void RestoreDefaultPrinter() override { wizard_->ProgramPrinter.RestoreDefaultPrinter(); }
+
+private:
+    std::shared_ptr<reportrun::ReportRunWizard> wizard_;
+};
+
 }  // namespace
 
 std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainwindow::MainSettingsState& settings,
                                                      ui::WindowLook& look, Subsystems& parts) {
     auto form = std::make_unique<mainwindow::MainForm>(ws, settings, look);
-    mainwindow::Shell& shell = *form;
     parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, *form, *form, *form);
     // A Delete or Change of an event reaches every fibre of the set.
     parts.FiberStore = std::make_shared<FileSetFiberStore>(*parts.FileSets);
     parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, settings, look, form->TraceWaveView(),
                                                                        *parts.FiberStore, *form, *form, *form, *form);
-    parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, shell);
+    parts.Dispersion =
+        std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, *form, *form, *form, *form, *form);
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
     form->Links.FileSets = parts.FileSets;
     form->Links.Dispersion = parts.Dispersion;
-    parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, shell);
+    // The wizard with its report job, over the window; the job's graphs
+    // are drawn in the window's view geometry.
+    auto wizard = std::make_shared<reportrun::ReportRunWizard>(
+        ws, settings, report::WizardWindow{form.get(), &look, mainwindow::MainForm::ProgramPrinter()},
+        form->Trace->View.Scales);
+    parts.Report = wizard;
+    form->Links.Report = parts.Report;
+    parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, *form, *form, *form, *form,
+                                                        parts.Dispersion.get(),
+                                                        std::make_shared<ReportPrinterKeeper>(wizard));
     form->Links.Output = parts.Output;
     // The options and batch runs: the window's roles, the multi-fibre set
     // (the options dialog re-searches it, the fibre print run walks it) and
@@ -54,16 +75,6 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
                                                         *parts.BatchFibers, *parts.Output, parts.Output.get());
     form->Links.Batch = parts.Batch;
     parts.Output->AttachFiberSet(parts.FileSets->Fibers());
-    // The wizard with its report job, over the window; the job's graphs
-    // are drawn in the window's view geometry.
-    auto wizard = std::make_shared<reportrun::ReportRunWizard>(
-        ws, settings, report::WizardWindow{form.get(), &look, mainwindow::MainForm::ProgramPrinter()},
-        form->Trace->View.Scales);
-    parts.Report = wizard;
-    form->Links.Report = parts.Report;
-    // The report wizard's printer choice lasts while the wizard is open.
-    parts.Output->OnSaveDefaultPrinter = [wizard] { wizard->ProgramPrinter.SaveDefaultPrinter(); };
-    parts.Output->OnRestoreDefaultPrinter = [wizard] { wizard->ProgramPrinter.RestoreDefaultPrinter(); };
     // The workbook reports over the wizard's report state and job: the
     // wizard's checks and start-up clean-up, the job's workbook outputs.
     parts.Excel = std::make_shared<excel::ExcelOutput>(ws, wizard->State, wizard->Job);
@@ -93,12 +104,6 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     dispersion::DispersionPanels* dispersionViews = parts.Dispersion.get();
     QObject::connect(form.get(), &mainwindow::MainForm::DrawFiberEndMarkers, form.get(),
                      [dispersionViews] { dispersionViews->DrawFiberEndMarkers(); });
-    // The dispersion graph picture and the printed graph read the graph
-    // view's state and draw through it.
-    parts.Output->CD.State = &parts.Dispersion->State;
-    parts.Output->CD.DrawCDGraph = [views = parts.Dispersion.get()](QImage* copy) {
-        if (views->GraphView()) views->GraphView()->DrawCDGraph(1, copy);
-    };
     return form;
 }
 

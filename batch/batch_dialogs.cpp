@@ -14,7 +14,7 @@
 #include "libs/tracefile/tracefile.h"
 #include "mainwindow/core/analysis_window_host.h"
 #include "mainwindow/core/dialog_host.h"
-#include "mainwindow/core/dispersion_layout_host.h"
+#include "mainwindow/core/window_picture.h"
 #include "mainwindow/core/multi_fiber_view.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/trace_display.h"
@@ -90,8 +90,9 @@ public:
     void ScreenDisplay() override { window_.FiberView.ScreenDisplay(); }
     void PrintPage() override {
         print::WaveArea area;
-        const QRect pos = window_.Layout.ControlRect(QStringLiteral("PosMarker"));
-        const QRect bar = window_.Layout.ControlRect(QStringLiteral("HBar"));
+        const mainwindow::WindowSnapshot shot = window_.Picture.Snapshot();
+        const QRect pos = shot.PosMarker;
+        const QRect bar = shot.HBar;
         area.PosMarkerTop = pos.top();
         area.PosMarkerHeight = pos.height();
         area.HBarTop = bar.top();

@@ -26,7 +26,7 @@ class DialogHost;
 class MultiFiberView;
 class TraceOutputHost;
 class AnalysisWindowHost;
-class DispersionLayoutHost;
+class WindowPicture;
 struct MainSettingsState;
 }  // namespace mainwindow
 
@@ -44,7 +44,7 @@ struct BatchWindow {
     mainwindow::TraceOutputHost& TextOutput;
     mainwindow::AnalysisWindowHost& Analysis;
     // The wave area's controls the printed page is placed by.
-    mainwindow::DispersionLayoutHost& Layout;
+    mainwindow::WindowPicture& Picture;
 };
 
 class BatchDialogs : public mainwindow::BatchLink {

@@ -13,7 +13,7 @@
 
 #include "ui/form_design.h"
 #include "ui/window_look.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dispersion_layout_host.h"
 #include "platform/font_faces.h"
 #include "platform/strings.h"
 #include "platform/widgets/picture_box.h"
@@ -59,19 +59,20 @@ QGroupBox* HostFrame(QWidget* host, const char* name) {
 // Hands the mouse's moves over a control to the main window.
 class MouseMoves : public QObject {
 public:
-    MouseMoves(mainwindow::Shell& shell, QObject* parent) : QObject(parent), shell_(shell) {}
+    MouseMoves(mainwindow::DispersionLayoutHost& layout, QObject* parent) : QObject(parent), layout_(layout) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseMove) shell_.FrmGraph_MouseMove();
+        if (e->type() == QEvent::MouseMove) layout_.FrmGraph_MouseMove();
         return QObject::eventFilter(watched, e);
     }
 
 private:
-    mainwindow::Shell& shell_;
+    mainwindow::DispersionLayoutHost& layout_;
 };
 
 }  // namespace
 
-CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow::Shell& shell) : QObject(hosts.Graph) {
+CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow::DispersionLayoutHost& layout)
+    : QObject(hosts.Graph) {
     // The selectors take the place of the parameter frame.
     QWidget* s = hosts.Selectors;
     LblAproxFomula = Label(s, N("LblAproxFomula"), 0, 45, 1500, 225, N("Approx.Formula"));
@@ -106,7 +107,7 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     LblCDGraphUnit = Label(g, N("LblCDGraphUnit"), 30, 3360, 600, 225);
     LblCDGraphUnit->hide();
     FrmGraph->setMouseTracking(true);
-    FrmGraph->installEventFilter(new MouseMoves(shell, this));
+    FrmGraph->installEventFilter(new MouseMoves(layout, this));
 
     FrmCDResult = HostFrame(hosts.Result, "FrmCDResult");
     QWidget* r = FrmCDResult;

@@ -29,7 +29,7 @@ namespace ui {
 class WindowLook;
 }
 namespace mainwindow {
-class Shell;
+class DispersionLayoutHost;
 }
 
 namespace dispersion {
@@ -37,7 +37,7 @@ namespace dispersion {
 class CDGraphPanel : public QObject {
     Q_OBJECT
 public:
-    CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow::Shell& shell);
+    CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow::DispersionLayoutHost& layout);
 
     void SetCaptions(int langOffset);
     // The cursor result's title and the axis caption of the unit: wavelength

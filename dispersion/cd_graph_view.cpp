@@ -20,7 +20,10 @@
 #include "dispersion/fiber_end_panel.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/dispersion_view_host.h"
+#include "mainwindow/core/trace_display.h"
+#include "mainwindow/core/window_picture.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
 #include "model/units.h"
@@ -43,9 +46,9 @@ void PaintLine(QPainter& dc, const QTransform& t, QPointF a, QPointF b) { dc.dra
 
 }  // namespace
 
-CDGraphView::CDGraphView(model::Workspace& ws, mainwindow::Shell& shell, DispersionState& state, CDGraphPanel& panel,
-                         FiberEndPanel& commands)
-    : QObject(&panel), ws_(ws), shell_(shell), state_(state), panel_(panel), commands_(commands) {
+CDGraphView::CDGraphView(model::Workspace& ws, const model::SettingsBlock& ini, WindowRoles window,
+                         DispersionState& state, CDGraphPanel& panel, FiberEndPanel& commands)
+    : QObject(&panel), ws_(ws), ini_(ini), window_(window), state_(state), panel_(panel), commands_(commands) {
     for (int i = 0; i < 3; ++i)
         connect(commands_.CmdCD[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { CmdCD_Click(i); });
@@ -103,11 +106,10 @@ void CDGraphView::DispCDGraph() {
     const int kind = ws_.SelState.DispMode[1];
     // The option set by code does nothing. The flag goes back to what it was:
     // inside the parameter set-up it stays on for the combos that follow.
-    std::int16_t& autoFlag = shell_.AutoFlagWord();
-    const std::int16_t was = autoFlag;
-    autoFlag = 1;
+    const bool was = window_.Host.IsAutoSetting();
+    window_.Host.SetAutoSetting(true);
     if (kind >= 2 && kind <= 4) panel_.OptCDResult[static_cast<std::size_t>(kind - 2)]->setChecked(true);
-    autoFlag = was;
+    window_.Host.SetAutoSetting(was);
     DrawCDGraph(0);
     DispCDCursor();
 }
@@ -143,7 +145,7 @@ void CDGraphView::DrawCDGraph(int target, QImage* copy) {
     const QTransform c = QTransform(w / kCurvePoints, 0, 0, h / curve_.Height, 0, 0) *
                          QTransform::fromTranslate(0, -curve_.Top * h / curve_.Height);
     const int kind = ws_.SelState.DispMode[1];
-    panel_.LblCDGraphUnit->setText(CDUnitText(kind, shell_.MidDotChar()));
+    panel_.LblCDGraphUnit->setText(CDUnitText(kind, window_.Picture.MidDotChar()));
     // Without a vertical range, or with a start the data do not cover, only
     // the grid and the labels.
     const int first = static_cast<int>(PositionOf(state_.CDScaleStart));
@@ -157,7 +159,7 @@ void CDGraphView::DrawCDGraph(int target, QImage* copy) {
     }
     dc.end();
 
-    const bool marks = target == 0 || shell_.IniData().GraphXMarker[1] == -1;
+    const bool marks = target == 0 || ini_.GraphXMarker[1] == -1;
     if (kind == 2 && marks && v.Drawable) {
         double delays[4] = {};
         tracestore::dg_cdGetDelay(delays, 0);
@@ -219,7 +221,7 @@ void CDGraphView::DispCDCursor() {
     const double wl = unit == 0 ? cursor : cdcalc::a_FreqToWlen(cursor, 3);
     double delay = 0.0, dispersion = 0.0, slope = 0.0;
     cdcalc::a_CDCalcLevel(wl, &delay, &dispersion, &slope);
-    const QChar dot = shell_.MidDotChar();
+    const QChar dot = window_.Picture.MidDotChar();
     panel_.LblCDResult[0]->setText(ResultText(model::FormatCDValue(delay, 8), QStringLiteral("ps/km")));
     panel_.LblCDResult[1]->setText(
         ResultText(PlainNumber(dispersion, "##0.00"), QStringLiteral("ps/(nm") + dot + QStringLiteral("km)")));
@@ -250,7 +252,7 @@ void CDGraphView::DispCDCursor() {
 
 void CDGraphView::CannotCalculate() {
     platform::MsgBox(Res(ws_, 8112), platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(),
-                     shell_.DialogParent());
+                     window_.Dialogs.DialogParent());
 }
 
 void CDGraphView::ShowCDGraph(int kind, int recalculate) {
@@ -269,7 +271,7 @@ void CDGraphView::ShowCDGraph(int kind, int recalculate) {
         CannotCalculate();
         return;
     }
-    shell_.SetMenuState();
+    window_.Display.SetMenuState();
     DispCDGraph();
     DrawVerticalCaption(ws_.SelState.DispMode[1]);
 }
@@ -292,14 +294,13 @@ void CDGraphView::DrawVerticalCaption(int kind) {
 
 void CDGraphView::BackToOTDRScreen() {
     model::SetCDGraphKind(ws_, 1);
-    shell_.SetMenuState();
-    shell_.WaveDisplay();
+    window_.Display.SetMenuState();
+    window_.Display.WaveDisplay();
 }
 
 void CDGraphView::Set_CDParameter() {
-    std::int16_t& autoFlag = shell_.AutoFlagWord();
-    autoFlag = 1;
-    shell_.SetFormCaption(Res(ws_, 6206));
+    window_.Host.SetAutoSetting(true);
+    window_.Host.SetFormCaption(Res(ws_, 6206));
     panel_.LblAproxFomula->setText(Res(ws_, 6201));
     panel_.LblRefWavelength->setText(Res(ws_, 6202));
     QComboBox* formula = panel_.CboAproxFormula;
@@ -320,7 +321,7 @@ void CDGraphView::Set_CDParameter() {
     const bool listed = model::IsDisplaySlot(slot) && ws_.MeasState[static_cast<std::size_t>(slot)].Loaded == -1;
     ref->setCurrentIndex(listed ? RowOfSlot(ws_, slot) : 0);
     comboChanged_ = false;
-    autoFlag = 0;
+    window_.Host.SetAutoSetting(false);
 }
 
 void CDGraphView::CmdCD_Click(int index) {
@@ -329,7 +330,7 @@ void CDGraphView::CmdCD_Click(int index) {
 }
 
 void CDGraphView::OptCDResult_Click(int index) {
-    if (shell_.AutoFlagWord() == 1) return;
+    if (window_.Host.IsAutoSetting()) return;
     ShowCDGraph(index + 2, 0);
 }
 
@@ -338,7 +339,7 @@ void CDGraphView::CboAproxFormula_Click() { ChangeSelection(true); }
 void CDGraphView::CboRefWavelength_Click() { ChangeSelection(false); }
 
 void CDGraphView::ChangeSelection(bool formula) {
-    if (shell_.AutoFlagWord() == 1) return;
+    if (window_.Host.IsAutoSetting()) return;
     QComboBox* box = formula ? panel_.CboAproxFormula : panel_.CboRefWavelength;
     auto select = [formula](int value) {
         return formula ? tracestore::dg_cdSelectAprox(value, 1) : tracestore::dg_cdSelectWavelenNo(value, 1);
@@ -360,7 +361,7 @@ void CDGraphView::ChangeSelection(bool formula) {
         store(old);
         cdcalc::a_CDCalcCoef();
     } else if (cdcalc::a_CDMakeGraph() == 0) {
-        shell_.SetMenuState();
+        window_.Display.SetMenuState();
         DispCDGraph();
         return;
     } else {
@@ -370,11 +371,10 @@ void CDGraphView::ChangeSelection(bool formula) {
         cdcalc::a_CDMakeGraph();
     }
     CannotCalculate();
-    std::int16_t& autoFlag = shell_.AutoFlagWord();
-    autoFlag = 1;
+    window_.Host.SetAutoSetting(true);
     box->setCurrentIndex(formula ? old : RowOfSlot(ws_, old));
     comboChanged_ = false;
-    autoFlag = 0;
+    window_.Host.SetAutoSetting(false);
 }
 
 // ---- Unit, scale and cursor ----
@@ -409,8 +409,7 @@ void CDGraphView::SetUnitCaptions() {
 }
 
 void CDGraphView::Set_CDScale() {
-    std::int16_t& busy = shell_.CDScaleBusyWord();
-    busy = -1;
+    scaleBusy_ = -1;
     const int unit = state_.CDUnitFlag;
     const SpinStates s =
         ScaleSpinStates(unit, state_.CDScaleStep, {panel_.SpnScale[0]->isEnabled(), panel_.SpnScale[1]->isEnabled()});
@@ -425,7 +424,7 @@ void CDGraphView::Set_CDScale() {
     bar->setValue(r.Value);
     panel_.LblScaleValue->setText(ScaleLabel(unit, state_.CDScaleStep));
     panel_.LblScaleValue->update();
-    busy = 0;
+    scaleBusy_ = 0;
 }
 
 void CDGraphView::SpnScale_Event(int button, bool up) {
@@ -442,7 +441,7 @@ void CDGraphView::SpnScale_Event(int button, bool up) {
 }
 
 void CDGraphView::HscGraph_Change() {
-    if (shell_.CDScaleBusyWord() == -1) return;
+    if (scaleBusy_ == -1) return;
     state_.CDScaleStart = StartFromScroll(state_.CDUnitFlag, panel_.HscGraph->value(), panel_.HscGraph->minimum());
     DispCDGraph();
 }
@@ -470,7 +469,7 @@ void CDGraphView::PicGraph_MouseMove(Qt::MouseButtons buttons, QPoint pos) {
     const QPointF p = ToScale(pos);
     const double value = AxisValue(state_.CDUnitFlag, state_.CDScaleStart, state_.CDScaleStep, p.x());
     if (buttons == Qt::NoButton) {
-        shell_.SetNowPos(NowPosText(state_.CDUnitFlag, value));
+        window_.Host.ShowPositionReadout(NowPosText(state_.CDUnitFlag, value));
     } else if (buttons == Qt::LeftButton && Inside(p)) {
         state_.CDMarkerWave = value;
         DispCDCursor();
@@ -487,11 +486,11 @@ void CDGraphView::PicGraph_MouseUp(Qt::MouseButton button, QPoint pos) {
         DispCDCursor();
     } else if (button == Qt::RightButton) {
         ws_.SelState.DlgReturnVal = 1;
-        shell_.ShowWavePopupMenu();
+        window_.Host.ShowWavePopupMenu();
         if (ws_.SelState.DlgReturnVal != model::DlgPopupPosition) return;
         const QString number = unit == 0 ? PlainNumber(value, "0.0") + QStringLiteral("nm")
                                          : PlainNumber(value, "0.000") + QStringLiteral("THz");
-        if (!shell_.AskPosition(Res(ws_, 8010) + number + Res(ws_, 8011))) return;
+        if (!window_.Host.AskPosition(Res(ws_, 8010) + number + Res(ws_, 8011))) return;
         state_.CDMarkerWave = value;
         DispCDCursor();
     }

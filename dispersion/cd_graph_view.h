@@ -10,14 +10,15 @@
 #include <cstdint>
 
 #include "dispersion/core/cd_graph_rules.h"
+#include "dispersion/window_roles.h"
 
 class QImage;
 
 namespace model {
 class Workspace;
 }
-namespace mainwindow {
-class Shell;
+namespace model {
+struct SettingsBlock;
 }
 
 namespace dispersion {
@@ -29,9 +30,10 @@ struct DispersionState;
 class CDGraphView : public QObject {
     Q_OBJECT
 public:
-    // Connects the graph view's controls and the graph commands.
-    CDGraphView(model::Workspace& ws, mainwindow::Shell& shell, DispersionState& state, CDGraphPanel& panel,
-                FiberEndPanel& commands);
+    // Connects the graph view's controls and the graph commands; `ini` is
+    // the settings block whose marker choice the copies follow.
+    CDGraphView(model::Workspace& ws, const model::SettingsBlock& ini, WindowRoles window, DispersionState& state,
+                CDGraphPanel& panel, FiberEndPanel& commands);
 
     // The graph kind in force: its result option on, the graph and the cursor.
     void DispCDGraph();
@@ -81,7 +83,11 @@ private:
     double PositionOf(double value) const;
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
+    const model::SettingsBlock& ini_;
+    WindowRoles window_;
+    // CDScaleFlag: -1 while the scale routine sets the scroll bar, whose
+    // change then does nothing.
+    std::int16_t scaleBusy_ = 0;
     DispersionState& state_;
     CDGraphPanel& panel_;
     FiberEndPanel& commands_;

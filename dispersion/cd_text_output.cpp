@@ -2,7 +2,8 @@
 #include "dispersion/core/cd_text_file.h"
 #include "dispersion/csv_save_dialog.h"
 #include "dispersion/dispersion_panels.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/window_picture.h"
 #include "model/workspace.h"
 #include "platform/widgets/wait_cursor.h"
 #include "ui/file_messages.h"
@@ -11,14 +12,15 @@ namespace dispersion {
 
 void DispersionPanels::CDTextOutput() {
     // A topmost floating window must not hide the modal dialog.
-    shell_.ChildWinNoTopMost();
-    const QString path = AskCsvPath(ws_, shell_, shell_.DialogParent());
-    shell_.ChildWinTopMost();
+    window_.Dialogs.ChildWinNoTopMost();
+    const QString path = AskCsvPath(ws_, window_.Dialogs, window_.Dialogs.DialogParent());
+    window_.Dialogs.ChildWinTopMost();
     if (path.isEmpty()) return;
     int error = 0;
     {
         const platform::WaitCursor wait;
-        error = WriteCDTextFile(path, ws_, State, shell_.ControlCaption(QStringLiteral("DateLabel")));
+        error =
+            WriteCDTextFile(path, ws_, State, window_.Picture.Snapshot().Captions.value(QStringLiteral("DateLabel")));
     }
     if (error != 0) {
         ui::TextFileErrorMsg(error, ws_.LangOffset);

@@ -4,14 +4,14 @@
 
 #include "dispersion/core/cd_text_file.h"
 #include "libs/tracedialogs/tracedialogs.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
 
 namespace dispersion {
 
-QString AskCsvPath(const model::Workspace& ws, mainwindow::Shell& shell, QWidget* parent) {
+QString AskCsvPath(const model::Workspace& ws, mainwindow::DialogHost& dialogs, QWidget* parent) {
     const model::TraceRecord& cur = ws.CurWaveRec();
     tracedialogs::WavelengthList wavelengths{};
     tracedialogs::FolderTable folders{};
@@ -31,7 +31,7 @@ QString AskCsvPath(const model::Workspace& ws, mainwindow::Shell& shell, QWidget
     QString folder = model::CutNull(model::ByteToStr2(folders[0].data(), tracedialogs::kFolderRow));
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     const QString name = model::ByteToStr2(names[0].data(), tracedialogs::kNameRow);
-    shell.CheckPathLength(folder, name, 0);  // a warning only
+    dialogs.CheckPathLength(folder, name, 0);  // a warning only
     return folder + name;
 }
 

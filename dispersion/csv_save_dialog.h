@@ -11,13 +11,13 @@ namespace model {
 class Workspace;
 }
 namespace mainwindow {
-class Shell;
+class DialogHost;
 }
 
 namespace dispersion {
 
 // The chosen path (folder, "/", name) or an empty text when the dialog was
 // cancelled. A folder or name too long for the record's fields only warns.
-QString AskCsvPath(const model::Workspace& ws, mainwindow::Shell& shell, QWidget* parent);
+QString AskCsvPath(const model::Workspace& ws, mainwindow::DialogHost& dialogs, QWidget* parent);
 
 }  // namespace dispersion

@@ -9,7 +9,7 @@
 #include "dispersion/cd_info.h"
 #include "dispersion/core/dispersion_layouts.h"
 #include "dispersion/result_table.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
 #include "libs/tracefile/tracefile.h"
 #include "platform/widgets/picture_box.h"
 #include "libs/tracestore/tracestore.h"
@@ -22,10 +22,10 @@ namespace dispersion {
 void DispersionPanels::PlacePanels(const mainwindow::DispersionHosts& hosts) {
     if (fiberEnd_ || cdGraph_) return;
     fiberEnd_ = new FiberEndPanel(hosts);
-    fiberEndView_ = new FiberEndView(ws_, shell_, *fiberEnd_);
-    cdGraph_ = new CDGraphPanel(hosts, shell_);
+    fiberEndView_ = new FiberEndView(ws_, window_.Display, window_.Layout, window_.Host, *fiberEnd_);
+    cdGraph_ = new CDGraphPanel(hosts, window_.Layout);
     State.CDTargetPic = &cdGraph_->PicGraph->OwnImage();
-    cdGraphView_ = new CDGraphView(ws_, shell_, State, *cdGraph_, *fiberEnd_);
+    cdGraphView_ = new CDGraphView(ws_, ini_, window_, State, *cdGraph_, *fiberEnd_);
 }
 
 void DispersionPanels::SetCaptions() {
@@ -66,7 +66,7 @@ void DispersionPanels::SetFiberEndViewLayout() {
     bool cdEnabled[3] = {true, true, true};
     if (fiberEnd_)
         for (int i = 0; i < 3; ++i) cdEnabled[i] = fiberEnd_->CmdCD[static_cast<std::size_t>(i)]->isEnabled();
-    ApplyFiberEndViewLayout(shell_, ws_.CurWaveRec().FileKind, cdEnabled);
+    ApplyFiberEndViewLayout(window_.Layout, ws_.CurWaveRec().FileKind, cdEnabled);
     if (fiberEnd_) {
         for (QWidget* w :
              {static_cast<QWidget*>(fiberEnd_->FrmFiberEnd), static_cast<QWidget*>(fiberEnd_->CmdCD[0]),
@@ -86,7 +86,7 @@ void DispersionPanels::SetFiberEndViewLayout() {
 }
 
 void DispersionPanels::SetCDGraphViewLayout() {
-    ApplyCDGraphViewLayout(shell_, ws_.CurWaveRec().FileKind);
+    ApplyCDGraphViewLayout(window_.Layout, ws_.CurWaveRec().FileKind);
     if (cdGraph_) {
         for (QWidget* w :
              {static_cast<QWidget*>(cdGraph_->CboRefWavelength), static_cast<QWidget*>(cdGraph_->CboAproxFormula),
@@ -153,12 +153,14 @@ const ui::WindowLook& PlainLook() {
 }  // namespace
 
 void DispersionPanels::CDinfo() {
-    dispersion::CDinfo dlg(ws_, State.CDData.AproxFormula, look_ ? *look_ : PlainLook(), shell_.DialogParent());
+    dispersion::CDinfo dlg(ws_, State.CDData.AproxFormula, look_ ? *look_ : PlainLook(),
+                           window_.Dialogs.DialogParent());
     ui::RunModal(dlg);
 }
 
 void DispersionPanels::ResultTable() {
-    dispersion::ResultTable dlg(ws_, State, shell_, look_ ? *look_ : PlainLook(), shell_.DialogParent());
+    dispersion::ResultTable dlg(ws_, State, window_.Dialogs, look_ ? *look_ : PlainLook(),
+                                window_.Dialogs.DialogParent());
     ui::RunModal(dlg);
 }
 

@@ -9,20 +9,28 @@
 
 #include "dispersion/cd_graph_panel.h"
 #include "dispersion/cd_graph_view.h"
+#include "dispersion/core/cd_graph_copy.h"
 #include "dispersion/core/dispersion_state.h"
 #include "dispersion/fiber_end_panel.h"
 #include "dispersion/fiber_end_view.h"
+#include "dispersion/window_roles.h"
 #include "mainwindow/core/links.h"
 
 namespace model {
 class Workspace;
-}
+struct SettingsBlock;
+}  // namespace model
 
 namespace dispersion {
 
-class DispersionPanels : public mainwindow::DispersionLink {
+class DispersionPanels : public mainwindow::DispersionLink, public CDGraphCopy {
 public:
-    DispersionPanels(model::Workspace& ws, mainwindow::Shell& shell) : ws_(ws), shell_(shell) {}
+    // The views read the settings block's marker choice and reach the main
+    // window through its roles.
+    DispersionPanels(model::Workspace& ws, const model::SettingsBlock& ini, mainwindow::TraceDisplay& display,
+                     mainwindow::DialogHost& dialogs, mainwindow::DispersionLayoutHost& layout,
+                     mainwindow::DispersionViewHost& host, mainwindow::WindowPicture& picture)
+        : ws_(ws), ini_(ini), window_{display, dialogs, layout, host, picture} {}
 
     void PlacePanels(const mainwindow::DispersionHosts& hosts) override;
     void SetCaptions() override;
@@ -49,6 +57,12 @@ public:
     // The overlay refresh of the fibre-end view (the window's signal).
     void DrawFiberEndMarkers();
 
+    // The graph picture's and the printed graph's source.
+    DispersionState& GraphState() override { return State; }
+    void DrawGraphCopy(QImage* copy) override {
+        if (cdGraphView_) cdGraphView_->DrawCDGraph(1, copy);
+    }
+
     // The views once placed.
     CDGraphView* GraphView() const { return cdGraphView_; }
 
@@ -60,7 +74,8 @@ public:
 
 private:
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
+    const model::SettingsBlock& ini_;
+    WindowRoles window_;
     // The window's look, once it gave the panels their fonts.
     const ui::WindowLook* look_ = nullptr;
     QPointer<FiberEndPanel> fiberEnd_;

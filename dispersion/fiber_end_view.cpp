@@ -15,7 +15,9 @@
 #include "core/slots/slot_ops.h"
 #include "dispersion/core/fiber_end_rules.h"
 #include "dispersion/fiber_end_panel.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dispersion_layout_host.h"
+#include "mainwindow/core/dispersion_view_host.h"
+#include "mainwindow/core/trace_display.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
@@ -67,8 +69,10 @@ void PrintNumber(view::Picture& p, const QFont& font, int x, const QString& text
 
 }  // namespace
 
-FiberEndView::FiberEndView(model::Workspace& ws, mainwindow::Shell& shell, FiberEndPanel& panel)
-    : QObject(&panel), ws_(ws), shell_(shell), panel_(panel) {
+FiberEndView::FiberEndView(model::Workspace& ws, mainwindow::TraceDisplay& display,
+                           mainwindow::DispersionLayoutHost& layout, mainwindow::DispersionViewHost& host,
+                           FiberEndPanel& panel)
+    : QObject(&panel), ws_(ws), display_(display), layout_(layout), host_(host), panel_(panel) {
     for (int r = 0; r < kSetMembers; ++r) {
         const auto i = static_cast<std::size_t>(r);
         QRadioButton* opt = panel_.OptWaveLength[i];
@@ -91,12 +95,8 @@ FiberEndView::FiberEndView(model::Workspace& ws, mainwindow::Shell& shell, Fiber
     }
     for (QLabel* label : {panel_.LblCDfilename, panel_.LblWdmFileName}) {
         auto* clicks = new ui::MouseHandlers(this);
-        clicks->Click = [this] {
-            if (shell_.ShortCutMatches(false)) shell_.Menu_Open();
-        };
-        clicks->DblClick = [this] {
-            if (shell_.ShortCutMatches(true)) shell_.Menu_Open();
-        };
+        clicks->Click = [this] { host_.OpenFromFileNameLabel(false); };
+        clicks->DblClick = [this] { host_.OpenFromFileNameLabel(true); };
         label->installEventFilter(clicks);
     }
 }
@@ -147,11 +147,11 @@ void FiberEndView::DispFiberEnd(int full) {
             FiberEndText(units, c.Markers[0], c.ZeroOffset, c.IOR));
     }
     DrawFiberEndMarkers();
-    shell_.SetWavePointerUpArrow();
+    host_.SetWavePointerUpArrow();
 }
 
 void FiberEndView::ShowWholeSetWhenHidden() {
-    view::WaveView* v = shell_.FiberEndOverlayParts().View;
+    view::WaveView* v = host_.FiberEndOverlayParts().View;
     if (!v || ViewShowsAMember(ws_, v->Scales.ScaleState)) return;
     // An empty graph tells the user nothing: the full view, as its button
     // gives it.
@@ -160,7 +160,7 @@ void FiberEndView::ShowWholeSetWhenHidden() {
 }
 
 void FiberEndView::DrawFiberEndMarkers() {
-    mainwindow::FiberEndOverlay o = shell_.FiberEndOverlayParts();
+    mainwindow::FiberEndOverlay o = host_.FiberEndOverlayParts();
     if (!o.View || !o.PosMarkerPic) return;
     view::WaveView& v = *o.View;
     v.WaveTargetPic = &v.Wave;
@@ -173,7 +173,7 @@ void FiberEndView::DrawFiberEndMarkers() {
     strip.Cls();
     const int cur = ws_.SelState.CurWave[0];
     const std::int32_t fiberEnd = ws_.CurWaveRec().Markers[0];
-    if (o.CursorPos) *o.CursorPos = fiberEnd;
+    host_.SetCursorPosition(fiberEnd);
     if (model::IsDisplaySlot(cur)) ws_.WaveRec(cur).Markers[0] = fiberEnd;
     strip.ForeColor = platform::ColorFromBgr(kStripForeColor);
 
@@ -182,8 +182,7 @@ void FiberEndView::DrawFiberEndMarkers() {
     g.WaveWidth = wave.width();
     g.WaveHeight = wave.height();
     g.HBarWidth = wave.width();
-    const FiberEndMarks plan =
-        PlanFiberEndMarkers(ws_, shell_.TraceScales().ScaleState, g, shell_.CursorModeSetting(), strip.Width());
+    const FiberEndMarks plan = PlanFiberEndMarkers(ws_, v.Scales.ScaleState, g, o.CursorMode, strip.Width());
     const QFont font = o.PosMarker ? o.PosMarker->font() : QFont();
     for (int k = 0; k < kSetMembers; ++k) {
         const MemberMark& m = plan.Members[static_cast<std::size_t>(k)];
@@ -227,7 +226,7 @@ void FiberEndView::Highlight(int r) {
 
 void FiberEndView::OptWaveLength_Click(int r) {
     Highlight(r);
-    if (shell_.BusyFlag1() == -1) return;
+    if (host_.BusyFlag1() == -1) return;
     const int c = ws_.SelState.CurWave[0];
     if (RowOfSlot(ws_, c) == r) return;
     // A row without a member (its labels still take clicks) has nothing to load.
@@ -251,9 +250,9 @@ void FiberEndView::OptWaveLength_Click(int r) {
     ws_.SelState.MeasStateNo = static_cast<std::int16_t>(r);
     model::LoadCurrentTrace(ws_, slot);
     const bool points = ws_.CurWaveRec().HasWaveData != 0;
-    shell_.SetMenuItemEnabled(MenuArray::Para, 4, points);
-    shell_.SetMenuItemEnabled(MenuArray::Para, 6, points);
-    shell_.WaveDisplay();
+    layout_.SetMenuItemEnabled(MenuArray::Para, 4, points);
+    layout_.SetMenuItemEnabled(MenuArray::Para, 6, points);
+    display_.WaveDisplay();
 }
 
 void FiberEndView::ChkInvalid_Click(int r) {
@@ -272,8 +271,8 @@ void FiberEndView::ChkInvalid_Click(int r) {
     const bool available = GraphCommandsAvailable(ticked);
     for (int k = 0; k < 3; ++k) {
         panel_.CmdCD[static_cast<std::size_t>(k)]->setEnabled(available);
-        shell_.SetMenuItemEnabled(MenuArray::Meas, 17 + k, available);
-        shell_.SetMenuItemVisible(MenuArray::WavePopup, 2 + k, available);
+        layout_.SetMenuItemEnabled(MenuArray::Meas, 17 + k, available);
+        layout_.SetMenuItemVisible(MenuArray::WavePopup, 2 + k, available);
     }
     rec.DispOn = box->isChecked() ? 0 : 1;
     const bool valid = rec.DispOn != 0;
@@ -281,14 +280,13 @@ void FiberEndView::ChkInvalid_Click(int r) {
     panel_.LblFiberUnit[i]->setEnabled(valid);
     panel_.LblIOR[i]->setEnabled(valid);
     if (ws_.SelState.CurWave[0] == r) ws_.CurWaveRec().DispOn = rec.DispOn;
-    if (shell_.AutoFlagWord() == 1) return;
-    if (view::WaveView* v = shell_.FiberEndOverlayParts().View) view::DrawWave(ws_, *v);
-    shell_.RefreshWave(0);
+    if (host_.IsAutoSetting()) return;
+    if (view::WaveView* v = host_.FiberEndOverlayParts().View) view::DrawWave(ws_, *v);
+    display_.RefreshWave(0);
 }
 
 void FiberEndView::SetInvalidBoxes() {
-    std::int16_t& autoFlag = shell_.AutoFlagWord();
-    autoFlag = 1;
+    host_.SetAutoSetting(true);
     for (int i = 0; i < kSetMembers; ++i) {
         QCheckBox* box = panel_.ChkInvalid[static_cast<std::size_t>(i)];
         const bool ticked = ws_.WaveRec(i).DispOn != 1;
@@ -299,7 +297,7 @@ void FiberEndView::SetInvalidBoxes() {
         else
             box->setChecked(ticked);
     }
-    autoFlag = 0;
+    host_.SetAutoSetting(false);
 }
 
 }  // namespace dispersion

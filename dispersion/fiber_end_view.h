@@ -11,8 +11,10 @@ namespace model {
 class Workspace;
 }
 namespace mainwindow {
-class Shell;
-}
+class DispersionLayoutHost;
+class DispersionViewHost;
+class TraceDisplay;
+}  // namespace mainwindow
 
 namespace dispersion {
 
@@ -21,8 +23,10 @@ class FiberEndPanel;
 class FiberEndView : public QObject {
     Q_OBJECT
 public:
-    // Connects the panel's controls.
-    FiberEndView(model::Workspace& ws, mainwindow::Shell& shell, FiberEndPanel& panel);
+    // Connects the panel's controls. The window shows the traces, holds the
+    // menus and the overlay the markers are drawn on.
+    FiberEndView(model::Workspace& ws, mainwindow::TraceDisplay& display, mainwindow::DispersionLayoutHost& layout,
+                 mainwindow::DispersionViewHost& host, FiberEndPanel& panel);
 
     // full 1 fills the whole panel, any other value only the current row's
     // fibre end; then the markers.
@@ -48,7 +52,9 @@ private:
     void ShowWholeSetWhenHidden();
 
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
+    mainwindow::TraceDisplay& display_;
+    mainwindow::DispersionLayoutHost& layout_;
+    mainwindow::DispersionViewHost& host_;
     FiberEndPanel& panel_;
     // Whether the option pressed was on already: its click then runs the
     // handler, as no toggle does.

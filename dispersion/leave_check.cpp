@@ -8,8 +8,8 @@
 
 namespace dispersion {
 
-void LeaveCheck::AddBox(QLineEdit* box, std::function<bool()> check, std::function<void()> accepted) {
-    boxes_.push_back({box, std::move(check), std::move(accepted), box->text()});
+void LeaveCheck::AddBox(QLineEdit* box, int id) {
+    boxes_.push_back({box, id, box->text()});
     box->installEventFilter(this);
 }
 
@@ -35,11 +35,11 @@ void LeaveCheck::Leaving(Box& box, bool byMouse) {
     refused_ = nullptr;
     if (next && std::find(nonValidating_.begin(), nonValidating_.end(), next) != nonValidating_.end()) return;
     checking_ = true;
-    const bool ok = box.Check();
+    const bool ok = checks_.CheckBox(box.Id);
     checking_ = false;
     if (ok) {
         box.Last = box.Edit->text();
-        if (box.Accepted) box.Accepted();
+        checks_.BoxAccepted(box.Id);
         return;
     }
     box.Edit->setText(box.Last);

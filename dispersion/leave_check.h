@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -16,14 +15,23 @@ class QWidget;
 
 namespace dispersion {
 
+// The checks of the boxes, by the id each box was added with: the check
+// (false after it showed its message), and what follows a passed check.
+class BoxChecks {
+public:
+    virtual ~BoxChecks() = default;
+    virtual bool CheckBox(int id) = 0;
+    virtual void BoxAccepted(int id) = 0;
+};
+
 class LeaveCheck : public QObject {
     Q_OBJECT
 public:
-    explicit LeaveCheck(QObject* parent = nullptr) : QObject(parent) {}
+    LeaveCheck(BoxChecks& checks, QObject* parent) : QObject(parent), checks_(checks) {}
 
-    // A box, its check, and what follows a passed check (the text becomes
-    // the last accepted one).
-    void AddBox(QLineEdit* box, std::function<bool()> check, std::function<void()> accepted);
+    // A box with the id its checks know it by (its text becomes the last
+    // accepted one after a passed check).
+    void AddBox(QLineEdit* box, int id);
     // A control that takes the focus (or a click) without the check.
     void AddNonValidating(QWidget* control);
     // A control whose clicks the failed check refuses.
@@ -37,13 +45,13 @@ protected:
 private:
     struct Box {
         QLineEdit* Edit = nullptr;
-        std::function<bool()> Check;
-        std::function<void()> Accepted;
+        int Id = 0;
         QString Last;
     };
     Box* Find(QObject* o);
     void Leaving(Box& box, bool byMouse);
 
+    BoxChecks& checks_;
     std::vector<Box> boxes_;
     std::vector<QWidget*> nonValidating_;
     // The control whose press and release the last failed check refuses.

@@ -49,12 +49,12 @@ double BoxValue(const QLineEdit* box) {
 
 }  // namespace
 
-ResultTable::ResultTable(const model::Workspace& ws, DispersionState& state, mainwindow::Shell& shell,
+ResultTable::ResultTable(const model::Workspace& ws, DispersionState& state, mainwindow::DialogHost& dialogs,
                          const ui::WindowLook& look, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ws_(ws),
       state_(state),
-      shell_(shell),
+      dialogs_(dialogs),
       look_(look) {
     const int LangOffset = ws.LangOffset;
     auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
@@ -128,13 +128,10 @@ ResultTable::ResultTable(const model::Workspace& ws, DispersionState& state, mai
         const QSignalBlocker block(CboITU);
         CboITU->setCurrentIndex(state_.FreqPlanNo >= 0 && state_.FreqPlanNo < kFreqPlans ? state_.FreqPlanNo : 0);
     }
-    leave_ = new LeaveCheck(this);
-    leave_->AddBox(
-        TxtFreqInterval, [this] { return CheckFreqInterval(); }, [this] { LastEdited = 1; });
-    leave_->AddBox(
-        TxtFreqStart, [this] { return CheckFreqStart(); }, [this] { LastEdited = 2; });
-    leave_->AddBox(
-        TxtFreqEnd, [this] { return CheckFreqEnd(); }, [this] { LastEdited = 3; });
+    leave_ = new LeaveCheck(*this, this);
+    leave_->AddBox(TxtFreqInterval, 1);
+    leave_->AddBox(TxtFreqStart, 2);
+    leave_->AddBox(TxtFreqEnd, 3);
     SetBoxes(state_.CustomFreqSpacing, state_.CustomStartFreq, state_.CustomEndFreq);
     leave_->AddNonValidating(CmdClose);
     for (QWidget* w : {static_cast<QWidget*>(CboITU), GrdResult->viewport(), static_cast<QWidget*>(TxtFreqInterval),
@@ -200,6 +197,14 @@ void ResultTable::SetCustomEnabled() {
           static_cast<QWidget*>(LblFreqIntervalUnit), static_cast<QWidget*>(LblFreqStartUnit),
           static_cast<QWidget*>(LblFreqEndUnit), static_cast<QWidget*>(CmdSet)})
         w->setEnabled(on);
+}
+
+bool ResultTable::CheckBox(int id) {
+    switch (id) {
+    case 1: return CheckFreqInterval();
+    case 2: return CheckFreqStart();
+    default: return CheckFreqEnd();
+    }
 }
 
 bool ResultTable::CheckFreqInterval() {
@@ -304,7 +309,7 @@ void ResultTable::CmdCopy_Click() {
 }
 
 void ResultTable::CmdOutput_Click() {
-    const QString path = AskCsvPath(ws_, shell_, this);
+    const QString path = AskCsvPath(ws_, dialogs_, this);
     if (path.isEmpty()) return;
     int error = 0;
     {

@@ -8,6 +8,7 @@
 
 #include "dispersion/core/dispersion_state.h"
 #include "dispersion/core/freq_plans.h"
+#include "dispersion/leave_check.h"
 
 class QComboBox;
 class QGroupBox;
@@ -19,7 +20,7 @@ namespace model {
 class Workspace;
 }
 namespace mainwindow {
-class Shell;
+class DialogHost;
 }
 namespace platform {
 class FlexGrid;
@@ -30,13 +31,11 @@ class WindowLook;
 
 namespace dispersion {
 
-class LeaveCheck;
-
-class ResultTable : public QDialog {
+class ResultTable : public QDialog, private BoxChecks {
     Q_OBJECT
 public:
     // state: the plan and the user's grid, which outlive the window.
-    ResultTable(const model::Workspace& ws, DispersionState& state, mainwindow::Shell& shell,
+    ResultTable(const model::Workspace& ws, DispersionState& state, mainwindow::DialogHost& dialogs,
                 const ui::WindowLook& look, QWidget* owner);
     ~ResultTable() override;
 
@@ -85,12 +84,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The boxes' checks by id: 1 spacing, 2 start, 3 end.
+    bool CheckBox(int id) override;
+    void BoxAccepted(int id) override { LastEdited = static_cast<std::int16_t>(id); }
     void Warn(int text);
     void SetBoxes(double spacing, double start, double end);
 
     const model::Workspace& ws_;
     DispersionState& state_;
-    mainwindow::Shell& shell_;
+    mainwindow::DialogHost& dialogs_;
     const ui::WindowLook& look_;
     ResultTableRows rows_;
     LeaveCheck* leave_ = nullptr;

@@ -1,11 +1,14 @@
-// What the dispersion layouts set of the main window: menu items by array
-// and index, controls by object name.
+// What the dispersion layouts and views set of the main window: menu items
+// by array and index, groups of controls, the file name line and the marker
+// frame, the pointers, the overlay parts and the cursor.
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
+#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/parameter_panel.h"
@@ -29,9 +32,48 @@ bool MainForm::MenuItemEnabled(MenuArray menu, int index) {
     return a && a->isEnabled();
 }
 
-void MainForm::SetControlVisible(const QString& name, bool visible) {
-    if (QWidget* w = findChild<QWidget*>(name)) w->setVisible(visible);
+namespace {
+
+// The object names of each group's controls, in the order they are set.
+std::vector<const char*> GroupNames(LayoutControls group) {
+    switch (group) {
+    case LayoutControls::TraceHeader:
+        return {"TitleTitleLabel", "TitleColon", "TitleLabel", "FrmParameter", "FrmScaleShift", "PosMarker"};
+    case LayoutControls::PositionReadout: return {"NowPosLabel", "NowPos"};
+    case LayoutControls::ZoomAndBars:
+        return {"VBarA",       "HBar",  "CmdVin", "CmdVout",  "CmdHin", "CmdHout",
+                "CmdFullView", "HSpin", "VSpinA", "VSpinOff", "Cmdrst"};
+    case LayoutControls::TraceViewOnly:
+        return {"MarkerLine(0)", "MarkerLine(1)",     "MarkerLine(2)",   "MarkerLine(3)",      "MarkerLine(4)",
+                "MarkerLine(5)", "ZeroLine",          "EventTbl",        "AutoResult",         "MakPos6",
+                "MakPos2",       "EventZoom",         "ZoomResult",      "ZoomCmtLabel(0)",    "ZoomCmtLabel(1)",
+                "CmdPrior",      "CmdNext",           "TabManualResult", "ZeroPosFrame",       "CmdExecute",
+                "CmdReturn",     "LossResult100",     "HoriOffLabel",    "FrmResult",          "EventItem",
+                "FrmTab",        "SmpTitleLabel(18)", "Files100",        "ScaleTitleLabel(5)", "ScaleLabel(5)"};
+    }
+    return {};
 }
+
+const char* AnchorName(LayoutAnchor anchor) {
+    switch (anchor) {
+    case LayoutAnchor::FiberListTitle: return "SmpTitleLabel(18)";
+    case LayoutAnchor::HBar: return "HBar";
+    case LayoutAnchor::FileNameTitle: return "LblCDfilename";
+    case LayoutAnchor::RefWavelength: return "CboRefWavelength";
+    case LayoutAnchor::FormulaTitle: return "LblAproxFomula";
+    case LayoutAnchor::FormulaList: return "CboAproxFormula";
+    }
+    return "";
+}
+
+}  // namespace
+
+void MainForm::SetControlsVisible(LayoutControls group, bool visible) {
+    for (const char* name : GroupNames(group))
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(visible);
+}
+
+QRect MainForm::AnchorRect(LayoutAnchor anchor) { return ControlRect(QString::fromLatin1(AnchorName(anchor))); }
 
 void MainForm::PlaceDispersionMarkerFrame(bool graphView, bool visible) {
     QWidget* frame = MarkerMoves->FrmMarker;
@@ -48,12 +90,6 @@ void MainForm::PlaceDispersionMarkerFrame(bool graphView, bool visible) {
 }
 
 void MainForm::SetScaleButtonState() { Trace->SetScaleButtonState(); }
-
-QRect MainForm::ControlRect(const QString& name) {
-    const QWidget* w = findChild<QWidget*>(name);
-    if (!w) return {};
-    return QRect(w->mapTo(this, QPoint(0, 0)), w->size());
-}
 
 // The line's two labels stay in the host the window reserves for them: the
 // host moves to the title's corner and grows to hold the name.
@@ -86,8 +122,14 @@ FiberEndOverlay MainForm::FiberEndOverlayParts() {
     o.Wave = Trace->Wave;
     o.PosMarker = Trace->PosMarker;
     for (std::size_t i = 0; i < o.MarkerLine.size(); ++i) o.MarkerLine[i] = Trace->MarkerLine[i];
-    o.CursorPos = &Trace->Overlay.Markers.CursorPos;
+    o.CursorMode = Settings.CursorMode;
     return o;
+}
+
+void MainForm::SetCursorPosition(std::int32_t position) { Trace->Overlay.Markers.CursorPos = position; }
+
+void MainForm::OpenFromFileNameLabel(bool doubleClick) {
+    if (ShortCutMatches(doubleClick)) Menu_Open();
 }
 
 void MainForm::SetFormCaption(const QString& text) { setWindowTitle(text); }

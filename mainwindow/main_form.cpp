@@ -143,7 +143,6 @@ void MainForm::Load() {
     SetBuildDate();
     SetHeightTwips(StartupFormHeight(HeightTwips()));
     BusyFlag[1] = -1;
-    CDScaleBusy = 0;
     model::StrToByte(QString(), ini.TLossName);
 
     QString error;

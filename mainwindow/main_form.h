@@ -353,33 +353,37 @@ public:
     void SetMenuItemVisible(MenuArray menu, int index, bool visible) override;
     void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) override;
     bool MenuItemEnabled(MenuArray menu, int index) override;
-    void SetControlVisible(const QString& name, bool visible) override;
+    void SetControlsVisible(LayoutControls group, bool visible) override;
     void PlaceDispersionMarkerFrame(bool graphView, bool visible) override;
     void SetScaleButtonState() override;
     void ShowScaleOffsetRow() override;
-    QRect ControlRect(const QString& name) override;
+    QRect AnchorRect(LayoutAnchor anchor) override;
     void PlaceDispersionFileName(QPoint title, QPoint name) override;
     void SetWavePointerDefault() override;
     void SetIorLabelsCustomPointer() override;
-    // For the waveform picture and the canvas (picture_shell.cpp).
-    LineControlState LineControl(const QString& name) override;
+    // For the pictures and the printed page: the view and the snapshot of
+    // the controls (window_snapshot.cpp).
+    view::WaveView& TraceView() override { return Trace->View; }
+    WindowSnapshot Snapshot() override;
+    QChar MidDotChar() override { return MidDot[0]; }
+    // A control's rectangle in the window's coordinates by its object name
+    // (a null rectangle for a name it does not have), the text it shows (see
+    // WindowSnapshot::Captions) and a line control's state over the waveform.
+    QRect ControlRect(const QString& name);
+    QString ControlCaption(const QString& name);
+    LineControlState LineControl(const QString& name);
     bool BatchTextChosen() override { return bBatchText[0]; }
     // For the fibre-end view of a dispersion set (dispersion_shell.cpp).
-    std::int16_t& AutoFlagWord() override { return AutoFlag; }
+    bool IsAutoSetting() override { return AutoFlag != 0; }
+    void SetAutoSetting(bool on) override { AutoFlag = on ? 1 : 0; }
+    void OpenFromFileNameLabel(bool doubleClick) override;
+    void SetCursorPosition(std::int32_t position) override;
+    void ShowPositionReadout(const QString& text) override { SetNowPos(text); }
     std::int16_t BusyFlag1() override { return BusyFlag[1]; }
     void SetWavePointerUpArrow() override;
     FiberEndOverlay FiberEndOverlayParts() override;
-    std::int16_t& CDScaleBusyWord() override { return CDScaleBusy; }
     void SetFormCaption(const QString& text) override;
     bool AskPosition(const QString& text) override;
-    // For the printed trace page (print_shell.cpp).
-    QString ControlCaption(const QString& name) override;
-    // For the graphs on the printed page and the dispersion graph picture
-    // (graph_print_shell.cpp).
-    const view::Picture* ControlPicture(const QString& name) override;
-    bool ControlShown(const QString& name) override;
-    QString ControlFontName(const QString& name) override;
-    QChar MidDotChar() override { return MidDot[0]; }
     // For the text output and the batch print check (save_traces.cpp).
     void SetBatchTextSections(bool header, bool data, bool wave) override {
         bBatchText[1] = header;
@@ -388,8 +392,6 @@ public:
     }
     void SetBatchTextChosen(bool on) override { bBatchText[0] = on; }
     int SaveCurrentData() override;
-    int EventTblCols() override;
-    int EventTblRows() override;
 
     // ---- Automation interface (automation_shell.cpp): the Special menu,
     // IFObject and the window's state ----

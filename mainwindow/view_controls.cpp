@@ -225,8 +225,6 @@ void MainForm::EndEventEdit(int action) {
 namespace mainwindow {
 
 QString MainForm::EventTblText(int row, int col) { return Trace->Grids->EventTbl->TextMatrix(row, col); }
-int MainForm::EventTblCols() { return Trace->Grids->EventTbl->Cols(); }
-int MainForm::EventTblRows() { return Trace->Grids->EventTbl->Rows(); }
 
 void MainForm::SetEventTblRow(int row) {
     platform::FlexGrid* grid = Trace->Grids->EventTbl;

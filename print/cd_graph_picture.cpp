@@ -5,7 +5,7 @@
 
 #include "dispersion/core/dispersion_state.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/window_picture.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
@@ -41,17 +41,16 @@ private:
     QImage* saved_ = nullptr;
 };
 
-QString Caption(PictureContext& ctx, const QString& name) { return ctx.Shell.ControlCaption(name); }
-
 // The axis values and captions in a margin cw wide on the left and ch above,
 // 2ch + 1 below.
-void AddCaptions(PictureContext& ctx, view::Picture& p, const dispersion::DispersionState& state) {
-    mainwindow::Shell& shell = ctx.Shell;
+void AddCaptions(PictureContext& ctx, const mainwindow::WindowSnapshot& shot, view::Picture& p,
+                 const dispersion::DispersionState& state) {
+    auto Caption = [&shot](const QString& name) { return shot.Captions.value(name); };
     QFont font = ClipCanvas::Font(ctx.Look);
-    const QString face = shell.ControlFontName(QStringLiteral("PicCDGraphCaptionV"));
+    const QString face = shot.CDGraphCaptionFont;
     if (!face.isEmpty()) font.setFamily(face);
-    const int cw = shell.ControlRect(QStringLiteral("LblCDGraphVal(5)")).width();
-    const int ch = shell.ControlRect(QStringLiteral("LblCDGraphUnit")).height();
+    const int cw = shot.CDGraphTopValue.width();
+    const int ch = shot.CDGraphUnit.height();
     const int w = p.Width(), h = p.Height();
 
     QImage grown(w + cw, h + 3 * ch + 1, QImage::Format_RGB32);
@@ -68,22 +67,22 @@ void AddCaptions(PictureContext& ctx, view::Picture& p, const dispersion::Disper
     const double th = fm.height();
 
     for (int k = 0; k <= 5; ++k) {
-        const QString s = Caption(ctx, QStringLiteral("LblCDGraphVal(%1)").arg(k));
+        const QString s = Caption(QStringLiteral("LblCDGraphVal(%1)").arg(k));
         text(cw - 2 - width(s), h + ch - th / 2 - (k * h) / 5.0, s);
     }
     for (int k = 0; k <= 3; ++k) {
-        const QString s = Caption(ctx, QStringLiteral("LblCDGraphWaveLength(%1)").arg(k));
+        const QString s = Caption(QStringLiteral("LblCDGraphWaveLength(%1)").arg(k));
         const double x = k == 0 ? cw : k == 3 ? w + cw - width(s) : cw + k * w / 3.0 - width(s) / 2;
         text(x, h + ch + 2, s);
     }
-    const QString title = Caption(ctx, QStringLiteral("LblCDWavelentghTitle")) +
+    const QString title = Caption(QStringLiteral("LblCDWavelentghTitle")) +
                           (state.CDUnitFlag == 1 ? QStringLiteral("[THz]") : QStringLiteral("[nm]"));
     text(w / 2.0 + cw - width(title) / 2, h + 2 * ch, title);
 
     const int kind = ctx.Ws.SelState.DispMode[1];
     if (kind >= 2 && kind <= 4) {
-        const QString vertical = Caption(ctx, QStringLiteral("OptCDResult(%1)").arg(kind - 2)) +
-                                 Caption(ctx, QStringLiteral("LblCDGraphUnit"));
+        const QString vertical =
+            Caption(QStringLiteral("OptCDResult(%1)").arg(kind - 2)) + Caption(QStringLiteral("LblCDGraphUnit"));
         ui::DrawVerticalText(dc, ui::CreateVerticalFont(dc), QPointF(0, h / 2.0 + ch + width(vertical) / 2), vertical);
     }
     dc.end();
@@ -107,22 +106,24 @@ bool CDCursorX(int unit, double start, double step, double cursor, int& x) {
     return true;
 }
 
-void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource& source, int flag) {
+void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource source, int flag) {
     const model::SettingsBlock& ini = ctx.Settings.IniData;
     const int index = flag == 0 && canvas.Tag != QLatin1String(kTagClip) ? 0 : 1;
     const bool colour = canvas.Tag != QLatin1String(kTagMonoPrint) && ini.GraphColor[index] != 0;
 
-    view::Picture& p = ctx.Shell.TraceWaveView().ClipPic;
-    CDTargetGuard guard(source.State, &p.Image);
+    view::Picture& p = ctx.Picture.TraceView().ClipPic;
+    const mainwindow::WindowSnapshot shot = ctx.Picture.Snapshot();
+    dispersion::DispersionState* views = source ? &source->GraphState() : nullptr;
+    CDTargetGuard guard(views, &p.Image);
     QSize size(kCDPrintWidth, kCDPrintHeight);
-    if (index == 1) size = ctx.Shell.ControlRect(QStringLiteral("PicGraph")).size();
+    if (index == 1) size = shot.PicGraph.size();
     p.Image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     p.UserScale = QSizeF();
     p.BackColor = Qt::white;
     p.Cls();
-    if (source.DrawCDGraph) source.DrawCDGraph(&p.Image);
-    if (!source.State) return;
-    const dispersion::DispersionState& state = *source.State;
+    if (!views) return;
+    source->DrawGraphCopy(&p.Image);
+    const dispersion::DispersionState& state = *views;
 
     int x = 0;
     if (ini.GraphMarker[index] == -1 &&
@@ -134,13 +135,13 @@ void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource& sour
         const int px = static_cast<int>(x * p.Width() / kCurveUnits);
         dc.drawLine(px, 0, px, p.Height() - 1);
     }
-    if (flag == 2 || (flag == 0 && index == 1 && ini.CopyScaleLabel == -1)) AddCaptions(ctx, p, state);
+    if (flag == 2 || (flag == 0 && index == 1 && ini.CopyScaleLabel == -1)) AddCaptions(ctx, shot, p, state);
 }
 
-void ClipCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource& source, int flag) {
+void ClipCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource source, int flag) {
     const bool clipboard = flag == 0 && canvas.Tag == QLatin1String(kTagClip);
     ComposeCDGraph(ctx, canvas, source, flag);
-    view::Picture& p = ctx.Shell.TraceWaveView().ClipPic;
+    view::Picture& p = ctx.Picture.TraceView().ClipPic;
     if (flag == 1 || flag == 2) {
         SaveGraphicFile(ctx, p);
     } else if (clipboard) {

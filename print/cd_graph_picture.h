@@ -4,23 +4,15 @@
 #pragma once
 
 #include <QImage>
-#include <functional>
 
+#include "dispersion/core/cd_graph_copy.h"
 #include "print/clip_canvas.h"
-
-namespace dispersion {
-struct DispersionState;
-}
 
 namespace print {
 
-// What the picture takes of the dispersion views: their state and the
-// graph's drawing into a copy picture (the view's DrawCDGraph with target
-// 1), which clears it and leaves grid, curve and delay marks on it.
-struct CDGraphSource {
-    dispersion::DispersionState* State = nullptr;
-    std::function<void(QImage*)> DrawCDGraph;
-};
+// What the picture takes of the dispersion views (their state and the
+// graph drawn into a copy picture); without it the graph picture is empty.
+using CDGraphSource = dispersion::CDGraphCopy*;
 
 // The printer's canvas, whatever the window's size.
 inline constexpr int kCDPrintWidth = 361;
@@ -33,11 +25,11 @@ bool CDCursorX(int unit, double start, double step, double cursor, int& x);
 // Steps 1 to 6: the canvas sized, the graph drawn, the cursor line and the
 // captions the flag asks for. Flag 0 with the tag "Clip" and flags 1 and 2
 // use the copy settings, flag 0 otherwise the printer's.
-void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource& source, int flag);
+void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource source, int flag);
 
 // Flag 0: the clipboard (tag "Clip") or the canvas for the printer; 1 a
 // picture file of the graph alone; 2 a picture file with axis values and
 // captions. The graph's drawing target is put back whatever happens.
-void ClipCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource& source, int flag);
+void ClipCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource source, int flag);
 
 }  // namespace print

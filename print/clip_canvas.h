@@ -10,7 +10,9 @@ namespace model {
 class Workspace;
 }
 namespace mainwindow {
-class Shell;
+class DialogHost;
+class TraceDisplay;
+class WindowPicture;
 struct MainSettingsState;
 }  // namespace mainwindow
 namespace ui {
@@ -47,10 +49,14 @@ private:
     bool loaded_ = false;
 };
 
-// What the picture composers read and write beside the canvas.
+// What the picture composers read and write beside the canvas: the main
+// window's view and controls, its dialogs' parent and topmost steps, and the
+// overlay refresh.
 struct PictureContext {
     model::Workspace& Ws;
-    mainwindow::Shell& Shell;
+    mainwindow::WindowPicture& Picture;
+    mainwindow::DialogHost& Dialogs;
+    mainwindow::TraceDisplay& Display;
     mainwindow::MainSettingsState& Settings;  // the settings block and the save dialog's name and type
     const ui::WindowLook& Look;
 };

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/trace_display.h"
+#include "mainwindow/core/window_picture.h"
 #include "model/rounding.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
@@ -73,6 +75,8 @@ struct Composer {
     Picture& p;
     const WavePictureRules& rules;
     view::WaveGeometry geometry;
+    // The window's line controls over the waveform.
+    mainwindow::WindowSnapshot lines{};
 
     Workspace& ws() { return ctx.Ws; }
 
@@ -84,8 +88,7 @@ struct Composer {
 
     // A line control's line as the screen shows it, when the control is shown
     // (or always, with `evenHidden`).
-    void CopyLine(const QString& name, Qt::PenStyle style, bool evenHidden = false) {
-        const mainwindow::LineControlState s = ctx.Shell.LineControl(name);
+    void CopyLine(const mainwindow::LineControlState& s, Qt::PenStyle style, bool evenHidden = false) {
         if (!s.Visible && !evenHidden) return;
         PaintLine(p, s.Line.p1(), s.Line.p2(), LineColour(s.Colour), style);
     }
@@ -106,9 +109,9 @@ struct Composer {
     }
 
     void MarkerLines() {
-        const QString line0 = QStringLiteral("MarkerLine(0)");
+        const mainwindow::LineControlState& line0 = lines.MarkerLines[0];
         if (ws().SelState.DispMode[1] == 1) {
-            for (int i = 0; i < 4; ++i) CopyLine(QStringLiteral("MarkerLine(%1)").arg(i), Qt::SolidLine);
+            for (int i = 0; i < 4; ++i) CopyLine(lines.MarkerLines[static_cast<std::size_t>(i)], Qt::SolidLine);
             return;
         }
         const std::int16_t mode = MeasMode(ws());
@@ -116,7 +119,7 @@ struct Composer {
             const model::TraceRecord& r = ws().CurWaveRec();
             const view::EventOrderState& ev = v.Events;
             const int shown = std::clamp<int>(ev.EventDispRange[1], 0, model::kMaxEvents);
-            const bool allLines = ctx.Shell.CursorModeSetting() == 1;
+            const bool allLines = ctx.Settings.CursorMode == 1;
             for (int row = 0; row < shown; ++row) {
                 const int e = ev.EventDispOrder[static_cast<std::size_t>(row)];
                 if (e < 0 || e >= model::kMaxEvents) continue;
@@ -129,9 +132,9 @@ struct Composer {
                               Qt::SolidLine);
             }
         } else if (mode == model::StepHorizontalOffset) {
-            CopyLine(QStringLiteral("ZeroLine"), Qt::DashLine);
+            CopyLine(lines.ZeroLine, Qt::DashLine);
         } else {
-            for (int i = 0; i < 6; ++i) CopyLine(QStringLiteral("MarkerLine(%1)").arg(i), Qt::SolidLine);
+            for (const mainwindow::LineControlState& line : lines.MarkerLines) CopyLine(line, Qt::SolidLine);
         }
     }
 
@@ -177,7 +180,7 @@ struct Composer {
 
 void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
     Workspace& ws = ctx.Ws;
-    WaveView& v = ctx.Shell.TraceWaveView();
+    WaveView& v = ctx.Picture.TraceView();
     const WavePictureRules rules = WavePictureRulesFor(canvas.Tag, ctx.Settings.IniData);
     DrawingStateGuard guard(ws, v);
 
@@ -191,7 +194,7 @@ void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
     view::DrawWaveAll(ws, v, rules.Colour ? view::TargetCopyColour : view::TargetCopyBlack);
     p.UserScale = QSizeF();
 
-    const QRect hbar = ctx.Shell.ControlRect(QStringLiteral("HBar"));
+    const QRect hbar = ctx.Picture.Snapshot().HBar;
     Composer c{ctx, v, p, rules, {p.Width(), p.Height(), hbar.isNull() ? p.Width() : hbar.width()}};
     if (rules.EventSymbols) {
         const std::uint32_t eventMark = ws.Colors.EventMarkColor;
@@ -200,10 +203,12 @@ void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
         if (ws.SelState.DispMode[1] == 1)
             c.FiberEndSymbols();
         else
-            ctx.Shell.RefreshWave(1);
+            ctx.Display.RefreshWave(1);
         v.WaveTargetPic = &p;
         ws.Colors.EventMarkColor = eventMark;
     }
+    // The line controls as the refresh left them.
+    c.lines = ctx.Picture.Snapshot();
     if (rules.MarkerLines) c.MarkerLines();
     c.ZeroLine();
     if (rules.Captions) c.ScaleCaptions();

@@ -8,8 +8,12 @@
 #include "dispersion/core/dispersion_state.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/window_picture.h"
 #include "model/rounding.h"
+#include "model/workspace.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
 #include "model/settings_block.h"
 #include "platform/conversions.h"
 #include "print/clip_wave.h"
@@ -50,8 +54,10 @@ void CopyControl(QImage& memory, const QImage& control, QPoint at, QSize size) {
 double PageX(platform::Printer& prn, double deviceX) { return deviceX * prn.TwipsPerPixelX() + prn.ScaleLeft(); }
 double PageY(platform::Printer& prn, double deviceY) { return deviceY * prn.TwipsPerPixelY() + prn.ScaleTop(); }
 
+// Message 8005 "Memory Error." over the window.
 void ShowMemoryError(GraphPrintEnv& env) {
-    if (env.ShowMemoryError) env.ShowMemoryError();
+    platform::MsgBox(platform::LoadResString(env.Ctx.Ws.LangOffset + 8005), platform::MsgButtons::OK,
+                     platform::MsgIcon::Information, QString(), env.Ctx.Dialogs.DialogParent());
 }
 
 // Transfer path 0: the composed picture copied into the picture the printer
@@ -107,7 +113,7 @@ void VectorRedraw(GraphPrintEnv& env, double left, double top, double width, dou
         cdcalc::a_CDGetVertScale(&step, &bottom);
         const VectorCurveScale s = MakeVectorCurveScale(step, bottom);
         if (!(s.Top > s.Bottom)) throw std::range_error("no vertical range");
-        const dispersion::DispersionState& state = *env.CD.State;
+        const dispersion::DispersionState& state = env.CD->GraphState();
         SetRectScale(prn, left, top, width, height, 0, dispersion::kCurvePoints, s.Bottom, s.Top);
         const int p = state.CDUnitFlag == 1 ? cdcalc::a_FreqToPosition(state.CDScaleStart)
                                             : cdcalc::a_WlenToPosition(state.CDScaleStart);
@@ -174,13 +180,13 @@ VectorCurveScale MakeVectorCurveScale(double step, double bottom) {
 
 void PrintWavePicture(GraphPrintEnv& env) {
     PictureContext& ctx = env.Ctx;
-    mainwindow::Shell& shell = ctx.Shell;
     if (!env.Engine.Prn) throw platform::PrinterError("no printer");
     platform::Printer& prn = *env.Engine.Prn;
-    const QRect hbar = shell.ControlRect(QStringLiteral("HBar"));
-    const QRect vbar = shell.ControlRect(QStringLiteral("VBarA"));
-    const QRect pos = shell.ControlRect(QStringLiteral("PosMarker"));
-    const QRect wave = shell.ControlRect(QStringLiteral("Wave"));
+    const mainwindow::WindowSnapshot shot = ctx.Picture.Snapshot();
+    const QRect hbar = shot.HBar;
+    const QRect vbar = shot.VBarA;
+    const QRect pos = shot.PosMarker;
+    const QRect wave = shot.Wave;
     const int cx = model::RoundToInt16(pos.x() + pos.width() - vbar.x());
     const int cy = model::RoundToInt16(pos.y() + pos.height() - hbar.y());
     const int depth = PrintDepth(prn);
@@ -198,10 +204,9 @@ void PrintWavePicture(GraphPrintEnv& env) {
 
         const bool recolour = env.Engine.PrintTextColor != 0 || env.Engine.PrintBackColor != kWhite;
         const bool blackAndWhite = ctx.Settings.IniData.GraphColor[0] == 0 || depth == 1;
-        auto bar = [&](const QString& name, QPoint at) {
-            const view::Picture* pic = shell.ControlPicture(name);
+        auto bar = [&](const view::Picture* pic, const QRect& place, QPoint at) {
             if (!pic) return;
-            const QSize size = shell.ControlRect(name).size();
+            const QSize size = place.size();
             CopyControl(memory, pic->Image, at, size);
             const QImage shown = pic->Image.copy(QRect(QPoint(0, 0), size));
             if (recolour)
@@ -211,12 +216,12 @@ void PrintWavePicture(GraphPrintEnv& env) {
                 RemapPrintColors(shown, memory, at.x(), at.y(), 1, env.Engine.PrintBackColor,
                                  env.Engine.PrintTextColor);
         };
-        bar(QStringLiteral("HBar"), QPoint(hbar.x() - vbar.x(), 0));
-        if (shell.ControlShown(QStringLiteral("VBarA"))) bar(QStringLiteral("VBarA"), QPoint(0, vbar.y() - hbar.y()));
-        const QImage& canvas = shell.TraceWaveView().ClipPic.Image;
+        bar(shot.HBarPicture, hbar, QPoint(hbar.x() - vbar.x(), 0));
+        if (shot.VBarAShown) bar(shot.VBarAPicture, vbar, QPoint(0, vbar.y() - hbar.y()));
+        const QImage& canvas = ctx.Picture.TraceView().ClipPic.Image;
         CopyControl(memory, canvas, QPoint(wave.x() - vbar.x(), wave.y() - hbar.y()), canvas.size());
         if (ctx.Settings.IniData.PrintEventNo == -1)
-            bar(QStringLiteral("PosMarker"), QPoint(pos.x() - vbar.x(), pos.y() - hbar.y()));
+            bar(shot.PosMarkerPicture, pos, QPoint(pos.x() - vbar.x(), pos.y() - hbar.y()));
         if (depth == 1) ToBlackAndWhite(memory);
 
         const double sx = Round(platform::kTwipsPerPixel), sy = sx;
@@ -280,7 +285,7 @@ void PrintCDGraphPicture(GraphPrintEnv& env) {
         env.Canvas.Tag = QString::fromLatin1(depth == 1 ? kTagMonoPrint : kTagPrint);
         ClipCDGraph(ctx, env.Canvas, env.CD, 0);
         memory.fill(Qt::white);
-        const QImage& canvas = ctx.Shell.TraceWaveView().ClipPic.Image;
+        const QImage& canvas = ctx.Picture.TraceView().ClipPic.Image;
         CopyControl(memory, canvas, QPoint(0, 0), canvas.size());
         if (depth == 1) ToBlackAndWhite(memory);
 
@@ -288,8 +293,7 @@ void PrintCDGraphPicture(GraphPrintEnv& env) {
         const double col = env.Engine.PrintColWidth;
         const double px = prn.TwipsPerPixelX(), py = prn.TwipsPerPixelY();
         if (path == 2) {
-            if (env.CD.State)
-                VectorRedraw(env, Round(8 * col), Round(prn.CurrentY - t / 2), Round(63 * col), Round(20 * t));
+            if (env.CD) VectorRedraw(env, Round(8 * col), Round(prn.CurrentY - t / 2), Round(63 * col), Round(20 * t));
         } else {
             const double x = Round((8 * col + 1440) / px);
             const double y = Round((prn.CurrentY - t / 2) / py);

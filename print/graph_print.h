@@ -17,16 +17,14 @@ namespace print {
 
 // Everything the graph printing reads and what it asks of the windows.
 struct GraphPrintEnv {
-    GraphPrintEnv(PrintEngine& engine, PictureContext& ctx, ClipCanvas& canvas, CDGraphSource& cd)
+    GraphPrintEnv(PrintEngine& engine, PictureContext& ctx, ClipCanvas& canvas, CDGraphSource cd)
         : Engine(engine), Ctx(ctx), Canvas(canvas), CD(cd) {}
     PrintEngine& Engine;
     PictureContext& Ctx;
     ClipCanvas& Canvas;
-    CDGraphSource& CD;
+    CDGraphSource CD;
     // A memory picture of the size; a null image is a failed allocation.
     std::function<QImage(QSize)> MakeMemoryPicture = [](QSize s) { return QImage(s, QImage::Format_RGB32); };
-    // Message 8005 "Memory Error." (the window's message box by default).
-    std::function<void()> ShowMemoryError;
 };
 
 // The printer's depth (24 for a colour printer or one whose colour mode

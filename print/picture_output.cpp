@@ -1,6 +1,6 @@
 #include "print/picture_output.h"
 
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/window_picture.h"
 #include "print/cd_graph_picture.h"
 #include "print/clip_wave.h"
 #include "print/core/picture_rules.h"
@@ -13,7 +13,7 @@ void PictureOutput::ClipWindow(QWidget* window, int kind) { print::ClipWindow(ct
 void PictureOutput::ClipPartOfWindow() { print::ClipPartOfWindow(ctx_, Canvas); }
 
 void PictureOutput::ClipWave() {
-    view::WaveView& v = ctx_.Shell.TraceWaveView();
+    view::WaveView& v = ctx_.Picture.TraceView();
     Canvas.Load(v);
     Canvas.Tag = QString::fromLatin1(kTagClip);
     print::ClipWave(ctx_, Canvas);
@@ -21,7 +21,7 @@ void PictureOutput::ClipWave() {
 }
 
 void PictureOutput::ClipCDGraph(int kind) {
-    view::WaveView& v = ctx_.Shell.TraceWaveView();
+    view::WaveView& v = ctx_.Picture.TraceView();
     // The copy loads the canvas and tags it; Graphic Output takes the canvas
     // as it stands and leaves the picture on it.
     if (kind == 0) {

@@ -12,9 +12,12 @@ namespace print {
 
 class PictureOutput : public mainwindow::OutputLink {
 public:
+    // `cd`: the dispersion views' state and graph drawing (nullptr leaves
+    // the graph picture empty).
     PictureOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                  mainwindow::Shell& shell)
-        : ctx_{ws, shell, settings, look} {}
+                  mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
+                  mainwindow::TraceDisplay& display, dispersion::CDGraphCopy* cd = nullptr)
+        : CD(cd), ctx_{ws, picture, dialogs, display, settings, look} {}
 
     void ClipWindow(QWidget* window, int kind) override;
     void ClipPartOfWindow() override;
@@ -26,8 +29,7 @@ public:
 
     // The one canvas every picture passes through.
     ClipCanvas Canvas;
-    // The dispersion views' state and graph drawing, handed over by the
-    // program's assembly; without them the graph picture is empty.
+    // The dispersion views' state and graph drawing.
     CDGraphSource CD;
     PictureContext& Context() { return ctx_; }
 

@@ -61,7 +61,7 @@ PrOutDlg::~PrOutDlg() {
 
 void PrOutDlg::StartTimer_Timer() {
     StartTimer->stop();
-    if (job_) job_();
+    if (job_) job_->RunPrintJob(*this);
 }
 
 void PrOutDlg::CmdCancel_Click() {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -21,6 +20,14 @@ class Printer;
 namespace print {
 
 class PrintEngine;
+class PrOutDlg;
+
+// The job the "Printing" window runs once its start timer fires.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+    virtual void RunPrintJob(PrOutDlg& dlg) = 0;
+};
 
 class PrOutDlg : public QDialog {
     Q_OBJECT
@@ -30,7 +37,7 @@ public:
     PrOutDlg(PrintEngine& engine, std::unique_ptr<platform::Printer> printer, int langOffset, int helpContext,
              const ui::WindowLook& look, QWidget* owner);
     // The job the start timer runs once.
-    void SetJob(std::function<void()> job) { job_ = std::move(job); }
+    void SetJob(PrintJob& job) { job_ = &job; }
     ~PrOutDlg() override;
 
     QLabel* MsgLabel = nullptr;
@@ -51,7 +58,7 @@ protected:
 private:
     PrintEngine& engine_;
     std::unique_ptr<platform::Printer> printer_;
-    std::function<void()> job_;
+    PrintJob* job_ = nullptr;
     bool unloaded_ = false;
 };
 

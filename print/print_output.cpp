@@ -8,7 +8,12 @@
 #include <QPalette>
 
 #include "filesets/core/fiber_set.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/multi_fiber_view.h"
+#include "mainwindow/core/trace_output_host.h"
+#include "mainwindow/core/window_picture.h"
+#include "view/wave_view.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -26,32 +31,22 @@
 
 namespace print {
 
-namespace {
-
-// The captions of the main window as shown.
-class ShellTexts : public PageTexts {
-public:
-    explicit ShellTexts(mainwindow::Shell& shell) : shell_(shell) {}
-    QString Caption(const QString& name) const override { return shell_.ControlCaption(name); }
-
-private:
-    mainwindow::Shell& shell_;
-};
-
-}  // namespace
-
 PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                         mainwindow::Shell& shell)
-    : PictureOutput(ws, settings, look, shell),
+                         mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
+                         mainwindow::TraceDisplay& display, mainwindow::TraceOutputHost& output,
+                         dispersion::CDGraphCopy* cd, std::shared_ptr<ReportPrinterChoice> reportPrinter)
+    : PictureOutput(ws, settings, look, picture, dialogs, display, cd),
       ws_(ws),
       look_(look),
-      shell_(shell),
-      texts_(std::make_unique<ShellTexts>(shell)) {
-    Blocks = std::make_unique<PrintedTracePage>(Engine, Context(), Canvas, CD, *texts_);
+      picture_(picture),
+      dialogs_(dialogs),
+      output_(output),
+      reportPrinter_(std::move(reportPrinter)) {
+    Blocks = std::make_unique<PrintedTracePage>(Engine, Context(), Canvas, CD, texts_);
     MakePrinter = [](QPrinter* printer) { return platform::MakePrinter(printer); };
     Engine.ShowPrinterError = [this](const platform::PrinterError& e) {
         ui::PrinterErrorMsg(e, Engine.Prn ? Engine.Prn->Target() : platform::PrinterTarget{}, ws_.LangOffset,
-                            shell_.DialogParent());
+                            dialogs_.DialogParent());
     };
     Engine.ClosePrintProgress = [this] {
         if (progress_) progress_->Unload();
@@ -77,10 +72,10 @@ void PrintOutput::AttachFiberSet(filesets::FiberSet& set) {
 }
 
 void PrintOutput::PrintDlg(const QString& caption, bool batch) {
-    QWidget* owner = shell_.DialogParent();
-    print::PrintDlg dlg(ws_, shell_.IniData(), Expand, look_, owner);
+    QWidget* owner = dialogs_.DialogParent();
+    print::PrintDlg dlg(ws_, Context().Settings.IniData, Expand, look_, owner);
     dlg.setWindowTitle(caption);
-    dlg.ShowOutputFile(platform::PdfTargetFile(shell_.Printer()));
+    dlg.ShowOutputFile(platform::PdfTargetFile(dialogs_.Printer()));
     if (batch) {
         dlg.ChkEvcom->setEnabled(true);
     } else {
@@ -96,18 +91,19 @@ void PrintOutput::PrintDlg(const QString& caption, bool batch) {
 }
 
 void PrintOutput::PrOutDlg() {
-    if (!ui::MayReplaceFile(platform::PdfTargetFile(shell_.Printer()), ws_.LangOffset, shell_.DialogParent())) return;
+    if (!ui::MayReplaceFile(platform::PdfTargetFile(dialogs_.Printer()), ws_.LangOffset, dialogs_.DialogParent()))
+        return;
     Engine.LangOffset = ws_.LangOffset;
     const int help = ws_.SelState.DispMode[0] == model::ModeMultiFiber ? 415 : 85;
-    print::PrOutDlg dlg(Engine, MakePrinter(shell_.Printer()), ws_.LangOffset, help, look_, shell_.DialogParent());
+    print::PrOutDlg dlg(Engine, MakePrinter(dialogs_.Printer()), ws_.LangOffset, help, look_, dialogs_.DialogParent());
     progress_ = &dlg;
-    dlg.SetJob([this, &dlg] { PrintTraceJob(dlg); });
+    dlg.SetJob(*this);
     ui::RunModal(dlg);
     progress_ = nullptr;
 }
 
 void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
-    model::SettingsBlock& ini = shell_.IniData();
+    model::SettingsBlock& ini = Context().Settings.IniData;
     const bool picture = ini.PrintFormat != 1;
     try {
         const QPalette palette = QApplication::palette();
@@ -116,8 +112,9 @@ void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
         if (Engine.StartJob()) {
             if (picture) Blocks->LoadTextClip();
             WaveArea area;
-            const QRect pos = shell_.ControlRect(QStringLiteral("PosMarker"));
-            const QRect bar = shell_.ControlRect(QStringLiteral("HBar"));
+            const mainwindow::WindowSnapshot shot = picture_.Snapshot();
+            const QRect pos = shot.PosMarker;
+            const QRect bar = shot.HBar;
             area.PosMarkerTop = pos.top();
             area.PosMarkerHeight = pos.height();
             area.HBarTop = bar.top();
@@ -134,8 +131,8 @@ void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
 }
 
 void PrintOutput::ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) {
-    TextClip form(ws_.LangOffset, shell_.BatchTextChosen(), look_, shell_.DialogParent());
-    form.Attach(ws_, shell_);
+    TextClip form(ws_.LangOffset, output_.BatchTextChosen(), look_, dialogs_.DialogParent());
+    form.Attach(ws_, Context().Settings, picture_.TraceView().Events, output_);
     form.setProperty("Tag", QStringLiteral("SaveTextFile"));
     for (int n = 0; n < count; ++n)
         form.SetTextFileName(n, paths.value(n),
@@ -147,8 +144,8 @@ void PrintOutput::ShowSaveTextDlg(const QStringList& paths, const std::vector<in
 }
 
 void PrintOutput::ShowTextClipBatch() {
-    TextClip form(ws_.LangOffset, true, look_, shell_.DialogParent());
-    form.Attach(ws_, shell_);
+    TextClip form(ws_.LangOffset, true, look_, dialogs_.DialogParent());
+    form.Attach(ws_, Context().Settings, picture_.TraceView().Events, output_);
     form.setEnabled(true);
     ws_.SelState.DlgReturnVal = 6;
     form.Form_Activate();
@@ -156,27 +153,27 @@ void PrintOutput::ShowTextClipBatch() {
 }
 
 void PrintOutput::WvBrkChk() {
-    print::WvBrkChk form(ws_, shell_, look_, shell_.DialogParent());
+    print::WvBrkChk form(ws_, output_, look_, dialogs_.DialogParent());
     ui::RunModal(form);
 }
 
 void PrintOutput::ClipEventTable() {
+    const mainwindow::WindowSnapshot shot = picture_.Snapshot();
     EventTableView grid;
-    grid.Cols = shell_.EventTblCols();
-    grid.Rows = shell_.EventTblRows();
-    grid.Cell = [this](int r, int c) { return shell_.EventTblText(r, c); };
+    grid.Cells = shot.EventTable;
     grid.MultiFiber = ws_.SelState.DispMode[0] == model::ModeMultiFiber;
-    grid.EventItem = shell_.ControlCaption(QStringLiteral("EventItem.Tag"));
+    grid.EventItem = shot.Captions.value(QStringLiteral("EventItem.Tag"));
     QClipboard* clip = QGuiApplication::clipboard();
     clip->clear();
-    clip->setText(EventTableClipText(grid, ClipOptionsFrom(shell_.IniData(), ws_.LangOffset)));
+    clip->setText(EventTableClipText(grid, ClipOptionsFrom(Context().Settings.IniData, ws_.LangOffset)));
 }
 
 void PrintOutput::ClipFiberEnd() {
+    const mainwindow::WindowSnapshot shot = picture_.Snapshot();
     QString waves[4], ends[4];
     for (int i = 0; i < 4; ++i) {
-        waves[i] = shell_.ControlCaption(QStringLiteral("OptWaveLength(%1)").arg(i));
-        ends[i] = shell_.ControlCaption(QStringLiteral("LblFiberEnd(%1)").arg(i));
+        waves[i] = shot.Captions.value(QStringLiteral("OptWaveLength(%1)").arg(i));
+        ends[i] = shot.Captions.value(QStringLiteral("LblFiberEnd(%1)").arg(i));
     }
     QClipboard* clip = QGuiApplication::clipboard();
     clip->clear();
@@ -184,15 +181,16 @@ void PrintOutput::ClipFiberEnd() {
 }
 
 void PrintOutput::ClipCDResult() {
+    const mainwindow::WindowSnapshot shot = picture_.Snapshot();
     QString names[3], values[3];
     for (int i = 0; i < 3; ++i) {
-        names[i] = shell_.ControlCaption(QStringLiteral("OptCDResult(%1)").arg(i));
-        values[i] = shell_.ControlCaption(QStringLiteral("LblCDResult(%1)").arg(i));
+        names[i] = shot.Captions.value(QStringLiteral("OptCDResult(%1)").arg(i));
+        values[i] = shot.Captions.value(QStringLiteral("LblCDResult(%1)").arg(i));
     }
     QClipboard* clip = QGuiApplication::clipboard();
     clip->clear();
-    clip->setText(CDResultClipText(shell_.ControlCaption(QStringLiteral("LblCDWavelentghTitle")),
-                                   shell_.ControlCaption(QStringLiteral("LblCDWavelength")), names, values));
+    clip->setText(CDResultClipText(shot.Captions.value(QStringLiteral("LblCDWavelentghTitle")),
+                                   shot.Captions.value(QStringLiteral("LblCDWavelength")), names, values));
 }
 
 }  // namespace print

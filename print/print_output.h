@@ -11,6 +11,7 @@
 #include "print/core/page_head.h"
 #include "print/core/print_engine.h"
 #include "print/core/trace_page.h"
+#include "print/pr_out_dlg.h"
 #include "print/print_dlg.h"
 
 class QPrinter;
@@ -22,20 +23,33 @@ namespace ui {
 class WindowLook;
 }
 namespace mainwindow {
-class Shell;
-}
+class MultiFiberView;
+class TraceOutputHost;
+}  // namespace mainwindow
 namespace filesets {
 class FiberSet;
 }
 
 namespace print {
 
-class PrOutDlg;
-
-class PrintOutput : public PictureOutput {
+// The report wizard's printer choice: the program's printer choice kept
+// while the wizard is open, and put back.
+class ReportPrinterChoice {
 public:
+    virtual ~ReportPrinterChoice() = default;
+    virtual void SaveDefaultPrinter() = 0;
+    virtual void RestoreDefaultPrinter() = 0;
+};
+
+class PrintOutput : public PictureOutput, private PrintJob {
+public:
+    // The window's view, controls, dialogs and refreshes, its text output
+    // flags and save commands; the dispersion graph (nullptr: none) and the
+    // report wizard's printer choice (nullptr: none to keep).
     PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                mainwindow::Shell& shell);
+                mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs, mainwindow::TraceDisplay& display,
+                mainwindow::TraceOutputHost& output, dispersion::CDGraphCopy* cd = nullptr,
+                std::shared_ptr<ReportPrinterChoice> reportPrinter = nullptr);
     ~PrintOutput() override;
 
     void PrintDlg(const QString& caption, bool batch) override;
@@ -65,22 +79,26 @@ public:
     std::function<std::unique_ptr<platform::Printer>(QPrinter*)> MakePrinter;
 
     // Report printer choice: the program's printer choice kept while the
-    // report wizard is open, handed over by the program's assembly.
-    std::function<void()> OnSaveDefaultPrinter;
-    std::function<void()> OnRestoreDefaultPrinter;
+    // report wizard is open.
     void SaveDefaultPrinter() override {
-        if (OnSaveDefaultPrinter) OnSaveDefaultPrinter();
+        if (reportPrinter_) reportPrinter_->SaveDefaultPrinter();
     }
     void RestoreDefaultPrinter() override {
-        if (OnRestoreDefaultPrinter) OnRestoreDefaultPrinter();
+        if (reportPrinter_) reportPrinter_->RestoreDefaultPrinter();
     }
 
 private:
+    void RunPrintJob(print::PrOutDlg& dlg) override { PrintTraceJob(dlg); }
+
     model::Workspace& ws_;
     const ui::WindowLook& look_;
-    mainwindow::Shell& shell_;
+    mainwindow::WindowPicture& picture_;
+    mainwindow::DialogHost& dialogs_;
+    mainwindow::TraceOutputHost& output_;
+    std::shared_ptr<ReportPrinterChoice> reportPrinter_;
     print::PrOutDlg* progress_ = nullptr;
-    std::unique_ptr<PageTexts> texts_;
+    // The window's captions the page blocks read, taken afresh at every page.
+    CaptionTable texts_;
 };
 
 }  // namespace print

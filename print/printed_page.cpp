@@ -1,32 +1,41 @@
 #include "print/printed_page.h"
 
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/window_picture.h"
+#include "view/wave_view.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 
 namespace print {
 
-PrintedTracePage::PrintedTracePage(PrintEngine& engine, PictureContext& ctx, ClipCanvas& canvas, CDGraphSource& cd,
-                                   const PageTexts& texts)
-    : TracePageContent(engine, ctx.Ws, ctx.Shell.IniData(), texts, &ctx.Shell.EventOrder()),
+PrintedTracePage::PrintedTracePage(PrintEngine& engine, PictureContext& ctx, ClipCanvas& canvas, CDGraphSource cd,
+                                   CaptionTable& texts)
+    : TracePageContent(engine, ctx.Ws, ctx.Settings.IniData, texts, &ctx.Picture.TraceView().Events),
       Graph{engine, ctx, canvas, cd},
       ctx_(ctx),
       canvas_(canvas),
       source_(cd),
-      pageTexts_(texts) {
-    Graph.ShowMemoryError = [this] {
-        platform::MsgBox(platform::LoadResString(ctx_.Ws.LangOffset + 8005), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information, QString(), ctx_.Shell.DialogParent());
-    };
-}
+      pageTexts_(texts) {}
 
 CDPageBlocks* PrintedTracePage::CD() {
-    if (!source_.State) return nullptr;
-    if (!cd_) cd_ = std::make_unique<CDPageBlocks>(engine_, ctx_.Ws, pageTexts_, *source_.State);
-    cd_->MidDot = ctx_.Shell.MidDotChar();
+    if (!source_) return nullptr;
+    if (!cd_) cd_ = std::make_unique<CDPageBlocks>(engine_, ctx_.Ws, pageTexts_, source_->GraphState());
+    cd_->MidDot = ctx_.Picture.MidDotChar();
     return cd_.get();
+}
+
+void PrintedTracePage::TakeCaptions() { pageTexts_.Texts = ctx_.Picture.Snapshot().Captions; }
+
+void PrintedTracePage::PrintHeadBlocks() {
+    TakeCaptions();
+    TracePageContent::PrintHeadBlocks();
+}
+
+void PrintedTracePage::PrintResultBlock() {
+    TakeCaptions();
+    TracePageContent::PrintResultBlock();
 }
 
 void PrintedTracePage::PrintCDCondBlock() {
@@ -38,6 +47,7 @@ void PrintedTracePage::PrintCDResultBlock() {
 }
 
 void PrintedTracePage::PrintCDGraphTop() {
+    TakeCaptions();
     if (CDPageBlocks* cd = CD()) cd->PrintCDGraphTop();
 }
 
@@ -49,8 +59,8 @@ void PrintedTracePage::PrintWavePicture() { print::PrintWavePicture(Graph); }
 
 void PrintedTracePage::PrintCDGraphPicture() { print::PrintCDGraphPicture(Graph); }
 
-void PrintedTracePage::LoadTextClip() { canvas_.Load(ctx_.Shell.TraceWaveView()); }
+void PrintedTracePage::LoadTextClip() { canvas_.Load(ctx_.Picture.TraceView()); }
 
-void PrintedTracePage::UnloadTextClip() { canvas_.Unload(ctx_.Shell.TraceWaveView()); }
+void PrintedTracePage::UnloadTextClip() { canvas_.Unload(ctx_.Picture.TraceView()); }
 
 }  // namespace print

@@ -1,7 +1,9 @@
 // The printed trace page with its graphs and dispersion blocks: the head
 // blocks of the page content, the dispersion conditions and results, the
 // rows around the dispersion graph, and the waveform or dispersion graph
-// composed on the canvas and sent to the printer.
+// composed on the canvas and sent to the printer. The window's captions are
+// taken afresh from its snapshot where the head blocks, the rows around the
+// dispersion graph and the Result block begin.
 #pragma once
 
 #include <memory>
@@ -14,8 +16,11 @@ namespace print {
 
 class PrintedTracePage : public TracePageContent {
 public:
-    PrintedTracePage(PrintEngine& engine, PictureContext& ctx, ClipCanvas& canvas, CDGraphSource& cd,
-                     const PageTexts& texts);
+    PrintedTracePage(PrintEngine& engine, PictureContext& ctx, ClipCanvas& canvas, CDGraphSource cd,
+                     CaptionTable& texts);
+
+    void PrintHeadBlocks() override;
+    void PrintResultBlock() override;
 
     void PrintCDCondBlock() override;
     void PrintCDResultBlock() override;
@@ -31,11 +36,13 @@ public:
 private:
     // The dispersion blocks over the views' state; nullptr without it.
     CDPageBlocks* CD();
+    // The window's captions as it shows them now.
+    void TakeCaptions();
 
     PictureContext& ctx_;
     ClipCanvas& canvas_;
-    CDGraphSource& source_;
-    const PageTexts& pageTexts_;
+    CDGraphSource source_;
+    CaptionTable& pageTexts_;
     std::unique_ptr<CDPageBlocks> cd_;
 };
 

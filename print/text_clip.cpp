@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "core/slots/slot_ops.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/core/trace_output_host.h"
+#include "view/core/event_order.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
@@ -62,7 +64,7 @@ void TextClip::Form_Unload() {
     setEnabled(false);
 }
 
-bool TextClip::Batch() const { return shell_->BatchTextChosen(); }
+bool TextClip::Batch() const { return host_->BatchTextChosen(); }
 
 void TextClip::Close() {
     Form_Unload();
@@ -77,13 +79,13 @@ void TextClip::SetTextFileName(int n, const QString& path, int slot) {
 
 void TextClip::Form_Activate() {
     ws_->SelState.DlgReturnVal = model::DlgCancelled;
-    const model::SettingsBlock& ini = shell_->IniData();
+    const model::SettingsBlock& ini = settings_->IniData;
     ChkHead->setChecked(ini.TextHeader == 1);
     ChkData->setChecked(ini.TextEventData == 1);
     ChkWave->setChecked(ini.TextWaveform == 1);
     for (QCheckBox* box : {ChkHead, ChkData, ChkWave}) box->setEnabled(true);
     if (Batch()) return;
-    if (ws_->CurMeasState().Mode == model::StepMarker || shell_->EventOrder().EventDispRange[1] == 0) {
+    if (ws_->CurMeasState().Mode == model::StepMarker || events_->EventDispRange[1] == 0) {
         ChkData->setEnabled(false);
         ChkData->setChecked(false);
     }
@@ -95,7 +97,7 @@ void TextClip::Form_Activate() {
 
 void TextClip::CmdOK_Click() {
     model::Workspace& ws = *ws_;
-    model::SettingsBlock& ini = shell_->IniData();
+    model::SettingsBlock& ini = settings_->IniData;
     const bool head = ChkHead->isChecked();
     const bool data = ChkData->isChecked();
     const bool wave = ChkWave->isChecked();
@@ -109,7 +111,7 @@ void TextClip::CmdOK_Click() {
         src.Units = &ws.Units;
         src.Ini = &ini;
         src.LangOffset = ws.LangOffset;
-        src.DateFormat = shell_->DateFormatSetting();
+        src.DateFormat = settings_->DateFormat;
         for (int n = 0; n < TextSaveNum; ++n) {
             // One entry is the current trace, whatever slot it names.
             const int slot = TextWaveNo[static_cast<std::size_t>(n)];
@@ -139,9 +141,9 @@ void TextClip::CmdOK_Click() {
     ini.TextHeader = head ? 1 : 0;
     ini.TextWaveform = wave ? 1 : 0;
     if (Batch()) {
-        shell_->SetBatchTextSections(head, data, wave);
+        host_->SetBatchTextSections(head, data, wave);
         ini.TextEventData = data ? 1 : 0;
-    } else if (shell_->EventOrder().EventDispRange[1] != 0) {
+    } else if (events_->EventDispRange[1] != 0) {
         ini.TextEventData = data ? 1 : 0;
     }
     Close();

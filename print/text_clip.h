@@ -18,7 +18,11 @@ namespace model {
 class Workspace;
 }
 namespace mainwindow {
-class Shell;
+class TraceOutputHost;
+struct MainSettingsState;
+}  // namespace mainwindow
+namespace view {
+struct EventOrderState;
 }
 
 namespace print {
@@ -36,11 +40,14 @@ public:
     // Hides and disables the form; nothing else.
     void Form_Unload();
 
-    // The traces, the settings, bBatchText and the event order the buttons
-    // use.
-    void Attach(model::Workspace& ws, mainwindow::Shell& shell) {
+    // The traces, the settings, the view's event order and the window's
+    // bBatchText the buttons use.
+    void Attach(model::Workspace& ws, mainwindow::MainSettingsState& settings, const view::EventOrderState& events,
+                mainwindow::TraceOutputHost& host) {
         ws_ = &ws;
-        shell_ = &shell;
+        settings_ = &settings;
+        events_ = &events;
+        host_ = &host;
     }
     // Entry n (0 to 7): output path and trace slot (0 to 7); std::out_of_range
     // for another n.
@@ -74,7 +81,9 @@ private:
     void Close();
     int lang_;
     model::Workspace* ws_ = nullptr;
-    mainwindow::Shell* shell_ = nullptr;
+    mainwindow::MainSettingsState* settings_ = nullptr;
+    const view::EventOrderState* events_ = nullptr;
+    mainwindow::TraceOutputHost* host_ = nullptr;
 };
 
 }  // namespace print

@@ -12,7 +12,8 @@
 #include <QPalette>
 
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/window_picture.h"
 #include "model/rounding.h"
 #include "model/workspace.h"
 #include "platform/file_replace.h"
@@ -84,7 +85,7 @@ void SaveGraphicFile(PictureContext& ctx, const view::Picture& p) {
     const int lang = ctx.Ws.LangOffset;
     const QStringList filters = GraphicNameFilters(platform::LoadResString(lang + 4471));
 
-    QFileDialog dialog(ctx.Shell.DialogParent());
+    QFileDialog dialog(ctx.Dialogs.DialogParent());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -92,9 +93,9 @@ void SaveGraphicFile(PictureContext& ctx, const view::Picture& p) {
         dialog.selectNameFilter(filters[st.GraphFilterIndex - 1]);
     if (!st.GraphFileName.isEmpty()) dialog.selectFile(st.GraphFileName);
 
-    ctx.Shell.ChildWinNoTopMost();
+    ctx.Dialogs.ChildWinNoTopMost();
     ui::RunModal(dialog);
-    ctx.Shell.ChildWinTopMost();
+    ctx.Dialogs.ChildWinTopMost();
     const QStringList chosen = dialog.selectedFiles();
     if (dialog.result() != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty()) return;
 
@@ -126,7 +127,7 @@ void SaveGraphicFile(PictureContext& ctx, const view::Picture& p) {
 
 void ClipWindow(PictureContext& ctx, ClipCanvas& canvas, QWidget* window, int destination) {
     if (!window) return;
-    view::WaveView& v = ctx.Shell.TraceWaveView();
+    view::WaveView& v = ctx.Picture.TraceView();
     QWidget* client = ClientArea(window);
     canvas.Load(v);
     view::Picture& p = v.ClipPic;
@@ -140,7 +141,7 @@ void ClipWindow(PictureContext& ctx, ClipCanvas& canvas, QWidget* window, int de
 }
 
 void ClipPartOfWindow(PictureContext& ctx, ClipCanvas& canvas) {
-    QWidget* window = ctx.Shell.DialogParent();
+    QWidget* window = ctx.Dialogs.DialogParent();
     if (!window) return;
     QWidget* client = ClientArea(window);
     PartOfWindowControls c;
@@ -160,7 +161,7 @@ void ClipPartOfWindow(PictureContext& ctx, ClipCanvas& canvas) {
     const model::SelStateBlock& sel = ctx.Ws.SelState;
     const PartOfWindowLayout layout = PartOfWindowRegions(c, sel.DispMode[0], sel.DispMode[1], MeasMode(ctx.Ws));
 
-    view::WaveView& v = ctx.Shell.TraceWaveView();
+    view::WaveView& v = ctx.Picture.TraceView();
     canvas.Load(v);
     view::Picture& p = v.ClipPic;
     p.BackColor = WindowBackground(client);

@@ -20,7 +20,7 @@ namespace print {
 // whatever its state, so it is neither moved nor raised for it.
 void ClipWindow(PictureContext& ctx, ClipCanvas& canvas, QWidget* window, int destination);
 
-// The picture of part of the main window (the shell's dialog parent), saved
+// The picture of part of the main window (the dialogs' parent), saved
 // through SaveGraphicFile.
 void ClipPartOfWindow(PictureContext& ctx, ClipCanvas& canvas);
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <optional>
 
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/trace_output_host.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -25,10 +25,10 @@ constexpr std::int16_t kGoOn = 6;
 using ui::design::Make;
 using ui::design::N;
 
-WvBrkChk::WvBrkChk(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, QWidget* owner)
+WvBrkChk::WvBrkChk(model::Workspace& ws, mainwindow::TraceOutputHost& host, const ui::WindowLook& look, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ws_(ws),
-      shell_(shell) {
+      host_(host) {
     setObjectName(N("WvBrkChk"));
     setModal(true);
     // 4920 x 1635 twips outside, less the caption bar.
@@ -80,7 +80,7 @@ void WvBrkChk::CmdYes_Click() {
     if (exists != 0 && exists != 1) return;
     // A failed or cancelled write keeps the question open: the batch would
     // replace the unsaved trace.
-    const int result = shell_.SaveCurrentData();
+    const int result = host_.SaveCurrentData();
     wait.reset();
     if (result == 0)
         GoOn();
@@ -92,7 +92,7 @@ void WvBrkChk::CmdNo_Click() { GoOn(); }
 
 void WvBrkChk::CmdSaveAs_Click() {
     ws_.SelState.DlgReturnVal = model::DlgCancelled;
-    shell_.Menu_Saveas();
+    host_.Menu_Saveas();
     if (ws_.SelState.DlgReturnVal != model::DlgCancelled) GoOn();
 }
 

@@ -17,7 +17,7 @@ namespace ui {
 class WindowLook;
 }
 namespace mainwindow {
-class Shell;
+class TraceOutputHost;
 }
 
 namespace print {
@@ -26,7 +26,7 @@ class WvBrkChk : public QDialog {
     Q_OBJECT
 public:
     // Loads the form: captions, size, fonts, DlgReturnVal 2, centred over owner.
-    WvBrkChk(model::Workspace& ws, mainwindow::Shell& shell, const ui::WindowLook& look, QWidget* owner);
+    WvBrkChk(model::Workspace& ws, mainwindow::TraceOutputHost& host, const ui::WindowLook& look, QWidget* owner);
 
     // After the check of the trace's own path, writes it (its group or its
     // set) with File > Save's steps; the batch goes on only when the write
@@ -49,7 +49,7 @@ protected:
 private:
     void GoOn();
     model::Workspace& ws_;
-    mainwindow::Shell& shell_;
+    mainwindow::TraceOutputHost& host_;
 };
 
 }  // namespace print

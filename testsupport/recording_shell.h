@@ -76,13 +76,15 @@ public:
         const auto it = MenuEnabled.find({static_cast<int>(menu), index});
         return it == MenuEnabled.end() || it->second;
     }
-    void SetControlVisible(const QString& name, bool visible) override { ControlVisible[name] = visible; }
+    void SetControlsVisible(mainwindow::LayoutControls group, bool visible) override {
+        ControlVisible[static_cast<int>(group)] = visible;
+    }
     void PlaceDispersionMarkerFrame(bool graphView, bool visible) override {
         Calls << QStringLiteral("PlaceDispersionMarkerFrame(%1,%2)").arg(graphView).arg(visible);
     }
     void SetScaleButtonState() override { Calls << QStringLiteral("SetScaleButtonState"); }
     void ShowScaleOffsetRow() override { Calls << QStringLiteral("ShowScaleOffsetRow"); }
-    QRect ControlRect(const QString& name) override { return ControlRects.value(name); }
+    QRect AnchorRect(mainwindow::LayoutAnchor anchor) override { return Anchors.value(static_cast<int>(anchor)); }
     void PlaceDispersionFileName(QPoint title, QPoint name) override {
         Calls << QStringLiteral("PlaceDispersionFileName(%1,%2,%3,%4)")
                      .arg(title.x())
@@ -98,8 +100,8 @@ public:
     }
     std::map<std::pair<int, int>, bool> MenuVisible;
     std::map<std::pair<int, int>, bool> MenuEnabled;
-    std::map<QString, bool> ControlVisible;
-    QHash<QString, QRect> ControlRects;
+    std::map<int, bool> ControlVisible;
+    QHash<int, QRect> Anchors;
 
     QString EventTblText(int row, int col) override {
         return EventTblCells.value(QStringLiteral("%1,%2").arg(row).arg(col));
@@ -164,22 +166,22 @@ public:
     std::int16_t AutoFlag = 0;
     std::int16_t ShortCutAction = -1;
 
-    // For the waveform picture and the canvas: the line controls are what
-    // the test sets (a name not set reads hidden).
-    mainwindow::LineControlState LineControl(const QString& name) override { return LineControls.value(name); }
     bool BatchTextChosen() override { return BatchText; }
-    QHash<QString, mainwindow::LineControlState> LineControls;
     bool BatchText = false;
     // ---- Dispersion views: the fibre-end view and the graph view ----
     // The flags are kept here, the open and the pointer recorded, the overlay
     // parts are what the test sets.
-    std::int16_t& AutoFlagWord() override { return AutoFlag; }
+    bool IsAutoSetting() override { return AutoFlag != 0; }
+    void SetAutoSetting(bool on) override { AutoFlag = on ? 1 : 0; }
     std::int16_t BusyFlag1() override { return Busy1; }
-    void Menu_Open() override { Calls << QStringLiteral("Menu_Open"); }
+    void OpenFromFileNameLabel(bool doubleClick) override {
+        if (ShortCutMatches(doubleClick)) Calls << QStringLiteral("Menu_Open");
+    }
     void SetWavePointerUpArrow() override { Calls << QStringLiteral("SetWavePointerUpArrow"); }
     mainwindow::FiberEndOverlay FiberEndOverlayParts() override { return Overlay; }
-    std::int16_t& CDScaleBusyWord() override { return CDScaleBusy; }
+    void SetCursorPosition(std::int32_t position) override { Cursor = position; }
     void SetFormCaption(const QString& text) override { FormCaption = text; }
+    void ShowPositionReadout(const QString& text) override { SetNowPos(text); }
     // The popup leaves PopupAnswer in *PopupResult when set; the question
     // answers PositionAnswer.
     void ShowWavePopupMenu() override {
@@ -192,25 +194,16 @@ public:
     }
     std::int16_t Busy1 = 0;
     mainwindow::FiberEndOverlay Overlay;
-    std::int16_t CDScaleBusy = 0;
     QString FormCaption;
     std::int16_t* PopupResult = nullptr;
     std::int16_t PopupAnswer = 1;
     bool PositionAnswer = false;
-    // ---- The printed trace page: captions by object name, as the test sets them ----
-    QString ControlCaption(const QString& name) override { return Captions.value(name); }
-    QHash<QString, QString> Captions;
-
-    // ---- Graphs on the printed page and the dispersion graph picture ----
-    // Pictures, hidden controls and fonts as the test sets them; every
-    // control is shown unless listed in HiddenControls.
-    const view::Picture* ControlPicture(const QString& name) override { return ControlPictures.value(name); }
-    bool ControlShown(const QString& name) override { return !HiddenControls.contains(name); }
-    QString ControlFontName(const QString& name) override { return ControlFonts.value(name); }
+    // ---- The pictures and the printed page: the view and the snapshot as
+    // the test sets them ----
+    view::WaveView& TraceView() override { return *View; }
+    mainwindow::WindowSnapshot Snapshot() override { return Shot; }
     QChar MidDotChar() override { return MidDot; }
-    QHash<QString, const view::Picture*> ControlPictures;
-    QStringList HiddenControls;
-    QHash<QString, QString> ControlFonts;
+    mainwindow::WindowSnapshot Shot;
     QChar MidDot{0x00B7};
     // ---- Trace text output, the clipboard texts and the batch print check ----
     // The flags are kept here; the save and the Save As are recorded and
@@ -225,12 +218,9 @@ public:
         Calls << QStringLiteral("Menu_Saveas");
         if (SaveAs) SaveAs();
     }
-    int EventTblCols() override { return EventTblSize.first; }
-    int EventTblRows() override { return EventTblSize.second; }
     std::array<bool, 3> BatchTextSections{};
     int SaveResult = 0;
     std::function<void()> SaveAs;
-    std::pair<int, int> EventTblSize{0, 0};
 
     // ---- Automation interface: captions, the Special menu and the window
     // state are kept here; FileOpen answers by OpenFile (3 when

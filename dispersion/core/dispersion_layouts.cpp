@@ -2,13 +2,14 @@
 
 #include <QPoint>
 #include <QRect>
-#include <QString>
 #include <initializer_list>
 
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/dispersion_layout_host.h"
 
 namespace dispersion {
 
+using mainwindow::LayoutAnchor;
+using mainwindow::LayoutControls;
 using mainwindow::MenuArray;
 
 namespace {
@@ -16,12 +17,12 @@ namespace {
 constexpr int kMeasItems = 27;  // Measurement items 0..26
 constexpr int kFileKindGroupMember = 10;
 
-void Show(mainwindow::Shell& s, MenuArray menu, std::initializer_list<int> items, bool visible) {
+void Show(mainwindow::DispersionLayoutHost& s, MenuArray menu, std::initializer_list<int> items, bool visible) {
     for (int i : items) s.SetMenuItemVisible(menu, i, visible);
 }
 
 // Hides every Measurement item but the kept ones.
-void KeepMeasItems(mainwindow::Shell& s, std::initializer_list<int> kept) {
+void KeepMeasItems(mainwindow::DispersionLayoutHost& s, std::initializer_list<int> kept) {
     for (int i = 0; i < kMeasItems; ++i) {
         bool keep = false;
         for (int k : kept) keep = keep || k == i;
@@ -29,24 +30,9 @@ void KeepMeasItems(mainwindow::Shell& s, std::initializer_list<int> kept) {
     }
 }
 
-void Controls(mainwindow::Shell& s, std::initializer_list<const char*> names, bool visible) {
-    for (const char* n : names) s.SetControlVisible(QString::fromLatin1(n), visible);
-}
-
-// The trace view's controls neither dispersion view shows.
-void HideTraceViewControls(mainwindow::Shell& s) {
-    Controls(s, {"MarkerLine(0)", "MarkerLine(1)",     "MarkerLine(2)",   "MarkerLine(3)",      "MarkerLine(4)",
-                 "MarkerLine(5)", "ZeroLine",          "EventTbl",        "AutoResult",         "MakPos6",
-                 "MakPos2",       "EventZoom",         "ZoomResult",      "ZoomCmtLabel(0)",    "ZoomCmtLabel(1)",
-                 "CmdPrior",      "CmdNext",           "TabManualResult", "ZeroPosFrame",       "CmdExecute",
-                 "CmdReturn",     "LossResult100",     "HoriOffLabel",    "FrmResult",          "EventItem",
-                 "FrmTab",        "SmpTitleLabel(18)", "Files100",        "ScaleTitleLabel(5)", "ScaleLabel(5)"},
-             false);
-}
-
 }  // namespace
 
-bool ApplyFiberEndViewLayout(mainwindow::Shell& s, std::int16_t curFileKind, bool cdCommandsEnabled[3]) {
+bool ApplyFiberEndViewLayout(mainwindow::DispersionLayoutHost& s, std::int16_t curFileKind, bool cdCommandsEnabled[3]) {
     Show(s, MenuArray::Top, {2, 7}, false);
     Show(s, MenuArray::Copy, {7, 8}, true);
     Show(s, MenuArray::Copy, {1, 3, 4, 5, 6, 8}, false);
@@ -57,20 +43,18 @@ bool ApplyFiberEndViewLayout(mainwindow::Shell& s, std::int16_t curFileKind, boo
     if (curFileKind == kFileKindGroupMember) s.SetMenuItemEnabled(MenuArray::File, 1, false);
     Show(s, MenuArray::Para, {1}, false);
 
-    Controls(s,
-             {"TitleTitleLabel", "TitleColon", "TitleLabel", "FrmParameter", "FrmScaleShift", "NowPosLabel", "NowPos",
-              "PosMarker"},
-             true);
-    HideTraceViewControls(s);
+    s.SetControlsVisible(LayoutControls::TraceHeader, true);
+    s.SetControlsVisible(LayoutControls::PositionReadout, true);
+    s.SetControlsVisible(LayoutControls::TraceViewOnly, false);
 
     const bool marker = s.MenuItemEnabled(MenuArray::Meas, 22);
     s.PlaceDispersionMarkerFrame(false, marker);
 
     // The file name line takes the row of the fibre list's title (hidden
     // here), from the left of the horizontal bar; the name follows the title.
-    const int top = s.ControlRect(QStringLiteral("SmpTitleLabel(18)")).top();
-    const int left = s.ControlRect(QStringLiteral("HBar")).left();
-    const int titleWidth = s.ControlRect(QStringLiteral("LblCDfilename")).width();
+    const int top = s.AnchorRect(LayoutAnchor::FiberListTitle).top();
+    const int left = s.AnchorRect(LayoutAnchor::HBar).left();
+    const int titleWidth = s.AnchorRect(LayoutAnchor::FileNameTitle).width();
     s.PlaceDispersionFileName(QPoint(left, top), QPoint(left + titleWidth, top));
 
     s.SetIorLabelsCustomPointer();
@@ -86,7 +70,7 @@ bool ApplyFiberEndViewLayout(mainwindow::Shell& s, std::int16_t curFileKind, boo
     return marker;
 }
 
-bool ApplyCDGraphViewLayout(mainwindow::Shell& s, std::int16_t curFileKind) {
+bool ApplyCDGraphViewLayout(mainwindow::DispersionLayoutHost& s, std::int16_t curFileKind) {
     Show(s, MenuArray::Top, {2, 5, 7}, false);
     Show(s, MenuArray::File, {4}, true);
     Show(s, MenuArray::FileGraph, {1}, false);
@@ -100,12 +84,10 @@ bool ApplyCDGraphViewLayout(mainwindow::Shell& s, std::int16_t curFileKind) {
     if (curFileKind == kFileKindGroupMember) s.SetMenuItemEnabled(MenuArray::File, 1, false);
     Show(s, MenuArray::Para, {0, 1, 2, 3, 6}, false);
 
-    Controls(s, {"NowPosLabel", "NowPos"}, true);
-    Controls(s,
-             {"TitleTitleLabel", "TitleColon", "TitleLabel", "FrmParameter", "FrmScaleShift", "PosMarker", "VBarA",
-              "HBar", "CmdVin", "CmdVout", "CmdHin", "CmdHout", "CmdFullView", "HSpin", "VSpinA", "VSpinOff", "Cmdrst"},
-             false);
-    HideTraceViewControls(s);
+    s.SetControlsVisible(LayoutControls::PositionReadout, true);
+    s.SetControlsVisible(LayoutControls::TraceHeader, false);
+    s.SetControlsVisible(LayoutControls::ZoomAndBars, false);
+    s.SetControlsVisible(LayoutControls::TraceViewOnly, false);
 
     const bool marker = s.MenuItemEnabled(MenuArray::Meas, 22);
     s.PlaceDispersionMarkerFrame(true, marker);
@@ -113,9 +95,9 @@ bool ApplyCDGraphViewLayout(mainwindow::Shell& s, std::int16_t curFileKind) {
     // The file name line right under the reference wavelength's row (on it,
     // it would cover the reference selector), its title under the formula's
     // title and the name under the formula list.
-    const int top = s.ControlRect(QStringLiteral("CboRefWavelength")).bottom() + 1;
-    s.PlaceDispersionFileName(QPoint(s.ControlRect(QStringLiteral("LblAproxFomula")).left(), top),
-                              QPoint(s.ControlRect(QStringLiteral("CboAproxFormula")).left(), top));
+    const int top = s.AnchorRect(LayoutAnchor::RefWavelength).bottom() + 1;
+    s.PlaceDispersionFileName(QPoint(s.AnchorRect(LayoutAnchor::FormulaTitle).left(), top),
+                              QPoint(s.AnchorRect(LayoutAnchor::FormulaList).left(), top));
 
     s.SetWavePointerDefault();
     s.SetIorLabelsCustomPointer();

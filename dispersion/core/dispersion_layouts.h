@@ -5,7 +5,7 @@
 #include <cstdint>
 
 namespace mainwindow {
-class Shell;
+class DispersionLayoutHost;
 }
 
 namespace dispersion {
@@ -16,12 +16,13 @@ namespace dispersion {
 // hidden; the file name line placed and the IOR labels given the custom
 // pointer. Returns whether the marker frame is shown (Measurement item 22
 // enabled).
-bool ApplyFiberEndViewLayout(mainwindow::Shell& shell, std::int16_t curFileKind, bool cdCommandsEnabled[3]);
+bool ApplyFiberEndViewLayout(mainwindow::DispersionLayoutHost& host, std::int16_t curFileKind,
+                             bool cdCommandsEnabled[3]);
 
 // The graph views: the result table and the way back (Measurement 1, 20);
 // the trace view's zoom, spins, bars and parameter panels hidden; the file
 // name line placed by the selectors; the waveform's default pointer and the
 // IOR labels' custom one. Returns whether the marker frame is shown.
-bool ApplyCDGraphViewLayout(mainwindow::Shell& shell, std::int16_t curFileKind);
+bool ApplyCDGraphViewLayout(mainwindow::DispersionLayoutHost& host, std::int16_t curFileKind);
 
 }  // namespace dispersion

@@ -17,7 +17,7 @@
 #include "dispersion/dispersion_panels.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
-#include "testsupport/recording_shell.h"
+#include "dispersion/tests/recording_window.h"
 #include "mainwindow/core/startup_rules.h"
 #include "model/settings_block.h"
 #include "model/units.h"
@@ -48,8 +48,7 @@ protected:
         link.State.CDData.RefWave = 0;
         tracestore::dg_cdSelectAprox(0, 1);
         tracestore::dg_cdSelectWavelenNo(0, 1);
-        shell.Ini = &ini;
-        shell.PopupResult = &ws.SelState.DlgReturnVal;
+        roles.Host.PopupResult = &ws.SelState.DlgReturnVal;
         // One pixel a curve unit across.
         Find<platform::PictureBox>("PicGraph")->resize(451, 180);
     }
@@ -59,12 +58,12 @@ protected:
         return window->findChild<T*>(QString::fromLatin1(name));
     }
     dispersion::CDGraphView& View() { return *link.GraphView(); }
-    int Count(const char* call) { return static_cast<int>(shell.Calls.count(QString::fromLatin1(call))); }
+    int Count(const char* call) { return static_cast<int>(roles.Calls.count(QString::fromLatin1(call))); }
 
     model::Workspace ws;
     model::SettingsBlock ini{};
-    testsupport::RecordingShell shell;
-    dispersion::DispersionPanels link{ws, shell};
+    testing_dispersion::RecordingWindow roles;
+    dispersion::DispersionPanels link = roles.Panels(ws, &ini);
 };
 
 TEST_F(CDGraphViewTest, GraphCommandsRefitOrComeBackToTheFiberEndView) {
@@ -82,7 +81,7 @@ TEST_F(CDGraphViewTest, GraphCommandsRefitOrComeBackToTheFiberEndView) {
     ws.WaveRec(0).Markers[0] = end;
     Find<QPushButton>("CmdCD(0)")->click();
     EXPECT_EQ(ws.SelState.DispMode[1], 2);
-    EXPECT_EQ(shell.FormCaption, QStringLiteral("CD Parameter"));
+    EXPECT_EQ(roles.Host.FormCaption, QStringLiteral("CD Parameter"));
     EXPECT_TRUE(Find<QRadioButton>("OptCDResult(0)")->isChecked());
     EXPECT_EQ(Count("SetMenuState"), 1) << "the option set by the graph does nothing";
     EXPECT_EQ(Find<QLabel>("LblCDGraphUnit")->text(), QStringLiteral("[ps/km]"));
@@ -91,19 +90,19 @@ TEST_F(CDGraphViewTest, GraphCommandsRefitOrComeBackToTheFiberEndView) {
     EXPECT_EQ(Find<QLabel>("LblCDGraphVal(0)")->text().isEmpty(), false);
 
     // Delay to slope by the options: no parameter set-up, no refit ...
-    shell.FormCaption.clear();
+    roles.Host.FormCaption.clear();
     Find<QRadioButton>("OptCDResult(2)")->click();
     EXPECT_EQ(ws.SelState.DispMode[1], 4);
-    EXPECT_TRUE(shell.FormCaption.isEmpty());
+    EXPECT_TRUE(roles.Host.FormCaption.isEmpty());
     // ... by the menu both.
     link.ShowCDGraph(4, 1);
-    EXPECT_EQ(shell.FormCaption, QStringLiteral("CD Parameter"));
+    EXPECT_EQ(roles.Host.FormCaption, QStringLiteral("CD Parameter"));
 
     // Back to the fibre-end view.
-    shell.Calls.clear();
+    roles.Calls.clear();
     Find<QPushButton>("CmdBackToOTDR")->click();
     EXPECT_EQ(ws.SelState.DispMode[1], 1);
-    EXPECT_EQ(shell.Calls, QStringList({"SetMenuState", "WaveDisplay"}));
+    EXPECT_EQ(roles.Calls, QStringList({"SetMenuState", "WaveDisplay"}));
 
     // A set whose reference is slot 2 shows the third item.
     link.State.CDData.RefWave = 2;
@@ -207,19 +206,19 @@ TEST_F(CDGraphViewTest, ScaleUnitAndMouse) {
     link.State.CDScaleStep = 10;
     View().DispCDGraph();
     View().PicGraph_MouseMove(Qt::NoButton, QPoint(250, 90));
-    EXPECT_EQ(shell.NowPos, QStringLiteral("1550.0nm"));
+    EXPECT_EQ(roles.Host.NowPos, QStringLiteral("1550.0nm"));
     View().PicGraph_MouseMove(Qt::LeftButton, QPoint(600, 90));
     EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, 1590.0);
     View().PicGraph_MouseMove(Qt::LeftButton, QPoint(-20, 90));
     EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, 1590.0) << "left of the graph: stays";
 
     // Right click, "Position": Cancel keeps the cursor, OK moves it.
-    shell.PopupAnswer = 5;
-    shell.PositionAnswer = false;
+    roles.Host.PopupAnswer = 5;
+    roles.Host.PositionAnswer = false;
     View().PicGraph_MouseUp(Qt::RightButton, QPoint(250, 90));
     EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, 1590.0);
-    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("AskPosition(The selected marker will be moved1550.0nm.)")));
-    shell.PositionAnswer = true;
+    EXPECT_TRUE(roles.Calls.contains(QStringLiteral("AskPosition(The selected marker will be moved1550.0nm.)")));
+    roles.Host.PositionAnswer = true;
     View().PicGraph_MouseUp(Qt::RightButton, QPoint(250, 90));
     EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, 1550.0);
 
@@ -251,7 +250,7 @@ TEST_F(CDGraphViewTest, OpeningAgainAfterThzShowsTheWavelengthCaptions) {
 // and both cursor results, as the main window sets it for the language.
 TEST_F(CDGraphViewTest, JapaneseUnitsTakeTheLanguagesMiddleDot) {
     ws.LangOffset = platform::kLangJapanese;
-    shell.MidDot = mainwindow::ChooseLanguage(QStringLiteral("JA")).MidDot;
+    roles.Picture.MidDot = mainwindow::ChooseLanguage(QStringLiteral("JA")).MidDot;
     link.ShowCDGraph(3, 1);
     const QString dot(QChar(0xFF65));
     EXPECT_EQ(Find<QLabel>("LblCDGraphUnit")->text(), "[ps/(nm" + dot + "km)]");

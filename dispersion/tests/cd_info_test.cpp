@@ -12,7 +12,7 @@
 #include "dispersion/tests/panel_window.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
-#include "testsupport/recording_shell.h"
+#include "dispersion/tests/recording_window.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "testsupport/qt_app.h"
@@ -53,8 +53,8 @@ protected:
 
     model::Workspace ws;
     ui::WindowLook look;
-    testsupport::RecordingShell shell;
-    dispersion::DispersionPanels link{ws, shell};
+    testing_dispersion::RecordingWindow roles;
+    dispersion::DispersionPanels link = roles.Panels(ws);
     QHash<QString, QString> shown;
     QString title, ok;
     QFont heading;

@@ -22,7 +22,7 @@
 #include "dispersion/dispersion_panels.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
-#include "testsupport/recording_shell.h"
+#include "dispersion/tests/recording_window.h"
 #include "model/settings_block.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -52,8 +52,7 @@ protected:
         link.ResetCDUnit();
         tracestore::dg_cdSelectAprox(0, 1);
         tracestore::dg_cdSelectWavelenNo(0, 1);
-        shell.Ini = &ini;
-        shell.PopupResult = &ws.SelState.DlgReturnVal;
+        roles.Host.PopupResult = &ws.SelState.DlgReturnVal;
         // The delay graph: the fit the file reports.
         window->findChild<QPushButton*>(QStringLiteral("CmdCD(0)"))->click();
     }
@@ -64,8 +63,8 @@ protected:
 
     model::Workspace ws;
     model::SettingsBlock ini{};
-    testsupport::RecordingShell shell;
-    dispersion::DispersionPanels link{ws, shell};
+    testing_dispersion::RecordingWindow roles;
+    dispersion::DispersionPanels link = roles.Panels(ws, &ini);
 };
 
 TEST_F(CDTextFileTest, GraphLayoutInNmWithTheCursorResultsOfTheView) {

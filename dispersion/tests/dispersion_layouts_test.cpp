@@ -1,36 +1,43 @@
 // The two dispersion layouts on the main window's menus, with a recording
-// shell in place of the window.
+// stand-in in place of the window.
 #include "dispersion/core/dispersion_layouts.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_dispersion_layout_host.h"
 
 namespace {
 
+using mainwindow::LayoutAnchor;
+using mainwindow::LayoutControls;
 using mainwindow::MenuArray;
+using testsupport::RecordingDispersionLayoutHost;
 
-std::set<int> Visible(const testsupport::RecordingShell& s, MenuArray menu, int count) {
+std::set<int> Visible(const RecordingDispersionLayoutHost& s, MenuArray menu, int count) {
     std::set<int> shown;
     for (int i = 0; i < count; ++i)
         if (s.IsMenuItemVisible(menu, i)) shown.insert(i);
     return shown;
 }
 
-// The menu state hides Copy 7 and 8 and Measurement 17..21 before a layout.
-testsupport::RecordingShell AfterMenuState() {
-    testsupport::RecordingShell s;
-    for (int i : {7, 8}) s.SetMenuItemVisible(MenuArray::Copy, i, false);
-    for (int i = 17; i <= 21; ++i) s.SetMenuItemVisible(MenuArray::Meas, i, false);
-    return s;
-}
+// The window as the menu state leaves it before a layout: Copy 7 and 8 and
+// Measurement 17..21 hidden.
+struct AfterMenuState {
+    AfterMenuState() {
+        for (int i : {7, 8}) s.SetMenuItemVisible(MenuArray::Copy, i, false);
+        for (int i = 17; i <= 21; ++i) s.SetMenuItemVisible(MenuArray::Meas, i, false);
+    }
+    QStringList calls;
+    RecordingDispersionLayoutHost s{calls};
+};
 
 TEST(DispersionLayouts, FiberEndView) {
     for (std::int16_t kind : {10, 12}) {
         SCOPED_TRACE(kind);
-        testsupport::RecordingShell s = AfterMenuState();
+        AfterMenuState w;
+        RecordingDispersionLayoutHost& s = w.s;
         bool cd[3] = {true, false, true};
         EXPECT_TRUE(dispersion::ApplyFiberEndViewLayout(s, kind, cd));
         EXPECT_EQ(Visible(s, MenuArray::Meas, 27), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
@@ -42,8 +49,10 @@ TEST(DispersionLayouts, FiberEndView) {
         EXPECT_TRUE(s.IsMenuItemVisible(MenuArray::WavePopup, 2));
         EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::WavePopup, 3));
         EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::WavePopup, 5));
-        EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("EventTbl")));
-        EXPECT_TRUE(s.ControlVisible.at(QStringLiteral("FrmParameter")));
+        EXPECT_FALSE(s.ControlsVisible.at(LayoutControls::TraceViewOnly));
+        EXPECT_TRUE(s.ControlsVisible.at(LayoutControls::TraceHeader));
+        EXPECT_TRUE(s.ControlsVisible.at(LayoutControls::PositionReadout));
+        EXPECT_EQ(s.ControlsVisible.count(LayoutControls::ZoomAndBars), 0u);
         EXPECT_TRUE(s.Calls.contains(QStringLiteral("PlaceDispersionMarkerFrame(0,1)")));
         EXPECT_EQ(s.Calls.mid(s.Calls.size() - 2),
                   (QStringList{QStringLiteral("ShowScaleOffsetRow"), QStringLiteral("SetScaleButtonState")}));
@@ -53,7 +62,8 @@ TEST(DispersionLayouts, FiberEndView) {
 TEST(DispersionLayouts, GraphView) {
     for (std::int16_t kind : {10, 12}) {
         SCOPED_TRACE(kind);
-        testsupport::RecordingShell s = AfterMenuState();
+        AfterMenuState w;
+        RecordingDispersionLayoutHost& s = w.s;
         s.SetMenuItemEnabled(MenuArray::Meas, 22, false);
         EXPECT_FALSE(dispersion::ApplyCDGraphViewLayout(s, kind));
         EXPECT_EQ(Visible(s, MenuArray::Meas, 27), (std::set<int>{0, 1, 2, 20}));
@@ -63,9 +73,11 @@ TEST(DispersionLayouts, GraphView) {
         EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::FileGraph, 1));
         EXPECT_TRUE(s.IsMenuItemVisible(MenuArray::WavePopup, 5));
         EXPECT_FALSE(s.IsMenuItemVisible(MenuArray::WavePopup, 0));
-        EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("FrmParameter")));
+        EXPECT_FALSE(s.ControlsVisible.at(LayoutControls::TraceHeader));
+        EXPECT_FALSE(s.ControlsVisible.at(LayoutControls::TraceViewOnly));
+        EXPECT_TRUE(s.ControlsVisible.at(LayoutControls::PositionReadout));
         EXPECT_TRUE(s.Calls.contains(QStringLiteral("PlaceDispersionMarkerFrame(1,0)")));
-        EXPECT_FALSE(s.ControlVisible.at(QStringLiteral("CmdFullView")));
+        EXPECT_FALSE(s.ControlsVisible.at(LayoutControls::ZoomAndBars));
     }
 }
 
@@ -84,14 +96,15 @@ TEST(DispersionLayouts, FileNameLineAndPointers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.graphView);
-        testsupport::RecordingShell s = AfterMenuState();
-        s.ControlRects = {
-            {QStringLiteral("SmpTitleLabel(18)"), QRect(20, 73, 80, 15)},
-            {QStringLiteral("HBar"), QRect(40, 300, 500, 10)},
-            {QStringLiteral("LblCDfilename"), QRect(400, 8, 60, 15)},
-            {QStringLiteral("CboRefWavelength"), QRect(112, 28, 160, 21)},
-            {QStringLiteral("LblAproxFomula"), QRect(8, 11, 100, 15)},
-            {QStringLiteral("CboAproxFormula"), QRect(112, 8, 160, 21)},
+        AfterMenuState w;
+        RecordingDispersionLayoutHost& s = w.s;
+        s.Anchors = {
+            {LayoutAnchor::FiberListTitle, QRect(20, 73, 80, 15)},
+            {LayoutAnchor::HBar, QRect(40, 300, 500, 10)},
+            {LayoutAnchor::FileNameTitle, QRect(400, 8, 60, 15)},
+            {LayoutAnchor::RefWavelength, QRect(112, 28, 160, 21)},
+            {LayoutAnchor::FormulaTitle, QRect(8, 11, 100, 15)},
+            {LayoutAnchor::FormulaList, QRect(112, 8, 160, 21)},
         };
         bool cd[3] = {true, true, true};
         if (c.graphView)

@@ -1,5 +1,5 @@
 // The dispersion views' panels driven through the dispersion link, placed
-// into hosts of a plain widget, with a recording shell in place of the main
+// into hosts of a plain widget, with recording roles in place of the main
 // window.
 #include "dispersion/dispersion_panels.h"
 
@@ -17,7 +17,7 @@
 #include "model/workspace.h"
 #include "ui/window_look.h"
 #include "libs/cdcalc/cdcalc.h"
-#include "testsupport/recording_shell.h"
+#include "dispersion/tests/recording_window.h"
 #include "platform/font_faces.h"
 #include "platform/strings.h"
 #include "platform/widgets/picture_box.h"
@@ -42,8 +42,8 @@ protected:
     }
 
     model::Workspace ws;
-    testsupport::RecordingShell shell;
-    dispersion::DispersionPanels link{ws, shell};
+    testing_dispersion::RecordingWindow roles;
+    dispersion::DispersionPanels link = roles.Panels(ws);
 };
 
 // The controls of the views stand hidden in their hosts until a layout or
@@ -137,7 +137,7 @@ TEST_F(DispersionPanelsTest, MouseOverTheGraphFrameGoesToTheMainWindow) {
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), frame->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(frame, &move);
-    EXPECT_EQ(shell.Calls, QStringList({"FrmGraph_MouseMove"}));
+    EXPECT_EQ(roles.Calls, QStringList({"FrmGraph_MouseMove"}));
 }
 
 }  // namespace

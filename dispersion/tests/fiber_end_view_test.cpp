@@ -1,7 +1,7 @@
 // The fibre-end view of a four-member set driven through the dispersion link:
 // the member panel, the fibre-end markers over a waveform view of our own,
 // the row choice, the invalid boxes and the file name labels, with a
-// recording shell in place of the main window.
+// recording stand-ins in place of the main window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,7 +17,7 @@
 
 #include "dispersion/core/fiber_end_rules.h"
 #include "dispersion/dispersion_panels.h"
-#include "testsupport/recording_shell.h"
+#include "dispersion/tests/recording_window.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
@@ -31,10 +31,11 @@ namespace {
 using mainwindow::MenuArray;
 
 // The window's full refresh fills the panel again, as the main window's does.
-struct Shell : testsupport::RecordingShell {
+struct Display : testsupport::RecordingTraceDisplay {
+    using RecordingTraceDisplay::RecordingTraceDisplay;
     std::function<void()> OnWaveDisplay;
     void WaveDisplay() override {
-        RecordingShell::WaveDisplay();
+        RecordingTraceDisplay::WaveDisplay();
         if (OnWaveDisplay) OnWaveDisplay();
     }
 };
@@ -79,7 +80,7 @@ protected:
         ws.Cur().Data16 = ws.Wave(0).Data16;
 
         // A view of positions 10000..35000 over levels 5 to 25 dB.
-        view::ScaleStateBlock& s = scales.ScaleState;
+        view::ScaleStateBlock& s = waveView.Scales.ScaleState;
         s.DispLeft = 10000;
         s.DispRight = 35000;
         s.DotDist = 50;
@@ -100,18 +101,16 @@ protected:
             lines[static_cast<std::size_t>(i)] = new QFrame(wave);
             lines[static_cast<std::size_t>(i)]->hide();
         }
-        shell.Overlay.View = &waveView;
-        shell.Overlay.PosMarkerPic = &stripPic;
-        shell.Overlay.Wave = wave;
-        shell.Overlay.PosMarker = strip;
+        roles.Host.Overlay.View = &waveView;
+        roles.Host.Overlay.PosMarkerPic = &stripPic;
+        roles.Host.Overlay.Wave = wave;
+        roles.Host.Overlay.PosMarker = strip;
         for (int i = 0; i < 6; ++i)
-            shell.Overlay.MarkerLine[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(i)];
-        shell.Overlay.CursorPos = &cursorPos;
-        shell.Scales = &scales;
+            roles.Host.Overlay.MarkerLine[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(i)];
         waveView.Wave2.BackColor = Qt::white;
         waveView.Wave2.Cls();
         stripPic.BackColor = Qt::white;
-        shell.OnWaveDisplay = [this] { link.DispFiberEnd(1); };
+        display.OnWaveDisplay = [this] { link.DispFiberEnd(1); };
     }
 
     template <typename T = QWidget>
@@ -149,15 +148,14 @@ protected:
     QFrame* Line(int k) { return lines[static_cast<std::size_t>(k)]; }
 
     model::Workspace ws;
-    Shell shell;
-    view::ViewScales scales;
+    testing_dispersion::RecordingWindow roles;
+    Display display{roles.Calls};
     view::WaveView waveView;
     view::Picture stripPic;
-    std::int32_t cursorPos = 0;
     QWidget* wave = nullptr;
     QWidget* strip = nullptr;
     std::array<QFrame*, 6> lines{};
-    dispersion::DispersionPanels link{ws, shell};
+    dispersion::DispersionPanels link{ws, roles.Ini, display, roles.Dialogs, roles.Layout, roles.Host, roles.Picture};
 };
 
 TEST_F(FiberEndViewTest, PanelListsTheMembersAndTheCurrentRowFromTheWorkingCopy) {
@@ -179,7 +177,7 @@ TEST_F(FiberEndViewTest, PanelListsTheMembersAndTheCurrentRowFromTheWorkingCopy)
     EXPECT_EQ(Text("LblFiberEnd", 3), dispersion::FiberEndText(ws.Units, 26000, 1000, 1468203));
     EXPECT_TRUE(Opt(0)->isChecked());
     EXPECT_EQ(Find<QLabel>("LblWdmFileName")->text(), QStringLiteral("ql__dispersion.cdm"));
-    EXPECT_TRUE(shell.Calls.contains(QStringLiteral("SetWavePointerUpArrow")));
+    EXPECT_TRUE(roles.Calls.contains(QStringLiteral("SetWavePointerUpArrow")));
 
     // Only the current row follows a moved fibre end.
     ws.CurWaveRec().Markers[0] = 30000;
@@ -188,7 +186,7 @@ TEST_F(FiberEndViewTest, PanelListsTheMembersAndTheCurrentRowFromTheWorkingCopy)
     EXPECT_EQ(Text("LblFiberEnd", 0), dispersion::FiberEndText(ws.Units, 30000, 1000, 1468200));
     EXPECT_EQ(Text("LblFiberEnd", 3), dispersion::FiberEndText(ws.Units, 26000, 1000, 1468203));
     EXPECT_EQ(ws.WaveRec(0).Markers[0], 30000) << "the drawing stores it in the slot";
-    EXPECT_EQ(cursorPos, 30000);
+    EXPECT_EQ(roles.Host.Cursor, 30000);
 
     // Fewer members leave the last rows empty and disabled.
     ws.MeasState[3].Loaded = 0;
@@ -202,14 +200,14 @@ TEST_F(FiberEndViewTest, PanelListsTheMembersAndTheCurrentRowFromTheWorkingCopy)
 TEST_F(FiberEndViewTest, MarkersFollowTheCursorModeAndTheInvalidMembers) {
     // Fibre ends at positions 20000, 22000, 24000, 26000: pixels 200, 240,
     // 280, 320; the flat traces at 15 dB lie on row 100.
-    shell.CursorMode = 0;
+    roles.Host.Overlay.CursorMode = 0;
     link.DispFiberEnd(1);
     EXPECT_FALSE(Line(0)->isHidden());
     EXPECT_EQ(Line(0)->geometry(), QRect(200, 0, 1, 202)) << "the current member over the whole height";
     EXPECT_EQ(Line(0)->palette().color(QPalette::Window), platform::ColorFromBgr(kSelectedMarkerColour));
     for (int k = 1; k < 4; ++k) EXPECT_TRUE(Line(k)->isHidden()) << k;
 
-    shell.CursorMode = 1;
+    roles.Host.Overlay.CursorMode = 1;
     ws.WaveRec(2).DispOn = 0;
     link.DrawFiberEndMarkers();
     EXPECT_FALSE(Line(1)->isHidden());
@@ -245,7 +243,7 @@ TEST_F(FiberEndViewTest, ChoosingARowStoresTheWorkingCopyAndSharesItsView) {
     ws.CurWaveRec().ViewStart = 12000;
     ws.CurWaveRec().VOffset = 777;
     ws.Cur().Data16[7] = 1234;
-    shell.Calls.clear();
+    roles.Calls.clear();
 
     Click(Find(QStringLiteral("LblIOR(2)")));
     EXPECT_EQ(ws.WaveRec(0).Markers[0], 21000);
@@ -260,22 +258,22 @@ TEST_F(FiberEndViewTest, ChoosingARowStoresTheWorkingCopyAndSharesItsView) {
     EXPECT_EQ(ws.SelState.CurWave[0], 2);
     EXPECT_EQ(ws.SelState.MeasStateNo, 2);
     EXPECT_EQ(ws.CurWaveRec().Wavelength, 1550);
-    EXPECT_EQ(shell.Calls.count(QStringLiteral("WaveDisplay")), 1);
+    EXPECT_EQ(roles.Calls.count(QStringLiteral("WaveDisplay")), 1);
     EXPECT_TRUE(Opt(2)->isChecked());
     auto* bar = Find<QFrame>("LineWLcolor");
     EXPECT_EQ(bar->y(), Opt(2)->y() - 3);
 
     // The current row again: only the highlight.
-    shell.Calls.clear();
+    roles.Calls.clear();
     Opt(2)->click();
-    EXPECT_EQ(shell.Calls.count(QStringLiteral("WaveDisplay")), 0);
+    EXPECT_EQ(roles.Calls.count(QStringLiteral("WaveDisplay")), 0);
 
     // While the window loads, a click only moves the highlight.
-    shell.Busy1 = -1;
+    roles.Host.Busy1 = -1;
     Click(Find(QStringLiteral("LblFiberEnd(1)")));
     EXPECT_EQ(bar->y(), Opt(1)->y() - 3);
     EXPECT_EQ(ws.SelState.CurWave[0], 2);
-    EXPECT_EQ(shell.Calls.count(QStringLiteral("WaveDisplay")), 0);
+    EXPECT_EQ(roles.Calls.count(QStringLiteral("WaveDisplay")), 0);
 }
 
 TEST_F(FiberEndViewTest, InvalidBoxesSetTheGraphCommandsAndTheRecords) {
@@ -284,8 +282,8 @@ TEST_F(FiberEndViewTest, InvalidBoxesSetTheGraphCommandsAndTheRecords) {
         for (int k = 0; k < 3; ++k) {
             SCOPED_TRACE(k);
             EXPECT_EQ(Find(QStringLiteral("CmdCD(%1)").arg(k))->isEnabled(), on);
-            EXPECT_EQ(shell.MenuItemEnabled(MenuArray::Meas, 17 + k), on);
-            EXPECT_EQ(shell.IsMenuItemVisible(MenuArray::WavePopup, 2 + k), on);
+            EXPECT_EQ(roles.Layout.MenuItemEnabled(MenuArray::Meas, 17 + k), on);
+            EXPECT_EQ(roles.Layout.IsMenuItemVisible(MenuArray::WavePopup, 2 + k), on);
         }
     };
     Box(1)->click();
@@ -293,7 +291,7 @@ TEST_F(FiberEndViewTest, InvalidBoxesSetTheGraphCommandsAndTheRecords) {
     commandsOn(true);
     EXPECT_EQ(ws.WaveRec(2).DispOn, 0);
     EXPECT_FALSE(Find(QStringLiteral("LblIOR(2)"))->isEnabled());
-    EXPECT_EQ(shell.Calls.count(QStringLiteral("RefreshWave(0)")), 2) << "each change redraws";
+    EXPECT_EQ(roles.Calls.count(QStringLiteral("RefreshWave(0)")), 2) << "each change redraws";
     Box(0)->click();
     commandsOn(false);
     EXPECT_EQ(ws.CurWaveRec().DispOn, 0) << "the current member's working copy follows";
@@ -315,35 +313,35 @@ TEST_F(FiberEndViewTest, InvalidBoxesSetTheGraphCommandsAndTheRecords) {
     ws.WaveRec(0).DispOn = 0;
     ws.WaveRec(1).DispOn = 0;
     ws.WaveRec(2).DispOn = 0;
-    shell.Calls.clear();
+    roles.Calls.clear();
     link.SetFiberEndViewLayout();
     EXPECT_TRUE(Box(2)->isChecked());
     EXPECT_FALSE(Box(3)->isChecked());
     commandsOn(false);
     EXPECT_EQ(ws.CurWaveRec().DispOn, 0);
-    EXPECT_EQ(shell.Calls.count(QStringLiteral("RefreshWave(0)")), 0);
-    EXPECT_EQ(shell.AutoFlag, 0);
+    EXPECT_EQ(roles.Calls.count(QStringLiteral("RefreshWave(0)")), 0);
+    EXPECT_EQ(roles.Host.AutoFlag, 0);
 }
 
 TEST_F(FiberEndViewTest, FileNameLabelsOpenFilesByTheShortcutSetting) {
     for (const char* name : {"LblCDfilename", "LblWdmFileName"}) {
         SCOPED_TRACE(name);
         QWidget* label = Find(QString::fromLatin1(name));
-        shell.ShortCutAction = 0;
-        shell.Calls.clear();
+        roles.Host.ShortCutAction = 0;
+        roles.Calls.clear();
         Click(label);
-        EXPECT_EQ(shell.Calls.count(QStringLiteral("Menu_Open")), 0);
+        EXPECT_EQ(roles.Calls.count(QStringLiteral("Menu_Open")), 0);
         DoubleClick(label);
         Click(label);  // the release that ends the double click
-        EXPECT_EQ(shell.Calls.count(QStringLiteral("Menu_Open")), 1);
+        EXPECT_EQ(roles.Calls.count(QStringLiteral("Menu_Open")), 1);
 
-        shell.ShortCutAction = -1;
-        shell.Calls.clear();
+        roles.Host.ShortCutAction = -1;
+        roles.Calls.clear();
         Click(label);
-        EXPECT_EQ(shell.Calls.count(QStringLiteral("Menu_Open")), 1);
+        EXPECT_EQ(roles.Calls.count(QStringLiteral("Menu_Open")), 1);
         DoubleClick(label);
         Click(label);
-        EXPECT_EQ(shell.Calls.count(QStringLiteral("Menu_Open")), 1);
+        EXPECT_EQ(roles.Calls.count(QStringLiteral("Menu_Open")), 1);
     }
 }
 

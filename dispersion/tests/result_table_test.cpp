@@ -25,7 +25,7 @@
 #include "libs/tracedialogs/save_dialog.h"
 #include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracestore/tracestore.h"
-#include "testsupport/recording_shell.h"
+#include "dispersion/tests/recording_window.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
@@ -52,7 +52,7 @@ protected:
         tracestore::d_ini_commem();
     }
     std::unique_ptr<ResultTable> Open() {
-        auto w = std::make_unique<ResultTable>(ws, link.State, shell, look, nullptr);
+        auto w = std::make_unique<ResultTable>(ws, link.State, roles.Dialogs, look, nullptr);
         w->show();
         w->activateWindow();
         QApplication::processEvents();
@@ -92,8 +92,8 @@ protected:
 
     model::Workspace ws;
     ui::WindowLook look;
-    testsupport::RecordingShell shell;
-    dispersion::DispersionPanels link{ws, shell};
+    testing_dispersion::RecordingWindow roles;
+    dispersion::DispersionPanels link = roles.Panels(ws);
     platform::MsgBoxScript boxes;
 };
 

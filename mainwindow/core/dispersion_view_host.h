@@ -1,6 +1,7 @@
 // The role of the main window toward the dispersion views (the fibre-end
-// view and the graph view): the window's flags, the open command, the
-// pointer, the overlay parts and the popup and question they raise.
+// view and the graph view): the window's flags they read and set, the open
+// command, the pointer, the overlay parts, the cursor and the popup and
+// question they raise.
 #pragma once
 
 #include <QString>
@@ -13,22 +14,27 @@ namespace mainwindow {
 class DispersionViewHost {
 public:
     virtual ~DispersionViewHost() = default;
-    // AutoFlag, set while code sets the dispersion controls; BusyFlag(1), -1
-    // while the window loads or File > Open refreshes.
-    virtual std::int16_t& AutoFlagWord() = 0;
+    // AutoFlag: on while code sets the window's and the views' controls,
+    // whose handlers then do nothing; read, and set or cleared.
+    virtual bool IsAutoSetting() = 0;
+    virtual void SetAutoSetting(bool on) = 0;
+    // BusyFlag(1): -1 while the window loads or File > Open refreshes.
     virtual std::int16_t BusyFlag1() = 0;
-    // File > Open, as the file name labels run it.
-    virtual void Menu_Open() = 0;
+    // A click (doubleClick false) or double click on a file name label: File
+    // > Open when the settings' shortcut action opens a label's dialog so.
+    virtual void OpenFromFileNameLabel(bool doubleClick) = 0;
     // The waveform picture's pointer: the up arrow.
     virtual void SetWavePointerUpArrow() = 0;
     // What the fibre-end markers are drawn with: the waveform view (Wave, its
     // back buffer, the scales), the marker strip's picture and control, the
-    // six marker lines over Wave and the cursor position.
+    // six marker lines over Wave and the cursor mode.
     virtual FiberEndOverlay FiberEndOverlayParts() = 0;
-    // CDScaleFlag: -1 while the graph's scale routine sets the scroll bar.
-    virtual std::int16_t& CDScaleBusyWord() = 0;
+    // The position of the window's cursor (the fibre end it follows).
+    virtual void SetCursorPosition(std::int32_t position) = 0;
     // The window's own caption, set to a text.
     virtual void SetFormCaption(const QString& text) = 0;
+    // The position readout under the waveform, as the graph's cursor sets it.
+    virtual void ShowPositionReadout(const QString& text) = 0;
     // The waveform's popup menu (DlgReturnVal 5 after "Position").
     virtual void ShowWavePopupMenu() = 0;
     // The marker-move question (information icon, OK and Cancel) between the

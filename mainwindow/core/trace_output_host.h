@@ -1,6 +1,5 @@
-// The role of the main window toward the trace text output, the clipboard
-// texts and the batch print check: the text sections chosen, the save
-// commands and the event table's size.
+// The role of the main window toward the trace text output and the batch
+// print check: the text sections chosen and the save commands.
 #pragma once
 
 #include <QString>
@@ -23,9 +22,6 @@ public:
     virtual int SaveCurrentData() = 0;
     // File > Save As (DlgReturnVal 1 when the traces were written).
     virtual void Menu_Saveas() = 0;
-    // The number of columns and rows of the event table grid EventTbl.
-    virtual int EventTblCols() = 0;
-    virtual int EventTblRows() = 0;
 };
 
 }  // namespace mainwindow

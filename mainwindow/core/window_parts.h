@@ -23,14 +23,15 @@ struct LineControlState {
     std::uint32_t Colour = 0;
 };
 
-// The parts of the trace view the fibre-end markers are drawn with.
+// The parts of the trace view the fibre-end markers are drawn with, and the
+// cursor mode they are planned by.
 struct FiberEndOverlay {
     view::WaveView* View = nullptr;
     view::Picture* PosMarkerPic = nullptr;
     QWidget* Wave = nullptr;
     QWidget* PosMarker = nullptr;
     std::array<QWidget*, 6> MarkerLine{};
-    std::int32_t* CursorPos = nullptr;
+    std::int16_t CursorMode = 0;
 };
 
 }  // namespace mainwindow

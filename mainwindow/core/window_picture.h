@@ -1,38 +1,69 @@
 // The role of the main window toward the pictures and printed pages made
-// of it: what its controls show.
+// of it: the trace view they draw from, and what its controls show, as one
+// snapshot.
 #pragma once
 
 #include <QChar>
+#include <QHash>
+#include <QRect>
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "mainwindow/core/window_parts.h"
 
 namespace view {
 struct Picture;
+struct WaveView;
 }  // namespace view
 
 namespace mainwindow {
 
+// What the pictures and printed pages read of the window's controls at one
+// moment.
+struct WindowSnapshot {
+    // The texts the window's labels and buttons show by object name
+    // ("Wavelength", "MarkPosition(1)"), the Tag texts its controls carry by
+    // name and ".Tag" ("EventItem.Tag"), and its grids' cells by grid, row
+    // and column ("EventTbl(3,1)"); a name it does not have reads empty.
+    QHash<QString, QString> Captions;
+    // The event table EventTbl's cells, row by row.
+    std::vector<QStringList> EventTable;
+    // The line controls over the waveform: MarkerLine(0) to MarkerLine(5)
+    // and ZeroLine.
+    std::array<LineControlState, 6> MarkerLines{};
+    LineControlState ZeroLine;
+    // The pictures of the position bars and the marker strip as the window
+    // draws them.
+    const view::Picture* HBarPicture = nullptr;
+    const view::Picture* VBarAPicture = nullptr;
+    const view::Picture* PosMarkerPicture = nullptr;
+    // The rectangles in the window's coordinates of the position bars, the
+    // marker strip, the waveform, the dispersion graph and the graph's top
+    // value label and unit label.
+    QRect HBar;
+    QRect VBarA;
+    QRect PosMarker;
+    QRect Wave;
+    QRect PicGraph;
+    QRect CDGraphTopValue;
+    QRect CDGraphUnit;
+    // Whether the vertical position bar is shown.
+    bool VBarAShown = false;
+    // The font face of the dispersion graph's vertical caption.
+    QString CDGraphCaptionFont;
+};
+
 class WindowPicture {
 public:
     virtual ~WindowPicture() = default;
-    // A line control over the waveform by name ("MarkerLine(0)" to
-    // "MarkerLine(5)", "ZeroLine"); a name it does not have reads hidden.
-    virtual LineControlState LineControl(const QString& name) = 0;
-    // The text a label, button or grid cell of the window shows, by object
-    // name ("Wavelength", "MarkPosition(1)"), or with ".Tag" the Tag text a
-    // control carries; empty for a name it does not have.
-    virtual QString ControlCaption(const QString& name) = 0;
-
-    // ---- Graphs on the printed page and the dispersion graph picture ----
-    // The picture a control shows as the window draws it ("HBar", "VBarA",
-    // "PosMarker"); nullptr for a name without one.
-    virtual const view::Picture* ControlPicture(const QString& name) = 0;
-    // Whether a control is shown (not hidden), by object name.
-    virtual bool ControlShown(const QString& name) = 0;
-    // The font face of a control by object name; empty for a name it does not have.
-    virtual QString ControlFontName(const QString& name) = 0;
+    // The waveform view: its pictures, its copy picture the canvas is, its
+    // scales and event order.
+    virtual view::WaveView& TraceView() = 0;
+    // The window's controls as they are now.
+    virtual WindowSnapshot Snapshot() = 0;
     // MidDot(0): the language's middle dot.
     virtual QChar MidDotChar() = 0;
 };

@@ -38,7 +38,8 @@ inline QString SamplePath(const char* name) {
 inline void InstallPanelLinks(mainwindow::MainForm& form) {
     form.Links.FileSets =
         std::make_shared<filesets::FileSetPanels>(form.Ws, form.Settings, form.Look, form, form, form);
-    form.Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(form.Ws, form);
+    form.Links.Dispersion =
+        std::make_shared<dispersion::DispersionPanels>(form.Ws, form.Settings.IniData, form, form, form, form, form);
 }
 
 // The analysis dialogs' fibre store where no file set is there: nothing kept.
@@ -85,7 +86,8 @@ protected:
         links->EventTypeDialog = MakeAnalysisDialogs(*form, noFibers);
         form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
         links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, *form, *form, *form);
-        links->DispersionPanels = std::make_shared<dispersion::DispersionPanels>(ws, *form);
+        links->DispersionPanels =
+            std::make_shared<dispersion::DispersionPanels>(ws, st.IniData, *form, *form, *form, *form, *form);
         return *form;
     }
 

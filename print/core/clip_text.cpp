@@ -48,7 +48,9 @@ QString ClipCellText(const QString& text, int kind, const ClipTextOptions& o) {
 }
 
 QString EventTableClipText(const EventTableView& grid, const ClipTextOptions& o) {
-    const int c = grid.Cols;
+    const int rows = static_cast<int>(grid.Cells.size());
+    const int c = rows > 0 ? static_cast<int>(grid.Cells[0].size()) : 0;
+    auto cell = [&grid](int i, int j) { return grid.Cells[static_cast<std::size_t>(i)].value(j); };
     int n = c - 2;
     if (n == 6 && !o.SpliceError) n = 5;
     auto skipped = [&](int j) { return (j == 2 && !grid.MultiFiber) || (j == 7 && !o.SpliceError); };
@@ -59,14 +61,14 @@ QString EventTableClipText(const EventTableView& grid, const ClipTextOptions& o)
         return 0;
     };
     QString out;
-    if (grid.Rows < 1 || c < 2) return out;
+    if (rows < 1 || c < 2) return out;
     for (int j = 0; j <= n; ++j)
-        if (!skipped(j)) out += grid.Cell(0, j) + kTab;
-    out += grid.Cell(0, n + 1) + kCrLf;
-    for (int i = 1; i < grid.Rows; ++i) {
+        if (!skipped(j)) out += cell(0, j) + kTab;
+    out += cell(0, n + 1) + kCrLf;
+    for (int i = 1; i < rows; ++i) {
         for (int j = 0; j <= n; ++j)
-            if (!skipped(j)) out += ClipCellText(grid.Cell(i, j), kindOf(j), o) + kTab;
-        const QString last = grid.Cell(i, n + 1);
+            if (!skipped(j)) out += ClipCellText(cell(i, j), kindOf(j), o) + kTab;
+        const QString last = cell(i, n + 1);
         if (grid.MultiFiber && grid.EventItem == QLatin1String("5"))
             out += ClipCellText(last, 0, o);
         else if (!grid.MultiFiber && n == 6)

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <QString>
-#include <functional>
+#include <QStringList>
+#include <vector>
 
 namespace model {
 struct SettingsBlock;
@@ -26,13 +27,11 @@ ClipTextOptions ClipOptionsFrom(const model::SettingsBlock& ini, int langOffset)
 // Kinds of a cell: 0 plain value, 1 splice loss, 2 splice error.
 QString ClipCellText(const QString& text, int kind, const ClipTextOptions& o);
 
-// The event table grid as the window shows it: its size, a cell's text, and
-// in the multi-fibre list (DispMode(0) = 2) the item chosen ("0" to "2",
-// "5").
+// The event table grid as the window shows it: its cells row by row (every
+// row as many as the grid has columns), and in the multi-fibre list
+// (DispMode(0) = 2) the item chosen ("0" to "2", "5").
 struct EventTableView {
-    int Cols = 0;
-    int Rows = 0;
-    std::function<QString(int row, int col)> Cell;
+    std::vector<QStringList> Cells;
     bool MultiFiber = false;
     QString EventItem;
 };

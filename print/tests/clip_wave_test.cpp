@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 
 #include "print/picture_output.h"
-#include "print/tests/picture_test_shell.h"
+#include "print/tests/picture_test_window.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST_F(ClipWaveTest, ClipWithCaptionsGrowsByWhiteMarginsAndEmptiesTheCanvas) {
     // The canvas was emptied; the command unloads it to an empty tag.
     EXPECT_EQ(Count(v.ClipPic.Image, v.ClipPic.BackColor.rgb(), v.ClipPic.Image.rect()),
               v.ClipPic.Width() * v.ClipPic.Height());
-    print::PictureOutput out(*ws, settings, look, shell);
+    print::PictureOutput out(*ws, settings, look, shell.Picture, shell.Dialogs, shell.Display);
     out.ClipWave();
     EXPECT_EQ(out.Canvas.Tag, QString());
     EXPECT_EQ(v.ClipPic.Image.size(), QSize(print::kCanvasDesignWidth, print::kCanvasDesignHeight));
@@ -94,7 +94,7 @@ TEST_F(ClipWaveTest, ClipInBlackAndWhiteDrawsEveryElementBlackOnWhite) {
     settings.IniData.GraphColor[1] = 0;
     SetEvents(2);
     SetMode(model::StepEventTable);
-    shell.CursorMode = 1;
+    settings.CursorMode = 1;
     ws->CurWaveRec().ZeroOffset = 30500;  // x 410
     const QImage img = Picture("Clip");
     ASSERT_EQ(img.size(), QSize(501, 201));
@@ -138,18 +138,18 @@ TEST_F(ClipWaveTest, EventLinesForTheCurrentEventOrEveryShownEvent) {
     SetMode(model::StepEventTable);
     const QRgb current = Rgb(ws->Colors.MarkerLineColor[0]);
     const QRgb other = Rgb(ws->Colors.MarkerLineColor[1]);
-    shell.CursorMode = 0;
+    settings.CursorMode = 0;
     QImage img = Picture("Print");
     EXPECT_EQ(img.pixel(200, 15), current);
     EXPECT_EQ(img.pixel(40, 135), kWhite);
-    shell.CursorMode = 1;
+    settings.CursorMode = 1;
     img = Picture("Print");
     EXPECT_EQ(img.pixel(200, 15), current);
     EXPECT_EQ(img.pixel(40, 135), other);  // from the bottom edge ...
     EXPECT_EQ(img.pixel(40, 25), kWhite);  // ... up to the trace only
     // A current event outside the view has no line.
     ws->CurWaveRec().CurEvent = 3;
-    shell.CursorMode = 0;
+    settings.CursorMode = 0;
     img = Picture("Print");
     EXPECT_EQ(Count(img, current, img.rect()), 0);
 }

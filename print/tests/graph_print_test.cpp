@@ -18,7 +18,8 @@
 #include "libs/tracestore/tracestore.h"
 #include "print/cd_graph_picture.h"
 #include "print/picture_output.h"
-#include "print/tests/picture_test_shell.h"
+#include "platform/widgets/msg_box.h"
+#include "print/tests/picture_test_window.h"
 
 namespace {
 
@@ -54,29 +55,33 @@ public:
 class GraphPrintTest : public ::testing::Test, public PictureFixture {
 protected:
     void SetUp() override {
-        shell.ControlRects = {{"HBar", {20, 20, 501, 9}},         {"VBarA", {5, 30, 12, 201}},
-                              {"PosMarker", {20, 235, 501, 15}},  {"Wave", {20, 30, 501, 201}},
-                              {"PicGraph", {0, 0, 420, 233}},     {"LblCDGraphVal(5)", {0, 0, 80, 15}},
-                              {"LblCDGraphUnit", {0, 0, 100, 17}}};
+        mainwindow::WindowSnapshot& shot = shell.Picture.Shot;
+        shot.HBar = {20, 20, 501, 9};
+        shot.VBarA = {5, 30, 12, 201};
+        shot.PosMarker = {20, 235, 501, 15};
+        shot.Wave = {20, 30, 501, 201};
+        shot.PicGraph = {0, 0, 420, 233};
+        shot.CDGraphTopValue = {0, 0, 80, 15};
+        shot.CDGraphUnit = {0, 0, 100, 17};
         // The bars in the window's grey with a red mark, the strip with a
         // black glyph.
         Bar(shell.Overlay.HBarPic, QSize(501, 9), QRect(100, 2, 40, 5));
         Bar(shell.Overlay.VBarPic, QSize(12, 201), QRect(2, 50, 8, 40));
         Bar(shell.Overlay.PosMarkerPic, QSize(501, 15), QRect(200, 3, 9, 9), Qt::black);
-        shell.ControlPictures = {{"HBar", &shell.Overlay.HBarPic},
-                                 {"VBarA", &shell.Overlay.VBarPic},
-                                 {"PosMarker", &shell.Overlay.PosMarkerPic}};
-        shell.Captions = {{"LblCDGraphVal(0)", "0"},
-                          {"LblCDGraphVal(5)", "500"},
-                          {"LblCDGraphWaveLength(0)", "1300.0"},
-                          {"LblCDGraphWaveLength(3)", "1660.0"},
-                          {"LblCDWavelentghTitle", "Wavelength"},
-                          {"OptCDResult(0)", "Delay"},
-                          {"LblCDGraphUnit", "[ps/km]"}};
+        shot.HBarPicture = &shell.Overlay.HBarPic;
+        shot.VBarAPicture = &shell.Overlay.VBarPic;
+        shot.PosMarkerPicture = &shell.Overlay.PosMarkerPic;
+        shot.Captions = {{"LblCDGraphVal(0)", "0"},
+                         {"LblCDGraphVal(5)", "500"},
+                         {"LblCDGraphWaveLength(0)", "1300.0"},
+                         {"LblCDGraphWaveLength(3)", "1660.0"},
+                         {"LblCDWavelentghTitle", "Wavelength"},
+                         {"OptCDResult(0)", "Delay"},
+                         {"LblCDGraphUnit", "[ps/km]"}};
         settings.IniData.PrintEventNo = -1;
         ws->SelState.DispMode[1] = 2;
-        cd.State = &state;
-        cd.DrawCDGraph = [this](QImage* copy) {
+        graph.State = &state;
+        graph.Draw = [this](QImage* copy) {
             drawnInto = state.CDTargetPic;
             copy->fill(Qt::white);
             QPainter(copy).drawLine(0, 100, copy->width() / 2, 100);
@@ -86,7 +91,6 @@ protected:
         engine.Prn = prn.get();
         engine.ProcessEvents = nullptr;
         ASSERT_TRUE(engine.StartJob());
-        env.ShowMemoryError = [this] { ++memoryErrors; };
     }
     static void Bar(view::Picture& p, QSize size, QRect mark, QColor markColour = Qt::red) {
         p.Image = QImage(size, QImage::Format_RGB32);
@@ -100,14 +104,21 @@ protected:
         return v.ClipPic.Image;
     }
 
+    // The graph view's state and drawing as the test scripts them.
+    struct Graph : dispersion::CDGraphCopy {
+        dispersion::DispersionState& GraphState() override { return *State; }
+        void DrawGraphCopy(QImage* copy) override { Draw(copy); }
+        dispersion::DispersionState* State = nullptr;
+        std::function<void(QImage*)> Draw;
+    };
     dispersion::DispersionState state;
     QImage* drawnInto = nullptr;
-    print::CDGraphSource cd;
+    Graph graph;
+    print::CDGraphSource cd = &graph;
     CapabilityBackend* backend = nullptr;
     std::unique_ptr<platform::Printer> prn;
     print::PrintEngine engine;
     print::GraphPrintEnv env{engine, ctx, canvas, cd};
-    int memoryErrors = 0;
 };
 
 TEST_F(GraphPrintTest, TheCanvasSizeFollowsFlagTagAndScaleLabelSetting) {
@@ -134,7 +145,7 @@ TEST_F(GraphPrintTest, TheCanvasSizeFollowsFlagTagAndScaleLabelSetting) {
 }
 
 TEST_F(GraphPrintTest, CopyPutsTheGraphOnTheClipboardWithCaptionsOnlyWhenTheSettingsAskForThem) {
-    print::PictureOutput out(*ws, settings, look, shell);
+    print::PictureOutput out(*ws, settings, look, shell.Picture, shell.Dialogs, shell.Display);
     out.CD = cd;
     for (std::int16_t label : {-1, 0}) {
         settings.IniData.CopyScaleLabel = label;
@@ -285,7 +296,7 @@ TEST_F(GraphPrintTest, TheWaveformKeepsItsOnScreenTwipsDividedByTheSizeFactor) {
 }
 
 TEST_F(GraphPrintTest, AHiddenVBarLeavesAWhiteLeftStrip) {
-    shell.HiddenControls << QStringLiteral("VBarA");
+    shell.Picture.Shot.VBarAShown = false;
     print::PrintWavePicture(env);
     const QImage& img = backend->Images.back();
     EXPECT_EQ(img.width(), 516);
@@ -358,16 +369,17 @@ TEST_F(GraphPrintTest, AFailedMemoryPictureShowsOneMessageAndThePageGoesOn) {
     for (int failing : {1, 2}) {
         int made = 0;
         env.MakeMemoryPicture = [&](QSize s) { return ++made == failing ? QImage() : QImage(s, QImage::Format_RGB32); };
-        memoryErrors = 0;
+        platform::MsgBoxScript boxes;
+        auto memoryErrors = [&boxes] { return static_cast<int>(boxes.Shown().size()); };
         backend->Calls.clear();
         prn->CurrentY = 2000;
         print::PrintWavePicture(env);
-        EXPECT_EQ(memoryErrors, 1) << failing;
+        EXPECT_EQ(memoryErrors(), 1) << failing;
         EXPECT_TRUE(backend->Of("Picture").empty());
         EXPECT_EQ(prn->CurrentY, 2000);
         made = 0;
         print::PrintCDGraphPicture(env);
-        EXPECT_EQ(memoryErrors, 2);
+        EXPECT_EQ(memoryErrors(), 2);
         prn->Print(QStringLiteral("after"), true);
         EXPECT_EQ(backend->Texts().last(), QStringLiteral("after"));
     }
@@ -418,7 +430,7 @@ TEST_F(GraphPrintTest, WithoutStretchingTheDispersionGraphIsDrawnAnewFromTheGrap
     for (double start : {1300.0, 1400.0}) {
         state.CDScaleStart = shortData.CDScaleStart = start;
         const bool inside = start == 1300.0;
-        cd.State = inside ? &state : &shortData;
+        graph.State = inside ? &state : &shortData;
         backend->Calls.clear();
         prn->CurrentY = 4000;
         print::PrintCDGraphPicture(env);

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_shell.h"
+#include "print/tests/print_window.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -32,9 +32,9 @@ protected:
     void SetUp() override {
         testing_qt::EnsureApplication();
         std::memset(&ini, 0, sizeof ini);
-        shell.Ini = &ini;
         look.SetCommonFont(20000, 0, {});
-        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell);
+        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.Picture, shell.Dialogs, shell.Display,
+                                                      shell.Output);
         ws.SelState.WaveCount = 1;
         ws.CurWaveRec().LandmarkCount = 2;
         ini.PrintEventComments = 1;
@@ -50,9 +50,9 @@ protected:
     }
 
     model::Workspace ws;
-    model::SettingsBlock ini;
     mainwindow::MainSettingsState settings;
-    testsupport::RecordingShell shell;
+    model::SettingsBlock& ini = settings.IniData;
+    testing_print::PrintWindow shell;
     ui::WindowLook look;
     std::unique_ptr<print::PrintOutput> output;
 };

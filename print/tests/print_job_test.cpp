@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_shell.h"
+#include "print/tests/print_window.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/widgets/msg_box.h"
@@ -166,9 +166,9 @@ protected:
     void SetUp() override {
         testing_qt::EnsureApplication();
         std::memset(&ini, 0, sizeof ini);
-        shell.Ini = &ini;
         look.SetCommonFont(20000, 0, {});
-        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell);
+        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.Picture, shell.Dialogs, shell.Display,
+                                                      shell.Output);
         output->Engine.ProcessEvents = [this] {
             ++events;
             if (onEvents) onEvents();
@@ -207,9 +207,9 @@ protected:
     }
 
     model::Workspace ws;
-    model::SettingsBlock ini;
     mainwindow::MainSettingsState settings;
-    testsupport::RecordingShell shell;
+    model::SettingsBlock& ini = settings.IniData;
+    testing_print::PrintWindow shell;
     ui::WindowLook look;
     std::unique_ptr<print::PrintOutput> output;
     platform::RecordingPrinterBackend* recording = nullptr;
@@ -237,8 +237,8 @@ TEST_F(PrintJobTest, APagePrintsAndTheDocumentEnds) {
 
 TEST_F(PrintJobTest, ThePageHeadShowsTheWindowsCaptions) {
     ini.PrintFormat = 1;
-    shell.Captions.insert(QStringLiteral("Wavelength"), QStringLiteral("1310nm(SM)"));
-    shell.Captions.insert(QStringLiteral("DateLabel"), QStringLiteral("25-Jun-2020 16:08"));
+    shell.Picture.Shot.Captions.insert(QStringLiteral("Wavelength"), QStringLiteral("1310nm(SM)"));
+    shell.Picture.Shot.Captions.insert(QStringLiteral("DateLabel"), QStringLiteral("25-Jun-2020 16:08"));
     const QStringList texts = Texts(RunRecorded(-1));  // the program's own page blocks
     EXPECT_TRUE(texts.contains(QStringLiteral("1310nm(SM)"))) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Acquired:25-Jun-2020 16:08")));
@@ -306,7 +306,7 @@ TEST_F(PrintJobTest, AnExistingPdfIsReplacedOnlyOnYesAndAFailedWriteNamesItsFile
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
-    shell.PrinterObject = &printer;
+    shell.Dialogs.PrinterObject = &printer;
     output->Blocks = std::make_unique<RowBlocks>(output->Engine, 3);
     int jobs = 0;
     ui::ModalDialogScript script([&](QDialog& d) {
@@ -354,7 +354,7 @@ TEST_F(PrintJobTest, CancelDuringAPdfJobLeavesNoFile) {
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
-    shell.PrinterObject = &printer;
+    shell.Dialogs.PrinterObject = &printer;
     output->Blocks = std::make_unique<RowBlocks>(output->Engine, 200);
     int rows = 0;
     onEvents = [&] {

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_shell.h"
+#include "print/tests/print_window.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -42,16 +42,16 @@ protected:
         testing_qt::EnsureApplication();
         ASSERT_TRUE(dir.isValid());
         std::memset(&ini, 0, sizeof ini);
-        shell.Ini = &ini;
         model::SetUnitFormat(ws);
         look.SetCommonFont(20000, 0, {});
-        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell);
+        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.Picture, shell.Dialogs, shell.Display,
+                                                      shell.Output);
         // Slots 0 and 1 and the current trace, each named after itself, with
         // one event after the zero offset and two points.
         Trace(ws.Cur(), "cur.sor");
         Trace(ws.Wave(0), "slot0.sor");
         Trace(ws.Wave(1), "slot1.sor");
-        shell.Events.EventDispRange[1] = 1;
+        shell.View.Events.EventDispRange[1] = 1;
         ini.TextHeader = 1;
         ini.TextEventData = 1;
         ini.TextWaveform = 1;
@@ -80,9 +80,9 @@ protected:
 
     QTemporaryDir dir;
     model::Workspace ws;
-    model::SettingsBlock ini;
     mainwindow::MainSettingsState settings;
-    testsupport::RecordingShell shell;
+    model::SettingsBlock& ini = settings.IniData;
+    testing_print::PrintWindow shell;
     ui::WindowLook look;
     std::unique_ptr<print::PrintOutput> output;
 };
@@ -124,7 +124,7 @@ TEST_F(TextOutputTest, BoxesFollowTheCurrentTraceAndTheSettingsWhatOkStores) {
     for (const auto& c : cases) {
         ini.TextEventData = 1;
         ini.TextWaveform = 1;
-        shell.Events.EventDispRange[1] = static_cast<std::int16_t>(c.shownEvents);
+        shell.View.Events.EventDispRange[1] = static_cast<std::int16_t>(c.shownEvents);
         ws.CurMeasState().Mode = c.mode;
         ws.CurWaveRec().HasWaveData = c.hasWave;
         Show({Out("x.csv")}, {0}, [&](print::TextClip& d) {
@@ -176,8 +176,8 @@ TEST_F(TextOutputTest, WriteErrorsShowTheirMessageAndAnswer2) {
 }
 
 TEST_F(TextOutputTest, BatchModeRecordsTheChoiceAndWritesNothing) {
-    shell.BatchText = true;
-    shell.Events.EventDispRange[1] = 0;
+    shell.Output.BatchText = true;
+    shell.View.Events.EventDispRange[1] = 0;
     ws.CurWaveRec().HasWaveData = 0;
     ini.TextEventData = 0;
     ui::ModalDialogScript script([&](QDialog& d) {
@@ -190,7 +190,7 @@ TEST_F(TextOutputTest, BatchModeRecordsTheChoiceAndWritesNothing) {
     });
     output->ShowTextClipBatch();
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
-    EXPECT_EQ(shell.BatchTextSections, (std::array<bool, 3>{false, true, true}));
+    EXPECT_EQ(shell.Output.BatchTextSections, (std::array<bool, 3>{false, true, true}));
     EXPECT_EQ(ini.TextHeader, 0);
     EXPECT_EQ(ini.TextEventData, 1);
     EXPECT_EQ(ini.TextWaveform, 1);
@@ -198,13 +198,14 @@ TEST_F(TextOutputTest, BatchModeRecordsTheChoiceAndWritesNothing) {
 }
 
 TEST_F(TextOutputTest, ClipboardTextsFromTheWindow) {
-    shell.EventTblSize = {8, 2};
     const char* const row0[] = {"No.", "Position(km)", "", "S.Loss(dB)", "R.Loss(dB)", "dB/km", "T.Loss", "Err"};
     const char* const row1[] = {"*01", " -0.50000", "", "(0.012)", "-45.00", "**.**", "0.37", "+/-0.01"};
+    QStringList cells0, cells1;
     for (int c = 0; c < 8; ++c) {
-        shell.EventTblCells.insert(QStringLiteral("0,%1").arg(c), QLatin1String(row0[c]));
-        shell.EventTblCells.insert(QStringLiteral("1,%1").arg(c), QLatin1String(row1[c]));
+        cells0 << QLatin1String(row0[c]);
+        cells1 << QLatin1String(row1[c]);
     }
+    shell.Picture.Shot.EventTable = {cells0, cells1};
     std::strcpy(ini.CantCalcText[0], "-");
     output->ClipEventTable();
     EXPECT_EQ(
@@ -214,8 +215,8 @@ TEST_F(TextOutputTest, ClipboardTextsFromTheWindow) {
 
     const char* const waves[] = {"1310nm", "1383nm", "1550nm", "1625nm"};
     for (int i = 0; i < 4; ++i) {
-        shell.Captions.insert(QStringLiteral("OptWaveLength(%1)").arg(i), QLatin1String(waves[i]));
-        shell.Captions.insert(QStringLiteral("LblFiberEnd(%1)").arg(i), QStringLiteral("****"));
+        shell.Picture.Shot.Captions.insert(QStringLiteral("OptWaveLength(%1)").arg(i), QLatin1String(waves[i]));
+        shell.Picture.Shot.Captions.insert(QStringLiteral("LblFiberEnd(%1)").arg(i), QStringLiteral("****"));
     }
     output->ClipFiberEnd();
     EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("nm    \t****\r\n")), 4);
@@ -247,7 +248,7 @@ TEST_F(BatchCheckTest, YesGoesOnOnlyAfterTheWriteSucceeded) {
     EXPECT_EQ(shell.Calls, QStringList{QStringLiteral("SaveCurrentData")});
 
     // A failed or cancelled write keeps the question open.
-    shell.SaveResult = -4;
+    shell.Output.SaveResult = -4;
     EXPECT_FALSE(Ask([](print::WvBrkChk& d) {
         d.CmdYes->click();
         d.CmdYes->click();
@@ -267,7 +268,7 @@ TEST_F(BatchCheckTest, YesGoesOnOnlyAfterTheWriteSucceeded) {
 
 TEST_F(BatchCheckTest, SaveAsGoesOnWhenItWroteNoAndCancelAsAnswered) {
     int saveAs = 0;
-    shell.SaveAs = [&] {
+    shell.Output.SaveAs = [&] {
         if (++saveAs == 3) ws.SelState.DlgReturnVal = model::DlgChanged;  // the third one writes
     };
     EXPECT_FALSE(Ask([](print::WvBrkChk& d) {

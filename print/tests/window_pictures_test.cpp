@@ -12,7 +12,7 @@
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 #include "print/core/picture_files.h"
-#include "print/tests/picture_test_shell.h"
+#include "print/tests/picture_test_window.h"
 #include "ui/modal_dialog.h"
 
 namespace {

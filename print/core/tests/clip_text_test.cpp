@@ -54,12 +54,14 @@ protected:
     // cells set by the test in place.
     print::EventTableView Grid(int cols, int rows) {
         print::EventTableView g;
-        g.Cols = cols;
-        g.Rows = rows;
-        g.Cell = [this](int r, int c) {
-            const QString key = QStringLiteral("%1,%2").arg(r).arg(c);
-            return cells.contains(key) ? cells.value(key) : QStringLiteral("r%1c%2").arg(r).arg(c);
-        };
+        for (int r = 0; r < rows; ++r) {
+            QStringList row;
+            for (int c = 0; c < cols; ++c) {
+                const QString key = QStringLiteral("%1,%2").arg(r).arg(c);
+                row << (cells.contains(key) ? cells.value(key) : QStringLiteral("r%1c%2").arg(r).arg(c));
+            }
+            g.Cells.push_back(row);
+        }
         return g;
     }
     QHash<QString, QString> cells;

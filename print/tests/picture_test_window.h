@@ -1,4 +1,4 @@
-// A shell over a synthetic trace for the picture tests: a flat trace at
+// The window's roles over a synthetic trace for the picture tests: a flat trace at
 // 20 dB with data from 0 to 100000, shown on a 501 x 201 picture over
 // positions 10000..35000 and levels 5..25 dB, so a position p lies at
 // x = (p - 10000) / 50, y = 50. The overlay's controls are real line frames,
@@ -13,7 +13,8 @@
 #include <stdexcept>
 
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_window_picture.h"
+#include "testsupport/recording_window_roles.h"
 #include "model/color_table.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -28,9 +29,11 @@
 
 namespace testing_print {
 
-class PictureShell : public testsupport::RecordingShell {
+// The window's roles toward the pictures over the overlay's controls.
+class PictureWindow {
 public:
-    PictureShell(model::Workspace& ws, view::WaveView& v) : ws_(ws), v_(v) {
+    PictureWindow(model::Workspace& ws, view::WaveView& v, mainwindow::MainSettingsState& settings)
+        : Picture(*this), Display(*this), ws_(ws), v_(v), settings_(settings) {
         Controls.Wave = Child(20, 30, 501, 201);
         for (auto& line : Controls.MarkerLine) {
             line = new QFrame(Controls.Wave);
@@ -42,26 +45,48 @@ public:
         Controls.HBar = Child(20, 20, 501, 9);
         Controls.VBarA = Child(5, 30, 12, 201);
         Controls.PosMarker = Child(20, 235, 501, 15);
-        View = &v;
-        Registry = &Floating;
-        Parent = &Form;
+        Picture.View = &v;
+        Picture.Shot.VBarAShown = true;
+        Dialogs.Registry = &Floating;
+        Dialogs.Parent = &Form;
     }
 
-    void RefreshWave(std::int16_t target) override {
-        RecordingShell::RefreshWave(target);
-        if (FailRefresh) throw std::runtime_error("drawing failed");
-        view::OverlayEnv env{ws_, v_, Overlay, Controls, nullptr};
-        env.CursorMode = CursorMode;
-        view::RefreshWave(env, target);
-    }
+    // The snapshot the test sets, with the line controls as the window
+    // reads them.
+    class SnapshotPicture : public testsupport::RecordingWindowPicture {
+    public:
+        explicit SnapshotPicture(PictureWindow& shell) : RecordingWindowPicture(shell.Calls), shell_(shell) {}
+        mainwindow::WindowSnapshot Snapshot() override {
+            mainwindow::WindowSnapshot shot = Shot;
+            for (std::size_t i = 0; i < shot.MarkerLines.size(); ++i)
+                shot.MarkerLines[i] = shell_.LineOf(shell_.Controls.MarkerLine[i]);
+            shot.ZeroLine = shell_.LineOf(shell_.Controls.ZeroLine);
+            return shot;
+        }
 
-    // As the window reads its line controls.
-    mainwindow::LineControlState LineControl(const QString& name) override {
+    private:
+        PictureWindow& shell_;
+    };
+
+    // The overlay refresh draws onto the canvas as the window's does.
+    class OverlayDisplay : public testsupport::RecordingTraceDisplay {
+    public:
+        explicit OverlayDisplay(PictureWindow& shell) : RecordingTraceDisplay(shell.Calls), shell_(shell) {}
+        void RefreshWave(std::int16_t target) override {
+            RecordingTraceDisplay::RefreshWave(target);
+            if (shell_.FailRefresh) throw std::runtime_error("drawing failed");
+            view::OverlayEnv env{shell_.ws_, shell_.v_, shell_.Overlay, shell_.Controls, nullptr};
+            env.CursorMode = shell_.settings_.CursorMode;
+            view::RefreshWave(env, target);
+        }
+
+    private:
+        PictureWindow& shell_;
+    };
+
+    // As the window reads a line control.
+    mainwindow::LineControlState LineOf(QWidget* line) const {
         mainwindow::LineControlState s;
-        QWidget* line = name == QLatin1String("ZeroLine") ? Controls.ZeroLine : nullptr;
-        for (int i = 0; i < 6; ++i)
-            if (name == QStringLiteral("MarkerLine(%1)").arg(i))
-                line = Controls.MarkerLine[static_cast<std::size_t>(i)];
         if (!line) return s;
         s.Visible = !line->isHidden();
         const QRect g = line->geometry();
@@ -80,6 +105,10 @@ public:
         line->show();
     }
 
+    QStringList Calls;
+    SnapshotPicture Picture;
+    OverlayDisplay Display;
+    testsupport::RecordingDialogHost Dialogs{Calls};
     QWidget Form;
     view::OverlayControls Controls;
     view::OverlayState Overlay;
@@ -94,6 +123,7 @@ private:
     }
     model::Workspace& ws_;
     view::WaveView& v_;
+    mainwindow::MainSettingsState& settings_;
 };
 
 // The workspace, view, settings and shell of one picture test.
@@ -103,8 +133,8 @@ struct PictureFixture {
     view::WaveView v;
     mainwindow::MainSettingsState settings;
     ui::WindowLook look;
-    PictureShell shell{*ws, v};
-    print::PictureContext ctx{*ws, shell, settings, look};
+    PictureWindow shell{*ws, v, settings};
+    print::PictureContext ctx{*ws, shell.Picture, shell.Dialogs, shell.Display, settings, look};
     print::ClipCanvas canvas;
 
     PictureFixture() {
@@ -132,7 +162,6 @@ struct PictureFixture {
         ini.GraphMarker[0] = ini.GraphMarker[1] = -1;
         ini.GraphXMarker[0] = ini.GraphXMarker[1] = -1;
         ini.CopyScaleLabel = 0;
-        shell.Ini = &settings.IniData;
     }
 
     // Events at 12000 (x 40), 20000 (x 200) and 40000 (right of the view).

@@ -1,0 +1,25 @@
+// The main window's roles toward printing and the text output as recording
+// stand-ins sharing one call log, over a view of their own.
+#pragma once
+
+#include <QStringList>
+
+#include "testsupport/recording_trace_output_host.h"
+#include "testsupport/recording_window_picture.h"
+#include "testsupport/recording_window_roles.h"
+#include "view/wave_view.h"
+
+namespace testing_print {
+
+struct PrintWindow {
+    PrintWindow() { Picture.View = &View; }
+
+    QStringList Calls;
+    view::WaveView View;
+    testsupport::RecordingWindowPicture Picture{Calls};
+    testsupport::RecordingDialogHost Dialogs{Calls};
+    testsupport::RecordingTraceDisplay Display{Calls};
+    testsupport::RecordingTraceOutputHost Output{Calls};
+};
+
+}  // namespace testing_print

@@ -1,0 +1,57 @@
+// A recording stand-in for the main window toward the dispersion views: the
+// flags, the caption, the readout and the cursor are kept here, the overlay
+// parts are what the test sets, the other calls go by name into the shared
+// call log.
+#pragma once
+
+#include <QStringList>
+#include <cstdint>
+
+#include "mainwindow/core/dispersion_view_host.h"
+
+namespace testsupport {
+
+class RecordingDispersionViewHost : public mainwindow::DispersionViewHost {
+public:
+    explicit RecordingDispersionViewHost(QStringList& calls) : Calls(calls) {}
+    bool IsAutoSetting() override { return AutoFlag != 0; }
+    void SetAutoSetting(bool on) override { AutoFlag = on ? 1 : 0; }
+    std::int16_t BusyFlag1() override { return Busy1; }
+    // File > Open runs when the click kind matches ShortCutAction (-1 a
+    // click, 0 a double click).
+    void OpenFromFileNameLabel(bool doubleClick) override {
+        if (doubleClick ? ShortCutAction == 0 : ShortCutAction == -1) Calls << QStringLiteral("Menu_Open");
+    }
+    void SetWavePointerUpArrow() override { Calls << QStringLiteral("SetWavePointerUpArrow"); }
+    mainwindow::FiberEndOverlay FiberEndOverlayParts() override { return Overlay; }
+    void SetCursorPosition(std::int32_t position) override { Cursor = position; }
+    void SetFormCaption(const QString& text) override { FormCaption = text; }
+    void ShowPositionReadout(const QString& text) override {
+        Calls << QStringLiteral("ShowPositionReadout(%1)").arg(text);
+        NowPos = text;
+    }
+    // The popup leaves PopupAnswer in *PopupResult when set; the question
+    // answers PositionAnswer.
+    void ShowWavePopupMenu() override {
+        Calls << QStringLiteral("ShowWavePopupMenu");
+        if (PopupResult) *PopupResult = PopupAnswer;
+    }
+    bool AskPosition(const QString& text) override {
+        Calls << QStringLiteral("AskPosition(%1)").arg(text);
+        return PositionAnswer;
+    }
+
+    QStringList& Calls;
+    std::int16_t AutoFlag = 0;
+    std::int16_t Busy1 = 0;
+    std::int16_t ShortCutAction = -1;
+    mainwindow::FiberEndOverlay Overlay;
+    std::int32_t Cursor = 0;
+    QString FormCaption;
+    QString NowPos;
+    std::int16_t* PopupResult = nullptr;
+    std::int16_t PopupAnswer = 1;
+    bool PositionAnswer = false;
+};
+
+}  // namespace testsupport
