@@ -39,9 +39,9 @@ public:
 
 private:
     static void Report() {
-        const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::steady_clock::now().time_since_epoch())
-                                  .count();
+        const long long now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         const char* start = std::getenv("QL_BENCH_START_NS");
         const long long t0 = start ? std::atoll(start) : now;
         std::printf("%.6f %.3f\n", static_cast<double>(now - t0) / 1e9, PeakRssMiB());
