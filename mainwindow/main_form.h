@@ -20,7 +20,16 @@
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/links.h"
 #include "mainwindow/core/menu_table.h"
-#include "mainwindow/core/shell.h"
+#include "mainwindow/core/analysis_window_host.h"
+#include "mainwindow/core/automation_host.h"
+#include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/dispersion_layout_host.h"
+#include "mainwindow/core/dispersion_view_host.h"
+#include "mainwindow/core/floating_window_host.h"
+#include "mainwindow/core/multi_fiber_view.h"
+#include "mainwindow/core/trace_display.h"
+#include "mainwindow/core/trace_output_host.h"
+#include "mainwindow/core/window_picture.h"
 #include "mainwindow/form_flags.h"
 #include "mainwindow/main_menus.h"
 
@@ -55,7 +64,20 @@ class MarkerResultPanel;
 using platform::PictureBox;
 
 // The window's menus (main_menus.h) and flags (form_flags.h) are parts of it.
-class MainForm : public QMainWindow, public Shell, public MainMenus, public MainFormFlags {
+// The window implements every role the subsystems are given (mainwindow/core/).
+class MainForm : public QMainWindow,
+                 public TraceDisplay,
+                 public DialogHost,
+                 public FloatingWindowHost,
+                 public MultiFiberView,
+                 public AnalysisWindowHost,
+                 public DispersionLayoutHost,
+                 public DispersionViewHost,
+                 public WindowPicture,
+                 public TraceOutputHost,
+                 public AutomationHost,
+                 public MainMenus,
+                 public MainFormFlags {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -314,7 +336,7 @@ public:
     // construction.
     void ConnectPointerControls();
 
-    // Shell: what the subsystems may ask of the main window beside the
+    // The roles: what the subsystems may ask of the main window beside the
     // routines above.
     ui::FloatingWindows& FloatingWindowRegistry() override { return FloatWins; }
     void ChildWinNoTopMost() override;

@@ -22,7 +22,11 @@
 #include "mainwindow/core/links.h"
 #include "mainwindow/core/settings.h"
 #include "batch/core/tests/scripted_fiber_set.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_analysis_window_host.h"
+#include "testsupport/recording_multi_fiber_view.h"
+#include "testsupport/recording_trace_output_host.h"
+#include "testsupport/recording_window_picture.h"
+#include "testsupport/recording_window_roles.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -84,7 +88,8 @@ protected:
         look.SetCommonFont(20000, 0, {});
         output = std::make_shared<ScriptedOutput>(ws);
         dialogs = std::make_unique<RecordingBatch>(
-            ws, settings, look, batch::BatchWindow{shell, shell, shell, shell, shell, shell}, fibers, *output, nullptr);
+            ws, settings, look, batch::BatchWindow{display, dialogHost, fiberView, textOutput, analysis, picture},
+            fibers, *output, nullptr);
     }
     void Touch(const QString& rel) {
         QFile f(root + QLatin1Char('/') + rel);
@@ -120,7 +125,14 @@ protected:
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
     model::SettingsBlock& ini = settings.IniData;
-    testsupport::RecordingShell shell;
+    // The window's roles, recording into one call log.
+    QStringList calls;
+    testsupport::RecordingTraceDisplay display{calls};
+    testsupport::RecordingDialogHost dialogHost{calls};
+    testsupport::RecordingMultiFiberView fiberView{calls};
+    testsupport::RecordingTraceOutputHost textOutput{calls};
+    testsupport::RecordingAnalysisWindowHost analysis{calls};
+    testsupport::RecordingWindowPicture picture{calls};
     batchtest::ScriptedFiberSet fibers;
     ui::WindowLook look;
     std::shared_ptr<ScriptedOutput> output;
@@ -300,7 +312,7 @@ TEST_F(ContiDlgTest, OkInTextModeAsksSectionsAndFolder) {
         {model::DlgCancelled, "", 0, 0}, {model::DlgChanged, "", 0, 1}, {model::DlgChanged, "/made/up/out/", 1, 2}};
     int browsed = 0;
     for (const auto& c : cases) {
-        shell.BatchText = true;
+        textOutput.BatchText = true;
         output->TextAnswer = c.textAnswer;
         dialogs->BrowseFolder = [&](QWidget*, const QString& initial) {
             ++browsed;
@@ -313,7 +325,7 @@ TEST_F(ContiDlgTest, OkInTextModeAsksSectionsAndFolder) {
             d.CmdAdd->click();
             d.CmdOk->click();
         });
-        EXPECT_FALSE(shell.BatchText);
+        EXPECT_FALSE(textOutput.BatchText);
         EXPECT_EQ(model::ByteToStr(ini.DataFolder), One());
         EXPECT_EQ(dialogs->Runs, c.runs);
         EXPECT_EQ(browsed, c.browsed);
@@ -324,9 +336,9 @@ TEST_F(ContiDlgTest, OkInTextModeAsksSectionsAndFolder) {
 }
 
 TEST_F(ContiDlgTest, CancelInTextModeClearsTheTextChoice) {
-    shell.BatchText = true;
+    textOutput.BatchText = true;
     Show([](batch::ContiDlg& d) { d.CmdCancel->click(); });
-    EXPECT_FALSE(shell.BatchText);
+    EXPECT_FALSE(textOutput.BatchText);
     EXPECT_EQ(dialogs->Runs, 0);
 }
 

@@ -22,7 +22,11 @@
 #include "batch/option_preview_widget.h"
 #include "batch/core/tests/scripted_fiber_set.h"
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_shell.h"
+#include "testsupport/recording_analysis_window_host.h"
+#include "testsupport/recording_multi_fiber_view.h"
+#include "testsupport/recording_trace_output_host.h"
+#include "testsupport/recording_window_picture.h"
+#include "testsupport/recording_window_roles.h"
 #include "testsupport/recording_window_roles.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
@@ -60,8 +64,8 @@ protected:
         owner->resize(900, 700);
         dialogHost.Parent = owner.get();
         link = std::make_unique<batch::BatchDialogs>(
-            *ws, settings, look, batch::BatchWindow{display, dialogHost, shell, shell, shell, shell}, fibers, output,
-            nullptr);
+            *ws, settings, look, batch::BatchWindow{display, dialogHost, fiberView, textOutput, analysis, picture},
+            fibers, output, nullptr);
         // The multi-fibre search stand-in counts its runs and clears the mark.
         fibers.OnReSearch = [this] {
             ++searches;
@@ -94,11 +98,14 @@ protected:
     QByteArray IniBytes() const { return QByteArray(reinterpret_cast<const char*>(&ini), sizeof ini); }
 
     std::unique_ptr<model::Workspace> ws;
-    // The roles the dialog does not use are the all-roles stand-in's.
-    testsupport::RecordingShell shell;
+    // The window's roles, recording into one call log.
     QStringList calls;
     testsupport::RecordingTraceDisplay display{calls};
     testsupport::RecordingDialogHost dialogHost{calls};
+    testsupport::RecordingMultiFiberView fiberView{calls};
+    testsupport::RecordingTraceOutputHost textOutput{calls};
+    testsupport::RecordingAnalysisWindowHost analysis{calls};
+    testsupport::RecordingWindowPicture picture{calls};
     mainwindow::MainSettingsState settings;
     model::SettingsBlock& ini = settings.IniData;
     batchtest::ScriptedFiberSet fibers;
