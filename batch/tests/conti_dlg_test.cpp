@@ -22,11 +22,7 @@
 #include "mainwindow/core/links.h"
 #include "mainwindow/core/settings.h"
 #include "batch/core/tests/scripted_fiber_set.h"
-#include "testsupport/recording_analysis_window_host.h"
-#include "testsupport/recording_multi_fiber_view.h"
-#include "testsupport/recording_trace_output_host.h"
-#include "testsupport/recording_window_picture.h"
-#include "testsupport/recording_window_roles.h"
+#include "batch/tests/batch_window_roles.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -87,9 +83,7 @@ protected:
         model::StrToByte(One(), ini.DataFolder);
         look.SetCommonFont(20000, 0, {});
         output = std::make_shared<ScriptedOutput>(ws);
-        dialogs = std::make_unique<RecordingBatch>(
-            ws, settings, look, batch::BatchWindow{display, dialogHost, fiberView, textOutput, analysis, picture},
-            fibers, *output, nullptr);
+        dialogs = std::make_unique<RecordingBatch>(ws, settings, look, roles.Window(), fibers, *output, nullptr);
     }
     void Touch(const QString& rel) {
         QFile f(root + QLatin1Char('/') + rel);
@@ -126,13 +120,7 @@ protected:
     mainwindow::MainSettingsState settings;
     model::SettingsBlock& ini = settings.IniData;
     // The window's roles, recording into one call log.
-    QStringList calls;
-    testsupport::RecordingTraceDisplay display{calls};
-    testsupport::RecordingDialogHost dialogHost{calls};
-    testsupport::RecordingMultiFiberView fiberView{calls};
-    testsupport::RecordingTraceOutputHost textOutput{calls};
-    testsupport::RecordingAnalysisWindowHost analysis{calls};
-    testsupport::RecordingWindowPicture picture{calls};
+    batchtest::BatchWindowRoles roles;
     batchtest::ScriptedFiberSet fibers;
     ui::WindowLook look;
     std::shared_ptr<ScriptedOutput> output;
@@ -312,7 +300,7 @@ TEST_F(ContiDlgTest, OkInTextModeAsksSectionsAndFolder) {
         {model::DlgCancelled, "", 0, 0}, {model::DlgChanged, "", 0, 1}, {model::DlgChanged, "/made/up/out/", 1, 2}};
     int browsed = 0;
     for (const auto& c : cases) {
-        textOutput.BatchText = true;
+        roles.textOutput.BatchText = true;
         output->TextAnswer = c.textAnswer;
         dialogs->BrowseFolder = [&](QWidget*, const QString& initial) {
             ++browsed;
@@ -325,7 +313,7 @@ TEST_F(ContiDlgTest, OkInTextModeAsksSectionsAndFolder) {
             d.CmdAdd->click();
             d.CmdOk->click();
         });
-        EXPECT_FALSE(textOutput.BatchText);
+        EXPECT_FALSE(roles.textOutput.BatchText);
         EXPECT_EQ(model::ByteToStr(ini.DataFolder), One());
         EXPECT_EQ(dialogs->Runs, c.runs);
         EXPECT_EQ(browsed, c.browsed);
@@ -336,9 +324,9 @@ TEST_F(ContiDlgTest, OkInTextModeAsksSectionsAndFolder) {
 }
 
 TEST_F(ContiDlgTest, CancelInTextModeClearsTheTextChoice) {
-    textOutput.BatchText = true;
+    roles.textOutput.BatchText = true;
     Show([](batch::ContiDlg& d) { d.CmdCancel->click(); });
-    EXPECT_FALSE(textOutput.BatchText);
+    EXPECT_FALSE(roles.textOutput.BatchText);
     EXPECT_EQ(dialogs->Runs, 0);
 }
 

@@ -22,11 +22,7 @@
 #include "batch/option_preview_widget.h"
 #include "batch/core/tests/scripted_fiber_set.h"
 #include "mainwindow/core/settings.h"
-#include "testsupport/recording_analysis_window_host.h"
-#include "testsupport/recording_multi_fiber_view.h"
-#include "testsupport/recording_trace_output_host.h"
-#include "testsupport/recording_window_picture.h"
-#include "testsupport/recording_window_roles.h"
+#include "batch/tests/batch_window_roles.h"
 #include "testsupport/recording_window_roles.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
@@ -62,10 +58,8 @@ protected:
         }
         owner = std::make_unique<QWidget>();
         owner->resize(900, 700);
-        dialogHost.Parent = owner.get();
-        link = std::make_unique<batch::BatchDialogs>(
-            *ws, settings, look, batch::BatchWindow{display, dialogHost, fiberView, textOutput, analysis, picture},
-            fibers, output, nullptr);
+        roles.dialogHost.Parent = owner.get();
+        link = std::make_unique<batch::BatchDialogs>(*ws, settings, look, roles.Window(), fibers, output, nullptr);
         // The multi-fibre search stand-in counts its runs and clears the mark.
         fibers.OnReSearch = [this] {
             ++searches;
@@ -99,13 +93,7 @@ protected:
 
     std::unique_ptr<model::Workspace> ws;
     // The window's roles, recording into one call log.
-    QStringList calls;
-    testsupport::RecordingTraceDisplay display{calls};
-    testsupport::RecordingDialogHost dialogHost{calls};
-    testsupport::RecordingMultiFiberView fiberView{calls};
-    testsupport::RecordingTraceOutputHost textOutput{calls};
-    testsupport::RecordingAnalysisWindowHost analysis{calls};
-    testsupport::RecordingWindowPicture picture{calls};
+    batchtest::BatchWindowRoles roles;
     mainwindow::MainSettingsState settings;
     model::SettingsBlock& ini = settings.IniData;
     batchtest::ScriptedFiberSet fibers;
@@ -352,7 +340,7 @@ TEST_F(OptionDlgTest, CancelPutsThePendingReSearchMarkBack) {
     EXPECT_EQ(ini.GraphMarker[0], 0);
     EXPECT_EQ(ws->MeasState[3].Update, model::UpdateMultiFiber);  // the normal mode's next run rebuilds
     EXPECT_EQ(searches, 0);
-    EXPECT_TRUE(calls.isEmpty());  // no trace loaded: no refresh
+    EXPECT_TRUE(roles.calls.isEmpty());  // no trace loaded: no refresh
 }
 
 TEST_F(OptionDlgTest, OkInMultiFiberModeReSearchesOnceAndRefreshes) {
@@ -365,7 +353,7 @@ TEST_F(OptionDlgTest, OkInMultiFiberModeReSearchesOnceAndRefreshes) {
         d.cmdOK->click();
     });
     EXPECT_EQ(searches, 1);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("DispScreen")});
+    EXPECT_EQ(roles.calls, QStringList{QStringLiteral("DispScreen")});
     EXPECT_EQ(ini.TLossStart, 2);
     // A later change of something else searches nothing, also after a
     // cancelled total-loss click.
@@ -379,7 +367,7 @@ TEST_F(OptionDlgTest, OkInMultiFiberModeReSearchesOnceAndRefreshes) {
         d.cmdOK->click();
     });
     EXPECT_EQ(searches, 1);
-    EXPECT_EQ(calls.size(), 2);
+    EXPECT_EQ(roles.calls.size(), 2);
 }
 
 TEST_F(OptionDlgTest, ChangingPagesKeepsApplyAndSetsTheHelpContext) {
