@@ -22,8 +22,7 @@
 #include "model/workspace.h"
 #include "core/slots/slot_ops.h"
 #include "filesets/core/fiber_set.h"
-#include "testsupport/recording_multi_fiber_view.h"
-#include "testsupport/recording_window_roles.h"
+#include "testsupport/recording_fiber_set.h"
 #include "bench/peak_rss.h"
 #include "testsupport/fiber_files.h"
 
@@ -51,13 +50,8 @@ int OpenInNewProcess(const QString& folder) {
     ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
     model::RegisterDisplaySlots(*ws);
     model::SettingsBlock ini{};
-    QStringList calls;
-    testsupport::RecordingMultiFiberView view(calls);
-    testsupport::RecordingTraceDisplay display(calls);
-    struct : filesets::OutOfLimitFiles {
-        void SetErrorFile() override {}
-    } noList;
-    filesets::FiberSet set{*ws, ini, view, display, noList};
+    testsupport::RecordedFiberSet fibers(*ws, ini);
+    filesets::FiberSet& set = fibers.set;
     testsupport::FolderSource source;
     source.Folder = folder;
     source.Names = QDir(folder).entryList({QStringLiteral("*.sor")}, QDir::Files, QDir::Name);

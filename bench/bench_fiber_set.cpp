@@ -21,8 +21,7 @@
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/many_file_source.h"
 #include "filesets/core/set_saver.h"
-#include "testsupport/recording_multi_fiber_view.h"
-#include "testsupport/recording_window_roles.h"
+#include "testsupport/recording_fiber_set.h"
 #include "bench/peak_rss.h"
 #include "testsupport/fiber_files.h"
 #include "testsupport/synthetic_trace.h"
@@ -85,15 +84,9 @@ struct Engine {
     ~Engine() { tracestore::d_ini_commem(); }
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     model::SettingsBlock ini{};
-    struct NoList : filesets::OutOfLimitFiles {
-        void SetErrorFile() override {}
-    };
-    QStringList calls;
-    testsupport::RecordingMultiFiberView view{calls};
-    testsupport::RecordingTraceDisplay display{calls};
-    testsupport::RecordingDialogHost dialogs{calls};
-    NoList noList;
-    filesets::FiberSet set{*ws, ini, view, display, noList};
+    testsupport::RecordedFiberSet fibers{*ws, ini};
+    filesets::FiberSet& set = fibers.set;
+    testsupport::RecordingDialogHost dialogs{fibers.calls};
 };
 
 void BM_OpenAndReSearch200(benchmark::State& state) {
@@ -101,7 +94,7 @@ void BM_OpenAndReSearch200(benchmark::State& state) {
     Engine e;
     e.set.OpenFiles100(files.Source);  // warms the cache
     for (auto _ : state) {
-        e.calls.clear();
+        e.fibers.calls.clear();
         e.set.OpenFiles100(files.Source);
         benchmark::DoNotOptimize(e.set.ReSearchAllFiber());
     }

@@ -11,8 +11,7 @@
 #include "dialogs/core/event_edit_rules.h"
 #include "filesets/core/fiber_set.h"
 #include "libs/tracestore/tracestore.h"
-#include "testsupport/recording_multi_fiber_view.h"
-#include "testsupport/recording_window_roles.h"
+#include "testsupport/recording_fiber_set.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -153,14 +152,9 @@ TEST_F(EditRules, DeleteReachesEveryFibreWithTheOtherEventsInPlace) {
     cur.CurEvent = 3;
     cur.EditOp = analysis::kEditDelete;
 
-    QStringList calls;
-    testsupport::RecordingMultiFiberView view(calls);
-    testsupport::RecordingTraceDisplay display(calls);
-    struct : filesets::OutOfLimitFiles {
-        void SetErrorFile() override {}
-    } noList;
     model::SettingsBlock ini{};
-    filesets::FiberSet set(*ws, ini, view, display, noList);
+    testsupport::RecordedFiberSet fibers(*ws, ini);
+    filesets::FiberSet& set = fibers.set;
     SetStore store{set};
     ApplyEventEdit(*ws, 0, store);
 

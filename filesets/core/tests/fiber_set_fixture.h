@@ -17,6 +17,7 @@
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/many_file_source.h"
 #include "filesets/core/set_saver.h"
+#include "testsupport/recording_fiber_set.h"
 #include "testsupport/recording_multi_fiber_view.h"
 #include "testsupport/recording_window_roles.h"
 #include "testsupport/fiber_files.h"
@@ -88,17 +89,11 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     model::SettingsBlock ini{};
-    // Counts the rebuilds of the out-of-limit list.
-    struct ErrorFileCount : filesets::OutOfLimitFiles {
-        void SetErrorFile() override { ++Runs; }
-        int Runs = 0;
-    };
-
     QStringList calls;
     testsupport::RecordingMultiFiberView multiView{calls};
     testsupport::RecordingTraceDisplay display{calls};
     testsupport::RecordingDialogHost dialogs{calls};
-    ErrorFileCount errorFiles;
+    testsupport::CountingOutOfLimitFiles errorFiles;
     ScriptedSource source;
     filesets::FiberSet set{*ws, ini, multiView, display, errorFiles};
 };
