@@ -48,8 +48,10 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, *form, *form, *form);
     // A Delete or Change of an event reaches every fibre of the set.
     parts.FiberStore = std::make_shared<FileSetFiberStore>(*parts.FileSets);
-    parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, settings, look, form->TraceWaveView(),
-                                                                       *parts.FiberStore, *form, *form, *form, *form);
+    // The analysis dialogs draw from the window's trace view and enter their
+    // floating windows in the window's registry.
+    parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(
+        ws, settings, look, form->Trace->View, form->FloatWins, *parts.FiberStore, *form, *form, *form, *form);
     parts.Dispersion =
         std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, *form, *form, *form, *form, *form);
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;

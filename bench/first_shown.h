@@ -11,17 +11,19 @@
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
-#include <functional>
+#include <utility>
 #include <unistd.h>
 
 #include "bench/peak_rss.h"
 
 namespace bench {
 
+// WindowOf is called with no arguments and gives the window to wait for
+// once it exists (nullptr before).
+template <class WindowOf>
 class FirstShown : public QObject {
 public:
-    // window gives the window to wait for once it exists (nullptr before).
-    explicit FirstShown(std::function<QWindow*()> window) : window_(std::move(window)) {
+    explicit FirstShown(WindowOf window) : window_(std::move(window)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
@@ -49,7 +51,7 @@ private:
         _exit(0);
     }
 
-    std::function<QWindow*()> window_;
+    WindowOf window_;
     bool done_ = false;
 };
 

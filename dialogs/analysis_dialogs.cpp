@@ -52,7 +52,7 @@ void AnalysisDialogs::ShowSelectEventType(std::int16_t shownEvents, std::int16_t
 }
 
 void AnalysisDialogs::LoadFloatWindow(int which) {
-    ui::FloatingWindows& registry = host_.FloatingWindowRegistry();
+    ui::FloatingWindows& registry = floatWins_;
     switch (which) {
     case ui::kFullWave: {
         auto* w = new FullWave(ws_, *this, look_, host_.DialogParent());
@@ -130,7 +130,7 @@ void AnalysisDialogs::EventWinSaveSize(const platform::FlexGrid& eventInfo, cons
 void AnalysisDialogs::EventWinRefresh(int mode) { dialogs::EventWinRefresh(*this, mode); }
 
 void AnalysisDialogs::LMinfoRefresh(std::int32_t& count) {
-    ui::FloatingWindowEntry& e = host_.FloatingWindowRegistry()[ui::kLMinfo];
+    ui::FloatingWindowEntry& e = floatWins_[ui::kLMinfo];
     auto* w = qobject_cast<LMinfo*>(e.Window.data());
     if (e.ShownFlag == 0 || !w) return;
     if (w->lmnum != ws_.CurWaveRec().LandmarkCount) {
@@ -227,7 +227,7 @@ void AnalysisDialogs::LMset() {
                          platform::MsgIcon::Information, QString(), parent);
         return;
     }
-    dialogs::LMset dlg(ws_, *this, &host_.FloatingWindowRegistry(), look_, parent);
+    dialogs::LMset dlg(ws_, *this, &floatWins_, look_, parent);
     LMsetForm = &dlg;
     RunModal(dlg);
 }

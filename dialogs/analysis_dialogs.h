@@ -2,8 +2,8 @@
 // floating windows of this subsystem and the flags they keep (the difference
 // window's and the pair choice's, the event window's pending click), which
 // the main window reads through the link. Made with the window's roles it
-// uses and the objects it works on: the settings, the trace view and the
-// multi-fibre set's store.
+// uses and the objects it works on: the settings, the trace view, the
+// floating windows' registry and the multi-fibre set's store.
 #pragma once
 
 #include <QPointer>
@@ -21,7 +21,8 @@ struct SettingsBlock;
 }  // namespace model
 namespace ui {
 class WindowLook;
-}
+struct FloatingWindows;
+}  // namespace ui
 namespace mainwindow {
 class AnalysisWindowHost;
 class DialogHost;
@@ -53,17 +54,19 @@ struct AnalysisWindowFlags {
 
 class AnalysisDialogs : public mainwindow::AnalysisDialogsLink, private EventTypeChoice {
 public:
-    // The main window's roles: the dialogs' parent and the floating windows'
-    // registry (host), the redraws (display), what the floating windows
-    // (floating) and the analysis dialogs (analysis) ask of it.
+    // The main window's roles: the dialogs' parent (host), the redraws
+    // (display), what the floating windows (floating) and the analysis
+    // dialogs (analysis) ask of it. floatWins is the window's registry the
+    // floating windows are entered in.
     AnalysisDialogs(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                    view::WaveView& view, FiberStore& fibers, mainwindow::DialogHost& host,
-                    mainwindow::TraceDisplay& display, mainwindow::FloatingWindowHost& floating,
-                    mainwindow::AnalysisWindowHost& analysis)
+                    view::WaveView& view, ui::FloatingWindows& floatWins, FiberStore& fibers,
+                    mainwindow::DialogHost& host, mainwindow::TraceDisplay& display,
+                    mainwindow::FloatingWindowHost& floating, mainwindow::AnalysisWindowHost& analysis)
         : ws_(ws),
           settings_(settings),
           look_(look),
           view_(view),
+          floatWins_(floatWins),
           fibers_(fibers),
           host_(host),
           display_(display),
@@ -76,6 +79,7 @@ public:
     mainwindow::FloatingWindowHost& Floating() { return floating_; }
     mainwindow::AnalysisWindowHost& Analysis() { return analysis_; }
     view::WaveView& View() { return view_; }
+    ui::FloatingWindows& FloatWins() { return floatWins_; }
     mainwindow::MainSettingsState& Settings() { return settings_; }
     model::SettingsBlock& Ini();
     AnalysisWindowFlags Flags;
@@ -164,6 +168,7 @@ private:
     mainwindow::MainSettingsState& settings_;
     const ui::WindowLook& look_;
     view::WaveView& view_;
+    ui::FloatingWindows& floatWins_;
     // The multi-fibre set's store of the working record's state into fibre
     // k, which a Delete or Change runs for every fibre.
     FiberStore& fibers_;

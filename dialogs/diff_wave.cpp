@@ -29,7 +29,7 @@ namespace dialogs {
 namespace {
 
 DiffWave* OpenWindow(AnalysisDialogs& link) {
-    const ui::FloatingWindowEntry& e = link.Host().FloatingWindowRegistry()[ui::kDiffWave];
+    const ui::FloatingWindowEntry& e = link.FloatWins()[ui::kDiffWave];
     if (link.Flags.DiffWaveOpen != 1) return nullptr;
     return qobject_cast<DiffWave*>(e.Window.data());
 }
@@ -92,7 +92,7 @@ void DiffWave::Form_Load() {
                           kDiffWaveDesignedClient, m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
     move(place.topLeft());
     link_.Flags.DiffWaveOpen = 1;
-    link_.Host().FloatingWindowRegistry()[ui::kDiffWave].ShownFlag = 1;
+    link_.FloatWins()[ui::kDiffWave].ShownFlag = 1;
 
     const std::uint32_t back = ws_.Colors.PicColor[0];
     Wave->SetBackColor(back);
@@ -148,7 +148,7 @@ void DiffWave::closeEvent(QCloseEvent* e) {
     ini.DiffWaveTop = p.Top;
     ini.DiffWaveWidth = p.Width;
     ini.DiffWaveHeight = p.Height;
-    ui::FloatingWindowEntry& entry = link_.Host().FloatingWindowRegistry()[ui::kDiffWave];
+    ui::FloatingWindowEntry& entry = link_.FloatWins()[ui::kDiffWave];
     if (entry.Window == this) {
         entry.ShownFlag = 0;
         link_.Flags.DiffWaveOpen = 0;

@@ -29,7 +29,7 @@ namespace dialogs {
 namespace {
 
 EventWin* OpenWindow(AnalysisDialogs& link) {
-    const ui::FloatingWindowEntry& e = link.Host().FloatingWindowRegistry()[ui::kEventWin];
+    const ui::FloatingWindowEntry& e = link.FloatWins()[ui::kEventWin];
     if (e.ShownFlag == 0) return nullptr;
     return qobject_cast<EventWin*>(e.Window.data());
 }
@@ -80,7 +80,7 @@ void EventWin::Form_Load() {
 
     const model::SettingsBlock& ini = link_.Ini();
     move(Pixels(ini.EventWinLeft), Pixels(ini.EventWinTop));
-    ui::FloatingWindowEntry& entry = link_.Host().FloatingWindowRegistry()[ui::kEventWin];
+    ui::FloatingWindowEntry& entry = link_.FloatWins()[ui::kEventWin];
     entry.ShownFlag = 1;
     loadGridWidth_ = EventInfo->width();
     link_.EventWinSaveSize(*EventInfo, *this);
@@ -256,7 +256,7 @@ void EventWin::closeEvent(QCloseEvent* e) {
     const QPoint at = frameGeometry().topLeft();
     ini.EventWinLeft = model::RoundToInt32(platform::PixelsToTwips(at.x()));
     ini.EventWinTop = model::RoundToInt32(platform::PixelsToTwips(at.y()));
-    ui::FloatingWindowEntry& entry = link_.Host().FloatingWindowRegistry()[ui::kEventWin];
+    ui::FloatingWindowEntry& entry = link_.FloatWins()[ui::kEventWin];
     if (entry.Window == this) entry.ShownFlag = 0;
     e->accept();
 }

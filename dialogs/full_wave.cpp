@@ -56,7 +56,7 @@ private:
 };
 
 FullWave* OpenWindow(AnalysisDialogs& link) {
-    const ui::FloatingWindowEntry& e = link.Host().FloatingWindowRegistry()[ui::kFullWave];
+    const ui::FloatingWindowEntry& e = link.FloatWins()[ui::kFullWave];
     if (e.ShownFlag == 0) return nullptr;
     return qobject_cast<FullWave*>(e.Window.data());
 }
@@ -121,7 +121,7 @@ void FullWave::Form_Load() {
     resize(place.size());
 
     SizeWave();
-    link_.Host().FloatingWindowRegistry()[ui::kFullWave].ShownFlag = 1;
+    link_.FloatWins()[ui::kFullWave].ShownFlag = 1;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::ColorFromBgr(ws_.Colors.PicColor[0]));
     setPalette(pal);
@@ -171,7 +171,7 @@ void FullWave::closeEvent(QCloseEvent* e) {
     ini.FullWaveTop = p.Top;
     ini.FullWaveWidth = p.Width;
     ini.FullWaveHeight = p.Height;
-    ui::FloatingWindowEntry& entry = link_.Host().FloatingWindowRegistry()[ui::kFullWave];
+    ui::FloatingWindowEntry& entry = link_.FloatWins()[ui::kFullWave];
     if (entry.Window == this) entry.ShownFlag = 0;
     e->accept();
 }

@@ -147,7 +147,7 @@ void LMinfo::Form_Load() {
 
     ws_.SelState.DlgReturnVal = 1;
     platform::WaitCursor wait;
-    link_.Host().FloatingWindowRegistry()[ui::kLMinfo].ShownFlag = 1;
+    link_.FloatWins()[ui::kLMinfo].ShownFlag = 1;
     LastRow = 0;
     CurPos = static_cast<std::int16_t>(Scrl->value());
     Scrl->setPageStep(9);
@@ -301,7 +301,7 @@ void LMinfo::closeEvent(QCloseEvent* e) {
     const QPoint at = frameGeometry().topLeft();
     ini.LMinfoLeft = model::RoundToInt32(platform::PixelsToTwips(at.x()));
     ini.LMinfoTop = model::RoundToInt32(platform::PixelsToTwips(at.y()));
-    ui::FloatingWindowEntry& entry = link_.Host().FloatingWindowRegistry()[ui::kLMinfo];
+    ui::FloatingWindowEntry& entry = link_.FloatWins()[ui::kLMinfo];
     if (entry.Window == this) entry.ShownFlag = 0;
     e->accept();
 }

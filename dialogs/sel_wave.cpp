@@ -152,7 +152,7 @@ void SelWave::CmdOK_Click() {
 
 void SelWave::cmdCancel_Click() {
     if (Purpose == 0 && link_.Flags.DiffWaveOpen == 1) {
-        link_.Host().FloatingWindowRegistry().Close(ui::kDiffWave);
+        link_.FloatWins().Close(ui::kDiffWave);
         link_.Flags.DiffWaveOpen = 0;
     }
     close();

@@ -114,7 +114,7 @@ void SelectDlg::CmdOk_Click() {
         if (inEffect == model::ModeNormal && model::IsDisplaySlot(sel.CurWave[0]))
             model::StoreCurrentTrace(ws_, sel.CurWave[0]);
         if (link_.Flags.DiffWaveOpen == 1) {
-            link_.Host().FloatingWindowRegistry().Close(ui::kDiffWave);
+            link_.FloatWins().Close(ui::kDiffWave);
             link_.Flags.DiffWaveOpen = 0;
         }
         if (link_.Flags.SelWaveOpen == 1) link_.UnloadSelWave();

@@ -88,15 +88,15 @@ FiberEndView::FiberEndView(model::Workspace& ws, mainwindow::TraceDisplay& displ
         });
         for (QLabel* label : {panel_.LblFibEndNo[i], panel_.LblFiberEnd[i], panel_.LblFiberUnit[i], panel_.LblIOR[i]}) {
             auto* clicks = new ui::MouseHandlers(this);
-            clicks->Click = [this, r] { OptWaveLength_Click(r); };
+            connect(clicks, &ui::MouseHandlers::Click, this, [this, r] { OptWaveLength_Click(r); });
             label->installEventFilter(clicks);
         }
         connect(panel_.ChkInvalid[i], &QCheckBox::toggled, this, [this, r] { ChkInvalid_Click(r); });
     }
     for (QLabel* label : {panel_.LblCDfilename, panel_.LblWdmFileName}) {
         auto* clicks = new ui::MouseHandlers(this);
-        clicks->Click = [this] { host_.OpenFromFileNameLabel(false); };
-        clicks->DblClick = [this] { host_.OpenFromFileNameLabel(true); };
+        connect(clicks, &ui::MouseHandlers::Click, this, [this] { host_.OpenFromFileNameLabel(false); });
+        connect(clicks, &ui::MouseHandlers::DblClick, this, [this] { host_.OpenFromFileNameLabel(true); });
         label->installEventFilter(clicks);
     }
 }

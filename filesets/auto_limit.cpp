@@ -68,9 +68,7 @@ AutoLimit::AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::Window
     for (std::size_t i = 0; i < Value.size(); ++i) {
         Value[i]->setText(e.Values[i]);
         Check[i]->setChecked(e.Checks[i]);
-        QCheckBox* check = Check[i];
-        SetUpLimitBox(
-            Value[i], [check] { check->setChecked(true); }, false);
+        SetUpLimitBox(Value[i], Check[i], false);
     }
     Check1->setChecked(e.FiberEnd);
 

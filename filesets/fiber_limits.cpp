@@ -62,30 +62,30 @@ FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, FiberCursor& 
       view_(view) {
     for (int i = 0; i < static_cast<int>(panel_.limit.size()); ++i) {
         auto* h = new ui::MouseHandlers(this);
-        h->Release = [this, i](QMouseEvent* m) {
+        connect(h, &ui::MouseHandlers::Release, this, [this, i](QMouseEvent* m) {
             LimitLabelClick(i, ButtonCode(m->button()), ShiftCode(m->modifiers()),
                             static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
-        };
+        });
         panel_.limit[static_cast<std::size_t>(i)]->installEventFilter(h);
     }
 
     auto* method = new ui::MouseHandlers(this);
-    method->Release = [this](QMouseEvent* m) {
+    connect(method, &ui::MouseHandlers::Release, this, [this](QMouseEvent* m) {
         if (m->button() == Qt::RightButton) display_.ShowPopupMenu();
-    };
-    method->Click = [this] {
+    });
+    connect(method, &ui::MouseHandlers::Click, this, [this] {
         if (view_.ShortCutMatches(false)) view_.ToggleLsa2Pa();
-    };
-    method->DblClick = [this] {
+    });
+    connect(method, &ui::MouseHandlers::DblClick, this, [this] {
         if (view_.ShortCutMatches(true)) view_.ToggleLsa2Pa();
-    };
+    });
     panel_.Lsa2Pa100->installEventFilter(method);
 
     // A click toggles the ribbon; its release then rebuilds the list.
     auto* ribbon = new ui::MouseHandlers(this);
-    ribbon->Release = [this](QMouseEvent* m) {
+    connect(ribbon, &ui::MouseHandlers::Release, this, [this](QMouseEvent* m) {
         if (m->button() == Qt::RightButton) ErrorON_MouseUp(2);
-    };
+    });
     panel_.ErrorON->installEventFilter(ribbon);
     connect(panel_.ErrorON, &QToolButton::clicked, this, [this] { ErrorON_MouseUp(1); });
 

@@ -65,11 +65,7 @@ LimitDlg::LimitDlg(const PanelLimit& limit, int langOffset, const ui::WindowLook
     Check[1]->setChecked((limit.Type & 2) != 0);
     Value[0]->setText(LimitValueText(limit.Lower));
     Value[1]->setText(LimitValueText(limit.Upper));
-    for (int i = 0; i < 2; ++i) {
-        QCheckBox* check = Check[static_cast<std::size_t>(i)];
-        SetUpLimitBox(
-            Value[static_cast<std::size_t>(i)], [check] { check->setChecked(true); }, true);
-    }
+    for (std::size_t i = 0; i < 2; ++i) SetUpLimitBox(Value[i], Check[i], true);
 
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);

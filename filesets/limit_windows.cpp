@@ -1,8 +1,8 @@
 #include "filesets/limit_windows.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <utility>
 
 #include "model/text_fields.h"
 #include "ui/window_look.h"
@@ -13,17 +13,17 @@ namespace {
 
 class LimitBoxFilter : public QObject {
 public:
-    LimitBoxFilter(QObject* parent, std::function<void()> touched, bool keysTouch)
-        : QObject(parent), touched_(std::move(touched)), keysTouch_(keysTouch) {}
+    LimitBoxFilter(QObject* parent, QCheckBox* check, bool keysTouch)
+        : QObject(parent), check_(check), keysTouch_(keysTouch) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress) {
-            if (touched_) touched_();
+            check_->setChecked(true);
             return QObject::eventFilter(watched, e);
         }
         if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
-        if (keysTouch_ && touched_) touched_();
+        if (keysTouch_) check_->setChecked(true);
         const QString text = static_cast<QKeyEvent*>(e)->text();
         if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127)
             return QObject::eventFilter(watched, e);
@@ -33,16 +33,16 @@ protected:
     }
 
 private:
-    std::function<void()> touched_;
+    QCheckBox* check_;
     bool keysTouch_;
 };
 
 }  // namespace
 
-void SetUpLimitBox(QLineEdit* box, std::function<void()> touched, bool keysTouch) {
+void SetUpLimitBox(QLineEdit* box, QCheckBox* check, bool keysTouch) {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMaxLength(8);
-    box->installEventFilter(new LimitBoxFilter(box, std::move(touched), keysTouch));
+    box->installEventFilter(new LimitBoxFilter(box, check, keysTouch));
 }
 
 }  // namespace filesets

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 #include "ui/modal_dialog.h"
 
+class QCheckBox;
 class QLineEdit;
 
 namespace ui {
@@ -15,10 +15,10 @@ class WindowLook;
 
 namespace filesets {
 
-// A limit box: right-aligned, at most 8 characters. Every key typed into it
-// (also one the filter drops) and a click into it run `touched`; a
-// character key that is no digit, Backspace, ",", ".", "+" or "-" is
-// dropped with a beep.
-void SetUpLimitBox(QLineEdit* box, std::function<void()> touched, bool keysTouch);
+// A limit box: right-aligned, at most 8 characters. A click into it, and
+// with keysTouch every key typed into it (also one the filter drops), ticks
+// its check box; a character key that is no digit, Backspace, ",", ".", "+"
+// or "-" is dropped with a beep.
+void SetUpLimitBox(QLineEdit* box, QCheckBox* check, bool keysTouch);
 
 }  // namespace filesets

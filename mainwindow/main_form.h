@@ -338,13 +338,11 @@ public:
 
     // The roles: what the subsystems may ask of the main window beside the
     // routines above.
-    ui::FloatingWindows& FloatingWindowRegistry() override { return FloatWins; }
     void ChildWinNoTopMost() override;
     void ChildWinTopMost() override;
     QWidget* DialogParent() override { return this; }
     QPrinter* Printer() override { return ProgramPrinter(); }
     // What the floating windows read and set.
-    view::WaveView& TraceWaveView() override { return Trace->View; }
     std::int32_t CursorPosition() override { return Trace->Overlay.Markers.CursorPos; }
     bool FullWaveRedrawRequested() override { return FullWaveFlag[1] == 1; }
     void SetFullWaveRedraw(bool on) override { FullWaveFlag[1] = on ? 1 : 0; }

@@ -1,7 +1,6 @@
 #include "reportrun/report_graph_place.h"
 
 #include <QDir>
-#include <functional>
 #include <utility>
 
 #include "mainwindow/core/result_texts.h"
@@ -83,9 +82,9 @@ model::TraceRecord ReportGraphs::DrawnRecord(int slot) const {
     model::Workspace& ws = St.Ws;
     view::ViewStateKeeper keep(ws, *Scales);
     const std::int16_t dispOn = ws.WaveRec(slot).DispOn;
-    std::function<void()> scaleError = std::exchange(Scales->ScaleError, nullptr);
+    view::ScaleErrorReport* const scaleErrors = std::exchange(Scales->ScaleErrors, nullptr);
     PrepareView(ws, *Scales, slot, false);
-    Scales->ScaleError = std::move(scaleError);
+    Scales->ScaleErrors = scaleErrors;
     ws.WaveRec(slot).DispOn = dispOn;
     return ws.CurWaveRec();
 }

@@ -1,6 +1,6 @@
 // Recording stand-in for the main window's role toward its floating windows:
-// the view, the settings block and the cursor are what the test sets; the
-// overview's redraw request is kept here.
+// the settings block and the cursor are what the test sets; the overview's
+// redraw request is kept here.
 #pragma once
 
 #include <QStringList>
@@ -13,14 +13,12 @@ namespace testsupport {
 class RecordingFloatingWindowHost : public mainwindow::FloatingWindowHost {
 public:
     explicit RecordingFloatingWindowHost(QStringList& calls) : Calls(calls) {}
-    view::WaveView& TraceWaveView() override { return *View; }
     std::int32_t CursorPosition() override { return Cursor; }
     bool FullWaveRedrawRequested() override { return FullWaveRedraw == 1; }
     void SetFullWaveRedraw(bool on) override { FullWaveRedraw = on ? 1 : 0; }
     model::SettingsBlock& IniData() override { return *Ini; }
 
     QStringList& Calls;
-    view::WaveView* View = nullptr;
     model::SettingsBlock* Ini = nullptr;
     std::int32_t Cursor = 0;
     std::int16_t FullWaveRedraw = 0;

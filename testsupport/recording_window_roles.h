@@ -26,12 +26,11 @@ public:
     QStringList& Calls;
 };
 
-// The registry, the dialog parent and the printer are what the test sets;
+// The dialog parent and the printer are what the test sets;
 // the path limits are checked as the window checks them, without a message.
 class RecordingDialogHost : public mainwindow::DialogHost {
 public:
     explicit RecordingDialogHost(QStringList& calls) : Calls(calls) {}
-    ui::FloatingWindows& FloatingWindowRegistry() override { return *Registry; }
     void ChildWinNoTopMost() override { Calls << QStringLiteral("ChildWinNoTopMost"); }
     void ChildWinTopMost() override { Calls << QStringLiteral("ChildWinTopMost"); }
     QWidget* DialogParent() override { return Parent; }
@@ -42,7 +41,6 @@ public:
         return folder.toUtf8().size() > 255 || name.toUtf8().size() > 47 ? 1 : 0;
     }
     QStringList& Calls;
-    ui::FloatingWindows* Registry = nullptr;
     QWidget* Parent = nullptr;
     QPrinter* PrinterObject = nullptr;
 };

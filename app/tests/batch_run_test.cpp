@@ -115,7 +115,7 @@ namespace {
 TEST_F(BatchRunProgramTest, ScreenDisplayTakesTheRecordsViewAndItsOwnRange) {
     OpenSample();
     model::TraceRecord& cur = ws->CurWaveRec();
-    view::ScaleStateBlock& s = form->TraceWaveView().Scales.ScaleState;
+    view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
     const std::int32_t width = s.DistWidth;
     cur.ViewStart += width / 4;
     cur.VOffset += 500;

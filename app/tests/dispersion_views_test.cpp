@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(DispersionViewsTest, TheSampleOpensWithItsFourFibresInView) {
-    const view::ScaleStateBlock& s = form->TraceWaveView().Scales.ScaleState;
+    const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
     for (int slot = 0; slot < dispersion::kSetMembers; ++slot)
         EXPECT_TRUE(dispersion::ViewShowsMember(*ws, s, slot)) << slot;
 }
@@ -39,7 +39,7 @@ TEST_F(DispersionViewsTest, TheGraphViewLeavesNoPieceOfTheTracePicture) {
     // shows outside the graph's own picture.
     const QRgb marked = qRgb(255, 0, 255);
     const auto piecesOutsideTheGraph = [&] {
-        form->TraceWaveView().Wave.Image.fill(marked);
+        form->Trace->View.Wave.Image.fill(marked);
         wave->repaint();
         const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect area(wave->mapTo(form.get(), QPoint(0, 0)), wave->size());

@@ -225,8 +225,8 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     ASSERT_NE(w, nullptr);
     QWidget closed;
     form->FloatWins[ui::kDiffWave] = {&closed, 0};
-    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->TraceWaveView(), *parts->FiberStore, *form,
-                                               *form, *form, *form);
+    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->Trace->View, form->FloatWins,
+                                               *parts->FiberStore, *form, *form, *form, *form);
     bool checked = false;
     probe->OnGenPara = [&] {
         checked = true;

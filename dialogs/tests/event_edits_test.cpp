@@ -55,7 +55,6 @@ protected:
         owner = std::make_unique<QWidget>();
         owner->resize(900, 700);
         roles.host.Parent = owner.get();
-        roles.host.Registry = &registry;
         link = testing_dialogs::NewLink(*ws, look, roles);
     }
     void TearDown() override {
@@ -121,8 +120,8 @@ protected:
 
     std::unique_ptr<model::Workspace> ws;
     testing_dialogs::WindowRoles roles;
+    ui::FloatingWindows& registry = roles.registry;
     model::SettingsBlock& ini = roles.settings.IniData;
-    ui::FloatingWindows registry;
     view::WaveView& view = roles.view;
     std::unique_ptr<QWidget> owner;
     ui::WindowLook look;

@@ -34,7 +34,6 @@ struct WithApplication {
 class EventWinTest : public ::testing::Test, private WithApplication {
 protected:
     EventWinTest() {
-        roles.host.Registry = &registry;
         roles.host.Parent = &main;
         look.ListFont.setPixelSize(10);  // "Position(km)" fits its column
         ini.EventWinLeft = 1500;
@@ -94,8 +93,8 @@ protected:
     model::Workspace ws;
     ui::WindowLook look;
     QWidget main;
-    ui::FloatingWindows registry;
     testing_dialogs::WindowRoles roles;
+    ui::FloatingWindows& registry = roles.registry;
     view::WaveView& view = roles.view;
     model::SettingsBlock& ini = roles.settings.IniData;
     dialogs::AnalysisDialogs link = testing_dialogs::MakeLink(ws, look, roles);

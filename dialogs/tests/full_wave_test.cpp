@@ -31,7 +31,6 @@ class FullWaveTest : public ::testing::Test, private WithApplication {
 protected:
     FullWaveTest() {
         main.setGeometry(10, 10, 300, 200);
-        roles.host.Registry = &registry;
         roles.host.Parent = &main;
         // A 10,000,000-position axis viewed whole over the 65 dB levels.
         view::ScaleStateBlock& s = view.Scales.ScaleState;
@@ -75,8 +74,8 @@ protected:
     model::Workspace ws;
     ui::WindowLook look;
     QWidget main;
-    ui::FloatingWindows registry;
     testing_dialogs::WindowRoles roles;
+    ui::FloatingWindows& registry = roles.registry;
     view::WaveView& view = roles.view;
     model::SettingsBlock& ini = roles.settings.IniData;
     dialogs::AnalysisDialogs link = testing_dialogs::MakeLink(ws, look, roles);

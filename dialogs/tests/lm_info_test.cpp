@@ -30,7 +30,6 @@ struct WithApplication {
 class LMinfoTest : public ::testing::Test, private WithApplication {
 protected:
     LMinfoTest() {
-        roles.host.Registry = &registry;
         roles.host.Parent = &main;
         ini.LMinfoLeft = 3000;
         ini.LMinfoTop = 1500;
@@ -83,8 +82,8 @@ protected:
     model::Workspace ws;
     ui::WindowLook look;
     QWidget main;
-    ui::FloatingWindows registry;
     testing_dialogs::WindowRoles roles;
+    ui::FloatingWindows& registry = roles.registry;
     view::WaveView& view = roles.view;
     model::SettingsBlock& ini = roles.settings.IniData;
     dialogs::AnalysisDialogs link = testing_dialogs::MakeLink(ws, look, roles);

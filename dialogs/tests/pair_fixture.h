@@ -57,7 +57,6 @@ protected:
         ws.Colors.MarkerLineColor = {0x0000FF, 0x00FF00};
         ws.SelState.DiffWaveNo1 = ws.SelState.DiffWaveNo2 = -1;
         main.setGeometry(10, 10, 600, 400);
-        roles.host.Registry = &registry;
         roles.host.Parent = &main;
     }
     ~PairFixture() override {
@@ -87,8 +86,8 @@ protected:
     model::Workspace ws;
     ui::WindowLook look;
     QWidget main;
-    ui::FloatingWindows registry;
     testing_dialogs::WindowRoles roles;
+    ui::FloatingWindows& registry = roles.registry;
     view::WaveView& view = roles.view;
     model::SettingsBlock& ini = roles.settings.IniData;
     ScriptedDialogs link = testing_dialogs::MakeLink<ScriptedDialogs>(ws, look, roles);

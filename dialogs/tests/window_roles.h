@@ -1,6 +1,7 @@
 // The main window's roles as the analysis dialogs use them, as recording
 // stand-ins that share one call log, with the objects the dialogs are handed
-// (the settings and the trace view) and a recording fibre store.
+// (the settings, the trace view and the floating windows' registry) and a
+// recording fibre store.
 #pragma once
 
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include "testsupport/recording_analysis_window_host.h"
 #include "testsupport/recording_floating_window_host.h"
 #include "testsupport/recording_window_roles.h"
+#include "ui/floating_windows.h"
 #include "view/wave_view.h"
 
 namespace testing_dialogs {
@@ -33,9 +35,9 @@ struct WindowRoles {
     RecordingFiberStore fibers{calls};
     mainwindow::MainSettingsState settings;
     view::WaveView view;
+    ui::FloatingWindows registry;
 
     WindowRoles() {
-        floating.View = &view;
         floating.Ini = &settings.IniData;
         analysis.Scales = &view.Scales;
     }
@@ -44,12 +46,13 @@ struct WindowRoles {
 // The dialogs' link (or a class derived from it) over the roles.
 template <class Link = dialogs::AnalysisDialogs>
 Link MakeLink(model::Workspace& ws, const ui::WindowLook& look, WindowRoles& r) {
-    return Link(ws, r.settings, look, r.view, r.fibers, r.host, r.display, r.floating, r.analysis);
+    return Link(ws, r.settings, look, r.view, r.registry, r.fibers, r.host, r.display, r.floating, r.analysis);
 }
 
 template <class Link = dialogs::AnalysisDialogs>
 std::unique_ptr<Link> NewLink(model::Workspace& ws, const ui::WindowLook& look, WindowRoles& r) {
-    return std::make_unique<Link>(ws, r.settings, look, r.view, r.fibers, r.host, r.display, r.floating, r.analysis);
+    return std::make_unique<Link>(ws, r.settings, look, r.view, r.registry, r.fibers, r.host, r.display, r.floating,
+                                  r.analysis);
 }
 
 }  // namespace testing_dialogs

@@ -1,6 +1,7 @@
 // The role of the main window as the owner of a subsystem's dialogs: their
 // parent, the program's printer, and the floating windows that step out of
-// the top layer while a modal window is up.
+// the top layer while a modal window is up (the floating windows' registry
+// itself is handed to the subsystem that fills it when it is made).
 #pragma once
 
 #include <QString>
@@ -8,18 +9,13 @@
 class QPrinter;
 class QWidget;
 
-namespace ui {
-struct FloatingWindows;
-}
-
 namespace mainwindow {
 
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
-    // The floating windows' registry, and the pair that takes the open ones
-    // out of the top layer around a modal window and back.
-    virtual ui::FloatingWindows& FloatingWindowRegistry() = 0;
+    // The pair that takes the open floating windows out of the top layer
+    // around a modal window and back.
     virtual void ChildWinNoTopMost() = 0;
     virtual void ChildWinTopMost() = 0;
     // The parent of the subsystems' dialogs, and the program's printer.

@@ -1,7 +1,7 @@
 // The role of the main window toward its floating windows (the overview,
-// the event and landmark windows): the trace view they draw from, the
-// cursor, the overview's redraw request and the settings block their places
-// are kept in.
+// the event and landmark windows): the cursor, the overview's redraw request
+// and the settings block their places are kept in. The trace view they draw
+// from is handed to their subsystem when it is made.
 #pragma once
 
 #include <QString>
@@ -10,18 +10,13 @@
 namespace model {
 struct SettingsBlock;
 }
-namespace view {
-struct WaveView;
-}  // namespace view
 
 namespace mainwindow {
 
 class FloatingWindowHost {
 public:
     virtual ~FloatingWindowHost() = default;
-    // The waveform view (its pictures, the overview's among them, its scales
-    // and event order) and the position of the main window's cursor.
-    virtual view::WaveView& TraceWaveView() = 0;
+    // The position of the main window's cursor.
     virtual std::int32_t CursorPosition() = 0;
     // The overview's redraw request (set when the view changed), also the
     // guard that holds off its resize handling while it sizes itself or draws.

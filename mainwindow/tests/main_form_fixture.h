@@ -50,8 +50,8 @@ struct NoFiberStore : dialogs::FiberStore {
 // The real analysis dialogs over a main window, as the program makes them.
 inline std::shared_ptr<dialogs::AnalysisDialogs> MakeAnalysisDialogs(mainwindow::MainForm& form,
                                                                      dialogs::FiberStore& fibers) {
-    return std::make_shared<dialogs::AnalysisDialogs>(form.Ws, form.Settings, form.Look, form.TraceWaveView(), fibers,
-                                                      form, form, form, form);
+    return std::make_shared<dialogs::AnalysisDialogs>(form.Ws, form.Settings, form.Look, form.Trace->View,
+                                                      form.FloatWins, fibers, form, form, form, form);
 }
 
 // A private temporary folder that holds the configuration folder and the

@@ -21,7 +21,6 @@
 #include "platform/widgets/colors.h"
 #include "print/clip_canvas.h"
 #include "testsupport/qt_app.h"
-#include "ui/floating_windows.h"
 #include "ui/window_look.h"
 #include "view/wave_overlay.h"
 #include "testsupport/synthetic_trace.h"
@@ -47,7 +46,6 @@ public:
         Controls.PosMarker = Child(20, 235, 501, 15);
         Picture.View = &v;
         Picture.Shot.VBarAShown = true;
-        Dialogs.Registry = &Floating;
         Dialogs.Parent = &Form;
     }
 
@@ -112,7 +110,6 @@ public:
     QWidget Form;
     view::OverlayControls Controls;
     view::OverlayState Overlay;
-    ui::FloatingWindows Floating;
     bool FailRefresh = false;
 
 private:

@@ -248,6 +248,15 @@ TEST_F(ReportGraphTest, PrintedGraphOnAPainterKeepsItsTransform) {
 
 // --- Placement and captions ---
 
+// Scale errors counted, or thrown to leave the drawing half way.
+struct CountedScaleErrors : view::ScaleErrorReport {
+    void ScaleError() override { ++Count; }
+    int Count = 0;
+};
+struct ThrowingScaleErrors : view::ScaleErrorReport {
+    void ScaleError() override { throw std::runtime_error("scale"); }
+};
+
 class ReportGraphPlaceTest : public ReportGraphTest {
 protected:
     ReportGraphPlaceTest() : graphs(*state, *page, settings) {
@@ -320,8 +329,8 @@ TEST_F(ReportGraphPlaceTest, CaptionNamesTheScaleTheGraphIsDrawnWith) {
     const QString step = graphs.FormatWaveHScaleText(0);  // 5000, a step of the table
     r.HScale = 7000;                                      // nearer to 5000 than to 10000
     r.VScale = 4000;                                      // drawn at 5 dB/div
-    int scaleErrors = 0;
-    graphs.Scales->ScaleError = [&] { ++scaleErrors; };
+    CountedScaleErrors scaleErrors;
+    graphs.Scales->ScaleErrors = &scaleErrors;
     graphs.Scales->ScaleState.DotDist = 12.5;
     ws->CurWaveRec().HScale = 123;
     r.DispOn = 0;
@@ -330,7 +339,7 @@ TEST_F(ReportGraphPlaceTest, CaptionNamesTheScaleTheGraphIsDrawnWith) {
     EXPECT_EQ(graphs.FormatWaveVScaleText(0), QStringLiteral("5.00dB/div"));
     r.VScale = 20000;  // no step holds it: the fit keeps the stored scale, silently here
     EXPECT_EQ(graphs.FormatWaveVScaleText(0), QStringLiteral("20.00dB/div"));
-    EXPECT_EQ(scaleErrors, 0);
+    EXPECT_EQ(scaleErrors.Count, 0);
     EXPECT_EQ(graphs.Scales->ScaleState.DotDist, 12.5);
     EXPECT_EQ(ws->CurWaveRec().HScale, 123);
     EXPECT_EQ(r.DispOn, 0);
@@ -411,7 +420,8 @@ TEST_F(ReportGraphPlaceTest, ViewStateIsPutBackAfterEachGraphAlsoWhenItFails) {
     same();
     // A stored V scale coarser than every step: the scale error throws.
     ws->WaveRec(1).VScale = 2000000000;
-    graphs.Scales->ScaleError = [] { throw std::runtime_error("scale"); };
+    ThrowingScaleErrors throwing;
+    graphs.Scales->ScaleErrors = &throwing;
     EXPECT_THROW(graphs.PrintReportWave(2, true, 0, 1), std::runtime_error);
     same();
 }

@@ -165,7 +165,7 @@ void FitScale(Workspace& ws, ViewScales& vs) {
         }
     }
     if (v < 0) {
-        if (vs.ScaleError) vs.ScaleError();
+        if (vs.ScaleErrors != nullptr) vs.ScaleErrors->ScaleError();
         return;
     }
     s.LevelScaleNo = static_cast<std::int16_t>(v);

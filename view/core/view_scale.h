@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "model/sel_state.h"
 #include "model/trace_record.h"
@@ -79,15 +78,22 @@ struct SavedScaleGroup {
 
 enum SavedScaleKey { ScaleGroupGeneral = 0, ScaleGroupAutoZoom = 1, ScaleGroupHorizontalOffset = 2 };
 
+// Told when a fit finds a stored V scale coarser than every step (message
+// 8003 "Scale Error!!!", OK only); the view's level scale is left as it was.
+class ScaleErrorReport {
+public:
+    virtual ~ScaleErrorReport() = default;
+    virtual void ScaleError() = 0;
+};
+
 // The view geometry state the main window keeps for the whole run.
 struct ViewScales {
     ScaleStateBlock ScaleState;
     // Index of the last valid DistScaleTbl entry of the table built last.
     std::int16_t DistScaleCount = 0;
     std::array<SavedScaleGroup, 3> SavedScale{};
-    // Shows message 8003 "Scale Error!!!" (OK only) when a stored V scale is
-    // coarser than every step.
-    std::function<void()> ScaleError;
+    // Who is told of a scale error; with none the fit goes on silently.
+    ScaleErrorReport* ScaleErrors = nullptr;
 };
 
 // Keeps the window's view while a picture is drawn from another trace: the

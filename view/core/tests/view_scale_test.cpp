@@ -146,8 +146,11 @@ TEST_F(ViewScaleTest, FitScaleSnapsToTheNearestStep) {
 }
 
 TEST_F(ViewScaleTest, FitScaleReportsAVScaleCoarserThanEveryStep) {
-    int errors = 0;
-    vs.ScaleError = [&] { ++errors; };
+    struct CountedErrors : ScaleErrorReport {
+        void ScaleError() override { ++Count; }
+        int Count = 0;
+    } errors;
+    vs.ScaleErrors = &errors;
     SetTrace(500000, 0, 400000, 10);
     Cur().VScale = 5000;
     Cur().VOffset = 3000;
@@ -156,7 +159,7 @@ TEST_F(ViewScaleTest, FitScaleReportsAVScaleCoarserThanEveryStep) {
 
     Cur().VScale = 20000;
     FitScale(*ws, vs);
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(errors.Count, 1);
     EXPECT_EQ(s.LevelScaleNo, before.LevelScaleNo);
     EXPECT_EQ(s.LevelHeight, before.LevelHeight);
     EXPECT_EQ(s.DispTop, before.DispTop);
