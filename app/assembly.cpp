@@ -64,9 +64,11 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
         form->Trace->View.Scales);
     parts.Report = wizard;
     form->Links.Report = parts.Report;
+    // The output side draws its pictures and pages from the window's trace
+    // view.
     parts.Output =
-        std::make_shared<print::PrintOutput>(ws, settings, look, *form, *form, *form, *form, parts.Dispersion.get(),
-                                             std::make_shared<ReportPrinterKeeper>(wizard));
+        std::make_shared<print::PrintOutput>(ws, settings, look, form->Trace->View, *form, *form, *form, *form,
+                                             parts.Dispersion.get(), std::make_shared<ReportPrinterKeeper>(wizard));
     form->Links.Output = parts.Output;
     // The options and batch runs: the window's roles, the multi-fibre set
     // (the options dialog re-searches it, the fibre print run walks it) and

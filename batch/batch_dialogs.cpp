@@ -131,12 +131,11 @@ void PrintRunner::PlaceMarkers(int f, int t) {
     }
 }
 
-// The printer's colours from the palette and the engine's pending events.
+// The printer's colours from the palette.
 void PrepareEngine(print::PrintEngine& engine) {
     const QPalette palette = QApplication::palette();
     engine.PrintTextColor = platform::BgrFromColor(palette.color(QPalette::WindowText));
     engine.PrintBackColor = platform::BgrFromColor(palette.color(QPalette::Base));
-    engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
 }
 
 }  // namespace

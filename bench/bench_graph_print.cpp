@@ -44,10 +44,11 @@ static void BM_TracePageWaveformPictureToPdf(benchmark::State& state) {
     printer.setResolution(600);
     printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
     auto prn = platform::MakePrinter(&printer);
-    out.Engine.Prn = prn.get();
-    out.Engine.ProcessEvents = [] {};
-    if (!out.Engine.StartJob()) state.SkipWithError("no PDF printer");
-    print::GraphPrintEnv env{out.Engine, out.Context(), out.Canvas, out.CD};
+    // An engine of its own that passes no events.
+    print::PrintEngine engine(print::PrintHost::None());
+    engine.Prn = prn.get();
+    if (!engine.StartJob()) state.SkipWithError("no PDF printer");
+    print::GraphPrintEnv env{engine, out.Context(), out.Canvas, out.CD};
     view::WaveView& v = p.program.form->Trace->View;
     for (auto _ : state) {
         out.Canvas.Load(v);
@@ -57,7 +58,6 @@ static void BM_TracePageWaveformPictureToPdf(benchmark::State& state) {
         prn->NewPage();
     }
     prn->EndDoc();
-    out.Engine.Prn = nullptr;
 }
 BENCHMARK(BM_TracePageWaveformPictureToPdf)->Unit(benchmark::kMillisecond);
 

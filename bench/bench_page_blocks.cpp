@@ -41,8 +41,7 @@ static void BM_NinetyNineEventPage(benchmark::State& state) {
             texts.Texts.insert(QStringLiteral("EventTbl(%1,%2)").arg(e + 1).arg(k), QStringLiteral("%1.234").arg(e));
     }
     std::strcpy(cur.Landmarks[0].Comment, "Manhole");
-    print::PrintEngine engine;
-    engine.ProcessEvents = nullptr;
+    print::PrintEngine engine(print::PrintHost::None());
     for (auto _ : state) {
         platform::Printer prn(std::make_unique<platform::RecordingPrinterBackend>());
         engine.Prn = &prn;
@@ -82,14 +81,17 @@ static void BM_TwoHundredFibreResults(benchmark::State& state) {
     print::CaptionTable texts;
     texts.Texts.insert(QStringLiteral("DateLabel"), QStringLiteral("25-Jun-2020"));
     std::array<QString, 200> codes;
-    print::FiberPrintState fibers;
+    struct Fibers : print::FiberSource {
+        print::FiberPrintState FiberState() const override { return State; }
+        print::FiberPrintState State;
+    } source;
+    print::FiberPrintState& fibers = source.State;
     fibers.Records = ws.get();
     fibers.OutOfLimitCode = &codes;
     fibers.LimitType = 3;
     fibers.LowerLimit = 500;
     fibers.UpperLimit = 1100;
-    print::PrintEngine engine;
-    engine.ProcessEvents = nullptr;
+    print::PrintEngine engine(print::PrintHost::None());
     for (auto _ : state) {
         platform::Printer prn(std::make_unique<platform::RecordingPrinterBackend>());
         engine.Prn = &prn;
@@ -98,7 +100,7 @@ static void BM_TwoHundredFibreResults(benchmark::State& state) {
         engine.PrintRowsPerPage = 60;
         engine.PrintPageLines = 40;
         print::TracePageContent content(engine, *ws, ini, texts);
-        content.FiberState = [&fibers] { return fibers; };
+        content.AttachFibers(source);
         content.PrintResultBlock();
         engine.PrintLineFlush();
         if (prn.PagesEjected() < 3) state.SkipWithError("expected several pages");

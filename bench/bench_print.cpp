@@ -55,8 +55,7 @@ static void BM_ThousandRowsToPdf(benchmark::State& state) {
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("rows.pdf")));
-    print::PrintEngine engine;
-    engine.ProcessEvents = nullptr;
+    print::PrintEngine engine(print::PrintHost::None());
     for (auto _ : state) {
         auto prn = platform::MakePrinter(&printer);
         RunJob(engine, *prn);
@@ -66,8 +65,7 @@ static void BM_ThousandRowsToPdf(benchmark::State& state) {
 BENCHMARK(BM_ThousandRowsToPdf)->Unit(benchmark::kMillisecond);
 
 static void BM_ThousandRowsRecorded(benchmark::State& state) {
-    print::PrintEngine engine;
-    engine.ProcessEvents = nullptr;
+    print::PrintEngine engine(print::PrintHost::None());
     for (auto _ : state) {
         platform::Printer prn(std::make_unique<platform::RecordingPrinterBackend>());
         RunJob(engine, prn);

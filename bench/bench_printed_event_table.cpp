@@ -55,8 +55,7 @@ static void BM_EventTableReport200Fibres(benchmark::State& state) {
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("event_table.pdf")));
-        print::PrintEngine engine;
-        engine.ProcessEvents = nullptr;
+        print::PrintEngine engine(print::PrintHost::None());
         auto prn = platform::MakePrinter(&printer);
         engine.Prn = prn.get();
         if (!engine.StartJob()) throw std::runtime_error("the print job did not start");

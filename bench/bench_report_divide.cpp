@@ -150,8 +150,7 @@ void BM_EventTableWorkbookReport200Fibres(benchmark::State& bs) {
     mainwindow::MainSettingsState settings;
     model::StrToByte(setup.services.SettingsPath, settings.IniData.IniPath);
     report::ReportState st(ws, settings);
-    print::PrintEngine engine;
-    engine.ProcessEvents = [] {};
+    print::PrintEngine engine(print::PrintHost::None());
     reportrun::ReportJob job(ws, st, engine);
     excel::ExcelLink link(setup.services);
     WavelengthHost host(st);

@@ -53,8 +53,7 @@ void BM_EventTableJob100FibersBothWays(benchmark::State& bs) {
     mainwindow::MainSettingsState settings;
     model::StrToByte(dir.filePath(QStringLiteral("QL518300C.INI")), settings.IniData.IniPath);
     report::ReportState st(ws, settings);
-    print::PrintEngine engine;
-    engine.ProcessEvents = [] {};
+    print::PrintEngine engine(print::PrintHost::None());
     RowReading printed(ws, st);
     reportrun::ReportJob job(ws, st, engine, printed);
     report::ReportOutputParamVars& p = st.ReportOutputParam;

@@ -39,8 +39,7 @@ void BM_TraceSummaryJob200FibersBothWaysToPdf(benchmark::State& bs) {
     mainwindow::MainSettingsState settings;
     model::StrToByte(dir.filePath(QStringLiteral("QL518300C.INI")), settings.IniData.IniPath);
     report::ReportState st(ws, settings);
-    print::PrintEngine engine;
-    engine.ProcessEvents = [] {};
+    print::PrintEngine engine(print::PrintHost::None());
     reportrun::ReportPage page(engine, st);
     reportrun::PrintedPages printed(page);
     reportrun::ReportJob job(ws, st, engine, printed);

@@ -383,7 +383,6 @@ public:
     void SetIorLabelsCustomPointer() override;
     // For the pictures and the printed page: the view and the snapshot of
     // the controls (window_snapshot.cpp).
-    view::WaveView& TraceView() override { return Trace->View; }
     WindowSnapshot Snapshot() override;
     QChar MidDotChar() override { return MidDot[0]; }
     // A control's rectangle in the window's coordinates by its object name

@@ -20,6 +20,7 @@
 
 class QImage;
 class QPainter;
+class QPrinter;
 
 namespace platform {
 
@@ -199,6 +200,14 @@ private:
     bool pageDrawn_ = false;
     bool pagePending_ = false;
     int pagesEjected_ = 0;
+};
+
+// Makes the printer object of a job over a Qt printer (none for none): the
+// program's back end (platform/widgets/qt_printer.h), or a test's recording.
+class PrinterFactory {
+public:
+    virtual ~PrinterFactory() = default;
+    virtual std::unique_ptr<Printer> MakePrinter(QPrinter* printer) = 0;
 };
 
 // Fixed metrics and a record of every call, so that layouts are tested

@@ -111,7 +111,7 @@ void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource sourc
     const int index = flag == 0 && canvas.Tag != QLatin1String(kTagClip) ? 0 : 1;
     const bool colour = canvas.Tag != QLatin1String(kTagMonoPrint) && ini.GraphColor[index] != 0;
 
-    view::Picture& p = ctx.Picture.TraceView().ClipPic;
+    view::Picture& p = ctx.View.ClipPic;
     const mainwindow::WindowSnapshot shot = ctx.Picture.Snapshot();
     dispersion::DispersionState* views = source ? &source->GraphState() : nullptr;
     CDTargetGuard guard(views, &p.Image);
@@ -141,7 +141,7 @@ void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource sourc
 void ClipCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource source, int flag) {
     const bool clipboard = flag == 0 && canvas.Tag == QLatin1String(kTagClip);
     ComposeCDGraph(ctx, canvas, source, flag);
-    view::Picture& p = ctx.Picture.TraceView().ClipPic;
+    view::Picture& p = ctx.View.ClipPic;
     if (flag == 1 || flag == 2) {
         SaveGraphicFile(ctx, p);
     } else if (clipboard) {

@@ -50,10 +50,12 @@ private:
 };
 
 // What the picture composers read and write beside the canvas: the main
-// window's view and controls, its dialogs' parent and topmost steps, and the
-// overlay refresh.
+// window's trace view (its pictures, its copy picture the canvas is, its
+// scales and event order) and controls, its dialogs' parent and topmost
+// steps, and the overlay refresh.
 struct PictureContext {
     model::Workspace& Ws;
+    view::WaveView& View;
     mainwindow::WindowPicture& Picture;
     mainwindow::DialogHost& Dialogs;
     mainwindow::TraceDisplay& Display;

@@ -180,7 +180,7 @@ struct Composer {
 
 void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
     Workspace& ws = ctx.Ws;
-    WaveView& v = ctx.Picture.TraceView();
+    WaveView& v = ctx.View;
     const WavePictureRules rules = WavePictureRulesFor(canvas.Tag, ctx.Settings.IniData);
     DrawingStateGuard guard(ws, v);
 

@@ -218,7 +218,7 @@ void PrintWavePicture(GraphPrintEnv& env) {
         };
         bar(shot.HBarPicture, hbar, QPoint(hbar.x() - vbar.x(), 0));
         if (shot.VBarAShown) bar(shot.VBarAPicture, vbar, QPoint(0, vbar.y() - hbar.y()));
-        const QImage& canvas = ctx.Picture.TraceView().ClipPic.Image;
+        const QImage& canvas = ctx.View.ClipPic.Image;
         CopyControl(memory, canvas, QPoint(wave.x() - vbar.x(), wave.y() - hbar.y()), canvas.size());
         if (ctx.Settings.IniData.PrintEventNo == -1)
             bar(shot.PosMarkerPicture, pos, QPoint(pos.x() - vbar.x(), pos.y() - hbar.y()));
@@ -247,7 +247,7 @@ void PrintWavePicture(GraphPrintEnv& env) {
                 bottom = top + sy / fy;
                 prn.CurrentX = 0;
                 prn.CurrentY = bottom;
-                if (env.Engine.ProcessEvents) env.Engine.ProcessEvents();
+                env.Engine.DoEvents();
                 if (env.Engine.CancelFlag == 1) return;
             }
             prn.CurrentY = bottom;
@@ -285,7 +285,7 @@ void PrintCDGraphPicture(GraphPrintEnv& env) {
         env.Canvas.Tag = QString::fromLatin1(depth == 1 ? kTagMonoPrint : kTagPrint);
         ClipCDGraph(ctx, env.Canvas, env.CD, 0);
         memory.fill(Qt::white);
-        const QImage& canvas = ctx.Picture.TraceView().ClipPic.Image;
+        const QImage& canvas = ctx.View.ClipPic.Image;
         CopyControl(memory, canvas, QPoint(0, 0), canvas.size());
         if (depth == 1) ToBlackAndWhite(memory);
 

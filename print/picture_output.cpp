@@ -1,6 +1,5 @@
 #include "print/picture_output.h"
 
-#include "mainwindow/core/window_picture.h"
 #include "print/cd_graph_picture.h"
 #include "print/clip_wave.h"
 #include "print/core/picture_rules.h"
@@ -13,7 +12,7 @@ void PictureOutput::ClipWindow(QWidget* window, int kind) { print::ClipWindow(ct
 void PictureOutput::ClipPartOfWindow() { print::ClipPartOfWindow(ctx_, Canvas); }
 
 void PictureOutput::ClipWave() {
-    view::WaveView& v = ctx_.Picture.TraceView();
+    view::WaveView& v = ctx_.View;
     Canvas.Load(v);
     Canvas.Tag = QString::fromLatin1(kTagClip);
     print::ClipWave(ctx_, Canvas);
@@ -21,7 +20,7 @@ void PictureOutput::ClipWave() {
 }
 
 void PictureOutput::ClipCDGraph(int kind) {
-    view::WaveView& v = ctx_.Picture.TraceView();
+    view::WaveView& v = ctx_.View;
     // The copy loads the canvas and tags it; Graphic Output takes the canvas
     // as it stands and leaves the picture on it.
     if (kind == 0) {

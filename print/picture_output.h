@@ -12,12 +12,13 @@ namespace print {
 
 class PictureOutput : public mainwindow::OutputLink {
 public:
-    // `cd`: the dispersion views' state and graph drawing (nullptr leaves
-    // the graph picture empty).
+    // `view`: the window's trace view the pictures draw from; `cd`: the
+    // dispersion views' state and graph drawing (nullptr leaves the graph
+    // picture empty).
     PictureOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                  mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
+                  view::WaveView& view, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
                   mainwindow::TraceDisplay& display, dispersion::CDGraphCopy* cd = nullptr)
-        : CD(cd), ctx_{ws, picture, dialogs, display, settings, look} {}
+        : CD(cd), ctx_{ws, view, picture, dialogs, display, settings, look} {}
 
     void ClipWindow(QWidget* window, int kind) override;
     void ClipPartOfWindow() override;

@@ -32,43 +32,53 @@
 namespace print {
 
 PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                         mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
+                         view::WaveView& view, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
                          mainwindow::TraceDisplay& display, mainwindow::TraceOutputHost& output,
-                         dispersion::CDGraphCopy* cd, std::shared_ptr<ReportPrinterChoice> reportPrinter)
-    : PictureOutput(ws, settings, look, picture, dialogs, display, cd),
+                         dispersion::CDGraphCopy* cd, std::shared_ptr<ReportPrinterChoice> reportPrinter,
+                         platform::PrinterFactory& printers, PrintHost& events)
+    : PictureOutput(ws, settings, look, view, picture, dialogs, display, cd),
+      Engine(static_cast<PrintHost&>(*this)),
       ws_(ws),
       look_(look),
       picture_(picture),
       dialogs_(dialogs),
       output_(output),
-      reportPrinter_(std::move(reportPrinter)) {
+      reportPrinter_(std::move(reportPrinter)),
+      printers_(printers),
+      events_(events) {
     Blocks = std::make_unique<PrintedTracePage>(Engine, Context(), Canvas, CD, texts_);
-    MakePrinter = [](QPrinter* printer) { return platform::MakePrinter(printer); };
-    Engine.ShowPrinterError = [this](const platform::PrinterError& e) {
-        ui::PrinterErrorMsg(e, Engine.Prn ? Engine.Prn->Target() : platform::PrinterTarget{}, ws_.LangOffset,
-                            dialogs_.DialogParent());
-    };
-    Engine.ClosePrintProgress = [this] {
-        if (progress_) progress_->Unload();
-    };
 }
 
 PrintOutput::~PrintOutput() = default;
 
+void PrintOutput::ShowPrinterError(const platform::PrinterError& e) {
+    ui::PrinterErrorMsg(e, Engine.Prn ? Engine.Prn->Target() : platform::PrinterTarget{}, ws_.LangOffset,
+                        dialogs_.DialogParent());
+}
+
+void PrintOutput::ClosePrintProgress() {
+    if (progress_) progress_->Unload();
+}
+
 void PrintOutput::AttachFiberSet(filesets::FiberSet& set) {
     auto* content = dynamic_cast<TracePageContent*>(Blocks.get());
     if (!content) return;
-    content->FiberState = [this, &set] {
-        FiberPrintState s;
-        s.Records = &ws_;
-        s.OutOfLimitCode = &set.OutOfLimitCode;
-        s.CurFiber = set.CurFiber;
-        s.LimitType = set.LimitType;
-        s.LimitItem = set.LimitItem;
-        s.LowerLimit = set.LowerLimit;
-        s.UpperLimit = set.UpperLimit;
-        return s;
-    };
+    fibers_ = &set;
+    content->AttachFibers(*this);
+}
+
+FiberPrintState PrintOutput::FiberState() const {
+    FiberPrintState s;
+    if (!fibers_) return s;
+    const filesets::FiberSet& set = *fibers_;
+    s.Records = &ws_;
+    s.OutOfLimitCode = &fibers_->OutOfLimitCode;
+    s.CurFiber = set.CurFiber;
+    s.LimitType = set.LimitType;
+    s.LimitItem = set.LimitItem;
+    s.LowerLimit = set.LowerLimit;
+    s.UpperLimit = set.UpperLimit;
+    return s;
 }
 
 void PrintOutput::PrintDlg(const QString& caption, bool batch) {
@@ -95,7 +105,8 @@ void PrintOutput::PrOutDlg() {
         return;
     Engine.LangOffset = ws_.LangOffset;
     const int help = ws_.SelState.DispMode[0] == model::ModeMultiFiber ? 415 : 85;
-    print::PrOutDlg dlg(Engine, MakePrinter(dialogs_.Printer()), ws_.LangOffset, help, look_, dialogs_.DialogParent());
+    print::PrOutDlg dlg(Engine, printers_.MakePrinter(dialogs_.Printer()), ws_.LangOffset, help, look_,
+                        dialogs_.DialogParent());
     progress_ = &dlg;
     dlg.SetJob(*this);
     ui::RunModal(dlg);
@@ -120,7 +131,7 @@ void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
             area.HBarTop = bar.top();
             PrintTracePage(Engine, *Blocks, ws_, ini, area, true);
             if (picture) Blocks->UnloadTextClip();
-            if (Engine.ProcessEvents) Engine.ProcessEvents();
+            Engine.DoEvents();
             if (Engine.Prn) Engine.Prn->EndDoc();
         }
     } catch (const std::exception& e) {
@@ -132,7 +143,7 @@ void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
 
 void PrintOutput::ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) {
     TextClip form(ws_.LangOffset, output_.BatchTextChosen(), look_, dialogs_.DialogParent());
-    form.Attach(ws_, Context().Settings, picture_.TraceView().Events, output_);
+    form.Attach(ws_, Context().Settings, Context().View.Events, output_);
     form.setProperty("Tag", QStringLiteral("SaveTextFile"));
     for (int n = 0; n < count; ++n)
         form.SetTextFileName(n, paths.value(n),
@@ -145,7 +156,7 @@ void PrintOutput::ShowSaveTextDlg(const QStringList& paths, const std::vector<in
 
 void PrintOutput::ShowTextClipBatch() {
     TextClip form(ws_.LangOffset, true, look_, dialogs_.DialogParent());
-    form.Attach(ws_, Context().Settings, picture_.TraceView().Events, output_);
+    form.Attach(ws_, Context().Settings, Context().View.Events, output_);
     form.setEnabled(true);
     ws_.SelState.DlgReturnVal = 6;
     form.Form_Activate();

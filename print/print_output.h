@@ -4,9 +4,9 @@
 // the clipboard texts and the batch print check.
 #pragma once
 
-#include <functional>
 #include <memory>
 
+#include "platform/widgets/qt_printer.h"
 #include "print/picture_output.h"
 #include "print/core/page_head.h"
 #include "print/core/print_engine.h"
@@ -41,22 +41,27 @@ public:
     virtual void RestoreDefaultPrinter() = 0;
 };
 
-class PrintOutput : public PictureOutput, private PrintJob {
+class PrintOutput : public PictureOutput, private PrintJob, private PrintHost, private FiberSource {
 public:
-    // The window's view, controls, dialogs and refreshes, its text output
-    // flags and save commands; the dispersion graph (nullptr: none) and the
-    // report wizard's printer choice (nullptr: none to keep).
+    // The window's trace view, controls, dialogs and refreshes, its text
+    // output flags and save commands; the dispersion graph (nullptr: none),
+    // the report wizard's printer choice (nullptr: none to keep), the
+    // printer objects of the jobs, and the pass of pending events at the
+    // jobs' check points (events' ProcessEvents; the output shows its own
+    // printer errors and closes its own progress window).
     PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs, mainwindow::TraceDisplay& display,
-                mainwindow::TraceOutputHost& output, dispersion::CDGraphCopy* cd = nullptr,
-                std::shared_ptr<ReportPrinterChoice> reportPrinter = nullptr);
+                view::WaveView& view, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
+                mainwindow::TraceDisplay& display, mainwindow::TraceOutputHost& output,
+                dispersion::CDGraphCopy* cd = nullptr, std::shared_ptr<ReportPrinterChoice> reportPrinter = nullptr,
+                platform::PrinterFactory& printers = platform::QtPrinters(),
+                PrintHost& events = PrintHost::Application());
     ~PrintOutput() override;
 
     void PrintDlg(const QString& caption, bool batch) override;
     void PrOutDlg() override;
 
-    // The multi-fibre set the page's Result block prints, with the main
-    // window's limit item.
+    // The multi-fibre set the page's Result block prints, with its panel
+    // limit.
     void AttachFiberSet(filesets::FiberSet& set);
     // Records the entries and shows the "Save as Text" dialog, which writes
     // the files on OK.
@@ -75,8 +80,8 @@ public:
     ExpandOptions Expand;
     // The page's content blocks (the head blocks over the window's captions).
     std::unique_ptr<TracePageBlocks> Blocks;
-    // The printer object of a job, over the program's printer by default.
-    std::function<std::unique_ptr<platform::Printer>(QPrinter*)> MakePrinter;
+    // The printer object of a job over the Qt printer (none for none).
+    std::unique_ptr<platform::Printer> MakePrinter(QPrinter* printer) { return printers_.MakePrinter(printer); }
 
     // Report printer choice: the program's printer choice kept while the
     // report wizard is open.
@@ -89,6 +94,13 @@ public:
 
 private:
     void RunPrintJob(print::PrOutDlg& dlg) override { PrintTraceJob(dlg); }
+    // The engine's host: the given events, message 8004 over the dialogs'
+    // parent and the "Printing" window's unload.
+    void ProcessEvents() override { events_.ProcessEvents(); }
+    void ShowPrinterError(const platform::PrinterError& e) override;
+    void ClosePrintProgress() override;
+    // The attached fibre set as the Result block reads it.
+    FiberPrintState FiberState() const override;
 
     model::Workspace& ws_;
     const ui::WindowLook& look_;
@@ -96,6 +108,9 @@ private:
     mainwindow::DialogHost& dialogs_;
     mainwindow::TraceOutputHost& output_;
     std::shared_ptr<ReportPrinterChoice> reportPrinter_;
+    platform::PrinterFactory& printers_;
+    PrintHost& events_;
+    filesets::FiberSet* fibers_ = nullptr;
     print::PrOutDlg* progress_ = nullptr;
     // The window's captions the page blocks read, taken afresh at every page.
     CaptionTable texts_;

@@ -12,7 +12,7 @@ namespace print {
 
 PrintedTracePage::PrintedTracePage(PrintEngine& engine, PictureContext& ctx, ClipCanvas& canvas, CDGraphSource cd,
                                    CaptionTable& texts)
-    : TracePageContent(engine, ctx.Ws, ctx.Settings.IniData, texts, &ctx.Picture.TraceView().Events),
+    : TracePageContent(engine, ctx.Ws, ctx.Settings.IniData, texts, &ctx.View.Events),
       Graph{engine, ctx, canvas, cd},
       ctx_(ctx),
       canvas_(canvas),
@@ -59,8 +59,8 @@ void PrintedTracePage::PrintWavePicture() { print::PrintWavePicture(Graph); }
 
 void PrintedTracePage::PrintCDGraphPicture() { print::PrintCDGraphPicture(Graph); }
 
-void PrintedTracePage::LoadTextClip() { canvas_.Load(ctx_.Picture.TraceView()); }
+void PrintedTracePage::LoadTextClip() { canvas_.Load(ctx_.View); }
 
-void PrintedTracePage::UnloadTextClip() { canvas_.Unload(ctx_.Picture.TraceView()); }
+void PrintedTracePage::UnloadTextClip() { canvas_.Unload(ctx_.View); }
 
 }  // namespace print

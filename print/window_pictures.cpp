@@ -127,7 +127,7 @@ void SaveGraphicFile(PictureContext& ctx, const view::Picture& p) {
 
 void ClipWindow(PictureContext& ctx, ClipCanvas& canvas, QWidget* window, int destination) {
     if (!window) return;
-    view::WaveView& v = ctx.Picture.TraceView();
+    view::WaveView& v = ctx.View;
     QWidget* client = ClientArea(window);
     canvas.Load(v);
     view::Picture& p = v.ClipPic;
@@ -161,7 +161,7 @@ void ClipPartOfWindow(PictureContext& ctx, ClipCanvas& canvas) {
     const model::SelStateBlock& sel = ctx.Ws.SelState;
     const PartOfWindowLayout layout = PartOfWindowRegions(c, sel.DispMode[0], sel.DispMode[1], MeasMode(ctx.Ws));
 
-    view::WaveView& v = ctx.Picture.TraceView();
+    view::WaveView& v = ctx.View;
     canvas.Load(v);
     view::Picture& p = v.ClipPic;
     p.BackColor = WindowBackground(client);

@@ -651,25 +651,33 @@ bool ReportOutputParamDlg::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 // Execute, Prior and Cancel
 
+WizardDialogs& WizardDialogs::System() {
+    struct SystemDialogs : WizardDialogs {
+        bool ChoosePrinter(QPrinter* printer, QWidget* parent) override {
+            if (!printer) return false;
+            QPrintDialog dlg(printer, parent);
+            return dlg.exec() == QDialog::Accepted;
+        }
+        QString SaveFileName(const QString& folder, const QString& filter, QWidget* parent) override {
+            return QFileDialog::getSaveFileName(parent, QString(), folder, filter);
+        }
+    };
+    static SystemDialogs dialogs;
+    return dialogs;
+}
+
 QString ReportOutputParamDlg::ChooseOutput(bool& chosen) {
     chosen = false;
     if (st_.ReportOutputParam.ReportDevice == 1) {
         const QString folder = host_.Settings ? model::ByteToStr(host_.Settings->IniData.DataFolder) : QString();
         const QString filter = QStringLiteral("(*.xlsx)");
-        QString path = host_.SaveFileDialog ? host_.SaveFileDialog(folder, filter)
-                                            : QFileDialog::getSaveFileName(this, QString(), folder, filter);
+        QString path = host_.Dialogs->SaveFileName(folder, filter, this);
         if (path.isEmpty()) return QString();
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
         chosen = true;
         return path;
     }
-    if (!host_.Printer && !host_.ShowPrinterDialog) return QString();
-    if (host_.ShowPrinterDialog) {
-        chosen = host_.ShowPrinterDialog(host_.Printer);
-    } else {
-        QPrintDialog dlg(host_.Printer, this);
-        chosen = dlg.exec() == QDialog::Accepted;
-    }
+    chosen = host_.Dialogs->ChoosePrinter(host_.Printer, this);
     // A PDF file that exists is replaced only on Yes; No is a cancelled choice.
     if (chosen) chosen = ui::MayReplaceFile(platform::PdfTargetFile(host_.Printer), st_.Ws.LangOffset, host_.Owner);
     return QString();

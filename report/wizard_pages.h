@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "platform/volumes.h"
 #include "report/core/wizard_rules.h"
@@ -54,9 +53,21 @@ struct WizardSteps {
     std::int16_t LoadedOutput = 0;
 };
 
+// The modal dialogs the output page asks through: the printer dialog over
+// the printer (true when a printer was chosen) and the workbook's save
+// dialog from the folder with the filter (the path, empty when cancelled).
+class WizardDialogs {
+public:
+    virtual ~WizardDialogs() = default;
+    virtual bool ChoosePrinter(QPrinter* printer, QWidget* parent) = 0;
+    virtual QString SaveFileName(const QString& folder, const QString& filter, QWidget* parent) = 0;
+    // The system's dialogs; no printer is chosen where there is none.
+    static WizardDialogs& System();
+};
+
 // What the pages share with their wizard: the steps, the owner window, the
-// look and the settings block, the program's printer and the workbook
-// checks.
+// look and the settings block, the program's printer, the workbook checks
+// and the dialogs (a test puts scripted answers in place).
 struct WizardHost {
     WizardSteps Steps;
     QWidget* Owner = nullptr;
@@ -65,11 +76,7 @@ struct WizardHost {
     // The program's printer, which the printer dialog chooses.
     QPrinter* Printer = nullptr;
     WorkbookChecks* Workbooks = &NoWorkbookChecks::Instance();
-    // A test's scripted answers in place of the modal dialogs: the printer
-    // dialog (true when a printer was chosen) and the workbook's save dialog
-    // (the path, empty when cancelled) from the folder with the filter.
-    std::function<bool(QPrinter*)> ShowPrinterDialog;
-    std::function<QString(const QString&, const QString&)> SaveFileDialog;
+    WizardDialogs* Dialogs = &WizardDialogs::System();
 };
 
 class SetupOperationDlg : public QDialog {

@@ -25,32 +25,35 @@ const ui::WindowLook& LookOf(const report::WizardWindow& window) {
 }  // namespace
 
 ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings,
-                                 report::WizardWindow window, view::ViewScales& scales)
-    : ReportRunWizard(ws, settings, window, &scales) {}
-
-ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings)
-    : ReportRunWizard(ws, settings, {}, nullptr) {}
+                                 report::WizardWindow window, view::ViewScales& scales,
+                                 platform::PrinterFactory& printers)
+    : ReportRunWizard(ws, settings, window, &scales, printers) {}
 
 ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings,
-                                 report::WizardWindow window, view::ViewScales* scales)
+                                 platform::PrinterFactory& printers)
+    : ReportRunWizard(ws, settings, {}, nullptr, printers) {}
+
+ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings,
+                                 report::WizardWindow window, view::ViewScales* scales,
+                                 platform::PrinterFactory& printers)
     : report::ReportWizard(ws, settings, window),
+      Engine(static_cast<print::PrintHost&>(*this)),
       Page(Engine, State),
       Graphs(State, Page, settings, scales),
       Printed(Page, Graphs, LookOf(window), window.Owner),
       JobOwner(window.Owner),
       Job(ws, State, Engine, Printed, JobOwner),
       PrinterAccess(window.Printer),
-      ProgramPrinter(PrinterAccess) {
+      ProgramPrinter(PrinterAccess),
+      printers_(printers) {
     Job.WizardPage = &Host.Steps.Page;
-    MakePrinter = [](QPrinter* printer) {
-        return printer ? platform::MakePrinter(printer) : std::unique_ptr<platform::Printer>();
-    };
-    Job.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    Engine.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    Engine.ShowPrinterError = [this](const platform::PrinterError& e) {
-        ui::PrinterErrorMsg(e, Engine.Prn ? Engine.Prn->Target() : platform::PrinterTarget{}, State.Ws.LangOffset,
-                            Host.Owner);
-    };
+}
+
+void ReportRunWizard::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void ReportRunWizard::ShowPrinterError(const platform::PrinterError& e) {
+    ui::PrinterErrorMsg(e, Engine.Prn ? Engine.Prn->Target() : platform::PrinterTarget{}, State.Ws.LangOffset,
+                        Host.Owner);
 }
 
 ReportRunWizard::~ReportRunWizard() = default;
@@ -69,6 +72,8 @@ std::uint32_t OwnerWindow::WindowBackColor() {
     return platform::BgrFromColor(QApplication::palette().color(QPalette::Window));
 }
 
+void OwnerWindow::ProcessEvents() { QCoreApplication::processEvents(); }
+
 void ReportRunWizard::AttachWorkbooks(report::WorkbookChecks& checks, WorkbookReports& reports) {
     AttachWorkbookChecks(checks);
     Job.AttachWorkbooks(reports);
@@ -77,7 +82,7 @@ void ReportRunWizard::AttachWorkbooks(report::WorkbookChecks& checks, WorkbookRe
 void ReportRunWizard::ReportPrOutDlg() {
     Engine.LangOffset = State.Ws.LangOffset;
     std::unique_ptr<platform::Printer> printer;
-    if (State.ReportOutputParam.ReportDevice == 0) printer = MakePrinter(Host.Printer);
+    if (State.ReportOutputParam.ReportDevice == 0) printer = printers_.MakePrinter(Host.Printer);
     Engine.Prn = printer.get();
     static const ui::WindowLook kPlainLook;
     {

@@ -2,12 +2,14 @@
 // Execute, the report job in its progress window. The job prints through
 // the wizard's printed reports (pages, graphs in the window's view, the
 // error list window) and writes workbooks through the workbook reports the
-// workbook link attaches.
+// workbook link attaches. Its print engine reports printer errors over the
+// owner window; the printer object of a printer job comes from the printer
+// factory it is given.
 #pragma once
 
-#include <functional>
 #include <memory>
 
+#include "platform/widgets/qt_printer.h"
 #include "print/core/print_engine.h"
 #include "report/report_wizard.h"
 #include "reportrun/core/report_job.h"
@@ -20,25 +22,29 @@ class QPrinter;
 
 namespace reportrun {
 
-// The job's message boxes over the owner window, the application's colours.
+// The job's message boxes over the owner window, the application's colours
+// and pending events.
 class OwnerWindow : public JobWindow {
 public:
     explicit OwnerWindow(QWidget* owner) : owner_(owner) {}
     int MsgBox(const QString& text, JobMsg buttons) override;
     std::uint32_t WindowTextColor() override;
     std::uint32_t WindowBackColor() override;
+    void ProcessEvents() override;
 
 private:
     QWidget* owner_;
 };
 
-class ReportRunWizard : public report::ReportWizard {
+class ReportRunWizard : public report::ReportWizard, private print::PrintHost {
 public:
     // Over the window, with the window's view geometry the graphs are drawn
-    // in; or alone, with a scale state of its own.
+    // in; or alone, with a scale state of its own. `printers` makes the
+    // printer object of a printer job over the program's printer.
     ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings, report::WizardWindow window,
-                    view::ViewScales& scales);
-    ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings);
+                    view::ViewScales& scales, platform::PrinterFactory& printers = platform::QtPrinters());
+    explicit ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings,
+                             platform::PrinterFactory& printers = platform::QtPrinters());
     ~ReportRunWizard() override;
 
     // Shows the progress window modally; its timer runs the job once.
@@ -60,13 +66,17 @@ public:
     // when it closes.
     ProgramPrinterAccess PrinterAccess;
     DefaultPrinter ProgramPrinter;
-    // The printer object of a printer job, over the program's printer by
-    // default; a test may put its own in place.
-    std::function<std::unique_ptr<platform::Printer>(QPrinter*)> MakePrinter;
 
 private:
     ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings, report::WizardWindow window,
-                    view::ViewScales* scales);
+                    view::ViewScales* scales, platform::PrinterFactory& printers);
+    // The engine's host: the application's pending events, message 8004
+    // over the owner window; no window of its own to close.
+    void ProcessEvents() override;
+    void ShowPrinterError(const platform::PrinterError& e) override;
+    void ClosePrintProgress() override {}
+
+    platform::PrinterFactory& printers_;
 };
 
 }  // namespace reportrun

@@ -23,6 +23,7 @@
 #include "report/wizard_pages.h"
 #include "reportrun/report_pr_out_dlg.h"
 #include "testsupport/fiber_files.h"
+#include "testsupport/recording_wizard_dialogs.h"
 #include "testsupport/pdf_text.h"
 #include "ui/modal_dialog.h"
 
@@ -113,7 +114,9 @@ TEST_F(PdfOutputTest, BatchPrintAsksBeforeReplacingThePdf) {
 
 TEST_F(PdfOutputTest, PrintedReportAsksBeforeReplacingThePdf) {
     report::ReportWizard& wizard = *parts->Report;
-    wizard.Host.ShowPrinterDialog = [](QPrinter*) { return true; };  // the set-up's choice kept
+    testsupport::RecordingWizardDialogs dialogs;
+    dialogs.PrinterAnswers = {true};  // the set-up's choice kept
+    wizard.Host.Dialogs = &dialogs;
     StartWithoutPrinter();
     WriteEarlierPdf();
     testsupport::SynthSpec spec;

@@ -95,7 +95,7 @@ public:
 
 TEST_F(PictureCommandsTest, CopyFullWaveformWithoutTheRegionBoxClosedAgainWhenItWasClosed) {
     OpenSample();
-    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, *form, *form, *form);
+    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, form->Trace->View, *form, *form, *form);
     form->Links.Output = spy;
     ui::FloatingWindowEntry& e = form->FloatWins[ui::kFullWave];
     ASSERT_EQ(e.ShownFlag, 0);

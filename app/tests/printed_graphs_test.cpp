@@ -28,13 +28,12 @@ protected:
     // The page File > Print's job prints, as text read back from the PDF.
     QString PrintPage(const char* name) {
         const QString file = dir.filePath(QString::fromLatin1(name));
-        QPrinter printer;
+        // The program's printer prints to the file.
+        QPrinter& printer = *form->Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setResolution(600);
         printer.setOutputFileName(file);
-        print::PrintOutput& out = *parts->Output;
-        out.MakePrinter = [&printer](QPrinter*) { return platform::MakePrinter(&printer); };
-        out.PrOutDlg();
+        parts->Output->PrOutDlg();
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
         if (!p.waitForFinished(30000) || p.exitCode() != 0) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "reportrun/report_pr_out_dlg.h"
 #include "reportrun/report_run_wizard.h"
 #include "testsupport/fiber_files.h"
+#include "testsupport/recording_wizard_dialogs.h"
 #include "ui/modal_dialog.h"
 
 namespace {
@@ -101,11 +103,10 @@ TEST_F(ProgramTest, TheWizardMovesBetweenItsPagesAndCancelGivesBackTheListsOfIts
 // cancelled here before it starts.
 TEST_F(ProgramTest, ExecuteThatStopsShowsTheOutputPageAgainAndAChoiceStartsTheJob) {
     report::ReportWizard& wizard = *parts->Report;
-    int printerAsked = 0;
-    wizard.Host.ShowPrinterDialog = [&](QPrinter* printer) {
-        EXPECT_EQ(printer, wizard.Host.Printer);
-        return ++printerAsked == 2;
-    };
+    // The first printer dialog is cancelled, the second chooses.
+    testsupport::RecordingWizardDialogs dialogs;
+    dialogs.PrinterAnswers = {false, true};
+    wizard.Host.Dialogs = &dialogs;
     QStringList seen;
     QPointer<report::ReportOutputParamDlg> first;
     ui::ModalDialogScript script([&](QDialog& page) {
@@ -130,7 +131,7 @@ TEST_F(ProgramTest, ExecuteThatStopsShowsTheOutputPageAgainAndAChoiceStartsTheJo
     EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
                                  QStringLiteral("ReportOutputParamDlg"), QStringLiteral("ReportOutputParamDlg"),
                                  QStringLiteral("ReportPrOutDlg")}));
-    EXPECT_EQ(printerAsked, 2);
+    EXPECT_EQ(dialogs.PrintersShown, (QList<QPrinter*>{wizard.Host.Printer, wizard.Host.Printer}));
     EXPECT_EQ(parts->Report->Host.Steps.Page, 4);
     EXPECT_FALSE(wizard.OutputPage);
     EXPECT_EQ(parts->Report->Host.Steps.LoadedOutput, 0);
@@ -144,14 +145,14 @@ TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain)
     OpenSample();
     const QByteArray before(reinterpret_cast<const char*>(&ws->WaveRec(0)), sizeof(model::TraceRecord));
     report::ReportWizard& wizard = *parts->Report;
-    wizard.Host.ShowPrinterDialog = [](QPrinter*) { return true; };
-    // The job prints on the recording printer (no printer here).
-    auto* run = dynamic_cast<reportrun::ReportRunWizard*>(&wizard);
-    ASSERT_NE(run, nullptr);
-    run->MakePrinter = [](QPrinter*) {
-        return std::make_unique<platform::Printer>(std::make_unique<platform::RecordingPrinterBackend>());
-    };
+    testsupport::RecordingWizardDialogs dialogs;
+    dialogs.PrinterAnswers = {true};
+    wizard.Host.Dialogs = &dialogs;
     QTemporaryDir data;
+    // The job prints to a PDF file of the test's own (no printer here).
+    QPrinter& printer = *form->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(data.filePath(QStringLiteral("report.pdf")));
     testsupport::SynthSpec spec;
     spec.pointCount = 3000;
     spec.fiberEndKm = 2.0;

@@ -18,6 +18,7 @@
 #include "report/report_wizard.h"
 #include "reportrun/report_pr_out_dlg.h"
 #include "testsupport/fiber_files.h"
+#include "testsupport/recording_wizard_dialogs.h"
 #include "ui/modal_dialog.h"
 
 namespace {
@@ -42,7 +43,9 @@ TEST_F(ProgramTest, AnEventTableWorkbookReportLandsInTheChosenFolder) {
     report::ReportWizard& wizard = *parts->Report;
     report::ReportState& state = wizard.State;
     const QString chosen = out.filePath(QStringLiteral("plant.xlsx"));
-    wizard.Host.SaveFileDialog = [&](const QString&, const QString&) { return chosen; };
+    testsupport::RecordingWizardDialogs dialogs;
+    dialogs.SavePath = chosen;
+    wizard.Host.Dialogs = &dialogs;
     platform::MsgBoxScript boxes;
     int outputVisits = 0;
     ui::ModalDialogScript script([&](QDialog& page) {

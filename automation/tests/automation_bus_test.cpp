@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <functional>
 #include <sys/stat.h>
@@ -285,14 +286,17 @@ TEST_F(AutomationBusTest, FileOpenWhileAReportJobRunsGetsThreeAndReadsNothing) {
     QDBusMessage open = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("FileOpen"));
     open.setArguments({kPairA, Int16(2)});
     const QDBusPendingCall pending = client->asyncCall(open);
-    // The call arrives at the job's check point, which passes window events.
-    const std::function<void()> events = job.ProcessEvents;
-    job.ProcessEvents = [&] {
+    // The call arrives at the job's first check point, which passes window
+    // events: the timer runs there, waits for the answer and stops the job.
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        EXPECT_TRUE(job.Running());
         EXPECT_TRUE(WaitFor([&] { return pending.isFinished(); }));
         job.Engine.CancelFlag = 1;
-    };
+    });
     job.RunReportJob();
-    job.ProcessEvents = events;
+    EXPECT_TRUE(ran);
     EXPECT_EQ(Result(pending.reply()), 3);
     EXPECT_NE(program.ws->MeasState[2].Loaded, -1);
     EXPECT_NE(program.ws->WaveRec(2).Wavelength, 1550);

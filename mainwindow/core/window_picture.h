@@ -1,6 +1,6 @@
 // The role of the main window toward the pictures and printed pages made
-// of it: the trace view they draw from, and what its controls show, as one
-// snapshot.
+// of it: what its controls show, as one snapshot. The trace view they draw
+// from is handed to them when they are made.
 #pragma once
 
 #include <QChar>
@@ -16,7 +16,6 @@
 
 namespace view {
 struct Picture;
-struct WaveView;
 }  // namespace view
 
 namespace mainwindow {
@@ -59,9 +58,6 @@ struct WindowSnapshot {
 class WindowPicture {
 public:
     virtual ~WindowPicture() = default;
-    // The waveform view: its pictures, its copy picture the canvas is, its
-    // scales and event order.
-    virtual view::WaveView& TraceView() = 0;
     // The window's controls as they are now.
     virtual WindowSnapshot Snapshot() = 0;
     // MidDot(0): the language's middle dot.

@@ -200,6 +200,16 @@ std::unique_ptr<Printer> MakePrinter(QPrinter* printer) {
     return std::make_unique<Printer>(std::make_unique<QtPrinterBackend>(printer));
 }
 
+PrinterFactory& QtPrinters() {
+    struct QtFactory : PrinterFactory {
+        std::unique_ptr<Printer> MakePrinter(QPrinter* printer) override {
+            return printer ? platform::MakePrinter(printer) : nullptr;
+        }
+    };
+    static QtFactory factory;
+    return factory;
+}
+
 bool PdfWhereNoPrinter(QPrinter& printer, const QStringList& systemPrinters, const QString& file) {
     if (!systemPrinters.isEmpty() || !PdfTargetFile(&printer).isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

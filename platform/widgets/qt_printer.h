@@ -70,6 +70,8 @@ private:
 
 // A printer object over the program's printer.
 std::unique_ptr<Printer> MakePrinter(QPrinter* printer);
+// The printer objects of the jobs over the program's back end.
+PrinterFactory& QtPrinters();
 
 // Where the system offers no printer (systemPrinters empty), points a printer
 // that has no PDF file yet at `file`, so that printing needs no set-up step.

@@ -54,7 +54,7 @@ QString TracePageContent::ShortName(const model::TraceRecord& rec) const {
 
 void TracePageContent::PrintResultBlock() {
     engine_.PrintRowCount = 0;
-    if (!FiberState) return;
+    if (!fibers_) return;
     if (ws_.CurMeasState().Mode == model::StepEventTable)
         PrintLimitBlock();
     else
@@ -71,7 +71,7 @@ void TracePageContent::PrintErrorListHeading() {
 }
 
 void TracePageContent::PrintLimitBlock() {
-    const FiberPrintState fs = FiberState();
+    const FiberPrintState fs = fibers_ ? fibers_->FiberState() : FiberPrintState{};
     std::array<QString, 200> scratch;
     std::array<QString, 200>& codes = fs.OutOfLimitCode ? *fs.OutOfLimitCode : scratch;
     filesets::MakeErrorList(ws_, ini_, events_, codes);
@@ -218,7 +218,7 @@ void TracePageContent::PrintLimitBlock() {
 }
 
 void TracePageContent::PrintMarkerResultBlock() {
-    FiberPrintState fs = FiberState();
+    FiberPrintState fs = fibers_ ? fibers_->FiberState() : FiberPrintState{};
     const model::TraceRecord& cur = ws_.CurWaveRec();
     const model::UnitFormatState& u = ws_.Units;
     const int n = std::clamp<int>(std::min<int>(ws_.FiberNum, ws_.FiberCount()), 0, 200);

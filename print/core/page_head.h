@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QString>
 #include <array>
-#include <functional>
 #include <cstdint>
 
 #include "print/core/trace_page.h"
@@ -36,6 +35,13 @@ struct FiberPrintState {
     std::int16_t LimitItem = 0;  // 0 loss, 1 fibre loss, 2 splice loss, 3 TORL
     std::int32_t LowerLimit = 0;
     std::int32_t UpperLimit = 0;
+};
+
+// Where the Result block finds the fibre set, read at every page.
+class FiberSource {
+public:
+    virtual ~FiberSource() = default;
+    virtual FiberPrintState FiberState() const = 0;
 };
 
 // The captions of the main window's labels and cells as shown, by object
@@ -96,8 +102,8 @@ public:
     // The maximum and minimum over the fibres, the panel limit and one line
     // per fibre with its results, title and "NG" mark.
     void PrintMarkerResultBlock();
-    // Where the Result block finds the fibre set (read at every page).
-    std::function<FiberPrintState()> FiberState;
+    // The fibre set the Result block prints; none until one is attached.
+    void AttachFibers(const FiberSource& fibers) { fibers_ = &fibers; }
 
 protected:
     // One row: at column, with align; feeds > 0 end the line.
@@ -129,6 +135,7 @@ protected:
 
 private:
     static const view::EventOrderState noEvents_;
+    const FiberSource* fibers_ = nullptr;
 };
 
 }  // namespace print

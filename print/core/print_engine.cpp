@@ -17,19 +17,37 @@ const QString kVerticalMincho = QString::fromUtf8("@ＭＳ 明朝");
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
+class ApplicationHost : public PrintHost {
+public:
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void ShowPrinterError(const platform::PrinterError&) override {}
+    void ClosePrintProgress() override {}
+};
+
+class NoHost : public PrintHost {
+public:
+    void ProcessEvents() override {}
+    void ShowPrinterError(const platform::PrinterError&) override {}
+    void ClosePrintProgress() override {}
+};
+
 }  // namespace
 
-PrintEngine::PrintEngine() {
-    ProcessEvents = [] { QCoreApplication::processEvents(); };
+PrintHost& PrintHost::Application() {
+    static ApplicationHost host;
+    return host;
 }
+
+PrintHost& PrintHost::None() {
+    static NoHost host;
+    return host;
+}
+
+PrintEngine::PrintEngine(PrintHost& host) : host_(host) {}
 
 platform::Printer& PrintEngine::P() {
     if (!Prn) throw platform::PrinterError("no printer");
     return *Prn;
-}
-
-void PrintEngine::DoEvents() {
-    if (ProcessEvents) ProcessEvents();
 }
 
 void PrintEngine::SetRow(int index, int column, const QString& text, int feeds, int align) {
@@ -83,9 +101,9 @@ void PrintEngine::PrinterInit() {
             throw platform::PrinterError("page width out of range");
         PrintWidth = static_cast<std::int16_t>(model::RoundHalfEven(width));
     } catch (const platform::PrinterError& e) {
-        if (ShowPrinterError) ShowPrinterError(e);
+        host_.ShowPrinterError(e);
         CancelFlag = 1;
-        if (ClosePrintProgress) ClosePrintProgress();
+        host_.ClosePrintProgress();
     }
 }
 

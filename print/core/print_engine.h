@@ -3,13 +3,14 @@
 // print the rows on an 80-column grid. Every print job runs the same start:
 // the system colours, PrinterInit, SelectPrinterFont, FitFontSize, each
 // followed by a pass of pending events and a test of CancelFlag (StartJob).
+// What the engine asks of the windows comes through the PrintHost it is
+// given when it is made.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "platform/printer.h"
 
@@ -31,9 +32,26 @@ struct PrintRowEntry {
 // The 80-character text whose width fixes the page's font size.
 extern const QString PrintSampleText;
 
+// What the engine asks of the windows: a pass of pending events at every
+// check point (where a progress window's Cancel gets in), message 8004
+// "Printer error." with the fault's cause, and closing the print progress
+// window if it is open.
+class PrintHost {
+public:
+    virtual ~PrintHost() = default;
+    virtual void ProcessEvents() = 0;
+    virtual void ShowPrinterError(const platform::PrinterError& e) = 0;
+    virtual void ClosePrintProgress() = 0;
+
+    // The application's pending events; no message and no window.
+    static PrintHost& Application();
+    // Nothing at all: no events, no message, no window.
+    static PrintHost& None();
+};
+
 class PrintEngine {
 public:
-    PrintEngine();
+    explicit PrintEngine(PrintHost& host = PrintHost::Application());
 
     std::array<PrintRowEntry, kPrintRows> PrintRow;
     std::int16_t PrintRowCount = 0;     // rows filled since the last flush
@@ -53,14 +71,6 @@ public:
     // The printer of the job in progress.
     platform::Printer* Prn = nullptr;
 
-    // What the engine asks of the windows: a pass of pending events (the
-    // application's by default), message 8004 "Printer error." with the
-    // fault's cause (nothing by default), and closing the print progress
-    // window if it is open.
-    std::function<void()> ProcessEvents;
-    std::function<void(const platform::PrinterError&)> ShowPrinterError;
-    std::function<void()> ClosePrintProgress;
-
     // Writes row `index`; an index outside the table is refused with a
     // PrinterError (the job reports it as a printer error).
     void SetRow(int index, int column, const QString& text, int feeds, int align);
@@ -79,10 +89,13 @@ public:
 
     // Steps 2 to 4 of every job's start; false when CancelFlag stopped it.
     bool StartJob();
+    // A pass of pending events through the host (a check point).
+    void DoEvents() { host_.ProcessEvents(); }
 
 private:
-    void DoEvents();
     platform::Printer& P();
+
+    PrintHost& host_;
 };
 
 }  // namespace print

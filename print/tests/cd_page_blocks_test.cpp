@@ -73,7 +73,7 @@ protected:
     model::Workspace ws;
     dispersion::DispersionState state;
     print::CaptionTable texts;
-    print::PrintEngine engine;
+    print::PrintEngine engine{print::PrintHost::None()};
 };
 
 TEST_F(CDPageBlocksTest, TheConditionsListEveryLoadedMemberAndFillUpToFourLines) {
@@ -216,7 +216,6 @@ TEST_F(CDPageBlocksTest, TheRowsAroundTheGraphNameItAndCarryTheAxisValues) {
     platform::RecordingPrinterBackend* rec = backend.get();
     platform::Printer prn(std::move(backend));
     engine.Prn = &prn;
-    engine.ProcessEvents = nullptr;
     ASSERT_TRUE(engine.StartJob());
     model::SetCDGraphKind(ws, 3);
     state.CDUnitFlag = 1;

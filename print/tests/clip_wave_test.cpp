@@ -62,7 +62,7 @@ TEST_F(ClipWaveTest, ClipWithCaptionsGrowsByWhiteMarginsAndEmptiesTheCanvas) {
     // The canvas was emptied; the command unloads it to an empty tag.
     EXPECT_EQ(Count(v.ClipPic.Image, v.ClipPic.BackColor.rgb(), v.ClipPic.Image.rect()),
               v.ClipPic.Width() * v.ClipPic.Height());
-    print::PictureOutput out(*ws, settings, look, shell.Picture, shell.Dialogs, shell.Display);
+    print::PictureOutput out(*ws, settings, look, v, shell.Picture, shell.Dialogs, shell.Display);
     out.ClipWave();
     EXPECT_EQ(out.Canvas.Tag, QString());
     EXPECT_EQ(v.ClipPic.Image.size(), QSize(print::kCanvasDesignWidth, print::kCanvasDesignHeight));

@@ -20,6 +20,7 @@
 #include "print/picture_output.h"
 #include "platform/widgets/msg_box.h"
 #include "print/tests/picture_test_window.h"
+#include "print/core/tests/scripted_print_host.h"
 
 namespace {
 
@@ -89,7 +90,6 @@ protected:
         backend = new CapabilityBackend;
         prn = std::make_unique<platform::Printer>(std::unique_ptr<platform::PrinterBackend>(backend));
         engine.Prn = prn.get();
-        engine.ProcessEvents = nullptr;
         ASSERT_TRUE(engine.StartJob());
     }
     static void Bar(view::Picture& p, QSize size, QRect mark, QColor markColour = Qt::red) {
@@ -117,7 +117,8 @@ protected:
     print::CDGraphSource cd = &graph;
     CapabilityBackend* backend = nullptr;
     std::unique_ptr<platform::Printer> prn;
-    print::PrintEngine engine;
+    testing_print::ScriptedPrintHost host;
+    print::PrintEngine engine{host};
     print::GraphPrintEnv env{engine, ctx, canvas, cd};
 };
 
@@ -145,7 +146,7 @@ TEST_F(GraphPrintTest, TheCanvasSizeFollowsFlagTagAndScaleLabelSetting) {
 }
 
 TEST_F(GraphPrintTest, CopyPutsTheGraphOnTheClipboardWithCaptionsOnlyWhenTheSettingsAskForThem) {
-    print::PictureOutput out(*ws, settings, look, shell.Picture, shell.Dialogs, shell.Display);
+    print::PictureOutput out(*ws, settings, look, v, shell.Picture, shell.Dialogs, shell.Display);
     out.CD = cd;
     for (std::int16_t label : {-1, 0}) {
         settings.IniData.CopyScaleLabel = label;
@@ -354,7 +355,7 @@ TEST_F(GraphPrintTest, WithoutStretchingTheWaveformIsDrawnAsRunsAndACancelStopsA
     backend->Calls.clear();
     prn->CurrentY = 1500;
     int rows = 0;
-    engine.ProcessEvents = [&] {
+    host.OnEvents = [&] {
         if (++rows == 2) engine.CancelFlag = 1;
     };
     print::PrintWavePicture(env);

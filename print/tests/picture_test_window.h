@@ -44,7 +44,6 @@ public:
         Controls.HBar = Child(20, 20, 501, 9);
         Controls.VBarA = Child(5, 30, 12, 201);
         Controls.PosMarker = Child(20, 235, 501, 15);
-        Picture.View = &v;
         Picture.Shot.VBarAShown = true;
         Dialogs.Parent = &Form;
     }
@@ -131,7 +130,7 @@ struct PictureFixture {
     mainwindow::MainSettingsState settings;
     ui::WindowLook look;
     PictureWindow shell{*ws, v, settings};
-    print::PictureContext ctx{*ws, shell.Picture, shell.Dialogs, shell.Display, settings, look};
+    print::PictureContext ctx{*ws, v, shell.Picture, shell.Dialogs, shell.Display, settings, look};
     print::ClipCanvas canvas;
 
     PictureFixture() {

@@ -33,8 +33,8 @@ protected:
         testing_qt::EnsureApplication();
         std::memset(&ini, 0, sizeof ini);
         look.SetCommonFont(20000, 0, {});
-        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.Picture, shell.Dialogs, shell.Display,
-                                                      shell.Output);
+        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.View, shell.Picture, shell.Dialogs,
+                                                      shell.Display, shell.Output);
         ws.SelState.WaveCount = 1;
         ws.CurWaveRec().LandmarkCount = 2;
         ini.PrintEventComments = 1;

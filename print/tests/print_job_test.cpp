@@ -25,6 +25,7 @@
 #include "print/print_output.h"
 #include "testsupport/pdf_text.h"
 #include "testsupport/qt_app.h"
+#include "print/core/tests/scripted_print_host.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 
@@ -161,16 +162,30 @@ private:
     int rows_;
 };
 
+// The job's printers: over the printer the dialogs hold, or while Record is
+// set on a recording back end (whose set-up fails when asked).
+struct JobPrinters : platform::PrinterFactory {
+    std::unique_ptr<platform::Printer> MakePrinter(QPrinter* printer) override {
+        if (!Record) return platform::QtPrinters().MakePrinter(printer);
+        auto backend = std::make_unique<platform::RecordingPrinterBackend>();
+        backend->StartFails = StartFails;
+        Recording = backend.get();
+        return std::make_unique<platform::Printer>(std::move(backend));
+    }
+    bool Record = false;
+    bool StartFails = false;
+    platform::RecordingPrinterBackend* Recording = nullptr;
+};
+
 class PrintJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_qt::EnsureApplication();
         std::memset(&ini, 0, sizeof ini);
         look.SetCommonFont(20000, 0, {});
-        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.Picture, shell.Dialogs, shell.Display,
-                                                      shell.Output);
-        output->Engine.ProcessEvents = [this] {
-            ++events;
+        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.View, shell.Picture, shell.Dialogs,
+                                                      shell.Display, shell.Output, nullptr, nullptr, printers, events);
+        events.OnEvents = [this] {
             if (onEvents) onEvents();
         };
     }
@@ -179,15 +194,12 @@ protected:
     std::vector<platform::RecordingPrinterBackend::Call> RunRecorded(int rows, bool startFails = false) {
         std::vector<platform::RecordingPrinterBackend::Call> calls;
         if (rows >= 0) output->Blocks = std::make_unique<RowBlocks>(output->Engine, rows);
-        output->MakePrinter = [&, startFails](QPrinter*) {
-            auto backend = std::make_unique<platform::RecordingPrinterBackend>();
-            backend->StartFails = startFails;
-            recording = backend.get();
-            return std::make_unique<platform::Printer>(std::move(backend));
-        };
+        printers.Record = true;
+        printers.StartFails = startFails;
         ui::ModalDialogScript script([&](QDialog& d) {
             auto& dlg = static_cast<print::PrOutDlg&>(d);
             window = &dlg;
+            recording = printers.Recording;
             dlg.StartTimer_Timer();
             calls = recording->Calls;
             unloadedAfterJob = dlg.Unloaded();
@@ -211,11 +223,12 @@ protected:
     model::SettingsBlock& ini = settings.IniData;
     testing_print::PrintWindow shell;
     ui::WindowLook look;
+    JobPrinters printers;
+    testing_print::ScriptedPrintHost events;
     std::unique_ptr<print::PrintOutput> output;
     platform::RecordingPrinterBackend* recording = nullptr;
     print::PrOutDlg* window = nullptr;
     bool unloadedAfterJob = false;
-    int events = 0;
     std::function<void()> onEvents;
 };
 

@@ -1,5 +1,5 @@
 // The main window's roles toward printing and the text output as recording
-// stand-ins sharing one call log, over a view of their own.
+// stand-ins sharing one call log, and a trace view of their own.
 #pragma once
 
 #include <QStringList>
@@ -12,8 +12,6 @@
 namespace testing_print {
 
 struct PrintWindow {
-    PrintWindow() { Picture.View = &View; }
-
     QStringList Calls;
     view::WaveView View;
     testsupport::RecordingWindowPicture Picture{Calls};

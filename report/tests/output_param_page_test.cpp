@@ -21,6 +21,7 @@
 #include "report/wizard_pages.h"
 #include "testsupport/input_events.h"
 #include "testsupport/qt_app.h"
+#include "testsupport/recording_wizard_dialogs.h"
 
 namespace report {
 namespace {
@@ -309,17 +310,10 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
         state->Job.ReportOutFile.clear();
         ScriptedChecks checks(c.checkFails);
         host.Workbooks = c.checkFails == 4 ? &NoWorkbookChecks::Instance() : static_cast<WorkbookChecks*>(&checks);
-        int printerShown = 0;
-        QString folderAsked;
-        host.ShowPrinterDialog = [&](QPrinter*) {
-            ++printerShown;
-            return c.dialogChoose;
-        };
-        host.SaveFileDialog = [&](const QString& folder, const QString& filter) {
-            folderAsked = folder;
-            EXPECT_EQ(filter, QStringLiteral("(*.xlsx)"));
-            return c.dialogChoose ? QStringLiteral("/made/up/out") : QString();
-        };
+        testsupport::RecordingWizardDialogs dialogs;
+        dialogs.PrinterAnswers = {c.dialogChoose};
+        dialogs.SavePath = c.dialogChoose ? QStringLiteral("/made/up/out") : QString();
+        host.Dialogs = &dialogs;
         QFile::remove(IniPath());
         platform::MsgBoxScript boxes;
         auto page = Page();
@@ -338,7 +332,8 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
         EXPECT_EQ(state->FileLists(1, 1).Count, c.listsKept ? 2 : 0);
         if (c.device == 1 && c.wantAnswer == 1 && c.wantPage == 3)
             EXPECT_EQ(state->Job.ReportOutFile, QStringLiteral("/made/up/out.xlsx"));
-        if (c.device == 0 && c.output) EXPECT_EQ(printerShown, 1);
+        for (const QString& filter : dialogs.SaveFilters) EXPECT_EQ(filter, QStringLiteral("(*.xlsx)"));
+        if (c.device == 0 && c.output) EXPECT_EQ(dialogs.PrintersShown.size(), 1);
     }
 }
 

@@ -93,7 +93,7 @@ ReportJob::~ReportJob() { UnregisterWorkRecords(); }
 QString ReportJob::Res(int n) const { return platform::LoadResString(Ws.LangOffset + n); }
 
 bool ReportJob::Cancelled() {
-    if (ProcessEvents) ProcessEvents();
+    Window.ProcessEvents();
     return Engine.CancelFlag == 1;
 }
 

@@ -11,7 +11,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,23 +44,26 @@ inline constexpr int kAnswerRetry = 4;
 inline constexpr int kAnswerIgnore = 5;
 
 // What the job shows and reads of the window: a message box with the
-// exclamation icon (the answer as MsgResult codes) and the system colours of
-// window text and background (0x00BBGGRR).
+// exclamation icon (the answer as MsgResult codes), the system colours of
+// window text and background (0x00BBGGRR), and a pass of the window's
+// pending events at every check point.
 class JobWindow {
 public:
     virtual ~JobWindow() = default;
     virtual int MsgBox(const QString& text, JobMsg buttons) = 0;
     virtual std::uint32_t WindowTextColor() = 0;
     virtual std::uint32_t WindowBackColor() = 0;
+    virtual void ProcessEvents() = 0;
 };
 
 // No window: nothing is shown and every box is answered OK or Abort; black
-// text on white.
+// text on white; no events.
 class NoJobWindow : public JobWindow {
 public:
     int MsgBox(const QString&, JobMsg buttons) override { return buttons == JobMsg::Ok ? 1 : kAnswerAbort; }
     std::uint32_t WindowTextColor() override { return 0x000000u; }
     std::uint32_t WindowBackColor() override { return 0xFFFFFFu; }
+    void ProcessEvents() override {}
     static NoJobWindow& Instance() {
         static NoJobWindow none;
         return none;
@@ -117,8 +119,6 @@ public:
     // unless the wizard points it at its steps.
     std::int16_t* WizardPage;
     JobWindow& Window;
-    // A pass of pending window events at every check point; unset: none.
-    std::function<void()> ProcessEvents;
     // Shown texts by string number (LangOffset is added here).
     QString Res(int n) const;
 

@@ -36,9 +36,7 @@ platform::Printer& ReportPage::Prn() {
 
 QString ReportPage::Res(int n) const { return platform::LoadResString(static_cast<int>(St.Ws.LangOffset) + n); }
 
-void ReportPage::DoEvents() {
-    if (Engine.ProcessEvents) Engine.ProcessEvents();
-}
+void ReportPage::DoEvents() { Engine.DoEvents(); }
 
 // --- Page and position ---
 

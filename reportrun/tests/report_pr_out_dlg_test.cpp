@@ -25,10 +25,7 @@ protected:
         testing_qt::EnsureApplication();
         model::RegisterDisplaySlots(ws);
         model::StrToByte(dir.filePath(QStringLiteral("QL518300C.INI")), settings.IniData.IniPath);
-        wizard = std::make_unique<reportrun::ReportRunWizard>(ws, settings);
-        wizard->MakePrinter = [](QPrinter*) {
-            return std::make_unique<platform::Printer>(std::make_unique<platform::RecordingPrinterBackend>());
-        };
+        wizard = std::make_unique<reportrun::ReportRunWizard>(ws, settings, printers);
         wizard->Host.Steps.Page = 4;
         report::ReportFileList& l = wizard->State.FileLists(1, 1);
         std::int16_t at = 0;
@@ -42,6 +39,12 @@ protected:
     QTemporaryDir dir;
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
+    // Every job prints on a recording printer.
+    struct RecordingPrinters : platform::PrinterFactory {
+        std::unique_ptr<platform::Printer> MakePrinter(QPrinter*) override {
+            return std::make_unique<platform::Printer>(std::make_unique<platform::RecordingPrinterBackend>());
+        }
+    } printers;
     std::unique_ptr<reportrun::ReportRunWizard> wizard;
 };
 

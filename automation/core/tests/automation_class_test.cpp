@@ -90,8 +90,17 @@ protected:
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
     report::ReportState st{ws, settings};
+    // No window, but the job's passes of events as the test scripts them.
+    struct EventsWindow : reportrun::NoJobWindow {
+        void ProcessEvents() override {
+            if (OnEvents) OnEvents();
+        }
+        std::function<void()> OnEvents;
+    };
     print::PrintEngine engine;
-    reportrun::ReportJob job{ws, st, engine};
+    reportrun::NoPrintedReports printed;
+    EventsWindow jobWindow;
+    reportrun::ReportJob job{ws, st, engine, printed, jobWindow};
     QStringList calls;
     QuestionWindow window{calls};
     view::ViewScales scales;
@@ -424,7 +433,7 @@ TEST_F(AutomationClassTest, AReportJobInProgressRefusesTheSequenceAndTheOpenAndK
     bool checked = false;
     // The job's check point passes window events: the client's calls come
     // in there, after the report has read its fibre into the slots.
-    job.ProcessEvents = [&] {
+    jobWindow.OnEvents = [&] {
         if (checked) return;
         checked = true;
         for (int a = 0; a < 8; ++a) {

@@ -16,6 +16,7 @@
 #include "platform/printer.h"
 #include "print/core/print_engine.h"
 #include "testsupport/recording_window_roles.h"
+#include "print/core/tests/scripted_print_host.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ struct ScriptedHost : batch::PrintRunHost {
 // points.
 struct PrintRunFixture : ::testing::Test {
     model::Workspace ws;
-    print::PrintEngine engine;
+    testing_print::ScriptedPrintHost engineHost;
+    print::PrintEngine engine{engineHost};
     platform::RecordingPrinterBackend* backend = nullptr;
     std::unique_ptr<platform::Printer> printer;
     batch::PrintRun run;
@@ -74,7 +76,7 @@ struct PrintRunFixture : ::testing::Test {
         backend = b.get();
         printer = std::make_unique<platform::Printer>(std::move(b));
         engine.Prn = printer.get();
-        engine.ProcessEvents = [this] {
+        engineHost.OnEvents = [this] {
             if (onEvents) onEvents();
         };
         run.Ws = &ws;

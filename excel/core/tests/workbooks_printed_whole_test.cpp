@@ -121,8 +121,7 @@ protected:
             st.ReportSiteSetting(site).SiteAsName =
                 site == 1 ? QStringLiteral("North Exchange") : QStringLiteral("South Exchange");
         }
-        print::PrintEngine engine;
-        engine.ProcessEvents = [] {};
+        print::PrintEngine engine(print::PrintHost::None());
         reportrun::ReportJob job(ws, st, engine);
 
         excel::ExcelServices services;

@@ -17,6 +17,13 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString()
 
 namespace {
 
+// The fibre set as the test states it.
+struct StatedFibers : print::FiberSource {
+    explicit StatedFibers(const print::FiberPrintState& s) : State(s) {}
+    print::FiberPrintState FiberState() const override { return State; }
+    const print::FiberPrintState& State;
+};
+
 class FiberResultTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,7 +73,8 @@ protected:
     }
     QStringList Block(int linesBefore = 0) {
         print::TracePageContent content(engine, ws, ini, texts, &events);
-        content.FiberState = [this] { return state; };
+        const StatedFibers fibers(state);
+        content.AttachFibers(fibers);
         engine.PrintPageLines = static_cast<std::int16_t>(linesBefore);
         content.PrintResultBlock();
         return Rows();

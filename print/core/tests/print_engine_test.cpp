@@ -4,6 +4,7 @@
 
 #include "platform/printer.h"
 #include "print/core/print_engine.h"
+#include "print/core/tests/scripted_print_host.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
         rec = backend.get();
         prn = std::make_unique<platform::Printer>(std::move(backend));
         engine.Prn = prn.get();
-        engine.ProcessEvents = [this] {
+        host.OnEvents = [this] {
             if (onEvents) onEvents();
         };
     }
@@ -36,7 +37,8 @@ protected:
 
     RecordingPrinterBackend* rec = nullptr;
     std::unique_ptr<platform::Printer> prn;
-    PrintEngine engine;
+    testing_print::ScriptedPrintHost host;
+    PrintEngine engine{host};
     std::function<void()> onEvents;
 };
 
@@ -92,9 +94,8 @@ TEST_F(PrintEngineTest, SelectPrinterFontTakesTheFirstCandidateInTableOrder) {
 }
 
 TEST_F(PrintEngineTest, PrinterInitSetsTheMarginsOrReportsAFailedSetUp) {
-    int messages = 0, closes = 0;
-    engine.ShowPrinterError = [&](const platform::PrinterError&) { ++messages; };
-    engine.ClosePrintProgress = [&] { ++closes; };
+    const int& messages = host.Errors;
+    const int& closes = host.Closes;
     engine.PrinterInit();
     EXPECT_EQ(engine.PrintWidth, 11906 - 2880);
     EXPECT_EQ(engine.PrintFontTable.size(), 16);

@@ -35,7 +35,6 @@ protected:
         rec = backend.get();
         prn = std::make_unique<platform::Printer>(std::move(backend));
         engine.Prn = prn.get();
-        engine.ProcessEvents = nullptr;
         ASSERT_TRUE(engine.StartJob());
         blocks.Engine = &engine;
     }
@@ -51,7 +50,7 @@ protected:
     print::WaveArea area{301, 15, 90, 15.0};
     platform::RecordingPrinterBackend* rec = nullptr;
     std::unique_ptr<platform::Printer> prn;
-    PrintEngine engine;
+    PrintEngine engine{print::PrintHost::None()};
     RecordingBlocks blocks;
 };
 

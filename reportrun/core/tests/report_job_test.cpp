@@ -92,7 +92,7 @@ TEST_F(ReportJobTest, FourEndingsGiveTheDisplayBackAndTellTheWizard) {
         {"cancel in printer set-up",
          [this] {
              auto n = std::make_shared<int>(0);
-             job->ProcessEvents = [this, n] {
+             outputs.ProcessEventsStep = [this, n] {
                  if (++*n == 2) engine.CancelFlag = 1;
              };
          },
@@ -113,7 +113,7 @@ TEST_F(ReportJobTest, FourEndingsGiveTheDisplayBackAndTellTheWizard) {
         st->ReportOutputParam.OutputReportOn = -1;
         st->ReportOutputParam.OutputReportType = report::kKindEventTable;
         LogOutputs();
-        job->ProcessEvents = nullptr;
+        outputs.ProcessEventsStep = nullptr;
         reads.clear();
         shown.clear();
         failReads.clear();

@@ -47,13 +47,13 @@ TEST_F(ReportRunsTest, EventTableOneWayPairsWavelengthsOneAndTwoAndPutsTheDirect
         // The second check point is the one of wavelength 2, after the
         // pairing of wavelength 1 set the direction.
         int checks = 0;
-        job->ProcessEvents = [&] {
+        outputs.ProcessEventsStep = [&] {
             if (cancel && ++checks == 2) engine.CancelFlag = 1;
         };
         EXPECT_EQ(job->OutputEventTableLoop(), -1);
         EXPECT_EQ(Log(), cancel ? QString() : QStringLiteral("R:f1w1AB|f1w2AB R:f1w3AB P"));
         EXPECT_EQ(st->ReportOutputParam.Direction, 0);
-        job->ProcessEvents = nullptr;
+        outputs.ProcessEventsStep = nullptr;
         job->ReportOutputEnd();
     }
 }

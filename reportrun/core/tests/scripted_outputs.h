@@ -24,6 +24,11 @@ public:
     }
     std::uint32_t WindowTextColor() override { return 0x000000u; }
     std::uint32_t WindowBackColor() override { return 0xFFFFFFu; }
+    // The job's passes of window events at its check points; unset, none.
+    std::function<void()> ProcessEventsStep;
+    void ProcessEvents() override {
+        if (ProcessEventsStep) ProcessEventsStep();
+    }
 
     std::function<void()> InitReportPageStep;
     std::function<void()> ResetPageNoStep;

@@ -1,0 +1,27 @@
+// A print engine's host for the tests: every pass of events runs the test's
+// script (nothing when unset); printer errors and closes of the progress
+// window are counted.
+#pragma once
+
+#include <functional>
+
+#include "print/core/print_engine.h"
+
+namespace testing_print {
+
+class ScriptedPrintHost : public print::PrintHost {
+public:
+    void ProcessEvents() override {
+        ++Events;
+        if (OnEvents) OnEvents();
+    }
+    void ShowPrinterError(const platform::PrinterError&) override { ++Errors; }
+    void ClosePrintProgress() override { ++Closes; }
+
+    std::function<void()> OnEvents;
+    int Events = 0;
+    int Errors = 0;
+    int Closes = 0;
+};
+
+}  // namespace testing_print
