@@ -64,6 +64,25 @@ public:
     }
 };
 
+// How the link copies one file whole, replacing the target: 0 or an errno
+// value.
+class FileCopier {
+public:
+    virtual ~FileCopier() = default;
+    virtual int CopyFile(const QString& source, const QString& target) = 0;
+};
+
+// The file's bytes through a temporary file in the target's folder, which
+// is renamed over the target at the end.
+class WholeFileCopier : public FileCopier {
+public:
+    int CopyFile(const QString& source, const QString& target) override;
+    static WholeFileCopier& Instance() {
+        static WholeFileCopier copier;
+        return copier;
+    }
+};
+
 // What the link needs of the program, set by its owner.
 struct ExcelServices {
     // The settings file (section "Template").
@@ -75,10 +94,8 @@ struct ExcelServices {
     QString TempRoot;
     // The language, the message boxes and the report wavelength.
     ExcelHost* Host = &NoExcelHost::Instance();
-    // A test's stand-in for copying one file whole, replacing the target; 0
-    // or an errno value. Unset: the file's bytes through a temporary file in
-    // the target's folder.
-    std::function<int(const QString& source, const QString& target)> CopyFile;
+    // The copy of the result workbooks (tests give one that fails).
+    FileCopier* Copier = &WholeFileCopier::Instance();
 };
 
 class ExcelLink {

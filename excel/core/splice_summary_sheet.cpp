@@ -125,9 +125,7 @@ bool ExcelReports::WriteSpliceLossSummaryTable(const SpliceSummarySheet& sheet, 
         State.GetSpliceLossSummaryRow(i, r);
         return reportrun::ToSpliceSummaryRow(r);
     };
-    const auto progress = [&](int i) {
-        if (ShowProgress) ShowProgress(ProgressText(i, n));
-    };
+    const auto progress = [&](int i) { Progress.ShowProgress(ProgressText(i, n)); };
     const auto value = [&](double r, double c, double v, double limit, std::int16_t on) {
         Link.SetCellsValue(r, c, Link.SetValueWithWarning(v, r, c, limit, on, kBlank));
     };
