@@ -60,7 +60,7 @@ void ExcelReports::WriteBothEndsMeasSpliceLossHeaderCells(int splice) {
     State.GetReportHeader(header);
     Link.SetCellText(QStringLiteral("RP06.SPLICENO"), QString::number(splice + 1));
     Link.SetCellText(QStringLiteral("RP06.WL"), QString::number(header.Wavelength));
-    Link.SetCellDate(QStringLiteral("RP06.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(QStringLiteral("RP06.OUTPUTDATE"), DateText(header.Date));
     // Text and a blank eight columns to its right.
     const auto withBlank = [this](const char* name, const QString& text) {
         const QString cell = QString::fromLatin1(name);

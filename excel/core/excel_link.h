@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -156,8 +155,6 @@ public:
     // --- Cells ---
     void SetCellText(const QString& name, const QString& text);
     void SetCellValue(const QString& name, const QString& text);
-    // The report date (days since 30 December 1899) as the report's date text.
-    void SetCellDate(const QString& name, double date, const std::function<QString(double)>& formatDate);
     void SetCellPair(const QString& name, const QString& first, const QString& second);
     void SetCellBold(const QString& name);
     void SetCellsText(double row, double column, const QString& text);

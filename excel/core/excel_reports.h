@@ -105,6 +105,7 @@ public:
 private:
     bool IsCancelled() const { return Progress.Cancelled(); }
     const report::WarningSetting& Warning(int waveNo) const;
+    // The report date (days since 30 December 1899) as the report's date text.
     QString DateText(double date) const;
     QString ReportDateText(const std::array<std::int16_t, 4>& parts) const;
     QString Dist8(double distance, bool withUnit) const;

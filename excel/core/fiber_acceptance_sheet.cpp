@@ -42,7 +42,7 @@ std::int16_t ExcelReports::ExcelOutFiberAcceptance() {
 void ExcelReports::WriteFiberAcceptanceHeader() {
     report::ReportHeader header;
     State.GetReportHeader(header);
-    Link.SetCellDate(QStringLiteral("RP03.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(QStringLiteral("RP03.OUTPUTDATE"), DateText(header.Date));
     Link.SetCellText(QStringLiteral("RP03.WL"), QString::number(header.Wavelength));
     const auto blankRight = [this](const QString& name) {
         double row = 0, column = 0;

@@ -99,7 +99,7 @@ void ExcelReports::WriteSpliceLossSummaryHeaderCells(const SpliceSummarySheet& s
     report::ReportHeader header;
     State.GetReportHeader(header);
     Link.SetCellText(p + QStringLiteral("WL"), QString::number(header.Wavelength));
-    Link.SetCellDate(p + QStringLiteral("OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(p + QStringLiteral("OUTPUTDATE"), DateText(header.Date));
     Link.SetCellPair(p + QStringLiteral("CABLE"), header.SiteA, header.SiteB);
     double row = 0, column = 0;
     Link.GetCellPosition(p + QStringLiteral("CABLE"), row, column);

@@ -32,7 +32,7 @@ std::int16_t ExcelReports::ExcelOutTraceSummary() {
 std::int16_t ExcelReports::WriteTraceSummaryHeaderCells() {
     report::ReportHeader header;
     State.GetReportHeader(header);
-    Link.SetCellDate(QStringLiteral("RP02.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(QStringLiteral("RP02.OUTPUTDATE"), DateText(header.Date));
     Link.SetCellPair(QStringLiteral("RP02.CABLE"), header.SiteA, header.SiteB);
     double row = 0, column = 0;
     Link.GetCellPosition(QStringLiteral("RP02.CABLE"), row, column);
