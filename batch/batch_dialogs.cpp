@@ -158,7 +158,7 @@ void BatchDialogs::OptionDlg() {
 }
 
 void BatchDialogs::ContiDlg() {
-    ContiHooks hooks{output_, *this, BrowseFolder, BatchTextFolder};
+    ContiHooks hooks{output_, *this, BatchTextFolder};
     batch::ContiDlg dlg(ws_, settings_, window_.TextOutput, window_.Dialogs, look_, hooks,
                         window_.Dialogs.DialogParent());
     conti_ = &dlg;
@@ -185,14 +185,14 @@ void BatchDialogs::BpDlg() {
     }
     batch::BpDlg dlg(kind, *engine, std::move(printer), ws_.LangOffset, multi, look_, parent);
     if (kind == BatchRunKind::Text)
-        dlg.Run = [this](batch::BpDlg& w) { OutputText(w); };
+        QObject::connect(&dlg, &batch::BpDlg::RunDue, &dlg, [this, &dlg] { OutputText(dlg); });
     else if (printing_)
-        dlg.Run = [this, kind](batch::BpDlg& w) {
+        QObject::connect(&dlg, &batch::BpDlg::RunDue, &dlg, [this, kind, &dlg] {
             if (kind == BatchRunKind::Fibers)
-                PrintFibers(w);
+                PrintFibers(dlg);
             else
-                PrintFiles(w);
-        };
+                PrintFiles(dlg);
+        });
     ui::RunModal(dlg);
 }
 

@@ -5,9 +5,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
-
-class QWidget;
 
 #include "mainwindow/core/links.h"
 
@@ -66,8 +63,6 @@ public:
     // print run over the fibres (multi-fibre mode) or the listed files.
     void BpDlg() override;
 
-    // The folder browser (ui::BrowseFolder unless a test answers).
-    std::function<QString(QWidget* owner, const QString& initial)> BrowseFolder;
     // The output folder of the batch text output, ending in "/".
     QString BatchTextFolder;
     // The batch file selection while it is open (the runner reads its list).

@@ -67,7 +67,7 @@ BpDlg::~BpDlg() {
 
 void BpDlg::BatchTimer_Timer() {
     BatchTimer->stop();
-    if (Run) Run(*this);
+    emit RunDue();
     // Every loop ends by closing the window; one that is missing closes it here.
     Form_Unload();
 }

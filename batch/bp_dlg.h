@@ -1,12 +1,12 @@
 // The batch runner's progress window: 500 ms after it loads, its timer runs
 // one loop (the batch text output, or a print run over the listed files or
-// the fibres) and the window closes itself when the loop is over. It shows
+// the fibres: its RunDue signal) and the window closes itself when the loop
+// is over. It shows
 // the file at hand and its place in the run, flashes the last error, and its
 // Cancel stops the run.
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 #include "batch/core/batch_run.h"
@@ -40,10 +40,6 @@ public:
           bool multiFiber, const ui::WindowLook& look, QWidget* owner);
     ~BpDlg() override;
 
-    // The loop of the window's kind, run by the timer (none: the window
-    // just closes).
-    std::function<void(BpDlg&)> Run;
-
     QLabel* Printing = nullptr;
     QLabel* FileName = nullptr;
     QLabel* ErrLabel = nullptr;
@@ -65,6 +61,11 @@ public:
     BatchRunKind Kind() const { return kind_; }
     platform::Printer* Printer() const { return printer_.get(); }
     print::PrintEngine& Engine() { return engine_; }
+
+signals:
+    // The timer's moment for the loop of the window's kind, run by what is
+    // connected (nothing: the window just closes).
+    void RunDue();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

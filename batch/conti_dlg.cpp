@@ -117,13 +117,7 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings
           static_cast<QObject*>(FileList), static_cast<QObject*>(SelectList), static_cast<QObject*>(FileName),
           static_cast<QObject*>(DirList), static_cast<QObject*>(DriveList)})
         o->installEventFilter(this);
-    StartDrag = [this] {
-        auto* drag = new QDrag(FileList);
-        auto* mime = new QMimeData;
-        mime->setData(kDragMime, FileList->currentItem() ? FileList->currentItem()->text().toUtf8() : QByteArray());
-        drag->setMimeData(mime);
-        drag->exec(Qt::CopyAction);
-    };
+    connect(this, &ContiDlg::FileListDragStarts, this, [this] { StartFileListDrag(); });
 
     // The load: the stored folder when it is there, else the home folder.
     loading_ = true;
@@ -285,8 +279,16 @@ void ContiDlg::FileList_MouseMove(QPointF pos) {
     const QPointF d = pos - Press;
     if (d.x() * d.x() + d.y() * d.y() > kDragDistance * kDragDistance) {
         DragState = 2;
-        if (StartDrag) StartDrag();
+        emit FileListDragStarts();
     }
+}
+
+void ContiDlg::StartFileListDrag() {
+    auto* drag = new QDrag(FileList);
+    auto* mime = new QMimeData;
+    mime->setData(kDragMime, FileList->currentItem() ? FileList->currentItem()->text().toUtf8() : QByteArray());
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
 }
 
 void ContiDlg::FileList_MouseUp(Qt::KeyboardModifiers mods) {
@@ -403,7 +405,8 @@ bool ContiDlg::ChooseOutputFolder() {
     const QString stored = model::ByteToStr(settings_.IniData.DataFolder, 260);
     const QString initial = !stored.isEmpty() && platform::FolderError(stored) == 0 ? stored : QDir::homePath();
     QWidget* owner = dialogs_.DialogParent();
-    const QString chosen = hooks_.BrowseFolder ? hooks_.BrowseFolder(owner, initial) : ui::BrowseFolder(owner, initial);
+    const FolderChoiceScript* script = FolderChoiceScript::Current();
+    const QString chosen = script ? (*script)(owner, initial) : ui::BrowseFolder(owner, initial);
     hooks_.TextFolder = chosen;
     if (chosen.isEmpty()) {
         Close();

@@ -8,7 +8,8 @@
 #include <QDialog>
 #include <QPointF>
 #include <QStringList>
-#include <functional>
+
+#include "platform/script_handler.h"
 
 class QComboBox;
 class QLabel;
@@ -36,6 +37,12 @@ class MultiSelectList;
 
 namespace batch {
 
+// The output folder of a text run is chosen in the folder dialog
+// (ui::BrowseFolder); while a test's script lives, the script answers
+// instead: the folder ending in "/", or "" for Cancel.
+using FolderChoiceScript =
+    platform::ScriptHandler<struct FolderChoiceTag, QString(QWidget* owner, const QString& initial)>;
+
 // What OK asks of the rest of the program.
 struct ContiHooks {
     // The output side: WvBrkChk, "Save current data?" (DlgReturnVal 2
@@ -44,9 +51,6 @@ struct ContiHooks {
     mainwindow::OutputLink& Output;
     // The batch runner (BpDlg), which reads SelectList.
     mainwindow::BatchLink& Runner;
-    // The folder browser: the folder ending in "/", or "" on Cancel;
-    // ui::BrowseFolder when empty.
-    const std::function<QString(QWidget* owner, const QString& initial)>& BrowseFolder;
     // BatchTextFolder: the output folder of a batch text output.
     QString& TextFolder;
 };
@@ -88,9 +92,6 @@ public:
     void DriveList_Change();
     void EnterInFileName();
 
-    // Starts the drag of the file list (tests replace it).
-    std::function<void()> StartDrag;
-
     QLabel* DirLabel = nullptr;
     QLineEdit* FileName = nullptr;
     platform::MultiSelectList* FileList = nullptr;
@@ -115,6 +116,12 @@ public:
     QString FileListPattern = QStringLiteral("*.dat");
     void RefreshFileList();
 
+signals:
+    // The pointer moved far enough with the button held in the file list:
+    // the dialog starts the drag of the current file (a test disconnects it
+    // and plays the drop itself).
+    void FileListDragStarts();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -127,6 +134,7 @@ private:
     bool Add(const QString& name, const QString& folder);
     QString OpenFolder() const;
     void Close();
+    void StartFileListDrag();
     void ShowNameMessage(int n, int error);
 
     model::Workspace& ws_;

@@ -29,16 +29,12 @@ ExcelServices ProgramServices(ExcelHost& host) {
 
 ExcelOutput::ExcelOutput(const model::Workspace& ws, report::ReportState& state, reportrun::ReportJob& job)
     : Link(ProgramServices(*this)),
-      Reports(Link, state),
-      Divide(Link, state),
+      Reports(Link, state, *this),
+      Divide(Link, state, *this),
       Workbooks(Reports, Divide, job),
       ws_(ws),
-      state_(state) {
-    Reports.Cancelled = [&job] { return job.Cancelled(); };
-    Reports.ShowProgress = [&job](const QString& text) { job.Progress->SetProgressText(text); };
-    Reports.ShowSpliceProgress = [&job](const QString& text) { job.Progress->SetSpliceText(text); };
-    Divide.Cancelled = [&job] { return job.Cancelled(); };
-}
+      state_(state),
+      job_(job) {}
 
 int ExcelOutput::LangOffset() { return ws_.LangOffset; }
 
@@ -47,5 +43,11 @@ int ExcelOutput::Message(const QString& text, BoxButtons buttons, BoxIcon icon) 
 }
 
 std::int16_t ExcelOutput::CurrentFiberNo() { return state_.GetCurrentFiberNo(); }
+
+bool ExcelOutput::Cancelled() { return job_.Cancelled(); }
+
+void ExcelOutput::ShowProgress(const QString& text) { job_.Progress->SetProgressText(text); }
+
+void ExcelOutput::ShowSpliceProgress(const QString& text) { job_.Progress->SetSpliceText(text); }
 
 }  // namespace excel

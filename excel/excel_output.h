@@ -1,13 +1,15 @@
 // The workbook reports as the program assembles them: the link to the
 // workbook component over the program's settings file, templates folder,
-// language, message boxes and report wavelength; the report job's workbook reports; the
-// wizard's checks before a workbook report.
+// language, message boxes and report wavelength; the report job's workbook
+// reports, which stop with the job and show their count in its progress
+// window; the wizard's checks before a workbook report.
 #pragma once
 
 #include <memory>
 
 #include "excel/core/excel_link.h"
 #include "excel/core/excel_reports.h"
+#include "excel/core/job_progress.h"
 #include "excel/core/job_workbooks.h"
 #include "excel/core/report_divide.h"
 #include "report/core/workbook_checks.h"
@@ -24,7 +26,7 @@ class ReportJob;
 
 namespace excel {
 
-class ExcelOutput : public report::WorkbookChecks, public ExcelHost {
+class ExcelOutput : public report::WorkbookChecks, public ExcelHost, public JobProgress {
 public:
     // The work workbooks are named after the report state's wavelength; the
     // writers and the assembly stop with the job and show their count in its
@@ -53,9 +55,16 @@ public:
     int Message(const QString& text, BoxButtons buttons, BoxIcon icon) override;
     std::int16_t CurrentFiberNo() override;
 
+    // The writers' and the assembly's view of the job: its Cancel and its
+    // progress window.
+    bool Cancelled() override;
+    void ShowProgress(const QString& text) override;
+    void ShowSpliceProgress(const QString& text) override;
+
 private:
     const model::Workspace& ws_;
     report::ReportState& state_;
+    reportrun::ReportJob& job_;
 };
 
 // Message boxes of the link shown by platform::MsgBox.

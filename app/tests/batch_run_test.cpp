@@ -35,7 +35,7 @@ TEST_F(BatchRunProgramTest, TextOutputWritesACsvFilePerSample) {
     const QString before = model::ByteToStr(ws->CurWaveRec().FileName);
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    parts->Batch->BrowseFolder = [&](QWidget*, const QString&) { return out.path() + QLatin1Char('/'); };
+    batch::FolderChoiceScript folders([&](QWidget*, const QString&) { return out.path() + QLatin1Char('/'); });
     const QString samples = QString::fromStdString(testsupport::SamplesDir().string());
     bool ran = false;
     ui::ModalDialogScript script([&](QDialog& d) {
@@ -140,7 +140,9 @@ TEST_F(BatchRunProgramTest, MultiFibreModeRunsTheFibrePrintRun) {
         ui::ModalDialogScript script([&](QDialog& d) {
             if (auto* b = qobject_cast<batch::BpDlg*>(&d)) {
                 shown = true;
-                EXPECT_TRUE(static_cast<bool>(b->Run));
+                // A loop is connected to the timer's moment (true when a
+                // connection was there to undo).
+                EXPECT_TRUE(QObject::disconnect(b, &batch::BpDlg::RunDue, nullptr, nullptr));
             }
             d.reject();
         });

@@ -93,9 +93,11 @@ bool PrintFile(PrintRun& r, const BatchEntryParts& e, const model::TraceRecord& 
     model::StrToByte(e.Name, work.FileName);
     QString path = e.Path;
     QString name;
-    if (CheckBatchFilePath(
-            path, name, [&r](int message, int error) { r.Host->ShowLookupMessage(message, error); }, r.Lookup) == 0 ||
-        name.isEmpty()) {
+    int message = 0;
+    int error = 0;
+    const std::int16_t checked = CheckBatchFilePath(path, name, message, error, r.Lookup);
+    if (message != 0) r.Host->ShowLookupMessage(message, error);
+    if (checked == 0 || name.isEmpty()) {
         refuse(8095);
         return true;
     }

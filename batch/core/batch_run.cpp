@@ -42,19 +42,18 @@ QString DropParentSteps(const QString& path) {
     return p;
 }
 
-std::int16_t CheckBatchFilePath(QString& path, QString& name, const std::function<void(int, int)>& show,
-                                const FolderLookup& lookup) {
+std::int16_t CheckBatchFilePath(QString& path, QString& name, int& message, int& error, const FolderLookup& lookup) {
     path = DropParentSteps(path);
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash >= 0 ? path.left(slash + 1) : QString();
     const QString file = model::CutNull(path.mid(slash + 1));
     bool found = false;
-    int error = lookup(folder, file, false, found);
+    error = lookup(folder, file, false, found);
     if (error == 0) {
         bool isFolder = false;
         error = lookup(folder, file, true, isFolder);
     }
-    if (error != 0 && show) show(TypedNameMessage(error), error);
+    message = error != 0 ? TypedNameMessage(error) : 0;
     if (!found && error != 0) {
         name.clear();
         return 0;
@@ -99,8 +98,30 @@ bool Cancelled(const TextRun& r) { return r.CancelFlag && *r.CancelFlag == 1; }
 
 enum class Step { Next, Cancel, Stop };
 
+// The text file of the work slot's trace in the run's sections; the files
+// it creates are flushed to disk once, at the end of the run.
+class TraceTextWriter : public TextFileWriter {
+public:
+    TraceTextWriter(const TextRun& r, platform::NewFileRun& newFiles) : r_(r), newFiles_(newFiles) {}
+    int Write(const QString& file, const QString& tracePath) override {
+        model::Workspace& ws = *r_.Ws;
+        print::TraceTextSource src;
+        src.Rec = &ws.WorkWaveRec();
+        src.Data16 = &ws.Work().Data16;
+        src.Units = r_.Units ? r_.Units : &ws.Units;
+        src.Ini = r_.Ini;
+        src.LangOffset = ws.LangOffset;
+        src.DateFormat = r_.DateFormat;
+        return print::WriteTraceText(file, tracePath, src, r_.Header, r_.Events, r_.Points, &newFiles_);
+    }
+
+private:
+    const TextRun& r_;
+    platform::NewFileRun& newFiles_;
+};
+
 // One entry from its read point on; Retry comes back to the read point.
-Step OutputEntry(TextRun& r, const BatchEntryParts& e, TextFileNames& names) {
+Step OutputEntry(TextRun& r, TextFileWriter& writer, const BatchEntryParts& e, TextFileNames& names) {
     model::Workspace& ws = *r.Ws;
     model::TraceRecord& work = ws.WorkWaveRec();
     const QString lowerPath = e.Path.toLower();
@@ -125,7 +146,7 @@ Step OutputEntry(TextRun& r, const BatchEntryParts& e, TextFileNames& names) {
             const QString file = r.Folder + names.Next(e.Name);
             // The writer replaces the target only once the file is whole, so
             // a failure leaves no partial file behind.
-            const int error = r.Write(file, lowerPath);
+            const int error = writer.Write(file, lowerPath);
             if (error == 0) {
                 names.Taken(file.mid(r.Folder.size()));
                 r.Written << file;
@@ -161,20 +182,9 @@ void BatchOutputText(TextRun& r) {
         ws.SelState.CurWave[0] = 0;
     }
     // The files this run creates are flushed to disk once, at its end.
-    auto newFiles = std::make_shared<platform::NewFileRun>();
-    const bool ownWriter = !r.Write;
-    if (ownWriter) {
-        r.Write = [&r, &ws, newFiles](const QString& file, const QString& tracePath) {
-            print::TraceTextSource src;
-            src.Rec = &ws.WorkWaveRec();
-            src.Data16 = &ws.Work().Data16;
-            src.Units = r.Units ? r.Units : &ws.Units;
-            src.Ini = r.Ini;
-            src.LangOffset = ws.LangOffset;
-            src.DateFormat = r.DateFormat;
-            return print::WriteTraceText(file, tracePath, src, r.Header, r.Events, r.Points, newFiles.get());
-        };
-    }
+    platform::NewFileRun newFiles;
+    TraceTextWriter ownWriter(r, newFiles);
+    TextFileWriter& writer = r.Writer ? *r.Writer : ownWriter;
     r.ErrFlag = 0;
     TextFileNames names;
     const int n = static_cast<std::int16_t>(r.Entries.size());
@@ -188,12 +198,11 @@ void BatchOutputText(TextRun& r) {
         r.Host->ShowFile(entry.left(12), RunPlaceText(i + 1, n));
         Yield(r);
         if (Cancelled(r)) break;
-        const Step s = OutputEntry(r, e, names);
+        const Step s = OutputEntry(r, writer, e, names);
         if (s == Step::Cancel) break;
         stopped = s == Step::Stop;
     }
-    newFiles->Finish();
-    if (ownWriter) r.Write = nullptr;
+    newFiles.Finish();
     if (!stopped) {
         r.Display->SetMenuState();
         Yield(r);

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 
 #include "batch/core/file_selection.h"
 
@@ -61,11 +60,11 @@ QString DropParentSteps(const QString& path);
 
 // The path check of a listed file: "x/../" steps are removed from path; the
 // path is looked up as a file and, when that raised no error, as a folder.
-// A look-up error shows its message (8018, 8025, or 8023 with the error
-// number) through show. -1 with name set, or 0 with name empty when no file
-// was found and a look-up failed. A path that can be looked up passes even
-// when no such file exists.
-std::int16_t CheckBatchFilePath(QString& path, QString& name, const std::function<void(int message, int error)>& show,
+// A look-up error gives the message to show (8018, 8025, or 8023 with the
+// error number) in message and error; both stay 0 without one. -1 with name
+// set, or 0 with name empty when no file was found and a look-up failed. A
+// path that can be looked up passes even when no such file exists.
+std::int16_t CheckBatchFilePath(QString& path, QString& name, int& message, int& error,
                                 const FolderLookup& lookup = LookUpInFolder);
 
 // The text file names of one run: the entry's name with "csv" after its
@@ -98,6 +97,15 @@ public:
     virtual int Ask(const QString& text, bool retryCancel) = 0;
 };
 
+// Writes the text file of the work slot's trace: 0 or the errno. The run
+// writes with print::WriteTraceText when it is given none; tests give one
+// that fails.
+class TextFileWriter {
+public:
+    virtual ~TextFileWriter() = default;
+    virtual int Write(const QString& file, const QString& tracePath) = 0;
+};
+
 // The batch text output: what it reads and what it asks of the windows.
 struct TextRun {
     model::Workspace* Ws = nullptr;
@@ -114,9 +122,8 @@ struct TextRun {
     // The runner and the main window (its menu state at the end).
     TextRunHost* Host = nullptr;
     mainwindow::TraceDisplay* Display = nullptr;
-    // Writes the text file of the work slot's trace: 0 or the errno.
-    // WriteTraceText unless a test replaces it.
-    std::function<int(const QString& file, const QString& tracePath)> Write;
+    // The writer of the text files; null: the run's own.
+    TextFileWriter* Writer = nullptr;
 
     // The error state of the run.
     std::int16_t ErrNo = 0;

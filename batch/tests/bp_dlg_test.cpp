@@ -57,10 +57,10 @@ TEST_F(BpDlgTest, CaptionsAndTheLoopRunByTheTimer) {
         EXPECT_EQ(engine.CancelFlag, 0);
         EXPECT_TRUE(dlg->BatchTimer->isActive());
         int runs = 0;
-        dlg->Run = [&](batch::BpDlg& w) {
+        QObject::connect(dlg.get(), &batch::BpDlg::RunDue, [&] {
             ++runs;
-            w.Engine().CancelFlag = 1;
-        };
+            dlg->Engine().CancelFlag = 1;
+        });
         dlg->BatchTimer_Timer();
         EXPECT_EQ(runs, 1);
         EXPECT_FALSE(dlg->BatchTimer->isActive());

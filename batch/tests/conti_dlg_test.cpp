@@ -161,10 +161,12 @@ TEST_F(ContiDlgTest, ShiftSpaceRanges) {
 TEST_F(ContiDlgTest, ClickWithin140PixelsDragBeyondAndForeignDrops) {
     Show([&](batch::ContiDlg& d) {
         int drags = 0;
-        d.StartDrag = [&] {
+        // The drag's drop played here in place of the real drag.
+        QObject::disconnect(&d, &batch::ContiDlg::FileListDragStarts, nullptr, nullptr);
+        QObject::connect(&d, &batch::ContiDlg::FileListDragStarts, [&] {
             ++drags;
             d.SelectList_DragDrop(d.FileList, d.FileList->currentItem()->text());
-        };
+        });
         // A press the list toggled on, released 140 pixels away: a click.
         d.FileList->SetListIndex(2);
         d.FileList->SetSelected(2, true);
@@ -302,11 +304,11 @@ TEST_F(ContiDlgTest, OkInTextModeAsksSectionsAndFolder) {
     for (const auto& c : cases) {
         roles.textOutput.BatchText = true;
         output->TextAnswer = c.textAnswer;
-        dialogs->BrowseFolder = [&](QWidget*, const QString& initial) {
+        batch::FolderChoiceScript folders([&](QWidget*, const QString& initial) {
             ++browsed;
             EXPECT_EQ(initial, One());
             return QString::fromLatin1(c.chosen);
-        };
+        });
         Show([&](batch::ContiDlg& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Batch Output"));
             d.FileList->SetSelected(0, true);

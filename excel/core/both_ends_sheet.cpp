@@ -38,7 +38,7 @@ std::int16_t ExcelReports::ExcelOutBothEndsMeasurement(std::int16_t n) {
 void ExcelReports::WriteBothEndsMeasHeaderCells() {
     report::ReportHeader header;
     State.GetReportHeader(header);
-    Link.SetCellDate(QStringLiteral("RP01.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(QStringLiteral("RP01.OUTPUTDATE"), DateText(header.Date));
     Link.SetCellText(QStringLiteral("RP01.FIBERNAME"),
                      GetFiberNameItemText() + QLatin1Char(':') + State.FiberNameOf(State.ReportWaveNo));
     double row = 0, column = 0;

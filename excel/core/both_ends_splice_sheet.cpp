@@ -42,10 +42,9 @@ std::int16_t ExcelReports::ExcelOutBothEndsMeasSpliceLoss() {
         return Link.SaveExcelSheetAs(sheet, Link.GetWorkFileName(1));
     }
     for (int s = 0; s < splices; ++s) {
-        if (ShowSpliceProgress)
-            ShowSpliceProgress(QStringLiteral("No. %1 /  %2        ")
-                                   .arg(s + 1, 2, 10, QLatin1Char('0'))
-                                   .arg(splices, 2, 10, QLatin1Char('0')));
+        Progress.ShowSpliceProgress(QStringLiteral("No. %1 /  %2        ")
+                                        .arg(s + 1, 2, 10, QLatin1Char('0'))
+                                        .arg(splices, 2, 10, QLatin1Char('0')));
         if (IsCancelled()) return kFalse;
         if (Link.OpenExcelSheet(path, sheet) != kTrue) return kFalse;
         WriteBothEndsMeasSpliceLossHeaderCells(s);
@@ -61,7 +60,7 @@ void ExcelReports::WriteBothEndsMeasSpliceLossHeaderCells(int splice) {
     State.GetReportHeader(header);
     Link.SetCellText(QStringLiteral("RP06.SPLICENO"), QString::number(splice + 1));
     Link.SetCellText(QStringLiteral("RP06.WL"), QString::number(header.Wavelength));
-    Link.SetCellDate(QStringLiteral("RP06.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(QStringLiteral("RP06.OUTPUTDATE"), DateText(header.Date));
     // Text and a blank eight columns to its right.
     const auto withBlank = [this](const char* name, const QString& text) {
         const QString cell = QString::fromLatin1(name);
@@ -99,9 +98,8 @@ void ExcelReports::WriteBothEndsMeasSpliceLossTableCells(int first, int last, in
         report::BothEndsMeasSpliceLossRow row;
         State.GetBothEndsMeasSpliceLossRow(k, row);
         if (k <= last - 3) {
-            if (ShowProgress)
-                ShowProgress(QLatin1Char('(') + Count4(k) + QLatin1Char('/') + Count4(last - first - 2) +
-                             QLatin1Char(')'));
+            Progress.ShowProgress(QLatin1Char('(') + Count4(k) + QLatin1Char('/') + Count4(last - first - 2) +
+                                  QLatin1Char(')'));
             // The model row two (three for the last fibre) rows below.
             Link.CopyTemplateRow(k == last - 3 ? 3 : 2, r, c0);
             Link.SetCellsText(r, c0, row.FiberName);

@@ -82,7 +82,7 @@ std::int16_t ExcelReports::ExcelOutEventTable(std::int16_t& n) {
 void ExcelReports::WriteEventTableHeaderCells() {
     report::ReportHeader header;
     State.GetReportHeader(header);
-    Link.SetCellDate(QStringLiteral("RP07.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(QStringLiteral("RP07.OUTPUTDATE"), DateText(header.Date));
     Link.SetCellPair(QStringLiteral("RP07.CABLE"), header.SiteA, header.SiteB);
     double row = 0, column = 0;
     Link.GetCellPosition(QStringLiteral("RP07.CABLE"), row, column);

@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +63,25 @@ public:
     }
 };
 
+// How the link copies one file whole, replacing the target: 0 or an errno
+// value.
+class FileCopier {
+public:
+    virtual ~FileCopier() = default;
+    virtual int CopyFile(const QString& source, const QString& target) = 0;
+};
+
+// The file's bytes through a temporary file in the target's folder, which
+// is renamed over the target at the end.
+class WholeFileCopier : public FileCopier {
+public:
+    int CopyFile(const QString& source, const QString& target) override;
+    static WholeFileCopier& Instance() {
+        static WholeFileCopier copier;
+        return copier;
+    }
+};
+
 // What the link needs of the program, set by its owner.
 struct ExcelServices {
     // The settings file (section "Template").
@@ -75,10 +93,8 @@ struct ExcelServices {
     QString TempRoot;
     // The language, the message boxes and the report wavelength.
     ExcelHost* Host = &NoExcelHost::Instance();
-    // A test's stand-in for copying one file whole, replacing the target; 0
-    // or an errno value. Unset: the file's bytes through a temporary file in
-    // the target's folder.
-    std::function<int(const QString& source, const QString& target)> CopyFile;
+    // The copy of the result workbooks (tests give one that fails).
+    FileCopier* Copier = &WholeFileCopier::Instance();
 };
 
 class ExcelLink {
@@ -139,8 +155,6 @@ public:
     // --- Cells ---
     void SetCellText(const QString& name, const QString& text);
     void SetCellValue(const QString& name, const QString& text);
-    // The report date (days since 30 December 1899) as the report's date text.
-    void SetCellDate(const QString& name, double date, const std::function<QString(double)>& formatDate);
     void SetCellPair(const QString& name, const QString& first, const QString& second);
     void SetCellBold(const QString& name);
     void SetCellsText(double row, double column, const QString& text);

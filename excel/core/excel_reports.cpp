@@ -7,7 +7,8 @@
 
 namespace excel {
 
-ExcelReports::ExcelReports(ExcelLink& link, report::ReportState& state) : Link(link), State(state) {}
+ExcelReports::ExcelReports(ExcelLink& link, report::ReportState& state, JobProgress& progress)
+    : Link(link), State(state), Progress(progress) {}
 
 std::int16_t ExcelReports::ExcelOutReport(std::int16_t n) {
     switch (State.Job.ReportKind) {

@@ -1,15 +1,16 @@
 // The report sheet writers: each fills a copy of the template's sheet of its
 // report kind from the report state and saves it alone as a work workbook of
 // the job's work folder. ExcelOutReport calls the writer of the job's kind;
-// the job's cancel test and progress texts are callbacks its owner sets.
+// the writers ask the job's JobProgress whether to stop and show their count
+// in its progress window.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "excel/core/excel_link.h"
+#include "excel/core/job_progress.h"
 #include "report/core/report_rows.h"
 #include "report/core/report_tables.h"
 
@@ -22,16 +23,13 @@ namespace excel {
 
 class ExcelReports {
 public:
-    ExcelReports(ExcelLink& link, report::ReportState& state);
+    // The job's cancel test and progress window (none by default) outlive
+    // the writers.
+    ExcelReports(ExcelLink& link, report::ReportState& state, JobProgress& progress = NoJobProgress::Instance());
 
     ExcelLink& Link;
     report::ReportState& State;
-
-    // Processes pending window events; true when the job's Cancel was
-    // pressed (CancelFlag 1). Unset: never cancelled.
-    std::function<bool()> Cancelled;
-    // The progress window's lblProgress caption.
-    std::function<void(const QString&)> ShowProgress;
+    JobProgress& Progress;
 
     // The work workbook of the current report kind; kinds 1 and 7 number
     // theirs with n. 0 for another kind or a failed writer.
@@ -68,9 +66,6 @@ public:
     // The table of n fibre rows; false when it stopped on a cancel.
     bool WriteSpliceLossSummaryTable(const SpliceSummarySheet& sheet, std::int16_t n);
     // --- Both Ends Measurement, Both Ends Splice Loss, Fiber Acceptance ---
-    // The progress window's lblWave2BA caption (the splice being written),
-    // centred.
-    std::function<void(const QString&)> ShowSpliceProgress;
     // The template's label of the item chosen as fibre name (sheet
     // "Template", rows 4 to 12).
     QString GetFiberNameItemText() const;
@@ -108,8 +103,9 @@ public:
     // --- end Both Ends Measurement, Both Ends Splice Loss, Fiber Acceptance ---
 
 private:
-    bool IsCancelled() const { return Cancelled && Cancelled(); }
+    bool IsCancelled() const { return Progress.Cancelled(); }
     const report::WarningSetting& Warning(int waveNo) const;
+    // The report date (days since 30 December 1899) as the report's date text.
     QString DateText(double date) const;
     QString ReportDateText(const std::array<std::int16_t, 4>& parts) const;
     QString Dist8(double distance, bool withUnit) const;

@@ -42,7 +42,7 @@ std::int16_t ExcelReports::ExcelOutFiberAcceptance() {
 void ExcelReports::WriteFiberAcceptanceHeader() {
     report::ReportHeader header;
     State.GetReportHeader(header);
-    Link.SetCellDate(QStringLiteral("RP03.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(QStringLiteral("RP03.OUTPUTDATE"), DateText(header.Date));
     Link.SetCellText(QStringLiteral("RP03.WL"), QString::number(header.Wavelength));
     const auto blankRight = [this](const QString& name) {
         double row = 0, column = 0;
@@ -110,8 +110,8 @@ std::int16_t ExcelReports::WriteFiberAcceptanceTable(std::int16_t first, std::in
     };
 
     for (int d = first; d <= last; ++d) {
-        if (ShowProgress)
-            ShowProgress(QLatin1Char('(') + Count4(d) + QLatin1Char('/') + Count4(last - first + 1) + QLatin1Char(')'));
+        Progress.ShowProgress(QLatin1Char('(') + Count4(d) + QLatin1Char('/') + Count4(last - first + 1) +
+                              QLatin1Char(')'));
         if (IsCancelled()) return 0;
         const double r = r0 + d - 1;
         report::FiberAcceptanceRow row;

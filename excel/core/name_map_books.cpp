@@ -17,7 +17,7 @@ const QString kBlank = QStringLiteral(" ");
 
 NameMapBooks::NameMapBooks(ExcelReports& reports, const reportrun::ReportJob& job) : reports_(reports), job_(job) {}
 
-bool NameMapBooks::Cancelled() const { return reports_.Cancelled && reports_.Cancelled(); }
+bool NameMapBooks::Cancelled() const { return reports_.Progress.Cancelled(); }
 
 QString NameMapBooks::BesideOutFile(const QString& outFile, const QString& name) {
     const qsizetype slash = outFile.lastIndexOf(QLatin1Char('/'));

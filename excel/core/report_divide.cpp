@@ -18,7 +18,8 @@ struct DivideBookNotSaved {};
 
 }  // namespace
 
-ReportDivide::ReportDivide(ExcelLink& link, report::ReportState& state) : Link(link), State(state) {}
+ReportDivide::ReportDivide(ExcelLink& link, report::ReportState& state, JobProgress& progress)
+    : Link(link), State(state), Progress(progress) {}
 
 QString ReportDivide::TableFile(int i) const {
     return i >= 1 && i <= static_cast<int>(D.TableFiles.size()) ? D.TableFiles[static_cast<std::size_t>(i - 1)]

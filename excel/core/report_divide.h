@@ -18,10 +18,10 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
+#include "excel/core/job_progress.h"
 #include "platform/workbook/workbook.h"
 
 namespace report {
@@ -159,13 +159,12 @@ struct DivideState {
 
 class ReportDivide {
 public:
-    ReportDivide(ExcelLink& link, report::ReportState& state);
+    // The job's cancel test (none by default) outlives the assembly.
+    ReportDivide(ExcelLink& link, report::ReportState& state, JobProgress& progress = NoJobProgress::Instance());
 
     ExcelLink& Link;
     report::ReportState& State;
-    // Processes pending window events; true when the job's Cancel was
-    // pressed. Unset: never cancelled.
-    std::function<bool()> Cancelled;
+    JobProgress& Progress;
 
     DivideState D;
 
@@ -251,7 +250,7 @@ public:
     std::int16_t FindSpliceChunk(CellPos& position, CellBlock& chunk, std::int16_t& counter);
 
     // Processes pending events; true when cancelled.
-    bool IsCancelled() const { return Cancelled && Cancelled(); }
+    bool IsCancelled() const { return Progress.Cancelled(); }
     workbook::Worksheet& Src() { return *D.SrcSheet; }
     workbook::Worksheet& Dst() { return *D.DstSheet; }
 

@@ -178,10 +178,6 @@ void ExcelLink::SetCellValue(const QString& name, const QString& text) {
     SetNumberOrText(Sheet().GetRange(name), text);
 }
 
-void ExcelLink::SetCellDate(const QString& name, double date, const std::function<QString(double)>& formatDate) {
-    SetCellText(name, formatDate(date));
-}
-
 void ExcelLink::SetCellPair(const QString& name, const QString& first, const QString& second) {
     SetCellText(name, first + QStringLiteral(" - ") + second);
 }

@@ -99,7 +99,7 @@ void ExcelReports::WriteSpliceLossSummaryHeaderCells(const SpliceSummarySheet& s
     report::ReportHeader header;
     State.GetReportHeader(header);
     Link.SetCellText(p + QStringLiteral("WL"), QString::number(header.Wavelength));
-    Link.SetCellDate(p + QStringLiteral("OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(p + QStringLiteral("OUTPUTDATE"), DateText(header.Date));
     Link.SetCellPair(p + QStringLiteral("CABLE"), header.SiteA, header.SiteB);
     double row = 0, column = 0;
     Link.GetCellPosition(p + QStringLiteral("CABLE"), row, column);
@@ -125,9 +125,7 @@ bool ExcelReports::WriteSpliceLossSummaryTable(const SpliceSummarySheet& sheet, 
         State.GetSpliceLossSummaryRow(i, r);
         return reportrun::ToSpliceSummaryRow(r);
     };
-    const auto progress = [&](int i) {
-        if (ShowProgress) ShowProgress(ProgressText(i, n));
-    };
+    const auto progress = [&](int i) { Progress.ShowProgress(ProgressText(i, n)); };
     const auto value = [&](double r, double c, double v, double limit, std::int16_t on) {
         Link.SetCellsValue(r, c, Link.SetValueWithWarning(v, r, c, limit, on, kBlank));
     };

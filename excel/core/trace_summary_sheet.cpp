@@ -32,7 +32,7 @@ std::int16_t ExcelReports::ExcelOutTraceSummary() {
 std::int16_t ExcelReports::WriteTraceSummaryHeaderCells() {
     report::ReportHeader header;
     State.GetReportHeader(header);
-    Link.SetCellDate(QStringLiteral("RP02.OUTPUTDATE"), header.Date, [this](double d) { return DateText(d); });
+    Link.SetCellText(QStringLiteral("RP02.OUTPUTDATE"), DateText(header.Date));
     Link.SetCellPair(QStringLiteral("RP02.CABLE"), header.SiteA, header.SiteB);
     double row = 0, column = 0;
     Link.GetCellPosition(QStringLiteral("RP02.CABLE"), row, column);
@@ -51,8 +51,8 @@ std::int16_t ExcelReports::WriteTraceSummaryRows(std::int16_t first, std::int16_
     const model::UnitFormatState& units = State.Ws.Units;
     const QString blank = QStringLiteral(" ");
     for (int i = first; i <= last; ++i) {
-        if (ShowProgress)
-            ShowProgress(QLatin1Char('(') + Count4(i) + QLatin1Char('/') + Count4(last - first + 1) + QLatin1Char(')'));
+        Progress.ShowProgress(QLatin1Char('(') + Count4(i) + QLatin1Char('/') + Count4(last - first + 1) +
+                              QLatin1Char(')'));
         if (IsCancelled()) return -1;
         report::TraceSummaryRow row;
         State.GetTraceSummaryRow(i, row);

@@ -46,8 +46,9 @@ bool ListFolder(const QByteArray& folder, std::vector<QByteArray>& names) {
     return ok;
 }
 
-// The whole file's bytes through a temporary file in the target's folder.
-int CopyWhole(const QString& source, const QString& target) {
+}  // namespace
+
+int WholeFileCopier::CopyFile(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return errno != 0 ? errno : EIO;
     const QByteArray data = in.readAll();
@@ -55,8 +56,6 @@ int CopyWhole(const QString& source, const QString& target) {
     return platform::ReplaceFileContents(Bytes(target).toStdString(), data.constData(),
                                          static_cast<std::size_t>(data.size()));
 }
-
-}  // namespace
 
 QString ExcelLink::TempRootFolder() const {
     if (!Services.TempRoot.isEmpty()) return CutSlash(Services.TempRoot);
@@ -155,7 +154,7 @@ std::int16_t ExcelLink::CopyResultFiles(const QString& outFile) {
 
 std::int16_t ExcelLink::CopyFileWithRetry(const QString& source, const QString& target) {
     for (;;) {
-        const int error = Services.CopyFile ? Services.CopyFile(source, target) : CopyWhole(source, target);
+        const int error = Services.Copier->CopyFile(source, target);
         if (error == 0) return kTrue;
         if (ShowCopyError(error, target) != kBoxRetry) return kFalse;
     }

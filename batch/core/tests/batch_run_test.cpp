@@ -54,15 +54,13 @@ TEST(BatchPathCheck, ParentStepsLookupErrorsAndMissingFiles) {
         QString path = c.path;
         QString name = QStringLiteral("old");
         int shown = 0;
+        int error = 0;
         const auto lookup = [&](const QString& folder, const QString& file, bool withFolders, bool& found) {
             EXPECT_EQ(folder + file, c.rewritten);
             found = !withFolders && c.fileFound;
             return withFolders ? c.folderError : c.fileError;
         };
-        EXPECT_EQ(batch::CheckBatchFilePath(
-                      path, name, [&](int m, int) { shown = m; }, lookup),
-                  c.result)
-            << c.path.toStdString();
+        EXPECT_EQ(batch::CheckBatchFilePath(path, name, shown, error, lookup), c.result) << c.path.toStdString();
         EXPECT_EQ(name, c.name) << c.path.toStdString();
         EXPECT_EQ(path, c.rewritten) << c.path.toStdString();
         EXPECT_EQ(shown, c.message) << c.path.toStdString();
@@ -96,6 +94,12 @@ struct ScriptedTextHost : batch::TextRunHost {
     std::function<int(model::TraceRecord&)> OnRead;
     std::function<void()> OnEvents;
     std::function<int(const QString&, bool)> OnAsk;
+};
+
+// The text files written by what the test sets.
+struct ScriptedTextWriter : batch::TextFileWriter {
+    int Write(const QString& file, const QString& tracePath) override { return OnWrite(file, tracePath); }
+    std::function<int(const QString&, const QString&)> OnWrite;
 };
 
 // A text run over a fake library: a name containing "bad" does not read,
@@ -181,7 +185,9 @@ TEST_F(TextRunFixture, UnreadableFileAsksAbortRetryIgnore) {
 
 TEST_F(TextRunFixture, FullMediumAsksRetryCancelAndRetryWritesAgain) {
     int calls = 0;
-    run.Write = [&](const QString& file, const QString&) {
+    ScriptedTextWriter writer;
+    run.Writer = &writer;
+    writer.OnWrite = [&](const QString& file, const QString&) {
         ++calls;
         if (calls == 1) return ENOSPC;
         if (calls == 3) return EROFS;

@@ -155,14 +155,14 @@ TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
 
 TEST_F(BothEndsSheetTest, CancelBeforeStartWritesNothingAndDuringTheTableSavesWithoutTotals) {
     ThreeLines();
-    reports->Cancelled = [] { return true; };
+    jobProgress.CancelStep = [] { return true; };
     EXPECT_EQ(reports->ExcelOutBothEndsMeasurement(1), kFalse);
     EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(1)));
 
     // Cancelled at the second table row: the end row stays, the rest and the
     // totals are not written, the sheet is saved.
     int tests = 0;
-    reports->Cancelled = [&] { return ++tests > 3; };
+    jobProgress.CancelStep = [&] { return ++tests > 3; };
     EXPECT_EQ(reports->ExcelOutBothEndsMeasurement(1), kTrue);
     const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.Cells(10, 8).Text(), "End");
@@ -177,7 +177,7 @@ protected:
         state->Job.ReportKind = report::kKindBothEndsSpliceLoss;
         state->ReportWaveNo = 0;
         NameSites("North", "South");
-        reports->ShowSpliceProgress = [this](const QString& t) { splices << t; };
+        jobProgress.SpliceStep = [this](const QString& t) { splices << t; };
     }
     // A fibre of the 10 km cable with splices at 2, 5 and 7 km; without an
     // A->B event at 5 km when asked.
@@ -312,7 +312,7 @@ TEST_F(BothEndsSpliceSheetTest, CancelBeforeASpliceStopsTheSeries) {
     int tests = 0;
     // The first splice's start and its four table rows pass; the second
     // splice's start sees the cancel.
-    reports->Cancelled = [&] { return ++tests > 5; };
+    jobProgress.CancelStep = [&] { return ++tests > 5; };
     EXPECT_EQ(reports->ExcelOutBothEndsMeasSpliceLoss(), kFalse);
     EXPECT_TRUE(QFileInfo::exists(link->GetWorkFileName(1)));
     EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(2)));

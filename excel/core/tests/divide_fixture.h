@@ -9,6 +9,7 @@
 
 #include "excel/core/excel_link.h"
 #include "excel/core/report_divide.h"
+#include "excel/core/tests/scripted_progress.h"
 #include "mainwindow/core/settings.h"
 #include "model/workspace.h"
 #include "report/core/report_state.h"
@@ -36,7 +37,8 @@ protected:
     mainwindow::MainSettingsState settings;
     report::ReportState state{ws, settings};
     excel::ExcelLink link;
-    excel::ReportDivide divide{link, state};
+    ScriptedProgress jobProgress;
+    excel::ReportDivide divide{link, state, jobProgress};
     excel::DivideState& d = divide.D;
 };
 

@@ -94,7 +94,7 @@ TEST_F(DividePicturesTest, PictureIsPlacedOnItsPageAndSizedFromTheSlotWidth) {
     EXPECT_EQ(Sheet().Cells(95, 2).Text(), QString()) << "the page's rows are cleared";
 
     // A cancel stops before the sheet is touched.
-    divide.Cancelled = [] { return true; };
+    jobProgress.CancelStep = [] { return true; };
     EXPECT_FALSE(divide.PlaceDividePicture(d.MetaFiles[0], 1));
     EXPECT_EQ(Sheet().PictureCount(), 1);
 }

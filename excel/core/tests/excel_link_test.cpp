@@ -21,6 +21,13 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// A copy of the result workbooks by a test's script.
+class ScriptedCopier : public excel::FileCopier {
+public:
+    std::function<int(const QString& source, const QString& target)> Step;
+    int CopyFile(const QString& source, const QString& target) override { return Step(source, target); }
+};
+
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -231,7 +238,9 @@ TEST_F(CopyResultTest, WriteProtectOffersRetryAndCancelKeepsTheEarlierCopies) {
     Result("plant_0002.xlsx", "2");
     Result("plant_0003.xlsx", "3");
     int calls = 0;
-    link->Services.CopyFile = [&](const QString& s, const QString& t) {
+    ScriptedCopier copier;
+    link->Services.Copier = &copier;
+    copier.Step = [&](const QString& s, const QString& t) {
         ++calls;
         if (t.endsWith("_0002.xlsx")) return EROFS;
         QFile::copy(s, t);
@@ -255,7 +264,7 @@ TEST_F(CopyResultTest, WriteProtectOffersRetryAndCancelKeepsTheEarlierCopies) {
                           {EIO, 8113, excel::BoxButtons::OK}};
     for (const Case& c : cases) {
         shown.clear();
-        link->Services.CopyFile = [&](const QString&, const QString&) { return c.error; };
+        copier.Step = [&](const QString&, const QString&) { return c.error; };
         EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kFalse);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].Text.startsWith(Res(c.string))) << c.error;

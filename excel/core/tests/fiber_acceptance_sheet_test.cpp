@@ -143,7 +143,7 @@ TEST_F(FiberAcceptanceSheetTest, WithoutRowsTheStatisticsStayAsTheTemplateHasThe
 TEST_F(FiberAcceptanceSheetTest, CancelBeforeStartOrInsideTheTable) {
     Fiber("F-01", 1.0, 1.0);
     Fiber("F-02", 2.0, 2.0);
-    reports->Cancelled = [] { return true; };
+    jobProgress.CancelStep = [] { return true; };
     EXPECT_EQ(reports->ExcelOutFiberAcceptance(), kFalse);
     EXPECT_EQ(link->WorkFileNo, 1);
     EXPECT_EQ(state->GetFiberAcceptanceRowCount(), 2);
@@ -151,7 +151,7 @@ TEST_F(FiberAcceptanceSheetTest, CancelBeforeStartOrInsideTheTable) {
     // Cancelled at the second fibre: the first row stays, no statistics, the
     // sheet is saved and the rows cleared.
     int tests = 0;
-    reports->Cancelled = [&] { return ++tests > 2; };
+    jobProgress.CancelStep = [&] { return ++tests > 2; };
     EXPECT_EQ(reports->ExcelOutFiberAcceptance(), kTrue);
     EXPECT_EQ(state->GetFiberAcceptanceRowCount(), 0);
     const workbook::Worksheet s = Saved(1);

@@ -24,7 +24,7 @@ protected:
         SheetWriterTest::SetUp();
         ws->LangOffset = 20000;
         job = std::make_unique<reportrun::ReportJob>(*ws, *state, engine);
-        reports->Cancelled = [this] { return cancelAfter >= 0 && checks++ >= cancelAfter; };
+        jobProgress.CancelStep = [this] { return cancelAfter >= 0 && checks++ >= cancelAfter; };
         ASSERT_TRUE(QDir().mkpath(dir.filePath("out")));
         state->Job.ReportOutFile = dir.filePath("out/rep.xlsx");
         books = std::make_unique<excel::NameMapBooks>(*reports, *job);

@@ -29,7 +29,7 @@ class DivideTest : public excel_testing::SheetWriterTest {
 protected:
     void SetUp() override {
         SheetWriterTest::SetUp();
-        divide = std::make_unique<excel::ReportDivide>(*link, *state);
+        divide = std::make_unique<excel::ReportDivide>(*link, *state, divideProgress);
         folder = link->GetWorkFolder();
         state->Job.ReportOutFile = QStringLiteral("/r/a.xlsx");
         // Tables only: the graph steps do nothing.
@@ -81,6 +81,7 @@ protected:
         return QDir(folder).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.png")}, QDir::Files);
     }
 
+    excel_testing::ScriptedProgress divideProgress;
     std::unique_ptr<excel::ReportDivide> divide;
     QString folder;
     std::optional<workbook::Worksheet> sheet;
@@ -448,14 +449,14 @@ TEST_F(DivideTest, EventTableJobOverFiveFibresMakesFiveWorkbooks) {
 
 TEST_F(DivideTest, CancelAtTheStartLeavesEverythingAndAFailedSaveKeepsTheWorkFiles) {
     Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("a"), 3));
-    divide->Cancelled = [] { return true; };
+    divideProgress.CancelStep = [] { return true; };
     EXPECT_EQ(divide->ExecReportDivideExcel(report::kKindTraceSummary), kFalse);
     EXPECT_EQ(WorkFilesLeft().size(), 1);
     EXPECT_EQ(divide->D.OutBookNo, 1);
     EXPECT_TRUE(shown.empty());
 
     // A folder where the report workbook is to be saved.
-    divide->Cancelled = {};
+    divideProgress.CancelStep = {};
     ASSERT_TRUE(QDir(folder).mkdir(link->WorkFolderName + QStringLiteral("_a.xlsx")));
     EXPECT_EQ(divide->ExecReportDivideExcel(report::kKindTraceSummary), kFalse);
     ASSERT_EQ(shown.size(), 1u);
@@ -473,7 +474,7 @@ TEST_F(DivideTest, CancelAtTheStartLeavesEverythingAndAFailedSaveKeepsTheWorkFil
 TEST_F(DivideTest, ACancelMidwayStillSavesTheWorkbookAndRemovesTheWorkFiles) {
     Work(QStringLiteral("WorkFile1_0001.tmp"), 6, Rows(QStringLiteral("a"), 100));
     // Cancelled while the work workbook is being copied: after its first page.
-    divide->Cancelled = [this] { return divide->D.SrcBook.has_value(); };
+    divideProgress.CancelStep = [this] { return divide->D.SrcBook.has_value(); };
     EXPECT_EQ(divide->ExecReportDivideExcel(report::kKindTraceSummary), kTrue);
     const Shown s = Report(QStringLiteral("_a.xlsx"));
     EXPECT_EQ(s.B.at(7), QStringLiteral("a1"));

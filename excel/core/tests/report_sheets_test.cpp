@@ -156,7 +156,7 @@ TEST_F(EventTableSheetTest, ReflectanceHeadingComesFromRowOneAndIsNeverBold) {
 
 TEST_F(EventTableSheetTest, CancelBeforeOpeningWritesNothing) {
     Trace(0, {{0.0}, {1.0}}, "c.sor");
-    reports->Cancelled = [] { return true; };
+    jobProgress.CancelStep = [] { return true; };
     std::int16_t n = 1;
     EXPECT_EQ(reports->ExcelOutEventTable(n), kFalse);
     EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(1)));

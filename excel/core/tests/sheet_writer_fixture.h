@@ -10,6 +10,7 @@
 #include "core/slots/slot_ops.h"
 #include "excel/core/excel_reports.h"
 #include "excel/core/tests/excel_fixture.h"
+#include "excel/core/tests/scripted_progress.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/settings.h"
@@ -30,8 +31,8 @@ protected:
         state = std::make_unique<report::ReportState>(*ws, settings);
         state->Clock = [] { return 46000.5; };  // 9 December 2025
         host.CurrentFiberNoStep = [this] { return state->GetCurrentFiberNo(); };
-        reports = std::make_unique<excel::ExcelReports>(*link, *state);
-        reports->ShowProgress = [this](const QString& t) { progress << t; };
+        jobProgress.ProgressStep = [this](const QString& t) { progress << t; };
+        reports = std::make_unique<excel::ExcelReports>(*link, *state, jobProgress);
         ASSERT_EQ(link->ExcelOutputStart(), excel::kTrue);
     }
     void TearDown() override {
@@ -59,6 +60,8 @@ protected:
     mainwindow::MainSettingsState settings;
     std::unique_ptr<model::Workspace> ws;
     std::unique_ptr<report::ReportState> state;
+    // The job's cancel test and progress window as the writers see them.
+    ScriptedProgress jobProgress;
     std::unique_ptr<excel::ExcelReports> reports;
     QStringList progress;
     workbook::Application app;

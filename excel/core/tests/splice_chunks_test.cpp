@@ -183,7 +183,7 @@ TEST_F(SpliceChunksTest, TableEndingOnALaterPageIsFollowedByOneBreak) {
 TEST_F(SpliceChunksTest, CancelStopsBeforeTheNextChunk) {
     WorkSheet(15, 3);
     int checks = 0;
-    divide.Cancelled = [&] { return ++checks > 1; };
+    jobProgress.CancelStep = [&] { return ++checks > 1; };
     divide.CopySpliceTable(1);
     EXPECT_EQ(At(7, 3), "C7");
     EXPECT_EQ(At(18, 3), "");

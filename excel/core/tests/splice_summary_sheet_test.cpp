@@ -252,7 +252,7 @@ TEST_F(SpliceSummarySheetTest, CancelSavesThePartSheetOnlyForTheAToBSummary) {
         state->ClearBothEndsMeasSpliceLossSummaryRows();
         AddFibres(3, 2, c.bothEnds);
         int passes = 0;
-        reports->Cancelled = [&] { return passes++ >= c.passes; };
+        jobProgress.CancelStep = [&] { return passes++ >= c.passes; };
         const std::int16_t number = link->WorkFileNo;
         const QString file = link->GetWorkFileName(number);
         EXPECT_EQ(reports->ExcelOutReport(1), c.result);

@@ -13,7 +13,7 @@ namespace {
 class WorkbookJobEndings : public excel_testing::WorkbookJobFixture {
 protected:
     WorkbookJobEndings() {
-        divide->Cancelled = [this] {
+        divideProgress.CancelStep = [this] {
             if (rowsBefore > 0 && divide->D.DstBook && divide->D.DstRow < rowsBefore) divide->D.DstRow = rowsBefore;
             return job->Cancelled();
         };

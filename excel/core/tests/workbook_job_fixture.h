@@ -11,6 +11,7 @@
 #include "excel/core/job_workbooks.h"
 #include "excel/core/report_divide.h"
 #include "excel/core/tests/excel_fixture.h"
+#include "excel/core/tests/scripted_progress.h"
 #include "reportrun/core/tests/job_fixture.h"
 
 namespace excel_testing {
@@ -50,10 +51,10 @@ protected:
         };
         services.Host = &host;
         link = std::make_unique<excel::ExcelLink>(services);
-        reports = std::make_unique<excel::ExcelReports>(*link, *st);
-        reports->Cancelled = [this] { return job->Cancelled(); };
-        divide = std::make_unique<excel::ReportDivide>(*link, *st);
-        divide->Cancelled = [this] { return job->Cancelled(); };
+        writerProgress.CancelStep = [this] { return job->Cancelled(); };
+        divideProgress.CancelStep = [this] { return job->Cancelled(); };
+        reports = std::make_unique<excel::ExcelReports>(*link, *st, writerProgress);
+        divide = std::make_unique<excel::ReportDivide>(*link, *st, divideProgress);
         workbooks = std::make_unique<TestWorkbooks>(*reports, *divide, *job);
         job->AttachWorkbooks(*workbooks);
     }
@@ -61,6 +62,9 @@ protected:
 
     QTemporaryDir work;
     ScriptedHost host;
+    // The job's Cancel as the writers and the assembly see it.
+    ScriptedProgress writerProgress;
+    ScriptedProgress divideProgress;
     std::unique_ptr<excel::ExcelLink> link;
     std::unique_ptr<excel::ExcelReports> reports;
     std::unique_ptr<excel::ReportDivide> divide;
