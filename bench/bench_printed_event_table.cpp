@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/settings.h"

@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dispersion/dispersion_panels.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
