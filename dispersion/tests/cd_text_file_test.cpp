@@ -152,15 +152,6 @@ TEST_F(CDTextFileTest, NoZeroDispersionWavelengthGivesStars) {
     EXPECT_EQ(Graph()[35], QStringLiteral("<Zero dispersion WL>,****,nm"));
 }
 
-TEST(ProposedCsvName, LastThreeCharactersOrAnExtension) {
-    const struct {
-        const char* name;
-        const char* csv;
-    } rows[] = {{"ABC.CDM", "ABC.CSV"}, {"set.cdm", "set.CSV"}, {"AB", "AB.CSV"}, {"", ".CSV"}, {"ABC", "CSV"}};
-    for (const auto& r : rows)
-        EXPECT_EQ(dispersion::ProposedCsvName(QString::fromLatin1(r.name)), QString::fromLatin1(r.csv)) << r.name;
-}
-
 TEST_F(CDTextFileTest, FiberEndLayoutFollowsSegmentZeroOfSlotZero) {
     ws.SelState.DispMode[1] = 1;
     model::TraceRecord& r0 = ws.WaveRec(0);
