@@ -12,7 +12,7 @@
 #include "model/settings_block.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "batch/core/batch_run.h"
 #include "batch/core/file_selection.h"
 #include "libs/tracefile/tracefile.h"

@@ -20,7 +20,7 @@
 #include "model/settings_block.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "filesets/core/fiber_set.h"
 #include "testsupport/recording_fiber_set.h"
 #include "bench/peak_rss.h"

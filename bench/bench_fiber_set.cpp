@@ -14,7 +14,7 @@
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/settings.h"
@@ -19,6 +19,7 @@
 #include "platform/widgets/qt_printer.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
+#include "reportrun/core/printed_report.h"
 #include "reportrun/core/report_page.h"
 
 namespace {

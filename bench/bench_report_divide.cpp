@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "bench/report_job_fixture.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "excel/core/job_workbooks.h"
 #include "excel/core/excel_link.h"
 #include "excel/core/excel_reports.h"

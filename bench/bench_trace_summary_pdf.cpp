@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "mainwindow/core/settings.h"
 #include "model/text_fields.h"
 #include "model/units.h"

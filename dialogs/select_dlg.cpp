@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dialogs/analysis_dialogs.h"
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/trace_display.h"

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <functional>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dispersion/cd_graph_panel.h"
 #include "dispersion/core/dispersion_state.h"
 #include "dispersion/core/fiber_end_rules.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dispersion/core/fiber_end_rules.h"
 #include "dispersion/fiber_end_panel.h"
 #include "mainwindow/core/dispersion_layout_host.h"

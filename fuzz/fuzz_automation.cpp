@@ -10,7 +10,7 @@
 #include <string>
 
 #include "automation/core/automation_class.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "fuzz/fuzz_support.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/automation_link.h"

@@ -5,7 +5,7 @@
 
 #include "model/text_fields.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "view/wave_draw.h"
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"

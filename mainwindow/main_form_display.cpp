@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/meas_slots.h"

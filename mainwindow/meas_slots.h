@@ -3,7 +3,7 @@
 
 #include "model/trace_slots.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "mainwindow/main_form.h"
 
 namespace mainwindow {

@@ -11,7 +11,7 @@
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "ui/file_messages.h"
 #include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracefile/tracefile.h"

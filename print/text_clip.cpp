@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/trace_output_host.h"
 #include "view/core/event_order.h"

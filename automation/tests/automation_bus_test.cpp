@@ -28,7 +28,7 @@
 
 #include "app/running_program.h"
 #include "automation/automation_service.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "mainwindow/main_form.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"

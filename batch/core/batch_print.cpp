@@ -10,7 +10,7 @@
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "platform/printer.h"
 #include "platform/strings.h"
 #include "print/core/print_engine.h"

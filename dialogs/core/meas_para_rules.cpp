@@ -1,6 +1,6 @@
 #include "dialogs/core/meas_para_rules.h"
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dialogs/core/dialog_numbers.h"
 #include "model/rounding.h"
 #include "model/text_fields.h"

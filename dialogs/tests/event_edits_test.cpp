@@ -15,7 +15,7 @@
 #include <cstring>
 #include <functional>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/core/tests/dialog_ws.h"
 #include "dialogs/edit_dlg.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dialogs/analysis_dialogs.h"
 #include "libs/tracestore/tracestore.h"
 #include "dialogs/tests/window_roles.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dispersion/cd_graph_view.h"
 #include "dispersion/dispersion_panels.h"
 #include "libs/cdcalc/cdcalc.h"

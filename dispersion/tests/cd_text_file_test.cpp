@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dispersion/dispersion_panels.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracestore/tracestore.h"
@@ -150,15 +150,6 @@ TEST_F(CDTextFileTest, NoZeroDispersionWavelengthGivesStars) {
     }
     ASSERT_EQ(cdcalc::a_CDCalcCoef(), 0);
     EXPECT_EQ(Graph()[35], QStringLiteral("<Zero dispersion WL>,****,nm"));
-}
-
-TEST(ProposedCsvName, LastThreeCharactersOrAnExtension) {
-    const struct {
-        const char* name;
-        const char* csv;
-    } rows[] = {{"ABC.CDM", "ABC.CSV"}, {"set.cdm", "set.CSV"}, {"AB", "AB.CSV"}, {"", ".CSV"}, {"ABC", "CSV"}};
-    for (const auto& r : rows)
-        EXPECT_EQ(dispersion::ProposedCsvName(QString::fromLatin1(r.name)), QString::fromLatin1(r.csv)) << r.name;
 }
 
 TEST_F(CDTextFileTest, FiberEndLayoutFollowsSegmentZeroOfSlotZero) {

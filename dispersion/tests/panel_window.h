@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/links.h"
 #include "model/units.h"

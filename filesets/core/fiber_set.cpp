@@ -11,7 +11,7 @@
 #include "model/trace_slots.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "view/core/event_order.h"
 #include "view/core/total_loss.h"
 #include "libs/analysis/analysis.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/save_paths.h"
 #include "mainwindow/core/dialog_host.h"

@@ -21,7 +21,7 @@
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/tracestore/tracestore.h"
 #include "ui/window_look.h"
 #include "filesets/auto_limit.h"

@@ -17,7 +17,7 @@
 #include "model/trace_slots.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dialogs/select_event_type.h"
 #include "libs/analysis/analysis.h"
 #include "mainwindow/main_form.h"

@@ -22,7 +22,7 @@
 
 #include "model/text_fields.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dispersion/core/fiber_end_rules.h"
 #include "libs/cdcalc/cdcalc.h"
 #include "libs/tracedialogs/open_dialog.h"

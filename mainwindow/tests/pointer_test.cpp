@@ -14,7 +14,7 @@
 
 #include "model/rounding.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/marker_result_panel.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/tracefile/tracefile.h"
 #include "model/text_fields.h"
 #include "model/trace_record.h"

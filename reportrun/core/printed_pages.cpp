@@ -2,6 +2,7 @@
 
 #include "reportrun/core/printed_error_list.h"
 #include "reportrun/core/printed_name_table.h"
+#include "reportrun/core/printed_report.h"
 #include "reportrun/core/report_page.h"
 
 namespace reportrun {

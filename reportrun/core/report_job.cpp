@@ -1,6 +1,6 @@
 #include "reportrun/core/report_job.h"
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
 #include "libs/tracefile/tracefile.h"

@@ -7,13 +7,6 @@
 #include "print/core/print_engine.h"
 #include "report/core/report_headers.h"
 #include "report/core/report_state.h"
-#include "reportrun/core/printed_both_ends.h"
-#include "reportrun/core/printed_both_ends_splice.h"
-#include "reportrun/core/printed_event_table.h"
-#include "reportrun/core/printed_fiber_acceptance.h"
-#include "reportrun/core/printed_trace_summary.h"
-#include "reportrun/core/printed_name_table.h"
-#include "reportrun/core/printed_splice_summary.h"
 #include "reportrun/core/report_numbers.h"
 
 namespace reportrun {
@@ -315,19 +308,6 @@ std::int32_t ReportPage::GetHeaderHeight() {
     const std::int32_t t2 = Round32(h10 + t1 + h10 / 2);
     const std::int32_t t3 = Round32(2 * 14400.0 / 254 + t2);
     return Round32(h10 + t3);
-}
-
-void PrintReport(ReportPage& page) {
-    switch (page.St.Job.ReportKind) {
-    case report::kKindEventTable: PrintEventTableReport(page); break;
-    case report::kKindTraceSummary: PrintTraceSummaryReport(page); break;
-    case report::kKindFiberAcceptance: PrintFiberAcceptanceReport(page); break;
-    case report::kKindBothEnds: PrintBothEndsMeasReport(page); break;
-    case report::kKindBothEndsSpliceSummary: PrintBothEndsMeasSpliceLossSummaryReport(page); break;
-    case report::kKindSpliceSummary: PrintSpliceLossSummaryReport(page); break;
-    case report::kKindBothEndsSpliceLoss: PrintBothEndsMeasSpliceLossReport(page); break;
-    default: break;
-    }
 }
 
 }  // namespace reportrun

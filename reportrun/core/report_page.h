@@ -143,8 +143,4 @@ private:
     std::vector<PrintItem> items_;
 };
 
-// Starts the printed layout of the job's report kind (St.Job.ReportKind);
-// kinds without a printed layout yet print nothing.
-void PrintReport(ReportPage& page);
-
 }  // namespace reportrun

@@ -11,6 +11,7 @@
 #include "platform/widgets/qt_printer.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
+#include "reportrun/core/printed_report.h"
 #include "reportrun/core/report_page.h"
 #include "testsupport/pdf_text.h"
 

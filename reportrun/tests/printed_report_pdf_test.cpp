@@ -15,7 +15,7 @@
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/settings.h"
 #include "model/text_fields.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/qt_printer.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "mainwindow/core/settings.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"

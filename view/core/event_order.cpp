@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "view/core/view_refs.h"
 
 namespace view {

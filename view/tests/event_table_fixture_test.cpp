@@ -3,7 +3,7 @@
 // unit chosen.
 
 #include "model/text_fields.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "view/tests/event_grid_fixture.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"

@@ -2,7 +2,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "view/tests/event_grid_fixture.h"
 #include "libs/tracestore/tracestore.h"
 #include "platform/widgets/msg_box.h"

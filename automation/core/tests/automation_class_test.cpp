@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "automation/core/automation_class.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"

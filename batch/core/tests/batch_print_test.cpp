@@ -10,7 +10,7 @@
 #include "batch/core/batch_print.h"
 #include "batch/core/file_selection.h"
 #include "batch/core/tests/scripted_fiber_set.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/printer.h"

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <cstring>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "dialogs/core/event_edit_rules.h"
 #include "filesets/core/fiber_set.h"
 #include "libs/tracestore/tracestore.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "excel/core/excel_reports.h"
 #include "excel/core/tests/excel_fixture.h"
 #include "excel/core/tests/scripted_progress.h"

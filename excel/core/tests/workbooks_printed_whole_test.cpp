@@ -15,7 +15,7 @@
 #include <iostream>
 #include <map>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "excel/core/job_workbooks.h"
 #include "excel/core/excel_link.h"
 #include "excel/core/excel_reports.h"

@@ -12,7 +12,7 @@
 #include "model/settings_block.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/tracestore/tracestore.h"
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/many_file_source.h"

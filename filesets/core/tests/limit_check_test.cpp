@@ -10,7 +10,7 @@
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/tracestore/tracestore.h"
 #include "view/core/event_order.h"
 

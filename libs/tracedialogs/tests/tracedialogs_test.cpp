@@ -13,7 +13,7 @@
 
 #include "model/text_fields.h"
 #include "model/workspace.h"
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/tracedialogs/open_dialog.h"
 #include "libs/tracedialogs/save_dialog.h"
 #include "libs/tracedialogs/tracedialogs.h"

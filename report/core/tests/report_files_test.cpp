@@ -2,7 +2,7 @@
 #include <QFile>
 #include <filesystem>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "report/core/tests/report_fixture.h"
 #include "testsupport/sample_files.h"
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <memory>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/settings.h"
 #include "model/text_fields.h"

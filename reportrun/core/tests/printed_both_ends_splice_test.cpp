@@ -5,6 +5,7 @@
 #include "model/units.h"
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/printed_both_ends_splice.h"
+#include "reportrun/core/printed_report.h"
 #include "reportrun/core/tests/report_page_fixture.h"
 
 namespace {

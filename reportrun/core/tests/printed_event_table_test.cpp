@@ -9,6 +9,7 @@
 #include "report/core/tests/trace_builders.h"
 #include "reportrun/core/printed_event_table.h"
 #include "reportrun/core/printed_pages.h"
+#include "reportrun/core/printed_report.h"
 #include "reportrun/core/tests/report_page_fixture.h"
 
 namespace {

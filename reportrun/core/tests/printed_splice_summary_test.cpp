@@ -6,6 +6,7 @@
 #include "model/units.h"
 #include "report/core/report_headers.h"
 #include "report/core/tests/trace_builders.h"
+#include "reportrun/core/printed_report.h"
 #include "reportrun/core/printed_splice_summary.h"
 #include "reportrun/core/tests/report_page_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/slots/slot_ops.h"
+#include "slots/slot_ops.h"
 #include "model/text_fields.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
