@@ -69,7 +69,7 @@ using platform::PictureBox;
 // (form_<role>.h, a base below), which reaches the window as the MainForm it
 // is a base of and keeps the state only that role uses. A role method that
 // is one of the window's routines (FileOpen, Menu_Saveas, QueryUnload...)
-// stays pure in the part and is the window's override.
+// stays pure in the part, and the window implements it.
 class MainForm : public QMainWindow,
                  public TraceDisplay,
                  public FormDialogHost,
