@@ -298,14 +298,4 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-void MainForm::ChildWinNoTopMost() { ui::ChildWinNoTopMost(FloatWins); }
-
-void MainForm::ChildWinTopMost() { ui::ChildWinTopMost(FloatWins); }
-
-std::int16_t MainForm::CursorModeSetting() { return Settings.CursorMode; }
-
-std::int16_t MainForm::DateFormatSetting() { return Settings.DateFormat; }
-
-void MainForm::SetNowPos(const QString& text) { Trace->NowPos->setText(text); }
-
 }  // namespace mainwindow

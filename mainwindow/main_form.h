@@ -20,17 +20,17 @@
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/links.h"
 #include "mainwindow/core/menu_table.h"
-#include "mainwindow/core/analysis_window_host.h"
-#include "mainwindow/core/automation_host.h"
-#include "mainwindow/core/dialog_host.h"
-#include "mainwindow/core/dispersion_layout_host.h"
-#include "mainwindow/core/dispersion_view_host.h"
-#include "mainwindow/core/floating_window_host.h"
-#include "mainwindow/core/multi_fiber_view.h"
 #include "mainwindow/core/trace_display.h"
-#include "mainwindow/core/trace_output_host.h"
-#include "mainwindow/core/window_picture.h"
+#include "mainwindow/form_analysis_window_host.h"
+#include "mainwindow/form_automation_host.h"
+#include "mainwindow/form_dialog_host.h"
+#include "mainwindow/form_dispersion_layout_host.h"
+#include "mainwindow/form_dispersion_view_host.h"
 #include "mainwindow/form_flags.h"
+#include "mainwindow/form_floating_window_host.h"
+#include "mainwindow/form_multi_fiber_view.h"
+#include "mainwindow/form_trace_output_host.h"
+#include "mainwindow/form_window_picture.h"
 #include "mainwindow/main_menus.h"
 
 class QAction;
@@ -64,18 +64,23 @@ class MarkerResultPanel;
 using platform::PictureBox;
 
 // The window's menus (main_menus.h) and flags (form_flags.h) are parts of it.
-// The window implements every role the subsystems are given (mainwindow/core/).
+// The window implements every role the subsystems are given (mainwindow/core/):
+// TraceDisplay by its own routines; each other role by a part of its own
+// (form_<role>.h, a base below), which reaches the window as the MainForm it
+// is a base of and keeps the state only that role uses. A role method that
+// is one of the window's routines (FileOpen, Menu_Saveas, QueryUnload...)
+// stays pure in the part, and the window implements it.
 class MainForm : public QMainWindow,
                  public TraceDisplay,
-                 public DialogHost,
-                 public FloatingWindowHost,
-                 public MultiFiberView,
-                 public AnalysisWindowHost,
-                 public DispersionLayoutHost,
-                 public DispersionViewHost,
-                 public WindowPicture,
-                 public TraceOutputHost,
-                 public AutomationHost,
+                 public FormDialogHost,
+                 public FormFloatingWindowHost,
+                 public FormMultiFiberView,
+                 public FormAnalysisWindowHost,
+                 public FormDispersionLayoutHost,
+                 public FormDispersionViewHost,
+                 public FormWindowPicture,
+                 public FormTraceOutputHost,
+                 public FormAutomationHost,
                  public MainMenus,
                  public MainFormFlags {
     Q_OBJECT
@@ -132,10 +137,15 @@ public:
     void Menu_Save();
     void Menu_Saveas() override;
     void Menu_SaveasMulti();
+    // File > Save's writing of the current trace, its group or its
+    // dispersion set, without its question: 0 = written.
+    int SaveCurrentData() override;
     // The full refresh after traces were loaded or another one selected, and
     // the screen refresh it ends with.
     void WaveDisplay();
     void DispScreen();
+    // The refresh of a batch-printed trace shown in the current display.
+    void ScreenDisplay() override;
 
     // ---- The trace view (trace_view_wiring.cpp) ----
     // The waveform with its overlay, position bars and scale frame, the
@@ -311,6 +321,9 @@ public:
     void Wave_LostFocus();
     void FrmGraph_MouseMove();
     void SelectMarker(int index, int count);
+    // The marker-move question (OK and Cancel) between the topmost steps;
+    // true for OK.
+    bool AskPosition(const QString& text) override;
     // The position bars' thumbs (pixels relative to the thumb) and the spins.
     void HBarMove_MouseDown(int x);
     void HBarMove_MouseMove(int x);
@@ -336,94 +349,13 @@ public:
     // construction.
     void ConnectPointerControls();
 
-    // The roles: what the subsystems may ask of the main window beside the
-    // routines above.
-    void ChildWinNoTopMost() override;
-    void ChildWinTopMost() override;
-    QWidget* DialogParent() override { return this; }
-    QPrinter* Printer() override { return ProgramPrinter(); }
-    // What the floating windows read and set.
-    std::int32_t CursorPosition() override { return Trace->Overlay.Markers.CursorPos; }
-    bool FullWaveRedrawRequested() override { return FullWaveFlag[1] == 1; }
-    void SetFullWaveRedraw(bool on) override { FullWaveFlag[1] = on ? 1 : 0; }
-    model::SettingsBlock& IniData() override;
-    // The multi-fibre engine's refreshes and reads (multi_fiber_shell.cpp).
-    void ShowSwitchedFiber(int previous) override;
-    void HideNoWaveLabel() override;
-    void ScreenDisplay() override;
-    void Files100Clear() override;
-    void Files100AddItem(const QString& name) override;
-    void Files100Select(int index, const QString& tag) override;
-    const view::EventOrderState& EventOrder() const override;
-    void ClearEventDispRange() override;
-    bool CheckMarkerRange() override;
-    double ViewDistWidth() const override;
-    void ShowEventRow(int row) override;
-    // For the analysis dialogs.
-    const view::ViewScales& TraceScales() override { return Trace->View.Scales; }
-    std::int16_t CursorModeSetting() override;
-    std::int16_t DateFormatSetting() override;
-    void SetDispChangeMask(std::int16_t mask) override { DispChangeMask = mask; }
-    void SetNowPos(const QString& text) override;
-    // For the event and landmark information windows.
-    QString EventTblText(int row, int col) override;
-    void SetEventTblRow(int row) override;
-    void ActivateMainWindow() override;
-    // For the dispersion layouts (dispersion_shell.cpp).
-    void SetMenuItemVisible(MenuArray menu, int index, bool visible) override;
-    void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) override;
-    bool MenuItemEnabled(MenuArray menu, int index) override;
-    void SetControlsVisible(LayoutControls group, bool visible) override;
-    void PlaceDispersionMarkerFrame(bool graphView, bool visible) override;
-    void SetScaleButtonState() override;
-    void ShowScaleOffsetRow() override;
-    QRect AnchorRect(LayoutAnchor anchor) override;
-    void PlaceDispersionFileName(QPoint title, QPoint name) override;
-    void SetWavePointerDefault() override;
-    void SetIorLabelsCustomPointer() override;
-    // For the pictures and the printed page: the view and the snapshot of
-    // the controls (window_snapshot.cpp).
-    WindowSnapshot Snapshot() override;
-    QChar MidDotChar() override { return MidDot[0]; }
     // A control's rectangle in the window's coordinates by its object name
     // (a null rectangle for a name it does not have), the text it shows (see
-    // WindowSnapshot::Captions) and a line control's state over the waveform.
+    // WindowSnapshot::Captions) and a line control's state over the waveform
+    // (window_snapshot.cpp).
     QRect ControlRect(const QString& name);
     QString ControlCaption(const QString& name);
     LineControlState LineControl(const QString& name);
-    bool BatchTextChosen() override { return bBatchText[0]; }
-    // For the fibre-end view of a dispersion set (dispersion_shell.cpp).
-    bool IsAutoSetting() override { return AutoFlag != 0; }
-    void SetAutoSetting(bool on) override { AutoFlag = on ? 1 : 0; }
-    void OpenFromFileNameLabel(bool doubleClick) override;
-    void SetCursorPosition(std::int32_t position) override;
-    void ShowPositionReadout(const QString& text) override { SetNowPos(text); }
-    std::int16_t BusyFlag1() override { return BusyFlag[1]; }
-    void SetWavePointerUpArrow() override;
-    FiberEndOverlay FiberEndOverlayParts() override;
-    void SetFormCaption(const QString& text) override;
-    bool AskPosition(const QString& text) override;
-    // For the text output and the batch print check (save_traces.cpp).
-    void SetBatchTextSections(bool header, bool data, bool wave) override {
-        bBatchText[1] = header;
-        bBatchTextData = data;
-        bBatchTextWave = wave;
-    }
-    void SetBatchTextChosen(bool on) override { bBatchText[0] = on; }
-    int SaveCurrentData() override;
-
-    // ---- Automation interface (automation_shell.cpp): the Special menu,
-    // IFObject and the window's state ----
-    void SetSpecialItem(int index, const QString& caption, bool visible) override;
-    void SetTopMenuEnabled(int index, bool enabled) override { SetMenuItemEnabled(MenuArray::Top, index, enabled); }
-    bool TopMenuEnabled(int index) override { return MenuItemEnabled(MenuArray::Top, index); }
-    void BringWindowToFront() override { ActivateMainWindow(); }
-    void SetSpecialMenuTitle(const QString& title) override;
-    void SetSpecialMenuVisible(bool visible) override;
-    void SetFormEnabled(bool enabled) override { setEnabled(enabled); }
-    void SetIFObject(std::shared_ptr<AutomationEvents> object) override;
-    bool ReportWizardOpen() override { return reportWizardOpen_; }
-    void AfterReportWizard(std::function<void()> run) override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
@@ -484,9 +416,6 @@ private:
     // through the dialogs' link in effect at each call.
     std::unique_ptr<view::DiffWaveRequest> diffWaveRequest_;
     bool unloading_ = false;
-    // While Menu_ReportOutput runs, and what waits for its end.
-    bool reportWizardOpen_ = false;
-    std::vector<std::function<void()>> afterReportWizard_;
     bool panelsPlaced_ = false;
 };
 

@@ -49,8 +49,6 @@ void MainForm::ChildWinUnloadAll() {
     if (Links.AnalysisDialogs->IsSelWaveOpen()) Links.AnalysisDialogs->UnloadSelWave();
 }
 
-model::SettingsBlock& MainForm::IniData() { return Settings.IniData; }
-
 void MainForm::Unload() {
     if (unloading_) return;
     unloading_ = true;

@@ -3,8 +3,6 @@
 // its pages and the report job run.
 #include <QApplication>
 #include <QCursor>
-#include <QTimer>
-#include <utility>
 
 #include "model/workspace.h"
 #include "mainwindow/main_form.h"
@@ -17,7 +15,7 @@ namespace mainwindow {
 void MainForm::Menu_ReportOutput() {
     ReportLink& h = *Links.Report;
     h.SetWizardPage(1);
-    reportWizardOpen_ = true;
+    ReportWizardOpened();
     const ui::TopMostPause pause(FloatWins);
     setEnabled(false);
     Links.Output->SaveDefaultPrinter();
@@ -62,11 +60,7 @@ void MainForm::Menu_ReportOutput() {
     }
     Links.Output->RestoreDefaultPrinter();
     setEnabled(true);
-    // What the automation client asked for meanwhile (its release) runs once
-    // this handler has returned.
-    reportWizardOpen_ = false;
-    for (std::function<void()>& run : std::exchange(afterReportWizard_, {}))
-        QTimer::singleShot(0, this, std::move(run));
+    ReportWizardClosed();
 }
 
 void MainForm::Menu_BatchPrint() {

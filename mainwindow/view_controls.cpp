@@ -1,7 +1,6 @@
 // The main window's view and event-table controls: the zoom, full-view and
 // "RST" buttons, Next, Prior and Return, the event table's mouse and keys,
 // the two popup menus, and the end of the Editing Events state.
-#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -218,29 +217,6 @@ void MainForm::EndEventEdit(int action) {
     DispScreen();
     if (cur.EditOp != 0) RefreshLandmarkWindow(*this);
     SetCaption();
-}
-
-}  // namespace mainwindow
-
-namespace mainwindow {
-
-QString MainForm::EventTblText(int row, int col) { return Trace->Grids->EventTbl->TextMatrix(row, col); }
-
-void MainForm::SetEventTblRow(int row) {
-    platform::FlexGrid* grid = Trace->Grids->EventTbl;
-    if (row >= 1 && row < grid->Rows()) grid->SetRow(row);
-}
-
-// The activation handler applies a row chosen in the event window; a window
-// that is already the active one runs it at once.
-void MainForm::ActivateMainWindow() {
-    if (QApplication::activeWindow() == this) {
-        Activate();
-        return;
-    }
-    show();
-    raise();
-    activateWindow();
 }
 
 }  // namespace mainwindow

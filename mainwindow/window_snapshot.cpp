@@ -3,6 +3,8 @@
 // line controls over the waveform, the position bars' and marker strip's
 // pictures, the places of the controls the graphs are composed by, and the
 // dispersion graph's caption font.
+#include "mainwindow/form_window_picture.h"
+
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
@@ -71,30 +73,35 @@ LineControlState MainForm::LineControl(const QString& name) {
     return s;
 }
 
-WindowSnapshot MainForm::Snapshot() {
+MainForm& FormWindowPicture::Form() { return static_cast<MainForm&>(*this); }
+
+QChar FormWindowPicture::MidDotChar() { return Form().MidDot[0]; }
+
+WindowSnapshot FormWindowPicture::Snapshot() {
+    MainForm& f = Form();
     WindowSnapshot shot;
     // Every name once, read as a lookup of that name finds it (the first
     // control of the name); then the cells of every grid of a plain name.
     QSet<QString> names;
     QSet<QString> grids;
-    const QList<QWidget*> widgets = findChildren<QWidget*>();
+    const QList<QWidget*> widgets = f.findChildren<QWidget*>();
     for (const QWidget* w : widgets) {
         const QString name = w->objectName();
         if (name.isEmpty() || names.contains(name)) continue;
         names.insert(name);
         if (!CellName().match(name).hasMatch()) {
-            const QString text = ControlCaption(name);
+            const QString text = f.ControlCaption(name);
             if (!text.isEmpty()) shot.Captions.insert(name, text);
         }
         const QString tagName = name + QStringLiteral(".Tag");
-        const QString tag = ControlCaption(tagName);
+        const QString tag = f.ControlCaption(tagName);
         if (!tag.isEmpty()) shot.Captions.insert(tagName, tag);
         if (qobject_cast<const platform::FlexGrid*>(w)) grids.insert(name);
     }
     static const QRegularExpression plainName(QStringLiteral("^\\w+$"));
     for (const QString& name : grids) {
         if (!plainName.match(name).hasMatch()) continue;
-        const auto* grid = findChild<const platform::FlexGrid*>(name);
+        const auto* grid = f.findChild<const platform::FlexGrid*>(name);
         if (!grid) continue;
         for (int r = 0; r < grid->Rows(); ++r)
             for (int c = 0; c < grid->Cols(); ++c) {
@@ -103,29 +110,29 @@ WindowSnapshot MainForm::Snapshot() {
             }
     }
 
-    const platform::FlexGrid* events = Trace->Grids->EventTbl;
+    const platform::FlexGrid* events = f.Trace->Grids->EventTbl;
     shot.EventTable.resize(static_cast<std::size_t>(std::max(events->Rows(), 0)));
     for (int r = 0; r < events->Rows(); ++r)
         for (int c = 0; c < events->Cols(); ++c)
             shot.EventTable[static_cast<std::size_t>(r)] << events->TextMatrix(r, c);
 
     for (std::size_t k = 0; k < shot.MarkerLines.size(); ++k)
-        shot.MarkerLines[k] = LineControl(QStringLiteral("MarkerLine(%1)").arg(k));
-    shot.ZeroLine = LineControl(QStringLiteral("ZeroLine"));
+        shot.MarkerLines[k] = f.LineControl(QStringLiteral("MarkerLine(%1)").arg(k));
+    shot.ZeroLine = f.LineControl(QStringLiteral("ZeroLine"));
 
-    shot.HBarPicture = &Trace->Overlay.HBarPic;
-    shot.VBarAPicture = &Trace->Overlay.VBarPic;
-    shot.PosMarkerPicture = &Trace->Overlay.PosMarkerPic;
-    shot.HBar = ControlRect(QStringLiteral("HBar"));
-    shot.VBarA = ControlRect(QStringLiteral("VBarA"));
-    shot.PosMarker = ControlRect(QStringLiteral("PosMarker"));
-    shot.Wave = ControlRect(QStringLiteral("Wave"));
-    shot.PicGraph = ControlRect(QStringLiteral("PicGraph"));
-    shot.CDGraphTopValue = ControlRect(QStringLiteral("LblCDGraphVal(5)"));
-    shot.CDGraphUnit = ControlRect(QStringLiteral("LblCDGraphUnit"));
-    const QWidget* vbar = findChild<QWidget*>(QStringLiteral("VBarA"));
-    shot.VBarAShown = vbar && vbar->isVisibleTo(this);
-    const QWidget* caption = findChild<QWidget*>(QStringLiteral("PicCDGraphCaptionV"));
+    shot.HBarPicture = &f.Trace->Overlay.HBarPic;
+    shot.VBarAPicture = &f.Trace->Overlay.VBarPic;
+    shot.PosMarkerPicture = &f.Trace->Overlay.PosMarkerPic;
+    shot.HBar = f.ControlRect(QStringLiteral("HBar"));
+    shot.VBarA = f.ControlRect(QStringLiteral("VBarA"));
+    shot.PosMarker = f.ControlRect(QStringLiteral("PosMarker"));
+    shot.Wave = f.ControlRect(QStringLiteral("Wave"));
+    shot.PicGraph = f.ControlRect(QStringLiteral("PicGraph"));
+    shot.CDGraphTopValue = f.ControlRect(QStringLiteral("LblCDGraphVal(5)"));
+    shot.CDGraphUnit = f.ControlRect(QStringLiteral("LblCDGraphUnit"));
+    const QWidget* vbar = f.findChild<QWidget*>(QStringLiteral("VBarA"));
+    shot.VBarAShown = vbar && vbar->isVisibleTo(&f);
+    const QWidget* caption = f.findChild<QWidget*>(QStringLiteral("PicCDGraphCaptionV"));
     shot.CDGraphCaptionFont = caption ? caption->font().family() : QString();
     return shot;
 }

@@ -1,6 +1,8 @@
-// What the dispersion layouts and views set of the main window: menu items
-// by array and index, groups of controls, the file name line and the marker
-// frame, the pointers, the overlay parts and the cursor.
+// What the dispersion layouts set of the main window: menu items by array
+// and index, groups of controls, the file name line and the marker frame,
+// and the pointers.
+#include "mainwindow/form_dispersion_layout_host.h"
+
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/parameter_panel.h"
@@ -19,16 +20,18 @@
 
 namespace mainwindow {
 
-void MainForm::SetMenuItemVisible(MenuArray menu, int index, bool visible) {
-    if (QAction* a = MenuItem(menu, index)) a->setVisible(visible);
+MainForm& FormDispersionLayoutHost::Form() { return static_cast<MainForm&>(*this); }
+
+void FormDispersionLayoutHost::SetMenuItemVisible(MenuArray menu, int index, bool visible) {
+    if (QAction* a = Form().MenuItem(menu, index)) a->setVisible(visible);
 }
 
-void MainForm::SetMenuItemEnabled(MenuArray menu, int index, bool enabled) {
-    if (QAction* a = MenuItem(menu, index)) a->setEnabled(enabled);
+void FormDispersionLayoutHost::SetMenuItemEnabled(MenuArray menu, int index, bool enabled) {
+    if (QAction* a = Form().MenuItem(menu, index)) a->setEnabled(enabled);
 }
 
-bool MainForm::MenuItemEnabled(MenuArray menu, int index) {
-    const QAction* a = MenuItem(menu, index);
+bool FormDispersionLayoutHost::MenuItemEnabled(MenuArray menu, int index) {
+    const QAction* a = Form().MenuItem(menu, index);
     return a && a->isEnabled();
 }
 
@@ -68,72 +71,57 @@ const char* AnchorName(LayoutAnchor anchor) {
 
 }  // namespace
 
-void MainForm::SetControlsVisible(LayoutControls group, bool visible) {
+void FormDispersionLayoutHost::SetControlsVisible(LayoutControls group, bool visible) {
     for (const char* name : GroupNames(group))
-        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(visible);
+        if (QWidget* w = Form().findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(visible);
 }
 
-QRect MainForm::AnchorRect(LayoutAnchor anchor) { return ControlRect(QString::fromLatin1(AnchorName(anchor))); }
+QRect FormDispersionLayoutHost::AnchorRect(LayoutAnchor anchor) {
+    return Form().ControlRect(QString::fromLatin1(AnchorName(anchor)));
+}
 
-void MainForm::PlaceDispersionMarkerFrame(bool graphView, bool visible) {
-    QWidget* frame = MarkerMoves->FrmMarker;
+void FormDispersionLayoutHost::PlaceDispersionMarkerFrame(bool graphView, bool visible) {
+    MainForm& f = Form();
+    QWidget* frame = f.MarkerMoves->FrmMarker;
     frame->setVisible(visible);
     QWidget* parent = frame->parentWidget();
     if (!parent) return;
     if (!graphView) {
-        frame->move(parent->mapFrom(this, MultiFiberHost.Results->mapTo(this, QPoint(0, 0))));
+        frame->move(parent->mapFrom(&f, f.MultiFiberHost.Results->mapTo(&f, QPoint(0, 0))));
         return;
     }
-    const QWidget* label = Trace->ScaleShift->ScaleTitleLabel[5];
-    const QPoint bottomLeft = parent->mapFrom(this, label->mapTo(this, QPoint(0, label->height())));
+    const QWidget* label = f.Trace->ScaleShift->ScaleTitleLabel[5];
+    const QPoint bottomLeft = parent->mapFrom(&f, label->mapTo(&f, QPoint(0, label->height())));
     frame->move(bottomLeft.x(), bottomLeft.y() - frame->height());
 }
 
-void MainForm::SetScaleButtonState() { Trace->SetScaleButtonState(); }
+void FormDispersionLayoutHost::SetScaleButtonState() { Form().Trace->SetScaleButtonState(); }
+
+void FormDispersionLayoutHost::ShowScaleOffsetRow() {
+    Form().Trace->ScaleShift->SetFrameLength(true, Form().Look.SizeFactorY);
+}
 
 // The line's two labels stay in the host the window reserves for them: the
 // host moves to the title's corner and grows to hold the name.
-void MainForm::PlaceDispersionFileName(QPoint title, QPoint name) {
-    QWidget* host = DispersionHost.FileName;
+void FormDispersionLayoutHost::PlaceDispersionFileName(QPoint title, QPoint name) {
+    MainForm& f = Form();
+    QWidget* host = f.DispersionHost.FileName;
     auto* titleLabel = host->findChild<QWidget*>(QStringLiteral("LblCDfilename"));
     auto* nameLabel = host->findChild<QWidget*>(QStringLiteral("LblWdmFileName"));
     if (!titleLabel || !nameLabel) return;
     const QPoint corner(std::min(title.x(), name.x()), std::min(title.y(), name.y()));
     QWidget* parent = host->parentWidget();
-    host->move(parent ? parent->mapFrom(this, corner) : corner);
+    host->move(parent ? parent->mapFrom(&f, corner) : corner);
     titleLabel->move(title - corner);
     nameLabel->move(name - corner);
     const QRect both = titleLabel->geometry().united(nameLabel->geometry());
     host->resize(both.right() + 1, both.bottom() + 1);
 }
 
-void MainForm::SetWavePointerDefault() { Trace->Wave->setCursor(Qt::ArrowCursor); }
+void FormDispersionLayoutHost::SetWavePointerDefault() { Form().Trace->Wave->setCursor(Qt::ArrowCursor); }
 
-void MainForm::SetIorLabelsCustomPointer() {
-    for (QLabel* l : Parameters->IorLabels()) l->setCursor(CondMouseIcon);
+void FormDispersionLayoutHost::SetIorLabelsCustomPointer() {
+    for (QLabel* l : Form().Parameters->IorLabels()) l->setCursor(Form().CondMouseIcon);
 }
-
-void MainForm::SetWavePointerUpArrow() { Trace->Wave->setCursor(Qt::UpArrowCursor); }
-
-FiberEndOverlay MainForm::FiberEndOverlayParts() {
-    FiberEndOverlay o;
-    o.View = &Trace->View;
-    o.PosMarkerPic = &Trace->Overlay.PosMarkerPic;
-    o.Wave = Trace->Wave;
-    o.PosMarker = Trace->PosMarker;
-    for (std::size_t i = 0; i < o.MarkerLine.size(); ++i) o.MarkerLine[i] = Trace->MarkerLine[i];
-    o.CursorMode = Settings.CursorMode;
-    return o;
-}
-
-void MainForm::SetCursorPosition(std::int32_t position) { Trace->Overlay.Markers.CursorPos = position; }
-
-void MainForm::OpenFromFileNameLabel(bool doubleClick) {
-    if (ShortCutMatches(doubleClick)) Menu_Open();
-}
-
-void MainForm::SetFormCaption(const QString& text) { setWindowTitle(text); }
-
-void MainForm::ShowScaleOffsetRow() { Trace->ScaleShift->SetFrameLength(true, Look.SizeFactorY); }
 
 }  // namespace mainwindow

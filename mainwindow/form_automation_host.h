@@ -1,0 +1,45 @@
+// What the main window does for the automation client's object: the Special
+// menu and the top menus it sets, the window's state, IFObject and what
+// waits for the report wizard's close. The open of a file, the quit
+// question and the shut-down are the window's own routines.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "mainwindow/core/automation_host.h"
+
+namespace mainwindow {
+
+class MainForm;
+
+// A base of MainForm; implemented in form_automation_host.cpp.
+class FormAutomationHost : public AutomationHost {
+public:
+    void SetSpecialItem(int index, const QString& caption, bool visible) override;
+    void SetTopMenuEnabled(int index, bool enabled) override;
+    bool TopMenuEnabled(int index) override;
+    void SetSpecialMenuTitle(const QString& title) override;
+    void SetSpecialMenuVisible(bool visible) override;
+    void BringWindowToFront() override;
+    void SetFormEnabled(bool enabled) override;
+    void SetIFObject(std::shared_ptr<AutomationEvents> object) override;
+    bool ReportWizardOpen() override { return reportWizardOpen_; }
+    void AfterReportWizard(std::function<void()> run) override;
+
+protected:
+    // File > Batch > report wizard: opened, and closed (what waited for the
+    // close then runs from the event loop).
+    void ReportWizardOpened() { reportWizardOpen_ = true; }
+    void ReportWizardClosed();
+
+private:
+    MainForm& Form();
+
+    bool reportWizardOpen_ = false;
+    std::vector<std::function<void()>> afterReportWizard_;
+};
+
+}  // namespace mainwindow

@@ -1,0 +1,50 @@
+// What the dispersion views set and read of the main window: its AutoFlag
+// and BusyFlag(1), the open from a file name label, the waveform's pointer,
+// the overlay parts, the cursor, the caption and the position readout.
+#include "mainwindow/form_dispersion_view_host.h"
+
+#include <QFrame>
+#include <QWidget>
+
+#include "mainwindow/core/settings.h"
+#include "mainwindow/main_form.h"
+#include "platform/widgets/picture_box.h"
+#include "view/trace_view.h"
+
+namespace mainwindow {
+
+MainForm& FormDispersionViewHost::Form() { return static_cast<MainForm&>(*this); }
+
+bool FormDispersionViewHost::IsAutoSetting() { return Form().AutoFlag != 0; }
+
+void FormDispersionViewHost::SetAutoSetting(bool on) { Form().AutoFlag = on ? 1 : 0; }
+
+std::int16_t FormDispersionViewHost::BusyFlag1() { return Form().BusyFlag[1]; }
+
+void FormDispersionViewHost::OpenFromFileNameLabel(bool doubleClick) {
+    if (Form().ShortCutMatches(doubleClick)) Form().Menu_Open();
+}
+
+void FormDispersionViewHost::SetWavePointerUpArrow() { Form().Trace->Wave->setCursor(Qt::UpArrowCursor); }
+
+FiberEndOverlay FormDispersionViewHost::FiberEndOverlayParts() {
+    const MainForm& f = Form();
+    FiberEndOverlay o;
+    o.View = &f.Trace->View;
+    o.PosMarkerPic = &f.Trace->Overlay.PosMarkerPic;
+    o.Wave = f.Trace->Wave;
+    o.PosMarker = f.Trace->PosMarker;
+    for (std::size_t i = 0; i < o.MarkerLine.size(); ++i) o.MarkerLine[i] = f.Trace->MarkerLine[i];
+    o.CursorMode = f.Settings.CursorMode;
+    return o;
+}
+
+void FormDispersionViewHost::SetCursorPosition(std::int32_t position) {
+    Form().Trace->Overlay.Markers.CursorPos = position;
+}
+
+void FormDispersionViewHost::SetFormCaption(const QString& text) { Form().setWindowTitle(text); }
+
+void FormDispersionViewHost::ShowPositionReadout(const QString& text) { Form().SetNowPos(text); }
+
+}  // namespace mainwindow

@@ -1,0 +1,27 @@
+// What the main window does for its floating windows (the overview, the
+// event and landmark windows): the cursor's position, the overview's redraw
+// request and the settings block their places are kept in. The trace view
+// they draw from is the window's own.
+#pragma once
+
+#include <cstdint>
+
+#include "mainwindow/core/floating_window_host.h"
+
+namespace mainwindow {
+
+class MainForm;
+
+// A base of MainForm; implemented in form_floating_window_host.cpp.
+class FormFloatingWindowHost : public FloatingWindowHost {
+public:
+    std::int32_t CursorPosition() override;
+    bool FullWaveRedrawRequested() override;
+    void SetFullWaveRedraw(bool on) override;
+    model::SettingsBlock& IniData() override;
+
+private:
+    MainForm& Form();
+};
+
+}  // namespace mainwindow

@@ -1,0 +1,21 @@
+// The batch text output's choices as the main window's flags keep them.
+#include "mainwindow/form_trace_output_host.h"
+
+#include "mainwindow/main_form.h"
+
+namespace mainwindow {
+
+MainForm& FormTraceOutputHost::Form() { return static_cast<MainForm&>(*this); }
+
+bool FormTraceOutputHost::BatchTextChosen() { return Form().bBatchText[0]; }
+
+void FormTraceOutputHost::SetBatchTextSections(bool header, bool data, bool wave) {
+    MainForm& f = Form();
+    f.bBatchText[1] = header;
+    f.bBatchTextData = data;
+    f.bBatchTextWave = wave;
+}
+
+void FormTraceOutputHost::SetBatchTextChosen(bool on) { Form().bBatchText[0] = on; }
+
+}  // namespace mainwindow
