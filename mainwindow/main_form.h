@@ -415,6 +415,8 @@ private:
     // The difference window's redraw request as the trace view reaches it:
     // through the dialogs' link in effect at each call.
     std::unique_ptr<view::DiffWaveRequest> diffWaveRequest_;
+    // Tells of a stored level scale the view has no step for.
+    std::unique_ptr<view::ScaleErrorReport> scaleErrors_;
     bool unloading_ = false;
     bool panelsPlaced_ = false;
 };

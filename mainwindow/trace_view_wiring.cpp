@@ -8,6 +8,9 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_result_panel.h"
+#include "mainwindow/meas_slots.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
 
 namespace mainwindow {
 
@@ -26,6 +29,22 @@ private:
     const MainLinks& links_;
 };
 
+// Message 8003 when a stored level scale is coarser than every step of the
+// view: the level scale then stays as it was, and the user is told why.
+class ScaleErrorBox : public view::ScaleErrorReport {
+public:
+    explicit ScaleErrorBox(MainForm& form) : form_(form) {}
+    void ScaleError() override {
+        Modal(form_, [this] {
+            return platform::MsgBox(platform::LoadResString(form_.Ws.LangOffset + 8003), platform::MsgButtons::OK,
+                                    platform::MsgIcon::None, QString(), &form_);
+        });
+    }
+
+private:
+    MainForm& form_;
+};
+
 }  // namespace
 
 void MainForm::BuildTraceView(QWidget* form) {
@@ -34,6 +53,8 @@ void MainForm::BuildTraceView(QWidget* form) {
         Ws,   Settings.IniData, Look, Settings.CursorMode, BusyFlag[0], EventSortFlag, *diffWaveRequest_, MenuScaleItem,
         *this};
     Trace = new view::TraceView(bindings, form, this);
+    scaleErrors_ = std::make_unique<ScaleErrorBox>(*this);
+    Trace->View.Scales.ScaleErrors = scaleErrors_.get();
     ConnectTraceView();
 }
 

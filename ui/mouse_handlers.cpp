@@ -18,8 +18,7 @@ bool MouseHandlers::eventFilter(QObject* watched, QEvent* e) {
             else
                 emit Click();
         }
-    } else if (e->type() == QEvent::MouseButtonDblClick &&
-               static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    } else if (e->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         afterDouble_ = true;
         emit DblClick();
     }

@@ -20,6 +20,8 @@
 #include "platform/widgets/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "platform/widgets/colors.h"
+#include "platform/widgets/msg_box.h"
+#include "view/core/view_scale.h"
 #include "platform/widgets/spin_button.h"
 #include "testsupport/sample_files.h"
 
@@ -245,3 +247,22 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
 }
 
 }  // namespace
+
+// A stored level scale coarser than the view's coarsest step is told with
+// message 8003 and leaves the level scale as it was.
+TEST_F(MarkerOverlayTest, AStoredLevelScaleWithNoStepIsTold) {
+    LoadLine();
+    view::ViewScales& scales = form->Trace->View.Scales;
+    const std::int16_t before = scales.ScaleState.LevelScaleNo;
+    ws.CurWaveRec().VScale = 99000;
+    platform::MsgBoxScript boxes;
+    view::FitScale(ws, scales);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Scale Error!!!");
+    EXPECT_EQ(boxes.Shown()[0].Buttons, platform::MsgButtons::OK);
+    EXPECT_EQ(scales.ScaleState.LevelScaleNo, before);
+
+    ws.CurWaveRec().VScale = 2500;
+    view::FitScale(ws, scales);
+    EXPECT_EQ(boxes.Shown().size(), 1u) << "a scale with a step shows nothing";
+}
