@@ -65,10 +65,10 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.Report = wizard;
     form->Links.Report = parts.Report;
     // The output side draws its pictures and pages from the window's trace
-    // view.
-    parts.Output =
-        std::make_shared<print::PrintOutput>(ws, settings, look, form->Trace->View, *form, *form, *form, *form,
-                                             parts.Dispersion.get(), std::make_shared<ReportPrinterKeeper>(wizard));
+    // view; the page's Result block prints the multi-fibre set.
+    parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, form->Trace->View, *form, *form, *form,
+                                                        *form, parts.Dispersion.get(), &parts.FileSets->Fibers(),
+                                                        std::make_shared<ReportPrinterKeeper>(wizard));
     form->Links.Output = parts.Output;
     // The options and batch runs: the window's roles, the multi-fibre set
     // (the options dialog re-searches it, the fibre print run walks it) and
@@ -78,7 +78,6 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
                                                         batch::BatchWindow{*form, *form, *form, *form, *form, *form},
                                                         *parts.BatchFibers, *parts.Output, parts.Output.get());
     form->Links.Batch = parts.Batch;
-    parts.Output->AttachFiberSet(parts.FileSets->Fibers());
     // The workbook reports over the wizard's report state and job: the
     // wizard's checks and start-up clean-up, the job's workbook outputs.
     parts.Excel = std::make_shared<excel::ExcelOutput>(ws, wizard->State, wizard->Job);

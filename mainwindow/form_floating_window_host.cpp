@@ -15,6 +15,4 @@ bool FormFloatingWindowHost::FullWaveRedrawRequested() { return Form().FullWaveF
 
 void FormFloatingWindowHost::SetFullWaveRedraw(bool on) { Form().FullWaveFlag[1] = on ? 1 : 0; }
 
-model::SettingsBlock& FormFloatingWindowHost::IniData() { return Form().Settings.IniData; }
-
 }  // namespace mainwindow

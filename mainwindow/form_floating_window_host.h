@@ -1,7 +1,6 @@
 // What the main window does for its floating windows (the overview, the
-// event and landmark windows): the cursor's position, the overview's redraw
-// request and the settings block their places are kept in. The trace view
-// they draw from is the window's own.
+// event and landmark windows): the cursor's position and the overview's
+// redraw request.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,6 @@ public:
     std::int32_t CursorPosition() override;
     bool FullWaveRedrawRequested() override;
     void SetFullWaveRedraw(bool on) override;
-    model::SettingsBlock& IniData() override;
 
 private:
     MainForm& Form();

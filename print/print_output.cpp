@@ -34,8 +34,9 @@ namespace print {
 PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
                          view::WaveView& view, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
                          mainwindow::TraceDisplay& display, mainwindow::TraceOutputHost& output,
-                         dispersion::CDGraphCopy* cd, std::shared_ptr<ReportPrinterChoice> reportPrinter,
-                         platform::PrinterFactory& printers, PrintHost& events)
+                         dispersion::CDGraphCopy* cd, filesets::FiberSet* fibers,
+                         std::shared_ptr<ReportPrinterChoice> reportPrinter, platform::PrinterFactory& printers,
+                         PrintHost& events)
     : PictureOutput(ws, settings, look, view, picture, dialogs, display, cd),
       Engine(static_cast<PrintHost&>(*this)),
       ws_(ws),
@@ -46,7 +47,12 @@ PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& se
       reportPrinter_(std::move(reportPrinter)),
       printers_(printers),
       events_(events) {
-    Blocks = std::make_unique<PrintedTracePage>(Engine, Context(), Canvas, CD, texts_);
+    auto page = std::make_unique<PrintedTracePage>(Engine, Context(), Canvas, CD, texts_);
+    if (fibers) {
+        fibers_ = fibers;
+        page->AttachFibers(*this);
+    }
+    Blocks = std::move(page);
 }
 
 PrintOutput::~PrintOutput() = default;
@@ -58,13 +64,6 @@ void PrintOutput::ShowPrinterError(const platform::PrinterError& e) {
 
 void PrintOutput::ClosePrintProgress() {
     if (progress_) progress_->Unload();
-}
-
-void PrintOutput::AttachFiberSet(filesets::FiberSet& set) {
-    auto* content = dynamic_cast<TracePageContent*>(Blocks.get());
-    if (!content) return;
-    fibers_ = &set;
-    content->AttachFibers(*this);
 }
 
 FiberPrintState PrintOutput::FiberState() const {

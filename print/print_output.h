@@ -45,14 +45,16 @@ class PrintOutput : public PictureOutput, private PrintJob, private PrintHost, p
 public:
     // The window's trace view, controls, dialogs and refreshes, its text
     // output flags and save commands; the dispersion graph (nullptr: none),
-    // the report wizard's printer choice (nullptr: none to keep), the
+    // the multi-fibre set the page's Result block prints with its panel
+    // limit (nullptr: none), the report wizard's printer choice (nullptr: none to keep), the
     // printer objects of the jobs, and the pass of pending events at the
     // jobs' check points (events' ProcessEvents; the output shows its own
     // printer errors and closes its own progress window).
     PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
                 view::WaveView& view, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
                 mainwindow::TraceDisplay& display, mainwindow::TraceOutputHost& output,
-                dispersion::CDGraphCopy* cd = nullptr, std::shared_ptr<ReportPrinterChoice> reportPrinter = nullptr,
+                dispersion::CDGraphCopy* cd = nullptr, filesets::FiberSet* fibers = nullptr,
+                std::shared_ptr<ReportPrinterChoice> reportPrinter = nullptr,
                 platform::PrinterFactory& printers = platform::QtPrinters(),
                 PrintHost& events = PrintHost::Application());
     ~PrintOutput() override;
@@ -60,9 +62,6 @@ public:
     void PrintDlg(const QString& caption, bool batch) override;
     void PrOutDlg() override;
 
-    // The multi-fibre set the page's Result block prints, with its panel
-    // limit.
-    void AttachFiberSet(filesets::FiberSet& set);
     // Records the entries and shows the "Save as Text" dialog, which writes
     // the files on OK.
     void ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) override;

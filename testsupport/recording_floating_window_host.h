@@ -1,5 +1,5 @@
 // Recording stand-in for the main window's role toward its floating windows:
-// the settings block and the cursor are what the test sets; the overview's
+// the cursor is what the test sets; the overview's
 // redraw request is kept here.
 #pragma once
 
@@ -16,10 +16,8 @@ public:
     std::int32_t CursorPosition() override { return Cursor; }
     bool FullWaveRedrawRequested() override { return FullWaveRedraw == 1; }
     void SetFullWaveRedraw(bool on) override { FullWaveRedraw = on ? 1 : 0; }
-    model::SettingsBlock& IniData() override { return *Ini; }
 
     QStringList& Calls;
-    model::SettingsBlock* Ini = nullptr;
     std::int32_t Cursor = 0;
     std::int16_t FullWaveRedraw = 0;
 };

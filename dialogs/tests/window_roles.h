@@ -37,10 +37,7 @@ struct WindowRoles {
     view::WaveView view;
     ui::FloatingWindows registry;
 
-    WindowRoles() {
-        floating.Ini = &settings.IniData;
-        analysis.Scales = &view.Scales;
-    }
+    WindowRoles() { analysis.Scales = &view.Scales; }
 };
 
 // The dialogs' link (or a class derived from it) over the roles.

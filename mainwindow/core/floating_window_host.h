@@ -1,15 +1,11 @@
 // The role of the main window toward its floating windows (the overview,
-// the event and landmark windows): the cursor, the overview's redraw request
-// and the settings block their places are kept in. The trace view they draw
-// from is handed to their subsystem when it is made.
+// the event and landmark windows): the cursor and the overview's redraw
+// request. The trace view they draw from, the registry and the settings are
+// handed to their subsystem when it is made.
 #pragma once
 
 #include <QString>
 #include <cstdint>
-
-namespace model {
-struct SettingsBlock;
-}
 
 namespace mainwindow {
 
@@ -22,9 +18,6 @@ public:
     // guard that holds off its resize handling while it sizes itself or draws.
     virtual bool FullWaveRedrawRequested() = 0;
     virtual void SetFullWaveRedraw(bool on) = 0;
-    // The settings block, whose placement fields the windows restore at load
-    // and store at unload.
-    virtual model::SettingsBlock& IniData() = 0;
 };
 
 }  // namespace mainwindow

@@ -184,7 +184,8 @@ protected:
         std::memset(&ini, 0, sizeof ini);
         look.SetCommonFont(20000, 0, {});
         output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.View, shell.Picture, shell.Dialogs,
-                                                      shell.Display, shell.Output, nullptr, nullptr, printers, events);
+                                                      shell.Display, shell.Output, nullptr, nullptr, nullptr, printers,
+                                                      events);
         events.OnEvents = [this] {
             if (onEvents) onEvents();
         };
