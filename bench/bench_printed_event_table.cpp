@@ -51,7 +51,6 @@ static void BM_EventTableReport200Fibres(benchmark::State& state) {
     report::ReportState st(*ws, settings);
     st.Job.ReportKind = report::kKindEventTable;
     st.ReportOutputParam.Direction = 0;
-    st.ReportWaveNo = 0;
     for (auto _ : state) {
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -274,7 +274,7 @@ std::int16_t AutomationClass::GetFiberAcceptanceResult(FiberAcceptanceResult& ou
     const std::int16_t s = st_.ReportWaveNo;
     out.FiberID = st_.FiberNameOf(s);
     report::ReportHeader header;
-    st_.GetFiberAcceptanceReportHeader(header);
+    st_.GetFiberAcceptanceReportHeader(s, header);
     out.SiteAname = header.ForwardFrom;
     out.SiteBname = header.BackwardFrom;
     out.Wavelength = header.Wavelength;
@@ -302,9 +302,8 @@ std::int16_t AutomationClass::GetEventTableResult(std::array<EventTableResult, 2
         const auto slot = static_cast<std::int16_t>(base + (i == 0 ? 0 : 4));
         EventTableResult& e = out[i];
         e.FiberID = st_.FiberNameOf(slot);
-        st_.ReportWaveNo = slot;
         report::ReportHeader header;
-        st_.GetEventTableReportHeader(header);
+        st_.GetEventTableReportHeader(slot, header);
         e.SiteAname = header.SiteA;
         e.SiteBname = header.SiteB;
         e.Wavelength = header.Wavelength;
@@ -328,7 +327,6 @@ std::int16_t AutomationClass::GetEventTableResult(std::array<EventTableResult, 2
         e.TRLFlag = info.TRLFlag != 0;
         e.TotalRLoss = info.TotalReturnLoss;
     }
-    st_.ReportWaveNo = 0;
     return 0;
 }
 

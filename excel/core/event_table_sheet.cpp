@@ -54,25 +54,11 @@ std::int16_t ExcelReports::ExcelOutEventTable(std::int16_t& n) {
         return kFalse;
     }
     const bool both = State.ReportOutputParam.Direction == 1;
-    // The B block's trace is reported as ReportWaveNo + 4 while it is written.
-    const auto asB = [&](const std::function<void()>& write) {
-        State.ReportWaveNo = static_cast<std::int16_t>(wave + 4);
-        try {
-            write();
-        } catch (...) {
-            State.ReportWaveNo = wave;
-            throw;
-        }
-        State.ReportWaveNo = wave;
-    };
     WriteEventTableHeaderCells();
     WriteEventTableTraceInfoCells(0);
-    if (both) asB([&] { WriteEventTableTraceInfoCells(1); });
+    if (both) WriteEventTableTraceInfoCells(1);
     WriteEventTableRows(0, firstA, static_cast<std::int16_t>(State.Ws.WaveRec(wave).EventCount - 1));
-    if (both)
-        asB([&] {
-            WriteEventTableRows(1, firstB, static_cast<std::int16_t>(State.Ws.WaveRec(wave + 4).EventCount - 1));
-        });
+    if (both) WriteEventTableRows(1, firstB, static_cast<std::int16_t>(State.Ws.WaveRec(wave + 4).EventCount - 1));
     if (!both) Link.ClearEventArea();
     const std::int16_t saved = Link.SaveExcelSheetAs(QString::fromLatin1(kSheet), Link.GetWorkFileName(n));
     ++Link.WorkFileNo;
@@ -92,7 +78,7 @@ void ExcelReports::WriteEventTableHeaderCells() {
 void ExcelReports::WriteEventTableTraceInfoCells(int block) {
     if (IsCancelled()) return;
     const std::array<QString, 17> names = GetEventTableInfoCellNames(block);
-    const int slot = State.ReportWaveNo;
+    const int slot = State.ReportWaveNo + (block == 0 ? 0 : 4);
     report::EventTableTraceInfo info;
     State.GetEventTableTraceInfo(slot, info);
     const report::WarningSetting& w = Warning(report::GetFiberNo(static_cast<std::int16_t>(slot)));
@@ -139,7 +125,7 @@ std::int16_t ExcelReports::WriteEventTableRows(int block, std::int16_t first, st
     }
     if (IsCancelled()) return -1;
     const std::array<QString, 4> names = GetEventTableTableCellNames(block);
-    const int slot = State.ReportWaveNo;
+    const int slot = State.ReportWaveNo + (block == 0 ? 0 : 4);
     const model::TraceRecord& rec = State.Ws.WaveRec(slot);
     Link.SetCellText(names[0], QLatin1Char('(') + State.GetReportDistUnit() + QLatin1Char(')'));
     Link.SetCellText(names[1], Link.GetTemplateText(1, rec.MeasMethod == 0 ? 2 : 1));

@@ -94,17 +94,17 @@ std::int16_t ChooseBothEndsMeasCandidate(const model::TraceRecord& trace, const 
     return MatchTrace(trace, combined, direction != 0).Choose(candidates, count);
 }
 
-std::int16_t ReportState::MakeBothEndsMeasRow(int slot, int index, BothEndsMeasRow& row) const {
+std::int16_t BothEndsMeasBuilder::MakeBothEndsMeasRow(int slot, int index, BothEndsMeasRow& row) const {
     if (!model::IsDisplaySlot(slot) || index < 0 || index >= model::kMaxEvents) return 0;
-    const model::TraceRecord& r = Ws.WaveRec(slot);
+    const model::TraceRecord& r = st_.Ws.WaveRec(slot);
     const model::EventEntry& e = r.Events[index];
     if (e.Position[0] <= r.ZeroOffset) {
         row.DataValid = 0;
         return 0;
     }
     row.EventNo = e.EventNo;
-    row.Position = model::PosToDistRecord(Ws, slot, GetReportDistMode() + 2, e.Position[0]);
-    row.TypeName = GetEventTypeName(e);
+    row.Position = model::PosToDistRecord(st_.Ws, slot, st_.GetReportDistMode() + 2, e.Position[0]);
+    row.TypeName = st_.GetEventTypeName(e);
     row.TypeCode = GetEventTypeCode(e);
     row.EventType = e.EventType;
     row.SpliceLoss = e.EventType == 4 ? kNoValueD : ScaleValue(e.SpliceLoss, 1000.0);
@@ -119,7 +119,7 @@ std::int16_t ReportState::MakeBothEndsMeasRow(int slot, int index, BothEndsMeasR
     }
     if (e.SectionLength != model::kNoValue && e.SectionLoss != model::kNoValue && e.SectionLength != 0) {
         row.FiberLossValid = -1;
-        row.FiberLoss = CalcLossPerDistance(slot, e);
+        row.FiberLoss = st_.CalcLossPerDistance(slot, e);
     } else {
         row.FiberLossValid = 0;
     }
@@ -127,19 +127,19 @@ std::int16_t ReportState::MakeBothEndsMeasRow(int slot, int index, BothEndsMeasR
     return -1;
 }
 
-void ReportState::GetBothEndsMeasTraceTotals(int slot, BothEndsMeasRow& row) const {
+void BothEndsMeasBuilder::GetBothEndsMeasTraceTotals(int slot, BothEndsMeasRow& row) const {
     if (!model::IsDisplaySlot(slot)) return;
-    const model::TraceRecord& r = Ws.WaveRec(slot);
+    const model::TraceRecord& r = st_.Ws.WaveRec(slot);
     row.TotalLoss = ScaleValue(r.TotalLoss, 1000.0);
     row.TotalReturnLoss = ScaleValue(r.TotalReturnLoss, 1000.0);
     row.TRLFlag = r.TORLFlag;
 }
 
-void ReportState::MakeBothEndsMeasTable(int slot, BothEndsMeasTable& table) const {
+void BothEndsMeasBuilder::MakeBothEndsMeasTable(int slot, BothEndsMeasTable& table) const {
     // Only the A->B slots of the three report wavelengths have a combined trace.
     if (slot < 0 || slot > 2) return;
     table.WaveNo = GetFiberNo(static_cast<std::int16_t>(slot));
-    const model::TraceRecord& c = Job.RepBothMeasRec.at(static_cast<std::size_t>(table.WaveNo));
+    const model::TraceRecord& c = st_.Job.RepBothMeasRec.at(static_cast<std::size_t>(table.WaveNo));
     const int n = EventsHeld(c);
     if (n == 0) return;
     const int e = GetFirstEventAfterStart(c);
@@ -154,8 +154,8 @@ void ReportState::MakeBothEndsMeasTable(int slot, BothEndsMeasTable& table) cons
     BothEndsCandidates candidates{};
 
     const int back = slot + 4;
-    const model::TraceRecord& ab = Ws.WaveRec(slot);
-    const model::TraceRecord& ba = Ws.WaveRec(back);
+    const model::TraceRecord& ab = st_.Ws.WaveRec(slot);
+    const model::TraceRecord& ba = st_.Ws.WaveRec(back);
     const MatchTrace matchAB(ab, c, true), matchBA(ba, c, false);
     for (int k = 1; k <= count - 1; ++k) {
         const int i = e + k - 1;
@@ -205,10 +205,11 @@ void ReportState::MakeBothEndsMeasTable(int slot, BothEndsMeasTable& table) cons
     }
 }
 
-void ReportState::CalcBothEndsMeasTotals(int slot, const BothEndsMeasTable& table, BothEndsMeasTotals& t) const {
+void BothEndsMeasBuilder::CalcBothEndsMeasTotals(int slot, const BothEndsMeasTable& table,
+                                                 BothEndsMeasTotals& t) const {
     if (slot < 0 || slot > 3) return;
-    const model::TraceRecord& ab = Ws.WaveRec(slot);
-    const model::TraceRecord& ba = Ws.WaveRec(slot + 4);
+    const model::TraceRecord& ab = st_.Ws.WaveRec(slot);
+    const model::TraceRecord& ba = st_.Ws.WaveRec(slot + 4);
     t.TotalLossAB = ScaleValue(ab.TotalLoss, 1000.0);
     t.TotalLossBA = ScaleValue(ba.TotalLoss, 1000.0);
     t.TotalReturnLossAB = ScaleValue(ab.TotalReturnLoss, 1000.0);
@@ -240,59 +241,59 @@ void ReportState::CalcBothEndsMeasTotals(int slot, const BothEndsMeasTable& tabl
     t.AvgAveSpliceLoss = AverageValue(table.AveSpliceLoss, static_cast<std::int16_t>(count - 1), first);
 }
 
-void ReportState::GetBothEndsMeasHeadings(int slot, BothEndsMeasHeadings& h) const {
+void BothEndsMeasBuilder::GetBothEndsMeasHeadings(int slot, BothEndsMeasHeadings& h) const {
     if (slot < 0 || slot > 3) return;
     for (auto& col : h) col.fill(QString());
     const QString dB = QStringLiteral("(dB)");
-    h[1] = {Res(6787), Res(6786), QString()};
-    h[2] = {Res(6784), QLatin1Char('(') + GetReportDistUnit() + QLatin1Char(')'), QString()};
-    h[3] = {Res(6741), QString(), QString()};
-    h[4] = {Res(6749), Res(6748) + dB, QString()};
+    h[1] = {st_.Res(6787), st_.Res(6786), QString()};
+    h[2] = {st_.Res(6784), QLatin1Char('(') + st_.GetReportDistUnit() + QLatin1Char(')'), QString()};
+    h[3] = {st_.Res(6741), QString(), QString()};
+    h[4] = {st_.Res(6749), st_.Res(6748) + dB, QString()};
     // Each return-loss heading follows the trace whose cells it stands over:
     // column 5 the B->A cells, column 6 the A->B cells.
     const auto returnLoss = [&](const model::TraceRecord& r) {
         const bool reflectance = r.MeasMethod == 1;
-        return std::array<QString, 3>{Res(reflectance ? 6744 : 6826), Res(reflectance ? 6750 : 6827) + dB, QString()};
+        return std::array<QString, 3>{st_.Res(reflectance ? 6744 : 6826), st_.Res(reflectance ? 6750 : 6827) + dB,
+                                      QString()};
     };
-    h[5] = returnLoss(Ws.WaveRec(slot + 4));
-    h[6] = returnLoss(Ws.WaveRec(slot));
-    h[7] = {Res(6785), QStringLiteral("(dB/") + GetLossDistUnit() + QLatin1Char(')'), QString()};
-    h[8] = {Res(6824), Res(6748) + dB, QString()};
+    h[5] = returnLoss(st_.Ws.WaveRec(slot + 4));
+    h[6] = returnLoss(st_.Ws.WaveRec(slot));
+    h[7] = {st_.Res(6785), QStringLiteral("(dB/") + st_.GetLossDistUnit() + QLatin1Char(')'), QString()};
+    h[8] = {st_.Res(6824), st_.Res(6748) + dB, QString()};
 }
 
-void ReportState::GetBothEndsMeasTotalLabels(BothEndsMeasTotalLabels& labels) const {
+void BothEndsMeasBuilder::GetBothEndsMeasTotalLabels(BothEndsMeasTotalLabels& labels) const {
     for (auto& l : labels) l.fill(QString());
-    labels[0][0] = Res(6815);
-    labels[1][0] = Res(6816);
-    labels[2][0] = Res(6817);
+    labels[0][0] = st_.Res(6815);
+    labels[1][0] = st_.Res(6816);
+    labels[2][0] = st_.Res(6817);
 }
 
-void ReportState::GetBothEndsMeasReportHeader(ReportHeader& header) const {
-    std::int16_t s = ReportWaveNo;
+void BothEndsMeasBuilder::GetBothEndsMeasReportHeader(int wave, ReportHeader& header) const {
+    auto s = static_cast<std::int16_t>(wave);
     if (s < 0 || s > 7) return;
     SiteNames names;
-    GetSiteNames(s, names);
-    PickNear(names, 1, header.SiteA);
-    PickFar(names, 2, header.SiteB);
-    header.Wavelength = static_cast<std::int16_t>(Ws.WaveRec(s).Wavelength);
+    st_.GetSiteNames(s, names);
+    st_.PickNear(names, 1, header.SiteA);
+    st_.PickFar(names, 2, header.SiteB);
+    header.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(s).Wavelength);
 }
 
-void ReportState::GetBothEndsMeasFiberInfo(int slot, BothEndsMeasFiberInfo& info) const {
+void BothEndsMeasBuilder::GetBothEndsMeasFiberInfo(int slot, BothEndsMeasFiberInfo& info) const {
     if (slot < 0 || slot > 3) return;
-    info.Wavelength = static_cast<std::int16_t>(Ws.WaveRec(slot).Wavelength);
-    info.FileNameAB = model::ByteToStr(Ws.WaveRec(slot).FileName);
-    info.FileNameBA = model::ByteToStr(Ws.WaveRec(slot + 4).FileName);
-    std::int16_t s = ReportWaveNo;
-    if (s < 0 || s > 3) return;
+    info.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(slot).Wavelength);
+    info.FileNameAB = model::ByteToStr(st_.Ws.WaveRec(slot).FileName);
+    info.FileNameBA = model::ByteToStr(st_.Ws.WaveRec(slot + 4).FileName);
+    auto s = static_cast<std::int16_t>(slot);
     // Site A is named from the A->B trace, Site B from the end the B->A
     // trace was measured from.
     SiteNames forward, backward;
-    GetSiteNames(s, forward);
+    st_.GetSiteNames(s, forward);
     std::int16_t b = static_cast<std::int16_t>(s + 4);
-    GetSiteNames(b, backward);
+    st_.GetSiteNames(b, backward);
     QString siteA, siteB;
-    PickNear(forward, 1, siteA);
-    PickNear(backward, 2, siteB);
+    st_.PickNear(forward, 1, siteA);
+    st_.PickNear(backward, 2, siteB);
     info.FromAB = info.ToBA = siteA;
     info.ToAB = info.FromBA = siteB;
 }

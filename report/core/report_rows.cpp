@@ -1,5 +1,4 @@
-// Trace Summary and Fiber Acceptance rows, the patch-cord fibre start and
-// the header parts' choice of site names.
+// The Trace Summary and Fiber Acceptance row builders.
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -20,54 +19,24 @@ bool IsNo(double v) { return v == kNoValueD; }
 
 }  // namespace
 
-QString ReportState::Res(int n) const { return platform::LoadResString(static_cast<int>(Ws.LangOffset) + n); }
-
-void ReportState::PickNear(const SiteNames& names, int site, QString& field) const {
-    switch (Settings.ReportSiteSetting[static_cast<std::size_t>(site)].UseSiteInfo) {
-    case 0: field = names.FileNear; break;
-    case 1: field = names.RefNear; break;
-    case 2: field = names.TextNear; break;
-    default: break;
-    }
-}
-
-void ReportState::PickFar(const SiteNames& names, int site, QString& field) const {
-    switch (Settings.ReportSiteSetting[static_cast<std::size_t>(site)].UseSiteInfo) {
-    case 0: field = names.FileFar; break;
-    case 1: field = names.RefFar; break;
-    case 2: field = names.TextFar; break;
-    default: break;
-    }
-}
-
-std::int16_t ReportState::SetPatchCordEnd(model::TraceRecord& rec, const std::int16_t& n) {
-    if (n <= 0) return -1;
-    if (n >= rec.EventCount || n > model::kMaxEvents) {
-        Job.ReportErrorCode = kErrPatchCordEvent;
-        return 0;
-    }
-    rec.ZeroOffset = rec.Events[n - 1].Position[0];
-    return -1;
-}
-
 // --- Trace Summary ---
 
-void ReportState::AddTraceSummaryRow(int slot) {
+void TraceSummaryBuilder::AddTraceSummaryRow(int slot) {
     if (!model::IsDisplaySlot(slot)) return;
-    const model::TraceRecord& r = Ws.WaveRec(slot);
-    const int m = GetReportDistMode();
+    const model::TraceRecord& r = st_.Ws.WaveRec(slot);
+    const int m = st_.GetReportDistMode();
     TraceSummaryRow row;
     row.WaveNo = GetFiberNo(static_cast<std::int16_t>(slot));
     row.FileName = model::ByteToStr(r.FileName);
     row.Wavelength = static_cast<std::int16_t>(r.Wavelength);
-    row.Range = model::PosToDistRecord(Ws, slot, m, r.AcqRange);
+    row.Range = model::PosToDistRecord(st_.Ws, slot, m, r.AcqRange);
     row.PulseWidth = r.PulseWidth;
     row.IOR = r.IOR / 1000000.0;
     row.Averages = r.Averages;
     row.AverageTime = r.AverageTime;
     std::memcpy(row.Date.data(), r.DateTime, sizeof row.Date);
     row.FiberLength =
-        r.FiberEndPos == model::kNoValue ? kNoValueD : model::PosToDistRecord(Ws, slot, m + 2, r.FiberEndPos);
+        r.FiberEndPos == model::kNoValue ? kNoValueD : model::PosToDistRecord(st_.Ws, slot, m + 2, r.FiberEndPos);
     double loss = static_cast<double>(r.TotalLoss);
     if (!IsNo(loss)) loss /= 1000.0;
     row.TotalLoss = loss < 0.0 || loss > 65.535 ? kNoValueD : loss;
@@ -78,55 +47,57 @@ void ReportState::AddTraceSummaryRow(int slot) {
     traceSummary_.push_back(row);
 }
 
-bool ReportState::GetTraceSummaryRow(int n, TraceSummaryRow& row) const { return CopyRow(traceSummary_, n, row); }
-
-void ReportState::GetTraceSummaryHeadings(std::array<QString, 31>& h) const {
-    h.fill(QString());
-    const QString unit = QLatin1Char('(') + GetReportDistUnit() + QLatin1Char(')');
-    if (Ws.LangOffset == platform::kLangJapanese) {
-        h[2] = Res(6759) + Res(6758);
-    } else {
-        h[2] = Res(6759);
-        h[3] = Res(6758);
-    }
-    h[4] = Res(6760);
-    h[5] = Res(6754);
-    h[6] = QStringLiteral("(nm)");
-    h[7] = Res(6825);
-    h[8] = Res(6753);
-    h[9] = unit;
-    h[10] = Res(6751);
-    h[11] = Res(6752);
-    h[12] = QStringLiteral("(nsec)");
-    h[14] = Res(6730);
-    h[16] = Res(6731);
-    h[17] = Res(6755) + QLatin1Char('/') + Res(6756);
-    h[18] = QStringLiteral("(sec)");
-    h[20] = Res(6724);
-    h[22] = Res(6761);
-    h[23] = Res(6754);
-    h[24] = unit;
-    h[25] = Res(6746);
-    h[26] = Res(6748);
-    h[27] = QStringLiteral("(dB)");
-    h[28] = Res(6746);
-    h[29] = Res(6744);
-    h[30] = Res(6745);
+bool TraceSummaryBuilder::GetTraceSummaryRow(int n, TraceSummaryRow& row) const {
+    return CopyRow(traceSummary_, n, row);
 }
 
-void ReportState::GetTraceSummaryReportHeader(ReportHeader& header) const {
+void TraceSummaryBuilder::GetTraceSummaryHeadings(std::array<QString, 31>& h) const {
+    h.fill(QString());
+    const QString unit = QLatin1Char('(') + st_.GetReportDistUnit() + QLatin1Char(')');
+    if (st_.Ws.LangOffset == platform::kLangJapanese) {
+        h[2] = st_.Res(6759) + st_.Res(6758);
+    } else {
+        h[2] = st_.Res(6759);
+        h[3] = st_.Res(6758);
+    }
+    h[4] = st_.Res(6760);
+    h[5] = st_.Res(6754);
+    h[6] = QStringLiteral("(nm)");
+    h[7] = st_.Res(6825);
+    h[8] = st_.Res(6753);
+    h[9] = unit;
+    h[10] = st_.Res(6751);
+    h[11] = st_.Res(6752);
+    h[12] = QStringLiteral("(nsec)");
+    h[14] = st_.Res(6730);
+    h[16] = st_.Res(6731);
+    h[17] = st_.Res(6755) + QLatin1Char('/') + st_.Res(6756);
+    h[18] = QStringLiteral("(sec)");
+    h[20] = st_.Res(6724);
+    h[22] = st_.Res(6761);
+    h[23] = st_.Res(6754);
+    h[24] = unit;
+    h[25] = st_.Res(6746);
+    h[26] = st_.Res(6748);
+    h[27] = QStringLiteral("(dB)");
+    h[28] = st_.Res(6746);
+    h[29] = st_.Res(6744);
+    h[30] = st_.Res(6745);
+}
+
+void TraceSummaryBuilder::GetTraceSummaryReportHeader(ReportHeader& header) const {
     std::int16_t slot = 0;
     SiteNames names;
-    GetSiteNames(slot, names);
-    header.SiteA = Settings.ReportSiteSetting[1].UseSiteInfo == 2 ? names.TextNear : names.RefNear;
-    header.SiteB = Settings.ReportSiteSetting[2].UseSiteInfo == 2 ? names.TextFar : names.RefFar;
+    st_.GetSiteNames(slot, names);
+    header.SiteA = st_.Settings.ReportSiteSetting[1].UseSiteInfo == 2 ? names.TextNear : names.RefNear;
+    header.SiteB = st_.Settings.ReportSiteSetting[2].UseSiteInfo == 2 ? names.TextFar : names.RefFar;
 }
 
 // --- Fiber Acceptance ---
 
-double ReportState::CalcNonConnectorEventAverage(int slot) const {
+double FiberAcceptanceBuilder::CalcNonConnectorEventAverage(int slot) const {
     if (!model::IsDisplaySlot(slot)) return kNoValueD;
-    const model::TraceRecord& r = Ws.WaveRec(slot);
+    const model::TraceRecord& r = st_.Ws.WaveRec(slot);
     const int first = GetFirstEventAfterStart(r);
     if (first < 0) return kNoValueD;
     const std::int16_t count = r.EventCount;
@@ -145,14 +116,14 @@ double ReportState::CalcNonConnectorEventAverage(int slot) const {
     return n > 0 ? sum / n : kNoValueD;
 }
 
-void ReportState::AddFiberAcceptanceRow(int slot) {
+void FiberAcceptanceBuilder::AddFiberAcceptanceRow(int slot) {
     if (slot < 0 || slot > 3) return;
-    const model::TraceRecord& a = Ws.WaveRec(slot);
-    const model::TraceRecord& b = Ws.WaveRec(slot + 4);
-    const int m = GetReportDistMode();
+    const model::TraceRecord& a = st_.Ws.WaveRec(slot);
+    const model::TraceRecord& b = st_.Ws.WaveRec(slot + 4);
+    const int m = st_.GetReportDistMode();
     FiberAcceptanceRow row;
     row.WaveNo = GetFiberNo(static_cast<std::int16_t>(slot));
-    row.FiberName = FiberNameOf(slot);
+    row.FiberName = st_.FiberNameOf(slot);
     row.LossAtoB = ScaleValue(a.TotalLoss, 1000.0);
     row.LossBtoA = ScaleValue(b.TotalLoss, 1000.0);
     if (IsNo(row.LossAtoB) || IsNo(row.LossBtoA)) {
@@ -165,8 +136,8 @@ void ReportState::AddFiberAcceptanceRow(int slot) {
     if (a.FiberEndPos == model::kNoValue || b.FiberEndPos == model::kNoValue) {
         row.AvgLength = kNoValueD;
     } else {
-        lengthA = model::PosToDistRecord(Ws, slot, m + 2, a.FiberEndPos);
-        lengthB = model::PosToDistRecord(Ws, slot + 4, m + 2, b.FiberEndPos);
+        lengthA = model::PosToDistRecord(st_.Ws, slot, m + 2, a.FiberEndPos);
+        lengthB = model::PosToDistRecord(st_.Ws, slot + 4, m + 2, b.FiberEndPos);
         row.AvgLength = (lengthA + lengthB) / 2.0;
     }
     // A fibre without length has no loss per distance.
@@ -174,7 +145,7 @@ void ReportState::AddFiberAcceptanceRow(int slot) {
         row.AvgLoss = kNoValueD;
     } else {
         row.AvgLoss = (row.LossAtoB * 1000.0 / lengthA + row.LossBtoA * 1000.0 / lengthB) / 2.0;
-        if (Ws.Units.DistUnit % 2 == 0) row.AvgLoss /= 1000.0;
+        if (st_.Ws.Units.DistUnit % 2 == 0) row.AvgLoss /= 1000.0;
     }
     row.LossAvgAtoB = CalcNonConnectorEventAverage(slot);
     row.LossAvgBtoA = CalcNonConnectorEventAverage(slot + 4);
@@ -183,17 +154,17 @@ void ReportState::AddFiberAcceptanceRow(int slot) {
     fiberAcceptance_.push_back(row);
 }
 
-bool ReportState::GetFiberAcceptanceRow(int n, FiberAcceptanceRow& row) const {
+bool FiberAcceptanceBuilder::GetFiberAcceptanceRow(int n, FiberAcceptanceRow& row) const {
     return CopyRow(fiberAcceptance_, n, row);
 }
 
-void ReportState::AddFiberAcceptanceStatRows(FiberAcceptanceStatRows& out) const {
+void FiberAcceptanceBuilder::AddFiberAcceptanceStatRows(FiberAcceptanceStatRows& out) const {
     if (fiberAcceptance_.empty()) return;
     FiberAcceptanceStatRows rows;
     rows.fill(fiberAcceptance_.front());
-    rows[0].FiberName = Res(6773);
-    rows[1].FiberName = Res(6774);
-    rows[2].FiberName = Res(6772);
+    rows[0].FiberName = st_.Res(6773);
+    rows[1].FiberName = st_.Res(6774);
+    rows[2].FiberName = st_.Res(6772);
     double FiberAcceptanceRow::*const fields[] = {
         &FiberAcceptanceRow::LossAvg,     &FiberAcceptanceRow::LossAtoB,    &FiberAcceptanceRow::LossBtoA,
         &FiberAcceptanceRow::LossAvsDiff, &FiberAcceptanceRow::AvgLength,   &FiberAcceptanceRow::AvgLoss,
@@ -216,21 +187,22 @@ void ReportState::AddFiberAcceptanceStatRows(FiberAcceptanceStatRows& out) const
     out = rows;
 }
 
-void ReportState::GetFiberAcceptanceHeadings(std::array<QString, 35>& h) const {
+void FiberAcceptanceBuilder::GetFiberAcceptanceHeadings(std::array<QString, 35>& h) const {
     h.fill(QString());
     const QString dB = QStringLiteral("(dB)");
-    h[1] = GetFiberNameHeading();
-    const bool japanese = Ws.LangOffset == platform::kLangJapanese;
+    h[1] = st_.GetFiberNameHeading();
+    const bool japanese = st_.Ws.LangOffset == platform::kLangJapanese;
     const QString lines[9][3] = {
-        {Res(6748), Res(6763), dB},
-        {Res(6748), Res(6764), dB},
-        {Res(6748), Res(6765), dB},
-        {Res(6767), Res(6768), dB},
-        {Res(6763), Res(6781), QLatin1Char('(') + GetReportDistUnit() + QLatin1Char(')')},
-        {Res(6763), Res(6769) + Res(6748), QStringLiteral("(dB/") + GetLossDistUnit() + QLatin1Char(')')},
-        {Res(6748), Res(6770) + Res(6763), dB},
-        {Res(6748), Res(6764), dB},
-        {Res(6748), Res(6765), dB},
+        {st_.Res(6748), st_.Res(6763), dB},
+        {st_.Res(6748), st_.Res(6764), dB},
+        {st_.Res(6748), st_.Res(6765), dB},
+        {st_.Res(6767), st_.Res(6768), dB},
+        {st_.Res(6763), st_.Res(6781), QLatin1Char('(') + st_.GetReportDistUnit() + QLatin1Char(')')},
+        {st_.Res(6763), st_.Res(6769) + st_.Res(6748),
+         QStringLiteral("(dB/") + st_.GetLossDistUnit() + QLatin1Char(')')},
+        {st_.Res(6748), st_.Res(6770) + st_.Res(6763), dB},
+        {st_.Res(6748), st_.Res(6764), dB},
+        {st_.Res(6748), st_.Res(6765), dB},
     };
     for (int c = 0; c < 9; ++c)
         for (int l = 0; l < 3; ++l) h[static_cast<std::size_t>(4 + 3 * c + l)] = lines[c][l];
@@ -238,26 +210,26 @@ void ReportState::GetFiberAcceptanceHeadings(std::array<QString, 35>& h) const {
         std::swap(h[4], h[5]);
         std::swap(h[22], h[23]);
     }
-    h[31] = Res(6777);
-    h[34] = Res(6778);
+    h[31] = st_.Res(6777);
+    h[34] = st_.Res(6778);
 }
 
-void ReportState::GetFiberAcceptanceReportHeader(ReportHeader& header) const {
-    std::int16_t s = ReportWaveNo;
+void FiberAcceptanceBuilder::GetFiberAcceptanceReportHeader(int wave, ReportHeader& header) const {
+    auto s = static_cast<std::int16_t>(wave);
     if (s < 0 || s > 3) return;
     SiteNames names;
-    GetSiteNames(s, names);
-    PickNear(names, 1, header.SiteA);
-    PickFar(names, 2, header.SiteB);
+    st_.GetSiteNames(s, names);
+    st_.PickNear(names, 1, header.SiteA);
+    st_.PickFar(names, 2, header.SiteB);
     header.ForwardFrom = names.FileNear;
     SiteNames fresh;
-    GetSiteNames(s, fresh);
-    PickNear(fresh, 1, header.ForwardFrom);
+    st_.GetSiteNames(s, fresh);
+    st_.PickNear(fresh, 1, header.ForwardFrom);
     std::int16_t back = static_cast<std::int16_t>(s + 4);
     SiteNames backward;
-    GetSiteNames(back, backward);
-    PickNear(backward, 2, header.BackwardFrom);
-    header.Wavelength = static_cast<std::int16_t>(Ws.WaveRec(s).Wavelength);
+    st_.GetSiteNames(back, backward);
+    st_.PickNear(backward, 2, header.BackwardFrom);
+    header.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(s).Wavelength);
 }
 
 }  // namespace report

@@ -82,32 +82,33 @@ void SummaryStatRows(const std::vector<Row>& rows, int spliceCount, const QStrin
     out[0].Average = FoldRows(rows, rows.size(), [](const Row& r) { return r.Average; }).Average;
 }
 
-}  // namespace
-
+// The two lines of the fibre-name heading into entries 1 and 2.
 template <std::size_t N>
-void ReportState::FiberNameLines(std::array<QString, N>& h) const {
+void FiberNameLines(const ReportState& st, std::array<QString, N>& h) {
     std::array<QString, 3> lines;
-    GetFiberNameHeadings(lines);
+    st.GetFiberNameHeadings(lines);
     h[1] = lines[1];
     h[2] = lines[2];
 }
 
+}  // namespace
+
 // --- Splice Loss Summary ---
 
-void ReportState::AddSpliceLossSummaryRow(int slot) {
+void SpliceSummaryBuilder::AddSpliceLossSummaryRow(int slot) {
     if (!model::IsDisplaySlot(slot)) return;
-    const model::TraceRecord& ref = Job.RepWaveRec.at(static_cast<std::size_t>(slot));
-    const model::TraceRecord& fiber = Ws.WaveRec(slot);
-    const int m = GetReportDistMode();
+    const model::TraceRecord& ref = st_.Job.RepWaveRec.at(static_cast<std::size_t>(slot));
+    const model::TraceRecord& fiber = st_.Ws.WaveRec(slot);
+    const int m = st_.GetReportDistMode();
     SpliceLossSummaryRow row;
     row.WaveNo = GetFiberNo(static_cast<std::int16_t>(slot));
-    row.FiberName = FiberNameOf(slot);
+    row.FiberName = st_.FiberNameOf(slot);
     const SpliceColumns cols = BuildSpliceColumns(ref, fiber, -1);
     const int n = cols.Count();
     for (int c = 0; c < n; ++c) {
         const std::size_t k = static_cast<std::size_t>(c);
         row.SpliceNo[k] = static_cast<std::int16_t>(c + 1);
-        row.Distance[k] = model::PosToDistRecord(Ws, slot, m, RefDistance(ref, cols.Range.First + c));
+        row.Distance[k] = model::PosToDistRecord(st_.Ws, slot, m, RefDistance(ref, cols.Range.First + c));
         row.Loss[k] = MatchedLoss(fiber, cols.Match[k]);
     }
     row.LastColumn = static_cast<std::int16_t>(n - 1);
@@ -117,57 +118,57 @@ void ReportState::AddSpliceLossSummaryRow(int slot) {
     spliceSummary_.push_back(row);
 }
 
-bool ReportState::GetSpliceLossSummaryRow(int n, SpliceLossSummaryRow& row) const {
+bool SpliceSummaryBuilder::GetSpliceLossSummaryRow(int n, SpliceLossSummaryRow& row) const {
     return CopyRow(spliceSummary_, n, row);
 }
 
-void ReportState::AddSpliceLossSummaryStatRows(SpliceLossSummaryStatRows& stats) const {
-    stats.WaveNo = GetFiberNo(ReportWaveNo);
+void SpliceSummaryBuilder::AddSpliceLossSummaryStatRows(int wave, SpliceLossSummaryStatRows& stats) const {
+    stats.WaveNo = GetFiberNo(static_cast<std::int16_t>(wave));
     if (spliceSummary_.empty()) return;
-    const QString names[3] = {Res(6772), Res(6774), Res(6773)};
+    const QString names[3] = {st_.Res(6772), st_.Res(6774), st_.Res(6773)};
     SummaryStatRows(spliceSummary_, spliceSummaryCount_, names, stats.Rows);
 }
 
-void ReportState::GetSpliceLossSummaryHeadings(std::array<QString, 19>& h) const {
+void SpliceSummaryBuilder::GetSpliceLossSummaryHeadings(std::array<QString, 19>& h) const {
     h.fill(QString());
-    FiberNameLines(h);
-    h[3] = Res(6782);
-    h[6] = Res(6771);
-    h[8] = Res(6774);
-    h[10] = Res(6773);
+    FiberNameLines(st_, h);
+    h[3] = st_.Res(6782);
+    h[6] = st_.Res(6771);
+    h[8] = st_.Res(6774);
+    h[10] = st_.Res(6773);
     h[11] = QStringLiteral("A->B");
     h[12] = QStringLiteral("(dB)");
-    h[13] = Res(6772);
-    h[15] = Res(6774);
-    h[17] = Res(6773);
+    h[13] = st_.Res(6772);
+    h[15] = st_.Res(6774);
+    h[17] = st_.Res(6773);
 }
 
-void ReportState::GetSpliceLossSummaryReportHeader(ReportHeader& header) const {
-    std::int16_t s = ReportWaveNo;
+void SpliceSummaryBuilder::GetSpliceLossSummaryReportHeader(int wave, ReportHeader& header) const {
+    auto s = static_cast<std::int16_t>(wave);
     if (!model::IsDisplaySlot(s)) return;
     SiteNames names;
-    GetSiteNames(s, names);
-    PickNear(names, 1, header.SiteA);
-    PickFar(names, 2, header.SiteB);
-    header.Wavelength = static_cast<std::int16_t>(Ws.WaveRec(s).Wavelength);
+    st_.GetSiteNames(s, names);
+    st_.PickNear(names, 1, header.SiteA);
+    st_.PickFar(names, 2, header.SiteB);
+    header.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(s).Wavelength);
     SiteNames fresh;
-    GetSiteNames(s, fresh);
-    PickNear(fresh, 1, header.ForwardFrom);
-    PickFar(fresh, 2, header.BackwardFrom);
+    st_.GetSiteNames(s, fresh);
+    st_.PickNear(fresh, 1, header.ForwardFrom);
+    st_.PickFar(fresh, 2, header.BackwardFrom);
 }
 
 // --- Both Ends Measurement Splice Loss Summary ---
 
-void ReportState::AddBothEndsMeasSpliceLossSummaryRow(int slot) {
+void BothEndsSpliceSummaryBuilder::AddBothEndsMeasSpliceLossSummaryRow(int slot) {
     if (slot < 0 || slot > 3) return;
     const std::int16_t w = GetFiberNo(static_cast<std::int16_t>(slot));
     if (w < 1 || w > 3) return;
-    const model::TraceRecord& ref = Job.RepBothSpliceRec.at(static_cast<std::size_t>(w));
-    const model::TraceRecord& fiber = Job.RepBothMeasRec.at(static_cast<std::size_t>(w));
-    const int m = GetReportDistMode();
+    const model::TraceRecord& ref = st_.Job.RepBothSpliceRec.at(static_cast<std::size_t>(w));
+    const model::TraceRecord& fiber = st_.Job.RepBothMeasRec.at(static_cast<std::size_t>(w));
+    const int m = st_.GetReportDistMode();
     BothEndsMeasSpliceLossSummaryRow row;
     row.WaveNo = w;
-    row.FiberName = FiberNameOf(slot);
+    row.FiberName = st_.FiberNameOf(slot);
     const SpliceColumns cols = BuildSpliceColumns(ref, fiber, -1);
     const int n = cols.Count();
     const bool hasEnd = fiber.FiberEndPos != model::kNoValue;
@@ -176,8 +177,8 @@ void ReportState::AddBothEndsMeasSpliceLossSummaryRow(int slot) {
         const std::size_t k = static_cast<std::size_t>(c);
         const std::int32_t d = RefDistance(ref, cols.Range.First + c);
         row.SpliceNo[k] = static_cast<std::int16_t>(c + 1);
-        row.DistanceA[k] = model::PosToDistRecord(Ws, slot, m, d);
-        row.DistanceB[k] = hasEnd ? model::PosToDistRecord(Ws, slot + 4, m, Clamp32(length - d)) : kNoValueD;
+        row.DistanceA[k] = model::PosToDistRecord(st_.Ws, slot, m, d);
+        row.DistanceB[k] = hasEnd ? model::PosToDistRecord(st_.Ws, slot + 4, m, Clamp32(length - d)) : kNoValueD;
         row.Loss[k] = MatchedLoss(fiber, cols.Match[k]);
     }
     row.LastColumn = static_cast<std::int16_t>(n - 1);
@@ -187,53 +188,55 @@ void ReportState::AddBothEndsMeasSpliceLossSummaryRow(int slot) {
     bothSummary_.push_back(row);
 }
 
-bool ReportState::GetBothEndsMeasSpliceLossSummaryRow(int n, BothEndsMeasSpliceLossSummaryRow& row) const {
+bool BothEndsSpliceSummaryBuilder::GetBothEndsMeasSpliceLossSummaryRow(int n,
+                                                                       BothEndsMeasSpliceLossSummaryRow& row) const {
     return CopyRow(bothSummary_, n, row);
 }
 
-void ReportState::AddBothEndsMeasSpliceLossSummaryStatRows(BothEndsMeasSpliceLossSummaryStatRows& stats) const {
-    stats.WaveNo = GetFiberNo(ReportWaveNo);
+void BothEndsSpliceSummaryBuilder::AddBothEndsMeasSpliceLossSummaryStatRows(
+    int wave, BothEndsMeasSpliceLossSummaryStatRows& stats) const {
+    stats.WaveNo = GetFiberNo(static_cast<std::int16_t>(wave));
     if (bothSummary_.empty()) return;
-    const QString names[3] = {Res(6772), Res(6774), Res(6773)};
+    const QString names[3] = {st_.Res(6772), st_.Res(6774), st_.Res(6773)};
     SummaryStatRows(bothSummary_, bothSummaryCount_, names, stats.Rows);
 }
 
-void ReportState::GetBothEndsMeasSpliceLossSummaryHeadings(std::array<QString, 19>& h) const {
+void BothEndsSpliceSummaryBuilder::GetBothEndsMeasSpliceLossSummaryHeadings(std::array<QString, 19>& h) const {
     h.fill(QString());
-    FiberNameLines(h);
-    h[3] = Res(6782);
-    h[6] = Res(6771);
-    h[8] = Res(6774);
-    h[10] = Res(6773);
-    h[11] = Res(6772);
-    h[13] = Res(6774);
-    h[15] = Res(6773);
+    FiberNameLines(st_, h);
+    h[3] = st_.Res(6782);
+    h[6] = st_.Res(6771);
+    h[8] = st_.Res(6774);
+    h[10] = st_.Res(6773);
+    h[11] = st_.Res(6772);
+    h[13] = st_.Res(6774);
+    h[15] = st_.Res(6773);
     h[17] = QStringLiteral("A<->B");
     h[18] = QStringLiteral("(dB)");
 }
 
-void ReportState::GetBothEndsMeasSpliceLossSummaryReportHeader(ReportHeader& header) const {
-    std::int16_t s = ReportWaveNo;
+void BothEndsSpliceSummaryBuilder::GetBothEndsMeasSpliceLossSummaryReportHeader(int wave, ReportHeader& header) const {
+    auto s = static_cast<std::int16_t>(wave);
     if (s < 0 || s > 3) return;
     SiteNames names;
-    GetSiteNames(s, names);
-    PickNear(names, 1, header.SiteA);
-    PickFar(names, 2, header.SiteB);
-    header.Wavelength = static_cast<std::int16_t>(Ws.WaveRec(s).Wavelength);
+    st_.GetSiteNames(s, names);
+    st_.PickNear(names, 1, header.SiteA);
+    st_.PickFar(names, 2, header.SiteB);
+    header.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(s).Wavelength);
     SiteNames fresh;
-    GetSiteNames(s, fresh);
-    PickNear(fresh, 1, header.ForwardFrom);
-    PickNear(fresh, 1, header.BackwardTo);
+    st_.GetSiteNames(s, fresh);
+    st_.PickNear(fresh, 1, header.ForwardFrom);
+    st_.PickNear(fresh, 1, header.BackwardTo);
     std::int16_t back = static_cast<std::int16_t>(s + 4);
     SiteNames backward;
-    GetSiteNames(back, backward);
-    PickNear(backward, 2, header.ForwardTo);
-    PickNear(backward, 2, header.BackwardFrom);
+    st_.GetSiteNames(back, backward);
+    st_.PickNear(backward, 2, header.ForwardTo);
+    st_.PickNear(backward, 2, header.BackwardFrom);
 }
 
 // --- Both Ends Measurement Splice Loss ---
 
-void ReportState::AddBothEndsMeasSpliceLossRow(int slot) {
+void BothEndsSpliceLossBuilder::AddBothEndsMeasSpliceLossRow(int slot) {
     if (slot < 0 || slot > 3) return;
     const std::int16_t w = GetFiberNo(static_cast<std::int16_t>(slot));
     if (w < 1 || w > 3) return;
@@ -242,13 +245,13 @@ void ReportState::AddBothEndsMeasSpliceLossRow(int slot) {
         bothLoss_.resize(bothLoss_.size() - 3);
         bothLossStats_ = false;
     }
-    const model::TraceRecord& ref = Job.RepBothSpliceRec.at(static_cast<std::size_t>(w));
-    const model::TraceRecord& t1 = Ws.WaveRec(slot);
-    const model::TraceRecord& t2 = Ws.WaveRec(slot + 4);
-    const model::TraceRecord& t3 = Job.RepBothMeasRec.at(static_cast<std::size_t>(w));
-    const int m = GetReportDistMode();
+    const model::TraceRecord& ref = st_.Job.RepBothSpliceRec.at(static_cast<std::size_t>(w));
+    const model::TraceRecord& t1 = st_.Ws.WaveRec(slot);
+    const model::TraceRecord& t2 = st_.Ws.WaveRec(slot + 4);
+    const model::TraceRecord& t3 = st_.Job.RepBothMeasRec.at(static_cast<std::size_t>(w));
+    const int m = st_.GetReportDistMode();
     BothEndsMeasSpliceLossRow row;
-    row.FiberName = FiberNameOf(slot);
+    row.FiberName = st_.FiberNameOf(slot);
     row.WaveNo = w;
     const SpliceColumns c1 = BuildSpliceColumns(ref, t1, -1);
     const SpliceColumns c2 = BuildSpliceColumns(ref, t2, 0);
@@ -259,8 +262,8 @@ void ReportState::AddBothEndsMeasSpliceLossRow(int slot) {
     for (int c = 0; c < n; ++c) {
         const std::size_t k = static_cast<std::size_t>(c);
         const std::int32_t d = RefDistance(ref, c1.Range.First + c);
-        row.DistanceA[k] = model::PosToDistRecord(Ws, slot, m, d);
-        row.DistanceB[k] = hasEnd ? model::PosToDistRecord(Ws, slot + 4, m, Clamp32(length - d)) : kNoValueD;
+        row.DistanceA[k] = model::PosToDistRecord(st_.Ws, slot, m, d);
+        row.DistanceB[k] = hasEnd ? model::PosToDistRecord(st_.Ws, slot + 4, m, Clamp32(length - d)) : kNoValueD;
         row.LossAtoB[k] = MatchedLoss(t1, c1.Match[k]);
         row.LossBtoA[k] = MatchedLoss(t2, c2.Match[k]);
         row.LossAverage[k] = MatchedLoss(t3, c3.Match[k]);
@@ -270,16 +273,16 @@ void ReportState::AddBothEndsMeasSpliceLossRow(int slot) {
     bothLoss_.push_back(row);
 }
 
-void ReportState::AddBothEndsMeasSpliceLossStatRows() {
+void BothEndsSpliceLossBuilder::AddBothEndsMeasSpliceLossStatRows() {
     if (bothLossStats_) bothLoss_.resize(bothLoss_.size() - 3);
     bothLossStats_ = false;
     if (bothLoss_.empty()) return;
     const std::size_t fibers = bothLoss_.size();
     std::array<BothEndsMeasSpliceLossRow, 3> stats;
     stats.fill(bothLoss_.front());
-    stats[0].FiberName = Res(6772);
-    stats[1].FiberName = Res(6774);
-    stats[2].FiberName = Res(6773);
+    stats[0].FiberName = st_.Res(6772);
+    stats[1].FiberName = st_.Res(6774);
+    stats[2].FiberName = st_.Res(6773);
     const int columns = std::clamp<int>(bothLossCount_, 0, kMaxSpliceColumns);
     ColumnValues BothEndsMeasSpliceLossRow::*const fields[] = {&BothEndsMeasSpliceLossRow::LossAtoB,
                                                                &BothEndsMeasSpliceLossRow::LossBtoA,
@@ -298,32 +301,32 @@ void ReportState::AddBothEndsMeasSpliceLossStatRows() {
     bothLossStats_ = true;
 }
 
-bool ReportState::GetBothEndsMeasSpliceLossRow(int n, BothEndsMeasSpliceLossRow& row) const {
+bool BothEndsSpliceLossBuilder::GetBothEndsMeasSpliceLossRow(int n, BothEndsMeasSpliceLossRow& row) const {
     return CopyRow(bothLoss_, n, row);
 }
 
-void ReportState::GetBothEndsMeasSpliceLossHeadings(std::array<QString, 10>& h) const {
+void BothEndsSpliceLossBuilder::GetBothEndsMeasSpliceLossHeadings(std::array<QString, 10>& h) const {
     h.fill(QString());
-    FiberNameLines(h);
-    h[3] = Res(6775);
-    h[4] = Res(6776);
-    h[5] = Res(6738) + QStringLiteral("(dB)");
-    h[6] = Res(6764);
-    h[7] = Res(6765);
-    h[8] = Res(6783);
-    h[9] = Res(6823) + QStringLiteral("(dB)");
+    FiberNameLines(st_, h);
+    h[3] = st_.Res(6775);
+    h[4] = st_.Res(6776);
+    h[5] = st_.Res(6738) + QStringLiteral("(dB)");
+    h[6] = st_.Res(6764);
+    h[7] = st_.Res(6765);
+    h[8] = st_.Res(6783);
+    h[9] = st_.Res(6823) + QStringLiteral("(dB)");
 }
 
-void ReportState::GetBothEndsMeasSpliceLossReportHeader(ReportHeader& header) const {
-    std::int16_t s = ReportWaveNo;
+void BothEndsSpliceLossBuilder::GetBothEndsMeasSpliceLossReportHeader(int wave, ReportHeader& header) const {
+    auto s = static_cast<std::int16_t>(wave);
     if (!model::IsDisplaySlot(s)) return;
     SiteNames names;
-    GetSiteNames(s, names);
-    PickNear(names, 1, header.SiteA);
-    PickNear(names, 1, header.ForwardFrom);
-    PickFar(names, 2, header.SiteB);
-    PickFar(names, 2, header.BackwardFrom);
-    header.Wavelength = static_cast<std::int16_t>(Ws.WaveRec(s).Wavelength);
+    st_.GetSiteNames(s, names);
+    st_.PickNear(names, 1, header.SiteA);
+    st_.PickNear(names, 1, header.ForwardFrom);
+    st_.PickFar(names, 2, header.SiteB);
+    st_.PickFar(names, 2, header.BackwardFrom);
+    header.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(s).Wavelength);
 }
 
 }  // namespace report

@@ -1,6 +1,7 @@
 // The report subsystem's state over the shared workspace: the report
 // settings, the report file lists, the report job's shared words and the
-// operations the wizard pages, the report job and the reports call.
+// operations the wizard pages, the report job and the reports call; the
+// kinds' rows are the row builders' (row_builders.h).
 #pragma once
 
 #include <QString>
@@ -16,17 +17,27 @@
 #include "report/core/report_settings.h"
 #include "report/core/report_tables.h"
 #include "report/core/report_values.h"
+#include "report/core/row_builders.h"
 
 namespace model {
 class Workspace;
-}
+struct SettingsBlock;
+}  // namespace model
 namespace mainwindow {
 struct MainSettingsState;
 }
 
 namespace report {
 
-class ReportState {
+// The row builders of every kind are bases, so that the job, the reports
+// and the automation reach a kind's rows through the state they share.
+class ReportState : public TraceSummaryBuilder,
+                    public FiberAcceptanceBuilder,
+                    public SpliceSummaryBuilder,
+                    public BothEndsSpliceSummaryBuilder,
+                    public BothEndsSpliceLossBuilder,
+                    public EventTableBuilder,
+                    public BothEndsMeasBuilder {
 public:
     // The settings file is the one the main window's settings name
     // (IniData.IniPath); the date format is theirs too.
@@ -106,101 +117,32 @@ public:
     // event count.
     std::int16_t SetPatchCordEnd(model::TraceRecord& rec, const std::int16_t& n);
 
-    // --- Rows. A row number outside 1..count gives false and leaves the output. ---
-    // Trace Summary: one row per trace of slot 0..7.
-    void AddTraceSummaryRow(int slot);
-    void ClearTraceSummaryRows() { traceSummary_.clear(); }
-    bool GetTraceSummaryRow(int n, TraceSummaryRow& row) const;
-    std::int16_t GetTraceSummaryRowCount() const { return static_cast<std::int16_t>(traceSummary_.size()); }
-    void GetTraceSummaryHeadings(std::array<QString, 31>& headings) const;
-    void GetTraceSummaryReportHeader(ReportHeader& header) const;
-
-    // Fiber Acceptance: the fibre of A->B slot 0..3 and B->A slot + 4.
-    void AddFiberAcceptanceRow(int slot);
-    void ClearFiberAcceptanceRows() { fiberAcceptance_.clear(); }
-    bool GetFiberAcceptanceRow(int n, FiberAcceptanceRow& row) const;
-    std::int16_t GetFiberAcceptanceRowCount() const { return static_cast<std::int16_t>(fiberAcceptance_.size()); }
-    void AddFiberAcceptanceStatRows(FiberAcceptanceStatRows& rows) const;
-    double CalcNonConnectorEventAverage(int slot) const;
-    void GetFiberAcceptanceHeadings(std::array<QString, 35>& headings) const;
-    void GetFiberAcceptanceReportHeader(ReportHeader& header) const;
-
-    // Splice Loss Summary: the A->B trace of the slot against the reference.
-    void AddSpliceLossSummaryRow(int slot);
-    void ClearSpliceLossSummaryRows() { spliceSummary_.clear(); }
-    bool GetSpliceLossSummaryRow(int n, SpliceLossSummaryRow& row) const;
-    std::int16_t GetSpliceLossSummaryRowCount() const { return static_cast<std::int16_t>(spliceSummary_.size()); }
-    std::int16_t GetSpliceLossSummarySpliceCount() const { return spliceSummaryCount_; }
-    void AddSpliceLossSummaryStatRows(SpliceLossSummaryStatRows& stats) const;
-    void GetSpliceLossSummaryHeadings(std::array<QString, 19>& headings) const;
-    void GetSpliceLossSummaryReportHeader(ReportHeader& header) const;
-
-    // Both Ends Measurement Splice Loss Summary: the fibre's both-ends trace
-    // against the reference fibre's, slot 0..3.
-    void AddBothEndsMeasSpliceLossSummaryRow(int slot);
-    void ClearBothEndsMeasSpliceLossSummaryRows() { bothSummary_.clear(); }
-    bool GetBothEndsMeasSpliceLossSummaryRow(int n, BothEndsMeasSpliceLossSummaryRow& row) const;
-    std::int16_t GetBothEndsMeasSpliceLossSummaryRowCount() const {
-        return static_cast<std::int16_t>(bothSummary_.size());
+    // --- Statistics rows of the job's current wave ---
+    using SpliceSummaryBuilder::AddSpliceLossSummaryStatRows;
+    void AddSpliceLossSummaryStatRows(SpliceLossSummaryStatRows& stats) const {
+        AddSpliceLossSummaryStatRows(ReportWaveNo, stats);
     }
-    std::int16_t GetBothEndsMeasSpliceLossSummarySpliceCount() const { return bothSummaryCount_; }
-    void AddBothEndsMeasSpliceLossSummaryStatRows(BothEndsMeasSpliceLossSummaryStatRows& stats) const;
-    void GetBothEndsMeasSpliceLossSummaryHeadings(std::array<QString, 19>& headings) const;
-    void GetBothEndsMeasSpliceLossSummaryReportHeader(ReportHeader& header) const;
-
-    // Both Ends Measurement Splice Loss: both directions and the both-ends
-    // trace of the fibre at every reference splice, slot 0..3. The statistics
-    // rows follow the fibre rows; a second call replaces them.
-    void AddBothEndsMeasSpliceLossRow(int slot);
-    void AddBothEndsMeasSpliceLossStatRows();
-    void ClearBothEndsMeasSpliceLossRows() {
-        bothLoss_.clear();
-        bothLossStats_ = false;
+    using BothEndsSpliceSummaryBuilder::AddBothEndsMeasSpliceLossSummaryStatRows;
+    void AddBothEndsMeasSpliceLossSummaryStatRows(BothEndsMeasSpliceLossSummaryStatRows& stats) const {
+        AddBothEndsMeasSpliceLossSummaryStatRows(ReportWaveNo, stats);
     }
-    bool GetBothEndsMeasSpliceLossRow(int n, BothEndsMeasSpliceLossRow& row) const;
-    std::int16_t GetBothEndsMeasSpliceLossRowCount() const { return static_cast<std::int16_t>(bothLoss_.size()); }
-    std::int16_t GetBothEndsMeasSpliceLossSpliceCount() const { return bothLossCount_; }
-    void GetBothEndsMeasSpliceLossHeadings(std::array<QString, 10>& headings) const;
-    void GetBothEndsMeasSpliceLossReportHeader(ReportHeader& header) const;
-
-    // --- Event Table (computed while it is output) ---
-    void GetEventTableTraceInfo(int slot, EventTableTraceInfo& info) const;
-    void GetEventTableTraceInfoLabels(EventTableTraceInfoLabels& labels) const;
-    // Fills the row of event `index` (0-based) of the slot's trace; a slot
-    // outside 0..7 or an index outside the event table leaves it.
-    void GetEventTableRow(int slot, int index, EventTableRow& row) const;
-    void GetEventTableHeadings(int slot, EventTableHeadings& headings) const;
-    QString GetEventTypeName(const model::EventEntry& event) const;
-    // dB per loss-distance unit of the section before the event; the
-    // no-value without a section.
-    double CalcLossPerDistance(int slot, const model::EventEntry& event) const;
-    void GetEventTableReportHeader(ReportHeader& header) const;
-
-    // --- Both Ends Measurement table: A->B slot 0..2, B->A slot + 4 ---
-    std::int16_t MakeBothEndsMeasRow(int slot, int index, BothEndsMeasRow& row) const;
-    void GetBothEndsMeasTraceTotals(int slot, BothEndsMeasRow& row) const;
-    // The table comes in fresh; Count 0 and no rows when the combined trace
-    // has no event beyond its fibre start.
-    void MakeBothEndsMeasTable(int slot, BothEndsMeasTable& table) const;
-    void CalcBothEndsMeasTotals(int slot, const BothEndsMeasTable& table, BothEndsMeasTotals& totals) const;
-    void GetBothEndsMeasHeadings(int slot, BothEndsMeasHeadings& headings) const;
-    void GetBothEndsMeasTotalLabels(BothEndsMeasTotalLabels& labels) const;
-    void GetBothEndsMeasReportHeader(ReportHeader& header) const;
-    void GetBothEndsMeasFiberInfo(int slot, BothEndsMeasFiberInfo& info) const;
 
     // --- Report kind dispatch by Job.ReportKind ---
     // The builders give no result: 0 always.
     std::int16_t AddReportRow(std::int16_t& slot);
     std::int16_t ClearReportRows();
-    void GetReportHeader(ReportHeader& header) const;
+    // The header of the wave's report (slot 0..7; the B->A trace's slot for
+    // the B side of an Event Table).
+    void GetReportHeader(int wave, ReportHeader& header) const;
+    // The header of the job's current wave.
+    void GetReportHeader(ReportHeader& header) const { GetReportHeader(ReportWaveNo, header); }
     // The current date and time as a report date (days since 30 December
     // 1899, the time as the fraction); tests set their own.
     std::function<double()> Clock;
 
     model::Workspace& Ws;
 
-private:
-    QString IniPath() const;
+    // --- For the row builders ---
     // The site names of a slot's trace as GetSiteNames finds them, with the
     // trace records and the report direction given.
     void SiteNamesOf(int slot, const model::TraceRecord& own, const model::TraceRecord& partner,
@@ -209,20 +151,13 @@ private:
     // the field as it is.
     void PickNear(const SiteNames& names, int site, QString& field) const;
     void PickFar(const SiteNames& names, int site, QString& field) const;
+    // The resource string n in the workspace's language.
     QString Res(int n) const;
-    // The two lines of the fibre-name heading into entries 1 and 2.
-    template <std::size_t N>
-    void FiberNameLines(std::array<QString, N>& headings) const;
+    // The main window's settings (the T.Loss range of the Event Table).
+    const model::SettingsBlock& MainIni() const;
 
-    std::vector<TraceSummaryRow> traceSummary_;
-    std::vector<FiberAcceptanceRow> fiberAcceptance_;
-    std::vector<SpliceLossSummaryRow> spliceSummary_;
-    std::int16_t spliceSummaryCount_ = 0;
-    std::vector<BothEndsMeasSpliceLossSummaryRow> bothSummary_;
-    std::int16_t bothSummaryCount_ = 0;
-    std::vector<BothEndsMeasSpliceLossRow> bothLoss_;
-    std::int16_t bothLossCount_ = 0;
-    bool bothLossStats_ = false;  // the last three rows are the statistics rows
+private:
+    QString IniPath() const;
 
     mainwindow::MainSettingsState& mainSettings_;
     ReportFileTable savedLists_;

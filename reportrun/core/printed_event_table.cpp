@@ -99,7 +99,7 @@ void PrintEventTableHeader(ReportPage& page) {
     page.GetHeaderOffset();
 }
 
-void PrintEventTableTraceInfo(ReportPage& page, int side) {
+void PrintEventTableTraceInfo(ReportPage& page, int side, int slot) {
     report::ReportState& st = page.St;
     const model::UnitFormatState& units = st.Ws.Units;
     const std::int32_t x0 = SideX(page, side);
@@ -107,10 +107,10 @@ void PrintEventTableTraceInfo(ReportPage& page, int side) {
     page.FitReportFontSize(QStringLiteral("012345678901234567890123456789012345678901234567890123"), half);
 
     report::EventTableTraceInfo info;
-    st.GetEventTableTraceInfo(st.ReportWaveNo, info);
+    st.GetEventTableTraceInfo(slot, info);
     report::EventTableTraceInfoLabels labels;
     st.GetEventTableTraceInfoLabels(labels);
-    const report::WarningSetting warning = WarningOf(st, st.ReportWaveNo);
+    const report::WarningSetting warning = WarningOf(st, slot);
 
     const std::int32_t leftColon = x0 + ZeroWidth(page, 14);
     const std::int32_t leftEnd = leftColon + ZeroWidth(page, 9);
@@ -184,7 +184,7 @@ void PrintEventTableTraceInfo(ReportPage& page, int side) {
     QString trl = kNoValueText;
     if (info.TotalReturnLoss != report::kNoValueD) {
         trl = model::FormatValue(info.TotalReturnLoss, QStringLiteral("#0.000"));
-        if (SlotRecord(page, st.ReportWaveNo).TORLFlag == 2) trl = QStringLiteral("<") + trl;
+        if (SlotRecord(page, slot).TORLFlag == 2) trl = QStringLiteral("<") + trl;
     }
     PrintLabelValueUnit(page, labels[16], trl, dB, rightColon, rightEnd,
                         IsWarning(info.TotalReturnLoss, warning.TotalReturnLossValue, warning.TotalReturnLossOn));
@@ -194,11 +194,10 @@ void PrintEventTableTraceInfo(ReportPage& page, int side) {
     page.ClearPrintItems();
 }
 
-std::int32_t PrintEventTableRows(ReportPage& page, int side, std::int32_t first, std::int32_t last,
+std::int32_t PrintEventTableRows(ReportPage& page, int side, int slot, std::int32_t first, std::int32_t last,
                                  std::int32_t& counter) {
     if (first < 0 || last < 0) return 0;
     report::ReportState& st = page.St;
-    const int slot = st.ReportWaveNo;
     const std::int32_t x0 = SideX(page, side);
 
     report::EventTableHeadings hd;
@@ -333,7 +332,8 @@ void PrintEventTableReport(ReportPage& page) {
 
     auto printSide = [&](int side) {
         if (done[side]) return;
-        next[side] = PrintEventTableRows(page, side, next[side], last[side], counter[side]);
+        next[side] = PrintEventTableRows(page, side, side == kLeftSide ? slot : rightSlot, next[side], last[side],
+                                         counter[side]);
         done[side] = next[side] > last[side];
     };
 
@@ -344,12 +344,10 @@ void PrintEventTableReport(ReportPage& page) {
         if (page.GetNewPageFlag()) PrintEventTableHeader(page);
         if (!infoPrinted) {
             const std::int32_t top = page.ReportCurY;
-            PrintEventTableTraceInfo(page, kLeftSide);
+            PrintEventTableTraceInfo(page, kLeftSide, slot);
             if (bothWays) {
                 page.ReportCurY = top;
-                st.ReportWaveNo = rightSlot;
-                PrintEventTableTraceInfo(page, kRightSide);
-                st.ReportWaveNo = slot;
+                PrintEventTableTraceInfo(page, kRightSide, rightSlot);
             }
             infoPrinted = true;
         }
@@ -359,9 +357,7 @@ void PrintEventTableReport(ReportPage& page) {
         const std::int32_t leftEnd = page.ReportCurY;
         if (bothWays) {
             page.ReportCurY = tableStart;
-            st.ReportWaveNo = rightSlot;
             printSide(kRightSide);
-            st.ReportWaveNo = slot;
             page.ReportCurY = std::max(page.ReportCurY, leftEnd);
         }
 

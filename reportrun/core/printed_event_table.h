@@ -23,20 +23,19 @@ void PrintEventTableReport(ReportPage& page);
 bool CheckEventTableSpace(ReportPage& page, bool infoPrinted);
 // Title, output date, separator and the cable line (two with paired fibres).
 void PrintEventTableHeader(ReportPage& page);
-// The information block of the trace in slot ReportWaveNo in the half of
-// the side.
-void PrintEventTableTraceInfo(ReportPage& page, int side);
+// The information block of the slot's trace in the half of the side.
+void PrintEventTableTraceInfo(ReportPage& page, int side, int slot);
 // Queues label, ":" at colonX and the value right after the colon.
 void PrintLabelValue(ReportPage& page, const QString& label, const QString& value, std::int32_t colonX);
 // Queues label, ":" at colonX, the value ending at valueEndX and the unit
 // from there; value and unit in the weight given.
 void PrintLabelValueUnit(ReportPage& page, const QString& label, const QString& value, const QString& unit,
                          std::int32_t colonX, std::int32_t valueEndX, bool bold);
-// The table of the trace in slot ReportWaveNo from event index first to
+// The table of the slot's trace in the half of the side from event index first to
 // last, until the page is full. Returns the index of the next event to print
 // (last + 1 when complete), 0 when first or last is negative. counter is the
 // number of the next printed row.
-std::int32_t PrintEventTableRows(ReportPage& page, int side, std::int32_t first, std::int32_t last,
+std::int32_t PrintEventTableRows(ReportPage& page, int side, int slot, std::int32_t first, std::int32_t last,
                                  std::int32_t& counter);
 
 }  // namespace reportrun

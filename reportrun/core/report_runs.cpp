@@ -24,6 +24,10 @@ private:
     std::int32_t saved_;
 };
 
+// The wave the outputs report: slot 0..3 of the wavelength, or -1 while the
+// graphs of every wavelength are placed. Only the job's loops set it.
+void SetReportWave(report::ReportState& st, std::int16_t wave) { st.ReportWaveNo = wave; }
+
 }  // namespace
 
 bool ReportJob::Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
@@ -60,7 +64,7 @@ bool ReportJob::GraphEveryWave(bool pair) {
     std::int16_t counter = 0;
     for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
         if (Cancelled()) break;
-        St.ReportWaveNo = -1;
+        SetReportWave(St, -1);
         if (!Graph(w, pair, w, 1)) return false;
         CountGraph(counter);
     }
@@ -132,7 +136,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
         if (both) {
             for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
                 if (Cancelled()) return result;
-                St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+                SetReportWave(St, static_cast<std::int16_t>(w - 1));
                 if (p.OutputWaveOn) {
                     if (!Graph(w, both, w, 1)) return 0;
                     if (Printing() && ReportWaveNum == 1) NewPage();
@@ -147,7 +151,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
             if (p.OutputWaveOn && !GraphEveryWave(false)) return 0;
             for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
                 if (Cancelled()) return result;
-                St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+                SetReportWave(St, static_cast<std::int16_t>(w - 1));
                 if (job.EventTablePairWaves && w == 1) {
                     // Wavelength 2 to the B->A place of slot 1, wavelength 1
                     // to slot 1: the report of w = 2 shows them side by side.
@@ -186,7 +190,7 @@ std::int16_t ReportJob::OutputEventTableLoop() {
     // gets its page alone.
     if (waiting && Engine.CancelFlag == 0) {
         MoveSlot(0, 1);
-        St.ReportWaveNo = 0;
+        SetReportWave(St, 0);
         Progress->SetPrintingMessage();
         Printed.PrintReport();
         NewPage();
@@ -203,7 +207,7 @@ std::int16_t ReportJob::OutputBothEndsMeasLoop() {
         bool ok = ReadFiberFiles(f) == -1;
         if (ok && both) {
             for (std::int16_t i = 0; i < ReportWaveNum && Engine.CancelFlag != 1; ++i) {
-                St.ReportWaveNo = i;
+                SetReportWave(St, i);
                 if (MakeBothEndsTrace(i, PatchCordEventNo[0], PatchCordEventNo[1],
                                       St.Job.RepBothMeasRec.at(static_cast<std::size_t>(i + 1))) != -1) {
                     ok = false;
@@ -219,7 +223,7 @@ std::int16_t ReportJob::OutputBothEndsMeasLoop() {
         if (p.OutputWaveOn && !GraphEveryWave(both)) return 0;
         for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
             if (Cancelled()) return result;
-            St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+            SetReportWave(St, static_cast<std::int16_t>(w - 1));
             if (p.OutputReportOn && !Report(w)) return 0;
         }
         if (Cancelled()) return result;
@@ -241,7 +245,7 @@ std::int16_t ReportJob::OutputTraceOnlyLoop() {
         bool readOk = ReadFiberFiles(f) == -1;
         for (std::int16_t i = 0; i < ReportWaveNum; ++i) {
             if (Cancelled()) return result;
-            St.ReportWaveNo = i;
+            SetReportWave(St, i);
             const bool failed =
                 !readOk || (both && MakeBothEndsTrace(i, PatchCordEventNo[0], PatchCordEventNo[1],
                                                       St.Job.RepBothMeasRec.at(static_cast<std::size_t>(i + 1))) != -1);
@@ -256,7 +260,7 @@ std::int16_t ReportJob::OutputTraceOnlyLoop() {
                 continue;
             }
             result = -1;
-            St.ReportWaveNo = -1;
+            SetReportWave(St, -1);
             if (!Graph(static_cast<std::int16_t>(i + 1), both, f, 1)) return 0;
             if (Cancelled()) return result;
             CountGraph(counter);
@@ -291,7 +295,7 @@ std::int16_t ReportJob::OutputTraceSummaryLoop() {
             result = -1;
             for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
                 if (Cancelled()) break;
-                St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+                SetReportWave(St, static_cast<std::int16_t>(w - 1));
                 std::int16_t slot = static_cast<std::int16_t>(w - 1);
                 St.AddReportRow(slot);
                 if (both) {
@@ -335,7 +339,7 @@ std::int16_t ReportJob::OutputSummaryLoop() {
         if (Cancelled()) return result;
         St.ReportFiberCount = firstCount;
         std::int16_t counter = 0;
-        St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
+        SetReportWave(St, static_cast<std::int16_t>(w - 1));
         for (std::int16_t f = 1; f <= ReportFiberNum; ++f) {
             Progress->IncrementFile_Summary(w);
             if (Cancelled()) break;
@@ -353,7 +357,6 @@ std::int16_t ReportJob::OutputSummaryLoop() {
             }
             if (ok) {
                 result = -1;
-                St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
                 std::int16_t slot = St.ReportWaveNo;
                 St.AddReportRow(slot);
                 if (p.OutputWaveOn) {
@@ -368,7 +371,6 @@ std::int16_t ReportJob::OutputSummaryLoop() {
             if (Cancelled()) break;
             ++St.ReportFiberCount;
         }
-        St.ReportWaveNo = static_cast<std::int16_t>(w - 1);
         if (Printing() && p.OutputWaveOn && counter > 0 && Engine.CancelFlag == 0 && result == -1) NewPage();
         if (p.OutputReportOn && Engine.CancelFlag == 0 && result == -1) {
             Progress->HidePrintedFileName();

@@ -53,7 +53,6 @@ TEST(PrintedReportPdf, EventTableOfOneFibreBothWays) {
     report::ReportState state(*ws, settings);
     state.Job.ReportKind = report::kKindEventTable;
     state.ReportOutputParam.Direction = 1;
-    state.ReportWaveNo = 0;
 
     QTemporaryDir dir;
     const QString text = testing_report::PrintReportToPdf(state, dir.filePath(QStringLiteral("report.pdf")));

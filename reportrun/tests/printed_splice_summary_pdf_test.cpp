@@ -52,7 +52,6 @@ TEST(PrintedSpliceSummaryPdf, TwelveFibresFourteenSplicesAndTheNameTable) {
     model::SetUnitFormat(*ws);
     report::ReportState state(*ws, settings);
     state.Job.ReportKind = report::kKindSpliceSummary;
-    state.ReportWaveNo = 0;
     state.ReportOutputParam.NumOfWave = 1;
     state.ReportOutputParam.OutputFiberNameToFileNameMap = -1;
     Trace(state.Job.RepWaveRec[0], 0);

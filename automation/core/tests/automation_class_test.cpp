@@ -340,7 +340,7 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     EXPECT_EQ(fa.Wavelength, 1550);
     EXPECT_EQ(st.GetFiberAcceptanceRowCount(), 0);
 
-    // Event Table: each direction's block, then ReportWaveNo back to 0.
+    // Event Table: each direction's block; the report's wave is left as it was.
     std::array<automation::EventTableResult, 2> et;
     ASSERT_EQ(cls.GetEventTableResult(et), 0);
     for (int i = 0; i < 2; ++i) {

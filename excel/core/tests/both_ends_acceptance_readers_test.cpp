@@ -18,7 +18,6 @@ protected:
     void SetUp() override {
         SheetWriterTest::SetUp();
         NameSites("North", "South");
-        state->ReportWaveNo = 0;
         state->ReportFiberName[0] = QStringLiteral("fibre 1");
         // One 10 km fibre with splices at 2 and 5 km, seen from both ends.
         SetTrace(state->Job.RepBothSpliceRec[1], {{2.0}, {5.0}, {10.0, 4}}, 10.0);

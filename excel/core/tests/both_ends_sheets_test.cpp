@@ -20,7 +20,6 @@ protected:
     void SetUp() override {
         SheetWriterTest::SetUp();
         state->Job.ReportKind = report::kKindBothEnds;
-        state->ReportWaveNo = 0;
         state->ReportFiberName[0] = QStringLiteral("fibre 7");
         NameSites("North", "South");
     }
@@ -175,7 +174,6 @@ protected:
     void SetUp() override {
         SheetWriterTest::SetUp();
         state->Job.ReportKind = report::kKindBothEndsSpliceLoss;
-        state->ReportWaveNo = 0;
         NameSites("North", "South");
         jobProgress.SpliceStep = [this](const QString& t) { splices << t; };
     }

@@ -16,7 +16,6 @@ protected:
     void SetUp() override {
         SheetWriterTest::SetUp();
         state->Job.ReportKind = report::kKindFiberAcceptance;
-        state->ReportWaveNo = 0;
         NameSites("North", "South");
     }
     // A 20 km fibre with one splice each way and the total losses given

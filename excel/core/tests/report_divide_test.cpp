@@ -359,7 +359,6 @@ TEST_F(DivideTest, TwoWayEventTablesStartUnderTheirGraphsAndEndWithABreak) {
 // 16: the header ends above it, so no event is taken for a header row.
 TEST_F(DivideTest, EventTableOfTheWriterKeepsEveryEventOnceUnderItsHeadings) {
     state->Job.ReportKind = report::kKindEventTable;
-    state->ReportWaveNo = 0;
     state->ReportOutputParam.Direction = 0;
     const auto write = [&](int events) {
         model::TraceRecord& r = ws->WaveRec(0);

@@ -40,7 +40,6 @@ protected:
     void SetUp() override {
         ReportSheetsTest::SetUp();
         state->Job.ReportKind = report::kKindEventTable;
-        state->ReportWaveNo = 0;
     }
     workbook::Worksheet Write(std::int16_t n = 1) {
         EXPECT_EQ(reports->ExcelOutReport(n), kTrue);

@@ -36,7 +36,6 @@ protected:
     // end one km further; loss(f, k) gives each fibre's splice losses.
     void AddFibres(int fibres, int splices, bool bothEnds, const std::function<double(int, int)>& loss = LossOf) {
         state->Job.ReportKind = bothEnds ? report::kKindBothEndsSpliceSummary : report::kKindSpliceSummary;
-        state->ReportWaveNo = 0;
         const double end = splices + 1.0;
         model::TraceRecord& ref = bothEnds ? state->Job.RepBothSpliceRec[1] : state->Job.RepWaveRec[0];
         SetTrace(ref, {{0.0}}, end);

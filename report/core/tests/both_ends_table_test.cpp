@@ -255,7 +255,6 @@ TEST_F(BothEndsTableTest, FibreBlockAndHeaderNameBothSites) {
     state->ReportOutputParam.Direction = 1;
     state->ReportSiteSetting(1).UseSiteInfo = 0;
     state->ReportSiteSetting(2).UseSiteInfo = 0;
-    state->ReportWaveNo = 0;
     report::BothEndsMeasFiberInfo info;
     state->GetBothEndsMeasFiberInfo(0, info);
     EXPECT_EQ(info.Wavelength, 1310);
@@ -266,7 +265,7 @@ TEST_F(BothEndsTableTest, FibreBlockAndHeaderNameBothSites) {
     EXPECT_EQ(info.ToAB, QStringLiteral("South"));
     EXPECT_EQ(info.FromBA, QStringLiteral("South"));
     report::ReportHeader h;
-    state->GetBothEndsMeasReportHeader(h);
+    state->GetBothEndsMeasReportHeader(0, h);
     EXPECT_EQ(h.SiteA, QStringLiteral("North"));
     EXPECT_EQ(h.SiteB, QStringLiteral("South"));
     EXPECT_EQ(h.Wavelength, 1310);

@@ -73,7 +73,6 @@ TEST_F(DispatchTest, HeaderOfTheRunningKind) {
         ws->WaveRec(slot).Wavelength = 1625;
     }
     state->ReportOutputParam.Direction = 1;
-    state->ReportWaveNo = 0;
     const auto fresh = [] {
         report::ReportHeader h;
         h.Title = h.SiteA = h.SiteB = h.SiteA2 = h.SiteB2 = h.ForwardFrom = h.ForwardTo = h.BackwardFrom =
@@ -95,15 +94,17 @@ TEST_F(DispatchTest, HeaderOfTheRunningKind) {
     expected.Date = 45000.75;
     EXPECT_TRUE(same(h, expected));
 
-    using Part = void (report::ReportState::*)(report::ReportHeader&) const;
-    const Part parts[8] = {nullptr,
-                           &report::ReportState::GetBothEndsMeasReportHeader,
-                           &report::ReportState::GetTraceSummaryReportHeader,
-                           &report::ReportState::GetFiberAcceptanceReportHeader,
-                           &report::ReportState::GetBothEndsMeasSpliceLossSummaryReportHeader,
-                           &report::ReportState::GetSpliceLossSummaryReportHeader,
-                           &report::ReportState::GetBothEndsMeasSpliceLossReportHeader,
-                           &report::ReportState::GetEventTableReportHeader};
+    // Each kind's own header of wave 0 (the Trace Summary's takes none).
+    const report::ReportState& st = *state;
+    const std::function<void(report::ReportHeader&)> parts[8] = {
+        nullptr,
+        [&](report::ReportHeader& x) { st.GetBothEndsMeasReportHeader(0, x); },
+        [&](report::ReportHeader& x) { st.GetTraceSummaryReportHeader(x); },
+        [&](report::ReportHeader& x) { st.GetFiberAcceptanceReportHeader(0, x); },
+        [&](report::ReportHeader& x) { st.GetBothEndsMeasSpliceLossSummaryReportHeader(0, x); },
+        [&](report::ReportHeader& x) { st.GetSpliceLossSummaryReportHeader(0, x); },
+        [&](report::ReportHeader& x) { st.GetBothEndsMeasSpliceLossReportHeader(0, x); },
+        [&](report::ReportHeader& x) { st.GetEventTableReportHeader(0, x); }};
     for (int kind = 1; kind <= 7; ++kind) {
         state->Job.ReportKind = kind;
         h = fresh();
@@ -111,7 +112,7 @@ TEST_F(DispatchTest, HeaderOfTheRunningKind) {
         expected = fresh();
         expected.Title = state->GetReportTitle();
         expected.Date = 45000.75;
-        (state.get()->*parts[kind])(expected);
+        parts[kind](expected);
         EXPECT_FALSE(expected.Title.isEmpty()) << kind;
         EXPECT_TRUE(same(h, expected)) << kind;
         EXPECT_NE(h.SiteA, QStringLiteral("old")) << kind;

@@ -272,7 +272,6 @@ TEST_F(EventTableTest, PairedFibresHeaderLeavesRecordsAndDirection) {
     state->ReportSiteSetting(1).UseSiteInfo = 0;
     state->ReportSiteSetting(2).UseSiteInfo = 0;
     state->ReportOutputParam.Direction = 1;
-    state->ReportWaveNo = 0;
 
     struct Case {
         std::int16_t pairFibers, pairWaves;
@@ -289,7 +288,7 @@ TEST_F(EventTableTest, PairedFibresHeaderLeavesRecordsAndDirection) {
         state->Job.EventTablePairWaves = c.pairWaves;
         report::ReportHeader h;
         h.SiteA2 = h.SiteB2 = QStringLiteral("old");
-        state->GetEventTableReportHeader(h);
+        state->GetEventTableReportHeader(0, h);
         EXPECT_EQ(h.SiteA, QString::fromLatin1(c.a));
         EXPECT_EQ(h.SiteB, QString::fromLatin1(c.b));
         EXPECT_EQ(h.SiteA2, QString::fromLatin1(c.a2));
@@ -303,7 +302,7 @@ TEST_F(EventTableTest, PairedFibresHeaderLeavesRecordsAndDirection) {
     state->ReportOutputParam.Direction = 0;
     state->Job.EventTablePairFibers = -1;
     report::ReportHeader h;
-    state->GetEventTableReportHeader(h);
+    state->GetEventTableReportHeader(0, h);
     EXPECT_EQ(h.SiteB, QStringLiteral("EastB"));
     EXPECT_TRUE(h.SiteA2.isEmpty());
 }

@@ -84,7 +84,6 @@ TEST_F(SpliceRowsTest, RowValuesAndStatisticsSkipTheNoValue) {
 
     SetTrace(ws->WaveRec(0), {{1.0, 0, 0.30}, {2.0, 0, 0.20}, {3.0, 0, 0.50}, {4.0, 4}}, 4.0, 2.0);
     state->AddSpliceLossSummaryRow(0);
-    state->ReportWaveNo = 0;
     report::SpliceLossSummaryStatRows stats;
     state->AddSpliceLossSummaryStatRows(stats);
     EXPECT_EQ(stats.WaveNo, 1);
@@ -120,8 +119,7 @@ TEST_F(SpliceRowsTest, RowValuesAndStatisticsSkipTheNoValue) {
     state->ClearSpliceLossSummaryRows();
     report::SpliceLossSummaryStatRows empty;
     empty.Rows[0].FiberName = QStringLiteral("kept");
-    state->ReportWaveNo = 5;
-    state->AddSpliceLossSummaryStatRows(empty);
+    state->AddSpliceLossSummaryStatRows(5, empty);
     EXPECT_EQ(empty.WaveNo, 2);
     EXPECT_EQ(empty.Rows[0].FiberName, QStringLiteral("kept"));
     EXPECT_EQ(state->GetSpliceLossSummarySpliceCount(), 3);  // kept by the clear
@@ -290,7 +288,6 @@ TEST_F(SpliceRowsTest, HeaderPartsPickSiteNamesBySetting) {
     state->ReportSiteSetting(1).SiteAsName = QStringLiteral("textA");
     state->ReportSiteSetting(2).SiteAsName = QStringLiteral("textB");
     ws->WaveRec(0).Wavelength = 1625;
-    state->ReportWaveNo = 0;
     struct Case {
         std::int32_t use;
         const char *a, *b, *summaryA, *summaryB;
@@ -317,7 +314,7 @@ TEST_F(SpliceRowsTest, HeaderPartsPickSiteNamesBySetting) {
         EXPECT_EQ(h.Wavelength, 0);
 
         h = fresh();
-        state->GetSpliceLossSummaryReportHeader(h);
+        state->GetSpliceLossSummaryReportHeader(0, h);
         EXPECT_EQ(h.SiteA, a);
         EXPECT_EQ(h.SiteB, b);
         EXPECT_EQ(h.ForwardFrom, a);
@@ -326,7 +323,7 @@ TEST_F(SpliceRowsTest, HeaderPartsPickSiteNamesBySetting) {
         EXPECT_EQ(h.Wavelength, 1625);
 
         h = fresh();
-        state->GetBothEndsMeasSpliceLossSummaryReportHeader(h);
+        state->GetBothEndsMeasSpliceLossSummaryReportHeader(0, h);
         EXPECT_EQ(h.SiteA, a);
         EXPECT_EQ(h.SiteB, b);
         EXPECT_EQ(h.ForwardFrom, a);
@@ -335,14 +332,14 @@ TEST_F(SpliceRowsTest, HeaderPartsPickSiteNamesBySetting) {
         EXPECT_EQ(h.BackwardFrom, b);
 
         h = fresh();
-        state->GetBothEndsMeasSpliceLossReportHeader(h);
+        state->GetBothEndsMeasSpliceLossReportHeader(0, h);
         EXPECT_EQ(h.SiteA, a);
         EXPECT_EQ(h.ForwardFrom, a);
         EXPECT_EQ(h.SiteB, b);
         EXPECT_EQ(h.BackwardFrom, b);
 
         h = fresh();
-        state->GetFiberAcceptanceReportHeader(h);
+        state->GetFiberAcceptanceReportHeader(0, h);
         EXPECT_EQ(h.SiteA, a);
         EXPECT_EQ(h.SiteB, b);
         EXPECT_EQ(h.ForwardFrom, c.use == 7 ? QStringLiteral("fileA") : a);
@@ -381,7 +378,6 @@ TEST_F(SpliceRowsTest, PublicPairGivesTheSpliceFromBothSites) {
     state->Job.RepWaveRec[4] = ws->WaveRec(4);
     state->Job.RepBothSpliceRec[1] = both.Rec;
     state->Job.RepBothMeasRec[1] = both.Rec;
-    state->ReportWaveNo = 0;
     state->AddBothEndsMeasSpliceLossRow(0);
     state->AddBothEndsMeasSpliceLossSummaryRow(0);
     tracestore::d_ini_commem();

@@ -21,7 +21,6 @@ protected:
         ws->Units.DistUnit = 0;
         model::SetUnitFormat(*ws);
         state->Job.ReportKind = report::kKindBothEndsSpliceLoss;
-        state->ReportWaveNo = 0;
     }
 
     // A 10 km fibre with splices at 1, 2 and 3 km (or none); the A->B loss

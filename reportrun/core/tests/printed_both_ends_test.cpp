@@ -25,7 +25,6 @@ protected:
         model::SetUnitFormat(*ws);
         state->Job.ReportKind = report::kKindBothEnds;
         state->ReportOutputParam.Direction = 1;
-        state->ReportWaveNo = 0;
     }
 
     // A fibre of n km seen from both ends with splices every km.

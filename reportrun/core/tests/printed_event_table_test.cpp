@@ -25,7 +25,6 @@ protected:
         ws->Units.DistUnit = 0;
         model::SetUnitFormat(*ws);
         state->Job.ReportKind = report::kKindEventTable;
-        state->ReportWaveNo = 0;
     }
 
     // A trace in the slot whose fibre starts at 0.5 km: two events before the
@@ -210,7 +209,7 @@ TEST_F(EventTableReportTest, TheJobsPrintedOutputsRunThePageAndOnlyTheEventTable
 
 TEST_F(EventTableReportTest, LongFileNameIsCutToHalfThePage) {
     Trace(0, 1, "a-very-long-file-name-that-does-not-fit-half-of-the-page-at-all.sor");
-    reportrun::PrintEventTableTraceInfo(*page, reportrun::kLeftSide);
+    reportrun::PrintEventTableTraceInfo(*page, reportrun::kLeftSide, 0);
     const auto file = TextsStarting(QStringLiteral("File:"));
     ASSERT_EQ(file.size(), 1u);
     EXPECT_TRUE(QStringLiteral("File:a-very-long-file-name").startsWith(file[0].Text.left(26)));

@@ -20,7 +20,6 @@ protected:
         ws->Units.DistUnit = 0;
         model::SetUnitFormat(*ws);
         state->Job.ReportKind = report::kKindFiberAcceptance;
-        state->ReportWaveNo = 0;
         state->ReportFiberName.assign(8, QString());
         report::WarningSetting& w = state->Settings.ReportWaveSetting[1].Warning;
         w.TotalLossOn = -1;

@@ -25,7 +25,6 @@ protected:
     explicit SpliceSummaryReportTest(double printableHeight = 16438) : ReportPageTest(printableHeight) {
         ws->Units.DistUnit = 0;
         model::SetUnitFormat(*ws);
-        state->ReportWaveNo = 0;
     }
 
     // Fibres F01.. against a reference with splices at 1..splices km.

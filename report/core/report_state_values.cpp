@@ -110,4 +110,36 @@ void ReportState::SetDefaultSiteNames(QString& nearName, QString& farName, std::
     if (farName.isEmpty()) farName = direction == 1 ? siteB : siteA;
 }
 
+// --- Site-name choice and the patch-cord fibre start ---
+
+QString ReportState::Res(int n) const { return platform::LoadResString(static_cast<int>(Ws.LangOffset) + n); }
+
+void ReportState::PickNear(const SiteNames& names, int site, QString& field) const {
+    switch (Settings.ReportSiteSetting[static_cast<std::size_t>(site)].UseSiteInfo) {
+    case 0: field = names.FileNear; break;
+    case 1: field = names.RefNear; break;
+    case 2: field = names.TextNear; break;
+    default: break;
+    }
+}
+
+void ReportState::PickFar(const SiteNames& names, int site, QString& field) const {
+    switch (Settings.ReportSiteSetting[static_cast<std::size_t>(site)].UseSiteInfo) {
+    case 0: field = names.FileFar; break;
+    case 1: field = names.RefFar; break;
+    case 2: field = names.TextFar; break;
+    default: break;
+    }
+}
+
+std::int16_t ReportState::SetPatchCordEnd(model::TraceRecord& rec, const std::int16_t& n) {
+    if (n <= 0) return -1;
+    if (n >= rec.EventCount || n > model::kMaxEvents) {
+        Job.ReportErrorCode = kErrPatchCordEvent;
+        return 0;
+    }
+    rec.ZeroOffset = rec.Events[n - 1].Position[0];
+    return -1;
+}
+
 }  // namespace report

@@ -22,7 +22,17 @@ QString Digits(std::int64_t value, int digits) {
 }  // namespace
 
 ReportState::ReportState(model::Workspace& ws, mainwindow::MainSettingsState& settings)
-    : Ws(ws), mainSettings_(settings) {}
+    : TraceSummaryBuilder(*this),
+      FiberAcceptanceBuilder(*this),
+      SpliceSummaryBuilder(*this),
+      BothEndsSpliceSummaryBuilder(*this),
+      BothEndsSpliceLossBuilder(*this),
+      EventTableBuilder(*this),
+      BothEndsMeasBuilder(*this),
+      Ws(ws),
+      mainSettings_(settings) {}
+
+const model::SettingsBlock& ReportState::MainIni() const { return mainSettings_.IniData; }
 
 QString ReportState::IniPath() const { return model::ByteToStr(mainSettings_.IniData.IniPath); }
 

@@ -47,17 +47,17 @@ std::int16_t ReportState::ClearReportRows() {
     return 0;
 }
 
-void ReportState::GetReportHeader(ReportHeader& header) const {
+void ReportState::GetReportHeader(int wave, ReportHeader& header) const {
     header.Title = GetReportTitle();
     header.Date = Clock ? Clock() : CurrentReportDate();
     switch (Job.ReportKind) {
-    case kKindBothEnds: GetBothEndsMeasReportHeader(header); break;
+    case kKindBothEnds: GetBothEndsMeasReportHeader(wave, header); break;
     case kKindTraceSummary: GetTraceSummaryReportHeader(header); break;
-    case kKindFiberAcceptance: GetFiberAcceptanceReportHeader(header); break;
-    case kKindBothEndsSpliceSummary: GetBothEndsMeasSpliceLossSummaryReportHeader(header); break;
-    case kKindSpliceSummary: GetSpliceLossSummaryReportHeader(header); break;
-    case kKindBothEndsSpliceLoss: GetBothEndsMeasSpliceLossReportHeader(header); break;
-    case kKindEventTable: GetEventTableReportHeader(header); break;
+    case kKindFiberAcceptance: GetFiberAcceptanceReportHeader(wave, header); break;
+    case kKindBothEndsSpliceSummary: GetBothEndsMeasSpliceLossSummaryReportHeader(wave, header); break;
+    case kKindSpliceSummary: GetSpliceLossSummaryReportHeader(wave, header); break;
+    case kKindBothEndsSpliceLoss: GetBothEndsMeasSpliceLossReportHeader(wave, header); break;
+    case kKindEventTable: GetEventTableReportHeader(wave, header); break;
     default: break;
     }
 }
