@@ -7,13 +7,9 @@
 #include <QString>
 
 #include "mainwindow/core/links.h"
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
 
-namespace model {
-class Workspace;
-}  // namespace model
-namespace ui {
-class WindowLook;
-}
 namespace print {
 class PrintOutput;
 }  // namespace print

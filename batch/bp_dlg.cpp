@@ -18,15 +18,11 @@ using ui::design::N;
 
 BpDlg::BpDlg(BatchRunKind kind, print::PrintEngine& engine, std::unique_ptr<platform::Printer> printer, int langOffset,
              bool multiFiber, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ui::FormDialog(langOffset, look, owner, "BpDlg", 3480, 2385),
       kind_(kind),
       engine_(engine),
       printer_(std::move(printer)) {
-    auto S = [langOffset](int n) { return platform::LoadResString(langOffset + n); };
     const bool text = kind == BatchRunKind::Text;
-    setObjectName(N("BpDlg"));
-    setModal(true);
-    resize(ui::design::Px(3480), ui::design::Px(2385));
     Printing = ui::design::Label(this, N("Printing"), 240, 120, 1335, 255, QString());
     FileName = ui::design::Label(this, N("FileName"), 720, 480, 1455, 240, QString());
     FileName->setTextFormat(Qt::PlainText);

@@ -6,18 +6,14 @@
 // Cancel stops the run.
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
 #include "batch/core/batch_run.h"
+#include "ui/form_dialog.h"
 
 class QLabel;
-class QPushButton;
 class QTimer;
 
-namespace ui {
-class WindowLook;
-}
 namespace platform {
 class Printer;
 }
@@ -30,7 +26,7 @@ namespace batch {
 // The loops the window can run.
 enum class BatchRunKind { Text, Fibers, Files };
 
-class BpDlg : public QDialog {
+class BpDlg : public ui::FormDialog {
     Q_OBJECT
 public:
     // Loads the window: captions by the run kind, size, help topic (420 in

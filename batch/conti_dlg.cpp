@@ -52,19 +52,13 @@ using ui::design::N;
 ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings,
                    mainwindow::TraceOutputHost& textOutput, mainwindow::DialogHost& dialogs, const ui::WindowLook& look,
                    ContiHooks hooks, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
+    : ui::WorkspaceDialog(ws, look, owner, "ContiDlg", 6495, 4695),
       settings_(settings),
       textOutput_(textOutput),
       dialogs_(dialogs),
-      look_(look),
       hooks_(std::move(hooks)),
       batchText_(textOutput.BatchTextChosen()) {
-    setObjectName(N("ContiDlg"));
-    setModal(true);
     // The buttons end at 4575 twips.
-    resize(ui::design::Px(6495), ui::design::Px(4695));
-    auto S = [&ws](int n) { return platform::LoadResString(ws.LangOffset + n); };
     Make<QLabel>(this, N("TitleLabel(0)"), 120, 120, 975, 255)->setText(S(2602));
     FileName = Make<QLineEdit>(this, N("FileName"), 120, 360, 1815, 315);
     FileList = Make<platform::MultiSelectList>(this, N("FileList"), 120, 720, 1815, 2760);
@@ -92,7 +86,7 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings
     CmdCancel->setText(S(2609));
     ui::SetHelpContextID(this, batchText_ ? 226 : 225);
 
-    ui::FinishDialogLoad(*this, look, owner);
+    FinishLoad();
     for (QWidget* w : std::initializer_list<QWidget*>{FileName, FileList, DirLabel, DirList, DriveList, SelectList})
         w->setFont(look.ListFont);
 

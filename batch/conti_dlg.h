@@ -5,23 +5,17 @@
 // output folder (text mode), stores the folder and starts the run.
 #pragma once
 
-#include <QDialog>
 #include <QPointF>
 #include <QStringList>
 
 #include "platform/script_handler.h"
+#include "ui/form_dialog.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace mainwindow {
 class BatchLink;
 class DialogHost;
@@ -55,7 +49,7 @@ struct ContiHooks {
     QString& TextFolder;
 };
 
-class ContiDlg : public QDialog {
+class ContiDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     // Loads the dialog in the mode bBatchText(0) gives.
@@ -137,11 +131,9 @@ private:
     void StartFileListDrag();
     void ShowNameMessage(int n, int error);
 
-    model::Workspace& ws_;
     mainwindow::MainSettingsState& settings_;
     mainwindow::TraceOutputHost& textOutput_;
     mainwindow::DialogHost& dialogs_;
-    const ui::WindowLook& look_;
     ContiHooks hooks_;
     bool batchText_ = false;
     bool loading_ = false;

@@ -32,10 +32,7 @@
 
 namespace batch {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::Make;
-using ui::design::N;
+using namespace ui::design;
 
 namespace {
 
@@ -130,18 +127,12 @@ QWidget* PagePanel(QWidget* parent, int index) {
 
 OptionDlg::OptionDlg(model::Workspace& ws, model::SettingsBlock& ini, mainwindow::TraceDisplay& display,
                      mainwindow::DialogHost& dialogs, const ui::WindowLook& look, FiberSet& fibers, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ws_(ws),
+    : ui::WorkspaceDialog(ws, look, owner, "OptionDlg", 9600, 6120, ui::kFormFlagsNoClose),
       ini_(ini),
       display_(display),
       dialogs_(dialogs),
-      look_(look),
       fibers_(fibers),
       updateKept_(ws.CurMeasState().Update) {
-    setObjectName(N("OptionDlg"));
-    setModal(true);
-    resize(ui::design::Px(9600), ui::design::Px(6120));
-
     OptionTab = Make<QTabBar>(this, N("OptionTab"), 120, 120, 9360, 360);
     OptionTab->setExpanding(false);
     OptionTab->setDrawBase(false);
@@ -161,7 +152,7 @@ OptionDlg::OptionDlg(model::Workspace& ws, model::SettingsBlock& ini, mainwindow
     // 1. Captions.
     SetCaptions();
     // 2. As every dialog loads: scaled, the fonts, centred over the main window.
-    ui::FinishDialogLoad(*this, look, owner);
+    FinishLoad();
     SetDlgFonts();
     // 3. The first page with the stored settings.
     OptionTab->setCurrentIndex(0);

@@ -6,11 +6,12 @@
 // shut-down.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 
 #include "batch/core/option_rules.h"
+#include "model/model_fwd.h"
+#include "ui/form_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,17 +19,9 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QTabBar;
 
-namespace model {
-class Workspace;
-struct SettingsBlock;
-}  // namespace model
-namespace ui {
-class WindowLook;
-}
 namespace mainwindow {
 class DialogHost;
 class TraceDisplay;
@@ -42,7 +35,7 @@ namespace batch {
 class FiberSet;
 class OptionPreview;
 
-class OptionDlg : public QDialog {
+class OptionDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     // ini: the settings block it stores into; the main window's screen is
@@ -159,11 +152,9 @@ private:
     int PageIndex() const { return CurPage >= 2 ? CurPage - 2 : CurPage; }
     QString S(int n) const;
 
-    model::Workspace& ws_;
     model::SettingsBlock& ini_;
     mainwindow::TraceDisplay& display_;
     mainwindow::DialogHost& dialogs_;
-    const ui::WindowLook& look_;
     FiberSet& fibers_;
     // The re-search mark of the entry in effect as Cancel puts it back.
     std::int16_t updateKept_ = 0;

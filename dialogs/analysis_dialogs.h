@@ -12,17 +12,11 @@
 #include "dialogs/core/event_edit_rules.h"
 #include "dialogs/core/event_win_geom.h"
 #include "mainwindow/core/links.h"
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
 
 class QWidget;
 
-namespace model {
-class Workspace;
-struct SettingsBlock;
-}  // namespace model
-namespace ui {
-class WindowLook;
-struct FloatingWindows;
-}  // namespace ui
 namespace mainwindow {
 class AnalysisWindowHost;
 class DialogHost;

@@ -11,17 +11,13 @@
 
 #include "dialogs/core/diff_wave_rules.h"
 #include "dialogs/float_placement.h"
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace platform {
 class PictureBox;
 }

@@ -17,11 +17,7 @@
 
 namespace dialogs {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::LabelText;
-using ui::design::Make;
-using ui::design::N;
+using namespace ui::design;
 
 namespace {
 
@@ -48,18 +44,8 @@ void Group(QDialog* owner, const std::array<QRadioButton*, K>& options) {
 
 DispDlg::DispDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings, mainwindow::AnalysisWindowHost& window,
                  const QDate& today, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      settings_(settings),
-      window_(window),
-      today_(today) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("DispDlg"));
+    : ui::WorkspaceDialog(ws, look, owner, "DispDlg", 5160, 3300), settings_(settings), window_(window), today_(today) {
     setWindowTitle(S(2901));
-    setModal(true);
-    resize(ui::design::Px(5160), ui::design::Px(3300));
 
     const int frameNames[4] = {2902, 2903, 2904, 2907};
     const int frameGeom[4][4] = {
@@ -94,14 +80,10 @@ DispDlg::DispDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings, 
     Group(this, OptCursor);
     Group(this, OptFmt);
 
-    CmdOK = ui::design::Button(this, N("CmdOK"), 2400, 2520, 1215, 375, "");
-    CmdOK->setText(S(2909));
-    CmdOK->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 3780, 2520, 1215, 375, "");
-    CmdCancel->setText(S(2910));
+    CmdOK = OkButton("CmdOK", 2400, 2520, 1215, 2909);
+    CmdCancel = CancelButton("CmdCancel", 3780, 2520, 1215, 2910);
 
-    FinishDialogLoad(*this, look, owner);
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
+    FinishEdit();
 
     Check(OptUnit, ws.Units.DistUnit);
     Check(OptLevel, ws.Units.LevelResolution);
@@ -113,7 +95,6 @@ DispDlg::DispDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings, 
     for (int i = 0; i < 3; ++i)
         connect(OptFmt[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { ShowDateExample(i); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void DispDlg::ShowDateExample(int index) {

@@ -5,23 +5,16 @@
 #pragma once
 
 #include <QDate>
-#include <QDialog>
 #include <array>
 #include <functional>
 
 #include "dialogs/core/disp_cond_rules.h"
+#include "ui/form_dialog.h"
 
 class QGroupBox;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace mainwindow {
 class AnalysisWindowHost;
 struct MainSettingsState;
@@ -29,7 +22,7 @@ struct MainSettingsState;
 
 namespace dialogs {
 
-class DispDlg : public QDialog {
+class DispDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     // The cursor mode and the date format are the settings'; the change
@@ -55,7 +48,6 @@ private:
     // The settings as the options show them.
     DisplayConditions Chosen() const;
 
-    model::Workspace& ws_;
     mainwindow::MainSettingsState& settings_;
     mainwindow::AnalysisWindowHost& window_;
     QDate today_;

@@ -33,19 +33,12 @@ void SetOption(QRadioButton* b, bool on) {
 
 EditDlg::EditDlg(model::Workspace& ws, const view::EventOrderState& ev, std::int16_t& selEventType,
                  EventTypeChoice& choice, FiberStore& fibers, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
+    : ui::WorkspaceDialog(ws, look, owner, "EditDlg", 3450, 2520),
       ev_(ev),
       sel_(selEventType),
       choice_(choice),
       fibers_(fibers) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("EditDlg"));
     setWindowTitle(S(3101));
-    setModal(true);
-    resize(ui::design::Px(3450), ui::design::Px(2520));
 
     EditFrame = ui::design::Make<QGroupBox>(this, N("EditFrame"), 120, 90, 3195, 1665);
     EditFrame->setTitle(S(3102));
@@ -59,14 +52,10 @@ EditDlg::EditDlg(model::Workspace& ws, const view::EventOrderState& ev, std::int
         o->setText(S(texts[i]));
         EditFunc[static_cast<std::size_t>(i)] = o;
     }
-    CmdOK = ui::design::Button(this, N("CmdOK"), 360, 1905, 1215, 375, "");
-    CmdOK->setText(S(3107));
-    CmdOK->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 1860, 1905, 1215, 375, "");
-    CmdCancel->setText(S(3108));
+    CmdOK = OkButton("CmdOK", 360, 1905, 1215, 3107);
+    CmdCancel = CancelButton("CmdCancel", 1860, 1905, 1215, 3108);
 
-    FinishDialogLoad(*this, look, owner);
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
+    FinishEdit();
 
     const EditOptions o = EditDlgOptions(ev.EventDispRange[1], ws.CurWaveRec().EventCount);
     for (int i = 0; i < 4; ++i) {
@@ -76,7 +65,6 @@ EditDlg::EditDlg(model::Workspace& ws, const view::EventOrderState& ev, std::int
     }
 
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void EditDlg::CmdOK_Click() {

@@ -4,20 +4,14 @@
 // the main window's editing state places the event on the waveform.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 
+#include "ui/form_dialog.h"
+
 class QGroupBox;
-class QPushButton;
 class QRadioButton;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace view {
 struct EventOrderState;
 }
@@ -27,7 +21,7 @@ namespace dialogs {
 class EventTypeChoice;
 class FiberStore;
 
-class EditDlg : public QDialog {
+class EditDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     // A Change asks `choice` for the event type (which sets selEventType);
@@ -43,7 +37,6 @@ public:
     void CmdOK_Click();
 
 private:
-    model::Workspace& ws_;
     const view::EventOrderState& ev_;
     std::int16_t& sel_;
     EventTypeChoice& choice_;

@@ -14,22 +14,11 @@
 
 namespace dialogs {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::LabelText;
-using ui::design::N;
+using namespace ui::design;
 
 EventDlg::EventDlg(model::Workspace& ws, const view::EventOrderState& ev, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      ev_(ev) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("EventDlg"));
+    : ui::WorkspaceDialog(ws, look, owner, "EventDlg", 7020, 1680), ev_(ev) {
     setWindowTitle(S(3301));
-    setModal(true);
-    resize(ui::design::Px(7020), ui::design::Px(1680));
 
     TitleLabel[0] =
         Label(this, ArrayName("TitleLabel", 0), 120, 120, 600, 255, LabelText(S(3302)), ui::design::kCentre);
@@ -42,15 +31,10 @@ EventDlg::EventDlg(model::Workspace& ws, const view::EventOrderState& ev, const 
     CmdPrior->setText(S(3305));
     CmdNext = ui::design::Button(this, N("CmdNext"), 2160, 1020, 1215, 375, "");
     CmdNext->setText(S(3304));
-    CmdOK = ui::design::Button(this, N("CmdOK"), 4320, 1020, 1215, 375, "");
-    CmdOK->setText(S(3306));
-    CmdOK->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 5640, 1020, 1215, 375, "");
-    CmdCancel->setText(S(3307));
+    CmdOK = OkButton("CmdOK", 4320, 1020, 1215, 3306);
+    CmdCancel = CancelButton("CmdCancel", 5640, 1020, 1215, 3307);
 
-    FinishDialogLoad(*this, look, owner);
-    EventText->setFont(look.ListFont);
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
+    FinishEdit({EventText});
     // The help page of the multi-fibre mode, else the normal one.
     setProperty("HelpContextID", ws.SelState.DispMode[0] == model::ModeMultiFiber ? 425 : 215);
 
@@ -67,7 +51,6 @@ EventDlg::EventDlg(model::Workspace& ws, const view::EventOrderState& ev, const 
     connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
     connect(CmdPrior, &QPushButton::clicked, this, [this] { CmdPrior_Click(); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void EventDlg::ShowCurrent() {

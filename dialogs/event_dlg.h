@@ -4,28 +4,21 @@
 // comment back; Cancel drops them all.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
 #include "dialogs/core/event_comment_rules.h"
+#include "ui/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace view {
 struct EventOrderState;
 }
 
 namespace dialogs {
 
-class EventDlg : public QDialog {
+class EventDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     EventDlg(model::Workspace& ws, const view::EventOrderState& ev, const ui::WindowLook& look, QWidget* owner);
@@ -50,7 +43,6 @@ private:
     void Step(int step);
     void ShowCurrent();
 
-    model::Workspace& ws_;
     const view::EventOrderState& ev_;
     CommentBuffer buf_;
 };

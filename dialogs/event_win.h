@@ -8,12 +8,9 @@
 #include <QWidget>
 #include <array>
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
+
 namespace platform {
 class FlexGrid;
 }

@@ -14,32 +14,19 @@
 
 namespace dialogs {
 
-using ui::design::Label;
-using ui::design::LabelText;
-using ui::design::N;
+using namespace ui::design;
 
 FiberDlg::FiberDlg(model::Workspace& ws, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("FiberDlg"));
+    : ui::WorkspaceDialog(ws, look, owner, "FiberDlg", 3960, 1440) {
     setWindowTitle(S(3501));
-    setModal(true);
-    resize(ui::design::Px(3960), ui::design::Px(1440));
 
     TitleLabel = Label(this, N("TitleLabel"), 120, 270, 1200, 255, LabelText(S(3502)));
     FiberEndText = ui::design::Make<QLineEdit>(this, N("FiberEndText"), 1380, 240, 1620, 315);
     UnitLabel = Label(this, N("UnitLabel"), 3060, 270, 600, 255);
-    CmdOK = ui::design::Button(this, N("CmdOK"), 600, 840, 1215, 375, "");
-    CmdOK->setText(S(3503));
-    CmdOK->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 2100, 840, 1215, 375, "");
-    CmdCancel->setText(S(3504));
+    CmdOK = OkButton("CmdOK", 600, 840, 1215, 3503);
+    CmdCancel = CancelButton("CmdCancel", 2100, 840, 1215, 3504);
 
-    FinishDialogLoad(*this, look, owner);
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
+    FinishEdit();
 
     setup_ = SetUpFiberDlg(ws);
     FiberEndText->setText(setup_.Text);
@@ -49,7 +36,6 @@ FiberDlg::FiberDlg(model::Workspace& ws, const ui::WindowLook& look, QWidget* ow
     FilterNumberKeys(FiberEndText, setup_.FiberEndKeyMode);
 
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FiberDlg::CmdOK_Click() {

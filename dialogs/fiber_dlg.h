@@ -4,24 +4,15 @@
 // position.
 #pragma once
 
-#include <QDialog>
-
 #include "dialogs/core/fiber_end_rules.h"
+#include "ui/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 
 namespace dialogs {
 
-class FiberDlg : public QDialog {
+class FiberDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     FiberDlg(model::Workspace& ws, const ui::WindowLook& look, QWidget* owner);
@@ -36,7 +27,6 @@ public:
     const FiberDlgSetup& Setup() const { return setup_; }
 
 private:
-    model::Workspace& ws_;
     FiberDlgSetup setup_;
 };
 

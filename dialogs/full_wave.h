@@ -10,15 +10,11 @@
 #include <QWidget>
 
 #include "dialogs/float_placement.h"
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
 
 class QFrame;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace platform {
 class PictureBox;
 }

@@ -13,9 +13,7 @@
 
 namespace dialogs {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::N;
+using namespace ui::design;
 
 namespace {
 
@@ -30,17 +28,10 @@ int RowTop(int i) { return kRowTop + i * kPitch + (i > kTallRow ? 4 * kLineHeigh
 
 GenInfo::GenInfo(model::Workspace& ws, const BlockInfoContext& ctx, int windowSize, const ui::WindowLook& look,
                  QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ws_(ws),
+    : ui::WorkspaceDialog(ws, look, owner, "GenInfo", 8400, RowTop(kBlockRows) + kPitch + 660, ui::kFormFlagsNoClose),
       ctx_(ctx) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("GenInfo"));
     setWindowTitle(S(3701));
-    setModal(true);
     const int bottom = RowTop(kBlockRows) + kPitch;
-    resize(ui::design::Px(8400), ui::design::Px(bottom + 660));
 
     infoTab = ui::design::Make<QTabBar>(this, N("infoTab"), 120, 120, 8160, 375);
     infoTab->setExpanding(false);
@@ -58,7 +49,7 @@ GenInfo::GenInfo(model::Workspace& ws, const BlockInfoContext& ctx, int windowSi
     CmdOK->setText(S(3715));
     CmdOK->setDefault(true);
 
-    FinishDialogLoad(*this, look, owner);
+    FinishLoad();
     for (QLabel* l : info) l->setFont(look.ListFont);
     // The tab strip's own font: the dialog face, not bold, sized by the
     // stored window size.

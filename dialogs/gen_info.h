@@ -3,25 +3,17 @@
 // read only.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
 #include "dialogs/core/block_info_rules.h"
+#include "ui/form_dialog.h"
 
 class QLabel;
-class QPushButton;
 class QTabBar;
-
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 
 namespace dialogs {
 
-class GenInfo : public QDialog {
+class GenInfo : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     // windowSize: the stored window size, which sets the tab strip's font.
@@ -39,7 +31,6 @@ public:
     void ShowBlockPage(int page);
 
 private:
-    const model::Workspace& ws_;
     BlockInfoContext ctx_;
 };
 

@@ -17,10 +17,7 @@
 
 namespace dialogs {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::LabelText;
-using ui::design::N;
+using namespace ui::design;
 
 namespace {
 
@@ -34,15 +31,8 @@ constexpr int kBoxWidth = 5160;
 }  // namespace
 
 GenPara::GenPara(model::Workspace& ws, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("GenPara"));
+    : ui::WorkspaceDialog(ws, look, owner, "GenPara", 7200, kTop + 11 * kPitch + 660) {
     setWindowTitle(S(3817));
-    setModal(true);
-    resize(ui::design::Px(7200), ui::design::Px(kTop + 11 * kPitch + 660));
 
     static const int captions[10] = {3808, 3809, 3813, 3814, 3815, 3816, 3802, 3803, 3807, 3810};
     for (int i = 0; i < 10; ++i)
@@ -52,20 +42,16 @@ GenPara::GenPara(model::Workspace& ws, const ui::WindowLook& look, QWidget* owne
         Param[i] =
             ui::design::Make<QLineEdit>(this, ArrayName("Param", i), kBoxLeft, kTop + (i + 1) * kPitch, kBoxWidth, 315);
     const int buttons = kTop + 11 * kPitch + 120;
-    CmdOK = ui::design::Button(this, N("CmdOK"), 2040, buttons, 1215, 375, "");
-    CmdOK->setText(S(3811));
-    CmdOK->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 3900, buttons, 1215, 375, "");
-    CmdCancel->setText(S(3812));
+    CmdOK = OkButton("CmdOK", 2040, buttons, 1215, 3811);
+    CmdCancel = CancelButton("CmdCancel", 3900, buttons, 1215, 3812);
 
-    FinishDialogLoad(*this, look, owner);
+    FinishLoad();
     for (QLineEdit* box : Param) box->setFont(look.ListFont);
     ws.SelState.DlgReturnVal = model::DlgCancelled;
 
     LoadHeader();
 
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void GenPara::LoadHeader() {

@@ -3,26 +3,18 @@
 // code, two comment lines), written back to the record on OK.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
 #include "dialogs/core/header_rules.h"
+#include "ui/form_dialog.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 
 namespace dialogs {
 
-class GenPara : public QDialog {
+class GenPara : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     GenPara(model::Workspace& ws, const ui::WindowLook& look, QWidget* owner);
@@ -39,7 +31,6 @@ public:
 private:
     void LoadHeader();
 
-    model::Workspace& ws_;
     HeaderSetup setup_;
 };
 

@@ -12,9 +12,7 @@
 
 namespace dialogs {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::N;
+using namespace ui::design;
 
 namespace {
 
@@ -24,21 +22,13 @@ constexpr int kPitch = 240;
 constexpr int kValueOffset = 2120;
 constexpr int kValueWidth = 1800;
 constexpr int kTitleRow = 12;
+constexpr int kOkTop = kRowTop + (kTitleRow + 2) * kPitch + 120;
 
 }  // namespace
 
 InfoDlg::InfoDlg(model::Workspace& ws, int dateFormat, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      dateFormat_(dateFormat) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("InfoDlg"));
+    : ui::WorkspaceDialog(ws, look, owner, "InfoDlg", 8160, kOkTop + 375 + 180), dateFormat_(dateFormat) {
     setWindowTitle(S(3901));
-    setModal(true);
-    const int okTop = kRowTop + (kTitleRow + 2) * kPitch + 120;
-    resize(ui::design::Px(8160), ui::design::Px(okTop + 375 + 180));
 
     for (int c = 0; c < 2; ++c) {
         const int x = kColumnLeft[c];
@@ -60,9 +50,7 @@ InfoDlg::InfoDlg(model::Workspace& ws, int dateFormat, const ui::WindowLook& loo
                                           QString(), right ? ui::design::kRight : Qt::AlignLeft);
         }
     }
-    CmdOk = ui::design::Button(this, N("CmdOk"), 3480, okTop, 1215, 375, "");
-    CmdOk->setText(S(3917));
-    CmdOk->setDefault(true);
+    CmdOk = OkButton("CmdOk", 3480, kOkTop, 1215, 3917);
 
     if (!SamplingTwoColumns(ws)) {
         TitleLine[1]->hide();
@@ -73,9 +61,7 @@ InfoDlg::InfoDlg(model::Workspace& ws, int dateFormat, const ui::WindowLook& loo
         CmdOk->move(width() / 2 - CmdOk->width() / 2, CmdOk->y());
         TitleLabel[0]->setText(S(3925));
     }
-    FinishDialogLoad(*this, look, owner);
-    InfoLabel[kTitleRow]->setFont(look.ListFont);
-    InfoLabel[kSamplingRows + kTitleRow]->setFont(look.ListFont);
+    FinishLoad({InfoLabel[kTitleRow], InfoLabel[kSamplingRows + kTitleRow]});
 
     DispSamplingInfo(*SamplingRecordA(ws), 0);
     if (const model::TraceRecord* b = SamplingRecordB(ws)) DispSamplingInfo(*b, kSamplingRows);

@@ -3,25 +3,17 @@
 // read only.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
 #include "dialogs/core/sampling_info_rules.h"
+#include "ui/form_dialog.h"
 
 class QFrame;
 class QLabel;
-class QPushButton;
-
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 
 namespace dialogs {
 
-class InfoDlg : public QDialog {
+class InfoDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     InfoDlg(model::Workspace& ws, int dateFormat, const ui::WindowLook& look, QWidget* owner);
@@ -38,7 +30,6 @@ public:
     void DispSamplingInfo(const model::TraceRecord& rec, int first);
 
 private:
-    const model::Workspace& ws_;
     int dateFormat_;
 };
 

@@ -51,6 +51,16 @@ constexpr std::array<std::array<int, 4>, 11> kInfoDesign{{
 // ends at the right edge of the last heading.
 constexpr std::array<int, 10> kCellHeading{0, 1, 2, 4, 5, 6, 8, 9, 10, 10};
 
+// Drops every row but the first.
+void KeepFirstRow(std::vector<platform::FlexGrid*>& numbers, std::vector<QLabel*>& comments) {
+    while (numbers.size() > 1) {
+        delete numbers.back();
+        numbers.pop_back();
+        delete comments.back();
+        comments.pop_back();
+    }
+}
+
 }  // namespace
 
 LMinfo::LMinfo(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent)
@@ -278,24 +288,14 @@ void LMinfo::TakeRowsDown(std::int32_t count) {
     Scrl->setValue(Scrl->minimum());
     NoInfo[0]->show();
     Comment[0]->show();
-    while (NoInfo.size() > 1) {
-        delete NoInfo.back();
-        NoInfo.pop_back();
-        delete Comment.back();
-        Comment.pop_back();
-    }
+    KeepFirstRow(NoInfo, Comment);
     LastRow = 0;
 }
 
 void LMinfo::closeEvent(QCloseEvent* e) {
     platform::WaitCursor wait;
     hide();
-    while (NoInfo.size() > 1) {
-        delete NoInfo.back();
-        NoInfo.pop_back();
-        delete Comment.back();
-        Comment.pop_back();
-    }
+    KeepFirstRow(NoInfo, Comment);
     LastRow = 0;
     model::SettingsBlock& ini = link_.Ini();
     const QPoint at = frameGeometry().topLeft();

@@ -9,15 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
+
 class QLabel;
 class QScrollBar;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace platform {
 class FlexGrid;
 }

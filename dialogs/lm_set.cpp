@@ -21,10 +21,7 @@
 
 namespace dialogs {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::LabelText;
-using ui::design::N;
+using namespace ui::design;
 
 namespace {
 
@@ -39,17 +36,8 @@ QLineEdit* Box(QWidget* parent, int i, int l, int t, int w) {
 
 LMset::LMset(model::Workspace& ws, AnalysisDialogs& link, ui::FloatingWindows* registry, const ui::WindowLook& look,
              QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      link_(link),
-      registry_(registry) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("LMset"));
+    : ui::WorkspaceDialog(ws, look, owner, "LMset", 7200, 5100), link_(link), registry_(registry) {
     setWindowTitle(S(4201));
-    setModal(true);
-    resize(ui::design::Px(7200), ui::design::Px(5100));
 
     const int rowTop[10] = {180, 600, 1020, 1440, 1860, 2220, 2640, 3060, 3480, 3900};
     const int messLeft[10] = {120, 120, 120, 120, 120, 360, 360, 120, 120, 120};
@@ -79,15 +67,10 @@ LMset::LMset(model::Workspace& ws, AnalysisDialogs& link, ui::FloatingWindows* r
     Param[9] = Box(this, 9, 1740, rowTop[8] - 30, 900);
     um = Label(this, N("um"), 2700, rowTop[8] - 30, 2400, 315, QStringLiteral("um (0.0-99.9)"));
     Param[10] = Box(this, 10, 1740, rowTop[9] - 30, 5340);
-    CmdOK = ui::design::Button(this, N("CmdOK"), 2280, 4440, 1215, 375, "");
-    CmdOK->setText(S(4212));
-    CmdOK->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 3780, 4440, 1215, 375, "");
-    CmdCancel->setText(S(4213));
+    CmdOK = OkButton("CmdOK", 2280, 4440, 1215, 4212);
+    CmdCancel = CancelButton("CmdCancel", 3780, 4440, 1215, 4213);
 
-    FinishDialogLoad(*this, look, owner);
-    Param[kLandmarkComment]->setFont(look.ListFont);
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
+    FinishEdit({Param[kLandmarkComment]});
 
     for (int i = 0; i < kLandmarkBoxes; ++i) {
         QLineEdit* b = Param[static_cast<std::size_t>(i)];
@@ -101,7 +84,6 @@ LMset::LMset(model::Workspace& ws, AnalysisDialogs& link, ui::FloatingWindows* r
     LoadLandmark();
 
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void LMset::LoadLandmark() {

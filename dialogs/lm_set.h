@@ -5,30 +5,22 @@
 // open landmark information window.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 
 #include "dialogs/core/landmark_rules.h"
+#include "ui/form_dialog.h"
+#include "ui/ui_fwd.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-struct FloatingWindows;
-}  // namespace ui
 
 namespace dialogs {
 
 class AnalysisDialogs;
 
-class LMset : public QDialog {
+class LMset : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     // registry: the floating windows, whose landmark window OK refreshes
@@ -58,7 +50,6 @@ private:
     void LoadLandmark();
     void Param_Change(int index);
 
-    model::Workspace& ws_;
     AnalysisDialogs& link_;
     ui::FloatingWindows* registry_;
     LandmarkSetup setup_;

@@ -14,36 +14,21 @@
 
 namespace dialogs {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::LabelText;
-using ui::design::N;
+using namespace ui::design;
 
 MarkerDlg::MarkerDlg(model::Workspace& ws, double snapDist, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      snapDist_(snapDist) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("MarkerDlg"));
+    : ui::WorkspaceDialog(ws, look, owner, "MarkerDlg", 4080, 1500), snapDist_(snapDist) {
     setWindowTitle(S(4501));
-    setModal(true);
-    resize(ui::design::Px(4080), ui::design::Px(1500));
 
     TitleLabel[6] = Label(this, ArrayName("TitleLabel", 6), 120, 240, 900, 255, LabelText(S(4503)));
     TitleLabel[0] = Label(this, ArrayName("TitleLabel", 0), 1020, 240, 420, 255);
     ZeroLabel = Label(this, N("ZeroLabel"), 120, 240, 1320, 255, LabelText(S(4502)));
     MarkText = ui::design::Make<QLineEdit>(this, N("MarkText"), 1500, 210, 1620, 315);
     UnitLabel = Label(this, N("UnitLabel"), 3180, 240, 600, 255);
-    CmdOk = ui::design::Button(this, N("CmdOk"), 720, 840, 1095, 375, "");
-    CmdOk->setText(S(4504));
-    CmdOk->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 2160, 840, 1095, 375, "");
-    CmdCancel->setText(S(4505));
+    CmdOk = OkButton("CmdOk", 720, 840, 1095, 4504);
+    CmdCancel = CancelButton("CmdCancel", 2160, 840, 1095, 4505);
 
-    FinishDialogLoad(*this, look, owner);
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
+    FinishEdit();
 
     ZeroLabel->hide();
     setup_ = SetUpMarkerDlg(ws);
@@ -61,7 +46,6 @@ MarkerDlg::MarkerDlg(model::Workspace& ws, double snapDist, const ui::WindowLook
     FilterNumberKeys(MarkText, setup_.KeyMode);
 
     connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void MarkerDlg::CmdOk_Click() {

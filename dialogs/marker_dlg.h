@@ -4,25 +4,17 @@
 // accepted, changed position to the main window in MarkerDlgPos.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
 #include "dialogs/core/marker_pos_rules.h"
+#include "ui/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 
 namespace dialogs {
 
-class MarkerDlg : public QDialog {
+class MarkerDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     // snapDist: the cursor grid of the view.
@@ -39,7 +31,6 @@ public:
     const MarkerDlgSetup& Setup() const { return setup_; }
 
 private:
-    model::Workspace& ws_;
     double snapDist_;
     MarkerDlgSetup setup_;
 };

@@ -21,12 +21,7 @@
 
 namespace dialogs {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::LabelText;
-using ui::design::Make;
-using ui::design::N;
-using ui::design::Place;
+using namespace ui::design;
 
 namespace {
 
@@ -39,18 +34,12 @@ QLineEdit* Box(QWidget* parent, const char* name, int l, int t, int w, int h, in
 }  // namespace
 
 MeasDlg::MeasDlg(model::Workspace& ws, const MeasDlgView& view, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
+    : ui::WorkspaceDialog(ws, look, owner, "MeasDlg", 6870, 3300) {
     const model::TraceRecord& cur = ws.CurWaveRec();
     const model::SelStateBlock& sel = ws.SelState;
     const std::int16_t measMode = ws.CurMeasState().Mode;
 
-    setObjectName(N("MeasDlg"));
     setWindowTitle(S(4601));
-    setModal(true);
-    resize(ui::design::Px(6870), ui::design::Px(3300));
 
     // The index of refraction with its preview.
     IORFrame = Make<QGroupBox>(this, N("IORFrame"), 120, 120, 3135, 1650);
@@ -106,11 +95,8 @@ MeasDlg::MeasDlg(model::Workspace& ws, const MeasDlgView& view, const ui::Window
     RlossText = Box(ThrFrame, "RlossText", 1860, rows[1], 720, 315, 2);
     FiberText = Box(ThrFrame, "FiberText", 1860, rows[2], 720, 315, 2);
 
-    CmdOk = ui::design::Button(this, N("CmdOk"), 4275, 2790, 1095, 375, "");
-    CmdOk->setText(S(4623));
-    CmdOk->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 5550, 2790, 1095, 375, "");
-    CmdCancel->setText(S(4624));
+    CmdOk = OkButton("CmdOk", 4275, 2790, 1095, 4623);
+    CmdCancel = CancelButton("CmdCancel", 5550, 2790, 1095, 4624);
 
     // The fibre-end view of a dispersion set edits the index only.
     if (sel.DispMode[1] == model::ViewFiberEnd) {
@@ -126,8 +112,7 @@ MeasDlg::MeasDlg(model::Workspace& ws, const MeasDlgView& view, const ui::Window
         Place(CmdCancel, 1875, 1890, 1095, 375);
     }
 
-    FinishDialogLoad(*this, look, owner);
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
+    FinishEdit();
 
     const QString ior = PlainFormat(cur.IOR / 1000000.0, QStringLiteral("0.000000"));
     IORText->setText(ior);
@@ -173,7 +158,6 @@ MeasDlg::MeasDlg(model::Workspace& ws, const MeasDlgView& view, const ui::Window
 
     connect(CmdCalc, &QPushButton::clicked, this, [this] { CmdCalc_Click(); });
     connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CalSpin, &platform::SpinButton::SpinDown, this, [this] { CalSpin_SpinDown(); });
     connect(CalSpin, &platform::SpinButton::SpinUp, this, [this] { CalSpin_SpinUp(); });
     connect(methods, &QButtonGroup::idClicked, this, [this](int id) { MeasMethod_Click(id); });

@@ -6,24 +6,17 @@
 // trace's slot) and reports what changed.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 
 #include "dialogs/core/meas_para_rules.h"
+#include "ui/form_dialog.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace platform {
 class SpinButton;
 }
@@ -37,7 +30,7 @@ struct MeasDlgView {
     std::int32_t CursorPos = 0;
 };
 
-class MeasDlg : public QDialog {
+class MeasDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     MeasDlg(model::Workspace& ws, const MeasDlgView& view, const ui::WindowLook& look, QWidget* owner);
@@ -80,7 +73,6 @@ private:
     // The box OK reports; nullptr for none.
     QLineEdit* BoxOf(MeasBox box) const;
 
-    model::Workspace& ws_;
     double calFactor_ = 0.0;
     CalcPosition calcAt_;
 };

@@ -9,16 +9,12 @@
 #include <array>
 
 #include "dialogs/core/sel_wave_rules.h"
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
 
 class QCheckBox;
 class QPushButton;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace dialogs {
 
 class AnalysisDialogs;

@@ -9,17 +9,13 @@
 #include <array>
 
 #include "dialogs/core/select_dlg_rules.h"
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
 
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace dialogs {
 
 class AnalysisDialogs;

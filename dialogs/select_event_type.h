@@ -7,16 +7,12 @@
 #include <array>
 #include <cstdint>
 
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
+
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-
-namespace model {
-struct TraceRecord;
-}
-namespace ui {
-class WindowLook;
-}
 
 namespace dialogs {
 

@@ -14,22 +14,11 @@
 
 namespace dialogs {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::LabelText;
-using ui::design::N;
+using namespace ui::design;
 
 ShiftDlg::ShiftDlg(model::Workspace& ws, view::ViewScales& scales, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      scales_(scales) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("ShiftDlg"));
+    : ui::WorkspaceDialog(ws, look, owner, "ShiftDlg", 4320, 1860), scales_(scales) {
     setWindowTitle(S(5701));
-    setModal(true);
-    resize(ui::design::Px(4320), ui::design::Px(1860));
 
     TitleLabel[0] = Label(this, ArrayName("TitleLabel", 0), 120, 270, 1560, 255, LabelText(S(5702)));
     TitleLabel[1] = Label(this, ArrayName("TitleLabel", 1), 1680, 270, 120, 255, QStringLiteral(":"));
@@ -39,14 +28,10 @@ ShiftDlg::ShiftDlg(model::Workspace& ws, view::ViewScales& scales, const ui::Win
     TitleLabel[3] = Label(this, ArrayName("TitleLabel", 3), 1680, 690, 120, 255, QStringLiteral(":"));
     VertShift[0] = ui::design::Make<QLineEdit>(this, ArrayName("VertShift", 0), 1860, 660, 1500, 315);
     TitleLabel[4] = Label(this, ArrayName("TitleLabel", 4), 3420, 690, 600, 255, QStringLiteral("dB"));
-    CmdOk = ui::design::Button(this, N("CmdOk"), 840, 1200, 1095, 375, "");
-    CmdOk->setText(S(5704));
-    CmdOk->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 2280, 1200, 1095, 375, "");
-    CmdCancel->setText(S(5705));
+    CmdOk = OkButton("CmdOk", 840, 1200, 1095, 5704);
+    CmdCancel = CancelButton("CmdCancel", 2280, 1200, 1095, 5705);
 
-    FinishDialogLoad(*this, look, owner);
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
+    FinishEdit();
 
     setup_ = SetUpShiftDlg(ws, scales);
     HoriShift->setText(setup_.Horizontal);
@@ -60,7 +45,6 @@ ShiftDlg::ShiftDlg(model::Workspace& ws, view::ViewScales& scales, const ui::Win
     FilterNumberKeys(VertShift[0], 1);
 
     connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ShiftDlg::CmdOk_Click() {

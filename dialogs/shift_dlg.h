@@ -3,25 +3,17 @@
 // applied through the view's shifts, which snap them to the view grid.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
 #include "dialogs/core/shift_rules.h"
+#include "ui/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 
 namespace dialogs {
 
-class ShiftDlg : public QDialog {
+class ShiftDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     ShiftDlg(model::Workspace& ws, view::ViewScales& scales, const ui::WindowLook& look, QWidget* owner);
@@ -36,7 +28,6 @@ public:
     void CmdOk_Click();
 
 private:
-    model::Workspace& ws_;
     view::ViewScales& scales_;
     ShiftDlgSetup setup_;
 };

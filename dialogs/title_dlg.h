@@ -3,23 +3,16 @@
 // fibre-end view).
 #pragma once
 
-#include <QDialog>
 #include <array>
+
+#include "ui/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 
 namespace dialogs {
 
-class TitleDlg : public QDialog {
+class TitleDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     TitleDlg(model::Workspace& ws, const ui::WindowLook& look, QWidget* owner);
@@ -32,7 +25,6 @@ public:
     void CmdOk_Click();
 
 private:
-    model::Workspace& ws_;
 };
 
 }  // namespace dialogs

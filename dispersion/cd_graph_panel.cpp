@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include "ui/form_design.h"
+#include "ui/panel_builder.h"
 #include "ui/window_look.h"
 #include "mainwindow/core/dispersion_layout_host.h"
 #include "platform/font_faces.h"
@@ -21,18 +22,8 @@
 
 namespace dispersion {
 
-using ui::design::ArrayName;
-using ui::design::Button;
-using ui::design::Frame;
-using ui::design::kCentre;
-using ui::design::kRight;
-using ui::design::Label;
-using ui::design::Make;
-using ui::design::N;
-using ui::design::Option;
-using ui::design::SetText;
-using ui::design::Spin;
-using ui::design::VLine;
+using namespace ui::design;
+using ui::HostFrame;
 
 namespace {
 
@@ -47,27 +38,6 @@ void FitButtonCaption(QPushButton& button) {
     }
     button.setFont(f);
 }
-
-// A frame that fills its host.
-QGroupBox* HostFrame(QWidget* host, const char* name) {
-    auto* f = new QGroupBox(host);
-    f->setObjectName(N(name));
-    f->setGeometry(host->rect());
-    return f;
-}
-
-// Hands the mouse's moves over a control to the main window.
-class MouseMoves : public QObject {
-public:
-    MouseMoves(mainwindow::DispersionLayoutHost& layout, QObject* parent) : QObject(parent), layout_(layout) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseMove) layout_.FrmGraph_MouseMove();
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    mainwindow::DispersionLayoutHost& layout_;
-};
 
 }  // namespace
 
@@ -107,7 +77,14 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     LblCDGraphUnit = Label(g, N("LblCDGraphUnit"), 30, 3360, 600, 225);
     LblCDGraphUnit->hide();
     FrmGraph->setMouseTracking(true);
-    FrmGraph->installEventFilter(new MouseMoves(layout, this));
+    // The mouse's moves over the graph go to the main window.
+    FrmGraph->installEventFilter(new ui::EventHook(
+        QEvent::MouseMove,
+        [host = &layout](QEvent*) {
+            host->FrmGraph_MouseMove();
+            return false;
+        },
+        this));
 
     FrmCDResult = HostFrame(hosts.Result, "FrmCDResult");
     QWidget* r = FrmCDResult;

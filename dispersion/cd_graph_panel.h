@@ -12,6 +12,7 @@
 
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/links.h"
+#include "ui/ui_fwd.h"
 
 class QComboBox;
 class QFrame;
@@ -25,9 +26,6 @@ namespace platform {
 class PictureBox;
 class SpinButton;
 }  // namespace platform
-namespace ui {
-class WindowLook;
-}
 namespace mainwindow {
 class DispersionLayoutHost;
 }

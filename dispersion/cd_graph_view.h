@@ -11,12 +11,10 @@
 
 #include "dispersion/core/cd_graph_rules.h"
 #include "dispersion/window_roles.h"
+#include "model/model_fwd.h"
 
 class QImage;
 
-namespace model {
-class Workspace;
-}
 namespace model {
 struct SettingsBlock;
 }

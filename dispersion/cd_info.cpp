@@ -15,9 +15,7 @@
 
 namespace dispersion {
 
-using ui::design::ArrayName;
-using ui::design::Label;
-using ui::design::N;
+using namespace ui::design;
 
 namespace {
 
@@ -29,17 +27,15 @@ constexpr int kPitch = 300;
 constexpr int kRowsTop = 1080;
 constexpr int kCoefTop = 2520;
 
+constexpr int kOkTop = kCoefTop + 7 * kPitch + 180;
+
 const QString kCoefFormat = QStringLiteral(" 0.00000E+00;-0.00000E+00");
 
 }  // namespace
 
 CDinfo::CDinfo(const model::Workspace& ws, int formula, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-    setObjectName(N("CDinfo"));
-    setModal(true);
-
+    : ui::FormDialog(ws.LangOffset, look, owner, "CDinfo", kLeft * 2 + kWidth, kOkTop + 375 + 180,
+                     ui::kFormFlagsNoClose) {
     lblTitle[0] = Label(this, ArrayName("lblTitle", 0), kLeft, 120, kWidth, 480, QString(), ui::design::kCentre);
     TitleLine = ui::design::Make<QFrame>(this, N("TitleLine"), kLeft, 660, kWidth, 30);
     TitleLine->setFrameShape(QFrame::HLine);
@@ -58,12 +54,10 @@ CDinfo::CDinfo(const model::Workspace& ws, int formula, const ui::WindowLook& lo
     for (int k = 9; k <= 13; ++k)
         lblResult[static_cast<std::size_t>(k)] =
             Label(this, ArrayName("lblResult", k), kLeft + 480, kCoefTop + (k - 7) * kPitch, 3600, 240);
-    const int okTop = kCoefTop + 7 * kPitch + 180;
-    OKButton = ui::design::Button(this, N("OKButton"), kLeft + (kWidth - 1215) / 2, okTop, 1215, 375, "");
+    OKButton = ui::design::Button(this, N("OKButton"), kLeft + (kWidth - 1215) / 2, kOkTop, 1215, 375, "");
     OKButton->setDefault(true);
-    resize(ui::design::Px(kLeft * 2 + kWidth), ui::design::Px(okTop + 375 + 180));
 
-    ui::FinishDialogLoad(*this, look, owner);
+    FinishLoad();
     // The heading in the dialog face at twice its size, bold.
     QFont heading = look.DlgFont;
     if (heading.pointSizeF() > 0)

@@ -3,23 +3,16 @@
 // shows; it is filled once, when made.
 #pragma once
 
-#include <QDialog>
 #include <array>
+
+#include "ui/form_dialog.h"
 
 class QFrame;
 class QLabel;
-class QPushButton;
-
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 
 namespace dispersion {
 
-class CDinfo : public QDialog {
+class CDinfo : public ui::FormDialog {
     Q_OBJECT
 public:
     // formula: the approximation in use (0 SMF, 1 DSF, 2 Any). The delays

@@ -5,11 +5,10 @@
 
 #include <QString>
 
+#include "model/model_fwd.h"
+
 class QWidget;
 
-namespace model {
-class Workspace;
-}
 namespace mainwindow {
 class DialogHost;
 }

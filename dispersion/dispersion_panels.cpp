@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <array>
 
 #include "dispersion/cd_info.h"
 #include "dispersion/core/dispersion_layouts.h"
@@ -18,6 +19,16 @@
 #include "ui/window_look.h"
 
 namespace dispersion {
+
+namespace {
+
+// The graph panel's controls its layout shows or hides together.
+std::array<QWidget*, 9> GraphControls(const CDGraphPanel& p) {
+    return {p.CboRefWavelength, p.CboAproxFormula, p.LblAproxFomula, p.LblRefWavelength, p.FrmScale,
+            p.FrmCDUnit,        p.FrmGraph,        p.FrmCDResult,    p.CmdBackToOTDR};
+}
+
+}  // namespace
 
 void DispersionPanels::PlacePanels(const mainwindow::DispersionHosts& hosts) {
     if (fiberEnd_ || cdGraph_) return;
@@ -75,26 +86,14 @@ void DispersionPanels::SetFiberEndViewLayout() {
             w->show();
     }
     if (cdGraph_) {
-        for (QWidget* w :
-             {static_cast<QWidget*>(cdGraph_->CboRefWavelength), static_cast<QWidget*>(cdGraph_->CboAproxFormula),
-              static_cast<QWidget*>(cdGraph_->LblAproxFomula), static_cast<QWidget*>(cdGraph_->LblRefWavelength),
-              static_cast<QWidget*>(cdGraph_->FrmScale), static_cast<QWidget*>(cdGraph_->FrmCDUnit),
-              static_cast<QWidget*>(cdGraph_->FrmGraph), static_cast<QWidget*>(cdGraph_->FrmCDResult),
-              static_cast<QWidget*>(cdGraph_->CmdBackToOTDR)})
-            w->hide();
+        for (QWidget* w : GraphControls(*cdGraph_)) w->hide();
     }
 }
 
 void DispersionPanels::SetCDGraphViewLayout() {
     ApplyCDGraphViewLayout(window_.Layout, ws_.CurWaveRec().FileKind);
     if (cdGraph_) {
-        for (QWidget* w :
-             {static_cast<QWidget*>(cdGraph_->CboRefWavelength), static_cast<QWidget*>(cdGraph_->CboAproxFormula),
-              static_cast<QWidget*>(cdGraph_->LblAproxFomula), static_cast<QWidget*>(cdGraph_->LblRefWavelength),
-              static_cast<QWidget*>(cdGraph_->FrmScale), static_cast<QWidget*>(cdGraph_->FrmCDUnit),
-              static_cast<QWidget*>(cdGraph_->FrmGraph), static_cast<QWidget*>(cdGraph_->FrmCDResult),
-              static_cast<QWidget*>(cdGraph_->CmdBackToOTDR)})
-            w->show();
+        for (QWidget* w : GraphControls(*cdGraph_)) w->show();
     }
     if (fiberEnd_) {
         fiberEnd_->FrmFiberEnd->hide();

@@ -15,11 +15,7 @@
 #include "dispersion/fiber_end_view.h"
 #include "dispersion/window_roles.h"
 #include "mainwindow/core/links.h"
-
-namespace model {
-class Workspace;
-struct SettingsBlock;
-}  // namespace model
+#include "model/model_fwd.h"
 
 namespace dispersion {
 

@@ -8,25 +8,15 @@
 #include <QRadioButton>
 
 #include "ui/form_design.h"
+#include "ui/panel_builder.h"
 #include "platform/strings.h"
 
 namespace dispersion {
 
-using ui::design::ArrayName;
-using ui::design::Button;
-using ui::design::kCentre;
-using ui::design::kRight;
-using ui::design::Label;
-using ui::design::Make;
-using ui::design::N;
-using ui::design::Option;
-using ui::design::SetText;
+using namespace ui::design;
 
 FiberEndPanel::FiberEndPanel(const mainwindow::DispersionHosts& hosts) : QObject(hosts.FiberEnd) {
-    FrmFiberEnd = new QGroupBox(hosts.FiberEnd);
-    FrmFiberEnd->setObjectName(N("FrmFiberEnd"));
-    FrmFiberEnd->setTitle(N("Fiber End"));
-    FrmFiberEnd->setGeometry(hosts.FiberEnd->rect());
+    FrmFiberEnd = ui::HostFrame(hosts.FiberEnd, "FrmFiberEnd", "Fiber End");
     QWidget* f = FrmFiberEnd;
     LineWLcolor = Make<QFrame>(f, N("LineWLcolor"), 60, 495, 5280, 255);
     // The outline around the current member's row; its colour is also the

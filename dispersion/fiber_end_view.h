@@ -7,9 +7,8 @@
 #include <QObject>
 #include <cstdint>
 
-namespace model {
-class Workspace;
-}
+#include "model/model_fwd.h"
+
 namespace mainwindow {
 class DispersionLayoutHost;
 class DispersionViewHost;

@@ -28,9 +28,7 @@
 
 namespace dispersion {
 
-using ui::design::Label;
-using ui::design::Make;
-using ui::design::N;
+using namespace ui::design;
 
 namespace {
 
@@ -51,17 +49,10 @@ double BoxValue(const QLineEdit* box) {
 
 ResultTable::ResultTable(const model::Workspace& ws, DispersionState& state, mainwindow::DialogHost& dialogs,
                          const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : ui::FormDialog(ws.LangOffset, look, owner, "ResultTable", 8055, 3495, ui::kFormFlagsNoClose),
       ws_(ws),
       state_(state),
-      dialogs_(dialogs),
-      look_(look) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-    setObjectName(N("ResultTable"));
-    setModal(true);
-    resize(ui::design::Px(8055), ui::design::Px(3495));
-
+      dialogs_(dialogs) {
     CboITU = Make<QComboBox>(this, N("CboITU"), 120, 120, 4215, 300);
     GrdResult = Make<platform::FlexGrid>(this, N("GrdResult"), 120, 720, 4575, 2655);
     FraCustom = ui::design::Frame(this, "FraCustom", 4920, 0, 3015, 1935, "");
@@ -119,7 +110,7 @@ ResultTable::ResultTable(const model::Workspace& ws, DispersionState& state, mai
     CmdOutput->setText(S(7316));
     CmdClose->setText(S(7317));
     for (int plan = 0; plan < kFreqPlans; ++plan) CboITU->addItem(S(PlanTextNumber(plan)));
-    ui::FinishDialogLoad(*this, look, owner);
+    FinishLoad();
     // A caption wider than its room in the dialog font ends where its box
     // begins, in a font small enough for its text.
     for (QLabel* caption : {LblFreqInterval, LblFreqStart, LblFreqEnd}) ui::FitLabelLine(*FraCustom, {caption});

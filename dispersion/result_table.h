@@ -3,35 +3,28 @@
 // or written as a CSV file. Modal; Close is the only way out.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
 #include "dispersion/core/dispersion_state.h"
 #include "dispersion/core/freq_plans.h"
 #include "dispersion/leave_check.h"
+#include "ui/form_dialog.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-namespace model {
-class Workspace;
-}
 namespace mainwindow {
 class DialogHost;
 }
 namespace platform {
 class FlexGrid;
 }
-namespace ui {
-class WindowLook;
-}
 
 namespace dispersion {
 
-class ResultTable : public QDialog, private BoxChecks {
+class ResultTable : public ui::FormDialog, private BoxChecks {
     Q_OBJECT
 public:
     // state: the plan and the user's grid, which outlive the window.
@@ -93,7 +86,6 @@ private:
     const model::Workspace& ws_;
     DispersionState& state_;
     mainwindow::DialogHost& dialogs_;
-    const ui::WindowLook& look_;
     ResultTableRows rows_;
     LeaveCheck* leave_ = nullptr;
 };

@@ -15,21 +15,10 @@
 
 namespace filesets {
 
-using ui::design::ArrayName;
-using ui::design::Button;
-using ui::design::kCentre;
-using ui::design::Label;
-using ui::design::Make;
-using ui::design::N;
+using namespace ui::design;
 
 AutoLimit::AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ini_(ini) {
-    auto S = [langOffset](int n) { return platform::ResString(langOffset, n); };
-    setObjectName(N("AutoLimit"));
-    setModal(true);
-    resize(ui::design::Px(5760), ui::design::Px(3900));
-
+    : ui::FormDialog(langOffset, look, owner, "AutoLimit", 5760, 3900), ini_(ini) {
     Frame1[0] = ui::design::Frame(this, "Frame1(0)", 120, 120, 5520, 1620, "Each Event Limit");
     Frame1[1] = ui::design::Frame(this, "Frame1(1)", 120, 1860, 5520, 1260, "From 0 to Fiber End Limit");
     Check1 = Make<QCheckBox>(Frame1[0], N("Check1"), 240, 300, 4800, 255);
@@ -62,7 +51,7 @@ AutoLimit::AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::Window
     CmdOK->setText(S(2208));
     CmdCancel->setText(S(2209));
 
-    ui::FinishDialogLoad(*this, look, owner);
+    FinishLoad();
 
     const EventLimitEntry e = LoadEventLimits(ini);
     for (std::size_t i = 0; i < Value.size(); ++i) {

@@ -4,25 +4,19 @@
 // and whether the fibre-end event is judged too.
 #pragma once
 
-#include <QDialog>
 #include <array>
+
+#include "model/model_fwd.h"
+#include "ui/form_dialog.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace model {
-struct SettingsBlock;
-}
-namespace ui {
-class WindowLook;
-}
 
 namespace filesets {
 
-class AutoLimit : public QDialog {
+class AutoLimit : public ui::FormDialog {
 public:
     AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner);
 

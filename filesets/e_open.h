@@ -14,6 +14,7 @@
 #include "filesets/core/many_file_source.h"
 #include "filesets/core/open_file_table.h"
 #include "platform/volumes.h"
+#include "ui/ui_fwd.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -28,9 +29,6 @@ class DriveList;
 class Gauge;
 class MultiSelectList;
 }  // namespace platform
-namespace ui {
-class WindowLook;
-}
 
 namespace filesets {
 

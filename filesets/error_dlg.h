@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "filesets/core/limit_check.h"
+#include "ui/ui_fwd.h"
 
 class QListWidget;
 class QPushButton;
-
-namespace ui {
-class WindowLook;
-}
 
 namespace filesets {
 

@@ -9,13 +9,9 @@
 
 #include "filesets/core/panel_limit.h"
 #include "filesets/error_dlg.h"
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace mainwindow {
 class DialogHost;
 class MultiFiberView;

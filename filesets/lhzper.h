@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/volumes.h"
+#include "ui/ui_fwd.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,9 +22,6 @@ namespace platform {
 class DirList;
 class DriveList;
 }  // namespace platform
-namespace ui {
-class WindowLook;
-}
 
 namespace filesets {
 

@@ -13,22 +13,11 @@
 
 namespace filesets {
 
-using ui::design::ArrayName;
-using ui::design::Button;
-using ui::design::Label;
-using ui::design::Make;
-using ui::design::N;
-using ui::design::Option;
+using namespace ui::design;
 
 LimitDlg::LimitDlg(const PanelLimit& limit, int langOffset, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Limit(limit),
-      langOffset_(langOffset) {
-    auto S = [langOffset](int n) { return platform::ResString(langOffset, n); };
-    setObjectName(N("LimitDlg"));
-    setModal(true);
+    : ui::FormDialog(langOffset, look, owner, "LimitDlg", 5100, 1620), Limit(limit), langOffset_(langOffset) {
     setWindowTitle(S(4001));
-    resize(ui::design::Px(5100), ui::design::Px(1620));
 
     // The row: check box, lower value, "<", item, "<", upper value, check box.
     Check[0] = Make<QCheckBox>(this, ArrayName("Check", 0), 120, 390, 255, 255);
@@ -53,7 +42,7 @@ LimitDlg::LimitDlg(const PanelLimit& limit, int langOffset, const ui::WindowLook
     CmdOK->setText(S(4004));
     CmdCancel->setText(S(4005));
 
-    ui::FinishDialogLoad(*this, look, owner);
+    FinishLoad();
 
     const bool splice = limit.Item == 2;
     for (QRadioButton* o : Option1) o->setVisible(!splice);

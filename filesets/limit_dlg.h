@@ -4,24 +4,19 @@
 // its check box.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
 #include "filesets/core/panel_limit.h"
+#include "ui/form_dialog.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-
-namespace ui {
-class WindowLook;
-}
 
 namespace filesets {
 
-class LimitDlg : public QDialog {
+class LimitDlg : public ui::FormDialog {
 public:
     LimitDlg(const PanelLimit& limit, int langOffset, const ui::WindowLook& look, QWidget* owner);
 

@@ -5,13 +5,10 @@
 #include <QDialog>
 
 #include "ui/modal_dialog.h"
+#include "ui/ui_fwd.h"
 
 class QCheckBox;
 class QLineEdit;
-
-namespace ui {
-class WindowLook;
-}
 
 namespace filesets {
 

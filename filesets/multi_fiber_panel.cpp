@@ -13,6 +13,7 @@
 #include "model/workspace.h"
 #include "ui/form_design.h"
 #include "ui/label_fit.h"
+#include "ui/panel_builder.h"
 #include "ui/window_look.h"
 #include "filesets/core/loss_panel_texts.h"
 #include "mainwindow/core/result_texts.h"
@@ -23,45 +24,12 @@
 
 namespace filesets {
 
-using ui::design::ArrayName;
-using ui::design::Button;
-using ui::design::kCentre;
-using ui::design::kRight;
-using ui::design::Label;
-using ui::design::Make;
-using ui::design::N;
-using ui::design::Option;
-using ui::design::SetText;
+using namespace ui::design;
+using ui::HostFrame;
 
 namespace {
 
 int TwipsToPx(int twips) { return static_cast<int>(platform::TwipsToPixels(twips)); }
-
-// A frame that fills its host.
-QGroupBox* HostFrame(QWidget* host, const char* name, const char* caption) {
-    auto* f = new QGroupBox(host);
-    f->setObjectName(N(name));
-    f->setTitle(N(caption));
-    f->setGeometry(host->rect());
-    return f;
-}
-
-// The measurement popup when the right button is released over a control;
-// the release goes no further, so the frame behind opens no second popup.
-class PopupOnRightUp : public QObject {
-public:
-    PopupOnRightUp(mainwindow::TraceDisplay& display, QObject* parent) : QObject(parent), display_(display) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
-            display_.ShowPopupMenu();
-            return true;
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    mainwindow::TraceDisplay& display_;
-};
 
 }  // namespace
 
@@ -138,7 +106,17 @@ void MultiFiberPanel::Build(const mainwindow::MultiFiberHosts& hosts) {
 }
 
 void MultiFiberPanel::Connect() {
-    auto* popup = new PopupOnRightUp(display_, this);
+    // The measurement popup when the right button is released over a
+    // control; the release goes no further, so the frame behind opens no
+    // second popup.
+    auto* popup = new ui::EventHook(
+        QEvent::MouseButtonRelease,
+        [this](QEvent* e) {
+            if (static_cast<QMouseEvent*>(e)->button() != Qt::RightButton) return false;
+            display_.ShowPopupMenu();
+            return true;
+        },
+        this);
     for (QLabel* l : L1) l->installEventFilter(popup);
     for (QLabel* l : Loss) l->installEventFilter(popup);
     for (QLabel* l : FLoss) l->installEventFilter(popup);

@@ -12,6 +12,8 @@
 
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/links.h"
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
 
 class QComboBox;
 class QGroupBox;
@@ -20,12 +22,6 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace mainwindow {
 class TraceDisplay;
 struct MainSettingsState;

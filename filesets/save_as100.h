@@ -11,8 +11,10 @@
 
 #include "filesets/core/folder_memory.h"
 #include "filesets/core/set_saver.h"
+#include "model/model_fwd.h"
 #include "platform/script_handler.h"
 #include "platform/volumes.h"
+#include "ui/ui_fwd.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,17 +22,11 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 
-namespace model {
-class Workspace;
-}
 namespace platform {
 class DirList;
 class DriveList;
 class FileList;
 }  // namespace platform
-namespace ui {
-class WindowLook;
-}
 
 namespace filesets {
 

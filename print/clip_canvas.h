@@ -6,18 +6,15 @@
 #include <QFont>
 #include <QString>
 
-namespace model {
-class Workspace;
-}
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
+
 namespace mainwindow {
 class DialogHost;
 class TraceDisplay;
 class WindowPicture;
 struct MainSettingsState;
 }  // namespace mainwindow
-namespace ui {
-class WindowLook;
-}
 namespace view {
 struct Picture;
 struct WaveView;

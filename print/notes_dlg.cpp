@@ -18,16 +18,8 @@ using ui::design::ArrayName;
 using ui::design::N;
 
 NotesDlg::NotesDlg(model::Workspace& ws, model::SettingsBlock& ini, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      ini_(ini) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("NotesDlg"));
+    : ui::WorkspaceDialog(ws, look, owner, "NotesDlg", 8775, 3615), ini_(ini) {
     setWindowTitle(S(4901));
-    setModal(true);
-    resize(ui::design::Px(8775), ui::design::Px(3615));
     for (int r = 0; r < model::kNotesLines; ++r) {
         const int top = 240 + r * 480;
         TitleLabel[r] = ui::design::Label(this, ArrayName("TitleLabel", r), 120, top, 1020, 300);
@@ -36,13 +28,10 @@ NotesDlg::NotesDlg(model::Workspace& ws, model::SettingsBlock& ini, const ui::Wi
         NoteText[r]->setMaxLength(model::kNotesLineLength);
         TitleLabel[r]->setBuddy(NoteText[r]);
     }
-    CmdOk = ui::design::Button(this, N("CmdOk"), 5880, 3000, 1215, 375, "");
-    CmdOk->setText(S(4902));
-    CmdOk->setDefault(true);
-    CmdCancel = ui::design::Button(this, N("CmdCancel"), 7320, 3000, 1215, 375, "");
-    CmdCancel->setText(S(4903));
+    CmdOk = OkButton("CmdOk", 5880, 3000, 1215, 4902);
+    CmdCancel = CancelButton("CmdCancel", 7320, 3000, 1215, 4903);
 
-    ui::FinishDialogLoad(*this, look, owner);
+    FinishLoad();
     for (QLineEdit* box : NoteText) box->setFont(look.ListFont);
     ws.SelState.DlgReturnVal = model::DlgCancelled;
     for (int r = 0; r < model::kNotesLines; ++r) {
@@ -52,7 +41,6 @@ NotesDlg::NotesDlg(model::Workspace& ws, model::SettingsBlock& ini, const ui::Wi
     }
 
     connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void NotesDlg::CmdOk_Click() {

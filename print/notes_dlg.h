@@ -2,24 +2,17 @@
 // in the settings on OK.
 #pragma once
 
-#include <QDialog>
 #include <array>
+
+#include "model/model_fwd.h"
+#include "ui/form_dialog.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace model {
-class Workspace;
-struct SettingsBlock;
-}  // namespace model
-namespace ui {
-class WindowLook;
-}
 
 namespace print {
 
-class NotesDlg : public QDialog {
+class NotesDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     NotesDlg(model::Workspace& ws, model::SettingsBlock& ini, const ui::WindowLook& look, QWidget* owner);
@@ -32,7 +25,6 @@ public:
     void CmdOk_Click();
 
 private:
-    model::Workspace& ws_;
     model::SettingsBlock& ini_;
 };
 

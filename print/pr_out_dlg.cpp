@@ -17,13 +17,7 @@ using ui::design::N;
 
 PrOutDlg::PrOutDlg(PrintEngine& engine, std::unique_ptr<platform::Printer> printer, int langOffset, int helpContext,
                    const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      engine_(engine),
-      printer_(std::move(printer)) {
-    auto S = [langOffset](int n) { return platform::LoadResString(langOffset + n); };
-    setObjectName(N("PrOutDlg"));
-    setModal(true);
-    resize(ui::design::Px(1935), ui::design::Px(975));
+    : ui::FormDialog(langOffset, look, owner, "PrOutDlg", 1935, 975), engine_(engine), printer_(std::move(printer)) {
     MsgLabel = ui::design::Label(this, N("MsgLabel"), 60, 90, 1815, 255, QString(), ui::design::kCentre);
     CmdCancel = ui::design::Button(this, N("CmdCancel"), 480, 450, 975, 375, "");
     CmdCancel->setDefault(true);

@@ -3,16 +3,13 @@
 // row; closing the window ends the document with the pages printed so far.
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
+#include "ui/form_dialog.h"
+
 class QLabel;
-class QPushButton;
 class QTimer;
 
-namespace ui {
-class WindowLook;
-}
 namespace platform {
 class Printer;
 }
@@ -29,7 +26,7 @@ public:
     virtual void RunPrintJob(PrOutDlg& dlg) = 0;
 };
 
-class PrOutDlg : public QDialog {
+class PrOutDlg : public ui::FormDialog {
     Q_OBJECT
 public:
     // The window over the engine and the printer of its job, which it keeps

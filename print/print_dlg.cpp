@@ -45,19 +45,7 @@ void SetCheckValue(QCheckBox* box, int value) {
 
 PrintDlg::PrintDlg(model::Workspace& ws, model::SettingsBlock& ini, ExpandOptions& expand, const ui::WindowLook& look,
                    QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      ini_(ini),
-      expand_(expand),
-      look_(look),
-      owner_(owner) {
-    const int LangOffset = ws.LangOffset;
-    auto S = [LangOffset](int n) { return platform::LoadResString(LangOffset + n); };
-
-    setObjectName(N("PrintDlg"));
-    setModal(true);
-    resize(ui::design::Px(4260), ui::design::Px(4395));
-
+    : ui::WorkspaceDialog(ws, look, owner, "PrintDlg", 4260, 4395), ini_(ini), expand_(expand) {
     PrnFrame = ui::design::Frame(this, "PrnFrame", 120, 60, 2520, 1200, "");
     for (int i = 0; i < 3; ++i)
         OptMode[i] = ui::design::Option(PrnFrame, ArrayName("OptMode", i), 120, 270 + i * 300, 2280, 270, "");
@@ -98,7 +86,7 @@ PrintDlg::PrintDlg(model::Workspace& ws, model::SettingsBlock& ini, ExpandOption
     CmdCancel->setText(S(5219));
 
     // Steps 2 to 4.
-    ui::FinishDialogLoad(*this, look, owner);
+    FinishLoad();
     activated_ = false;
     expand_.ExpandFix = 0;
     expand_.ExpandMode = 0;

@@ -4,23 +4,16 @@
 // applies to every file. OK with Notes ticked edits the notes first.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
+
+#include "model/model_fwd.h"
+#include "ui/form_dialog.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QPushButton;
 class QRadioButton;
-
-namespace model {
-class Workspace;
-struct SettingsBlock;
-}  // namespace model
-namespace ui {
-class WindowLook;
-}
 
 namespace print {
 
@@ -33,7 +26,7 @@ struct ExpandOptions {
     std::int16_t ExpandHori = 0;
 };
 
-class PrintDlg : public QDialog {
+class PrintDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     PrintDlg(model::Workspace& ws, model::SettingsBlock& ini, ExpandOptions& expand, const ui::WindowLook& look,
@@ -77,11 +70,8 @@ protected:
 private:
     bool IsPlain() const;
 
-    model::Workspace& ws_;
     model::SettingsBlock& ini_;
     ExpandOptions& expand_;
-    const ui::WindowLook& look_;
-    QWidget* owner_;
     bool activated_ = false;
 };
 

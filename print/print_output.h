@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "model/model_fwd.h"
 #include "platform/widgets/qt_printer.h"
 #include "print/picture_output.h"
 #include "print/core/page_head.h"
@@ -13,15 +14,10 @@
 #include "print/core/trace_page.h"
 #include "print/pr_out_dlg.h"
 #include "print/print_dlg.h"
+#include "ui/ui_fwd.h"
 
 class QPrinter;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace mainwindow {
 class MultiFiberView;
 class TraceOutputHost;

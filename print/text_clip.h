@@ -8,15 +8,12 @@
 #include <QString>
 #include <array>
 
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
+
 class QCheckBox;
 class QPushButton;
 
-namespace ui {
-class WindowLook;
-}
-namespace model {
-class Workspace;
-}
 namespace mainwindow {
 class TraceOutputHost;
 struct MainSettingsState;

@@ -25,15 +25,9 @@ constexpr std::int16_t kGoOn = 6;
 using ui::design::Make;
 using ui::design::N;
 
+// 4920 x 1635 twips outside, less the caption bar.
 WvBrkChk::WvBrkChk(model::Workspace& ws, mainwindow::TraceOutputHost& host, const ui::WindowLook& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      host_(host) {
-    setObjectName(N("WvBrkChk"));
-    setModal(true);
-    // 4920 x 1635 twips outside, less the caption bar.
-    resize(ui::design::Px(4920), ui::design::Px(1275));
-    auto S = [&ws](int n) { return platform::LoadResString(ws.LangOffset + n); };
+    : ui::WorkspaceDialog(ws, look, owner, "WvBrkChk", 4920, 1275), host_(host) {
     ChkComment = Make<QLabel>(this, N("ChkComment"), 240, 180, 4440, 255);
     CmdYes = Make<QPushButton>(this, N("CmdYes"), 240, 720, 1035, 375);
     CmdNo = Make<QPushButton>(this, N("CmdNo"), 1350, 720, 1035, 375);
@@ -54,7 +48,7 @@ WvBrkChk::WvBrkChk(model::Workspace& ws, mainwindow::TraceOutputHost& host, cons
     connect(CmdSaveAs, &QPushButton::clicked, this, [this] { CmdSaveAs_Click(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
     ws_.SelState.DlgReturnVal = model::DlgCancelled;
-    ui::FinishDialogLoad(*this, look, owner);
+    FinishLoad();
 }
 
 void WvBrkChk::GoOn() {

@@ -5,24 +5,17 @@
 // Enter or Esc.
 #pragma once
 
-#include <QDialog>
+#include "ui/form_dialog.h"
 
 class QLabel;
-class QPushButton;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace mainwindow {
 class TraceOutputHost;
 }
 
 namespace print {
 
-class WvBrkChk : public QDialog {
+class WvBrkChk : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
     // Loads the form: captions, size, fonts, DlgReturnVal 2, centred over owner.
@@ -48,7 +41,6 @@ protected:
 
 private:
     void GoOn();
-    model::Workspace& ws_;
     mainwindow::TraceOutputHost& host_;
 };
 

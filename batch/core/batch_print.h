@@ -14,11 +14,8 @@
 #include "batch/core/batch_run.h"
 #include "batch/core/fiber_set.h"
 #include "batch/core/file_selection.h"
+#include "model/model_fwd.h"
 
-namespace model {
-class Workspace;
-struct TraceRecord;
-}  // namespace model
 namespace print {
 class PrintEngine;
 }

@@ -11,13 +11,8 @@
 #include <cstdint>
 
 #include "batch/core/file_selection.h"
+#include "model/model_fwd.h"
 
-namespace model {
-class Workspace;
-struct TraceRecord;
-struct UnitFormatState;
-struct SettingsBlock;
-}  // namespace model
 namespace mainwindow {
 class TraceDisplay;
 }

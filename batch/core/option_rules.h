@@ -8,9 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace model {
-struct SettingsBlock;
-}
+#include "model/model_fwd.h"
 
 namespace batch {
 

@@ -11,10 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace model {
-struct TraceRecord;
-struct UnitFormatState;
-}  // namespace model
+#include "model/model_fwd.h"
 
 namespace dialogs {
 

@@ -9,12 +9,8 @@
 #include <cstdint>
 
 #include "libs/analysis/analysis.h"
+#include "model/model_fwd.h"
 
-namespace model {
-class Workspace;
-struct TraceRecord;
-struct EventEntry;
-}  // namespace model
 namespace view {
 struct EventOrderState;
 }

@@ -6,9 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace model {
-class Workspace;
-}
+#include "model/model_fwd.h"
 
 namespace dialogs {
 

@@ -7,10 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace model {
-class Workspace;
-struct TraceRecord;
-}  // namespace model
+#include "model/model_fwd.h"
 
 namespace dialogs {
 

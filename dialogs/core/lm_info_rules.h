@@ -7,11 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace model {
-class Workspace;
-struct LandmarkEntry;
-struct TraceRecord;
-}  // namespace model
+#include "model/model_fwd.h"
 
 namespace dialogs {
 

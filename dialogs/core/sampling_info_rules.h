@@ -5,10 +5,7 @@
 #include <QString>
 #include <array>
 
-namespace model {
-class Workspace;
-struct TraceRecord;
-}  // namespace model
+#include "model/model_fwd.h"
 
 namespace dialogs {
 

@@ -5,9 +5,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace model {
-class Workspace;
-}
+#include "model/model_fwd.h"
+
 namespace view {
 struct ViewScales;
 }

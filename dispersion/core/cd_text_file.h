@@ -7,10 +7,7 @@
 #include <QString>
 
 #include "dispersion/core/dispersion_state.h"
-
-namespace model {
-class Workspace;
-}
+#include "model/model_fwd.h"
 
 namespace dispersion {
 

@@ -7,12 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/model_fwd.h"
 #include "view/core/markers.h"
-
-namespace model {
-class Workspace;
-struct UnitFormatState;
-}  // namespace model
 
 namespace dispersion {
 

@@ -10,10 +10,8 @@
 #include <array>
 #include <cstdint>
 
-namespace model {
-class Workspace;
-struct SettingsBlock;
-}  // namespace model
+#include "model/model_fwd.h"
+
 namespace mainwindow {
 class MultiFiberView;
 class TraceDisplay;

@@ -12,11 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace model {
-class Workspace;
-struct SettingsBlock;
-struct TraceRecord;
-}  // namespace model
+#include "model/model_fwd.h"
+
 namespace view {
 struct EventOrderState;
 }

@@ -11,9 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace model {
-struct TraceRecord;
-}
+#include "model/model_fwd.h"
 
 namespace filesets {
 

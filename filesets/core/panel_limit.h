@@ -9,12 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace model {
-class Workspace;
-struct SettingsBlock;
-struct TraceRecord;
-struct UnitFormatState;
-}  // namespace model
+#include "model/model_fwd.h"
 
 namespace filesets {
 

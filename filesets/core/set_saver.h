@@ -6,10 +6,8 @@
 
 #include <QString>
 
-namespace model {
-class Workspace;
-struct TraceRecord;
-}  // namespace model
+#include "model/model_fwd.h"
+
 namespace mainwindow {
 class DialogHost;
 }

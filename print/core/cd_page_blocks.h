@@ -7,11 +7,9 @@
 #include <QChar>
 #include <QString>
 
+#include "model/model_fwd.h"
 #include "print/core/print_engine.h"
 
-namespace model {
-class Workspace;
-}
 namespace dispersion {
 struct DispersionState;
 }

@@ -7,9 +7,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace model {
-struct SettingsBlock;
-}
+#include "model/model_fwd.h"
 
 namespace print {
 

@@ -10,16 +10,9 @@
 #include <array>
 #include <cstdint>
 
+#include "model/model_fwd.h"
 #include "print/core/trace_page.h"
 #include "view/core/event_order.h"
-
-namespace model {
-class Workspace;
-struct SettingsBlock;
-struct TraceRecord;
-struct EventEntry;
-struct LandmarkEntry;
-}  // namespace model
 
 namespace print {
 

@@ -11,10 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace model {
-class Workspace;
-struct SettingsBlock;
-}  // namespace model
+#include "model/model_fwd.h"
 
 namespace print {
 

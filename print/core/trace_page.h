@@ -5,12 +5,8 @@
 
 #include <cstdint>
 
+#include "model/model_fwd.h"
 #include "print/core/print_engine.h"
-
-namespace model {
-class Workspace;
-struct SettingsBlock;
-}  // namespace model
 
 namespace print {
 

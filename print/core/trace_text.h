@@ -10,11 +10,9 @@
 #include <QString>
 #include <cstdint>
 
+#include "model/model_fwd.h"
 #include "model/workspace.h"
 
-namespace model {
-struct SettingsBlock;
-}
 namespace platform {
 class NewFileRun;
 }
