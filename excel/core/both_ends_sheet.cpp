@@ -1,7 +1,5 @@
-// The Both Ends Measurement sheet: the events of one fibre's A->B and B->A
-// traces side by side along the combined trace, with the column averages and
-// the totals.
-#include "excel/core/excel_reports.h"
+#include "excel/core/both_ends_sheet.h"
+
 #include "excel/core/template_names.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -21,13 +19,9 @@ const report::BothEndsMeasRow& RowAt(const std::vector<report::BothEndsMeasRow>&
 
 }  // namespace
 
-QString ExcelReports::GetFiberNameItemText() const { return Link.GetTemplateText(2, State.GetFiberNameKind()); }
+std::int16_t BothEndsSheet::CheckTemplate() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
 
-std::int16_t ExcelReports::CheckTemplateBothEndsMeasurement() {
-    return CheckTemplateSheet(Link, QString::fromLatin1(kSheet));
-}
-
-std::int16_t ExcelReports::ExcelOutBothEndsMeasurement(std::int16_t n) {
+std::int16_t BothEndsSheet::Write(std::int16_t n) {
     if (IsCancelled()) return kFalse;
     if (Link.OpenExcelSheet(Link.GetTemplatePath(), QString::fromLatin1(kSheet)) != kTrue) return kFalse;
     WriteBothEndsMeasHeaderCells();
@@ -35,7 +29,7 @@ std::int16_t ExcelReports::ExcelOutBothEndsMeasurement(std::int16_t n) {
     return Link.SaveExcelSheetAs(QString::fromLatin1(kSheet), Link.GetWorkFileName(n));
 }
 
-void ExcelReports::WriteBothEndsMeasHeaderCells() {
+void BothEndsSheet::WriteBothEndsMeasHeaderCells() {
     report::ReportHeader header;
     State.GetReportHeader(header);
     Link.SetCellText(QStringLiteral("RP01.OUTPUTDATE"), DateText(header.Date));
@@ -63,7 +57,7 @@ void ExcelReports::WriteBothEndsMeasHeaderCells() {
     site("RP01.SITE.B_A", info.FromBA, info.ToBA);
 }
 
-void ExcelReports::WriteBothEndsMeasDirectionHeadings(int direction, const report::BothEndsMeasTable& table) {
+void BothEndsSheet::WriteBothEndsMeasDirectionHeadings(int direction, const report::BothEndsMeasTable& table) {
     const bool ab = direction == 1;
     const QString prefix = ab ? QStringLiteral("RP01.A.") : QStringLiteral("RP01.B.");
     const report::BothEndsMeasRow& first = RowAt(ab ? table.RowsAB : table.RowsBA, 1);
@@ -84,8 +78,8 @@ void ExcelReports::WriteBothEndsMeasDirectionHeadings(int direction, const repor
     Link.AutoFitRows(row);
 }
 
-void ExcelReports::WriteBothEndsMeasRowCells(int direction, const report::BothEndsMeasTable& table, int row, double r,
-                                             double& c, const report::WarningSetting& w) {
+void BothEndsSheet::WriteBothEndsMeasRowCells(int direction, const report::BothEndsMeasTable& table, int row, double r,
+                                              double& c, const report::WarningSetting& w) {
     if (IsCancelled()) return;
     const report::BothEndsMeasRow& e = RowAt(direction == 1 ? table.RowsAB : table.RowsBA, row);
     Link.SetCellsText(r, c, Link.GetTemplateText(3, e.TypeCode));
@@ -103,7 +97,7 @@ void ExcelReports::WriteBothEndsMeasRowCells(int direction, const report::BothEn
     c += 5;
 }
 
-void ExcelReports::WriteBothEndsMeasTableCells() {
+void BothEndsSheet::WriteBothEndsMeasTableCells() {
     report::BothEndsMeasTable table;
     State.MakeBothEndsMeasTable(State.ReportWaveNo, table);
     if (table.Count == 0) {

@@ -1,7 +1,5 @@
-// The Both Ends Measurement Splice Loss sheet: one work workbook per splice,
-// every fibre's A->B, B->A and average splice loss at that splice, then the
-// Average, Min and Max rows.
-#include "excel/core/excel_reports.h"
+#include "excel/core/both_ends_splice_sheet.h"
+
 #include "excel/core/template_names.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -22,11 +20,9 @@ double ColumnValue(const report::ColumnValues& values, int s) {
 
 }  // namespace
 
-std::int16_t ExcelReports::CheckTemplateBothEndsMeasSpliceLoss() {
-    return CheckTemplateSheet(Link, QString::fromLatin1(kSheet));
-}
+std::int16_t BothEndsSpliceSheet::CheckTemplate() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
 
-std::int16_t ExcelReports::ExcelOutBothEndsMeasSpliceLoss() {
+std::int16_t BothEndsSpliceSheet::Write(std::int16_t) {
     const QString path = Link.GetTemplatePath();
     const QString sheet = QString::fromLatin1(kSheet);
     State.AddBothEndsMeasSpliceLossStatRows();
@@ -55,7 +51,7 @@ std::int16_t ExcelReports::ExcelOutBothEndsMeasSpliceLoss() {
     return kTrue;
 }
 
-void ExcelReports::WriteBothEndsMeasSpliceLossHeaderCells(int splice) {
+void BothEndsSpliceSheet::WriteBothEndsMeasSpliceLossHeaderCells(int splice) {
     report::ReportHeader header;
     State.GetReportHeader(header);
     Link.SetCellText(QStringLiteral("RP06.SPLICENO"), QString::number(splice + 1));
@@ -84,7 +80,7 @@ void ExcelReports::WriteBothEndsMeasSpliceLossHeaderCells(int splice) {
     withBlank("RP06.SPLICE_SITEB", distance(first.DistanceB));
 }
 
-void ExcelReports::WriteBothEndsMeasSpliceLossTableCells(int first, int last, int splice) {
+void BothEndsSpliceSheet::WriteBothEndsMeasSpliceLossTableCells(int first, int last, int splice) {
     Link.SetCellText(QStringLiteral("RP06.A.FIBERNAME"), GetFiberNameItemText());
     double r0 = 0, c0 = 0;
     Link.GetCellPosition(QStringLiteral("RP06.A.TABULATE.ORIGIN"), r0, c0);
@@ -117,6 +113,6 @@ void ExcelReports::WriteBothEndsMeasSpliceLossTableCells(int first, int last, in
     }
 }
 
-void ExcelReports::DeleteBothEndsMeasSpliceLossTable() { Link.DeleteRows(QStringLiteral("4:16")); }
+void BothEndsSpliceSheet::DeleteBothEndsMeasSpliceLossTable() { Link.DeleteRows(QStringLiteral("4:16")); }
 
 }  // namespace excel

@@ -1,8 +1,7 @@
-// The Event Table sheet: the trace blocks A and B of one wavelength with
-// their information cells and event rows.
+#include "excel/core/event_table_sheet.h"
+
 #include <cmath>
 
-#include "excel/core/excel_reports.h"
 #include "excel/core/template_names.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -28,22 +27,22 @@ bool IsNoValue(double v) { return v == report::kNoValueD; }
 
 }  // namespace
 
-std::array<QString, 17> ExcelReports::GetEventTableInfoCellNames(int block) {
+std::array<QString, 17> EventTableSheet::GetEventTableInfoCellNames(int block) {
     std::array<QString, 17> names;
     for (std::size_t i = 0; i < names.size(); ++i) names[i] = Prefix(block) + QLatin1String(kInfoNames[i]);
     if (block != 0) names[16] = QStringLiteral("RP07.B.TRL");
     return names;
 }
 
-std::array<QString, 4> ExcelReports::GetEventTableTableCellNames(int block) {
+std::array<QString, 4> EventTableSheet::GetEventTableTableCellNames(int block) {
     std::array<QString, 4> names;
     for (std::size_t i = 0; i < names.size(); ++i) names[i] = Prefix(block) + QLatin1String(kTableNames[i]);
     return names;
 }
 
-std::int16_t ExcelReports::CheckTemplateEventTable() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
+std::int16_t EventTableSheet::CheckTemplate() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
 
-std::int16_t ExcelReports::ExcelOutEventTable(std::int16_t& n) {
+std::int16_t EventTableSheet::Write(std::int16_t n) {
     if (IsCancelled()) return kFalse;
     const std::int16_t wave = State.ReportWaveNo;
     const std::int16_t firstA = report::GetFirstEventAfterStart(State.Ws.WaveRec(wave));
@@ -65,7 +64,7 @@ std::int16_t ExcelReports::ExcelOutEventTable(std::int16_t& n) {
     return saved;
 }
 
-void ExcelReports::WriteEventTableHeaderCells() {
+void EventTableSheet::WriteEventTableHeaderCells() {
     report::ReportHeader header;
     State.GetReportHeader(header);
     Link.SetCellText(QStringLiteral("RP07.OUTPUTDATE"), DateText(header.Date));
@@ -75,7 +74,7 @@ void ExcelReports::WriteEventTableHeaderCells() {
     Link.SetCellsText(row, column + 13, QStringLiteral(" "));
 }
 
-void ExcelReports::WriteEventTableTraceInfoCells(int block) {
+void EventTableSheet::WriteEventTableTraceInfoCells(int block) {
     if (IsCancelled()) return;
     const std::array<QString, 17> names = GetEventTableInfoCellNames(block);
     const int slot = State.ReportWaveNo + (block == 0 ? 0 : 4);
@@ -117,7 +116,7 @@ void ExcelReports::WriteEventTableTraceInfoCells(int block) {
     }
 }
 
-std::int16_t ExcelReports::WriteEventTableRows(int block, std::int16_t first, std::int16_t last) {
+std::int16_t EventTableSheet::WriteEventTableRows(int block, std::int16_t first, std::int16_t last) {
     const std::int16_t side = block == 0 ? 0 : 1;
     if (first < 0 || last < 0) {
         Link.ClearColumns(side, 16, 18);

@@ -1,9 +1,9 @@
 // The link to the workbook component for the report workbooks: the
 // application instance, the template and its check, the job's private work
 // folder and work workbook names, the copy of the result workbooks and the
-// removal of old work folders (excel_link.cpp, work_folder.cpp), and the
-// sheet and cell operations the sheet writers fill a template copy with
-// (sheet_ops.cpp).
+// removal of old work folders (excel_link.cpp, excel_link_work_folder.cpp),
+// and the sheet and cell operations the sheet writers fill a template copy
+// with (excel_link_sheet_ops.cpp).
 //
 // Flags and results are 16-bit: -1 true or success, 0 false or failure.
 // Cell positions are (row, column) pairs of doubles counted from 1. The

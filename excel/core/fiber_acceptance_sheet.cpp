@@ -1,6 +1,5 @@
-// The Fiber Acceptance sheet: one row per fibre of a wavelength, then the
-// Average, Min and Max rows.
-#include "excel/core/excel_reports.h"
+#include "excel/core/fiber_acceptance_sheet.h"
+
 #include "excel/core/template_names.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -23,11 +22,9 @@ std::array<double, 9> Values(const report::FiberAcceptanceRow& row) {
 
 }  // namespace
 
-std::int16_t ExcelReports::CheckTemplateFiberAcceptance() {
-    return CheckTemplateSheet(Link, QString::fromLatin1(kSheet));
-}
+std::int16_t FiberAcceptanceSheet::CheckTemplate() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
 
-std::int16_t ExcelReports::ExcelOutFiberAcceptance() {
+std::int16_t FiberAcceptanceSheet::Write(std::int16_t) {
     if (IsCancelled()) return kFalse;
     if (Link.OpenExcelSheet(Link.GetTemplatePath(), QString::fromLatin1(kSheet)) != kTrue) return kFalse;
     WriteFiberAcceptanceHeader();
@@ -39,7 +36,7 @@ std::int16_t ExcelReports::ExcelOutFiberAcceptance() {
     return saved;
 }
 
-void ExcelReports::WriteFiberAcceptanceHeader() {
+void FiberAcceptanceSheet::WriteFiberAcceptanceHeader() {
     report::ReportHeader header;
     State.GetReportHeader(header);
     Link.SetCellText(QStringLiteral("RP03.OUTPUTDATE"), DateText(header.Date));
@@ -57,7 +54,7 @@ void ExcelReports::WriteFiberAcceptanceHeader() {
     blankRight(QStringLiteral("RP03.SITE.B"));
 }
 
-void ExcelReports::SetFiberAcceptanceHeadingCell(const QString& name, const QString& text) {
+void FiberAcceptanceSheet::SetFiberAcceptanceHeadingCell(const QString& name, const QString& text) {
     if (name == QLatin1String("RP03.AVGLEN.UNIT"))
         Link.SetCellText(name, QLatin1Char('(') + text + QLatin1Char(')'));
     else if (name == QLatin1String("RP03.AVGLOSS.UNIT"))
@@ -66,11 +63,11 @@ void ExcelReports::SetFiberAcceptanceHeadingCell(const QString& name, const QStr
         Link.SetCellText(name, text);
 }
 
-QString ExcelReports::FormatFiberAcceptanceLength(double value) const {
+QString FiberAcceptanceSheet::FormatFiberAcceptanceLength(double value) const {
     return value == report::kNoValueD ? QString() : Dist8(value, false);
 }
 
-std::array<std::array<QString, 9>, 3> ExcelReports::BuildFiberAcceptanceStatTexts(
+std::array<std::array<QString, 9>, 3> FiberAcceptanceSheet::BuildFiberAcceptanceStatTexts(
     const report::FiberAcceptanceStatRows& rows) const {
     std::array<std::array<QString, 9>, 3> texts;
     // The list gives Max, Min, Average; the sheet wants Average, Min, Max.
@@ -82,7 +79,7 @@ std::array<std::array<QString, 9>, 3> ExcelReports::BuildFiberAcceptanceStatText
     return texts;
 }
 
-std::int16_t ExcelReports::WriteFiberAcceptanceTable(std::int16_t first, std::int16_t last) {
+std::int16_t FiberAcceptanceSheet::WriteFiberAcceptanceTable(std::int16_t first, std::int16_t last) {
     SetFiberAcceptanceHeadingCell(QStringLiteral("RP03.FIBERNAME"), GetFiberNameItemText());
     SetFiberAcceptanceHeadingCell(QStringLiteral("RP03.AVGLEN.UNIT"), State.GetReportDistUnit());
     SetFiberAcceptanceHeadingCell(QStringLiteral("RP03.AVGLOSS.UNIT"), State.GetLossDistUnit());

@@ -7,9 +7,10 @@
 //
 // report_divide.cpp: entry points, set-up, work-file lists, the order of
 // work per kind, opening, naming, closing and division of the workbooks.
-// divide_pages.cpp: the page model and the table copies.
-// divide_pictures.cpp: the picture layouts and placement.
-// splice_chunks.cpp: the column chunks of the splice-loss summaries.
+// report_divide_pages.cpp: the page model and the table copies.
+// report_divide_pictures.cpp: the picture layouts and placement.
+// report_divide_splice_chunks.cpp: the column chunks of the splice-loss
+// summaries.
 //
 // Flags and results are 16-bit: -1 true or success, 0 false or failure.
 // Rows and columns are counted from 1 and held as doubles.

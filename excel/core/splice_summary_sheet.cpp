@@ -1,10 +1,7 @@
-// The splice-loss summary sheets of one wavelength, A->B (kind 5) and both
-// ends (kind 4): one row per fibre, one column per splice, all splices in one
-// sheet. Fibre rows are inserted below the first, splice columns to the right
-// of the first; the statistic rows Average, Min and Max follow the table.
+#include "excel/core/splice_summary_sheet.h"
+
 #include <algorithm>
 
-#include "excel/core/excel_reports.h"
 #include "excel/core/template_names.h"
 #include "model/workspace.h"
 #include "report/core/report_state.h"
@@ -13,7 +10,7 @@
 
 namespace excel {
 
-struct ExcelReports::SpliceSummarySheet {
+struct SpliceSummarySheet::Layout {
     const char* Sheet;
     const char* Prefix;  // of the sheet's cell names
     bool BothEnds;
@@ -39,31 +36,26 @@ int LastColumnOf(const Row& row) { return std::min<int>(row.LastColumn, report::
 
 }  // namespace
 
-const ExcelReports::SpliceSummarySheet& ExcelReports::SpliceLossSummarySheet() {
-    static const SpliceSummarySheet sheet{"SpliceLossSummary", "RP05.", false};
+const SpliceSummarySheet::Layout& SpliceSummarySheet::SpliceLossSummarySheet() {
+    static const Layout sheet{"SpliceLossSummary", "RP05.", false};
     return sheet;
 }
 
-const ExcelReports::SpliceSummarySheet& ExcelReports::BothEndsMeasSpliceLossSummarySheet() {
-    static const SpliceSummarySheet sheet{"B-SpliceLossSummary", "RP04.", true};
+const SpliceSummarySheet::Layout& SpliceSummarySheet::BothEndsMeasSpliceLossSummarySheet() {
+    static const Layout sheet{"B-SpliceLossSummary", "RP04.", true};
     return sheet;
 }
 
-std::int16_t ExcelReports::CheckTemplateSpliceLossSummary() {
-    return CheckTemplateSheet(Link, QString::fromLatin1(SpliceLossSummarySheet().Sheet));
+SpliceSummarySheet::SpliceSummarySheet(ExcelReports& reports, bool bothEnds)
+    : SheetWriter(reports), layout_(bothEnds ? BothEndsMeasSpliceLossSummarySheet() : SpliceLossSummarySheet()) {}
+
+std::int16_t SpliceSummarySheet::CheckTemplate() {
+    return CheckTemplateSheet(Link, QString::fromLatin1(layout_.Sheet));
 }
 
-std::int16_t ExcelReports::CheckTemplateBothEndsMeasSpliceLossSummary() {
-    return CheckTemplateSheet(Link, QString::fromLatin1(BothEndsMeasSpliceLossSummarySheet().Sheet));
-}
+std::int16_t SpliceSummarySheet::Write(std::int16_t) { return ExcelOutSpliceSummary(layout_); }
 
-std::int16_t ExcelReports::ExcelOutSpliceLossSummary() { return ExcelOutSpliceSummary(SpliceLossSummarySheet()); }
-
-std::int16_t ExcelReports::ExcelOutBothEndsMeasSpliceLossSummary() {
-    return ExcelOutSpliceSummary(BothEndsMeasSpliceLossSummarySheet());
-}
-
-std::int16_t ExcelReports::ExcelOutSpliceSummary(const SpliceSummarySheet& sheet) {
+std::int16_t SpliceSummarySheet::ExcelOutSpliceSummary(const Layout& sheet) {
     if (IsCancelled()) return kFalse;
     const QString name = QString::fromLatin1(sheet.Sheet);
     if (Link.OpenExcelSheet(Link.GetTemplatePath(), name) != kTrue) return kFalse;
@@ -94,7 +86,7 @@ std::int16_t ExcelReports::ExcelOutSpliceSummary(const SpliceSummarySheet& sheet
     return saved;
 }
 
-void ExcelReports::WriteSpliceLossSummaryHeaderCells(const SpliceSummarySheet& sheet) {
+void SpliceSummarySheet::WriteSpliceLossSummaryHeaderCells(const Layout& sheet) {
     const QString p = QString::fromLatin1(sheet.Prefix);
     report::ReportHeader header;
     State.GetReportHeader(header);
@@ -113,7 +105,7 @@ void ExcelReports::WriteSpliceLossSummaryHeaderCells(const SpliceSummarySheet& s
     Link.SetCellsText(row, column + 9, kBlank);
 }
 
-bool ExcelReports::WriteSpliceLossSummaryTable(const SpliceSummarySheet& sheet, std::int16_t n) {
+bool SpliceSummarySheet::WriteSpliceLossSummaryTable(const Layout& sheet, std::int16_t n) {
     const QString p = QString::fromLatin1(sheet.Prefix);
     const auto rowOf = [&](int i) {
         if (sheet.BothEnds) {

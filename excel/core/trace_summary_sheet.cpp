@@ -1,5 +1,5 @@
-// The Trace Summary sheet: one table row per trace of the job.
-#include "excel/core/excel_reports.h"
+#include "excel/core/trace_summary_sheet.h"
+
 #include "excel/core/template_names.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -16,9 +16,9 @@ QString Count4(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0
 
 }  // namespace
 
-std::int16_t ExcelReports::CheckTemplateTraceSummary() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
+std::int16_t TraceSummarySheet::CheckTemplate() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
 
-std::int16_t ExcelReports::ExcelOutTraceSummary() {
+std::int16_t TraceSummarySheet::Write(std::int16_t) {
     if (IsCancelled()) return kFalse;
     if (Link.OpenExcelSheet(Link.GetTemplatePath(), QString::fromLatin1(kSheet)) != kTrue) return kFalse;
     WriteTraceSummaryRows(1, State.GetTraceSummaryRowCount());
@@ -29,7 +29,7 @@ std::int16_t ExcelReports::ExcelOutTraceSummary() {
     return saved;
 }
 
-std::int16_t ExcelReports::WriteTraceSummaryHeaderCells() {
+std::int16_t TraceSummarySheet::WriteTraceSummaryHeaderCells() {
     report::ReportHeader header;
     State.GetReportHeader(header);
     Link.SetCellText(QStringLiteral("RP02.OUTPUTDATE"), DateText(header.Date));
@@ -43,7 +43,7 @@ std::int16_t ExcelReports::WriteTraceSummaryHeaderCells() {
     return kTrue;
 }
 
-std::int16_t ExcelReports::WriteTraceSummaryRows(std::int16_t first, std::int16_t last) {
+std::int16_t TraceSummarySheet::WriteTraceSummaryRows(std::int16_t first, std::int16_t last) {
     if (IsCancelled()) return -1;
     WriteTraceSummaryHeaderCells();
     double r0 = 0, c = 0;

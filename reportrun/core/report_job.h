@@ -6,6 +6,11 @@
 // through its JobWindow and reads traces through ReportLibrary. Everything
 // runs in the window thread; a check point passes pending events and then
 // tests CancelFlag.
+//
+// report_job.cpp: the frame, the output medium and the run of the kind.
+// report_job_fiber_reading.cpp: the reading and analysis of the fibres.
+// report_job_runs.cpp: the runs by kind.
+// report_job_errors.cpp: the failed files, their marks and the error list.
 #pragma once
 
 #include <QString>

@@ -126,7 +126,7 @@ TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
     SetTrace(AB(), {{0.0}, {10.0, 4, 0.7, 14.0}}, 10.0, 3.0);
     SetTrace(BA(), {{0.0}, {10.0, 4, 0.6, 15.0}}, 10.0, 3.1);
     Files();
-    EXPECT_EQ(reports->ExcelOutBothEndsMeasurement(1), kTrue);
+    EXPECT_EQ(excel::BothEndsSheet(*reports).Write(1), kTrue);
     workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.GetRange("RP01.B.RETURNLOSS.ITEM").Text(), "Return Loss");
     EXPECT_EQ(s.Cells(10, 8).Text(), "End");
@@ -137,14 +137,14 @@ TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
 
     // A B->A trace without events leaves the A end's cells empty, not zeros.
     BA().EventCount = 0;
-    EXPECT_EQ(reports->ExcelOutBothEndsMeasurement(3), kTrue);
+    EXPECT_EQ(excel::BothEndsSheet(*reports).Write(3), kTrue);
     s = Saved(3);
     for (int column = 8; column <= 12; ++column) EXPECT_EQ(s.Cells(10, column).Text(), "") << column;
     EXPECT_EQ(s.Cells(11, 3).Text(), "End");
 
     // Count 0: header cells only, rows 7 to 14 cleared, no totals.
     Combined().ZeroOffset = Pos(11.0);
-    EXPECT_EQ(reports->ExcelOutBothEndsMeasurement(2), kTrue);
+    EXPECT_EQ(excel::BothEndsSheet(*reports).Write(2), kTrue);
     s = Saved(2);
     EXPECT_EQ(s.GetRange("RP01.FILENAME.A_B").Text(), "ab.sor");
     for (int row = 7; row <= 14; ++row)
@@ -155,14 +155,14 @@ TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
 TEST_F(BothEndsSheetTest, CancelBeforeStartWritesNothingAndDuringTheTableSavesWithoutTotals) {
     ThreeLines();
     jobProgress.CancelStep = [] { return true; };
-    EXPECT_EQ(reports->ExcelOutBothEndsMeasurement(1), kFalse);
+    EXPECT_EQ(excel::BothEndsSheet(*reports).Write(1), kFalse);
     EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(1)));
 
     // Cancelled at the second table row: the end row stays, the rest and the
     // totals are not written, the sheet is saved.
     int tests = 0;
     jobProgress.CancelStep = [&] { return ++tests > 3; };
-    EXPECT_EQ(reports->ExcelOutBothEndsMeasurement(1), kTrue);
+    EXPECT_EQ(excel::BothEndsSheet(*reports).Write(1), kTrue);
     const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.Cells(10, 8).Text(), "End");
     EXPECT_EQ(s.Cells(11, 2).Text(), "");
@@ -261,7 +261,7 @@ TEST_F(BothEndsSpliceSheetTest, ADistanceFromSiteBWithoutFibreEndIsLeftEmpty) {
     SetTrace(ws->WaveRec(4), {{8.0, 0, 0.2}, {10.0, 4}}, 10.0);
     SetTrace(state->Job.RepBothMeasRec[1], {{2.0, 0, 0.15}, {10.0, 4}});  // no fibre end
     state->AddBothEndsMeasSpliceLossRow(0);
-    EXPECT_EQ(reports->ExcelOutBothEndsMeasSpliceLoss(), kTrue);
+    EXPECT_EQ(excel::BothEndsSpliceSheet(*reports).Write(1), kTrue);
     const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.GetRange("RP06.SPLICE_AITEA").Text(), "2.00000 km");
     EXPECT_EQ(s.GetRange("RP06.SPLICE_SITEB").Text(), "");
@@ -293,7 +293,7 @@ TEST_F(BothEndsSpliceSheetTest, WithoutSplicesOrFibresOneWorkbookWithoutTable) {
         SCOPED_TRACE(c.what);
         state->ClearBothEndsMeasSpliceLossRows();
         c.fill();
-        EXPECT_EQ(reports->ExcelOutBothEndsMeasSpliceLoss(), kTrue);
+        EXPECT_EQ(excel::BothEndsSpliceSheet(*reports).Write(1), kTrue);
         const workbook::Worksheet s = Saved(1);
         EXPECT_EQ(s.GetRange("RP06.SPLICENO").Text(), "1");
         EXPECT_EQ(s.GetRange("RP06.WL").Text(), "1550");
@@ -311,16 +311,16 @@ TEST_F(BothEndsSpliceSheetTest, CancelBeforeASpliceStopsTheSeries) {
     // The first splice's start and its four table rows pass; the second
     // splice's start sees the cancel.
     jobProgress.CancelStep = [&] { return ++tests > 5; };
-    EXPECT_EQ(reports->ExcelOutBothEndsMeasSpliceLoss(), kFalse);
+    EXPECT_EQ(excel::BothEndsSpliceSheet(*reports).Write(1), kFalse);
     EXPECT_TRUE(QFileInfo::exists(link->GetWorkFileName(1)));
     EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(2)));
 }
 
 TEST_F(BothEndsSheetTest, TemplateChecksOfTheThreeSheets) {
     ASSERT_EQ(link->OpenExcelSheet(Template(), ""), kTrue);
-    EXPECT_EQ(reports->CheckTemplateBothEndsMeasurement(), kTrue);
-    EXPECT_EQ(reports->CheckTemplateBothEndsMeasSpliceLoss(), kTrue);
-    EXPECT_EQ(reports->CheckTemplateFiberAcceptance(), kTrue);
+    EXPECT_EQ(excel::BothEndsSheet(*reports).CheckTemplate(), kTrue);
+    EXPECT_EQ(excel::BothEndsSpliceSheet(*reports).CheckTemplate(), kTrue);
+    EXPECT_EQ(excel::FiberAcceptanceSheet(*reports).CheckTemplate(), kTrue);
     link->CloseWorkbook();
     // A template whose sheet lacks its last name fails the check.
     for (const char* name : {"RP01.AB.CAVG.SPLICE", "RP06.A.AVEMINMAX.ORIGIN", "RP03.2.TABULATE.ORIGIN"}) {
@@ -330,9 +330,9 @@ TEST_F(BothEndsSheetTest, TemplateChecksOfTheThreeSheets) {
             return line.startsWith(QStringLiteral("name %1 ").arg(QLatin1String(name)));
         }));
         ASSERT_EQ(link->OpenExcelSheet(other.path() + "/Template_E.xltx", ""), kTrue);
-        const std::int16_t checks[] = {reports->CheckTemplateBothEndsMeasurement(),
-                                       reports->CheckTemplateBothEndsMeasSpliceLoss(),
-                                       reports->CheckTemplateFiberAcceptance()};
+        const std::int16_t checks[] = {excel::BothEndsSheet(*reports).CheckTemplate(),
+                                       excel::BothEndsSpliceSheet(*reports).CheckTemplate(),
+                                       excel::FiberAcceptanceSheet(*reports).CheckTemplate()};
         const int failed = static_cast<int>(std::count(std::begin(checks), std::end(checks), kFalse));
         EXPECT_EQ(failed, 1);
         link->CloseWorkbook();

@@ -143,7 +143,7 @@ TEST_F(FiberAcceptanceSheetTest, CancelBeforeStartOrInsideTheTable) {
     Fiber("F-01", 1.0, 1.0);
     Fiber("F-02", 2.0, 2.0);
     jobProgress.CancelStep = [] { return true; };
-    EXPECT_EQ(reports->ExcelOutFiberAcceptance(), kFalse);
+    EXPECT_EQ(excel::FiberAcceptanceSheet(*reports).Write(1), kFalse);
     EXPECT_EQ(link->WorkFileNo, 1);
     EXPECT_EQ(state->GetFiberAcceptanceRowCount(), 2);
 
@@ -151,7 +151,7 @@ TEST_F(FiberAcceptanceSheetTest, CancelBeforeStartOrInsideTheTable) {
     // sheet is saved and the rows cleared.
     int tests = 0;
     jobProgress.CancelStep = [&] { return ++tests > 2; };
-    EXPECT_EQ(reports->ExcelOutFiberAcceptance(), kTrue);
+    EXPECT_EQ(excel::FiberAcceptanceSheet(*reports).Write(1), kTrue);
     EXPECT_EQ(state->GetFiberAcceptanceRowCount(), 0);
     const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.Cells(9, 2).Text(), "F-01");

@@ -18,11 +18,11 @@ protected:
         state->ReportOutputParam.Direction = 1;
         state->Job.ReportKind = report::kKindEventTable;
         std::int16_t n = 1;
-        ASSERT_EQ(reports->ExcelOutEventTable(n), kTrue);
+        ASSERT_EQ(excel::EventTableSheet(*reports).Write(n), kTrue);
         state->Job.ReportKind = report::kKindTraceSummary;
         state->AddTraceSummaryRow(0);
         state->AddTraceSummaryRow(4);
-        ASSERT_EQ(reports->ExcelOutTraceSummary(), kTrue);
+        ASSERT_EQ(excel::TraceSummarySheet(*reports).Write(1), kTrue);
         eventTable = link->GetWorkFileName(1);
         traceSummary = link->GetWorkFileName(2);
     }

@@ -157,17 +157,17 @@ TEST_F(EventTableSheetTest, CancelBeforeOpeningWritesNothing) {
     Trace(0, {{0.0}, {1.0}}, "c.sor");
     jobProgress.CancelStep = [] { return true; };
     std::int16_t n = 1;
-    EXPECT_EQ(reports->ExcelOutEventTable(n), kFalse);
+    EXPECT_EQ(excel::EventTableSheet(*reports).Write(n), kFalse);
     EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(1)));
     EXPECT_EQ(link->WorkFileNo, 1);
 }
 
 TEST_F(EventTableSheetTest, TemplateCheckOfTheSheet) {
     ASSERT_EQ(link->OpenExcelSheet(Template(), ""), kTrue);
-    EXPECT_EQ(reports->CheckTemplateEventTable(), kTrue);
-    EXPECT_EQ(reports->CheckTemplateTraceSummary(), kTrue);
+    EXPECT_EQ(excel::EventTableSheet(*reports).CheckTemplate(), kTrue);
+    EXPECT_EQ(excel::TraceSummarySheet(*reports).CheckTemplate(), kTrue);
     link->DeleteOtherSheets("EventTable");
-    EXPECT_EQ(reports->CheckTemplateTraceSummary(), kFalse);
+    EXPECT_EQ(excel::TraceSummarySheet(*reports).CheckTemplate(), kFalse);
     link->CloseWorkbook();
     // A kind without a writer gives 0.
     state->Job.ReportKind = 0;
@@ -222,7 +222,7 @@ TEST_F(TraceSummarySheetTest, EachEntryIsARowFollowedByAnInsertedRow) {
 }
 
 TEST_F(TraceSummarySheetTest, AnEmptyListSavesTheHeaderCells) {
-    EXPECT_EQ(reports->ExcelOutTraceSummary(), kTrue);
+    EXPECT_EQ(excel::TraceSummarySheet(*reports).Write(1), kTrue);
     EXPECT_EQ(link->WorkFileNo, 2);
     const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.GetRange("RP02.RANGE.UNIT").Text(), "(km)");

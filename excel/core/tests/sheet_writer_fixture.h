@@ -8,7 +8,13 @@
 #include <optional>
 
 #include "slots/slot_ops.h"
+#include "excel/core/both_ends_sheet.h"
+#include "excel/core/both_ends_splice_sheet.h"
+#include "excel/core/event_table_sheet.h"
 #include "excel/core/excel_reports.h"
+#include "excel/core/fiber_acceptance_sheet.h"
+#include "excel/core/splice_summary_sheet.h"
+#include "excel/core/trace_summary_sheet.h"
 #include "excel/core/tests/excel_fixture.h"
 #include "excel/core/tests/scripted_progress.h"
 #include "libs/tracefile/tracefile.h"

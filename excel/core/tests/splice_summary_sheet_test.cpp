@@ -282,11 +282,11 @@ TEST_F(SpliceSummarySheetTest, AFailedSaveStillAdvancesTheWorkFileNumber) {
 
 TEST_F(SpliceSummarySheetTest, TemplateChecksOfBothSheets) {
     ASSERT_EQ(link->OpenExcelSheet(Template(), ""), kTrue);
-    EXPECT_EQ(reports->CheckTemplateSpliceLossSummary(), kTrue);
-    EXPECT_EQ(reports->CheckTemplateBothEndsMeasSpliceLossSummary(), kTrue);
+    EXPECT_EQ(excel::SpliceSummarySheet(*reports, false).CheckTemplate(), kTrue);
+    EXPECT_EQ(excel::SpliceSummarySheet(*reports, true).CheckTemplate(), kTrue);
     link->DeleteOtherSheets("SpliceLossSummary");
-    EXPECT_EQ(reports->CheckTemplateSpliceLossSummary(), kTrue);
-    EXPECT_EQ(reports->CheckTemplateBothEndsMeasSpliceLossSummary(), kFalse);
+    EXPECT_EQ(excel::SpliceSummarySheet(*reports, false).CheckTemplate(), kTrue);
+    EXPECT_EQ(excel::SpliceSummarySheet(*reports, true).CheckTemplate(), kFalse);
     link->CloseWorkbook();
 }
 

@@ -1,0 +1,28 @@
+// The Both Ends Measurement sheet (kind 1): the events of the fibre of
+// ReportWaveNo, its A->B and B->A traces side by side along the combined
+// trace, with the column averages and the totals.
+#pragma once
+
+#include "excel/core/sheet_writer.h"
+#include "report/core/report_tables.h"
+
+namespace excel {
+
+class BothEndsSheet : public SheetWriter {
+public:
+    using SheetWriter::SheetWriter;
+    // Saved as work workbook n.
+    std::int16_t Write(std::int16_t n) override;
+    std::int16_t CheckTemplate() override;
+
+private:
+    void WriteBothEndsMeasHeaderCells();
+    void WriteBothEndsMeasTableCells();
+    // One direction's five cells (direction 1 A->B, 2 B->A) of table row
+    // `row` from (r, c); c is left after the last cell.
+    void WriteBothEndsMeasRowCells(int direction, const report::BothEndsMeasTable& table, int row, double r, double& c,
+                                   const report::WarningSetting& warning);
+    void WriteBothEndsMeasDirectionHeadings(int direction, const report::BothEndsMeasTable& table);
+};
+
+}  // namespace excel

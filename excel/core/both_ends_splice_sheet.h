@@ -1,0 +1,23 @@
+// The Both Ends Measurement Splice Loss sheet (kind 6): one work workbook per
+// splice of the list, every fibre's A->B, B->A and average splice loss at
+// that splice, then the Average, Min and Max rows.
+#pragma once
+
+#include "excel/core/sheet_writer.h"
+
+namespace excel {
+
+class BothEndsSpliceSheet : public SheetWriter {
+public:
+    using SheetWriter::SheetWriter;
+    // Saved as work workbooks 1, 2, ... (one without splices); n is not used.
+    std::int16_t Write(std::int16_t n) override;
+    std::int16_t CheckTemplate() override;
+
+private:
+    void WriteBothEndsMeasSpliceLossHeaderCells(int splice);
+    void WriteBothEndsMeasSpliceLossTableCells(int first, int last, int splice);
+    void DeleteBothEndsMeasSpliceLossTable();
+};
+
+}  // namespace excel

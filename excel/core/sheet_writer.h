@@ -1,0 +1,52 @@
+// The writer of one report kind's sheet: it fills a copy of the template's
+// sheet of its kind from the report state and saves it alone as a work
+// workbook of the job's work folder. ExcelReports chooses the writer by the
+// job's kind; each kind's writer lives in its own <kind>_sheet.cpp. The
+// writers ask the job's JobProgress whether to stop and show their count in
+// its progress window.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "excel/core/excel_link.h"
+#include "excel/core/job_progress.h"
+
+namespace report {
+class ReportState;
+struct WarningSetting;
+}  // namespace report
+
+namespace excel {
+
+class ExcelReports;
+
+class SheetWriter {
+public:
+    explicit SheetWriter(ExcelReports& reports);
+    virtual ~SheetWriter() = default;
+
+    // The kind's work workbook; kinds 1 and 7 number theirs with n. kTrue
+    // when saved, kFalse when stopped or failed.
+    virtual std::int16_t Write(std::int16_t n) = 0;
+    // kTrue when the template has the kind's sheet.
+    virtual std::int16_t CheckTemplate() = 0;
+
+    ExcelLink& Link;
+    report::ReportState& State;
+    JobProgress& Progress;
+
+protected:
+    bool IsCancelled() const { return Progress.Cancelled(); }
+    const report::WarningSetting& Warning(int waveNo) const;
+    // The report date (days since 30 December 1899) as the report's date text.
+    QString DateText(double date) const;
+    QString ReportDateText(const std::array<std::int16_t, 4>& parts) const;
+    QString Dist8(double distance, bool withUnit) const;
+    // The template's label of the item chosen as fibre name (sheet
+    // "Template", rows 4 to 12).
+    QString GetFiberNameItemText() const;
+};
+
+}  // namespace excel

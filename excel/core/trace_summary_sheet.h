@@ -1,0 +1,20 @@
+// The Trace Summary sheet (kind 2): one table row per trace of the job.
+#pragma once
+
+#include "excel/core/sheet_writer.h"
+
+namespace excel {
+
+class TraceSummarySheet : public SheetWriter {
+public:
+    using SheetWriter::SheetWriter;
+    // Saved as the link's next work workbook; n is not used.
+    std::int16_t Write(std::int16_t n) override;
+    std::int16_t CheckTemplate() override;
+
+private:
+    std::int16_t WriteTraceSummaryRows(std::int16_t first, std::int16_t last);
+    std::int16_t WriteTraceSummaryHeaderCells();
+};
+
+}  // namespace excel
