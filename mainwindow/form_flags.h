@@ -39,12 +39,6 @@ struct MainFormFlags {
     QCursor CondMouseIcon{Qt::PointingHandCursor};
     EventTblSizes EventTblSize{};
     std::array<std::int16_t, 8> TabState{};
-    // The automation's words while FileOpen runs.
-    bool bIFFileOpen = false;
-    QString IFFileDir;  // with its final "/"
-    QString IFFileName;
-    std::int16_t IFWaveNo = 0;
-    std::int16_t IFOpenResult = 0;
     // The overview window's redraw request is FullWaveFlag(1); its open
     // flag is kept in FloatWins.
     std::array<std::int16_t, 2> FullWaveFlag{};

@@ -37,7 +37,6 @@
 #include "mainwindow/auto_result_panel.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/marker_result_panel.h"
-#include "mainwindow/meas_slots.h"
 #include "mainwindow/parameter_panel.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/conversions.h"

@@ -298,6 +298,9 @@ public:
     void Menu_FullWave();
     void Menu_EventInfo();
     void Menu_LandmarkInfo();
+    // The landmark window follows the current trace: refreshed while it has
+    // landmarks, closed otherwise.
+    void RefreshLandmarkWindow();
     void Menu_DiffWave();
     void Menu_Clear();
     void Menu_Execute();

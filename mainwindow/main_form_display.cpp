@@ -6,7 +6,7 @@
 #include "slots/slot_ops.h"
 #include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/modal_steps.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/strings.h"

@@ -12,7 +12,7 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/modal_steps.h"
 #include "platform/conversions.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"

@@ -6,13 +6,17 @@
 
 #include "model/rounding.h"
 #include "model/text_fields.h"
+#include "model/trace_slots.h"
+#include "model/workspace.h"
+#include "slots/slot_ops.h"
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/modal_steps.h"
 #include "platform/widgets/flex_grid.h"
 
 namespace mainwindow {
@@ -121,7 +125,7 @@ void MainForm::Menu_MarkerPosition() {
         // The fibre-end view counts the typed value from the zero offset.
         const std::int32_t p = model::RoundToInt32(cur.ZeroOffset + sel.MarkerDlgPos);
         cur.Markers[0] = p;
-        if (IsDisplaySlot(sel.CurWave[0])) Ws.WaveRec(sel.CurWave[0]).Markers[0] = p;
+        if (model::IsDisplaySlot(sel.CurWave[0])) Ws.WaveRec(sel.CurWave[0]).Markers[0] = p;
         Links.Dispersion->DispFiberEnd(0);
         return;
     }
@@ -180,7 +184,7 @@ void MainForm::Menu_MeasMode() {
     }
 
     if (newMode == model::ModeNormal) {
-        if (IsDisplaySlot(sel.CurWave[0])) {
+        if (model::IsDisplaySlot(sel.CurWave[0])) {
             CopyTraceSlot(Ws, model::kSlotCur, sel.CurWave[0]);
             sel.MeasStateNo = sel.CurWave[0];
         }
@@ -192,7 +196,7 @@ void MainForm::Menu_MeasMode() {
     } else if (newMode == model::ModeBothEnds) {
         const int a = sel.WaveNoA;
         const int b = sel.WaveNoB;
-        if (!IsDisplaySlot(a) || !IsDisplaySlot(b)) return;
+        if (!model::IsDisplaySlot(a) || !model::IsDisplaySlot(b)) return;
         model::TraceRecord& both = Ws.BothWaveRec();
         model::CopyWaveInfo(both, Ws.WaveRec(a));
         both.FileKind = 1;

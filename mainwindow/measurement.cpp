@@ -4,13 +4,15 @@
 // button that finishes or repeats the state.
 #include <QPushButton>
 
+#include "model/workspace.h"
+#include "slots/slot_ops.h"
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
 #include "libs/lossmeter/lossmeter.h"
 #include "mainwindow/core/meas_rules.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/main_form.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/wait_cursor.h"
 
@@ -99,7 +101,7 @@ void MainForm::Exec_Measurement() {
                 cur.CurEvent = static_cast<std::int16_t>(Trace->View.Events.EventDispOrder[0] + 1);
                 Trace->SetMarkerFromEvent();
                 emit EventWinRefresh(1);
-                RefreshLandmarkWindow(*this);
+                RefreshLandmarkWindow();
                 view::FullView(Ws, Trace->View.Scales);
                 S.Update = model::UpdateNone;
             }
@@ -143,7 +145,7 @@ void MainForm::CmdExecute_Click() {
                     // Traces of one multi-wavelength file share the offset.
                     const int slot = sel.CurWave[0];
                     const std::int16_t group =
-                        IsDisplaySlot(slot) ? Ws.MeasState[static_cast<std::size_t>(slot)].Group : 0;
+                        model::IsDisplaySlot(slot) ? Ws.MeasState[static_cast<std::size_t>(slot)].Group : 0;
                     if (group != 0) {
                         for (int i = 0; i < model::kDisplaySlots; ++i)
                             if (Ws.MeasState[static_cast<std::size_t>(i)].Group == group)

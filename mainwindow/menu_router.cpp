@@ -17,7 +17,7 @@
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/modal_steps.h"
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/widgets/popup_menu.h"

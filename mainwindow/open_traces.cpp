@@ -21,7 +21,7 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/modal_steps.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 #include "platform/widgets/wait_cursor.h"
@@ -49,26 +49,30 @@ bool IsDispersionName(const QString& name) {
 }
 
 // What one open asks: the file of every slot (an empty name leaves the slot
-// empty), what the slots held before, and whether a file chosen again is
-// matched by its place in the dialog (the dialog's flag).
+// empty), what the slots held before, whether a file chosen again is
+// matched by its place in the dialog (the dialog's flag), and whether the
+// automation asks (the open then answers in a code instead of messages).
 struct OpenRequest {
     SlotFiles Chosen{};
     SlotFiles Loaded{};
     bool MatchBySlot = false;
+    bool Automation = false;
 };
 
-// The steps of one open over the main window. The automation's open (the
-// window's bIFFileOpen words) answers in IFOpenResult instead of messages.
+// The steps of one open over the main window.
 class TraceOpen {
 public:
     explicit TraceOpen(MainForm& f) : f_(f), ws_(f.Ws), sel_(f.Ws.SelState), newTab_(f.TabState) {}
 
     // The open dialog over the loaded files; false when it was cancelled.
     bool RequestFromDialog(OpenRequest& request);
-    // The automation's file into its slot; the other slots keep their files.
-    void RequestFromAutomation(OpenRequest& request);
-    // Fills the slots as the request asks and refreshes the window.
-    void Open(const OpenRequest& request);
+    // The automation's file (folder with its final "/", and name) into its
+    // slot; the other slots keep their files.
+    void RequestFromAutomation(OpenRequest& request, int slot, const QString& folder, const QString& name);
+    // Fills the slots as the request asks and refreshes the window. For the
+    // automation, answers 0 (opened), 1 (folder too long), 2 (name too long)
+    // or 3 (not read); 0 for the dialog's open.
+    int Open(const OpenRequest& request);
 
     // The state before the slots are filled: the fibre set given up in the
     // multi-fibre mode, the current trace stored back, the dialog's tables
@@ -77,7 +81,6 @@ public:
 
 private:
     model::MeasStateEntry& State(int i) { return ws_.MeasState[static_cast<std::size_t>(i)]; }
-    bool Automation() const { return f_.bIFFileOpen; }
     SlotFiles FromTables() const;
     void RememberBrowsedFolder(const QString& lastFolder);
     void ParkChosenAgain(const OpenRequest& request);
@@ -110,6 +113,8 @@ private:
     QString failName_;
     std::vector<int> notRead_;  // slots whose files were not read after the error
     bool lastSlot_ = false;
+    bool automation_ = false;
+    int result_ = 0;
 };
 
 void TraceOpen::Prepare() {
@@ -141,11 +146,12 @@ SlotFiles TraceOpen::FromTables() const {
     return files;
 }
 
-void TraceOpen::RequestFromAutomation(OpenRequest& request) {
+void TraceOpen::RequestFromAutomation(OpenRequest& request, int slot, const QString& folder, const QString& name) {
     request.Loaded = loaded_;
     request.Chosen = FromTables();
+    request.Automation = true;
     // The new file does not join the group of the trace it replaces.
-    request.Chosen[f_.IFWaveNo] = {f_.IFFileDir, f_.IFFileName, 0};
+    request.Chosen[slot] = {folder, name, 0};
     RememberBrowsedFolder(model::ByteToStr(f_.Settings.IniData.DataFolder));
 }
 
@@ -212,16 +218,16 @@ void TraceOpen::PlaceParked(int l, const OpenRequest& request) {
 bool TraceOpen::PathFits(const SlotFile& c) {
     const int LangOffset = ws_.LangOffset;
     if (Bytes(c.Folder) >= kFolderField) {
-        if (Automation())
-            f_.IFOpenResult = 1;
+        if (automation_)
+            result_ = 1;
         else
             platform::MsgBox(platform::LoadResString(LangOffset + 8109) + QLatin1Char('\r') + c.Folder,
                              platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &f_);
         return false;
     }
     if (Bytes(c.Name) >= kNameField) {
-        if (Automation())
-            f_.IFOpenResult = 2;
+        if (automation_)
+            result_ = 2;
         else
             platform::MsgBox(platform::LoadResString(LangOffset + 8110) + QLatin1Char('\r') + c.Name,
                              platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &f_);
@@ -264,7 +270,7 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
         // again still come back into their slots and the screen is
         // refreshed for what is loaded.
         State(l).Loaded = 0;
-        if (Automation()) f_.IFOpenResult = 3;
+        if (automation_) result_ = 3;
         failCode_ = result;
         failName_ = model::ByteToStr(rec.FileName);
         return false;
@@ -401,8 +407,10 @@ void TraceOpen::ReadErrorMsg(const OpenRequest& request) const {
     platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), &f_);
 }
 
-void TraceOpen::Open(const OpenRequest& asked) {
+int TraceOpen::Open(const OpenRequest& asked) {
     OpenRequest request = asked;
+    automation_ = request.Automation;
+    result_ = 0;
     for (SlotFile& c : request.Chosen)
         if (!c.Name.isEmpty()) c.Folder = WithSeparator(c.Folder);
     WaitCursor wait;
@@ -434,24 +442,23 @@ void TraceOpen::Open(const OpenRequest& asked) {
         }
         if (lastSlot_) break;
     }
-    if (failed_ && !Automation()) ReadErrorMsg(request);
+    if (failed_ && !automation_) ReadErrorMsg(request);
     GatherDispersionSet();
     ChooseCurrentAndRefresh();
     if (!failed_) sel_.DlgReturnVal = model::DlgChanged;
+    return result_;
 }
 
 }  // namespace
 
+// The automation's open always fills a slot, also in the multi-fibre mode.
 int MainForm::FileOpen(const QString& path, int slot) {
     if (!model::IsDisplaySlot(slot)) return 3;
-    bIFFileOpen = true;
-    IFFileName = model::GetFileName(path);
-    IFFileDir = model::GetDirName(path);
-    IFWaveNo = static_cast<std::int16_t>(slot);
-    IFOpenResult = 0;
-    Menu_Open();
-    bIFFileOpen = false;
-    return IFOpenResult;
+    TraceOpen open(*this);
+    open.Prepare();
+    OpenRequest request;
+    open.RequestFromAutomation(request, slot, model::GetDirName(path), model::GetFileName(path));
+    return open.Open(request);
 }
 
 void MainForm::OpenMultiFiber() {
@@ -464,23 +471,15 @@ void MainForm::OpenMultiFiber() {
 }
 
 void MainForm::Menu_Open() {
-    // The multi-fibre mode opens a file set instead; the automation's open
-    // always fills a slot.
-    if (!bIFFileOpen && Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
+    // The multi-fibre mode opens a file set instead.
+    if (Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
         OpenMultiFiber();
-        return;
-    }
-    if (bIFFileOpen && !model::IsDisplaySlot(IFWaveNo)) {
-        IFOpenResult = 3;
         return;
     }
     TraceOpen open(*this);
     open.Prepare();
     OpenRequest request;
-    if (bIFFileOpen)
-        open.RequestFromAutomation(request);
-    else if (!open.RequestFromDialog(request))
-        return;
+    if (!open.RequestFromDialog(request)) return;
     open.Open(request);
 }
 

@@ -17,7 +17,7 @@
 #include "libs/tracefile/tracefile.h"
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/modal_steps.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 #include "platform/widgets/wait_cursor.h"

@@ -9,10 +9,11 @@
 #include <QTabWidget>
 
 #include "model/workspace.h"
+#include "slots/slot_ops.h"
 #include "view/wave_draw.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/marker_result_panel.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/main_form.h"
 #include "platform/strings.h"
 #include "platform/widgets/popup_menu.h"
 
@@ -51,7 +52,7 @@ void MainForm::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
 
     if (sel.DispMode[0] == model::ModeNormal) {
         const int old = sel.CurWave[0];
-        if (IsDisplaySlot(old)) CopyTraceSlot(Ws, old, model::kSlotCur);
+        if (model::IsDisplaySlot(old)) CopyTraceSlot(Ws, old, model::kSlotCur);
         // Traces of the same acquisition range share the view.
         const model::TraceRecord& cur = Ws.CurWaveRec();
         for (int j = 0; j < model::kDisplaySlots; ++j) {

@@ -8,7 +8,7 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_result_panel.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/modal_steps.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 

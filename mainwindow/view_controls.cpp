@@ -10,12 +10,14 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "model/workspace.h"
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/marker_result_panel.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/modal_steps.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/popup_menu.h"
 
@@ -215,7 +217,7 @@ void MainForm::EndEventEdit(int action) {
     sel.BothExecRequest = 1;
     Exec_Measurement();
     DispScreen();
-    if (cur.EditOp != 0) RefreshLandmarkWindow(*this);
+    if (cur.EditOp != 0) RefreshLandmarkWindow();
     SetCaption();
 }
 

@@ -13,7 +13,7 @@
 #include "model/workspace.h"
 #include "view/core/view_mapping.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/modal_steps.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"

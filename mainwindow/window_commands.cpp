@@ -9,12 +9,14 @@
 
 #include "model/text_fields.h"
 #include "model/workspace.h"
+#include "slots/slot_ops.h"
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/meas_slots.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/modal_steps.h"
 #include "mainwindow/parameter_panel.h"
 #include "platform/strings.h"
 
@@ -141,6 +143,18 @@ void MainForm::Menu_LandmarkInfo() {
     if (e.Window) e.Window->show();
 }
 
+void MainForm::RefreshLandmarkWindow() {
+    ui::FloatingWindowEntry& e = FloatWins[ui::kLMinfo];
+    if (e.ShownFlag != 1) return;
+    const std::int32_t n = Ws.CurWaveRec().LandmarkCount;
+    if (n != 0) {
+        emit LMinfoRefresh(n);
+    } else {
+        if (e.Window) e.Window->close();
+        e.ShownFlag = 0;
+    }
+}
+
 void MainForm::Menu_DiffWave() {
     const model::SelStateBlock& sel = Ws.SelState;
     if (sel.DispMode[0] != model::ModeNormal || sel.WaveCount < 3) {
@@ -208,7 +222,7 @@ void MainForm::Menu_EditEvents() {
         Trace->MakeEventList();
         Trace->SetMarkerFromEvent();
         emit EventWinRefresh(1);
-        RefreshLandmarkWindow(*this);
+        RefreshLandmarkWindow();
     } else {
         // Add and move are done afterwards on the waveform.
         FloatWins.Close(ui::kEventWin);

@@ -298,12 +298,14 @@ TEST_F(OpenSaveTest, AutomationOpensOneFileIntoOneSlot) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(form->FileOpen(c.path, c.slot), c.result) << c.slot << " " << c.path.toStdString();
-        EXPECT_FALSE(form->bIFFileOpen);
         EXPECT_EQ(ws.SelState.WaveCount, c.count) << c.path.toStdString();
         EXPECT_EQ(Loaded(0), -1);
     }
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).FileName), QLatin1String(kSamples[1]));
     EXPECT_TRUE(boxes.Shown().empty());
+    // The menu's open after them answers in messages again.
+    Open({{0, Sample(0)}, {2, data + QStringLiteral("missing.sor")}});
+    EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
 TEST_F(OpenSaveTest, ClearingAllTracesRegistersTheDisplaySlotsAgainAndKeepsTheMode) {
