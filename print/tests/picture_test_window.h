@@ -24,6 +24,7 @@
 #include "ui/window_look.h"
 #include "view/wave_overlay.h"
 #include "testsupport/synthetic_trace.h"
+#include "testsupport/three_events.h"
 #include "view/core/tests/quarter_view.h"
 
 namespace testing_print {
@@ -163,14 +164,7 @@ struct PictureFixture {
     // Events at 12000 (x 40), 20000 (x 200) and 40000 (right of the view).
     void SetEvents(int current) {
         model::TraceRecord& r = ws->CurWaveRec();
-        r.EventCount = 3;
-        const std::int32_t pos[] = {12000, 20000, 40000};
-        for (int i = 0; i < 3; ++i) {
-            r.Events[i].Position[0] = pos[i];
-            v.Events.EventDispOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
-            v.Events.EventDispNo[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
-        }
-        v.Events.EventDispRange = {0, 3};
+        testsupport::PlaceThreeEvents(r, v.Events);
         r.CurEvent = static_cast<std::int16_t>(current);
     }
 
