@@ -32,6 +32,7 @@
 #include "mainwindow/form_trace_output_host.h"
 #include "mainwindow/form_window_picture.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/trace_file_controller.h"
 
 class QAction;
 class QFrame;
@@ -120,26 +121,20 @@ public:
     void SetControlFonts();
     void ChildWinUnloadAll();
 
-    // ---- Opening, clearing and saving traces (open_traces.cpp,
-    // close_traces.cpp, save_traces.cpp, wave_display.cpp) ----
-    // File > Open of the eight slots; in the multi-fibre mode the many-file
-    // open instead. FileOpen is the automation's open of one file into one
-    // slot: 0 opened, 1 folder too long, 2 name too long, 3 not read (also
-    // for a slot outside 0..7, which changes nothing).
-    void Menu_Open();
-    void OpenMultiFiber();
-    int FileOpen(const QString& path, int slot) override;
-    // Closing one slot, the trace-tab popup's items, the length test of a
-    // chosen folder and name (0 fits, 1 refused after its message).
-    void CloseWave(int slot);
-    int CheckPathLength(const QString& folder, const QString& name, int kind) override;
-    // File > Save and Save As (the multi-fibre Save As: Menu_SaveasMulti).
-    void Menu_Save();
-    void Menu_Saveas() override;
-    void Menu_SaveasMulti();
-    // File > Save's writing of the current trace, its group or its
-    // dispersion set, without its question: 0 = written.
-    int SaveCurrentData() override;
+    // Forwarders to TraceFileController; callers move to it after the merge.
+    // (FileOpen, CheckPathLength, Menu_Saveas and SaveCurrentData implement
+    // role routines through it.)
+    void Menu_Open() { Files.Menu_Open(); }
+    int FileOpen(const QString& path, int slot) override { return Files.FileOpen(path, slot); }
+    void CloseWave(int slot) { Files.CloseWave(slot); }
+    int CheckPathLength(const QString& folder, const QString& name, int kind) override {
+        return Files.CheckPathLength(folder, name, kind);
+    }
+    void Menu_Save() { Files.Menu_Save(); }
+    void Menu_Saveas() override { Files.Menu_Saveas(); }
+    int SaveCurrentData() override { return Files.SaveCurrentData(); }
+
+    // ---- The full refresh (wave_display.cpp) ----
     // The full refresh after traces were loaded or another one selected, and
     // the screen refresh it ends with.
     void WaveDisplay();
@@ -188,6 +183,8 @@ public:
     MainSettingsState& Settings;
     ui::WindowLook& Look;
     ui::FloatingWindows FloatWins;
+    // Opening, closing and saving the traces of the slots.
+    TraceFileController Files;
 
     // ---- Measurement engine, marker results, view and event-table
     // controls and measurement commands (measurement.cpp,

@@ -92,7 +92,7 @@ protected:
         tracedialogs::SetDialogRunner([&](QDialog& d) {
             return edit(dynamic_cast<OpenFileDialog&>(d)) ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
-        form->Menu_Open();
+        form->Files.Menu_Open();
         tracedialogs::SetDialogRunner({});
     }
     // File > Open with these files in these slots; every other slot emptied
@@ -122,7 +122,7 @@ protected:
             s.CmdOK->click();
             return s.result();
         });
-        form->Menu_Saveas();
+        form->Files.Menu_Saveas();
         tracedialogs::SetDialogRunner({});
     }
     QString Sample(int i) const { return data + QLatin1String(kSamples[i]); }
@@ -297,7 +297,7 @@ TEST_F(OpenSaveTest, AutomationOpensOneFileIntoOneSlot) {
         {Sample(1), 2, 0, 2},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(form->FileOpen(c.path, c.slot), c.result) << c.slot << " " << c.path.toStdString();
+        EXPECT_EQ(form->Files.FileOpen(c.path, c.slot), c.result) << c.slot << " " << c.path.toStdString();
         EXPECT_EQ(ws.SelState.WaveCount, c.count) << c.path.toStdString();
         EXPECT_EQ(Loaded(0), -1);
     }
@@ -346,7 +346,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
 
     // Cancel keeps everything.
     boxes.Answer(platform::MsgCancel);
-    form->CloseWave(2);
+    form->Files.CloseWave(2);
     EXPECT_EQ(ws.SelState.WaveCount, 4);
 
     // Closing another slot: the difference pair it belongs to goes, the
@@ -358,7 +358,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     State(1).Mode = model::StepMixTable;
     State(1).VOffset = 300;
     boxes.Answer(platform::MsgOK);
-    form->CloseWave(2);
+    form->Files.CloseWave(2);
     EXPECT_EQ(ws.SelState.WaveCount, 3);
     EXPECT_EQ(Loaded(2), 0);
     EXPECT_EQ(form->TabState[2], 3);
@@ -389,8 +389,8 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
 
     // Closing the last traces empties the window.
     boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
-    form->CloseWave(0);
-    form->CloseWave(3);
+    form->Files.CloseWave(0);
+    form->Files.CloseWave(3);
     EXPECT_EQ(ws.SelState.WaveCount, 0);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(form->TabState[i], 3) << i;
     EXPECT_EQ(form->windowTitle(), QStringLiteral("QL518300C"));
@@ -401,11 +401,11 @@ TEST_F(OpenSaveTest, CheckPathLengthFollowsTheRecordFields) {
     platform::MsgBoxScript boxes;
     const QString dir255 = QString(255, QLatin1Char('d'));
     const QString name47 = QString(47, QLatin1Char('n'));
-    EXPECT_EQ(form->CheckPathLength(dir255, name47, 4), 0);
-    EXPECT_EQ(form->CheckPathLength(dir255 + QChar(0) + QStringLiteral("tail"), name47, 4), 0);
-    EXPECT_EQ(form->CheckPathLength(dir255 + QLatin1Char('d'), name47, 4), 1);
-    EXPECT_EQ(form->CheckPathLength(dir255, name47 + QLatin1Char('n'), 13), 1);
-    EXPECT_EQ(form->CheckPathLength(dir255 + dir255, name47 + name47, 8), 0);
+    EXPECT_EQ(form->Files.CheckPathLength(dir255, name47, 4), 0);
+    EXPECT_EQ(form->Files.CheckPathLength(dir255 + QChar(0) + QStringLiteral("tail"), name47, 4), 0);
+    EXPECT_EQ(form->Files.CheckPathLength(dir255 + QLatin1Char('d'), name47, 4), 1);
+    EXPECT_EQ(form->Files.CheckPathLength(dir255, name47 + QLatin1Char('n'), 13), 1);
+    EXPECT_EQ(form->Files.CheckPathLength(dir255 + dir255, name47 + name47, 8), 0);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Path name is too long\r") + dir255 + QLatin1Char('d'));
     EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::None);
@@ -424,7 +424,7 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
     ws.CurWaveRec().Markers[1] = 4711;
     State(0).Mode = model::StepMarker;
     boxes.Answer(platform::MsgCancel);
-    form->Menu_Save();
+    form->Files.Menu_Save();
     EXPECT_EQ(FileBytes(dat), original);
 
     // A write that fails half-way (the file size limit) leaves the old file.
@@ -436,7 +436,7 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
         small.rlim_cur = 1000;
         setrlimit(RLIMIT_FSIZE, &small);
         boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
-        form->Menu_Save();
+        form->Files.Menu_Save();
         setrlimit(RLIMIT_FSIZE, &old);
         ASSERT_EQ(boxes.Shown().size(), 3u);
         EXPECT_EQ(boxes.Shown()[2].Text, QStringLiteral("Media free area is not enough\r\n\r\n   small_trace.dat"));
@@ -445,7 +445,7 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
     }
 
     boxes.Answer(platform::MsgOK);
-    form->Menu_Save();
+    form->Files.Menu_Save();
     EXPECT_EQ(boxes.Shown().size(), 4u);
     EXPECT_EQ(boxes.Shown()[3].Text, QStringLiteral("Overwrite?"));
     EXPECT_NE(FileBytes(dat), original);
@@ -464,7 +464,7 @@ TEST_F(OpenSaveTest, SavingWithoutTheQuestionWritesTheShownPoints) {
     ws.Cur().Data16[i] = changed;
     State(0).Mode = model::StepAutoZoom;
     platform::MsgBoxScript boxes;
-    EXPECT_EQ(form->SaveCurrentData(), 0);
+    EXPECT_EQ(form->Files.SaveCurrentData(), 0);
     EXPECT_TRUE(boxes.Shown().empty());
     Open({{0, Sample(3)}, {4, Sample(3)}}, true);
     EXPECT_EQ(ws.Wave(4).Data16[i], changed);
@@ -648,7 +648,7 @@ TEST_F(OpenSaveTest, SaveWithNoCurrentSlotWritesTheWorkingCopy) {
     ws.SelState.CurWave[0] = 1000;
     platform::MsgBoxScript boxes;
     boxes.Answer(platform::MsgOK);
-    EXPECT_NO_THROW(form->Menu_Save());
+    EXPECT_NO_THROW(form->Files.Menu_Save());
     EXPECT_TRUE(boxes.Unanswered() == 0);
     EXPECT_NE(FileBytes(file), original);
     ws.SelState.CurWave[0] = 0;

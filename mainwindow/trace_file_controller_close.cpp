@@ -10,27 +10,28 @@
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/modal_steps.h"
+#include "mainwindow/trace_file_controller.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 
 namespace mainwindow {
 
-void MainForm::CloseWave(int slot) {
-    model::SelStateBlock& sel = Ws.SelState;
-    const int LangOffset = Ws.LangOffset;
-    auto state = [this](int i) -> model::MeasStateEntry& { return Ws.MeasState[static_cast<std::size_t>(i)]; };
+void TraceFileController::CloseWave(int slot) {
+    model::SelStateBlock& sel = form_.Ws.SelState;
+    const int LangOffset = form_.Ws.LangOffset;
+    auto state = [this](int i) -> model::MeasStateEntry& { return form_.Ws.MeasState[static_cast<std::size_t>(i)]; };
 
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        AllWaveClear(0);
+        form_.AllWaveClear(0);
         return;
     }
     if (sel.DispMode[0] == model::ModeBothEnds) return;
     // Only a slot that holds a trace can be closed; the count stays true.
     if (slot < 0 || slot >= model::kDisplaySlots || state(slot).Loaded != -1) return;
 
-    const int answer = Modal(*this, [&] {
+    const int answer = Modal(form_, [&] {
         return platform::MsgBox(platform::LoadResString(LangOffset + 8009), platform::MsgButtons::OKCancel,
-                                platform::MsgIcon::Question, QString(), this);
+                                platform::MsgIcon::Question, QString(), &form_);
     });
     if (answer != platform::MsgOK) return;
 
@@ -38,7 +39,7 @@ void MainForm::CloseWave(int slot) {
     if (slot == sel.DiffWaveNo1 || slot == sel.DiffWaveNo2) {
         sel.DiffWaveNo1 = -1;
         sel.DiffWaveNo2 = -1;
-        FloatWins.Close(ui::kDiffWave);
+        form_.FloatWins.Close(ui::kDiffWave);
     }
 
     const int previous = sel.CurWave[0];
@@ -47,20 +48,20 @@ void MainForm::CloseWave(int slot) {
 
     if (sel.WaveCount <= 0) {
         sel.WaveCount = 0;
-        ChildWinUnloadAll();
+        form_.ChildWinUnloadAll();
     } else {
         int current = -1;
         if (model::IsDisplaySlot(previous) && state(previous).Loaded == -1) current = previous;
         for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
-            if (state(i).Loaded == -1 && Ws.WaveRec(i).DispOn == 1) current = i;
+            if (state(i).Loaded == -1 && form_.Ws.WaveRec(i).DispOn == 1) current = i;
         for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
             if (state(i).Loaded == -1) current = i;
         // The trace that stays current keeps what was done to it since it
         // became current: its working copy goes back to its slot first.
-        if (current == previous) model::StoreCurrentTrace(Ws, current);
+        if (current == previous) model::StoreCurrentTrace(form_.Ws, current);
         sel.CurWave[0] = static_cast<std::int16_t>(current);
         sel.MeasStateNo = static_cast<std::int16_t>(current);
-        model::LoadCurrentTrace(Ws, current);
+        model::LoadCurrentTrace(form_.Ws, current);
         state(current).VOffset = 0;
         // A mix table needs another loaded trace of its group.
         for (int i = 0; i < model::kDisplaySlots; ++i) {
@@ -71,23 +72,23 @@ void MainForm::CloseWave(int slot) {
             if (alone) state(i).Mode = model::StepEventTable;
         }
     }
-    WaveDisplay();
+    form_.WaveDisplay();
 }
 
-int MainForm::CheckPathLength(const QString& folder, const QString& name, int kind) {
+int TraceFileController::CheckPathLength(const QString& folder, const QString& name, int kind) {
     if (kind == kSaveKindText) return 0;
-    const int LangOffset = Ws.LangOffset;
+    const int LangOffset = form_.Ws.LangOffset;
     const QString dir = model::CutNull(folder);
     // The record's folder field holds 255 bytes and its name field 47,
     // each with a final 0.
     if (dir.toUtf8().size() > 255) {
         platform::MsgBox(platform::LoadResString(LangOffset + 8109) + QLatin1Char('\r') + dir, platform::MsgButtons::OK,
-                         platform::MsgIcon::None, QString(), this);
+                         platform::MsgIcon::None, QString(), &form_);
         return 1;
     }
     if (name.toUtf8().size() > 47) {
         platform::MsgBox(platform::LoadResString(LangOffset + 8110) + QLatin1Char('\r') + name,
-                         platform::MsgButtons::OK, platform::MsgIcon::None, QString(), this);
+                         platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &form_);
         return 1;
     }
     return 0;

@@ -18,6 +18,7 @@
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/modal_steps.h"
+#include "mainwindow/trace_file_controller.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 #include "platform/widgets/wait_cursor.h"
@@ -52,28 +53,30 @@ QString WithSeparator(const QString& folder) {
 
 }  // namespace
 
-void MainForm::Menu_Save() {
-    model::SelStateBlock& sel = Ws.SelState;
-    const int LangOffset = Ws.LangOffset;
+void TraceFileController::Menu_Save() {
+    model::SelStateBlock& sel = form_.Ws.SelState;
+    const int LangOffset = form_.Ws.LangOffset;
 
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        if (Ws.FiberCount() > 0) Links.FileSets->SaveFiberSet(model::ByteToStr(Ws.FiberWaveRec(0).FileDir));
+        if (form_.Ws.FiberCount() > 0)
+            form_.Links.FileSets->SaveFiberSet(model::ByteToStr(form_.Ws.FiberWaveRec(0).FileDir));
         return;
     }
 
-    const int answer = Modal(*this, [&] {
+    const int answer = Modal(form_, [&] {
         return platform::MsgBox(platform::LoadResString(LangOffset + 8008), platform::MsgButtons::OKCancel,
-                                platform::MsgIcon::Question, QString(), this);
+                                platform::MsgIcon::Question, QString(), &form_);
     });
     if (answer != platform::MsgOK) return;
     SaveCurrentData();
 }
 
-int MainForm::SaveCurrentData() {
-    model::SelStateBlock& sel = Ws.SelState;
-    const int LangOffset = Ws.LangOffset;
+int TraceFileController::SaveCurrentData() {
+    model::SelStateBlock& sel = form_.Ws.SelState;
+    const int LangOffset = form_.Ws.LangOffset;
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        if (Ws.FiberCount() > 0) Links.FileSets->SaveFiberSet(model::ByteToStr(Ws.FiberWaveRec(0).FileDir));
+        if (form_.Ws.FiberCount() > 0)
+            form_.Links.FileSets->SaveFiberSet(model::ByteToStr(form_.Ws.FiberWaveRec(0).FileDir));
         return 0;
     }
 
@@ -81,57 +84,58 @@ int MainForm::SaveCurrentData() {
     // into, so only the working copy is written.
     const int cur = sel.CurWave[0];
     const bool inSlot = model::IsDisplaySlot(cur);
-    const model::MeasStateEntry& state = Ws.CurMeasState();
-    if (inSlot && Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
-        model::StoreCurrentTrace(Ws, cur);
-        Ws.WaveRec(0).CDMarker = Links.Dispersion->CDMarkerWave();
-        Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
-        const QString names = JoinedNames(Ws, GroupMembers(Ws, state.Group, model::kDisplaySlots));
-        return ui::WriteWithRetry([this] { return Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
+    const model::MeasStateEntry& state = form_.Ws.CurMeasState();
+    if (inSlot && form_.Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
+        model::StoreCurrentTrace(form_.Ws, cur);
+        form_.Ws.WaveRec(0).CDMarker = form_.Links.Dispersion->CDMarkerWave();
+        form_.Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
+        const QString names = JoinedNames(form_.Ws, GroupMembers(form_.Ws, state.Group, model::kDisplaySlots));
+        return ui::WriteWithRetry([this] { return form_.Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
     }
     if (inSlot && state.Group != 0) {
-        model::StoreCurrentTrace(Ws, cur);
+        model::StoreCurrentTrace(form_.Ws, cur);
         std::uint8_t flags[8] = {};
-        const std::vector<int> members = GroupMembers(Ws, state.Group, model::kDisplaySlots);
+        const std::vector<int> members = GroupMembers(form_.Ws, state.Group, model::kDisplaySlots);
         for (int s : members) {
             flags[s] = 1;
-            model::TraceRecord& rec = Ws.WaveRec(s);
-            rec.SavedAnalysis = SavedAnalysisFor(Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
+            model::TraceRecord& rec = form_.Ws.WaveRec(s);
+            rec.SavedAnalysis =
+                SavedAnalysisFor(form_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
         }
-        const std::int16_t kind = Ws.CurWaveRec().FileKind;
-        return ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); }, JoinedNames(Ws, members),
-                                  LangOffset);
+        const std::int16_t kind = form_.Ws.CurWaveRec().FileKind;
+        return ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); },
+                                  JoinedNames(form_.Ws, members), LangOffset);
     }
-    model::CopyWaveInfo(Ws.WorkWaveRec(), Ws.CurWaveRec());
-    model::CopyWaveData(Ws.Work(), Ws.Cur());
+    model::CopyWaveInfo(form_.Ws.WorkWaveRec(), form_.Ws.CurWaveRec());
+    model::CopyWaveData(form_.Ws.Work(), form_.Ws.Cur());
     model::CopySearchWork(model::kSlotWork, model::kSlotCur);
     WaitCursor wait;
-    model::TraceRecord& work = Ws.WorkWaveRec();
+    model::TraceRecord& work = form_.Ws.WorkWaveRec();
     work.SavedAnalysis = SavedAnalysisFor(state.Mode, work.SavedAnalysis);
     return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, work.FileKind); },
                               model::ByteToStr(work.FileName), LangOffset);
 }
 
-void MainForm::Menu_SaveasMulti() {
-    Modal(*this, [this] { Links.FileSets->ShowSaveAs100(); });
+void TraceFileController::Menu_SaveasMulti() {
+    Modal(form_, [this] { form_.Links.FileSets->ShowSaveAs100(); });
 }
 
-void MainForm::Menu_Saveas() {
-    if (Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
+void TraceFileController::Menu_Saveas() {
+    if (form_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
         Menu_SaveasMulti();
         return;
     }
-    model::SelStateBlock& sel = Ws.SelState;
-    const int LangOffset = Ws.LangOffset;
+    model::SelStateBlock& sel = form_.Ws.SelState;
+    const int LangOffset = form_.Ws.LangOffset;
     const int cur = sel.CurWave[0];
-    const model::TraceRecord& curRec = Ws.CurWaveRec();
+    const model::TraceRecord& curRec = form_.Ws.CurWaveRec();
     const bool dispersionSet = curRec.FileKind == 10 || curRec.FileKind == 12;
 
     // A group: the loaded traces of the current one's group, at most four.
     std::vector<int> members;
-    const std::int16_t group = model::IsDisplaySlot(cur) ? Ws.MeasState[static_cast<std::size_t>(cur)].Group : 0;
+    const std::int16_t group = model::IsDisplaySlot(cur) ? form_.Ws.MeasState[static_cast<std::size_t>(cur)].Group : 0;
     if (sel.DispMode[0] == model::ModeNormal && group != 0 && !dispersionSet)
-        members = GroupMembers(Ws, group, kMaxGroupMembers);
+        members = GroupMembers(form_.Ws, group, kMaxGroupMembers);
     const int count = members.size() >= 2 ? static_cast<int>(members.size()) : 1;
 
     const SaveTypeOffer offer = SaveTypesFor(sel.DispMode[0], sel.CurWave[1], curRec.FileKind);
@@ -141,7 +145,7 @@ void MainForm::Menu_Saveas() {
     std::memcpy(folders[0].data(), curRec.FileDir, sizeof curRec.FileDir);
     if (count > 1) {
         for (int k = 0; k < count; ++k) {
-            const model::TraceRecord& rec = Ws.WaveRec(members[static_cast<std::size_t>(k)]);
+            const model::TraceRecord& rec = form_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
             wavelengths[static_cast<std::size_t>(k)] = rec.Wavelength;
             std::memcpy(names[static_cast<std::size_t>(k)].data(), rec.FileName, sizeof rec.FileName);
         }
@@ -153,10 +157,10 @@ void MainForm::Menu_Saveas() {
     }
     std::int32_t saveType = offer.Preselected;
     QString lastFolder;
-    const int answer = Modal(*this, [&] {
+    const int answer = Modal(form_, [&] {
         return tracedialogs::GetSaveFileName5183(count, wavelengths, folders, names, saveType, offer.Offered,
                                                  model::ByteToStr(curRec.FileDir), lastFolder,
-                                                 {this, LangOffset == platform::kLangJapanese});
+                                                 {&form_, LangOffset == platform::kLangJapanese});
     });
     if (answer != tracedialogs::kDialogOK) return;
 
@@ -177,9 +181,9 @@ void MainForm::Menu_Saveas() {
             return;
         }
         if (saveKind == kSaveKindDispersion) {
-            model::StoreCurrentTrace(Ws, cur);
-            model::TraceRecord& first = Ws.WaveRec(0);
-            first.CDMarker = Links.Dispersion->CDMarkerWave();
+            model::StoreCurrentTrace(form_.Ws, cur);
+            model::TraceRecord& first = form_.Ws.WaveRec(0);
+            first.CDMarker = form_.Links.Dispersion->CDMarkerWave();
             first.CDCurSlot = static_cast<std::uint8_t>(cur);
             char dir[sizeof first.FileDir];
             char file[sizeof first.FileName];
@@ -187,33 +191,33 @@ void MainForm::Menu_Saveas() {
             std::memcpy(file, first.FileName, sizeof file);
             model::StrToByte(folder, first.FileDir);
             model::StrToByte(name, first.FileName);
-            result = ui::WriteWithRetry([this] { return Links.Dispersion->DataFileWriteCDM(); },
+            result = ui::WriteWithRetry([this] { return form_.Links.Dispersion->DataFileWriteCDM(); },
                                         model::ByteToStr(first.FileName), LangOffset);
             std::memcpy(first.FileDir, dir, sizeof dir);
             std::memcpy(first.FileName, file, sizeof file);
         } else {
-            model::CopyWaveInfo(Ws.WorkWaveRec(), Ws.CurWaveRec());
-            model::CopyWaveData(Ws.Work(), Ws.Cur());
+            model::CopyWaveInfo(form_.Ws.WorkWaveRec(), form_.Ws.CurWaveRec());
+            model::CopyWaveData(form_.Ws.Work(), form_.Ws.Cur());
             model::CopySearchWork(model::kSlotWork, model::kSlotCur);
-            model::TraceRecord& work = Ws.WorkWaveRec();
+            model::TraceRecord& work = form_.Ws.WorkWaveRec();
             model::StrToByte(folder, work.FileDir);
             model::StrToByte(name, work.FileName);
             if (saveKind == kSaveKindText) {
-                Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
+                form_.Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
                 return;
             }
-            work.SavedAnalysis = SavedAnalysisFor(Ws.CurMeasState().Mode, work.SavedAnalysis);
+            work.SavedAnalysis = SavedAnalysisFor(form_.Ws.CurMeasState().Mode, work.SavedAnalysis);
             result = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, saveKind); },
                                         model::ByteToStr(work.FileName), LangOffset);
         }
     } else {
-        model::StoreCurrentTrace(Ws, cur);
+        model::StoreCurrentTrace(form_.Ws, cur);
         for (int k = 0; k < count; ++k)
             if (CheckPathLength(folder, nameAt(k), saveKind) != 0) return;
         if (saveKind == kSaveKindText) {
             QStringList paths;
             for (int k = 0; k < count; ++k) paths << folder + nameAt(k);
-            Links.Output->ShowSaveTextDlg(paths, members, count);
+            form_.Links.Output->ShowSaveTextDlg(paths, members, count);
             return;
         }
         struct Kept {
@@ -224,18 +228,19 @@ void MainForm::Menu_Saveas() {
         std::uint8_t flags[8] = {};
         for (int k = 0; k < count; ++k) {
             const int s = members[static_cast<std::size_t>(k)];
-            model::TraceRecord& rec = Ws.WaveRec(s);
+            model::TraceRecord& rec = form_.Ws.WaveRec(s);
             std::memcpy(kept[static_cast<std::size_t>(k)].Dir, rec.FileDir, sizeof rec.FileDir);
             std::memcpy(kept[static_cast<std::size_t>(k)].Name, rec.FileName, sizeof rec.FileName);
             model::StrToByte(folder, rec.FileDir);
             model::StrToByte(nameAt(k), rec.FileName);
             flags[s] = 1;
-            rec.SavedAnalysis = SavedAnalysisFor(Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
+            rec.SavedAnalysis =
+                SavedAnalysisFor(form_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
         }
         result = ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(saveKind, 1, flags); },
-                                    JoinedNames(Ws, members), LangOffset);
+                                    JoinedNames(form_.Ws, members), LangOffset);
         for (int k = 0; k < count; ++k) {
-            model::TraceRecord& rec = Ws.WaveRec(members[static_cast<std::size_t>(k)]);
+            model::TraceRecord& rec = form_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
             std::memcpy(rec.FileDir, kept[static_cast<std::size_t>(k)].Dir, sizeof rec.FileDir);
             std::memcpy(rec.FileName, kept[static_cast<std::size_t>(k)].Name, sizeof rec.FileName);
         }

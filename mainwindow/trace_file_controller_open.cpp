@@ -22,6 +22,7 @@
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/modal_steps.h"
+#include "mainwindow/trace_file_controller.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 #include "platform/widgets/wait_cursor.h"
@@ -452,31 +453,31 @@ int TraceOpen::Open(const OpenRequest& asked) {
 }  // namespace
 
 // The automation's open always fills a slot, also in the multi-fibre mode.
-int MainForm::FileOpen(const QString& path, int slot) {
+int TraceFileController::FileOpen(const QString& path, int slot) {
     if (!model::IsDisplaySlot(slot)) return 3;
-    TraceOpen open(*this);
+    TraceOpen open(form_);
     open.Prepare();
     OpenRequest request;
     open.RequestFromAutomation(request, slot, model::GetDirName(path), model::GetFileName(path));
     return open.Open(request);
 }
 
-void MainForm::OpenMultiFiber() {
-    Modal(*this, [this] { Links.FileSets->ShowManyFileOpen(); });
-    repaint();
-    if (Ws.FiberNum > 0) {
-        Links.FileSets->ReSearchAllFiber();
-        WaveDisplay();
+void TraceFileController::OpenMultiFiber() {
+    Modal(form_, [this] { form_.Links.FileSets->ShowManyFileOpen(); });
+    form_.repaint();
+    if (form_.Ws.FiberNum > 0) {
+        form_.Links.FileSets->ReSearchAllFiber();
+        form_.WaveDisplay();
     }
 }
 
-void MainForm::Menu_Open() {
+void TraceFileController::Menu_Open() {
     // The multi-fibre mode opens a file set instead.
-    if (Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
+    if (form_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
         OpenMultiFiber();
         return;
     }
-    TraceOpen open(*this);
+    TraceOpen open(form_);
     open.Prepare();
     OpenRequest request;
     if (!open.RequestFromDialog(request)) return;
