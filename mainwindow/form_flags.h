@@ -17,7 +17,6 @@ struct MainFormFlags {
     std::int16_t TitleFlag = 0;
     std::int16_t MustMeas = 0;
     std::int16_t MustDraw = 0;
-    std::int16_t ActiveFrontFlag = 0;
     std::array<std::int16_t, 2> BusyFlag{};
     std::int16_t MinimizedFlag = 0;
     std::int16_t ChildWinHidden = 0;

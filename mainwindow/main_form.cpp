@@ -58,7 +58,7 @@ constexpr int kDesignHeight = 7215;
 
 MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links,
                    QWidget* parent)
-    : QMainWindow(parent), Links(std::move(links)), Ws(ws), Settings(settings), Look(look), Files(*this) {
+    : QMainWindow(parent), Links(std::move(links)), Ws(ws), Settings(settings), Look(look), Files(*this), Menus(*this) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -260,7 +260,7 @@ void MainForm::Activate() {
         about->repaint();
     }
     if (MinimizedFlag == -1) return;
-    if (ActiveFrontFlag == -1) ui::ChildWinTopMost(FloatWins);
+    if (Menus.ActiveFrontFlag == -1) ui::ChildWinTopMost(FloatWins);
     if (FloatWins[ui::kEventWin].ShownFlag == 1 && Links.AnalysisDialogs->EventWinClickPending()) {
         EventTbl_Click();
         Links.AnalysisDialogs->ClearEventWinClick();

@@ -32,6 +32,7 @@
 #include "mainwindow/form_trace_output_host.h"
 #include "mainwindow/form_window_picture.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/menu_controller.h"
 #include "mainwindow/trace_file_controller.h"
 
 class QAction;
@@ -103,15 +104,10 @@ public:
 
     // Help > About, and the routine the menu runs for it.
     void ShowAboutBox();
-    // The window-size command of the Screen Size menu.
-    void Menu_Size(int index);
-    void Menu_Help();
-    void Menu_Exit();
 
     // Display state with no trace loaded.
     void AllWaveClear(std::int16_t flg);
     void SSTabWave_State(int index, int value);
-    void SetMenuState();
     void SetScreenLayout();
     void SetCaption();
     void DispParameter();
@@ -156,12 +152,11 @@ public:
     void SelectEventRow();
     void RefreshWave(std::int16_t target);
 
-    // ---- Display state (menu_state.cpp, screen_layout.cpp, trace_tabs.cpp,
+    // ---- Display state (screen_layout.cpp, trace_tabs.cpp,
     // wave_display.cpp, result_panels.cpp) ----
     // Beside the routines declared with the no-trace display above: the
     // Prior/Next state, the tab order of the command buttons, the result
-    // and parameter panels, and the automatic difference of the two loaded
-    // traces of the normal mode (slot 202), which the menu state runs.
+    // and parameter panels.
     void SetPriorNextState();
     void SetButtonTabStop();
     void DispResult();
@@ -170,7 +165,6 @@ public:
     void DispZeroPosition();
     void DispAcqRange();
     void DispSampling();
-    DiffOutcome MakeAutoDifference();
     // What the subsystems provide: never null; a subsystem that is not there
     // is a null object. app/ sets the real ones before Initialize, which
     // places their panels in the hosts the window reserves; tests replace
@@ -258,57 +252,13 @@ public:
     // ---- Hosts of the dispersion views' panels (the dispersion link builds them) ----
     DispersionHosts DispersionHost;
 
-    // ---- Menu router, window and dialog commands, report wizard driver,
-    // waveform mouse, drag bars and spins, trace tabs and result-panel clicks
-    // (menu_router.cpp, window_commands.cpp, report_driver.cpp,
+    // ---- Menu routines, report wizard driver, waveform mouse, drag bars
+    // and spins, trace tabs and result-panel clicks (report_driver.cpp,
     // wave_mouse.cpp, drag_bars.cpp, tab_clicks.cpp) ----
-    // Every menu item runs its routine from the menu table
-    // (mainwindow/core/menu_table.h) through MenuRoutines, by the routine's
-    // name (with its arguments where it takes some, "HZoom(+1)"). The
-    // construction registers the window's own routines; app/ registers the
-    // subsystems' (RegisterMenuRoutine); tests replace entries to see which
-    // routine an item runs.
+    // The routine each menu item runs, by the routine's name in the menu
+    // table (Menus routes the clicks and registers the window's own).
     using MenuRoutine = std::function<void()>;
     std::map<QString, MenuRoutine> MenuRoutines;
-    void RegisterMenuRoutine(const QString& name, MenuRoutine routine);
-    void RunMenuRoutine(const QString& name);
-    // A click on item `index` of a menu array, and the item's action
-    // (nullptr outside the array).
-    void MenuItem_Click(MenuArray array, int index);
-    QAction* MenuItem(MenuArray array, int index) const;
-    // File > Remote File Transfer..., Print Setup... and Text Output...
-    void Menu_RemoteTransfer();
-    void Menu_PrnSet();
-    void Menu_TextOutput();
-    // The window and dialog commands.
-    void Menu_About();
-    void Menu_Header();
-    void Menu_BlockInfo();
-    void Menu_Landmark();
-    void Menu_Unzip();
-    void Menu_SamplingInfo();
-    void Menu_ResultTable();
-    void Menu_Title();
-    void Menu_EventComment();
-    void Menu_Shift();
-    void Menu_FullView();
-    void Menu_FullWave();
-    void Menu_EventInfo();
-    void Menu_LandmarkInfo();
-    // The landmark window follows the current trace: refreshed while it has
-    // landmarks, closed otherwise.
-    void RefreshLandmarkWindow();
-    void Menu_DiffWave();
-    void Menu_Clear();
-    void Menu_Execute();
-    void Menu_EventTable();
-    void Menu_MixEventTable();
-    void Menu_AutoZoom();
-    void Menu_EditEvents();
-    void Menu_HorizontalOffset();
-    void Menu_FiberEnd();
-    void Menu_DispCondition();
-    void Menu_Print();
     // File > Batch: the report wizard and the two batch runs.
     void Menu_BatchPrint();
     void Menu_ReportOutput();
@@ -343,8 +293,6 @@ public:
     // A click (double: false) or double click (true) on a label that opens a
     // dialog, obeying the settings' ShortCutAction.
     bool ShortCutMatches(bool doubleClick) const;
-    // The program's printer, used by print set-up and printing.
-    static QPrinter* ProgramPrinter();
     // Connects the waveform, bars, spins, tabs and labels; run once by the
     // construction.
     void ConnectPointerControls();
@@ -356,6 +304,34 @@ public:
     QRect ControlRect(const QString& name);
     QString ControlCaption(const QString& name);
     LineControlState LineControl(const QString& name);
+
+    // The menus: their tree, captions, states, router and commands.
+    MenuController Menus;
+
+    // Forwarders to MenuController; callers move to it after the merge.
+    QAction* MenuItem(MenuArray array, int index) const { return Menus.MenuItem(array, index); }
+    void RunMenuRoutine(const QString& name) { Menus.RunMenuRoutine(name); }
+    void MenuItem_Click(MenuArray array, int index) { Menus.MenuItem_Click(array, index); }
+    void SetMenuState() { Menus.SetMenuState(); }
+    void Menu_TextOutput() { Menus.Menu_TextOutput(); }
+    void Menu_Header() { Menus.Menu_Header(); }
+    void Menu_BlockInfo() { Menus.Menu_BlockInfo(); }
+    void Menu_SamplingInfo() { Menus.Menu_SamplingInfo(); }
+    void Menu_ResultTable() { Menus.Menu_ResultTable(); }
+    void Menu_Title() { Menus.Menu_Title(); }
+    void Menu_Shift() { Menus.Menu_Shift(); }
+    void Menu_FullView() { Menus.Menu_FullView(); }
+    void Menu_FullWave() { Menus.Menu_FullWave(); }
+    void Menu_EventInfo() { Menus.Menu_EventInfo(); }
+    void Menu_LandmarkInfo() { Menus.Menu_LandmarkInfo(); }
+    void RefreshLandmarkWindow() { Menus.RefreshLandmarkWindow(); }
+    void Menu_DiffWave() { Menus.Menu_DiffWave(); }
+    void Menu_EventTable() { Menus.Menu_EventTable(); }
+    void Menu_HorizontalOffset() { Menus.Menu_HorizontalOffset(); }
+    void Menu_FiberEnd() { Menus.Menu_FiberEnd(); }
+    void Menu_DispCondition() { Menus.Menu_DispCondition(); }
+    void Menu_Print() { Menus.Menu_Print(); }
+    static QPrinter* ProgramPrinter() { return MenuController::ProgramPrinter(); }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
@@ -384,16 +360,11 @@ private:
     void ConnectTraceView();
     void BuildMultiFiberPanels(QWidget* form);
     void BuildDispersionPanels(QWidget* form);
-    void BuildMenus();
-    void RegisterMenuRoutines();
-    void ConnectMenus();
-    QAction*& MenuSlot(MenuArray array, int index);
     // Has the links place the subsystems' panels in their hosts, once.
     void PlacePanels();
 
     // Load-step pieces.
     void SetBuildDate();
-    void SetCaptions();
     void LoadMouseIcons();
     void PlaceWindow();
     void CorrectGridRows();
@@ -419,6 +390,11 @@ private:
     std::unique_ptr<view::ScaleErrorReport> scaleErrors_;
     bool unloading_ = false;
     bool panelsPlaced_ = false;
+
+    // Forwarders to MenuController; callers move to it after the merge.
+    void BuildMenus() { Menus.BuildMenus(); }
+    void ConnectMenus() { Menus.ConnectMenus(); }
+    void SetCaptions() { Menus.SetCaptions(); }
 };
 
 }  // namespace mainwindow

@@ -665,7 +665,7 @@ TEST_F(MainFormTest, ActivationPutsFloatingWindowsOnTopOnlyOnceABatchHasRun) {
     EXPECT_TRUE(onTop());
 
     full.setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    f.ActiveFrontFlag = -1;
+    f.Menus.ActiveFrontFlag = -1;
     f.Activate();
     EXPECT_TRUE(onTop());
 }

@@ -228,10 +228,10 @@ TEST_F(RouterTest, ModeDependentItems) {
 
     // The batch items run with the floating windows left alone.
     form->MenuRoutines[QStringLiteral("Menu_BatchPrint")] = [&] {
-        ran.push_back(QString::number(form->ActiveFrontFlag));
+        ran.push_back(QString::number(form->Menus.ActiveFrontFlag));
     };
     EXPECT_EQ(run(form->MenuFileBachItem[0]), QStringList{QStringLiteral("0")});
-    EXPECT_EQ(form->ActiveFrontFlag, -1);
+    EXPECT_EQ(form->Menus.ActiveFrontFlag, -1);
 }
 
 TEST_F(RouterTest, WavePopupAnswersAndSpecialMenu) {
@@ -315,14 +315,14 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
         form->DispChangeMask = 8;
         ws.SelState.DlgReturnVal = 1;
     };
-    form->Menu_DispCondition();
+    form->Menus.Menu_DispCondition();
     EXPECT_EQ(form->DispChangeMask, 0);
     EXPECT_EQ(eventWinRefresh, 0);
     links->OnDispDlg = [&] {
         form->DispChangeMask = 1;
         ws.SelState.DlgReturnVal = 2;
     };
-    form->Menu_DispCondition();
+    form->Menus.Menu_DispCondition();
     EXPECT_EQ(form->DispChangeMask, 0);
     EXPECT_EQ(eventWinRefresh, 0) << "cancelled";
 
@@ -333,12 +333,12 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
         ws.SelState.DlgReturnVal = 2;
     };
     form->FullWaveFlag[1] = 0;
-    form->Menu_FiberEnd();
+    form->Menus.Menu_FiberEnd();
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(form->FullWaveFlag[1], 0);
     form->AutoFlag = 1;
     ws.SelState.DlgReturnVal = 5;
-    form->Menu_FiberEnd();
+    form->Menus.Menu_FiberEnd();
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(form->FullWaveFlag[1], 1);
     form->AutoFlag = 0;
@@ -349,11 +349,11 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     links->OnShowSelWave = [&] { ++pairChoice; };
     links->OnLoadFloatWindow = [&](int which) { loaded += which == ui::kDiffWave; };
     ws.SelState.WaveCount = 3;
-    form->Menu_DiffWave();
+    form->Menus.Menu_DiffWave();
     EXPECT_EQ(pairChoice, 1);
     EXPECT_EQ(loaded, 0);
     ws.SelState.WaveCount = 2;
-    form->Menu_DiffWave();
+    form->Menus.Menu_DiffWave();
     EXPECT_EQ(pairChoice, 1);
     EXPECT_EQ(loaded, 1);
     ws.SelState.WaveCount = 0;
@@ -368,7 +368,7 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
         ws.SelState.DlgReturnVal = 2;
     };
     links->OnPrOutDlg = [&] { ++printed; };
-    form->Menu_Print();
+    form->Menus.Menu_Print();
     EXPECT_EQ(caption, Text(5201));
     EXPECT_FALSE(batchVariant);
     EXPECT_EQ(printed, 0);

@@ -17,6 +17,7 @@
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/menu_controller.h"
 #include "mainwindow/modal_steps.h"
 #include "platform/ini_file.h"
 #include "platform/process.h"
@@ -26,49 +27,49 @@
 
 namespace mainwindow {
 
+MenuController::MenuController(MainForm& form) : form_(form) {}
+
 // The action slot of item `index` of a menu array; a slot outside the arrays
 // is a spare that stays nullptr.
-QAction*& MainForm::MenuSlot(MenuArray array, int index) {
+QAction*& MenuController::MenuSlot(MenuArray array, int index) const {
     static QAction* outside = nullptr;
     auto at = [&](auto& items) -> QAction*& {
         outside = nullptr;
         return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : outside;
     };
     switch (array) {
-    case MenuArray::Top: return at(MenuTopItem);
-    case MenuArray::File: return at(MenuFileItem);
-    case MenuArray::FileGraph: return at(MenuFileGraphItem);
-    case MenuArray::FileBach: return at(MenuFileBachItem);
-    case MenuArray::Copy: return at(MenuCopyItem);
-    case MenuArray::Exec: return at(MenuExecItem);
-    case MenuArray::Meas: return at(MenuMeasItem);
-    case MenuArray::Para: return at(MenuParaItem);
-    case MenuArray::Scale: return at(MenuScaleItem);
-    case MenuArray::Win: return at(MenuWinItem);
-    case MenuArray::Size: return at(MenuSizeItem);
-    case MenuArray::Help: return at(MenuHelpItem);
-    case MenuArray::Special: return at(MenuSpecialSub);
-    case MenuArray::Popup: return at(MenuPopupItem);
-    case MenuArray::WavePopup: return at(MenuWavePopupItem);
-    case MenuArray::FilePopup: return at(MenuFilePopupItem);
+    case MenuArray::Top: return at(form_.MenuTopItem);
+    case MenuArray::File: return at(form_.MenuFileItem);
+    case MenuArray::FileGraph: return at(form_.MenuFileGraphItem);
+    case MenuArray::FileBach: return at(form_.MenuFileBachItem);
+    case MenuArray::Copy: return at(form_.MenuCopyItem);
+    case MenuArray::Exec: return at(form_.MenuExecItem);
+    case MenuArray::Meas: return at(form_.MenuMeasItem);
+    case MenuArray::Para: return at(form_.MenuParaItem);
+    case MenuArray::Scale: return at(form_.MenuScaleItem);
+    case MenuArray::Win: return at(form_.MenuWinItem);
+    case MenuArray::Size: return at(form_.MenuSizeItem);
+    case MenuArray::Help: return at(form_.MenuHelpItem);
+    case MenuArray::Special: return at(form_.MenuSpecialSub);
+    case MenuArray::Popup: return at(form_.MenuPopupItem);
+    case MenuArray::WavePopup: return at(form_.MenuWavePopupItem);
+    case MenuArray::FilePopup: return at(form_.MenuFilePopupItem);
     }
     outside = nullptr;
     return outside;
 }
 
-QAction* MainForm::MenuItem(MenuArray array, int index) const {
-    return const_cast<MainForm*>(this)->MenuSlot(array, index);
-}
+QAction* MenuController::MenuItem(MenuArray array, int index) const { return MenuSlot(array, index); }
 
 // Every item but a separator runs through MenuItem_Click.
-void MainForm::ConnectMenus() {
+void MenuController::ConnectMenus() {
     RegisterMenuRoutines();
     for (const MenuItemRow& row : kMenuTable) {
         if (row.Design == "-") continue;
         const MenuArray array = row.Array;
         const int index = row.Index;
         QAction* a = MenuItem(array, index);
-        QObject::connect(a, &QAction::triggered, this, [this, a, array, index](bool checked) {
+        QObject::connect(a, &QAction::triggered, &form_, [this, a, array, index](bool checked) {
             // A click leaves the check mark as the menu state set it: the
             // commands test it to tell the state they are in.
             if (a->isCheckable()) {
@@ -80,57 +81,57 @@ void MainForm::ConnectMenus() {
     }
 }
 
-void MainForm::RegisterMenuRoutine(const QString& name, MenuRoutine routine) {
-    MenuRoutines[name] = std::move(routine);
+void MenuController::RegisterMenuRoutine(const QString& name, std::function<void()> routine) {
+    form_.MenuRoutines[name] = std::move(routine);
 }
 
-void MainForm::RegisterMenuRoutines() {
-    auto& r = MenuRoutines;
+void MenuController::RegisterMenuRoutines() {
+    auto& r = form_.MenuRoutines;
     auto add = [&](const char* name, std::function<void()> fn) { r[QString::fromLatin1(name)] = std::move(fn); };
-    add("OptionDlg", [this] { Modal(*this, [this] { Links.Batch->OptionDlg(); }); });
-    add("Menu_Open", [this] { Menu_Open(); });
-    add("Menu_Save", [this] { Menu_Save(); });
-    add("Menu_Saveas", [this] { Menu_Saveas(); });
+    add("OptionDlg", [this] { Modal(form_, [this] { form_.Links.Batch->OptionDlg(); }); });
+    add("Menu_Open", [this] { form_.Menu_Open(); });
+    add("Menu_Save", [this] { form_.Menu_Save(); });
+    add("Menu_Saveas", [this] { form_.Menu_Saveas(); });
     add("Menu_TextOutput", [this] { Menu_TextOutput(); });
-    add("CloseWave", [this] { CloseWave(Ws.SelState.CurWave[0]); });
+    add("CloseWave", [this] { form_.CloseWave(form_.Ws.SelState.CurWave[0]); });
     add("Menu_Unzip", [this] { Menu_Unzip(); });
     add("Menu_RemoteTransfer", [this] { Menu_RemoteTransfer(); });
     add("Menu_Print", [this] { Menu_Print(); });
     add("Menu_PrnSet", [this] { Menu_PrnSet(); });
     add("Menu_Exit", [this] { Menu_Exit(); });
-    add("ClipWindow(MainForm,1)", [this] { Links.Output->ClipWindow(this, 1); });
-    add("ClipWindow(MainForm,0)", [this] { Links.Output->ClipWindow(this, 0); });
-    add("ClipPartOfWindow", [this] { Links.Output->ClipPartOfWindow(); });
+    add("ClipWindow(MainForm,1)", [this] { form_.Links.Output->ClipWindow(&form_, 1); });
+    add("ClipWindow(MainForm,0)", [this] { form_.Links.Output->ClipWindow(&form_, 0); });
+    add("ClipPartOfWindow", [this] { form_.Links.Output->ClipPartOfWindow(); });
     // Graphic Output's graph items; Copy > Waveform only reaches kind 0
     // through ClipWave.
     for (int k = 1; k <= 2; ++k)
-        r[QStringLiteral("ClipCDGraph(%1)").arg(k)] = [this, k] { Links.Output->ClipCDGraph(k); };
-    add("Menu_BatchPrint", [this] { Menu_BatchPrint(); });
-    add("Menu_ReportOutput", [this] { Menu_ReportOutput(); });
-    add("Menu_BatchTextOutput", [this] { Menu_BatchTextOutput(); });
-    add("ClipEventTable", [this] { Links.Output->ClipEventTable(); });
+        r[QStringLiteral("ClipCDGraph(%1)").arg(k)] = [this, k] { form_.Links.Output->ClipCDGraph(k); };
+    add("Menu_BatchPrint", [this] { form_.Menu_BatchPrint(); });
+    add("Menu_ReportOutput", [this] { form_.Menu_ReportOutput(); });
+    add("Menu_BatchTextOutput", [this] { form_.Menu_BatchTextOutput(); });
+    add("ClipEventTable", [this] { form_.Links.Output->ClipEventTable(); });
     // Copy > Waveform only copies the dispersion graph while one is shown.
     add("ClipWave", [this] {
-        const model::SelStateBlock& sel = Ws.SelState;
+        const model::SelStateBlock& sel = form_.Ws.SelState;
         if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4)
-            Links.Output->ClipCDGraph(0);
+            form_.Links.Output->ClipCDGraph(0);
         else
-            Links.Output->ClipWave();
+            form_.Links.Output->ClipWave();
     });
     // Copies of the floating windows: a closed window is loaded for the copy
     // and closed again afterwards.
     for (int w = ui::kFullWave; w <= ui::kLMinfo; ++w)
         r[QStringLiteral("ClipWindow(Float%1,0)").arg(w)] = [this, w] {
-            ui::FloatingWindowEntry& e = FloatWins[w];
+            ui::FloatingWindowEntry& e = form_.FloatWins[w];
             const bool wasOpen = e.ShownFlag != 0;
-            if (!e.Window) Links.AnalysisDialogs->LoadFloatWindow(w);
+            if (!e.Window) form_.Links.AnalysisDialogs->LoadFloatWindow(w);
             if (e.Window) {
                 // The full waveform is copied without the displayed region's box.
                 QPointer<QWidget> reg =
                     w == ui::kFullWave ? e.Window->findChild<QWidget*>(QStringLiteral("DispReg")) : nullptr;
                 const bool regShown = reg && !reg->isHidden();
                 if (reg) reg->hide();
-                Links.Output->ClipWindow(e.Window, 0);
+                form_.Links.Output->ClipWindow(e.Window, 0);
                 if (reg && regShown) reg->show();
             }
             if (!wasOpen) {
@@ -141,42 +142,42 @@ void MainForm::RegisterMenuRoutines() {
                 e.ShownFlag = 0;
             }
         };
-    add("ClipFiberEnd", [this] { Links.Output->ClipFiberEnd(); });
-    add("ClipCDResult", [this] { Links.Output->ClipCDResult(); });
-    add("Menu_Undo", [this] { Menu_Undo(); });
+    add("ClipFiberEnd", [this] { form_.Links.Output->ClipFiberEnd(); });
+    add("ClipCDResult", [this] { form_.Links.Output->ClipCDResult(); });
+    add("Menu_Undo", [this] { form_.Menu_Undo(); });
     add("Menu_Clear", [this] { Menu_Clear(); });
     add("Menu_Execute", [this] { Menu_Execute(); });
-    add("Menu_Return", [this] { Menu_Return(); });
-    add("Menu_MeasMode", [this] { Menu_MeasMode(); });
+    add("Menu_Return", [this] { form_.Menu_Return(); });
+    add("Menu_MeasMode", [this] { form_.Menu_MeasMode(); });
     add("Menu_ResultTable", [this] { Menu_ResultTable(); });
     add("Menu_EventTable", [this] { Menu_EventTable(); });
     add("Menu_MixEventTable", [this] { Menu_MixEventTable(); });
     add("Menu_AutoZoom", [this] { Menu_AutoZoom(); });
     add("Menu_EditEvents", [this] { Menu_EditEvents(); });
-    add("Menu_SpliceReturnLoss", [this] { Menu_SpliceReturnLoss(); });
-    add("Menu_LossTORL", [this] { Menu_LossTORL(); });
+    add("Menu_SpliceReturnLoss", [this] { form_.Menu_SpliceReturnLoss(); });
+    add("Menu_LossTORL", [this] { form_.Menu_LossTORL(); });
     add("Menu_HorizontalOffset", [this] { Menu_HorizontalOffset(); });
-    add("ToggleLsa2Pa", [this] { ToggleLsa2Pa(); });
-    add("Menu_NextEventMarker", [this] { Menu_NextEventMarker(); });
-    add("Menu_PriorEventMarker", [this] { Menu_PriorEventMarker(); });
+    add("ToggleLsa2Pa", [this] { form_.ToggleLsa2Pa(); });
+    add("Menu_NextEventMarker", [this] { form_.Menu_NextEventMarker(); });
+    add("Menu_PriorEventMarker", [this] { form_.Menu_PriorEventMarker(); });
     for (int g = 2; g <= 4; ++g)
-        r[QStringLiteral("ShowCDGraph(%1,1)").arg(g)] = [this, g] { Links.Dispersion->ShowCDGraph(g, 1); };
-    add("BackToOTDRScreen", [this] { Links.Dispersion->BackToOTDRScreen(); });
-    add("Menu_MarkerPosition", [this] { Menu_MarkerPosition(); });
-    add("Menu_VerticalAdjust", [this] { Menu_VerticalAdjust(); });
+        r[QStringLiteral("ShowCDGraph(%1,1)").arg(g)] = [this, g] { form_.Links.Dispersion->ShowCDGraph(g, 1); };
+    add("BackToOTDRScreen", [this] { form_.Links.Dispersion->BackToOTDRScreen(); });
+    add("Menu_MarkerPosition", [this] { form_.Menu_MarkerPosition(); });
+    add("Menu_VerticalAdjust", [this] { form_.Menu_VerticalAdjust(); });
     add("Menu_EventComment", [this] { Menu_EventComment(); });
     add("Menu_Landmark", [this] { Menu_Landmark(); });
-    add("Menu_MeasParameter", [this] { Menu_MeasParameter(); });
+    add("Menu_MeasParameter", [this] { form_.Menu_MeasParameter(); });
     add("Menu_FiberEnd", [this] { Menu_FiberEnd(); });
     add("Menu_Title", [this] { Menu_Title(); });
     add("Menu_DispCondition", [this] { Menu_DispCondition(); });
     add("Menu_SamplingInfo", [this] { Menu_SamplingInfo(); });
     add("Menu_Header", [this] { Menu_Header(); });
     add("Menu_BlockInfo", [this] { Menu_BlockInfo(); });
-    add("HZoom(+1)", [this] { view::HZoom(Ws, Trace->View, 1); });
-    add("HZoom(-1)", [this] { view::HZoom(Ws, Trace->View, -1); });
-    add("VZoom(+1)", [this] { view::VZoom(Ws, Trace->View, 1); });
-    add("VZoom(-1)", [this] { view::VZoom(Ws, Trace->View, -1); });
+    add("HZoom(+1)", [this] { view::HZoom(form_.Ws, form_.Trace->View, 1); });
+    add("HZoom(-1)", [this] { view::HZoom(form_.Ws, form_.Trace->View, -1); });
+    add("VZoom(+1)", [this] { view::VZoom(form_.Ws, form_.Trace->View, 1); });
+    add("VZoom(-1)", [this] { view::VZoom(form_.Ws, form_.Trace->View, -1); });
     add("Menu_FullView", [this] { Menu_FullView(); });
     add("Menu_Shift", [this] { Menu_Shift(); });
     add("Menu_FullWave", [this] { Menu_FullWave(); });
@@ -189,43 +190,44 @@ void MainForm::RegisterMenuRoutines() {
     // events are shown.
     add("PopupAutoZoom", [this] {
         RunMenuRoutine(QStringLiteral("Menu_EventTable"));
-        const std::int16_t mode = Ws.CurMeasState().Mode;
-        if ((mode == model::StepEventTable && Trace->View.Events.EventDispRange[1] > 0) ||
-            (mode == model::StepMixTable && Trace->View.Events.MixDispCount > 0))
+        const std::int16_t mode = form_.Ws.CurMeasState().Mode;
+        if ((mode == model::StepEventTable && form_.Trace->View.Events.EventDispRange[1] > 0) ||
+            (mode == model::StepMixTable && form_.Trace->View.Events.MixDispCount > 0))
             RunMenuRoutine(QStringLiteral("Menu_AutoZoom"));
     });
     // The trace tab popup's Close and Disable act on the tab it was opened on.
     add("CloseWave(Tab)", [this] {
         bool ok = false;
-        const int tab = FrmTab->property("Tag").toString().toInt(&ok);
-        if (ok) CloseWave(tab);
+        const int tab = form_.FrmTab->property("Tag").toString().toInt(&ok);
+        if (ok) form_.CloseWave(tab);
     });
     add("DisableTab", [this] {
         bool ok = false;
-        const int tab = FrmTab->property("Tag").toString().toInt(&ok);
+        const int tab = form_.FrmTab->property("Tag").toString().toInt(&ok);
         if (!ok || !model::IsDisplaySlot(tab)) return;
-        SSTabWave_State(tab, TabState[tab] == 2 ? 1 : 2);
-        view::DrawWave(Ws, Trace->View);
-        Trace->RepaintWave();
-        RefreshWave(0);
+        form_.SSTabWave_State(tab, form_.TabState[tab] == 2 ? 1 : 2);
+        view::DrawWave(form_.Ws, form_.Trace->View);
+        form_.Trace->RepaintWave();
+        form_.RefreshWave(0);
     });
     add("Menu_About", [this] { Menu_About(); });
     add("WaveAdjust", [this] {
-        const model::SelStateBlock& sel = Ws.SelState;
+        const model::SelStateBlock& sel = form_.Ws.SelState;
         if (sel.DispMode[1] == 1)
-            view::AdjustPeak(Ws);
+            view::AdjustPeak(form_.Ws);
         else if (sel.DispMode[0] != model::ModeNormal) {
-            Links.FileSets->VerticalAdjust();
+            form_.Links.FileSets->VerticalAdjust();
         } else {
-            view::AdjustLevel(Ws, Trace->View.Scales, Trace->View.Events, Settings.IniData.AdjustWidth);
+            view::AdjustLevel(form_.Ws, form_.Trace->View.Scales, form_.Trace->View.Events,
+                              form_.Settings.IniData.AdjustWidth);
         }
-        WaveDisplay();
+        form_.WaveDisplay();
     });
 }
 
-void MainForm::RunMenuRoutine(const QString& name) {
-    const auto it = MenuRoutines.find(name);
-    if (it != MenuRoutines.end() && it->second) it->second();
+void MenuController::RunMenuRoutine(const QString& name) {
+    const auto it = form_.MenuRoutines.find(name);
+    if (it != form_.MenuRoutines.end() && it->second) it->second();
 }
 
 // The items of File > Batch run with the floating windows left where they are
@@ -233,22 +235,22 @@ void MainForm::RunMenuRoutine(const QString& name) {
 // waveform popup answers in SelState.DlgReturnVal (Position 5, Fiber End 7,
 // any other item "changed") and ends an automatic step; the Special menu's
 // items raise the automation client's event.
-void MainForm::MenuItem_Click(MenuArray array, int index) {
+void MenuController::MenuItem_Click(MenuArray array, int index) {
     const MenuItemRow* row = FindMenuItem(array, index);
     if (!row) return;
     const QString routine = QString::fromLatin1(row->Routine.data(), static_cast<qsizetype>(row->Routine.size()));
     switch (array) {
-    case MenuArray::Special: Links.Automation->RaiseEvents(kEventSpecialMenu, index); return;
+    case MenuArray::Special: form_.Links.Automation->RaiseEvents(kEventSpecialMenu, index); return;
     case MenuArray::FileBach:
         ActiveFrontFlag = 0;
         RunMenuRoutine(routine);
         ActiveFrontFlag = -1;
         return;
-    case MenuArray::Exec: SetHelpContextID(0); break;
+    case MenuArray::Exec: form_.SetHelpContextID(0); break;
     case MenuArray::WavePopup:
-        Ws.SelState.DlgReturnVal = index == 1 ? model::DlgPopupPosition : index == 7 ? 7 : model::DlgChanged;
+        form_.Ws.SelState.DlgReturnVal = index == 1 ? model::DlgPopupPosition : index == 7 ? 7 : model::DlgChanged;
         RunMenuRoutine(routine);
-        AutoFlag = 0;
+        form_.AutoFlag = 0;
         return;
     default: break;
     }
@@ -257,17 +259,17 @@ void MainForm::MenuItem_Click(MenuArray array, int index) {
 
 // The dispersion views write the set's text file; elsewhere the output link
 // has the command.
-void MainForm::Menu_TextOutput() {
-    if (Ws.SelState.DispMode[1] != model::ViewOtdr)
-        Links.Dispersion->CDTextOutput();
+void MenuController::Menu_TextOutput() {
+    if (form_.Ws.SelState.DispMode[1] != model::ViewOtdr)
+        form_.Links.Dispersion->CDTextOutput();
     else
-        Links.Output->TextOutput();
+        form_.Links.Output->TextOutput();
 }
 
 // The remote transfer program is named by an absolute path in the settings
 // ("Mode" / "TransferProgram"); a relative entry counts from the program's
 // folder. It is started directly, without a shell.
-void MainForm::Menu_RemoteTransfer() {
+void MenuController::Menu_RemoteTransfer() {
     const QString appDir = QCoreApplication::applicationDirPath();
     const platform::IniFile ini(SettingsFilePath());
     QString program = ini.ReadString(QStringLiteral("Mode"), QStringLiteral("TransferProgram"), QString(), 1024);
@@ -280,23 +282,23 @@ void MainForm::Menu_RemoteTransfer() {
         started = platform::StartProgram(program, {}, info.absolutePath());
     }
     if (started) {
-        showMinimized();
+        form_.showMinimized();
         return;
     }
-    const int LangOffset = Ws.LangOffset;
+    const int LangOffset = form_.Ws.LangOffset;
     platform::MsgBox(platform::LoadResString(LangOffset + 8135), platform::MsgButtons::OK, platform::MsgIcon::Error,
-                     QString(), this);
+                     QString(), &form_);
 }
 
-QPrinter* MainForm::ProgramPrinter() {
+QPrinter* MenuController::ProgramPrinter() {
     static QPrinter printer;
     return &printer;
 }
 
 // Print set-up over the program's printer; the program keeps nothing of the
 // choice itself beyond what the printer object holds.
-void MainForm::Menu_PrnSet() {
-    Modal(*this, [this] { platform::ShowPrinterDialog(ProgramPrinter(), this); });
+void MenuController::Menu_PrnSet() {
+    Modal(form_, [this] { platform::ShowPrinterDialog(ProgramPrinter(), &form_); });
 }
 
 }  // namespace mainwindow

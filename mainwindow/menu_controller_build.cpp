@@ -17,6 +17,7 @@
 #include "ui/form_design.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/menu_controller.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
@@ -37,39 +38,41 @@ QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static
 
 // The menus of the menu table: the bar's menus, File's two submenus, the
 // automation client's hidden menu and the three popups.
-void MainForm::BuildMenus() {
+void MenuController::BuildMenus() {
+    MainMenus& m = form_;
     auto newMenu = [this](QMenu*& menu, const char* name) {
-        menu = new QMenu(this);
+        menu = new QMenu(&form_);
         menu->setObjectName(QString::fromLatin1(name));
     };
-    newMenu(MenuFile, "MenuFile");
-    newMenu(MenuFileGraph, "MenuFileGraph");
-    newMenu(MenuFileBach, "MenuFileBach");
-    newMenu(MenuCopy, "MenuCopy");
-    newMenu(MenuExec, "MenuExec");
-    newMenu(MenuMeas, "MenuMeas");
-    newMenu(MenuPara, "MenuPara");
-    newMenu(MenuScale, "MenuScale");
-    newMenu(MenuWin, "MenuWin");
-    newMenu(MenuSize, "MenuSize");
-    newMenu(MenuHelp, "MenuHelp");
-    newMenu(MenuSpecial, "MenuSpecial");
-    newMenu(MenuPopup, "MenuPopup");
-    newMenu(MenuWavePopup, "MenuWavePopup");
-    newMenu(MenuFilePopup, "MenuFilePopup");
+    newMenu(m.MenuFile, "MenuFile");
+    newMenu(m.MenuFileGraph, "MenuFileGraph");
+    newMenu(m.MenuFileBach, "MenuFileBach");
+    newMenu(m.MenuCopy, "MenuCopy");
+    newMenu(m.MenuExec, "MenuExec");
+    newMenu(m.MenuMeas, "MenuMeas");
+    newMenu(m.MenuPara, "MenuPara");
+    newMenu(m.MenuScale, "MenuScale");
+    newMenu(m.MenuWin, "MenuWin");
+    newMenu(m.MenuSize, "MenuSize");
+    newMenu(m.MenuHelp, "MenuHelp");
+    newMenu(m.MenuSpecial, "MenuSpecial");
+    newMenu(m.MenuPopup, "MenuPopup");
+    newMenu(m.MenuWavePopup, "MenuWavePopup");
+    newMenu(m.MenuFilePopup, "MenuFilePopup");
     // The menu each array's items stand in; the bar's items are its menus
     // ("&Option" acts itself).
-    QMenu* const barMenus[] = {MenuFile,  MenuCopy, MenuExec, MenuMeas, MenuPara,
-                               MenuScale, nullptr,  MenuWin,  MenuSize, MenuHelp};
-    QMenu* const host[kMenuArrayCount] = {nullptr,     MenuFile,  MenuFileGraph, MenuFileBach, MenuCopy, MenuExec,
-                                          MenuMeas,    MenuPara,  MenuScale,     MenuWin,      MenuSize, MenuHelp,
-                                          MenuSpecial, MenuPopup, MenuWavePopup, MenuFilePopup};
+    QMenu* const barMenus[] = {m.MenuFile,  m.MenuCopy, m.MenuExec, m.MenuMeas, m.MenuPara,
+                               m.MenuScale, nullptr,    m.MenuWin,  m.MenuSize, m.MenuHelp};
+    QMenu* const host[kMenuArrayCount] = {nullptr,       m.MenuFile,  m.MenuFileGraph, m.MenuFileBach,
+                                          m.MenuCopy,    m.MenuExec,  m.MenuMeas,      m.MenuPara,
+                                          m.MenuScale,   m.MenuWin,   m.MenuSize,      m.MenuHelp,
+                                          m.MenuSpecial, m.MenuPopup, m.MenuWavePopup, m.MenuFilePopup};
     static const char* const arrayNames[kMenuArrayCount] = {
         "MenuTopItem",    "MenuFileItem",  "MenuFileGraphItem", "MenuFileBachItem", "MenuCopyItem", "MenuExecItem",
         "MenuMeasItem",   "MenuParaItem",  "MenuScaleItem",     "MenuWinItem",      "MenuSizeItem", "MenuHelpItem",
         "MenuSpecialSub", "MenuPopupItem", "MenuWavePopupItem", "MenuFilePopupItem"};
 
-    QMenuBar* bar = menuBar();
+    QMenuBar* bar = form_.menuBar();
     for (const MenuItemRow& row : kMenuTable) {
         const int arr = static_cast<int>(row.Array);
         QAction* a = nullptr;
@@ -86,42 +89,42 @@ void MainForm::BuildMenus() {
         a->setObjectName(ArrayName(arrayNames[arr], row.Index));
         MenuSlot(row.Array, row.Index) = a;
     }
-    MenuFileItem[3]->setMenu(MenuFileGraph);
-    MenuFileItem[11]->setMenu(MenuFileBach);
-    for (QAction* a : MenuSizeItem) a->setCheckable(true);
-    bar->addMenu(MenuSpecial)->setVisible(false);
+    m.MenuFileItem[3]->setMenu(m.MenuFileGraph);
+    m.MenuFileItem[11]->setMenu(m.MenuFileBach);
+    for (QAction* a : m.MenuSizeItem) a->setCheckable(true);
+    bar->addMenu(m.MenuSpecial)->setVisible(false);
 }
 
-void MainForm::Menu_Exit() { close(); }
+void MenuController::Menu_Exit() { form_.close(); }
 
-void MainForm::Menu_Help() { ShowHelpForActiveWindow(); }
+void MenuController::Menu_Help() { ShowHelpForActiveWindow(); }
 
-void MainForm::Menu_Size(int index) {
+void MenuController::Menu_Size(int index) {
     if (index < 0 || index > 2) return;
-    Settings.IniData.WindowSize = static_cast<std::int16_t>(WindowSizeOfItem(index));
-    for (int i = 0; i < 3; ++i) MenuSizeItem[i]->setChecked(i == index);
-    const int LangOffset = Ws.LangOffset;
+    form_.Settings.IniData.WindowSize = static_cast<std::int16_t>(WindowSizeOfItem(index));
+    for (int i = 0; i < 3; ++i) form_.MenuSizeItem[i]->setChecked(i == index);
+    const int LangOffset = form_.Ws.LangOffset;
     platform::MsgBox(platform::LoadResString(LangOffset + 8108), platform::MsgButtons::OK, platform::MsgIcon::None,
-                     QString(), this);
+                     QString(), &form_);
 }
 
 // Every language-dependent text of the window: the menus' from the menu
 // table, then the panels'.
-void MainForm::SetCaptions() {
-    const int LangOffset = Ws.LangOffset;
+void MenuController::SetCaptions() {
+    const int LangOffset = form_.Ws.LangOffset;
     auto t = [](int id) { return platform::LoadResString(id); };
 
     for (const MenuItemRow& row : kMenuTable)
         if (row.StringNo != 0)
             MenuItem(row.Array, row.Index)->setText(t(LangOffset + row.StringNo) + Latin1(row.Suffix));
 
-    Parameters->SetCaptions(LangOffset);
-    AutoResults->SetCaptions(LangOffset);
-    MarkerMoves->SetCaptions(LangOffset);
-    MarkerResults->SetCaptions(LangOffset);
-    Links.FileSets->SetCaptions();
-    Links.Dispersion->SetCaptions();
-    Trace->SetCaptions(LangOffset);
+    form_.Parameters->SetCaptions(LangOffset);
+    form_.AutoResults->SetCaptions(LangOffset);
+    form_.MarkerMoves->SetCaptions(LangOffset);
+    form_.MarkerResults->SetCaptions(LangOffset);
+    form_.Links.FileSets->SetCaptions();
+    form_.Links.Dispersion->SetCaptions();
+    form_.Trace->SetCaptions(LangOffset);
 }
 
 }  // namespace mainwindow

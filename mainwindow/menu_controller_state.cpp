@@ -19,6 +19,7 @@
 #include "mainwindow/core/difference.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/menu_controller.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/parameter_panel.h"
 #include "platform/widgets/picture_box.h"
@@ -44,15 +45,15 @@ void Apply(const std::array<QAction*, N>& items, const ItemStates<N>& st) {
 
 }  // namespace
 
-void MainForm::SetMenuState() {
-    model::SelStateBlock& sel = Ws.SelState;
-    model::MeasStateEntry& state = Ws.CurMeasState();
-    const model::TraceRecord& cur = Ws.CurWaveRec();
+void MenuController::SetMenuState() {
+    model::SelStateBlock& sel = form_.Ws.SelState;
+    model::MeasStateEntry& state = form_.Ws.CurMeasState();
+    const model::TraceRecord& cur = form_.Ws.CurWaveRec();
     const std::int16_t mode = sel.DispMode[0];
 
     // The SCALE & SHIFT frame: long with the V-Offset row in the normal mode,
     // short without it otherwise.
-    Trace->ScaleShift->SetFrameLength(mode == model::ModeNormal, Look.SizeFactorY);
+    form_.Trace->ScaleShift->SetFrameLength(mode == model::ModeNormal, form_.Look.SizeFactorY);
 
     MenuInputs in;
     in.WaveCount = sel.WaveCount;
@@ -62,9 +63,9 @@ void MainForm::SetMenuState() {
     in.State = state.Mode;
     in.StateGroup = state.Group;
     if (model::IsDisplaySlot(sel.CurWave[0]))
-        in.CurSlotGroup = Ws.MeasState[static_cast<std::size_t>(sel.CurWave[0])].Group;
+        in.CurSlotGroup = form_.Ws.MeasState[static_cast<std::size_t>(sel.CurWave[0])].Group;
     for (int i = 0; i < model::kDisplaySlots; ++i) {
-        const model::MeasStateEntry& e = Ws.MeasState[static_cast<std::size_t>(i)];
+        const model::MeasStateEntry& e = form_.Ws.MeasState[static_cast<std::size_t>(i)];
         if (e.Loaded == -1 && e.Group == state.Group) ++in.GroupLoadedCount;
     }
     in.HasWaveData = cur.HasWaveData;
@@ -72,33 +73,33 @@ void MainForm::SetMenuState() {
     in.MarkerMode = cur.MarkerMode;
     in.LandmarkCount = cur.LandmarkCount;
     in.PointCount = cur.PointCount;
-    in.EventDispRange1 = Trace->View.Events.EventDispRange[1];
-    in.MixDispCount = Trace->View.Events.MixDispCount;
-    in.GazoFlag = Settings.GazoFlag;
-    in.FiberNum = Ws.FiberNum;
+    in.EventDispRange1 = form_.Trace->View.Events.EventDispRange[1];
+    in.MixDispCount = form_.Trace->View.Events.MixDispCount;
+    in.GazoFlag = form_.Settings.GazoFlag;
+    in.FiberNum = form_.Ws.FiberNum;
     if (DifferenceStepRuns(sel.WaveCount, mode, sel.DispMode[1])) in.Diff = MakeAutoDifference();
     in.DiffWaveNo1 = sel.DiffWaveNo1;
     in.DiffWaveNo2 = sel.DiffWaveNo2;
 
     const MenuModel m = ComputeMenuState(in);
     const MenuItems& it = m.Items;
-    Apply(MenuTopItem, it.Top);
-    Apply(MenuFileItem, it.File);
-    Apply(MenuFileGraphItem, it.FileGraph);
-    Apply(MenuFileBachItem, it.FileBatch);
-    Apply(MenuCopyItem, it.Copy);
-    Apply(MenuExecItem, it.Exec);
-    Apply(MenuMeasItem, it.Meas);
-    Apply(MenuParaItem, it.Para);
-    Apply(MenuScaleItem, it.Scale);
-    Apply(MenuWinItem, it.Win);
-    Apply(MenuSizeItem, it.Size);
-    Apply(MenuHelpItem, it.Help);
-    Apply(MenuPopupItem, it.Popup);
-    Apply(MenuWavePopupItem, it.WavePopup);
-    SetHelpContextID(m.HelpContext);
+    Apply(form_.MenuTopItem, it.Top);
+    Apply(form_.MenuFileItem, it.File);
+    Apply(form_.MenuFileGraphItem, it.FileGraph);
+    Apply(form_.MenuFileBachItem, it.FileBatch);
+    Apply(form_.MenuCopyItem, it.Copy);
+    Apply(form_.MenuExecItem, it.Exec);
+    Apply(form_.MenuMeasItem, it.Meas);
+    Apply(form_.MenuParaItem, it.Para);
+    Apply(form_.MenuScaleItem, it.Scale);
+    Apply(form_.MenuWinItem, it.Win);
+    Apply(form_.MenuSizeItem, it.Size);
+    Apply(form_.MenuHelpItem, it.Help);
+    Apply(form_.MenuPopupItem, it.Popup);
+    Apply(form_.MenuWavePopupItem, it.WavePopup);
+    form_.SetHelpContextID(m.HelpContext);
 
-    const view::ScaleShiftPanel& scale = *Trace->ScaleShift;
+    const view::ScaleShiftPanel& scale = *form_.Trace->ScaleShift;
     const std::array<std::vector<QWidget*>, kMenuPanelCount> panels{{
         {scale.CmdVin},
         {scale.CmdVout},
@@ -109,17 +110,17 @@ void MainForm::SetMenuState() {
         {scale.VSpinA},
         {scale.VSpinOff},
         {scale.Cmdrst},
-        {Trace->LooseContactPic},
-        {Trace->VBarA},
+        {form_.Trace->LooseContactPic},
+        {form_.Trace->VBarA},
         {scale.ScaleTitleLabel[5], scale.ScaleLabel[5]},
-        {MarkerMoves->FrmMarker},
+        {form_.MarkerMoves->FrmMarker},
         {},  // FrmScale: the dispersion panels apply their own
         {},  // FrmCDUnit
-        {Parameters->TitleTitleLabel, Parameters->TitleColon, Parameters->TitleLabel},
-        {Parameters->FrmParameter},
+        {form_.Parameters->TitleTitleLabel, form_.Parameters->TitleColon, form_.Parameters->TitleLabel},
+        {form_.Parameters->FrmParameter},
         {scale.FrmScaleShift},
-        {FrmTab},
-        {Parameters->SmpTitleLabel[18], Parameters->Files100},
+        {form_.FrmTab},
+        {form_.Parameters->SmpTitleLabel[18], form_.Parameters->Files100},
         {},  // the controls of the dispersion views
     }};
     for (int p = 0; p < kMenuPanelCount; ++p) {
@@ -127,53 +128,53 @@ void MainForm::SetMenuState() {
         if (!shown) continue;
         for (QWidget* w : panels[static_cast<std::size_t>(p)]) w->setVisible(*shown);
     }
-    Links.Dispersion->SetMenuState(m);
+    form_.Links.Dispersion->SetMenuState(m);
     if (m.CustomCondPointer) {
-        for (QWidget* w : Parameters->IorLabels()) {
+        for (QWidget* w : form_.Parameters->IorLabels()) {
             if (*m.CustomCondPointer)
-                w->setCursor(CondMouseIcon);
+                w->setCursor(form_.CondMouseIcon);
             else
                 w->setCursor(Qt::ArrowCursor);
         }
     }
 
     switch (m.Layout) {
-    case DispersionLayout::FiberEnd: Links.Dispersion->SetFiberEndViewLayout(); break;
-    case DispersionLayout::CDGraph: Links.Dispersion->SetCDGraphViewLayout(); break;
+    case DispersionLayout::FiberEnd: form_.Links.Dispersion->SetFiberEndViewLayout(); break;
+    case DispersionLayout::CDGraph: form_.Links.Dispersion->SetCDGraphViewLayout(); break;
     case DispersionLayout::None: break;
     }
-    Apply(MenuParaItem, m.AfterLayout.Para);
-    Apply(MenuFileItem, m.AfterLayout.File);
+    Apply(form_.MenuParaItem, m.AfterLayout.Para);
+    Apply(form_.MenuFileItem, m.AfterLayout.File);
 
     if (m.State != state.Mode) state.Mode = static_cast<std::int16_t>(m.State);
-    if (m.ScaleButtons) Trace->SetScaleButtonState();
-    if (m.PlaceMarkerFrame) MarkerMoves->FrmMarker->move(MultiFiberHost.Results->pos());
+    if (m.ScaleButtons) form_.Trace->SetScaleButtonState();
+    if (m.PlaceMarkerFrame) form_.MarkerMoves->FrmMarker->move(form_.MultiFiberHost.Results->pos());
 
     // An automation client that has disabled the menus keeps them disabled;
     // the states computed here are what its release brings back.
-    if (Links.AutomationMenus->MenusHeld()) {
+    if (form_.Links.AutomationMenus->MenusHeld()) {
         std::array<bool, 10> states{};
-        for (std::size_t i = 0; i < MenuTopItem.size(); ++i) {
-            states[i] = MenuTopItem[i]->isEnabled();
-            MenuTopItem[i]->setEnabled(false);
+        for (std::size_t i = 0; i < form_.MenuTopItem.size(); ++i) {
+            states[i] = form_.MenuTopItem[i]->isEnabled();
+            form_.MenuTopItem[i]->setEnabled(false);
         }
-        Links.AutomationMenus->KeepTopMenuStates(states);
+        form_.Links.AutomationMenus->KeepTopMenuStates(states);
     }
 }
 
-DiffOutcome MainForm::MakeAutoDifference() {
+DiffOutcome MenuController::MakeAutoDifference() {
     int a = -1;
     int b = -1;
     for (int i = 0; i < model::kDisplaySlots && b < 0; ++i) {
-        if (Ws.MeasState[static_cast<std::size_t>(i)].Loaded != -1) continue;
+        if (form_.Ws.MeasState[static_cast<std::size_t>(i)].Loaded != -1) continue;
         if (a < 0)
             a = i;
         else
             b = i;
     }
     if (b < 0) return DiffOutcome::Failed;
-    const DiffOutcome made = MakeDifference(Ws, a, b, *Links.AnalysisDialogs);
-    if (made == DiffOutcome::Made) Links.AnalysisDialogs->SetDiffWaveRedraw(true);
+    const DiffOutcome made = MakeDifference(form_.Ws, a, b, *form_.Links.AnalysisDialogs);
+    if (made == DiffOutcome::Made) form_.Links.AnalysisDialogs->SetDiffWaveRedraw(true);
     return made;
 }
 
