@@ -44,9 +44,6 @@ struct MainFormFlags {
     // The zero offset when Horizontal Offset was entered (set by the command
     // that enters it); Return and Undo go back to it.
     std::int32_t SavedZeroOffset = 0;
-    // The choice of the event-type dialog (0 Reflect, 1 Non Reflect,
-    // 2 Fiber End, 3 Group Event, 4 Ghost); kept between showings.
-    std::int16_t SelEventType = 0;
     // What the display-conditions dialog changed at its last OK (bit 0 the
     // distance unit).
     std::int16_t DispChangeMask = 0;

@@ -58,7 +58,7 @@ constexpr int kDesignHeight = 7215;
 
 MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links,
                    QWidget* parent)
-    : QMainWindow(parent), Links(std::move(links)), Ws(ws), Settings(settings), Look(look), Files(*this), Menus(*this) {
+    : QMainWindow(parent), Links(std::move(links)), Ws(ws), Settings(settings), Look(look), Files(*this), Meas(*this), Menus(*this) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.

@@ -32,6 +32,7 @@
 #include "mainwindow/form_trace_output_host.h"
 #include "mainwindow/form_window_picture.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/measurement_controller.h"
 #include "mainwindow/menu_controller.h"
 #include "mainwindow/trace_file_controller.h"
 
@@ -180,52 +181,35 @@ public:
     // Opening, closing and saving the traces of the slots.
     TraceFileController Files;
 
-    // ---- Measurement engine, marker results, view and event-table
-    // controls and measurement commands (measurement.cpp,
-    // marker_results.cpp, view_controls.cpp, meas_commands.cpp) ----
-    // Exec_Measurement runs the analysis of the state in effect on the
-    // current trace (slot 200) and refreshes the window; CmdExecute_Click
-    // finishes or repeats that state.
-    void Exec_Measurement();
-    void CmdExecute_Click();
-    void DispManualResult();
-    void DispManualResult100();
-    void DispManualResultMask();
-    void DispMarkerPosition();
-    // Scale buttons, "RST", Next, Prior and Return.
-    void CmdHin_Click();
-    void CmdHout_Click();
-    void CmdVin_Click();
-    void CmdVout_Click();
-    void CmdFullView_Click();
-    void FullViewCommand();
-    void Cmdrst_Click();
-    void CmdNext_Click();
-    void CmdPrior_Click();
-    void CmdReturn_Click();
-    // The event table's and the result panels' mouse and keys.
-    void EventTbl_KeyPress(int key);
-    void EventTbl_MouseUp(Qt::MouseButton button);
-    void EventZoom_MouseUp(Qt::MouseButton button);
-    void ShowPopupMenu();
-    void ShowWavePopupMenu();
-    // Ends Editing Events: 1 applies the prepared edit, any other value
-    // gives it up.
-    void EndEventEdit(int action);
-    // The measurement commands.
-    void ToggleLsa2Pa();
-    void Menu_SpliceReturnLoss();
-    void Menu_LossTORL();
-    void Menu_MarkerPosition();
-    void Menu_VerticalAdjust();
-    void Menu_MeasMode();
-    void Menu_MeasParameter();
-    void Menu_NextEventMarker();
-    void Menu_PriorEventMarker();
-    void Menu_Return();
-    void Menu_Undo();
-    // Connects the buttons and grids above; run once by the construction.
-    void ConnectMeasurementControls();
+    // ---- Measurement: the engine, the marker results, the view and
+    // event-table controls and the measurement commands ----
+    MeasurementController Meas;
+    // The roles' routines the measurement controller does.
+    void Exec_Measurement() override { Meas.Exec_Measurement(); }
+    void ShowPopupMenu() override { Meas.ShowPopupMenu(); }
+    void ShowWavePopupMenu() override { Meas.ShowWavePopupMenu(); }
+    void ToggleLsa2Pa() override { Meas.ToggleLsa2Pa(); }
+    // Forwarders to MeasurementController; callers move to it after the merge.
+    void CmdExecute_Click() { Meas.CmdExecute_Click(); }
+    void DispManualResult() { Meas.DispManualResult(); }
+    void DispManualResult100() { Meas.DispManualResult100(); }
+    void DispManualResultMask() { Meas.DispManualResultMask(); }
+    void DispMarkerPosition() { Meas.DispMarkerPosition(); }
+    void CmdHin_Click() { Meas.CmdHin_Click(); }
+    void CmdFullView_Click() { Meas.CmdFullView_Click(); }
+    void FullViewCommand() { Meas.FullViewCommand(); }
+    void EventTbl_Click() { Meas.EventTbl_Click(); }
+    void Menu_SpliceReturnLoss() { Meas.Menu_SpliceReturnLoss(); }
+    void Menu_LossTORL() { Meas.Menu_LossTORL(); }
+    void Menu_MarkerPosition() { Meas.Menu_MarkerPosition(); }
+    void Menu_VerticalAdjust() { Meas.Menu_VerticalAdjust(); }
+    void Menu_MeasMode() { Meas.Menu_MeasMode(); }
+    void Menu_MeasParameter() { Meas.Menu_MeasParameter(); }
+    void Menu_NextEventMarker() { Meas.Menu_NextEventMarker(); }
+    void Menu_PriorEventMarker() { Meas.Menu_PriorEventMarker(); }
+    void Menu_Return() { Meas.Menu_Return(); }
+    void Menu_Undo() { Meas.Menu_Undo(); }
+    void ConnectMeasurementControls() { Meas.ConnectMeasurementControls(); }
 
     int HelpContextID() const;
     void SetHelpContextID(int id);
@@ -377,7 +361,6 @@ private:
     // Handlers.
     void Resize();
     void FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
-    void EventTbl_Click();
     // The multi-fibre list's controls: the file set's item choice and the
     // marker-position frames.
     view::FiberListControls FiberList();

@@ -86,7 +86,7 @@ TEST_F(MeasurementTest, FileKindOneRebuildsTheListWithoutASearch) {
     Cur().FileKind = 1;
     Cur().EventCount = 1;  // a search would find them all again
     Update() = model::UpdateSearch;
-    form->Exec_Measurement();
+    form->Meas.Exec_Measurement();
     EXPECT_EQ(Cur().EventCount, 1);
     EXPECT_NE(events, 1);
     EXPECT_EQ(Update(), model::UpdateNone);
@@ -107,14 +107,14 @@ TEST_F(MeasurementTest, BothTabRecombinesOnlyWhenAsked) {
 
     ws.BothWaveRec().FiberEndPos = 12345;
     ws.SelState.BothExecRequest = 1;
-    form->Exec_Measurement();
+    form->Meas.Exec_Measurement();
     EXPECT_EQ(ws.BothWaveRec().FiberEndPos, 12345) << "request 1 on the Both tab recomputes nothing";
     EXPECT_EQ(ws.SelState.BothExecRequest, 0);
 
     // Request 2: the working copy goes to slot 201 first and comes back.
     model::StrToByte(QStringLiteral("working"), Cur().Title);
     ws.SelState.BothExecRequest = 2;
-    form->Exec_Measurement();
+    form->Meas.Exec_Measurement();
     EXPECT_EQ(ws.BothWaveRec().FiberEndPos, ws.BothWaveRec().EndPos);
     EXPECT_EQ(model::ByteToStr(ws.BothWaveRec().Title), QStringLiteral("working"));
     EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos) << "slot 201 copied back into slot 200";
@@ -130,14 +130,14 @@ TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     form->Trace->SetMarkerAroundEvent();
     Cur().Markers[4] = Cur().SmpEnd + 1000;
     Cur().SpliceResult.SpliceLoss = 4242;
-    form->Exec_Measurement();
+    form->Meas.Exec_Measurement();
     EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
     if (form->Trace->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
     for (QLabel* l : form->MarkerResults->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
 
     // Back in range the measurement runs.
     form->Trace->SetMarkerAroundEvent();
-    form->Exec_Measurement();
+    form->Meas.Exec_Measurement();
     EXPECT_NE(Cur().SpliceResult.SpliceLoss, 4242);
 }
 
@@ -174,7 +174,7 @@ TEST_F(MeasurementTest, LossResultTexts) {
         ws.Units.IorMode = c.iorMode;
         model::SetUnitFormat(ws);
         Cur().LossResult = {c.distance, c.loss, 0, c.torlState, {}, 30000};
-        form->DispManualResult();
+        form->Meas.DispManualResult();
         EXPECT_EQ(Trimmed(r.LossResultData[1]), c.lossText ? QString(c.lossText) : ws.Units.NoValueText.trimmed());
         EXPECT_EQ(Trimmed(r.LossResultData[2]),
                   c.perDistText ? QString(c.perDistText) : ws.Units.NoValueText.trimmed());
@@ -207,11 +207,11 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     setFiber(ws.FiberWaveRec(1), kNoValue, km);
     setFiber(ws.FiberWaveRec(2), 3000, 50);  // both markers on point 0
 
-    form->DispManualResult100();
+    form->Meas.DispManualResult100();
     EXPECT_EQ(Cur().LossResult.LossPerDist, 7) << "no unit change: the stored words stay";
 
     form->DispChangeMask = 1;
-    form->DispManualResult100();
+    form->Meas.DispManualResult100();
     EXPECT_EQ(Cur().LossResult.LossPerDist, 1000);
     EXPECT_EQ(ws.FiberWaveRec(0).LossResult.LossPerDist, 1000);
     EXPECT_EQ(ws.FiberWaveRec(1).LossResult.LossPerDist, kNoValue);
@@ -225,7 +225,7 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("LossResult100"))->isHidden());
 
     for (int i = 0; i < 3; ++i) ws.FiberWaveRec(i).LossResult.Loss = kNoValue;
-    form->DispManualResult100();
+    form->Meas.DispManualResult100();
     EXPECT_EQ(label("Loss(2)")->text(), ws.Units.NoValueText);
     EXPECT_EQ(label("Loss(3)")->text(), ws.Units.NoValueText);
 }
@@ -238,11 +238,11 @@ TEST_F(MeasurementTest, SelectedMarkerLabelIsRedOnlyWhileMarking) {
     const QColor red = QColor(Qt::red);
     ws.Colors.MarkerLabelColor = 255;
     Mode() = model::StepMarker;
-    form->DispMarkerPosition();
+    form->Meas.DispMarkerPosition();
     EXPECT_EQ(form->MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
     EXPECT_NE(form->MarkerResults->MarkPosition[1]->palette().color(QPalette::WindowText), red);
     Mode() = model::StepEventTable;
-    form->DispMarkerPosition();
+    form->Meas.DispMarkerPosition();
     EXPECT_NE(form->MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
 }
 
@@ -254,21 +254,21 @@ TEST_F(MeasurementTest, NextAndPriorWalkTheMarkers) {
     Cur().CurMarker = 1;                             // X1
     const std::int16_t walk[] = {2, 0, 5, 3, 4, 1};  // X2, "*", V, X3, X4, X1
     for (std::int16_t k : walk) {
-        form->Menu_NextEventMarker();
+        form->Meas.Menu_NextEventMarker();
         EXPECT_EQ(Cur().CurMarker, k);
     }
     for (int i = 4; i >= 0; --i) {
-        form->Menu_PriorEventMarker();
+        form->Meas.Menu_PriorEventMarker();
         EXPECT_EQ(Cur().CurMarker, walk[i]);
     }
-    form->Menu_PriorEventMarker();
+    form->Meas.Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurMarker, 1);
 
     Cur().MarkerMode = 2;
     Cur().CurMarker = 0;
-    form->Menu_NextEventMarker();
+    form->Meas.Menu_NextEventMarker();
     EXPECT_EQ(Cur().CurMarker, 1);
-    form->Menu_PriorEventMarker();
+    form->Meas.Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurMarker, 0);
 }
 
@@ -278,14 +278,14 @@ TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     const view::EventOrderState& ev = form->Trace->View.Events;
     ASSERT_GE(ev.EventDispRange[1], 3);
     Cur().CurEvent = static_cast<std::int16_t>(ev.EventDispOrder[0] + 1);
-    form->Menu_NextEventMarker();
+    form->Meas.Menu_NextEventMarker();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "event table: the next row";
 
     Mode() = model::StepAutoZoom;
     form->MarkerResults->CmdNext->click();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[2] + 1);
     EXPECT_EQ(Mode(), model::StepAutoZoom);
-    form->Menu_PriorEventMarker();
+    form->Meas.Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1);
 }
 
@@ -306,7 +306,7 @@ TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
     EXPECT_EQ(Mode(), model::StepEventTable);
 
     enter(model::StepEventTable);
-    form->Menu_Undo();
+    form->Meas.Menu_Undo();
     EXPECT_EQ(Cur().ZeroOffset, original) << "Undo restores the offset";
     EXPECT_EQ(Mode(), model::StepHorizontalOffset) << "and stays";
 
@@ -351,7 +351,7 @@ TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
     AnswerEventType(4, &proposed);
     form->MarkerResults->CmdExecute->click();
     EXPECT_EQ(proposed, 0) << "no other event near: no group, Reflect proposed";
-    EXPECT_EQ(form->SelEventType, 4);
+    EXPECT_EQ(form->Meas.SelEventType, 4);
     EXPECT_EQ(Mode(), model::StepEventTable);
     EXPECT_EQ(Cur().Events[e].EventType, analysis::kReflective) << "Ghost is edited with code 1";
     EXPECT_EQ(Cur().Events[e].GhostFlag, 1);
@@ -361,7 +361,7 @@ TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
     Cur().CurEvent = static_cast<std::int16_t>(e + 1);
     Mode() = model::StepEditEvents;
     AnswerEventType(1, &proposed);
-    form->EndEventEdit(1);
+    form->Meas.EndEventEdit(1);
     EXPECT_EQ(proposed, 4) << "a ghost proposes Ghost";
     EXPECT_EQ(Cur().Events[e].GhostFlag, 0);
     EXPECT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
@@ -376,26 +376,26 @@ TEST_F(MeasurementTest, EventTableMouseAndPopups) {
     form->Trace->Grids->EventTbl->SetRow(row);
     form->Tag = QStringLiteral("2");  // right button down
     form->Trace->Grids->EventTbl->Click();
-    form->EventTbl_MouseUp(Qt::RightButton);
+    form->Meas.EventTbl_MouseUp(Qt::RightButton);
     EXPECT_EQ(Cur().CurEvent, before) << "a right click keeps the current event";
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0], form->MenuPopup);
 
-    form->EventTbl_KeyPress(13);
+    form->Meas.EventTbl_KeyPress(13);
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "Enter selects the row";
 
-    form->EventTbl_MouseUp(Qt::MiddleButton);
-    form->EventZoom_MouseUp(Qt::MiddleButton);
+    form->Meas.EventTbl_MouseUp(Qt::MiddleButton);
+    form->Meas.EventZoom_MouseUp(Qt::MiddleButton);
     EXPECT_EQ(popups.size(), 2u) << "middle button: event table only";
     struct Held : mainwindow::MenuHold {
         bool MenusHeld() const override { return true; }
     };
     form->Links.AutomationMenus = std::make_shared<Held>();
-    form->ShowPopupMenu();
-    form->ShowWavePopupMenu();
+    form->Meas.ShowPopupMenu();
+    form->Meas.ShowWavePopupMenu();
     EXPECT_EQ(popups.size(), 2u);
     form->Links.AutomationMenus = std::make_shared<mainwindow::MenuHold>();
-    form->ShowWavePopupMenu();
+    form->Meas.ShowWavePopupMenu();
     EXPECT_EQ(popups.back(), form->MenuWavePopup);
     EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
 
@@ -420,7 +420,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
         ws.SelState.WaveNoB = 1;
         ws.SelState.DlgReturnVal = 1;
     };
-    form->Menu_MeasMode();
+    form->Meas.Menu_MeasMode();
 
     const model::TraceRecord& both = ws.BothWaveRec();
     EXPECT_EQ(model::ByteToStr(both.FileName), QStringLiteral("trace0.dat"));
@@ -436,7 +436,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
 
     // A cancelled dialog changes nothing.
     links->OnShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
-    form->Menu_MeasMode();
+    form->Meas.Menu_MeasMode();
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
 }
 
@@ -444,27 +444,27 @@ TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
     LoadSlot(0, Fiber());
     Show(0);
     Cur().CurEvent = static_cast<std::int16_t>(form->Trace->View.Events.EventDispOrder[1] + 1);
-    form->Menu_SpliceReturnLoss();
+    form->Meas.Menu_SpliceReturnLoss();
     EXPECT_EQ(Mode(), model::StepMarker);
     EXPECT_EQ(Cur().MarkerMode, 1);
     EXPECT_EQ(Cur().LossMethod, 0);
     EXPECT_EQ(Cur().AnalysisMode, 2);
     EXPECT_NE(Cur().SpliceResult.SpliceLoss, kNoValue);
 
-    form->Menu_LossTORL();
+    form->Meas.Menu_LossTORL();
     EXPECT_EQ(Cur().MarkerMode, 2);
     EXPECT_EQ(Cur().LossMethod, 1);
     EXPECT_LT(Cur().Markers[1], Cur().Markers[0]);
     EXPECT_NE(Cur().LossResult.Loss, kNoValue);
 
-    form->ToggleLsa2Pa();
+    form->Meas.ToggleLsa2Pa();
     EXPECT_EQ(Cur().LossMethod, 0);
 
     // Entered from Auto Zoom: the markers stored with the current event.
     Cur().MarkerMode = 3;
     Mode() = model::StepAutoZoom;
     const model::EventEntry& e = Cur().Events[Cur().CurEvent - 1];
-    form->Menu_SpliceReturnLoss();
+    form->Meas.Menu_SpliceReturnLoss();
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], e.Position[k]) << "marker " << k;
 }
 
@@ -480,7 +480,7 @@ TEST_F(MeasurementTest, LeavingMultiFiberKeepsTheCurrentFiber) {
         ws.SelState.DispMode[0] = model::ModeNormal;
         ws.SelState.DlgReturnVal = 1;
     };
-    form->Menu_MeasMode();
+    form->Meas.Menu_MeasMode();
     EXPECT_EQ(ws.SelState.WaveCount, 1);
     EXPECT_EQ(ws.SelState.MeasStateNo, 0);
     EXPECT_EQ(ws.MeasState[0].Loaded, -1);
@@ -510,14 +510,14 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     const view::ScaleStateBlock& scale = form->Trace->View.Scales.ScaleState;
     for (int i = 0; i < 12 && scale.SnapDist > 400.0; ++i) form->Trace->ScaleShift->CmdHin->click();
 
-    form->Menu_SpliceReturnLoss();
+    form->Meas.Menu_SpliceReturnLoss();
     ASSERT_EQ(Mode(), model::StepMarker);
     // The fibre sections beside the event: past the launch's dead zone and
     // before the next event (the file stores no marker set of its own).
     auto place = [&](std::int16_t marker, double position) {
         Cur().CurMarker = marker;
         form->Trace->MoveMarker(position);
-        form->Exec_Measurement();
+        form->Meas.Exec_Measurement();
     };
     place(1, 17000);
     place(2, 22800);
@@ -529,22 +529,22 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     for (int step : {1, -1}) {
         form->MustDraw = 0;
         form->Trace->MoveMarker(Cur().Markers[0] + step * form->Trace->View.Scales.ScaleState.SnapDist);
-        form->Exec_Measurement();
+        form->Meas.Exec_Measurement();
         form->MustDraw = -1;
     }
     EXPECT_EQ(Cur().Markers[0], star);
     const mainwindow::MarkerResultPanel& r = *form->MarkerResults;
-    form->DispManualResult();
+    form->Meas.DispManualResult();
     const double splice = r.SpliceResultData[0]->text().toDouble();
     EXPECT_NEAR(splice, stored.SpliceLoss / 1000.0, 0.25) << r.SpliceResultData[0]->text().toStdString();
     const QString rl = r.SpliceResultData[1]->text().remove(QLatin1Char('<')).trimmed();
     EXPECT_NEAR(rl.toDouble(), stored.ReturnLoss / 1000.0, 1.0) << rl.toStdString();
 
     // Loss & TORL from X1 to "*" moved past the event.
-    form->Menu_LossTORL();
+    form->Meas.Menu_LossTORL();
     ASSERT_EQ(Cur().MarkerMode, 2);
     place(0, 28000);
-    form->DispManualResult();
+    form->Meas.DispManualResult();
     const double loss = r.LossResultData[1]->text().toDouble();
     EXPECT_NEAR(loss, stored.SpliceLoss / 1000.0, 0.3) << r.LossResultData[1]->text().toStdString();
     const QString orl = r.TRLResultData->text().remove(QLatin1Char('<')).trimmed();

@@ -16,6 +16,7 @@
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/measurement_controller.h"
 #include "mainwindow/modal_steps.h"
 #include "platform/widgets/flex_grid.h"
 
@@ -35,10 +36,10 @@ void AutoMarker(model::TraceRecord& cur) {
 
 }  // namespace
 
-void MainForm::ToggleLsa2Pa() {
-    model::TraceRecord& cur = Ws.CurWaveRec();
+void MeasurementController::ToggleLsa2Pa() {
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
     cur.LossMethod = cur.LossMethod == 0 ? 1 : 0;
-    if (cur.FileKind == 1 && Ws.SelState.DispMode[0] != model::ModeBothEnds) Trace->NormalizeMarker();
+    if (cur.FileKind == 1 && form_.Ws.SelState.DispMode[0] != model::ModeBothEnds) form_.Trace->NormalizeMarker();
     Exec_Measurement();
 }
 
@@ -65,7 +66,7 @@ void FinishMarkerEntry(MainForm& f) {
     S.Mode = model::StepMarker;
     cur.AnalysisMode = 2;
     cur.LossResult.TORLState = 0;
-    f.Exec_Measurement();
+    f.Meas.Exec_Measurement();
     f.SetCaption();
 }
 
@@ -78,165 +79,166 @@ void ApplyLimitItem(MainForm& f, std::int16_t item) {
 
 }  // namespace
 
-void MainForm::Menu_SpliceReturnLoss() {
-    FloatWins.Close(ui::kEventWin);
-    model::TraceRecord& cur = Ws.CurWaveRec();
-    const model::MeasStateEntry& S = Ws.CurMeasState();
+void MeasurementController::Menu_SpliceReturnLoss() {
+    form_.FloatWins.Close(ui::kEventWin);
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const model::MeasStateEntry& S = form_.Ws.CurMeasState();
     if (cur.MarkerMode == 1 || cur.MarkerMode == 2) {
         AutoMarker(cur);
         cur.MarkerMode = 1;
         cur.LossMethod = 0;
-        Trace->ResetMarkerSplice();
+        form_.Trace->ResetMarkerSplice();
     } else {
-        view::SaveScale(Ws, Trace->View.Scales, model::MeasStateEntry{});
+        view::SaveScale(form_.Ws, form_.Trace->View.Scales, model::MeasStateEntry{});
         AutoMarker(cur);
         cur.MarkerMode = 1;
         cur.LossMethod = 0;
-        PlaceEntryMarkers(*this, S.Mode);
+        PlaceEntryMarkers(form_, S.Mode);
     }
-    ApplyLimitItem(*this, 2);
-    FinishMarkerEntry(*this);
+    ApplyLimitItem(form_, 2);
+    FinishMarkerEntry(form_);
 }
 
-void MainForm::Menu_LossTORL() {
-    model::TraceRecord& cur = Ws.CurWaveRec();
-    const model::MeasStateEntry& S = Ws.CurMeasState();
+void MeasurementController::Menu_LossTORL() {
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const model::MeasStateEntry& S = form_.Ws.CurMeasState();
     const bool switching = cur.MarkerMode == 1 || cur.MarkerMode == 2;
     if (switching) {
         cur.MarkerMode = 2;
         cur.LossMethod = 1;
-        Trace->ResetMarkerLoss();
+        form_.Trace->ResetMarkerLoss();
     } else {
         AutoMarker(cur);
-        view::SaveScale(Ws, Trace->View.Scales, model::MeasStateEntry{});
+        view::SaveScale(form_.Ws, form_.Trace->View.Scales, model::MeasStateEntry{});
         cur.MarkerMode = 2;
         cur.LossMethod = 1;
-        PlaceEntryMarkers(*this, S.Mode);
+        PlaceEntryMarkers(form_, S.Mode);
     }
-    ApplyLimitItem(*this, switching ? 3 : 2);
-    FinishMarkerEntry(*this);
+    ApplyLimitItem(form_, switching ? 3 : 2);
+    FinishMarkerEntry(form_);
 }
 
-void MainForm::Menu_MarkerPosition() {
-    if (!RunDialog(*this, [this] { Links.AnalysisDialogs->ShowMarkerDlg(); })) return;
-    model::SelStateBlock& sel = Ws.SelState;
-    model::TraceRecord& cur = Ws.CurWaveRec();
+void MeasurementController::Menu_MarkerPosition() {
+    if (!RunDialog(form_, [this] { form_.Links.AnalysisDialogs->ShowMarkerDlg(); })) return;
+    model::SelStateBlock& sel = form_.Ws.SelState;
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
         // The fibre-end view counts the typed value from the zero offset.
         const std::int32_t p = model::RoundToInt32(cur.ZeroOffset + sel.MarkerDlgPos);
         cur.Markers[0] = p;
-        if (model::IsDisplaySlot(sel.CurWave[0])) Ws.WaveRec(sel.CurWave[0]).Markers[0] = p;
-        Links.Dispersion->DispFiberEnd(0);
+        if (model::IsDisplaySlot(sel.CurWave[0])) form_.Ws.WaveRec(sel.CurWave[0]).Markers[0] = p;
+        form_.Links.Dispersion->DispFiberEnd(0);
         return;
     }
-    if (Ws.CurMeasState().Mode == model::StepHorizontalOffset) {
+    if (form_.Ws.CurMeasState().Mode == model::StepHorizontalOffset) {
         cur.ZeroOffset = model::RoundToInt32(sel.MarkerDlgPos);
-        RefreshWave(0);
+        form_.RefreshWave(0);
     } else {
-        Trace->MoveMarker(sel.MarkerDlgPos);
+        form_.Trace->MoveMarker(sel.MarkerDlgPos);
     }
     Exec_Measurement();
 }
 
-void MainForm::Menu_VerticalAdjust() {
-    if (Ws.SelState.DispMode[0] == model::ModeNormal) {
-        view::AdjustLevel(Ws, Trace->View.Scales, Trace->View.Events, Settings.IniData.AdjustWidth);
+void MeasurementController::Menu_VerticalAdjust() {
+    if (form_.Ws.SelState.DispMode[0] == model::ModeNormal) {
+        view::AdjustLevel(form_.Ws, form_.Trace->View.Scales, form_.Trace->View.Events,
+                          form_.Settings.IniData.AdjustWidth);
     } else {
-        Links.FileSets->VerticalAdjust();
+        form_.Links.FileSets->VerticalAdjust();
     }
-    WaveDisplay();
+    form_.WaveDisplay();
 }
 
-void MainForm::Menu_MeasMode() {
-    model::SelStateBlock& sel = Ws.SelState;
+void MeasurementController::Menu_MeasMode() {
+    model::SelStateBlock& sel = form_.Ws.SelState;
     const std::int16_t oldMode = sel.DispMode[0];
-    if (AutoFlag != 0) {
+    if (form_.AutoFlag != 0) {
         sel.DlgReturnVal = model::DlgCancelled;
-        Links.AnalysisDialogs->SelectDlgOk();
+        form_.Links.AnalysisDialogs->SelectDlgOk();
         if (sel.DlgReturnVal != model::DlgChanged) return;
-    } else if (!RunDialog(*this, [this] { Links.AnalysisDialogs->ShowSelectDlg(); })) {
+    } else if (!RunDialog(form_, [this] { form_.Links.AnalysisDialogs->ShowSelectDlg(); })) {
         return;
     }
     const std::int16_t newMode = sel.DispMode[0];
 
     if (oldMode == model::ModeMultiFiber && newMode != model::ModeMultiFiber) {
-        if (Ws.FiberNum > 0) {
+        if (form_.Ws.FiberNum > 0) {
             // The current fibre stays as trace 1 of the normal set.
-            AllWaveClear(1);
-            InitGridLayout();
-            SetScreenLayout();
+            form_.AllWaveClear(1);
+            form_.InitGridLayout();
+            form_.SetScreenLayout();
             // Marked fixed before the copy: the normal mode below takes the
             // working copy from slot 0 again.
-            Ws.CurWaveRec().FixedEvents = 1;
-            CopyTraceSlot(Ws, 0, model::kSlotCur);
+            form_.Ws.CurWaveRec().FixedEvents = 1;
+            CopyTraceSlot(form_.Ws, 0, model::kSlotCur);
             sel.WaveCount = 1;
             sel.CurWave[0] = 0;
             sel.MeasStateNo = 0;
-            model::MeasStateEntry& s0 = Ws.MeasState[0];
-            const model::MeasStateEntry& s9 = Ws.MeasState[model::kMeasStateMultiFiber];
+            model::MeasStateEntry& s0 = form_.Ws.MeasState[0];
+            const model::MeasStateEntry& s9 = form_.Ws.MeasState[model::kMeasStateMultiFiber];
             s0.Loaded = -1;
             s0.Mode = s9.Mode;
             s0.VOffset = 0;
             s0.Update = s9.Update;
             Exec_Measurement();
         }
-        model::SizeFiberSet(Ws, 1);
+        model::SizeFiberSet(form_.Ws, 1);
     }
 
     if (newMode == model::ModeNormal) {
         if (model::IsDisplaySlot(sel.CurWave[0])) {
-            CopyTraceSlot(Ws, model::kSlotCur, sel.CurWave[0]);
+            CopyTraceSlot(form_.Ws, model::kSlotCur, sel.CurWave[0]);
             sel.MeasStateNo = sel.CurWave[0];
         }
         if (oldMode == model::ModeBothEnds) {
             for (int i = 0; i < model::kDisplaySlots; ++i)
-                if (Ws.MeasState[static_cast<std::size_t>(i)].Loaded == -1) SSTabWave_State(i, 0);
+                if (form_.Ws.MeasState[static_cast<std::size_t>(i)].Loaded == -1) form_.SSTabWave_State(i, 0);
         }
-        WaveDisplay();
+        form_.WaveDisplay();
     } else if (newMode == model::ModeBothEnds) {
         const int a = sel.WaveNoA;
         const int b = sel.WaveNoB;
         if (!model::IsDisplaySlot(a) || !model::IsDisplaySlot(b)) return;
-        model::TraceRecord& both = Ws.BothWaveRec();
-        model::CopyWaveInfo(both, Ws.WaveRec(a));
+        model::TraceRecord& both = form_.Ws.BothWaveRec();
+        model::CopyWaveInfo(both, form_.Ws.WaveRec(a));
         both.FileKind = 1;
         // The combined trace is named after trace A with the extension "dat".
         QString name = model::ByteToStr(both.FileName);
         name.chop(3);
         model::StrToByte(name + QStringLiteral("dat"), both.FileName);
-        if (Ws.WaveRec(a).AnalysisMode == 2) analysis::a_ReSearchExec(a, {1, static_cast<std::int16_t>(a)});
-        if (Ws.WaveRec(a).FiberEndPos != model::kNoValue) both.EndPos = Ws.WaveRec(a).FiberEndPos;
+        if (form_.Ws.WaveRec(a).AnalysisMode == 2) analysis::a_ReSearchExec(a, {1, static_cast<std::int16_t>(a)});
+        if (form_.Ws.WaveRec(a).FiberEndPos != model::kNoValue) both.EndPos = form_.Ws.WaveRec(a).FiberEndPos;
         analysis::a_WaveBothExe(a, b, model::kSlotBoth);
         both.FiberEndPos = both.EndPos;
         analysis::a_AutoBothExe(a, b, model::kSlotBoth);
         sel.CurWave[1] = 2;  // "A + B"
         sel.BothExecRequest = 0;
-        CopyTraceSlot(Ws, model::kSlotCur, a);
+        CopyTraceSlot(form_.Ws, model::kSlotCur, a);
         sel.MeasStateNo = static_cast<std::int16_t>(a);
-        Ws.MeasState[model::kMeasStateBoth].Mode = 0;
-        Ws.MeasState[model::kMeasStateBoth].Update = 0;
-        WaveDisplay();
-        for (int i = 0; i < model::kDisplaySlots; ++i) Ws.MeasState[static_cast<std::size_t>(i)].VOffset = 0;
+        form_.Ws.MeasState[model::kMeasStateBoth].Mode = 0;
+        form_.Ws.MeasState[model::kMeasStateBoth].Update = 0;
+        form_.WaveDisplay();
+        for (int i = 0; i < model::kDisplaySlots; ++i) form_.Ws.MeasState[static_cast<std::size_t>(i)].VOffset = 0;
     } else if (newMode == model::ModeMultiFiber) {
-        AllWaveClear(1);
+        form_.AllWaveClear(1);
         sel.MeasStateNo = model::kMeasStateMultiFiber;
-        SetMenuState();
+        form_.SetMenuState();
     }
 }
 
-void MainForm::Menu_MeasParameter() {
-    if (!RunDialog(*this, [this] { Links.AnalysisDialogs->ShowMeasDlg(); })) return;
-    model::SelStateBlock& sel = Ws.SelState;
-    const model::MeasStateEntry& S = Ws.CurMeasState();
-    const model::TraceRecord& cur = Ws.CurWaveRec();
+void MeasurementController::Menu_MeasParameter() {
+    if (!RunDialog(form_, [this] { form_.Links.AnalysisDialogs->ShowMeasDlg(); })) return;
+    model::SelStateBlock& sel = form_.Ws.SelState;
+    const model::MeasStateEntry& S = form_.Ws.CurMeasState();
+    const model::TraceRecord& cur = form_.Ws.CurWaveRec();
     if (S.Mode == model::StepMarker && cur.FileKind == 1 && sel.DispMode[0] != model::ModeBothEnds &&
         S.Update != model::UpdateNone)
-        Trace->NormalizeMarker();
-    if (sel.MeasParaFlag == 1 && S.Update == model::UpdateNone) emit EventWinRefresh(2);
+        form_.Trace->NormalizeMarker();
+    if (sel.MeasParaFlag == 1 && S.Update == model::UpdateNone) emit form_.EventWinRefresh(2);
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] != 0) {
         if (sel.MeasParaFlag == 1) {
-            DispParameter();
-            DispScreen();
+            form_.DispParameter();
+            form_.DispScreen();
         }
         return;
     }
@@ -264,71 +266,71 @@ void StepEventOrMarker(MainForm& f, int d) {
         break;
     case model::StepAutoZoom:
         if (d > 0)
-            f.CmdNext_Click();
+            f.Meas.CmdNext_Click();
         else
-            f.CmdPrior_Click();
+            f.Meas.CmdPrior_Click();
         break;
     default:
         if (cur.MarkerMode == 2)
             cur.CurMarker = static_cast<std::int16_t>((cur.CurMarker + (d > 0 ? 1 : 5)) % 2);
         else
             cur.CurMarker = d > 0 ? NextMarker(cur.CurMarker) : PriorMarker(cur.CurMarker);
-        f.DispMarkerPosition();
+        f.Meas.DispMarkerPosition();
         break;
     }
 }
 
 }  // namespace
 
-void MainForm::Menu_NextEventMarker() { StepEventOrMarker(*this, 1); }
+void MeasurementController::Menu_NextEventMarker() { StepEventOrMarker(form_, 1); }
 
-void MainForm::Menu_PriorEventMarker() { StepEventOrMarker(*this, -1); }
+void MeasurementController::Menu_PriorEventMarker() { StepEventOrMarker(form_, -1); }
 
-void MainForm::Menu_Return() {
-    model::MeasStateEntry& S = Ws.CurMeasState();
+void MeasurementController::Menu_Return() {
+    model::MeasStateEntry& S = form_.Ws.CurMeasState();
     if (S.Mode == model::StepEditEvents) {
         EndEventEdit(2);
     } else if (S.Mode == model::StepHorizontalOffset) {
-        view::RestoreScale(Ws, Trace->View.Scales, model::StepHorizontalOffset);
-        S.Mode = Ws.PrevMeasMode;
-        Ws.CurWaveRec().ZeroOffset = SavedZeroOffset;
-        DispSampling();
-        view::DrawWave(Ws, Trace->View);
-        DispScreen();
+        view::RestoreScale(form_.Ws, form_.Trace->View.Scales, model::StepHorizontalOffset);
+        S.Mode = form_.Ws.PrevMeasMode;
+        form_.Ws.CurWaveRec().ZeroOffset = form_.SavedZeroOffset;
+        form_.DispSampling();
+        view::DrawWave(form_.Ws, form_.Trace->View);
+        form_.DispScreen();
     }
 }
 
-void MainForm::Menu_Undo() {
-    const model::MeasStateEntry& S = Ws.CurMeasState();
-    model::TraceRecord& cur = Ws.CurWaveRec();
-    const std::int16_t prev = Ws.PrevMeasMode;
+void MeasurementController::Menu_Undo() {
+    const model::MeasStateEntry& S = form_.Ws.CurMeasState();
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const std::int16_t prev = form_.Ws.PrevMeasMode;
     if (S.Mode == model::StepEditEvents) {
-        if (prev == model::StepEventTable && Trace->View.Events.EventDispRange[1] == 0) {
-            view::RestoreScale(Ws, Trace->View.Scales, prev);
-            Trace->SetDefaultMarker();
+        if (prev == model::StepEventTable && form_.Trace->View.Events.EventDispRange[1] == 0) {
+            view::RestoreScale(form_.Ws, form_.Trace->View.Scales, prev);
+            form_.Trace->SetDefaultMarker();
         } else if (cur.EditOp == analysis::kEditAdd) {
-            view::RestoreScale(Ws, Trace->View.Scales, prev);
-            Trace->SetMarkerAroundEvent();
+            view::RestoreScale(form_.Ws, form_.Trace->View.Scales, prev);
+            form_.Trace->SetMarkerAroundEvent();
         } else if (cur.EditOp == analysis::kEditMove) {
             if (prev == model::StepEventTable) {
                 const std::int32_t kept = cur.VOffset;
                 analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
                 const std::int32_t framed = cur.VOffset;
                 cur.VOffset = kept;
-                view::StoreVShift(Ws, framed);
+                view::StoreVShift(form_.Ws, framed);
             } else {
-                view::RestoreScale(Ws, Trace->View.Scales, prev);
+                view::RestoreScale(form_.Ws, form_.Trace->View.Scales, prev);
             }
-            Trace->SetMarkerFromEvent();
+            form_.Trace->SetMarkerFromEvent();
         }
         cur.LossMethod = 0;
         Exec_Measurement();
     } else if (S.Mode == model::StepHorizontalOffset) {
-        view::RestoreScale(Ws, Trace->View.Scales, model::StepHorizontalOffset);
-        cur.ZeroOffset = SavedZeroOffset;
-        view::DrawWave(Ws, Trace->View);
-        RefreshWave(0);
-        DispScreen();
+        view::RestoreScale(form_.Ws, form_.Trace->View.Scales, model::StepHorizontalOffset);
+        cur.ZeroOffset = form_.SavedZeroOffset;
+        view::DrawWave(form_.Ws, form_.Trace->View);
+        form_.RefreshWave(0);
+        form_.DispScreen();
     }
 }
 

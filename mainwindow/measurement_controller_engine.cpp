@@ -13,6 +13,7 @@
 #include "libs/lossmeter/lossmeter.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/measurement_controller.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/wait_cursor.h"
 
@@ -33,24 +34,24 @@ int RecombineBothEnds(model::Workspace& ws) {
 
 }  // namespace
 
-void MainForm::Exec_Measurement() {
+void MeasurementController::Exec_Measurement() {
     platform::WaitCursor wait;
-    model::SelStateBlock& sel = Ws.SelState;
-    model::TraceRecord& cur = Ws.CurWaveRec();
+    model::SelStateBlock& sel = form_.Ws.SelState;
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
 
     if (sel.MeasParaFlag == 1) {
-        DispParameter();
-        Trace->DispScale();
+        form_.DispParameter();
+        form_.Trace->DispScale();
         sel.MeasParaFlag = 0;
     }
-    model::MeasStateEntry& S = Ws.CurMeasState();
+    model::MeasStateEntry& S = form_.Ws.CurMeasState();
     // A pending change ends Auto Zoom: the table is shown again.
     if (S.Mode == model::StepAutoZoom && (S.Update == model::UpdateSearch || S.Update == model::UpdateRedisplay))
         S.Mode = model::StepEventTable;
 
     int result = 0;
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        result = Links.FileSets->ReSearchAllFiber();
+        result = form_.Links.FileSets->ReSearchAllFiber();
     } else {
         switch (S.Mode) {
         case model::StepEventTable:
@@ -60,8 +61,8 @@ void MainForm::Exec_Measurement() {
                 result = analysis::a_ReSearchExec(model::kSlotCur, Request(model::kSlotCur));
             break;
         case model::StepMarker:
-            Trace->CheckMarkerRange();
-            if (Trace->View.Events.MarkerOutFlag[0] == 0) {
+            form_.Trace->CheckMarkerRange();
+            if (form_.Trace->View.Events.MarkerOutFlag[0] == 0) {
                 if (cur.MarkerMode == 1)
                     lossmeter::MeasSpliceReturn(cur.LossMethod, cur.Markers, cur, cur.SpliceResult);
                 else if (cur.MarkerMode == 2)
@@ -75,7 +76,7 @@ void MainForm::Exec_Measurement() {
             result = analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
             const std::int32_t framed = cur.VOffset;
             cur.VOffset = kept;
-            view::StoreVShift(Ws, framed);
+            view::StoreVShift(form_.Ws, framed);
             break;
         }
         case model::StepEditEvents:
@@ -87,9 +88,9 @@ void MainForm::Exec_Measurement() {
 
         if (sel.DispMode[0] == model::ModeBothEnds &&
             (sel.BothExecRequest == 2 || (sel.BothExecRequest == 1 && sel.CurWave[1] != 4))) {
-            CopyTraceSlot(Ws, BothTabSlot(sel.CurWave[1], sel.WaveNoA, sel.WaveNoB), model::kSlotCur);
-            result = RecombineBothEnds(Ws);
-            if (sel.CurWave[1] == 4) CopyTraceSlot(Ws, model::kSlotCur, model::kSlotBoth);
+            CopyTraceSlot(form_.Ws, BothTabSlot(sel.CurWave[1], sel.WaveNoA, sel.WaveNoB), model::kSlotCur);
+            result = RecombineBothEnds(form_.Ws);
+            if (sel.CurWave[1] == 4) CopyTraceSlot(form_.Ws, model::kSlotCur, model::kSlotBoth);
         }
     }
     sel.BothExecRequest = 0;
@@ -97,26 +98,26 @@ void MainForm::Exec_Measurement() {
     if (result == 0) {
         if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable) {
             if (S.Update != model::UpdateNone) {
-                Trace->MakeEventList();
-                cur.CurEvent = static_cast<std::int16_t>(Trace->View.Events.EventDispOrder[0] + 1);
-                Trace->SetMarkerFromEvent();
-                emit EventWinRefresh(1);
-                RefreshLandmarkWindow();
-                view::FullView(Ws, Trace->View.Scales);
+                form_.Trace->MakeEventList();
+                cur.CurEvent = static_cast<std::int16_t>(form_.Trace->View.Events.EventDispOrder[0] + 1);
+                form_.Trace->SetMarkerFromEvent();
+                emit form_.EventWinRefresh(1);
+                form_.RefreshLandmarkWindow();
+                view::FullView(form_.Ws, form_.Trace->View.Scales);
                 S.Update = model::UpdateNone;
             }
         } else if (S.Mode != model::StepMarker) {
-            view::FitScale(Ws, Trace->View.Scales);
+            view::FitScale(form_.Ws, form_.Trace->View.Scales);
         }
-        if (MustDraw == -1) view::DrawWave(Ws, Trace->View);
+        if (form_.MustDraw == -1) view::DrawWave(form_.Ws, form_.Trace->View);
     }
-    DispScreen();
+    form_.DispScreen();
 }
 
-void MainForm::CmdExecute_Click() {
-    model::SelStateBlock& sel = Ws.SelState;
-    model::MeasStateEntry& S = Ws.CurMeasState();
-    model::TraceRecord& cur = Ws.CurWaveRec();
+void MeasurementController::CmdExecute_Click() {
+    model::SelStateBlock& sel = form_.Ws.SelState;
+    model::MeasStateEntry& S = form_.Ws.CurMeasState();
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
 
     switch (S.Mode) {
     case model::StepEventTable:
@@ -129,50 +130,50 @@ void MainForm::CmdExecute_Click() {
     case model::StepEditEvents: EndEventEdit(1); break;
     case model::StepHorizontalOffset: {
         // Leaves the state keeping the new zero offset.
-        SetHelpContextID(0);
-        view::RestoreScale(Ws, Trace->View.Scales, model::StepHorizontalOffset);
-        S.Mode = Ws.PrevMeasMode;
-        DispSampling();
-        if (cur.ZeroOffset != SavedZeroOffset) {
+        form_.SetHelpContextID(0);
+        view::RestoreScale(form_.Ws, form_.Trace->View.Scales, model::StepHorizontalOffset);
+        S.Mode = form_.Ws.PrevMeasMode;
+        form_.DispSampling();
+        if (cur.ZeroOffset != form_.SavedZeroOffset) {
             if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable || S.Mode == model::StepAutoZoom) {
                 S.Mode = model::StepEventTable;
-                view::FullView(Ws, Trace->View.Scales);
+                view::FullView(form_.Ws, form_.Trace->View.Scales);
                 if (sel.DispMode[0] == model::ModeMultiFiber) {
                     analysis::a_ZeroCurTable(Request(model::kSlotCur));
                     S.Update = model::UpdateMultiFiber;
-                    Links.FileSets->ReSearchAllFiber();
+                    form_.Links.FileSets->ReSearchAllFiber();
                 } else {
                     // Traces of one multi-wavelength file share the offset.
                     const int slot = sel.CurWave[0];
                     const std::int16_t group =
-                        model::IsDisplaySlot(slot) ? Ws.MeasState[static_cast<std::size_t>(slot)].Group : 0;
+                        model::IsDisplaySlot(slot) ? form_.Ws.MeasState[static_cast<std::size_t>(slot)].Group : 0;
                     if (group != 0) {
                         for (int i = 0; i < model::kDisplaySlots; ++i)
-                            if (Ws.MeasState[static_cast<std::size_t>(i)].Group == group)
+                            if (form_.Ws.MeasState[static_cast<std::size_t>(i)].Group == group)
                                 analysis::a_ZeroCurTable(Request(i));
                     }
                     analysis::a_ZeroCurTable(Request(model::kSlotCur));
                 }
-                Trace->MakeEventList();
+                form_.Trace->MakeEventList();
             } else if (S.Mode != model::StepMarker && cur.MarkerMode != 2) {
                 Exec_Measurement();
             }
             if (sel.DispMode[0] == model::ModeBothEnds && sel.CurWave[1] != 4) {
                 const int dest = BothTabSlot(sel.CurWave[1], sel.WaveNoA, sel.WaveNoB);
-                CopyTraceSlot(Ws, dest, model::kSlotCur);
-                if (dest == sel.WaveNoA) Ws.BothWaveRec().ZeroOffset = cur.ZeroOffset;
-                RecombineBothEnds(Ws);
+                CopyTraceSlot(form_.Ws, dest, model::kSlotCur);
+                if (dest == sel.WaveNoA) form_.Ws.BothWaveRec().ZeroOffset = cur.ZeroOffset;
+                RecombineBothEnds(form_.Ws);
             }
         }
-        Trace->Overlay.PosMarkerPic.Cls();
-        Trace->PosMarker->update();
-        view::DrawWave(Ws, Trace->View);
-        DispScreen();
+        form_.Trace->Overlay.PosMarkerPic.Cls();
+        form_.Trace->PosMarker->update();
+        view::DrawWave(form_.Ws, form_.Trace->View);
+        form_.DispScreen();
         break;
     }
     default: break;
     }
-    SetCaption();
+    form_.SetCaption();
 }
 
 }  // namespace mainwindow
