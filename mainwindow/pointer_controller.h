@@ -54,8 +54,8 @@ public:
     // window's construction, after it built them.
     void ConnectPointerControls();
 
-    // A marker drag moved a marker and the measurement has not run since
-    // (-1); it runs when the pointer rests, is released or leaves.
+    // -1 while a marker drag has moved a marker and the measurement has not
+    // run since; it runs when the pointer rests or the button is released.
     std::int16_t MustMeas = 0;
 
 private:
