@@ -15,7 +15,6 @@ namespace mainwindow {
 struct MainFormFlags {
     std::int16_t AutoFlag = 0;
     std::int16_t TitleFlag = 0;
-    std::int16_t MustMeas = 0;
     std::int16_t MustDraw = 0;
     std::array<std::int16_t, 2> BusyFlag{};
     std::int16_t MinimizedFlag = 0;
@@ -47,10 +46,6 @@ struct MainFormFlags {
     // What the display-conditions dialog changed at its last OK (bit 0 the
     // distance unit).
     std::int16_t DispChangeMask = 0;
-    // Where the left button grabbed a position bar's thumb (pixels).
-    double BarGrabPos = 0.0;
-    // Guards the result-tab correction against switching back and forth.
-    bool TabCorrecting = false;
 };
 
 }  // namespace mainwindow

@@ -58,7 +58,15 @@ constexpr int kDesignHeight = 7215;
 
 MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links,
                    QWidget* parent)
-    : QMainWindow(parent), Links(std::move(links)), Ws(ws), Settings(settings), Look(look), Files(*this), Meas(*this), Menus(*this) {
+    : QMainWindow(parent),
+      Links(std::move(links)),
+      Ws(ws),
+      Settings(settings),
+      Look(look),
+      Files(*this),
+      Meas(*this),
+      Menus(*this),
+      Pointer(*this) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -165,7 +173,7 @@ void MainForm::Load() {
     LoadMouseIcons();
     tracestore::d_ini_commem();
     ExpandFix = 0;
-    MustMeas = 0;
+    Pointer.MustMeas = 0;
     MustDraw = -1;
     PlaceWindow();
     BusyFlag[0] = 0;

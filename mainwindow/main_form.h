@@ -34,6 +34,7 @@
 #include "mainwindow/main_menus.h"
 #include "mainwindow/measurement_controller.h"
 #include "mainwindow/menu_controller.h"
+#include "mainwindow/pointer_controller.h"
 #include "mainwindow/trace_file_controller.h"
 
 class QAction;
@@ -236,9 +237,7 @@ public:
     // ---- Hosts of the dispersion views' panels (the dispersion link builds them) ----
     DispersionHosts DispersionHost;
 
-    // ---- Menu routines, report wizard driver, waveform mouse, drag bars
-    // and spins, trace tabs and result-panel clicks (report_driver.cpp,
-    // wave_mouse.cpp, drag_bars.cpp, tab_clicks.cpp) ----
+    // ---- Menu routines and the report wizard driver (report_driver.cpp) ----
     // The routine each menu item runs, by the routine's name in the menu
     // table (Menus routes the clicks and registers the window's own).
     using MenuRoutine = std::function<void()>;
@@ -247,39 +246,6 @@ public:
     void Menu_BatchPrint();
     void Menu_ReportOutput();
     void Menu_BatchTextOutput();
-    // The waveform picture's mouse, and the marker selection it shares with
-    // the marker-position labels. Buttons and modifiers as Qt reports them.
-    void Wave_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
-    void Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Wave_LostFocus();
-    void FrmGraph_MouseMove();
-    void SelectMarker(int index, int count);
-    // The marker-move question (OK and Cancel) between the topmost steps;
-    // true for OK.
-    bool AskPosition(const QString& text) override;
-    // The position bars' thumbs (pixels relative to the thumb) and the spins.
-    void HBarMove_MouseDown(int x);
-    void HBarMove_MouseMove(int x);
-    void HBarMove_MouseUp();
-    void VBarMove_MouseDown(int y);
-    void VBarMove_MouseMove(int y);
-    void VBarMove_MouseUp();
-    void HSpin_Step(int direction);  // -1 decrement, +1 increment
-    void VSpinA_Step(int direction);
-    void VSpinOff_Step(int direction);
-    void MarkerMove_Step(int index, int direction);
-    void FiberEndMarkerDown(int index);
-    void FiberEndMarkerUp(int index);
-    // Trace tabs and the manual result tabs.
-    void SSTabWave_MouseDown(int index, Qt::MouseButton button);
-    void TabManualResult_Click();
-    // A click (double: false) or double click (true) on a label that opens a
-    // dialog, obeying the settings' ShortCutAction.
-    bool ShortCutMatches(bool doubleClick) const;
-    // Connects the waveform, bars, spins, tabs and labels; run once by the
-    // construction.
-    void ConnectPointerControls();
 
     // A control's rectangle in the window's coordinates by its object name
     // (a null rectangle for a name it does not have), the text it shows (see
@@ -316,6 +282,20 @@ public:
     void Menu_DispCondition() { Menus.Menu_DispCondition(); }
     void Menu_Print() { Menus.Menu_Print(); }
     static QPrinter* ProgramPrinter() { return MenuController::ProgramPrinter(); }
+
+    // The pointer on the waveform, the position bars, the spins, the trace
+    // tabs and the result labels.
+    PointerController Pointer;
+
+    // The roles' pointer routines (the dispersion views' and layout's hosts,
+    // the multi-fibre view), run by the pointer controller.
+    bool AskPosition(const QString& text) override { return Pointer.AskPosition(text); }
+    void FrmGraph_MouseMove() override { Pointer.FrmGraph_MouseMove(); }
+    bool ShortCutMatches(bool doubleClick) const override { return Pointer.ShortCutMatches(doubleClick); }
+
+    // Forwarders to PointerController; callers move to it after the merge.
+    void FiberEndMarkerUp(int index) { Pointer.FiberEndMarkerUp(index); }
+    void ConnectPointerControls() { Pointer.ConnectPointerControls(); }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the

@@ -140,10 +140,10 @@ TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     EXPECT_EQ(form->BusyFlag[0], -1);
     Move(form->Trace->Wave, QPoint(x + 20, y));
     EXPECT_NE(Cur().Markers[0], before);
-    EXPECT_EQ(form->MustMeas, -1) << "the results wait for the pointer to rest";
+    EXPECT_EQ(form->Pointer.MustMeas, -1) << "the results wait for the pointer to rest";
     const std::int32_t moved = Cur().Markers[0];
     Release(form->Trace->Wave, QPoint(form->Trace->Wave->width() + 40, y));
-    EXPECT_EQ(form->MustMeas, 0) << "released outside, the measurement still ran";
+    EXPECT_EQ(form->Pointer.MustMeas, 0) << "released outside, the measurement still ran";
     EXPECT_EQ(Cur().Markers[0], moved);
 }
 
@@ -292,7 +292,7 @@ TEST_F(PointerTest, ResultTabCorrections) {
         tabs->blockSignals(true);
         tabs->setCurrentIndex(tab);
         tabs->blockSignals(false);
-        form->TabManualResult_Click();
+        form->Pointer.TabManualResult_Click();
     };
     // In Editing Events the tab goes back to 0 and nothing runs.
     Mode() = model::StepEditEvents;
@@ -369,7 +369,7 @@ TEST_F(PointerTest, UserSession) {
     Move(form->Trace->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
     Release(form->Trace->Wave, QPoint(x + 20, y));
     EXPECT_GT(Cur().Markers[0], star);
-    EXPECT_EQ(form->MustMeas, 0);
+    EXPECT_EQ(form->Pointer.MustMeas, 0);
     EXPECT_NE(form->Trace->NowPos->text(), QString());
 
     const std::int32_t hscale = Cur().HScale;

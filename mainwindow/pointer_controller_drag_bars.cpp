@@ -12,6 +12,7 @@
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/pointer_controller.h"
 #include "platform/widgets/picture_box.h"
 
 namespace mainwindow {
@@ -27,68 +28,68 @@ void Redraw(MainForm& f) {
 
 }  // namespace
 
-void MainForm::HBarMove_MouseDown(int x) {
+void PointerController::HBarMove_MouseDown(int x) {
     BarGrabPos = x;
-    Trace->DrawHBar(1);
+    form_.Trace->DrawHBar(1);
 }
 
-void MainForm::HBarMove_MouseMove(int x) {
-    const PictureBox& bar = *Trace->HBar;
-    PictureBox& thumb = *Trace->HBarMove;
+void PointerController::HBarMove_MouseMove(int x) {
+    const PictureBox& bar = *form_.Trace->HBar;
+    PictureBox& thumb = *form_.Trace->HBarMove;
     int left = static_cast<int>(std::lround(x - BarGrabPos)) + thumb.x();
     if (left < 0) left = 0;
     if (thumb.width() + left > bar.width()) left = bar.width() - thumb.width();
     thumb.move(left, thumb.y());
 }
 
-void MainForm::HBarMove_MouseUp() {
-    const view::ScaleStateBlock& s = Trace->View.Scales.ScaleState;
-    model::TraceRecord& cur = Ws.CurWaveRec();
-    const std::int32_t p =
-        model::RoundToInt32(view::BarColumnToPosition(s.DistFullScale, Trace->HBar->width(), Trace->HBarMove->x()));
+void PointerController::HBarMove_MouseUp() {
+    const view::ScaleStateBlock& s = form_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const std::int32_t p = model::RoundToInt32(
+        view::BarColumnToPosition(s.DistFullScale, form_.Trace->HBar->width(), form_.Trace->HBarMove->x()));
     const std::int32_t k = s.SnapDist > 0.0 ? model::RoundToInt32((p - cur.StartPos) / s.SnapDist) : 0;
     const std::int32_t start = cur.StartPos + model::RoundToInt32(k * s.SnapDist);
     if (start == cur.ViewStart) {
-        Trace->DrawHBar(0);
+        form_.Trace->DrawHBar(0);
         return;
     }
     cur.ViewStart = start;
-    view::SetHRange(Ws, Trace->View.Scales);
-    Redraw(*this);
+    view::SetHRange(form_.Ws, form_.Trace->View.Scales);
+    Redraw(form_);
 }
 
-void MainForm::VBarMove_MouseDown(int y) {
+void PointerController::VBarMove_MouseDown(int y) {
     BarGrabPos = y;
-    Trace->DrawVBar(1);
+    form_.Trace->DrawVBar(1);
 }
 
-void MainForm::VBarMove_MouseMove(int y) {
-    const PictureBox& bar = *Trace->VBarA;
-    PictureBox& thumb = *Trace->VBarMove;
+void PointerController::VBarMove_MouseMove(int y) {
+    const PictureBox& bar = *form_.Trace->VBarA;
+    PictureBox& thumb = *form_.Trace->VBarMove;
     const int top = static_cast<int>(std::lround(y - BarGrabPos)) + thumb.y();
     thumb.move(thumb.x(), std::clamp(top, 0, std::max(bar.height() - thumb.height(), 0)));
 }
 
-void MainForm::VBarMove_MouseUp() {
-    const view::ScaleStateBlock& s = Trace->View.Scales.ScaleState;
-    model::TraceRecord& cur = Ws.CurWaveRec();
+void PointerController::VBarMove_MouseUp() {
+    const view::ScaleStateBlock& s = form_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
     // The thumb's top is the top level of the view.
-    const double top = view::BarRowToLevel(s.LevelRange, Trace->VBarA->height(), Trace->VBarMove->y());
+    const double top = view::BarRowToLevel(s.LevelRange, form_.Trace->VBarA->height(), form_.Trace->VBarMove->y());
     std::int32_t v = model::RoundToInt32(top - 4.0 * cur.VScale);
     if (s.LevelSnap > 0.0) v = model::RoundToInt32(std::floor(v / s.LevelSnap) * s.LevelSnap);
     if (v < 0) v = 0;
     if (v == cur.VOffset) {
-        Trace->DrawVBar(0);
+        form_.Trace->DrawVBar(0);
         return;
     }
-    view::StoreVShift(Ws, v);
-    view::SetVRange(Ws, Trace->View.Scales);
-    Redraw(*this);
+    view::StoreVShift(form_.Ws, v);
+    view::SetVRange(form_.Ws, form_.Trace->View.Scales);
+    Redraw(form_);
 }
 
-void MainForm::HSpin_Step(int direction) {
-    const view::ScaleStateBlock& s = Trace->View.Scales.ScaleState;
-    model::TraceRecord& cur = Ws.CurWaveRec();
+void PointerController::HSpin_Step(int direction) {
+    const view::ScaleStateBlock& s = form_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
     const double shift = s.DotDist > 0.0 && s.SnapDist / s.DotDist == 4.0 ? 3.0 * s.SnapDist : 10.0 * s.DotDist;
     const std::int32_t step = model::RoundToInt32(shift);
     if (direction < 0) {
@@ -104,13 +105,13 @@ void MainForm::HSpin_Step(int direction) {
         }
         cur.ViewStart = std::min(cur.ViewStart + step, s.MaxDistStart);
     }
-    view::SetHRange(Ws, Trace->View.Scales);
-    Redraw(*this);
+    view::SetHRange(form_.Ws, form_.Trace->View.Scales);
+    Redraw(form_);
 }
 
-void MainForm::VSpinA_Step(int direction) {
-    const view::ScaleStateBlock& s = Trace->View.Scales.ScaleState;
-    model::TraceRecord& cur = Ws.CurWaveRec();
+void PointerController::VSpinA_Step(int direction) {
+    const view::ScaleStateBlock& s = form_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
     if (direction < 0) {
         if (cur.VOffset == s.MinLevelOffset) {
             QApplication::beep();
@@ -124,16 +125,16 @@ void MainForm::VSpinA_Step(int direction) {
         }
         cur.VOffset = std::min(model::RoundToInt32(cur.VOffset + s.LevelSnap), s.MaxLevelOffset);
     }
-    view::SetVRange(Ws, Trace->View.Scales);
-    Redraw(*this);
-    Trace->ScaleShift->ScaleLabel[3]->repaint();
+    view::SetVRange(form_.Ws, form_.Trace->View.Scales);
+    Redraw(form_);
+    form_.Trace->ScaleShift->ScaleLabel[3]->repaint();
 }
 
-void MainForm::VSpinOff_Step(int direction) {
-    const int slot = Ws.SelState.CurWave[0];
+void PointerController::VSpinOff_Step(int direction) {
+    const int slot = form_.Ws.SelState.CurWave[0];
     if (slot < 0 || slot >= model::kDisplaySlots) return;
-    std::int32_t& offset = Ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
-    const double snap = Trace->View.Scales.ScaleState.LevelSnap;
+    std::int32_t& offset = form_.Ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
+    const double snap = form_.Trace->View.Scales.ScaleState.LevelSnap;
     if (direction < 0) {
         if (offset <= -kOverlayOffsetLimit) {
             QApplication::beep();
@@ -147,26 +148,26 @@ void MainForm::VSpinOff_Step(int direction) {
         }
         offset = std::min(model::RoundToInt32(offset + snap), kOverlayOffsetLimit);
     }
-    Redraw(*this);
-    Trace->ScaleShift->ScaleLabel[4]->repaint();
+    Redraw(form_);
+    form_.Trace->ScaleShift->ScaleLabel[4]->repaint();
 }
 
-void MainForm::MarkerMove_Step(int index, int direction) {
-    const model::SelStateBlock& sel = Ws.SelState;
+void PointerController::MarkerMove_Step(int index, int direction) {
+    const model::SelStateBlock& sel = form_.Ws.SelState;
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
         direction < 0 ? FiberEndMarkerDown(index) : FiberEndMarkerUp(index);
         return;
     }
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4) {
         if (direction < 0)
-            Links.Dispersion->CDMarkerWaveDown(index);
+            form_.Links.Dispersion->CDMarkerWaveDown(index);
         else
-            Links.Dispersion->CDMarkerWaveUp(index);
+            form_.Links.Dispersion->CDMarkerWaveUp(index);
         return;
     }
-    const double snap = Trace->View.Scales.ScaleState.SnapDist;
-    model::TraceRecord& cur = Ws.CurWaveRec();
-    const bool offsetState = Ws.CurMeasState().Mode == model::StepHorizontalOffset;
+    const double snap = form_.Trace->View.Scales.ScaleState.SnapDist;
+    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const bool offsetState = form_.Ws.CurMeasState().Mode == model::StepHorizontalOffset;
     const double base = offsetState                                ? cur.ZeroOffset
                         : cur.CurMarker >= 0 && cur.CurMarker <= 5 ? cur.Markers[cur.CurMarker]
                                                                    : 0.0;
@@ -181,18 +182,18 @@ void MainForm::MarkerMove_Step(int index, int direction) {
     bool changed;
     if (offsetState) {
         cur.ZeroOffset = model::RoundToInt32(b);
-        RefreshWave(0);
+        form_.RefreshWave(0);
         changed = true;
     } else {
-        changed = Trace->MoveMarker(b);
+        changed = form_.Trace->MoveMarker(b);
     }
     if (changed) {
-        MustDraw = 0;
-        Exec_Measurement();
-        MustDraw = -1;
+        form_.MustDraw = 0;
+        form_.Exec_Measurement();
+        form_.MustDraw = -1;
     }
-    Trace->Wave->update();
-    Trace->PosMarker->update();
+    form_.Trace->Wave->update();
+    form_.Trace->PosMarker->update();
 }
 
 namespace {
@@ -208,20 +209,20 @@ void StoreFiberEnd(MainForm& f, std::int32_t p) {
 
 }  // namespace
 
-void MainForm::FiberEndMarkerDown(int index) {
-    const model::TraceRecord& cur = Ws.CurWaveRec();
-    const double snap = Trace->View.Scales.ScaleState.SnapDist;
+void PointerController::FiberEndMarkerDown(int index) {
+    const model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const double snap = form_.Trace->View.Scales.ScaleState.SnapDist;
     std::int32_t p = model::RoundToInt32(cur.Markers[0] - (index == 0 ? 5.0 * snap : snap));
     if (p < cur.SmpStart) p = cur.SmpStart;
-    StoreFiberEnd(*this, p);
+    StoreFiberEnd(form_, p);
 }
 
-void MainForm::FiberEndMarkerUp(int index) {
-    const model::TraceRecord& cur = Ws.CurWaveRec();
-    const double snap = Trace->View.Scales.ScaleState.SnapDist;
+void PointerController::FiberEndMarkerUp(int index) {
+    const model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const double snap = form_.Trace->View.Scales.ScaleState.SnapDist;
     std::int32_t p = model::RoundToInt32(cur.Markers[0] + (index == 1 ? 5.0 * snap : snap));
     if (p > cur.SmpEnd) p = cur.SmpEnd;
-    StoreFiberEnd(*this, p);
+    StoreFiberEnd(form_, p);
 }
 
 }  // namespace mainwindow

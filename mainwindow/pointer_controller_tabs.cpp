@@ -14,50 +14,51 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/pointer_controller.h"
 #include "platform/strings.h"
 #include "platform/widgets/popup_menu.h"
 
 namespace mainwindow {
 
-bool MainForm::ShortCutMatches(bool doubleClick) const {
-    const std::int16_t action = Settings.IniData.ShortCutAction;
+bool PointerController::ShortCutMatches(bool doubleClick) const {
+    const std::int16_t action = form_.Settings.IniData.ShortCutAction;
     return doubleClick ? action == 0 : action == -1;
 }
 
-void MainForm::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
-    if (index < 0 || index > 7 || Links.AutomationMenus->MenusHeld() || BusyFlag[1] == -1) return;
-    model::SelStateBlock& sel = Ws.SelState;
+void PointerController::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
+    if (index < 0 || index > 7 || form_.Links.AutomationMenus->MenusHeld() || form_.BusyFlag[1] == -1) return;
+    model::SelStateBlock& sel = form_.Ws.SelState;
     const std::size_t i = static_cast<std::size_t>(index);
 
     if (button == Qt::RightButton) {
         if (sel.DispMode[0] != model::ModeNormal) return;
-        const int LangOffset = Ws.LangOffset;
-        FrmTab->setProperty("Tag", QString::number(index));
-        MenuFilePopupItem[2]->setEnabled(index != sel.CurWave[0]);
-        MenuFilePopupItem[2]->setText(TabState[i] == 2 ? platform::LoadResString(LangOffset + 1100)
-                                                       : platform::LoadResString(LangOffset + 1099));
-        MenuFilePopupItem[1]->setVisible(TabState[i] != 3);
-        MenuFilePopupItem[2]->setVisible(TabState[i] != 3);
-        platform::ExecPopupMenu(MenuFilePopup);
+        const int LangOffset = form_.Ws.LangOffset;
+        form_.FrmTab->setProperty("Tag", QString::number(index));
+        form_.MenuFilePopupItem[2]->setEnabled(index != sel.CurWave[0]);
+        form_.MenuFilePopupItem[2]->setText(form_.TabState[i] == 2 ? platform::LoadResString(LangOffset + 1100)
+                                                                   : platform::LoadResString(LangOffset + 1099));
+        form_.MenuFilePopupItem[1]->setVisible(form_.TabState[i] != 3);
+        form_.MenuFilePopupItem[2]->setVisible(form_.TabState[i] != 3);
+        platform::ExecPopupMenu(form_.MenuFilePopup);
         return;
     }
-    if (button != Qt::LeftButton || TabState[i] == 3 || TabState[i] == 0) return;
+    if (button != Qt::LeftButton || form_.TabState[i] == 3 || form_.TabState[i] == 0) return;
 
     if (sel.DispMode[0] == model::ModeNormal) {
-        if (Ws.MeasState[i].Loaded == 0) return;
+        if (form_.Ws.MeasState[i].Loaded == 0) return;
     }
-    SSTabWave_State(index, 0);
+    form_.SSTabWave_State(index, 0);
     for (int j = 0; j < 8; ++j)
-        if (j != index && TabState[static_cast<std::size_t>(j)] == 0) SSTabWave_State(j, 1);
+        if (j != index && form_.TabState[static_cast<std::size_t>(j)] == 0) form_.SSTabWave_State(j, 1);
 
     if (sel.DispMode[0] == model::ModeNormal) {
         const int old = sel.CurWave[0];
-        if (model::IsDisplaySlot(old)) CopyTraceSlot(Ws, old, model::kSlotCur);
+        if (model::IsDisplaySlot(old)) CopyTraceSlot(form_.Ws, old, model::kSlotCur);
         // Traces of the same acquisition range share the view.
-        const model::TraceRecord& cur = Ws.CurWaveRec();
+        const model::TraceRecord& cur = form_.Ws.CurWaveRec();
         for (int j = 0; j < model::kDisplaySlots; ++j) {
-            if (Ws.MeasState[static_cast<std::size_t>(j)].Loaded != -1) continue;
-            model::TraceRecord& r = Ws.WaveRec(j);
+            if (form_.Ws.MeasState[static_cast<std::size_t>(j)].Loaded != -1) continue;
+            model::TraceRecord& r = form_.Ws.WaveRec(j);
             if (r.AcqRange != cur.AcqRange) continue;
             r.VOffset = cur.VOffset;
             r.ViewStart = cur.ViewStart;
@@ -66,21 +67,21 @@ void MainForm::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
         }
         sel.CurWave[0] = static_cast<std::int16_t>(index);
         sel.MeasStateNo = static_cast<std::int16_t>(index);
-        CopyTraceSlot(Ws, model::kSlotCur, index);
+        CopyTraceSlot(form_.Ws, model::kSlotCur, index);
     } else {
         auto source = [&](int tab) {
             return tab == 0 || tab == 2 ? sel.WaveNoA : tab == 1 || tab == 3 ? sel.WaveNoB : model::kSlotBoth;
         };
-        CopyTraceSlot(Ws, source(sel.CurWave[1]), model::kSlotCur);
+        CopyTraceSlot(form_.Ws, source(sel.CurWave[1]), model::kSlotCur);
         sel.CurWave[1] = static_cast<std::int16_t>(index);
         const int src = source(index);
-        CopyTraceSlot(Ws, model::kSlotCur, src);
+        CopyTraceSlot(form_.Ws, model::kSlotCur, src);
         sel.MeasStateNo = static_cast<std::int16_t>(src == model::kSlotBoth ? model::kMeasStateBoth : src);
     }
 
-    ui::FloatingWindowEntry& lm = FloatWins[ui::kLMinfo];
+    ui::FloatingWindowEntry& lm = form_.FloatWins[ui::kLMinfo];
     if (lm.ShownFlag == 1) {
-        const model::TraceRecord& cur = Ws.CurWaveRec();
+        const model::TraceRecord& cur = form_.Ws.CurWaveRec();
         if (cur.LandmarkCount > 0 && cur.AnalysisMode != 2) {
             // The window's shown count and its scroll bar, as the landmark
             // window keeps them.
@@ -91,20 +92,20 @@ void MainForm::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
                 w->setProperty("lmnum", cur.LandmarkCount);
             }
         } else {
-            FloatWins.Close(ui::kLMinfo);
+            form_.FloatWins.Close(ui::kLMinfo);
         }
     }
-    WaveDisplay();
+    form_.WaveDisplay();
 }
 
-void MainForm::TabManualResult_Click() {
-    if (BusyFlag[1] == -1 || TabCorrecting) return;
+void PointerController::TabManualResult_Click() {
+    if (form_.BusyFlag[1] == -1 || TabCorrecting) return;
     TabCorrecting = true;
-    QTabWidget* tabs = MarkerResults->TabManualResult;
+    QTabWidget* tabs = form_.MarkerResults->TabManualResult;
     const int tab = tabs->currentIndex();
-    const std::int16_t mode = Ws.CurMeasState().Mode;
-    const bool spliceOff = !MenuMeasItem[7]->isEnabled();
-    const bool lossOff = !MenuMeasItem[8]->isEnabled();
+    const std::int16_t mode = form_.Ws.CurMeasState().Mode;
+    const bool spliceOff = !form_.MenuMeasItem[7]->isEnabled();
+    const bool lossOff = !form_.MenuMeasItem[8]->isEnabled();
     if (mode == model::StepEditEvents) {
         tabs->setCurrentIndex(0);
     } else if (spliceOff && lossOff) {
@@ -114,9 +115,9 @@ void MainForm::TabManualResult_Click() {
     } else if (tab == 1 && lossOff) {
         tabs->setCurrentIndex(0);
     } else if (tab == 0) {
-        Menu_SpliceReturnLoss();
+        form_.Menu_SpliceReturnLoss();
     } else if (tab == 1) {
-        Menu_LossTORL();
+        form_.Menu_LossTORL();
     }
     TabCorrecting = false;
 }
