@@ -68,9 +68,10 @@ bool Read(const fs::path& file, const fs::path& work, Slot& s) {
 void PrintEvents(const model::TraceRecord& r) {
     for (int i = 0; i < r.EventCount; ++i) {
         const model::EventEntry& e = r.Events[i];
-        std::printf("    %2d kind %d pos %d loss %d err %d rl %d h %d m %d %d %d %d %d\n", i + 1, e.EventType,
-                    e.Position[0], e.SpliceLoss, e.SpliceError, e.ReturnLoss, e.Height, e.Position[1], e.Position[2],
-                    e.Position[3], e.Position[4], e.Position[5]);
+        std::printf("    %2d kind %d pos %d loss %d err %d rl %d h %d m %d %d %d %d %d sect %d %d cum %d\n", i + 1,
+                    e.EventType, e.Position[0], e.SpliceLoss, e.SpliceError, e.ReturnLoss, e.Height, e.Position[1],
+                    e.Position[2], e.Position[3], e.Position[4], e.Position[5], e.SectionLoss, e.SectionLength,
+                    e.CumLoss);
     }
     std::printf("    end %d total %d orl %d\n", r.FiberEndPos, r.TotalLoss, r.TotalReturnLoss);
 }
@@ -86,6 +87,9 @@ struct FileFigures {
     int stored = 0, found = 0;
     std::vector<double> lossErrors;  // dB
     bool hasTotal = false;
+    // Both tables end alike: each has a fibre end, or neither has. Where
+    // only ours has one, the stored total runs on past it.
+    bool endsAlike = true;
     double storedTotal = 0, total = 0;
     bool hasEnd = false, endOk = false;
     double endError = 0;  // position units
@@ -181,6 +185,7 @@ bool Measure(const fs::path& file, const fs::path& work, Slot& s, model::TraceRe
     f.storedTotal = storedRec.TotalLoss / 1000.0;
     f.total = r.TotalLoss == kNoValue ? 0.0 : r.TotalLoss / 1000.0;
     f.hasEnd = storedRec.FiberEndPos != kNoValue;
+    f.endsAlike = f.hasEnd == (r.FiberEndPos != kNoValue);
     if (f.hasEnd) {
         f.endOk =
             r.FiberEndPos != kNoValue && std::fabs(static_cast<double>(r.FiberEndPos) - storedRec.FiberEndPos) <= tol;
@@ -375,7 +380,7 @@ int main(int argc, char** argv) {
     }
 
     int stored = 0, found = 0, ends = 0, endsOk = 0, failed = 0;
-    std::vector<double> lossErrors, totalErrors;
+    std::vector<double> lossErrors, totalErrors, alikeTotalErrors;
     std::map<std::string, PairFiles> pairs;
     for (const auto& [file, name] : files) {
         tracestore::d_ini_commem();
@@ -396,7 +401,9 @@ int main(int argc, char** argv) {
                     Mean(f.lossErrors), Max(f.lossErrors));
         if (f.hasTotal) {
             totalErrors.push_back(std::fabs(f.total - f.storedTotal));
-            std::printf("  total %.3f (file %.3f, %+.3f)", f.total, f.storedTotal, f.total - f.storedTotal);
+            if (f.endsAlike) alikeTotalErrors.push_back(totalErrors.back());
+            std::printf("  total %.3f (file %.3f, %+.3f%s)", f.total, f.storedTotal, f.total - f.storedTotal,
+                        f.endsAlike ? "" : ", one table without an end");
         }
         if (f.hasEnd) {
             ++ends;
@@ -438,6 +445,8 @@ int main(int argc, char** argv) {
                 lossErrors.size());
     std::printf("total against stored total mean %.4f dB, max %.3f dB (%zu files)\n", Mean(totalErrors),
                 Max(totalErrors), totalErrors.size());
+    std::printf("  where both tables end alike mean %.4f dB, max %.3f dB (%zu files)\n", Mean(alikeTotalErrors),
+                Max(alikeTotalErrors), alikeTotalErrors.size());
     std::printf("fibre end within tolerance %d of %d\n", endsOk, ends);
     std::printf("both-ends totals           mean %.4f dB, max %.3f dB, within 0.05 dB: %ld of %zu pairs\n",
                 Mean(pairErrors), Max(pairErrors),

@@ -206,15 +206,16 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
 
 // A gainer within a pulse behind a clear loss, and less than half of it, is
 // the receiver settling after the fall (an undershoot the trace climbs back
-// from): it belongs to the loss, which is measured again on the fibre after
-// both. Returns how many were joined.
+// from), behind a splice as behind a reflection's fall: it belongs to the
+// loss, which is measured again on the fibre after both. Returns how many
+// were joined.
 std::size_t JoinSettlingGainers(SearchState& s, Candidates& ev) {
     const int settle = std::max(1, static_cast<int>(std::lround(s.t.PulsePoints())));
     std::size_t joined = 0;
     for (std::size_t i = 0; i + 1 < ev.size(); ++i) {
         Event& e = ev[i];
         const Event& g = ev[i + 1];
-        if (e.peakOk || g.peakOk || !e.lossOk || !g.lossOk || g.loss >= 0 || -g.loss >= 0.5 * e.loss ||
+        if (g.peakOk || !e.lossOk || !g.lossOk || g.loss >= 0 || -g.loss >= 0.5 * e.loss ||
             g.start - e.end - 1 > settle || Judge(s.t, e, s.thr) != Verdict::Report)
             continue;
         e.end = std::max(e.end, g.end);

@@ -261,51 +261,61 @@ TEST(SaturatedEnd, RecoveryTailIsNoFibre) {
     }
 }
 
-// A splice whose fall the receiver overshoots: the trace sinks below the
-// fibre after the step and climbs back to it over a pulse and a half. The
-// settling is part of the splice, measured on the fibre after it, and no
-// gainer.
+// A splice or a connector whose fall the receiver overshoots: the trace
+// sinks below the fibre after the step (after the reflection's fall) and
+// climbs back to it. The settling is part of the event, measured on the
+// fibre after it, and no gainer; the connector's trace is quieter and its
+// splice threshold (0.03 dB) below the settling.
 TEST(Undershoot, SettlingAfterAStepIsNoGainer) {
-    for (const Sampling& p : kSamplings) {
-        SCOPED_TRACE(p.pulseNs);
-        SynthSpec s;
-        s.pulseNs = p.pulseNs;
-        s.pointStep = p.pointStep;
-        s.pointCount = 8000;
-        s.pulseShaped = true;
-        s.seed = 5;
-        const double length = KmOf((s.pointCount - 1) * s.pointStep);
-        const double x = 0.4 * length, loss = 0.3;
-        s.startLevelDb = 40.0;
-        s.fiberEndKm = 0.8 * length;
-        s.noiseFloorDb = s.startLevelDb - s.attenDbPerKm * x - 14.0;
-        s.events = {{0.0, 0.0, -45.0}, {x, loss, 0.0}};
-        RegisteredTrace t(0);
-        tracestore::d_ini_commem();
-        t.Register();
-        t.Build(s);
-        // A third of the step below the fibre a pulse after it begins,
-        // climbing back over a pulse and a half.
-        const double pulsePoints = PulseKm(s.pulseNs) / KmOf(s.pointStep);
-        const int from = static_cast<int>(std::lround(x / KmOf(s.pointStep) + pulsePoints));
-        const int len = static_cast<int>(std::lround(1.5 * pulsePoints));
-        for (int i = from; i < from + len; ++i)
-            t.slot->Data16[static_cast<std::size_t>(i)] -=
-                static_cast<std::uint16_t>(std::lround(loss / 3.0 * 1000.0 * (from + len - i) / len));
-        testsupport::AddReceiverNoise(*t.slot, s.noiseFloorDb, s.seed);
-        ASSERT_EQ(t.Search(), analysis::kOk);
-        const model::TraceRecord& r = t.Rec();
-        int found = 0;
-        for (int i = 1; i < r.EventCount; ++i) {
-            const model::EventEntry& e = r.Events[i];
-            if (e.EventType == analysis::kFiberEnd) continue;
-            EXPECT_NE(e.EventType, analysis::kGainer) << "at " << KmOf(e.Position[0]) << " km";
-            if (std::fabs(KmOf(e.Position[0]) - x) > PulseKm(s.pulseNs)) continue;
-            ++found;
-            EXPECT_NEAR(e.SpliceLoss / 1000.0, loss, 0.05);
+    struct Case {
+        const char* name;
+        double reflectanceDb;          // 0: a splice
+        double afterPulses;            // where the undershoot is deepest, from the step's start
+        double climbPulses;            // how long the trace takes to climb back
+        double aboveNoiseDb;           // the fibre at the event above the receiver noise
+        std::int32_t spliceThreshold;  // 0.001 dB, 0 for the usual one
+    } const cases[] = {{"splice", 0.0, 1.0, 1.5, 14.0, 0}, {"connector", -45.0, 1.3, 1.0, 24.0, 30}};
+    for (const Case& c : cases)
+        for (const Sampling& p : kSamplings) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << p.pulseNs << " ns");
+            SynthSpec s;
+            s.pulseNs = p.pulseNs;
+            s.pointStep = p.pointStep;
+            s.pointCount = 8000;
+            s.pulseShaped = true;
+            s.seed = 5;
+            const double length = KmOf((s.pointCount - 1) * s.pointStep);
+            const double x = 0.4 * length, loss = 0.3;
+            s.startLevelDb = 40.0;
+            s.fiberEndKm = 0.8 * length;
+            s.noiseFloorDb = s.startLevelDb - s.attenDbPerKm * x - c.aboveNoiseDb;
+            s.events = {{0.0, 0.0, -45.0}, {x, loss, c.reflectanceDb}};
+            RegisteredTrace t(0);
+            tracestore::d_ini_commem();
+            t.Register();
+            t.Build(s);
+            // A third of the step below the fibre.
+            const double pulsePoints = PulseKm(s.pulseNs) / KmOf(s.pointStep);
+            const int from = static_cast<int>(std::lround(x / KmOf(s.pointStep) + c.afterPulses * pulsePoints));
+            const int len = static_cast<int>(std::lround(c.climbPulses * pulsePoints));
+            for (int i = from; i < from + len; ++i)
+                t.slot->Data16[static_cast<std::size_t>(i)] -=
+                    static_cast<std::uint16_t>(std::lround(loss / 3.0 * 1000.0 * (from + len - i) / len));
+            testsupport::AddReceiverNoise(*t.slot, s.noiseFloorDb, s.seed);
+            t.Rec().SpliceThreshold = c.spliceThreshold;
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            int found = 0;
+            for (int i = 1; i < r.EventCount; ++i) {
+                const model::EventEntry& e = r.Events[i];
+                if (e.EventType == analysis::kFiberEnd) continue;
+                EXPECT_NE(e.EventType, analysis::kGainer) << "at " << KmOf(e.Position[0]) << " km";
+                if (std::fabs(KmOf(e.Position[0]) - x) > PulseKm(s.pulseNs)) continue;
+                ++found;
+                EXPECT_NEAR(e.SpliceLoss / 1000.0, loss, 0.05);
+            }
+            EXPECT_EQ(found, 1);
         }
-        EXPECT_EQ(found, 1);
-    }
 }
 
 }  // namespace
