@@ -48,7 +48,6 @@ std::int16_t Flag(bool on) { return on ? -1 : 0; }
 
 ReportOutputParamDlg::ReportOutputParamDlg(ReportState& st, WizardHost& host)
     : QDialog(host.Owner, kPageFlags), st_(st), host_(host) {
-    host_.Steps.LoadedOutput = -1;
     setObjectName(N("ReportOutputParamDlg"));
     setModal(true);
     Layout();
@@ -56,7 +55,7 @@ ReportOutputParamDlg::ReportOutputParamDlg(ReportState& st, WizardHost& host)
     InitReportOutputParamDlg();
 }
 
-ReportOutputParamDlg::~ReportOutputParamDlg() { host_.Steps.LoadedOutput = 0; }
+ReportOutputParamDlg::~ReportOutputParamDlg() = default;
 
 QLineEdit* ReportOutputParamDlg::MakeBox(QWidget* parent, const char* name, NumBox kind, int l, int t, int w, int h) {
     auto* box = ui::design::Make<QLineEdit>(parent, N(name), l, t, w, h);
@@ -692,19 +691,19 @@ void ReportOutputParamDlg::Execute() {
 void ReportOutputParamDlg::ExecuteSteps() {
     StorePageValues();
     st_.SaveReportOutputParam();
-    host_.Steps.ReturnVal = 1;
+    Answer = PageAnswer::Next;
     hide();
     const ReportOutputParamVars& p = st_.ReportOutputParam;
     const bool workbook = p.ReportDevice == 1;
     if (p.OutputWaveOn == 0 && p.OutputReportOn == 0) {
-        host_.Steps.ReturnVal = 0;
+        Answer = PageAnswer::Cancel;
         if (p.InkeepSelectFiles == 0) st_.ClearAllReportFileLists();
         UnloadRequested = true;
         return;
     }
     if (workbook) QApplication::setOverrideCursor(Qt::WaitCursor);
     auto stop = [&](bool unload) {
-        host_.Steps.Page = 2;
+        Answer = PageAnswer::Again;
         UnloadRequested = unload;
         if (workbook) QApplication::restoreOverrideCursor();
     };
@@ -735,13 +734,14 @@ void ReportOutputParamDlg::ExecuteSteps() {
 void ReportOutputParamDlg::Prior() {
     if (!CheckFocusedBox()) return;
     StorePageValues();
-    host_.Steps.ReturnVal = 2;
+    Answer = PageAnswer::Back;
     hide();
     done(QDialog::Accepted);
 }
 
 void ReportOutputParamDlg::Cancel() {
     st_.DropOtherWavelengthFiles();
+    Answer = PageAnswer::Cancel;
     UnloadRequested = true;
     hide();
     done(QDialog::Rejected);

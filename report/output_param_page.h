@@ -13,6 +13,7 @@
 
 #include "report/core/output_param_rules.h"
 #include "report/core/report_settings.h"
+#include "report/core/wizard_rules.h"
 
 class QCheckBox;
 class QComboBox;
@@ -56,6 +57,9 @@ public:
     void Execute();
     void Prior();
     void Cancel();
+    // The answer the page closed with (Cancel until it answers): Again when
+    // Execute stopped before the job.
+    PageAnswer Answer = PageAnswer::Cancel;
     // Execute or Cancel asked for the page to be unloaded.
     bool UnloadRequested = false;
 

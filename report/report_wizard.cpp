@@ -1,8 +1,10 @@
 #include "report/report_wizard.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/widgets/msg_box.h"
 #include "ui/modal_dialog.h"
 
 namespace report {
@@ -21,8 +23,7 @@ void ReportWizard::AttachWorkbookChecks(WorkbookChecks& checks) {
 }
 
 bool ReportWizard::PageLoaded(int page) const {
-    const WizardSteps& s = Host.Steps;
-    return (page == 1 ? s.LoadedSetup : page == 2 ? s.LoadedFiles : page == 3 ? s.LoadedOutput : 0) == -1;
+    return page == 1 ? !SetupPage.isNull() : page == 2 ? !FilePage.isNull() : page == 3 && !OutputPage.isNull();
 }
 
 ReportWizard::~ReportWizard() {
@@ -31,10 +32,48 @@ ReportWizard::~ReportWizard() {
     delete OutputPage.data();
 }
 
-void ReportWizard::SetupOperationDlg() {
+void ReportWizard::Run() {
+    page_ = 1;
+    State.LoadReportOutputParam();
+    for (;;) {
+        PageAnswer answer = PageAnswer::Cancel;
+        if (page_ == 1) {
+            answer = SetupOperationDlg();
+        } else if (page_ == 2) {
+            answer = FileSelectDlg();
+        } else if (page_ == 3) {
+            answer = ReportOutputParamDlg();
+        } else {
+            platform::MsgBox(QStringLiteral("DB_ERR"), platform::MsgButtons::OK, platform::MsgIcon::None, QString(),
+                             Host.Owner);
+            break;
+        }
+        if (answer == PageAnswer::Cancel) break;
+        // Next on the output page runs the job, which ends the wizard unless
+        // it stopped early and set the counter back to 3. Again shows the
+        // same page once more.
+        if (answer == PageAnswer::Next && page_ == 3) {
+            page_ = 4;
+            ReportPrOutDlg();
+            if (page_ == 4) break;
+        } else if (answer == PageAnswer::Next) {
+            ++page_;
+        } else if (answer == PageAnswer::Back) {
+            --page_;
+        }
+    }
+    for (int page = 1; page <= 3; ++page) {
+        if (PageLoaded(page)) UnloadReportPage(page);
+    }
+}
+
+PageAnswer ReportWizard::SetupOperationDlg() {
     if (!SetupPage) SetupPage = new report::SetupOperationDlg(State, Host);
+    SetupPage->Answer = PageAnswer::Cancel;
     ui::RunModal(*SetupPage);
+    const PageAnswer answer = SetupPage->Answer;
     if (SetupPage->UnloadRequested) delete SetupPage.data();
+    return answer;
 }
 
 void ReportWizard::SelectFileDlgInit() {
@@ -53,21 +92,21 @@ void ReportWizard::SelectFileDlgInit() {
     page.setEnabled(true);
 }
 
-void ReportWizard::FileSelectDlg() {
-    if (!FilePage) return;
+PageAnswer ReportWizard::FileSelectDlg() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SelectFileDlgInit();
+    QApplication::restoreOverrideCursor();
+    FilePage->Answer = PageAnswer::Cancel;
     ui::RunModal(*FilePage);
+    const PageAnswer answer = FilePage->Answer;
     if (FilePage->UnloadRequested) delete FilePage.data();
+    return answer;
 }
 
 void ReportWizard::UnloadReportPage(int page) {
-    WizardSteps& s = Host.Steps;
     if (page == 1) delete SetupPage.data();
     if (page == 2) delete FilePage.data();
     if (page == 3) delete OutputPage.data();
-    // Down also when the window had taken the page with it.
-    if (page == 1) s.LoadedSetup = 0;
-    if (page == 2) s.LoadedFiles = 0;
-    if (page == 3) s.LoadedOutput = 0;
 }
 
 void ReportWizard::InitReportOutputParamDlg() {
@@ -79,11 +118,14 @@ void ReportWizard::InitReportOutputParamDlg() {
     OutputPage->InitReportOutputParamDlg();
 }
 
-void ReportWizard::ReportOutputParamDlg() {
-    if (!OutputPage) return;
+PageAnswer ReportWizard::ReportOutputParamDlg() {
+    InitReportOutputParamDlg();
+    OutputPage->Answer = PageAnswer::Cancel;
     OutputPage->UnloadRequested = false;
     ui::RunModal(*OutputPage);
+    const PageAnswer answer = OutputPage->Answer;
     if (OutputPage->UnloadRequested) delete OutputPage.data();
+    return answer;
 }
 
 }  // namespace report

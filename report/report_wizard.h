@@ -1,8 +1,8 @@
 // The report subsystem as the main window sees it: the wizard's link over
-// the report state. The wizard owns its steps (the page answer, the page
-// shown next, the loaded flags), which the window's page loop reads through
-// the link; it gets the window it shows its pages over when it is made and
-// the workbook checks once the workbook link is made.
+// the report state. The wizard runs its pages: it keeps the page counter
+// and the loaded pages, and each page answers when it closes. It gets the
+// window it shows its pages over when it is made and the workbook checks
+// once the workbook link is made.
 #pragma once
 
 #include <QPointer>
@@ -27,38 +27,48 @@ public:
     ReportWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings, WizardWindow window = {});
     ~ReportWizard() override;
 
-    void LoadReportOutputParam() override { State.LoadReportOutputParam(); }
-
-    // The first two pages.
-    void SetupOperationDlg() override;
-    void SelectFileDlgInit() override;
-    void FileSelectDlg() override;
-    void UnloadReportPage(int page) override;
-    // The output parameters page.
-    void InitReportOutputParamDlg() override;
-    void ReportOutputParamDlg() override;
+    // File > Report Output...: loads the report settings and shows the pages
+    // from the first, each moving on by its answer, until one is cancelled or
+    // the job finishes; then unloads the pages left loaded.
+    void Run() override;
     void DeleteOldWorkFolders(bool warn) override { Host.Workbooks->DeleteOldWorkFolders(warn); }
 
-    // The steps.
-    int PageAnswer() const override { return Host.Steps.ReturnVal; }
-    void SetPageAnswer(int answer) override { Host.Steps.ReturnVal = static_cast<std::int16_t>(answer); }
-    int WizardPage() const override { return Host.Steps.Page; }
-    void SetWizardPage(int page) override { Host.Steps.Page = static_cast<std::int16_t>(page); }
-    bool PageLoaded(int page) const override;
+    // The pages, each loaded when needed and shown modally; each returns the
+    // answer it closed with. The file page and the output page are prepared
+    // before they show.
+    virtual PageAnswer SetupOperationDlg();
+    virtual PageAnswer FileSelectDlg();
+    virtual PageAnswer ReportOutputParamDlg();
+    // The report job in its progress window; none here. The job sets the
+    // page counter back to 3 when it stops early.
+    virtual void ReportPrOutDlg() {}
+
+    // Loads the file page if needed and fills its lists.
+    void SelectFileDlgInit();
+    // Loads the output page, or prepares the loaded one.
+    void InitReportOutputParamDlg();
+    // Unloads page 1..3; whether it is loaded.
+    void UnloadReportPage(int page);
+    bool PageLoaded(int page) const;
+    // The page shown next (1..3), 4 while the job runs.
+    int WizardPage() const { return page_; }
 
     // Attaches the workbook link's checks, once: the link is made after the
     // wizard (it reads the wizard's report state).
     void AttachWorkbookChecks(WorkbookChecks& checks);
 
     ReportState State;
-    // What the pages share: the steps, the window, the settings and the
-    // checks.
+    // What the pages share: the window, the settings and the checks.
     WizardHost Host;
     // The loaded pages. They are children of the owner window, so a page
     // the window took with it reads as null here.
     QPointer<report::SetupOperationDlg> SetupPage;
     QPointer<report::FileSelectDlg> FilePage;
     QPointer<report::ReportOutputParamDlg> OutputPage;
+
+protected:
+    // The page counter, which the report job moves through its pointer.
+    std::int16_t page_ = 0;
 };
 
 }  // namespace report

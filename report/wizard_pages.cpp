@@ -84,7 +84,6 @@ protected:
 
 SetupOperationDlg::SetupOperationDlg(ReportState& st, WizardHost& host)
     : QDialog(host.Owner, kPageFlags), st_(st), host_(host) {
-    host_.Steps.LoadedSetup = -1;
     setObjectName(N("SetupOperationDlg"));
     setWindowTitle(Text(st, 6410));
     setModal(true);
@@ -138,7 +137,7 @@ SetupOperationDlg::SetupOperationDlg(ReportState& st, WizardHost& host)
     ShowStored();
 }
 
-SetupOperationDlg::~SetupOperationDlg() { host_.Steps.LoadedSetup = 0; }
+SetupOperationDlg::~SetupOperationDlg() = default;
 
 void SetupOperationDlg::ShowStored() {
     const ReportOutputParamVars& p = st_.ReportOutputParam;
@@ -177,13 +176,14 @@ bool SetupOperationDlg::ApplySetupOperation() {
 
 void SetupOperationDlg::Next() {
     if (!ApplySetupOperation()) return;
-    host_.Steps.ReturnVal = 1;
+    Answer = PageAnswer::Next;
     hide();
     done(QDialog::Accepted);
 }
 
 void SetupOperationDlg::Cancel() {
     st_.DropOtherWavelengthFiles();
+    Answer = PageAnswer::Cancel;
     UnloadRequested = true;
     hide();
     done(QDialog::Rejected);
@@ -196,7 +196,6 @@ void SetupOperationDlg::reject() { Cancel(); }
 
 FileSelectDlg::FileSelectDlg(ReportState& st, WizardHost& host, std::vector<platform::Volume> volumes)
     : QDialog(host.Owner, kPageFlags), Sel(st), st_(st), host_(host) {
-    host_.Steps.LoadedFiles = -1;
     setObjectName(N("FileSelectDlg"));
     setWindowTitle(Text(st, 6429));
     setModal(true);
@@ -341,7 +340,7 @@ FileSelectDlg::FileSelectDlg(ReportState& st, WizardHost& host, std::vector<plat
     SetupFileListColumns(true);
 }
 
-FileSelectDlg::~FileSelectDlg() { host_.Steps.LoadedFiles = 0; }
+FileSelectDlg::~FileSelectDlg() = default;
 
 int FileSelectDlg::Ask(int message) {
     platform::MsgButtons buttons = platform::MsgButtons::OK;
@@ -692,7 +691,7 @@ void FileSelectDlg::Next() {
         return;
     }
     Sel.SelectedSlot = -1;
-    host_.Steps.ReturnVal = 1;
+    Answer = PageAnswer::Next;
     hide();
     done(QDialog::Accepted);
 }
@@ -700,14 +699,14 @@ void FileSelectDlg::Next() {
 void FileSelectDlg::Prior() {
     StoreFolder(false);
     Sel.SelectedSlot = -1;
-    host_.Steps.ReturnVal = 2;
+    Answer = PageAnswer::Back;
     hide();
     done(QDialog::Accepted);
 }
 
 void FileSelectDlg::reject() {
     st_.DropOtherWavelengthFiles();
-    host_.Steps.ReturnVal = 0;
+    Answer = PageAnswer::Cancel;
     UnloadRequested = true;
     hide();
     done(QDialog::Rejected);

@@ -42,17 +42,6 @@ namespace report {
 
 class ReportState;
 
-// The wizard's steps, which its pages set and the main window's page loop
-// reads: the answer of the page that closed (0 cancel, 1 next, 2 prior),
-// the page shown next (1..4) and the loaded flags of pages 1..3 (-1 loaded).
-struct WizardSteps {
-    std::int16_t ReturnVal = 0;
-    std::int16_t Page = 0;
-    std::int16_t LoadedSetup = 0;
-    std::int16_t LoadedFiles = 0;
-    std::int16_t LoadedOutput = 0;
-};
-
 // The modal dialogs the output page asks through: the printer dialog over
 // the printer (true when a printer was chosen) and the workbook's save
 // dialog from the folder with the filter (the path, empty when cancelled).
@@ -65,11 +54,10 @@ public:
     static WizardDialogs& System();
 };
 
-// What the pages share with their wizard: the steps, the owner window, the
-// look and the settings block, the program's printer, the workbook checks
-// and the dialogs (a test puts scripted answers in place).
+// What the pages share with their wizard: the owner window, the look and the
+// settings block, the program's printer, the workbook checks and the dialogs
+// (a test puts scripted answers in place).
 struct WizardHost {
-    WizardSteps Steps;
     QWidget* Owner = nullptr;
     const ui::WindowLook* Look = nullptr;
     mainwindow::MainSettingsState* Settings = nullptr;
@@ -89,6 +77,8 @@ public:
     void ShowStored();
     bool ApplySetupOperation();
     SetupChoice Selected() const;
+    // The answer the page closed with (Cancel until it answers).
+    PageAnswer Answer = PageAnswer::Cancel;
     // Cancel asked for the page to be unloaded.
     bool UnloadRequested = false;
 
@@ -118,6 +108,8 @@ public:
 
     // Prepares the page before each showing.
     void SelectFileDlgInit();
+    // The answer the page closed with (Cancel until it answers).
+    PageAnswer Answer = PageAnswer::Cancel;
     bool UnloadRequested = false;
 
     // Page set-up from the settings' folder (true) or the browsed one.

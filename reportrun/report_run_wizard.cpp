@@ -46,7 +46,7 @@ ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsS
       PrinterAccess(window.Printer),
       ProgramPrinter(PrinterAccess),
       printers_(printers) {
-    Job.WizardPage = &Host.Steps.Page;
+    Job.WizardPage = &page_;
 }
 
 void ReportRunWizard::ProcessEvents() { QCoreApplication::processEvents(); }

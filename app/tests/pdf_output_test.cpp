@@ -133,10 +133,10 @@ TEST_F(PdfOutputTest, PrintedReportAsksBeforeReplacingThePdf) {
     ui::ModalDialogScript script([&](QDialog& page) {
         if (auto* setup = qobject_cast<report::SetupOperationDlg*>(&page)) {
             testing_app::ChooseOneWayOneWavelength(*setup);
-        } else if (qobject_cast<report::FileSelectDlg*>(&page)) {
+        } else if (auto* files = qobject_cast<report::FileSelectDlg*>(&page)) {
             testing_app::ListOneFibre(state, dir.filePath(QStringLiteral("fibre1.dat")),
                                       dir.filePath(QStringLiteral("ref.dat")));
-            parts->Report->Host.Steps.ReturnVal = 1;
+            files->Answer = report::PageAnswer::Next;
         } else if (auto* out = qobject_cast<report::ReportOutputParamDlg*>(&page)) {
             // The second visit follows the No: the page is shown again.
             if (++outputVisits == 2) afterNo = PdfBytes();

@@ -73,11 +73,11 @@ TEST_F(ProgramTest, TheWizardMovesBetweenItsPagesAndCancelGivesBackTheListsOfIts
         seen << page.objectName();
         ++step;
         if (auto* setup = qobject_cast<report::SetupOperationDlg*>(&page)) {
-            EXPECT_EQ(parts->Report->Host.Steps.LoadedSetup, -1);
+            EXPECT_TRUE(parts->Report->PageLoaded(1));
             if (step == 1) setup->OptNumWave[0]->click();  // "any": the lists are merged
             setup->NextButton->click();
         } else if (auto* files = qobject_cast<report::FileSelectDlg*>(&page)) {
-            EXPECT_EQ(parts->Report->Host.Steps.LoadedFiles, -1);
+            EXPECT_TRUE(parts->Report->PageLoaded(2));
             if (step == 2) {
                 EXPECT_EQ(state.FileLists(1, 1).Count, 1);
                 files->PrevButton->click();
@@ -91,8 +91,6 @@ TEST_F(ProgramTest, TheWizardMovesBetweenItsPagesAndCancelGivesBackTheListsOfIts
                                  QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg")}));
     EXPECT_EQ(state.FileLists(2, 1).Count, 1);
     EXPECT_EQ(state.FileLists(1, 1).Count, 0);
-    EXPECT_EQ(parts->Report->Host.Steps.LoadedSetup, 0);
-    EXPECT_EQ(parts->Report->Host.Steps.LoadedFiles, 0);
     EXPECT_FALSE(parts->Report->SetupPage);
     EXPECT_FALSE(parts->Report->FilePage);
     EXPECT_TRUE(form->isEnabled());
@@ -113,10 +111,10 @@ TEST_F(ProgramTest, ExecuteThatStopsShowsTheOutputPageAgainAndAChoiceStartsTheJo
         seen << page.objectName();
         if (auto* setup = qobject_cast<report::SetupOperationDlg*>(&page)) {
             setup->NextButton->click();
-        } else if (qobject_cast<report::FileSelectDlg*>(&page)) {
-            parts->Report->Host.Steps.ReturnVal = 1;
+        } else if (auto* files = qobject_cast<report::FileSelectDlg*>(&page)) {
+            files->Answer = report::PageAnswer::Next;
         } else if (auto* out = qobject_cast<report::ReportOutputParamDlg*>(&page)) {
-            EXPECT_EQ(parts->Report->Host.Steps.LoadedOutput, -1);
+            EXPECT_TRUE(parts->Report->PageLoaded(3));
             if (!first) first = out;
             EXPECT_EQ(out, first.data());  // a cancelled dialog keeps the page loaded
             out->ChkTracePlot->click();
@@ -132,9 +130,8 @@ TEST_F(ProgramTest, ExecuteThatStopsShowsTheOutputPageAgainAndAChoiceStartsTheJo
                                  QStringLiteral("ReportOutputParamDlg"), QStringLiteral("ReportOutputParamDlg"),
                                  QStringLiteral("ReportPrOutDlg")}));
     EXPECT_EQ(dialogs.PrintersShown, (QList<QPrinter*>{wizard.Host.Printer, wizard.Host.Printer}));
-    EXPECT_EQ(parts->Report->Host.Steps.Page, 4);
+    EXPECT_EQ(parts->Report->WizardPage(), 4);
     EXPECT_FALSE(wizard.OutputPage);
-    EXPECT_EQ(parts->Report->Host.Steps.LoadedOutput, 0);
     EXPECT_TRUE(form->isEnabled());
 }
 
@@ -167,17 +164,17 @@ TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain)
         seen << page.objectName();
         if (auto* setup = qobject_cast<report::SetupOperationDlg*>(&page)) {
             testing_app::ChooseOneWayOneWavelength(*setup);
-        } else if (qobject_cast<report::FileSelectDlg*>(&page)) {
+        } else if (auto* files = qobject_cast<report::FileSelectDlg*>(&page)) {
             testing_app::ListOneFibre(state, data.filePath(QStringLiteral("fibre1.dat")), ref);
             QFile::remove(ref);
-            parts->Report->Host.Steps.ReturnVal = 1;
+            files->Answer = report::PageAnswer::Next;
         } else if (auto* out = qobject_cast<report::ReportOutputParamDlg*>(&page)) {
             if (++outputVisits == 1) {
                 if (!out->ChkTracePlot->isChecked()) out->ChkTracePlot->click();
                 out->OKButton->click();
             } else {
                 // Shown again after the job, with the selection kept.
-                EXPECT_EQ(parts->Report->Host.Steps.Page, 3);
+                EXPECT_EQ(parts->Report->WizardPage(), 3);
                 EXPECT_EQ(state.FileLists(1, 1).Count, 1);
                 EXPECT_EQ(state.FileLists(1, 1).RefFile, ref);
                 out->CancelButton->click();

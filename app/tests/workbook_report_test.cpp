@@ -51,10 +51,10 @@ TEST_F(ProgramTest, AnEventTableWorkbookReportLandsInTheChosenFolder) {
     ui::ModalDialogScript script([&](QDialog& page) {
         if (auto* setup = qobject_cast<report::SetupOperationDlg*>(&page)) {
             testing_app::ChooseOneWayOneWavelength(*setup);
-        } else if (qobject_cast<report::FileSelectDlg*>(&page)) {
+        } else if (auto* files = qobject_cast<report::FileSelectDlg*>(&page)) {
             testing_app::ListOneFibre(state, data.filePath(QStringLiteral("fibre1.dat")),
                                       data.filePath(QStringLiteral("ref.dat")));
-            parts->Report->Host.Steps.ReturnVal = 1;
+            files->Answer = report::PageAnswer::Next;
         } else if (auto* o = qobject_cast<report::ReportOutputParamDlg*>(&page)) {
             if (++outputVisits > 1) {
                 o->CancelButton->click();

@@ -246,30 +246,15 @@ public:
     virtual void ContiDlg() {}
 };
 
-// The report wizard's pages, their preparations and the report job's folders.
+// The report wizard and the report job's folders.
 class ReportLink {
 public:
     virtual ~ReportLink() = default;
-    virtual void SetupOperationDlg() {}
-    virtual void FileSelectDlg() {}
-    virtual void SelectFileDlgInit() {}
-    virtual void InitReportOutputParamDlg() {}
-    virtual void ReportOutputParamDlg() {}
-    virtual void ReportPrOutDlg() {}
-    virtual void LoadReportOutputParam() {}
-    // Unloads a wizard page (1..3) left loaded.
-    virtual void UnloadReportPage(int page) {}
+    // File > Report Output...: the wizard's pages, from the first, until one
+    // is cancelled or the report job finishes.
+    virtual void Run() {}
     // Removes the report job's old work folders; warn: show warnings.
     virtual void DeleteOldWorkFolders(bool warn) {}
-    // The wizard's steps, which the page loop reads and moves on: the answer
-    // of the page that closed (0 cancel, 1 next, 2 prior), the page shown
-    // next (1..4), and whether page 1..3 is loaded (UnloadReportPage unloads
-    // it).
-    virtual int PageAnswer() const { return 0; }
-    virtual void SetPageAnswer(int answer) {}
-    virtual int WizardPage() const { return 0; }
-    virtual void SetWizardPage(int page) {}
-    virtual bool PageLoaded(int page) const { return false; }
 };
 
 // The automation client's events: no client until the automation interface

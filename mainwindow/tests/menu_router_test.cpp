@@ -1,6 +1,5 @@
 // The menu router over every menu item, the remote transfer start, the
-// window and dialog commands, and the report wizard's page loop with
-// stand-in pages.
+// window and dialog commands, and the report wizard's run.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -408,61 +407,17 @@ TEST_F(RouterTest, CopyOfAClosedFloatingWindowLeavesItClosed) {
     EXPECT_EQ(form->FloatWins[ui::kFullWave].ShownFlag, 0);
 }
 
-// The report wizard with stand-in pages: each page answers from a script.
-TEST_F(RouterTest, ReportWizardWalksItsPages) {
-    struct Step {
-        int page;
-        int answer;
-        bool jobStops = false;
-        int setsPage = 0;  // the counter the page leaves behind
-    };
-    auto run = [&](std::vector<Step> script) {
-        std::vector<int> shown;
-        std::size_t k = 0;
-        int restored = 0, unloaded = 0;
-        auto page = [&](int n) {
-            return [&, n] {
-                EXPECT_FALSE(form->isEnabled());
-                shown.push_back(n);
-                if (n <= 3) links->Loaded[static_cast<std::size_t>(n - 1)] = true;
-                if (k < script.size()) {
-                    EXPECT_EQ(script[k].page, n);
-                    links->Answer = script[k].answer;
-                    if (n == 4 && script[k].jobStops) links->Page = 3;
-                    if (script[k].setsPage != 0) links->Page = script[k].setsPage;
-                    ++k;
-                }
-            };
-        };
-        links->OnSetupOperationDlg = page(1);
-        links->OnFileSelectDlg = page(2);
-        links->OnReportOutputParamDlg = page(3);
-        links->OnReportPrOutDlg = page(4);
-        links->OnRestoreDefaultPrinter = [&] { ++restored; };
-        links->OnUnloadReportPage = [&](int) { ++unloaded; };
-        form->Menu_ReportOutput();
-        EXPECT_TRUE(form->isEnabled());
-        EXPECT_EQ(restored, 1);
-        EXPECT_EQ(links->Loaded, (std::array<bool, 3>{}));
-        return shown;
-    };
-    // Next three times starts the job; it finishes and the wizard closes.
-    EXPECT_EQ(run({{1, 1}, {2, 1}, {3, 1}, {4, 0}}), (std::vector<int>{1, 2, 3, 4}));
-    // The job stops early: the output page again, Prior, Prior, Cancel.
-    EXPECT_EQ(run({{1, 1}, {2, 1}, {3, 1}, {4, 0, true}, {3, 2}, {2, 2}, {1, 0}}),
-              (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
-    // An Execute that stops (counter 2, answer 1) shows the output page again
-    // without starting the job.
-    EXPECT_EQ(run({{1, 1}, {2, 1}, {3, 1, false, 2}, {3, 1}, {4, 0}}), (std::vector<int>{1, 2, 3, 3, 4}));
-    // A page number outside the pages shows "DB_ERR" and ends the wizard.
-    links->OnSetupOperationDlg = [&] {
-        links->Answer = 2;  // Prior on the first page
-    };
-    platform::MsgBoxScript boxes;
+// The report wizard runs over the disabled window, between the save and the
+// restore of the default printer.
+TEST_F(RouterTest, ReportWizardRunsOverTheDisabledWindow) {
+    bool enabledInRun = true;
+    links->OnRun = [&] { enabledInRun = form->isEnabled(); };
+    links->Calls.clear();
     form->Menu_ReportOutput();
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("DB_ERR"));
+    EXPECT_FALSE(enabledInRun);
     EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("SaveDefaultPrinter"), QStringLiteral("Run"),
+                                         QStringLiteral("RestoreDefaultPrinter")}));
 }
 
 }  // namespace

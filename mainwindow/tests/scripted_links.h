@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QStringList>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -112,30 +111,8 @@ public:
     QL_SCRIPT(BpDlg)
     QL_SCRIPT(ContiDlg)
     // Report.
-    QL_SCRIPT(SetupOperationDlg)
-    QL_SCRIPT(FileSelectDlg)
-    QL_SCRIPT(SelectFileDlgInit)
-    QL_SCRIPT(InitReportOutputParamDlg)
-    QL_SCRIPT(ReportOutputParamDlg)
-    QL_SCRIPT(ReportPrOutDlg)
-    QL_SCRIPT(LoadReportOutputParam)
+    QL_SCRIPT(Run)
     QL_SCRIPT1(DeleteOldWorkFolders, bool)
-    // The wizard's steps, kept as the wizard keeps them: the page answer,
-    // the page shown next and the loaded flags of pages 1..3.
-    int Answer = 0;
-    int Page = 0;
-    std::array<bool, 3> Loaded{};
-    int PageAnswer() const override { return Answer; }
-    void SetPageAnswer(int answer) override { Answer = answer; }
-    int WizardPage() const override { return Page; }
-    void SetWizardPage(int page) override { Page = page; }
-    bool PageLoaded(int page) const override { return page >= 1 && page <= 3 && Loaded[page - 1]; }
-    std::function<void(int)> OnUnloadReportPage;
-    void UnloadReportPage(int page) override {
-        Calls << QStringLiteral("UnloadReportPage");
-        if (page >= 1 && page <= 3) Loaded[page - 1] = false;
-        if (OnUnloadReportPage) OnUnloadReportPage(page);
-    }
 
     // The subsystems' panels: their routines go to the real panel links when
     // they are set, as the program has them.

@@ -27,6 +27,11 @@ inline constexpr int kAnswerCancel = 2;
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
 
+// The answer a wizard page closes with: Cancel ends the wizard, Next and Back
+// move to the next or the prior page, Again shows the page once more (the
+// output page's Execute that stopped before the job).
+enum class PageAnswer { Cancel = 0, Next = 1, Back = 2, Again = 3 };
+
 // ---- Operation set-up page ----
 
 // The selected option of each group; -1 where none is selected.

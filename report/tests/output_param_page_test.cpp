@@ -41,7 +41,6 @@ protected:
     OutputPageTest() {
         testing_qt::EnsureApplication();
         QLocale::setDefault(QLocale::c());
-        host.Steps.Page = 3;
         host.Settings = &settings;
     }
     std::unique_ptr<ReportOutputParamDlg> Page() { return std::make_unique<ReportOutputParamDlg>(*state, host); }
@@ -56,9 +55,6 @@ protected:
     }
 
     WizardHost host;
-    std::int16_t& answer = host.Steps.ReturnVal;
-    std::int16_t& loaded = host.Steps.LoadedOutput;
-    std::int16_t& wizardPage = host.Steps.Page;
 };
 
 TEST_F(OutputPageTest, NumericBoxesFilterLimitAndCheckTheirRange) {
@@ -128,13 +124,13 @@ TEST_F(OutputPageTest, NumericBoxesFilterLimitAndCheckTheirRange) {
     if (QApplication::focusWidget() == page->ETWarn[0]) {
         page->OKButton->click();
         EXPECT_EQ(boxes.Shown().size(), shown + 1);
-        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(page->Answer, PageAnswer::Cancel);  // still open
     }
     const std::size_t before = boxes.Shown().size();
     page->CancelButton->click();
     EXPECT_EQ(boxes.Shown().size(), before);
     EXPECT_TRUE(page->UnloadRequested);
-    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(page->Answer, PageAnswer::Cancel);
 }
 
 TEST_F(OutputPageTest, PreparationFollowsTheSetupAndStoresBack) {
@@ -151,7 +147,6 @@ TEST_F(OutputPageTest, PreparationFollowsTheSetupAndStoresBack) {
     state->ReportSiteSetting(1).InMeasuredPatchCode = -1;
     state->ReportSiteSetting(2).PatchCodeExistsNo = 7;
     auto page = Page();
-    EXPECT_EQ(loaded, -1);
     EXPECT_EQ(page->CmbReportOutput->count(), 4);  // "No Output" and kinds 2, 5, 7
     EXPECT_EQ(page->CmbReportOutput->currentData().toInt(), 2);
     EXPECT_EQ(page->CmbSelectItemFiberName->count(), 2);
@@ -184,7 +179,7 @@ TEST_F(OutputPageTest, PreparationFollowsTheSetupAndStoresBack) {
     EXPECT_EQ(page->ETSiteText[0]->text(), QStringLiteral("Near"));
 
     page->PrevButton->click();
-    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(page->Answer, PageAnswer::Back);
     EXPECT_EQ(p.OutputReportType, 2);
     EXPECT_EQ(state->ReportWaveSetting(1).UseReference, 0);
     EXPECT_DOUBLE_EQ(state->ReportWaveSetting(1).Warning.SpliceLossValue, 1.5);
@@ -278,22 +273,21 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
         bool output;
         int checkFails;  // 0 none, 1 available, 2 template missing, 3 template bad, 4 no workbook link
         bool dialogChoose;
-        int wantAnswer;
-        int wantPage;
+        PageAnswer wantAnswer;  // Again: the page shows once more
         bool wantUnload;
         int wantMessage;
         bool listsKept;
     };
     const Case cases[] = {
-        {"printer chosen", 0, true, 0, true, 1, 3, true, 0, true},
-        {"workbook chosen", 1, true, 0, true, 1, 3, true, 0, true},
-        {"nothing to output", 0, false, 0, true, 0, 3, true, 0, false},
-        {"excel missing", 1, true, 1, true, 1, 2, true, 6506, true},
-        {"template missing", 1, true, 2, true, 1, 2, true, 6514, true},
-        {"template bad", 1, true, 3, true, 1, 2, true, 6515, true},
-        {"no workbook link", 1, true, 4, true, 1, 2, true, 6506, true},
-        {"printer cancelled", 0, true, 0, false, 1, 2, false, 0, true},
-        {"save cancelled", 1, true, 0, false, 1, 2, false, 0, true},
+        {"printer chosen", 0, true, 0, true, PageAnswer::Next, true, 0, true},
+        {"workbook chosen", 1, true, 0, true, PageAnswer::Next, true, 0, true},
+        {"nothing to output", 0, false, 0, true, PageAnswer::Cancel, true, 0, false},
+        {"excel missing", 1, true, 1, true, PageAnswer::Again, true, 6506, true},
+        {"template missing", 1, true, 2, true, PageAnswer::Again, true, 6514, true},
+        {"template bad", 1, true, 3, true, PageAnswer::Again, true, 6515, true},
+        {"no workbook link", 1, true, 4, true, PageAnswer::Again, true, 6506, true},
+        {"printer cancelled", 0, true, 0, false, PageAnswer::Again, false, 0, true},
+        {"save cancelled", 1, true, 0, false, PageAnswer::Again, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,8 +299,6 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
         p.OutputWaveOn = c.output ? -1 : 0;
         p.OutputReportOn = 0;
         p.FIBERNO = 1;
-        answer = 0;
-        wizardPage = 3;
         state->Job.ReportOutFile.clear();
         ScriptedChecks checks(c.checkFails);
         host.Workbooks = c.checkFails == 4 ? &NoWorkbookChecks::Instance() : static_cast<WorkbookChecks*>(&checks);
@@ -319,8 +311,7 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
         auto page = Page();
         page->ChkKeepFileList->setChecked(false);
         page->OKButton->click();
-        EXPECT_EQ(answer, c.wantAnswer);
-        EXPECT_EQ(wizardPage, c.wantPage);
+        EXPECT_EQ(page->Answer, c.wantAnswer);
         EXPECT_EQ(page->UnloadRequested, c.wantUnload);
         EXPECT_TRUE(QFile::exists(IniPath()));  // written before any check
         if (c.wantMessage) {
@@ -330,7 +321,7 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
             EXPECT_TRUE(boxes.Shown().empty());
         }
         EXPECT_EQ(state->FileLists(1, 1).Count, c.listsKept ? 2 : 0);
-        if (c.device == 1 && c.wantAnswer == 1 && c.wantPage == 3)
+        if (c.device == 1 && c.wantAnswer == PageAnswer::Next)
             EXPECT_EQ(state->Job.ReportOutFile, QStringLiteral("/made/up/out.xlsx"));
         for (const QString& filter : dialogs.SaveFilters) EXPECT_EQ(filter, QStringLiteral("(*.xlsx)"));
         if (c.device == 0 && c.output) EXPECT_EQ(dialogs.PrintersShown.size(), 1);

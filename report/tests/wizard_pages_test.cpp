@@ -35,7 +35,6 @@ class WizardPagesTest : public report_testing::ReportTest {
 protected:
     WizardPagesTest() {
         testing_qt::EnsureApplication();
-        host.Steps.ReturnVal = -5;
         host.Settings = &settings;
         // The pages fall back to the home folder: a temporary one here.
         savedHome_ = qgetenv("HOME");
@@ -62,9 +61,6 @@ protected:
     }
 
     WizardHost host;
-    std::int16_t& answer = host.Steps.ReturnVal;
-    std::int16_t& loadedSetup = host.Steps.LoadedSetup;
-    std::int16_t& loadedFiles = host.Steps.LoadedFiles;
     QTemporaryDir home;
 
 private:
@@ -74,7 +70,6 @@ private:
 TEST_F(WizardPagesTest, SetupOptionsCoupleAndNextStoresTheChoice) {
     state->ReportOutputParam.NumOfWave = 0;
     auto page = std::make_unique<SetupOperationDlg>(*state, host);
-    EXPECT_EQ(loadedSetup, -1);
     EXPECT_TRUE(page->OptNumWave[0]->isChecked());
     page->OptDirection[1]->click();
     EXPECT_TRUE(page->OptNumWave[1]->isChecked());
@@ -83,12 +78,10 @@ TEST_F(WizardPagesTest, SetupOptionsCoupleAndNextStoresTheChoice) {
     page->OptNumWave[2]->click();
     page->OptUseID[3]->click();
     page->NextButton->click();
-    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(page->Answer, PageAnswer::Next);
     EXPECT_TRUE(page->isHidden());
     EXPECT_EQ(state->ReportOutputParam.NumOfWave, 2);
     EXPECT_EQ(state->ReportOutputParam.ItemUsedId, 3);
-    page.reset();
-    EXPECT_EQ(loadedSetup, 0);
 }
 
 TEST_F(WizardPagesTest, CancelOf8141ShowsTheStoredOptionsAndKeepsTheLists) {
@@ -108,14 +101,14 @@ TEST_F(WizardPagesTest, CancelOf8141ShowsTheStoredOptionsAndKeepsTheLists) {
         EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(20000 + 8141));
     }
     EXPECT_TRUE(page.OptNumWave[0]->isChecked());
-    EXPECT_EQ(answer, -5);
+    EXPECT_EQ(page.Answer, PageAnswer::Cancel);  // still open
     EXPECT_EQ(l.Count, 1);
     platform::MsgBoxScript script;
     script.Answer(platform::MsgOK);
     page.OptNumWave[2]->click();
     page.NextButton->click();
     EXPECT_EQ(l.Count, 0);
-    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(page.Answer, PageAnswer::Next);
 }
 
 TEST_F(WizardPagesTest, TheFilePageListsReadableTracesWithTheirTexts) {
@@ -140,7 +133,6 @@ TEST_F(WizardPagesTest, TheFilePageListsReadableTracesWithTheirTexts) {
     state->ReportOutputParam.ItemUsedId = 0;
     FileSelectDlg page(*state, host);
     page.SelectFileDlgInit();
-    EXPECT_EQ(loadedFiles, -1);
     EXPECT_EQ(Names(page), (QStringList{QStringLiteral("F01.DAT"), QStringLiteral("F02.dat")}));
     EXPECT_EQ(page.FileListView->columnWidth(0), 180);
     EXPECT_EQ(page.FileListView->columnWidth(2), 0);
@@ -217,12 +209,12 @@ TEST_F(WizardPagesTest, NextChecksTheCountsAndStoresTheFolder) {
     }
     EXPECT_EQ(page.Sel.SelectedSlot, 4);
     EXPECT_EQ(page.LSelectFileA[4]->text(), names[6]);
-    EXPECT_EQ(answer, -5);
+    EXPECT_EQ(page.Answer, PageAnswer::Cancel);  // still open
 
     SetDataFolder(QStringLiteral("/elsewhere"));
     std::memcpy(settings.IniData.DataDrive, "xy", 3);
     page.PrevButton->click();
-    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(page.Answer, PageAnswer::Back);
     EXPECT_EQ(Folder(), dir.path());
     EXPECT_STREQ(settings.IniData.DataDrive, "xy");
     platform::MsgBoxScript script;  // the lists still differ: 8145 again
@@ -255,7 +247,7 @@ TEST_F(WizardPagesTest, TheLinkShowsThePagesAndUnloadsThem) {
     ui::ModalDialogScript script([&](QDialog& d) {
         if (auto* s = qobject_cast<SetupOperationDlg*>(&d)) s->CancelButton->click();
     });
-    wizard.SetupOperationDlg();
+    EXPECT_EQ(wizard.SetupOperationDlg(), PageAnswer::Cancel);
     EXPECT_FALSE(wizard.SetupPage);
     EXPECT_FALSE(wizard.PageLoaded(1));
     wizard.SelectFileDlgInit();
@@ -296,7 +288,7 @@ TEST_F(WizardPagesTest, UnequalListsShowTheLongestListsWavelengthAndLastFile) {
     EXPECT_EQ(page.TargetWaveTabStrip->currentIndex(), 0);
     EXPECT_EQ(page.Sel.SelectedSlot, 2);
     EXPECT_EQ(page.LSelectFileA[2]->text(), QStringLiteral("w1_3.dat"));
-    EXPECT_EQ(answer, -5);
+    EXPECT_EQ(page.Answer, PageAnswer::Cancel);  // still open
 }
 
 TEST_F(WizardPagesTest, ADriveThatIsNotReadyAsksAndGoesBackToTheLastDrive) {

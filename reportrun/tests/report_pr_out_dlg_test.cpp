@@ -26,7 +26,7 @@ protected:
         model::RegisterDisplaySlots(ws);
         model::StrToByte(dir.filePath(QStringLiteral("QL518300C.INI")), settings.IniData.IniPath);
         wizard = std::make_unique<reportrun::ReportRunWizard>(ws, settings, printers);
-        wizard->Host.Steps.Page = 4;
+        *wizard->Job.WizardPage = 4;
         report::ReportFileList& l = wizard->State.FileLists(1, 1);
         std::int16_t at = 0;
         at = report::InsertReportFile(l, at);
@@ -82,8 +82,7 @@ TEST_F(ReportPrOutDlgTest, TheTimerRunsTheJobOnceAndTheJobClosesTheWindow) {
     wizard->ReportPrOutDlg();
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Can't read file: \"/made/up/reference.sor\""));
-    EXPECT_EQ(wizard->Job.WizardPage, &wizard->Host.Steps.Page);
-    EXPECT_EQ(wizard->Host.Steps.Page, 3);
+    EXPECT_EQ(wizard->WizardPage(), 3);  // the job moved the wizard's counter
     EXPECT_EQ(wizard->State.FileLists(1, 1).Count, 1);
     EXPECT_FALSE(wizard->Job.WorkRecordsRegistered());
     EXPECT_EQ(wizard->Engine.Prn, nullptr);
