@@ -1,0 +1,76 @@
+#include "reportrun/report_graph_png.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QPainter>
+#include <cstring>
+
+#include "testsupport/qt_app.h"
+
+namespace {
+
+// The copy must be what Qt's conversion without dithering makes of the
+// picture, palette order included, or the written files would change.
+void ExpectAsQtConverts(const QImage& picture) {
+    const QImage qt = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    const QImage copy = reportrun::ExactIndexedCopy(picture);
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_EQ(copy.colorTable(), qt.colorTable());
+    EXPECT_EQ(copy, qt);
+    for (int y = 0; y < qt.height(); ++y)
+        ASSERT_EQ(std::memcmp(copy.constScanLine(y), qt.constScanLine(y), static_cast<std::size_t>(qt.width())), 0)
+            << "row " << y;
+    EXPECT_EQ(copy.dotsPerMeterX(), qt.dotsPerMeterX());
+    EXPECT_EQ(copy.dotsPerMeterY(), qt.dotsPerMeterY());
+    EXPECT_EQ(copy.text(QStringLiteral("Title")), qt.text(QStringLiteral("Title")));
+}
+
+TEST(ReportGraphPng, PaletteCopyMatchesQtConversion) {
+    testing_qt::EnsureApplication();
+    // Widths around the four-pixel groups, runs that end on every offset,
+    // colours that first appear late and far apart, an alpha left at zero.
+    for (const int width : {1, 3, 4, 7, 61}) {
+        QImage picture(width, 9, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        picture.setDotsPerMeterX(5000);
+        picture.setText(QStringLiteral("Title"), QStringLiteral("graph"));
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = y % 3; x < width; x += 2 + y % 4)
+                picture.setPixel(x, y, qRgb((x * 37) % 256, (y * 91) % 256, (x + y) % 3 * 100));
+        auto* bits = reinterpret_cast<QRgb*>(picture.bits());
+        bits[width - 1] = 0x00123456;  // the same colour as 0xff123456
+        if (width > 2) bits[picture.bytesPerLine() / 4 * 2 + 1] = 0xff123456;
+        ExpectAsQtConverts(picture);
+    }
+    // A drawn picture as the graphs are: text without antialiasing, dots,
+    // wide lines in a few colours.
+    QImage drawn(400, 160, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        p.fillRect(QRect(10, 10, 380, 120), QColor(128, 128, 128));
+        QFont font;
+        font.setPixelSize(18);
+        font.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(font);
+        p.drawText(QPointF(4, 150), QStringLiteral("H-Scale:1km/div, V-Scale:5dB/div"));
+        p.setPen(QPen(Qt::red, 3));
+        p.drawLine(10, 120, 390, 20);
+        p.setBrush(Qt::blue);
+        for (int x = 10; x < 390; x += 20) p.drawEllipse(QRect(x, 70, 3, 3));
+    }
+    ExpectAsQtConverts(drawn);
+}
+
+TEST(ReportGraphPng, MoreThan256ColoursOrAnotherFormatGiveNoCopy) {
+    QImage many(256, 2, QImage::Format_RGB32);
+    many.fill(Qt::white);
+    for (int x = 0; x < 256; ++x) many.setPixel(x, 1, qRgb(x, 0, 7));  // 256 colours and white
+    EXPECT_TRUE(reportrun::ExactIndexedCopy(many).isNull());
+    many.setPixel(255, 1, qRgb(255, 255, 255));
+    ExpectAsQtConverts(many);
+    EXPECT_TRUE(reportrun::ExactIndexedCopy(QImage(4, 4, QImage::Format_ARGB32)).isNull());
+}
+
+}  // namespace
