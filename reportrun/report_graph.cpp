@@ -90,7 +90,12 @@ bool WritePicture(WaveGraphContext& ctx, const QString& fileName, int slotA, int
         QImage indexed = ExactIndexedCopy(image);
         if (indexed.isNull())
             indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-        if (!indexed.save(&file, "PNG", 80)) return false;
+        QByteArray png;
+        if (PalettePngBytes(indexed, png)) {
+            if (file.write(png) != png.size()) return false;
+        } else if (!indexed.save(&file, "PNG", 80)) {
+            return false;
+        }
     } else {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);

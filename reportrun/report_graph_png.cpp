@@ -1,8 +1,12 @@
 #include "reportrun/report_graph_png.h"
 
+#include <QtEndian>
 #include <array>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+
+#include <zlib.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -59,6 +63,28 @@ int RunEnd(const QRgb* row, int x, int width, QRgb colour) {
     return x;
 }
 
+// Appends one chunk: length, type, data and the CRC of type and data.
+void AppendChunk(QByteArray& out, const char* type, const QByteArray& data) {
+    uchar length[4];
+    qToBigEndian<quint32>(static_cast<quint32>(data.size()), length);
+    out.append(reinterpret_cast<const char*>(length), 4);
+    const qsizetype start = out.size();
+    out.append(type, 4);
+    out.append(data);
+    const uLong crc =
+        crc32(0L, reinterpret_cast<const Bytef*>(out.constData() + start), static_cast<uInt>(out.size() - start));
+    uchar c[4];
+    qToBigEndian<quint32>(static_cast<quint32>(crc), c);
+    out.append(reinterpret_cast<const char*>(c), 4);
+}
+
+QByteArray BigEndian32(quint32 a, quint32 b) {
+    QByteArray d(8, Qt::Uninitialized);
+    qToBigEndian<quint32>(a, d.data());
+    qToBigEndian<quint32>(b, d.data() + 4);
+    return d;
+}
+
 }  // namespace
 
 QImage ExactIndexedCopy(const QImage& picture) {
@@ -91,6 +117,70 @@ QImage ExactIndexedCopy(const QImage& picture) {
     out.setDevicePixelRatio(picture.devicePixelRatio());
     for (const QString& key : picture.textKeys()) out.setText(key, picture.text(key));
     return out;
+}
+
+bool PalettePngBytes(const QImage& image, QByteArray& bytes) {
+    if (image.format() != QImage::Format_Indexed8 || !image.textKeys().isEmpty()) return false;
+    const QList<QRgb> palette = image.colorTable();
+    if (palette.isEmpty() || palette.size() > 256) return false;
+    for (const QRgb c : palette)
+        if (qAlpha(c) != 255) return false;
+    const int width = image.width(), height = image.height();
+    // Below this the writer narrows its compression window, and the stream
+    // would differ.
+    if ((static_cast<qint64>(width) + 1) * height <= 16384) return false;
+
+    QByteArray out;
+    out.append("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header = BigEndian32(static_cast<quint32>(width), static_cast<quint32>(height));
+    header.append("\x08\x03\x00\x00\x00", 5);  // 8 bits, palette, deflate, no filter, not interlaced
+    AppendChunk(out, "IHDR", header);
+    QByteArray plte;
+    for (const QRgb c : palette) {
+        plte.append(static_cast<char>(qRed(c)));
+        plte.append(static_cast<char>(qGreen(c)));
+        plte.append(static_cast<char>(qBlue(c)));
+    }
+    AppendChunk(out, "PLTE", plte);
+    if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0) {
+        QByteArray phys =
+            BigEndian32(static_cast<quint32>(image.dotsPerMeterX()), static_cast<quint32>(image.dotsPerMeterY()));
+        phys.append('\x01');  // per metre
+        AppendChunk(out, "pHYs", phys);
+    }
+
+    // Every row after its filter byte 0 (none), into one level-1 stream.
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    QByteArray stream;
+    qsizetype used = 0;
+    const auto run = [&](const uchar* data, std::size_t size, int flush) {
+        z.next_in = const_cast<Bytef*>(data);
+        z.avail_in = static_cast<uInt>(size);
+        int rc = Z_OK;
+        do {
+            if (stream.size() - used < 65536) stream.resize(stream.size() + (1 << 18));
+            z.next_out = reinterpret_cast<Bytef*>(stream.data() + used);
+            z.avail_out = static_cast<uInt>(stream.size() - used);
+            rc = deflate(&z, flush);
+            used = stream.size() - static_cast<qsizetype>(z.avail_out);
+        } while (rc == Z_OK && (z.avail_in > 0 || (flush == Z_FINISH)));
+        return flush == Z_FINISH ? rc == Z_STREAM_END : rc == Z_OK || rc == Z_BUF_ERROR;
+    };
+    static constexpr uchar kNoFilter = 0;
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y)
+        ok = run(&kNoFilter, 1, Z_NO_FLUSH) && run(image.constScanLine(y), static_cast<std::size_t>(width), Z_NO_FLUSH);
+    ok = ok && run(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    if (!ok) return false;
+    // In chunks of the writer's 8192-byte buffer.
+    constexpr qsizetype kChunk = 8192;
+    for (qsizetype at = 0; at < used; at += kChunk)
+        AppendChunk(out, "IDAT", QByteArray::fromRawData(stream.constData() + at, std::min(kChunk, used - at)));
+    AppendChunk(out, "IEND", {});
+    bytes = std::move(out);
+    return true;
 }
 
 }  // namespace reportrun

@@ -13,4 +13,12 @@ namespace reportrun {
 // more than 256 colours or another format.
 QImage ExactIndexedCopy(const QImage& picture);
 
+// The palette image (Format_Indexed8) as the bytes of a PNG file, the same
+// bytes Qt's writer gives at quality 80 (compression level 1, no row
+// filters, IDAT chunks of 8192 bytes, the resolution as pHYs) without its
+// per-row overhead. False, and nothing written, for an image it does not
+// cover: another format, a palette with transparency, texts, or data small
+// enough for the writer to shrink its compression window.
+bool PalettePngBytes(const QImage& image, QByteArray& bytes);
+
 }  // namespace reportrun

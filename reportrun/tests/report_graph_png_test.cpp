@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 #include <cstring>
@@ -71,6 +72,45 @@ TEST(ReportGraphPng, MoreThan256ColoursOrAnotherFormatGiveNoCopy) {
     many.setPixel(255, 1, qRgb(255, 255, 255));
     ExpectAsQtConverts(many);
     EXPECT_TRUE(reportrun::ExactIndexedCopy(QImage(4, 4, QImage::Format_ARGB32)).isNull());
+}
+
+// The PNG bytes must be those of Qt's writer, or the written files would
+// change; small pictures and pictures with texts are left to it.
+TEST(ReportGraphPng, PngBytesMatchQtWriter) {
+    testing_qt::EnsureApplication();
+    auto qtBytes = [](const QImage& image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, "PNG", 80));
+        return bytes;
+    };
+    for (const QSize size : {QSize(2530, 1180), QSize(333, 97), QSize(129, 127)}) {
+        QImage drawn(size, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            p.fillRect(QRect(3, 5, size.width() / 2, size.height() / 3), QColor(128, 128, 128));
+            p.setPen(QPen(Qt::blue, 5));
+            for (int x = 0; x < size.width(); x += 7) p.drawLine(x, (x * 13) % size.height(), x + 5, size.height() / 2);
+            p.setPen(Qt::black);
+            p.drawText(QPointF(2, size.height() - 4), QStringLiteral("Distance Range:5km"));
+        }
+        const QImage indexed = reportrun::ExactIndexedCopy(drawn);
+        QByteArray ours;
+        ASSERT_TRUE(reportrun::PalettePngBytes(indexed, ours)) << size.width();
+        EXPECT_TRUE(ours == qtBytes(indexed)) << size.width() << "x" << size.height();
+    }
+    QImage small(100, 100, QImage::Format_Indexed8);
+    small.setColorTable({qRgb(255, 255, 255)});
+    small.fill(0);
+    QByteArray bytes;
+    EXPECT_FALSE(reportrun::PalettePngBytes(small, bytes));
+    QImage titled(200, 200, QImage::Format_Indexed8);
+    titled.setColorTable({qRgb(255, 255, 255)});
+    titled.fill(0);
+    titled.setText(QStringLiteral("Title"), QStringLiteral("graph"));
+    EXPECT_FALSE(reportrun::PalettePngBytes(titled, bytes));
 }
 
 }  // namespace
