@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <functional>
 
 #include "report/core/report_state.h"
 #include "testsupport/fiber_files.h"
@@ -10,13 +11,23 @@
 namespace bench_report {
 
 // Writes a.dat (A->B) and b.dat (B->A) into dir: an 8 km fibre with two
-// splices and a connector. False when a file could not be written.
-inline bool WriteBothWayTraces(const QTemporaryDir& dir) {
+// splices and a connector. inView: the files' stored view shows the whole
+// trace (1 km and 10 dB a division from 25 dB), as a graph of it would.
+// False when a file could not be written.
+inline bool WriteBothWayTraces(const QTemporaryDir& dir, bool inView = false) {
     testsupport::SynthSpec spec;
     spec.fiberEndKm = 8.0;
     spec.events = {{2.0, 0.3, 0.0}, {4.0, 0.5, -45.0}, {6.0, 0.2, 0.0}};
+    const auto view = [&spec](model::TraceRecord& r) {
+        r.HScale = testsupport::KmToPosition(1.0, spec.ior);
+        r.ViewStart = 0;
+        r.VScale = 10000;
+        r.VOffset = 25000;
+    };
     for (const char* name : {"a.dat", "b.dat"})
-        if (testsupport::WriteSyntheticFile(spec, dir.path(), QString::fromLatin1(name), 4) != 0) return false;
+        if (testsupport::WriteSyntheticFile(spec, dir.path(), QString::fromLatin1(name), 4,
+                                            inView ? std::function<void(model::TraceRecord&)>(view) : nullptr) != 0)
+            return false;
     return true;
 }
 

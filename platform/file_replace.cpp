@@ -1,15 +1,18 @@
 #include "platform/file_replace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -125,12 +128,27 @@ void SweepStaleTemps(const std::string& folder) {
     ::closedir(dir);
 }
 
-// Writes all bytes, gives the file its mode and flushes it. 0 or errno.
-int FillFile(int fd, const void* data, std::size_t size, mode_t mode) {
+// Writes all bytes, gives the file its mode and flushes it (not in a
+// scratch folder). 0 or errno.
+int FillFile(int fd, const void* data, std::size_t size, mode_t mode, bool durable) {
     if (const int rc = WriteAll(fd, data, size)) return rc;
     if (::fchmod(fd, mode) != 0) return errno;
-    if (::fsync(fd) != 0) return errno;
+    if (durable && ::fsync(fd) != 0) return errno;
     return 0;
+}
+
+std::mutex g_scratchLock;
+std::vector<std::string> g_scratchFolders;
+
+bool IsScratchFolder(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(g_scratchLock);
+    return std::find(g_scratchFolders.begin(), g_scratchFolders.end(), folder) != g_scratchFolders.end();
+}
+
+// Without a trailing slash, as FolderOf gives it.
+std::string PlainFolder(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
 }
 
 // Gives the anonymous file a fresh temporary name in its folder. 0 or errno.
@@ -155,10 +173,10 @@ int LinkAnonymous(int fd, std::string& temp) {
 // where the kernel or the file system has no anonymous files or the link
 // cannot be made: the caller writes a named temporary file instead.
 int ReplaceThroughAnonymous(const std::string& folder, const std::string& path, const void* data, std::size_t size,
-                            mode_t mode) {
+                            mode_t mode, bool durable) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) return ENOTSUP;
-    if (const int rc = FillFile(fd, data, size, mode)) {
+    if (const int rc = FillFile(fd, data, size, mode, durable)) {
         ::close(fd);
         return rc;
     }
@@ -176,11 +194,11 @@ int ReplaceThroughAnonymous(const std::string& folder, const std::string& path, 
 }
 
 // The same through a named temporary file, removed on any failure.
-int ReplaceThroughNamed(const std::string& path, const void* data, std::size_t size, mode_t mode) {
+int ReplaceThroughNamed(const std::string& path, const void* data, std::size_t size, mode_t mode, bool durable) {
     std::string temp = TempTemplate(path);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
     if (fd < 0) return errno;
-    int rc = FillFile(fd, data, size, mode);
+    int rc = FillFile(fd, data, size, mode, durable);
     if (::close(fd) != 0 && rc == 0) rc = errno;
     if (rc == 0 && ::rename(temp.c_str(), path.c_str()) != 0) rc = errno;
     if (rc != 0) ::unlink(temp.c_str());
@@ -251,11 +269,23 @@ int ReplaceFileContents(const std::string& requested, const void* data, std::siz
     if (TempTemplate(path).size() >= PATH_MAX) return ENAMETOOLONG;
     IgnoreFileSizeSignal();
     SweepStaleTemps(folder);
-    int rc = ReplaceThroughAnonymous(folder, path, data, size, mode);
-    if (rc == ENOTSUP) rc = ReplaceThroughNamed(path, data, size, mode);
+    const bool durable = !IsScratchFolder(folder);
+    int rc = ReplaceThroughAnonymous(folder, path, data, size, mode, durable);
+    if (rc == ENOTSUP) rc = ReplaceThroughNamed(path, data, size, mode, durable);
     if (rc != 0) return rc;
     // The rename is durable only once the folder is on disk too.
-    return SyncFolder(folder);
+    return durable ? SyncFolder(folder) : 0;
+}
+
+void AddScratchFolder(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(g_scratchLock);
+    g_scratchFolders.push_back(PlainFolder(folder));
+}
+
+void RemoveScratchFolder(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(g_scratchLock);
+    const auto at = std::find(g_scratchFolders.begin(), g_scratchFolders.end(), PlainFolder(folder));
+    if (at != g_scratchFolders.end()) g_scratchFolders.erase(at);
 }
 
 int MakeFolders(const std::string& given, mode_t mode) {

@@ -36,6 +36,14 @@ int ResolveSaveTarget(const std::string& path, std::string& target);
 int ReplaceFileContents(const std::string& path, const void* data, std::size_t size,
                         mode_t newFileMode = kModeFromUmask);
 
+// A scratch folder: a private folder of this process whose files are thrown
+// away with it (a report job's work folder). ReplaceFileContents still
+// replaces files there through a temporary file, but flushes neither them
+// nor the folder to disk: nothing written there outlives the job. The path
+// is compared as given, as the folder part of the saved file's path.
+void AddScratchFolder(const std::string& folder);
+void RemoveScratchFolder(const std::string& folder);
+
 // The folder part of a path: "." without a slash, "/" for a top-level name.
 std::string FolderOf(const std::string& path);
 

@@ -18,6 +18,7 @@
 #include "platform/printer.h"
 #include "platform/widgets/colors.h"
 #include "report/core/report_state.h"
+#include "reportrun/report_graph_png.h"
 
 namespace reportrun {
 
@@ -86,8 +87,15 @@ bool WritePicture(WaveGraphContext& ctx, const QString& fileName, int slotA, int
         }
         // A picture of few flat colours: written with a palette, a quarter
         // of the data to filter and compress.
-        const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-        if (!indexed.save(&file, "PNG", 80)) return false;
+        QImage indexed = ExactIndexedCopy(image);
+        if (indexed.isNull())
+            indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        QByteArray png;
+        if (PalettePngBytes(indexed, png)) {
+            if (file.write(png) != png.size()) return false;
+        } else if (!indexed.save(&file, "PNG", 80)) {
+            return false;
+        }
     } else {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);

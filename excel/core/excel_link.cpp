@@ -1,9 +1,11 @@
 #include "excel/core/excel_link.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "excel/core/template_names.h"
+#include "platform/file_replace.h"
 #include "platform/ini_file.h"
 #include "platform/strings.h"
 
@@ -111,7 +113,10 @@ void ExcelLink::ExcelOutputEnd() {
         ExcelApp->Quit();
         ExcelApp.reset();
     }
-    if (!WorkFolderName.isEmpty()) DeleteFolderTree(GetWorkFolder(), false);
+    if (WorkFolderName.isEmpty()) return;
+    const QString folder = GetWorkFolder();
+    DeleteFolderTree(folder, false);
+    platform::RemoveScratchFolder(QFile::encodeName(folder).toStdString());
 }
 
 QString ExcelLink::GetWorkFileName(std::int16_t number) {

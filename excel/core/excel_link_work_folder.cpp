@@ -65,12 +65,14 @@ QString ExcelLink::TempRootFolder() const {
 }
 
 // A new folder of this user only (mode 0700), made with exclusive creation:
-// a folder that is already there is never taken over.
+// a folder that is already there is never taken over. Its files go with it
+// at the job's end, so they are saved without flushes to disk.
 QString ExcelLink::MakeWorkFolderName() {
     if (!WorkFolderName.isEmpty()) return WorkFolderName;
     if (TempFolder.isEmpty()) TempFolder = TempRootFolder();
     QByteArray pattern = Bytes(WithSlash(TempFolder) + QLatin1String(kWorkFolderPrefix) + QStringLiteral("XXXXXX"));
     if (!mkdtemp(pattern.data())) return {};
+    platform::AddScratchFolder(pattern.toStdString());
     return QFileInfo(QFile::decodeName(pattern)).fileName();
 }
 

@@ -237,3 +237,22 @@ TEST_F(FileReplace, ASaveOverTheFileSizeLimitFailsAndLeavesNothing) {
 }
 
 }  // namespace
+
+// A scratch folder's saves skip only the flushes: a file is still replaced
+// whole through a temporary file and keeps its mode, before and after the
+// folder is marked (with or without its trailing slash) and unmarked.
+TEST_F(FileReplace, ScratchFolderSavesReplaceAsOthersDo) {
+    ASSERT_EQ(Save(At("a.png"), "old"), 0);
+    ASSERT_EQ(::chmod(At("a.png").c_str(), 0640), 0);
+    platform::AddScratchFolder(Folder() + "/");
+    EXPECT_EQ(Save(At("a.png"), "new"), 0);
+    EXPECT_EQ(Save(At("b.png"), "b"), 0);
+    EXPECT_EQ(Slurp(At("a.png")), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(At("a.png").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"a.png", "b.png"}));
+    platform::RemoveScratchFolder(Folder());
+    EXPECT_EQ(Save(At("b.png"), "bb"), 0);
+    EXPECT_EQ(Slurp(At("b.png")), "bb");
+}

@@ -1,0 +1,187 @@
+// A whole one-way Event Table report of 200 fibres with a trace graph for
+// every fibre, as the report wizard runs it: to report workbooks (job, graph
+// pictures, sheet writers, assembly and copy; goal: under 5 s wall) and to a
+// PDF file (goal: under 3 s wall). Graphs in colour on white with crosses.
+// With QL_BENCH_KEEP set to a folder, the written files are copied there
+// (to compare the output of two builds).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <chrono>
+#include <memory>
+
+#include "bench/qt_bench_main.h"
+#include "bench/report_job_fixture.h"
+#include "excel/core/excel_link.h"
+#include "excel/core/excel_reports.h"
+#include "excel/core/job_workbooks.h"
+#include "excel/core/report_divide.h"
+#include "mainwindow/core/settings.h"
+#include "model/text_fields.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/widgets/qt_printer.h"
+#include "platform/workbook/template_generator.h"
+#include "print/core/print_engine.h"
+#include "report/core/report_state.h"
+#include "reportrun/core/printed_pages.h"
+#include "reportrun/core/report_job.h"
+#include "reportrun/core/report_page.h"
+#include "reportrun/report_graph_place.h"
+#include "slots/slot_ops.h"
+
+namespace {
+
+constexpr int kFibers = 200;
+
+// The printed pages with the graphs of the report wizard (no error window).
+class GraphPages : public reportrun::PrintedPages {
+public:
+    GraphPages(reportrun::ReportPage& page, reportrun::ReportGraphs& graphs) : PrintedPages(page), graphs_(graphs) {}
+    void PrintReportWave(std::int16_t w, bool pair, std::int32_t perPage, std::int16_t direction) override {
+        graphs_.PrintReportWave(w, pair, perPage, direction);
+    }
+    std::int16_t MakeReportWaveMetaFile(const QString& folder, std::int16_t w, bool pair, std::int16_t n,
+                                        std::int16_t direction) override {
+        return graphs_.MakeReportWaveMetaFile(folder, w, pair, n, direction);
+    }
+
+private:
+    reportrun::ReportGraphs& graphs_;
+};
+
+// The link's host: English, no boxes, the report state's wavelength.
+class WavelengthHost : public excel::NoExcelHost {
+public:
+    explicit WavelengthHost(const report::ReportState& st) : st_(st) {}
+    std::int16_t CurrentFiberNo() override { return st_.GetCurrentFiberNo(); }
+
+private:
+    const report::ReportState& st_;
+};
+
+// The job's parts over one temporary folder: templates, settings, the two
+// traces listed as every fibre, the output folder "out".
+struct Job {
+    QTemporaryDir dir;
+    QTemporaryDir traces;
+    bool ok = false;
+    excel::ExcelServices services;
+    model::Workspace ws;
+    mainwindow::MainSettingsState settings;
+    std::unique_ptr<report::ReportState> st;
+    print::PrintEngine engine{print::PrintHost::None()};
+    std::unique_ptr<reportrun::ReportPage> page;
+    std::unique_ptr<reportrun::ReportGraphs> graphs;
+    std::unique_ptr<GraphPages> printed;
+    std::unique_ptr<reportrun::ReportJob> job;
+
+    Job() {
+        QString error;
+        ok = workbook::GenerateTemplates(QStringLiteral(QL_SAMPLES_DIR "/../resources/templates/report_templates.txt"),
+                                         dir.path(), &error) &&
+             bench_report::WriteBothWayTraces(traces, true) && QDir().mkpath(dir.filePath(QStringLiteral("out")));
+        services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
+        services.TemplatesFolder = dir.path();
+        services.TempRoot = dir.path();
+        model::RegisterDisplaySlots(ws);
+        ws.Units.DistUnit = 0;
+        model::SetUnitFormat(ws);
+        model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
+        settings.IniData.GraphColor[0] = 2;
+        settings.IniData.GraphXMarker[0] = -1;
+        st = std::make_unique<report::ReportState>(ws, settings);
+        page = std::make_unique<reportrun::ReportPage>(engine, *st);
+        graphs = std::make_unique<reportrun::ReportGraphs>(*st, *page, settings);
+        printed = std::make_unique<GraphPages>(*page, *graphs);
+        job = std::make_unique<reportrun::ReportJob>(ws, *st, engine, *printed);
+        report::ReportOutputParamVars& p = st->ReportOutputParam;
+        p.Direction = 0;
+        p.NumOfWave = 1;
+        p.OutputReportOn = -1;
+        p.OutputWaveOn = -1;
+        p.OutputWaveNumber = 1;
+        p.OutputReportType = report::kKindEventTable;
+        p.InkeepSelectFiles = -1;
+        bench_report::ListBothWays(*st, traces, kFibers);
+    }
+
+    QString Out(const QString& name) const { return dir.filePath(QStringLiteral("out/") + name); }
+
+    // The written files into QL_BENCH_KEEP, when set.
+    void Keep() const {
+        const QString keep = qEnvironmentVariable("QL_BENCH_KEEP");
+        if (keep.isEmpty()) return;
+        QDir().mkpath(keep);
+        const QDir out(Out(QString()));
+        for (const QString& name : out.entryList(QDir::Files)) {
+            QFile::remove(keep + QLatin1Char('/') + name);
+            QFile::copy(out.filePath(name), keep + QLatin1Char('/') + name);
+        }
+    }
+};
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+void BM_EventTableWorkbookReportWithGraphs200Fibres(benchmark::State& bs) {
+    Job j;
+    if (!j.ok) {
+        bs.SkipWithError("fixture not written");
+        return;
+    }
+    excel::ExcelLink link(j.services);
+    WavelengthHost host(*j.st);
+    link.Services.Host = &host;
+    excel::ExcelReports reports(link, *j.st);
+    excel::ReportDivide divide(link, *j.st);
+    excel::JobWorkbooks workbooks(reports, divide, *j.job);
+    j.job->AttachWorkbooks(workbooks);
+    j.st->ReportOutputParam.ReportDevice = 1;
+    for (auto _ : bs) {
+        const double t0 = Now();
+        j.st->Job.ReportOutFile = j.Out(QStringLiteral("report.xlsx"));
+        j.engine.CancelFlag = 0;
+        j.job->RunReportJob();
+        if (j.engine.CancelFlag != 0 || j.job->LastResult != -1) bs.SkipWithError("the job did not finish");
+        bs.SetIterationTime(Now() - t0);
+    }
+    bs.counters["workbooks"] = static_cast<double>(QDir(j.Out(QString())).count() - 2);
+    j.Keep();
+}
+BENCHMARK(BM_EventTableWorkbookReportWithGraphs200Fibres)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+void BM_EventTableReportWithGraphs200FibresToPdf(benchmark::State& bs) {
+    Job j;
+    if (!j.ok) {
+        bs.SkipWithError("fixture not written");
+        return;
+    }
+    j.st->ReportOutputParam.ReportDevice = 0;
+    for (auto _ : bs) {
+        const double t0 = Now();
+        QPrinter pdf;
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(j.Out(QStringLiteral("report.pdf")));
+        auto prn = platform::MakePrinter(&pdf);
+        j.engine.Prn = prn.get();
+        j.engine.CancelFlag = 0;
+        j.job->RunReportJob();
+        if (j.engine.CancelFlag != 0 || j.job->LastResult != -1) bs.SkipWithError("the job did not finish");
+        j.engine.Prn = nullptr;
+        prn.reset();
+        bs.SetIterationTime(Now() - t0);
+    }
+    j.Keep();
+}
+BENCHMARK(BM_EventTableReportWithGraphs200FibresToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QApplication>(argc, argv); }
