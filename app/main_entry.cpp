@@ -19,7 +19,7 @@ void PrepareApplication(QApplication& app) {
 
 void Main(Application& program) {
     // Without a system printer the program prints to a PDF file from the start.
-    platform::PdfWhereNoPrinter(*MainForm::ProgramPrinter(), QPrinterInfo::availablePrinterNames(),
+    platform::PdfWhereNoPrinter(*MenuController::ProgramPrinter(), QPrinterInfo::availablePrinterNames(),
                                 platform::DefaultPdfFile());
     program.Form = app::MakeMainWindow(program.Ws, program.Settings, program.Look, program.Parts);
     program.Form->Initialize();

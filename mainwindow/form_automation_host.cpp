@@ -16,7 +16,7 @@ namespace mainwindow {
 MainForm& FormAutomationHost::Form() { return static_cast<MainForm&>(*this); }
 
 void FormAutomationHost::SetSpecialItem(int index, const QString& caption, bool visible) {
-    if (QAction* a = Form().MenuItem(MenuArray::Special, index)) a->setText(caption);
+    if (QAction* a = Form().Menus.MenuItem(MenuArray::Special, index)) a->setText(caption);
     Form().SetMenuItemVisible(MenuArray::Special, index, visible);
 }
 

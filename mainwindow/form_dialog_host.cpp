@@ -14,6 +14,6 @@ void FormDialogHost::ChildWinTopMost() { ui::ChildWinTopMost(Form().FloatWins); 
 
 QWidget* FormDialogHost::DialogParent() { return &Form(); }
 
-QPrinter* FormDialogHost::Printer() { return MainForm::ProgramPrinter(); }
+QPrinter* FormDialogHost::Printer() { return MenuController::ProgramPrinter(); }
 
 }  // namespace mainwindow

@@ -23,15 +23,15 @@ namespace mainwindow {
 MainForm& FormDispersionLayoutHost::Form() { return static_cast<MainForm&>(*this); }
 
 void FormDispersionLayoutHost::SetMenuItemVisible(MenuArray menu, int index, bool visible) {
-    if (QAction* a = Form().MenuItem(menu, index)) a->setVisible(visible);
+    if (QAction* a = Form().Menus.MenuItem(menu, index)) a->setVisible(visible);
 }
 
 void FormDispersionLayoutHost::SetMenuItemEnabled(MenuArray menu, int index, bool enabled) {
-    if (QAction* a = Form().MenuItem(menu, index)) a->setEnabled(enabled);
+    if (QAction* a = Form().Menus.MenuItem(menu, index)) a->setEnabled(enabled);
 }
 
 bool FormDispersionLayoutHost::MenuItemEnabled(MenuArray menu, int index) {
-    const QAction* a = Form().MenuItem(menu, index);
+    const QAction* a = Form().Menus.MenuItem(menu, index);
     return a && a->isEnabled();
 }
 

@@ -22,7 +22,7 @@ void FormDispersionViewHost::SetAutoSetting(bool on) { Form().AutoFlag = on ? 1 
 std::int16_t FormDispersionViewHost::BusyFlag1() { return Form().BusyFlag[1]; }
 
 void FormDispersionViewHost::OpenFromFileNameLabel(bool doubleClick) {
-    if (Form().ShortCutMatches(doubleClick)) Form().Menu_Open();
+    if (Form().ShortCutMatches(doubleClick)) Form().Files.Menu_Open();
 }
 
 void FormDispersionViewHost::SetWavePointerUpArrow() { Form().Trace->Wave->setCursor(Qt::UpArrowCursor); }

@@ -80,16 +80,16 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     form_->setObjectName(QStringLiteral("MainFormClient"));
     setCentralWidget(form_);
     BuildControls();
-    BuildMenus();
-    ConnectMenus();
-    ConnectMeasurementControls();
-    ConnectPointerControls();
+    Menus.BuildMenus();
+    Menus.ConnectMenus();
+    Meas.ConnectMeasurementControls();
+    Pointer.ConnectPointerControls();
     menuBar()->setFont(QApplication::font());
     resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
 
     form_->setMouseTracking(true);
     form_->installEventFilter(this);
-    connect(Trace->Grids->EventTbl, &platform::FlexGrid::Click, this, [this] { EventTbl_Click(); });
+    connect(Trace->Grids->EventTbl, &platform::FlexGrid::Click, this, [this] { Meas.EventTbl_Click(); });
     connect(Trace->Grids->EventTbl, &platform::FlexGrid::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
                 Tag = QString::number(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
@@ -167,7 +167,7 @@ void MainForm::Load() {
     if (!Instance) Instance = std::make_unique<InstanceLock>();
     if (Instance->TryAcquire()) Links.Report->DeleteOldWorkFolders(true);
 
-    SetCaptions();
+    Menus.SetCaptions();
     const int checked = CheckedSizeItem(ini.WindowSize);
     for (int i = 0; i < 3; ++i) MenuSizeItem[i]->setChecked(i == checked);
     LoadMouseIcons();
@@ -270,7 +270,7 @@ void MainForm::Activate() {
     if (MinimizedFlag == -1) return;
     if (Menus.ActiveFrontFlag == -1) ui::ChildWinTopMost(FloatWins);
     if (FloatWins[ui::kEventWin].ShownFlag == 1 && Links.AnalysisDialogs->EventWinClickPending()) {
-        EventTbl_Click();
+        Meas.EventTbl_Click();
         Links.AnalysisDialogs->ClearEventWinClick();
     }
 }

@@ -119,19 +119,6 @@ public:
     void SetControlFonts();
     void ChildWinUnloadAll();
 
-    // Forwarders to TraceFileController; callers move to it after the merge.
-    // (FileOpen, CheckPathLength, Menu_Saveas and SaveCurrentData implement
-    // role routines through it.)
-    void Menu_Open() { Files.Menu_Open(); }
-    int FileOpen(const QString& path, int slot) override { return Files.FileOpen(path, slot); }
-    void CloseWave(int slot) { Files.CloseWave(slot); }
-    int CheckPathLength(const QString& folder, const QString& name, int kind) override {
-        return Files.CheckPathLength(folder, name, kind);
-    }
-    void Menu_Save() { Files.Menu_Save(); }
-    void Menu_Saveas() override { Files.Menu_Saveas(); }
-    int SaveCurrentData() override { return Files.SaveCurrentData(); }
-
     // ---- The full refresh (wave_display.cpp) ----
     // The full refresh after traces were loaded or another one selected, and
     // the screen refresh it ends with.
@@ -179,38 +166,35 @@ public:
     MainSettingsState& Settings;
     ui::WindowLook& Look;
     ui::FloatingWindows FloatWins;
+
+    // ---- The controllers: the window's work beyond its controls, each with
+    // the state only it uses ----
     // Opening, closing and saving the traces of the slots.
     TraceFileController Files;
-
-    // ---- Measurement: the engine, the marker results, the view and
-    // event-table controls and the measurement commands ----
+    // The measurement engine, the marker results, the view and event-table
+    // controls and the measurement commands.
     MeasurementController Meas;
-    // The roles' routines the measurement controller does.
+    // The menus: their tree, captions, states, router and commands.
+    MenuController Menus;
+    // The pointer on the waveform, the position bars, the spins, the trace
+    // tabs and the result labels.
+    PointerController Pointer;
+
+    // The roles' routines the controllers do.
+    int FileOpen(const QString& path, int slot) override { return Files.FileOpen(path, slot); }
+    int CheckPathLength(const QString& folder, const QString& name, int kind) override {
+        return Files.CheckPathLength(folder, name, kind);
+    }
+    void Menu_Saveas() override { Files.Menu_Saveas(); }
+    int SaveCurrentData() override { return Files.SaveCurrentData(); }
     void Exec_Measurement() override { Meas.Exec_Measurement(); }
     void ShowPopupMenu() override { Meas.ShowPopupMenu(); }
     void ShowWavePopupMenu() override { Meas.ShowWavePopupMenu(); }
     void ToggleLsa2Pa() override { Meas.ToggleLsa2Pa(); }
-    // Forwarders to MeasurementController; callers move to it after the merge.
-    void CmdExecute_Click() { Meas.CmdExecute_Click(); }
-    void DispManualResult() { Meas.DispManualResult(); }
-    void DispManualResult100() { Meas.DispManualResult100(); }
-    void DispManualResultMask() { Meas.DispManualResultMask(); }
-    void DispMarkerPosition() { Meas.DispMarkerPosition(); }
-    void CmdHin_Click() { Meas.CmdHin_Click(); }
-    void CmdFullView_Click() { Meas.CmdFullView_Click(); }
-    void FullViewCommand() { Meas.FullViewCommand(); }
-    void EventTbl_Click() { Meas.EventTbl_Click(); }
-    void Menu_SpliceReturnLoss() { Meas.Menu_SpliceReturnLoss(); }
-    void Menu_LossTORL() { Meas.Menu_LossTORL(); }
-    void Menu_MarkerPosition() { Meas.Menu_MarkerPosition(); }
-    void Menu_VerticalAdjust() { Meas.Menu_VerticalAdjust(); }
-    void Menu_MeasMode() { Meas.Menu_MeasMode(); }
-    void Menu_MeasParameter() { Meas.Menu_MeasParameter(); }
-    void Menu_NextEventMarker() { Meas.Menu_NextEventMarker(); }
-    void Menu_PriorEventMarker() { Meas.Menu_PriorEventMarker(); }
-    void Menu_Return() { Meas.Menu_Return(); }
-    void Menu_Undo() { Meas.Menu_Undo(); }
-    void ConnectMeasurementControls() { Meas.ConnectMeasurementControls(); }
+    void SetMenuState() override { Menus.SetMenuState(); }
+    bool AskPosition(const QString& text) override { return Pointer.AskPosition(text); }
+    void FrmGraph_MouseMove() override { Pointer.FrmGraph_MouseMove(); }
+    bool ShortCutMatches(bool doubleClick) const override { return Pointer.ShortCutMatches(doubleClick); }
 
     int HelpContextID() const;
     void SetHelpContextID(int id);
@@ -254,48 +238,6 @@ public:
     QRect ControlRect(const QString& name);
     QString ControlCaption(const QString& name);
     LineControlState LineControl(const QString& name);
-
-    // The menus: their tree, captions, states, router and commands.
-    MenuController Menus;
-
-    // Forwarders to MenuController; callers move to it after the merge.
-    QAction* MenuItem(MenuArray array, int index) const { return Menus.MenuItem(array, index); }
-    void RunMenuRoutine(const QString& name) { Menus.RunMenuRoutine(name); }
-    void MenuItem_Click(MenuArray array, int index) { Menus.MenuItem_Click(array, index); }
-    void SetMenuState() { Menus.SetMenuState(); }
-    void Menu_TextOutput() { Menus.Menu_TextOutput(); }
-    void Menu_Header() { Menus.Menu_Header(); }
-    void Menu_BlockInfo() { Menus.Menu_BlockInfo(); }
-    void Menu_SamplingInfo() { Menus.Menu_SamplingInfo(); }
-    void Menu_ResultTable() { Menus.Menu_ResultTable(); }
-    void Menu_Title() { Menus.Menu_Title(); }
-    void Menu_Shift() { Menus.Menu_Shift(); }
-    void Menu_FullView() { Menus.Menu_FullView(); }
-    void Menu_FullWave() { Menus.Menu_FullWave(); }
-    void Menu_EventInfo() { Menus.Menu_EventInfo(); }
-    void Menu_LandmarkInfo() { Menus.Menu_LandmarkInfo(); }
-    void RefreshLandmarkWindow() { Menus.RefreshLandmarkWindow(); }
-    void Menu_DiffWave() { Menus.Menu_DiffWave(); }
-    void Menu_EventTable() { Menus.Menu_EventTable(); }
-    void Menu_HorizontalOffset() { Menus.Menu_HorizontalOffset(); }
-    void Menu_FiberEnd() { Menus.Menu_FiberEnd(); }
-    void Menu_DispCondition() { Menus.Menu_DispCondition(); }
-    void Menu_Print() { Menus.Menu_Print(); }
-    static QPrinter* ProgramPrinter() { return MenuController::ProgramPrinter(); }
-
-    // The pointer on the waveform, the position bars, the spins, the trace
-    // tabs and the result labels.
-    PointerController Pointer;
-
-    // The roles' pointer routines (the dispersion views' and layout's hosts,
-    // the multi-fibre view), run by the pointer controller.
-    bool AskPosition(const QString& text) override { return Pointer.AskPosition(text); }
-    void FrmGraph_MouseMove() override { Pointer.FrmGraph_MouseMove(); }
-    bool ShortCutMatches(bool doubleClick) const override { return Pointer.ShortCutMatches(doubleClick); }
-
-    // Forwarders to PointerController; callers move to it after the merge.
-    void FiberEndMarkerUp(int index) { Pointer.FiberEndMarkerUp(index); }
-    void ConnectPointerControls() { Pointer.ConnectPointerControls(); }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
@@ -353,11 +295,6 @@ private:
     std::unique_ptr<view::ScaleErrorReport> scaleErrors_;
     bool unloading_ = false;
     bool panelsPlaced_ = false;
-
-    // Forwarders to MenuController; callers move to it after the merge.
-    void BuildMenus() { Menus.BuildMenus(); }
-    void ConnectMenus() { Menus.ConnectMenus(); }
-    void SetCaptions() { Menus.SetCaptions(); }
 };
 
 }  // namespace mainwindow

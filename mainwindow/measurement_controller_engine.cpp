@@ -102,7 +102,7 @@ void MeasurementController::Exec_Measurement() {
                 cur.CurEvent = static_cast<std::int16_t>(form_.Trace->View.Events.EventDispOrder[0] + 1);
                 form_.Trace->SetMarkerFromEvent();
                 emit form_.EventWinRefresh(1);
-                form_.RefreshLandmarkWindow();
+                form_.Menus.RefreshLandmarkWindow();
                 view::FullView(form_.Ws, form_.Trace->View.Scales);
                 S.Update = model::UpdateNone;
             }

@@ -219,7 +219,7 @@ void MeasurementController::EndEventEdit(int action) {
     sel.BothExecRequest = 1;
     Exec_Measurement();
     form_.DispScreen();
-    if (cur.EditOp != 0) form_.RefreshLandmarkWindow();
+    if (cur.EditOp != 0) form_.Menus.RefreshLandmarkWindow();
     form_.SetCaption();
 }
 

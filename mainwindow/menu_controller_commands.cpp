@@ -117,7 +117,7 @@ void MenuController::Menu_Shift() {
     form_.RefreshWave(0);
 }
 
-void MenuController::Menu_FullView() { form_.FullViewCommand(); }
+void MenuController::Menu_FullView() { form_.Meas.FullViewCommand(); }
 
 void MenuController::Menu_FullWave() {
     ui::FloatingWindowEntry& e = form_.FloatWins[ui::kFullWave];
@@ -179,7 +179,7 @@ void MenuController::Menu_Clear() {
 void MenuController::Menu_Execute() {
     model::TraceRecord& cur = form_.Ws.CurWaveRec();
     if (cur.FixedEvents == 1) cur.FixedEvents = 0;
-    form_.CmdExecute_Click();
+    form_.Meas.CmdExecute_Click();
 }
 
 void MenuController::Menu_EventTable() {

@@ -89,11 +89,11 @@ void MenuController::RegisterMenuRoutines() {
     auto& r = form_.MenuRoutines;
     auto add = [&](const char* name, std::function<void()> fn) { r[QString::fromLatin1(name)] = std::move(fn); };
     add("OptionDlg", [this] { Modal(form_, [this] { form_.Links.Batch->OptionDlg(); }); });
-    add("Menu_Open", [this] { form_.Menu_Open(); });
-    add("Menu_Save", [this] { form_.Menu_Save(); });
+    add("Menu_Open", [this] { form_.Files.Menu_Open(); });
+    add("Menu_Save", [this] { form_.Files.Menu_Save(); });
     add("Menu_Saveas", [this] { form_.Menu_Saveas(); });
     add("Menu_TextOutput", [this] { Menu_TextOutput(); });
-    add("CloseWave", [this] { form_.CloseWave(form_.Ws.SelState.CurWave[0]); });
+    add("CloseWave", [this] { form_.Files.CloseWave(form_.Ws.SelState.CurWave[0]); });
     add("Menu_Unzip", [this] { Menu_Unzip(); });
     add("Menu_RemoteTransfer", [this] { Menu_RemoteTransfer(); });
     add("Menu_Print", [this] { Menu_Print(); });
@@ -144,30 +144,30 @@ void MenuController::RegisterMenuRoutines() {
         };
     add("ClipFiberEnd", [this] { form_.Links.Output->ClipFiberEnd(); });
     add("ClipCDResult", [this] { form_.Links.Output->ClipCDResult(); });
-    add("Menu_Undo", [this] { form_.Menu_Undo(); });
+    add("Menu_Undo", [this] { form_.Meas.Menu_Undo(); });
     add("Menu_Clear", [this] { Menu_Clear(); });
     add("Menu_Execute", [this] { Menu_Execute(); });
-    add("Menu_Return", [this] { form_.Menu_Return(); });
-    add("Menu_MeasMode", [this] { form_.Menu_MeasMode(); });
+    add("Menu_Return", [this] { form_.Meas.Menu_Return(); });
+    add("Menu_MeasMode", [this] { form_.Meas.Menu_MeasMode(); });
     add("Menu_ResultTable", [this] { Menu_ResultTable(); });
     add("Menu_EventTable", [this] { Menu_EventTable(); });
     add("Menu_MixEventTable", [this] { Menu_MixEventTable(); });
     add("Menu_AutoZoom", [this] { Menu_AutoZoom(); });
     add("Menu_EditEvents", [this] { Menu_EditEvents(); });
-    add("Menu_SpliceReturnLoss", [this] { form_.Menu_SpliceReturnLoss(); });
-    add("Menu_LossTORL", [this] { form_.Menu_LossTORL(); });
+    add("Menu_SpliceReturnLoss", [this] { form_.Meas.Menu_SpliceReturnLoss(); });
+    add("Menu_LossTORL", [this] { form_.Meas.Menu_LossTORL(); });
     add("Menu_HorizontalOffset", [this] { Menu_HorizontalOffset(); });
     add("ToggleLsa2Pa", [this] { form_.ToggleLsa2Pa(); });
-    add("Menu_NextEventMarker", [this] { form_.Menu_NextEventMarker(); });
-    add("Menu_PriorEventMarker", [this] { form_.Menu_PriorEventMarker(); });
+    add("Menu_NextEventMarker", [this] { form_.Meas.Menu_NextEventMarker(); });
+    add("Menu_PriorEventMarker", [this] { form_.Meas.Menu_PriorEventMarker(); });
     for (int g = 2; g <= 4; ++g)
         r[QStringLiteral("ShowCDGraph(%1,1)").arg(g)] = [this, g] { form_.Links.Dispersion->ShowCDGraph(g, 1); };
     add("BackToOTDRScreen", [this] { form_.Links.Dispersion->BackToOTDRScreen(); });
-    add("Menu_MarkerPosition", [this] { form_.Menu_MarkerPosition(); });
-    add("Menu_VerticalAdjust", [this] { form_.Menu_VerticalAdjust(); });
+    add("Menu_MarkerPosition", [this] { form_.Meas.Menu_MarkerPosition(); });
+    add("Menu_VerticalAdjust", [this] { form_.Meas.Menu_VerticalAdjust(); });
     add("Menu_EventComment", [this] { Menu_EventComment(); });
     add("Menu_Landmark", [this] { Menu_Landmark(); });
-    add("Menu_MeasParameter", [this] { form_.Menu_MeasParameter(); });
+    add("Menu_MeasParameter", [this] { form_.Meas.Menu_MeasParameter(); });
     add("Menu_FiberEnd", [this] { Menu_FiberEnd(); });
     add("Menu_Title", [this] { Menu_Title(); });
     add("Menu_DispCondition", [this] { Menu_DispCondition(); });
@@ -199,7 +199,7 @@ void MenuController::RegisterMenuRoutines() {
     add("CloseWave(Tab)", [this] {
         bool ok = false;
         const int tab = form_.FrmTab->property("Tag").toString().toInt(&ok);
-        if (ok) form_.CloseWave(tab);
+        if (ok) form_.Files.CloseWave(tab);
     });
     add("DisableTab", [this] {
         bool ok = false;

@@ -199,14 +199,14 @@ void PointerController::ConnectPointerControls() {
                                     }};
     };
     const auto measPara =
-        opener([this] { return form_.Ws.SelState.WaveCount != 0; }, [this] { form_.Menu_MeasParameter(); });
+        opener([this] { return form_.Ws.SelState.WaveCount != 0; }, [this] { form_.Meas.Menu_MeasParameter(); });
     std::array<QLabel*, 3> iorLabels = form_.Parameters->IorLabels();
     Watch(&form_, iorLabels, measPara);
     std::array<QWidget*, 2> fiberEndLabels{scale.ScaleLabel[5], scale.ScaleTitleLabel[5]};
-    Watch(&form_, fiberEndLabels, opener([] { return true; }, [this] { form_.Menu_FiberEnd(); }));
+    Watch(&form_, fiberEndLabels, opener([] { return true; }, [this] { form_.Menus.Menu_FiberEnd(); }));
     std::array<QLabel*, 3> titleLabels = form_.Parameters->TitleLine();
     Watch(&form_, titleLabels,
-          opener([this] { return form_.MenuParaItem[2]->isEnabled(); }, [this] { form_.Menu_Title(); }));
+          opener([this] { return form_.MenuParaItem[2]->isEnabled(); }, [this] { form_.Menus.Menu_Title(); }));
 
     auto lossMethodIs = [this](std::int16_t method) {
         return [this, method] {

@@ -115,9 +115,9 @@ void PointerController::TabManualResult_Click() {
     } else if (tab == 1 && lossOff) {
         tabs->setCurrentIndex(0);
     } else if (tab == 0) {
-        form_.Menu_SpliceReturnLoss();
+        form_.Meas.Menu_SpliceReturnLoss();
     } else if (tab == 1) {
-        form_.Menu_LossTORL();
+        form_.Meas.Menu_LossTORL();
     }
     TabCorrecting = false;
 }

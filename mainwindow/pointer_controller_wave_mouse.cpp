@@ -97,7 +97,7 @@ void PointerController::SelectMarker(int index, int count) {
     model::TraceRecord& cur = form_.Ws.CurWaveRec();
     if (m == cur.CurMarker) return;
     cur.CurMarker = static_cast<std::int16_t>(m);
-    form_.DispMarkerPosition();
+    form_.Meas.DispMarkerPosition();
 }
 
 void PointerController::Wave_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
@@ -143,8 +143,8 @@ void PointerController::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardMod
         if (MarkerState(mode)) {
             if (form_.Trace->MoveMarker(raw)) {
                 MustMeas = -1;
-                form_.DispMarkerPosition();
-                form_.DispManualResultMask();
+                form_.Meas.DispMarkerPosition();
+                form_.Meas.DispManualResultMask();
             } else if (MustMeas == -1) {
                 // The pointer rests or the marker reached a limit.
                 RunDragMeasurement(form_, MustMeas);
@@ -219,7 +219,7 @@ void PointerController::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifie
             }
         }
         form_.AutoFlag = 1;
-        form_.Menu_FiberEnd();
+        form_.Menus.Menu_FiberEnd();
         form_.AutoFlag = 0;
         return;
     }

@@ -36,16 +36,16 @@ void MainForm::DispResult() {
     const bool multiFiber = sel.DispMode[0] == model::ModeMultiFiber;
     auto manualResult = [this, &ev] {
         if (ev.MarkerOutFlag[0] == 1)
-            DispManualResultMask();
+            Meas.DispManualResultMask();
         else
-            DispManualResult();
+            Meas.DispManualResult();
     };
 
     switch (Ws.CurMeasState().Mode) {
     case model::StepEventTable:
     case model::StepMixTable: {
         DispAutoResult();
-        DispMarkerPosition();
+        Meas.DispMarkerPosition();
         const bool mix = Ws.CurMeasState().Mode == model::StepMixTable;
         const int rows = mix ? ev.MixDispCount : ev.EventDispRange[1];
         if (rows > 0) {
@@ -66,9 +66,9 @@ void MainForm::DispResult() {
         break;
     }
     case model::StepMarker:
-        DispMarkerPosition();
+        Meas.DispMarkerPosition();
         if (multiFiber) {
-            DispManualResult100();
+            Meas.DispManualResult100();
         } else {
             manualResult();
         }
@@ -76,10 +76,10 @@ void MainForm::DispResult() {
     case model::StepAutoZoom:
         DispAutoResult();
         Trace->DispZoomResult();
-        DispMarkerPosition();
+        Meas.DispMarkerPosition();
         break;
     case model::StepEditEvents:
-        DispMarkerPosition();
+        Meas.DispMarkerPosition();
         manualResult();
         break;
     case model::StepHorizontalOffset:

@@ -67,7 +67,7 @@ void MainForm::ConnectTraceView() {
     connect(Trace, &TraceView::DrawFiberEndMarkers, this, &MainForm::DrawFiberEndMarkers);
     connect(Trace, &TraceView::EventWinRefresh, this, &MainForm::EventWinRefresh);
     connect(Trace, &TraceView::PriorNextStateChanged, this, [this] { SetPriorNextState(); });
-    connect(Trace, &TraceView::MarkerPositionChanged, this, [this] { DispMarkerPosition(); });
+    connect(Trace, &TraceView::MarkerPositionChanged, this, [this] { Meas.DispMarkerPosition(); });
     connect(Trace, &TraceView::EventCommentChanged, this, [this] { DispEventComment(); });
     connect(Trace, &TraceView::ButtonTabStopChanged, this, [this] { SetButtonTabStop(); });
 }

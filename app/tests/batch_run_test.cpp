@@ -78,7 +78,7 @@ TEST_F(BatchRunProgramTest, PrintRunToPdfGivesAPagePerListedFile) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     const QString pdf = out.filePath(QStringLiteral("batch.pdf"));
-    QPrinter* printer = mainwindow::MainForm::ProgramPrinter();
+    QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(pdf);
     const QString samples = QString::fromStdString(testsupport::SamplesDir().string());

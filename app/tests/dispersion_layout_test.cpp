@@ -69,7 +69,7 @@ TEST_P(DispersionLayoutTest, TheUserGridCaptionsShowTheirWholeTextBesideTheirBox
         }
         d.done(QDialog::Accepted);
     }};
-    form->RunMenuRoutine(QStringLiteral("Menu_ResultTable"));
+    form->Menus.RunMenuRoutine(QStringLiteral("Menu_ResultTable"));
     EXPECT_TRUE(seen);
 }
 

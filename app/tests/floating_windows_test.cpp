@@ -101,7 +101,7 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
     OpenSample();
     QStringList log;
     model::SettingsBlock& ini = settings->IniData;
-    form->Menu_FullWave();
+    form->Menus.Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     CloseLog fullLog(QStringLiteral("full"), log);
     Full()->installEventFilter(&fullLog);
@@ -133,7 +133,7 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
 
 TEST_F(FloatingWindowsTest, PlacementComesBackAfterARestart) {
     OpenSample();
-    form->Menu_FullWave();
+    form->Menus.Menu_FullWave();
     Full()->move(140, 70);
     Full()->resize(320, 410);
     form->setWindowState(Qt::WindowNoState);
@@ -143,14 +143,14 @@ TEST_F(FloatingWindowsTest, PlacementComesBackAfterARestart) {
     Start();
     EXPECT_EQ(settings->IniData.FullWaveLeft, 140 * 15);
     OpenSample();
-    form->Menu_FullWave();
+    form->Menus.Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     EXPECT_EQ(Full()->pos(), QPoint(140, 70));
     EXPECT_EQ(Full()->size(), QSize(320, 410));
 }
 
 TEST_F(FloatingWindowsTest, LoadingATraceDrawsTheWholeOverviewAgain) {
-    form->Menu_FullWave();
+    form->Menus.Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     const int grid = DrawnPixels();
     EXPECT_GT(grid, 0);
@@ -161,10 +161,10 @@ TEST_F(FloatingWindowsTest, LoadingATraceDrawsTheWholeOverviewAgain) {
 
 TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWaveform) {
     OpenSample();
-    form->Menu_FullWave();
+    form->Menus.Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     // The difference window open too: a closed one clears its request.
-    form->Menu_DiffWave();
+    form->Menus.Menu_DiffWave();
     ASSERT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
     QImage& img = form->Trace->View.FullWave.Image;
     img.fill(Qt::white);
@@ -191,12 +191,12 @@ TEST_F(FloatingWindowsTest, EveryRefreshClearsTheRequestAlsoWithTheWindowClosed)
 
 TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
     OpenSample();
-    form->Menu_FullWave();
+    form->Menus.Menu_FullWave();
     dialogs::FullWave* w = Full();
     ASSERT_NE(w, nullptr);
     const int whole = w->DispReg->width();
-    form->CmdHin_Click();
-    form->CmdHin_Click();
+    form->Meas.CmdHin_Click();
+    form->Meas.CmdHin_Click();
     const QRect zoomed = w->DispReg->geometry();
     EXPECT_LT(zoomed.width(), whole);
 
@@ -220,7 +220,7 @@ TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
 
 TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     OpenSample();
-    form->Menu_FullWave();
+    form->Menus.Menu_FullWave();
     dialogs::FullWave* w = Full();
     ASSERT_NE(w, nullptr);
     QWidget closed;
@@ -234,7 +234,7 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
         EXPECT_TRUE(w->isVisible());
     };
     form->Links.AnalysisDialogs = probe;
-    form->Menu_Header();
+    form->Menus.Menu_Header();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w->isVisible());
@@ -272,10 +272,10 @@ TEST_F(FloatingWindowsTest, WithoutAStoredPlaceEachWindowOpensOffTheMainWindowsM
         const QMenuBar* bar = form->menuBar();
         const QRect menus(form->frameGeometry().topLeft(),
                           QPoint(form->frameGeometry().right(), bar->mapToGlobal(QPoint(0, bar->height() - 1)).y()));
-        form->Menu_FullWave();
-        form->Menu_DiffWave();
-        form->Menu_EventInfo();
-        form->Menu_LandmarkInfo();
+        form->Menus.Menu_FullWave();
+        form->Menus.Menu_DiffWave();
+        form->Menus.Menu_EventInfo();
+        form->Menus.Menu_LandmarkInfo();
         for (int i = 0; i < 4; ++i) {
             const QWidget* w = form->FloatWins[i].Window.data();
             ASSERT_NE(w, nullptr) << names[i];

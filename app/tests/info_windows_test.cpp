@@ -61,7 +61,7 @@ protected:
 
 TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow) {
     OpenSample();
-    form->Menu_EventInfo();
+    form->Menus.Menu_EventInfo();
     dialogs::EventWin* w = EventWin();
     ASSERT_NE(w, nullptr);
     const view::EventOrderState& ev = form->Trace->View.Events;
@@ -90,7 +90,7 @@ TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow
 TEST_F(InfoWindowsTest, LandmarkWindowListsTheTracesLandmarksAndClosesWithoutThem) {
     OpenSample();
     GiveLandmarks(3);
-    form->Menu_LandmarkInfo();
+    form->Menus.Menu_LandmarkInfo();
     dialogs::LMinfo* w = Landmarks();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(form->FloatWins[ui::kLMinfo].ShownFlag, 1);
@@ -110,8 +110,8 @@ TEST_F(InfoWindowsTest, LandmarkWindowListsTheTracesLandmarksAndClosesWithoutThe
 TEST_F(InfoWindowsTest, BothWindowsComeBackAtTheirPlacesAfterARestart) {
     OpenSample();
     GiveLandmarks(2);
-    form->Menu_EventInfo();
-    form->Menu_LandmarkInfo();
+    form->Menus.Menu_EventInfo();
+    form->Menus.Menu_LandmarkInfo();
     ASSERT_NE(EventWin(), nullptr);
     ASSERT_NE(Landmarks(), nullptr);
     EventWin()->move(110, 80);
@@ -125,8 +125,8 @@ TEST_F(InfoWindowsTest, BothWindowsComeBackAtTheirPlacesAfterARestart) {
     EXPECT_EQ(settings->IniData.LMinfoTop, 240 * 15);
     OpenSample();
     GiveLandmarks(2);
-    form->Menu_EventInfo();
-    form->Menu_LandmarkInfo();
+    form->Menus.Menu_EventInfo();
+    form->Menus.Menu_LandmarkInfo();
     ASSERT_NE(EventWin(), nullptr);
     ASSERT_NE(Landmarks(), nullptr);
     EXPECT_EQ(EventWin()->frameGeometry().topLeft(), QPoint(110, 80));

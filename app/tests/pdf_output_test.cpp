@@ -37,14 +37,14 @@ protected:
         pdf = dir.filePath(QStringLiteral("QL518300C.pdf"));
     }
     void TearDown() override {
-        QPrinter* printer = mainwindow::MainForm::ProgramPrinter();
+        QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
         printer->setOutputFileName(QString());
         printer->setOutputFormat(QPrinter::NativeFormat);
     }
     // The program's printer as Qt leaves it without a system printer (a PDF
     // printer without a file), then as the program's start sets it up.
     void StartWithoutPrinter() {
-        QPrinter* printer = mainwindow::MainForm::ProgramPrinter();
+        QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString());
         ASSERT_TRUE(platform::PdfWhereNoPrinter(*printer, {}, pdf));
@@ -83,7 +83,7 @@ TEST_F(PdfOutputTest, WithoutASystemPrinterFilePrintWritesThePdfTheDialogNames) 
                 job->StartTimer_Timer();
             }
         });
-        form->Menu_Print();
+        form->Menus.Menu_Print();
     }
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Shown()[0].Text.toStdString();
     EXPECT_TRUE(named.startsWith(pdf + "|Output file:\n")) << named.toStdString();

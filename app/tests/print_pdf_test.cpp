@@ -51,14 +51,14 @@ protected:
         settings->IniData.PrintFormat = 1;  // results only
     }
     void TearDown() override {
-        QPrinter* printer = mainwindow::MainForm::ProgramPrinter();
+        QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
         printer->setOutputFileName(QString());
         printer->setOutputFormat(QPrinter::NativeFormat);
     }
     // File > Print's job to a PDF file, read back page by page as text.
     QString PrintToPdf(const char* name) {
         const QString file = data.filePath(QLatin1String(name));
-        QPrinter* printer = mainwindow::MainForm::ProgramPrinter();
+        QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(file);
         {
@@ -190,7 +190,7 @@ TEST_F(MultiFiberPrint, EventTableViewPrintsTheLimitsAndTheFibresOutside) {
 }
 
 TEST_F(MultiFiberPrint, LossViewPrintsEveryFibreWithItsMark) {
-    form->Menu_LossTORL();
+    form->Meas.Menu_LossTORL();
     model::TraceRecord& cur = ws->CurWaveRec();
     cur.Markers[1] = testsupport::KmToPosition(1.0, Fibre(0).ior);
     cur.Markers[0] = testsupport::KmToPosition(8.0, Fibre(0).ior);

@@ -12,7 +12,7 @@ namespace {
 using testing_app::ProgramTest;
 
 TEST_F(ProgramTest, TheReportWizardGivesBackThePrinterChoiceItOpenedWith) {
-    QPrinter* printer = mainwindow::MainForm::ProgramPrinter();
+    QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
     const reportrun::PrinterChoice original = reportrun::ReadPrinterChoice(*printer);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(QStringLiteral("before.pdf"));

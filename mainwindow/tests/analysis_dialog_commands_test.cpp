@@ -63,7 +63,7 @@ TEST_F(DialogCommandsTest, UnitChangeReformatsTheEventTableAndTheEventWindow) {
     QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, [&](int k) { refreshed = k; });
 
     Answer([](QDialog& d) { d.findChild<QRadioButton*>(QStringLiteral("OptUnit(1)"))->click(); });
-    form->Menu_DispCondition();
+    form->Menus.Menu_DispCondition();
     EXPECT_EQ(ws.Units.UnitText, QStringLiteral("m"));
     EXPECT_EQ(Table().TextMatrix(0, 1), QStringLiteral("Position(m)"));
     EXPECT_NEAR(Table().TextMatrix(2, 1).toDouble(), 395.3, 0.06);
@@ -78,7 +78,7 @@ TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
     // The trace's stored return-loss threshold lies outside 20 to 60 dB: the
     // untouched box is refused until a value in the range is typed.
     Answer([](QDialog& d) { SetText(d, "IORText", "1.6"); });
-    form->Menu_MeasParameter();
+    form->Meas.Menu_MeasParameter();
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Threshold Return loss extent 20 to 60dB."));
     EXPECT_EQ(ws.CurWaveRec().IOR, oldIor);
@@ -87,24 +87,24 @@ TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
         SetText(d, "IORText", "1.6");
         SetText(d, "RlossText", "40");
     });
-    form->Menu_MeasParameter();
+    form->Meas.Menu_MeasParameter();
     EXPECT_EQ(ws.CurWaveRec().IOR, 1600000);
     EXPECT_EQ(ws.WaveRec(0).IOR, 1600000);
     EXPECT_NEAR(Table().TextMatrix(4, 1).toDouble(), before * oldIor / 1600000.0, 0.0002);
 }
 
 TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
-    form->Menu_SpliceReturnLoss();
+    form->Meas.Menu_SpliceReturnLoss();
     ws.CurWaveRec().CurMarker = 0;
     Answer([](QDialog& d) { SetText(d, "MarkText", "2.5"); });
-    form->Menu_MarkerPosition();
+    form->Meas.Menu_MarkerPosition();
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().Markers[0]), 2.5, 0.01);
 
     const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
-    form->CmdHin_Click();  // zoomed in, the view can be shifted
+    form->Meas.CmdHin_Click();  // zoomed in, the view can be shifted
     ASSERT_NE(s.MinDistStart, s.MaxDistStart);
     Answer([](QDialog& d) { SetText(d, "HoriShift", "1"); });
-    form->Menu_Shift();
+    form->Menus.Menu_Shift();
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart), 1.0, 0.01);
     EXPECT_EQ(s.DispLeft, ws.CurWaveRec().ViewStart);

@@ -138,7 +138,7 @@ TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
     ws.Units.DistUnit = 0;  // km
     model::SetUnitFormat(ws);
     ASSERT_EQ(form->FileOpen(QDir(QString::fromStdString(sample.string())).canonicalPath(), 0), 0);
-    form->Menu_FullView();
+    form->Menus.Menu_FullView();
     const model::TraceRecord& r = ws.CurWaveRec();
     ASSERT_GT(r.EventCount, 0);
     std::int32_t x = 0, y = 0;
@@ -241,7 +241,7 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
     for (const QPoint& p : marks) ASSERT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red);
 
     form->FrmTab->setProperty("Tag", QStringLiteral("1"));
-    form->RunMenuRoutine(QStringLiteral("DisableTab"));
+    form->Menus.RunMenuRoutine(QStringLiteral("DisableTab"));
     ASSERT_EQ(form->TabState[1], 2);
     for (const QPoint& p : marks) EXPECT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red) << p.x() << "," << p.y();
 }

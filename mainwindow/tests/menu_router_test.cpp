@@ -202,7 +202,7 @@ TEST_F(RouterTest, ModeDependentItems) {
     EXPECT_EQ(run(form->MenuFileItem[2]), QStringList{QStringLiteral("Menu_Saveas")});
     // In the multi-fibre mode Open and Save As are the file set's windows.
     links->Calls.clear();
-    form->Menu_Open();
+    form->Files.Menu_Open();
     form->Menu_Saveas();
     EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("ShowManyFileOpen"), QStringLiteral("ShowSaveAs100")}));
 

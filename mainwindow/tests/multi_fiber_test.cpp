@@ -121,7 +121,7 @@ TEST_F(MultiFiberWindow, FileOpenReadsTheFilesChosenInTheManyFileWindow) {
         for (int i : {1, 3, 4}) w->FileList->SetSelected(i, true);
         w->CmdOk->click();
     });
-    form->Menu_Open();
+    form->Files.Menu_Open();
 
     ASSERT_EQ(ws.FiberNum, 3);
     const QStringList names = {QStringLiteral("fibre02.sor"), QStringLiteral("fibre04.sor"),
@@ -148,7 +148,7 @@ TEST_F(MultiFiberWindow, SwitchingMakesTheFibreCurrentInTheListAndTheWorkingReco
 
 TEST_F(MultiFiberWindow, AdjustFromTheWaveformPopupLinesTheFibresUp) {
     ws.CurWaveRec().CurEvent = 1;
-    form->RunMenuRoutine(QStringLiteral("WaveAdjust"));
+    form->Menus.RunMenuRoutine(QStringLiteral("WaveAdjust"));
     EXPECT_EQ(Fiber(0).VOffset, 0);
     // Each fibre starts 0.3 dB above the one before.
     for (int i = 1; i < kFibers; ++i) EXPECT_NEAR(Fiber(i).VOffset, 300 * i, 5) << i;
@@ -170,7 +170,7 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);
     form->DispChangeMask = 1;
-    form->DispManualResult100();
+    form->Meas.DispManualResult100();
     EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, hi);
     EXPECT_EQ(ws.WaveRec(2).LossResult.LossPerDist, lo);
 }
@@ -224,7 +224,7 @@ TEST_F(MultiFiberWindow, SplicesOverTheirLimitAreListedAndAClickShowsFibreAndEve
 }
 
 TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
-    form->Menu_LossTORL();
+    form->Meas.Menu_LossTORL();
     ASSERT_EQ(ws.CurWaveRec().MarkerMode, 2);
     // The loss from 1 km to 8 km: fibre kLossy's is 0.5 dB above the others'.
     model::TraceRecord& cur = ws.CurWaveRec();
@@ -264,7 +264,7 @@ TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
     EXPECT_EQ(panel.ErrorFile->currentIndex(), 0);
 
     // Splice & Return Loss judges the splice loss: the text follows.
-    form->Menu_SpliceReturnLoss();
+    form->Meas.Menu_SpliceReturnLoss();
     EXPECT_EQ(panels->Fibers().LimitItem, 2);
     EXPECT_TRUE(panel.limit[1]->text().contains(QStringLiteral("S.Loss")));
 }

@@ -335,7 +335,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     platform::MsgBoxScript boxes;
     // Disable tab 0 through the popup, then make slot 1 current.
     form->FrmTab->setProperty("Tag", QStringLiteral("0"));
-    form->MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
+    form->Menus.MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
     EXPECT_EQ(form->TabState[0], 2);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 0);
     model::StoreCurrentTrace(ws, 0);
@@ -373,7 +373,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     // disabled) becomes current.
     boxes.Answer(platform::MsgOK);
     form->FrmTab->setProperty("Tag", QStringLiteral("1"));
-    form->MenuItem_Click(mainwindow::MenuArray::FilePopup, 1);
+    form->Menus.MenuItem_Click(mainwindow::MenuArray::FilePopup, 1);
     EXPECT_EQ(ws.SelState.WaveCount, 2);
     EXPECT_EQ(ws.SelState.CurWave[0], 3);
     EXPECT_EQ(ws.SelState.MeasStateNo, 3);
@@ -383,7 +383,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
 
     // Enable comes back without a read.
     form->FrmTab->setProperty("Tag", QStringLiteral("0"));
-    form->MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
+    form->Menus.MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
     EXPECT_EQ(form->TabState[0], 1);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 1);
 
@@ -830,14 +830,14 @@ TEST_F(OpenSaveTest, FiberEndSpinMovesTheCurrentMembersLineAndDistance) {
     Open({{0, sample}});
     ASSERT_EQ(ws.SelState.DispMode[1], 1);
     // The set opens at its stored zoom; the whole trace shows every fibre end.
-    form->CmdFullView_Click();
+    form->Meas.CmdFullView_Click();
     const int cur = ws.SelState.CurWave[0];
     const std::int32_t before = ws.CurWaveRec().Markers[0];
     QWidget* line = form->Trace->MarkerLine[static_cast<std::size_t>(cur)];
     ASSERT_FALSE(line->isHidden());
     const int x = line->x();
 
-    form->FiberEndMarkerUp(0);
+    form->Pointer.FiberEndMarkerUp(0);
     const model::TraceRecord& r = ws.CurWaveRec();
     EXPECT_GT(r.Markers[0], before);
     EXPECT_EQ(ws.WaveRec(cur).Markers[0], r.Markers[0]);

@@ -81,7 +81,7 @@ protected:
     void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {
         std::int32_t* m = Cur().Markers;
         m[1] = PosAt(x1), m[2] = PosAt(x2), m[0] = PosAt(star), m[5] = PosAt(v), m[3] = PosAt(x3), m[4] = PosAt(x4);
-        form->DispMarkerPosition();
+        form->Meas.DispMarkerPosition();
     }
 
     std::vector<QMenu*> popups;
@@ -90,7 +90,7 @@ protected:
 TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     LoadSlot(0);
     Show(0);
-    form->Menu_SpliceReturnLoss();
+    form->Meas.Menu_SpliceReturnLoss();
     ASSERT_EQ(Mode(), model::StepMarker);
     ASSERT_EQ(form->Trace->Wave->cursor().shape(), Qt::CrossCursor);
     st.CursorMode = 1;  // every marker line shown
@@ -109,7 +109,7 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     };
     for (const auto& c : cases) {
         Cur().CurMarker = 0;
-        form->DispMarkerPosition();
+        form->Meas.DispMarkerPosition();
         // The right button picks as well, without starting a drag.
         Press(form->Trace->Wave, QPoint(c.clickX, y), Qt::RightButton);
         EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
@@ -117,7 +117,7 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     }
     // With Shift held nothing happens, not even the readout.
     Cur().CurMarker = 0;
-    form->DispMarkerPosition();
+    form->Meas.DispMarkerPosition();
     form->Trace->NowPos->setText(QStringLiteral("before"));
     Press(form->Trace->Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
     Move(form->Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
@@ -130,7 +130,7 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
 TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     LoadSlot(0);
     Show(0);
-    form->Menu_SpliceReturnLoss();
+    form->Meas.Menu_SpliceReturnLoss();
     Cur().CurMarker = 0;
     PlaceMarkers(100, 140, 180, 240, 280, 320);
     const std::int32_t before = Cur().Markers[0];
@@ -151,7 +151,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     LoadSlot(0);
     Show(0);
     Cur().ZeroOffset = 1234;
-    form->Menu_HorizontalOffset();
+    form->Menus.Menu_HorizontalOffset();
     ASSERT_EQ(Mode(), model::StepHorizontalOffset);
     EXPECT_EQ(form->SavedZeroOffset, 1234);
     form->Trace->Wave->setCursor(Qt::CrossCursor);
@@ -172,14 +172,14 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     Release(form->Trace->Wave, QPoint(w + 500, y));  // outside: stays where the move put it
     EXPECT_EQ(Cur().ZeroOffset, kept);
     // Return brings the zero offset back.
-    form->Menu_Return();
+    form->Meas.Menu_Return();
     EXPECT_EQ(Cur().ZeroOffset, 1234);
 }
 
 TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     LoadSlot(0);
     Show(0);
-    form->Menu_HorizontalOffset();
+    form->Menus.Menu_HorizontalOffset();
     form->Trace->Wave->setCursor(Qt::CrossCursor);
     OnPopupMenu = [this](QMenu*) { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
     const QPoint at(form->Trace->Wave->width() / 2, 10);
@@ -232,7 +232,7 @@ TEST_F(PointerTest, SpinsStepAndStopAtTheirLimits) {
 TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     LoadSlot(0);
     Show(0);
-    form->Menu_SpliceReturnLoss();
+    form->Meas.Menu_SpliceReturnLoss();
     Cur().CurMarker = 0;
     const double snap = form->Trace->View.Scales.ScaleState.SnapDist;
     const std::int32_t base = Cur().Markers[0];
@@ -242,7 +242,7 @@ TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     EXPECT_NEAR(Cur().Markers[0], base + 4 * snap, snap);
     // In the horizontal-offset state the arrows move the zero cursor, never
     // before the data's start.
-    form->Menu_HorizontalOffset();
+    form->Menus.Menu_HorizontalOffset();
     Cur().ZeroOffset = Cur().StartPos;
     form->MarkerMoves->MarkerMove[0]->DownButton()->click();
     EXPECT_EQ(Cur().ZeroOffset, Cur().StartPos);

@@ -108,8 +108,8 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
         }
     }
     form.WaveDisplay();
-    form.Menu_EventInfo();
-    form.Menu_LandmarkInfo();
+    form.Menus.Menu_EventInfo();
+    form.Menus.Menu_LandmarkInfo();
     auto* events = qobject_cast<dialogs::EventWin*>(form.FloatWins[ui::kEventWin].Window.data());
     auto* landmarks = qobject_cast<dialogs::LMinfo*>(form.FloatWins[ui::kLMinfo].Window.data());
     if (!events || !landmarks) {
@@ -179,7 +179,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
     };
 
     // Loss & TORL over the whole fibre: X1 at 0.5 km, "*" at 11 km.
-    form.Menu_LossTORL();
+    form.Meas.Menu_LossTORL();
     model::TraceRecord& cur = ws.CurWaveRec();
     cur.Markers[1] = testsupport::KmToPosition(0.5, SetFibre(0).ior);
     cur.Markers[0] = testsupport::KmToPosition(11.0, SetFibre(0).ior);
@@ -264,7 +264,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
 
     // The full waveform window beside it: as opened, after two zooms of the
     // main view, and after its rectangle was dragged towards the fibre end.
-    form->Menu_FullWave();
+    form->Menus.Menu_FullWave();
     auto* full = qobject_cast<dialogs::FullWave*>(form->FloatWins[ui::kFullWave].Window.data());
     if (full) {
         auto saveFull = [&](const char* scene) {
@@ -274,8 +274,8 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
             ok = full->grab().save(name) && ok;
         };
         saveFull("full_wave");
-        form->CmdHin_Click();
-        form->CmdHin_Click();
+        form->Meas.CmdHin_Click();
+        form->Meas.CmdHin_Click();
         saveFull("full_wave_zoomed");
         auto mouse = [&](QEvent::Type type, QPoint at) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -329,7 +329,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     open("ql__pair_A_to_B_1550.sor", 0);
     open("ql__pair_B_to_A_1550.sor", 1);
     open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 2);
-    form->Menu_DiffWave();
+    form->Menus.Menu_DiffWave();
     auto* pick = qobject_cast<dialogs::SelWave*>(parts.AnalysisDialogs->SelWave.data());
     auto grabOf = [&](QWidget* w, const char* scene) {
         QApplication::processEvents();
@@ -354,7 +354,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         }
         grabOf(diff(), "diff_wave_out_window");
         // The cursor on the next event.
-        form->Menu_NextEventMarker();
+        form->Meas.Menu_NextEventMarker();
         grabOf(diff(), "diff_wave_next_event_window");
         pick->CmdCancel->click();
     } else {
@@ -379,7 +379,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         });
         mode->CmdOk->click();
     });
-    form->Menu_MeasMode();
+    form->Meas.Menu_MeasMode();
     save("both_ends");
 
     // The multi-fibre mode, as its open command runs after the window's OK.
@@ -402,7 +402,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         save("multi_fibre");
         parts.FileSets->SetCurrentFiber(5);
         save("multi_fibre_current6");
-        form->RunMenuRoutine(QStringLiteral("WaveAdjust"));
+        form->Menus.RunMenuRoutine(QStringLiteral("WaveAdjust"));
         save("multi_fibre_adjusted");
         ok = LimitScenes(*form, ws, *parts.FileSets, save, out, lang) && ok;
     } else {
