@@ -219,40 +219,34 @@ void BatchDialogs::OutputText(batch::BpDlg& w) {
     w.Form_Unload();
 }
 
-void BatchDialogs::PrintFibers(batch::BpDlg& w) {
+template <typename Run>
+void BatchDialogs::RunPrint(batch::BpDlg& w, Run& run, void (*runPrint)(Run&)) {
     print::PrintOutput& out = *printing_;
     PrepareEngine(out.Engine);
     PrintRunner host(ws_, settings_.IniData, window_, out, w);
-    FiberRun run;
     run.Ws = &ws_;
     run.Engine = &out.Engine;
     run.Host = &host;
     run.Display = &window_.Display;
-    run.Fibers = &fibers_;
     const bool picture = settings_.IniData.PrintFormat != 1;
     if (picture) out.Blocks->LoadTextClip();
-    batch::BatchPrintFibers(run);
+    runPrint(run);
     if (picture) out.Blocks->UnloadTextClip();
     w.Form_Unload();
 }
 
+void BatchDialogs::PrintFibers(batch::BpDlg& w) {
+    FiberRun run;
+    run.Fibers = &fibers_;
+    RunPrint(w, run, &batch::BatchPrintFibers);
+}
+
 void BatchDialogs::PrintFiles(batch::BpDlg& w) {
-    print::PrintOutput& out = *printing_;
-    PrepareEngine(out.Engine);
-    PrintRunner host(ws_, settings_.IniData, window_, out, w);
+    const auto& expand = printing_->Expand;
     PrintRun run;
-    run.Ws = &ws_;
-    run.Engine = &out.Engine;
     if (conti_) run.Entries = conti_->Entries();
-    run.Expand = {out.Expand.ExpandMode, out.Expand.ExpandFix, out.Expand.ExpandIOR, out.Expand.ExpandScreen,
-                  out.Expand.ExpandHori};
-    run.Host = &host;
-    run.Display = &window_.Display;
-    const bool picture = settings_.IniData.PrintFormat != 1;
-    if (picture) out.Blocks->LoadTextClip();
-    batch::BatchPrintFiles(run);
-    if (picture) out.Blocks->UnloadTextClip();
-    w.Form_Unload();
+    run.Expand = {expand.ExpandMode, expand.ExpandFix, expand.ExpandIOR, expand.ExpandScreen, expand.ExpandHori};
+    RunPrint(w, run, &batch::BatchPrintFiles);
 }
 
 }  // namespace batch

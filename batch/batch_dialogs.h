@@ -68,6 +68,10 @@ private:
     void OutputText(batch::BpDlg& w);
     void PrintFiles(batch::BpDlg& w);
     void PrintFibers(batch::BpDlg& w);
+    // Fills the fields a print run shares, runs it with the text clip loaded
+    // for a picture print and closes the runner's window.
+    template <typename Run>
+    void RunPrint(batch::BpDlg& w, Run& run, void (*runPrint)(Run&));
     model::Workspace& ws_;
     mainwindow::MainSettingsState& settings_;
     const ui::WindowLook& look_;

@@ -461,22 +461,17 @@ void ContiDlg::DriveList_Change() {
     QString target = platform::VolumeOf(open, volumes) == chosen ? open : chosen;
     for (const QString& f : DriveFolders)
         if (platform::VolumeOf(f, volumes) == chosen) target = f;
-    for (;;) {
-        const int error = DirList->SetPath(target);
-        if (error == 0) break;
-        if (platform::IsNotReadyError(error)) {
-            if (platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8018), platform::MsgButtons::RetryCancel,
-                                 platform::MsgIcon::Warning, QString(), this) == platform::MsgRetry)
-                continue;
-            driveBack_ = true;
-            DriveList->SetDrive(known ? open : QDir::homePath());
-            driveBack_ = false;
-        } else {
-            platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8023) + QLatin1Char(' ') +
-                                 QString::number(error) + platform::LoadResString(ws_.LangOffset + 8024),
-                             platform::MsgButtons::OK, platform::MsgIcon::None, QString(), this);
-        }
-        break;
+    const int opened = platform::OpenFolderAsking(
+        *DirList, target, ws_.LangOffset,
+        [this](int error) {
+            return platform::LoadResString(ws_.LangOffset + 8023) + QLatin1Char(' ') + QString::number(error) +
+                   platform::LoadResString(ws_.LangOffset + 8024);
+        },
+        this);
+    if (opened == 1) {
+        driveBack_ = true;
+        DriveList->SetDrive(known ? open : QDir::homePath());
+        driveBack_ = false;
     }
     FileSelectionReset();
 }

@@ -103,6 +103,12 @@ void EventWin::EventWinSetFont() {
 
 int EventWin::ShownEvents() const { return link_.View().Events.EventDispRange[1]; }
 
+const model::EventEntry* EventWin::ShownEvent(int i) const {
+    const int k = link_.View().Events.EventDispOrder[static_cast<std::size_t>(i - 1)];
+    if (k < 0 || k >= model::kMaxEvents) return nullptr;
+    return &ws_.CurWaveRec().Events[k];
+}
+
 void EventWin::EventWinRefresh(int mode) {
     switch (mode) {
     case 1:
@@ -180,27 +186,21 @@ void EventWin::EventWinSetNumbers() {
 
 void EventWin::EventWinSetPositions() {
     EventInfo->SetColAlignment(1, platform::FlexGrid::AlignRightCenter);
-    const view::EventOrderState& ev = link_.View().Events;
-    const model::TraceRecord& cur = ws_.CurWaveRec();
     const int n = ShownEvents();
     for (int i = 1; i <= n; ++i) {
-        const int k = ev.EventDispOrder[static_cast<std::size_t>(i - 1)];
-        if (k < 0 || k >= model::kMaxEvents) continue;
-        const double d = model::PosToDist(ws_, 2, cur.Events[k].Position[0]);
+        const model::EventEntry* event = ShownEvent(i);
+        if (!event) continue;
+        const double d = model::PosToDist(ws_, 2, event->Position[0]);
         EventInfo->SetTextMatrix(i, 1, model::FormatValue(d, ws_.Units.DistFormat).trimmed());
     }
 }
 
 void EventWin::EventWinSetComments() {
     EventInfo->SetColAlignment(2, platform::FlexGrid::AlignLeftCenter);
-    const view::EventOrderState& ev = link_.View().Events;
-    const model::TraceRecord& cur = ws_.CurWaveRec();
     const int n = ShownEvents();
-    for (int i = 1; i <= n; ++i) {
-        const int k = ev.EventDispOrder[static_cast<std::size_t>(i - 1)];
-        if (k < 0 || k >= model::kMaxEvents) continue;
-        EventInfo->SetTextMatrix(i, 2, model::ByteToStr(cur.Events[k].Comment));
-    }
+    for (int i = 1; i <= n; ++i)
+        if (const model::EventEntry* event = ShownEvent(i))
+            EventInfo->SetTextMatrix(i, 2, model::ByteToStr(event->Comment));
 }
 
 void EventWin::EventWinSelectRow() {

@@ -61,6 +61,9 @@ protected:
 
 private:
     int ShownEvents() const;
+    // The current trace's event shown on grid row i (from 1); null when the
+    // row's index is out of range.
+    const model::EventEntry* ShownEvent(int i) const;
 
     model::Workspace& ws_;
     const ui::WindowLook& look_;

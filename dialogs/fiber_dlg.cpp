@@ -3,12 +3,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 
 #include "dialogs/modal_dialogs.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
-#include "platform/widgets/msg_box.h"
 #include "ui/form_design.h"
 #include "ui/window_look.h"
 
@@ -29,11 +27,8 @@ FiberDlg::FiberDlg(model::Workspace& ws, const ui::WindowLook& look, QWidget* ow
     FinishEdit();
 
     setup_ = SetUpFiberDlg(ws);
-    FiberEndText->setText(setup_.Text);
+    SetUpNumberBox(FiberEndText, setup_.Text, setup_.MaxLength, setup_.FiberEndKeyMode);
     UnitLabel->setText(ws.Units.UnitText);
-    // A text shown is never cut by the box's length.
-    FiberEndText->setMaxLength(std::max<int>(setup_.MaxLength, static_cast<int>(setup_.Text.size())));
-    FilterNumberKeys(FiberEndText, setup_.FiberEndKeyMode);
 
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
 }
@@ -41,8 +36,7 @@ FiberDlg::FiberDlg(model::Workspace& ws, const ui::WindowLook& look, QWidget* ow
 void FiberDlg::CmdOK_Click() {
     const FiberDlgResult r = FiberDlgOk(ws_, setup_, FiberEndText->text());
     if (!r.Accepted) {
-        platform::MsgBox(r.Message, platform::MsgButtons::OK, platform::MsgIcon::Information, QString(), this);
-        FiberEndText->setFocus();
+        RefuseEntry(this, r.Message, FiberEndText);
         return;
     }
     if (r.Changed) ws_.SelState.DlgReturnVal = model::DlgChanged;

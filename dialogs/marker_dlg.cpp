@@ -1,14 +1,12 @@
 #include "dialogs/marker_dlg.h"
 
 #include <QLabel>
-#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "dialogs/modal_dialogs.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
-#include "platform/widgets/msg_box.h"
 #include "ui/form_design.h"
 #include "ui/window_look.h"
 
@@ -39,11 +37,8 @@ MarkerDlg::MarkerDlg(model::Workspace& ws, double snapDist, const ui::WindowLook
     } else {
         TitleLabel[0]->setText(setup_.Title);
     }
-    MarkText->setText(setup_.Text);
+    SetUpNumberBox(MarkText, setup_.Text, setup_.MaxLength, setup_.KeyMode);
     UnitLabel->setText(ws.Units.UnitText);
-    // A text shown is never cut by the box's length.
-    MarkText->setMaxLength(std::max<int>(setup_.MaxLength, static_cast<int>(setup_.Text.size())));
-    FilterNumberKeys(MarkText, setup_.KeyMode);
 
     connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
 }
@@ -51,8 +46,7 @@ MarkerDlg::MarkerDlg(model::Workspace& ws, double snapDist, const ui::WindowLook
 void MarkerDlg::CmdOk_Click() {
     const MarkerDlgResult r = MarkerDlgOk(ws_, setup_, MarkText->text(), snapDist_);
     if (!r.Accepted) {
-        platform::MsgBox(r.Message, platform::MsgButtons::OK, platform::MsgIcon::Information, QString(), this);
-        MarkText->setFocus();
+        RefuseEntry(this, r.Message, MarkText);
         return;
     }
     if (r.Changed) {

@@ -230,8 +230,7 @@ void MeasDlg::CmdOk_Click() {
     e.Method = MeasMethod[0]->isChecked() ? 0 : 1;
     const MeasParaCheck c = CheckMeasPara(e, ws_.CurWaveRec(), ws_.Units.IorMode, ws_.LangOffset);
     if (c.Failed != MeasBox::None) {
-        platform::MsgBox(c.Message, platform::MsgButtons::OK, platform::MsgIcon::Information, QString(), this);
-        if (QLineEdit* box = BoxOf(c.Failed)) box->setFocus();
+        RefuseEntry(this, c.Message, BoxOf(c.Failed));
         return;
     }
     StoreMeasPara(ws_, c.Values);

@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "model/text_fields.h"
+#include "platform/widgets/msg_box.h"
 #include "ui/window_look.h"
 
 namespace dialogs {
@@ -32,5 +34,16 @@ private:
 }  // namespace
 
 void FilterNumberKeys(QLineEdit* box, int mode) { box->installEventFilter(new NumberKeyFilter(box, mode)); }
+
+void SetUpNumberBox(QLineEdit* box, const QString& text, int maxLength, int mode) {
+    box->setText(text);
+    box->setMaxLength(std::max<int>(maxLength, static_cast<int>(text.size())));
+    FilterNumberKeys(box, mode);
+}
+
+void RefuseEntry(QWidget* dialog, const QString& message, QLineEdit* box) {
+    platform::MsgBox(message, platform::MsgButtons::OK, platform::MsgIcon::Information, QString(), dialog);
+    if (box) box->setFocus();
+}
 
 }  // namespace dialogs

@@ -3,12 +3,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 
 #include "dialogs/modal_dialogs.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
-#include "platform/widgets/msg_box.h"
 #include "ui/form_design.h"
 #include "ui/window_look.h"
 
@@ -34,15 +32,10 @@ ShiftDlg::ShiftDlg(model::Workspace& ws, view::ViewScales& scales, const ui::Win
     FinishEdit();
 
     setup_ = SetUpShiftDlg(ws, scales);
-    HoriShift->setText(setup_.Horizontal);
+    SetUpNumberBox(HoriShift, setup_.Horizontal, setup_.MaxLength, setup_.KeyMode);
+    SetUpNumberBox(VertShift[0], setup_.Vertical, setup_.VerticalMaxLength, 1);
     UnitLabel->setText(ws.Units.UnitText);
-    VertShift[0]->setText(setup_.Vertical);
     HoriShift->setEnabled(setup_.HorizontalInUse);
-    // A text shown is never cut by the box's length.
-    HoriShift->setMaxLength(std::max<int>(setup_.MaxLength, static_cast<int>(setup_.Horizontal.size())));
-    VertShift[0]->setMaxLength(std::max<int>(setup_.VerticalMaxLength, static_cast<int>(setup_.Vertical.size())));
-    FilterNumberKeys(HoriShift, setup_.KeyMode);
-    FilterNumberKeys(VertShift[0], 1);
 
     connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
 }
@@ -50,8 +43,7 @@ ShiftDlg::ShiftDlg(model::Workspace& ws, view::ViewScales& scales, const ui::Win
 void ShiftDlg::CmdOk_Click() {
     const ShiftDlgResult r = ShiftDlgOk(ws_, scales_, setup_, HoriShift->text(), VertShift[0]->text());
     if (r.Failed != ShiftBox::None) {
-        platform::MsgBox(r.Message, platform::MsgButtons::OK, platform::MsgIcon::Information, QString(), this);
-        (r.Failed == ShiftBox::Horizontal ? HoriShift : VertShift[0])->setFocus();
+        RefuseEntry(this, r.Message, r.Failed == ShiftBox::Horizontal ? HoriShift : VertShift[0]);
         return;
     }
     if (r.Moved) ws_.SelState.DlgReturnVal = model::DlgChanged;

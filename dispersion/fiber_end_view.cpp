@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -53,18 +52,6 @@ void ShowLine(mainwindow::FiberEndOverlay& o, int i, bool on) {
     if (i < 0 || i >= static_cast<int>(o.MarkerLine.size())) return;
     o.View->MarkerLineVisible[static_cast<std::size_t>(i)] = on;
     if (QWidget* line = o.MarkerLine[static_cast<std::size_t>(i)]) line->setVisible(on);
-}
-
-// Text with its left edge at x and its top at 0 on the strip.
-void PrintNumber(view::Picture& p, const QFont& font, int x, const QString& text) {
-    if (p.Image.isNull()) return;
-    QPainter dc(&p.Image);
-    QFont f = font;
-    f.setStyleStrategy(QFont::NoAntialias);
-    dc.setFont(f);
-    dc.setRenderHint(QPainter::TextAntialiasing, false);
-    dc.setPen(p.ForeColor);
-    dc.drawText(x, dc.fontMetrics().ascent(), text);
 }
 
 }  // namespace
@@ -195,7 +182,7 @@ void FiberEndView::DrawFiberEndMarkers() {
             if (m.Glyph) view::DrawEventMark(ws_, v, m.X, m.Y);
         }
         strip.ForeColor = platform::ColorFromBgr(m.Grey ? kInvalidNumberColor : kValidNumberColor);
-        PrintNumber(strip, font, m.NumberX, QString::number(k + 1));
+        view::PrintAt(strip, font, m.NumberX, 0, QString::number(k + 1));
     }
     if (plan.CurrentShown) {
         PlaceLine(o.MarkerLine[static_cast<std::size_t>(plan.CurrentSlot)], plan.CurrentX, 0, g.WaveHeight,

@@ -344,20 +344,13 @@ void E_OPEN::DirText_Change() {
 }
 
 int E_OPEN::OpenDriveFolder(const QString& folder) {
-    for (;;) {
-        const int err = DirList->SetPath(folder);
-        if (err == 0) return 0;
-        if (platform::IsNotReadyError(err)) {
-            if (platform::MsgBox(platform::LoadResString(langOffset_ + 8018), platform::MsgButtons::RetryCancel,
-                                 platform::MsgIcon::Warning, QString(), this) == platform::MsgRetry)
-                continue;
-            return 1;
-        }
-        platform::MsgBox(
-            platform::LoadResString(langOffset_ + 8023) + QLatin1Char(' ') + QString::number(err) + QLatin1Char('.'),
-            platform::MsgButtons::OK, platform::MsgIcon::None, QString(), this);
-        return 2;
-    }
+    return platform::OpenFolderAsking(
+        *DirList, folder, langOffset_,
+        [this](int err) {
+            return platform::LoadResString(langOffset_ + 8023) + QLatin1Char(' ') + QString::number(err) +
+                   QLatin1Char('.');
+        },
+        this);
 }
 
 void E_OPEN::DriveList_Change() {

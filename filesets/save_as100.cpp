@@ -308,19 +308,9 @@ void SaveAs100::ShowDestination() {
 }
 
 int SaveAs100::OpenDriveFolder(const QString& folder) {
-    for (;;) {
-        const int err = CpyDirList->SetPath(folder);
-        if (err == 0) return 0;
-        if (platform::IsNotReadyError(err)) {
-            if (platform::MsgBox(Res(langOffset_, 8018), platform::MsgButtons::RetryCancel, platform::MsgIcon::Warning,
-                                 QString(), this) == platform::MsgRetry)
-                continue;
-            return 1;
-        }
-        platform::MsgBox(Res(langOffset_, 8023) + QString::number(err) + Res(langOffset_, 8024),
-                         platform::MsgButtons::OK, platform::MsgIcon::None, QString(), this);
-        return 2;
-    }
+    return platform::OpenFolderAsking(
+        *CpyDirList, folder, langOffset_,
+        [this](int err) { return Res(langOffset_, 8023) + QString::number(err) + Res(langOffset_, 8024); }, this);
 }
 
 void SaveAs100::CpyDriveList_Change() {

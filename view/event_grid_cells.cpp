@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "model/workspace.h"
 #include "view/core/event_order.h"
+#include "view/event_table.h"
 #include "platform/widgets/flex_grid.h"
 
 namespace view::cells {
@@ -47,5 +49,14 @@ void KeepRowInView(platform::FlexGrid& g, int row) {
     else if (row < top)
         g.SetTopRow(row);
 }
+
+GridFill::GridFill(EventTableEnv& env)
+    : env_(env),
+      ws_(env.Ws),
+      ev_(env.Ev),
+      g_(*env.EventTbl),
+      cur_(env.Ws.CurWaveRec()),
+      units_(env.Ws.Units),
+      lang_(env.Ws.LangOffset) {}
 
 }  // namespace view::cells

@@ -1,9 +1,12 @@
 // Small helpers the event grids share: number and value texts, heading
-// alignment, the current-event highlight and keeping a row in view.
+// alignment, the current-event highlight, keeping a row in view and what a
+// fill works on.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+
+#include "model/model_fwd.h"
 
 namespace platform {
 class FlexGrid;
@@ -12,6 +15,7 @@ class FlexGrid;
 namespace view {
 
 struct EventOrderState;
+struct EventTableEnv;
 
 namespace cells {
 
@@ -33,6 +37,19 @@ void HighlightRow(platform::FlexGrid& g, EventOrderState& ev, int row, int lastC
 void RestoreRow(platform::FlexGrid& g, const EventOrderState& ev, int row, int lastCol, bool restoreFore);
 // Scrolls so that row lies among the six rows shown (grids of more than six rows).
 void KeepRowInView(platform::FlexGrid& g, int row);
+
+// What a fill of an event grid works on, taken from its surroundings once.
+struct GridFill {
+    explicit GridFill(EventTableEnv& env);
+
+    EventTableEnv& env_;
+    model::Workspace& ws_;
+    EventOrderState& ev_;
+    platform::FlexGrid& g_;
+    model::TraceRecord& cur_;
+    const model::UnitFormatState& units_;
+    int lang_;
+};
 
 }  // namespace cells
 }  // namespace view

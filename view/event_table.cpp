@@ -53,16 +53,9 @@ struct RowSource {
     std::int32_t wavelength = 0;  // mix table only
 };
 
-class EventTableFill {
+class EventTableFill : cells::GridFill {
 public:
-    explicit EventTableFill(EventTableEnv& env)
-        : env_(env),
-          ws_(env.Ws),
-          ev_(env.Ev),
-          g_(*env.EventTbl),
-          cur_(env.Ws.CurWaveRec()),
-          units_(env.Ws.Units),
-          lang_(env.Ws.LangOffset) {}
+    explicit EventTableFill(EventTableEnv& env) : GridFill(env) {}
 
     void Run() {
         mix_ = detail::CurMeasMode(ws_) == model::StepMixTable;
@@ -240,13 +233,6 @@ private:
         cells::KeepRowInView(g_, row);
     }
 
-    EventTableEnv& env_;
-    model::Workspace& ws_;
-    EventOrderState& ev_;
-    FlexGrid& g_;
-    TraceRecord& cur_;
-    const model::UnitFormatState& units_;
-    int lang_;
     bool mix_ = false;
     int cols_ = 8;
     std::array<std::int16_t, model::kDisplaySlots> groupMark_{};

@@ -37,16 +37,9 @@ enum LimitBit : int {
     kFiberEndToo = 256,
 };
 
-class FiberListFill {
+class FiberListFill : cells::GridFill {
 public:
-    explicit FiberListFill(EventTableEnv& env)
-        : env_(env),
-          ws_(env.Ws),
-          ev_(env.Ev),
-          g_(*env.EventTbl),
-          cur_(env.Ws.CurWaveRec()),
-          units_(env.Ws.Units),
-          lang_(env.Ws.LangOffset) {}
+    explicit FiberListFill(EventTableEnv& env) : GridFill(env) {}
 
     void Run() {
         g_.setUpdatesEnabled(false);
@@ -201,13 +194,6 @@ private:
         cells::KeepRowInView(g_, row);
     }
 
-    EventTableEnv& env_;
-    model::Workspace& ws_;
-    EventOrderState& ev_;
-    FlexGrid& g_;
-    model::TraceRecord& cur_;
-    const model::UnitFormatState& units_;
-    int lang_;
     QString item_;
     std::int64_t lower_ = std::numeric_limits<std::int32_t>::min();
     std::int64_t upper_ = std::numeric_limits<std::int32_t>::max();

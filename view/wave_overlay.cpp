@@ -51,19 +51,6 @@ void PutGlyph(Picture& p, std::span<const GlyphPixel> glyph, int x, int y, const
     }
 }
 
-// Text with its left edge at x and its top at y, in the picture's fore colour.
-void PrintAt(Picture& p, const QFont& font, int x, int y, const QString& text) {
-    if (p.Image.isNull()) return;
-    QPainter dc(&p.Image);
-    // Crisp digits in exactly the fore colour, as on a plain device context.
-    QFont f = font;
-    f.setStyleStrategy(QFont::NoAntialias);
-    dc.setFont(f);
-    dc.setRenderHint(QPainter::TextAntialiasing, false);
-    dc.setPen(p.ForeColor);
-    dc.drawText(x, y + dc.fontMetrics().ascent(), text);
-}
-
 void PaintLine(Picture& p, QPointF a, QPointF b, const QColor& c, Qt::PenStyle style = Qt::SolidLine) {
     if (p.Image.isNull()) return;
     QPainter dc(&p.Image);
@@ -139,6 +126,18 @@ int ShownNumber(const OverlayEnv& env, int e, int plain) {
 bool ValidEvent(int e) { return e >= 0 && e < model::kMaxEvents; }
 
 }  // namespace
+
+void PrintAt(Picture& p, const QFont& font, int x, int y, const QString& text) {
+    if (p.Image.isNull()) return;
+    QPainter dc(&p.Image);
+    // Crisp digits in exactly the fore colour, as on a plain device context.
+    QFont f = font;
+    f.setStyleStrategy(QFont::NoAntialias);
+    dc.setFont(f);
+    dc.setRenderHint(QPainter::TextAntialiasing, false);
+    dc.setPen(p.ForeColor);
+    dc.drawText(x, y + dc.fontMetrics().ascent(), text);
+}
 
 OverlayState::OverlayState() {
     for (Picture* p : {&HBarPic, &VBarPic, &PosMarkerPic}) p->BackColor = Qt::white;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -13,6 +14,7 @@
 #include "view/view_requests.h"
 #include "view/wave_view.h"
 
+class QFont;
 class QWidget;
 
 namespace model {
@@ -80,6 +82,10 @@ void DrawPosMarkerGlyph(OverlayEnv& env, int marker, int x, int y);
 // pixel x, y.
 void DrawEventMark(const model::Workspace& ws, WaveView& v, int x, int y);
 void DrawStarMark(const model::Workspace& ws, WaveView& v, int x, int y);
+
+// Text with its left edge at x and its top at y, in the picture's fore
+// colour, without smoothing.
+void PrintAt(Picture& p, const QFont& font, int x, int y, const QString& text);
 
 // Switches Wave to pixels and back; nested pairs restore only at the
 // outermost level.

@@ -1,5 +1,10 @@
 #include "libs/tracedialogs/dialog_texts.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace tracedialogs::detail {
 
 QString Tr(Text t, bool japanese) {
@@ -109,6 +114,26 @@ namespace tracedialogs::detail {
 QString WithSeparator(const QString& folder) {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
     return folder + QLatin1Char('/');
+}
+
+QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+void PlaceButtons(QDialog* dialog, QLayout* grid, QWidget* lead, bool japanese, QPushButton*& ok,
+                  QPushButton*& cancel) {
+    ok = new QPushButton(Tr(Text::OK, japanese));
+    ok->setObjectName(QStringLiteral("CmdOK"));
+    ok->setDefault(true);
+    cancel = new QPushButton(Tr(Text::Cancel, japanese));
+    cancel->setObjectName(QStringLiteral("CmdCancel"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    if (lead) buttons->addWidget(lead);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
 }
 
 }  // namespace tracedialogs::detail

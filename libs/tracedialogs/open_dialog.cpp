@@ -3,11 +3,9 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
 
@@ -18,14 +16,9 @@
 
 namespace tracedialogs {
 
+using detail::Indexed;
 using detail::Text;
 using detail::Tr;
-
-namespace {
-
-QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-}  // namespace
 
 OpenFileDialog::OpenFileDialog(const FolderTable& folders, const NameTable& names, const GroupTable& groups,
                                const QString& initialFolder, const DialogOptions& options)
@@ -64,22 +57,8 @@ OpenFileDialog::OpenFileDialog(const FolderTable& folders, const NameTable& name
 
     ChkReadAgain = new QCheckBox(Tr(Text::ReadAgain, japanese_));
     ChkReadAgain->setObjectName(QStringLiteral("ChkReadAgain"));
-    CmdOK = new QPushButton(Tr(Text::OK, japanese_));
-    CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setDefault(true);
-    CmdCancel = new QPushButton(Tr(Text::Cancel, japanese_));
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    detail::PlaceButtons(this, grid, ChkReadAgain, japanese_, CmdOK, CmdCancel);
     connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ChkReadAgain);
-    buttons->addStretch();
-    buttons->addWidget(CmdOK);
-    buttons->addWidget(CmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
 }
 
 void OpenFileDialog::SetGroup(int slot, std::int16_t group) {

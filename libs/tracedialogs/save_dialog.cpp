@@ -2,13 +2,11 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QStandardItemModel>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "model/text_fields.h"
@@ -17,12 +15,11 @@
 
 namespace tracedialogs {
 
+using detail::Indexed;
 using detail::Text;
 using detail::Tr;
 
 namespace {
-
-QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 // The extension a type gives a name; empty for the types whose names stay as
 // they are (text output and dispersion sets).
@@ -106,20 +103,8 @@ SaveFileDialog::SaveFileDialog(int count, const WavelengthList& wavelengths, con
     connect(CboType, &QComboBox::currentIndexChanged, this, [this](int index) { SetSaveType(index); });
     connect(CmdBrowse, &QPushButton::clicked, this, [this] { BrowseFolder(); });
 
-    CmdOK = new QPushButton(Tr(Text::OK, japanese_));
-    CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setDefault(true);
-    CmdCancel = new QPushButton(Tr(Text::Cancel, japanese_));
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    detail::PlaceButtons(this, grid, nullptr, japanese_, CmdOK, CmdCancel);
     connect(CmdOK, &QPushButton::clicked, this, [this] { TryAccept(); });
-    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(CmdOK);
-    buttons->addWidget(CmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
 }
 
 bool SaveFileDialog::IsOffered(std::int32_t type) const {

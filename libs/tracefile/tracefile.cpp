@@ -110,6 +110,21 @@ int BytesPath(const char* bytes, std::string& path) {
     return 0;
 }
 
+// The file named by the record read into the image; path is its name.
+int ReadRecordFile(const TraceRecord& rec, std::string& path, FileImage& image) {
+    const int p = RecordPath(rec, path);
+    if (p != 0) return p;
+    return ReadWholeFile(path, image);
+}
+
+// The file named by NUL-terminated bytes read into the image.
+int ReadBytesFile(const char* pathBytes, FileImage& image) {
+    std::string path;
+    const int p = BytesPath(pathBytes, path);
+    if (p != 0) return p;
+    return ReadWholeFile(path, image);
+}
+
 // Puts the parsed record in place of the caller's, keeping what belongs to
 // the caller: the file name and folder it asked for and the slot's words.
 void Commit(const TraceRecord& parsed, TraceRecord& rec) {
@@ -200,12 +215,9 @@ int Parse(Scratch& s, bool withRows, int member, int keepSlot = -1) {
 
 // Header-only read for the preview and the report check.
 int ReadHeader(const char* pathBytes, TraceRecord& rec) {
-    std::string path;
-    const int p = BytesPath(pathBytes, path);
-    if (p != 0) return p;
     const ScratchUse use;
     Scratch& s = *use;
-    const int r = ReadWholeFile(path, s.File);
+    const int r = ReadBytesFile(pathBytes, s.File);
     if (r != 0) return r;
     const int q = Parse(s, false, 0);
     if (q != 0) return q;
@@ -226,11 +238,9 @@ int DataFileRead(TraceRecord& rec) {
     const tracestore::Registration* reg = tracestore::RegisteredRecord(&rec);
     if (!reg || !reg->Data16 || !reg->Data32) return kErrFileSystem;
     std::string path;
-    const int p = RecordPath(rec, path);
-    if (p != 0) return p;
     const ScratchUse use;
     Scratch& s = *use;
-    const int r = ReadWholeFile(path, s.File);
+    const int r = ReadRecordFile(rec, path, s.File);
     if (r != 0) return r;
 
     const std::uint8_t* d = s.File.data();
@@ -324,17 +334,14 @@ int DataFileReadCDM(model::CDData& settings, int slot) {
         if (!regs[i] || !regs[i]->Data16 || !regs[i]->Data32) return kErrFileSystem;
     }
     std::string path;
-    const int p = RecordPath(*named->Rec, path);
-    if (p != 0) return p;
+    const ScratchUse use;
+    Scratch& s = *use;
+    const int r = ReadRecordFile(*named->Rec, path, s.File);
+    if (r != 0) return r;
     char name[sizeof(TraceRecord::FileName)];
     char dir[sizeof(TraceRecord::FileDir)];
     std::memcpy(name, named->Rec->FileName, sizeof name);
     std::memcpy(dir, named->Rec->FileDir, sizeof dir);
-
-    const ScratchUse use;
-    Scratch& s = *use;
-    const int r = ReadWholeFile(path, s.File);
-    if (r != 0) return r;
     const std::uint8_t* d = s.File.data();
     const std::size_t n = s.File.size();
     if (!LooksLikeDat(d, n) || CheckDat(d, n) != kMaxDatTraces || !DatIsDispersionSet(d, n)) return kErrNotReadable;
@@ -395,12 +402,9 @@ int c_prereport(const char* path, TraceRecord& rec) {
 }
 
 int DataFileTraceCount(const char* pathBytes) {
-    std::string path;
-    const int p = BytesPath(pathBytes, path);
-    if (p != 0) return p;
     const ScratchUse use;
     Scratch& s = *use;
-    const int r = ReadWholeFile(path, s.File);
+    const int r = ReadBytesFile(pathBytes, s.File);
     if (r != 0) return r;
     if (LooksLikeDat(s.File.data(), s.File.size())) {
         const int count = CheckDat(s.File.data(), s.File.size());

@@ -4,6 +4,8 @@
 #include <QStyle>
 
 #include "platform/folder_scan.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
 
 namespace platform {
 
@@ -59,6 +61,21 @@ int DirList::Fill(const QString& folder) {
 QString DirList::HighlightedPath() const {
     const QListWidgetItem* item = currentItem();
     return item ? item->data(Qt::UserRole).toString() : path_;
+}
+
+int OpenFolderAsking(DirList& list, const QString& folder, int langOffset, const std::function<QString(int)>& errorText,
+                     QWidget* parent) {
+    for (;;) {
+        const int err = list.SetPath(folder);
+        if (err == 0) return 0;
+        if (!IsNotReadyError(err)) {
+            MsgBox(errorText(err), MsgButtons::OK, MsgIcon::None, QString(), parent);
+            return 2;
+        }
+        if (MsgBox(LoadResString(langOffset + 8018), MsgButtons::RetryCancel, MsgIcon::Warning, QString(), parent) !=
+            MsgRetry)
+            return 1;
+    }
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <functional>
 
 namespace platform {
 
@@ -38,5 +39,11 @@ private:
     QString path_;
     int pathRow_ = -1;
 };
+
+// Opens the folder in the list, asking (string 8018) whether to try again
+// while its medium is not ready: 0 opened, 1 given up, 2 another error,
+// told in a box with errorText(error).
+int OpenFolderAsking(DirList& list, const QString& folder, int langOffset, const std::function<QString(int)>& errorText,
+                     QWidget* parent);
 
 }  // namespace platform

@@ -22,6 +22,15 @@ namespace workbook::detail {
 inline constexpr int kMaxRow = 1048576;
 inline constexpr int kMaxColumn = 16384;
 
+// A worksheet with no cells, as a new sheet starts.
+inline constexpr char kEmptyWorksheetXml[] =
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
+    "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData/>"
+    "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+    "</worksheet>";
+
 struct Cell {
     enum class Kind : unsigned char { Empty, Number, Text, Other };
     Kind kind = Kind::Empty;

@@ -49,13 +49,7 @@ Worksheet AddSheet(Workbook& book, const QString& name) {
     auto sheet = std::make_unique<Sheet>();
     sheet->name = name;
     sheet->part = part;
-    sheet->doc.load_string(
-        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-        "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
-        "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData/>"
-        "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
-        "</worksheet>");
+    sheet->doc.load_string(kEmptyWorksheetXml);
     // Relationship, sheet entry and content type.
     pugi::xml_node rels = b->workbookRels.child("Relationships");
     int id = 1;

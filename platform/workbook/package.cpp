@@ -964,8 +964,8 @@ QByteArray SavePackage(Book& book, bool asTemplate) {
 std::shared_ptr<Book> NewBook() {
     std::map<std::string, QByteArray> parts;
     std::vector<std::string> order;
-    auto put = [&](const std::string& name, const char* text) {
-        parts[name] = QByteArray(text);
+    auto put = [&](const std::string& name, const std::string& text) {
+        parts[name] = QByteArray::fromStdString(text);
         order.push_back(name);
     };
     put("[Content_Types].xml",
@@ -1002,13 +1002,7 @@ std::shared_ptr<Book> NewBook() {
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
         "Target=\"styles.xml\"/></Relationships>");
     put("xl/worksheets/sheet1.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-        "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
-        "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData/>"
-        "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
-        "</worksheet>");
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") + kEmptyWorksheetXml);
     put("xl/styles.xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"

@@ -85,10 +85,22 @@ void TraceSummaryBuilder::GetTraceSummaryHeadings(std::array<QString, 31>& h) co
     h[30] = st_.Res(6745);
 }
 
-void TraceSummaryBuilder::GetTraceSummaryReportHeader(ReportHeader& header) const {
-    std::int16_t slot = 0;
+SiteNames RowBuilder::SitesOf(int slot) const {
+    auto s = static_cast<std::int16_t>(slot);
     SiteNames names;
-    st_.GetSiteNames(slot, names);
+    st_.GetSiteNames(s, names);
+    return names;
+}
+
+SiteNames RowBuilder::PickSites(int slot, ReportHeader& header) const {
+    SiteNames names = SitesOf(slot);
+    st_.PickNear(names, 1, header.SiteA);
+    st_.PickFar(names, 2, header.SiteB);
+    return names;
+}
+
+void TraceSummaryBuilder::GetTraceSummaryReportHeader(ReportHeader& header) const {
+    const SiteNames names = SitesOf(0);
     header.SiteA = st_.Settings.ReportSiteSetting[1].UseSiteInfo == 2 ? names.TextNear : names.RefNear;
     header.SiteB = st_.Settings.ReportSiteSetting[2].UseSiteInfo == 2 ? names.TextFar : names.RefFar;
 }
@@ -217,18 +229,10 @@ void FiberAcceptanceBuilder::GetFiberAcceptanceHeadings(std::array<QString, 35>&
 void FiberAcceptanceBuilder::GetFiberAcceptanceReportHeader(int wave, ReportHeader& header) const {
     auto s = static_cast<std::int16_t>(wave);
     if (s < 0 || s > 3) return;
-    SiteNames names;
-    st_.GetSiteNames(s, names);
-    st_.PickNear(names, 1, header.SiteA);
-    st_.PickFar(names, 2, header.SiteB);
+    const SiteNames names = PickSites(s, header);
     header.ForwardFrom = names.FileNear;
-    SiteNames fresh;
-    st_.GetSiteNames(s, fresh);
-    st_.PickNear(fresh, 1, header.ForwardFrom);
-    std::int16_t back = static_cast<std::int16_t>(s + 4);
-    SiteNames backward;
-    st_.GetSiteNames(back, backward);
-    st_.PickNear(backward, 2, header.BackwardFrom);
+    st_.PickNear(names, 1, header.ForwardFrom);
+    st_.PickNear(SitesOf(s + 4), 2, header.BackwardFrom);
     header.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(s).Wavelength);
 }
 

@@ -146,15 +146,10 @@ void SpliceSummaryBuilder::GetSpliceLossSummaryHeadings(std::array<QString, 19>&
 void SpliceSummaryBuilder::GetSpliceLossSummaryReportHeader(int wave, ReportHeader& header) const {
     auto s = static_cast<std::int16_t>(wave);
     if (!model::IsDisplaySlot(s)) return;
-    SiteNames names;
-    st_.GetSiteNames(s, names);
-    st_.PickNear(names, 1, header.SiteA);
-    st_.PickFar(names, 2, header.SiteB);
+    const SiteNames names = PickSites(s, header);
     header.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(s).Wavelength);
-    SiteNames fresh;
-    st_.GetSiteNames(s, fresh);
-    st_.PickNear(fresh, 1, header.ForwardFrom);
-    st_.PickFar(fresh, 2, header.BackwardFrom);
+    st_.PickNear(names, 1, header.ForwardFrom);
+    st_.PickFar(names, 2, header.BackwardFrom);
 }
 
 // --- Both Ends Measurement Splice Loss Summary ---
@@ -218,18 +213,11 @@ void BothEndsSpliceSummaryBuilder::GetBothEndsMeasSpliceLossSummaryHeadings(std:
 void BothEndsSpliceSummaryBuilder::GetBothEndsMeasSpliceLossSummaryReportHeader(int wave, ReportHeader& header) const {
     auto s = static_cast<std::int16_t>(wave);
     if (s < 0 || s > 3) return;
-    SiteNames names;
-    st_.GetSiteNames(s, names);
-    st_.PickNear(names, 1, header.SiteA);
-    st_.PickFar(names, 2, header.SiteB);
+    const SiteNames names = PickSites(s, header);
     header.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(s).Wavelength);
-    SiteNames fresh;
-    st_.GetSiteNames(s, fresh);
-    st_.PickNear(fresh, 1, header.ForwardFrom);
-    st_.PickNear(fresh, 1, header.BackwardTo);
-    std::int16_t back = static_cast<std::int16_t>(s + 4);
-    SiteNames backward;
-    st_.GetSiteNames(back, backward);
+    st_.PickNear(names, 1, header.ForwardFrom);
+    st_.PickNear(names, 1, header.BackwardTo);
+    const SiteNames backward = SitesOf(s + 4);
     st_.PickNear(backward, 2, header.ForwardTo);
     st_.PickNear(backward, 2, header.BackwardFrom);
 }
@@ -320,11 +308,8 @@ void BothEndsSpliceLossBuilder::GetBothEndsMeasSpliceLossHeadings(std::array<QSt
 void BothEndsSpliceLossBuilder::GetBothEndsMeasSpliceLossReportHeader(int wave, ReportHeader& header) const {
     auto s = static_cast<std::int16_t>(wave);
     if (!model::IsDisplaySlot(s)) return;
-    SiteNames names;
-    st_.GetSiteNames(s, names);
-    st_.PickNear(names, 1, header.SiteA);
+    const SiteNames names = PickSites(s, header);
     st_.PickNear(names, 1, header.ForwardFrom);
-    st_.PickFar(names, 2, header.SiteB);
     st_.PickFar(names, 2, header.BackwardFrom);
     header.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(s).Wavelength);
 }

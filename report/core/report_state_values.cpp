@@ -23,6 +23,17 @@ QString SiteText(const char (&field)[60]) {
     return text;
 }
 
+// The name the site's choice takes: the file's (0), the reference's (1) or
+// the typed one (2); another choice leaves the field.
+void PickSite(int choice, const QString& file, const QString& ref, const QString& text, QString& field) {
+    switch (choice) {
+    case 0: field = file; break;
+    case 1: field = ref; break;
+    case 2: field = text; break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 std::int16_t GetFiberNo(std::int16_t slot) { return static_cast<std::int16_t>(slot <= 3 ? slot + 1 : slot - 3); }
@@ -115,21 +126,13 @@ void ReportState::SetDefaultSiteNames(QString& nearName, QString& farName, std::
 QString ReportState::Res(int n) const { return platform::LoadResString(static_cast<int>(Ws.LangOffset) + n); }
 
 void ReportState::PickNear(const SiteNames& names, int site, QString& field) const {
-    switch (Settings.ReportSiteSetting[static_cast<std::size_t>(site)].UseSiteInfo) {
-    case 0: field = names.FileNear; break;
-    case 1: field = names.RefNear; break;
-    case 2: field = names.TextNear; break;
-    default: break;
-    }
+    PickSite(Settings.ReportSiteSetting[static_cast<std::size_t>(site)].UseSiteInfo, names.FileNear, names.RefNear,
+             names.TextNear, field);
 }
 
 void ReportState::PickFar(const SiteNames& names, int site, QString& field) const {
-    switch (Settings.ReportSiteSetting[static_cast<std::size_t>(site)].UseSiteInfo) {
-    case 0: field = names.FileFar; break;
-    case 1: field = names.RefFar; break;
-    case 2: field = names.TextFar; break;
-    default: break;
-    }
+    PickSite(Settings.ReportSiteSetting[static_cast<std::size_t>(site)].UseSiteInfo, names.FileFar, names.RefFar,
+             names.TextFar, field);
 }
 
 std::int16_t ReportState::SetPatchCordEnd(model::TraceRecord& rec, const std::int16_t& n) {

@@ -14,6 +14,7 @@
 #include "report/core/report_headers.h"
 #include "report/core/report_rows.h"
 #include "report/core/report_tables.h"
+#include "report/core/report_values.h"
 
 namespace report {
 
@@ -29,6 +30,12 @@ public:
 
 protected:
     ~RowBuilder() = default;
+    // The site names of the slot's trace.
+    SiteNames SitesOf(int slot) const;
+    // The slot's site names, with the header's Site A (near, site 1) and
+    // Site B (far, site 2) picked from them.
+    SiteNames PickSites(int slot, ReportHeader& header) const;
+
     const ReportState& st_;
 };
 
