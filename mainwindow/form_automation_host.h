@@ -28,10 +28,8 @@ public:
     void SetIFObject(std::shared_ptr<AutomationEvents> object) override;
     bool ReportWizardOpen() override { return reportWizardOpen_; }
     void AfterReportWizard(std::function<void()> run) override;
-
-protected:
     // File > Batch > report wizard: opened, and closed (what waited for the
-    // close then runs from the event loop).
+    // close then runs from the event loop); the menu's command tells.
     void ReportWizardOpened() { reportWizardOpen_ = true; }
     void ReportWizardClosed();
 

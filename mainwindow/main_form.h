@@ -9,8 +9,6 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -220,16 +218,6 @@ public:
 
     // ---- Hosts of the dispersion views' panels (the dispersion link builds them) ----
     DispersionHosts DispersionHost;
-
-    // ---- Menu routines and the report wizard driver (report_driver.cpp) ----
-    // The routine each menu item runs, by the routine's name in the menu
-    // table (Menus routes the clicks and registers the window's own).
-    using MenuRoutine = std::function<void()>;
-    std::map<QString, MenuRoutine> MenuRoutines;
-    // File > Batch: the report wizard and the two batch runs.
-    void Menu_BatchPrint();
-    void Menu_ReportOutput();
-    void Menu_BatchTextOutput();
 
     // A control's rectangle in the window's coordinates by its object name
     // (a null rectangle for a name it does not have), the text it shows (see

@@ -6,11 +6,22 @@
 // marker-result panels build their own controls, and the trace view its own
 // (the waveform with its bars, the scale and shift frame and the grids under
 // the waveform).
+//
+// Also the grids and fonts (column widths, row heights and headings of the
+// event table and the two auto-zoom grids with the event table's size
+// record, the fonts every control gets at start-up), and the trace view:
+// built once over the window's state, its signals bound to the window's
+// routines and signals, with the few view routines the subsystems and the
+// result panels ask of the window.
+#include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 #include "mainwindow/auto_result_panel.h"
 #include "ui/form_design.h"
@@ -23,6 +34,15 @@
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/spin_button.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "ui/window_look.h"
+#include "mainwindow/core/settings.h"
+#include "platform/font_faces.h"
+#include "platform/strings.h"
+#include "view/trace_view.h"
+#include "mainwindow/modal_steps.h"
+#include "platform/widgets/msg_box.h"
 
 namespace mainwindow {
 
@@ -92,5 +112,153 @@ void MainForm::BuildDispersionPanels(QWidget* form) {
     DispersionHost.Result = MakePanelHost(form, N("CDResultHost"), 0, 4800, 5400, 1740);
     DispersionHost.ScaleUnit = MakePanelHost(form, N("CDScaleHost"), 7890, 1065, 3420, 1890);
 }
+
+void MainForm::InitGridLayout() {
+    platform::FlexGrid* const EventTbl = Trace->Grids->EventTbl;
+    platform::FlexGrid* const EventZoom = Trace->Grids->EventZoom;
+    platform::FlexGrid* const ZoomResult = Trace->Grids->ZoomResult;
+    const int LangOffset = Ws.LangOffset;
+    const double fx = Look.SizeFactorX;
+    const GridMetrics m{15.0, EventTbl->GridLineWidth(), style()->pixelMetric(QStyle::PM_ScrollBarExtent)};
+    const QString tLossName = model::ByteToStr(Settings.IniData.TLossName);
+
+    const auto tblCols = ScaledWidths(kEventTblColTwips, fx);
+    EventTbl->SetCols(8);
+    for (int c = 0; c < 8; ++c) EventTbl->SetColWidth(c, tblCols[static_cast<std::size_t>(c)]);
+    EventTblSize = ComputeEventTblSize(tblCols, EventTbl->RowHeight(0), m);
+    EventTbl->resize(EventTblSize[0], EventTbl->height());
+    EventTbl->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4311));
+    EventTbl->SetTextMatrix(0, 3, platform::LoadResString(LangOffset + 4313));
+    EventTbl->SetTextMatrix(0, 4, platform::LoadResString(LangOffset + 4314));
+    EventTbl->SetTextMatrix(0, 6, tLossName);
+    EventTbl->SetTextMatrix(0, 7, platform::LoadResString(LangOffset + 4443));
+
+    const int zoomRow = ScaledTwips(kZoomRowTwips, fx);
+    const auto zoomCols = ScaledWidths(kEventZoomColTwips, fx);
+    EventZoom->SetCols(5);
+    for (int c = 0; c < 5; ++c) {
+        EventZoom->SetColWidth(c, zoomCols[static_cast<std::size_t>(c)]);
+        EventZoom->SetColAlignment(c, platform::FlexGrid::AlignRightCenter);
+    }
+    for (int r = 0; r < 2 && r < EventZoom->Rows(); ++r) EventZoom->SetRowHeight(r, zoomRow);
+    EventZoom->resize(EventZoom->width(), GridHeightPixels(EventZoom->RowHeight(0), 2, m));
+    EventZoom->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4311));
+    EventZoom->SetTextMatrix(0, 2, platform::LoadResString(LangOffset + 4409));
+    EventZoom->SetTextMatrix(0, 3, platform::LoadResString(LangOffset + 4410));
+    EventZoom->SetTextMatrix(0, 4, tLossName);
+
+    const auto resultCols = ScaledWidths(kZoomResultColTwips, fx);
+    ZoomResult->SetCols(4);
+    for (int c = 0; c < 4; ++c) ZoomResult->SetColWidth(c, resultCols[static_cast<std::size_t>(c)]);
+    for (int c = 1; c < 4; ++c) ZoomResult->SetColAlignment(c, platform::FlexGrid::AlignRightCenter);
+    for (int r = 0; r < 3 && r < ZoomResult->Rows(); ++r) ZoomResult->SetRowHeight(r, zoomRow);
+    ZoomResult->resize(ZoomResult->width(), GridHeightPixels(ZoomResult->RowHeight(0), 3, m));
+    ZoomResult->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4339));
+    ZoomResult->SetTextMatrix(0, 2, platform::LoadResString(LangOffset + 4341));
+}
+
+// Every control takes the shared dialog font, except the marker and warning
+// labels, the "RST" button and the dispersion graph's captions, which keep
+// fonts of their own; a few text areas and the window take the list font.
+// The subsystems' panels set their own exceptions.
+void MainForm::SetControlFonts() {
+    const MarkerResultPanel& r = *MarkerResults;
+    QPushButton* const Cmdrst = Trace->ScaleShift->Cmdrst;
+    const std::array<QLabel*, 2>& ZoomCmtLabel = Trace->Grids->ZoomCmtLabel;
+    QWidget* const keep[] = {Trace->NoWaveLabel,    r.MakPosTitle[0],       r.MakPosTitle2[0],
+                             r.TRLResultTitle[1],   r.LossResultTitle[2],   r.LossResultTitle[6],
+                             r.LossResultTitle[10], r.SpliceResultTitle[2], Cmdrst};
+    std::vector<QFont> kept;
+    for (QWidget* w : keep) kept.push_back(w->font());
+
+    for (QWidget* w : form_->findChildren<QWidget*>()) w->setFont(Look.DlgFont);
+
+    for (std::size_t i = 0; i < std::size(keep); ++i) keep[i]->setFont(kept[i]);
+    QFont rst = Cmdrst->font();
+    rst.setFamily(Look.ListFont.family());
+    Cmdrst->setFont(rst);
+    Links.Dispersion->SetControlFonts(Look);
+
+    // The menu bar keeps the system's menu size in the language's face.
+    QFont menuFont = QApplication::font(menuBar());
+    menuFont.setFamily(Look.DlgFont.family());
+    menuBar()->setFont(menuFont);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{Parameters->TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
+        w->setFont(Look.ListFont);
+    Links.FileSets->SetControlFonts(Look);
+    setFont(Look.ListFont);
+}
+
+namespace {
+
+// The difference window's redraw request kept by the dialogs' link, reached
+// through the link in effect at each call (the program hands the window its
+// links after the trace view is built).
+class LinkedDiffWaveRequest : public view::DiffWaveRequest {
+public:
+    explicit LinkedDiffWaveRequest(const MainLinks& links) : links_(links) {}
+    bool DiffWaveHeld() override { return links_.AnalysisDialogs->DiffWaveHeld(); }
+    void SetDiffWaveRedraw(bool on) override { links_.AnalysisDialogs->SetDiffWaveRedraw(on); }
+
+private:
+    const MainLinks& links_;
+};
+
+// Message 8003 when a stored level scale is coarser than every step of the
+// view: the level scale then stays as it was, and the user is told why.
+class ScaleErrorBox : public view::ScaleErrorReport {
+public:
+    explicit ScaleErrorBox(MainForm& form) : form_(form) {}
+    void ScaleError() override {
+        Modal(form_, [this] {
+            return platform::MsgBox(platform::LoadResString(form_.Ws.LangOffset + 8003), platform::MsgButtons::OK,
+                                    platform::MsgIcon::None, QString(), &form_);
+        });
+    }
+
+private:
+    MainForm& form_;
+};
+
+}  // namespace
+
+void MainForm::BuildTraceView(QWidget* form) {
+    diffWaveRequest_ = std::make_unique<LinkedDiffWaveRequest>(Links);
+    const view::TraceViewBindings bindings{
+        Ws,   Settings.IniData, Look, Settings.CursorMode, BusyFlag[0], EventSortFlag, *diffWaveRequest_, MenuScaleItem,
+        *this};
+    Trace = new view::TraceView(bindings, form, this);
+    scaleErrors_ = std::make_unique<ScaleErrorBox>(*this);
+    Trace->View.Scales.ScaleErrors = scaleErrors_.get();
+    ConnectTraceView();
+}
+
+void MainForm::ConnectTraceView() {
+    using view::TraceView;
+    // The floating windows and the fibre-end view follow the window's signals.
+    connect(Trace, &TraceView::FullWaveRefresh, this, &MainForm::FullWaveRefresh);
+    connect(Trace, &TraceView::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
+    connect(Trace, &TraceView::FullWaveDispReg, this, &MainForm::FullWaveDispReg);
+    connect(Trace, &TraceView::DrawFiberEndMarkers, this, &MainForm::DrawFiberEndMarkers);
+    connect(Trace, &TraceView::EventWinRefresh, this, &MainForm::EventWinRefresh);
+    connect(Trace, &TraceView::PriorNextStateChanged, this, [this] { SetPriorNextState(); });
+    connect(Trace, &TraceView::MarkerPositionChanged, this, [this] { Meas.DispMarkerPosition(); });
+    connect(Trace, &TraceView::EventCommentChanged, this, [this] { DispEventComment(); });
+    connect(Trace, &TraceView::ButtonTabStopChanged, this, [this] { SetButtonTabStop(); });
+}
+
+view::FiberListControls MainForm::FiberList() {
+    const EventItemControls item = Links.FileSets->EventListControls();
+    return {item.EventItem, item.OptItem2, MarkerResults->MakPos2, MarkerResults->MakPos6};
+}
+
+void MainForm::DispEventTable() { Trace->DispEventTable(FiberList()); }
+
+void MainForm::DispEventTable100() { Trace->DispEventTable100(FiberList()); }
+
+void MainForm::SelectEventRow() { Trace->SelectEventRow(); }
+
+void MainForm::RefreshWave(std::int16_t target) { Trace->RefreshWave(target); }
 
 }  // namespace mainwindow

@@ -1,5 +1,12 @@
-// The clear of all traces: every slot emptied, the view, the tabs and the
-// panels brought back to the state with no trace loaded.
+// The main window's display state: the clear of all traces (every slot
+// emptied, the view, the tabs and the panels brought back to the state with
+// no trace loaded); the eight trace tabs over the waveform, whose look is
+// their state (0 selected, 1 loaded, 2 disabled: the trace stays loaded but
+// is not drawn, 3 empty; SSTabWave_State is the only routine that changes
+// it); the caption, and the full refresh after a trace was loaded or
+// selected: units, parameters, scales, caption, the trace layer, the event
+// list and markers, the screen layout and the information windows.
+#include <QFont>
 #include <QLabel>
 
 #include "model/workspace.h"
@@ -10,6 +17,8 @@
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/strings.h"
+#include "model/units.h"
+#include "mainwindow/core/settings.h"
 
 namespace mainwindow {
 
@@ -45,6 +54,130 @@ void MainForm::AllWaveClear(std::int16_t flg) {
     InitGridLayout();
     SetScreenLayout();
     ChildWinUnloadAll();
+}
+
+void MainForm::SSTabWave_State(int index, int value) {
+    if (index < 0 || index > 7 || TabState[index] == value) return;
+    platform::Panel3D* tab = SSTabWave[index];
+    const std::uint32_t colour = Ws.Colors.WaveColor[static_cast<std::size_t>(index)];
+    auto setDispOn = [&](std::int16_t on) {
+        Ws.WaveRec(index).DispOn = on;
+        if (index == Ws.SelState.CurWave[0]) Ws.CurWaveRec().DispOn = on;
+    };
+    auto setMarks = [&](bool on) {
+        QFont f = tab->font();
+        f.setStrikeOut(on);
+        f.setUnderline(on);
+        tab->setFont(f);
+    };
+    if (TabState[index] == 2 && value != 2) {
+        setMarks(false);
+        tab->SetForeColor(colour);
+        setDispOn(1);
+    }
+    switch (value) {
+    case 0:
+        for (int j = 0; j < 8; ++j) {
+            if (TabState[j] != 0) continue;
+            SSTabWave[j]->SetBevelOuter(platform::Panel3D::BevelRaised);
+            SSTabWave[j]->SetBackColor(platform::Panel3D::ButtonFaceColor());
+            SSTabWave[j]->SetForeColor(Ws.Colors.WaveColor[static_cast<std::size_t>(j)]);
+            TabState[j] = 1;
+            break;
+        }
+        tab->SetBevelOuter(platform::Panel3D::BevelInset);
+        tab->SetBackColor(tab->ForeColor());
+        tab->SetForeColor(0xFFFFFF - colour);
+        break;
+    case 1:
+        tab->SetBevelOuter(platform::Panel3D::BevelRaised);
+        tab->SetBackColor(platform::Panel3D::ButtonFaceColor());
+        tab->SetForeColor(colour);
+        break;
+    case 2:
+        tab->SetBevelOuter(platform::Panel3D::BevelNone);
+        setMarks(true);
+        tab->SetForeColor(colour);
+        setDispOn(0);
+        break;
+    case 3:
+        tab->SetBevelOuter(platform::Panel3D::BevelNone);
+        tab->SetForeColor(0x808080);
+        tab->SetBackColor(platform::Panel3D::ButtonFaceColor());
+        break;
+    default: break;
+    }
+    TabState[index] = static_cast<std::int16_t>(value);
+}
+
+void MainForm::SetCaption() {
+    const model::SelStateBlock& sel = Ws.SelState;
+    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const int n = CaptionSuffixNo(sel.WaveCount, sel.DispMode[0], sel.DispMode[1], Ws.CurMeasState().Mode,
+                                  cur.FixedEvents, cur.MarkerMode, cur.EditOp);
+    if (n < 0) return;  // the caption of the state before stays
+    const int LangOffset = Ws.LangOffset;
+    QString caption = QString::fromLatin1(kAppTitle);
+    if (n > 0) caption += platform::LoadResString(LangOffset + n);
+    setWindowTitle(caption);
+}
+
+void MainForm::WaveDisplay() {
+    model::SelStateBlock& sel = Ws.SelState;
+    model::SetUnitFormat(Ws);
+    DispParameter();
+    view::InitScale(Ws, Trace->View.Scales);
+    SetCaption();
+    view::DrawWave(Ws, Trace->View);
+    Trace->RepaintWave();
+    Trace->NoWaveLabel->setVisible(sel.WaveCount != 0 && Trace->View.NoWaveLabelVisible);
+    FullWaveFlag[1] = 1;
+
+    const std::int16_t state = Ws.CurMeasState().Mode;
+    if (sel.WaveCount > 0) {
+        if (state != model::StepMarker) {
+            // Auto Zoom: the saved scale of the event table goes back to its default.
+            if (state == model::StepAutoZoom) view::InitModeScale(Ws, Trace->View.Scales, model::MeasStateEntry{});
+            Trace->MakeEventList();
+            Trace->SetMarkerFromEvent();
+        }
+        Trace->ResetMarkerOffset();
+    }
+    DispScreen();
+
+    if (FloatWins[ui::kEventWin].ShownFlag == 1) {
+        if (Ws.CurMeasState().Mode == model::StepEventTable) {
+            emit EventWinRefresh(1);
+        } else {
+            FloatWins.Close(ui::kEventWin);
+        }
+    }
+    if (FloatWins[ui::kLMinfo].ShownFlag == 1) {
+        const std::int32_t landmarks = Ws.CurWaveRec().LandmarkCount;
+        if (landmarks != 0) {
+            emit LMinfoRefresh(landmarks);
+        } else {
+            FloatWins.Close(ui::kLMinfo);
+        }
+    }
+}
+
+void MainForm::ScreenDisplay() {
+    view::ViewScales& scales = Trace->View.Scales;
+    scales.ScaleState.DistFullScale = Ws.CurWaveRec().AcqRange;
+    view::SetVRange(Ws, scales);
+    view::SetHRange(Ws, scales);
+    model::SetUnitFormat(Ws);
+    DispParameter();
+    view::DrawWave(Ws, Trace->View);
+    Trace->RepaintWave();
+    const std::int16_t state = Ws.CurMeasState().Mode;
+    if (state == model::StepEventTable || state == model::StepMixTable) {
+        Trace->MakeEventList();
+        Trace->SetMarkerFromEvent();
+    }
+    Trace->ResetMarkerOffset();
+    DispScreen();
 }
 
 }  // namespace mainwindow

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/menu_table.h"
@@ -20,7 +21,7 @@ class MainForm;
 // Drives the menus of one main window: builds the menu tree over the
 // window's item arrays (MainMenus), gives the items their texts and brings
 // their states in line with the display, and routes every click through the
-// window's MenuRoutines. The commands that open the dialogs and floating
+// controller's Routines. The commands that open the dialogs and floating
 // windows, switch the analysis shown and print live here too; they act on
 // the window's controls and call its routines.
 class MenuController {
@@ -34,12 +35,13 @@ public:
     void SetCaptions();
 
     // Every menu item runs its routine from the menu table
-    // (mainwindow/core/menu_table.h) through the window's MenuRoutines, by
+    // (mainwindow/core/menu_table.h) through Routines, by
     // the routine's name (with its arguments where it takes some,
     // "HZoom(+1)"). ConnectMenus registers the window's own routines; tests
     // replace entries to see which routine an item runs.
     void RegisterMenuRoutine(const QString& name, std::function<void()> routine);
     void RunMenuRoutine(const QString& name);
+    std::map<QString, std::function<void()>> Routines;
     // A click on item `index` of a menu array, and the item's action
     // (nullptr outside the array).
     void MenuItem_Click(MenuArray array, int index);
@@ -89,6 +91,12 @@ public:
     void Menu_FiberEnd();
     void Menu_DispCondition();
     void Menu_Print();
+    // File > Batch: the report wizard (the window disabled and the default
+    // printer remembered while its pages and the report job run) and the two
+    // batch runs.
+    void Menu_BatchPrint();
+    void Menu_ReportOutput();
+    void Menu_BatchTextOutput();
     // The program's printer, used by print set-up and printing.
     static QPrinter* ProgramPrinter();
 

@@ -1,5 +1,5 @@
 // The menu router: every item of the main window's menus and popups runs its
-// command routine, found by name in MenuRoutines. Also the commands that live
+// command routine, found by name in Routines. Also the commands that live
 // only here: the remote transfer start, printer set-up and the options dialog.
 #include <QAction>
 #include <QCoreApplication>
@@ -82,11 +82,11 @@ void MenuController::ConnectMenus() {
 }
 
 void MenuController::RegisterMenuRoutine(const QString& name, std::function<void()> routine) {
-    form_.MenuRoutines[name] = std::move(routine);
+    Routines[name] = std::move(routine);
 }
 
 void MenuController::RegisterMenuRoutines() {
-    auto& r = form_.MenuRoutines;
+    auto& r = Routines;
     auto add = [&](const char* name, std::function<void()> fn) { r[QString::fromLatin1(name)] = std::move(fn); };
     add("OptionDlg", [this] { Modal(form_, [this] { form_.Links.Batch->OptionDlg(); }); });
     add("Menu_Open", [this] { form_.Files.Menu_Open(); });
@@ -106,9 +106,9 @@ void MenuController::RegisterMenuRoutines() {
     // through ClipWave.
     for (int k = 1; k <= 2; ++k)
         r[QStringLiteral("ClipCDGraph(%1)").arg(k)] = [this, k] { form_.Links.Output->ClipCDGraph(k); };
-    add("Menu_BatchPrint", [this] { form_.Menu_BatchPrint(); });
-    add("Menu_ReportOutput", [this] { form_.Menu_ReportOutput(); });
-    add("Menu_BatchTextOutput", [this] { form_.Menu_BatchTextOutput(); });
+    add("Menu_BatchPrint", [this] { Menu_BatchPrint(); });
+    add("Menu_ReportOutput", [this] { Menu_ReportOutput(); });
+    add("Menu_BatchTextOutput", [this] { Menu_BatchTextOutput(); });
     add("ClipEventTable", [this] { form_.Links.Output->ClipEventTable(); });
     // Copy > Waveform only copies the dispersion graph while one is shown.
     add("ClipWave", [this] {
@@ -226,8 +226,8 @@ void MenuController::RegisterMenuRoutines() {
 }
 
 void MenuController::RunMenuRoutine(const QString& name) {
-    const auto it = form_.MenuRoutines.find(name);
-    if (it != form_.MenuRoutines.end() && it->second) it->second();
+    const auto it = Routines.find(name);
+    if (it != Routines.end() && it->second) it->second();
 }
 
 // The items of File > Batch run with the floating windows left where they are

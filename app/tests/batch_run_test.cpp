@@ -54,7 +54,7 @@ TEST_F(BatchRunProgramTest, TextOutputWritesACsvFilePerSample) {
             b->BatchTimer_Timer();
         }
     });
-    form->Menu_BatchTextOutput();
+    form->Menus.Menu_BatchTextOutput();
     ASSERT_TRUE(ran);
     QStringList files = QDir(out.path()).entryList(QDir::Files);
     files.sort();
@@ -88,7 +88,7 @@ TEST_F(BatchRunProgramTest, PrintRunToPdfGivesAPagePerListedFile) {
         QStringList entries;
         for (const char* n : names) entries << batch::BatchFileEntry(QString::fromLatin1(n), samples);
         ui::ModalDialogScript script([&](QDialog& d) { testing_app::AnswerBatchPrint(d, entries); });
-        form->Menu_BatchPrint();
+        form->Menus.Menu_BatchPrint();
     }
     printer->setOutputFileName(QString());
     printer->setOutputFormat(QPrinter::NativeFormat);

@@ -104,7 +104,7 @@ TEST_F(PdfOutputTest, BatchPrintAsksBeforeReplacingThePdf) {
         platform::MsgBoxScript boxes;
         boxes.Answer(answer);
         ui::ModalDialogScript script([&](QDialog& d) { testing_app::AnswerBatchPrint(d, entries, &runs); });
-        form->Menu_BatchPrint();
+        form->Menus.Menu_BatchPrint();
         EXPECT_TRUE(AskedToReplace(boxes)) << answer;
         EXPECT_EQ(runs, answer == platform::MsgYes ? 1 : 0);
         if (answer == platform::MsgNo) EXPECT_EQ(PdfBytes(), QByteArray("the first print"));
@@ -151,7 +151,7 @@ TEST_F(PdfOutputTest, PrintedReportAsksBeforeReplacingThePdf) {
             job->timStart_Timer();
         }
     });
-    form->Menu_ReportOutput();
+    form->Menus.Menu_ReportOutput();
     EXPECT_TRUE(AskedToReplace(boxes));
     ASSERT_GE(boxes.Shown().size(), 2u);
     EXPECT_EQ(outputVisits, 2);

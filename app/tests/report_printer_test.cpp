@@ -22,7 +22,7 @@ TEST_F(ProgramTest, TheReportWizardGivesBackThePrinterChoiceItOpenedWith) {
     // Opened and closed: nothing changes.
     {
         ui::ModalDialogScript script([](QDialog& page) { page.reject(); });
-        form->Menu_ReportOutput();
+        form->Menus.Menu_ReportOutput();
     }
     EXPECT_EQ(reportrun::ReadPrinterChoice(*printer), before);
 
@@ -33,7 +33,7 @@ TEST_F(ProgramTest, TheReportWizardGivesBackThePrinterChoiceItOpenedWith) {
             printer->setPageOrientation(QPageLayout::Landscape);
             page.reject();
         });
-        form->Menu_ReportOutput();
+        form->Menus.Menu_ReportOutput();
     }
     EXPECT_EQ(printer->outputFileName(), QStringLiteral("before.pdf"));
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);

@@ -93,9 +93,9 @@ TEST_F(TextAndBatchTest, BatchCommandsOpenTheFileSelectionInTheirMode) {
         titles << c.windowTitle();
         c.CmdCancel->click();
     });
-    form->Menu_BatchTextOutput();
+    form->Menus.Menu_BatchTextOutput();
     EXPECT_FALSE(form->bBatchText[0]);
-    form->Menu_BatchPrint();
+    form->Menus.Menu_BatchPrint();
     EXPECT_FALSE(form->bBatchText[0]);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Batch Output"), QStringLiteral("Batch Print")}));
 }

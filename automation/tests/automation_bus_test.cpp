@@ -318,7 +318,7 @@ TEST_F(AutomationBusTest, AReleaseDuringTheReportWizardAsksOnlyAfterItCloses) {
         }
         page.reject();
     });
-    form().Menu_ReportOutput();
+    form().Menus.Menu_ReportOutput();
     ASSERT_TRUE(released);
     EXPECT_TRUE(script.Shown().empty());
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 1; }));

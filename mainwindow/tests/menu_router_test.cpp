@@ -29,7 +29,7 @@ class RouterTest : public testing_mainwindow::MainFormFixture {
 protected:
     // Every routine but those kept reports its name instead of running.
     void SpyOnRoutines(const QStringList& kept = {}) {
-        for (auto& [name, fn] : form->MenuRoutines) {
+        for (auto& [name, fn] : form->Menus.Routines) {
             const QString n = name;
             if (kept.contains(n)) continue;
             fn = [this, n] { ran.push_back(n); };
@@ -226,7 +226,7 @@ TEST_F(RouterTest, ModeDependentItems) {
               (QStringList{QStringLiteral("Menu_EventTable"), QStringLiteral("Menu_AutoZoom")}));
 
     // The batch items run with the floating windows left alone.
-    form->MenuRoutines[QStringLiteral("Menu_BatchPrint")] = [&] {
+    form->Menus.Routines[QStringLiteral("Menu_BatchPrint")] = [&] {
         ran.push_back(QString::number(form->Menus.ActiveFrontFlag));
     };
     EXPECT_EQ(run(form->MenuFileBachItem[0]), QStringList{QStringLiteral("0")});
@@ -379,17 +379,17 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     ws.SelState.DispMode[0] = model::ModeBothEnds;
     {
         platform::MsgBoxScript boxes;
-        form->Menu_BatchPrint();
+        form->Menus.Menu_BatchPrint();
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, Text(8007));
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
     }
     ws.SelState.DispMode[0] = model::ModeNormal;
-    form->Menu_BatchPrint();  // the print options are cancelled
+    form->Menus.Menu_BatchPrint();  // the print options are cancelled
     EXPECT_EQ(caption, Text(5220));
     EXPECT_TRUE(batchVariant);
     EXPECT_EQ(fileList, 0);
-    form->Menu_BatchTextOutput();
+    form->Menus.Menu_BatchTextOutput();
     EXPECT_EQ(fileList, 1);
     EXPECT_TRUE(form->bBatchText[0]);
 }
@@ -413,7 +413,7 @@ TEST_F(RouterTest, ReportWizardRunsOverTheDisabledWindow) {
     bool enabledInRun = true;
     links->OnRun = [&] { enabledInRun = form->isEnabled(); };
     links->Calls.clear();
-    form->Menu_ReportOutput();
+    form->Menus.Menu_ReportOutput();
     EXPECT_FALSE(enabledInRun);
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("SaveDefaultPrinter"), QStringLiteral("Run"),
