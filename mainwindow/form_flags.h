@@ -40,9 +40,6 @@ struct MainFormFlags {
     // The overview window's redraw request is FullWaveFlag(1); its open
     // flag is kept in FloatWins.
     std::array<std::int16_t, 2> FullWaveFlag{};
-    // The zero offset when Horizontal Offset was entered (set by the command
-    // that enters it); Return and Undo go back to it.
-    std::int32_t SavedZeroOffset = 0;
     // What the display-conditions dialog changed at its last OK (bit 0 the
     // distance unit).
     std::int16_t DispChangeMask = 0;

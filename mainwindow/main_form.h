@@ -117,7 +117,7 @@ public:
     void SetControlFonts();
     void ChildWinUnloadAll();
 
-    // ---- The full refresh (wave_display.cpp) ----
+    // ---- The full refresh (main_form_display.cpp) ----
     // The full refresh after traces were loaded or another one selected, and
     // the screen refresh it ends with.
     void WaveDisplay();
@@ -125,7 +125,7 @@ public:
     // The refresh of a batch-printed trace shown in the current display.
     void ScreenDisplay() override;
 
-    // ---- The trace view (trace_view_wiring.cpp) ----
+    // ---- The trace view (main_form_controls.cpp) ----
     // The waveform with its overlay, position bars and scale frame, the
     // event order and the grids under the waveform; built once by the
     // construction, its signals bound to this window's routines and signals.
@@ -139,8 +139,7 @@ public:
     void SelectEventRow();
     void RefreshWave(std::int16_t target);
 
-    // ---- Display state (screen_layout.cpp, trace_tabs.cpp,
-    // wave_display.cpp, result_panels.cpp) ----
+    // ---- Display state (main_form_display.cpp, main_form_panels.cpp) ----
     // Beside the routines declared with the no-trace display above: the
     // Prior/Next state, the tab order of the command buttons, the result
     // and parameter panels.

@@ -74,6 +74,9 @@ public:
     // The choice of the event-type dialog (0 Reflect, 1 Non Reflect,
     // 2 Fiber End, 3 Group Event, 4 Ghost); kept between showings.
     std::int16_t SelEventType = 0;
+    // The zero offset when Horizontal Offset was entered (set by the menu
+    // command that enters it); Return and Undo go back to it.
+    std::int32_t SavedZeroOffset = 0;
 
 private:
     MainForm& form_;

@@ -293,7 +293,7 @@ void MeasurementController::Menu_Return() {
     } else if (S.Mode == model::StepHorizontalOffset) {
         view::RestoreScale(form_.Ws, form_.Trace->View.Scales, model::StepHorizontalOffset);
         S.Mode = form_.Ws.PrevMeasMode;
-        form_.Ws.CurWaveRec().ZeroOffset = form_.SavedZeroOffset;
+        form_.Ws.CurWaveRec().ZeroOffset = SavedZeroOffset;
         form_.DispSampling();
         view::DrawWave(form_.Ws, form_.Trace->View);
         form_.DispScreen();
@@ -327,7 +327,7 @@ void MeasurementController::Menu_Undo() {
         Exec_Measurement();
     } else if (S.Mode == model::StepHorizontalOffset) {
         view::RestoreScale(form_.Ws, form_.Trace->View.Scales, model::StepHorizontalOffset);
-        cur.ZeroOffset = form_.SavedZeroOffset;
+        cur.ZeroOffset = SavedZeroOffset;
         view::DrawWave(form_.Ws, form_.Trace->View);
         form_.RefreshWave(0);
         form_.DispScreen();

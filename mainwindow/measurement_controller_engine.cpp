@@ -134,7 +134,7 @@ void MeasurementController::CmdExecute_Click() {
         view::RestoreScale(form_.Ws, form_.Trace->View.Scales, model::StepHorizontalOffset);
         S.Mode = form_.Ws.PrevMeasMode;
         form_.DispSampling();
-        if (cur.ZeroOffset != form_.SavedZeroOffset) {
+        if (cur.ZeroOffset != SavedZeroOffset) {
             if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable || S.Mode == model::StepAutoZoom) {
                 S.Mode = model::StepEventTable;
                 view::FullView(form_.Ws, form_.Trace->View.Scales);

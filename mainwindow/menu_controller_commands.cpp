@@ -264,7 +264,7 @@ void MenuController::Menu_HorizontalOffset() {
     view::SaveScale(form_.Ws, form_.Trace->View.Scales, ModeEntry(model::StepHorizontalOffset));
     model::MeasStateEntry& S = State(form_);
     form_.Ws.PrevMeasMode = S.Mode;
-    form_.SavedZeroOffset = form_.Ws.CurWaveRec().ZeroOffset;
+    form_.Meas.SavedZeroOffset = form_.Ws.CurWaveRec().ZeroOffset;
     S.Mode = model::StepHorizontalOffset;
     form_.DispSampling();
     form_.Trace->ScaleShift->DispHShift(form_.Ws);

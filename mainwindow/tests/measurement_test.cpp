@@ -296,7 +296,7 @@ TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
     auto enter = [&](std::int16_t from) {
         Mode() = from;
         ws.PrevMeasMode = from;
-        form->SavedZeroOffset = Cur().ZeroOffset;
+        form->Meas.SavedZeroOffset = Cur().ZeroOffset;
         Mode() = model::StepHorizontalOffset;
         Cur().ZeroOffset += 5000;
     };

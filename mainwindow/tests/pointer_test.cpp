@@ -153,7 +153,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     Cur().ZeroOffset = 1234;
     form->Menus.Menu_HorizontalOffset();
     ASSERT_EQ(Mode(), model::StepHorizontalOffset);
-    EXPECT_EQ(form->SavedZeroOffset, 1234);
+    EXPECT_EQ(form->Meas.SavedZeroOffset, 1234);
     form->Trace->Wave->setCursor(Qt::CrossCursor);
     const int y = form->Trace->Wave->height() / 2;
     const int w = form->Trace->Wave->width();
