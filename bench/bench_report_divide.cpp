@@ -30,16 +30,6 @@
 
 namespace {
 
-// The link's host: English, no boxes, the report state's wavelength.
-class WavelengthHost : public excel::NoExcelHost {
-public:
-    explicit WavelengthHost(const report::ReportState& st) : st_(st) {}
-    std::int16_t CurrentFiberNo() override { return st_.GetCurrentFiberNo(); }
-
-private:
-    const report::ReportState& st_;
-};
-
 // Templates, settings and work-folder root in one temporary folder.
 struct Setup {
     QTemporaryDir dir;
@@ -153,7 +143,7 @@ void BM_EventTableWorkbookReport200Fibres(benchmark::State& bs) {
     print::PrintEngine engine(print::PrintHost::None());
     reportrun::ReportJob job(ws, st, engine);
     excel::ExcelLink link(setup.services);
-    WavelengthHost host(st);
+    bench_report::WavelengthHost host(st);
     link.Services.Host = &host;
     excel::ExcelReports reports(link, st);
     excel::ReportDivide divide(link, st);

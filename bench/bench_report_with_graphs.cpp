@@ -54,16 +54,6 @@ private:
     reportrun::ReportGraphs& graphs_;
 };
 
-// The link's host: English, no boxes, the report state's wavelength.
-class WavelengthHost : public excel::NoExcelHost {
-public:
-    explicit WavelengthHost(const report::ReportState& st) : st_(st) {}
-    std::int16_t CurrentFiberNo() override { return st_.GetCurrentFiberNo(); }
-
-private:
-    const report::ReportState& st_;
-};
-
 // The job's parts over one temporary folder: templates, settings, the two
 // traces listed as every fibre, the output folder "out".
 struct Job {
@@ -134,7 +124,7 @@ void BM_EventTableWorkbookReportWithGraphs200Fibres(benchmark::State& bs) {
         return;
     }
     excel::ExcelLink link(j.services);
-    WavelengthHost host(*j.st);
+    bench_report::WavelengthHost host(*j.st);
     link.Services.Host = &host;
     excel::ExcelReports reports(link, *j.st);
     excel::ReportDivide divide(link, *j.st);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "excel/core/excel_link.h"
 #include "report/core/report_state.h"
 #include "testsupport/fiber_files.h"
 
@@ -43,5 +44,15 @@ inline void ListBothWays(report::ReportState& st, const QTemporaryDir& dir, int 
         list.FileInfo.assign(fibers, report::ReportFileInfo{});
     }
 }
+
+// The link's host: English, no boxes, the report state's wavelength.
+class WavelengthHost : public excel::NoExcelHost {
+public:
+    explicit WavelengthHost(const report::ReportState& st) : st_(st) {}
+    std::int16_t CurrentFiberNo() override { return st_.GetCurrentFiberNo(); }
+
+private:
+    const report::ReportState& st_;
+};
 
 }  // namespace bench_report
