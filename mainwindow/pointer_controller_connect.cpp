@@ -122,31 +122,29 @@ void PointerController::ConnectPointerControls() {
     });
     Wave->installEventFilter(new FocusWatch([this] { Wave_LostFocus(); }, &form_));
 
-    // The thumbs of the position bars follow the left button only.
-    QObject::connect(tv.HBarMove, &PictureBox::MouseDown, &form_,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
-                         if (b == Qt::LeftButton) HBarMove_MouseDown(p.x());
-                     });
-    QObject::connect(tv.HBarMove, &PictureBox::MouseMove, &form_,
-                     [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
-                         if (b == Qt::LeftButton) HBarMove_MouseMove(p.x());
-                     });
-    QObject::connect(tv.HBarMove, &PictureBox::MouseUp, &form_,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-                         if (b == Qt::LeftButton) HBarMove_MouseUp();
-                     });
-    QObject::connect(tv.VBarMove, &PictureBox::MouseDown, &form_,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
-                         if (b == Qt::LeftButton) VBarMove_MouseDown(p.y());
-                     });
-    QObject::connect(tv.VBarMove, &PictureBox::MouseMove, &form_,
-                     [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
-                         if (b == Qt::LeftButton) VBarMove_MouseMove(p.y());
-                     });
-    QObject::connect(tv.VBarMove, &PictureBox::MouseUp, &form_,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-                         if (b == Qt::LeftButton) VBarMove_MouseUp();
-                     });
+    // The thumbs of the position bars follow the left button only, along
+    // their bar's axis.
+    using Move = void (PointerController::*)(int);
+    const auto followLeft = [this](PictureBox* thumb, bool vertical, Move down, Move move,
+                                   void (PointerController::*up)()) {
+        const auto along = [vertical](QPoint p) { return vertical ? p.y() : p.x(); };
+        QObject::connect(thumb, &PictureBox::MouseDown, &form_,
+                         [this, down, along](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+                             if (b == Qt::LeftButton) (this->*down)(along(p));
+                         });
+        QObject::connect(thumb, &PictureBox::MouseMove, &form_,
+                         [this, move, along](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
+                             if (b == Qt::LeftButton) (this->*move)(along(p));
+                         });
+        QObject::connect(thumb, &PictureBox::MouseUp, &form_,
+                         [this, up](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+                             if (b == Qt::LeftButton) (this->*up)();
+                         });
+    };
+    followLeft(tv.HBarMove, false, &PointerController::HBarMove_MouseDown, &PointerController::HBarMove_MouseMove,
+               &PointerController::HBarMove_MouseUp);
+    followLeft(tv.VBarMove, true, &PointerController::VBarMove_MouseDown, &PointerController::VBarMove_MouseMove,
+               &PointerController::VBarMove_MouseUp);
 
     QObject::connect(scale.HSpin, &platform::SpinButton::SpinDown, &form_, [this] { HSpin_Step(-1); });
     QObject::connect(scale.HSpin, &platform::SpinButton::SpinUp, &form_, [this] { HSpin_Step(1); });

@@ -9,6 +9,22 @@
 
 namespace report {
 
+namespace {
+
+// Shows a loaded page modally and gives its answer (Cancel when it closes
+// without one); a page that asked to be unloaded goes with its close.
+template <class Page>
+PageAnswer ShowPage(QPointer<Page>& page) {
+    page->Answer = PageAnswer::Cancel;
+    page->UnloadRequested = false;
+    ui::RunModal(*page);
+    const PageAnswer answer = page->Answer;
+    if (page->UnloadRequested) delete page.data();
+    return answer;
+}
+
+}  // namespace
+
 ReportWizard::ReportWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings, WizardWindow window)
     : State(ws, settings) {
     Host.Settings = &settings;
@@ -69,11 +85,7 @@ void ReportWizard::Run() {
 
 PageAnswer ReportWizard::SetupOperationDlg() {
     if (!SetupPage) SetupPage = new report::SetupOperationDlg(State, Host);
-    SetupPage->Answer = PageAnswer::Cancel;
-    ui::RunModal(*SetupPage);
-    const PageAnswer answer = SetupPage->Answer;
-    if (SetupPage->UnloadRequested) delete SetupPage.data();
-    return answer;
+    return ShowPage(SetupPage);
 }
 
 void ReportWizard::SelectFileDlgInit() {
@@ -96,11 +108,7 @@ PageAnswer ReportWizard::FileSelectDlg() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SelectFileDlgInit();
     QApplication::restoreOverrideCursor();
-    FilePage->Answer = PageAnswer::Cancel;
-    ui::RunModal(*FilePage);
-    const PageAnswer answer = FilePage->Answer;
-    if (FilePage->UnloadRequested) delete FilePage.data();
-    return answer;
+    return ShowPage(FilePage);
 }
 
 void ReportWizard::UnloadReportPage(int page) {
@@ -120,12 +128,7 @@ void ReportWizard::InitReportOutputParamDlg() {
 
 PageAnswer ReportWizard::ReportOutputParamDlg() {
     InitReportOutputParamDlg();
-    OutputPage->Answer = PageAnswer::Cancel;
-    OutputPage->UnloadRequested = false;
-    ui::RunModal(*OutputPage);
-    const PageAnswer answer = OutputPage->Answer;
-    if (OutputPage->UnloadRequested) delete OutputPage.data();
-    return answer;
+    return ShowPage(OutputPage);
 }
 
 }  // namespace report
