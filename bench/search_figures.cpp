@@ -175,8 +175,12 @@ bool Measure(const fs::path& file, const fs::path& work, Slot& s, model::TraceRe
         ++f.found;
         matched[static_cast<std::size_t>(hit[k])] = true;
         const model::EventEntry& e = r.Events[hit[k]];
-        if (stored[k].loss != kNoValue && e.SpliceLoss != kNoValue && e.EventType != 4 && !stored[k].end)
+        if (stored[k].loss != kNoValue && e.SpliceLoss != kNoValue && e.EventType != 4 && !stored[k].end) {
             f.lossErrors.push_back(std::fabs(e.SpliceLoss - stored[k].loss) / 1000.0);
+            if (events)
+                std::printf("  matched %d -> %d loss %d -> %d error %+d\n", stored[k].number, hit[k] + 1,
+                            stored[k].loss, e.SpliceLoss, e.SpliceLoss - stored[k].loss);
+        }
     }
     for (int i = 0; i < r.EventCount; ++i)
         if (!matched[static_cast<std::size_t>(i)]) f.extra += " " + std::to_string(i + 1);
@@ -322,12 +326,21 @@ int PrintLevels(const fs::path& file, int first, int last, int step) {
     fs::remove_all(work);
     if (!read) return 1;
     const model::TraceRecord& r = s.Rec();
-    // Positions as the first point's plus whole steps (exact for one segment).
     std::printf("points %d pulse %d ns step %d thresholds splice %d refl %d end %d\n", r.PointCount, r.PulseWidth,
                 r.PointStep, r.SpliceThreshold, r.ReflThreshold, r.EndThreshold);
+    // Positions from the sampling table where it has segments (as the
+    // search places events), else the first point's plus whole steps.
+    const model::SamplingTable& tab = r.Sampling;
+    auto position = [&](int i) {
+        for (int k = 0; k < std::min(tab.SegmentCount, model::kMaxSegments); ++k) {
+            const model::SamplingSegment& g = tab.Segments[k];
+            if (g.Interval > 0 && i >= g.FirstPoint && i <= g.LastPoint)
+                return std::llround(g.FirstPos + (i - g.FirstPoint) * g.Interval);
+        }
+        return static_cast<long long>(r.StartPos) + static_cast<long long>(i) * r.PointStep;
+    };
     for (int i = std::max(0, first); i <= std::min(last, r.PointCount - 1); i += std::max(1, step))
-        std::printf("%d %lld %d\n", i, r.StartPos + static_cast<long long>(i) * r.PointStep,
-                    s.slot->Data16[static_cast<std::size_t>(i)]);
+        std::printf("%d %lld %d\n", i, position(i), s.slot->Data16[static_cast<std::size_t>(i)]);
     return 0;
 }
 
