@@ -190,6 +190,10 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
         bool tail =
             b < a || (b - a < 2 && (!e.left.ok || MeanLevel(t.Sums(), s.n, a, b) >
                                                       e.left.At(0.5 * (a + b)) + std::max(3.0 * e.sigma, 20.0)));
+        // A feature below the thresholds as close behind cannot be told from
+        // the tail either: it joins the reflection rather than cut the
+        // reflection's range down to the point or two between them.
+        if (!tail && b - a < 2 && !nx.peakOk && Judge(t, nx, s.thr) != Verdict::Report) tail = true;
         if (b - a >= 2) {
             const Line l = FitLine(t.Sums(), a, b);
             const double se = l.Sigma() / std::sqrt(l.sxx) * t.ErrorFactor();

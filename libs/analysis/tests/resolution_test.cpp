@@ -366,3 +366,48 @@ TEST(CloseToLaunchOrEnd, EventKeptApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fall below the splice threshold right behind a connector's reflection
+// (within its transition) cannot be told from the reflection's tail: the
+// connector's loss takes it in, measured on the fibre after both. A fall
+// well clear of the reflection is a feature of its own, which only bounds
+// the connector's range.
+TEST(FallBehindReflection, WithinItsTransitionCountsToItsLoss) {
+    struct Case {
+        int behind;  // points behind the reflection's start (a pulse is 2.4)
+        double lossDb;
+    } const cases[] = {{3, 0.18}, {6, 0.18}, {12, 0.10}};
+    for (const Case& c : cases)
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.behind << " points behind, seed " << seed);
+            SynthSpec s;
+            s.pulseNs = 10;
+            s.pointStep = 42;
+            s.pointCount = 6000;
+            s.pulseShaped = true;
+            s.seed = seed;
+            s.startLevelDb = 50.0;
+            s.attenDbPerKm = 0.1;
+            s.noiseSigmaDb = 0.005;
+            s.fiberEndKm = KmOf(5000 * s.pointStep);
+            s.noiseFloorDb = 30.0;
+            const double km = KmOf(2400 * s.pointStep);
+            s.events = {{0.0, 0.0, -45.0}, {km, 0.1, -57.0}, {KmOf((2400 + c.behind) * s.pointStep), 0.08, 0.0}};
+            RegisteredTrace t(0);
+            tracestore::d_ini_commem();
+            t.Register();
+            t.Build(s);
+            t.Rec().SpliceThreshold = 100;
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            ASSERT_EQ(r.EventCount, 3);
+            const model::EventEntry& e = r.Events[1];
+            EXPECT_NEAR(KmOf(e.Position[0]), km, PulseKm(s.pulseNs));
+            ASSERT_NE(e.SpliceLoss, kNoValue);
+            EXPECT_NEAR(e.SpliceLoss / 1000.0, c.lossDb, 0.02);
+        }
+}
+
+}  // namespace
