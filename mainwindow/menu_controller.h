@@ -97,8 +97,13 @@ public:
     void Menu_BatchPrint();
     void Menu_ReportOutput();
     void Menu_BatchTextOutput();
-    // The program's printer, used by print set-up and printing.
+    // The program's printer, used by print set-up and printing; made at the
+    // first call, which also runs the set-up step given for it, if any.
     static QPrinter* ProgramPrinter();
+    // The step the printer's first use runs (the program's start gives its
+    // check for a system printer there, so the print system loads only when
+    // something prints or asks for the printer).
+    static void SetUpProgramPrinterAtFirstUse(void (*setUp)(QPrinter&));
 
     // -1 after an item of File > Batch: the window's activation then puts
     // the floating windows back on top; 0 while such an item runs.

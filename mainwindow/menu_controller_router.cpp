@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "model/workspace.h"
 #include "view/core/view_scale.h"
@@ -290,10 +291,17 @@ void MenuController::Menu_RemoteTransfer() {
                      QString(), &form_);
 }
 
+namespace {
+void (*g_printerSetUp)(QPrinter&) = nullptr;
+}  // namespace
+
 QPrinter* MenuController::ProgramPrinter() {
     static QPrinter printer;
+    if (auto* setUp = std::exchange(g_printerSetUp, nullptr)) setUp(printer);
     return &printer;
 }
+
+void MenuController::SetUpProgramPrinterAtFirstUse(void (*setUp)(QPrinter&)) { g_printerSetUp = setUp; }
 
 // Print set-up over the program's printer; the program keeps nothing of the
 // choice itself beyond what the printer object holds.

@@ -30,7 +30,7 @@ ReportWizard::ReportWizard(model::Workspace& ws, mainwindow::MainSettingsState& 
     Host.Settings = &settings;
     Host.Owner = window.Owner;
     Host.Look = window.Look;
-    Host.Printer = window.Printer;
+    printerOf_ = window.Printer;
 }
 
 void ReportWizard::AttachWorkbookChecks(WorkbookChecks& checks) {
@@ -49,6 +49,7 @@ ReportWizard::~ReportWizard() {
 }
 
 void ReportWizard::Run() {
+    if (printerOf_ && !Host.Printer) Host.Printer = printerOf_();
     page_ = 1;
     State.LoadReportOutputParam();
     for (;;) {

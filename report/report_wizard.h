@@ -15,11 +15,12 @@
 namespace report {
 
 // The window the wizard's pages show over: the owner, its look (a plain
-// look when null) and the program's printer.
+// look when null) and the program's printer, asked for when the wizard
+// first runs (making it loads the print system).
 struct WizardWindow {
     QWidget* Owner = nullptr;
     const ui::WindowLook* Look = nullptr;
-    QPrinter* Printer = nullptr;
+    QPrinter* (*Printer)() = nullptr;
 };
 
 class ReportWizard : public mainwindow::ReportLink {
@@ -69,6 +70,9 @@ public:
 protected:
     // The page counter, which the report job moves through its pointer.
     std::int16_t page_ = 0;
+
+private:
+    QPrinter* (*printerOf_)() = nullptr;
 };
 
 }  // namespace report

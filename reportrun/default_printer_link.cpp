@@ -46,10 +46,18 @@ void ApplyPrinterChoice(QPrinter& printer, const PrinterChoice& c) {
 
 QStringList InstalledPrinterNames() { return QPrinterInfo::availablePrinterNames(); }
 
-PrinterChoice ProgramPrinterAccess::Read() { return printer_ ? ReadPrinterChoice(*printer_) : PrinterChoice{}; }
+QPrinter* ProgramPrinterAccess::Printer() {
+    if (!printer_ && printerOf_) printer_ = printerOf_();
+    return printer_;
+}
+
+PrinterChoice ProgramPrinterAccess::Read() {
+    QPrinter* printer = Printer();
+    return printer ? ReadPrinterChoice(*printer) : PrinterChoice{};
+}
 
 void ProgramPrinterAccess::Apply(const PrinterChoice& choice) {
-    if (printer_) ApplyPrinterChoice(*printer_, choice);
+    if (QPrinter* printer = Printer()) ApplyPrinterChoice(*printer, choice);
 }
 
 }  // namespace reportrun

@@ -71,14 +71,14 @@ bool WritePicture(WaveGraphContext& ctx, const QString& fileName, int slotA, int
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext != QLatin1String("png") && ext != QLatin1String("svg")) return false;
     const int height = LayoutOf(slotB >= 0).Height;
-    ctx.WaveGraphScale = 1.0;
+    ctx.WaveGraphScale = ext == QLatin1String("png") ? kGraphPngScale : 1.0;
     // Drawn into memory, then written through the one replace routine, which
     // refuses a link another user planted in a shared folder.
     QByteArray bytes;
     QBuffer file(&bytes);
     file.open(QIODevice::WriteOnly);
     if (ext == QLatin1String("png")) {
-        QImage image(kGraphFrameWidth, height, QImage::Format_RGB32);
+        QImage image(R(kGraphFrameWidth * kGraphPngScale), R(height * kGraphPngScale), QImage::Format_RGB32);
         if (image.isNull()) return false;
         image.fill(Qt::white);
         {

@@ -34,6 +34,10 @@ namespace reportrun {
 inline constexpr int kGraphFrameWidth = 2530;
 inline constexpr int kGraphFrameHeight1 = 1180;  // one trace
 inline constexpr int kGraphFrameHeight2 = 1225;  // pair
+// Pixels per layout unit of a PNG picture: 1265 pixels across, about 200
+// dots per inch at the widest the report sheet shows it, at a quarter of the
+// pixels to draw and compress of one pixel per unit.
+inline constexpr double kGraphPngScale = 0.5;
 
 // What a graph reads: the traces of the display slots, their event rows, the
 // view and the print settings of the graph colour (0 black on white, 1
@@ -84,7 +88,7 @@ QString GetWaveGraphFontName(std::int32_t langOffset);
 void DrawWaveGraph(const WaveGraphContext& ctx, QPainter& dc, std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom, int slotA, int slotB);
 
-// Picture files: ".png" (one pixel per layout unit) or ".svg" by the name's
+// Picture files: ".png" (kGraphPngScale pixels per layout unit) or ".svg" by the name's
 // extension, written through a temporary file; false, and no file, when it
 // cannot be written.
 bool MakeWaveMetaFile(WaveGraphContext& ctx, const QString& fileName, int slot, const WaveCaptionLines& lines,

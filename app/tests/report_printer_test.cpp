@@ -1,5 +1,6 @@
 // The report wizard keeps the program's printer choice: a printer chosen
-// while it is open is replaced by the choice it opened with when it closes.
+// while it is open is replaced by the choice it opened with when it closes,
+// and the program's printer is set up when the wizard first asks for it.
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -38,6 +39,24 @@ TEST_F(ProgramTest, TheReportWizardGivesBackThePrinterChoiceItOpenedWith) {
     EXPECT_EQ(printer->outputFileName(), QStringLiteral("before.pdf"));
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
     reportrun::ApplyPrinterChoice(*printer, original);
+}
+
+TEST_F(ProgramTest, ThePrintersSetUpStepRunsOnceWhenTheWizardFirstAsksForThePrinter) {
+    static int runs = 0;
+    static QPrinter* setUp = nullptr;
+    runs = 0;
+    mainwindow::MenuController::SetUpProgramPrinterAtFirstUse([](QPrinter& p) {
+        ++runs;
+        setUp = &p;
+    });
+    EXPECT_EQ(runs, 0);  // the window is made without asking for it
+    for (int i = 0; i < 2; ++i) {
+        ui::ModalDialogScript script([](QDialog& page) { page.reject(); });
+        form->Menus.Menu_ReportOutput();
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(setUp, mainwindow::MenuController::ProgramPrinter());
+    EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

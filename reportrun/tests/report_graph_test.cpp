@@ -163,18 +163,19 @@ TEST_F(ReportGraphTest, DisplayPointOfAPosition) {
 
 TEST_F(ReportGraphTest, OneTracePictureHasTheGridDotsAndBackground) {
     const QImage img = Picture(Ctx(1));
-    ASSERT_EQ(img.size(), QSize(2530, 1180));
+    // Half a pixel per layout unit.
+    ASSERT_EQ(img.size(), QSize(1265, 590));
     EXPECT_EQ(CountBlobs(img, kGrid), 431);
-    // Grid box 30, 68 to 2503, 1068: grey from 3 before to 4 after it.
+    // Grid box 15, 34 to 1252, 534: grey from 3 before to 4 after it.
     const QRgb grey = qRgb(128, 128, 128);
-    EXPECT_EQ(img.pixel(27, 65), grey);
-    EXPECT_EQ(img.pixel(2507, 1072), grey);
-    EXPECT_NE(img.pixel(26, 600), grey);
-    EXPECT_NE(img.pixel(2508, 600), grey);
-    EXPECT_NE(img.pixel(1200, 64), grey);
-    EXPECT_NE(img.pixel(1200, 1073), grey);
+    EXPECT_EQ(img.pixel(12, 31), grey);
+    EXPECT_EQ(img.pixel(1256, 538), grey);
+    EXPECT_NE(img.pixel(11, 300), grey);
+    EXPECT_NE(img.pixel(1257, 300), grey);
+    EXPECT_NE(img.pixel(600, 30), grey);
+    EXPECT_NE(img.pixel(600, 539), grey);
     // The trace in its colour across the box.
-    EXPECT_GT(CountPixels(img, kWaveA, QRect(30, 68, 2474, 1001)), 2000);
+    EXPECT_GT(CountPixels(img, kWaveA, QRect(15, 34, 1238, 501)), 1000);
 }
 
 TEST_F(ReportGraphTest, TraceBelowTheViewStaysInsideTheBox) {
@@ -183,8 +184,8 @@ TEST_F(ReportGraphTest, TraceBelowTheViewStaysInsideTheBox) {
     std::fill(row.begin() + 25000, row.end(), std::uint16_t{1000});
     scale.DispBottom = 5000;
     const QImage img = Picture(Ctx());
-    EXPECT_GT(CountPixels(img, kWaveA, QRect(30, 1000, 2474, 69)), 0);
-    EXPECT_EQ(CountPixels(img, kWaveA, QRect(0, 1069, 2530, 111)), 0);
+    EXPECT_GT(CountPixels(img, kWaveA, QRect(15, 500, 1238, 35)), 0);
+    EXPECT_EQ(CountPixels(img, kWaveA, QRect(0, 535, 1265, 55)), 0);
 }
 
 TEST_F(ReportGraphTest, EventCrossesOnlyAfterTheFibreStartAndWhenSwitchedOn) {
@@ -213,12 +214,12 @@ TEST_F(ReportGraphTest, OverlayOffsetOfTheSlotDoesNotMoveTheGraph) {
 
 TEST_F(ReportGraphTest, PairMirrorsTheSecondTraceOnlyWhileTheViewStartsBeforeTheMirrorPoint) {
     ws->BothWaveRec().EndPos = 10000;  // mirror point 10000 (slot 4's zero offset 0)
-    const QRect box(3, 113, 2500, 1000);
+    const QRect box(2, 56, 1250, 500);
     ws->CurWaveRec().ViewStart = 20000;  // beyond it: B over A's x range
     const int over = CountPixels(Picture(Ctx(), 4), kWaveB, box);
     ws->CurWaveRec().ViewStart = 0;  // mirrored: B's data covers a fifth
     const int mirrored = CountPixels(Picture(Ctx(), 4), kWaveB, box);
-    EXPECT_GT(over, 2000);
+    EXPECT_GT(over, 1000);
     EXPECT_LT(mirrored, over / 2);
     EXPECT_GT(mirrored, 0);
 }
