@@ -314,18 +314,14 @@ void FlexGrid::SetCellPicture(const QPixmap& picture) {
     if (QTableWidgetItem* it = EnsureItem(row_, col_)) it->setData(Qt::DecorationRole, picture);
 }
 
-void FlexGrid::SetBackColor(std::uint32_t bgr) {
-    backColor_ = bgr;
-    QPalette p = palette();
-    p.setColor(QPalette::Base, ColorFromBgr(bgr));
-    setPalette(p);
-    ApplyLookAll();
-}
+void FlexGrid::SetBackColor(std::uint32_t bgr) { SetGridColor(backColor_, QPalette::Base, bgr); }
 
-void FlexGrid::SetForeColor(std::uint32_t bgr) {
-    foreColor_ = bgr;
+void FlexGrid::SetForeColor(std::uint32_t bgr) { SetGridColor(foreColor_, QPalette::Text, bgr); }
+
+void FlexGrid::SetGridColor(std::uint32_t& field, QPalette::ColorRole role, std::uint32_t bgr) {
+    field = bgr;
     QPalette p = palette();
-    p.setColor(QPalette::Text, ColorFromBgr(bgr));
+    p.setColor(role, ColorFromBgr(bgr));
     setPalette(p);
     ApplyLookAll();
 }

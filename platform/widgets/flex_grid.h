@@ -117,6 +117,8 @@ private:
     QTableWidgetItem* EnsureItem(int r, int c);
     void ApplyLook(int r, int c);
     void ApplyLookAll();
+    // The grid's back or fore colour: kept, set on the palette role, applied.
+    void SetGridColor(std::uint32_t& field, QPalette::ColorRole role, std::uint32_t bgr);
     void ApplyAlignment(int c);
     void ApplyRowHeight(int r);
     void ApplyColWidth(int c);
