@@ -1,6 +1,7 @@
 #include "automation/automation_adaptor.h"
 
 #include <array>
+#include <utility>
 
 #include "automation/automation_service.h"
 
@@ -22,49 +23,38 @@ std::vector<T> Vector(const QList<T>& list) {
 
 AutomationAdaptor::AutomationAdaptor(AutomationService* service) : QDBusAbstractAdaptor(service), service_(service) {}
 
-short AutomationAdaptor::AddSpecialMainMenu(const QString& strMenuTitle) {
+template <typename... Params, typename... Args>
+short AutomationAdaptor::Forward(std::int16_t (AutomationClass::*method)(Params...), Args&&... args) {
     if (!service_->Admit()) return 0;
-    return service_->Class().AddSpecialMainMenu(strMenuTitle);
+    return (service_->Class().*method)(std::forward<Args>(args)...);
+}
+
+short AutomationAdaptor::AddSpecialMainMenu(const QString& strMenuTitle) {
+    return Forward(&AutomationClass::AddSpecialMainMenu, strMenuTitle);
 }
 
 short AutomationAdaptor::AddSpecialSubMenu(const QString& strMenuTitle, short intMenuNumber) {
-    if (!service_->Admit()) return 0;
-    return service_->Class().AddSpecialSubMenu(strMenuTitle, intMenuNumber);
+    return Forward(&AutomationClass::AddSpecialSubMenu, strMenuTitle, intMenuNumber);
 }
 
-short AutomationAdaptor::DisableMenu() {
-    if (!service_->Admit()) return 0;
-    return service_->Class().DisableMenu();
-}
+short AutomationAdaptor::DisableMenu() { return Forward(&AutomationClass::DisableMenu); }
 
-short AutomationAdaptor::EnabledMenu() {
-    if (!service_->Admit()) return 0;
-    return service_->Class().EnabledMenu();
-}
+short AutomationAdaptor::EnabledMenu() { return Forward(&AutomationClass::EnabledMenu); }
 
 short AutomationAdaptor::FileOpen(const QString& strFileName, short intWaveNumber) {
-    if (!service_->Admit()) return 0;
-    return service_->Class().FileOpen(strFileName, intWaveNumber);
+    return Forward(&AutomationClass::FileOpen, strFileName, intWaveNumber);
 }
 
-short AutomationAdaptor::DeleteSpecialMenu() {
-    if (!service_->Admit()) return 0;
-    return service_->Class().DeleteSpecialMenu();
-}
+short AutomationAdaptor::DeleteSpecialMenu() { return Forward(&AutomationClass::DeleteSpecialMenu); }
 
-short AutomationAdaptor::BothEndMeasureStart() {
-    if (!service_->Admit()) return 0;
-    return service_->Class().BothEndMeasureStart();
-}
+short AutomationAdaptor::BothEndMeasureStart() { return Forward(&AutomationClass::BothEndMeasureStart); }
 
 short AutomationAdaptor::BothEndMeasureReferenceFileOpen(const QString& strAfilename, const QString& strBfilename) {
-    if (!service_->Admit()) return 0;
-    return service_->Class().BothEndMeasureReferenceFileOpen(strAfilename, strBfilename);
+    return Forward(&AutomationClass::BothEndMeasureReferenceFileOpen, strAfilename, strBfilename);
 }
 
 short AutomationAdaptor::BothEndMeasureFileOpen(const QString& strAfilename, const QString& strBfilename) {
-    if (!service_->Admit()) return 0;
-    return service_->Class().BothEndMeasureFileOpen(strAfilename, strBfilename);
+    return Forward(&AutomationClass::BothEndMeasureFileOpen, strAfilename, strBfilename);
 }
 
 short AutomationAdaptor::SetBothEndMeasureParameter(short Direction, short NumberofWave, short IteUsedID,
@@ -98,10 +88,7 @@ short AutomationAdaptor::SetBothEndMeasureParameter(short Direction, short Numbe
     return *r;
 }
 
-short AutomationAdaptor::BothEndMeasureExecute() {
-    if (!service_->Admit()) return 0;
-    return service_->Class().BothEndMeasureExecute();
-}
+short AutomationAdaptor::BothEndMeasureExecute() { return Forward(&AutomationClass::BothEndMeasureExecute); }
 
 short AutomationAdaptor::GetBothEndMeasureResult(short EventNo, QList<bool>& DataValid, short& EventNum,
                                                  QList<short>& EventType, QList<double>& Position,
@@ -193,14 +180,10 @@ short AutomationAdaptor::GetEventTableResult(
 }
 
 short AutomationAdaptor::GetWaveFile(const QString& FullpathFilename) {
-    if (!service_->Admit()) return 0;
-    return service_->Class().GetWaveFile(FullpathFilename);
+    return Forward(&AutomationClass::GetWaveFile, FullpathFilename);
 }
 
-short AutomationAdaptor::BothEndMeasureEnd() {
-    if (!service_->Admit()) return 0;
-    return service_->Class().BothEndMeasureEnd();
-}
+short AutomationAdaptor::BothEndMeasureEnd() { return Forward(&AutomationClass::BothEndMeasureEnd); }
 
 short AutomationAdaptor::Release() {
     if (!service_->Admit()) return 0;

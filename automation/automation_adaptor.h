@@ -11,11 +11,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 #include "automation/introspection_xml.h"
 
 namespace automation {
 
+class AutomationClass;
 class AutomationService;
 
 class AutomationAdaptor : public QDBusAbstractAdaptor {
@@ -67,6 +69,10 @@ signals:
     void OnExitApplication();
 
 private:
+    // The method's result for the client that owns the object; 0 for any other.
+    template <typename... Params, typename... Args>
+    short Forward(std::int16_t (AutomationClass::*method)(Params...), Args&&... args);
+
     AutomationService* service_;
 };
 

@@ -37,9 +37,7 @@ DiffWave* OpenWindow(AnalysisDialogs& link) {
 }  // namespace
 
 DiffWave::DiffWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
-    : QWidget(parent, Qt::Tool), ws_(ws), link_(link), look_(look) {
-    setObjectName(QStringLiteral("DiffWave"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    : FloatingWindow(ws, link, look, parent, Qt::Tool, "DiffWave", ui::kDiffWave) {
     resize(kDiffWaveDesignedClient);
     const DiffWaveGeometry g = DiffWaveDesign();
 
@@ -92,7 +90,7 @@ void DiffWave::Form_Load() {
                           kDiffWaveDesignedClient, m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
     move(place.topLeft());
     link_.Flags.DiffWaveOpen = 1;
-    link_.FloatWins()[ui::kDiffWave].ShownFlag = 1;
+    Entry().ShownFlag = 1;
 
     const std::uint32_t back = ws_.Colors.PicColor[0];
     Wave->SetBackColor(back);
@@ -128,31 +126,13 @@ void DiffWave::Form_Resize() {
     DiffWaveDraw();
 }
 
-void DiffWave::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
-
-// The restore of a minimised window redraws it as a resize does.
-void DiffWave::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange) Form_Resize();
-}
-
 // Left and Top are the frame's, as move() places it; Width and Height the
 // client area's, as resize() sets it.
 void DiffWave::closeEvent(QCloseEvent* e) {
-    const FloatPlacement p = NormalPlacement(*this, *this);
     model::SettingsBlock& ini = link_.Ini();
-    ini.DiffWaveLeft = p.Left;
-    ini.DiffWaveTop = p.Top;
-    ini.DiffWaveWidth = p.Width;
-    ini.DiffWaveHeight = p.Height;
-    ui::FloatingWindowEntry& entry = link_.FloatWins()[ui::kDiffWave];
-    if (entry.Window == this) {
-        entry.ShownFlag = 0;
-        link_.Flags.DiffWaveOpen = 0;
-    }
+    StoreNormalPlacement(*this, ini.DiffWaveLeft, ini.DiffWaveTop, ini.DiffWaveWidth, ini.DiffWaveHeight);
+    if (Entry().Window == this) link_.Flags.DiffWaveOpen = 0;
+    LeaveEntry();
     e->accept();
 }
 

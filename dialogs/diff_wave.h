@@ -6,11 +6,11 @@
 // it stays in the top layer while it is open.
 #pragma once
 
-#include <QWidget>
 #include <array>
 
 #include "dialogs/core/diff_wave_rules.h"
 #include "dialogs/float_placement.h"
+#include "dialogs/floating_window.h"
 #include "model/model_fwd.h"
 #include "ui/ui_fwd.h"
 
@@ -23,9 +23,7 @@ class PictureBox;
 }
 namespace dialogs {
 
-class AnalysisDialogs;
-
-class DiffWave : public QWidget, private SizingHold {
+class DiffWave : public FloatingWindow, private SizingHold {
     Q_OBJECT
 public:
     DiffWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
@@ -36,7 +34,7 @@ public:
     // Lays the controls out for the client area and redraws; nothing while
     // this or the main window is minimised or while the window sets its own
     // size or state.
-    void Form_Resize();
+    void Form_Resize() override;
 
     // Finds the cursor, centres the range on it when it is in view, draws
     // the difference and the cursor line, then the buttons and labels.
@@ -65,8 +63,6 @@ public:
     DiffLayoutValues DiffLayout{};
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
     // The unload step: back to the normal state, placement stored, closed.
     void closeEvent(QCloseEvent* e) override;
 
@@ -75,10 +71,6 @@ private:
     void Apply(const DiffWaveGeometry& g);
     // The redraw request at -1 holds off the resize handling.
     void HoldSizing(bool on) override;
-
-    model::Workspace& ws_;
-    AnalysisDialogs& link_;
-    const ui::WindowLook& look_;
 };
 
 // The refresh the main window announces: redraws the open window when it is

@@ -28,24 +28,15 @@ namespace dialogs {
 
 namespace {
 
-EventWin* OpenWindow(AnalysisDialogs& link) {
-    const ui::FloatingWindowEntry& e = link.FloatWins()[ui::kEventWin];
-    if (e.ShownFlag == 0) return nullptr;
-    return qobject_cast<EventWin*>(e.Window.data());
-}
-
 int Pixels(double twips) { return model::RoundToInt32(platform::TwipsToPixels(twips)); }
 
 }  // namespace
 
 EventWin::EventWin(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
-      ws_(ws),
-      look_(look),
-      link_(link) {
-    setObjectName(QStringLiteral("EventWin"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    : FloatingWindow(ws, link, look, parent,
+                     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint,
+                     "EventWin", ui::kEventWin) {
     resize(Pixels(kDesignedWidthTwips), Pixels(kDesignedHeightTwips));
 
     EventInfo = new platform::FlexGrid(this);
@@ -80,7 +71,7 @@ void EventWin::Form_Load() {
 
     const model::SettingsBlock& ini = link_.Ini();
     move(Pixels(ini.EventWinLeft), Pixels(ini.EventWinTop));
-    ui::FloatingWindowEntry& entry = link_.FloatWins()[ui::kEventWin];
+    ui::FloatingWindowEntry& entry = Entry();
     entry.ShownFlag = 1;
     loadGridWidth_ = EventInfo->width();
     link_.EventWinSaveSize(*EventInfo, *this);
@@ -253,16 +244,13 @@ bool EventWin::eventFilter(QObject* watched, QEvent* e) {
 void EventWin::closeEvent(QCloseEvent* e) {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) setWindowState(Qt::WindowNoState);
     model::SettingsBlock& ini = link_.Ini();
-    const QPoint at = frameGeometry().topLeft();
-    ini.EventWinLeft = model::RoundToInt32(platform::PixelsToTwips(at.x()));
-    ini.EventWinTop = model::RoundToInt32(platform::PixelsToTwips(at.y()));
-    ui::FloatingWindowEntry& entry = link_.FloatWins()[ui::kEventWin];
-    if (entry.Window == this) entry.ShownFlag = 0;
+    StoreFrameTopLeft(ini.EventWinLeft, ini.EventWinTop);
+    LeaveEntry();
     e->accept();
 }
 
 void EventWinRefresh(AnalysisDialogs& link, int mode) {
-    if (EventWin* w = OpenWindow(link)) w->EventWinRefresh(mode);
+    if (EventWin* w = ShownWindow<EventWin>(link.FloatWins(), ui::kEventWin)) w->EventWinRefresh(mode);
 }
 
 }  // namespace dialogs

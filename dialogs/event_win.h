@@ -5,20 +5,16 @@
 // main window; it stays in the top layer while it is open.
 #pragma once
 
-#include <QWidget>
 #include <array>
 
-#include "model/model_fwd.h"
-#include "ui/ui_fwd.h"
+#include "dialogs/floating_window.h"
 
 namespace platform {
 class FlexGrid;
 }
 namespace dialogs {
 
-class AnalysisDialogs;
-
-class EventWin : public QWidget {
+class EventWin : public FloatingWindow {
     Q_OBJECT
 public:
     // The designed client size, the grid's as well, in twips before the size mode.
@@ -65,9 +61,6 @@ private:
     // row's index is out of range.
     const model::EventEntry* ShownEvent(int i) const;
 
-    model::Workspace& ws_;
-    const ui::WindowLook& look_;
-    AnalysisDialogs& link_;
     int loadGridWidth_ = 0;
 };
 

@@ -55,18 +55,10 @@ private:
     Qt::PenStyle style_;
 };
 
-FullWave* OpenWindow(AnalysisDialogs& link) {
-    const ui::FloatingWindowEntry& e = link.FloatWins()[ui::kFullWave];
-    if (e.ShownFlag == 0) return nullptr;
-    return qobject_cast<FullWave*>(e.Window.data());
-}
-
 }  // namespace
 
 FullWave::FullWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
-    : QWidget(parent, Qt::Tool), ws_(ws), link_(link), look_(look) {
-    setObjectName(QStringLiteral("FullWave"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    : FloatingWindow(ws, link, look, parent, Qt::Tool, "FullWave", ui::kFullWave) {
     resize(kDesignedWidth, kDesignedHeight);
 
     Wave = new platform::PictureBox(this);
@@ -121,7 +113,7 @@ void FullWave::Form_Load() {
     resize(place.size());
 
     SizeWave();
-    link_.FloatWins()[ui::kFullWave].ShownFlag = 1;
+    Entry().ShownFlag = 1;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::ColorFromBgr(ws_.Colors.PicColor[0]));
     setPalette(pal);
@@ -151,28 +143,12 @@ void FullWave::Form_Resize() {
     FullWaveRefresh(link_);
 }
 
-void FullWave::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
-
-// The restore of a minimised window redraws it as a resize does.
-void FullWave::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange) Form_Resize();
-}
-
 // Left and Top are the frame's, as move() places it; Width and Height the
 // client area's, as resize() sets it.
 void FullWave::closeEvent(QCloseEvent* e) {
-    const FloatPlacement p = NormalPlacement(*this, *this);
     model::SettingsBlock& ini = link_.Ini();
-    ini.FullWaveLeft = p.Left;
-    ini.FullWaveTop = p.Top;
-    ini.FullWaveWidth = p.Width;
-    ini.FullWaveHeight = p.Height;
-    ui::FloatingWindowEntry& entry = link_.FloatWins()[ui::kFullWave];
-    if (entry.Window == this) entry.ShownFlag = 0;
+    StoreNormalPlacement(*this, ini.FullWaveLeft, ini.FullWaveTop, ini.FullWaveWidth, ini.FullWaveHeight);
+    LeaveEntry();
     e->accept();
 }
 
@@ -271,7 +247,7 @@ void FullWave::Wave_DragDrop(QWidget* source, QPointF user) {
 
 void FullWaveRefresh(AnalysisDialogs& link) {
     // The drawing processes pending events, which may close the window.
-    const QPointer<FullWave> w = OpenWindow(link);
+    const QPointer<FullWave> w = ShownWindow<FullWave>(link.FloatWins(), ui::kFullWave);
     if (w) {
         if (link.Floating().FullWaveRedrawRequested()) w->FullWaveDraw();
         if (w) w->FullWaveCursor();
@@ -280,7 +256,7 @@ void FullWaveRefresh(AnalysisDialogs& link) {
 }
 
 void FullWaveDispReg(AnalysisDialogs& link) {
-    if (FullWave* w = OpenWindow(link)) w->FullWaveDispReg();
+    if (FullWave* w = ShownWindow<FullWave>(link.FloatWins(), ui::kFullWave)) w->FullWaveDispReg();
 }
 
 }  // namespace dialogs

@@ -7,9 +7,9 @@
 
 #include <QPointF>
 #include <QRect>
-#include <QWidget>
 
 #include "dialogs/float_placement.h"
+#include "dialogs/floating_window.h"
 #include "model/model_fwd.h"
 #include "ui/ui_fwd.h"
 
@@ -20,9 +20,7 @@ class PictureBox;
 }
 namespace dialogs {
 
-class AnalysisDialogs;
-
-class FullWave : public QWidget, private SizingHold {
+class FullWave : public FloatingWindow, private SizingHold {
     Q_OBJECT
 public:
     // The designed client size in pixels, before the size mode.
@@ -36,7 +34,7 @@ public:
     void Form_Load();
     // Sizes the picture to the client area and redraws it; nothing while
     // this or the main window is minimised or the redraw request is up.
-    void Form_Resize();
+    void Form_Resize() override;
 
     // Grid, whole trace and region rectangle, from a cleared picture;
     // nothing drawn while minimised or without a client area.
@@ -62,8 +60,6 @@ public:
     float DragY = 0.0f;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
     // The unload step: back to the normal state, placement stored, closed.
     void closeEvent(QCloseEvent* e) override;
 
@@ -74,9 +70,6 @@ private:
     // The overview's redraw request holds off the resize handling.
     void HoldSizing(bool on) override;
 
-    model::Workspace& ws_;
-    AnalysisDialogs& link_;
-    const ui::WindowLook& look_;
     bool dragging_ = false;
     QPoint dragFrom_;
     QRect handleHome_;

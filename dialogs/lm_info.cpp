@@ -64,12 +64,9 @@ void KeepFirstRow(std::vector<platform::FlexGrid*>& numbers, std::vector<QLabel*
 }  // namespace
 
 LMinfo::LMinfo(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      look_(look),
-      link_(link) {
-    setObjectName(QStringLiteral("LMinfo"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    : FloatingWindow(ws, link, look, parent,
+                     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint, "LMinfo",
+                     ui::kLMinfo) {
     resize(Pixels(9300), Pixels(1080));
 
     for (int i = 0; i < 11; ++i) {
@@ -157,7 +154,7 @@ void LMinfo::Form_Load() {
 
     ws_.SelState.DlgReturnVal = 1;
     platform::WaitCursor wait;
-    link_.FloatWins()[ui::kLMinfo].ShownFlag = 1;
+    Entry().ShownFlag = 1;
     LastRow = 0;
     CurPos = static_cast<std::int16_t>(Scrl->value());
     Scrl->setPageStep(9);
@@ -298,11 +295,8 @@ void LMinfo::closeEvent(QCloseEvent* e) {
     KeepFirstRow(NoInfo, Comment);
     LastRow = 0;
     model::SettingsBlock& ini = link_.Ini();
-    const QPoint at = frameGeometry().topLeft();
-    ini.LMinfoLeft = model::RoundToInt32(platform::PixelsToTwips(at.x()));
-    ini.LMinfoTop = model::RoundToInt32(platform::PixelsToTwips(at.y()));
-    ui::FloatingWindowEntry& entry = link_.FloatWins()[ui::kLMinfo];
-    if (entry.Window == this) entry.ShownFlag = 0;
+    StoreFrameTopLeft(ini.LMinfoLeft, ini.LMinfoTop);
+    LeaveEntry();
     e->accept();
 }
 

@@ -4,13 +4,11 @@
 // owned by the main window; it stays in the top layer while it is open.
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "model/model_fwd.h"
-#include "ui/ui_fwd.h"
+#include "dialogs/floating_window.h"
 
 class QLabel;
 class QScrollBar;
@@ -20,9 +18,7 @@ class FlexGrid;
 }
 namespace dialogs {
 
-class AnalysisDialogs;
-
-class LMinfo : public QWidget {
+class LMinfo : public FloatingWindow {
     Q_OBJECT
     // What the main window resets when the trace shown changes: the scroll
     // bar's value and the landmark count the window was built for.
@@ -80,9 +76,6 @@ private:
     // window's frame as it stands.
     void ApplyWidth();
 
-    model::Workspace& ws_;
-    const ui::WindowLook& look_;
-    AnalysisDialogs& link_;
     std::int32_t widthTwips_ = 0;
 };
 

@@ -30,11 +30,7 @@ constexpr int kBoxHeight = 34;
 }  // namespace
 
 SelWave::SelWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      link_(link),
-      look_(look) {
-    setObjectName(QStringLiteral("SelWave"));
+    : ChoiceDialog(ws, link, look, parent, "SelWave") {
     setFixedSize(2 * kBoxWidth + 36, 4 * (kBoxHeight + 6) + 50);
     for (int i = 0; i < 8; ++i) {
         auto* b = new QCheckBox(this);
@@ -44,15 +40,8 @@ SelWave::SelWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLo
         connect(b, &QCheckBox::toggled, this, [this, i] { ChkWave_Click(i); });
     }
     const int y = 10 + 4 * (kBoxHeight + 6) + 6;
-    CmdOk = new QPushButton(this);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    CmdOk->setGeometry(width() / 2 - 100, y, 90, 26);
-    CmdOk->setDefault(true);
-    CmdCancel = new QPushButton(this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    CmdCancel->setGeometry(width() / 2 + 10, y, 90, 26);
-    connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    AddOkCancel(
+        width() / 2 - 100, width() / 2 + 10, y, 90, [this] { CmdOK_Click(); }, [this] { cmdCancel_Click(); });
 }
 
 void SelWave::Form_Load() {
@@ -63,12 +52,7 @@ void SelWave::Form_Load() {
     CmdCancel->setText(platform::LoadResString(LangOffset + 6103));
     look_.SetFormSize(*this, false);
     setFont(look_.DlgFont);
-    for (QWidget* w : findChildren<QWidget*>()) w->setFont(look_.DlgFont);
-    if (const QWidget* main = link_.Host().DialogParent()) {
-        const QRect m = main->frameGeometry();
-        move(m.left() + (m.width() - frameGeometry().width()) / 2,
-             m.top() + (m.height() - frameGeometry().height()) / 2);
-    }
+    FontAndCentre();
     model::SelStateBlock& sel = ws_.SelState;
     sel.DlgReturnVal = model::DlgCancelled;
     link_.Flags.SelWaveOpen = 1;

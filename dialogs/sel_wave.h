@@ -5,21 +5,16 @@
 // completed pair is applied at once).
 #pragma once
 
-#include <QDialog>
 #include <array>
 
+#include "dialogs/choice_dialog.h"
 #include "dialogs/core/sel_wave_rules.h"
-#include "model/model_fwd.h"
-#include "ui/ui_fwd.h"
 
 class QCheckBox;
-class QPushButton;
 
 namespace dialogs {
 
-class AnalysisDialogs;
-
-class SelWave : public QDialog {
+class SelWave : public ChoiceDialog {
     Q_OBJECT
 public:
     SelWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
@@ -34,8 +29,6 @@ public:
     void cmdCancel_Click();
 
     std::array<QCheckBox*, 8> ChkWave{};
-    QPushButton* CmdOk = nullptr;
-    QPushButton* CmdCancel = nullptr;
 
     PairChoice Pair;
     std::int16_t ChkReady = 0;
@@ -52,10 +45,6 @@ private:
     // 8111) when the traces do not overlap or the library made nothing;
     // the previous difference then stays.
     bool ApplyDifferencePair(bool opening);
-
-    model::Workspace& ws_;
-    AnalysisDialogs& link_;
-    const ui::WindowLook& look_;
 };
 
 }  // namespace dialogs

@@ -29,11 +29,7 @@ QRadioButton* Option(QWidget* parent, const QString& name, int y) {
 }  // namespace
 
 SelectDlg::SelectDlg(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ws_(ws),
-      link_(link),
-      look_(look) {
-    setObjectName(QStringLiteral("SelectDlg"));
+    : ChoiceDialog(ws, link, look, parent, "SelectDlg") {
     setModal(true);
     setFixedSize(300, 220);
     ModeFrame = new QGroupBox(this);
@@ -46,17 +42,10 @@ SelectDlg::SelectDlg(model::Workspace& ws, AnalysisDialogs& link, const ui::Wind
     WaveFrame->setGeometry(10, 96, 280, 80);
     OptWave[0] = Option(WaveFrame, QStringLiteral("OptWave(0)"), 22);
     OptWave[1] = Option(WaveFrame, QStringLiteral("OptWave(1)"), 48);
-    CmdOk = new QPushButton(this);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    CmdOk->setGeometry(60, 184, 84, 26);
-    CmdOk->setDefault(true);
-    CmdCancel = new QPushButton(this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    CmdCancel->setGeometry(156, 184, 84, 26);
+    AddOkCancel(
+        60, 156, 184, 84, [this] { CmdOk_Click(); }, [this] { cmdCancel_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(OptMode[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { OptMode_Click(i); });
-    connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
-    connect(CmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
 void SelectDlg::Form_Load() {
@@ -71,12 +60,7 @@ void SelectDlg::Form_Load() {
     CmdOk->setText(platform::LoadResString(LangOffset + 5611));
     CmdCancel->setText(platform::LoadResString(LangOffset + 5612));
     look_.SetFormSize(*this, false);
-    for (QWidget* w : findChildren<QWidget*>()) w->setFont(look_.DlgFont);
-    if (const QWidget* main = link_.Host().DialogParent()) {
-        const QRect m = main->frameGeometry();
-        move(m.left() + (m.width() - frameGeometry().width()) / 2,
-             m.top() + (m.height() - frameGeometry().height()) / 2);
-    }
+    FontAndCentre();
     ws_.SelState.DlgReturnVal = model::DlgCancelled;
     ShowDispMode(ws_.SelState.DispMode[0]);
 }

@@ -5,22 +5,17 @@
 // DlgReturnVal; the main window then switches the mode.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
+#include "dialogs/choice_dialog.h"
 #include "dialogs/core/select_dlg_rules.h"
-#include "model/model_fwd.h"
-#include "ui/ui_fwd.h"
 
 class QGroupBox;
-class QPushButton;
 class QRadioButton;
 
 namespace dialogs {
 
-class AnalysisDialogs;
-
-class SelectDlg : public QDialog {
+class SelectDlg : public ChoiceDialog {
     Q_OBJECT
 public:
     SelectDlg(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
@@ -42,15 +37,9 @@ public:
     QGroupBox* WaveFrame = nullptr;
     std::array<QRadioButton*, 2> OptMode{};
     std::array<QRadioButton*, 2> OptWave{};
-    QPushButton* CmdOk = nullptr;
-    QPushButton* CmdCancel = nullptr;
 
 private:
     void SetOptions(const ModeOptions& o);
-
-    model::Workspace& ws_;
-    AnalysisDialogs& link_;
-    const ui::WindowLook& look_;
 };
 
 }  // namespace dialogs

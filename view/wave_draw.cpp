@@ -172,6 +172,10 @@ void DrawWaveAll(Workspace& ws, WaveView& v, std::int16_t target) {
         v.DrawTop = s.DispTop + offset;
         v.DrawBottom = s.DispBottom + offset;
     };
+    auto draw = [&](const model::TraceSlot& trace, std::uint32_t colour, std::int16_t reversed) {
+        Colour(p, target, colour);
+        DrawWaveOne(v, trace, reversed, 0);
+    };
 
     if (sel.DispMode[0] == model::ModeNormal) {
         const int curSlot = sel.CurWave[0];
@@ -182,14 +186,12 @@ void DrawWaveAll(Workspace& ws, WaveView& v, std::int16_t target) {
             const TraceRecord& r = ws.WaveRec(i);
             if (!(r.DispOn == 1 || (sel.DispMode[1] == 1 && r.HasWaveData == 1))) continue;
             levels(ws.MeasState[static_cast<std::size_t>(i)].VOffset);
-            Colour(p, target, dispersion ? kYellow : col.WaveColor[static_cast<std::size_t>(i)]);
-            DrawWaveOne(v, ws.Wave(i), 0, 0);
+            draw(ws.Wave(i), dispersion ? kYellow : col.WaveColor[static_cast<std::size_t>(i)], 0);
         }
         // The current trace last, on top, whatever its tab shows.
         if (IsDisplaySlot(curSlot) && IsDisplaySlot(sel.MeasStateNo) && ws.WaveRec(sel.MeasStateNo).HasWaveData == 1) {
             levels(MeasOffset(ws, sel.MeasStateNo));
-            Colour(p, target, dispersion ? col.WaveAColor : col.WaveColor[static_cast<std::size_t>(curSlot)]);
-            DrawWaveOne(v, ws.Wave(curSlot), 0, 0);
+            draw(ws.Wave(curSlot), dispersion ? col.WaveAColor : col.WaveColor[static_cast<std::size_t>(curSlot)], 0);
         }
         return;
     }
@@ -206,36 +208,28 @@ void DrawWaveAll(Workspace& ws, WaveView& v, std::int16_t target) {
             v.DrawLeft = m - s.DispRight;
             v.DrawRight = m - s.DispLeft;
         }
-        Colour(p, target, colour);
-        DrawWaveOne(v, ws.Wave(slot), 1, 0);
+        draw(ws.Wave(slot), colour, 1);
     };
     switch (sel.CurWave[1]) {
     case 0:
         if (!haveA) break;
-        Colour(p, target, col.WaveAColor);
-        DrawWaveOne(v, ws.Wave(sel.WaveNoA), 0, 0);
+        draw(ws.Wave(sel.WaveNoA), col.WaveAColor, 0);
         break;
     case 1:
         if (!haveB) break;
-        Colour(p, target, col.WaveBColor);
-        DrawWaveOne(v, ws.Wave(sel.WaveNoB), 0, 0);
+        draw(ws.Wave(sel.WaveNoB), col.WaveBColor, 0);
         break;
     case 2:
         if (!haveA || !haveB) break;
-        Colour(p, target, col.WaveAColor);
-        DrawWaveOne(v, ws.Wave(sel.WaveNoA), 0, 0);
+        draw(ws.Wave(sel.WaveNoA), col.WaveAColor, 0);
         mirrored(sel.WaveNoB, col.WaveBColor);
         break;
     case 3:
         if (!haveA || !haveB) break;
-        Colour(p, target, col.WaveBColor);
-        DrawWaveOne(v, ws.Wave(sel.WaveNoB), 0, 0);
+        draw(ws.Wave(sel.WaveNoB), col.WaveBColor, 0);
         mirrored(sel.WaveNoA, col.WaveAColor);
         break;
-    case 4:
-        Colour(p, target, col.WaveAColor);
-        DrawWaveOne(v, ws.Both(), 0, 0);
-        break;
+    case 4: draw(ws.Both(), col.WaveAColor, 0); break;
     default: break;
     }
 }

@@ -311,8 +311,7 @@ void DrawEventSymbols(OverlayEnv& env) {
 void DrawMarkerGlyphs(OverlayEnv& env) {
     Workspace& ws = env.Ws;
     const TraceRecord& r = ws.CurWaveRec();
-    std::array<std::int32_t, 6> markers{};
-    std::copy(std::begin(r.Markers), std::end(r.Markers), markers.begin());
+    const std::array<std::int32_t, 6> markers = MarkerPositions(r);
     PushWaveScale(env);
     for (int i = 0; i < MarkerListLength(r); ++i) {
         std::int32_t x = 0, y = 0;
@@ -327,8 +326,7 @@ void DrawMarkerGlyphs(OverlayEnv& env) {
 void DrawMarkerLines(OverlayEnv& env) {
     Workspace& ws = env.Ws;
     const TraceRecord& r = ws.CurWaveRec();
-    std::array<std::int32_t, 6> markers{};
-    std::copy(std::begin(r.Markers), std::end(r.Markers), markers.begin());
+    const std::array<std::int32_t, 6> markers = MarkerPositions(r);
     const int last = MarkerListLength(r) - 1;
     const int cur = r.CurMarker;
     const int h = WaveSize(env).height();

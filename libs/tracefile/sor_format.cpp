@@ -243,6 +243,18 @@ std::int32_t HeightFromReflectance(double reflDb, const TraceRecord& r) {
 // ---------------------------------------------------------------------------
 // Reading
 
+// The supplier block's texts (SupParams), in file order.
+template <class Record, class F>
+void ForSupplierTexts(Record& rec, F&& f) {
+    f(rec.SupplierName);
+    f(rec.MainframeID);
+    f(rec.MainframeSN);
+    f(rec.ModuleID);
+    f(rec.ModuleSN);
+    f(rec.SoftwareRev);
+    f(rec.OtherInfo);
+}
+
 struct Fxd {
     bool Present = false;
     std::uint32_t Timestamp = 0;
@@ -842,13 +854,7 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
 
     if (sup.Present) {
         ByteReader r(sup.Data, sup.Size);
-        StoreText(r.CStr(), rec.SupplierName);
-        StoreText(r.CStr(), rec.MainframeID);
-        StoreText(r.CStr(), rec.MainframeSN);
-        StoreText(r.CStr(), rec.ModuleID);
-        StoreText(r.CStr(), rec.ModuleSN);
-        StoreText(r.CStr(), rec.SoftwareRev);
-        StoreText(r.CStr(), rec.OtherInfo);
+        ForSupplierTexts(rec, [&r](auto& field) { StoreText(r.CStr(), field); });
     }
 
     Fxd f;
@@ -1115,13 +1121,7 @@ OutBlock WriteSupParams(const WriteContext& c) {
     const TraceRecord& rec = c.Rec;
     OutBlock b = NewBlock("SupParams");
     ByteWriter w(b.Bytes);
-    w.CStr(FieldText(rec.SupplierName));
-    w.CStr(FieldText(rec.MainframeID));
-    w.CStr(FieldText(rec.MainframeSN));
-    w.CStr(FieldText(rec.ModuleID));
-    w.CStr(FieldText(rec.ModuleSN));
-    w.CStr(FieldText(rec.SoftwareRev));
-    w.CStr(FieldText(rec.OtherInfo));
+    ForSupplierTexts(rec, [&w](const auto& field) { w.CStr(FieldText(field)); });
     return b;
 }
 

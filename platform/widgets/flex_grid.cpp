@@ -23,6 +23,19 @@ constexpr int kForeRole = Qt::UserRole + 2;
 
 int TwipsToWholePixels(int twips) { return static_cast<int>(std::nearbyint(TwipsToPixels(twips))); }
 
+// Entry i of the column widths or row heights (twips), of which n are in
+// use; 0 outside them.
+int SizeAt(const std::vector<int>& sizes, int n, int i) {
+    return i >= 0 && i < n ? sizes[static_cast<std::size_t>(i)] : 0;
+}
+
+// Stores entry i, not below 0; false outside the n in use.
+bool StoreSize(std::vector<int>& sizes, int n, int i, int twips) {
+    if (i < 0 || i >= n) return false;
+    sizes[static_cast<std::size_t>(i)] = std::max(0, twips);
+    return true;
+}
+
 Qt::Alignment QtAlignment(int a, const QString& text) {
     switch (a) {
     case FlexGrid::AlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
@@ -204,12 +217,10 @@ void FlexGrid::SetTextMatrix(int r, int c, const QString& text) {
     ApplyLook(r, c);
 }
 
-int FlexGrid::ColWidth(int c) const { return c >= 0 && c < cols_ ? colWidth_[static_cast<std::size_t>(c)] : 0; }
+int FlexGrid::ColWidth(int c) const { return SizeAt(colWidth_, cols_, c); }
 
 void FlexGrid::SetColWidth(int c, int twips) {
-    if (c < 0 || c >= cols_) return;
-    colWidth_[static_cast<std::size_t>(c)] = std::max(0, twips);
-    ApplyColWidth(c);
+    if (StoreSize(colWidth_, cols_, c, twips)) ApplyColWidth(c);
 }
 
 void FlexGrid::ApplyColWidth(int c) {
@@ -254,12 +265,10 @@ void FlexGrid::changeEvent(QEvent* e) {
         for (int c = 0; c < cols_; ++c) FitHeading(c);
 }
 
-int FlexGrid::RowHeight(int r) const { return r >= 0 && r < rows_ ? rowHeight_[static_cast<std::size_t>(r)] : 0; }
+int FlexGrid::RowHeight(int r) const { return SizeAt(rowHeight_, rows_, r); }
 
 void FlexGrid::SetRowHeight(int r, int twips) {
-    if (r < 0 || r >= rows_) return;
-    rowHeight_[static_cast<std::size_t>(r)] = std::max(0, twips);
-    ApplyRowHeight(r);
+    if (StoreSize(rowHeight_, rows_, r, twips)) ApplyRowHeight(r);
 }
 
 void FlexGrid::ApplyRowHeight(int r) {
@@ -286,26 +295,22 @@ void FlexGrid::ApplyAlignment(int c) {
             it->setTextAlignment(QtAlignment(colAlign_[static_cast<std::size_t>(c)], it->text()));
 }
 
-std::uint32_t FlexGrid::CellBackColorAt(int r, int c) const {
+std::uint32_t FlexGrid::CellBackColorAt(int r, int c) const { return CellColor(r, c, kBackRole); }
+
+void FlexGrid::SetCellBackColorAt(int r, int c, std::uint32_t bgr) { SetCellColor(r, c, kBackRole, bgr); }
+
+std::uint32_t FlexGrid::CellForeColorAt(int r, int c) const { return CellColor(r, c, kForeRole); }
+
+void FlexGrid::SetCellForeColorAt(int r, int c, std::uint32_t bgr) { SetCellColor(r, c, kForeRole, bgr); }
+
+std::uint32_t FlexGrid::CellColor(int r, int c, int role) const {
     const QTableWidgetItem* it = ItemAt(r, c);
-    return it ? it->data(kBackRole).toUInt() : 0;
+    return it ? it->data(role).toUInt() : 0;
 }
 
-void FlexGrid::SetCellBackColorAt(int r, int c, std::uint32_t bgr) {
+void FlexGrid::SetCellColor(int r, int c, int role, std::uint32_t bgr) {
     if (QTableWidgetItem* it = EnsureItem(r, c)) {
-        it->setData(kBackRole, bgr);
-        ApplyLook(r, c);
-    }
-}
-
-std::uint32_t FlexGrid::CellForeColorAt(int r, int c) const {
-    const QTableWidgetItem* it = ItemAt(r, c);
-    return it ? it->data(kForeRole).toUInt() : 0;
-}
-
-void FlexGrid::SetCellForeColorAt(int r, int c, std::uint32_t bgr) {
-    if (QTableWidgetItem* it = EnsureItem(r, c)) {
-        it->setData(kForeRole, bgr);
+        it->setData(role, bgr);
         ApplyLook(r, c);
     }
 }
@@ -314,18 +319,14 @@ void FlexGrid::SetCellPicture(const QPixmap& picture) {
     if (QTableWidgetItem* it = EnsureItem(row_, col_)) it->setData(Qt::DecorationRole, picture);
 }
 
-void FlexGrid::SetBackColor(std::uint32_t bgr) {
-    backColor_ = bgr;
-    QPalette p = palette();
-    p.setColor(QPalette::Base, ColorFromBgr(bgr));
-    setPalette(p);
-    ApplyLookAll();
-}
+void FlexGrid::SetBackColor(std::uint32_t bgr) { SetGridColor(backColor_, QPalette::Base, bgr); }
 
-void FlexGrid::SetForeColor(std::uint32_t bgr) {
-    foreColor_ = bgr;
+void FlexGrid::SetForeColor(std::uint32_t bgr) { SetGridColor(foreColor_, QPalette::Text, bgr); }
+
+void FlexGrid::SetGridColor(std::uint32_t& field, QPalette::ColorRole role, std::uint32_t bgr) {
+    field = bgr;
     QPalette p = palette();
-    p.setColor(QPalette::Text, ColorFromBgr(bgr));
+    p.setColor(role, ColorFromBgr(bgr));
     setPalette(p);
     ApplyLookAll();
 }

@@ -117,6 +117,11 @@ private:
     QTableWidgetItem* EnsureItem(int r, int c);
     void ApplyLook(int r, int c);
     void ApplyLookAll();
+    // A cell's own colour (0 none) under the item role that keeps it.
+    std::uint32_t CellColor(int r, int c, int role) const;
+    void SetCellColor(int r, int c, int role, std::uint32_t bgr);
+    // The grid's back or fore colour: kept, set on the palette role, applied.
+    void SetGridColor(std::uint32_t& field, QPalette::ColorRole role, std::uint32_t bgr);
     void ApplyAlignment(int c);
     void ApplyRowHeight(int r);
     void ApplyColWidth(int c);

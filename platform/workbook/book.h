@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -142,6 +143,13 @@ struct Access {
     static int SheetOf(const Range& r) { return r.sheet_; }
     static Rect RectOf(const Range& r) { return {r.r1_, r.c1_, r.r2_, r.c2_}; }
 };
+
+// XML elements (styles.cpp): the child `name` of parent, created when missing
+// before the first child that comes after it in `order`, the schema's order
+// of parent's children (which holds name); and an attribute set, added when
+// missing.
+pugi::xml_node ChildInOrder(pugi::xml_node parent, const char* name, std::span<const char* const> order);
+void SetAttr(pugi::xml_node node, const char* name, const char* value);
 
 // Package reading and writing (package.cpp).
 void LoadPackage(Book& book, const QByteArray& file);

@@ -1,7 +1,6 @@
 #include "platform/workbook/builder.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/workbook/book.h"
 
@@ -16,24 +15,11 @@ pugi::xml_node Child(pugi::xml_node parent, const char* name) {
     return c ? c : parent.append_child(name);
 }
 
-void SetAttr(pugi::xml_node node, const char* name, const char* value) {
-    if (!node.attribute(name)) node.append_attribute(name);
-    node.attribute(name).set_value(value);
-}
-
 pugi::xml_node PlaceInWorksheet(pugi::xml_node ws, const char* name) {
     static const char* const order[] = {"sheetPr",      "dimension",  "sheetViews",   "sheetFormatPr", "cols",
                                         "sheetData",    "mergeCells", "printOptions", "pageMargins",   "pageSetup",
                                         "headerFooter", "rowBreaks",  "drawing"};
-    if (pugi::xml_node c = ws.child(name)) return c;
-    int mine = 0;
-    while (std::strcmp(order[mine], name) != 0) ++mine;
-    for (pugi::xml_node n : ws.children()) {
-        int k = 0;
-        while (k < 13 && std::strcmp(order[k], n.name()) != 0) ++k;
-        if (k > mine) return ws.insert_child_before(name, n);
-    }
-    return ws.append_child(name);
+    return ChildInOrder(ws, name, order);
 }
 
 }  // namespace

@@ -2,10 +2,28 @@
 // the cell's own and an equal existing one is reused.
 #include <cstring>
 #include <sstream>
+#include <string>
 
 #include "platform/workbook/book.h"
 
 namespace workbook::detail {
+
+pugi::xml_node ChildInOrder(pugi::xml_node parent, const char* name, std::span<const char* const> order) {
+    if (pugi::xml_node c = parent.child(name)) return c;
+    std::size_t mine = 0;
+    while (std::strcmp(order[mine], name) != 0) ++mine;
+    for (pugi::xml_node n : parent.children()) {
+        std::size_t k = 0;
+        while (k < order.size() && std::strcmp(order[k], n.name()) != 0) ++k;
+        if (k > mine) return parent.insert_child_before(name, n);
+    }
+    return parent.append_child(name);
+}
+
+void SetAttr(pugi::xml_node node, const char* name, const char* value) {
+    if (!node.attribute(name)) node.append_attribute(name);
+    node.attribute(name).set_value(value);
+}
 
 namespace {
 
@@ -16,19 +34,10 @@ std::string Key(pugi::xml_node node) {
 }
 
 pugi::xml_node Collection(pugi::xml_node sheet, const char* name) {
-    pugi::xml_node c = sheet.child(name);
-    if (c) return c;
     // Schema order of the style sheet's children.
     static const char* const order[] = {"numFmts",    "fonts", "fills",       "borders", "cellStyleXfs", "cellXfs",
                                         "cellStyles", "dxfs",  "tableStyles", "colors",  "extLst"};
-    int mine = 0;
-    while (std::strcmp(order[mine], name) != 0) ++mine;
-    for (pugi::xml_node n : sheet.children()) {
-        int k = 0;
-        while (k < 11 && std::strcmp(order[k], n.name()) != 0) ++k;
-        if (k > mine) return sheet.insert_child_before(name, n);
-    }
-    return sheet.append_child(name);
+    return ChildInOrder(sheet, name, order);
 }
 
 void IndexList(StyleList& list, pugi::xml_node parent, const char* item) {
@@ -58,6 +67,17 @@ int FindOrAppend(StyleList& list, pugi::xml_node node) {
 pugi::xml_node Item(const StyleList& list, int i) {
     if (i < 0 || i >= static_cast<int>(list.items.size())) return list.items.empty() ? pugi::xml_node() : list.items[0];
     return list.items[i];
+}
+
+// The cell format x with its reference `idName` to entry `id` (of the fonts
+// or borders) and its flag `applyName` set; an equal existing format is
+// reused.
+int XfWith(Book& book, pugi::xml_node x, const char* idName, const char* applyName, int id) {
+    pugi::xml_document d;
+    pugi::xml_node nx = d.append_copy(x);
+    SetAttr(nx, idName, std::to_string(id).c_str());
+    SetAttr(nx, applyName, "1");
+    return FindOrAppend(book.xfs, nx);
 }
 
 const char* EdgeName(int edge) {
@@ -168,14 +188,7 @@ int DeriveBold(Book& book, int xf, bool bold) {
     pugi::xml_node font = d.append_copy(Item(book.fonts, x.attribute("fontId").as_int()));
     font.remove_child("b");
     if (bold) font.prepend_child("b");
-    const int fontId = FindOrAppend(book.fonts, font);
-    pugi::xml_document e;
-    pugi::xml_node nx = e.append_copy(x);
-    if (!nx.attribute("fontId")) nx.append_attribute("fontId");
-    nx.attribute("fontId").set_value(fontId);
-    if (!nx.attribute("applyFont")) nx.append_attribute("applyFont");
-    nx.attribute("applyFont").set_value("1");
-    return FindOrAppend(book.xfs, nx);
+    return XfWith(book, x, "fontId", "applyFont", FindOrAppend(book.fonts, font));
 }
 
 }  // namespace
@@ -208,14 +221,7 @@ int DeriveEdge(Book& book, int xf, int edge, const EdgeLine& line) {
         else
             c.append_attribute("indexed") = line.color.c_str();
     }
-    const int borderId = FindOrAppend(book.borders, border);
-    pugi::xml_document f;
-    pugi::xml_node nx = f.append_copy(x);
-    if (!nx.attribute("borderId")) nx.append_attribute("borderId");
-    nx.attribute("borderId").set_value(borderId);
-    if (!nx.attribute("applyBorder")) nx.append_attribute("applyBorder");
-    nx.attribute("applyBorder").set_value("1");
-    return FindOrAppend(book.xfs, nx);
+    return XfWith(book, x, "borderId", "applyBorder", FindOrAppend(book.borders, border));
 }
 
 }  // namespace

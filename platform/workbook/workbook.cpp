@@ -705,8 +705,10 @@ PictureData& PictureOf(Book& book, int sheet, int index) {
     if (index < 0 || index >= static_cast<int>(s.pictures.size())) throw Error("The picture does not exist.");
     return s.pictures[index];
 }
-void CheckPoints(double v) {
+// Sets one of a picture's position and size fields, in points.
+void SetPoints(Book& book, int sheet, int index, double PictureData::*field, double v) {
     if (!std::isfinite(v) || v < 0 || v > 1e7) throw Error("The picture position or size is out of range.");
+    PictureOf(book, sheet, index).*field = v;
 }
 }  // namespace
 
@@ -714,22 +716,10 @@ double Picture::Left() const { return PictureOf(*book_, sheet_, index_).left; }
 double Picture::Top() const { return PictureOf(*book_, sheet_, index_).top; }
 double Picture::Width() const { return PictureOf(*book_, sheet_, index_).width; }
 double Picture::Height() const { return PictureOf(*book_, sheet_, index_).height; }
-void Picture::SetLeft(double v) {
-    CheckPoints(v);
-    PictureOf(*book_, sheet_, index_).left = v;
-}
-void Picture::SetTop(double v) {
-    CheckPoints(v);
-    PictureOf(*book_, sheet_, index_).top = v;
-}
-void Picture::SetWidth(double v) {
-    CheckPoints(v);
-    PictureOf(*book_, sheet_, index_).width = v;
-}
-void Picture::SetHeight(double v) {
-    CheckPoints(v);
-    PictureOf(*book_, sheet_, index_).height = v;
-}
+void Picture::SetLeft(double v) { SetPoints(*book_, sheet_, index_, &PictureData::left, v); }
+void Picture::SetTop(double v) { SetPoints(*book_, sheet_, index_, &PictureData::top, v); }
+void Picture::SetWidth(double v) { SetPoints(*book_, sheet_, index_, &PictureData::width, v); }
+void Picture::SetHeight(double v) { SetPoints(*book_, sheet_, index_, &PictureData::height, v); }
 
 // ---- Worksheet
 

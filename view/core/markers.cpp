@@ -73,6 +73,12 @@ bool IsLossMarkerMode(const TraceRecord& r) { return r.MarkerMode == 2; }
 
 int MarkerListLength(const TraceRecord& r) { return IsLossMarkerMode(r) ? 2 : 6; }
 
+std::array<std::int32_t, 6> MarkerPositions(const TraceRecord& r) {
+    std::array<std::int32_t, 6> m{};
+    std::copy(std::begin(r.Markers), std::end(r.Markers), m.begin());
+    return m;
+}
+
 int MarkerAtListPos(const TraceRecord& r, int j) {
     if (IsLossMarkerMode(r)) return j == 0 ? 1 : 0;
     return kSixOrder[static_cast<std::size_t>(j)];
@@ -165,8 +171,7 @@ bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double
     }
     if (a < r.StartPos || a > r.EndPos) return false;
 
-    std::array<std::int32_t, 6> before{};
-    std::copy(std::begin(r.Markers), std::end(r.Markers), before.begin());
+    const std::array<std::int32_t, 6> before = MarkerPositions(r);
     const int last = MarkerListLength(r) - 1;
     MarkerList l = ReadList(r);
     const bool editing = detail::CurMeasMode(ws) == model::StepEditEvents;

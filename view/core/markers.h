@@ -36,6 +36,8 @@ struct MarkerState {
 // 3, 4) or, in the loss mode, two (1, 0).
 bool IsLossMarkerMode(const model::TraceRecord& r);
 int MarkerListLength(const model::TraceRecord& r);
+// The six marker positions as they are now, by marker index.
+std::array<std::int32_t, 6> MarkerPositions(const model::TraceRecord& r);
 // Marker index of entry j of the left-to-right list.
 int MarkerAtListPos(const model::TraceRecord& r, int j);
 // Place of marker k in the left-to-right list; -1 when the mode does not use it.

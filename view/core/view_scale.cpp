@@ -173,14 +173,21 @@ void FitScale(Workspace& ws, ViewScales& vs) {
     SetVRange(ws, vs);
 }
 
+namespace {
+
+// The zoom commands are disabled at the ends of the step table; the index is
+// still kept inside it.
+std::int16_t StepInTable(int no, int min, int max, int steps) {
+    const int hi = std::clamp(max, 0, steps - 1);
+    return static_cast<std::int16_t>(std::clamp(no, std::min(min, hi), hi));
+}
+
+}  // namespace
+
 void SetHScale(Workspace& ws, ViewScales& vs) {
     ScaleStateBlock& s = vs.ScaleState;
     TraceRecord& r = ws.CurWaveRec();
-    // The zoom commands are disabled at the ends of the table; the index is
-    // still kept inside it.
-    const int hi = std::clamp<int>(s.DistScaleMax, 0, kDistSteps - 1);
-    s.DistScaleNo = static_cast<std::int16_t>(std::clamp<int>(s.DistScaleNo, std::min<int>(s.DistScaleMin, hi), hi));
-
+    s.DistScaleNo = StepInTable(s.DistScaleNo, s.DistScaleMin, s.DistScaleMax, kDistSteps);
     r.HScale = s.DistScaleTbl[static_cast<std::size_t>(s.DistScaleNo)];
     s.DistWidth = 10 * r.HScale;
     s.DotDist = r.HScale / 50.0;
@@ -206,9 +213,7 @@ void SetHRange(Workspace& ws, ViewScales& vs) {
 void SetVScale(Workspace& ws, ViewScales& vs) {
     ScaleStateBlock& s = vs.ScaleState;
     TraceRecord& r = ws.CurWaveRec();
-    const int hi = std::clamp<int>(s.LevelScaleMax, 0, kLevelSteps - 1);
-    s.LevelScaleNo = static_cast<std::int16_t>(std::clamp<int>(s.LevelScaleNo, std::min<int>(s.LevelScaleMin, hi), hi));
-
+    s.LevelScaleNo = StepInTable(s.LevelScaleNo, s.LevelScaleMin, s.LevelScaleMax, kLevelSteps);
     r.VScale = s.LevelScaleTbl[static_cast<std::size_t>(s.LevelScaleNo)];
     s.LevelHeight = 4 * r.VScale;
     s.LevelSnap = r.VScale / 50.0;

@@ -1,0 +1,41 @@
+// The base of the two choice dialogs over the main window (the measurement
+// mode and the trace pair): a dialog with a title bar and a close box, built
+// over the workspace, the dialogs' link to the main window and the window
+// look, that ends with OK (the default button) and Cancel.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
+
+class QPushButton;
+
+namespace dialogs {
+
+class AnalysisDialogs;
+
+class ChoiceDialog : public QDialog {
+public:
+    QPushButton* CmdOk = nullptr;
+    QPushButton* CmdCancel = nullptr;
+
+protected:
+    ChoiceDialog(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent,
+                 const char* name);
+
+    // OK and Cancel, `width` wide and 26 pixels high at y; a click runs ok
+    // or cancel.
+    void AddOkCancel(int okLeft, int cancelLeft, int y, int width, std::function<void()> ok,
+                     std::function<void()> cancel);
+    // The dialog font on every control, and the dialog centred over the main
+    // window.
+    void FontAndCentre();
+
+    model::Workspace& ws_;
+    AnalysisDialogs& link_;
+    const ui::WindowLook& look_;
+};
+
+}  // namespace dialogs
