@@ -28,18 +28,9 @@ report::WarningSetting WarningOf(const report::ReportState& st, int w) {
 }
 
 // The fields both summary rows share.
-template <typename Row>
-SpliceSummaryRow CommonFields(const Row& r) {
+SpliceSummaryRow CommonFields(const report::SpliceSummaryFields& r) {
     SpliceSummaryRow out;
-    out.WaveNo = r.WaveNo;
-    out.FiberName = r.FiberName;
-    out.LastColumn = r.LastColumn;
-    out.SpliceNo = r.SpliceNo;
-    out.Loss = r.Loss;
-    out.Average = r.Average;
-    out.Min = r.Min;
-    out.Max = r.Max;
-    out.TotalLoss = r.TotalLoss;
+    static_cast<report::SpliceSummaryFields&>(out) = r;
     return out;
 }
 
