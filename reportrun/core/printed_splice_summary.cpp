@@ -22,11 +22,6 @@ const QString kLossSample = QStringLiteral(" -00.000");
 
 std::int32_t Round32(double v) { return model::RoundToInt32(v); }
 
-report::WarningSetting WarningOf(const report::ReportState& st, int w) {
-    if (w < 1 || w > 3) return {};
-    return st.Settings.ReportWaveSetting[static_cast<std::size_t>(w)].Warning;
-}
-
 // The fields both summary rows share.
 SpliceSummaryRow CommonFields(const report::SpliceSummaryFields& r) {
     SpliceSummaryRow out;
@@ -195,7 +190,7 @@ void SpliceSummaryReport::PrintHeadings(int first, int last) {
 }
 
 void SpliceSummaryReport::QueueRow(const SpliceSummaryRow& row, int stat, std::int16_t waveNo, int first, int last) {
-    const report::WarningSetting w = WarningOf(page_.St, waveNo);
+    const report::WarningSetting w = page_.St.Settings.WaveWarning(waveNo);
     const std::int32_t y = page_.ReportCurY;
     QString name = row.FiberName;
     while (!name.isEmpty() && page_.TextWidth(name) > W0) name.chop(1);
