@@ -242,10 +242,9 @@ void BatchDialogs::PrintFibers(batch::BpDlg& w) {
 }
 
 void BatchDialogs::PrintFiles(batch::BpDlg& w) {
-    const auto& expand = printing_->Expand;
     PrintRun run;
     if (conti_) run.Entries = conti_->Entries();
-    run.Expand = {expand.ExpandMode, expand.ExpandFix, expand.ExpandIOR, expand.ExpandScreen, expand.ExpandHori};
+    run.Expand = printing_->Expand;
     RunPrint(w, run, &batch::BatchPrintFiles);
 }
 

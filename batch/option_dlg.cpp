@@ -460,24 +460,8 @@ void OptionDlg::DispVal() {
     } else if (p == 2 || p == 3) {
         const int i = p - 2;
         OptiSplice[Work.SpliceMinus[i] == -1 ? 0 : 1]->setChecked(true);
-        const QString& calc = Work.CantCalcText[i];
-        if (calc == QLatin1String(kCantCalcStars)) {
-            OptCalc[0]->setChecked(true);
-        } else if (!calc.isEmpty()) {
-            OptCalc[2]->setChecked(true);
-            OptCalcText->setText(calc);
-        } else {
-            OptCalc[1]->setChecked(true);
-        }
-        const QString& end = Work.FiberEndText[i];
-        if (end == S(5165)) {
-            OptEnd[0]->setChecked(true);
-        } else if (!end.isEmpty()) {
-            OptEnd[2]->setChecked(true);
-            OptEndText->setText(end);
-        } else {
-            OptEnd[1]->setChecked(true);
-        }
+        ShowTextChoice(Work.CantCalcText[i], QString::fromLatin1(kCantCalcStars), OptCalc, OptCalcText);
+        ShowTextChoice(Work.FiberEndText[i], S(5165), OptEnd, OptEndText);
         OptMark[Work.EventMark[i] == -1 ? 0 : 1]->setChecked(true);
     }
 }
@@ -653,40 +637,44 @@ void OptionDlg::OptiSplice_Click(int k) {
     ItemChanged();
 }
 
+void OptionDlg::ShowTextChoice(const QString& text, const QString& preset, const std::array<QRadioButton*, 3>& options,
+                               QLineEdit* box) {
+    if (text == preset) {
+        options[0]->setChecked(true);
+    } else if (!text.isEmpty()) {
+        options[2]->setChecked(true);
+        box->setText(text);
+    } else {
+        options[1]->setChecked(true);
+    }
+}
+
+void OptionDlg::TextChoiceClicked(int k, const QString& preset, const QLineEdit* box, QString& text) {
+    if (UpdatingFlag == -1) return;
+    UpdatingFlag = -1;
+    text = k == 0 ? preset : (k == 1 ? QString() : box->text());
+    ItemChanged();
+    UpdatingFlag = 0;
+}
+
+void OptionDlg::TextChoiceTyped(const std::array<QRadioButton*, 3>& options, const QLineEdit* box, QString& text) {
+    if (UpdatingFlag == -1) return;
+    UpdatingFlag = -1;
+    if (!options[2]->isChecked()) options[2]->setChecked(true);
+    text = box->text();
+    ItemChanged();
+    UpdatingFlag = 0;
+}
+
 void OptionDlg::OptCalc_Click(int k) {
-    if (UpdatingFlag == -1) return;
-    UpdatingFlag = -1;
-    Work.CantCalcText[PageIndex()] =
-        k == 0 ? QString::fromLatin1(kCantCalcStars) : (k == 1 ? QString() : OptCalcText->text());
-    ItemChanged();
-    UpdatingFlag = 0;
+    TextChoiceClicked(k, QString::fromLatin1(kCantCalcStars), OptCalcText, Work.CantCalcText[PageIndex()]);
 }
 
-void OptionDlg::OptCalcText_Change() {
-    if (UpdatingFlag == -1) return;
-    UpdatingFlag = -1;
-    if (!OptCalc[2]->isChecked()) OptCalc[2]->setChecked(true);
-    Work.CantCalcText[PageIndex()] = OptCalcText->text();
-    ItemChanged();
-    UpdatingFlag = 0;
-}
+void OptionDlg::OptCalcText_Change() { TextChoiceTyped(OptCalc, OptCalcText, Work.CantCalcText[PageIndex()]); }
 
-void OptionDlg::OptEnd_Click(int k) {
-    if (UpdatingFlag == -1) return;
-    UpdatingFlag = -1;
-    Work.FiberEndText[PageIndex()] = k == 0 ? S(5165) : (k == 1 ? QString() : OptEndText->text());
-    ItemChanged();
-    UpdatingFlag = 0;
-}
+void OptionDlg::OptEnd_Click(int k) { TextChoiceClicked(k, S(5165), OptEndText, Work.FiberEndText[PageIndex()]); }
 
-void OptionDlg::OptEndText_Change() {
-    if (UpdatingFlag == -1) return;
-    UpdatingFlag = -1;
-    if (!OptEnd[2]->isChecked()) OptEnd[2]->setChecked(true);
-    Work.FiberEndText[PageIndex()] = OptEndText->text();
-    ItemChanged();
-    UpdatingFlag = 0;
-}
+void OptionDlg::OptEndText_Change() { TextChoiceTyped(OptEnd, OptEndText, Work.FiberEndText[PageIndex()]); }
 
 void OptionDlg::OptMark_Click(int k) {
     if (UpdatingFlag == -1) return;

@@ -150,6 +150,13 @@ private:
     void MarkReSearch();
     // The index of the per-output fields the page edits.
     int PageIndex() const { return CurPage >= 2 ? CurPage - 2 : CurPage; }
+    // A text choice of the text pages (the text for a value that cannot be
+    // calculated, the fibre-end text): option 0 its preset text, 1 no text,
+    // 2 the text typed into its box, which typing selects.
+    static void ShowTextChoice(const QString& text, const QString& preset, const std::array<QRadioButton*, 3>& options,
+                               QLineEdit* box);
+    void TextChoiceClicked(int k, const QString& preset, const QLineEdit* box, QString& text);
+    void TextChoiceTyped(const std::array<QRadioButton*, 3>& options, const QLineEdit* box, QString& text);
     QString S(int n) const;
 
     model::SettingsBlock& ini_;

@@ -217,24 +217,18 @@ void TraceOpen::PlaceParked(int l, const OpenRequest& request) {
 }
 
 bool TraceOpen::PathFits(const SlotFile& c) {
-    const int LangOffset = ws_.LangOffset;
-    if (Bytes(c.Folder) >= kFolderField) {
+    // A text too long for its field: the bus's call gets the code, a user
+    // the message with the text.
+    const auto fits = [this](const QString& text, int field, int code, int message) {
+        if (Bytes(text) < field) return true;
         if (automation_)
-            result_ = 1;
+            result_ = code;
         else
-            platform::MsgBox(platform::LoadResString(LangOffset + 8109) + QLatin1Char('\r') + c.Folder,
+            platform::MsgBox(platform::LoadResString(ws_.LangOffset + message) + QLatin1Char('\r') + text,
                              platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &f_);
         return false;
-    }
-    if (Bytes(c.Name) >= kNameField) {
-        if (automation_)
-            result_ = 2;
-        else
-            platform::MsgBox(platform::LoadResString(LangOffset + 8110) + QLatin1Char('\r') + c.Name,
-                             platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &f_);
-        return false;
-    }
-    return true;
+    };
+    return fits(c.Folder, kFolderField, 1, 8109) && fits(c.Name, kNameField, 2, 8110);
 }
 
 bool TraceOpen::ReadFile(int l, const SlotFile& c) {

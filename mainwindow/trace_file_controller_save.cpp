@@ -53,21 +53,15 @@ QString WithSeparator(const QString& folder) {
 
 }  // namespace
 
+// The multi-fibre set is saved without the question.
 void TraceFileController::Menu_Save() {
-    model::SelStateBlock& sel = form_.Ws.SelState;
-    const int LangOffset = form_.Ws.LangOffset;
-
-    if (sel.DispMode[0] == model::ModeMultiFiber) {
-        if (form_.Ws.FiberCount() > 0)
-            form_.Links.FileSets->SaveFiberSet(model::ByteToStr(form_.Ws.FiberWaveRec(0).FileDir));
-        return;
+    if (form_.Ws.SelState.DispMode[0] != model::ModeMultiFiber) {
+        const int answer = Modal(form_, [&] {
+            return platform::MsgBox(platform::LoadResString(form_.Ws.LangOffset + 8008), platform::MsgButtons::OKCancel,
+                                    platform::MsgIcon::Question, QString(), &form_);
+        });
+        if (answer != platform::MsgOK) return;
     }
-
-    const int answer = Modal(form_, [&] {
-        return platform::MsgBox(platform::LoadResString(LangOffset + 8008), platform::MsgButtons::OKCancel,
-                                platform::MsgIcon::Question, QString(), &form_);
-    });
-    if (answer != platform::MsgOK) return;
     SaveCurrentData();
 }
 

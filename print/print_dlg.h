@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/model_fwd.h"
+#include "print/core/expand_options.h"
 #include "ui/form_dialog.h"
 
 class QCheckBox;
@@ -16,15 +17,6 @@ class QLabel;
 class QRadioButton;
 
 namespace print {
-
-// The Expand options of the last OK: 0 unchecked, 1 checked, 2 grayed.
-struct ExpandOptions {
-    std::int16_t ExpandFix = 0;
-    std::int16_t ExpandMode = 0;
-    std::int16_t ExpandIOR = 0;
-    std::int16_t ExpandScreen = 0;
-    std::int16_t ExpandHori = 0;
-};
 
 class PrintDlg : public ui::WorkspaceDialog {
     Q_OBJECT

@@ -31,6 +31,22 @@
 
 namespace print {
 
+namespace {
+
+// The clipboard's content replaced by the text.
+void PutOnClipboard(const QString& text) {
+    QClipboard* clip = QGuiApplication::clipboard();
+    clip->clear();
+    clip->setText(text);
+}
+
+// The caption of element i of the window's control array `name`.
+QString ArrayCaption(const mainwindow::WindowSnapshot& shot, const char* name, int i) {
+    return shot.Captions.value(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
+}
+
+}  // namespace
+
 PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
                          view::WaveView& view, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
                          mainwindow::TraceDisplay& display, mainwindow::TraceOutputHost& output,
@@ -173,34 +189,28 @@ void PrintOutput::ClipEventTable() {
     grid.Cells = shot.EventTable;
     grid.MultiFiber = ws_.SelState.DispMode[0] == model::ModeMultiFiber;
     grid.EventItem = shot.Captions.value(QStringLiteral("EventItem.Tag"));
-    QClipboard* clip = QGuiApplication::clipboard();
-    clip->clear();
-    clip->setText(EventTableClipText(grid, ClipOptionsFrom(Context().Settings.IniData, ws_.LangOffset)));
+    PutOnClipboard(EventTableClipText(grid, ClipOptionsFrom(Context().Settings.IniData, ws_.LangOffset)));
 }
 
 void PrintOutput::ClipFiberEnd() {
     const mainwindow::WindowSnapshot shot = picture_.Snapshot();
     QString waves[4], ends[4];
     for (int i = 0; i < 4; ++i) {
-        waves[i] = shot.Captions.value(QStringLiteral("OptWaveLength(%1)").arg(i));
-        ends[i] = shot.Captions.value(QStringLiteral("LblFiberEnd(%1)").arg(i));
+        waves[i] = ArrayCaption(shot, "OptWaveLength", i);
+        ends[i] = ArrayCaption(shot, "LblFiberEnd", i);
     }
-    QClipboard* clip = QGuiApplication::clipboard();
-    clip->clear();
-    clip->setText(FiberEndClipText(waves, ends));
+    PutOnClipboard(FiberEndClipText(waves, ends));
 }
 
 void PrintOutput::ClipCDResult() {
     const mainwindow::WindowSnapshot shot = picture_.Snapshot();
     QString names[3], values[3];
     for (int i = 0; i < 3; ++i) {
-        names[i] = shot.Captions.value(QStringLiteral("OptCDResult(%1)").arg(i));
-        values[i] = shot.Captions.value(QStringLiteral("LblCDResult(%1)").arg(i));
+        names[i] = ArrayCaption(shot, "OptCDResult", i);
+        values[i] = ArrayCaption(shot, "LblCDResult", i);
     }
-    QClipboard* clip = QGuiApplication::clipboard();
-    clip->clear();
-    clip->setText(CDResultClipText(shot.Captions.value(QStringLiteral("LblCDWavelentghTitle")),
-                                   shot.Captions.value(QStringLiteral("LblCDWavelength")), names, values));
+    PutOnClipboard(CDResultClipText(shot.Captions.value(QStringLiteral("LblCDWavelentghTitle")),
+                                    shot.Captions.value(QStringLiteral("LblCDWavelength")), names, values));
 }
 
 }  // namespace print

@@ -39,15 +39,11 @@ using ui::design::N;
 
 namespace {
 
-constexpr Qt::WindowFlags kPageFlags =
-    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-
 std::int16_t Flag(bool on) { return on ? -1 : 0; }
 
 }  // namespace
 
-ReportOutputParamDlg::ReportOutputParamDlg(ReportState& st, WizardHost& host)
-    : QDialog(host.Owner, kPageFlags), st_(st), host_(host) {
+ReportOutputParamDlg::ReportOutputParamDlg(ReportState& st, WizardHost& host) : WizardPage(st, host) {
     setObjectName(N("ReportOutputParamDlg"));
     setModal(true);
     Layout();
@@ -734,19 +730,7 @@ void ReportOutputParamDlg::ExecuteSteps() {
 void ReportOutputParamDlg::Prior() {
     if (!CheckFocusedBox()) return;
     StorePageValues();
-    Answer = PageAnswer::Back;
-    hide();
-    done(QDialog::Accepted);
+    Close(PageAnswer::Back);
 }
-
-void ReportOutputParamDlg::Cancel() {
-    st_.DropOtherWavelengthFiles();
-    Answer = PageAnswer::Cancel;
-    UnloadRequested = true;
-    hide();
-    done(QDialog::Rejected);
-}
-
-void ReportOutputParamDlg::reject() { Cancel(); }
 
 }  // namespace report

@@ -14,6 +14,7 @@
 #include "report/core/output_param_rules.h"
 #include "report/core/report_settings.h"
 #include "report/core/wizard_rules.h"
+#include "report/wizard_page.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +31,7 @@ namespace report {
 class ReportState;
 struct WizardHost;
 
-class ReportOutputParamDlg : public QDialog {
+class ReportOutputParamDlg : public WizardPage {
     Q_OBJECT
 public:
     ReportOutputParamDlg(ReportState& st, WizardHost& host);
@@ -56,12 +57,9 @@ public:
 
     void Execute();
     void Prior();
-    void Cancel();
-    // The answer the page closed with (Cancel until it answers): Again when
-    // Execute stopped before the job.
-    PageAnswer Answer = PageAnswer::Cancel;
-    // Execute or Cancel asked for the page to be unloaded.
-    bool UnloadRequested = false;
+    using WizardPage::Cancel;
+    // Answer: Again when Execute stopped before the job; UnloadRequested
+    // also by Execute.
 
     std::array<ReportWaveSettingRec, 4> WorkWaveSetting{};  // 1..3
     int CurWaveTab = 1;
@@ -106,7 +104,6 @@ public:
     QPushButton* CancelButton = nullptr;
 
 protected:
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -127,8 +124,6 @@ private:
     int ReportKindIndex(int kind) const;
     QString ChooseOutput(bool& chosen);
 
-    ReportState& st_;
-    WizardHost& host_;
     std::array<NumBox, 16> boxKinds_{};
     std::array<QLineEdit*, 16> boxes_{};
     int boxCount_ = 0;

@@ -43,9 +43,6 @@ using ui::design::Px;
 
 namespace {
 
-constexpr Qt::WindowFlags kPageFlags =
-    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-
 QString Text(const ReportState& st, int n) { return platform::LoadResString(st.Ws.LangOffset + n); }
 
 QFont TitleFont(const ui::WindowLook& look) {
@@ -82,8 +79,7 @@ protected:
 // ---------------------------------------------------------------------------
 // Operation set-up page
 
-SetupOperationDlg::SetupOperationDlg(ReportState& st, WizardHost& host)
-    : QDialog(host.Owner, kPageFlags), st_(st), host_(host) {
+SetupOperationDlg::SetupOperationDlg(ReportState& st, WizardHost& host) : WizardPage(st, host) {
     setObjectName(N("SetupOperationDlg"));
     setWindowTitle(Text(st, 6410));
     setModal(true);
@@ -176,26 +172,14 @@ bool SetupOperationDlg::ApplySetupOperation() {
 
 void SetupOperationDlg::Next() {
     if (!ApplySetupOperation()) return;
-    Answer = PageAnswer::Next;
-    hide();
-    done(QDialog::Accepted);
+    Close(PageAnswer::Next);
 }
-
-void SetupOperationDlg::Cancel() {
-    st_.DropOtherWavelengthFiles();
-    Answer = PageAnswer::Cancel;
-    UnloadRequested = true;
-    hide();
-    done(QDialog::Rejected);
-}
-
-void SetupOperationDlg::reject() { Cancel(); }
 
 // ---------------------------------------------------------------------------
 // File selection page
 
 FileSelectDlg::FileSelectDlg(ReportState& st, WizardHost& host, std::vector<platform::Volume> volumes)
-    : QDialog(host.Owner, kPageFlags), Sel(st), st_(st), host_(host) {
+    : WizardPage(st, host), Sel(st) {
     setObjectName(N("FileSelectDlg"));
     setWindowTitle(Text(st, 6429));
     setModal(true);
@@ -691,25 +675,13 @@ void FileSelectDlg::Next() {
         return;
     }
     Sel.SelectedSlot = -1;
-    Answer = PageAnswer::Next;
-    hide();
-    done(QDialog::Accepted);
+    Close(PageAnswer::Next);
 }
 
 void FileSelectDlg::Prior() {
     StoreFolder(false);
     Sel.SelectedSlot = -1;
-    Answer = PageAnswer::Back;
-    hide();
-    done(QDialog::Accepted);
-}
-
-void FileSelectDlg::reject() {
-    st_.DropOtherWavelengthFiles();
-    Answer = PageAnswer::Cancel;
-    UnloadRequested = true;
-    hide();
-    done(QDialog::Rejected);
+    Close(PageAnswer::Back);
 }
 
 bool FileSelectDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,7 @@
 #include "platform/volumes.h"
 #include "report/core/wizard_rules.h"
 #include "report/core/workbook_checks.h"
+#include "report/wizard_page.h"
 
 class QGroupBox;
 class QLabel;
@@ -67,7 +68,7 @@ struct WizardHost {
     WizardDialogs* Dialogs = &WizardDialogs::System();
 };
 
-class SetupOperationDlg : public QDialog {
+class SetupOperationDlg : public WizardPage {
     Q_OBJECT
 public:
     SetupOperationDlg(ReportState& st, WizardHost& host);
@@ -77,10 +78,6 @@ public:
     void ShowStored();
     bool ApplySetupOperation();
     SetupChoice Selected() const;
-    // The answer the page closed with (Cancel until it answers).
-    PageAnswer Answer = PageAnswer::Cancel;
-    // Cancel asked for the page to be unloaded.
-    bool UnloadRequested = false;
 
     std::array<QRadioButton*, 2> OptDirection{};
     std::array<QRadioButton*, 4> OptNumWave{};
@@ -88,18 +85,11 @@ public:
     QPushButton* NextButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
-protected:
-    void reject() override;
-
 private:
     void Next();
-    void Cancel();
-
-    ReportState& st_;
-    WizardHost& host_;
 };
 
-class FileSelectDlg : public QDialog {
+class FileSelectDlg : public WizardPage {
     Q_OBJECT
 public:
     // volumes: the drive box's volumes; empty for the machine's own.
@@ -108,9 +98,6 @@ public:
 
     // Prepares the page before each showing.
     void SelectFileDlgInit();
-    // The answer the page closed with (Cancel until it answers).
-    PageAnswer Answer = PageAnswer::Cancel;
-    bool UnloadRequested = false;
 
     // Page set-up from the settings' folder (true) or the browsed one.
     void SetupFileListColumns(bool fromSettings);
@@ -179,7 +166,6 @@ public:
     std::array<QLabel*, 3> StatusPanel{};
 
 protected:
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -200,8 +186,6 @@ private:
     void HighlightSlot(int s, bool on);
     void AfterDrop(int d);
 
-    ReportState& st_;
-    WizardHost& host_;
     QString lastDrive_;
     bool listBusy_ = false;
     bool driveBusy_ = false;

@@ -51,7 +51,7 @@ void AnalyseInCurrentMode(PrintRun& r, const model::TraceRecord& tpl) {
         cur.ReflThreshold = tpl.ReflThreshold;
         cur.EndThreshold = tpl.EndThreshold;
         cur.CurEvent = tpl.CurEvent;
-        if (r.Expand.Fix == 1) {
+        if (r.Expand.ExpandFix == 1) {
             cur.EventCount = tpl.EventCount;
             cur.FiberEndPos = tpl.FiberEndPos;
             cur.TotalLoss = tpl.TotalLoss;
@@ -63,7 +63,7 @@ void AnalyseInCurrentMode(PrintRun& r, const model::TraceRecord& tpl) {
         analysis::a_ReSearchExec(model::kSlotCur, Request(model::kSlotCur));
         return;
     }
-    if (r.Expand.Fix == 1) {
+    if (r.Expand.ExpandFix == 1) {
         cur.CurMarker = tpl.CurMarker;
         std::copy(std::begin(tpl.Markers), std::end(tpl.Markers), std::begin(cur.Markers));
     } else if (f != t) {
@@ -116,17 +116,17 @@ bool PrintFile(PrintRun& r, const BatchEntryParts& e, const model::TraceRecord& 
     r.Host->HideNoWaveLabel();
     work.DispOn = 1;
     ws.MeasState[static_cast<std::size_t>(c)].Group = 0;
-    if (r.Expand.IOR == 1) work.IOR = tpl.IOR;
-    if (r.Expand.Hori == 1) work.ZeroOffset = tpl.ZeroOffset;
+    if (r.Expand.ExpandIOR == 1) work.IOR = tpl.IOR;
+    if (r.Expand.ExpandHori == 1) work.ZeroOffset = tpl.ZeroOffset;
     // A print-mode file is refused before it reaches slot 200, which then
     // stays equal to the tab.
-    if (r.Expand.Mode == 1 && work.FileKind == 1) {
+    if (r.Expand.ExpandMode == 1 && work.FileKind == 1) {
         refuse(8096);
         return true;
     }
     model::CopyTraceSlot(ws, model::kSlotCur, model::kSlotWork);
     model::MeasStateEntry& ms = ws.CurMeasState();
-    if (r.Expand.Mode != 1) {
+    if (r.Expand.ExpandMode != 1) {
         const int f = work.MarkerMode;
         ms.Mode = f == 0 ? model::StepEventTable : f == 3 ? model::StepAutoZoom : model::StepMarker;
         ms.Update = f == 0 || f == 3 || work.FileKind == 1 ? 0 : 1;
@@ -138,7 +138,7 @@ bool PrintFile(PrintRun& r, const BatchEntryParts& e, const model::TraceRecord& 
     ms.Loaded = -1;
     if (ws.SelState.WaveCount == 0) ws.SelState.WaveCount = 1;
     ws.SelState.MeasParaFlag = 0;
-    if (r.Expand.Screen == 1) {
+    if (r.Expand.ExpandScreen == 1) {
         model::TraceRecord& cur = ws.CurWaveRec();
         cur.SavedAnalysis = tpl.SavedAnalysis;
         cur.ViewStart = tpl.ViewStart;
@@ -189,7 +189,7 @@ void BatchPrintFiles(PrintRun& r) {
         // A failing run leaves no open document behind.
         if (engine.Prn) engine.Prn->KillDoc();
     }
-    if (r.Expand.Fix == 1 || r.Expand.Screen == 1) {
+    if (r.Expand.ExpandFix == 1 || r.Expand.ExpandScreen == 1) {
         r.Display->AllWaveClear(1);
     }
     engine.CancelFlag = 1;

@@ -15,21 +15,13 @@
 #include "batch/core/fiber_set.h"
 #include "batch/core/file_selection.h"
 #include "model/model_fwd.h"
+#include "print/core/expand_options.h"
 
 namespace print {
 class PrintEngine;
 }
 
 namespace batch {
-
-// The print dialog's Expand options (1 = ticked; 2, greyed, counts as not).
-struct PrintExpand {
-    std::int16_t Mode = 0;
-    std::int16_t Fix = 0;
-    std::int16_t IOR = 0;
-    std::int16_t Screen = 0;
-    std::int16_t Hori = 0;
-};
 
 // What the print runs ask besides RunHost: the runner's error flash, a
 // look-up message (8018, 8025 or 8023 with the error) and the printer's
@@ -54,7 +46,7 @@ struct PrintRun {
     model::Workspace* Ws = nullptr;
     print::PrintEngine* Engine = nullptr;
     QStringList Entries;
-    PrintExpand Expand;
+    print::ExpandOptions Expand;
     // The runner, and the main window's refreshes (WaveDisplay of slot 200,
     // the menu state, the clear after the run).
     PrintRunHost* Host = nullptr;

@@ -19,14 +19,14 @@ const report::BothEndsMeasRow& RowAt(const std::vector<report::BothEndsMeasRow>&
 
 }  // namespace
 
-std::int16_t BothEndsSheet::CheckTemplate() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
+BothEndsSheet::BothEndsSheet(ExcelReports& reports) : SheetWriter(reports, kSheet) {}
 
 std::int16_t BothEndsSheet::Write(std::int16_t n) {
     if (IsCancelled()) return kFalse;
-    if (Link.OpenExcelSheet(Link.GetTemplatePath(), QString::fromLatin1(kSheet)) != kTrue) return kFalse;
+    if (OpenTemplateSheet() != kTrue) return kFalse;
     WriteBothEndsMeasHeaderCells();
     WriteBothEndsMeasTableCells();
-    return Link.SaveExcelSheetAs(QString::fromLatin1(kSheet), Link.GetWorkFileName(n));
+    return SaveSheetAs(n);
 }
 
 void BothEndsSheet::WriteBothEndsMeasHeaderCells() {
@@ -35,12 +35,9 @@ void BothEndsSheet::WriteBothEndsMeasHeaderCells() {
     Link.SetCellText(QStringLiteral("RP01.OUTPUTDATE"), DateText(header.Date));
     Link.SetCellText(QStringLiteral("RP01.FIBERNAME"),
                      GetFiberNameItemText() + QLatin1Char(':') + State.FiberNameOf(State.ReportWaveNo));
-    double row = 0, column = 0;
-    Link.GetCellPosition(QStringLiteral("RP01.FIBERNO"), row, column);
-    Link.SetCellsText(row, column + 4, kBlank);
+    BlankRightOf(QStringLiteral("RP01.FIBERNO"), 4);
     Link.SetCellPair(QStringLiteral("RP01.CABLE"), header.SiteA, header.SiteB);
-    Link.GetCellPosition(QStringLiteral("RP01.CABLE"), row, column);
-    Link.SetCellsText(row, column + 11, kBlank);
+    BlankRightOf(QStringLiteral("RP01.CABLE"), 11);
     Link.SetCellText(QStringLiteral("RP01.WL"), QString::number(header.Wavelength));
 
     report::BothEndsMeasFiberInfo info;
@@ -48,8 +45,7 @@ void BothEndsSheet::WriteBothEndsMeasHeaderCells() {
     const auto site = [&](const char* name, const QString& from, const QString& to) {
         const QString cell = QString::fromLatin1(name);
         Link.SetCellText(cell, from + QStringLiteral("->") + to);
-        Link.GetCellPosition(cell, row, column);
-        Link.SetCellsText(row, column + 4, kBlank);
+        BlankRightOf(cell, 4);
     };
     Link.SetCellText(QStringLiteral("RP01.FILENAME.A_B"), info.FileNameAB);
     site("RP01.SITE.A_B", info.FromAB, info.ToAB);

@@ -10,10 +10,9 @@ namespace excel {
 
 class BothEndsSheet : public SheetWriter {
 public:
-    using SheetWriter::SheetWriter;
+    explicit BothEndsSheet(ExcelReports& reports);
     // Saved as work workbook n.
     std::int16_t Write(std::int16_t n) override;
-    std::int16_t CheckTemplate() override;
 
 private:
     void WriteBothEndsMeasHeaderCells();

@@ -20,11 +20,9 @@ double ColumnValue(const report::ColumnValues& values, int s) {
 
 }  // namespace
 
-std::int16_t BothEndsSpliceSheet::CheckTemplate() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
+BothEndsSpliceSheet::BothEndsSpliceSheet(ExcelReports& reports) : SheetWriter(reports, kSheet) {}
 
 std::int16_t BothEndsSpliceSheet::Write(std::int16_t) {
-    const QString path = Link.GetTemplatePath();
-    const QString sheet = QString::fromLatin1(kSheet);
     State.AddBothEndsMeasSpliceLossStatRows();
     const int rows = State.GetBothEndsMeasSpliceLossRowCount();
     // Without a fibre row (every fibre passed over) there are no distances
@@ -32,21 +30,20 @@ std::int16_t BothEndsSpliceSheet::Write(std::int16_t) {
     const int splices = rows > 0 ? State.GetBothEndsMeasSpliceLossSpliceCount() : 0;
     if (splices <= 0) {
         if (IsCancelled()) return kFalse;
-        if (Link.OpenExcelSheet(path, sheet) != kTrue) return kFalse;
+        if (OpenTemplateSheet() != kTrue) return kFalse;
         WriteBothEndsMeasSpliceLossHeaderCells(0);
         DeleteBothEndsMeasSpliceLossTable();
-        return Link.SaveExcelSheetAs(sheet, Link.GetWorkFileName(1));
+        return SaveSheetAs(1);
     }
     for (int s = 0; s < splices; ++s) {
         Progress.ShowSpliceProgress(QStringLiteral("No. %1 /  %2        ")
                                         .arg(s + 1, 2, 10, QLatin1Char('0'))
                                         .arg(splices, 2, 10, QLatin1Char('0')));
         if (IsCancelled()) return kFalse;
-        if (Link.OpenExcelSheet(path, sheet) != kTrue) return kFalse;
+        if (OpenTemplateSheet() != kTrue) return kFalse;
         WriteBothEndsMeasSpliceLossHeaderCells(s);
         WriteBothEndsMeasSpliceLossTableCells(1, rows, s);
-        if (Link.SaveExcelSheetAs(sheet, Link.GetWorkFileName(static_cast<std::int16_t>(s + 1))) != kTrue)
-            return kFalse;
+        if (SaveSheetAs(static_cast<std::int16_t>(s + 1)) != kTrue) return kFalse;
     }
     return kTrue;
 }
@@ -61,9 +58,7 @@ void BothEndsSpliceSheet::WriteBothEndsMeasSpliceLossHeaderCells(int splice) {
     const auto withBlank = [this](const char* name, const QString& text) {
         const QString cell = QString::fromLatin1(name);
         Link.SetCellText(cell, text);
-        double row = 0, column = 0;
-        Link.GetCellPosition(cell, row, column);
-        Link.SetCellsText(row, column + 8, kBlank);
+        BlankRightOf(cell, 8);
     };
     withBlank("RP06.CABLE", header.SiteA + QLatin1Char('-') + header.SiteB);
     Link.SetCellText(QStringLiteral("RP06.SITE.A"), header.SiteA);

@@ -9,10 +9,9 @@ namespace excel {
 
 class BothEndsSpliceSheet : public SheetWriter {
 public:
-    using SheetWriter::SheetWriter;
+    explicit BothEndsSpliceSheet(ExcelReports& reports);
     // Saved as work workbooks 1, 2, ... (one without splices); n is not used.
     std::int16_t Write(std::int16_t n) override;
-    std::int16_t CheckTemplate() override;
 
 private:
     void WriteBothEndsMeasSpliceLossHeaderCells(int splice);

@@ -40,14 +40,14 @@ std::array<QString, 4> EventTableSheet::GetEventTableTableCellNames(int block) {
     return names;
 }
 
-std::int16_t EventTableSheet::CheckTemplate() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
+EventTableSheet::EventTableSheet(ExcelReports& reports) : SheetWriter(reports, kSheet) {}
 
 std::int16_t EventTableSheet::Write(std::int16_t n) {
     if (IsCancelled()) return kFalse;
     const std::int16_t wave = State.ReportWaveNo;
     const std::int16_t firstA = report::GetFirstEventAfterStart(State.Ws.WaveRec(wave));
     const std::int16_t firstB = wave + 4 < 8 ? report::GetFirstEventAfterStart(State.Ws.WaveRec(wave + 4)) : -1;
-    if (Link.OpenExcelSheet(Link.GetTemplatePath(), QString::fromLatin1(kSheet)) != kTrue) return kFalse;
+    if (OpenTemplateSheet() != kTrue) return kFalse;
     if (IsCancelled()) {
         Link.CloseWorkbook();
         return kFalse;
@@ -59,7 +59,7 @@ std::int16_t EventTableSheet::Write(std::int16_t n) {
     WriteEventTableRows(0, firstA, static_cast<std::int16_t>(State.Ws.WaveRec(wave).EventCount - 1));
     if (both) WriteEventTableRows(1, firstB, static_cast<std::int16_t>(State.Ws.WaveRec(wave + 4).EventCount - 1));
     if (!both) Link.ClearEventArea();
-    const std::int16_t saved = Link.SaveExcelSheetAs(QString::fromLatin1(kSheet), Link.GetWorkFileName(n));
+    const std::int16_t saved = SaveSheetAs(n);
     ++Link.WorkFileNo;
     return saved;
 }
@@ -69,9 +69,7 @@ void EventTableSheet::WriteEventTableHeaderCells() {
     State.GetReportHeader(header);
     Link.SetCellText(QStringLiteral("RP07.OUTPUTDATE"), DateText(header.Date));
     Link.SetCellPair(QStringLiteral("RP07.CABLE"), header.SiteA, header.SiteB);
-    double row = 0, column = 0;
-    Link.GetCellPosition(QStringLiteral("RP07.CABLE"), row, column);
-    Link.SetCellsText(row, column + 13, QStringLiteral(" "));
+    BlankRightOf(QStringLiteral("RP07.CABLE"), 13);
 }
 
 void EventTableSheet::WriteEventTableTraceInfoCells(int block) {

@@ -9,10 +9,9 @@ namespace excel {
 
 class EventTableSheet : public SheetWriter {
 public:
-    using SheetWriter::SheetWriter;
+    explicit EventTableSheet(ExcelReports& reports);
     // Saved as work workbook n.
     std::int16_t Write(std::int16_t n) override;
-    std::int16_t CheckTemplate() override;
 
 private:
     void WriteEventTableHeaderCells();

@@ -22,15 +22,14 @@ std::array<double, 9> Values(const report::FiberAcceptanceRow& row) {
 
 }  // namespace
 
-std::int16_t FiberAcceptanceSheet::CheckTemplate() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
+FiberAcceptanceSheet::FiberAcceptanceSheet(ExcelReports& reports) : SheetWriter(reports, kSheet) {}
 
 std::int16_t FiberAcceptanceSheet::Write(std::int16_t) {
     if (IsCancelled()) return kFalse;
-    if (Link.OpenExcelSheet(Link.GetTemplatePath(), QString::fromLatin1(kSheet)) != kTrue) return kFalse;
+    if (OpenTemplateSheet() != kTrue) return kFalse;
     WriteFiberAcceptanceHeader();
     WriteFiberAcceptanceTable(1, State.GetFiberAcceptanceRowCount());
-    const std::int16_t saved =
-        Link.SaveExcelSheetAs(QString::fromLatin1(kSheet), Link.GetWorkFileName(Link.WorkFileNo));
+    const std::int16_t saved = SaveSheetAs(Link.WorkFileNo);
     ++Link.WorkFileNo;
     State.ClearFiberAcceptanceRows();
     return saved;
@@ -41,17 +40,12 @@ void FiberAcceptanceSheet::WriteFiberAcceptanceHeader() {
     State.GetReportHeader(header);
     Link.SetCellText(QStringLiteral("RP03.OUTPUTDATE"), DateText(header.Date));
     Link.SetCellText(QStringLiteral("RP03.WL"), QString::number(header.Wavelength));
-    const auto blankRight = [this](const QString& name) {
-        double row = 0, column = 0;
-        Link.GetCellPosition(name, row, column);
-        Link.SetCellsText(row, column + 9, kBlank);
-    };
     Link.SetCellPair(QStringLiteral("RP03.CABLE"), header.SiteA, header.SiteB);
-    blankRight(QStringLiteral("RP03.CABLE"));
+    BlankRightOf(QStringLiteral("RP03.CABLE"), 9);
     Link.SetCellText(QStringLiteral("RP03.SITE.A"), header.ForwardFrom);
-    blankRight(QStringLiteral("RP03.SITE.A"));
+    BlankRightOf(QStringLiteral("RP03.SITE.A"), 9);
     Link.SetCellText(QStringLiteral("RP03.SITE.B"), header.BackwardFrom);
-    blankRight(QStringLiteral("RP03.SITE.B"));
+    BlankRightOf(QStringLiteral("RP03.SITE.B"), 9);
 }
 
 void FiberAcceptanceSheet::SetFiberAcceptanceHeadingCell(const QString& name, const QString& text) {

@@ -9,10 +9,9 @@ namespace excel {
 
 class FiberAcceptanceSheet : public SheetWriter {
 public:
-    using SheetWriter::SheetWriter;
+    explicit FiberAcceptanceSheet(ExcelReports& reports);
     // Saved as the link's next work workbook; n is not used.
     std::int16_t Write(std::int16_t n) override;
-    std::int16_t CheckTemplate() override;
 
 private:
     void WriteFiberAcceptanceHeader();

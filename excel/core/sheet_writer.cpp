@@ -1,6 +1,7 @@
 #include "excel/core/sheet_writer.h"
 
 #include "excel/core/excel_reports.h"
+#include "excel/core/template_names.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "report/core/report_state.h"
@@ -8,15 +9,22 @@
 
 namespace excel {
 
-SheetWriter::SheetWriter(ExcelReports& reports)
-    : Link(reports.Link), State(reports.State), Progress(reports.Progress) {}
+SheetWriter::SheetWriter(ExcelReports& reports, const char* sheet)
+    : Link(reports.Link), State(reports.State), Progress(reports.Progress), Sheet(QString::fromLatin1(sheet)) {}
 
-// The warning limits of a report wavelength 1..3; none for another number.
-const report::WarningSetting& SheetWriter::Warning(int waveNo) const {
-    static const report::WarningSetting none{};
-    if (waveNo < 1 || waveNo > 3) return none;
-    return State.ReportWaveSetting(waveNo).Warning;
+std::int16_t SheetWriter::CheckTemplate() { return CheckTemplateSheet(Link, Sheet); }
+
+std::int16_t SheetWriter::OpenTemplateSheet() { return Link.OpenExcelSheet(Link.GetTemplatePath(), Sheet); }
+
+std::int16_t SheetWriter::SaveSheetAs(std::int16_t n) { return Link.SaveExcelSheetAs(Sheet, Link.GetWorkFileName(n)); }
+
+void SheetWriter::BlankRightOf(const QString& cell, int columns) {
+    double row = 0, column = 0;
+    Link.GetCellPosition(cell, row, column);
+    Link.SetCellsText(row, column + columns, QStringLiteral(" "));
 }
+
+report::WarningSetting SheetWriter::Warning(int waveNo) const { return State.Settings.WaveWarning(waveNo); }
 
 QString SheetWriter::DateText(double date) const {
     report::ReportDate parts;

@@ -24,22 +24,31 @@ class ExcelReports;
 
 class SheetWriter {
 public:
-    explicit SheetWriter(ExcelReports& reports);
+    // sheet: the name of the kind's sheet in the template.
+    SheetWriter(ExcelReports& reports, const char* sheet);
     virtual ~SheetWriter() = default;
 
     // The kind's work workbook; kinds 1 and 7 number theirs with n. kTrue
     // when saved, kFalse when stopped or failed.
     virtual std::int16_t Write(std::int16_t n) = 0;
     // kTrue when the template has the kind's sheet.
-    virtual std::int16_t CheckTemplate() = 0;
+    std::int16_t CheckTemplate();
 
     ExcelLink& Link;
     report::ReportState& State;
     JobProgress& Progress;
+    const QString Sheet;
 
 protected:
     bool IsCancelled() const { return Progress.Cancelled(); }
-    const report::WarningSetting& Warning(int waveNo) const;
+    // Opens the template's copy of the kind's sheet; kTrue when open.
+    std::int16_t OpenTemplateSheet();
+    // Saves the sheet alone as work workbook n.
+    std::int16_t SaveSheetAs(std::int16_t n);
+    // Blanks the cell `columns` to the right of the named cell.
+    void BlankRightOf(const QString& cell, int columns);
+    // The warning limits of a report wavelength 1..3; none for another number.
+    report::WarningSetting Warning(int waveNo) const;
     // The report date (days since 30 December 1899) as the report's date text.
     QString DateText(double date) const;
     QString ReportDateText(const std::array<std::int16_t, 4>& parts) const;

@@ -47,18 +47,14 @@ const SpliceSummarySheet::Layout& SpliceSummarySheet::BothEndsMeasSpliceLossSumm
 }
 
 SpliceSummarySheet::SpliceSummarySheet(ExcelReports& reports, bool bothEnds)
-    : SheetWriter(reports), layout_(bothEnds ? BothEndsMeasSpliceLossSummarySheet() : SpliceLossSummarySheet()) {}
-
-std::int16_t SpliceSummarySheet::CheckTemplate() {
-    return CheckTemplateSheet(Link, QString::fromLatin1(layout_.Sheet));
-}
+    : SheetWriter(reports, (bothEnds ? BothEndsMeasSpliceLossSummarySheet() : SpliceLossSummarySheet()).Sheet),
+      layout_(bothEnds ? BothEndsMeasSpliceLossSummarySheet() : SpliceLossSummarySheet()) {}
 
 std::int16_t SpliceSummarySheet::Write(std::int16_t) { return ExcelOutSpliceSummary(layout_); }
 
 std::int16_t SpliceSummarySheet::ExcelOutSpliceSummary(const Layout& sheet) {
     if (IsCancelled()) return kFalse;
-    const QString name = QString::fromLatin1(sheet.Sheet);
-    if (Link.OpenExcelSheet(Link.GetTemplatePath(), name) != kTrue) return kFalse;
+    if (OpenTemplateSheet() != kTrue) return kFalse;
     // The both-ends sheet is dropped unsaved on a cancel after its header,
     // after its table and once its work workbook is named.
     const auto dropped = [&] {
@@ -81,7 +77,7 @@ std::int16_t SpliceSummarySheet::ExcelOutSpliceSummary(const Layout& sheet) {
     if (dropped()) return kFalse;
     const QString file = Link.GetWorkFileName(Link.WorkFileNo);
     if (dropped()) return kFalse;
-    const std::int16_t saved = Link.SaveExcelSheetAs(name, file);
+    const std::int16_t saved = Link.SaveExcelSheetAs(Sheet, file);
     ++Link.WorkFileNo;
     return saved;
 }
@@ -93,16 +89,13 @@ void SpliceSummarySheet::WriteSpliceLossSummaryHeaderCells(const Layout& sheet) 
     Link.SetCellText(p + QStringLiteral("WL"), QString::number(header.Wavelength));
     Link.SetCellText(p + QStringLiteral("OUTPUTDATE"), DateText(header.Date));
     Link.SetCellPair(p + QStringLiteral("CABLE"), header.SiteA, header.SiteB);
-    double row = 0, column = 0;
-    Link.GetCellPosition(p + QStringLiteral("CABLE"), row, column);
-    Link.SetCellsText(row, column + 9, kBlank);
+    BlankRightOf(p + QStringLiteral("CABLE"), 9);
 
     const QString unit = QLatin1Char('(') + State.GetReportDistUnit() + QLatin1Char(')');
     QString site = header.ForwardFrom + QStringLiteral("->") + header.BackwardFrom + unit;
     if (sheet.BothEnds) site += QLatin1Char('/') + header.ForwardTo + QStringLiteral("->") + header.BackwardTo + unit;
     Link.SetCellText(p + QStringLiteral("SITE.A_B"), site);
-    Link.GetCellPosition(p + QStringLiteral("SITE.A_B"), row, column);
-    Link.SetCellsText(row, column + 9, kBlank);
+    BlankRightOf(p + QStringLiteral("SITE.A_B"), 9);
 }
 
 bool SpliceSummarySheet::WriteSpliceLossSummaryTable(const Layout& sheet, std::int16_t n) {

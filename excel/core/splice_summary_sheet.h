@@ -16,7 +16,6 @@ public:
     SpliceSummarySheet(ExcelReports& reports, bool bothEnds);
     // Saved as the link's next work workbook; n is not used.
     std::int16_t Write(std::int16_t n) override;
-    std::int16_t CheckTemplate() override;
 
 private:
     struct Layout;

@@ -16,14 +16,13 @@ QString Count4(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0
 
 }  // namespace
 
-std::int16_t TraceSummarySheet::CheckTemplate() { return CheckTemplateSheet(Link, QString::fromLatin1(kSheet)); }
+TraceSummarySheet::TraceSummarySheet(ExcelReports& reports) : SheetWriter(reports, kSheet) {}
 
 std::int16_t TraceSummarySheet::Write(std::int16_t) {
     if (IsCancelled()) return kFalse;
-    if (Link.OpenExcelSheet(Link.GetTemplatePath(), QString::fromLatin1(kSheet)) != kTrue) return kFalse;
+    if (OpenTemplateSheet() != kTrue) return kFalse;
     WriteTraceSummaryRows(1, State.GetTraceSummaryRowCount());
-    const std::int16_t saved =
-        Link.SaveExcelSheetAs(QString::fromLatin1(kSheet), Link.GetWorkFileName(Link.WorkFileNo));
+    const std::int16_t saved = SaveSheetAs(Link.WorkFileNo);
     ++Link.WorkFileNo;
     State.ClearTraceSummaryRows();
     return saved;
@@ -34,9 +33,7 @@ std::int16_t TraceSummarySheet::WriteTraceSummaryHeaderCells() {
     State.GetReportHeader(header);
     Link.SetCellText(QStringLiteral("RP02.OUTPUTDATE"), DateText(header.Date));
     Link.SetCellPair(QStringLiteral("RP02.CABLE"), header.SiteA, header.SiteB);
-    double row = 0, column = 0;
-    Link.GetCellPosition(QStringLiteral("RP02.CABLE"), row, column);
-    Link.SetCellsText(row, column + 9, QStringLiteral(" "));
+    BlankRightOf(QStringLiteral("RP02.CABLE"), 9);
     const QString unit = QLatin1Char('(') + State.GetReportDistUnit() + QLatin1Char(')');
     Link.SetCellText(QStringLiteral("RP02.RANGE.UNIT"), unit);
     Link.SetCellText(QStringLiteral("RP02.FIBERLEN.UNIT"), unit);

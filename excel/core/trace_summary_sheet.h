@@ -7,10 +7,9 @@ namespace excel {
 
 class TraceSummarySheet : public SheetWriter {
 public:
-    using SheetWriter::SheetWriter;
+    explicit TraceSummarySheet(ExcelReports& reports);
     // Saved as the link's next work workbook; n is not used.
     std::int16_t Write(std::int16_t n) override;
-    std::int16_t CheckTemplate() override;
 
 private:
     std::int16_t WriteTraceSummaryRows(std::int16_t first, std::int16_t last);

@@ -45,42 +45,36 @@ struct FiberAcceptanceRow {
 // Maximum, minimum, average.
 using FiberAcceptanceStatRows = std::array<FiberAcceptanceRow, 3>;
 
-struct SpliceLossSummaryRow {
+// The fields the two splice-loss summary kinds share.
+struct SpliceSummaryFields {
     std::int16_t WaveNo = 0;
     QString FiberName;
     std::int16_t LastColumn = -1;
     std::array<std::int16_t, kMaxSpliceColumns> SpliceNo{};
-    ColumnValues Distance{};
     ColumnValues Loss{};
     double TotalLoss = 0.0;
     double Average = 0.0;
     double Min = 0.0;
     double Max = 0.0;
-};
-// Rows: average, minimum, maximum.
-struct SpliceLossSummaryStatRows {
-    std::int16_t WaveNo = 0;
-    std::array<SpliceLossSummaryRow, 3> Rows;
 };
 
-struct BothEndsMeasSpliceLossSummaryRow {
+// Rows: average, minimum, maximum.
+template <typename Row>
+struct SummaryStatRows {
     std::int16_t WaveNo = 0;
-    QString FiberName;
-    std::int16_t LastColumn = -1;
-    std::array<std::int16_t, kMaxSpliceColumns> SpliceNo{};
+    std::array<Row, 3> Rows;
+};
+
+struct SpliceLossSummaryRow : SpliceSummaryFields {
+    ColumnValues Distance{};
+};
+using SpliceLossSummaryStatRows = SummaryStatRows<SpliceLossSummaryRow>;
+
+struct BothEndsMeasSpliceLossSummaryRow : SpliceSummaryFields {
     ColumnValues DistanceA{};
     ColumnValues DistanceB{};
-    ColumnValues Loss{};
-    double Average = 0.0;
-    double Min = 0.0;
-    double Max = 0.0;
-    double TotalLoss = 0.0;
 };
-// Rows: average, minimum, maximum.
-struct BothEndsMeasSpliceLossSummaryStatRows {
-    std::int16_t WaveNo = 0;
-    std::array<BothEndsMeasSpliceLossSummaryRow, 3> Rows;
-};
+using BothEndsMeasSpliceLossSummaryStatRows = SummaryStatRows<BothEndsMeasSpliceLossSummaryRow>;
 
 struct BothEndsMeasSpliceLossRow {
     QString FiberName;

@@ -65,6 +65,11 @@ struct ReportSettings {
     ReportOutputParamVars ReportOutputParam;
     // Indexes 1..3 (element 0 unused).
     std::array<ReportWaveSettingRec, 4> ReportWaveSetting{};
+    // The warning limits of report wavelength w (1..3); every warning off
+    // for another number.
+    WarningSetting WaveWarning(int w) const {
+        return w >= 1 && w <= 3 ? ReportWaveSetting[static_cast<std::size_t>(w)].Warning : WarningSetting{};
+    }
     // Indexes 1..2 (element 0 unused).
     std::array<ReportSiteSettingRec, 3> ReportSiteSetting{};
     // NumOfWave as read when the wizard opened.

@@ -60,12 +60,28 @@ Folded FoldRows(const std::vector<Row>& rows, std::size_t count, Get get) {
     return f;
 }
 
-// The statistics rows shared by the two summary kinds: average, minimum,
-// maximum, copies of row 1 with the column losses and the row values folded.
+// The two lines of the fibre-name heading into entries 1 and 2.
+template <std::size_t N>
+void FiberNameLines(const ReportState& st, std::array<QString, N>& h) {
+    std::array<QString, 3> lines;
+    st.GetFiberNameHeadings(lines);
+    h[1] = lines[1];
+    h[2] = lines[2];
+}
+
+// The statistics rows of the two summary kinds for the wave: average,
+// minimum, maximum, copies of row 1 with the column losses and the row
+// values folded; only the fibre number without rows.
 template <typename Row>
-void SummaryStatRows(const std::vector<Row>& rows, int spliceCount, const QString names[3], std::array<Row, 3>& out) {
+void AddStatRows(const ReportState& st, const std::vector<Row>& rows, int spliceCount, int wave,
+                 SummaryStatRows<Row>& stats) {
+    stats.WaveNo = GetFiberNo(static_cast<std::int16_t>(wave));
+    if (rows.empty()) return;
+    std::array<Row, 3>& out = stats.Rows;
     out.fill(rows.front());
-    for (int k = 0; k < 3; ++k) out[static_cast<std::size_t>(k)].FiberName = names[k];
+    out[0].FiberName = st.Res(6772);
+    out[1].FiberName = st.Res(6774);
+    out[2].FiberName = st.Res(6773);
     const int columns = std::clamp(spliceCount, 0, kMaxSpliceColumns);
     for (int c = 0; c < columns; ++c) {
         const Folded f = FoldRows(rows, rows.size(), [c](const Row& r) { return r.Loss[static_cast<std::size_t>(c)]; });
@@ -82,13 +98,14 @@ void SummaryStatRows(const std::vector<Row>& rows, int spliceCount, const QStrin
     out[0].Average = FoldRows(rows, rows.size(), [](const Row& r) { return r.Average; }).Average;
 }
 
-// The two lines of the fibre-name heading into entries 1 and 2.
-template <std::size_t N>
-void FiberNameLines(const ReportState& st, std::array<QString, N>& h) {
-    std::array<QString, 3> lines;
-    st.GetFiberNameHeadings(lines);
-    h[1] = lines[1];
-    h[2] = lines[2];
+// The headings the two summary kinds share: entries 1 to 10.
+void SummaryHeadings(const ReportState& st, std::array<QString, 19>& h) {
+    h.fill(QString());
+    FiberNameLines(st, h);
+    h[3] = st.Res(6782);
+    h[6] = st.Res(6771);
+    h[8] = st.Res(6774);
+    h[10] = st.Res(6773);
 }
 
 }  // namespace
@@ -123,19 +140,11 @@ bool SpliceSummaryBuilder::GetSpliceLossSummaryRow(int n, SpliceLossSummaryRow& 
 }
 
 void SpliceSummaryBuilder::AddSpliceLossSummaryStatRows(int wave, SpliceLossSummaryStatRows& stats) const {
-    stats.WaveNo = GetFiberNo(static_cast<std::int16_t>(wave));
-    if (spliceSummary_.empty()) return;
-    const QString names[3] = {st_.Res(6772), st_.Res(6774), st_.Res(6773)};
-    SummaryStatRows(spliceSummary_, spliceSummaryCount_, names, stats.Rows);
+    AddStatRows(st_, spliceSummary_, spliceSummaryCount_, wave, stats);
 }
 
 void SpliceSummaryBuilder::GetSpliceLossSummaryHeadings(std::array<QString, 19>& h) const {
-    h.fill(QString());
-    FiberNameLines(st_, h);
-    h[3] = st_.Res(6782);
-    h[6] = st_.Res(6771);
-    h[8] = st_.Res(6774);
-    h[10] = st_.Res(6773);
+    SummaryHeadings(st_, h);
     h[11] = QStringLiteral("A->B");
     h[12] = QStringLiteral("(dB)");
     h[13] = st_.Res(6772);
@@ -190,19 +199,11 @@ bool BothEndsSpliceSummaryBuilder::GetBothEndsMeasSpliceLossSummaryRow(int n,
 
 void BothEndsSpliceSummaryBuilder::AddBothEndsMeasSpliceLossSummaryStatRows(
     int wave, BothEndsMeasSpliceLossSummaryStatRows& stats) const {
-    stats.WaveNo = GetFiberNo(static_cast<std::int16_t>(wave));
-    if (bothSummary_.empty()) return;
-    const QString names[3] = {st_.Res(6772), st_.Res(6774), st_.Res(6773)};
-    SummaryStatRows(bothSummary_, bothSummaryCount_, names, stats.Rows);
+    AddStatRows(st_, bothSummary_, bothSummaryCount_, wave, stats);
 }
 
 void BothEndsSpliceSummaryBuilder::GetBothEndsMeasSpliceLossSummaryHeadings(std::array<QString, 19>& h) const {
-    h.fill(QString());
-    FiberNameLines(st_, h);
-    h[3] = st_.Res(6782);
-    h[6] = st_.Res(6771);
-    h[8] = st_.Res(6774);
-    h[10] = st_.Res(6773);
+    SummaryHeadings(st_, h);
     h[11] = st_.Res(6772);
     h[13] = st_.Res(6774);
     h[15] = st_.Res(6773);

@@ -27,11 +27,6 @@ const std::array<QString, 8> kSamples = {QString(),
 
 std::int32_t Round32(double v) { return model::RoundToInt32(v); }
 
-report::WarningSetting WarningOf(const report::ReportState& st, int w) {
-    if (w < 1 || w > 3) return {};
-    return st.Settings.ReportWaveSetting[static_cast<std::size_t>(w)].Warning;
-}
-
 bool IsWarning(double value, double limit, std::int16_t on) { return report::CheckWarning(value, limit, on) == 1; }
 
 QString Number(double v) { return model::FormatPattern(v, QStringLiteral("#0.000")); }
@@ -199,7 +194,7 @@ bool PrintBothEndsMeasRow(ReportPage& page, const report::BothEndsMeasTable& tab
                           const BothEndsMeasColumns& cols) {
     const std::int32_t h = cols.LineHeight;
     const std::int32_t y = page.ReportCurY + h;
-    const report::WarningSetting warning = WarningOf(page.St, table.WaveNo);
+    const report::WarningSetting warning = page.St.Settings.WaveWarning(table.WaveNo);
 
     if (r > 0) {
         const report::BothEndsMeasRow& ab = RowOf(table.RowsAB, r);
@@ -247,7 +242,7 @@ void PrintBothEndsMeasTotals(ReportPage& page, std::int16_t slot, const report::
     page.St.CalcBothEndsMeasTotals(slot, table, t);
     report::BothEndsMeasTotalLabels labels;
     page.St.GetBothEndsMeasTotalLabels(labels);
-    const report::WarningSetting w = WarningOf(page.St, table.WaveNo);
+    const report::WarningSetting w = page.St.Settings.WaveWarning(table.WaveNo);
     const std::int32_t h = cols.LineHeight;
     page.SetReportFontSize(9.0f);
 

@@ -20,11 +20,6 @@ const QString kAverageSample = QStringLiteral("   -00.000   ");
 
 std::int32_t Round32(double v) { return model::RoundToInt32(v); }
 
-report::WarningSetting WarningOf(const report::ReportState& st, int w) {
-    if (w < 1 || w > 3) return {};
-    return st.Settings.ReportWaveSetting[static_cast<std::size_t>(w)].Warning;
-}
-
 double ColumnValue(const report::ColumnValues& values, int s) {
     return s >= 0 && s < report::kMaxSpliceColumns ? values[static_cast<std::size_t>(s)] : report::kNoValueD;
 }
@@ -118,7 +113,7 @@ std::int32_t PrintBothEndsMeasSpliceLossRows(ReportPage& page, const BothEndsMea
         page.DoEvents();
         report::BothEndsMeasSpliceLossRow row;
         st.GetBothEndsMeasSpliceLossRow(r, row);
-        const report::WarningSetting warning = WarningOf(st, row.WaveNo);
+        const report::WarningSetting warning = st.Settings.WaveWarning(row.WaveNo);
         const std::int32_t y = page.ReportCurY;
 
         QString name = row.FiberName;

@@ -30,9 +30,7 @@ std::int32_t SideX(const ReportPage& page, int side) {
 std::int32_t ZeroWidth(ReportPage& page, int n) { return Round32(page.TextWidth(QString(n, QLatin1Char('0')))); }
 
 report::WarningSetting WarningOf(const report::ReportState& st, std::int16_t slot) {
-    const std::int16_t w = report::GetFiberNo(slot);
-    if (w < 1 || w > 3) return {};
-    return st.Settings.ReportWaveSetting[static_cast<std::size_t>(w)].Warning;
+    return st.Settings.WaveWarning(report::GetFiberNo(slot));
 }
 
 bool IsWarning(double value, double limit, std::int16_t on) { return report::CheckWarning(value, limit, on) == 1; }

@@ -17,11 +17,6 @@ const QString kNoValueText = QStringLiteral("------");
 
 std::int32_t Round32(double v) { return model::RoundToInt32(v); }
 
-report::WarningSetting WarningOf(const report::ReportState& st, std::int16_t w) {
-    if (w < 1 || w > 3) return {};
-    return st.Settings.ReportWaveSetting[static_cast<std::size_t>(w)].Warning;
-}
-
 }  // namespace
 
 const std::array<QString, PrintFiberAcceptance::kColumns>& PrintFiberAcceptance::ColumnSamples() {
@@ -151,7 +146,7 @@ std::int32_t PrintFiberAcceptance::PrintFiberAcceptanceRows(std::int32_t first, 
         page_.DoEvents();
         report::FiberAcceptanceRow row;
         if (!st.GetFiberAcceptanceRow(i, row)) continue;
-        QueueRow(row, WarningOf(st, row.WaveNo));
+        QueueRow(row, st.Settings.WaveWarning(row.WaveNo));
         page_.AddPrintY(LineHeight);
         FullRule();
         if (page_.IsPageOver(page_.ReportCurY + LineHeight)) {
@@ -177,7 +172,7 @@ void PrintFiberAcceptance::PrintFiberAcceptanceStatRows() {
     FullRule();
     report::FiberAcceptanceStatRows rows;  // Max, Min, Average
     st.AddFiberAcceptanceStatRows(rows);
-    const report::WarningSetting warning = WarningOf(st, report::GetFiberNo(st.ReportWaveNo));
+    const report::WarningSetting warning = st.Settings.WaveWarning(report::GetFiberNo(st.ReportWaveNo));
     for (const int r : {2, 1, 0}) {
         QueueRow(rows[static_cast<std::size_t>(r)], warning);
         page_.AddPrintY(LineHeight);

@@ -22,24 +22,10 @@ const QString kLossSample = QStringLiteral(" -00.000");
 
 std::int32_t Round32(double v) { return model::RoundToInt32(v); }
 
-report::WarningSetting WarningOf(const report::ReportState& st, int w) {
-    if (w < 1 || w > 3) return {};
-    return st.Settings.ReportWaveSetting[static_cast<std::size_t>(w)].Warning;
-}
-
 // The fields both summary rows share.
-template <typename Row>
-SpliceSummaryRow CommonFields(const Row& r) {
+SpliceSummaryRow CommonFields(const report::SpliceSummaryFields& r) {
     SpliceSummaryRow out;
-    out.WaveNo = r.WaveNo;
-    out.FiberName = r.FiberName;
-    out.LastColumn = r.LastColumn;
-    out.SpliceNo = r.SpliceNo;
-    out.Loss = r.Loss;
-    out.Average = r.Average;
-    out.Min = r.Min;
-    out.Max = r.Max;
-    out.TotalLoss = r.TotalLoss;
+    static_cast<report::SpliceSummaryFields&>(out) = r;
     return out;
 }
 
@@ -204,7 +190,7 @@ void SpliceSummaryReport::PrintHeadings(int first, int last) {
 }
 
 void SpliceSummaryReport::QueueRow(const SpliceSummaryRow& row, int stat, std::int16_t waveNo, int first, int last) {
-    const report::WarningSetting w = WarningOf(page_.St, waveNo);
+    const report::WarningSetting w = page_.St.Settings.WaveWarning(waveNo);
     const std::int32_t y = page_.ReportCurY;
     QString name = row.FiberName;
     while (!name.isEmpty() && page_.TextWidth(name) > W0) name.chop(1);

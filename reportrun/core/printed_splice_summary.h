@@ -22,18 +22,9 @@ namespace reportrun {
 class ReportPage;
 
 // A row of either summary: the both-ends summary fills DistanceB as well.
-struct SpliceSummaryRow {
-    std::int16_t WaveNo = 0;
-    QString FiberName;
-    std::int16_t LastColumn = -1;
-    std::array<std::int16_t, report::kMaxSpliceColumns> SpliceNo{};
+struct SpliceSummaryRow : report::SpliceSummaryFields {
     report::ColumnValues DistanceA{};
     report::ColumnValues DistanceB{};
-    report::ColumnValues Loss{};
-    double Average = 0.0;
-    double Min = 0.0;
-    double Max = 0.0;
-    double TotalLoss = 0.0;
 };
 
 // The row of either summary in the shared form.

@@ -38,11 +38,6 @@ const std::array<QString, kColumns>& ColumnSamples() {
 
 std::int32_t Round32(double v) { return model::RoundToInt32(v); }
 
-report::WarningSetting WarningOf(const report::ReportState& st, std::int16_t w) {
-    if (w < 1 || w > 3) return {};
-    return st.Settings.ReportWaveSetting[static_cast<std::size_t>(w)].Warning;
-}
-
 bool IsWarning(double value, double limit, std::int16_t on) {
     return value != report::kNoValueD && report::CheckWarning(value, limit, on) == 1;
 }
@@ -111,7 +106,7 @@ std::int32_t PrintTraceSummaryRows(ReportPage& page, std::int32_t first, std::in
         page.DoEvents();
         report::TraceSummaryRow row;
         if (!st.GetTraceSummaryRow(i, row)) continue;
-        const report::WarningSetting warning = WarningOf(st, row.WaveNo);
+        const report::WarningSetting warning = st.Settings.WaveWarning(row.WaveNo);
         const std::int32_t y = page.ReportCurY;
         auto rightAt = [&](std::int32_t end, const QString& text, bool bold) {
             PrintItem item = ReportPage::MakePrintItem(end - page.GetPrintTextWidth(text, bold), y, text);

@@ -209,6 +209,10 @@ private:
     bool GraphEveryWave(bool pair);
     // The fibre-name table at the end of a run; false when its workbook failed.
     bool FileNameTable();
+    // The end of a run whose result is `result` (-1 when a fibre was
+    // output): a workbook job's assembly (0 when it failed) and the
+    // fibre-name table, whose own failure leaves the result.
+    std::int16_t EndRun(std::int16_t result);
     // The error handling of fibre f: 1 stop (page 3), 2 retry, else go on.
     std::int16_t FiberError(std::int16_t f, std::int16_t& result);
     // After fibre f failed as the user chose: false to stop the run;

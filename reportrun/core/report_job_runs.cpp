@@ -60,6 +60,12 @@ bool ReportJob::DivideExcel() {
     return false;
 }
 
+std::int16_t ReportJob::EndRun(std::int16_t result) {
+    if (!Printing() && result == -1 && !DivideExcel()) return 0;
+    FileNameTable();
+    return result;
+}
+
 bool ReportJob::GraphEveryWave(bool pair) {
     std::int16_t counter = 0;
     for (std::int16_t w = 1; w <= ReportWaveNum; ++w) {
@@ -268,9 +274,7 @@ std::int16_t ReportJob::OutputTraceOnlyLoop() {
         if (Cancelled()) return result;
         EndOfFiber(f);
     }
-    if (!Printing() && result == -1 && !DivideExcel()) return 0;
-    FileNameTable();
-    return result;
+    return EndRun(result);
 }
 
 std::int16_t ReportJob::OutputTraceSummaryLoop() {
@@ -323,9 +327,7 @@ std::int16_t ReportJob::OutputTraceSummaryLoop() {
         Progress->HidePrintedFileName();
         if (!Report(1)) return 0;
     }
-    if (!Printing() && result == -1 && !DivideExcel()) return 0;
-    FileNameTable();
-    return result;
+    return EndRun(result);
 }
 
 std::int16_t ReportJob::OutputSummaryLoop() {

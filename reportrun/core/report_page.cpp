@@ -41,14 +41,18 @@ void ReportPage::InitReportPage() {
     ReportRightEdge = Round32(prn.ScaleWidth() - kCentimetre);
     ReportBottomLimit = Round32(prn.ScaleHeight() - kCentimetre - prn.TextHeight(QStringLiteral("Page")));
     ReportPageCentre = Round32((ReportRightEdge - ReportLeftMargin) / 2.0 + ReportLeftMargin);
+    StartEmptyPage();
+    prn.FontBold = false;
+    ClearPrintItems();
+}
+
+void ReportPage::StartEmptyPage() {
     ReportCurY = ReportTopMargin;
     GraphCellX = ReportLeftMargin;
     GraphCellY = ReportTopMargin;
     NewPageFlag = true;
     FirstFontFlag = true;
     PageHasContent = false;
-    prn.FontBold = false;
-    ClearPrintItems();
 }
 
 void ReportPage::ReportNewPage() {
@@ -56,12 +60,7 @@ void ReportPage::ReportNewPage() {
     PrintPageNo();
     IncPageNo();
     Engine.PrinterNewPage();
-    ReportCurY = ReportTopMargin;
-    GraphCellX = ReportLeftMargin;
-    GraphCellY = ReportTopMargin;
-    NewPageFlag = true;
-    PageHasContent = false;
-    FirstFontFlag = true;
+    StartEmptyPage();
 }
 
 std::int32_t ReportPage::GetHeaderOffset() {

@@ -136,6 +136,9 @@ public:
     void DoEvents();
 
 private:
+    // The position and flags of an empty page: the writing position and the
+    // graph cell at the top-left margin, the header and the first font due.
+    void StartEmptyPage();
     // Prints at (x, y), twice d apart when bold.
     void EmulatedBoldText(const QString& text, double x, double y, bool bold);
     void Outline(double x1, double y1, double x2, double y2);

@@ -146,10 +146,10 @@ TEST_F(PrintRunFixture, PagesPerFileErrorLinesAndTheLastFileInTheTab) {
 }
 
 TEST_F(PrintRunFixture, ExpandOptionsTakeTheTemplatesValuesAndRefusePrintModeFilesBeforeSlot200) {
-    run.Expand.IOR = 1;
-    run.Expand.Hori = 1;
-    run.Expand.Mode = 1;
-    run.Expand.Screen = 2;  // greyed: not ticked
+    run.Expand.ExpandIOR = 1;
+    run.Expand.ExpandHori = 1;
+    run.Expand.ExpandMode = 1;
+    run.Expand.ExpandScreen = 2;  // greyed: not ticked
     List({"t1.sor", "pm.sor"});
     batch::BatchPrintFiles(run);
     EXPECT_EQ(pages, QStringList{"t1.sor 14700 0"});
@@ -160,7 +160,7 @@ TEST_F(PrintRunFixture, ExpandOptionsTakeTheTemplatesValuesAndRefusePrintModeFil
 
 TEST_F(PrintRunFixture, CancelBetweenFilesAndDuringThePreparation) {
     List({"t1.sor", "t2.sor", "t3.sor"});
-    run.Expand.Fix = 1;
+    run.Expand.ExpandFix = 1;
     host.OnPage = [this] {
         pages << model::ByteToStr(ws.CurWaveRec().FileName);
         // Cancel as the window's button does.
