@@ -14,4 +14,9 @@ inline void EnsureApplication() {
     (void)app;
 }
 
+// A fixture base that makes the application before the fixture's widgets.
+struct WithApplication {
+    WithApplication() { EnsureApplication(); }
+};
+
 }  // namespace testing_qt

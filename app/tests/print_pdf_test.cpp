@@ -23,8 +23,7 @@
 #include "print/print_output.h"
 #include "testsupport/fiber_files.h"
 #include "ui/modal_dialog.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+#include "testsupport/qstring_print.h"
 
 namespace {
 

@@ -27,9 +27,7 @@
 
 namespace {
 
-struct WithApplication {
-    WithApplication() { testing_qt::EnsureApplication(); }
-};
+using testing_qt::WithApplication;
 
 class EventWinTest : public ::testing::Test, private WithApplication {
 protected:

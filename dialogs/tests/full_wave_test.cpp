@@ -22,10 +22,7 @@ namespace {
 
 constexpr QRgb kGrid = 0xFF000000;  // GridColor 0: black on the grey picture
 
-// The application exists before the fixture's widgets.
-struct WithApplication {
-    WithApplication() { testing_qt::EnsureApplication(); }
-};
+using testing_qt::WithApplication;
 
 class FullWaveTest : public ::testing::Test, private WithApplication {
 protected:

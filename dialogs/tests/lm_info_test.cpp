@@ -23,9 +23,7 @@
 
 namespace {
 
-struct WithApplication {
-    WithApplication() { testing_qt::EnsureApplication(); }
-};
+using testing_qt::WithApplication;
 
 class LMinfoTest : public ::testing::Test, private WithApplication {
 protected:

@@ -24,10 +24,7 @@
 
 namespace testing_dialogs {
 
-// The application exists before the fixture's widgets.
-struct WithApplication {
-    WithApplication() { testing_qt::EnsureApplication(); }
-};
+using testing_qt::WithApplication;
 
 // The analysis library's difference unless a test answers in its place.
 class ScriptedDialogs : public dialogs::AnalysisDialogs {

@@ -35,6 +35,7 @@
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
 #include "testsupport/sample_files.h"
+#include "testsupport/file_bytes.h"
 
 using mainwindow::MainForm;
 using tracedialogs::OpenFileDialog;
@@ -62,10 +63,7 @@ bool IsCopyOf(const model::TraceRecord& cur, const model::TraceRecord& slot) {
            cur.PointCount == slot.PointCount;
 }
 
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::FileBytes;
 
 class OpenSaveTest : public testing_mainwindow::MainFormEnv {
 protected:

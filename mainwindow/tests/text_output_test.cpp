@@ -23,16 +23,14 @@
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/msg_box.h"
 #include "ui/modal_dialog.h"
+#include "testsupport/file_bytes.h"
 
 using tracedialogs::OpenFileDialog;
 using tracedialogs::SaveFileDialog;
 
 namespace {
 
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::FileBytes;
 
 class TextOutputTest : public testing_mainwindow::MainFormEnv {
 protected:

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "model/text_fields.h"
+#include "testsupport/qstring_print.h"
 
 using namespace model;
-
-// Readable failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -5,11 +5,9 @@
 
 #include "model/units.h"
 #include "model/workspace.h"
+#include "testsupport/qstring_print.h"
 
 using namespace model;
-
-// Readable failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

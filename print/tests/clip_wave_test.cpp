@@ -8,14 +8,15 @@
 
 #include "print/picture_output.h"
 #include "print/tests/picture_test_window.h"
+#include "testsupport/picture_colours.h"
 
 namespace {
 
 using testing_print::PictureFixture;
 
-QRgb Rgb(std::uint32_t bgr) { return platform::ColorFromBgr(bgr).rgb(); }
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kBlack = qRgb(0, 0, 0);
+using testsupport::kBlack;
+using testsupport::kWhite;
+using testsupport::Rgb;
 const QRgb kGrey = qRgb(0xC0, 0xC0, 0xC0);
 
 int Count(const QImage& img, QRgb c, QRect area) {

@@ -21,15 +21,16 @@
 #include "platform/widgets/msg_box.h"
 #include "print/tests/picture_test_window.h"
 #include "print/core/tests/scripted_print_host.h"
+#include "testsupport/picture_colours.h"
 
 namespace {
 
 using testing_print::PictureFixture;
 
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kBlack = qRgb(0, 0, 0);
+using testsupport::kBlack;
+using testsupport::kWhite;
 
-QRgb Rgb(std::uint32_t bgr) { return platform::ColorFromBgr(bgr).rgb(); }
+using testsupport::Rgb;
 
 // The recording printer with a settable depth and stretching, keeping the
 // pictures it is sent.

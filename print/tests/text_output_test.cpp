@@ -28,13 +28,11 @@
 #include "testsupport/qt_app.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
+#include "testsupport/file_bytes.h"
 
 namespace {
 
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::FileBytes;
 
 class TextOutputTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
 #include "view/view_requests.h"
+#include "testsupport/picture_colours.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ private:
 };
 const auto* const kQtEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-QRgb Rgb(std::uint32_t bgr) { return platform::ColorFromBgr(bgr).rgb(); }
+using testsupport::Rgb;
 const QRgb kGrey = qRgb(0xC0, 0xC0, 0xC0);
 
 // A flat trace of `points` points one position apart from position `start`.

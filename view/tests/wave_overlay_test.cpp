@@ -17,6 +17,7 @@
 #include "testsupport/three_events.h"
 #include "view/core/tests/quarter_view.h"
 #include "view/tests/diff_request_word.h"
+#include "testsupport/picture_colours.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using model::TraceRecord;
 using model::Workspace;
 using namespace view;
 
-QRgb Rgb(std::uint32_t bgr) { return platform::ColorFromBgr(bgr).rgb(); }
+using testsupport::Rgb;
 
 int CountColour(const QImage& img, QRgb c, QRect area) {
     int n = 0;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::int32_t kNoValue = model::kNoValue;
+using model::kNoValue;
 
 class LossRowsTest : public ::testing::Test {
 protected:

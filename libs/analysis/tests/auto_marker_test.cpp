@@ -18,7 +18,7 @@ using testsupport::SynthSpec;
 
 namespace {
 
-constexpr int kSlot = 4;
+constexpr int kMarkerSlot = 4;
 
 struct Case {
     const char* name;
@@ -40,7 +40,7 @@ TEST(AutoMarker, RangesStayOnCleanBackscatterNextToOtherEvents) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tracestore::d_ini_commem();
-        RegisteredTrace trace(kSlot);
+        RegisteredTrace trace(kMarkerSlot);
         SynthSpec spec;
         spec.startLevelDb = 40.0;
         spec.noiseFloorDb = 10.0;
@@ -51,7 +51,7 @@ TEST(AutoMarker, RangesStayOnCleanBackscatterNextToOtherEvents) {
 
         const SynthEvent& target = c.events[static_cast<std::size_t>(c.target)];
         analysis::AutoMarkerRec mk{1, {}, {KmToPosition(target.km, spec.ior), 0, 0, 0, 0, 0}};
-        ASSERT_EQ(analysis::a_AutoMarker(mk, kSlot), analysis::kOk);
+        ASSERT_EQ(analysis::a_AutoMarker(mk, kMarkerSlot), analysis::kOk);
         const std::int32_t* m = mk.Markers;
         EXPECT_LT(m[1], m[2]);
         EXPECT_LT(m[2], m[0]);

@@ -25,7 +25,7 @@ using testsupport::SynthSpec;
 namespace {
 
 constexpr int kA = 0, kB = 4, kBoth = 201;
-constexpr double kIor = 1.4677;
+using analysis_test::kIor;
 
 // A 10 km fibre. At 4 km a splice of true loss 0.10 dB joins a fibre that
 // backscatters more: seen from A the step is a 0.20 dB gainer, from B a

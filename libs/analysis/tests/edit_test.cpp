@@ -12,9 +12,9 @@ using testsupport::SynthSpec;
 
 namespace {
 
-constexpr int kSlot = 200;
+constexpr int kEditSlot = 200;
 
-class Edit : public analysis_test::RegisteredTraceTest<kSlot> {
+class Edit : public analysis_test::RegisteredTraceTest<kEditSlot> {
 protected:
     void SetUp() override {
         RegisteredTraceTest::SetUp();
@@ -31,7 +31,7 @@ protected:
     // The edit record the program builds from the current event and markers.
     analysis::EditEventRec Event(int eventNo, int code, std::int32_t star) {
         analysis::EditEventRec e{};
-        e.Slot = kSlot;
+        e.Slot = kEditSlot;
         e.EventNo = static_cast<std::int16_t>(eventNo);
         e.EventCode = static_cast<std::int16_t>(code);
         const std::int32_t step = Rec().PointStep;
@@ -42,7 +42,7 @@ protected:
     }
 
     int Apply(const analysis::EditEventRec& e, int op) {
-        const analysis::EditTargetRec target{1, kSlot, {}};
+        const analysis::EditTargetRec target{1, kEditSlot, {}};
         return analysis::a_Edit(target, e, op);
     }
 
@@ -172,19 +172,19 @@ TEST_F(Edit, InvalidRequestsChangeNothing) {
     analysis::EditEventRec otherSlot = Event(1, 0, star);
     otherSlot.Slot = 3;
     const Case cases[] = {
-        {"event 0", Event(0, 0, 0), analysis::kEditDelete, kSlot},
-        {"event past the count", Event(6, 0, 0), analysis::kEditDelete, kSlot},
-        {"move of event past the count", Event(6, 0, star), analysis::kEditMove, kSlot},
-        {"kind of event 0", Event(0, 1, 0), analysis::kEditChangeKind, kSlot},
-        {"unknown kind", Event(1, 9, 0), analysis::kEditChangeKind, kSlot},
-        {"unknown operation", Event(1, 0, star), 4, kSlot},
-        {"add outside the trace", Event(1, 0, Rec().EndPos + 1000), analysis::kEditAdd, kSlot},
-        {"event record for another slot", otherSlot, analysis::kEditAdd, kSlot},
+        {"event 0", Event(0, 0, 0), analysis::kEditDelete, kEditSlot},
+        {"event past the count", Event(6, 0, 0), analysis::kEditDelete, kEditSlot},
+        {"move of event past the count", Event(6, 0, star), analysis::kEditMove, kEditSlot},
+        {"kind of event 0", Event(0, 1, 0), analysis::kEditChangeKind, kEditSlot},
+        {"unknown kind", Event(1, 9, 0), analysis::kEditChangeKind, kEditSlot},
+        {"unknown operation", Event(1, 0, star), 4, kEditSlot},
+        {"add outside the trace", Event(1, 0, Rec().EndPos + 1000), analysis::kEditAdd, kEditSlot},
+        {"event record for another slot", otherSlot, analysis::kEditAdd, kEditSlot},
         {"slot not registered", Event(1, 0, star), analysis::kEditAdd, 7},
     };
     for (const Case& c : cases) {
         analysis::EditEventRec ev = c.ev;
-        if (c.target != kSlot) ev.Slot = static_cast<std::int16_t>(c.target);
+        if (c.target != kEditSlot) ev.Slot = static_cast<std::int16_t>(c.target);
         const analysis::EditTargetRec target{1, static_cast<std::int16_t>(c.target), {}};
         EXPECT_NE(analysis::a_Edit(target, ev, c.op), 0) << c.what;
         EXPECT_TRUE(before.Same(Rec())) << c.what;

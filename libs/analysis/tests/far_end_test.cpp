@@ -19,7 +19,7 @@ using testsupport::SynthSpec;
 
 namespace {
 
-struct Case {
+struct FarEndCase {
     std::string name;
     SynthSpec spec;
     double floorDb;            // receiver noise at this level
@@ -42,7 +42,7 @@ struct Case {
 // Every event of the synthetic trace between the front and the end is found within a pulse with its
 // loss within 0.05 dB, the end within a pulse, and the total within the
 // case's tolerance.
-void ExpectSpanFound(const Case& c) {
+void ExpectSpanFound(const FarEndCase& c) {
     SCOPED_TRACE(c.name);
     tracestore::d_ini_commem();
     RegisteredTrace t(0);
@@ -111,16 +111,16 @@ SynthSpec Span() {
 // not make it a non-reflective end placed on its fall, with the fall in the
 // connector's right range.
 TEST(FarEnd, EndReflectionWithAnotherPastIt) {
-    std::vector<Case> cases;
+    std::vector<FarEndCase> cases;
     for (const double past : {0.2, 0.5})
         for (const unsigned seed : {1u, 2u}) {
-            Case c{"reflection " + std::to_string(past) + " km past the end, seed " + std::to_string(seed), Span(),
-                   13.0};
+            FarEndCase c{"reflection " + std::to_string(past) + " km past the end, seed " + std::to_string(seed),
+                         Span(), 13.0};
             c.spec.seed = seed;
             c.spec.events.push_back({c.spec.fiberEndKm + past, 0.0, -35.0});
             cases.push_back(c);
         }
-    for (const Case& c : cases) ExpectSpanFound(c);
+    for (const FarEndCase& c : cases) ExpectSpanFound(c);
 }
 
 // A 120 km span at 2.5 us with splices of 0.1 dB every 5 km, a -45 dB
@@ -128,7 +128,7 @@ TEST(FarEnd, EndReflectionWithAnotherPastIt) {
 // noise: the fall into the noise is no event to report, but it bounds the
 // last splice's right range, so that no splice before it is lost with it.
 TEST(FarEnd, SplicesUpToAnEndFallingIntoTheNoise) {
-    std::vector<Case> cases;
+    std::vector<FarEndCase> cases;
     for (const double above : {12.0, 16.0})
         for (const unsigned seed : {1u, 2u}) {
             SynthSpec s;
@@ -150,7 +150,7 @@ TEST(FarEnd, SplicesUpToAnEndFallingIntoTheNoise) {
             cases.push_back(
                 {std::to_string(above) + " dB above the noise, seed " + std::to_string(seed), s, s.noiseFloorDb, 0.15});
         }
-    for (const Case& c : cases) ExpectSpanFound(c);
+    for (const FarEndCase& c : cases) ExpectSpanFound(c);
 }
 
 // A fibre from the front panel (a -35 dB reflection) to an end reflecting
@@ -178,7 +178,7 @@ SynthSpec FibreIntoClippedNoise(std::int32_t pulseNs, std::int32_t pointStep, do
 // end is found where the trace falls into that floor, and nothing is made
 // of the spikes.
 TEST(FarEnd, ShortFibreBehindATenMicrosecondPulse) {
-    std::vector<Case> cases;
+    std::vector<FarEndCase> cases;
     for (const double refl : {0.0, -30.0})
         for (const unsigned seed : {1u, 2u}) {
             SynthSpec s = FibreIntoClippedNoise(10000, 4 * 98, 30.0, 3.35, refl, seed);
@@ -187,7 +187,7 @@ TEST(FarEnd, ShortFibreBehindATenMicrosecondPulse) {
             s.noiseSigmaDb = 0.02;
             cases.push_back({std::to_string(refl) + " dB end, seed " + std::to_string(seed), s, 0.0, NAN, 40});
         }
-    for (const Case& c : cases) ExpectSpanFound(c);
+    for (const FarEndCase& c : cases) ExpectSpanFound(c);
 }
 
 // A fibre that ends at the launch junction 1 km behind the front panel:
@@ -196,12 +196,12 @@ TEST(FarEnd, ShortFibreBehindATenMicrosecondPulse) {
 // detector's noise estimate holds clean fibre alone. The end is at the
 // junction.
 TEST(FarEnd, EndAtTheLaunchJunctionAboveTheAxisBottom) {
-    std::vector<Case> cases;
+    std::vector<FarEndCase> cases;
     for (const double refl : {-45.0, -35.0})
         for (const unsigned seed : {1u, 2u})
             cases.push_back({std::to_string(refl) + " dB junction, seed " + std::to_string(seed),
                              FibreIntoClippedNoise(1000, 5 * 98, 40.0, 1.0, refl, seed), 0.0, NAN, 40, 1001});
-    for (const Case& c : cases) ExpectSpanFound(c);
+    for (const FarEndCase& c : cases) ExpectSpanFound(c);
 }
 
 // A fibre ending at the launch junction four pulses behind the front panel
@@ -210,24 +210,24 @@ TEST(FarEnd, EndAtTheLaunchJunctionAboveTheAxisBottom) {
 // front panel, and the end still starts where the junction's reflection
 // rises.
 TEST(FarEnd, EndAtTheLaunchJunctionBeforeASlowRecovery) {
-    std::vector<Case> cases;
+    std::vector<FarEndCase> cases;
     for (const double refl : {-40.0, -45.0})
         for (const double tailKm : {0.2, 0.5})
             for (const unsigned seed : {1u, 2u}) {
                 SynthSpec s = FibreIntoClippedNoise(2500, 5 * 98, 40.0, 1.0, refl, seed);
                 s.events[0].reflectanceDb = -50.0;
-                Case c{std::to_string(refl) + " dB junction, recovery over " + std::to_string(tailKm) + " km, seed " +
-                           std::to_string(seed),
-                       s,
-                       0.0,
-                       NAN,
-                       40,
-                       1001};
+                FarEndCase c{std::to_string(refl) + " dB junction, recovery over " + std::to_string(tailKm) +
+                                 " km, seed " + std::to_string(seed),
+                             s,
+                             0.0,
+                             NAN,
+                             40,
+                             1001};
                 c.tailDb = 15.0;
                 c.tailKm = tailKm;
                 cases.push_back(c);
             }
-    for (const Case& c : cases) ExpectSpanFound(c);
+    for (const FarEndCase& c : cases) ExpectSpanFound(c);
 }
 
 // A 2 km fibre at 100 ns ending in a reflection, with an end threshold of
@@ -237,18 +237,18 @@ TEST(FarEnd, EndAtTheLaunchJunctionBeforeASlowRecovery) {
 // slowly as the fibre. That is noise, not more fibre: the end is at the
 // reflection.
 TEST(FarEnd, EndBeforeTheReceiverNoiseSettles) {
-    std::vector<Case> cases;
+    std::vector<FarEndCase> cases;
     for (const unsigned seed : {1u, 3u, 4u}) {
         SynthSpec s = FibreIntoClippedNoise(100, 98, 25.0, 2.0, -30.0, seed);
         s.attenDbPerKm = 0.35;
         s.pointCount = 12000;
-        Case c{"seed " + std::to_string(seed), s, 10.0, NAN};
+        FarEndCase c{"seed " + std::to_string(seed), s, 10.0, NAN};
         c.tailDb = 12.0;
         c.tailKm = 40.0;
         c.endThreshold = 20000;
         cases.push_back(c);
     }
-    for (const Case& c : cases) ExpectSpanFound(c);
+    for (const FarEndCase& c : cases) ExpectSpanFound(c);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using testsupport::SynthSpec;
 
 namespace {
 
-constexpr double kIor = 1.4677;
+using analysis_test::kIor;
 
 // Searches a trace built from `spec` with receiver noise at `floorDb` (none
 // when 0) and expects the end within one pulse (its one-way length) of the

@@ -37,6 +37,9 @@ struct RegisteredTrace {
     int number;
 };
 
+// The refractive index the synthetic traces are written with.
+inline constexpr double kIor = 1.4677;
+
 // One trace registered under slot number Slot alone: the data library's
 // table is emptied before each test.
 template <int Slot>

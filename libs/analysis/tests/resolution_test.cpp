@@ -19,7 +19,7 @@ using testsupport::SynthSpec;
 
 namespace {
 
-constexpr double kIor = 1.4677;
+using analysis_test::kIor;
 
 double KmOf(std::int32_t pos) { return pos * 1.5 / kIor * 1e-5; }
 

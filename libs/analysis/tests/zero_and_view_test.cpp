@@ -12,9 +12,9 @@ using testsupport::SynthSpec;
 
 namespace {
 
-constexpr int kSlot = 3;
+constexpr int kZeroViewSlot = 3;
 
-class Analysed : public analysis_test::RegisteredTraceTest<kSlot> {
+class Analysed : public analysis_test::RegisteredTraceTest<kZeroViewSlot> {
 protected:
     void SetUp() override {
         RegisteredTraceTest::SetUp();
@@ -36,21 +36,22 @@ TEST_F(Analysed, LossFromTheZeroOffset) {
     // from it (its own loss counted, as in the total loss) up to the
     // position.
     for (int i = 0; i < r.EventCount; ++i)
-        EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, 0, r.Events[i].Position[0]), r.Events[i].CumLoss, 2) << i;
+        EXPECT_NEAR(analysis::a_ZeroTloss(kZeroViewSlot, 0, r.Events[i].Position[0]), r.Events[i].CumLoss, 2) << i;
     const model::EventEntry& a = r.Events[0];
     const model::EventEntry& c = r.Events[2];
-    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, a.Position[0], c.Position[0]), c.CumLoss - a.CumLoss, 2);
+    EXPECT_NEAR(analysis::a_ZeroTloss(kZeroViewSlot, a.Position[0], c.Position[0]), c.CumLoss - a.CumLoss, 2);
     // Half-way along a section, half its fibre loss.
     const std::int32_t mid = (a.Position[0] + r.Events[1].Position[0]) / 2;
-    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, a.Position[0], mid), a.SpliceLoss + r.Events[1].SectionLoss / 2, 3);
+    EXPECT_NEAR(analysis::a_ZeroTloss(kZeroViewSlot, a.Position[0], mid), a.SpliceLoss + r.Events[1].SectionLoss / 2,
+                3);
     // The same with the table built for the record's own zero offset; the
     // event's loss lies just after it, so at the zero offset itself none.
     r.ZeroOffset = a.Position[0];
     ASSERT_EQ(analysis::a_ZeroCurTable(trace.Request()), analysis::kOk);
-    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, r.ZeroOffset, c.Position[0]), c.CumLoss - a.CumLoss, 2);
-    EXPECT_EQ(analysis::a_ZeroTloss(kSlot, r.ZeroOffset, r.ZeroOffset), 0);
+    EXPECT_NEAR(analysis::a_ZeroTloss(kZeroViewSlot, r.ZeroOffset, c.Position[0]), c.CumLoss - a.CumLoss, 2);
+    EXPECT_EQ(analysis::a_ZeroTloss(kZeroViewSlot, r.ZeroOffset, r.ZeroOffset), 0);
     // Before the zero offset the loss counts back, negative.
-    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, r.ZeroOffset, 0), -a.CumLoss, 2);
+    EXPECT_NEAR(analysis::a_ZeroTloss(kZeroViewSlot, r.ZeroOffset, 0), -a.CumLoss, 2);
 }
 
 // The loss from the zero offset to the fibre end is the total loss found for
@@ -77,11 +78,11 @@ TEST_F(Analysed, LossFromTheZeroOffsetToTheEndIsTheTotalLoss) {
         ASSERT_EQ(trace.Search(), analysis::kOk);
         ASSERT_NE(r.FiberEndPos, kNoValue);
         ASSERT_EQ(analysis::a_ZeroCurTable(trace.Request()), analysis::kOk);
-        EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, c.zero, r.FiberEndPos), r.TotalLoss, 2);
+        EXPECT_NEAR(analysis::a_ZeroTloss(kZeroViewSlot, c.zero, r.FiberEndPos), r.TotalLoss, 2);
         // Without a table, for a zero offset other than the record's.
         ASSERT_EQ(analysis::a_SearchRecallIni(trace.Request()), analysis::kOk);
         r.ZeroOffset = c.zero == 0 ? connector : 0;
-        EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, c.zero, r.FiberEndPos), r.TotalLoss, 2);
+        EXPECT_NEAR(analysis::a_ZeroTloss(kZeroViewSlot, c.zero, r.FiberEndPos), r.TotalLoss, 2);
     }
     // At the connector its loss is part of the total.
     r.ZeroOffset = connector;
@@ -92,9 +93,9 @@ TEST_F(Analysed, LossFromTheZeroOffsetToTheEndIsTheTotalLoss) {
 
 TEST_F(Analysed, LossFromTheZeroOffsetUnknownWhereItCannotBeKnown) {
     model::TraceRecord& r = Rec();
-    EXPECT_EQ(analysis::a_ZeroTloss(kSlot, 0, r.FiberEndPos + 50 * r.PointStep), kNoValue);  // past the end
-    EXPECT_EQ(analysis::a_ZeroTloss(kSlot, 0, r.EndPos + 1000), kNoValue);                   // past the trace
-    EXPECT_EQ(analysis::a_ZeroTloss(kSlot, 0, r.StartPos - 1000), kNoValue);
+    EXPECT_EQ(analysis::a_ZeroTloss(kZeroViewSlot, 0, r.FiberEndPos + 50 * r.PointStep), kNoValue);  // past the end
+    EXPECT_EQ(analysis::a_ZeroTloss(kZeroViewSlot, 0, r.EndPos + 1000), kNoValue);                   // past the trace
+    EXPECT_EQ(analysis::a_ZeroTloss(kZeroViewSlot, 0, r.StartPos - 1000), kNoValue);
     EXPECT_EQ(analysis::a_ZeroTloss(9, 0, r.Events[1].Position[0]), kNoValue);  // not registered
     EXPECT_NE(analysis::a_ZeroCurTable({1, 9}), 0);
 }
@@ -103,20 +104,20 @@ TEST_F(Analysed, ZeroTableFollowsEditsOfTheEventTable) {
     model::TraceRecord& r = Rec();
     ASSERT_EQ(analysis::a_ZeroCurTable(trace.Request()), analysis::kOk);
     const std::int32_t pos = r.Events[2].Position[0];
-    const std::int32_t before = analysis::a_ZeroTloss(kSlot, 0, pos);
+    const std::int32_t before = analysis::a_ZeroTloss(kZeroViewSlot, 0, pos);
     const std::int32_t removed = r.Events[1].SpliceLoss;
     analysis::EditEventRec ev{};
-    ev.Slot = kSlot;
+    ev.Slot = kZeroViewSlot;
     ev.EventNo = 2;
-    ASSERT_EQ(analysis::a_Edit({1, kSlot, {}}, ev, analysis::kEditDelete), analysis::kOk);
-    EXPECT_NEAR(analysis::a_ZeroTloss(kSlot, 0, pos), before - removed, 2);
+    ASSERT_EQ(analysis::a_Edit({1, kZeroViewSlot, {}}, ev, analysis::kEditDelete), analysis::kOk);
+    EXPECT_NEAR(analysis::a_ZeroTloss(kZeroViewSlot, 0, pos), before - removed, 2);
 }
 
 TEST_F(Analysed, AutoZoomFramesTheEventAndItsMarkers) {
     model::TraceRecord& r = Rec();
     for (int no = 1; no <= r.EventCount; ++no) {
         SCOPED_TRACE(testing::Message() << "event " << no);
-        ASSERT_EQ(analysis::a_AutoZoom(no, kSlot), analysis::kOk);
+        ASSERT_EQ(analysis::a_AutoZoom(no, kZeroViewSlot), analysis::kOk);
         const model::EventEntry& e = r.Events[no - 1];
         const std::int32_t steps[] = {8000000, 4000000, 2500000, 2000000, 1000000, 500000, 250000, 100000, 50000,
                                       25000,   10000,   5000,    2500,    1000,    500,    250,    100};
@@ -141,18 +142,18 @@ TEST_F(Analysed, AutoZoomFramesTheEventAndItsMarkers) {
     }
     // Section rows: before the current event, and after it unless it is the
     // end.
-    ASSERT_EQ(analysis::a_AutoZoom(2, kSlot), analysis::kOk);
+    ASSERT_EQ(analysis::a_AutoZoom(2, kZeroViewSlot), analysis::kOk);
     EXPECT_EQ(r.AutoZoomResults[0].Length, r.Events[1].SectionLength);
     EXPECT_EQ(r.AutoZoomResults[0].Loss, r.Events[1].SectionLoss);
     EXPECT_EQ(r.AutoZoomResults[1].Length, r.Events[2].SectionLength);
-    ASSERT_EQ(analysis::a_AutoZoom(r.EventCount, kSlot), analysis::kOk);
+    ASSERT_EQ(analysis::a_AutoZoom(r.EventCount, kZeroViewSlot), analysis::kOk);
     EXPECT_EQ(r.AutoZoomResults[1].Length, kNoValue);
 }
 
 TEST_F(Analysed, AutoZoomRefusesABadEventNumber) {
     const RecordCopy before(Rec());
-    EXPECT_NE(analysis::a_AutoZoom(0, kSlot), 0);
-    EXPECT_NE(analysis::a_AutoZoom(Rec().EventCount + 1, kSlot), 0);
+    EXPECT_NE(analysis::a_AutoZoom(0, kZeroViewSlot), 0);
+    EXPECT_NE(analysis::a_AutoZoom(Rec().EventCount + 1, kZeroViewSlot), 0);
     EXPECT_NE(analysis::a_AutoZoom(1, 9), 0);
     EXPECT_TRUE(before.Same(Rec()));
 }
@@ -168,7 +169,7 @@ TEST_F(Analysed, AutoMarkersLieInOrderAroundTheStar) {
     for (std::int32_t star : places) {
         SCOPED_TRACE(testing::Message() << "star " << star);
         analysis::AutoMarkerRec mk{1, {}, {star, 0, 0, 0, 0, 0}};
-        ASSERT_EQ(analysis::a_AutoMarker(mk, kSlot), analysis::kOk);
+        ASSERT_EQ(analysis::a_AutoMarker(mk, kZeroViewSlot), analysis::kOk);
         EXPECT_EQ(mk.Markers[0], star);
         const std::int32_t* m = mk.Markers;
         EXPECT_LE(m[1], m[2]);
@@ -190,7 +191,7 @@ TEST_F(Analysed, AutoMarkersLieInOrderAroundTheStar) {
     }
     // At a reflection V is on its peak, and the right range starts after it.
     analysis::AutoMarkerRec mk{1, {}, {r.Events[1].Position[0], 0, 0, 0, 0, 0}};
-    ASSERT_EQ(analysis::a_AutoMarker(mk, kSlot), analysis::kOk);
+    ASSERT_EQ(analysis::a_AutoMarker(mk, kZeroViewSlot), analysis::kOk);
     const int peak = model::PosToPointIndex(r, mk.Markers[5]);
     EXPECT_GT(trace.slot->Data16[static_cast<std::size_t>(peak)],
               trace.slot->Data16[static_cast<std::size_t>(model::PosToPointIndex(r, mk.Markers[2]))] + 5000);
@@ -198,7 +199,7 @@ TEST_F(Analysed, AutoMarkersLieInOrderAroundTheStar) {
 
     analysis::AutoMarkerRec outside{1, {}, {r.EndPos + 5000, 1, 2, 3, 4, 5}};
     const analysis::AutoMarkerRec copy = outside;
-    EXPECT_NE(analysis::a_AutoMarker(outside, kSlot), 0);
+    EXPECT_NE(analysis::a_AutoMarker(outside, kZeroViewSlot), 0);
     EXPECT_EQ(std::memcmp(&copy, &outside, sizeof copy), 0);
 }
 

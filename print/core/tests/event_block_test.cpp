@@ -10,9 +10,9 @@
 #include "model/workspace.h"
 #include "platform/printer.h"
 #include "print/core/page_head.h"
+#include "testsupport/qstring_print.h"
 
 // Lists of rows read as text in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace {
 

@@ -12,8 +12,7 @@
 #include "model/workspace.h"
 #include "platform/printer.h"
 #include "print/core/page_head.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+#include "testsupport/qstring_print.h"
 
 namespace {
 

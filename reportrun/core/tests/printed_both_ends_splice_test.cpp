@@ -13,7 +13,7 @@ namespace {
 using report_testing::SetTrace;
 using Call = platform::RecordingPrinterBackend::Call;
 
-std::string S(const QString& s) { return s.toStdString(); }
+using reportrun_testing::S;
 
 class BothEndsSpliceReportTest : public reportrun_testing::ReportPageTest {
 protected:

@@ -16,7 +16,7 @@ using report::kNoValueD;
 using report_testing::SetTrace;
 using Call = platform::RecordingPrinterBackend::Call;
 
-std::string S(const QString& s) { return s.toStdString(); }
+using reportrun_testing::S;
 
 class BothEndsReportTest : public reportrun_testing::ReportPageTest {
 protected:

@@ -2,10 +2,9 @@
 
 #include "model/units.h"
 #include "reportrun/core/report_numbers.h"
+#include "testsupport/qstring_print.h"
 
 using namespace reportrun;
-
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -3,6 +3,8 @@
 // workspace of its own, and the recorded texts and rules read back.
 #pragma once
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -20,6 +22,9 @@
 #include "reportrun/core/report_page.h"
 
 namespace reportrun_testing {
+
+// A printed text as a standard string, for readable comparisons.
+inline std::string S(const QString& s) { return s.toStdString(); }
 
 class ReportPageTest : public ::testing::Test {
 protected:

@@ -2,12 +2,11 @@
 
 #include "reportrun/core/report_numbers.h"
 #include "reportrun/core/tests/report_page_fixture.h"
+#include "testsupport/qstring_print.h"
 
 using reportrun::PrintItem;
 using reportrun::ReportPage;
 using reportrun_testing::ReportPageTest;
-
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // A4 printable area 11506 x 16438 twips, 10 pt at set-up.
 TEST_F(ReportPageTest, PageGeometry) {

@@ -1,0 +1,8 @@
+// QString values in GoogleTest failure messages, quoted.
+#pragma once
+
+#include <QString>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
