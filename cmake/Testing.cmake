@@ -1,4 +1,4 @@
-# ql_add_test(<name> [CORE] SOURCES <files...> LIBS <targets...>)
+# ql_add_test(<name> [CORE] [NO_UNITY] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest binary whose cases are registered with CTest one by one, so
 # that a skipped case shows as skipped. The cases are listed when the tests
 # run (not at build time, which would start every binary once more). Qt
@@ -8,6 +8,9 @@
 # CORE: the binary tests widget-free code; one more test checks that it links
 # neither Qt Gui nor Qt Widgets. Its tests carry the label "core", and the
 # target core_tests builds every such binary.
+# The test sources of a binary are compiled several to a unit (a unity build),
+# which halves their compile time; their file-local names must then differ
+# between the files of one binary. NO_UNITY compiles each file alone.
 find_package(GTest QUIET)
 include(GoogleTest)
 
@@ -15,8 +18,11 @@ function(ql_add_test name)
   if(NOT QL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "CORE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "CORE;NO_UNITY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  if(NOT T_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   set(labels)
   if(T_CORE)
     set_property(GLOBAL APPEND PROPERTY QL_CORE_TESTS ${name})
