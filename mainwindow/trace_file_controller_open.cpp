@@ -299,20 +299,8 @@ void TraceOpen::TakeReadState(int l, model::TraceRecord& rec) {
     m.VOffset = 0;
     ++sel_.WaveCount;
     if (rec.TORLFlag == 0 && rec.FileKind != 1) analysis::a_ZeroCurTable({1, static_cast<std::int16_t>(l)});
-    switch (rec.MarkerMode) {
-    case 0:
-        m.Mode = model::StepEventTable;
-        m.Update = model::UpdateNone;
-        break;
-    case 3:
-        m.Mode = model::StepAutoZoom;
-        m.Update = model::UpdateNone;
-        break;
-    default:
-        m.Mode = model::StepMarker;
-        m.Update = rec.FileKind == 1 ? model::UpdateNone : model::UpdateSearch;
-        break;
-    }
+    m.Mode = model::StepOfMarkerMode(rec.MarkerMode);
+    m.Update = m.Mode == model::StepMarker && rec.FileKind != 1 ? model::UpdateSearch : model::UpdateNone;
     sel_.MeasParaFlag = 0;
     // An auto zoom whose event lies outside the measured range (or that has
     // no current event to zoom to) becomes the event table.

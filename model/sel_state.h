@@ -34,6 +34,12 @@ enum MeasStepKind : std::int16_t {
     StepMixTable = 5,
 };
 
+// The analysis a trace opens in, from the marker mode its file stores
+// (0 none, 1 splice & RL, 2 loss & TORL, 3 auto zoom).
+constexpr MeasStepKind StepOfMarkerMode(std::int16_t markerMode) {
+    return markerMode == 0 ? StepEventTable : markerMode == 3 ? StepAutoZoom : StepMarker;
+}
+
 // Pending work of the next measurement run (MeasState.Update).
 enum MeasUpdateKind : std::int16_t {
     UpdateNone = 0,

@@ -161,20 +161,8 @@ void FiberSet::OpenFiles100(ManyFileSource& source) {
 
     TraceRecord& cur = ws_.CurWaveRec();
     model::MeasStateEntry& state = ws_.CurMeasState();
-    switch (cur.MarkerMode) {
-    case 0:
-        state.Mode = model::StepEventTable;
-        state.Update = model::UpdateMultiFiber;
-        break;
-    case 3:
-        state.Mode = model::StepAutoZoom;
-        state.Update = model::UpdateMultiFiber;
-        break;
-    default:
-        state.Mode = model::StepMarker;
-        state.Update = model::UpdateSearch;
-        break;
-    }
+    state.Mode = model::StepOfMarkerMode(cur.MarkerMode);
+    state.Update = state.Mode == model::StepMarker ? model::UpdateSearch : model::UpdateMultiFiber;
 
     ws_.SelState.MeasParaFlag = 0;
     ws_.SelState.WaveCount = static_cast<std::int16_t>(count);
