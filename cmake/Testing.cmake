@@ -1,4 +1,4 @@
-# ql_add_test(<name> [CORE] [NO_UNITY] SOURCES <files...> LIBS <targets...>)
+# ql_add_test(<name> [CORE] [NO_UNITY] [SLOW] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest binary whose cases are registered with CTest one by one, so
 # that a skipped case shows as skipped. The cases are listed when the tests
 # run (not at build time, which would start every binary once more). Qt
@@ -11,6 +11,9 @@
 # The test sources of a binary are compiled several to a unit (a unity build),
 # which halves their compile time; their file-local names must then differ
 # between the files of one binary. NO_UNITY compiles each file alone.
+# SLOW: some cases run for many seconds (they start other programs); the
+# binary's cases are started first in a parallel run, where they would
+# otherwise trail at its end.
 find_package(GTest QUIET)
 include(GoogleTest)
 
@@ -18,7 +21,7 @@ function(ql_add_test name)
   if(NOT QL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "CORE;NO_UNITY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "CORE;NO_UNITY;SLOW" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(NOT T_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -27,6 +30,10 @@ function(ql_add_test name)
   if(T_CORE)
     set_property(GLOBAL APPEND PROPERTY QL_CORE_TESTS ${name})
     set(labels LABELS core)
+  endif()
+  set(cost)
+  if(T_SLOW)
+    set(cost COST 100)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -43,7 +50,8 @@ function(ql_add_test name)
       ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
       ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
       TIMEOUT 120
-      ${labels})
+      ${labels}
+      ${cost})
   if(T_CORE)
     add_test(NAME ${name}_links_no_widgets
              COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${name}> -P ${PROJECT_SOURCE_DIR}/cmake/check_no_gui.cmake)
