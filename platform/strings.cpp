@@ -8,6 +8,10 @@ namespace platform {
 namespace {
 
 bool Unescape(const QString& in, QString& out) {
+    if (!in.contains(u'\\')) {  // most texts: shared, not copied
+        out = in;
+        return true;
+    }
     out.clear();
     out.reserve(in.size());
     for (qsizetype i = 0; i < in.size(); ++i) {
@@ -43,7 +47,7 @@ const Table& TheTable() {
         }
         std::vector<StringEntry> list;
         ParseStringTable(f.readAll(), list, &t.error);
-        for (auto& e : list) t.entries.emplace(e.Number, std::move(e));
+        for (auto& e : list) t.entries.emplace_hint(t.entries.end(), e.Number, std::move(e));
         return t;
     }();
     return table;
@@ -53,27 +57,35 @@ const Table& TheTable() {
 
 bool ParseStringTable(const QByteArray& data, std::vector<StringEntry>& out, QString* error) {
     out.clear();
-    std::map<int, int> seen;
-    const QList<QByteArray> lines = data.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray raw = lines[i];
+    out.reserve(static_cast<std::size_t>(data.count('\n')) + 1);
+    std::vector<bool> seen(10000);
+    const QByteArrayView all(data);
+    int lineNo = 0;
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0) end = all.size();
+        QByteArrayView raw = all.sliced(start, end - start);
+        start = end + 1;
+        ++lineNo;
         if (raw.endsWith('\r')) raw.chop(1);
         if (raw.isEmpty() || raw.startsWith('#')) continue;
-        const int lineNo = static_cast<int>(i) + 1;
         auto fail = [&](const QString& why) {
             if (error) *error = QStringLiteral("line %1: %2").arg(lineNo).arg(why);
             return false;
         };
-        const QList<QByteArray> fields = raw.split('\t');
-        if (fields.size() != 3) return fail(QStringLiteral("expected 3 tab-separated fields"));
+        const qsizetype tab1 = raw.indexOf('\t');
+        const qsizetype tab2 = tab1 < 0 ? -1 : raw.indexOf('\t', tab1 + 1);
+        if (tab2 < 0 || raw.indexOf('\t', tab2 + 1) >= 0)
+            return fail(QStringLiteral("expected 3 tab-separated fields"));
         bool ok = false;
-        const int n = fields[0].toInt(&ok);
+        const int n = raw.first(tab1).toInt(&ok);
         if (!ok || n < 0 || n >= 10000) return fail(QStringLiteral("bad string number"));
-        if (seen.count(n)) return fail(QStringLiteral("number %1 repeated").arg(n));
-        seen[n] = lineNo;
+        if (seen[static_cast<std::size_t>(n)]) return fail(QStringLiteral("number %1 repeated").arg(n));
+        seen[static_cast<std::size_t>(n)] = true;
         StringEntry e;
         e.Number = n;
-        if (!Unescape(QString::fromUtf8(fields[1]), e.English) || !Unescape(QString::fromUtf8(fields[2]), e.Japanese))
+        if (!Unescape(QString::fromUtf8(raw.sliced(tab1 + 1, tab2 - tab1 - 1)), e.English) ||
+            !Unescape(QString::fromUtf8(raw.sliced(tab2 + 1)), e.Japanese))
             return fail(QStringLiteral("bad escape"));
         out.push_back(std::move(e));
     }

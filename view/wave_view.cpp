@@ -14,8 +14,11 @@ QTransform UserScaleTransform(const Picture& p) {
 WaveView::WaveView(QSize waveSize) { SetWaveSize(waveSize); }
 
 void WaveView::SetWaveSize(QSize size) {
+    // A picture already of the size is cleared in place: a new one would be
+    // mapped and faulted in again, which costs more than the fill.
     for (Picture* p : {&Wave2, &Wave, &ClipPic}) {
-        p->Image = QImage(size, QImage::Format_RGB32);
+        if (p->Image.size() != size || p->Image.format() != QImage::Format_RGB32)
+            p->Image = QImage(size, QImage::Format_RGB32);
         p->Cls();
     }
 }
