@@ -32,9 +32,7 @@ PrOutDlg::PrOutDlg(PrintEngine& engine, std::unique_ptr<platform::Printer> print
     look.SetFormSize(*this, false);
     setFixedSize(size());
     setProperty("HelpContextID", helpContext);
-    QFont labelFont = look.DlgFont;
-    labelFont.setPointSizeF(ui::FontSizeForWindowSize(look.WindowSize));
-    MsgLabel->setFont(labelFont);
+    MsgLabel->setFont(look.DlgFontForWindowSize());
     CmdCancel->setFont(look.DlgFont);
     ui::PlaceOverOwner(*this, owner);
 

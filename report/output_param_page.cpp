@@ -247,9 +247,7 @@ void ReportOutputParamDlg::Layout() {
 
     if (host_.Look) {
         ui::FinishDialogLoad(*this, *host_.Look, host_.Owner);
-        QFont b = host_.Look->DlgFont;
-        b.setBold(true);
-        b.setPointSizeF(ui::FontSizeForWindowSize(host_.Look->WindowSize));
+        const QFont b = host_.Look->DlgFontForWindowSize(true);
         for (QWidget* w : findChildren<QWidget*>()) w->setFont(host_.Look->DlgFont);
         for (QWidget* w : bold) w->setFont(b);
     }

@@ -51,9 +51,7 @@ ReportPrOutDlg::ReportPrOutDlg(ReportJob& job, const ui::WindowLook& look, QWidg
     look.SetFormSize(*this, false);
     setFixedSize(size());
     setProperty("HelpContextID", job.Ws.SelState.DispMode[0] == model::ModeMultiFiber ? 415 : 85);
-    QFont messageFont = look.DlgFont;
-    messageFont.setPointSizeF(ui::FontSizeForWindowSize(look.WindowSize));
-    lblMessage->setFont(messageFont);
+    lblMessage->setFont(look.DlgFontForWindowSize());
     cmdCancel->setFont(look.DlgFont);
     lblProgress->setFont(look.DlgFont);
     for (QLabel* l : lblWave) l->setFont(look.DlgFont);
