@@ -1,6 +1,5 @@
 #include "batch/bp_dlg.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include "platform/strings.h"
 #include "print/core/print_engine.h"
 #include "ui/form_design.h"
+#include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 
 namespace batch {
@@ -18,10 +18,9 @@ using ui::design::N;
 
 BpDlg::BpDlg(BatchRunKind kind, print::PrintEngine& engine, std::unique_ptr<platform::Printer> printer, int langOffset,
              bool multiFiber, const ui::WindowLook& look, QWidget* owner)
-    : ui::FormDialog(langOffset, look, owner, "BpDlg", 3480, 2385),
-      kind_(kind),
-      engine_(engine),
-      printer_(std::move(printer)) {
+    : print::PrintRunDlg(engine, std::move(printer), kind != BatchRunKind::Text, langOffset, look, owner, "BpDlg", 3480,
+                         2385),
+      kind_(kind) {
     const bool text = kind == BatchRunKind::Text;
     Printing = ui::design::Label(this, N("Printing"), 240, 120, 1335, 255, QString());
     FileName = ui::design::Label(this, N("FileName"), 720, 480, 1455, 240, QString());
@@ -45,21 +44,15 @@ BpDlg::BpDlg(BatchRunKind kind, print::PrintEngine& engine, std::unique_ptr<plat
                        static_cast<QWidget*>(CmdCancel)})
         w->setFont(look.DlgFont);
     FileName->setFont(look.ListFont);
-    if (owner) {
-        const QRect o = owner->frameGeometry();
-        move(o.left() + (o.width() - width()) / 2, o.top() + (o.height() - height()) / 2);
-    }
-    if (printer_) engine_.Prn = printer_.get();
+    ui::PlaceOverOwner(*this, owner);
+    if (Printer()) engine_.Prn = Printer();
     connect(BatchTimer, &QTimer::timeout, this, [this] { BatchTimer_Timer(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    engine_.CancelFlag = 0;
-    BatchTimer->start();
+    StartRun(BatchTimer);
 }
 
-BpDlg::~BpDlg() {
-    Form_Unload();
-    if (engine_.Prn == printer_.get()) engine_.Prn = nullptr;
-}
+// Unloads here, while EndDocument is still this window's.
+BpDlg::~BpDlg() { Form_Unload(); }
 
 void BpDlg::BatchTimer_Timer() {
     BatchTimer->stop();
@@ -68,30 +61,12 @@ void BpDlg::BatchTimer_Timer() {
     Form_Unload();
 }
 
-void BpDlg::cmdCancel_Click() {
-    if (engine_.CancelFlag != 0) return;
-    engine_.CancelFlag = 1;
-    if (kind_ != BatchRunKind::Text && printer_) printer_->KillDoc();
-}
+void BpDlg::cmdCancel_Click() { CancelRun(); }
 
-void BpDlg::Form_Unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    BatchTimer->stop();
-    if (engine_.CancelFlag == 0) {
-        engine_.CancelFlag = 1;
-        if (kind_ != BatchRunKind::Text && printer_) {
-            try {
-                printer_->NewPage();
-                printer_->KillDoc();
-                printer_->EndDoc();
-            } catch (const platform::PrinterError&) {
-                // The window goes all the same.
-            }
-        }
-    }
-    engine_.PrintLineClear();
-    done(QDialog::Rejected);
+void BpDlg::EndDocument(platform::Printer& printer) {
+    printer.NewPage();
+    printer.KillDoc();
+    printer.EndDoc();
 }
 
 void BpDlg::ShowFile(const QString& file, const QString& place) {
@@ -105,13 +80,5 @@ void BpDlg::FlashError(const QString& text) {
     for (int i = 0; i < 21; ++i) QCoreApplication::processEvents();
     ErrLabel->clear();
 }
-
-void BpDlg::closeEvent(QCloseEvent* e) {
-    Form_Unload();
-    e->accept();
-}
-
-// Esc presses Cancel.
-void BpDlg::reject() { cmdCancel_Click(); }
 
 }  // namespace batch

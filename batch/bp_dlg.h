@@ -6,27 +6,17 @@
 // Cancel stops the run.
 #pragma once
 
-#include <memory>
-
 #include "batch/core/batch_run.h"
-#include "ui/form_dialog.h"
+#include "print/print_run_dlg.h"
 
 class QLabel;
-class QTimer;
-
-namespace platform {
-class Printer;
-}
-namespace print {
-class PrintEngine;
-}
 
 namespace batch {
 
 // The loops the window can run.
 enum class BatchRunKind { Text, Fibers, Files };
 
-class BpDlg : public ui::FormDialog {
+class BpDlg : public print::PrintRunDlg {
     Q_OBJECT
 public:
     // Loads the window: captions by the run kind, size, help topic (420 in
@@ -46,8 +36,7 @@ public:
     void BatchTimer_Timer();
     void cmdCancel_Click();
     // Ends the window once (the run's end or the close box).
-    void Form_Unload();
-    bool Unloaded() const { return unloaded_; }
+    void Form_Unload() { UnloadRun(); }
 
     // The labels of the file at hand and the place in the run, repainted.
     void ShowFile(const QString& file, const QString& place);
@@ -55,7 +44,6 @@ public:
     // then empties the label.
     void FlashError(const QString& text);
     BatchRunKind Kind() const { return kind_; }
-    platform::Printer* Printer() const { return printer_.get(); }
     print::PrintEngine& Engine() { return engine_; }
 
 signals:
@@ -64,14 +52,11 @@ signals:
     void RunDue();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    // A print run's document not cancelled is also discarded before it ends.
+    void EndDocument(platform::Printer& printer) override;
 
 private:
     BatchRunKind kind_;
-    print::PrintEngine& engine_;
-    std::unique_ptr<platform::Printer> printer_;
-    bool unloaded_ = false;
 };
 
 }  // namespace batch

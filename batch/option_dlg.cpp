@@ -592,11 +592,7 @@ void OptionDlg::ShowOtherPage() {
 void OptionDlg::Optcolor_Click(int k) {
     if (UpdatingFlag == -1) return;
     UpdatingFlag = -1;
-    const std::int16_t mode = k == 0 ? 0 : (OptBcolor[1]->isChecked() ? 2 : 1);
-    if (mode != Work.GraphColor[CurPage]) {
-        Work.GraphColor[CurPage] = mode;
-        ItemChanged();
-    }
+    SetGraphColor(k == 0 ? 0 : (OptBcolor[1]->isChecked() ? 2 : 1));
     UpdatingFlag = 0;
 }
 
@@ -604,12 +600,14 @@ void OptionDlg::OptBcolor_Click(int k) {
     if (UpdatingFlag == -1) return;
     UpdatingFlag = -1;
     if (Optcolor[0]->isChecked()) Optcolor[1]->setChecked(true);
-    const auto mode = static_cast<std::int16_t>(k + 1);
-    if (mode != Work.GraphColor[CurPage]) {
-        Work.GraphColor[CurPage] = mode;
-        ItemChanged();
-    }
+    SetGraphColor(static_cast<std::int16_t>(k + 1));
     UpdatingFlag = 0;
+}
+
+void OptionDlg::SetGraphColor(std::int16_t mode) {
+    if (mode == Work.GraphColor[CurPage]) return;
+    Work.GraphColor[CurPage] = mode;
+    ItemChanged();
 }
 
 void OptionDlg::ChkWaveform_Click(int k) {
@@ -696,12 +694,14 @@ void OptionDlg::OptItem_Click(int k) {
     ItemChanged();
 }
 
-void OptionDlg::Optst_Click(int k) {
-    if (UpdatingFlag == -1) return;
-    // "Custom" is selected and its click applies the caption rule, also when
-    // it was selected already.
+void OptionDlg::SelectCustomTLoss() {
     Optitem[3]->setChecked(true);
     OptItem_Click(PresetCustom);
+}
+
+void OptionDlg::Optst_Click(int k) {
+    if (UpdatingFlag == -1) return;
+    SelectCustomTLoss();
     Check1[0]->setEnabled(k != 0);
     MarkReSearch();
     ItemChanged();
@@ -709,8 +709,7 @@ void OptionDlg::Optst_Click(int k) {
 
 void OptionDlg::Check1_Click(int k) {
     if (UpdatingFlag == -1) return;
-    Optitem[3]->setChecked(true);
-    OptItem_Click(PresetCustom);
+    SelectCustomTLoss();
     MarkReSearch();
     ItemChanged();
 }

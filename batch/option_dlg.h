@@ -148,6 +148,11 @@ private:
     TLossControls TLoss() const;
     void SetTLoss(const TLossControls& c);
     void MarkReSearch();
+    // A start or connection clicked by hand: "Custom" is selected and its
+    // click applies the caption rule, also when it was selected already.
+    void SelectCustomTLoss();
+    // The page's colour mode stored; a change marks the dialog changed.
+    void SetGraphColor(std::int16_t mode);
     // The index of the per-output fields the page edits.
     int PageIndex() const { return CurPage >= 2 ? CurPage - 2 : CurPage; }
     // A text choice of the text pages (the text for a value that cannot be

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ui/form_design.h"
+#include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 #include "filesets/limit_windows.h"
 #include "platform/font_faces.h"
@@ -35,10 +36,7 @@ ErrorDlg::ErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, O
     QFont font(QString::fromLatin1(langOffset == platform::kLangJapanese ? platform::kFaceSans : platform::kFaceMono));
     font.setPointSizeF(9.75);
     LB->setFont(font);
-    if (owner) {
-        const QRect o = owner->frameGeometry();
-        move(o.left() + (o.width() - width()) / 2, o.top() + (o.height() - height()) / 4);
-    }
+    ui::PlaceOverOwner(*this, owner, 4);
 
     LB->viewport()->installEventFilter(this);
     connect(LB, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { LB_DblClick(LB->row(item)); });

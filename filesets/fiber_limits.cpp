@@ -46,20 +46,8 @@ int ShiftCode(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
-FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, FiberCursor& cursor, model::Workspace& ws,
-                         mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                         mainwindow::TraceDisplay& display, mainwindow::DialogHost& dialogs,
-                         mainwindow::MultiFiberView& view)
-    : QObject(&panel),
-      panel_(panel),
-      fibers_(fibers),
-      cursor_(cursor),
-      ws_(ws),
-      settings_(settings),
-      look_(look),
-      display_(display),
-      dialogs_(dialogs),
-      view_(view) {
+FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, FiberCursor& cursor, const SetWindowParts& win)
+    : QObject(&panel), panel_(panel), fibers_(fibers), cursor_(cursor), win_(win) {
     for (int i = 0; i < static_cast<int>(panel_.limit.size()); ++i) {
         auto* h = new ui::MouseHandlers(this);
         connect(h, &ui::MouseHandlers::Release, this, [this, i](QMouseEvent* m) {
@@ -71,13 +59,13 @@ FiberLimits::FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, FiberCursor& 
 
     auto* method = new ui::MouseHandlers(this);
     connect(method, &ui::MouseHandlers::Release, this, [this](QMouseEvent* m) {
-        if (m->button() == Qt::RightButton) display_.ShowPopupMenu();
+        if (m->button() == Qt::RightButton) win_.Display.ShowPopupMenu();
     });
     connect(method, &ui::MouseHandlers::Click, this, [this] {
-        if (view_.ShortCutMatches(false)) view_.ToggleLsa2Pa();
+        if (win_.View.ShortCutMatches(false)) win_.View.ToggleLsa2Pa();
     });
     connect(method, &ui::MouseHandlers::DblClick, this, [this] {
-        if (view_.ShortCutMatches(true)) view_.ToggleLsa2Pa();
+        if (win_.View.ShortCutMatches(true)) win_.View.ToggleLsa2Pa();
     });
     panel_.Lsa2Pa100->installEventFilter(method);
 
@@ -99,7 +87,7 @@ PanelLimit FiberLimits::CurrentLimit() const {
 }
 
 void FiberLimits::SetErrorFile() {
-    const int LangOffset = ws_.LangOffset;
+    const int LangOffset = win_.Ws.LangOffset;
     QToolButton* ErrorON = panel_.ErrorON;
     QComboBox* ErrorFile = panel_.ErrorFile;
     if (fibers_.LimitType == 0) ErrorON->setChecked(false);
@@ -108,10 +96,10 @@ void FiberLimits::SetErrorFile() {
 
     ErrorFile->setProperty("Tag", QStringLiteral("No"));
     ErrorFile->clear();
-    const std::vector<ErrorFileEntry> entries = CollectErrorFiles(ws_, CurrentLimit(), out);
+    const std::vector<ErrorFileEntry> entries = CollectErrorFiles(win_.Ws, CurrentLimit(), out);
     for (const ErrorFileEntry& e : entries) {
-        const QString name = model::ByteToStr(ws_.FiberWaveRec(e.Fiber).FileName);
-        ErrorFile->addItem(name + QLatin1Char(' ') + model::FormatDb(ws_.Units, e.Value), e.Fiber);
+        const QString name = model::ByteToStr(win_.Ws.FiberWaveRec(e.Fiber).FileName);
+        ErrorFile->addItem(name + QLatin1Char(' ') + model::FormatDb(win_.Ws.Units, e.Value), e.Fiber);
     }
     ErrorFile->setCurrentIndex(-1);
     if (entries.empty()) {
@@ -123,15 +111,15 @@ void FiberLimits::SetErrorFile() {
 
 void FiberLimits::LimitLabelClick(int index, int button, int /*shift*/, float /*x*/, float /*y*/) {
     if (button == 2) {
-        display_.ShowPopupMenu();
+        win_.Display.ShowPopupMenu();
         return;
     }
     if (index > 1) return;
     PanelLimit limit = CurrentLimit();
-    dialogs_.ChildWinNoTopMost();
-    const bool stored = ShowLimitDlg(limit, ws_.LangOffset, look_, dialogs_.DialogParent());
-    dialogs_.ChildWinTopMost();
-    ws_.SelState.DlgReturnVal = stored ? 1 : 2;
+    win_.Dialogs.ChildWinNoTopMost();
+    const bool stored = ShowLimitDlg(limit, win_.Ws.LangOffset, win_.Look, win_.Dialogs.DialogParent());
+    win_.Dialogs.ChildWinTopMost();
+    win_.Ws.SelState.DlgReturnVal = stored ? 1 : 2;
     if (!stored) return;
     fibers_.LimitItem = limit.Item;
     fibers_.LimitType = limit.Type;
@@ -143,7 +131,7 @@ void FiberLimits::LimitLabelClick(int index, int button, int /*shift*/, float /*
 
 void FiberLimits::ApplyLimitItem(std::int16_t item) {
     fibers_.LimitItem = item;
-    ws_.SelState.DlgReturnVal = 1;
+    win_.Ws.SelState.DlgReturnVal = 1;
     ShowLimitText();
 }
 
@@ -152,15 +140,15 @@ void FiberLimits::ShowLimitText() {
     QLabel* text = panel_.limit[1];
     if (limit.Type == 0) panel_.ErrorON->setChecked(false);
     // A limit set where there was none first lists the fibres outside it.
-    if (text->text() == platform::LoadResString(ws_.LangOffset + 4414) && limit.Type > 0)
+    if (text->text() == platform::LoadResString(win_.Ws.LangOffset + 4414) && limit.Type > 0)
         panel_.ErrorON->setChecked(true);
-    text->setText(LimitText(limit, ws_.Units, ws_.LangOffset));
+    text->setText(LimitText(limit, win_.Ws.Units, win_.Ws.LangOffset));
 }
 
 void FiberLimits::ErrorFile_Click() {
     QComboBox* list = panel_.ErrorFile;
     if (!list->property("Tag").toString().isEmpty()) return;
-    if (list->count() > 0 && list->itemText(0) == platform::LoadResString(ws_.LangOffset + 4438)) return;
+    if (list->count() > 0 && list->itemText(0) == platform::LoadResString(win_.Ws.LangOffset + 4438)) return;
     const int i = list->currentIndex();
     if (i < 0 || i >= list->count()) return;
     const auto fiber = static_cast<std::int16_t>(list->itemData(i).toInt());
@@ -171,36 +159,36 @@ void FiberLimits::Files100_Click(int listIndex) { cursor_.SetCurrentFiber(listIn
 
 void FiberLimits::ErrorON_MouseUp(int button) {
     if (button == 2)
-        display_.ShowPopupMenu();
+        win_.Display.ShowPopupMenu();
     else
         SetErrorFile();
 }
 
 void FiberLimits::SetLimit_Click() {
-    dialogs_.ChildWinNoTopMost();
+    win_.Dialogs.ChildWinNoTopMost();
     // Limits stored by OK: every fibre is checked again and the list shows it.
-    if (ShowAutoLimit(settings_.IniData, ws_.LangOffset, look_, dialogs_.DialogParent())) {
-        MakeErrorList(ws_, settings_.IniData, view_.EventOrder(), fibers_.OutOfLimitCode);
+    if (ShowAutoLimit(win_.Settings.IniData, win_.Ws.LangOffset, win_.Look, win_.Dialogs.DialogParent())) {
+        MakeErrorList(win_.Ws, win_.Settings.IniData, win_.View.EventOrder(), fibers_.OutOfLimitCode);
         RefreshEventList();
     }
-    dialogs_.ChildWinTopMost();
+    win_.Dialogs.ChildWinTopMost();
 }
 
 void FiberLimits::ShowResult_Click() {
-    dialogs_.ChildWinNoTopMost();
-    ShowErrorDlg(ws_.LangOffset, look_, dialogs_.DialogParent(), *this);
-    dialogs_.ChildWinTopMost();
+    win_.Dialogs.ChildWinNoTopMost();
+    ShowErrorDlg(win_.Ws.LangOffset, win_.Look, win_.Dialogs.DialogParent(), *this);
+    win_.Dialogs.ChildWinTopMost();
 }
 
 std::vector<ErrorLine> FiberLimits::CheckLimits() {
-    MakeErrorList(ws_, settings_.IniData, view_.EventOrder(), fibers_.OutOfLimitCode);
-    return ErrorListLines(ws_, view_.EventOrder(), fibers_.OutOfLimitCode);
+    MakeErrorList(win_.Ws, win_.Settings.IniData, win_.View.EventOrder(), fibers_.OutOfLimitCode);
+    return ErrorListLines(win_.Ws, win_.View.EventOrder(), fibers_.OutOfLimitCode);
 }
 
 void FiberLimits::ShowOutOfLimit(int fiber, const QString& code) {
     if (fiber != fibers_.CurFiber) cursor_.SetCurrentFiber(fiber);
     const CodeTarget t = TargetOfCode(code);
-    if (t.Row > 0) view_.ShowEventRow(t.Row);
+    if (t.Row > 0) win_.View.ShowEventRow(t.Row);
     SelectOptItem(t.OptItem);
 }
 
@@ -216,7 +204,7 @@ void FiberLimits::SelectOptItem(int index) {
 // The multi-fibre event list is filled while the event table is shown; in
 // the other states it would hide the marker panels that stand in its place.
 void FiberLimits::RefreshEventList() {
-    if (ws_.CurMeasState().Mode == model::StepEventTable) display_.DispEventTable100();
+    if (win_.Ws.CurMeasState().Mode == model::StepEventTable) win_.Display.DispEventTable100();
 }
 
 }  // namespace filesets

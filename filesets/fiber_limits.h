@@ -9,15 +9,7 @@
 
 #include "filesets/core/panel_limit.h"
 #include "filesets/error_dlg.h"
-#include "model/model_fwd.h"
-#include "ui/ui_fwd.h"
-
-namespace mainwindow {
-class DialogHost;
-class MultiFiberView;
-class TraceDisplay;
-struct MainSettingsState;
-}  // namespace mainwindow
+#include "filesets/set_window_parts.h"
 
 namespace filesets {
 
@@ -29,9 +21,7 @@ class FiberLimits : public QObject, public OutOfLimitLines {
 public:
     // Connects the panel's controls; cursor switches fibres as the link
     // does, keeping the out-of-limit list's selection.
-    FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, FiberCursor& cursor, model::Workspace& ws,
-                mainwindow::MainSettingsState& settings, const ui::WindowLook& look, mainwindow::TraceDisplay& display,
-                mainwindow::DialogHost& dialogs, mainwindow::MultiFiberView& view);
+    FiberLimits(MultiFiberPanel& panel, FiberSet& fibers, FiberCursor& cursor, const SetWindowParts& win);
 
     // Rebuilds ErrorFile from the current results and the panel limit.
     void SetErrorFile();
@@ -63,12 +53,7 @@ private:
     MultiFiberPanel& panel_;
     FiberSet& fibers_;
     FiberCursor& cursor_;
-    model::Workspace& ws_;
-    mainwindow::MainSettingsState& settings_;
-    const ui::WindowLook& look_;
-    mainwindow::TraceDisplay& display_;
-    mainwindow::DialogHost& dialogs_;
-    mainwindow::MultiFiberView& view_;
+    const SetWindowParts win_;
 };
 
 }  // namespace filesets

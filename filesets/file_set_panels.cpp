@@ -17,18 +17,12 @@ namespace filesets {
 FileSetPanels::FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
                              mainwindow::TraceDisplay& display, mainwindow::DialogHost& dialogs,
                              mainwindow::MultiFiberView& view)
-    : ws_(ws),
-      settings_(settings),
-      look_(look),
-      display_(display),
-      dialogs_(dialogs),
-      view_(view),
-      fibers_(ws, settings.IniData, view, display, *this) {}
+    : win_{ws, settings, look, display, dialogs, view}, fibers_(ws, settings.IniData, view, display, *this) {}
 
 void FileSetPanels::PlacePanels(const mainwindow::MultiFiberHosts& hosts) {
     if (panel_) return;
-    panel_ = new MultiFiberPanel(hosts, ws_, settings_, display_);
-    limits_ = new FiberLimits(*panel_, fibers_, *this, ws_, settings_, look_, display_, dialogs_, view_);
+    panel_ = new MultiFiberPanel(hosts, win_.Ws, win_.Settings, win_.Display);
+    limits_ = new FiberLimits(*panel_, fibers_, *this, win_);
 }
 
 void FileSetPanels::SetCaptions() {
@@ -90,26 +84,27 @@ void FileSetPanels::Files100Click(int index) {
 }
 
 void FileSetPanels::ShowManyFileOpen() {
-    ShowManyFileOpenWindow(dialogs_.DialogParent(), look_, ws_.LangOffset,
-                           model::ByteToStr(settings_.IniData.DataFolder), *this);
+    ShowManyFileOpenWindow(win_.Dialogs.DialogParent(), win_.Look, win_.Ws.LangOffset,
+                           model::ByteToStr(win_.Settings.IniData.DataFolder), *this);
 }
 
 void FileSetPanels::ShowSaveAs100() {
-    SaveAs100 w(look_, ws_.LangOffset, ws_, saver_, model::ByteToStr(settings_.IniData.DataFolder),
-                dialogs_.DialogParent());
+    SaveAs100 w(win_.Look, win_.Ws.LangOffset, win_.Ws, saver_, model::ByteToStr(win_.Settings.IniData.DataFolder),
+                win_.Dialogs.DialogParent());
     w.exec();
 }
 
 void FileSetPanels::SaveFiberSet(const QString& folder) {
     platform::WaitCursor wait;
     // Written back where the set was read from, replacing the files.
-    StandardSaveIo io(dialogs_.DialogParent(), ws_.LangOffset);
-    saver_.SaveFiberSet(folder, ws_.CurWaveRec().FileKind == 1, kOverwriteWithoutAsking, io);
+    StandardSaveIo io(win_.Dialogs.DialogParent(), win_.Ws.LangOffset);
+    saver_.SaveFiberSet(folder, win_.Ws.CurWaveRec().FileKind == 1, kOverwriteWithoutAsking, io);
 }
 
 void FileSetPanels::Lhzper() {
-    const QString start = lastZipFolder_.isEmpty() ? model::ByteToStr(settings_.IniData.DataFolder) : lastZipFolder_;
-    lastZipFolder_ = ShowLhzper(dialogs_.DialogParent(), look_, ws_.LangOffset, start);
+    const QString start =
+        lastZipFolder_.isEmpty() ? model::ByteToStr(win_.Settings.IniData.DataFolder) : lastZipFolder_;
+    lastZipFolder_ = ShowLhzper(win_.Dialogs.DialogParent(), win_.Look, win_.Ws.LangOffset, start);
 }
 
 void FileSetPanels::OpenFiles100(ManyFileSource& source) {

@@ -76,14 +76,9 @@ public:
     FiberLimits* Limits() const { return limits_; }
 
 private:
-    model::Workspace& ws_;
-    mainwindow::MainSettingsState& settings_;
-    const ui::WindowLook& look_;
-    mainwindow::TraceDisplay& display_;
-    mainwindow::DialogHost& dialogs_;
-    mainwindow::MultiFiberView& view_;
+    const SetWindowParts win_;
     FiberSet fibers_;
-    SetSaver saver_{ws_, fibers_, dialogs_};
+    SetSaver saver_{win_.Ws, fibers_, win_.Dialogs};
     QPointer<MultiFiberPanel> panel_;
     QPointer<FiberLimits> limits_;
     // The source folder the zip window showed last in this run.

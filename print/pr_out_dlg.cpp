@@ -1,6 +1,5 @@
 #include "print/pr_out_dlg.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -9,6 +8,7 @@
 #include "platform/strings.h"
 #include "print/core/print_engine.h"
 #include "ui/form_design.h"
+#include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 
 namespace print {
@@ -17,7 +17,7 @@ using ui::design::N;
 
 PrOutDlg::PrOutDlg(PrintEngine& engine, std::unique_ptr<platform::Printer> printer, int langOffset, int helpContext,
                    const ui::WindowLook& look, QWidget* owner)
-    : ui::FormDialog(langOffset, look, owner, "PrOutDlg", 1935, 975), engine_(engine), printer_(std::move(printer)) {
+    : PrintRunDlg(engine, std::move(printer), true, langOffset, look, owner, "PrOutDlg", 1935, 975) {
     MsgLabel = ui::design::Label(this, N("MsgLabel"), 60, 90, 1815, 255, QString(), ui::design::kCentre);
     CmdCancel = ui::design::Button(this, N("CmdCancel"), 480, 450, 975, 375, "");
     CmdCancel->setDefault(true);
@@ -32,25 +32,14 @@ PrOutDlg::PrOutDlg(PrintEngine& engine, std::unique_ptr<platform::Printer> print
     look.SetFormSize(*this, false);
     setFixedSize(size());
     setProperty("HelpContextID", helpContext);
-    QFont labelFont = look.DlgFont;
-    labelFont.setPointSizeF(ui::FontSizeForWindowSize(look.WindowSize));
-    MsgLabel->setFont(labelFont);
+    MsgLabel->setFont(look.DlgFontForWindowSize());
     CmdCancel->setFont(look.DlgFont);
-    if (owner) {
-        const QRect o = owner->frameGeometry();
-        move(o.left() + (o.width() - width()) / 2, o.top() + (o.height() - height()) / 2);
-    }
+    ui::PlaceOverOwner(*this, owner);
 
-    engine_.Prn = printer_.get();
+    engine_.Prn = Printer();
     connect(StartTimer, &QTimer::timeout, this, [this] { StartTimer_Timer(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
-    StartTimer->start();
-    engine_.CancelFlag = 0;
-}
-
-PrOutDlg::~PrOutDlg() {
-    Unload();
-    if (engine_.Prn == printer_.get()) engine_.Prn = nullptr;
+    StartRun(StartTimer);
 }
 
 void PrOutDlg::StartTimer_Timer() {
@@ -58,37 +47,6 @@ void PrOutDlg::StartTimer_Timer() {
     if (job_) job_->RunPrintJob(*this);
 }
 
-void PrOutDlg::CmdCancel_Click() {
-    if (engine_.CancelFlag != 0) return;
-    engine_.CancelFlag = 1;
-    if (printer_) printer_->KillDoc();
-}
-
-void PrOutDlg::Unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    StartTimer->stop();
-    if (engine_.CancelFlag == 0) {
-        engine_.CancelFlag = 1;
-        if (printer_) {
-            try {
-                printer_->NewPage();
-                printer_->EndDoc();
-            } catch (const platform::PrinterError&) {
-                // The window goes all the same; the job, if it runs, reports.
-            }
-        }
-    }
-    engine_.PrintLineClear();
-    done(QDialog::Rejected);
-}
-
-void PrOutDlg::closeEvent(QCloseEvent* e) {
-    Unload();
-    e->accept();
-}
-
-// Esc presses Cancel.
-void PrOutDlg::reject() { CmdCancel_Click(); }
+void PrOutDlg::CmdCancel_Click() { CancelRun(); }
 
 }  // namespace print

@@ -3,20 +3,12 @@
 // row; closing the window ends the document with the pages printed so far.
 #pragma once
 
-#include <memory>
-
-#include "ui/form_dialog.h"
+#include "print/print_run_dlg.h"
 
 class QLabel;
-class QTimer;
-
-namespace platform {
-class Printer;
-}
 
 namespace print {
 
-class PrintEngine;
 class PrOutDlg;
 
 // The job the "Printing" window runs once its start timer fires.
@@ -26,7 +18,7 @@ public:
     virtual void RunPrintJob(PrOutDlg& dlg) = 0;
 };
 
-class PrOutDlg : public ui::FormDialog {
+class PrOutDlg : public PrintRunDlg {
     Q_OBJECT
 public:
     // The window over the engine and the printer of its job, which it keeps
@@ -35,7 +27,6 @@ public:
              const ui::WindowLook& look, QWidget* owner);
     // The job the start timer runs once.
     void SetJob(PrintJob& job) { job_ = &job; }
-    ~PrOutDlg() override;
 
     QLabel* MsgLabel = nullptr;
     QPushButton* CmdCancel = nullptr;
@@ -44,19 +35,10 @@ public:
     void StartTimer_Timer();
     void CmdCancel_Click();
     // Ends the window (the job's end, the close box): runs the unload once.
-    void Unload();
-    bool Unloaded() const { return unloaded_; }
-    platform::Printer* Printer() const { return printer_.get(); }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    void Unload() { UnloadRun(); }
 
 private:
-    PrintEngine& engine_;
-    std::unique_ptr<platform::Printer> printer_;
     PrintJob* job_ = nullptr;
-    bool unloaded_ = false;
 };
 
 }  // namespace print

@@ -45,6 +45,12 @@ QString ArrayCaption(const mainwindow::WindowSnapshot& shot, const char* name, i
     return shot.Captions.value(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
 }
 
+// The captions of the first N elements of the control array `name`.
+template <int N>
+void ArrayCaptions(const mainwindow::WindowSnapshot& shot, const char* name, QString (&captions)[N]) {
+    for (int i = 0; i < N; ++i) captions[i] = ArrayCaption(shot, name, i);
+}
+
 }  // namespace
 
 PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
@@ -195,20 +201,16 @@ void PrintOutput::ClipEventTable() {
 void PrintOutput::ClipFiberEnd() {
     const mainwindow::WindowSnapshot shot = picture_.Snapshot();
     QString waves[4], ends[4];
-    for (int i = 0; i < 4; ++i) {
-        waves[i] = ArrayCaption(shot, "OptWaveLength", i);
-        ends[i] = ArrayCaption(shot, "LblFiberEnd", i);
-    }
+    ArrayCaptions(shot, "OptWaveLength", waves);
+    ArrayCaptions(shot, "LblFiberEnd", ends);
     PutOnClipboard(FiberEndClipText(waves, ends));
 }
 
 void PrintOutput::ClipCDResult() {
     const mainwindow::WindowSnapshot shot = picture_.Snapshot();
     QString names[3], values[3];
-    for (int i = 0; i < 3; ++i) {
-        names[i] = ArrayCaption(shot, "OptCDResult", i);
-        values[i] = ArrayCaption(shot, "LblCDResult", i);
-    }
+    ArrayCaptions(shot, "OptCDResult", names);
+    ArrayCaptions(shot, "LblCDResult", values);
     PutOnClipboard(CDResultClipText(shot.Captions.value(QStringLiteral("LblCDWavelentghTitle")),
                                     shot.Captions.value(QStringLiteral("LblCDWavelength")), names, values));
 }

@@ -41,6 +41,15 @@ namespace {
 
 std::int16_t Flag(bool on) { return on ? -1 : 0; }
 
+// Connects a control's signal to a step that runs for the user's changes
+// only, not while the page sets its controls.
+template <class Control, class Signal, class Step>
+void OnUserChange(ReportOutputParamDlg& page, Control* control, Signal signal, Step step) {
+    QObject::connect(control, signal, &page, [&page, step] {
+        if (!page.SettingFlag) step();
+    });
+}
+
 }  // namespace
 
 ReportOutputParamDlg::ReportOutputParamDlg(ReportState& st, WizardHost& host) : WizardPage(st, host) {
@@ -141,9 +150,7 @@ void ReportOutputParamDlg::Layout() {
         auto* u = ui::design::Label(wave, N(warnNames[r][2]), 8040, 480 + 300 * r, 1100, 290);
         u->setText(QStringLiteral("dB"));
         if (r == 2) FiberLossUnit = u;
-        connect(ChkWarn[r], &QCheckBox::clicked, this, [this] {
-            if (!SettingFlag) BoxEnabledByCheck();
-        });
+        OnUserChange(*this, ChkWarn[r], &QCheckBox::clicked, [this] { BoxEnabledByCheck(); });
     }
     ChkEventInfoofRefFiberAllfile = Make<QCheckBox>(wave, N("ChkEventInfoofRefFiberAllfile"), 120, 1830, 8900, 300);
     ChkEventInfoofRefFiberAllfile->setText(text(6472));
@@ -174,13 +181,9 @@ void ReportOutputParamDlg::Layout() {
         LblNo2[i] = ui::design::Label(site, ArrayName("LblNo2", i), 3200, 1560, 1300, 240);
         LblNo2[i]->setText(text(6491));
         for (QRadioButton* o : {OptUseFile[i], OptUseRefFaiber[i], OptSpecify[i]})
-            connect(o, &QRadioButton::clicked, this, [this, i] {
-                if (!SettingFlag) ApplySiteSource(i);
-            });
+            OnUserChange(*this, o, &QRadioButton::clicked, [this, i] { ApplySiteSource(i); });
         connect(ETSiteText[i], &QLineEdit::textChanged, this, [this, i] { SiteTextChanged(i); });
-        connect(ChkMeasuredPtchcode[i], &QCheckBox::clicked, this, [this, i] {
-            if (!SettingFlag) PatchCordClicked(i);
-        });
+        OnUserChange(*this, ChkMeasuredPtchcode[i], &QCheckBox::clicked, [this, i] { PatchCordClicked(i); });
     }
 
     auto* other = Make<QGroupBox>(this, N("OtherFrame"), 60, 5460, 9195, 1300);
@@ -218,38 +221,20 @@ void ReportOutputParamDlg::Layout() {
     connect(OKButton, &QPushButton::clicked, this, [this] { Execute(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
 
-    connect(ChkAnlyzeBefor, &QCheckBox::clicked, this, [this] {
-        if (!SettingFlag) AnalyzeClicked();
-    });
-    connect(ChkEventInfoofRefFiberAllfile, &QCheckBox::clicked, this, [this] {
-        if (!SettingFlag) RefEventsClicked();
-    });
-    connect(ChkIORtoEach, &QCheckBox::clicked, this, [this] {
-        if (!SettingFlag) BoxEnabledByCheck();
-    });
-    connect(ChkTracePlot, &QCheckBox::clicked, this, [this] {
-        if (!SettingFlag) TracePlotClicked();
-    });
-    connect(CmbTracePlot, &QComboBox::currentIndexChanged, this, [this] {
-        if (!SettingFlag) TracePlotChosen();
-    });
-    connect(ChkReportOutput, &QCheckBox::clicked, this, [this] {
-        if (!SettingFlag) ReportOutputClicked();
-    });
-    connect(CmbReportOutput, &QComboBox::currentIndexChanged, this, [this] {
-        if (!SettingFlag) ReportOutputChosen();
-    });
-    connect(CmbSelectItemFiberName, &QComboBox::currentIndexChanged, this, [this] {
-        if (!SettingFlag) FiberNameChosen();
-    });
+    OnUserChange(*this, ChkAnlyzeBefor, &QCheckBox::clicked, [this] { AnalyzeClicked(); });
+    OnUserChange(*this, ChkEventInfoofRefFiberAllfile, &QCheckBox::clicked, [this] { RefEventsClicked(); });
+    OnUserChange(*this, ChkIORtoEach, &QCheckBox::clicked, [this] { BoxEnabledByCheck(); });
+    OnUserChange(*this, ChkTracePlot, &QCheckBox::clicked, [this] { TracePlotClicked(); });
+    OnUserChange(*this, CmbTracePlot, &QComboBox::currentIndexChanged, [this] { TracePlotChosen(); });
+    OnUserChange(*this, ChkReportOutput, &QCheckBox::clicked, [this] { ReportOutputClicked(); });
+    OnUserChange(*this, CmbReportOutput, &QComboBox::currentIndexChanged, [this] { ReportOutputChosen(); });
+    OnUserChange(*this, CmbSelectItemFiberName, &QComboBox::currentIndexChanged, [this] { FiberNameChosen(); });
     connect(TabStripWaveSetting, &QTabBar::currentChanged, this,
             [this](int index) { TabStripWaveSetting_Click(index); });
 
     if (host_.Look) {
         ui::FinishDialogLoad(*this, *host_.Look, host_.Owner);
-        QFont b = host_.Look->DlgFont;
-        b.setBold(true);
-        b.setPointSizeF(ui::FontSizeForWindowSize(host_.Look->WindowSize));
+        const QFont b = host_.Look->DlgFontForWindowSize(true);
         for (QWidget* w : findChildren<QWidget*>()) w->setFont(host_.Look->DlgFont);
         for (QWidget* w : bold) w->setFont(b);
     }

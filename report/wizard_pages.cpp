@@ -45,13 +45,6 @@ namespace {
 
 QString Text(const ReportState& st, int n) { return platform::LoadResString(st.Ws.LangOffset + n); }
 
-QFont TitleFont(const ui::WindowLook& look) {
-    QFont f = look.DlgFont;
-    f.setBold(true);
-    f.setPointSizeF(ui::FontSizeForWindowSize(look.WindowSize));
-    return f;
-}
-
 void SetBackground(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();
     p.setColor(QPalette::Window, colour);
@@ -126,7 +119,7 @@ SetupOperationDlg::SetupOperationDlg(ReportState& st, WizardHost& host) : Wizard
     if (host_.Look) {
         ui::FinishDialogLoad(*this, *host_.Look, host_.Owner);
         for (QGroupBox* f : {dir, num, use}) {
-            f->setFont(TitleFont(*host_.Look));
+            f->setFont(host_.Look->DlgFontForWindowSize(true));
             for (QWidget* c : f->findChildren<QWidget*>()) c->setFont(host_.Look->DlgFont);
         }
     }
@@ -287,7 +280,7 @@ FileSelectDlg::FileSelectDlg(ReportState& st, WizardHost& host, std::vector<plat
 
     if (host_.Look) {
         ui::FinishDialogLoad(*this, *host_.Look, host_.Owner);
-        const QFont title = TitleFont(*host_.Look);
+        const QFont title = host_.Look->DlgFontForWindowSize(true);
         for (QWidget* w :
              std::initializer_list<QWidget*>{SelectFileFrame[0], SelectFileFrame[1], LblRefFiberTitless[0],
                                              LblRefFiberTitless[1], TargetWaveTabStrip, LFolder, LDraveName, LPathMask})

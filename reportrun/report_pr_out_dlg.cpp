@@ -10,6 +10,7 @@
 #include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
 #include "ui/form_design.h"
+#include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 
 namespace reportrun {
@@ -50,19 +51,14 @@ ReportPrOutDlg::ReportPrOutDlg(ReportJob& job, const ui::WindowLook& look, QWidg
     look.SetFormSize(*this, false);
     setFixedSize(size());
     setProperty("HelpContextID", job.Ws.SelState.DispMode[0] == model::ModeMultiFiber ? 415 : 85);
-    QFont messageFont = look.DlgFont;
-    messageFont.setPointSizeF(ui::FontSizeForWindowSize(look.WindowSize));
-    lblMessage->setFont(messageFont);
+    lblMessage->setFont(look.DlgFontForWindowSize());
     cmdCancel->setFont(look.DlgFont);
     lblProgress->setFont(look.DlgFont);
     for (QLabel* l : lblWave) l->setFont(look.DlgFont);
 
     const report::ReportOutputParamVars& p = job.St.ReportOutputParam;
     Start(p.OutputReportType, p.ReportDevice);
-    if (owner) {
-        const QRect o = owner->frameGeometry();
-        move(o.left() + (o.width() - width()) / 2, o.top() + (o.height() - height()) / 2);
-    }
+    ui::PlaceOverOwner(*this, owner);
     connect(timStart, &QTimer::timeout, this, [this] { timStart_Timer(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     timStart->start();

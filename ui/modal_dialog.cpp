@@ -17,10 +17,13 @@ void FinishDialogLoad(QDialog& dialog, const WindowLook& look, const QWidget* ow
     dialog.setFixedSize(dialog.size());
     dialog.setFont(look.DlgFont);
     for (QWidget* w : dialog.findChildren<QWidget*>()) w->setFont(look.DlgFont);
-    if (owner) {
-        const QRect o = owner->frameGeometry();
-        dialog.move(o.left() + (o.width() - dialog.width()) / 2, o.top() + (o.height() - dialog.height()) / 2);
-    }
+    PlaceOverOwner(dialog, owner);
+}
+
+void PlaceOverOwner(QWidget& window, const QWidget* owner, int downPart) {
+    if (!owner) return;
+    const QRect o = owner->frameGeometry();
+    window.move(o.left() + (o.width() - window.width()) / 2, o.top() + (o.height() - window.height()) / downPart);
 }
 
 }  // namespace ui

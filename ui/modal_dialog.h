@@ -19,8 +19,12 @@ void RunModal(QDialog& dialog);
 
 // The load steps every edit dialog shares once its controls are placed:
 // scaling by the size mode, the dialog font on every control, centring over
-// the owner (left = owner's left + half the difference of the widths, the
-// same for the top).
+// the owner.
 void FinishDialogLoad(QDialog& dialog, const WindowLook& look, const QWidget* owner);
+
+// Places the window over its owner, if any: left = owner's left + half the
+// difference of the widths, top = owner's top + the difference of the
+// heights divided by `downPart` (2: centred).
+void PlaceOverOwner(QWidget& window, const QWidget* owner, int downPart = 2);
 
 }  // namespace ui

@@ -112,6 +112,13 @@ QFont WindowLook::ControlFont(const QFont& base) const {
     return f;
 }
 
+QFont WindowLook::DlgFontForWindowSize(bool bold) const {
+    QFont f = DlgFont;
+    if (bold) f.setBold(true);
+    f.setPointSizeF(FontSizeForWindowSize(WindowSize));
+    return f;
+}
+
 void WindowLook::SetFormSize(QWidget& form, bool bFont) const {
     const double fx = SizeFactorX, fy = SizeFactorY;
     // The outer size, frame included, is what scales.

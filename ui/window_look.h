@@ -44,6 +44,9 @@ public:
     // The font a control gets from SetFormSize with bFont: face and bold by
     // language, size by window size, everything else from base.
     QFont ControlFont(const QFont& base) const;
+    // DlgFont at the point size of the window size, bold if asked: the
+    // message and title lines of the progress and wizard windows.
+    QFont DlgFontForWindowSize(bool bold = false) const;
 
     // Scales form and its controls by the size factors: outer size, then
     // every control's left, top, width and height (a parked control relative

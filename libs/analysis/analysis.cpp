@@ -27,6 +27,14 @@ void CarryAnnotations(const model::EventEntry& from, model::EventEntry& to) {
     to.LandmarkNo = from.LandmarkNo;
 }
 
+std::vector<int> EventsByPosition(const model::TraceRecord& rec) {
+    std::vector<int> order(static_cast<std::size_t>(rec.EventCount));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return rec.Events[a].Position[0] < rec.Events[b].Position[0]; });
+    return order;
+}
+
 }  // namespace detail
 
 namespace {
@@ -105,10 +113,7 @@ void WriteSearchResult(Trace& t, const std::vector<Event>& found) {
 void MeasureFixed(Trace& t) {
     model::TraceRecord& rec = t.Rec();
     const int count = rec.EventCount;
-    std::vector<int> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return rec.Events[a].Position[0] < rec.Events[b].Position[0]; });
+    const std::vector<int> order = detail::EventsByPosition(rec);
     std::vector<int> starts(static_cast<std::size_t>(count));
     std::vector<bool> inside(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "libs/analysis/trace_access.h"
 
@@ -24,5 +25,9 @@ std::uint64_t ZeroTableKey(const Trace& t);
 // Event table fields that belong to the user rather than to the search:
 // carried from an old event to the new one found at its place.
 void CarryAnnotations(const model::EventEntry& from, model::EventEntry& to);
+
+// The indexes of the record's events in the order of their positions; events
+// at one position keep their table order.
+std::vector<int> EventsByPosition(const model::TraceRecord& rec);
 
 }  // namespace analysis::detail

@@ -17,6 +17,15 @@ namespace {
 thread_local std::vector<RunningSums> spareSums;
 constexpr std::size_t kSpareSums = 4;
 
+// The first segment whose end (its member `end`) reaches x; the last one
+// when none does.
+template <class End>
+const Segment& SegmentReaching(const std::vector<Segment>& segments, End Segment::*end, double x) {
+    for (const Segment& g : segments)
+        if (g.*end >= x) return g;
+    return segments.back();
+}
+
 }  // namespace
 
 void RunningSums::Build(const std::uint16_t* y, int n) {
@@ -141,13 +150,8 @@ void Trace::LeaveOutTrailingPadding() {
 }
 
 double Trace::IndexOf(double pos) const {
-    const Segment* s = &seg_.back();
-    for (const Segment& g : seg_)
-        if (g.lastPos >= pos) {
-            s = &g;
-            break;
-        }
-    return (pos - s->firstPos) / s->interval + s->firstPoint;
+    const Segment& s = SegmentReaching(seg_, &Segment::lastPos, pos);
+    return (pos - s.firstPos) / s.interval + s.firstPoint;
 }
 
 int Trace::NearestIndex(double pos) const {
@@ -156,13 +160,8 @@ int Trace::NearestIndex(double pos) const {
 }
 
 double Trace::PosAt(double index) const {
-    const Segment* s = &seg_.back();
-    for (const Segment& g : seg_)
-        if (g.lastPoint >= index) {
-            s = &g;
-            break;
-        }
-    return s->firstPos + (index - s->firstPoint) * s->interval;
+    const Segment& s = SegmentReaching(seg_, &Segment::lastPoint, index);
+    return s.firstPos + (index - s.firstPoint) * s.interval;
 }
 
 std::int32_t Trace::PosOfIndex(int index) const { return model::RoundToInt32(PosAt(index)); }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 #include "model/rounding.h"
 #include "libs/analysis/analysis_internal.h"
@@ -64,10 +63,7 @@ struct FromZero {
 Knots MakeKnots(Trace& t) {
     model::TraceRecord& rec = t.Rec();
     const int count = rec.EventCount;
-    std::vector<int> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return rec.Events[a].Position[0] < rec.Events[b].Position[0]; });
+    const std::vector<int> order = EventsByPosition(rec);
     Knots k;
     for (int j : order) {
         const model::EventEntry& e = rec.Events[j];

@@ -92,6 +92,28 @@ void ForEachCell(Sheet& s, const Rect& a, bool create, Fn fn) {
             fn(it->first, ci->first, ci->second);
 }
 
+// Gives every cell of the area (created when missing) a value set by fn; the
+// element kept from the file (rich text, formula) goes.
+template <class Fn>
+void StoreValues(Sheet& s, const Rect& a, Fn fn) {
+    ForEachCell(s, a, true, [&](int, int, Cell& cell) {
+        fn(cell);
+        cell.raw.clear();
+        cell.rawType.clear();
+    });
+}
+
+// The area text of whole rows ("3", "3:5") or whole columns ("B", "B:D"); an
+// error for anything else.
+QString WholeLines(const QString& lines, bool columns) {
+    const QString t = lines.contains(':') ? lines : lines + ":" + lines;
+    Rect a;
+    bool wholeRows = false, wholeColumns = false;
+    if (!ParseArea(t, a, wholeRows, wholeColumns) || !(columns ? wholeColumns : wholeRows))
+        throw Error(QString(columns ? "%1 is not a column range." : "%1 is not a row range.").arg(lines));
+    return t;
+}
+
 bool Overlaps(const Rect& a, const Rect& b) { return a.r1 <= b.r2 && b.r1 <= a.r2 && a.c1 <= b.c2 && b.c1 <= a.c2; }
 
 // Moves the span lo..hi for an insertion (n > 0) of n lines at `at` or a
@@ -518,24 +540,18 @@ double Range::Number() const {
 }
 
 void Range::SetValue(const QString& text) {
-    Sheet& s = book_->At(sheet_);
-    ForEachCell(s, {r1_, c1_, r2_, c2_}, true, [&](int, int, Cell& cell) {
+    StoreValues(book_->At(sheet_), {r1_, c1_, r2_, c2_}, [&](Cell& cell) {
         cell.kind = Cell::Kind::Text;
         cell.text = text;
-        cell.raw.clear();
-        cell.rawType.clear();
     });
 }
 
 void Range::SetValue(double number) {
     if (!std::isfinite(number)) throw Error("The value is not a finite number.");
-    Sheet& s = book_->At(sheet_);
-    ForEachCell(s, {r1_, c1_, r2_, c2_}, true, [&](int, int, Cell& cell) {
+    StoreValues(book_->At(sheet_), {r1_, c1_, r2_, c2_}, [&](Cell& cell) {
         cell.kind = Cell::Kind::Number;
         cell.number = number;
         cell.text.clear();
-        cell.raw.clear();
-        cell.rawType.clear();
     });
 }
 
@@ -766,21 +782,9 @@ Range Worksheet::Cells(double row, double column) const {
     return Range(book_, sheet_, static_cast<int>(r), static_cast<int>(c), static_cast<int>(r), static_cast<int>(c));
 }
 
-Range Worksheet::Rows(const QString& rows) const {
-    const QString t = rows.contains(':') ? rows : rows + ":" + rows;
-    Rect a;
-    bool whole = false, columns = false;
-    if (!ParseArea(t, a, whole, columns) || !whole) throw Error(QString("%1 is not a row range.").arg(rows));
-    return GetRange(t);
-}
+Range Worksheet::Rows(const QString& rows) const { return GetRange(WholeLines(rows, false)); }
 
-Range Worksheet::Columns(const QString& cols) const {
-    const QString t = cols.contains(':') ? cols : cols + ":" + cols;
-    Rect a;
-    bool rows = false, whole = false;
-    if (!ParseArea(t, a, rows, whole) || !whole) throw Error(QString("%1 is not a column range.").arg(cols));
-    return GetRange(t);
-}
+Range Worksheet::Columns(const QString& cols) const { return GetRange(WholeLines(cols, true)); }
 
 void Worksheet::Paste() {
     Book& book = *book_;

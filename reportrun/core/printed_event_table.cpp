@@ -258,6 +258,13 @@ std::int32_t PrintEventTableRows(ReportPage& page, int side, int slot, std::int3
         page.AddPrintItem(item);
     };
     auto number = [](double v) { return model::FormatValue(v, QStringLiteral("#0.000")); };
+    // A value's cell; the no-value text, never bold, where there is no value.
+    auto valueCell = [&](std::size_t column, double value, int length, bool warn) {
+        if (value == report::kNoValueD)
+            cell(column, kNoValueText, length, false);
+        else
+            cell(column, number(value), length, warn);
+    };
 
     std::int32_t next = last + 1;
     for (std::int32_t i = first; i <= last; ++i) {
@@ -282,11 +289,8 @@ std::int32_t PrintEventTableRows(ReportPage& page, int side, int slot, std::int3
             cell(3, number(row.SpliceLoss), 8,
                  IsWarning(row.SpliceLoss, warning.SpliceLossValue, warning.SpliceLossOn));
 
-        if (row.RLValue == report::kNoValueD)
-            cell(4, kNoValueText, 9, false);
-        else
-            cell(4, number(row.RLValue), 9,
-                 row.RLKind == 1 && IsWarning(row.RLValue, warning.ReturnLossValue, warning.ReturnLossOn));
+        valueCell(4, row.RLValue, 9,
+                  row.RLKind == 1 && IsWarning(row.RLValue, warning.ReturnLossValue, warning.ReturnLossOn));
 
         if (row.LossPerDistValid == -1) {
             if (std::fabs(row.LossPerDist) > 100.0)
@@ -296,11 +300,7 @@ std::int32_t PrintEventTableRows(ReportPage& page, int side, int slot, std::int3
                      IsWarning(row.LossPerDist, warning.FiberLossValue, warning.FiberLossOn));
         }
 
-        if (row.TLoss == report::kNoValueD)
-            cell(6, kNoValueText, 8, false);
-        else
-            cell(6, number(row.TLoss), 8,
-                 warning.TotalLossOn == -1 && IsWarning(row.TLoss, warning.TotalLossValue, -1));
+        valueCell(6, row.TLoss, 8, warning.TotalLossOn == -1 && IsWarning(row.TLoss, warning.TotalLossValue, -1));
 
         for (std::size_t k = 0; k < 6; ++k) page.DrawReportLine(false, c[k], ry, ry + h, 0);
         page.ReportCurY += h;
