@@ -1,6 +1,7 @@
 // Start-up in a process of its own: the program from its start to its main
 // window first shown, against a bare Qt main window of the same size (goal:
-// at most 1.3 times the bare window). Each child reports the time from just
+// at most 1.3 times the bare window) and against the same first view built
+// straight from Qt widgets. Each child reports the time from just
 // before it was started to its window's first paint, and its peak memory;
 // the children run in a settings folder of their own. The platform is the
 // one QT_QPA_PLATFORM names (offscreen when unset), so under an X server
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <spawn.h>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,7 +25,7 @@ extern char** environ;
 
 namespace {
 
-std::string g_dir;  // the folder of this program and of the two children
+std::string g_dir;  // the folder of this program and of its children
 
 struct ChildReport {
     double Seconds = 0, PeakMiB = 0;
@@ -111,29 +113,32 @@ BENCHMARK(BM_StartupBareQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime(
 void BM_StartupMainWindow(benchmark::State& state) { RunStartups(state, "startup_main_window"); }
 BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-// Both in turn, so that the ratio compares runs under the same load: the
-// medians of each and the program's time over the bare window's.
+// The three in turn, so that the ratios compare runs under the same load:
+// the medians of each, the program's time over the bare window's, and over
+// the window built straight from Qt widgets with what the program shows first
+// (with that window's own time over the bare window's).
 void BM_StartupRatioToBareWindow(benchmark::State& state) {
     QTemporaryDir config;
-    std::vector<double> bare, program;
+    std::vector<double> bare, plain, program;
     ChildReport r;
     for (auto _ : state) {
-        if (!RunChild("startup_bare_window", config, r)) {
-            state.SkipWithError("child failed");
-            return;
+        for (auto [child, times] : {std::pair{"startup_bare_window", &bare}, std::pair{"startup_plain_window", &plain},
+                                    std::pair{"startup_main_window", &program}}) {
+            if (!RunChild(child, config, r)) {
+                state.SkipWithError("child failed");
+                return;
+            }
+            times->push_back(r.Seconds);
         }
-        bare.push_back(r.Seconds);
-        if (!RunChild("startup_main_window", config, r)) {
-            state.SkipWithError("child failed");
-            return;
-        }
-        program.push_back(r.Seconds);
         state.SetIterationTime(r.Seconds);
     }
-    const double b = Median(bare), p = Median(program);
+    const double b = Median(bare), w = Median(plain), p = Median(program);
     state.counters["bare_ms"] = b * 1000.0;
+    state.counters["plain_ms"] = w * 1000.0;
     state.counters["program_ms"] = p * 1000.0;
     state.counters["ratio"] = b > 0 ? p / b : 0.0;
+    state.counters["plain_ratio"] = b > 0 ? w / b : 0.0;
+    state.counters["ratio_to_plain"] = w > 0 ? p / w : 0.0;
 }
 BENCHMARK(BM_StartupRatioToBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
