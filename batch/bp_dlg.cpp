@@ -30,9 +30,7 @@ BpDlg::BpDlg(BatchRunKind kind, print::PrintEngine& engine, std::unique_ptr<plat
     ErrLabel->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); background: white;"));
     Par = ui::design::Label(this, N("Par"), 1200, 1200, 1695, 255, QString());
     CmdCancel = ui::design::Button(this, N("CmdCancel"), 960, 1680, 1215, 495, "");
-    BatchTimer = new QTimer(this);
-    BatchTimer->setObjectName(N("BatchTimer"));
-    BatchTimer->setInterval(500);
+    BatchTimer = ui::design::Timer(this, N("BatchTimer"), 500);
 
     CmdCancel->setText(S(2503));
     setWindowTitle(S(text ? 2614 : 2501));

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <tuple>
+#include <utility>
 
 #include "batch/option_preview_widget.h"
 #include "batch/core/fiber_set.h"
@@ -72,6 +74,16 @@ QFrame* FocusRect(QWidget* parent, const QString& name, int l, int t, int w, int
     return f;
 }
 
+// A caption of two lines beside a box (a box's own text does not wrap), aligned
+// to the top left, and its focus rectangle 30 twips outside it at the left and
+// 15 above.
+std::pair<QLabel*, QFrame*> TallCaption(QWidget* parent, const QString& labelName, const QString& rectName, int l,
+                                        int t, int w, int rectWidth) {
+    QLabel* label = Label(parent, labelName, l, t, w, 480);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return {label, FocusRect(parent, rectName, l - 30, t - 15, rectWidth, 510)};
+}
+
 void FollowFocus(QWidget* box, QFrame* rect) {
     new EventHook(box, QEvent::FocusIn, [rect](QEvent*) {
         rect->show();
@@ -88,6 +100,17 @@ void OnClick(QLabel* label, std::function<void()> fn) {
         fn();
         return true;
     });
+}
+
+// A click on the caption clicks an enabled box and gives it the focus; the
+// focus rectangle shows while the box has it.
+void CaptionActsOn(QLabel* caption, QFrame* rect, QAbstractButton* box) {
+    OnClick(caption, [box] {
+        if (!box->isEnabled()) return;
+        box->click();
+        box->setFocus();
+    });
+    FollowFocus(box, rect);
 }
 
 template <std::size_t K>
@@ -210,9 +233,8 @@ void OptionDlg::BuildTextPages(QWidget* p) {
     for (int k = 0; k < 2; ++k) {
         const auto i = static_cast<std::size_t>(k);
         OptiSplice[i] = Option(Frame[2], ArrayName("OptiSplice", k), 180, 360 + 540 * k, 255, 285);
-        OptiSL[i] = Label(Frame[2], ArrayName("OptiSL", k), 480, 300 + 540 * k, 2100, 480);
-        OptiSL[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        OptiSC[i] = FocusRect(Frame[2], ArrayName("OptiSC", k), 450, 285 + 540 * k, 2160, 510);
+        std::tie(OptiSL[i], OptiSC[i]) =
+            TallCaption(Frame[2], ArrayName("OptiSL", k), ArrayName("OptiSC", k), 480, 300 + 540 * k, 2100, 2160);
     }
     Frame[5] = Make<QGroupBox>(p, ArrayName("Frame", 5), 2940, 120, 2700, 1440);
     for (int k = 0; k < 2; ++k)
@@ -260,9 +282,7 @@ void OptionDlg::BuildTLossPage(QWidget* p) {
     for (int k = 0; k < 4; ++k)
         Optitem[static_cast<std::size_t>(k)] =
             Option(p, ArrayName("Optitem", k), 240, tops[k], k == 2 ? 255 : 3000, 285);
-    OptitemL = Label(p, N("OptitemL"), 540, 720, 2700, 480);
-    OptitemL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    OptitemC = FocusRect(p, N("OptitemC"), 510, 705, 2760, 510);
+    std::tie(OptitemL, OptitemC) = TallCaption(p, N("OptitemL"), N("OptitemC"), 540, 720, 2700, 2760);
     OptTLossName = Make<QLineEdit>(p, N("OptTLossName"), 540, 1620, 2400, 330);
     OptTLossName->setMaxLength(20);
     Frame[8] = Make<QGroupBox>(p, ArrayName("Frame", 8), 120, 2100, 3360, 1140);
@@ -272,9 +292,8 @@ void OptionDlg::BuildTLossPage(QWidget* p) {
     for (int k = 0; k < 2; ++k) {
         const auto i = static_cast<std::size_t>(k);
         Check1[i] = Check(Frame[9], ArrayName("Check1", k), 240, 360 + 480 * k, 255, 285);
-        Check1Label[i] = Label(Frame[9], ArrayName("Check1Label", k), 540, 300 + 480 * k, 2700, 480);
-        Check1Label[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        Check1C[i] = FocusRect(Frame[9], ArrayName("Check1C", k), 510, 285 + 480 * k, 1800, 510);
+        std::tie(Check1Label[i], Check1C[i]) =
+            TallCaption(Frame[9], ArrayName("Check1Label", k), ArrayName("Check1C", k), 540, 300 + 480 * k, 2700, 1800);
     }
     ItemG2 = Make<OptionPreview>(p, N("ItemG2(1)"), 3600, 240, 4710, 4050);
     Group(this, Optitem);
@@ -355,25 +374,11 @@ void OptionDlg::Connect() {
     connect(SpinButton1, &platform::SpinButton::SpinUp, this, [this] { SpinButton1_SpinUp(); });
 
     // The caption labels act on their boxes; the dotted rectangles follow the focus.
-    for (int k = 0; k < 2; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        OnClick(OptiSL[i], [this, i] {
-            OptiSplice[i]->click();
-            OptiSplice[i]->setFocus();
-        });
-        FollowFocus(OptiSplice[i], OptiSC[i]);
-        OnClick(Check1Label[i], [this, i] {
-            if (!Check1[i]->isEnabled()) return;
-            Check1[i]->click();
-            Check1[i]->setFocus();
-        });
-        FollowFocus(Check1[i], Check1C[i]);
+    for (std::size_t i = 0; i < 2; ++i) {
+        CaptionActsOn(OptiSL[i], OptiSC[i], OptiSplice[i]);
+        CaptionActsOn(Check1Label[i], Check1C[i], Check1[i]);
     }
-    OnClick(OptitemL, [this] {
-        Optitem[2]->click();
-        Optitem[2]->setFocus();
-    });
-    FollowFocus(Optitem[2], OptitemC);
+    CaptionActsOn(OptitemL, OptitemC, Optitem[2]);
 
     // Key filters: the caption's width limit; the adjust width takes digits.
     new EventHook(OptTLossName, QEvent::KeyPress, [this](QEvent* e) {

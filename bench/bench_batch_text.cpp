@@ -30,7 +30,7 @@ public:
     void ShowFile(const QString&, const QString&) override {}
     void ProcessEvents() override {}
     void HideNoWaveLabel() override {}
-    int Ask(const QString&, bool) override { return batch::kAnswerAbort; }
+    int Ask(const QString&, bool) override { return platform::MsgAbort; }
 };
 
 void BM_BatchTextThousandFiles(benchmark::State& state) {

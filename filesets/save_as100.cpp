@@ -177,10 +177,7 @@ Conv::Conv(const ui::WindowLook& look, int langOffset, model::Workspace& ws, Set
     for (QLabel* l : FileName) l->setFont(look.ListFont);
     CentreOver(*this);
     StopFlag = 0;
-    ConvTimer = new QTimer(this);
-    ConvTimer->setObjectName(QStringLiteral("ConvTimer"));
-    ConvTimer->setSingleShot(true);
-    ConvTimer->setInterval(TimerInterval);
+    ConvTimer = d::Timer(this, d::N("ConvTimer"), TimerInterval, true);
     connect(ConvTimer, &QTimer::timeout, this, [this] { ConvTimer_Timer(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
     ConvTimer->start();

@@ -21,10 +21,7 @@ PrOutDlg::PrOutDlg(PrintEngine& engine, std::unique_ptr<platform::Printer> print
     MsgLabel = ui::design::Label(this, N("MsgLabel"), 60, 90, 1815, 255, QString(), ui::design::kCentre);
     CmdCancel = ui::design::Button(this, N("CmdCancel"), 480, 450, 975, 375, "");
     CmdCancel->setDefault(true);
-    StartTimer = new QTimer(this);
-    StartTimer->setObjectName(N("StartTimer"));
-    StartTimer->setSingleShot(false);
-    StartTimer->setInterval(500);
+    StartTimer = ui::design::Timer(this, N("StartTimer"), 500);
 
     setWindowTitle(S(5301));
     MsgLabel->setText(S(5302));

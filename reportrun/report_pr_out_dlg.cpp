@@ -41,10 +41,7 @@ ReportPrOutDlg::ReportPrOutDlg(ReportJob& job, const ui::WindowLook& look, QWidg
                                     ui::design::kCentre);
     cmdCancel = ui::design::Button(this, N("cmdCancel"), 1920, 3000, 975, 375, "Cancel");
     cmdCancel->setDefault(true);
-    timStart = new QTimer(this);
-    timStart->setObjectName(N("timStart"));
-    timStart->setSingleShot(true);
-    timStart->setInterval(500);
+    timStart = ui::design::Timer(this, N("timStart"), 500, true);
 
     setWindowTitle(platform::LoadResString(lang + 5351));
     cmdCancel->setText(platform::LoadResString(lang + 5354));

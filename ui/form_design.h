@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "model/rounding.h"
@@ -88,6 +89,16 @@ inline platform::SpinButton* Spin(QWidget* parent, const QString& name, Qt::Orie
     s->setObjectName(name);
     Place(s, l, t, w, h);
     return s;
+}
+
+// A timer control: it fires every `interval` ms, or once after it when
+// singleShot; its form starts it.
+inline QTimer* Timer(QObject* parent, const QString& name, int interval, bool singleShot = false) {
+    auto* t = new QTimer(parent);
+    t->setObjectName(name);
+    t->setSingleShot(singleShot);
+    t->setInterval(interval);
+    return t;
 }
 
 // A vertical line control over a picture, hidden until the view places it.

@@ -164,8 +164,8 @@ Step OutputEntry(TextRun& r, TextFileWriter& writer, const BatchEntryParts& e, T
         const bool retryCancel = r.ErrNo == 61 || r.ErrNo == 70;
         r.Answer = static_cast<std::int16_t>(r.Host->Ask(TextRunMessage(r.ErrNo, e.Path, ws.LangOffset), retryCancel));
         r.ErrNo = 0;
-        if (r.Answer == kAnswerRetry) continue;
-        if (r.Answer == kAnswerIgnore) return Step::Next;
+        if (r.Answer == platform::MsgRetry) continue;
+        if (r.Answer == platform::MsgIgnore) return Step::Next;
         return Step::Stop;
     }
 }

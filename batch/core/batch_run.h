@@ -12,6 +12,7 @@
 
 #include "batch/core/file_selection.h"
 #include "model/model_fwd.h"
+#include "platform/msg_result.h"
 
 namespace mainwindow {
 class TraceDisplay;
@@ -78,15 +79,9 @@ private:
 // refused one, else the errno itself.
 int TextWriteErrorNumber(int error);
 
-// Message box answers (the platform's result codes).
-inline constexpr int kAnswerCancel = 2;
-inline constexpr int kAnswerAbort = 3;
-inline constexpr int kAnswerRetry = 4;
-inline constexpr int kAnswerIgnore = 5;
-
 // The text run's question after a failed file: a message box with the
 // exclamation icon, Retry/Cancel (retryCancel) or Abort/Retry/Ignore; the
-// answer's result code.
+// answer's result code (platform::MsgResult).
 class TextRunHost : public RunHost {
 public:
     virtual int Ask(const QString& text, bool retryCancel) = 0;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/msg_result.h"
 #include "platform/workbook/workbook.h"
 
 namespace excel {
@@ -28,13 +29,9 @@ inline constexpr std::int16_t kFalse = 0;
 // The prefix of every work folder's name.
 inline constexpr char kWorkFolderPrefix[] = "~QL518300C";
 
-// Message boxes the link shows; the result codes are those of the message
-// box (1 OK, 2 Cancel, 4 Retry).
+// Message boxes the link shows; the answers are platform::MsgResult codes.
 enum class BoxButtons { OK, RetryCancel };
 enum class BoxIcon { None, Warning };
-inline constexpr int kBoxOK = 1;
-inline constexpr int kBoxCancel = 2;
-inline constexpr int kBoxRetry = 4;
 
 // What the link asks of the program while it runs.
 class ExcelHost {
@@ -54,7 +51,7 @@ class NoExcelHost : public ExcelHost {
 public:
     int LangOffset() override { return 20000; }
     int Message(const QString&, BoxButtons buttons, BoxIcon) override {
-        return buttons == BoxButtons::OK ? kBoxOK : kBoxCancel;
+        return buttons == BoxButtons::OK ? platform::MsgOK : platform::MsgCancel;
     }
     std::int16_t CurrentFiberNo() override { return 1; }
     static NoExcelHost& Instance() {

@@ -158,7 +158,7 @@ std::int16_t ExcelLink::CopyFileWithRetry(const QString& source, const QString& 
     for (;;) {
         const int error = Services.Copier->CopyFile(source, target);
         if (error == 0) return kTrue;
-        if (ShowCopyError(error, target) != kBoxRetry) return kFalse;
+        if (ShowCopyError(error, target) != platform::MsgRetry) return kFalse;
     }
 }
 

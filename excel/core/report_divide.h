@@ -198,6 +198,8 @@ public:
     // --- Pages and table copies ---
     // From the report sheet (flag not 0) or the source sheet.
     void CalcDividePageHeight(std::int16_t reportSheet);
+    // Opens a work workbook as the source and takes the page height from it.
+    void OpenTableSource(const QString& file);
     void SetSpecialRowHeight(const CellPos& position);
     void NewDividePage();
     std::int16_t HeaderFitsOnPage(double row) const;

@@ -184,10 +184,14 @@ namespace {
 bool TablesOn(const DivideState& d) { return d.ContentMode == 1 || d.ContentMode == 2; }
 }  // namespace
 
-void ReportDivide::CopyPlainTable(const QString& file) {
-    if (!TablesOn(D) || file.isEmpty()) return;
+void ReportDivide::OpenTableSource(const QString& file) {
     OpenDivideBook(0, file, QString());
     CalcDividePageHeight(0);
+}
+
+void ReportDivide::CopyPlainTable(const QString& file) {
+    if (!TablesOn(D) || file.isEmpty()) return;
+    OpenTableSource(file);
     CellPos src{D.HeaderBlock.LastRow + 1, 1};
     D.BlankState = D.FirstBlankMode != 1 ? 1 : 0;
     for (;;) {
@@ -213,8 +217,7 @@ void ReportDivide::CopyBothEndsTables() {
     for (int i = 1; i <= D.TableFileCount && !IsCancelled(); ++i) {
         const QString file = TableFile(i);
         if (file.isEmpty()) continue;
-        OpenDivideBook(0, file, QString());
-        CalcDividePageHeight(0);
+        OpenTableSource(file);
         CellPos src{9, 1};
         D.BlankState = 0;
         for (;;) {
@@ -287,8 +290,7 @@ bool ReportDivide::CopyEventPageRows(CellPos& source) {
 // on a further page the ten rows above its last three, the trace information,
 // go in either case.
 CellBlock ReportDivide::OpenEventTableSheet(const QString& file, CellPos& source) {
-    OpenDivideBook(0, file, QString());
-    CalcDividePageHeight(0);
+    OpenTableSource(file);
     int origin = 18;
     try {
         origin = Src().GetRange(QStringLiteral("RP07.A.TABULATE.ORIGIN")).Row();
@@ -396,8 +398,7 @@ void ReportDivide::CopySpliceReportTables(int wave) {
     for (int i = first; first > 0 && i < first + count && !IsCancelled(); ++i) {
         const QString file = TableFile(i);
         if (file.isEmpty()) continue;
-        OpenDivideBook(0, file, QString());
-        CalcDividePageHeight(0);
+        OpenTableSource(file);
         CellPos src{11, 1};
         D.BlankState = 0;
         bool right = false;

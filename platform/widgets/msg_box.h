@@ -7,20 +7,11 @@
 #include <deque>
 #include <vector>
 
+#include "platform/msg_result.h"
+
 class QWidget;
 
 namespace platform {
-
-// Result codes of a message box.
-enum MsgResult : int {
-    MsgOK = 1,
-    MsgCancel = 2,
-    MsgAbort = 3,
-    MsgRetry = 4,
-    MsgIgnore = 5,
-    MsgYes = 6,
-    MsgNo = 7,
-};
 
 enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class MsgIcon { None, Error, Question, Warning, Information };

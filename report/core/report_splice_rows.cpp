@@ -23,6 +23,25 @@ std::int32_t RefDistance(const model::TraceRecord& ref, int i) {
     return Clamp32(static_cast<std::int64_t>(ref.Events[i].Position[0]) - ref.ZeroOffset);
 }
 
+// The report wavelength (1..3) of a both-ends slot (0..3, the A->B trace); 0
+// for another slot.
+std::int16_t BothEndsWave(int slot) { return slot >= 0 && slot <= 3 ? GetFiberNo(static_cast<std::int16_t>(slot)) : 0; }
+
+// Distances of n splice columns, from reference event `first` on: from end A
+// (slot) and from end B (slot + 4), the latter measured back from the fibre
+// end of `fiber` and no value without one.
+void BothEndsDistances(const model::Workspace& ws, int slot, int mode, const model::TraceRecord& ref, int first, int n,
+                       const model::TraceRecord& fiber, ColumnValues& fromA, ColumnValues& fromB) {
+    const bool hasEnd = fiber.FiberEndPos != model::kNoValue;
+    const std::int64_t length = static_cast<std::int64_t>(fiber.FiberEndPos) - fiber.ZeroOffset;
+    for (int c = 0; c < n; ++c) {
+        const std::size_t k = static_cast<std::size_t>(c);
+        const std::int32_t d = RefDistance(ref, first + c);
+        fromA[k] = model::PosToDistRecord(ws, slot, mode, d);
+        fromB[k] = hasEnd ? model::PosToDistRecord(ws, slot + 4, mode, Clamp32(length - d)) : kNoValueD;
+    }
+}
+
 double MatchedLoss(const model::TraceRecord& rec, std::int16_t match) {
     return match == kNoMatch ? kNoValueD : ScaleValue(rec.Events[match].SpliceLoss, 1000.0);
 }
@@ -164,9 +183,8 @@ void SpliceSummaryBuilder::GetSpliceLossSummaryReportHeader(int wave, ReportHead
 // --- Both Ends Measurement Splice Loss Summary ---
 
 void BothEndsSpliceSummaryBuilder::AddBothEndsMeasSpliceLossSummaryRow(int slot) {
-    if (slot < 0 || slot > 3) return;
-    const std::int16_t w = GetFiberNo(static_cast<std::int16_t>(slot));
-    if (w < 1 || w > 3) return;
+    const std::int16_t w = BothEndsWave(slot);
+    if (w == 0) return;
     const model::TraceRecord& ref = st_.Job.RepBothSpliceRec.at(static_cast<std::size_t>(w));
     const model::TraceRecord& fiber = st_.Job.RepBothMeasRec.at(static_cast<std::size_t>(w));
     const int m = st_.GetReportDistMode();
@@ -175,14 +193,10 @@ void BothEndsSpliceSummaryBuilder::AddBothEndsMeasSpliceLossSummaryRow(int slot)
     row.FiberName = st_.FiberNameOf(slot);
     const SpliceColumns cols = BuildSpliceColumns(ref, fiber, -1);
     const int n = cols.Count();
-    const bool hasEnd = fiber.FiberEndPos != model::kNoValue;
-    const std::int64_t length = static_cast<std::int64_t>(fiber.FiberEndPos) - fiber.ZeroOffset;
+    BothEndsDistances(st_.Ws, slot, m, ref, cols.Range.First, n, fiber, row.DistanceA, row.DistanceB);
     for (int c = 0; c < n; ++c) {
         const std::size_t k = static_cast<std::size_t>(c);
-        const std::int32_t d = RefDistance(ref, cols.Range.First + c);
         row.SpliceNo[k] = static_cast<std::int16_t>(c + 1);
-        row.DistanceA[k] = model::PosToDistRecord(st_.Ws, slot, m, d);
-        row.DistanceB[k] = hasEnd ? model::PosToDistRecord(st_.Ws, slot + 4, m, Clamp32(length - d)) : kNoValueD;
         row.Loss[k] = MatchedLoss(fiber, cols.Match[k]);
     }
     row.LastColumn = static_cast<std::int16_t>(n - 1);
@@ -226,9 +240,8 @@ void BothEndsSpliceSummaryBuilder::GetBothEndsMeasSpliceLossSummaryReportHeader(
 // --- Both Ends Measurement Splice Loss ---
 
 void BothEndsSpliceLossBuilder::AddBothEndsMeasSpliceLossRow(int slot) {
-    if (slot < 0 || slot > 3) return;
-    const std::int16_t w = GetFiberNo(static_cast<std::int16_t>(slot));
-    if (w < 1 || w > 3) return;
+    const std::int16_t w = BothEndsWave(slot);
+    if (w == 0) return;
     // Statistics rows of an earlier output go: they would sit between fibres.
     if (bothLossStats_) {
         bothLoss_.resize(bothLoss_.size() - 3);
@@ -246,13 +259,9 @@ void BothEndsSpliceLossBuilder::AddBothEndsMeasSpliceLossRow(int slot) {
     const SpliceColumns c2 = BuildSpliceColumns(ref, t2, 0);
     const SpliceColumns c3 = BuildSpliceColumns(ref, t3, -1);
     const int n = c1.Count();
-    const bool hasEnd = t3.FiberEndPos != model::kNoValue;
-    const std::int64_t length = static_cast<std::int64_t>(t3.FiberEndPos) - t3.ZeroOffset;
+    BothEndsDistances(st_.Ws, slot, m, ref, c1.Range.First, n, t3, row.DistanceA, row.DistanceB);
     for (int c = 0; c < n; ++c) {
         const std::size_t k = static_cast<std::size_t>(c);
-        const std::int32_t d = RefDistance(ref, c1.Range.First + c);
-        row.DistanceA[k] = model::PosToDistRecord(st_.Ws, slot, m, d);
-        row.DistanceB[k] = hasEnd ? model::PosToDistRecord(st_.Ws, slot + 4, m, Clamp32(length - d)) : kNoValueD;
         row.LossAtoB[k] = MatchedLoss(t1, c1.Match[k]);
         row.LossBtoA[k] = MatchedLoss(t2, c2.Match[k]);
         row.LossAverage[k] = MatchedLoss(t3, c3.Match[k]);

@@ -252,7 +252,7 @@ void FileSelection::AddSelectFiles(int d, int& p, const QStringList& paths, bool
             }
         }
         if (!hasRef && otherMatch) mismatch = true;
-        if (mismatch) moveOther = numWave == 1 || AskOr(8143, kAnswerYes) == kAnswerYes;
+        if (mismatch) moveOther = numWave == 1 || AskOr(8143, platform::MsgYes) == platform::MsgYes;
     }
 
     int inserted = 0;
@@ -268,7 +268,7 @@ void FileSelection::AddSelectFiles(int d, int& p, const QStringList& paths, bool
             } else if (moveOther) {
                 target = k != -1 ? k : FindFreeWave();
                 if (target == -1) {
-                    if (AskOr(numWave == 1 ? 8154 : 8144, kAnswerOK) == kAnswerCancel) break;
+                    if (AskOr(numWave == 1 ? 8154 : 8144, platform::MsgOK) == platform::MsgCancel) break;
                     continue;
                 }
                 position = Count(target, d) + 1;
@@ -277,7 +277,7 @@ void FileSelection::AddSelectFiles(int d, int& p, const QStringList& paths, bool
             }
         }
         if (List(target, d).RefFile.isEmpty() && IsOtherRefFiber(target, d, path)) {
-            if (AskOr(8153, kAnswerOK) == kAnswerCancel) break;
+            if (AskOr(8153, platform::MsgOK) == platform::MsgCancel) break;
             continue;
         }
         if (!CanAddFile(target, path)) continue;
@@ -313,11 +313,11 @@ bool FileSelection::SetRefFiber(int w, int d, const QString& path) {
     if (!ReadInfo(path, info)) return false;
     const int k = FindRefWavelength(info.Wavelength);
     if (!(k == w || (k == -1 && !HasRef(w)))) {
-        AskOr(8155, kAnswerOK);
+        AskOr(8155, platform::MsgOK);
         return false;
     }
     if (IsOtherRefFiber(w, d, path)) {
-        AskOr(8153, kAnswerOK);
+        AskOr(8153, platform::MsgOK);
         return false;
     }
     List(w, d).RefFile = path;

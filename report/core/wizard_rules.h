@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/msg_result.h"
 #include "report/core/report_files.h"
 
 namespace model {
@@ -20,12 +21,6 @@ struct UnitFormatState;
 namespace report {
 
 class ReportState;
-
-// Answers of the pages' messages (the message box result codes).
-inline constexpr int kAnswerOK = 1;
-inline constexpr int kAnswerCancel = 2;
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
 
 // The answer a wizard page closes with: Cancel ends the wizard, Next and Back
 // move to the next or the prior page, Again shows the page once more (the
@@ -85,7 +80,7 @@ class FileSelection {
 public:
     explicit FileSelection(ReportState& st) : st_(st) {}
 
-    // Shows message n and returns the answer; unset, every message is
+    // Shows message n and returns the answer (a MsgResult code); unset, every message is
     // answered with its first button.
     std::function<int(int)> Ask;
 

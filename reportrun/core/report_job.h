@@ -21,6 +21,7 @@
 
 #include "model/sel_state.h"
 #include "model/trace_record.h"
+#include "platform/msg_result.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_settings.h"
 #include "reportrun/core/report_outputs.h"
@@ -43,10 +44,6 @@ inline constexpr int kReportParkSearchSlot0 = 22;  // 22..29
 // The two kinds of message box the job shows (both with the exclamation
 // icon): OK, and Abort / Retry / Ignore.
 enum class JobMsg { Ok, AbortRetryIgnore };
-// Answers of AskReadError's box, as the message boxes give them.
-inline constexpr int kAnswerAbort = 3;
-inline constexpr int kAnswerRetry = 4;
-inline constexpr int kAnswerIgnore = 5;
 
 // What the job shows and reads of the window: a message box with the
 // exclamation icon (the answer as MsgResult codes), the system colours of
@@ -65,7 +62,9 @@ public:
 // text on white; no events.
 class NoJobWindow : public JobWindow {
 public:
-    int MsgBox(const QString&, JobMsg buttons) override { return buttons == JobMsg::Ok ? 1 : kAnswerAbort; }
+    int MsgBox(const QString&, JobMsg buttons) override {
+        return buttons == JobMsg::Ok ? platform::MsgOK : platform::MsgAbort;
+    }
     std::uint32_t WindowTextColor() override { return 0x000000u; }
     std::uint32_t WindowBackColor() override { return 0xFFFFFFu; }
     void ProcessEvents() override {}

@@ -53,9 +53,9 @@ std::int16_t ReportJob::AskReadError() {
     const QString text = ReportErrFileName + Res(St.Job.ReportErrorCode == report::kErrNoFiberEnd ? 6903 : 6900);
     const int answer = Window.MsgBox(text, JobMsg::AbortRetryIgnore);
     switch (answer) {
-    case kAnswerAbort: return 1;
-    case kAnswerRetry: return 2;
-    case kAnswerIgnore: return 3;
+    case platform::MsgAbort: return 1;
+    case platform::MsgRetry: return 2;
+    case platform::MsgIgnore: return 3;
     default: return 0;
     }
 }

@@ -133,7 +133,7 @@ struct TextRunFixture : ::testing::Test {
         };
         host.OnAsk = [this](const QString& text, bool retryCancel) {
             asked << QStringLiteral("%1|%2").arg(retryCancel).arg(text);
-            return answers.isEmpty() ? batch::kAnswerAbort : answers.takeFirst();
+            return answers.isEmpty() ? platform::MsgAbort : answers.takeFirst();
         };
         model::StrToByte(QStringLiteral("before.sor"), ws.CurWaveRec().FileName);
     }
@@ -173,7 +173,7 @@ TEST_F(TextRunFixture, SectionsFollowTheOptions) {
 
 TEST_F(TextRunFixture, UnreadableFileAsksAbortRetryIgnore) {
     List({{"bad1.sor", "/M/Q"}, {"ok1.sor", "/m/"}, {"bad2.sor", "/m/"}, {"ok2.sor", "/m/"}});
-    answers = {batch::kAnswerRetry, batch::kAnswerIgnore, batch::kAnswerAbort};
+    answers = {platform::MsgRetry, platform::MsgIgnore, platform::MsgAbort};
     batch::BatchOutputText(run);
     // Retry read bad1 again; Ignore went on; Abort ended before ok2.
     EXPECT_EQ(reads, (QStringList{"bad1.sor", "bad1.sor", "ok1.sor", "bad2.sor"}));
@@ -195,7 +195,7 @@ TEST_F(TextRunFixture, FullMediumAsksRetryCancelAndRetryWritesAgain) {
         return f.open(QIODevice::WriteOnly) ? 0 : EIO;
     };
     List({{"a.sor", "/m/"}, {"b.sor", "/m/"}, {"c.sor", "/m/"}});
-    answers = {batch::kAnswerRetry, batch::kAnswerCancel};
+    answers = {platform::MsgRetry, platform::MsgCancel};
     batch::BatchOutputText(run);
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0], QStringLiteral("1|Media free area is not enough\r\n"));
@@ -207,7 +207,7 @@ TEST_F(TextRunFixture, FullMediumAsksRetryCancelAndRetryWritesAgain) {
 TEST_F(TextRunFixture, NamesTooLongForTheRecordFailAsReadsAndCancelStops) {
     List({{"n.sor", "/m/"}, {"o.sor", "/m/"}});
     run.Entries.prepend(batch::BatchFileEntry(QString(48, QLatin1Char('n')) + QStringLiteral(".sor"), "/m/"));
-    answers = {batch::kAnswerIgnore};
+    answers = {platform::MsgIgnore};
     host.OnEvents = [this] {
         if (reads.size() == 1) cancel = 1;
     };

@@ -29,7 +29,7 @@ public:
     int LangOffset() override { return LangOffsetStep ? LangOffsetStep() : 20000; }
     int Message(const QString& text, excel::BoxButtons buttons, excel::BoxIcon icon) override {
         if (MessageStep) return MessageStep(text, buttons, icon);
-        return buttons == excel::BoxButtons::OK ? excel::kBoxOK : excel::kBoxCancel;
+        return buttons == excel::BoxButtons::OK ? platform::MsgOK : platform::MsgCancel;
     }
     std::int16_t CurrentFiberNo() override { return CurrentFiberNoStep ? CurrentFiberNoStep() : 1; }
 };
@@ -106,9 +106,9 @@ protected:
         services.TemplatesFolder = TemplatesFolder();
         services.TempRoot = root.path();
         host.LangOffsetStep = [this] { return lang; };
-        host.MessageStep = [this](const QString& text, excel::BoxButtons b, excel::BoxIcon i) {
+        host.MessageStep = [this](const QString& text, excel::BoxButtons b, excel::BoxIcon i) -> int {
             shown.push_back({text, b, i});
-            if (answers.empty()) return b == excel::BoxButtons::OK ? excel::kBoxOK : excel::kBoxCancel;
+            if (answers.empty()) return b == excel::BoxButtons::OK ? platform::MsgOK : platform::MsgCancel;
             const int a = answers.front();
             answers.erase(answers.begin());
             return a;

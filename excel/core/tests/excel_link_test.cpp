@@ -246,7 +246,7 @@ TEST_F(CopyResultTest, WriteProtectOffersRetryAndCancelKeepsTheEarlierCopies) {
         QFile::copy(s, t);
         return 0;
     };
-    answers = {excel::kBoxRetry, excel::kBoxCancel};
+    answers = {platform::MsgRetry, platform::MsgCancel};
     EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kFalse);
     EXPECT_EQ(calls, 3);  // the first, then the second twice
     ASSERT_EQ(shown.size(), 2u);

@@ -66,7 +66,7 @@ TEST_F(WorkbookJobEndings, AnAbortBeforeAnyWorkbookShowsTheOutputPageAgainWithou
         for (const QString& f : Delivered()) QFile::remove(out.filePath(f));
         shown.clear();
         failReads = {{QString::fromLatin1(c.failing), 1}};
-        answers = {reportrun::kAnswerAbort};
+        answers = {platform::MsgAbort};
         *job->WizardPage = 4;
         Run(c.kind);
         EXPECT_EQ(*job->WizardPage, 3);

@@ -31,9 +31,9 @@ protected:
     }
     FileSelection Sel() {
         FileSelection s(*state);
-        s.Ask = [this](int n) {
+        s.Ask = [this](int n) -> int {
             asked.push_back(n);
-            if (answers.empty()) return kAnswerOK;
+            if (answers.empty()) return platform::MsgOK;
             const int a = answers.front();
             answers.erase(answers.begin());
             return a;
@@ -151,7 +151,7 @@ TEST_F(WizardRulesTest, AddingMakesTheFirstFileTheReferenceAndRefusesOtherRefere
     // A removed file stays out; the reference of A->B is refused for B->A.
     ClearReportFileList(state->FileLists(1, 1));
     state->FileLists(1, 1).RefFile = a;
-    answers = {kAnswerOK};
+    answers = {platform::MsgOK};
     p = 1;
     s.AddSelectFiles(2, p, {a}, true);
     EXPECT_EQ(asked, std::vector<int>{8153});
@@ -177,7 +177,7 @@ TEST_F(WizardRulesTest, TwoWavelengthsSendAnotherWavelengthToAFreeListOnYes) {
     const QString r = WriteTrace(QStringLiteral("r.dat"), {}, 1310);
     const QString a = WriteTrace(QStringLiteral("a.dat"), {}, 1310);
     const QString b = WriteTrace(QStringLiteral("b.dat"), {}, 1550);
-    for (int answer : {kAnswerYes, kAnswerNo}) {
+    for (int answer : {platform::MsgYes, platform::MsgNo}) {
         ClearWaveFileLists(state->FileLists);
         state->FileLists(1, 1).RefFile = r;
         asked.clear();
@@ -187,7 +187,7 @@ TEST_F(WizardRulesTest, TwoWavelengthsSendAnotherWavelengthToAFreeListOnYes) {
         s.AddSelectFiles(1, p, {a, b}, true);
         EXPECT_EQ(asked, std::vector<int>{8143});
         EXPECT_EQ(state->FileLists(1, 1).Count, 1);
-        if (answer == kAnswerYes) {
+        if (answer == platform::MsgYes) {
             ASSERT_EQ(state->FileLists(2, 1).Count, 1);
             EXPECT_EQ(state->FileLists(2, 1).RefFile, b);
             EXPECT_EQ(s.TabCaption(2, 20000), QStringLiteral("1550nm"));

@@ -59,7 +59,7 @@ protected:
         if (scriptedWorkbooks) job->AttachWorkbooks(outputs);
         outputs.MsgBoxStep = [this](const QString& text, reportrun::JobMsg kind) {
             shown << text;
-            if (answers.empty()) return kind == reportrun::JobMsg::Ok ? 1 : reportrun::kAnswerAbort;
+            if (answers.empty()) return kind == reportrun::JobMsg::Ok ? 1 : platform::MsgAbort;
             const int a = answers.front();
             answers.pop_front();
             return a;

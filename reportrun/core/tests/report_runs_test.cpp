@@ -70,7 +70,7 @@ TEST_F(ReportRunsTest, TraceSummaryEndsAPageAfterEverySecondGraph) {
 }
 
 TEST_F(ReportRunsTest, AbortStopsAtTheFailedFibreRetryReadsItAgain) {
-    for (const int answer : {reportrun::kAnswerAbort, reportrun::kAnswerRetry}) {
+    for (const int answer : {platform::MsgAbort, platform::MsgRetry}) {
         SCOPED_TRACE(answer);
         SetupLists(3, 1, false);
         Kind(report::kKindEventTable, true, false);
@@ -86,7 +86,7 @@ TEST_F(ReportRunsTest, AbortStopsAtTheFailedFibreRetryReadsItAgain) {
         EXPECT_EQ(job->OutputEventTableLoop(), -1);
         EXPECT_TRUE(
             shown.value(0).startsWith(dir.filePath(QStringLiteral("f2w1AB.dat")) + QStringLiteral("cannot be read.")));
-        if (answer == reportrun::kAnswerAbort) {
+        if (answer == platform::MsgAbort) {
             EXPECT_EQ(*job->WizardPage, 3);
             EXPECT_EQ(Log(), QStringLiteral("R:f1w1AB P"));
         } else {
@@ -117,7 +117,7 @@ TEST_F(ReportRunsTest, BothEndsFailureMarksBothFilesByErrorOperation) {
         st->ReportOutputParam.ErrorOperation = c.operation;
         *job->WizardPage = 4;
         shown.clear();
-        answers = {reportrun::kAnswerIgnore};
+        answers = {platform::MsgIgnore};
         StartRun();
         library.AutoBothExeStep = [&](int a, int b, int out) {
             return NameOf(ws->WaveRec(a)) == QStringLiteral("f3w2AB") ? c.lib
@@ -163,7 +163,7 @@ TEST_F(ReportRunsTest, TracesOnlyOffersAFailedFibreOncePerWavelength) {
     Kind(report::kKindEventTable, false, true);
     StartRun();
     failReads[QStringLiteral("f1w1AB.dat")] = 1;
-    answers = {reportrun::kAnswerIgnore, reportrun::kAnswerIgnore};
+    answers = {platform::MsgIgnore, platform::MsgIgnore};
     EXPECT_EQ(job->OutputTraceOnlyLoop(), -1);
     EXPECT_EQ(shown.size(), 2);
     // Fibre 2's graphs, one a page.

@@ -20,7 +20,7 @@ public:
     std::function<int(const QString& text, reportrun::JobMsg buttons)> MsgBoxStep;
     int MsgBox(const QString& text, reportrun::JobMsg buttons) override {
         if (MsgBoxStep) return MsgBoxStep(text, buttons);
-        return buttons == reportrun::JobMsg::Ok ? 1 : reportrun::kAnswerAbort;
+        return buttons == reportrun::JobMsg::Ok ? 1 : platform::MsgAbort;
     }
     std::uint32_t WindowTextColor() override { return 0x000000u; }
     std::uint32_t WindowBackColor() override { return 0xFFFFFFu; }
