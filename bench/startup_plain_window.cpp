@@ -40,9 +40,10 @@ private:
 // The texts of the labels the program's window shows at first (empty ones are
 // value fields that fill once a trace is open).
 const char* const kMainLabels[] = {
-    "V-SHIFT", "km", "Date", ":", "dB", "SE", "", "V-SCALE", "", ":", "km/div", "IOR", "SR", "WL", "",
-    ":", "", "", "", "Average", "", "", "dB", "SS", "V-Offset", "", "H-SCALE", "PW", ":", ":",
-    "", "", ":", ":", "", ":", "", ":", "dB/div", "", "DR", "H-SHIFT", ""};
+    "V-SHIFT", "km", "Date",     ":", "dB",      "SE",     "",  "V-SCALE", "",        ":", "km/div",
+    "IOR",     "SR", "WL",       "",  ":",       "",       "",  "",        "Average", "",  "",
+    "dB",      "SS", "V-Offset", "",  "H-SCALE", "PW",     ":", ":",       "",        "",  ":",
+    ":",       "",   ":",        "",  ":",       "dB/div", "",  "DR",      "H-SHIFT", ""};
 const char* const kBoxLabels[] = {"Starting...", "Trace Viewer", "Dec 15 2026", "Reads and writes trace files",
                                   "Copyright (C) 2026 the authors"};
 // Items a menu of the menu bar holds, in order.
@@ -59,7 +60,8 @@ public:
         auto* central = new QWidget(this);
         setCentralWidget(central);
         new Picture(central, 501, 201);
-        for (int i = 0; i < 2; ++i) (new QGroupBox(QStringLiteral("Group"), central))->setGeometry(510, 10 + 200 * i, 240, 190);
+        for (int i = 0; i < 2; ++i)
+            (new QGroupBox(QStringLiteral("Group"), central))->setGeometry(510, 10 + 200 * i, 240, 190);
         for (int i = 0; i < 8; ++i) {
             auto* frame = new QFrame(central);
             frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
