@@ -25,6 +25,12 @@ function(ql_add_test name)
   add_executable(${name} ${T_SOURCES})
   if(NOT T_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A unity source includes the test files, so GCC takes their fixtures in
+    # unnamed namespaces for types of an included header and warns on every
+    # test case that derives from one.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   set(labels)
   if(T_CORE)

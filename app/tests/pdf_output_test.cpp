@@ -88,9 +88,10 @@ TEST_F(PdfOutputTest, WithoutASystemPrinterFilePrintWritesThePdfTheDialogNames) 
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Shown()[0].Text.toStdString();
     EXPECT_TRUE(named.startsWith(pdf + "|Output file:\n")) << named.toStdString();
     ASSERT_TRUE(PdfBytes().startsWith("%PDF"));
-    if (testing_pdf::HavePdfToText())
+    if (testing_pdf::HavePdfToText()) {
         EXPECT_TRUE(testing_pdf::PdfText(pdf).contains(QStringLiteral("Event")))
             << testing_pdf::PdfText(pdf).toStdString();
+    }
 }
 
 TEST_F(PdfOutputTest, BatchPrintAsksBeforeReplacingThePdf) {
@@ -107,7 +108,9 @@ TEST_F(PdfOutputTest, BatchPrintAsksBeforeReplacingThePdf) {
         form->Menus.Menu_BatchPrint();
         EXPECT_TRUE(AskedToReplace(boxes)) << answer;
         EXPECT_EQ(runs, answer == platform::MsgYes ? 1 : 0);
-        if (answer == platform::MsgNo) EXPECT_EQ(PdfBytes(), QByteArray("the first print"));
+        if (answer == platform::MsgNo) {
+            EXPECT_EQ(PdfBytes(), QByteArray("the first print"));
+        }
     }
     EXPECT_TRUE(PdfBytes().startsWith("%PDF"));
 }

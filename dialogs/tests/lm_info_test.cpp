@@ -129,7 +129,9 @@ TEST_F(LMinfoTest, SizeAndScrollBarByLandmarkCount) {
         EXPECT_EQ(static_cast<int>(w->NoInfo.size()), c.count);
         EXPECT_EQ(w->LastRow, c.count - 1);
         EXPECT_EQ(w->Scrl->isVisibleTo(w), c.bar) << c.count;
-        if (c.bar) EXPECT_EQ(w->Scrl->maximum(), c.max);
+        if (c.bar) {
+            EXPECT_EQ(w->Scrl->maximum(), c.max);
+        }
         EXPECT_NEAR(OuterWidthTwips(w), c.width, 15) << c.count;
         const int pitch = w->RowPitch();
         EXPECT_EQ(w->height(), tag + (std::min(c.count, 10) - 1) * pitch) << c.count;

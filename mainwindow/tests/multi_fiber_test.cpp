@@ -208,7 +208,9 @@ TEST_F(MultiFiberWindow, SplicesOverTheirLimitAreListedAndAClickShowsFibreAndEve
     const QString code = QStringLiteral("SP%1").arg(row, 2, 10, QLatin1Char('0'));
     EXPECT_EQ(panels->Fibers().OutOfLimitCode[kLossy], code);
     for (int i = 0; i < kFibers; ++i)
-        if (i != kLossy) EXPECT_EQ(panels->Fibers().OutOfLimitCode[static_cast<std::size_t>(i)], "") << i;
+        if (i != kLossy) {
+            EXPECT_EQ(panels->Fibers().OutOfLimitCode[static_cast<std::size_t>(i)], "") << i;
+        }
 
     ui::ModalDialogScript script([&](QDialog& d) {
         auto& dlg = static_cast<filesets::ErrorDlg&>(d);

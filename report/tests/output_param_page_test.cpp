@@ -321,10 +321,13 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
             EXPECT_TRUE(boxes.Shown().empty());
         }
         EXPECT_EQ(state->FileLists(1, 1).Count, c.listsKept ? 2 : 0);
-        if (c.device == 1 && c.wantAnswer == PageAnswer::Next)
+        if (c.device == 1 && c.wantAnswer == PageAnswer::Next) {
             EXPECT_EQ(state->Job.ReportOutFile, QStringLiteral("/made/up/out.xlsx"));
+        }
         for (const QString& filter : dialogs.SaveFilters) EXPECT_EQ(filter, QStringLiteral("(*.xlsx)"));
-        if (c.device == 0 && c.output) EXPECT_EQ(dialogs.PrintersShown.size(), 1);
+        if (c.device == 0 && c.output) {
+            EXPECT_EQ(dialogs.PrintersShown.size(), 1);
+        }
     }
 }
 

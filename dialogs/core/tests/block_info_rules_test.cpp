@@ -42,7 +42,9 @@ TEST_F(BlockInfoTest, PagesShowTheirRowsAndHeadings) {
         for (int i = 0; i < kBlockRows; ++i) {
             EXPECT_EQ(p.Rows[i].Shown, i < c.rowsShown) << c.page << " row " << i;
             EXPECT_EQ(p.Rows[i].Heading, i == c.heading) << c.page << " row " << i;
-            if (!p.Rows[i].Shown || p.Rows[i].Heading) EXPECT_TRUE(p.Rows[i].Value.isEmpty());
+            if (!p.Rows[i].Shown || p.Rows[i].Heading) {
+                EXPECT_TRUE(p.Rows[i].Value.isEmpty());
+            }
         }
         EXPECT_EQ(p.Info12Shown, c.info12);
         EXPECT_EQ(p.Rows[0].Caption, QString::fromLatin1(c.caption0));

@@ -72,7 +72,9 @@ TEST_F(HeaderRulesTest, StoredBytesAndZerosByTextLength) {
         const int n = static_cast<int>(c.stored.size());
         EXPECT_EQ(Bytes(f, n), c.stored) << c.box << " " << c.text.toStdString();
         EXPECT_EQ(Bytes(f + n, c.zeros), QByteArray(c.zeros, '\0')) << c.text.toStdString();
-        if (n + c.zeros < 60) EXPECT_EQ(f[n + c.zeros], 'x') << c.text.toStdString();
+        if (n + c.zeros < 60) {
+            EXPECT_EQ(f[n + c.zeros], 'x') << c.text.toStdString();
+        }
         // The next load shows the text without its trailing blanks.
         EXPECT_EQ(LoadHeader(*ws).Texts[c.box], QString::fromUtf8(c.stored).trimmed());
     }

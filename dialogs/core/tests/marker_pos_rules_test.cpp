@@ -96,7 +96,9 @@ TEST(MarkerOk, RangeChangeAndSnap) {
         const MarkerDlgResult r = MarkerDlgOk(*ws, s, QString::fromLatin1(c.text), 10.0);
         EXPECT_EQ(r.Accepted, c.accepted);
         EXPECT_EQ(r.Changed, c.changed);
-        if (r.Changed) EXPECT_EQ(r.Position, c.pos);
+        if (r.Changed) {
+            EXPECT_EQ(r.Position, c.pos);
+        }
         EXPECT_EQ(r.Message, c.message);
     }
 }

@@ -200,7 +200,9 @@ TEST(CalcPreview, PositionByStateAndTheIndexPutBack) {
     for (const Case& c : cases) {
         const CalcPosition p = ChooseCalcPosition(c.mode, c.shown, c.mix, 1000);
         EXPECT_EQ(p.Position, c.pos) << c.mode;
-        if (p.Position >= 0) EXPECT_EQ(p.Mode, c.distMode) << c.mode;
+        if (p.Position >= 0) {
+            EXPECT_EQ(p.Mode, c.distMode) << c.mode;
+        }
     }
 
     auto ws = testing_dialogs::MakeDialogWorkspace();

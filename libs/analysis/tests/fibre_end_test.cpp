@@ -43,7 +43,7 @@ void ExpectEndAt(const SynthSpec& spec, double floorDb, std::int32_t zeroOffset 
 // about 35 dB and receiver noise 10 to 30 dB below it, at a 30 ns pulse on
 // half a metre per point and a 100 ns pulse on one metre per point.
 TEST(FibreEnd, NonReflectiveEndInNoiseWithinAPulse) {
-    for (const auto [pulseNs, step] : {std::pair{30, 49}, std::pair{100, 98}})
+    for (const auto& [pulseNs, step] : {std::pair{30, 49}, std::pair{100, 98}})
         for (const double below : {10.0, 15.0, 20.0, 25.0, 30.0})
             for (const unsigned seed : {1u, 2u, 3u}) {
                 SCOPED_TRACE(testing::Message() << pulseNs << " ns, " << below << " dB below the end, seed " << seed);

@@ -12,7 +12,9 @@ using mainwindow::kMenuTable;
 TEST(MenuTable, CaptionsAndRoutinesAreWhole) {
     for (const mainwindow::MenuItemRow& row : kMenuTable) {
         SCOPED_TRACE(testing::Message() << "array " << static_cast<int>(row.Array) << " item " << row.Index);
-        if (row.StringNo != 0) EXPECT_TRUE(platform::HasResString(row.StringNo));
+        if (row.StringNo != 0) {
+            EXPECT_TRUE(platform::HasResString(row.StringNo));
+        }
         if (row.Design == "-") {
             EXPECT_TRUE(row.Routine.empty());
             EXPECT_EQ(row.StringNo, 0);
