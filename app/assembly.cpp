@@ -56,6 +56,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
         std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, *form, *form, *form, *form, *form);
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
     form->Links.FileSets = parts.FileSets;
+    // The dispersion views' panels are built when first shown, not at start-up.
+    parts.Dispersion->BuildAtFirstUse(*form);
     form->Links.Dispersion = parts.Dispersion;
     // The wizard with its report job, over the window; the job's graphs
     // are drawn in the window's view geometry.
