@@ -96,6 +96,8 @@ void MainForm::BuildMultiFiberPanels(QWidget* form) {
     MultiFiberHost.LossResult = MakePanelHost(form, N("MultiFiberLossHost"), 120, 4740, 5175, 1770);
     MultiFiberHost.Results = MakePanelHost(form, N("MultiFiberResultHost"), 5520, 4800, 2415, 1695);
     MultiFiberHost.EventItem = MakePanelHost(form, N("MultiFiberItemHost"), 7920, 4800, 1545, 1695);
+    for (QWidget* h : {MultiFiberHost.LossResult, MultiFiberHost.Results, MultiFiberHost.EventItem})
+        hostDesign_.emplace_back(h, h->geometry());
 }
 
 // The dispersion views are the dispersion link's own: the window reserves

@@ -1,7 +1,7 @@
-// The dispersion views' panels, which the program builds at their first use,
-// stand as panels built with the window would: in each language and window
-// size the load step chose, every control has the place, font, text and
-// shown state it would have had.
+// The dispersion views' and the multi-fibre panels, which the program builds
+// at their first use, stand as panels built with the window would: in each
+// language and window size the load step chose, every control has the
+// place, font, text and shown state it would have had.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,16 +11,19 @@
 
 #include "app/running_program.h"
 #include "dispersion/dispersion_panels.h"
+#include "filesets/file_set_panels.h"
 #include "mainwindow/core/instance_lock.h"
 #include "testsupport/qt_app.h"
 
 namespace {
 
 // One line a control of the hosts: name, rectangle, font, text, hidden.
-QStringList Controls(const mainwindow::DispersionHosts& hosts) {
+QStringList Controls(const mainwindow::MainForm& form) {
+    const mainwindow::DispersionHosts& cd = form.DispersionHost;
+    const mainwindow::MultiFiberHosts& mf = form.MultiFiberHost;
     QStringList lines;
-    for (QWidget* host : {hosts.FiberEnd, hosts.GraphCommands, hosts.FileName, hosts.Selectors, hosts.Graph,
-                          hosts.Result, hosts.ScaleUnit, hosts.Back}) {
+    for (QWidget* host : {cd.FiberEnd, cd.GraphCommands, cd.FileName, cd.Selectors, cd.Graph, cd.Result, cd.ScaleUnit,
+                          cd.Back, mf.LossResult, mf.Results, mf.EventItem}) {
         for (const QWidget* w : host->findChildren<QWidget*>()) {
             QString text;
             if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
@@ -41,7 +44,7 @@ QStringList Controls(const mainwindow::DispersionHosts& hosts) {
     return lines;
 }
 
-TEST(LatePanelsTest, DispersionPanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindow) {
+TEST(LatePanelsTest, PanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindow) {
     testing_qt::EnsureApplication();
     for (const char* settings :
          {"Language=EN\nWindowSize=0\n", "Language=JA\nWindowSize=1\n", "Language=EN\nWindowSize=2\n"}) {
@@ -57,18 +60,20 @@ TEST(LatePanelsTest, DispersionPanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindo
             mainwindow::MainForm form(ws, state, look);
             form.Instance =
                 std::make_unique<mainwindow::InstanceLock>(program.config.filePath(QStringLiteral("lock2")));
+            form.Links.FileSets = std::make_shared<filesets::FileSetPanels>(ws, state, look, form, form, form);
             form.Links.Dispersion =
                 std::make_shared<dispersion::DispersionPanels>(ws, state.IniData, form, form, form, form, form);
             form.Initialize();
-            withTheWindow = Controls(form.DispersionHost);
+            withTheWindow = Controls(form);
         }
-        ASSERT_GT(withTheWindow.size(), 80);
+        ASSERT_GT(withTheWindow.size(), 130);
 
         program.Start();
         mainwindow::MainForm& form = *program.form;
         EXPECT_TRUE(form.DispersionHost.Graph->findChildren<QWidget*>().isEmpty()) << "not built at start-up";
+        EXPECT_TRUE(form.MultiFiberHost.LossResult->findChildren<QWidget*>().isEmpty()) << "not built at start-up";
         form.BuildLatePanels();
-        EXPECT_EQ(Controls(form.DispersionHost), withTheWindow);
+        EXPECT_EQ(Controls(form), withTheWindow);
         program.Stop();
     }
 }
