@@ -55,7 +55,11 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.Dispersion =
         std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, *form, *form, *form, *form, *form);
     form->Links.AnalysisDialogs = parts.AnalysisDialogs;
+    // The multi-fibre panels are built with the first trace, not at start-up.
+    parts.FileSets->BuildAtFirstUse(*form);
     form->Links.FileSets = parts.FileSets;
+    // The dispersion views' panels are built when first shown, not at start-up.
+    parts.Dispersion->BuildAtFirstUse(*form);
     form->Links.Dispersion = parts.Dispersion;
     // The wizard with its report job, over the window; the job's graphs
     // are drawn in the window's view geometry.

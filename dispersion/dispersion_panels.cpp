@@ -31,32 +31,79 @@ std::array<QWidget*, 9> GraphControls(const CDGraphPanel& p) {
 }  // namespace
 
 void DispersionPanels::PlacePanels(const mainwindow::DispersionHosts& hosts) {
-    if (fiberEnd_ || cdGraph_) return;
-    fiberEnd_ = new FiberEndPanel(hosts);
+    if (built_ || hostsAlive_) return;
+    hosts_ = hosts;
+    hostsAlive_ = hosts.FiberEnd;
+    if (!late_) Build();
+}
+
+void DispersionPanels::Build() {
+    built_ = true;
+    fiberEnd_ = new FiberEndPanel(hosts_);
     fiberEndView_ = new FiberEndView(ws_, window_.Display, window_.Layout, window_.Host, *fiberEnd_);
-    cdGraph_ = new CDGraphPanel(hosts, window_.Layout);
+    cdGraph_ = new CDGraphPanel(hosts_, window_.Layout);
     State.CDTargetPic = &cdGraph_->PicGraph->OwnImage();
     cdGraphView_ = new CDGraphView(ws_, ini_, window_, State, *cdGraph_, *fiberEnd_);
 }
 
+// A late build does the window's load step to the new controls in its
+// order: the window's font, the panels' fonts and captions, the scaling,
+// the panels' load step; then the unit captions of the last file read and
+// the menu state as last set.
+bool DispersionPanels::Built() {
+    if (!built_ && late_ && hostsAlive_) {
+        const std::vector<QWidget*> hosts{hosts_.FiberEnd, hosts_.GraphCommands, hosts_.FileName,  hosts_.Selectors,
+                                          hosts_.Graph,    hosts_.Result,        hosts_.ScaleUnit, hosts_.Back};
+        late_->BeginLateBuild(hosts);
+        Build();
+        late_->LateControlFonts(hosts);
+        if (look_) ApplyControlFonts();
+        if (captioned_) SetCaptions();
+        late_->EndLateBuild(hosts);
+        if (loaded_) cdGraph_->Load();
+        if (unitReset_) cdGraphView_->SetUnitCaptions();
+        mainwindow::MenuModel menu;
+        menu.Panels = menuPanels_;
+        SetMenuState(menu);
+    }
+    return fiberEnd_ && cdGraph_;
+}
+
 void DispersionPanels::SetCaptions() {
+    captioned_ = true;
     if (fiberEnd_) fiberEnd_->SetCaptions(ws_.LangOffset);
     if (cdGraph_) cdGraph_->SetCaptions(ws_.LangOffset);
 }
 
 void DispersionPanels::SetControlFonts(const ui::WindowLook& look) {
     look_ = &look;
-    if (cdGraph_) cdGraph_->SetControlFonts(look, ws_.LangOffset);
-    if (cdGraphView_) cdGraphView_->SizeFactorX = look.SizeFactorX;
+    sizeFactorX_ = look.SizeFactorX;
+    ApplyControlFonts();
+}
+
+void DispersionPanels::ApplyControlFonts() {
+    if (cdGraph_) cdGraph_->SetControlFonts(*look_, ws_.LangOffset);
+    if (cdGraphView_) cdGraphView_->SizeFactorX = sizeFactorX_;
 }
 
 void DispersionPanels::SetMenuState(const mainwindow::MenuModel& menu) {
-    if (fiberEnd_) fiberEnd_->SetMenuState(menu);
-    if (cdGraph_) cdGraph_->SetMenuState(menu);
+    // Panels not built yet are hidden: they wait until one is shown.
+    bool shows = false;
+    for (int p : {mainwindow::PnlDispersion, mainwindow::PnlFrmScale, mainwindow::PnlFrmCDUnit}) {
+        const mainwindow::Tri& shown = menu.Panels[static_cast<std::size_t>(p)];
+        if (!shown) continue;
+        menuPanels_[static_cast<std::size_t>(p)] = shown;
+        shows = shows || *shown;
+    }
+    if (!built_ && !shows) return;
+    if (!Built()) return;
+    fiberEnd_->SetMenuState(menu);
+    cdGraph_->SetMenuState(menu);
 }
 
 void DispersionPanels::Load() {
     LoadState(State);
+    loaded_ = true;
     if (cdGraph_) cdGraph_->Load();
 }
 
@@ -67,12 +114,14 @@ void DispersionPanels::ResetCDUnit() {
     State.CDScaleStep = 40.0;
     State.CDScaleStart = 1300.0;
     State.CDMarkerWave = 1550.0;
+    unitReset_ = true;
     if (cdGraphView_) cdGraphView_->SetUnitCaptions();
 }
 
 void DispersionPanels::SetFiberEndViewLayout() {
     // The boxes from the records first: their handlers set the graph
     // commands, which the wave popup menu follows.
+    Built();
     if (fiberEndView_) fiberEndView_->SetInvalidBoxes();
     bool cdEnabled[3] = {true, true, true};
     if (fiberEnd_)
@@ -91,6 +140,7 @@ void DispersionPanels::SetFiberEndViewLayout() {
 }
 
 void DispersionPanels::SetCDGraphViewLayout() {
+    Built();
     ApplyCDGraphViewLayout(window_.Layout, ws_.CurWaveRec().FileKind);
     if (cdGraph_) {
         for (QWidget* w : GraphControls(*cdGraph_)) w->show();
@@ -103,31 +153,31 @@ void DispersionPanels::SetCDGraphViewLayout() {
 }
 
 void DispersionPanels::DispFiberEnd(int flag) {
-    if (fiberEndView_) fiberEndView_->DispFiberEnd(flag);
+    if (Built()) fiberEndView_->DispFiberEnd(flag);
 }
 
 void DispersionPanels::DispCDGraph() {
-    if (cdGraphView_) cdGraphView_->DispCDGraph();
+    if (Built()) cdGraphView_->DispCDGraph();
 }
 
 void DispersionPanels::ShowCDGraph(int graph, int flag) {
-    if (cdGraphView_) cdGraphView_->ShowCDGraph(graph, flag);
+    if (Built()) cdGraphView_->ShowCDGraph(graph, flag);
 }
 
 void DispersionPanels::BackToOTDRScreen() {
-    if (cdGraphView_) cdGraphView_->BackToOTDRScreen();
+    if (Built()) cdGraphView_->BackToOTDRScreen();
 }
 
 void DispersionPanels::CDMarkerWaveDown(int index) {
-    if (cdGraphView_) cdGraphView_->CDMarkerWaveDown(index);
+    if (Built()) cdGraphView_->CDMarkerWaveDown(index);
 }
 
 void DispersionPanels::CDMarkerWaveUp(int index) {
-    if (cdGraphView_) cdGraphView_->CDMarkerWaveUp(index);
+    if (Built()) cdGraphView_->CDMarkerWaveUp(index);
 }
 
 void DispersionPanels::DrawFiberEndMarkers() {
-    if (fiberEndView_) fiberEndView_->DrawFiberEndMarkers();
+    if (Built()) fiberEndView_->DrawFiberEndMarkers();
 }
 
 int DispersionPanels::DataFileReadCDM(int slot) { return tracefile::DataFileReadCDM(State.CDData, slot); }
@@ -141,7 +191,7 @@ void DispersionPanels::TakeSetSettings() {
     tracestore::dg_cdSelectAprox(State.CDData.AproxFormula, 1);
     State.CDData.RefWave = first.CDRefWave <= 3 ? first.CDRefWave : 0;
     tracestore::dg_cdSelectWavelenNo(State.CDData.RefWave, 1);
-    if (fiberEndView_) fiberEndView_->SetOpened();
+    if (Built()) fiberEndView_->SetOpened();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPointer>
+#include <array>
 
 #include "dispersion/cd_graph_panel.h"
 #include "dispersion/cd_graph_view.h"
@@ -16,6 +17,7 @@
 #include "dispersion/window_roles.h"
 #include "mainwindow/core/links.h"
 #include "model/model_fwd.h"
+#include "ui/panel_builder.h"
 
 namespace dispersion {
 
@@ -28,7 +30,15 @@ public:
                      mainwindow::DispersionViewHost& host, mainwindow::WindowPicture& picture)
         : ws_(ws), ini_(ini), window_{display, dialogs, layout, host, picture} {}
 
+    // Builds the panels into the hosts, or with BuildAtFirstUse keeps the
+    // hosts and builds them when they are first needed.
     void PlacePanels(const mainwindow::DispersionHosts& hosts) override;
+    // The panels are built at their first use, into hosts of window; what
+    // the window asked of them before is done to them as they are built.
+    void BuildAtFirstUse(ui::LateHosts& window) {
+        late_ = &window;
+        window.AddLateBuild([this] { Built(); });
+    }
     void SetCaptions() override;
     void SetControlFonts(const ui::WindowLook& look) override;
     void SetMenuState(const mainwindow::MenuModel& menu) override;
@@ -56,7 +66,7 @@ public:
     // The graph picture's and the printed graph's source.
     DispersionState& GraphState() override { return State; }
     void DrawGraphCopy(QImage* copy) override {
-        if (cdGraphView_) cdGraphView_->DrawCDGraph(1, copy);
+        if (Built()) cdGraphView_->DrawCDGraph(1, copy);
     }
 
     // The views once placed.
@@ -69,11 +79,31 @@ public:
     DispersionState State;
 
 private:
+    // Whether the panels stand; builds them first when they wait for their
+    // first use.
+    bool Built();
+    void Build();
+    void ApplyControlFonts();
+
     model::Workspace& ws_;
     const model::SettingsBlock& ini_;
     WindowRoles window_;
     // The window's look, once it gave the panels their fonts.
     const ui::WindowLook* look_ = nullptr;
+    // The graph view's size factor as of the window's font step.
+    double sizeFactorX_ = 1.0;
+    // Panels built at first use: the window and its hosts, and what was
+    // asked of the panels before they stood (captions, the load step, the
+    // unit reset of a file read, the last setting of each panel of the menu
+    // state).
+    ui::LateHosts* late_ = nullptr;
+    mainwindow::DispersionHosts hosts_;
+    QPointer<QWidget> hostsAlive_;
+    bool built_ = false;
+    bool captioned_ = false;
+    bool loaded_ = false;
+    bool unitReset_ = false;
+    std::array<mainwindow::Tri, mainwindow::kMenuPanelCount> menuPanels_{};
     QPointer<FiberEndPanel> fiberEnd_;
     QPointer<CDGraphPanel> cdGraph_;
     QPointer<FiberEndView> fiberEndView_;

@@ -20,25 +20,65 @@ FileSetPanels::FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState
     : win_{ws, settings, look, display, dialogs, view}, fibers_(ws, settings.IniData, view, display, *this) {}
 
 void FileSetPanels::PlacePanels(const mainwindow::MultiFiberHosts& hosts) {
-    if (panel_) return;
-    panel_ = new MultiFiberPanel(hosts, win_.Ws, win_.Settings, win_.Display);
+    if (built_ || hostsAlive_) return;
+    hosts_ = hosts;
+    hostsAlive_ = hosts.LossResult;
+    if (!late_) Build();
+}
+
+void FileSetPanels::Build() {
+    built_ = true;
+    panel_ = new MultiFiberPanel(hosts_, win_.Ws, win_.Settings, win_.Display);
     limits_ = new FiberLimits(*panel_, fibers_, *this, win_);
 }
 
+// A late build does the window's load step to the new controls in its
+// order: the window's font, the panel's font and captions, the scaling, the
+// label fitting; then the frames as the last layouts set them.
+bool FileSetPanels::Built() {
+    if (!built_ && late_ && hostsAlive_) {
+        const std::vector<QWidget*> hosts{hosts_.LossResult, hosts_.Results, hosts_.EventItem};
+        late_->BeginLateBuild(hosts);
+        Build();
+        late_->LateControlFonts(hosts);
+        if (look_) panel_->SetControlFonts(*look_);
+        if (captioned_) panel_->SetCaptions();
+        late_->EndLateBuild(hosts);
+        if (fitted_) panel_->FitLabels();
+        mainwindow::LayoutModel frames;
+        frames.NoTrace = true;
+        frames.Panels = framesShown_;
+        panel_->SetScreenLayout(frames);
+    }
+    return panel_ && limits_;
+}
+
 void FileSetPanels::SetCaptions() {
+    captioned_ = true;
     if (panel_) panel_->SetCaptions();
 }
 
 void FileSetPanels::SetControlFonts(const ui::WindowLook& look) {
+    look_ = &look;
     if (panel_) panel_->SetControlFonts(look);
 }
 
 void FileSetPanels::FitLabels() {
+    fitted_ = true;
     if (panel_) panel_->FitLabels();
 }
 
 void FileSetPanels::SetScreenLayout(const mainwindow::LayoutModel& layout) {
-    if (panel_) panel_->SetScreenLayout(layout);
+    // A layout without a trace only shows or hides the frames: panels not
+    // built yet wait until it shows one.
+    bool shows = !layout.NoTrace;
+    for (int p : {mainwindow::LpLossResult100, mainwindow::LpFrmResult, mainwindow::LpEventItem}) {
+        const mainwindow::Tri& shown = layout.Panels[static_cast<std::size_t>(p)];
+        if (!shown) continue;
+        framesShown_[static_cast<std::size_t>(p)] = shown;
+        shows = shows || *shown;
+    }
+    if ((built_ || shows) && Built()) panel_->SetScreenLayout(layout);
     // The loss panel's layout decides between the splice and the loss items.
     if (!layout.NoTrace && layout.LossLayout != mainwindow::LossPanelLayout::None)
         fibers_.LimitItem =
@@ -46,15 +86,15 @@ void FileSetPanels::SetScreenLayout(const mainwindow::LayoutModel& layout) {
 }
 
 void FileSetPanels::DispManualResult100() {
-    if (panel_) panel_->DispManualResult100();
+    if (Built()) panel_->DispManualResult100();
 }
 
 void FileSetPanels::DispAutoResult100(const QString& fifthLine, bool masked) {
-    if (panel_) panel_->DispAutoResult100(fifthLine, masked);
+    if (Built()) panel_->DispAutoResult100(fifthLine, masked);
 }
 
 mainwindow::EventItemControls FileSetPanels::EventListControls() {
-    return panel_ ? panel_->EventListControls() : mainwindow::EventItemControls{};
+    return Built() ? panel_->EventListControls() : mainwindow::EventItemControls{};
 }
 
 int FileSetPanels::ReSearchAllFiber() {
@@ -65,22 +105,22 @@ int FileSetPanels::ReSearchAllFiber() {
 void FileSetPanels::VerticalAdjust() { fibers_.VerticalAdjust(); }
 
 void FileSetPanels::SetErrorFile() {
-    if (limits_) limits_->SetErrorFile();
+    if (Built()) limits_->SetErrorFile();
 }
 
 void FileSetPanels::LimitLabelClick(int index, int button, int shift, float x, float y) {
-    if (limits_) limits_->LimitLabelClick(index, button, shift, x, y);
+    if (Built()) limits_->LimitLabelClick(index, button, shift, x, y);
 }
 
 void FileSetPanels::ApplyLimitItem(std::int16_t item) {
-    if (limits_)
+    if (Built())
         limits_->ApplyLimitItem(item);
     else
         fibers_.LimitItem = item;
 }
 
 void FileSetPanels::Files100Click(int index) {
-    if (limits_) limits_->Files100_Click(index);
+    if (Built()) limits_->Files100_Click(index);
 }
 
 void FileSetPanels::ShowManyFileOpen() {
@@ -114,7 +154,7 @@ void FileSetPanels::OpenFiles100(ManyFileSource& source) {
 
 void FileSetPanels::SetCurrentFiber(int index) {
     platform::WaitCursor wait;
-    QComboBox* errorFile = panel_ ? panel_->ErrorFile : nullptr;
+    QComboBox* errorFile = Built() ? panel_->ErrorFile : nullptr;
     const int kept = errorFile ? errorFile->currentIndex() : -1;
     fibers_.SetCurrentFiber(index);
     if (!errorFile) return;
@@ -126,11 +166,12 @@ void FileSetPanels::SetCurrentFiber(int index) {
 void FileSetPanels::StoreFiberData(int index) { fibers_.StoreFiberData(index); }
 
 QString FileSetPanels::EventItemTag() const {
-    return panel_ ? panel_->EventItem->property("Tag").toString() : QString();
+    // The item chosen so far is the built panel's.
+    return const_cast<FileSetPanels*>(this)->Built() ? panel_->EventItem->property("Tag").toString() : QString();
 }
 
 void FileSetPanels::SetEventItemTag(const QString& tag) {
-    if (panel_) panel_->EventItem->setProperty("Tag", tag);
+    if (Built()) panel_->EventItem->setProperty("Tag", tag);
 }
 
 }  // namespace filesets

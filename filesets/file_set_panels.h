@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPointer>
+#include <array>
 
 #include "filesets/core/fiber_cursor.h"
 #include "filesets/core/fiber_set.h"
@@ -14,6 +15,7 @@
 #include "filesets/fiber_limits.h"
 #include "filesets/multi_fiber_panel.h"
 #include "mainwindow/core/links.h"
+#include "ui/panel_builder.h"
 
 namespace filesets {
 
@@ -27,7 +29,16 @@ public:
     FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
                   mainwindow::TraceDisplay& display, mainwindow::DialogHost& dialogs, mainwindow::MultiFiberView& view);
 
+    // Builds the panels into the hosts, or with BuildAtFirstUse keeps the
+    // hosts and builds them when they are first needed: for a layout of a
+    // trace or the multi-fibre set, or one that shows them.
     void PlacePanels(const mainwindow::MultiFiberHosts& hosts) override;
+    // The panels are built at their first use, into hosts of window; what
+    // the window asked of them before is done to them as they are built.
+    void BuildAtFirstUse(ui::LateHosts& window) {
+        late_ = &window;
+        window.AddLateBuild([this] { Built(); });
+    }
     void SetCaptions() override;
     void SetControlFonts(const ui::WindowLook& look) override;
     void FitLabels() override;
@@ -76,6 +87,11 @@ public:
     FiberLimits* Limits() const { return limits_; }
 
 private:
+    // Whether the panels stand; builds them first when they wait for their
+    // first use.
+    bool Built();
+    void Build();
+
     const SetWindowParts win_;
     FiberSet fibers_;
     SetSaver saver_{win_.Ws, fibers_, win_.Dialogs};
@@ -83,6 +99,17 @@ private:
     QPointer<FiberLimits> limits_;
     // The source folder the zip window showed last in this run.
     QString lastZipFolder_;
+    // Panels built at first use: the window and its hosts, and what was
+    // asked of the panels before they stood (fonts, captions, the label
+    // fitting, the last setting of each frame by a layout without a trace).
+    ui::LateHosts* late_ = nullptr;
+    mainwindow::MultiFiberHosts hosts_;
+    QPointer<QWidget> hostsAlive_;
+    bool built_ = false;
+    const ui::WindowLook* look_ = nullptr;
+    bool captioned_ = false;
+    bool fitted_ = false;
+    std::array<mainwindow::Tri, mainwindow::kLayoutPanelCount> framesShown_{};
 };
 
 }  // namespace filesets

@@ -186,6 +186,7 @@ void MainForm::Load() {
 
     Look.SetSizeMode(ini.WindowSize);
     Look.SetFormSize(*this, false);
+    controlsScaled_ = true;
     // One fixed form in each size: it neither shrinks nor grows.
     setFixedSize(size());
     FitLabels();

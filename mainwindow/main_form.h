@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "mainwindow/menu_controller.h"
 #include "mainwindow/pointer_controller.h"
 #include "mainwindow/trace_file_controller.h"
+#include "ui/panel_builder.h"
 
 class QAction;
 class QFrame;
@@ -84,7 +86,8 @@ class MainForm : public QMainWindow,
                  public FormTraceOutputHost,
                  public FormAutomationHost,
                  public MainMenus,
-                 public MainFormFlags {
+                 public MainFormFlags,
+                 public ui::LateHosts {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -226,6 +229,16 @@ public:
     QString ControlCaption(const QString& name);
     LineControlState LineControl(const QString& name);
 
+    // Panels the links build at their first use (ui::LateHosts): the hosts
+    // at their designed size while they are built, the window's font and
+    // size mode on their controls; BuildLatePanels builds every one that
+    // waits, for lookups by name.
+    void BeginLateBuild(const std::vector<QWidget*>& hosts) override;
+    void LateControlFonts(const std::vector<QWidget*>& hosts) override;
+    void EndLateBuild(const std::vector<QWidget*>& hosts) override;
+    void AddLateBuild(std::function<void()> build) override;
+    void BuildLatePanels();
+
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
     // full waveform, the difference waveform, the event information (with
@@ -282,6 +295,14 @@ private:
     std::unique_ptr<view::ScaleErrorReport> scaleErrors_;
     bool unloading_ = false;
     bool panelsPlaced_ = false;
+    // For panels built late: each host's designed rectangle and its place
+    // while a build runs, whether the load step gave the controls their
+    // font and scaled them, and the builds that wait.
+    std::vector<std::pair<QWidget*, QRect>> hostDesign_;
+    std::vector<QRect> hostPlace_;
+    bool controlFontsSet_ = false;
+    bool controlsScaled_ = false;
+    std::vector<std::function<void()>> lateBuilds_;
 };
 
 }  // namespace mainwindow

@@ -96,6 +96,8 @@ void MainForm::BuildMultiFiberPanels(QWidget* form) {
     MultiFiberHost.LossResult = MakePanelHost(form, N("MultiFiberLossHost"), 120, 4740, 5175, 1770);
     MultiFiberHost.Results = MakePanelHost(form, N("MultiFiberResultHost"), 5520, 4800, 2415, 1695);
     MultiFiberHost.EventItem = MakePanelHost(form, N("MultiFiberItemHost"), 7920, 4800, 1545, 1695);
+    for (QWidget* h : {MultiFiberHost.LossResult, MultiFiberHost.Results, MultiFiberHost.EventItem})
+        hostDesign_.emplace_back(h, h->geometry());
 }
 
 // The dispersion views are the dispersion link's own: the window reserves
@@ -111,6 +113,41 @@ void MainForm::BuildDispersionPanels(QWidget* form) {
     DispersionHost.Graph = MakePanelHost(form, N("CDGraphHost"), 300, 1065, 7515, 3675);
     DispersionHost.Result = MakePanelHost(form, N("CDResultHost"), 0, 4800, 5400, 1740);
     DispersionHost.ScaleUnit = MakePanelHost(form, N("CDScaleHost"), 7890, 1065, 3420, 1890);
+    for (QWidget* h :
+         {DispersionHost.FiberEnd, DispersionHost.GraphCommands, DispersionHost.Back, DispersionHost.FileName,
+          DispersionHost.Selectors, DispersionHost.Graph, DispersionHost.Result, DispersionHost.ScaleUnit})
+        hostDesign_.emplace_back(h, h->geometry());
+}
+
+void MainForm::BeginLateBuild(const std::vector<QWidget*>& hosts) {
+    hostPlace_.clear();
+    for (QWidget* h : hosts) {
+        hostPlace_.push_back(h->geometry());
+        if (!controlsScaled_) continue;
+        for (const auto& [host, design] : hostDesign_)
+            if (host == h) h->setGeometry(design);
+    }
+}
+
+void MainForm::LateControlFonts(const std::vector<QWidget*>& hosts) {
+    if (!controlFontsSet_) return;
+    for (QWidget* h : hosts)
+        for (QWidget* w : h->findChildren<QWidget*>()) w->setFont(Look.DlgFont);
+}
+
+void MainForm::EndLateBuild(const std::vector<QWidget*>& hosts) {
+    for (std::size_t i = 0; i < hosts.size() && i < hostPlace_.size(); ++i) {
+        if (!controlsScaled_) continue;
+        Look.ScaleControls(*hosts[i]);
+        hosts[i]->setGeometry(hostPlace_[i]);
+    }
+    hostPlace_.clear();
+}
+
+void MainForm::AddLateBuild(std::function<void()> build) { lateBuilds_.push_back(std::move(build)); }
+
+void MainForm::BuildLatePanels() {
+    for (const std::function<void()>& build : lateBuilds_) build();
 }
 
 void MainForm::InitGridLayout() {
@@ -172,6 +209,7 @@ void MainForm::SetControlFonts() {
     for (QWidget* w : keep) kept.push_back(w->font());
 
     for (QWidget* w : form_->findChildren<QWidget*>()) w->setFont(Look.DlgFont);
+    controlFontsSet_ = true;
 
     for (std::size_t i = 0; i < std::size(keep); ++i) keep[i]->setFont(kept[i]);
     QFont rst = Cmdrst->font();

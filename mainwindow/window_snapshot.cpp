@@ -33,6 +33,7 @@ const QRegularExpression& CellName() {
 }  // namespace
 
 QString MainForm::ControlCaption(const QString& name) {
+    BuildLatePanels();  // every name the window has
     // "Name.Tag": the Tag text the control carries.
     if (name.endsWith(QLatin1String(".Tag"))) {
         const QWidget* w = findChild<QWidget*>(name.chopped(4));
@@ -54,6 +55,7 @@ QString MainForm::ControlCaption(const QString& name) {
 }
 
 QRect MainForm::ControlRect(const QString& name) {
+    BuildLatePanels();
     const QWidget* w = findChild<QWidget*>(name);
     if (!w) return {};
     return QRect(w->mapTo(this, QPoint(0, 0)), w->size());
@@ -79,6 +81,7 @@ QChar FormWindowPicture::MidDotChar() { return Form().MidDot[0]; }
 
 WindowSnapshot FormWindowPicture::Snapshot() {
     MainForm& f = Form();
+    f.BuildLatePanels();
     WindowSnapshot shot;
     // Every name once, read as a lookup of that name finds it (the first
     // control of the name); then the cells of every grid of a plain name.

@@ -126,16 +126,21 @@ void WindowLook::SetFormSize(QWidget& form, bool bFont) const {
     form.resize(Scale(form.width() + extra.width(), fx) - extra.width(),
                 Scale(form.height() + extra.height(), fy) - extra.height());
 
-    ForEachControl(form, [&](QWidget& w, bool placedByLayout) {
+    ScaleControls(form);
+    if (!bFont) return;
+    ForEachControl(form, [&](QWidget& w, bool) {
+        if (!qobject_cast<QMenuBar*>(&w)) w.setFont(ControlFont(w.font()));
+    });
+}
+
+void WindowLook::ScaleControls(QWidget& container) const {
+    const double fx = SizeFactorX, fy = SizeFactorY;
+    ForEachControl(container, [&](QWidget& w, bool placedByLayout) {
         if (auto* label = qobject_cast<QLabel*>(&w)) label->setAutoFillBackground(false);
         if (placedByLayout) return;
         const QRect g = w.geometry();
         const int left = g.x() < 0 ? Scale(g.x() - kParkLeft, fx) + kParkLeft : Scale(g.x(), fx);
         w.setGeometry(left, Scale(g.y(), fy), Scale(g.width(), fx), Scale(g.height(), fy));
-    });
-    if (!bFont) return;
-    ForEachControl(form, [&](QWidget& w, bool) {
-        if (!qobject_cast<QMenuBar*>(&w)) w.setFont(ControlFont(w.font()));
     });
 }
 

@@ -53,6 +53,10 @@ public:
     // to kParkLeft); labels become transparent. With bFont every control also
     // gets ControlFont. Controls placed by a layout keep their geometry.
     void SetFormSize(QWidget& form, bool bFont) const;
+    // SetFormSize's scaling of the controls inside container, without
+    // container itself and without fonts: for controls built into a form
+    // after the form was scaled.
+    void ScaleControls(QWidget& container) const;
     // The same with every quantity rounded to whole pixels (halves to even).
     // Geometry is held in whole pixels anyway, so the two give the same.
     void SetFormSizePixel(QWidget& form, bool bFont) const;
