@@ -1,6 +1,5 @@
 #include "ui/label_fit.h"
 
-#include <QFontMetrics>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -17,10 +16,10 @@ namespace {
 constexpr char kWidestProperty[] = "widestTexts";
 constexpr int kSmallestPixelSize = 6;
 
+// The whole pixels the text covers: its exact advance rounded up, which is
+// never less than the rounded advance QFontMetrics gives.
 int TextWidth(const QFont& font, const QString& text) {
-    const int whole = QFontMetrics(font).horizontalAdvance(text);
-    const int exact = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
-    return std::max(whole, exact);
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
 QStringList Texts(const QLabel& label) {
@@ -98,8 +97,10 @@ void FitLine(QWidget& container, std::vector<QLabel*> labels) {
         if (b.x() > edge - 1) b.moveLeft(edge - 1);
         line[i]->setGeometry(b);
     }
-    for (QLabel* l : line) {
-        if (ui::NeededWidth(*l) <= l->width()) continue;
+    // The fonts are unchanged so far: the widths measured above still hold.
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        QLabel* l = line[i];
+        if (need[i] <= l->width()) continue;
         QFont f = l->font();
         int px = QFontInfo(f).pixelSize();
         while (px > kSmallestPixelSize && NeededWidthIn(*l, f) > l->width()) f.setPixelSize(--px);
