@@ -31,14 +31,17 @@ std::array<QWidget*, 9> GraphControls(const CDGraphPanel& p) {
 }  // namespace
 
 void DispersionPanels::PlacePanels(const mainwindow::DispersionHosts& hosts) {
-    if (built_ || hostsAlive_) return;
+    if (HostsTaken()) return;
     hosts_ = hosts;
-    hostsAlive_ = hosts.FiberEnd;
-    if (!late_) Build();
+    TakeHosts(hosts.FiberEnd);
 }
 
-void DispersionPanels::Build() {
-    built_ = true;
+std::vector<QWidget*> DispersionPanels::Hosts() const {
+    return {hosts_.FiberEnd, hosts_.GraphCommands, hosts_.FileName,  hosts_.Selectors,
+            hosts_.Graph,    hosts_.Result,        hosts_.ScaleUnit, hosts_.Back};
+}
+
+void DispersionPanels::BuildPanels() {
     fiberEnd_ = new FiberEndPanel(hosts_);
     fiberEndView_ = new FiberEndView(ws_, window_.Display, window_.Layout, window_.Host, *fiberEnd_);
     cdGraph_ = new CDGraphPanel(hosts_, window_.Layout);
@@ -46,27 +49,19 @@ void DispersionPanels::Build() {
     cdGraphView_ = new CDGraphView(ws_, ini_, window_, State, *cdGraph_, *fiberEnd_);
 }
 
-// A late build does the window's load step to the new controls in its
-// order: the window's font, the panels' fonts and captions, the scaling,
-// the panels' load step; then the unit captions of the last file read and
-// the menu state as last set.
-bool DispersionPanels::Built() {
-    if (!built_ && late_ && hostsAlive_) {
-        const std::vector<QWidget*> hosts{hosts_.FiberEnd, hosts_.GraphCommands, hosts_.FileName,  hosts_.Selectors,
-                                          hosts_.Graph,    hosts_.Result,        hosts_.ScaleUnit, hosts_.Back};
-        late_->BeginLateBuild(hosts);
-        Build();
-        late_->LateControlFonts(hosts);
-        if (look_) ApplyControlFonts();
-        if (captioned_) SetCaptions();
-        late_->EndLateBuild(hosts);
-        if (loaded_) cdGraph_->Load();
-        if (unitReset_) cdGraphView_->SetUnitCaptions();
-        mainwindow::MenuModel menu;
-        menu.Panels = menuPanels_;
-        SetMenuState(menu);
-    }
-    return fiberEnd_ && cdGraph_;
+void DispersionPanels::ApplyLook() {
+    if (look_) ApplyControlFonts();
+    if (captioned_) SetCaptions();
+}
+
+// After a late build: the panels' load step, the unit captions of the last
+// file read and the menu state as last set.
+void DispersionPanels::AfterLateBuild() {
+    if (loaded_) cdGraph_->Load();
+    if (unitReset_) cdGraphView_->SetUnitCaptions();
+    mainwindow::MenuModel menu;
+    menu.Panels = menuPanels_;
+    SetMenuState(menu);
 }
 
 void DispersionPanels::SetCaptions() {
@@ -95,7 +90,7 @@ void DispersionPanels::SetMenuState(const mainwindow::MenuModel& menu) {
         menuPanels_[static_cast<std::size_t>(p)] = shown;
         shows = shows || *shown;
     }
-    if (!built_ && !shows) return;
+    if (!IsBuilt() && !shows) return;
     if (!Built()) return;
     fiberEnd_->SetMenuState(menu);
     cdGraph_->SetMenuState(menu);

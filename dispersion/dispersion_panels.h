@@ -21,7 +21,7 @@
 
 namespace dispersion {
 
-class DispersionPanels : public mainwindow::DispersionLink, public CDGraphCopy {
+class DispersionPanels : public mainwindow::DispersionLink, public CDGraphCopy, public ui::LatePanels {
 public:
     // The views read the settings block's marker choice and reach the main
     // window through its roles.
@@ -33,12 +33,6 @@ public:
     // Builds the panels into the hosts, or with BuildAtFirstUse keeps the
     // hosts and builds them when they are first needed.
     void PlacePanels(const mainwindow::DispersionHosts& hosts) override;
-    // The panels are built at their first use, into hosts of window; what
-    // the window asked of them before is done to them as they are built.
-    void BuildAtFirstUse(ui::LateHosts& window) {
-        late_ = &window;
-        window.AddLateBuild([this] { Built(); });
-    }
     void SetCaptions() override;
     void SetControlFonts(const ui::WindowLook& look) override;
     void SetMenuState(const mainwindow::MenuModel& menu) override;
@@ -79,10 +73,11 @@ public:
     DispersionState State;
 
 private:
-    // Whether the panels stand; builds them first when they wait for their
-    // first use.
-    bool Built();
-    void Build();
+    std::vector<QWidget*> Hosts() const override;
+    void BuildPanels() override;
+    void ApplyLook() override;
+    void AfterLateBuild() override;
+    bool Ready() const override { return fiberEnd_ && cdGraph_; }
     void ApplyControlFonts();
 
     model::Workspace& ws_;
@@ -92,14 +87,10 @@ private:
     const ui::WindowLook* look_ = nullptr;
     // The graph view's size factor as of the window's font step.
     double sizeFactorX_ = 1.0;
-    // Panels built at first use: the window and its hosts, and what was
-    // asked of the panels before they stood (captions, the load step, the
-    // unit reset of a file read, the last setting of each panel of the menu
-    // state).
-    ui::LateHosts* late_ = nullptr;
+    // The hosts, and what was asked of the panels before they stood when
+    // they are built at first use (captions, the load step, the unit reset of
+    // a file read, the last setting of each panel of the menu state).
     mainwindow::DispersionHosts hosts_;
-    QPointer<QWidget> hostsAlive_;
-    bool built_ = false;
     bool captioned_ = false;
     bool loaded_ = false;
     bool unitReset_ = false;

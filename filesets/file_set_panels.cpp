@@ -20,37 +20,31 @@ FileSetPanels::FileSetPanels(model::Workspace& ws, mainwindow::MainSettingsState
     : win_{ws, settings, look, display, dialogs, view}, fibers_(ws, settings.IniData, view, display, *this) {}
 
 void FileSetPanels::PlacePanels(const mainwindow::MultiFiberHosts& hosts) {
-    if (built_ || hostsAlive_) return;
+    if (HostsTaken()) return;
     hosts_ = hosts;
-    hostsAlive_ = hosts.LossResult;
-    if (!late_) Build();
+    TakeHosts(hosts.LossResult);
 }
 
-void FileSetPanels::Build() {
-    built_ = true;
+std::vector<QWidget*> FileSetPanels::Hosts() const { return {hosts_.LossResult, hosts_.Results, hosts_.EventItem}; }
+
+void FileSetPanels::BuildPanels() {
     panel_ = new MultiFiberPanel(hosts_, win_.Ws, win_.Settings, win_.Display);
     limits_ = new FiberLimits(*panel_, fibers_, *this, win_);
 }
 
-// A late build does the window's load step to the new controls in its
-// order: the window's font, the panel's font and captions, the scaling, the
-// label fitting; then the frames as the last layouts set them.
-bool FileSetPanels::Built() {
-    if (!built_ && late_ && hostsAlive_) {
-        const std::vector<QWidget*> hosts{hosts_.LossResult, hosts_.Results, hosts_.EventItem};
-        late_->BeginLateBuild(hosts);
-        Build();
-        late_->LateControlFonts(hosts);
-        if (look_) panel_->SetControlFonts(*look_);
-        if (captioned_) panel_->SetCaptions();
-        late_->EndLateBuild(hosts);
-        if (fitted_) panel_->FitLabels();
-        mainwindow::LayoutModel frames;
-        frames.NoTrace = true;
-        frames.Panels = framesShown_;
-        panel_->SetScreenLayout(frames);
-    }
-    return panel_ && limits_;
+void FileSetPanels::ApplyLook() {
+    if (look_) panel_->SetControlFonts(*look_);
+    if (captioned_) panel_->SetCaptions();
+}
+
+// After a late build: the label fitting, then the frames as the last layouts
+// without a trace set them.
+void FileSetPanels::AfterLateBuild() {
+    if (fitted_) panel_->FitLabels();
+    mainwindow::LayoutModel frames;
+    frames.NoTrace = true;
+    frames.Panels = framesShown_;
+    panel_->SetScreenLayout(frames);
 }
 
 void FileSetPanels::SetCaptions() {
@@ -78,7 +72,7 @@ void FileSetPanels::SetScreenLayout(const mainwindow::LayoutModel& layout) {
         framesShown_[static_cast<std::size_t>(p)] = shown;
         shows = shows || *shown;
     }
-    if ((built_ || shows) && Built()) panel_->SetScreenLayout(layout);
+    if ((IsBuilt() || shows) && Built()) panel_->SetScreenLayout(layout);
     // The loss panel's layout decides between the splice and the loss items.
     if (!layout.NoTrace && layout.LossLayout != mainwindow::LossPanelLayout::None)
         fibers_.LimitItem =

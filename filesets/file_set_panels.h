@@ -22,7 +22,8 @@ namespace filesets {
 class FileSetPanels : public mainwindow::FileSetLink,
                       public FiberCursor,
                       public OutOfLimitFiles,
-                      public ManyFileReader {
+                      public ManyFileReader,
+                      public ui::LatePanels {
 public:
     // The main window in its roles: the trace refreshes, the dialogs' owner
     // and the multi-fibre view.
@@ -33,12 +34,6 @@ public:
     // hosts and builds them when they are first needed: for a layout of a
     // trace or the multi-fibre set, or one that shows them.
     void PlacePanels(const mainwindow::MultiFiberHosts& hosts) override;
-    // The panels are built at their first use, into hosts of window; what
-    // the window asked of them before is done to them as they are built.
-    void BuildAtFirstUse(ui::LateHosts& window) {
-        late_ = &window;
-        window.AddLateBuild([this] { Built(); });
-    }
     void SetCaptions() override;
     void SetControlFonts(const ui::WindowLook& look) override;
     void FitLabels() override;
@@ -87,10 +82,11 @@ public:
     FiberLimits* Limits() const { return limits_; }
 
 private:
-    // Whether the panels stand; builds them first when they wait for their
-    // first use.
-    bool Built();
-    void Build();
+    std::vector<QWidget*> Hosts() const override;
+    void BuildPanels() override;
+    void ApplyLook() override;
+    void AfterLateBuild() override;
+    bool Ready() const override { return panel_ && limits_; }
 
     const SetWindowParts win_;
     FiberSet fibers_;
@@ -99,13 +95,10 @@ private:
     QPointer<FiberLimits> limits_;
     // The source folder the zip window showed last in this run.
     QString lastZipFolder_;
-    // Panels built at first use: the window and its hosts, and what was
-    // asked of the panels before they stood (fonts, captions, the label
-    // fitting, the last setting of each frame by a layout without a trace).
-    ui::LateHosts* late_ = nullptr;
+    // The hosts, and what was asked of the panels before they stood when
+    // they are built at first use (fonts, captions, the label fitting, the
+    // last setting of each frame by a layout without a trace).
     mainwindow::MultiFiberHosts hosts_;
-    QPointer<QWidget> hostsAlive_;
-    bool built_ = false;
     const ui::WindowLook* look_ = nullptr;
     bool captioned_ = false;
     bool fitted_ = false;

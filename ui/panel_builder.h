@@ -1,12 +1,13 @@
 // What the main window's panels (the dispersion and the multi-fibre ones)
 // share as they build themselves into the frames the window reserves for
 // them: a frame that fills its host, a hook that hands the events of one
-// kind on a control over to the window, and the window's side of a panel
-// built at its first use.
+// kind on a control over to the window, and the two sides of panels built at
+// their first use.
 #pragma once
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QPointer>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -56,6 +57,66 @@ public:
     virtual void EndLateBuild(const std::vector<QWidget*>& hosts) = 0;
     // A build the window runs before it looks a control up by name.
     virtual void AddLateBuild(std::function<void()> build) = 0;
+};
+
+// Panels that build themselves into hosts of a window, when the hosts are
+// given or, after BuildAtFirstUse, when first needed. A late build gives the
+// new controls what the window's load step gave every control, in its order:
+// the window's font, the panels' own look (fonts and captions), the scaling,
+// then what the panels were asked before they stood.
+class LatePanels {
+public:
+    virtual ~LatePanels() = default;
+
+    // The panels are built at their first use, into hosts of window; what
+    // the window asked of them before is done to them as they are built.
+    void BuildAtFirstUse(LateHosts& window) {
+        late_ = &window;
+        window.AddLateBuild([this] { Built(); });
+    }
+
+protected:
+    // Whether the hosts were given already.
+    bool HostsTaken() const { return built_ || hostsAlive_; }
+    // The hosts are given (host stands for all of them): the panels are
+    // built now unless they wait for their first use.
+    void TakeHosts(QWidget* host) {
+        hostsAlive_ = host;
+        if (!late_) Build();
+    }
+    // Whether the panels stand; builds them first when they wait for their
+    // first use.
+    bool Built() {
+        if (!built_ && late_ && hostsAlive_) {
+            const std::vector<QWidget*> hosts = Hosts();
+            late_->BeginLateBuild(hosts);
+            Build();
+            late_->LateControlFonts(hosts);
+            ApplyLook();
+            late_->EndLateBuild(hosts);
+            AfterLateBuild();
+        }
+        return Ready();
+    }
+    bool IsBuilt() const { return built_; }
+
+private:
+    void Build() {
+        built_ = true;
+        BuildPanels();
+    }
+    // The hosts the panels are built into.
+    virtual std::vector<QWidget*> Hosts() const = 0;
+    virtual void BuildPanels() = 0;
+    // The panels' own fonts and captions, as far as the window gave them.
+    virtual void ApplyLook() = 0;
+    // What was asked of the panels after the load step, done again.
+    virtual void AfterLateBuild() = 0;
+    virtual bool Ready() const = 0;
+
+    LateHosts* late_ = nullptr;
+    QPointer<QWidget> hostsAlive_;
+    bool built_ = false;
 };
 
 }  // namespace ui
