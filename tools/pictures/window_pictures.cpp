@@ -12,7 +12,8 @@
 // whole fibre against 1 < Loss < 5 dB (the limit value dialog, the
 // out-of-limit file list, a fibre picked from it) and every splice loss
 // against 0.3 dB (the pass/fail limits dialog, the out-of-limit window, a
-// line of it clicked). The lists' lines go to the standard output. For
+// line of it clicked); and the dispersion sample: its fibre-end view as
+// opened and its three graphs. The lists' lines go to the standard output. For
 // looking at the window after a change (scripts/screenshots); not part of
 // the program or the tests.
 // Its pictures go straight into the output folder the developer names
@@ -415,6 +416,40 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     return ok;
 }
 
+// The dispersion sample in a program of its own: the fibre-end view it opens
+// with, then each of the three graphs its commands show.
+bool DispersionPictures(const QString& out, const QString& samples, const char* lang) {
+    app::RunningProgram program;
+    if (!program.WriteSettings(QByteArray("Language=") + lang + "\n")) return false;
+    program.Start();
+    mainwindow::MainForm* form = program.form.get();
+    bool ok = true;
+    auto save = [&](const QString& scene) {
+        QApplication::processEvents();
+        ok = form->grab().save(QStringLiteral("%1/%2_%3.png").arg(out, scene, QLatin1String(lang))) && ok;
+    };
+    const QString path = QDir(samples).absoluteFilePath(QStringLiteral("ql__dispersion.cdm"));
+    if (form->FileOpen(path, 0) != 0) {
+        std::fprintf(stderr, "not opened: %s\n", qPrintable(path));
+        ok = false;
+    } else {
+        save(QStringLiteral("dispersion_fibre_end"));
+        for (int graph = 0; graph < 3; ++graph) {
+            auto* show = form->findChild<QPushButton*>(QStringLiteral("CmdCD(%1)").arg(graph));
+            if (!show) {
+                std::fprintf(stderr, "no command for graph %d\n", graph + 1);
+                ok = false;
+                break;
+            }
+            show->click();
+            save(QStringLiteral("dispersion_graph%1").arg(graph + 1));
+        }
+    }
+    form->hide();
+    program.Stop();
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -428,7 +463,10 @@ int main(int argc, char** argv) {
     const QString samples = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (!QDir().mkpath(out)) return 1;
     bool ok = true;
-    for (const char* lang : {"EN", "JA"}) ok = Pictures(out, samples, lang) && ok;
+    for (const char* lang : {"EN", "JA"}) {
+        ok = Pictures(out, samples, lang) && ok;
+        ok = DispersionPictures(out, samples, lang) && ok;
+    }
     std::printf("pictures in %s\n", qPrintable(QDir(out).absolutePath()));
     return ok ? 0 : 1;
 }
