@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -380,6 +381,11 @@ int main(int argc, char** argv) {
     // Every trace file of the folders, with its name relative to its folder.
     std::vector<std::pair<fs::path, std::string>> files;
     for (const fs::path& dir : folders) {
+        std::error_code error;
+        if (!fs::is_directory(dir, error)) {
+            std::fprintf(stderr, "not a folder, passed over: %s\n", dir.string().c_str());
+            continue;
+        }
         std::vector<std::pair<fs::path, std::string>> here;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
             if (!entry.is_regular_file()) continue;
