@@ -233,9 +233,8 @@ public:
     // at their designed size while they are built, the window's font and
     // size mode on their controls; BuildLatePanels builds every one that
     // waits, for lookups by name.
-    void BeginLateBuild(const std::vector<QWidget*>& hosts) override;
-    void LateControlFonts(const std::vector<QWidget*>& hosts) override;
-    void EndLateBuild(const std::vector<QWidget*>& hosts) override;
+    void LateBuild(const std::vector<QWidget*>& hosts, const std::function<void()>& build,
+                   const std::function<void()>& look) override;
     void AddLateBuild(std::function<void()> build) override;
     void BuildLatePanels();
 
@@ -295,11 +294,10 @@ private:
     std::unique_ptr<view::ScaleErrorReport> scaleErrors_;
     bool unloading_ = false;
     bool panelsPlaced_ = false;
-    // For panels built late: each host's designed rectangle and its place
-    // while a build runs, whether the load step gave the controls their
-    // font and scaled them, and the builds that wait.
+    // For panels built late: each host's designed rectangle, whether the
+    // load step gave the controls their font and scaled them, and the
+    // builds that wait.
     std::vector<std::pair<QWidget*, QRect>> hostDesign_;
-    std::vector<QRect> hostPlace_;
     bool controlFontsSet_ = false;
     bool controlsScaled_ = false;
     std::vector<std::function<void()>> lateBuilds_;

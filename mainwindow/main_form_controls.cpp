@@ -119,29 +119,28 @@ void MainForm::BuildDispersionPanels(QWidget* form) {
         hostDesign_.emplace_back(h, h->geometry());
 }
 
-void MainForm::BeginLateBuild(const std::vector<QWidget*>& hosts) {
-    hostPlace_.clear();
+void MainForm::LateBuild(const std::vector<QWidget*>& hosts, const std::function<void()>& build,
+                         const std::function<void()>& look) {
+    // The hosts at their designed size while the controls are made, where
+    // the load step scaled the controls.
+    std::vector<QRect> places;
     for (QWidget* h : hosts) {
-        hostPlace_.push_back(h->geometry());
+        places.push_back(h->geometry());
         if (!controlsScaled_) continue;
         for (const auto& [host, design] : hostDesign_)
             if (host == h) h->setGeometry(design);
     }
-}
-
-void MainForm::LateControlFonts(const std::vector<QWidget*>& hosts) {
-    if (!controlFontsSet_) return;
-    for (QWidget* h : hosts)
-        for (QWidget* w : h->findChildren<QWidget*>()) w->setFont(Look.DlgFont);
-}
-
-void MainForm::EndLateBuild(const std::vector<QWidget*>& hosts) {
-    for (std::size_t i = 0; i < hosts.size() && i < hostPlace_.size(); ++i) {
-        if (!controlsScaled_) continue;
-        Look.ScaleControls(*hosts[i]);
-        hosts[i]->setGeometry(hostPlace_[i]);
+    build();
+    if (controlFontsSet_) {
+        for (QWidget* h : hosts)
+            for (QWidget* w : h->findChildren<QWidget*>()) w->setFont(Look.DlgFont);
     }
-    hostPlace_.clear();
+    look();
+    if (!controlsScaled_) return;
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        Look.ScaleControls(*hosts[i]);
+        hosts[i]->setGeometry(places[i]);
+    }
 }
 
 void MainForm::AddLateBuild(std::function<void()> build) { lateBuilds_.push_back(std::move(build)); }

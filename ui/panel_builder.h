@@ -47,14 +47,12 @@ private:
 class LateHosts {
 public:
     virtual ~LateHosts() = default;
-    // Before the build: each host at its designed size again, where the
-    // load step found the controls that it scaled.
-    virtual void BeginLateBuild(const std::vector<QWidget*>& hosts) = 0;
-    // The window's control font on every control in the hosts.
-    virtual void LateControlFonts(const std::vector<QWidget*>& hosts) = 0;
-    // The size mode's scaling of the controls in the hosts, and each host
-    // back at its place.
-    virtual void EndLateBuild(const std::vector<QWidget*>& hosts) = 0;
+    // Runs build, which makes controls in the hosts, and look, the panels'
+    // own fonts and captions, as the load step would have: the hosts at
+    // their designed size during the build, the window's control font on
+    // the new controls before look, the size mode's scaling after it.
+    virtual void LateBuild(const std::vector<QWidget*>& hosts, const std::function<void()>& build,
+                           const std::function<void()>& look) = 0;
     // A build the window runs before it looks a control up by name.
     virtual void AddLateBuild(std::function<void()> build) = 0;
 };
@@ -88,12 +86,8 @@ protected:
     // first use.
     bool Built() {
         if (!built_ && late_ && hostsAlive_) {
-            const std::vector<QWidget*> hosts = Hosts();
-            late_->BeginLateBuild(hosts);
-            Build();
-            late_->LateControlFonts(hosts);
-            ApplyLook();
-            late_->EndLateBuild(hosts);
+            late_->LateBuild(
+                Hosts(), [this] { Build(); }, [this] { ApplyLook(); });
             AfterLateBuild();
         }
         return Ready();
