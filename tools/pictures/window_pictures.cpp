@@ -65,6 +65,11 @@
 
 namespace {
 
+// Saves what w shows as <out>/<scene>_<lang>.png.
+bool SavePicture(QWidget& w, const QString& out, const QString& scene, const char* lang) {
+    return w.grab().save(QStringLiteral("%1/%2_%3.png").arg(out, scene, QLatin1String(lang)));
+}
+
 using testsupport::FolderSource;
 
 // Fibre i of the set: levels spread over 2 dB, attenuation rising from
@@ -121,9 +126,7 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
     auto saveWindows = [&](const char* scene) {
         save(scene);
         for (QWidget* w : {static_cast<QWidget*>(events), static_cast<QWidget*>(landmarks)}) {
-            const QString name =
-                QStringLiteral("%1/%2_%3_%4.png").arg(out, QLatin1String(scene), w->objectName(), QLatin1String(lang));
-            ok = w->grab().save(name) && ok;
+            ok = SavePicture(*w, out, QLatin1String(scene) + u'_' + w->objectName(), lang) && ok;
         }
     };
     saveWindows("info_windows");
@@ -157,7 +160,7 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
     }
     landmarks->Scrl->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QApplication::processEvents();
-    ok = landmarks->grab().save(QStringLiteral("%1/landmarks_scrolled_%2.png").arg(out, QLatin1String(lang))) && ok;
+    ok = SavePicture(*landmarks, out, QStringLiteral("landmarks_scrolled"), lang) && ok;
     landmarks->close();
 }
 
@@ -176,7 +179,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
     if (!panel || !limits) return false;
     bool ok = true;
     auto saveWindow = [&](QWidget& w, const char* scene) {
-        ok = w.grab().save(QStringLiteral("%1/%2_%3.png").arg(out, QLatin1String(scene), QLatin1String(lang))) && ok;
+        ok = SavePicture(w, out, QLatin1String(scene), lang) && ok;
     };
 
     // Loss & TORL over the whole fibre: X1 at 0.5 km, "*" at 11 km.
@@ -249,8 +252,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     bool ok = true;
     auto save = [&](const char* scene) {
         QApplication::processEvents();
-        const QString name = QStringLiteral("%1/%2_%3.png").arg(out, QLatin1String(scene), QLatin1String(lang));
-        ok = form->grab().save(name) && ok;
+        ok = SavePicture(*form, out, QLatin1String(scene), lang) && ok;
     };
     auto open = [&](const char* file, int slot) {
         const QString path = QDir(samples).absoluteFilePath(QLatin1String(file));
@@ -270,9 +272,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     if (full) {
         auto saveFull = [&](const char* scene) {
             save(scene);
-            const QString name =
-                QStringLiteral("%1/%2_window_%3.png").arg(out, QLatin1String(scene), QLatin1String(lang));
-            ok = full->grab().save(name) && ok;
+            ok = SavePicture(*full, out, QLatin1String(scene) + QLatin1String("_window"), lang) && ok;
         };
         saveFull("full_wave");
         form->Meas.CmdHin_Click();
@@ -334,9 +334,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     auto* pick = qobject_cast<dialogs::SelWave*>(parts.AnalysisDialogs->SelWave.data());
     auto grabOf = [&](QWidget* w, const char* scene) {
         QApplication::processEvents();
-        if (w)
-            ok = w->grab().save(QStringLiteral("%1/%2_%3.png").arg(out, QLatin1String(scene), QLatin1String(lang))) &&
-                 ok;
+        if (w) ok = SavePicture(*w, out, QLatin1String(scene), lang) && ok;
     };
     auto diff = [&] { return qobject_cast<dialogs::DiffWave*>(form->FloatWins[ui::kDiffWave].Window.data()); };
     if (pick) {
@@ -426,7 +424,7 @@ bool DispersionPictures(const QString& out, const QString& samples, const char* 
     bool ok = true;
     auto save = [&](const QString& scene) {
         QApplication::processEvents();
-        ok = form->grab().save(QStringLiteral("%1/%2_%3.png").arg(out, scene, QLatin1String(lang))) && ok;
+        ok = SavePicture(*form, out, scene, lang) && ok;
     };
     const QString path = QDir(samples).absoluteFilePath(QStringLiteral("ql__dispersion.cdm"));
     if (form->FileOpen(path, 0) != 0) {
