@@ -83,13 +83,8 @@ void DispersionPanels::ApplyControlFonts() {
 
 void DispersionPanels::SetMenuState(const mainwindow::MenuModel& menu) {
     // Panels not built yet are hidden: they wait until one is shown.
-    bool shows = false;
-    for (int p : {mainwindow::PnlDispersion, mainwindow::PnlFrmScale, mainwindow::PnlFrmCDUnit}) {
-        const mainwindow::Tri& shown = menu.Panels[static_cast<std::size_t>(p)];
-        if (!shown) continue;
-        menuPanels_[static_cast<std::size_t>(p)] = shown;
-        shows = shows || *shown;
-    }
+    const bool shows = mainwindow::KeepPanelSettings(
+        menu.Panels, {mainwindow::PnlDispersion, mainwindow::PnlFrmScale, mainwindow::PnlFrmCDUnit}, menuPanels_);
     if (!IsBuilt() && !shows) return;
     if (!Built()) return;
     fiberEnd_->SetMenuState(menu);

@@ -65,14 +65,9 @@ void FileSetPanels::FitLabels() {
 void FileSetPanels::SetScreenLayout(const mainwindow::LayoutModel& layout) {
     // A layout without a trace only shows or hides the frames: panels not
     // built yet wait until it shows one.
-    bool shows = !layout.NoTrace;
-    for (int p : {mainwindow::LpLossResult100, mainwindow::LpFrmResult, mainwindow::LpEventItem}) {
-        const mainwindow::Tri& shown = layout.Panels[static_cast<std::size_t>(p)];
-        if (!shown) continue;
-        framesShown_[static_cast<std::size_t>(p)] = shown;
-        shows = shows || *shown;
-    }
-    if ((IsBuilt() || shows) && Built()) panel_->SetScreenLayout(layout);
+    const bool showsFrame = mainwindow::KeepPanelSettings(
+        layout.Panels, {mainwindow::LpLossResult100, mainwindow::LpFrmResult, mainwindow::LpEventItem}, framesShown_);
+    if ((IsBuilt() || showsFrame || !layout.NoTrace) && Built()) panel_->SetScreenLayout(layout);
     // The loss panel's layout decides between the splice and the loss items.
     if (!layout.NoTrace && layout.LossLayout != mainwindow::LossPanelLayout::None)
         fibers_.LimitItem =

@@ -22,6 +22,20 @@ namespace mainwindow {
 // A property that a rule sets, or leaves as it is (no value).
 using Tri = std::optional<bool>;
 
+// Keeps what a model sets for the panels of which in kept (a panel it leaves
+// as it is keeps its last setting); true when it shows one of them.
+template <std::size_t N>
+bool KeepPanelSettings(const std::array<Tri, N>& given, std::initializer_list<int> which, std::array<Tri, N>& kept) {
+    bool shows = false;
+    for (int p : which) {
+        const Tri& shown = given[static_cast<std::size_t>(p)];
+        if (!shown) continue;
+        kept[static_cast<std::size_t>(p)] = shown;
+        shows = shows || *shown;
+    }
+    return shows;
+}
+
 // Visible, Enabled and Checked of the items of one menu.
 template <std::size_t N>
 struct ItemStates {
