@@ -52,6 +52,9 @@ public:
             text, retryCancel ? platform::MsgButtons::RetryCancel : platform::MsgButtons::AbortRetryIgnore,
             platform::MsgIcon::Warning, QString(), &w_);
     }
+    void Tell(const QString& text) override {
+        platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), &w_);
+    }
 
 private:
     batch::BpDlg& w_;
