@@ -29,12 +29,21 @@ short AutomationAdaptor::Forward(std::int16_t (AutomationClass::*method)(Params.
     return (service_->Class().*method)(std::forward<Args>(args)...);
 }
 
+bool AutomationAdaptor::AdmitTitle(const QString& title) {
+    if (!service_->Admit()) return false;
+    if (ClientTextOk(title)) return true;
+    service_->Refuse(QStringLiteral("A menu title has at most %1 characters.").arg(kClientTextMax));
+    return false;
+}
+
 short AutomationAdaptor::AddSpecialMainMenu(const QString& strMenuTitle) {
-    return Forward(&AutomationClass::AddSpecialMainMenu, strMenuTitle);
+    if (!AdmitTitle(strMenuTitle)) return 0;
+    return service_->Class().AddSpecialMainMenu(strMenuTitle);
 }
 
 short AutomationAdaptor::AddSpecialSubMenu(const QString& strMenuTitle, short intMenuNumber) {
-    return Forward(&AutomationClass::AddSpecialSubMenu, strMenuTitle, intMenuNumber);
+    if (!AdmitTitle(strMenuTitle)) return 0;
+    return service_->Class().AddSpecialSubMenu(strMenuTitle, intMenuNumber);
 }
 
 short AutomationAdaptor::DisableMenu() { return Forward(&AutomationClass::DisableMenu); }
@@ -82,7 +91,9 @@ short AutomationAdaptor::SetBothEndMeasureParameter(short Direction, short Numbe
     p.IORValue = dblIORValue;
     const std::optional<std::int16_t> r = service_->Class().SetBothEndMeasureParameter(p);
     if (!r) {
-        service_->Refuse(QStringLiteral("The site arrays need elements 0 and 1, the fibre-end threshold 16 bits."));
+        service_->Refuse(QStringLiteral("The site arrays need elements 0 and 1, the site names at most %1 characters, "
+                                        "the fibre-end threshold 16 bits.")
+                             .arg(kClientTextMax));
         return 0;
     }
     return *r;

@@ -72,6 +72,9 @@ private:
     // The method's result for the client that owns the object; 0 for any other.
     template <typename... Params, typename... Args>
     short Forward(std::int16_t (AutomationClass::*method)(Params...), Args&&... args);
+    // Admit, and a menu title of at most kClientTextMax characters; a longer
+    // one is answered with InvalidArgs.
+    bool AdmitTitle(const QString& title);
 
     AutomationService* service_;
 };

@@ -52,6 +52,9 @@ public:
             text, retryCancel ? platform::MsgButtons::RetryCancel : platform::MsgButtons::AbortRetryIgnore,
             platform::MsgIcon::Warning, QString(), &w_);
     }
+    void Tell(const QString& text) override {
+        platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), &w_);
+    }
 
 private:
     batch::BpDlg& w_;
@@ -184,15 +187,13 @@ void BatchDialogs::BpDlg() {
         printer = printing_->MakePrinter(window_.Dialogs.Printer());
     }
     batch::BpDlg dlg(kind, *engine, std::move(printer), ws_.LangOffset, multi, look_, parent);
-    if (kind == BatchRunKind::Text)
-        QObject::connect(&dlg, &batch::BpDlg::RunDue, &dlg, [this, &dlg] { OutputText(dlg); });
-    else if (printing_)
-        QObject::connect(&dlg, &batch::BpDlg::RunDue, &dlg, [this, kind, &dlg] {
-            if (kind == BatchRunKind::Fibers)
-                PrintFibers(dlg);
-            else
-                PrintFiles(dlg);
-        });
+    BatchLoops loops;
+    loops.Text = [this, &dlg] { OutputText(dlg); };
+    if (printing_) {
+        loops.Fibers = [this, &dlg] { PrintFibers(dlg); };
+        loops.Files = [this, &dlg] { PrintFiles(dlg); };
+    }
+    dlg.SetLoops(std::move(loops));
     ui::RunModal(dlg);
 }
 

@@ -54,7 +54,10 @@ BpDlg::~BpDlg() { Form_Unload(); }
 
 void BpDlg::BatchTimer_Timer() {
     BatchTimer->stop();
-    emit RunDue();
+    const std::function<void()>& loop = kind_ == BatchRunKind::Text     ? loops_.Text
+                                        : kind_ == BatchRunKind::Fibers ? loops_.Fibers
+                                                                        : loops_.Files;
+    if (loop) loop();
     // Every loop ends by closing the window; one that is missing closes it here.
     Form_Unload();
 }

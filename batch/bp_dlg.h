@@ -1,10 +1,12 @@
 // The batch runner's progress window: 500 ms after it loads, its timer runs
-// one loop (the batch text output, or a print run over the listed files or
-// the fibres: its RunDue signal) and the window closes itself when the loop
-// is over. It shows
+// the loop of the window's kind (the batch text output, or a print run over
+// the listed files or the fibres) and the window closes itself when the
+// loop is over. It shows
 // the file at hand and its place in the run, flashes the last error, and its
 // Cancel stops the run.
 #pragma once
+
+#include <functional>
 
 #include "batch/core/batch_run.h"
 #include "print/print_run_dlg.h"
@@ -15,6 +17,13 @@ namespace batch {
 
 // The loops the window can run.
 enum class BatchRunKind { Text, Fibers, Files };
+
+// One loop for each kind; an empty one runs nothing.
+struct BatchLoops {
+    std::function<void()> Text;
+    std::function<void()> Fibers;
+    std::function<void()> Files;
+};
 
 class BpDlg : public print::PrintRunDlg {
     Q_OBJECT
@@ -45,11 +54,8 @@ public:
     void FlashError(const QString& text);
     BatchRunKind Kind() const { return kind_; }
     print::PrintEngine& Engine() { return engine_; }
-
-signals:
-    // The timer's moment for the loop of the window's kind, run by what is
-    // connected (nothing: the window just closes).
-    void RunDue();
+    // The loops the timer chooses from by the window's kind.
+    void SetLoops(BatchLoops loops) { loops_ = std::move(loops); }
 
 protected:
     // A print run's document not cancelled is also discarded before it ends.
@@ -57,6 +63,7 @@ protected:
 
 private:
     BatchRunKind kind_;
+    BatchLoops loops_;
 };
 
 }  // namespace batch

@@ -31,6 +31,7 @@ public:
     void ProcessEvents() override {}
     void HideNoWaveLabel() override {}
     int Ask(const QString&, bool) override { return platform::MsgAbort; }
+    void Tell(const QString&) override {}
 };
 
 void BM_BatchTextThousandFiles(benchmark::State& state) {

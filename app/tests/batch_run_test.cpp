@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -17,9 +19,12 @@
 #include "batch/bp_dlg.h"
 #include "batch/conti_dlg.h"
 #include "batch/core/file_selection.h"
+#include "filesets/file_set_panels.h"
 #include "model/text_fields.h"
 #include "platform/widgets/multi_select_list.h"
 #include "print/text_clip.h"
+#include "testsupport/fiber_files.h"
+#include "testsupport/qstring_print.h"
 #include "testsupport/sample_files.h"
 #include "mainwindow/main_form.h"
 #include "print/print_dlg.h"
@@ -130,26 +135,46 @@ TEST_F(BatchRunProgramTest, ScreenDisplayTakesTheRecordsViewAndItsOwnRange) {
 
 namespace {
 
-// In multi-fibre mode the runner window runs the program's fibre print run.
+// In multi-fibre mode the runner window runs the fibre print run: it shows
+// each fibre in turn, which a run over the (empty) batch list would not.
 TEST_F(BatchRunProgramTest, MultiFibreModeRunsTheFibrePrintRun) {
-    OpenSample();
-    const auto mode = ws->SelState.DispMode[0];
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    settings->IniData.PrintFormat = 1;  // results only
     ws->SelState.DispMode[0] = model::ModeMultiFiber;
-    bool shown = false;
+    form->AllWaveClear(1);
+    ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
+    form->SetMenuState();
+    testsupport::FolderSource source;
+    source.Folder = data.path();
+    for (int i = 1; i <= 3; ++i) {
+        testsupport::SynthSpec spec;
+        spec.pointStep = 392;
+        spec.pointCount = 3000;
+        const QString name = QStringLiteral("fibre%1.sor").arg(i);
+        ASSERT_EQ(testsupport::WriteSyntheticFile(spec, data.path(), name), 0);
+        source.Names << name;
+    }
+    parts->FileSets->OpenFiles100(source);
+    ASSERT_EQ(ws->FiberNum, 3);
+    QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(data.filePath(QStringLiteral("fibres.pdf")));
+    QStringList shown;
     {
         ui::ModalDialogScript script([&](QDialog& d) {
             if (auto* b = qobject_cast<batch::BpDlg*>(&d)) {
-                shown = true;
-                // A loop is connected to the timer's moment (true when a
-                // connection was there to undo).
-                EXPECT_TRUE(QObject::disconnect(b, &batch::BpDlg::RunDue, nullptr, nullptr));
+                b->BatchTimer_Timer();
+                shown << b->FileName->text() << b->Par->text();
             }
             d.reject();
         });
         parts->Batch->BpDlg();
     }
-    ws->SelState.DispMode[0] = mode;
-    EXPECT_TRUE(shown);
+    printer->setOutputFileName(QString());
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    EXPECT_EQ(shown, (QStringList{"fibre3.sor", "(3/3)"}));
+    EXPECT_TRUE(QFileInfo(data.filePath(QStringLiteral("fibres.pdf"))).size() > 0);
 }
 
 }  // namespace

@@ -39,10 +39,25 @@ QString TimeText(const std::array<std::int16_t, 4>& t) {
     return QStringLiteral("%1:%2:00").arg(t[0], 2, 10, QLatin1Char('0')).arg(t[1], 2, 10, QLatin1Char('0'));
 }
 
+// The fibre-end threshold rounded to the 16 bits the settings hold; empty
+// outside them.
+std::optional<std::int16_t> FiberEndThreshold(double value) {
+    const double r = model::RoundHalfEven(value);
+    if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
+        return std::nullopt;
+    return static_cast<std::int16_t>(r);
+}
+
 }  // namespace
 
 bool ClientPathOk(const QString& path) {
     return !path.isEmpty() && !path.contains(QChar(0)) && QDir::isAbsolutePath(path);
+}
+
+bool ClientTextOk(const QString& text) {
+    // Characters are code points: a pair of UTF-16 surrogates is one.
+    if (text.size() <= kClientTextMax) return true;
+    return text.size() <= 2 * kClientTextMax && QStringView(text).toUcs4().size() <= kClientTextMax;
 }
 
 AutomationClass::AutomationClass(model::Workspace& ws, mainwindow::AutomationHost& window, report::ReportState& st,
@@ -90,6 +105,7 @@ bool AutomationClass::Release() {
 }
 
 std::int16_t AutomationClass::AddSpecialMainMenu(const QString& title) {
+    if (ReportBusy()) return kReportBusy;
     window_.SetSpecialItem(0, QString(), true);
     for (int i = 1; i < kSpecialItems; ++i) window_.SetSpecialItem(i, QString(), false);
     window_.SetSpecialMenuTitle(title);
@@ -98,6 +114,7 @@ std::int16_t AutomationClass::AddSpecialMainMenu(const QString& title) {
 }
 
 std::int16_t AutomationClass::AddSpecialSubMenu(const QString& title, std::int16_t n) {
+    if (ReportBusy()) return kReportBusy;
     // Only the items 0..9 exist.
     if (n < 0 || n >= kSpecialItems) return 1;
     window_.SetSpecialItem(n, title, true);
@@ -110,6 +127,7 @@ std::int16_t AutomationClass::DeleteSpecialMenu() {
 }
 
 std::int16_t AutomationClass::DisableMenu() {
+    if (ReportBusy()) return kReportBusy;
     if (menusHeld_) return 0;
     for (int i = 0; i < kTopMenus; ++i) {
         topSaved_[static_cast<std::size_t>(i)] = window_.TopMenuEnabled(i);
@@ -130,7 +148,7 @@ std::int16_t AutomationClass::FileOpen(const QString& path, std::int16_t n) {
     // A path the client gives is read only when it names a file plainly;
     // the window's open checks the lengths and reads it. While the report
     // wizard or its job runs, the slots are the report's.
-    if (ReportBusy() || !ClientPathOk(path)) return 3;
+    if (ReportBusy() || !ClientPathOk(path)) return kReportBusy;
     return static_cast<std::int16_t>(window_.FileOpen(path, n));
 }
 
@@ -139,6 +157,10 @@ std::int16_t AutomationClass::BothEndMeasureStart() {
     // of a sequence already open, or those a report job parked: only the
     // normal mode starts, once, and not while the report wizard is open.
     if (started_ || ReportBusy() || ws_.SelState.DispMode[0] != model::ModeNormal) return 1;
+    if (pending_) {
+        WriteParameters(*pending_);
+        pending_.reset();
+    }
     savedDistUnit_ = ws_.Units.DistUnit;
     job_.ReportOutputStart();
     st_.ReportWaveNo = 0;
@@ -188,15 +210,19 @@ std::int16_t AutomationClass::BothEndMeasureFileOpen(const QString& a, const QSt
 
 std::optional<std::int16_t> AutomationClass::SetBothEndMeasureParameter(const BothEndParameters& p) {
     if (p.UseSiteInfo.size() < 2 || p.SiteAsName.size() < 2 || p.MeasuredPatchCord.size() < 2 ||
-        p.PatchCordExistsNo.size() < 2)
+        p.PatchCordExistsNo.size() < 2 || !ClientTextOk(p.SiteAsName[0]) || !ClientTextOk(p.SiteAsName[1]))
         return std::nullopt;
-    std::int16_t fiberEnd = 0;
-    if (p.ReAutoSearch) {
-        const double r = model::RoundHalfEven(p.FiberEndThr);
-        if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
-            return std::nullopt;
-        fiberEnd = static_cast<std::int16_t>(r);
-    }
+    if (p.ReAutoSearch && !FiberEndThreshold(p.FiberEndThr)) return std::nullopt;
+    if (ReportBusy()) return kReportBusy;
+    bUseReference = p.UseReference;
+    if (started_)
+        WriteParameters(p);
+    else
+        pending_ = p;
+    return std::int16_t{0};
+}
+
+void AutomationClass::WriteParameters(const BothEndParameters& p) {
     report::ReportOutputParamVars& out = st_.ReportOutputParam;
     out.Direction = p.Direction;
     out.NumOfWave = p.NumberofWave;
@@ -206,7 +232,6 @@ std::optional<std::int16_t> AutomationClass::SetBothEndMeasureParameter(const Bo
     // Wavelength 1's flags follow the parameters both ways, so that a
     // later sequence does not search with settings an earlier one left.
     report::ReportWaveSettingRec& wave = st_.ReportWaveSetting(1);
-    bUseReference = p.UseReference;
     wave.UseReference = Flag(p.UseReference);
     for (std::size_t i = 0; i < 2; ++i) {
         report::ReportSiteSettingRec& site = st_.ReportSiteSetting(static_cast<int>(i) + 1);
@@ -217,7 +242,7 @@ std::optional<std::int16_t> AutomationClass::SetBothEndMeasureParameter(const Bo
     }
     wave.ReSearch = Flag(p.ReAutoSearch);
     if (p.ReAutoSearch) {
-        wave.ReSearchFiberEnd = fiberEnd;
+        wave.ReSearchFiberEnd = *FiberEndThreshold(p.FiberEndThr);
         wave.ReSearchReturnLoss = p.RetLossThr;
         wave.ReSearchSpliceLoss = p.SpliceThr;
     }
@@ -226,7 +251,6 @@ std::optional<std::int16_t> AutomationClass::SetBothEndMeasureParameter(const Bo
     job_.SetReportCounts();
     // The sequence reads wavelength 1 only.
     job_.ReportWaveNum = 1;
-    return std::int16_t{0};
 }
 
 std::int16_t AutomationClass::BothEndMeasureExecute() {

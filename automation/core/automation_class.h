@@ -37,6 +37,16 @@ namespace automation {
 // Whether a path from a client may be used: absolute and without NUL.
 bool ClientPathOk(const QString& path);
 
+// The longest title or caption text a client may give, in characters: a
+// longer one would hold the window while the menus or the report lay it out.
+inline constexpr qsizetype kClientTextMax = 256;
+bool ClientTextOk(const QString& text);
+
+// The answer of a call that would change what the report wizard or its job
+// holds (the traces, the report settings, the menus) while the wizard is open
+// or its job runs.
+inline constexpr std::int16_t kReportBusy = 3;
+
 // The parameters of SetBothEndMeasureParameter; the arrays hold site A in
 // element 0 and site B in element 1.
 struct BothEndParameters {
@@ -153,6 +163,9 @@ public:
     bool Release();
     bool Created() const { return created_; }
 
+    // AddSpecialMainMenu, AddSpecialSubMenu, DisableMenu, FileOpen and
+    // SetBothEndMeasureParameter answer kReportBusy and change nothing while
+    // the report wizard is open or its job runs.
     std::int16_t AddSpecialMainMenu(const QString& title);
     std::int16_t AddSpecialSubMenu(const QString& title, std::int16_t n);
     std::int16_t DisableMenu();
@@ -163,7 +176,10 @@ public:
     std::int16_t BothEndMeasureReferenceFileOpen(const QString& a, const QString& b);
     std::int16_t BothEndMeasureFileOpen(const QString& a, const QString& b);
     // Empty for arguments the class cannot take (an array without elements
-    // 0 and 1, a fibre-end threshold outside 16 bits).
+    // 0 and 1, a fibre-end threshold outside 16 bits, a site name over
+    // kClientTextMax). The parameters are the sequence's: they reach the
+    // report settings when the sequence starts (at once while it is open),
+    // so nothing the user has open in the report wizard changes earlier.
     std::optional<std::int16_t> SetBothEndMeasureParameter(const BothEndParameters& p);
     std::int16_t BothEndMeasureExecute();
     // Empty for an EventNo below 0.
@@ -186,6 +202,8 @@ private:
     // The report wizard is open or its job runs: the display slots, the
     // parking place and the window are the report's.
     bool ReportBusy() const;
+    // Writes a sequence's parameters into the report settings and the job.
+    void WriteParameters(const BothEndParameters& p);
 
     model::Workspace& ws_;
     mainwindow::AutomationHost& window_;
@@ -198,6 +216,8 @@ private:
     bool releaseWaiting_ = false;
     bool started_ = false;
     std::int16_t savedDistUnit_ = 0;
+    // Parameters given before the sequence's start, written at the start.
+    std::optional<BothEndParameters> pending_;
     bool menusHeld_ = false;
     std::array<bool, 10> topSaved_{};
 };

@@ -325,6 +325,91 @@ TEST_F(AutomationBusTest, AReleaseDuringTheReportWizardAsksOnlyAfterItCloses) {
     EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(program.ws->LangOffset + 8006));
 }
 
+// While the report wizard is open, the calls that would change its settings,
+// the job's counts or the menus answer 3 and change nothing; parameters given
+// once it has closed reach the report settings only at the sequence's start.
+TEST_F(AutomationBusTest, CallsWhileTheReportWizardIsOpenAnswerThreeAndChangeNothing) {
+    auto& wizard = dynamic_cast<reportrun::ReportRunWizard&>(*program.parts->Report);
+    report::ReportState& st = wizard.State;
+    const QString title = form().MenuSpecial->title();
+    const QString siteA = st.ReportSiteSetting(1).SiteAsName;
+    ASSERT_NE(siteA, QStringLiteral("East"));
+    // What the open wizard holds.
+    std::int32_t direction = 0;
+    std::int16_t waves = 0;
+    const std::vector<std::pair<const char*, QVariantList>> calls = {
+        {"SetBothEndMeasureParameter", Parameters({0, 0})},
+        {"AddSpecialMainMenu", {QStringLiteral("Client")}},
+        {"AddSpecialSubMenu", {QStringLiteral("Third"), Int16(3)}},
+        {"DisableMenu", {}},
+        {"FileOpen", {kPairA, Int16(2)}},
+    };
+    auto unchanged = [&] {
+        EXPECT_EQ(st.ReportSiteSetting(1).SiteAsName, siteA);
+        EXPECT_EQ(form().MenuSpecial->title(), title);
+        EXPECT_FALSE(form().MenuSpecial->menuAction()->isVisible());
+        EXPECT_NE(form().MenuSpecialSub[3]->text(), QStringLiteral("Third"));
+        EXPECT_FALSE(program.parts->Automation->Class().MenusHeld());
+    };
+    bool asked = false;
+    ui::ModalDialogScript pages([&](QDialog& page) {
+        if (!asked) {
+            asked = true;
+            direction = st.ReportOutputParam.Direction;
+            waves = wizard.Job.ReportWaveNum;
+            for (const auto& [method, args] : calls) {
+                QDBusMessage m =
+                    QDBusMessage::createMethodCall(kService, kPath, kInterface, QString::fromLatin1(method));
+                m.setArguments(args);
+                const QDBusPendingCall pending = client->asyncCall(m);
+                EXPECT_TRUE(WaitFor([&] { return pending.isFinished(); })) << method;
+                EXPECT_EQ(Result(pending.reply()), 3) << method;
+            }
+            unchanged();
+            EXPECT_EQ(st.ReportOutputParam.Direction, direction);
+            EXPECT_EQ(wizard.Job.ReportWaveNum, waves);
+        }
+        page.reject();
+    });
+    form().Menus.Menu_ReportOutput();
+    ASSERT_TRUE(asked);
+    unchanged();
+
+    EXPECT_EQ(Result(QStringLiteral("SetBothEndMeasureParameter"), Parameters({0, 0})), 0);
+    EXPECT_EQ(st.ReportSiteSetting(1).SiteAsName, siteA);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureStart")), 0);
+    EXPECT_EQ(st.ReportSiteSetting(1).SiteAsName, QStringLiteral("East"));
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureEnd")), 0);
+}
+
+// A menu title or a site name over 256 characters is refused and changes nothing.
+TEST_F(AutomationBusTest, TextsOver256CharactersAreInvalidArgs) {
+    const QString longest(256, QLatin1Char('t'));
+    const QString over(257, QLatin1Char('t'));
+    QVariantList parameters = Parameters({0, 0});
+    parameters[5] = QStringList{QStringLiteral("East"), over};
+    const std::vector<std::pair<const char*, QVariantList>> refused = {
+        {"AddSpecialMainMenu", {over}},
+        {"AddSpecialSubMenu", {over, Int16(3)}},
+        {"SetBothEndMeasureParameter", parameters},
+    };
+    for (const auto& [method, args] : refused)
+        EXPECT_EQ(Call(QString::fromLatin1(method), args).errorName(),
+                  QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"))
+            << method;
+    EXPECT_FALSE(form().MenuSpecial->menuAction()->isVisible());
+    EXPECT_NE(form().MenuSpecialSub[3]->text(), over);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureStart")), 0);
+    EXPECT_NE(dynamic_cast<reportrun::ReportRunWizard&>(*program.parts->Report).State.ReportSiteSetting(2).SiteAsName,
+              over);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureEnd")), 0);
+
+    EXPECT_EQ(Result(QStringLiteral("AddSpecialMainMenu"), {longest}), 0);
+    EXPECT_EQ(form().MenuSpecial->title(), longest);
+    EXPECT_EQ(Result(QStringLiteral("AddSpecialSubMenu"), {longest, Int16(3)}), 0);
+    EXPECT_EQ(form().MenuSpecialSub[3]->text(), longest);
+}
+
 TEST_F(AutomationBusTest, SequenceWritesAnSvgAndHoldsTheWindowUntilItsEnd) {
     const QDBusMessage refused = Call(QStringLiteral("SetBothEndMeasureParameter"), Parameters({0}));
     EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);

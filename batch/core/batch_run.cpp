@@ -91,6 +91,15 @@ QString TextRunMessage(int errNo, const QString& path, int langOffset) {
            platform::ResString(langOffset, 8137);
 }
 
+QString FlushFailedMessage(int errNo, const QString& folder, int langOffset) {
+    const QString crlf = QStringLiteral("\r\n");
+    const int cause = errNo == 61 ? 8117 : errNo == 70 ? 8116 : 8113;
+    const QString incomplete = langOffset == platform::kLangJapanese
+                                   ? QStringLiteral("このフォルダに作成したファイルは不完全な可能性があります。")
+                                   : QStringLiteral("The files created in this folder may be incomplete.");
+    return QStringLiteral("\"%1\"").arg(folder) + crlf + platform::ResString(langOffset, cause) + crlf + incomplete;
+}
+
 namespace {
 
 void Yield(TextRun& r) { r.Host->ProcessEvents(); }
@@ -99,10 +108,11 @@ bool Cancelled(const TextRun& r) { return r.CancelFlag && *r.CancelFlag == 1; }
 enum class Step { Next, Cancel, Stop };
 
 // The text file of the work slot's trace in the run's sections; the files
-// it creates are flushed to disk once, at the end of the run.
+// it creates are flushed to disk with each other, the last at the end of
+// the run.
 class TraceTextWriter : public TextFileWriter {
 public:
-    TraceTextWriter(const TextRun& r, platform::NewFileRun& newFiles) : r_(r), newFiles_(newFiles) {}
+    explicit TraceTextWriter(const TextRun& r) : r_(r) {}
     int Write(const QString& file, const QString& tracePath) override {
         model::Workspace& ws = *r_.Ws;
         print::TraceTextSource src;
@@ -114,10 +124,11 @@ public:
         src.DateFormat = r_.DateFormat;
         return print::WriteTraceText(file, tracePath, src, r_.Header, r_.Events, r_.Points, &newFiles_);
     }
+    int Finish() override { return newFiles_.Finish(); }
 
 private:
     const TextRun& r_;
-    platform::NewFileRun& newFiles_;
+    platform::NewFileRun newFiles_;
 };
 
 // One entry from its read point on; Retry comes back to the read point.
@@ -181,9 +192,7 @@ void BatchOutputText(TextRun& r) {
         ws.SelState.MeasStateNo = 0;
         ws.SelState.CurWave[0] = 0;
     }
-    // The files this run creates are flushed to disk once, at its end.
-    platform::NewFileRun newFiles;
-    TraceTextWriter ownWriter(r, newFiles);
+    TraceTextWriter ownWriter(r);
     TextFileWriter& writer = r.Writer ? *r.Writer : ownWriter;
     r.ErrFlag = 0;
     TextFileNames names;
@@ -202,7 +211,13 @@ void BatchOutputText(TextRun& r) {
         if (s == Step::Cancel) break;
         stopped = s == Step::Stop;
     }
-    newFiles.Finish();
+    // The only flush of the files the run created: where it fails (a medium
+    // pulled, a share gone) they may be incomplete, and the user is told.
+    if (const int flushed = writer.Finish(); flushed != 0) {
+        r.ErrNo = static_cast<std::int16_t>(TextWriteErrorNumber(flushed));
+        r.Host->Tell(FlushFailedMessage(r.ErrNo, r.Folder, ws.LangOffset));
+        r.ErrNo = 0;
+    }
     if (!stopped) {
         r.Display->SetMenuState();
         Yield(r);

@@ -81,19 +81,23 @@ int TextWriteErrorNumber(int error);
 
 // The text run's question after a failed file: a message box with the
 // exclamation icon, Retry/Cancel (retryCancel) or Abort/Retry/Ignore; the
-// answer's result code (platform::MsgResult).
+// answer's result code (platform::MsgResult). Tell: a message box with the
+// exclamation icon and OK, for a failure nothing can be retried for.
 class TextRunHost : public RunHost {
 public:
     virtual int Ask(const QString& text, bool retryCancel) = 0;
+    virtual void Tell(const QString& text) = 0;
 };
 
 // Writes the text file of the work slot's trace: 0 or the errno. The run
 // writes with print::WriteTraceText when it is given none; tests give one
-// that fails.
+// that fails. Finish flushes the files the writer created to disk at the
+// run's end: 0 or the first errno.
 class TextFileWriter {
 public:
     virtual ~TextFileWriter() = default;
     virtual int Write(const QString& file, const QString& tracePath) = 0;
+    virtual int Finish() { return 0; }
 };
 
 // The batch text output: what it reads and what it asks of the windows.
@@ -130,5 +134,10 @@ void BatchOutputText(TextRun& run);
 // The message of the text run's error routine for error number errNo and
 // the source file's full path.
 QString TextRunMessage(int errNo, const QString& path, int langOffset);
+
+// The message of a failed flush of the files a run created in folder, for
+// error number errNo (as TextWriteErrorNumber gives it): the folder, the
+// cause and that the new files may be incomplete.
+QString FlushFailedMessage(int errNo, const QString& folder, int langOffset);
 
 }  // namespace batch

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
@@ -56,13 +57,18 @@ TEST_F(BpDlgTest, CaptionsAndTheLoopRunByTheTimer) {
         EXPECT_EQ(dlg->CmdCancel->text(), QStringLiteral("Cancel"));
         EXPECT_EQ(engine.CancelFlag, 0);
         EXPECT_TRUE(dlg->BatchTimer->isActive());
-        int runs = 0;
-        QObject::connect(dlg.get(), &batch::BpDlg::RunDue, [&] {
-            ++runs;
-            dlg->Engine().CancelFlag = 1;
-        });
+        // The timer runs the loop of the window's kind, once.
+        QList<batch::BatchRunKind> runs;
+        auto loop = [&](batch::BatchRunKind k) {
+            return [&runs, &dlg, k] {
+                runs << k;
+                dlg->Engine().CancelFlag = 1;
+            };
+        };
+        dlg->SetLoops(
+            {loop(batch::BatchRunKind::Text), loop(batch::BatchRunKind::Fibers), loop(batch::BatchRunKind::Files)});
         dlg->BatchTimer_Timer();
-        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(runs, QList<batch::BatchRunKind>{c.kind});
         EXPECT_FALSE(dlg->BatchTimer->isActive());
         EXPECT_TRUE(dlg->Unloaded());
         // A run that ended on its own leaves its document alone.

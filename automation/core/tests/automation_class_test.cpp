@@ -197,6 +197,22 @@ TEST_F(AutomationClassTest, FileOpenReadsOnlyAbsolutePathsThroughTheWindow) {
     EXPECT_EQ(calls.last(), QStringLiteral("FileOpen(/made/up/a.sor,2)"));
 }
 
+TEST(ClientText, AtMost256CharactersCountingCodePoints) {
+    const QString face = QString::fromUcs4(U"\U0001F600");  // two UTF-16 units
+    const struct {
+        QString text;
+        bool ok;
+    } cases[] = {
+        {QString(), true},
+        {QString(256, QLatin1Char('a')), true},
+        {QString(257, QLatin1Char('a')), false},
+        {face.repeated(256), true},
+        {face.repeated(257), false},
+        {QString(32 * 1024 * 1024, QLatin1Char('a')), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(automation::ClientTextOk(c.text), c.ok) << c.text.size();
+}
+
 TEST_F(AutomationClassTest, ParametersRefuseShortArraysAndOutOfRangeThresholdsAndSetFlagsBothWays) {
     auto p = Params();
     p.MeasuredPatchCord = {true};
@@ -205,7 +221,13 @@ TEST_F(AutomationClassTest, ParametersRefuseShortArraysAndOutOfRangeThresholdsAn
     p.ReAutoSearch = true;
     p.FiberEndThr = 40000.0;
     EXPECT_FALSE(cls.SetBothEndMeasureParameter(p));
+    p = Params();
+    p.SiteAsName[1] = QString(257, QLatin1Char('w'));
+    EXPECT_FALSE(cls.SetBothEndMeasureParameter(p));
+    ASSERT_EQ(cls.BothEndMeasureStart(), 0);
     EXPECT_EQ(st.ReportWaveSetting(1).ReSearch, 0);  // nothing written
+    EXPECT_TRUE(st.ReportSiteSetting(2).SiteAsName.isEmpty());
+    ASSERT_EQ(cls.BothEndMeasureEnd(), 0);
 
     p = Params();
     p.UseReference = true;
@@ -220,6 +242,11 @@ TEST_F(AutomationClassTest, ParametersRefuseShortArraysAndOutOfRangeThresholdsAn
     p.IteUsedID = 2;
     ASSERT_EQ(cls.SetBothEndMeasureParameter(p), std::int16_t{0});
     const report::ReportWaveSettingRec& w = st.ReportWaveSetting(1);
+    // The parameters are the sequence's until it starts.
+    EXPECT_EQ(w.ReSearch, 0);
+    EXPECT_TRUE(st.ReportSiteSetting(1).SiteAsName.isEmpty());
+    EXPECT_EQ(st.ReportOutputParam.FiberNameSelectItem, 0);
+    ASSERT_EQ(cls.BothEndMeasureStart(), 0);
     EXPECT_TRUE(cls.bUseReference);
     EXPECT_NE(w.UseReference, 0);
     EXPECT_NE(w.ReSearch, 0);
@@ -233,7 +260,8 @@ TEST_F(AutomationClassTest, ParametersRefuseShortArraysAndOutOfRangeThresholdsAn
     EXPECT_EQ(st.ReportSiteSetting(1).SiteAsName, QStringLiteral("East"));
     EXPECT_EQ(st.ReportOutputParam.FiberNameSelectItem, 2);
 
-    // Off again: the flags clear, the thresholds and the IOR stay.
+    // Off again, in the open sequence: written at once; the flags clear,
+    // the thresholds and the IOR stay.
     ASSERT_EQ(cls.SetBothEndMeasureParameter(Params()), std::int16_t{0});
     EXPECT_FALSE(cls.bUseReference);
     EXPECT_EQ(w.UseReference, 0);
@@ -242,6 +270,7 @@ TEST_F(AutomationClassTest, ParametersRefuseShortArraysAndOutOfRangeThresholdsAn
     EXPECT_EQ(w.ReSearchFiberEnd, 4);
     EXPECT_DOUBLE_EQ(w.IorValue, 1.4682);
     EXPECT_EQ(st.ReportOutputParam.FiberNameSelectItem, 1);
+    EXPECT_EQ(cls.BothEndMeasureEnd(), 0);
 }
 
 TEST_F(AutomationClassTest, SequenceMethodsWithoutAStartFailAndTouchNoSlot) {
@@ -469,6 +498,15 @@ TEST_F(AutomationClassTest, WhileTheWizardIsOpenCallsAreRefusedAndAReleaseWaitsF
     window.FormEnabled = false;  // as the wizard holds it
     EXPECT_EQ(cls.BothEndMeasureStart(), 1);
     EXPECT_EQ(cls.FileOpen(QStringLiteral("/made/up/a.sor"), 2), 3);
+    // The menus and the report settings stay as the user has them.
+    EXPECT_EQ(cls.AddSpecialMainMenu(QStringLiteral("Client")), 3);
+    EXPECT_EQ(cls.AddSpecialSubMenu(QStringLiteral("Third"), 3), 3);
+    EXPECT_EQ(cls.DisableMenu(), 3);
+    EXPECT_EQ(cls.SetBothEndMeasureParameter(Params()), std::int16_t{3});
+    EXPECT_TRUE(window.SpecialTitle.isEmpty() && window.SpecialCaption.empty() && window.TopEnabled.empty());
+    EXPECT_FALSE(cls.MenusHeld());
+    EXPECT_EQ(st.ReportOutputParam.Direction, 0);
+    EXPECT_TRUE(st.ReportSiteSetting(1).SiteAsName.isEmpty());
     EXPECT_FALSE(cls.SequenceOpen());
     EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
     EXPECT_FALSE(window.FormEnabled);

@@ -91,6 +91,7 @@ struct ScriptedTextHost : batch::TextRunHost {
     }
     void HideNoWaveLabel() override {}
     int Ask(const QString& text, bool retryCancel) override { return OnAsk(text, retryCancel); }
+    void Tell(const QString& text) override { OnAsk(QStringLiteral("told|") + text, false); }
     std::function<int(model::TraceRecord&)> OnRead;
     std::function<void()> OnEvents;
     std::function<int(const QString&, bool)> OnAsk;
@@ -99,7 +100,9 @@ struct ScriptedTextHost : batch::TextRunHost {
 // The text files written by what the test sets.
 struct ScriptedTextWriter : batch::TextFileWriter {
     int Write(const QString& file, const QString& tracePath) override { return OnWrite(file, tracePath); }
+    int Finish() override { return OnFinish ? OnFinish() : 0; }
     std::function<int(const QString&, const QString&)> OnWrite;
+    std::function<int()> OnFinish;
 };
 
 // A text run over a fake library: a name containing "bad" does not read,
@@ -202,6 +205,43 @@ TEST_F(TextRunFixture, FullMediumAsksRetryCancelAndRetryWritesAgain) {
     EXPECT_EQ(asked[1], QStringLiteral("1|Media write protected\r\n"));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"a.csv"});
     EXPECT_EQ(calls, 3);
+}
+
+// The flush of the new files at the run's end fails: the files stay listed,
+// and the user is told which folder's new files may be incomplete, in the
+// run's language.
+TEST_F(TextRunFixture, AFailedFlushOfTheNewFilesIsTold) {
+    const QString folder = run.Folder;
+    const struct {
+        int error;
+        int lang;
+        QString text;
+    } cases[] = {
+        {EIO, 20000,
+         "\"" + folder + "\"\r\nTrouble occer in file system\r\nThe files created in this folder may be incomplete."},
+        {ENOSPC, 20000,
+         "\"" + folder + "\"\r\nMedia free area is not enough\r\nThe files created in this folder may be incomplete."},
+        {EROFS, 10000,
+         "\"" + folder +
+             "\"\r\nメディアが書き込み禁止です\r\nこのフォルダに作成したファイルは不完全な可能性があります。"},
+    };
+    ScriptedTextWriter writer;
+    run.Writer = &writer;
+    writer.OnWrite = [](const QString& file, const QString&) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) ? 0 : EIO;
+    };
+    List({{"a.sor", "/m/"}});
+    for (const auto& c : cases) {
+        ws.LangOffset = c.lang;
+        writer.OnFinish = [&] { return c.error; };
+        asked.clear();
+        run.Written.clear();
+        batch::BatchOutputText(run);
+        EXPECT_EQ(asked, QStringList{QStringLiteral("0|told|") + c.text}) << c.error;
+        EXPECT_EQ(run.Written, QStringList{folder + QStringLiteral("a.csv")});
+        EXPECT_EQ(run.ErrNo, 0);
+    }
 }
 
 TEST_F(TextRunFixture, NamesTooLongForTheRecordFailAsReadsAndCancelStops) {
