@@ -642,6 +642,16 @@ bool MakeManySheets(const QString& path, const std::vector<std::string>& targets
     return zip_close(z) == 0;
 }
 
+// The address sanitizer's shadow memory and its quarantine of freed blocks
+// count in the peak resident memory, which then says nothing of the reader.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Opens the file in a child process: 0 when it is refused with a message
 // holding the given text, 1 when it opens, 2 for another message; with the
 // child's peak resident memory in MiB, which starts from this process's
@@ -697,7 +707,7 @@ TEST_F(WorkbookTest, PackagesOverTheParseBudgetTogetherAreRefusedBeforeParsing) 
         EXPECT_LT(QFileInfo(Path("many.xlsx")).size(), 1 << 20);
         const auto [code, peakMiB] = OpenInChild(Path("many.xlsx"), QString::fromLatin1(c.message));
         EXPECT_EQ(code, 0);
-        EXPECT_LT(peakMiB, 100);
+        if (!kAddressSanitizer) EXPECT_LT(peakMiB, 100);
     }
     // As many sheets as a workbook may have open.
     ASSERT_TRUE(MakeManySheets(Path("many.xlsx"), parts(255, true), sheetOf(10)));
