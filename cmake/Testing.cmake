@@ -1,4 +1,4 @@
-# ql_add_test(<name> [CORE] [NO_UNITY] [SLOW] SOURCES <files...> LIBS <targets...>)
+# ql_add_test(<name> [CORE] [SANITIZE] [NO_UNITY] [SLOW] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest binary whose cases are registered with CTest one by one, so
 # that a skipped case shows as skipped. The cases are listed when the tests
 # run (not at build time, which would start every binary once more). Qt
@@ -8,12 +8,18 @@
 # CORE: the binary tests widget-free code; one more test checks that it links
 # neither Qt Gui nor Qt Widgets. Its tests carry the label "core", and the
 # target core_tests builds every such binary.
+# SANITIZE: the binary tests a reader of outside input that needs Qt Gui (the
+# workbooks measure text with a font's metrics), so it is not CORE; its tests
+# carry the label "sanitize", and scripts/sanitize runs them with the core
+# ones (the target sanitize_tests builds both).
 # The test sources of a binary are compiled several to a unit (a unity build),
 # which halves their compile time; their file-local names must then differ
 # between the files of one binary. NO_UNITY compiles each file alone.
 # SLOW: some cases run for many seconds (they start other programs); the
 # binary's cases are started first in a parallel run, where they would
-# otherwise trail at its end.
+# otherwise trail at its end. Another program (LibreOffice converting a few
+# workbooks) takes several times as long on a busy machine as on a quiet one,
+# so these cases get 600 s, where the others get 120 s against a hang.
 find_package(GTest QUIET)
 include(GoogleTest)
 
@@ -21,7 +27,7 @@ function(ql_add_test name)
   if(NOT QL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "CORE;NO_UNITY;SLOW" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "CORE;SANITIZE;NO_UNITY;SLOW" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(NOT T_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -36,10 +42,15 @@ function(ql_add_test name)
   if(T_CORE)
     set_property(GLOBAL APPEND PROPERTY QL_CORE_TESTS ${name})
     set(labels LABELS core)
+  elseif(T_SANITIZE)
+    set_property(GLOBAL APPEND PROPERTY QL_SANITIZE_TESTS ${name})
+    set(labels LABELS sanitize)
   endif()
   set(cost)
+  set(timeout 120)
   if(T_SLOW)
     set(cost COST 100)
+    set(timeout 600)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -55,7 +66,7 @@ function(ql_add_test name)
     PROPERTIES
       ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
       ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
-      TIMEOUT 120
+      TIMEOUT ${timeout}
       ${labels}
       ${cost})
   if(T_CORE)

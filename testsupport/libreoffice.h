@@ -28,7 +28,9 @@ inline QStringList ConvertToPdf(const QStringList& files, const QString& outFold
             QStringList{QStringLiteral("-env:UserInstallation=file://") + profileFolder, QStringLiteral("--headless"),
                         QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), outFolder} +
                 files);
-    if (!p.waitForFinished(240000)) {
+    // A few workbooks take 15 s on a quiet machine and 90 s at a load of 30;
+    // the wait stops a hang just before the test's own 600 s limit.
+    if (!p.waitForFinished(540000)) {
         ADD_FAILURE() << "soffice did not finish";
         p.kill();
         p.waitForFinished();

@@ -20,12 +20,14 @@ namespace {
 constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{256} << 20;
 constexpr zip_uint64_t kMaxPackageBytes = zip_uint64_t{1} << 30;
 constexpr zip_int64_t kMaxEntries = 10000;
-// What parsing may cost: the XML text of one part and its markup (tags and
-// attributes, counted before parsing, each a node of the parsed document),
-// the shared strings, and the rows and cells of all sheets together.
+// What parsing may cost: the XML text of the parts parsed and their markup
+// (tags and attributes, counted before parsing, each a node of the parsed
+// document), of one part and of all together; the shared strings; the sheets,
+// and the rows and cells of all sheets together.
 constexpr zip_uint64_t kMaxParsedBytes = zip_uint64_t{64} << 20;
 constexpr std::size_t kMaxParsedItems = 2000000;
 constexpr std::size_t kMaxSharedStrings = 200000;
+constexpr std::size_t kMaxSheets = 255;
 constexpr std::size_t kMaxRows = 200000;
 constexpr std::size_t kMaxCells = 1000000;
 
@@ -119,24 +121,52 @@ bool IsXmlName(const std::string& part) {
     return name.endsWith(".xml", Qt::CaseInsensitive) || name.endsWith(".rels", Qt::CaseInsensitive);
 }
 
-// Refuses a part whose parsing would cost more than the budget.
-void CheckParseBudget(const QByteArray& bytes, const std::string& part) {
-    if (static_cast<zip_uint64_t>(bytes.size()) > kMaxParsedBytes)
-        throw Error(QString("The part %1 is larger than %2 bytes, the most a part may have to be read.")
-                        .arg(PartName(part))
-                        .arg(kMaxParsedBytes));
-    const auto items = std::count(bytes.begin(), bytes.end(), '<') + std::count(bytes.begin(), bytes.end(), '=');
-    if (static_cast<std::size_t>(items) > kMaxParsedItems)
-        throw Error(QString("The part %1 holds more than %2 tags and attributes, the most a part may have to be read.")
-                        .arg(PartName(part))
-                        .arg(kMaxParsedItems));
-}
+// What reading a package has cost so far: the parts charged to the parse
+// budget (each once, however often it is parsed), their bytes and markup, and
+// the rows and cells of the sheets read.
+struct ReadBudget {
+    std::set<std::string> Charged;
+    zip_uint64_t Bytes = 0;
+    std::size_t Items = 0;
+    std::size_t Rows = 0;
+    std::size_t Cells = 0;
 
-void ParseXml(pugi::xml_document& doc, const QByteArray& bytes, const std::string& part) {
-    CheckParseBudget(bytes, part);
+    // Refuses the part when its parsing would bring the package over the
+    // budget; a part is charged the first time only.
+    void Charge(const QByteArray& bytes, const std::string& part) {
+        if (!Charged.insert(part).second) return;
+        const auto size = static_cast<zip_uint64_t>(bytes.size());
+        if (size > kMaxParsedBytes)
+            throw Error(QString("The part %1 is larger than %2 bytes, the most a part may have to be read.")
+                            .arg(PartName(part))
+                            .arg(kMaxParsedBytes));
+        const auto items = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<') +
+                                                    std::count(bytes.begin(), bytes.end(), '='));
+        if (items > kMaxParsedItems)
+            throw Error(
+                QString("The part %1 holds more than %2 tags and attributes, the most a part may have to be read.")
+                    .arg(PartName(part))
+                    .arg(kMaxParsedItems));
+        if ((Bytes += size) > kMaxParsedBytes)
+            throw Error(QString("The part %1 brings the workbook to more than %2 bytes to be read, the most it may "
+                                "have.")
+                            .arg(PartName(part))
+                            .arg(kMaxParsedBytes));
+        if ((Items += items) > kMaxParsedItems)
+            throw Error(QString("The part %1 brings the workbook to more than %2 tags and attributes, the most it "
+                                "may have.")
+                            .arg(PartName(part))
+                            .arg(kMaxParsedItems));
+    }
+};
+
+void ParseXml(pugi::xml_document& doc, const QByteArray& bytes, const std::string& part, ReadBudget& budget) {
+    budget.Charge(bytes, part);
     const pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size()),
                                                      pugi::parse_default | pugi::parse_ws_pcdata_single);
-    if (!r) throw Error(QString("The part %1 is not well-formed XML.").arg(QString::fromStdString(part)));
+    if (r.status == pugi::status_out_of_memory)
+        throw Error(QString("The part %1 is too large to be read.").arg(PartName(part)));
+    if (!r) throw Error(QString("The part %1 is not well-formed XML.").arg(PartName(part)));
 }
 
 QByteArray Serialize(const pugi::xml_document& doc) {
@@ -246,14 +276,8 @@ std::string RawNode(pugi::xml_node node) {
     return out.str();
 }
 
-// Rows and cells read so far, of all sheets.
-struct ReadCounts {
-    std::size_t Rows = 0;
-    std::size_t Cells = 0;
-};
-
 void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, std::string>>& strings,
-                ReadCounts& counts) {
+                ReadBudget& budget) {
     pugi::xml_node ws = sheet.doc.child("worksheet");
     if (!ws) throw Error("A worksheet part has no worksheet element.");
     if (pugi::xml_node f = ws.child("sheetFormatPr")) {
@@ -277,7 +301,7 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
     for (pugi::xml_node r : ws.child("sheetData").children("row")) {
         const int rowNo = r.attribute("r") ? r.attribute("r").as_int() : lastRow + 1;
         if (rowNo < 1 || rowNo > kMaxRow) throw Error("A row number is out of range.");
-        if (++counts.Rows > kMaxRows)
+        if (++budget.Rows > kMaxRows)
             throw Error(QString("The part %1 brings the workbook to more than %2 rows, the most it may have.")
                             .arg(PartName(sheet.part))
                             .arg(kMaxRows));
@@ -293,7 +317,7 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
             if (pugi::xml_attribute ref = c.attribute("r"))
                 if (!ParseCellRef(ref.value(), cr, cc) || cr != rowNo) throw Error("A cell reference is not valid.");
             if (cc > kMaxColumn) throw Error("A column number is out of range.");
-            if (++counts.Cells > kMaxCells)
+            if (++budget.Cells > kMaxCells)
                 throw Error(QString("The part %1 brings the workbook to more than %2 cells, the most it may have.")
                                 .arg(PartName(sheet.part))
                                 .arg(kMaxCells));
@@ -363,9 +387,10 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
             return;
         }
         pugi::xml_document drawing, drawingRels;
-        ParseXml(drawing, it->second, part);
+        ParseXml(drawing, it->second, part, budget);
         const std::string relsPath = RelsPathOf(part);
-        if (auto r = book.parts.find(relsPath); r != book.parts.end()) ParseXml(drawingRels, r->second, relsPath);
+        if (auto r = book.parts.find(relsPath); r != book.parts.end())
+            ParseXml(drawingRels, r->second, relsPath, budget);
         std::vector<PictureData> pictures;
         std::vector<std::string> media;
         bool modelled = true;
@@ -664,13 +689,13 @@ void DropRelated(Book& book, pugi::xml_document& rels, const std::string& source
 
 // Drops every relationship to outside the package (a file, a share, a web
 // page) with the elements of its source part that use it.
-void DropExternalRelationships(Book& book) {
+void DropExternalRelationships(Book& book, ReadBudget& budget) {
     for (auto& [name, bytes] : book.parts) {
         const std::string marker = "_rels/";
         const auto at = name.rfind(marker);
         if (at == std::string::npos || !QString::fromStdString(name).endsWith(".rels", Qt::CaseInsensitive)) continue;
         pugi::xml_document rels;
-        ParseXml(rels, bytes, name);
+        ParseXml(rels, bytes, name, budget);
         std::set<std::string> ids;
         for (pugi::xml_node r = rels.child("Relationships").first_child(); r;) {
             const pugi::xml_node next = r.next_sibling();
@@ -687,7 +712,7 @@ void DropExternalRelationships(Book& book) {
         auto it = book.parts.find(source);
         if (it == book.parts.end() || !IsXmlName(source)) continue;
         pugi::xml_document doc;
-        ParseXml(doc, it->second, source);
+        ParseXml(doc, it->second, source, budget);
         // An element using a dropped relationship goes, and a list it leaves
         // empty with it.
         std::vector<pugi::xml_node> users;
@@ -778,7 +803,15 @@ void LoadPackage(Book& book, const QByteArray& file) {
     zip_error_fini(&error);
     const zip_int64_t count = zip_get_num_entries(za.z, 0);
     if (count < 0 || count > kMaxEntries) throw Error("The workbook package has too many entries.");
-    zip_uint64_t total = 0;
+    // Every entry is judged before any is read, so that a package over the
+    // limits costs no reading.
+    struct Entry {
+        zip_uint64_t Index, Size;
+        std::string Name;
+    };
+    std::vector<Entry> entries;
+    std::set<std::string> names;
+    zip_uint64_t total = 0, xmlTotal = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -795,21 +828,30 @@ void LoadPackage(Book& book, const QByteArray& file) {
             throw Error(QString("The part %1 is larger than %2 bytes, the most a part may have to be read.")
                             .arg(PartName(name))
                             .arg(kMaxParsedBytes));
-        if (book.parts.count(name)) throw Error("The workbook package holds an entry twice.");
-        QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-        zip_file_t* f = zip_fopen_index(za.z, static_cast<zip_uint64_t>(i), 0);
+        // The XML parts together, as the parse budget would judge them.
+        if (IsXmlName(name) && (xmlTotal += st.size) > kMaxParsedBytes)
+            throw Error(QString("The workbook package holds more than %1 bytes of XML, the most it may have to be "
+                                "read.")
+                            .arg(kMaxParsedBytes));
+        if (!names.insert(name).second) throw Error("The workbook package holds an entry twice.");
+        entries.push_back({static_cast<zip_uint64_t>(i), st.size, name});
+    }
+    for (const Entry& e : entries) {
+        QByteArray bytes(static_cast<qsizetype>(e.Size), Qt::Uninitialized);
+        zip_file_t* f = zip_fopen_index(za.z, e.Index, 0);
         if (!f) throw Error("The workbook package is damaged.");
-        const zip_int64_t got = st.size ? zip_fread(f, bytes.data(), st.size) : 0;
+        const zip_int64_t got = e.Size ? zip_fread(f, bytes.data(), e.Size) : 0;
         char extra = 0;
         const zip_int64_t more = zip_fread(f, &extra, 1);
         zip_fclose(f);
-        if (got != static_cast<zip_int64_t>(st.size) || more != 0) throw Error("The workbook package is damaged.");
-        book.parts[name] = bytes;
-        book.partOrder.push_back(name);
+        if (got != static_cast<zip_int64_t>(e.Size) || more != 0) throw Error("The workbook package is damaged.");
+        book.parts[e.Name] = bytes;
+        book.partOrder.push_back(e.Name);
     }
 
     // No saved workbook refers to anything outside it.
-    DropExternalRelationships(book);
+    ReadBudget budget;
+    DropExternalRelationships(book, budget);
 
     auto need = [&](const std::string& part) -> const QByteArray& {
         auto it = book.parts.find(part);
@@ -817,14 +859,14 @@ void LoadPackage(Book& book, const QByteArray& file) {
             throw Error(QString("The workbook package lacks the part %1.").arg(QString::fromStdString(part)));
         return it->second;
     };
-    ParseXml(book.contentTypes, need("[Content_Types].xml"), "[Content_Types].xml");
+    ParseXml(book.contentTypes, need("[Content_Types].xml"), "[Content_Types].xml", budget);
     pugi::xml_document rootRels;
-    ParseXml(rootRels, need("_rels/.rels"), "_rels/.rels");
+    ParseXml(rootRels, need("_rels/.rels"), "_rels/.rels", budget);
     pugi::xml_node office = FindRel(rootRels, kRelOffice);
     book.workbookPart = office ? ResolveTarget("", office.attribute("Target").value()) : "";
-    ParseXml(book.workbookDoc, need(book.workbookPart), book.workbookPart);
+    ParseXml(book.workbookDoc, need(book.workbookPart), book.workbookPart, budget);
     const std::string wbRels = RelsPathOf(book.workbookPart);
-    ParseXml(book.workbookRels, need(wbRels), wbRels);
+    ParseXml(book.workbookRels, need(wbRels), wbRels, budget);
 
     // Macros are not carried, nor the calculation chain, which the next
     // spreadsheet program rebuilds, nor links to other workbooks.
@@ -839,28 +881,23 @@ void LoadPackage(Book& book, const QByteArray& file) {
             break;
         }
 
+    // The sheets and the parts they need are charged to the parse budget
+    // before any is parsed, so that a package over it costs no parsing; a
+    // part is one sheet's only.
+    std::string stylesPart, stringsPart;
     if (pugi::xml_node s = FindRel(book.workbookRels, kRelStyles)) {
-        const std::string part = ResolveTarget(book.workbookPart, s.attribute("Target").value());
-        ParseXml(book.styles, need(part), part);
+        stylesPart = ResolveTarget(book.workbookPart, s.attribute("Target").value());
+        budget.Charge(need(stylesPart), stylesPart);
     }
-    std::vector<std::pair<QString, std::string>> strings;
     if (pugi::xml_node s = FindRel(book.workbookRels, kRelStrings)) {
-        const std::string part = ResolveTarget(book.workbookPart, s.attribute("Target").value());
-        pugi::xml_document sst;
-        ParseXml(sst, need(part), part);
-        const auto items = sst.child("sst").children("si");
-        const auto count = static_cast<std::size_t>(std::distance(items.begin(), items.end()));
-        if (count > kMaxSharedStrings)
-            throw Error(QString("The part %1 holds more than %2 shared strings, the most a workbook may have.")
-                            .arg(PartName(part))
-                            .arg(kMaxSharedStrings));
-        strings.reserve(count);
-        for (pugi::xml_node si : sst.child("sst").children("si"))
-            strings.emplace_back(TextOf(si), si.child("t") ? std::string() : RawNode(si));
+        stringsPart = ResolveTarget(book.workbookPart, s.attribute("Target").value());
+        budget.Charge(need(stringsPart), stringsPart);
     }
-
-    ReadCounts counts;
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    std::set<std::string> sheetParts;
     for (pugi::xml_node s : book.workbookDoc.child("workbook").child("sheets").children("sheet")) {
+        if (sheets.size() == kMaxSheets)
+            throw Error(QString("The workbook holds more than %1 sheets, the most it may have.").arg(kMaxSheets));
         auto sheet = std::make_unique<Sheet>();
         sheet->name = QString::fromUtf8(s.attribute("name").value());
         sheet->relId = s.attribute("r:id").value();
@@ -868,10 +905,37 @@ void LoadPackage(Book& book, const QByteArray& file) {
         if (!rel || std::strcmp(rel.attribute("Type").value(), kRelWorksheet) != 0)
             throw Error(QString("The sheet %1 is not a worksheet.").arg(sheet->name));
         sheet->part = ResolveTarget(book.workbookPart, rel.attribute("Target").value());
-        ParseXml(sheet->doc, need(sheet->part), sheet->part);
+        if (!sheetParts.insert(sheet->part).second)
+            throw Error(
+                QString("The sheet %1 names the part %2 of another sheet.").arg(sheet->name, PartName(sheet->part)));
+        budget.Charge(need(sheet->part), sheet->part);
         const std::string relsPath = RelsPathOf(sheet->part);
-        if (auto it = book.parts.find(relsPath); it != book.parts.end()) ParseXml(sheet->rels, it->second, relsPath);
-        ParseSheet(book, *sheet, strings, counts);
+        if (auto it = book.parts.find(relsPath); it != book.parts.end()) budget.Charge(it->second, relsPath);
+        sheets.push_back(std::move(sheet));
+    }
+
+    if (!stylesPart.empty()) ParseXml(book.styles, need(stylesPart), stylesPart, budget);
+    std::vector<std::pair<QString, std::string>> strings;
+    if (!stringsPart.empty()) {
+        pugi::xml_document sst;
+        ParseXml(sst, need(stringsPart), stringsPart, budget);
+        const auto items = sst.child("sst").children("si");
+        const auto count = static_cast<std::size_t>(std::distance(items.begin(), items.end()));
+        if (count > kMaxSharedStrings)
+            throw Error(QString("The part %1 holds more than %2 shared strings, the most a workbook may have.")
+                            .arg(PartName(stringsPart))
+                            .arg(kMaxSharedStrings));
+        strings.reserve(count);
+        for (pugi::xml_node si : sst.child("sst").children("si"))
+            strings.emplace_back(TextOf(si), si.child("t") ? std::string() : RawNode(si));
+    }
+
+    for (auto& sheet : sheets) {
+        ParseXml(sheet->doc, need(sheet->part), sheet->part, budget);
+        const std::string relsPath = RelsPathOf(sheet->part);
+        if (auto it = book.parts.find(relsPath); it != book.parts.end())
+            ParseXml(sheet->rels, it->second, relsPath, budget);
+        ParseSheet(book, *sheet, strings, budget);
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty()) throw Error("The workbook holds no worksheet.");

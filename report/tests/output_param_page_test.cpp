@@ -18,6 +18,7 @@
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 #include "report/core/tests/report_fixture.h"
+#include "report/tests/page_answers.h"
 #include "report/wizard_pages.h"
 #include "testsupport/input_events.h"
 #include "testsupport/qt_app.h"
@@ -122,9 +123,10 @@ TEST_F(OutputPageTest, NumericBoxesFilterLimitAndCheckTheirRange) {
     QApplication::setActiveWindow(page.get());
     const std::size_t shown = boxes.Shown().size();
     if (QApplication::focusWidget() == page->ETWarn[0]) {
+        page->Answer = report_testing::kNoAnswer;
         page->OKButton->click();
         EXPECT_EQ(boxes.Shown().size(), shown + 1);
-        EXPECT_EQ(page->Answer, PageAnswer::Cancel);  // still open
+        EXPECT_EQ(page->Answer, report_testing::kNoAnswer);  // still open
     }
     const std::size_t before = boxes.Shown().size();
     page->CancelButton->click();
@@ -310,6 +312,7 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
         platform::MsgBoxScript boxes;
         auto page = Page();
         page->ChkKeepFileList->setChecked(false);
+        page->Answer = report_testing::kNoAnswer;
         page->OKButton->click();
         EXPECT_EQ(page->Answer, c.wantAnswer);
         EXPECT_EQ(page->UnloadRequested, c.wantUnload);

@@ -33,7 +33,9 @@ public:
 
 private:
     PageAnswer Answer(int page) {
-        const QString step = Shown.size() < Script.size() ? Script[Shown.size()] : QStringLiteral("?x");
+        // Past the script the page answers nothing, shown as "?"; the wizard
+        // is ended as by Cancel.
+        const QString step = Shown.size() < Script.size() ? Script[Shown.size()] : QStringLiteral("??");
         Shown << QString::number(page) + step.at(1);
         switch (step.at(1).toLatin1()) {
         case '>': return PageAnswer::Next;

@@ -24,6 +24,7 @@
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 #include "report/core/tests/report_fixture.h"
+#include "report/tests/page_answers.h"
 #include "report/report_wizard.h"
 #include "testsupport/qt_app.h"
 #include "ui/modal_dialog.h"
@@ -96,12 +97,13 @@ TEST_F(WizardPagesTest, CancelOf8141ShowsTheStoredOptionsAndKeepsTheLists) {
     {
         platform::MsgBoxScript script;
         script.Answer(platform::MsgCancel);
+        page.Answer = report_testing::kNoAnswer;
         page.NextButton->click();
         ASSERT_EQ(script.Shown().size(), 1u);
         EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(20000 + 8141));
     }
     EXPECT_TRUE(page.OptNumWave[0]->isChecked());
-    EXPECT_EQ(page.Answer, PageAnswer::Cancel);  // still open
+    EXPECT_EQ(page.Answer, report_testing::kNoAnswer);  // still open
     EXPECT_EQ(l.Count, 1);
     platform::MsgBoxScript script;
     script.Answer(platform::MsgOK);
@@ -203,13 +205,14 @@ TEST_F(WizardPagesTest, NextChecksTheCountsAndStoresTheFolder) {
     EXPECT_EQ(state->FileLists(1, 1).Count, 6);
     {
         platform::MsgBoxScript script;
+        page.Answer = report_testing::kNoAnswer;
         page.NextButton->click();
         ASSERT_EQ(script.Shown().size(), 1u);
         EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(20000 + 8145));
     }
     EXPECT_EQ(page.Sel.SelectedSlot, 4);
     EXPECT_EQ(page.LSelectFileA[4]->text(), names[6]);
-    EXPECT_EQ(page.Answer, PageAnswer::Cancel);  // still open
+    EXPECT_EQ(page.Answer, report_testing::kNoAnswer);  // still open
 
     SetDataFolder(QStringLiteral("/elsewhere"));
     std::memcpy(settings.IniData.DataDrive, "xy", 3);
@@ -281,6 +284,7 @@ TEST_F(WizardPagesTest, UnequalListsShowTheLongestListsWavelengthAndLastFile) {
     page.TargetWaveTabStrip->setCurrentIndex(2);
     EXPECT_EQ(page.Sel.TargetWave, 3);
     platform::MsgBoxScript script;
+    page.Answer = report_testing::kNoAnswer;
     page.NextButton->click();
     ASSERT_EQ(script.Shown().size(), 1u);
     EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(20000 + 8145));
@@ -288,7 +292,7 @@ TEST_F(WizardPagesTest, UnequalListsShowTheLongestListsWavelengthAndLastFile) {
     EXPECT_EQ(page.TargetWaveTabStrip->currentIndex(), 0);
     EXPECT_EQ(page.Sel.SelectedSlot, 2);
     EXPECT_EQ(page.LSelectFileA[2]->text(), QStringLiteral("w1_3.dat"));
-    EXPECT_EQ(page.Answer, PageAnswer::Cancel);  // still open
+    EXPECT_EQ(page.Answer, report_testing::kNoAnswer);  // still open
 }
 
 TEST_F(WizardPagesTest, ADriveThatIsNotReadyAsksAndGoesBackToTheLastDrive) {

@@ -327,8 +327,8 @@ TEST_F(SpliceSummarySheetTest, OpenpyxlAndLibreOfficeReadBothSheetsAsWritten) {
         EXPECT_EQ(cells["B11"].toString(), "F02");
         EXPECT_DOUBLE_EQ(cells["D11"].toDouble(), LossOf(2, 2));
         EXPECT_DOUBLE_EQ(cells["G15"].toDouble(), LossOf(2, 2));
-        EXPECT_EQ(cells["C9"].toString().trimmed().left(6), path == paths[0] ? "" : "2.0000")
-            << cells["C9"].toString().toStdString();
+        // The distance from end B, a blank heading on one way.
+        EXPECT_EQ(cells["C9"].toString().toStdString(), path == paths[0] ? " " : "2.00000");
         expected[path] = read;
     }
 

@@ -1,8 +1,10 @@
 // Every report kind's workbook, made by the report job from the sample pair
 // and a few other samples in English and in Japanese, converted to PDF by
-// LibreOffice in one run: every heading and every value of the sheets is
-// found whole in the text of the PDF (a text cut by its neighbour or by its
-// column is not), and no number is shown as "###".
+// LibreOffice: every heading and every value of the sheets is found whole in
+// the text of the PDF (a text cut by its neighbour or by its column is not),
+// and no number is shown as "###". Each kind is a test of its own with one
+// LibreOffice run of its few workbooks: all kinds in one run took two minutes
+// on a busy machine.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -50,15 +52,15 @@ struct Made {
 const char* const kOtherSamples[] = {"JamesHarrison__example4-1310nm.sor", "mooslerTxx__EXFO_FTB7400_1550_U.SOR",
                                      "sid5432__demo_ab.sor", "fabry44__F1_TT07_FO_004_1310_OE.sor"};
 
-class WorkbooksPrintedWholeTest : public ::testing::Test {
+class WorkbooksPrintedWholeTest : public ::testing::TestWithParam<int> {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         testing_qt::EnsureApplication();
-        dir_ = new QTemporaryDir;
-        const QString folder = dir_->path();
+        ASSERT_TRUE(dir_.isValid());
+        const QString folder = dir_.path();
         // QL_KEEP_WORKBOOKS keeps the workbooks and their PDF files to look at.
         if (qEnvironmentVariableIsSet("QL_KEEP_WORKBOOKS")) {
-            dir_->setAutoRemove(false);
+            dir_.setAutoRemove(false);
             std::cout << "workbooks and PDF files in " << folder.toStdString() << "\n";
         }
         ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("templates")));
@@ -71,39 +73,34 @@ protected:
         for (const char* name : kOtherSamples)
             ASSERT_TRUE(QFile::copy(samples.filePath(QLatin1String(name)),
                                     folder + QStringLiteral("/ql__sample_%1_fibre.sor").arg(++n, 2, 10, QChar('0'))));
+    }
 
-        made_ = new std::vector<Made>;
+    // The workbooks of the kind in both languages, converted in one run.
+    void MakeAndConvert(int kind) {
+        const QString folder = dir_.path();
         QStringList workbooks;
         for (const int lang : {platform::kLangEnglish, platform::kLangJapanese}) {
-            for (int kind = report::kKindBothEnds; kind <= report::kKindEventTable; ++kind) {
-                Made m;
-                m.Lang = lang;
-                m.Kind = kind;
-                m.Workbook =
-                    folder +
-                    QStringLiteral("/out/%1_kind%2.xlsx").arg(lang == platform::kLangJapanese ? "ja" : "en").arg(kind);
-                ASSERT_NO_FATAL_FAILURE(Make(m));
-                workbooks << m.Workbooks;
-                made_->push_back(m);
-            }
+            Made m;
+            m.Lang = lang;
+            m.Kind = kind;
+            m.Workbook =
+                folder +
+                QStringLiteral("/out/%1_kind%2.xlsx").arg(lang == platform::kLangJapanese ? "ja" : "en").arg(kind);
+            ASSERT_NO_FATAL_FAILURE(Make(m));
+            workbooks << m.Workbooks;
+            made_.push_back(m);
         }
         const QStringList pdfs =
             testing_lo::ConvertToPdf(workbooks, folder + QStringLiteral("/pdf"), folder + QStringLiteral("/lo"));
         qsizetype i = 0;
-        for (Made& m : *made_)
+        for (Made& m : made_)
             for (qsizetype k = 0; k < m.Workbooks.size() && i < pdfs.size(); ++k) m.Pdfs << pdfs[i++];
-    }
-    static void TearDownTestSuite() {
-        delete made_;
-        made_ = nullptr;
-        delete dir_;
-        dir_ = nullptr;
     }
 
     // Runs the report job of m's kind and language to its workbook, as the
     // report wizard's Execute does with a workbook as the output.
-    static void Make(Made& m) {
-        const QString folder = dir_->path();
+    void Make(Made& m) {
+        const QString folder = dir_.path();
         ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("out")));
         model::Workspace ws;
         model::RegisterDisplaySlots(ws);
@@ -174,8 +171,8 @@ protected:
         ASSERT_FALSE(m.Workbooks.isEmpty()) << out.toStdString();
     }
 
-    static inline QTemporaryDir* dir_ = nullptr;
-    static inline std::vector<Made>* made_ = nullptr;
+    QTemporaryDir dir_;
+    std::vector<Made> made_;
 };
 
 // The words of a text: its runs between blanks.
@@ -196,9 +193,10 @@ QString RawPdfText(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-TEST_F(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
-    ASSERT_EQ(made_->size(), 14u);
-    for (const Made& m : *made_) {
+TEST_P(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
+    ASSERT_NO_FATAL_FAILURE(MakeAndConvert(GetParam()));
+    ASSERT_EQ(made_.size(), 2u);
+    for (const Made& m : made_) {
         for (qsizetype n = 0; n < m.Workbooks.size() && n < m.Pdfs.size(); ++n) {
             SCOPED_TRACE(QFileInfo(m.Workbooks[n]).fileName().toStdString());
             const QString text = RawPdfText(m.Pdfs[n]);
@@ -235,5 +233,9 @@ TEST_F(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, WorkbooksPrintedWholeTest,
+                         ::testing::Range(report::kKindBothEnds, report::kKindEventTable + 1),
+                         [](const ::testing::TestParamInfo<int>& kind) { return "Kind" + std::to_string(kind.param); });
 
 }  // namespace

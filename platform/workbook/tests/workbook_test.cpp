@@ -4,13 +4,21 @@
 #include "platform/workbook/workbook.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <pugixml.hpp>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <set>
 
 #include "platform/workbook/builder.h"
 #include "testsupport/qt_app.h"
@@ -597,6 +605,128 @@ TEST_F(WorkbookTest, PartsThatCostTooMuchToParseAreRefusedByName) {
     // Within the limits the same kinds of parts read.
     ASSERT_TRUE(testsupport::MakeZip(Path("fine.xlsx"), withStrings(Repeat("<si><t>s</t></si>", 1000))));
     EXPECT_EQ(app.Open(Path("fine.xlsx")).SheetCount(), 1);
+}
+
+// A package of sheets "S1".."Sn", sheet i the part "xl/" + targets[i]; every
+// part named is the one body, which libzip reads from the one string.
+bool MakeManySheets(const QString& path, const std::vector<std::string>& targets, const std::string& body) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string pkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+    std::vector<testsupport::ZipItem> items = OneSheetPackage("");
+    items.pop_back();  // the one sheet
+    std::string sheets, rels;
+    for (std::size_t i = 1; i <= targets.size(); ++i) {
+        const std::string n = std::to_string(i);
+        sheets += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"" + targets[i - 1] + "\"/>";
+    }
+    items[2].Content = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
+                       rel + "\"><sheets>" + sheets + "</sheets></workbook>";
+    items[3].Content = "<Relationships xmlns=\"" + pkg + "\">" + rels + "</Relationships>";
+    int error = 0;
+    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z) return false;
+    bool ok = true;
+    for (const auto& item : items) {
+        zip_source_t* s = zip_source_buffer(z, item.Content.data(), item.Content.size(), 0);
+        ok = ok && s && zip_file_add(z, item.Name.c_str(), s, 0) >= 0;
+    }
+    for (const std::string& part : std::set<std::string>(targets.begin(), targets.end())) {
+        zip_source_t* s = zip_source_buffer(z, body.data(), body.size(), 0);
+        ok = ok && s && zip_file_add(z, ("xl/" + part).c_str(), s, 0) >= 0;
+    }
+    if (!ok) {
+        zip_discard(z);
+        return false;
+    }
+    return zip_close(z) == 0;
+}
+
+// The address sanitizer's shadow memory and its quarantine of freed blocks
+// count in the peak resident memory, which then says nothing of the reader.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Opens the file in a child process: 0 when it is refused with a message
+// holding the given text, 1 when it opens, 2 for another message; with the
+// child's peak resident memory in MiB, which starts from this process's
+// memory at the fork, not from its peak.
+std::pair<int, double> OpenInChild(const QString& path, const QString& message) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = 1;
+        try {
+            Application app;
+            app.Open(path);
+        } catch (const Error& e) {
+            code = e.Message().contains(message) ? 0 : 2;
+            if (code) std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+        }
+        _exit(code);
+    }
+    int status = -1;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return {-1, 0};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, static_cast<double>(usage.ru_maxrss) / 1024};
+}
+
+TEST_F(WorkbookTest, PackagesOverTheParseBudgetTogetherAreRefusedBeforeParsing) {
+    const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const auto sheetOf = [&](std::size_t tinyElements) {
+        return "<worksheet " + ns + "><sheetData/>" + Repeat("<x/>", tinyElements) + "</worksheet>";
+    };
+    const auto parts = [](std::size_t n, bool distinct) {
+        std::vector<std::string> out;
+        for (std::size_t i = 1; i <= n; ++i) out.push_back(distinct ? "s" + std::to_string(i) + ".xml" : "s.xml");
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> targets;
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Each part within the budget of a part, 240 MB of XML together.
+        {"30 sheets of 2 million tiny elements", parts(30, true), sheetOf(1999000),
+         "holds more than 67108864 bytes of XML"},
+        // 3 million tags in 12 MB.
+        {"30 sheets of 100,000 tiny elements", parts(30, true), sheetOf(100000),
+         "brings the workbook to more than 2000000 tags and attributes"},
+        {"200 sheets naming one part", parts(200, false), sheetOf(1000000), "names the part xl/s.xml of another sheet"},
+        {"256 sheets", parts(256, true), sheetOf(0), "more than 255 sheets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(MakeManySheets(Path("many.xlsx"), c.targets, c.body));
+        EXPECT_LT(QFileInfo(Path("many.xlsx")).size(), 1 << 20);
+        const auto [code, peakMiB] = OpenInChild(Path("many.xlsx"), QString::fromLatin1(c.message));
+        EXPECT_EQ(code, 0);
+        if (!kAddressSanitizer) EXPECT_LT(peakMiB, 100);
+    }
+    // As many sheets as a workbook may have open.
+    ASSERT_TRUE(MakeManySheets(Path("many.xlsx"), parts(255, true), sheetOf(10)));
+    EXPECT_EQ(app.Open(Path("many.xlsx")).SheetCount(), 255);
+}
+
+TEST_F(WorkbookTest, AParserOutOfMemoryIsReportedAsTooLarge) {
+    ASSERT_TRUE(testsupport::MakeZip(Path("a.xlsx"), OneSheetPackage("<sheetData/>")));
+    const auto allocate = pugi::get_memory_allocation_function();
+    pugi::set_memory_management_functions([](std::size_t) -> void* { return nullptr; },
+                                          pugi::get_memory_deallocation_function());
+    QString message;
+    try {
+        app.Open(Path("a.xlsx"));
+    } catch (const Error& e) {
+        message = e.Message();
+    }
+    pugi::set_memory_management_functions(allocate, pugi::get_memory_deallocation_function());
+    EXPECT_TRUE(message.contains("is too large to be read")) << message.toStdString();
 }
 
 TEST_F(WorkbookTest, LinksToOutsideThePackageAreDroppedOnLoad) {

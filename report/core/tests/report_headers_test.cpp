@@ -139,8 +139,24 @@ TEST_F(ReportTest, FiberNameHeadingsAndKindCodes) {
     EXPECT_EQ(state->GetFiberNameHeading(), platform::LoadResString(10000 + 6788));
 }
 
-// Before a job's loop picks a wave the current one is slot 0, fibre 1; the
-// other slots' numbers are GetFiberNo's.
-TEST_F(ReportTest, CurrentFiberNumberFollowsTheReportSlot) { EXPECT_EQ(state->GetCurrentFiberNo(), 1); }
+// Before a job's loop picks a wave the current one is slot 0, fibre 1. A slot
+// the loop picks gives the fibre number of its wavelength (slots 4 to 7 are
+// the B->A direction's) to the current fibre and to both splice summaries'
+// statistics rows.
+TEST_F(ReportTest, CurrentFiberNumberFollowsTheReportSlot) {
+    EXPECT_EQ(state->GetCurrentFiberNo(), 1);
+    const struct { std::int16_t slot, fiber; } cases[] = {{2, 3}, {5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        state->ReportWaveNo = c.slot;
+        EXPECT_EQ(state->GetCurrentFiberNo(), c.fiber);
+        report::SpliceLossSummaryStatRows stats;
+        state->AddSpliceLossSummaryStatRows(stats);
+        EXPECT_EQ(stats.WaveNo, c.fiber);
+        report::BothEndsMeasSpliceLossSummaryStatRows bothEnds;
+        state->AddBothEndsMeasSpliceLossSummaryStatRows(bothEnds);
+        EXPECT_EQ(bothEnds.WaveNo, c.fiber);
+    }
+}
 
 }  // namespace
