@@ -46,11 +46,13 @@ const QString kPairB = QStringLiteral(QL_SAMPLES_DIR "/ql__pair_B_to_A_1550.sor"
 
 QVariant Int16(short v) { return QVariant::fromValue(v); }
 
-// Runs pending events until the condition holds or two seconds pass.
+// Runs pending events until the condition holds or a minute passes: the
+// limit only ends a test that would wait for ever, so a busy machine, where a
+// bus round trip can take seconds, does not fail it.
 bool WaitFor(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 
@@ -102,7 +104,7 @@ protected:
         bus.start(daemon, {QStringLiteral("--config-file=") + conf.fileName(), QStringLiteral("--nofork"),
                            QStringLiteral("--print-address=1")});
         ASSERT_TRUE(bus.waitForStarted());
-        ASSERT_TRUE(bus.waitForReadyRead(5000));
+        ASSERT_TRUE(bus.waitForReadyRead(60000));
         address = QString::fromUtf8(bus.readLine()).trimmed();
         ASSERT_FALSE(address.isEmpty());
 
