@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -175,8 +176,17 @@ void WaveGraphTrace(const WaveGraphContext& ctx, QPainter& dc, std::int32_t xFro
     // Levels beyond the view stay inside the box, as on the screen.
     dc.setClipRect(QRect(0, 0, right - left + 1, bottom - top + 1), Qt::IntersectClip);
     const model::TraceSlot& t = ctx.Ws.Wave(slot);
-    tracedraw::DrawGraph2(dc, t.Data16.data(), &t.Rec.Sampling, xFrom, xTo, yTop, yBottom, right - left + 1,
-                          bottom - top + 1, second ? 1 : 0, 0);
+    const int width = right - left + 1, height = bottom - top + 1;
+    const std::int16_t reversed = second ? 1 : 0;
+    if (dc.paintEngine() && dc.paintEngine()->type() == QPaintEngine::Raster) {
+        tracedraw::DrawGraph2(dc, t.Data16.data(), &t.Rec.Sampling, xFrom, xTo, yTop, yBottom, width, height, reversed,
+                              0);
+    } else {
+        // A page: columns a quarter of the pen apart, finer than the pen shows.
+        const int pitch = std::max(1, PenWidth(left, right) / 4);
+        tracedraw::DrawGraphPath(dc, t.Data16.data(), &t.Rec.Sampling, xFrom, xTo, yTop, yBottom, width, height,
+                                 reversed, (width - 1) / pitch + 1);
+    }
 }
 
 void WaveGraphEventMarks(const WaveGraphContext& ctx, QPainter& dc, int slot, std::int32_t left, std::int32_t top,

@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -245,6 +248,87 @@ TEST_F(ReportGraphTest, PrintedGraphOnAPainterKeepsItsTransform) {
     const QTransform before = dc.transform();
     reportrun::DrawWaveGraph(Ctx(), dc, 10, 10, 510, 210, 0, 4);
     EXPECT_EQ(dc.transform(), before);
+}
+
+// A page's painter as a printer's is (not the raster one), recording the
+// strokes drawn in one pen colour.
+class StrokeCount : public QPaintDevice {
+public:
+    StrokeCount(QSize size, QColor pen) : engine_(*this), size_(size), pen_(pen) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+    int Paths = 0;         // drawPath calls in the pen colour
+    int PathElements = 0;  // their elements
+    int OtherStrokes = 0;  // lines, polylines and shapes in the pen colour
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 1200;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(StrokeCount& out) : QPaintEngine(AllFeatures), out_(out) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyPen) pen_ = state.pen();
+        }
+        void drawPath(const QPainterPath& path) override {
+            if (!Ours()) return;
+            ++out_.Paths;
+            out_.PathElements += path.elementCount();
+        }
+        void drawLines(const QLineF*, int count) override { Other(count); }
+        void drawLines(const QLine*, int count) override { Other(count); }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { Other(1); }
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override { Other(1); }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+
+    private:
+        bool Ours() const { return pen_.style() != Qt::NoPen && pen_.color() == out_.pen_; }
+        void Other(int n) {
+            if (Ours()) out_.OtherStrokes += n;
+        }
+        StrokeCount& out_;
+        QPen pen_;
+    };
+
+    mutable Engine engine_;
+    QSize size_;
+    QColor pen_;
+};
+
+// On a 1,200 dpi page a trace whose level changes at every point is one
+// path of a vertical stroke per column a quarter of the pen apart (the pen
+// is a display point, 14 device units wide), not a stroke per device unit.
+TEST_F(ReportGraphTest, PrintedTraceIsOnePathOfColumnsAQuarterPenApart) {
+    for (std::size_t i = 0; i < ws->Wave(0).Data16.size(); ++i)
+        ws->Wave(0).Data16[i] = static_cast<std::uint16_t>(i % 2 == 0 ? 15000 : 15500);
+    const int left = 100, right = 100 + 7000;  // 14 device units a display point
+    StrokeCount page(QSize(7400, 3200), QColor(0, 0, 255));
+    {
+        QPainter dc(&page);
+        reportrun::DrawWaveGraph(Ctx(), dc, left, 100, right, 2900, 0, -1);
+    }
+    const int columns = 7000 / (14 / 4) + 1;
+    EXPECT_EQ(page.Paths, 1);
+    EXPECT_EQ(page.OtherStrokes, 0);
+    EXPECT_GT(page.PathElements, columns);
+    EXPECT_LE(page.PathElements, 2 * (columns + 2));
 }
 
 // --- Placement and captions ---
