@@ -1,7 +1,8 @@
 // The batch print of a multi-fibre set in the assembled program: 200 fibres
 // of 19,000 points (a 40 km fibre at 2 m) with ten events each, a page of
 // results and waveform picture per fibre, into a PDF file as the runner
-// window's loop prints them (goal: under 3 s CPU).
+// window's loop prints them (goal: under 3 s CPU). With QL_BENCH_KEEP set
+// to a folder, the PDF file is copied there (to compare two builds' pages).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -93,6 +94,12 @@ static void BM_BatchPrint200FibresToPdf(benchmark::State& state) {
     }
     if (runs != static_cast<int>(state.iterations())) state.SkipWithError("the runner did not run");
     state.counters["pdf_kB"] = static_cast<double>(QFile(p.pdf).size()) / 1000.0;
+    const QString keep = qEnvironmentVariable("QL_BENCH_KEEP");
+    if (!keep.isEmpty()) {
+        const QString copy = keep + QStringLiteral("/batch.pdf");
+        QFile::remove(copy);
+        QFile::copy(p.pdf, copy);
+    }
 }
 BENCHMARK(BM_BatchPrint200FibresToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 

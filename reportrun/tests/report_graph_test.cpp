@@ -11,6 +11,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -250,8 +251,8 @@ TEST_F(ReportGraphTest, PrintedGraphOnAPainterKeepsItsTransform) {
     EXPECT_EQ(dc.transform(), before);
 }
 
-// A page's painter as a printer's is (not the raster one), recording the
-// strokes drawn in one pen colour.
+// A printer's painter (a PDF engine), recording the strokes drawn in one
+// pen colour.
 class StrokeCount : public QPaintDevice {
 public:
     StrokeCount(QSize size, QColor pen) : engine_(*this), size_(size), pen_(pen) {}
@@ -259,6 +260,8 @@ public:
 
     int Paths = 0;         // drawPath calls in the pen colour
     int PathElements = 0;  // their elements
+    int PointCalls = 0;    // drawPoints calls in the pen colour
+    int Points = 0;        // their points
     int OtherStrokes = 0;  // lines, polylines and shapes in the pen colour
 
 protected:
@@ -283,7 +286,7 @@ private:
         explicit Engine(StrokeCount& out) : QPaintEngine(AllFeatures), out_(out) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        Type type() const override { return User; }
+        Type type() const override { return Pdf; }
         void updateState(const QPaintEngineState& state) override {
             if (state.state() & DirtyPen) pen_ = state.pen();
         }
@@ -296,6 +299,12 @@ private:
         void drawLines(const QLine*, int count) override { Other(count); }
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override { Other(1); }
         void drawPolygon(const QPoint*, int, PolygonDrawMode) override { Other(1); }
+        void drawPoints(const QPointF*, int count) override {
+            if (!Ours()) return;
+            ++out_.PointCalls;
+            out_.Points += count;
+        }
+        void drawPoints(const QPoint*, int count) override { Other(count); }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
 
     private:
@@ -314,21 +323,27 @@ private:
 
 // On a 1,200 dpi page a trace whose level changes at every point is one
 // path of a vertical stroke per column a quarter of the pen apart (the pen
-// is a display point, 14 device units wide), not a stroke per device unit.
-TEST_F(ReportGraphTest, PrintedTraceIsOnePathOfColumnsAQuarterPenApart) {
+// is a display point, 14 device units wide), not a stroke per device unit;
+// the grid's 486 dots are the points of one call with a round pen.
+TEST_F(ReportGraphTest, PrintedTraceAndGridAreOneStrokeEachOfWhatThePageShows) {
     for (std::size_t i = 0; i < ws->Wave(0).Data16.size(); ++i)
         ws->Wave(0).Data16[i] = static_cast<std::uint16_t>(i % 2 == 0 ? 15000 : 15500);
-    const int left = 100, right = 100 + 7000;  // 14 device units a display point
-    StrokeCount page(QSize(7400, 3200), QColor(0, 0, 255));
-    {
-        QPainter dc(&page);
-        reportrun::DrawWaveGraph(Ctx(), dc, left, 100, right, 2900, 0, -1);
-    }
+    auto draw = [&](QColor pen) {
+        auto page = std::make_unique<StrokeCount>(QSize(7400, 3200), pen);
+        QPainter dc(page.get());
+        reportrun::DrawWaveGraph(Ctx(), dc, 100, 100, 7100, 2900, 0, -1);
+        return page;
+    };
+    const auto trace = draw(QColor(0, 0, 255));
     const int columns = 7000 / (14 / 4) + 1;
-    EXPECT_EQ(page.Paths, 1);
-    EXPECT_EQ(page.OtherStrokes, 0);
-    EXPECT_GT(page.PathElements, columns);
-    EXPECT_LE(page.PathElements, 2 * (columns + 2));
+    EXPECT_EQ(trace->Paths, 1);
+    EXPECT_EQ(trace->OtherStrokes, 0);
+    EXPECT_GE(trace->PathElements, columns);
+    EXPECT_LE(trace->PathElements, 2 * (columns + 2));
+    const auto grid = draw(QColor(255, 0, 0));
+    EXPECT_EQ(grid->PointCalls, 1);
+    EXPECT_EQ(grid->Points, 486);
+    EXPECT_EQ(grid->Paths + grid->OtherStrokes, 0);
 }
 
 // --- Placement and captions ---
