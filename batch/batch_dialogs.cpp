@@ -93,9 +93,9 @@ public:
     void ScreenDisplay() override { window_.FiberView.ScreenDisplay(); }
     void PrintPage() override {
         print::WaveArea area;
-        const mainwindow::WindowSnapshot shot = window_.Picture.Snapshot();
-        const QRect pos = shot.PosMarker;
-        const QRect bar = shot.HBar;
+        const mainwindow::GraphControls graph = window_.Picture.Graph();
+        const QRect pos = graph.PosMarker;
+        const QRect bar = graph.HBar;
         area.PosMarkerTop = pos.top();
         area.PosMarkerHeight = pos.height();
         area.HBarTop = bar.top();

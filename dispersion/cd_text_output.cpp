@@ -19,8 +19,7 @@ void DispersionPanels::CDTextOutput() {
     int error = 0;
     {
         const platform::WaitCursor wait;
-        error =
-            WriteCDTextFile(path, ws_, State, window_.Picture.Snapshot().Captions.value(QStringLiteral("DateLabel")));
+        error = WriteCDTextFile(path, ws_, State, window_.Picture.Captions()->Caption(QStringLiteral("DateLabel")));
     }
     if (error != 0) {
         ui::TextFileErrorMsg(error, ws_.LangOffset);

@@ -1,6 +1,7 @@
 // What the main window does for the pictures and printed pages made of it:
-// the snapshot of its controls and the language's middle dot. The trace
-// view they draw from is the window's own.
+// its controls' captions, the graph and line controls, the event table and
+// the language's middle dot. The trace view they draw from is the window's
+// own.
 #pragma once
 
 #include <QChar>
@@ -14,7 +15,10 @@ class MainForm;
 // A base of MainForm; implemented in window_snapshot.cpp.
 class FormWindowPicture : public WindowPicture {
 public:
-    WindowSnapshot Snapshot() override;
+    std::unique_ptr<WindowCaptions> Captions() override;
+    GraphControls Graph() override;
+    WaveLines Lines() override;
+    std::vector<QStringList> EventTable() override;
     QChar MidDotChar() override;
 
 private:

@@ -223,7 +223,7 @@ public:
 
     // A control's rectangle in the window's coordinates by its object name
     // (a null rectangle for a name it does not have), the text it shows (see
-    // WindowSnapshot::Captions) and a line control's state over the waveform
+    // WindowCaptions) and a line control's state over the waveform
     // (window_snapshot.cpp).
     QRect ControlRect(const QString& name);
     QString ControlCaption(const QString& name);

@@ -1,16 +1,17 @@
-// What the pictures and the printed page read of the window, as one
-// snapshot: the texts its labels, buttons, Tags and grid cells show, the
-// line controls over the waveform, the position bars' and marker strip's
-// pictures, the places of the controls the graphs are composed by, and the
-// dispersion graph's caption font.
+// What the pictures and the printed page read of the window: the texts its
+// labels, buttons, Tags and grid cells show, the line controls over the
+// waveform, the position bars' and marker strip's pictures, the places of
+// the controls the graphs are composed by, and the dispersion graph's
+// caption font. Controls are found by name in one walk over the window.
 #include "mainwindow/form_window_picture.h"
 
 #include <QAbstractButton>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 
 #include "mainwindow/main_form.h"
@@ -30,35 +31,85 @@ const QRegularExpression& CellName() {
     return cellName;
 }
 
+// The window's controls by name, each name standing for the control a
+// lookup of it (findChild) finds: a parent's children before their
+// children, the first of a name. Made in one walk; a control deleted since
+// reads as missing.
+class ControlIndex {
+public:
+    explicit ControlIndex(const QObject& root) { Walk(root); }
+
+    const QWidget* Widget(const QString& name) const { return widgets_.value(name); }
+    const platform::FlexGrid* Grid(const QString& name) const { return grids_.value(name); }
+
+private:
+    void Walk(const QObject& parent) {
+        const QObjectList& children = parent.children();
+        for (QObject* child : children) {
+            if (!child->isWidgetType()) continue;
+            const QString name = child->objectName();
+            if (name.isEmpty()) continue;
+            auto* widget = static_cast<QWidget*>(child);
+            // The first of a name stays.
+            QPointer<QWidget>& first = widgets_[name];
+            if (!first) first = widget;
+            if (auto* grid = qobject_cast<platform::FlexGrid*>(widget)) {
+                QPointer<platform::FlexGrid>& firstGrid = grids_[name];
+                if (!firstGrid) firstGrid = grid;
+            }
+        }
+        for (const QObject* child : children) Walk(*child);
+    }
+
+    QHash<QString, QPointer<QWidget>> widgets_;
+    QHash<QString, QPointer<platform::FlexGrid>> grids_;
+};
+
+// A control's rectangle in the window's coordinates; null without it.
+QRect RectIn(const QWidget& window, const QWidget* w) {
+    return w ? QRect(w->mapTo(&window, QPoint(0, 0)), w->size()) : QRect();
+}
+
+// The captions of the controls of an index.
+class IndexCaptions : public WindowCaptions {
+public:
+    explicit IndexCaptions(const QObject& window) : index_(window) {}
+
+    QString Caption(const QString& name) const override {
+        // "Name.Tag": the Tag text the control carries.
+        if (name.endsWith(QLatin1String(".Tag"))) {
+            const QWidget* w = index_.Widget(name.chopped(4));
+            return w ? w->property("Tag").toString() : QString();
+        }
+        // "Grid(row,column)": the text of a grid cell; the selection stays.
+        const QRegularExpressionMatch cell = CellName().match(name);
+        if (cell.hasMatch()) {
+            const platform::FlexGrid* grid = index_.Grid(cell.captured(1));
+            if (!grid) return {};
+            const int r = cell.captured(2).toInt();
+            const int c = cell.captured(3).toInt();
+            return r < grid->Rows() && c < grid->Cols() ? grid->TextMatrix(r, c) : QString();
+        }
+        const QWidget* w = index_.Widget(name);
+        if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+        return {};
+    }
+
+private:
+    ControlIndex index_;
+};
+
 }  // namespace
 
 QString MainForm::ControlCaption(const QString& name) {
     BuildLatePanels();  // every name the window has
-    // "Name.Tag": the Tag text the control carries.
-    if (name.endsWith(QLatin1String(".Tag"))) {
-        const QWidget* w = findChild<QWidget*>(name.chopped(4));
-        return w ? w->property("Tag").toString() : QString();
-    }
-    // "Grid(row,column)": the text of a grid cell; the selection stays.
-    const QRegularExpressionMatch cell = CellName().match(name);
-    if (cell.hasMatch()) {
-        const auto* grid = findChild<const platform::FlexGrid*>(cell.captured(1));
-        if (!grid) return {};
-        const int r = cell.captured(2).toInt();
-        const int c = cell.captured(3).toInt();
-        return r < grid->Rows() && c < grid->Cols() ? grid->TextMatrix(r, c) : QString();
-    }
-    const QWidget* w = findChild<QWidget*>(name);
-    if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
-    return {};
+    return IndexCaptions(*this).Caption(name);
 }
 
 QRect MainForm::ControlRect(const QString& name) {
     BuildLatePanels();
-    const QWidget* w = findChild<QWidget*>(name);
-    if (!w) return {};
-    return QRect(w->mapTo(this, QPoint(0, 0)), w->size());
+    return RectIn(*this, findChild<QWidget*>(name));
 }
 
 LineControlState MainForm::LineControl(const QString& name) {
@@ -79,65 +130,50 @@ MainForm& FormWindowPicture::Form() { return static_cast<MainForm&>(*this); }
 
 QChar FormWindowPicture::MidDotChar() { return Form().MidDot[0]; }
 
-WindowSnapshot FormWindowPicture::Snapshot() {
+std::unique_ptr<WindowCaptions> FormWindowPicture::Captions() {
+    MainForm& f = Form();
+    f.BuildLatePanels();  // every name the window has
+    return std::make_unique<IndexCaptions>(f);
+}
+
+GraphControls FormWindowPicture::Graph() {
     MainForm& f = Form();
     f.BuildLatePanels();
-    WindowSnapshot shot;
-    // Every name once, read as a lookup of that name finds it (the first
-    // control of the name); then the cells of every grid of a plain name.
-    QSet<QString> names;
-    QSet<QString> grids;
-    const QList<QWidget*> widgets = f.findChildren<QWidget*>();
-    for (const QWidget* w : widgets) {
-        const QString name = w->objectName();
-        if (name.isEmpty() || names.contains(name)) continue;
-        names.insert(name);
-        if (!CellName().match(name).hasMatch()) {
-            const QString text = f.ControlCaption(name);
-            if (!text.isEmpty()) shot.Captions.insert(name, text);
-        }
-        const QString tagName = name + QStringLiteral(".Tag");
-        const QString tag = f.ControlCaption(tagName);
-        if (!tag.isEmpty()) shot.Captions.insert(tagName, tag);
-        if (qobject_cast<const platform::FlexGrid*>(w)) grids.insert(name);
-    }
-    static const QRegularExpression plainName(QStringLiteral("^\\w+$"));
-    for (const QString& name : grids) {
-        if (!plainName.match(name).hasMatch()) continue;
-        const auto* grid = f.findChild<const platform::FlexGrid*>(name);
-        if (!grid) continue;
-        for (int r = 0; r < grid->Rows(); ++r)
-            for (int c = 0; c < grid->Cols(); ++c) {
-                const QString text = grid->TextMatrix(r, c);
-                if (!text.isEmpty()) shot.Captions.insert(QStringLiteral("%1(%2,%3)").arg(name).arg(r).arg(c), text);
-            }
-    }
+    const ControlIndex index(f);
+    auto rect = [&](const char* name) { return RectIn(f, index.Widget(QLatin1String(name))); };
+    GraphControls g;
+    g.HBarPicture = &f.Trace->Overlay.HBarPic;
+    g.VBarAPicture = &f.Trace->Overlay.VBarPic;
+    g.PosMarkerPicture = &f.Trace->Overlay.PosMarkerPic;
+    g.HBar = rect("HBar");
+    g.VBarA = rect("VBarA");
+    g.PosMarker = rect("PosMarker");
+    g.Wave = rect("Wave");
+    g.PicGraph = rect("PicGraph");
+    g.CDGraphTopValue = rect("LblCDGraphVal(5)");
+    g.CDGraphUnit = rect("LblCDGraphUnit");
+    const QWidget* vbar = index.Widget(QStringLiteral("VBarA"));
+    g.VBarAShown = vbar && vbar->isVisibleTo(&f);
+    const QWidget* caption = index.Widget(QStringLiteral("PicCDGraphCaptionV"));
+    g.CDGraphCaptionFont = caption ? caption->font().family() : QString();
+    return g;
+}
 
-    const platform::FlexGrid* events = f.Trace->Grids->EventTbl;
-    shot.EventTable.resize(static_cast<std::size_t>(std::max(events->Rows(), 0)));
+WaveLines FormWindowPicture::Lines() {
+    MainForm& f = Form();
+    WaveLines lines;
+    for (std::size_t k = 0; k < lines.MarkerLines.size(); ++k)
+        lines.MarkerLines[k] = f.LineControl(QStringLiteral("MarkerLine(%1)").arg(k));
+    lines.ZeroLine = f.LineControl(QStringLiteral("ZeroLine"));
+    return lines;
+}
+
+std::vector<QStringList> FormWindowPicture::EventTable() {
+    const platform::FlexGrid* events = Form().Trace->Grids->EventTbl;
+    std::vector<QStringList> rows(static_cast<std::size_t>(std::max(events->Rows(), 0)));
     for (int r = 0; r < events->Rows(); ++r)
-        for (int c = 0; c < events->Cols(); ++c)
-            shot.EventTable[static_cast<std::size_t>(r)] << events->TextMatrix(r, c);
-
-    for (std::size_t k = 0; k < shot.MarkerLines.size(); ++k)
-        shot.MarkerLines[k] = f.LineControl(QStringLiteral("MarkerLine(%1)").arg(k));
-    shot.ZeroLine = f.LineControl(QStringLiteral("ZeroLine"));
-
-    shot.HBarPicture = &f.Trace->Overlay.HBarPic;
-    shot.VBarAPicture = &f.Trace->Overlay.VBarPic;
-    shot.PosMarkerPicture = &f.Trace->Overlay.PosMarkerPic;
-    shot.HBar = f.ControlRect(QStringLiteral("HBar"));
-    shot.VBarA = f.ControlRect(QStringLiteral("VBarA"));
-    shot.PosMarker = f.ControlRect(QStringLiteral("PosMarker"));
-    shot.Wave = f.ControlRect(QStringLiteral("Wave"));
-    shot.PicGraph = f.ControlRect(QStringLiteral("PicGraph"));
-    shot.CDGraphTopValue = f.ControlRect(QStringLiteral("LblCDGraphVal(5)"));
-    shot.CDGraphUnit = f.ControlRect(QStringLiteral("LblCDGraphUnit"));
-    const QWidget* vbar = f.findChild<QWidget*>(QStringLiteral("VBarA"));
-    shot.VBarAShown = vbar && vbar->isVisibleTo(&f);
-    const QWidget* caption = f.findChild<QWidget*>(QStringLiteral("PicCDGraphCaptionV"));
-    shot.CDGraphCaptionFont = caption ? caption->font().family() : QString();
-    return shot;
+        for (int c = 0; c < events->Cols(); ++c) rows[static_cast<std::size_t>(r)] << events->TextMatrix(r, c);
+    return rows;
 }
 
 }  // namespace mainwindow

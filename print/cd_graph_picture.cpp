@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <array>
+#include <memory>
 
 #include "dispersion/core/dispersion_state.h"
 #include "mainwindow/core/settings.h"
@@ -41,11 +43,35 @@ private:
     QImage* saved_ = nullptr;
 };
 
+// The window's texts around the dispersion graph, read before the graph
+// copy is drawn (its drawing sets some of them): the six axis values, the
+// four wavelengths, the wavelength title and, for kinds 2 to 4, the
+// vertical caption.
+struct CDGraphTexts {
+    std::array<QString, 6> Values;
+    std::array<QString, 4> Wavelengths;
+    QString Title;
+    QString Vertical;
+};
+
+CDGraphTexts ReadCDGraphTexts(mainwindow::WindowPicture& picture, int kind) {
+    const std::unique_ptr<mainwindow::WindowCaptions> captions = picture.Captions();
+    auto caption = [&](const char* name, int k) {
+        return captions->Caption(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k));
+    };
+    CDGraphTexts t;
+    for (int k = 0; k <= 5; ++k) t.Values[static_cast<std::size_t>(k)] = caption("LblCDGraphVal", k);
+    for (int k = 0; k <= 3; ++k) t.Wavelengths[static_cast<std::size_t>(k)] = caption("LblCDGraphWaveLength", k);
+    t.Title = captions->Caption(QStringLiteral("LblCDWavelentghTitle"));
+    if (kind >= 2 && kind <= 4)
+        t.Vertical = caption("OptCDResult", kind - 2) + captions->Caption(QStringLiteral("LblCDGraphUnit"));
+    return t;
+}
+
 // The axis values and captions in a margin cw wide on the left and ch above,
 // 2ch + 1 below.
-void AddCaptions(PictureContext& ctx, const mainwindow::WindowSnapshot& shot, view::Picture& p,
-                 const dispersion::DispersionState& state) {
-    auto Caption = [&shot](const QString& name) { return shot.Captions.value(name); };
+void AddCaptions(PictureContext& ctx, const mainwindow::GraphControls& shot, const CDGraphTexts& texts,
+                 view::Picture& p, const dispersion::DispersionState& state) {
     QFont font = ClipCanvas::Font(ctx.Look);
     const QString face = shot.CDGraphCaptionFont;
     if (!face.isEmpty()) font.setFamily(face);
@@ -67,22 +93,20 @@ void AddCaptions(PictureContext& ctx, const mainwindow::WindowSnapshot& shot, vi
     const double th = fm.height();
 
     for (int k = 0; k <= 5; ++k) {
-        const QString s = Caption(QStringLiteral("LblCDGraphVal(%1)").arg(k));
+        const QString& s = texts.Values[static_cast<std::size_t>(k)];
         text(cw - 2 - width(s), h + ch - th / 2 - (k * h) / 5.0, s);
     }
     for (int k = 0; k <= 3; ++k) {
-        const QString s = Caption(QStringLiteral("LblCDGraphWaveLength(%1)").arg(k));
+        const QString& s = texts.Wavelengths[static_cast<std::size_t>(k)];
         const double x = k == 0 ? cw : k == 3 ? w + cw - width(s) : cw + k * w / 3.0 - width(s) / 2;
         text(x, h + ch + 2, s);
     }
-    const QString title = Caption(QStringLiteral("LblCDWavelentghTitle")) +
-                          (state.CDUnitFlag == 1 ? QStringLiteral("[THz]") : QStringLiteral("[nm]"));
+    const QString title = texts.Title + (state.CDUnitFlag == 1 ? QStringLiteral("[THz]") : QStringLiteral("[nm]"));
     text(w / 2.0 + cw - width(title) / 2, h + 2 * ch, title);
 
     const int kind = ctx.Ws.SelState.DispMode[1];
     if (kind >= 2 && kind <= 4) {
-        const QString vertical =
-            Caption(QStringLiteral("OptCDResult(%1)").arg(kind - 2)) + Caption(QStringLiteral("LblCDGraphUnit"));
+        const QString& vertical = texts.Vertical;
         ui::DrawVerticalText(dc, ui::CreateVerticalFont(dc), QPointF(0, h / 2.0 + ch + width(vertical) / 2), vertical);
     }
     dc.end();
@@ -112,7 +136,8 @@ void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource sourc
     const bool colour = canvas.Tag != QLatin1String(kTagMonoPrint) && ini.GraphColor[index] != 0;
 
     view::Picture& p = ctx.View.ClipPic;
-    const mainwindow::WindowSnapshot shot = ctx.Picture.Snapshot();
+    const mainwindow::GraphControls shot = ctx.Picture.Graph();
+    const bool captions = flag == 2 || (flag == 0 && index == 1 && ini.CopyScaleLabel == -1);
     dispersion::DispersionState* views = source ? &source->GraphState() : nullptr;
     CDTargetGuard guard(views, &p.Image);
     QSize size(kCDPrintWidth, kCDPrintHeight);
@@ -122,6 +147,8 @@ void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource sourc
     p.BackColor = Qt::white;
     p.Cls();
     if (!views) return;
+    CDGraphTexts texts;
+    if (captions) texts = ReadCDGraphTexts(ctx.Picture, ctx.Ws.SelState.DispMode[1]);
     source->DrawGraphCopy(&p.Image);
     const dispersion::DispersionState& state = *views;
 
@@ -135,7 +162,7 @@ void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource sourc
         const int px = static_cast<int>(x * p.Width() / kCurveUnits);
         dc.drawLine(px, 0, px, p.Height() - 1);
     }
-    if (flag == 2 || (flag == 0 && index == 1 && ini.CopyScaleLabel == -1)) AddCaptions(ctx, shot, p, state);
+    if (captions) AddCaptions(ctx, shot, texts, p, state);
 }
 
 void ClipCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource source, int flag) {

@@ -76,7 +76,7 @@ struct Composer {
     const WavePictureRules& rules;
     view::WaveGeometry geometry;
     // The window's line controls over the waveform.
-    mainwindow::WindowSnapshot lines{};
+    mainwindow::WaveLines lines{};
 
     Workspace& ws() { return ctx.Ws; }
 
@@ -194,7 +194,7 @@ void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
     view::DrawWaveAll(ws, v, rules.Colour ? view::TargetCopyColour : view::TargetCopyBlack);
     p.UserScale = QSizeF();
 
-    const QRect hbar = ctx.Picture.Snapshot().HBar;
+    const QRect hbar = ctx.Picture.Graph().HBar;
     Composer c{ctx, v, p, rules, {p.Width(), p.Height(), hbar.isNull() ? p.Width() : hbar.width()}};
     if (rules.EventSymbols) {
         const std::uint32_t eventMark = ws.Colors.EventMarkColor;
@@ -208,7 +208,7 @@ void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
         ws.Colors.EventMarkColor = eventMark;
     }
     // The line controls as the refresh left them.
-    c.lines = ctx.Picture.Snapshot();
+    c.lines = ctx.Picture.Lines();
     if (rules.MarkerLines) c.MarkerLines();
     c.ZeroLine();
     if (rules.Captions) c.ScaleCaptions();

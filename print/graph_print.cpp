@@ -182,7 +182,7 @@ void PrintWavePicture(GraphPrintEnv& env) {
     PictureContext& ctx = env.Ctx;
     if (!env.Engine.Prn) throw platform::PrinterError("no printer");
     platform::Printer& prn = *env.Engine.Prn;
-    const mainwindow::WindowSnapshot shot = ctx.Picture.Snapshot();
+    const mainwindow::GraphControls shot = ctx.Picture.Graph();
     const QRect hbar = shot.HBar;
     const QRect vbar = shot.VBarA;
     const QRect pos = shot.PosMarker;

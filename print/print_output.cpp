@@ -41,14 +41,14 @@ void PutOnClipboard(const QString& text) {
 }
 
 // The caption of element i of the window's control array `name`.
-QString ArrayCaption(const mainwindow::WindowSnapshot& shot, const char* name, int i) {
-    return shot.Captions.value(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
+QString ArrayCaption(const mainwindow::WindowCaptions& captions, const char* name, int i) {
+    return captions.Caption(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
 }
 
 // The captions of the first N elements of the control array `name`.
 template <int N>
-void ArrayCaptions(const mainwindow::WindowSnapshot& shot, const char* name, QString (&captions)[N]) {
-    for (int i = 0; i < N; ++i) captions[i] = ArrayCaption(shot, name, i);
+void ArrayCaptions(const mainwindow::WindowCaptions& window, const char* name, QString (&captions)[N]) {
+    for (int i = 0; i < N; ++i) captions[i] = ArrayCaption(window, name, i);
 }
 
 }  // namespace
@@ -144,9 +144,9 @@ void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
         if (Engine.StartJob()) {
             if (picture) Blocks->LoadTextClip();
             WaveArea area;
-            const mainwindow::WindowSnapshot shot = picture_.Snapshot();
-            const QRect pos = shot.PosMarker;
-            const QRect bar = shot.HBar;
+            const mainwindow::GraphControls graph = picture_.Graph();
+            const QRect pos = graph.PosMarker;
+            const QRect bar = graph.HBar;
             area.PosMarkerTop = pos.top();
             area.PosMarkerHeight = pos.height();
             area.HBarTop = bar.top();
@@ -190,29 +190,28 @@ void PrintOutput::WvBrkChk() {
 }
 
 void PrintOutput::ClipEventTable() {
-    const mainwindow::WindowSnapshot shot = picture_.Snapshot();
     EventTableView grid;
-    grid.Cells = shot.EventTable;
+    grid.Cells = picture_.EventTable();
     grid.MultiFiber = ws_.SelState.DispMode[0] == model::ModeMultiFiber;
-    grid.EventItem = shot.Captions.value(QStringLiteral("EventItem.Tag"));
+    grid.EventItem = picture_.Captions()->Caption(QStringLiteral("EventItem.Tag"));
     PutOnClipboard(EventTableClipText(grid, ClipOptionsFrom(Context().Settings.IniData, ws_.LangOffset)));
 }
 
 void PrintOutput::ClipFiberEnd() {
-    const mainwindow::WindowSnapshot shot = picture_.Snapshot();
+    const std::unique_ptr<mainwindow::WindowCaptions> captions = picture_.Captions();
     QString waves[4], ends[4];
-    ArrayCaptions(shot, "OptWaveLength", waves);
-    ArrayCaptions(shot, "LblFiberEnd", ends);
+    ArrayCaptions(*captions, "OptWaveLength", waves);
+    ArrayCaptions(*captions, "LblFiberEnd", ends);
     PutOnClipboard(FiberEndClipText(waves, ends));
 }
 
 void PrintOutput::ClipCDResult() {
-    const mainwindow::WindowSnapshot shot = picture_.Snapshot();
+    const std::unique_ptr<mainwindow::WindowCaptions> captions = picture_.Captions();
     QString names[3], values[3];
-    ArrayCaptions(shot, "OptCDResult", names);
-    ArrayCaptions(shot, "LblCDResult", values);
-    PutOnClipboard(CDResultClipText(shot.Captions.value(QStringLiteral("LblCDWavelentghTitle")),
-                                    shot.Captions.value(QStringLiteral("LblCDWavelength")), names, values));
+    ArrayCaptions(*captions, "OptCDResult", names);
+    ArrayCaptions(*captions, "LblCDResult", values);
+    PutOnClipboard(CDResultClipText(captions->Caption(QStringLiteral("LblCDWavelentghTitle")),
+                                    captions->Caption(QStringLiteral("LblCDWavelength")), names, values));
 }
 
 }  // namespace print

@@ -13,6 +13,7 @@
 #include "print/core/print_engine.h"
 #include "print/core/trace_page.h"
 #include "print/pr_out_dlg.h"
+#include "print/printed_page.h"
 #include "print/print_dlg.h"
 #include "ui/ui_fwd.h"
 
@@ -108,7 +109,7 @@ private:
     filesets::FiberSet* fibers_ = nullptr;
     print::PrOutDlg* progress_ = nullptr;
     // The window's captions the page blocks read, taken afresh at every page.
-    CaptionTable texts_;
+    WindowPageTexts texts_;
 };
 
 }  // namespace print

@@ -11,7 +11,7 @@
 namespace print {
 
 PrintedTracePage::PrintedTracePage(PrintEngine& engine, PictureContext& ctx, ClipCanvas& canvas, CDGraphSource cd,
-                                   CaptionTable& texts)
+                                   WindowPageTexts& texts)
     : TracePageContent(engine, ctx.Ws, ctx.Settings.IniData, texts, &ctx.View.Events),
       Graph{engine, ctx, canvas, cd},
       ctx_(ctx),
@@ -26,15 +26,17 @@ CDPageBlocks* PrintedTracePage::CD() {
     return cd_.get();
 }
 
-void PrintedTracePage::TakeCaptions() { pageTexts_.Texts = ctx_.Picture.Snapshot().Captions; }
+void PrintedTracePage::TakeCaptions(bool newPage) {
+    if (newPage || !pageTexts_.Taken()) pageTexts_.Take(ctx_.Picture);
+}
 
 void PrintedTracePage::PrintHeadBlocks() {
-    TakeCaptions();
+    TakeCaptions(true);
     TracePageContent::PrintHeadBlocks();
 }
 
 void PrintedTracePage::PrintResultBlock() {
-    TakeCaptions();
+    TakeCaptions(false);
     TracePageContent::PrintResultBlock();
 }
 
@@ -47,7 +49,7 @@ void PrintedTracePage::PrintCDResultBlock() {
 }
 
 void PrintedTracePage::PrintCDGraphTop() {
-    TakeCaptions();
+    TakeCaptions(false);
     if (CDPageBlocks* cd = CD()) cd->PrintCDGraphTop();
 }
 

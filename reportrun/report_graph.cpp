@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPolygonF>
 #include <QSvgGenerator>
 #include <algorithm>
 
@@ -33,6 +35,11 @@ QColor TraceColor(const WaveGraphContext& ctx, bool second) {
     if (ctx.GraphColor == 0) return Qt::black;
     return platform::ColorFromBgr(second ? ctx.Ws.Colors.WaveBColor : ctx.Ws.Colors.WaveAColor);
 }
+
+// Whether the painter prints a page (a printer's or a PDF file's), whose
+// strokes are kept to what the page can show; picture files are drawn as
+// they always were.
+bool Page(QPainter& dc) { return dc.paintEngine() && dc.paintEngine()->type() == QPaintEngine::Pdf; }
 
 // Restores the painter's state on every way out of a drawing.
 class PainterState {
@@ -153,17 +160,29 @@ void WaveGraphGrid(const WaveGraphContext& ctx, QPainter& dc, std::int32_t left,
     const double o = (bottom - top) / 200.0;
     const double m = model::RoundHalfEven(c / 2);
     const QColor grid = platform::ColorFromBgr(ctx.Ws.Colors.GridColor);
+    // On a page the dots are points of a round pen as wide, all in one
+    // path: a few numbers a dot in place of an ellipse's curves.
+    const bool page = Page(dc);
+    QPolygonF dots;
     dc.setPen(Qt::NoPen);
     dc.setBrush(grid);
     auto dot = [&](int j, int k) {
         const int x1 = R(left + j * c - m), y1 = R(top + k * o - m);
         const int x2 = R(left + j * c + m + 1), y2 = R(top + k * o + m + 1);
-        dc.drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
+        if (page)
+            dots << QPointF((x1 + x2) / 2.0, (y1 + y2) / 2.0);
+        else
+            dc.drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
     };
     for (int k = 0; k <= 200; k += 50)
         for (int j = 0; j <= 500; j += 10) dot(j, k);
     for (int j = 0; j <= 500; j += 50)
         for (int k = 0; k <= 200; k += 10) dot(j, k);
+    if (page) {
+        dc.setBrush(Qt::NoBrush);
+        dc.setPen(QPen(grid, 2 * m + 1, Qt::SolidLine, Qt::RoundCap));
+        dc.drawPoints(dots);
+    }
 }
 
 void WaveGraphTrace(const WaveGraphContext& ctx, QPainter& dc, std::int32_t xFrom, std::int32_t yTop, std::int32_t xTo,
@@ -175,8 +194,17 @@ void WaveGraphTrace(const WaveGraphContext& ctx, QPainter& dc, std::int32_t xFro
     // Levels beyond the view stay inside the box, as on the screen.
     dc.setClipRect(QRect(0, 0, right - left + 1, bottom - top + 1), Qt::IntersectClip);
     const model::TraceSlot& t = ctx.Ws.Wave(slot);
-    tracedraw::DrawGraph2(dc, t.Data16.data(), &t.Rec.Sampling, xFrom, xTo, yTop, yBottom, right - left + 1,
-                          bottom - top + 1, second ? 1 : 0, 0);
+    const int width = right - left + 1, height = bottom - top + 1;
+    const std::int16_t reversed = second ? 1 : 0;
+    if (Page(dc)) {
+        // Columns a quarter of the pen apart, finer than the pen shows.
+        const int pitch = std::max(1, PenWidth(left, right) / 4);
+        tracedraw::DrawGraphPath(dc, t.Data16.data(), &t.Rec.Sampling, xFrom, xTo, yTop, yBottom, width, height,
+                                 reversed, (width - 1) / pitch + 1);
+    } else {
+        tracedraw::DrawGraph2(dc, t.Data16.data(), &t.Rec.Sampling, xFrom, xTo, yTop, yBottom, width, height, reversed,
+                              0);
+    }
 }
 
 void WaveGraphEventMarks(const WaveGraphContext& ctx, QPainter& dc, int slot, std::int32_t left, std::int32_t top,

@@ -4,6 +4,7 @@
 #include <QLine>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -184,6 +185,19 @@ public:
         if (!lines_.empty()) dc.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     }
 
+    // The lines as one path, columns spread `pitch` units apart.
+    void DrawPath(QPainter& dc, double pitch) {
+        Flush();
+        if (lines_.empty()) return;
+        QPainterPath path;
+        path.reserve(static_cast<int>(2 * lines_.size()));
+        for (const QLine& l : lines_) {
+            path.moveTo(l.x1() * pitch, l.y1());
+            path.lineTo(l.x2() * pitch, l.y2());
+        }
+        dc.drawPath(path);
+    }
+
 private:
     int Y(double value) const { return ToPixel((top_ - value) * sy_); }
 
@@ -265,13 +279,11 @@ void AddPoints(ColumnLines& line, const T* row, int lo, int hi, double u0, doubl
     }
 }
 
+// The points of the row inside the window [left, right] and one neighbour
+// on each side, into the columns.
 template <typename T>
-void DrawRow(QPainter& dc, const T* row, const model::SamplingTable* sampling, std::int32_t left, std::int32_t right,
-             std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height, std::int16_t reversed) {
-    if (row == nullptr || sampling == nullptr) return;
-    if (width < 1 || height < 1 || right <= left || top == bottom) return;
-
-    ColumnLines line(left, right, top, bottom, width, height, reversed == 1, Direct(dc));
+void AddRow(ColumnLines& line, const T* row, const model::SamplingTable* sampling, std::int32_t left,
+            std::int32_t right) {
     const double winLo = left - line.HalfColumn();
     const double winHi = right + line.HalfColumn();
 
@@ -320,6 +332,19 @@ void DrawRow(QPainter& dc, const T* row, const model::SamplingTable* sampling, s
             break;
         }
     }
+}
+
+bool Drawable(const void* row, const model::SamplingTable* sampling, std::int32_t left, std::int32_t right,
+              std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height) {
+    return row != nullptr && sampling != nullptr && width >= 1 && height >= 1 && right > left && top != bottom;
+}
+
+template <typename T>
+void DrawRow(QPainter& dc, const T* row, const model::SamplingTable* sampling, std::int32_t left, std::int32_t right,
+             std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height, std::int16_t reversed) {
+    if (!Drawable(row, sampling, left, right, top, bottom, width, height)) return;
+    ColumnLines line(left, right, top, bottom, width, height, reversed == 1, Direct(dc));
+    AddRow(line, row, sampling, left, right);
     line.Draw(dc);
 }
 
@@ -329,6 +354,16 @@ void DrawGraph2(QPainter& dc, const std::uint16_t* levels, const model::Sampling
                 std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height,
                 std::int16_t reversed, std::int16_t /*overview*/) {
     DrawRow(dc, levels, sampling, left, right, top, bottom, width, height, reversed);
+}
+
+void DrawGraphPath(QPainter& dc, const std::uint16_t* levels, const model::SamplingTable* sampling, std::int32_t left,
+                   std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height,
+                   std::int16_t reversed, std::int32_t columns) {
+    if (!Drawable(levels, sampling, left, right, top, bottom, width, height)) return;
+    columns = std::clamp(columns, 1, width);
+    ColumnLines line(left, right, top, bottom, columns, height, reversed == 1, DirectPixels{});
+    AddRow(line, levels, sampling, left, right);
+    line.DrawPath(dc, columns > 1 ? (width - 1) / static_cast<double>(columns - 1) : 0.0);
 }
 
 void DrawGraph(QPainter& dc, const std::int32_t* values, const model::SamplingTable* sampling, std::int32_t left,

@@ -27,6 +27,16 @@ void DrawGraph2(QPainter& dc, const std::uint16_t* levels, const model::Sampling
                 std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height,
                 std::int16_t reversed, std::int16_t overview);
 
+// The same row for a page (a PDF or SVG painter), as one path: the window
+// reduced to `columns` columns spread evenly across the width, each a
+// vertical stroke from its lowest to its highest level joined to the column
+// before as above. A printed trace whose pen is several device units wide
+// shows nothing finer than a part of its width; columns at that pitch, not
+// at every device unit, keep the page to the strokes it can show.
+void DrawGraphPath(QPainter& dc, const std::uint16_t* levels, const model::SamplingTable* sampling, std::int32_t left,
+                   std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height,
+                   std::int16_t reversed, std::int32_t columns);
+
 // The same for a row of signed 32-bit values (the difference trace).
 void DrawGraph(QPainter& dc, const std::int32_t* values, const model::SamplingTable* sampling, std::int32_t left,
                std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height,

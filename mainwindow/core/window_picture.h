@@ -1,15 +1,15 @@
 // The role of the main window toward the pictures and printed pages made
-// of it: what its controls show, as one snapshot. The trace view they draw
-// from is handed to them when they are made.
+// of it: the few things of its controls they print, each read when asked.
+// The trace view they draw from is handed to them when they are made.
 #pragma once
 
 #include <QChar>
-#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "mainwindow/core/window_parts.h"
@@ -20,28 +20,26 @@ struct Picture;
 
 namespace mainwindow {
 
-// What the pictures and printed pages read of the window's controls at one
-// moment.
-struct WindowSnapshot {
-    // The texts the window's labels and buttons show by object name
-    // ("Wavelength", "MarkPosition(1)"), the Tag texts its controls carry by
-    // name and ".Tag" ("EventItem.Tag"), and its grids' cells by grid, row
-    // and column ("EventTbl(3,1)"); a name it does not have reads empty.
-    QHash<QString, QString> Captions;
-    // The event table EventTbl's cells, row by row.
-    std::vector<QStringList> EventTable;
-    // The line controls over the waveform: MarkerLine(0) to MarkerLine(5)
-    // and ZeroLine.
-    std::array<LineControlState, 6> MarkerLines{};
-    LineControlState ZeroLine;
-    // The pictures of the position bars and the marker strip as the window
-    // draws them.
+// The texts of the window's controls by name: what its labels and buttons
+// show ("Wavelength", "MarkPosition(1)"), the Tag text a control carries by
+// name and ".Tag" ("EventItem.Tag"), and its grids' cells by grid, row and
+// column ("EventTbl(3,1)"); a name it does not have reads empty. The
+// controls are found by name once, when the captions are taken; each
+// caption is read as the control shows it when asked.
+class WindowCaptions {
+public:
+    virtual ~WindowCaptions() = default;
+    virtual QString Caption(const QString& name) const = 0;
+};
+
+// The controls a graph picture is composed of: the pictures of the position
+// bars and the marker strip as the window draws them, their places and
+// those of the waveform, the dispersion graph and the graph's top value
+// label and unit label, in the window's coordinates.
+struct GraphControls {
     const view::Picture* HBarPicture = nullptr;
     const view::Picture* VBarAPicture = nullptr;
     const view::Picture* PosMarkerPicture = nullptr;
-    // The rectangles in the window's coordinates of the position bars, the
-    // marker strip, the waveform, the dispersion graph and the graph's top
-    // value label and unit label.
     QRect HBar;
     QRect VBarA;
     QRect PosMarker;
@@ -55,11 +53,24 @@ struct WindowSnapshot {
     QString CDGraphCaptionFont;
 };
 
+// The line controls over the waveform: MarkerLine(0) to MarkerLine(5) and
+// ZeroLine.
+struct WaveLines {
+    std::array<LineControlState, 6> MarkerLines{};
+    LineControlState ZeroLine;
+};
+
 class WindowPicture {
 public:
     virtual ~WindowPicture() = default;
-    // The window's controls as they are now.
-    virtual WindowSnapshot Snapshot() = 0;
+    // The captions of the window's controls as they are found now.
+    virtual std::unique_ptr<WindowCaptions> Captions() = 0;
+    // The graph controls as they are now.
+    virtual GraphControls Graph() = 0;
+    // The line controls as they are now.
+    virtual WaveLines Lines() = 0;
+    // The event table EventTbl's cells, row by row.
+    virtual std::vector<QStringList> EventTable() = 0;
     // MidDot(0): the language's middle dot.
     virtual QChar MidDotChar() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -445,6 +446,53 @@ TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
                 << selector << " " << line;
     EXPECT_EQ(f.Trace->Wave->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(f.ControlRect(QStringLiteral("NoSuchControl")).isNull());
+}
+
+// The pictures' captions and graph places are those of the control a lookup
+// of the name finds: the window's own children before their children, so a
+// name given twice reads the shallower control; a control deleted after the
+// captions were taken reads empty.
+TEST_F(MainFormTest, PictureCaptionsAndPlacesReadTheControlALookupFinds) {
+    MainForm& f = Start();
+    auto* box = new QWidget(&f);
+    auto* deep = new QLabel(QStringLiteral("deep"), box);
+    deep->setObjectName(QStringLiteral("TwiceNamed"));
+    auto* shallow = new QLabel(QStringLiteral("shallow"), &f);
+    shallow->setObjectName(QStringLiteral("TwiceNamed"));
+    shallow->setProperty("Tag", QStringLiteral("7"));
+    f.Trace->Grids->EventTbl->SetTextMatrix(1, 2, QStringLiteral("0.25"));
+
+    const std::unique_ptr<mainwindow::WindowCaptions> captions = f.Captions();
+    EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed")), QStringLiteral("shallow"));
+    EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed.Tag")), QStringLiteral("7"));
+    EXPECT_EQ(captions->Caption(QStringLiteral("EventTbl(1,2)")), QStringLiteral("0.25"));
+    EXPECT_EQ(captions->Caption(QStringLiteral("EventTbl(999,0)")), QString());
+    EXPECT_EQ(captions->Caption(QStringLiteral("NoSuchControl")), QString());
+    // Every label's and button's name reads as a lookup of it finds it.
+    for (const QWidget* w : f.findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty()) continue;
+        const QWidget* found = f.findChild<QWidget*>(name);
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(found)) text = label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(found)) text = button->text();
+        ASSERT_EQ(captions->Caption(name), text) << name.toStdString();
+    }
+    delete shallow;
+    EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed")), QString());
+
+    const mainwindow::GraphControls g = f.Graph();
+    const std::pair<QRect, const char*> places[] = {{g.HBar, "HBar"},
+                                                    {g.VBarA, "VBarA"},
+                                                    {g.PosMarker, "PosMarker"},
+                                                    {g.Wave, "Wave"},
+                                                    {g.PicGraph, "PicGraph"},
+                                                    {g.CDGraphTopValue, "LblCDGraphVal(5)"},
+                                                    {g.CDGraphUnit, "LblCDGraphUnit"}};
+    for (const auto& [rect, name] : places) {
+        EXPECT_FALSE(rect.isNull()) << name;
+        EXPECT_EQ(rect, f.ControlRect(QString::fromLatin1(name))) << name;
+    }
 }
 
 TEST_F(MainFormTest, SplashOnFirstActivationOnlyClosesItselfAfterThreeSeconds) {

@@ -57,7 +57,7 @@ public:
 class GraphPrintTest : public ::testing::Test, public PictureFixture {
 protected:
     void SetUp() override {
-        mainwindow::WindowSnapshot& shot = shell.Picture.Shot;
+        testsupport::WindowShot& shot = shell.Picture.Shot;
         shot.HBar = {20, 20, 501, 9};
         shot.VBarA = {5, 30, 12, 201};
         shot.PosMarker = {20, 235, 501, 15};

@@ -49,17 +49,16 @@ public:
         Dialogs.Parent = &Form;
     }
 
-    // The snapshot the test sets, with the line controls as the window
-    // reads them.
+    // What the test sets, with the line controls as the window reads them.
     class SnapshotPicture : public testsupport::RecordingWindowPicture {
     public:
         explicit SnapshotPicture(PictureWindow& shell) : RecordingWindowPicture(shell.Calls), shell_(shell) {}
-        mainwindow::WindowSnapshot Snapshot() override {
-            mainwindow::WindowSnapshot shot = Shot;
-            for (std::size_t i = 0; i < shot.MarkerLines.size(); ++i)
-                shot.MarkerLines[i] = shell_.LineOf(shell_.Controls.MarkerLine[i]);
-            shot.ZeroLine = shell_.LineOf(shell_.Controls.ZeroLine);
-            return shot;
+        mainwindow::WaveLines Lines() override {
+            mainwindow::WaveLines lines;
+            for (std::size_t i = 0; i < lines.MarkerLines.size(); ++i)
+                lines.MarkerLines[i] = shell_.LineOf(shell_.Controls.MarkerLine[i]);
+            lines.ZeroLine = shell_.LineOf(shell_.Controls.ZeroLine);
+            return lines;
         }
 
     private:

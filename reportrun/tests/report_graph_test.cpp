@@ -4,10 +4,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -245,6 +249,101 @@ TEST_F(ReportGraphTest, PrintedGraphOnAPainterKeepsItsTransform) {
     const QTransform before = dc.transform();
     reportrun::DrawWaveGraph(Ctx(), dc, 10, 10, 510, 210, 0, 4);
     EXPECT_EQ(dc.transform(), before);
+}
+
+// A printer's painter (a PDF engine), recording the strokes drawn in one
+// pen colour.
+class StrokeCount : public QPaintDevice {
+public:
+    StrokeCount(QSize size, QColor pen) : engine_(*this), size_(size), pen_(pen) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+    int Paths = 0;         // drawPath calls in the pen colour
+    int PathElements = 0;  // their elements
+    int PointCalls = 0;    // drawPoints calls in the pen colour
+    int Points = 0;        // their points
+    int OtherStrokes = 0;  // lines, polylines and shapes in the pen colour
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 1200;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(StrokeCount& out) : QPaintEngine(AllFeatures), out_(out) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return Pdf; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyPen) pen_ = state.pen();
+        }
+        void drawPath(const QPainterPath& path) override {
+            if (!Ours()) return;
+            ++out_.Paths;
+            out_.PathElements += path.elementCount();
+        }
+        void drawLines(const QLineF*, int count) override { Other(count); }
+        void drawLines(const QLine*, int count) override { Other(count); }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { Other(1); }
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override { Other(1); }
+        void drawPoints(const QPointF*, int count) override {
+            if (!Ours()) return;
+            ++out_.PointCalls;
+            out_.Points += count;
+        }
+        void drawPoints(const QPoint*, int count) override { Other(count); }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+
+    private:
+        bool Ours() const { return pen_.style() != Qt::NoPen && pen_.color() == out_.pen_; }
+        void Other(int n) {
+            if (Ours()) out_.OtherStrokes += n;
+        }
+        StrokeCount& out_;
+        QPen pen_;
+    };
+
+    mutable Engine engine_;
+    QSize size_;
+    QColor pen_;
+};
+
+// On a 1,200 dpi page a trace whose level changes at every point is one
+// path of a vertical stroke per column a quarter of the pen apart (the pen
+// is a display point, 14 device units wide), not a stroke per device unit;
+// the grid's 486 dots are the points of one call with a round pen.
+TEST_F(ReportGraphTest, PrintedTraceAndGridAreOneStrokeEachOfWhatThePageShows) {
+    for (std::size_t i = 0; i < ws->Wave(0).Data16.size(); ++i)
+        ws->Wave(0).Data16[i] = static_cast<std::uint16_t>(i % 2 == 0 ? 15000 : 15500);
+    auto draw = [&](QColor pen) {
+        auto page = std::make_unique<StrokeCount>(QSize(7400, 3200), pen);
+        QPainter dc(page.get());
+        reportrun::DrawWaveGraph(Ctx(), dc, 100, 100, 7100, 2900, 0, -1);
+        return page;
+    };
+    const auto trace = draw(QColor(0, 0, 255));
+    const int columns = 7000 / (14 / 4) + 1;
+    EXPECT_EQ(trace->Paths, 1);
+    EXPECT_EQ(trace->OtherStrokes, 0);
+    EXPECT_GE(trace->PathElements, columns);
+    EXPECT_LE(trace->PathElements, 2 * (columns + 2));
+    const auto grid = draw(QColor(255, 0, 0));
+    EXPECT_EQ(grid->PointCalls, 1);
+    EXPECT_EQ(grid->Points, 486);
+    EXPECT_EQ(grid->Paths + grid->OtherStrokes, 0);
 }
 
 // --- Placement and captions ---
