@@ -66,14 +66,15 @@ void IgnoreFileSizeSignal() {
     (void)once;
 }
 
-constexpr char kTempMark[] = ".tmp-";
+// A save's temporary file is ".<name>.tmp-QL518300C-XXXXXX": the program's
+// name tells it from a user's own hidden files, and only that shape is swept.
+constexpr char kTempMark[] = ".tmp-QL518300C-";
 constexpr std::size_t kTempMarkLength = sizeof kTempMark - 1;
 constexpr std::size_t kTempSuffixLength = 6;
 constexpr time_t kStaleAge = 24 * 60 * 60;
 
 bool IsTempSuffixChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// ".<name>.tmp-XXXXXX": the temporary name of a save of <name>.
 bool IsTempName(const std::string& n) {
     const std::size_t tail = kTempMarkLength + kTempSuffixLength;
     if (n.size() < 2 + tail || n.front() != '.') return false;

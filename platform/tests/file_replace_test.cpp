@@ -167,8 +167,9 @@ TEST_F(FileReplace, ASaveKilledMidwayLeavesNoTemporaryFile) {
     EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"big.dat", "next.dat"}));
 }
 
-// Only this user's own regular files named as a save's temporary file and
-// older than a day go; the rest of the folder stays.
+// Only this user's own regular files named as a save's temporary file (the
+// program's name in it) and older than a day go; the rest of the folder
+// stays, a user's own hidden file of a like name among it.
 TEST_F(FileReplace, StaleTemporaryFilesGoOnTheNextWriteToTheFolder) {
     enum Kind { File, Link, Folder };
     const struct {
@@ -178,11 +179,17 @@ TEST_F(FileReplace, StaleTemporaryFilesGoOnTheNextWriteToTheFolder) {
         bool Foreign;
         bool Removed;
     } cases[] = {
-        {".a.sor.tmp-Ab12Cd", File, true, false, true},  {".a.sor.tmp-Ab12Ce", File, false, false, false},
-        {".a.sor.tmp-Ab12", File, true, false, false},   {"a.sor.tmp-Ab12Cf", File, true, false, false},
-        {".a.sor.tmp-Ab_2Cd", File, true, false, false}, {".tmp-Ab12Cg", File, true, false, false},
-        {".b.sor.tmp-Ab12Ch", Link, true, false, false}, {".c.sor.tmp-Ab12Ci", Folder, true, false, false},
-        {".d.sor.tmp-Ab12Cj", File, true, true, false},
+        {".a.sor.tmp-QL518300C-Ab12Cd", File, true, false, true},
+        {".a.sor.tmp-QL518300C-Ab12Ce", File, false, false, false},
+        {".a.sor.tmp-QL518300C-Ab12", File, true, false, false},
+        {"a.sor.tmp-QL518300C-Ab12Cf", File, true, false, false},
+        {".a.sor.tmp-QL518300C-Ab_2Cd", File, true, false, false},
+        {".tmp-QL518300C-Ab12Cg", File, true, false, false},
+        {".b.sor.tmp-QL518300C-Ab12Ch", Link, true, false, false},
+        {".c.sor.tmp-QL518300C-Ab12Ci", Folder, true, false, false},
+        {".d.sor.tmp-QL518300C-Ab12Cj", File, true, true, false},
+        {".thesis.tex.tmp-backup", File, true, false, false},
+        {".a.sor.tmp-Ab12Ck", File, true, false, false},
     };
     const time_t dayBefore = ::time(nullptr) - 2 * 24 * 3600;
     const struct timespec old[2] = {{dayBefore, 0}, {dayBefore, 0}};
