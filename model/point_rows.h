@@ -1,7 +1,10 @@
 // Writes of point rows that keep unused stretches without memory. A trace
-// slot's rows come as zero pages from the system; clearing a row hands its
-// whole pages back to the system instead of writing zeros, so a short trace
-// costs the memory of its points, not of the whole 50,001-point row.
+// slot's rows come as zero pages from the system, and the slot's memory
+// keeps which of its pages were written since they were last all zero:
+// clearing a row writes zeros only over those, so a short trace read after
+// a long one clears what the long one wrote, and a row never written stays
+// without memory. Pages go back to the system only with their slot; no
+// write or clear changes the memory map.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +12,21 @@
 
 namespace model {
 
-// Copies `count` values of src over dest; src nullptr writes zeros. The
-// rows must be private memory of the process (heap, stack or a slot).
+// Copies `count` values of src over dest; src nullptr writes zeros. Rows of
+// other memory (not from MapZeroedPages) are copied and filled plainly.
 void StoreRow(std::uint16_t* dest, const std::uint16_t* src, std::size_t count);
 void StoreRow(std::int32_t* dest, const std::int32_t* src, std::size_t count);
+
+// Records that `count` values at dest were written in place, not through
+// StoreRow: a later clear then writes zeros over them. Every writer of a
+// slot's row that does not go through StoreRow calls it.
+void RowWritten(const std::uint16_t* dest, std::size_t count);
+void RowWritten(const std::int32_t* dest, std::size_t count);
+
+// Zeros the bytes of rows emptied for good (their slot's trace closed),
+// whatever wrote them, in place or not: only pages that hold anything are
+// read, only those not all zero written; a page never touched stays so.
+void EmptyRows(void* rows, std::size_t bytes);
 
 // Zero-filled memory straight from the system for a trace slot, whose pages
 // are not touched before they are written; nullptr when there is none.

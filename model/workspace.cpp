@@ -1,5 +1,6 @@
 #include "model/workspace.h"
 
+#include <cstring>
 #include <new>
 
 #include "model/point_rows.h"
@@ -11,6 +12,13 @@ namespace model {
 TraceSlot::TraceSlot() {
     StoreRow(Data16.data(), nullptr, Data16.size());
     StoreRow(Data32.data(), nullptr, Data32.size());
+}
+
+void TraceSlot::Empty() {
+    std::memset(&Rec, 0, sizeof Rec);
+    // The rows are the rest of the slot: from Data16 to its end.
+    auto* rows = reinterpret_cast<unsigned char*>(Data16.data());
+    EmptyRows(rows, static_cast<std::size_t>(reinterpret_cast<unsigned char*>(this + 1) - rows));
 }
 
 void* TraceSlot::operator new(std::size_t bytes) {

@@ -43,6 +43,11 @@ using PointRow32 = std::array<std::int32_t, kPointRowLength>;
 struct TraceSlot {
     TraceSlot();
 
+    // Zeros the record and the rows for good, whatever wrote them (a slot
+    // whose trace is closed, kept for the next one); pages that hold
+    // nothing stay untouched.
+    void Empty();
+
     TraceRecord Rec{};
     PointRow16 Data16;
     PointRow32 Data32;

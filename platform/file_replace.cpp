@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <dirent.h>
 #include <fcntl.h>
@@ -66,14 +67,15 @@ void IgnoreFileSizeSignal() {
     (void)once;
 }
 
-constexpr char kTempMark[] = ".tmp-";
+// A save's temporary file is ".<name>.tmp-QL518300C-XXXXXX": the program's
+// name tells it from a user's own hidden files, and only that shape is swept.
+constexpr char kTempMark[] = ".tmp-QL518300C-";
 constexpr std::size_t kTempMarkLength = sizeof kTempMark - 1;
 constexpr std::size_t kTempSuffixLength = 6;
 constexpr time_t kStaleAge = 24 * 60 * 60;
 
 bool IsTempSuffixChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// ".<name>.tmp-XXXXXX": the temporary name of a save of <name>.
 bool IsTempName(const std::string& n) {
     const std::size_t tail = kTempMarkLength + kTempSuffixLength;
     if (n.size() < 2 + tail || n.front() != '.') return false;
@@ -205,35 +207,142 @@ int ReplaceThroughNamed(const std::string& path, const void* data, std::size_t s
     return rc;
 }
 
-}  // namespace
+// Walks a save's path one name at a time from "/" or the working folder,
+// opening each folder without following a link (O_NOFOLLOW), so that every
+// link met, as a folder or as the file, passes MayFollow before it is
+// followed. The result names the folders as reached: it holds no link.
+class SavePathWalk {
+public:
+    explicit SavePathWalk(const std::string& path) : absolute_(path.front() == '/') {
+        Push(path);
+        folder_ = ::open(absolute_ ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    ~SavePathWalk() {
+        if (folder_ >= 0) ::close(folder_);
+    }
+    SavePathWalk(const SavePathWalk&) = delete;
+    SavePathWalk& operator=(const SavePathWalk&) = delete;
 
-int ResolveSaveTarget(const std::string& path, std::string& target) {
-    constexpr int kMaxHops = 40;  // as the kernel's limit on nested links
-    std::string at = path;
-    for (int hop = 0; hop <= kMaxHops; ++hop) {
+    int Run(std::string& target) {
+        if (folder_ < 0) return errno;
+        while (!rest_.empty()) {
+            const std::string name = rest_.front();
+            rest_.pop_front();
+            if (rest_.empty()) return File(name, target);
+            if (name == ".") continue;
+            if (const int rc = Folder(name)) return Failed(rc, target);
+        }
+        return Failed(ENOENT, target);
+    }
+
+private:
+    static constexpr int kMaxLinks = 40;  // as the kernel's limit on nested links
+
+    // The names of the path or of a link's text, in front of what is left.
+    void Push(const std::string& text) {
+        std::deque<std::string> parts;
+        for (std::size_t at = 0; at <= text.size();) {
+            std::size_t end = text.find('/', at);
+            if (end == std::string::npos) end = text.size();
+            if (end > at) parts.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        rest_.insert(rest_.begin(), parts.begin(), parts.end());
+    }
+
+    std::string Text(const std::string& name) const {
+        std::string out = absolute_ ? "/" : "";
+        for (const std::string& f : reached_) out += f + "/";
+        return out + name;
+    }
+
+    void MoveTo(int fd) {
+        ::close(folder_);
+        folder_ = fd;
+    }
+
+    int Folder(const std::string& name) {
+        const int fd = ::openat(folder_, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            MoveTo(fd);
+            if (name != "..")
+                reached_.push_back(name);
+            else if (!reached_.empty() && reached_.back() != "..")
+                reached_.pop_back();
+            else if (!absolute_)
+                reached_.push_back(name);
+            return 0;
+        }
+        const int err = errno;
         struct stat lst {};
-        if (::lstat(at.c_str(), &lst) != 0) {
-            if (hop == 0 && errno != ENOENT) return errno;
-            target = path;  // a new file, or a dangling link replaced by a file
+        if ((err == ENOTDIR || err == ELOOP) && ::fstatat(folder_, name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(lst.st_mode))
+            return Follow(name, lst);
+        return err;
+    }
+
+    int File(const std::string& name, std::string& target) {
+        struct stat lst {};
+        if (::fstatat(folder_, name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (fileLink_.empty() && errno != ENOENT) return errno;
+            target = fileLink_.empty() ? Text(name) : fileLink_;  // a new file, or a dangling link replaced
             return 0;
         }
         if (!S_ISLNK(lst.st_mode)) {
-            target = at;
+            target = Text(name);
             return 0;
         }
-        const std::string folder = FolderOf(at);
-        struct stat dst {};
-        if (::stat(folder.c_str(), &dst) != 0) return errno;
-        if (!MayFollow(lst, dst)) return EINVAL;
+        if (fileLink_.empty()) fileLink_ = Text(name);
+        if (const int rc = Follow(name, lst)) return Failed(rc, target);
+        return Run(target);
+    }
+
+    // Puts the link's text in front of what is left, where the rule allows.
+    int Follow(const std::string& name, const struct stat& link) {
+        struct stat here {};
+        if (::fstat(folder_, &here) != 0) return errno;
+        if (!MayFollow(link, here)) return kRefused;
+        if (++links_ > kMaxLinks) return ELOOP;
         char buf[PATH_MAX];
-        const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
+        const ssize_t n = ::readlinkat(folder_, name.c_str(), buf, sizeof buf);
         if (n < 0) return errno;
         if (static_cast<std::size_t>(n) >= sizeof buf) return ENAMETOOLONG;
-        const std::string next(buf, static_cast<std::size_t>(n));
-        at = next.front() == '/' ? next : FolderOf(at) + "/" + next;
+        if (n == 0) return ENOENT;
+        if (buf[0] == '/') {
+            const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (root < 0) return errno;
+            MoveTo(root);
+            reached_.clear();
+            absolute_ = true;
+        }
+        Push(std::string(buf, static_cast<std::size_t>(n)));
+        return 0;
     }
-    target = path;  // a loop: the link itself is replaced
-    return 0;
+
+    // A refused link stays refused; any other failure after the file's own
+    // link was followed means that link names nothing: it is replaced.
+    int Failed(int rc, std::string& target) const {
+        if (rc == kRefused) return EINVAL;
+        if (fileLink_.empty()) return rc;
+        target = fileLink_;
+        return 0;
+    }
+
+    static constexpr int kRefused = -1;
+    bool absolute_;
+    int folder_ = -1;
+    std::deque<std::string> rest_;
+    std::vector<std::string> reached_;  // the real folders passed, ".." only at the start of a relative path
+    std::string fileLink_;              // where the file's first link stands, once it was followed
+    int links_ = 0;
+};
+
+}  // namespace
+
+int ResolveSaveTarget(const std::string& path, std::string& target) {
+    if (path.empty()) return ENOENT;
+    SavePathWalk walk(path);
+    return walk.Run(target);
 }
 
 int ReplaceFileContents(const std::string& requested, const void* data, std::size_t size, mode_t newFileMode) {

@@ -1,11 +1,12 @@
 // Replacing a whole file safely, shared by every writer of user files.
 //
-// A save names a path; when a symbolic link is there, the save goes to the
-// file the link names only where the kernel's protected-symlinks rule would
-// follow it: the link belongs to the user, or its folder is not both sticky
-// and world-writable, or the link's owner also owns that folder. A link that
-// may not be followed is refused. A link that names nothing (dangling, or a
-// loop) is itself replaced by a plain file.
+// A save names a path; each symbolic link met on it, as the file or as one
+// of its folders, is followed only where the kernel's protected-symlinks
+// rule would follow it (whatever the system's setting): the link belongs to
+// the user, or its folder is not both sticky and world-writable, or the
+// link's owner also owns that folder. A link that may not be followed is
+// refused. A link to the file that names nothing (dangling, or a loop) is
+// itself replaced by a plain file.
 #pragma once
 
 #include <cstddef>
@@ -17,18 +18,20 @@ namespace platform {
 // Mode for a new file: the default 0666 less the process umask.
 inline constexpr mode_t kModeFromUmask = static_cast<mode_t>(-1);
 
-// The path a save to `path` writes: path itself or the file its link names.
-// 0, or an errno value: EINVAL for a link that may not be followed.
+// The path a save to `path` writes, with no link left in it: the folders as
+// they are reached and the file or what its link names. 0, or an errno
+// value: EINVAL for a link that may not be followed, the error of a folder
+// that cannot be reached (ENOENT, ENOTDIR, EACCES, ELOOP).
 int ResolveSaveTarget(const std::string& path, std::string& target);
 
 // Writes the bytes to a new file in the target's folder, flushes it and
 // renames it over the target, then flushes the folder; on any failure the
 // target is left as it was and no temporary file stays. The new file has no
 // name until complete where the file system allows (O_TMPFILE), so a killed
-// save leaves nothing; elsewhere it is ".<name>.tmp-XXXXXX", and this user's
-// own such files older than a day are removed from the folder on the next
-// write there. From the first call SIGXFSZ is ignored (unless handled), so a
-// write over the file-size limit fails with EFBIG. An existing target keeps its mode; a new one gets
+// save leaves nothing; elsewhere it is ".<name>.tmp-QL518300C-XXXXXX", and
+// this user's own files of exactly that shape older than a day are removed
+// from the folder on the next write there (other hidden files stay). From the first call SIGXFSZ is ignored (unless
+// handled), so a write over the file-size limit fails with EFBIG. An existing target keeps its mode; a new one gets
 // newFileMode. A target without any write bit is refused (EACCES) even for
 // the superuser. 0, or an errno value: EINVAL for a refused link or a target
 // that is not a regular file, EISDIR for a folder, ENOTDIR for a missing

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -291,10 +293,69 @@ private:
     bool done_ = false;
 };
 
+constexpr char kStagePrefix[] = ".unzip-";
+
+std::string StageName(pid_t pid, int n) { return kStagePrefix + std::to_string(pid) + "-" + std::to_string(n); }
+
+// The digits of name from `at` up to `end` (at most nine) as a number, or -1.
+long Digits(const std::string& name, std::size_t at, std::size_t end) {
+    if (end <= at || end - at > 9) return -1;
+    long v = 0;
+    for (std::size_t i = at; i < end; ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        v = v * 10 + (name[i] - '0');
+    }
+    return v;
+}
+
+// The process of a staging folder's name ".unzip-<pid>-<n>" exactly as
+// StageName writes it; 0 for any other name.
+pid_t StageOwner(const std::string& name) {
+    const std::size_t prefix = sizeof kStagePrefix - 1;
+    if (name.compare(0, prefix, kStagePrefix) != 0) return 0;
+    const std::size_t dash = name.find('-', prefix);
+    if (dash == std::string::npos) return 0;
+    const long pid = Digits(name, prefix, dash);
+    const long n = Digits(name, dash + 1, name.size());
+    if (pid <= 0 || n < 0) return 0;
+    return name == StageName(static_cast<pid_t>(pid), static_cast<int>(n)) ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the staging folders in root that an extraction killed midway left:
+// real folders (never a link) of this user with exactly the staging name,
+// whose process no longer runs and which no extraction holds locked (a
+// process of another pid namespace keeps its folder by the lock). Any doubt
+// keeps the folder.
+void SweepDeadStages(int root) {
+    const int fd = ::openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> dead;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        const pid_t pid = StageOwner(name);
+        if (pid == 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        dead.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : dead) {
+        const Fd stage(::openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st;
+        if (stage.Get() < 0 || ::fstat(stage.Get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::flock(stage.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+        RemoveTree(root, name);
+    }
+}
+
 // Makes a private folder inside root whose name no entry starts with.
 int MakeStage(int root, const std::set<std::string>& taken, std::string& name) {
     for (int n = 0; n < 100; ++n) {
-        name = ".unzip-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+        name = StageName(::getpid(), n);
         if (taken.count(name)) continue;
         if (::mkdirat(root, name.c_str(), 0700) == 0) return 0;
         if (errno != EEXIST) return errno;
@@ -363,11 +424,15 @@ ZipResult ExtractZip(const QString& archive, const QString& destination, QString
     const QByteArray dest = destination.toUtf8();
     Fd root(::open(dest.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (root.Get() < 0) return FromErrno(errno);
+    SweepDeadStages(root.Get());
     std::string stageName;
     if (const int err = MakeStage(root.Get(), tops, stageName); err != 0) return FromErrno(err);
     ZipResult result = ZipResult::Done;
     {
+        // Locked while it is written: a sweep elsewhere keeps it even where
+        // this process's number means nothing (another pid namespace).
         Fd stage(::openat(root.Get(), stageName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (stage.Get() >= 0) ::flock(stage.Get(), LOCK_EX | LOCK_NB);
         Fd staged, old;
         if (stage.Get() < 0 || OpenFolderAt(stage.Get(), "new", staged) != 0 ||
             OpenFolderAt(stage.Get(), "old", old) != 0)

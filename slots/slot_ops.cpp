@@ -4,7 +4,6 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "model/point_rows.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "libs/tracefile/tracefile.h"
@@ -64,13 +63,12 @@ void SizeFiberSet(Workspace& ws, int n) {
 }
 
 void RenewFiberSet(Workspace& ws, int n) {
+    const int kept = std::min(ws.FiberCount(), std::max(n, 1));
     SizeFiberSet(ws, n);
     for (int i = 0; i < ws.FiberCount(); ++i) {
-        TraceSlot& f = ws.Fiber(i);
-        std::memset(&f.Rec, 0, sizeof f.Rec);
-        StoreRow(f.Data16.data(), nullptr, f.Data16.size());
-        StoreRow(f.Data32.data(), nullptr, f.Data32.size());
-        Register(i, f);
+        // The entries of the set before are closed for good; new ones are all zero.
+        if (i < kept) ws.Fiber(i).Empty();
+        Register(i, ws.Fiber(i));
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <random>
 
+#include "model/point_rows.h"
+
 namespace testsupport {
 
 std::int32_t KmToPosition(double km, double ior) {
@@ -115,6 +117,7 @@ void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot) {
         const long v = std::lround(std::clamp(db, 0.0, 65.0) * 1000.0);
         slot.Data16[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(v);
     }
+    model::RowWritten(slot.Data16.data(), static_cast<std::size_t>(n));
     std::fill(slot.Data16.begin() + n, slot.Data16.end(), 0);
     std::fill(slot.Data32.begin(), slot.Data32.end(), 0);
 }
@@ -138,6 +141,7 @@ void AddReceiverNoise(model::TraceSlot& slot, double floorDb, unsigned seed) {
         power = std::max(power, 0.05 * floorPower);
         y = static_cast<std::uint16_t>(std::lround(std::clamp(5.0 * std::log10(power), 0.0, 65.0) * 1000.0));
     }
+    model::RowWritten(slot.Data16.data(), static_cast<std::size_t>(std::max(slot.Rec.PointCount, 0)));
 }
 
 void SetFlatTrace(model::Workspace& ws) {
@@ -152,6 +156,7 @@ void SetFlatTrace(model::Workspace& ws) {
     r.ViewStart = 10000;
     r.SmpEnd = 100000;
     ws.Cur().Data16.fill(20000);
+    model::RowWritten(ws.Cur().Data16.data(), ws.Cur().Data16.size());
 }
 
 }  // namespace testsupport

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/point_rows.h"
 #include "model/rounding.h"
 #include "model/trace_slots.h"
 #include "libs/analysis/analysis.h"
@@ -404,6 +405,7 @@ int a_WaveBothExe(int slotA, int slotB, int slotOut) {
     s.end = s.a.PosAt(s.iEnd);
     const std::vector<std::uint16_t> levels = CombinedLevels(s);
     std::copy(levels.begin(), levels.end(), s.rowOut);
+    model::RowWritten(s.rowOut, levels.size());
     SetExtent(*s.recOut, s);
     return kBothOk;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/point_rows.h"
 #include "model/rounding.h"
 #include "libs/analysis/combine_internal.h"
 #include "libs/analysis/trace_access.h"
@@ -42,6 +43,7 @@ int a_WaveCompExe(int slotA, int slotB, int slotOut) {
         const double vb = detail::LevelAt(b, b.IndexOf(x));
         row[k] = model::RoundToInt32(va - vb);
     }
+    model::RowWritten(row, static_cast<std::size_t>(std::max(count, 0)));
     model::TraceRecord& r = *ro->Rec;
     r.StartPos = start;
     r.PointStep = step;

@@ -185,6 +185,16 @@ void FillNumberParts(TraceRecord& rec) {
     fill(rec.Title, sizeof rec.Title, 33);
 }
 
+// Puts the scratch rows into a slot's rows: the trace's points, and zeros
+// after them where the slot's rows hold anything else.
+void StoreRows(const tracestore::Registration& reg, const Scratch& s, std::int32_t pointCount) {
+    const auto points = static_cast<std::size_t>(std::clamp<std::int32_t>(pointCount, 0, model::kPointRowLength));
+    model::StoreRow(reg.Data16, s.Rows16, points);
+    model::StoreRow(reg.Data16 + points, nullptr, model::kPointRowLength - points);
+    model::StoreRow(reg.Data32, s.Rows32Zero ? nullptr : s.Rows32, points);
+    model::StoreRow(reg.Data32 + points, nullptr, model::kPointRowLength - points);
+}
+
 // Parses the file image into the scratch record (and rows when wanted; the
 // second row of a ".sor" trace is left unwritten, as Rows32Zero says).
 // For ".dat" the member is chosen by `member`. A ".sor" file's blocks that
@@ -267,13 +277,7 @@ int DataFileRead(TraceRecord& rec) {
     }
 
     Commit(s.Rec, rec);
-    const std::size_t points =
-        static_cast<std::size_t>(std::clamp<std::int32_t>(rec.PointCount, 0, model::kPointRowLength));
-    // Pages of the rows that already hold these values stay untouched.
-    model::StoreRow(reg->Data16, s.Rows16, points);
-    model::StoreRow(reg->Data16 + points, nullptr, model::kPointRowLength - points);
-    model::StoreRow(reg->Data32, s.Rows32Zero ? nullptr : s.Rows32, points);
-    model::StoreRow(reg->Data32 + points, nullptr, model::kPointRowLength - points);
+    StoreRows(*reg, s, rec.PointCount);
     SetMark(&rec, isDat ? &mark : nullptr);
     return 0;
 }
@@ -349,7 +353,9 @@ int DataFileReadCDM(model::CDData& settings, int slot) {
     // The image is checked whole; nothing can fail from here on.
     for (int i = 0; i < kMaxDatTraces; ++i) {
         TraceRecord& rec = *regs[i]->Rec;
-        ReadDatTrace(d, n, i, s.Rec, regs[i]->Data16, regs[i]->Data32);
+        ReadDatTrace(d, n, i, s.Rec, s.Rows16, s.Rows32);
+        s.Rows32Zero = false;
+        StoreRows(*regs[i], s, s.Rec.PointCount);
         std::memcpy(s.Rec.FileName, name, sizeof name);
         std::memcpy(s.Rec.FileDir, dir, sizeof dir);
         std::memcpy(s.Rec.SlotWords, rec.SlotWords, sizeof rec.SlotWords);

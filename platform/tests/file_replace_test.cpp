@@ -100,11 +100,47 @@ TEST_F(FileReplace, OwnLinksAreFollowedAndLinksToNothingReplaced) {
     EXPECT_EQ(Slurp(At("gone.ini")), "<missing>");
 }
 
+// The kernel's protected-symlinks setting at 0 for the test's length (the
+// program must not lean on it), put back after; a setting that cannot be
+// changed here skips the test.
+class SymlinksUnprotected {
+public:
+    SymlinksUnprotected() {
+        was_ = Read();
+        if (was_ != "0" && !Write("0")) was_.clear();
+    }
+    ~SymlinksUnprotected() {
+        if (!was_.empty() && was_ != "0") Write(was_);
+    }
+    bool Active() const { return !was_.empty(); }
+
+private:
+    static constexpr char kSetting[] = "/proc/sys/fs/protected_symlinks";
+    static std::string Read() {
+        std::string v = Slurp(kSetting);
+        while (!v.empty() && v.back() == '\n') v.pop_back();
+        return v == "<missing>" ? std::string() : v;
+    }
+    static bool Write(const std::string& v) {
+        const int fd = ::open(kSetting, O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool ok = ::write(fd, v.data(), v.size()) == static_cast<ssize_t>(v.size());
+        ::close(fd);
+        return ok && Read() == v;
+    }
+    std::string was_;
+};
+
 // Another user's link in a sticky world-writable folder is followed only when
-// that user owns the folder too (the kernel's protected-symlinks rule).
+// that user owns the folder too (the kernel's protected-symlinks rule), both
+// where the link stands for the file and where it stands for a folder of its
+// path, with the kernel's own rule off.
 TEST_F(FileReplace, AnotherUsersLinkInASharedFolderIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
-    ASSERT_EQ(Save(At("victim"), "theirs"), 0);
+    const SymlinksUnprotected unprotected;
+    if (!unprotected.Active()) GTEST_SKIP() << "fs.protected_symlinks cannot be set to 0 here";
+    ASSERT_EQ(::mkdir(At("real").c_str(), 0755), 0);
+    const std::string victim = At("real") + "/victim";
     const struct {
         const char* Folder;
         uid_t FolderOwner;
@@ -115,20 +151,57 @@ TEST_F(FileReplace, AnotherUsersLinkInASharedFolderIsRefused) {
         {"theirs", kOtherUid, 01777, 0},
         {"notsticky", 0, 0777, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Folder);
-        ASSERT_EQ(Save(At("victim"), "theirs"), 0);
-        const std::string folder = At(c.Folder);
-        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-        const std::string link = folder + "/planted";
-        ASSERT_EQ(::symlink(At("victim").c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), kOtherUid, kOtherUid), 0);
-        ASSERT_EQ(::chown(folder.c_str(), c.FolderOwner, 0), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), c.FolderMode), 0);
-        EXPECT_EQ(Save(link, "mine"), c.Result);
-        EXPECT_EQ(Slurp(At("victim")), c.Result == 0 ? "mine" : "theirs");
-        EXPECT_TRUE(IsLink(link));
+    for (const bool asFolder : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string folder = At(c.Folder) + (asFolder ? "-folder" : "-file");
+            SCOPED_TRACE(folder);
+            ASSERT_EQ(Save(victim, "theirs"), 0);
+            ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+            const std::string link = folder + "/planted";
+            ASSERT_EQ(::symlink(asFolder ? At("real").c_str() : victim.c_str(), link.c_str()), 0);
+            ASSERT_EQ(::lchown(link.c_str(), kOtherUid, kOtherUid), 0);
+            ASSERT_EQ(::chown(folder.c_str(), c.FolderOwner, 0), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), c.FolderMode), 0);
+            EXPECT_EQ(Save(asFolder ? link + "/victim" : link, "mine"), c.Result);
+            EXPECT_EQ(Slurp(victim), c.Result == 0 ? "mine" : "theirs");
+            EXPECT_TRUE(IsLink(link));
+        }
     }
+}
+
+// Links of the user's own, as folders and as the file, relative and
+// absolute, are followed; the path written holds none of them.
+TEST_F(FileReplace, OwnFolderLinksAreFollowedToALinkFreePath) {
+    ASSERT_EQ(::mkdir(At("a").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(At("a/b").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("a/b", At("rel").c_str()), 0);
+    ASSERT_EQ(::symlink(At("a").c_str(), At("abs").c_str()), 0);
+    ASSERT_EQ(::symlink("../rel/f.ini", At("a/file-link").c_str()), 0);
+    ASSERT_EQ(::symlink("missing/f.ini", At("a/dangling").c_str()), 0);
+    const std::string real = Folder() + "/a/b/f.ini";
+    const struct {
+        std::string Given;
+        std::string Target;
+        int Result;
+    } cases[] = {
+        {At("rel/f.ini"), real, 0},
+        {At("abs/b/f.ini"), real, 0},
+        {At("abs/./b/../b/f.ini"), real, 0},
+        {At("abs/file-link"), real, 0},
+        {At("abs/dangling"), Folder() + "/a/dangling", 0},  // the link itself is replaced
+        {At("rel/missing/f.ini"), "", ENOENT},
+        {At("a/b/f.ini/g"), "", ENOTDIR},
+    };
+    ASSERT_EQ(Save(real, "old"), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Given);
+        std::string target;
+        EXPECT_EQ(platform::ResolveSaveTarget(c.Given, target), c.Result);
+        if (c.Result == 0) EXPECT_EQ(target, c.Target);
+    }
+    ASSERT_EQ(Save(At("abs/file-link"), "new"), 0);
+    EXPECT_EQ(Slurp(real), "new");
+    EXPECT_TRUE(IsLink(At("a/file-link")));
 }
 
 // A child killed in the middle of a large save leaves the old file, and no
@@ -167,8 +240,9 @@ TEST_F(FileReplace, ASaveKilledMidwayLeavesNoTemporaryFile) {
     EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{"big.dat", "next.dat"}));
 }
 
-// Only this user's own regular files named as a save's temporary file and
-// older than a day go; the rest of the folder stays.
+// Only this user's own regular files named as a save's temporary file (the
+// program's name in it) and older than a day go; the rest of the folder
+// stays, a user's own hidden file of a like name among it.
 TEST_F(FileReplace, StaleTemporaryFilesGoOnTheNextWriteToTheFolder) {
     enum Kind { File, Link, Folder };
     const struct {
@@ -178,11 +252,17 @@ TEST_F(FileReplace, StaleTemporaryFilesGoOnTheNextWriteToTheFolder) {
         bool Foreign;
         bool Removed;
     } cases[] = {
-        {".a.sor.tmp-Ab12Cd", File, true, false, true},  {".a.sor.tmp-Ab12Ce", File, false, false, false},
-        {".a.sor.tmp-Ab12", File, true, false, false},   {"a.sor.tmp-Ab12Cf", File, true, false, false},
-        {".a.sor.tmp-Ab_2Cd", File, true, false, false}, {".tmp-Ab12Cg", File, true, false, false},
-        {".b.sor.tmp-Ab12Ch", Link, true, false, false}, {".c.sor.tmp-Ab12Ci", Folder, true, false, false},
-        {".d.sor.tmp-Ab12Cj", File, true, true, false},
+        {".a.sor.tmp-QL518300C-Ab12Cd", File, true, false, true},
+        {".a.sor.tmp-QL518300C-Ab12Ce", File, false, false, false},
+        {".a.sor.tmp-QL518300C-Ab12", File, true, false, false},
+        {"a.sor.tmp-QL518300C-Ab12Cf", File, true, false, false},
+        {".a.sor.tmp-QL518300C-Ab_2Cd", File, true, false, false},
+        {".tmp-QL518300C-Ab12Cg", File, true, false, false},
+        {".b.sor.tmp-QL518300C-Ab12Ch", Link, true, false, false},
+        {".c.sor.tmp-QL518300C-Ab12Ci", Folder, true, false, false},
+        {".d.sor.tmp-QL518300C-Ab12Cj", File, true, true, false},
+        {".thesis.tex.tmp-backup", File, true, false, false},
+        {".a.sor.tmp-Ab12Ck", File, true, false, false},
     };
     const time_t dayBefore = ::time(nullptr) - 2 * 24 * 3600;
     const struct timespec old[2] = {{dayBefore, 0}, {dayBefore, 0}};

@@ -10,6 +10,12 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fcntl.h>
 
 #include "testsupport/zip_archives.h"
 
@@ -248,6 +254,66 @@ TEST_F(ZipExtractTest, ArchiveFoldersAreMadeOnceAndNeverThroughALink) {
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("dest/a/link"))).isSymLink());
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("outside/three"))));
     EXPECT_NE(platform::DeleteFilesIn(Path(QStringLiteral("dest/l"))), 0);
+}
+
+// What an extraction killed midway left in the destination goes before the
+// next extraction there: only real folders of this user named exactly as a
+// staging folder whose process is gone and which nothing holds locked.
+TEST_F(ZipExtractTest, StagingFoldersOfDeadExtractionsGoBeforeTheNext) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string live = std::to_string(::getppid());
+    enum Kind { Folder, File, Link, Locked, Foreign };
+    const struct {
+        std::string Name;
+        Kind What;
+        bool Removed;
+    } cases[] = {
+        {".unzip-" + dead + "-0", Folder, true},   {".unzip-" + dead + "-17", Folder, true},
+        {".unzip-" + live + "-0", Folder, false},  {".unzip-" + dead + "-1", File, false},
+        {".unzip-" + dead + "-2", Link, false},    {".unzip-" + dead + "-3", Locked, false},
+        {".unzip-" + dead + "-4", Foreign, false}, {".unzip-" + dead + "-05", Folder, false},
+        {".unzip-" + dead + "-6x", Folder, false}, {".unzip-" + dead, Folder, false},
+        {"unzip-" + dead + "-7", Folder, false},
+    };
+    const std::string dest = Path(QStringLiteral("dest")).toStdString();
+    const std::string outside = Path(QStringLiteral("outside")).toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(outside + "/kept")));
+    std::vector<int> locks;
+    for (const auto& c : cases) {
+        if (c.What == Foreign && ::geteuid() != 0) continue;
+        const std::string path = dest + "/" + c.Name;
+        if (c.What == File) {
+            QFile f(QString::fromStdString(path));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else if (c.What == Link) {
+            ASSERT_EQ(::symlink((outside + "/kept").c_str(), path.c_str()), 0);
+        } else {
+            // A partial extraction: a file below a folder below the stage.
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path + "/new/sub")));
+            QFile f(QString::fromStdString(path + "/new/sub/part.sor"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("partial");
+        }
+        if (c.What == Foreign) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        if (c.What == Locked) {
+            // Another open description holds the lock, as another process would.
+            locks.push_back(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    EXPECT_EQ(Extract({{"a.sor", "new"}}), ZipResult::Done);
+    for (const auto& c : cases) {
+        if (c.What == Foreign && ::geteuid() != 0) continue;
+        struct stat st {};
+        EXPECT_EQ(::lstat((dest + "/" + c.Name).c_str(), &st) != 0, c.Removed) << c.Name;
+    }
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(outside + "/kept")));
+    EXPECT_EQ(Read(Path(QStringLiteral("dest/a.sor"))), "new");
+    for (const int fd : locks) ::close(fd);
 }
 
 }  // namespace

@@ -27,10 +27,9 @@ int WorkSlotNumber(int k) {
 
 }  // namespace
 
-struct ReportJob::WorkRows {
-    model::PointRow16 Data16{};
-    model::PointRow32 Data32{};
-};
+// A work record's rows: a trace slot's, zero pages until a read writes them,
+// so a read clears only what an earlier read wrote (point_rows.h).
+struct ReportJob::WorkRows : model::TraceSlot {};
 
 int ReportLibrary::DataFileRead(model::TraceRecord& rec) { return tracefile::DataFileRead(rec); }
 
