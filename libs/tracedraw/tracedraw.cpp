@@ -189,11 +189,37 @@ public:
     void DrawPath(QPainter& dc, double pitch) {
         Flush();
         if (lines_.empty()) return;
+        // One stroke through the columns: each span goes on from the one
+        // before it, so a flat stretch is a line. Apart, its spans would be
+        // strokes of no length, which a PDF page paints nothing for with the
+        // pen's square cap.
+        // A point level with the two before it moves the last one on, so a
+        // flat stretch is one segment.
         QPainterPath path;
         path.reserve(static_cast<int>(2 * lines_.size()));
+        int run = 0;  // points of the open subpath
+        auto to = [&](QPointF p) {
+            const int last = path.elementCount() - 1;
+            const QPointF end = path.elementAt(last);
+            if (p == end) return;
+            if (run > 1 && p.y() == end.y() && QPointF(path.elementAt(last - 1)).y() == end.y()) {
+                path.setElementPositionAt(last, p.x(), p.y());
+                return;
+            }
+            path.lineTo(p);
+            ++run;
+        };
+        int endColumn = 0;
         for (const QLine& l : lines_) {
-            path.moveTo(l.x1() * pitch, l.y1());
-            path.lineTo(l.x2() * pitch, l.y2());
+            const QPointF from(l.x1() * pitch, l.y1());
+            if (run == 0 || std::abs(l.x1() - endColumn) > 1) {
+                path.moveTo(from);
+                run = 1;
+            } else {
+                to(from);
+            }
+            to(QPointF(l.x2() * pitch, l.y2()));
+            endColumn = l.x2();
         }
         dc.drawPath(path);
     }

@@ -258,11 +258,13 @@ public:
     StrokeCount(QSize size, QColor pen) : engine_(*this), size_(size), pen_(pen) {}
     QPaintEngine* paintEngine() const override { return &engine_; }
 
-    int Paths = 0;         // drawPath calls in the pen colour
-    int PathElements = 0;  // their elements
-    int PointCalls = 0;    // drawPoints calls in the pen colour
-    int Points = 0;        // their points
-    int OtherStrokes = 0;  // lines, polylines and shapes in the pen colour
+    int Paths = 0;          // drawPath calls in the pen colour
+    int PathElements = 0;   // their elements
+    int Subpaths = 0;       // their subpaths
+    int EmptySubpaths = 0;  // subpaths of no length, which a PDF page leaves unpainted
+    int PointCalls = 0;     // drawPoints calls in the pen colour
+    int Points = 0;         // their points
+    int OtherStrokes = 0;   // lines, polylines and shapes in the pen colour
 
 protected:
     int metric(PaintDeviceMetric m) const override {
@@ -294,6 +296,14 @@ private:
             if (!Ours()) return;
             ++out_.Paths;
             out_.PathElements += path.elementCount();
+            for (int i = 0; i < path.elementCount();) {
+                const QPointF start = path.elementAt(i);
+                bool moves = false;
+                for (++i; i < path.elementCount() && !path.elementAt(i).isMoveTo(); ++i)
+                    moves = moves || QPointF(path.elementAt(i)) != start;
+                ++out_.Subpaths;
+                if (!moves) ++out_.EmptySubpaths;
+            }
         }
         void drawLines(const QLineF*, int count) override { Other(count); }
         void drawLines(const QLine*, int count) override { Other(count); }
@@ -344,6 +354,21 @@ TEST_F(ReportGraphTest, PrintedTraceAndGridAreOneStrokeEachOfWhatThePageShows) {
     EXPECT_EQ(grid->PointCalls, 1);
     EXPECT_EQ(grid->Points, 486);
     EXPECT_EQ(grid->Paths + grid->OtherStrokes, 0);
+}
+
+// A flat printed trace is one line across the graph, not a row of strokes of
+// no length: a PDF page paints those with nothing, so the trace would show
+// as dots or not at all.
+TEST_F(ReportGraphTest, PrintedFlatTraceIsOneUnbrokenLine) {
+    for (std::uint16_t& level : ws->Wave(0).Data16) level = 15000;
+    auto page = std::make_unique<StrokeCount>(QSize(7400, 3200), QColor(0, 0, 255));
+    {
+        QPainter dc(page.get());
+        reportrun::DrawWaveGraph(Ctx(), dc, 100, 100, 7100, 2900, 0, -1);
+    }
+    EXPECT_EQ(page->Paths, 1);
+    EXPECT_EQ(page->Subpaths, 1);
+    EXPECT_EQ(page->EmptySubpaths, 0);
 }
 
 // --- Placement and captions ---
