@@ -97,10 +97,9 @@ namespace {
 
 // One face, size and weight as a key.
 QString FontKey(const QString& face, double size, bool bold) {
-    return face + QChar(0x1F) + QString::number(size, 'g', 17) +
-           (bold ? QStringLiteral("\x1F"
-                                  "b")
-                 : QString());
+    QString key = face + QChar(0x1F) + QString::number(size, 'g', 17);
+    if (bold) key += QLatin1String(" bold");
+    return key;
 }
 
 // Measures and widths kept before their memo starts again.
