@@ -34,6 +34,7 @@
 #include "view/core/event_order.h"
 #include "view/core/markers.h"
 #include "view/core/view_scale.h"
+#include "view/wave_draw.h"
 
 namespace batch {
 
@@ -239,6 +240,8 @@ void BatchDialogs::RunPrint(batch::BpDlg& w, Run& run, void (*runPrint)(Run&)) {
 void BatchDialogs::PrintFibers(batch::BpDlg& w) {
     FiberRun run;
     run.Fibers = &fibers_;
+    // The pages change the current fibre only; every fibre's samples stay.
+    const view::FixedFibers fixed(printing_->Context().View);
     RunPrint(w, run, &batch::BatchPrintFibers);
 }
 

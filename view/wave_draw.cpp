@@ -82,7 +82,43 @@ int FiberCount(Workspace& ws) { return std::min<int>(ws.FiberNum, ws.FiberCount(
 
 void ClearPicture(Workspace& ws, WaveView& v, std::int16_t target);
 
+template <typename T>
+void AddBytes(QByteArray& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), static_cast<qsizetype>(sizeof value));
+}
+
+// What the yellow layer of every fibre is drawn with, besides the samples
+// themselves: the colour, the drawing window, and each fibre's samples
+// buffer, level offset and sampling table.
+QByteArray FiberLayerKey(Workspace& ws, const WaveView& v, const Picture& p) {
+    QByteArray key;
+    AddBytes(key, p.ForeColor.rgba());
+    for (const std::int32_t value : {v.DrawLeft, v.DrawRight, v.DrawTop, v.DrawBottom}) AddBytes(key, value);
+    for (int i = 0; i < FiberCount(ws); ++i) {
+        const model::TraceSlot& f = ws.Fiber(i);
+        AddBytes(key, f.Data16.data());
+        AddBytes(key, f.Data16.size());
+        AddBytes(key, f.Rec.VOffset);
+        const model::SamplingTable& s = f.Rec.Sampling;
+        AddBytes(key, s.SegmentCount);
+        const int used = std::clamp<int>(s.SegmentCount, 0, model::kMaxSegments);
+        key.append(reinterpret_cast<const char*>(s.Segments), static_cast<qsizetype>(used * sizeof s.Segments[0]));
+    }
+    return key;
+}
+
+void DrawFibers(Workspace& ws, WaveView& v) {
+    for (int i = 0; i < FiberCount(ws); ++i) DrawFiber(ws, v, i);
+}
+
 }  // namespace
+
+FixedFibers::FixedFibers(WaveView& v) : v_(v), was_(v.FibersFixed) { v.FibersFixed = true; }
+
+FixedFibers::~FixedFibers() {
+    v_.FibersFixed = was_;
+    if (!was_) v_.FiberLayers = {};
+}
 
 void CopyBackBuffer(WaveView& v) {
     if (v.Wave.Image.isNull() || v.Wave2.Image.isNull()) return;
@@ -244,7 +280,20 @@ void DrawWave100(Workspace& ws, WaveView& v, std::int16_t target) {
     Colour(p, target, kYellow);
     v.DrawTop = s.DispTop + MeasOffset(ws, ws.SelState.MeasStateNo);
     v.DrawBottom = FiberBottom(s, v.DrawTop);
-    for (int i = 0; i < FiberCount(ws); ++i) DrawFiber(ws, v, i);
+    if (v.FibersFixed && !p.Image.isNull()) {
+        FiberLayer& layer = v.FiberLayers[target == TargetScreen ? 0 : 1];
+        QByteArray key = FiberLayerKey(ws, v, p);
+        if (key == layer.Key && p.Image == layer.Before) {
+            p.Image = layer.After;
+        } else {
+            layer.Before = p.Image;
+            DrawFibers(ws, v);
+            layer.After = p.Image;
+            layer.Key = std::move(key);
+        }
+    } else {
+        DrawFibers(ws, v);
+    }
     // The working copy of the current fibre over its own yellow copy.
     Colour(p, target, ws.Colors.WaveAColor);
     DrawCurrentFiber(ws, v);

@@ -46,6 +46,23 @@ void DrawFullWave(model::Workspace& ws, WaveView& v);
 // The difference trace (slot 202) into DiffWave over levels top .. top + span.
 void DrawDiffWave(model::Workspace& ws, WaveView& v, std::int32_t top, std::int32_t span);
 
+// While it lasts, the fibres' samples stay as they are (a print run over the
+// set), so DrawWave100 draws its layer of every fibre once per picture and
+// copies it again while the picture before it, the drawing window, the
+// colour and each fibre's place, samples buffer and sampling table are the
+// same. The kept layers go when it ends.
+class FixedFibers {
+public:
+    explicit FixedFibers(WaveView& v);
+    ~FixedFibers();
+    FixedFibers(const FixedFibers&) = delete;
+    FixedFibers& operator=(const FixedFibers&) = delete;
+
+private:
+    WaveView& v_;
+    bool was_;
+};
+
 // Copies the back buffer onto the visible picture.
 void CopyBackBuffer(WaveView& v);
 

@@ -3,6 +3,7 @@
 // overview and difference windows show FullWave and DiffWave.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -43,6 +44,15 @@ enum DrawTarget : std::int16_t {
     TargetCopyColour = 2,  // the copy picture in trace colours
 };
 
+// The grid and every fibre in yellow as the multi-fibre drawing last left
+// one picture, with the picture before the fibres and what they were drawn
+// with (FixedFibers).
+struct FiberLayer {
+    QImage Before;
+    QImage After;
+    QByteArray Key;
+};
+
 struct WaveView {
     explicit WaveView(QSize waveSize = QSize(kDisplayPointsAcross, kDisplayPointsDown));
     WaveView(const WaveView&) = delete;
@@ -78,6 +88,11 @@ struct WaveView {
     // Who answers the steps of the full redraw that belong to the main
     // window (ViewRequests' ScaleDisplay .. OverlayRefresh); none: skipped.
     ViewRequests* Steps = nullptr;
+
+    // Set while the fibres' samples cannot change: the multi-fibre drawing
+    // then reuses its yellow layer of every fibre (Wave2, copy picture).
+    bool FibersFixed = false;
+    std::array<FiberLayer, 2> FiberLayers;
 };
 
 }  // namespace view

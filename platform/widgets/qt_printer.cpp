@@ -93,14 +93,39 @@ QFont QtPrinterBackend::FontFor(const QString& face, double size) const {
     return lastFont_;
 }
 
+namespace {
+
+// One face, size and weight as a key.
+QString FontKey(const QString& face, double size, bool bold) {
+    QString key = face + QChar(0x1F) + QString::number(size, 'g', 17);
+    if (bold) key += QLatin1String(" bold");
+    return key;
+}
+
+// Measures and widths kept before their memo starts again.
+constexpr std::size_t kMaxKeptFonts = 64;
+constexpr qsizetype kMaxKeptWidths = 20000;
+
+}  // namespace
+
+const QFontMetricsF& QtPrinterBackend::Metrics(const QString& face, double size, bool bold) const {
+    const QString key = FontKey(face, size, bold);
+    auto it = metrics_.find(key);
+    if (it == metrics_.end()) {
+        if (metrics_.size() >= kMaxKeptFonts) metrics_.clear();
+        QFont font = FontFor(face, size);
+        if (bold) font.setBold(true);
+        it = metrics_.emplace(key, QFontMetricsF(font, Device())).first;
+    }
+    return it->second;
+}
+
 double QtPrinterBackend::TextWidth(const QString& face, double size, const QString& text) const {
-    const QFontMetricsF fm(FontFor(face, size), Device());
-    return fm.horizontalAdvance(text) * 1440.0 / dpiX_;
+    return StyledTextWidth(face, size, false, text);
 }
 
 double QtPrinterBackend::TextHeight(const QString& face, double size) const {
-    const QFontMetricsF fm(FontFor(face, size), Device());
-    return fm.height() * 1440.0 / dpiY_;
+    return Metrics(face, size, false).height() * 1440.0 / dpiY_;
 }
 
 void QtPrinterBackend::Text(double x, double y, const QString& text, const QString& face, double size,
@@ -109,16 +134,16 @@ void QtPrinterBackend::Text(double x, double y, const QString& text, const QStri
     const QFont font = FontFor(face, size);
     painter_.setFont(font);
     painter_.setPen(ColorFromBgr(color));
-    const QFontMetricsF fm(font, Device());
-    painter_.drawText(QPointF(DevX(x), DevY(y) + fm.ascent()), text);
+    painter_.drawText(QPointF(DevX(x), DevY(y) + Metrics(face, size, false).ascent()), text);
 }
 
 double QtPrinterBackend::StyledTextWidth(const QString& face, double size, bool bold, const QString& text) const {
-    if (!bold) return TextWidth(face, size, text);
-    QFont font = FontFor(face, size);
-    font.setBold(true);
-    const QFontMetricsF fm(font, Device());
-    return fm.horizontalAdvance(text) * 1440.0 / dpiX_;
+    const QString key = FontKey(face, size, bold) + QChar(0x1F) + text;
+    if (const auto it = widths_.constFind(key); it != widths_.constEnd()) return *it;
+    const double width = Metrics(face, size, bold).horizontalAdvance(text) * 1440.0 / dpiX_;
+    if (widths_.size() >= kMaxKeptWidths) widths_.clear();
+    widths_.insert(key, width);
+    return width;
 }
 
 void QtPrinterBackend::StyledText(double x, double y, const QString& text, const QString& face, double size,
@@ -126,7 +151,7 @@ void QtPrinterBackend::StyledText(double x, double y, const QString& text, const
     if (!painter_.isActive()) return;
     QFont font = FontFor(face, size);
     font.setBold(bold);
-    const QFontMetricsF fm(font, Device());
+    const QFontMetricsF& fm = Metrics(face, size, bold);
     const QPointF origin(DevX(x), DevY(y));
     if (opaque) painter_.fillRect(QRectF(origin, QSizeF(fm.horizontalAdvance(text), fm.height())), Qt::white);
     painter_.setFont(font);

@@ -7,9 +7,12 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/printer.h"
 
@@ -66,6 +69,12 @@ private:
     mutable QString lastFace_;
     mutable double lastSize_ = -1;
     mutable QFont lastFont_;
+    // The measures of each face, size and weight on the device, and the
+    // widths measured with them: a page measures the same texts again and
+    // again (the column sample at every font size, cells fitted).
+    const QFontMetricsF& Metrics(const QString& face, double size, bool bold) const;
+    mutable std::unordered_map<QString, QFontMetricsF> metrics_;
+    mutable QHash<QString, double> widths_;
 };
 
 // A printer object over the program's printer.

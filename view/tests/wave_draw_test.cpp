@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "model/color_table.h"
@@ -360,6 +361,59 @@ TEST_F(MultiFiberTest, SwitchingFibresRepaintsOnlyTwoTracesWhileTheViewStays) {
     v.Wave2.Image.setPixel(3, 3, mark);
     DrawWave100Current(*ws, v, 0);
     EXPECT_EQ(At(v.Wave2, 3, 3), kGrey);
+}
+
+// While the fibres are held fixed, every drawing equals one made without
+// the kept layer, whatever changed between two drawings but the samples.
+TEST_F(MultiFiberTest, FixedFibresDrawLikeAFreshDrawing) {
+    ws->Fiber(1).Rec.VOffset = -3000;
+    auto draw = [&](WaveView& view, std::int16_t target) {
+        ClearGraph(*ws, view, target);
+        DrawWave100(*ws, view, target);
+        return (target == TargetScreen ? view.Wave2 : view.ClipPic).Image.copy();
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"the current fibre", [&] { ws->Cur().Data16[100] = 30000; }},
+        {"a fibre's offset", [&] { ws->Fiber(2).Rec.VOffset = 2000; }},
+        {"the view window", [&] { s.DispLeft = 40; }},
+        {"the state's offset", [&] { ws->MeasState[model::kMeasStateMultiFiber].VOffset = 700; }},
+        {"the copy's background", [&] { v.ClipPic.BackColor = Qt::white; }},
+        {"a fibre's sampling", [&] { ws->Fiber(0).Rec.Sampling.Segments[0].Interval = 2.0; }},
+        {"the number of fibres", [&] { ws->FiberNum = 2; }},
+    };
+    const view::FixedFibers fixed(v);
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        for (const std::int16_t target : {TargetScreen, TargetCopyColour, TargetCopyBlack}) {
+            WaveView plain;
+            plain.Scales = v.Scales;
+            plain.ClipPic.BackColor = v.ClipPic.BackColor;
+            const QImage expected = draw(plain, target);
+            EXPECT_EQ(draw(v, target), expected) << "target " << target;
+            EXPECT_EQ(draw(v, target), expected) << "target " << target << ", drawn again";
+        }
+    }
+    // The samples themselves are not read again while they are fixed.
+    const QImage before = draw(v, TargetScreen);
+    ws->Fiber(0).Data16.fill(6500);
+    EXPECT_EQ(draw(v, TargetScreen), before);
+}
+
+TEST_F(MultiFiberTest, LayersGoWhenTheFibresAreFreeAgain) {
+    {
+        const view::FixedFibers fixed(v);
+        ClearGraph(*ws, v, TargetScreen);
+        DrawWave100(*ws, v, TargetScreen);
+        EXPECT_FALSE(v.FiberLayers[0].After.isNull());
+    }
+    EXPECT_FALSE(v.FibersFixed);
+    EXPECT_TRUE(v.FiberLayers[0].After.isNull());
+    ws->Fiber(0).Data16.fill(6500);
+    ClearGraph(*ws, v, TargetScreen);
+    DrawWave100(*ws, v, TargetScreen);
+    EXPECT_EQ(At(v.Wave2, 25, RowOf(6500)), yellow);
 }
 
 TEST_F(WaveDrawTest, FullRedrawCopiesTheLayerAndSetsTheLabels) {
