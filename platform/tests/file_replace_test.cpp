@@ -197,7 +197,9 @@ TEST_F(FileReplace, OwnFolderLinksAreFollowedToALinkFreePath) {
         SCOPED_TRACE(c.Given);
         std::string target;
         EXPECT_EQ(platform::ResolveSaveTarget(c.Given, target), c.Result);
-        if (c.Result == 0) EXPECT_EQ(target, c.Target);
+        if (c.Result == 0) {
+            EXPECT_EQ(target, c.Target);
+        }
     }
     ASSERT_EQ(Save(At("abs/file-link"), "new"), 0);
     EXPECT_EQ(Slurp(real), "new");

@@ -298,7 +298,9 @@ TEST_F(ZipExtractTest, StagingFoldersOfDeadExtractionsGoBeforeTheNext) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("partial");
         }
-        if (c.What == Foreign) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        if (c.What == Foreign) {
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        }
         if (c.What == Locked) {
             // Another open description holds the lock, as another process would.
             locks.push_back(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

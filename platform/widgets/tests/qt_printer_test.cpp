@@ -40,7 +40,9 @@ TEST(QtPrinterBackendTest, RepeatedWidthsAnswerAsAFirstMeasure) {
             const platform::QtPrinterBackend first(&printer);
             EXPECT_EQ(backend.StyledTextWidth(face, m.size, m.bold, text),
                       first.StyledTextWidth(face, m.size, m.bold, text));
-            if (!m.bold) EXPECT_EQ(backend.TextWidth(face, m.size, text), first.TextWidth(face, m.size, text));
+            if (!m.bold) {
+                EXPECT_EQ(backend.TextWidth(face, m.size, text), first.TextWidth(face, m.size, text));
+            }
             EXPECT_EQ(backend.TextHeight(face, m.size), first.TextHeight(face, m.size));
         }
     }

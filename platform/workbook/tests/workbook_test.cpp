@@ -707,7 +707,9 @@ TEST_F(WorkbookTest, PackagesOverTheParseBudgetTogetherAreRefusedBeforeParsing) 
         EXPECT_LT(QFileInfo(Path("many.xlsx")).size(), 1 << 20);
         const auto [code, peakMiB] = OpenInChild(Path("many.xlsx"), QString::fromLatin1(c.message));
         EXPECT_EQ(code, 0);
-        if (!kAddressSanitizer) EXPECT_LT(peakMiB, 100);
+        if (!kAddressSanitizer) {
+            EXPECT_LT(peakMiB, 100);
+        }
     }
     // As many sheets as a workbook may have open.
     ASSERT_TRUE(MakeManySheets(Path("many.xlsx"), parts(255, true), sheetOf(10)));
