@@ -228,7 +228,6 @@ void E_OPEN::ConnectEvents() {
         DirCheck();
     });
     connect(DirList, &platform::DirList::Change, this, [this] { DirList_Change(); });
-    connect(DirList, &platform::DirList::Click, this, [this] { DirList->SetPath(DirList->HighlightedPath()); });
     connect(DriveList, &platform::DriveList::Change, this, [this] { DriveList_Change(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old == DirText || old == DirList || old == DriveList || now == DriveList || now == FileList) FocusCheck();
@@ -401,7 +400,7 @@ void E_OPEN::CmdOk_Click() {
         return;
     }
     if (active == DirList) {
-        DirList->SetPath(DirList->HighlightedPath());
+        DirList->OpenHighlighted();
         return;
     }
     if (FileList->SelCount() > 0) {
