@@ -94,10 +94,9 @@ void E_OPEN::BuildControls() {
     cmdCondition = d::Button(this, d::N("cmdCondition"), 7320, 720, 2760, 300, "Measurement Condition");
     FileList = d::Make<platform::MultiSelectList>(this, d::N("FileList"), 120, 1020, 9960, 4200);
     NumGauge = d::Make<platform::Gauge>(this, d::N("NumGauge"), 120, 5340, 3000, 300);
-    LeastValue = new QLabel(NumGauge);
+    LeastValue = new platform::GaugeLabel(*NumGauge);
     LeastValue->setObjectName(d::N("LeastValue"));
     LeastValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LeastValue->setAttribute(Qt::WA_TranslucentBackground);
     Detail = d::Make<QCheckBox>(this, d::N("Detail"), 3300, 5340, 1500, 300);
     Detail->setText(d::N("Detail"));
     LblReadNum = d::Label(this, d::N("LblReadNum"), 120, 5760, 5400, 300);
