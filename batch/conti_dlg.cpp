@@ -59,7 +59,7 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings
       hooks_(std::move(hooks)),
       batchText_(textOutput.BatchTextChosen()) {
     // The buttons end at 4575 twips.
-    QLabel* nameTitle = Make<QLabel>(this, N("TitleLabel(0)"), 120, 120, 975, 255);
+    QLabel* nameTitle = Make<QLabel>(this, N("TitleLabel(0)"), 120, 120, 1815, 255);  // as wide as its column
     FileName = Make<QLineEdit>(this, N("FileName"), 120, 360, 1815, 315);
     FileList = Make<platform::MultiSelectList>(this, N("FileList"), 120, 720, 1815, 2760);
     QLabel* folderTitle = Make<QLabel>(this, N("TitleLabel(1)"), 2100, 120, 1815, 255);
