@@ -17,9 +17,9 @@
 namespace testing_widgets {
 
 struct FolderListPlay {
-    QString Start;            // the open folder before
-    QString Sub;              // its first sub-folder
-    QString AfterClick;       // the open folder after the click
+    QString Start;       // the open folder before
+    QString Sub;         // its first sub-folder
+    QString AfterClick;  // the open folder after the click
     QString HighlightedAfterClick;
     QString AfterDoubleClick;
     QString AfterEnter;
