@@ -59,17 +59,29 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings
       hooks_(std::move(hooks)),
       batchText_(textOutput.BatchTextChosen()) {
     // The buttons end at 4575 twips.
-    Make<QLabel>(this, N("TitleLabel(0)"), 120, 120, 975, 255)->setText(S(2602));
+    QLabel* nameTitle = Make<QLabel>(this, N("TitleLabel(0)"), 120, 120, 1815, 255);  // as wide as its column
     FileName = Make<QLineEdit>(this, N("FileName"), 120, 360, 1815, 315);
     FileList = Make<platform::MultiSelectList>(this, N("FileList"), 120, 720, 1815, 2760);
-    Make<QLabel>(this, N("TitleLabel(1)"), 2100, 120, 1815, 255)->setText(S(2604));
+    QLabel* folderTitle = Make<QLabel>(this, N("TitleLabel(1)"), 2100, 120, 1815, 255);
     DirLabel = Make<QLabel>(this, N("DirLabel"), 2100, 360, 2295, 645);
     DirLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     DirList = Make<platform::DirList>(this, N("DirList"), 2100, 1080, 2295, 1830);
-    Make<QLabel>(this, N("TitleLabel(2)"), 2100, 2940, 1215, 255)->setText(S(2605));
+    QLabel* driveTitle = Make<QLabel>(this, N("TitleLabel(2)"), 2100, 2940, 1215, 255);
     DriveList = Make<platform::DriveList>(this, N("DriveList"), 2100, 3180, 2295, 315);
-    Make<QLabel>(this, N("TitleLabel(4)"), 120, 3540, 1635, 255)->setText(S(2603));
+    QLabel* typeTitle = Make<QLabel>(this, N("TitleLabel(4)"), 120, 3540, 1635, 255);
     FTComb = Make<QComboBox>(this, N("FTComb"), 120, 3780, 4275, 300);
+    // Each title's access key moves to the control under it (so its "&" is
+    // not shown).
+    struct Title {
+        QLabel* Label;
+        int Text;
+        QWidget* Buddy;
+    };
+    for (const Title& t : {Title{nameTitle, 2602, FileName}, Title{folderTitle, 2604, DirList},
+                           Title{driveTitle, 2605, DriveList}, Title{typeTitle, 2603, FTComb}}) {
+        t.Label->setText(S(t.Text));
+        t.Label->setBuddy(t.Buddy);
+    }
     SelectList = Make<platform::MultiSelectList>(this, N("SelectList"), 4560, 360, 1815, 2955);
     SelectList->setAcceptDrops(true);
     SelectList->viewport()->setAcceptDrops(true);
@@ -106,10 +118,9 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings
             [this](int key, Qt::KeyboardModifiers mods) { FileList_KeyUp(key, mods); });
     connect(FileList, &platform::MultiSelectList::MouseUp, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers mods) { FileList_MouseUp(mods); });
-    for (QObject* o :
-         {static_cast<QObject*>(FileList->viewport()), static_cast<QObject*>(SelectList->viewport()),
-          static_cast<QObject*>(FileList), static_cast<QObject*>(SelectList), static_cast<QObject*>(FileName),
-          static_cast<QObject*>(DirList), static_cast<QObject*>(DriveList)})
+    for (QObject* o : {static_cast<QObject*>(FileList->viewport()), static_cast<QObject*>(SelectList->viewport()),
+                       static_cast<QObject*>(FileList), static_cast<QObject*>(SelectList),
+                       static_cast<QObject*>(FileName), static_cast<QObject*>(DriveList)})
         o->installEventFilter(this);
     connect(this, &ContiDlg::FileListDragStarts, this, [this] { StartFileListDrag(); });
 
@@ -295,16 +306,12 @@ bool ContiDlg::eventFilter(QObject* watched, QEvent* e) {
     const bool selectList = watched == SelectList->viewport();
     switch (e->type()) {
     case QEvent::KeyPress: {
-        // Enter in the name box, the folder list or the drive list navigates
-        // instead of pressing OK.
+        // Enter in the name box or the drive list navigates instead of
+        // pressing OK (the folder list opens its highlighted folder itself).
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) break;
         if (watched == FileName) {
             EnterInFileName();
-            return true;
-        }
-        if (watched == DirList) {
-            if (DirList->HighlightedPath() != DirList->Path()) DirList->SetPath(DirList->HighlightedPath());
             return true;
         }
         if (watched == DriveList) {

@@ -94,10 +94,9 @@ void E_OPEN::BuildControls() {
     cmdCondition = d::Button(this, d::N("cmdCondition"), 7320, 720, 2760, 300, "Measurement Condition");
     FileList = d::Make<platform::MultiSelectList>(this, d::N("FileList"), 120, 1020, 9960, 4200);
     NumGauge = d::Make<platform::Gauge>(this, d::N("NumGauge"), 120, 5340, 3000, 300);
-    LeastValue = new QLabel(NumGauge);
+    LeastValue = new platform::GaugeLabel(*NumGauge);
     LeastValue->setObjectName(d::N("LeastValue"));
     LeastValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LeastValue->setAttribute(Qt::WA_TranslucentBackground);
     Detail = d::Make<QCheckBox>(this, d::N("Detail"), 3300, 5340, 1500, 300);
     Detail->setText(d::N("Detail"));
     LblReadNum = d::Label(this, d::N("LblReadNum"), 120, 5760, 5400, 300);
@@ -228,7 +227,6 @@ void E_OPEN::ConnectEvents() {
         DirCheck();
     });
     connect(DirList, &platform::DirList::Change, this, [this] { DirList_Change(); });
-    connect(DirList, &platform::DirList::Click, this, [this] { DirList->SetPath(DirList->HighlightedPath()); });
     connect(DriveList, &platform::DriveList::Change, this, [this] { DriveList_Change(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old == DirText || old == DirList || old == DriveList || now == DriveList || now == FileList) FocusCheck();
@@ -401,7 +399,7 @@ void E_OPEN::CmdOk_Click() {
         return;
     }
     if (active == DirList) {
-        DirList->SetPath(DirList->HighlightedPath());
+        DirList->OpenHighlighted();
         return;
     }
     if (FileList->SelCount() > 0) {

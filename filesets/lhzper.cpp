@@ -124,10 +124,9 @@ void Lhzper::ConnectEvents() {
     connect(Drive1, &platform::DriveList::Change, this, [this] { Drive1_Change(); });
     connect(Drive2, &platform::DriveList::Change, this, [this] { Drive2_Change(); });
     connect(Dir1, &platform::DirList::Change, this, [this] { TargetFolder = Dir1->Path(); });
-    connect(Dir1, &platform::DirList::Click, this, [this] { Dir1->SetPath(Dir1->HighlightedPath()); });
     connect(cmdUncompress, &QPushButton::clicked, this, [this] { cmdUncompress_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    for (QWidget* w : std::initializer_list<QWidget*>{lblCurDir, ListView1, Dir1}) w->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblCurDir, ListView1}) w->installEventFilter(this);
 }
 
 bool Lhzper::eventFilter(QObject* watched, QEvent* e) {
@@ -142,14 +141,12 @@ bool Lhzper::eventFilter(QObject* watched, QEvent* e) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return QDialog::eventFilter(watched, e);
     // Enter in a folder control goes into the folder; it never reaches the
-    // default button there (CANCEL would close the window).
-    if (watched == lblCurDir) {
+    // default button there (CANCEL would close the window). The destination
+    // folder list opens its highlighted folder itself.
+    if (watched == lblCurDir)
         lblCurDir_Enter();
-    } else if (watched == ListView1) {
+    else
         ListView1_DblClick();
-    } else if (watched == Dir1) {
-        Dir1->SetPath(Dir1->HighlightedPath());
-    }
     return true;
 }
 

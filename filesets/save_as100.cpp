@@ -292,8 +292,6 @@ void SaveAs100::ConnectEvents() {
     connect(DirList, &platform::DirList::Change, this,
             [this] { DirLabel->setText(Fitted(DirList->Path(), *DirLabel)); });
     connect(CpyDirList, &platform::DirList::Change, this, [this] { ShowDestination(); });
-    connect(CpyDirList, &platform::DirList::Click, this,
-            [this] { CpyDirList->SetPath(CpyDirList->HighlightedPath()); });
     connect(CpyDriveList, &platform::DriveList::Change, this, [this] { CpyDriveList_Change(); });
     connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
     connect(CmdClose, &QPushButton::clicked, this, [this] { reject(); });
@@ -353,8 +351,7 @@ bool SaveAs100::TypedText() {
 void SaveAs100::CmdOk_Click() {
     QWidget* active = focusWidget();
     if (active == CpyDirList) {
-        const QString highlighted = CpyDirList->HighlightedPath();
-        if (highlighted != CpyDirList->Path()) CpyDirList->SetPath(highlighted);
+        CpyDirList->OpenHighlighted();
         return;
     }
     if (active == CpyDriveList) {

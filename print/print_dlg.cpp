@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "model/settings_block.h"
 #include "model/workspace.h"
@@ -184,6 +185,21 @@ void PrintDlg::Form_Activate() {
     }
     if (cur.FileKind == 7)
         for (QCheckBox* box : expandBoxes) box->setEnabled(false);
+    FitExpandCaptions();
+}
+
+void PrintDlg::FitExpandCaptions() {
+    // Some modes' captions are longer than the form's boxes: the boxes,
+    // the notes under them, their frame and the window widen by what the
+    // widest caption lacks.
+    const std::array<QCheckBox*, 5> boxes{ChkMode, ChkFix, ChkIOR, ChkScreen, ChkHori};
+    int lack = 0;
+    for (QCheckBox* box : boxes) lack = std::max(lack, box->sizeHint().width() - box->width());
+    if (lack <= 0) return;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ChkMode, ChkFix, ChkIOR, ChkScreen, ChkHori, Label1, Label2, ExpandFrame})
+        w->resize(w->width() + lack, w->height());
+    setFixedWidth(width() + lack);
 }
 
 void PrintDlg::ShowOutputFile(const QString& file) {

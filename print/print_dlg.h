@@ -61,6 +61,7 @@ protected:
 
 private:
     bool IsPlain() const;
+    void FitExpandCaptions();
 
     model::SettingsBlock& ini_;
     ExpandOptions& expand_;

@@ -295,7 +295,6 @@ FileSelectDlg::FileSelectDlg(ReportState& st, WizardHost& host, std::vector<plat
         if (!tabsBusy_ && i >= 0) TabClicked(i);
     });
     connect(DriveSelect, &platform::DriveList::Change, this, [this] { DriveChanged(); });
-    connect(DirSelect, &platform::DirList::Click, this, [this] { DirSelect->SetPath(DirSelect->HighlightedPath()); });
     connect(DirSelect, &platform::DirList::Change, this, [this] {
         FileList->SetPath(DirSelect->Path());
         RefreshFileListView();

@@ -2,13 +2,17 @@
 // fibre one item's value, its greatest and smallest value over the fibres
 // and a pass/fail mark, or four items of the current fibre side by side.
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QPixmap>
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 #include "model/rounding.h"
+#include "platform/conversions.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -95,11 +99,24 @@ public:
             if (k < 0 || k >= model::kMaxEvents) continue;
             FillRow(r, k);
         }
+        FitNumberColumn();
         if (shown > 0) Highlight();
         g_.setUpdatesEnabled(true);
     }
 
 private:
+    // The numbers with their marks show whole in the grid's font: column 0
+    // widens past its designed width when the widest of them needs it.
+    void FitNumberColumn() {
+        const QFontMetrics fm(g_.font());
+        int widest = 0;
+        for (int r = 1; r < g_.Rows(); ++r) widest = std::max(widest, fm.horizontalAdvance(g_.TextMatrix(r, 0)));
+        // A cell's text keeps a margin on each side; the grid line takes a pixel.
+        const int margin = g_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g_) + 1;
+        const int need = model::RoundToInt32(platform::PixelsToTwips(widest + 2 * margin + g_.GridLineWidth()));
+        if (need > g_.ColWidth(0)) g_.SetColWidth(0, need);
+    }
+
     QString V(std::int32_t x) const { return model::FormatValue(x / 1000.0, units_.LevelFormat); }
 
     void FillRow(int r, int k) {

@@ -29,7 +29,9 @@
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/multi_select_list.h"
+#include "platform/widgets/tests/folder_list_play.h"
 #include "testsupport/qt_app.h"
+#include "ui/form_design.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
 
@@ -330,6 +332,24 @@ TEST_F(ContiDlgTest, CancelInTextModeClearsTheTextChoice) {
     Show([](batch::ContiDlg& d) { d.CmdCancel->click(); });
     EXPECT_FALSE(roles.textOutput.BatchText);
     EXPECT_EQ(dialogs->Runs, 0);
+}
+
+TEST_F(ContiDlgTest, FolderListOpensOnDoubleClickOrEnterAndTitlesShowNoAccessMarks) {
+    Show([&](batch::ContiDlg& d) {
+        d.show();
+        d.activateWindow();
+        QApplication::setActiveWindow(&d);
+        ASSERT_EQ(d.DirList->SetPath(root), 0);
+        testing_widgets::ExpectClickHighlightsDoubleClickAndEnterOpen(*d.DirList);
+        // A title's access key is shown by its control; without one the "&"
+        // would be drawn.
+        for (const QLabel* l : d.findChildren<QLabel*>()) {
+            if (ui::design::LabelText(l->text()) != l->text()) {
+                EXPECT_NE(l->buddy(), nullptr) << qPrintable(l->text());
+            }
+        }
+        d.CmdCancel->click();
+    });
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QImage>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -213,6 +215,31 @@ TEST_F(ManyFileOpenTest, GaugeStopsAtTheReadLimitInRed) {
     EXPECT_EQ(w->NumGauge->value(), 200);
     EXPECT_EQ(w->NumGauge->ForeColor(), QApplication::palette().color(QPalette::ButtonText));
     EXPECT_EQ(w->SelectedNames().size(), 200);
+}
+
+// The count stays readable where the bar runs under it: its digits over
+// the filled part stand out from the bar.
+TEST_F(ManyFileOpenTest, TheCountStaysReadableOverTheBar) {
+    for (int i = 0; i < 195; ++i) Touch(volB + QStringLiteral("/g%1.dat").arg(i, 3, 10, QLatin1Char('0')));
+    auto w = Open(volB);
+    ASSERT_EQ(w->FileList->ListCount(), 196);
+    for (int i = 0; i < 196; ++i) w->FileList->SetSelected(i, true);
+    ASSERT_EQ(w->LeastValue->text(), "196");
+    w->show();
+    QApplication::processEvents();
+    const QImage picture = w->NumGauge->grab().toImage();
+    const QFontMetrics fm(w->LeastValue->font());
+    const QRect label = w->LeastValue->geometry();
+    const int digitsLeft = label.right() - fm.horizontalAdvance(w->LeastValue->text());
+    const int fillEnd = w->NumGauge->FillEnd();
+    ASSERT_GT(fillEnd, digitsLeft + 4);  // the bar runs under the digits
+    const int bar = w->NumGauge->ForeColor().lightness();
+    int standOut = 0;
+    for (int x = digitsLeft; x < fillEnd; ++x)
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            if (std::abs(picture.pixelColor(x, y).lightness() - bar) > 128) ++standOut;
+    EXPECT_GT(standOut, 10);
+    w->close();
 }
 
 TEST_F(ManyFileOpenTest, UntickingDetailWhileSortedByDateReturnsToNameOrder) {

@@ -4,13 +4,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <tuple>
 
 #include "model/units.h"
 #include "filesets/auto_limit.h"
@@ -52,6 +58,8 @@ protected:
     void SetUp() override {
         MainFormEnv::SetUp();
         if (HasFatalFailure()) return;
+        BeforeStart();
+        if (HasFatalFailure()) return;
         form = std::make_unique<mainwindow::MainForm>(ws, st, look);
         form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
         testing_mainwindow::InstallPanelLinks(*form);
@@ -77,6 +85,9 @@ protected:
         form->Links.FileSets->ReSearchAllFiber();
         form->WaveDisplay();
     }
+
+    // What a test sets up before the window starts.
+    virtual void BeforeStart() {}
 
     model::TraceRecord& Fiber(int i) { return ws.FiberWaveRec(i); }
     // The event table row (1-based) of event index k.
@@ -270,5 +281,45 @@ TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
     EXPECT_EQ(panels->Fibers().LimitItem, 2);
     EXPECT_TRUE(panel.limit[1]->text().contains(QStringLiteral("S.Loss")));
 }
+
+// The event list's numbers, marks included, show whole in every window
+// size and language: no cell of the number column is cut short.
+using SizeAndLanguage = std::tuple<int, const char*>;
+
+class FiberListNumbers : public MultiFiberWindow, public ::testing::WithParamInterface<SizeAndLanguage> {
+protected:
+    void BeforeStart() override {
+        const auto [size, lang] = GetParam();
+        const QString ini = dir.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Settings]\nWindowSize=%1\nLanguage=%2\n").arg(size).arg(QLatin1String(lang)).toUtf8());
+    }
+};
+
+TEST_P(FiberListNumbers, EveryNumberFitsItsColumn) {
+    ASSERT_EQ(ws.LangOffset, QByteArray(std::get<1>(GetParam())) == "JA" ? 10000 : 20000);
+    const platform::FlexGrid& grid = *form->Trace->Grids->EventTbl;
+    ASSERT_GE(grid.Rows(), 5);
+    // An item's text is drawn inside a margin of the focus frame's width
+    // and a pixel on each side, left of the grid line; what is wider ends
+    // in "...".
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const int room = grid.columnWidth(0) - grid.GridLineWidth() - 2 * margin;
+    const QFontMetrics fm(grid.font());
+    for (int r = 1; r < grid.Rows(); ++r)
+        EXPECT_LE(fm.horizontalAdvance(grid.TextMatrix(r, 0)), room)
+            << "row " << r << " \"" << qPrintable(grid.TextMatrix(r, 0)) << "\"";
+}
+
+std::string SizeAndLanguageName(const ::testing::TestParamInfo<SizeAndLanguage>& info) {
+    static const char* const sizes[] = {"Small", "Medium", "Large"};
+    return std::string(sizes[std::get<0>(info.param)]) + std::get<1>(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, FiberListNumbers,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values("EN", "JA")),
+                         SizeAndLanguageName);
 
 }  // namespace

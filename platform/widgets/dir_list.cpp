@@ -1,6 +1,7 @@
 #include "platform/widgets/dir_list.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QStyle>
 
 #include "platform/folder_scan.h"
@@ -17,7 +18,7 @@ constexpr int kIndent = 2;  // blanks a level
 
 DirList::DirList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { OpenHighlighted(); });
     SetPath(QDir::homePath());
 }
 
@@ -61,6 +62,17 @@ int DirList::Fill(const QString& folder) {
 QString DirList::HighlightedPath() const {
     const QListWidgetItem* item = currentItem();
     return item ? item->data(Qt::UserRole).toString() : path_;
+}
+
+void DirList::OpenHighlighted() {
+    const QString highlighted = HighlightedPath();
+    if (highlighted != path_) SetPath(highlighted);
+}
+
+void DirList::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return QListWidget::keyPressEvent(e);
+    OpenHighlighted();
+    e->accept();
 }
 
 int OpenFolderAsking(DirList& list, const QString& folder, int langOffset, const std::function<QString(int)>& errorText,

@@ -1,6 +1,8 @@
 // The folder list: the open folder with its ancestors from the root down,
 // then its visible sub-folders, each on a line indented by its depth. One
 // line is highlighted (the open folder until the user moves the highlight).
+// A click only highlights a line; a double-click or Enter opens its folder,
+// the same in every window that shows the list.
 #pragma once
 
 #include <QListWidget>
@@ -26,12 +28,18 @@ public:
     QString HighlightedPath() const;
     // The line of the open folder.
     int PathIndex() const { return pathRow_; }
+    // Opens the folder on the highlighted line when it is not the open one;
+    // a folder that cannot be read leaves the open one.
+    void OpenHighlighted();
 
 signals:
     // The open folder changed.
     void Change();
-    // A line was clicked with the mouse.
-    void Click();
+
+protected:
+    // Enter opens the highlighted folder; it never reaches the window's
+    // default button.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int Fill(const QString& folder);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstring>
+#include <tuple>
 
 #include "mainwindow/core/settings.h"
 #include "print/tests/print_window.h"
@@ -32,7 +33,9 @@ protected:
     void SetUp() override {
         testing_qt::EnsureApplication();
         std::memset(&ini, 0, sizeof ini);
-        look.SetCommonFont(20000, 0, {});
+        ws.LangOffset = LangOffset();
+        look.SetCommonFont(LangOffset(), WindowSize(), {});
+        look.SetSizeMode(WindowSize());
         output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.View, shell.Picture, shell.Dialogs,
                                                       shell.Display, shell.Output);
         ws.SelState.WaveCount = 1;
@@ -40,9 +43,11 @@ protected:
         ini.PrintEventComments = 1;
         ini.PrintLandmark = 1;
     }
+    virtual int LangOffset() const { return 20000; }
+    virtual int WindowSize() const { return 0; }
     // Shows the dialog through the link; `act` plays the user.
     void Show(bool batch, const std::function<void(PrintDlg&)>& act) {
-        const QString caption = platform::LoadResString(20000 + (batch ? 5220 : 5201));
+        const QString caption = platform::LoadResString(LangOffset() + (batch ? 5220 : 5201));
         ui::ModalDialogScript script([&](QDialog& d) {
             if (auto* dlg = qobject_cast<PrintDlg*>(&d)) act(*dlg);
         });
@@ -180,5 +185,39 @@ TEST_F(PrintDialogsTest, NoteLinesFillTheirEightyBytes) {
     EXPECT_EQ(again.NoteText[4]->text(), wide);
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
 }
+
+// The batch print's Expand options show their whole captions, the longest
+// wording of every mode included, in each window size and language.
+class ExpandCaptionsFit : public PrintDialogsTest, public ::testing::WithParamInterface<std::tuple<int, int>> {
+protected:
+    int WindowSize() const override { return std::get<0>(GetParam()); }
+    int LangOffset() const override { return std::get<1>(GetParam()); }
+};
+
+TEST_P(ExpandCaptionsFit, EveryCaptionIsWhole) {
+    struct Mode {
+        std::int16_t Step;
+        std::int16_t MarkerMode;
+    };
+    for (const Mode m : {Mode{model::StepEventTable, 0}, Mode{model::StepMarker, 1}, Mode{model::StepMarker, 2}}) {
+        ws.CurMeasState().Mode = m.Step;
+        ws.CurWaveRec().MarkerMode = m.MarkerMode;
+        Show(true, [](PrintDlg& d) {
+            d.ShowOutputFile(QStringLiteral("/tmp/out.pdf"));
+            const QRect frame = d.ExpandFrame->contentsRect();
+            for (QCheckBox* box : {d.ChkMode, d.ChkFix, d.ChkIOR, d.ChkScreen, d.ChkHori}) {
+                SCOPED_TRACE(box->text().toStdString());
+                EXPECT_GE(box->width(), box->sizeHint().width());
+                EXPECT_LE(box->geometry().right(), frame.right());
+            }
+            EXPECT_LE(d.ExpandFrame->geometry().right(), d.width());
+            EXPECT_LE(d.ExpandFrame->geometry().bottom(), d.height());
+            d.CmdCancel->click();
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ExpandCaptionsFit,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(20000, 10000)));
 
 }  // namespace

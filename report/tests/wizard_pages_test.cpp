@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 #include "model/units.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
+#include "platform/widgets/tests/folder_list_play.h"
 #include "report/core/tests/report_fixture.h"
 #include "report/tests/page_answers.h"
 #include "report/report_wizard.h"
@@ -413,6 +415,19 @@ TEST_F(WizardPagesTest, DraggedFilesLandOnSlotsGapsAndReferenceLabels) {
     SendDrag(page.LSelectFileA[5], QEvent::DragEnter, ours);
     EXPECT_NE(page.LSelectFileA[4]->palette().color(QPalette::Window), drag);
     EXPECT_EQ(page.LSelectFileA[5]->palette().color(QPalette::Window), drag);
+}
+
+TEST_F(WizardPagesTest, TheFolderListOpensOnDoubleClickOrEnter) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a/deeper")));
+    SetDataFolder(dir.path());
+    FileSelectDlg page(*state, host);
+    page.SelectFileDlgInit();
+    page.show();
+    page.activateWindow();
+    QApplication::setActiveWindow(&page);
+    ASSERT_EQ(page.DirSelect->Path(), dir.path());
+    testing_widgets::ExpectClickHighlightsDoubleClickAndEnterOpen(*page.DirSelect);
+    page.close();
 }
 
 }  // namespace
