@@ -227,6 +227,7 @@ void E_OPEN::ConnectEvents() {
         DirCheck();
     });
     connect(DirList, &platform::DirList::Change, this, [this] { DirList_Change(); });
+    DirList->SetOpenOnClick(true);
     connect(DriveList, &platform::DriveList::Change, this, [this] { DriveList_Change(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old == DirText || old == DirList || old == DriveList || now == DriveList || now == FileList) FocusCheck();

@@ -1,6 +1,7 @@
-// The folder lists of the many-file open, unzip and set-saving windows
-// behave alike: a click highlights a folder, a double-click or Enter opens
-// it, and the window stays open.
+// The folder lists of the unzip and set-saving windows: a click highlights a
+// folder, a double-click or Enter opens it, and the window stays open. The
+// many-file open window opens a folder on a click, and a double-click there
+// still opens exactly one level.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include "filesets/save_as100.h"
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/tests/folder_list_play.h"
+#include "testsupport/input_events.h"
 #include "testsupport/qstring_print.h"
 #include "testsupport/qt_app.h"
 #include "ui/window_look.h"
@@ -32,7 +34,7 @@ protected:
         FiberSetFixture::SetUp();
         start = dir.path() + QStringLiteral("/start");
         ASSERT_TRUE(QDir().mkpath(start + QStringLiteral("/a/deeper")));
-        ASSERT_TRUE(QDir().mkpath(start + QStringLiteral("/b")));
+        ASSERT_TRUE(QDir().mkpath(start + QStringLiteral("/b/inner")));
     }
 
     ui::WindowLook look;
@@ -49,12 +51,6 @@ struct Window {
 TEST_F(FolderListsTest, AClickHighlightsADoubleClickOrEnterOpens) {
     const std::vector<platform::Volume> volumes{{dir.path(), QString()}};
     const std::vector<std::pair<const char*, std::function<Window()>>> windows = {
-        {"many-file open",
-         [&] {
-             auto w = std::make_unique<filesets::E_OPEN>(look, 20000, start, reader, nullptr, volumes);
-             platform::DirList* list = w->DirList;
-             return Window{std::move(w), list};
-         }},
         {"unzip",
          [&] {
              auto w = std::make_unique<filesets::Lhzper>(look, 20000, start, nullptr, volumes);
@@ -74,11 +70,56 @@ TEST_F(FolderListsTest, AClickHighlightsADoubleClickOrEnterOpens) {
         w.Dialog->show();
         w.Dialog->activateWindow();
         QApplication::setActiveWindow(w.Dialog.get());
-        if (auto* e = qobject_cast<filesets::E_OPEN*>(w.Dialog.get())) e->DownButton->click();  // the panel opens
         ASSERT_EQ(w.List->SetPath(start), 0);
         testing_widgets::ExpectClickHighlightsDoubleClickAndEnterOpen(*w.List);
         w.Dialog->close();
     }
+}
+
+// The second sub-folder "b" holds "inner": once a click has opened "b",
+// "inner" stands on the line under the pointer, where the rest of a
+// double-click lands. Both ways a window system may deliver that rest (with
+// and without a second press before the double-click) leave "b" open.
+TEST_F(FolderListsTest, ManyFileOpenOpensOnAClickAndADoubleClickGoesOneLevel) {
+    const std::vector<platform::Volume> volumes{{dir.path(), QString()}};
+    filesets::E_OPEN w(look, 20000, start, reader, nullptr, volumes);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.DownButton->click();  // the folder panel opens
+    platform::DirList& list = *w.DirList;
+    QWidget* view = list.viewport();
+    const auto lineOf = [&](const QString& folder) {
+        for (int i = 0; i < list.count(); ++i) {
+            if (list.item(i)->data(Qt::UserRole).toString() == folder)
+                return list.visualItemRect(list.item(i)).center();
+        }
+        ADD_FAILURE() << "not listed: " << folder.toStdString();
+        return QPoint();
+    };
+    const QString a = start + QStringLiteral("/a"), b = start + QStringLiteral("/b");
+
+    ASSERT_EQ(list.SetPath(start), 0);
+    testing_qt::Click(view, lineOf(a));
+    EXPECT_EQ(list.Path(), a);
+
+    for (const bool secondPress : {true, false}) {
+        SCOPED_TRACE(secondPress ? "press before the double-click" : "double-click alone");
+        ASSERT_EQ(list.SetPath(start), 0);
+        const QPoint at = lineOf(b);
+        testing_qt::Press(view, at);
+        testing_qt::Release(view, at);
+        if (secondPress) testing_qt::Press(view, at);
+        testing_qt::Mouse(view, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+        testing_qt::Release(view, at);
+        EXPECT_EQ(list.Path(), b);
+    }
+
+    ASSERT_EQ(list.SetPath(start), 0);
+    list.setFocus();
+    list.setCurrentRow(list.PathIndex() + 1);
+    testing_qt::Key(&list, Qt::Key_Return);
+    EXPECT_EQ(list.Path(), a);
+    EXPECT_TRUE(w.isVisible());
 }
 
 }  // namespace

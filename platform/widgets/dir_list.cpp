@@ -1,7 +1,10 @@
 #include "platform/widgets/dir_list.h"
 
 #include <QDir>
+#include <QApplication>
+#include <QDateTime>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 
 #include "platform/folder_scan.h"
@@ -18,11 +21,20 @@ constexpr int kIndent = 2;  // blanks a level
 
 DirList::DirList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] { OpenHighlighted(); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+        if (!openOnClick_) OpenHighlighted();
+    });
+    connect(this, &QListWidget::itemClicked, this, [this] {
+        if (!openOnClick_) return;
+        const QString before = path_;
+        OpenHighlighted();
+        if (path_ != before) openedAt_ = QDateTime::currentMSecsSinceEpoch();
+    });
     SetPath(QDir::homePath());
 }
 
 int DirList::SetPath(const QString& folder) {
+    openedAt_ = -1;  // a folder opened otherwise than by a click: no double-click to finish
     const QString clean = CleanFolderPath(folder);
     const int r = Fill(clean);
     if (r != 0) return r;
@@ -73,6 +85,32 @@ void DirList::keyPressEvent(QKeyEvent* e) {
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return QListWidget::keyPressEvent(e);
     OpenHighlighted();
     e->accept();
+}
+
+// After a click opened a folder the lines stand anew under the pointer: the
+// rest of a double-click would land on another line and open it too.
+void DirList::mousePressEvent(QMouseEvent* e) {
+    swallowing_ = openOnClick_ && openedAt_ >= 0 &&
+                  QDateTime::currentMSecsSinceEpoch() - openedAt_ <= QApplication::doubleClickInterval();
+    openedAt_ = -1;
+    if (swallowing_) return e->accept();
+    QListWidget::mousePressEvent(e);
+}
+
+void DirList::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (openOnClick_) {
+        swallowing_ = true;
+        return e->accept();
+    }
+    QListWidget::mouseDoubleClickEvent(e);
+}
+
+void DirList::mouseReleaseEvent(QMouseEvent* e) {
+    if (swallowing_) {
+        swallowing_ = false;
+        return e->accept();
+    }
+    QListWidget::mouseReleaseEvent(e);
 }
 
 int OpenFolderAsking(DirList& list, const QString& folder, int langOffset, const std::function<QString(int)>& errorText,
