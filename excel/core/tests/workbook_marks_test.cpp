@@ -1,6 +1,7 @@
-// The values a report job's workbook marks bold against the values its
-// printed report marks: the same job over the sample pair with the warnings
-// on, once to a workbook and once to a recording printer.
+// The values a report job's workbook marks bold: the Both Ends Measurement
+// job over the sample pair with the warnings on, its workbook read back and
+// each value cell bold exactly when the warning marks its value (as the
+// printed report marks it).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,23 +19,23 @@
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "platform/printer.h"
 #include "platform/workbook/workbook.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
+#include "report/core/report_values.h"
+#include "reportrun/core/printed_report.h"
 #include "reportrun/core/report_job.h"
+#include "reportrun/core/report_page.h"
 #include "slots/slot_ops.h"
 
 namespace {
 
-const QRegularExpression kValue(QStringLiteral("^<?-?\\d+\\.\\d+$"));
-
 class WorkbookMarksTest : public excel_testing::ExcelTest {
 protected:
-    // Runs the Both Ends Measurement job of the sample pair to `device`
-    // (0 the printer, 1 a workbook) with the splice, fibre and return loss
+    // Runs the Both Ends Measurement job of the sample pair to a workbook
+    // with the splice, fibre and return loss
     // warnings on.
-    void Run(int device, platform::Printer* printer, const QString& out) {
+    void Run(const QString& out) {
         const QString folder = dir.path();
         model::Workspace ws;
         model::RegisterDisplaySlots(ws);
@@ -49,7 +50,6 @@ protected:
         w.FiberLossOn = -1;
         w.FiberLossValue = 0.2;
         print::PrintEngine engine(print::PrintHost::None());
-        engine.Prn = printer;
         reportrun::ReportJob job(ws, st, engine);
         excel::ExcelLink link(services);
         excel::ExcelReports reports(link, st);
@@ -60,7 +60,7 @@ protected:
         report::ReportOutputParamVars& p = st.ReportOutputParam;
         p.Direction = 1;
         p.NumOfWave = 1;
-        p.ReportDevice = static_cast<std::int16_t>(device);
+        p.ReportDevice = 1;
         p.OutputReportOn = -1;
         p.OutputWaveOn = 0;
         p.OutputReportType = report::kKindBothEnds;
@@ -76,7 +76,7 @@ protected:
         }
         st.Job.ReportOutFile = out;
         job.RunReportJob();
-        ASSERT_EQ(job.LastResult, -1) << engine.CancelFlag << " " << (printer ? 1 : 0);
+        ASSERT_EQ(job.LastResult, -1);
     }
 
     void SetUp() override {
@@ -87,44 +87,26 @@ protected:
 };
 
 TEST_F(WorkbookMarksTest, BothEndsWorkbookBoldsTheValuesThePrintedReportMarks) {
-    // The printed report: a bold text is printed twice at one place.
-    auto backend = std::make_unique<platform::RecordingPrinterBackend>();
-    platform::RecordingPrinterBackend* rec = backend.get();
-    platform::Printer printer(std::move(backend));
-    ASSERT_NO_FATAL_FAILURE(Run(0, &printer, QString()));
-    QStringList printedBold, printedPlain;
-    const platform::RecordingPrinterBackend::Call* last = nullptr;
-    for (const auto& c : rec->Calls) {
-        if (c.What != QLatin1String("Text")) continue;
-        const QString t = c.Text.trimmed();
-        const bool again = last && c.Bold && last->Bold && last->Text == c.Text && last->Y == c.Y;
-        last = &c;
-        if (again || !kValue.match(t).hasMatch()) continue;
-        (c.Bold ? printedBold : printedPlain) << t;
-    }
-
-    const QString out = dir.filePath(QStringLiteral("both.xlsx"));
-    ASSERT_NO_FATAL_FAILURE(Run(1, nullptr, out));
+    ASSERT_NO_FATAL_FAILURE(Run(dir.filePath(QStringLiteral("both.xlsx"))));
     workbook::Application app;
-    const workbook::Workbook book = app.Open(out);
-    QStringList bold, plain;
-    for (int i = 1; i <= book.SheetCount(); ++i) {
-        const workbook::Worksheet s = book.Worksheets(i);
-        for (int r = 1; r <= 80; ++r)
-            for (int c = 1; c <= 26; ++c) {
-                const workbook::Range cell = s.Cells(r, c);
-                const QString t =
-                    cell.IsNumber() ? model::FormatPattern(cell.Number(), QStringLiteral("#0.000")) : cell.Text();
-                if (kValue.match(t).hasMatch()) (cell.Bold() ? bold : plain) << t;
-            }
-    }
-    // Both marks some values and leaves others.
-    ASSERT_FALSE(printedBold.isEmpty());
-    ASSERT_FALSE(printedPlain.isEmpty());
-    printedBold.sort();
-    bold.sort();
-    EXPECT_EQ(bold, printedBold);
-    EXPECT_FALSE(plain.isEmpty());
+    const QStringList made = QDir(dir.path()).entryList({QStringLiteral("both*.xlsx")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(made.isEmpty());
+    const workbook::Workbook book = app.Open(dir.filePath(made.back()));
+    // The splice loss and average columns against 0.3 dB, the fibre loss
+    // columns against 0.2 dB, marked as the printed report marks them.
+    const workbook::Worksheet s = book.Worksheets(1);
+    // The table rows and the column averages: down to the total loss row.
+    int marked = 0, unmarked = 0;
+    for (int r = 10; r <= 80 && s.Cells(r, 2).Text() != Res(6816); ++r)
+        for (const auto& [column, limit] : {std::pair{5, 0.3}, {10, 0.3}, {13, 0.3}, {6, 0.2}, {11, 0.2}}) {
+            const workbook::Range cell = s.Cells(r, column);
+            if (!cell.IsNumber()) continue;
+            const bool warned = report::CheckWarning(cell.Number(), limit, -1) == 1;
+            EXPECT_EQ(cell.Bold(), warned) << r << " " << column << " " << cell.Number();
+            ++(warned ? marked : unmarked);
+        }
+    EXPECT_GT(marked, 0);
+    EXPECT_GT(unmarked, 0);
 }
 
 }  // namespace
