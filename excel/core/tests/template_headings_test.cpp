@@ -124,7 +124,8 @@ TEST_F(TemplateHeadingsTest, EveryHeadingReadsAsThePrintedReportsInBothLanguages
             st.GetSpliceLossSummaryHeadings(h);
             std::array<QString, 19> both;
             st.GetBothEndsMeasSpliceLossSummaryHeadings(both);
-            for (const auto& [sheet, hd] : {std::pair{"SpliceLossSummary", h}, std::pair{"B-SpliceLossSummary", both}}) {
+            for (const auto& [sheet, hd] :
+                 {std::pair{"SpliceLossSummary", h}, std::pair{"B-SpliceLossSummary", both}}) {
                 checks.push_back({sheet, "B7", hd[3]});
                 checks.push_back({sheet, "D8", hd[6]});
                 checks.push_back({sheet, "E8", hd[8]});
@@ -150,8 +151,8 @@ TEST_F(TemplateHeadingsTest, EveryHeadingReadsAsThePrintedReportsInBothLanguages
                 checks.push_back({"Template", item, Joined({h[10], h[11]})});
                 if (method == 1) return;
                 const std::pair<const char*, QString> columns[] = {
-                    {"B13:B15", Joined({h[0], h[1]})},        {"C13", h[2]},
-                    {"D13:D15", Joined({h[5], h[6]})},        {"E13:E15", Joined({h[7], h[8], h[9]})},
+                    {"B13:B15", Joined({h[0], h[1]})},          {"C13", h[2]},
+                    {"D13:D15", Joined({h[5], h[6]})},          {"E13:E15", Joined({h[7], h[8], h[9]})},
                     {"F13:F15", Joined({h[10], h[11], h[12]})}, {"H13:H15", Joined({h[15], h[16], h[17]})}};
                 for (const auto& [range, printed] : columns) {
                     checks.push_back({"EventTable", QString::fromLatin1(range), printed});
@@ -166,9 +167,9 @@ TEST_F(TemplateHeadingsTest, EveryHeadingReadsAsThePrintedReportsInBothLanguages
         {
             report::EventTableTraceInfoLabels labels;
             st.GetEventTableTraceInfoLabels(labels);
-            const char* a[17] = {"B3", "B4", "B5", "B6", "B7", "C9", "C10", "C11", "F4",
+            const char* a[17] = {"B3", "B4", "B5", "B6", "B7", "C9",  "C10", "C11", "F4",
                                  "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
-            const char* b[17] = {"J3", "J4", "J5", "J6", "J7", "K9", "K10", "K11", "N4",
+            const char* b[17] = {"J3", "J4", "J5", "J6", "J7", "K9",  "K10", "K11", "N4",
                                  "N5", "N6", "N7", "N8", "N9", "N10", "N11", "N12"};
             for (std::size_t i = 0; i < labels.size(); ++i) {
                 checks.push_back({"EventTable", a[i], labels[i]});
@@ -188,7 +189,8 @@ TEST_F(TemplateHeadingsTest, EveryHeadingReadsAsThePrintedReportsInBothLanguages
 
         for (const Check& c : checks) {
             ASSERT_FALSE(Squeezed(c.printed).isEmpty()) << c.sheet << " " << c.range.toStdString();
-            EXPECT_EQ(Squeezed(cells(c.sheet, c.range)), Squeezed(c.printed)) << c.sheet << " " << c.range.toStdString();
+            EXPECT_EQ(Squeezed(cells(c.sheet, c.range)), Squeezed(c.printed))
+                << c.sheet << " " << c.range.toStdString();
         }
     }
 }
