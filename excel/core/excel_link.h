@@ -156,11 +156,14 @@ public:
     void SetCellBold(const QString& name);
     void SetCellsText(double row, double column, const QString& text);
     void SetCellsValue(double row, double column, const QString& text);
-    void SetCellsBold(double row, double column);
+    void SetCellsBold(double row, double column, bool bold = true);
     void GetCellPosition(const QString& name, double& row, double& column) const;
     void GetCellsHeight(double row, double column, double& height) const;
     QString GetTemplateText(std::int16_t group, std::int16_t index) const;
     static QString ValueOrBlank(const QString& text, const QString& fallback);
+    // The value's text (fallback for the no-value) with the cell bold
+    // exactly when the warning marks the value: a cell of an inserted row
+    // starts with the format of the row above, a mark included.
     QString SetValueWithWarning(double value, double row, double column, double limit, std::int16_t on,
                                 const QString& fallback);
 

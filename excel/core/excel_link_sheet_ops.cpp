@@ -192,7 +192,7 @@ void ExcelLink::SetCellsValue(double row, double column, const QString& text) {
     SetNumberOrText(Sheet().Cells(row, column), text);
 }
 
-void ExcelLink::SetCellsBold(double row, double column) { Sheet().Cells(row, column).SetBold(true); }
+void ExcelLink::SetCellsBold(double row, double column, bool bold) { Sheet().Cells(row, column).SetBold(bold); }
 
 void ExcelLink::GetCellPosition(const QString& name, double& row, double& column) const {
     const Range r = Sheet().GetRange(name);
@@ -218,7 +218,7 @@ QString ExcelLink::ValueOrBlank(const QString& text, const QString& fallback) {
 QString ExcelLink::SetValueWithWarning(double value, double row, double column, double limit, std::int16_t on,
                                        const QString& fallback) {
     const QString text = ValueOrBlank(model::GeneralNumberText(value), fallback);
-    if (text != fallback && report::CheckWarning(value, limit, on) == 1) SetCellsBold(row, column);
+    SetCellsBold(row, column, text != fallback && report::CheckWarning(value, limit, on) == 1);
     return text;
 }
 

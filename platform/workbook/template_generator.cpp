@@ -69,19 +69,53 @@ public:
 private:
     [[noreturn]] void Fail(const QString& why) { throw Error(why); }
 
+    // A text token: "..." as it stands; {|English|Japanese} the language's
+    // own text; otherwise string numbers (see template_generator.h).
     QString Text(const QString& token) {
         if (token.startsWith('"')) return Unquote(token);
-        if (!token.startsWith('{') || !token.endsWith('}')) Fail("a text is \"...\" or {n|English|Japanese}: " + token);
-        const QStringList parts = token.mid(1, token.size() - 2).split('|');
-        if (parts.size() != 3) Fail("a text needs three parts: " + token);
-        if (!parts[0].isEmpty()) {
-            bool ok = false;
-            const int n = parts[0].toInt(&ok);
-            if (!ok) Fail("not a string number: " + parts[0]);
-            if (platform::HasResString(n))
-                return platform::ResString(japanese_ ? platform::kLangJapanese : platform::kLangEnglish, n);
+        if (!token.startsWith('{') || !token.endsWith('}')) Fail("a text is \"...\" or {...}: " + token);
+        const QString inner = token.mid(1, token.size() - 2);
+        if (inner.startsWith('|')) {
+            const QStringList parts = inner.split('|');
+            if (parts.size() != 3) Fail("an own text is {|English|Japanese}: " + token);
+            return japanese_ ? parts[2] : parts[1];
         }
-        return japanese_ ? parts[2] : parts[1];
+        const QStringList languages = inner.split('|');
+        if (languages.size() > 2) Fail("string numbers are {English} or {English|Japanese}: " + token);
+        // Both sides are read, so that a wrong reminder on either fails.
+        const QString english = Lines(languages[0], platform::kLangEnglish, true);
+        const QString japanese = Lines(languages.back(), platform::kLangJapanese, languages.size() == 2);
+        return japanese_ ? japanese : english;
+    }
+
+    // Lines "n+n reminder / n reminder": each line the strings n of the
+    // language (or "..." texts) joined; a reminder after the pieces must be
+    // the line's text when checked (the English reminders of a text both
+    // languages share are not checked against the Japanese strings).
+    QString Lines(const QString& spec, int lang, bool checkReminder) {
+        QStringList out;
+        for (const QString& line : spec.split(" / ")) {
+            const QString t = line.trimmed();
+            const qsizetype blank = t.indexOf(' ');
+            const QString pieces = blank < 0 ? t : t.left(blank);
+            const QString reminder = blank < 0 ? QString() : t.mid(blank + 1).simplified();
+            QString text;
+            for (const QString& piece : pieces.split('+')) {
+                if (piece.size() >= 2 && piece.startsWith('"') && piece.endsWith('"')) {
+                    text += Unquote(piece);
+                    continue;
+                }
+                bool ok = false;
+                const int n = piece.toInt(&ok);
+                if (!ok) Fail("not a string number: " + piece);
+                if (!platform::HasResString(n)) Fail(QString("no string %1").arg(n));
+                text += platform::ResString(lang, n);
+            }
+            if (checkReminder && !reminder.isEmpty() && reminder != text.simplified())
+                Fail(QString("%1 reads \"%2\", not \"%3\"").arg(pieces, text, reminder));
+            out << text;
+        }
+        return out.join('\n');
     }
 
     // A face by its role in the program.
@@ -165,15 +199,18 @@ private:
         } else if (c == "text" || c == "number") {
             Need(t, 3);
             Range r = Sheet().GetRange(t[1]);
+            CellFormat f = Options(t, 3);
             if (c == "text") {
-                r.SetValue(Text(t[2]));
+                const QString text = Text(t[2]);
+                r.SetValue(text);
+                f.wrap = f.wrap || text.contains('\n');
             } else {
                 bool ok = false;
                 const double v = t[2].toDouble(&ok);
                 if (!ok) Fail("not a number: " + t[2]);
                 r.SetValue(v);
             }
-            SetFormat(r, Options(t, 3));
+            SetFormat(r, f);
         } else if (c == "style") {
             Need(t, 2);
             Range r = Sheet().GetRange(t[1]);

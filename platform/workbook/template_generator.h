@@ -1,10 +1,22 @@
 // The report templates made from their readable description
 // (resources/templates/report_templates.txt), one workbook per language.
 //
-// The description is one command a line; "#" starts a comment line. Texts are
-// "{n|English|Japanese}": string n of the string table in the template's
-// language, or the language's own text when the table has no string n (and
-// always when n is left out); a text in double quotes is the same in both.
+// The description is one command a line; "#" starts a comment line. A text
+// is one of:
+//   "..."                   the same in both languages
+//   {6749 Splice / 6748 Loss}
+//                           strings of the string table by number, in the
+//                           template's language: " / " starts a new line
+//                           (the cell then wraps), "+" joins strings and
+//                           "..." texts on one line (6738+"(dB)"). The
+//                           English words after a line's pieces are a
+//                           reminder: they must be its text.
+//   {6748 Loss / 6763 Avg | 6763 平均 / 6748 損失}
+//                           the English and the Japanese lines apart, where
+//                           the languages order them differently; the
+//                           Japanese reminders are Japanese
+//   {|English|Japanese}     the language's own text, for a text the string
+//                           table does not hold
 //   sheet NAME                    following commands work on this sheet
 //   page MARGIN_CM                A4 portrait, one page wide
 //   footer TEXT                   centred footer; "&P" is the page number

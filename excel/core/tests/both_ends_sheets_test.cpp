@@ -71,8 +71,9 @@ TEST_F(BothEndsSheetTest, ThreeLinesInsertTwoRowsBetweenTheEndRows) {
     for (const char* cell : {"H2", "N3", "L5", "L6"}) EXPECT_EQ(s.GetRange(cell).Text(), " ") << cell;
     EXPECT_EQ(s.GetRange("RP01.A.EVTPOS.UNIT").Text(), "(km)");
     EXPECT_EQ(s.GetRange("RP01.B.FIBERLOSS.UNIT").Text(), "(dB/km)");
-    EXPECT_EQ(s.GetRange("RP01.A.RETURNLOSS.ITEM").Text(), "Reflectance");
-    EXPECT_EQ(s.GetRange("RP01.B.RETURNLOSS.ITEM").Text(), "Return Loss");
+    // The English texts of reflectance and return loss are the same.
+    EXPECT_EQ(s.GetRange("RP01.A.RETURNLOSS.ITEM").Text(), "Return\nLoss");
+    EXPECT_EQ(s.GetRange("RP01.B.RETURNLOSS.ITEM").Text(), "Return\nLoss");
 
     // Row 0 (sheet row 10): only the B->A end, no number, no average.
     EXPECT_EQ(s.Cells(10, 2).Text(), "");
@@ -108,7 +109,7 @@ TEST_F(BothEndsSheetTest, ThreeLinesInsertTwoRowsBetweenTheEndRows) {
     EXPECT_EQ(s.Cells(13, 13).Text(), "");
 
     // Totals two rows lower than in the template.
-    EXPECT_EQ(s.Cells(14, 2).Text(), "Avg");
+    EXPECT_EQ(s.Cells(14, 2).Text(), "Column Average");
     EXPECT_EQ(s.GetRange("RP01.A.CAVG.SPLICE").Row(), 14);
     EXPECT_NEAR(s.GetRange("RP01.A.CAVG.SPLICE").Number(), 0.15, 1e-12);
     EXPECT_DOUBLE_EQ(s.GetRange("RP01.A.TOTALLOSS").Number(), 3.5);
@@ -117,6 +118,14 @@ TEST_F(BothEndsSheetTest, ThreeLinesInsertTwoRowsBetweenTheEndRows) {
     EXPECT_EQ(s.GetRange("RP01.A.TRL").Text(), "<33.000");
     EXPECT_EQ(s.GetRange("RP01.B.TRL").Text(), "34.123");
     EXPECT_FALSE(s.GetRange("RP01.B.TRL").IsNumber());
+
+    // The Japanese headings tell the reflectance column from the return loss.
+    QFile::remove(services.SettingsPath);
+    lang = 10000;
+    EXPECT_EQ(reports->ExcelOutReport(3), kTrue);
+    const workbook::Worksheet j = Saved(3);
+    EXPECT_EQ(j.GetRange("RP01.A.RETURNLOSS.ITEM").Text(), QString::fromUtf8("反射\n率"));
+    EXPECT_EQ(j.GetRange("RP01.B.RETURNLOSS.ITEM").Text(), QString::fromUtf8("反射\n減衰量"));
 }
 
 TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
@@ -128,7 +137,7 @@ TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
     Files();
     EXPECT_EQ(excel::BothEndsSheet(*reports).Write(1), kTrue);
     workbook::Worksheet s = Saved(1);
-    EXPECT_EQ(s.GetRange("RP01.B.RETURNLOSS.ITEM").Text(), "Return Loss");
+    EXPECT_EQ(s.GetRange("RP01.B.RETURNLOSS.ITEM").Text(), "Return\nLoss");
     EXPECT_EQ(s.Cells(10, 8).Text(), "End");
     EXPECT_EQ(s.Cells(11, 2).Text(), "1");
     EXPECT_EQ(s.Cells(11, 3).Text(), "End");

@@ -380,7 +380,8 @@ TEST_F(DivideTest, EventTableOfTheWriterKeepsEveryEventOnceUnderItsHeadings) {
     // One event: its row stays.
     write(1);
     Shown s = Report(QStringLiteral("_a.xlsx"), 60);
-    EXPECT_EQ(s.B.at(13), QStringLiteral("No."));
+    EXPECT_EQ(s.B.at(13), QStringLiteral("Event"));
+    EXPECT_EQ(s.B.at(14), QStringLiteral("No."));
     EXPECT_EQ(s.B.at(16), QStringLiteral("01"));
     EXPECT_EQ(s.B.rbegin()->first, 16);
 
@@ -391,7 +392,8 @@ TEST_F(DivideTest, EventTableOfTheWriterKeepsEveryEventOnceUnderItsHeadings) {
     EXPECT_EQ(s.B.at(16), QStringLiteral("01"));
     EXPECT_EQ(s.B.at(42), QStringLiteral("27"));
     EXPECT_EQ(s.Breaks, std::vector<int>{46});
-    EXPECT_EQ(s.B.at(48), QStringLiteral("No."));
+    EXPECT_EQ(s.B.at(48), QStringLiteral("Event"));
+    EXPECT_EQ(s.B.at(49), QStringLiteral("No."));
     EXPECT_EQ(s.B.at(51), QStringLiteral("28"));
     EXPECT_EQ(s.B.at(63), QStringLiteral("40"));
     int numbered = 0;

@@ -133,19 +133,28 @@ TEST_F(EventTableSheetTest, ReflectanceHeadingComesFromRowOneAndIsNeverBold) {
     w.SpliceLossOn = -1;
     w.SpliceLossValue = 0.3;
     state->ReportOutputParam.Direction = 0;
+    // The printed report's headings: the English texts of rows 1 and 2 are
+    // the same, the Japanese ones name reflectance and return loss.
     struct Case {
+        int lang;
         std::int16_t method;
         const char* heading;
         bool bold;
     };
-    const Case cases[] = {{1, "Reflectance", false}, {0, "Return Loss", true}};
+    const Case cases[] = {{20000, 1, "Return\nLoss", false},
+                          {20000, 0, "Return\nLoss", true},
+                          {10000, 1, "反射\n率", false},
+                          {10000, 0, "反射\n減衰量", true}};
     std::int16_t n = 1;
     for (const Case& c : cases) {
+        // The template of the case's language.
+        QFile::remove(services.SettingsPath);
+        lang = c.lang;
         model::TraceRecord& r = Trace(0, {{0.0}, {1.0, 1, 0.5, 45.0}, {3.0, 4}}, "rl.sor");
         r.MeasMethod = c.method;
         r.Events[1].Height = -45000;
         const workbook::Worksheet s = Write(n++);
-        EXPECT_EQ(s.GetRange("RP07.A.RETURNLOSS.ITEM").Text(), c.heading);
+        EXPECT_EQ(s.GetRange("RP07.A.RETURNLOSS.ITEM").Text(), QString::fromUtf8(c.heading)) << c.lang;
         EXPECT_FALSE(s.GetRange("RP07.A.RETURNLOSS.ITEM").Bold());
         EXPECT_EQ(s.Cells(16, 6).Bold(), c.bold) << c.method;
         EXPECT_TRUE(s.Cells(16, 5).Bold());  // splice loss 0.5 above 0.3

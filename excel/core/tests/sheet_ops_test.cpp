@@ -83,7 +83,7 @@ TEST_F(SheetOpsTest, TemplateTextsByGroupAndIndex) {
     EXPECT_EQ(link->GetTemplateText(2, 1), row(4));
     EXPECT_EQ(link->GetTemplateText(3, 1), row(14));
     EXPECT_EQ(link->GetTemplateText(1, 2), row(2));
-    EXPECT_EQ(link->GetTemplateText(1, 1), "Reflectance");
+    EXPECT_EQ(link->GetTemplateText(1, 1), "Return\nLoss");
     EXPECT_EQ(link->GetTemplateText(3, 6), "End");
 }
 

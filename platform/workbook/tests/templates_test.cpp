@@ -46,9 +46,9 @@ TEST_F(TemplatesTest, TemplateTextsAreInTheTemplatesLanguage) {
         const char* english;
         const char* japanese;
     } rows[] = {
-        {1, "Reflectance", "反射率"}, {2, "Return Loss", "反射減衰量"},
-        {4, "File", "ファイル名"},    {13, "", ""},
-        {16, "Connect", "接続"},      {19, "End", "終端"},
+        {1, "Return\nLoss", "反射\n率"}, {2, "Return\nLoss", "反射\n減衰量"},
+        {4, "File", "ファイル名"},       {13, "", ""},
+        {16, "Connect", "接続"},         {19, "End", "終端"},
     };
     Workbook e = app.Open(Path("Template_E.xltx"));
     Workbook j = app.Open(Path("Template_J.xltx"));
