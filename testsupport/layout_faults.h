@@ -93,8 +93,8 @@ struct Caption {
 inline std::optional<Caption> CaptionOf(const QWidget& w) {
     if (const auto* l = qobject_cast<const QLabel*>(&w)) {
         if (l->text().isEmpty()) return std::nullopt;
-        const bool rich = l->textFormat() == Qt::RichText ||
-                          (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+        const bool rich =
+            l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
         int margin = l->margin() + (l->indent() > 0 ? l->indent() : 0);
         return Caption{Shown(l->text(), l->buddy() != nullptr, rich), l->contentsRect().adjusted(margin, 0, -margin, 0),
                        l->alignment(), l->wordWrap()};
@@ -144,15 +144,14 @@ inline std::optional<Caption> CaptionOf(const QWidget& w) {
 // Where the caption's text stands inside its control (its room when the text
 // needs more).
 inline QRect InkRect(const QWidget& w, const Caption& c) {
+    if (c.Wraps) return QFontMetrics(w.font()).boundingRect(c.Room, Qt::TextWordWrap | int(c.Align), c.Text) & c.Room;
     const QSize need = TextSize(w.font(), c.Text);
-    if (c.Wraps) return c.Room;
     return QStyle::alignedRect(Qt::LeftToRight, c.Align, need.boundedTo(c.Room.size()), c.Room);
 }
 
 inline void CheckCaption(const QWidget& w, const Caption& c, std::vector<QString>& faults) {
     const QString path = Path(w);
-    if (c.Text.contains(QChar(0x2026)))
-        faults.push_back(QStringLiteral("%1: elided caption \"%2\"").arg(path, c.Text));
+    if (c.Text.contains(QChar(0x2026))) faults.push_back(QStringLiteral("%1: elided caption \"%2\"").arg(path, c.Text));
     const QFontMetrics fm(w.font());
     QSize need = TextSize(w.font(), c.Text);
     if (c.Wraps) {
@@ -189,16 +188,16 @@ inline void CheckContainer(const QWidget& container, std::vector<QString>& fault
     const QRect area = container.rect();
     for (QWidget* w : controls) {
         if (!area.contains(w->geometry()))
-            faults.push_back(QStringLiteral("%1: at %2,%3 %4x%5 passes %6's %7x%8")
-                                 .arg(Path(*w))
-                                 .arg(w->x())
-                                 .arg(w->y())
-                                 .arg(w->width())
-                                 .arg(w->height())
-                                 .arg(container.objectName().isEmpty() ? QStringLiteral("the window")
-                                                                       : container.objectName())
-                                 .arg(area.width())
-                                 .arg(area.height()));
+            faults.push_back(
+                QStringLiteral("%1: at %2,%3 %4x%5 passes %6's %7x%8")
+                    .arg(Path(*w))
+                    .arg(w->x())
+                    .arg(w->y())
+                    .arg(w->width())
+                    .arg(w->height())
+                    .arg(container.objectName().isEmpty() ? QStringLiteral("the window") : container.objectName())
+                    .arg(area.width())
+                    .arg(area.height()));
         const std::optional<Caption> c = CaptionOf(*w);
         if (c) {
             CheckCaption(*w, *c, faults);

@@ -27,9 +27,9 @@ using Case = std::tuple<int, const char*>;  // window size, language
 // one opens its dialogs or windows.
 const std::set<QString>& Skipped() {
     static const std::set<QString> skipped = {
-        QStringLiteral("Menu_Exit"),        QStringLiteral("Menu_Size(0)"), QStringLiteral("Menu_Size(1)"),
-        QStringLiteral("Menu_Size(2)"),     QStringLiteral("CloseWave"),    QStringLiteral("CloseWave(Tab)"),
-        QStringLiteral("Menu_Clear"),       QStringLiteral("DisableTab"),
+        QStringLiteral("Menu_Exit"),    QStringLiteral("Menu_Size(0)"), QStringLiteral("Menu_Size(1)"),
+        QStringLiteral("Menu_Size(2)"), QStringLiteral("CloseWave"),    QStringLiteral("CloseWave(Tab)"),
+        QStringLiteral("Menu_Clear"),   QStringLiteral("DisableTab"),
     };
     return skipped;
 }
