@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <map>
@@ -107,9 +109,13 @@ TEST_P(DialogFitTest, EveryWindowShowsAllItsControlsWhole) {
     platform::MsgBoxScript boxes;
     program.Start();
     mainwindow::MainForm& form = *program.form;
+    // The commands save and overwrite: they work on copies of the samples.
+    QTemporaryDir copies;
+    ASSERT_TRUE(copies.isValid());
     for (const auto& [name, slot] : {std::pair{"ql__pair_A_to_B_1550.sor", 0}, std::pair{"ql__pair_B_to_A_1550.sor", 1},
                                      std::pair{"sid5432__M200_Sample_005_S13.sor", 2}}) {
-        const QString path = QString::fromStdString((testsupport::SamplesDir() / name).string());
+        const QString path = copies.filePath(QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString((testsupport::SamplesDir() / name).string()), path)) << name;
         ASSERT_EQ(form.FileOpen(path, slot), 0) << name;
     }
 
