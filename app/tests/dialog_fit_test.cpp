@@ -87,6 +87,7 @@ private:
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
         const QString name = w.objectName() + QStringLiteral(" \"") + w.windowTitle() + QLatin1Char('"');
         Checked.insert(name);
+        if (qEnvironmentVariableIsSet("DIALOG_FIT_TRACE")) std::fprintf(stderr, "  window %s\n", qPrintable(name));
         for (const QString& f : testing_qt::LayoutFaultsOnEveryPage(w)) {
             std::vector<QString>& list = Faults[name];
             if (std::find(list.begin(), list.end(), f) == list.end()) list.push_back(f);
