@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <tuple>
 
 #include "app/running_program.h"
+#include "mainwindow/auto_result_panel.h"
 #include "platform/widgets/msg_box.h"
 #include "testsupport/layout_faults.h"
 #include "testsupport/qt_app.h"
@@ -118,6 +121,15 @@ TEST_P(DialogFitTest, EveryWindowShowsAllItsControlsWhole) {
         const QString path = copies.filePath(QLatin1String(name));
         ASSERT_TRUE(QFile::copy(QString::fromStdString((testsupport::SamplesDir() / name).string()), path)) << name;
         ASSERT_EQ(form.FileOpen(path, slot), 0) << name;
+    }
+
+    // The main window's results frame: its texts in the frame's own font
+    // size, none shrunk to fit.
+    {
+        const QWidget& results = *form.AutoResults->AutoResult;
+        for (const QLabel* l : results.findChildren<QLabel*>())
+            EXPECT_EQ(QFontInfo(l->font()).pixelSize(), QFontInfo(results.font()).pixelSize())
+                << qPrintable(l->objectName());
     }
 
     WindowChecker checker(form);

@@ -54,9 +54,9 @@ TEST_P(PageHeadFontsTest, TextsOnALineDoNotOverlap) {
     ini.PrintFormat = 1;
     ini.PrintLandmark = 1;
     print::CaptionTable texts;
-    texts.Texts = {{"Wavelength", "1310nm"},     {"SmpStart", "-0.01234km"}, {"DistRange", "100km(A)"},
-                   {"SmpEnd", "100.00000km"},    {"PulseWidth", "20000ns"},  {"SmpRes", "2.00000m"},
-                   {"Iorlabel", "1.467700"},     {"AveLabel", "65535(1800s)"}};
+    texts.Texts = {{"Wavelength", "1310nm"},  {"SmpStart", "-0.01234km"},  {"DistRange", "100km(A)"},
+                   {"SmpEnd", "100.00000km"}, {"PulseWidth", "20000ns"},   {"SmpRes", "2.00000m"},
+                   {"Iorlabel", "1.467700"},  {"AveLabel", "65535(1800s)"}};
 
     auto* backend = new FontBackend;
     platform::Printer prn{std::unique_ptr<platform::PrinterBackend>(backend)};
