@@ -31,6 +31,7 @@ void ChoiceDialog::AddOkCancel(int okLeft, int cancelLeft, int y, int width, std
 }
 
 void ChoiceDialog::FontAndCentre() {
+    setFixedSize(size());
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(look_.DlgFont);
     if (const QWidget* main = link_.Host().DialogParent()) {
         const QRect m = main->frameGeometry();

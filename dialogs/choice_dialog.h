@@ -29,8 +29,8 @@ protected:
     // or cancel.
     void AddOkCancel(int okLeft, int cancelLeft, int y, int width, std::function<void()> ok,
                      std::function<void()> cancel);
-    // The dialog font on every control, and the dialog centred over the main
-    // window.
+    // After the scaling: the scaled size fixed, the dialog font on every
+    // control, and the dialog centred over the main window.
     void FontAndCentre();
 
     model::Workspace& ws_;

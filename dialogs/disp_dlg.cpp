@@ -66,7 +66,7 @@ DispDlg::DispDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings, 
             ui::design::Option(Frame[1], ArrayName("OptLevel", i), 180, 300 + 330 * i, 1200, 255, levels[i]);
     for (int i = 0; i < 2; ++i) {
         OptCursor[static_cast<std::size_t>(i)] =
-            ui::design::Option(Frame[2], ArrayName("OptCursor", i), 120, 300 + 270 * i, 1440, 255, "");
+            ui::design::Option(Frame[2], ArrayName("OptCursor", i), 90, 300 + 270 * i, 1470, 255, "");
         OptCursor[static_cast<std::size_t>(i)]->setText(S(2905 + i));
     }
     const char* formats[3] = {"&D-M-Y", "M&-D-Y", "&Y-M-D"};

@@ -1,6 +1,7 @@
 #include "dialogs/event_win.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -149,7 +150,9 @@ void EventWin::EventWinSetSize() {
     // The outer height that ends the client area at the grid's bottom edge,
     // less the frame as it was at load.
     const int frame = Pixels(link_.EventWinGeom[1]) - link_.EventWinGeom[2];
-    setFixedSize(width(), Pixels(EventWinHeightTwips(link_.EventWinGeom, EventInfo->height())) - frame);
+    // The window holds the grid whole, the Large size's wider grid too.
+    setFixedSize(std::max(width(), EventInfo->width()),
+                 Pixels(EventWinHeightTwips(link_.EventWinGeom, EventInfo->height())) - frame);
 }
 
 void EventWin::EventWinSetTitles() {

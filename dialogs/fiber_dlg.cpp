@@ -18,8 +18,8 @@ FiberDlg::FiberDlg(model::Workspace& ws, const ui::WindowLook& look, QWidget* ow
     : ui::WorkspaceDialog(ws, look, owner, "FiberDlg", 3960, 1440) {
     setWindowTitle(S(3501));
 
-    TitleLabel = Label(this, N("TitleLabel"), 120, 270, 1200, 255, LabelText(S(3502)));
-    FiberEndText = ui::design::Make<QLineEdit>(this, N("FiberEndText"), 1380, 240, 1620, 315);
+    TitleLabel = Label(this, N("TitleLabel"), 120, 270, 1500, 255, LabelText(S(3502)));
+    FiberEndText = ui::design::Make<QLineEdit>(this, N("FiberEndText"), 1680, 240, 1320, 315);
     UnitLabel = Label(this, N("UnitLabel"), 3060, 270, 600, 255);
     CmdOK = OkButton("CmdOK", 600, 840, 1215, 3503);
     CmdCancel = CancelButton("CmdCancel", 2100, 840, 1215, 3504);

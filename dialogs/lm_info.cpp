@@ -139,6 +139,7 @@ void LMinfo::Form_Load() {
     // Comment labels stay opaque: a row's comment covers the row under it.
     for (QLabel* c : Comment) c->setAutoFillBackground(true);
     setProperty("Tag", QString::number(height()));
+    commentBottom_ = Comment[0]->y() + Comment[0]->height();
 
     platform::FlexGrid& first = *NoInfo[0];
     first.SetRowHeight(0, model::RoundToInt32(platform::PixelsToTwips(first.height())));
@@ -213,7 +214,9 @@ void LMinfo::BuildRows(std::int32_t n) {
     const int pitch = RowPitch();
     const LMinfoSize size = LMinfoLayout(n, property("Tag").toInt(), pitch, look_.SizeMode, look_.SizeFactorX);
     widthTwips_ = size.WidthTwips;
-    setFixedSize(width(), size.HeightPixels);
+    // The rows shown end with a whole comment line.
+    const int shownRows = std::min<int>(n, kLMinfoPageRows);
+    setFixedSize(width(), std::max(size.HeightPixels, commentBottom_ + (shownRows - 1) * pitch));
     ApplyWidth();
     if (size.ScrollShown) {
         Scrl->resize(Scrl->width(), size.ScrollHeightPixels);

@@ -77,6 +77,7 @@ private:
     void ApplyWidth();
 
     std::int32_t widthTwips_ = 0;
+    int commentBottom_ = 0;  // the first row's comment's bottom as loaded, pixels
 };
 
 }  // namespace dialogs

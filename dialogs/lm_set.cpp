@@ -25,6 +25,10 @@ using namespace ui::design;
 
 namespace {
 
+// The boxes stand this far right of the designer's column, and the captions
+// are as much wider: the longest Japanese caption needs the room.
+constexpr int kColumnShift = 300;
+
 // The title of the store's messages.
 const char kStoreTitle[] = "QW518300C";
 
@@ -36,39 +40,41 @@ QLineEdit* Box(QWidget* parent, int i, int l, int t, int w) {
 
 LMset::LMset(model::Workspace& ws, AnalysisDialogs& link, ui::FloatingWindows* registry, const ui::WindowLook& look,
              QWidget* owner)
-    : ui::WorkspaceDialog(ws, look, owner, "LMset", 7200, 5100), link_(link), registry_(registry) {
+    : ui::WorkspaceDialog(ws, look, owner, "LMset", 7200 + kColumnShift, 5100), link_(link), registry_(registry) {
     setWindowTitle(S(4201));
 
     const int rowTop[10] = {180, 600, 1020, 1440, 1860, 2220, 2640, 3060, 3480, 3900};
     const int messLeft[10] = {120, 120, 120, 120, 120, 360, 360, 120, 120, 120};
     for (int i = 0; i < 10; ++i)
         mess[static_cast<std::size_t>(i)] =
-            Label(this, ArrayName("mess", i), messLeft[i], rowTop[i], 1560, 255, LabelText(S(4202 + i)));
-    Code = ui::design::Make<QComboBox>(this, N("Code"), 1740, rowTop[0] - 45, 4500, 315);
+            Label(this, ArrayName("mess", i), messLeft[i], rowTop[i], 1560 + kColumnShift, 255, LabelText(S(4202 + i)));
+    Code = ui::design::Make<QComboBox>(this, N("Code"), 1740 + kColumnShift, rowTop[0] - 45, 4500, 315);
     for (int g = 0; g < 2; ++g) {
         const int t = rowTop[1 + g] - 30;
-        Param[static_cast<std::size_t>(3 * g)] = Box(this, 3 * g, 1740, t, 600);
-        D[static_cast<std::size_t>(g)] = Label(this, ArrayName("D", g), 2370, t, 120, 315, QStringLiteral(":"));
-        Param[static_cast<std::size_t>(3 * g + 1)] = Box(this, 3 * g + 1, 2520, t, 450);
-        min[static_cast<std::size_t>(g)] = Label(this, ArrayName("min", g), 3000, t, 120, 315, QStringLiteral(":"));
-        Param[static_cast<std::size_t>(3 * g + 2)] = Box(this, 3 * g + 2, 3150, t, 750);
-        fromto[static_cast<std::size_t>(g)] =
-            Label(this, ArrayName("fromto", g), 4020, t, 3000, 315, QStringLiteral("(000:00:00.00-359:59:59.99)"));
+        Param[static_cast<std::size_t>(3 * g)] = Box(this, 3 * g, 1740 + kColumnShift, t, 600);
+        D[static_cast<std::size_t>(g)] =
+            Label(this, ArrayName("D", g), 2370 + kColumnShift, t, 120, 315, QStringLiteral(":"));
+        Param[static_cast<std::size_t>(3 * g + 1)] = Box(this, 3 * g + 1, 2520 + kColumnShift, t, 450);
+        min[static_cast<std::size_t>(g)] =
+            Label(this, ArrayName("min", g), 3000 + kColumnShift, t, 120, 315, QStringLiteral(":"));
+        Param[static_cast<std::size_t>(3 * g + 2)] = Box(this, 3 * g + 2, 3150 + kColumnShift, t, 750);
+        fromto[static_cast<std::size_t>(g)] = Label(this, ArrayName("fromto", g), 4020 + kColumnShift, t, 3000, 315,
+                                                    QStringLiteral("(000:00:00.00-359:59:59.99)"));
     }
-    Param[6] = Box(this, 6, 1740, rowTop[3] - 30, 900);
-    Per = Label(this, N("Per"), 2700, rowTop[3] - 30, 2400, 315, QStringLiteral("% (00.00-99.99)"));
+    Param[6] = Box(this, 6, 1740 + kColumnShift, rowTop[3] - 30, 900);
+    Per = Label(this, N("Per"), 2700 + kColumnShift, rowTop[3] - 30, 2400, 315, QStringLiteral("% (00.00-99.99)"));
     for (int g = 0; g < 2; ++g) {
         const int t = rowTop[5 + g] - 30;
-        Param[static_cast<std::size_t>(7 + g)] = Box(this, 7 + g, 1740, t, 1500);
-        fromto[static_cast<std::size_t>(2 + g)] =
-            Label(this, ArrayName("fromto", 2 + g), 3300, t, 2400, 315, QStringLiteral("(0-2147483647)"));
+        Param[static_cast<std::size_t>(7 + g)] = Box(this, 7 + g, 1740 + kColumnShift, t, 1500);
+        fromto[static_cast<std::size_t>(2 + g)] = Label(this, ArrayName("fromto", 2 + g), 3300 + kColumnShift, t, 2400,
+                                                        315, QStringLiteral("(0-2147483647)"));
     }
-    Unit = ui::design::Make<QComboBox>(this, N("Unit"), 1740, rowTop[7] - 45, 2400, 315);
-    Param[9] = Box(this, 9, 1740, rowTop[8] - 30, 900);
-    um = Label(this, N("um"), 2700, rowTop[8] - 30, 2400, 315, QStringLiteral("um (0.0-99.9)"));
-    Param[10] = Box(this, 10, 1740, rowTop[9] - 30, 5340);
-    CmdOK = OkButton("CmdOK", 2280, 4440, 1215, 4212);
-    CmdCancel = CancelButton("CmdCancel", 3780, 4440, 1215, 4213);
+    Unit = ui::design::Make<QComboBox>(this, N("Unit"), 1740 + kColumnShift, rowTop[7] - 45, 2400, 315);
+    Param[9] = Box(this, 9, 1740 + kColumnShift, rowTop[8] - 30, 900);
+    um = Label(this, N("um"), 2700 + kColumnShift, rowTop[8] - 30, 2400, 315, QStringLiteral("um (0.0-99.9)"));
+    Param[10] = Box(this, 10, 1740 + kColumnShift, rowTop[9] - 30, 5340);
+    CmdOK = OkButton("CmdOK", 2280 + kColumnShift / 2, 4440, 1215, 4212);
+    CmdCancel = CancelButton("CmdCancel", 3780 + kColumnShift / 2, 4440, 1215, 4213);
 
     FinishEdit({Param[kLandmarkComment]});
 

@@ -131,9 +131,10 @@ MeasDlg::MeasDlg(model::Workspace& ws, const MeasDlgView& view, const ui::Window
         PosLabel[1]->setText(d);
     }
 
-    SlossText->setText(PlainFormat(cur.SpliceThreshold / 1000.0, QStringLiteral("0.00")));
-    RlossText->setText(model::GeneralNumberText(cur.ReflThreshold / 1000.0));
-    FiberText->setText(model::GeneralNumberText(cur.EndThreshold / 1000.0));
+    const ShownThresholds shown = ThresholdsInRange(cur);
+    SlossText->setText(PlainFormat(shown.Splice, QStringLiteral("0.00")));
+    RlossText->setText(model::GeneralNumberText(shown.ReturnLoss));
+    FiberText->setText(model::GeneralNumberText(shown.FiberEnd));
 
     calFactor_ = cur.BSL / 1000.0;
     UpdateCalFactor();

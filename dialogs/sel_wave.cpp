@@ -31,7 +31,7 @@ constexpr int kBoxHeight = 34;
 
 SelWave::SelWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
     : ChoiceDialog(ws, link, look, parent, "SelWave") {
-    setFixedSize(2 * kBoxWidth + 36, 4 * (kBoxHeight + 6) + 50);
+    resize(2 * kBoxWidth + 36, 4 * (kBoxHeight + 6) + 50);
     for (int i = 0; i < 8; ++i) {
         auto* b = new QCheckBox(this);
         b->setObjectName(QStringLiteral("ChkWave(%1)").arg(i));

@@ -31,7 +31,7 @@ QRadioButton* Option(QWidget* parent, const QString& name, int y) {
 SelectDlg::SelectDlg(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
     : ChoiceDialog(ws, link, look, parent, "SelectDlg") {
     setModal(true);
-    setFixedSize(300, 220);
+    resize(300, 220);
     ModeFrame = new QGroupBox(this);
     ModeFrame->setObjectName(QStringLiteral("ModeFrame"));
     ModeFrame->setGeometry(10, 8, 280, 80);

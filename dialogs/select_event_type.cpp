@@ -31,7 +31,7 @@ SelectEventType::SelectEventType(const model::TraceRecord& cur, std::int16_t sho
     setObjectName(QStringLiteral("SelectEventType"));
     setWindowTitle(platform::LoadResString(LangOffset + 7401));
     setModal(true);
-    setFixedSize(300, 150);
+    resize(300, 150);
 
     FraEventType = new QGroupBox(platform::LoadResString(LangOffset + 7402), this);
     FraEventType->setObjectName(QStringLiteral("FraEventType"));
@@ -51,6 +51,7 @@ SelectEventType::SelectEventType(const model::TraceRecord& cur, std::int16_t sho
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
 
     look.SetFormSize(*this, false);
+    setFixedSize(size());
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(look.DlgFont);
     if (parent) move(parent->geometry().center() - rect().center());
 

@@ -44,7 +44,9 @@ AboutBox::AboutBox(MainForm& main)
     Title = Make<PictureBox>(this, QStringLiteral("Title"), 720, 0, 3360, 900);
     const int tops[] = {960, 1200, 1440, 1680, 1980, 2220};
     for (int i = 0; i < 6; ++i) {
-        AboutLabel[i] = ui::design::Label(this, ArrayName("AboutLabel", i), i == 5 ? 60 : 0, tops[i], kDesignWidth, 255,
+        // One pixel in from each side: the scaled form may lose a pixel.
+        const int left = i == 5 ? 60 : 15;
+        AboutLabel[i] = ui::design::Label(this, ArrayName("AboutLabel", i), left, tops[i], kDesignWidth - 2 * left, 255,
                                           QString(), Qt::AlignHCenter);
     }
     AboutLabel[4]->setText(QString::fromLatin1(kAboutNotice3));

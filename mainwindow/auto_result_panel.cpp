@@ -17,7 +17,8 @@ using ui::design::Label;
 using ui::design::SetText;
 
 AutoResultPanel::AutoResultPanel(QWidget* form, QObject* owner) : QObject(owner) {
-    AutoResult = Frame(form, "AutoResult", 6120, 30, 2370, 1020, "Auto Results");
+    // Wider than designed: the average loss unit needs the room at the Small size.
+    AutoResult = Frame(form, "AutoResult", 6120, 30, 2670, 1020, "Auto Results");
     QWidget* a = AutoResult;
     AutoResultData[0] = Label(a, ArrayName("AutoResultData", 0), 90, 180, 2190, 210);
     // Title, colon, value and unit columns.
@@ -73,7 +74,9 @@ void AutoResultPanel::ShowOutOfRange(const QString& text) {
     AutoResultUnit[0]->hide();
 }
 
-int AutoResultPanel::FifthLineWidth() const { return AutoResultUnit[2]->x() - AutoResultData[2]->x(); }
+// The fifth line's value ends where its unit begins; its own left edge counts,
+// as the fitted captions may set it right of the line above.
+int AutoResultPanel::FifthLineWidth() const { return AutoResultUnit[2]->x() - AutoResultData[4]->x(); }
 
 void AutoResultPanel::SetFifthLine(bool totalReturnLoss, int langOffset, const QString& baseUnitText) {
     const FifthLineTexts texts = FifthLineCaptions(totalReturnLoss, langOffset, baseUnitText);

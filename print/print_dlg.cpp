@@ -145,6 +145,9 @@ void PrintDlg::Form_Activate() {
 
     ChkFix->setEnabled(false);
     if (IsPlain()) {
+        // The caller cut the dialog at the Expand frame's top: the frame's
+        // boxes are out of use and out of the Tab order.
+        ExpandFrame->hide();
         setProperty(kHelpProperty, sel.DispMode[0] == model::ModeMultiFiber ? 415 : 85);
         if ((cur.FileKind == 1 && sel.DispMode[0] != model::ModeBothEnds) ||
             (sel.DispMode[0] == model::ModeBothEnds && sel.CurWave[1] == 4)) {

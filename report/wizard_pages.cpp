@@ -111,7 +111,7 @@ SetupOperationDlg::SetupOperationDlg(ReportState& st, WizardHost& host) : Wizard
     }
     NextButton = ui::design::Make<QPushButton>(this, N("NextButton"), 5520, 3330, 855, 375);
     NextButton->setText(Text(st, 6401));
-    CancelButton = ui::design::Make<QPushButton>(this, N("CancelButton"), 6510, 3330, 855, 375);
+    CancelButton = ui::design::Make<QPushButton>(this, N("CancelButton"), 6450, 3330, 990, 375);
     CancelButton->setText(Text(st, 6404));
     connect(NextButton, &QPushButton::clicked, this, [this] { Next(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Cancel(); });

@@ -2,7 +2,11 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QVariant>
 #include <algorithm>
@@ -108,7 +112,57 @@ void FitLine(QWidget& container, std::vector<QLabel*> labels) {
     }
 }
 
+// Whole pixels an option or check button needs for its caption.
+int ButtonNeed(const QAbstractButton& b) {
+    QStyleOptionButton opt;
+    opt.initFrom(&b);
+    const bool radio = qobject_cast<const QRadioButton*>(&b) != nullptr;
+    const QRect room =
+        b.style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, &b);
+    QString text = b.text();
+    text.replace(QLatin1String("&&"), QString(QChar(0xE000))).remove(QLatin1Char('&'));
+    return b.width() - room.width() + TextWidth(b.font(), text);
+}
+
+// Widens the labels, option and check buttons of container that need more
+// room for their captions, each to the right as far as the container and the
+// next control on its line allow.
+void FitCaptionsIn(QWidget& container) {
+    int right = container.width();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(&container)) right = frame->contentsRect().right() + 1;
+    for (QObject* o : container.children()) {
+        auto* b = qobject_cast<QWidget*>(o);
+        auto* label = qobject_cast<QLabel*>(o);
+        const bool button = qobject_cast<QRadioButton*>(o) || qobject_cast<QCheckBox*>(o);
+        if (!b || (!label && !button) || b->x() < 0 || b->isHidden()) continue;
+        if (label && (label->wordWrap() || label->text().contains(QLatin1Char('\n')))) continue;
+        const int need = label ? NeededWidth(*label) + 2 * label->frameWidth() + label->margin()
+                               : ButtonNeed(*static_cast<QAbstractButton*>(b));
+        if (need <= b->width()) continue;
+        int limit = right;
+        const QRect g = b->geometry();
+        for (QObject* other : container.children()) {
+            auto* w = qobject_cast<QWidget*>(other);
+            if (!w || w == b || w->isWindow() || w->isHidden()) continue;
+            const QRect r = w->geometry();
+            if (r.bottom() >= g.top() && r.top() <= g.bottom() && r.x() > g.x()) limit = std::min(limit, r.x());
+        }
+        b->resize(std::max(b->width(), std::min(need, limit - b->x())), b->height());
+    }
+}
+
 }  // namespace
+
+void FitFormCaptions(QWidget& form) {
+    FitCaptionsIn(form);
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        const QMetaObject* m = w->metaObject();
+        if (w->isWindow() ||
+            !(m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject || qobject_cast<QGroupBox*>(w)))
+            continue;
+        FitCaptionsIn(*w);
+    }
+}
 
 void SetWidestTexts(QLabel* label, const QStringList& texts) { label->setProperty(kWidestProperty, texts); }
 

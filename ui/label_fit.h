@@ -29,6 +29,12 @@ int NeededWidth(const QLabel& label);
 // narrow takes the largest pixel size of its font at which its texts fit.
 void FitLabelRows(QWidget& container);
 
+// Labels, option and check buttons of the form and its frames whose captions
+// need more room, each widened to the right as far as its frame and the next
+// control on its line allow: for forms laid out for narrower fonts, once the
+// fonts are set. Labels of several lines are left as they are.
+void FitFormCaptions(QWidget& form);
+
 // The same for one line of labels of `container`, chosen by the caller.
 void FitLabelLine(QWidget& container, const std::vector<QLabel*>& labels);
 

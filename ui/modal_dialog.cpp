@@ -1,5 +1,6 @@
 #include "ui/modal_dialog.h"
 
+#include "ui/label_fit.h"
 #include "ui/window_look.h"
 
 namespace ui {
@@ -17,6 +18,7 @@ void FinishDialogLoad(QDialog& dialog, const WindowLook& look, const QWidget* ow
     dialog.setFixedSize(dialog.size());
     dialog.setFont(look.DlgFont);
     for (QWidget* w : dialog.findChildren<QWidget*>()) w->setFont(look.DlgFont);
+    FitFormCaptions(dialog);
     PlaceOverOwner(dialog, owner);
 }
 

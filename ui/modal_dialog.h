@@ -18,8 +18,8 @@ using ModalDialogScript = platform::ScriptHandler<struct ModalDialogTag, void(QD
 void RunModal(QDialog& dialog);
 
 // The load steps every edit dialog shares once its controls are placed:
-// scaling by the size mode, the dialog font on every control, centring over
-// the owner.
+// scaling by the size mode, the dialog font on every control, captions
+// fitted to the fonts (FitFormCaptions), centring over the owner.
 void FinishDialogLoad(QDialog& dialog, const WindowLook& look, const QWidget* owner);
 
 // Places the window over its owner, if any: left = owner's left + half the

@@ -1,5 +1,7 @@
 #include "dialogs/core/meas_para_rules.h"
 
+#include <algorithm>
+
 #include "slots/slot_ops.h"
 #include "dialogs/core/dialog_numbers.h"
 #include "model/rounding.h"
@@ -67,6 +69,12 @@ bool MeasBoxesLocked(const model::TraceRecord& cur, std::int16_t measMode, std::
     return measMode == model::StepEditEvents || measMode == model::StepHorizontalOffset;
 }
 
+ShownThresholds ThresholdsInRange(const model::TraceRecord& cur) {
+    return {std::clamp(cur.SpliceThreshold / 1000.0, kSpliceMin, kSpliceMax),
+            std::clamp(cur.ReflThreshold / 1000.0, kReturnLossMin, kReturnLossMax),
+            std::clamp(cur.EndThreshold / 1000.0, kFiberEndMin, kFiberEndMax)};
+}
+
 MeasParaCheck CheckMeasPara(const MeasParaEntry& e, const model::TraceRecord& cur, int iorMode, int langOffset) {
     MeasParaCheck c;
     MeasParaValues& v = c.Values;
@@ -81,19 +89,19 @@ MeasParaCheck CheckMeasPara(const MeasParaEntry& e, const model::TraceRecord& cu
     };
     if (e.SpliceEnabled) {
         const double x = model::ValDecimalComma(e.Splice);
-        if (e.Splice.isEmpty() || x < 0.01 || x > 9.00)
+        if (e.Splice.isEmpty() || x < kSpliceMin || x > kSpliceMax)
             return fail(MeasBox::Splice, platform::LoadResString(langOffset + 8074));
         v.Splice = Milli(x);
     }
     if (e.ReturnLossEnabled) {
         const double x = LeadingNumber(e.ReturnLoss);
-        if (e.Method == 0 && (e.ReturnLoss.isEmpty() || x < 20.0 || x > 60.0))
+        if (e.Method == 0 && (e.ReturnLoss.isEmpty() || x < kReturnLossMin || x > kReturnLossMax))
             return fail(MeasBox::ReturnLoss, platform::LoadResString(langOffset + 8075));
         v.Refl = Milli(x);
     }
     if (e.FiberEndEnabled) {
         const double x = LeadingNumber(e.FiberEnd);
-        if (e.FiberEnd.isEmpty() || x < 1.0 || x > 99.0)
+        if (e.FiberEnd.isEmpty() || x < kFiberEndMin || x > kFiberEndMax)
             return fail(MeasBox::FiberEnd, platform::LoadResString(langOffset + 8076));
         v.End = Milli(x);
     }

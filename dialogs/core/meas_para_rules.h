@@ -78,6 +78,22 @@ struct MeasParaValues {
     std::int16_t Method = 0;
 };
 
+// The ranges OK accepts for the thresholds, in dB; the return loss is
+// checked only with the return-loss method.
+inline constexpr double kSpliceMin = 0.01, kSpliceMax = 9.00;
+inline constexpr double kReturnLossMin = 20.0, kReturnLossMax = 60.0;
+inline constexpr double kFiberEndMin = 1.0, kFiberEndMax = 99.0;
+
+// The thresholds the dialog shows, in dB: a value read from a file outside
+// the range OK accepts stands at the nearest bound, so that OK never refuses
+// a value the user did not type.
+struct ShownThresholds {
+    double Splice = 0.0;
+    double ReturnLoss = 0.0;
+    double FiberEnd = 0.0;
+};
+ShownThresholds ThresholdsInRange(const model::TraceRecord& cur);
+
 // The first box whose value is refused, with its message; the new values
 // when every box passed (a disabled box keeps the record's value).
 struct MeasParaCheck {

@@ -161,6 +161,40 @@ TEST_F(DialogsTest, MeasDlgUntouchedOkStoresTheShownRounding) {
     }
 }
 
+// Thresholds read from a file outside the dialog's ranges show at the
+// nearest bound, so that OK after a change of the splice threshold alone is
+// accepted and stores what was shown.
+TEST_F(DialogsTest, MeasDlgShowsStoredThresholdsWithinItsRanges) {
+    struct Case {
+        std::int32_t splice, refl, end;
+        const char *sloss, *rloss, *fiber;
+    } cases[] = {
+        {0, 65000, 0, "0.01", "60", "1"},
+        {12000, 10000, 150000, "9.00", "20", "99"},
+        {50, 40000, 3000, "0.05", "40", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refl);
+        model::TraceRecord& cur = ws->CurWaveRec();
+        cur.SpliceThreshold = c.splice;
+        cur.ReflThreshold = c.refl;
+        cur.EndThreshold = c.end;
+        Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+                     [&](MeasDlg& d) {
+                         EXPECT_EQ(d.SlossText->text(), QLatin1String(c.sloss));
+                         EXPECT_EQ(d.RlossText->text(), QLatin1String(c.rloss));
+                         EXPECT_EQ(d.FiberText->text(), QLatin1String(c.fiber));
+                         d.SlossText->setText(QStringLiteral("0.20"));
+                         d.CmdOk_Click();
+                         EXPECT_EQ(d.result(), QDialog::Accepted);
+                     });
+        EXPECT_TRUE(boxes.Shown().empty()) << qPrintable(boxes.Shown().empty() ? QString() : boxes.Shown()[0].Text);
+        EXPECT_EQ(cur.SpliceThreshold, 200);
+        EXPECT_EQ(cur.ReflThreshold, QByteArray(c.rloss).toInt() * 1000);
+        EXPECT_EQ(cur.EndThreshold, QByteArray(c.fiber).toInt() * 1000);
+    }
+}
+
 TEST_F(DialogsTest, MeasDlgLocksAndHeight) {
     struct Case {
         const char* name;

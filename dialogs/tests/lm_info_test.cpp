@@ -134,7 +134,11 @@ TEST_F(LMinfoTest, SizeAndScrollBarByLandmarkCount) {
         }
         EXPECT_NEAR(OuterWidthTwips(w), c.width, 15) << c.count;
         const int pitch = w->RowPitch();
-        EXPECT_EQ(w->height(), tag + (std::min(c.count, 10) - 1) * pitch) << c.count;
+        // The designed height, grown where the last shown row's comment
+        // would pass the bottom edge.
+        const int lastShown = std::min(c.count, 10) - 1;
+        EXPECT_EQ(w->height(), std::max(tag + lastShown * pitch, w->Comment[lastShown]->geometry().bottom() + 1))
+            << c.count;
         EXPECT_EQ(ShownRows(w), Range(0, std::min(c.count, 10) - 1)) << c.count;
         // Row i lies i pitches below row 0.
         const int last = c.count - 1;
@@ -166,8 +170,8 @@ TEST_F(LMinfoTest, LargeStepShowsRowsNineToNineteenOfWhichTheWindowShowsNineteen
     EXPECT_EQ(w->NoInfo[9]->y(), top0);
     EXPECT_EQ(w->NoInfo[19]->y(), top0 + 10 * pitch);
     // Rows 9 to 18 lie in the window; the eleventh is cut by its bottom edge.
-    EXPECT_LE(w->NoInfo[18]->geometry().bottom(), w->height());
-    EXPECT_GE(w->NoInfo[19]->y(), w->height() - 1);
+    EXPECT_LE(w->Comment[18]->geometry().bottom(), w->height() - 1);
+    EXPECT_GT(w->NoInfo[19]->geometry().bottom(), w->height() - 1);
     // A small step back moves every row down one pitch.
     w->Scrl->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(ShownRows(w), Range(8, 18));

@@ -75,19 +75,11 @@ TEST_F(DialogCommandsTest, UnitChangeReformatsTheEventTableAndTheEventWindow) {
 TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
     const std::int32_t oldIor = ws.CurWaveRec().IOR;
     const double before = Table().TextMatrix(4, 1).toDouble();
-    // The trace's stored return-loss threshold lies outside 20 to 60 dB: the
-    // untouched box is refused until a value in the range is typed.
+    // The trace's stored return-loss threshold lies outside 20 to 60 dB: it
+    // is shown at 60 dB, so a new index alone is accepted.
     Answer([](QDialog& d) { SetText(d, "IORText", "1.6"); });
     form->Meas.Menu_MeasParameter();
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Threshold Return loss extent 20 to 60dB."));
-    EXPECT_EQ(ws.CurWaveRec().IOR, oldIor);
-
-    Answer([](QDialog& d) {
-        SetText(d, "IORText", "1.6");
-        SetText(d, "RlossText", "40");
-    });
-    form->Meas.Menu_MeasParameter();
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ws.CurWaveRec().IOR, 1600000);
     EXPECT_EQ(ws.WaveRec(0).IOR, 1600000);
     EXPECT_NEAR(Table().TextMatrix(4, 1).toDouble(), before * oldIor / 1600000.0, 0.0002);

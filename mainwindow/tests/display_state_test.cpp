@@ -347,7 +347,7 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     EXPECT_EQ(a.AutoResultTitle[4]->text(), QStringLiteral("Average Loss"));
     EXPECT_EQ(a.AutoResultUnit[2]->text(), QStringLiteral("dB/") + ws.Units.BaseUnitText);
     // No fibre length: no average, and the mask gets its wider label.
-    const int layout = a.AutoResultUnit[2]->x() - a.AutoResultData[2]->x();
+    const int layout = a.AutoResultUnit[2]->x() - a.AutoResultData[4]->x();
     EXPECT_EQ(a.AutoResultData[4]->text(), ws.Units.NoValueText);
     EXPECT_EQ(a.AutoResultData[4]->width(), layout + 4);
     cur.FiberEndPos = cur.ZeroOffset + 100000;

@@ -1,6 +1,7 @@
 #include "print/core/page_head.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 #include "model/settings_block.h"
@@ -130,7 +131,9 @@ void TracePageContent::PrintHeadBlocks() {
                 Row(0, S(l.Left), -24);
                 Row(25, texts_.Caption(QLatin1String(l.LeftValue)));
                 Row(40, S(l.Right), -24);
-                Row(65, texts_.Caption(QLatin1String(l.RightValue)), 10, l.Feeds);
+                // A value wider than its ten columns starts after the colon.
+                const QString value = texts_.Caption(QLatin1String(l.RightValue));
+                Row(65, value, ColumnAfter(65, value, 0) > 76 ? 0 : 10, l.Feeds);
             }
             if (view == 0 && cur.DeviceCode > 3) {
                 QString text;
@@ -381,9 +384,17 @@ void TracePageContent::LandmarkHeading(int lines) {
     Row(7, S(169));
     Row(23, S(170));
     Row(40, S(171));
-    Row(57, S(172), 0, 1);
+    Row(FciColumn(), S(172), 0, 1);
     if (lines > 3) Row(7, S(178), 0, 1);
 }
+
+int TracePageContent::ColumnAfter(int column, const QString& text, int least) const {
+    if (!engine_.Prn || engine_.PrintColWidth <= 0) return least;
+    const double columns = engine_.Prn->TextWidth(text) / engine_.PrintColWidth;
+    return std::max(least, column + static_cast<int>(std::ceil(columns)) + 1);
+}
+
+int TracePageContent::FciColumn() const { return ColumnAfter(40, S(171), 57); }
 
 void TracePageContent::PrintZoomHeading() {
     const model::UnitFormatState& u = ws_.Units;
@@ -567,7 +578,7 @@ void TracePageContent::PrintLandmarkLines(double distance, const model::Landmark
     Row(7, QString::number(mark.SheathIn));
     Row(21, QString::number(mark.SheathOut));
     Row(39, Plain(mark.MFD / 10.0, "#0.0"));
-    Row(57, Plain(mark.CorrFactor / 100.0, "#0.0"), 0, 1);
+    Row(FciColumn(), Plain(mark.CorrFactor / 100.0, "#0.0"), 0, 1);
     Row(7, model::CutAtControlChar(model::ByteToStr(mark.Comment)), 0, 1);
 }
 

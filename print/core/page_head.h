@@ -108,6 +108,11 @@ protected:
     QString ReflHeading() const;
     // The first landmark heading lines (of four).
     void LandmarkHeading(int lines);
+    // The column a text at `column` leaves clear after it, one column apart,
+    // and at least `least` (the designed column); `least` without a printer.
+    int ColumnAfter(int column, const QString& text, int least) const;
+    // The correction factor's column: right of the mode field diameter's heading.
+    int FciColumn() const;
     // Prints the rows filled so far when the next rowsAhead would overrun the
     // table; the page's line count carries on. False after a Cancel.
     bool MakeRoom(int rowsAhead);

@@ -7,7 +7,7 @@
 // program or the tests.
 // Its pictures go straight into the output folder the developer names
 // (QImage::save), not through the program's replace routine.
-//   dialog_pictures <output folder> <sample trace> [EN|JA]
+//   dialog_pictures <output folder> <sample trace> [EN|JA] [--size 0|1|2]
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +29,7 @@
 #include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/msg_box.h"
+#include "tools/pictures/size_option.h"
 
 namespace {
 
@@ -115,8 +116,11 @@ void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QStr
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: dialog_pictures <output folder> <sample trace> [EN|JA]\n");
+    const pictures::SizeOption size = pictures::TakeSizeOption(argc, argv);
+    argc = static_cast<int>(size.Args.size());
+    argv = const_cast<char**>(size.Args.data());
+    if ((argc != 3 && argc != 4) || !size.Valid) {
+        std::fprintf(stderr, "usage: dialog_pictures <output folder> <sample trace> [EN|JA] [--size 0|1|2]\n");
         return 2;
     }
     g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -125,7 +129,7 @@ int main(int argc, char** argv) {
 
     const QByteArray language = argc == 4 ? QByteArray(argv[3]) : QByteArray("EN");
     app::RunningProgram program;
-    if (!program.WriteSettings("Language=" + language + "\n")) return 1;
+    if (!program.WriteSettings("Language=" + language + "\n" + size.SettingsLine)) return 1;
 
     // Message boxes are printed, not shown.
     platform::MsgBoxScript boxes;

@@ -5,7 +5,7 @@
 // or the tests.
 // Its pictures go straight into the output folder the developer names
 // (QImage::save), not through the program's replace routine.
-//   option_pictures <output folder> <sample trace> [EN|JA [window size 0|1|2]]
+//   option_pictures <output folder> <sample trace> [EN|JA [window size 0|1|2]] [--size 0|1|2]
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -20,6 +20,7 @@
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/msg_box.h"
 #include "ui/modal_dialog.h"
+#include "tools/pictures/size_option.h"
 
 namespace {
 
@@ -43,8 +44,11 @@ void PrintTLoss(const char* when, mainwindow::MainForm& form) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 3 || argc > 5) {
-        std::fprintf(stderr, "usage: option_pictures <output folder> <sample trace> [EN|JA [0|1|2]]\n");
+    const pictures::SizeOption sizeOption = pictures::TakeSizeOption(argc, argv);
+    argc = static_cast<int>(sizeOption.Args.size());
+    argv = const_cast<char**>(sizeOption.Args.data());
+    if (argc < 3 || argc > 5 || !sizeOption.Valid) {
+        std::fprintf(stderr, "usage: option_pictures <output folder> <sample trace> [EN|JA [0|1|2]] [--size 0|1|2]\n");
         return 2;
     }
     g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -52,7 +56,7 @@ int main(int argc, char** argv) {
     if (!QDir().mkpath(g_out)) return 1;
 
     const QByteArray language = argc >= 4 ? QByteArray(argv[3]) : QByteArray("EN");
-    const QByteArray size = argc == 5 ? QByteArray(argv[4]) : QByteArray("0");
+    const QByteArray size = argc == 5 ? QByteArray(argv[4]) : sizeOption.Size.isEmpty() ? "0" : sizeOption.Size;
     app::RunningProgram program;
     if (!program.WriteSettings("Language=" + language + "\nWindowSize=" + size + "\n")) return 1;
     platform::MsgBoxScript boxes;

@@ -18,7 +18,7 @@
 // the program or the tests.
 // Its pictures go straight into the output folder the developer names
 // (QImage::save), not through the program's replace routine.
-//   window_pictures <output folder> <samples folder>
+//   window_pictures <output folder> <samples folder> [--size 0|1|2]
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,8 +62,12 @@
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/picture_box.h"
 #include "testsupport/fiber_files.h"
+#include "tools/pictures/size_option.h"
 
 namespace {
+
+// The settings line of the window size asked for, if any.
+QByteArray g_sizeLine;
 
 // Saves what w shows as <out>/<scene>_<lang>.png.
 bool SavePicture(QWidget& w, const QString& out, const QString& scene, const char* lang) {
@@ -243,7 +247,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
 
 bool Pictures(const QString& out, const QString& samples, const char* lang) {
     app::RunningProgram program;
-    if (!program.WriteSettings(QByteArray("Language=") + lang + "\n")) return false;
+    if (!program.WriteSettings(QByteArray("Language=") + lang + "\n" + g_sizeLine)) return false;
     program.Start();
     mainwindow::MainForm* form = program.form.get();
     model::Workspace& ws = *program.ws;
@@ -418,7 +422,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
 // with, then each of the three graphs its commands show.
 bool DispersionPictures(const QString& out, const QString& samples, const char* lang) {
     app::RunningProgram program;
-    if (!program.WriteSettings(QByteArray("Language=") + lang + "\n")) return false;
+    if (!program.WriteSettings(QByteArray("Language=") + lang + "\n" + g_sizeLine)) return false;
     program.Start();
     mainwindow::MainForm* form = program.form.get();
     bool ok = true;
@@ -452,10 +456,13 @@ bool DispersionPictures(const QString& out, const QString& samples, const char* 
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: window_pictures <output folder> <samples folder>\n");
+    const pictures::SizeOption size = pictures::TakeSizeOption(argc, argv);
+    if (size.Args.size() != 3 || !size.Valid) {
+        std::fprintf(stderr, "usage: window_pictures <output folder> <samples folder> [--size 0|1|2]\n");
         return 2;
     }
+    argv = const_cast<char**>(size.Args.data());
+    g_sizeLine = size.SettingsLine;
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     // Absolute: the window makes the program folder the current one.
     const QString samples = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
