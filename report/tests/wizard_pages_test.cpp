@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QTimer>
+#include <QApplication>
 
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/drive_list.h"
@@ -258,6 +260,88 @@ TEST_F(WizardPagesTest, TheLinkShowsThePagesAndUnloadsThem) {
     EXPECT_TRUE(wizard.FilePage->isEnabled());
     wizard.UnloadReportPage(2);
     EXPECT_FALSE(wizard.PageLoaded(2));
+}
+
+// The wizard run as a user runs it, many times: each page is shown once per
+// showing (never shown and hidden again before its modal showing, which a
+// window manager can leave unmapped), and while the owner window is disabled
+// a page is always on screen.
+TEST_F(WizardPagesTest, EveryPageShowsOnceAndIsOnScreenWhileTheOwnerIsDisabled) {
+    WriteTrace(QStringLiteral("a.dat"), {}, 1310);
+    SetDataFolder(dir.path());
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    ReportWizard wizard(*ws, settings, WizardWindow{&owner});
+
+    // S shown, H hidden, T a tick of the user's timer while the page is the
+    // modal window; every showing must see a tick before it hides.
+    QStringList log;
+    QStringList faults;
+    struct ShowLog : QObject {
+        QStringList* Log = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (dynamic_cast<WizardPage*>(o) && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+                *Log << (e->type() == QEvent::Show ? QStringLiteral("S:") : QStringLiteral("H:")) + o->objectName();
+            return false;
+        }
+    } showLog;
+    showLog.Log = &log;
+    qApp->installEventFilter(&showLog);
+
+    int run = 0;
+    int fileVisits = 0;
+    QTimer user;
+    user.setInterval(1);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* page = dynamic_cast<WizardPage*>(modal);
+        if (!owner.isEnabled() && !(page && page->isVisible()))
+            faults << QStringLiteral("run %1: the owner is disabled and no page is on screen").arg(run);
+        if (!page || !page->isVisible()) return;
+        log << QStringLiteral("T:") + page->objectName();
+        if (auto* setup = qobject_cast<SetupOperationDlg*>(page)) {
+            setup->NextButton->click();
+        } else if (auto* files = qobject_cast<FileSelectDlg*>(page)) {
+            // Every other run goes back once before it cancels.
+            if (run % 2 == 0 && ++fileVisits == 1)
+                files->PrevButton->click();
+            else
+                files->CancelButton->click();
+        }
+    });
+    user.start();
+    platform::MsgBoxScript boxes;
+    for (run = 0; run < 50; ++run) {
+        fileVisits = 0;
+        owner.setEnabled(false);
+        wizard.Run();
+        owner.setEnabled(true);
+    }
+    user.stop();
+    qApp->removeEventFilter(&showLog);
+
+    EXPECT_TRUE(faults.isEmpty()) << faults.first().toStdString();
+    EXPECT_TRUE(boxes.Shown().empty());
+    int showings = 0;
+    QString open;  // the page shown and not yet hidden
+    bool ticked = false;
+    for (const QString& entry : log) {
+        const QString name = entry.mid(2);
+        if (entry.startsWith(QLatin1String("S:"))) {
+            EXPECT_TRUE(open.isEmpty()) << "shown over another page: " << name.toStdString();
+            open = name;
+            ticked = false;
+            ++showings;
+        } else if (entry.startsWith(QLatin1String("T:"))) {
+            ticked = ticked || name == open;
+        } else if (name == open) {
+            ASSERT_TRUE(ticked) << "shown and hidden again before its modal showing: " << name.toStdString();
+            open.clear();
+        }
+    }
+    // 50 runs: set-up, files, and on every other run set-up and files again.
+    EXPECT_EQ(showings, 50 * 2 + 25 * 2);
 }
 
 }  // namespace
