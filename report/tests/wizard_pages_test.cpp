@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QTimer>
 #include <QApplication>
+#include <QAbstractButton>
 
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/drive_list.h"
@@ -30,6 +31,7 @@
 #include "report/report_wizard.h"
 #include "testsupport/qt_app.h"
 #include "ui/modal_dialog.h"
+#include "ui/window_look.h"
 
 namespace report {
 namespace {
@@ -260,6 +262,57 @@ TEST_F(WizardPagesTest, TheLinkShowsThePagesAndUnloadsThem) {
     EXPECT_TRUE(wizard.FilePage->isEnabled());
     wizard.UnloadReportPage(2);
     EXPECT_FALSE(wizard.PageLoaded(2));
+}
+
+// Every caption of the three pages shows whole at the three window sizes in
+// both languages: a label's widest line, a check box's or option button's
+// caption with its indicator, a push button's caption with a margin, each
+// inside its control, and each control inside its parent.
+TEST_F(WizardPagesTest, EveryCaptionOfThePagesShowsWhole) {
+    WriteTrace(QStringLiteral("a.dat"), {}, 1310);
+    SetDataFolder(dir.path());
+    state->ReportOutputParam.NumOfWave = 2;
+    QStringList cut;
+    auto check = [&cut](QDialog& page, const QString& where) {
+        for (QWidget* w : page.findChildren<QWidget*>()) {
+            if (w->isWindow() || !w->isVisibleTo(&page) || w->x() < 0) continue;
+            int need = 0;
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                need = CaptionLineWidth(*l, l->text());
+            } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+                need = CaptionLineWidth(*b, b->text()) + 4;
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                if (!b->text().isEmpty()) need = b->sizeHint().width();
+            } else {
+                continue;
+            }
+            const QString name = where + QLatin1Char(' ') + w->objectName();
+            if (need > w->width()) cut << QStringLiteral("%1: %2 > %3").arg(name).arg(need).arg(w->width());
+            if (w->geometry().right() >= w->parentWidget()->width()) cut << name + QStringLiteral(": past its parent");
+        }
+    };
+    for (const int lang : {10000, 20000}) {
+        for (const int size : {0, 1, 2}) {
+            ws->LangOffset = lang;
+            ui::WindowLook look;
+            look.SetCommonFont(lang, size);
+            look.SetSizeMode(size);
+            host.Look = &look;
+            const QString where = QStringLiteral("%1 size %2").arg(lang == 10000 ? "JA" : "EN").arg(size);
+            for (const int direction : {0, 1}) {
+                state->ReportOutputParam.Direction = static_cast<std::int16_t>(direction);
+                SetupOperationDlg setup(*state, host);
+                check(setup, where);
+                FileSelectDlg files(*state, host);
+                files.SelectFileDlgInit();
+                check(files, where);
+                ReportOutputParamDlg output(*state, host);
+                check(output, where);
+            }
+            host.Look = nullptr;
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 // The wizard run as a user runs it, many times: each page is shown once per
