@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "platform/file_replace.h"
 #include "platform/font_faces.h"
@@ -124,8 +125,41 @@ double QtPrinterBackend::TextWidth(const QString& face, double size, const QStri
     return StyledTextWidth(face, size, false, text);
 }
 
+const QtPrinterBackend::TextCell& QtPrinterBackend::Cell(const QString& face, double size, bool bold) const {
+    const QString key = FontKey(face, size, bold);
+    auto it = cells_.find(key);
+    if (it != cells_.end()) return it->second;
+    if (cells_.size() >= kMaxKeptFonts) cells_.clear();
+    const QFontMetricsF& fm = Metrics(face, size, bold);
+    // The glyphs whose ink reaches furthest up and down in the printed texts:
+    // figures, brackets, descenders, and the Japanese texts' ideographs, kana
+    // and brackets; only those the face has itself count.
+    static const QString kSample = QString::fromUtf16(
+        u"0123456789()[]{}|/gjpqy\u6F22\u5B57\u63A5\u7D9A\u53CD\u5C04\u640D\u5931\u3042\u30A2\u300C\u300D\uFF08\uFF09");
+    QString own;
+    for (const QChar c : kSample)
+        if (fm.inFont(c)) own += c;
+    const QRectF ink = own.isEmpty() ? QRectF() : fm.tightBoundingRect(own);
+    // A twentieth of the font's height keeps a rule visibly off the ink.
+    const double clearance = fm.height() / 20.0;
+    const double above = std::max(fm.ascent(), -ink.top()) + clearance;
+    const double below = std::max(fm.descent(), ink.bottom()) + clearance;
+    TextCell cell;
+    cell.Height = above + below;
+    cell.Baseline = above;
+    return cells_.emplace(key, cell).first->second;
+}
+
+QRectF QtPrinterBackend::TextInk(double x, double y, const QString& text, const QString& face, double size,
+                                 bool bold) const {
+    const QRectF ink = Metrics(face, size, bold).tightBoundingRect(text);
+    const double baseline = Cell(face, size, bold).Baseline;
+    return {x + ink.x() * 1440.0 / dpiX_, y + (baseline + ink.y()) * 1440.0 / dpiY_, ink.width() * 1440.0 / dpiX_,
+            ink.height() * 1440.0 / dpiY_};
+}
+
 double QtPrinterBackend::TextHeight(const QString& face, double size) const {
-    return Metrics(face, size, false).height() * 1440.0 / dpiY_;
+    return Cell(face, size, false).Height * 1440.0 / dpiY_;
 }
 
 void QtPrinterBackend::Text(double x, double y, const QString& text, const QString& face, double size,
@@ -134,7 +168,7 @@ void QtPrinterBackend::Text(double x, double y, const QString& text, const QStri
     const QFont font = FontFor(face, size);
     painter_.setFont(font);
     painter_.setPen(ColorFromBgr(color));
-    painter_.drawText(QPointF(DevX(x), DevY(y) + Metrics(face, size, false).ascent()), text);
+    painter_.drawText(QPointF(DevX(x), DevY(y) + Cell(face, size, false).Baseline), text);
 }
 
 double QtPrinterBackend::StyledTextWidth(const QString& face, double size, bool bold, const QString& text) const {
@@ -152,11 +186,12 @@ void QtPrinterBackend::StyledText(double x, double y, const QString& text, const
     QFont font = FontFor(face, size);
     font.setBold(bold);
     const QFontMetricsF& fm = Metrics(face, size, bold);
+    const TextCell& cell = Cell(face, size, bold);
     const QPointF origin(DevX(x), DevY(y));
-    if (opaque) painter_.fillRect(QRectF(origin, QSizeF(fm.horizontalAdvance(text), fm.height())), Qt::white);
+    if (opaque) painter_.fillRect(QRectF(origin, QSizeF(fm.horizontalAdvance(text), cell.Height)), Qt::white);
     painter_.setFont(font);
     painter_.setPen(ColorFromBgr(color));
-    painter_.drawText(QPointF(origin.x(), origin.y() + fm.ascent()), text);
+    painter_.drawText(QPointF(origin.x(), origin.y() + cell.Baseline), text);
 }
 
 void QtPrinterBackend::Line(double x1, double y1, double x2, double y2, std::uint32_t color, double widthTwips) {

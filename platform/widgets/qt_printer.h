@@ -51,6 +51,8 @@ public:
     int ColorMode() const override;
     int BitsPerPixel() const override;
     QPainter* Painter() override { return painter_.isActive() ? &painter_ : nullptr; }
+    // The box the ink of a text drawn at (x, y) covers, in twips.
+    QRectF TextInk(double x, double y, const QString& text, const QString& face, double size, bool bold) const;
 
 private:
     QFont FontFor(const QString& face, double size) const;
@@ -74,6 +76,17 @@ private:
     // again (the column sample at every font size, cells fitted).
     const QFontMetricsF& Metrics(const QString& face, double size, bool bold) const;
     mutable std::unordered_map<QString, QFontMetricsF> metrics_;
+    // The cell a line of text stands in, in device units: its height and the
+    // baseline's depth below its top. It holds the ink of the face's own
+    // glyphs (the Japanese faces' ideographs reach past their ascent, and
+    // brackets and descenders past the descent) with a clearance above and
+    // below, so that rules at the cells' edges clear the text.
+    struct TextCell {
+        double Height = 0;
+        double Baseline = 0;
+    };
+    const TextCell& Cell(const QString& face, double size, bool bold) const;
+    mutable std::unordered_map<QString, TextCell> cells_;
     mutable QHash<QString, double> widths_;
 };
 
