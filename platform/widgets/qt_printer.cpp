@@ -109,31 +109,10 @@ constexpr qsizetype kMaxKeptWidths = 20000;
 
 }  // namespace
 
-const QFontMetricsF& QtPrinterBackend::Metrics(const QString& face, double size, bool bold) const {
-    const QString key = FontKey(face, size, bold);
-    auto it = metrics_.find(key);
-    if (it == metrics_.end()) {
-        if (metrics_.size() >= kMaxKeptFonts) metrics_.clear();
-        QFont font = FontFor(face, size);
-        if (bold) font.setBold(true);
-        it = metrics_.emplace(key, QFontMetricsF(font, Device())).first;
-    }
-    return it->second;
-}
-
-double QtPrinterBackend::TextWidth(const QString& face, double size, const QString& text) const {
-    return StyledTextWidth(face, size, false, text);
-}
-
-const QtPrinterBackend::TextCell& QtPrinterBackend::Cell(const QString& face, double size, bool bold) const {
-    const QString key = FontKey(face, size, bold);
-    auto it = cells_.find(key);
-    if (it != cells_.end()) return it->second;
-    if (cells_.size() >= kMaxKeptFonts) cells_.clear();
-    const QFontMetricsF& fm = Metrics(face, size, bold);
-    // The glyphs whose ink reaches furthest up and down in the printed texts:
-    // figures, brackets, descenders, and the Japanese texts' ideographs, kana
-    // and brackets; only those the face has itself count.
+// The glyphs whose ink reaches furthest up and down in the printed texts:
+// figures, brackets, descenders, and the Japanese texts' ideographs, kana and
+// brackets; only those a face has itself count for its cell.
+QtPrinterBackend::TextCell QtPrinterBackend::CellOf(const QFontMetricsF& fm) {
     static const QString kSample = QString::fromUtf16(
         u"0123456789()[]{}|/gjpqy\u6F22\u5B57\u63A5\u7D9A\u53CD\u5C04\u640D\u5931\u3042\u30A2\u300C\u300D\uFF08\uFF09");
     QString own;
@@ -144,22 +123,37 @@ const QtPrinterBackend::TextCell& QtPrinterBackend::Cell(const QString& face, do
     const double clearance = fm.height() / 20.0;
     const double above = std::max(fm.ascent(), -ink.top()) + clearance;
     const double below = std::max(fm.descent(), ink.bottom()) + clearance;
-    TextCell cell;
-    cell.Height = above + below;
-    cell.Baseline = above;
-    return cells_.emplace(key, cell).first->second;
+    return {above + below, above};
+}
+
+const QtPrinterBackend::FontMeasures& QtPrinterBackend::Measures(const QString& face, double size, bool bold) const {
+    const QString key = FontKey(face, size, bold);
+    auto it = measures_.find(key);
+    if (it == measures_.end()) {
+        if (measures_.size() >= kMaxKeptFonts) measures_.clear();
+        QFont font = FontFor(face, size);
+        if (bold) font.setBold(true);
+        const QFontMetricsF fm(font, Device());
+        it = measures_.emplace(key, FontMeasures{fm, CellOf(fm)}).first;
+    }
+    return it->second;
+}
+
+double QtPrinterBackend::TextWidth(const QString& face, double size, const QString& text) const {
+    return StyledTextWidth(face, size, false, text);
 }
 
 QRectF QtPrinterBackend::TextInk(double x, double y, const QString& text, const QString& face, double size,
                                  bool bold) const {
-    const QRectF ink = Metrics(face, size, bold).tightBoundingRect(text);
-    const double baseline = Cell(face, size, bold).Baseline;
+    const FontMeasures& m = Measures(face, size, bold);
+    const QRectF ink = m.Metrics.tightBoundingRect(text);
+    const double baseline = m.Cell.Baseline;
     return {x + ink.x() * 1440.0 / dpiX_, y + (baseline + ink.y()) * 1440.0 / dpiY_, ink.width() * 1440.0 / dpiX_,
             ink.height() * 1440.0 / dpiY_};
 }
 
 double QtPrinterBackend::TextHeight(const QString& face, double size) const {
-    return Cell(face, size, false).Height * 1440.0 / dpiY_;
+    return Measures(face, size, false).Cell.Height * 1440.0 / dpiY_;
 }
 
 void QtPrinterBackend::Text(double x, double y, const QString& text, const QString& face, double size,
@@ -168,7 +162,7 @@ void QtPrinterBackend::Text(double x, double y, const QString& text, const QStri
     const QFont font = FontFor(face, size);
     painter_.setFont(font);
     painter_.setPen(ColorFromBgr(color));
-    painter_.drawText(QPointF(DevX(x), DevY(y) + Cell(face, size, false).Baseline), text);
+    painter_.drawText(QPointF(DevX(x), DevY(y) + Measures(face, size, false).Cell.Baseline), text);
 }
 
 double QtPrinterBackend::StyledTextWidth(const QString& face, double size, bool bold, const QString& text) const {
@@ -185,8 +179,9 @@ void QtPrinterBackend::StyledText(double x, double y, const QString& text, const
     if (!painter_.isActive()) return;
     QFont font = FontFor(face, size);
     font.setBold(bold);
-    const QFontMetricsF& fm = Metrics(face, size, bold);
-    const TextCell& cell = Cell(face, size, bold);
+    const FontMeasures& m = Measures(face, size, bold);
+    const QFontMetricsF& fm = m.Metrics;
+    const TextCell& cell = m.Cell;
     const QPointF origin(DevX(x), DevY(y));
     if (opaque) painter_.fillRect(QRectF(origin, QSizeF(fm.horizontalAdvance(text), cell.Height)), Qt::white);
     painter_.setFont(font);
