@@ -240,6 +240,17 @@ void ReportOutputParamDlg::Layout() {
     }
     ui::SetWidestTexts(FiberLossUnit, {QStringLiteral("dB/km"), QStringLiteral("dB/kft"), QStringLiteral("dB/mile")});
     for (QWidget* c : findChildren<QGroupBox*>()) ui::FitLabelRows(*c);
+    // The IOR check box shows its whole caption and its box follows it on the
+    // row, narrowed where the warning column would be reached.
+    FitButtonCaption(*ChkIORtoEach, ChkIORtoEach->x(), ChkIORtoEach->x() + ChkIORtoEach->sizeHint().width());
+    const int gap = ChkWarn[0]->x() - (ETIorvalue->x() + ETIorvalue->width()) > 0 ? ui::design::Px(60) : 0;
+    QRect ior = ETIorvalue->geometry();
+    ior.moveLeft(std::max(ior.x(), ChkIORtoEach->geometry().right() + 1 + gap));
+    ior.setRight(std::min(ior.right(), ChkWarn[0]->x() - 1 - gap));
+    ETIorvalue->setGeometry(ior);
+    FitButtonCaption(*ChkOutputFiberNameFilleNameMapping, ChkKeepFileList->x() + ChkKeepFileList->sizeHint().width(),
+                     ChkOutputFiberNameFilleNameMapping->parentWidget()->contentsRect().right() + 1);
+    FitButtonRow({PrevButton, OKButton, CancelButton});
 }
 
 // ---------------------------------------------------------------------------

@@ -92,17 +92,15 @@ PageAnswer ReportWizard::SetupOperationDlg() {
 void ReportWizard::SelectFileDlgInit() {
     if (!FilePage) FilePage = new report::FileSelectDlg(State, Host);
     report::FileSelectDlg& page = *FilePage;
-    page.setEnabled(false);
+    // The page is filled while it is hidden and mapped only by its modal
+    // showing: a show and hide just before that showing can leave the window
+    // unmapped under a window manager, with the owner disabled.
     for (int s = 0; s < 10; ++s) {
         page.LSelectFileA[s]->clear();
         page.LSelectFileA[s]->hide();
         page.SelectLBDmmy[s]->hide();
     }
-    page.show();
-    page.repaint();
     page.SelectFileDlgInit();
-    page.hide();
-    page.setEnabled(true);
 }
 
 PageAnswer ReportWizard::FileSelectDlg() {

@@ -123,6 +123,7 @@ SetupOperationDlg::SetupOperationDlg(ReportState& st, WizardHost& host) : Wizard
             for (QWidget* c : f->findChildren<QWidget*>()) c->setFont(host_.Look->DlgFont);
         }
     }
+    FitButtonRow({NextButton, CancelButton});
     ShowStored();
 }
 
@@ -290,6 +291,10 @@ FileSelectDlg::FileSelectDlg(ReportState& st, WizardHost& host, std::vector<plat
                 if (c != LblRefFiberTitless[0] && c != LblRefFiberTitless[1]) c->setFont(host_.Look->DlgFont);
     }
     ui::FitLabelLine(*this, {LPathMask});
+    // The fibre number heading may use the room between the tab strip and
+    // the first list frame.
+    FitLabelFromLeft(*LblFiberNoTitle, TargetWaveTabStrip->geometry().right() + 1);
+    FitButtonRow({PrevButton, NextButton, CancelButton});
 
     connect(TargetWaveTabStrip, &QTabBar::currentChanged, this, [this](int i) {
         if (!tabsBusy_ && i >= 0) TabClicked(i);

@@ -67,9 +67,11 @@ public:
 
     // The drawing context of the current view and print settings.
     WaveGraphContext Context() const;
+    // The slot's record as its graph is drawn: its stored view fitted to the
+    // scale tables.
+    model::TraceRecord DrawnRecord(int slot) const;
 
 private:
-    model::TraceRecord DrawnRecord(int slot) const;
     // The texts of the view a graph is drawn with (DrawnRecord).
     QString HScaleText(int slot, const model::TraceRecord& drawn) const;
     QString HShiftText(int slot, const model::TraceRecord& drawn) const;

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "platform/file_replace.h"
 #include "platform/font_faces.h"
@@ -108,14 +109,32 @@ constexpr qsizetype kMaxKeptWidths = 20000;
 
 }  // namespace
 
-const QFontMetricsF& QtPrinterBackend::Metrics(const QString& face, double size, bool bold) const {
+// The glyphs whose ink reaches furthest up and down in the printed texts:
+// figures, brackets, descenders, and the Japanese texts' ideographs, kana and
+// brackets; only those a face has itself count for its cell.
+QtPrinterBackend::TextCell QtPrinterBackend::CellOf(const QFontMetricsF& fm) {
+    static const QString kSample = QString::fromUtf16(
+        u"0123456789()[]{}|/gjpqy\u6F22\u5B57\u63A5\u7D9A\u53CD\u5C04\u640D\u5931\u3042\u30A2\u300C\u300D\uFF08\uFF09");
+    QString own;
+    for (const QChar c : kSample)
+        if (fm.inFont(c)) own += c;
+    const QRectF ink = own.isEmpty() ? QRectF() : fm.tightBoundingRect(own);
+    // A twentieth of the font's height keeps a rule visibly off the ink.
+    const double clearance = fm.height() / 20.0;
+    const double above = std::max(fm.ascent(), -ink.top()) + clearance;
+    const double below = std::max(fm.descent(), ink.bottom()) + clearance;
+    return {above + below, above};
+}
+
+const QtPrinterBackend::FontMeasures& QtPrinterBackend::Measures(const QString& face, double size, bool bold) const {
     const QString key = FontKey(face, size, bold);
-    auto it = metrics_.find(key);
-    if (it == metrics_.end()) {
-        if (metrics_.size() >= kMaxKeptFonts) metrics_.clear();
+    auto it = measures_.find(key);
+    if (it == measures_.end()) {
+        if (measures_.size() >= kMaxKeptFonts) measures_.clear();
         QFont font = FontFor(face, size);
         if (bold) font.setBold(true);
-        it = metrics_.emplace(key, QFontMetricsF(font, Device())).first;
+        const QFontMetricsF fm(font, Device());
+        it = measures_.emplace(key, FontMeasures{fm, CellOf(fm)}).first;
     }
     return it->second;
 }
@@ -124,8 +143,17 @@ double QtPrinterBackend::TextWidth(const QString& face, double size, const QStri
     return StyledTextWidth(face, size, false, text);
 }
 
+QRectF QtPrinterBackend::TextInk(double x, double y, const QString& text, const QString& face, double size,
+                                 bool bold) const {
+    const FontMeasures& m = Measures(face, size, bold);
+    const QRectF ink = m.Metrics.tightBoundingRect(text);
+    const double baseline = m.Cell.Baseline;
+    return {x + ink.x() * 1440.0 / dpiX_, y + (baseline + ink.y()) * 1440.0 / dpiY_, ink.width() * 1440.0 / dpiX_,
+            ink.height() * 1440.0 / dpiY_};
+}
+
 double QtPrinterBackend::TextHeight(const QString& face, double size) const {
-    return Metrics(face, size, false).height() * 1440.0 / dpiY_;
+    return Measures(face, size, false).Cell.Height * 1440.0 / dpiY_;
 }
 
 void QtPrinterBackend::Text(double x, double y, const QString& text, const QString& face, double size,
@@ -134,7 +162,7 @@ void QtPrinterBackend::Text(double x, double y, const QString& text, const QStri
     const QFont font = FontFor(face, size);
     painter_.setFont(font);
     painter_.setPen(ColorFromBgr(color));
-    painter_.drawText(QPointF(DevX(x), DevY(y) + Metrics(face, size, false).ascent()), text);
+    painter_.drawText(QPointF(DevX(x), DevY(y) + Measures(face, size, false).Cell.Baseline), text);
 }
 
 double QtPrinterBackend::StyledTextWidth(const QString& face, double size, bool bold, const QString& text) const {
@@ -151,12 +179,14 @@ void QtPrinterBackend::StyledText(double x, double y, const QString& text, const
     if (!painter_.isActive()) return;
     QFont font = FontFor(face, size);
     font.setBold(bold);
-    const QFontMetricsF& fm = Metrics(face, size, bold);
+    const FontMeasures& m = Measures(face, size, bold);
+    const QFontMetricsF& fm = m.Metrics;
+    const TextCell& cell = m.Cell;
     const QPointF origin(DevX(x), DevY(y));
-    if (opaque) painter_.fillRect(QRectF(origin, QSizeF(fm.horizontalAdvance(text), fm.height())), Qt::white);
+    if (opaque) painter_.fillRect(QRectF(origin, QSizeF(fm.horizontalAdvance(text), cell.Height)), Qt::white);
     painter_.setFont(font);
     painter_.setPen(ColorFromBgr(color));
-    painter_.drawText(QPointF(origin.x(), origin.y() + fm.ascent()), text);
+    painter_.drawText(QPointF(origin.x(), origin.y() + cell.Baseline), text);
 }
 
 void QtPrinterBackend::Line(double x1, double y1, double x2, double y2, std::uint32_t color, double widthTwips) {

@@ -51,6 +51,8 @@ public:
     int ColorMode() const override;
     int BitsPerPixel() const override;
     QPainter* Painter() override { return painter_.isActive() ? &painter_ : nullptr; }
+    // The box the ink of a text drawn at (x, y) covers, in twips.
+    QRectF TextInk(double x, double y, const QString& text, const QString& face, double size, bool bold) const;
 
 private:
     QFont FontFor(const QString& face, double size) const;
@@ -69,11 +71,28 @@ private:
     mutable QString lastFace_;
     mutable double lastSize_ = -1;
     mutable QFont lastFont_;
-    // The measures of each face, size and weight on the device, and the
-    // widths measured with them: a page measures the same texts again and
-    // again (the column sample at every font size, cells fitted).
-    const QFontMetricsF& Metrics(const QString& face, double size, bool bold) const;
-    mutable std::unordered_map<QString, QFontMetricsF> metrics_;
+    // The cell a line of text stands in, in device units: its height and the
+    // baseline's depth below its top. It holds the ink of the face's own
+    // glyphs (the Japanese faces' ideographs reach past their ascent, and
+    // brackets and descenders past the descent) with a clearance above and
+    // below, so that rules at the cells' edges clear the text.
+    struct TextCell {
+        double Height = 0;
+        double Baseline = 0;
+    };
+    static TextCell CellOf(const QFontMetricsF& fm);
+    // The measures of each face, size and weight on the device with its text
+    // cell, and the widths measured with them: a page measures the same texts
+    // again and again (the column sample at every font size, cells fitted).
+    struct FontMeasures {
+        QFontMetricsF Metrics;
+        TextCell Cell;
+    };
+    const FontMeasures& Measures(const QString& face, double size, bool bold) const;
+    const QFontMetricsF& Metrics(const QString& face, double size, bool bold) const {
+        return Measures(face, size, bold).Metrics;
+    }
+    mutable std::unordered_map<QString, FontMeasures> measures_;
     mutable QHash<QString, double> widths_;
 };
 

@@ -18,6 +18,9 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QTimer>
+#include <QApplication>
+#include <QAbstractButton>
 
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/drive_list.h"
@@ -30,6 +33,7 @@
 #include "report/report_wizard.h"
 #include "testsupport/qt_app.h"
 #include "ui/modal_dialog.h"
+#include "ui/window_look.h"
 
 namespace report {
 namespace {
@@ -260,6 +264,139 @@ TEST_F(WizardPagesTest, TheLinkShowsThePagesAndUnloadsThem) {
     EXPECT_TRUE(wizard.FilePage->isEnabled());
     wizard.UnloadReportPage(2);
     EXPECT_FALSE(wizard.PageLoaded(2));
+}
+
+// Every caption of the three pages shows whole at the three window sizes in
+// both languages: a label's widest line, a check box's or option button's
+// caption with its indicator, a push button's caption with a margin, each
+// inside its control, and each control inside its parent.
+TEST_F(WizardPagesTest, EveryCaptionOfThePagesShowsWhole) {
+    WriteTrace(QStringLiteral("a.dat"), {}, 1310);
+    SetDataFolder(dir.path());
+    state->ReportOutputParam.NumOfWave = 2;
+    QStringList cut;
+    auto check = [&cut](QDialog& page, const QString& where) {
+        for (QWidget* w : page.findChildren<QWidget*>()) {
+            if (w->isWindow() || !w->isVisibleTo(&page) || w->x() < 0) continue;
+            int need = 0;
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                need = CaptionLineWidth(*l, l->text());
+            } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+                need = CaptionLineWidth(*b, b->text()) + 4;
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                if (!b->text().isEmpty()) need = b->sizeHint().width();
+            } else {
+                continue;
+            }
+            const QString name = where + QLatin1Char(' ') + w->objectName();
+            if (need > w->width()) cut << QStringLiteral("%1: %2 > %3").arg(name).arg(need).arg(w->width());
+            if (w->geometry().right() >= w->parentWidget()->width()) cut << name + QStringLiteral(": past its parent");
+        }
+    };
+    for (const int lang : {10000, 20000}) {
+        for (const int size : {0, 1, 2}) {
+            ws->LangOffset = lang;
+            ui::WindowLook look;
+            look.SetCommonFont(lang, size);
+            look.SetSizeMode(size);
+            host.Look = &look;
+            const QString where = QStringLiteral("%1 size %2").arg(lang == 10000 ? "JA" : "EN").arg(size);
+            for (const int direction : {0, 1}) {
+                state->ReportOutputParam.Direction = static_cast<std::int16_t>(direction);
+                SetupOperationDlg setup(*state, host);
+                check(setup, where);
+                FileSelectDlg files(*state, host);
+                files.SelectFileDlgInit();
+                check(files, where);
+                ReportOutputParamDlg output(*state, host);
+                check(output, where);
+            }
+            host.Look = nullptr;
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
+// The wizard run as a user runs it, many times: each page is shown once per
+// showing (never shown and hidden again before its modal showing, which a
+// window manager can leave unmapped), and while the owner window is disabled
+// a page is always on screen.
+TEST_F(WizardPagesTest, EveryPageShowsOnceAndIsOnScreenWhileTheOwnerIsDisabled) {
+    WriteTrace(QStringLiteral("a.dat"), {}, 1310);
+    SetDataFolder(dir.path());
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    ReportWizard wizard(*ws, settings, WizardWindow{&owner});
+
+    // S shown, H hidden, T a tick of the user's timer while the page is the
+    // modal window; every showing must see a tick before it hides.
+    QStringList log;
+    QStringList faults;
+    struct ShowLog : QObject {
+        QStringList* Log = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (dynamic_cast<WizardPage*>(o) && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+                *Log << (e->type() == QEvent::Show ? QStringLiteral("S:") : QStringLiteral("H:")) + o->objectName();
+            return false;
+        }
+    } showLog;
+    showLog.Log = &log;
+    qApp->installEventFilter(&showLog);
+
+    int run = 0;
+    int fileVisits = 0;
+    QTimer user;
+    user.setInterval(1);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* page = dynamic_cast<WizardPage*>(modal);
+        if (!owner.isEnabled() && !(page && page->isVisible()))
+            faults << QStringLiteral("run %1: the owner is disabled and no page is on screen").arg(run);
+        if (!page || !page->isVisible()) return;
+        log << QStringLiteral("T:") + page->objectName();
+        if (auto* setup = qobject_cast<SetupOperationDlg*>(page)) {
+            setup->NextButton->click();
+        } else if (auto* files = qobject_cast<FileSelectDlg*>(page)) {
+            // Every other run goes back once before it cancels.
+            if (run % 2 == 0 && ++fileVisits == 1)
+                files->PrevButton->click();
+            else
+                files->CancelButton->click();
+        }
+    });
+    user.start();
+    platform::MsgBoxScript boxes;
+    for (run = 0; run < 50; ++run) {
+        fileVisits = 0;
+        owner.setEnabled(false);
+        wizard.Run();
+        owner.setEnabled(true);
+    }
+    user.stop();
+    qApp->removeEventFilter(&showLog);
+
+    EXPECT_TRUE(faults.isEmpty()) << faults.first().toStdString();
+    EXPECT_TRUE(boxes.Shown().empty());
+    int showings = 0;
+    QString open;  // the page shown and not yet hidden
+    bool ticked = false;
+    for (const QString& entry : log) {
+        const QString name = entry.mid(2);
+        if (entry.startsWith(QLatin1String("S:"))) {
+            EXPECT_TRUE(open.isEmpty()) << "shown over another page: " << name.toStdString();
+            open = name;
+            ticked = false;
+            ++showings;
+        } else if (entry.startsWith(QLatin1String("T:"))) {
+            ticked = ticked || name == open;
+        } else if (name == open) {
+            ASSERT_TRUE(ticked) << "shown and hidden again before its modal showing: " << name.toStdString();
+            open.clear();
+        }
+    }
+    // 50 runs: set-up, files, and on every other run set-up and files again.
+    EXPECT_EQ(showings, 50 * 2 + 25 * 2);
 }
 
 }  // namespace

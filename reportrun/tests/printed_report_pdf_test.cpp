@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QLineF>
+#include <algorithm>
+#include <vector>
 
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
@@ -63,6 +66,91 @@ TEST(PrintedReportPdf, EventTableOfOneFibreBothWays) {
     EXPECT_EQ(flat.count(QStringLiteral("(m)")), 2);  // the position headings of both tables
     EXPECT_TRUE(flat.contains(QStringLiteral("01 ")));
     EXPECT_TRUE(flat.contains(QStringLiteral("Page1")));
+}
+
+// The printer over a PDF file that keeps what it was asked to draw: each
+// text with its face, size and weight, and each rule.
+class KeptDrawing : public platform::QtPrinterBackend {
+public:
+    using QtPrinterBackend::QtPrinterBackend;
+    struct Text {
+        double X, Y;
+        QString Str, Face;
+        double Size;
+        bool Bold;
+    };
+    void StyledText(double x, double y, const QString& text, const QString& face, double size, std::uint32_t color,
+                    bool bold, bool opaque) override {
+        if (!text.trimmed().isEmpty()) Texts.push_back({x, y, text, face, size, bold});
+        QtPrinterBackend::StyledText(x, y, text, face, size, color, bold, opaque);
+    }
+    void Line(double x1, double y1, double x2, double y2, std::uint32_t color, double widthTwips) override {
+        Lines.push_back(QLineF(x1, y1, x2, y2));
+        QtPrinterBackend::Line(x1, y1, x2, y2, color, widthTwips);
+    }
+    std::vector<Text> Texts;
+    std::vector<QLineF> Lines;
+};
+
+// The printed Event Table in both languages: no rule of its tables touches
+// the ink of a text, headings and cells alike, in the printer's own fonts.
+TEST(PrintedReportPdf, TableRulesClearTheTextInBothLanguages) {
+    testing_qt::EnsureApplication();
+    QTemporaryDir dir;
+    for (const int lang : {10000, 20000}) {
+        SCOPED_TRACE(lang);
+        auto ws = std::make_unique<model::Workspace>();
+        ws->LangOffset = lang;
+        mainwindow::MainSettingsState settings;
+        tracestore::d_ini_commem();
+        model::RegisterDisplaySlots(*ws);
+        ASSERT_TRUE(ReadSample(ws->WaveRec(0), "ql__pair_A_to_B_1550.sor"));
+        ASSERT_TRUE(ReadSample(ws->WaveRec(4), "ql__pair_B_to_A_1550.sor"));
+        ws->Units.DistUnit = 1;
+        model::SetUnitFormat(*ws);
+        report::ReportState state(*ws, settings);
+        state.Job.ReportKind = report::kKindEventTable;
+        state.ReportOutputParam.Direction = 1;
+
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("report%1.pdf").arg(lang)));
+        auto backend = std::make_unique<KeptDrawing>(&printer);
+        KeptDrawing& kept = *backend;
+        platform::Printer prn(std::move(backend));
+        print::PrintEngine engine;
+        engine.LangOffset = lang;
+        engine.Prn = &prn;
+        ASSERT_TRUE(engine.StartJob());
+        reportrun::ReportPage page(engine, state);
+        page.InitReportPage();
+        page.ResetPageNo();
+        reportrun::PrintReport(page);
+        page.ReportNewPage();
+        prn.EndDoc();
+
+        // A rule stays a twentieth of a millimetre off the ink (pen width
+        // included): less shows as touching on paper.
+        constexpr double kGap = 1440.0 / 25.4 / 20.0;
+        int crossings = 0;
+        int checked = 0;
+        for (const KeptDrawing::Text& t : kept.Texts) {
+            const QRectF ink = kept.TextInk(t.X, t.Y, t.Str, t.Face, t.Size, t.Bold);
+            for (const QLineF& l : kept.Lines) {
+                if (l.y1() != l.y2() || std::max(l.x1(), l.x2()) <= ink.left() ||
+                    std::min(l.x1(), l.x2()) >= ink.right())
+                    continue;
+                ++checked;
+                if (l.y1() > ink.top() - kGap && l.y1() < ink.bottom() + kGap) {
+                    ++crossings;
+                    ADD_FAILURE() << "a rule at " << l.y1() << " touches \"" << t.Str.toStdString() << "\" ("
+                                  << ink.top() << " to " << ink.bottom() << ")";
+                }
+            }
+        }
+        EXPECT_GT(checked, 50);
+        EXPECT_EQ(crossings, 0);
+    }
 }
 
 TEST(ProgramPrinterChoice, TheChoiceAtOpeningComesBackAtClosing) {

@@ -16,7 +16,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "libs/tracefile/tracefile.h"
+#include "libs/tracestore/tracestore.h"
 #include "model/text_fields.h"
+#include "slots/slot_ops.h"
 #include "model/units.h"
 #include "reportrun/core/tests/report_page_fixture.h"
 #include "reportrun/report_graph_place.h"
@@ -526,6 +529,37 @@ TEST_F(ReportGraphPlaceTest, OneAndTwoGraphsPerPageShareTheirBox) {
     }
     EXPECT_EQ(texts[0], texts[1]);
     EXPECT_EQ(firstText[0], firstText[1]);
+}
+
+// The 12 km both-ends pair: files that keep no view of their own are drawn
+// over their whole data, the far end included, in every display mode.
+TEST_F(ReportGraphPlaceTest, APairReadFromFilesShowsItsFarEnd) {
+    tracestore::d_ini_commem();
+    model::RegisterDisplaySlots(*ws);
+    auto read = [&](int slot, const char* name) {
+        model::TraceRecord& r = ws->WaveRec(slot);
+        model::StrToByte(QStringLiteral(QL_SAMPLES_DIR "/"), r.FileDir);
+        model::StrToByte(QString::fromLatin1(name), r.FileName);
+        return tracefile::DataFileRead(r) == 0;
+    };
+    ASSERT_TRUE(read(0, "ql__pair_A_to_B_1550.sor"));
+    ASSERT_TRUE(read(4, "ql__pair_B_to_A_1550.sor"));
+    for (std::int16_t mode : {model::ModeNormal, model::ModeBothEnds}) {
+        ws->SelState.DispMode[0] = mode;
+        for (int slot : {0, 4}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " slot " << slot);
+            const model::TraceRecord& stored = ws->WaveRec(slot);
+            ASSERT_NE(stored.FiberEndPos, model::kNoValue);
+            const model::TraceRecord drawn = graphs.DrawnRecord(slot);
+            // To the end of the data, or of the acquisition range where the
+            // coarsest step of the both-ends tables (a tenth of the range,
+            // rounded) ends there.
+            const std::int64_t right = drawn.ViewStart + 10LL * drawn.HScale;
+            EXPECT_LE(drawn.ViewStart, stored.StartPos);
+            EXPECT_GE(right, std::min(stored.EndPos, stored.AcqRange - 5)) << drawn.HScale;
+            EXPECT_GT(right, stored.FiberEndPos + stored.AcqRange / 20) << "the far end with a margin";
+        }
+    }
 }
 
 TEST_F(ReportGraphPlaceTest, ViewStateIsPutBackAfterEachGraphAlsoWhenItFails) {

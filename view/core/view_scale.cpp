@@ -151,6 +151,12 @@ void FitScale(Workspace& ws, ViewScales& vs) {
             // The nearer of the two neighbouring steps; a tie goes to the finer.
             if (tbl(a) != h) index = (tbl(a) - h < h - tbl(a + 1)) ? a : a + 1;
         }
+        // A stored view that reached the end of the trace's data (the view a
+        // file without one of its own gets) keeps that end in view: a finer
+        // nearest step gives way to the finest step that still holds it.
+        const auto reach = [&](std::int32_t step) { return static_cast<double>(r.ViewStart) + 10.0 * step; };
+        if (reach(h) >= r.EndPos)
+            while (index > s.DistScaleMin && reach(tbl(index)) < r.EndPos) --index;
     }
     s.DistScaleNo = static_cast<std::int16_t>(index);
     SetHScale(ws, vs);

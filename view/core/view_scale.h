@@ -124,6 +124,9 @@ SavedScaleKey SaveGroupOf(std::int16_t mode);
 void InitScale(model::Workspace& ws, ViewScales& vs);
 void MakeScaleTable(const model::Workspace& ws, ViewScales& vs);
 std::int32_t SelectDistanceRange(const model::Workspace& ws);
+// The stored scales onto the tables: the nearest distance step, except
+// that a stored view reaching the end of the trace's data keeps reaching it;
+// the finest level step not finer than the stored one.
 void FitScale(model::Workspace& ws, ViewScales& vs);
 void SetHScale(model::Workspace& ws, ViewScales& vs);
 void SetHRange(model::Workspace& ws, ViewScales& vs);

@@ -145,6 +145,35 @@ TEST_F(ViewScaleTest, FitScaleSnapsToTheNearestStep) {
     }
 }
 
+// A stored view that reached the end of the trace's data (a file without a
+// view of its own stores ten divisions over its data) keeps the end in view
+// where the nearest step is finer; a view that stopped short of the end
+// takes the nearest step as before.
+TEST_F(ViewScaleTest, FitScaleKeepsTheEndOfTheDataThatTheStoredViewReached) {
+    struct Case {
+        const char* name;
+        std::int32_t viewStart, hscale, end;
+        std::int32_t expect;
+    };
+    const Case cases[] = {
+        {"ten divisions over the data, nearest step finer", 0, 27000, 270000, 50000},
+        {"the nearest step already holds the end", 0, 45000, 450000, 50000},
+        {"from a later start", 100000, 30000, 380000, 50000},
+        {"a view short of the end keeps the nearest step", 0, 27000, 400000, 25000},
+        {"a fine view reaching the end steps up one", 0, 1300, 12500, 2500},
+        {"no step holds the end: the coarsest", 0, 60000, 600000, 50000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetTrace(500000, 0, c.end, 10);
+        Cur().ViewStart = c.viewStart;
+        Cur().HScale = c.hscale;
+        InitScale(*ws, vs);
+        EXPECT_EQ(Cur().HScale, c.expect);
+        ExpectConsistent();
+    }
+}
+
 TEST_F(ViewScaleTest, FitScaleReportsAVScaleCoarserThanEveryStep) {
     struct CountedErrors : ScaleErrorReport {
         void ScaleError() override { ++Count; }
