@@ -58,7 +58,20 @@ OpenFileDialog::OpenFileDialog(const FolderTable& folders, const NameTable& name
     ChkReadAgain = new QCheckBox(Tr(Text::ReadAgain, japanese_));
     ChkReadAgain->setObjectName(QStringLiteral("ChkReadAgain"));
     detail::PlaceButtons(this, grid, ChkReadAgain, japanese_, CmdOK, CmdCancel);
-    connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CmdOK, &QPushButton::clicked, this, [this] {
+        if (PlaceTypedGroups()) accept();
+    });
+}
+
+bool OpenFileDialog::PlaceTypedGroups() {
+    for (int i = 0; i < kSlots; ++i) {
+        const QString name = FileName[i]->text();
+        if (name.isEmpty() || groups_[static_cast<std::size_t>(i)] != 0) continue;
+        const QString folder = Folder[i]->text().isEmpty() ? lastFolder_ : detail::WithSeparator(Folder[i]->text());
+        const QString path = folder + name;
+        if (tracefile::DataFileTraceCount(path.toUtf8().constData()) > 1 && !PlaceFile(i, path)) return false;
+    }
+    return true;
 }
 
 void OpenFileDialog::SetGroup(int slot, std::int16_t group) {
