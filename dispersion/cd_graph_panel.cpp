@@ -120,7 +120,9 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     OptCDUnit[0] = Option(FrmCDUnit, ArrayName("OptCDUnit", 0), 120, 330, 1050, 255, "nm");
     OptCDUnit[1] = Option(FrmCDUnit, ArrayName("OptCDUnit", 1), 1290, 330, 1050, 255, "THz");
 
-    CmdBackToOTDR = Button(hosts.Back, N("CmdBackToOTDR"), 0, 0, 1500, 375, "Back To OTDR Screen");
+    // Wider than the graph commands: its caption is longer, and it has the
+    // room up to them.
+    CmdBackToOTDR = Button(hosts.Back, N("CmdBackToOTDR"), 0, 0, 2100, 375, "Back To OTDR Screen");
     // The caption is fitted again whenever the window scales the button.
     CmdBackToOTDR->installEventFilter(new ui::EventHook(
         QEvent::Resize,
