@@ -49,9 +49,8 @@ OpenFileDialog::OpenFileDialog(const FolderTable& folders, const NameTable& name
         grid->addWidget(FileName[i], i + 1, 2);
         grid->addWidget(Group[i], i + 1, 3);
         grid->addWidget(Browse[i], i + 1, 4);
-        // A slot typed by hand no longer stands for a member of a group.
-        connect(Folder[i], &QLineEdit::textEdited, this, [this, i] { SetGroup(i, 0); });
-        connect(FileName[i], &QLineEdit::textEdited, this, [this, i] { SetGroup(i, 0); });
+        connect(Folder[i], &QLineEdit::textEdited, this, [this, i] { Typed(i); });
+        connect(FileName[i], &QLineEdit::textEdited, this, [this, i] { Typed(i); });
         connect(Browse[i], &QPushButton::clicked, this, [this, i] { BrowseSlot(i); });
     }
 
@@ -66,7 +65,7 @@ OpenFileDialog::OpenFileDialog(const FolderTable& folders, const NameTable& name
 bool OpenFileDialog::PlaceTypedGroups() {
     for (int i = 0; i < kSlots; ++i) {
         const QString name = FileName[i]->text();
-        if (name.isEmpty() || groups_[static_cast<std::size_t>(i)] != 0) continue;
+        if (name.isEmpty() || !typed_[static_cast<std::size_t>(i)]) continue;
         const QString folder = Folder[i]->text().isEmpty() ? lastFolder_ : detail::WithSeparator(Folder[i]->text());
         const QString path = folder + name;
         if (tracefile::DataFileTraceCount(path.toUtf8().constData()) > 1 && !PlaceFile(i, path)) return false;
@@ -74,7 +73,13 @@ bool OpenFileDialog::PlaceTypedGroups() {
     return true;
 }
 
+void OpenFileDialog::Typed(int slot) {
+    SetGroup(slot, 0);
+    typed_[static_cast<std::size_t>(slot)] = true;
+}
+
 void OpenFileDialog::SetGroup(int slot, std::int16_t group) {
+    typed_[static_cast<std::size_t>(slot)] = false;
     groups_[static_cast<std::size_t>(slot)] = group;
     Group[slot]->setText(group != 0 ? QString::number(group) : QString());
 }
