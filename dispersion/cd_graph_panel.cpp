@@ -98,13 +98,15 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     // The cursor's place and the three curve values beside it, then the
     // zero-dispersion wavelength and the total dispersion, then the
     // reference member's length, wavelength and IOR.
+    // The zero-dispersion title is the longest: its value label, right
+    // aligned, leaves it the room it needs at the Small size.
     LblCDWavelentghTitle = Label(r, N("LblCDWavelentghTitle"), 120, 600, 1500, 225, N("Wavelength"));
     LblCDWavelength = Label(r, N("LblCDWavelength"), 1620, 600, 1260, 225, {}, kRight);
-    LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1500, 225, N("Zero dispersion WL"));
+    LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1560, 225, N("Zero dispersion WL"));
     LblTotalDispTitle = Label(r, N("LblTotalDispTitle"), 120, 1140, 1500, 225, N("Total dispersion"));
     LblFiberLengthTitle = Label(r, N("LblFiberLengthTitle"), 120, 1410, 1080, 225, N("(Fiber length"));
     for (int i = 0; i < 3; ++i) LblCDResult[i] = Label(r, ArrayName("LblCDResult", i), 3000, 600 + 270 * i, 2340, 225);
-    LblCDResult[3] = Label(r, ArrayName("LblCDResult", 3), 1620, 870, 1260, 225, {}, kRight);
+    LblCDResult[3] = Label(r, ArrayName("LblCDResult", 3), 1680, 870, 1200, 225, {}, kRight);
     LblCDResult[4] = Label(r, ArrayName("LblCDResult", 4), 1620, 1140, 1260, 225, {}, kRight);
     LblCDResult[5] = Label(r, ArrayName("LblCDResult", 5), 1200, 1410, 1200, 225, {}, kRight);
     LblCDWL = Label(r, N("LblCDWL"), 2520, 1410, 1200, 225);

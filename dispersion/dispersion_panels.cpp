@@ -199,7 +199,8 @@ void DispersionPanels::WarnFiberEndsApart() {
         const model::TraceRecord& r = k == cur ? ws_.CurWaveRec() : ws_.WaveRec(k);
         if (ws_.MeasState[static_cast<std::size_t>(k)].Loaded != -1) continue;
         text += QStringLiteral("\r\n   ") + WavelengthCaption(r.Wavelength) + QStringLiteral("   ") +
-                FiberEndText(ws_.Units, r.Markers[0], r.ZeroOffset, r.IOR).trimmed() + ws_.Units.UnitText;
+                FiberEndText(ws_.Units, r.Markers[0], r.ZeroOffset, r.IOR).trimmed() + QLatin1Char(' ') +
+                ws_.Units.UnitText;
         if (apart[static_cast<std::size_t>(k)]) text += QStringLiteral("   ") + t(4466);
     }
     platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(),
