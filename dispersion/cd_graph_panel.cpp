@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/form_design.h"
 #include "ui/panel_builder.h"
@@ -27,16 +29,18 @@ using ui::HostFrame;
 
 namespace {
 
-// A caption wider than its button takes the largest pixel size of the
-// button's font at which it fits, so it is never cut.
-void FitButtonCaption(QPushButton& button) {
-    QFont f = button.font();
-    const int room = button.width() - 8;  // the frame and a margin each side
-    int size = QFontInfo(f).pixelSize();
-    while (size > 6 && QFontMetrics(f).horizontalAdvance(button.text()) > room) {
-        f.setPixelSize(--size);
-    }
-    button.setFont(f);
+// The largest pixel size of the font, at most its own, at which every text
+// fits `room` pixels, so none is cut.
+QFont FittingFont(QFont font, const QStringList& texts, int room) {
+    const auto widest = [&] {
+        int w = 0;
+        for (const QString& t : texts)
+            w = std::max(w, static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(t))));
+        return w;
+    };
+    int size = QFontInfo(font).pixelSize();
+    while (size > 6 && widest() > room) font.setPixelSize(--size);
+    return font;
 }
 
 }  // namespace
@@ -94,13 +98,15 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     // The cursor's place and the three curve values beside it, then the
     // zero-dispersion wavelength and the total dispersion, then the
     // reference member's length, wavelength and IOR.
+    // The zero-dispersion title is the longest: its value label, right
+    // aligned, leaves it the room it needs at the Small size.
     LblCDWavelentghTitle = Label(r, N("LblCDWavelentghTitle"), 120, 600, 1500, 225, N("Wavelength"));
     LblCDWavelength = Label(r, N("LblCDWavelength"), 1620, 600, 1260, 225, {}, kRight);
-    LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1500, 225, N("Zero dispersion WL"));
+    LblZeroDispTitle = Label(r, N("LblZeroDispTitle"), 120, 870, 1560, 225, N("Zero dispersion WL"));
     LblTotalDispTitle = Label(r, N("LblTotalDispTitle"), 120, 1140, 1500, 225, N("Total dispersion"));
     LblFiberLengthTitle = Label(r, N("LblFiberLengthTitle"), 120, 1410, 1080, 225, N("(Fiber length"));
     for (int i = 0; i < 3; ++i) LblCDResult[i] = Label(r, ArrayName("LblCDResult", i), 3000, 600 + 270 * i, 2340, 225);
-    LblCDResult[3] = Label(r, ArrayName("LblCDResult", 3), 1620, 870, 1260, 225, {}, kRight);
+    LblCDResult[3] = Label(r, ArrayName("LblCDResult", 3), 1680, 870, 1200, 225, {}, kRight);
     LblCDResult[4] = Label(r, ArrayName("LblCDResult", 4), 1620, 1140, 1260, 225, {}, kRight);
     LblCDResult[5] = Label(r, ArrayName("LblCDResult", 5), 1200, 1410, 1200, 225, {}, kRight);
     LblCDWL = Label(r, N("LblCDWL"), 2520, 1410, 1200, 225);
@@ -116,7 +122,19 @@ CDGraphPanel::CDGraphPanel(const mainwindow::DispersionHosts& hosts, mainwindow:
     OptCDUnit[0] = Option(FrmCDUnit, ArrayName("OptCDUnit", 0), 120, 330, 1050, 255, "nm");
     OptCDUnit[1] = Option(FrmCDUnit, ArrayName("OptCDUnit", 1), 1290, 330, 1050, 255, "THz");
 
-    CmdBackToOTDR = Button(hosts.Back, N("CmdBackToOTDR"), 0, 0, 1500, 375, "Back To OTDR Screen");
+    // Wider than the graph commands: its caption is longer, and it has the
+    // room up to them.
+    CmdBackToOTDR = Button(hosts.Back, N("CmdBackToOTDR"), 0, 0, 2100, 375, "Back To OTDR Screen");
+    // The caption is fitted again whenever the window scales the button.
+    CmdBackToOTDR->installEventFilter(new ui::EventHook(
+        QEvent::Resize,
+        [this](QEvent*) {
+            FitBackCaption();
+            return false;
+        },
+        this));
+    backFont_ = CmdBackToOTDR->font();
+    valueFont_ = LblCDGraphVal[0]->font();
 
     // The views are shown only by their own layouts.
     for (QWidget* w :
@@ -139,7 +157,7 @@ void CDGraphPanel::SetUnitCaptions(int langOffset, bool thz) {
 void CDGraphPanel::SetCaptions(int langOffset) {
     auto t = [langOffset](int n) { return platform::LoadResString(langOffset + n); };
     SetText(CmdBackToOTDR, t(4454));
-    FitButtonCaption(*CmdBackToOTDR);
+    FitBackCaption();
     SetUnitCaptions(langOffset, false);
     SetText(OptCDResult[0], t(4456));
     SetText(OptCDResult[1], t(4457));
@@ -151,7 +169,24 @@ void CDGraphPanel::SetCaptions(int langOffset) {
     SetText(LblScale, t(4470));
 }
 
+void CDGraphPanel::FitBackCaption() {
+    // A frame and a margin each side.
+    CmdBackToOTDR->setFont(FittingFont(backFont_, {CmdBackToOTDR->text()}, CmdBackToOTDR->width() - 8));
+}
+
+void CDGraphPanel::SetGraphValues(const std::array<QString, 6>& texts) {
+    for (std::size_t k = 0; k < texts.size(); ++k) LblCDGraphVal[k]->setText(texts[k]);
+    const QFont font =
+        FittingFont(valueFont_, QStringList(texts.begin(), texts.end()), LblCDGraphVal[0]->contentsRect().width());
+    for (QLabel* label : LblCDGraphVal) label->setFont(font);
+}
+
 void CDGraphPanel::SetControlFonts(const ui::WindowLook& look, int langOffset) {
+    // The font the window gives its controls: the fitted texts start from
+    // it, whatever they were fitted to before.
+    backFont_ = look.DlgFont;
+    valueFont_ = look.DlgFont;
+    FitBackCaption();
     QFont vertical = captionFont_;
     vertical.setFamily(langOffset == platform::kLangJapanese ? look.DlgFont.family()
                                                              : QString::fromLatin1(platform::kFaceSerif));

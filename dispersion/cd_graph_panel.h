@@ -45,6 +45,9 @@ public:
     // their own.
     void SetControlFonts(const ui::WindowLook& look, int langOffset);
     void SetMenuState(const mainwindow::MenuModel& menu);
+    // The vertical axis values, bottom up; texts wider than their labels
+    // (large or signed values) take a smaller size of the labels' font.
+    void SetGraphValues(const std::array<QString, 6>& texts);
     // After the window was sized: the cursor value keeps a white background
     // over the graph.
     void Load();
@@ -84,6 +87,12 @@ public:
 private:
     // The vertical caption's font as designed, before the window's fonts.
     QFont captionFont_;
+    // The back caption at the largest size of its font that fits the button
+    // as it is now.
+    void FitBackCaption();
+    // The fonts the window gives the back button and the axis values.
+    QFont backFont_;
+    QFont valueFont_;
 };
 
 }  // namespace dispersion

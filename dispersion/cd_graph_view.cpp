@@ -1,6 +1,7 @@
 #include "dispersion/cd_graph_view.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -19,6 +21,7 @@
 #include "dispersion/core/fiber_end_rules.h"
 #include "dispersion/fiber_end_panel.h"
 #include "libs/cdcalc/cdcalc.h"
+#include "ui/window_look.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/dispersion_view_host.h"
@@ -119,9 +122,7 @@ void CDGraphView::DrawCDGraph(int target, QImage* copy) {
     cdcalc::a_CDGetVertScale(&step, &bottom0);
     const VertScale v = MakeVertScale(step, bottom0);
     if (target == 0) {
-        const std::array<QString, 6> labels = VertLabels(v);
-        for (int k = 0; k < 6; ++k)
-            panel_.LblCDGraphVal[static_cast<std::size_t>(k)]->setText(labels[static_cast<std::size_t>(k)]);
+        panel_.SetGraphValues(VertLabels(v));
     }
     QImage* image = target == 0 ? &panel_.PicGraph->OwnImage() : copy;
     if (target == 0) state_.CDTargetPic = image;
@@ -404,7 +405,13 @@ void CDGraphView::OptCDUnit_Click(int index) {
 void CDGraphView::SetUnitCaptions() {
     const bool thz = state_.CDUnitFlag == 1;
     QLabel* marker = panel_.lvlCDwavemarker;
-    marker->resize(model::RoundToInt32(platform::TwipsToPixels(thz ? 700.0 : 600.0, SizeFactorX)), marker->height());
+    // As wide as the window's size asks, and never narrower than the
+    // widest value of the band in the label's font.
+    const double factor = Look ? Look->SizeFactorX : 1.0;
+    const int designed = model::RoundToInt32(platform::TwipsToPixels(thz ? 700.0 : 600.0, factor));
+    const QString widest = CursorLabel(thz ? 1 : 0, thz ? 240.0 : 1700.0);
+    const int needed = QFontMetrics(marker->font()).horizontalAdvance(widest) + 2 * marker->frameWidth() + 4;
+    marker->resize(std::max(designed, needed), marker->height());
     panel_.SetUnitCaptions(ws_.LangOffset, thz);
 }
 

@@ -12,6 +12,7 @@
 #include "dispersion/core/cd_graph_rules.h"
 #include "dispersion/window_roles.h"
 #include "model/model_fwd.h"
+#include "ui/ui_fwd.h"
 
 class QImage;
 
@@ -63,8 +64,10 @@ public:
     void PicGraph_MouseMove(Qt::MouseButtons buttons, QPoint pos);
     void PicGraph_MouseUp(Qt::MouseButton button, QPoint pos);
 
-    // The window's size factor, for the cursor label's width.
-    double SizeFactorX = 1.0;
+    // The window's look: its size factor sets the cursor label's width (none:
+    // the factor 1). Read when used: the window sets its size after the
+    // fonts.
+    const ui::WindowLook* Look = nullptr;
 
 private:
     // A formula or reference change: select, refit and redraw, or put the

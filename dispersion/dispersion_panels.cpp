@@ -5,13 +5,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 
 #include "dispersion/cd_info.h"
 #include "dispersion/core/dispersion_layouts.h"
+#include "dispersion/core/fiber_end_rules.h"
 #include "dispersion/result_table.h"
 #include "mainwindow/core/dialog_host.h"
 #include "libs/tracefile/tracefile.h"
+#include "platform/strings.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/widgets/picture_box.h"
 #include "libs/tracestore/tracestore.h"
 #include "model/workspace.h"
@@ -72,13 +76,12 @@ void DispersionPanels::SetCaptions() {
 
 void DispersionPanels::SetControlFonts(const ui::WindowLook& look) {
     look_ = &look;
-    sizeFactorX_ = look.SizeFactorX;
     ApplyControlFonts();
 }
 
 void DispersionPanels::ApplyControlFonts() {
     if (cdGraph_) cdGraph_->SetControlFonts(*look_, ws_.LangOffset);
-    if (cdGraphView_) cdGraphView_->SizeFactorX = sizeFactorX_;
+    if (cdGraphView_) cdGraphView_->Look = look_;
 }
 
 void DispersionPanels::SetMenuState(const mainwindow::MenuModel& menu) {
@@ -182,6 +185,26 @@ void DispersionPanels::TakeSetSettings() {
     State.CDData.RefWave = first.CDRefWave <= 3 ? first.CDRefWave : 0;
     tracestore::dg_cdSelectWavelenNo(State.CDData.RefWave, 1);
     if (Built()) fiberEndView_->SetOpened();
+}
+
+void DispersionPanels::WarnFiberEndsApart() {
+    const std::array<bool, kSetMembers> apart = FiberEndsApart(ws_);
+    if (std::find(apart.begin(), apart.end(), true) == apart.end()) return;
+    // The members' fibre ends as the panel lists them; those apart from the
+    // set's carry the panel's "Invalid".
+    const auto t = [this](int n) { return platform::LoadResString(ws_.LangOffset + n); };
+    const int cur = ws_.SelState.CurWave[0];
+    QString text = t(4450) + QLatin1Char(':');
+    for (int k = 0; k < kSetMembers; ++k) {
+        const model::TraceRecord& r = k == cur ? ws_.CurWaveRec() : ws_.WaveRec(k);
+        if (ws_.MeasState[static_cast<std::size_t>(k)].Loaded != -1) continue;
+        text += QStringLiteral("\r\n   ") + WavelengthCaption(r.Wavelength) + QStringLiteral("   ") +
+                FiberEndText(ws_.Units, r.Markers[0], r.ZeroOffset, r.IOR).trimmed() + QLatin1Char(' ') +
+                ws_.Units.UnitText;
+        if (apart[static_cast<std::size_t>(k)]) text += QStringLiteral("   ") + t(4466);
+    }
+    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(),
+                     window_.Dialogs.DialogParent());
 }
 
 namespace {

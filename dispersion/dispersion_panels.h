@@ -49,6 +49,7 @@ public:
     int DataFileReadCDM(int slot) override;
     int DataFileWriteCDM() override;
     void TakeSetSettings() override;
+    void WarnFiberEndsApart() override;
     double CDMarkerWave() override { return State.CDMarkerWave; }
     void CDTextOutput() override;
     void CDinfo() override;
@@ -86,7 +87,6 @@ private:
     // The window's look, once it gave the panels their fonts.
     const ui::WindowLook* look_ = nullptr;
     // The graph view's size factor as of the window's font step.
-    double sizeFactorX_ = 1.0;
     // The hosts, and what was asked of the panels before they stood when
     // they are built at first use (captions, the load step, the unit reset of
     // a file read, the last setting of each panel of the menu state).

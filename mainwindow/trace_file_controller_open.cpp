@@ -26,6 +26,7 @@
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 #include "platform/widgets/wait_cursor.h"
+#include "view/core/view_scale.h"
 
 namespace mainwindow {
 
@@ -35,6 +36,7 @@ namespace {
 constexpr int kFolderField = 256;
 constexpr int kNameField = 48;
 constexpr int kDataFolderField = 260;
+constexpr int kSetMembers = 4;
 
 using platform::WaitCursor;
 
@@ -95,6 +97,7 @@ private:
     // after it.
     void ReadErrorMsg(const OpenRequest& request) const;
     void TakeReadState(int l, model::TraceRecord& rec);
+    void TakeSetMemberState(int j, std::int16_t group);
     void GatherDispersionSet();
     void ChooseCurrentAndRefresh();
 
@@ -109,6 +112,7 @@ private:
     std::array<int, 8> reuse_{};
     std::array<model::MeasStateEntry, 8> kept_{};
     bool dispersionRead_ = false;
+    bool setGathered_ = false;
     bool failed_ = false;
     int failCode_ = 0;
     QString failName_;
@@ -276,13 +280,7 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
     if (dispersionSet) {
         dispersionRead_ = true;
         sel_.WaveCount = 4;
-        for (int j = 0; j < 4; ++j) {
-            State(j).Loaded = -1;
-            State(j).VOffset = 0;
-            State(j).Mode = model::StepMarker;
-            State(j).Update = model::UpdateSearch;
-            State(j).Group = State(0).Group;
-        }
+        for (int j = 0; j < kSetMembers; ++j) TakeSetMemberState(j, State(0).Group);
         sel_.MeasParaFlag = 0;
     } else {
         TakeReadState(l, rec);
@@ -319,6 +317,19 @@ void TraceOpen::TakeReadState(int l, model::TraceRecord& rec) {
     }
 }
 
+// A member of a dispersion set, read from a set file or from one ".dat"
+// group alike: its fibre end is its marker 0 as the file stores it. It
+// stays in marker measurement, where no event search moves that marker
+// onto an event.
+void TraceOpen::TakeSetMemberState(int j, std::int16_t group) {
+    model::MeasStateEntry& m = State(j);
+    m.Loaded = -1;
+    m.VOffset = 0;
+    m.Mode = model::StepMarker;
+    m.Update = model::UpdateSearch;
+    m.Group = group;
+}
+
 // A four-wavelength dispersion set takes the slots 0 to 3.
 void TraceOpen::GatherDispersionSet() {
     model::SetCDGraphKind(ws_, 0);
@@ -347,6 +358,8 @@ void TraceOpen::GatherDispersionSet() {
         }
         ++k;
     }
+    for (int j = 0; j < kSetMembers; ++j) TakeSetMemberState(j, State(j).Group);
+    setGathered_ = true;
     f_.FloatWins.Close(ui::kFullWave);
     const model::TraceRecord& first = ws_.WaveRec(0);
     sel_.CurWave[0] = model::IsDisplaySlot(first.CDCurSlot) ? first.CDCurSlot : 0;
@@ -374,6 +387,11 @@ void TraceOpen::ChooseCurrentAndRefresh() {
     f_.SetMenuState();
     f_.BusyFlag[1] = -1;
     f_.WaveDisplay();
+    // A trace just read whose stored view shows none of it (a view its file
+    // kept from elsewhere) opens whole, as Full View shows it.
+    if (sel_.DispMode[1] == 0 && State(current).Loaded == -1 && reuse_[current] < 0 &&
+        ws_.CurWaveRec().HasWaveData != 0 && !view::ViewShowsTrace(ws_, f_.Trace->View.Scales.ScaleState, current))
+        f_.Meas.FullViewCommand();
     f_.BusyFlag[1] = 0;
 }
 
@@ -428,6 +446,9 @@ int TraceOpen::Open(const OpenRequest& asked) {
     if (failed_ && !automation_) ReadErrorMsg(request);
     GatherDispersionSet();
     ChooseCurrentAndRefresh();
+    // A set whose members' fibre ends do not agree gives a meaningless fit:
+    // the user hears of it (the automation reads the panel instead).
+    if (setGathered_ && !automation_) f_.Links.Dispersion->WarnFiberEndsApart();
     if (!failed_) sel_.DlgReturnVal = model::DlgChanged;
     return result_;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,5 +96,43 @@ TEST_P(DispersionLayoutTest, OpeningAgainAfterThzShowsTheNmCaptions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DispersionLayoutTest, ::testing::Values("EN", "JA"));
+
+// The graph view's cursor value and back button at each window size in each
+// language: the value is whole in its box, the back caption whole in the
+// graph commands' font.
+class DispersionGraphSizesTest : public ::testing::TestWithParam<std::tuple<int, const char*>>,
+                                 public app::RunningProgram {};
+
+TEST_P(DispersionGraphSizesTest, CursorValueAndBackCaptionAreWholeAtTheCommandsSize) {
+    testing_qt::EnsureApplication();
+    const auto [size, lang] = GetParam();
+    ASSERT_TRUE(WriteSettings(QByteArray("Language=") + lang + "\nWindowSize=" + QByteArray::number(size) + "\n"));
+    Start();
+    const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
+    ASSERT_EQ(form->FileOpen(path, 0), 0);
+    auto* command = form->findChild<QPushButton*>(QStringLiteral("CmdCD(0)"));
+    ASSERT_NE(command, nullptr);
+    command->click();
+    ASSERT_EQ(ws->SelState.DispMode[1], 2);
+
+    for (const char* unit : {"OptCDUnit(1)", "OptCDUnit(0)"}) {
+        auto* value = form->findChild<QLabel*>(QStringLiteral("lvlCDwavemarker"));
+        ASSERT_TRUE(value && value->isVisible());
+        EXPECT_LE(ui::NeededWidth(*value), value->contentsRect().width()) << qPrintable(value->text());
+        qobject_cast<QRadioButton*>(form->findChild<QWidget*>(QLatin1String(unit)))->click();
+    }
+    for (QLabel* label : form->findChild<QWidget*>(QStringLiteral("FrmCDResult"))->findChildren<QLabel*>())
+        if (label->isVisible())
+            EXPECT_LE(ui::NeededWidth(*label), label->contentsRect().width())
+                << qPrintable(label->objectName()) << " \"" << qPrintable(label->text()) << "\"";
+    auto* back = form->findChild<QPushButton*>(QStringLiteral("CmdBackToOTDR"));
+    ASSERT_TRUE(back && back->isVisible());
+    EXPECT_EQ(QFontInfo(back->font()).pixelSize(), QFontInfo(command->font()).pixelSize());
+    EXPECT_LE(QFontMetrics(back->font()).horizontalAdvance(back->text()), back->width() - 8);
+    Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, DispersionGraphSizesTest,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values("EN", "JA")));
 
 }  // namespace

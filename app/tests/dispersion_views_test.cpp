@@ -8,6 +8,7 @@
 
 #include "app/tests/program_fixture.h"
 #include "dispersion/core/fiber_end_rules.h"
+#include "view/core/view_scale.h"
 #include "view/wave_view.h"
 
 namespace {
@@ -27,8 +28,7 @@ protected:
 
 TEST_F(DispersionViewsTest, TheSampleOpensWithItsFourFibresInView) {
     const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
-    for (int slot = 0; slot < dispersion::kSetMembers; ++slot)
-        EXPECT_TRUE(dispersion::ViewShowsMember(*ws, s, slot)) << slot;
+    for (int slot = 0; slot < dispersion::kSetMembers; ++slot) EXPECT_TRUE(view::ViewShowsTrace(*ws, s, slot)) << slot;
 }
 
 TEST_F(DispersionViewsTest, TheGraphViewLeavesNoPieceOfTheTracePicture) {

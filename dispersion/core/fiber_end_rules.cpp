@@ -1,10 +1,14 @@
 #include "dispersion/core/fiber_end_rules.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include "model/rounding.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "view/core/view_scale.h"
 
 namespace dispersion {
 
@@ -23,33 +27,35 @@ bool Loaded(const model::Workspace& ws, int slot) {
 }
 }  // namespace
 
-bool ViewShowsMember(const model::Workspace& ws, const view::ScaleStateBlock& s, int slot) {
-    if (!Loaded(ws, slot)) return false;
-    const model::TraceRecord& r = ws.WaveRec(slot);
-    const std::int32_t first = std::max(s.DispLeft, r.StartPos);
-    const std::int32_t last = std::min(s.DispRight, r.EndPos);
-    if (r.PointCount <= 0 || first > last) return false;
-    // The levels as the view draws them: lifted to the current trace's
-    // offset, under the offset of the state in effect.
-    const auto offset = [&ws](int n) {
-        return n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[static_cast<std::size_t>(n)].VOffset
-                                                                   : 0.0;
-    };
-    const double shift = offset(ws.SelState.CurWave[0]) - offset(slot);
-    const double v = offset(ws.SelState.MeasStateNo);
-    const model::PointRow16& data = ws.Wave(slot).Data16;
-    const std::int32_t a = model::PosToPointIndex(r, first), b = model::PosToPointIndex(r, last);
-    for (std::int32_t i = std::max(a, 0); i <= b && i < static_cast<std::int32_t>(data.size()); ++i) {
-        const double level = data[static_cast<std::size_t>(i)] + shift;
-        if (level >= v + s.DispBottom && level <= v + s.DispTop) return true;
-    }
+bool ViewShowsAMember(const model::Workspace& ws, const view::ScaleStateBlock& s) {
+    for (int slot = 0; slot < kSetMembers; ++slot)
+        if (view::ViewShowsTrace(ws, s, slot)) return true;
     return false;
 }
 
-bool ViewShowsAMember(const model::Workspace& ws, const view::ScaleStateBlock& s) {
-    for (int slot = 0; slot < kSetMembers; ++slot)
-        if (ViewShowsMember(ws, s, slot)) return true;
-    return false;
+std::array<bool, kSetMembers> FiberEndsApart(const model::Workspace& ws) {
+    std::array<bool, kSetMembers> apart{};
+    std::array<std::optional<double>, kSetMembers> end{};
+    std::vector<double> ends;
+    const int cur = ws.SelState.CurWave[0];
+    for (int k = 0; k < kSetMembers; ++k) {
+        const model::TraceRecord& r = ws.WaveRec(k);
+        if (!Loaded(ws, k) || r.DispOn != 1 || r.HasWaveData == 0) continue;
+        const std::int32_t marker = k == cur ? ws.CurWaveRec().Markers[0] : r.Markers[0];
+        end[static_cast<std::size_t>(k)] = static_cast<double>(marker) - r.ZeroOffset;
+        ends.push_back(*end[static_cast<std::size_t>(k)]);
+    }
+    if (ends.size() < 2) return apart;
+    std::sort(ends.begin(), ends.end());
+    const std::size_t n = ends.size();
+    const double median = n % 2 == 1 ? ends[n / 2] : (ends[n / 2 - 1] + ends[n / 2]) / 2.0;
+    for (int k = 0; k < kSetMembers; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (!end[i]) continue;
+        const double room = std::max(0.01 * std::fabs(median), 4.0 * std::max(ws.WaveRec(k).PointStep, 1));
+        apart[i] = std::fabs(*end[i] - median) > room;
+    }
+    return apart;
 }
 
 int RowOfSlot(const model::Workspace& ws, int slot) {

@@ -23,6 +23,16 @@ QString IorText(std::int32_t ior);
 QString FiberEndText(const model::UnitFormatState& units, std::int32_t fiberEnd, std::int32_t zeroOffset,
                      std::int32_t ior);
 
+// Which valid members (slots 0..3, DispOn 1, with points) have a fibre end
+// apart from the set's: farther from the median of the valid members' fibre
+// ends (counted from each member's zero offset) than 1 % of it or four of
+// the member's data points, whichever is more. The wavelengths' delays move
+// a fibre end by far less (under 0.3 % across 1250 to 1700 nm even for a
+// strongly dispersive fibre); a member this far out has an event or a
+// stray marker for its end, and the fit over it is meaningless. Fewer than
+// two valid members: none.
+std::array<bool, kSetMembers> FiberEndsApart(const model::Workspace& ws);
+
 // The row of a slot: the number of loaded slots below it.
 int RowOfSlot(const model::Workspace& ws, int slot);
 // The slot of the r-th loaded slot; -1 when fewer are loaded.
@@ -55,10 +65,7 @@ struct FiberEndMarks {
     bool Star = false;
 };
 
-// Whether the view (its positions and its level window) shows at least one
-// point of the member's trace in the slot; a slot without a trace shows none.
-bool ViewShowsMember(const model::Workspace& ws, const view::ScaleStateBlock& s, int slot);
-// The same for any member of the set (slots 0..3).
+// Whether the view shows a point of any member of the set (slots 0..3).
 bool ViewShowsAMember(const model::Workspace& ws, const view::ScaleStateBlock& s);
 
 // The fibre-end markers of slots 0..3 in the current view; stripWidth is the

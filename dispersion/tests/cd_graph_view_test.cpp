@@ -232,6 +232,8 @@ TEST_F(CDGraphViewTest, ScaleUnitAndMouse) {
 // the cursor result's title and the cursor label's width go back with it.
 TEST_F(CDGraphViewTest, OpeningAgainAfterThzShowsTheWavelengthCaptions) {
     link.ShowCDGraph(2, 1);
+    const int nmWidth = Find<QLabel>("lvlCDwavemarker")->width();
+    EXPECT_GE(nmWidth, qRound(platform::TwipsToPixels(600, 1.0)));
     Find<QRadioButton>("OptCDUnit(1)")->click();
     ASSERT_EQ(Find<QLabel>("LblCDGraphCaptionH")->text(), QStringLiteral("Frequency[THz]"));
     ASSERT_EQ(Find<QLabel>("LblCDWavelentghTitle")->text(), QStringLiteral("Frequency"));
@@ -243,7 +245,7 @@ TEST_F(CDGraphViewTest, OpeningAgainAfterThzShowsTheWavelengthCaptions) {
     EXPECT_EQ(Find<QLabel>("LblCDGraphCaptionH")->text(), QStringLiteral("Wavelength[nm]"));
     EXPECT_EQ(Find<QLabel>("LblCDWavelentghTitle")->text(), QStringLiteral("Wavelength"));
     EXPECT_EQ(Find<QLabel>("LblCDWavelength")->text(), QStringLiteral("1550.0 nm"));
-    EXPECT_EQ(Find<QLabel>("lvlCDwavemarker")->width(), qRound(platform::TwipsToPixels(600, 1.0)));
+    EXPECT_EQ(Find<QLabel>("lvlCDwavemarker")->width(), nmWidth);
 }
 
 // The Japanese middle dot (half-width katakana middle dot) in the axis unit

@@ -21,6 +21,7 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
+#include "platform/widgets/msg_box.h"
 #include "dispersion/tests/panel_window.h"
 #include "testsupport/qt_app.h"
 #include "view/core/view_scale.h"
@@ -321,6 +322,44 @@ TEST_F(FiberEndViewTest, InvalidBoxesSetTheGraphCommandsAndTheRecords) {
     EXPECT_EQ(ws.CurWaveRec().DispOn, 0);
     EXPECT_EQ(roles.Calls.count(QStringLiteral("RefreshWave(0)")), 0);
     EXPECT_EQ(roles.Host.AutoFlag, 0);
+}
+
+// The members' fibre ends against the set's: a member whose marker stands
+// on an event far before the fibre's end is named; the spread the
+// wavelengths' delays give, an invalid member and a member without points
+// are not.
+TEST_F(FiberEndViewTest, AWarningNamesTheMembersWhoseFibreEndsStandApart) {
+    platform::MsgBoxScript boxes;
+    const auto place = [&](std::array<std::int32_t, 4> ends) {
+        for (int k = 0; k < 4; ++k) ws.WaveRec(k).Markers[0] = ends[static_cast<std::size_t>(k)];
+        ws.CurWaveRec().Markers[0] = ends[0];
+    };
+    place({30000, 30020, 30045, 30060});  // 0.2 % apart: what dispersion gives
+    EXPECT_EQ(dispersion::FiberEndsApart(ws), (std::array<bool, 4>{}));
+    link.WarnFiberEndsApart();
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    place({11000, 30020, 30045, 30060});  // the first member's marker on an event
+    EXPECT_EQ(dispersion::FiberEndsApart(ws), (std::array<bool, 4>{true, false, false, false}));
+    link.WarnFiberEndsApart();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const QStringList lines = boxes.Shown()[0].Text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Fiber End:"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("1310nm")) && lines[1].endsWith(QStringLiteral("Invalid")))
+        << qPrintable(lines[1]);
+    EXPECT_TRUE(lines[1].contains(dispersion::FiberEndText(ws.Units, 11000, 1000, 1468200).trimmed()));
+    for (int k = 2; k < 5; ++k) EXPECT_FALSE(lines[k].endsWith(QStringLiteral("Invalid"))) << k;
+
+    // The working copy's marker counts for the current member.
+    ws.CurWaveRec().Markers[0] = 30000;
+    EXPECT_EQ(dispersion::FiberEndsApart(ws), (std::array<bool, 4>{}));
+    ws.CurWaveRec().Markers[0] = 11000;
+    ws.WaveRec(0).DispOn = 0;
+    EXPECT_EQ(dispersion::FiberEndsApart(ws), (std::array<bool, 4>{}));
+    ws.WaveRec(0).DispOn = 1;
+    ws.WaveRec(0).HasWaveData = 0;
+    EXPECT_EQ(dispersion::FiberEndsApart(ws), (std::array<bool, 4>{}));
 }
 
 TEST_F(FiberEndViewTest, FileNameLabelsOpenFilesByTheShortcutSetting) {

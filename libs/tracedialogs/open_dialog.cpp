@@ -49,19 +49,37 @@ OpenFileDialog::OpenFileDialog(const FolderTable& folders, const NameTable& name
         grid->addWidget(FileName[i], i + 1, 2);
         grid->addWidget(Group[i], i + 1, 3);
         grid->addWidget(Browse[i], i + 1, 4);
-        // A slot typed by hand no longer stands for a member of a group.
-        connect(Folder[i], &QLineEdit::textEdited, this, [this, i] { SetGroup(i, 0); });
-        connect(FileName[i], &QLineEdit::textEdited, this, [this, i] { SetGroup(i, 0); });
+        connect(Folder[i], &QLineEdit::textEdited, this, [this, i] { Typed(i); });
+        connect(FileName[i], &QLineEdit::textEdited, this, [this, i] { Typed(i); });
         connect(Browse[i], &QPushButton::clicked, this, [this, i] { BrowseSlot(i); });
     }
 
     ChkReadAgain = new QCheckBox(Tr(Text::ReadAgain, japanese_));
     ChkReadAgain->setObjectName(QStringLiteral("ChkReadAgain"));
     detail::PlaceButtons(this, grid, ChkReadAgain, japanese_, CmdOK, CmdCancel);
-    connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CmdOK, &QPushButton::clicked, this, [this] {
+        if (PlaceTypedGroups()) accept();
+    });
+}
+
+bool OpenFileDialog::PlaceTypedGroups() {
+    for (int i = 0; i < kSlots; ++i) {
+        const QString name = FileName[i]->text();
+        if (name.isEmpty() || !typed_[static_cast<std::size_t>(i)]) continue;
+        const QString folder = Folder[i]->text().isEmpty() ? lastFolder_ : detail::WithSeparator(Folder[i]->text());
+        const QString path = folder + name;
+        if (tracefile::DataFileTraceCount(path.toUtf8().constData()) > 1 && !PlaceFile(i, path)) return false;
+    }
+    return true;
+}
+
+void OpenFileDialog::Typed(int slot) {
+    SetGroup(slot, 0);
+    typed_[static_cast<std::size_t>(slot)] = true;
 }
 
 void OpenFileDialog::SetGroup(int slot, std::int16_t group) {
+    typed_[static_cast<std::size_t>(slot)] = false;
     groups_[static_cast<std::size_t>(slot)] = group;
     Group[slot]->setText(group != 0 ? QString::number(group) : QString());
 }

@@ -29,6 +29,11 @@ public:
     // message, when there is no such run.
     bool PlaceFile(int slot, const QString& path);
 
+    // OK's check: a name typed in this dialog of a file with several traces
+    // takes their slots as a browsed one does (PlaceFile). False, after
+    // PlaceFile's message, when they do not fit; the dialog then stays open.
+    bool PlaceTypedGroups();
+
     // The slots as the user left them (the tables' form of the OK answer):
     // a slot with a name but no folder takes the last browsed folder.
     void Result(FolderTable& folders, NameTable& names, GroupTable& groups, std::int16_t& flag) const;
@@ -45,10 +50,13 @@ public:
     QPushButton* CmdCancel = nullptr;
 
 private:
+    // A slot typed by hand no longer stands for a member of a group.
+    void Typed(int slot);
     void SetGroup(int slot, std::int16_t group);
     bool IsFreeFor(int slot, int browsed) const;
 
     std::array<std::int16_t, kSlots> groups_{};
+    std::array<bool, kSlots> typed_{};  // folder or name typed since last placed
     QString lastFolder_;
     bool japanese_ = false;
 };

@@ -179,6 +179,9 @@ public:
     // A set was recognised: its cursor, formula and reference member, stored
     // in slot 0's record, become the settings in force.
     virtual void TakeSetSettings() {}
+    // After the user opened a set: a warning naming the members whose fibre
+    // ends stand apart from the others', when any does.
+    virtual void WarnFiberEndsApart() {}
 
     // The views' panels inside the main window and the state the program
     // shares with the dispersion library. Not there: no panel, nothing

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/units.h"
+#include "model/workspace.h"
 #include "view/core/view_refs.h"
 
 namespace view {
@@ -230,6 +231,29 @@ void SetVRange(Workspace& ws, ViewScales& vs) {
     ScaleStateBlock& s = vs.ScaleState;
     s.DispBottom = ws.CurWaveRec().VOffset;
     s.DispTop = s.DispBottom + s.LevelHeight;
+}
+
+bool ViewShowsTrace(const Workspace& ws, const view::ScaleStateBlock& s, int slot) {
+    if (!model::IsDisplaySlot(slot) || ws.MeasState[static_cast<std::size_t>(slot)].Loaded != -1) return false;
+    const model::TraceRecord& r = ws.WaveRec(slot);
+    const std::int32_t first = std::max(s.DispLeft, r.StartPos);
+    const std::int32_t last = std::min(s.DispRight, r.EndPos);
+    if (r.PointCount <= 0 || first > last) return false;
+    // The levels as the view draws them: lifted to the current trace's
+    // offset, under the offset of the state in effect.
+    const auto offset = [&ws](int n) {
+        return n >= 0 && n < static_cast<int>(ws.MeasState.size()) ? ws.MeasState[static_cast<std::size_t>(n)].VOffset
+                                                                   : 0.0;
+    };
+    const double shift = offset(ws.SelState.CurWave[0]) - offset(slot);
+    const double v = offset(ws.SelState.MeasStateNo);
+    const model::PointRow16& data = ws.Wave(slot).Data16;
+    const std::int32_t a = model::PosToPointIndex(r, first), b = model::PosToPointIndex(r, last);
+    for (std::int32_t i = std::max(a, 0); i <= b && i < static_cast<std::int32_t>(data.size()); ++i) {
+        const double level = data[static_cast<std::size_t>(i)] + shift;
+        if (level >= v + s.DispBottom && level <= v + s.DispTop) return true;
+    }
+    return false;
 }
 
 void FullView(Workspace& ws, ViewScales& vs) {

@@ -133,6 +133,10 @@ void SetHRange(model::Workspace& ws, ViewScales& vs);
 void SetVScale(model::Workspace& ws, ViewScales& vs);
 void SetVRange(model::Workspace& ws, ViewScales& vs);
 
+// Whether the view (its positions and its level window) shows at least one
+// point of the trace in the display slot; a slot without a trace shows none.
+bool ViewShowsTrace(const model::Workspace& ws, const ScaleStateBlock& s, int slot);
+
 void FullView(model::Workspace& ws, ViewScales& vs);
 // One step finer (+1) or coarser (-1) about the mode's centre position; the
 // caller redraws.

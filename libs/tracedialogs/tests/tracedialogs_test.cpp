@@ -217,6 +217,48 @@ TEST_F(TraceDialogsTest, MultiTraceFileWithoutRoomChangesNothing) {
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("The 3 traces of this file need 3 free trace numbers in a row."));
 }
 
+// OK places a typed name of a multi-trace file as Browse does; a row the
+// dialog was given is left as it is; a typed name without room keeps the
+// dialog open after the message.
+TEST_F(TraceDialogsTest, TypedMultiTraceNameTakesItsSlotsOnOK) {
+    const QString group = MakeGroupFile(3);
+    FolderTable folders{};
+    NameTable names{};
+    GroupTable groups{};
+    Put(folders[6], folder);
+    Put(names[6], QStringLiteral("group.dat"));  // given without a group
+    platform::MsgBoxScript boxes;
+    auto type = [](OpenFileDialog& d, int slot, const QString& text) {
+        d.FileName[slot]->setText(text);
+        emit d.FileName[slot]->textEdited(text);
+    };
+    bool stayedOpen = false;
+    Scripted s([&](QDialog& d) {
+        auto& dlg = dynamic_cast<OpenFileDialog&>(d);
+        for (int i : {1, 5}) {
+            dlg.Folder[i]->setText(folder);
+            type(dlg, i, QStringLiteral("group.dat"));
+        }
+        dlg.CmdOK->click();  // slot 5's three slots would reach slot 6
+        stayedOpen = dlg.result() != QDialog::Accepted;
+        type(dlg, 5, QString());
+        dlg.CmdOK->click();
+        return dlg.result();
+    });
+    std::int16_t flag = 0;
+    QString last;
+    ASSERT_EQ(GetOpenFileName5183(folders, names, groups, QString(), flag, last), kDialogOK);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(Get(names[i]), QStringLiteral("group.dat")) << i;
+        EXPECT_EQ(groups[i], 1) << i;
+    }
+    EXPECT_EQ(Get(names[6]), QStringLiteral("group.dat"));
+    EXPECT_EQ(groups[6], 0);
+    EXPECT_EQ(Get(names[5]), QString());
+}
+
 TEST_F(TraceDialogsTest, SaveDialogOffersOnlyTheGivenTypes) {
     FolderTable folders{};
     NameTable names{};
