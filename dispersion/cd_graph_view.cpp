@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "slots/slot_ops.h"
+#include "ui/label_fit.h"
 #include "dispersion/cd_graph_panel.h"
 #include "dispersion/core/dispersion_state.h"
 #include "dispersion/core/fiber_end_rules.h"
@@ -42,6 +43,21 @@
 namespace dispersion {
 
 namespace {
+
+// A right-aligned value longer than its box takes the room its title, left
+// of it on the same line, leaves after its text, then the gap before the
+// next label on the line.
+void WidenOnItsLine(QLabel& value, const QLabel& title, const QLabel& next) {
+    const int need = ui::NeededWidth(value);
+    if (need <= value.width()) return;
+    const int gap = QFontMetrics(title.font()).averageCharWidth() / 2 + 1;
+    int right = value.geometry().right();
+    const int left = std::max(title.x() + ui::NeededWidth(title) + gap, std::min(value.x(), right + 1 - need));
+    if (right + 1 - left < need) right = std::min(next.x() - gap, left + need) - 1;
+    if (left < value.x() || right > value.geometry().right())
+        value.setGeometry(std::min(left, value.x()), value.y(),
+                          std::max(right, value.geometry().right()) + 1 - std::min(left, value.x()), value.height());
+}
 
 QString Res(const model::Workspace& ws, int n) { return platform::LoadResString(ws.LangOffset + n); }
 
@@ -236,6 +252,7 @@ void CDGraphView::DispCDCursor() {
     double total = 0.0;
     cdcalc::a_CDGetTotalDispersion(wl, &total);
     panel_.LblCDResult[4]->setText(PlainNumber(total, "####0.00") + QStringLiteral(" ps/nm"));
+    WidenOnItsLine(*panel_.LblCDResult[4], *panel_.LblTotalDispTitle, *panel_.LblCDResult[2]);
 
     const int m = state_.CDData.RefWave;
     if (m >= 0 && m < kSetMembers) {

@@ -92,8 +92,8 @@ void MultiFiberPanel::Build(const mainwindow::MultiFiberHosts& hosts) {
     }
     AutoResultData[7] = Label(r, ArrayName("AutoResultData", 7), value, 270, 1125, 210, N("Out of Range"));
     AutoResultData[7]->hide();
-    ShowResult = Button(r, N("ShowResult"), 90, 1140, 1080, 375, "Show Result");
-    SetLimit = Button(r, N("SetLimit"), 1245, 1140, 1080, 375, "Set Limit");
+    ShowResult = Button(r, N("ShowResult"), 75, 1140, 1080, 375, "Show Result");
+    SetLimit = Button(r, N("SetLimit"), 1200, 1140, 1140, 375, "Set Limit");
 
     EventItem = HostFrame(hosts.EventItem, "EventItem", "Event Item");
     const int items[] = {0, 1, 2, 5};

@@ -109,7 +109,7 @@ void MainForm::BuildDispersionPanels(QWidget* form) {
     DispersionHost.GraphCommands = MakePanelHost(form, N("CDCommandHost"), 7740, 4860, 1500, 1215);
     DispersionHost.Back = MakePanelHost(form, N("CDBackHost"), 5520, 6120, 2100, 375);
     DispersionHost.FileName = MakePanelHost(form, N("CDFileNameHost"), 6180, 120, 5130, 450);
-    DispersionHost.Selectors = MakePanelHost(form, N("CDSelectorHost"), 120, 105, 3960, 735);
+    DispersionHost.Selectors = MakePanelHost(form, N("CDSelectorHost"), 120, 105, 3960, 765);
     DispersionHost.Graph = MakePanelHost(form, N("CDGraphHost"), 300, 1065, 7515, 3675);
     DispersionHost.Result = MakePanelHost(form, N("CDResultHost"), 0, 4800, 5400, 1740);
     DispersionHost.ScaleUnit = MakePanelHost(form, N("CDScaleHost"), 7890, 1065, 3420, 1890);

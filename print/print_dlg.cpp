@@ -180,6 +180,7 @@ void PrintDlg::Form_Activate() {
         setProperty(kHelpProperty, 420);
         Label1->setText(S(5226));
         Label2->setText(S(5227));
+        FitNoteRows();
         ChkLM->setEnabled(false);
         // Values first: graying ChkFix runs its click, which unlocks ChkMode.
         for (QCheckBox* box : expandBoxes) box->setCheckState(Qt::PartiallyChecked);
@@ -203,6 +204,19 @@ void PrintDlg::FitExpandCaptions() {
          std::initializer_list<QWidget*>{ChkMode, ChkFix, ChkIOR, ChkScreen, ChkHori, Label1, Label2, ExpandFrame})
         w->resize(w->width() + lack, w->height());
     setFixedWidth(width() + lack);
+}
+
+void PrintDlg::FitNoteRows() {
+    // The two notes' rows are lower than their font's line: each takes a
+    // line, and the frame and the window grow by what the second passes.
+    const int line = QFontMetrics(Label1->font()).height();
+    if (Label1->height() >= line) return;
+    Label1->resize(Label1->width(), line);
+    Label2->setGeometry(Label2->x(), Label1->geometry().bottom() + 1, Label2->width(), line);
+    const int lack = Label2->geometry().bottom() + 4 - ExpandFrame->height();
+    if (lack <= 0) return;
+    ExpandFrame->resize(ExpandFrame->width(), ExpandFrame->height() + lack);
+    setFixedHeight(height() + lack);
 }
 
 void PrintDlg::ShowOutputFile(const QString& file) {

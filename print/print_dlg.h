@@ -62,6 +62,7 @@ protected:
 private:
     bool IsPlain() const;
     void FitExpandCaptions();
+    void FitNoteRows();
 
     model::SettingsBlock& ini_;
     ExpandOptions& expand_;

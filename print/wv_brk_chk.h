@@ -5,6 +5,8 @@
 // Enter or Esc.
 #pragma once
 
+#include <vector>
+
 #include "ui/form_dialog.h"
 
 class QLabel;
@@ -40,6 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void WidenButtonRow(const std::vector<QPushButton*>& row);
     void GoOn();
     mainwindow::TraceOutputHost& host_;
 };

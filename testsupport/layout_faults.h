@@ -187,6 +187,9 @@ inline void CheckContainer(const QWidget& container, std::vector<QString>& fault
     const std::vector<QWidget*> controls = Controls(container);
     const QRect area = container.rect();
     for (QWidget* w : controls) {
+        // A frame that folds its lower part away (a drop-down panel) hides
+        // what lies wholly below its edge.
+        if (!container.isWindow() && w->y() >= area.height()) continue;
         if (!area.contains(w->geometry()))
             faults.push_back(
                 QStringLiteral("%1: at %2,%3 %4x%5 passes %6's %7x%8")
@@ -203,6 +206,7 @@ inline void CheckContainer(const QWidget& container, std::vector<QString>& fault
             CheckCaption(*w, *c, faults);
             // Another control on the same parent over the caption's text.
             const QRect ink = InkRect(*w, *c).translated(w->pos());
+            const auto at = [&controls](const QWidget* c) { return std::find(controls.begin(), controls.end(), c); };
             for (QWidget* other : controls) {
                 if (other == w || IsContainer(*other) || Decoration(*other)) continue;
                 QRect cover = other->geometry();
@@ -211,8 +215,8 @@ inline void CheckContainer(const QWidget& container, std::vector<QString>& fault
                     cover = InkRect(*other, *oc).translated(other->pos());
                     if (!ink.intersects(cover)) continue;
                     if (w < other) continue;  // each pair once
-                } else if (!ink.intersects(cover)) {
-                    continue;
+                } else if (!ink.intersects(cover) || at(other) < at(w)) {
+                    continue;  // apart, or under the caption (made or raised before it)
                 }
                 faults.push_back(QStringLiteral("%1: \"%2\" is covered by %3").arg(Path(*w), c->Text, Path(*other)));
             }
