@@ -102,13 +102,19 @@ void FormDispersionLayoutHost::ShowScaleOffsetRow() {
 }
 
 // The line's two labels stay in the host the window reserves for them: the
-// host moves to the title's corner and grows to hold the name.
+// host moves to the title's corner and grows to hold the name. A name on the
+// title's line starts at least a blank past the title's text, which in some
+// fonts fills the title's designed width.
 void FormDispersionLayoutHost::PlaceDispersionFileName(QPoint title, QPoint name) {
     MainForm& f = Form();
     QWidget* host = f.DispersionHost.FileName;
-    auto* titleLabel = host->findChild<QWidget*>(QStringLiteral("LblCDfilename"));
+    auto* titleLabel = host->findChild<QLabel*>(QStringLiteral("LblCDfilename"));
     auto* nameLabel = host->findChild<QWidget*>(QStringLiteral("LblWdmFileName"));
     if (!titleLabel || !nameLabel) return;
+    if (name.y() == title.y()) {
+        const QFontMetrics fm(titleLabel->font());
+        name.setX(std::max(name.x(), title.x() + fm.horizontalAdvance(titleLabel->text() + QLatin1Char(' '))));
+    }
     const QPoint corner(std::min(title.x(), name.x()), std::min(title.y(), name.y()));
     QWidget* parent = host->parentWidget();
     host->move(parent ? parent->mapFrom(&f, corner) : corner);

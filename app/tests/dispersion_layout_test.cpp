@@ -97,19 +97,28 @@ TEST_P(DispersionLayoutTest, OpeningAgainAfterThzShowsTheNmCaptions) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, DispersionLayoutTest, ::testing::Values("EN", "JA"));
 
-// The graph view's cursor value and back button at each window size in each
-// language: the value is whole in its box, the back caption whole in the
-// graph commands' font.
+// The fibre-end view's file name line, then the graph view's cursor value
+// and back button at each window size in each language: the name clear of
+// its title, the value whole in its box, the back caption whole in the graph
+// commands' font.
 class DispersionGraphSizesTest : public ::testing::TestWithParam<std::tuple<int, const char*>>,
                                  public app::RunningProgram {};
 
-TEST_P(DispersionGraphSizesTest, CursorValueAndBackCaptionAreWholeAtTheCommandsSize) {
+TEST_P(DispersionGraphSizesTest, FileNameCursorValueAndBackCaptionStandWhole) {
     testing_qt::EnsureApplication();
     const auto [size, lang] = GetParam();
     ASSERT_TRUE(WriteSettings(QByteArray("Language=") + lang + "\nWindowSize=" + QByteArray::number(size) + "\n"));
     Start();
     const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
     ASSERT_EQ(form->FileOpen(path, 0), 0);
+    // The fibre-end view's file name stands a blank clear of its title.
+    auto* title = form->findChild<QLabel*>(QStringLiteral("LblCDfilename"));
+    auto* name = form->findChild<QLabel*>(QStringLiteral("LblWdmFileName"));
+    ASSERT_TRUE(title && name && title->isVisible());
+    EXPECT_GE(
+        OnForm(*form, name).left(),
+        OnForm(*form, title).left() + QFontMetrics(title->font()).horizontalAdvance(title->text() + QLatin1Char(' ')));
+
     auto* command = form->findChild<QPushButton*>(QStringLiteral("CmdCD(0)"));
     ASSERT_NE(command, nullptr);
     command->click();
