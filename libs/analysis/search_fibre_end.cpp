@@ -21,18 +21,15 @@ static int LastAboveFloor(const SearchState& s) {
 // point or right behind the front panel's fall.
 static bool AtFrontPanel(Trace& t, const Event& e) { return e.start <= std::max(0, FrontPanelEnd(t) + 1); }
 
-// Whether [a, b], however short, is fibre: the end threshold above the
-// floor, level or falling no faster than any fibre does (5 dB/km), where
-// a receiver still recovering from a reflection falls many times faster.
+// Whether [a, b], however short, is fibre: a dB clear of the floor, level
+// or falling no faster than any fibre does, where a receiver still
+// recovering from a reflection falls many times faster.
 static bool HoldsFibre(const SearchState& s, int a, int b) {
     if (b - a + 1 < 16) return false;
     const Line l = FitLine(s.t.Sums(), a, b);
-    if (l.At(b) <= s.nf.level + s.thr.end) return false;
+    if (l.At(b) - s.nf.level <= std::max(2.0 * l.Sigma(), 1000.0)) return false;
     const double se = l.Sigma() / std::sqrt(l.sxx);
-    // 0.001 dB per point at 5 dB/km: a kilometre holds about 97,900
-    // positions.
-    const double steepest = 5000.0 * s.t.Spacing() / 97900.0;
-    return l.slope >= -steepest - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
+    return l.slope >= -SteepestFibreSlope(s.t) - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
 }
 
 // The first event after which the loss reaches the end threshold, or after
