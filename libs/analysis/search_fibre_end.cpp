@@ -32,6 +32,19 @@ static bool HoldsFibre(const SearchState& s, int a, int b) {
     return l.slope >= -SteepestFibreSlope(s.t) - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
 }
 
+// The loss that decides whether an event ends the fibre. A reflection
+// holding its receiver's long recovery, with backscatter after it, is
+// judged by the level after the recovery: the range there may still fall
+// with the recovery's last, so its level is carried back at the fibre's
+// slope from before the reflection. (Where the range after it runs into
+// the noise floor, the floor decides.)
+static double EndLoss(const SearchState& s, const Event& e) {
+    if (!e.peakOk || e.rises > 1 || !e.left.ok || !e.right.ok || e.end - e.peak <= 4.0 * s.t.PulsePoints() + s.tr ||
+        e.right.b >= s.FloorStart() - 2)
+        return e.loss;
+    return std::max(e.loss, e.left.At(e.start) - (e.right.y0 + e.left.slope * (e.start - e.right.x0)));
+}
+
 // The first event after which the loss reaches the end threshold, or after
 // which no backscatter comes before the noise floor.
 Candidates FindFibreEnd(SearchState& s, Candidates ev) {
@@ -44,7 +57,7 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
     Scratch& sc = s.sc;
     for (std::size_t i = 0; i < merged.size() && endAt < 0; ++i) {
         const Event& e = merged[i];
-        if (e.report && e.lossOk && e.loss >= thr.end) {
+        if (e.report && e.lossOk && EndLoss(s, e) >= thr.end) {
             endAt = static_cast<int>(i);
         } else if (nf.valid) {
             bool backscatter = false;

@@ -2,7 +2,8 @@
 // over several lengths and pulses: a fibre only a few pulses long behind a
 // front panel's reflection that holds the receiver at its top, and a short
 // fibre at a short pulse whose end reflection the receiver takes a while
-// to recover from.
+// to recover from, and an end at a strong reflection whose recovery hides
+// the loss behind it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +151,43 @@ TEST(FibreEndClasses, ShortPulsesLowOverACoarseFloor) {
             t.Rec().SpliceThreshold = 200;
             ExpectEnd(SearchTrace(t), s, km, 2.0 * pulseNs * 0.1022);
         }
+}
+
+// A strong reflection with a loss over the end threshold, the receiver's
+// recovery after it falling 8 to 12 dB/km for hundreds of metres over the
+// backscatter beyond, and a far reflection 1.2 km on: the fibre ends at
+// the strong reflection, within two pulse lengths.
+TEST(FibreEndClasses, EndAtAStrongReflectionBeforeTheReceiversRecovery) {
+    struct Case {
+        int pulseNs, step;
+        double endKm, lossDb, rate;
+    };
+    for (const Case c : {Case{10, 42, 1.03, 5.0, 10.0}, Case{10, 42, 1.5, 6.0, 8.0}, Case{10, 42, 1.5, 6.0, 10.0},
+                         Case{20, 42, 1.2, 4.5, 8.0}, Case{30, 98, 2.0, 4.0, 10.0}, Case{30, 98, 2.0, 4.0, 12.0},
+                         Case{50, 98, 1.5, 5.0, 8.0}, Case{50, 98, 1.5, 5.0, 10.0}, Case{50, 98, 2.5, 6.0, 10.0},
+                         Case{50, 98, 2.5, 6.0, 12.0}, Case{100, 98, 3.0, 5.0, 12.0}}) {
+        SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.endKm << " km, " << c.lossDb << " dB, " << c.rate
+                                        << " dB/km");
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        SynthSpec s;
+        s.pulseShaped = true;
+        s.pulseNs = c.pulseNs;
+        s.pointStep = c.step;
+        s.pointCount = PointOf(s, c.endKm * 2.5);
+        s.startLevelDb = 50.0;
+        s.attenDbPerKm = 0.3;
+        s.fiberEndKm = c.endKm + 1.2;
+        s.endReflectanceDb = -14.0;
+        s.noiseFloorDb = 10.0;
+        s.noiseSigmaDb = 0.02;
+        s.events = {{0.0, 0.0, -40.0}, {c.endKm, c.lossDb, -20.0}};
+        t.Build(s);
+        const double level = s.startLevelDb - s.attenDbPerKm * c.endKm;
+        AddRecovery(*t.slot, s, PointOf(s, c.endKm + c.pulseNs * 1e-4), level, c.rate);
+        AddRecovery(*t.slot, s, PointOf(s, s.fiberEndKm + c.pulseNs * 1e-4), level - c.lossDb, c.rate);
+        ExpectEnd(SearchTrace(t), s, c.endKm, 2.0 * c.pulseNs * 0.1022);
+    }
 }
 
 }  // namespace
