@@ -7,6 +7,44 @@
 
 namespace analysis::detail {
 
+// The last point before the noise floor (and a transition into it) where
+// the trace, averaged over half a transition, stands the end threshold
+// above the floor; -1 when there is none.
+static int LastAboveFloor(const SearchState& s) {
+    const int m = std::max(3, s.tr / 2);
+    for (int i = std::min(s.n - 1, s.nf.start + s.tr); i > 0; --i)
+        if (MeanLevel(s.t.Sums(), s.n, i - m, i - 1) > s.nf.level + s.thr.end) return i;
+    return -1;
+}
+
+// Whether an event is the front panel's: it starts on the trace's first
+// point or right behind the front panel's fall.
+static bool AtFrontPanel(Trace& t, const Event& e) { return e.start <= std::max(0, FrontPanelEnd(t) + 1); }
+
+// Whether [a, b], however short, is fibre: a dB clear of the floor, level
+// or falling no faster than any fibre does, where a receiver still
+// recovering from a reflection falls many times faster.
+static bool HoldsFibre(const SearchState& s, int a, int b) {
+    if (b - a + 1 < 16) return false;
+    const Line l = FitLine(s.t.Sums(), a, b);
+    if (l.At(b) - s.nf.level <= std::max(2.0 * l.Sigma(), 1000.0)) return false;
+    const double se = l.Sigma() / std::sqrt(l.sxx);
+    return l.slope >= -SteepestFibreSlope(s.t) - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
+}
+
+// The loss that decides whether an event ends the fibre. A reflection
+// holding its receiver's long recovery, with backscatter after it, is
+// judged by the level after the recovery: the range there may still fall
+// with the recovery's last, so its level is carried back at the fibre's
+// slope from before the reflection. (Where the range after it runs into
+// the noise floor, the floor decides.)
+static double EndLoss(const SearchState& s, const Event& e) {
+    if (!e.peakOk || e.rises > 1 || !e.left.ok || !e.right.ok || e.end - e.peak <= 4.0 * s.t.PulsePoints() + s.tr ||
+        e.right.b >= s.FloorStart() - 2)
+        return e.loss;
+    return std::max(e.loss, e.left.At(e.start) - (e.right.y0 + e.left.slope * (e.start - e.right.x0)));
+}
+
 // The first event after which the loss reaches the end threshold, or after
 // which no backscatter comes before the noise floor.
 Candidates FindFibreEnd(SearchState& s, Candidates ev) {
@@ -19,7 +57,7 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
     Scratch& sc = s.sc;
     for (std::size_t i = 0; i < merged.size() && endAt < 0; ++i) {
         const Event& e = merged[i];
-        if (e.report && e.lossOk && e.loss >= thr.end) {
+        if (e.report && e.lossOk && EndLoss(s, e) >= thr.end) {
             endAt = static_cast<int>(i);
         } else if (nf.valid) {
             bool backscatter = false;
@@ -38,25 +76,38 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                 // Of the events between the last backscatter and the noise,
                 // the end is the first whose size (its reflection, its loss
                 // or the fall after it) is half the largest among them or
-                // more.
-                std::vector<double>& drops = sc.tmp;
-                drops.clear();
-                double most = -1e300;
-                for (std::size_t j = i; j < merged.size() && merged[j].start < nf.start; ++j) {
-                    const Event& c = merged[j];
+                // more. An event followed by fibre clear of the noise, however
+                // short, does not end it, however large (a front panel's
+                // reflection before a fibre a few pulses long), unless every
+                // one is.
+                const int fall = LastAboveFloor(s);
+                auto sizeOf = [&](const Event& c) {
                     const double before = c.left.ok ? c.left.At(c.start) : t.Level(c.start);
                     double size = before - MeanLevel(t.Sums(), n, c.end + 1, c.end + std::max(16, 2 * tr));
                     if (c.peakOk) size = std::max(size, c.height);
                     if (c.lossOk) size = std::max(size, std::fabs(c.loss));
-                    drops.push_back(size);
-                    most = std::max(most, size);
-                }
-                endAt = static_cast<int>(i);
-                for (std::size_t j = 0; j < drops.size(); ++j)
-                    if (drops[j] >= 0.5 * most) {
-                        endAt = static_cast<int>(i + j);
-                        break;
+                    return size;
+                };
+                std::vector<double>& drops = sc.tmp;
+                for (const bool skipGoingOn : {true, false}) {
+                    drops.clear();
+                    double most = -1e300;
+                    for (std::size_t j = i; j < merged.size() && merged[j].start < nf.start; ++j) {
+                        const Event& c = merged[j];
+                        const int next = j + 1 < merged.size() ? merged[j + 1].start : fall;
+                        const bool goesOn = skipGoingOn && HoldsFibre(s, c.end + 1, std::min(next, fall) - 1);
+                        drops.push_back(goesOn ? -1e300 : sizeOf(c));
+                        most = std::max(most, drops.back());
                     }
+                    if (most == -1e300 && skipGoingOn) continue;
+                    endAt = static_cast<int>(i);
+                    for (std::size_t j = 0; j < drops.size(); ++j)
+                        if (drops[j] > -1e300 && drops[j] >= 0.5 * most) {
+                            endAt = static_cast<int>(i + j);
+                            break;
+                        }
+                    break;
+                }
                 s.intoNoise = true;
             }
         }
@@ -68,8 +119,9 @@ Candidates JoinEndConnector(SearchState& s, Candidates ev) {
     int& endAt = s.endAt;
     Candidates& merged = ev;
     // A reflection without a loss of its own that the end follows within
-    // two pulses of clean fibre (the end's connector) starts the end.
-    if (endAt > 0) {
+    // two pulses of clean fibre (the end's connector) starts the end; the
+    // front panel's reflection at the trace's start is no such connector.
+    if (endAt > 0 && !AtFrontPanel(s.t, merged[static_cast<std::size_t>(endAt) - 1])) {
         const Trace& t = s.t;
         Event& p = merged[static_cast<std::size_t>(endAt) - 1];
         const Event& e = merged[static_cast<std::size_t>(endAt)];
@@ -102,13 +154,7 @@ Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
         merged[static_cast<std::size_t>(ti)].end >= nf.start - 1) {
         merged.resize(static_cast<std::size_t>(ti) + 1);
         Event& g = merged.back();
-        const int m = std::max(3, tr / 2);
-        int j = -1;
-        for (int i = std::min(n - 1, nf.start + tr); i > g.start; --i)
-            if (MeanLevel(t.Sums(), n, i - m, i - 1) > nf.level + thr.end) {
-                j = i;
-                break;
-            }
+        const int j = LastAboveFloor(s);
         if (j > g.start) {
             // A rise out of the trace's first point is the front panel's own
             // reflection: then it counts from behind that.
@@ -182,9 +228,22 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         }
         const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
         const int q = std::min(e.start - 2 * tr, (nf.valid ? nf.start : n) - 4 * tr);
-        if (!reflects && q - prev >= 3 * tr) {
-            const Line fibre = FitLine(t.Sums(), std::max(prev, q - 64 * tr), q);
-            const int a = std::max(prev, e.start - 4 * tr);
+        // A fibre too short for a line behind the front panel's reflection
+        // (a short fibre behind a long pulse): the highest level it holds
+        // stands for it.
+        const bool shortFibre = !reflects && q - prev < 3 * tr && merged.size() == 2 && AtFrontPanel(t, merged[0]);
+        if (!reflects && (q - prev >= 3 * tr || shortFibre)) {
+            Line fibre;
+            int lo = std::max(prev, q - 1);
+            if (shortFibre) {
+                lo = merged[merged.size() - 2].end + 1;
+                fibre.y0 = -1e300;
+                for (int i = lo; i + tr <= std::min(n, e.end + 1); i += std::max(1, tr / 4))
+                    fibre.y0 = std::max(fibre.y0, MeanLevel(t.Sums(), n, i, i + tr - 1));
+            } else {
+                fibre = FitLine(t.Sums(), std::max(prev, q - 64 * tr), q);
+            }
+            const int a = shortFibre ? lo : std::max(prev, e.start - 4 * tr);
             const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + 4 * tr);
             const int m = std::max(3, tr / 2);
             const double floorLevel = nf.valid ? nf.level + s.thr.end : 1e300;
@@ -198,7 +257,7 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                         std::max(20.0, 3.0 * fibre.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
                     const int reach = static_cast<int>(std::ceil(1.2 * t.PulsePoints()));
                     int k = j;
-                    while (k - 1 > std::max(prev, q - 1) && k > j - reach &&
+                    while (k - 1 > lo && k > j - reach &&
                            fibre.At(k - 1) - MeanLevel(t.Sums(), n, k - 1 - hp, k - 1 + hp) > low)
                         --k;
                     e.start = k;

@@ -63,6 +63,9 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc);
 // Whether [a, b] is backscatter: long enough, above the floor and minLevel,
 // falling as the fibre does.
 bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel);
+// The steepest fall of any fibre's backscatter (5 dB/km), in 0.001 dB per
+// point.
+double SteepestFibreSlope(const Trace& t);
 
 // --- Regions and where events start (search_regions.cpp) -------------------
 

@@ -276,7 +276,21 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
     if (l.y0 - nf.level <= 2.0 * l.Sigma() || l.At(a) < minLevel) return false;
     const double se = l.Sigma() / std::sqrt(l.sxx);
     if (4.0 * se > std::max(10.0 * std::fabs(nf.slope), 1.0)) return false;
+    // No fibre falls faster than a few dB per kilometre: a stretch that does
+    // over its later half, or over all of it into the noise floor, is a
+    // receiver recovering from a reflection (a front panel's recovery may
+    // start a stretch of fibre).
+    const Line late = FitLine(t.Sums(), (a + b) / 2, b);
+    const double steepest = SteepestFibreSlope(t);
+    if (late.slope < -steepest - 4.0 * late.Sigma() / std::sqrt(late.sxx)) return false;
+    if (nf.valid && b >= nf.start - 1 && l.slope < -steepest - 4.0 * se) return false;
     return std::fabs(l.slope - nf.slope) <= std::max({std::fabs(nf.slope), 4.0 * se, 0.05});
+}
+
+double SteepestFibreSlope(const Trace& t) {
+    // 5 dB/km in 0.001 dB per point: a kilometre holds about 97,900
+    // positions.
+    return 5000.0 * t.Spacing() / 97900.0;
 }
 
 }  // namespace analysis::detail

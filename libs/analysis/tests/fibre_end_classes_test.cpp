@@ -1,0 +1,193 @@
+// Fibre ends that the instrument's own shaping makes hard to place, each
+// over several lengths and pulses: a fibre only a few pulses long behind a
+// front panel's reflection that holds the receiver at its top, and a short
+// fibre at a short pulse whose end reflection the receiver takes a while
+// to recover from, and an end at a strong reflection whose recovery hides
+// the loss behind it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "libs/analysis/analysis.h"
+#include "model/point_rows.h"
+#include "registered_trace.h"
+
+using analysis_test::kIor;
+using analysis_test::RegisteredTrace;
+using testsupport::KmToPosition;
+using testsupport::SynthSpec;
+
+namespace {
+
+double KmPerPoint(const SynthSpec& s) { return s.pointStep * 1.5 / s.ior * 1e-5; }
+int PointOf(const SynthSpec& s, double km) { return static_cast<int>(std::lround(km / KmPerPoint(s))); }
+
+// Replaces every level (dB) of the slot's trace by f(point, level).
+template <class F>
+void MapLevels(model::TraceSlot& slot, F f) {
+    for (int i = 0; i < slot.Rec.PointCount; ++i) {
+        std::uint16_t& y = slot.Data16[static_cast<std::size_t>(i)];
+        y = static_cast<std::uint16_t>(std::lround(std::clamp(f(i, y / 1000.0), 0.0, 65.0) * 1000.0));
+    }
+    model::RowWritten(slot.Data16.data(), static_cast<std::size_t>(slot.Rec.PointCount));
+}
+
+// Adds, in linear power, the receiver's recovery after a strong
+// reflection: from point `from` on a level falling `dbPerKm` from
+// `startDb`.
+void AddRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double startDb, double dbPerKm) {
+    MapLevels(slot, [&](int i, double db) {
+        if (i < from) return db;
+        const double tail = startDb - dbPerKm * (i - from) * KmPerPoint(s);
+        return 5.0 * std::log10(std::pow(10.0, db / 5.0) + std::pow(10.0, tail / 5.0));
+    });
+}
+
+// Holds every level at `topDb` or below: the receiver's saturation.
+void Clip(model::TraceSlot& slot, double topDb) {
+    MapLevels(slot, [topDb](int, double db) { return std::min(db, topDb); });
+}
+
+// Quantises every level's linear power to steps of `q` (at least two): a
+// receiver's counts at the bottom of its range.
+void Quantise(model::TraceSlot& slot, double q) {
+    MapLevels(slot, [q](int, double db) {
+        return 5.0 * std::log10(std::max(2.0, std::round(std::pow(10.0, db / 5.0) / q)) * q);
+    });
+}
+
+struct Found {
+    std::int32_t end = model::kNoValue;
+    int count = 0;
+    bool lastIsEnd = false;
+};
+
+Found SearchTrace(RegisteredTrace& t) {
+    Found f;
+    model::TraceRecord& r = t.Rec();
+    if (t.Search() != analysis::kOk || r.EventCount == 0) return f;
+    f.count = r.EventCount;
+    f.end = r.FiberEndPos;
+    f.lastIsEnd = r.Events[r.EventCount - 1].EventType == analysis::kFiberEnd;
+    return f;
+}
+
+// Expects the end as the last event within `tolM` metres of `km`.
+void ExpectEnd(const Found& f, const SynthSpec& s, double km, double tolM) {
+    ASSERT_GT(f.count, 0);
+    EXPECT_TRUE(f.lastIsEnd);
+    const double offM = (f.end - KmToPosition(km, s.ior)) * 1.5 / s.ior * 1e-2;
+    EXPECT_LE(std::fabs(offM), tolM) << "off by " << offM << " m";
+}
+
+// A fibre of a few kilometres behind a pulse a kilometre or more long: the
+// front panel's reflection holds the receiver at its top for a pulse, its
+// recovery falls into the fibre, and the fibre ends into a floor clipped
+// at the bottom of the axis. The end must lie within two pulse lengths,
+// past the front panel's reflection.
+TEST(FibreEndClasses, ShortFibreBehindAPulseKilometresLong) {
+    struct Case {
+        int pulseNs;
+        double endKm, refl;
+    };
+    for (const Case c : {Case{10000, 3.35, 0.0}, Case{10000, 3.35, -30.0}, Case{10000, 2.5, 0.0}, Case{10000, 4.0, 0.0},
+                         Case{15000, 4.5, 0.0}, Case{20000, 5.0, 0.0}, Case{20000, 6.0, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.endKm << " km, " << c.refl << " dB");
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        SynthSpec s;
+        s.pulseShaped = true;
+        s.pulseNs = c.pulseNs;
+        s.pointStep = 400;
+        s.pointCount = 29320;
+        s.startLevelDb = 34.0;
+        s.attenDbPerKm = 0.35;
+        s.fiberEndKm = c.endKm;
+        s.endReflectanceDb = c.refl;
+        s.noiseFloorDb = -10.0;
+        s.events = {{0.0, 0.0, -14.0}};
+        t.Build(s);
+        testsupport::AddReceiverNoise(*t.slot, 1.0, 1);
+        Clip(*t.slot, 43.0);
+        const double pulseKm = c.pulseNs * 1e-9 * 299792458.0 / s.ior / 2.0 * 1e-3;
+        AddRecovery(*t.slot, s, PointOf(s, pulseKm), 38.0, 12.0);
+        ExpectEnd(SearchTrace(t), s, c.endKm, 2.0 * pulseKm * 1000.0);
+    }
+}
+
+// A fibre of a few hundred metres at 60 to 160 ns, its backscatter a dozen
+// dB over a floor of a receiver's coarse counts, its end reflection
+// followed by the receiver's recovery falling some 20 dB/km into the
+// floor, under an end threshold larger than the fall at the end: the end
+// lies at the reflection, within two pulse lengths.
+TEST(FibreEndClasses, ShortPulsesLowOverACoarseFloor) {
+    for (const auto& [pulseNs, km] :
+         {std::pair{80, 0.1}, std::pair{80, 0.25}, std::pair{80, 0.5}, std::pair{160, 0.1}, std::pair{160, 0.25},
+          std::pair{120, 0.2}, std::pair{120, 0.4}, std::pair{60, 0.3}})
+        for (const unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << pulseNs << " ns, " << km << " km, seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            SynthSpec s;
+            s.pulseShaped = true;
+            s.pulseNs = pulseNs;
+            s.pointStep = 50;
+            s.pointCount = 16384;
+            s.startLevelDb = 15.5;
+            s.attenDbPerKm = 0.35;
+            s.fiberEndKm = km;
+            s.endReflectanceDb = -45.0;
+            s.noiseFloorDb = -20.0;
+            s.events = {{0.0, 0.0, -40.0}};
+            s.seed = seed;
+            t.Build(s);
+            AddRecovery(*t.slot, s, PointOf(s, km + pulseNs * 1e-4), 7.0, 20.0);
+            testsupport::AddReceiverNoise(*t.slot, 1.2, seed);
+            Quantise(*t.slot, 0.78125);
+            t.Rec().EndThreshold = 15000;
+            t.Rec().ReflThreshold = 40000;
+            t.Rec().SpliceThreshold = 200;
+            ExpectEnd(SearchTrace(t), s, km, 2.0 * pulseNs * 0.1022);
+        }
+}
+
+// A strong reflection with a loss over the end threshold, the receiver's
+// recovery after it falling 8 to 12 dB/km for hundreds of metres over the
+// backscatter beyond, and a far reflection 1.2 km on: the fibre ends at
+// the strong reflection, within two pulse lengths.
+TEST(FibreEndClasses, EndAtAStrongReflectionBeforeTheReceiversRecovery) {
+    struct Case {
+        int pulseNs, step;
+        double endKm, lossDb, rate;
+    };
+    for (const Case c : {Case{10, 42, 1.03, 5.0, 10.0}, Case{10, 42, 1.5, 6.0, 8.0}, Case{10, 42, 1.5, 6.0, 10.0},
+                         Case{20, 42, 1.2, 4.5, 8.0}, Case{30, 98, 2.0, 4.0, 10.0}, Case{30, 98, 2.0, 4.0, 12.0},
+                         Case{50, 98, 1.5, 5.0, 8.0}, Case{50, 98, 1.5, 5.0, 10.0}, Case{50, 98, 2.5, 6.0, 10.0},
+                         Case{50, 98, 2.5, 6.0, 12.0}, Case{100, 98, 3.0, 5.0, 12.0}}) {
+        SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.endKm << " km, " << c.lossDb << " dB, " << c.rate
+                                        << " dB/km");
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        SynthSpec s;
+        s.pulseShaped = true;
+        s.pulseNs = c.pulseNs;
+        s.pointStep = c.step;
+        s.pointCount = PointOf(s, c.endKm * 2.5);
+        s.startLevelDb = 50.0;
+        s.attenDbPerKm = 0.3;
+        s.fiberEndKm = c.endKm + 1.2;
+        s.endReflectanceDb = -14.0;
+        s.noiseFloorDb = 10.0;
+        s.noiseSigmaDb = 0.02;
+        s.events = {{0.0, 0.0, -40.0}, {c.endKm, c.lossDb, -20.0}};
+        t.Build(s);
+        const double level = s.startLevelDb - s.attenDbPerKm * c.endKm;
+        AddRecovery(*t.slot, s, PointOf(s, c.endKm + c.pulseNs * 1e-4), level, c.rate);
+        AddRecovery(*t.slot, s, PointOf(s, s.fiberEndKm + c.pulseNs * 1e-4), level - c.lossDb, c.rate);
+        ExpectEnd(SearchTrace(t), s, c.endKm, 2.0 * c.pulseNs * 0.1022);
+    }
+}
+
+}  // namespace
