@@ -32,17 +32,35 @@ static bool HoldsFibre(const SearchState& s, int a, int b) {
     return l.slope >= -SteepestFibreSlope(s.t) - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
 }
 
-// The loss that decides whether an event ends the fibre. A reflection
-// holding its receiver's long recovery, with backscatter after it, is
-// judged by the level after the recovery: the range there may still fall
-// with the recovery's last, so its level is carried back at the fibre's
-// slope from before the reflection. (Where the range after it runs into
-// the noise floor, the floor decides.)
-static double EndLoss(const SearchState& s, const Event& e) {
-    if (!e.peakOk || e.rises > 1 || !e.left.ok || !e.right.ok || e.end - e.peak <= 4.0 * s.t.PulsePoints() + s.tr ||
-        e.right.b >= s.FloorStart() - 2)
-        return e.loss;
-    return std::max(e.loss, e.left.At(e.start) - (e.right.y0 + e.left.slope * (e.start - e.right.x0)));
+// The loss that decides whether the event at `i` ends the fibre. A
+// reflection holding its receiver's long recovery, with backscatter after
+// it, is judged by the level after the recovery: the range there may still
+// fall with the recovery's last, so its level is carried back at the
+// fibre's slope from before the reflection. While the ranges after a
+// reflection fall clearly faster than the fibre, the receiver is still
+// recovering: the recovery only adds to the backscatter, so the lowest
+// level it leaves before the next reflection (the last quarter of each
+// range up to the first that holds the fibre's slope, carried back) bounds
+// the level after the reflection from above. (Where a range runs into the
+// noise floor, the floor decides.)
+static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i) {
+    const Event& e = ev[i];
+    const Line &l = e.left, &r = e.right;
+    if (!e.peakOk || e.rises > 1 || !l.ok || !r.ok || r.b >= s.FloorStart() - 2) return e.loss;
+    auto carriedBack = [&](double x, double y) { return l.At(e.start) - (y + l.slope * (e.start - x)); };
+    double loss = e.loss;
+    if (e.end - e.peak > 4.0 * s.t.PulsePoints() + s.tr) loss = std::max(loss, carriedBack(r.x0, r.y0));
+    for (std::size_t j = i; j < ev.size() && (j == i || !ev[j].peakOk); ++j) {
+        const Line& q = ev[j].right;
+        if (!q.ok || q.b >= s.FloorStart() - 2) break;
+        const double se = q.Sigma() / std::sqrt(q.sxx) * s.t.ErrorFactor();
+        const bool recovering = q.slope < l.slope - std::max({2.0 * std::fabs(l.slope), 4.0 * se, 0.05});
+        if (j == i && !recovering) break;
+        const int m = std::max(q.Count() / 4, 2);
+        loss = std::max(loss, carriedBack(q.b - 0.5 * (m - 1), MeanLevel(s.t.Sums(), s.n, q.b - m + 1, q.b)));
+        if (!recovering) break;
+    }
+    return loss;
 }
 
 // The first event after which the loss reaches the end threshold, or after
@@ -57,7 +75,7 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
     Scratch& sc = s.sc;
     for (std::size_t i = 0; i < merged.size() && endAt < 0; ++i) {
         const Event& e = merged[i];
-        if (e.report && e.lossOk && EndLoss(s, e) >= thr.end) {
+        if (e.report && e.lossOk && EndLoss(s, merged, i) >= thr.end) {
             endAt = static_cast<int>(i);
         } else if (nf.valid) {
             bool backscatter = false;

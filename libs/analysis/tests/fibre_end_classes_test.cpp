@@ -165,7 +165,10 @@ TEST(FibreEndClasses, EndAtAStrongReflectionBeforeTheReceiversRecovery) {
     for (const Case c : {Case{10, 42, 1.03, 5.0, 10.0}, Case{10, 42, 1.5, 6.0, 8.0}, Case{10, 42, 1.5, 6.0, 10.0},
                          Case{20, 42, 1.2, 4.5, 8.0}, Case{30, 98, 2.0, 4.0, 10.0}, Case{30, 98, 2.0, 4.0, 12.0},
                          Case{50, 98, 1.5, 5.0, 8.0}, Case{50, 98, 1.5, 5.0, 10.0}, Case{50, 98, 2.5, 6.0, 10.0},
-                         Case{50, 98, 2.5, 6.0, 12.0}, Case{100, 98, 3.0, 5.0, 12.0}}) {
+                         Case{50, 98, 2.5, 6.0, 12.0}, Case{100, 98, 3.0, 5.0, 12.0}, Case{10, 42, 0.6, 5.0, 8.0},
+                         Case{10, 42, 0.6, 5.0, 10.0}, Case{20, 42, 0.8, 5.0, 8.0}, Case{20, 42, 0.8, 5.0, 10.0},
+                         Case{30, 98, 1.03, 5.0, 8.0}, Case{100, 98, 3.0, 5.0, 8.0}, Case{100, 98, 3.0, 5.0, 10.0},
+                         Case{50, 98, 1.5, 3.5, 10.0}}) {
         SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.endKm << " km, " << c.lossDb << " dB, " << c.rate
                                         << " dB/km");
         tracestore::d_ini_commem();
@@ -174,7 +177,7 @@ TEST(FibreEndClasses, EndAtAStrongReflectionBeforeTheReceiversRecovery) {
         s.pulseShaped = true;
         s.pulseNs = c.pulseNs;
         s.pointStep = c.step;
-        s.pointCount = PointOf(s, c.endKm * 2.5);
+        s.pointCount = PointOf(s, std::max(c.endKm * 2.5, c.endKm + 2.0));
         s.startLevelDb = 50.0;
         s.attenDbPerKm = 0.3;
         s.fiberEndKm = c.endKm + 1.2;
