@@ -15,6 +15,7 @@
 #include "ui/form_design.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
+#include "ui/label_fit.h"
 
 namespace print {
 
@@ -49,25 +50,10 @@ WvBrkChk::WvBrkChk(model::Workspace& ws, mainwindow::TraceOutputHost& host, cons
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
     ws_.SelState.DlgReturnVal = model::DlgCancelled;
     FinishLoad();
-    WidenButtonRow({CmdYes, CmdNo, CmdSaveAs, CmdCancel});
-}
-
-// The buttons' captions are longer in some languages than the designed
-// widths allow: each button too narrow widens, the buttons after it move
-// right, and the window grows by as much as the row passes its edge.
-void WvBrkChk::WidenButtonRow(const std::vector<QPushButton*>& row) {
-    int shift = 0;
-    for (QPushButton* b : row) {
-        b->move(b->x() + shift, b->y());
-        const QFontMetrics fm(b->font());
-        // The caption, its mnemonic marker gone, with the style's margins.
-        const int need = fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 2 * fm.averageCharWidth();
-        if (need > b->width()) {
-            shift += need - b->width();
-            b->resize(need, b->height());
-        }
-    }
-    const int right = row.back()->geometry().right() + row.front()->x();
+    // Captions longer in some languages than the designed widths allow: the
+    // row grows to the right, and the window with it.
+    ui::FitButtonRow({CmdYes, CmdNo, CmdSaveAs, CmdCancel}, ui::RowAnchor::Left);
+    const int right = CmdCancel->geometry().right() + CmdYes->x();
     if (right > width()) setFixedWidth(right);
 }
 

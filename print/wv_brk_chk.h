@@ -5,8 +5,6 @@
 // Enter or Esc.
 #pragma once
 
-#include <vector>
-
 #include "ui/form_dialog.h"
 
 class QLabel;
@@ -42,7 +40,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void WidenButtonRow(const std::vector<QPushButton*>& row);
     void GoOn();
     mainwindow::TraceOutputHost& host_;
 };

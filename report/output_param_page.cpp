@@ -250,7 +250,7 @@ void ReportOutputParamDlg::Layout() {
     ETIorvalue->setGeometry(ior);
     FitButtonCaption(*ChkOutputFiberNameFilleNameMapping, ChkKeepFileList->x() + ChkKeepFileList->sizeHint().width(),
                      ChkOutputFiberNameFilleNameMapping->parentWidget()->contentsRect().right() + 1);
-    FitButtonRow({PrevButton, OKButton, CancelButton});
+    ui::FitButtonRow({PrevButton, OKButton, CancelButton}, ui::RowAnchor::Right);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,13 +5,11 @@
 #pragma once
 
 #include <QDialog>
-#include <vector>
 
 #include "report/core/wizard_rules.h"
 
 class QAbstractButton;
 class QLabel;
-class QPushButton;
 
 namespace report {
 
@@ -40,14 +38,6 @@ protected:
 
 // Fitting the pages' captions to the fonts in use, which are wider than the
 // forms were laid out for (the Japanese ones above all).
-
-// Whole pixels the widest line of a caption needs in the control's font.
-int CaptionLineWidth(const QWidget& control, const QString& text);
-
-// A row of push buttons that ends at the last one's right edge: each widens
-// to hold its caption with a margin, and the row keeps its gaps and its right
-// end, growing to the left.
-void FitButtonRow(const std::vector<QPushButton*>& row);
 
 // A check box or option button as wide as its caption needs; where it would
 // then pass `right` it moves left, as far as `left` allows.

@@ -123,7 +123,7 @@ SetupOperationDlg::SetupOperationDlg(ReportState& st, WizardHost& host) : Wizard
             for (QWidget* c : f->findChildren<QWidget*>()) c->setFont(host_.Look->DlgFont);
         }
     }
-    FitButtonRow({NextButton, CancelButton});
+    ui::FitButtonRow({NextButton, CancelButton}, ui::RowAnchor::Right);
     ShowStored();
 }
 
@@ -294,7 +294,7 @@ FileSelectDlg::FileSelectDlg(ReportState& st, WizardHost& host, std::vector<plat
     // The fibre number heading may use the room between the tab strip and
     // the first list frame.
     FitLabelFromLeft(*LblFiberNoTitle, TargetWaveTabStrip->geometry().right() + 1);
-    FitButtonRow({PrevButton, NextButton, CancelButton});
+    ui::FitButtonRow({PrevButton, NextButton, CancelButton}, ui::RowAnchor::Right);
 
     connect(TargetWaveTabStrip, &QTabBar::currentChanged, this, [this](int i) {
         if (!tabsBusy_ && i >= 0) TabClicked(i);

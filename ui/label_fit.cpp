@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -180,6 +181,35 @@ void FitLabelRows(QWidget& container) {
 
 void FitLabelLine(QWidget& container, const std::vector<QLabel*>& labels) {
     if (!labels.empty()) FitLine(container, labels);
+}
+
+int CaptionLineWidth(const QFont& font, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, TextWidth(font, line));
+    return widest;
+}
+
+int CaptionLineWidth(const QWidget& control, const QString& text) { return CaptionLineWidth(control.font(), text); }
+
+void FitButtonRow(const std::vector<QPushButton*>& row, RowAnchor anchor) {
+    if (row.empty()) return;
+    const int margin = std::max(4, static_cast<int>(std::ceil(QFontMetricsF(row.front()->font()).averageCharWidth())));
+    const bool right = anchor == RowAnchor::Right;
+    int shift = 0;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+        QPushButton* b = row[right ? row.size() - 1 - k : k];
+        const int need = CaptionLineWidth(*b, b->text()) + 2 * margin;
+        QRect g = b->geometry();
+        g.moveLeft(g.x() + (right ? -shift : shift));
+        if (need > g.width()) {
+            shift += need - g.width();
+            if (right)
+                g.setLeft(g.right() + 1 - need);
+            else
+                g.setWidth(need);
+        }
+        b->setGeometry(g);
+    }
 }
 
 }  // namespace ui

@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <vector>
 
+class QFont;
 class QLabel;
+class QPushButton;
+class QString;
 class QWidget;
 
 namespace ui {
@@ -37,5 +40,18 @@ void FitFormCaptions(QWidget& form);
 
 // The same for one line of labels of `container`, chosen by the caller.
 void FitLabelLine(QWidget& container, const std::vector<QLabel*>& labels);
+
+// Whole pixels the widest line of a caption needs in the font or in the
+// control's font.
+int CaptionLineWidth(const QFont& font, const QString& text);
+int CaptionLineWidth(const QWidget& control, const QString& text);
+
+// Which end of a row of push buttons stays where it is.
+enum class RowAnchor { Left, Right };
+
+// A row of push buttons: each widens to hold its caption with about an
+// average character either side, and the row keeps its gaps, growing away
+// from its anchored end.
+void FitButtonRow(const std::vector<QPushButton*>& row, RowAnchor anchor);
 
 }  // namespace ui

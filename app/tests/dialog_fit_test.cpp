@@ -175,8 +175,8 @@ struct Stage {
 Answer BatchAnswers(Stage& s) {
     return [&s](QWidget& w) {
         auto* d = qobject_cast<QDialog*>(&w);
-        if (!d || !w.inherits("print::PrintDlg") && !w.inherits("batch::ContiDlg") && !w.inherits("batch::BpDlg") &&
-                      !w.inherits("print::WvBrkChk"))
+        if (!d || (!w.inherits("print::PrintDlg") && !w.inherits("batch::ContiDlg") && !w.inherits("batch::BpDlg") &&
+                   !w.inherits("print::WvBrkChk")))
             return false;
         QPointer<QDialog> dialog(d);
         const QString entry = s.Copies.filePath(QStringLiteral("ql__pair_A_to_B_1550.sor"));

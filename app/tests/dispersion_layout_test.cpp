@@ -130,10 +130,12 @@ TEST_P(DispersionGraphSizesTest, FileNameCursorValueAndBackCaptionStandWhole) {
         EXPECT_LE(ui::NeededWidth(*value), value->contentsRect().width()) << qPrintable(value->text());
         qobject_cast<QRadioButton*>(form->findChild<QWidget*>(QLatin1String(unit)))->click();
     }
-    for (QLabel* label : form->findChild<QWidget*>(QStringLiteral("FrmCDResult"))->findChildren<QLabel*>())
-        if (label->isVisible())
+    for (QLabel* label : form->findChild<QWidget*>(QStringLiteral("FrmCDResult"))->findChildren<QLabel*>()) {
+        if (label->isVisible()) {
             EXPECT_LE(ui::NeededWidth(*label), label->contentsRect().width())
                 << qPrintable(label->objectName()) << " \"" << qPrintable(label->text()) << "\"";
+        }
+    }
     auto* back = form->findChild<QPushButton*>(QStringLiteral("CmdBackToOTDR"));
     ASSERT_TRUE(back && back->isVisible());
     EXPECT_EQ(QFontInfo(back->font()).pixelSize(), QFontInfo(command->font()).pixelSize());

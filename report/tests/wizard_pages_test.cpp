@@ -34,6 +34,7 @@
 #include "testsupport/qt_app.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"
+#include "ui/label_fit.h"
 
 namespace report {
 namespace {
@@ -280,9 +281,9 @@ TEST_F(WizardPagesTest, EveryCaptionOfThePagesShowsWhole) {
             if (w->isWindow() || !w->isVisibleTo(&page) || w->x() < 0) continue;
             int need = 0;
             if (auto* l = qobject_cast<QLabel*>(w)) {
-                need = CaptionLineWidth(*l, l->text());
+                need = ui::CaptionLineWidth(*l, l->text());
             } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-                need = CaptionLineWidth(*b, b->text()) + 4;
+                need = ui::CaptionLineWidth(*b, b->text()) + 4;
             } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
                 if (!b->text().isEmpty()) need = b->sizeHint().width();
             } else {
