@@ -49,7 +49,6 @@ inline void ListBothWays(report::ReportState& st, const QTemporaryDir& dir, int 
 class WavelengthHost : public excel::NoExcelHost {
 public:
     explicit WavelengthHost(const report::ReportState& st) : st_(st) {}
-    std::int16_t CurrentFiberNo() override { return st_.GetCurrentFiberNo(); }
 
 private:
     const report::ReportState& st_;
