@@ -1,8 +1,8 @@
 // The workbook reports as the program assembles them: the link to the
 // workbook component over the program's settings file, templates folder,
-// language and message boxes; the report job's workbook
-// reports, which stop with the job and show their count in its progress
-// window; the wizard's checks before a workbook report.
+// language and message boxes; the report job's workbook reports, which stop
+// with the job and show their count in its progress window; the wizard's
+// checks before a workbook report.
 #pragma once
 
 #include <memory>
@@ -28,8 +28,8 @@ namespace excel {
 
 class ExcelOutput : public report::WorkbookChecks, public ExcelHost, public JobProgress {
 public:
-    // The and the assembly stop with the job and show their count in its
-    // progress window.
+    // The writers and the assembly stop with the job and show their count in
+    // its progress window.
     ExcelOutput(const model::Workspace& ws, report::ReportState& state, reportrun::ReportJob& job);
 
     ExcelLink Link;
