@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "excel/core/divide_books.h"
-#include "excel/core/excel_link.h"
+#include "excel/core/sheet_ops.h"
 #include "report/core/report_state.h"
 
 namespace excel {
@@ -19,9 +19,9 @@ QString RowsAddress(int first, int last) { return QStringLiteral("%1:%2").arg(fi
 
 }  // namespace
 
-DividePages::DividePages(ExcelLink& link, const report::ReportState& state, JobProgress& progress, DivideState& d,
+DividePages::DividePages(SheetOps& sheets, const report::ReportState& state, JobProgress& progress, DivideState& d,
                          DivideBooks& books)
-    : link_(link), state_(state), progress_(progress), D(d), books_(books) {}
+    : sheets_(sheets), state_(state), progress_(progress), D(d), books_(books) {}
 
 // ---- Page model
 
@@ -80,7 +80,7 @@ void DividePages::PasteDivideRange(const CellBlock& source, double row, double c
         D.Dst().Paste();
     } catch (const workbook::Error&) {}
     try {
-        link_.Sheets.ExcelApp->SetCutCopyMode(false);
+        sheets_.ExcelApp->SetCutCopyMode(false);
     } catch (const workbook::Error&) {}
 }
 

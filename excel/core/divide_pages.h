@@ -16,12 +16,13 @@ class ReportState;
 namespace excel {
 
 class DivideBooks;
-class ExcelLink;
+class SheetOps;
 
 class DividePages {
 public:
-    // Everything given outlives the pages.
-    DividePages(ExcelLink& link, const report::ReportState& state, JobProgress& progress, DivideState& d,
+    // Everything given outlives the pages; of the link only the instance
+    // (its clipboard) is used.
+    DividePages(SheetOps& sheets, const report::ReportState& state, JobProgress& progress, DivideState& d,
                 DivideBooks& books);
 
     // --- Page model ---
@@ -72,7 +73,7 @@ public:
     CellBlock OpenEventTableSheet(const QString& file, CellPos& source);
 
 private:
-    ExcelLink& link_;
+    SheetOps& sheets_;
     const report::ReportState& state_;
     JobProgress& progress_;
     DivideState& D;

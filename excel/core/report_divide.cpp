@@ -15,7 +15,7 @@ ReportDivide::ReportDivide(ExcelLink& link, report::ReportState& state, JobProgr
       State(state),
       Progress(progress),
       Books(link, state, D),
-      Pages(link, state, progress, D, Books),
+      Pages(link.Sheets, state, progress, D, Books),
       Pictures(progress, D, Pages),
       Chunks(progress, D, Books, Pages) {}
 
