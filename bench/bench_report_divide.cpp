@@ -78,7 +78,7 @@ void Assemble(benchmark::State& bs, int kind, const std::vector<std::pair<QStrin
         bs.SkipWithError("no work folder");
         return;
     }
-    const QString folder = link.GetWorkFolder();
+    const QString folder = link.Folder.GetWorkFolder();
     for (auto _ : bs) {
         bs.PauseTiming();
         for (const auto& [source, name] : files) QFile::copy(source, folder + name);

@@ -45,11 +45,11 @@ inline void ListBothWays(report::ReportState& st, const QTemporaryDir& dir, int 
     }
 }
 
-// The link's host: English, no boxes, the report state's wavelength.
+// The link's host: English, no boxes (the work workbooks take their
+// wavelength from the wave the job reports).
 class WavelengthHost : public excel::NoExcelHost {
 public:
     explicit WavelengthHost(const report::ReportState& st) : st_(st) {}
-    std::int16_t CurrentFiberNo() override { return st_.GetCurrentFiberNo(); }
 
 private:
     const report::ReportState& st_;

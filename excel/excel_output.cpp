@@ -33,7 +33,6 @@ ExcelOutput::ExcelOutput(const model::Workspace& ws, report::ReportState& state,
       Divide(Link, state, *this),
       Workbooks(Reports, Divide, job),
       ws_(ws),
-      state_(state),
       job_(job) {}
 
 int ExcelOutput::LangOffset() { return ws_.LangOffset; }
@@ -41,8 +40,6 @@ int ExcelOutput::LangOffset() { return ws_.LangOffset; }
 int ExcelOutput::Message(const QString& text, BoxButtons buttons, BoxIcon icon) {
     return ShowExcelMessage(text, buttons, icon);
 }
-
-std::int16_t ExcelOutput::CurrentFiberNo() { return state_.GetCurrentFiberNo(); }
 
 bool ExcelOutput::Cancelled() { return job_.Cancelled(); }
 

@@ -1,8 +1,8 @@
 // The workbook reports as the program assembles them: the link to the
 // workbook component over the program's settings file, templates folder,
-// language, message boxes and report wavelength; the report job's workbook
-// reports, which stop with the job and show their count in its progress
-// window; the wizard's checks before a workbook report.
+// language and message boxes; the report job's workbook reports, which stop
+// with the job and show their count in its progress window; the wizard's
+// checks before a workbook report.
 #pragma once
 
 #include <memory>
@@ -28,9 +28,8 @@ namespace excel {
 
 class ExcelOutput : public report::WorkbookChecks, public ExcelHost, public JobProgress {
 public:
-    // The work workbooks are named after the report state's wavelength; the
-    // writers and the assembly stop with the job and show their count in its
-    // progress window.
+    // The writers and the assembly stop with the job and show their count in
+    // its progress window.
     ExcelOutput(const model::Workspace& ws, report::ReportState& state, reportrun::ReportJob& job);
 
     ExcelLink Link;
@@ -44,16 +43,14 @@ public:
 
     // The wizard's checks before a workbook report, true for -1.
     bool IsExcelAvailable() override { return Link.IsExcelAvailable() == kTrue; }
-    bool ExistTemplateFile() override { return Link.ExistTemplateFile() == kTrue; }
-    bool CheckTemplateFile() override { return Link.CheckTemplateFile() == kTrue; }
+    bool ExistTemplateFile() override { return Link.Template.ExistTemplateFile() == kTrue; }
+    bool CheckTemplateFile() override { return Link.Template.CheckTemplateFile() == kTrue; }
     // The start-up's removal of the work folders earlier runs left.
-    void DeleteOldWorkFolders(bool warn) override { Link.DeleteOldWorkFolders(warn); }
+    void DeleteOldWorkFolders(bool warn) override { Link.Folder.DeleteOldWorkFolders(warn); }
 
-    // The link's host: the program's language, message boxes and the report
-    // state's wavelength.
+    // The link's host: the program's language and message boxes.
     int LangOffset() override;
     int Message(const QString& text, BoxButtons buttons, BoxIcon icon) override;
-    std::int16_t CurrentFiberNo() override;
 
     // The writers' and the assembly's view of the job: its Cancel and its
     // progress window.
@@ -63,7 +60,6 @@ public:
 
 private:
     const model::Workspace& ws_;
-    report::ReportState& state_;
     reportrun::ReportJob& job_;
 };
 

@@ -20,9 +20,9 @@ double ColumnValue(const report::ColumnValues& values, int s) {
 
 }  // namespace
 
-BothEndsSpliceSheet::BothEndsSpliceSheet(ExcelReports& reports) : SheetWriter(reports, kSheet) {}
+BothEndsSpliceSheet::BothEndsSpliceSheet(const SheetContext& context) : SheetWriter(context, kSheet) {}
 
-std::int16_t BothEndsSpliceSheet::Write(std::int16_t) {
+std::int16_t BothEndsSpliceSheet::Write(std::int16_t, std::int16_t wave) {
     State.AddBothEndsMeasSpliceLossStatRows();
     const int rows = State.GetBothEndsMeasSpliceLossRowCount();
     // Without a fibre row (every fibre passed over) there are no distances
@@ -31,9 +31,9 @@ std::int16_t BothEndsSpliceSheet::Write(std::int16_t) {
     if (splices <= 0) {
         if (IsCancelled()) return kFalse;
         if (OpenTemplateSheet() != kTrue) return kFalse;
-        WriteBothEndsMeasSpliceLossHeaderCells(0);
+        WriteBothEndsMeasSpliceLossHeaderCells(wave, 0);
         DeleteBothEndsMeasSpliceLossTable();
-        return SaveSheetAs(1);
+        return SaveSheetAs(wave, 1);
     }
     for (int s = 0; s < splices; ++s) {
         Progress.ShowSpliceProgress(QStringLiteral("No. %1 /  %2        ")
@@ -41,28 +41,28 @@ std::int16_t BothEndsSpliceSheet::Write(std::int16_t) {
                                         .arg(splices, 2, 10, QLatin1Char('0')));
         if (IsCancelled()) return kFalse;
         if (OpenTemplateSheet() != kTrue) return kFalse;
-        WriteBothEndsMeasSpliceLossHeaderCells(s);
+        WriteBothEndsMeasSpliceLossHeaderCells(wave, s);
         WriteBothEndsMeasSpliceLossTableCells(1, rows, s);
-        if (SaveSheetAs(static_cast<std::int16_t>(s + 1)) != kTrue) return kFalse;
+        if (SaveSheetAs(wave, static_cast<std::int16_t>(s + 1)) != kTrue) return kFalse;
     }
     return kTrue;
 }
 
-void BothEndsSpliceSheet::WriteBothEndsMeasSpliceLossHeaderCells(int splice) {
+void BothEndsSpliceSheet::WriteBothEndsMeasSpliceLossHeaderCells(std::int16_t wave, int splice) {
     report::ReportHeader header;
-    State.GetReportHeader(header);
-    Link.SetCellText(QStringLiteral("RP06.SPLICENO"), QString::number(splice + 1));
-    Link.SetCellText(QStringLiteral("RP06.WL"), QString::number(header.Wavelength));
-    Link.SetCellText(QStringLiteral("RP06.OUTPUTDATE"), DateText(header.Date));
+    State.GetReportHeader(wave, header);
+    Link.Sheets.SetCellText(QStringLiteral("RP06.SPLICENO"), QString::number(splice + 1));
+    Link.Sheets.SetCellText(QStringLiteral("RP06.WL"), QString::number(header.Wavelength));
+    Link.Sheets.SetCellText(QStringLiteral("RP06.OUTPUTDATE"), DateText(header.Date));
     // Text and a blank eight columns to its right.
     const auto withBlank = [this](const char* name, const QString& text) {
         const QString cell = QString::fromLatin1(name);
-        Link.SetCellText(cell, text);
+        Link.Sheets.SetCellText(cell, text);
         BlankRightOf(cell, 8);
     };
     withBlank("RP06.CABLE", header.SiteA + QLatin1Char('-') + header.SiteB);
-    Link.SetCellText(QStringLiteral("RP06.SITE.A"), header.SiteA);
-    Link.SetCellText(QStringLiteral("RP06.SITE.B"), header.SiteB);
+    Link.Sheets.SetCellText(QStringLiteral("RP06.SITE.A"), header.SiteA);
+    Link.Sheets.SetCellText(QStringLiteral("RP06.SITE.B"), header.SiteB);
     // The first fibre's distances stand for every fibre; a distance that is
     // missing (no fibre end of the both-ends trace) is left empty.
     report::BothEndsMeasSpliceLossRow first;
@@ -76,9 +76,9 @@ void BothEndsSpliceSheet::WriteBothEndsMeasSpliceLossHeaderCells(int splice) {
 }
 
 void BothEndsSpliceSheet::WriteBothEndsMeasSpliceLossTableCells(int first, int last, int splice) {
-    Link.SetCellText(QStringLiteral("RP06.A.FIBERNAME"), GetFiberNameItemText());
+    Link.Sheets.SetCellText(QStringLiteral("RP06.A.FIBERNAME"), GetFiberNameItemText());
     double r0 = 0, c0 = 0;
-    Link.GetCellPosition(QStringLiteral("RP06.A.TABULATE.ORIGIN"), r0, c0);
+    Link.Sheets.GetCellPosition(QStringLiteral("RP06.A.TABULATE.ORIGIN"), r0, c0);
     report::BothEndsMeasSpliceLossRow head;
     State.GetBothEndsMeasSpliceLossRow(first, head);
     const report::WarningSetting& w = Warning(head.WaveNo);
@@ -92,22 +92,22 @@ void BothEndsSpliceSheet::WriteBothEndsMeasSpliceLossTableCells(int first, int l
             Progress.ShowProgress(QLatin1Char('(') + Count4(k) + QLatin1Char('/') + Count4(last - first - 2) +
                                   QLatin1Char(')'));
             // The model row two (three for the last fibre) rows below.
-            Link.CopyTemplateRow(k == last - 3 ? 3 : 2, r, c0);
-            Link.SetCellsText(r, c0, row.FiberName);
+            Link.Sheets.CopyTemplateRow(k == last - 3 ? 3 : 2, r, c0);
+            Link.Sheets.SetCellsText(r, c0, row.FiberName);
         }
         if (k == last - 2) r += 1;  // an empty row before the statistics
         const report::ColumnValues* values[] = {&row.LossAtoB, &row.LossBtoA, &row.LossAverage};
         for (int j = 0; j < 3; ++j) {
             const double c = c0 + 1 + j;
-            Link.SetCellsValue(r, c,
-                               Link.SetValueWithWarning(ColumnValue(*values[j], splice), r, c, w.SpliceLossValue,
-                                                        w.SpliceLossOn, kBlank));
+            Link.Sheets.SetCellsValue(r, c,
+                                      Link.Sheets.SetValueWithWarning(ColumnValue(*values[j], splice), r, c,
+                                                                      w.SpliceLossValue, w.SpliceLossOn, kBlank));
         }
         r += 1;
-        if (k < last - 3) Link.InsertRow(r);
+        if (k < last - 3) Link.Sheets.InsertRow(r);
     }
 }
 
-void BothEndsSpliceSheet::DeleteBothEndsMeasSpliceLossTable() { Link.DeleteRows(QStringLiteral("4:16")); }
+void BothEndsSpliceSheet::DeleteBothEndsMeasSpliceLossTable() { Link.Sheets.DeleteRows(QStringLiteral("4:16")); }
 
 }  // namespace excel

@@ -9,12 +9,12 @@ namespace excel {
 
 class BothEndsSpliceSheet : public SheetWriter {
 public:
-    explicit BothEndsSpliceSheet(ExcelReports& reports);
+    explicit BothEndsSpliceSheet(const SheetContext& context);
     // Saved as work workbooks 1, 2, ... (one without splices); n is not used.
-    std::int16_t Write(std::int16_t n) override;
+    std::int16_t Write(std::int16_t n, std::int16_t wave) override;
 
 private:
-    void WriteBothEndsMeasSpliceLossHeaderCells(int splice);
+    void WriteBothEndsMeasSpliceLossHeaderCells(std::int16_t wave, int splice);
     void WriteBothEndsMeasSpliceLossTableCells(int first, int last, int splice);
     void DeleteBothEndsMeasSpliceLossTable();
 };

@@ -11,24 +11,24 @@
 namespace excel {
 
 ExcelReports::ExcelReports(ExcelLink& link, report::ReportState& state, JobProgress& progress)
-    : Link(link), State(state), Progress(progress) {}
+    : Context{link, state, progress} {}
 
 std::unique_ptr<SheetWriter> ExcelReports::WriterFor(std::int32_t kind) {
     switch (kind) {
-    case report::kKindBothEnds: return std::make_unique<BothEndsSheet>(*this);
-    case report::kKindTraceSummary: return std::make_unique<TraceSummarySheet>(*this);
-    case report::kKindFiberAcceptance: return std::make_unique<FiberAcceptanceSheet>(*this);
-    case report::kKindBothEndsSpliceSummary: return std::make_unique<SpliceSummarySheet>(*this, true);
-    case report::kKindSpliceSummary: return std::make_unique<SpliceSummarySheet>(*this, false);
-    case report::kKindBothEndsSpliceLoss: return std::make_unique<BothEndsSpliceSheet>(*this);
-    case report::kKindEventTable: return std::make_unique<EventTableSheet>(*this);
+    case report::kKindBothEnds: return std::make_unique<BothEndsSheet>(Context);
+    case report::kKindTraceSummary: return std::make_unique<TraceSummarySheet>(Context);
+    case report::kKindFiberAcceptance: return std::make_unique<FiberAcceptanceSheet>(Context);
+    case report::kKindBothEndsSpliceSummary: return std::make_unique<SpliceSummarySheet>(Context, true);
+    case report::kKindSpliceSummary: return std::make_unique<SpliceSummarySheet>(Context, false);
+    case report::kKindBothEndsSpliceLoss: return std::make_unique<BothEndsSpliceSheet>(Context);
+    case report::kKindEventTable: return std::make_unique<EventTableSheet>(Context);
     default: return nullptr;
     }
 }
 
-std::int16_t ExcelReports::ExcelOutReport(std::int16_t n) {
-    const std::unique_ptr<SheetWriter> writer = WriterFor(State.Job.ReportKind);
-    return writer ? writer->Write(n) : kFalse;
+std::int16_t ExcelReports::ExcelOutReport(std::int16_t n, std::int16_t wave) {
+    const std::unique_ptr<SheetWriter> writer = WriterFor(Context.State.Job.ReportKind);
+    return writer ? writer->Write(n, wave) : kFalse;
 }
 
 }  // namespace excel

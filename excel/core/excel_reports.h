@@ -1,16 +1,11 @@
-// The report sheet writers of a job: the link, the report state and the
-// job's progress they share, and the writer chosen by the report kind.
+// The workbook writer factory of a job: the sheet writer chosen by the report
+// kind, made over the link, the report state and the job's progress.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-#include "excel/core/excel_link.h"
-#include "excel/core/job_progress.h"
-
-namespace report {
-class ReportState;
-}  // namespace report
+#include "excel/core/sheet_context.h"
 
 namespace excel {
 
@@ -22,15 +17,15 @@ public:
     // the writers.
     ExcelReports(ExcelLink& link, report::ReportState& state, JobProgress& progress = NoJobProgress::Instance());
 
-    ExcelLink& Link;
-    report::ReportState& State;
-    JobProgress& Progress;
+    // What every writer it makes works on.
+    const SheetContext Context;
 
     // The writer of a report kind; none for a kind without a sheet.
     std::unique_ptr<SheetWriter> WriterFor(std::int32_t kind);
-    // The work workbook of the current report kind; kinds 1 and 7 number
-    // theirs with n. 0 for another kind or a failed writer.
-    std::int16_t ExcelOutReport(std::int16_t n);
+    // The work workbook of the job's report kind for the report wave (slot
+    // 0..3); kinds 1 and 7 number theirs with n. 0 for another kind or a
+    // failed writer.
+    std::int16_t ExcelOutReport(std::int16_t n, std::int16_t wave);
 };
 
 }  // namespace excel

@@ -22,39 +22,39 @@ std::array<double, 9> Values(const report::FiberAcceptanceRow& row) {
 
 }  // namespace
 
-FiberAcceptanceSheet::FiberAcceptanceSheet(ExcelReports& reports) : SheetWriter(reports, kSheet) {}
+FiberAcceptanceSheet::FiberAcceptanceSheet(const SheetContext& context) : SheetWriter(context, kSheet) {}
 
-std::int16_t FiberAcceptanceSheet::Write(std::int16_t) {
+std::int16_t FiberAcceptanceSheet::Write(std::int16_t, std::int16_t wave) {
     if (IsCancelled()) return kFalse;
     if (OpenTemplateSheet() != kTrue) return kFalse;
-    WriteFiberAcceptanceHeader();
-    WriteFiberAcceptanceTable(1, State.GetFiberAcceptanceRowCount());
-    const std::int16_t saved = SaveSheetAs(Link.WorkFileNo);
-    ++Link.WorkFileNo;
+    WriteFiberAcceptanceHeader(wave);
+    WriteFiberAcceptanceTable(wave, 1, State.GetFiberAcceptanceRowCount());
+    const std::int16_t saved = SaveSheetAs(wave, Link.Folder.WorkFileNo);
+    ++Link.Folder.WorkFileNo;
     State.ClearFiberAcceptanceRows();
     return saved;
 }
 
-void FiberAcceptanceSheet::WriteFiberAcceptanceHeader() {
+void FiberAcceptanceSheet::WriteFiberAcceptanceHeader(std::int16_t wave) {
     report::ReportHeader header;
-    State.GetReportHeader(header);
-    Link.SetCellText(QStringLiteral("RP03.OUTPUTDATE"), DateText(header.Date));
-    Link.SetCellText(QStringLiteral("RP03.WL"), QString::number(header.Wavelength));
-    Link.SetCellPair(QStringLiteral("RP03.CABLE"), header.SiteA, header.SiteB);
+    State.GetReportHeader(wave, header);
+    Link.Sheets.SetCellText(QStringLiteral("RP03.OUTPUTDATE"), DateText(header.Date));
+    Link.Sheets.SetCellText(QStringLiteral("RP03.WL"), QString::number(header.Wavelength));
+    Link.Sheets.SetCellPair(QStringLiteral("RP03.CABLE"), header.SiteA, header.SiteB);
     BlankRightOf(QStringLiteral("RP03.CABLE"), 9);
-    Link.SetCellText(QStringLiteral("RP03.SITE.A"), header.ForwardFrom);
+    Link.Sheets.SetCellText(QStringLiteral("RP03.SITE.A"), header.ForwardFrom);
     BlankRightOf(QStringLiteral("RP03.SITE.A"), 9);
-    Link.SetCellText(QStringLiteral("RP03.SITE.B"), header.BackwardFrom);
+    Link.Sheets.SetCellText(QStringLiteral("RP03.SITE.B"), header.BackwardFrom);
     BlankRightOf(QStringLiteral("RP03.SITE.B"), 9);
 }
 
 void FiberAcceptanceSheet::SetFiberAcceptanceHeadingCell(const QString& name, const QString& text) {
     if (name == QLatin1String("RP03.AVGLEN.UNIT"))
-        Link.SetCellText(name, QLatin1Char('(') + text + QLatin1Char(')'));
+        Link.Sheets.SetCellText(name, QLatin1Char('(') + text + QLatin1Char(')'));
     else if (name == QLatin1String("RP03.AVGLOSS.UNIT"))
-        Link.SetCellText(name, QStringLiteral("(dB/") + text + QLatin1Char(')'));
+        Link.Sheets.SetCellText(name, QStringLiteral("(dB/") + text + QLatin1Char(')'));
     else
-        Link.SetCellText(name, text);
+        Link.Sheets.SetCellText(name, text);
 }
 
 QString FiberAcceptanceSheet::FormatFiberAcceptanceLength(double value) const {
@@ -73,19 +73,19 @@ std::array<std::array<QString, 9>, 3> FiberAcceptanceSheet::BuildFiberAcceptance
     return texts;
 }
 
-std::int16_t FiberAcceptanceSheet::WriteFiberAcceptanceTable(std::int16_t first, std::int16_t last) {
+std::int16_t FiberAcceptanceSheet::WriteFiberAcceptanceTable(std::int16_t wave, std::int16_t first, std::int16_t last) {
     SetFiberAcceptanceHeadingCell(QStringLiteral("RP03.FIBERNAME"), GetFiberNameItemText());
     SetFiberAcceptanceHeadingCell(QStringLiteral("RP03.AVGLEN.UNIT"), State.GetReportDistUnit());
     SetFiberAcceptanceHeadingCell(QStringLiteral("RP03.AVGLOSS.UNIT"), State.GetLossDistUnit());
     double r0 = 0, c0 = 0;
-    Link.GetCellPosition(QStringLiteral("RP03.1.TABULATE.ORIGIN"), r0, c0);
-    const report::WarningSetting& w = Warning(report::GetFiberNo(State.ReportWaveNo));
+    Link.Sheets.GetCellPosition(QStringLiteral("RP03.1.TABULATE.ORIGIN"), r0, c0);
+    const report::WarningSetting& w = Warning(report::GetFiberNo(wave));
     // One value cell by its column (0 the first value column): its warning,
     // or the empty text for the difference and the length text.
     const auto cell = [&](double r, double c, int j, double value, const QString& text) {
         switch (j) {
-        case 3: Link.SetCellsValue(r, c, ExcelLink::ValueOrBlank(text, QString())); return;
-        case 4: Link.SetCellsText(r, c, text); return;
+        case 3: Link.Sheets.SetCellsValue(r, c, SheetOps::ValueOrBlank(text, QString())); return;
+        case 4: Link.Sheets.SetCellsText(r, c, text); return;
         default: break;
         }
         double limit = w.SpliceLossValue;
@@ -97,7 +97,7 @@ std::int16_t FiberAcceptanceSheet::WriteFiberAcceptanceTable(std::int16_t first,
             limit = w.FiberLossValue;
             on = w.FiberLossOn;
         }
-        Link.SetCellsValue(r, c, Link.SetValueWithWarning(value, r, c, limit, on, kBlank));
+        Link.Sheets.SetCellsValue(r, c, Link.Sheets.SetValueWithWarning(value, r, c, limit, on, kBlank));
     };
 
     for (int d = first; d <= last; ++d) {
@@ -107,7 +107,7 @@ std::int16_t FiberAcceptanceSheet::WriteFiberAcceptanceTable(std::int16_t first,
         const double r = r0 + d - 1;
         report::FiberAcceptanceRow row;
         State.GetFiberAcceptanceRow(d, row);
-        Link.SetCellsText(r, c0, row.FiberName);
+        Link.Sheets.SetCellsText(r, c0, row.FiberName);
         const std::array<double, 9> v = Values(row);
         for (int j = 0; j < 9; ++j) {
             const double value = v[static_cast<std::size_t>(j)];
@@ -115,10 +115,10 @@ std::int16_t FiberAcceptanceSheet::WriteFiberAcceptanceTable(std::int16_t first,
                  j == 4 ? FormatFiberAcceptanceLength(value) : model::GeneralNumberText(value));
         }
         if (d == last) {
-            Link.SetRowBorder(3, r);
+            Link.Sheets.SetRowBorder(3, r);
         } else {
-            if (d != first) Link.SetRowBorder(2, r);
-            Link.InsertRow(r + 1);
+            if (d != first) Link.Sheets.SetRowBorder(2, r);
+            Link.Sheets.InsertRow(r + 1);
         }
     }
     // Without rows there are no statistics; the block stays as the template has it.
@@ -127,7 +127,7 @@ std::int16_t FiberAcceptanceSheet::WriteFiberAcceptanceTable(std::int16_t first,
     report::FiberAcceptanceStatRows stats;
     State.AddFiberAcceptanceStatRows(stats);
     const std::array<std::array<QString, 9>, 3> texts = BuildFiberAcceptanceStatTexts(stats);
-    Link.GetCellPosition(QStringLiteral("RP03.2.TABULATE.ORIGIN"), r0, c0);
+    Link.Sheets.GetCellPosition(QStringLiteral("RP03.2.TABULATE.ORIGIN"), r0, c0);
     for (int i = 0; i < 3; ++i) {
         const std::array<double, 9> v = Values(stats[static_cast<std::size_t>(2 - i)]);
         for (int j = 0; j < 9; ++j) {

@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "excel/core/excel_reports.h"
 #include "report/core/report_state.h"
 #include "reportrun/core/printed_error_list.h"
 #include "reportrun/core/report_job.h"
@@ -15,9 +14,10 @@ const QString kBlank = QStringLiteral(" ");
 
 }  // namespace
 
-NameMapBooks::NameMapBooks(ExcelReports& reports, const reportrun::ReportJob& job) : reports_(reports), job_(job) {}
+NameMapBooks::NameMapBooks(const SheetContext& context, const reportrun::ReportJob& job)
+    : context_(context), job_(job) {}
 
-bool NameMapBooks::Cancelled() const { return reports_.Progress.Cancelled(); }
+bool NameMapBooks::Cancelled() const { return context_.Progress.Cancelled(); }
 
 QString NameMapBooks::BesideOutFile(const QString& outFile, const QString& name) {
     const qsizetype slash = outFile.lastIndexOf(QLatin1Char('/'));
@@ -26,15 +26,15 @@ QString NameMapBooks::BesideOutFile(const QString& outFile, const QString& name)
 }
 
 std::int16_t NameMapBooks::SaveAs(const QString& sheet, const QString& target) {
-    ExcelLink& link = reports_.Link;
-    const QString folder = link.GetWorkFolder();
+    ExcelLink& link = context_.Link;
+    const QString folder = link.Folder.GetWorkFolder();
     if (folder.isEmpty()) {
-        link.CloseWorkbook();
+        link.Sheets.CloseWorkbook();
         return kFalse;
     }
     const QString work = folder + target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
-    if (link.SaveExcelSheetAs(sheet, work) != kTrue) return kFalse;
-    const std::int16_t copied = link.CopyOutFile(work, target);
+    if (link.Sheets.SaveExcelSheetAs(sheet, work) != kTrue) return kFalse;
+    const std::int16_t copied = link.Folder.CopyOutFile(work, target);
     QFile::remove(work);
     return copied;
 }
@@ -42,7 +42,7 @@ std::int16_t NameMapBooks::SaveAs(const QString& sheet, const QString& target) {
 // ---- Fibre-name to file-name table
 
 reportrun::FileNameMatchEntry NameMapBooks::GetFileNameMatchEntryFull(std::int32_t n) const {
-    return reportrun::GetFileNameMatchEntry(reports_.State, job_.Res(6764), job_.Res(6765), n);
+    return reportrun::GetFileNameMatchEntry(context_.State, job_.Res(6764), job_.Res(6765), n);
 }
 
 void NameMapBooks::WriteFileNameMatchHeadings() {
@@ -50,15 +50,15 @@ void NameMapBooks::WriteFileNameMatchHeadings() {
 }
 
 bool NameMapBooks::WriteFileNameMatchRows() {
-    ExcelLink& link = reports_.Link;
-    const std::int32_t total = reportrun::FileNameMatchTotal(reports_.State);
+    ExcelLink& link = context_.Link;
+    const std::int32_t total = reportrun::FileNameMatchTotal(context_.State);
     for (std::int32_t n = next_; n <= total; ++n) {
         if (Cancelled()) return false;
         const reportrun::FileNameMatchEntry e = GetFileNameMatchEntryFull(n);
-        if (reportrun::TakeFileNameMatchName(e, lastName_)) link.SetCellsText(row_, 1, e.FiberName);
-        link.SetCellsText(row_, 2, e.WaveDir.isEmpty() ? kBlank : e.WaveDir);
-        link.SetCellsText(row_, 3, e.FileName);
-        link.SetCellsText(row_, 4, kBlank);
+        if (reportrun::TakeFileNameMatchName(e, lastName_)) link.Sheets.SetCellsText(row_, 1, e.FiberName);
+        link.Sheets.SetCellsText(row_, 2, e.WaveDir.isEmpty() ? kBlank : e.WaveDir);
+        link.Sheets.SetCellsText(row_, 3, e.FileName);
+        link.Sheets.SetCellsText(row_, 4, kBlank);
         row_ += 1;
     }
     next_ = total + 1;
@@ -72,12 +72,12 @@ std::int16_t NameMapBooks::ExcelOutFileNameMatchTable() {
     lastName_ = reportrun::FileNameMatchNoNameYet();
     const QString target = BesideOutFile(job_.St.Job.ReportOutFile, QStringLiteral("Mapping.xlsx"));
     if (target.isEmpty()) return kFalse;
-    ExcelLink& link = reports_.Link;
+    ExcelLink& link = context_.Link;
     const QString sheet = QStringLiteral("FileNameMatchTable");
-    if (link.OpenExcelSheet(link.GetTemplatePath(), sheet) != kTrue) return kFalse;
+    if (link.Sheets.OpenExcelSheet(link.Template.GetTemplatePath(), sheet) != kTrue) return kFalse;
     WriteFileNameMatchHeadings();
     if (!WriteFileNameMatchRows()) {
-        link.CloseWorkbook();
+        link.Sheets.CloseWorkbook();
         return kFalse;
     }
     return SaveAs(sheet, target);
@@ -88,9 +88,9 @@ std::int16_t NameMapBooks::ExcelOutFileNameMatchTable() {
 std::int16_t NameMapBooks::ExcelOutErrorFileList() {
     const QString target = BesideOutFile(job_.St.Job.ReportOutFile, QStringLiteral("Error.xlsx"));
     if (target.isEmpty()) return kFalse;
-    ExcelLink& link = reports_.Link;
+    ExcelLink& link = context_.Link;
     const QString sheet = QStringLiteral("ErrorFileList");
-    if (link.OpenExcelSheet(link.GetTemplatePath(), sheet) != kTrue) return kFalse;
+    if (link.Sheets.OpenExcelSheet(link.Template.GetTemplatePath(), sheet) != kTrue) return kFalse;
     double row = 1;
     bool titlePending = true;
     bool cancelled = false;
@@ -106,22 +106,22 @@ std::int16_t NameMapBooks::ExcelOutErrorFileList() {
                 return false;
             }
             if (titlePending) {
-                link.SetCellsText(row, 1, job_.Res(6908));
+                link.Sheets.SetCellsText(row, 1, job_.Res(6908));
                 row += 2;
             }
             if (titlePending || kindPending) {
-                link.SetCellsText(row, 1, reportrun::GetErrorKindPrintText(job_, kind));
+                link.Sheets.SetCellsText(row, 1, reportrun::GetErrorKindPrintText(job_, kind));
                 row += 1;
                 titlePending = false;
                 kindPending = false;
             }
-            link.SetCellsText(row, 2, path);
+            link.Sheets.SetCellsText(row, 2, path);
             row += 1;
             return true;
         });
     }
     if (cancelled) {
-        link.CloseWorkbook();
+        link.Sheets.CloseWorkbook();
         return kFalse;
     }
     return SaveAs(sheet, target);

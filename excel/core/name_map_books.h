@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "excel/core/sheet_context.h"
 #include "reportrun/core/printed_name_table.h"
 
 namespace reportrun {
@@ -15,12 +16,10 @@ class ReportJob;
 
 namespace excel {
 
-class ExcelReports;
-
 class NameMapBooks {
 public:
     // The books go beside the job's report output file (ReportOutFile).
-    NameMapBooks(ExcelReports& reports, const reportrun::ReportJob& job);
+    NameMapBooks(const SheetContext& context, const reportrun::ReportJob& job);
 
     // -1 written; 0 on a cancel (nothing saved), when the template sheet
     // cannot be opened or the workbook cannot be saved or copied.
@@ -43,7 +42,7 @@ private:
     // Saves the open sheet alone in the work folder and copies it to target.
     std::int16_t SaveAs(const QString& sheet, const QString& target);
 
-    ExcelReports& reports_;
+    const SheetContext context_;
     const reportrun::ReportJob& job_;
     std::int32_t next_ = 1;
     double row_ = 1;

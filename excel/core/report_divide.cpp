@@ -6,30 +6,18 @@
 #include <tuple>
 
 #include "excel/core/excel_link.h"
-#include "platform/strings.h"
 #include "report/core/report_state.h"
 
 namespace excel {
 
-namespace {
-
-// Thrown by the division when the finished workbook could not be saved.
-struct DivideBookNotSaved {};
-
-}  // namespace
-
 ReportDivide::ReportDivide(ExcelLink& link, report::ReportState& state, JobProgress& progress)
-    : Link(link), State(state), Progress(progress) {}
-
-QString ReportDivide::TableFile(int i) const {
-    return i >= 1 && i <= static_cast<int>(D.TableFiles.size()) ? D.TableFiles[static_cast<std::size_t>(i - 1)]
-                                                                : QString();
-}
-
-QString ReportDivide::MetaFile(int i) const {
-    return i >= 1 && i <= static_cast<int>(D.MetaFiles.size()) ? D.MetaFiles[static_cast<std::size_t>(i - 1)]
-                                                               : QString();
-}
+    : Link(link),
+      State(state),
+      Progress(progress),
+      Books(link, state, D),
+      Pages(link.Sheets, state, progress, D, Books),
+      Pictures(progress, D, Pages),
+      Chunks(progress, D, Books, Pages) {}
 
 // ---- Entry points
 
@@ -39,8 +27,8 @@ std::int16_t ReportDivide::ExecReportDivideExcel(std::int16_t kind) {
     D.DivideKind = kind;
     D.PicIndex = 1;
     D.RowShift = 0;
-    ReleaseDivideBooks();
-    if (!Link.ExcelApp) Link.ExcelApp = std::make_unique<workbook::Application>();
+    Books.ReleaseDivideBooks();
+    if (!Link.Sheets.ExcelApp) Link.Sheets.ExcelApp = std::make_unique<workbook::Application>();
     if (InitDivideJob() != kTrue) return kFalse;
     try {
         if (kind >= 0 && kind < static_cast<int>(kDivideKinds.size()) && AssembleDivideKind() != kTrue) return kFalse;
@@ -48,15 +36,15 @@ std::int16_t ReportDivide::ExecReportDivideExcel(std::int16_t kind) {
         // Its message is shown; the work files stay as after a failed close.
         return kFalse;
     }
-    ReleaseDivideBooks();
-    Link.ExcelApp->Quit();
-    Link.ExcelApp.reset();
-    const QString folder = Link.GetWorkFolder();
-    Link.DeleteFiles(folder, QStringLiteral("tmp"));
-    Link.DeleteFiles(folder, QStringLiteral("png"));
+    Books.ReleaseDivideBooks();
+    Link.Sheets.ExcelApp->Quit();
+    Link.Sheets.ExcelApp.reset();
+    const QString folder = Link.Folder.GetWorkFolder();
+    Link.Folder.DeleteFiles(folder, QStringLiteral("tmp"));
+    Link.Folder.DeleteFiles(folder, QStringLiteral("png"));
     // A fresh instance for the job's next step.
-    Link.ExcelApp = std::make_unique<workbook::Application>();
-    Link.ExcelApp->SetDisplayAlerts(false);
+    Link.Sheets.ExcelApp = std::make_unique<workbook::Application>();
+    Link.Sheets.ExcelApp->SetDisplayAlerts(false);
     return kTrue;
 }
 
@@ -64,9 +52,9 @@ void ReportDivide::ResetDivideFileNo() { D.OutBookNo = 1; }
 
 std::int16_t ReportDivide::InitDivideJob() {
     if (IsCancelled()) return kFalse;
-    if (Link.GetWorkFolder().isEmpty()) return kFalse;
-    D.OutBookName = MakeDivideBookName(State.Job.ReportOutFile);
-    D.TemplatePath = Link.GetTemplatePath();
+    if (Link.Folder.GetWorkFolder().isEmpty()) return kFalse;
+    D.OutBookName = Books.MakeDivideBookName(State.Job.ReportOutFile);
+    D.TemplatePath = Link.Template.GetTemplatePath();
     ListDivideWorkFiles();
 
     const report::ReportOutputParamVars& p = State.ReportOutputParam;
@@ -107,7 +95,7 @@ std::int16_t ReportDivide::InitDivideJob() {
 // Every WorkFile<w>_<digits>.tmp and TmpMetaFile_<w>_<digits>.png, by
 // wavelength and then by number.
 void ReportDivide::ListDivideWorkFiles() {
-    const QString folder = Link.GetWorkFolder();
+    const QString folder = Link.Folder.GetWorkFolder();
     static const QRegularExpression table(QStringLiteral("^WorkFile([123])_([0-9]+)\\.tmp$"));
     static const QRegularExpression graph(QStringLiteral("^TmpMetaFile_([123])_([0-9]+)\\.png$"));
     using Entry = std::tuple<int, QString, QString>;  // wavelength, number (digits), name
@@ -160,59 +148,59 @@ std::int16_t ReportDivide::AssembleDivideKind() {
         D.DstCol = 1;
     }
 
-    OpenDivideBook(1, D.TemplatePath, D.DivideSheetName);
-    if (kind != report::kKindTracesOnly) Dst().GetRange(QStringLiteral("A1:R19")).Clear();
-    CalcDividePageHeight(1);
-    SetDividePictureLayout(D.PicsPerPage);
+    Books.OpenDivideBook(1, D.TemplatePath, D.DivideSheetName);
+    if (kind != report::kKindTracesOnly) D.Dst().GetRange(QStringLiteral("A1:R19")).Clear();
+    Pages.CalcDividePageHeight(1);
+    Pictures.SetDividePictureLayout(D.PicsPerPage);
 
     const report::ReportOutputParamVars& p = State.ReportOutputParam;
     switch (kind) {
-    case report::kKindTracesOnly: PlaceAllPictures(false); break;
+    case report::kKindTracesOnly: Pictures.PlaceAllPictures(false); break;
     case report::kKindBothEnds:
-        PlaceAllPictures(true);
-        if (!IsCancelled()) CopyBothEndsTables();
+        Pictures.PlaceAllPictures(true);
+        if (!IsCancelled()) Pages.CopyBothEndsTables();
         break;
     case report::kKindTraceSummary:
-        PlaceAllPictures(false);
-        for (int i = 1; i <= D.TableFileCount && !IsCancelled(); ++i) CopyPlainTable(TableFile(i));
+        Pictures.PlaceAllPictures(false);
+        for (int i = 1; i <= D.TableFileCount && !IsCancelled(); ++i) Pages.CopyPlainTable(D.TableFile(i));
         break;
     case report::kKindFiberAcceptance:
         for (int w = 1; w <= D.DivideWaveCount && !IsCancelled(); ++w) {
-            PlaceWavePictures(static_cast<std::int16_t>(w));
+            Pictures.PlaceWavePictures(static_cast<std::int16_t>(w));
             if (IsCancelled()) break;
-            CopyPlainTable(TableFile(w));
-            NewDividePage();
+            Pages.CopyPlainTable(D.TableFile(w));
+            Pages.NewDividePage();
         }
         break;
     case report::kKindBothEndsSpliceSummary:
     case report::kKindSpliceSummary:
         if (D.ContentMode == 1 || D.ContentMode == 2) {
             for (int w = 1; w <= D.DivideWaveCount && !IsCancelled(); ++w) {
-                PlaceWavePictures(static_cast<std::int16_t>(w));
+                Pictures.PlaceWavePictures(static_cast<std::int16_t>(w));
                 if (IsCancelled()) break;
-                CopySpliceTable(static_cast<std::int16_t>(w));
+                Chunks.CopySpliceTable(static_cast<std::int16_t>(w));
             }
         }
         break;
     case report::kKindBothEndsSpliceLoss:
         for (int w = 1; w <= D.DivideWaveCount && !IsCancelled(); ++w) {
-            PlaceWavePictures(static_cast<std::int16_t>(w));
+            Pictures.PlaceWavePictures(static_cast<std::int16_t>(w));
             if (IsCancelled()) break;
-            CopySpliceReportTables(w);
+            Pages.CopySpliceReportTables(w);
         }
         break;
     case report::kKindEventTable:
         if (p.Direction != 1) {
-            PlaceAllPictures(true);
-            if (!IsCancelled()) CopyEventTableList();
+            Pictures.PlaceAllPictures(true);
+            if (!IsCancelled()) Pages.CopyEventTableList();
         } else if (p.OutputWaveOn != 0) {
             for (int g = 1; g <= D.DivideWaveCount && !IsCancelled(); ++g) {
-                PlaceGroupPictures(static_cast<std::int16_t>(g));
+                Pictures.PlaceGroupPictures(static_cast<std::int16_t>(g));
                 if (IsCancelled()) break;
-                CopyEventTableTwoWay(g);
+                Pages.CopyEventTableTwoWay(g);
             }
         } else {
-            CopyEventTableList();
+            Pages.CopyEventTableList();
         }
         break;
     default: break;
@@ -220,121 +208,7 @@ std::int16_t ReportDivide::AssembleDivideKind() {
 
     // A report workbook that could not be saved fails the call, whatever
     // the kind: the job must not end as if it had been delivered.
-    return CloseDivideBook(1, D.OutBookName);
-}
-
-// ---- Workbooks
-
-std::int16_t ReportDivide::OpenDivideBook(std::int16_t report, const QString& path, const QString& sheetName) {
-    workbook::Application& app = *Link.ExcelApp;
-    if (report == 1) {
-        D.DstBook = app.Open(path);
-        D.DstSheet = D.DstBook->Worksheets(1);
-        app.SetDisplayAlerts(false);
-        if (!sheetName.isEmpty()) D.DstBook->SelectSheet(sheetName);
-        DeleteOtherDivideSheets(sheetName);
-        D.DstSheet = D.DstBook->Worksheets(1);
-    } else {
-        D.SrcBook = app.Open(path);
-        D.SrcSheet = D.SrcBook->Worksheets(1);
-        app.SetDisplayAlerts(false);
-        if (!sheetName.isEmpty()) D.SrcBook->SelectSheet(sheetName);
-        D.SrcSheet = D.SrcBook->ActiveSheet();
-    }
-    app.SetDisplayAlerts(false);
-    app.SetScreenUpdating(false);
-    return kTrue;
-}
-
-void ReportDivide::DeleteOtherDivideSheets(const QString& sheetName) {
-    workbook::Workbook& book = *D.DstBook;
-    try {
-        const int n = book.SheetCount() - 1;
-        for (int i = 1; i <= n; ++i) {
-            if (i == 0 || i > book.SheetCount()) i = 1;
-            const QString name = book.Worksheets(i).Name();
-            if (name != sheetName) {
-                book.DeleteSheet(name);
-                i = 0;
-            }
-            if (book.SheetCount() <= 1) break;
-        }
-    } catch (const workbook::Error&) {
-        RestoreAlerts();
-    }
-}
-
-std::int16_t ReportDivide::CloseDivideBook(std::int16_t report, const QString& name) {
-    try {
-        if (Link.ExcelApp) Link.ExcelApp->SetDisplayAlerts(false);
-        if (report == 1) {
-            std::optional<workbook::Workbook> book = std::move(D.DstBook);
-            D.DstBook.reset();
-            D.DstSheet.reset();
-            if (book) book->Close(true, name);
-        } else {
-            std::optional<workbook::Workbook> book = std::move(D.SrcBook);
-            D.SrcBook.reset();
-            D.SrcSheet.reset();
-            if (book) book->Close();
-        }
-        return kTrue;
-    } catch (const workbook::Error&) {
-        ++Link.MessagesShown;
-        ExcelHost& host = *Link.Services.Host;
-        host.Message(platform::LoadResString(host.LangOffset() + 6911), BoxButtons::OK, BoxIcon::Warning);
-        RestoreAlerts();
-        return kFalse;
-    }
-}
-
-void ReportDivide::RestoreAlerts() {
-    if (!Link.ExcelApp) return;
-    Link.ExcelApp->SetDisplayAlerts(true);
-    Link.ExcelApp->SetScreenUpdating(true);
-}
-
-// The open workbooks closed unsaved and forgotten.
-void ReportDivide::ReleaseDivideBooks() {
-    for (std::optional<workbook::Workbook>* book : {&D.SrcBook, &D.DstBook}) {
-        if (*book) {
-            try {
-                if ((*book)->IsOpen()) (*book)->Close();
-            } catch (const workbook::Error&) {}
-        }
-        book->reset();
-    }
-    D.SrcSheet.reset();
-    D.DstSheet.reset();
-}
-
-// "<work folder><work folder name>_<stem>[_nnnn].xlsx": the stem is the
-// output file's name without its extension, whatever its folder holds.
-QString ReportDivide::MakeDivideBookName(const QString& outPath) {
-    QString stem = outPath.mid(outPath.lastIndexOf(QLatin1Char('/')) + 1);
-    if (const qsizetype dot = stem.lastIndexOf(QLatin1Char('.')); dot > 0) stem.truncate(dot);
-    QString name = Link.GetWorkFolder() + Link.WorkFolderName + QLatin1Char('_') + stem;
-    if (D.OutBookNo != 1) name += QStringLiteral("_%1").arg(static_cast<int>(D.OutBookNo), 4, 10, QLatin1Char('0'));
-    name += QStringLiteral(".xlsx");
-    ++D.OutBookNo;
-    return name;
-}
-
-// The report workbook is saved and the rest goes on in a further one, cleared
-// like the first and with its pages counted from its row 1.
-void ReportDivide::StartNextDivideBook() {
-    // A workbook that could not be saved ends the assembly at once, without
-    // numbering a further one as if divided.
-    if (CloseDivideBook(1, D.OutBookName) != kTrue) throw DivideBookNotSaved{};
-    D.OutBookName = MakeDivideBookName(State.Job.ReportOutFile);
-    OpenDivideBook(1, D.TemplatePath, D.DivideSheetName);
-    if (D.DivideKind != report::kKindTracesOnly) Dst().GetRange(QStringLiteral("A1:R19")).Clear();
-    D.DividePageNo = 1;
-    D.DstRow = 1;
-    D.DstCol = 1;
-    D.LineCounter = 1;
-    D.PicIndex = 1;
-    D.RowShift = 0;
+    return Books.CloseDivideBook(1, D.OutBookName);
 }
 
 }  // namespace excel

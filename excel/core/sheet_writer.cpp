@@ -1,7 +1,5 @@
 #include "excel/core/sheet_writer.h"
 
-#include "excel/core/excel_reports.h"
-#include "excel/core/template_names.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "report/core/report_state.h"
@@ -9,19 +7,23 @@
 
 namespace excel {
 
-SheetWriter::SheetWriter(ExcelReports& reports, const char* sheet)
-    : Link(reports.Link), State(reports.State), Progress(reports.Progress), Sheet(QString::fromLatin1(sheet)) {}
+SheetWriter::SheetWriter(const SheetContext& context, const char* sheet)
+    : Link(context.Link), State(context.State), Progress(context.Progress), Sheet(QString::fromLatin1(sheet)) {}
 
-std::int16_t SheetWriter::CheckTemplate() { return CheckTemplateSheet(Link, Sheet); }
+std::int16_t SheetWriter::CheckTemplate() { return Link.Template.CheckTemplateSheet(Sheet); }
 
-std::int16_t SheetWriter::OpenTemplateSheet() { return Link.OpenExcelSheet(Link.GetTemplatePath(), Sheet); }
+std::int16_t SheetWriter::OpenTemplateSheet() {
+    return Link.Sheets.OpenExcelSheet(Link.Template.GetTemplatePath(), Sheet);
+}
 
-std::int16_t SheetWriter::SaveSheetAs(std::int16_t n) { return Link.SaveExcelSheetAs(Sheet, Link.GetWorkFileName(n)); }
+std::int16_t SheetWriter::SaveSheetAs(std::int16_t wave, std::int16_t n) {
+    return Link.Sheets.SaveExcelSheetAs(Sheet, Link.Folder.GetWorkFileName(report::GetFiberNo(wave), n));
+}
 
 void SheetWriter::BlankRightOf(const QString& cell, int columns) {
     double row = 0, column = 0;
-    Link.GetCellPosition(cell, row, column);
-    Link.SetCellsText(row, column + columns, QStringLiteral(" "));
+    Link.Sheets.GetCellPosition(cell, row, column);
+    Link.Sheets.SetCellsText(row, column + columns, QStringLiteral(" "));
 }
 
 report::WarningSetting SheetWriter::Warning(int waveNo) const { return State.Settings.WaveWarning(waveNo); }
@@ -44,6 +46,6 @@ QString SheetWriter::Dist8(double distance, bool withUnit) const {
     return reportrun::FormatReportDist8(State.Ws.Units, distance, withUnit);
 }
 
-QString SheetWriter::GetFiberNameItemText() const { return Link.GetTemplateText(2, State.GetFiberNameKind()); }
+QString SheetWriter::GetFiberNameItemText() const { return Link.Sheets.GetTemplateText(2, State.GetFiberNameKind()); }
 
 }  // namespace excel

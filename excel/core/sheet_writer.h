@@ -1,17 +1,17 @@
 // The writer of one report kind's sheet: it fills a copy of the template's
-// sheet of its kind from the report state and saves it alone as a work
-// workbook of the job's work folder. ExcelReports chooses the writer by the
-// job's kind; each kind's writer lives in its own <kind>_sheet.cpp. The
-// writers ask the job's JobProgress whether to stop and show their count in
-// its progress window.
+// sheet of its kind from the report state for the report wave it is given
+// and saves it alone as a work workbook of the job's work folder. The
+// workbook writer factory (excel_reports.h) chooses the writer by the job's
+// kind; each kind's writer lives in its own <kind>_sheet.cpp. The writers
+// work on a SheetContext: they ask the job's JobProgress whether to stop and
+// show their count in its progress window.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <cstdint>
 
-#include "excel/core/excel_link.h"
-#include "excel/core/job_progress.h"
+#include "excel/core/sheet_context.h"
 
 namespace report {
 class ReportState;
@@ -20,17 +20,16 @@ struct WarningSetting;
 
 namespace excel {
 
-class ExcelReports;
-
 class SheetWriter {
 public:
     // sheet: the name of the kind's sheet in the template.
-    SheetWriter(ExcelReports& reports, const char* sheet);
+    SheetWriter(const SheetContext& context, const char* sheet);
     virtual ~SheetWriter() = default;
 
-    // The kind's work workbook; kinds 1 and 7 number theirs with n. kTrue
-    // when saved, kFalse when stopped or failed.
-    virtual std::int16_t Write(std::int16_t n) = 0;
+    // The kind's work workbook of the report wave (slot 0..3 of the
+    // wavelength); kinds 1 and 7 number theirs with n. kTrue when saved,
+    // kFalse when stopped or failed.
+    virtual std::int16_t Write(std::int16_t n, std::int16_t wave) = 0;
     // kTrue when the template has the kind's sheet.
     std::int16_t CheckTemplate();
 
@@ -43,8 +42,8 @@ protected:
     bool IsCancelled() const { return Progress.Cancelled(); }
     // Opens the template's copy of the kind's sheet; kTrue when open.
     std::int16_t OpenTemplateSheet();
-    // Saves the sheet alone as work workbook n.
-    std::int16_t SaveSheetAs(std::int16_t n);
+    // Saves the sheet alone as work workbook n of the wave's wavelength.
+    std::int16_t SaveSheetAs(std::int16_t wave, std::int16_t n);
     // Blanks the cell `columns` to the right of the named cell.
     void BlankRightOf(const QString& cell, int columns);
     // The warning limits of a report wavelength 1..3; none for another number.

@@ -46,59 +46,59 @@ const SpliceSummarySheet::Layout& SpliceSummarySheet::BothEndsMeasSpliceLossSumm
     return sheet;
 }
 
-SpliceSummarySheet::SpliceSummarySheet(ExcelReports& reports, bool bothEnds)
-    : SheetWriter(reports, (bothEnds ? BothEndsMeasSpliceLossSummarySheet() : SpliceLossSummarySheet()).Sheet),
+SpliceSummarySheet::SpliceSummarySheet(const SheetContext& context, bool bothEnds)
+    : SheetWriter(context, (bothEnds ? BothEndsMeasSpliceLossSummarySheet() : SpliceLossSummarySheet()).Sheet),
       layout_(bothEnds ? BothEndsMeasSpliceLossSummarySheet() : SpliceLossSummarySheet()) {}
 
-std::int16_t SpliceSummarySheet::Write(std::int16_t) { return ExcelOutSpliceSummary(layout_); }
+std::int16_t SpliceSummarySheet::Write(std::int16_t, std::int16_t wave) { return ExcelOutSpliceSummary(layout_, wave); }
 
-std::int16_t SpliceSummarySheet::ExcelOutSpliceSummary(const Layout& sheet) {
+std::int16_t SpliceSummarySheet::ExcelOutSpliceSummary(const Layout& sheet, std::int16_t wave) {
     if (IsCancelled()) return kFalse;
     if (OpenTemplateSheet() != kTrue) return kFalse;
     // The both-ends sheet is dropped unsaved on a cancel after its header,
     // after its table and once its work workbook is named.
     const auto dropped = [&] {
         if (!sheet.BothEnds || !IsCancelled()) return false;
-        Link.CloseWorkbook();
+        Link.Sheets.CloseWorkbook();
         return true;
     };
     const std::int16_t n =
         sheet.BothEnds ? State.GetBothEndsMeasSpliceLossSummaryRowCount() : State.GetSpliceLossSummaryRowCount();
     const std::int16_t splices =
         sheet.BothEnds ? State.GetBothEndsMeasSpliceLossSummarySpliceCount() : State.GetSpliceLossSummarySpliceCount();
-    WriteSpliceLossSummaryHeaderCells(sheet);
+    WriteSpliceLossSummaryHeaderCells(sheet, wave);
     if (dropped()) return kFalse;
     // Without splice columns, or without a fibre row to read them from, the
     // sheet is the header alone.
     if (splices > 0 && n > 0)
-        WriteSpliceLossSummaryTable(sheet, n);
+        WriteSpliceLossSummaryTable(sheet, wave, n);
     else
-        Link.DeleteRows(QStringLiteral("4:15"));
+        Link.Sheets.DeleteRows(QStringLiteral("4:15"));
     if (dropped()) return kFalse;
-    const QString file = Link.GetWorkFileName(Link.WorkFileNo);
+    const QString file = Link.Folder.GetWorkFileName(report::GetFiberNo(wave), Link.Folder.WorkFileNo);
     if (dropped()) return kFalse;
-    const std::int16_t saved = Link.SaveExcelSheetAs(Sheet, file);
-    ++Link.WorkFileNo;
+    const std::int16_t saved = Link.Sheets.SaveExcelSheetAs(Sheet, file);
+    ++Link.Folder.WorkFileNo;
     return saved;
 }
 
-void SpliceSummarySheet::WriteSpliceLossSummaryHeaderCells(const Layout& sheet) {
+void SpliceSummarySheet::WriteSpliceLossSummaryHeaderCells(const Layout& sheet, std::int16_t wave) {
     const QString p = QString::fromLatin1(sheet.Prefix);
     report::ReportHeader header;
-    State.GetReportHeader(header);
-    Link.SetCellText(p + QStringLiteral("WL"), QString::number(header.Wavelength));
-    Link.SetCellText(p + QStringLiteral("OUTPUTDATE"), DateText(header.Date));
-    Link.SetCellPair(p + QStringLiteral("CABLE"), header.SiteA, header.SiteB);
+    State.GetReportHeader(wave, header);
+    Link.Sheets.SetCellText(p + QStringLiteral("WL"), QString::number(header.Wavelength));
+    Link.Sheets.SetCellText(p + QStringLiteral("OUTPUTDATE"), DateText(header.Date));
+    Link.Sheets.SetCellPair(p + QStringLiteral("CABLE"), header.SiteA, header.SiteB);
     BlankRightOf(p + QStringLiteral("CABLE"), 9);
 
     const QString unit = QLatin1Char('(') + State.GetReportDistUnit() + QLatin1Char(')');
     QString site = header.ForwardFrom + QStringLiteral("->") + header.BackwardFrom + unit;
     if (sheet.BothEnds) site += QLatin1Char('/') + header.ForwardTo + QStringLiteral("->") + header.BackwardTo + unit;
-    Link.SetCellText(p + QStringLiteral("SITE.A_B"), site);
+    Link.Sheets.SetCellText(p + QStringLiteral("SITE.A_B"), site);
     BlankRightOf(p + QStringLiteral("SITE.A_B"), 9);
 }
 
-bool SpliceSummarySheet::WriteSpliceLossSummaryTable(const Layout& sheet, std::int16_t n) {
+bool SpliceSummarySheet::WriteSpliceLossSummaryTable(const Layout& sheet, std::int16_t wave, std::int16_t n) {
     const QString p = QString::fromLatin1(sheet.Prefix);
     const auto rowOf = [&](int i) {
         if (sheet.BothEnds) {
@@ -112,18 +112,18 @@ bool SpliceSummarySheet::WriteSpliceLossSummaryTable(const Layout& sheet, std::i
     };
     const auto progress = [&](int i) { Progress.ShowProgress(ProgressText(i, n)); };
     const auto value = [&](double r, double c, double v, double limit, std::int16_t on) {
-        Link.SetCellsValue(r, c, Link.SetValueWithWarning(v, r, c, limit, on, kBlank));
+        Link.Sheets.SetCellsValue(r, c, Link.Sheets.SetValueWithWarning(v, r, c, limit, on, kBlank));
     };
 
     // Fibre names, a row inserted below each but the last.
-    Link.SetCellText(p + QStringLiteral("FIBERNAME"), GetFiberNameItemText());
+    Link.Sheets.SetCellText(p + QStringLiteral("FIBERNAME"), GetFiberNameItemText());
     double r0 = 0, c0 = 0;
-    Link.GetCellPosition(p + QStringLiteral("VERT.TABULATE.ORIGIN"), r0, c0);
+    Link.Sheets.GetCellPosition(p + QStringLiteral("VERT.TABULATE.ORIGIN"), r0, c0);
     for (int i = 1; i <= n; ++i) {
         if (!sheet.BothEnds) progress(i);
         if (IsCancelled()) return false;
-        Link.SetCellsText(r0 + i - 1, c0, rowOf(i).FiberName);
-        if (i < n) Link.InsertRow(r0 + i);
+        Link.Sheets.SetCellsText(r0 + i - 1, c0, rowOf(i).FiberName);
+        if (i < n) Link.Sheets.InsertRow(r0 + i);
     }
 
     // Splice headings from fibre row 1, a column range inserted to the right
@@ -136,15 +136,15 @@ bool SpliceSummarySheet::WriteSpliceLossSummaryTable(const Layout& sheet, std::i
         return d == report::kNoValueD ? QString() : reportrun::FormatReportDist6(units, d, false);
     };
     double h0 = 0, c = 0;
-    Link.GetCellPosition(p + QStringLiteral("HORI.TABULATE.ORIGIN"), h0, c);
+    Link.Sheets.GetCellPosition(p + QStringLiteral("HORI.TABULATE.ORIGIN"), h0, c);
     for (int k = 0; k <= last; ++k) {
         if (IsCancelled()) return false;
-        Link.SetCellsText(h0, c, QString::number(first.SpliceNo[static_cast<std::size_t>(k)]));
-        Link.SetCellsText(h0 + 1, c, distance(At(first.DistanceA, k)));
-        Link.SetCellsText(h0 + 2, c, sheet.BothEnds ? distance(At(first.DistanceB, k)) : kBlank);
+        Link.Sheets.SetCellsText(h0, c, QString::number(first.SpliceNo[static_cast<std::size_t>(k)]));
+        Link.Sheets.SetCellsText(h0 + 1, c, distance(At(first.DistanceA, k)));
+        Link.Sheets.SetCellsText(h0 + 2, c, sheet.BothEnds ? distance(At(first.DistanceB, k)) : kBlank);
         if (k < last) {
             c += 1;
-            Link.InsertCellsRight(h0, c, h0 + n + 7, c);
+            Link.Sheets.InsertCellsRight(h0, c, h0 + n + 7, c);
         }
     }
 
@@ -172,15 +172,15 @@ bool SpliceSummarySheet::WriteSpliceLossSummaryTable(const Layout& sheet, std::i
     std::array<Row, 3> stats;
     if (sheet.BothEnds) {
         report::BothEndsMeasSpliceLossSummaryStatRows s;
-        State.AddBothEndsMeasSpliceLossSummaryStatRows(s);
+        State.AddBothEndsMeasSpliceLossSummaryStatRows(wave, s);
         for (std::size_t k = 0; k < 3; ++k) stats[k] = reportrun::ToSpliceSummaryRow(s.Rows[k]);
     } else {
         report::SpliceLossSummaryStatRows s;
-        State.AddSpliceLossSummaryStatRows(s);
+        State.AddSpliceLossSummaryStatRows(wave, s);
         for (std::size_t k = 0; k < 3; ++k) stats[k] = reportrun::ToSpliceSummaryRow(s.Rows[k]);
     }
     double s0 = 0;
-    Link.GetCellPosition(p + QStringLiteral("ACC.BOTTOM.ORIGIN"), s0, c);
+    Link.Sheets.GetCellPosition(p + QStringLiteral("ACC.BOTTOM.ORIGIN"), s0, c);
     for (int k = 0; k <= LastColumnOf(stats[0]); ++k) {
         if (IsCancelled()) return false;
         for (int j = 0; j < 3; ++j)
@@ -194,11 +194,11 @@ bool SpliceSummarySheet::WriteSpliceLossSummaryTable(const Layout& sheet, std::i
         value(s0 + j, c + 3, stats[static_cast<std::size_t>(j)].TotalLoss, w.TotalLossValue, w.TotalLossOn);
 
     // Frames over the names, the splice values and the AVG to loss columns.
-    Link.SetTableFrame(r0, c0, r0 + n - 1, c0);
-    Link.SetTableFrame2(r0, c0 + 1, r0 + n - 1, c0 + 1 + last);
+    Link.Sheets.SetTableFrame(r0, c0, r0 + n - 1, c0);
+    Link.Sheets.SetTableFrame2(r0, c0 + 1, r0 + n - 1, c0 + 1 + last);
     double a0 = 0, ac = 0;
-    Link.GetCellPosition(p + QStringLiteral("ACC.RIGHT.ORIGIN"), a0, ac);
-    Link.SetTableFrame3(a0, ac, a0 + n - 1, ac + 3);
+    Link.Sheets.GetCellPosition(p + QStringLiteral("ACC.RIGHT.ORIGIN"), a0, ac);
+    Link.Sheets.SetTableFrame3(a0, ac, a0 + n - 1, ac + 3);
     return true;
 }
 

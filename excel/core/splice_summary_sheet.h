@@ -13,9 +13,9 @@ namespace excel {
 class SpliceSummarySheet : public SheetWriter {
 public:
     // The both-ends sheet (kind 4) when bothEnds, else the A->B one (kind 5).
-    SpliceSummarySheet(ExcelReports& reports, bool bothEnds);
+    SpliceSummarySheet(const SheetContext& context, bool bothEnds);
     // Saved as the link's next work workbook; n is not used.
-    std::int16_t Write(std::int16_t n) override;
+    std::int16_t Write(std::int16_t n, std::int16_t wave) override;
 
 private:
     struct Layout;
@@ -23,10 +23,10 @@ private:
     static const Layout& BothEndsMeasSpliceLossSummarySheet();
     const Layout& layout_;
 
-    std::int16_t ExcelOutSpliceSummary(const Layout& sheet);
-    void WriteSpliceLossSummaryHeaderCells(const Layout& sheet);
+    std::int16_t ExcelOutSpliceSummary(const Layout& sheet, std::int16_t wave);
+    void WriteSpliceLossSummaryHeaderCells(const Layout& sheet, std::int16_t wave);
     // The table of n fibre rows; false when it stopped on a cancel.
-    bool WriteSpliceLossSummaryTable(const Layout& sheet, std::int16_t n);
+    bool WriteSpliceLossSummaryTable(const Layout& sheet, std::int16_t wave, std::int16_t n);
 };
 
 }  // namespace excel

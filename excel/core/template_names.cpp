@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "excel/core/excel_link.h"
-
 namespace excel {
 
 namespace {
@@ -136,18 +134,5 @@ constexpr std::array<const char*, 4> kPlainSheets{"Template", "FileNameMatchTabl
 std::span<const TemplateSheetNames> ReportSheetNames() { return kReportSheets; }
 
 std::span<const char* const> PlainTemplateSheets() { return kPlainSheets; }
-
-std::int16_t CheckTemplateSheet(ExcelLink& link, const TemplateSheetNames& sheet) {
-    if (link.SelectSheet(QString::fromLatin1(sheet.Sheet)) != kTrue) return kFalse;
-    for (const char* name : sheet.Names)
-        if (link.ExistCellName(QString::fromLatin1(name)) != kTrue) return kFalse;
-    return kTrue;
-}
-
-std::int16_t CheckTemplateSheet(ExcelLink& link, const QString& sheet) {
-    for (const TemplateSheetNames& s : kReportSheets)
-        if (sheet == QLatin1String(s.Sheet)) return CheckTemplateSheet(link, s);
-    return kFalse;
-}
 
 }  // namespace excel

@@ -2,13 +2,9 @@
 // order they are tested.
 #pragma once
 
-#include <QString>
-#include <cstdint>
 #include <span>
 
 namespace excel {
-
-class ExcelLink;
 
 struct TemplateSheetNames {
     const char* Sheet;
@@ -20,11 +16,5 @@ std::span<const TemplateSheetNames> ReportSheetNames();
 // The sheets without tested names: "Template", "FileNameMatchTable",
 // "WaveOnly", "ErrorFileList".
 std::span<const char* const> PlainTemplateSheets();
-
-// -1 when the open template has the sheet and every one of its names
-// (stopping at the first missing one), else 0. Leaves the sheet current.
-std::int16_t CheckTemplateSheet(ExcelLink& link, const TemplateSheetNames& sheet);
-// The same for the report sheet of that name; 0 for an unknown sheet.
-std::int16_t CheckTemplateSheet(ExcelLink& link, const QString& sheet);
 
 }  // namespace excel

@@ -16,35 +16,35 @@ QString Count4(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0
 
 }  // namespace
 
-TraceSummarySheet::TraceSummarySheet(ExcelReports& reports) : SheetWriter(reports, kSheet) {}
+TraceSummarySheet::TraceSummarySheet(const SheetContext& context) : SheetWriter(context, kSheet) {}
 
-std::int16_t TraceSummarySheet::Write(std::int16_t) {
+std::int16_t TraceSummarySheet::Write(std::int16_t, std::int16_t wave) {
     if (IsCancelled()) return kFalse;
     if (OpenTemplateSheet() != kTrue) return kFalse;
-    WriteTraceSummaryRows(1, State.GetTraceSummaryRowCount());
-    const std::int16_t saved = SaveSheetAs(Link.WorkFileNo);
-    ++Link.WorkFileNo;
+    WriteTraceSummaryRows(wave, 1, State.GetTraceSummaryRowCount());
+    const std::int16_t saved = SaveSheetAs(wave, Link.Folder.WorkFileNo);
+    ++Link.Folder.WorkFileNo;
     State.ClearTraceSummaryRows();
     return saved;
 }
 
-std::int16_t TraceSummarySheet::WriteTraceSummaryHeaderCells() {
+std::int16_t TraceSummarySheet::WriteTraceSummaryHeaderCells(std::int16_t wave) {
     report::ReportHeader header;
-    State.GetReportHeader(header);
-    Link.SetCellText(QStringLiteral("RP02.OUTPUTDATE"), DateText(header.Date));
-    Link.SetCellPair(QStringLiteral("RP02.CABLE"), header.SiteA, header.SiteB);
+    State.GetReportHeader(wave, header);
+    Link.Sheets.SetCellText(QStringLiteral("RP02.OUTPUTDATE"), DateText(header.Date));
+    Link.Sheets.SetCellPair(QStringLiteral("RP02.CABLE"), header.SiteA, header.SiteB);
     BlankRightOf(QStringLiteral("RP02.CABLE"), 9);
     const QString unit = QLatin1Char('(') + State.GetReportDistUnit() + QLatin1Char(')');
-    Link.SetCellText(QStringLiteral("RP02.RANGE.UNIT"), unit);
-    Link.SetCellText(QStringLiteral("RP02.FIBERLEN.UNIT"), unit);
+    Link.Sheets.SetCellText(QStringLiteral("RP02.RANGE.UNIT"), unit);
+    Link.Sheets.SetCellText(QStringLiteral("RP02.FIBERLEN.UNIT"), unit);
     return kTrue;
 }
 
-std::int16_t TraceSummarySheet::WriteTraceSummaryRows(std::int16_t first, std::int16_t last) {
+std::int16_t TraceSummarySheet::WriteTraceSummaryRows(std::int16_t wave, std::int16_t first, std::int16_t last) {
     if (IsCancelled()) return -1;
-    WriteTraceSummaryHeaderCells();
+    WriteTraceSummaryHeaderCells(wave);
     double r0 = 0, c = 0;
-    Link.GetCellPosition(QStringLiteral("RP02.TABULATE.ORIGIN"), r0, c);
+    Link.Sheets.GetCellPosition(QStringLiteral("RP02.TABULATE.ORIGIN"), r0, c);
     const model::UnitFormatState& units = State.Ws.Units;
     const QString blank = QStringLiteral(" ");
     for (int i = first; i <= last; ++i) {
@@ -55,33 +55,38 @@ std::int16_t TraceSummarySheet::WriteTraceSummaryRows(std::int16_t first, std::i
         State.GetTraceSummaryRow(i, row);
         const report::WarningSetting& w = Warning(row.WaveNo);
         const double r = r0 + i - first;
-        Link.SetCellsText(r, c, row.FileName);
-        Link.SetCellsText(r, c + 1, QString::number(row.Wavelength));
-        Link.SetCellsText(r, c + 2, model::FormatPattern(row.Range, model::DistFormatForRange(units, row.AcqRange)));
-        Link.SetCellsText(r, c + 3, QString::number(row.PulseWidth));
-        Link.SetCellsText(r, c + 4, reportrun::PadLeft(model::FormatPattern(row.IOR, QStringLiteral("#0.000000")), 9));
-        Link.SetCellsText(r, c + 5,
-                          model::FormatPattern(row.Averages, QStringLiteral("#0")) + QLatin1Char('(') +
-                              model::FormatPattern(row.AverageTime, QStringLiteral("#0")) + QStringLiteral("s)"));
-        Link.SetCellsText(r, c + 6, ReportDateText(row.Date));
-        Link.SetCellsText(r, c + 7, row.FiberLength == report::kNoValueD ? QString() : Dist8(row.FiberLength, false));
+        Link.Sheets.SetCellsText(r, c, row.FileName);
+        Link.Sheets.SetCellsText(r, c + 1, QString::number(row.Wavelength));
+        Link.Sheets.SetCellsText(r, c + 2,
+                                 model::FormatPattern(row.Range, model::DistFormatForRange(units, row.AcqRange)));
+        Link.Sheets.SetCellsText(r, c + 3, QString::number(row.PulseWidth));
+        Link.Sheets.SetCellsText(r, c + 4,
+                                 reportrun::PadLeft(model::FormatPattern(row.IOR, QStringLiteral("#0.000000")), 9));
+        Link.Sheets.SetCellsText(r, c + 5,
+                                 model::FormatPattern(row.Averages, QStringLiteral("#0")) + QLatin1Char('(') +
+                                     model::FormatPattern(row.AverageTime, QStringLiteral("#0")) +
+                                     QStringLiteral("s)"));
+        Link.Sheets.SetCellsText(r, c + 6, ReportDateText(row.Date));
+        Link.Sheets.SetCellsText(r, c + 7,
+                                 row.FiberLength == report::kNoValueD ? QString() : Dist8(row.FiberLength, false));
         if (row.TotalLoss == report::kNoValueD)
-            Link.SetCellsText(r, c + 8, QString());
+            Link.Sheets.SetCellsText(r, c + 8, QString());
         else
-            Link.SetCellsValue(
-                r, c + 8, Link.SetValueWithWarning(row.TotalLoss, r, c + 8, w.TotalLossValue, w.TotalLossOn, blank));
+            Link.Sheets.SetCellsValue(
+                r, c + 8,
+                Link.Sheets.SetValueWithWarning(row.TotalLoss, r, c + 8, w.TotalLossValue, w.TotalLossOn, blank));
         if (row.TotalReturnLoss == report::kNoValueD) {
-            Link.SetCellsText(r, c + 9, QString());
+            Link.Sheets.SetCellsText(r, c + 9, QString());
         } else {
-            QString t = Link.SetValueWithWarning(row.TotalReturnLoss, r, c + 9, w.TotalReturnLossValue,
-                                                 w.TotalReturnLossOn, blank);
+            QString t = Link.Sheets.SetValueWithWarning(row.TotalReturnLoss, r, c + 9, w.TotalReturnLossValue,
+                                                        w.TotalReturnLossOn, blank);
             if (row.TORLFlag == 2 && !t.isEmpty())
                 t = QLatin1Char('<') + model::FormatPattern(t.toDouble(), QStringLiteral("#0.000"));
-            Link.SetCellsText(r, c + 9, t);
+            Link.Sheets.SetCellsText(r, c + 9, t);
         }
         const std::int16_t style = i == first ? 1 : i == last ? 3 : 2;
-        Link.SetRowBorder(style, r);
-        Link.InsertRow(r + 1);
+        Link.Sheets.SetRowBorder(style, r);
+        Link.Sheets.InsertRow(r + 1);
     }
     State.ClearTraceSummaryRows();
     return static_cast<std::int16_t>(last + 1);

@@ -49,7 +49,7 @@ bool ReportJob::Report(std::int16_t w) {
         return true;
     }
     Progress->SetOutputtingMessage();
-    return workbooks_->ExcelOutReport(w) != 0;
+    return workbooks_->ExcelOutReport(w, St.ReportWaveNo) != 0;
 }
 
 void ReportJob::NewPage() { Printed.ReportNewPage(); }

@@ -14,7 +14,7 @@ protected:
     WorkbookJobTest() {
         // The assembly's place: what the work folder holds, sheet by sheet.
         workbooks->DivideStep = [this](std::int32_t) {
-            const QDir folder(link->GetWorkFolder());
+            const QDir folder(link->Folder.GetWorkFolder());
             for (const QString& name : folder.entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name)) {
                 workbook::Application app;
                 workbook::Workbook book = app.Open(folder.filePath(name));

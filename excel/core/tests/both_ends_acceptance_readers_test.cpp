@@ -28,17 +28,17 @@ protected:
         model::StrToByte(QStringLiteral("ba.sor"), ws->WaveRec(4).FileName);
 
         state->Job.ReportKind = report::kKindBothEnds;
-        ASSERT_EQ(reports->ExcelOutReport(5), kTrue);
-        bothEnds = link->GetWorkFileName(5);
+        ASSERT_EQ(reports->ExcelOutReport(5, 0), kTrue);
+        bothEnds = link->Folder.GetWorkFileName(1, 5);
         state->Job.ReportKind = report::kKindBothEndsSpliceLoss;
         state->AddBothEndsMeasSpliceLossRow(0);
-        ASSERT_EQ(reports->ExcelOutReport(1), kTrue);
-        spliceLoss = link->GetWorkFileName(1);
+        ASSERT_EQ(reports->ExcelOutReport(1, 0), kTrue);
+        spliceLoss = link->Folder.GetWorkFileName(1, 1);
         state->Job.ReportKind = report::kKindFiberAcceptance;
         state->AddFiberAcceptanceRow(0);
-        link->WorkFileNo = 7;
-        ASSERT_EQ(reports->ExcelOutReport(1), kTrue);
-        acceptance = link->GetWorkFileName(7);
+        link->Folder.WorkFileNo = 7;
+        ASSERT_EQ(reports->ExcelOutReport(1, 0), kTrue);
+        acceptance = link->Folder.GetWorkFileName(1, 7);
     }
 
     QString bothEnds, spliceLoss, acceptance;

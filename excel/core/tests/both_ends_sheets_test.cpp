@@ -55,8 +55,8 @@ TEST_F(BothEndsSheetTest, ThreeLinesInsertTwoRowsBetweenTheEndRows) {
     w.SpliceLossValue = 0.15;
     w.ReturnLossOn = -1;
     w.ReturnLossValue = 30.0;
-    EXPECT_EQ(reports->ExcelOutReport(2), kTrue);
-    EXPECT_EQ(link->WorkFileNo, 1);  // numbered by the caller
+    EXPECT_EQ(reports->ExcelOutReport(2, 0), kTrue);
+    EXPECT_EQ(link->Folder.WorkFileNo, 1);  // numbered by the caller
     const workbook::Worksheet s = Saved(2);
     EXPECT_EQ(s.Name(), "BothEndsMeasurement");
 
@@ -122,7 +122,7 @@ TEST_F(BothEndsSheetTest, ThreeLinesInsertTwoRowsBetweenTheEndRows) {
     // The Japanese headings tell the reflectance column from the return loss.
     QFile::remove(services.SettingsPath);
     lang = 10000;
-    EXPECT_EQ(reports->ExcelOutReport(3), kTrue);
+    EXPECT_EQ(reports->ExcelOutReport(3, 0), kTrue);
     const workbook::Worksheet j = Saved(3);
     EXPECT_EQ(j.GetRange("RP01.A.RETURNLOSS.ITEM").Text(), QString::fromUtf8("反射\n率"));
     EXPECT_EQ(j.GetRange("RP01.B.RETURNLOSS.ITEM").Text(), QString::fromUtf8("反射\n減衰量"));
@@ -135,7 +135,7 @@ TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
     SetTrace(AB(), {{0.0}, {10.0, 4, 0.7, 14.0}}, 10.0, 3.0);
     SetTrace(BA(), {{0.0}, {10.0, 4, 0.6, 15.0}}, 10.0, 3.1);
     Files();
-    EXPECT_EQ(excel::BothEndsSheet(*reports).Write(1), kTrue);
+    EXPECT_EQ(excel::BothEndsSheet(reports->Context).Write(1, 0), kTrue);
     workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.GetRange("RP01.B.RETURNLOSS.ITEM").Text(), "Return\nLoss");
     EXPECT_EQ(s.Cells(10, 8).Text(), "End");
@@ -146,14 +146,14 @@ TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
 
     // A B->A trace without events leaves the A end's cells empty, not zeros.
     BA().EventCount = 0;
-    EXPECT_EQ(excel::BothEndsSheet(*reports).Write(3), kTrue);
+    EXPECT_EQ(excel::BothEndsSheet(reports->Context).Write(3, 0), kTrue);
     s = Saved(3);
     for (int column = 8; column <= 12; ++column) EXPECT_EQ(s.Cells(10, column).Text(), "") << column;
     EXPECT_EQ(s.Cells(11, 3).Text(), "End");
 
     // Count 0: header cells only, rows 7 to 14 cleared, no totals.
     Combined().ZeroOffset = Pos(11.0);
-    EXPECT_EQ(excel::BothEndsSheet(*reports).Write(2), kTrue);
+    EXPECT_EQ(excel::BothEndsSheet(reports->Context).Write(2, 0), kTrue);
     s = Saved(2);
     EXPECT_EQ(s.GetRange("RP01.FILENAME.A_B").Text(), "ab.sor");
     for (int row = 7; row <= 14; ++row)
@@ -164,14 +164,14 @@ TEST_F(BothEndsSheetTest, OneLineAndNoLine) {
 TEST_F(BothEndsSheetTest, CancelBeforeStartWritesNothingAndDuringTheTableSavesWithoutTotals) {
     ThreeLines();
     jobProgress.CancelStep = [] { return true; };
-    EXPECT_EQ(excel::BothEndsSheet(*reports).Write(1), kFalse);
-    EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(1)));
+    EXPECT_EQ(excel::BothEndsSheet(reports->Context).Write(1, 0), kFalse);
+    EXPECT_FALSE(QFileInfo::exists(link->Folder.GetWorkFileName(1, 1)));
 
     // Cancelled at the second table row: the end row stays, the rest and the
     // totals are not written, the sheet is saved.
     int tests = 0;
     jobProgress.CancelStep = [&] { return ++tests > 3; };
-    EXPECT_EQ(excel::BothEndsSheet(*reports).Write(1), kTrue);
+    EXPECT_EQ(excel::BothEndsSheet(reports->Context).Write(1, 0), kTrue);
     const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.Cells(10, 8).Text(), "End");
     EXPECT_EQ(s.Cells(11, 2).Text(), "");
@@ -209,7 +209,7 @@ TEST_F(BothEndsSpliceSheetTest, OneWorkbookPerSpliceWithTheFibresAndStatistics) 
     Fiber("A", 0.1);
     Fiber("B", 0.3, true);
     ASSERT_EQ(state->GetBothEndsMeasSpliceLossSpliceCount(), 3);
-    EXPECT_EQ(reports->ExcelOutReport(1), kTrue);
+    EXPECT_EQ(reports->ExcelOutReport(1, 0), kTrue);
     EXPECT_EQ(splices, (QStringList{"No. 01 /  03        ", "No. 02 /  03        ", "No. 03 /  03        "}));
     EXPECT_EQ(progress,
               (QStringList{"(0001/0002)", "(0002/0002)", "(0001/0002)", "(0002/0002)", "(0001/0002)", "(0002/0002)"}));
@@ -260,7 +260,7 @@ TEST_F(BothEndsSpliceSheetTest, OneWorkbookPerSpliceWithTheFibresAndStatistics) 
         EXPECT_EQ(s.Cells(12, 3).Borders(workbook::kEdgeBottom).Weight(), workbook::kThin);
         EXPECT_EQ(s.Cells(11, 3).Borders(workbook::kEdgeBottom).Weight(), workbook::kHairline);
     }
-    EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(4)));
+    EXPECT_FALSE(QFileInfo::exists(link->Folder.GetWorkFileName(1, 4)));
 }
 
 TEST_F(BothEndsSpliceSheetTest, ADistanceFromSiteBWithoutFibreEndIsLeftEmpty) {
@@ -270,7 +270,7 @@ TEST_F(BothEndsSpliceSheetTest, ADistanceFromSiteBWithoutFibreEndIsLeftEmpty) {
     SetTrace(ws->WaveRec(4), {{8.0, 0, 0.2}, {10.0, 4}}, 10.0);
     SetTrace(state->Job.RepBothMeasRec[1], {{2.0, 0, 0.15}, {10.0, 4}});  // no fibre end
     state->AddBothEndsMeasSpliceLossRow(0);
-    EXPECT_EQ(excel::BothEndsSpliceSheet(*reports).Write(1), kTrue);
+    EXPECT_EQ(excel::BothEndsSpliceSheet(reports->Context).Write(1, 0), kTrue);
     const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.GetRange("RP06.SPLICE_AITEA").Text(), "2.00000 km");
     EXPECT_EQ(s.GetRange("RP06.SPLICE_SITEB").Text(), "");
@@ -302,7 +302,7 @@ TEST_F(BothEndsSpliceSheetTest, WithoutSplicesOrFibresOneWorkbookWithoutTable) {
         SCOPED_TRACE(c.what);
         state->ClearBothEndsMeasSpliceLossRows();
         c.fill();
-        EXPECT_EQ(excel::BothEndsSpliceSheet(*reports).Write(1), kTrue);
+        EXPECT_EQ(excel::BothEndsSpliceSheet(reports->Context).Write(1, 0), kTrue);
         const workbook::Worksheet s = Saved(1);
         EXPECT_EQ(s.GetRange("RP06.SPLICENO").Text(), "1");
         EXPECT_EQ(s.GetRange("RP06.WL").Text(), "1550");
@@ -310,7 +310,7 @@ TEST_F(BothEndsSpliceSheetTest, WithoutSplicesOrFibresOneWorkbookWithoutTable) {
         EXPECT_THROW(s.GetRange("RP06.CABLE").Text(), workbook::Error);
         EXPECT_THROW(s.GetRange("RP06.A.TABULATE.ORIGIN").Text(), workbook::Error);
         for (int row = 4; row <= 16; ++row) EXPECT_EQ(s.Cells(row, 2).Text(), "") << row;
-        EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(2)));
+        EXPECT_FALSE(QFileInfo::exists(link->Folder.GetWorkFileName(1, 2)));
     }
 }
 
@@ -320,17 +320,17 @@ TEST_F(BothEndsSpliceSheetTest, CancelBeforeASpliceStopsTheSeries) {
     // The first splice's start and its four table rows pass; the second
     // splice's start sees the cancel.
     jobProgress.CancelStep = [&] { return ++tests > 5; };
-    EXPECT_EQ(excel::BothEndsSpliceSheet(*reports).Write(1), kFalse);
-    EXPECT_TRUE(QFileInfo::exists(link->GetWorkFileName(1)));
-    EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(2)));
+    EXPECT_EQ(excel::BothEndsSpliceSheet(reports->Context).Write(1, 0), kFalse);
+    EXPECT_TRUE(QFileInfo::exists(link->Folder.GetWorkFileName(1, 1)));
+    EXPECT_FALSE(QFileInfo::exists(link->Folder.GetWorkFileName(1, 2)));
 }
 
 TEST_F(BothEndsSheetTest, TemplateChecksOfTheThreeSheets) {
-    ASSERT_EQ(link->OpenExcelSheet(Template(), ""), kTrue);
-    EXPECT_EQ(excel::BothEndsSheet(*reports).CheckTemplate(), kTrue);
-    EXPECT_EQ(excel::BothEndsSpliceSheet(*reports).CheckTemplate(), kTrue);
-    EXPECT_EQ(excel::FiberAcceptanceSheet(*reports).CheckTemplate(), kTrue);
-    link->CloseWorkbook();
+    ASSERT_EQ(link->Sheets.OpenExcelSheet(Template(), ""), kTrue);
+    EXPECT_EQ(excel::BothEndsSheet(reports->Context).CheckTemplate(), kTrue);
+    EXPECT_EQ(excel::BothEndsSpliceSheet(reports->Context).CheckTemplate(), kTrue);
+    EXPECT_EQ(excel::FiberAcceptanceSheet(reports->Context).CheckTemplate(), kTrue);
+    link->Sheets.CloseWorkbook();
     // A template whose sheet lacks its last name fails the check.
     for (const char* name : {"RP01.AB.CAVG.SPLICE", "RP06.A.AVEMINMAX.ORIGIN", "RP03.2.TABULATE.ORIGIN"}) {
         SCOPED_TRACE(name);
@@ -338,13 +338,13 @@ TEST_F(BothEndsSheetTest, TemplateChecksOfTheThreeSheets) {
         ASSERT_TRUE(excel_testing::MakeTemplates(other.path(), [name](const QString& line) {
             return line.startsWith(QStringLiteral("name %1 ").arg(QLatin1String(name)));
         }));
-        ASSERT_EQ(link->OpenExcelSheet(other.path() + "/Template_E.xltx", ""), kTrue);
-        const std::int16_t checks[] = {excel::BothEndsSheet(*reports).CheckTemplate(),
-                                       excel::BothEndsSpliceSheet(*reports).CheckTemplate(),
-                                       excel::FiberAcceptanceSheet(*reports).CheckTemplate()};
+        ASSERT_EQ(link->Sheets.OpenExcelSheet(other.path() + "/Template_E.xltx", ""), kTrue);
+        const std::int16_t checks[] = {excel::BothEndsSheet(reports->Context).CheckTemplate(),
+                                       excel::BothEndsSpliceSheet(reports->Context).CheckTemplate(),
+                                       excel::FiberAcceptanceSheet(reports->Context).CheckTemplate()};
         const int failed = static_cast<int>(std::count(std::begin(checks), std::end(checks), kFalse));
         EXPECT_EQ(failed, 1);
-        link->CloseWorkbook();
+        link->Sheets.CloseWorkbook();
     }
 }
 

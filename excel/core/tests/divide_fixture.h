@@ -22,8 +22,8 @@ protected:
     static void SetUpTestSuite() { testing_qt::EnsureApplication(); }
 
     DivideSheetTest() {
-        link.ExcelApp = std::make_unique<workbook::Application>();
-        workbook::Workbook book = link.ExcelApp->Add();
+        link.Sheets.ExcelApp = std::make_unique<workbook::Application>();
+        workbook::Workbook book = link.Sheets.ExcelApp->Add();
         d.DstBook = book;
         d.DstSheet = book.Worksheets(1);
     }

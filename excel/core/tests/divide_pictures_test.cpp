@@ -38,7 +38,7 @@ protected:
     }
     void Layout(std::int16_t n) {
         d.PicsPerPage = n;
-        divide.SetDividePictureLayout(n);
+        divide.Pictures.SetDividePictureLayout(n);
     }
     workbook::Worksheet& Sheet() { return *d.DstSheet; }
     workbook::Picture Pic(int n) { return Sheet().PictureItem(n); }
@@ -84,7 +84,7 @@ TEST_F(DividePicturesTest, PictureIsPlacedOnItsPageAndSizedFromTheSlotWidth) {
     d.DividePageNo = 3;
     d.DstRow = 91;
     Sheet().Cells(95, 2).SetValue(QStringLiteral("old"));
-    ASSERT_TRUE(divide.PlaceDividePicture(d.MetaFiles[0], 2));
+    ASSERT_TRUE(divide.Pictures.PlaceDividePicture(d.MetaFiles[0], 2));
     workbook::Picture p = Pic(1);
     EXPECT_DOUBLE_EQ(p.Left(), 4 * kMm);
     EXPECT_DOUBLE_EQ(p.Top(), 2 * d.PageHeight + 1 + 115 * kMm);
@@ -95,14 +95,14 @@ TEST_F(DividePicturesTest, PictureIsPlacedOnItsPageAndSizedFromTheSlotWidth) {
 
     // A cancel stops before the sheet is touched.
     jobProgress.CancelStep = [] { return true; };
-    EXPECT_FALSE(divide.PlaceDividePicture(d.MetaFiles[0], 1));
+    EXPECT_FALSE(divide.Pictures.PlaceDividePicture(d.MetaFiles[0], 1));
     EXPECT_EQ(Sheet().PictureCount(), 1);
 }
 
 TEST_F(DividePicturesTest, ThreeGraphsTwoPerPageLeaveTheTablesToPageThree) {
     Graphs(3);
     Layout(2);
-    divide.PlaceAllPictures(false);
+    divide.Pictures.PlaceAllPictures(false);
     ASSERT_EQ(Sheet().PictureCount(), 3);
     EXPECT_DOUBLE_EQ(Pic(1).Top(), 1 + 10 * kMm);
     EXPECT_DOUBLE_EQ(Pic(2).Top(), 1 + 115 * kMm);
@@ -123,7 +123,7 @@ TEST_F(DividePicturesTest, PartlyFilledGraphPageIsSharedWithTheTables) {
     d.BreakAfterGraphs = 0;
     Graphs(2);
     Layout(4);
-    divide.PlaceAllPictures(true);
+    divide.Pictures.PlaceAllPictures(true);
     EXPECT_DOUBLE_EQ(Pic(1).Left(), 4 * kMm);
     EXPECT_DOUBLE_EQ(Pic(2).Left(), 86.5 * kMm);
     EXPECT_DOUBLE_EQ(Pic(2).Top(), Pic(1).Top());
@@ -134,7 +134,7 @@ TEST_F(DividePicturesTest, PartlyFilledGraphPageIsSharedWithTheTables) {
 
     // A run that ends with a full page closes it and leaves no shared page.
     Graphs(2);  // four in all
-    divide.PlaceAllPictures(true);
+    divide.Pictures.PlaceAllPictures(true);
     EXPECT_EQ(d.GraphPageState, 0);
     EXPECT_EQ(d.DstRow, 46);
 }
@@ -144,9 +144,9 @@ TEST_F(DividePicturesTest, NoPicturesWithoutGraphs) {
     Layout(2);
     for (std::int16_t mode : {0, 2}) {
         d.ContentMode = mode;
-        divide.PlaceAllPictures(false);
-        divide.PlaceWavePictures(1);
-        divide.PlaceGroupPictures(1);
+        divide.Pictures.PlaceAllPictures(false);
+        divide.Pictures.PlaceWavePictures(1);
+        divide.Pictures.PlaceGroupPictures(1);
     }
     EXPECT_EQ(Sheet().PictureCount(), 0);
     EXPECT_EQ(d.DstRow, 1);
@@ -158,11 +158,11 @@ TEST_F(DividePicturesTest, WavePicturesShareTheGraphsByWavelength) {
     Graphs(3);
     Layout(2);
     d.DivideWaveCount = 2;
-    divide.PlaceWavePictures(1);
+    divide.Pictures.PlaceWavePictures(1);
     EXPECT_EQ(Sheet().PictureCount(), 2);
     EXPECT_EQ(d.DstRow, 46) << "a full page is closed, no further break";
     EXPECT_EQ(d.DividePageNo, 2);
-    divide.PlaceWavePictures(2);
+    divide.Pictures.PlaceWavePictures(2);
     ASSERT_EQ(Sheet().PictureCount(), 3);
     EXPECT_DOUBLE_EQ(Pic(3).Top(), d.PageHeight + 1 + 10 * kMm);
     EXPECT_EQ(d.DstRow, 91) << "the partly filled page is closed by a break";
@@ -173,7 +173,7 @@ TEST_F(DividePicturesTest, GroupLargerThanAPageGoesOnOnANewPage) {
     Graphs(3);
     Layout(2);
     d.TableFileCount = 1;
-    divide.PlaceGroupPictures(1);
+    divide.Pictures.PlaceGroupPictures(1);
     ASSERT_EQ(Sheet().PictureCount(), 3);
     EXPECT_DOUBLE_EQ(Pic(3).Top(), d.PageHeight + 1 + 10 * kMm);
     EXPECT_EQ(d.DstRow, 91);
@@ -181,12 +181,12 @@ TEST_F(DividePicturesTest, GroupLargerThanAPageGoesOnOnANewPage) {
 
     // Without tables the pictures cannot be shared out: an error, not a crash.
     d.TableFileCount = 0;
-    EXPECT_THROW(divide.PlaceGroupPictures(1), workbook::Error);
+    EXPECT_THROW(divide.Pictures.PlaceGroupPictures(1), workbook::Error);
 }
 
 TEST_F(DividePicturesTest, PicturesStartAgainOnPageOneAfterADivision) {
     // The template: a workbook with the kind's sheet.
-    workbook::Workbook tpl = link.ExcelApp->Add();
+    workbook::Workbook tpl = link.Sheets.ExcelApp->Add();
     const QString templatePath = dir.filePath(QStringLiteral("template.xlsx"));
     tpl.SaveAs(templatePath);
     link.Services.TempRoot = dir.path();
@@ -201,7 +201,7 @@ TEST_F(DividePicturesTest, PicturesStartAgainOnPageOneAfterADivision) {
     Layout(1);
     d.DstRow = 9946;
     d.DividePageNo = 222;
-    divide.PlaceWavePictures(1);
+    divide.Pictures.PlaceWavePictures(1);
 
     ASSERT_EQ(Sheet().PictureCount(), 1);
     EXPECT_DOUBLE_EQ(Pic(1).Top(), 1 + 10 * kMm);

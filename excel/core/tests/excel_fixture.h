@@ -24,14 +24,12 @@ class ScriptedHost : public excel::ExcelHost {
 public:
     std::function<int()> LangOffsetStep;
     std::function<int(const QString& text, excel::BoxButtons buttons, excel::BoxIcon icon)> MessageStep;
-    std::function<std::int16_t()> CurrentFiberNoStep;
 
     int LangOffset() override { return LangOffsetStep ? LangOffsetStep() : 20000; }
     int Message(const QString& text, excel::BoxButtons buttons, excel::BoxIcon icon) override {
         if (MessageStep) return MessageStep(text, buttons, icon);
         return buttons == excel::BoxButtons::OK ? platform::MsgOK : platform::MsgCancel;
     }
-    std::int16_t CurrentFiberNo() override { return CurrentFiberNoStep ? CurrentFiberNoStep() : 1; }
 };
 
 // The report templates' description.
@@ -113,7 +111,6 @@ protected:
             answers.erase(answers.begin());
             return a;
         };
-        host.CurrentFiberNoStep = [this] { return fiberNo; };
         services.Host = &host;
         link = std::make_unique<excel::ExcelLink>(services);
     }
@@ -128,7 +125,6 @@ protected:
     QTemporaryDir dir;
     QTemporaryDir root;
     int lang = 20000;
-    std::int16_t fiberNo = 1;
     std::vector<ShownBox> shown;
     std::vector<int> answers;
     ScriptedHost host;

@@ -36,8 +36,8 @@ QByteArray ReadFile(const QString& path) {
 TEST_F(ExcelTest, TheComponentIsAlwaysThereAndItsVersionCountsByItsFirstDigit) {
     EXPECT_EQ(link->ExistExcelRegistry(), kTrue);
     EXPECT_EQ(link->IsExcelAvailable(), kTrue);
-    ASSERT_TRUE(link->ExcelApp);
-    EXPECT_EQ(link->ExcelApp->Version(), QStringLiteral("16.0"));
+    ASSERT_TRUE(link->Sheets.ExcelApp);
+    EXPECT_EQ(link->Sheets.ExcelApp->Version(), QStringLiteral("16.0"));
     EXPECT_EQ(link->GetExcelVersion(), 1);
 }
 
@@ -60,23 +60,24 @@ TEST_F(ExcelTest, TemplateNameDefaultsByLanguageIsWrittenBackAndCountsFromTheTem
         QFile::remove(services.SettingsPath);
         if (c.stored) platform::IniFile(services.SettingsPath).WriteString("Template", "FileName", *c.stored);
         lang = c.lang;
-        EXPECT_EQ(link->GetTemplatePath(), c.expected) << c.lang << " " << c.stored.value_or("none").toStdString();
+        EXPECT_EQ(link->Template.GetTemplatePath(), c.expected)
+            << c.lang << " " << c.stored.value_or("none").toStdString();
         EXPECT_EQ(platform::IniFile(services.SettingsPath).ReadString("Template", "FileName", "?", 256), c.written);
     }
     lang = 20000;
     QFile::remove(services.SettingsPath);
-    EXPECT_EQ(link->ExistTemplateFile(), kTrue);
+    EXPECT_EQ(link->Template.ExistTemplateFile(), kTrue);
     platform::IniFile(services.SettingsPath).WriteString("Template", "FileName", "Template_X.xltx");
-    EXPECT_EQ(link->ExistTemplateFile(), kFalse);
+    EXPECT_EQ(link->Template.ExistTemplateFile(), kFalse);
 }
 
 TEST_F(ExcelTest, TemplateCheckPassesOnBothShippedTemplates) {
     for (int l : {10000, 20000}) {
         QFile::remove(services.SettingsPath);
         lang = l;
-        EXPECT_EQ(link->CheckTemplateFile(), kTrue) << l;
-        EXPECT_FALSE(link->ExcelBook);  // closed again
-        EXPECT_TRUE(link->ExcelApp);    // the instance stays
+        EXPECT_EQ(link->Template.CheckTemplateFile(), kTrue) << l;
+        EXPECT_FALSE(link->Sheets.ExcelBook);  // closed again
+        EXPECT_TRUE(link->Sheets.ExcelApp);    // the instance stays
     }
     EXPECT_TRUE(shown.empty());
 }
@@ -101,16 +102,16 @@ TEST_F(ExcelTest, TemplateCheckFailsOnACopyLackingANameOrASheet) {
         ASSERT_TRUE(excel_testing::MakeTemplates(folder.path(), c.drop));
         platform::IniFile(services.SettingsPath)
             .WriteString("Template", "FileName", folder.filePath("Template_E.xltx"));
-        EXPECT_EQ(link->ExistTemplateFile(), kTrue) << c.what;
-        EXPECT_EQ(link->CheckTemplateFile(), kFalse) << c.what;
-        EXPECT_FALSE(link->ExcelBook) << c.what;
+        EXPECT_EQ(link->Template.ExistTemplateFile(), kTrue) << c.what;
+        EXPECT_EQ(link->Template.CheckTemplateFile(), kFalse) << c.what;
+        EXPECT_FALSE(link->Sheets.ExcelBook) << c.what;
     }
 }
 
 TEST_F(ExcelTest, WorkFolderIsNewPrivateAndRemovedAtTheJobsEnd) {
     ASSERT_EQ(link->ExcelOutputStart(), kTrue);
-    EXPECT_EQ(link->WorkFileNo, 1);
-    const QString folder = link->GetWorkFolder();
+    EXPECT_EQ(link->Folder.WorkFileNo, 1);
+    const QString folder = link->Folder.GetWorkFolder();
     ASSERT_TRUE(folder.startsWith(root.path() + "/~QL518300C")) << folder.toStdString();
     ASSERT_TRUE(folder.endsWith('/'));
     struct stat st {};
@@ -122,12 +123,12 @@ TEST_F(ExcelTest, WorkFolderIsNewPrivateAndRemovedAtTheJobsEnd) {
     // A second job's folder is another new one.
     excel::ExcelLink other(services);
     ASSERT_EQ(other.ExcelOutputStart(), kTrue);
-    EXPECT_NE(other.GetWorkFolder(), folder);
+    EXPECT_NE(other.Folder.GetWorkFolder(), folder);
     other.ExcelOutputEnd();
 
     WriteFile(folder + "WorkFile1_0001.tmp", "x");
     link->ExcelOutputEnd();
-    EXPECT_FALSE(link->ExcelApp);
+    EXPECT_FALSE(link->Sheets.ExcelApp);
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
@@ -141,40 +142,38 @@ TEST_F(ExcelTest, WorkFolderThatCannotBeMadeShows6914) {
 }
 
 TEST_F(ExcelTest, WorkFileNamesCarryTheWavelengthAndAtLeastFourDigits) {
-    fiberNo = 3;
-    const QString folder = link->GetWorkFolder();
+    const QString folder = link->Folder.GetWorkFolder();
     ASSERT_FALSE(folder.isEmpty());
-    EXPECT_EQ(link->GetWorkFileName(12), folder + "WorkFile3_0012.tmp");
-    EXPECT_EQ(link->GetWorkFileName(12345), folder + "WorkFile3_12345.tmp");
-    fiberNo = 1;
-    EXPECT_EQ(link->GetWorkFileName(1), folder + "WorkFile1_0001.tmp");
+    EXPECT_EQ(link->Folder.GetWorkFileName(3, 12), folder + "WorkFile3_0012.tmp");
+    EXPECT_EQ(link->Folder.GetWorkFileName(3, 12345), folder + "WorkFile3_12345.tmp");
+    EXPECT_EQ(link->Folder.GetWorkFileName(1, 1), folder + "WorkFile1_0001.tmp");
 }
 
 TEST_F(ExcelTest, DeleteFilesTakesTheExtensionOrEveryFile) {
-    const QString folder = link->GetWorkFolder();
+    const QString folder = link->Folder.GetWorkFolder();
     WriteFile(folder + "a.emf", "1");
     WriteFile(folder + "b.emf", "2");
     WriteFile(folder + "c.tmp", "3");
-    EXPECT_EQ(link->DeleteFiles(folder, "emf"), kTrue);
+    EXPECT_EQ(link->Folder.DeleteFiles(folder, "emf"), kTrue);
     EXPECT_FALSE(QFileInfo::exists(folder + "a.emf"));
     EXPECT_TRUE(QFileInfo::exists(folder + "c.tmp"));
-    EXPECT_EQ(link->DeleteFiles(folder, "emf"), kFalse);
-    EXPECT_EQ(link->DeleteFiles(folder, ""), kTrue);
+    EXPECT_EQ(link->Folder.DeleteFiles(folder, "emf"), kFalse);
+    EXPECT_EQ(link->Folder.DeleteFiles(folder, ""), kTrue);
     EXPECT_FALSE(QFileInfo::exists(folder + "c.tmp"));
-    EXPECT_EQ(link->DeleteFiles("", "emf"), kFalse);
-    EXPECT_EQ(link->DeleteFiles("relative", ""), kFalse);
+    EXPECT_EQ(link->Folder.DeleteFiles("", "emf"), kFalse);
+    EXPECT_EQ(link->Folder.DeleteFiles("relative", ""), kFalse);
 }
 
 class CopyResultTest : public ExcelTest {
 protected:
     void SetUp() override {
-        work = link->GetWorkFolder();
+        work = link->Folder.GetWorkFolder();
         ASSERT_FALSE(work.isEmpty());
         ASSERT_TRUE(QDir().mkpath(out.path()));
     }
     // A result workbook of the work folder under its derived name.
     void Result(const QString& name, const QByteArray& bytes) {
-        WriteFile(work + link->WorkFolderName + "_" + name, bytes);
+        WriteFile(work + link->Folder.WorkFolderName + "_" + name, bytes);
     }
     QStringList OutFiles() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
 
@@ -201,7 +200,7 @@ TEST_F(CopyResultTest, NamesOfSingleAndDividedSeries) {
         QDir().mkpath(out.path());
         for (const QString& r : c.results) Result(r, r.toUtf8());
         WriteFile(work + "WorkFile1_0001.tmp", "work");
-        EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kTrue) << c.results.join(' ').toStdString();
+        EXPECT_EQ(link->Folder.CopyResultFiles(out.filePath("plant.xlsx")), kTrue) << c.results.join(' ').toStdString();
         EXPECT_EQ(OutFiles(), c.arrived) << c.results.join(' ').toStdString();
     }
     // Contents follow their names.
@@ -211,15 +210,15 @@ TEST_F(CopyResultTest, NamesOfSingleAndDividedSeries) {
 TEST_F(CopyResultTest, AnExistingWorkbookIsReplacedWhole) {
     WriteFile(out.filePath("plant.xlsx"), QByteArray(5000, 'o'));
     Result("plant.xlsx", "new");
-    EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kTrue);
+    EXPECT_EQ(link->Folder.CopyResultFiles(out.filePath("plant.xlsx")), kTrue);
     EXPECT_EQ(ReadFile(out.filePath("plant.xlsx")), "new");
     EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(CopyResultTest, NothingToCopyOrNoFolderGivesFalse) {
-    EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kFalse);  // no result workbook
+    EXPECT_EQ(link->Folder.CopyResultFiles(out.filePath("plant.xlsx")), kFalse);  // no result workbook
     Result("plant.xlsx", "r");
-    EXPECT_EQ(link->CopyResultFiles("plant.xlsx"), kFalse);
+    EXPECT_EQ(link->Folder.CopyResultFiles("plant.xlsx"), kFalse);
     EXPECT_TRUE(OutFiles().isEmpty());
     EXPECT_TRUE(shown.empty());
 }
@@ -227,7 +226,7 @@ TEST_F(CopyResultTest, NothingToCopyOrNoFolderGivesFalse) {
 TEST_F(CopyResultTest, AMissingTargetFolderShows8046) {
     Result("plant.xlsx", "r");
     const QString target = out.filePath("gone/plant.xlsx");
-    EXPECT_EQ(link->CopyResultFiles(target), kFalse);
+    EXPECT_EQ(link->Folder.CopyResultFiles(target), kFalse);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, Res(8046) + "\r\n\r\n   " + out.filePath("gone/plant.xlsx"));
     EXPECT_EQ(shown[0].Buttons, excel::BoxButtons::OK);
@@ -247,7 +246,7 @@ TEST_F(CopyResultTest, WriteProtectOffersRetryAndCancelKeepsTheEarlierCopies) {
         return 0;
     };
     answers = {platform::MsgRetry, platform::MsgCancel};
-    EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kFalse);
+    EXPECT_EQ(link->Folder.CopyResultFiles(out.filePath("plant.xlsx")), kFalse);
     EXPECT_EQ(calls, 3);  // the first, then the second twice
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_TRUE(shown[0].Text.startsWith(Res(8030) + "\r\n\r\n   ")) << shown[0].Text.toStdString();
@@ -265,7 +264,7 @@ TEST_F(CopyResultTest, WriteProtectOffersRetryAndCancelKeepsTheEarlierCopies) {
     for (const Case& c : cases) {
         shown.clear();
         copier.Step = [&](const QString&, const QString&) { return c.error; };
-        EXPECT_EQ(link->CopyResultFiles(out.filePath("plant.xlsx")), kFalse);
+        EXPECT_EQ(link->Folder.CopyResultFiles(out.filePath("plant.xlsx")), kFalse);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].Text.startsWith(Res(c.string))) << c.error;
         EXPECT_EQ(shown[0].Buttons, c.buttons);
@@ -292,7 +291,7 @@ TEST_F(ExcelTest, StartUpCleanUpRemovesThisUsersFoldersAndLinksButNothingElse) {
         ASSERT_EQ(chown(QFile::encodeName(r + "~QL518300Cforeign").constData(), 65534, 65534), 0);
     }
 
-    EXPECT_EQ(link->DeleteOldWorkFolders(true), kTrue);
+    EXPECT_EQ(link->Folder.DeleteOldWorkFolders(true), kTrue);
     EXPECT_FALSE(QFileInfo::exists(r + "~QL518300Cone"));
     EXPECT_FALSE(QFileInfo::exists(r + "~QL518300Ctwo"));
     EXPECT_TRUE(QFileInfo(r + "~QL518300Cfile").isFile());
@@ -313,10 +312,10 @@ TEST_F(ExcelTest, FolderTreeRemovalNeverFollowsALinkInside) {
     ASSERT_EQ(
         symlink(QFile::encodeName(r + "precious").constData(), QFile::encodeName(r + "~QL518300Cjob/link").constData()),
         0);
-    EXPECT_EQ(link->DeleteFolderTree(r + "~QL518300Cjob/", true), kTrue);
+    EXPECT_EQ(link->Folder.DeleteFolderTree(r + "~QL518300Cjob/", true), kTrue);
     EXPECT_FALSE(QFileInfo::exists(r + "~QL518300Cjob"));
     EXPECT_EQ(ReadFile(r + "precious/data.txt"), "d");
-    EXPECT_EQ(link->DeleteFolderTree(r + "~QL518300Cnone", true), kTrue);
+    EXPECT_EQ(link->Folder.DeleteFolderTree(r + "~QL518300Cnone", true), kTrue);
 }
 
 }  // namespace

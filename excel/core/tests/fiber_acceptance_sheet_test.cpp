@@ -27,9 +27,9 @@ protected:
         state->AddFiberAcceptanceRow(0);
     }
     workbook::Worksheet Write() {
-        EXPECT_EQ(reports->ExcelOutReport(1), kTrue);
+        EXPECT_EQ(reports->ExcelOutReport(1, 0), kTrue);
         EXPECT_EQ(state->GetFiberAcceptanceRowCount(), 0);
-        return Saved(link->WorkFileNo - 1);
+        return Saved(link->Folder.WorkFileNo - 1);
     }
 };
 
@@ -41,7 +41,7 @@ TEST_F(FiberAcceptanceSheetTest, OneFibreHeaderRowAndStatistics) {
     w.SpliceLossValue = 0.25;
     Fiber("F-01", 5.0, 5.4);
     const workbook::Worksheet s = Write();
-    EXPECT_EQ(link->WorkFileNo, 2);
+    EXPECT_EQ(link->Folder.WorkFileNo, 2);
     EXPECT_EQ(progress, QStringList{"(0001/0001)"});
     EXPECT_EQ(s.Name(), "FiberAcceptance");
     EXPECT_EQ(s.GetRange("RP03.WL").Text(), "1550");
@@ -143,15 +143,15 @@ TEST_F(FiberAcceptanceSheetTest, CancelBeforeStartOrInsideTheTable) {
     Fiber("F-01", 1.0, 1.0);
     Fiber("F-02", 2.0, 2.0);
     jobProgress.CancelStep = [] { return true; };
-    EXPECT_EQ(excel::FiberAcceptanceSheet(*reports).Write(1), kFalse);
-    EXPECT_EQ(link->WorkFileNo, 1);
+    EXPECT_EQ(excel::FiberAcceptanceSheet(reports->Context).Write(1, 0), kFalse);
+    EXPECT_EQ(link->Folder.WorkFileNo, 1);
     EXPECT_EQ(state->GetFiberAcceptanceRowCount(), 2);
 
     // Cancelled at the second fibre: the first row stays, no statistics, the
     // sheet is saved and the rows cleared.
     int tests = 0;
     jobProgress.CancelStep = [&] { return ++tests > 2; };
-    EXPECT_EQ(excel::FiberAcceptanceSheet(*reports).Write(1), kTrue);
+    EXPECT_EQ(excel::FiberAcceptanceSheet(reports->Context).Write(1, 0), kTrue);
     EXPECT_EQ(state->GetFiberAcceptanceRowCount(), 0);
     const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.Cells(9, 2).Text(), "F-01");

@@ -27,7 +27,7 @@ protected:
         jobProgress.CancelStep = [this] { return cancelAfter >= 0 && checks++ >= cancelAfter; };
         ASSERT_TRUE(QDir().mkpath(dir.filePath("out")));
         state->Job.ReportOutFile = dir.filePath("out/rep.xlsx");
-        books = std::make_unique<excel::NameMapBooks>(*reports, *job);
+        books = std::make_unique<excel::NameMapBooks>(reports->Context, *job);
     }
 
     // Fibre f of list (w, d) with its report name and wavelength.
@@ -68,7 +68,7 @@ TEST_F(NameMapBooksTest, MappingListsEveryLineWithNamesInFull) {
     Fibre(1, 1, 2, "second", 1310, "/data/a/two_ab.sor");
     Fibre(1, 2, 2, "second", 1310, "/data/b/two_ba.sor");
     EXPECT_EQ(books->ExcelOutFileNameMatchTable(), kTrue);
-    EXPECT_FALSE(link->ExcelBook.has_value());
+    EXPECT_FALSE(link->Sheets.ExcelBook.has_value());
 
     const workbook::Worksheet s = Open(Mapping());
     EXPECT_EQ(s.Name(), "FileNameMatchTable");
@@ -128,7 +128,7 @@ TEST_F(NameMapBooksTest, AnExistingMappingIsReplacedWholeAndKeptWhenTheWriteFail
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].Text.contains(Mapping()));
     // Nothing is left in the work folder or beside the map.
-    EXPECT_EQ(QDir(link->GetWorkFolder()).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(link->Folder.GetWorkFolder()).entryList(QDir::Files), QStringList{});
     EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files), QStringList{"Mapping.xlsx"});
 }
 
@@ -189,7 +189,7 @@ TEST_F(NameMapBooksTest, ACancelWhileWritingSavesNeitherBook) {
             cancelAfter = after;
             EXPECT_EQ(c.write(), kFalse);
             EXPECT_FALSE(QFileInfo::exists(c.file));
-            EXPECT_FALSE(link->ExcelBook.has_value());
+            EXPECT_FALSE(link->Sheets.ExcelBook.has_value());
         }
     }
 }

@@ -18,13 +18,13 @@ protected:
         state->ReportOutputParam.Direction = 1;
         state->Job.ReportKind = report::kKindEventTable;
         std::int16_t n = 1;
-        ASSERT_EQ(excel::EventTableSheet(*reports).Write(n), kTrue);
+        ASSERT_EQ(excel::EventTableSheet(reports->Context).Write(n, 0), kTrue);
         state->Job.ReportKind = report::kKindTraceSummary;
         state->AddTraceSummaryRow(0);
         state->AddTraceSummaryRow(4);
-        ASSERT_EQ(excel::TraceSummarySheet(*reports).Write(1), kTrue);
-        eventTable = link->GetWorkFileName(1);
-        traceSummary = link->GetWorkFileName(2);
+        ASSERT_EQ(excel::TraceSummarySheet(reports->Context).Write(1, 0), kTrue);
+        eventTable = link->Folder.GetWorkFileName(1, 1);
+        traceSummary = link->Folder.GetWorkFileName(1, 2);
     }
 
     QString eventTable, traceSummary;

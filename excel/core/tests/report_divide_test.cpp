@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         SheetWriterTest::SetUp();
         divide = std::make_unique<excel::ReportDivide>(*link, *state, divideProgress);
-        folder = link->GetWorkFolder();
+        folder = link->Folder.GetWorkFolder();
         state->Job.ReportOutFile = QStringLiteral("/r/a.xlsx");
         // Tables only: the graph steps do nothing.
         state->ReportOutputParam.OutputWaveOn = 0;
@@ -64,7 +64,7 @@ protected:
 
     // The report workbook of the work folder with that name ending.
     Shown Report(const QString& ending, int lastRow = 200) {
-        book = app.Open(folder + link->WorkFolderName + ending);
+        book = app.Open(folder + link->Folder.WorkFolderName + ending);
         sheet = book->Worksheets(1);
         Shown shown;
         shown.Sheet = &*sheet;
@@ -88,10 +88,10 @@ protected:
 };
 
 TEST_F(DivideTest, BookNamesTakeTheFileStemAndAreNumberedFromTheSecond) {
-    const QString prefix = folder + link->WorkFolderName;
-    EXPECT_EQ(divide->MakeDivideBookName(QStringLiteral("/r/a.xlsx")), prefix + QStringLiteral("_a.xlsx"));
-    EXPECT_EQ(divide->MakeDivideBookName(QStringLiteral("/r/a.xlsx")), prefix + QStringLiteral("_a_0002.xlsx"));
-    EXPECT_EQ(divide->MakeDivideBookName(QStringLiteral("/r/a.xlsx")), prefix + QStringLiteral("_a_0003.xlsx"));
+    const QString prefix = folder + link->Folder.WorkFolderName;
+    EXPECT_EQ(divide->Books.MakeDivideBookName(QStringLiteral("/r/a.xlsx")), prefix + QStringLiteral("_a.xlsx"));
+    EXPECT_EQ(divide->Books.MakeDivideBookName(QStringLiteral("/r/a.xlsx")), prefix + QStringLiteral("_a_0002.xlsx"));
+    EXPECT_EQ(divide->Books.MakeDivideBookName(QStringLiteral("/r/a.xlsx")), prefix + QStringLiteral("_a_0003.xlsx"));
     divide->ResetDivideFileNo();
     // A folder with a "." and a name without extension; a second "." in the
     // name; the extension is always .xlsx.
@@ -101,7 +101,7 @@ TEST_F(DivideTest, BookNamesTakeTheFileStemAndAreNumberedFromTheSecond) {
     };
     for (const auto& [out, name] : cases) {
         divide->ResetDivideFileNo();
-        EXPECT_EQ(divide->MakeDivideBookName(out), prefix + name) << out.toStdString();
+        EXPECT_EQ(divide->Books.MakeDivideBookName(out), prefix + name) << out.toStdString();
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(DivideTest, WorkFilesAreListedByWavelengthThenByNumberOfAnyLength) {
               (std::vector<QString>{folder + "TmpMetaFile_1_0002.png", folder + "TmpMetaFile_1_10000.png",
                                     folder + "TmpMetaFile_3_0001.png"}));
     EXPECT_EQ(divide->D.TableFileCount, 3);
-    EXPECT_EQ(divide->TableFile(4), QString());
+    EXPECT_EQ(divide->D.TableFile(4), QString());
 }
 
 TEST_F(DivideTest, SetUpTakesPicturesPerPageWavelengthsAndContent) {
@@ -162,13 +162,13 @@ protected:
         d.RowsPerPage = static_cast<std::int16_t>(k.RowsPerPage);
         d.LineLimit = static_cast<std::int16_t>(k.LineLimit);
         d.FirstBlankMode = static_cast<std::int16_t>(k.FirstBlankMode);
-        d.TemplatePath = link->GetTemplatePath();
-        d.OutBookName = divide->MakeDivideBookName(state->Job.ReportOutFile);
+        d.TemplatePath = link->Template.GetTemplatePath();
+        d.OutBookName = divide->Books.MakeDivideBookName(state->Job.ReportOutFile);
         d.ContentMode = 2;
         d.LineCounter = 1;
         d.DstRow = d.DstCol = 1;
-        divide->OpenDivideBook(1, d.TemplatePath, d.DivideSheetName);
-        divide->CalcDividePageHeight(1);
+        divide->Books.OpenDivideBook(1, d.TemplatePath, d.DivideSheetName);
+        divide->Pages.CalcDividePageHeight(1);
     }
 };
 
@@ -187,18 +187,18 @@ TEST_F(DividePageTest, NewPageMovesToTheNextPageStartAndSetsItsBreak) {
         d.RowShift = c.shift;
         d.DstCol = 7;
         const int pages = d.DividePageNo;
-        divide->NewDividePage();
+        divide->Pages.NewDividePage();
         EXPECT_EQ(d.DstRow, c.expected) << c.row << " shift " << c.shift;
         EXPECT_EQ(d.DstCol, 1);
         EXPECT_EQ(d.DividePageNo, pages + 1);
         // Row 1 has no break above it.
-        EXPECT_EQ(divide->Dst().Rows(QStringLiteral("%1:%1").arg(c.expected)).PageBreak(),
+        EXPECT_EQ(divide->D.Dst().Rows(QStringLiteral("%1:%1").arg(c.expected)).PageBreak(),
                   c.expected == 1 ? workbook::kPageBreakNone : workbook::kPageBreakManual);
     }
     // Header fit ignores the shift: 6 header rows at row 44 do not fit.
-    EXPECT_EQ(divide->HeaderFitsOnPage(44), 0);
-    EXPECT_EQ(divide->HeaderFitsOnPage(38), 1);
-    EXPECT_EQ(divide->HeaderFitsOnPage(39), 0);
+    EXPECT_EQ(divide->Pages.HeaderFitsOnPage(44), 0);
+    EXPECT_EQ(divide->Pages.HeaderFitsOnPage(38), 1);
+    EXPECT_EQ(divide->Pages.HeaderFitsOnPage(39), 0);
 }
 
 TEST_F(DividePageTest, PageHeightCountsOneSpecialRow) {
@@ -209,8 +209,8 @@ TEST_F(DividePageTest, PageHeightCountsOneSpecialRow) {
     EXPECT_GT(d.BaseRowHeight, 0);
     EXPECT_EQ(d.SpecialRowHeight, 2 * d.BaseRowHeight);
     EXPECT_EQ(d.PageHeight, 43 * d.BaseRowHeight + d.SpecialRowHeight);
-    divide->SetSpecialRowHeight({45, 1});
-    EXPECT_EQ(divide->Dst().Rows(QStringLiteral("51:51")).RowHeight(), d.SpecialRowHeight);
+    divide->Pages.SetSpecialRowHeight({45, 1});
+    EXPECT_EQ(divide->D.Dst().Rows(QStringLiteral("51:51")).RowHeight(), d.SpecialRowHeight);
 }
 
 TEST_F(DividePageTest, APagePastRow10000BeginsTheNextWorkbookWithTheTableHeader) {
@@ -222,7 +222,7 @@ TEST_F(DividePageTest, APagePastRow10000BeginsTheNextWorkbookWithTheTableHeader)
     d.PicIndex = 5;
     d.DividePageNo = 223;
     d.BlankState = 1;
-    divide->CopyPlainTable(folder + QStringLiteral("WorkFile1_0001.tmp"));
+    divide->Pages.CopyPlainTable(folder + QStringLiteral("WorkFile1_0001.tmp"));
     // 6 header rows and 39 table rows filled rows 9991 to 10035; the next
     // page start, 10078 with the shift of 3, is past the limit: the rest goes
     // on in a new workbook from its row 1 under the table's header.
@@ -231,7 +231,7 @@ TEST_F(DividePageTest, APagePastRow10000BeginsTheNextWorkbookWithTheTableHeader)
     EXPECT_EQ(d.DividePageNo, 1);
     EXPECT_EQ(d.OutBookNo, 3);
     EXPECT_EQ(d.DstRow, 18);
-    divide->CloseDivideBook(1, d.OutBookName);
+    divide->Books.CloseDivideBook(1, d.OutBookName);
 
     Report(QStringLiteral("_a.xlsx"), 0);
     EXPECT_EQ(sheet->Cells(9991, 2).Text(), QStringLiteral("H1"));
@@ -373,7 +373,7 @@ TEST_F(DivideTest, EventTableOfTheWriterKeepsEveryEventOnceUnderItsHeadings) {
         }
         r.EventCount = static_cast<std::int16_t>(events + 1);
         model::StrToByte(QStringLiteral("t.sor"), r.FileName);
-        ASSERT_EQ(reports->ExcelOutReport(1), kTrue);
+        ASSERT_EQ(reports->ExcelOutReport(1, 0), kTrue);
         ASSERT_EQ(divide->ExecReportDivideExcel(report::kKindEventTable), kTrue);
     };
 
@@ -443,7 +443,7 @@ TEST_F(DivideTest, EventTableJobOverFiveFibresMakesFiveWorkbooks) {
     }
     // The job's copy takes them all.
     QTemporaryDir out;
-    EXPECT_EQ(link->CopyResultFiles(out.filePath(QStringLiteral("a.xlsx"))), kTrue);
+    EXPECT_EQ(link->Folder.CopyResultFiles(out.filePath(QStringLiteral("a.xlsx"))), kTrue);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 5);
     EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("a_0001.xlsx"))));
 }
@@ -458,7 +458,7 @@ TEST_F(DivideTest, CancelAtTheStartLeavesEverythingAndAFailedSaveKeepsTheWorkFil
 
     // A folder where the report workbook is to be saved.
     divideProgress.CancelStep = {};
-    ASSERT_TRUE(QDir(folder).mkdir(link->WorkFolderName + QStringLiteral("_a.xlsx")));
+    ASSERT_TRUE(QDir(folder).mkdir(link->Folder.WorkFolderName + QStringLiteral("_a.xlsx")));
     EXPECT_EQ(divide->ExecReportDivideExcel(report::kKindTraceSummary), kFalse);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, Res(6911));

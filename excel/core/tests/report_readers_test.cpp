@@ -27,13 +27,13 @@ protected:
         state->Job.ReportKind = report::kKindEventTable;
         state->ReportOutputParam.Direction = 1;
         std::int16_t n = 1;
-        ASSERT_EQ(excel::EventTableSheet(*reports).Write(n), kTrue);
+        ASSERT_EQ(excel::EventTableSheet(reports->Context).Write(n, 0), kTrue);
         ASSERT_EQ(divide.ExecReportDivideExcel(report::kKindEventTable), kTrue);
         state->Job.ReportKind = report::kKindTraceSummary;
         for (int i = 0; i < 50; ++i) state->AddTraceSummaryRow(i % 2 == 0 ? 0 : 4);
-        ASSERT_EQ(excel::TraceSummarySheet(*reports).Write(1), kTrue);
+        ASSERT_EQ(excel::TraceSummarySheet(reports->Context).Write(1, 0), kTrue);
         ASSERT_EQ(divide.ExecReportDivideExcel(report::kKindTraceSummary), kTrue);
-        const QString prefix = link->GetWorkFolder() + link->WorkFolderName;
+        const QString prefix = link->Folder.GetWorkFolder() + link->Folder.WorkFolderName;
         eventTable = prefix + QStringLiteral("_report.xlsx");
         traceSummary = prefix + QStringLiteral("_report_0002.xlsx");
     }

@@ -42,7 +42,7 @@ protected:
         state->Job.ReportKind = report::kKindEventTable;
     }
     workbook::Worksheet Write(std::int16_t n = 1) {
-        EXPECT_EQ(reports->ExcelOutReport(n), kTrue);
+        EXPECT_EQ(reports->ExcelOutReport(n, 0), kTrue);
         return Saved(n);
     }
 };
@@ -52,7 +52,7 @@ TEST_F(EventTableSheetTest, OneWayFillsBlockAAndRemovesTheBArea) {
     NameSites("North", "South");
     state->ReportOutputParam.Direction = 0;
     const workbook::Worksheet s = Write(2);
-    EXPECT_EQ(link->WorkFileNo, 2);
+    EXPECT_EQ(link->Folder.WorkFileNo, 2);
     EXPECT_EQ(s.Name(), "EventTable");
     EXPECT_EQ(s.GetRange("RP07.CABLE").Text(), "North - South");
     EXPECT_EQ(s.GetRange("RP07.A.FILENAME").Text(), "a_to_b.sor");
@@ -97,6 +97,23 @@ TEST_F(EventTableSheetTest, BothWaysFillBlockBFromTheSlotFourHigher) {
     EXPECT_EQ(s.GetRange("RP07.A.TR").Text(), "45.123 dB");
     EXPECT_EQ(s.Cells(16, 10).Text(), "01");
     EXPECT_EQ(s.Cells(17, 12).Text(), "End");
+}
+
+// The writer reports the wave it is given: its traces, its wavelength's work
+// workbook name and its header, whatever wave the report state last held.
+TEST_F(EventTableSheetTest, TheWaveGivenChoosesTheTracesAndTheWorkWorkbook) {
+    Trace(0, {{0.0}, {1.0}, {3.0, 4}}, "first_ab.sor");
+    Trace(4, {{0.0}, {1.0}, {3.0, 4}}, "first_ba.sor");
+    Trace(1, {{0.0}, {2.0}, {3.0, 4}}, "second_ab.sor").Wavelength = 1310;
+    Trace(5, {{0.0}, {2.0}, {3.0, 4}}, "second_ba.sor").Wavelength = 1310;
+    state->ReportOutputParam.Direction = 1;
+    state->ReportWaveNo = 0;
+    EXPECT_EQ(reports->ExcelOutReport(1, 1), kTrue);
+    EXPECT_FALSE(QFileInfo::exists(link->Folder.GetWorkFileName(1, 1)));
+    const workbook::Worksheet s = Saved(1, 2);
+    EXPECT_EQ(s.GetRange("RP07.A.FILENAME").Text(), "second_ab.sor");
+    EXPECT_EQ(s.GetRange("RP07.B.FILENAME").Text(), "second_ba.sor");
+    EXPECT_EQ(s.GetRange("RP07.A.WL").Text(), "1310 nm");
 }
 
 TEST_F(EventTableSheetTest, OneEventInsertsNoRowAndNoneAfterTheStartClearsTheSampleRows) {
@@ -166,21 +183,21 @@ TEST_F(EventTableSheetTest, CancelBeforeOpeningWritesNothing) {
     Trace(0, {{0.0}, {1.0}}, "c.sor");
     jobProgress.CancelStep = [] { return true; };
     std::int16_t n = 1;
-    EXPECT_EQ(excel::EventTableSheet(*reports).Write(n), kFalse);
-    EXPECT_FALSE(QFileInfo::exists(link->GetWorkFileName(1)));
-    EXPECT_EQ(link->WorkFileNo, 1);
+    EXPECT_EQ(excel::EventTableSheet(reports->Context).Write(n, 0), kFalse);
+    EXPECT_FALSE(QFileInfo::exists(link->Folder.GetWorkFileName(1, 1)));
+    EXPECT_EQ(link->Folder.WorkFileNo, 1);
 }
 
 TEST_F(EventTableSheetTest, TemplateCheckOfTheSheet) {
-    ASSERT_EQ(link->OpenExcelSheet(Template(), ""), kTrue);
-    EXPECT_EQ(excel::EventTableSheet(*reports).CheckTemplate(), kTrue);
-    EXPECT_EQ(excel::TraceSummarySheet(*reports).CheckTemplate(), kTrue);
-    link->DeleteOtherSheets("EventTable");
-    EXPECT_EQ(excel::TraceSummarySheet(*reports).CheckTemplate(), kFalse);
-    link->CloseWorkbook();
+    ASSERT_EQ(link->Sheets.OpenExcelSheet(Template(), ""), kTrue);
+    EXPECT_EQ(excel::EventTableSheet(reports->Context).CheckTemplate(), kTrue);
+    EXPECT_EQ(excel::TraceSummarySheet(reports->Context).CheckTemplate(), kTrue);
+    link->Sheets.DeleteOtherSheets("EventTable");
+    EXPECT_EQ(excel::TraceSummarySheet(reports->Context).CheckTemplate(), kFalse);
+    link->Sheets.CloseWorkbook();
     // A kind without a writer gives 0.
     state->Job.ReportKind = 0;
-    EXPECT_EQ(reports->ExcelOutReport(1), kFalse);
+    EXPECT_EQ(reports->ExcelOutReport(1, 0), kFalse);
 }
 
 class TraceSummarySheetTest : public ReportSheetsTest {
@@ -202,7 +219,7 @@ TEST_F(TraceSummarySheetTest, EachEntryIsARowFollowedByAnInsertedRow) {
     state->ReportWaveSetting(1).Warning.TotalLossValue = 1.0;
     state->AddTraceSummaryRow(0);
     state->AddTraceSummaryRow(4);
-    EXPECT_EQ(reports->ExcelOutReport(1), kTrue);
+    EXPECT_EQ(reports->ExcelOutReport(1, 0), kTrue);
     EXPECT_EQ(state->GetTraceSummaryRowCount(), 0);
     EXPECT_EQ(progress, (QStringList{"(0001/0002)", "(0002/0002)"}));
     const workbook::Worksheet s = Saved(1);
@@ -231,8 +248,8 @@ TEST_F(TraceSummarySheetTest, EachEntryIsARowFollowedByAnInsertedRow) {
 }
 
 TEST_F(TraceSummarySheetTest, AnEmptyListSavesTheHeaderCells) {
-    EXPECT_EQ(excel::TraceSummarySheet(*reports).Write(1), kTrue);
-    EXPECT_EQ(link->WorkFileNo, 2);
+    EXPECT_EQ(excel::TraceSummarySheet(reports->Context).Write(1, 0), kTrue);
+    EXPECT_EQ(link->Folder.WorkFileNo, 2);
     const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.GetRange("RP02.RANGE.UNIT").Text(), "(km)");
     EXPECT_FALSE(s.GetRange("RP02.OUTPUTDATE").Text().isEmpty());
@@ -253,15 +270,15 @@ TEST_F(EventTableSheetTest, TheJobsWorkbookReportsRunTheLinkAndTheWriters) {
     QString& outFile = state->Job.ReportOutFile;
     outFile = dir.filePath("gone/plant.xlsx");
     ASSERT_EQ(outputs.ExcelOutputStart(), kTrue);
-    const QString work = link->GetWorkFolder();
+    const QString work = link->Folder.GetWorkFolder();
     Trace(0, {{0.0}, {1.0}, {3.0, 4}}, "slot.sor");
-    EXPECT_EQ(outputs.ExcelOutReport(1), kTrue);
+    EXPECT_EQ(outputs.ExcelOutReport(1, 0), kTrue);
     EXPECT_TRUE(QFileInfo::exists(work + "WorkFile1_0001.tmp"));
 
     bool ownMessage = true;
     EXPECT_EQ(outputs.CopyResultFiles(ownMessage), kFalse);  // no result workbook yet
     EXPECT_FALSE(ownMessage);
-    QFile result(work + link->WorkFolderName + "_plant.xlsx");
+    QFile result(work + link->Folder.WorkFolderName + "_plant.xlsx");
     ASSERT_TRUE(result.open(QIODevice::WriteOnly));
     result.close();
     EXPECT_EQ(outputs.CopyResultFiles(ownMessage), kFalse);  // its folder is missing

@@ -36,7 +36,6 @@ protected:
         model::StrToByte(services.SettingsPath, settings.IniData.IniPath);
         state = std::make_unique<report::ReportState>(*ws, settings);
         state->Clock = [] { return 46000.5; };  // 9 December 2025
-        host.CurrentFiberNoStep = [this] { return state->GetCurrentFiberNo(); };
         jobProgress.ProgressStep = [this](const QString& t) { progress << t; };
         reports = std::make_unique<excel::ExcelReports>(*link, *state, jobProgress);
         ASSERT_EQ(link->ExcelOutputStart(), excel::kTrue);
@@ -54,11 +53,12 @@ protected:
         state->ReportSiteSetting(2).SiteAsName = QString::fromUtf8(b);
     }
 
-    // The only sheet of work workbook n of wavelength 1, the one read before
-    // closed.
-    workbook::Worksheet Saved(int n) {
+    // The only sheet of work workbook n of the wavelength (1 by default), the
+    // one read before closed.
+    workbook::Worksheet Saved(int n, int fiber = 1) {
         if (book && book->IsOpen()) book->Close();
-        book = app.Open(link->GetWorkFolder() + QStringLiteral("WorkFile1_%1.tmp").arg(n, 4, 10, QLatin1Char('0')));
+        book = app.Open(link->Folder.GetWorkFolder() +
+                        QStringLiteral("WorkFile%1_%2.tmp").arg(fiber).arg(n, 4, 10, QLatin1Char('0')));
         EXPECT_EQ(book->SheetCount(), 1);
         return book->Worksheets(1);
     }

@@ -58,7 +58,7 @@ protected:
     void WorkSheet(int splices, int fibres) {
         const QString path =
             dir.filePath(QStringLiteral("WorkFile1_%1.tmp").arg(d.TableFileCount + 1, 4, 10, QChar('0')));
-        MakeSpliceWorkSheet(*link.ExcelApp, path, splices, fibres);
+        MakeSpliceWorkSheet(*link.Sheets.ExcelApp, path, splices, fibres);
         d.TableFiles.push_back(path);
         d.TableFileCount = static_cast<int>(d.TableFiles.size());
     }
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(SpliceChunksTest, FifteenSplicesGoInChunksOfSevenSevenAndOne) {
     WorkSheet(15, 3);
-    divide.CopySpliceTable(1);
+    divide.Chunks.CopySpliceTable(1);
     // clang-format off
     Expect({
         // Page header, then chunk 1 (C..I): headings, the row titles' title,
@@ -93,7 +93,7 @@ TEST_F(SpliceChunksTest, FifteenSplicesGoInChunksOfSevenSevenAndOne) {
     EXPECT_TRUE(BreakAbove(46));
     EXPECT_EQ(d.DividePageNo, 2);
     EXPECT_EQ(d.LineCounter, 1);
-    EXPECT_EQ(link.ExcelApp->WorkbookCount(), 1) << "the work workbook is closed";
+    EXPECT_EQ(link.Sheets.ExcelApp->WorkbookCount(), 1) << "the work workbook is closed";
 }
 
 TEST_F(SpliceChunksTest, PageTakesNoFurtherChunkOnceTwelveLinesAreUsed) {
@@ -103,7 +103,7 @@ TEST_F(SpliceChunksTest, PageTakesNoFurtherChunkOnceTwelveLinesAreUsed) {
     // 11 rows: 2 x 11 + 5 fits in 28 lines; 12 rows do not.
     for (const Case c : {Case{11, 26}, Case{12, 52}}) {
         SCOPED_TRACE(c.fibres);
-        d.DstBook = link.ExcelApp->Add();
+        d.DstBook = link.Sheets.ExcelApp->Add();
         d.DstSheet = d.DstBook->Worksheets(1);
         d.DstRow = 1;
         d.DividePageNo = 1;
@@ -111,7 +111,7 @@ TEST_F(SpliceChunksTest, PageTakesNoFurtherChunkOnceTwelveLinesAreUsed) {
         d.TableFiles.clear();
         d.TableFileCount = 0;
         WorkSheet(8, c.fibres);
-        divide.CopySpliceTable(1);
+        divide.Chunks.CopySpliceTable(1);
         EXPECT_EQ(At(c.secondChunkRow, 3), "J7");
         EXPECT_EQ(At(46, 1), c.fibres == 12 ? "A1" : "");
         EXPECT_EQ(BreakAbove(46), true);
@@ -123,7 +123,7 @@ TEST_F(SpliceChunksTest, RowsPastThePageLimitGoOnWithAllChunksFromColumnC) {
     // 40 rows, 8 splices: rows 10-37 in chunks C..I and J on pages 1 and 2,
     // rows 38-49 in both chunks on pages 3 and 4 (12 rows fill a page).
     WorkSheet(8, 40);
-    divide.CopySpliceTable(1);
+    divide.Chunks.CopySpliceTable(1);
     // clang-format off
     Expect({
         {7, 3, "C7"},    {10, 3, "C10"},   {37, 9, "I37"},  {38, 3, ""},                        // page 1
@@ -142,7 +142,7 @@ TEST_F(SpliceChunksTest, RowsEndingAtThePageLimitKeepTheirClosingRows) {
     // 28 rows fill the page exactly; the closing rows follow under the
     // header of the next page, with the headings of their columns.
     WorkSheet(3, 28);
-    divide.CopySpliceTable(1);
+    divide.Chunks.CopySpliceTable(1);
     // clang-format off
     Expect({
         {37, 3, "C37"}, {38, 3, ""},                                     // page 1
@@ -157,7 +157,7 @@ TEST_F(SpliceChunksTest, RowsEndingAtThePageLimitKeepTheirClosingRows) {
     // The first of two chunks keeps its closing rows the same way, before
     // the second chunk's page.
     WorkSheet(8, 28);
-    divide.CopySpliceTable(2);
+    divide.Chunks.CopySpliceTable(2);
     // clang-format off
     Expect({{91, 1, "A1"}, {97, 3, "C7"}, {136, 1, "A1"}, {146, 3, "C39"}, {143, 10, ""}, {181, 1, "A1"},
             {187, 3, "J7"}, {190, 3, "J10"}, {226, 1, "A1"}, {236, 3, "J39"}, {236, 4, "K39"}});
@@ -170,9 +170,9 @@ TEST_F(SpliceChunksTest, TableEndingOnALaterPageIsFollowedByOneBreak) {
     // break, the page counted once.
     WorkSheet(3, 2);
     WorkSheet(3, 13);
-    divide.CopySpliceTable(1);
+    divide.Chunks.CopySpliceTable(1);
     ASSERT_EQ(d.DstRow, 46);
-    divide.CopySpliceTable(2);
+    divide.Chunks.CopySpliceTable(2);
     EXPECT_EQ(At(46, 1), "A1");
     EXPECT_EQ(At(55, 3), "C10");
     EXPECT_EQ(d.DstRow, 91);
@@ -184,10 +184,10 @@ TEST_F(SpliceChunksTest, CancelStopsBeforeTheNextChunk) {
     WorkSheet(15, 3);
     int checks = 0;
     jobProgress.CancelStep = [&] { return ++checks > 1; };
-    divide.CopySpliceTable(1);
+    divide.Chunks.CopySpliceTable(1);
     EXPECT_EQ(At(7, 3), "C7");
     EXPECT_EQ(At(18, 3), "");
-    EXPECT_EQ(link.ExcelApp->WorkbookCount(), 1) << "the work workbook is closed";
+    EXPECT_EQ(link.Sheets.ExcelApp->WorkbookCount(), 1) << "the work workbook is closed";
 }
 
 // A splice-loss summary over two wavelengths assembled from the work folder
@@ -215,9 +215,11 @@ protected:
 };
 
 TEST_F(SpliceSummaryAssemblyTest, GraphsAndChunkedTablesFollowPageByPage) {
-    const QString folder = link->GetWorkFolder();
-    MakeSpliceWorkSheet(*link->ExcelApp, folder + QStringLiteral("WorkFile1_0001.tmp"), 9, 3, QStringLiteral("a"));
-    MakeSpliceWorkSheet(*link->ExcelApp, folder + QStringLiteral("WorkFile2_0002.tmp"), 2, 30, QStringLiteral("b"));
+    const QString folder = link->Folder.GetWorkFolder();
+    MakeSpliceWorkSheet(*link->Sheets.ExcelApp, folder + QStringLiteral("WorkFile1_0001.tmp"), 9, 3,
+                        QStringLiteral("a"));
+    MakeSpliceWorkSheet(*link->Sheets.ExcelApp, folder + QStringLiteral("WorkFile2_0002.tmp"), 2, 30,
+                        QStringLiteral("b"));
     for (const char* name : {"TmpMetaFile_1_0001.png", "TmpMetaFile_2_0002.png"}) {
         QImage graph(300, 200, QImage::Format_RGB32);
         graph.fill(Qt::white);
@@ -226,7 +228,7 @@ TEST_F(SpliceSummaryAssemblyTest, GraphsAndChunkedTablesFollowPageByPage) {
     ASSERT_EQ(divide->ExecReportDivideExcel(5), excel::kTrue);
 
     workbook::Application reader;
-    workbook::Workbook book = reader.Open(folder + link->WorkFolderName + QStringLiteral("_splices.xlsx"));
+    workbook::Workbook book = reader.Open(folder + link->Folder.WorkFolderName + QStringLiteral("_splices.xlsx"));
     workbook::Worksheet sheet = book.Worksheets(1);
     const auto at = [&](int row, int column) { return sheet.Cells(row, column).Text(); };
     const double page = divide->D.PageHeight;

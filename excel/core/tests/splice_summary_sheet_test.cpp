@@ -72,9 +72,9 @@ protected:
 
     // Writes the kind's sheet through the dispatch and opens what was saved.
     workbook::Worksheet Write(std::int16_t expected = kTrue) {
-        const std::int16_t number = link->WorkFileNo;
-        EXPECT_EQ(reports->ExcelOutReport(1), expected);
-        book = app.Open(link->GetWorkFileName(number));
+        const std::int16_t number = link->Folder.WorkFileNo;
+        EXPECT_EQ(reports->ExcelOutReport(1, 0), expected);
+        book = app.Open(link->Folder.GetWorkFileName(1, number));
         return book->Worksheets(1);
     }
 
@@ -91,7 +91,7 @@ protected:
 TEST_F(SpliceSummarySheetTest, ThreeFibresAndTwoSplicesFillTheTableAndStatistics) {
     AddFibres(3, 2, false);
     const workbook::Worksheet s = Write();
-    EXPECT_EQ(link->WorkFileNo, 2);
+    EXPECT_EQ(link->Folder.WorkFileNo, 2);
     EXPECT_EQ(s.Name(), "SpliceLossSummary");
     EXPECT_EQ(s.GetRange("RP05.WL").Text(), "1550");
     EXPECT_EQ(s.GetRange("RP05.CABLE").Text(), "North - South");
@@ -215,9 +215,9 @@ TEST_F(SpliceSummarySheetTest, WithoutSpliceColumnsOrFibreRowsOnlyTheHeaderIsSav
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.rows();
-        const std::int16_t number = link->WorkFileNo;
+        const std::int16_t number = link->Folder.WorkFileNo;
         const workbook::Worksheet s = Write();
-        EXPECT_EQ(link->WorkFileNo, number + 1);
+        EXPECT_EQ(link->Folder.WorkFileNo, number + 1);
         const QString p = c.bothEnds ? "RP04." : "RP05.";
         EXPECT_EQ(s.GetRange(p + "CABLE").Text(), "North - South");
         EXPECT_EQ(s.GetRange(p + "WL").Text(), "1550");
@@ -252,12 +252,12 @@ TEST_F(SpliceSummarySheetTest, CancelSavesThePartSheetOnlyForTheAToBSummary) {
         AddFibres(3, 2, c.bothEnds);
         int passes = 0;
         jobProgress.CancelStep = [&] { return passes++ >= c.passes; };
-        const std::int16_t number = link->WorkFileNo;
-        const QString file = link->GetWorkFileName(number);
-        EXPECT_EQ(reports->ExcelOutReport(1), c.result);
+        const std::int16_t number = link->Folder.WorkFileNo;
+        const QString file = link->Folder.GetWorkFileName(1, number);
+        EXPECT_EQ(reports->ExcelOutReport(1, 0), c.result);
         EXPECT_EQ(QFileInfo::exists(file), c.saved);
-        EXPECT_EQ(link->WorkFileNo, number + (c.saved ? 1 : 0));
-        EXPECT_FALSE(link->ExcelBook.has_value());
+        EXPECT_EQ(link->Folder.WorkFileNo, number + (c.saved ? 1 : 0));
+        EXPECT_FALSE(link->Sheets.ExcelBook.has_value());
         if (c.saved) {
             // The names stopped at the second fibre; no value was written.
             book = app.Open(file);
@@ -273,21 +273,21 @@ TEST_F(SpliceSummarySheetTest, CancelSavesThePartSheetOnlyForTheAToBSummary) {
 TEST_F(SpliceSummarySheetTest, AFailedSaveStillAdvancesTheWorkFileNumber) {
     AddFibres(1, 1, false);
     // A folder in the work workbook's place.
-    ASSERT_TRUE(QDir().mkpath(link->GetWorkFileName(1)));
-    EXPECT_EQ(reports->ExcelOutReport(1), kFalse);
-    EXPECT_EQ(link->WorkFileNo, 2);
+    ASSERT_TRUE(QDir().mkpath(link->Folder.GetWorkFileName(1, 1)));
+    EXPECT_EQ(reports->ExcelOutReport(1, 0), kFalse);
+    EXPECT_EQ(link->Folder.WorkFileNo, 2);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().Text, Res(6912));
 }
 
 TEST_F(SpliceSummarySheetTest, TemplateChecksOfBothSheets) {
-    ASSERT_EQ(link->OpenExcelSheet(Template(), ""), kTrue);
-    EXPECT_EQ(excel::SpliceSummarySheet(*reports, false).CheckTemplate(), kTrue);
-    EXPECT_EQ(excel::SpliceSummarySheet(*reports, true).CheckTemplate(), kTrue);
-    link->DeleteOtherSheets("SpliceLossSummary");
-    EXPECT_EQ(excel::SpliceSummarySheet(*reports, false).CheckTemplate(), kTrue);
-    EXPECT_EQ(excel::SpliceSummarySheet(*reports, true).CheckTemplate(), kFalse);
-    link->CloseWorkbook();
+    ASSERT_EQ(link->Sheets.OpenExcelSheet(Template(), ""), kTrue);
+    EXPECT_EQ(excel::SpliceSummarySheet(reports->Context, false).CheckTemplate(), kTrue);
+    EXPECT_EQ(excel::SpliceSummarySheet(reports->Context, true).CheckTemplate(), kTrue);
+    link->Sheets.DeleteOtherSheets("SpliceLossSummary");
+    EXPECT_EQ(excel::SpliceSummarySheet(reports->Context, false).CheckTemplate(), kTrue);
+    EXPECT_EQ(excel::SpliceSummarySheet(reports->Context, true).CheckTemplate(), kFalse);
+    link->Sheets.CloseWorkbook();
 }
 
 TEST_F(SpliceSummarySheetTest, InsertedColumnRangesReachOneRowBelowTheStatistics) {
@@ -318,7 +318,7 @@ TEST_F(SpliceSummarySheetTest, OpenpyxlAndLibreOfficeReadBothSheetsAsWritten) {
     AddFibres(2, 2, true);
     Write();
     book->Close();
-    const QString paths[2] = {link->GetWorkFileName(1), link->GetWorkFileName(2)};
+    const QString paths[2] = {link->Folder.GetWorkFileName(1, 1), link->Folder.GetWorkFileName(1, 2)};
     QJsonObject expected;
     for (const QString& path : paths) {
         const QJsonObject read = excel_testing::SheetCells(path, {}, 3, 15, 8);

@@ -20,7 +20,8 @@ protected:
         // The first report workbook's place is taken by a folder when asked.
         workbooks->AfterStart = [this] {
             if (blockFirstBook) {
-                EXPECT_TRUE(QDir().mkpath(link->GetWorkFolder() + link->WorkFolderName + QStringLiteral("_a.xlsx")));
+                EXPECT_TRUE(QDir().mkpath(link->Folder.GetWorkFolder() + link->Folder.WorkFolderName +
+                                          QStringLiteral("_a.xlsx")));
             }
         };
         st->Job.ReportOutFile = out.filePath(QStringLiteral("a.xlsx"));

@@ -44,7 +44,6 @@ protected:
         services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
         services.TemplatesFolder = SuiteTemplates::Folder();
         services.TempRoot = work.path();
-        host.CurrentFiberNoStep = [this] { return st->GetCurrentFiberNo(); };
         host.MessageStep = [this](const QString& text, excel::BoxButtons, excel::BoxIcon) {
             shown << text;
             return 1;

@@ -127,7 +127,6 @@ protected:
         services.TempRoot = folder;
         excel_testing::ScriptedHost host;
         host.LangOffsetStep = [lang = m.Lang] { return lang; };
-        host.CurrentFiberNoStep = [&st] { return st.GetCurrentFiberNo(); };
         services.Host = &host;
         excel::ExcelLink link(services);
         excel::ExcelReports reports(link, st);

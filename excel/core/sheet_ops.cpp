@@ -1,7 +1,7 @@
-// Sheet and cell operations on the open workbook and its current sheet.
+#include "excel/core/sheet_ops.h"
+
 #include <QFileInfo>
 
-#include "excel/core/excel_link.h"
 #include "model/units.h"
 #include "report/core/report_values.h"
 
@@ -58,14 +58,18 @@ void SetEdges(const Worksheet& ws, int r1, int c1, int r2, int c2, Line left, Li
 
 }  // namespace
 
-workbook::Worksheet& ExcelLink::Sheet() const {
+SheetOps::SheetOps(LinkMessages& messages) : messages_(messages) {}
+
+SheetOps::~SheetOps() = default;
+
+workbook::Worksheet& SheetOps::Sheet() const {
     if (!ExcelSheet) throw workbook::Error(QStringLiteral("No worksheet is open."));
     return const_cast<workbook::Worksheet&>(*ExcelSheet);
 }
 
 // ---- Workbook and sheet
 
-std::int16_t ExcelLink::OpenExcelSheet(const QString& path, const QString& sheet) {
+std::int16_t SheetOps::OpenExcelSheet(const QString& path, const QString& sheet) {
     try {
         if (!ExcelApp) {
             ExcelApp = std::make_unique<workbook::Application>();
@@ -81,12 +85,12 @@ std::int16_t ExcelLink::OpenExcelSheet(const QString& path, const QString& sheet
         return kTrue;
     } catch (const workbook::Error& e) {
         CloseWorkbook();
-        Show(e.Message(), BoxButtons::OK, BoxIcon::None);
+        messages_.Show(e.Message(), BoxButtons::OK, BoxIcon::None);
         return kFalse;
     }
 }
 
-void ExcelLink::CloseWorkbook() {
+void SheetOps::CloseWorkbook() {
     if (ExcelBook) {
         try {
             if (ExcelBook->IsOpen()) ExcelBook->Close();
@@ -96,7 +100,7 @@ void ExcelLink::CloseWorkbook() {
     ExcelSheet.reset();
 }
 
-std::int16_t ExcelLink::SelectSheet(const QString& sheet) {
+std::int16_t SheetOps::SelectSheet(const QString& sheet) {
     if (!ExcelBook) return kFalse;
     try {
         const int count = ExcelBook->SheetCount();
@@ -111,7 +115,7 @@ std::int16_t ExcelLink::SelectSheet(const QString& sheet) {
     return kFalse;
 }
 
-std::int16_t ExcelLink::ExistCellName(const QString& name) const {
+std::int16_t SheetOps::ExistCellName(const QString& name) const {
     try {
         (void)Sheet().GetRange(name).Text();
         return kTrue;
@@ -120,26 +124,21 @@ std::int16_t ExcelLink::ExistCellName(const QString& name) const {
     }
 }
 
-std::int16_t ExcelLink::SaveExcelSheetAs(const QString& keep, const QString& path) {
+std::int16_t SheetOps::SaveExcelSheetAs(const QString& keep, const QString& path) {
     if (!keep.isEmpty()) DeleteOtherSheets(keep);
     if (!path.isEmpty() && ExcelBook) {
         try {
             ExcelBook->Close(true, path);
-            CloseWorkbook();
-            if (ExcelApp) {
-                SetAlerts(true);
-                ExcelApp->Quit();
-                ExcelApp.reset();
-            }
+            QuitApp();
             return kTrue;
         } catch (const workbook::Error&) {}
     }
     CloseWorkbook();
-    Show(Res(6912), BoxButtons::OK, BoxIcon::Warning);
+    messages_.Show(messages_.Res(6912), BoxButtons::OK, BoxIcon::Warning);
     return kFalse;
 }
 
-std::int16_t ExcelLink::DeleteOtherSheets(const QString& keep) {
+std::int16_t SheetOps::DeleteOtherSheets(const QString& keep) {
     if (!ExcelBook) throw workbook::Error(QStringLiteral("No workbook is open."));
     const int n = ExcelBook->SheetCount() - 1;
     int i = 1;
@@ -164,7 +163,15 @@ std::int16_t ExcelLink::DeleteOtherSheets(const QString& keep) {
     return kTrue;
 }
 
-void ExcelLink::SetAlerts(bool on) {
+void SheetOps::QuitApp() {
+    CloseWorkbook();
+    if (!ExcelApp) return;
+    SetAlerts(true);
+    ExcelApp->Quit();
+    ExcelApp.reset();
+}
+
+void SheetOps::SetAlerts(bool on) {
     if (!ExcelApp) return;
     ExcelApp->SetDisplayAlerts(on);
     ExcelApp->SetScreenUpdating(on);
@@ -172,51 +179,49 @@ void ExcelLink::SetAlerts(bool on) {
 
 // ---- Cells
 
-void ExcelLink::SetCellText(const QString& name, const QString& text) { Sheet().GetRange(name).SetValue(text); }
+void SheetOps::SetCellText(const QString& name, const QString& text) { Sheet().GetRange(name).SetValue(text); }
 
-void ExcelLink::SetCellValue(const QString& name, const QString& text) {
-    SetNumberOrText(Sheet().GetRange(name), text);
-}
+void SheetOps::SetCellValue(const QString& name, const QString& text) { SetNumberOrText(Sheet().GetRange(name), text); }
 
-void ExcelLink::SetCellPair(const QString& name, const QString& first, const QString& second) {
+void SheetOps::SetCellPair(const QString& name, const QString& first, const QString& second) {
     SetCellText(name, first + QStringLiteral(" - ") + second);
 }
 
-void ExcelLink::SetCellBold(const QString& name) { Sheet().GetRange(name).SetBold(true); }
+void SheetOps::SetCellBold(const QString& name) { Sheet().GetRange(name).SetBold(true); }
 
-void ExcelLink::SetCellsText(double row, double column, const QString& text) {
+void SheetOps::SetCellsText(double row, double column, const QString& text) {
     Sheet().Cells(row, column).SetValue(text);
 }
 
-void ExcelLink::SetCellsValue(double row, double column, const QString& text) {
+void SheetOps::SetCellsValue(double row, double column, const QString& text) {
     SetNumberOrText(Sheet().Cells(row, column), text);
 }
 
-void ExcelLink::SetCellsBold(double row, double column, bool bold) { Sheet().Cells(row, column).SetBold(bold); }
+void SheetOps::SetCellsBold(double row, double column, bool bold) { Sheet().Cells(row, column).SetBold(bold); }
 
-void ExcelLink::GetCellPosition(const QString& name, double& row, double& column) const {
+void SheetOps::GetCellPosition(const QString& name, double& row, double& column) const {
     const Range r = Sheet().GetRange(name);
     row = r.Row();
     column = r.Column();
 }
 
-void ExcelLink::GetCellsHeight(double row, double column, double& height) const {
+void SheetOps::GetCellsHeight(double row, double column, double& height) const {
     const Range cell = Sheet().Cells(row, column);
     height = Sheet().GetRange(cell, cell).Height();
 }
 
-QString ExcelLink::GetTemplateText(std::int16_t group, std::int16_t index) const {
+QString SheetOps::GetTemplateText(std::int16_t group, std::int16_t index) const {
     if (!ExcelBook) throw workbook::Error(QStringLiteral("No workbook is open."));
     const int row = group == 1 ? index : group == 2 ? index + 3 : index + 13;
     return ExcelBook->Worksheets(QStringLiteral("Template")).Cells(row, 1).Text();
 }
 
-QString ExcelLink::ValueOrBlank(const QString& text, const QString& fallback) {
+QString SheetOps::ValueOrBlank(const QString& text, const QString& fallback) {
     return text == QLatin1String("2147483647") ? fallback : text;
 }
 
-QString ExcelLink::SetValueWithWarning(double value, double row, double column, double limit, std::int16_t on,
-                                       const QString& fallback) {
+QString SheetOps::SetValueWithWarning(double value, double row, double column, double limit, std::int16_t on,
+                                      const QString& fallback) {
     const QString text = ValueOrBlank(model::GeneralNumberText(value), fallback);
     SetCellsBold(row, column, text != fallback && report::CheckWarning(value, limit, on) == 1);
     return text;
@@ -224,36 +229,36 @@ QString ExcelLink::SetValueWithWarning(double value, double row, double column, 
 
 // ---- Rows and ranges
 
-void ExcelLink::DeleteRows(const QString& address) { Sheet().GetRange(address).Delete(workbook::kShiftUp); }
+void SheetOps::DeleteRows(const QString& address) { Sheet().GetRange(address).Delete(workbook::kShiftUp); }
 
-void ExcelLink::InsertRow(double row) {
+void SheetOps::InsertRow(double row) {
     Sheet().GetRange(RowText(row) + QLatin1Char(':') + RowText(row)).Insert(workbook::kShiftDown);
 }
 
-void ExcelLink::InsertCellsDown(double row1, double column1, double row2, double column2) {
+void SheetOps::InsertCellsDown(double row1, double column1, double row2, double column2) {
     Sheet().GetRange(Sheet().Cells(row1, column1), Sheet().Cells(row2, column2)).Insert(workbook::kShiftDown);
 }
 
-void ExcelLink::InsertCellsRight(double row1, double column1, double row2, double column2) {
+void SheetOps::InsertCellsRight(double row1, double column1, double row2, double column2) {
     Sheet().GetRange(Sheet().Cells(row1, column1), Sheet().Cells(row2, column2)).Insert(workbook::kShiftToRight);
 }
 
-void ExcelLink::ClearRows(double first, double last) {
+void SheetOps::ClearRows(double first, double last) {
     Sheet().Rows(RowText(first) + QLatin1Char(':') + RowText(last)).Clear();
 }
 
-void ExcelLink::ClearColumns(std::int16_t side, double first, double last) {
+void SheetOps::ClearColumns(std::int16_t side, double first, double last) {
     const QString address = side == 0 ? QStringLiteral("B%1:H%2") : QStringLiteral("J%1:P%2");
     Sheet().GetRange(address.arg(RowText(first), RowText(last))).Clear();
 }
 
-void ExcelLink::ClearEventArea() { Sheet().GetRange(QStringLiteral("J3:P65536")).Delete(workbook::kShiftUp); }
+void SheetOps::ClearEventArea() { Sheet().GetRange(QStringLiteral("J3:P65536")).Delete(workbook::kShiftUp); }
 
-void ExcelLink::AutoFitRows(double row) {
+void SheetOps::AutoFitRows(double row) {
     Sheet().Rows(RowText(row) + QLatin1Char(':') + RowText(row)).EntireRow().AutoFit();
 }
 
-void ExcelLink::CopyTemplateRow(std::int16_t style, double row, double column) {
+void SheetOps::CopyTemplateRow(std::int16_t style, double row, double column) {
     QString source;
     if (style == 1)
         source = QStringLiteral("G11:J11");
@@ -275,8 +280,8 @@ void ExcelLink::CopyTemplateRow(std::int16_t style, double row, double column) {
 // The component's BorderAround with no line removes the outer edges; the
 // edges drawn here are meant to stay, so the row and frame operations end
 // after their edges.
-void ExcelLink::RowBorders(std::int16_t style, int row, int sideFirst, int sideLast, int thinColumn, int first,
-                           int last) {
+void SheetOps::RowBorders(std::int16_t style, int row, int sideFirst, int sideLast, int thinColumn, int first,
+                          int last) {
     Line top = Line::Hair, bottom = Line::Hair;
     if (style == 1)
         top = Line::Thin;
@@ -291,18 +296,18 @@ void ExcelLink::RowBorders(std::int16_t style, int row, int sideFirst, int sideL
     SetEdges(ws, row, first, row, last, Line::Keep, Line::Keep, top, bottom);
 }
 
-void ExcelLink::SetRowBorder(std::int16_t style, double row) {
+void SheetOps::SetRowBorder(std::int16_t style, double row) {
     RowBorders(style, static_cast<int>(row), 5, 10, 3, 2, 11);
 }
 
-void ExcelLink::SetEventRowBorder(std::int16_t side, std::int16_t style, double row) {
+void SheetOps::SetEventRowBorder(std::int16_t side, std::int16_t style, double row) {
     if (side == 0)
         RowBorders(style, static_cast<int>(row), 5, 7, 3, 2, 8);
     else
         RowBorders(style, static_cast<int>(row), 13, 15, 11, 10, 16);
 }
 
-void ExcelLink::SetTableFrame(double row1, double column1, double row2, double column2) {
+void SheetOps::SetTableFrame(double row1, double column1, double row2, double column2) {
     if (!ExcelSheet) return;
     const Worksheet& ws = *ExcelSheet;
     const int r1 = static_cast<int>(row1), c1 = static_cast<int>(column1);
@@ -312,7 +317,7 @@ void ExcelLink::SetTableFrame(double row1, double column1, double row2, double c
     SetEdges(ws, r2, c2, r2, c2, Line::None, Line::None, Line::Hair, Line::Thin);
 }
 
-void ExcelLink::SetTableFrame2(double row1, double column1, double row2, double column2) {
+void SheetOps::SetTableFrame2(double row1, double column1, double row2, double column2) {
     if (!ExcelSheet) return;
     const Worksheet& ws = *ExcelSheet;
     const int r1 = static_cast<int>(row1), c1 = static_cast<int>(column1);
@@ -324,14 +329,14 @@ void ExcelLink::SetTableFrame2(double row1, double column1, double row2, double 
     } catch (const workbook::Error&) {}
 }
 
-void ExcelLink::SetTableFrame3(double row1, double column1, double row2, double column2) {
+void SheetOps::SetTableFrame3(double row1, double column1, double row2, double column2) {
     SetTableFrame2(row1, column1, row2, column2);
     if (!ExcelSheet) return;
     SetEdges(*ExcelSheet, static_cast<int>(row1), static_cast<int>(column2), static_cast<int>(row2),
              static_cast<int>(column2), Line::Hair, Line::None, Line::Keep, Line::Keep);
 }
 
-void ExcelLink::SetRowLine(double row) {
+void SheetOps::SetRowLine(double row) {
     if (!ExcelSheet) return;
     const int r = static_cast<int>(row);
     try {

@@ -1,13 +1,16 @@
-// The picture layouts of the report sheet and the placement of the trace
-// graphs on its pages.
+#include "excel/core/divide_pictures.h"
+
 #include <algorithm>
 
-#include "excel/core/report_divide.h"
+#include "excel/core/divide_pages.h"
 #include "model/rounding.h"
 
 namespace excel {
 
-void ReportDivide::SetDividePictureLayout(std::int16_t n) {
+DividePictures::DividePictures(JobProgress& progress, DivideState& d, DividePages& pages)
+    : progress_(progress), D(d), pages_(pages) {}
+
+void DividePictures::SetDividePictureLayout(std::int16_t n) {
     std::vector<PictureSlot> layout;
     // Two pictures one above the other, 4 mm from the left edge.
     const auto two = [&] { layout = {{10, 4, 110, 139}, {115, 4, 210, 139}}; };
@@ -73,12 +76,12 @@ void ReportDivide::SetDividePictureLayout(std::int16_t n) {
     D.SlotWidth = layout[0].Right - layout[0].Left + 1;
 }
 
-bool ReportDivide::PlaceDividePicture(const QString& path, int slot) {
-    if (IsCancelled()) return false;
+bool DividePictures::PlaceDividePicture(const QString& path, int slot) {
+    if (progress_.Cancelled()) return false;
     if (slot < 1 || slot > D.SlotCount)
         throw workbook::Error(QStringLiteral("The picture layout has no slot %1.").arg(slot));
     const PictureSlot& s = D.PictureSlots[static_cast<std::size_t>(slot - 1)];
-    workbook::Worksheet& sheet = Dst();
+    workbook::Worksheet& sheet = D.Dst();
     sheet.Activate();
     const int row = static_cast<int>(D.DstRow);
     workbook::Range rows = sheet.Rows(QStringLiteral("%1:%2").arg(row).arg(row + D.RowsPerPage));
@@ -112,64 +115,57 @@ int PicturesPerPart(int count, int parts) {
     return static_cast<int>(model::RoundHalfEven(static_cast<double>(count) / parts));
 }
 
-// Places the pictures first..last (from 1, those beyond the list left out)
-// in the picture slots of the pages from the current one, a new page after each full
-// page. Gives the slot the last picture left, 1 when it closed a page, or 0
-// when cancelled or nothing was placed.
-int PlacePictureRun(ReportDivide& r, int first, int last, bool graphPageState) {
-    DivideState& d = r.D;
-    last = std::min(last, d.MetaFileCount);
+}  // namespace
+
+int DividePictures::PlacePictureRun(int first, int last, bool graphPageState) {
+    last = std::min(last, D.MetaFileCount);
     int slot = 1;
     bool placed = false;
     for (int i = first; i <= last; ++i) {
-        if (!r.PlaceDividePicture(r.MetaFile(i), slot)) return 0;
+        if (!PlaceDividePicture(D.MetaFile(i), slot)) return 0;
         placed = true;
-        r.SetSpecialRowHeight(CellPos{d.DstRow, d.DstCol});
-        ++d.PicIndex;
+        pages_.SetSpecialRowHeight(CellPos{D.DstRow, D.DstCol});
+        ++D.PicIndex;
         ++slot;
-        if (slot > d.PicsPerPage) {
+        if (slot > D.PicsPerPage) {
             slot = 1;
-            d.DstRow += 1;
-            r.NewDividePage();
-            if (graphPageState) d.GraphPageState = 0;
+            D.DstRow += 1;
+            pages_.NewDividePage();
+            if (graphPageState) D.GraphPageState = 0;
         } else if (graphPageState) {
-            d.GraphPageState = 2;
+            D.GraphPageState = 2;
         }
     }
     return placed ? slot : 0;
 }
 
-// After a run of pictures whose last one left its page partly filled, a page
-// break when BreakAfterGraphs asks for one.
-void ClosePictureRun(ReportDivide& r, int slot) {
-    if (slot > 1 && r.D.BreakAfterGraphs == 1) {
-        r.D.DstRow += 1;
-        r.NewDividePage();
+void DividePictures::ClosePictureRun(int slot) {
+    if (slot > 1 && D.BreakAfterGraphs == 1) {
+        D.DstRow += 1;
+        pages_.NewDividePage();
     }
 }
 
-}  // namespace
-
-void ReportDivide::PlaceAllPictures(bool graphPageState) {
+void DividePictures::PlaceAllPictures(bool graphPageState) {
     if (!GraphsOn(D)) return;
     D.DstRow = 1;
     D.DstCol = 1;
     D.PicIndex = 1;
-    ClosePictureRun(*this, PlacePictureRun(*this, 1, D.MetaFileCount, graphPageState));
+    ClosePictureRun(PlacePictureRun(1, D.MetaFileCount, graphPageState));
 }
 
-void ReportDivide::PlaceWavePictures(std::int16_t wave) {
+void DividePictures::PlaceWavePictures(std::int16_t wave) {
     if (!GraphsOn(D)) return;
     D.DstCol = 1;
     const int p = PicturesPerPart(D.MetaFileCount, D.DivideWaveCount);
-    ClosePictureRun(*this, PlacePictureRun(*this, (wave - 1) * p + 1, wave * p, false));
+    ClosePictureRun(PlacePictureRun((wave - 1) * p + 1, wave * p, false));
 }
 
-void ReportDivide::PlaceGroupPictures(std::int16_t group) {
+void DividePictures::PlaceGroupPictures(std::int16_t group) {
     if (!GraphsOn(D)) return;
     D.DstCol = 1;
     const int p = PicturesPerPart(D.MetaFileCount, D.TableFileCount);
-    ClosePictureRun(*this, PlacePictureRun(*this, (group - 1) * p + 1, group * p, false));
+    ClosePictureRun(PlacePictureRun((group - 1) * p + 1, group * p, false));
 }
 
 }  // namespace excel

@@ -1,14 +1,7 @@
-// The splice-loss summaries copied onto the report sheet in column chunks:
-// each chunk holds at most seven splice columns with their three heading
-// rows and the row titles; the columns right of the splices and the closing
-// rows under the table follow the last chunk, and the rows are cut into
-// blocks that fit the page.
-//
-// Work sheet read: header rows 1-6, heading rows 7-9, table rows from row
-// 10, row titles in columns A and B, splice columns from column C (each with
-// a heading in row 7), four heading and five table columns right of the
-// last splice column, and the closing rows under the table.
-#include "excel/core/report_divide.h"
+#include "excel/core/splice_chunks.h"
+
+#include "excel/core/divide_books.h"
+#include "excel/core/divide_pages.h"
 
 namespace excel {
 
@@ -31,10 +24,13 @@ bool Blank(workbook::Worksheet& sheet, double row, double column) { return sheet
 
 }  // namespace
 
-void ReportDivide::CopySpliceTable(std::int16_t wave) {
-    const QString file = TableFile(wave);
+SpliceChunks::SpliceChunks(JobProgress& progress, DivideState& d, DivideBooks& books, DividePages& pages)
+    : progress_(progress), D(d), books_(books), pages_(pages) {}
+
+void SpliceChunks::CopySpliceTable(std::int16_t wave) {
+    const QString file = D.TableFile(wave);
     if (file.isEmpty()) return;
-    OpenDivideBook(0, file, QString());
+    books_.OpenDivideBook(0, file, QString());
     D.SrcCol = kFirstDataColumn;
     D.SrcRow = kFirstTableRow;
     D.BlankState = 1;
@@ -43,12 +39,12 @@ void ReportDivide::CopySpliceTable(std::int16_t wave) {
     // Pastes the source rows r1..r2, columns c1..c2 at the report cell; an
     // empty range pastes nothing.
     const auto paste = [&](double r1, double c1, double r2, double c2, double row, double column) {
-        if (r2 >= r1 && c2 >= c1) PasteDivideRange(CellBlock{r1, c1, r2, c2}, row, column);
+        if (r2 >= r1 && c2 >= c1) pages_.PasteDivideRange(CellBlock{r1, c1, r2, c2}, row, column);
     };
     const auto header = [&] {
         D.DstCol = 1;
         CellPos at{D.DstRow, D.DstCol};
-        CopyDivideHeader(at, D.HeaderBlock, 0);
+        pages_.CopyDivideHeader(at, D.HeaderBlock, 0);
         D.DstRow = at.Row;
     };
     // The heading rows of the chunk's columns at DstRow (with the four
@@ -79,7 +75,7 @@ void ReportDivide::CopySpliceTable(std::int16_t wave) {
 
     std::int16_t e = 0;
     do {
-        if (IsCancelled()) break;
+        if (progress_.Cancelled()) break;
         if (!continued) header();
         D.DstCol = kFirstDataColumn;
         D.PageFullFlag = 0;
@@ -92,7 +88,7 @@ void ReportDivide::CopySpliceTable(std::int16_t wave) {
         // The chunk's rows stopped at the page limit on the table's last row:
         // its closing rows go to the next page.
         const bool endsAtLimit =
-            e == kChunkLastPageFull || (e == kChunkPageFull && Blank(Src(), k.LastRow + 1, k.FirstColumn + 1));
+            e == kChunkLastPageFull || (e == kChunkPageFull && Blank(D.Src(), k.LastRow + 1, k.FirstColumn + 1));
 
         if (continued) D.DstRow += 1;  // an empty row between chunks
         headings(k, last);
@@ -108,7 +104,7 @@ void ReportDivide::CopySpliceTable(std::int16_t wave) {
             closing(k, e == kChunkTableEnded);
             if (e == kChunkTableEnded) {
                 D.LineCounter = 1;
-                NewDividePage();
+                pages_.NewDividePage();
                 e = 0;
                 continued = false;
             }
@@ -116,7 +112,7 @@ void ReportDivide::CopySpliceTable(std::int16_t wave) {
         if (D.PageFullFlag == -1) {
             D.LineCounter = 1;
             continued = false;
-            if (!beginsPage()) NewDividePage();
+            if (!beginsPage()) pages_.NewDividePage();
         }
         if (endsAtLimit) {
             // Under the header of the next page: the chunk's headings and its
@@ -126,7 +122,7 @@ void ReportDivide::CopySpliceTable(std::int16_t wave) {
             headings(k, last);
             closing(k, last);
             D.LineCounter = 1;
-            NewDividePage();
+            pages_.NewDividePage();
             continued = false;
         }
         if (e == kChunkRowsFollow) {
@@ -134,10 +130,10 @@ void ReportDivide::CopySpliceTable(std::int16_t wave) {
             D.SrcCol = kFirstDataColumn;
         }
     } while (e != 0);
-    CloseDivideBook(0, QString());
+    books_.CloseDivideBook(0, QString());
 }
 
-std::int16_t ReportDivide::FindSpliceChunk(CellPos& position, CellBlock& chunk, std::int16_t& counter) {
+std::int16_t SpliceChunks::FindSpliceChunk(CellPos& position, CellBlock& chunk, std::int16_t& counter) {
     chunk.FirstRow = position.Row;
     chunk.FirstColumn = position.Column;
 
@@ -147,7 +143,7 @@ std::int16_t ReportDivide::FindSpliceChunk(CellPos& position, CellBlock& chunk, 
     double c = position.Column;
     std::int16_t scratchCounter = 0;
     CellPos scratch{kHeadingRow, c};
-    std::int16_t state = GetDivideRowState(scratch, scratchCounter);
+    std::int16_t state = pages_.GetDivideRowState(scratch, scratchCounter);
     while (state != 1) {
         if (c - chunk.FirstColumn + 1 >= kSpliceChunkWidth) {
             position.Column = c + 1;
@@ -156,7 +152,7 @@ std::int16_t ReportDivide::FindSpliceChunk(CellPos& position, CellBlock& chunk, 
         }
         c += 1;
         scratch = CellPos{kHeadingRow, c};
-        state = GetDivideRowState(scratch, scratchCounter);
+        state = pages_.GetDivideRowState(scratch, scratchCounter);
     }
     chunk.LastColumn = c;
     D.ChunkColumns = static_cast<std::int16_t>(c - chunk.FirstColumn + 1);
@@ -164,12 +160,12 @@ std::int16_t ReportDivide::FindSpliceChunk(CellPos& position, CellBlock& chunk, 
     // Rows: down to the table's end or until the page is full.
     CellPos at{chunk.FirstRow, chunk.FirstColumn};
     std::int16_t n = counter;
-    state = GetDivideRowState(at, n);
+    state = pages_.GetDivideRowState(at, n);
     while (state != 1) {
         if (D.LineLimit - 1 < n) break;
         at.Row += 1;
         n = static_cast<std::int16_t>(n + 1);
-        state = GetDivideRowState(at, n);
+        state = pages_.GetDivideRowState(at, n);
     }
     if (state == 1) result = result == kChunkLastPageFull ? kChunkTableEnded : kChunkRowsEnded;
     D.ChunkRows = static_cast<std::int16_t>(at.Row - chunk.FirstRow + 1);
@@ -178,7 +174,7 @@ std::int16_t ReportDivide::FindSpliceChunk(CellPos& position, CellBlock& chunk, 
     if (D.LineLimit < 2 * n + 5) D.PageFullFlag = -1;
 
     if (result == kChunkLastPageFull || result == kChunkTableEnded) {
-        if (!Blank(Src(), at.Row + 1, kFirstDataColumn)) return kChunkRowsFollow;
+        if (!Blank(D.Src(), at.Row + 1, kFirstDataColumn)) return kChunkRowsFollow;
         return result;
     }
     return result;

@@ -1,5 +1,5 @@
-// The job's work folder, its work workbook names, the copy of the result
-// workbooks into the user's folder and the removal of work folders.
+#include "excel/core/work_folder.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "excel/core/excel_link.h"
 #include "platform/file_replace.h"
 
 namespace excel {
@@ -57,8 +56,34 @@ int WholeFileCopier::CopyFile(const QString& source, const QString& target) {
                                          static_cast<std::size_t>(data.size()));
 }
 
-QString ExcelLink::TempRootFolder() const {
-    if (!Services.TempRoot.isEmpty()) return CutSlash(Services.TempRoot);
+WorkFolder::WorkFolder(const ExcelServices& services, LinkMessages& messages)
+    : services_(services), messages_(messages) {}
+
+bool WorkFolder::Begin() {
+    WorkFileNo = 1;
+    TempFolder = TempRootFolder();
+    WorkFolderName.clear();
+    WorkFolderName = MakeWorkFolderName();
+    return !WorkFolderName.isEmpty() && QFileInfo(GetWorkFolder()).isDir();
+}
+
+void WorkFolder::Remove() {
+    if (WorkFolderName.isEmpty()) return;
+    const QString folder = GetWorkFolder();
+    DeleteFolderTree(folder, false);
+    platform::RemoveScratchFolder(Bytes(folder).toStdString());
+}
+
+QString WorkFolder::GetWorkFileName(std::int16_t fiber, std::int16_t number) {
+    const QString folder = GetWorkFolder();
+    if (folder.isEmpty()) return {};
+    return folder + QStringLiteral("WorkFile%1_%2.tmp")
+                        .arg(static_cast<int>(fiber))
+                        .arg(static_cast<int>(number), 4, 10, QLatin1Char('0'));
+}
+
+QString WorkFolder::TempRootFolder() const {
+    if (!services_.TempRoot.isEmpty()) return CutSlash(services_.TempRoot);
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return CutSlash(runtime);
     return QStringLiteral("/tmp");
@@ -67,7 +92,7 @@ QString ExcelLink::TempRootFolder() const {
 // A new folder of this user only (mode 0700), made with exclusive creation:
 // a folder that is already there is never taken over. Its files go with it
 // at the job's end, so they are saved without flushes to disk.
-QString ExcelLink::MakeWorkFolderName() {
+QString WorkFolder::MakeWorkFolderName() {
     if (!WorkFolderName.isEmpty()) return WorkFolderName;
     if (TempFolder.isEmpty()) TempFolder = TempRootFolder();
     QByteArray pattern = Bytes(WithSlash(TempFolder) + QLatin1String(kWorkFolderPrefix) + QStringLiteral("XXXXXX"));
@@ -76,7 +101,7 @@ QString ExcelLink::MakeWorkFolderName() {
     return QFileInfo(QFile::decodeName(pattern)).fileName();
 }
 
-QString ExcelLink::GetWorkFolder() {
+QString WorkFolder::GetWorkFolder() {
     if (TempFolder.isEmpty()) TempFolder = TempRootFolder();
     const QString path = WithSlash(TempFolder);
     if (WorkFolderName.isEmpty()) WorkFolderName = MakeWorkFolderName();
@@ -84,7 +109,7 @@ QString ExcelLink::GetWorkFolder() {
     return WithSlash(path + WorkFolderName);
 }
 
-std::int16_t ExcelLink::DeleteFiles(const QString& folder, const QString& extension) const {
+std::int16_t WorkFolder::DeleteFiles(const QString& folder, const QString& extension) const {
     if (folder.isEmpty() || !folder.contains(QLatin1Char('/'))) return kFalse;
     const QByteArray dir = Bytes(CutSlash(folder));
     std::vector<QByteArray> names;
@@ -107,7 +132,7 @@ std::int16_t ExcelLink::DeleteFiles(const QString& folder, const QString& extens
 
 // The result workbooks of the work folder: "<work folder name>_<output
 // name>.xlsx", regular files, in byte order of their names.
-std::vector<QByteArray> ExcelLink::ResultBooks(const QString& source) const {
+std::vector<QByteArray> WorkFolder::ResultBooks(const QString& source) const {
     const QByteArray prefix = Bytes(WorkFolderName) + "_";
     std::vector<QByteArray> names;
     ListFolder(Bytes(source), names);
@@ -122,13 +147,13 @@ std::vector<QByteArray> ExcelLink::ResultBooks(const QString& source) const {
     return results;
 }
 
-bool ExcelLink::HasResultFiles() const {
+bool WorkFolder::HasResultFiles() const {
     if (WorkFolderName.isEmpty()) return false;
     const QString temp = TempFolder.isEmpty() ? TempRootFolder() : TempFolder;
     return !ResultBooks(WithSlash(temp) + WorkFolderName).empty();
 }
 
-std::int16_t ExcelLink::CopyResultFiles(const QString& outFile) {
+std::int16_t WorkFolder::CopyResultFiles(const QString& outFile) {
     const qsizetype slash = outFile.lastIndexOf(QLatin1Char('/'));
     if (slash < 0) return kFalse;
     const QString outFolder = slash == 0 ? QStringLiteral("/") : WithSlash(outFile.left(slash));
@@ -154,15 +179,15 @@ std::int16_t ExcelLink::CopyResultFiles(const QString& outFile) {
     return kTrue;
 }
 
-std::int16_t ExcelLink::CopyFileWithRetry(const QString& source, const QString& target) {
+std::int16_t WorkFolder::CopyFileWithRetry(const QString& source, const QString& target) {
     for (;;) {
-        const int error = Services.Copier->CopyFile(source, target);
+        const int error = services_.Copier->CopyFile(source, target);
         if (error == 0) return kTrue;
         if (ShowCopyError(error, target) != platform::MsgRetry) return kFalse;
     }
 }
 
-int ExcelLink::ShowCopyError(int error, const QString& target) {
+int WorkFolder::ShowCopyError(int error, const QString& target) {
     int n = 8113;
     BoxButtons buttons = BoxButtons::OK;
     switch (error) {
@@ -183,24 +208,24 @@ int ExcelLink::ShowCopyError(int error, const QString& target) {
     case ENOTDIR: n = 8046; break;
     default: break;
     }
-    return Show(Res(n) + QStringLiteral("\r\n\r\n   ") + target, buttons, BoxIcon::Warning);
+    return messages_.Show(messages_.Res(n) + QStringLiteral("\r\n\r\n   ") + target, buttons, BoxIcon::Warning);
 }
 
 // ---- Removal
 
-std::int16_t ExcelLink::DeleteFolderTree(const QString& folder, bool showMessage) {
+std::int16_t WorkFolder::DeleteFolderTree(const QString& folder, bool showMessage) {
     bool warned = false;
     return DeleteTree(CutSlash(folder), folder, showMessage, warned);
 }
 
-std::int16_t ExcelLink::DeleteTree(const QString& folder, const QString& shown, bool showMessage, bool& warned) {
+std::int16_t WorkFolder::DeleteTree(const QString& folder, const QString& shown, bool showMessage, bool& warned) {
     const QByteArray path = Bytes(folder);
     struct stat st {};
     if (lstat(path.constData(), &st) != 0) return errno == ENOENT ? kTrue : kFalse;
     const auto fail = [&] {
         if (showMessage && !warned) {
             warned = true;
-            Show(Res(6915) + shown + Res(6916), BoxButtons::OK, BoxIcon::Warning);
+            messages_.Show(messages_.Res(6915) + shown + messages_.Res(6916), BoxButtons::OK, BoxIcon::Warning);
         }
         return kFalse;
     };
@@ -229,7 +254,7 @@ std::int16_t ExcelLink::DeleteTree(const QString& folder, const QString& shown, 
     return kTrue;
 }
 
-std::int16_t ExcelLink::DeleteOldWorkFolders(bool showMessage) {
+std::int16_t WorkFolder::DeleteOldWorkFolders(bool showMessage) {
     const QString root = TempRootFolder();
     std::vector<QByteArray> names;
     if (!ListFolder(Bytes(root), names)) return kFalse;

@@ -1,10 +1,10 @@
-// The page model of the report sheet and the copies of the work sheets'
-// tables onto its pages.
+#include "excel/core/divide_pages.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "excel/core/excel_link.h"
-#include "excel/core/report_divide.h"
+#include "excel/core/divide_books.h"
+#include "excel/core/sheet_ops.h"
 #include "report/core/report_state.h"
 
 namespace excel {
@@ -19,9 +19,13 @@ QString RowsAddress(int first, int last) { return QStringLiteral("%1:%2").arg(fi
 
 }  // namespace
 
+DividePages::DividePages(SheetOps& sheets, const report::ReportState& state, JobProgress& progress, DivideState& d,
+                         DivideBooks& books)
+    : sheets_(sheets), state_(state), progress_(progress), D(d), books_(books) {}
+
 // ---- Page model
 
-void ReportDivide::CalcDividePageHeight(std::int16_t reportSheet) {
+void DividePages::CalcDividePageHeight(std::int16_t reportSheet) {
     switch (D.DivideKind) {
     case 1: D.SpecialRowOffset = 7; break;
     case 2: D.SpecialRowOffset = 5; break;
@@ -30,7 +34,7 @@ void ReportDivide::CalcDividePageHeight(std::int16_t reportSheet) {
     case 7: D.SpecialRowOffset = 16; break;
     default: D.SpecialRowOffset = 1; break;
     }
-    workbook::Worksheet& sheet = reportSheet != 0 ? Dst() : Src();
+    workbook::Worksheet& sheet = reportSheet != 0 ? D.Dst() : D.Src();
     D.BaseRowHeight = Round16(sheet.Rows(QStringLiteral("1:1")).RowHeight());
     D.SpecialRowHeight = D.DivideKind == 3
                              ? static_cast<std::int16_t>(2 * D.BaseRowHeight)
@@ -38,12 +42,12 @@ void ReportDivide::CalcDividePageHeight(std::int16_t reportSheet) {
     D.PageHeight = static_cast<std::int16_t>((D.RowsPerPage - 1) * D.BaseRowHeight + D.SpecialRowHeight);
 }
 
-void ReportDivide::SetSpecialRowHeight(const CellPos& position) {
+void DividePages::SetSpecialRowHeight(const CellPos& position) {
     const int k = static_cast<int>(std::nearbyint(position.Row)) + D.SpecialRowOffset - 1;
-    Dst().Rows(RowsAddress(k, k)).SetRowHeight(D.SpecialRowHeight);
+    D.Dst().Rows(RowsAddress(k, k)).SetRowHeight(D.SpecialRowHeight);
 }
 
-void ReportDivide::NewDividePage() {
+void DividePages::NewDividePage() {
     D.DstCol = 1;
     const int d = (static_cast<int>(std::nearbyint(D.DstRow)) + D.RowShift) % D.RowsPerPage;
     if (d == 0)
@@ -51,14 +55,14 @@ void ReportDivide::NewDividePage() {
     else if (d != 1)
         D.DstRow += D.RowsPerPage - d + 1;
     const int r = static_cast<int>(D.DstRow);
-    Dst().Rows(RowsAddress(r, r)).SetPageBreak(workbook::kPageBreakManual);
+    D.Dst().Rows(RowsAddress(r, r)).SetPageBreak(workbook::kPageBreakManual);
     if (D.DivideKind == report::kKindBothEndsSpliceLoss)
-        Dst().Columns(QStringLiteral("L:O")).Delete(workbook::kShiftToLeft);
+        D.Dst().Columns(QStringLiteral("L:O")).Delete(workbook::kShiftToLeft);
     ++D.DividePageNo;
-    if (D.DstRow > kDivideRowLimit) StartNextDivideBook();
+    if (D.DstRow > kDivideRowLimit) books_.StartNextDivideBook();
 }
 
-std::int16_t ReportDivide::HeaderFitsOnPage(double row) const {
+std::int16_t DividePages::HeaderFitsOnPage(double row) const {
     const int r = static_cast<int>(std::nearbyint(row)) % D.RowsPerPage;
     const int h = static_cast<int>(D.HeaderBlock.LastRow - D.HeaderBlock.FirstRow + 1);
     return D.RowsPerPage >= r + h + 1 ? 1 : 0;
@@ -66,43 +70,43 @@ std::int16_t ReportDivide::HeaderFitsOnPage(double row) const {
 
 // ---- Copies
 
-void ReportDivide::PasteDivideRange(const CellBlock& source, double row, double column) {
-    Src()
-        .GetRange(Src().Cells(source.FirstRow, source.FirstColumn), Src().Cells(source.LastRow, source.LastColumn))
+void DividePages::PasteDivideRange(const CellBlock& source, double row, double column) {
+    D.Src()
+        .GetRange(D.Src().Cells(source.FirstRow, source.FirstColumn), D.Src().Cells(source.LastRow, source.LastColumn))
         .Copy();
-    Dst().Activate();
-    Dst().Cells(row, column).Select();
+    D.Dst().Activate();
+    D.Dst().Cells(row, column).Select();
     try {
-        Dst().Paste();
+        D.Dst().Paste();
     } catch (const workbook::Error&) {}
     try {
-        Link.ExcelApp->SetCutCopyMode(false);
+        sheets_.ExcelApp->SetCutCopyMode(false);
     } catch (const workbook::Error&) {}
 }
 
 // A block of no rows (a table whose first row is blank ends above it) pastes
 // nothing: its reversed range would repeat the header's last row under it.
-void ReportDivide::CopyDivideBlock(CellPos& position, const CellBlock& block, std::int16_t mode) {
+void DividePages::CopyDivideBlock(CellPos& position, const CellBlock& block, std::int16_t mode) {
     if (mode == 1 || block.LastRow < block.FirstRow) return;
     const double lastColumn = mode == 0 ? 26 : std::max(1.0, block.LastColumn);
     PasteDivideRange(CellBlock{block.FirstRow, 1, block.LastRow, lastColumn}, position.Row, position.Column);
     position.Row += block.LastRow - block.FirstRow + 1;
 }
 
-void ReportDivide::CopyDivideHeader(CellPos& position, const CellBlock& block, std::int16_t mode) {
+void DividePages::CopyDivideHeader(CellPos& position, const CellBlock& block, std::int16_t mode) {
     if (mode == 1) return;
     const CellPos start = position;
     CopyDivideBlock(position, block, mode);
     SetSpecialRowHeight(start);
 }
 
-void ReportDivide::CopyHeaderAtDst(const CellBlock& header) {
+void DividePages::CopyHeaderAtDst(const CellBlock& header) {
     CellPos dst{D.DstRow, D.DstCol};
     CopyDivideHeader(dst, header, 0);
     D.DstRow = dst.Row;
 }
 
-std::int16_t ReportDivide::CopyRowsAtDst(CellPos& source) {
+std::int16_t DividePages::CopyRowsAtDst(CellPos& source) {
     CellBlock block;
     const std::int16_t full = ScanDivideRows(source, block, D.LineCounter);
     CellPos dst{D.DstRow, D.DstCol};
@@ -113,10 +117,10 @@ std::int16_t ReportDivide::CopyRowsAtDst(CellPos& source) {
 
 // ---- Table scan
 
-std::int16_t ReportDivide::GetDivideRowState(CellPos& position, std::int16_t& counter) {
+std::int16_t DividePages::GetDivideRowState(CellPos& position, std::int16_t& counter) {
     const double c = position.Column;
     const auto blank = [&](double r) {
-        const auto empty = [&](double column) { return Src().Cells(r, column).Text().isEmpty(); };
+        const auto empty = [&](double column) { return D.Src().Cells(r, column).Text().isEmpty(); };
         switch (D.DivideKind) {
         case report::kKindEventTable: return empty(c + 1) && empty(10);
         case report::kKindBothEnds: return empty(c + 1) && empty(3) && empty(8);
@@ -136,7 +140,7 @@ std::int16_t ReportDivide::GetDivideRowState(CellPos& position, std::int16_t& co
     return 0;
 }
 
-std::int16_t ReportDivide::ScanDivideRows(CellPos& source, CellBlock& block, std::int16_t& counter) {
+std::int16_t DividePages::ScanDivideRows(CellPos& source, CellBlock& block, std::int16_t& counter) {
     block.FirstRow = source.Row;
     block.FirstColumn = block.LastColumn = source.Column;
     CellPos scan = source;
@@ -159,7 +163,7 @@ std::int16_t ReportDivide::ScanDivideRows(CellPos& source, CellBlock& block, std
 }
 
 // Rows the last, partly filled graph page takes above the first table.
-void ReportDivide::ApplyGraphRowOffset(bool twoWay) {
+void DividePages::ApplyGraphRowOffset(bool twoWay) {
     if (D.GraphPageState != 2) return;
     static constexpr std::array<std::int16_t, 6> kPics{1, 2, 3, 4, 6, 8};
     static constexpr std::array<std::array<std::int16_t, 6>, 4> kOffsets{{
@@ -184,12 +188,12 @@ namespace {
 bool TablesOn(const DivideState& d) { return d.ContentMode == 1 || d.ContentMode == 2; }
 }  // namespace
 
-void ReportDivide::OpenTableSource(const QString& file) {
-    OpenDivideBook(0, file, QString());
+void DividePages::OpenTableSource(const QString& file) {
+    books_.OpenDivideBook(0, file, QString());
     CalcDividePageHeight(0);
 }
 
-void ReportDivide::CopyPlainTable(const QString& file) {
+void DividePages::CopyPlainTable(const QString& file) {
     if (!TablesOn(D) || file.isEmpty()) return;
     OpenTableSource(file);
     CellPos src{D.HeaderBlock.LastRow + 1, 1};
@@ -201,21 +205,21 @@ void ReportDivide::CopyPlainTable(const QString& file) {
         }
         CopyHeaderAtDst(D.HeaderBlock);
         const std::int16_t full = CopyRowsAtDst(src);
-        if (full == 0 || IsCancelled()) break;
+        if (full == 0 || progress_.Cancelled()) break;
         NewDividePage();
         D.LineCounter = 1;
     }
     D.SrcRow = src.Row;
-    CloseDivideBook(0, QString());
+    books_.CloseDivideBook(0, QString());
 }
 
-void ReportDivide::CopyBothEndsTables() {
+void DividePages::CopyBothEndsTables() {
     if (!TablesOn(D)) return;
     ApplyGraphRowOffset(false);
     D.NewTablePage = -1;
     const CellBlock header{1, 1, 8, 26};
-    for (int i = 1; i <= D.TableFileCount && !IsCancelled(); ++i) {
-        const QString file = TableFile(i);
+    for (int i = 1; i <= D.TableFileCount && !progress_.Cancelled(); ++i) {
+        const QString file = D.TableFile(i);
         if (file.isEmpty()) continue;
         OpenTableSource(file);
         CellPos src{9, 1};
@@ -237,19 +241,19 @@ void ReportDivide::CopyBothEndsTables() {
                 // A table under another on the same page: its header's rows
                 // 2 and 3 go.
                 const int r = static_cast<int>(D.DstRow);
-                Dst().Rows(RowsAddress(r - 7, r - 6)).Delete(workbook::kShiftUp);
+                D.Dst().Rows(RowsAddress(r - 7, r - 6)).Delete(workbook::kShiftUp);
                 D.DstRow -= 2;
                 D.LineCounter = static_cast<std::int16_t>(D.LineCounter - 2);
                 D.LineLimit = static_cast<std::int16_t>(D.LineLimit - 1);
                 ++D.RowShift;
             }
             const std::int16_t full = CopyRowsAtDst(src);
-            if (full == 0 || IsCancelled()) break;
+            if (full == 0 || progress_.Cancelled()) break;
             NewDividePage();
             D.NewTablePage = -1;
             D.LineCounter = 1;
         }
-        CloseDivideBook(0, QString());
+        books_.CloseDivideBook(0, QString());
         D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
         if (i < D.TableFileCount && D.LineCounter > D.LineLimit - 1) {
             NewDividePage();
@@ -259,25 +263,25 @@ void ReportDivide::CopyBothEndsTables() {
     }
 }
 
-void ReportDivide::DeleteEmptyEventHalves(const CellPos& source) {
+void DividePages::DeleteEmptyEventHalves(const CellPos& source) {
     const int d = static_cast<int>(D.DstRow);
-    if (Src().Cells(source.Row, source.Column + 1).Text().isEmpty())
-        Dst().GetRange(QStringLiteral("B%1:H%2").arg(d - 2).arg(d - 1)).Delete(workbook::kShiftUp);
-    if (Src().Cells(source.Row, 10).Text().isEmpty())
-        Dst().GetRange(QStringLiteral("J%1:P%2").arg(d - 2).arg(d - 1)).Delete(workbook::kShiftUp);
+    if (D.Src().Cells(source.Row, source.Column + 1).Text().isEmpty())
+        D.Dst().GetRange(QStringLiteral("B%1:H%2").arg(d - 2).arg(d - 1)).Delete(workbook::kShiftUp);
+    if (D.Src().Cells(source.Row, 10).Text().isEmpty())
+        D.Dst().GetRange(QStringLiteral("J%1:P%2").arg(d - 2).arg(d - 1)).Delete(workbook::kShiftUp);
 }
 
-void ReportDivide::DeleteEventTraceInfo() {
+void DividePages::DeleteEventTraceInfo() {
     const int r = static_cast<int>(D.DstRow);
-    Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
+    D.Dst().Rows(RowsAddress(r - 13, r - 4)).Delete(workbook::kShiftUp);
     D.DstRow -= 10;
 }
 
-bool ReportDivide::CopyEventPageRows(CellPos& source) {
+bool DividePages::CopyEventPageRows(CellPos& source) {
     if (D.EventHeaderShift == 0) DeleteEmptyEventHalves(source);
     const std::int16_t full = CopyRowsAtDst(source);
     D.LineCounter = static_cast<std::int16_t>(D.LineCounter + 1);
-    if (full == 0 || IsCancelled()) return false;
+    if (full == 0 || progress_.Cancelled()) return false;
     NewDividePage();
     D.LineCounter = 1;
     return true;
@@ -289,11 +293,11 @@ bool ReportDivide::CopyEventPageRows(CellPos& source) {
 // and 3 under another table, and its halves without events keep their rows;
 // on a further page the ten rows above its last three, the trace information,
 // go in either case.
-CellBlock ReportDivide::OpenEventTableSheet(const QString& file, CellPos& source) {
+CellBlock DividePages::OpenEventTableSheet(const QString& file, CellPos& source) {
     OpenTableSource(file);
     int origin = 18;
     try {
-        origin = Src().GetRange(QStringLiteral("RP07.A.TABULATE.ORIGIN")).Row();
+        origin = D.Src().GetRange(QStringLiteral("RP07.A.TABULATE.ORIGIN")).Row();
     } catch (const workbook::Error&) {}
     if (origin < 14 || origin > 18) origin = 18;
     D.EventHeaderShift = static_cast<std::int16_t>(18 - origin);
@@ -308,7 +312,7 @@ CellBlock ReportDivide::OpenEventTableSheet(const QString& file, CellPos& source
 // The Event Table work sheets one after the other, each page by page: the
 // full header on a table's first page, without its rows 5 to 14 on the next
 // ones, without its rows 2 and 3 under another table.
-void ReportDivide::CopyEventTableList() {
+void DividePages::CopyEventTableList() {
     if (!TablesOn(D)) return;
     D.NewTablePage = -1;
     if (D.GraphPageState == 2) {
@@ -316,9 +320,9 @@ void ReportDivide::CopyEventTableList() {
         D.GraphPageState = 0;
     }
     int n = D.DivideWaveCount;
-    if (State.Job.EventTablePairWaves == -1) --n;
-    for (int i = 1; i <= n && !IsCancelled(); ++i) {
-        const QString file = TableFile(i);
+    if (state_.Job.EventTablePairWaves == -1) --n;
+    for (int i = 1; i <= n && !progress_.Cancelled(); ++i) {
+        const QString file = D.TableFile(i);
         if (file.isEmpty()) continue;
         CellPos src;
         const CellBlock header = OpenEventTableSheet(file, src);
@@ -339,7 +343,7 @@ void ReportDivide::CopyEventTableList() {
                 // without them keeps all its rows).
                 if (D.EventHeaderShift == 0) {
                     const int r = static_cast<int>(D.DstRow);
-                    Dst().Rows(RowsAddress(r - 16, r - 15)).Delete(workbook::kShiftUp);
+                    D.Dst().Rows(RowsAddress(r - 16, r - 15)).Delete(workbook::kShiftUp);
                     D.DstRow -= 2;
                     ++D.RowShift;
                 }
@@ -347,7 +351,7 @@ void ReportDivide::CopyEventTableList() {
             }
             if (!CopyEventPageRows(src)) break;
         }
-        CloseDivideBook(0, QString());
+        books_.CloseDivideBook(0, QString());
         D.LineLimit = 27;
         if (i < n && D.LineCounter > D.LineLimit - 1) {
             NewDividePage();
@@ -357,9 +361,9 @@ void ReportDivide::CopyEventTableList() {
     }
 }
 
-void ReportDivide::CopyEventTableTwoWay(int group) {
+void DividePages::CopyEventTableTwoWay(int group) {
     if (!TablesOn(D)) return;
-    const QString file = TableFile(group);
+    const QString file = D.TableFile(group);
     if (file.isEmpty()) return;
     ApplyGraphRowOffset(true);
     CellPos src;
@@ -373,7 +377,7 @@ void ReportDivide::CopyEventTableTwoWay(int group) {
         if (pass >= 2) DeleteEventTraceInfo();
         if (!CopyEventPageRows(src)) break;
     }
-    CloseDivideBook(0, QString());
+    books_.CloseDivideBook(0, QString());
     D.RowsPerPage = 45;
     D.LineLimit = 27;
     NewDividePage();
@@ -382,7 +386,7 @@ void ReportDivide::CopyEventTableTwoWay(int group) {
 
 // The splice-loss report work sheets of one wavelength, each in two halves
 // of a page: columns A to E, then F to J under repeated headings.
-void ReportDivide::CopySpliceReportTables(int wave) {
+void DividePages::CopySpliceReportTables(int wave) {
     if (!TablesOn(D)) return;
     // The wavelength digit stands in front of the last "_" of the name.
     const auto digit = [](const QString& path) {
@@ -391,12 +395,12 @@ void ReportDivide::CopySpliceReportTables(int wave) {
     };
     int first = 0, count = 0;
     for (int i = 1; i <= D.TableFileCount; ++i) {
-        if (digit(TableFile(i)) != wave) continue;
+        if (digit(D.TableFile(i)) != wave) continue;
         if (first == 0) first = i;
         ++count;
     }
-    for (int i = first; first > 0 && i < first + count && !IsCancelled(); ++i) {
-        const QString file = TableFile(i);
+    for (int i = first; first > 0 && i < first + count && !progress_.Cancelled(); ++i) {
+        const QString file = D.TableFile(i);
         if (file.isEmpty()) continue;
         OpenTableSource(file);
         CellPos src{11, 1};
@@ -426,7 +430,7 @@ void ReportDivide::CopySpliceReportTables(int wave) {
                 D.LineCounter = 1;
                 break;
             }
-            if (IsCancelled()) break;
+            if (progress_.Cancelled()) break;
             if (right) {
                 NewDividePage();
                 D.LineCounter = 1;
@@ -439,7 +443,7 @@ void ReportDivide::CopySpliceReportTables(int wave) {
                 right = true;
             }
         }
-        CloseDivideBook(0, QString());
+        books_.CloseDivideBook(0, QString());
     }
 }
 

@@ -1,0 +1,105 @@
+// What the link to the workbook component needs of the program and shares
+// among its parts: the 16-bit truth values, the host's language, message
+// boxes and file copy, the settings and folders, and the count of the boxes
+// shown.
+//
+// Flags and results are 16-bit: -1 true or success, 0 false or failure.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "platform/msg_result.h"
+#include "platform/strings.h"
+
+namespace excel {
+
+inline constexpr std::int16_t kTrue = -1;
+inline constexpr std::int16_t kFalse = 0;
+
+// The prefix of every work folder's name.
+inline constexpr char kWorkFolderPrefix[] = "~QL518300C";
+
+// Message boxes the link shows; the answers are platform::MsgResult codes.
+enum class BoxButtons { OK, RetryCancel };
+enum class BoxIcon { None, Warning };
+
+// What the link asks of the program while it runs.
+class ExcelHost {
+public:
+    virtual ~ExcelHost() = default;
+    // The language offset (10000 Japanese, 20000 English).
+    virtual int LangOffset() = 0;
+    // Shows a message box and gives the button's result code.
+    virtual int Message(const QString& text, BoxButtons buttons, BoxIcon icon) = 0;
+};
+
+// No program: English, no box shown (answered OK, or Cancel for
+// Retry/Cancel).
+class NoExcelHost : public ExcelHost {
+public:
+    int LangOffset() override { return 20000; }
+    int Message(const QString&, BoxButtons buttons, BoxIcon) override {
+        return buttons == BoxButtons::OK ? platform::MsgOK : platform::MsgCancel;
+    }
+    static NoExcelHost& Instance() {
+        static NoExcelHost none;
+        return none;
+    }
+};
+
+// How the link copies one file whole, replacing the target: 0 or an errno
+// value.
+class FileCopier {
+public:
+    virtual ~FileCopier() = default;
+    virtual int CopyFile(const QString& source, const QString& target) = 0;
+};
+
+// The file's bytes through a temporary file in the target's folder, which
+// is renamed over the target at the end (work_folder.cpp).
+class WholeFileCopier : public FileCopier {
+public:
+    int CopyFile(const QString& source, const QString& target) override;
+    static WholeFileCopier& Instance() {
+        static WholeFileCopier copier;
+        return copier;
+    }
+};
+
+// What the link needs of the program, set by its owner.
+struct ExcelServices {
+    // The settings file (section "Template").
+    QString SettingsPath;
+    // The folder a relative template name counts from.
+    QString TemplatesFolder;
+    // The folder the work folders are made in; empty: $XDG_RUNTIME_DIR when
+    // it names a folder, else /tmp.
+    QString TempRoot;
+    // The language and the message boxes.
+    ExcelHost* Host = &NoExcelHost::Instance();
+    // The copy of the result workbooks (tests give one that fails).
+    FileCopier* Copier = &WholeFileCopier::Instance();
+};
+
+// The link's texts in the host's language and its message boxes, counted so
+// that a caller knows whether it still has to tell the user about a failure.
+class LinkMessages {
+public:
+    // The services (and the host they name) outlive the messages.
+    explicit LinkMessages(const ExcelServices& services) : services_(services) {}
+
+    QString Res(int n) const { return platform::LoadResString(services_.Host->LangOffset() + n); }
+    int Show(const QString& text, BoxButtons buttons, BoxIcon icon) {
+        ++Shown;
+        return services_.Host->Message(text, buttons, icon);
+    }
+
+    // Message boxes shown so far.
+    int Shown = 0;
+
+private:
+    const ExcelServices& services_;
+};
+
+}  // namespace excel

@@ -1,0 +1,61 @@
+// The job's private work folder: the work workbook names, the copy of the
+// result workbooks into the user's folder and the removal of work folders
+// (the job's own at its end, those earlier runs left at start-up).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "excel/core/link_services.h"
+
+namespace excel {
+
+class WorkFolder {
+public:
+    // The services and messages outlive the folder.
+    WorkFolder(const ExcelServices& services, LinkMessages& messages);
+
+    // The number of the next work workbook of the kinds that count them.
+    std::int16_t WorkFileNo = 1;
+    QString TempFolder;
+    QString WorkFolderName;
+
+    // A fresh work folder for a job, the file count back to 1; false when
+    // it cannot be made.
+    bool Begin();
+    // The folder with everything in it gone, when one was made.
+    void Remove();
+
+    // The work folder with its trailing "/"; makes the folder on first use;
+    // empty when it cannot be made.
+    QString GetWorkFolder();
+    // Work workbook `number` of report wavelength fiber (1..3).
+    QString GetWorkFileName(std::int16_t fiber, std::int16_t number);
+    std::int16_t DeleteFiles(const QString& folder, const QString& extension) const;
+    // Copies the result workbooks of the work folder into the folder of
+    // outFile (the output workbook the user chose).
+    std::int16_t CopyResultFiles(const QString& outFile);
+    // Whether the work folder holds a result workbook to copy.
+    bool HasResultFiles() const;
+    std::int16_t DeleteOldWorkFolders(bool showMessage);
+    // Removes the folder with everything below it, never following a link.
+    std::int16_t DeleteFolderTree(const QString& folder, bool showMessage);
+    // Copies a file over the target whole, through a temporary file renamed
+    // at the end, offering Retry as the result copy does; -1 copied.
+    std::int16_t CopyOutFile(const QString& source, const QString& target) { return CopyFileWithRetry(source, target); }
+
+private:
+    QString TempRootFolder() const;
+    std::vector<QByteArray> ResultBooks(const QString& source) const;
+    QString MakeWorkFolderName();
+    std::int16_t CopyFileWithRetry(const QString& source, const QString& target);
+    int ShowCopyError(int error, const QString& target);
+    std::int16_t DeleteTree(const QString& folder, const QString& shown, bool showMessage, bool& warned);
+
+    const ExcelServices& services_;
+    LinkMessages& messages_;
+};
+
+}  // namespace excel
