@@ -14,7 +14,7 @@ std::int16_t JobWorkbooks::ExcelOutputStart() { return link_.ExcelOutputStart();
 
 void JobWorkbooks::ExcelOutputEnd() { link_.ExcelOutputEnd(); }
 
-std::int16_t JobWorkbooks::ExcelOutReport(std::int16_t w) { return reports_.ExcelOutReport(w); }
+std::int16_t JobWorkbooks::ExcelOutReport(std::int16_t w, std::int16_t) { return reports_.ExcelOutReport(w); }
 
 std::int16_t JobWorkbooks::ExecReportDivideExcel(std::int32_t kind) {
     return divide_.ExecReportDivideExcel(static_cast<std::int16_t>(kind));

@@ -24,7 +24,7 @@ public:
 
     std::int16_t ExcelOutputStart() override;
     void ExcelOutputEnd() override;
-    std::int16_t ExcelOutReport(std::int16_t w) override;
+    std::int16_t ExcelOutReport(std::int16_t w, std::int16_t wave) override;
     std::int16_t ExecReportDivideExcel(std::int32_t kind) override;
     void ResetDivideFileNo() override;
     std::int16_t CopyResultFiles(bool& ownMessage) override;

@@ -60,8 +60,9 @@ public:
     // At the unload of the progress window of a workbook job: the workbook
     // closed, the work folder removed.
     virtual void ExcelOutputEnd() = 0;
-    // The report sheet of wavelength w (the kind's rows); -1 done, 0 failed.
-    virtual std::int16_t ExcelOutReport(std::int16_t w) = 0;
+    // The report sheet of wavelength w (the kind's rows) for the report wave
+    // (slot 0..3); -1 done, 0 failed.
+    virtual std::int16_t ExcelOutReport(std::int16_t w, std::int16_t wave) = 0;
     // The merge of the work workbooks into the report workbooks; -1 / 0.
     virtual std::int16_t ExecReportDivideExcel(std::int32_t kind) = 0;
     // The report workbook counter back to 1, when a run starts.
@@ -101,7 +102,7 @@ class NoWorkbookReports : public WorkbookReports {
 public:
     std::int16_t ExcelOutputStart() override { return 0; }
     void ExcelOutputEnd() override {}
-    std::int16_t ExcelOutReport(std::int16_t) override { return 0; }
+    std::int16_t ExcelOutReport(std::int16_t, std::int16_t) override { return 0; }
     std::int16_t ExecReportDivideExcel(std::int32_t) override { return 0; }
     void ResetDivideFileNo() override {}
     std::int16_t CopyResultFiles(bool&) override { return 0; }

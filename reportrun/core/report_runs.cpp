@@ -26,8 +26,8 @@ protected:
     virtual std::int16_t Walk() = 0;
 
     // The wave the outputs report: slot 0..3 of the wavelength, or -1 while
-    // the graphs of every wavelength are placed. The workbook medium names
-    // its work files after it, read from the state.
+    // the graphs of every wavelength are placed. The state keeps it for the
+    // workbook sheets that still read it there.
     void SetWave(std::int16_t wave) {
         wave_ = wave;
         if (!Printing()) st_.ReportWaveNo = wave;
@@ -60,7 +60,7 @@ protected:
             return true;
         }
         job_.Progress->SetOutputtingMessage();
-        return job_.workbooks_->ExcelOutReport(w) != 0;
+        return job_.workbooks_->ExcelOutReport(w, wave_) != 0;
     }
     void PrintNow() {
         job_.Progress->SetPrintingMessage();

@@ -255,7 +255,7 @@ TEST_F(EventTableSheetTest, TheJobsWorkbookReportsRunTheLinkAndTheWriters) {
     ASSERT_EQ(outputs.ExcelOutputStart(), kTrue);
     const QString work = link->GetWorkFolder();
     Trace(0, {{0.0}, {1.0}, {3.0, 4}}, "slot.sor");
-    EXPECT_EQ(outputs.ExcelOutReport(1), kTrue);
+    EXPECT_EQ(outputs.ExcelOutReport(1, 0), kTrue);
     EXPECT_TRUE(QFileInfo::exists(work + "WorkFile1_0001.tmp"));
 
     bool ownMessage = true;

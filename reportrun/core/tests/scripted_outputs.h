@@ -83,7 +83,9 @@ public:
     void ExcelOutputEnd() override {
         if (ExcelOutputEndStep) ExcelOutputEndStep();
     }
-    std::int16_t ExcelOutReport(std::int16_t w) override { return ExcelOutReportStep ? ExcelOutReportStep(w) : -1; }
+    std::int16_t ExcelOutReport(std::int16_t w, std::int16_t) override {
+        return ExcelOutReportStep ? ExcelOutReportStep(w) : -1;
+    }
     std::int16_t ExecReportDivideExcel(std::int32_t kind) override {
         return ExecReportDivideExcelStep ? ExecReportDivideExcelStep(kind) : -1;
     }
