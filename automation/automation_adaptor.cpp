@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "automation/automation_service.h"
+#include "automation/core/automation_class.h"
 
 namespace automation {
 
@@ -21,29 +21,29 @@ std::vector<T> Vector(const QList<T>& list) {
 
 }  // namespace
 
-AutomationAdaptor::AutomationAdaptor(AutomationService* service) : QDBusAbstractAdaptor(service), service_(service) {}
+AutomationAdaptor::AutomationAdaptor(QObject* object, ClientGate& gate) : QDBusAbstractAdaptor(object), gate_(gate) {}
 
 template <typename... Params, typename... Args>
 short AutomationAdaptor::Forward(std::int16_t (AutomationClass::*method)(Params...), Args&&... args) {
-    if (!service_->Admit()) return 0;
-    return (service_->Class().*method)(std::forward<Args>(args)...);
+    if (!gate_.Admit()) return 0;
+    return (gate_.Class().*method)(std::forward<Args>(args)...);
 }
 
 bool AutomationAdaptor::AdmitTitle(const QString& title) {
-    if (!service_->Admit()) return false;
+    if (!gate_.Admit()) return false;
     if (ClientTextOk(title)) return true;
-    service_->Refuse(QStringLiteral("A menu title has at most %1 characters.").arg(kClientTextMax));
+    gate_.Refuse(QStringLiteral("A menu title has at most %1 characters.").arg(kClientTextMax));
     return false;
 }
 
 short AutomationAdaptor::AddSpecialMainMenu(const QString& strMenuTitle) {
     if (!AdmitTitle(strMenuTitle)) return 0;
-    return service_->Class().AddSpecialMainMenu(strMenuTitle);
+    return gate_.Class().AddSpecialMainMenu(strMenuTitle);
 }
 
 short AutomationAdaptor::AddSpecialSubMenu(const QString& strMenuTitle, short intMenuNumber) {
     if (!AdmitTitle(strMenuTitle)) return 0;
-    return service_->Class().AddSpecialSubMenu(strMenuTitle, intMenuNumber);
+    return gate_.Class().AddSpecialSubMenu(strMenuTitle, intMenuNumber);
 }
 
 short AutomationAdaptor::DisableMenu() { return Forward(&AutomationClass::DisableMenu); }
@@ -73,7 +73,7 @@ short AutomationAdaptor::SetBothEndMeasureParameter(short Direction, short Numbe
                                                     const QList<short>& PachCodeexistsNo, bool blnReAutoSerach,
                                                     double sngSpliceThr, double sngRetLossThr, double sngFiberEndThr,
                                                     bool blnUseIOR, double dblIORValue) {
-    if (!service_->Admit()) return 0;
+    if (!gate_.Admit()) return 0;
     BothEndParameters p;
     p.Direction = Direction;
     p.NumberofWave = NumberofWave;
@@ -89,11 +89,11 @@ short AutomationAdaptor::SetBothEndMeasureParameter(short Direction, short Numbe
     p.FiberEndThr = sngFiberEndThr;
     p.UseIOR = blnUseIOR;
     p.IORValue = dblIORValue;
-    const std::optional<std::int16_t> r = service_->Class().SetBothEndMeasureParameter(p);
+    const std::optional<std::int16_t> r = gate_.Class().SetBothEndMeasureParameter(p);
     if (!r) {
-        service_->Refuse(QStringLiteral("The site arrays need elements 0 and 1, the site names at most %1 characters, "
-                                        "the fibre-end threshold 16 bits.")
-                             .arg(kClientTextMax));
+        gate_.Refuse(QStringLiteral("The site arrays need elements 0 and 1, the site names at most %1 characters, "
+                                    "the fibre-end threshold 16 bits.")
+                         .arg(kClientTextMax));
         return 0;
     }
     return *r;
@@ -108,11 +108,11 @@ short AutomationAdaptor::GetBothEndMeasureResult(short EventNo, QList<bool>& Dat
                                                  QList<double>& Refrectance, QList<double>& TotalLoss,
                                                  QList<bool>& TRLFlag, QList<double>& TotalReturnLoss,
                                                  double& AvgSpliceLoss) {
-    if (!service_->Admit()) return 0;
+    if (!gate_.Admit()) return 0;
     BothEndResult out;
-    const std::optional<std::int16_t> r = service_->Class().GetBothEndMeasureResult(EventNo, out);
+    const std::optional<std::int16_t> r = gate_.Class().GetBothEndMeasureResult(EventNo, out);
     if (!r) {
-        service_->Refuse(QStringLiteral("EventNo must not be negative."));
+        gate_.Refuse(QStringLiteral("EventNo must not be negative."));
         return 0;
     }
     DataValid = Pair<bool>(out.DataValid);
@@ -136,9 +136,9 @@ short AutomationAdaptor::GetFiberAcceptanceResult(QString& FiberID, QString& str
                                                   double& LossBtoA, double& LossAvsDiff, double& AvgLength,
                                                   double& AvgLoss, double& LossBiAvg, double& LossAvgAtoB,
                                                   double& LossAvgBtoA) {
-    if (!service_->Admit()) return 0;
+    if (!gate_.Admit()) return 0;
     FiberAcceptanceResult out;
-    const short r = service_->Class().GetFiberAcceptanceResult(out);
+    const short r = gate_.Class().GetFiberAcceptanceResult(out);
     FiberID = out.FiberID;
     strSiteAname = out.SiteAname;
     strSiteBname = out.SiteBname;
@@ -161,9 +161,9 @@ short AutomationAdaptor::GetEventTableResult(
     QList<double>& RetLossThr, QList<double>& FiberEndThr, QList<double>& SamplingStart, QList<double>& SamplingEnd,
     QList<double>& Resolution, QList<double>& IOR, QList<int>& AverageTime, QList<int>& AverageTimes,
     QList<double>& Backscatter, QList<double>& TotalLoss, QList<bool>& TRLFlag, QList<double>& TotalRLoss) {
-    if (!service_->Admit()) return 0;
+    if (!gate_.Admit()) return 0;
     std::array<EventTableResult, 2> out;
-    const short r = service_->Class().GetEventTableResult(out);
+    const short r = gate_.Class().GetEventTableResult(out);
     for (const EventTableResult& e : out) {
         FiberID << e.FiberID;
         strSiteAname << e.SiteAname;
@@ -197,8 +197,8 @@ short AutomationAdaptor::GetWaveFile(const QString& FullpathFilename) {
 short AutomationAdaptor::BothEndMeasureEnd() { return Forward(&AutomationClass::BothEndMeasureEnd); }
 
 short AutomationAdaptor::Release() {
-    if (!service_->Admit()) return 0;
-    service_->ReleaseLater();
+    if (!gate_.Admit()) return 0;
+    gate_.ReleaseLater();
     return 0;
 }
 

@@ -13,19 +13,18 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "automation/client_gate.h"
 #include "automation/introspection_xml.h"
 
 namespace automation {
-
-class AutomationClass;
-class AutomationService;
 
 class AutomationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.ql518300c.QL518300C_IF")
     Q_CLASSINFO("D-Bus Introspection", QL_AUTOMATION_INTROSPECTION)
 public:
-    explicit AutomationAdaptor(AutomationService* service);
+    // Relays to the gate; the adaptor is a child of the bus object.
+    AutomationAdaptor(QObject* object, ClientGate& gate);
 
 public slots:
     short AddSpecialMainMenu(const QString& strMenuTitle);
@@ -76,7 +75,7 @@ private:
     // one is answered with InvalidArgs.
     bool AdmitTitle(const QString& title);
 
-    AutomationService* service_;
+    ClientGate& gate_;
 };
 
 }  // namespace automation

@@ -17,7 +17,7 @@ AutomationService::AutomationService(model::Workspace& ws, mainwindow::Automatio
     : graph_(wizard.Graphs),
       class_(ws, window, wizard.State, wizard.Job, *wizard.Graphs.Scales, graph_),
       bus_(QString()) {
-    adaptor_ = new AutomationAdaptor(this);
+    adaptor_ = new AutomationAdaptor(this, *this);
     // The object is the window's IFObject while it exists; it is not owned
     // there (the service outlives the window).
     class_.Events = std::shared_ptr<mainwindow::AutomationEvents>(std::shared_ptr<void>(), this);

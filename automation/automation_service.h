@@ -14,6 +14,7 @@
 #include <QString>
 #include <memory>
 
+#include "automation/client_gate.h"
 #include "automation/core/automation_class.h"
 #include "mainwindow/core/automation_link.h"
 
@@ -32,7 +33,10 @@ inline constexpr char kInterfaceName[] = "org.ql518300c.QL518300C_IF";
 
 class AutomationAdaptor;
 
-class AutomationService : public QObject, protected QDBusContext, public mainwindow::AutomationEvents {
+class AutomationService : public QObject,
+                          protected QDBusContext,
+                          public mainwindow::AutomationEvents,
+                          private ClientGate {
     Q_OBJECT
 public:
     // Works on the window through its automation role and on the report
@@ -48,21 +52,18 @@ public:
     // OnExitApplication; other kinds nothing.
     void RaiseEvents(int kind, int index) override;
 
-    AutomationClass& Class() { return class_; }
+    AutomationClass& Class() override { return class_; }
     // The report graph GetWaveFile writes through.
     WaveGraph& Graph() { return graph_; }
 
 private:
-    friend class AutomationAdaptor;
     // Before every method: the first caller creates the object, owns it and
     // is watched from then on. False, with the call answered AccessDenied,
     // for a caller on the bus that is not the owner. An object being
     // released has no owner: the next caller takes it.
-    bool Admit();
-    // Releases the object once the current call has been answered.
-    void ReleaseLater();
-    // Answers the current call with InvalidArgs.
-    void Refuse(const QString& why);
+    bool Admit() override;
+    void ReleaseLater() override;
+    void Refuse(const QString& why) override;
 
     // The report job's graph: the caption lines of a pair and its picture,
     // written as SVG (another extension is refused with its own result).

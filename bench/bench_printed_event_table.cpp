@@ -67,7 +67,7 @@ static void BM_EventTableReport200Fibres(benchmark::State& state) {
             model::StrToByte(QStringLiteral(QL_SAMPLES_DIR "/"), rec.FileDir);
             model::StrToByte(QString::fromLatin1(kSamples[f % 3]), rec.FileName);
             if (tracefile::DataFileRead(rec) != 0) throw std::runtime_error("a sample trace cannot be read");
-            reportrun::PrintReport(page);
+            reportrun::PrintReport(page, 0);
             page.ReportNewPage();
         }
         prn->EndDoc();

@@ -29,8 +29,8 @@ class RowReading : public reportrun::NoPrintedReports {
 public:
     RowReading(model::Workspace& ws, report::ReportState& st) : ws_(ws), st_(st) {}
     bool InitReportPage() override { return true; }
-    void PrintReport() override {
-        for (const int slot : {static_cast<int>(st_.ReportWaveNo), st_.ReportWaveNo + 4}) {
+    void PrintReport(std::int16_t wave) override {
+        for (const int slot : {static_cast<int>(wave), wave + 4}) {
             report::EventTableRow row;
             for (int i = 0; i < ws_.WaveRec(slot).EventCount; ++i, ++Rows) st_.GetEventTableRow(slot, i, row);
         }

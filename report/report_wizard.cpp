@@ -67,12 +67,12 @@ void ReportWizard::Run() {
         }
         if (answer == PageAnswer::Cancel) break;
         // Next on the output page runs the job, which ends the wizard unless
-        // it stopped early and set the counter back to 3. Again shows the
-        // same page once more.
+        // it stopped early and asks for the output page again. Again shows
+        // the same page once more.
         if (answer == PageAnswer::Next && page_ == 3) {
             page_ = 4;
-            ReportPrOutDlg();
-            if (page_ == 4) break;
+            if (ReportPrOutDlg() != JobOutcome::BackToOutputPage) break;
+            page_ = 3;
         } else if (answer == PageAnswer::Next) {
             ++page_;
         } else if (answer == PageAnswer::Back) {

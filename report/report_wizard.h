@@ -40,9 +40,9 @@ public:
     virtual PageAnswer SetupOperationDlg();
     virtual PageAnswer FileSelectDlg();
     virtual PageAnswer ReportOutputParamDlg();
-    // The report job in its progress window; none here. The job sets the
-    // page counter back to 3 when it stops early.
-    virtual void ReportPrOutDlg() {}
+    // The report job in its progress window, and how it ended; none here,
+    // which ends the wizard as a finished job does.
+    virtual JobOutcome ReportPrOutDlg() { return JobOutcome::Done; }
 
     // Loads the file page if needed and fills its lists.
     void SelectFileDlgInit();
@@ -67,11 +67,9 @@ public:
     QPointer<report::FileSelectDlg> FilePage;
     QPointer<report::ReportOutputParamDlg> OutputPage;
 
-protected:
-    // The page counter, which the report job moves through its pointer.
-    std::int16_t page_ = 0;
-
 private:
+    // The page counter.
+    std::int16_t page_ = 0;
     QPrinter* (*printerOf_)() = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "report/core/report_state.h"
-#include "report/wizard_pages.h"
+#include "report/wizard_host.h"
 #include "ui/label_fit.h"
 
 namespace report {

@@ -8,7 +8,7 @@
 #include "platform/widgets/colors.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/qt_printer.h"
-#include "reportrun/report_pr_out_dlg.h"
+#include "reportrun/report_progress_window.h"
 #include "ui/modal_dialog.h"
 #include "ui/print_messages.h"
 #include "ui/window_look.h"
@@ -45,9 +45,7 @@ ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsS
       Job(ws, State, Engine, Printed, JobOwner),
       PrinterAccess(window.Printer),
       ProgramPrinter(PrinterAccess),
-      printers_(printers) {
-    Job.WizardPage = &page_;
-}
+      printers_(printers) {}
 
 void ReportRunWizard::ProcessEvents() { QCoreApplication::processEvents(); }
 
@@ -79,7 +77,7 @@ void ReportRunWizard::AttachWorkbooks(report::WorkbookChecks& checks, WorkbookRe
     Job.AttachWorkbooks(reports);
 }
 
-void ReportRunWizard::ReportPrOutDlg() {
+report::JobOutcome ReportRunWizard::ReportPrOutDlg() {
     Engine.LangOffset = State.Ws.LangOffset;
     std::unique_ptr<platform::Printer> printer;
     if (State.ReportOutputParam.ReportDevice == 0) printer = printers_.MakePrinter(Host.Printer);
@@ -92,6 +90,7 @@ void ReportRunWizard::ReportPrOutDlg() {
         Job.UseSilentProgress();
     }
     Engine.Prn = nullptr;
+    return Job.Outcome();
 }
 
 }  // namespace reportrun

@@ -47,8 +47,9 @@ public:
                              platform::PrinterFactory& printers = platform::QtPrinters());
     ~ReportRunWizard() override;
 
-    // Shows the progress window modally; its timer runs the job once.
-    void ReportPrOutDlg() override;
+    // Shows the progress window modally; its timer runs the job once. The
+    // job's outcome.
+    report::JobOutcome ReportPrOutDlg() override;
 
     // Attaches the workbook link, once: its checks to the pages and its
     // reports to the job.

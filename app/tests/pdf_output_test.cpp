@@ -21,7 +21,7 @@
 #include "print/print_dlg.h"
 #include "report/report_wizard.h"
 #include "report/wizard_pages.h"
-#include "reportrun/report_pr_out_dlg.h"
+#include "reportrun/report_progress_window.h"
 #include "testsupport/fiber_files.h"
 #include "testsupport/recording_wizard_dialogs.h"
 #include "testsupport/pdf_text.h"

@@ -17,7 +17,7 @@
 #include "model/text_fields.h"
 #include "platform/widgets/msg_box.h"
 #include "report/report_wizard.h"
-#include "reportrun/report_pr_out_dlg.h"
+#include "reportrun/report_progress_window.h"
 #include "reportrun/report_run_wizard.h"
 #include "testsupport/fiber_files.h"
 #include "testsupport/recording_wizard_dialogs.h"

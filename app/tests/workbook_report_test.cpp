@@ -16,7 +16,7 @@
 #include "platform/workbook/template_generator.h"
 #include "platform/workbook/workbook.h"
 #include "report/report_wizard.h"
-#include "reportrun/report_pr_out_dlg.h"
+#include "reportrun/report_progress_window.h"
 #include "testsupport/fiber_files.h"
 #include "testsupport/recording_wizard_dialogs.h"
 #include "ui/modal_dialog.h"

@@ -163,7 +163,7 @@ std::int16_t AutomationClass::BothEndMeasureStart() {
     }
     savedDistUnit_ = ws_.Units.DistUnit;
     job_.ReportOutputStart();
-    st_.ReportWaveNo = 0;
+    wave_ = 0;
     ws_.Units.DistUnit = 1;
     model::SetUnitFormat(ws_);
     // The pair is combined with the patch cords the parameters set, as a
@@ -255,7 +255,7 @@ void AutomationClass::WriteParameters(const BothEndParameters& p) {
 
 std::int16_t AutomationClass::BothEndMeasureExecute() {
     if (!started_) return 1;
-    const std::int16_t w = st_.ReportWaveNo;
+    const std::int16_t w = wave_;
     const report::ReportSiteSettingRec& a = st_.ReportSiteSetting(1);
     const report::ReportSiteSettingRec& b = st_.ReportSiteSetting(2);
     const std::int16_t r = job_.MakeBothEndsTrace(w, a.PatchCodeExistsNo, b.PatchCodeExistsNo,
@@ -295,7 +295,7 @@ std::optional<std::int16_t> AutomationClass::GetBothEndMeasureResult(std::int16_
 
 std::int16_t AutomationClass::GetFiberAcceptanceResult(FiberAcceptanceResult& out) {
     if (!started_) return 1;
-    const std::int16_t s = st_.ReportWaveNo;
+    const std::int16_t s = wave_;
     out.FiberID = st_.FiberNameOf(s);
     report::ReportHeader header;
     st_.GetFiberAcceptanceReportHeader(s, header);
@@ -321,7 +321,7 @@ std::int16_t AutomationClass::GetFiberAcceptanceResult(FiberAcceptanceResult& ou
 
 std::int16_t AutomationClass::GetEventTableResult(std::array<EventTableResult, 2>& out) {
     if (!started_) return 1;
-    const std::int16_t base = st_.ReportWaveNo;
+    const std::int16_t base = wave_;
     for (std::size_t i = 0; i < 2; ++i) {
         const auto slot = static_cast<std::int16_t>(base + (i == 0 ? 0 : 4));
         EventTableResult& e = out[i];
@@ -358,7 +358,7 @@ std::int16_t AutomationClass::GetWaveFile(const QString& path) {
     if (!started_ || !ClientPathOk(path)) return 1;
     const QFileInfo target(path);
     if (!target.dir().exists()) return 1;
-    const std::int16_t a = st_.ReportWaveNo;
+    const std::int16_t a = wave_;
     const auto b = static_cast<std::int16_t>(a + 4);
     view::ViewStateKeeper keep(ws_, scales_, true);
     ws_.SelState.WaveNoA = a;

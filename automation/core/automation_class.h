@@ -215,6 +215,9 @@ private:
     bool releasing_ = false;
     bool releaseWaiting_ = false;
     bool started_ = false;
+    // The sequence's wave: the slot of the one wavelength it reads (A->B
+    // there, B->A at slot + 4).
+    std::int16_t wave_ = 0;
     std::int16_t savedDistUnit_ = 0;
     // Parameters given before the sequence's start, written at the start.
     std::optional<BothEndParameters> pending_;

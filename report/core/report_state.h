@@ -86,7 +86,6 @@ public:
     void SetDefaultSiteNames(QString& nearName, QString& farName, std::int16_t direction) const;
 
     // --- Report headers and fibre names ---
-    std::int16_t ReportWaveNo = 0;
     std::vector<QString> ReportFiberName{QString()};
     // The fibre name of a slot; empty for a slot without one.
     QString FiberNameOf(int slot) const {
@@ -95,7 +94,6 @@ public:
                    : QString();
     }
     std::int32_t ReportFiberCount = 0;
-    std::int16_t GetCurrentFiberNo() const { return GetFiberNo(ReportWaveNo); }
     QString GetReportTitle() const;
     static void SplitReportDate(const double& date, ReportDate& parts);
     QString FormatReportDate(const ReportDate& parts) const;
@@ -117,7 +115,28 @@ public:
     // event count.
     std::int16_t SetPatchCordEnd(model::TraceRecord& rec, const std::int16_t& n);
 
-    // --- Statistics rows of the job's current wave ---
+    // --- Report kind dispatch by Job.ReportKind ---
+    // The builders give no result: 0 always.
+    std::int16_t AddReportRow(std::int16_t& slot);
+    std::int16_t ClearReportRows();
+    // The header of the wave's report (slot 0..7; the B->A trace's slot for
+    // the B side of an Event Table).
+    void GetReportHeader(int wave, ReportHeader& header) const;
+    // The current date and time as a report date (days since 30 December
+    // 1899, the time as the fraction); tests set their own.
+    std::function<double()> Clock;
+
+    model::Workspace& Ws;
+
+    // --- The workbook medium's wave ---
+    // The wave (slot 0..3) of a workbook job's sheet in progress, which the
+    // job's runs set for that medium only: its work files are named after
+    // the wavelength (GetCurrentFiberNo). The three helpers after it read it
+    // for the workbook sheets that do not take the wave as an argument; every
+    // other report passes the wave it reports.
+    std::int16_t ReportWaveNo = 0;
+    std::int16_t GetCurrentFiberNo() const { return GetFiberNo(ReportWaveNo); }
+    void GetReportHeader(ReportHeader& header) const { GetReportHeader(ReportWaveNo, header); }
     using SpliceSummaryBuilder::AddSpliceLossSummaryStatRows;
     void AddSpliceLossSummaryStatRows(SpliceLossSummaryStatRows& stats) const {
         AddSpliceLossSummaryStatRows(ReportWaveNo, stats);
@@ -126,21 +145,6 @@ public:
     void AddBothEndsMeasSpliceLossSummaryStatRows(BothEndsMeasSpliceLossSummaryStatRows& stats) const {
         AddBothEndsMeasSpliceLossSummaryStatRows(ReportWaveNo, stats);
     }
-
-    // --- Report kind dispatch by Job.ReportKind ---
-    // The builders give no result: 0 always.
-    std::int16_t AddReportRow(std::int16_t& slot);
-    std::int16_t ClearReportRows();
-    // The header of the wave's report (slot 0..7; the B->A trace's slot for
-    // the B side of an Event Table).
-    void GetReportHeader(int wave, ReportHeader& header) const;
-    // The header of the job's current wave.
-    void GetReportHeader(ReportHeader& header) const { GetReportHeader(ReportWaveNo, header); }
-    // The current date and time as a report date (days since 30 December
-    // 1899, the time as the fraction); tests set their own.
-    std::function<double()> Clock;
-
-    model::Workspace& Ws;
 
     // --- For the row builders ---
     // The site names of a slot's trace as GetSiteNames finds them, with the

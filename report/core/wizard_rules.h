@@ -27,6 +27,11 @@ class ReportState;
 // output page's Execute that stopped before the job).
 enum class PageAnswer { Cancel = 0, Next = 1, Back = 2, Again = 3 };
 
+// How a report job ended, as its wizard acts on it: Done and Failed end the
+// wizard; BackToOutputPage (the reference fibre failed, or the user stopped
+// the job at a failed file) shows the output page again.
+enum class JobOutcome { Done, BackToOutputPage, Failed };
+
 // ---- Operation set-up page ----
 
 // The selected option of each group; -1 where none is selected.

@@ -27,8 +27,8 @@ public:
     PageAnswer SetupOperationDlg() override { return Answer(1); }
     PageAnswer FileSelectDlg() override { return Answer(2); }
     PageAnswer ReportOutputParamDlg() override { return Answer(3); }
-    void ReportPrOutDlg() override {
-        if (Answer(4) == PageAnswer::Again) page_ = 3;
+    JobOutcome ReportPrOutDlg() override {
+        return Answer(4) == PageAnswer::Again ? JobOutcome::BackToOutputPage : JobOutcome::Done;
     }
 
 private:

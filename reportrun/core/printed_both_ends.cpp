@@ -110,26 +110,25 @@ bool IsBothEndsMeasBlockOver(ReportPage& page, const BothEndsMeasColumns& cols) 
     return page.IsPageOver(Round32(y));
 }
 
-void PrintBothEndsMeasFiberName(ReportPage& page) {
+void PrintBothEndsMeasFiberName(ReportPage& page, std::int16_t slot) {
     page.SetReportFontSize(10.0f);
     const QString heading = page.St.GetFiberNameHeading() + QStringLiteral(":");
     page.PrintText(heading, page.ReportLeftMargin, false);
-    page.PrintText(page.St.FiberNameOf(page.St.ReportWaveNo).left(32),
-                   page.ReportLeftMargin + Round32(page.TextWidth(heading)), true);
+    page.PrintText(page.St.FiberNameOf(slot).left(32), page.ReportLeftMargin + Round32(page.TextWidth(heading)), true);
 }
 
-void PrintBothEndsMeasPageHeader(ReportPage& page) {
+void PrintBothEndsMeasPageHeader(ReportPage& page, std::int16_t slot) {
     report::ReportHeader header;
-    page.St.GetReportHeader(header);
+    page.St.GetReportHeader(slot, header);
     page.PrintReportTitle(header.Title);
-    PrintBothEndsMeasFiberName(page);
+    PrintBothEndsMeasFiberName(page, slot);
     page.PrintDateAndCable(header);
     page.GetHeaderOffset();
 }
 
-void PrintBothEndsMeasFileNames(ReportPage& page) {
+void PrintBothEndsMeasFileNames(ReportPage& page, std::int16_t slot) {
     report::BothEndsMeasFiberInfo info;
-    page.St.GetBothEndsMeasFiberInfo(page.St.ReportWaveNo, info);
+    page.St.GetBothEndsMeasFiberInfo(slot, info);
     page.SetReportFontSize(10.0f);
     const double m = page.TextWidth(QStringLiteral("M"));
     auto half = [&](QString text, double start, double end) {
@@ -143,9 +142,9 @@ void PrintBothEndsMeasFileNames(ReportPage& page) {
     page.AddPrintY(Round32(page.TextHeight(QStringLiteral("0"))));
 }
 
-void PrintBothEndsMeasDirections(ReportPage& page) {
+void PrintBothEndsMeasDirections(ReportPage& page, std::int16_t slot) {
     report::BothEndsMeasFiberInfo info;
-    page.St.GetBothEndsMeasFiberInfo(page.St.ReportWaveNo, info);
+    page.St.GetBothEndsMeasFiberInfo(slot, info);
     page.SetReportFontSize(10.0f);
     const QString arrow = QStringLiteral(" -> ");
     auto centred = [&](const QString& text, double centre) {
@@ -156,19 +155,19 @@ void PrintBothEndsMeasDirections(ReportPage& page) {
     page.AddPrintY(Round32(page.TextHeight(QStringLiteral("0"))));
 }
 
-void PrintBothEndsMeasFiberBlock(ReportPage& page, const BothEndsMeasColumns& cols) {
-    page.PrintWavelength(page.St.Ws.WaveRec(page.St.ReportWaveNo).Wavelength, false);
+void PrintBothEndsMeasFiberBlock(ReportPage& page, std::int16_t slot, const BothEndsMeasColumns& cols) {
+    page.PrintWavelength(page.St.Ws.WaveRec(slot).Wavelength, false);
     page.AddPrintY(cols.LineHeight);
-    PrintBothEndsMeasFileNames(page);
-    PrintBothEndsMeasDirections(page);
+    PrintBothEndsMeasFileNames(page, slot);
+    PrintBothEndsMeasDirections(page, slot);
 }
 
-void PrintBothEndsMeasHeadings(ReportPage& page, const BothEndsMeasColumns& cols) {
+void PrintBothEndsMeasHeadings(ReportPage& page, std::int16_t slot, const BothEndsMeasColumns& cols) {
     page.SetReportFontSize(9.0f);
     const std::int32_t y = page.ReportCurY;
     const std::int32_t h = cols.LineHeight;
     report::BothEndsMeasHeadings hd;
-    page.St.GetBothEndsMeasHeadings(page.St.ReportWaveNo, hd);
+    page.St.GetBothEndsMeasHeadings(slot, hd);
 
     page.DrawReportLine(true, cols.Left, y, cols.Right, 0);
     page.AddColumnText(hd[1].data(), 2, h, cols.Left);
@@ -220,9 +219,9 @@ bool PrintBothEndsMeasRow(ReportPage& page, const report::BothEndsMeasTable& tab
     return page.IsPageOver(page.ReportCurY + 3 * h);
 }
 
-void PrintBothEndsMeasRows(ReportPage& page, std::int32_t& row, const report::BothEndsMeasTable& table,
-                           const BothEndsMeasColumns& cols) {
-    PrintBothEndsMeasHeadings(page, cols);
+void PrintBothEndsMeasRows(ReportPage& page, std::int16_t slot, std::int32_t& row,
+                           const report::BothEndsMeasTable& table, const BothEndsMeasColumns& cols) {
+    PrintBothEndsMeasHeadings(page, slot, cols);
     const std::int32_t h = cols.LineHeight;
     while (row <= table.Count) {
         page.DoEvents();
@@ -280,9 +279,8 @@ void PrintBothEndsMeasTotals(ReportPage& page, std::int16_t slot, const report::
     page.ClearPrintItems();
 }
 
-std::int16_t PrintBothEndsMeasReport(ReportPage& page) {
+std::int16_t PrintBothEndsMeasReport(ReportPage& page, std::int16_t slot) {
     report::ReportState& st = page.St;
-    const std::int16_t slot = st.ReportWaveNo;
     const BothEndsMeasColumns cols = InitBothEndsMeasColumns(page);
     report::BothEndsMeasTable table;
     st.MakeBothEndsMeasTable(slot, table);
@@ -293,19 +291,19 @@ std::int16_t PrintBothEndsMeasReport(ReportPage& page) {
         page.DoEvents();
         if (page.Engine.CancelFlag == 1) return 0;
         if (IsBothEndsMeasBlockOver(page, cols)) page.ReportNewPage();
-        if (page.GetNewPageFlag()) PrintBothEndsMeasPageHeader(page);
-        PrintBothEndsMeasFiberBlock(page, cols);
+        if (page.GetNewPageFlag()) PrintBothEndsMeasPageHeader(page, slot);
+        PrintBothEndsMeasFiberBlock(page, slot, cols);
         if (table.Count == 0) break;
-        PrintBothEndsMeasRows(page, r, table, cols);
+        PrintBothEndsMeasRows(page, slot, r, table, cols);
         if (r <= table.Count) {
             page.ReportNewPage();
             continue;
         }
         if (page.IsPageOver(page.ReportCurY + 3 * h)) {
             page.ReportNewPage();
-            PrintBothEndsMeasPageHeader(page);
-            PrintBothEndsMeasFiberBlock(page, cols);
-            PrintBothEndsMeasHeadings(page, cols);
+            PrintBothEndsMeasPageHeader(page, slot);
+            PrintBothEndsMeasFiberBlock(page, slot, cols);
+            PrintBothEndsMeasHeadings(page, slot, cols);
         }
         PrintBothEndsMeasTotals(page, slot, table, cols);
         break;

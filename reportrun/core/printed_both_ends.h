@@ -1,5 +1,5 @@
 // The printed Both Ends Measurement report: for the fibre and wavelength of
-// slot ReportWaveNo, the events of the A->B trace and of the B->A trace side
+// the report's slot, the events of the A->B trace and of the B->A trace side
 // by side, one line per event of the combined both-ends trace, with the
 // combined splice loss, then the column averages and the total losses.
 #pragma once
@@ -29,24 +29,24 @@ struct BothEndsMeasColumns {
     std::int32_t ColumnEnd(int group, int column) const;
 };
 
-// The report of slot ReportWaveNo; 0.
-std::int16_t PrintBothEndsMeasReport(ReportPage& page);
+// The report of the slot (0..2: A->B there, B->A at slot + 4); 0.
+std::int16_t PrintBothEndsMeasReport(ReportPage& page, std::int16_t slot);
 
 BothEndsMeasColumns InitBothEndsMeasColumns(ReportPage& page);
 // True when a page header, the fibre block, the headings and a row would not
 // fit below the current y.
 bool IsBothEndsMeasBlockOver(ReportPage& page, const BothEndsMeasColumns& cols);
-void PrintBothEndsMeasPageHeader(ReportPage& page);
-void PrintBothEndsMeasFiberName(ReportPage& page);
-void PrintBothEndsMeasFiberBlock(ReportPage& page, const BothEndsMeasColumns& cols);
-void PrintBothEndsMeasFileNames(ReportPage& page);
-void PrintBothEndsMeasDirections(ReportPage& page);
+void PrintBothEndsMeasPageHeader(ReportPage& page, std::int16_t slot);
+void PrintBothEndsMeasFiberName(ReportPage& page, std::int16_t slot);
+void PrintBothEndsMeasFiberBlock(ReportPage& page, std::int16_t slot, const BothEndsMeasColumns& cols);
+void PrintBothEndsMeasFileNames(ReportPage& page, std::int16_t slot);
+void PrintBothEndsMeasDirections(ReportPage& page, std::int16_t slot);
 // The two heading lines from the current y; y is not advanced.
-void PrintBothEndsMeasHeadings(ReportPage& page, const BothEndsMeasColumns& cols);
+void PrintBothEndsMeasHeadings(ReportPage& page, std::int16_t slot, const BothEndsMeasColumns& cols);
 // Headings and rows from row on until the page is full; row comes back as
 // the first row not printed.
-void PrintBothEndsMeasRows(ReportPage& page, std::int32_t& row, const report::BothEndsMeasTable& table,
-                           const BothEndsMeasColumns& cols);
+void PrintBothEndsMeasRows(ReportPage& page, std::int16_t slot, std::int32_t& row,
+                           const report::BothEndsMeasTable& table, const BothEndsMeasColumns& cols);
 // True when the page is full after the row.
 bool PrintBothEndsMeasRow(ReportPage& page, const report::BothEndsMeasTable& table, std::int32_t row,
                           const BothEndsMeasColumns& cols);

@@ -40,10 +40,10 @@ void PrintBothEndsMeasSpliceDist(ReportPage& page, double distance, int site) {
     page.PrintText(text, site == 1 ? page.ReportLeftMargin : page.ReportPageCentre, false);
 }
 
-void PrintBothEndsMeasSpliceLossHeader(ReportPage& page, std::int32_t spliceNo, bool headerOnly,
+void PrintBothEndsMeasSpliceLossHeader(ReportPage& page, std::int16_t wave, std::int32_t spliceNo, bool headerOnly,
                                        std::int32_t& tableTop) {
     report::ReportHeader header;
-    page.St.GetReportHeader(header);
+    page.St.GetReportHeader(wave, header);
     page.PrintReportTitle(header.Title);
     PrintBothEndsMeasSpliceNo(page, spliceNo);
     page.PrintWavelength(header.Wavelength, false);
@@ -143,7 +143,7 @@ std::int32_t PrintBothEndsMeasSpliceLossRows(ReportPage& page, const BothEndsMea
     return next;
 }
 
-std::int16_t PrintBothEndsMeasSpliceLossReport(ReportPage& page) {
+std::int16_t PrintBothEndsMeasSpliceLossReport(ReportPage& page, std::int16_t wave) {
     report::ReportState& st = page.St;
     st.AddBothEndsMeasSpliceLossStatRows();
     // A list without fibres has nothing to print, not even a header.
@@ -151,7 +151,7 @@ std::int16_t PrintBothEndsMeasSpliceLossReport(ReportPage& page) {
     std::int32_t tableTop = 0;
     const int splices = st.GetBothEndsMeasSpliceLossSpliceCount();
     if (splices <= 0) {
-        PrintBothEndsMeasSpliceLossHeader(page, 1, true, tableTop);
+        PrintBothEndsMeasSpliceLossHeader(page, wave, 1, true, tableTop);
         return 0;
     }
     const std::int32_t rows = st.GetBothEndsMeasSpliceLossRowCount();
@@ -160,7 +160,7 @@ std::int16_t PrintBothEndsMeasSpliceLossReport(ReportPage& page) {
         while (r <= rows) {
             page.DoEvents();
             if (page.Engine.CancelFlag == 1) return 0;
-            PrintBothEndsMeasSpliceLossHeader(page, s + 1, false, tableTop);
+            PrintBothEndsMeasSpliceLossHeader(page, wave, s + 1, false, tableTop);
             r = PrintBothEndsMeasSpliceLossRows(page, InitBothEndsMeasSpliceLossColumns(page, true), r, rows, s);
             if (r <= rows) {
                 const BothEndsMeasSpliceLossColumns right = InitBothEndsMeasSpliceLossColumns(page, false);

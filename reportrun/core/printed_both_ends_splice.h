@@ -20,12 +20,13 @@ struct BothEndsMeasSpliceLossColumns {
     std::int32_t Right = 0;
 };
 
-// Appends the statistics rows and prints the report; 0.
-std::int16_t PrintBothEndsMeasSpliceLossReport(ReportPage& page);
+// Appends the statistics rows and prints the report of the wave (slot
+// 0..2); 0.
+std::int16_t PrintBothEndsMeasSpliceLossReport(ReportPage& page, std::int16_t wave);
 
-// Page header of splice number spliceNo; headerOnly leaves out the site and
-// distance lines. Remembers where the table starts.
-void PrintBothEndsMeasSpliceLossHeader(ReportPage& page, std::int32_t spliceNo, bool headerOnly,
+// Page header of splice number spliceNo of the wave; headerOnly leaves out
+// the site and distance lines. Remembers where the table starts.
+void PrintBothEndsMeasSpliceLossHeader(ReportPage& page, std::int16_t wave, std::int32_t spliceNo, bool headerOnly,
                                        std::int32_t& tableTop);
 void PrintBothEndsMeasSpliceNo(ReportPage& page, std::int32_t spliceNo);
 // "Distance to Splice from Site A/B:" and the distance of splice column s.

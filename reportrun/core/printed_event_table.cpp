@@ -84,9 +84,9 @@ bool CheckEventTableSpace(ReportPage& page, bool infoPrinted) {
     return page.IsPageOver(Round32(page.ReportCurY + needed));
 }
 
-void PrintEventTableHeader(ReportPage& page) {
+void PrintEventTableHeader(ReportPage& page, std::int16_t slot) {
     report::ReportHeader header;
-    page.St.GetReportHeader(header);
+    page.St.GetReportHeader(slot, header);
     page.PrintReportTitle(header.Title);
     page.PrintOutputDate(header.Date);
     page.PrintSeparator();
@@ -315,10 +315,9 @@ std::int32_t PrintEventTableRows(ReportPage& page, int side, int slot, std::int3
     return next;
 }
 
-void PrintEventTableReport(ReportPage& page) {
+void PrintEventTableReport(ReportPage& page, std::int16_t slot) {
     report::ReportState& st = page.St;
     const bool bothWays = st.ReportOutputParam.Direction == 1;
-    const std::int16_t slot = st.ReportWaveNo;
     const std::int16_t rightSlot = static_cast<std::int16_t>(slot + 4);
 
     std::array<std::int32_t, 2> next = {FirstEvent(page, slot), bothWays ? FirstEvent(page, rightSlot) : -1};
@@ -339,7 +338,7 @@ void PrintEventTableReport(ReportPage& page) {
         page.DoEvents();
         if (page.Engine.CancelFlag == 1) return;
         if (CheckEventTableSpace(page, infoPrinted)) page.ReportNewPage();
-        if (page.GetNewPageFlag()) PrintEventTableHeader(page);
+        if (page.GetNewPageFlag()) PrintEventTableHeader(page, slot);
         if (!infoPrinted) {
             const std::int32_t top = page.ReportCurY;
             PrintEventTableTraceInfo(page, kLeftSide, slot);

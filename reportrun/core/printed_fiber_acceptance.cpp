@@ -61,7 +61,7 @@ void PrintFiberAcceptance::SetupFiberAcceptanceColumns() {
 
 void PrintFiberAcceptance::PrintFiberAcceptanceHeader() {
     report::ReportHeader header;
-    page_.St.GetReportHeader(header);
+    page_.St.GetReportHeader(wave_, header);
     page_.PrintReportTitle(header.Title);
     page_.PrintWavelength(header.Wavelength, false);
     page_.PrintDateAndCable(header);
@@ -172,7 +172,7 @@ void PrintFiberAcceptance::PrintFiberAcceptanceStatRows() {
     FullRule();
     report::FiberAcceptanceStatRows rows;  // Max, Min, Average
     st.AddFiberAcceptanceStatRows(rows);
-    const report::WarningSetting warning = st.Settings.WaveWarning(report::GetFiberNo(st.ReportWaveNo));
+    const report::WarningSetting warning = st.Settings.WaveWarning(report::GetFiberNo(wave_));
     for (const int r : {2, 1, 0}) {
         QueueRow(rows[static_cast<std::size_t>(r)], warning);
         page_.AddPrintY(LineHeight);
@@ -216,8 +216,8 @@ std::int16_t PrintFiberAcceptance::PrintFiberAcceptanceReport() {
     return 0;
 }
 
-std::int16_t PrintFiberAcceptanceReport(ReportPage& page) {
-    return PrintFiberAcceptance(page).PrintFiberAcceptanceReport();
+std::int16_t PrintFiberAcceptanceReport(ReportPage& page, std::int16_t wave) {
+    return PrintFiberAcceptance(page, wave).PrintFiberAcceptanceReport();
 }
 
 }  // namespace reportrun

@@ -22,9 +22,10 @@ class PrintFiberAcceptance {
 public:
     static constexpr int kColumns = 10;
 
-    explicit PrintFiberAcceptance(ReportPage& page) : page_(page) {}
+    // The report of the wave's wavelength (slot 0..3).
+    PrintFiberAcceptance(ReportPage& page, std::int16_t wave) : page_(page), wave_(wave) {}
 
-    // The whole report of ReportWaveNo's wavelength; clears the rows. Returns 0.
+    // The whole report; clears the rows. Returns 0.
     std::int16_t PrintFiberAcceptanceReport();
 
     // The font fitted to a sample row, the column widths, the line height and
@@ -61,9 +62,10 @@ private:
     void FullRule();
 
     ReportPage& page_;
+    std::int16_t wave_;
 };
 
-// PrintFiberAcceptance(page).PrintFiberAcceptanceReport().
-std::int16_t PrintFiberAcceptanceReport(ReportPage& page);
+// PrintFiberAcceptance(page, wave).PrintFiberAcceptanceReport().
+std::int16_t PrintFiberAcceptanceReport(ReportPage& page, std::int16_t wave);
 
 }  // namespace reportrun

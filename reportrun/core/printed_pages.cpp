@@ -14,7 +14,7 @@ bool PrintedPages::InitReportPage() {
 
 void PrintedPages::ResetPageNo() { Page.ResetPageNo(); }
 
-void PrintedPages::PrintReport() { reportrun::PrintReport(Page); }
+void PrintedPages::PrintReport(std::int16_t wave) { reportrun::PrintReport(Page, wave); }
 
 void PrintedPages::ReportNewPage() { Page.ReportNewPage(); }
 

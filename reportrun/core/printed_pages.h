@@ -18,7 +18,7 @@ public:
 
     bool InitReportPage() override;
     void ResetPageNo() override;
-    void PrintReport() override;
+    void PrintReport(std::int16_t wave) override;
     void ReportNewPage() override;
     void PrintFileNameMatchTable() override;
     void PrintReportWave(std::int16_t, bool, std::int32_t, std::int16_t) override {}

@@ -11,15 +11,15 @@
 
 namespace reportrun {
 
-void PrintReport(ReportPage& page) {
+void PrintReport(ReportPage& page, std::int16_t wave) {
     switch (page.St.Job.ReportKind) {
-    case report::kKindEventTable: PrintEventTableReport(page); break;
-    case report::kKindTraceSummary: PrintTraceSummaryReport(page); break;
-    case report::kKindFiberAcceptance: PrintFiberAcceptanceReport(page); break;
-    case report::kKindBothEnds: PrintBothEndsMeasReport(page); break;
-    case report::kKindBothEndsSpliceSummary: PrintBothEndsMeasSpliceLossSummaryReport(page); break;
-    case report::kKindSpliceSummary: PrintSpliceLossSummaryReport(page); break;
-    case report::kKindBothEndsSpliceLoss: PrintBothEndsMeasSpliceLossReport(page); break;
+    case report::kKindEventTable: PrintEventTableReport(page, wave); break;
+    case report::kKindTraceSummary: PrintTraceSummaryReport(page, wave); break;
+    case report::kKindFiberAcceptance: PrintFiberAcceptanceReport(page, wave); break;
+    case report::kKindBothEnds: PrintBothEndsMeasReport(page, wave); break;
+    case report::kKindBothEndsSpliceSummary: PrintBothEndsMeasSpliceLossSummaryReport(page, wave); break;
+    case report::kKindSpliceSummary: PrintSpliceLossSummaryReport(page, wave); break;
+    case report::kKindBothEndsSpliceLoss: PrintBothEndsMeasSpliceLossReport(page, wave); break;
     default: break;
     }
 }

@@ -48,7 +48,8 @@ SpliceSummaryRow ToSpliceSummaryRow(const report::BothEndsMeasSpliceLossSummaryR
     return out;
 }
 
-SpliceSummaryReport::SpliceSummaryReport(ReportPage& page, bool bothEnds) : page_(page), bothEnds_(bothEnds) {}
+SpliceSummaryReport::SpliceSummaryReport(ReportPage& page, bool bothEnds, std::int16_t wave)
+    : page_(page), bothEnds_(bothEnds), wave_(wave) {}
 
 std::int16_t SpliceSummaryReport::RowCount() const {
     return bothEnds_ ? page_.St.GetBothEndsMeasSpliceLossSummaryRowCount() : page_.St.GetSpliceLossSummaryRowCount();
@@ -75,12 +76,12 @@ std::array<SpliceSummaryRow, 3> SpliceSummaryReport::StatRows(std::int16_t& wave
     std::array<SpliceSummaryRow, 3> out;
     if (bothEnds_) {
         report::BothEndsMeasSpliceLossSummaryStatRows stats;
-        page_.St.AddBothEndsMeasSpliceLossSummaryStatRows(stats);
+        page_.St.AddBothEndsMeasSpliceLossSummaryStatRows(wave_, stats);
         waveNo = stats.WaveNo;
         for (std::size_t k = 0; k < 3; ++k) out[k] = ToSpliceSummaryRow(stats.Rows[k]);
     } else {
         report::SpliceLossSummaryStatRows stats;
-        page_.St.AddSpliceLossSummaryStatRows(stats);
+        page_.St.AddSpliceLossSummaryStatRows(wave_, stats);
         waveNo = stats.WaveNo;
         for (std::size_t k = 0; k < 3; ++k) out[k] = ToSpliceSummaryRow(stats.Rows[k]);
     }
@@ -125,7 +126,7 @@ void SpliceSummaryReport::PrintLabel(const report::ReportHeader& header) {
 
 void SpliceSummaryReport::PrintHeader(bool withLabel) {
     report::ReportHeader header;
-    page_.St.GetReportHeader(header);
+    page_.St.GetReportHeader(wave_, header);
     page_.PrintReportTitle(header.Title);
     page_.PrintWavelength(header.Wavelength, false);
     page_.PrintDateAndCable(header);
@@ -348,10 +349,12 @@ std::int16_t SpliceSummaryReport::Print() {
     return 0;
 }
 
-std::int16_t PrintSpliceLossSummaryReport(ReportPage& page) { return SpliceSummaryReport(page, false).Print(); }
+std::int16_t PrintSpliceLossSummaryReport(ReportPage& page, std::int16_t wave) {
+    return SpliceSummaryReport(page, false, wave).Print();
+}
 
-std::int16_t PrintBothEndsMeasSpliceLossSummaryReport(ReportPage& page) {
-    return SpliceSummaryReport(page, true).Print();
+std::int16_t PrintBothEndsMeasSpliceLossSummaryReport(ReportPage& page, std::int16_t wave) {
+    return SpliceSummaryReport(page, true, wave).Print();
 }
 
 }  // namespace reportrun

@@ -33,10 +33,11 @@ SpliceSummaryRow ToSpliceSummaryRow(const report::BothEndsMeasSpliceLossSummaryR
 
 class SpliceSummaryReport {
 public:
-    // bothEnds: the Both Ends Measurement variant.
-    SpliceSummaryReport(ReportPage& page, bool bothEnds);
+    // bothEnds: the Both Ends Measurement variant; the report of the wave
+    // (slot 0..3).
+    SpliceSummaryReport(ReportPage& page, bool bothEnds, std::int16_t wave);
 
-    // The whole table of the current wavelength; 0.
+    // The whole table of the wave's wavelength; 0.
     std::int16_t Print();
 
     // --- The layout's operations ---
@@ -74,10 +75,11 @@ private:
 
     ReportPage& page_;
     bool bothEnds_;
+    std::int16_t wave_;
 };
 
-// Kind 5 and kind 4 of the dispatch; 0.
-std::int16_t PrintSpliceLossSummaryReport(ReportPage& page);
-std::int16_t PrintBothEndsMeasSpliceLossSummaryReport(ReportPage& page);
+// Kind 5 and kind 4 of the dispatch, for the wave; 0.
+std::int16_t PrintSpliceLossSummaryReport(ReportPage& page, std::int16_t wave);
+std::int16_t PrintBothEndsMeasSpliceLossSummaryReport(ReportPage& page, std::int16_t wave);
 
 }  // namespace reportrun

@@ -44,9 +44,9 @@ bool IsWarning(double value, double limit, std::int16_t on) {
 
 }  // namespace
 
-void PrintTraceSummaryHeader(ReportPage& page) {
+void PrintTraceSummaryHeader(ReportPage& page, std::int16_t wave) {
     report::ReportHeader header;
-    page.St.GetReportHeader(header);
+    page.St.GetReportHeader(wave, header);
     page.PrintReportTitle(header.Title);
     page.PrintDateAndCable(header);
 }
@@ -160,7 +160,7 @@ std::int32_t PrintTraceSummaryRows(ReportPage& page, std::int32_t first, std::in
     return result;
 }
 
-std::int16_t PrintTraceSummaryReport(ReportPage& page) {
+std::int16_t PrintTraceSummaryReport(ReportPage& page, std::int16_t wave) {
     report::ReportState& st = page.St;
     const std::int32_t n = st.GetTraceSummaryRowCount();
     if (n == 0) return 0;
@@ -168,7 +168,7 @@ std::int16_t PrintTraceSummaryReport(ReportPage& page) {
     while (i <= n) {
         page.DoEvents();
         if (page.Engine.CancelFlag == 1) return 0;
-        PrintTraceSummaryHeader(page);
+        PrintTraceSummaryHeader(page, wave);
         const std::int32_t r = PrintTraceSummaryRows(page, i, n);
         if (r < n) page.ReportNewPage();
         i = r + 1;

@@ -12,10 +12,10 @@ class ReportPage;
 
 // Prints all rows of the report state's Trace Summary list, then empties the
 // list. An empty list prints nothing; a cancel before a page stops the
-// report and keeps the list. Returns 0.
-std::int16_t PrintTraceSummaryReport(ReportPage& page);
+// report and keeps the list. The header is the report wave's. Returns 0.
+std::int16_t PrintTraceSummaryReport(ReportPage& page, std::int16_t wave);
 // Title, output date, separator and the cable line.
-void PrintTraceSummaryHeader(ReportPage& page);
+void PrintTraceSummaryHeader(ReportPage& page, std::int16_t wave);
 // The column headings and rows first..last (counted from 1) until the page
 // is full. Returns the last row printed when the page filled, last + 1 when
 // every row was printed.

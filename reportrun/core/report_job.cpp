@@ -1,5 +1,7 @@
 #include "reportrun/core/report_job.h"
 
+#include <stdexcept>
+
 #include "slots/slot_ops.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
@@ -10,6 +12,7 @@
 #include "platform/strings.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
+#include "report/core/report_values.h"
 
 namespace reportrun {
 
@@ -74,7 +77,6 @@ ReportJob::ReportJob(model::Workspace& ws, report::ReportState& st, print::Print
       Engine(engine),
       Printed(printed),
       Progress(nullptr),
-      WizardPage(&ownWizardPage_),
       Window(window),
       RepSaveRec(2),
       silent_(std::make_unique<ReportProgress>(&st.FileLists, ws.LangOffset)),
@@ -147,6 +149,7 @@ void ReportJob::ReportOutputStart() {
     SelStateSave = Ws.SelState;
     Ws.SelState.CurWave[0] = 1000;
     ReportErrorListFlag = false;
+    backToOutputPage_ = false;
     started_ = true;
 }
 
@@ -168,7 +171,7 @@ void ReportJob::ReportOutputEnd() {
     model::SizeFiberSet(Ws, 1);
     St.ReportFiberName.assign(1, QString());
     started_ = false;
-    if (!St.ReportOutputParam.InkeepSelectFiles && *WizardPage != 3) St.ClearAllReportFileLists();
+    if (!St.ReportOutputParam.InkeepSelectFiles && !backToOutputPage_) St.ClearAllReportFileLists();
 }
 
 void ReportJob::SetReportCounts() {
@@ -197,25 +200,16 @@ std::int16_t ReportJob::ExecReportOutput() {
     InitReportOutput();
     if (ReadReferenceFiber() != -1) {
         ShowReferenceFiberError();
-        *WizardPage = 3;
+        backToOutputPage_ = true;
         return 0;
     }
     const report::ReportOutputParamVars& p = St.ReportOutputParam;
-    if (!p.OutputReportOn && p.OutputWaveOn) {
-        // The traces' run counts as done whatever it gives, unless its report
-        // workbook could not be assembled (which showed its message).
-        OutputTraceOnlyLoop();
-        return assemblyFailed_ ? 0 : -1;
-    }
-    switch (St.Job.ReportKind) {
-    case report::kKindBothEnds: return OutputBothEndsMeasLoop();
-    case report::kKindTraceSummary: return OutputTraceSummaryLoop();
-    case report::kKindFiberAcceptance:
-    case report::kKindBothEndsSpliceSummary:
-    case report::kKindSpliceSummary:
-    case report::kKindBothEndsSpliceLoss: return OutputSummaryLoop();
-    default: return OutputEventTableLoop();
-    }
+    const bool tracesOnly = !p.OutputReportOn && p.OutputWaveOn;
+    const std::int16_t r = RunOfKind();
+    // The traces' run counts as done whatever it gives, unless its report
+    // workbook could not be assembled (which showed its message).
+    if (tracesOnly) return assemblyFailed_ ? 0 : -1;
+    return r;
 }
 
 void ReportJob::RunReportJob() {
@@ -257,7 +251,7 @@ void ReportJob::RunReportJob() {
             if (printer) {
                 NewPage();
                 if (Engine.Prn) Engine.Prn->EndDoc();
-            } else if (*WizardPage == 3 && !workbooks_->HasResultFiles()) {
+            } else if (backToOutputPage_ && !workbooks_->HasResultFiles()) {
                 // The user stopped the run before a report workbook was
                 // assembled: nothing to deliver, and no failure to report.
             } else {
@@ -276,6 +270,9 @@ void ReportJob::RunReportJob() {
     ReportOutputEnd();
     UnloadJob();
     running_ = false;
+    outcome_ = backToOutputPage_        ? report::JobOutcome::BackToOutputPage
+               : Engine.CancelFlag == 1 ? report::JobOutcome::Failed
+                                        : report::JobOutcome::Done;
     Progress->Close();
 }
 
@@ -286,6 +283,111 @@ void ReportJob::UnloadJob() {
         Engine.Prn->KillDoc();
     }
     Engine.PrintLineClear();
+}
+
+// --- Report errors: the message of a failed reference fibre, the decision
+// for a failed file by the ErrorOperation setting, the marks left in the
+// file lists and the error list at the end of the job ---
+
+void ReportJob::ShowReferenceFiberError() {
+    const QString name = QStringLiteral(" \"") + ReportErrFileName + QLatin1Char('"');
+    QString text;
+    switch (St.Job.ReportErrorCode) {
+    case report::kErrUnreadable: text = Res(6904) + name; break;
+    case report::kErrNoFiberEnd: text = Res(6905) + name; break;
+    case report::kErrPatchCordEvent: text = Res(6906) + name; break;
+    case report::kErrMemory: text = Res(6909); break;
+    case report::kErrNoReferenceEvent: text = Res(6917) + name; break;
+    default:
+        // Code 4, and a both-ends result the analysis gives no code for.
+        text = Res(6907);
+        break;
+    }
+    Window.MsgBox(text, JobMsg::Ok);
+}
+
+void ReportJob::SetErrorFileFlag(std::int16_t f) {
+    const std::int16_t d = ReportErrSlot < 4 || ReportErrBothFlag ? 1 : 2;
+    const std::int16_t w = report::GetFiberNo(ReportErrSlot);
+    if (w < 1 || w > 3) return;
+    report::ReportFileList& list = St.FileList(w, d);
+    if (f < 1 || f > list.Count) return;
+    const auto i = static_cast<std::size_t>(f - 1);
+    ReportErrFileName = list.FileNames.at(i);
+    if (St.ReportOutputParam.ErrorOperation == 0) return;
+    const std::int16_t code = St.Job.ReportErrorCode;
+    const auto mark = [&](report::ReportFileList& l) {
+        if (f > l.Count) return;
+        l.FileInfo.at(i).ErrorCode = code;
+        l.FileInfo.at(i).ErrorFlag = -1;
+    };
+    if (ReportErrBothFlag) {
+        mark(St.FileList(w, 1));
+        mark(St.FileList(w, 2));
+    } else {
+        mark(list);
+    }
+}
+
+std::int16_t ReportJob::AskReadError() {
+    const QString text = ReportErrFileName + Res(St.Job.ReportErrorCode == report::kErrNoFiberEnd ? 6903 : 6900);
+    const int answer = Window.MsgBox(text, JobMsg::AbortRetryIgnore);
+    switch (answer) {
+    case platform::MsgAbort: return 1;
+    case platform::MsgRetry: return 2;
+    case platform::MsgIgnore: return 3;
+    default: return 0;
+    }
+}
+
+std::int16_t ReportJob::HandleReportFileError(std::int16_t f) {
+    SetErrorFileFlag(f);
+    if (St.Job.ReportErrorCode == report::kErrMemory) {
+        Window.MsgBox(Res(6909), JobMsg::Ok);
+        return kErrorStop;
+    }
+    switch (St.ReportOutputParam.ErrorOperation) {
+    case 0: return AskReadError();
+    case 1:
+    case 2: ReportErrorListFlag = true; return kErrorSkip;
+    default: return 0;
+    }
+}
+
+void ReportJob::OutputErrorFileList() {
+    if (!ReportErrorListFlag) return;
+    if (St.ReportOutputParam.ErrorOperation == 1) {
+        Printed.ErrorFileListDlg(*this);
+    } else if (Printing()) {
+        NewPage();
+        Printed.PrintErrorFileList(*this);
+    } else {
+        workbooks_->ExcelOutErrorFileList();
+    }
+}
+
+std::int16_t ReportJob::GetErrorFileName(std::int16_t kind, std::int16_t w, std::int16_t f, std::int16_t d,
+                                         QString& name) const {
+    name.clear();
+    if (w < 1 || w > 3 || d < 1 || d > 2) return 0;
+    const report::ReportFileList& list = St.FileLists(w, d);
+    if (f < 1 || f > list.Count) return 0;
+    const auto i = static_cast<std::size_t>(f - 1);
+    const report::ReportFileInfo& info = list.FileInfo.at(i);
+    if (!info.ErrorFlag || info.ErrorCode != kind) return 0;
+    name = list.FileNames.at(i);
+    return -1;
+}
+
+report::WarningSetting ReportJob::GetWarningSetting(std::int16_t w) const {
+    if (w < 1 || w > 3) throw std::out_of_range("GetWarningSetting: wavelength outside 1..3");
+    return St.Settings.ReportWaveSetting.at(static_cast<std::size_t>(w)).Warning;
+}
+
+std::int16_t ReportJob::FiberError(std::int16_t f) {
+    const std::int16_t h = HandleReportFileError(f);
+    if (h == kErrorStop) backToOutputPage_ = true;
+    return h;
 }
 
 }  // namespace reportrun

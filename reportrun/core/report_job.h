@@ -1,16 +1,15 @@
 // The report job: the frame that parks the display traces and gives them
-// back, starts and ends the output medium and runs the report of the kind;
-// the reading and analysis of the reference fibre and of every fibre; the
-// runs by kind; the handling of files that fail. The job writes through
-// its printed and workbook reports (report_outputs.h), shows its messages
+// back, starts and ends the output medium and runs the report of the kind
+// (report_runs.h); the reading and analysis of the reference fibre and of
+// every fibre; the handling of files that fail. The job writes through its
+// printed and workbook reports (report_outputs.h), shows its messages
 // through its JobWindow and reads traces through ReportLibrary. Everything
 // runs in the window thread; a check point passes pending events and then
-// tests CancelFlag.
+// tests CancelFlag. The job tells its caller how it ended (JobOutcome).
 //
-// report_job.cpp: the frame, the output medium and the run of the kind.
+// report_job.cpp: the frame, the output medium, the failed files, their
+// marks and the error list.
 // report_job_fiber_reading.cpp: the reading and analysis of the fibres.
-// report_job_runs.cpp: the runs by kind.
-// report_job_errors.cpp: the failed files, their marks and the error list.
 #pragma once
 
 #include <QString>
@@ -24,6 +23,7 @@
 #include "platform/msg_result.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_settings.h"
+#include "report/core/wizard_rules.h"
 #include "reportrun/core/report_outputs.h"
 #include "reportrun/core/report_progress.h"
 
@@ -93,6 +93,12 @@ public:
     static ReportLibrary& Program();
 };
 
+class ReportJob;
+
+// The run of the job's kind (report_runs.h): -1 when at least one fibre was
+// handled, 0 when an output failed.
+std::int16_t RunReportOfKind(ReportJob& job);
+
 class ReportJob {
 public:
     // Without printed reports (NoPrintedReports), or with them; without a
@@ -119,9 +125,6 @@ public:
     ReportProgress* Progress;
     // Back to the silent progress once the window is gone.
     void UseSilentProgress() { Progress = silent_.get(); }
-    // The wizard's page shown next (its steps); a word of the job's own
-    // unless the wizard points it at its steps.
-    std::int16_t* WizardPage;
     JobWindow& Window;
     // Shown texts by string number (LangOffset is added here).
     QString Res(int n) const;
@@ -140,6 +143,13 @@ public:
     std::vector<model::TraceRecord> RepSaveRec;
     // The result of ExecReportOutput in the last RunReportJob.
     std::int16_t LastResult = 0;
+    // How the last RunReportJob ended: back to the output page when the
+    // reference fibre failed or the user stopped at a failed file; failed
+    // when it was cancelled or an output failed; done otherwise.
+    report::JobOutcome Outcome() const { return outcome_; }
+    // The user stopped the run at a failed file (or the reference fibre
+    // failed): the wizard shows its output page again, the file lists stay.
+    bool BackToOutputPage() const { return backToOutputPage_; }
 
     // --- Job frame ---
     void ReportOutputStart();
@@ -174,12 +184,8 @@ public:
     std::int16_t ExecReSearch(std::int16_t slot);
     std::int16_t MakeBothEndsTrace(std::int16_t a, std::int16_t patchA, std::int16_t patchB, model::TraceRecord& out);
 
-    // --- Runs by kind: -1 when at least one fibre was handled ---
-    std::int16_t OutputTraceOnlyLoop();
-    std::int16_t OutputBothEndsMeasLoop();
-    std::int16_t OutputTraceSummaryLoop();
-    std::int16_t OutputSummaryLoop();
-    std::int16_t OutputEventTableLoop();
+    // --- The run of the job's kind (St.Job.ReportKind) ---
+    std::int16_t RunOfKind() { return RunReportOfKind(*this); }
 
     // --- Report errors ---
     void ShowReferenceFiberError();
@@ -192,38 +198,15 @@ public:
     report::WarningSetting GetWarningSetting(std::int16_t w) const;
 
 private:
+    // The runs by kind work with the job's outputs, reading and errors.
+    friend class RunSteps;
     struct WorkRows;
-    // The steps of the medium in use; Graph is false when a graph file
-    // could not be written.
-    bool Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction);
-    bool Report(std::int16_t w);
-    void NewPage();
-    // The assembly of the work files into report workbooks; false when it
-    // failed.
-    bool DivideExcel();
-    // Graph counting on the printer.
-    void CountGraph(std::int16_t& counter);
-    // The graph of every wavelength of the fibre, counted for the page;
-    // false when a graph file could not be written.
-    bool GraphEveryWave(bool pair);
-    // The fibre-name table at the end of a run; false when its workbook failed.
-    bool FileNameTable();
-    // The end of a run whose result is `result` (-1 when a fibre was
-    // output): a workbook job's assembly (0 when it failed) and the
-    // fibre-name table, whose own failure leaves the result.
-    std::int16_t EndRun(std::int16_t result);
-    // The error handling of fibre f: 1 stop (page 3), 2 retry, else go on.
-    std::int16_t FiberError(std::int16_t f, std::int16_t& result);
-    // After fibre f failed as the user chose: false to stop the run;
-    // otherwise f steps back so the loop reads it again (retry), or the
-    // fibre counts as done (skip).
-    bool AfterFiberError(std::int16_t& f, std::int16_t& result);
     bool BothWays() const;
-    // End of a fibre: the count of fibres done and the progress.
-    void EndOfFiber(std::int16_t f);
-    // Copies slot src's record and fibre name to slot dest.
-    void MoveSlot(int dest, int src);
     bool Printing() const { return ReportOutDevice == 0; }
+    void NewPage() { Printed.ReportNewPage(); }
+    // The error handling of fibre f: kErrorStop (back to the output page),
+    // kErrorRetry, else go on.
+    std::int16_t FiberError(std::int16_t f);
     void ResetError();
     // One wavelength of fibre f: the names, the reading and the re-search.
     bool ReadWave(std::int16_t w, std::int16_t f);
@@ -236,7 +219,8 @@ private:
     bool running_ = false;
     // A report workbook assembly of this run gave 0.
     bool assemblyFailed_ = false;
-    std::int16_t ownWizardPage_ = 0;
+    bool backToOutputPage_ = false;
+    report::JobOutcome outcome_ = report::JobOutcome::Done;
     std::unique_ptr<ReportProgress> silent_;
     WorkbookReports* workbooks_;
 };

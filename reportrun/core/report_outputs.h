@@ -26,8 +26,9 @@ public:
     virtual bool InitReportPage() = 0;
     // The page number back to 1, at the start of every run.
     virtual void ResetPageNo() = 0;
-    // The report of ReportWaveNo (or of the whole job's rows) of the kind.
-    virtual void PrintReport() = 0;
+    // The report of the kind for the wave (slot 0..3 of the wavelength; the
+    // Trace Summary's rows are the whole job's).
+    virtual void PrintReport(std::int16_t wave) = 0;
     // Ends the page in progress (nothing when it is empty).
     virtual void ReportNewPage() = 0;
     // The fibre-name to file-name table on the page.
@@ -85,7 +86,7 @@ class NoPrintedReports : public PrintedReports {
 public:
     bool InitReportPage() override { return false; }
     void ResetPageNo() override {}
-    void PrintReport() override {}
+    void PrintReport(std::int16_t) override {}
     void ReportNewPage() override {}
     void PrintFileNameMatchTable() override {}
     void PrintReportWave(std::int16_t, bool, std::int32_t, std::int16_t) override {}

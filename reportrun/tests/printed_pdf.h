@@ -35,7 +35,7 @@ inline QString PrintReportToPdf(report::ReportState& state, const QString& file,
     reportrun::ReportPage page(engine, state);
     page.InitReportPage();
     page.ResetPageNo();
-    reportrun::PrintReport(page);
+    reportrun::PrintReport(page, 0);
     page.ReportNewPage();
     if (more) more(page);
     prn->EndDoc();

@@ -125,7 +125,7 @@ TEST(PrintedReportPdf, TableRulesClearTheTextInBothLanguages) {
         reportrun::ReportPage page(engine, state);
         page.InitReportPage();
         page.ResetPageNo();
-        reportrun::PrintReport(page);
+        reportrun::PrintReport(page, 0);
         page.ReportNewPage();
         prn.EndDoc();
 

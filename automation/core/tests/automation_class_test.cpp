@@ -327,6 +327,8 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     EXPECT_EQ(cls.BothEndMeasureFileOpen(QStringLiteral("pair/a.sor"), kPairB), -1);
     ASSERT_EQ(cls.BothEndMeasureFileOpen(kPairA, kPairB), 0);
     EXPECT_EQ(ws.WaveRec(0).Wavelength, 1550);
+    // The report state's wave is a workbook job's: the sequence reads its own.
+    st.ReportWaveNo = 2;
     ASSERT_EQ(cls.BothEndMeasureExecute(), 0);
 
     // One past the last event: only EventNum.
@@ -383,7 +385,7 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
         EXPECT_TRUE(QDate::fromString(et[i].MeasDate, QStringLiteral("yyyy-MM-dd")).isValid()) << i;
         EXPECT_TRUE(et[i].MeasTime.endsWith(QStringLiteral(":00"))) << i;
     }
-    EXPECT_EQ(st.ReportWaveNo, 0);
+    EXPECT_EQ(st.ReportWaveNo, 2);
 
     // The graph sees the pair's view; the window's view comes back, also
     // when nothing could be written.

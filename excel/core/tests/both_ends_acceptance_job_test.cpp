@@ -47,7 +47,7 @@ protected:
 
 TEST_F(WorkbookJobTest, BothEndsMeasurementWritesOneSheetPerFibre) {
     Run(report::kKindBothEnds);
-    EXPECT_EQ(job->OutputBothEndsMeasLoop(), -1);
+    EXPECT_EQ(job->RunOfKind(), -1);
     EXPECT_EQ(sheets, (QStringList{"WorkFile1_0001.tmp:BothEndsMeasurement:f1w1AB.dat",
                                    "WorkFile1_0001.tmp:BothEndsMeasurement:f2w1AB.dat"}));
     job->ReportOutputEnd();
@@ -55,13 +55,13 @@ TEST_F(WorkbookJobTest, BothEndsMeasurementWritesOneSheetPerFibre) {
 
 TEST_F(WorkbookJobTest, FiberAcceptanceAndSpliceLossWriteTheFibresOfTheWavelength) {
     Run(report::kKindFiberAcceptance);
-    EXPECT_EQ(job->OutputSummaryLoop(), -1);
+    EXPECT_EQ(job->RunOfKind(), -1);
     EXPECT_EQ(sheets, QStringList{"WorkFile1_0001.tmp:FiberAcceptance:f1w1AB.dat,f2w1AB.dat"});
     job->ReportOutputEnd();
 
     sheets.clear();
     Run(report::kKindBothEndsSpliceLoss);
-    EXPECT_EQ(job->OutputSummaryLoop(), -1);
+    EXPECT_EQ(job->RunOfKind(), -1);
     ASSERT_FALSE(sheets.isEmpty());
     for (int i = 0; i < sheets.size(); ++i) {
         EXPECT_EQ(sheets[i], QStringLiteral("WorkFile1_%1.tmp:B-SpliceLossReport:%2,f1w1AB.dat,f2w1AB.dat")

@@ -25,7 +25,6 @@ protected:
             }
         };
         st->Job.ReportOutFile = out.filePath(QStringLiteral("a.xlsx"));
-        *job->WizardPage = 4;
     }
 
     // A job of two fibres one way, tables only unless `kind` is 0.
@@ -68,9 +67,8 @@ TEST_F(WorkbookJobEndings, AnAbortBeforeAnyWorkbookShowsTheOutputPageAgainWithou
         shown.clear();
         failReads = {{QString::fromLatin1(c.failing), 1}};
         answers = {platform::MsgAbort};
-        *job->WizardPage = 4;
         Run(c.kind);
-        EXPECT_EQ(*job->WizardPage, 3);
+        EXPECT_EQ(job->Outcome(), report::JobOutcome::BackToOutputPage);
         EXPECT_EQ(engine.CancelFlag, 0);
         EXPECT_EQ(ExcelErrors(), 0) << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(Delivered(), c.delivered);
@@ -93,7 +91,7 @@ TEST_F(WorkbookJobEndings, AWorkbookThatCannotBeSavedFailsTheJobOnce) {
         rowsBefore = c.rowsBefore;
         Run(c.kind);
         EXPECT_EQ(engine.CancelFlag, 1);
-        EXPECT_EQ(*job->WizardPage, 4);
+        EXPECT_EQ(job->Outcome(), report::JobOutcome::Failed);
         EXPECT_EQ(ExcelErrors(), 1) << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(Delivered().isEmpty()) << Delivered().join(QLatin1Char(' ')).toStdString();
     }

@@ -119,8 +119,8 @@ protected:
     // for a page end, "T" for the fibre-name table, "E" for the error list.
     void LogOutputs() {
         ScriptedOutputs& o = outputs;
-        o.PrintReportStep = [this] {
-            const int slot = st->ReportWaveNo < 0 ? 0 : st->ReportWaveNo;
+        o.PrintReportStep = [this](std::int16_t wave) {
+            const int slot = wave < 0 ? 0 : wave;
             QString s = QStringLiteral("R:") + NameOf(ws->WaveRec(slot));
             if (st->ReportOutputParam.Direction == 1) s += QLatin1Char('|') + NameOf(ws->WaveRec(slot + 4));
             log << s;

@@ -42,7 +42,7 @@ protected:
         state->AddBothEndsMeasSpliceLossRow(0);
     }
 
-    void Print() { reportrun::PrintReport(*page); }
+    void Print() { reportrun::PrintReport(*page, 0); }
 
     // Texts of one page and y, in x order.
     std::vector<Call> Line(int pageIndex, double y) const {

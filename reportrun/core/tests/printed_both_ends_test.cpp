@@ -44,7 +44,7 @@ protected:
         model::StrToByte(QStringLiteral("ba.sor"), ws->WaveRec(4).FileName);
     }
 
-    void Print() { reportrun::PrintReport(*page); }
+    void Print() { reportrun::PrintReport(*page, 0); }
 
     // The row numbers printed on each page.
     std::vector<QStringList> RowNumbers() const {
@@ -127,7 +127,7 @@ TEST_F(BothEndsReportTest, RowCellsByGroup) {
     const reportrun::BothEndsMeasColumns cols = reportrun::InitBothEndsMeasColumns(*page);
     const std::int32_t top = page->ReportCurY;
     std::int32_t r = 0;
-    reportrun::PrintBothEndsMeasRows(*page, r, t, cols);
+    reportrun::PrintBothEndsMeasRows(*page, 0, r, t, cols);
     EXPECT_EQ(r, 4);
 
     // Texts of row k by part: 0 column 1, 1 A->B, 2 B->A, 3 column 7.

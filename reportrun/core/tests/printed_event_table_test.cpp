@@ -48,7 +48,7 @@ protected:
         model::StrToByte(QString::fromLatin1(name), r.FileName);
     }
 
-    void Print() { reportrun::PrintReport(*page); }
+    void Print() { reportrun::PrintReport(*page, 0); }
 
     static bool IsRowNo(const QString& t) {
         static const QRegularExpression re(QStringLiteral("^\\s*\\d\\d\\s*$"));
@@ -198,10 +198,10 @@ TEST_F(EventTableReportTest, TheJobsPrintedOutputsRunThePageAndOnlyTheEventTable
     state->Job.ReportKind = report::kKindTraceSummary;  // no printed layout yet
     EXPECT_TRUE(outputs.InitReportPage());
     outputs.ResetPageNo();
-    outputs.PrintReport();
+    outputs.PrintReport(0);
     EXPECT_TRUE(Calls(QStringLiteral("Text")).empty());
     state->Job.ReportKind = report::kKindEventTable;
-    outputs.PrintReport();
+    outputs.PrintReport(0);
     outputs.ReportNewPage();
     EXPECT_EQ(RowNumbers(0).size(), 2u);
     EXPECT_EQ(Pages().back().back(), "Page1");

@@ -39,7 +39,7 @@ protected:
     void AddFibers(int n) {
         for (int i = 1; i <= n; ++i) AddFiber(QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0')));
     }
-    void Print() { EXPECT_EQ(reportrun::PrintFiberAcceptanceReport(*page), 0); }
+    void Print() { EXPECT_EQ(reportrun::PrintFiberAcceptanceReport(*page, 0), 0); }
 
     // The texts of the row whose first text is label, left to right, bold
     // copies left out.
@@ -151,7 +151,7 @@ TEST_F(FiberAcceptanceReportTest, NoValuesAndWarningLimits) {
 
 TEST_F(FiberAcceptanceReportTest, TableIsCentredBetweenTheMargins) {
     AddFibers(2);
-    reportrun::PrintFiberAcceptance report(*page);
+    reportrun::PrintFiberAcceptance report(*page, 0);
     report.PrintFiberAcceptanceReport();
     EXPECT_NEAR((report.LeftEdge + report.RightEdge) / 2.0, page->ReportPageCentre, 1);
     EXPECT_GE(report.LeftEdge, page->ReportLeftMargin);

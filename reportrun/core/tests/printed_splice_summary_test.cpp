@@ -64,7 +64,7 @@ protected:
         }
     }
 
-    void Print() { reportrun::PrintReport(*page); }
+    void Print() { reportrun::PrintReport(*page, 0); }
 
     // The splice numbers of each heading band, in page order.
     std::vector<std::vector<int>> Groups() const {
@@ -162,7 +162,7 @@ TEST_F(SpliceSummaryReportTest, EveryFibreRowOnceInEachGroupCellByCell) {
 
 TEST_F(SpliceSummaryReportTest, StatisticsNeedFourLinesHereAndThreeForBothEnds) {
     for (bool bothEnds : {false, true}) {
-        reportrun::SpliceSummaryReport report(*page, bothEnds);
+        reportrun::SpliceSummaryReport report(*page, bothEnds, 0);
         report.SetupColumns();
         page->ReportCurY = page->ReportBottomLimit - 3 * report.LineHeight - report.LineHeight / 2;
         EXPECT_EQ(report.HasRoomForStats(), bothEnds);
@@ -213,7 +213,7 @@ TEST_F(SpliceSummaryReportTest, LabelLineIsCutInsideTheNamesAndEndsWithTheUnit) 
         rec->Calls.clear();
         rec->PrintableWidth = c.width;
         page->InitReportPage();
-        reportrun::SpliceSummaryReport report(*page, c.bothEnds);
+        reportrun::SpliceSummaryReport report(*page, c.bothEnds, 0);
         report.SetupColumns();
         page->SetReportFontSize(10.0f);
         report.PrintLabel(header);

@@ -57,7 +57,7 @@ protected:
     }
     // Prints the report and ends its last page as the job does.
     void Print() {
-        EXPECT_EQ(reportrun::PrintTraceSummaryReport(*page), 0);
+        EXPECT_EQ(reportrun::PrintTraceSummaryReport(*page, 0), 0);
         page->ReportNewPage();
     }
     std::vector<Call> TextsTrimmed(const QString& text) const {
@@ -123,7 +123,7 @@ TEST_F(TraceSummaryReportTest, PageFilledByTheLastRowGetsNoExtraPage) {
     // starts it with the first text.
     const std::size_t mark = rec->Calls.size();
     AddRows(perPage);
-    EXPECT_EQ(reportrun::PrintTraceSummaryReport(*page), 0);
+    EXPECT_EQ(reportrun::PrintTraceSummaryReport(*page, 0), 0);
     int newPages = 0, rows = 0;
     for (std::size_t i = mark; i < rec->Calls.size(); ++i) {
         const Call& c = rec->Calls[i];

@@ -35,8 +35,6 @@ protected:
         ws->SelState.WaveCount = 8;
         ws->SelState.CurWave = {2, 1};
         ws->SelState.WaveNoA = 6;
-        *job->WizardPage = 4;
-        page = job->WizardPage;
     }
 
     Snapshot Take() const {
@@ -69,26 +67,25 @@ protected:
             if (c.What == what) return true;
         return false;
     }
-
-    std::int16_t* page = nullptr;
 };
 
 TEST_F(ReportJobTest, FourEndingsGiveTheDisplayBackAndTellTheWizard) {
     struct Case {
         const char* name;
         std::function<void()> setup;
-        std::int16_t cancel;      // CancelFlag afterwards
-        std::int16_t wizardPage;  // ReportWizardPage afterwards
-        bool endDoc;              // the printed pages ended (else discarded)
-        bool listsKept;           // the file selection kept
-        QString message;          // the first message shown
-        bool referenceRead;       // ExecReportOutput ran
+        std::int16_t cancel;         // CancelFlag afterwards
+        report::JobOutcome outcome;  // what the wizard is told
+        bool endDoc;                 // the printed pages ended (else discarded)
+        bool listsKept;              // the file selection kept
+        QString message;             // the first message shown
+        bool referenceRead;          // ExecReportOutput ran
     };
     const QString unreadable = dir.filePath(QStringLiteral("refw1AB.dat"));
     const Case cases[] = {
-        {"finished", [] {}, 0, 4, true, false, QString(), true},
-        {"reference unreadable", [this] { failReads[QStringLiteral("refw1AB.dat")] = 1; }, 1, 3, false, true,
-         QStringLiteral("Can't read file: \"%1\"").arg(unreadable), true},
+        {"finished", [] {}, 0, report::JobOutcome::Done, true, false, QString(), true},
+        {"reference unreadable", [this] { failReads[QStringLiteral("refw1AB.dat")] = 1; }, 1,
+         report::JobOutcome::BackToOutputPage, false, true, QStringLiteral("Can't read file: \"%1\"").arg(unreadable),
+         true},
         {"cancel in printer set-up",
          [this] {
              auto n = std::make_shared<int>(0);
@@ -96,15 +93,16 @@ TEST_F(ReportJobTest, FourEndingsGiveTheDisplayBackAndTellTheWizard) {
                  if (++*n == 2) engine.CancelFlag = 1;
              };
          },
-         1, 4, false, false, QString(), false},
-        {"exception", [this] { outputs.PrintReportStep = [] { throw platform::PrinterError("no paper"); }; }, 1, 4,
-         false, false, QStringLiteral("Report Output Print Error"), true},
+         1, report::JobOutcome::Failed, false, false, QString(), false},
+        {"exception",
+         [this] { outputs.PrintReportStep = [](std::int16_t) { throw platform::PrinterError("no paper"); }; }, 1,
+         report::JobOutcome::Failed, false, false, QStringLiteral("Report Output Print Error"), true},
         {"workbook not delivered",
          [this] {
              st->ReportOutputParam.ReportDevice = 1;
              outputs.CopyResultFilesStep = [](bool&) { return std::int16_t{0}; };
          },
-         1, 4, false, false, QStringLiteral("Report Output Excel Error"), true},
+         1, report::JobOutcome::Failed, false, false, QStringLiteral("Report Output Excel Error"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,14 +120,13 @@ TEST_F(ReportJobTest, FourEndingsGiveTheDisplayBackAndTellTheWizard) {
         printer = std::make_unique<platform::Printer>(std::move(backend));
         engine.Prn = printer.get();
         engine.CancelFlag = 0;
-        *page = 4;
         c.setup();
         const Snapshot before = Take();
 
         job->RunReportJob();
 
         EXPECT_EQ(engine.CancelFlag, c.cancel);
-        EXPECT_EQ(*page, c.wizardPage);
+        EXPECT_EQ(job->Outcome(), c.outcome);
         EXPECT_EQ(Called(QStringLiteral("EndDoc")), c.endDoc && st->ReportOutputParam.ReportDevice == 0);
         if (!c.endDoc) {
             EXPECT_TRUE(printer->Ended() || !Called(QStringLiteral("Start")));

@@ -19,7 +19,7 @@ TEST_F(ReportRunsTest, EventTablePairsFibersOnAPageAndTheLastOddFiberAlone) {
     SetupLists(5, 0, false);
     Kind(report::kKindEventTable, true, false);
     StartRun();
-    EXPECT_EQ(job->OutputEventTableLoop(), -1);
+    EXPECT_EQ(job->RunOfKind(), -1);
     EXPECT_EQ(Log(), QStringLiteral("R:f1w1AB|f2w1AB P R:f3w1AB|f4w1AB P R:f5w1AB P"));
     EXPECT_EQ(st->ReportOutputParam.Direction, 0);
     job->ReportOutputEnd();
@@ -31,7 +31,7 @@ TEST_F(ReportRunsTest, EventTableFiberWaitingForAFailedPartnerIsPrintedAlone) {
     st->ReportOutputParam.ErrorOperation = 1;
     StartRun();
     failReads[QStringLiteral("f2w1AB.dat")] = 1;
-    EXPECT_EQ(job->OutputEventTableLoop(), -1);
+    EXPECT_EQ(job->RunOfKind(), -1);
     EXPECT_EQ(Log(), QStringLiteral("R:f1w1AB P"));
     job->ReportOutputEnd();
 }
@@ -50,7 +50,7 @@ TEST_F(ReportRunsTest, EventTableOneWayPairsWavelengthsOneAndTwoAndPutsTheDirect
         outputs.ProcessEventsStep = [&] {
             if (cancel && ++checks == 2) engine.CancelFlag = 1;
         };
-        EXPECT_EQ(job->OutputEventTableLoop(), -1);
+        EXPECT_EQ(job->RunOfKind(), -1);
         EXPECT_EQ(Log(), cancel ? QString() : QStringLiteral("R:f1w1AB|f1w2AB R:f1w3AB P"));
         EXPECT_EQ(st->ReportOutputParam.Direction, 0);
         outputs.ProcessEventsStep = nullptr;
@@ -63,7 +63,7 @@ TEST_F(ReportRunsTest, TraceSummaryEndsAPageAfterEverySecondGraph) {
     Kind(report::kKindTraceSummary, true, true);
     st->ReportOutputParam.OutputWaveNumber = 1;  // 2 graphs a page
     StartRun();
-    EXPECT_EQ(job->OutputTraceSummaryLoop(), -1);
+    EXPECT_EQ(job->RunOfKind(), -1);
     EXPECT_EQ(Log(), QStringLiteral("G1.1 G1.2 P G1.1 G1.2 P G1.1 G1.2 P R:f3w1AB|f3w1BA"));
     EXPECT_EQ(st->GetTraceSummaryRowCount(), 6);
     job->ReportOutputEnd();
@@ -76,21 +76,20 @@ TEST_F(ReportRunsTest, AbortStopsAtTheFailedFibreRetryReadsItAgain) {
         Kind(report::kKindEventTable, true, false);
         st->ReportOutputParam.NumOfWave = 1;
         st->ReportOutputParam.OutputFiberNameToFileNameMap = -1;
-        *job->WizardPage = 4;
         log.clear();
         shown.clear();
         StartRun();
         reads.clear();
         failReads[QStringLiteral("f2w1AB.dat")] = 1;
         answers = {answer};
-        EXPECT_EQ(job->OutputEventTableLoop(), -1);
+        EXPECT_EQ(job->RunOfKind(), -1);
         EXPECT_TRUE(
             shown.value(0).startsWith(dir.filePath(QStringLiteral("f2w1AB.dat")) + QStringLiteral("cannot be read.")));
         if (answer == platform::MsgAbort) {
-            EXPECT_EQ(*job->WizardPage, 3);
+            EXPECT_TRUE(job->BackToOutputPage());
             EXPECT_EQ(Log(), QStringLiteral("R:f1w1AB P"));
         } else {
-            EXPECT_EQ(*job->WizardPage, 4);
+            EXPECT_FALSE(job->BackToOutputPage());
             EXPECT_EQ(reads.count(QStringLiteral("f2w1AB.dat")), 2);
             EXPECT_EQ(Log(), QStringLiteral("R:f1w1AB P R:f2w1AB P R:f3w1AB P P T"));
         }
@@ -104,18 +103,17 @@ TEST_F(ReportRunsTest, BothEndsFailureMarksBothFilesByErrorOperation) {
         int lib;  // the both-ends result of fibre 3, wavelength 2
         std::int16_t code;
         int markedLists;  // lists (2, 1) .. (2, markedLists) carry the mark
-        std::int16_t page;
+        bool backToOutputPage;
     };
-    const Case cases[] = {{2, analysis::kBothWrongPair, report::kErrBothEndsTable, 2, 4},
-                          {0, analysis::kBothWrongPair, report::kErrBothEndsTable, 0, 4},
+    const Case cases[] = {{2, analysis::kBothWrongPair, report::kErrBothEndsTable, 2, false},
+                          {0, analysis::kBothWrongPair, report::kErrBothEndsTable, 0, false},
                           // A memory error stops the job whatever the setting.
-                          {2, analysis::kBothNoMemory, report::kErrMemory, 1, 3}};
+                          {2, analysis::kBothNoMemory, report::kErrMemory, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation * 10 + c.lib);
         SetupLists(3, 2, true);
         Kind(report::kKindBothEnds, true, false);
         st->ReportOutputParam.ErrorOperation = c.operation;
-        *job->WizardPage = 4;
         shown.clear();
         answers = {platform::MsgIgnore};
         StartRun();
@@ -123,8 +121,8 @@ TEST_F(ReportRunsTest, BothEndsFailureMarksBothFilesByErrorOperation) {
             return NameOf(ws->WaveRec(a)) == QStringLiteral("f3w2AB") ? c.lib
                                                                       : library.ReportLibrary::AutoBothExe(a, b, out);
         };
-        EXPECT_EQ(job->OutputBothEndsMeasLoop(), -1);
-        EXPECT_EQ(*job->WizardPage, c.page);
+        EXPECT_EQ(job->RunOfKind(), -1);
+        EXPECT_EQ(job->BackToOutputPage(), c.backToOutputPage);
         for (int w = 1; w <= 2; ++w)
             for (int d = 1; d <= 2; ++d)
                 for (int f = 1; f <= 3; ++f) {
@@ -158,13 +156,40 @@ TEST_F(ReportRunsTest, BothEndsFailureMarksBothFilesByErrorOperation) {
     }
 }
 
+// The printed report gets its wave as an argument; the state's wave is the
+// workbook medium's alone, which names its work files after it.
+TEST_F(ReportRunsTest, PrintedReportsTakeTheirWaveAndOnlyWorkbookJobsSetTheStatesWave) {
+    SetupLists(1, 2, false);
+    Kind(report::kKindBothEnds, true, false);
+    st->ReportWaveNo = 5;
+    std::vector<int> printed;
+    outputs.PrintReportStep = [&](std::int16_t wave) { printed.push_back(wave); };
+    StartRun();
+    EXPECT_EQ(job->RunOfKind(), -1);
+    EXPECT_EQ(printed, (std::vector<int>{0, 1}));
+    EXPECT_EQ(st->ReportWaveNo, 5);
+    job->ReportOutputEnd();
+
+    SetupLists(1, 2, false);
+    st->ReportOutputParam.ReportDevice = 1;
+    std::vector<int> sheets;
+    outputs.ExcelOutReportStep = [&](std::int16_t) {
+        sheets.push_back(st->ReportWaveNo);
+        return std::int16_t{-1};
+    };
+    StartRun();
+    EXPECT_EQ(job->RunOfKind(), -1);
+    EXPECT_EQ(sheets, (std::vector<int>{0, 1}));
+    job->ReportOutputEnd();
+}
+
 TEST_F(ReportRunsTest, TracesOnlyOffersAFailedFibreOncePerWavelength) {
     SetupLists(2, 2, false);
     Kind(report::kKindEventTable, false, true);
     StartRun();
     failReads[QStringLiteral("f1w1AB.dat")] = 1;
     answers = {platform::MsgIgnore, platform::MsgIgnore};
-    EXPECT_EQ(job->OutputTraceOnlyLoop(), -1);
+    EXPECT_EQ(job->RunOfKind(), -1);
     EXPECT_EQ(shown.size(), 2);
     // Fibre 2's graphs, one a page.
     EXPECT_EQ(Log(), QStringLiteral("G1.1 P G2.1 P"));
@@ -186,11 +211,11 @@ TEST_F(ReportRunsTest, WorkbookEventTableMergesEachFiberAndAFailedSheetEndsTheRu
         return std::int16_t{-1};
     };
     StartRun();
-    EXPECT_EQ(job->OutputEventTableLoop(), -1);
+    EXPECT_EQ(job->RunOfKind(), -1);
     EXPECT_EQ(Log(), QStringLiteral("X1:f1w1AB D7 X1:f2w1AB D7"));
     log.clear();
     sheetsLeft = 1;
-    EXPECT_EQ(job->OutputEventTableLoop(), 0);
+    EXPECT_EQ(job->RunOfKind(), 0);
     EXPECT_EQ(Log(), QStringLiteral("X1:f1w1AB"));
     job->ReportOutputEnd();
 }
@@ -200,7 +225,7 @@ TEST_F(ReportRunsTest, SummaryKindsNumberTheFibresOfEachWavelengthFromOne) {
     Kind(report::kKindSpliceSummary, true, false);
     StartRun();
     QStringList names;
-    outputs.PrintReportStep = [&] {
+    outputs.PrintReportStep = [&](std::int16_t) {
         for (int n = 1; n <= st->GetSpliceLossSummaryRowCount(); ++n) {
             report::SpliceLossSummaryRow row;
             st->GetSpliceLossSummaryRow(n, row);
@@ -209,7 +234,7 @@ TEST_F(ReportRunsTest, SummaryKindsNumberTheFibresOfEachWavelengthFromOne) {
     };
     st->ReportOutputParam.FiberNameSelectItem = 1;
     st->ReportOutputParam.FIBERNO = 1;
-    EXPECT_EQ(job->OutputSummaryLoop(), -1);
+    EXPECT_EQ(job->RunOfKind(), -1);
     EXPECT_EQ(names, (QStringList{"001", "002", "001", "002"}));
     EXPECT_EQ(Log(), QStringLiteral("P P"));
     job->ReportOutputEnd();
@@ -225,7 +250,7 @@ TEST_F(ReportRunsTest, WorkbookGraphFileThatCannotBeWrittenEndsTheRunAsFailed) {
         return std::int16_t{0};
     };
     StartRun();
-    EXPECT_EQ(job->OutputTraceOnlyLoop(), 0);
+    EXPECT_EQ(job->RunOfKind(), 0);
     EXPECT_EQ(made, 1);
     job->ReportOutputEnd();
 }

@@ -32,7 +32,7 @@ public:
 
     std::function<void()> InitReportPageStep;
     std::function<void()> ResetPageNoStep;
-    std::function<void()> PrintReportStep;
+    std::function<void(std::int16_t wave)> PrintReportStep;
     std::function<void()> ReportNewPageStep;
     std::function<void()> PrintFileNameMatchTableStep;
     std::function<void(std::int16_t w, bool pair, std::int32_t wavesPerPage, std::int16_t direction)>
@@ -56,8 +56,8 @@ public:
     void ResetPageNo() override {
         if (ResetPageNoStep) ResetPageNoStep();
     }
-    void PrintReport() override {
-        if (PrintReportStep) PrintReportStep();
+    void PrintReport(std::int16_t wave) override {
+        if (PrintReportStep) PrintReportStep(wave);
     }
     void ReportNewPage() override {
         if (ReportNewPageStep) ReportNewPageStep();

@@ -1,4 +1,4 @@
-#include "reportrun/report_pr_out_dlg.h"
+#include "reportrun/report_progress_window.h"
 
 #include <QCloseEvent>
 #include <QLabel>

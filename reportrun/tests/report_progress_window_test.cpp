@@ -11,7 +11,7 @@
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/widgets/msg_box.h"
-#include "reportrun/report_pr_out_dlg.h"
+#include "reportrun/report_progress_window.h"
 #include "reportrun/report_run_wizard.h"
 #include "testsupport/qt_app.h"
 #include "ui/modal_dialog.h"
@@ -19,14 +19,13 @@
 
 namespace {
 
-class ReportPrOutDlgTest : public ::testing::Test {
+class ReportProgressWindowTest : public ::testing::Test {
 protected:
-    ReportPrOutDlgTest() {
+    ReportProgressWindowTest() {
         testing_qt::EnsureApplication();
         model::RegisterDisplaySlots(ws);
         model::StrToByte(dir.filePath(QStringLiteral("QL518300C.INI")), settings.IniData.IniPath);
         wizard = std::make_unique<reportrun::ReportRunWizard>(ws, settings, printers);
-        *wizard->Job.WizardPage = 4;
         report::ReportFileList& l = wizard->State.FileLists(1, 1);
         std::int16_t at = 0;
         at = report::InsertReportFile(l, at);
@@ -48,7 +47,7 @@ protected:
     std::unique_ptr<reportrun::ReportRunWizard> wizard;
 };
 
-TEST_F(ReportPrOutDlgTest, LoadsWithTheFirstFibreAndEscOnlyAsksTheJobToStop) {
+TEST_F(ReportProgressWindowTest, LoadsWithTheFirstFibreAndEscOnlyAsksTheJobToStop) {
     ui::WindowLook look;
     wizard->Engine.CancelFlag = 1;
     reportrun::ReportPrOutDlg dlg(wizard->Job, look, nullptr);
@@ -77,12 +76,11 @@ TEST_F(ReportPrOutDlgTest, LoadsWithTheFirstFibreAndEscOnlyAsksTheJobToStop) {
 }
 
 // The window's own timer starts the job, which unloads the window at its end.
-TEST_F(ReportPrOutDlgTest, TheTimerRunsTheJobOnceAndTheJobClosesTheWindow) {
+TEST_F(ReportProgressWindowTest, TheTimerRunsTheJobOnceAndTheJobClosesTheWindow) {
     platform::MsgBoxScript boxes;
-    wizard->ReportPrOutDlg();
+    EXPECT_EQ(wizard->ReportPrOutDlg(), report::JobOutcome::BackToOutputPage);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Can't read file: \"/made/up/reference.sor\""));
-    EXPECT_EQ(wizard->WizardPage(), 3);  // the job moved the wizard's counter
     EXPECT_EQ(wizard->State.FileLists(1, 1).Count, 1);
     EXPECT_FALSE(wizard->Job.WorkRecordsRegistered());
     EXPECT_EQ(wizard->Engine.Prn, nullptr);
