@@ -17,9 +17,9 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/core/tests/dialog_ws.h"
-#include "dialogs/gen_info.h"
-#include "dialogs/gen_para.h"
-#include "dialogs/info_dlg.h"
+#include "dialogs/block_info_window.h"
+#include "dialogs/header_dialog.h"
+#include "dialogs/sampling_info_window.h"
 #include "dialogs/modal_dialogs.h"
 #include "dialogs/title_dlg.h"
 #include "dialogs/tests/window_roles.h"

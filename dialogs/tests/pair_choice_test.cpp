@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "dialogs/diff_wave.h"
-#include "dialogs/sel_wave.h"
+#include "dialogs/trace_pair_choice.h"
 #include "dialogs/select_dlg.h"
 #include "model/sel_state.h"
 #include "pair_fixture.h"

@@ -1,4 +1,4 @@
-#include "dialogs/sel_wave.h"
+#include "dialogs/trace_pair_choice.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "dialogs/choice_dialog.h"
-#include "dialogs/core/sel_wave_rules.h"
+#include "dialogs/core/trace_pair_rules.h"
 
 class QCheckBox;
 

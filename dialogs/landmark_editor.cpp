@@ -1,4 +1,4 @@
-#include "dialogs/lm_set.h"
+#include "dialogs/landmark_editor.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "dialogs/lm_info.h"
+#include "dialogs/landmark_info_window.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "dialogs/analysis_window_context.h"
-#include "dialogs/core/lm_info_rules.h"
+#include "dialogs/core/landmark_info_rules.h"
 #include "dialogs/float_placement.h"
 #include "mainwindow/core/analysis_window_host.h"
 #include "mainwindow/core/dialog_host.h"
