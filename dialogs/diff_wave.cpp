@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "dialogs/float_placement.h"
 #include "dialogs/analysis_window_context.h"
+#include "dialogs/float_placement.h"
 #include "mainwindow/core/dialog_host.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"

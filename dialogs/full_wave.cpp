@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "dialogs/analysis_window_context.h"
 #include "dialogs/core/full_wave_rules.h"
 #include "dialogs/float_placement.h"
-#include "dialogs/analysis_window_context.h"
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/floating_window_host.h"
 #include "mainwindow/core/trace_display.h"

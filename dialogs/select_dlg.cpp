@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "slots/slot_ops.h"
 #include "dialogs/analysis_window_context.h"
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/trace_display.h"
@@ -12,6 +11,7 @@
 #include "model/workspace.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
+#include "slots/slot_ops.h"
 #include "ui/floating_windows.h"
 #include "ui/window_look.h"
 

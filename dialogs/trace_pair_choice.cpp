@@ -7,8 +7,8 @@
 
 #include "dialogs/analysis_window_context.h"
 #include "dialogs/diff_wave.h"
-#include "mainwindow/core/difference.h"
 #include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/difference.h"
 #include "mainwindow/core/trace_display.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
