@@ -5,29 +5,30 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "dialogs/core/lm_info_rules.h"
+#include "dialogs/block_info_window.h"
+#include "dialogs/core/landmark_info_rules.h"
 #include "dialogs/diff_wave.h"
-#include "dialogs/disp_dlg.h"
+#include "dialogs/display_conditions_dialog.h"
 #include "dialogs/edit_dlg.h"
 #include "dialogs/event_dlg.h"
 #include "dialogs/event_win.h"
 #include "dialogs/fiber_dlg.h"
 #include "dialogs/full_wave.h"
-#include "dialogs/gen_info.h"
-#include "dialogs/gen_para.h"
-#include "dialogs/info_dlg.h"
-#include "dialogs/lm_info.h"
-#include "dialogs/lm_set.h"
+#include "dialogs/header_dialog.h"
+#include "dialogs/landmark_editor.h"
+#include "dialogs/landmark_info_window.h"
 #include "dialogs/marker_dlg.h"
 #include "dialogs/meas_dlg.h"
 #include "dialogs/modal_dialogs.h"
-#include "dialogs/sel_wave.h"
+#include "dialogs/sampling_info_window.h"
 #include "dialogs/select_dlg.h"
 #include "dialogs/select_event_type.h"
 #include "dialogs/shift_dlg.h"
 #include "dialogs/title_dlg.h"
+#include "dialogs/trace_pair_choice.h"
 #include "mainwindow/core/analysis_window_host.h"
 #include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/difference.h"
 #include "mainwindow/core/floating_window_host.h"
 #include "mainwindow/core/settings.h"
 #include "model/settings_block.h"
@@ -35,14 +36,15 @@
 #include "platform/conversions.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
-#include "platform/widgets/flex_grid.h"
 #include "ui/floating_windows.h"
 #include "view/core/view_scale.h"
 #include "view/wave_view.h"
 
 namespace dialogs {
 
-model::SettingsBlock& AnalysisDialogs::Ini() { return settings_.IniData; }
+AnalysisWindowContext AnalysisDialogs::Context() {
+    return {Flags, view_, settings_.IniData, floatWins_, host_, display_, floating_, analysis_, *this};
+}
 
 void AnalysisDialogs::ShowSelectEventType(std::int16_t shownEvents, std::int16_t& selEventType) {
     QPointer<SelectEventType> dlg =
@@ -55,25 +57,25 @@ void AnalysisDialogs::LoadFloatWindow(int which) {
     ui::FloatingWindows& registry = floatWins_;
     switch (which) {
     case ui::kFullWave: {
-        auto* w = new FullWave(ws_, *this, look_, host_.DialogParent());
+        auto* w = new FullWave(ws_, Context(), look_, host_.DialogParent());
         registry[ui::kFullWave].Window = w;
         w->Form_Load();
         break;
     }
     case ui::kEventWin: {
-        auto* w = new EventWin(ws_, look_, *this, host_.DialogParent());
+        auto* w = new EventWin(ws_, look_, Context(), host_.DialogParent());
         registry[ui::kEventWin].Window = w;
         w->Form_Load();
         break;
     }
     case ui::kLMinfo: {
-        auto* w = new LMinfo(ws_, look_, *this, host_.DialogParent());
+        auto* w = new LMinfo(ws_, look_, Context(), host_.DialogParent());
         registry[ui::kLMinfo].Window = w;
         w->Form_Load();
         break;
     }
     case ui::kDiffWave: {
-        auto* w = new DiffWave(ws_, *this, look_, host_.DialogParent());
+        auto* w = new DiffWave(ws_, Context(), look_, host_.DialogParent());
         registry[ui::kDiffWave].Window = w;
         w->Form_Load();
         break;
@@ -92,7 +94,7 @@ void AnalysisDialogs::ShowSelWave() {
     // The both-ends choice stands over the mode dialog that asks for it.
     QWidget* parent =
         modal && QApplication::activeModalWidget() ? QApplication::activeModalWidget() : host_.DialogParent();
-    QPointer<dialogs::SelWave> w = new dialogs::SelWave(ws_, *this, look_, parent);
+    QPointer<dialogs::SelWave> w = new dialogs::SelWave(ws_, Context(), look_, parent);
     SelWave = w.data();
     w->Form_Load();
     if (modal) {
@@ -110,24 +112,19 @@ void AnalysisDialogs::UnloadSelWave() {
 }
 
 void AnalysisDialogs::ShowSelectDlg() {
-    QPointer<SelectDlg> dlg = new SelectDlg(ws_, *this, look_, host_.DialogParent());
+    QPointer<SelectDlg> dlg = new SelectDlg(ws_, Context(), look_, host_.DialogParent());
     dlg->Form_Load();
     dlg->exec();
     delete dlg;
 }
 
 void AnalysisDialogs::SelectDlgOk() {
-    SelectDlg dlg(ws_, *this, look_, host_.DialogParent());
+    SelectDlg dlg(ws_, Context(), look_, host_.DialogParent());
     dlg.Form_Load();
     dlg.CmdOk_Click();
 }
 
-void AnalysisDialogs::EventWinSaveSize(const platform::FlexGrid& eventInfo, const QWidget& window) {
-    EventWinGeom = EventWinGeometry(eventInfo.RowHeight(0), eventInfo.GridLineWidth(),
-                                    platform::PixelsToTwips(window.frameGeometry().height()), window.height());
-}
-
-void AnalysisDialogs::EventWinRefresh(int mode) { dialogs::EventWinRefresh(*this, mode); }
+void AnalysisDialogs::EventWinRefresh(int mode) { dialogs::EventWinRefresh(Context(), mode); }
 
 void AnalysisDialogs::LMinfoRefresh(std::int32_t& count) {
     ui::FloatingWindowEntry& e = floatWins_[ui::kLMinfo];
@@ -144,9 +141,21 @@ void AnalysisDialogs::LMinfoRefresh(std::int32_t& count) {
     w->BuildRows(count);
 }
 
-void AnalysisDialogs::FullWaveRefresh() { dialogs::FullWaveRefresh(*this); }
+void AnalysisDialogs::LandmarksStored(std::int32_t countBefore) {
+    ui::FloatingWindowEntry& e = floatWins_[ui::kLMinfo];
+    if (e.ShownFlag != 1) return;
+    if (auto* w = qobject_cast<LMinfo*>(e.Window.data())) w->TakeRowsDown(countBefore);
+    std::int32_t count = ws_.CurWaveRec().LandmarkCount;
+    LMinfoRefresh(count);
+}
 
-void AnalysisDialogs::FullWaveDispReg() { dialogs::FullWaveDispReg(*this); }
+mainwindow::DiffOutcome AnalysisDialogs::MakeDifference(int a, int b) {
+    return mainwindow::MakeDifference(ws_, a, b, *this);
+}
+
+void AnalysisDialogs::FullWaveRefresh() { dialogs::FullWaveRefresh(Context()); }
+
+void AnalysisDialogs::FullWaveDispReg() { dialogs::FullWaveDispReg(Context()); }
 
 void AnalysisDialogs::ShowMeasDlg() {
     const view::EventOrderState& ev = view_.Events;
@@ -175,7 +184,7 @@ void AnalysisDialogs::FiberDlg() {
     RunModal(dlg);
 }
 
-void AnalysisDialogs::DiffWaveRefresh() { dialogs::DiffWaveRefresh(*this); }
+void AnalysisDialogs::DiffWaveRefresh() { dialogs::DiffWaveRefresh(Context()); }
 
 void AnalysisDialogs::GenPara() {
     dialogs::GenPara dlg(ws_, look_, host_.DialogParent());
@@ -227,7 +236,7 @@ void AnalysisDialogs::LMset() {
                          platform::MsgIcon::Information, QString(), parent);
         return;
     }
-    dialogs::LMset dlg(ws_, *this, &floatWins_, look_, parent);
+    dialogs::LMset dlg(ws_, *this, look_, parent);
     LMsetForm = &dlg;
     RunModal(dlg);
 }

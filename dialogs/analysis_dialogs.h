@@ -1,16 +1,17 @@
-// The analysis dialogs' side of the main window's link: the dialogs and
-// floating windows of this subsystem and the flags they keep (the difference
-// window's and the pair choice's, the event window's pending click), which
-// the main window reads through the link. Made with the window's roles it
-// uses and the objects it works on: the settings, the trace view, the
-// floating windows' registry and the multi-fibre set's store.
+// The analysis dialogs' side of the main window's link: the hub that composes
+// the dialogs and floating windows of this subsystem and keeps their flags
+// (the difference window's and the pair choice's, the event window's pending
+// click), which the main window reads through the link. Made with the
+// window's roles it uses and the objects it works on: the settings, the
+// trace view, the floating windows' registry and the multi-fibre set's
+// store. Each window gets only the context (analysis_window_context.h).
 #pragma once
 
 #include <QPointer>
 #include <cstdint>
 
+#include "dialogs/analysis_window_context.h"
 #include "dialogs/core/event_edit_rules.h"
-#include "dialogs/core/event_win_geom.h"
 #include "mainwindow/core/links.h"
 #include "model/model_fwd.h"
 #include "ui/ui_fwd.h"
@@ -18,35 +19,14 @@
 class QWidget;
 
 namespace mainwindow {
-class AnalysisWindowHost;
-class DialogHost;
-class FloatingWindowHost;
-class TraceDisplay;
 struct MainSettingsState;
-}  // namespace mainwindow
-namespace platform {
-class FlexGrid;
-}
-namespace view {
-struct WaveView;
 }
 
 namespace dialogs {
 
-// The flags of the windows this subsystem shows.
-struct AnalysisWindowFlags {
-    std::int16_t DiffWaveOpen = 0;    // 1 while the difference window is open
-    std::int16_t DiffWaveRedraw = 0;  // its redraw request; -1 while it sets its own size or state
-    std::int16_t SelWaveOpen = 0;     // 1 while the pair choice is open
-    // What the pair choice chooses: 0 the difference pair, 1 waveforms A and
-    // B of the both-ends mode.
-    std::int16_t SelWavePurpose = 0;
-    // 1 while a row chosen in the event window waits for the main window's
-    // activation to select its event.
-    std::int16_t EventWinClick = 0;
-};
-
-class AnalysisDialogs : public mainwindow::AnalysisDialogsLink, private EventTypeChoice {
+class AnalysisDialogs : public mainwindow::AnalysisDialogsLink,
+                        private AnalysisWindowRequests,
+                        private EventTypeChoice {
 public:
     // The main window's roles: the dialogs' parent (host), the redraws
     // (display), what the floating windows (floating) and the analysis
@@ -67,16 +47,9 @@ public:
           floating_(floating),
           analysis_(analysis) {}
 
-    // What this subsystem's windows reach through the link.
-    mainwindow::DialogHost& Host() { return host_; }
-    mainwindow::TraceDisplay& Display() { return display_; }
-    mainwindow::FloatingWindowHost& Floating() { return floating_; }
-    mainwindow::AnalysisWindowHost& Analysis() { return analysis_; }
-    view::WaveView& View() { return view_; }
-    ui::FloatingWindows& FloatWins() { return floatWins_; }
-    mainwindow::MainSettingsState& Settings() { return settings_; }
-    model::SettingsBlock& Ini();
     AnalysisWindowFlags Flags;
+    // What this subsystem's windows are handed.
+    AnalysisWindowContext Context();
 
     // The flags as the main window reads and sets them.
     void SetSelWavePurpose(std::int16_t purpose) override { Flags.SelWavePurpose = purpose; }
@@ -107,18 +80,13 @@ public:
     void FullWaveDispReg();
     void DiffWaveRefresh();
 
-    // The event information window's geometry, taken by its load step once
-    // the window has its size, fonts and header row (the grid EventInfo).
-    EventWinGeomValues EventWinGeom{};
-    void EventWinSaveSize(const platform::FlexGrid& eventInfo, const QWidget& window);
-
     // The event information window's refresh: 1 rebuild (or close when no
     // event is shown), 2 titles and distances, 3 comments, 4 selection only.
     void EventWinRefresh(int mode);
     // Rebuilds the open landmark window's rows for `count` landmarks (a
     // count above 99 becomes 99 here and in the caller's variable); loads
     // the window anew when it was built for another landmark count.
-    void LMinfoRefresh(std::int32_t& count);
+    void LMinfoRefresh(std::int32_t& count) override;
 
     // The landmark editor while it is open (tests may put any window in its
     // place): hidden when the landmark window loads itself anew.
@@ -154,6 +122,9 @@ public:
     std::int16_t SelEventType = 0;
 
 private:
+    void LandmarksStored(std::int32_t countBefore) override;
+    mainwindow::DiffOutcome MakeDifference(int a, int b) override;
+
     // The event-type choice of a Change in the editing dialog, with the
     // floating windows out of the top layer meanwhile.
     void ChooseEventType() override;

@@ -2,17 +2,17 @@
 
 #include <QPushButton>
 
-#include "dialogs/analysis_dialogs.h"
+#include "dialogs/analysis_window_context.h"
 #include "mainwindow/core/dialog_host.h"
 #include "ui/window_look.h"
 
 namespace dialogs {
 
-ChoiceDialog::ChoiceDialog(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent,
-                           const char* name)
+ChoiceDialog::ChoiceDialog(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look,
+                           QWidget* parent, const char* name)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ws_(ws),
-      link_(link),
+      ctx_(ctx),
       look_(look) {
     setObjectName(QString::fromLatin1(name));
 }
@@ -33,7 +33,7 @@ void ChoiceDialog::AddOkCancel(int okLeft, int cancelLeft, int y, int width, std
 void ChoiceDialog::FontAndCentre() {
     setFixedSize(size());
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(look_.DlgFont);
-    if (const QWidget* main = link_.Host().DialogParent()) {
+    if (const QWidget* main = ctx_.Host.DialogParent()) {
         const QRect m = main->frameGeometry();
         move(m.left() + (m.width() - frameGeometry().width()) / 2,
              m.top() + (m.height() - frameGeometry().height()) / 2);

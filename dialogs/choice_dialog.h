@@ -1,12 +1,13 @@
 // The base of the two choice dialogs over the main window (the measurement
 // mode and the trace pair): a dialog with a title bar and a close box, built
-// over the workspace, the dialogs' link to the main window and the window
-// look, that ends with OK (the default button) and Cancel.
+// over the workspace, the windows' context (analysis_window_context.h) and
+// the window look, that ends with OK (the default button) and Cancel.
 #pragma once
 
 #include <QDialog>
 #include <functional>
 
+#include "dialogs/analysis_window_context.h"
 #include "model/model_fwd.h"
 #include "ui/ui_fwd.h"
 
@@ -14,15 +15,13 @@ class QPushButton;
 
 namespace dialogs {
 
-class AnalysisDialogs;
-
 class ChoiceDialog : public QDialog {
 public:
     QPushButton* CmdOk = nullptr;
     QPushButton* CmdCancel = nullptr;
 
 protected:
-    ChoiceDialog(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent,
+    ChoiceDialog(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent,
                  const char* name);
 
     // OK and Cancel, `width` wide and 26 pixels high at y; a click runs ok
@@ -34,7 +33,7 @@ protected:
     void FontAndCentre();
 
     model::Workspace& ws_;
-    AnalysisDialogs& link_;
+    const AnalysisWindowContext ctx_;
     const ui::WindowLook& look_;
 };
 

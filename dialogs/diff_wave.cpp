@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "dialogs/analysis_window_context.h"
 #include "dialogs/float_placement.h"
-#include "dialogs/analysis_dialogs.h"
 #include "mainwindow/core/dialog_host.h"
 #include "model/rounding.h"
 #include "model/settings_block.h"
@@ -28,23 +28,23 @@ namespace dialogs {
 
 namespace {
 
-DiffWave* OpenWindow(AnalysisDialogs& link) {
-    const ui::FloatingWindowEntry& e = link.FloatWins()[ui::kDiffWave];
-    if (link.Flags.DiffWaveOpen != 1) return nullptr;
+DiffWave* OpenWindow(const AnalysisWindowContext& ctx) {
+    const ui::FloatingWindowEntry& e = ctx.FloatWins[ui::kDiffWave];
+    if (ctx.Flags.DiffWaveOpen != 1) return nullptr;
     return qobject_cast<DiffWave*>(e.Window.data());
 }
 
 }  // namespace
 
-DiffWave::DiffWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
-    : FloatingWindow(ws, link, look, parent, Qt::Tool, "DiffWave", ui::kDiffWave) {
+DiffWave::DiffWave(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent)
+    : FloatingWindow(ws, ctx, look, parent, Qt::Tool, "DiffWave", ui::kDiffWave) {
     resize(kDiffWaveDesignedClient);
     const DiffWaveGeometry g = DiffWaveDesign();
 
     Wave = new platform::PictureBox(this);
     Wave->setObjectName(QStringLiteral("Wave"));
     Wave->setEnabled(false);  // takes no mouse input
-    Wave->SetSource(&link_.View().DiffWave.Image);
+    Wave->SetSource(&ctx_.View.DiffWave.Image);
     SelLine = new QFrame(Wave);
     SelLine->setObjectName(QStringLiteral("SelLine"));
     SelLine->setAutoFillBackground(true);
@@ -69,7 +69,7 @@ void DiffWave::Apply(const DiffWaveGeometry& g) {
     for (std::size_t i = 0; i < DataLabel.size(); ++i) DataLabel[i]->setGeometry(g.DataLabel[i]);
     CmdIn->setGeometry(g.CmdIn);
     CmdOut->setGeometry(g.CmdOut);
-    view::Picture& p = link_.View().DiffWave;
+    view::Picture& p = ctx_.View.DiffWave;
     const QSize size = g.Wave.size().expandedTo(QSize(1, 1));
     if (p.Image.size() != size) p.Image = QImage(size, QImage::Format_RGB32);
     p.UserScale = QSizeF();
@@ -83,26 +83,26 @@ void DiffWave::Form_Load() {
     CmdOut->setText(platform::LoadResString(LangOffset + 2803));
     DiffWaveSetFont();
 
-    const model::SettingsBlock& ini = link_.Ini();
-    const MainWindowPlace m = PlaceOfMainWindow(link_.Host().DialogParent());
+    const model::SettingsBlock& ini = ctx_.Ini;
+    const MainWindowPlace m = PlaceOfMainWindow(ctx_.Host.DialogParent());
     const QRect place =
         DiffWavePlacement(ini.DiffWaveLeft, ini.DiffWaveTop, ini.DiffWaveWidth, ini.DiffWaveHeight,
                           kDiffWaveDesignedClient, m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
     move(place.topLeft());
-    link_.Flags.DiffWaveOpen = 1;
+    ctx_.Flags.DiffWaveOpen = 1;
     Entry().ShownFlag = 1;
 
     const std::uint32_t back = ws_.Colors.PicColor[0];
     Wave->SetBackColor(back);
-    link_.View().DiffWave.BackColor = platform::ColorFromBgr(back);
+    ctx_.View.DiffWave.BackColor = platform::ColorFromBgr(back);
     DiffLayout = DiffLayoutOf(kDiffWaveDesignedClient, DiffWaveDesign());
     DiffWaveScaleInit();
 
     // The resize events of the stored size do nothing.
-    link_.Flags.DiffWaveRedraw = -1;
+    ctx_.Flags.DiffWaveRedraw = -1;
     resize(place.size());
     show();
-    link_.Flags.DiffWaveRedraw = 0;
+    ctx_.Flags.DiffWaveRedraw = 0;
     Form_Resize();
     ui::WindowTopMost(this);
 }
@@ -114,8 +114,8 @@ void DiffWave::DiffWaveSetFont() {
 }
 
 void DiffWave::Form_Resize() {
-    const QWidget* main = link_.Host().DialogParent();
-    if (isMinimized() || (main && main->isMinimized()) || link_.Flags.DiffWaveRedraw == -1) return;
+    const QWidget* main = ctx_.Host.DialogParent();
+    if (isMinimized() || (main && main->isMinimized()) || ctx_.Flags.DiffWaveRedraw == -1) return;
     // Pending events may close the window.
     QPointer<DiffWave> self(this);
     QCoreApplication::processEvents();
@@ -129,14 +129,14 @@ void DiffWave::Form_Resize() {
 // Left and Top are the frame's, as move() places it; Width and Height the
 // client area's, as resize() sets it.
 void DiffWave::closeEvent(QCloseEvent* e) {
-    model::SettingsBlock& ini = link_.Ini();
+    model::SettingsBlock& ini = ctx_.Ini;
     StoreNormalPlacement(*this, ini.DiffWaveLeft, ini.DiffWaveTop, ini.DiffWaveWidth, ini.DiffWaveHeight);
-    if (Entry().Window == this) link_.Flags.DiffWaveOpen = 0;
+    if (Entry().Window == this) ctx_.Flags.DiffWaveOpen = 0;
     LeaveEntry();
     e->accept();
 }
 
-void DiffWave::HoldSizing(bool on) { link_.Flags.DiffWaveRedraw = on ? -1 : 0; }
+void DiffWave::HoldSizing(bool on) { ctx_.Flags.DiffWaveRedraw = on ? -1 : 0; }
 
 bool DiffWave::HasPair() const {
     const model::SelStateBlock& sel = ws_.SelState;
@@ -144,7 +144,7 @@ bool DiffWave::HasPair() const {
 }
 
 void DiffWave::DiffWaveDraw() {
-    view::WaveView& v = link_.View();
+    view::WaveView& v = ctx_.View;
     view::Picture& p = v.DiffWave;
     p.Cls();
     platform::WaitCursor wait;
@@ -206,12 +206,12 @@ void DiffWave::DiffWaveVOut() {
 
 void DiffWave::DiffWaveScaleInit() { dialogs::DiffWaveScaleInit(Scale); }
 
-void DiffWaveRefresh(AnalysisDialogs& link) {
-    if (DiffWave* w = OpenWindow(link)) {
-        if (!w->isMinimized() && link.Flags.DiffWaveRedraw == 1) w->DiffWaveDraw();
+void DiffWaveRefresh(const AnalysisWindowContext& ctx) {
+    if (DiffWave* w = OpenWindow(ctx)) {
+        if (!w->isMinimized() && ctx.Flags.DiffWaveRedraw == 1) w->DiffWaveDraw();
         return;
     }
-    link.Flags.DiffWaveRedraw = 0;
+    ctx.Flags.DiffWaveRedraw = 0;
 }
 
 }  // namespace dialogs

@@ -26,7 +26,7 @@ namespace dialogs {
 class DiffWave : public FloatingWindow, private SizingHold {
     Q_OBJECT
 public:
-    DiffWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
+    DiffWave(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent);
 
     // The load step: captions, font, placement, the open flag, the range at
     // +-1 dB, the stored size, then laid out, drawn, shown and put on top.
@@ -76,6 +76,6 @@ private:
 // The refresh the main window announces: redraws the open window when it is
 // not minimised and its redraw request is 1 (which stays 1); with the window
 // closed the request is cleared.
-void DiffWaveRefresh(AnalysisDialogs& link);
+void DiffWaveRefresh(const AnalysisWindowContext& ctx);
 
 }  // namespace dialogs

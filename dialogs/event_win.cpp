@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QStyle>
 
-#include "dialogs/analysis_dialogs.h"
+#include "dialogs/analysis_window_context.h"
 #include "dialogs/core/event_win_rules.h"
 #include "dialogs/float_placement.h"
 #include "mainwindow/core/analysis_window_host.h"
@@ -33,8 +33,8 @@ int Pixels(double twips) { return model::RoundToInt32(platform::TwipsToPixels(tw
 
 }  // namespace
 
-EventWin::EventWin(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent)
-    : FloatingWindow(ws, link, look, parent,
+EventWin::EventWin(model::Workspace& ws, const ui::WindowLook& look, const AnalysisWindowContext& ctx, QWidget* parent)
+    : FloatingWindow(ws, ctx, look, parent,
                      Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint,
                      "EventWin", ui::kEventWin) {
@@ -70,18 +70,18 @@ void EventWin::Form_Load() {
     EventInfo->SetRowHeight(0, model::RoundToInt32(rowHeight));
     EventWinSetFont();
 
-    const model::SettingsBlock& ini = link_.Ini();
+    const model::SettingsBlock& ini = ctx_.Ini;
     move(Pixels(ini.EventWinLeft), Pixels(ini.EventWinTop));
     ui::FloatingWindowEntry& entry = Entry();
     entry.ShownFlag = 1;
     loadGridWidth_ = EventInfo->width();
-    link_.EventWinSaveSize(*EventInfo, *this);
+    geom_ = EventWinSaveSize(*EventInfo, *this);
 
     EventWinRefresh(1);
     if (entry.ShownFlag == 0) return;  // no event shown: closed again
     // Nothing stored yet (a fresh settings file): beside the main window.
     if (ini.EventWinLeft == 0 && ini.EventWinTop == 0)
-        move(DefaultFloatFrame(size(), link_.Host().DialogParent(), mainwindow::BesideMain::Right, false).topLeft());
+        move(DefaultFloatFrame(size(), ctx_.Host.DialogParent(), mainwindow::BesideMain::Right, false).topLeft());
     for (int c = 0; c < 3; ++c) SavedColWidth[static_cast<std::size_t>(c)] = EventInfo->ColWidth(c);
     show();
     ui::WindowTopMost(this);
@@ -93,10 +93,10 @@ void EventWin::EventWinSetFont() {
     setFont(look_.ListFont);
 }
 
-int EventWin::ShownEvents() const { return link_.View().Events.EventDispRange[1]; }
+int EventWin::ShownEvents() const { return ctx_.View.Events.EventDispRange[1]; }
 
 const model::EventEntry* EventWin::ShownEvent(int i) const {
-    const int k = link_.View().Events.EventDispOrder[static_cast<std::size_t>(i - 1)];
+    const int k = ctx_.View.Events.EventDispOrder[static_cast<std::size_t>(i - 1)];
     if (k < 0 || k >= model::kMaxEvents) return nullptr;
     return &ws_.CurWaveRec().Events[k];
 }
@@ -122,7 +122,7 @@ void EventWin::EventWinRefresh(int mode) {
     case 4: break;
     default: return;
     }
-    const int row = EventWinCurrentRow(ws_.CurWaveRec().CurEvent, link_.View().Events.EventDispNo);
+    const int row = EventWinCurrentRow(ws_.CurWaveRec().CurEvent, ctx_.View.Events.EventDispNo);
     if (row >= 1 && row < EventInfo->Rows()) {
         EventInfo->SetRow(row);
         EventWinSelectRow();
@@ -139,20 +139,20 @@ void EventWin::EventWinSetSize() {
     for (int c = 0; c < 3; ++c) EventInfo->SetColWidth(c, cols.Width[static_cast<std::size_t>(c)]);
     // Every row is one pitch high, its lower line included, as the window's
     // height counts them.
-    const int pitch = link_.EventWinGeom[0];
+    const int pitch = geom_[0];
     for (int r = 0; r < EventInfo->Rows(); ++r)
         EventInfo->SetRowHeight(r, model::RoundToInt32(platform::PixelsToTwips(pitch)));
     EventInfo->resize(loadGridWidth_ + cols.GridExtraPixels, EventInfo->height());
 
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    const int gridHeight = EventWinGridHeight(EventInfo->GridLineWidth(), EventWinVisibleRows(n), link_.EventWinGeom);
+    const int gridHeight = EventWinGridHeight(EventInfo->GridLineWidth(), EventWinVisibleRows(n), geom_);
     EventInfo->resize(EventInfo->width(), gridHeight);
     // The outer height that ends the client area at the grid's bottom edge,
     // less the frame as it was at load.
-    const int frame = Pixels(link_.EventWinGeom[1]) - link_.EventWinGeom[2];
+    const int frame = Pixels(geom_[1]) - geom_[2];
     // The window holds the grid whole, the Large size's wider grid too.
     setFixedSize(std::max(width(), EventInfo->width()),
-                 Pixels(EventWinHeightTwips(link_.EventWinGeom, EventInfo->height())) - frame);
+                 Pixels(EventWinHeightTwips(geom_, EventInfo->height())) - frame);
 }
 
 void EventWin::EventWinSetTitles() {
@@ -175,7 +175,7 @@ void EventWin::EventWinSetTitles() {
 void EventWin::EventWinSetNumbers() {
     EventInfo->SetColAlignment(0, platform::FlexGrid::AlignRightCenter);
     const int n = ShownEvents();
-    for (int i = 1; i <= n; ++i) EventInfo->SetTextMatrix(i, 0, link_.Analysis().EventTblText(i, 0));
+    for (int i = 1; i <= n; ++i) EventInfo->SetTextMatrix(i, 0, ctx_.Analysis.EventTblText(i, 0));
 }
 
 void EventWin::EventWinSetPositions() {
@@ -211,11 +211,11 @@ void EventWin::EventInfo_Click() {
     EventWinSelectRow();
     const int r = EventInfo->Row();
     if (r < 1 || r > ShownEvents()) return;
-    const view::EventOrderState& ev = link_.View().Events;
+    const view::EventOrderState& ev = ctx_.View.Events;
     if (ws_.CurWaveRec().CurEvent == ev.EventDispOrder[static_cast<std::size_t>(r - 1)] + 1) return;
-    link_.Analysis().SetEventTblRow(r);
-    link_.Flags.EventWinClick = 1;
-    link_.Analysis().ActivateMainWindow();
+    ctx_.Analysis.SetEventTblRow(r);
+    ctx_.Flags.EventWinClick = 1;
+    ctx_.Analysis.ActivateMainWindow();
 }
 
 void EventWin::EventInfo_KeyPress(int key) {
@@ -246,14 +246,19 @@ bool EventWin::eventFilter(QObject* watched, QEvent* e) {
 // Left and Top are the frame's, as move() places it.
 void EventWin::closeEvent(QCloseEvent* e) {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) setWindowState(Qt::WindowNoState);
-    model::SettingsBlock& ini = link_.Ini();
+    model::SettingsBlock& ini = ctx_.Ini;
     StoreFrameTopLeft(ini.EventWinLeft, ini.EventWinTop);
     LeaveEntry();
     e->accept();
 }
 
-void EventWinRefresh(AnalysisDialogs& link, int mode) {
-    if (EventWin* w = ShownWindow<EventWin>(link.FloatWins(), ui::kEventWin)) w->EventWinRefresh(mode);
+EventWinGeomValues EventWinSaveSize(const platform::FlexGrid& eventInfo, const QWidget& window) {
+    return EventWinGeometry(eventInfo.RowHeight(0), eventInfo.GridLineWidth(),
+                            platform::PixelsToTwips(window.frameGeometry().height()), window.height());
+}
+
+void EventWinRefresh(const AnalysisWindowContext& ctx, int mode) {
+    if (EventWin* w = ShownWindow<EventWin>(ctx.FloatWins, ui::kEventWin)) w->EventWinRefresh(mode);
 }
 
 }  // namespace dialogs

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "dialogs/core/event_win_geom.h"
 #include "dialogs/floating_window.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ public:
     static constexpr int kDesignedWidthTwips = 9255;
     static constexpr int kDesignedHeightTwips = 1710;
 
-    EventWin(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent);
+    EventWin(model::Workspace& ws, const ui::WindowLook& look, const AnalysisWindowContext& ctx, QWidget* parent);
 
     // The load step: caption, size mode, header row, font, placement, the
     // open flag, the geometry, the first fill, then shown on top.
@@ -62,9 +63,16 @@ private:
     const model::EventEntry* ShownEvent(int i) const;
 
     int loadGridWidth_ = 0;
+    // The geometry taken by the load step, read when the window sizes itself
+    // to its rows.
+    EventWinGeomValues geom_{};
 };
 
+// The event window's geometry, taken by its load step once the window has
+// its size, fonts and header row (the grid EventInfo).
+EventWinGeomValues EventWinSaveSize(const platform::FlexGrid& eventInfo, const QWidget& window);
+
 // The refresh the main window announces; nothing while the window is closed.
-void EventWinRefresh(AnalysisDialogs& link, int mode);
+void EventWinRefresh(const AnalysisWindowContext& ctx, int mode);
 
 }  // namespace dialogs

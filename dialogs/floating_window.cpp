@@ -2,21 +2,21 @@
 
 #include <QEvent>
 
-#include "dialogs/analysis_dialogs.h"
+#include "dialogs/analysis_window_context.h"
 #include "dialogs/float_placement.h"
 #include "model/rounding.h"
 #include "platform/conversions.h"
 
 namespace dialogs {
 
-FloatingWindow::FloatingWindow(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent,
-                               Qt::WindowFlags flags, const char* name, int entry)
-    : QWidget(parent, flags), ws_(ws), link_(link), look_(look), entry_(entry) {
+FloatingWindow::FloatingWindow(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look,
+                               QWidget* parent, Qt::WindowFlags flags, const char* name, int entry)
+    : QWidget(parent, flags), ws_(ws), ctx_(ctx), look_(look), entry_(entry) {
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-ui::FloatingWindowEntry& FloatingWindow::Entry() const { return link_.FloatWins()[entry_]; }
+ui::FloatingWindowEntry& FloatingWindow::Entry() const { return ctx_.FloatWins[entry_]; }
 
 void FloatingWindow::LeaveEntry() const {
     ui::FloatingWindowEntry& entry = Entry();

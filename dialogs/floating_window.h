@@ -1,28 +1,28 @@
 // The base of the four floating windows over the main window (full
 // waveform, difference waveform, event and landmark information): a tool
-// window, deleted when closed, built over the workspace, the dialogs' link to
-// the main window and the window look, with its entry in the floating
-// windows' table. A resize, and the restore of a minimised window, run
+// window, deleted when closed, built over the workspace, the windows' context
+// (analysis_window_context.h) and the window look, with its entry in the
+// floating windows' table. A resize, and the restore of a minimised window, run
 // Form_Resize.
 #pragma once
 
 #include <QWidget>
 #include <cstdint>
 
+#include "dialogs/analysis_window_context.h"
 #include "model/model_fwd.h"
 #include "ui/floating_windows.h"
 #include "ui/ui_fwd.h"
 
 namespace dialogs {
 
-class AnalysisDialogs;
 class SizingHold;
 
 class FloatingWindow : public QWidget {
 protected:
     // name: the object name; entry: the window's place in the floating
     // windows' table (ui::FloatingWindowIndex).
-    FloatingWindow(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent,
+    FloatingWindow(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent,
                    Qt::WindowFlags flags, const char* name, int entry);
 
     ui::FloatingWindowEntry& Entry() const;
@@ -40,7 +40,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
     model::Workspace& ws_;
-    AnalysisDialogs& link_;
+    const AnalysisWindowContext ctx_;
     const ui::WindowLook& look_;
 
 private:

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "dialogs/analysis_window_context.h"
 #include "dialogs/core/full_wave_rules.h"
 #include "dialogs/float_placement.h"
-#include "dialogs/analysis_dialogs.h"
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/floating_window_host.h"
 #include "mainwindow/core/trace_display.h"
@@ -57,15 +57,15 @@ private:
 
 }  // namespace
 
-FullWave::FullWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
-    : FloatingWindow(ws, link, look, parent, Qt::Tool, "FullWave", ui::kFullWave) {
+FullWave::FullWave(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent)
+    : FloatingWindow(ws, ctx, look, parent, Qt::Tool, "FullWave", ui::kFullWave) {
     resize(kDesignedWidth, kDesignedHeight);
 
     Wave = new platform::PictureBox(this);
     Wave->setObjectName(QStringLiteral("Wave"));
     Wave->setGeometry(0, 0, kDesignedWidth, kDesignedHeight);
     Wave->SetBackColor(0xC0C0C0);
-    Wave->SetSource(&link_.View().FullWave.Image);
+    Wave->SetSource(&ctx_.View.FullWave.Image);
 
     DispReg = new Outline(Wave, platform::ColorFromBgr(0x0000FFFF), Qt::SolidLine);
     DispReg->setObjectName(QStringLiteral("DispReg"));
@@ -104,12 +104,12 @@ void FullWave::Form_Load() {
     setWindowTitle(platform::LoadResString(LangOffset + 3601));
     look_.SetFormSize(*this, true);
 
-    const model::SettingsBlock& ini = link_.Ini();
-    const MainWindowPlace m = PlaceOfMainWindow(link_.Host().DialogParent());
+    const model::SettingsBlock& ini = ctx_.Ini;
+    const MainWindowPlace m = PlaceOfMainWindow(ctx_.Host.DialogParent());
     const QRect place = FullWavePlacement(ini.FullWaveLeft, ini.FullWaveTop, ini.FullWaveWidth, ini.FullWaveHeight,
                                           size(), m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
     move(place.topLeft());
-    link_.Floating().SetFullWaveRedraw(true);  // the resize events of the stored size do nothing
+    ctx_.Floating.SetFullWaveRedraw(true);  // the resize events of the stored size do nothing
     resize(place.size());
 
     SizeWave();
@@ -119,41 +119,41 @@ void FullWave::Form_Load() {
     setPalette(pal);
 
     show();
-    FullWaveRefresh(link_);
+    FullWaveRefresh(ctx_);
     ui::WindowTopMost(this);
 }
 
 void FullWave::SizeWave() {
     Wave->setGeometry(rect());
-    view::Picture& p = link_.View().FullWave;
+    view::Picture& p = ctx_.View.FullWave;
     if (p.Image.size() != Wave->size()) p.Image = QImage(Wave->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     p.UserScale = QSizeF(kFullWaveScaleWidth, kFullWaveScaleHeight);
     SelLine->resize(1, Wave->height());
 }
 
-void FullWave::HoldSizing(bool on) { link_.Floating().SetFullWaveRedraw(on); }
+void FullWave::HoldSizing(bool on) { ctx_.Floating.SetFullWaveRedraw(on); }
 
 bool FullWave::Drawable() const { return !isMinimized() && Wave->width() > 0 && Wave->height() > 0; }
 
 void FullWave::Form_Resize() {
-    const QWidget* main = link_.Host().DialogParent();
-    if (isMinimized() || (main && main->isMinimized()) || link_.Floating().FullWaveRedrawRequested()) return;
-    link_.Floating().SetFullWaveRedraw(true);
+    const QWidget* main = ctx_.Host.DialogParent();
+    if (isMinimized() || (main && main->isMinimized()) || ctx_.Floating.FullWaveRedrawRequested()) return;
+    ctx_.Floating.SetFullWaveRedraw(true);
     SizeWave();
-    FullWaveRefresh(link_);
+    FullWaveRefresh(ctx_);
 }
 
 // Left and Top are the frame's, as move() places it; Width and Height the
 // client area's, as resize() sets it.
 void FullWave::closeEvent(QCloseEvent* e) {
-    model::SettingsBlock& ini = link_.Ini();
+    model::SettingsBlock& ini = ctx_.Ini;
     StoreNormalPlacement(*this, ini.FullWaveLeft, ini.FullWaveTop, ini.FullWaveWidth, ini.FullWaveHeight);
     LeaveEntry();
     e->accept();
 }
 
 void FullWave::FullWaveDraw() {
-    view::WaveView& v = link_.View();
+    view::WaveView& v = ctx_.View;
     view::Picture& p = v.FullWave;
     p.Cls();
     Wave->update();
@@ -178,7 +178,7 @@ void FullWave::FullWaveDraw() {
 }
 
 void FullWave::FullWaveCursor() {
-    const view::WaveView& v = link_.View();
+    const view::WaveView& v = ctx_.View;
     if (!FullWaveCursorShown(ws_.CurMeasState().Mode, v.Events.EventDispRange[1])) {
         SelLine->hide();
         return;
@@ -186,8 +186,7 @@ void FullWave::FullWaveCursor() {
     QPalette pal = SelLine->palette();
     pal.setColor(QPalette::Window, platform::ColorFromBgr(ws_.Colors.MarkerLineColor[0]));
     SelLine->setPalette(pal);
-    const int x =
-        FullWaveCursorX(link_.Floating().CursorPosition(), v.Scales.ScaleState.DistScaleTbl[0], Wave->width());
+    const int x = FullWaveCursorX(ctx_.Floating.CursorPosition(), v.Scales.ScaleState.DistScaleTbl[0], Wave->width());
     const QPointF at = FullWaveToPixels(QPointF(x, 0), Wave->size());
     SelLine->setGeometry(static_cast<int>(at.x()), 0, 1, Wave->height());
     SelLine->show();
@@ -195,7 +194,7 @@ void FullWave::FullWaveCursor() {
 
 void FullWave::FullWaveDispReg() {
     if (!Drawable()) return;
-    const view::ScaleStateBlock& s = link_.View().Scales.ScaleState;
+    const view::ScaleStateBlock& s = ctx_.View.Scales.ScaleState;
     const QRectF user = DispRegRect({s.DispLeft, s.DistWidth, s.DispTop, s.LevelHeight, s.DistScaleTbl[0]});
     const QRect reg = DispRegPixels(user, Wave->size());
     DispReg->setGeometry(reg);
@@ -216,7 +215,7 @@ void FullWave::Wave_MouseDown(QPointF user) {
 
 void FullWave::Wave_DragDrop(QWidget* source, QPointF user) {
     if (!source || source->property("Tag").toString() != QStringLiteral("View")) return;
-    view::WaveView& v = link_.View();
+    view::WaveView& v = ctx_.View;
     view::ViewScales& scales = v.Scales;
     const view::ScaleStateBlock& s = scales.ScaleState;
     model::TraceRecord& cur = ws_.CurWaveRec();
@@ -242,21 +241,21 @@ void FullWave::Wave_DragDrop(QWidget* source, QPointF user) {
         view::SetHRange(ws_, scales);
     }
     view::DrawWave(ws_, v);
-    link_.Display().RefreshWave(0);
+    ctx_.Display.RefreshWave(0);
 }
 
-void FullWaveRefresh(AnalysisDialogs& link) {
+void FullWaveRefresh(const AnalysisWindowContext& ctx) {
     // The drawing processes pending events, which may close the window.
-    const QPointer<FullWave> w = ShownWindow<FullWave>(link.FloatWins(), ui::kFullWave);
+    const QPointer<FullWave> w = ShownWindow<FullWave>(ctx.FloatWins, ui::kFullWave);
     if (w) {
-        if (link.Floating().FullWaveRedrawRequested()) w->FullWaveDraw();
+        if (ctx.Floating.FullWaveRedrawRequested()) w->FullWaveDraw();
         if (w) w->FullWaveCursor();
     }
-    link.Floating().SetFullWaveRedraw(false);
+    ctx.Floating.SetFullWaveRedraw(false);
 }
 
-void FullWaveDispReg(AnalysisDialogs& link) {
-    if (FullWave* w = ShownWindow<FullWave>(link.FloatWins(), ui::kFullWave)) w->FullWaveDispReg();
+void FullWaveDispReg(const AnalysisWindowContext& ctx) {
+    if (FullWave* w = ShownWindow<FullWave>(ctx.FloatWins, ui::kFullWave)) w->FullWaveDispReg();
 }
 
 }  // namespace dialogs

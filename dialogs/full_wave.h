@@ -27,7 +27,7 @@ public:
     static constexpr int kDesignedWidth = 340;
     static constexpr int kDesignedHeight = 440;
 
-    FullWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
+    FullWave(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent);
 
     // The load step: caption, size mode, placement, the picture, the open
     // flag, then shown, drawn and put on top.
@@ -78,9 +78,9 @@ private:
 // The refresh the main window announces: when the window is open, the full
 // drawing if the redraw request is up, then the cursor line; the request is
 // cleared in every case.
-void FullWaveRefresh(AnalysisDialogs& link);
+void FullWaveRefresh(const AnalysisWindowContext& ctx);
 // The region rectangle after every full redraw of the main view, when the
 // window is open.
-void FullWaveDispReg(AnalysisDialogs& link);
+void FullWaveDispReg(const AnalysisWindowContext& ctx);
 
 }  // namespace dialogs

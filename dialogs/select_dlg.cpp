@@ -4,14 +4,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "slots/slot_ops.h"
-#include "dialogs/analysis_dialogs.h"
+#include "dialogs/analysis_window_context.h"
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/trace_display.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
+#include "slots/slot_ops.h"
 #include "ui/floating_windows.h"
 #include "ui/window_look.h"
 
@@ -28,8 +28,9 @@ QRadioButton* Option(QWidget* parent, const QString& name, int y) {
 
 }  // namespace
 
-SelectDlg::SelectDlg(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
-    : ChoiceDialog(ws, link, look, parent, "SelectDlg") {
+SelectDlg::SelectDlg(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look,
+                     QWidget* parent)
+    : ChoiceDialog(ws, ctx, look, parent, "SelectDlg") {
     setModal(true);
     resize(300, 220);
     ModeFrame = new QGroupBox(this);
@@ -97,11 +98,11 @@ void SelectDlg::CmdOk_Click() {
     if (chosen == model::ModeBothEnds) {
         if (inEffect == model::ModeNormal && model::IsDisplaySlot(sel.CurWave[0]))
             model::StoreCurrentTrace(ws_, sel.CurWave[0]);
-        if (link_.Flags.DiffWaveOpen == 1) {
-            link_.FloatWins().Close(ui::kDiffWave);
-            link_.Flags.DiffWaveOpen = 0;
+        if (ctx_.Flags.DiffWaveOpen == 1) {
+            ctx_.FloatWins.Close(ui::kDiffWave);
+            ctx_.Flags.DiffWaveOpen = 0;
         }
-        if (link_.Flags.SelWaveOpen == 1) link_.UnloadSelWave();
+        if (ctx_.Flags.SelWaveOpen == 1) ctx_.Requests.UnloadSelWave();
         if (sel.WaveCount == 2) {
             const auto [a, b] = FirstTwoLoaded(ws_.MeasState);
             if (b < 0 || model::IsBothEndsPair(ws_.WaveRec(a), ws_.WaveRec(b)) != -1) {
@@ -113,8 +114,8 @@ void SelectDlg::CmdOk_Click() {
             sel.WaveNoA = static_cast<std::int16_t>(a);
             sel.WaveNoB = static_cast<std::int16_t>(b);
         } else {
-            link_.Flags.SelWavePurpose = 1;
-            link_.ShowSelWave();
+            ctx_.Flags.SelWavePurpose = 1;
+            ctx_.Requests.ShowSelWave();
             if (sel.DlgReturnVal != model::DlgChanged) return;
         }
     }

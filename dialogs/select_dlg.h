@@ -18,7 +18,7 @@ namespace dialogs {
 class SelectDlg : public ChoiceDialog {
     Q_OBJECT
 public:
-    SelectDlg(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
+    SelectDlg(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent);
 
     // The load step: captions, size, fonts, centred over the main window,
     // DlgReturnVal 2 and the options showing the mode in effect.

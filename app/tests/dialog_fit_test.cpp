@@ -24,7 +24,7 @@
 
 #include "app/running_program.h"
 #include "app/tests/batch_pages.h"
-#include "dialogs/sel_wave.h"
+#include "dialogs/trace_pair_choice.h"
 #include "dialogs/select_dlg.h"
 #include "filesets/auto_limit.h"
 #include "filesets/e_open.h"

@@ -16,7 +16,7 @@
 #include "app/assembly.h"
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/diff_wave.h"
-#include "dialogs/sel_wave.h"
+#include "dialogs/trace_pair_choice.h"
 #include "dialogs/select_dlg.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"

@@ -15,7 +15,7 @@
 #include "app/assembly.h"
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/event_win.h"
-#include "dialogs/lm_info.h"
+#include "dialogs/landmark_info_window.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"

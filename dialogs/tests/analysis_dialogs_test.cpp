@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "dialogs/core/tests/dialog_ws.h"
-#include "dialogs/disp_dlg.h"
+#include "dialogs/display_conditions_dialog.h"
 #include "dialogs/fiber_dlg.h"
 #include "dialogs/marker_dlg.h"
 #include "dialogs/meas_dlg.h"

@@ -16,13 +16,13 @@
 #include <functional>
 
 #include "dialogs/analysis_dialogs.h"
+#include "dialogs/block_info_window.h"
 #include "dialogs/core/tests/dialog_ws.h"
-#include "dialogs/gen_info.h"
-#include "dialogs/gen_para.h"
-#include "dialogs/info_dlg.h"
+#include "dialogs/header_dialog.h"
 #include "dialogs/modal_dialogs.h"
-#include "dialogs/title_dlg.h"
+#include "dialogs/sampling_info_window.h"
 #include "dialogs/tests/window_roles.h"
+#include "dialogs/title_dlg.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "platform/widgets/msg_box.h"

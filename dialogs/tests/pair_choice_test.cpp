@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "dialogs/diff_wave.h"
-#include "dialogs/sel_wave.h"
+#include "dialogs/trace_pair_choice.h"
 #include "dialogs/select_dlg.h"
 #include "model/sel_state.h"
 #include "pair_fixture.h"
@@ -32,7 +32,7 @@ protected:
     // The pair choice as the main window opens it for the purpose.
     dialogs::SelWave* OpenChoice(std::int16_t purpose) {
         link.Flags.SelWavePurpose = purpose;
-        auto* w = new dialogs::SelWave(ws, link, look, &main);
+        auto* w = new dialogs::SelWave(ws, link.Context(), look, &main);
         link.SelWave = w;
         w->Form_Load();
         w->show();
@@ -229,7 +229,7 @@ protected:
         ws.SelState.MeasStateNo = 0;
     }
     std::unique_ptr<dialogs::SelectDlg> Load_() {
-        auto d = std::make_unique<dialogs::SelectDlg>(ws, link, look, &main);
+        auto d = std::make_unique<dialogs::SelectDlg>(ws, link.Context(), look, &main);
         d->Form_Load();
         d->show();
         return d;

@@ -1,7 +1,8 @@
 // The main window's roles as the analysis dialogs use them, as recording
 // stand-ins that share one call log, with the objects the dialogs are handed
-// (the settings, the trace view and the floating windows' registry) and a
-// recording fibre store.
+// (the settings, the trace view and the floating windows' registry), a
+// recording fibre store, and the hub's requests recorded in a log of their
+// own for a window built over a plain context.
 #pragma once
 
 #include <QStringList>
@@ -9,6 +10,7 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/core/event_edit_rules.h"
+#include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/settings.h"
 #include "testsupport/recording_analysis_window_host.h"
 #include "testsupport/recording_floating_window_host.h"
@@ -26,6 +28,24 @@ public:
     QStringList& Calls;
 };
 
+// Records each request; the difference is never made.
+class RecordingWindowRequests : public dialogs::AnalysisWindowRequests {
+public:
+    explicit RecordingWindowRequests(QStringList& calls) : Calls(calls) {}
+    void LoadFloatWindow(int which) override { Calls << QStringLiteral("LoadFloatWindow(%1)").arg(which); }
+    void ShowSelWave() override { Calls << QStringLiteral("ShowSelWave"); }
+    void UnloadSelWave() override { Calls << QStringLiteral("UnloadSelWave"); }
+    void LMinfoRefresh(std::int32_t& count) override { Calls << QStringLiteral("LMinfoRefresh(%1)").arg(count); }
+    void LandmarksStored(std::int32_t countBefore) override {
+        Calls << QStringLiteral("LandmarksStored(%1)").arg(countBefore);
+    }
+    mainwindow::DiffOutcome MakeDifference(int a, int b) override {
+        Calls << QStringLiteral("MakeDifference(%1, %2)").arg(a).arg(b);
+        return mainwindow::DiffOutcome::Failed;
+    }
+    QStringList& Calls;
+};
+
 struct WindowRoles {
     QStringList calls;
     testsupport::RecordingDialogHost host{calls};
@@ -36,8 +56,16 @@ struct WindowRoles {
     mainwindow::MainSettingsState settings;
     view::WaveView view;
     ui::FloatingWindows registry;
+    dialogs::AnalysisWindowFlags flags;
+    QStringList requested;  // the requests alone
+    RecordingWindowRequests requests{requested};
 
     WindowRoles() { analysis.Scales = &view.Scales; }
+
+    // A window's context over these parts alone, without the hub.
+    dialogs::AnalysisWindowContext Context() {
+        return {flags, view, settings.IniData, registry, host, display, floating, analysis, requests};
+    }
 };
 
 // The dialogs' link (or a class derived from it) over the roles.

@@ -12,8 +12,8 @@
 #include <QTabBar>
 
 #include "dialogs/analysis_dialogs.h"
-#include "dialogs/gen_info.h"
-#include "dialogs/info_dlg.h"
+#include "dialogs/block_info_window.h"
+#include "dialogs/sampling_info_window.h"
 #include "dialogs/modal_dialogs.h"
 #include "libs/tracedialogs/save_dialog.h"
 #include "mainwindow/main_form.h"

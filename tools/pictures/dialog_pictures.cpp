@@ -19,7 +19,7 @@
 #include <functional>
 
 #include "app/running_program.h"
-#include "dialogs/gen_info.h"
+#include "dialogs/block_info_window.h"
 #include "dialogs/modal_dialogs.h"
 #include "libs/tracedialogs/save_dialog.h"
 #include "libs/tracedialogs/tracedialogs.h"

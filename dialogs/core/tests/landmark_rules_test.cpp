@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <cstring>
 
+#include "dialogs/core/landmark_info_rules.h"
 #include "dialogs/core/landmark_rules.h"
-#include "dialogs/core/lm_info_rules.h"
 #include "model/text_fields.h"
 #include "model/trace_record.h"
 

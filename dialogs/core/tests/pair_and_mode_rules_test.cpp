@@ -2,7 +2,7 @@
 // dialog's option table, with plain values.
 #include <gtest/gtest.h>
 
-#include "dialogs/core/sel_wave_rules.h"
+#include "dialogs/core/trace_pair_rules.h"
 #include "dialogs/core/select_dlg_rules.h"
 #include "model/sel_state.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/core/sel_wave_rules.h"
+#include "dialogs/core/trace_pair_rules.h"
 
 namespace dialogs {
 

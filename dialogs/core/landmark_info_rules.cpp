@@ -1,4 +1,4 @@
-#include "dialogs/core/lm_info_rules.h"
+#include "dialogs/core/landmark_info_rules.h"
 
 #include <cstdlib>
 #include <algorithm>

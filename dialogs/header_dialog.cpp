@@ -1,4 +1,4 @@
-#include "dialogs/gen_para.h"
+#include "dialogs/header_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "dialogs/core/disp_cond_rules.h"
+#include "dialogs/core/display_conditions_rules.h"
 #include "ui/form_dialog.h"
 
 class QGroupBox;

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "dialogs/analysis_dialogs.h"
-#include "dialogs/lm_info.h"
+#include "dialogs/landmark_info_window.h"
 #include "dialogs/tests/window_roles.h"
 #include "model/settings_block.h"
 #include "model/units.h"

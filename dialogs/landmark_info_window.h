@@ -26,7 +26,7 @@ class LMinfo : public FloatingWindow {
     Q_PROPERTY(int lmnum READ LandmarkCount WRITE SetLandmarkCount)
 
 public:
-    LMinfo(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent);
+    LMinfo(model::Workspace& ws, const ui::WindowLook& look, const AnalysisWindowContext& ctx, QWidget* parent);
 
     // The load step: captions, size mode, the height taken with one row,
     // fonts, placement, the open flag, the rows built, shown on top.

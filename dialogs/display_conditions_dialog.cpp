@@ -1,4 +1,4 @@
-#include "dialogs/disp_dlg.h"
+#include "dialogs/display_conditions_dialog.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // The display conditions' change mask and date example.
 #include <gtest/gtest.h>
 
-#include "dialogs/core/disp_cond_rules.h"
+#include "dialogs/core/display_conditions_rules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dialogs/gen_info.h"
+#include "dialogs/block_info_window.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "dialogs/core/lm_info_rules.h"
+#include "dialogs/core/landmark_info_rules.h"
 #include "model/trace_record.h"
 #include "model/units.h"
 #include "model/workspace.h"

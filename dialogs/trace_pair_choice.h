@@ -8,7 +8,7 @@
 #include <array>
 
 #include "dialogs/choice_dialog.h"
-#include "dialogs/core/sel_wave_rules.h"
+#include "dialogs/core/trace_pair_rules.h"
 
 class QCheckBox;
 
@@ -17,7 +17,7 @@ namespace dialogs {
 class SelWave : public ChoiceDialog {
     Q_OBJECT
 public:
-    SelWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent);
+    SelWave(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent);
 
     // The load step: captions, size, fonts, centred over the main window,
     // the open flag, then the boxes of the eight slots with the pair checked.

@@ -1,14 +1,14 @@
-#include "dialogs/sel_wave.h"
+#include "dialogs/trace_pair_choice.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QPushButton>
 
-#include "dialogs/analysis_dialogs.h"
+#include "dialogs/analysis_window_context.h"
 #include "dialogs/diff_wave.h"
-#include "mainwindow/core/difference.h"
 #include "mainwindow/core/dialog_host.h"
+#include "mainwindow/core/difference.h"
 #include "mainwindow/core/trace_display.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
@@ -29,8 +29,8 @@ constexpr int kBoxHeight = 34;
 
 }  // namespace
 
-SelWave::SelWave(model::Workspace& ws, AnalysisDialogs& link, const ui::WindowLook& look, QWidget* parent)
-    : ChoiceDialog(ws, link, look, parent, "SelWave") {
+SelWave::SelWave(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent)
+    : ChoiceDialog(ws, ctx, look, parent, "SelWave") {
     resize(2 * kBoxWidth + 36, 4 * (kBoxHeight + 6) + 50);
     for (int i = 0; i < 8; ++i) {
         auto* b = new QCheckBox(this);
@@ -55,9 +55,9 @@ void SelWave::Form_Load() {
     FontAndCentre();
     model::SelStateBlock& sel = ws_.SelState;
     sel.DlgReturnVal = model::DlgCancelled;
-    link_.Flags.SelWaveOpen = 1;
+    ctx_.Flags.SelWaveOpen = 1;
 
-    Purpose = link_.Flags.SelWavePurpose;
+    Purpose = ctx_.Flags.SelWavePurpose;
     if (Purpose == 1)
         Pair = PairChoice{};
     else
@@ -92,7 +92,7 @@ void SelWave::ChkWave_Click(int index) {
         CmdOk->setEnabled(false);
         return;
     }
-    if (Purpose == 1 || link_.Flags.DiffWaveOpen != 1) {
+    if (Purpose == 1 || ctx_.Flags.DiffWaveOpen != 1) {
         CmdOk->setEnabled(true);
         return;
     }
@@ -101,18 +101,18 @@ void SelWave::ChkWave_Click(int index) {
 }
 
 bool SelWave::ApplyDifferencePair(bool opening) {
-    const mainwindow::DiffOutcome made = mainwindow::MakeDifference(ws_, Pair.SelNo1, Pair.SelNo2, link_);
+    const mainwindow::DiffOutcome made = ctx_.Requests.MakeDifference(Pair.SelNo1, Pair.SelNo2);
     if (made != mainwindow::DiffOutcome::Made) {
         platform::MsgBox(platform::LoadResString(ws_.LangOffset + 8111), platform::MsgButtons::OK,
                          platform::MsgIcon::Warning, QString(), this);
         return false;
     }
-    if (opening && link_.Flags.DiffWaveOpen != 1) {
-        link_.Display().SetMenuState();
-        link_.LoadFloatWindow(ui::kDiffWave);
+    if (opening && ctx_.Flags.DiffWaveOpen != 1) {
+        ctx_.Display.SetMenuState();
+        ctx_.Requests.LoadFloatWindow(ui::kDiffWave);
     }
-    link_.Flags.DiffWaveRedraw = 1;
-    DiffWaveRefresh(link_);
+    ctx_.Flags.DiffWaveRedraw = 1;
+    DiffWaveRefresh(ctx_);
     return true;
 }
 
@@ -135,9 +135,9 @@ void SelWave::CmdOK_Click() {
 }
 
 void SelWave::cmdCancel_Click() {
-    if (Purpose == 0 && link_.Flags.DiffWaveOpen == 1) {
-        link_.FloatWins().Close(ui::kDiffWave);
-        link_.Flags.DiffWaveOpen = 0;
+    if (Purpose == 0 && ctx_.Flags.DiffWaveOpen == 1) {
+        ctx_.FloatWins.Close(ui::kDiffWave);
+        ctx_.Flags.DiffWaveOpen = 0;
     }
     close();
 }
@@ -148,7 +148,7 @@ void SelWave::reject() { cmdCancel_Click(); }
 // The unload step of every way out, the close box among them (which, unlike
 // Cancel, leaves the difference window open).
 void SelWave::closeEvent(QCloseEvent* e) {
-    link_.Flags.SelWaveOpen = 0;
+    ctx_.Flags.SelWaveOpen = 0;
     e->accept();
     QDialog::done(QDialog::Rejected);
 }

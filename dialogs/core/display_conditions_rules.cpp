@@ -1,4 +1,4 @@
-#include "dialogs/core/disp_cond_rules.h"
+#include "dialogs/core/display_conditions_rules.h"
 
 namespace dialogs {
 

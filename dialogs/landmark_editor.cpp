@@ -1,4 +1,4 @@
-#include "dialogs/lm_set.h"
+#include "dialogs/landmark_editor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -7,15 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialogs/analysis_dialogs.h"
+#include "dialogs/analysis_window_context.h"
 #include "dialogs/field_box.h"
-#include "dialogs/lm_info.h"
 #include "dialogs/modal_dialogs.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/wait_cursor.h"
-#include "ui/floating_windows.h"
 #include "ui/form_design.h"
 #include "ui/window_look.h"
 
@@ -38,9 +36,8 @@ QLineEdit* Box(QWidget* parent, int i, int l, int t, int w) {
 
 }  // namespace
 
-LMset::LMset(model::Workspace& ws, AnalysisDialogs& link, ui::FloatingWindows* registry, const ui::WindowLook& look,
-             QWidget* owner)
-    : ui::WorkspaceDialog(ws, look, owner, "LMset", 7200 + kColumnShift, 5100), link_(link), registry_(registry) {
+LMset::LMset(model::Workspace& ws, AnalysisWindowRequests& requests, const ui::WindowLook& look, QWidget* owner)
+    : ui::WorkspaceDialog(ws, look, owner, "LMset", 7200 + kColumnShift, 5100), requests_(requests) {
     setWindowTitle(S(4201));
 
     const int rowTop[10] = {180, 600, 1020, 1440, 1860, 2220, 2640, 3060, 3480, 3900};
@@ -165,14 +162,7 @@ void LMset::CmdOK_Click() {
 
     // The open landmark window: its rows taken down to the first, scrolled
     // back, then rebuilt for the new count.
-    if (registry_) {
-        ui::FloatingWindowEntry& e = (*registry_)[ui::kLMinfo];
-        if (e.ShownFlag == 1) {
-            if (auto* w = qobject_cast<LMinfo*>(e.Window.data())) w->TakeRowsDown(countBefore);
-            std::int32_t count = cur.LandmarkCount;
-            link_.LMinfoRefresh(count);
-        }
-    }
+    requests_.LandmarksStored(countBefore);
     ws_.SelState.DlgReturnVal = model::DlgChanged;
     accept();
 }

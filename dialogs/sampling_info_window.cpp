@@ -1,4 +1,4 @@
-#include "dialogs/info_dlg.h"
+#include "dialogs/sampling_info_window.h"
 
 #include <QFrame>
 #include <QLabel>

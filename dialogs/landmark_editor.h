@@ -18,15 +18,14 @@ class QLineEdit;
 
 namespace dialogs {
 
-class AnalysisDialogs;
+class AnalysisWindowRequests;
 
 class LMset : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
-    // registry: the floating windows, whose landmark window OK refreshes
-    // (none: no window to refresh).
-    LMset(model::Workspace& ws, AnalysisDialogs& link, ui::FloatingWindows* registry, const ui::WindowLook& look,
-          QWidget* owner);
+    // requests: where OK announces the stored table, for the open landmark
+    // window to rebuild its rows.
+    LMset(model::Workspace& ws, AnalysisWindowRequests& requests, const ui::WindowLook& look, QWidget* owner);
 
     std::array<QLabel*, 10> mess{};
     QComboBox* Code = nullptr;
@@ -50,8 +49,7 @@ private:
     void LoadLandmark();
     void Param_Change(int index);
 
-    AnalysisDialogs& link_;
-    ui::FloatingWindows* registry_;
+    AnalysisWindowRequests& requests_;
     LandmarkSetup setup_;
     // The text each sheath box had before its last accepted change, which a
     // refused change puts back.

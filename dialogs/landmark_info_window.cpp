@@ -1,4 +1,4 @@
-#include "dialogs/lm_info.h"
+#include "dialogs/landmark_info_window.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -6,8 +6,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "dialogs/analysis_dialogs.h"
-#include "dialogs/core/lm_info_rules.h"
+#include "dialogs/analysis_window_context.h"
+#include "dialogs/core/landmark_info_rules.h"
 #include "dialogs/float_placement.h"
 #include "mainwindow/core/analysis_window_host.h"
 #include "mainwindow/core/dialog_host.h"
@@ -63,8 +63,8 @@ void KeepFirstRow(std::vector<platform::FlexGrid*>& numbers, std::vector<QLabel*
 
 }  // namespace
 
-LMinfo::LMinfo(model::Workspace& ws, const ui::WindowLook& look, AnalysisDialogs& link, QWidget* parent)
-    : FloatingWindow(ws, link, look, parent,
+LMinfo::LMinfo(model::Workspace& ws, const ui::WindowLook& look, const AnalysisWindowContext& ctx, QWidget* parent)
+    : FloatingWindow(ws, ctx, look, parent,
                      Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint, "LMinfo",
                      ui::kLMinfo) {
     resize(Pixels(9300), Pixels(1080));
@@ -150,7 +150,7 @@ void LMinfo::Form_Load() {
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(look_.DlgFont);
     Comment[0]->setFont(look_.ListFont);
 
-    const model::SettingsBlock& ini = link_.Ini();
+    const model::SettingsBlock& ini = ctx_.Ini;
     move(Pixels(ini.LMinfoLeft), Pixels(ini.LMinfoTop));
 
     ws_.SelState.DlgReturnVal = 1;
@@ -164,10 +164,10 @@ void LMinfo::Form_Load() {
     Info[1]->setText(platform::LoadResString(LangOffset + 4102) + QStringLiteral(" \n(") + ws_.Units.UnitText +
                      QLatin1Char(')'));
     std::int32_t n = lmnum;
-    link_.LMinfoRefresh(n);
+    ctx_.Requests.LMinfoRefresh(n);
     // Nothing stored yet (a fresh settings file): beside the main window.
     if (ini.LMinfoLeft == 0 && ini.LMinfoTop == 0)
-        move(DefaultFloatFrame(size(), link_.Host().DialogParent(), mainwindow::BesideMain::Right, false).topLeft());
+        move(DefaultFloatFrame(size(), ctx_.Host.DialogParent(), mainwindow::BesideMain::Right, false).topLeft());
     show();
     ApplyWidth();  // the frame is known once shown
     ui::WindowTopMost(this);
@@ -297,7 +297,7 @@ void LMinfo::closeEvent(QCloseEvent* e) {
     hide();
     KeepFirstRow(NoInfo, Comment);
     LastRow = 0;
-    model::SettingsBlock& ini = link_.Ini();
+    model::SettingsBlock& ini = ctx_.Ini;
     StoreFrameTopLeft(ini.LMinfoLeft, ini.LMinfoTop);
     LeaveEntry();
     e->accept();
