@@ -8,9 +8,9 @@ namespace mainwindow {
 
 MainForm& FormDialogHost::Form() { return static_cast<MainForm&>(*this); }
 
-void FormDialogHost::ChildWinNoTopMost() { ui::ChildWinNoTopMost(Form().FloatWins); }
+void FormDialogHost::ChildWinNoTopMost() { ui::ChildWinNoTopMost(Form().Parts().FloatWins); }
 
-void FormDialogHost::ChildWinTopMost() { ui::ChildWinTopMost(Form().FloatWins); }
+void FormDialogHost::ChildWinTopMost() { ui::ChildWinTopMost(Form().Parts().FloatWins); }
 
 QWidget* FormDialogHost::DialogParent() { return &Form(); }
 

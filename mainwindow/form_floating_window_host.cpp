@@ -9,10 +9,10 @@ namespace mainwindow {
 
 MainForm& FormFloatingWindowHost::Form() { return static_cast<MainForm&>(*this); }
 
-std::int32_t FormFloatingWindowHost::CursorPosition() { return Form().Trace->Overlay.Markers.CursorPos; }
+std::int32_t FormFloatingWindowHost::CursorPosition() { return Form().Parts().Trace->Overlay.Markers.CursorPos; }
 
-bool FormFloatingWindowHost::FullWaveRedrawRequested() { return Form().FullWaveFlag[1] == 1; }
+bool FormFloatingWindowHost::FullWaveRedrawRequested() { return Form().Parts().Flags.FullWaveFlag[1] == 1; }
 
-void FormFloatingWindowHost::SetFullWaveRedraw(bool on) { Form().FullWaveFlag[1] = on ? 1 : 0; }
+void FormFloatingWindowHost::SetFullWaveRedraw(bool on) { Form().Parts().Flags.FullWaveFlag[1] = on ? 1 : 0; }
 
 }  // namespace mainwindow

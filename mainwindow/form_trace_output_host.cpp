@@ -7,15 +7,15 @@ namespace mainwindow {
 
 MainForm& FormTraceOutputHost::Form() { return static_cast<MainForm&>(*this); }
 
-bool FormTraceOutputHost::BatchTextChosen() { return Form().bBatchText[0]; }
+bool FormTraceOutputHost::BatchTextChosen() { return Form().Parts().Flags.bBatchText[0]; }
 
 void FormTraceOutputHost::SetBatchTextSections(bool header, bool data, bool wave) {
     MainForm& f = Form();
-    f.bBatchText[1] = header;
-    f.bBatchTextData = data;
-    f.bBatchTextWave = wave;
+    f.Parts().Flags.bBatchText[1] = header;
+    f.Parts().Flags.bBatchTextData = data;
+    f.Parts().Flags.bBatchTextWave = wave;
 }
 
-void FormTraceOutputHost::SetBatchTextChosen(bool on) { Form().bBatchText[0] = on; }
+void FormTraceOutputHost::SetBatchTextChosen(bool on) { Form().Parts().Flags.bBatchText[0] = on; }
 
 }  // namespace mainwindow
