@@ -69,7 +69,10 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       files_(parts_, *this, menus_, meas_),
       meas_(parts_, *this, menus_),
       menus_(parts_, *this, meas_, *this),
-      pointer_(parts_, *this, meas_, menus_) {
+      pointer_(parts_, *this, meas_, menus_),
+      dialogHost_(parts_, files_),
+      floatingHost_(parts_),
+      traceOutput_(parts_, files_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.

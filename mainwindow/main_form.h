@@ -80,14 +80,11 @@ using platform::PictureBox;
 class MainForm : public QMainWindow,
                  public TraceDisplay,
                  public WindowDisplay,
-                 public FormDialogHost,
-                 public FormFloatingWindowHost,
                  public FormMultiFiberView,
                  public FormAnalysisWindowHost,
                  public FormDispersionLayoutHost,
                  public FormDispersionViewHost,
                  public FormWindowPicture,
-                 public FormTraceOutputHost,
                  public FormAutomationHost,
                  public ui::LateHosts {
     Q_OBJECT
@@ -114,6 +111,10 @@ public:
     MeasurementController& Meas() { return meas_; }
     MenuController& Menus() { return menus_; }
     PointerController& Pointer() { return pointer_; }
+    // The roles the window's parts play for the subsystems.
+    DialogHost& Dialogs() { return dialogHost_; }
+    FloatingWindowHost& Floating() { return floatingHost_; }
+    TraceOutputHost& TraceOutput() { return traceOutput_; }
     // The single-instance lock; the default one when not set before Load.
     void SetInstanceLock(std::unique_ptr<InstanceLock> lock);
 
@@ -168,11 +169,6 @@ public:
     void RefreshDiffWindows() override { emit DiffWaveRefresh(); }
     // The roles' routines the controllers do.
     int FileOpen(const QString& path, int slot) override { return files_.FileOpen(path, slot); }
-    int CheckPathLength(const QString& folder, const QString& name, int kind) override {
-        return files_.CheckPathLength(folder, name, kind);
-    }
-    void Menu_Saveas() override { files_.Menu_Saveas(); }
-    int SaveCurrentData() override { return files_.SaveCurrentData(); }
     void Exec_Measurement() override { meas_.Exec_Measurement(); }
     void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
     void ShowWavePopupMenu() override { meas_.ShowWavePopupMenu(); }
@@ -271,6 +267,10 @@ private:
     // The pointer on the waveform, the position bars, the spins, the trace
     // tabs and the result labels.
     PointerController pointer_;
+    // The roles played by parts over the window's parts.
+    FormDialogHost dialogHost_;
+    FormFloatingWindowHost floatingHost_;
+    FormTraceOutputHost traceOutput_;
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     // The difference window's redraw request as the trace view reaches it:

@@ -228,7 +228,7 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     QWidget closed;
     form->Parts().FloatWins[ui::kDiffWave] = {&closed, 0};
     auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->Parts().Trace->View, form->Parts().FloatWins,
-                                               *parts->FiberStore, *form, *form, *form, *form);
+                                               *parts->FiberStore, form->Dialogs(), *form, form->Floating(), *form);
     bool checked = false;
     probe->OnGenPara = [&] {
         checked = true;

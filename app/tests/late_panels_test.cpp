@@ -60,9 +60,10 @@ TEST(LatePanelsTest, PanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindow) {
             mainwindow::MainForm form(ws, state, look);
             form.SetInstanceLock(
                 std::make_unique<mainwindow::InstanceLock>(program.config.filePath(QStringLiteral("lock2"))));
-            form.Parts().Links.FileSets = std::make_shared<filesets::FileSetPanels>(ws, state, look, form, form, form);
-            form.Parts().Links.Dispersion =
-                std::make_shared<dispersion::DispersionPanels>(ws, state.IniData, form, form, form, form, form);
+            form.Parts().Links.FileSets =
+                std::make_shared<filesets::FileSetPanels>(ws, state, look, form, form.Dialogs(), form);
+            form.Parts().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
+                ws, state.IniData, form, form.Dialogs(), form, form, form);
             form.Initialize();
             withTheWindow = Controls(form);
         }

@@ -95,7 +95,8 @@ public:
 
 TEST_F(PictureCommandsTest, CopyFullWaveformWithoutTheRegionBoxClosedAgainWhenItWasClosed) {
     OpenSample();
-    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, form->Parts().Trace->View, *form, *form, *form);
+    auto spy =
+        std::make_shared<SpyOutput>(*ws, *settings, look, form->Parts().Trace->View, *form, form->Dialogs(), *form);
     form->Parts().Links.Output = spy;
     ui::FloatingWindowEntry& e = form->Parts().FloatWins[ui::kFullWave];
     ASSERT_EQ(e.ShownFlag, 0);

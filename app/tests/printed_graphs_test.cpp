@@ -29,7 +29,7 @@ protected:
     QString PrintPage(const char* name) {
         const QString file = dir.filePath(QString::fromLatin1(name));
         // The program's printer prints to the file.
-        QPrinter& printer = *form->Printer();
+        QPrinter& printer = *form->Dialogs().Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setResolution(600);
         printer.setOutputFileName(file);

@@ -147,7 +147,7 @@ TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain)
     wizard.Host.Dialogs = &dialogs;
     QTemporaryDir data;
     // The job prints to a PDF file of the test's own (no printer here).
-    QPrinter& printer = *form->Printer();
+    QPrinter& printer = *form->Dialogs().Printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(data.filePath(QStringLiteral("report.pdf")));
     testsupport::SynthSpec spec;

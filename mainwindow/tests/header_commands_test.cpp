@@ -77,7 +77,7 @@ TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
         s.CmdOK->click();
         return s.result();
     });
-    form->Menu_Saveas();
+    form->Files().Menu_Saveas();
     tracedialogs::SetDialogRunner({});
     ASSERT_TRUE(QFile::exists(data + QStringLiteral("edited.sor")));
 

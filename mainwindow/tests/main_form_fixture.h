@@ -36,10 +36,10 @@ inline QString SamplePath(const char* name) {
 // Gives a main window the subsystems' panel links as the program does
 // (app/assembly.cpp).
 inline void InstallPanelLinks(mainwindow::MainForm& form) {
-    form.Parts().Links.FileSets = std::make_shared<filesets::FileSetPanels>(form.Parts().Ws, form.Parts().Settings,
-                                                                            form.Parts().Look, form, form, form);
+    form.Parts().Links.FileSets = std::make_shared<filesets::FileSetPanels>(
+        form.Parts().Ws, form.Parts().Settings, form.Parts().Look, form, form.Dialogs(), form);
     form.Parts().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
-        form.Parts().Ws, form.Parts().Settings.IniData, form, form, form, form, form);
+        form.Parts().Ws, form.Parts().Settings.IniData, form, form.Dialogs(), form, form, form);
 }
 
 // The analysis dialogs' fibre store where no file set is there: nothing kept.
@@ -51,8 +51,8 @@ struct NoFiberStore : dialogs::FiberStore {
 inline std::shared_ptr<dialogs::AnalysisDialogs> MakeAnalysisDialogs(mainwindow::MainForm& form,
                                                                      dialogs::FiberStore& fibers) {
     return std::make_shared<dialogs::AnalysisDialogs>(form.Parts().Ws, form.Parts().Settings, form.Parts().Look,
-                                                      form.Parts().Trace->View, form.Parts().FloatWins, fibers, form,
-                                                      form, form, form);
+                                                      form.Parts().Trace->View, form.Parts().FloatWins, fibers,
+                                                      form.Dialogs(), form, form.Floating(), form);
 }
 
 // A private temporary folder that holds the configuration folder and the
@@ -86,9 +86,9 @@ protected:
         form = std::make_unique<mainwindow::MainForm>(ws, st, look, ml);
         links->EventTypeDialog = MakeAnalysisDialogs(*form, noFibers);
         form->SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
-        links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, *form, *form, *form);
+        links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, *form, form->Dialogs(), *form);
         links->DispersionPanels =
-            std::make_shared<dispersion::DispersionPanels>(ws, st.IniData, *form, *form, *form, *form, *form);
+            std::make_shared<dispersion::DispersionPanels>(ws, st.IniData, *form, form->Dialogs(), *form, *form, *form);
         return *form;
     }
 

@@ -203,7 +203,7 @@ TEST_F(RouterTest, ModeDependentItems) {
     // In the multi-fibre mode Open and Save As are the file set's windows.
     links->Calls.clear();
     form->Files().Menu_Open();
-    form->Menu_Saveas();
+    form->Files().Menu_Saveas();
     EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("ShowManyFileOpen"), QStringLiteral("ShowSaveAs100")}));
 
     // Copy > Waveform only copies the dispersion graph while one is shown.
