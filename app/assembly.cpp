@@ -45,43 +45,44 @@ private:
 std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainwindow::MainSettingsState& settings,
                                                      ui::WindowLook& look, Subsystems& parts) {
     auto form = std::make_unique<mainwindow::MainForm>(ws, settings, look);
-    parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, *form, *form, *form);
+    parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, *form, form->Dialogs(), *form);
     // A Delete or Change of an event reaches every fibre of the set.
     parts.FiberStore = std::make_shared<FileSetFiberStore>(*parts.FileSets);
     // The analysis dialogs draw from the window's trace view and enter their
     // floating windows in the window's registry.
-    parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(
-        ws, settings, look, form->Trace->View, form->FloatWins, *parts.FiberStore, *form, *form, *form, *form);
-    parts.Dispersion =
-        std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, *form, *form, *form, *form, *form);
-    form->Links.AnalysisDialogs = parts.AnalysisDialogs;
+    parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, settings, look, form->Parts().Trace->View,
+                                                                       form->Parts().FloatWins, *parts.FiberStore,
+                                                                       form->Dialogs(), *form, form->Floating(), *form);
+    parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, *form, form->Dialogs(),
+                                                                      *form, *form, *form);
+    form->Parts().Links.AnalysisDialogs = parts.AnalysisDialogs;
     // The multi-fibre panels are built with the first trace, not at start-up.
     parts.FileSets->BuildAtFirstUse(*form);
-    form->Links.FileSets = parts.FileSets;
+    form->Parts().Links.FileSets = parts.FileSets;
     // The dispersion views' panels are built when first shown, not at start-up.
     parts.Dispersion->BuildAtFirstUse(*form);
-    form->Links.Dispersion = parts.Dispersion;
+    form->Parts().Links.Dispersion = parts.Dispersion;
     // The wizard with its report job, over the window; the job's graphs
     // are drawn in the window's view geometry.
     auto wizard = std::make_shared<reportrun::ReportRunWizard>(
         ws, settings, report::WizardWindow{form.get(), &look, &mainwindow::MenuController::ProgramPrinter},
-        form->Trace->View.Scales);
+        form->Parts().Trace->View.Scales);
     parts.Report = wizard;
-    form->Links.Report = parts.Report;
+    form->Parts().Links.Report = parts.Report;
     // The output side draws its pictures and pages from the window's trace
     // view; the page's Result block prints the multi-fibre set.
-    parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, form->Trace->View, *form, *form, *form,
-                                                        *form, parts.Dispersion.get(), &parts.FileSets->Fibers(),
-                                                        std::make_shared<ReportPrinterKeeper>(wizard));
-    form->Links.Output = parts.Output;
+    parts.Output = std::make_shared<print::PrintOutput>(
+        ws, settings, look, form->Parts().Trace->View, *form, form->Dialogs(), *form, form->TraceOutput(),
+        parts.Dispersion.get(), &parts.FileSets->Fibers(), std::make_shared<ReportPrinterKeeper>(wizard));
+    form->Parts().Links.Output = parts.Output;
     // The options and batch runs: the window's roles, the multi-fibre set
     // (the options dialog re-searches it, the fibre print run walks it) and
     // the output side (the save check, the text options, the printing).
     parts.BatchFibers = std::make_shared<BatchFiberSet>(*parts.FileSets);
-    parts.Batch = std::make_shared<batch::BatchDialogs>(ws, settings, look,
-                                                        batch::BatchWindow{*form, *form, *form, *form, *form, *form},
-                                                        *parts.BatchFibers, *parts.Output, parts.Output.get());
-    form->Links.Batch = parts.Batch;
+    parts.Batch = std::make_shared<batch::BatchDialogs>(
+        ws, settings, look, batch::BatchWindow{*form, form->Dialogs(), *form, form->TraceOutput(), *form, *form},
+        *parts.BatchFibers, *parts.Output, parts.Output.get());
+    form->Parts().Links.Batch = parts.Batch;
     // The workbook reports over the wizard's report state and job: the
     // wizard's checks and start-up clean-up, the job's workbook outputs.
     parts.Excel = std::make_shared<excel::ExcelOutput>(ws, wizard->State, wizard->Job);
@@ -90,7 +91,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // report job and its graphs (in the window's view) ----
     parts.Automation = std::make_shared<automation::AutomationService>(ws, *form, *wizard);
     // The window reads the client's hold on the top menus through its link.
-    form->Links.AutomationMenus = std::shared_ptr<mainwindow::MenuHold>(parts.Automation, &parts.Automation->Class());
+    form->Parts().Links.AutomationMenus =
+        std::shared_ptr<mainwindow::MenuHold>(parts.Automation, &parts.Automation->Class());
     // ---- end of the automation interface ----
 
     // The floating windows follow the window's refreshes; the subsystems

@@ -40,9 +40,9 @@ void RunningProgram::Start() {
     settings = std::make_unique<mainwindow::MainSettingsState>();
     parts = std::make_unique<Subsystems>();
     form = MakeMainWindow(*ws, *settings, look, *parts);
-    form->Instance = std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock")));
+    form->SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock"))));
     form->Initialize();
-    form->TitleFlag = 1;  // no splash
+    form->Parts().Flags.TitleFlag = 1;  // no splash
     form->show();
 }
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -12,7 +13,7 @@
 #include "ui/window_look.h"
 #include "ui/form_design.h"
 #include "mainwindow/help_window.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_parts.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/strings.h"
 
@@ -29,8 +30,8 @@ constexpr int kTitleDesignWidthPx = 224;
 
 }  // namespace
 
-AboutBox::AboutBox(MainForm& main)
-    : QDialog(&main, Qt::Dialog | Qt::FramelessWindowHint), splash_(main.TitleFlag == 0) {
+AboutBox::AboutBox(WindowParts& main)
+    : QDialog(&main.Window, Qt::Dialog | Qt::FramelessWindowHint), splash_(main.Flags.TitleFlag == 0) {
     setObjectName(QStringLiteral("AboutBox"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The window's background is the system's window (text area) colour.
@@ -67,11 +68,11 @@ AboutBox::AboutBox(MainForm& main)
     border_->setAttribute(Qt::WA_TransparentForMouseEvents);
     border_->setGeometry(rect());
     SetAboutFonts(main);
-    const QRect m = main.frameGeometry();
+    const QRect m = main.Window.frameGeometry();
     const QSize own = frameGeometry().size();
     move(m.x() + (m.width() - own.width()) / 2, m.y() + (m.height() - own.height()) / 2);
     AboutLabel[0]->setText(QString::fromLatin1(kAboutProductLine));
-    AboutLabel[1]->setText(main.BuildDate);
+    AboutLabel[1]->setText(main.Flags.BuildDate);
     AboutLabel[2]->setText(QString::fromLatin1(kAboutNotice1));
     AboutLabel[3]->setText(QString::fromLatin1(kAboutNotice2));
     DrawIcon();
@@ -88,7 +89,7 @@ AboutBox::AboutBox(MainForm& main)
     }
 }
 
-void AboutBox::SetAboutFonts(MainForm& main) {
+void AboutBox::SetAboutFonts(WindowParts& main) {
     const QFont& dlg = main.Look.DlgFont;
     for (QObject* o : children()) {
         auto* w = qobject_cast<QWidget*>(o);

@@ -20,13 +20,13 @@ class PictureBox;
 
 namespace mainwindow {
 
-class MainForm;
+struct WindowParts;
 using platform::PictureBox;
 
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutBox(MainForm& main);
+    explicit AboutBox(WindowParts& main);
 
     bool IsSplash() const { return splash_; }
 
@@ -42,7 +42,7 @@ protected:
     void done(int r) override;
 
 private:
-    void SetAboutFonts(MainForm& main);
+    void SetAboutFonts(WindowParts& main);
     void DrawLogotype();
     void DrawIcon();
 

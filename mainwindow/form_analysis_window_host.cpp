@@ -16,22 +16,22 @@ namespace mainwindow {
 
 MainForm& FormAnalysisWindowHost::Form() { return static_cast<MainForm&>(*this); }
 
-const view::ViewScales& FormAnalysisWindowHost::TraceScales() { return Form().Trace->View.Scales; }
+const view::ViewScales& FormAnalysisWindowHost::TraceScales() { return Form().Parts().Trace->View.Scales; }
 
-std::int16_t FormAnalysisWindowHost::CursorModeSetting() { return Form().Settings.CursorMode; }
+std::int16_t FormAnalysisWindowHost::CursorModeSetting() { return Form().Parts().Settings.CursorMode; }
 
-std::int16_t FormAnalysisWindowHost::DateFormatSetting() { return Form().Settings.DateFormat; }
+std::int16_t FormAnalysisWindowHost::DateFormatSetting() { return Form().Parts().Settings.DateFormat; }
 
-void FormAnalysisWindowHost::SetDispChangeMask(std::int16_t mask) { Form().DispChangeMask = mask; }
+void FormAnalysisWindowHost::SetDispChangeMask(std::int16_t mask) { Form().Parts().Flags.DispChangeMask = mask; }
 
-void FormAnalysisWindowHost::SetNowPos(const QString& text) { Form().Trace->NowPos->setText(text); }
+void FormAnalysisWindowHost::SetNowPos(const QString& text) { Form().Parts().Trace->NowPos->setText(text); }
 
 QString FormAnalysisWindowHost::EventTblText(int row, int col) {
-    return Form().Trace->Grids->EventTbl->TextMatrix(row, col);
+    return Form().Parts().Trace->Grids->EventTbl->TextMatrix(row, col);
 }
 
 void FormAnalysisWindowHost::SetEventTblRow(int row) {
-    platform::FlexGrid* grid = Form().Trace->Grids->EventTbl;
+    platform::FlexGrid* grid = Form().Parts().Trace->Grids->EventTbl;
     if (row >= 1 && row < grid->Rows()) grid->SetRow(row);
 }
 

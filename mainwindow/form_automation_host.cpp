@@ -16,7 +16,7 @@ namespace mainwindow {
 MainForm& FormAutomationHost::Form() { return static_cast<MainForm&>(*this); }
 
 void FormAutomationHost::SetSpecialItem(int index, const QString& caption, bool visible) {
-    if (QAction* a = Form().Menus.MenuItem(MenuArray::Special, index)) a->setText(caption);
+    if (QAction* a = Form().Menus().MenuItem(MenuArray::Special, index)) a->setText(caption);
     Form().SetMenuItemVisible(MenuArray::Special, index, visible);
 }
 
@@ -26,9 +26,13 @@ void FormAutomationHost::SetTopMenuEnabled(int index, bool enabled) {
 
 bool FormAutomationHost::TopMenuEnabled(int index) { return Form().MenuItemEnabled(MenuArray::Top, index); }
 
-void FormAutomationHost::SetSpecialMenuTitle(const QString& title) { Form().MenuSpecial->setTitle(title); }
+void FormAutomationHost::SetSpecialMenuTitle(const QString& title) {
+    Form().Parts().MenuItems.MenuSpecial->setTitle(title);
+}
 
-void FormAutomationHost::SetSpecialMenuVisible(bool visible) { Form().MenuSpecial->menuAction()->setVisible(visible); }
+void FormAutomationHost::SetSpecialMenuVisible(bool visible) {
+    Form().Parts().MenuItems.MenuSpecial->menuAction()->setVisible(visible);
+}
 
 void FormAutomationHost::BringWindowToFront() { Form().ActivateMainWindow(); }
 
@@ -36,7 +40,7 @@ void FormAutomationHost::SetFormEnabled(bool enabled) { Form().setEnabled(enable
 
 void FormAutomationHost::SetIFObject(std::shared_ptr<AutomationEvents> object) {
     // Without a client the window raises its events on the null object.
-    Form().Links.Automation = object ? std::move(object) : std::make_shared<NullAutomationEvents>();
+    Form().Parts().Links.Automation = object ? std::move(object) : std::make_shared<NullAutomationEvents>();
 }
 
 void FormAutomationHost::AfterReportWizard(std::function<void()> run) {

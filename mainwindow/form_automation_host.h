@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "mainwindow/controller_roles.h"
 #include "mainwindow/core/automation_host.h"
 
 namespace mainwindow {
@@ -16,7 +17,7 @@ namespace mainwindow {
 class MainForm;
 
 // A base of MainForm; implemented in form_automation_host.cpp.
-class FormAutomationHost : public AutomationHost {
+class FormAutomationHost : public AutomationHost, public ReportWizardWatch {
 public:
     void SetSpecialItem(int index, const QString& caption, bool visible) override;
     void SetTopMenuEnabled(int index, bool enabled) override;
@@ -30,8 +31,8 @@ public:
     void AfterReportWizard(std::function<void()> run) override;
     // File > Batch > report wizard: opened, and closed (what waited for the
     // close then runs from the event loop); the menu's command tells.
-    void ReportWizardOpened() { reportWizardOpen_ = true; }
-    void ReportWizardClosed();
+    void ReportWizardOpened() override { reportWizardOpen_ = true; }
+    void ReportWizardClosed() override;
 
 private:
     MainForm& Form();

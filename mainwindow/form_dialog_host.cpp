@@ -1,18 +1,19 @@
 // The main window as the owner of the subsystems' dialogs.
 #include "mainwindow/form_dialog_host.h"
 
-#include "mainwindow/main_form.h"
+#include <QMainWindow>
+
+#include "mainwindow/menu_controller.h"
+#include "mainwindow/window_parts.h"
 #include "ui/floating_windows.h"
 
 namespace mainwindow {
 
-MainForm& FormDialogHost::Form() { return static_cast<MainForm&>(*this); }
+void FormDialogHost::ChildWinNoTopMost() { ui::ChildWinNoTopMost(parts_.FloatWins); }
 
-void FormDialogHost::ChildWinNoTopMost() { ui::ChildWinNoTopMost(Form().FloatWins); }
+void FormDialogHost::ChildWinTopMost() { ui::ChildWinTopMost(parts_.FloatWins); }
 
-void FormDialogHost::ChildWinTopMost() { ui::ChildWinTopMost(Form().FloatWins); }
-
-QWidget* FormDialogHost::DialogParent() { return &Form(); }
+QWidget* FormDialogHost::DialogParent() { return &parts_.Window; }
 
 QPrinter* FormDialogHost::Printer() { return MenuController::ProgramPrinter(); }
 

@@ -23,15 +23,15 @@ namespace mainwindow {
 MainForm& FormDispersionLayoutHost::Form() { return static_cast<MainForm&>(*this); }
 
 void FormDispersionLayoutHost::SetMenuItemVisible(MenuArray menu, int index, bool visible) {
-    if (QAction* a = Form().Menus.MenuItem(menu, index)) a->setVisible(visible);
+    if (QAction* a = Form().Menus().MenuItem(menu, index)) a->setVisible(visible);
 }
 
 void FormDispersionLayoutHost::SetMenuItemEnabled(MenuArray menu, int index, bool enabled) {
-    if (QAction* a = Form().Menus.MenuItem(menu, index)) a->setEnabled(enabled);
+    if (QAction* a = Form().Menus().MenuItem(menu, index)) a->setEnabled(enabled);
 }
 
 bool FormDispersionLayoutHost::MenuItemEnabled(MenuArray menu, int index) {
-    const QAction* a = Form().Menus.MenuItem(menu, index);
+    const QAction* a = Form().Menus().MenuItem(menu, index);
     return a && a->isEnabled();
 }
 
@@ -82,23 +82,23 @@ QRect FormDispersionLayoutHost::AnchorRect(LayoutAnchor anchor) {
 
 void FormDispersionLayoutHost::PlaceDispersionMarkerFrame(bool graphView, bool visible) {
     MainForm& f = Form();
-    QWidget* frame = f.MarkerMoves->FrmMarker;
+    QWidget* frame = f.Parts().MarkerMoves->FrmMarker;
     frame->setVisible(visible);
     QWidget* parent = frame->parentWidget();
     if (!parent) return;
     if (!graphView) {
-        frame->move(parent->mapFrom(&f, f.MultiFiberHost.Results->mapTo(&f, QPoint(0, 0))));
+        frame->move(parent->mapFrom(&f, f.Parts().MultiFiberHost.Results->mapTo(&f, QPoint(0, 0))));
         return;
     }
-    const QWidget* label = f.Trace->ScaleShift->ScaleTitleLabel[5];
+    const QWidget* label = f.Parts().Trace->ScaleShift->ScaleTitleLabel[5];
     const QPoint bottomLeft = parent->mapFrom(&f, label->mapTo(&f, QPoint(0, label->height())));
     frame->move(bottomLeft.x(), bottomLeft.y() - frame->height());
 }
 
-void FormDispersionLayoutHost::SetScaleButtonState() { Form().Trace->SetScaleButtonState(); }
+void FormDispersionLayoutHost::SetScaleButtonState() { Form().Parts().Trace->SetScaleButtonState(); }
 
 void FormDispersionLayoutHost::ShowScaleOffsetRow() {
-    Form().Trace->ScaleShift->SetFrameLength(true, Form().Look.SizeFactorY);
+    Form().Parts().Trace->ScaleShift->SetFrameLength(true, Form().Parts().Look.SizeFactorY);
 }
 
 // The line's two labels stay in the host the window reserves for them: the
@@ -107,7 +107,7 @@ void FormDispersionLayoutHost::ShowScaleOffsetRow() {
 // fonts fills the title's designed width.
 void FormDispersionLayoutHost::PlaceDispersionFileName(QPoint title, QPoint name) {
     MainForm& f = Form();
-    QWidget* host = f.DispersionHost.FileName;
+    QWidget* host = f.Parts().DispersionHost.FileName;
     auto* titleLabel = host->findChild<QLabel*>(QStringLiteral("LblCDfilename"));
     auto* nameLabel = host->findChild<QWidget*>(QStringLiteral("LblWdmFileName"));
     if (!titleLabel || !nameLabel) return;
@@ -124,10 +124,10 @@ void FormDispersionLayoutHost::PlaceDispersionFileName(QPoint title, QPoint name
     host->resize(both.right() + 1, both.bottom() + 1);
 }
 
-void FormDispersionLayoutHost::SetWavePointerDefault() { Form().Trace->Wave->setCursor(Qt::ArrowCursor); }
+void FormDispersionLayoutHost::SetWavePointerDefault() { Form().Parts().Trace->Wave->setCursor(Qt::ArrowCursor); }
 
 void FormDispersionLayoutHost::SetIorLabelsCustomPointer() {
-    for (QLabel* l : Form().Parameters->IorLabels()) l->setCursor(Form().CondMouseIcon);
+    for (QLabel* l : Form().Parts().Parameters->IorLabels()) l->setCursor(Form().Parts().Flags.CondMouseIcon);
 }
 
 }  // namespace mainwindow

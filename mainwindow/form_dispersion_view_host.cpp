@@ -15,32 +15,32 @@ namespace mainwindow {
 
 MainForm& FormDispersionViewHost::Form() { return static_cast<MainForm&>(*this); }
 
-bool FormDispersionViewHost::IsAutoSetting() { return Form().AutoFlag != 0; }
+bool FormDispersionViewHost::IsAutoSetting() { return Form().Parts().Flags.AutoFlag != 0; }
 
-void FormDispersionViewHost::SetAutoSetting(bool on) { Form().AutoFlag = on ? 1 : 0; }
+void FormDispersionViewHost::SetAutoSetting(bool on) { Form().Parts().Flags.AutoFlag = on ? 1 : 0; }
 
-std::int16_t FormDispersionViewHost::BusyFlag1() { return Form().BusyFlag[1]; }
+std::int16_t FormDispersionViewHost::BusyFlag1() { return Form().Parts().Flags.BusyFlag[1]; }
 
 void FormDispersionViewHost::OpenFromFileNameLabel(bool doubleClick) {
-    if (Form().ShortCutMatches(doubleClick)) Form().Files.Menu_Open();
+    if (Form().ShortCutMatches(doubleClick)) Form().Files().Menu_Open();
 }
 
-void FormDispersionViewHost::SetWavePointerUpArrow() { Form().Trace->Wave->setCursor(Qt::UpArrowCursor); }
+void FormDispersionViewHost::SetWavePointerUpArrow() { Form().Parts().Trace->Wave->setCursor(Qt::UpArrowCursor); }
 
 FiberEndOverlay FormDispersionViewHost::FiberEndOverlayParts() {
     const MainForm& f = Form();
     FiberEndOverlay o;
-    o.View = &f.Trace->View;
-    o.PosMarkerPic = &f.Trace->Overlay.PosMarkerPic;
-    o.Wave = f.Trace->Wave;
-    o.PosMarker = f.Trace->PosMarker;
-    for (std::size_t i = 0; i < o.MarkerLine.size(); ++i) o.MarkerLine[i] = f.Trace->MarkerLine[i];
-    o.CursorMode = f.Settings.CursorMode;
+    o.View = &f.Parts().Trace->View;
+    o.PosMarkerPic = &f.Parts().Trace->Overlay.PosMarkerPic;
+    o.Wave = f.Parts().Trace->Wave;
+    o.PosMarker = f.Parts().Trace->PosMarker;
+    for (std::size_t i = 0; i < o.MarkerLine.size(); ++i) o.MarkerLine[i] = f.Parts().Trace->MarkerLine[i];
+    o.CursorMode = f.Parts().Settings.CursorMode;
     return o;
 }
 
 void FormDispersionViewHost::SetCursorPosition(std::int32_t position) {
-    Form().Trace->Overlay.Markers.CursorPos = position;
+    Form().Parts().Trace->Overlay.Markers.CursorPos = position;
 }
 
 void FormDispersionViewHost::SetFormCaption(const QString& text) { Form().setWindowTitle(text); }

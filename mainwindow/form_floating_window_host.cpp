@@ -2,17 +2,15 @@
 #include "mainwindow/form_floating_window_host.h"
 
 #include "mainwindow/core/settings.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_parts.h"
 #include "view/trace_view.h"
 
 namespace mainwindow {
 
-MainForm& FormFloatingWindowHost::Form() { return static_cast<MainForm&>(*this); }
+std::int32_t FormFloatingWindowHost::CursorPosition() { return parts_.Trace->Overlay.Markers.CursorPos; }
 
-std::int32_t FormFloatingWindowHost::CursorPosition() { return Form().Trace->Overlay.Markers.CursorPos; }
+bool FormFloatingWindowHost::FullWaveRedrawRequested() { return parts_.Flags.FullWaveFlag[1] == 1; }
 
-bool FormFloatingWindowHost::FullWaveRedrawRequested() { return Form().FullWaveFlag[1] == 1; }
-
-void FormFloatingWindowHost::SetFullWaveRedraw(bool on) { Form().FullWaveFlag[1] = on ? 1 : 0; }
+void FormFloatingWindowHost::SetFullWaveRedraw(bool on) { parts_.Flags.FullWaveFlag[1] = on ? 1 : 0; }
 
 }  // namespace mainwindow

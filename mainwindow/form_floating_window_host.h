@@ -9,17 +9,18 @@
 
 namespace mainwindow {
 
-class MainForm;
+struct WindowParts;
 
-// A base of MainForm; implemented in form_floating_window_host.cpp.
+// A part of MainForm over its parts; implemented in form_floating_window_host.cpp.
 class FormFloatingWindowHost : public FloatingWindowHost {
 public:
+    explicit FormFloatingWindowHost(WindowParts& parts) : parts_(parts) {}
     std::int32_t CursorPosition() override;
     bool FullWaveRedrawRequested() override;
     void SetFullWaveRedraw(bool on) override;
 
 private:
-    MainForm& Form();
+    WindowParts& parts_;
 };
 
 }  // namespace mainwindow

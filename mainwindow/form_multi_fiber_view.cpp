@@ -25,40 +25,40 @@ const MainForm& FormMultiFiberView::Form() const { return static_cast<const Main
 void FormMultiFiberView::ShowSwitchedFiber(int previous) {
     MainForm& f = Form();
     f.DispParameter();
-    view::InitScale(f.Ws, f.Trace->View.Scales);
+    view::InitScale(f.Parts().Ws, f.Parts().Trace->View.Scales);
     f.SetCaption();
-    view::DrawWave100Current(f.Ws, f.Trace->View, previous);
-    view::CopyBackBuffer(f.Trace->View);
-    f.Trace->RepaintWave();
-    f.FullWaveFlag[1] = 1;
-    f.Trace->ResetMarkerOffset();
+    view::DrawWave100Current(f.Parts().Ws, f.Parts().Trace->View, previous);
+    view::CopyBackBuffer(f.Parts().Trace->View);
+    f.Parts().Trace->RepaintWave();
+    f.Parts().Flags.FullWaveFlag[1] = 1;
+    f.Parts().Trace->ResetMarkerOffset();
     f.DispScreen();
 }
 
-void FormMultiFiberView::HideNoWaveLabel() { Form().Trace->NoWaveLabel->hide(); }
+void FormMultiFiberView::HideNoWaveLabel() { Form().Parts().Trace->NoWaveLabel->hide(); }
 
-void FormMultiFiberView::Files100Clear() { Form().Parameters->Files100->clear(); }
+void FormMultiFiberView::Files100Clear() { Form().Parts().Parameters->Files100->clear(); }
 
-void FormMultiFiberView::Files100AddItem(const QString& name) { Form().Parameters->Files100->addItem(name); }
+void FormMultiFiberView::Files100AddItem(const QString& name) { Form().Parts().Parameters->Files100->addItem(name); }
 
 void FormMultiFiberView::Files100Select(int index, const QString& tag) {
-    QComboBox* list = Form().Parameters->Files100;
+    QComboBox* list = Form().Parts().Parameters->Files100;
     list->setProperty("Tag", tag);
     list->setCurrentIndex(index);
     list->setProperty("Tag", QString());
 }
 
-const view::EventOrderState& FormMultiFiberView::EventOrder() const { return Form().Trace->View.Events; }
+const view::EventOrderState& FormMultiFiberView::EventOrder() const { return Form().Parts().Trace->View.Events; }
 
-void FormMultiFiberView::ClearEventDispRange() { Form().Trace->View.Events.EventDispRange = {0, 0}; }
+void FormMultiFiberView::ClearEventDispRange() { Form().Parts().Trace->View.Events.EventDispRange = {0, 0}; }
 
 bool FormMultiFiberView::CheckMarkerRange() {
-    view::EventOrderState& events = Form().Trace->View.Events;
-    view::CheckMarkerRange(Form().Ws, events);
+    view::EventOrderState& events = Form().Parts().Trace->View.Events;
+    view::CheckMarkerRange(Form().Parts().Ws, events);
     return events.MarkerOutFlag[0] == 0;
 }
 
-double FormMultiFiberView::ViewDistWidth() const { return Form().Trace->View.Scales.ScaleState.DistWidth; }
+double FormMultiFiberView::ViewDistWidth() const { return Form().Parts().Trace->View.Scales.ScaleState.DistWidth; }
 
 void FormMultiFiberView::ShowEventRow(int row) {
     Form().SetEventTblRow(row);

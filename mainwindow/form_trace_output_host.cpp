@@ -1,21 +1,18 @@
 // The batch text output's choices as the main window's flags keep them.
 #include "mainwindow/form_trace_output_host.h"
 
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_parts.h"
 
 namespace mainwindow {
 
-MainForm& FormTraceOutputHost::Form() { return static_cast<MainForm&>(*this); }
-
-bool FormTraceOutputHost::BatchTextChosen() { return Form().bBatchText[0]; }
+bool FormTraceOutputHost::BatchTextChosen() { return parts_.Flags.bBatchText[0]; }
 
 void FormTraceOutputHost::SetBatchTextSections(bool header, bool data, bool wave) {
-    MainForm& f = Form();
-    f.bBatchText[1] = header;
-    f.bBatchTextData = data;
-    f.bBatchTextWave = wave;
+    parts_.Flags.bBatchText[1] = header;
+    parts_.Flags.bBatchTextData = data;
+    parts_.Flags.bBatchTextWave = wave;
 }
 
-void FormTraceOutputHost::SetBatchTextChosen(bool on) { Form().bBatchText[0] = on; }
+void FormTraceOutputHost::SetBatchTextChosen(bool on) { parts_.Flags.bBatchText[0] = on; }
 
 }  // namespace mainwindow

@@ -65,14 +65,14 @@ constexpr int kDesignHeight = 7215;
 MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links,
                    QWidget* parent)
     : QMainWindow(parent),
-      Links(std::move(links)),
-      Ws(ws),
-      Settings(settings),
-      Look(look),
-      Files(*this),
-      Meas(*this),
-      Menus(*this),
-      Pointer(*this) {
+      parts_(*this, ws, settings, look, std::move(links)),
+      files_(parts_, *this, menus_, meas_),
+      meas_(parts_, *this, menus_),
+      menus_(parts_, *this, meas_, *this),
+      pointer_(parts_, *this, meas_, menus_),
+      dialogHost_(parts_, files_),
+      floatingHost_(parts_),
+      traceOutput_(parts_, files_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -86,19 +86,21 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     form_->setObjectName(QStringLiteral("MainFormClient"));
     setCentralWidget(form_);
     BuildControls();
-    Menus.BuildMenus();
-    Menus.ConnectMenus();
-    Meas.ConnectMeasurementControls();
-    Pointer.ConnectPointerControls();
+    menus_.BuildMenus();
+    menus_.ConnectMenus();
+    files_.RegisterMenuRoutines(menus_);
+    meas_.RegisterMenuRoutines(menus_);
+    meas_.ConnectMeasurementControls();
+    pointer_.ConnectPointerControls();
     menuBar()->setFont(QApplication::font());
     resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
 
     form_->setMouseTracking(true);
     form_->installEventFilter(this);
-    connect(Trace->Grids->EventTbl, &platform::FlexGrid::Click, this, [this] { Meas.EventTbl_Click(); });
-    connect(Trace->Grids->EventTbl, &platform::FlexGrid::MouseDown, this,
+    connect(parts_.Trace->Grids->EventTbl, &platform::FlexGrid::Click, this, [this] { meas_.EventTbl_Click(); });
+    connect(parts_.Trace->Grids->EventTbl, &platform::FlexGrid::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-                Tag = QString::number(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
+                parts_.Flags.Tag = QString::number(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
             });
     // A session that ends asks the quit question too; No keeps the program.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -114,10 +116,12 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
         Unload();
     });
 
-    MustDraw = -1;
+    parts_.Flags.MustDraw = -1;
 }
 
 MainForm::~MainForm() = default;
+
+void MainForm::SetInstanceLock(std::unique_ptr<InstanceLock> lock) { instance_ = std::move(lock); }
 
 int MainForm::HelpContextID() const { return mainwindow::HelpContextID(this); }
 void MainForm::SetHelpContextID(int id) { mainwindow::SetHelpContextID(this, id); }
@@ -131,7 +135,7 @@ void MainForm::SetHeightTwips(int twips) {
 
 void MainForm::Initialize() {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    AutoFlag = 0;
+    parts_.Flags.AutoFlag = 0;
     PlacePanels();
     Load();
 }
@@ -139,53 +143,53 @@ void MainForm::Initialize() {
 void MainForm::PlacePanels() {
     if (panelsPlaced_) return;
     panelsPlaced_ = true;
-    Links.FileSets->PlacePanels(MultiFiberHost);
-    Links.Dispersion->PlacePanels(DispersionHost);
+    parts_.Links.FileSets->PlacePanels(parts_.MultiFiberHost);
+    parts_.Links.Dispersion->PlacePanels(parts_.DispersionHost);
     // The user's pick in the fibre list goes to the file sets; a pick made
     // by code carries a Tag.
-    QComboBox* files = Parameters->Files100;
+    QComboBox* files = parts_.Parameters->Files100;
     connect(files, &QComboBox::activated, this, [this, files](int index) {
-        if (files->property("Tag").toString().isEmpty()) Links.FileSets->Files100Click(index);
+        if (files->property("Tag").toString().isEmpty()) parts_.Links.FileSets->Files100Click(index);
     });
 }
 
-void MainForm::SetBuildDate() { BuildDate = BuildDateText(); }
+void MainForm::SetBuildDate() { parts_.Flags.BuildDate = BuildDateText(); }
 
 void MainForm::Load() {
-    model::SettingsBlock& ini = Settings.IniData;
+    model::SettingsBlock& ini = parts_.Settings.IniData;
     SetBuildDate();
     SetHeightTwips(StartupFormHeight(HeightTwips()));
-    BusyFlag[1] = -1;
+    parts_.Flags.BusyFlag[1] = -1;
     model::StrToByte(QString(), ini.TLossName);
 
     QString error;
-    if (!ReadSettings(Settings, Ws, &error))
+    if (!ReadSettings(parts_.Settings, parts_.Ws, &error))
         platform::MsgBox(error, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), this);
     const LanguageChoice lang = ChooseLanguage(model::ByteToStr(ini.Language));
-    Ws.LangOffset = lang.LangOffset;
-    ui::UseQtTranslations(Ws.LangOffset);
-    MidDot[0] = lang.MidDot;
+    parts_.Ws.LangOffset = lang.LangOffset;
+    ui::UseQtTranslations(parts_.Ws.LangOffset);
+    parts_.Flags.MidDot[0] = lang.MidDot;
     CheckOptionDefault(ini);
-    Look.SetCommonFont(Ws.LangOffset, ini.WindowSize);
+    parts_.Look.SetCommonFont(parts_.Ws.LangOffset, ini.WindowSize);
     SetControlFonts();
-    bBatchText[0] = false;
+    parts_.Flags.bBatchText[0] = false;
 
-    if (!Instance) Instance = std::make_unique<InstanceLock>();
-    if (Instance->TryAcquire()) Links.Report->DeleteOldWorkFolders(true);
+    if (!instance_) instance_ = std::make_unique<InstanceLock>();
+    if (instance_->TryAcquire()) parts_.Links.Report->DeleteOldWorkFolders(true);
 
-    Menus.SetCaptions();
+    menus_.SetCaptions();
     const int checked = CheckedSizeItem(ini.WindowSize);
-    for (int i = 0; i < 3; ++i) MenuSizeItem[i]->setChecked(i == checked);
+    for (int i = 0; i < 3; ++i) parts_.MenuItems.MenuSizeItem[i]->setChecked(i == checked);
     LoadMouseIcons();
     tracestore::d_ini_commem();
-    ExpandFix = 0;
-    Pointer.MustMeas = 0;
-    MustDraw = -1;
+    parts_.Flags.ExpandFix = 0;
+    pointer_.MustMeas = 0;
+    parts_.Flags.MustDraw = -1;
     PlaceWindow();
-    BusyFlag[0] = 0;
+    parts_.Flags.BusyFlag[0] = 0;
 
-    Look.SetSizeMode(ini.WindowSize);
-    Look.SetFormSize(*this, false);
+    parts_.Look.SetSizeMode(ini.WindowSize);
+    parts_.Look.SetFormSize(*this, false);
     controlsScaled_ = true;
     // One fixed form in each size: it neither shrinks nor grows.
     setFixedSize(size());
@@ -193,26 +197,27 @@ void MainForm::Load() {
     CorrectGridRows();
     FitWave();
     SetColors();
-    EventSortFlag = 0;
-    Trace->View.Wave.BackColor = Trace->View.Wave2.BackColor = platform::ColorFromBgr(Ws.Colors.PicColor[0]);
-    Trace->View.Wave.Cls();
-    Trace->Wave->SetBackColor(Ws.Colors.PicColor[0]);
-    HelpFilePath = HelpPageUrl(0);
-    for (ui::FloatingWindowEntry& e : FloatWins.Entries) e.ShownFlag = 0;
-    Ws.SelState.DispMode[0] = 0;
+    parts_.Flags.EventSortFlag = 0;
+    parts_.Trace->View.Wave.BackColor = parts_.Trace->View.Wave2.BackColor =
+        platform::ColorFromBgr(parts_.Ws.Colors.PicColor[0]);
+    parts_.Trace->View.Wave.Cls();
+    parts_.Trace->Wave->SetBackColor(parts_.Ws.Colors.PicColor[0]);
+    parts_.Flags.HelpFilePath = HelpPageUrl(0);
+    for (ui::FloatingWindowEntry& e : parts_.FloatWins.Entries) e.ShownFlag = 0;
+    parts_.Ws.SelState.DispMode[0] = 0;
 
     AllWaveClear(1);
-    model::SetUnitFormat(Ws);
+    model::SetUnitFormat(parts_.Ws);
     DispParameter();
-    Trace->DispScale();
-    view::ClearGraph(Ws, Trace->View, view::TargetScreen);
-    Trace->RepaintWave();
+    parts_.Trace->DispScale();
+    view::ClearGraph(parts_.Ws, parts_.Trace->View, view::TargetScreen);
+    parts_.Trace->RepaintWave();
     SetCaption();
     InitGridLayout();
     SetScreenLayout();
-    TitleFlag = 0;
-    Links.Dispersion->Load();
-    BusyFlag[1] = 0;
+    parts_.Flags.TitleFlag = 0;
+    parts_.Links.Dispersion->Load();
+    parts_.Flags.BusyFlag[1] = 0;
 }
 
 // The two optional pointer pictures named in the settings; a picture that
@@ -226,9 +231,9 @@ void MainForm::LoadMouseIcons() {
         icon = QCursor(picture);
         for (QLabel* l : controls) l->setCursor(icon);
     };
-    const model::SettingsBlock& ini = Settings.IniData;
-    apply(ini.TitleIcon, sizeof ini.TitleIcon, TitleMouseIcon, Parameters->TitleLine());
-    apply(ini.CondIcon, sizeof ini.CondIcon, CondMouseIcon, Parameters->IorLabels());
+    const model::SettingsBlock& ini = parts_.Settings.IniData;
+    apply(ini.TitleIcon, sizeof ini.TitleIcon, parts_.Flags.TitleMouseIcon, parts_.Parameters->TitleLine());
+    apply(ini.CondIcon, sizeof ini.CondIcon, parts_.Flags.CondMouseIcon, parts_.Parameters->IorLabels());
 }
 
 void MainForm::PlaceWindow() {
@@ -236,55 +241,56 @@ void MainForm::PlaceWindow() {
     for (const QScreen* s : QGuiApplication::screens()) screens.push_back(s->geometry());
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize screen = primary ? primary->geometry().size() : QSize();
-    move(StartupFormPosition(Settings.IniData.MainFormLeft, Settings.IniData.MainFormTop, screen,
+    move(StartupFormPosition(parts_.Settings.IniData.MainFormLeft, parts_.Settings.IniData.MainFormTop, screen,
                              frameGeometry().width(), screens));
 }
 
 void MainForm::CorrectGridRows() {
-    const double fy = Look.SizeFactorY;
-    for (platform::FlexGrid* g : {Trace->Grids->EventTbl, Trace->Grids->EventZoom, Trace->Grids->ZoomResult}) {
+    const double fy = parts_.Look.SizeFactorY;
+    for (platform::FlexGrid* g :
+         {parts_.Trace->Grids->EventTbl, parts_.Trace->Grids->EventZoom, parts_.Trace->Grids->ZoomResult}) {
         for (int r = 0; r < g->Rows(); ++r) {
-            g->SetRowHeight(r, g == Trace->Grids->EventTbl
-                                   ? EventTblRowHeight(g->RowHeight(r), Look.SizeMode, fy, Ws.LangOffset)
+            g->SetRowHeight(r, g == parts_.Trace->Grids->EventTbl
+                                   ? EventTblRowHeight(g->RowHeight(r), parts_.Look.SizeMode, fy, parts_.Ws.LangOffset)
                                    : ScaledRowHeight(g->RowHeight(r), fy));
         }
     }
 }
 
 void MainForm::FitLabels() {
-    const MarkerResultPanel& r = *MarkerResults;
+    const MarkerResultPanel& r = *parts_.MarkerResults;
     QWidget* const panels[] = {
-        Parameters->FrmParameter,     AutoResults->AutoResult,      r.MakPos6,      r.MakPos2,
-        r.TabManualResult->widget(0), r.TabManualResult->widget(1), r.ZeroPosFrame, MarkerMoves->FrmMarker};
+        parts_.Parameters->FrmParameter, parts_.AutoResults->AutoResult, r.MakPos6,      r.MakPos2,
+        r.TabManualResult->widget(0),    r.TabManualResult->widget(1),   r.ZeroPosFrame, parts_.MarkerMoves->FrmMarker};
     for (QWidget* p : panels) ui::FitLabelRows(*p);
     // Labels that stand alone on the form and on the trace view.
-    ui::FitLabelLine(*form_, {Parameters->SmpTitleLabel[18]});
-    ui::FitLabelLine(*Trace->HoriOffLabel->parentWidget(), {Trace->HoriOffLabel});
-    Links.FileSets->FitLabels();
+    ui::FitLabelLine(*form_, {parts_.Parameters->SmpTitleLabel[18]});
+    ui::FitLabelLine(*parts_.Trace->HoriOffLabel->parentWidget(), {parts_.Trace->HoriOffLabel});
+    parts_.Links.FileSets->FitLabels();
 }
 
-void MainForm::FitWave() { Trace->SetWaveSize(FitWavePicture(Trace->Wave->size())); }
+void MainForm::FitWave() { parts_.Trace->SetWaveSize(FitWavePicture(parts_.Trace->Wave->size())); }
 
-void MainForm::SetColors() { ui::InitColorTable(Ws.Colors, *this); }
+void MainForm::SetColors() { ui::InitColorTable(parts_.Ws.Colors, *this); }
 
 void MainForm::Activate() {
-    if (TitleFlag == 0) {
-        auto* about = new AboutBox(*this);
+    if (parts_.Flags.TitleFlag == 0) {
+        auto* about = new AboutBox(parts_);
         about->show();
-        TitleFlag = 1;
+        parts_.Flags.TitleFlag = 1;
         about->repaint();
     }
-    if (MinimizedFlag == -1) return;
-    if (Menus.ActiveFrontFlag == -1) ui::ChildWinTopMost(FloatWins);
-    if (FloatWins[ui::kEventWin].ShownFlag == 1 && Links.AnalysisDialogs->EventWinClickPending()) {
-        Meas.EventTbl_Click();
-        Links.AnalysisDialogs->ClearEventWinClick();
+    if (parts_.Flags.MinimizedFlag == -1) return;
+    if (menus_.ActiveFrontFlag == -1) ui::ChildWinTopMost(parts_.FloatWins);
+    if (parts_.FloatWins[ui::kEventWin].ShownFlag == 1 && parts_.Links.AnalysisDialogs->EventWinClickPending()) {
+        meas_.EventTbl_Click();
+        parts_.Links.AnalysisDialogs->ClearEventWinClick();
     }
 }
 
 void MainForm::ShowAboutBox() {
-    const ui::TopMostPause pause(FloatWins);
-    QPointer<AboutBox> about = new AboutBox(*this);
+    const ui::TopMostPause pause(parts_.FloatWins);
+    QPointer<AboutBox> about = new AboutBox(parts_);
     about->exec();
     if (about) delete about;
 }
@@ -293,7 +299,7 @@ bool MainForm::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::WindowActivate: Activate(); break;
     case QEvent::FocusIn:
-        ui::ChildWinTopMost(FloatWins);  // the window itself receives the focus
+        ui::ChildWinTopMost(parts_.FloatWins);  // the window itself receives the focus
         break;
     default: break;
     }
@@ -303,7 +309,7 @@ bool MainForm::event(QEvent* e) {
 bool MainForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == form_) {
         if (e->type() == QEvent::MouseButtonPress) {
-            ui::ChildWinTopMost(FloatWins);  // a click on the window's free area
+            ui::ChildWinTopMost(parts_.FloatWins);  // a click on the window's free area
         } else if (e->type() == QEvent::MouseMove) {
             const auto* m = static_cast<QMouseEvent*>(e);
             FormMouseMove(m->buttons(), m->modifiers());
@@ -313,8 +319,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool MainForm::QueryUnload() {
-    const int LangOffset = Ws.LangOffset;
-    const int answer = Modal(*this, [&] {
+    const int LangOffset = parts_.Ws.LangOffset;
+    const int answer = Modal(parts_, [&] {
         return platform::MsgBox(platform::LoadResString(LangOffset + 8006), platform::MsgButtons::YesNo,
                                 platform::MsgIcon::Warning, QString(), this);
     });
@@ -338,8 +344,8 @@ void MainForm::closeEvent(QCloseEvent* e) {
 // event information, landmark information), then the pair choice window.
 // Each window stores its own placement as it closes.
 void MainForm::ChildWinUnloadAll() {
-    for (int i = 0; i < static_cast<int>(FloatWins.Entries.size()); ++i) FloatWins.Close(i);
-    if (Links.AnalysisDialogs->IsSelWaveOpen()) Links.AnalysisDialogs->UnloadSelWave();
+    for (int i = 0; i < static_cast<int>(parts_.FloatWins.Entries.size()); ++i) parts_.FloatWins.Close(i);
+    if (parts_.Links.AnalysisDialogs->IsSelWaveOpen()) parts_.Links.AnalysisDialogs->UnloadSelWave();
 }
 
 void MainForm::Unload() {
@@ -348,11 +354,11 @@ void MainForm::Unload() {
     ChildWinUnloadAll();
     if (windowState() == Qt::WindowNoState) {
         const QPoint pos = frameGeometry().topLeft();
-        Settings.IniData.MainFormLeft = static_cast<std::int32_t>(platform::PixelsToTwips(pos.x()));
-        Settings.IniData.MainFormTop = static_cast<std::int32_t>(platform::PixelsToTwips(pos.y()));
+        parts_.Settings.IniData.MainFormLeft = static_cast<std::int32_t>(platform::PixelsToTwips(pos.x()));
+        parts_.Settings.IniData.MainFormTop = static_cast<std::int32_t>(platform::PixelsToTwips(pos.y()));
     }
-    if (!WriteIniData(Settings, Ws)) {
-        platform::MsgBox(platform::LoadResString(Ws.LangOffset + 9500) + QLatin1Char('\n') + SettingsFilePath(),
+    if (!WriteIniData(parts_.Settings, parts_.Ws)) {
+        platform::MsgBox(platform::LoadResString(parts_.Ws.LangOffset + 9500) + QLatin1Char('\n') + SettingsFilePath(),
                          platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), this);
     }
     CloseHelp();
@@ -362,7 +368,7 @@ void MainForm::Unload() {
         w->close();
     }
     close();
-    Links.Automation->RaiseEvents(kEventExit, 0);
+    parts_.Links.Automation->RaiseEvents(kEventExit, 0);
     QCoreApplication::quit();
 }
 
@@ -374,31 +380,31 @@ void MainForm::changeEvent(QEvent* e) {
 // While the window is minimised its open floating windows are hidden; the
 // first resize after that, the restore, shows exactly those again on top.
 void MainForm::Resize() {
-    if (isMinimized() && ChildWinHidden == 0) {
+    if (isMinimized() && parts_.Flags.ChildWinHidden == 0) {
         for (int i = 0; i < 4; ++i) {
-            ui::FloatingWindowEntry& entry = FloatWins[i];
+            ui::FloatingWindowEntry& entry = parts_.FloatWins[i];
             if (entry.ShownFlag == 1) {
-                ChildWinWasShown[i] = -1;
+                parts_.Flags.ChildWinWasShown[i] = -1;
                 if (entry.Window) entry.Window->hide();
             } else {
-                ChildWinWasShown[i] = 0;
+                parts_.Flags.ChildWinWasShown[i] = 0;
             }
         }
-        ChildWinHidden = -1;
-        MinimizedFlag = -1;
-    } else if (ChildWinHidden == -1) {
+        parts_.Flags.ChildWinHidden = -1;
+        parts_.Flags.MinimizedFlag = -1;
+    } else if (parts_.Flags.ChildWinHidden == -1) {
         for (int i = 0; i < 4; ++i) {
-            if (ChildWinWasShown[i] == -1) ui::WindowTopMost(FloatWins[i].Window);
+            if (parts_.Flags.ChildWinWasShown[i] == -1) ui::WindowTopMost(parts_.FloatWins[i].Window);
         }
-        ChildWinHidden = 0;
-        MinimizedFlag = 0;
+        parts_.Flags.ChildWinHidden = 0;
+        parts_.Flags.MinimizedFlag = 0;
     }
 }
 
 void MainForm::FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    if (buttons != Qt::NoButton || modifiers != Qt::NoModifier || !Trace->NowPos->isVisible()) return;
-    const int LangOffset = Ws.LangOffset;
-    Trace->NowPos->setText(platform::LoadResString(LangOffset + 4326));
+    if (buttons != Qt::NoButton || modifiers != Qt::NoModifier || !parts_.Trace->NowPos->isVisible()) return;
+    const int LangOffset = parts_.Ws.LangOffset;
+    parts_.Trace->NowPos->setText(platform::LoadResString(LangOffset + 4326));
 }
 
 }  // namespace mainwindow

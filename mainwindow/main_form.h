@@ -25,16 +25,16 @@
 #include "mainwindow/form_dialog_host.h"
 #include "mainwindow/form_dispersion_layout_host.h"
 #include "mainwindow/form_dispersion_view_host.h"
-#include "mainwindow/form_flags.h"
 #include "mainwindow/form_floating_window_host.h"
 #include "mainwindow/form_multi_fiber_view.h"
 #include "mainwindow/form_trace_output_host.h"
 #include "mainwindow/form_window_picture.h"
-#include "mainwindow/main_menus.h"
 #include "mainwindow/measurement_controller.h"
 #include "mainwindow/menu_controller.h"
 #include "mainwindow/pointer_controller.h"
 #include "mainwindow/trace_file_controller.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
 #include "ui/panel_builder.h"
 
 class QAction;
@@ -67,7 +67,10 @@ class MarkerMovePanel;
 class MarkerResultPanel;
 using platform::PictureBox;
 
-// The window's menus (main_menus.h) and flags (form_flags.h) are parts of it.
+// The window builds its parts (window_parts.h: the trace view, the panels,
+// the tabs, the menus' items, the flags) and its controllers over them, each
+// given the parts and the roles it calls (controller_roles.h,
+// window_display.h), never the window.
 // The window implements every role the subsystems are given (mainwindow/core/):
 // TraceDisplay by its own routines; each other role by a part of its own
 // (form_<role>.h, a base below), which reaches the window as the MainForm it
@@ -76,17 +79,13 @@ using platform::PictureBox;
 // stays pure in the part, and the window implements it.
 class MainForm : public QMainWindow,
                  public TraceDisplay,
-                 public FormDialogHost,
-                 public FormFloatingWindowHost,
+                 public WindowDisplay,
                  public FormMultiFiberView,
                  public FormAnalysisWindowHost,
                  public FormDispersionLayoutHost,
                  public FormDispersionViewHost,
                  public FormWindowPicture,
-                 public FormTraceOutputHost,
                  public FormAutomationHost,
-                 public MainMenus,
-                 public MainFormFlags,
                  public ui::LateHosts {
     Q_OBJECT
 public:
@@ -105,121 +104,87 @@ public:
     bool QueryUnload() override;
     void Unload() override;
 
+    // What the window is made of, and its controllers; see window_parts.h.
+    WindowParts& Parts() { return parts_; }
+    const WindowParts& Parts() const { return parts_; }
+    TraceFileController& Files() { return files_; }
+    MeasurementController& Meas() { return meas_; }
+    MenuController& Menus() { return menus_; }
+    PointerController& Pointer() { return pointer_; }
+    // The roles the window's parts play for the subsystems.
+    DialogHost& Dialogs() { return dialogHost_; }
+    FloatingWindowHost& Floating() { return floatingHost_; }
+    TraceOutputHost& TraceOutput() { return traceOutput_; }
+    // The single-instance lock; the default one when not set before Load.
+    void SetInstanceLock(std::unique_ptr<InstanceLock> lock);
+
     // Help > About, and the routine the menu runs for it.
-    void ShowAboutBox();
+    void ShowAboutBox() override;
 
     // Display state with no trace loaded.
-    void AllWaveClear(std::int16_t flg);
-    void SSTabWave_State(int index, int value);
-    void SetScreenLayout();
-    void SetCaption();
-    void DispParameter();
+    void AllWaveClear(std::int16_t flg) override;
+    void SSTabWave_State(int index, int value) override;
+    void SetScreenLayout() override;
+    void SetCaption() override;
+    void DispParameter() override;
 
     // The grids' layout and the event table's size record.
-    void InitGridLayout();
+    void InitGridLayout() override;
     void SetControlFonts();
-    void ChildWinUnloadAll();
+    void ChildWinUnloadAll() override;
 
     // ---- The full refresh (main_form_display.cpp) ----
     // The full refresh after traces were loaded or another one selected, and
     // the screen refresh it ends with.
-    void WaveDisplay();
-    void DispScreen();
+    void WaveDisplay() override;
+    void DispScreen() override;
     // The refresh of a batch-printed trace shown in the current display.
     void ScreenDisplay() override;
 
     // ---- The trace view (main_form_controls.cpp) ----
-    // The waveform with its overlay, position bars and scale frame, the
-    // event order and the grids under the waveform; built once by the
-    // construction, its signals bound to this window's routines and signals.
-    view::TraceView* Trace = nullptr;
-    // The view's routines the subsystems and the result panels ask of the
-    // window: the event table (in the multi-fibre mode the multi-fibre
-    // list, over the file set's item choice), the current event from the
-    // row of EventTbl, and the overlay refresh.
-    void DispEventTable();
-    void DispEventTable100();
-    void SelectEventRow();
-    void RefreshWave(std::int16_t target);
+    // The view (Parts().Trace) is built once by the construction, its
+    // signals bound to this window's routines and signals. The view's routines the subsystems and the result panels ask
+    // of the window: the event table (in the multi-fibre mode the multi-fibre list, over the file set's item choice),
+    // the current event from the row of EventTbl, and the overlay refresh.
+    void DispEventTable() override;
+    void DispEventTable100() override;
+    void SelectEventRow() override;
+    void RefreshWave(std::int16_t target) override;
 
     // ---- Display state (main_form_display.cpp, main_form_panels.cpp) ----
     // Beside the routines declared with the no-trace display above: the
     // Prior/Next state, the tab order of the command buttons, the result
     // and parameter panels.
-    void SetPriorNextState();
+    void SetPriorNextState() override;
     void SetButtonTabStop();
-    void DispResult();
+    void DispResult() override;
     void DispAutoResult();
-    void DispEventComment();
-    void DispZeroPosition();
+    void DispEventComment() override;
+    void DispZeroPosition() override;
     void DispAcqRange();
-    void DispSampling();
-    // What the subsystems provide: never null; a subsystem that is not there
-    // is a null object. app/ sets the real ones before Initialize, which
-    // places their panels in the hosts the window reserves; tests replace
-    // single links.
-    MainLinks Links;
-    // The single-instance lock; the default one when not set before Load.
-    std::unique_ptr<InstanceLock> Instance;
-
-    model::Workspace& Ws;
-    MainSettingsState& Settings;
-    ui::WindowLook& Look;
-    ui::FloatingWindows FloatWins;
-
-    // ---- The controllers: the window's work beyond its controls, each with
-    // the state only it uses ----
-    // Opening, closing and saving the traces of the slots.
-    TraceFileController Files;
-    // The measurement engine, the marker results, the view and event-table
-    // controls and the measurement commands.
-    MeasurementController Meas;
-    // The menus: their tree, captions, states, router and commands.
-    MenuController Menus;
-    // The pointer on the waveform, the position bars, the spins, the trace
-    // tabs and the result labels.
-    PointerController Pointer;
-
+    void DispSampling() override;
+    // The floating windows' refreshes, as the signals below.
+    void RefreshEventWindows(int kind) override { emit EventWinRefresh(kind); }
+    void RefreshLandmarkWindows(int landmarks) override { emit LMinfoRefresh(landmarks); }
+    void RefreshDiffWindows() override { emit DiffWaveRefresh(); }
     // The roles' routines the controllers do.
-    int FileOpen(const QString& path, int slot) override { return Files.FileOpen(path, slot); }
-    int CheckPathLength(const QString& folder, const QString& name, int kind) override {
-        return Files.CheckPathLength(folder, name, kind);
-    }
-    void Menu_Saveas() override { Files.Menu_Saveas(); }
-    int SaveCurrentData() override { return Files.SaveCurrentData(); }
-    void Exec_Measurement() override { Meas.Exec_Measurement(); }
-    void ShowPopupMenu() override { Meas.ShowPopupMenu(); }
-    void ShowWavePopupMenu() override { Meas.ShowWavePopupMenu(); }
-    void ToggleLsa2Pa() override { Meas.ToggleLsa2Pa(); }
-    void SetMenuState() override { Menus.SetMenuState(); }
-    bool AskPosition(const QString& text) override { return Pointer.AskPosition(text); }
-    void FrmGraph_MouseMove() override { Pointer.FrmGraph_MouseMove(); }
-    bool ShortCutMatches(bool doubleClick) const override { return Pointer.ShortCutMatches(doubleClick); }
+    int FileOpen(const QString& path, int slot) override { return files_.FileOpen(path, slot); }
+    void Exec_Measurement() override { meas_.Exec_Measurement(); }
+    void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
+    void ShowWavePopupMenu() override { meas_.ShowWavePopupMenu(); }
+    void ToggleLsa2Pa() override { meas_.ToggleLsa2Pa(); }
+    void SetMenuState() override { menus_.SetMenuState(); }
+    bool AskPosition(const QString& text) override { return pointer_.AskPosition(text); }
+    void FrmGraph_MouseMove() override { pointer_.FrmGraph_MouseMove(); }
+    bool ShortCutMatches(bool doubleClick) const override { return pointer_.ShortCutMatches(doubleClick); }
 
     int HelpContextID() const;
-    void SetHelpContextID(int id);
+    void SetHelpContextID(int id) override;
 
     // The window's outer height and position in twips, as the start-up and
     // the shut-down read and set them.
     int HeightTwips() const;
     void SetHeightTwips(int twips);
-
-    // ---- The window's own panels: parameters, automatic results, marker
-    // spins and marker results ----
-    ParameterPanel* Parameters = nullptr;
-    AutoResultPanel* AutoResults = nullptr;
-    MarkerMovePanel* MarkerMoves = nullptr;
-    MarkerResultPanel* MarkerResults = nullptr;
-
-    // ---- Trace tabs ----
-    QFrame* FrmTab = nullptr;
-    std::array<platform::Panel3D*, 8> SSTabWave{};
-
-    // ---- Hosts of the multi-fibre panels (the file sets' link builds them) ----
-    MultiFiberHosts MultiFiberHost;
-
-    // ---- Hosts of the dispersion views' panels (the dispersion link builds them) ----
-    DispersionHosts DispersionHost;
 
     // A control's rectangle in the window's coordinates by its object name
     // (a null rectangle for a name it does not have), the text it shows (see
@@ -285,6 +250,27 @@ private:
     // The multi-fibre list's controls: the file set's item choice and the
     // marker-position frames.
     view::FiberListControls FiberList();
+
+    // The parts first: the controllers are built over them.
+    WindowParts parts_;
+    // The single-instance lock; the default one when not set before Load.
+    std::unique_ptr<InstanceLock> instance_;
+    // ---- The controllers: the window's work beyond its controls, each with
+    // the state only it uses ----
+    // Opening, closing and saving the traces of the slots.
+    TraceFileController files_;
+    // The measurement engine, the marker results, the view and event-table
+    // controls and the measurement commands.
+    MeasurementController meas_;
+    // The menus: their tree, captions, states, router and commands.
+    MenuController menus_;
+    // The pointer on the waveform, the position bars, the spins, the trace
+    // tabs and the result labels.
+    PointerController pointer_;
+    // The roles played by parts over the window's parts.
+    FormDialogHost dialogHost_;
+    FormFloatingWindowHost floatingHost_;
+    FormTraceOutputHost traceOutput_;
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     // The difference window's redraw request as the trace view reaches it:

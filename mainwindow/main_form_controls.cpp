@@ -69,23 +69,23 @@ struct RowColumns {
 // later stands over one made before.
 void MainForm::BuildControls() {
     QWidget* form = form_;
-    Parameters = new ParameterPanel(form, this);
-    AutoResults = new AutoResultPanel(form, this);
+    parts_.Parameters = new ParameterPanel(form, this);
+    parts_.AutoResults = new AutoResultPanel(form, this);
     BuildTraceTabs(form);
     // The marker move frame stands under the right end of the event table,
     // which is built with the view after it and covers it.
-    MarkerMoves = new MarkerMovePanel(form, this);
+    parts_.MarkerMoves = new MarkerMovePanel(form, this);
     BuildTraceView(form);
-    MarkerResults = new MarkerResultPanel(form, this);
+    parts_.MarkerResults = new MarkerResultPanel(form, this);
     BuildMultiFiberPanels(form);
     BuildDispersionPanels(form);
 }
 
 void MainForm::BuildTraceTabs(QWidget* form) {
-    FrmTab = Make<QFrame>(form, N("FrmTab"), 300, 1065, 7515, 285);
+    parts_.FrmTab = Make<QFrame>(form, N("FrmTab"), 300, 1065, 7515, 285);
     for (int i = 0; i < 8; ++i) {
-        SSTabWave[i] = Make<platform::Panel3D>(FrmTab, ArrayName("SSTabWave", i), 939 * i, 0, 930, 285);
-        SSTabWave[i]->SetCaption(QString::number(i + 1));
+        parts_.SSTabWave[i] = Make<platform::Panel3D>(parts_.FrmTab, ArrayName("SSTabWave", i), 939 * i, 0, 930, 285);
+        parts_.SSTabWave[i]->SetCaption(QString::number(i + 1));
     }
 }
 
@@ -93,10 +93,11 @@ void MainForm::BuildTraceTabs(QWidget* form) {
 // places, the set's loss results, the current fibre's results and the event
 // item, where the panels of the other modes stand.
 void MainForm::BuildMultiFiberPanels(QWidget* form) {
-    MultiFiberHost.LossResult = MakePanelHost(form, N("MultiFiberLossHost"), 120, 4740, 5175, 1770);
-    MultiFiberHost.Results = MakePanelHost(form, N("MultiFiberResultHost"), 5520, 4800, 2415, 1695);
-    MultiFiberHost.EventItem = MakePanelHost(form, N("MultiFiberItemHost"), 7920, 4800, 1545, 1695);
-    for (QWidget* h : {MultiFiberHost.LossResult, MultiFiberHost.Results, MultiFiberHost.EventItem})
+    parts_.MultiFiberHost.LossResult = MakePanelHost(form, N("MultiFiberLossHost"), 120, 4740, 5175, 1770);
+    parts_.MultiFiberHost.Results = MakePanelHost(form, N("MultiFiberResultHost"), 5520, 4800, 2415, 1695);
+    parts_.MultiFiberHost.EventItem = MakePanelHost(form, N("MultiFiberItemHost"), 7920, 4800, 1545, 1695);
+    for (QWidget* h :
+         {parts_.MultiFiberHost.LossResult, parts_.MultiFiberHost.Results, parts_.MultiFiberHost.EventItem})
         hostDesign_.emplace_back(h, h->geometry());
 }
 
@@ -105,17 +106,17 @@ void MainForm::BuildMultiFiberPanels(QWidget* form) {
 // commands stand right of the marker frame, which the fibre-end view places
 // at the results frame's corner.
 void MainForm::BuildDispersionPanels(QWidget* form) {
-    DispersionHost.FiberEnd = MakePanelHost(form, N("FiberEndHost"), 0, 4800, 5400, 1740);
-    DispersionHost.GraphCommands = MakePanelHost(form, N("CDCommandHost"), 7740, 4860, 1500, 1215);
-    DispersionHost.Back = MakePanelHost(form, N("CDBackHost"), 5520, 6120, 2100, 375);
-    DispersionHost.FileName = MakePanelHost(form, N("CDFileNameHost"), 6180, 120, 5130, 450);
-    DispersionHost.Selectors = MakePanelHost(form, N("CDSelectorHost"), 120, 105, 3960, 765);
-    DispersionHost.Graph = MakePanelHost(form, N("CDGraphHost"), 300, 1065, 7515, 3675);
-    DispersionHost.Result = MakePanelHost(form, N("CDResultHost"), 0, 4800, 5400, 1740);
-    DispersionHost.ScaleUnit = MakePanelHost(form, N("CDScaleHost"), 7890, 1065, 3420, 1890);
-    for (QWidget* h :
-         {DispersionHost.FiberEnd, DispersionHost.GraphCommands, DispersionHost.Back, DispersionHost.FileName,
-          DispersionHost.Selectors, DispersionHost.Graph, DispersionHost.Result, DispersionHost.ScaleUnit})
+    parts_.DispersionHost.FiberEnd = MakePanelHost(form, N("FiberEndHost"), 0, 4800, 5400, 1740);
+    parts_.DispersionHost.GraphCommands = MakePanelHost(form, N("CDCommandHost"), 7740, 4860, 1500, 1215);
+    parts_.DispersionHost.Back = MakePanelHost(form, N("CDBackHost"), 5520, 6120, 2100, 375);
+    parts_.DispersionHost.FileName = MakePanelHost(form, N("CDFileNameHost"), 6180, 120, 5130, 450);
+    parts_.DispersionHost.Selectors = MakePanelHost(form, N("CDSelectorHost"), 120, 105, 3960, 765);
+    parts_.DispersionHost.Graph = MakePanelHost(form, N("CDGraphHost"), 300, 1065, 7515, 3675);
+    parts_.DispersionHost.Result = MakePanelHost(form, N("CDResultHost"), 0, 4800, 5400, 1740);
+    parts_.DispersionHost.ScaleUnit = MakePanelHost(form, N("CDScaleHost"), 7890, 1065, 3420, 1890);
+    for (QWidget* h : {parts_.DispersionHost.FiberEnd, parts_.DispersionHost.GraphCommands, parts_.DispersionHost.Back,
+                       parts_.DispersionHost.FileName, parts_.DispersionHost.Selectors, parts_.DispersionHost.Graph,
+                       parts_.DispersionHost.Result, parts_.DispersionHost.ScaleUnit})
         hostDesign_.emplace_back(h, h->geometry());
 }
 
@@ -133,12 +134,12 @@ void MainForm::LateBuild(const std::vector<QWidget*>& hosts, const std::function
     build();
     if (controlFontsSet_) {
         for (QWidget* h : hosts)
-            for (QWidget* w : h->findChildren<QWidget*>()) w->setFont(Look.DlgFont);
+            for (QWidget* w : h->findChildren<QWidget*>()) w->setFont(parts_.Look.DlgFont);
     }
     look();
     if (!controlsScaled_) return;
     for (std::size_t i = 0; i < hosts.size(); ++i) {
-        Look.ScaleControls(*hosts[i]);
+        parts_.Look.ScaleControls(*hosts[i]);
         hosts[i]->setGeometry(places[i]);
     }
 }
@@ -150,19 +151,19 @@ void MainForm::BuildLatePanels() {
 }
 
 void MainForm::InitGridLayout() {
-    platform::FlexGrid* const EventTbl = Trace->Grids->EventTbl;
-    platform::FlexGrid* const EventZoom = Trace->Grids->EventZoom;
-    platform::FlexGrid* const ZoomResult = Trace->Grids->ZoomResult;
-    const int LangOffset = Ws.LangOffset;
-    const double fx = Look.SizeFactorX;
+    platform::FlexGrid* const EventTbl = parts_.Trace->Grids->EventTbl;
+    platform::FlexGrid* const EventZoom = parts_.Trace->Grids->EventZoom;
+    platform::FlexGrid* const ZoomResult = parts_.Trace->Grids->ZoomResult;
+    const int LangOffset = parts_.Ws.LangOffset;
+    const double fx = parts_.Look.SizeFactorX;
     const GridMetrics m{15.0, EventTbl->GridLineWidth(), style()->pixelMetric(QStyle::PM_ScrollBarExtent)};
-    const QString tLossName = model::ByteToStr(Settings.IniData.TLossName);
+    const QString tLossName = model::ByteToStr(parts_.Settings.IniData.TLossName);
 
     const auto tblCols = ScaledWidths(kEventTblColTwips, fx);
     EventTbl->SetCols(8);
     for (int c = 0; c < 8; ++c) EventTbl->SetColWidth(c, tblCols[static_cast<std::size_t>(c)]);
-    EventTblSize = ComputeEventTblSize(tblCols, EventTbl->RowHeight(0), m);
-    EventTbl->resize(EventTblSize[0], EventTbl->height());
+    parts_.Flags.EventTblSize = ComputeEventTblSize(tblCols, EventTbl->RowHeight(0), m);
+    EventTbl->resize(parts_.Flags.EventTblSize[0], EventTbl->height());
     EventTbl->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4311));
     EventTbl->SetTextMatrix(0, 3, platform::LoadResString(LangOffset + 4313));
     EventTbl->SetTextMatrix(0, 4, platform::LoadResString(LangOffset + 4314));
@@ -198,33 +199,33 @@ void MainForm::InitGridLayout() {
 // fonts of their own; a few text areas and the window take the list font.
 // The subsystems' panels set their own exceptions.
 void MainForm::SetControlFonts() {
-    const MarkerResultPanel& r = *MarkerResults;
-    QPushButton* const Cmdrst = Trace->ScaleShift->Cmdrst;
-    const std::array<QLabel*, 2>& ZoomCmtLabel = Trace->Grids->ZoomCmtLabel;
-    QWidget* const keep[] = {Trace->NoWaveLabel,    r.MakPosTitle[0],       r.MakPosTitle2[0],
-                             r.TRLResultTitle[1],   r.LossResultTitle[2],   r.LossResultTitle[6],
-                             r.LossResultTitle[10], r.SpliceResultTitle[2], Cmdrst};
+    const MarkerResultPanel& r = *parts_.MarkerResults;
+    QPushButton* const Cmdrst = parts_.Trace->ScaleShift->Cmdrst;
+    const std::array<QLabel*, 2>& ZoomCmtLabel = parts_.Trace->Grids->ZoomCmtLabel;
+    QWidget* const keep[] = {parts_.Trace->NoWaveLabel, r.MakPosTitle[0],       r.MakPosTitle2[0],
+                             r.TRLResultTitle[1],       r.LossResultTitle[2],   r.LossResultTitle[6],
+                             r.LossResultTitle[10],     r.SpliceResultTitle[2], Cmdrst};
     std::vector<QFont> kept;
     for (QWidget* w : keep) kept.push_back(w->font());
 
-    for (QWidget* w : form_->findChildren<QWidget*>()) w->setFont(Look.DlgFont);
+    for (QWidget* w : form_->findChildren<QWidget*>()) w->setFont(parts_.Look.DlgFont);
     controlFontsSet_ = true;
 
     for (std::size_t i = 0; i < std::size(keep); ++i) keep[i]->setFont(kept[i]);
     QFont rst = Cmdrst->font();
-    rst.setFamily(Look.ListFont.family());
+    rst.setFamily(parts_.Look.ListFont.family());
     Cmdrst->setFont(rst);
-    Links.Dispersion->SetControlFonts(Look);
+    parts_.Links.Dispersion->SetControlFonts(parts_.Look);
 
     // The menu bar keeps the system's menu size in the language's face.
     QFont menuFont = QApplication::font(menuBar());
-    menuFont.setFamily(Look.DlgFont.family());
+    menuFont.setFamily(parts_.Look.DlgFont.family());
     menuBar()->setFont(menuFont);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{Parameters->TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
-        w->setFont(Look.ListFont);
-    Links.FileSets->SetControlFonts(Look);
-    setFont(Look.ListFont);
+    for (QWidget* w : std::initializer_list<QWidget*>{parts_.Parameters->TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
+        w->setFont(parts_.Look.ListFont);
+    parts_.Links.FileSets->SetControlFonts(parts_.Look);
+    setFont(parts_.Look.ListFont);
 }
 
 namespace {
@@ -246,56 +247,62 @@ private:
 // view: the level scale then stays as it was, and the user is told why.
 class ScaleErrorBox : public view::ScaleErrorReport {
 public:
-    explicit ScaleErrorBox(MainForm& form) : form_(form) {}
+    explicit ScaleErrorBox(WindowParts& parts) : parts_(parts) {}
     void ScaleError() override {
-        Modal(form_, [this] {
-            return platform::MsgBox(platform::LoadResString(form_.Ws.LangOffset + 8003), platform::MsgButtons::OK,
-                                    platform::MsgIcon::None, QString(), &form_);
+        Modal(parts_, [this] {
+            return platform::MsgBox(platform::LoadResString(parts_.Ws.LangOffset + 8003), platform::MsgButtons::OK,
+                                    platform::MsgIcon::None, QString(), &parts_.Window);
         });
     }
 
 private:
-    MainForm& form_;
+    WindowParts& parts_;
 };
 
 }  // namespace
 
 void MainForm::BuildTraceView(QWidget* form) {
-    diffWaveRequest_ = std::make_unique<LinkedDiffWaveRequest>(Links);
-    const view::TraceViewBindings bindings{
-        Ws,   Settings.IniData, Look, Settings.CursorMode, BusyFlag[0], EventSortFlag, *diffWaveRequest_, MenuScaleItem,
-        *this};
-    Trace = new view::TraceView(bindings, form, this);
-    scaleErrors_ = std::make_unique<ScaleErrorBox>(*this);
-    Trace->View.Scales.ScaleErrors = scaleErrors_.get();
+    diffWaveRequest_ = std::make_unique<LinkedDiffWaveRequest>(parts_.Links);
+    const view::TraceViewBindings bindings{parts_.Ws,
+                                           parts_.Settings.IniData,
+                                           parts_.Look,
+                                           parts_.Settings.CursorMode,
+                                           parts_.Flags.BusyFlag[0],
+                                           parts_.Flags.EventSortFlag,
+                                           *diffWaveRequest_,
+                                           parts_.MenuItems.MenuScaleItem,
+                                           *this};
+    parts_.Trace = new view::TraceView(bindings, form, this);
+    scaleErrors_ = std::make_unique<ScaleErrorBox>(parts_);
+    parts_.Trace->View.Scales.ScaleErrors = scaleErrors_.get();
     ConnectTraceView();
 }
 
 void MainForm::ConnectTraceView() {
     using view::TraceView;
     // The floating windows and the fibre-end view follow the window's signals.
-    connect(Trace, &TraceView::FullWaveRefresh, this, &MainForm::FullWaveRefresh);
-    connect(Trace, &TraceView::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
-    connect(Trace, &TraceView::FullWaveDispReg, this, &MainForm::FullWaveDispReg);
-    connect(Trace, &TraceView::DrawFiberEndMarkers, this, &MainForm::DrawFiberEndMarkers);
-    connect(Trace, &TraceView::EventWinRefresh, this, &MainForm::EventWinRefresh);
-    connect(Trace, &TraceView::PriorNextStateChanged, this, [this] { SetPriorNextState(); });
-    connect(Trace, &TraceView::MarkerPositionChanged, this, [this] { Meas.DispMarkerPosition(); });
-    connect(Trace, &TraceView::EventCommentChanged, this, [this] { DispEventComment(); });
-    connect(Trace, &TraceView::ButtonTabStopChanged, this, [this] { SetButtonTabStop(); });
+    connect(parts_.Trace, &TraceView::FullWaveRefresh, this, &MainForm::FullWaveRefresh);
+    connect(parts_.Trace, &TraceView::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
+    connect(parts_.Trace, &TraceView::FullWaveDispReg, this, &MainForm::FullWaveDispReg);
+    connect(parts_.Trace, &TraceView::DrawFiberEndMarkers, this, &MainForm::DrawFiberEndMarkers);
+    connect(parts_.Trace, &TraceView::EventWinRefresh, this, &MainForm::EventWinRefresh);
+    connect(parts_.Trace, &TraceView::PriorNextStateChanged, this, [this] { SetPriorNextState(); });
+    connect(parts_.Trace, &TraceView::MarkerPositionChanged, this, [this] { meas_.DispMarkerPosition(); });
+    connect(parts_.Trace, &TraceView::EventCommentChanged, this, [this] { DispEventComment(); });
+    connect(parts_.Trace, &TraceView::ButtonTabStopChanged, this, [this] { SetButtonTabStop(); });
 }
 
 view::FiberListControls MainForm::FiberList() {
-    const EventItemControls item = Links.FileSets->EventListControls();
-    return {item.EventItem, item.OptItem2, MarkerResults->MakPos2, MarkerResults->MakPos6};
+    const EventItemControls item = parts_.Links.FileSets->EventListControls();
+    return {item.EventItem, item.OptItem2, parts_.MarkerResults->MakPos2, parts_.MarkerResults->MakPos6};
 }
 
-void MainForm::DispEventTable() { Trace->DispEventTable(FiberList()); }
+void MainForm::DispEventTable() { parts_.Trace->DispEventTable(FiberList()); }
 
-void MainForm::DispEventTable100() { Trace->DispEventTable100(FiberList()); }
+void MainForm::DispEventTable100() { parts_.Trace->DispEventTable100(FiberList()); }
 
-void MainForm::SelectEventRow() { Trace->SelectEventRow(); }
+void MainForm::SelectEventRow() { parts_.Trace->SelectEventRow(); }
 
-void MainForm::RefreshWave(std::int16_t target) { Trace->RefreshWave(target); }
+void MainForm::RefreshWave(std::int16_t target) { parts_.Trace->RefreshWave(target); }
 
 }  // namespace mainwindow

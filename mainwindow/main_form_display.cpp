@@ -24,45 +24,45 @@ namespace mainwindow {
 
 void MainForm::AllWaveClear(std::int16_t flg) {
     if (flg == 0) {
-        const int LangOffset = Ws.LangOffset;
-        const int answer = Modal(*this, [&] {
+        const int LangOffset = parts_.Ws.LangOffset;
+        const int answer = Modal(parts_, [&] {
             return platform::MsgBox(platform::LoadResString(LangOffset + 8009), platform::MsgButtons::OKCancel,
                                     platform::MsgIcon::Question, QString(), this);
         });
         if (answer != platform::MsgOK) return;
     }
-    Ws.FiberNum = 0;
-    model::SizeFiberSet(Ws, 1);
-    const std::int16_t mode = Ws.SelState.DispMode[0];
-    Ws.SelState.DispMode[0] = 0;
-    model::SetCDGraphKind(Ws, 0);
-    Ws.SelState.WaveCount = 0;
-    for (int i = 0; i < model::kDisplaySlots; ++i) Ws.MeasState[static_cast<std::size_t>(i)].Loaded = 0;
+    parts_.Ws.FiberNum = 0;
+    model::SizeFiberSet(parts_.Ws, 1);
+    const std::int16_t mode = parts_.Ws.SelState.DispMode[0];
+    parts_.Ws.SelState.DispMode[0] = 0;
+    model::SetCDGraphKind(parts_.Ws, 0);
+    parts_.Ws.SelState.WaveCount = 0;
+    for (int i = 0; i < model::kDisplaySlots; ++i) parts_.Ws.MeasState[static_cast<std::size_t>(i)].Loaded = 0;
 
     DispParameter();
-    view::ClearGraph(Ws, Trace->View, view::TargetScreen);
-    Trace->RepaintWave();
-    Trace->DispScale();
+    view::ClearGraph(parts_.Ws, parts_.Trace->View, view::TargetScreen);
+    parts_.Trace->RepaintWave();
+    parts_.Trace->DispScale();
     SetCaption();
-    Trace->NoWaveLabel->hide();
+    parts_.Trace->NoWaveLabel->hide();
     for (int i = 0; i < 8; ++i) {
-        SSTabWave[i]->SetCaption(QString::number(i + 1));
+        parts_.SSTabWave[i]->SetCaption(QString::number(i + 1));
         SSTabWave_State(i, 3);
     }
-    model::RegisterDisplaySlots(Ws);
-    Ws.SelState.DispMode[0] = mode;
+    model::RegisterDisplaySlots(parts_.Ws);
+    parts_.Ws.SelState.DispMode[0] = mode;
     InitGridLayout();
     SetScreenLayout();
     ChildWinUnloadAll();
 }
 
 void MainForm::SSTabWave_State(int index, int value) {
-    if (index < 0 || index > 7 || TabState[index] == value) return;
-    platform::Panel3D* tab = SSTabWave[index];
-    const std::uint32_t colour = Ws.Colors.WaveColor[static_cast<std::size_t>(index)];
+    if (index < 0 || index > 7 || parts_.Flags.TabState[index] == value) return;
+    platform::Panel3D* tab = parts_.SSTabWave[index];
+    const std::uint32_t colour = parts_.Ws.Colors.WaveColor[static_cast<std::size_t>(index)];
     auto setDispOn = [&](std::int16_t on) {
-        Ws.WaveRec(index).DispOn = on;
-        if (index == Ws.SelState.CurWave[0]) Ws.CurWaveRec().DispOn = on;
+        parts_.Ws.WaveRec(index).DispOn = on;
+        if (index == parts_.Ws.SelState.CurWave[0]) parts_.Ws.CurWaveRec().DispOn = on;
     };
     auto setMarks = [&](bool on) {
         QFont f = tab->font();
@@ -70,7 +70,7 @@ void MainForm::SSTabWave_State(int index, int value) {
         f.setUnderline(on);
         tab->setFont(f);
     };
-    if (TabState[index] == 2 && value != 2) {
+    if (parts_.Flags.TabState[index] == 2 && value != 2) {
         setMarks(false);
         tab->SetForeColor(colour);
         setDispOn(1);
@@ -78,11 +78,11 @@ void MainForm::SSTabWave_State(int index, int value) {
     switch (value) {
     case 0:
         for (int j = 0; j < 8; ++j) {
-            if (TabState[j] != 0) continue;
-            SSTabWave[j]->SetBevelOuter(platform::Panel3D::BevelRaised);
-            SSTabWave[j]->SetBackColor(platform::Panel3D::ButtonFaceColor());
-            SSTabWave[j]->SetForeColor(Ws.Colors.WaveColor[static_cast<std::size_t>(j)]);
-            TabState[j] = 1;
+            if (parts_.Flags.TabState[j] != 0) continue;
+            parts_.SSTabWave[j]->SetBevelOuter(platform::Panel3D::BevelRaised);
+            parts_.SSTabWave[j]->SetBackColor(platform::Panel3D::ButtonFaceColor());
+            parts_.SSTabWave[j]->SetForeColor(parts_.Ws.Colors.WaveColor[static_cast<std::size_t>(j)]);
+            parts_.Flags.TabState[j] = 1;
             break;
         }
         tab->SetBevelOuter(platform::Panel3D::BevelInset);
@@ -107,76 +107,77 @@ void MainForm::SSTabWave_State(int index, int value) {
         break;
     default: break;
     }
-    TabState[index] = static_cast<std::int16_t>(value);
+    parts_.Flags.TabState[index] = static_cast<std::int16_t>(value);
 }
 
 void MainForm::SetCaption() {
-    const model::SelStateBlock& sel = Ws.SelState;
-    const model::TraceRecord& cur = Ws.CurWaveRec();
-    const int n = CaptionSuffixNo(sel.WaveCount, sel.DispMode[0], sel.DispMode[1], Ws.CurMeasState().Mode,
+    const model::SelStateBlock& sel = parts_.Ws.SelState;
+    const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const int n = CaptionSuffixNo(sel.WaveCount, sel.DispMode[0], sel.DispMode[1], parts_.Ws.CurMeasState().Mode,
                                   cur.FixedEvents, cur.MarkerMode, cur.EditOp);
     if (n < 0) return;  // the caption of the state before stays
-    const int LangOffset = Ws.LangOffset;
+    const int LangOffset = parts_.Ws.LangOffset;
     QString caption = QString::fromLatin1(kAppTitle);
     if (n > 0) caption += platform::LoadResString(LangOffset + n);
     setWindowTitle(caption);
 }
 
 void MainForm::WaveDisplay() {
-    model::SelStateBlock& sel = Ws.SelState;
-    model::SetUnitFormat(Ws);
+    model::SelStateBlock& sel = parts_.Ws.SelState;
+    model::SetUnitFormat(parts_.Ws);
     DispParameter();
-    view::InitScale(Ws, Trace->View.Scales);
+    view::InitScale(parts_.Ws, parts_.Trace->View.Scales);
     SetCaption();
-    view::DrawWave(Ws, Trace->View);
-    Trace->RepaintWave();
-    Trace->NoWaveLabel->setVisible(sel.WaveCount != 0 && Trace->View.NoWaveLabelVisible);
-    FullWaveFlag[1] = 1;
+    view::DrawWave(parts_.Ws, parts_.Trace->View);
+    parts_.Trace->RepaintWave();
+    parts_.Trace->NoWaveLabel->setVisible(sel.WaveCount != 0 && parts_.Trace->View.NoWaveLabelVisible);
+    parts_.Flags.FullWaveFlag[1] = 1;
 
-    const std::int16_t state = Ws.CurMeasState().Mode;
+    const std::int16_t state = parts_.Ws.CurMeasState().Mode;
     if (sel.WaveCount > 0) {
         if (state != model::StepMarker) {
             // Auto Zoom: the saved scale of the event table goes back to its default.
-            if (state == model::StepAutoZoom) view::InitModeScale(Ws, Trace->View.Scales, model::MeasStateEntry{});
-            Trace->MakeEventList();
-            Trace->SetMarkerFromEvent();
+            if (state == model::StepAutoZoom)
+                view::InitModeScale(parts_.Ws, parts_.Trace->View.Scales, model::MeasStateEntry{});
+            parts_.Trace->MakeEventList();
+            parts_.Trace->SetMarkerFromEvent();
         }
-        Trace->ResetMarkerOffset();
+        parts_.Trace->ResetMarkerOffset();
     }
     DispScreen();
 
-    if (FloatWins[ui::kEventWin].ShownFlag == 1) {
-        if (Ws.CurMeasState().Mode == model::StepEventTable) {
+    if (parts_.FloatWins[ui::kEventWin].ShownFlag == 1) {
+        if (parts_.Ws.CurMeasState().Mode == model::StepEventTable) {
             emit EventWinRefresh(1);
         } else {
-            FloatWins.Close(ui::kEventWin);
+            parts_.FloatWins.Close(ui::kEventWin);
         }
     }
-    if (FloatWins[ui::kLMinfo].ShownFlag == 1) {
-        const std::int32_t landmarks = Ws.CurWaveRec().LandmarkCount;
+    if (parts_.FloatWins[ui::kLMinfo].ShownFlag == 1) {
+        const std::int32_t landmarks = parts_.Ws.CurWaveRec().LandmarkCount;
         if (landmarks != 0) {
             emit LMinfoRefresh(landmarks);
         } else {
-            FloatWins.Close(ui::kLMinfo);
+            parts_.FloatWins.Close(ui::kLMinfo);
         }
     }
 }
 
 void MainForm::ScreenDisplay() {
-    view::ViewScales& scales = Trace->View.Scales;
-    scales.ScaleState.DistFullScale = Ws.CurWaveRec().AcqRange;
-    view::SetVRange(Ws, scales);
-    view::SetHRange(Ws, scales);
-    model::SetUnitFormat(Ws);
+    view::ViewScales& scales = parts_.Trace->View.Scales;
+    scales.ScaleState.DistFullScale = parts_.Ws.CurWaveRec().AcqRange;
+    view::SetVRange(parts_.Ws, scales);
+    view::SetHRange(parts_.Ws, scales);
+    model::SetUnitFormat(parts_.Ws);
     DispParameter();
-    view::DrawWave(Ws, Trace->View);
-    Trace->RepaintWave();
-    const std::int16_t state = Ws.CurMeasState().Mode;
+    view::DrawWave(parts_.Ws, parts_.Trace->View);
+    parts_.Trace->RepaintWave();
+    const std::int16_t state = parts_.Ws.CurMeasState().Mode;
     if (state == model::StepEventTable || state == model::StepMixTable) {
-        Trace->MakeEventList();
-        Trace->SetMarkerFromEvent();
+        parts_.Trace->MakeEventList();
+        parts_.Trace->SetMarkerFromEvent();
     }
-    Trace->ResetMarkerOffset();
+    parts_.Trace->ResetMarkerOffset();
     DispScreen();
 }
 

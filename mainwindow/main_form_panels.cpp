@@ -36,29 +36,29 @@
 namespace mainwindow {
 
 void MainForm::DispScreen() {
-    model::SelStateBlock& sel = Ws.SelState;
+    model::SelStateBlock& sel = parts_.Ws.SelState;
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
-        Links.Dispersion->DispFiberEnd(1);
+        parts_.Links.Dispersion->DispFiberEnd(1);
         return;
     }
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4) {
-        Links.Dispersion->DispCDGraph();
+        parts_.Links.Dispersion->DispCDGraph();
         return;
     }
     SetScreenLayout();
 
-    const int n = TabNameLength(Look.SizeMode);
+    const int n = TabNameLength(parts_.Look.SizeMode);
     auto tabName = [&](int slot) {
         if (slot < 0 || slot >= model::kDisplaySlots) return QString();
-        return TabName(model::ByteToStr(Ws.WaveRec(slot).FileName), n);
+        return TabName(model::ByteToStr(parts_.Ws.WaveRec(slot).FileName), n);
     };
     if (sel.DispMode[0] == model::ModeNormal) {
         for (int i = 0; i < model::kDisplaySlots; ++i) {
-            if (Ws.MeasState[static_cast<std::size_t>(i)].Loaded == -1) {
-                SSTabWave[i]->SetCaption(tabName(i));
-                SSTabWave[i]->setEnabled(true);
+            if (parts_.Ws.MeasState[static_cast<std::size_t>(i)].Loaded == -1) {
+                parts_.SSTabWave[i]->SetCaption(tabName(i));
+                parts_.SSTabWave[i]->setEnabled(true);
             } else {
-                SSTabWave[i]->SetCaption(QString::number(i + 1));
+                parts_.SSTabWave[i]->SetCaption(QString::number(i + 1));
                 SSTabWave_State(i, 3);
             }
         }
@@ -68,8 +68,8 @@ void MainForm::DispScreen() {
         const QString captions[8] = {tabName(sel.WaveNoA), tabName(sel.WaveNoB), QStringLiteral("A + B"),
                                      QStringLiteral("B + A"), QStringLiteral("Both")};
         for (int i = 0; i < 8; ++i) {
-            SSTabWave[i]->SetCaption(captions[i]);
-            SSTabWave[i]->setEnabled(i < 5);
+            parts_.SSTabWave[i]->SetCaption(captions[i]);
+            parts_.SSTabWave[i]->setEnabled(i < 5);
         }
         for (int i = 0; i < 5; ++i) SSTabWave_State(i, 1);
         for (int i = 5; i < 8; ++i) SSTabWave_State(i, 3);
@@ -80,44 +80,44 @@ void MainForm::DispScreen() {
 
 void MainForm::SetScreenLayout() {
     SetMenuState();
-    const model::SelStateBlock& sel = Ws.SelState;
-    const model::TraceRecord& cur = Ws.CurWaveRec();
-    const int LangOffset = Ws.LangOffset;
+    const model::SelStateBlock& sel = parts_.Ws.SelState;
+    const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const int LangOffset = parts_.Ws.LangOffset;
     const bool multiFiber = sel.DispMode[0] == model::ModeMultiFiber;
-    const bool averageLoss = Settings.IniData.AverageLossItem == 0;
+    const bool averageLoss = parts_.Settings.IniData.AverageLossItem == 0;
 
     LayoutInputs in;
     in.WaveCount = sel.WaveCount;
     in.DispMode0 = sel.DispMode[0];
-    in.State = Ws.CurMeasState().Mode;
+    in.State = parts_.Ws.CurMeasState().Mode;
     in.MarkerMode = cur.MarkerMode;
     in.EditOp = cur.EditOp;
     in.EventCount = cur.EventCount;
-    in.EventDispRange1 = Trace->View.Events.EventDispRange[1];
-    in.MixDispCount = Trace->View.Events.MixDispCount;
-    in.FiberSetHasKind1 = Ws.WaveRec(1).FileKind == 1;
+    in.EventDispRange1 = parts_.Trace->View.Events.EventDispRange[1];
+    in.MixDispCount = parts_.Trace->View.Events.MixDispCount;
+    in.FiberSetHasKind1 = parts_.Ws.WaveRec(1).FileKind == 1;
     const LayoutModel m = ComputeScreenLayout(in);
 
-    view::TraceView& tv = *Trace;
+    view::TraceView& tv = *parts_.Trace;
     const view::EventGridsPanel& grids = *tv.Grids;
     platform::FlexGrid* const EventTbl = grids.EventTbl;
     const std::array<std::vector<QWidget*>, kLayoutPanelCount> panels{{
         {EventTbl},
-        {AutoResults->AutoResult},
-        {MarkerResults->MakPos6},
-        {MarkerResults->MakPos2},
+        {parts_.AutoResults->AutoResult},
+        {parts_.MarkerResults->MakPos6},
+        {parts_.MarkerResults->MakPos2},
         {grids.EventZoom, grids.ZoomResult, grids.ZoomCmtLabel[0], grids.ZoomCmtLabel[1]},
-        {MarkerResults->TabManualResult},
+        {parts_.MarkerResults->TabManualResult},
         {},  // LossResult100: the file sets' panels apply their own
-        {MarkerResults->ZeroPosFrame},
-        {MarkerResults->CmdExecute, MarkerResults->CmdReturn},
+        {parts_.MarkerResults->ZeroPosFrame},
+        {parts_.MarkerResults->CmdExecute, parts_.MarkerResults->CmdReturn},
         {tv.PosMarker},
         {tv.MarkerLine[1], tv.MarkerLine[2], tv.MarkerLine[3], tv.MarkerLine[4], tv.MarkerLine[5]},
         {tv.MarkerLine[0]},
         {tv.NowPosLabel, tv.NowPos},
         {},  // FrmResult
         {},  // EventItem
-        {MarkerResults->CmdPrior, MarkerResults->CmdNext},
+        {parts_.MarkerResults->CmdPrior, parts_.MarkerResults->CmdNext},
         {tv.ZeroLine},
         {tv.HoriOffLabel},
     }};
@@ -126,7 +126,7 @@ void MainForm::SetScreenLayout() {
         if (!shown) continue;
         for (QWidget* w : panels[static_cast<std::size_t>(p)]) w->setVisible(*shown);
     }
-    Links.FileSets->SetScreenLayout(m);
+    parts_.Links.FileSets->SetScreenLayout(m);
     // The overlay keeps its own record of the marker lines it shows.
     for (int i = 0; i < 6; ++i) {
         const Tri& shown = m.Panels[i == 0 ? LpMarkerLine0 : LpMarkerLines];
@@ -141,7 +141,7 @@ void MainForm::SetScreenLayout() {
     }
     if (m.NoTrace) return;
 
-    if (m.FifthLine) AutoResults->SetFifthLine(!averageLoss, LangOffset, Ws.Units.BaseUnitText);
+    if (m.FifthLine) parts_.AutoResults->SetFifthLine(!averageLoss, LangOffset, parts_.Ws.Units.BaseUnitText);
 
     if (m.TableRows > 0) {
         // Header plus one row a shown event, each as high as the header.
@@ -152,20 +152,21 @@ void MainForm::SetScreenLayout() {
         g.Rows = m.TableRows;
         g.MultiFiber = multiFiber;
         g.MixTable = in.State == model::StepMixTable;
-        g.Sizes = EventTblSize;
+        g.Sizes = parts_.Flags.EventTblSize;
         g.Col0Twips = EventTbl->ColWidth(0);
         g.Col1Twips = EventTbl->ColWidth(1);
-        g.SizeFactorX = Look.SizeFactorX;
+        g.SizeFactorX = parts_.Look.SizeFactorX;
         g.Metrics = {15.0, EventTbl->GridLineWidth(), style()->pixelMetric(QStyle::PM_ScrollBarExtent)};
         g.FrameWidth = EventTbl->frameWidth();
         const auto [w, h] = EventTblGeometry(g);
         EventTbl->resize(w, h);
     }
-    if (m.ManualTab) MarkerResults->TabManualResult->setCurrentIndex(*m.ManualTab);
+    if (m.ManualTab) parts_.MarkerResults->TabManualResult->setCurrentIndex(*m.ManualTab);
 
     if (m.NoEventShown) {
         for (QAction* a :
-             {MenuMeasItem[5], MenuMeasItem[25], MenuMeasItem[26], MenuWinItem[2], MenuWinItem[3], MenuCopyItem[5]})
+             {parts_.MenuItems.MenuMeasItem[5], parts_.MenuItems.MenuMeasItem[25], parts_.MenuItems.MenuMeasItem[26],
+              parts_.MenuItems.MenuWinItem[2], parts_.MenuItems.MenuWinItem[3], parts_.MenuItems.MenuCopyItem[5]})
             a->setEnabled(false);
     }
     if (!tv.NowPos->isHidden()) tv.NowPos->setText(platform::LoadResString(LangOffset + 4326));
@@ -175,10 +176,10 @@ void MainForm::SetScreenLayout() {
 }
 
 void MainForm::SetPriorNextState() {
-    const view::EventOrderState& ev = Trace->View.Events;
-    const model::TraceRecord& cur = Ws.CurWaveRec();
+    const view::EventOrderState& ev = parts_.Trace->View.Events;
+    const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
     PriorNextInputs in;
-    in.State = Ws.CurMeasState().Mode;
+    in.State = parts_.Ws.CurMeasState().Mode;
     in.EventDispRange1 = ev.EventDispRange[1];
     for (int k = 0; k < in.EventDispRange1 && k < static_cast<int>(ev.EventDispOrder.size()); ++k) {
         const int e = ev.EventDispOrder[static_cast<std::size_t>(k)];
@@ -190,24 +191,24 @@ void MainForm::SetPriorNextState() {
     if (cur.CurEvent >= 1 && cur.CurEvent <= static_cast<int>(ev.EventDispNo.size()))
         in.CurrentNo = ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)];
     in.FileKind = cur.FileKind;
-    in.DispMode0 = Ws.SelState.DispMode[0];
+    in.DispMode0 = parts_.Ws.SelState.DispMode[0];
     const PriorNextModel m = ComputePriorNext(in);
 
-    QPushButton* prior = MarkerResults->CmdPrior;
-    QPushButton* next = MarkerResults->CmdNext;
+    QPushButton* prior = parts_.MarkerResults->CmdPrior;
+    QPushButton* next = parts_.MarkerResults->CmdNext;
     prior->setVisible(m.ButtonsVisible);
     next->setVisible(m.ButtonsVisible);
-    MenuMeasItem[14]->setEnabled(m.Next);
-    MenuMeasItem[15]->setEnabled(m.Prior);
-    if (m.AutoZoom) MenuMeasItem[5]->setEnabled(*m.AutoZoom);
+    parts_.MenuItems.MenuMeasItem[14]->setEnabled(m.Next);
+    parts_.MenuItems.MenuMeasItem[15]->setEnabled(m.Prior);
+    if (m.AutoZoom) parts_.MenuItems.MenuMeasItem[5]->setEnabled(*m.AutoZoom);
     if (m.CmdNextEnabled) next->setEnabled(*m.CmdNextEnabled);
     if (m.CmdPriorEnabled) prior->setEnabled(*m.CmdPriorEnabled);
 }
 
 // A hidden button keeps out of the keyboard's tab order; it still takes a click.
 void MainForm::SetButtonTabStop() {
-    const MarkerResultPanel& r = *MarkerResults;
-    const view::ScaleShiftPanel& scale = *Trace->ScaleShift;
+    const MarkerResultPanel& r = *parts_.MarkerResults;
+    const view::ScaleShiftPanel& scale = *parts_.Trace->ScaleShift;
     for (QPushButton* b : {scale.CmdHin, scale.CmdHout, scale.CmdFullView, scale.CmdVin, scale.CmdVout, r.CmdExecute,
                            r.CmdReturn, r.CmdNext, r.CmdPrior})
         b->setFocusPolicy(b->isHidden() ? Qt::ClickFocus : Qt::StrongFocus);
@@ -222,59 +223,59 @@ QString Distance(const model::Workspace& ws, int mode, std::int32_t position) {
 }  // namespace
 
 void MainForm::DispResult() {
-    const model::SelStateBlock& sel = Ws.SelState;
-    view::EventOrderState& ev = Trace->View.Events;
+    const model::SelStateBlock& sel = parts_.Ws.SelState;
+    view::EventOrderState& ev = parts_.Trace->View.Events;
     const bool multiFiber = sel.DispMode[0] == model::ModeMultiFiber;
     auto manualResult = [this, &ev] {
         if (ev.MarkerOutFlag[0] == 1)
-            Meas.DispManualResultMask();
+            meas_.DispManualResultMask();
         else
-            Meas.DispManualResult();
+            meas_.DispManualResult();
     };
 
-    switch (Ws.CurMeasState().Mode) {
+    switch (parts_.Ws.CurMeasState().Mode) {
     case model::StepEventTable:
     case model::StepMixTable: {
         DispAutoResult();
-        Meas.DispMarkerPosition();
-        const bool mix = Ws.CurMeasState().Mode == model::StepMixTable;
+        meas_.DispMarkerPosition();
+        const bool mix = parts_.Ws.CurMeasState().Mode == model::StepMixTable;
         const int rows = mix ? ev.MixDispCount : ev.EventDispRange[1];
         if (rows > 0) {
             DispEventTable();
             break;
         }
-        Trace->DrawZeroLine();
-        Trace->Wave->setCursor(Qt::ArrowCursor);
-        Trace->NowPosLabel->hide();
-        Trace->NowPos->hide();
-        if (BusyFlag[0] == 0 && !Links.AnalysisDialogs->DiffWaveHeld()) {
-            Links.AnalysisDialogs->SetDiffWaveRedraw(true);
+        parts_.Trace->DrawZeroLine();
+        parts_.Trace->Wave->setCursor(Qt::ArrowCursor);
+        parts_.Trace->NowPosLabel->hide();
+        parts_.Trace->NowPos->hide();
+        if (parts_.Flags.BusyFlag[0] == 0 && !parts_.Links.AnalysisDialogs->DiffWaveHeld()) {
+            parts_.Links.AnalysisDialogs->SetDiffWaveRedraw(true);
             emit FullWaveRefresh();
             emit DiffWaveRefresh();
         } else {
-            Links.AnalysisDialogs->SetDiffWaveRedraw(false);
+            parts_.Links.AnalysisDialogs->SetDiffWaveRedraw(false);
         }
         break;
     }
     case model::StepMarker:
-        Meas.DispMarkerPosition();
+        meas_.DispMarkerPosition();
         if (multiFiber) {
-            Meas.DispManualResult100();
+            meas_.DispManualResult100();
         } else {
             manualResult();
         }
         break;
     case model::StepAutoZoom:
         DispAutoResult();
-        Trace->DispZoomResult();
-        Meas.DispMarkerPosition();
+        parts_.Trace->DispZoomResult();
+        meas_.DispMarkerPosition();
         break;
     case model::StepEditEvents:
-        Meas.DispMarkerPosition();
+        meas_.DispMarkerPosition();
         manualResult();
         break;
     case model::StepHorizontalOffset:
-        Trace->DrawZeroLine();
+        parts_.Trace->DrawZeroLine();
         DispZeroPosition();
         break;
     default: break;
@@ -283,39 +284,39 @@ void MainForm::DispResult() {
 }
 
 void MainForm::DispAutoResult() {
-    const model::TraceRecord& cur = Ws.CurWaveRec();
-    const model::UnitFormatState& units = Ws.Units;
-    const int LangOffset = Ws.LangOffset;
-    const bool multiFiber = Ws.SelState.DispMode[0] == model::ModeMultiFiber;
+    const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const model::UnitFormatState& units = parts_.Ws.Units;
+    const int LangOffset = parts_.Ws.LangOffset;
+    const bool multiFiber = parts_.Ws.SelState.DispMode[0] == model::ModeMultiFiber;
     const bool outOfRange = FiberLengthOutOfRange(cur);
-    AutoResultPanel& a = *AutoResults;
+    AutoResultPanel& a = *parts_.AutoResults;
 
-    a.AutoResultData[0]->setText(EventCountText(Trace->View.Events.EventDispRange[1], LangOffset));
+    a.AutoResultData[0]->setText(EventCountText(parts_.Trace->View.Events.EventDispRange[1], LangOffset));
     if (outOfRange)
         a.ShowOutOfRange(platform::LoadResString(LangOffset + 4326));
     else
-        a.ShowFiberLength(ShortDistanceText(Distance(Ws, 2, cur.FiberEndPos)), units.UnitText);
+        a.ShowFiberLength(ShortDistanceText(Distance(parts_.Ws, 2, cur.FiberEndPos)), units.UnitText);
     a.AutoResultData[2]->setText(model::FormatDb(units, cur.TotalLoss));
 
     // The fifth line; the mask of a missing average is measured afresh every time.
-    const bool averageLoss = Settings.IniData.AverageLossItem == 0;
+    const bool averageLoss = parts_.Settings.IniData.AverageLossItem == 0;
     bool masked = false;
     if (!averageLoss) {
         a.ShowTotalReturnLoss(TotalReturnLossText(units, cur));
     } else {
-        const double length = outOfRange ? 0.0 : model::PosToDist(Ws, 3, cur.FiberEndPos);
+        const double length = outOfRange ? 0.0 : model::PosToDist(parts_.Ws, 3, cur.FiberEndPos);
         masked = cur.TotalLoss == model::kNoValue || outOfRange || !(length > 0.0);
         a.ShowAverageLoss(AverageLossText(units, cur, length), QStringLiteral("dB/") + units.BaseUnitText, masked);
     }
     // The multi-fibre results frame repeats the fibre length, the total loss
     // and the fifth line.
-    if (multiFiber) Links.FileSets->DispAutoResult100(a.AutoResultData[4]->text(), masked);
+    if (multiFiber) parts_.Links.FileSets->DispAutoResult100(a.AutoResultData[4]->text(), masked);
 }
 
 void MainForm::DispEventComment() {
-    const view::EventOrderState& ev = Trace->View.Events;
-    const model::TraceRecord& cur = Ws.CurWaveRec();
-    const int LangOffset = Ws.LangOffset;
+    const view::EventOrderState& ev = parts_.Trace->View.Events;
+    const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const int LangOffset = parts_.Ws.LangOffset;
     QString comment;
     if (cur.CurEvent >= 1 && cur.CurEvent <= static_cast<int>(ev.EventDispNo.size())) {
         const int shown = ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)];
@@ -326,7 +327,7 @@ void MainForm::DispEventComment() {
     }
     while (comment.endsWith(QLatin1Char(' '))) comment.chop(1);
     const QFontMetrics metrics(font());
-    const std::array<QLabel*, 2>& ZoomCmtLabel = Trace->Grids->ZoomCmtLabel;
+    const std::array<QLabel*, 2>& ZoomCmtLabel = parts_.Trace->Grids->ZoomCmtLabel;
     const auto lines = CommentLines(platform::LoadResString(LangOffset + 4377), comment, ZoomCmtLabel[0]->width(),
                                     ZoomCmtLabel[1]->width(),
                                     [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
@@ -335,42 +336,44 @@ void MainForm::DispEventComment() {
 }
 
 void MainForm::DispZeroPosition() {
-    MarkerResults->ShowZeroPosition(Distance(Ws, 0, Ws.CurWaveRec().ZeroOffset), Ws.Units.UnitText);
+    parts_.MarkerResults->ShowZeroPosition(Distance(parts_.Ws, 0, parts_.Ws.CurWaveRec().ZeroOffset),
+                                           parts_.Ws.Units.UnitText);
 }
 
 void MainForm::DispAcqRange() {
-    if (Ws.SelState.WaveCount == 0) {
-        Parameters->DistRange->clear();
+    if (parts_.Ws.SelState.WaveCount == 0) {
+        parts_.Parameters->DistRange->clear();
         return;
     }
-    const model::TraceRecord& cur = Ws.CurWaveRec();
-    const bool fiberEndView = Ws.SelState.DispMode[1] == 1;
-    Parameters->DistRange->setText(AcqRangeText(Ws.Units, cur, model::PosToDist(Ws, 0, cur.AcqRange), fiberEndView));
+    const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const bool fiberEndView = parts_.Ws.SelState.DispMode[1] == 1;
+    parts_.Parameters->DistRange->setText(
+        AcqRangeText(parts_.Ws.Units, cur, model::PosToDist(parts_.Ws, 0, cur.AcqRange), fiberEndView));
 }
 
 void MainForm::DispSampling() {
-    ParameterPanel& p = *Parameters;
-    if (Ws.SelState.WaveCount == 0) {
+    ParameterPanel& p = *parts_.Parameters;
+    if (parts_.Ws.SelState.WaveCount == 0) {
         for (QLabel* l : {p.SmpStart, p.SmpEnd, p.SmpRes}) l->clear();
         return;
     }
-    const model::TraceRecord& cur = Ws.CurWaveRec();
-    const QString& unit = Ws.Units.UnitText;
+    const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const QString& unit = parts_.Ws.Units.UnitText;
     // While the horizontal offset is set the positions count from 0, else
     // from the zero offset.
-    const bool offsetState = Ws.CurMeasState().Mode == model::StepHorizontalOffset;
+    const bool offsetState = parts_.Ws.CurMeasState().Mode == model::StepHorizontalOffset;
     const int mode = offsetState ? 0 : 2;
-    p.SmpStart->setText(Distance(Ws, mode, cur.SmpStart) + unit);
-    p.SmpEnd->setText(ShortDistanceText(Distance(Ws, mode, cur.SmpEnd)) + unit);
-    p.SmpRes->setText(Distance(Ws, 0, cur.SmpRes) + unit);
+    p.SmpStart->setText(Distance(parts_.Ws, mode, cur.SmpStart) + unit);
+    p.SmpEnd->setText(ShortDistanceText(Distance(parts_.Ws, mode, cur.SmpEnd)) + unit);
+    p.SmpRes->setText(Distance(parts_.Ws, 0, cur.SmpRes) + unit);
 }
 
 void MainForm::DispParameter() {
-    if (Ws.SelState.WaveCount == 0) {
-        Parameters->ClearRecord();
+    if (parts_.Ws.SelState.WaveCount == 0) {
+        parts_.Parameters->ClearRecord();
     } else {
-        const model::TraceRecord& cur = Ws.CurWaveRec();
-        Parameters->ShowRecord(cur, DateText(Settings.DateFormat, Ws.LangOffset, cur.DateTime));
+        const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+        parts_.Parameters->ShowRecord(cur, DateText(parts_.Settings.DateFormat, parts_.Ws.LangOffset, cur.DateTime));
     }
     DispAcqRange();
     DispSampling();

@@ -2,6 +2,7 @@
 // working copy of the current trace (slot 200), the both-ends recompute on
 // request, the refresh of events, markers, scales and view; and the Execute
 // button that finishes or repeats the state.
+#include <QMainWindow>
 #include <QPushButton>
 
 #include "model/workspace.h"
@@ -12,7 +13,9 @@
 #include "libs/analysis/combine.h"
 #include "libs/lossmeter/lossmeter.h"
 #include "mainwindow/core/meas_rules.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
+#include "view/trace_view.h"
 #include "mainwindow/measurement_controller.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/wait_cursor.h"
@@ -36,22 +39,22 @@ int RecombineBothEnds(model::Workspace& ws) {
 
 void MeasurementController::Exec_Measurement() {
     platform::WaitCursor wait;
-    model::SelStateBlock& sel = form_.Ws.SelState;
-    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    model::SelStateBlock& sel = parts_.Ws.SelState;
+    model::TraceRecord& cur = parts_.Ws.CurWaveRec();
 
     if (sel.MeasParaFlag == 1) {
-        form_.DispParameter();
-        form_.Trace->DispScale();
+        window_.DispParameter();
+        parts_.Trace->DispScale();
         sel.MeasParaFlag = 0;
     }
-    model::MeasStateEntry& S = form_.Ws.CurMeasState();
+    model::MeasStateEntry& S = parts_.Ws.CurMeasState();
     // A pending change ends Auto Zoom: the table is shown again.
     if (S.Mode == model::StepAutoZoom && (S.Update == model::UpdateSearch || S.Update == model::UpdateRedisplay))
         S.Mode = model::StepEventTable;
 
     int result = 0;
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        result = form_.Links.FileSets->ReSearchAllFiber();
+        result = parts_.Links.FileSets->ReSearchAllFiber();
     } else {
         switch (S.Mode) {
         case model::StepEventTable:
@@ -61,8 +64,8 @@ void MeasurementController::Exec_Measurement() {
                 result = analysis::a_ReSearchExec(model::kSlotCur, Request(model::kSlotCur));
             break;
         case model::StepMarker:
-            form_.Trace->CheckMarkerRange();
-            if (form_.Trace->View.Events.MarkerOutFlag[0] == 0) {
+            parts_.Trace->CheckMarkerRange();
+            if (parts_.Trace->View.Events.MarkerOutFlag[0] == 0) {
                 if (cur.MarkerMode == 1)
                     lossmeter::MeasSpliceReturn(cur.LossMethod, cur.Markers, cur, cur.SpliceResult);
                 else if (cur.MarkerMode == 2)
@@ -76,7 +79,7 @@ void MeasurementController::Exec_Measurement() {
             result = analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
             const std::int32_t framed = cur.VOffset;
             cur.VOffset = kept;
-            view::StoreVShift(form_.Ws, framed);
+            view::StoreVShift(parts_.Ws, framed);
             break;
         }
         case model::StepEditEvents:
@@ -88,9 +91,9 @@ void MeasurementController::Exec_Measurement() {
 
         if (sel.DispMode[0] == model::ModeBothEnds &&
             (sel.BothExecRequest == 2 || (sel.BothExecRequest == 1 && sel.CurWave[1] != 4))) {
-            CopyTraceSlot(form_.Ws, BothTabSlot(sel.CurWave[1], sel.WaveNoA, sel.WaveNoB), model::kSlotCur);
-            result = RecombineBothEnds(form_.Ws);
-            if (sel.CurWave[1] == 4) CopyTraceSlot(form_.Ws, model::kSlotCur, model::kSlotBoth);
+            CopyTraceSlot(parts_.Ws, BothTabSlot(sel.CurWave[1], sel.WaveNoA, sel.WaveNoB), model::kSlotCur);
+            result = RecombineBothEnds(parts_.Ws);
+            if (sel.CurWave[1] == 4) CopyTraceSlot(parts_.Ws, model::kSlotCur, model::kSlotBoth);
         }
     }
     sel.BothExecRequest = 0;
@@ -98,26 +101,26 @@ void MeasurementController::Exec_Measurement() {
     if (result == 0) {
         if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable) {
             if (S.Update != model::UpdateNone) {
-                form_.Trace->MakeEventList();
-                cur.CurEvent = static_cast<std::int16_t>(form_.Trace->View.Events.EventDispOrder[0] + 1);
-                form_.Trace->SetMarkerFromEvent();
-                emit form_.EventWinRefresh(1);
-                form_.Menus.RefreshLandmarkWindow();
-                view::FullView(form_.Ws, form_.Trace->View.Scales);
+                parts_.Trace->MakeEventList();
+                cur.CurEvent = static_cast<std::int16_t>(parts_.Trace->View.Events.EventDispOrder[0] + 1);
+                parts_.Trace->SetMarkerFromEvent();
+                window_.RefreshEventWindows(1);
+                menus_.RefreshLandmarkWindow();
+                view::FullView(parts_.Ws, parts_.Trace->View.Scales);
                 S.Update = model::UpdateNone;
             }
         } else if (S.Mode != model::StepMarker) {
-            view::FitScale(form_.Ws, form_.Trace->View.Scales);
+            view::FitScale(parts_.Ws, parts_.Trace->View.Scales);
         }
-        if (form_.MustDraw == -1) view::DrawWave(form_.Ws, form_.Trace->View);
+        if (parts_.Flags.MustDraw == -1) view::DrawWave(parts_.Ws, parts_.Trace->View);
     }
-    form_.DispScreen();
+    window_.DispScreen();
 }
 
 void MeasurementController::CmdExecute_Click() {
-    model::SelStateBlock& sel = form_.Ws.SelState;
-    model::MeasStateEntry& S = form_.Ws.CurMeasState();
-    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    model::SelStateBlock& sel = parts_.Ws.SelState;
+    model::MeasStateEntry& S = parts_.Ws.CurMeasState();
+    model::TraceRecord& cur = parts_.Ws.CurWaveRec();
 
     switch (S.Mode) {
     case model::StepEventTable:
@@ -130,50 +133,50 @@ void MeasurementController::CmdExecute_Click() {
     case model::StepEditEvents: EndEventEdit(1); break;
     case model::StepHorizontalOffset: {
         // Leaves the state keeping the new zero offset.
-        form_.SetHelpContextID(0);
-        view::RestoreScale(form_.Ws, form_.Trace->View.Scales, model::StepHorizontalOffset);
-        S.Mode = form_.Ws.PrevMeasMode;
-        form_.DispSampling();
+        window_.SetHelpContextID(0);
+        view::RestoreScale(parts_.Ws, parts_.Trace->View.Scales, model::StepHorizontalOffset);
+        S.Mode = parts_.Ws.PrevMeasMode;
+        window_.DispSampling();
         if (cur.ZeroOffset != SavedZeroOffset) {
             if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable || S.Mode == model::StepAutoZoom) {
                 S.Mode = model::StepEventTable;
-                view::FullView(form_.Ws, form_.Trace->View.Scales);
+                view::FullView(parts_.Ws, parts_.Trace->View.Scales);
                 if (sel.DispMode[0] == model::ModeMultiFiber) {
                     analysis::a_ZeroCurTable(Request(model::kSlotCur));
                     S.Update = model::UpdateMultiFiber;
-                    form_.Links.FileSets->ReSearchAllFiber();
+                    parts_.Links.FileSets->ReSearchAllFiber();
                 } else {
                     // Traces of one multi-wavelength file share the offset.
                     const int slot = sel.CurWave[0];
                     const std::int16_t group =
-                        model::IsDisplaySlot(slot) ? form_.Ws.MeasState[static_cast<std::size_t>(slot)].Group : 0;
+                        model::IsDisplaySlot(slot) ? parts_.Ws.MeasState[static_cast<std::size_t>(slot)].Group : 0;
                     if (group != 0) {
                         for (int i = 0; i < model::kDisplaySlots; ++i)
-                            if (form_.Ws.MeasState[static_cast<std::size_t>(i)].Group == group)
+                            if (parts_.Ws.MeasState[static_cast<std::size_t>(i)].Group == group)
                                 analysis::a_ZeroCurTable(Request(i));
                     }
                     analysis::a_ZeroCurTable(Request(model::kSlotCur));
                 }
-                form_.Trace->MakeEventList();
+                parts_.Trace->MakeEventList();
             } else if (S.Mode != model::StepMarker && cur.MarkerMode != 2) {
                 Exec_Measurement();
             }
             if (sel.DispMode[0] == model::ModeBothEnds && sel.CurWave[1] != 4) {
                 const int dest = BothTabSlot(sel.CurWave[1], sel.WaveNoA, sel.WaveNoB);
-                CopyTraceSlot(form_.Ws, dest, model::kSlotCur);
-                if (dest == sel.WaveNoA) form_.Ws.BothWaveRec().ZeroOffset = cur.ZeroOffset;
-                RecombineBothEnds(form_.Ws);
+                CopyTraceSlot(parts_.Ws, dest, model::kSlotCur);
+                if (dest == sel.WaveNoA) parts_.Ws.BothWaveRec().ZeroOffset = cur.ZeroOffset;
+                RecombineBothEnds(parts_.Ws);
             }
         }
-        form_.Trace->Overlay.PosMarkerPic.Cls();
-        form_.Trace->PosMarker->update();
-        view::DrawWave(form_.Ws, form_.Trace->View);
-        form_.DispScreen();
+        parts_.Trace->Overlay.PosMarkerPic.Cls();
+        parts_.Trace->PosMarker->update();
+        view::DrawWave(parts_.Ws, parts_.Trace->View);
+        window_.DispScreen();
         break;
     }
     default: break;
     }
-    form_.SetCaption();
+    window_.SetCaption();
 }
 
 }  // namespace mainwindow

@@ -1,6 +1,7 @@
 // The main window's view and event-table controls: the zoom, full-view and
 // "RST" buttons, Next, Prior and Return, the event table's mouse and keys,
 // the two popup menus, and the end of the Editing Events state.
+#include <QMainWindow>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -16,7 +17,9 @@
 #include "libs/analysis/analysis.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/marker_result_panel.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
+#include "view/trace_view.h"
 #include "mainwindow/measurement_controller.h"
 #include "mainwindow/modal_steps.h"
 #include "platform/widgets/flex_grid.h"
@@ -29,12 +32,13 @@ namespace {
 // Enter in the event table acts as a click.
 class ControlEvents : public QObject {
 public:
-    ControlEvents(MainForm& form, QObject* parent) : QObject(parent), form_(form) {}
+    ControlEvents(MeasurementController& meas, const platform::FlexGrid* table, QObject* parent)
+        : QObject(parent), meas_(meas), table_(table) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && watched == form_.Trace->Grids->EventTbl) {
+        if (e->type() == QEvent::KeyPress && watched == table_) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                form_.Meas.EventTbl_KeyPress(13);
+                meas_.EventTbl_KeyPress(13);
                 return true;
             }
         }
@@ -42,64 +46,65 @@ public:
     }
 
 private:
-    MainForm& form_;
+    MeasurementController& meas_;
+    const platform::FlexGrid* table_;
 };
 
 }  // namespace
 
 void MeasurementController::ConnectMeasurementControls() {
-    const MarkerResultPanel& r = *form_.MarkerResults;
-    QObject::connect(r.CmdExecute, &QPushButton::clicked, &form_, [this] { CmdExecute_Click(); });
-    QObject::connect(r.CmdNext, &QPushButton::clicked, &form_, [this] { CmdNext_Click(); });
-    QObject::connect(r.CmdPrior, &QPushButton::clicked, &form_, [this] { CmdPrior_Click(); });
-    QObject::connect(r.CmdReturn, &QPushButton::clicked, &form_, [this] { CmdReturn_Click(); });
-    const view::ScaleShiftPanel& scale = *form_.Trace->ScaleShift;
-    const view::EventGridsPanel& grids = *form_.Trace->Grids;
-    QObject::connect(scale.CmdHin, &QPushButton::clicked, &form_, [this] { CmdHin_Click(); });
-    QObject::connect(scale.CmdHout, &QPushButton::clicked, &form_, [this] { CmdHout_Click(); });
-    QObject::connect(scale.CmdVin, &QPushButton::clicked, &form_, [this] { CmdVin_Click(); });
-    QObject::connect(scale.CmdVout, &QPushButton::clicked, &form_, [this] { CmdVout_Click(); });
-    QObject::connect(scale.CmdFullView, &QPushButton::clicked, &form_, [this] { CmdFullView_Click(); });
-    QObject::connect(scale.Cmdrst, &QPushButton::clicked, &form_, [this] { Cmdrst_Click(); });
-    QObject::connect(grids.EventTbl, &platform::FlexGrid::MouseUp, &form_,
+    const MarkerResultPanel& r = *parts_.MarkerResults;
+    QObject::connect(r.CmdExecute, &QPushButton::clicked, &parts_.Window, [this] { CmdExecute_Click(); });
+    QObject::connect(r.CmdNext, &QPushButton::clicked, &parts_.Window, [this] { CmdNext_Click(); });
+    QObject::connect(r.CmdPrior, &QPushButton::clicked, &parts_.Window, [this] { CmdPrior_Click(); });
+    QObject::connect(r.CmdReturn, &QPushButton::clicked, &parts_.Window, [this] { CmdReturn_Click(); });
+    const view::ScaleShiftPanel& scale = *parts_.Trace->ScaleShift;
+    const view::EventGridsPanel& grids = *parts_.Trace->Grids;
+    QObject::connect(scale.CmdHin, &QPushButton::clicked, &parts_.Window, [this] { CmdHin_Click(); });
+    QObject::connect(scale.CmdHout, &QPushButton::clicked, &parts_.Window, [this] { CmdHout_Click(); });
+    QObject::connect(scale.CmdVin, &QPushButton::clicked, &parts_.Window, [this] { CmdVin_Click(); });
+    QObject::connect(scale.CmdVout, &QPushButton::clicked, &parts_.Window, [this] { CmdVout_Click(); });
+    QObject::connect(scale.CmdFullView, &QPushButton::clicked, &parts_.Window, [this] { CmdFullView_Click(); });
+    QObject::connect(scale.Cmdrst, &QPushButton::clicked, &parts_.Window, [this] { Cmdrst_Click(); });
+    QObject::connect(grids.EventTbl, &platform::FlexGrid::MouseUp, &parts_.Window,
                      [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventTbl_MouseUp(b); });
-    QObject::connect(grids.EventZoom, &platform::FlexGrid::MouseUp, &form_,
+    QObject::connect(grids.EventZoom, &platform::FlexGrid::MouseUp, &parts_.Window,
                      [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventZoom_MouseUp(b); });
-    grids.EventTbl->installEventFilter(new ControlEvents(form_, &form_));
+    grids.EventTbl->installEventFilter(new ControlEvents(*this, grids.EventTbl, &parts_.Window));
 }
 
 void MeasurementController::CmdHin_Click() {
-    if (form_.isEnabled()) view::HZoom(form_.Ws, form_.Trace->View, 1);
+    if (parts_.Window.isEnabled()) view::HZoom(parts_.Ws, parts_.Trace->View, 1);
 }
 
 void MeasurementController::CmdHout_Click() {
-    if (form_.isEnabled()) view::HZoom(form_.Ws, form_.Trace->View, -1);
+    if (parts_.Window.isEnabled()) view::HZoom(parts_.Ws, parts_.Trace->View, -1);
 }
 
 void MeasurementController::CmdVin_Click() {
-    if (form_.isEnabled()) view::VZoom(form_.Ws, form_.Trace->View, 1);
+    if (parts_.Window.isEnabled()) view::VZoom(parts_.Ws, parts_.Trace->View, 1);
 }
 
 void MeasurementController::CmdVout_Click() {
-    if (form_.isEnabled()) view::VZoom(form_.Ws, form_.Trace->View, -1);
+    if (parts_.Window.isEnabled()) view::VZoom(parts_.Ws, parts_.Trace->View, -1);
 }
 
 void MeasurementController::CmdFullView_Click() {
-    if (form_.isEnabled()) FullViewCommand();
+    if (parts_.Window.isEnabled()) FullViewCommand();
 }
 
 void MeasurementController::FullViewCommand() {
-    view::FullView(form_.Ws, form_.Trace->View.Scales);
-    view::DrawWave(form_.Ws, form_.Trace->View);
-    form_.RefreshWave(0);
+    view::FullView(parts_.Ws, parts_.Trace->View.Scales);
+    view::DrawWave(parts_.Ws, parts_.Trace->View);
+    window_.RefreshWave(0);
 }
 
 void MeasurementController::Cmdrst_Click() {
-    if (form_.Ws.SelState.WaveCount == 0) return;
-    for (int i = 0; i < model::kDisplaySlots; ++i) form_.Ws.MeasState[static_cast<std::size_t>(i)].VOffset = 0;
-    view::DrawWave(form_.Ws, form_.Trace->View);
-    form_.RefreshWave(0);
-    form_.setFocus();
+    if (parts_.Ws.SelState.WaveCount == 0) return;
+    for (int i = 0; i < model::kDisplaySlots; ++i) parts_.Ws.MeasState[static_cast<std::size_t>(i)].VOffset = 0;
+    view::DrawWave(parts_.Ws, parts_.Trace->View);
+    window_.RefreshWave(0);
+    parts_.Window.setFocus();
 }
 
 namespace {
@@ -119,32 +124,32 @@ int ShownNoOfCurrent(const model::TraceRecord& cur, const view::EventOrderState&
 }  // namespace
 
 void MeasurementController::CmdNext_Click() {
-    model::TraceRecord& cur = form_.Ws.CurWaveRec();
-    const int e = EventOfRow(form_.Trace->View.Events, ShownNoOfCurrent(cur, form_.Trace->View.Events));
+    model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const int e = EventOfRow(parts_.Trace->View.Events, ShownNoOfCurrent(cur, parts_.Trace->View.Events));
     if (e < 0) return;  // the button is disabled at the last row
     cur.CurEvent = static_cast<std::int16_t>(e + 1);
     Exec_Measurement();
-    form_.SetScreenLayout();
+    window_.SetScreenLayout();
 }
 
 void MeasurementController::CmdPrior_Click() {
-    model::TraceRecord& cur = form_.Ws.CurWaveRec();
-    const int e = EventOfRow(form_.Trace->View.Events, ShownNoOfCurrent(cur, form_.Trace->View.Events) - 2);
+    model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const int e = EventOfRow(parts_.Trace->View.Events, ShownNoOfCurrent(cur, parts_.Trace->View.Events) - 2);
     if (e < 0) return;  // the button is disabled at the first row
     cur.CurEvent = static_cast<std::int16_t>(e + 1);
     Exec_Measurement();
-    form_.SetScreenLayout();
+    window_.SetScreenLayout();
 }
 
 void MeasurementController::CmdReturn_Click() {
-    form_.SetHelpContextID(0);
+    window_.SetHelpContextID(0);
     Menu_Return();
 }
 
 // A click selects the row, unless the right button pressed it.
 void MeasurementController::EventTbl_Click() {
-    if (form_.Tag != QLatin1String("2")) form_.SelectEventRow();
-    form_.Tag.clear();
+    if (parts_.Flags.Tag != QLatin1String("2")) window_.SelectEventRow();
+    parts_.Flags.Tag.clear();
 }
 
 void MeasurementController::EventTbl_KeyPress(int key) {
@@ -160,34 +165,34 @@ void MeasurementController::EventZoom_MouseUp(Qt::MouseButton button) {
 }
 
 void MeasurementController::ShowPopupMenu() {
-    if (form_.Links.AutomationMenus->MenusHeld()) return;
-    platform::ExecPopupMenu(form_.MenuPopup);
+    if (parts_.Links.AutomationMenus->MenusHeld()) return;
+    platform::ExecPopupMenu(parts_.MenuItems.MenuPopup);
 }
 
 void MeasurementController::ShowWavePopupMenu() {
-    if (form_.Links.AutomationMenus->MenusHeld()) return;
-    form_.Ws.SelState.DlgReturnVal = 1;
-    platform::ExecPopupMenu(form_.MenuWavePopup);
+    if (parts_.Links.AutomationMenus->MenusHeld()) return;
+    parts_.Ws.SelState.DlgReturnVal = 1;
+    platform::ExecPopupMenu(parts_.MenuItems.MenuWavePopup);
     QCoreApplication::processEvents();
 }
 
 void MeasurementController::EndEventEdit(int action) {
-    model::SelStateBlock& sel = form_.Ws.SelState;
-    model::MeasStateEntry& S = form_.Ws.CurMeasState();
-    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    model::SelStateBlock& sel = parts_.Ws.SelState;
+    model::MeasStateEntry& S = parts_.Ws.CurMeasState();
+    model::TraceRecord& cur = parts_.Ws.CurWaveRec();
 
     if (action != 1) {
-        S.Mode = form_.Ws.PrevMeasMode;
-        view::RestoreScale(form_.Ws, form_.Trace->View.Scales, form_.Ws.PrevMeasMode);
-        form_.Trace->SetMarkerFromEvent();
-        view::DrawWave(form_.Ws, form_.Trace->View);
-        form_.DispScreen();
-        form_.SetCaption();
+        S.Mode = parts_.Ws.PrevMeasMode;
+        view::RestoreScale(parts_.Ws, parts_.Trace->View.Scales, parts_.Ws.PrevMeasMode);
+        parts_.Trace->SetMarkerFromEvent();
+        view::DrawWave(parts_.Ws, parts_.Trace->View);
+        window_.DispScreen();
+        window_.SetCaption();
         return;
     }
 
-    Modal(form_, [this] {
-        form_.Links.AnalysisDialogs->ShowSelectEventType(form_.Trace->View.Events.EventDispRange[1], SelEventType);
+    Modal(parts_, [this] {
+        parts_.Links.AnalysisDialogs->ShowSelectEventType(parts_.Trace->View.Events.EventDispRange[1], SelEventType);
     });
 
     const analysis::EditTargetRec target{1, model::kSlotCur, {}};
@@ -212,15 +217,15 @@ void MeasurementController::EndEventEdit(int action) {
             e.AuxValue2 = model::kNoValue;
         }
     }
-    form_.Trace->MakeEventList();
+    parts_.Trace->MakeEventList();
     S.Mode = model::StepEventTable;
-    view::FullView(form_.Ws, form_.Trace->View.Scales);
+    view::FullView(parts_.Ws, parts_.Trace->View.Scales);
     if (sel.DispMode[0] == model::ModeMultiFiber) S.Update = model::UpdateMultiFiber;
     sel.BothExecRequest = 1;
     Exec_Measurement();
-    form_.DispScreen();
-    if (cur.EditOp != 0) form_.Menus.RefreshLandmarkWindow();
-    form_.SetCaption();
+    window_.DispScreen();
+    if (cur.EditOp != 0) menus_.RefreshLandmarkWindow();
+    window_.SetCaption();
 }
 
 }  // namespace mainwindow

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "mainwindow/controller_roles.h"
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/menu_table.h"
 
@@ -16,17 +17,19 @@ class QPrinter;
 
 namespace mainwindow {
 
-class MainForm;
+struct WindowParts;
+class WindowDisplay;
 
 // Drives the menus of one main window: builds the menu tree over the
 // window's item arrays (MainMenus), gives the items their texts and brings
 // their states in line with the display, and routes every click through the
 // controller's Routines. The commands that open the dialogs and floating
 // windows, switch the analysis shown and print live here too; they act on
-// the window's controls and call its routines.
-class MenuController {
+// the window's parts, refresh through its display role and reach the
+// measurement through its role.
+class MenuController : public MenuCommands, public MenuRoutineTable {
 public:
-    explicit MenuController(MainForm& form);
+    MenuController(WindowParts& parts, WindowDisplay& window, MeasurementCommands& meas, ReportWizardWatch& wizard);
 
     // Construction of the menus and their connections, and the
     // language-dependent texts of the window; run once by the window.
@@ -37,9 +40,10 @@ public:
     // Every menu item runs its routine from the menu table
     // (mainwindow/core/menu_table.h) through Routines, by
     // the routine's name (with its arguments where it takes some,
-    // "HZoom(+1)"). ConnectMenus registers the window's own routines; tests
+    // "HZoom(+1)"). ConnectMenus registers the menus' own routines, the
+    // other controllers theirs (RegisterMenuRoutines); tests
     // replace entries to see which routine an item runs.
-    void RegisterMenuRoutine(const QString& name, std::function<void()> routine);
+    void RegisterMenuRoutine(const QString& name, std::function<void()> routine) override;
     void RunMenuRoutine(const QString& name);
     std::map<QString, std::function<void()>> Routines;
     // A click on item `index` of a menu array, and the item's action
@@ -51,7 +55,7 @@ public:
     // brought in line with the mode, the view and the measurement state;
     // and the automatic difference of the two loaded traces of the normal
     // mode (slot 202), which the menu state runs.
-    void SetMenuState();
+    void SetMenuState() override;
     DiffOutcome MakeAutoDifference();
 
     // The window-size command of the Screen Size menu.
@@ -70,7 +74,7 @@ public:
     void Menu_Unzip();
     void Menu_SamplingInfo();
     void Menu_ResultTable();
-    void Menu_Title();
+    void Menu_Title() override;
     void Menu_EventComment();
     void Menu_Shift();
     void Menu_FullView();
@@ -79,7 +83,7 @@ public:
     void Menu_LandmarkInfo();
     // The landmark window follows the current trace: refreshed while it has
     // landmarks, closed otherwise.
-    void RefreshLandmarkWindow();
+    void RefreshLandmarkWindow() override;
     void Menu_DiffWave();
     void Menu_Clear();
     void Menu_Execute();
@@ -88,7 +92,7 @@ public:
     void Menu_AutoZoom();
     void Menu_EditEvents();
     void Menu_HorizontalOffset();
-    void Menu_FiberEnd();
+    void Menu_FiberEnd() override;
     void Menu_DispCondition();
     void Menu_Print();
     // File > Batch: the report wizard (the window disabled and the default
@@ -113,7 +117,10 @@ private:
     QAction*& MenuSlot(MenuArray array, int index) const;
     void RegisterMenuRoutines();
 
-    MainForm& form_;
+    WindowParts& parts_;
+    WindowDisplay& window_;
+    MeasurementCommands& meas_;
+    ReportWizardWatch& wizard_;
 };
 
 }  // namespace mainwindow

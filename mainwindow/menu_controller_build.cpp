@@ -2,6 +2,7 @@
 // captions of every menu, label, frame, button, option button and tab taken
 // from the string table at start-up, and the exit, help and window-size
 // commands.
+#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -16,7 +17,9 @@
 #include "mainwindow/auto_result_panel.h"
 #include "ui/form_design.h"
 #include "mainwindow/help_window.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
+#include "view/trace_view.h"
 #include "mainwindow/menu_controller.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/marker_result_panel.h"
@@ -39,9 +42,9 @@ QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static
 // The menus of the menu table: the bar's menus, File's two submenus, the
 // automation client's hidden menu and the three popups.
 void MenuController::BuildMenus() {
-    MainMenus& m = form_;
+    MainMenus& m = parts_.MenuItems;
     auto newMenu = [this](QMenu*& menu, const char* name) {
-        menu = new QMenu(&form_);
+        menu = new QMenu(&parts_.Window);
         menu->setObjectName(QString::fromLatin1(name));
     };
     newMenu(m.MenuFile, "MenuFile");
@@ -72,7 +75,7 @@ void MenuController::BuildMenus() {
         "MenuMeasItem",   "MenuParaItem",  "MenuScaleItem",     "MenuWinItem",      "MenuSizeItem", "MenuHelpItem",
         "MenuSpecialSub", "MenuPopupItem", "MenuWavePopupItem", "MenuFilePopupItem"};
 
-    QMenuBar* bar = form_.menuBar();
+    QMenuBar* bar = parts_.Window.menuBar();
     for (const MenuItemRow& row : kMenuTable) {
         const int arr = static_cast<int>(row.Array);
         QAction* a = nullptr;
@@ -95,36 +98,36 @@ void MenuController::BuildMenus() {
     bar->addMenu(m.MenuSpecial)->setVisible(false);
 }
 
-void MenuController::Menu_Exit() { form_.close(); }
+void MenuController::Menu_Exit() { parts_.Window.close(); }
 
 void MenuController::Menu_Help() { ShowHelpForActiveWindow(); }
 
 void MenuController::Menu_Size(int index) {
     if (index < 0 || index > 2) return;
-    form_.Settings.IniData.WindowSize = static_cast<std::int16_t>(WindowSizeOfItem(index));
-    for (int i = 0; i < 3; ++i) form_.MenuSizeItem[i]->setChecked(i == index);
-    const int LangOffset = form_.Ws.LangOffset;
+    parts_.Settings.IniData.WindowSize = static_cast<std::int16_t>(WindowSizeOfItem(index));
+    for (int i = 0; i < 3; ++i) parts_.MenuItems.MenuSizeItem[i]->setChecked(i == index);
+    const int LangOffset = parts_.Ws.LangOffset;
     platform::MsgBox(platform::LoadResString(LangOffset + 8108), platform::MsgButtons::OK, platform::MsgIcon::None,
-                     QString(), &form_);
+                     QString(), &parts_.Window);
 }
 
 // Every language-dependent text of the window: the menus' from the menu
 // table, then the panels'.
 void MenuController::SetCaptions() {
-    const int LangOffset = form_.Ws.LangOffset;
+    const int LangOffset = parts_.Ws.LangOffset;
     auto t = [](int id) { return platform::LoadResString(id); };
 
     for (const MenuItemRow& row : kMenuTable)
         if (row.StringNo != 0)
             MenuItem(row.Array, row.Index)->setText(t(LangOffset + row.StringNo) + Latin1(row.Suffix));
 
-    form_.Parameters->SetCaptions(LangOffset);
-    form_.AutoResults->SetCaptions(LangOffset);
-    form_.MarkerMoves->SetCaptions(LangOffset);
-    form_.MarkerResults->SetCaptions(LangOffset);
-    form_.Links.FileSets->SetCaptions();
-    form_.Links.Dispersion->SetCaptions();
-    form_.Trace->SetCaptions(LangOffset);
+    parts_.Parameters->SetCaptions(LangOffset);
+    parts_.AutoResults->SetCaptions(LangOffset);
+    parts_.MarkerMoves->SetCaptions(LangOffset);
+    parts_.MarkerResults->SetCaptions(LangOffset);
+    parts_.Links.FileSets->SetCaptions();
+    parts_.Links.Dispersion->SetCaptions();
+    parts_.Trace->SetCaptions(LangOffset);
 }
 
 }  // namespace mainwindow

@@ -1,6 +1,7 @@
 // The menu router: every item of the main window's menus and popups runs its
 // command routine, found by name in Routines. Also the commands that live
 // only here: the remote transfer start, printer set-up and the options dialog.
+#include <QMainWindow>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +18,9 @@
 #include "view/wave_draw.h"
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
+#include "view/trace_view.h"
 #include "mainwindow/menu_controller.h"
 #include "mainwindow/modal_steps.h"
 #include "platform/ini_file.h"
@@ -28,7 +31,9 @@
 
 namespace mainwindow {
 
-MenuController::MenuController(MainForm& form) : form_(form) {}
+MenuController::MenuController(WindowParts& parts, WindowDisplay& window, MeasurementCommands& meas,
+                               ReportWizardWatch& wizard)
+    : parts_(parts), window_(window), meas_(meas), wizard_(wizard) {}
 
 // The action slot of item `index` of a menu array; a slot outside the arrays
 // is a spare that stays nullptr.
@@ -39,22 +44,22 @@ QAction*& MenuController::MenuSlot(MenuArray array, int index) const {
         return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : outside;
     };
     switch (array) {
-    case MenuArray::Top: return at(form_.MenuTopItem);
-    case MenuArray::File: return at(form_.MenuFileItem);
-    case MenuArray::FileGraph: return at(form_.MenuFileGraphItem);
-    case MenuArray::FileBach: return at(form_.MenuFileBachItem);
-    case MenuArray::Copy: return at(form_.MenuCopyItem);
-    case MenuArray::Exec: return at(form_.MenuExecItem);
-    case MenuArray::Meas: return at(form_.MenuMeasItem);
-    case MenuArray::Para: return at(form_.MenuParaItem);
-    case MenuArray::Scale: return at(form_.MenuScaleItem);
-    case MenuArray::Win: return at(form_.MenuWinItem);
-    case MenuArray::Size: return at(form_.MenuSizeItem);
-    case MenuArray::Help: return at(form_.MenuHelpItem);
-    case MenuArray::Special: return at(form_.MenuSpecialSub);
-    case MenuArray::Popup: return at(form_.MenuPopupItem);
-    case MenuArray::WavePopup: return at(form_.MenuWavePopupItem);
-    case MenuArray::FilePopup: return at(form_.MenuFilePopupItem);
+    case MenuArray::Top: return at(parts_.MenuItems.MenuTopItem);
+    case MenuArray::File: return at(parts_.MenuItems.MenuFileItem);
+    case MenuArray::FileGraph: return at(parts_.MenuItems.MenuFileGraphItem);
+    case MenuArray::FileBach: return at(parts_.MenuItems.MenuFileBachItem);
+    case MenuArray::Copy: return at(parts_.MenuItems.MenuCopyItem);
+    case MenuArray::Exec: return at(parts_.MenuItems.MenuExecItem);
+    case MenuArray::Meas: return at(parts_.MenuItems.MenuMeasItem);
+    case MenuArray::Para: return at(parts_.MenuItems.MenuParaItem);
+    case MenuArray::Scale: return at(parts_.MenuItems.MenuScaleItem);
+    case MenuArray::Win: return at(parts_.MenuItems.MenuWinItem);
+    case MenuArray::Size: return at(parts_.MenuItems.MenuSizeItem);
+    case MenuArray::Help: return at(parts_.MenuItems.MenuHelpItem);
+    case MenuArray::Special: return at(parts_.MenuItems.MenuSpecialSub);
+    case MenuArray::Popup: return at(parts_.MenuItems.MenuPopupItem);
+    case MenuArray::WavePopup: return at(parts_.MenuItems.MenuWavePopupItem);
+    case MenuArray::FilePopup: return at(parts_.MenuItems.MenuFilePopupItem);
     }
     outside = nullptr;
     return outside;
@@ -70,7 +75,7 @@ void MenuController::ConnectMenus() {
         const MenuArray array = row.Array;
         const int index = row.Index;
         QAction* a = MenuItem(array, index);
-        QObject::connect(a, &QAction::triggered, &form_, [this, a, array, index](bool checked) {
+        QObject::connect(a, &QAction::triggered, &parts_.Window, [this, a, array, index](bool checked) {
             // A click leaves the check mark as the menu state set it: the
             // commands test it to tell the state they are in.
             if (a->isCheckable()) {
@@ -89,50 +94,46 @@ void MenuController::RegisterMenuRoutine(const QString& name, std::function<void
 void MenuController::RegisterMenuRoutines() {
     auto& r = Routines;
     auto add = [&](const char* name, std::function<void()> fn) { r[QString::fromLatin1(name)] = std::move(fn); };
-    add("OptionDlg", [this] { Modal(form_, [this] { form_.Links.Batch->OptionDlg(); }); });
-    add("Menu_Open", [this] { form_.Files.Menu_Open(); });
-    add("Menu_Save", [this] { form_.Files.Menu_Save(); });
-    add("Menu_Saveas", [this] { form_.Menu_Saveas(); });
+    add("OptionDlg", [this] { Modal(parts_, [this] { parts_.Links.Batch->OptionDlg(); }); });
     add("Menu_TextOutput", [this] { Menu_TextOutput(); });
-    add("CloseWave", [this] { form_.Files.CloseWave(form_.Ws.SelState.CurWave[0]); });
     add("Menu_Unzip", [this] { Menu_Unzip(); });
     add("Menu_RemoteTransfer", [this] { Menu_RemoteTransfer(); });
     add("Menu_Print", [this] { Menu_Print(); });
     add("Menu_PrnSet", [this] { Menu_PrnSet(); });
     add("Menu_Exit", [this] { Menu_Exit(); });
-    add("ClipWindow(MainForm,1)", [this] { form_.Links.Output->ClipWindow(&form_, 1); });
-    add("ClipWindow(MainForm,0)", [this] { form_.Links.Output->ClipWindow(&form_, 0); });
-    add("ClipPartOfWindow", [this] { form_.Links.Output->ClipPartOfWindow(); });
+    add("ClipWindow(MainForm,1)", [this] { parts_.Links.Output->ClipWindow(&parts_.Window, 1); });
+    add("ClipWindow(MainForm,0)", [this] { parts_.Links.Output->ClipWindow(&parts_.Window, 0); });
+    add("ClipPartOfWindow", [this] { parts_.Links.Output->ClipPartOfWindow(); });
     // Graphic Output's graph items; Copy > Waveform only reaches kind 0
     // through ClipWave.
     for (int k = 1; k <= 2; ++k)
-        r[QStringLiteral("ClipCDGraph(%1)").arg(k)] = [this, k] { form_.Links.Output->ClipCDGraph(k); };
+        r[QStringLiteral("ClipCDGraph(%1)").arg(k)] = [this, k] { parts_.Links.Output->ClipCDGraph(k); };
     add("Menu_BatchPrint", [this] { Menu_BatchPrint(); });
     add("Menu_ReportOutput", [this] { Menu_ReportOutput(); });
     add("Menu_BatchTextOutput", [this] { Menu_BatchTextOutput(); });
-    add("ClipEventTable", [this] { form_.Links.Output->ClipEventTable(); });
+    add("ClipEventTable", [this] { parts_.Links.Output->ClipEventTable(); });
     // Copy > Waveform only copies the dispersion graph while one is shown.
     add("ClipWave", [this] {
-        const model::SelStateBlock& sel = form_.Ws.SelState;
+        const model::SelStateBlock& sel = parts_.Ws.SelState;
         if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4)
-            form_.Links.Output->ClipCDGraph(0);
+            parts_.Links.Output->ClipCDGraph(0);
         else
-            form_.Links.Output->ClipWave();
+            parts_.Links.Output->ClipWave();
     });
     // Copies of the floating windows: a closed window is loaded for the copy
     // and closed again afterwards.
     for (int w = ui::kFullWave; w <= ui::kLMinfo; ++w)
         r[QStringLiteral("ClipWindow(Float%1,0)").arg(w)] = [this, w] {
-            ui::FloatingWindowEntry& e = form_.FloatWins[w];
+            ui::FloatingWindowEntry& e = parts_.FloatWins[w];
             const bool wasOpen = e.ShownFlag != 0;
-            if (!e.Window) form_.Links.AnalysisDialogs->LoadFloatWindow(w);
+            if (!e.Window) parts_.Links.AnalysisDialogs->LoadFloatWindow(w);
             if (e.Window) {
                 // The full waveform is copied without the displayed region's box.
                 QPointer<QWidget> reg =
                     w == ui::kFullWave ? e.Window->findChild<QWidget*>(QStringLiteral("DispReg")) : nullptr;
                 const bool regShown = reg && !reg->isHidden();
                 if (reg) reg->hide();
-                form_.Links.Output->ClipWindow(e.Window, 0);
+                parts_.Links.Output->ClipWindow(e.Window, 0);
                 if (reg && regShown) reg->show();
             }
             if (!wasOpen) {
@@ -143,42 +144,31 @@ void MenuController::RegisterMenuRoutines() {
                 e.ShownFlag = 0;
             }
         };
-    add("ClipFiberEnd", [this] { form_.Links.Output->ClipFiberEnd(); });
-    add("ClipCDResult", [this] { form_.Links.Output->ClipCDResult(); });
-    add("Menu_Undo", [this] { form_.Meas.Menu_Undo(); });
+    add("ClipFiberEnd", [this] { parts_.Links.Output->ClipFiberEnd(); });
+    add("ClipCDResult", [this] { parts_.Links.Output->ClipCDResult(); });
     add("Menu_Clear", [this] { Menu_Clear(); });
     add("Menu_Execute", [this] { Menu_Execute(); });
-    add("Menu_Return", [this] { form_.Meas.Menu_Return(); });
-    add("Menu_MeasMode", [this] { form_.Meas.Menu_MeasMode(); });
     add("Menu_ResultTable", [this] { Menu_ResultTable(); });
     add("Menu_EventTable", [this] { Menu_EventTable(); });
     add("Menu_MixEventTable", [this] { Menu_MixEventTable(); });
     add("Menu_AutoZoom", [this] { Menu_AutoZoom(); });
     add("Menu_EditEvents", [this] { Menu_EditEvents(); });
-    add("Menu_SpliceReturnLoss", [this] { form_.Meas.Menu_SpliceReturnLoss(); });
-    add("Menu_LossTORL", [this] { form_.Meas.Menu_LossTORL(); });
     add("Menu_HorizontalOffset", [this] { Menu_HorizontalOffset(); });
-    add("ToggleLsa2Pa", [this] { form_.ToggleLsa2Pa(); });
-    add("Menu_NextEventMarker", [this] { form_.Meas.Menu_NextEventMarker(); });
-    add("Menu_PriorEventMarker", [this] { form_.Meas.Menu_PriorEventMarker(); });
     for (int g = 2; g <= 4; ++g)
-        r[QStringLiteral("ShowCDGraph(%1,1)").arg(g)] = [this, g] { form_.Links.Dispersion->ShowCDGraph(g, 1); };
-    add("BackToOTDRScreen", [this] { form_.Links.Dispersion->BackToOTDRScreen(); });
-    add("Menu_MarkerPosition", [this] { form_.Meas.Menu_MarkerPosition(); });
-    add("Menu_VerticalAdjust", [this] { form_.Meas.Menu_VerticalAdjust(); });
+        r[QStringLiteral("ShowCDGraph(%1,1)").arg(g)] = [this, g] { parts_.Links.Dispersion->ShowCDGraph(g, 1); };
+    add("BackToOTDRScreen", [this] { parts_.Links.Dispersion->BackToOTDRScreen(); });
     add("Menu_EventComment", [this] { Menu_EventComment(); });
     add("Menu_Landmark", [this] { Menu_Landmark(); });
-    add("Menu_MeasParameter", [this] { form_.Meas.Menu_MeasParameter(); });
     add("Menu_FiberEnd", [this] { Menu_FiberEnd(); });
     add("Menu_Title", [this] { Menu_Title(); });
     add("Menu_DispCondition", [this] { Menu_DispCondition(); });
     add("Menu_SamplingInfo", [this] { Menu_SamplingInfo(); });
     add("Menu_Header", [this] { Menu_Header(); });
     add("Menu_BlockInfo", [this] { Menu_BlockInfo(); });
-    add("HZoom(+1)", [this] { view::HZoom(form_.Ws, form_.Trace->View, 1); });
-    add("HZoom(-1)", [this] { view::HZoom(form_.Ws, form_.Trace->View, -1); });
-    add("VZoom(+1)", [this] { view::VZoom(form_.Ws, form_.Trace->View, 1); });
-    add("VZoom(-1)", [this] { view::VZoom(form_.Ws, form_.Trace->View, -1); });
+    add("HZoom(+1)", [this] { view::HZoom(parts_.Ws, parts_.Trace->View, 1); });
+    add("HZoom(-1)", [this] { view::HZoom(parts_.Ws, parts_.Trace->View, -1); });
+    add("VZoom(+1)", [this] { view::VZoom(parts_.Ws, parts_.Trace->View, 1); });
+    add("VZoom(-1)", [this] { view::VZoom(parts_.Ws, parts_.Trace->View, -1); });
     add("Menu_FullView", [this] { Menu_FullView(); });
     add("Menu_Shift", [this] { Menu_Shift(); });
     add("Menu_FullWave", [this] { Menu_FullWave(); });
@@ -191,38 +181,33 @@ void MenuController::RegisterMenuRoutines() {
     // events are shown.
     add("PopupAutoZoom", [this] {
         RunMenuRoutine(QStringLiteral("Menu_EventTable"));
-        const std::int16_t mode = form_.Ws.CurMeasState().Mode;
-        if ((mode == model::StepEventTable && form_.Trace->View.Events.EventDispRange[1] > 0) ||
-            (mode == model::StepMixTable && form_.Trace->View.Events.MixDispCount > 0))
+        const std::int16_t mode = parts_.Ws.CurMeasState().Mode;
+        if ((mode == model::StepEventTable && parts_.Trace->View.Events.EventDispRange[1] > 0) ||
+            (mode == model::StepMixTable && parts_.Trace->View.Events.MixDispCount > 0))
             RunMenuRoutine(QStringLiteral("Menu_AutoZoom"));
     });
-    // The trace tab popup's Close and Disable act on the tab it was opened on.
-    add("CloseWave(Tab)", [this] {
-        bool ok = false;
-        const int tab = form_.FrmTab->property("Tag").toString().toInt(&ok);
-        if (ok) form_.Files.CloseWave(tab);
-    });
+    // The trace tab popup's Disable acts on the tab it was opened on.
     add("DisableTab", [this] {
         bool ok = false;
-        const int tab = form_.FrmTab->property("Tag").toString().toInt(&ok);
+        const int tab = parts_.FrmTab->property("Tag").toString().toInt(&ok);
         if (!ok || !model::IsDisplaySlot(tab)) return;
-        form_.SSTabWave_State(tab, form_.TabState[tab] == 2 ? 1 : 2);
-        view::DrawWave(form_.Ws, form_.Trace->View);
-        form_.Trace->RepaintWave();
-        form_.RefreshWave(0);
+        window_.SSTabWave_State(tab, parts_.Flags.TabState[tab] == 2 ? 1 : 2);
+        view::DrawWave(parts_.Ws, parts_.Trace->View);
+        parts_.Trace->RepaintWave();
+        window_.RefreshWave(0);
     });
     add("Menu_About", [this] { Menu_About(); });
     add("WaveAdjust", [this] {
-        const model::SelStateBlock& sel = form_.Ws.SelState;
+        const model::SelStateBlock& sel = parts_.Ws.SelState;
         if (sel.DispMode[1] == 1)
-            view::AdjustPeak(form_.Ws);
+            view::AdjustPeak(parts_.Ws);
         else if (sel.DispMode[0] != model::ModeNormal) {
-            form_.Links.FileSets->VerticalAdjust();
+            parts_.Links.FileSets->VerticalAdjust();
         } else {
-            view::AdjustLevel(form_.Ws, form_.Trace->View.Scales, form_.Trace->View.Events,
-                              form_.Settings.IniData.AdjustWidth);
+            view::AdjustLevel(parts_.Ws, parts_.Trace->View.Scales, parts_.Trace->View.Events,
+                              parts_.Settings.IniData.AdjustWidth);
         }
-        form_.WaveDisplay();
+        window_.WaveDisplay();
     });
 }
 
@@ -241,17 +226,17 @@ void MenuController::MenuItem_Click(MenuArray array, int index) {
     if (!row) return;
     const QString routine = QString::fromLatin1(row->Routine.data(), static_cast<qsizetype>(row->Routine.size()));
     switch (array) {
-    case MenuArray::Special: form_.Links.Automation->RaiseEvents(kEventSpecialMenu, index); return;
+    case MenuArray::Special: parts_.Links.Automation->RaiseEvents(kEventSpecialMenu, index); return;
     case MenuArray::FileBach:
         ActiveFrontFlag = 0;
         RunMenuRoutine(routine);
         ActiveFrontFlag = -1;
         return;
-    case MenuArray::Exec: form_.SetHelpContextID(0); break;
+    case MenuArray::Exec: window_.SetHelpContextID(0); break;
     case MenuArray::WavePopup:
-        form_.Ws.SelState.DlgReturnVal = index == 1 ? model::DlgPopupPosition : index == 7 ? 7 : model::DlgChanged;
+        parts_.Ws.SelState.DlgReturnVal = index == 1 ? model::DlgPopupPosition : index == 7 ? 7 : model::DlgChanged;
         RunMenuRoutine(routine);
-        form_.AutoFlag = 0;
+        parts_.Flags.AutoFlag = 0;
         return;
     default: break;
     }
@@ -261,10 +246,10 @@ void MenuController::MenuItem_Click(MenuArray array, int index) {
 // The dispersion views write the set's text file; elsewhere the output link
 // has the command.
 void MenuController::Menu_TextOutput() {
-    if (form_.Ws.SelState.DispMode[1] != model::ViewOtdr)
-        form_.Links.Dispersion->CDTextOutput();
+    if (parts_.Ws.SelState.DispMode[1] != model::ViewOtdr)
+        parts_.Links.Dispersion->CDTextOutput();
     else
-        form_.Links.Output->TextOutput();
+        parts_.Links.Output->TextOutput();
 }
 
 // The remote transfer program is named by an absolute path in the settings
@@ -283,12 +268,12 @@ void MenuController::Menu_RemoteTransfer() {
         started = platform::StartProgram(program, {}, info.absolutePath());
     }
     if (started) {
-        form_.showMinimized();
+        parts_.Window.showMinimized();
         return;
     }
-    const int LangOffset = form_.Ws.LangOffset;
+    const int LangOffset = parts_.Ws.LangOffset;
     platform::MsgBox(platform::LoadResString(LangOffset + 8135), platform::MsgButtons::OK, platform::MsgIcon::Error,
-                     QString(), &form_);
+                     QString(), &parts_.Window);
 }
 
 namespace {
@@ -306,7 +291,7 @@ void MenuController::SetUpProgramPrinterAtFirstUse(void (*setUp)(QPrinter&)) { g
 // Print set-up over the program's printer; the program keeps nothing of the
 // choice itself beyond what the printer object holds.
 void MenuController::Menu_PrnSet() {
-    Modal(form_, [this] { platform::ShowPrinterDialog(ProgramPrinter(), &form_); });
+    Modal(parts_, [this] { platform::ShowPrinterDialog(ProgramPrinter(), &parts_.Window); });
 }
 
 }  // namespace mainwindow

@@ -7,18 +7,20 @@
 #include <Qt>
 #include <cstdint>
 
+#include "mainwindow/controller_roles.h"
+
 namespace mainwindow {
 
-class MainForm;
+struct WindowParts;
+class WindowDisplay;
 
 // Drives the window's pointer controls: it connects them once (the window
-// builds them first) and runs their handlers on the window's trace, markers
-// and view. It keeps the state only these handlers share: a drag's pending
-// measurement, the grab point of a position bar's thumb and the result tab's
-// correction guard.
-class PointerController {
+// builds them first) and runs their handlers on the window's parts (trace, markers,
+// view); the measurement and the menus' dialogs through their roles. It keeps the state only these handlers share: a
+// drag's pending measurement, the grab point of a position bar's thumb and the result tab's correction guard.
+class PointerController : public PointerCommands {
 public:
-    explicit PointerController(MainForm& form);
+    PointerController(WindowParts& parts, WindowDisplay& window, MeasurementCommands& meas, MenuCommands& menus);
 
     // The waveform picture's mouse, and the marker selection it shares with
     // the marker-position labels. Buttons and modifiers as Qt reports them.
@@ -26,11 +28,11 @@ public:
     void Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Wave_LostFocus();
-    void FrmGraph_MouseMove();
+    void FrmGraph_MouseMove() override;
     void SelectMarker(int index, int count);
     // The marker-move question (OK and Cancel) between the topmost steps;
     // true for OK.
-    bool AskPosition(const QString& text);
+    bool AskPosition(const QString& text) override;
     // The position bars' thumbs (pixels relative to the thumb) and the spins.
     void HBarMove_MouseDown(int x);
     void HBarMove_MouseMove(int x);
@@ -49,7 +51,7 @@ public:
     void TabManualResult_Click();
     // A click (double: false) or double click (true) on a label that opens a
     // dialog, obeying the settings' ShortCutAction.
-    bool ShortCutMatches(bool doubleClick) const;
+    bool ShortCutMatches(bool doubleClick) const override;
     // Connects the waveform, bars, spins, tabs and labels; run once by the
     // window's construction, after it built them.
     void ConnectPointerControls();
@@ -59,7 +61,10 @@ public:
     std::int16_t MustMeas = 0;
 
 private:
-    MainForm& form_;
+    WindowParts& parts_;
+    WindowDisplay& window_;
+    MeasurementCommands& meas_;
+    MenuCommands& menus_;
     // Where the left button grabbed a position bar's thumb (pixels).
     double BarGrabPos = 0.0;
     // Guards the result-tab correction against switching back and forth.

@@ -1,6 +1,7 @@
 // Connects the waveform picture, the position bars, the spin buttons, the
 // trace tabs, the manual result tabs and the result and parameter labels of
 // the main window to their handlers.
+#include <QMainWindow>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -11,7 +12,9 @@
 #include <QTabWidget>
 
 #include "model/workspace.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
+#include "view/trace_view.h"
 #include "mainwindow/pointer_controller.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/marker_result_panel.h"
@@ -99,44 +102,46 @@ void Watch(QObject* parent, C& controls, const LabelMouse::Handlers& h) {
 
 }  // namespace
 
-PointerController::PointerController(MainForm& form) : form_(form) {}
+PointerController::PointerController(WindowParts& parts, WindowDisplay& window, MeasurementCommands& meas,
+                                     MenuCommands& menus)
+    : parts_(parts), window_(window), meas_(meas), menus_(menus) {}
 
 void PointerController::ConnectPointerControls() {
     // The waveform: the lines on it let the mouse through to the picture.
-    const view::TraceView& tv = *form_.Trace;
+    const view::TraceView& tv = *parts_.Trace;
     const view::ScaleShiftPanel& scale = *tv.ScaleShift;
-    PictureBox* const Wave = tv.Wave;
+    platform::PictureBox* const Wave = tv.Wave;
     Wave->setMouseTracking(true);
     Wave->setFocusPolicy(Qt::ClickFocus);
     for (QFrame* line : tv.MarkerLine) line->setAttribute(Qt::WA_TransparentForMouseEvents);
     tv.ZeroLine->setAttribute(Qt::WA_TransparentForMouseEvents);
     tv.HoriOffLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     QObject::connect(
-        Wave, &PictureBox::MouseDown, &form_,
+        Wave, &platform::PictureBox::MouseDown, &parts_.Window,
         [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseDown(b, m, p.x(), p.y()); });
     QObject::connect(
-        Wave, &PictureBox::MouseMove, &form_,
+        Wave, &platform::PictureBox::MouseMove, &parts_.Window,
         [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseMove(b, m, p.x(), p.y()); });
-    QObject::connect(Wave, &PictureBox::MouseUp, &form_, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) {
-        Wave_MouseUp(b, m, p.x(), p.y());
-    });
-    Wave->installEventFilter(new FocusWatch([this] { Wave_LostFocus(); }, &form_));
+    QObject::connect(
+        Wave, &platform::PictureBox::MouseUp, &parts_.Window,
+        [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseUp(b, m, p.x(), p.y()); });
+    Wave->installEventFilter(new FocusWatch([this] { Wave_LostFocus(); }, &parts_.Window));
 
     // The thumbs of the position bars follow the left button only, along
     // their bar's axis.
     using Move = void (PointerController::*)(int);
-    const auto followLeft = [this](PictureBox* thumb, bool vertical, Move down, Move move,
+    const auto followLeft = [this](platform::PictureBox* thumb, bool vertical, Move down, Move move,
                                    void (PointerController::*up)()) {
         const auto along = [vertical](QPoint p) { return vertical ? p.y() : p.x(); };
-        QObject::connect(thumb, &PictureBox::MouseDown, &form_,
+        QObject::connect(thumb, &platform::PictureBox::MouseDown, &parts_.Window,
                          [this, down, along](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
                              if (b == Qt::LeftButton) (this->*down)(along(p));
                          });
-        QObject::connect(thumb, &PictureBox::MouseMove, &form_,
+        QObject::connect(thumb, &platform::PictureBox::MouseMove, &parts_.Window,
                          [this, move, along](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
                              if (b == Qt::LeftButton) (this->*move)(along(p));
                          });
-        QObject::connect(thumb, &PictureBox::MouseUp, &form_,
+        QObject::connect(thumb, &platform::PictureBox::MouseUp, &parts_.Window,
                          [this, up](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
                              if (b == Qt::LeftButton) (this->*up)();
                          });
@@ -146,44 +151,44 @@ void PointerController::ConnectPointerControls() {
     followLeft(tv.VBarMove, true, &PointerController::VBarMove_MouseDown, &PointerController::VBarMove_MouseMove,
                &PointerController::VBarMove_MouseUp);
 
-    QObject::connect(scale.HSpin, &platform::SpinButton::SpinDown, &form_, [this] { HSpin_Step(-1); });
-    QObject::connect(scale.HSpin, &platform::SpinButton::SpinUp, &form_, [this] { HSpin_Step(1); });
-    QObject::connect(scale.VSpinA, &platform::SpinButton::SpinDown, &form_, [this] { VSpinA_Step(-1); });
-    QObject::connect(scale.VSpinA, &platform::SpinButton::SpinUp, &form_, [this] { VSpinA_Step(1); });
-    QObject::connect(scale.VSpinOff, &platform::SpinButton::SpinDown, &form_, [this] { VSpinOff_Step(-1); });
-    QObject::connect(scale.VSpinOff, &platform::SpinButton::SpinUp, &form_, [this] { VSpinOff_Step(1); });
+    QObject::connect(scale.HSpin, &platform::SpinButton::SpinDown, &parts_.Window, [this] { HSpin_Step(-1); });
+    QObject::connect(scale.HSpin, &platform::SpinButton::SpinUp, &parts_.Window, [this] { HSpin_Step(1); });
+    QObject::connect(scale.VSpinA, &platform::SpinButton::SpinDown, &parts_.Window, [this] { VSpinA_Step(-1); });
+    QObject::connect(scale.VSpinA, &platform::SpinButton::SpinUp, &parts_.Window, [this] { VSpinA_Step(1); });
+    QObject::connect(scale.VSpinOff, &platform::SpinButton::SpinDown, &parts_.Window, [this] { VSpinOff_Step(-1); });
+    QObject::connect(scale.VSpinOff, &platform::SpinButton::SpinUp, &parts_.Window, [this] { VSpinOff_Step(1); });
     for (int i = 0; i < 3; ++i) {
-        platform::SpinButton* spin = form_.MarkerMoves->MarkerMove[i];
-        QObject::connect(spin, &platform::SpinButton::SpinDown, &form_, [this, i] { MarkerMove_Step(i, -1); });
-        QObject::connect(spin, &platform::SpinButton::SpinUp, &form_, [this, i] { MarkerMove_Step(i, 1); });
+        platform::SpinButton* spin = parts_.MarkerMoves->MarkerMove[i];
+        QObject::connect(spin, &platform::SpinButton::SpinDown, &parts_.Window, [this, i] { MarkerMove_Step(i, -1); });
+        QObject::connect(spin, &platform::SpinButton::SpinUp, &parts_.Window, [this, i] { MarkerMove_Step(i, 1); });
     }
 
     for (int i = 0; i < 8; ++i)
-        QObject::connect(form_.SSTabWave[i], &platform::Panel3D::MouseDown, &form_,
+        QObject::connect(parts_.SSTabWave[i], &platform::Panel3D::MouseDown, &parts_.Window,
                          [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { SSTabWave_MouseDown(i, b); });
 
-    MarkerResultPanel& r = *form_.MarkerResults;
-    auto* tabInput = new TabInput(&form_);
+    MarkerResultPanel& r = *parts_.MarkerResults;
+    auto* tabInput = new TabInput(&parts_.Window);
     r.TabManualResult->tabBar()->installEventFilter(tabInput);
-    QObject::connect(r.TabManualResult, &QTabWidget::currentChanged, &form_, [this, tabInput](int) {
+    QObject::connect(r.TabManualResult, &QTabWidget::currentChanged, &parts_.Window, [this, tabInput](int) {
         if (tabInput->User || TabCorrecting) TabManualResult_Click();
     });
 
     // The measurement popup from the result labels.
-    const LabelMouse::Handlers popup{[this] { form_.ShowPopupMenu(); }, nullptr, nullptr};
+    const LabelMouse::Handlers popup{[this] { meas_.ShowPopupMenu(); }, nullptr, nullptr};
     std::array<QWidget*, 2> singles{r.TRLossUnit, r.TRLResultData};
-    Watch(&form_, singles, popup);
-    Watch(&form_, r.LossResultData, popup);
-    Watch(&form_, r.LossResultTitle, popup);
-    Watch(&form_, r.LossUnit, popup);
-    Watch(&form_, r.SpliceResultData, popup);
-    Watch(&form_, r.SpliceResultTitle, popup);
-    Watch(&form_, r.SpliceUnit, popup);
-    Watch(&form_, r.TRLResultTitle, popup);
-    Watch(&form_, tv.Grids->ZoomCmtLabel, popup);
-    QObject::connect(tv.Grids->ZoomResult, &platform::FlexGrid::MouseUp, &form_,
+    Watch(&parts_.Window, singles, popup);
+    Watch(&parts_.Window, r.LossResultData, popup);
+    Watch(&parts_.Window, r.LossResultTitle, popup);
+    Watch(&parts_.Window, r.LossUnit, popup);
+    Watch(&parts_.Window, r.SpliceResultData, popup);
+    Watch(&parts_.Window, r.SpliceResultTitle, popup);
+    Watch(&parts_.Window, r.SpliceUnit, popup);
+    Watch(&parts_.Window, r.TRLResultTitle, popup);
+    Watch(&parts_.Window, tv.Grids->ZoomCmtLabel, popup);
+    QObject::connect(tv.Grids->ZoomResult, &platform::FlexGrid::MouseUp, &parts_.Window,
                      [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-                         if (b == Qt::RightButton) form_.ShowPopupMenu();
+                         if (b == Qt::RightButton) meas_.ShowPopupMenu();
                      });
 
     // Labels that open a dialog by a click or a double click.
@@ -197,24 +202,24 @@ void PointerController::ConnectPointerControls() {
                                     }};
     };
     const auto measPara =
-        opener([this] { return form_.Ws.SelState.WaveCount != 0; }, [this] { form_.Meas.Menu_MeasParameter(); });
-    std::array<QLabel*, 3> iorLabels = form_.Parameters->IorLabels();
-    Watch(&form_, iorLabels, measPara);
+        opener([this] { return parts_.Ws.SelState.WaveCount != 0; }, [this] { meas_.Menu_MeasParameter(); });
+    std::array<QLabel*, 3> iorLabels = parts_.Parameters->IorLabels();
+    Watch(&parts_.Window, iorLabels, measPara);
     std::array<QWidget*, 2> fiberEndLabels{scale.ScaleLabel[5], scale.ScaleTitleLabel[5]};
-    Watch(&form_, fiberEndLabels, opener([] { return true; }, [this] { form_.Menus.Menu_FiberEnd(); }));
-    std::array<QLabel*, 3> titleLabels = form_.Parameters->TitleLine();
-    Watch(&form_, titleLabels,
-          opener([this] { return form_.MenuParaItem[2]->isEnabled(); }, [this] { form_.Menus.Menu_Title(); }));
+    Watch(&parts_.Window, fiberEndLabels, opener([] { return true; }, [this] { menus_.Menu_FiberEnd(); }));
+    std::array<QLabel*, 3> titleLabels = parts_.Parameters->TitleLine();
+    Watch(&parts_.Window, titleLabels,
+          opener([this] { return parts_.MenuItems.MenuParaItem[2]->isEnabled(); }, [this] { menus_.Menu_Title(); }));
 
     auto lossMethodIs = [this](std::int16_t method) {
         return [this, method] {
-            if (form_.Ws.CurWaveRec().LossMethod == method) form_.ToggleLsa2Pa();
+            if (parts_.Ws.CurWaveRec().LossMethod == method) meas_.ToggleLsa2Pa();
         };
     };
-    QObject::connect(r.OptLoss2PA, &QRadioButton::clicked, &form_, lossMethodIs(0));
-    QObject::connect(r.OptSplice2PA, &QRadioButton::clicked, &form_, lossMethodIs(0));
-    QObject::connect(r.OptLossLSA, &QRadioButton::clicked, &form_, lossMethodIs(1));
-    QObject::connect(r.OptSpliceLSA, &QRadioButton::clicked, &form_, lossMethodIs(1));
+    QObject::connect(r.OptLoss2PA, &QRadioButton::clicked, &parts_.Window, lossMethodIs(0));
+    QObject::connect(r.OptSplice2PA, &QRadioButton::clicked, &parts_.Window, lossMethodIs(0));
+    QObject::connect(r.OptLossLSA, &QRadioButton::clicked, &parts_.Window, lossMethodIs(1));
+    QObject::connect(r.OptSpliceLSA, &QRadioButton::clicked, &parts_.Window, lossMethodIs(1));
 
     // The marker-position labels select their marker.
     auto selector = [this](int i, int count) {
@@ -223,10 +228,10 @@ void PointerController::ConnectPointerControls() {
     for (int count : {6, 2}) {
         const MarkerResultPanel::PositionRows rows = r.Rows(count);
         for (std::size_t i = 0; i < rows.Titles.size(); ++i)
-            rows.Titles[i]->installEventFilter(new LabelMouse(selector(static_cast<int>(i), count), &form_));
+            rows.Titles[i]->installEventFilter(new LabelMouse(selector(static_cast<int>(i), count), &parts_.Window));
         for (std::size_t i = 0; i < rows.Values.size(); ++i) {
-            rows.Units[i]->installEventFilter(new LabelMouse(selector(static_cast<int>(i), count), &form_));
-            rows.Values[i]->installEventFilter(new LabelMouse(selector(static_cast<int>(i), count), &form_));
+            rows.Units[i]->installEventFilter(new LabelMouse(selector(static_cast<int>(i), count), &parts_.Window));
+            rows.Values[i]->installEventFilter(new LabelMouse(selector(static_cast<int>(i), count), &parts_.Window));
         }
     }
 }

@@ -1,6 +1,7 @@
 // The position bars' thumbs and the spin buttons of the main window: the
 // horizontal and vertical shift of the view, the overlay offset of the
 // current trace, and the marker steps.
+#include <QMainWindow>
 #include <QApplication>
 #include <QLabel>
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include "view/core/view_mapping.h"
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
+#include "view/trace_view.h"
 #include "mainwindow/pointer_controller.h"
 #include "platform/widgets/picture_box.h"
 
@@ -21,21 +24,21 @@ namespace {
 
 constexpr std::int32_t kOverlayOffsetLimit = 65000;
 
-void Redraw(MainForm& f) {
+void Redraw(WindowParts& f, WindowDisplay& w) {
     view::DrawWave(f.Ws, f.Trace->View);
-    f.RefreshWave(0);
+    w.RefreshWave(0);
 }
 
 }  // namespace
 
 void PointerController::HBarMove_MouseDown(int x) {
     BarGrabPos = x;
-    form_.Trace->DrawHBar(1);
+    parts_.Trace->DrawHBar(1);
 }
 
 void PointerController::HBarMove_MouseMove(int x) {
-    const PictureBox& bar = *form_.Trace->HBar;
-    PictureBox& thumb = *form_.Trace->HBarMove;
+    const platform::PictureBox& bar = *parts_.Trace->HBar;
+    platform::PictureBox& thumb = *parts_.Trace->HBarMove;
     int left = static_cast<int>(std::lround(x - BarGrabPos)) + thumb.x();
     if (left < 0) left = 0;
     if (thumb.width() + left > bar.width()) left = bar.width() - thumb.width();
@@ -43,53 +46,53 @@ void PointerController::HBarMove_MouseMove(int x) {
 }
 
 void PointerController::HBarMove_MouseUp() {
-    const view::ScaleStateBlock& s = form_.Trace->View.Scales.ScaleState;
-    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const view::ScaleStateBlock& s = parts_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = parts_.Ws.CurWaveRec();
     const std::int32_t p = model::RoundToInt32(
-        view::BarColumnToPosition(s.DistFullScale, form_.Trace->HBar->width(), form_.Trace->HBarMove->x()));
+        view::BarColumnToPosition(s.DistFullScale, parts_.Trace->HBar->width(), parts_.Trace->HBarMove->x()));
     const std::int32_t k = s.SnapDist > 0.0 ? model::RoundToInt32((p - cur.StartPos) / s.SnapDist) : 0;
     const std::int32_t start = cur.StartPos + model::RoundToInt32(k * s.SnapDist);
     if (start == cur.ViewStart) {
-        form_.Trace->DrawHBar(0);
+        parts_.Trace->DrawHBar(0);
         return;
     }
     cur.ViewStart = start;
-    view::SetHRange(form_.Ws, form_.Trace->View.Scales);
-    Redraw(form_);
+    view::SetHRange(parts_.Ws, parts_.Trace->View.Scales);
+    Redraw(parts_, window_);
 }
 
 void PointerController::VBarMove_MouseDown(int y) {
     BarGrabPos = y;
-    form_.Trace->DrawVBar(1);
+    parts_.Trace->DrawVBar(1);
 }
 
 void PointerController::VBarMove_MouseMove(int y) {
-    const PictureBox& bar = *form_.Trace->VBarA;
-    PictureBox& thumb = *form_.Trace->VBarMove;
+    const platform::PictureBox& bar = *parts_.Trace->VBarA;
+    platform::PictureBox& thumb = *parts_.Trace->VBarMove;
     const int top = static_cast<int>(std::lround(y - BarGrabPos)) + thumb.y();
     thumb.move(thumb.x(), std::clamp(top, 0, std::max(bar.height() - thumb.height(), 0)));
 }
 
 void PointerController::VBarMove_MouseUp() {
-    const view::ScaleStateBlock& s = form_.Trace->View.Scales.ScaleState;
-    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const view::ScaleStateBlock& s = parts_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = parts_.Ws.CurWaveRec();
     // The thumb's top is the top level of the view.
-    const double top = view::BarRowToLevel(s.LevelRange, form_.Trace->VBarA->height(), form_.Trace->VBarMove->y());
+    const double top = view::BarRowToLevel(s.LevelRange, parts_.Trace->VBarA->height(), parts_.Trace->VBarMove->y());
     std::int32_t v = model::RoundToInt32(top - 4.0 * cur.VScale);
     if (s.LevelSnap > 0.0) v = model::RoundToInt32(std::floor(v / s.LevelSnap) * s.LevelSnap);
     if (v < 0) v = 0;
     if (v == cur.VOffset) {
-        form_.Trace->DrawVBar(0);
+        parts_.Trace->DrawVBar(0);
         return;
     }
-    view::StoreVShift(form_.Ws, v);
-    view::SetVRange(form_.Ws, form_.Trace->View.Scales);
-    Redraw(form_);
+    view::StoreVShift(parts_.Ws, v);
+    view::SetVRange(parts_.Ws, parts_.Trace->View.Scales);
+    Redraw(parts_, window_);
 }
 
 void PointerController::HSpin_Step(int direction) {
-    const view::ScaleStateBlock& s = form_.Trace->View.Scales.ScaleState;
-    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const view::ScaleStateBlock& s = parts_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = parts_.Ws.CurWaveRec();
     const double shift = s.DotDist > 0.0 && s.SnapDist / s.DotDist == 4.0 ? 3.0 * s.SnapDist : 10.0 * s.DotDist;
     const std::int32_t step = model::RoundToInt32(shift);
     if (direction < 0) {
@@ -105,13 +108,13 @@ void PointerController::HSpin_Step(int direction) {
         }
         cur.ViewStart = std::min(cur.ViewStart + step, s.MaxDistStart);
     }
-    view::SetHRange(form_.Ws, form_.Trace->View.Scales);
-    Redraw(form_);
+    view::SetHRange(parts_.Ws, parts_.Trace->View.Scales);
+    Redraw(parts_, window_);
 }
 
 void PointerController::VSpinA_Step(int direction) {
-    const view::ScaleStateBlock& s = form_.Trace->View.Scales.ScaleState;
-    model::TraceRecord& cur = form_.Ws.CurWaveRec();
+    const view::ScaleStateBlock& s = parts_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = parts_.Ws.CurWaveRec();
     if (direction < 0) {
         if (cur.VOffset == s.MinLevelOffset) {
             QApplication::beep();
@@ -125,16 +128,16 @@ void PointerController::VSpinA_Step(int direction) {
         }
         cur.VOffset = std::min(model::RoundToInt32(cur.VOffset + s.LevelSnap), s.MaxLevelOffset);
     }
-    view::SetVRange(form_.Ws, form_.Trace->View.Scales);
-    Redraw(form_);
-    form_.Trace->ScaleShift->ScaleLabel[3]->repaint();
+    view::SetVRange(parts_.Ws, parts_.Trace->View.Scales);
+    Redraw(parts_, window_);
+    parts_.Trace->ScaleShift->ScaleLabel[3]->repaint();
 }
 
 void PointerController::VSpinOff_Step(int direction) {
-    const int slot = form_.Ws.SelState.CurWave[0];
+    const int slot = parts_.Ws.SelState.CurWave[0];
     if (slot < 0 || slot >= model::kDisplaySlots) return;
-    std::int32_t& offset = form_.Ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
-    const double snap = form_.Trace->View.Scales.ScaleState.LevelSnap;
+    std::int32_t& offset = parts_.Ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
+    const double snap = parts_.Trace->View.Scales.ScaleState.LevelSnap;
     if (direction < 0) {
         if (offset <= -kOverlayOffsetLimit) {
             QApplication::beep();
@@ -148,26 +151,26 @@ void PointerController::VSpinOff_Step(int direction) {
         }
         offset = std::min(model::RoundToInt32(offset + snap), kOverlayOffsetLimit);
     }
-    Redraw(form_);
-    form_.Trace->ScaleShift->ScaleLabel[4]->repaint();
+    Redraw(parts_, window_);
+    parts_.Trace->ScaleShift->ScaleLabel[4]->repaint();
 }
 
 void PointerController::MarkerMove_Step(int index, int direction) {
-    const model::SelStateBlock& sel = form_.Ws.SelState;
+    const model::SelStateBlock& sel = parts_.Ws.SelState;
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
         direction < 0 ? FiberEndMarkerDown(index) : FiberEndMarkerUp(index);
         return;
     }
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4) {
         if (direction < 0)
-            form_.Links.Dispersion->CDMarkerWaveDown(index);
+            parts_.Links.Dispersion->CDMarkerWaveDown(index);
         else
-            form_.Links.Dispersion->CDMarkerWaveUp(index);
+            parts_.Links.Dispersion->CDMarkerWaveUp(index);
         return;
     }
-    const double snap = form_.Trace->View.Scales.ScaleState.SnapDist;
-    model::TraceRecord& cur = form_.Ws.CurWaveRec();
-    const bool offsetState = form_.Ws.CurMeasState().Mode == model::StepHorizontalOffset;
+    const double snap = parts_.Trace->View.Scales.ScaleState.SnapDist;
+    model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const bool offsetState = parts_.Ws.CurMeasState().Mode == model::StepHorizontalOffset;
     const double base = offsetState                                ? cur.ZeroOffset
                         : cur.CurMarker >= 0 && cur.CurMarker <= 5 ? cur.Markers[cur.CurMarker]
                                                                    : 0.0;
@@ -182,23 +185,23 @@ void PointerController::MarkerMove_Step(int index, int direction) {
     bool changed;
     if (offsetState) {
         cur.ZeroOffset = model::RoundToInt32(b);
-        form_.RefreshWave(0);
+        window_.RefreshWave(0);
         changed = true;
     } else {
-        changed = form_.Trace->MoveMarker(b);
+        changed = parts_.Trace->MoveMarker(b);
     }
     if (changed) {
-        form_.MustDraw = 0;
-        form_.Exec_Measurement();
-        form_.MustDraw = -1;
+        parts_.Flags.MustDraw = 0;
+        meas_.Exec_Measurement();
+        parts_.Flags.MustDraw = -1;
     }
-    form_.Trace->Wave->update();
-    form_.Trace->PosMarker->update();
+    parts_.Trace->Wave->update();
+    parts_.Trace->PosMarker->update();
 }
 
 namespace {
 
-void StoreFiberEnd(MainForm& f, std::int32_t p) {
+void StoreFiberEnd(WindowParts& f, std::int32_t p) {
     f.Ws.CurWaveRec().Markers[0] = p;
     const int slot = f.Ws.SelState.CurWave[0];
     if (model::IsDisplaySlot(slot)) f.Ws.WaveRec(slot).Markers[0] = p;
@@ -210,19 +213,19 @@ void StoreFiberEnd(MainForm& f, std::int32_t p) {
 }  // namespace
 
 void PointerController::FiberEndMarkerDown(int index) {
-    const model::TraceRecord& cur = form_.Ws.CurWaveRec();
-    const double snap = form_.Trace->View.Scales.ScaleState.SnapDist;
+    const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const double snap = parts_.Trace->View.Scales.ScaleState.SnapDist;
     std::int32_t p = model::RoundToInt32(cur.Markers[0] - (index == 0 ? 5.0 * snap : snap));
     if (p < cur.SmpStart) p = cur.SmpStart;
-    StoreFiberEnd(form_, p);
+    StoreFiberEnd(parts_, p);
 }
 
 void PointerController::FiberEndMarkerUp(int index) {
-    const model::TraceRecord& cur = form_.Ws.CurWaveRec();
-    const double snap = form_.Trace->View.Scales.ScaleState.SnapDist;
+    const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+    const double snap = parts_.Trace->View.Scales.ScaleState.SnapDist;
     std::int32_t p = model::RoundToInt32(cur.Markers[0] + (index == 1 ? 5.0 * snap : snap));
     if (p > cur.SmpEnd) p = cur.SmpEnd;
-    StoreFiberEnd(form_, p);
+    StoreFiberEnd(parts_, p);
 }
 
 }  // namespace mainwindow

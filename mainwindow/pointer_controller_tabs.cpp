@@ -2,6 +2,7 @@
 // parameter labels: switching the current trace, the file popup of a tab,
 // entering the measurement of a result tab, the measurement popup, the
 // labels that open a dialog, and the marker-position labels.
+#include <QMainWindow>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,7 +14,9 @@
 #include "view/wave_draw.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/marker_result_panel.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
+#include "view/trace_view.h"
 #include "mainwindow/pointer_controller.h"
 #include "platform/strings.h"
 #include "platform/widgets/popup_menu.h"
@@ -21,44 +24,45 @@
 namespace mainwindow {
 
 bool PointerController::ShortCutMatches(bool doubleClick) const {
-    const std::int16_t action = form_.Settings.IniData.ShortCutAction;
+    const std::int16_t action = parts_.Settings.IniData.ShortCutAction;
     return doubleClick ? action == 0 : action == -1;
 }
 
 void PointerController::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
-    if (index < 0 || index > 7 || form_.Links.AutomationMenus->MenusHeld() || form_.BusyFlag[1] == -1) return;
-    model::SelStateBlock& sel = form_.Ws.SelState;
+    if (index < 0 || index > 7 || parts_.Links.AutomationMenus->MenusHeld() || parts_.Flags.BusyFlag[1] == -1) return;
+    model::SelStateBlock& sel = parts_.Ws.SelState;
     const std::size_t i = static_cast<std::size_t>(index);
 
     if (button == Qt::RightButton) {
         if (sel.DispMode[0] != model::ModeNormal) return;
-        const int LangOffset = form_.Ws.LangOffset;
-        form_.FrmTab->setProperty("Tag", QString::number(index));
-        form_.MenuFilePopupItem[2]->setEnabled(index != sel.CurWave[0]);
-        form_.MenuFilePopupItem[2]->setText(form_.TabState[i] == 2 ? platform::LoadResString(LangOffset + 1100)
-                                                                   : platform::LoadResString(LangOffset + 1099));
-        form_.MenuFilePopupItem[1]->setVisible(form_.TabState[i] != 3);
-        form_.MenuFilePopupItem[2]->setVisible(form_.TabState[i] != 3);
-        platform::ExecPopupMenu(form_.MenuFilePopup);
+        const int LangOffset = parts_.Ws.LangOffset;
+        parts_.FrmTab->setProperty("Tag", QString::number(index));
+        parts_.MenuItems.MenuFilePopupItem[2]->setEnabled(index != sel.CurWave[0]);
+        parts_.MenuItems.MenuFilePopupItem[2]->setText(parts_.Flags.TabState[i] == 2
+                                                           ? platform::LoadResString(LangOffset + 1100)
+                                                           : platform::LoadResString(LangOffset + 1099));
+        parts_.MenuItems.MenuFilePopupItem[1]->setVisible(parts_.Flags.TabState[i] != 3);
+        parts_.MenuItems.MenuFilePopupItem[2]->setVisible(parts_.Flags.TabState[i] != 3);
+        platform::ExecPopupMenu(parts_.MenuItems.MenuFilePopup);
         return;
     }
-    if (button != Qt::LeftButton || form_.TabState[i] == 3 || form_.TabState[i] == 0) return;
+    if (button != Qt::LeftButton || parts_.Flags.TabState[i] == 3 || parts_.Flags.TabState[i] == 0) return;
 
     if (sel.DispMode[0] == model::ModeNormal) {
-        if (form_.Ws.MeasState[i].Loaded == 0) return;
+        if (parts_.Ws.MeasState[i].Loaded == 0) return;
     }
-    form_.SSTabWave_State(index, 0);
+    window_.SSTabWave_State(index, 0);
     for (int j = 0; j < 8; ++j)
-        if (j != index && form_.TabState[static_cast<std::size_t>(j)] == 0) form_.SSTabWave_State(j, 1);
+        if (j != index && parts_.Flags.TabState[static_cast<std::size_t>(j)] == 0) window_.SSTabWave_State(j, 1);
 
     if (sel.DispMode[0] == model::ModeNormal) {
         const int old = sel.CurWave[0];
-        if (model::IsDisplaySlot(old)) CopyTraceSlot(form_.Ws, old, model::kSlotCur);
+        if (model::IsDisplaySlot(old)) CopyTraceSlot(parts_.Ws, old, model::kSlotCur);
         // Traces of the same acquisition range share the view.
-        const model::TraceRecord& cur = form_.Ws.CurWaveRec();
+        const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
         for (int j = 0; j < model::kDisplaySlots; ++j) {
-            if (form_.Ws.MeasState[static_cast<std::size_t>(j)].Loaded != -1) continue;
-            model::TraceRecord& r = form_.Ws.WaveRec(j);
+            if (parts_.Ws.MeasState[static_cast<std::size_t>(j)].Loaded != -1) continue;
+            model::TraceRecord& r = parts_.Ws.WaveRec(j);
             if (r.AcqRange != cur.AcqRange) continue;
             r.VOffset = cur.VOffset;
             r.ViewStart = cur.ViewStart;
@@ -67,21 +71,21 @@ void PointerController::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
         }
         sel.CurWave[0] = static_cast<std::int16_t>(index);
         sel.MeasStateNo = static_cast<std::int16_t>(index);
-        CopyTraceSlot(form_.Ws, model::kSlotCur, index);
+        CopyTraceSlot(parts_.Ws, model::kSlotCur, index);
     } else {
         auto source = [&](int tab) {
             return tab == 0 || tab == 2 ? sel.WaveNoA : tab == 1 || tab == 3 ? sel.WaveNoB : model::kSlotBoth;
         };
-        CopyTraceSlot(form_.Ws, source(sel.CurWave[1]), model::kSlotCur);
+        CopyTraceSlot(parts_.Ws, source(sel.CurWave[1]), model::kSlotCur);
         sel.CurWave[1] = static_cast<std::int16_t>(index);
         const int src = source(index);
-        CopyTraceSlot(form_.Ws, model::kSlotCur, src);
+        CopyTraceSlot(parts_.Ws, model::kSlotCur, src);
         sel.MeasStateNo = static_cast<std::int16_t>(src == model::kSlotBoth ? model::kMeasStateBoth : src);
     }
 
-    ui::FloatingWindowEntry& lm = form_.FloatWins[ui::kLMinfo];
+    ui::FloatingWindowEntry& lm = parts_.FloatWins[ui::kLMinfo];
     if (lm.ShownFlag == 1) {
-        const model::TraceRecord& cur = form_.Ws.CurWaveRec();
+        const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
         if (cur.LandmarkCount > 0 && cur.AnalysisMode != 2) {
             // The window's shown count and its scroll bar, as the landmark
             // window keeps them.
@@ -92,20 +96,20 @@ void PointerController::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
                 w->setProperty("lmnum", cur.LandmarkCount);
             }
         } else {
-            form_.FloatWins.Close(ui::kLMinfo);
+            parts_.FloatWins.Close(ui::kLMinfo);
         }
     }
-    form_.WaveDisplay();
+    window_.WaveDisplay();
 }
 
 void PointerController::TabManualResult_Click() {
-    if (form_.BusyFlag[1] == -1 || TabCorrecting) return;
+    if (parts_.Flags.BusyFlag[1] == -1 || TabCorrecting) return;
     TabCorrecting = true;
-    QTabWidget* tabs = form_.MarkerResults->TabManualResult;
+    QTabWidget* tabs = parts_.MarkerResults->TabManualResult;
     const int tab = tabs->currentIndex();
-    const std::int16_t mode = form_.Ws.CurMeasState().Mode;
-    const bool spliceOff = !form_.MenuMeasItem[7]->isEnabled();
-    const bool lossOff = !form_.MenuMeasItem[8]->isEnabled();
+    const std::int16_t mode = parts_.Ws.CurMeasState().Mode;
+    const bool spliceOff = !parts_.MenuItems.MenuMeasItem[7]->isEnabled();
+    const bool lossOff = !parts_.MenuItems.MenuMeasItem[8]->isEnabled();
     if (mode == model::StepEditEvents) {
         tabs->setCurrentIndex(0);
     } else if (spliceOff && lossOff) {
@@ -115,9 +119,9 @@ void PointerController::TabManualResult_Click() {
     } else if (tab == 1 && lossOff) {
         tabs->setCurrentIndex(0);
     } else if (tab == 0) {
-        form_.Meas.Menu_SpliceReturnLoss();
+        meas_.Menu_SpliceReturnLoss();
     } else if (tab == 1) {
-        form_.Meas.Menu_LossTORL();
+        meas_.Menu_LossTORL();
     }
     TabCorrecting = false;
 }

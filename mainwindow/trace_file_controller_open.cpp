@@ -4,6 +4,7 @@
 // (fibre entry slot + 10, search work under slot + 10) while the slots are
 // emptied and registered again, and then moves into the slot it now
 // occupies. Every other chosen file is read through the file library.
+#include <QMainWindow>
 #include <QGuiApplication>
 #include <QLabel>
 #include <algorithm>
@@ -20,7 +21,9 @@
 #include "libs/tracefile/tracefile.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/trace_file_rules.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
+#include "view/trace_view.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/trace_file_controller.h"
 #include "platform/widgets/msg_box.h"
@@ -65,7 +68,8 @@ struct OpenRequest {
 // The steps of one open over the main window.
 class TraceOpen {
 public:
-    explicit TraceOpen(MainForm& f) : f_(f), ws_(f.Ws), sel_(f.Ws.SelState), newTab_(f.TabState) {}
+    TraceOpen(WindowParts& f, WindowDisplay& w, MenuCommands& menus, MeasurementCommands& meas)
+        : f_(f), w_(w), menus_(menus), meas_(meas), ws_(f.Ws), sel_(f.Ws.SelState), newTab_(f.Flags.TabState) {}
 
     // The open dialog over the loaded files; false when it was cancelled.
     bool RequestFromDialog(OpenRequest& request);
@@ -101,7 +105,10 @@ private:
     void GatherDispersionSet();
     void ChooseCurrentAndRefresh();
 
-    MainForm& f_;
+    WindowParts& f_;
+    WindowDisplay& w_;
+    MenuCommands& menus_;
+    MeasurementCommands& meas_;
     model::Workspace& ws_;
     model::SelStateBlock& sel_;
     std::array<std::int16_t, 8> newTab_;
@@ -125,12 +132,12 @@ private:
 void TraceOpen::Prepare() {
     // The multi-fibre mode reaches the slots' open only from the automation:
     // the fibre set is given up before the slots are filled.
-    if (sel_.DispMode[0] == model::ModeMultiFiber) f_.AllWaveClear(1);
+    if (sel_.DispMode[0] == model::ModeMultiFiber) w_.AllWaveClear(1);
     if (!model::IsDisplaySlot(sel_.CurWave[0])) sel_.CurWave[0] = 0;
 
     model::SizeFiberSet(ws_, model::kOpenFiberEntries);
     if (sel_.DispMode[0] == model::ModeNormal) model::StoreCurrentTrace(ws_, sel_.CurWave[0]);
-    newTab_ = f_.TabState;
+    newTab_ = f_.Flags.TabState;
 
     const bool dispersionView = sel_.DispMode[0] == model::ModeNormal && sel_.DispMode[1] != 0;
     for (int i = 0; i < model::kDisplaySlots; ++i) {
@@ -167,7 +174,7 @@ bool TraceOpen::RequestFromDialog(OpenRequest& request) {
     const bool japanese = ws_.LangOffset == platform::kLangJapanese;
     const int answer = Modal(f_, [&] {
         return tracedialogs::GetOpenFileName5183(folders_, names_, groups_, dataFolder, flag, lastFolder,
-                                                 {&f_, japanese});
+                                                 {&f_.Window, japanese});
     });
     request.Loaded = loaded_;
     request.Chosen = FromTables();
@@ -217,7 +224,7 @@ void TraceOpen::PlaceParked(int l, const OpenRequest& request) {
     State(l) = kept_[l];
     State(l).Group = request.Chosen[l].Group;
     model::UnparkTrace(ws_, i, l);
-    newTab_[l] = f_.TabState[i];
+    newTab_[l] = f_.Flags.TabState[i];
 }
 
 bool TraceOpen::PathFits(const SlotFile& c) {
@@ -229,7 +236,7 @@ bool TraceOpen::PathFits(const SlotFile& c) {
             result_ = code;
         else
             platform::MsgBox(platform::LoadResString(ws_.LangOffset + message) + QLatin1Char('\r') + text,
-                             platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &f_);
+                             platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &f_.Window);
         return false;
     };
     return fits(c.Folder, kFolderField, 1, 8109) && fits(c.Name, kNameField, 2, 8110);
@@ -370,7 +377,7 @@ void TraceOpen::GatherDispersionSet() {
 // The current slot: the one in force when it holds a trace, else the first
 // shown trace, else the first trace.
 void TraceOpen::ChooseCurrentAndRefresh() {
-    for (int i = 0; i < model::kDisplaySlots; ++i) f_.SSTabWave_State(i, State(i).Loaded == -1 ? newTab_[i] : 3);
+    for (int i = 0; i < model::kDisplaySlots; ++i) w_.SSTabWave_State(i, State(i).Loaded == -1 ? newTab_[i] : 3);
     int current = -1;
     if (State(sel_.CurWave[0]).Loaded == -1) current = sel_.CurWave[0];
     for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
@@ -381,18 +388,18 @@ void TraceOpen::ChooseCurrentAndRefresh() {
     sel_.CurWave[0] = static_cast<std::int16_t>(current);
     sel_.MeasStateNo = static_cast<std::int16_t>(current);
     model::LoadCurrentTrace(ws_, current);
-    if (State(current).Loaded == -1) f_.SSTabWave_State(current, 0);
+    if (State(current).Loaded == -1) w_.SSTabWave_State(current, 0);
 
-    if (sel_.WaveCount == 0) f_.ChildWinUnloadAll();
-    f_.SetMenuState();
-    f_.BusyFlag[1] = -1;
-    f_.WaveDisplay();
+    if (sel_.WaveCount == 0) w_.ChildWinUnloadAll();
+    menus_.SetMenuState();
+    f_.Flags.BusyFlag[1] = -1;
+    w_.WaveDisplay();
     // A trace just read whose stored view shows none of it (a view its file
     // kept from elsewhere) opens whole, as Full View shows it.
     if (sel_.DispMode[1] == 0 && State(current).Loaded == -1 && reuse_[current] < 0 &&
         ws_.CurWaveRec().HasWaveData != 0 && !view::ViewShowsTrace(ws_, f_.Trace->View.Scales.ScaleState, current))
-        f_.Meas.FullViewCommand();
-    f_.BusyFlag[1] = 0;
+        meas_.FullViewCommand();
+    f_.Flags.BusyFlag[1] = 0;
 }
 
 void TraceOpen::ReadErrorMsg(const OpenRequest& request) const {
@@ -405,7 +412,7 @@ void TraceOpen::ReadErrorMsg(const OpenRequest& request) const {
             text += nl + QStringLiteral("   ") +
                     platform::LoadResString(LangOffset + 9549).arg(l + 1).arg(request.Chosen[l].Name);
     }
-    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), &f_);
+    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), &f_.Window);
 }
 
 int TraceOpen::Open(const OpenRequest& asked) {
@@ -417,7 +424,7 @@ int TraceOpen::Open(const OpenRequest& asked) {
     WaitCursor wait;
     if (sel_.DispMode[0] == model::ModeBothEnds)
         for (int i = 0; i < model::kDisplaySlots; ++i)
-            if (State(i).Loaded == -1) f_.SSTabWave_State(i, 1);
+            if (State(i).Loaded == -1) w_.SSTabWave_State(i, 1);
     sel_.DispMode[0] = model::ModeNormal;
     model::LoadCurrentTrace(ws_, sel_.CurWave[0]);
     sel_.MeasStateNo = sel_.CurWave[0];
@@ -458,7 +465,7 @@ int TraceOpen::Open(const OpenRequest& asked) {
 // The automation's open always fills a slot, also in the multi-fibre mode.
 int TraceFileController::FileOpen(const QString& path, int slot) {
     if (!model::IsDisplaySlot(slot)) return 3;
-    TraceOpen open(form_);
+    TraceOpen open(parts_, window_, menus_, meas_);
     open.Prepare();
     OpenRequest request;
     open.RequestFromAutomation(request, slot, model::GetDirName(path), model::GetFileName(path));
@@ -466,21 +473,21 @@ int TraceFileController::FileOpen(const QString& path, int slot) {
 }
 
 void TraceFileController::OpenMultiFiber() {
-    Modal(form_, [this] { form_.Links.FileSets->ShowManyFileOpen(); });
-    form_.repaint();
-    if (form_.Ws.FiberNum > 0) {
-        form_.Links.FileSets->ReSearchAllFiber();
-        form_.WaveDisplay();
+    Modal(parts_, [this] { parts_.Links.FileSets->ShowManyFileOpen(); });
+    parts_.Window.repaint();
+    if (parts_.Ws.FiberNum > 0) {
+        parts_.Links.FileSets->ReSearchAllFiber();
+        window_.WaveDisplay();
     }
 }
 
 void TraceFileController::Menu_Open() {
     // The multi-fibre mode opens a file set instead.
-    if (form_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
+    if (parts_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
         OpenMultiFiber();
         return;
     }
-    TraceOpen open(form_);
+    TraceOpen open(parts_, window_, menus_, meas_);
     open.Prepare();
     OpenRequest request;
     if (!open.RequestFromDialog(request)) return;

@@ -3,6 +3,7 @@
 // written from the work slot 203, so the current trace keeps its name; a
 // group is written from the slots themselves after the working copy went
 // back to its slot. Every write asks again on a write-protected medium.
+#include <QMainWindow>
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstring>
@@ -16,7 +17,9 @@
 #include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracefile/tracefile.h"
 #include "mainwindow/core/trace_file_rules.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
+#include "view/trace_view.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/trace_file_controller.h"
 #include "platform/widgets/msg_box.h"
@@ -55,10 +58,11 @@ QString WithSeparator(const QString& folder) {
 
 // The multi-fibre set is saved without the question.
 void TraceFileController::Menu_Save() {
-    if (form_.Ws.SelState.DispMode[0] != model::ModeMultiFiber) {
-        const int answer = Modal(form_, [&] {
-            return platform::MsgBox(platform::LoadResString(form_.Ws.LangOffset + 8008), platform::MsgButtons::OKCancel,
-                                    platform::MsgIcon::Question, QString(), &form_);
+    if (parts_.Ws.SelState.DispMode[0] != model::ModeMultiFiber) {
+        const int answer = Modal(parts_, [&] {
+            return platform::MsgBox(platform::LoadResString(parts_.Ws.LangOffset + 8008),
+                                    platform::MsgButtons::OKCancel, platform::MsgIcon::Question, QString(),
+                                    &parts_.Window);
         });
         if (answer != platform::MsgOK) return;
     }
@@ -66,11 +70,11 @@ void TraceFileController::Menu_Save() {
 }
 
 int TraceFileController::SaveCurrentData() {
-    model::SelStateBlock& sel = form_.Ws.SelState;
-    const int LangOffset = form_.Ws.LangOffset;
+    model::SelStateBlock& sel = parts_.Ws.SelState;
+    const int LangOffset = parts_.Ws.LangOffset;
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        if (form_.Ws.FiberCount() > 0)
-            form_.Links.FileSets->SaveFiberSet(model::ByteToStr(form_.Ws.FiberWaveRec(0).FileDir));
+        if (parts_.Ws.FiberCount() > 0)
+            parts_.Links.FileSets->SaveFiberSet(model::ByteToStr(parts_.Ws.FiberWaveRec(0).FileDir));
         return 0;
     }
 
@@ -78,58 +82,58 @@ int TraceFileController::SaveCurrentData() {
     // into, so only the working copy is written.
     const int cur = sel.CurWave[0];
     const bool inSlot = model::IsDisplaySlot(cur);
-    const model::MeasStateEntry& state = form_.Ws.CurMeasState();
-    if (inSlot && form_.Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
-        model::StoreCurrentTrace(form_.Ws, cur);
-        form_.Ws.WaveRec(0).CDMarker = form_.Links.Dispersion->CDMarkerWave();
-        form_.Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
-        const QString names = JoinedNames(form_.Ws, GroupMembers(form_.Ws, state.Group, model::kDisplaySlots));
-        return ui::WriteWithRetry([this] { return form_.Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
+    const model::MeasStateEntry& state = parts_.Ws.CurMeasState();
+    if (inSlot && parts_.Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
+        model::StoreCurrentTrace(parts_.Ws, cur);
+        parts_.Ws.WaveRec(0).CDMarker = parts_.Links.Dispersion->CDMarkerWave();
+        parts_.Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
+        const QString names = JoinedNames(parts_.Ws, GroupMembers(parts_.Ws, state.Group, model::kDisplaySlots));
+        return ui::WriteWithRetry([this] { return parts_.Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
     }
     if (inSlot && state.Group != 0) {
-        model::StoreCurrentTrace(form_.Ws, cur);
+        model::StoreCurrentTrace(parts_.Ws, cur);
         std::uint8_t flags[8] = {};
-        const std::vector<int> members = GroupMembers(form_.Ws, state.Group, model::kDisplaySlots);
+        const std::vector<int> members = GroupMembers(parts_.Ws, state.Group, model::kDisplaySlots);
         for (int s : members) {
             flags[s] = 1;
-            model::TraceRecord& rec = form_.Ws.WaveRec(s);
+            model::TraceRecord& rec = parts_.Ws.WaveRec(s);
             rec.SavedAnalysis =
-                SavedAnalysisFor(form_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
+                SavedAnalysisFor(parts_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
         }
-        const std::int16_t kind = form_.Ws.CurWaveRec().FileKind;
+        const std::int16_t kind = parts_.Ws.CurWaveRec().FileKind;
         return ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); },
-                                  JoinedNames(form_.Ws, members), LangOffset);
+                                  JoinedNames(parts_.Ws, members), LangOffset);
     }
-    model::CopyWaveInfo(form_.Ws.WorkWaveRec(), form_.Ws.CurWaveRec());
-    model::CopyWaveData(form_.Ws.Work(), form_.Ws.Cur());
+    model::CopyWaveInfo(parts_.Ws.WorkWaveRec(), parts_.Ws.CurWaveRec());
+    model::CopyWaveData(parts_.Ws.Work(), parts_.Ws.Cur());
     model::CopySearchWork(model::kSlotWork, model::kSlotCur);
     WaitCursor wait;
-    model::TraceRecord& work = form_.Ws.WorkWaveRec();
+    model::TraceRecord& work = parts_.Ws.WorkWaveRec();
     work.SavedAnalysis = SavedAnalysisFor(state.Mode, work.SavedAnalysis);
     return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, work.FileKind); },
                               model::ByteToStr(work.FileName), LangOffset);
 }
 
 void TraceFileController::Menu_SaveasMulti() {
-    Modal(form_, [this] { form_.Links.FileSets->ShowSaveAs100(); });
+    Modal(parts_, [this] { parts_.Links.FileSets->ShowSaveAs100(); });
 }
 
 void TraceFileController::Menu_Saveas() {
-    if (form_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
+    if (parts_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
         Menu_SaveasMulti();
         return;
     }
-    model::SelStateBlock& sel = form_.Ws.SelState;
-    const int LangOffset = form_.Ws.LangOffset;
+    model::SelStateBlock& sel = parts_.Ws.SelState;
+    const int LangOffset = parts_.Ws.LangOffset;
     const int cur = sel.CurWave[0];
-    const model::TraceRecord& curRec = form_.Ws.CurWaveRec();
+    const model::TraceRecord& curRec = parts_.Ws.CurWaveRec();
     const bool dispersionSet = curRec.FileKind == 10 || curRec.FileKind == 12;
 
     // A group: the loaded traces of the current one's group, at most four.
     std::vector<int> members;
-    const std::int16_t group = model::IsDisplaySlot(cur) ? form_.Ws.MeasState[static_cast<std::size_t>(cur)].Group : 0;
+    const std::int16_t group = model::IsDisplaySlot(cur) ? parts_.Ws.MeasState[static_cast<std::size_t>(cur)].Group : 0;
     if (sel.DispMode[0] == model::ModeNormal && group != 0 && !dispersionSet)
-        members = GroupMembers(form_.Ws, group, kMaxGroupMembers);
+        members = GroupMembers(parts_.Ws, group, kMaxGroupMembers);
     const int count = members.size() >= 2 ? static_cast<int>(members.size()) : 1;
 
     const SaveTypeOffer offer = SaveTypesFor(sel.DispMode[0], sel.CurWave[1], curRec.FileKind);
@@ -139,7 +143,7 @@ void TraceFileController::Menu_Saveas() {
     std::memcpy(folders[0].data(), curRec.FileDir, sizeof curRec.FileDir);
     if (count > 1) {
         for (int k = 0; k < count; ++k) {
-            const model::TraceRecord& rec = form_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
+            const model::TraceRecord& rec = parts_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
             wavelengths[static_cast<std::size_t>(k)] = rec.Wavelength;
             std::memcpy(names[static_cast<std::size_t>(k)].data(), rec.FileName, sizeof rec.FileName);
         }
@@ -151,10 +155,10 @@ void TraceFileController::Menu_Saveas() {
     }
     std::int32_t saveType = offer.Preselected;
     QString lastFolder;
-    const int answer = Modal(form_, [&] {
+    const int answer = Modal(parts_, [&] {
         return tracedialogs::GetSaveFileName5183(count, wavelengths, folders, names, saveType, offer.Offered,
                                                  model::ByteToStr(curRec.FileDir), lastFolder,
-                                                 {&form_, LangOffset == platform::kLangJapanese});
+                                                 {&parts_.Window, LangOffset == platform::kLangJapanese});
     });
     if (answer != tracedialogs::kDialogOK) return;
 
@@ -175,9 +179,9 @@ void TraceFileController::Menu_Saveas() {
             return;
         }
         if (saveKind == kSaveKindDispersion) {
-            model::StoreCurrentTrace(form_.Ws, cur);
-            model::TraceRecord& first = form_.Ws.WaveRec(0);
-            first.CDMarker = form_.Links.Dispersion->CDMarkerWave();
+            model::StoreCurrentTrace(parts_.Ws, cur);
+            model::TraceRecord& first = parts_.Ws.WaveRec(0);
+            first.CDMarker = parts_.Links.Dispersion->CDMarkerWave();
             first.CDCurSlot = static_cast<std::uint8_t>(cur);
             char dir[sizeof first.FileDir];
             char file[sizeof first.FileName];
@@ -185,33 +189,33 @@ void TraceFileController::Menu_Saveas() {
             std::memcpy(file, first.FileName, sizeof file);
             model::StrToByte(folder, first.FileDir);
             model::StrToByte(name, first.FileName);
-            result = ui::WriteWithRetry([this] { return form_.Links.Dispersion->DataFileWriteCDM(); },
+            result = ui::WriteWithRetry([this] { return parts_.Links.Dispersion->DataFileWriteCDM(); },
                                         model::ByteToStr(first.FileName), LangOffset);
             std::memcpy(first.FileDir, dir, sizeof dir);
             std::memcpy(first.FileName, file, sizeof file);
         } else {
-            model::CopyWaveInfo(form_.Ws.WorkWaveRec(), form_.Ws.CurWaveRec());
-            model::CopyWaveData(form_.Ws.Work(), form_.Ws.Cur());
+            model::CopyWaveInfo(parts_.Ws.WorkWaveRec(), parts_.Ws.CurWaveRec());
+            model::CopyWaveData(parts_.Ws.Work(), parts_.Ws.Cur());
             model::CopySearchWork(model::kSlotWork, model::kSlotCur);
-            model::TraceRecord& work = form_.Ws.WorkWaveRec();
+            model::TraceRecord& work = parts_.Ws.WorkWaveRec();
             model::StrToByte(folder, work.FileDir);
             model::StrToByte(name, work.FileName);
             if (saveKind == kSaveKindText) {
-                form_.Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
+                parts_.Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
                 return;
             }
-            work.SavedAnalysis = SavedAnalysisFor(form_.Ws.CurMeasState().Mode, work.SavedAnalysis);
+            work.SavedAnalysis = SavedAnalysisFor(parts_.Ws.CurMeasState().Mode, work.SavedAnalysis);
             result = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, saveKind); },
                                         model::ByteToStr(work.FileName), LangOffset);
         }
     } else {
-        model::StoreCurrentTrace(form_.Ws, cur);
+        model::StoreCurrentTrace(parts_.Ws, cur);
         for (int k = 0; k < count; ++k)
             if (CheckPathLength(folder, nameAt(k), saveKind) != 0) return;
         if (saveKind == kSaveKindText) {
             QStringList paths;
             for (int k = 0; k < count; ++k) paths << folder + nameAt(k);
-            form_.Links.Output->ShowSaveTextDlg(paths, members, count);
+            parts_.Links.Output->ShowSaveTextDlg(paths, members, count);
             return;
         }
         struct Kept {
@@ -222,19 +226,19 @@ void TraceFileController::Menu_Saveas() {
         std::uint8_t flags[8] = {};
         for (int k = 0; k < count; ++k) {
             const int s = members[static_cast<std::size_t>(k)];
-            model::TraceRecord& rec = form_.Ws.WaveRec(s);
+            model::TraceRecord& rec = parts_.Ws.WaveRec(s);
             std::memcpy(kept[static_cast<std::size_t>(k)].Dir, rec.FileDir, sizeof rec.FileDir);
             std::memcpy(kept[static_cast<std::size_t>(k)].Name, rec.FileName, sizeof rec.FileName);
             model::StrToByte(folder, rec.FileDir);
             model::StrToByte(nameAt(k), rec.FileName);
             flags[s] = 1;
             rec.SavedAnalysis =
-                SavedAnalysisFor(form_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
+                SavedAnalysisFor(parts_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
         }
         result = ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(saveKind, 1, flags); },
-                                    JoinedNames(form_.Ws, members), LangOffset);
+                                    JoinedNames(parts_.Ws, members), LangOffset);
         for (int k = 0; k < count; ++k) {
-            model::TraceRecord& rec = form_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
+            model::TraceRecord& rec = parts_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
             std::memcpy(rec.FileDir, kept[static_cast<std::size_t>(k)].Dir, sizeof rec.FileDir);
             std::memcpy(rec.FileName, kept[static_cast<std::size_t>(k)].Name, sizeof rec.FileName);
         }

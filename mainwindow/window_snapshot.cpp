@@ -114,21 +114,21 @@ QRect MainForm::ControlRect(const QString& name) {
 
 LineControlState MainForm::LineControl(const QString& name) {
     LineControlState s;
-    const auto* line = Trace->Wave->findChild<QFrame*>(name);
+    const auto* line = parts_.Trace->Wave->findChild<QFrame*>(name);
     if (!line) return s;
     s.Visible = !line->isHidden();
     const QRect g = line->geometry();
     s.Line = QLine(g.left(), g.top(), g.right(), g.bottom());
     // The zero line is drawn dashed in the zero-line colour by a style sheet;
     // the marker lines are filled with their palette's window colour.
-    s.Colour = name == QLatin1String("ZeroLine") ? Ws.Colors.ZeroLineColor
+    s.Colour = name == QLatin1String("ZeroLine") ? parts_.Ws.Colors.ZeroLineColor
                                                  : platform::BgrFromColor(line->palette().color(QPalette::Window));
     return s;
 }
 
 MainForm& FormWindowPicture::Form() { return static_cast<MainForm&>(*this); }
 
-QChar FormWindowPicture::MidDotChar() { return Form().MidDot[0]; }
+QChar FormWindowPicture::MidDotChar() { return Form().Parts().Flags.MidDot[0]; }
 
 std::unique_ptr<WindowCaptions> FormWindowPicture::Captions() {
     MainForm& f = Form();
@@ -142,9 +142,9 @@ GraphControls FormWindowPicture::Graph() {
     const ControlIndex index(f);
     auto rect = [&](const char* name) { return RectIn(f, index.Widget(QLatin1String(name))); };
     GraphControls g;
-    g.HBarPicture = &f.Trace->Overlay.HBarPic;
-    g.VBarAPicture = &f.Trace->Overlay.VBarPic;
-    g.PosMarkerPicture = &f.Trace->Overlay.PosMarkerPic;
+    g.HBarPicture = &f.Parts().Trace->Overlay.HBarPic;
+    g.VBarAPicture = &f.Parts().Trace->Overlay.VBarPic;
+    g.PosMarkerPicture = &f.Parts().Trace->Overlay.PosMarkerPic;
     g.HBar = rect("HBar");
     g.VBarA = rect("VBarA");
     g.PosMarker = rect("PosMarker");
@@ -169,7 +169,7 @@ WaveLines FormWindowPicture::Lines() {
 }
 
 std::vector<QStringList> FormWindowPicture::EventTable() {
-    const platform::FlexGrid* events = Form().Trace->Grids->EventTbl;
+    const platform::FlexGrid* events = Form().Parts().Trace->Grids->EventTbl;
     std::vector<QStringList> rows(static_cast<std::size_t>(std::max(events->Rows(), 0)));
     for (int r = 0; r < events->Rows(); ++r)
         for (int c = 0; c < events->Cols(); ++c) rows[static_cast<std::size_t>(r)] << events->TextMatrix(r, c);

@@ -22,7 +22,7 @@ TEST(Assembly, EveryLinkIsSetAndTheSubsystemsAreTheirOwn) {
     app::Subsystems parts;
     std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
 
-    const mainwindow::MainLinks& links = form->Links;
+    const mainwindow::MainLinks& links = form->Parts().Links;
     EXPECT_TRUE(links.FileSets);
     EXPECT_TRUE(links.AnalysisDialogs);
     EXPECT_TRUE(links.Dispersion);
@@ -39,8 +39,8 @@ TEST(Assembly, EveryLinkIsSetAndTheSubsystemsAreTheirOwn) {
     for (const mainwindow::MenuItemRow& row : mainwindow::kMenuTable) {
         if (row.Routine.empty()) continue;
         const QString name = QString::fromLatin1(row.Routine.data(), static_cast<qsizetype>(row.Routine.size()));
-        const auto it = form->Menus.Routines.find(name);
-        EXPECT_TRUE(it != form->Menus.Routines.end() && it->second) << name.toStdString();
+        const auto it = form->Menus().Routines.find(name);
+        EXPECT_TRUE(it != form->Menus().Routines.end() && it->second) << name.toStdString();
     }
 }
 

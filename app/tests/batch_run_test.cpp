@@ -59,7 +59,7 @@ TEST_F(BatchRunProgramTest, TextOutputWritesACsvFilePerSample) {
             b->BatchTimer_Timer();
         }
     });
-    form->Menus.Menu_BatchTextOutput();
+    form->Menus().Menu_BatchTextOutput();
     ASSERT_TRUE(ran);
     QStringList files = QDir(out.path()).entryList(QDir::Files);
     files.sort();
@@ -93,7 +93,7 @@ TEST_F(BatchRunProgramTest, PrintRunToPdfGivesAPagePerListedFile) {
         QStringList entries;
         for (const char* n : names) entries << batch::BatchFileEntry(QString::fromLatin1(n), samples);
         ui::ModalDialogScript script([&](QDialog& d) { testing_app::AnswerBatchPrint(d, entries); });
-        form->Menus.Menu_BatchPrint();
+        form->Menus().Menu_BatchPrint();
     }
     printer->setOutputFileName(QString());
     printer->setOutputFormat(QPrinter::NativeFormat);
@@ -120,7 +120,7 @@ namespace {
 TEST_F(BatchRunProgramTest, ScreenDisplayTakesTheRecordsViewAndItsOwnRange) {
     OpenSample();
     model::TraceRecord& cur = ws->CurWaveRec();
-    view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
+    view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
     const std::int32_t width = s.DistWidth;
     cur.ViewStart += width / 4;
     cur.VOffset += 500;

@@ -219,13 +219,13 @@ Answer ModeAnswers(Stage& s, int mode, int wave) {
 // Runs every menu command but those that end or clear the scene.
 void RunEveryCommand(Stage& s) {
     std::vector<QString> commands;
-    for (const auto& [name, routine] : s.Form.Menus.Routines)
+    for (const auto& [name, routine] : s.Form.Menus().Routines)
         if (!Skipped().count(name)) commands.push_back(name);
     for (const QString& command : commands) {
         SCOPED_TRACE(qPrintable(command));
         if (qEnvironmentVariableIsSet("DIALOG_FIT_TRACE")) std::fprintf(stderr, "command %s\n", qPrintable(command));
         s.Checker.Answers = command.startsWith(QLatin1String("Menu_Batch")) ? BatchAnswers(s) : Answer();
-        s.Form.Menus.RunMenuRoutine(command);
+        s.Form.Menus().RunMenuRoutine(command);
         s.Checker.AfterCommand();
     }
     s.Checker.Answers = {};
@@ -246,7 +246,7 @@ void ThreeTraces(Stage& s) {
     OpenCopies(s, {"ql__pair_A_to_B_1550.sor", "ql__pair_B_to_A_1550.sor", "sid5432__M200_Sample_005_S13.sor"});
     // The main window's results frame: its texts in the frame's own font
     // size, none shrunk to fit.
-    const QWidget& results = *s.Form.AutoResults->AutoResult;
+    const QWidget& results = *s.Form.Parts().AutoResults->AutoResult;
     for (const QLabel* l : results.findChildren<QLabel*>())
         EXPECT_EQ(QFontInfo(l->font()).pixelSize(), QFontInfo(results.font()).pixelSize())
             << qPrintable(l->objectName());
@@ -257,7 +257,7 @@ void ThreeTraces(Stage& s) {
 void BothEnds(Stage& s) {
     OpenCopies(s, {"ql__pair_A_to_B_1550.sor", "ql__pair_B_to_A_1550.sor", "sid5432__M200_Sample_005_S13.sor"});
     s.Checker.Answers = ModeAnswers(s, 0, 1);
-    s.Form.Menus.RunMenuRoutine(QStringLiteral("Menu_MeasMode"));
+    s.Form.Menus().RunMenuRoutine(QStringLiteral("Menu_MeasMode"));
     s.Checker.AfterCommand();
     EXPECT_TRUE(std::any_of(s.Checker.Checked.begin(), s.Checker.Checked.end(),
                             [](const QString& n) { return n.startsWith(QLatin1String("SelWave")); }));
@@ -284,7 +284,7 @@ void MultiFibre(Stage& s) {
         names << name;
     }
     s.Checker.Answers = ModeAnswers(s, 1, 0);
-    s.Form.Menus.RunMenuRoutine(QStringLiteral("Menu_MeasMode"));
+    s.Form.Menus().RunMenuRoutine(QStringLiteral("Menu_MeasMode"));
     s.Checker.AfterCommand();
     ASSERT_EQ(s.Program.ws->SelState.DispMode[0], model::ModeMultiFiber);
     s.Checker.Answers = [&s](QWidget& w) {
@@ -303,7 +303,7 @@ void MultiFibre(Stage& s) {
         });
         return true;
     };
-    s.Form.Menus.RunMenuRoutine(QStringLiteral("Menu_Open"));
+    s.Form.Menus().RunMenuRoutine(QStringLiteral("Menu_Open"));
     s.Checker.AfterCommand();
     ASSERT_EQ(s.Program.ws->FiberNum, 6);
     s.Checker.CheckPanels(s.Form, QStringLiteral("multi-fibre"));
@@ -356,7 +356,7 @@ void Dispersion(Stage& s) {
     s.Checker.CheckPanels(s.Form, QStringLiteral("fibre-end view"));
     RunEveryCommand(s);
     for (int graph = 0; graph < 3; ++graph) {
-        s.Form.Menus.RunMenuRoutine(QStringLiteral("BackToOTDRScreen"));
+        s.Form.Menus().RunMenuRoutine(QStringLiteral("BackToOTDRScreen"));
         auto* show = s.Form.findChild<QPushButton*>(QStringLiteral("CmdCD(%1)").arg(graph));
         ASSERT_TRUE(show);
         show->click();

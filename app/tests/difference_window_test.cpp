@@ -34,11 +34,11 @@ namespace {
 class DifferenceWindowTest : public testing_app::ProgramTest {
 protected:
     dialogs::DiffWave* Window() {
-        return qobject_cast<dialogs::DiffWave*>(form->FloatWins[ui::kDiffWave].Window.data());
+        return qobject_cast<dialogs::DiffWave*>(form->Parts().FloatWins[ui::kDiffWave].Window.data());
     }
     // Pixels of the difference trace's colour in the window's picture.
     int TracePixels() const {
-        const QImage& img = form->Trace->View.DiffWave.Image;
+        const QImage& img = form->Parts().Trace->View.DiffWave.Image;
         const QRgb trace = 0xFF00FFFF;  // PicColor(1)
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
@@ -51,7 +51,7 @@ TEST_F(DifferenceWindowTest, TwoTracesOpenTheWindowWhichFollowsTheCursorAndClose
     Open("ql__pair_A_to_B_1550.sor", 0);
     Open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 1);
     ASSERT_EQ(ws->SelState.DiffWaveNo1, 0);
-    form->Menus.Menu_DiffWave();
+    form->Menus().Menu_DiffWave();
     dialogs::DiffWave* w = Window();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
@@ -62,23 +62,23 @@ TEST_F(DifferenceWindowTest, TwoTracesOpenTheWindowWhichFollowsTheCursorAndClose
     const std::int32_t before = w->Cursor.Pos;
 
     // The next event of the main window moves the window's cursor along.
-    form->Meas.Menu_NextEventMarker();
+    form->Meas().Menu_NextEventMarker();
     EXPECT_EQ(w->Cursor.Pos, cur.Events[cur.CurEvent - 1].Position[0]);
     EXPECT_NE(w->Cursor.Pos, before);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);
 
     platform::MsgBoxScript script;
     script.Answer(platform::MsgOK);
-    form->Files.CloseWave(1);
+    form->Files().CloseWave(1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 0);
-    EXPECT_EQ(form->FloatWins[ui::kDiffWave].ShownFlag, 0);
+    EXPECT_EQ(form->Parts().FloatWins[ui::kDiffWave].ShownFlag, 0);
 }
 
 TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesTheChosenOne) {
     Open("ql__pair_A_to_B_1550.sor", 0);
     Open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 1);
     Open("ql__pair_B_to_A_1550.sor", 2);
-    form->Menus.Menu_DiffWave();
+    form->Menus().Menu_DiffWave();
     auto* pick = qobject_cast<dialogs::SelWave*>(parts->AnalysisDialogs->SelWave.data());
     ASSERT_NE(pick, nullptr);
     EXPECT_TRUE(pick->isVisible());
@@ -111,7 +111,7 @@ TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesThe
         });
         mode->CmdOk->click();
     });
-    form->Meas.Menu_MeasMode();
+    form->Meas().Menu_MeasMode();
     EXPECT_TRUE(asked);
     EXPECT_EQ(ws->SelState.DispMode[0], model::ModeBothEnds);
     EXPECT_EQ(ws->SelState.WaveNoA, 2);

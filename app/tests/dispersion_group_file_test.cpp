@@ -47,7 +47,7 @@ protected:
             open.CmdOK->click();
             return open.result();
         });
-        form->Files.Menu_Open();
+        form->Files().Menu_Open();
         tracedialogs::SetDialogRunner({});
     }
     // The group's name typed into the first slot, as a user types it.
@@ -140,7 +140,7 @@ TEST_F(DispersionGroupFileTest, TheGroupOpenedIntoOneSlotIsDrawnOverTheWholeFibr
     ASSERT_EQ(ws->SelState.WaveCount, 1);
     EXPECT_EQ(ws->SelState.DispMode[1], 0);
     const model::TraceRecord& r = ws->CurWaveRec();
-    const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
     EXPECT_LE(s.DispLeft, r.ZeroOffset);
     EXPECT_GE(s.DispRight, r.Markers[0]);
     EXPECT_TRUE(view::ViewShowsTrace(*ws, s, 0));

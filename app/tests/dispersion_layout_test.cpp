@@ -71,7 +71,7 @@ TEST_P(DispersionLayoutTest, TheUserGridCaptionsShowTheirWholeTextBesideTheirBox
         }
         d.done(QDialog::Accepted);
     }};
-    form->Menus.RunMenuRoutine(QStringLiteral("Menu_ResultTable"));
+    form->Menus().RunMenuRoutine(QStringLiteral("Menu_ResultTable"));
     EXPECT_TRUE(seen);
 }
 

@@ -76,11 +76,13 @@ public:
 
 class FloatingWindowsTest : public testing_app::ProgramTest {
 protected:
-    dialogs::FullWave* Full() { return qobject_cast<dialogs::FullWave*>(form->FloatWins[ui::kFullWave].Window.data()); }
+    dialogs::FullWave* Full() {
+        return qobject_cast<dialogs::FullWave*>(form->Parts().FloatWins[ui::kFullWave].Window.data());
+    }
     // Pixels of the overview that are not its grey background: the grid's
     // dots and the trace.
     int DrawnPixels() const {
-        const QImage& img = form->Trace->View.FullWave.Image;
+        const QImage& img = form->Parts().Trace->View.FullWave.Image;
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != 0xFFC0C0C0;
@@ -91,7 +93,7 @@ protected:
 TEST_F(FloatingWindowsTest, UnloadAllClosesNothingWhenNoneIsOpen) {
     QStringList log;
     StandIn diff(QStringLiteral("diff"), log, nullptr);
-    form->FloatWins[ui::kDiffWave] = {&diff, 0};
+    form->Parts().FloatWins[ui::kDiffWave] = {&diff, 0};
     form->ChildWinUnloadAll();
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(settings->IniData.FullWaveWidth, 0);
@@ -101,7 +103,7 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
     OpenSample();
     QStringList log;
     model::SettingsBlock& ini = settings->IniData;
-    form->Menus.Menu_FullWave();
+    form->Menus().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     CloseLog fullLog(QStringLiteral("full"), log);
     Full()->installEventFilter(&fullLog);
@@ -114,15 +116,15 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
     for (QWidget* w : {static_cast<QWidget*>(&diff), static_cast<QWidget*>(&event), static_cast<QWidget*>(&landmark),
                        static_cast<QWidget*>(&pair)})
         w->show();
-    form->FloatWins[ui::kDiffWave] = {&diff, 1};
-    form->FloatWins[ui::kEventWin] = {&event, 1};
-    form->FloatWins[ui::kLMinfo] = {&landmark, 1};
+    form->Parts().FloatWins[ui::kDiffWave] = {&diff, 1};
+    form->Parts().FloatWins[ui::kEventWin] = {&event, 1};
+    form->Parts().FloatWins[ui::kLMinfo] = {&landmark, 1};
     parts->AnalysisDialogs->SelWave = &pair;
     parts->AnalysisDialogs->Flags.SelWaveOpen = 1;
 
     form->ChildWinUnloadAll();
     EXPECT_EQ(log, (QStringList{"full", "diff", "event", "landmark", "pair"}));
-    for (const ui::FloatingWindowEntry& e : form->FloatWins.Entries) EXPECT_EQ(e.ShownFlag, 0);
+    for (const ui::FloatingWindowEntry& e : form->Parts().FloatWins.Entries) EXPECT_EQ(e.ShownFlag, 0);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.SelWaveOpen, 0);
     EXPECT_EQ(ini.FullWaveLeft, 120 * 15);
     EXPECT_EQ(ini.FullWaveHeight, 380 * 15);
@@ -133,7 +135,7 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
 
 TEST_F(FloatingWindowsTest, PlacementComesBackAfterARestart) {
     OpenSample();
-    form->Menus.Menu_FullWave();
+    form->Menus().Menu_FullWave();
     Full()->move(140, 70);
     Full()->resize(320, 410);
     form->setWindowState(Qt::WindowNoState);
@@ -143,60 +145,60 @@ TEST_F(FloatingWindowsTest, PlacementComesBackAfterARestart) {
     Start();
     EXPECT_EQ(settings->IniData.FullWaveLeft, 140 * 15);
     OpenSample();
-    form->Menus.Menu_FullWave();
+    form->Menus().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     EXPECT_EQ(Full()->pos(), QPoint(140, 70));
     EXPECT_EQ(Full()->size(), QSize(320, 410));
 }
 
 TEST_F(FloatingWindowsTest, LoadingATraceDrawsTheWholeOverviewAgain) {
-    form->Menus.Menu_FullWave();
+    form->Menus().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     const int grid = DrawnPixels();
     EXPECT_GT(grid, 0);
     OpenSample();
     EXPECT_GT(DrawnPixels(), grid + 100);
-    EXPECT_EQ(form->FullWaveFlag[1], 0);
+    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 0);
 }
 
 TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWaveform) {
     OpenSample();
-    form->Menus.Menu_FullWave();
+    form->Menus().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     // The difference window open too: a closed one clears its request.
-    form->Menus.Menu_DiffWave();
+    form->Menus().Menu_DiffWave();
     ASSERT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
-    QImage& img = form->Trace->View.FullWave.Image;
+    QImage& img = form->Parts().Trace->View.FullWave.Image;
     img.fill(Qt::white);
-    form->FullWaveFlag[1] = 1;
+    form->Parts().Flags.FullWaveFlag[1] = 1;
     parts->AnalysisDialogs->Flags.DiffWaveRedraw = 1;
-    form->BusyFlag[0] = 1;
+    form->Parts().Flags.BusyFlag[0] = 1;
     form->RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // untouched white
-    EXPECT_EQ(form->FullWaveFlag[1], 1);
+    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 0);
 
-    form->BusyFlag[0] = 0;
+    form->Parts().Flags.BusyFlag[0] = 0;
     form->RefreshWave(0);
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
-    EXPECT_EQ(form->FullWaveFlag[1], 0);
+    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 0);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);
 }
 
 TEST_F(FloatingWindowsTest, EveryRefreshClearsTheRequestAlsoWithTheWindowClosed) {
-    form->FullWaveFlag[1] = 1;
+    form->Parts().Flags.FullWaveFlag[1] = 1;
     emit form->FullWaveRefresh();
-    EXPECT_EQ(form->FullWaveFlag[1], 0);
+    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 0);
 }
 
 TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
     OpenSample();
-    form->Menus.Menu_FullWave();
+    form->Menus().Menu_FullWave();
     dialogs::FullWave* w = Full();
     ASSERT_NE(w, nullptr);
     const int whole = w->DispReg->width();
-    form->Meas.CmdHin_Click();
-    form->Meas.CmdHin_Click();
+    form->Meas().CmdHin_Click();
+    form->Meas().CmdHin_Click();
     const QRect zoomed = w->DispReg->geometry();
     EXPECT_LT(zoomed.width(), whole);
 
@@ -212,7 +214,7 @@ TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
     mouse(QEvent::MouseMove, to);
     mouse(QEvent::MouseButtonRelease, to);
     EXPECT_GT(ws->CurWaveRec().ViewStart, start);
-    EXPECT_EQ(form->Trace->View.Scales.ScaleState.DispLeft, ws->CurWaveRec().ViewStart);
+    EXPECT_EQ(form->Parts().Trace->View.Scales.ScaleState.DispLeft, ws->CurWaveRec().ViewStart);
     // The main view's redraw moved the rectangle along.
     EXPECT_GT(w->DispReg->x(), zoomed.x());
     EXPECT_EQ(w->DispReg->width(), zoomed.width());
@@ -220,27 +222,27 @@ TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
 
 TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     OpenSample();
-    form->Menus.Menu_FullWave();
+    form->Menus().Menu_FullWave();
     dialogs::FullWave* w = Full();
     ASSERT_NE(w, nullptr);
     QWidget closed;
-    form->FloatWins[ui::kDiffWave] = {&closed, 0};
-    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->Trace->View, form->FloatWins,
-                                               *parts->FiberStore, *form, *form, *form, *form);
+    form->Parts().FloatWins[ui::kDiffWave] = {&closed, 0};
+    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->Parts().Trace->View, form->Parts().FloatWins,
+                                               *parts->FiberStore, form->Dialogs(), *form, form->Floating(), *form);
     bool checked = false;
     probe->OnGenPara = [&] {
         checked = true;
         EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_TRUE(w->isVisible());
     };
-    form->Links.AnalysisDialogs = probe;
-    form->Menus.Menu_Header();
+    form->Parts().Links.AnalysisDialogs = probe;
+    form->Menus().Menu_Header();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(closed.isVisible());
     EXPECT_FALSE(closed.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    form->Links.AnalysisDialogs = parts->AnalysisDialogs;
+    form->Parts().Links.AnalysisDialogs = parts->AnalysisDialogs;
 }
 
 // A fresh settings file (no stored places) with the main window at the
@@ -272,12 +274,12 @@ TEST_F(FloatingWindowsTest, WithoutAStoredPlaceEachWindowOpensOffTheMainWindowsM
         const QMenuBar* bar = form->menuBar();
         const QRect menus(form->frameGeometry().topLeft(),
                           QPoint(form->frameGeometry().right(), bar->mapToGlobal(QPoint(0, bar->height() - 1)).y()));
-        form->Menus.Menu_FullWave();
-        form->Menus.Menu_DiffWave();
-        form->Menus.Menu_EventInfo();
-        form->Menus.Menu_LandmarkInfo();
+        form->Menus().Menu_FullWave();
+        form->Menus().Menu_DiffWave();
+        form->Menus().Menu_EventInfo();
+        form->Menus().Menu_LandmarkInfo();
         for (int i = 0; i < 4; ++i) {
-            const QWidget* w = form->FloatWins[i].Window.data();
+            const QWidget* w = form->Parts().FloatWins[i].Window.data();
             ASSERT_NE(w, nullptr) << names[i];
             ASSERT_TRUE(w->isVisible()) << names[i];
             const QRect frame = w->frameGeometry();

@@ -45,9 +45,11 @@ protected:
         }
     }
     dialogs::EventWin* EventWin() {
-        return qobject_cast<dialogs::EventWin*>(form->FloatWins[ui::kEventWin].Window.data());
+        return qobject_cast<dialogs::EventWin*>(form->Parts().FloatWins[ui::kEventWin].Window.data());
     }
-    dialogs::LMinfo* Landmarks() { return qobject_cast<dialogs::LMinfo*>(form->FloatWins[ui::kLMinfo].Window.data()); }
+    dialogs::LMinfo* Landmarks() {
+        return qobject_cast<dialogs::LMinfo*>(form->Parts().FloatWins[ui::kLMinfo].Window.data());
+    }
     static void ClickRow(platform::FlexGrid& g, int r) {
         const QPoint at = g.visualRect(g.model()->index(r - 1, 1)).center();
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -61,15 +63,15 @@ protected:
 
 TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow) {
     OpenSample();
-    form->Menus.Menu_EventInfo();
+    form->Menus().Menu_EventInfo();
     dialogs::EventWin* w = EventWin();
     ASSERT_NE(w, nullptr);
-    const view::EventOrderState& ev = form->Trace->View.Events;
+    const view::EventOrderState& ev = form->Parts().Trace->View.Events;
     const int shown = ev.EventDispRange[1];
     ASSERT_GE(shown, 4);
     platform::FlexGrid& g = *w->EventInfo;
     EXPECT_EQ(g.Rows(), shown + 1);
-    platform::FlexGrid& table = *form->Trace->Grids->EventTbl;
+    platform::FlexGrid& table = *form->Parts().Trace->Grids->EventTbl;
     for (int i = 1; i <= shown; ++i) EXPECT_EQ(g.TextMatrix(i, 0), table.TextMatrix(i, 0));
 
     ClickRow(g, 4);
@@ -90,10 +92,10 @@ TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow
 TEST_F(InfoWindowsTest, LandmarkWindowListsTheTracesLandmarksAndClosesWithoutThem) {
     OpenSample();
     GiveLandmarks(3);
-    form->Menus.Menu_LandmarkInfo();
+    form->Menus().Menu_LandmarkInfo();
     dialogs::LMinfo* w = Landmarks();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(form->FloatWins[ui::kLMinfo].ShownFlag, 1);
+    EXPECT_EQ(form->Parts().FloatWins[ui::kLMinfo].ShownFlag, 1);
     EXPECT_EQ(w->NoInfo.size(), 3u);
     EXPECT_EQ(w->Comment[2]->text(), QStringLiteral("Comment :landmark 3"));
     // Each landmark stands at its event.
@@ -104,14 +106,14 @@ TEST_F(InfoWindowsTest, LandmarkWindowListsTheTracesLandmarksAndClosesWithoutThe
     EXPECT_EQ(Landmarks(), w);
     GiveLandmarks(0);
     form->WaveDisplay();
-    EXPECT_EQ(form->FloatWins[ui::kLMinfo].ShownFlag, 0);
+    EXPECT_EQ(form->Parts().FloatWins[ui::kLMinfo].ShownFlag, 0);
 }
 
 TEST_F(InfoWindowsTest, BothWindowsComeBackAtTheirPlacesAfterARestart) {
     OpenSample();
     GiveLandmarks(2);
-    form->Menus.Menu_EventInfo();
-    form->Menus.Menu_LandmarkInfo();
+    form->Menus().Menu_EventInfo();
+    form->Menus().Menu_LandmarkInfo();
     ASSERT_NE(EventWin(), nullptr);
     ASSERT_NE(Landmarks(), nullptr);
     EventWin()->move(110, 80);
@@ -125,8 +127,8 @@ TEST_F(InfoWindowsTest, BothWindowsComeBackAtTheirPlacesAfterARestart) {
     EXPECT_EQ(settings->IniData.LMinfoTop, 240 * 15);
     OpenSample();
     GiveLandmarks(2);
-    form->Menus.Menu_EventInfo();
-    form->Menus.Menu_LandmarkInfo();
+    form->Menus().Menu_EventInfo();
+    form->Menus().Menu_LandmarkInfo();
     ASSERT_NE(EventWin(), nullptr);
     ASSERT_NE(Landmarks(), nullptr);
     EXPECT_EQ(EventWin()->frameGeometry().topLeft(), QPoint(110, 80));

@@ -19,8 +19,8 @@ namespace {
 
 // One line a control of the hosts: name, rectangle, font, text, hidden.
 QStringList Controls(const mainwindow::MainForm& form) {
-    const mainwindow::DispersionHosts& cd = form.DispersionHost;
-    const mainwindow::MultiFiberHosts& mf = form.MultiFiberHost;
+    const mainwindow::DispersionHosts& cd = form.Parts().DispersionHost;
+    const mainwindow::MultiFiberHosts& mf = form.Parts().MultiFiberHost;
     QStringList lines;
     for (QWidget* host : {cd.FiberEnd, cd.GraphCommands, cd.FileName, cd.Selectors, cd.Graph, cd.Result, cd.ScaleUnit,
                           cd.Back, mf.LossResult, mf.Results, mf.EventItem}) {
@@ -58,11 +58,12 @@ TEST(LatePanelsTest, PanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindow) {
             mainwindow::MainSettingsState state;
             ui::WindowLook look;
             mainwindow::MainForm form(ws, state, look);
-            form.Instance =
-                std::make_unique<mainwindow::InstanceLock>(program.config.filePath(QStringLiteral("lock2")));
-            form.Links.FileSets = std::make_shared<filesets::FileSetPanels>(ws, state, look, form, form, form);
-            form.Links.Dispersion =
-                std::make_shared<dispersion::DispersionPanels>(ws, state.IniData, form, form, form, form, form);
+            form.SetInstanceLock(
+                std::make_unique<mainwindow::InstanceLock>(program.config.filePath(QStringLiteral("lock2"))));
+            form.Parts().Links.FileSets =
+                std::make_shared<filesets::FileSetPanels>(ws, state, look, form, form.Dialogs(), form);
+            form.Parts().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
+                ws, state.IniData, form, form.Dialogs(), form, form, form);
             form.Initialize();
             withTheWindow = Controls(form);
         }
@@ -70,8 +71,9 @@ TEST(LatePanelsTest, PanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindow) {
 
         program.Start();
         mainwindow::MainForm& form = *program.form;
-        EXPECT_TRUE(form.DispersionHost.Graph->findChildren<QWidget*>().isEmpty()) << "not built at start-up";
-        EXPECT_TRUE(form.MultiFiberHost.LossResult->findChildren<QWidget*>().isEmpty()) << "not built at start-up";
+        EXPECT_TRUE(form.Parts().DispersionHost.Graph->findChildren<QWidget*>().isEmpty()) << "not built at start-up";
+        EXPECT_TRUE(form.Parts().MultiFiberHost.LossResult->findChildren<QWidget*>().isEmpty())
+            << "not built at start-up";
         form.BuildLatePanels();
         EXPECT_EQ(Controls(form), withTheWindow);
         program.Stop();

@@ -29,15 +29,15 @@ protected:
             ran = true;
             user(*o);
         });
-        ASSERT_TRUE(form->MenuTopItem[6]->isEnabled());
-        form->MenuTopItem[6]->trigger();
+        ASSERT_TRUE(form->Parts().MenuItems.MenuTopItem[6]->isEnabled());
+        form->Parts().MenuItems.MenuTopItem[6]->trigger();
         EXPECT_TRUE(ran);
     }
 };
 
 TEST_F(OptionMenuTest, OkChangesTheSettingsTheShutDownWrites) {
     OpenSample();
-    platform::FlexGrid& table = *form->Trace->Grids->EventTbl;
+    platform::FlexGrid& table = *form->Parts().Trace->Grids->EventTbl;
     const QString firstTLoss = table.TextMatrix(2, 6);
     ChooseOption([](batch::OptionDlg& d) {
         d.OptionTab->setCurrentIndex(4);

@@ -83,7 +83,7 @@ TEST_F(PdfOutputTest, WithoutASystemPrinterFilePrintWritesThePdfTheDialogNames) 
                 job->StartTimer_Timer();
             }
         });
-        form->Menus.Menu_Print();
+        form->Menus().Menu_Print();
     }
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Shown()[0].Text.toStdString();
     EXPECT_TRUE(named.startsWith(pdf + "|Output file:\n")) << named.toStdString();
@@ -105,7 +105,7 @@ TEST_F(PdfOutputTest, BatchPrintAsksBeforeReplacingThePdf) {
         platform::MsgBoxScript boxes;
         boxes.Answer(answer);
         ui::ModalDialogScript script([&](QDialog& d) { testing_app::AnswerBatchPrint(d, entries, &runs); });
-        form->Menus.Menu_BatchPrint();
+        form->Menus().Menu_BatchPrint();
         EXPECT_TRUE(AskedToReplace(boxes)) << answer;
         EXPECT_EQ(runs, answer == platform::MsgYes ? 1 : 0);
         if (answer == platform::MsgNo) {
@@ -154,7 +154,7 @@ TEST_F(PdfOutputTest, PrintedReportAsksBeforeReplacingThePdf) {
             job->timStart_Timer();
         }
     });
-    form->Menus.Menu_ReportOutput();
+    form->Menus().Menu_ReportOutput();
     EXPECT_TRUE(AskedToReplace(boxes));
     ASSERT_GE(boxes.Shown().size(), 2u);
     EXPECT_EQ(outputVisits, 2);

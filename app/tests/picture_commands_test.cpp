@@ -41,14 +41,14 @@ protected:
     }
     QImage PartOfWindow(const char* name) {
         SaveAs save{dir.filePath(QString::fromLatin1(name)), 3};
-        form->Menus.RunMenuRoutine(QStringLiteral("ClipPartOfWindow"));
+        form->Menus().RunMenuRoutine(QStringLiteral("ClipPartOfWindow"));
         return Rgb32(QImage(dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
     }
 };
 
 TEST_F(PictureCommandsTest, CopyThisWindowGivesTheClientAreaAsShown) {
     OpenSample();
-    form->Menus.RunMenuRoutine(QStringLiteral("ClipWindow(MainForm,0)"));
+    form->Menus().RunMenuRoutine(QStringLiteral("ClipWindow(MainForm,0)"));
     const QImage copied = Rgb32(QGuiApplication::clipboard()->image());
     ASSERT_EQ(copied.size(), Client()->size());
     const QImage shown = Rgb32(Client()->grab().toImage());
@@ -95,23 +95,24 @@ public:
 
 TEST_F(PictureCommandsTest, CopyFullWaveformWithoutTheRegionBoxClosedAgainWhenItWasClosed) {
     OpenSample();
-    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, form->Trace->View, *form, *form, *form);
-    form->Links.Output = spy;
-    ui::FloatingWindowEntry& e = form->FloatWins[ui::kFullWave];
+    auto spy =
+        std::make_shared<SpyOutput>(*ws, *settings, look, form->Parts().Trace->View, *form, form->Dialogs(), *form);
+    form->Parts().Links.Output = spy;
+    ui::FloatingWindowEntry& e = form->Parts().FloatWins[ui::kFullWave];
     ASSERT_EQ(e.ShownFlag, 0);
-    form->Menus.RunMenuRoutine(QStringLiteral("ClipWindow(Float0,0)"));
+    form->Menus().RunMenuRoutine(QStringLiteral("ClipWindow(Float0,0)"));
     EXPECT_EQ(spy->Copies, 1);
     EXPECT_TRUE(spy->RegionHidden);
     EXPECT_EQ(e.ShownFlag, 0);
     EXPECT_TRUE(e.Window.isNull());
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 
-    form->Menus.Menu_FullWave();
+    form->Menus().Menu_FullWave();
     ASSERT_FALSE(e.Window.isNull());
     const auto* reg = e.Window->findChild<QWidget*>(QStringLiteral("DispReg"));
     ASSERT_NE(reg, nullptr);
     const bool hiddenBefore = reg->isHidden();
-    form->Menus.RunMenuRoutine(QStringLiteral("ClipWindow(Float0,0)"));
+    form->Menus().RunMenuRoutine(QStringLiteral("ClipWindow(Float0,0)"));
     EXPECT_TRUE(spy->RegionHidden);
     ASSERT_FALSE(e.Window.isNull());
     EXPECT_EQ(e.ShownFlag, 1);
@@ -123,7 +124,7 @@ TEST_F(PictureCommandsTest, GraphicOutputThisWindowAsPngAndTiffRemembersNameAndT
     for (const auto& [name, entry, format] : {std::tuple{"window", 3, "png"}, std::tuple{"window", 4, "tiff"}}) {
         platform::MsgBoxScript boxes;
         SaveAs save{dir.filePath(QString::fromLatin1(name)), entry};
-        form->Menus.RunMenuRoutine(QStringLiteral("ClipWindow(MainForm,1)"));
+        form->Menus().RunMenuRoutine(QStringLiteral("ClipWindow(MainForm,1)"));
         EXPECT_EQ(boxes.Shown().size(), 0u);
         QImageReader reader(dir.filePath(QString::fromLatin1(name)) + (entry == 3 ? ".png" : ".tif"));
         EXPECT_EQ(reader.format(), QByteArray(format));

@@ -29,7 +29,7 @@ protected:
     QString PrintPage(const char* name) {
         const QString file = dir.filePath(QString::fromLatin1(name));
         // The program's printer prints to the file.
-        QPrinter& printer = *form->Printer();
+        QPrinter& printer = *form->Dialogs().Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setResolution(600);
         printer.setOutputFileName(file);
@@ -107,7 +107,7 @@ TEST_F(PrintedGraphsTest, GraphicOutputSavesTheDispersionGraphAloneOrWithItsCapt
             f.selectFile(name);
             d.done(QDialog::Accepted);
         }};
-        form->Menus.RunMenuRoutine(QStringLiteral("ClipCDGraph(%1)").arg(kind));
+        form->Menus().RunMenuRoutine(QStringLiteral("ClipCDGraph(%1)").arg(kind));
         const QImage saved(name + QStringLiteral(".png"));
         EXPECT_EQ(saved.size(), kind == 1 ? graph : QSize(graph.width() + cw, graph.height() + 3 * ch + 1)) << kind;
     }

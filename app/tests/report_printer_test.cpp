@@ -23,7 +23,7 @@ TEST_F(ProgramTest, TheReportWizardGivesBackThePrinterChoiceItOpenedWith) {
     // Opened and closed: nothing changes.
     {
         ui::ModalDialogScript script([](QDialog& page) { page.reject(); });
-        form->Menus.Menu_ReportOutput();
+        form->Menus().Menu_ReportOutput();
     }
     EXPECT_EQ(reportrun::ReadPrinterChoice(*printer), before);
 
@@ -34,7 +34,7 @@ TEST_F(ProgramTest, TheReportWizardGivesBackThePrinterChoiceItOpenedWith) {
             printer->setPageOrientation(QPageLayout::Landscape);
             page.reject();
         });
-        form->Menus.Menu_ReportOutput();
+        form->Menus().Menu_ReportOutput();
     }
     EXPECT_EQ(printer->outputFileName(), QStringLiteral("before.pdf"));
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
@@ -52,7 +52,7 @@ TEST_F(ProgramTest, ThePrintersSetUpStepRunsOnceWhenTheWizardFirstAsksForThePrin
     EXPECT_EQ(runs, 0);  // the window is made without asking for it
     for (int i = 0; i < 2; ++i) {
         ui::ModalDialogScript script([](QDialog& page) { page.reject(); });
-        form->Menus.Menu_ReportOutput();
+        form->Menus().Menu_ReportOutput();
     }
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(setUp, mainwindow::MenuController::ProgramPrinter());

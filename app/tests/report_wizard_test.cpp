@@ -29,7 +29,7 @@ using testing_app::ProgramTest;
 
 TEST_F(ProgramTest, OpeningTheReportWizardLoadsTheReportSettings) {
     ASSERT_TRUE(parts->Report);
-    EXPECT_EQ(static_cast<void*>(form->Links.Report.get()), static_cast<void*>(parts->Report.get()));
+    EXPECT_EQ(static_cast<void*>(form->Parts().Links.Report.get()), static_cast<void*>(parts->Report.get()));
     const QString ini = model::ByteToStr(settings->IniData.IniPath);
     ASSERT_FALSE(ini.isEmpty());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));
@@ -41,7 +41,7 @@ TEST_F(ProgramTest, OpeningTheReportWizardLoadsTheReportSettings) {
     report::ReportState& state = parts->Report->State;
     // The first page is cancelled at once.
     ui::ModalDialogScript script([](QDialog& page) { page.reject(); });
-    form->Menus.Menu_ReportOutput();
+    form->Menus().Menu_ReportOutput();
     EXPECT_EQ(state.ReportOutputParam.FIBERNO, 77);
     EXPECT_EQ(state.ReportOutputParam.NumOfWave, 3);
     EXPECT_EQ(state.Settings.InitialNumOfWave, 3);
@@ -86,7 +86,7 @@ TEST_F(ProgramTest, TheWizardMovesBetweenItsPagesAndCancelGivesBackTheListsOfIts
             }
         }
     });
-    form->Menus.Menu_ReportOutput();
+    form->Menus().Menu_ReportOutput();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
                                  QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg")}));
     EXPECT_EQ(state.FileLists(2, 1).Count, 1);
@@ -125,7 +125,7 @@ TEST_F(ProgramTest, ExecuteThatStopsShowsTheOutputPageAgainAndAChoiceStartsTheJo
             job->timStart_Timer();
         }
     });
-    form->Menus.Menu_ReportOutput();
+    form->Menus().Menu_ReportOutput();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
                                  QStringLiteral("ReportOutputParamDlg"), QStringLiteral("ReportOutputParamDlg"),
                                  QStringLiteral("ReportPrOutDlg")}));
@@ -147,7 +147,7 @@ TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain)
     wizard.Host.Dialogs = &dialogs;
     QTemporaryDir data;
     // The job prints to a PDF file of the test's own (no printer here).
-    QPrinter& printer = *form->Printer();
+    QPrinter& printer = *form->Dialogs().Printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(data.filePath(QStringLiteral("report.pdf")));
     testsupport::SynthSpec spec;
@@ -184,7 +184,7 @@ TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain)
             job->timStart_Timer();
         }
     });
-    form->Menus.Menu_ReportOutput();
+    form->Menus().Menu_ReportOutput();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
                                  QStringLiteral("ReportOutputParamDlg"), QStringLiteral("ReportPrOutDlg"),
                                  QStringLiteral("ReportOutputParamDlg")}));

@@ -47,7 +47,7 @@ TEST_F(TextAndBatchTest, SaveAsTextWritesTheEventsTheWindowShows) {
         t.ChkWave->setChecked(false);
         t.CmdOk->click();
     });
-    form->Menu_Saveas();
+    form->Files().Menu_Saveas();
     tracedialogs::SetDialogRunner({});
     ASSERT_TRUE(shown);
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
@@ -57,7 +57,7 @@ TEST_F(TextAndBatchTest, SaveAsTextWritesTheEventsTheWindowShows) {
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"File Name\",")));
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("sid5432__M200_Sample_005_S13.sor\"")));
     // One row per event of the window's table, positions as it shows them.
-    const platform::FlexGrid& table = *form->Trace->Grids->EventTbl;
+    const platform::FlexGrid& table = *form->Parts().Trace->Grids->EventTbl;
     const int count =
         lines.indexOf(QStringLiteral("<Event No.>,<Position(km)>,<Splice Loss(dB)>,<Return Loss(dB)>,"
                                      "<dB/km>,<Total Loss(dB)>,<Event Comment>"));
@@ -72,9 +72,9 @@ TEST_F(TextAndBatchTest, SaveAsTextWritesTheEventsTheWindowShows) {
 TEST_F(TextAndBatchTest, CopyEventTableGivesSixCellsAPerLineOfTheTable) {
     OpenSample();
     QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(form->MenuCopyItem[1]->isEnabled());
-    form->MenuCopyItem[1]->trigger();
-    const platform::FlexGrid& table = *form->Trace->Grids->EventTbl;
+    ASSERT_TRUE(form->Parts().MenuItems.MenuCopyItem[1]->isEnabled());
+    form->Parts().MenuItems.MenuCopyItem[1]->trigger();
+    const platform::FlexGrid& table = *form->Parts().Trace->Grids->EventTbl;
     QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.takeLast(), QString());
     ASSERT_EQ(lines.size(), table.Rows());
@@ -93,10 +93,10 @@ TEST_F(TextAndBatchTest, BatchCommandsOpenTheFileSelectionInTheirMode) {
         titles << c.windowTitle();
         c.CmdCancel->click();
     });
-    form->Menus.Menu_BatchTextOutput();
-    EXPECT_FALSE(form->bBatchText[0]);
-    form->Menus.Menu_BatchPrint();
-    EXPECT_FALSE(form->bBatchText[0]);
+    form->Menus().Menu_BatchTextOutput();
+    EXPECT_FALSE(form->Parts().Flags.bBatchText[0]);
+    form->Menus().Menu_BatchPrint();
+    EXPECT_FALSE(form->Parts().Flags.bBatchText[0]);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Batch Output"), QStringLiteral("Batch Print")}));
 }
 

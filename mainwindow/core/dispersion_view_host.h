@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "mainwindow/core/window_parts.h"
+#include "mainwindow/core/overlay_controls.h"
 
 namespace mainwindow {
 

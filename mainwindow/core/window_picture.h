@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "mainwindow/core/window_parts.h"
+#include "mainwindow/core/overlay_controls.h"
 
 namespace view {
 struct Picture;

@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
         form->WaveDisplay();
     }
-    platform::FlexGrid& Table() { return *form->Trace->Grids->EventTbl; }
+    platform::FlexGrid& Table() { return *form->Parts().Trace->Grids->EventTbl; }
     // Answers the next dialog: `user` gets it, then its OK button is pressed.
     void Answer(const std::function<void(QDialog&)>& user) {
         script.reset();  // the scripts stack: the old one goes first
@@ -63,13 +63,13 @@ TEST_F(DialogCommandsTest, UnitChangeReformatsTheEventTableAndTheEventWindow) {
     QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, [&](int k) { refreshed = k; });
 
     Answer([](QDialog& d) { d.findChild<QRadioButton*>(QStringLiteral("OptUnit(1)"))->click(); });
-    form->Menus.Menu_DispCondition();
+    form->Menus().Menu_DispCondition();
     EXPECT_EQ(ws.Units.UnitText, QStringLiteral("m"));
     EXPECT_EQ(Table().TextMatrix(0, 1), QStringLiteral("Position(m)"));
     EXPECT_NEAR(Table().TextMatrix(2, 1).toDouble(), 395.3, 0.06);
     EXPECT_EQ(refreshed, 2);
-    EXPECT_EQ(form->DispChangeMask, 0) << "the command clears what the dialog set";
-    EXPECT_EQ(form->Trace->NowPos->text(), QStringLiteral("Out of Range"));
+    EXPECT_EQ(form->Parts().Flags.DispChangeMask, 0) << "the command clears what the dialog set";
+    EXPECT_EQ(form->Parts().Trace->NowPos->text(), QStringLiteral("Out of Range"));
 }
 
 TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
@@ -78,7 +78,7 @@ TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
     // The trace's stored return-loss threshold lies outside 20 to 60 dB: it
     // is shown at 60 dB, so a new index alone is accepted.
     Answer([](QDialog& d) { SetText(d, "IORText", "1.6"); });
-    form->Meas.Menu_MeasParameter();
+    form->Meas().Menu_MeasParameter();
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ws.CurWaveRec().IOR, 1600000);
     EXPECT_EQ(ws.WaveRec(0).IOR, 1600000);
@@ -86,17 +86,17 @@ TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
 }
 
 TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
-    form->Meas.Menu_SpliceReturnLoss();
+    form->Meas().Menu_SpliceReturnLoss();
     ws.CurWaveRec().CurMarker = 0;
     Answer([](QDialog& d) { SetText(d, "MarkText", "2.5"); });
-    form->Meas.Menu_MarkerPosition();
+    form->Meas().Menu_MarkerPosition();
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().Markers[0]), 2.5, 0.01);
 
-    const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
-    form->Meas.CmdHin_Click();  // zoomed in, the view can be shifted
+    const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
+    form->Meas().CmdHin_Click();  // zoomed in, the view can be shifted
     ASSERT_NE(s.MinDistStart, s.MaxDistStart);
     Answer([](QDialog& d) { SetText(d, "HoriShift", "1"); });
-    form->Menus.Menu_Shift();
+    form->Menus().Menu_Shift();
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart), 1.0, 0.01);
     EXPECT_EQ(s.DispLeft, ws.CurWaveRec().ViewStart);

@@ -74,9 +74,12 @@ protected:
             out += QLatin1Char('|');
         };
         const MainForm& f = *form;
-        items(f.MenuTopItem), items(f.MenuFileItem), items(f.MenuFileGraphItem), items(f.MenuFileBachItem);
-        items(f.MenuCopyItem), items(f.MenuExecItem), items(f.MenuMeasItem), items(f.MenuParaItem);
-        items(f.MenuScaleItem), items(f.MenuWinItem), items(f.MenuPopupItem), items(f.MenuWavePopupItem);
+        items(f.Parts().MenuItems.MenuTopItem), items(f.Parts().MenuItems.MenuFileItem),
+            items(f.Parts().MenuItems.MenuFileGraphItem), items(f.Parts().MenuItems.MenuFileBachItem);
+        items(f.Parts().MenuItems.MenuCopyItem), items(f.Parts().MenuItems.MenuExecItem),
+            items(f.Parts().MenuItems.MenuMeasItem), items(f.Parts().MenuItems.MenuParaItem);
+        items(f.Parts().MenuItems.MenuScaleItem), items(f.Parts().MenuItems.MenuWinItem),
+            items(f.Parts().MenuItems.MenuPopupItem), items(f.Parts().MenuItems.MenuWavePopupItem);
         for (const QWidget* w : f.findChildren<QWidget*>()) out += w->isHidden() ? QLatin1Char('h') : QLatin1Char('s');
         return out + QString::number(f.HelpContextID());
     }
@@ -94,48 +97,48 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
               QStringLiteral("QL518300C") +
                   (cur.FixedEvents ? QStringLiteral(" - [Event Table] [Fixed]") : QStringLiteral(" - [Event Table]")));
     EXPECT_EQ(f.HelpContextID(), 1);
-    EXPECT_TRUE(f.MenuTopItem[5]->isEnabled());
-    EXPECT_TRUE(f.MenuTopItem[7]->isEnabled());
-    EXPECT_TRUE(f.MenuMeasItem[3]->isChecked());
-    EXPECT_FALSE(f.MenuMeasItem[5]->isChecked());
-    EXPECT_FALSE(f.MenuWinItem[1]->isEnabled());  // one trace: no difference
-    EXPECT_FALSE(f.Parameters->TitleLabel->isHidden());
-    EXPECT_FALSE(f.Parameters->FrmParameter->isHidden());
-    EXPECT_FALSE(f.FrmTab->isHidden());
-    EXPECT_TRUE(f.MarkerMoves->FrmMarker->isHidden());
-    EXPECT_TRUE(f.MarkerResults->TabManualResult->isHidden());
-    EXPECT_FALSE(f.AutoResults->AutoResult->isHidden());
-    EXPECT_FALSE(f.Trace->PosMarker->isHidden());
+    EXPECT_TRUE(f.Parts().MenuItems.MenuTopItem[5]->isEnabled());
+    EXPECT_TRUE(f.Parts().MenuItems.MenuTopItem[7]->isEnabled());
+    EXPECT_TRUE(f.Parts().MenuItems.MenuMeasItem[3]->isChecked());
+    EXPECT_FALSE(f.Parts().MenuItems.MenuMeasItem[5]->isChecked());
+    EXPECT_FALSE(f.Parts().MenuItems.MenuWinItem[1]->isEnabled());  // one trace: no difference
+    EXPECT_FALSE(f.Parts().Parameters->TitleLabel->isHidden());
+    EXPECT_FALSE(f.Parts().Parameters->FrmParameter->isHidden());
+    EXPECT_FALSE(f.Parts().FrmTab->isHidden());
+    EXPECT_TRUE(f.Parts().MarkerMoves->FrmMarker->isHidden());
+    EXPECT_TRUE(f.Parts().MarkerResults->TabManualResult->isHidden());
+    EXPECT_FALSE(f.Parts().AutoResults->AutoResult->isHidden());
+    EXPECT_FALSE(f.Parts().Trace->PosMarker->isHidden());
 
-    const int shown = f.Trace->View.Events.EventDispRange[1];
+    const int shown = f.Parts().Trace->View.Events.EventDispRange[1];
     ASSERT_GT(shown, 0);
-    EXPECT_FALSE(f.Trace->Grids->EventTbl->isHidden());
-    EXPECT_EQ(f.Trace->Grids->EventTbl->Rows(), shown + 1);
-    EXPECT_EQ(f.AutoResults->AutoResultData[0]->text(), mainwindow::EventCountText(shown, 20000));
-    EXPECT_EQ(f.Trace->NowPos->text(), QStringLiteral("Out of Range"));
+    EXPECT_FALSE(f.Parts().Trace->Grids->EventTbl->isHidden());
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->Rows(), shown + 1);
+    EXPECT_EQ(f.Parts().AutoResults->AutoResultData[0]->text(), mainwindow::EventCountText(shown, 20000));
+    EXPECT_EQ(f.Parts().Trace->NowPos->text(), QStringLiteral("Out of Range"));
 
-    EXPECT_EQ(f.SSTabWave[0]->Caption(), QStringLiteral("otdrpars"));
-    EXPECT_EQ(f.TabState[0], 0);
+    EXPECT_EQ(f.Parts().SSTabWave[0]->Caption(), QStringLiteral("otdrpars"));
+    EXPECT_EQ(f.Parts().Flags.TabState[0], 0);
     for (int i = 1; i < 8; ++i) {
-        EXPECT_EQ(f.SSTabWave[i]->Caption(), QString::number(i + 1));
-        EXPECT_EQ(f.TabState[i], 3);
+        EXPECT_EQ(f.Parts().SSTabWave[i]->Caption(), QString::number(i + 1));
+        EXPECT_EQ(f.Parts().Flags.TabState[i], 3);
     }
 
     // The event table grows with the rows up to seven, then scrolls.
     // The table's own frame comes on top of the grid.
-    const int glw = f.Trace->Grids->EventTbl->GridLineWidth();
+    const int glw = f.Parts().Trace->Grids->EventTbl->GridLineWidth();
     const int vsb = f.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int frame = 2 * f.Trace->Grids->EventTbl->frameWidth();
-    f.Trace->View.Events.EventDispRange[1] = 6;
+    const int frame = 2 * f.Parts().Trace->Grids->EventTbl->frameWidth();
+    f.Parts().Trace->View.Events.EventDispRange[1] = 6;
     f.SetScreenLayout();
-    EXPECT_EQ(f.Trace->Grids->EventTbl->height(), 2 * glw + 7 * f.EventTblSize[2] + 1 + frame);
-    EXPECT_EQ(f.Trace->Grids->EventTbl->width(), f.EventTblSize[0] - vsb - 2 * glw + frame);
-    EXPECT_EQ(f.Trace->Grids->EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
-    f.Trace->View.Events.EventDispRange[1] = 7;
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->height(), 2 * glw + 7 * f.Parts().Flags.EventTblSize[2] + 1 + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->width(), f.Parts().Flags.EventTblSize[0] - vsb - 2 * glw + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
+    f.Parts().Trace->View.Events.EventDispRange[1] = 7;
     f.SetScreenLayout();
-    EXPECT_EQ(f.Trace->Grids->EventTbl->height(), f.EventTblSize[1] + frame);
-    EXPECT_EQ(f.Trace->Grids->EventTbl->width(), f.EventTblSize[0] + frame);
-    EXPECT_EQ(f.Trace->Grids->EventTbl->Rows(), 8);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->height(), f.Parts().Flags.EventTblSize[1] + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->width(), f.Parts().Flags.EventTblSize[0] + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->Rows(), 8);
 }
 
 TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
@@ -156,9 +159,9 @@ TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
     EXPECT_EQ(ws.SelState.DiffWaveNo1, 0);
     EXPECT_EQ(ws.SelState.DiffWaveNo2, 2);
     EXPECT_EQ(links->DiffWaveRedraw, 1);
-    EXPECT_TRUE(f.MenuWinItem[1]->isEnabled());
-    EXPECT_TRUE(f.MenuCopyItem[4]->isEnabled());
-    EXPECT_TRUE(f.MenuMeasItem[23]->isEnabled());
+    EXPECT_TRUE(f.Parts().MenuItems.MenuWinItem[1]->isEnabled());
+    EXPECT_TRUE(f.Parts().MenuItems.MenuCopyItem[4]->isEnabled());
+    EXPECT_TRUE(f.Parts().MenuItems.MenuMeasItem[23]->isEnabled());
 
     // The difference's sampling table is its own single segment.
     const model::TraceRecord& d = ws.DiffWaveRec();
@@ -217,8 +220,8 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
     const auto held = std::make_unique<model::TraceRecord>(ws.DiffWaveRec());
     f.SetMenuState();
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(f.MenuWinItem[1]->isEnabled());
-    EXPECT_FALSE(f.MenuCopyItem[4]->isEnabled());
+    EXPECT_FALSE(f.Parts().MenuItems.MenuWinItem[1]->isEnabled());
+    EXPECT_FALSE(f.Parts().MenuItems.MenuCopyItem[4]->isEnabled());
     EXPECT_EQ(links->DiffWaveRedraw, 0);
     EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
     EXPECT_EQ(std::memcmp(held.get(), &ws.DiffWaveRec(), sizeof(model::TraceRecord)), 0);
@@ -232,8 +235,8 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
     result = 0;
     f.SetMenuState();
     EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(f.MenuWinItem[1]->isEnabled());
-    EXPECT_FALSE(f.MenuCopyItem[4]->isEnabled());
+    EXPECT_FALSE(f.Parts().MenuItems.MenuWinItem[1]->isEnabled());
+    EXPECT_FALSE(f.Parts().MenuItems.MenuCopyItem[4]->isEnabled());
     EXPECT_EQ(links->DiffWaveRedraw, 0);
 }
 
@@ -248,15 +251,15 @@ TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {
         std::array<bool, 10> Kept{};
     };
     auto hold = std::make_shared<Hold>();
-    f.Links.AutomationMenus = hold;
+    f.Parts().Links.AutomationMenus = hold;
     f.SetScreenLayout();
-    for (QAction* a : f.MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    for (QAction* a : f.Parts().MenuItems.MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     // What the client brings back is the state of this refresh.
     EXPECT_TRUE(hold->Kept[0]);
     EXPECT_TRUE(hold->Kept[5]);
     hold->Held = false;
     f.SetMenuState();
-    EXPECT_TRUE(f.MenuTopItem[5]->isEnabled());
+    EXPECT_TRUE(f.Parts().MenuItems.MenuTopItem[5]->isEnabled());
 }
 
 TEST_F(DisplayStateTest, TabLooksAndColours) {
@@ -266,39 +269,39 @@ TEST_F(DisplayStateTest, TabLooksAndColours) {
     f.SSTabWave_State(1, 1);
     f.SSTabWave_State(3, 0);
     f.SSTabWave_State(1, 0);
-    EXPECT_EQ(f.TabState[3], 1);
-    EXPECT_EQ(f.SSTabWave[3]->BevelOuter(), platform::Panel3D::BevelRaised);
-    EXPECT_EQ(f.SSTabWave[3]->ForeColor(), colour[3]);
-    EXPECT_EQ(f.SSTabWave[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
-    EXPECT_EQ(f.SSTabWave[1]->BevelOuter(), platform::Panel3D::BevelInset);
-    EXPECT_EQ(f.SSTabWave[1]->BackColor(), 0xFFu);
-    EXPECT_EQ(f.SSTabWave[1]->ForeColor(), 0xFFFF00u);
+    EXPECT_EQ(f.Parts().Flags.TabState[3], 1);
+    EXPECT_EQ(f.Parts().SSTabWave[3]->BevelOuter(), platform::Panel3D::BevelRaised);
+    EXPECT_EQ(f.Parts().SSTabWave[3]->ForeColor(), colour[3]);
+    EXPECT_EQ(f.Parts().SSTabWave[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
+    EXPECT_EQ(f.Parts().SSTabWave[1]->BevelOuter(), platform::Panel3D::BevelInset);
+    EXPECT_EQ(f.Parts().SSTabWave[1]->BackColor(), 0xFFu);
+    EXPECT_EQ(f.Parts().SSTabWave[1]->ForeColor(), 0xFFFF00u);
 
     // The same state again changes nothing, not even colours set meanwhile.
-    f.SSTabWave[1]->SetForeColor(0x123456);
+    f.Parts().SSTabWave[1]->SetForeColor(0x123456);
     f.SSTabWave_State(1, 0);
-    EXPECT_EQ(f.SSTabWave[1]->ForeColor(), 0x123456u);
+    EXPECT_EQ(f.Parts().SSTabWave[1]->ForeColor(), 0x123456u);
 
     // Disabled: the trace is not drawn, in its slot and in the working copy.
     ws.SelState.CurWave[0] = 3;
     f.SSTabWave_State(3, 2);
     EXPECT_EQ(ws.WaveRec(3).DispOn, 0);
     EXPECT_EQ(ws.CurWaveRec().DispOn, 0);
-    EXPECT_TRUE(f.SSTabWave[3]->font().strikeOut());
-    EXPECT_EQ(f.SSTabWave[3]->BevelOuter(), platform::Panel3D::BevelNone);
+    EXPECT_TRUE(f.Parts().SSTabWave[3]->font().strikeOut());
+    EXPECT_EQ(f.Parts().SSTabWave[3]->BevelOuter(), platform::Panel3D::BevelNone);
     f.SSTabWave_State(3, 0);  // selected again: marks off, trace colour as background
     EXPECT_EQ(ws.WaveRec(3).DispOn, 1);
     EXPECT_EQ(ws.CurWaveRec().DispOn, 1);
-    EXPECT_FALSE(f.SSTabWave[3]->font().strikeOut());
-    EXPECT_FALSE(f.SSTabWave[3]->font().underline());
-    EXPECT_EQ(f.SSTabWave[3]->BackColor(), colour[3]);
-    EXPECT_EQ(f.TabState[1], 1);
+    EXPECT_FALSE(f.Parts().SSTabWave[3]->font().strikeOut());
+    EXPECT_FALSE(f.Parts().SSTabWave[3]->font().underline());
+    EXPECT_EQ(f.Parts().SSTabWave[3]->BackColor(), colour[3]);
+    EXPECT_EQ(f.Parts().Flags.TabState[1], 1);
 
     // Empty on the selected tab: grey on button face, nobody promoted.
     f.SSTabWave_State(3, 3);
-    EXPECT_EQ(f.SSTabWave[3]->ForeColor(), 0x808080u);
-    EXPECT_EQ(f.SSTabWave[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
-    EXPECT_EQ(f.TabState[1], 1);
+    EXPECT_EQ(f.Parts().SSTabWave[3]->ForeColor(), 0x808080u);
+    EXPECT_EQ(f.Parts().SSTabWave[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
+    EXPECT_EQ(f.Parts().Flags.TabState[1], 1);
 }
 
 TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
@@ -314,24 +317,27 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
     f.DispScreen();
     const char* captions[] = {"otdrpars", "pyotdr_d", "A + B", "B + A", "Both", "", "", ""};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(f.SSTabWave[i]->Caption(), QLatin1String(captions[i])) << i;
-        EXPECT_EQ(f.SSTabWave[i]->isEnabled(), i < 5) << i;
-        EXPECT_EQ(f.TabState[i], i == 4 ? 0 : i < 5 ? 1 : 3) << i;
+        EXPECT_EQ(f.Parts().SSTabWave[i]->Caption(), QLatin1String(captions[i])) << i;
+        EXPECT_EQ(f.Parts().SSTabWave[i]->isEnabled(), i < 5) << i;
+        EXPECT_EQ(f.Parts().Flags.TabState[i], i == 4 ? 0 : i < 5 ? 1 : 3) << i;
     }
-    for (QAction* a : {f.MenuFileItem[1], f.MenuFileItem[6], f.MenuFileItem[11], f.MenuMeasItem[10], f.MenuMeasItem[23],
-                       f.MenuParaItem[5], f.MenuParaItem[6], f.MenuMeasItem[26], f.MenuWinItem[3]})
+    for (QAction* a : {f.Parts().MenuItems.MenuFileItem[1], f.Parts().MenuItems.MenuFileItem[6],
+                       f.Parts().MenuItems.MenuFileItem[11], f.Parts().MenuItems.MenuMeasItem[10],
+                       f.Parts().MenuItems.MenuMeasItem[23], f.Parts().MenuItems.MenuParaItem[5],
+                       f.Parts().MenuItems.MenuParaItem[6], f.Parts().MenuItems.MenuMeasItem[26],
+                       f.Parts().MenuItems.MenuWinItem[3]})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(f.MenuParaItem[1]->isEnabled());
-    EXPECT_FALSE(f.Trace->ScaleShift->ScaleTitleLabel[5]->isHidden());
-    EXPECT_TRUE(f.Trace->ScaleShift->ScaleTitleLabel[4]->isHidden());  // the short SCALE & SHIFT frame
+    EXPECT_TRUE(f.Parts().MenuItems.MenuParaItem[1]->isEnabled());
+    EXPECT_FALSE(f.Parts().Trace->ScaleShift->ScaleTitleLabel[5]->isHidden());
+    EXPECT_TRUE(f.Parts().Trace->ScaleShift->ScaleTitleLabel[4]->isHidden());  // the short SCALE & SHIFT frame
 }
 
 TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     MainForm& f = Start();
     Open(Kept("otdrparser_example.sor"), 0);
     model::TraceRecord& cur = ws.CurWaveRec();
-    view::EventOrderState& ev = f.Trace->View.Events;
-    const mainwindow::AutoResultPanel& a = *f.AutoResults;
+    view::EventOrderState& ev = f.Parts().Trace->View.Events;
+    const mainwindow::AutoResultPanel& a = *f.Parts().AutoResults;
 
     ev.EventDispRange[1] = 12;
     cur.FiberEndPos = model::kNoValue;
@@ -375,10 +381,10 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     std::memcpy(cur.DateTime, dt, sizeof dt);
     st.DateFormat = 1;
     f.DispParameter();
-    EXPECT_EQ(f.Parameters->TitleLabel->text(), QStringLiteral("Line A&B"));
-    EXPECT_EQ(f.Parameters->PulseWidth->text(), QStringLiteral("*****"));
-    EXPECT_EQ(f.Parameters->DateLabel->text(), QStringLiteral("Apr-08-02 13:45"));
-    EXPECT_TRUE(f.Parameters->SmpEnd->text().endsWith(ws.Units.UnitText));
+    EXPECT_EQ(f.Parts().Parameters->TitleLabel->text(), QStringLiteral("Line A&B"));
+    EXPECT_EQ(f.Parts().Parameters->PulseWidth->text(), QStringLiteral("*****"));
+    EXPECT_EQ(f.Parts().Parameters->DateLabel->text(), QStringLiteral("Apr-08-02 13:45"));
+    EXPECT_TRUE(f.Parts().Parameters->SmpEnd->text().endsWith(ws.Units.UnitText));
 
     // The comment of the current event under the auto-zoom grids.
     ev.EventDispRange[1] = 1;
@@ -387,8 +393,8 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     cur.CurEvent = 1;
     model::StrToByte(QStringLiteral("R&D splice   "), cur.Events[0].Comment);
     f.DispEventComment();
-    EXPECT_EQ(f.Trace->Grids->ZoomCmtLabel[0]->text(), QStringLiteral("Comments : R&D splice"));
-    EXPECT_EQ(f.Trace->Grids->ZoomCmtLabel[1]->text(), QString());
+    EXPECT_EQ(f.Parts().Trace->Grids->ZoomCmtLabel[0]->text(), QStringLiteral("Comments : R&D splice"));
+    EXPECT_EQ(f.Parts().Trace->Grids->ZoomCmtLabel[1]->text(), QString());
 
     // The Japanese texts.
     ws.LangOffset = 10000;
@@ -405,17 +411,17 @@ TEST_F(DisplayStateTest, RefreshClosesTheInformationWindowsThatNoLongerFit) {
     Open(Kept("otdrparser_example.sor"), 0);
     QWidget eventWin;
     QWidget landmarkWin;
-    f.FloatWins[ui::kEventWin] = {&eventWin, 1};
-    f.FloatWins[ui::kLMinfo] = {&landmarkWin, 1};
+    f.Parts().FloatWins[ui::kEventWin] = {&eventWin, 1};
+    f.Parts().FloatWins[ui::kLMinfo] = {&landmarkWin, 1};
     int refreshed = 0;
     QObject::connect(&f, &mainwindow::MainForm::EventWinRefresh, [&](int mode) { refreshed = mode; });
     ws.CurWaveRec().LandmarkCount = 0;
 
     f.WaveDisplay();  // the event table: the event window is rebuilt
     EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(f.FloatWins[ui::kEventWin].ShownFlag, 1);
-    EXPECT_EQ(f.FloatWins[ui::kLMinfo].ShownFlag, 0);
-    EXPECT_EQ(f.FullWaveFlag[1], 1);
+    EXPECT_EQ(f.Parts().FloatWins[ui::kEventWin].ShownFlag, 1);
+    EXPECT_EQ(f.Parts().FloatWins[ui::kLMinfo].ShownFlag, 0);
+    EXPECT_EQ(f.Parts().Flags.FullWaveFlag[1], 1);
 
     // The marker measurement keeps the markers where they are and closes
     // the event window.
@@ -423,5 +429,5 @@ TEST_F(DisplayStateTest, RefreshClosesTheInformationWindowsThatNoLongerFit) {
     ws.CurWaveRec().Markers[1] = 4711;
     f.WaveDisplay();
     EXPECT_EQ(ws.CurWaveRec().Markers[1], 4711);
-    EXPECT_EQ(f.FloatWins[ui::kEventWin].ShownFlag, 0);
+    EXPECT_EQ(f.Parts().FloatWins[ui::kEventWin].ShownFlag, 0);
 }

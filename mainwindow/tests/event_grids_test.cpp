@@ -21,9 +21,9 @@ TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
 
     ws.Units.DistUnit = 1;  // m
     ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
-    form->Trace->MakeEventList();
-    platform::FlexGrid& tbl = *form->Trace->Grids->EventTbl;
-    tbl.SetRows(form->Trace->View.Events.EventDispRange[1] + 1);
+    form->Parts().Trace->MakeEventList();
+    platform::FlexGrid& tbl = *form->Parts().Trace->Grids->EventTbl;
+    tbl.SetRows(form->Parts().Trace->View.Events.EventDispRange[1] + 1);
     form->DispEventTable();
 
     // Five stored events, the first at the zero offset.

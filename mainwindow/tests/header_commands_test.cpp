@@ -59,12 +59,12 @@ protected:
 
 TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
     Answer([](QDialog& d) { Box(d, "TitleText")->setText(QStringLiteral("R&D span 7")); });
-    form->Menus.Menu_Title();
-    EXPECT_EQ(form->Parameters->TitleLabel->text(), QStringLiteral("R&D span 7"));
+    form->Menus().Menu_Title();
+    EXPECT_EQ(form->Parts().Parameters->TitleLabel->text(), QStringLiteral("R&D span 7"));
     // The file's data flag "NC" is none of the four: the dialog says so and
     // OK stores "CC".
     Answer([](QDialog& d) { Box(d, "Param(0)")->setText(QStringLiteral("Ada Lovelace")); });
-    form->Menus.Menu_Header();
+    form->Menus().Menu_Header();
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Error: Invalid Value.\rGeneral.Gdatflg...NC"));
 
@@ -77,7 +77,7 @@ TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
         s.CmdOK->click();
         return s.result();
     });
-    form->Menu_Saveas();
+    form->Files().Menu_Saveas();
     tracedialogs::SetDialogRunner({});
     ASSERT_TRUE(QFile::exists(data + QStringLiteral("edited.sor")));
 
@@ -92,7 +92,7 @@ TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
 // The file's values: 30 ns pulses, 2704 averages over 30 s at 1550 nm,
 // taken 30 September 2019 09:27.
 TEST_F(HeaderCommandsTest, InformationWindowsShowTheFilesValues) {
-    form->Settings.DateFormat = 0;
+    form->Parts().Settings.DateFormat = 0;
     script.reset();
     script = std::make_unique<dialogs::ModalDialogScript>([](QDialog& d) {
         auto& g = dynamic_cast<dialogs::GenInfo&>(d);
@@ -110,7 +110,7 @@ TEST_F(HeaderCommandsTest, InformationWindowsShowTheFilesValues) {
         EXPECT_EQ(g.info[2]->text(), QStringLiteral("2704"));
         g.CmdOK->click();
     });
-    form->Menus.Menu_BlockInfo();
+    form->Menus().Menu_BlockInfo();
 
     script.reset();
     script = std::make_unique<dialogs::ModalDialogScript>([](QDialog& d) {
@@ -122,7 +122,7 @@ TEST_F(HeaderCommandsTest, InformationWindowsShowTheFilesValues) {
         EXPECT_EQ(s.InfoLabel[11]->text(), QStringLiteral("30-Sep-2019 09:27"));
         s.CmdOk->click();
     });
-    form->Menus.Menu_SamplingInfo();
+    form->Menus().Menu_SamplingInfo();
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

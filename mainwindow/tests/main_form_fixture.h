@@ -36,10 +36,10 @@ inline QString SamplePath(const char* name) {
 // Gives a main window the subsystems' panel links as the program does
 // (app/assembly.cpp).
 inline void InstallPanelLinks(mainwindow::MainForm& form) {
-    form.Links.FileSets =
-        std::make_shared<filesets::FileSetPanels>(form.Ws, form.Settings, form.Look, form, form, form);
-    form.Links.Dispersion =
-        std::make_shared<dispersion::DispersionPanels>(form.Ws, form.Settings.IniData, form, form, form, form, form);
+    form.Parts().Links.FileSets = std::make_shared<filesets::FileSetPanels>(
+        form.Parts().Ws, form.Parts().Settings, form.Parts().Look, form, form.Dialogs(), form);
+    form.Parts().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
+        form.Parts().Ws, form.Parts().Settings.IniData, form, form.Dialogs(), form, form, form);
 }
 
 // The analysis dialogs' fibre store where no file set is there: nothing kept.
@@ -50,8 +50,9 @@ struct NoFiberStore : dialogs::FiberStore {
 // The real analysis dialogs over a main window, as the program makes them.
 inline std::shared_ptr<dialogs::AnalysisDialogs> MakeAnalysisDialogs(mainwindow::MainForm& form,
                                                                      dialogs::FiberStore& fibers) {
-    return std::make_shared<dialogs::AnalysisDialogs>(form.Ws, form.Settings, form.Look, form.Trace->View,
-                                                      form.FloatWins, fibers, form, form, form, form);
+    return std::make_shared<dialogs::AnalysisDialogs>(form.Parts().Ws, form.Parts().Settings, form.Parts().Look,
+                                                      form.Parts().Trace->View, form.Parts().FloatWins, fibers,
+                                                      form.Dialogs(), form, form.Floating(), form);
 }
 
 // A private temporary folder that holds the configuration folder and the
@@ -84,10 +85,10 @@ protected:
         links->InstallInto(ml, links);
         form = std::make_unique<mainwindow::MainForm>(ws, st, look, ml);
         links->EventTypeDialog = MakeAnalysisDialogs(*form, noFibers);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
-        links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, *form, *form, *form);
+        form->SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
+        links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, *form, form->Dialogs(), *form);
         links->DispersionPanels =
-            std::make_shared<dispersion::DispersionPanels>(ws, st.IniData, *form, *form, *form, *form, *form);
+            std::make_shared<dispersion::DispersionPanels>(ws, st.IniData, *form, form->Dialogs(), *form, *form, *form);
         return *form;
     }
 

@@ -119,7 +119,7 @@ bool WaitFor(P pred) {
 TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
     MainForm& f = Start();
     EXPECT_EQ(ws.LangOffset, 20000);
-    EXPECT_EQ(f.MenuTopItem[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(f.Parts().MenuItems.MenuTopItem[0]->text(), QStringLiteral("&File"));
     const struct {
         const char* Caption;
         const char* Shortcut;
@@ -140,7 +140,7 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
                 {"E&xit", ""}};
     for (int i = 0; i < 15; ++i) {
         QAction* a = f.findChild<QAction*>(QStringLiteral("MenuFileItem(%1)").arg(i));
-        ASSERT_EQ(a, f.MenuFileItem[i]) << i;
+        ASSERT_EQ(a, f.Parts().MenuItems.MenuFileItem[i]) << i;
         if (QLatin1String(file[i].Caption) == QLatin1String("-")) {
             EXPECT_TRUE(a->isSeparator()) << i;
         } else {
@@ -149,22 +149,22 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
         }
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(file[i].Shortcut))) << i;
     }
-    EXPECT_EQ(f.MenuFileItem[3]->menu(), f.MenuFileGraph);
-    EXPECT_EQ(f.MenuFileItem[11]->menu(), f.MenuFileBach);
+    EXPECT_EQ(f.Parts().MenuItems.MenuFileItem[3]->menu(), f.Parts().MenuItems.MenuFileGraph);
+    EXPECT_EQ(f.Parts().MenuItems.MenuFileItem[11]->menu(), f.Parts().MenuItems.MenuFileBach);
     // The Graphic Output items carry dots that the Copy menu's twins do not.
-    EXPECT_EQ(f.MenuFileGraphItem[0]->text(), QStringLiteral("&This Window..."));
-    EXPECT_EQ(f.MenuCopyItem[0]->text(), QStringLiteral("&This Window"));
-    EXPECT_EQ(f.MenuFileGraphItem[2]->text(), QStringLiteral("&Waveform only..."));
+    EXPECT_EQ(f.Parts().MenuItems.MenuFileGraphItem[0]->text(), QStringLiteral("&This Window..."));
+    EXPECT_EQ(f.Parts().MenuItems.MenuCopyItem[0]->text(), QStringLiteral("&This Window"));
+    EXPECT_EQ(f.Parts().MenuItems.MenuFileGraphItem[2]->text(), QStringLiteral("&Waveform only..."));
     EXPECT_EQ(Control(f, "LblCDGraphCaptionH")->text(), QStringLiteral("Wavelength[nm]"));
-    EXPECT_EQ(f.MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
-    EXPECT_EQ(f.MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
-    EXPECT_EQ(f.Trace->ScaleShift->FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
-    EXPECT_EQ(f.MarkerResults->TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
+    EXPECT_EQ(f.Parts().MenuItems.MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
+    EXPECT_EQ(f.Parts().MenuItems.MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
+    EXPECT_EQ(f.Parts().Trace->ScaleShift->FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
+    EXPECT_EQ(f.Parts().MarkerResults->TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
 }
 
 TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     MainForm& english = Start();
-    const QRect englishSE = english.Parameters->SmpTitleLabel[6]->geometry();
+    const QRect englishSE = english.Parts().Parameters->SmpTitleLabel[6]->geometry();
     const int englishCaptionLeft = Control(english, "LblCDGraphCaptionH")->x();
     form.reset();
 
@@ -173,25 +173,25 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     ui::WindowLook look2;
     WriteSettings("Language=JA\n");
     MainForm f(ws2, st2, look2);
-    f.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+    f.SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
     testing_mainwindow::InstallPanelLinks(f);
     f.Initialize();
     EXPECT_EQ(ws2.LangOffset, 10000);
-    EXPECT_EQ(f.MidDot[0], QChar(0xFF65));
-    EXPECT_EQ(f.MenuTopItem[0]->text(), LoadResString(10000 + 1001));
-    EXPECT_EQ(f.MenuFileItem[0]->text(), LoadResString(10000 + 1002));
-    EXPECT_EQ(f.MenuFileItem[14]->text(), LoadResString(10000 + 1019));
-    EXPECT_EQ(f.MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
-    EXPECT_EQ(f.Trace->NowPosLabel->text(), LoadResString(10000 + 4325));
-    EXPECT_EQ(f.MarkerResults->TabManualResult->tabText(0), LoadResString(10000 + 4444));
-    EXPECT_EQ(f.MarkerResults->CmdExecute->text(), LoadResString(10000 + 4423));
-    EXPECT_NE(f.MenuFileItem[0]->text(), LoadResString(20000 + 1002));
+    EXPECT_EQ(f.Parts().Flags.MidDot[0], QChar(0xFF65));
+    EXPECT_EQ(f.Parts().MenuItems.MenuTopItem[0]->text(), LoadResString(10000 + 1001));
+    EXPECT_EQ(f.Parts().MenuItems.MenuFileItem[0]->text(), LoadResString(10000 + 1002));
+    EXPECT_EQ(f.Parts().MenuItems.MenuFileItem[14]->text(), LoadResString(10000 + 1019));
+    EXPECT_EQ(f.Parts().MenuItems.MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
+    EXPECT_EQ(f.Parts().Trace->NowPosLabel->text(), LoadResString(10000 + 4325));
+    EXPECT_EQ(f.Parts().MarkerResults->TabManualResult->tabText(0), LoadResString(10000 + 4444));
+    EXPECT_EQ(f.Parts().MarkerResults->CmdExecute->text(), LoadResString(10000 + 4423));
+    EXPECT_NE(f.Parts().MenuItems.MenuFileItem[0]->text(), LoadResString(20000 + 1002));
     // The shortcut keys stay in both languages.
-    EXPECT_EQ(f.MenuFileItem[0]->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(f.Parts().MenuItems.MenuFileItem[0]->shortcut(), QKeySequence(Qt::Key_F3));
     // SS, SE and SR titles start one pixel further left; their right edges
     // stay. (Where a label before them widens to its Japanese text, the rest
     // of the line moves right as a whole.)
-    const QRect se = f.Parameters->SmpTitleLabel[6]->geometry();
+    const QRect se = f.Parts().Parameters->SmpTitleLabel[6]->geometry();
     EXPECT_EQ(se.width(), englishSE.width() + 1);
     EXPECT_LE(se.left(), englishSE.left() + 1);
     // The axis caption is centred under the scroll bar whatever its width.
@@ -223,7 +223,7 @@ TEST_F(MainFormTest, OwnPanelsControlsAnswerToTheirNames) {
             }
         }
     };
-    const mainwindow::ParameterPanel& p = *f.Parameters;
+    const mainwindow::ParameterPanel& p = *f.Parts().Parameters;
     for (auto [name, w] :
          std::initializer_list<std::pair<const char*, const QWidget*>>{{"FrmParameter", p.FrmParameter},
                                                                        {"TitleTitleLabel", p.TitleTitleLabel},
@@ -242,18 +242,18 @@ TEST_F(MainFormTest, OwnPanelsControlsAnswerToTheirNames) {
         one(name, w);
     array("SmpTitleLabel", p.SmpTitleLabel, 19);
 
-    const mainwindow::AutoResultPanel& a = *f.AutoResults;
+    const mainwindow::AutoResultPanel& a = *f.Parts().AutoResults;
     one("AutoResult", a.AutoResult);
     array("AutoResultTitle", a.AutoResultTitle, 6);
     array("AutoResultData", a.AutoResultData, 5);
     array("AutoResultUnit", a.AutoResultUnit, 3);
 
-    const mainwindow::MarkerMovePanel& m = *f.MarkerMoves;
+    const mainwindow::MarkerMovePanel& m = *f.Parts().MarkerMoves;
     one("FrmMarker", m.FrmMarker);
     one("MarkerMoveLabel", m.MarkerMoveLabel);
     array("MarkerMove", m.MarkerMove, 3);
 
-    const mainwindow::MarkerResultPanel& r = *f.MarkerResults;
+    const mainwindow::MarkerResultPanel& r = *f.Parts().MarkerResults;
     for (auto [name, w] :
          std::initializer_list<std::pair<const char*, const QWidget*>>{{"MakPos6", r.MakPos6},
                                                                        {"MakPos2", r.MakPos2},
@@ -297,17 +297,17 @@ TEST_F(MainFormTest, LoadRepairsOptionsAndChecksTheStoredSize) {
     MainForm& f = Start("TLossName=\"   \"\nAdjustWidth=0\nWindowSize=1\n");
     EXPECT_EQ(model::ByteToStr(st.IniData.TLossName), QStringLiteral("T.Loss(dB)"));
     EXPECT_EQ(st.IniData.AdjustWidth, 8);
-    EXPECT_EQ(f.Trace->Grids->EventTbl->TextMatrix(0, 6), QStringLiteral("T.Loss(dB)"));
-    EXPECT_EQ(f.Trace->Grids->EventZoom->TextMatrix(0, 4), QStringLiteral("T.Loss(dB)"));
-    EXPECT_FALSE(f.MenuSizeItem[0]->isChecked());
-    EXPECT_TRUE(f.MenuSizeItem[1]->isChecked());
-    EXPECT_FALSE(f.MenuSizeItem[2]->isChecked());
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->TextMatrix(0, 6), QStringLiteral("T.Loss(dB)"));
+    EXPECT_EQ(f.Parts().Trace->Grids->EventZoom->TextMatrix(0, 4), QStringLiteral("T.Loss(dB)"));
+    EXPECT_FALSE(f.Parts().MenuItems.MenuSizeItem[0]->isChecked());
+    EXPECT_TRUE(f.Parts().MenuItems.MenuSizeItem[1]->isChecked());
+    EXPECT_FALSE(f.Parts().MenuItems.MenuSizeItem[2]->isChecked());
     EXPECT_DOUBLE_EQ(look.SizeFactorX, 1.25);
 }
 
 TEST_F(MainFormTest, UnknownStoredSizeChecksNoItem) {
     MainForm& f = Start("WindowSize=5\nTLossName=X\nAdjustWidth=99\n");
-    for (QAction* a : f.MenuSizeItem) EXPECT_FALSE(a->isChecked());
+    for (QAction* a : f.Parts().MenuItems.MenuSizeItem) EXPECT_FALSE(a->isChecked());
     EXPECT_EQ(model::ByteToStr(st.IniData.TLossName), QStringLiteral("X"));
     EXPECT_EQ(st.IniData.AdjustWidth, 99);
 }
@@ -327,12 +327,12 @@ TEST_F(MainFormTest, WavePictureKeepsFiveToTwoInEverySize) {
         ui::WindowLook l;
         WriteSettings(size);
         MainForm f(w, s, l);
-        f.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        f.SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
         f.Initialize();
-        const QSize wave = f.Trace->Wave->size();
+        const QSize wave = f.Parts().Trace->Wave->size();
         EXPECT_EQ((wave.width() - 1) * 2, (wave.height() - 1) * 5) << size;
-        EXPECT_EQ(f.Trace->View.Wave.Image.size(), wave) << size;
-        EXPECT_EQ(f.Trace->View.Wave2.Image.size(), wave) << size;
+        EXPECT_EQ(f.Parts().Trace->View.Wave.Image.size(), wave) << size;
+        EXPECT_EQ(f.Parts().Trace->View.Wave2.Image.size(), wave) << size;
         if (l.SizeMode == 0) {
             EXPECT_EQ(wave, QSize(501, 201));
         }
@@ -347,7 +347,7 @@ TEST_F(MainFormTest, TheWindowIsOneFixedFormOfItsSizeWithoutMaximise) {
         ui::WindowLook l;
         WriteSettings(QStringLiteral("WindowSize=%1\n").arg(size).toLatin1());
         MainForm f(w, s, l);
-        f.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        f.SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
         f.Initialize();
         f.show();
         const Qt::WindowFlags flags = f.windowFlags();
@@ -368,14 +368,14 @@ TEST_F(MainFormTest, TheWindowIsOneFixedFormOfItsSizeWithoutMaximise) {
 TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     MainForm& f = Make();
     std::vector<std::pair<bool, int>> cleanups;  // warning flag, BusyFlag(1) meanwhile
-    links->OnDeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.BusyFlag[1]); };
+    links->OnDeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.Parts().Flags.BusyFlag[1]); };
     f.Initialize();
     ASSERT_EQ(cleanups.size(), 1u);
     EXPECT_TRUE(cleanups[0].first);
     EXPECT_EQ(cleanups[0].second, -1);  // inside the load step
-    EXPECT_EQ(f.BusyFlag[1], 0);
-    EXPECT_EQ(f.TitleFlag, 0);
-    EXPECT_EQ(f.MustDraw, -1);
+    EXPECT_EQ(f.Parts().Flags.BusyFlag[1], 0);
+    EXPECT_EQ(f.Parts().Flags.TitleFlag, 0);
+    EXPECT_EQ(f.Parts().Flags.MustDraw, -1);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C"));
     const dispersion::DispersionState& dispersionState =
         static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels).State;
@@ -384,21 +384,21 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_EQ(dispersionState.CDGraphDataPos.size(), 35001u);
     EXPECT_DOUBLE_EQ(dispersionState.CustomStartFreq, 196.1);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(f.TabState[i], 3) << i;
-        EXPECT_EQ(f.SSTabWave[i]->Caption(), QString::number(i + 1));
-        EXPECT_EQ(f.SSTabWave[i]->ForeColor(), 0x808080u);
+        EXPECT_EQ(f.Parts().Flags.TabState[i], 3) << i;
+        EXPECT_EQ(f.Parts().SSTabWave[i]->Caption(), QString::number(i + 1));
+        EXPECT_EQ(f.Parts().SSTabWave[i]->ForeColor(), 0x808080u);
     }
     // No trace: the result panels are hidden, the empty grid is drawn.
-    EXPECT_TRUE(f.Trace->Grids->EventTbl->isHidden());
-    EXPECT_TRUE(f.AutoResults->AutoResult->isHidden());
-    EXPECT_TRUE(f.Trace->NowPos->isHidden());
-    EXPECT_FALSE(f.Parameters->FrmParameter->isHidden());
-    EXPECT_FALSE(f.MenuTopItem[2]->isEnabled());
-    EXPECT_TRUE(f.MenuFileItem[0]->isEnabled());
+    EXPECT_TRUE(f.Parts().Trace->Grids->EventTbl->isHidden());
+    EXPECT_TRUE(f.Parts().AutoResults->AutoResult->isHidden());
+    EXPECT_TRUE(f.Parts().Trace->NowPos->isHidden());
+    EXPECT_FALSE(f.Parts().Parameters->FrmParameter->isHidden());
+    EXPECT_FALSE(f.Parts().MenuItems.MenuTopItem[2]->isEnabled());
+    EXPECT_TRUE(f.Parts().MenuItems.MenuFileItem[0]->isEnabled());
     EXPECT_EQ(f.HelpContextID(), 1);
-    EXPECT_EQ(f.Trace->View.Wave.Image.pixelColor(0, 0), QColor(Qt::black));         // a grid dot
-    EXPECT_EQ(f.Trace->View.Wave.Image.pixelColor(5, 5), QColor(0xC0, 0xC0, 0xC0));  // the background
-    EXPECT_GT(f.EventTblSize[0], 0);
+    EXPECT_EQ(f.Parts().Trace->View.Wave.Image.pixelColor(0, 0), QColor(Qt::black));         // a grid dot
+    EXPECT_EQ(f.Parts().Trace->View.Wave.Image.pixelColor(5, 5), QColor(0xC0, 0xC0, 0xC0));  // the background
+    EXPECT_GT(f.Parts().Flags.EventTblSize[0], 0);
 
     // A second instance leaves the work folders alone.
     model::Workspace w2;
@@ -408,7 +408,7 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     mainwindow::MainLinks ml2;
     links2->InstallInto(ml2, links2);
     MainForm second(w2, s2, l2, ml2);
-    second.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+    second.SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
     bool called = false;
     links2->OnDeleteOldWorkFolders = [&](bool) { called = true; };
     second.Initialize();
@@ -421,8 +421,8 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
 // one.
 TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
     MainForm& f = Start();
-    f.CondMouseIcon = QCursor(Qt::WhatsThisCursor);
-    f.Trace->Wave->setCursor(Qt::CrossCursor);
+    f.Parts().Flags.CondMouseIcon = QCursor(Qt::WhatsThisCursor);
+    f.Parts().Trace->Wave->setCursor(Qt::CrossCursor);
     auto top = [&](const char* name) { return f.ControlRect(QString::fromLatin1(name)).top(); };
     auto left = [&](const char* name) { return f.ControlRect(QString::fromLatin1(name)).left(); };
 
@@ -430,8 +430,8 @@ TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
     const QRect title = f.ControlRect(QStringLiteral("LblCDfilename"));
     EXPECT_EQ(title.topLeft(), QPoint(left("HBar"), top("SmpTitleLabel(18)")));
     EXPECT_EQ(f.ControlRect(QStringLiteral("LblWdmFileName")).topLeft(), QPoint(title.right() + 1, title.top()));
-    for (QLabel* l : f.Parameters->IorLabels()) EXPECT_EQ(l->cursor().shape(), Qt::WhatsThisCursor);
-    EXPECT_EQ(f.Trace->Wave->cursor().shape(), Qt::CrossCursor);
+    for (QLabel* l : f.Parts().Parameters->IorLabels()) EXPECT_EQ(l->cursor().shape(), Qt::WhatsThisCursor);
+    EXPECT_EQ(f.Parts().Trace->Wave->cursor().shape(), Qt::CrossCursor);
 
     // In the graph view the line goes right under the reference wavelength's
     // row, clear of its selector.
@@ -444,7 +444,7 @@ TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
             EXPECT_FALSE(
                 f.ControlRect(QString::fromLatin1(selector)).intersects(f.ControlRect(QString::fromLatin1(line))))
                 << selector << " " << line;
-    EXPECT_EQ(f.Trace->Wave->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(f.Parts().Trace->Wave->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(f.ControlRect(QStringLiteral("NoSuchControl")).isNull());
 }
 
@@ -460,7 +460,7 @@ TEST_F(MainFormTest, PictureCaptionsAndPlacesReadTheControlALookupFinds) {
     auto* shallow = new QLabel(QStringLiteral("shallow"), &f);
     shallow->setObjectName(QStringLiteral("TwiceNamed"));
     shallow->setProperty("Tag", QStringLiteral("7"));
-    f.Trace->Grids->EventTbl->SetTextMatrix(1, 2, QStringLiteral("0.25"));
+    f.Parts().Trace->Grids->EventTbl->SetTextMatrix(1, 2, QStringLiteral("0.25"));
 
     const std::unique_ptr<mainwindow::WindowCaptions> captions = f.Captions();
     EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed")), QStringLiteral("shallow"));
@@ -506,10 +506,10 @@ TEST_F(MainFormTest, SplashOnFirstActivationOnlyClosesItselfAfterThreeSeconds) {
     EXPECT_TRUE(splash->CmdOK->isHidden());
     EXPECT_FALSE(splash->AboutLabel[4]->isHidden());
     EXPECT_FALSE(splash->AboutLabel[5]->isHidden());
-    EXPECT_EQ(splash->AboutLabel[1]->text(), f.BuildDate);
+    EXPECT_EQ(splash->AboutLabel[1]->text(), f.Parts().Flags.BuildDate);
     EXPECT_EQ(splash->TitleTimer->interval(), 3000);
     EXPECT_TRUE(splash->TitleTimer->isActive());
-    EXPECT_EQ(f.TitleFlag, 1);
+    EXPECT_EQ(f.Parts().Flags.TitleFlag, 1);
 
     EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }));
     f.Activate();
@@ -518,7 +518,7 @@ TEST_F(MainFormTest, SplashOnFirstActivationOnlyClosesItselfAfterThreeSeconds) {
 
 TEST_F(MainFormTest, AboutShowsOkAndTheAboutTopic) {
     MainForm& f = Start();
-    f.TitleFlag = 1;
+    f.Parts().Flags.TitleFlag = 1;
     bool checked = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<mainwindow::AboutBox*>(QApplication::activeModalWidget());
@@ -535,7 +535,7 @@ TEST_F(MainFormTest, AboutShowsOkAndTheAboutTopic) {
         checked = true;
         box->CmdOK->click();
     });
-    f.MenuHelpItem[1]->trigger();
+    f.Parts().MenuItems.MenuHelpItem[1]->trigger();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(WaitFor([&] { return f.findChild<mainwindow::AboutBox*>() == nullptr; }));
 }
@@ -543,12 +543,12 @@ TEST_F(MainFormTest, AboutShowsOkAndTheAboutTopic) {
 TEST_F(MainFormTest, NoToQuitKeepsTheWindowAndWritesNothing) {
     MainForm& f = Start();
     auto client = std::make_shared<mainwindow::RecordingAutomationEvents>();
-    f.Links.Automation = client;
+    f.Parts().Links.Automation = client;
     f.show();
     platform::MsgBoxScript script;
     script.Answer(platform::MsgNo).Answer(platform::MsgNo);
     EXPECT_FALSE(f.close());
-    f.MenuFileItem[14]->trigger();  // File > Exit asks the same question
+    f.Parts().MenuItems.MenuFileItem[14]->trigger();  // File > Exit asks the same question
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(script.Shown().size(), 2u);
     EXPECT_EQ(script.Shown()[0].Text, QStringLiteral("Quit?"));
@@ -561,21 +561,21 @@ TEST_F(MainFormTest, NoToQuitKeepsTheWindowAndWritesNothing) {
 TEST_F(MainFormTest, YesStoresFloatingPlacementsThenWritesAndRaisesExit) {
     MainForm& f = Start();
     auto client = std::make_shared<mainwindow::RecordingAutomationEvents>();
-    f.Links.Automation = client;
+    f.Parts().Links.Automation = client;
     f.show();
     f.move(90, 60);
     PlacedWindow full(&st.IniData.FullWaveLeft);
     PlacedWindow closed(&st.IniData.DiffWaveLeft);
     full.show();
-    f.FloatWins[ui::kFullWave] = {&full, 1};
-    f.FloatWins[ui::kDiffWave] = {&closed, 0};
+    f.Parts().FloatWins[ui::kFullWave] = {&full, 1};
+    f.Parts().FloatWins[ui::kDiffWave] = {&closed, 0};
 
     platform::MsgBoxScript script;
     script.Answer(platform::MsgYes);
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(full.isVisible());
-    EXPECT_EQ(f.FloatWins[ui::kFullWave].ShownFlag, 0);
+    EXPECT_EQ(f.Parts().FloatWins[ui::kFullWave].ShownFlag, 0);
 
     const QByteArray text = IniText();
     EXPECT_TRUE(text.contains("FullWaveLeft=4321")) << text.toStdString();
@@ -593,7 +593,7 @@ TEST_F(MainFormTest, AFailedSettingsWriteIsToldInTheLanguage) {
         ui::WindowLook l;
         WriteSettings(QByteArray("Language=") + code + "\n");
         MainForm f(w, s, l);
-        f.Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        f.SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
         f.Initialize();
         ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
         platform::MsgBoxScript script;
@@ -624,19 +624,19 @@ TEST_F(MainFormTest, MinimiseHidesTheOpenFloatingWindowsAndRestoreBringsThemBack
     f.show();
     QWidget full, event, landmark;
     for (QWidget* w : {&full, &event}) w->show();
-    f.FloatWins[ui::kFullWave] = {&full, 1};
-    f.FloatWins[ui::kEventWin] = {&event, 1};
-    f.FloatWins[ui::kLMinfo] = {&landmark, 0};  // closed before the minimise
+    f.Parts().FloatWins[ui::kFullWave] = {&full, 1};
+    f.Parts().FloatWins[ui::kEventWin] = {&event, 1};
+    f.Parts().FloatWins[ui::kLMinfo] = {&landmark, 0};  // closed before the minimise
 
     f.setWindowState(Qt::WindowMinimized);
-    EXPECT_EQ(f.MinimizedFlag, -1);
+    EXPECT_EQ(f.Parts().Flags.MinimizedFlag, -1);
     EXPECT_FALSE(full.isVisible());
     EXPECT_FALSE(event.isVisible());
     f.Activate();  // an activation meanwhile changes nothing
     EXPECT_FALSE(full.isVisible());
 
     f.setWindowState(Qt::WindowNoState);
-    EXPECT_EQ(f.MinimizedFlag, 0);
+    EXPECT_EQ(f.Parts().Flags.MinimizedFlag, 0);
     EXPECT_TRUE(full.isVisible());
     EXPECT_TRUE(event.isVisible());
     EXPECT_TRUE(full.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -646,10 +646,10 @@ TEST_F(MainFormTest, MinimiseHidesTheOpenFloatingWindowsAndRestoreBringsThemBack
 TEST_F(MainFormTest, ScreenSizeItemStoresTheSizeForTheNextStart) {
     MainForm& f = Start();
     platform::MsgBoxScript script;
-    f.MenuSizeItem[0]->trigger();
+    f.Parts().MenuItems.MenuSizeItem[0]->trigger();
     EXPECT_EQ(st.IniData.WindowSize, 2);
-    EXPECT_TRUE(f.MenuSizeItem[0]->isChecked());
-    EXPECT_FALSE(f.MenuSizeItem[2]->isChecked());
+    EXPECT_TRUE(f.Parts().MenuItems.MenuSizeItem[0]->isChecked());
+    EXPECT_FALSE(f.Parts().MenuItems.MenuSizeItem[2]->isChecked());
     EXPECT_DOUBLE_EQ(look.SizeFactorX, 1.0);  // the window keeps its size until then
     ASSERT_EQ(script.Shown().size(), 1u);
     EXPECT_EQ(script.Shown()[0].Text,
@@ -664,7 +664,7 @@ TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
     MainForm& f = Start();
     f.show();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(f.Trace->Grids->EventTbl, &press);
+    QApplication::sendEvent(f.Parts().Trace->Grids->EventTbl, &press);
     ASSERT_NE(mainwindow::OpenHelpWindow(), nullptr);
     EXPECT_EQ(mainwindow::OpenHelpWindow()->Context(), 1);
     EXPECT_TRUE(mainwindow::OpenHelpWindow()->windowTitle().contains(QStringLiteral("main window")));
@@ -675,15 +675,15 @@ TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
 TEST_F(MainFormTest, MouseOverTheBareWindowShowsOutOfRange) {
     MainForm& f = Start();
     f.show();
-    f.Trace->NowPos->show();
-    f.Trace->NowPos->setText(QStringLiteral("1.234km"));
+    f.Parts().Trace->NowPos->show();
+    f.Parts().Trace->NowPos->setText(QStringLiteral("1.234km"));
     QWidget* client = f.centralWidget();
     QMouseEvent drag(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(client, &drag);
-    EXPECT_EQ(f.Trace->NowPos->text(), QStringLiteral("1.234km"));
+    EXPECT_EQ(f.Parts().Trace->NowPos->text(), QStringLiteral("1.234km"));
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(client, &move);
-    EXPECT_EQ(f.Trace->NowPos->text(), QStringLiteral("Out of Range"));
+    EXPECT_EQ(f.Parts().Trace->NowPos->text(), QStringLiteral("Out of Range"));
 }
 
 TEST_F(MainFormTest, ClosingWhileMaximisedKeepsTheStoredPosition) {
@@ -700,11 +700,11 @@ TEST_F(MainFormTest, ClosingWhileMaximisedKeepsTheStoredPosition) {
 
 TEST_F(MainFormTest, ActivationPutsFloatingWindowsOnTopOnlyOnceABatchHasRun) {
     MainForm& f = Start();
-    f.TitleFlag = 1;  // the splash has been shown
+    f.Parts().Flags.TitleFlag = 1;  // the splash has been shown
     f.show();
     QWidget full;
     full.show();
-    f.FloatWins[ui::kFullWave] = {&full, 1};
+    f.Parts().FloatWins[ui::kFullWave] = {&full, 1};
     auto onTop = [&] { return full.windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
 
     f.Activate();
@@ -715,7 +715,7 @@ TEST_F(MainFormTest, ActivationPutsFloatingWindowsOnTopOnlyOnceABatchHasRun) {
     EXPECT_TRUE(onTop());
 
     full.setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    f.Menus.ActiveFrontFlag = -1;
+    f.Menus().ActiveFrontFlag = -1;
     f.Activate();
     EXPECT_TRUE(onTop());
 }

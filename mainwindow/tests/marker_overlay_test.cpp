@@ -54,18 +54,18 @@ protected:
         form->WaveDisplay();
     }
 
-    QString Label(int i) const { return form->Trace->ScaleShift->ScaleLabel[i]->text(); }
+    QString Label(int i) const { return form->Parts().Trace->ScaleShift->ScaleLabel[i]->text(); }
 };
 
 TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);
-    form->Trace->DispScale();
+    form->Parts().Trace->DispScale();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Label(i), QString()) << i;
-    EXPECT_EQ(form->Trace->ScaleShift->UnitLabel[0]->text(), "m/div");
-    EXPECT_EQ(form->Trace->ScaleShift->UnitLabel[2]->text(), "m");
-    EXPECT_TRUE(form->Trace->HBar->isHidden());
-    EXPECT_TRUE(form->Trace->VBarA->isHidden());
+    EXPECT_EQ(form->Parts().Trace->ScaleShift->UnitLabel[0]->text(), "m/div");
+    EXPECT_EQ(form->Parts().Trace->ScaleShift->UnitLabel[2]->text(), "m");
+    EXPECT_TRUE(form->Parts().Trace->HBar->isHidden());
+    EXPECT_TRUE(form->Parts().Trace->VBarA->isHidden());
 
     LoadLine();
     model::TraceRecord& r = ws.CurWaveRec();
@@ -75,24 +75,24 @@ TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
     r.VScale = 2500;
     r.VOffset = 14000;
     ws.MeasState[0].VOffset = 1500;
-    form->Trace->DispScale();
+    form->Parts().Trace->DispScale();
     EXPECT_EQ(Label(0), "   250.00");
-    EXPECT_EQ(form->Trace->ScaleShift->UnitLabel[0]->text(), "m/div");
+    EXPECT_EQ(form->Parts().Trace->ScaleShift->UnitLabel[0]->text(), "m/div");
     EXPECT_EQ(Label(2), "   400.00") << "the view start from the zero offset";
     EXPECT_EQ(Label(1), " 2.50");
     EXPECT_EQ(Label(3), "14.00");
     EXPECT_EQ(Label(4), " 1.50");
-    EXPECT_FALSE(form->Trace->HBar->isHidden());
-    EXPECT_FALSE(form->Trace->VBarA->isHidden());
+    EXPECT_FALSE(form->Parts().Trace->HBar->isHidden());
+    EXPECT_FALSE(form->Parts().Trace->VBarA->isHidden());
 
     ws.MeasState[0].Mode = model::StepHorizontalOffset;
-    form->Trace->DispScale();
+    form->Parts().Trace->DispScale();
     EXPECT_EQ(Label(2), "   500.00") << "from position 0 in the Horizontal Offset state";
 }
 
 TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
     LoadLine();
-    view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
+    view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
     struct Case {
         const char* name;
         std::int16_t distMax, distNo, levelNo;
@@ -107,26 +107,26 @@ TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
         s.DistScaleMax = c.distMax;
         s.DistScaleNo = c.distNo;
         s.LevelScaleNo = c.levelNo;
-        form->Trace->SetScaleButtonState();
-        EXPECT_EQ(form->Trace->ScaleShift->CmdHin->isEnabled(), c.hin) << c.name;
-        EXPECT_EQ(form->Trace->ScaleShift->CmdHout->isEnabled(), c.hout) << c.name;
-        EXPECT_EQ(!form->Trace->ScaleShift->HSpin->isHidden(), c.hout) << c.name;
-        EXPECT_EQ(form->Trace->ScaleShift->CmdVin->isEnabled(), c.vin) << c.name;
-        EXPECT_EQ(form->Trace->ScaleShift->CmdVout->isEnabled(), c.vout) << c.name;
-        EXPECT_EQ(form->MenuScaleItem[0]->isEnabled(), c.hin) << c.name;
-        EXPECT_EQ(form->MenuScaleItem[1]->isEnabled(), c.hout) << c.name;
-        EXPECT_EQ(form->MenuScaleItem[3]->isEnabled(), c.vin) << c.name;
-        EXPECT_EQ(form->MenuScaleItem[4]->isEnabled(), c.vout) << c.name;
-        EXPECT_FALSE(form->Trace->ScaleShift->VSpinA->isHidden()) << c.name;
+        form->Parts().Trace->SetScaleButtonState();
+        EXPECT_EQ(form->Parts().Trace->ScaleShift->CmdHin->isEnabled(), c.hin) << c.name;
+        EXPECT_EQ(form->Parts().Trace->ScaleShift->CmdHout->isEnabled(), c.hout) << c.name;
+        EXPECT_EQ(!form->Parts().Trace->ScaleShift->HSpin->isHidden(), c.hout) << c.name;
+        EXPECT_EQ(form->Parts().Trace->ScaleShift->CmdVin->isEnabled(), c.vin) << c.name;
+        EXPECT_EQ(form->Parts().Trace->ScaleShift->CmdVout->isEnabled(), c.vout) << c.name;
+        EXPECT_EQ(form->Parts().MenuItems.MenuScaleItem[0]->isEnabled(), c.hin) << c.name;
+        EXPECT_EQ(form->Parts().MenuItems.MenuScaleItem[1]->isEnabled(), c.hout) << c.name;
+        EXPECT_EQ(form->Parts().MenuItems.MenuScaleItem[3]->isEnabled(), c.vin) << c.name;
+        EXPECT_EQ(form->Parts().MenuItems.MenuScaleItem[4]->isEnabled(), c.vout) << c.name;
+        EXPECT_FALSE(form->Parts().Trace->ScaleShift->VSpinA->isHidden()) << c.name;
     }
 
     // Full View is offered until the view is the full view.
-    view::FullView(ws, form->Trace->View.Scales);
-    form->Trace->SetScaleButtonState();
-    EXPECT_FALSE(form->Trace->ScaleShift->CmdFullView->isEnabled());
-    EXPECT_FALSE(form->MenuScaleItem[6]->isEnabled());
-    view::HZoom(ws, form->Trace->View, +1);
-    EXPECT_TRUE(form->Trace->ScaleShift->CmdFullView->isEnabled()) << "the zoom's redraw refreshes the buttons";
+    view::FullView(ws, form->Parts().Trace->View.Scales);
+    form->Parts().Trace->SetScaleButtonState();
+    EXPECT_FALSE(form->Parts().Trace->ScaleShift->CmdFullView->isEnabled());
+    EXPECT_FALSE(form->Parts().MenuItems.MenuScaleItem[6]->isEnabled());
+    view::HZoom(ws, form->Parts().Trace->View, +1);
+    EXPECT_TRUE(form->Parts().Trace->ScaleShift->CmdFullView->isEnabled()) << "the zoom's redraw refreshes the buttons";
 }
 
 // A file that stores an acquisition range of 0 reads with the range of its
@@ -138,14 +138,14 @@ TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
     ws.Units.DistUnit = 0;  // km
     model::SetUnitFormat(ws);
     ASSERT_EQ(form->FileOpen(QDir(QString::fromStdString(sample.string())).canonicalPath(), 0), 0);
-    form->Menus.Menu_FullView();
+    form->Menus().Menu_FullView();
     const model::TraceRecord& r = ws.CurWaveRec();
     ASSERT_GT(r.EventCount, 0);
     std::int32_t x = 0, y = 0;
-    EXPECT_EQ(form->Trace->PosToWavePoint(r.Events[r.EventCount - 1].Position[0], x, y), view::WavePointInside);
-    EXPECT_EQ(form->Trace->PosToWavePoint(r.EndPos, x, y), view::WavePointInside);
-    EXPECT_TRUE(form->Trace->ScaleShift->CmdHin->isEnabled());
-    const QString range = form->Parameters->DistRange->text();  // "159.99687km(A)"
+    EXPECT_EQ(form->Parts().Trace->PosToWavePoint(r.Events[r.EventCount - 1].Position[0], x, y), view::WavePointInside);
+    EXPECT_EQ(form->Parts().Trace->PosToWavePoint(r.EndPos, x, y), view::WavePointInside);
+    EXPECT_TRUE(form->Parts().Trace->ScaleShift->CmdHin->isEnabled());
+    const QString range = form->Parts().Parameters->DistRange->text();  // "159.99687km(A)"
     EXPECT_NEAR(range.left(range.indexOf(QLatin1String("km"))).toDouble(), 160.0, 0.1) << range.toStdString();
 }
 
@@ -156,27 +156,27 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
     ws.Units.DistUnit = 1;  // m
     ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
-    form->Trace->MakeEventList();
-    view::EventOrderState& ev = form->Trace->View.Events;
+    form->Parts().Trace->MakeEventList();
+    view::EventOrderState& ev = form->Parts().Trace->View.Events;
     ASSERT_GE(ev.EventDispRange[1], 4);
     model::TraceRecord& r = ws.CurWaveRec();
     r.CurEvent = 1;
 
-    view::HZoom(ws, form->Trace->View, +1);
-    view::HZoom(ws, form->Trace->View, +1);
-    view::SetHShift(ws, form->Trace->View.Scales, 200.0);  // from 200 m on
-    view::DrawWave(ws, form->Trace->View);
+    view::HZoom(ws, form->Parts().Trace->View, +1);
+    view::HZoom(ws, form->Parts().Trace->View, +1);
+    view::SetHShift(ws, form->Parts().Trace->View.Scales, 200.0);  // from 200 m on
+    view::DrawWave(ws, form->Parts().Trace->View);
     form->RefreshWave(0);
 
-    const QImage& wave = form->Trace->View.Wave.Image;
-    const QImage& bar = form->Trace->Overlay.HBarPic.Image;
+    const QImage& wave = form->Parts().Trace->View.Wave.Image;
+    const QImage& bar = form->Parts().Trace->Overlay.HBarPic.Image;
     const QRgb red = platform::ColorFromBgr(ws.Colors.EventMarkColor).rgb();
     int inside = 0, outside = 0;
     std::int16_t lo = 100, hi = -1;
     for (int i = 0; i < ev.EventDispRange[1]; ++i) {
         const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
         std::int32_t x = 0, y = 0;
-        if (form->Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside) {
+        if (form->Parts().Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside) {
             ++inside;
             lo = std::min<std::int16_t>(lo, static_cast<std::int16_t>(e));
             hi = std::max<std::int16_t>(hi, static_cast<std::int16_t>(e));
@@ -191,25 +191,25 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     EXPECT_GT(outside, 0);
     EXPECT_EQ(ev.ViewEventRange, (std::array<std::int16_t, 2>{lo, hi}));
     // The current event (at the start) lies left of the view: no line.
-    EXPECT_TRUE(form->Trace->MarkerLine[0]->isHidden());
+    EXPECT_TRUE(form->Parts().Trace->MarkerLine[0]->isHidden());
     // The drag image covers the view's place on the bar.
-    const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
-    EXPECT_NEAR(form->Trace->HBarMove->x(), s.DispLeft * 500.0 / s.DistFullScale, 1.0);
-    EXPECT_NEAR(form->Trace->HBarMove->width(), s.DistWidth * 500.0 / s.DistFullScale, 1.0);
+    const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
+    EXPECT_NEAR(form->Parts().Trace->HBarMove->x(), s.DispLeft * 500.0 / s.DistFullScale, 1.0);
+    EXPECT_NEAR(form->Parts().Trace->HBarMove->width(), s.DistWidth * 500.0 / s.DistFullScale, 1.0);
 
     // The marker measurement around the middle of the view.
     ws.CurMeasState().Mode = model::StepMarker;
     r.MarkerMode = 1;
-    form->Trace->SetDefaultMarker();
+    form->Parts().Trace->SetDefaultMarker();
     form->RefreshWave(0);
     std::int32_t x = 0, y = 0;
-    ASSERT_EQ(form->Trace->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
-    EXPECT_FALSE(form->Trace->MarkerLine[0]->isHidden());
-    EXPECT_EQ(form->Trace->MarkerLine[0]->geometry().left(), x);
-    EXPECT_EQ(form->Trace->Overlay.Markers.CursorPos, r.Markers[0]);
+    ASSERT_EQ(form->Parts().Trace->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
+    EXPECT_FALSE(form->Parts().Trace->MarkerLine[0]->isHidden());
+    EXPECT_EQ(form->Parts().Trace->MarkerLine[0]->geometry().left(), x);
+    EXPECT_EQ(form->Parts().Trace->Overlay.Markers.CursorPos, r.Markers[0]);
     int glyphs = 0;
     for (int k = 0; k < 6; ++k)
-        if (form->Trace->PosToWavePoint(r.Markers[k], x, y) == view::WavePointInside) {
+        if (form->Parts().Trace->PosToWavePoint(r.Markers[k], x, y) == view::WavePointInside) {
             ++glyphs;
             EXPECT_EQ(wave.pixel(x, y), red) << "marker " << k;
         }
@@ -223,26 +223,26 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
     ASSERT_EQ(form->FileOpen(sample, 1), 0);
     ASSERT_EQ(form->FileOpen(sample, 0), 0);
     ws.SelState.CurWave[0] = 0;
-    form->Trace->MakeEventList();
-    view::DrawWave(ws, form->Trace->View);
+    form->Parts().Trace->MakeEventList();
+    view::DrawWave(ws, form->Parts().Trace->View);
     form->RefreshWave(0);
-    const view::EventOrderState& ev = form->Trace->View.Events;
+    const view::EventOrderState& ev = form->Parts().Trace->View.Events;
     const model::TraceRecord& r = ws.CurWaveRec();
-    const QImage& wave = form->Trace->View.Wave.Image;
+    const QImage& wave = form->Parts().Trace->View.Wave.Image;
     const QRgb red = platform::ColorFromBgr(ws.Colors.EventMarkColor).rgb();
     std::vector<QPoint> marks;
     for (int i = 0; i < ev.EventDispRange[1]; ++i) {
         const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
         std::int32_t x = 0, y = 0;
-        if (form->Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside)
+        if (form->Parts().Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside)
             marks.emplace_back(x, y);
     }
     ASSERT_FALSE(marks.empty());
     for (const QPoint& p : marks) ASSERT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red);
 
-    form->FrmTab->setProperty("Tag", QStringLiteral("1"));
-    form->Menus.RunMenuRoutine(QStringLiteral("DisableTab"));
-    ASSERT_EQ(form->TabState[1], 2);
+    form->Parts().FrmTab->setProperty("Tag", QStringLiteral("1"));
+    form->Menus().RunMenuRoutine(QStringLiteral("DisableTab"));
+    ASSERT_EQ(form->Parts().Flags.TabState[1], 2);
     for (const QPoint& p : marks) EXPECT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red) << p.x() << "," << p.y();
 }
 
@@ -252,7 +252,7 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
 // message 8003 and leaves the level scale as it was.
 TEST_F(MarkerOverlayTest, AStoredLevelScaleWithNoStepIsTold) {
     LoadLine();
-    view::ViewScales& scales = form->Trace->View.Scales;
+    view::ViewScales& scales = form->Parts().Trace->View.Scales;
     const std::int16_t before = scales.ScaleState.LevelScaleNo;
     ws.CurWaveRec().VScale = 99000;
     platform::MsgBoxScript boxes;

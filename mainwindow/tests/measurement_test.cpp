@@ -68,12 +68,12 @@ TEST_F(MeasurementTest, ExecuteInAutoZoomSearchesAgainAndSelectsTheFirstShownEve
     Cur().EventCount = 0;
     Cur().CurEvent = 3;
     Mode() = model::StepAutoZoom;
-    form->MarkerResults->CmdExecute->click();
+    form->Parts().MarkerResults->CmdExecute->click();
 
     EXPECT_EQ(Mode(), model::StepEventTable);
     EXPECT_EQ(Update(), model::UpdateNone);
     EXPECT_GE(Cur().EventCount, 3) << "the search ran again on slot 200";
-    const int first = form->Trace->View.Events.EventDispOrder[0];
+    const int first = form->Parts().Trace->View.Events.EventDispOrder[0];
     EXPECT_EQ(Cur().CurEvent, first + 1);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], Cur().Events[first].Position[k]) << "marker " << k;
     EXPECT_EQ(ws.SelState.BothExecRequest, 0);
@@ -86,11 +86,11 @@ TEST_F(MeasurementTest, FileKindOneRebuildsTheListWithoutASearch) {
     Cur().FileKind = 1;
     Cur().EventCount = 1;  // a search would find them all again
     Update() = model::UpdateSearch;
-    form->Meas.Exec_Measurement();
+    form->Meas().Exec_Measurement();
     EXPECT_EQ(Cur().EventCount, 1);
     EXPECT_NE(events, 1);
     EXPECT_EQ(Update(), model::UpdateNone);
-    EXPECT_EQ(form->Trace->View.Events.EventDispRange[1], 1);
+    EXPECT_EQ(form->Parts().Trace->View.Events.EventDispRange[1], 1);
 }
 
 TEST_F(MeasurementTest, BothTabRecombinesOnlyWhenAsked) {
@@ -107,14 +107,14 @@ TEST_F(MeasurementTest, BothTabRecombinesOnlyWhenAsked) {
 
     ws.BothWaveRec().FiberEndPos = 12345;
     ws.SelState.BothExecRequest = 1;
-    form->Meas.Exec_Measurement();
+    form->Meas().Exec_Measurement();
     EXPECT_EQ(ws.BothWaveRec().FiberEndPos, 12345) << "request 1 on the Both tab recomputes nothing";
     EXPECT_EQ(ws.SelState.BothExecRequest, 0);
 
     // Request 2: the working copy goes to slot 201 first and comes back.
     model::StrToByte(QStringLiteral("working"), Cur().Title);
     ws.SelState.BothExecRequest = 2;
-    form->Meas.Exec_Measurement();
+    form->Meas().Exec_Measurement();
     EXPECT_EQ(ws.BothWaveRec().FiberEndPos, ws.BothWaveRec().EndPos);
     EXPECT_EQ(model::ByteToStr(ws.BothWaveRec().Title), QStringLiteral("working"));
     EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos) << "slot 201 copied back into slot 200";
@@ -126,18 +126,18 @@ TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     Show(0);
     Mode() = model::StepMarker;
     Cur().MarkerMode = 1;
-    Cur().CurEvent = static_cast<std::int16_t>(form->Trace->View.Events.EventDispOrder[1] + 1);
-    form->Trace->SetMarkerAroundEvent();
+    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->View.Events.EventDispOrder[1] + 1);
+    form->Parts().Trace->SetMarkerAroundEvent();
     Cur().Markers[4] = Cur().SmpEnd + 1000;
     Cur().SpliceResult.SpliceLoss = 4242;
-    form->Meas.Exec_Measurement();
+    form->Meas().Exec_Measurement();
     EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
-    if (form->Trace->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
-    for (QLabel* l : form->MarkerResults->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
+    if (form->Parts().Trace->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
+    for (QLabel* l : form->Parts().MarkerResults->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
 
     // Back in range the measurement runs.
-    form->Trace->SetMarkerAroundEvent();
-    form->Meas.Exec_Measurement();
+    form->Parts().Trace->SetMarkerAroundEvent();
+    form->Meas().Exec_Measurement();
     EXPECT_NE(Cur().SpliceResult.SpliceLoss, 4242);
 }
 
@@ -168,13 +168,13 @@ TEST_F(MeasurementTest, LossResultTexts) {
         {"150 dB/km extended IOR", km / 100, 1500, 0, 1, "1.500", "150.000", 150000, " 30.000"},
         {"1000 dB/km", km / 1000, 1000, 0, 1, "1.000", nullptr, 1000000, " 30.000"},
     };
-    const mainwindow::MarkerResultPanel& r = *form->MarkerResults;
+    const mainwindow::MarkerResultPanel& r = *form->Parts().MarkerResults;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ws.Units.IorMode = c.iorMode;
         model::SetUnitFormat(ws);
         Cur().LossResult = {c.distance, c.loss, 0, c.torlState, {}, 30000};
-        form->Meas.DispManualResult();
+        form->Meas().DispManualResult();
         EXPECT_EQ(Trimmed(r.LossResultData[1]), c.lossText ? QString(c.lossText) : ws.Units.NoValueText.trimmed());
         EXPECT_EQ(Trimmed(r.LossResultData[2]),
                   c.perDistText ? QString(c.perDistText) : ws.Units.NoValueText.trimmed());
@@ -207,11 +207,11 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     setFiber(ws.FiberWaveRec(1), kNoValue, km);
     setFiber(ws.FiberWaveRec(2), 3000, 50);  // both markers on point 0
 
-    form->Meas.DispManualResult100();
+    form->Meas().DispManualResult100();
     EXPECT_EQ(Cur().LossResult.LossPerDist, 7) << "no unit change: the stored words stay";
 
-    form->DispChangeMask = 1;
-    form->Meas.DispManualResult100();
+    form->Parts().Flags.DispChangeMask = 1;
+    form->Meas().DispManualResult100();
     EXPECT_EQ(Cur().LossResult.LossPerDist, 1000);
     EXPECT_EQ(ws.FiberWaveRec(0).LossResult.LossPerDist, 1000);
     EXPECT_EQ(ws.FiberWaveRec(1).LossResult.LossPerDist, kNoValue);
@@ -225,7 +225,7 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("LossResult100"))->isHidden());
 
     for (int i = 0; i < 3; ++i) ws.FiberWaveRec(i).LossResult.Loss = kNoValue;
-    form->Meas.DispManualResult100();
+    form->Meas().DispManualResult100();
     EXPECT_EQ(label("Loss(2)")->text(), ws.Units.NoValueText);
     EXPECT_EQ(label("Loss(3)")->text(), ws.Units.NoValueText);
 }
@@ -238,12 +238,12 @@ TEST_F(MeasurementTest, SelectedMarkerLabelIsRedOnlyWhileMarking) {
     const QColor red = QColor(Qt::red);
     ws.Colors.MarkerLabelColor = 255;
     Mode() = model::StepMarker;
-    form->Meas.DispMarkerPosition();
-    EXPECT_EQ(form->MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
-    EXPECT_NE(form->MarkerResults->MarkPosition[1]->palette().color(QPalette::WindowText), red);
+    form->Meas().DispMarkerPosition();
+    EXPECT_EQ(form->Parts().MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
+    EXPECT_NE(form->Parts().MarkerResults->MarkPosition[1]->palette().color(QPalette::WindowText), red);
     Mode() = model::StepEventTable;
-    form->Meas.DispMarkerPosition();
-    EXPECT_NE(form->MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
+    form->Meas().DispMarkerPosition();
+    EXPECT_NE(form->Parts().MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
 }
 
 TEST_F(MeasurementTest, NextAndPriorWalkTheMarkers) {
@@ -254,38 +254,38 @@ TEST_F(MeasurementTest, NextAndPriorWalkTheMarkers) {
     Cur().CurMarker = 1;                             // X1
     const std::int16_t walk[] = {2, 0, 5, 3, 4, 1};  // X2, "*", V, X3, X4, X1
     for (std::int16_t k : walk) {
-        form->Meas.Menu_NextEventMarker();
+        form->Meas().Menu_NextEventMarker();
         EXPECT_EQ(Cur().CurMarker, k);
     }
     for (int i = 4; i >= 0; --i) {
-        form->Meas.Menu_PriorEventMarker();
+        form->Meas().Menu_PriorEventMarker();
         EXPECT_EQ(Cur().CurMarker, walk[i]);
     }
-    form->Meas.Menu_PriorEventMarker();
+    form->Meas().Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurMarker, 1);
 
     Cur().MarkerMode = 2;
     Cur().CurMarker = 0;
-    form->Meas.Menu_NextEventMarker();
+    form->Meas().Menu_NextEventMarker();
     EXPECT_EQ(Cur().CurMarker, 1);
-    form->Meas.Menu_PriorEventMarker();
+    form->Meas().Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurMarker, 0);
 }
 
 TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     LoadSlot(0, Fiber());
     Show(0);
-    const view::EventOrderState& ev = form->Trace->View.Events;
+    const view::EventOrderState& ev = form->Parts().Trace->View.Events;
     ASSERT_GE(ev.EventDispRange[1], 3);
     Cur().CurEvent = static_cast<std::int16_t>(ev.EventDispOrder[0] + 1);
-    form->Meas.Menu_NextEventMarker();
+    form->Meas().Menu_NextEventMarker();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "event table: the next row";
 
     Mode() = model::StepAutoZoom;
-    form->MarkerResults->CmdNext->click();
+    form->Parts().MarkerResults->CmdNext->click();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[2] + 1);
     EXPECT_EQ(Mode(), model::StepAutoZoom);
-    form->Meas.Menu_PriorEventMarker();
+    form->Meas().Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1);
 }
 
@@ -296,22 +296,22 @@ TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
     auto enter = [&](std::int16_t from) {
         Mode() = from;
         ws.PrevMeasMode = from;
-        form->Meas.SavedZeroOffset = Cur().ZeroOffset;
+        form->Meas().SavedZeroOffset = Cur().ZeroOffset;
         Mode() = model::StepHorizontalOffset;
         Cur().ZeroOffset += 5000;
     };
     enter(model::StepEventTable);
-    form->MarkerResults->CmdReturn->click();
+    form->Parts().MarkerResults->CmdReturn->click();
     EXPECT_EQ(Cur().ZeroOffset, original);
     EXPECT_EQ(Mode(), model::StepEventTable);
 
     enter(model::StepEventTable);
-    form->Meas.Menu_Undo();
+    form->Meas().Menu_Undo();
     EXPECT_EQ(Cur().ZeroOffset, original) << "Undo restores the offset";
     EXPECT_EQ(Mode(), model::StepHorizontalOffset) << "and stays";
 
     enter(model::StepMixTable);
-    form->MarkerResults->CmdExecute->click();
+    form->Parts().MarkerResults->CmdExecute->click();
     EXPECT_EQ(Cur().ZeroOffset, original + 5000);
     EXPECT_EQ(Mode(), model::StepEventTable) << "a changed offset from the mix table shows the event table";
 
@@ -319,7 +319,7 @@ TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
     enter(model::StepEventTable);
     ws.SelState.CurWave[0] = 1000;
     ws.MeasState[0].Group = 1;
-    form->MarkerResults->CmdExecute->click();
+    form->Parts().MarkerResults->CmdExecute->click();
     EXPECT_EQ(Mode(), model::StepEventTable);
 }
 
@@ -338,20 +338,20 @@ void AnswerEventType(int choice, std::int16_t* proposed) {
 TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
     LoadSlot(0, Fiber());
     Show(0);
-    const int e = form->Trace->View.Events.EventDispOrder[0];
+    const int e = form->Parts().Trace->View.Events.EventDispOrder[0];
     ASSERT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
     Cur().CurEvent = static_cast<std::int16_t>(e + 1);
     Cur().Events[e].GroupFlag = 1;
-    form->Trace->SetMarkerFromEvent();
+    form->Parts().Trace->SetMarkerFromEvent();
     ws.PrevMeasMode = model::StepEventTable;
     Mode() = model::StepEditEvents;
     Cur().EditOp = analysis::kEditChangeKind;
 
     std::int16_t proposed = -1;
     AnswerEventType(4, &proposed);
-    form->MarkerResults->CmdExecute->click();
+    form->Parts().MarkerResults->CmdExecute->click();
     EXPECT_EQ(proposed, 0) << "no other event near: no group, Reflect proposed";
-    EXPECT_EQ(form->Meas.SelEventType, 4);
+    EXPECT_EQ(form->Meas().SelEventType, 4);
     EXPECT_EQ(Mode(), model::StepEventTable);
     EXPECT_EQ(Cur().Events[e].EventType, analysis::kReflective) << "Ghost is edited with code 1";
     EXPECT_EQ(Cur().Events[e].GhostFlag, 1);
@@ -361,7 +361,7 @@ TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
     Cur().CurEvent = static_cast<std::int16_t>(e + 1);
     Mode() = model::StepEditEvents;
     AnswerEventType(1, &proposed);
-    form->Meas.EndEventEdit(1);
+    form->Meas().EndEventEdit(1);
     EXPECT_EQ(proposed, 4) << "a ghost proposes Ghost";
     EXPECT_EQ(Cur().Events[e].GhostFlag, 0);
     EXPECT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
@@ -370,38 +370,38 @@ TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
 TEST_F(MeasurementTest, EventTableMouseAndPopups) {
     LoadSlot(0, Fiber());
     Show(0);
-    const view::EventOrderState& ev = form->Trace->View.Events;
+    const view::EventOrderState& ev = form->Parts().Trace->View.Events;
     const std::int16_t before = Cur().CurEvent;
     const int row = ev.EventDispNo[static_cast<std::size_t>(ev.EventDispOrder[1])];
-    form->Trace->Grids->EventTbl->SetRow(row);
-    form->Tag = QStringLiteral("2");  // right button down
-    form->Trace->Grids->EventTbl->Click();
-    form->Meas.EventTbl_MouseUp(Qt::RightButton);
+    form->Parts().Trace->Grids->EventTbl->SetRow(row);
+    form->Parts().Flags.Tag = QStringLiteral("2");  // right button down
+    form->Parts().Trace->Grids->EventTbl->Click();
+    form->Meas().EventTbl_MouseUp(Qt::RightButton);
     EXPECT_EQ(Cur().CurEvent, before) << "a right click keeps the current event";
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0], form->MenuPopup);
+    EXPECT_EQ(popups[0], form->Parts().MenuItems.MenuPopup);
 
-    form->Meas.EventTbl_KeyPress(13);
+    form->Meas().EventTbl_KeyPress(13);
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "Enter selects the row";
 
-    form->Meas.EventTbl_MouseUp(Qt::MiddleButton);
-    form->Meas.EventZoom_MouseUp(Qt::MiddleButton);
+    form->Meas().EventTbl_MouseUp(Qt::MiddleButton);
+    form->Meas().EventZoom_MouseUp(Qt::MiddleButton);
     EXPECT_EQ(popups.size(), 2u) << "middle button: event table only";
     struct Held : mainwindow::MenuHold {
         bool MenusHeld() const override { return true; }
     };
-    form->Links.AutomationMenus = std::make_shared<Held>();
-    form->Meas.ShowPopupMenu();
-    form->Meas.ShowWavePopupMenu();
+    form->Parts().Links.AutomationMenus = std::make_shared<Held>();
+    form->Meas().ShowPopupMenu();
+    form->Meas().ShowWavePopupMenu();
     EXPECT_EQ(popups.size(), 2u);
-    form->Links.AutomationMenus = std::make_shared<mainwindow::MenuHold>();
-    form->Meas.ShowWavePopupMenu();
-    EXPECT_EQ(popups.back(), form->MenuWavePopup);
+    form->Parts().Links.AutomationMenus = std::make_shared<mainwindow::MenuHold>();
+    form->Meas().ShowWavePopupMenu();
+    EXPECT_EQ(popups.back(), form->Parts().MenuItems.MenuWavePopup);
     EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
 
     ws.MeasState[0].VOffset = 1500;
     ws.MeasState[3].VOffset = -200;
-    form->Trace->ScaleShift->Cmdrst->click();
+    form->Parts().Trace->ScaleShift->Cmdrst->click();
     EXPECT_EQ(ws.MeasState[0].VOffset, 0);
     EXPECT_EQ(ws.MeasState[3].VOffset, 0);
 }
@@ -420,7 +420,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
         ws.SelState.WaveNoB = 1;
         ws.SelState.DlgReturnVal = 1;
     };
-    form->Meas.Menu_MeasMode();
+    form->Meas().Menu_MeasMode();
 
     const model::TraceRecord& both = ws.BothWaveRec();
     EXPECT_EQ(model::ByteToStr(both.FileName), QStringLiteral("trace0.dat"));
@@ -436,35 +436,35 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
 
     // A cancelled dialog changes nothing.
     links->OnShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
-    form->Meas.Menu_MeasMode();
+    form->Meas().Menu_MeasMode();
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
 }
 
 TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
     LoadSlot(0, Fiber());
     Show(0);
-    Cur().CurEvent = static_cast<std::int16_t>(form->Trace->View.Events.EventDispOrder[1] + 1);
-    form->Meas.Menu_SpliceReturnLoss();
+    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->View.Events.EventDispOrder[1] + 1);
+    form->Meas().Menu_SpliceReturnLoss();
     EXPECT_EQ(Mode(), model::StepMarker);
     EXPECT_EQ(Cur().MarkerMode, 1);
     EXPECT_EQ(Cur().LossMethod, 0);
     EXPECT_EQ(Cur().AnalysisMode, 2);
     EXPECT_NE(Cur().SpliceResult.SpliceLoss, kNoValue);
 
-    form->Meas.Menu_LossTORL();
+    form->Meas().Menu_LossTORL();
     EXPECT_EQ(Cur().MarkerMode, 2);
     EXPECT_EQ(Cur().LossMethod, 1);
     EXPECT_LT(Cur().Markers[1], Cur().Markers[0]);
     EXPECT_NE(Cur().LossResult.Loss, kNoValue);
 
-    form->Meas.ToggleLsa2Pa();
+    form->Meas().ToggleLsa2Pa();
     EXPECT_EQ(Cur().LossMethod, 0);
 
     // Entered from Auto Zoom: the markers stored with the current event.
     Cur().MarkerMode = 3;
     Mode() = model::StepAutoZoom;
     const model::EventEntry& e = Cur().Events[Cur().CurEvent - 1];
-    form->Meas.Menu_SpliceReturnLoss();
+    form->Meas().Menu_SpliceReturnLoss();
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], e.Position[k]) << "marker " << k;
 }
 
@@ -480,7 +480,7 @@ TEST_F(MeasurementTest, LeavingMultiFiberKeepsTheCurrentFiber) {
         ws.SelState.DispMode[0] = model::ModeNormal;
         ws.SelState.DlgReturnVal = 1;
     };
-    form->Meas.Menu_MeasMode();
+    form->Meas().Menu_MeasMode();
     EXPECT_EQ(ws.SelState.WaveCount, 1);
     EXPECT_EQ(ws.SelState.MeasStateNo, 0);
     EXPECT_EQ(ws.MeasState[0].Loaded, -1);
@@ -500,24 +500,24 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     const model::EventEntry stored = Cur().Events[1];
 
     // The second row of the event table.
-    const int row = form->Trace->View.Events.EventDispNo[1];
+    const int row = form->Parts().Trace->View.Events.EventDispNo[1];
     ASSERT_GT(row, 0);
-    form->Trace->Grids->EventTbl->SetRow(row);
-    form->Trace->Grids->EventTbl->Click();
+    form->Parts().Trace->Grids->EventTbl->SetRow(row);
+    form->Parts().Trace->Grids->EventTbl->Click();
     ASSERT_EQ(Cur().CurEvent, 2);
     // Zoomed in about the event, so that the markers fit between the
     // launch and the event.
-    const view::ScaleStateBlock& scale = form->Trace->View.Scales.ScaleState;
-    for (int i = 0; i < 12 && scale.SnapDist > 400.0; ++i) form->Trace->ScaleShift->CmdHin->click();
+    const view::ScaleStateBlock& scale = form->Parts().Trace->View.Scales.ScaleState;
+    for (int i = 0; i < 12 && scale.SnapDist > 400.0; ++i) form->Parts().Trace->ScaleShift->CmdHin->click();
 
-    form->Meas.Menu_SpliceReturnLoss();
+    form->Meas().Menu_SpliceReturnLoss();
     ASSERT_EQ(Mode(), model::StepMarker);
     // The fibre sections beside the event: past the launch's dead zone and
     // before the next event (the file stores no marker set of its own).
     auto place = [&](std::int16_t marker, double position) {
         Cur().CurMarker = marker;
-        form->Trace->MoveMarker(position);
-        form->Meas.Exec_Measurement();
+        form->Parts().Trace->MoveMarker(position);
+        form->Meas().Exec_Measurement();
     };
     place(1, 17000);
     place(2, 22800);
@@ -527,24 +527,24 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     Cur().CurMarker = 0;
     const std::int32_t star = Cur().Markers[0];
     for (int step : {1, -1}) {
-        form->MustDraw = 0;
-        form->Trace->MoveMarker(Cur().Markers[0] + step * form->Trace->View.Scales.ScaleState.SnapDist);
-        form->Meas.Exec_Measurement();
-        form->MustDraw = -1;
+        form->Parts().Flags.MustDraw = 0;
+        form->Parts().Trace->MoveMarker(Cur().Markers[0] + step * form->Parts().Trace->View.Scales.ScaleState.SnapDist);
+        form->Meas().Exec_Measurement();
+        form->Parts().Flags.MustDraw = -1;
     }
     EXPECT_EQ(Cur().Markers[0], star);
-    const mainwindow::MarkerResultPanel& r = *form->MarkerResults;
-    form->Meas.DispManualResult();
+    const mainwindow::MarkerResultPanel& r = *form->Parts().MarkerResults;
+    form->Meas().DispManualResult();
     const double splice = r.SpliceResultData[0]->text().toDouble();
     EXPECT_NEAR(splice, stored.SpliceLoss / 1000.0, 0.25) << r.SpliceResultData[0]->text().toStdString();
     const QString rl = r.SpliceResultData[1]->text().remove(QLatin1Char('<')).trimmed();
     EXPECT_NEAR(rl.toDouble(), stored.ReturnLoss / 1000.0, 1.0) << rl.toStdString();
 
     // Loss & TORL from X1 to "*" moved past the event.
-    form->Meas.Menu_LossTORL();
+    form->Meas().Menu_LossTORL();
     ASSERT_EQ(Cur().MarkerMode, 2);
     place(0, 28000);
-    form->Meas.DispManualResult();
+    form->Meas().DispManualResult();
     const double loss = r.LossResultData[1]->text().toDouble();
     EXPECT_NEAR(loss, stored.SpliceLoss / 1000.0, 0.3) << r.LossResultData[1]->text().toStdString();
     const QString orl = r.TRLResultData->text().remove(QLatin1Char('<')).trimmed();

@@ -29,7 +29,7 @@ class RouterTest : public testing_mainwindow::MainFormFixture {
 protected:
     // Every routine but those kept reports its name instead of running.
     void SpyOnRoutines(const QStringList& kept = {}) {
-        for (auto& [name, fn] : form->Menus.Routines) {
+        for (auto& [name, fn] : form->Menus().Routines) {
             const QString n = name;
             if (kept.contains(n)) continue;
             fn = [this, n] { ran.push_back(n); };
@@ -160,15 +160,15 @@ TEST_F(RouterTest, EveryMenuItemHasItsTextShortcutAndRoutine) {
     }
     // Graphic Output's items carry "..." after the shared texts; the window
     // item saves the whole window as a picture file.
-    EXPECT_EQ(form->MenuFileGraphItem[0]->text(), Text(1012) + QStringLiteral("..."));
+    EXPECT_EQ(form->Parts().MenuItems.MenuFileGraphItem[0]->text(), Text(1012) + QStringLiteral("..."));
     ran.clear();
-    form->MenuFileGraphItem[0]->setEnabled(true);
-    Trigger(form->MenuFileGraphItem[0]);
+    form->Parts().MenuItems.MenuFileGraphItem[0]->setEnabled(true);
+    Trigger(form->Parts().MenuItems.MenuFileGraphItem[0]);
     EXPECT_EQ(ran, QStringList{QStringLiteral("ClipWindow(MainForm,1)")});
     // The Option menu acts itself.
     ran.clear();
-    form->MenuTopItem[6]->setEnabled(true);
-    Trigger(form->MenuTopItem[6]);
+    form->Parts().MenuItems.MenuTopItem[6]->setEnabled(true);
+    Trigger(form->Parts().MenuItems.MenuTopItem[6]);
     EXPECT_EQ(ran, QStringList{QStringLiteral("OptionDlg")});
 }
 
@@ -176,7 +176,7 @@ TEST_F(RouterTest, EveryMenuItemHasItsTextShortcutAndRoutine) {
 // menu state set it (the commands test it to tell their own state).
 TEST_F(RouterTest, ClickLeavesTheCheckMarkToTheMenuState) {
     SpyOnRoutines();
-    QAction* a = form->MenuMeasItem[6];
+    QAction* a = form->Parts().MenuItems.MenuMeasItem[6];
     a->setCheckable(true);
     for (bool checked : {false, true}) {
         a->setChecked(checked);
@@ -197,40 +197,40 @@ TEST_F(RouterTest, ModeDependentItems) {
         return ran;
     };
     ws.SelState.DispMode[0] = model::ModeMultiFiber;
-    EXPECT_EQ(run(form->MenuFileItem[0]), QStringList{QStringLiteral("Menu_Open")});
-    EXPECT_EQ(run(form->MenuFileItem[1]), QStringList{QStringLiteral("Menu_Save")});
-    EXPECT_EQ(run(form->MenuFileItem[2]), QStringList{QStringLiteral("Menu_Saveas")});
+    EXPECT_EQ(run(form->Parts().MenuItems.MenuFileItem[0]), QStringList{QStringLiteral("Menu_Open")});
+    EXPECT_EQ(run(form->Parts().MenuItems.MenuFileItem[1]), QStringList{QStringLiteral("Menu_Save")});
+    EXPECT_EQ(run(form->Parts().MenuItems.MenuFileItem[2]), QStringList{QStringLiteral("Menu_Saveas")});
     // In the multi-fibre mode Open and Save As are the file set's windows.
     links->Calls.clear();
-    form->Files.Menu_Open();
-    form->Menu_Saveas();
+    form->Files().Menu_Open();
+    form->Files().Menu_Saveas();
     EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("ShowManyFileOpen"), QStringLiteral("ShowSaveAs100")}));
 
     // Copy > Waveform only copies the dispersion graph while one is shown.
     ws.SelState.DispMode[0] = model::ModeNormal;
     ws.SelState.DispMode[1] = 3;
     links->Calls.clear();
-    EXPECT_TRUE(run(form->MenuCopyItem[2]).isEmpty());
+    EXPECT_TRUE(run(form->Parts().MenuItems.MenuCopyItem[2]).isEmpty());
     EXPECT_EQ(links->Calls, QStringList{QStringLiteral("ClipCDGraph")});
     ws.SelState.DispMode[1] = 1;
     links->Calls.clear();
-    run(form->MenuCopyItem[2]);
+    run(form->Parts().MenuItems.MenuCopyItem[2]);
     EXPECT_EQ(links->Calls, QStringList{QStringLiteral("ClipWave")});
 
     // The result-panel popup's Auto Zoom follows the event table only when
     // events are shown.
-    form->Trace->View.Events.EventDispRange[1] = 0;
-    EXPECT_EQ(run(form->MenuPopupItem[1]), QStringList{QStringLiteral("Menu_EventTable")});
-    form->Trace->View.Events.EventDispRange[1] = 2;
-    EXPECT_EQ(run(form->MenuPopupItem[1]),
+    form->Parts().Trace->View.Events.EventDispRange[1] = 0;
+    EXPECT_EQ(run(form->Parts().MenuItems.MenuPopupItem[1]), QStringList{QStringLiteral("Menu_EventTable")});
+    form->Parts().Trace->View.Events.EventDispRange[1] = 2;
+    EXPECT_EQ(run(form->Parts().MenuItems.MenuPopupItem[1]),
               (QStringList{QStringLiteral("Menu_EventTable"), QStringLiteral("Menu_AutoZoom")}));
 
     // The batch items run with the floating windows left alone.
-    form->Menus.Routines[QStringLiteral("Menu_BatchPrint")] = [&] {
-        ran.push_back(QString::number(form->Menus.ActiveFrontFlag));
+    form->Menus().Routines[QStringLiteral("Menu_BatchPrint")] = [&] {
+        ran.push_back(QString::number(form->Menus().ActiveFrontFlag));
     };
-    EXPECT_EQ(run(form->MenuFileBachItem[0]), QStringList{QStringLiteral("0")});
-    EXPECT_EQ(form->Menus.ActiveFrontFlag, -1);
+    EXPECT_EQ(run(form->Parts().MenuItems.MenuFileBachItem[0]), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(form->Menus().ActiveFrontFlag, -1);
 }
 
 TEST_F(RouterTest, WavePopupAnswersAndSpecialMenu) {
@@ -241,32 +241,32 @@ TEST_F(RouterTest, WavePopupAnswersAndSpecialMenu) {
     } cases[] = {{1, 5}, {7, 7}, {2, 1}};
     for (const auto& c : cases) {
         ws.SelState.DlgReturnVal = -1;
-        form->AutoFlag = 1;
-        Trigger(form->MenuWavePopupItem[c.index]);
+        form->Parts().Flags.AutoFlag = 1;
+        Trigger(form->Parts().MenuItems.MenuWavePopupItem[c.index]);
         EXPECT_EQ(ws.SelState.DlgReturnVal, c.answer) << c.index;
-        EXPECT_EQ(form->AutoFlag, 0);
+        EXPECT_EQ(form->Parts().Flags.AutoFlag, 0);
     }
     // With no automation client the special menu raises nothing.
     platform::MsgBoxScript boxes;
-    Trigger(form->MenuSpecialSub[3]);
+    Trigger(form->Parts().MenuItems.MenuSpecialSub[3]);
     EXPECT_TRUE(boxes.Shown().empty());
     auto client = std::make_shared<mainwindow::RecordingAutomationEvents>();
-    form->Links.Automation = client;
-    Trigger(form->MenuSpecialSub[3]);
+    form->Parts().Links.Automation = client;
+    Trigger(form->Parts().MenuItems.MenuSpecialSub[3]);
     ASSERT_EQ(client->Raised.size(), 1u);
     EXPECT_EQ(client->Raised[0], std::make_pair(mainwindow::kEventSpecialMenu, 3));
-    form->Links.Automation = std::make_shared<mainwindow::NullAutomationEvents>();
+    form->Parts().Links.Automation = std::make_shared<mainwindow::NullAutomationEvents>();
 }
 
 TEST_F(RouterTest, SizeItemStoresTheSettingAndShowsTheRestartMessage) {
     for (int i : {2, 2, 0}) {  // the checked size again still writes and tells
         platform::MsgBoxScript boxes;
-        Trigger(form->MenuSizeItem[i]);
+        Trigger(form->Parts().MenuItems.MenuSizeItem[i]);
         EXPECT_EQ(st.IniData.WindowSize, 2 - i);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, Text(8108));
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::None);
-        for (int j = 0; j < 3; ++j) EXPECT_EQ(form->MenuSizeItem[j]->isChecked(), j == i);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(form->Parts().MenuItems.MenuSizeItem[j]->isChecked(), j == i);
     }
 }
 
@@ -281,7 +281,7 @@ TEST_F(RouterTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
     });
     {
         platform::MsgBoxScript boxes;
-        Trigger(form->MenuFileItem[8]);
+        Trigger(form->Parts().MenuItems.MenuFileItem[8]);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, Text(8135));
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Error);
@@ -299,7 +299,7 @@ TEST_F(RouterTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
                     .WriteString(QStringLiteral("Mode"), QStringLiteral("TransferProgram"), program));
     form->show();
     platform::MsgBoxScript boxes;
-    Trigger(form->MenuFileItem[8]);
+    Trigger(form->Parts().MenuItems.MenuFileItem[8]);
     EXPECT_EQ(started, QStringList{program});
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
@@ -311,18 +311,18 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     int eventWinRefresh = 0;
     QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, [&](int) { ++eventWinRefresh; });
     links->OnDispDlg = [&] {
-        form->DispChangeMask = 8;
+        form->Parts().Flags.DispChangeMask = 8;
         ws.SelState.DlgReturnVal = 1;
     };
-    form->Menus.Menu_DispCondition();
-    EXPECT_EQ(form->DispChangeMask, 0);
+    form->Menus().Menu_DispCondition();
+    EXPECT_EQ(form->Parts().Flags.DispChangeMask, 0);
     EXPECT_EQ(eventWinRefresh, 0);
     links->OnDispDlg = [&] {
-        form->DispChangeMask = 1;
+        form->Parts().Flags.DispChangeMask = 1;
         ws.SelState.DlgReturnVal = 2;
     };
-    form->Menus.Menu_DispCondition();
-    EXPECT_EQ(form->DispChangeMask, 0);
+    form->Menus().Menu_DispCondition();
+    EXPECT_EQ(form->Parts().Flags.DispChangeMask, 0);
     EXPECT_EQ(eventWinRefresh, 0) << "cancelled";
 
     // Fiber End: the dialog's Cancel ends it, AutoFlag applies without one.
@@ -331,16 +331,16 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
         ++dialogs;
         ws.SelState.DlgReturnVal = 2;
     };
-    form->FullWaveFlag[1] = 0;
-    form->Menus.Menu_FiberEnd();
+    form->Parts().Flags.FullWaveFlag[1] = 0;
+    form->Menus().Menu_FiberEnd();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(form->FullWaveFlag[1], 0);
-    form->AutoFlag = 1;
+    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 0);
+    form->Parts().Flags.AutoFlag = 1;
     ws.SelState.DlgReturnVal = 5;
-    form->Menus.Menu_FiberEnd();
+    form->Menus().Menu_FiberEnd();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(form->FullWaveFlag[1], 1);
-    form->AutoFlag = 0;
+    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 1);
+    form->Parts().Flags.AutoFlag = 0;
 
     // Difference Waveform: the pair choice with three traces, the window
     // itself with two.
@@ -348,11 +348,11 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     links->OnShowSelWave = [&] { ++pairChoice; };
     links->OnLoadFloatWindow = [&](int which) { loaded += which == ui::kDiffWave; };
     ws.SelState.WaveCount = 3;
-    form->Menus.Menu_DiffWave();
+    form->Menus().Menu_DiffWave();
     EXPECT_EQ(pairChoice, 1);
     EXPECT_EQ(loaded, 0);
     ws.SelState.WaveCount = 2;
-    form->Menus.Menu_DiffWave();
+    form->Menus().Menu_DiffWave();
     EXPECT_EQ(pairChoice, 1);
     EXPECT_EQ(loaded, 1);
     ws.SelState.WaveCount = 0;
@@ -367,7 +367,7 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
         ws.SelState.DlgReturnVal = 2;
     };
     links->OnPrOutDlg = [&] { ++printed; };
-    form->Menus.Menu_Print();
+    form->Menus().Menu_Print();
     EXPECT_EQ(caption, Text(5201));
     EXPECT_FALSE(batchVariant);
     EXPECT_EQ(printed, 0);
@@ -379,32 +379,32 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     ws.SelState.DispMode[0] = model::ModeBothEnds;
     {
         platform::MsgBoxScript boxes;
-        form->Menus.Menu_BatchPrint();
+        form->Menus().Menu_BatchPrint();
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, Text(8007));
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
     }
     ws.SelState.DispMode[0] = model::ModeNormal;
-    form->Menus.Menu_BatchPrint();  // the print options are cancelled
+    form->Menus().Menu_BatchPrint();  // the print options are cancelled
     EXPECT_EQ(caption, Text(5220));
     EXPECT_TRUE(batchVariant);
     EXPECT_EQ(fileList, 0);
-    form->Menus.Menu_BatchTextOutput();
+    form->Menus().Menu_BatchTextOutput();
     EXPECT_EQ(fileList, 1);
-    EXPECT_TRUE(form->bBatchText[0]);
+    EXPECT_TRUE(form->Parts().Flags.bBatchText[0]);
 }
 
 TEST_F(RouterTest, CopyOfAClosedFloatingWindowLeavesItClosed) {
     QWidget* captured = nullptr;
-    links->OnLoadFloatWindow = [&](int which) { form->FloatWins[which].Window = new QWidget; };
+    links->OnLoadFloatWindow = [&](int which) { form->Parts().FloatWins[which].Window = new QWidget; };
     links->OnClipWindow = [&](QWidget* w, int kind) {
         captured = w;
         EXPECT_EQ(kind, 0);
     };
-    Trigger(form->MenuCopyItem[3]);
+    Trigger(form->Parts().MenuItems.MenuCopyItem[3]);
     EXPECT_NE(captured, nullptr);
-    EXPECT_TRUE(form->FloatWins[ui::kFullWave].Window.isNull());
-    EXPECT_EQ(form->FloatWins[ui::kFullWave].ShownFlag, 0);
+    EXPECT_TRUE(form->Parts().FloatWins[ui::kFullWave].Window.isNull());
+    EXPECT_EQ(form->Parts().FloatWins[ui::kFullWave].ShownFlag, 0);
 }
 
 // The report wizard runs over the disabled window, between the save and the
@@ -413,7 +413,7 @@ TEST_F(RouterTest, ReportWizardRunsOverTheDisabledWindow) {
     bool enabledInRun = true;
     links->OnRun = [&] { enabledInRun = form->isEnabled(); };
     links->Calls.clear();
-    form->Menus.Menu_ReportOutput();
+    form->Menus().Menu_ReportOutput();
     EXPECT_FALSE(enabledInRun);
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("SaveDefaultPrinter"), QStringLiteral("Run"),

@@ -61,9 +61,9 @@ protected:
         BeforeStart();
         if (HasFatalFailure()) return;
         form = std::make_unique<mainwindow::MainForm>(ws, st, look);
-        form->Instance = std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock")));
+        form->SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
         testing_mainwindow::InstallPanelLinks(*form);
-        panels = std::static_pointer_cast<filesets::FileSetPanels>(form->Links.FileSets);
+        panels = std::static_pointer_cast<filesets::FileSetPanels>(form->Parts().Links.FileSets);
         form->Initialize();
 
         // The measurement-mode dialog chose the multi-fibre mode.
@@ -82,7 +82,7 @@ protected:
         // What the multi-fibre open does after the window's OK.
         panels->OpenFiles100(source);
         ASSERT_EQ(ws.FiberNum, kFibers);
-        form->Links.FileSets->ReSearchAllFiber();
+        form->Parts().Links.FileSets->ReSearchAllFiber();
         form->WaveDisplay();
     }
 
@@ -92,7 +92,7 @@ protected:
     model::TraceRecord& Fiber(int i) { return ws.FiberWaveRec(i); }
     // The event table row (1-based) of event index k.
     int RowOf(int k) {
-        const view::EventOrderState& ev = form->Trace->View.Events;
+        const view::EventOrderState& ev = form->Parts().Trace->View.Events;
         for (int r = 0; r < ev.EventDispRange[1]; ++r)
             if (ev.EventDispOrder[static_cast<std::size_t>(r)] == k) return r + 1;
         return -1;
@@ -114,10 +114,10 @@ TEST_F(MultiFiberWindow, EventListShowsTheLargestSpliceLossAsMaximum) {
     }
     EXPECT_EQ(at, kLossy);
     EXPECT_GT(largest, Fiber(0).Events[1].SpliceLoss + 400);
-    const platform::FlexGrid& grid = *form->Trace->Grids->EventTbl;
+    const platform::FlexGrid& grid = *form->Parts().Trace->Grids->EventTbl;
     EXPECT_EQ(grid.TextMatrix(row, 3), model::FormatDb(ws.Units, largest));
-    EXPECT_EQ(form->Parameters->Files100->count(), kFibers);
-    EXPECT_EQ(form->Parameters->Files100->currentText(), QStringLiteral("fibre01.sor"));
+    EXPECT_EQ(form->Parts().Parameters->Files100->count(), kFibers);
+    EXPECT_EQ(form->Parts().Parameters->Files100->currentText(), QStringLiteral("fibre01.sor"));
 }
 
 // File > Open in the multi-fibre mode: the many-file open window starts in
@@ -132,34 +132,34 @@ TEST_F(MultiFiberWindow, FileOpenReadsTheFilesChosenInTheManyFileWindow) {
         for (int i : {1, 3, 4}) w->FileList->SetSelected(i, true);
         w->CmdOk->click();
     });
-    form->Files.Menu_Open();
+    form->Files().Menu_Open();
 
     ASSERT_EQ(ws.FiberNum, 3);
     const QStringList names = {QStringLiteral("fibre02.sor"), QStringLiteral("fibre04.sor"),
                                QStringLiteral("fibre05.sor")};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(model::ByteToStr(Fiber(i).FileName), names[i]);
-        EXPECT_EQ(form->Parameters->Files100->itemText(i), names[i]);
+        EXPECT_EQ(form->Parts().Parameters->Files100->itemText(i), names[i]);
     }
     // The re-search ran (the set's maximum of the lossy fibre's splice) and
     // the window shows fibre 0.
     EXPECT_EQ(ws.WaveRec(1).Events[1].SpliceLoss, Fiber(2).Events[1].SpliceLoss);
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), names[0]);
-    EXPECT_GT(form->Trace->View.Events.EventDispRange[1], 0);
+    EXPECT_GT(form->Parts().Trace->View.Events.EventDispRange[1], 0);
 }
 
 TEST_F(MultiFiberWindow, SwitchingMakesTheFibreCurrentInTheListAndTheWorkingRecord) {
     panels->SetCurrentFiber(kLossy);
     EXPECT_EQ(panels->Fibers().CurFiber, kLossy);
-    EXPECT_EQ(form->Parameters->Files100->currentIndex(), kLossy);
-    EXPECT_EQ(form->Parameters->Files100->property("Tag").toString(), QString());
+    EXPECT_EQ(form->Parts().Parameters->Files100->currentIndex(), kLossy);
+    EXPECT_EQ(form->Parts().Parameters->Files100->property("Tag").toString(), QString());
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("fibre05.sor"));
     EXPECT_EQ(ws.Cur().Data16[500], ws.Fiber(kLossy).Data16[500]);
 }
 
 TEST_F(MultiFiberWindow, AdjustFromTheWaveformPopupLinesTheFibresUp) {
     ws.CurWaveRec().CurEvent = 1;
-    form->Menus.RunMenuRoutine(QStringLiteral("WaveAdjust"));
+    form->Menus().RunMenuRoutine(QStringLiteral("WaveAdjust"));
     EXPECT_EQ(Fiber(0).VOffset, 0);
     // Each fibre starts 0.3 dB above the one before.
     for (int i = 1; i < kFibers; ++i) EXPECT_NEAR(Fiber(i).VOffset, 300 * i, 5) << i;
@@ -180,20 +180,20 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
 
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);
-    form->DispChangeMask = 1;
-    form->Meas.DispManualResult100();
+    form->Parts().Flags.DispChangeMask = 1;
+    form->Meas().DispManualResult100();
     EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, hi);
     EXPECT_EQ(ws.WaveRec(2).LossResult.LossPerDist, lo);
 }
 
 TEST_F(MultiFiberWindow, AUserPickInTheFibreListMakesThatFibreCurrent) {
-    QComboBox* list = form->Parameters->Files100;
+    QComboBox* list = form->Parts().Parameters->Files100;
     list->setCurrentIndex(3);
-    form->FullWaveFlag[1] = 0;
+    form->Parts().Flags.FullWaveFlag[1] = 0;
     emit list->activated(3);
     EXPECT_EQ(panels->Fibers().CurFiber, 3);
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("fibre04.sor"));
-    EXPECT_EQ(form->FullWaveFlag[1], 1);  // the full waveform window redraws too
+    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 1);  // the full waveform window redraws too
 
     // A selection made by code with the Tag set is no pick.
     form->Files100Select(1, QStringLiteral("SetCurrent"));
@@ -232,12 +232,12 @@ TEST_F(MultiFiberWindow, SplicesOverTheirLimitAreListedAndAClickShowsFibreAndEve
     panel.ShowResult->click();
     EXPECT_EQ(panels->Fibers().CurFiber, kLossy);
     EXPECT_EQ(ws.CurWaveRec().CurEvent, 2);
-    EXPECT_EQ(form->Trace->Grids->EventTbl->Row(), row);
+    EXPECT_EQ(form->Parts().Trace->Grids->EventTbl->Row(), row);
     EXPECT_TRUE(panel.OptItem[0]->isChecked());
 }
 
 TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
-    form->Meas.Menu_LossTORL();
+    form->Meas().Menu_LossTORL();
     ASSERT_EQ(ws.CurWaveRec().MarkerMode, 2);
     // The loss from 1 km to 8 km: fibre kLossy's is 0.5 dB above the others'.
     model::TraceRecord& cur = ws.CurWaveRec();
@@ -277,7 +277,7 @@ TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
     EXPECT_EQ(panel.ErrorFile->currentIndex(), 0);
 
     // Splice & Return Loss judges the splice loss: the text follows.
-    form->Meas.Menu_SpliceReturnLoss();
+    form->Meas().Menu_SpliceReturnLoss();
     EXPECT_EQ(panels->Fibers().LimitItem, 2);
     EXPECT_TRUE(panel.limit[1]->text().contains(QStringLiteral("S.Loss")));
 }
@@ -300,7 +300,7 @@ protected:
 
 TEST_P(FiberListNumbers, EveryNumberFitsItsColumn) {
     ASSERT_EQ(ws.LangOffset, QByteArray(std::get<1>(GetParam())) == "JA" ? 10000 : 20000);
-    const platform::FlexGrid& grid = *form->Trace->Grids->EventTbl;
+    const platform::FlexGrid& grid = *form->Parts().Trace->Grids->EventTbl;
     ASSERT_GE(grid.Rows(), 5);
     // An item's text is drawn inside a margin of the focus frame's width
     // and a pixel on each side, left of the grid line; what is wider ends

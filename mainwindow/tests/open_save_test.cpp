@@ -90,7 +90,7 @@ protected:
         tracedialogs::SetDialogRunner([&](QDialog& d) {
             return edit(dynamic_cast<OpenFileDialog&>(d)) ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
-        form->Files.Menu_Open();
+        form->Files().Menu_Open();
         tracedialogs::SetDialogRunner({});
     }
     // File > Open with these files in these slots; every other slot emptied
@@ -120,7 +120,7 @@ protected:
             s.CmdOK->click();
             return s.result();
         });
-        form->Files.Menu_Saveas();
+        form->Files().Menu_Saveas();
         tracedialogs::SetDialogRunner({});
     }
     QString Sample(int i) const { return data + QLatin1String(kSamples[i]); }
@@ -148,14 +148,14 @@ TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
     EXPECT_EQ(QByteArray(st.IniData.DataDrive), data.toUtf8().left(2));
     const int expectTab[8] = {3, 0, 3, 1, 3, 1, 3, 3};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(form->TabState[i], expectTab[i]) << i;
+        EXPECT_EQ(form->Parts().Flags.TabState[i], expectTab[i]) << i;
         EXPECT_EQ(Loaded(i), expectTab[i] == 3 ? 0 : -1) << i;
         EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
     }
     for (int s : {200, 201, 202, 203}) EXPECT_EQ(tracestore::Registered(s)->Rec, &ws.SlotByNumber(s)->Rec) << s;
-    EXPECT_EQ(form->SSTabWave[1]->Caption(), QStringLiteral("otdrpars"));
-    EXPECT_EQ(form->SSTabWave[5]->Caption(), QStringLiteral("pyotdr_d"));
-    EXPECT_EQ(form->SSTabWave[2]->Caption(), QStringLiteral("3"));
+    EXPECT_EQ(form->Parts().SSTabWave[1]->Caption(), QStringLiteral("otdrpars"));
+    EXPECT_EQ(form->Parts().SSTabWave[5]->Caption(), QStringLiteral("pyotdr_d"));
+    EXPECT_EQ(form->Parts().SSTabWave[2]->Caption(), QStringLiteral("3"));
     // The current trace: slot 0 is empty, so the first shown trace.
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
     EXPECT_EQ(ws.SelState.MeasStateNo, 1);
@@ -195,18 +195,18 @@ TEST_F(OpenSaveTest, LoadedFilesChosenAgainAreNotReadAndKeepTheirState) {
     EXPECT_EQ(Loaded(1), 0);
     for (int i : {3, 4}) {
         EXPECT_EQ(ws.WaveRec(i).Markers[1], 4711) << i;
-        EXPECT_EQ(form->TabState[i] == 3, false) << i;
+        EXPECT_EQ(form->Parts().Flags.TabState[i] == 3, false) << i;
     }
     EXPECT_EQ(ws.WaveRec(6).Markers[2], 815);
     EXPECT_EQ(State(6).VOffset, 1500);
     EXPECT_EQ(State(6).Mode, 1);
-    EXPECT_EQ(form->TabState[6], 2);  // a disabled trace stays disabled
+    EXPECT_EQ(form->Parts().Flags.TabState[6], 2);  // a disabled trace stays disabled
     EXPECT_EQ(ws.WaveRec(6).DispOn, 0);
     EXPECT_EQ(tracestore::SearchWorkOf(6)->ZeroTable, zero1);
     // Two copies of one trace, one of them current.
     EXPECT_EQ(ws.SelState.CurWave[0], 3);
-    EXPECT_EQ(form->TabState[3], 0);
-    EXPECT_EQ(form->TabState[4], 1);
+    EXPECT_EQ(form->Parts().Flags.TabState[3], 0);
+    EXPECT_EQ(form->Parts().Flags.TabState[4], 1);
 }
 
 TEST_F(OpenSaveTest, TheFlagReadsEveryChosenFileAgain) {
@@ -246,12 +246,12 @@ TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
     const int loaded[8] = {-1, 0, 0, 0, 0, -1, 0, -1};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(Loaded(i), loaded[i]) << i;
-        EXPECT_EQ(form->TabState[i] == 3, loaded[i] == 0) << i;
+        EXPECT_EQ(form->Parts().Flags.TabState[i] == 3, loaded[i] == 0) << i;
     }
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(5).FileName), QLatin1String(kSamples[0]));
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(7).FileName), QLatin1String(kSamples[1]));
     EXPECT_EQ(ws.SelState.CurWave[0], 0);
-    EXPECT_EQ(form->TabState[0], 0);
+    EXPECT_EQ(form->Parts().Flags.TabState[0], 0);
     EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(0)));
     EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
 }
@@ -260,7 +260,7 @@ TEST_F(OpenSaveTest, CancelChangesNothingButTheDataFolder) {
     Open({{2, Sample(0)}});
     const model::TraceRecord before = ws.CurWaveRec();
     const model::MeasStateTable states = ws.MeasState;
-    const auto tabs = form->TabState;
+    const auto tabs = form->Parts().Flags.TabState;
     const QString other = dir.filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(other));
     tracedialogs::SetFileChooser([&](QWidget*, const QString&) { return other + QStringLiteral("/x.sor"); });
@@ -274,7 +274,7 @@ TEST_F(OpenSaveTest, CancelChangesNothingButTheDataFolder) {
     EXPECT_TRUE(SameTrace(ws.CurWaveRec(), before));
     EXPECT_TRUE(SameTrace(ws.WaveRec(2), before));
     EXPECT_EQ(ws.MeasState, states);
-    EXPECT_EQ(form->TabState, tabs);
+    EXPECT_EQ(form->Parts().Flags.TabState, tabs);
 }
 
 TEST_F(OpenSaveTest, AutomationOpensOneFileIntoOneSlot) {
@@ -295,7 +295,7 @@ TEST_F(OpenSaveTest, AutomationOpensOneFileIntoOneSlot) {
         {Sample(1), 2, 0, 2},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(form->Files.FileOpen(c.path, c.slot), c.result) << c.slot << " " << c.path.toStdString();
+        EXPECT_EQ(form->Files().FileOpen(c.path, c.slot), c.result) << c.slot << " " << c.path.toStdString();
         EXPECT_EQ(ws.SelState.WaveCount, c.count) << c.path.toStdString();
         EXPECT_EQ(Loaded(0), -1);
     }
@@ -318,8 +318,8 @@ TEST_F(OpenSaveTest, ClearingAllTracesRegistersTheDisplaySlotsAgainAndKeepsTheMo
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
         EXPECT_EQ(Loaded(i), 0) << i;
-        EXPECT_EQ(form->TabState[i], 3) << i;
-        EXPECT_EQ(form->SSTabWave[i]->Caption(), QString::number(i + 1)) << i;
+        EXPECT_EQ(form->Parts().Flags.TabState[i], 3) << i;
+        EXPECT_EQ(form->Parts().SSTabWave[i]->Caption(), QString::number(i + 1)) << i;
     }
     EXPECT_EQ(tracestore::Registered(200)->Rec, &ws.CurWaveRec());
     EXPECT_EQ(tracestore::Registered(201)->Rec, &ws.BothWaveRec());
@@ -332,9 +332,9 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     Open({{0, Sample(0)}, {1, Sample(1)}, {2, Sample(2)}, {3, Sample(0)}});
     platform::MsgBoxScript boxes;
     // Disable tab 0 through the popup, then make slot 1 current.
-    form->FrmTab->setProperty("Tag", QStringLiteral("0"));
-    form->Menus.MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
-    EXPECT_EQ(form->TabState[0], 2);
+    form->Parts().FrmTab->setProperty("Tag", QStringLiteral("0"));
+    form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
+    EXPECT_EQ(form->Parts().Flags.TabState[0], 2);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 0);
     model::StoreCurrentTrace(ws, 0);
     model::LoadCurrentTrace(ws, 1);
@@ -344,7 +344,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
 
     // Cancel keeps everything.
     boxes.Answer(platform::MsgCancel);
-    form->Files.CloseWave(2);
+    form->Files().CloseWave(2);
     EXPECT_EQ(ws.SelState.WaveCount, 4);
 
     // Closing another slot: the difference pair it belongs to goes, the
@@ -356,10 +356,10 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     State(1).Mode = model::StepMixTable;
     State(1).VOffset = 300;
     boxes.Answer(platform::MsgOK);
-    form->Files.CloseWave(2);
+    form->Files().CloseWave(2);
     EXPECT_EQ(ws.SelState.WaveCount, 3);
     EXPECT_EQ(Loaded(2), 0);
-    EXPECT_EQ(form->TabState[2], 3);
+    EXPECT_EQ(form->Parts().Flags.TabState[2], 3);
     EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
     EXPECT_EQ(ws.SelState.DiffWaveNo2, -1);
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
@@ -370,27 +370,27 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     // Closing the current trace: the first remaining shown trace (slot 0 is
     // disabled) becomes current.
     boxes.Answer(platform::MsgOK);
-    form->FrmTab->setProperty("Tag", QStringLiteral("1"));
-    form->Menus.MenuItem_Click(mainwindow::MenuArray::FilePopup, 1);
+    form->Parts().FrmTab->setProperty("Tag", QStringLiteral("1"));
+    form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 1);
     EXPECT_EQ(ws.SelState.WaveCount, 2);
     EXPECT_EQ(ws.SelState.CurWave[0], 3);
     EXPECT_EQ(ws.SelState.MeasStateNo, 3);
     EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(3)));
-    EXPECT_EQ(form->TabState[3], 0);
-    EXPECT_EQ(form->TabState[0], 2);
+    EXPECT_EQ(form->Parts().Flags.TabState[3], 0);
+    EXPECT_EQ(form->Parts().Flags.TabState[0], 2);
 
     // Enable comes back without a read.
-    form->FrmTab->setProperty("Tag", QStringLiteral("0"));
-    form->Menus.MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
-    EXPECT_EQ(form->TabState[0], 1);
+    form->Parts().FrmTab->setProperty("Tag", QStringLiteral("0"));
+    form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
+    EXPECT_EQ(form->Parts().Flags.TabState[0], 1);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 1);
 
     // Closing the last traces empties the window.
     boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
-    form->Files.CloseWave(0);
-    form->Files.CloseWave(3);
+    form->Files().CloseWave(0);
+    form->Files().CloseWave(3);
     EXPECT_EQ(ws.SelState.WaveCount, 0);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(form->TabState[i], 3) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(form->Parts().Flags.TabState[i], 3) << i;
     EXPECT_EQ(form->windowTitle(), QStringLiteral("QL518300C"));
     for (const platform::ShownMsgBox& b : boxes.Shown()) EXPECT_EQ(b.Text, QStringLiteral("Waveform Clear?"));
 }
@@ -399,11 +399,11 @@ TEST_F(OpenSaveTest, CheckPathLengthFollowsTheRecordFields) {
     platform::MsgBoxScript boxes;
     const QString dir255 = QString(255, QLatin1Char('d'));
     const QString name47 = QString(47, QLatin1Char('n'));
-    EXPECT_EQ(form->Files.CheckPathLength(dir255, name47, 4), 0);
-    EXPECT_EQ(form->Files.CheckPathLength(dir255 + QChar(0) + QStringLiteral("tail"), name47, 4), 0);
-    EXPECT_EQ(form->Files.CheckPathLength(dir255 + QLatin1Char('d'), name47, 4), 1);
-    EXPECT_EQ(form->Files.CheckPathLength(dir255, name47 + QLatin1Char('n'), 13), 1);
-    EXPECT_EQ(form->Files.CheckPathLength(dir255 + dir255, name47 + name47, 8), 0);
+    EXPECT_EQ(form->Files().CheckPathLength(dir255, name47, 4), 0);
+    EXPECT_EQ(form->Files().CheckPathLength(dir255 + QChar(0) + QStringLiteral("tail"), name47, 4), 0);
+    EXPECT_EQ(form->Files().CheckPathLength(dir255 + QLatin1Char('d'), name47, 4), 1);
+    EXPECT_EQ(form->Files().CheckPathLength(dir255, name47 + QLatin1Char('n'), 13), 1);
+    EXPECT_EQ(form->Files().CheckPathLength(dir255 + dir255, name47 + name47, 8), 0);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Path name is too long\r") + dir255 + QLatin1Char('d'));
     EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::None);
@@ -422,7 +422,7 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
     ws.CurWaveRec().Markers[1] = 4711;
     State(0).Mode = model::StepMarker;
     boxes.Answer(platform::MsgCancel);
-    form->Files.Menu_Save();
+    form->Files().Menu_Save();
     EXPECT_EQ(FileBytes(dat), original);
 
     // A write that fails half-way (the file size limit) leaves the old file.
@@ -434,7 +434,7 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
         small.rlim_cur = 1000;
         setrlimit(RLIMIT_FSIZE, &small);
         boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
-        form->Files.Menu_Save();
+        form->Files().Menu_Save();
         setrlimit(RLIMIT_FSIZE, &old);
         ASSERT_EQ(boxes.Shown().size(), 3u);
         EXPECT_EQ(boxes.Shown()[2].Text, QStringLiteral("Media free area is not enough\r\n\r\n   small_trace.dat"));
@@ -443,7 +443,7 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
     }
 
     boxes.Answer(platform::MsgOK);
-    form->Files.Menu_Save();
+    form->Files().Menu_Save();
     EXPECT_EQ(boxes.Shown().size(), 4u);
     EXPECT_EQ(boxes.Shown()[3].Text, QStringLiteral("Overwrite?"));
     EXPECT_NE(FileBytes(dat), original);
@@ -462,7 +462,7 @@ TEST_F(OpenSaveTest, SavingWithoutTheQuestionWritesTheShownPoints) {
     ws.Cur().Data16[i] = changed;
     State(0).Mode = model::StepAutoZoom;
     platform::MsgBoxScript boxes;
-    EXPECT_EQ(form->Files.SaveCurrentData(), 0);
+    EXPECT_EQ(form->Files().SaveCurrentData(), 0);
     EXPECT_TRUE(boxes.Shown().empty());
     Open({{0, Sample(3)}, {4, Sample(3)}}, true);
     EXPECT_EQ(ws.Wave(4).Data16[i], changed);
@@ -646,7 +646,7 @@ TEST_F(OpenSaveTest, SaveWithNoCurrentSlotWritesTheWorkingCopy) {
     ws.SelState.CurWave[0] = 1000;
     platform::MsgBoxScript boxes;
     boxes.Answer(platform::MsgOK);
-    EXPECT_NO_THROW(form->Files.Menu_Save());
+    EXPECT_NO_THROW(form->Files().Menu_Save());
     EXPECT_TRUE(boxes.Unanswered() == 0);
     EXPECT_NE(FileBytes(file), original);
     ws.SelState.CurWave[0] = 0;
@@ -780,9 +780,9 @@ TEST_F(OpenSaveTest, ADispersionSetOpensWithItsStoredMemberCursorAndSettings) {
             if (items[i] && items[i]->isVisible()) on.insert(static_cast<int>(i));
         return on;
     };
-    EXPECT_EQ(shown(form->MenuMeasItem), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
-    EXPECT_EQ(shown(form->MenuCopyItem), (std::set<int>{0, 2, 7}));
-    EXPECT_FALSE(form->MenuFileItem[1]->isEnabled());
+    EXPECT_EQ(shown(form->Parts().MenuItems.MenuMeasItem), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
+    EXPECT_EQ(shown(form->Parts().MenuItems.MenuCopyItem), (std::set<int>{0, 2, 7}));
+    EXPECT_FALSE(form->Parts().MenuItems.MenuFileItem[1]->isEnabled());
 }
 
 // The sample set as a user meets it: opened into the fibre-end view, fitted,
@@ -828,14 +828,14 @@ TEST_F(OpenSaveTest, FiberEndSpinMovesTheCurrentMembersLineAndDistance) {
     Open({{0, sample}});
     ASSERT_EQ(ws.SelState.DispMode[1], 1);
     // The set opens at its stored zoom; the whole trace shows every fibre end.
-    form->Meas.CmdFullView_Click();
+    form->Meas().CmdFullView_Click();
     const int cur = ws.SelState.CurWave[0];
     const std::int32_t before = ws.CurWaveRec().Markers[0];
-    QWidget* line = form->Trace->MarkerLine[static_cast<std::size_t>(cur)];
+    QWidget* line = form->Parts().Trace->MarkerLine[static_cast<std::size_t>(cur)];
     ASSERT_FALSE(line->isHidden());
     const int x = line->x();
 
-    form->Pointer.FiberEndMarkerUp(0);
+    form->Pointer().FiberEndMarkerUp(0);
     const model::TraceRecord& r = ws.CurWaveRec();
     EXPECT_GT(r.Markers[0], before);
     EXPECT_EQ(ws.WaveRec(cur).Markers[0], r.Markers[0]);
@@ -843,6 +843,6 @@ TEST_F(OpenSaveTest, FiberEndSpinMovesTheCurrentMembersLineAndDistance) {
     auto* distance = form->findChild<QLabel*>(QStringLiteral("LblFiberEnd(%1)").arg(cur));
     ASSERT_NE(distance, nullptr);
     EXPECT_EQ(distance->text(), dispersion::FiberEndText(ws.Units, r.Markers[0], r.ZeroOffset, r.IOR));
-    EXPECT_EQ(form->Trace->Overlay.Markers.CursorPos, r.Markers[0]);
+    EXPECT_EQ(form->Parts().Trace->Overlay.Markers.CursorPos, r.Markers[0]);
     EXPECT_TRUE(boxes.Shown().empty());
 }

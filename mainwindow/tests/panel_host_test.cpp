@@ -43,7 +43,7 @@ TEST(PanelHostTest, ShownWhileAPlacedControlIsShown) {
 class MainFormHostsTest : public testing_mainwindow::MainFormFixture {};
 
 TEST_F(MainFormHostsTest, MultiFiberHostsFollowTheirPanels) {
-    const mainwindow::MultiFiberHosts& hosts = form->MultiFiberHost;
+    const mainwindow::MultiFiberHosts& hosts = form->Parts().MultiFiberHost;
     for (QWidget* host : {hosts.LossResult, hosts.Results, hosts.EventItem}) {
         ASSERT_NE(host, nullptr);
         EXPECT_TRUE(host->isHidden()) << host->objectName().toStdString();
@@ -53,7 +53,7 @@ TEST_F(MainFormHostsTest, MultiFiberHostsFollowTheirPanels) {
     EXPECT_EQ(loss->parentWidget(), hosts.LossResult);
     EXPECT_EQ(loss->size(), hosts.LossResult->size());
 
-    form->Meas.DispManualResult100();
+    form->Meas().DispManualResult100();
     EXPECT_FALSE(hosts.LossResult->isHidden());
     EXPECT_TRUE(hosts.Results->isHidden());
     loss->hide();

@@ -73,15 +73,15 @@ protected:
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
     // The position under picture column x.
     std::int32_t PosAt(int x) {
-        const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
-        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / form->Trace->Wave->width() +
+        const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
+        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / form->Parts().Trace->Wave->width() +
                                    s.DispLeft);
     }
     // The six markers at picture columns, in the order X1, X2, "*", V, X3, X4.
     void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {
         std::int32_t* m = Cur().Markers;
         m[1] = PosAt(x1), m[2] = PosAt(x2), m[0] = PosAt(star), m[5] = PosAt(v), m[3] = PosAt(x3), m[4] = PosAt(x4);
-        form->Meas.DispMarkerPosition();
+        form->Meas().DispMarkerPosition();
     }
 
     std::vector<QMenu*> popups;
@@ -90,13 +90,13 @@ protected:
 TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     LoadSlot(0);
     Show(0);
-    form->Meas.Menu_SpliceReturnLoss();
+    form->Meas().Menu_SpliceReturnLoss();
     ASSERT_EQ(Mode(), model::StepMarker);
-    ASSERT_EQ(form->Trace->Wave->cursor().shape(), Qt::CrossCursor);
+    ASSERT_EQ(form->Parts().Trace->Wave->cursor().shape(), Qt::CrossCursor);
     st.CursorMode = 1;  // every marker line shown
     PlaceMarkers(100, 102, 150, 200, 250, 300);
-    const int y = form->Trace->Wave->height() - 2;
-    const std::array<QFrame*, 6>& lines = form->Trace->MarkerLine;
+    const int y = form->Parts().Trace->Wave->height() - 2;
+    const std::array<QFrame*, 6>& lines = form->Parts().Trace->MarkerLine;
     const int x1 = lines[1]->x(), x2 = lines[2]->x(), x3 = lines[3]->x();
     ASSERT_EQ(x2 - x1, 2);
     struct {
@@ -109,41 +109,41 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     };
     for (const auto& c : cases) {
         Cur().CurMarker = 0;
-        form->Meas.DispMarkerPosition();
+        form->Meas().DispMarkerPosition();
         // The right button picks as well, without starting a drag.
-        Press(form->Trace->Wave, QPoint(c.clickX, y), Qt::RightButton);
+        Press(form->Parts().Trace->Wave, QPoint(c.clickX, y), Qt::RightButton);
         EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
-        EXPECT_EQ(form->BusyFlag[0], 0);
+        EXPECT_EQ(form->Parts().Flags.BusyFlag[0], 0);
     }
     // With Shift held nothing happens, not even the readout.
     Cur().CurMarker = 0;
-    form->Meas.DispMarkerPosition();
-    form->Trace->NowPos->setText(QStringLiteral("before"));
-    Press(form->Trace->Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
-    Move(form->Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
-    Release(form->Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    form->Meas().DispMarkerPosition();
+    form->Parts().Trace->NowPos->setText(QStringLiteral("before"));
+    Press(form->Parts().Trace->Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
+    Move(form->Parts().Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    Release(form->Parts().Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(Cur().CurMarker, 0);
-    EXPECT_EQ(form->BusyFlag[0], 0);
-    EXPECT_EQ(form->Trace->NowPos->text(), QStringLiteral("before"));
+    EXPECT_EQ(form->Parts().Flags.BusyFlag[0], 0);
+    EXPECT_EQ(form->Parts().Trace->NowPos->text(), QStringLiteral("before"));
 }
 
 TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     LoadSlot(0);
     Show(0);
-    form->Meas.Menu_SpliceReturnLoss();
+    form->Meas().Menu_SpliceReturnLoss();
     Cur().CurMarker = 0;
     PlaceMarkers(100, 140, 180, 240, 280, 320);
     const std::int32_t before = Cur().Markers[0];
-    const int y = form->Trace->Wave->height() - 2;
-    const int x = form->Trace->MarkerLine[0]->x();
-    Press(form->Trace->Wave, QPoint(x, y));
-    EXPECT_EQ(form->BusyFlag[0], -1);
-    Move(form->Trace->Wave, QPoint(x + 20, y));
+    const int y = form->Parts().Trace->Wave->height() - 2;
+    const int x = form->Parts().Trace->MarkerLine[0]->x();
+    Press(form->Parts().Trace->Wave, QPoint(x, y));
+    EXPECT_EQ(form->Parts().Flags.BusyFlag[0], -1);
+    Move(form->Parts().Trace->Wave, QPoint(x + 20, y));
     EXPECT_NE(Cur().Markers[0], before);
-    EXPECT_EQ(form->Pointer.MustMeas, -1) << "the results wait for the pointer to rest";
+    EXPECT_EQ(form->Pointer().MustMeas, -1) << "the results wait for the pointer to rest";
     const std::int32_t moved = Cur().Markers[0];
-    Release(form->Trace->Wave, QPoint(form->Trace->Wave->width() + 40, y));
-    EXPECT_EQ(form->Pointer.MustMeas, 0) << "released outside, the measurement still ran";
+    Release(form->Parts().Trace->Wave, QPoint(form->Parts().Trace->Wave->width() + 40, y));
+    EXPECT_EQ(form->Pointer().MustMeas, 0) << "released outside, the measurement still ran";
     EXPECT_EQ(Cur().Markers[0], moved);
 }
 
@@ -151,43 +151,43 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     LoadSlot(0);
     Show(0);
     Cur().ZeroOffset = 1234;
-    form->Menus.Menu_HorizontalOffset();
+    form->Menus().Menu_HorizontalOffset();
     ASSERT_EQ(Mode(), model::StepHorizontalOffset);
-    EXPECT_EQ(form->Meas.SavedZeroOffset, 1234);
-    form->Trace->Wave->setCursor(Qt::CrossCursor);
-    const int y = form->Trace->Wave->height() / 2;
-    const int w = form->Trace->Wave->width();
-    Press(form->Trace->Wave, QPoint(w / 3, y));
-    ASSERT_EQ(form->BusyFlag[0], -1);
-    Move(form->Trace->Wave, QPoint(w / 3 + 7, y));
+    EXPECT_EQ(form->Meas().SavedZeroOffset, 1234);
+    form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
+    const int y = form->Parts().Trace->Wave->height() / 2;
+    const int w = form->Parts().Trace->Wave->width();
+    Press(form->Parts().Trace->Wave, QPoint(w / 3, y));
+    ASSERT_EQ(form->Parts().Flags.BusyFlag[0], -1);
+    Move(form->Parts().Trace->Wave, QPoint(w / 3 + 7, y));
     const std::int32_t step = Cur().PointStep;
     ASSERT_GT(step, 0);
     EXPECT_EQ(Cur().ZeroOffset % step, 0);
     // Past the right edge the pointer counts as the last column, and never
     // beyond the acquisition range.
-    Move(form->Trace->Wave, QPoint(w + 500, y));
+    Move(form->Parts().Trace->Wave, QPoint(w + 500, y));
     EXPECT_LE(Cur().ZeroOffset, Cur().AcqRange);
     EXPECT_EQ(Cur().ZeroOffset % step, 0);
     const std::int32_t kept = Cur().ZeroOffset;
-    Release(form->Trace->Wave, QPoint(w + 500, y));  // outside: stays where the move put it
+    Release(form->Parts().Trace->Wave, QPoint(w + 500, y));  // outside: stays where the move put it
     EXPECT_EQ(Cur().ZeroOffset, kept);
     // Return brings the zero offset back.
-    form->Meas.Menu_Return();
+    form->Meas().Menu_Return();
     EXPECT_EQ(Cur().ZeroOffset, 1234);
 }
 
 TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     LoadSlot(0);
     Show(0);
-    form->Menus.Menu_HorizontalOffset();
-    form->Trace->Wave->setCursor(Qt::CrossCursor);
+    form->Menus().Menu_HorizontalOffset();
+    form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
     OnPopupMenu = [this](QMenu*) { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
-    const QPoint at(form->Trace->Wave->width() / 2, 10);
+    const QPoint at(form->Parts().Trace->Wave->width() / 2, 10);
     const std::int32_t before = Cur().ZeroOffset;
     {
         platform::MsgBoxScript boxes;
         boxes.Answer(platform::MsgCancel);
-        Release(form->Trace->Wave, at, Qt::RightButton);
+        Release(form->Parts().Trace->Wave, at, Qt::RightButton);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8012)));
         EXPECT_EQ(Cur().ZeroOffset, before);
@@ -195,34 +195,34 @@ TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     }
     platform::MsgBoxScript boxes;
     boxes.Answer(platform::MsgOK);
-    Release(form->Trace->Wave, at, Qt::RightButton);
+    Release(form->Parts().Trace->Wave, at, Qt::RightButton);
     EXPECT_NE(Cur().ZeroOffset, before);
 }
 
 TEST_F(PointerTest, SpinsStepAndStopAtTheirLimits) {
     LoadSlot(0);
     Show(0);
-    const view::ScaleStateBlock& s = form->Trace->View.Scales.ScaleState;
-    form->Trace->ScaleShift->CmdHin->click();
-    form->Trace->ScaleShift->CmdHin->click();
+    const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
+    form->Parts().Trace->ScaleShift->CmdHin->click();
+    form->Parts().Trace->ScaleShift->CmdHin->click();
     ASSERT_LT(s.MinDistStart, s.MaxDistStart);
     Cur().ViewStart = s.MinDistStart;
-    form->Trace->ScaleShift->HSpin->DownButton()->click();  // at the start: only a beep
+    form->Parts().Trace->ScaleShift->HSpin->DownButton()->click();  // at the start: only a beep
     EXPECT_EQ(Cur().ViewStart, s.MinDistStart);
     const double shift = s.SnapDist / s.DotDist == 4.0 ? 3 * s.SnapDist : 10 * s.DotDist;
-    form->Trace->ScaleShift->HSpin->UpButton()->click();
+    form->Parts().Trace->ScaleShift->HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, std::min<std::int32_t>(s.MinDistStart + model::RoundToInt32(shift), s.MaxDistStart));
     Cur().ViewStart = s.MaxDistStart - 1;
-    form->Trace->ScaleShift->HSpin->UpButton()->click();
+    form->Parts().Trace->ScaleShift->HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
-    form->Trace->ScaleShift->HSpin->UpButton()->click();
+    form->Parts().Trace->ScaleShift->HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
 
     std::int32_t& offset = ws.MeasState[0].VOffset;
     ASSERT_GT(s.LevelSnap, 0.0);
     for (std::int32_t start : {64990, -64990}) {
         offset = start;
-        const platform::SpinButton* spin = form->Trace->ScaleShift->VSpinOff;
+        const platform::SpinButton* spin = form->Parts().Trace->ScaleShift->VSpinOff;
         QToolButton* arrow = start > 0 ? spin->UpButton() : spin->DownButton();
         for (int k = 0; k < 20; ++k) arrow->click();
         EXPECT_EQ(offset, start > 0 ? 65000 : -65000);
@@ -232,19 +232,19 @@ TEST_F(PointerTest, SpinsStepAndStopAtTheirLimits) {
 TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     LoadSlot(0);
     Show(0);
-    form->Meas.Menu_SpliceReturnLoss();
+    form->Meas().Menu_SpliceReturnLoss();
     Cur().CurMarker = 0;
-    const double snap = form->Trace->View.Scales.ScaleState.SnapDist;
+    const double snap = form->Parts().Trace->View.Scales.ScaleState.SnapDist;
     const std::int32_t base = Cur().Markers[0];
-    form->MarkerMoves->MarkerMove[1]->UpButton()->click();  // coarse forward
+    form->Parts().MarkerMoves->MarkerMove[1]->UpButton()->click();  // coarse forward
     EXPECT_NEAR(Cur().Markers[0], base + 5 * snap, snap);
-    form->MarkerMoves->MarkerMove[2]->DownButton()->click();  // fine back
+    form->Parts().MarkerMoves->MarkerMove[2]->DownButton()->click();  // fine back
     EXPECT_NEAR(Cur().Markers[0], base + 4 * snap, snap);
     // In the horizontal-offset state the arrows move the zero cursor, never
     // before the data's start.
-    form->Menus.Menu_HorizontalOffset();
+    form->Menus().Menu_HorizontalOffset();
     Cur().ZeroOffset = Cur().StartPos;
-    form->MarkerMoves->MarkerMove[0]->DownButton()->click();
+    form->Parts().MarkerMoves->MarkerMove[0]->DownButton()->click();
     EXPECT_EQ(Cur().ZeroOffset, Cur().StartPos);
 }
 
@@ -254,68 +254,68 @@ TEST_F(PointerTest, TraceTabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
     LoadSlot(2, 40000);
     Show(0);
     ASSERT_EQ(ws.WaveRec(0).AcqRange, ws.WaveRec(1).AcqRange);
-    form->Trace->ScaleShift->CmdHin->click();
+    form->Parts().Trace->ScaleShift->CmdHin->click();
     const std::int32_t hscale = Cur().HScale;
     const std::int32_t other = ws.WaveRec(2).HScale;
     ASSERT_NE(hscale, other);
-    Click(form->SSTabWave[1], QPoint(5, 5));
+    Click(form->Parts().SSTabWave[1], QPoint(5, 5));
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
-    EXPECT_EQ(form->TabState[1], 0);
-    EXPECT_EQ(form->TabState[0], 1);
+    EXPECT_EQ(form->Parts().Flags.TabState[1], 0);
+    EXPECT_EQ(form->Parts().Flags.TabState[0], 1);
     EXPECT_EQ(Cur().HScale, hscale) << "the same range keeps the view";
     EXPECT_EQ(ws.WaveRec(2).HScale, other) << "another range keeps its own";
     // The selected tab and an empty tab do nothing.
-    Click(form->SSTabWave[1], QPoint(5, 5));
-    Click(form->SSTabWave[5], QPoint(5, 5));
+    Click(form->Parts().SSTabWave[1], QPoint(5, 5));
+    Click(form->Parts().SSTabWave[5], QPoint(5, 5));
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
 
     // The right button opens the file popup for that tab.
-    Press(form->SSTabWave[1], QPoint(5, 5), Qt::RightButton);
+    Press(form->Parts().SSTabWave[1], QPoint(5, 5), Qt::RightButton);
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0], form->MenuFilePopup);
-    EXPECT_EQ(form->FrmTab->property("Tag").toString(), QStringLiteral("1"));
-    EXPECT_FALSE(form->MenuFilePopupItem[2]->isEnabled()) << "the current trace cannot be disabled";
-    Press(form->SSTabWave[5], QPoint(5, 5), Qt::RightButton);
-    EXPECT_FALSE(form->MenuFilePopupItem[1]->isVisible());
-    EXPECT_FALSE(form->MenuFilePopupItem[2]->isVisible());
+    EXPECT_EQ(popups[0], form->Parts().MenuItems.MenuFilePopup);
+    EXPECT_EQ(form->Parts().FrmTab->property("Tag").toString(), QStringLiteral("1"));
+    EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[2]->isEnabled()) << "the current trace cannot be disabled";
+    Press(form->Parts().SSTabWave[5], QPoint(5, 5), Qt::RightButton);
+    EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[1]->isVisible());
+    EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[2]->isVisible());
     form->SSTabWave_State(2, 2);
-    Press(form->SSTabWave[2], QPoint(5, 5), Qt::RightButton);
-    EXPECT_TRUE(form->MenuFilePopupItem[2]->isEnabled());
-    EXPECT_EQ(form->MenuFilePopupItem[2]->text(), platform::LoadResString(ws.LangOffset + 1100));
+    Press(form->Parts().SSTabWave[2], QPoint(5, 5), Qt::RightButton);
+    EXPECT_TRUE(form->Parts().MenuItems.MenuFilePopupItem[2]->isEnabled());
+    EXPECT_EQ(form->Parts().MenuItems.MenuFilePopupItem[2]->text(), platform::LoadResString(ws.LangOffset + 1100));
 }
 
 TEST_F(PointerTest, ResultTabCorrections) {
     LoadSlot(0);
     Show(0);
-    QTabWidget* tabs = form->MarkerResults->TabManualResult;
+    QTabWidget* tabs = form->Parts().MarkerResults->TabManualResult;
     auto choose = [&](int tab) {
         tabs->blockSignals(true);
         tabs->setCurrentIndex(tab);
         tabs->blockSignals(false);
-        form->Pointer.TabManualResult_Click();
+        form->Pointer().TabManualResult_Click();
     };
     // In Editing Events the tab goes back to 0 and nothing runs.
     Mode() = model::StepEditEvents;
-    form->MenuMeasItem[7]->setEnabled(true);
-    form->MenuMeasItem[8]->setEnabled(true);
+    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(true);
+    form->Parts().MenuItems.MenuMeasItem[8]->setEnabled(true);
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(Mode(), model::StepEditEvents);
     // A disabled measurement turns the tab to the other one.
     Mode() = model::StepEventTable;
-    form->MenuMeasItem[8]->setEnabled(false);
+    form->Parts().MenuItems.MenuMeasItem[8]->setEnabled(false);
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(Mode(), model::StepEventTable);
     // Both disabled: the tab stays as chosen, without switching back and forth.
-    form->MenuMeasItem[7]->setEnabled(false);
+    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(false);
     int changes = 0;
     QObject::connect(tabs, &QTabWidget::currentChanged, [&] { ++changes; });
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(changes, 0);
     // Otherwise the tab enters its measurement.
-    form->MenuMeasItem[7]->setEnabled(true);
+    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(true);
     choose(0);
     EXPECT_EQ(Mode(), model::StepMarker);
     EXPECT_EQ(Cur().MarkerMode, 1);
@@ -327,21 +327,21 @@ TEST_F(PointerTest, LabelsOpenTheirDialogByTheClickSetting) {
     int shown = 0;
     links->OnShowMeasDlg = [&] { ++shown; };
     st.IniData.ShortCutAction = 0;  // double click
-    Click(form->Parameters->Iorlabel, QPoint(2, 2));
+    Click(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
     EXPECT_EQ(shown, 0);
-    Press(form->Parameters->Iorlabel, QPoint(2, 2));
-    Release(form->Parameters->Iorlabel, QPoint(2, 2));
-    Send(form->Parameters->Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
-    Release(form->Parameters->Iorlabel, QPoint(2, 2));
+    Press(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
+    Release(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
+    Send(form->Parts().Parameters->Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    Release(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
     EXPECT_EQ(shown, 1);
     st.IniData.ShortCutAction = -1;
-    Click(form->Parameters->SmpTitleLabel[12], QPoint(2, 2));
+    Click(form->Parts().Parameters->SmpTitleLabel[12], QPoint(2, 2));
     EXPECT_EQ(shown, 2);
     // The right button on a result label opens the measurement popup.
     popups.clear();
-    Release(form->MarkerResults->SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
+    Release(form->Parts().MarkerResults->SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0], form->MenuPopup);
+    EXPECT_EQ(popups[0], form->Parts().MenuItems.MenuPopup);
 }
 
 // A session as a user runs it: open a sample trace, drag the marker "*",
@@ -356,38 +356,38 @@ TEST_F(PointerTest, UserSession) {
     ASSERT_EQ(ws.SelState.WaveCount, 2);
     QApplication::processEvents();
 
-    form->MenuMeasItem[7]->setEnabled(true);
-    form->MenuMeasItem[7]->trigger();  // Splice & Return Loss
+    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(true);
+    form->Parts().MenuItems.MenuMeasItem[7]->trigger();  // Splice & Return Loss
     ASSERT_EQ(Mode(), model::StepMarker);
     Cur().CurMarker = 0;
     PlaceMarkers(100, 140, 180, 240, 280, 320);  // as typed in the marker dialog
     const std::int32_t star = Cur().Markers[0];
-    const int x = form->Trace->MarkerLine[0]->x();
-    const int y = form->Trace->Wave->height() - 2;
-    Press(form->Trace->Wave, QPoint(x, y));
-    Move(form->Trace->Wave, QPoint(x + 20, y));
-    Move(form->Trace->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
-    Release(form->Trace->Wave, QPoint(x + 20, y));
+    const int x = form->Parts().Trace->MarkerLine[0]->x();
+    const int y = form->Parts().Trace->Wave->height() - 2;
+    Press(form->Parts().Trace->Wave, QPoint(x, y));
+    Move(form->Parts().Trace->Wave, QPoint(x + 20, y));
+    Move(form->Parts().Trace->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
+    Release(form->Parts().Trace->Wave, QPoint(x + 20, y));
     EXPECT_GT(Cur().Markers[0], star);
-    EXPECT_EQ(form->Pointer.MustMeas, 0);
-    EXPECT_NE(form->Trace->NowPos->text(), QString());
+    EXPECT_EQ(form->Pointer().MustMeas, 0);
+    EXPECT_NE(form->Parts().Trace->NowPos->text(), QString());
 
     const std::int32_t hscale = Cur().HScale;
-    form->Trace->ScaleShift->CmdHin->click();
+    form->Parts().Trace->ScaleShift->CmdHin->click();
     EXPECT_LT(Cur().HScale, hscale);
     const std::int32_t start = Cur().ViewStart;
-    QWidget* thumb = form->Trace->HBarMove;
+    QWidget* thumb = form->Parts().Trace->HBarMove;
     Press(thumb, QPoint(2, 2));
     Move(thumb, QPoint(2 + 60, 2));
     Release(thumb, QPoint(2 + 60, 2));
     EXPECT_GT(Cur().ViewStart, start);
 
-    Click(form->SSTabWave[1], QPoint(5, 5));
+    Click(form->Parts().SSTabWave[1], QPoint(5, 5));
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
     OnPopupMenu = [this](QMenu* m) {
-        if (m == form->MenuFilePopup) form->MenuFilePopupItem[1]->trigger();
+        if (m == form->Parts().MenuItems.MenuFilePopup) form->Parts().MenuItems.MenuFilePopupItem[1]->trigger();
     };
-    Press(form->SSTabWave[0], QPoint(5, 5), Qt::RightButton);
+    Press(form->Parts().SSTabWave[0], QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(ws.SelState.WaveCount, 1);
     EXPECT_EQ(ws.MeasState[0].Loaded, 0);
 }

@@ -50,7 +50,7 @@ protected:
             emit o.FileName[0]->textEdited(kSet);
             return int(QDialog::Accepted);
         });
-        form->Files.Menu_Open();
+        form->Files().Menu_Open();
         tracedialogs::SetDialogRunner({});
         ASSERT_EQ(ws.SelState.DispMode[1], model::ViewFiberEnd);
         ASSERT_TRUE(boxes.Shown().empty());
@@ -72,7 +72,7 @@ protected:
             s.CmdOK->click();
             return s.result();
         });
-        form->Menus.Menu_TextOutput();
+        form->Menus().Menu_TextOutput();
         tracedialogs::SetDialogRunner({});
     }
     // Writes the file under `name` in the data folder.
@@ -218,7 +218,7 @@ TEST_F(TextOutputTest, ResultTableMatchesTheCursorResults) {
                 for (int c = 0; c < 4; ++c) row << grid->TextMatrix(r, c);
     });
     platform::MsgBoxScript boxes;
-    form->Menus.Menu_ResultTable();
+    form->Menus().Menu_ResultTable();
     ASSERT_EQ(row.size(), 4);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_NEAR(row[1].toDouble(), Label("LblCDResult(0)").toDouble(), 0.0005);

@@ -58,7 +58,7 @@ void SetText(QDialog& d, const char* box, const char* text) {
 }
 
 void PrintEvents(const char* when, mainwindow::MainForm& form) {
-    platform::FlexGrid& t = *form.Trace->Grids->EventTbl;
+    platform::FlexGrid& t = *form.Parts().Trace->Grids->EventTbl;
     std::printf("%s: %s", when, qPrintable(t.TextMatrix(0, 1)));
     for (int r = 1; r < t.Rows(); ++r) std::printf(" | %s", qPrintable(t.TextMatrix(r, 1).trimmed()));
     std::printf("\n");
@@ -77,10 +77,10 @@ void InfoPictures(mainwindow::MainForm& form) {
             }
             g.CmdOK->click();
         });
-        form.Menus.Menu_BlockInfo();
+        form.Menus().Menu_BlockInfo();
     }
     Answer(
-        "10_sampling_info", [](QDialog&) {}, [&] { form.Menus.Menu_SamplingInfo(); });
+        "10_sampling_info", [](QDialog&) {}, [&] { form.Menus().Menu_SamplingInfo(); });
 }
 
 // The header and title edited, the trace saved as ".sor" with the program's
@@ -88,9 +88,10 @@ void InfoPictures(mainwindow::MainForm& form) {
 void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QString& out) {
     Answer(
         "11_header_dialog", [](QDialog& d) { SetText(d, "Param(0)", "Ada Lovelace"); },
-        [&] { form.Menus.Menu_Header(); });
+        [&] { form.Menus().Menu_Header(); });
     Answer(
-        "12_title_dialog", [](QDialog& d) { SetText(d, "TitleText", "R&D span 7"); }, [&] { form.Menus.Menu_Title(); });
+        "12_title_dialog", [](QDialog& d) { SetText(d, "TitleText", "R&D span 7"); },
+        [&] { form.Menus().Menu_Title(); });
     SaveWidget(form, "13_after_title");
 
     const QString saved = out + QStringLiteral("/edited.sor");
@@ -103,7 +104,7 @@ void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QStr
         s.CmdOK->click();
         return s.result();
     });
-    form.Menu_Saveas();
+    form.Files().Menu_Saveas();
     tracedialogs::SetDialogRunner({});
     const int opened = form.FileOpen(saved, 1);
     const model::TraceRecord& back = ws.WaveRec(1);
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
             SetText(d, "IORText", "1.5");
             if (auto* calc = d.findChild<QPushButton*>(QStringLiteral("CmdCalc"))) calc->click();
         },
-        [&] { form->Meas.Menu_MeasParameter(); });
+        [&] { form->Meas().Menu_MeasParameter(); });
     printBoxes();
     if (ws.CurWaveRec().IOR != 1500000) {
         // Stored thresholds outside their ranges are refused: type them inside.
@@ -168,38 +169,38 @@ int main(int argc, char** argv) {
                 SetText(d, "SlossText", "0.05");
                 SetText(d, "RlossText", "40");
             },
-            [&] { form->Meas.Menu_MeasParameter(); });
+            [&] { form->Meas().Menu_MeasParameter(); });
         printBoxes();
     }
     SaveWidget(*form, "2_after_ior");
     PrintEvents("IOR 1.5", *form);
     std::printf("IOR %d\n", ws.CurWaveRec().IOR);
 
-    form->Meas.Menu_SpliceReturnLoss();
+    form->Meas().Menu_SpliceReturnLoss();
     ws.CurWaveRec().CurMarker = 0;
     Answer(
         "3_marker_dialog", [](QDialog& d) { SetText(d, "MarkText", "2.5"); },
-        [&] { form->Meas.Menu_MarkerPosition(); });
+        [&] { form->Meas().Menu_MarkerPosition(); });
     printBoxes();
     SaveWidget(*form, "4_after_marker");
     std::printf("marker * at %.5f km (position %d)\n", model::PosToDist(ws, 2, ws.CurWaveRec().Markers[0]),
                 ws.CurWaveRec().Markers[0]);
 
-    form->Meas.CmdHin_Click();  // zoomed in, so that the view can be shifted
+    form->Meas().CmdHin_Click();  // zoomed in, so that the view can be shifted
     Answer(
-        "5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); }, [&] { form->Menus.Menu_Shift(); });
+        "5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); }, [&] { form->Menus().Menu_Shift(); });
     printBoxes();
     SaveWidget(*form, "6_after_shift");
     std::printf("view start %.5f km, result %d\n", model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart),
                 ws.SelState.DlgReturnVal);
 
-    form->Menus.Menu_EventTable();
+    form->Menus().Menu_EventTable();
     Answer(
         "7_display_dialog",
         [](QDialog& d) {
             if (auto* m = d.findChild<QRadioButton*>(QStringLiteral("OptUnit(1)"))) m->click();
         },
-        [&] { form->Menus.Menu_DispCondition(); });
+        [&] { form->Menus().Menu_DispCondition(); });
     printBoxes();
     SaveWidget(*form, "8_after_unit");
     PrintEvents("unit m", *form);

@@ -34,7 +34,7 @@ void SaveWidget(QWidget& w, const QString& name) {
 }
 
 void PrintTLoss(const char* when, mainwindow::MainForm& form) {
-    platform::FlexGrid& t = *form.Trace->Grids->EventTbl;
+    platform::FlexGrid& t = *form.Parts().Trace->Grids->EventTbl;
     std::printf("%s: %s |", when, qPrintable(t.TextMatrix(0, 6)));
     for (int r = 1; r < t.Rows() && r <= 6; ++r) std::printf(" %s", qPrintable(t.TextMatrix(r, 6)));
     std::printf("\n");
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         PrintTLoss("after", *form);
         o.cmdOK->click();
     });
-    form->MenuTopItem[6]->trigger();
+    form->Parts().MenuItems.MenuTopItem[6]->trigger();
     for (const platform::ShownMsgBox& b : boxes.Shown()) std::printf("message: %s\n", qPrintable(b.Text));
     form->Unload();
     return 0;

@@ -118,10 +118,10 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
         }
     }
     form.WaveDisplay();
-    form.Menus.Menu_EventInfo();
-    form.Menus.Menu_LandmarkInfo();
-    auto* events = qobject_cast<dialogs::EventWin*>(form.FloatWins[ui::kEventWin].Window.data());
-    auto* landmarks = qobject_cast<dialogs::LMinfo*>(form.FloatWins[ui::kLMinfo].Window.data());
+    form.Menus().Menu_EventInfo();
+    form.Menus().Menu_LandmarkInfo();
+    auto* events = qobject_cast<dialogs::EventWin*>(form.Parts().FloatWins[ui::kEventWin].Window.data());
+    auto* landmarks = qobject_cast<dialogs::LMinfo*>(form.Parts().FloatWins[ui::kLMinfo].Window.data());
     if (!events || !landmarks) {
         std::fprintf(stderr, "no event or landmark window\n");
         ok = false;
@@ -157,7 +157,7 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
         r->LandmarkCount = 25;
     }
     form.WaveDisplay();
-    landmarks = qobject_cast<dialogs::LMinfo*>(form.FloatWins[ui::kLMinfo].Window.data());
+    landmarks = qobject_cast<dialogs::LMinfo*>(form.Parts().FloatWins[ui::kLMinfo].Window.data());
     if (!landmarks) {
         ok = false;
         return;
@@ -187,7 +187,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
     };
 
     // Loss & TORL over the whole fibre: X1 at 0.5 km, "*" at 11 km.
-    form.Meas.Menu_LossTORL();
+    form.Meas().Menu_LossTORL();
     model::TraceRecord& cur = ws.CurWaveRec();
     cur.Markers[1] = testsupport::KmToPosition(0.5, SetFibre(0).ior);
     cur.Markers[0] = testsupport::KmToPosition(11.0, SetFibre(0).ior);
@@ -271,16 +271,16 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
 
     // The full waveform window beside it: as opened, after two zooms of the
     // main view, and after its rectangle was dragged towards the fibre end.
-    form->Menus.Menu_FullWave();
-    auto* full = qobject_cast<dialogs::FullWave*>(form->FloatWins[ui::kFullWave].Window.data());
+    form->Menus().Menu_FullWave();
+    auto* full = qobject_cast<dialogs::FullWave*>(form->Parts().FloatWins[ui::kFullWave].Window.data());
     if (full) {
         auto saveFull = [&](const char* scene) {
             save(scene);
             ok = SavePicture(*full, out, QLatin1String(scene) + QLatin1String("_window"), lang) && ok;
         };
         saveFull("full_wave");
-        form->Meas.CmdHin_Click();
-        form->Meas.CmdHin_Click();
+        form->Meas().CmdHin_Click();
+        form->Meas().CmdHin_Click();
         saveFull("full_wave_zoomed");
         auto mouse = [&](QEvent::Type type, QPoint at) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -290,7 +290,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         };
         // The rectangle's centre onto the fibre end (the last event), a little lower.
         const model::TraceRecord& cur = ws.CurWaveRec();
-        const double axis = 10.0 * form->Trace->View.Scales.ScaleState.DistScaleTbl[0];
+        const double axis = 10.0 * form->Parts().Trace->View.Scales.ScaleState.DistScaleTbl[0];
         const double end = cur.EventCount > 0 && axis > 0 ? cur.Events[cur.EventCount - 1].Position[0] / axis : 0.5;
         const QPoint from = full->ViewWindow->geometry().center();
         const QPoint to(static_cast<int>(end * full->Wave->width()), from.y() + full->Wave->height() / 20);
@@ -318,7 +318,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     if (parts.AnalysisDialogs->Flags.DiffWaveRedraw == 1 && d.Rec.PointCount > 0) {
         const auto* first = d.Data32.data();
         const auto [lo, hi] = std::minmax_element(first, first + d.Rec.PointCount);
-        view::WaveView& v = form->Trace->View;
+        view::WaveView& v = form->Parts().Trace->View;
         v.DiffWave.Image = QImage(view::kDisplayPointsAcross, view::kDisplayPointsDown, QImage::Format_RGB32);
         v.DiffWave.BackColor = Qt::black;
         v.DiffWave.Cls();
@@ -334,13 +334,13 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     open("ql__pair_A_to_B_1550.sor", 0);
     open("ql__pair_B_to_A_1550.sor", 1);
     open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 2);
-    form->Menus.Menu_DiffWave();
+    form->Menus().Menu_DiffWave();
     auto* pick = qobject_cast<dialogs::SelWave*>(parts.AnalysisDialogs->SelWave.data());
     auto grabOf = [&](QWidget* w, const char* scene) {
         QApplication::processEvents();
         if (w) ok = SavePicture(*w, out, QLatin1String(scene), lang) && ok;
     };
-    auto diff = [&] { return qobject_cast<dialogs::DiffWave*>(form->FloatWins[ui::kDiffWave].Window.data()); };
+    auto diff = [&] { return qobject_cast<dialogs::DiffWave*>(form->Parts().FloatWins[ui::kDiffWave].Window.data()); };
     if (pick) {
         pick->ChkWave[0]->click();
         pick->ChkWave[1]->click();
@@ -357,7 +357,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         }
         grabOf(diff(), "diff_wave_out_window");
         // The cursor on the next event.
-        form->Meas.Menu_NextEventMarker();
+        form->Meas().Menu_NextEventMarker();
         grabOf(diff(), "diff_wave_next_event_window");
         pick->CmdCancel->click();
     } else {
@@ -382,7 +382,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         });
         mode->CmdOk->click();
     });
-    form->Meas.Menu_MeasMode();
+    form->Meas().Menu_MeasMode();
     save("both_ends");
 
     // The multi-fibre mode, as its open command runs after the window's OK.
@@ -400,12 +400,12 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     form->SetMenuState();
     parts.FileSets->OpenFiles100(source);
     if (ws.FiberNum == 20) {
-        form->Links.FileSets->ReSearchAllFiber();
+        form->Parts().Links.FileSets->ReSearchAllFiber();
         form->WaveDisplay();
         save("multi_fibre");
         parts.FileSets->SetCurrentFiber(5);
         save("multi_fibre_current6");
-        form->Menus.RunMenuRoutine(QStringLiteral("WaveAdjust"));
+        form->Menus().RunMenuRoutine(QStringLiteral("WaveAdjust"));
         save("multi_fibre_adjusted");
         ok = LimitScenes(*form, ws, *parts.FileSets, save, out, lang) && ok;
     } else {
