@@ -219,17 +219,15 @@ TEST(FibreEndClasses, EndAtTheLaunchJunction) {
                                         << c.floorDb << " dB, " << c.rate << " dB/km");
         tracestore::d_ini_commem();
         RegisteredTrace t(0);
-        SynthSpec s;
-        s.pulseShaped = true;
-        s.pulseNs = c.pulseNs;
-        s.pointStep = 500;
-        s.pointCount = 23000;
-        s.startLevelDb = c.levelDb;
-        s.attenDbPerKm = 0.2;
-        s.fiberEndKm = c.launchKm;
-        s.endReflectanceDb = -30.0;
-        s.noiseFloorDb = -10.0;
-        s.events = {{0.0, 0.0, -50.0}};
+        const SynthSpec s{.pointStep = 500,
+                          .pointCount = 23000,
+                          .pulseNs = c.pulseNs,
+                          .startLevelDb = c.levelDb,
+                          .fiberEndKm = c.launchKm,
+                          .endReflectanceDb = -30.0,
+                          .noiseFloorDb = -10.0,
+                          .pulseShaped = true,
+                          .events = {{0.0, 0.0, -50.0}}};
         t.Build(s);
         const double pulseKm = PulseKm(s);
         AddRecovery(*t.slot, s, PointOf(s, c.launchKm + pulseKm), c.levelDb - 10.0, c.rate);
