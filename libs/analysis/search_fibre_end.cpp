@@ -113,9 +113,13 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                     for (std::size_t j = i; j < merged.size() && merged[j].start < nf.start; ++j) {
                         const Event& c = merged[j];
                         const int next = j + 1 < merged.size() ? merged[j + 1].start : fall;
-                        const bool goesOn = skipGoingOn && HoldsFibre(s, c.end + 1, std::min(next, fall) - 1);
+                        // An event whose loss reaches the end threshold ends
+                        // the fibre by itself: nothing after it does.
+                        const bool ends = c.report && c.lossOk && EndLoss(s, merged, j) >= thr.end;
+                        const bool goesOn = !ends && skipGoingOn && HoldsFibre(s, c.end + 1, std::min(next, fall) - 1);
                         drops.push_back(goesOn ? -1e300 : sizeOf(c));
                         most = std::max(most, drops.back());
+                        if (ends) break;
                     }
                     if (most == -1e300 && skipGoingOn) continue;
                     endAt = static_cast<int>(i);

@@ -241,7 +241,12 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     // still lie on the reflection's fall: it does not judge the peak.
     const bool rightJudges =
         !floorNext || e.right.Count() >= std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
-    if (hasLeft && hasRight && rightJudges) sides = std::max(e.left.At(x), e.right.At(x));
+    // The right range judges the peak from at most two pulses before it
+    // begins: a reflection holding its receiver's recovery is long, and the
+    // recovery's fall carried back across all of it would climb far above
+    // the trace.
+    if (hasLeft && hasRight && rightJudges)
+        sides = std::max(e.left.At(x), e.right.At(std::max(x, e.ra - 2.0 * t.PulsePoints())));
     e.sigma = (hasLeft && e.left.Count() > 2) ? e.left.Sigma() : hasRight ? e.right.Sigma() : 0.0;
     e.height = top - base;
     // The peak is a smoothed level: its noise is that of a mean.

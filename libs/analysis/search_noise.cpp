@@ -36,9 +36,9 @@ void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
 
 // The backscatter slope (median) and the detector's noise (scaled median
 // absolute deviation) of each block of points, then made robust against the
-// events inside a block: the slope as the median of three neighbours, the
-// noise as the smallest of five.
-int BlockStats(const std::vector<double>& v, int n, int block, int stride, Scratch& sc) {
+// events inside a block: the slope as the median of three neighbours (less
+// those a receiver's recovery holds), the noise as the smallest of five.
+int BlockStats(const std::vector<double>& v, int n, int block, int stride, double steepest, Scratch& sc) {
     const int nb = std::max(1, n / block);
     sc.blockMed.assign(static_cast<std::size_t>(nb), 0.0);
     sc.blockSig.assign(static_cast<std::size_t>(nb), 0.0);
@@ -56,16 +56,24 @@ int BlockStats(const std::vector<double>& v, int n, int block, int stride, Scrat
     sc.alpha.resize(static_cast<std::size_t>(nb));
     sc.sig.resize(static_cast<std::size_t>(nb));
     for (int b = 0; b < nb; ++b) {
-        double m3[3];
-        int k = 0;
-        for (int j = std::max(0, b - 1); j <= std::min(nb - 1, b + 1); ++j)
-            m3[k++] = sc.blockMed[static_cast<std::size_t>(j)];
-        std::sort(m3, m3 + k);
-        sc.alpha[static_cast<std::size_t>(b)] = (k == 2) ? 0.5 * (m3[0] + m3[1]) : m3[k / 2];
         double s = sc.blockSig[static_cast<std::size_t>(b)];
         for (int j = std::max(0, b - 2); j <= std::min(nb - 1, b + 2); ++j)
             s = std::min(s, sc.blockSig[static_cast<std::size_t>(j)]);
         sc.sig[static_cast<std::size_t>(b)] = s;
+        // A neighbour falling faster than any fibre, and by more than the
+        // detector's threshold faster than the block, is a receiver still
+        // recovering from a reflection: it does not stand for the block's
+        // backscatter (a launch fibre about a block long before its far
+        // junction's recovery would otherwise be taken for an event).
+        const double own = sc.blockMed[static_cast<std::size_t>(b)];
+        double m3[3];
+        int k = 0;
+        for (int j = std::max(0, b - 1); j <= std::min(nb - 1, b + 1); ++j) {
+            const double m = sc.blockMed[static_cast<std::size_t>(j)];
+            if (j == b || m >= -steepest || m >= own - kDetectSigmas * s) m3[k++] = m;
+        }
+        std::sort(m3, m3 + k);
+        sc.alpha[static_cast<std::size_t>(b)] = (k == 2) ? 0.5 * (m3[0] + m3[1]) : m3[k / 2];
     }
     return nb;
 }
@@ -130,7 +138,7 @@ void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& run
     if (n < 0) n = t.Count();
     Slopes(t.Sums(), n, h, sc.slope);
     const int block = std::max(64, 8 * h + 8);
-    const int nb = BlockStats(sc.slope, n, block, std::clamp(h / 2, 1, block / 32), sc);
+    const int nb = BlockStats(sc.slope, n, block, std::clamp(h / 2, 1, block / 32), SteepestFibreSlope(t), sc);
     const double w = 2.0 * h + 1.0;
     // Rounding the levels to 0.001 dB alone moves the slope by about this.
     const double sigFloor = 2.0 / std::sqrt(w * (w * w - 1.0));

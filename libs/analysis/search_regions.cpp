@@ -234,19 +234,25 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
                 if (j + 1 < n)
                     pointValley = std::min(pointValley, static_cast<double>(std::max(t.Level(j), t.Level(j + 1))));
             }
+            double topM = -1e300;
+            for (int j = out[m].first; j <= out[m].last; ++j) topM = std::max(topM, MeanLevel(S, n, j - hp, j + hp));
             const double clearOf = base + 0.3 * std::max(0.0, top - base);
-            const bool wide = front ? top - valley >= 3000.0 : valley <= clearOf + 2.0 * levelSigma;
+            // At the front, a reflection rising 3 dB out of the valley is
+            // one of its own too (the far junction of a launch fibre two
+            // pulses long): no ripple on the front reflection's fall rises
+            // as far.
+            const bool wide = front ? std::max(top, topM) - valley >= 3000.0 : valley <= clearOf + 2.0 * levelSigma;
             const bool narrow = !front && !wide && pointValley <= clearOf - 3.0 * pointNoise;
             const bool back = wide || narrow;
             out[m].narrow = narrow;
             if (back) {
                 out[++k] = out[m];
-                top = -1e300;
+                top = topM;
             } else {
                 out[k].last = out[m].last;
                 out[k].rise = out[k].rise || out[m].rise;
+                top = std::max(top, topM);
             }
-            for (int j = out[m].first; j <= out[m].last; ++j) top = std::max(top, MeanLevel(S, n, j - hp, j + hp));
         }
         out.resize(k + 1);
     }

@@ -2,8 +2,8 @@
 // over several lengths and pulses: a fibre only a few pulses long behind a
 // front panel's reflection that holds the receiver at its top, and a short
 // fibre at a short pulse whose end reflection the receiver takes a while
-// to recover from, and an end at a strong reflection whose recovery hides
-// the loss behind it.
+// to recover from, an end at a strong reflection whose recovery hides
+// the loss behind it, and an end at a launch fibre's far junction.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,8 @@ namespace {
 
 double KmPerPoint(const SynthSpec& s) { return s.pointStep * 1.5 / s.ior * 1e-5; }
 int PointOf(const SynthSpec& s, double km) { return static_cast<int>(std::lround(km / KmPerPoint(s))); }
+// The pulse's length in fibre.
+double PulseKm(const SynthSpec& s) { return s.pulseNs * 1e-9 * 299792458.0 / s.ior / 2.0 * 1e-3; }
 
 // Replaces every level (dB) of the slot's trace by f(point, level).
 template <class F>
@@ -111,7 +113,7 @@ TEST(FibreEndClasses, ShortFibreBehindAPulseKilometresLong) {
         t.Build(s);
         testsupport::AddReceiverNoise(*t.slot, 1.0, 1);
         Clip(*t.slot, 43.0);
-        const double pulseKm = c.pulseNs * 1e-9 * 299792458.0 / s.ior / 2.0 * 1e-3;
+        const double pulseKm = PulseKm(s);
         AddRecovery(*t.slot, s, PointOf(s, pulseKm), 38.0, 12.0);
         ExpectEnd(SearchTrace(t), s, c.endKm, 2.0 * pulseKm * 1000.0);
     }
@@ -155,29 +157,33 @@ TEST(FibreEndClasses, ShortPulsesLowOverACoarseFloor) {
 
 // A strong reflection with a loss over the end threshold, the receiver's
 // recovery after it falling 8 to 12 dB/km for hundreds of metres over the
-// backscatter beyond, and a far reflection 1.2 km on: the fibre ends at
-// the strong reflection, within two pulse lengths.
+// backscatter beyond, and a far reflection 1.2 km on (or the trace's data
+// ending while the receiver still recovers): the fibre ends at the strong
+// reflection, within two pulse lengths.
 TEST(FibreEndClasses, EndAtAStrongReflectionBeforeTheReceiversRecovery) {
     struct Case {
         int pulseNs, step;
         double endKm, lossDb, rate;
+        double afterKm = 0.0;  // where the trace's data ends past the reflection; 0: 1.2 km past the far reflection
     };
-    for (const Case c : {Case{10, 42, 1.03, 5.0, 10.0}, Case{10, 42, 1.5, 6.0, 8.0}, Case{10, 42, 1.5, 6.0, 10.0},
-                         Case{20, 42, 1.2, 4.5, 8.0}, Case{30, 98, 2.0, 4.0, 10.0}, Case{30, 98, 2.0, 4.0, 12.0},
-                         Case{50, 98, 1.5, 5.0, 8.0}, Case{50, 98, 1.5, 5.0, 10.0}, Case{50, 98, 2.5, 6.0, 10.0},
-                         Case{50, 98, 2.5, 6.0, 12.0}, Case{100, 98, 3.0, 5.0, 12.0}, Case{10, 42, 0.6, 5.0, 8.0},
-                         Case{10, 42, 0.6, 5.0, 10.0}, Case{20, 42, 0.8, 5.0, 8.0}, Case{20, 42, 0.8, 5.0, 10.0},
-                         Case{30, 98, 1.03, 5.0, 8.0}, Case{100, 98, 3.0, 5.0, 8.0}, Case{100, 98, 3.0, 5.0, 10.0},
-                         Case{50, 98, 1.5, 3.5, 10.0}}) {
+    for (const Case c :
+         {Case{10, 42, 1.03, 5.0, 10.0},     Case{10, 42, 1.5, 6.0, 8.0},        Case{10, 42, 1.5, 6.0, 10.0},
+          Case{20, 42, 1.2, 4.5, 8.0},       Case{30, 98, 2.0, 4.0, 10.0},       Case{30, 98, 2.0, 4.0, 12.0},
+          Case{50, 98, 1.5, 5.0, 8.0},       Case{50, 98, 1.5, 5.0, 10.0},       Case{50, 98, 2.5, 6.0, 10.0},
+          Case{50, 98, 2.5, 6.0, 12.0},      Case{100, 98, 3.0, 5.0, 12.0},      Case{10, 42, 0.6, 5.0, 8.0},
+          Case{10, 42, 0.6, 5.0, 10.0},      Case{20, 42, 0.8, 5.0, 8.0},        Case{20, 42, 0.8, 5.0, 10.0},
+          Case{30, 98, 1.03, 5.0, 8.0},      Case{100, 98, 3.0, 5.0, 8.0},       Case{100, 98, 3.0, 5.0, 10.0},
+          Case{50, 98, 1.5, 3.5, 10.0},      Case{10, 42, 1.03, 5.0, 10.0, 0.3}, Case{20, 42, 0.8, 5.0, 8.0, 0.5},
+          Case{50, 98, 1.5, 5.0, 10.0, 0.4}, Case{100, 98, 3.0, 5.0, 12.0, 0.35}}) {
         SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.endKm << " km, " << c.lossDb << " dB, " << c.rate
-                                        << " dB/km");
+                                        << " dB/km, data ending " << c.afterKm << " km after");
         tracestore::d_ini_commem();
         RegisteredTrace t(0);
         SynthSpec s;
         s.pulseShaped = true;
         s.pulseNs = c.pulseNs;
         s.pointStep = c.step;
-        s.pointCount = PointOf(s, std::max(c.endKm * 2.5, c.endKm + 2.0));
+        s.pointCount = PointOf(s, c.afterKm > 0 ? c.endKm + c.afterKm : std::max(c.endKm * 2.5, c.endKm + 2.0));
         s.startLevelDb = 50.0;
         s.attenDbPerKm = 0.3;
         s.fiberEndKm = c.endKm + 1.2;
@@ -190,6 +196,51 @@ TEST(FibreEndClasses, EndAtAStrongReflectionBeforeTheReceiversRecovery) {
         AddRecovery(*t.slot, s, PointOf(s, c.endKm + c.pulseNs * 1e-4), level, c.rate);
         AddRecovery(*t.slot, s, PointOf(s, s.fiberEndKm + c.pulseNs * 1e-4), level - c.lossDb, c.rate);
         ExpectEnd(SearchTrace(t), s, c.endKm, 2.0 * c.pulseNs * 0.1022);
+    }
+}
+
+// A launch fibre three to five pulses long behind a pulse of 1 to 5 us,
+// the fibre ending at its far junction: the junction's reflection, then the
+// receiver's recovery falling 10 to 16 dB/km into a floor of noise clipped
+// at the bottom of the axis, and the trace's first pulse rising as the
+// pulse enters the fibre. The end lies at the junction, within two pulse
+// lengths.
+TEST(FibreEndClasses, EndAtTheLaunchJunction) {
+    struct Case {
+        int pulseNs;
+        double launchKm, levelDb, floorDb, rate;
+    };
+    for (const Case c :
+         {Case{2500, 1.0, 38.0, 5.0, 16.0}, Case{2500, 1.0, 38.0, 8.0, 10.0}, Case{2500, 0.75, 38.0, 5.0, 10.0},
+          Case{2500, 1.2, 32.0, 5.0, 12.0}, Case{5000, 1.5, 34.0, 5.0, 10.0}, Case{5000, 2.0, 38.0, 5.0, 10.0},
+          Case{5000, 2.0, 36.0, 7.0, 14.0}, Case{5000, 2.5, 38.0, 5.0, 12.0}, Case{1000, 0.3, 38.0, 5.0, 16.0},
+          Case{1000, 0.5, 38.0, 5.0, 16.0}}) {
+        SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.launchKm << " km, " << c.levelDb << " dB, floor "
+                                        << c.floorDb << " dB, " << c.rate << " dB/km");
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        const SynthSpec s{.pointStep = 500,
+                          .pointCount = 23000,
+                          .pulseNs = c.pulseNs,
+                          .startLevelDb = c.levelDb,
+                          .fiberEndKm = c.launchKm,
+                          .endReflectanceDb = -30.0,
+                          .noiseFloorDb = -10.0,
+                          .pulseShaped = true,
+                          .events = {{0.0, 0.0, -50.0}}};
+        t.Build(s);
+        const double pulseKm = PulseKm(s);
+        AddRecovery(*t.slot, s, PointOf(s, c.launchKm + pulseKm), c.levelDb - 10.0, c.rate);
+        const int pulsePoints = PointOf(s, pulseKm);
+        MapLevels(*t.slot, [pulsePoints](int i, double db) {
+            return i < pulsePoints ? db + 5.0 * std::log10((i + 1.0) / pulsePoints) : db;
+        });
+        testsupport::AddReceiverNoise(*t.slot, c.floorDb, 1);
+        MapLevels(*t.slot, [](int, double db) { return std::max(db, 1.0); });
+        t.Rec().EndThreshold = 5000;
+        t.Rec().ReflThreshold = 65535;
+        t.Rec().SpliceThreshold = 20;
+        ExpectEnd(SearchTrace(t), s, c.launchKm, 2.0 * pulseKm * 1000.0);
     }
 }
 
