@@ -1,4 +1,4 @@
-#include "filesets/e_open.h"
+#include "filesets/many_file_open_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "filesets/save_as100.h"
+#include "filesets/fiber_set_save.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,7 +14,7 @@
 #include <QTimer>
 
 #include "filesets/core/save_paths.h"
-#include "filesets/e_open.h"
+#include "filesets/many_file_open_window.h"
 #include "libs/tracefile/tracefile.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"

@@ -1,4 +1,4 @@
-#include "filesets/lhzper.h"
+#include "filesets/zip_extract_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
