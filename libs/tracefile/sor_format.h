@@ -54,7 +54,7 @@ struct StateHeader {
     std::uint32_t RecordSize;
 };
 #pragma pack(pop)
-constexpr std::uint16_t kStateVersion = 1;
+inline constexpr std::uint16_t kStateVersion = 1;
 
 // Block and vendor names compare without regard to letter case.
 bool EqualsNoCase(std::string_view a, std::string_view b);
