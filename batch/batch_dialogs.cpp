@@ -1,13 +1,13 @@
 #include "batch/batch_dialogs.h"
 
-#include "batch/bp_dlg.h"
+#include "batch/batch_progress_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPalette>
 #include <optional>
 
-#include "batch/conti_dlg.h"
+#include "batch/batch_file_selection.h"
 #include "batch/core/batch_print.h"
 #include "batch/core/fiber_set.h"
 #include "batch/option_dlg.h"

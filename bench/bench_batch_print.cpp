@@ -13,7 +13,7 @@
 
 #include "app/running_program.h"
 #include "batch/batch_dialogs.h"
-#include "batch/bp_dlg.h"
+#include "batch/batch_progress_window.h"
 #include "bench/qt_bench_main.h"
 #include "filesets/file_set_panels.h"
 #include "mainwindow/menu_controller.h"

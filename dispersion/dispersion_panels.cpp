@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-#include "dispersion/cd_info.h"
+#include "dispersion/dispersion_info_window.h"
 #include "dispersion/core/dispersion_layouts.h"
 #include "dispersion/core/fiber_end_rules.h"
 #include "dispersion/result_table.h"

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "model/text_fields.h"
+#include "model/units.h"
 #include "model/workspace.h"
 #include "filesets/auto_limit.h"
 #include "filesets/core/fiber_cursor.h"

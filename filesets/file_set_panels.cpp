@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 
-#include "filesets/e_open.h"
-#include "filesets/lhzper.h"
-#include "filesets/save_as100.h"
+#include "filesets/many_file_open_window.h"
+#include "filesets/zip_extract_window.h"
+#include "filesets/fiber_set_save.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/dialog_host.h"
 #include "model/text_fields.h"

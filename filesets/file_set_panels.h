@@ -11,7 +11,7 @@
 #include "filesets/core/fiber_cursor.h"
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/set_saver.h"
-#include "filesets/e_open.h"
+#include "filesets/many_file_open_window.h"
 #include "filesets/fiber_limits.h"
 #include "filesets/multi_fiber_panel.h"
 #include "mainwindow/core/links.h"

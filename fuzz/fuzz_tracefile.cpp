@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "libs/tracefile/dat_format.h"
-#include "libs/tracefile/sor_format.h"
+#include "libs/tracefile/sor_reader.h"
+#include "libs/tracefile/sor_writer.h"
 #include "libs/tracefile/tracefile.h"
 
 namespace {

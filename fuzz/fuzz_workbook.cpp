@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/workbook/book.h"
+#include "platform/workbook/workbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using workbook::detail::Book;

@@ -11,7 +11,7 @@
 #include "model/color_table.h"
 #include "model/sel_state.h"
 #include "model/trace_record.h"
-#include "model/units.h"
+#include "model/unit_format.h"
 
 namespace model {
 

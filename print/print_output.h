@@ -12,7 +12,7 @@
 #include "print/core/page_head.h"
 #include "print/core/print_engine.h"
 #include "print/core/trace_page.h"
-#include "print/pr_out_dlg.h"
+#include "print/print_progress_window.h"
 #include "print/printed_page.h"
 #include "print/print_dlg.h"
 #include "ui/ui_fwd.h"

@@ -4,7 +4,7 @@
 
 #include "model/workspace.h"
 #include "view/core/event_order.h"
-#include "view/event_table.h"
+#include "view/event_table_env.h"
 #include "platform/widgets/flex_grid.h"
 
 namespace view::cells {

@@ -1,6 +1,7 @@
 // Selecting an event from a row of EventTbl or from a click on the waveform.
 #include <QString>
 
+#include "model/units.h"
 #include "model/workspace.h"
 #include "view/event_grid_cells.h"
 #include "view/event_table.h"

@@ -10,6 +10,7 @@
 #include "model/rounding.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
+#include "model/units.h"
 #include "model/workspace.h"
 #include "ui/form_design.h"
 #include "view/event_grid_cells.h"

@@ -7,26 +7,17 @@
 #include <cstdint>
 
 #include "view/core/event_order.h"
-#include "view/view_requests.h"
+#include "view/event_table_env.h"
 
-class QAbstractButton;
 class QLabel;
 class QPixmap;
 class QWidget;
 
-namespace model {
-class Workspace;
-struct EventEntry;
-struct SettingsBlock;
-}  // namespace model
 namespace platform {
 class FlexGrid;
 }
 
 namespace view {
-
-struct EventOrderState;
-class MixTableLibrary;
 
 // The grids under the waveform: the event table, the two auto-zoom grids
 // and the two lines of the current event's comment under them.
@@ -42,36 +33,6 @@ public:
     platform::FlexGrid* EventZoom = nullptr;
     platform::FlexGrid* ZoomResult = nullptr;
     std::array<QLabel*, 2> ZoomCmtLabel{};
-};
-
-// The controls of the window the multi-fibre event list reads and changes:
-// the item frame (its "Tag" property holds the chosen item), the T.Loss
-// option button, and the marker-position frames the list hides. One left
-// nullptr is skipped.
-struct FiberListControls {
-    QWidget* EventItem = nullptr;
-    QAbstractButton* OptItem2 = nullptr;
-    QWidget* MakPos2 = nullptr;
-    QWidget* MakPos6 = nullptr;
-};
-
-// What the grid routines read and write; a grid left nullptr is skipped.
-struct EventTableEnv {
-    model::Workspace& Ws;
-    EventOrderState& Ev;
-    const model::SettingsBlock& Ini;
-    MixTableLibrary& Lib;
-    double SizeFactorX = 1.0;
-
-    platform::FlexGrid* EventTbl = nullptr;
-    platform::FlexGrid* EventZoom = nullptr;
-    platform::FlexGrid* ZoomResult = nullptr;
-    FiberListControls FiberList{};
-    QWidget* MsgParent = nullptr;
-
-    // The other windows' steps after a new current event and after the
-    // auto-zoom grids.
-    ViewRequests* Requests = nullptr;
 };
 
 // Fills EventTbl: headings, one row per shown event (or shown mix row in

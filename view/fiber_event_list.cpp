@@ -15,6 +15,7 @@
 #include "platform/conversions.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
+#include "model/units.h"
 #include "model/workspace.h"
 #include "view/event_grid_cells.h"
 #include "view/event_table.h"

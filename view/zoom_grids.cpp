@@ -5,6 +5,7 @@
 #include "model/rounding.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
+#include "model/units.h"
 #include "model/workspace.h"
 #include "view/event_grid_cells.h"
 #include "view/event_table.h"

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "batch/bp_dlg.h"
-#include "batch/conti_dlg.h"
+#include "batch/batch_progress_window.h"
+#include "batch/batch_file_selection.h"
 #include "platform/widgets/multi_select_list.h"
 #include "print/print_dlg.h"
-#include "print/wv_brk_chk.h"
+#include "print/save_before_batch_print.h"
 
 namespace testing_app {
 

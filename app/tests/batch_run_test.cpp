@@ -16,8 +16,8 @@
 #include "app/tests/batch_pages.h"
 #include "app/tests/program_fixture.h"
 #include "batch/batch_dialogs.h"
-#include "batch/bp_dlg.h"
-#include "batch/conti_dlg.h"
+#include "batch/batch_progress_window.h"
+#include "batch/batch_file_selection.h"
 #include "batch/core/file_selection.h"
 #include "filesets/file_set_panels.h"
 #include "model/text_fields.h"
@@ -28,7 +28,7 @@
 #include "testsupport/sample_files.h"
 #include "mainwindow/main_form.h"
 #include "print/print_dlg.h"
-#include "print/wv_brk_chk.h"
+#include "print/save_before_batch_print.h"
 #include "ui/modal_dialog.h"
 
 namespace {

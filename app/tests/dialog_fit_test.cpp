@@ -27,7 +27,7 @@
 #include "dialogs/trace_pair_choice.h"
 #include "dialogs/select_dlg.h"
 #include "filesets/auto_limit.h"
-#include "filesets/e_open.h"
+#include "filesets/many_file_open_window.h"
 #include "filesets/error_dlg.h"
 #include "filesets/file_set_panels.h"
 #include "filesets/limit_dlg.h"

@@ -17,7 +17,7 @@
 #include "batch/core/file_selection.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/qt_printer.h"
-#include "print/pr_out_dlg.h"
+#include "print/print_progress_window.h"
 #include "print/print_dlg.h"
 #include "report/report_wizard.h"
 #include "report/wizard_pages.h"

@@ -19,7 +19,7 @@
 #include "filesets/multi_fiber_panel.h"
 #include "model/units.h"
 #include "platform/widgets/flex_grid.h"
-#include "print/pr_out_dlg.h"
+#include "print/print_progress_window.h"
 #include "print/print_output.h"
 #include "testsupport/fiber_files.h"
 #include "ui/modal_dialog.h"

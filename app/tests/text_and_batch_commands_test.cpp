@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include "app/tests/program_fixture.h"
-#include "batch/conti_dlg.h"
+#include "batch/batch_file_selection.h"
 #include "libs/tracedialogs/save_dialog.h"
 #include "libs/tracedialogs/tracedialogs.h"
 #include "platform/widgets/flex_grid.h"

@@ -5,6 +5,7 @@
 
 #include "dialogs/core/dialog_numbers.h"
 #include "model/text_fields.h"
+#include "model/units.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
 

@@ -6,6 +6,7 @@
 #include "dialogs/core/dialog_numbers.h"
 #include "model/rounding.h"
 #include "model/text_fields.h"
+#include "model/units.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
 

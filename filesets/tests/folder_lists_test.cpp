@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "filesets/core/tests/fiber_set_fixture.h"
-#include "filesets/e_open.h"
-#include "filesets/lhzper.h"
-#include "filesets/save_as100.h"
+#include "filesets/many_file_open_window.h"
+#include "filesets/zip_extract_window.h"
+#include "filesets/fiber_set_save.h"
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/tests/folder_list_play.h"
 #include "testsupport/input_events.h"

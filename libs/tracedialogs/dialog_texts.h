@@ -42,10 +42,6 @@ class QWidget;
 
 namespace tracedialogs::detail {
 
-// The installed choosers, or the standard file dialogs.
-QString ChooseFile(QWidget* parent, const QString& folder, bool japanese);
-QString ChooseFolder(QWidget* parent, const QString& folder, bool japanese);
-
 // A folder as the dialogs hand it on: ending in "/" unless empty.
 QString WithSeparator(const QString& folder);
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "model/text_fields.h"
+#include "libs/tracedialogs/dialog_runner.h"
 #include "libs/tracedialogs/dialog_texts.h"
 #include "libs/tracefile/tracefile.h"
 #include "platform/widgets/msg_box.h"

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <array>
 
-#include "libs/tracedialogs/tracedialogs.h"
+#include "libs/tracedialogs/dialog_tables.h"
 
 class QCheckBox;
 class QLabel;

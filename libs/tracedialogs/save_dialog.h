@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "libs/tracedialogs/tracedialogs.h"
+#include "libs/tracedialogs/dialog_tables.h"
 
 class QComboBox;
 class QLabel;

@@ -9,44 +9,12 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <cstdint>
-#include <functional>
 
-class QDialog;
-class QWidget;
+#include "libs/tracedialogs/dialog_runner.h"
+#include "libs/tracedialogs/dialog_tables.h"
 
 namespace tracedialogs {
-
-inline constexpr int kSlots = 8;
-inline constexpr int kFolderRow = 260;
-inline constexpr int kNameRow = 256;
-inline constexpr int kSaveTypes = 6;
-
-using FolderTable = std::array<std::array<char, kFolderRow>, kSlots>;
-using NameTable = std::array<std::array<char, kNameRow>, kSlots>;
-using GroupTable = std::array<std::int16_t, kSlots>;
-using WavelengthList = std::array<std::int32_t, kSlots>;
-using OfferList = std::array<std::int32_t, kSaveTypes>;
-
-// Results of both dialogs.
-inline constexpr int kDialogOK = 0;
-inline constexpr int kDialogCancelled = 1;
-
-// Save types, the index of the type list.
-enum SaveTypeIndex : std::int32_t {
-    SaveTypeDat = 0,         // trace file ".dat"
-    SaveTypeSor = 1,         // standard trace file ".sor"
-    SaveTypeText = 2,        // text output
-    SaveTypeDatPrint = 3,    // print-mode trace file ".dat"
-    SaveTypeDispersion = 4,  // dispersion set
-    SaveTypeSorState = 5,    // ".sor" with the analysis state
-};
-
-struct DialogOptions {
-    QWidget* Owner = nullptr;
-    bool Japanese = false;  // texts in Japanese, else in English
-};
 
 // The open dialog. Pre-filled from the tables: per slot its folder, file
 // name and group (traces of one multi-wavelength file share a group number;
@@ -66,24 +34,5 @@ int GetOpenFileName5183(FolderTable& folders, NameTable& names, GroupTable& grou
 int GetSaveFileName5183(int count, const WavelengthList& wavelengths, FolderTable& folders, NameTable& names,
                         std::int32_t& saveType, const OfferList& offered, const QString& initialFolder,
                         QString& lastFolder, const DialogOptions& options = {});
-
-// How a dialog is run modally: returns QDialog::Accepted or Rejected. The
-// default shows it (exec). Tests install their own to fill in and answer a
-// dialog without showing it.
-using DialogRunner = std::function<int(QDialog&)>;
-// The choice of one trace file when a slot's browse button is pressed:
-// the chosen path or "" (start folder given).
-using FileChooser = std::function<QString(QWidget* parent, const QString& folder)>;
-// The choice of a folder in the save dialog: the chosen folder or "".
-using FolderChooser = std::function<QString(QWidget* parent, const QString& folder)>;
-
-// Installs a replacement (an empty one restores the default) and returns the
-// one it replaces.
-DialogRunner SetDialogRunner(DialogRunner runner);
-FileChooser SetFileChooser(FileChooser chooser);
-FolderChooser SetFolderChooser(FolderChooser chooser);
-
-// Runs a dialog through the installed runner.
-int RunDialog(QDialog& dialog);
 
 }  // namespace tracedialogs

@@ -6,7 +6,7 @@
 #include "libs/tracefile/byte_io.h"
 #include "libs/tracefile/checksums.h"
 #include "libs/tracefile/record_checks.h"
-#include "libs/tracefile/tracefile.h"
+#include "libs/tracefile/file_codes.h"
 
 namespace tracefile::detail {
 namespace {

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "libs/tracefile/tracefile.h"
+#include "libs/tracefile/file_codes.h"
 #include "platform/file_replace.h"
 
 namespace tracefile::detail {

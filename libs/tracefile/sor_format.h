@@ -1,12 +1,17 @@
-// The ".sor" (SR-4731) format: reading versions 1 and 2 into a record and its
-// level row, writing version 2.
+// The ".sor" (SR-4731) format as its reader and writer share it: the
+// units of its times and levels, its Map, the analysis-state block, the
+// conversions between file values and record values, and the vendor
+// conventions both sides key alike. sor_reader.h reads versions 1 and 2 into
+// a record and its level row; sor_writer.h writes version 2.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "libs/tracefile/carry_store.h"
 #include "model/trace_record.h"
 
 namespace tracefile::detail {
@@ -24,25 +29,73 @@ inline constexpr std::int32_t kLevelTop = 65000;
 // Name of the block that carries the record's analysis state (kind 13).
 inline constexpr char kStateBlockName[] = "QLTraceState";
 
-// Whether the bytes start like a ".sor" file (version 2 Map, or a version 1
-// Map that names known blocks).
-bool LooksLikeSor(const std::uint8_t* data, std::size_t size);
+// Group index used when the file stores 0.
+inline constexpr std::int32_t kDefaultGroupIndex = 146800;
 
-// Fills `out` (cleared first) from the file image: every field the file has,
-// the sampling table, FileKind 5 or 13. Levels go to rows16 (50,001 entries;
-// nullptr = header only). keepSlot: the slot number that keeps the blocks the
-// reader does not interpret for a later write, in place of what it kept
-// (-1: keep nothing). imageOwner: the owner of the image when kept blocks
-// of kSharedBlockBytes or more may share it rather than copy their bytes.
-// 0 = read; kErrNotReadable otherwise.
-int ReadSor(const std::uint8_t* data, std::size_t size, model::TraceRecord& out, std::uint16_t* rows16, int keepSlot,
-            const std::shared_ptr<const void>& imageOwner = nullptr);
+// The Map: every block's name, revision, size and place in the file.
+struct MapEntry {
+    std::string Name;
+    std::uint16_t Revision = 0;
+    std::uint32_t Size = 0;
+    std::uint64_t Offset = 0;  // from the start of the file
+};
 
-// Kept blocks at least this large share a large file image.
-inline constexpr std::size_t kSharedBlockBytes = 64u << 10;
+struct SorMap {
+    int Version = 0;  // 1 or 2
+    std::uint16_t Revision = 0;
+    std::vector<MapEntry> Blocks;
+};
 
-// The version 2 file image of the record and its levels; kind 13 adds the
-// analysis-state block. Kept blocks of the trace are written again.
-std::vector<std::uint8_t> WriteSor(const model::TraceRecord& rec, const std::uint16_t* rows16, bool withState);
+// The analysis-state block: this header, then the whole record.
+#pragma pack(push, 1)
+struct StateHeader {
+    std::uint16_t Version;
+    std::uint32_t Guard;  // CRC-32 of the standard blocks as written
+    std::uint32_t RecordSize;
+};
+#pragma pack(pop)
+inline constexpr std::uint16_t kStateVersion = 1;
+
+// Block and vendor names compare without regard to letter case.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+
+// A file time (one-way, 100 ps) as a record position, and back.
+std::int32_t TimeToPos(std::int64_t t);
+std::int32_t PosToTime(std::int64_t p);
+// A file time counted from the zero point as a record position, and back.
+std::int32_t TimeToPosFrom(std::int32_t zeroPos, std::int64_t t);
+std::int32_t PosToTimeFrom(std::int32_t zeroPos, std::int32_t pos);
+// One-way distance in km of a position span with the record's IOR.
+double PosToKm(double pos, std::int32_t ior);
+// Loss of the section before an event from the stored lead-in attenuation.
+std::int32_t SectionLossFromAtten(std::int16_t atten, std::int32_t length, std::int32_t ior);
+
+std::int32_t ClampI32(std::int64_t v);
+std::uint16_t ClampU16(std::int64_t v);
+std::int16_t ClampI16(std::int64_t v);
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d);
+void CivilFromDays(std::int64_t z, int& y, int& m, int& d);
+
+// The divisor of the file's averaging time for the record's seconds, by the
+// writer the file's Map (reading) or the kept blocks (writing) name.
+int AverageTimeDivisor(const model::TraceRecord& rec, const SorMap* map, const RawBlocks* kept);
+// Whether the file's writer cuts the lead-in points from the trace (see
+// TimeAxes in sor_reader.cpp), by the same names.
+bool CutsLeadIn(const SorMap* map, const RawBlocks* kept);
+
+// The supplier block's texts (SupParams), in file order.
+template <class Record, class F>
+void ForSupplierTexts(Record& rec, F&& f) {
+    f(rec.SupplierName);
+    f(rec.MainframeID);
+    f(rec.MainframeSN);
+    f(rec.ModuleID);
+    f(rec.ModuleSN);
+    f(rec.SoftwareRev);
+    f(rec.OtherInfo);
+}
 
 }  // namespace tracefile::detail

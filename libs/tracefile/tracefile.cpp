@@ -19,7 +19,8 @@
 #include "libs/tracefile/dat_format.h"
 #include "libs/tracefile/file_io.h"
 #include "libs/tracefile/record_extras.h"
-#include "libs/tracefile/sor_format.h"
+#include "libs/tracefile/sor_reader.h"
+#include "libs/tracefile/sor_writer.h"
 #include "libs/tracestore/tracestore.h"
 
 namespace tracefile {

@@ -17,7 +17,7 @@
 // so that distances from the zero offset are the distances the file gives.
 // The writer inverts this: the user offset is written from ZeroOffset and
 // every time counted from it. (One writer of re-saved files counts its
-// offsets differently; sor_format.cpp handles it.)
+// offsets differently; sor_reader.cpp handles it.)
 //
 // File kinds set in TraceRecord::FileKind after a read and accepted by the
 // writers: 4 ".dat" trace, 1 ".dat" print-mode trace, 5 ".sor" trace,
@@ -42,42 +42,11 @@
 
 #include <cstdint>
 
+#include "libs/tracefile/file_codes.h"
 #include "model/cd_data.h"
 #include "model/trace_record.h"
 
 namespace tracefile {
-
-// Result codes of the library; each has its message in the program.
-enum FileError : int {
-    kOk = 0,
-    kErrFileSystem = -1,      // "Trouble occer in file system"
-    kErrNoMedia = -2,         // "Media does not exist"
-    kErrNoFile = -3,          // "File does not exist"
-    kErrWriteProtected = -4,  // "Media write protected"
-    kErrNoSpace = -5,         // "Media free area is not enough"
-    kErrFileExists = -6,      // "file exists"
-    kErrReadOnly = -7,        // "Read only file"
-    kErrNoMemory = -8,        // "RAM free area is not enough"
-    kErrNoSaveData = -9,      // "No save data"
-    kErrInvalidPath = -10,    // "Path name is invalid"
-    kErrDirExists = -11,      // "Directory exists"
-    kErrNoDir = -12,          // "Directory does not exist"
-    kErrPathTooLong = -13,    // "Too long path"
-    kErrNotReadable = -16,    // "File not readable"
-};
-
-// File kinds this library reads and writes.
-inline constexpr int kKindDatPrint = 1;
-inline constexpr int kKindDat = 4;
-inline constexpr int kKindSor = 5;
-inline constexpr int kKindSorState = 13;
-// A member of a four-wavelength dispersion set read from one ".dat" file.
-inline constexpr int kKindDispersionMember = 10;
-// A dispersion set file (".cdm").
-inline constexpr int kKindDispersionSet = 12;
-
-// Most traces one ".dat" file holds (one multi-wavelength group).
-inline constexpr int kMaxDatTraces = 4;
 
 // Reads the file named by rec.FileDir + rec.FileName into the record and the
 // point rows registered with it in the data library. The record keeps its

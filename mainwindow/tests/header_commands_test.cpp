@@ -16,6 +16,7 @@
 #include "dialogs/sampling_info_window.h"
 #include "dialogs/modal_dialogs.h"
 #include "libs/tracedialogs/save_dialog.h"
+#include "libs/tracedialogs/tracedialogs.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/parameter_panel.h"
 #include "mainwindow/tests/main_form_fixture.h"

@@ -21,7 +21,7 @@
 #include "model/units.h"
 #include "filesets/auto_limit.h"
 #include "filesets/core/many_file_source.h"
-#include "filesets/e_open.h"
+#include "filesets/many_file_open_window.h"
 #include "filesets/error_dlg.h"
 #include "filesets/limit_dlg.h"
 #include "filesets/limit_windows.h"

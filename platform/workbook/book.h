@@ -16,8 +16,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/workbook/workbook.h"
-
 namespace workbook::detail {
 
 inline constexpr int kMaxRow = 1048576;
@@ -133,15 +131,6 @@ struct App {
     bool displayAlerts = true;
     bool screenUpdating = true;
     std::unique_ptr<Clip> clip;
-};
-
-struct Access {
-    static std::shared_ptr<Book> BookOf(const Workbook& w) { return w.book_; }
-    static std::shared_ptr<Book> BookOf(const Worksheet& w) { return w.book_; }
-    static int SheetOf(const Worksheet& w) { return w.sheet_; }
-    static std::shared_ptr<Book> BookOf(const Range& r) { return r.book_; }
-    static int SheetOf(const Range& r) { return r.sheet_; }
-    static Rect RectOf(const Range& r) { return {r.r1_, r.c1_, r.r2_, r.c2_}; }
 };
 
 // XML elements (styles.cpp): the child `name` of parent, created when missing

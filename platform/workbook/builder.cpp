@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/workbook/book.h"
+#include "platform/workbook/book_access.h"
 
 namespace workbook {
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/workbook/book.h"
+#include "platform/workbook/workbook.h"
 #include "platform/zip_extract.h"
 
 namespace workbook::detail {

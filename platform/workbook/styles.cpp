@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/workbook/book.h"
+#include "platform/workbook/workbook.h"
 
 namespace workbook::detail {
 

@@ -21,7 +21,7 @@
 #include "model/workspace.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/qt_printer.h"
-#include "print/pr_out_dlg.h"
+#include "print/print_progress_window.h"
 #include "print/print_output.h"
 #include "testsupport/pdf_text.h"
 #include "testsupport/qt_app.h"

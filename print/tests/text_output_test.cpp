@@ -24,7 +24,7 @@
 #include "platform/widgets/msg_box.h"
 #include "print/print_output.h"
 #include "print/text_clip.h"
-#include "print/wv_brk_chk.h"
+#include "print/save_before_batch_print.h"
 #include "testsupport/qt_app.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_look.h"

@@ -5,8 +5,6 @@
 
 #include "model/rounding.h"
 #include "model/workspace.h"
-#include "view/core/event_order.h"
-#include "view/core/view_scale.h"
 
 namespace view::detail {
 
@@ -31,13 +29,5 @@ inline std::int16_t CurMeasMode(const model::Workspace& ws) {
 inline bool IsBothEndsTab(const model::Workspace& ws, int tab) {
     return ws.SelState.DispMode[0] == model::ModeBothEnds && ws.SelState.CurWave[1] == tab;
 }
-
-// The reference position of the view by measurement mode: the current event
-// (modes 0 and 2, when events are shown), the mix row of the current event
-// (mode 5, when useMixTable and the table has rows), the selected marker
-// (1, 3), the zero offset (4), else 0. `fallback` stands in for a missing
-// event or mix row.
-std::int32_t ModePosition(const model::Workspace& ws, const EventOrderState& ev, std::int32_t fallback,
-                          bool useMixTable);
 
 }  // namespace view::detail

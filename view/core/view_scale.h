@@ -163,4 +163,16 @@ void AdjustLevel(model::Workspace& ws, const ViewScales& vs, const EventOrderSta
 // the view equals the current trace's. "Adjust" in the fibre-end view.
 void AdjustPeak(model::Workspace& ws);
 
+namespace detail {
+
+// The reference position of the view by measurement mode: the current event
+// (modes 0 and 2, when events are shown), the mix row of the current event
+// (mode 5, when useMixTable and the table has rows), the selected marker
+// (1, 3), the zero offset (4), else 0. `fallback` stands in for a missing
+// event or mix row.
+std::int32_t ModePosition(const model::Workspace& ws, const EventOrderState& ev, std::int32_t fallback,
+                          bool useMixTable);
+
+}  // namespace detail
+
 }  // namespace view

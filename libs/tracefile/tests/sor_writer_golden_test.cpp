@@ -15,7 +15,7 @@
 #include "libs/tracefile/carry_store.h"
 #include "libs/tracestore/tracestore.h"
 #include "libs/tracefile/record_extras.h"
-#include "libs/tracefile/sor_format.h"
+#include "libs/tracefile/sor_writer.h"
 #include "test_support.h"
 
 namespace {

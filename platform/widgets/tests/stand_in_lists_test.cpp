@@ -9,6 +9,7 @@
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/drive_list.h"
 #include "platform/widgets/file_list.h"
+#include "platform/widgets/folder_picker.h"
 #include "platform/widgets/gauge.h"
 #include "platform/widgets/multi_select_list.h"
 #include "testsupport/input_events.h"
@@ -84,6 +85,42 @@ TEST_F(StandInListsTest, FileListByPattern) {
     EXPECT_EQ(files.FileName(), "y.dat");
     EXPECT_EQ(files.SetPath(dir.path() + "/missing"), ENOENT);
     EXPECT_EQ(files.count(), 0);
+}
+
+// The picker opens a readable start folder (cleaned when asked) and keeps
+// the list's folder otherwise; the drive list follows without its Change,
+// and the file list lists the open folder.
+TEST_F(StandInListsTest, FolderPickerStartsOnAReadableFolderAndTheDriveFollowsQuietly) {
+    struct Case {
+        const char* name;
+        QString start;
+        bool clean;
+        QString open;
+    };
+    const QString home = QDir::homePath();
+    const Case cases[] = {
+        {"readable", dir.path() + "/a", false, dir.path() + "/a"},
+        {"cleaned", dir.path() + "/a/deeper/../", true, dir.path() + "/a"},
+        {"missing", dir.path() + "/missing", false, home},
+        {"relative", "a", false, home},
+        {"empty", "", false, home},
+    };
+    for (const Case& c : cases) {
+        DriveList drives;
+        drives.SetVolumes({{"/", ""}, {dir.path(), "DATA"}});
+        DirList folders;
+        FileList files;
+        int driveChanges = 0;
+        QObject::connect(&drives, &DriveList::Change, [&] { ++driveChanges; });
+        FolderPicker picker(drives, folders, &files);
+        picker.Start(c.start, c.clean);
+        EXPECT_EQ(folders.Path(), c.open) << c.name;
+        EXPECT_EQ(files.Path(), c.open) << c.name;
+        EXPECT_EQ(drives.Drive(), c.open.startsWith(dir.path()) ? dir.path() : QStringLiteral("/")) << c.name;
+        picker.ShowVolumeOf("/elsewhere");
+        EXPECT_EQ(drives.Drive(), "/") << c.name;
+        EXPECT_EQ(driveChanges, 0) << c.name;
+    }
 }
 
 TEST_F(StandInListsTest, MultiSelectListClickTogglesAndRaisesItsEvents) {

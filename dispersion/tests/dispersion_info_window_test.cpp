@@ -1,7 +1,7 @@
 // The dispersion information window over a fitted synthetic set: wavelength
 // and delay texts, invalid members, the formula's coefficient lines and the
 // heading font.
-#include "dispersion/cd_info.h"
+#include "dispersion/dispersion_info_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dispersion/cd_info.h"
+#include "dispersion/dispersion_info_window.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "filesets/lhzper.h"
+#include "filesets/zip_extract_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,13 +83,10 @@ Lhzper::Lhzper(const ui::WindowLook& look, int langOffset, const QString& startF
         move(m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2);
     }
 
-    if (!startFolder.isEmpty() && QDir::isAbsolutePath(startFolder) && platform::FolderError(startFolder) == 0)
-        Dir1->SetPath(platform::CleanFolderPath(startFolder));
+    destination_->Start(startFolder, true);
     {
-        const QSignalBlocker b1(Drive1);
-        const QSignalBlocker b2(Drive2);
+        const QSignalBlocker block(Drive1);
         Drive1->SetDrive(Dir1->Path());
-        Drive2->SetDrive(Dir1->Path());
     }
     SourceFolder = Dir1->Path();
     TargetFolder = Dir1->Path();
@@ -111,6 +108,7 @@ void Lhzper::BuildControls() {
     Label2 = d::Label(this, d::N("Label2"), 4320, 120, 3960, 255);
     Drive2 = d::Make<platform::DriveList>(this, d::N("Drive2"), 4320, 420, 3960, 330);
     Dir1 = d::Make<platform::DirList>(this, d::N("Dir1"), 4320, 810, 3960, 3000);
+    destination_ = std::make_unique<platform::FolderPicker>(*Drive2, *Dir1);
     Check1 = d::Make<QCheckBox>(this, d::N("Check1"), 4320, 3900, 3960, 300);
     cmdUncompress = d::Button(this, d::N("cmdUncompress"), 4320, 4800, 1800, 420, "UNCOMPRESS");
     cmdCancel = d::Button(this, d::N("cmdCancel"), 6480, 4800, 1800, 420, "CANCEL");

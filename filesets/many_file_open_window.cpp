@@ -1,4 +1,4 @@
-#include "filesets/e_open.h"
+#include "filesets/many_file_open_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "platform/conversions.h"
@@ -86,6 +85,7 @@ void E_OPEN::BuildControls() {
     TitleLabel[2] = d::Label(DirFrame, d::ArrayName("TitleLabel", 2), 6300, 600, 1200, 255);
     DriveList = d::Make<platform::DriveList>(DirFrame, d::N("DriveList"), 6300, 870, 3300, 330);
     TitleLabel[2]->setBuddy(DriveList);
+    picker_ = std::make_unique<platform::FolderPicker>(*DriveList, *DirList);
     CmdClose = d::Button(DirFrame, d::N("CmdClose"), 8520, 2460, 1320, 420, "Close");
 
     cmdFileName = d::Button(this, d::N("cmdFileName"), 120, 720, 2700, 300, "File Name");
@@ -146,12 +146,7 @@ void E_OPEN::LoadForm(const ui::WindowLook& look, const QString& dataFolder) {
     }
 
     // The last data folder, else the home folder the folder list opened.
-    if (!dataFolder.isEmpty() && QDir::isAbsolutePath(dataFolder) && platform::FolderError(dataFolder) == 0)
-        DirList->SetPath(dataFolder);
-    {
-        const QSignalBlocker block(DriveList);
-        DriveList->SetDrive(DirList->Path());
-    }
+    picker_->Start(dataFolder);
 
     ReadMax100 = kReadMax100;
     NumGauge->setRange(0, kGaugeMax);
@@ -386,10 +381,7 @@ void E_OPEN::CmdOk_Click() {
         if (!QDir::isAbsolutePath(typed) || platform::FolderError(typed) != 0) return;
         const QString folder = platform::CleanFolderPath(typed);
         driveFolder_.Remember(DirList->Path(), DriveList->Volumes());
-        {
-            const QSignalBlocker block(DriveList);
-            DriveList->SetDrive(folder);
-        }
+        picker_->ShowVolumeOf(folder);
         dirTextLock_ = true;
         const int err = DirList->SetPath(folder);
         DirText->setText(DirList->Path());

@@ -6,9 +6,11 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "platform/volumes.h"
+#include "platform/widgets/folder_picker.h"
 #include "ui/ui_fwd.h"
 
 class QCheckBox;
@@ -86,6 +88,7 @@ private:
     const ui::WindowLook& look_;
     int langOffset_;
     bool drive1Lock_ = false;
+    std::unique_ptr<platform::FolderPicker> destination_;  // Drive2 over Dir1
 };
 
 }  // namespace filesets

@@ -1,8 +1,7 @@
-#include "filesets/save_as100.h"
+#include "filesets/fiber_set_save.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -10,15 +9,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTimer>
 
 #include "filesets/core/save_paths.h"
-#include "filesets/e_open.h"
+#include "filesets/many_file_open_window.h"
 #include "libs/tracefile/tracefile.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
-#include "platform/folder_scan.h"
 #include "platform/strings.h"
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/drive_list.h"
@@ -240,15 +237,8 @@ SaveAs100::SaveAs100(const ui::WindowLook& look, int langOffset, model::Workspac
 
     FileList->SetPattern(QStringLiteral("*.dat"));
     FileName->setText(QStringLiteral("*.dat"));
-    if (!dataFolder.isEmpty() && QDir::isAbsolutePath(dataFolder) && platform::FolderError(dataFolder) == 0) {
-        DirList->SetPath(dataFolder);
-        CpyDirList->SetPath(dataFolder);
-    }
-    FileList->SetPath(CpyDirList->Path());
-    {
-        const QSignalBlocker block(CpyDriveList);
-        CpyDriveList->SetDrive(CpyDirList->Path());
-    }
+    if (platform::FolderPicker::IsStartFolder(dataFolder)) DirList->SetPath(dataFolder);
+    destination_->Start(dataFolder);
     DirLabel->setText(Fitted(DirList->Path(), *DirLabel));
     CpyDirLabel->setText(Fitted(CpyDirList->Path(), *CpyDirLabel));
 
@@ -279,6 +269,7 @@ void SaveAs100::BuildControls() {
     TitleLabel[0]->setBuddy(FileName);
     FileList = d::Make<platform::FileList>(this, d::N("FileList"), 120, 4290, 3600, 1800);
     FileList->setEnabled(false);
+    destination_ = std::make_unique<platform::FolderPicker>(*CpyDriveList, *CpyDirList, FileList);
     TitleLabel[2] = d::Label(this, d::ArrayName("TitleLabel", 2), 3960, 4380, 3720, 255);
     OptSave[0] = d::Option(this, d::ArrayName("OptSave", 0), 3960, 4650, 3720, 300, "&Analysis Mode");
     OptSave[1] = d::Option(this, d::ArrayName("OptSave", 1), 3960, 4950, 3720, 300, "&Print Mode");
@@ -337,10 +328,7 @@ bool SaveAs100::TypedText() {
     if (!r.Navigates()) return true;
     if (!r.Folder.isEmpty() && r.Folder != CpyDirList->Path()) {
         driveFolders_.Remember(CpyDirList->Path(), CpyDriveList->Volumes());
-        {
-            const QSignalBlocker block(CpyDriveList);
-            CpyDriveList->SetDrive(r.Folder);
-        }
+        destination_->ShowVolumeOf(r.Folder);
         if (OpenDriveFolder(r.Folder) != 0) return false;
     }
     if (!r.Pattern.isEmpty()) FileList->SetPattern(r.Pattern);

@@ -1,7 +1,7 @@
 // The zip extraction window on temporary folders with archives made by
 // libzip: what UNCOMPRESS refuses, one folder per archive or none, unsafe,
 // damaged and oversized archives reported by name, and the source navigation.
-#include "filesets/lhzper.h"
+#include "filesets/zip_extract_window.h"
 
 #include <QCheckBox>
 #include <QDir>

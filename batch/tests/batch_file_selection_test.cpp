@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "batch/batch_dialogs.h"
-#include "batch/conti_dlg.h"
+#include "batch/batch_file_selection.h"
 #include "batch/core/file_selection.h"
 #include "mainwindow/core/links.h"
 #include "mainwindow/core/settings.h"

@@ -2,7 +2,7 @@
 // without details, sorting, selection by mouse, the gauge, the drive and
 // folder navigation with its failures, the typed path, and OK and Cancel
 // with a recorder in place of the fibre-set reader.
-#include "filesets/e_open.h"
+#include "filesets/many_file_open_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "batch/conti_dlg.h"
+#include "batch/batch_file_selection.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "batch/bp_dlg.h"
+#include "batch/batch_progress_window.h"
 
 #include <QCoreApplication>
 #include <QLabel>

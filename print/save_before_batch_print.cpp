@@ -1,4 +1,4 @@
-#include "print/wv_brk_chk.h"
+#include "print/save_before_batch_print.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "batch/bp_dlg.h"
+#include "batch/batch_progress_window.h"
 #include "platform/printer.h"
 #include "print/core/print_engine.h"
 #include "testsupport/qt_app.h"

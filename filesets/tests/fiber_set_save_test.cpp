@@ -1,7 +1,7 @@
 // Saving a fibre set through its windows: the destination window with its
 // typed paths and save mode, the progress window running the loop with the
 // overwrite question answered by script, and File > Save without windows.
-#include "filesets/save_as100.h"
+#include "filesets/fiber_set_save.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "filesets/core/tests/fiber_set_fixture.h"
-#include "filesets/e_open.h"
+#include "filesets/many_file_open_window.h"
 #include "filesets/file_set_panels.h"
 #include "mainwindow/core/settings.h"
 #include "platform/widgets/dir_list.h"

@@ -1,4 +1,4 @@
-#include "print/pr_out_dlg.h"
+#include "print/print_progress_window.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFont>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "filesets/core/folder_memory.h"
@@ -14,6 +15,7 @@
 #include "filesets/core/many_file_source.h"
 #include "filesets/core/open_file_table.h"
 #include "platform/volumes.h"
+#include "platform/widgets/folder_picker.h"
 #include "ui/ui_fwd.h"
 
 class QCheckBox;
@@ -133,6 +135,7 @@ private:
     OpenFileTable table_;
     ListSelection sel_;
     FolderMemory driveFolder_;
+    std::unique_ptr<platform::FolderPicker> picker_;  // DriveList over DirList
     int sortType_ = kSortByName;
     bool dirOpen_ = false;
     bool dirTextLock_ = true;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFont>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "filesets/core/folder_memory.h"
@@ -14,6 +15,7 @@
 #include "model/model_fwd.h"
 #include "platform/script_handler.h"
 #include "platform/volumes.h"
+#include "platform/widgets/folder_picker.h"
 #include "ui/ui_fwd.h"
 
 class QLabel;
@@ -148,6 +150,7 @@ private:
     model::Workspace& ws_;
     SetSaver& saver_;
     FolderMemory driveFolders_;
+    std::unique_ptr<platform::FolderPicker> destination_;  // CpyDriveList over CpyDirList, FileList
     int written_ = 0;
 };
 
