@@ -45,14 +45,4 @@ inline void ListBothWays(report::ReportState& st, const QTemporaryDir& dir, int 
     }
 }
 
-// The link's host: English, no boxes (the work workbooks take their
-// wavelength from the wave the job reports).
-class WavelengthHost : public excel::NoExcelHost {
-public:
-    explicit WavelengthHost(const report::ReportState& st) : st_(st) {}
-
-private:
-    const report::ReportState& st_;
-};
-
 }  // namespace bench_report
