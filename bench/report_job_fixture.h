@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "excel/core/excel_link.h"
 #include "report/core/report_state.h"
 #include "testsupport/fiber_files.h"
 
