@@ -110,9 +110,9 @@ void BM_ReportData200Fibers(benchmark::State& bs) {
             report::FiberAcceptanceStatRows acceptance;
             st.AddFiberAcceptanceStatRows(acceptance);
             report::SpliceLossSummaryStatRows summary;
-            st.AddSpliceLossSummaryStatRows(summary);
+            st.AddSpliceLossSummaryStatRows(0, summary);
             report::BothEndsMeasSpliceLossSummaryStatRows bothSummary;
-            st.AddBothEndsMeasSpliceLossSummaryStatRows(bothSummary);
+            st.AddBothEndsMeasSpliceLossSummaryStatRows(0, bothSummary);
             st.AddBothEndsMeasSpliceLossStatRows();
             for (int kind = report::kKindTraceSummary; kind <= report::kKindBothEndsSpliceLoss; ++kind) {
                 st.Job.ReportKind = kind;

@@ -143,7 +143,7 @@ void BM_EventTableWorkbookReport200Fibres(benchmark::State& bs) {
     print::PrintEngine engine(print::PrintHost::None());
     reportrun::ReportJob job(ws, st, engine);
     excel::ExcelLink link(setup.services);
-    bench_report::WavelengthHost host(st);
+    excel::NoExcelHost host;  // English, no boxes
     link.Services.Host = &host;
     excel::ExcelReports reports(link, st);
     excel::ReportDivide divide(link, st);

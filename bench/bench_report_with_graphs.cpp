@@ -124,7 +124,7 @@ void BM_EventTableWorkbookReportWithGraphs200Fibres(benchmark::State& bs) {
         return;
     }
     excel::ExcelLink link(j.services);
-    bench_report::WavelengthHost host(*j.st);
+    excel::NoExcelHost host;  // English, no boxes
     link.Services.Host = &host;
     excel::ExcelReports reports(link, *j.st);
     excel::ReportDivide divide(link, *j.st);

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "excel/core/excel_link.h"
 #include "report/core/report_state.h"
 #include "testsupport/fiber_files.h"
 
@@ -44,15 +43,5 @@ inline void ListBothWays(report::ReportState& st, const QTemporaryDir& dir, int 
         list.FileInfo.assign(fibers, report::ReportFileInfo{});
     }
 }
-
-// The link's host: English, no boxes (the work workbooks take their
-// wavelength from the wave the job reports).
-class WavelengthHost : public excel::NoExcelHost {
-public:
-    explicit WavelengthHost(const report::ReportState& st) : st_(st) {}
-
-private:
-    const report::ReportState& st_;
-};
 
 }  // namespace bench_report

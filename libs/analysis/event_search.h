@@ -6,52 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "libs/analysis/search_event.h"
 #include "libs/analysis/trace_access.h"
 
 namespace analysis::detail {
 
-// Thresholds in 0.001 dB: splice loss, return loss (a reflection counts
-// when its return loss is at or below it), fibre-end loss.
-struct Thresholds {
-    std::int32_t splice = 200;
-    std::int32_t refl = 55000;
-    std::int32_t end = 3000;
-};
-
 // The record's thresholds; a value of 0 or less falls back to the slot's
 // stored setting and then to the usual default.
 Thresholds EffectiveThresholds(const model::TraceRecord& rec, const tracestore::SearchWork* work);
-
-// One event while it is searched or measured, in point indexes.
-struct Event {
-    int start = 0;    // the event point
-    int end = 0;      // last point of its transition; the right range starts after it
-    int rises = 0;    // separate rising edges inside it; two or more make a group
-    int region = -1;  // the detected stretch it was split from, -1 when whole
-    std::int16_t kind = 0;
-    // False for a clear feature that stays below the thresholds: it is not
-    // reported, but no least-squares range reaches across it.
-    bool report = true;
-
-    // Measurement.
-    int la = 0, lb = -1, ra = 0, rb = -1;  // left and right least-squares ranges
-    Line left, right;
-    bool lossOk = false;
-    double loss = 0, lossErr = 0;  // 0.001 dB
-    int peak = -1;                 // point of the highest smoothed level
-    bool peakOk = false;           // a reflection stands out of the backscatter
-    double height = 0;             // peak above the backscatter before the event, 0.001 dB
-    bool saturated = false;
-    double sigma = 0;  // point noise next to the event, 0.001 dB
-};
-
-// What the search saw besides its events: every feature it kept, those
-// below the thresholds included (each bounds its neighbours' ranges), and
-// the first point of the noise floor (the point count when there is none).
-struct SearchFeatures {
-    std::vector<Event> all;
-    int noiseStart = 0;
-};
 
 // Finds and measures the events of a trace. The result is in position
 // order; its last event has kind 4 when a fibre end was found.

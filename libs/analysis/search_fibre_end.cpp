@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
 
 namespace analysis::detail {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "libs/analysis/event_search.h"
+#include "libs/analysis/search_event.h"
 #include "libs/analysis/trace_access.h"
 
 namespace analysis::detail {

@@ -1,3 +1,4 @@
+#include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
 
 #include <algorithm>

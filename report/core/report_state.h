@@ -128,24 +128,6 @@ public:
 
     model::Workspace& Ws;
 
-    // --- The workbook medium's wave ---
-    // The wave (slot 0..3) of a workbook job's sheet in progress, which the
-    // job's runs set for that medium only: its work files are named after
-    // the wavelength (GetCurrentFiberNo). The three helpers after it read it
-    // for the workbook sheets that do not take the wave as an argument; every
-    // other report passes the wave it reports.
-    std::int16_t ReportWaveNo = 0;
-    std::int16_t GetCurrentFiberNo() const { return GetFiberNo(ReportWaveNo); }
-    void GetReportHeader(ReportHeader& header) const { GetReportHeader(ReportWaveNo, header); }
-    using SpliceSummaryBuilder::AddSpliceLossSummaryStatRows;
-    void AddSpliceLossSummaryStatRows(SpliceLossSummaryStatRows& stats) const {
-        AddSpliceLossSummaryStatRows(ReportWaveNo, stats);
-    }
-    using BothEndsSpliceSummaryBuilder::AddBothEndsMeasSpliceLossSummaryStatRows;
-    void AddBothEndsMeasSpliceLossSummaryStatRows(BothEndsMeasSpliceLossSummaryStatRows& stats) const {
-        AddBothEndsMeasSpliceLossSummaryStatRows(ReportWaveNo, stats);
-    }
-
     // --- For the row builders ---
     // The site names of a slot's trace as GetSiteNames finds them, with the
     // trace records and the report direction given.

@@ -26,12 +26,8 @@ protected:
     virtual std::int16_t Walk() = 0;
 
     // The wave the outputs report: slot 0..3 of the wavelength, or -1 while
-    // the graphs of every wavelength are placed. The state keeps it for the
-    // workbook sheets that still read it there.
-    void SetWave(std::int16_t wave) {
-        wave_ = wave;
-        if (!Printing()) st_.ReportWaveNo = wave;
-    }
+    // the graphs of every wavelength are placed.
+    void SetWave(std::int16_t wave) { wave_ = wave; }
     static std::int16_t SlotOf(std::int16_t w) { return static_cast<std::int16_t>(w - 1); }
 
     bool Printing() const { return job_.Printing(); }

@@ -327,8 +327,6 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     EXPECT_EQ(cls.BothEndMeasureFileOpen(QStringLiteral("pair/a.sor"), kPairB), -1);
     ASSERT_EQ(cls.BothEndMeasureFileOpen(kPairA, kPairB), 0);
     EXPECT_EQ(ws.WaveRec(0).Wavelength, 1550);
-    // The report state's wave is a workbook job's: the sequence reads its own.
-    st.ReportWaveNo = 2;
     ASSERT_EQ(cls.BothEndMeasureExecute(), 0);
 
     // One past the last event: only EventNum.
@@ -371,7 +369,7 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     EXPECT_EQ(fa.Wavelength, 1550);
     EXPECT_EQ(st.GetFiberAcceptanceRowCount(), 0);
 
-    // Event Table: each direction's block; the report's wave is left as it was.
+    // Event Table: each direction's block.
     std::array<automation::EventTableResult, 2> et;
     ASSERT_EQ(cls.GetEventTableResult(et), 0);
     for (int i = 0; i < 2; ++i) {
@@ -385,7 +383,6 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
         EXPECT_TRUE(QDate::fromString(et[i].MeasDate, QStringLiteral("yyyy-MM-dd")).isValid()) << i;
         EXPECT_TRUE(et[i].MeasTime.endsWith(QStringLiteral(":00"))) << i;
     }
-    EXPECT_EQ(st.ReportWaveNo, 2);
 
     // The graph sees the pair's view; the window's view comes back, also
     // when nothing could be written.

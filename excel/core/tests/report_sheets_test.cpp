@@ -91,7 +91,6 @@ TEST_F(EventTableSheetTest, BothWaysFillBlockBFromTheSlotFourHigher) {
     b.TotalReturnLoss = 123;
     state->ReportOutputParam.Direction = 1;
     const workbook::Worksheet s = Write();
-    EXPECT_EQ(state->ReportWaveNo, 0);
     EXPECT_EQ(s.GetRange("RP07.B.FILENAME").Text(), "ba.sor");
     EXPECT_EQ(s.GetRange("RP07.B.TRL").Text(), "<0.123 dB");
     EXPECT_EQ(s.GetRange("RP07.A.TR").Text(), "45.123 dB");
@@ -100,14 +99,13 @@ TEST_F(EventTableSheetTest, BothWaysFillBlockBFromTheSlotFourHigher) {
 }
 
 // The writer reports the wave it is given: its traces, its wavelength's work
-// workbook name and its header, whatever wave the report state last held.
+// workbook name and its header.
 TEST_F(EventTableSheetTest, TheWaveGivenChoosesTheTracesAndTheWorkWorkbook) {
     Trace(0, {{0.0}, {1.0}, {3.0, 4}}, "first_ab.sor");
     Trace(4, {{0.0}, {1.0}, {3.0, 4}}, "first_ba.sor");
     Trace(1, {{0.0}, {2.0}, {3.0, 4}}, "second_ab.sor").Wavelength = 1310;
     Trace(5, {{0.0}, {2.0}, {3.0, 4}}, "second_ba.sor").Wavelength = 1310;
     state->ReportOutputParam.Direction = 1;
-    state->ReportWaveNo = 0;
     EXPECT_EQ(reports->ExcelOutReport(1, 1), kTrue);
     EXPECT_FALSE(QFileInfo::exists(link->Folder.GetWorkFileName(1, 1)));
     const workbook::Worksheet s = Saved(1, 2);

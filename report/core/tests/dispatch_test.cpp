@@ -88,7 +88,7 @@ TEST_F(DispatchTest, HeaderOfTheRunningKind) {
     // Kind 0: only the date, and the empty title.
     state->Job.ReportKind = 0;
     report::ReportHeader h = fresh();
-    state->GetReportHeader(h);
+    state->GetReportHeader(0, h);
     report::ReportHeader expected = fresh();
     expected.Title = QString();
     expected.Date = 45000.75;
@@ -108,7 +108,7 @@ TEST_F(DispatchTest, HeaderOfTheRunningKind) {
     for (int kind = 1; kind <= 7; ++kind) {
         state->Job.ReportKind = kind;
         h = fresh();
-        state->GetReportHeader(h);
+        state->GetReportHeader(0, h);
         expected = fresh();
         expected.Title = state->GetReportTitle();
         expected.Date = 45000.75;
@@ -122,7 +122,7 @@ TEST_F(DispatchTest, HeaderOfTheRunningKind) {
 TEST_F(DispatchTest, DateWithoutAClockIsNow) {
     state->Clock = nullptr;
     report::ReportHeader h;
-    state->GetReportHeader(h);
+    state->GetReportHeader(0, h);
     const double now = static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
     EXPECT_GE(h.Date, now - 1.0);
     EXPECT_LT(h.Date, now + 2.0);

@@ -139,22 +139,19 @@ TEST_F(ReportTest, FiberNameHeadingsAndKindCodes) {
     EXPECT_EQ(state->GetFiberNameHeading(), platform::LoadResString(10000 + 6788));
 }
 
-// Before a job's loop picks a wave the current one is slot 0, fibre 1. A slot
-// the loop picks gives the fibre number of its wavelength (slots 4 to 7 are
-// the B->A direction's) to the current fibre and to both splice summaries'
+// The slot a report is given gives the fibre number of its wavelength
+// (slots 4 to 7 are the B->A direction's) to both splice summaries'
 // statistics rows.
-TEST_F(ReportTest, CurrentFiberNumberFollowsTheReportSlot) {
-    EXPECT_EQ(state->GetCurrentFiberNo(), 1);
-    const struct { std::int16_t slot, fiber; } cases[] = {{2, 3}, {5, 2}};
+TEST_F(ReportTest, StatisticsRowsTakeTheFiberNumberOfTheReportSlot) {
+    const struct { std::int16_t slot, fiber; } cases[] = {{0, 1}, {2, 3}, {5, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
-        state->ReportWaveNo = c.slot;
-        EXPECT_EQ(state->GetCurrentFiberNo(), c.fiber);
+        EXPECT_EQ(report::GetFiberNo(c.slot), c.fiber);
         report::SpliceLossSummaryStatRows stats;
-        state->AddSpliceLossSummaryStatRows(stats);
+        state->AddSpliceLossSummaryStatRows(c.slot, stats);
         EXPECT_EQ(stats.WaveNo, c.fiber);
         report::BothEndsMeasSpliceLossSummaryStatRows bothEnds;
-        state->AddBothEndsMeasSpliceLossSummaryStatRows(bothEnds);
+        state->AddBothEndsMeasSpliceLossSummaryStatRows(c.slot, bothEnds);
         EXPECT_EQ(bothEnds.WaveNo, c.fiber);
     }
 }

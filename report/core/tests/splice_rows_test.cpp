@@ -85,7 +85,7 @@ TEST_F(SpliceRowsTest, RowValuesAndStatisticsSkipTheNoValue) {
     SetTrace(ws->WaveRec(0), {{1.0, 0, 0.30}, {2.0, 0, 0.20}, {3.0, 0, 0.50}, {4.0, 4}}, 4.0, 2.0);
     state->AddSpliceLossSummaryRow(0);
     report::SpliceLossSummaryStatRows stats;
-    state->AddSpliceLossSummaryStatRows(stats);
+    state->AddSpliceLossSummaryStatRows(0, stats);
     EXPECT_EQ(stats.WaveNo, 1);
     const report::SpliceLossSummaryRow& avg = stats.Rows[0];
     const report::SpliceLossSummaryRow& mn = stats.Rows[1];
@@ -153,7 +153,7 @@ TEST_F(SpliceRowsTest, NoSpliceColumnsGiveNoValues) {
         EXPECT_EQ(row.Max, kNoValueD) << c.what;
         EXPECT_EQ(row.Loss[0], 0.0) << c.what;
         report::SpliceLossSummaryStatRows stats;
-        state->AddSpliceLossSummaryStatRows(stats);
+        state->AddSpliceLossSummaryStatRows(0, stats);
         EXPECT_EQ(stats.Rows[1].Min, kNoValueD) << c.what;
         EXPECT_EQ(stats.Rows[2].Max, kNoValueD) << c.what;
         EXPECT_EQ(stats.Rows[0].Average, kNoValueD) << c.what;

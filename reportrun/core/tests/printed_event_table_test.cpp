@@ -101,7 +101,6 @@ TEST_F(EventTableReportTest, OneWayPrintsTheLeftTableNumberedFromTheFibreStart) 
     EXPECT_EQ(TextsStarting(QStringLiteral("0.104")).size(), 1u);
     EXPECT_TRUE(TextsStarting(QStringLiteral("0.105")).empty());
     EXPECT_TRUE(page->PageHasContent);
-    EXPECT_EQ(state->ReportWaveNo, 0);
 }
 
 TEST_F(SmallPageEventTableTest, BothWaysContinuesTheLongerTableAloneUnderRepeatedHeadings) {

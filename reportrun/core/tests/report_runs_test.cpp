@@ -156,25 +156,23 @@ TEST_F(ReportRunsTest, BothEndsFailureMarksBothFilesByErrorOperation) {
     }
 }
 
-// The printed report gets its wave as an argument; the state's wave is the
-// workbook medium's alone, which names its work files after it.
-TEST_F(ReportRunsTest, PrintedReportsTakeTheirWaveAndOnlyWorkbookJobsSetTheStatesWave) {
+// The printed report and the workbook sheet each get the wave they report as
+// an argument.
+TEST_F(ReportRunsTest, PrintedReportsAndWorkbookSheetsTakeTheirWave) {
     SetupLists(1, 2, false);
     Kind(report::kKindBothEnds, true, false);
-    st->ReportWaveNo = 5;
     std::vector<int> printed;
     outputs.PrintReportStep = [&](std::int16_t wave) { printed.push_back(wave); };
     StartRun();
     EXPECT_EQ(job->RunOfKind(), -1);
     EXPECT_EQ(printed, (std::vector<int>{0, 1}));
-    EXPECT_EQ(st->ReportWaveNo, 5);
     job->ReportOutputEnd();
 
     SetupLists(1, 2, false);
     st->ReportOutputParam.ReportDevice = 1;
     std::vector<int> sheets;
-    outputs.ExcelOutReportStep = [&](std::int16_t) {
-        sheets.push_back(st->ReportWaveNo);
+    outputs.ExcelOutReportStep = [&](std::int16_t, std::int16_t wave) {
+        sheets.push_back(wave);
         return std::int16_t{-1};
     };
     StartRun();
@@ -202,7 +200,7 @@ TEST_F(ReportRunsTest, WorkbookEventTableMergesEachFiberAndAFailedSheetEndsTheRu
     Kind(report::kKindEventTable, true, false);
     st->ReportOutputParam.ReportDevice = 1;
     int sheetsLeft = 100;
-    outputs.ExcelOutReportStep = [&](std::int16_t w) {
+    outputs.ExcelOutReportStep = [&](std::int16_t w, std::int16_t) {
         log << QStringLiteral("X%1:%2").arg(w).arg(NameOf(ws->WaveRec(w - 1)));
         return std::int16_t(--sheetsLeft > 0 ? -1 : 0);
     };

@@ -44,7 +44,7 @@ public:
 
     std::function<std::int16_t()> ExcelOutputStartStep;
     std::function<void()> ExcelOutputEndStep;
-    std::function<std::int16_t(std::int16_t w)> ExcelOutReportStep;
+    std::function<std::int16_t(std::int16_t w, std::int16_t wave)> ExcelOutReportStep;
     std::function<std::int16_t(std::int32_t kind)> ExecReportDivideExcelStep;
     std::function<std::int16_t(bool& ownMessage)> CopyResultFilesStep;
     std::function<bool()> HasResultFilesStep;
@@ -83,8 +83,8 @@ public:
     void ExcelOutputEnd() override {
         if (ExcelOutputEndStep) ExcelOutputEndStep();
     }
-    std::int16_t ExcelOutReport(std::int16_t w, std::int16_t) override {
-        return ExcelOutReportStep ? ExcelOutReportStep(w) : -1;
+    std::int16_t ExcelOutReport(std::int16_t w, std::int16_t wave) override {
+        return ExcelOutReportStep ? ExcelOutReportStep(w, wave) : -1;
     }
     std::int16_t ExecReportDivideExcel(std::int32_t kind) override {
         return ExecReportDivideExcelStep ? ExecReportDivideExcelStep(kind) : -1;
