@@ -68,11 +68,17 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       parts_(*this, ws, settings, look, std::move(links)),
       files_(parts_, *this, menus_, meas_),
       meas_(parts_, *this, menus_),
-      menus_(parts_, *this, meas_, *this),
+      menus_(parts_, *this, meas_, automation_),
       pointer_(parts_, *this, meas_, menus_),
       dialogHost_(parts_, files_),
       floatingHost_(parts_),
-      traceOutput_(parts_, files_) {
+      traceOutput_(parts_, files_),
+      analysis_(parts_, *this),
+      picture_(parts_, *this),
+      multiFiber_(parts_, *this, analysis_, meas_, pointer_),
+      automation_(parts_, *this, files_, analysis_),
+      dispersionLayout_(parts_, *this, pointer_),
+      dispersionView_(parts_, pointer_, meas_, files_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.

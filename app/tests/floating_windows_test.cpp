@@ -227,8 +227,9 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     ASSERT_NE(w, nullptr);
     QWidget closed;
     form->Parts().FloatWins[ui::kDiffWave] = {&closed, 0};
-    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->Parts().Trace->View, form->Parts().FloatWins,
-                                               *parts->FiberStore, form->Dialogs(), *form, form->Floating(), *form);
+    auto probe =
+        std::make_shared<DialogProbe>(*ws, *settings, look, form->Parts().Trace->View, form->Parts().FloatWins,
+                                      *parts->FiberStore, form->Dialogs(), *form, form->Floating(), form->Analysis());
     bool checked = false;
     probe->OnGenPara = [&] {
         checked = true;

@@ -462,7 +462,7 @@ TEST_F(MainFormTest, PictureCaptionsAndPlacesReadTheControlALookupFinds) {
     shallow->setProperty("Tag", QStringLiteral("7"));
     f.Parts().Trace->Grids->EventTbl->SetTextMatrix(1, 2, QStringLiteral("0.25"));
 
-    const std::unique_ptr<mainwindow::WindowCaptions> captions = f.Captions();
+    const std::unique_ptr<mainwindow::WindowCaptions> captions = f.Picture().Captions();
     EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed")), QStringLiteral("shallow"));
     EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed.Tag")), QStringLiteral("7"));
     EXPECT_EQ(captions->Caption(QStringLiteral("EventTbl(1,2)")), QStringLiteral("0.25"));
@@ -481,7 +481,7 @@ TEST_F(MainFormTest, PictureCaptionsAndPlacesReadTheControlALookupFinds) {
     delete shallow;
     EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed")), QString());
 
-    const mainwindow::GraphControls g = f.Graph();
+    const mainwindow::GraphControls g = f.Picture().Graph();
     const std::pair<QRect, const char*> places[] = {{g.HBar, "HBar"},
                                                     {g.VBarA, "VBarA"},
                                                     {g.PosMarker, "PosMarker"},

@@ -196,7 +196,7 @@ TEST_F(MultiFiberWindow, AUserPickInTheFibreListMakesThatFibreCurrent) {
     EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 1);  // the full waveform window redraws too
 
     // A selection made by code with the Tag set is no pick.
-    form->Files100Select(1, QStringLiteral("SetCurrent"));
+    form->FiberView().Files100Select(1, QStringLiteral("SetCurrent"));
     list->setProperty("Tag", QStringLiteral("SetCurrent"));
     emit list->activated(1);
     list->setProperty("Tag", QString());
