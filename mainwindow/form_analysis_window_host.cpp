@@ -22,7 +22,7 @@ std::int16_t FormAnalysisWindowHost::CursorModeSetting() { return parts_.Setting
 
 std::int16_t FormAnalysisWindowHost::DateFormatSetting() { return parts_.Settings.DateFormat; }
 
-void FormAnalysisWindowHost::SetDispChangeMask(std::int16_t mask) { parts_.Flags.DispChangeMask = mask; }
+void FormAnalysisWindowHost::SetDispChangeMask(std::int16_t mask) { parts_.State.SetDispChangeMask(mask); }
 
 void FormAnalysisWindowHost::SetNowPos(const QString& text) { parts_.Trace->NowPos->setText(text); }
 

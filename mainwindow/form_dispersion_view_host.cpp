@@ -15,11 +15,11 @@
 
 namespace mainwindow {
 
-bool FormDispersionViewHost::IsAutoSetting() { return parts_.Flags.AutoFlag != 0; }
+bool FormDispersionViewHost::IsAutoSetting() { return parts_.State.AutoFlag() != 0; }
 
-void FormDispersionViewHost::SetAutoSetting(bool on) { parts_.Flags.AutoFlag = on ? 1 : 0; }
+void FormDispersionViewHost::SetAutoSetting(bool on) { parts_.State.SetAutoFlag(on ? 1 : 0); }
 
-std::int16_t FormDispersionViewHost::BusyFlag1() { return parts_.Flags.BusyFlag[1]; }
+std::int16_t FormDispersionViewHost::BusyFlag1() { return parts_.State.BusyFlag(1); }
 
 void FormDispersionViewHost::OpenFromFileNameLabel(bool doubleClick) {
     if (pointer_.ShortCutMatches(doubleClick)) files_.Menu_Open();

@@ -27,7 +27,7 @@ void FormMultiFiberView::ShowSwitchedFiber(int previous) {
     view::DrawWave100Current(parts_.Ws, parts_.Trace->View, previous);
     view::CopyBackBuffer(parts_.Trace->View);
     parts_.Trace->RepaintWave();
-    parts_.Flags.FullWaveFlag[1] = 1;
+    parts_.State.SetFullWaveRedraw(1);
     parts_.Trace->ResetMarkerOffset();
     window_.DispScreen();
 }

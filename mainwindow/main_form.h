@@ -174,6 +174,10 @@ public:
     void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
     void SetMenuState() override { menus_.SetMenuState(); }
 
+    // The event table's size record, and -1 while the window is minimised.
+    const EventTblSizes& EventTblSize() const { return eventTblSize_; }
+    std::int16_t MinimizedFlag() const { return minimizedFlag_; }
+
     int HelpContextID() const;
     void SetHelpContextID(int id) override;
 
@@ -283,6 +287,18 @@ private:
     // Tells of a stored level scale the view has no step for.
     std::unique_ptr<view::ScaleErrorReport> scaleErrors_;
     bool unloading_ = false;
+    // While minimised: the floating windows hidden (-1), and which were shown.
+    std::int16_t minimizedFlag_ = 0;
+    std::int16_t childWinHidden_ = 0;
+    std::array<std::int16_t, 4> childWinWasShown_{};
+    std::int16_t expandFix_ = 0;
+    // The key the event list is sorted by; the trace view reads it.
+    std::int16_t eventSortFlag_ = 0;
+    EventTblSizes eventTblSize_{};
+    QString helpFilePath_;
+    // The pointer over the title labels: designed, or the picture the
+    // settings name.
+    QCursor titleMouseIcon_{Qt::PointingHandCursor};
     bool panelsPlaced_ = false;
     // For panels built late: each host's designed rectangle, whether the
     // load step gave the controls their font and scaled them, and the

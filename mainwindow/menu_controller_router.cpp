@@ -163,7 +163,7 @@ void MenuController::RegisterMenuRoutines() {
         bool ok = false;
         const int tab = parts_.FrmTab->property("Tag").toString().toInt(&ok);
         if (!ok || !model::IsDisplaySlot(tab)) return;
-        window_.SSTabWave_State(tab, parts_.Flags.TabState[tab] == 2 ? 1 : 2);
+        window_.SSTabWave_State(tab, parts_.State.TabState(tab) == 2 ? 1 : 2);
         view::DrawWave(parts_.Ws, parts_.Trace->View);
         parts_.Trace->RepaintWave();
         window_.RefreshWave(0);
@@ -208,7 +208,7 @@ void MenuController::MenuItem_Click(MenuArray array, int index) {
     case MenuArray::WavePopup:
         parts_.Ws.SelState.DlgReturnVal = index == 1 ? model::DlgPopupPosition : index == 7 ? 7 : model::DlgChanged;
         RunMenuRoutine(routine);
-        parts_.Flags.AutoFlag = 0;
+        parts_.State.SetAutoFlag(0);
         return;
     default: break;
     }

@@ -230,8 +230,8 @@ protected:
                                                settings.IniData,
                                                look,
                                                settings.CursorMode,
-                                               parts.Flags.BusyFlag[0],
-                                               parts.Flags.EventSortFlag,
+                                               parts.State.MouseBusy(),
+                                               eventSort,
                                                noDiffWave,
                                                parts.MenuItems.MenuScaleItem,
                                                window};
@@ -245,6 +245,7 @@ protected:
     int Loaded(int slot) const { return ws.MeasState[static_cast<std::size_t>(slot)].Loaded; }
 
     NoDiffWave noDiffWave;
+    std::int16_t eventSort = 0;
     QWidget area{&window};
     mainwindow::TraceFileController files{parts, display, menus, meas};
 };

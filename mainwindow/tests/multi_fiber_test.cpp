@@ -178,7 +178,7 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
 
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);
-    form->Parts().Flags.DispChangeMask = 1;
+    form->Parts().State.SetDispChangeMask(1);
     form->Meas().DispManualResult100();
     EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, hi);
     EXPECT_EQ(ws.WaveRec(2).LossResult.LossPerDist, lo);
@@ -187,11 +187,11 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
 TEST_F(MultiFiberWindow, AUserPickInTheFibreListMakesThatFibreCurrent) {
     QComboBox* list = form->Parts().Parameters->Files100;
     list->setCurrentIndex(3);
-    form->Parts().Flags.FullWaveFlag[1] = 0;
+    form->Parts().State.SetFullWaveRedraw(0);
     emit list->activated(3);
     EXPECT_EQ(panels->Fibers().CurFiber, 3);
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("fibre04.sor"));
-    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 1);  // the full waveform window redraws too
+    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 1);  // the full waveform window redraws too
 
     // A selection made by code with the Tag set is no pick.
     form->FiberView().Files100Select(1, QStringLiteral("SetCurrent"));
