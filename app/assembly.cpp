@@ -45,16 +45,18 @@ private:
 std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainwindow::MainSettingsState& settings,
                                                      ui::WindowLook& look, Subsystems& parts) {
     auto form = std::make_unique<mainwindow::MainForm>(ws, settings, look);
-    parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, *form, form->Dialogs(), *form);
+    parts.FileSets =
+        std::make_shared<filesets::FileSetPanels>(ws, settings, look, *form, form->Dialogs(), form->FiberView());
     // A Delete or Change of an event reaches every fibre of the set.
     parts.FiberStore = std::make_shared<FileSetFiberStore>(*parts.FileSets);
     // The analysis dialogs draw from the window's trace view and enter their
     // floating windows in the window's registry.
-    parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(ws, settings, look, form->Parts().Trace->View,
-                                                                       form->Parts().FloatWins, *parts.FiberStore,
-                                                                       form->Dialogs(), *form, form->Floating(), *form);
+    parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(
+        ws, settings, look, form->Parts().Trace->View, form->Parts().FloatWins, *parts.FiberStore, form->Dialogs(),
+        *form, form->Floating(), form->Analysis());
     parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, *form, form->Dialogs(),
-                                                                      *form, *form, *form);
+                                                                      form->DispersionLayout(), form->DispersionView(),
+                                                                      form->Picture());
     form->Parts().Links.AnalysisDialogs = parts.AnalysisDialogs;
     // The multi-fibre panels are built with the first trace, not at start-up.
     parts.FileSets->BuildAtFirstUse(*form);
@@ -72,7 +74,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // The output side draws its pictures and pages from the window's trace
     // view; the page's Result block prints the multi-fibre set.
     parts.Output = std::make_shared<print::PrintOutput>(
-        ws, settings, look, form->Parts().Trace->View, *form, form->Dialogs(), *form, form->TraceOutput(),
+        ws, settings, look, form->Parts().Trace->View, form->Picture(), form->Dialogs(), *form, form->TraceOutput(),
         parts.Dispersion.get(), &parts.FileSets->Fibers(), std::make_shared<ReportPrinterKeeper>(wizard));
     form->Parts().Links.Output = parts.Output;
     // The options and batch runs: the window's roles, the multi-fibre set
@@ -80,7 +82,9 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // the output side (the save check, the text options, the printing).
     parts.BatchFibers = std::make_shared<BatchFiberSet>(*parts.FileSets);
     parts.Batch = std::make_shared<batch::BatchDialogs>(
-        ws, settings, look, batch::BatchWindow{*form, form->Dialogs(), *form, form->TraceOutput(), *form, *form},
+        ws, settings, look,
+        batch::BatchWindow{*form, form->Dialogs(), form->FiberView(), form->TraceOutput(), form->Analysis(),
+                           form->Picture()},
         *parts.BatchFibers, *parts.Output, parts.Output.get());
     form->Parts().Links.Batch = parts.Batch;
     // The workbook reports over the wizard's report state and job: the
@@ -89,7 +93,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     wizard->AttachWorkbooks(*parts.Excel, parts.Excel->Workbooks);
     // ---- Automation interface: the client's object over the window, the
     // report job and its graphs (in the window's view) ----
-    parts.Automation = std::make_shared<automation::AutomationService>(ws, *form, *wizard);
+    parts.Automation = std::make_shared<automation::AutomationService>(ws, form->Automation(), *wizard);
     // The window reads the client's hold on the top menus through its link.
     form->Parts().Links.AutomationMenus =
         std::shared_ptr<mainwindow::MenuHold>(parts.Automation, &parts.Automation->Class());

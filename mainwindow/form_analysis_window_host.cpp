@@ -6,46 +6,46 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 
 #include "mainwindow/core/settings.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
 #include "platform/widgets/flex_grid.h"
 #include "view/trace_view.h"
 
 namespace mainwindow {
 
-MainForm& FormAnalysisWindowHost::Form() { return static_cast<MainForm&>(*this); }
+const view::ViewScales& FormAnalysisWindowHost::TraceScales() { return parts_.Trace->View.Scales; }
 
-const view::ViewScales& FormAnalysisWindowHost::TraceScales() { return Form().Parts().Trace->View.Scales; }
+std::int16_t FormAnalysisWindowHost::CursorModeSetting() { return parts_.Settings.CursorMode; }
 
-std::int16_t FormAnalysisWindowHost::CursorModeSetting() { return Form().Parts().Settings.CursorMode; }
+std::int16_t FormAnalysisWindowHost::DateFormatSetting() { return parts_.Settings.DateFormat; }
 
-std::int16_t FormAnalysisWindowHost::DateFormatSetting() { return Form().Parts().Settings.DateFormat; }
+void FormAnalysisWindowHost::SetDispChangeMask(std::int16_t mask) { parts_.State.SetDispChangeMask(mask); }
 
-void FormAnalysisWindowHost::SetDispChangeMask(std::int16_t mask) { Form().Parts().Flags.DispChangeMask = mask; }
-
-void FormAnalysisWindowHost::SetNowPos(const QString& text) { Form().Parts().Trace->NowPos->setText(text); }
+void FormAnalysisWindowHost::SetNowPos(const QString& text) { parts_.Trace->NowPos->setText(text); }
 
 QString FormAnalysisWindowHost::EventTblText(int row, int col) {
-    return Form().Parts().Trace->Grids->EventTbl->TextMatrix(row, col);
+    return parts_.Trace->Grids->EventTbl->TextMatrix(row, col);
 }
 
 void FormAnalysisWindowHost::SetEventTblRow(int row) {
-    platform::FlexGrid* grid = Form().Parts().Trace->Grids->EventTbl;
+    platform::FlexGrid* grid = parts_.Trace->Grids->EventTbl;
     if (row >= 1 && row < grid->Rows()) grid->SetRow(row);
 }
 
 // The activation handler applies a row chosen in the event window; a window
 // that is already the active one runs it at once.
 void FormAnalysisWindowHost::ActivateMainWindow() {
-    MainForm& f = Form();
-    if (QApplication::activeWindow() == &f) {
-        f.Activate();
+    QMainWindow& w = parts_.Window;
+    if (QApplication::activeWindow() == &w) {
+        window_.Activate();
         return;
     }
-    f.show();
-    f.raise();
-    f.activateWindow();
+    w.show();
+    w.raise();
+    w.activateWindow();
 }
 
 }  // namespace mainwindow

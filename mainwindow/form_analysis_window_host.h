@@ -11,11 +11,14 @@
 
 namespace mainwindow {
 
-class MainForm;
+struct WindowParts;
+class WindowRoutines;
 
-// A base of MainForm; implemented in form_analysis_window_host.cpp.
+// A part of MainForm over its parts and its activation handler; implemented
+// in form_analysis_window_host.cpp.
 class FormAnalysisWindowHost : public AnalysisWindowHost {
 public:
+    FormAnalysisWindowHost(WindowParts& parts, WindowRoutines& window) : parts_(parts), window_(window) {}
     const view::ViewScales& TraceScales() override;
     std::int16_t CursorModeSetting() override;
     std::int16_t DateFormatSetting() override;
@@ -26,7 +29,8 @@ public:
     void ActivateMainWindow() override;
 
 private:
-    MainForm& Form();
+    WindowParts& parts_;
+    WindowRoutines& window_;
 };
 
 }  // namespace mainwindow

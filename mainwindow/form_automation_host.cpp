@@ -4,50 +4,58 @@
 #include "mainwindow/form_automation_host.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
 #include <utility>
 
 #include "mainwindow/core/automation_link.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/core/analysis_window_host.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
 
 namespace mainwindow {
 
-MainForm& FormAutomationHost::Form() { return static_cast<MainForm&>(*this); }
-
 void FormAutomationHost::SetSpecialItem(int index, const QString& caption, bool visible) {
-    if (QAction* a = Form().Menus().MenuItem(MenuArray::Special, index)) a->setText(caption);
-    Form().SetMenuItemVisible(MenuArray::Special, index, visible);
+    if (QAction* a = parts_.MenuItems.Item(MenuArray::Special, index)) {
+        a->setText(caption);
+        a->setVisible(visible);
+    }
 }
 
 void FormAutomationHost::SetTopMenuEnabled(int index, bool enabled) {
-    Form().SetMenuItemEnabled(MenuArray::Top, index, enabled);
+    if (QAction* a = parts_.MenuItems.Item(MenuArray::Top, index)) a->setEnabled(enabled);
 }
 
-bool FormAutomationHost::TopMenuEnabled(int index) { return Form().MenuItemEnabled(MenuArray::Top, index); }
-
-void FormAutomationHost::SetSpecialMenuTitle(const QString& title) {
-    Form().Parts().MenuItems.MenuSpecial->setTitle(title);
+bool FormAutomationHost::TopMenuEnabled(int index) {
+    const QAction* a = parts_.MenuItems.Item(MenuArray::Top, index);
+    return a && a->isEnabled();
 }
+
+void FormAutomationHost::SetSpecialMenuTitle(const QString& title) { parts_.MenuItems.MenuSpecial->setTitle(title); }
 
 void FormAutomationHost::SetSpecialMenuVisible(bool visible) {
-    Form().Parts().MenuItems.MenuSpecial->menuAction()->setVisible(visible);
+    parts_.MenuItems.MenuSpecial->menuAction()->setVisible(visible);
 }
 
-void FormAutomationHost::BringWindowToFront() { Form().ActivateMainWindow(); }
+void FormAutomationHost::BringWindowToFront() { analysis_.ActivateMainWindow(); }
 
-void FormAutomationHost::SetFormEnabled(bool enabled) { Form().setEnabled(enabled); }
+void FormAutomationHost::SetFormEnabled(bool enabled) { parts_.Window.setEnabled(enabled); }
+
+bool FormAutomationHost::QueryUnload() { return window_.QueryUnload(); }
+
+void FormAutomationHost::Unload() { window_.Unload(); }
 
 void FormAutomationHost::SetIFObject(std::shared_ptr<AutomationEvents> object) {
     // Without a client the window raises its events on the null object.
-    Form().Parts().Links.Automation = object ? std::move(object) : std::make_shared<NullAutomationEvents>();
+    parts_.Links.Automation = object ? std::move(object) : std::make_shared<NullAutomationEvents>();
 }
 
 void FormAutomationHost::AfterReportWizard(std::function<void()> run) {
     if (reportWizardOpen_)
         afterReportWizard_.push_back(std::move(run));
     else
-        QTimer::singleShot(0, &Form(), std::move(run));
+        QTimer::singleShot(0, &parts_.Window, std::move(run));
 }
 
 // What the automation client asked for meanwhile (its release) runs once the
@@ -55,7 +63,7 @@ void FormAutomationHost::AfterReportWizard(std::function<void()> run) {
 void FormAutomationHost::ReportWizardClosed() {
     reportWizardOpen_ = false;
     for (std::function<void()>& run : std::exchange(afterReportWizard_, {}))
-        QTimer::singleShot(0, &Form(), std::move(run));
+        QTimer::singleShot(0, &parts_.Window, std::move(run));
 }
 
 }  // namespace mainwindow

@@ -14,19 +14,29 @@
 
 namespace mainwindow {
 
-class MainForm;
+struct WindowParts;
+class WindowRoutines;
+class AnalysisWindowHost;
 
-// A base of MainForm; implemented in form_automation_host.cpp.
+// A part of MainForm over its parts, its shut-down routines, the trace
+// files' open and the window's activation; implemented in
+// form_automation_host.cpp.
 class FormAutomationHost : public AutomationHost, public ReportWizardWatch {
 public:
+    FormAutomationHost(WindowParts& parts, WindowRoutines& window, TraceFileCommands& files,
+                       AnalysisWindowHost& analysis)
+        : parts_(parts), window_(window), files_(files), analysis_(analysis) {}
     void SetSpecialItem(int index, const QString& caption, bool visible) override;
     void SetTopMenuEnabled(int index, bool enabled) override;
     bool TopMenuEnabled(int index) override;
+    int FileOpen(const QString& path, int slot) override { return files_.FileOpen(path, slot); }
     void SetSpecialMenuTitle(const QString& title) override;
     void SetSpecialMenuVisible(bool visible) override;
     void BringWindowToFront() override;
     void SetFormEnabled(bool enabled) override;
     void SetIFObject(std::shared_ptr<AutomationEvents> object) override;
+    bool QueryUnload() override;
+    void Unload() override;
     bool ReportWizardOpen() override { return reportWizardOpen_; }
     void AfterReportWizard(std::function<void()> run) override;
     // File > Batch > report wizard: opened, and closed (what waited for the
@@ -35,7 +45,10 @@ public:
     void ReportWizardClosed() override;
 
 private:
-    MainForm& Form();
+    WindowParts& parts_;
+    WindowRoutines& window_;
+    TraceFileCommands& files_;
+    AnalysisWindowHost& analysis_;
 
     bool reportWizardOpen_ = false;
     std::vector<std::function<void()>> afterReportWizard_;

@@ -6,13 +6,15 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
 
-#include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/parameter_panel.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
 #include "platform/widgets/picture_box.h"
 #include "ui/window_look.h"
 #include "view/scale_shift.h"
@@ -20,18 +22,16 @@
 
 namespace mainwindow {
 
-MainForm& FormDispersionLayoutHost::Form() { return static_cast<MainForm&>(*this); }
-
 void FormDispersionLayoutHost::SetMenuItemVisible(MenuArray menu, int index, bool visible) {
-    if (QAction* a = Form().Menus().MenuItem(menu, index)) a->setVisible(visible);
+    if (QAction* a = parts_.MenuItems.Item(menu, index)) a->setVisible(visible);
 }
 
 void FormDispersionLayoutHost::SetMenuItemEnabled(MenuArray menu, int index, bool enabled) {
-    if (QAction* a = Form().Menus().MenuItem(menu, index)) a->setEnabled(enabled);
+    if (QAction* a = parts_.MenuItems.Item(menu, index)) a->setEnabled(enabled);
 }
 
 bool FormDispersionLayoutHost::MenuItemEnabled(MenuArray menu, int index) {
-    const QAction* a = Form().Menus().MenuItem(menu, index);
+    const QAction* a = parts_.MenuItems.Item(menu, index);
     return a && a->isEnabled();
 }
 
@@ -73,32 +73,32 @@ const char* AnchorName(LayoutAnchor anchor) {
 
 void FormDispersionLayoutHost::SetControlsVisible(LayoutControls group, bool visible) {
     for (const char* name : GroupNames(group))
-        if (QWidget* w = Form().findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(visible);
+        if (QWidget* w = parts_.Window.findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(visible);
 }
 
 QRect FormDispersionLayoutHost::AnchorRect(LayoutAnchor anchor) {
-    return Form().ControlRect(QString::fromLatin1(AnchorName(anchor)));
+    return window_.ControlRect(QString::fromLatin1(AnchorName(anchor)));
 }
 
 void FormDispersionLayoutHost::PlaceDispersionMarkerFrame(bool graphView, bool visible) {
-    MainForm& f = Form();
-    QWidget* frame = f.Parts().MarkerMoves->FrmMarker;
+    QMainWindow& f = parts_.Window;
+    QWidget* frame = parts_.MarkerMoves->FrmMarker;
     frame->setVisible(visible);
     QWidget* parent = frame->parentWidget();
     if (!parent) return;
     if (!graphView) {
-        frame->move(parent->mapFrom(&f, f.Parts().MultiFiberHost.Results->mapTo(&f, QPoint(0, 0))));
+        frame->move(parent->mapFrom(&f, parts_.MultiFiberHost.Results->mapTo(&f, QPoint(0, 0))));
         return;
     }
-    const QWidget* label = f.Parts().Trace->ScaleShift->ScaleTitleLabel[5];
+    const QWidget* label = parts_.Trace->ScaleShift->ScaleTitleLabel[5];
     const QPoint bottomLeft = parent->mapFrom(&f, label->mapTo(&f, QPoint(0, label->height())));
     frame->move(bottomLeft.x(), bottomLeft.y() - frame->height());
 }
 
-void FormDispersionLayoutHost::SetScaleButtonState() { Form().Parts().Trace->SetScaleButtonState(); }
+void FormDispersionLayoutHost::SetScaleButtonState() { parts_.Trace->SetScaleButtonState(); }
 
 void FormDispersionLayoutHost::ShowScaleOffsetRow() {
-    Form().Parts().Trace->ScaleShift->SetFrameLength(true, Form().Parts().Look.SizeFactorY);
+    parts_.Trace->ScaleShift->SetFrameLength(true, parts_.Look.SizeFactorY);
 }
 
 // The line's two labels stay in the host the window reserves for them: the
@@ -106,8 +106,8 @@ void FormDispersionLayoutHost::ShowScaleOffsetRow() {
 // title's line starts at least a blank past the title's text, which in some
 // fonts fills the title's designed width.
 void FormDispersionLayoutHost::PlaceDispersionFileName(QPoint title, QPoint name) {
-    MainForm& f = Form();
-    QWidget* host = f.Parts().DispersionHost.FileName;
+    QMainWindow& f = parts_.Window;
+    QWidget* host = parts_.DispersionHost.FileName;
     auto* titleLabel = host->findChild<QLabel*>(QStringLiteral("LblCDfilename"));
     auto* nameLabel = host->findChild<QWidget*>(QStringLiteral("LblWdmFileName"));
     if (!titleLabel || !nameLabel) return;
@@ -124,10 +124,10 @@ void FormDispersionLayoutHost::PlaceDispersionFileName(QPoint title, QPoint name
     host->resize(both.right() + 1, both.bottom() + 1);
 }
 
-void FormDispersionLayoutHost::SetWavePointerDefault() { Form().Parts().Trace->Wave->setCursor(Qt::ArrowCursor); }
+void FormDispersionLayoutHost::SetWavePointerDefault() { parts_.Trace->Wave->setCursor(Qt::ArrowCursor); }
 
 void FormDispersionLayoutHost::SetIorLabelsCustomPointer() {
-    for (QLabel* l : Form().Parts().Parameters->IorLabels()) l->setCursor(Form().Parts().Flags.CondMouseIcon);
+    for (QLabel* l : parts_.Parameters->IorLabels()) l->setCursor(parts_.Flags.CondMouseIcon);
 }
 
 }  // namespace mainwindow

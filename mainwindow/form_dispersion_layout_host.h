@@ -1,21 +1,27 @@
 // What the main window does for the dispersion views' layouts: menu items
 // by array and index, groups of controls shown or hidden, the marker frame,
 // the scale and shift frame, the set's file name line and the pointers.
-// The graph frame's mouse is the window's own routine.
+// The graph frame's mouse is the pointer's routine.
 #pragma once
 
 #include <QPoint>
 #include <QRect>
 
+#include "mainwindow/controller_roles.h"
 #include "mainwindow/core/dispersion_layout_host.h"
 
 namespace mainwindow {
 
-class MainForm;
+struct WindowParts;
+class WindowRoutines;
 
-// A base of MainForm; implemented in form_dispersion_layout_host.cpp.
+// A part of MainForm over its parts, its controls by name and the pointer's
+// routines; implemented in form_dispersion_layout_host.cpp.
 class FormDispersionLayoutHost : public DispersionLayoutHost {
 public:
+    FormDispersionLayoutHost(WindowParts& parts, WindowRoutines& window, PointerCommands& pointer)
+        : parts_(parts), window_(window), pointer_(pointer) {}
+    void FrmGraph_MouseMove() override { pointer_.FrmGraph_MouseMove(); }
     void SetMenuItemVisible(MenuArray menu, int index, bool visible) override;
     void SetMenuItemEnabled(MenuArray menu, int index, bool enabled) override;
     bool MenuItemEnabled(MenuArray menu, int index) override;
@@ -29,7 +35,9 @@ public:
     void SetIorLabelsCustomPointer() override;
 
 private:
-    MainForm& Form();
+    WindowParts& parts_;
+    WindowRoutines& window_;
+    PointerCommands& pointer_;
 };
 
 }  // namespace mainwindow

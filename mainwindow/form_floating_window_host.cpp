@@ -9,8 +9,8 @@ namespace mainwindow {
 
 std::int32_t FormFloatingWindowHost::CursorPosition() { return parts_.Trace->Overlay.Markers.CursorPos; }
 
-bool FormFloatingWindowHost::FullWaveRedrawRequested() { return parts_.Flags.FullWaveFlag[1] == 1; }
+bool FormFloatingWindowHost::FullWaveRedrawRequested() { return parts_.State.FullWaveRedraw() == 1; }
 
-void FormFloatingWindowHost::SetFullWaveRedraw(bool on) { parts_.Flags.FullWaveFlag[1] = on ? 1 : 0; }
+void FormFloatingWindowHost::SetFullWaveRedraw(bool on) { parts_.State.SetFullWaveRedraw(on ? 1 : 0); }
 
 }  // namespace mainwindow

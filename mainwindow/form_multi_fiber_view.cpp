@@ -13,56 +13,55 @@
 #include "view/trace_view.h"
 #include "view/wave_draw.h"
 #include "platform/widgets/flex_grid.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/core/analysis_window_host.h"
 #include "mainwindow/parameter_panel.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
 
 namespace mainwindow {
 
-MainForm& FormMultiFiberView::Form() { return static_cast<MainForm&>(*this); }
-
-const MainForm& FormMultiFiberView::Form() const { return static_cast<const MainForm&>(*this); }
-
 void FormMultiFiberView::ShowSwitchedFiber(int previous) {
-    MainForm& f = Form();
-    f.DispParameter();
-    view::InitScale(f.Parts().Ws, f.Parts().Trace->View.Scales);
-    f.SetCaption();
-    view::DrawWave100Current(f.Parts().Ws, f.Parts().Trace->View, previous);
-    view::CopyBackBuffer(f.Parts().Trace->View);
-    f.Parts().Trace->RepaintWave();
-    f.Parts().Flags.FullWaveFlag[1] = 1;
-    f.Parts().Trace->ResetMarkerOffset();
-    f.DispScreen();
+    window_.DispParameter();
+    view::InitScale(parts_.Ws, parts_.Trace->View.Scales);
+    window_.SetCaption();
+    view::DrawWave100Current(parts_.Ws, parts_.Trace->View, previous);
+    view::CopyBackBuffer(parts_.Trace->View);
+    parts_.Trace->RepaintWave();
+    parts_.State.SetFullWaveRedraw(1);
+    parts_.Trace->ResetMarkerOffset();
+    window_.DispScreen();
 }
 
-void FormMultiFiberView::HideNoWaveLabel() { Form().Parts().Trace->NoWaveLabel->hide(); }
+void FormMultiFiberView::ScreenDisplay() { window_.ScreenDisplay(); }
 
-void FormMultiFiberView::Files100Clear() { Form().Parts().Parameters->Files100->clear(); }
+void FormMultiFiberView::HideNoWaveLabel() { parts_.Trace->NoWaveLabel->hide(); }
 
-void FormMultiFiberView::Files100AddItem(const QString& name) { Form().Parts().Parameters->Files100->addItem(name); }
+void FormMultiFiberView::Files100Clear() { parts_.Parameters->Files100->clear(); }
+
+void FormMultiFiberView::Files100AddItem(const QString& name) { parts_.Parameters->Files100->addItem(name); }
 
 void FormMultiFiberView::Files100Select(int index, const QString& tag) {
-    QComboBox* list = Form().Parts().Parameters->Files100;
+    QComboBox* list = parts_.Parameters->Files100;
     list->setProperty("Tag", tag);
     list->setCurrentIndex(index);
     list->setProperty("Tag", QString());
 }
 
-const view::EventOrderState& FormMultiFiberView::EventOrder() const { return Form().Parts().Trace->View.Events; }
+const view::EventOrderState& FormMultiFiberView::EventOrder() const { return parts_.Trace->View.Events; }
 
-void FormMultiFiberView::ClearEventDispRange() { Form().Parts().Trace->View.Events.EventDispRange = {0, 0}; }
+void FormMultiFiberView::ClearEventDispRange() { parts_.Trace->View.Events.EventDispRange = {0, 0}; }
 
 bool FormMultiFiberView::CheckMarkerRange() {
-    view::EventOrderState& events = Form().Parts().Trace->View.Events;
-    view::CheckMarkerRange(Form().Parts().Ws, events);
+    view::EventOrderState& events = parts_.Trace->View.Events;
+    view::CheckMarkerRange(parts_.Ws, events);
     return events.MarkerOutFlag[0] == 0;
 }
 
-double FormMultiFiberView::ViewDistWidth() const { return Form().Parts().Trace->View.Scales.ScaleState.DistWidth; }
+double FormMultiFiberView::ViewDistWidth() const { return parts_.Trace->View.Scales.ScaleState.DistWidth; }
 
 void FormMultiFiberView::ShowEventRow(int row) {
-    Form().SetEventTblRow(row);
-    Form().SelectEventRow();
+    analysis_.SetEventTblRow(row);
+    window_.SelectEventRow();
 }
 
 }  // namespace mainwindow

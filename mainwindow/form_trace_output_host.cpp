@@ -9,8 +9,8 @@ bool FormTraceOutputHost::BatchTextChosen() { return parts_.Flags.bBatchText[0];
 
 void FormTraceOutputHost::SetBatchTextSections(bool header, bool data, bool wave) {
     parts_.Flags.bBatchText[1] = header;
-    parts_.Flags.bBatchTextData = data;
-    parts_.Flags.bBatchTextWave = wave;
+    batchTextData_ = data;
+    batchTextWave_ = wave;
 }
 
 void FormTraceOutputHost::SetBatchTextChosen(bool on) { parts_.Flags.bBatchText[0] = on; }

@@ -23,6 +23,9 @@ public:
 private:
     WindowParts& parts_;
     TraceFileCommands& files_;
+    // The batch text output's event table and points sections.
+    bool batchTextData_ = false;
+    bool batchTextWave_ = false;
 };
 
 }  // namespace mainwindow

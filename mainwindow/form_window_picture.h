@@ -1,28 +1,41 @@
 // What the main window does for the pictures and printed pages made of it:
 // its controls' captions, the graph and line controls, the event table and
-// the language's middle dot. The trace view they draw from is the window's
-// own.
+// the language's middle dot; and a control's caption, rectangle and line
+// state by its name. The trace view they draw from is the window's own.
 #pragma once
 
 #include <QChar>
+#include <QRect>
+#include <QString>
 
 #include "mainwindow/core/window_picture.h"
 
 namespace mainwindow {
 
-class MainForm;
+struct WindowParts;
+class WindowRoutines;
 
-// A base of MainForm; implemented in window_snapshot.cpp.
+// A part of MainForm over its parts; the window builds its late panels
+// first, so every control name is there. Implemented in window_snapshot.cpp.
 class FormWindowPicture : public WindowPicture {
 public:
+    FormWindowPicture(WindowParts& parts, WindowRoutines& window) : parts_(parts), window_(window) {}
     std::unique_ptr<WindowCaptions> Captions() override;
     GraphControls Graph() override;
     WaveLines Lines() override;
     std::vector<QStringList> EventTable() override;
     QChar MidDotChar() override;
 
+    // A control's rectangle in the window's coordinates by its object name
+    // (a null rectangle for a name it does not have), the text it shows (see
+    // WindowCaptions) and a line control's state over the waveform.
+    QRect ControlRect(const QString& name);
+    QString ControlCaption(const QString& name);
+    LineControlState LineControl(const QString& name);
+
 private:
-    MainForm& Form();
+    WindowParts& parts_;
+    WindowRoutines& window_;
 };
 
 }  // namespace mainwindow

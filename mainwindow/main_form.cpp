@@ -68,11 +68,17 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       parts_(*this, ws, settings, look, std::move(links)),
       files_(parts_, *this, menus_, meas_),
       meas_(parts_, *this, menus_),
-      menus_(parts_, *this, meas_, *this),
+      menus_(parts_, *this, meas_, automation_),
       pointer_(parts_, *this, meas_, menus_),
       dialogHost_(parts_, files_),
       floatingHost_(parts_),
-      traceOutput_(parts_, files_) {
+      traceOutput_(parts_, files_),
+      analysis_(parts_, *this),
+      picture_(parts_, *this),
+      multiFiber_(parts_, *this, analysis_, meas_, pointer_),
+      automation_(parts_, *this, files_, analysis_),
+      dispersionLayout_(parts_, *this, pointer_),
+      dispersionView_(parts_, pointer_, meas_, files_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -97,11 +103,6 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
 
     form_->setMouseTracking(true);
     form_->installEventFilter(this);
-    connect(parts_.Trace->Grids->EventTbl, &platform::FlexGrid::Click, this, [this] { meas_.EventTbl_Click(); });
-    connect(parts_.Trace->Grids->EventTbl, &platform::FlexGrid::MouseDown, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-                parts_.Flags.Tag = QString::number(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
-            });
     // A session that ends asks the quit question too; No keeps the program.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (unloading_) return;
@@ -116,7 +117,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
         Unload();
     });
 
-    parts_.Flags.MustDraw = -1;
+    parts_.State.SetMustDraw(-1);
 }
 
 MainForm::~MainForm() = default;
@@ -135,7 +136,7 @@ void MainForm::SetHeightTwips(int twips) {
 
 void MainForm::Initialize() {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    parts_.Flags.AutoFlag = 0;
+    parts_.State.SetAutoFlag(0);
     PlacePanels();
     Load();
 }
@@ -159,7 +160,7 @@ void MainForm::Load() {
     model::SettingsBlock& ini = parts_.Settings.IniData;
     SetBuildDate();
     SetHeightTwips(StartupFormHeight(HeightTwips()));
-    parts_.Flags.BusyFlag[1] = -1;
+    parts_.State.SetBusyFlag(1, -1);
     model::StrToByte(QString(), ini.TLossName);
 
     QString error;
@@ -182,11 +183,11 @@ void MainForm::Load() {
     for (int i = 0; i < 3; ++i) parts_.MenuItems.MenuSizeItem[i]->setChecked(i == checked);
     LoadMouseIcons();
     tracestore::d_ini_commem();
-    parts_.Flags.ExpandFix = 0;
+    expandFix_ = 0;
     pointer_.MustMeas = 0;
-    parts_.Flags.MustDraw = -1;
+    parts_.State.SetMustDraw(-1);
     PlaceWindow();
-    parts_.Flags.BusyFlag[0] = 0;
+    parts_.State.SetBusyFlag(0, 0);
 
     parts_.Look.SetSizeMode(ini.WindowSize);
     parts_.Look.SetFormSize(*this, false);
@@ -197,12 +198,12 @@ void MainForm::Load() {
     CorrectGridRows();
     FitWave();
     SetColors();
-    parts_.Flags.EventSortFlag = 0;
+    eventSortFlag_ = 0;
     parts_.Trace->View.Wave.BackColor = parts_.Trace->View.Wave2.BackColor =
         platform::ColorFromBgr(parts_.Ws.Colors.PicColor[0]);
     parts_.Trace->View.Wave.Cls();
     parts_.Trace->Wave->SetBackColor(parts_.Ws.Colors.PicColor[0]);
-    parts_.Flags.HelpFilePath = HelpPageUrl(0);
+    helpFilePath_ = HelpPageUrl(0);
     for (ui::FloatingWindowEntry& e : parts_.FloatWins.Entries) e.ShownFlag = 0;
     parts_.Ws.SelState.DispMode[0] = 0;
 
@@ -217,7 +218,7 @@ void MainForm::Load() {
     SetScreenLayout();
     parts_.Flags.TitleFlag = 0;
     parts_.Links.Dispersion->Load();
-    parts_.Flags.BusyFlag[1] = 0;
+    parts_.State.SetBusyFlag(1, 0);
 }
 
 // The two optional pointer pictures named in the settings; a picture that
@@ -232,7 +233,7 @@ void MainForm::LoadMouseIcons() {
         for (QLabel* l : controls) l->setCursor(icon);
     };
     const model::SettingsBlock& ini = parts_.Settings.IniData;
-    apply(ini.TitleIcon, sizeof ini.TitleIcon, parts_.Flags.TitleMouseIcon, parts_.Parameters->TitleLine());
+    apply(ini.TitleIcon, sizeof ini.TitleIcon, titleMouseIcon_, parts_.Parameters->TitleLine());
     apply(ini.CondIcon, sizeof ini.CondIcon, parts_.Flags.CondMouseIcon, parts_.Parameters->IorLabels());
 }
 
@@ -280,7 +281,7 @@ void MainForm::Activate() {
         parts_.Flags.TitleFlag = 1;
         about->repaint();
     }
-    if (parts_.Flags.MinimizedFlag == -1) return;
+    if (minimizedFlag_ == -1) return;
     if (menus_.ActiveFrontFlag == -1) ui::ChildWinTopMost(parts_.FloatWins);
     if (parts_.FloatWins[ui::kEventWin].ShownFlag == 1 && parts_.Links.AnalysisDialogs->EventWinClickPending()) {
         meas_.EventTbl_Click();
@@ -380,24 +381,24 @@ void MainForm::changeEvent(QEvent* e) {
 // While the window is minimised its open floating windows are hidden; the
 // first resize after that, the restore, shows exactly those again on top.
 void MainForm::Resize() {
-    if (isMinimized() && parts_.Flags.ChildWinHidden == 0) {
+    if (isMinimized() && childWinHidden_ == 0) {
         for (int i = 0; i < 4; ++i) {
             ui::FloatingWindowEntry& entry = parts_.FloatWins[i];
             if (entry.ShownFlag == 1) {
-                parts_.Flags.ChildWinWasShown[i] = -1;
+                childWinWasShown_[i] = -1;
                 if (entry.Window) entry.Window->hide();
             } else {
-                parts_.Flags.ChildWinWasShown[i] = 0;
+                childWinWasShown_[i] = 0;
             }
         }
-        parts_.Flags.ChildWinHidden = -1;
-        parts_.Flags.MinimizedFlag = -1;
-    } else if (parts_.Flags.ChildWinHidden == -1) {
+        childWinHidden_ = -1;
+        minimizedFlag_ = -1;
+    } else if (childWinHidden_ == -1) {
         for (int i = 0; i < 4; ++i) {
-            if (parts_.Flags.ChildWinWasShown[i] == -1) ui::WindowTopMost(parts_.FloatWins[i].Window);
+            if (childWinWasShown_[i] == -1) ui::WindowTopMost(parts_.FloatWins[i].Window);
         }
-        parts_.Flags.ChildWinHidden = 0;
-        parts_.Flags.MinimizedFlag = 0;
+        childWinHidden_ = 0;
+        minimizedFlag_ = 0;
     }
 }
 

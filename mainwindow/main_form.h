@@ -71,21 +71,15 @@ using platform::PictureBox;
 // the tabs, the menus' items, the flags) and its controllers over them, each
 // given the parts and the roles it calls (controller_roles.h,
 // window_display.h), never the window.
-// The window implements every role the subsystems are given (mainwindow/core/):
-// TraceDisplay by its own routines; each other role by a part of its own
-// (form_<role>.h, a base below), which reaches the window as the MainForm it
-// is a base of and keeps the state only that role uses. A role method that
-// is one of the window's routines (FileOpen, Menu_Saveas, QueryUnload...)
-// stays pure in the part, and the window implements it.
+// The window implements TraceDisplay, the role the subsystems are given for
+// its refreshes, by its own routines; each other role (mainwindow/core/) by
+// a part of its own (form_<role>.h, a member below) over the window's parts,
+// the controllers' roles and the window's own routines (WindowRoutines),
+// keeping the state only that role uses.
 class MainForm : public QMainWindow,
                  public TraceDisplay,
                  public WindowDisplay,
-                 public FormMultiFiberView,
-                 public FormAnalysisWindowHost,
-                 public FormDispersionLayoutHost,
-                 public FormDispersionViewHost,
-                 public FormWindowPicture,
-                 public FormAutomationHost,
+                 public WindowRoutines,
                  public ui::LateHosts {
     Q_OBJECT
 public:
@@ -97,7 +91,7 @@ public:
     void Initialize();
     void Load();
     // The activation handler; runs whenever the window becomes active.
-    void Activate();
+    void Activate() override;
 
     // Shut-down: the quit question (false: the window stays) and the
     // shut-down sequence after Yes.
@@ -115,6 +109,12 @@ public:
     DialogHost& Dialogs() { return dialogHost_; }
     FloatingWindowHost& Floating() { return floatingHost_; }
     TraceOutputHost& TraceOutput() { return traceOutput_; }
+    MultiFiberView& FiberView() { return multiFiber_; }
+    AnalysisWindowHost& Analysis() { return analysis_; }
+    DispersionLayoutHost& DispersionLayout() { return dispersionLayout_; }
+    DispersionViewHost& DispersionView() { return dispersionView_; }
+    WindowPicture& Picture() { return picture_; }
+    AutomationHost& Automation() { return automation_; }
     // The single-instance lock; the default one when not set before Load.
     void SetInstanceLock(std::unique_ptr<InstanceLock> lock);
 
@@ -167,16 +167,16 @@ public:
     void RefreshEventWindows(int kind) override { emit EventWinRefresh(kind); }
     void RefreshLandmarkWindows(int landmarks) override { emit LMinfoRefresh(landmarks); }
     void RefreshDiffWindows() override { emit DiffWaveRefresh(); }
-    // The roles' routines the controllers do.
-    int FileOpen(const QString& path, int slot) override { return files_.FileOpen(path, slot); }
+    // Opens a trace file into a slot (the trace files' routine; 0: opened).
+    int FileOpen(const QString& path, int slot) { return files_.FileOpen(path, slot); }
+    // The display role's routines the controllers do.
     void Exec_Measurement() override { meas_.Exec_Measurement(); }
     void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
-    void ShowWavePopupMenu() override { meas_.ShowWavePopupMenu(); }
-    void ToggleLsa2Pa() override { meas_.ToggleLsa2Pa(); }
     void SetMenuState() override { menus_.SetMenuState(); }
-    bool AskPosition(const QString& text) override { return pointer_.AskPosition(text); }
-    void FrmGraph_MouseMove() override { pointer_.FrmGraph_MouseMove(); }
-    bool ShortCutMatches(bool doubleClick) const override { return pointer_.ShortCutMatches(doubleClick); }
+
+    // The event table's size record, and -1 while the window is minimised.
+    const EventTblSizes& EventTblSize() const { return eventTblSize_; }
+    std::int16_t MinimizedFlag() const { return minimizedFlag_; }
 
     int HelpContextID() const;
     void SetHelpContextID(int id) override;
@@ -188,11 +188,11 @@ public:
 
     // A control's rectangle in the window's coordinates by its object name
     // (a null rectangle for a name it does not have), the text it shows (see
-    // WindowCaptions) and a line control's state over the waveform
-    // (window_snapshot.cpp).
-    QRect ControlRect(const QString& name);
-    QString ControlCaption(const QString& name);
-    LineControlState LineControl(const QString& name);
+    // WindowCaptions) and a line control's state over the waveform, as the
+    // window's picture part reads them.
+    QRect ControlRect(const QString& name) override { return picture_.ControlRect(name); }
+    QString ControlCaption(const QString& name) { return picture_.ControlCaption(name); }
+    LineControlState LineControl(const QString& name) { return picture_.LineControl(name); }
 
     // Panels the links build at their first use (ui::LateHosts): the hosts
     // at their designed size while they are built, the window's font and
@@ -201,7 +201,7 @@ public:
     void LateBuild(const std::vector<QWidget*>& hosts, const std::function<void()>& build,
                    const std::function<void()>& look) override;
     void AddLateBuild(std::function<void()> build) override;
-    void BuildLatePanels();
+    void BuildLatePanels() override;
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
@@ -267,10 +267,18 @@ private:
     // The pointer on the waveform, the position bars, the spins, the trace
     // tabs and the result labels.
     PointerController pointer_;
-    // The roles played by parts over the window's parts.
+    // The roles played by parts over the window's parts, the controllers'
+    // roles and the window's routines; the menus tell the automation part
+    // when the report wizard opens and closes.
     FormDialogHost dialogHost_;
     FormFloatingWindowHost floatingHost_;
     FormTraceOutputHost traceOutput_;
+    FormAnalysisWindowHost analysis_;
+    FormWindowPicture picture_;
+    FormMultiFiberView multiFiber_;
+    FormAutomationHost automation_;
+    FormDispersionLayoutHost dispersionLayout_;
+    FormDispersionViewHost dispersionView_;
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     // The difference window's redraw request as the trace view reaches it:
@@ -279,6 +287,18 @@ private:
     // Tells of a stored level scale the view has no step for.
     std::unique_ptr<view::ScaleErrorReport> scaleErrors_;
     bool unloading_ = false;
+    // While minimised: the floating windows hidden (-1), and which were shown.
+    std::int16_t minimizedFlag_ = 0;
+    std::int16_t childWinHidden_ = 0;
+    std::array<std::int16_t, 4> childWinWasShown_{};
+    std::int16_t expandFix_ = 0;
+    // The key the event list is sorted by; the trace view reads it.
+    std::int16_t eventSortFlag_ = 0;
+    EventTblSizes eventTblSize_{};
+    QString helpFilePath_;
+    // The pointer over the title labels: designed, or the picture the
+    // settings name.
+    QCursor titleMouseIcon_{Qt::PointingHandCursor};
     bool panelsPlaced_ = false;
     // For panels built late: each host's designed rectangle, whether the
     // load step gave the controls their font and scaled them, and the

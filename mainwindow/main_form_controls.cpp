@@ -162,8 +162,8 @@ void MainForm::InitGridLayout() {
     const auto tblCols = ScaledWidths(kEventTblColTwips, fx);
     EventTbl->SetCols(8);
     for (int c = 0; c < 8; ++c) EventTbl->SetColWidth(c, tblCols[static_cast<std::size_t>(c)]);
-    parts_.Flags.EventTblSize = ComputeEventTblSize(tblCols, EventTbl->RowHeight(0), m);
-    EventTbl->resize(parts_.Flags.EventTblSize[0], EventTbl->height());
+    eventTblSize_ = ComputeEventTblSize(tblCols, EventTbl->RowHeight(0), m);
+    EventTbl->resize(eventTblSize_[0], EventTbl->height());
     EventTbl->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4311));
     EventTbl->SetTextMatrix(0, 3, platform::LoadResString(LangOffset + 4313));
     EventTbl->SetTextMatrix(0, 4, platform::LoadResString(LangOffset + 4314));
@@ -267,8 +267,8 @@ void MainForm::BuildTraceView(QWidget* form) {
                                            parts_.Settings.IniData,
                                            parts_.Look,
                                            parts_.Settings.CursorMode,
-                                           parts_.Flags.BusyFlag[0],
-                                           parts_.Flags.EventSortFlag,
+                                           parts_.State.MouseBusy(),
+                                           eventSortFlag_,
                                            *diffWaveRequest_,
                                            parts_.MenuItems.MenuScaleItem,
                                            *this};

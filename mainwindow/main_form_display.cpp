@@ -57,7 +57,7 @@ void MainForm::AllWaveClear(std::int16_t flg) {
 }
 
 void MainForm::SSTabWave_State(int index, int value) {
-    if (index < 0 || index > 7 || parts_.Flags.TabState[index] == value) return;
+    if (index < 0 || index > 7 || parts_.State.TabState(index) == value) return;
     platform::Panel3D* tab = parts_.SSTabWave[index];
     const std::uint32_t colour = parts_.Ws.Colors.WaveColor[static_cast<std::size_t>(index)];
     auto setDispOn = [&](std::int16_t on) {
@@ -70,7 +70,7 @@ void MainForm::SSTabWave_State(int index, int value) {
         f.setUnderline(on);
         tab->setFont(f);
     };
-    if (parts_.Flags.TabState[index] == 2 && value != 2) {
+    if (parts_.State.TabState(index) == 2 && value != 2) {
         setMarks(false);
         tab->SetForeColor(colour);
         setDispOn(1);
@@ -78,11 +78,11 @@ void MainForm::SSTabWave_State(int index, int value) {
     switch (value) {
     case 0:
         for (int j = 0; j < 8; ++j) {
-            if (parts_.Flags.TabState[j] != 0) continue;
+            if (parts_.State.TabState(j) != 0) continue;
             parts_.SSTabWave[j]->SetBevelOuter(platform::Panel3D::BevelRaised);
             parts_.SSTabWave[j]->SetBackColor(platform::Panel3D::ButtonFaceColor());
             parts_.SSTabWave[j]->SetForeColor(parts_.Ws.Colors.WaveColor[static_cast<std::size_t>(j)]);
-            parts_.Flags.TabState[j] = 1;
+            parts_.State.SetTabState(j, 1);
             break;
         }
         tab->SetBevelOuter(platform::Panel3D::BevelInset);
@@ -107,7 +107,7 @@ void MainForm::SSTabWave_State(int index, int value) {
         break;
     default: break;
     }
-    parts_.Flags.TabState[index] = static_cast<std::int16_t>(value);
+    parts_.State.SetTabState(index, static_cast<std::int16_t>(value));
 }
 
 void MainForm::SetCaption() {
@@ -131,7 +131,7 @@ void MainForm::WaveDisplay() {
     view::DrawWave(parts_.Ws, parts_.Trace->View);
     parts_.Trace->RepaintWave();
     parts_.Trace->NoWaveLabel->setVisible(sel.WaveCount != 0 && parts_.Trace->View.NoWaveLabelVisible);
-    parts_.Flags.FullWaveFlag[1] = 1;
+    parts_.State.SetFullWaveRedraw(1);
 
     const std::int16_t state = parts_.Ws.CurMeasState().Mode;
     if (sel.WaveCount > 0) {

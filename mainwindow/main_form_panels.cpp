@@ -152,7 +152,7 @@ void MainForm::SetScreenLayout() {
         g.Rows = m.TableRows;
         g.MultiFiber = multiFiber;
         g.MixTable = in.State == model::StepMixTable;
-        g.Sizes = parts_.Flags.EventTblSize;
+        g.Sizes = eventTblSize_;
         g.Col0Twips = EventTbl->ColWidth(0);
         g.Col1Twips = EventTbl->ColWidth(1);
         g.SizeFactorX = parts_.Look.SizeFactorX;
@@ -248,7 +248,7 @@ void MainForm::DispResult() {
         parts_.Trace->Wave->setCursor(Qt::ArrowCursor);
         parts_.Trace->NowPosLabel->hide();
         parts_.Trace->NowPos->hide();
-        if (parts_.Flags.BusyFlag[0] == 0 && !parts_.Links.AnalysisDialogs->DiffWaveHeld()) {
+        if (parts_.State.BusyFlag(0) == 0 && !parts_.Links.AnalysisDialogs->DiffWaveHeld()) {
             parts_.Links.AnalysisDialogs->SetDiffWaveRedraw(true);
             emit FullWaveRefresh();
             emit DiffWaveRefresh();

@@ -12,6 +12,11 @@ class QMenu;
 namespace mainwindow {
 
 struct MainMenus {
+    // Item `index` of a menu array: its slot in the array, and its action
+    // (nullptr outside the array).
+    QAction*& Slot(MenuArray array, int index);
+    QAction* Item(MenuArray array, int index) const;
+
     QMenu* MenuFile = nullptr;
     QMenu* MenuFileGraph = nullptr;
     QMenu* MenuFileBach = nullptr;

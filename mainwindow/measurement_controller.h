@@ -1,6 +1,7 @@
 // The measurement controller of the main window.
 #pragma once
 
+#include <QString>
 #include <Qt>
 #include <cstdint>
 
@@ -84,6 +85,9 @@ public:
     // command that enters it); Return and Undo go back to it.
     std::int32_t SavedZeroOffset = 0;
     void KeepZeroOffset(std::int32_t offset) override { SavedZeroOffset = offset; }
+    // The event table's mouse button between its MouseDown and Click ("2"
+    // the right one; empty when a routine clicks it).
+    QString Tag;
 
 private:
     WindowParts& parts_;

@@ -155,7 +155,7 @@ void MeasurementController::Menu_VerticalAdjust() {
 void MeasurementController::Menu_MeasMode() {
     model::SelStateBlock& sel = parts_.Ws.SelState;
     const std::int16_t oldMode = sel.DispMode[0];
-    if (parts_.Flags.AutoFlag != 0) {
+    if (parts_.State.AutoFlag() != 0) {
         sel.DlgReturnVal = model::DlgCancelled;
         parts_.Links.AnalysisDialogs->SelectDlgOk();
         if (sel.DlgReturnVal != model::DlgChanged) return;
@@ -258,13 +258,13 @@ void StepEventOrMarker(WindowParts& f, MeasurementController& m, int d) {
     case model::StepEventTable: {
         if (cur.CurEvent < 1 || cur.CurEvent > static_cast<int>(ev.EventDispNo.size())) return;
         f.Trace->Grids->EventTbl->SetRow(ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)] + d);
-        f.Flags.Tag.clear();
+        m.Tag.clear();
         f.Trace->Grids->EventTbl->Click();
         break;
     }
     case model::StepMixTable:
         f.Trace->Grids->EventTbl->SetRow(view::GetMixRow(f.Ws, ev, cur.CurEvent + d) - ev.MixDispStart);
-        f.Flags.Tag.clear();
+        m.Tag.clear();
         f.Trace->Grids->EventTbl->Click();
         break;
     case model::StepAutoZoom:

@@ -112,7 +112,7 @@ void MeasurementController::Exec_Measurement() {
         } else if (S.Mode != model::StepMarker) {
             view::FitScale(parts_.Ws, parts_.Trace->View.Scales);
         }
-        if (parts_.Flags.MustDraw == -1) view::DrawWave(parts_.Ws, parts_.Trace->View);
+        if (parts_.State.MustDraw() == -1) view::DrawWave(parts_.Ws, parts_.Trace->View);
     }
     window_.DispScreen();
 }

@@ -89,7 +89,7 @@ void MeasurementController::DispManualResult100() {
     model::TraceRecord& cur = parts_.Ws.CurWaveRec();
     model::TraceRecord& maxRec = parts_.Ws.WaveRec(1);
     model::TraceRecord& minRec = parts_.Ws.WaveRec(2);
-    if (cur.MarkerMode == 2 && (parts_.Flags.DispChangeMask & 1)) {
+    if (cur.MarkerMode == 2 && (parts_.State.DispChangeMask() & 1)) {
         auto span = [this](const model::TraceRecord& r) {
             const std::int64_t l = SnappedLossSpan(r);
             return model::PosToDist(

@@ -71,6 +71,11 @@ void MeasurementController::ConnectMeasurementControls() {
     QObject::connect(grids.EventZoom, &platform::FlexGrid::MouseUp, &parts_.Window,
                      [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventZoom_MouseUp(b); });
     grids.EventTbl->installEventFilter(new ControlEvents(*this, grids.EventTbl, &parts_.Window));
+    QObject::connect(grids.EventTbl, &platform::FlexGrid::Click, &parts_.Window, [this] { EventTbl_Click(); });
+    QObject::connect(grids.EventTbl, &platform::FlexGrid::MouseDown, &parts_.Window,
+                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+                         Tag = QString::number(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
+                     });
 }
 
 void MeasurementController::CmdHin_Click() {
@@ -148,8 +153,8 @@ void MeasurementController::CmdReturn_Click() {
 
 // A click selects the row, unless the right button pressed it.
 void MeasurementController::EventTbl_Click() {
-    if (parts_.Flags.Tag != QLatin1String("2")) window_.SelectEventRow();
-    parts_.Flags.Tag.clear();
+    if (Tag != QLatin1String("2")) window_.SelectEventRow();
+    Tag.clear();
 }
 
 void MeasurementController::EventTbl_KeyPress(int key) {

@@ -114,7 +114,6 @@ public:
     std::int16_t ActiveFrontFlag = 0;
 
 private:
-    QAction*& MenuSlot(MenuArray array, int index) const;
     void RegisterMenuRoutines();
 
     WindowParts& parts_;

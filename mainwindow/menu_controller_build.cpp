@@ -90,7 +90,7 @@ void MenuController::BuildMenus() {
         }
         if (!row.Shortcut.empty()) a->setShortcut(QKeySequence(Latin1(row.Shortcut)));
         a->setObjectName(ArrayName(arrayNames[arr], row.Index));
-        MenuSlot(row.Array, row.Index) = a;
+        m.Slot(row.Array, row.Index) = a;
     }
     m.MenuFileItem[3]->setMenu(m.MenuFileGraph);
     m.MenuFileItem[11]->setMenu(m.MenuFileBach);

@@ -277,11 +277,11 @@ void MenuController::Menu_HorizontalOffset() {
 
 void MenuController::Menu_FiberEnd() {
     model::SelStateBlock& sel = parts_.Ws.SelState;
-    if (parts_.Flags.AutoFlag == 0) {
+    if (parts_.State.AutoFlag() == 0) {
         RunDialog(parts_, [this] { parts_.Links.AnalysisDialogs->FiberDlg(); });
         if (sel.DlgReturnVal != model::DlgChanged) return;
     }
-    parts_.Flags.FullWaveFlag[1] = 1;
+    parts_.State.SetFullWaveRedraw(1);
     if (sel.DispMode[0] == model::ModeBothEnds) {
         view::FitScale(parts_.Ws, parts_.Trace->View.Scales);
         const int tab = sel.CurWave[1];
@@ -304,7 +304,7 @@ void MenuController::Menu_DispCondition() {
     const bool ok = RunDialog(parts_, [this] { parts_.Links.AnalysisDialogs->DispDlg(); });
     if (ok) {
         const model::SelStateBlock& sel = parts_.Ws.SelState;
-        const int mask = parts_.Flags.DispChangeMask;
+        const int mask = parts_.State.DispChangeMask();
         if (sel.WaveCount > 0) {
             if (mask & (1 | 2)) parts_.Trace->DispScale();
             if (mask & (1 | 2 | 4)) {
@@ -320,7 +320,7 @@ void MenuController::Menu_DispCondition() {
         }
         if (mask & 1) window_.RefreshEventWindows(2);
     }
-    parts_.Flags.DispChangeMask = 0;
+    parts_.State.SetDispChangeMask(0);
 }
 
 void MenuController::Menu_Print() {

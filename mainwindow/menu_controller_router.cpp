@@ -37,35 +37,7 @@ MenuController::MenuController(WindowParts& parts, WindowDisplay& window, Measur
 
 // The action slot of item `index` of a menu array; a slot outside the arrays
 // is a spare that stays nullptr.
-QAction*& MenuController::MenuSlot(MenuArray array, int index) const {
-    static QAction* outside = nullptr;
-    auto at = [&](auto& items) -> QAction*& {
-        outside = nullptr;
-        return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : outside;
-    };
-    switch (array) {
-    case MenuArray::Top: return at(parts_.MenuItems.MenuTopItem);
-    case MenuArray::File: return at(parts_.MenuItems.MenuFileItem);
-    case MenuArray::FileGraph: return at(parts_.MenuItems.MenuFileGraphItem);
-    case MenuArray::FileBach: return at(parts_.MenuItems.MenuFileBachItem);
-    case MenuArray::Copy: return at(parts_.MenuItems.MenuCopyItem);
-    case MenuArray::Exec: return at(parts_.MenuItems.MenuExecItem);
-    case MenuArray::Meas: return at(parts_.MenuItems.MenuMeasItem);
-    case MenuArray::Para: return at(parts_.MenuItems.MenuParaItem);
-    case MenuArray::Scale: return at(parts_.MenuItems.MenuScaleItem);
-    case MenuArray::Win: return at(parts_.MenuItems.MenuWinItem);
-    case MenuArray::Size: return at(parts_.MenuItems.MenuSizeItem);
-    case MenuArray::Help: return at(parts_.MenuItems.MenuHelpItem);
-    case MenuArray::Special: return at(parts_.MenuItems.MenuSpecialSub);
-    case MenuArray::Popup: return at(parts_.MenuItems.MenuPopupItem);
-    case MenuArray::WavePopup: return at(parts_.MenuItems.MenuWavePopupItem);
-    case MenuArray::FilePopup: return at(parts_.MenuItems.MenuFilePopupItem);
-    }
-    outside = nullptr;
-    return outside;
-}
-
-QAction* MenuController::MenuItem(MenuArray array, int index) const { return MenuSlot(array, index); }
+QAction* MenuController::MenuItem(MenuArray array, int index) const { return parts_.MenuItems.Item(array, index); }
 
 // Every item but a separator runs through MenuItem_Click.
 void MenuController::ConnectMenus() {
@@ -191,7 +163,7 @@ void MenuController::RegisterMenuRoutines() {
         bool ok = false;
         const int tab = parts_.FrmTab->property("Tag").toString().toInt(&ok);
         if (!ok || !model::IsDisplaySlot(tab)) return;
-        window_.SSTabWave_State(tab, parts_.Flags.TabState[tab] == 2 ? 1 : 2);
+        window_.SSTabWave_State(tab, parts_.State.TabState(tab) == 2 ? 1 : 2);
         view::DrawWave(parts_.Ws, parts_.Trace->View);
         parts_.Trace->RepaintWave();
         window_.RefreshWave(0);
@@ -236,7 +208,7 @@ void MenuController::MenuItem_Click(MenuArray array, int index) {
     case MenuArray::WavePopup:
         parts_.Ws.SelState.DlgReturnVal = index == 1 ? model::DlgPopupPosition : index == 7 ? 7 : model::DlgChanged;
         RunMenuRoutine(routine);
-        parts_.Flags.AutoFlag = 0;
+        parts_.State.SetAutoFlag(0);
         return;
     default: break;
     }

@@ -191,9 +191,9 @@ void PointerController::MarkerMove_Step(int index, int direction) {
         changed = parts_.Trace->MoveMarker(b);
     }
     if (changed) {
-        parts_.Flags.MustDraw = 0;
+        parts_.State.SetMustDraw(0);
         meas_.Exec_Measurement();
-        parts_.Flags.MustDraw = -1;
+        parts_.State.SetMustDraw(-1);
     }
     parts_.Trace->Wave->update();
     parts_.Trace->PosMarker->update();

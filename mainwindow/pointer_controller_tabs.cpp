@@ -29,7 +29,7 @@ bool PointerController::ShortCutMatches(bool doubleClick) const {
 }
 
 void PointerController::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
-    if (index < 0 || index > 7 || parts_.Links.AutomationMenus->MenusHeld() || parts_.Flags.BusyFlag[1] == -1) return;
+    if (index < 0 || index > 7 || parts_.Links.AutomationMenus->MenusHeld() || parts_.State.BusyFlag(1) == -1) return;
     model::SelStateBlock& sel = parts_.Ws.SelState;
     const std::size_t i = static_cast<std::size_t>(index);
 
@@ -38,22 +38,22 @@ void PointerController::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
         const int LangOffset = parts_.Ws.LangOffset;
         parts_.FrmTab->setProperty("Tag", QString::number(index));
         parts_.MenuItems.MenuFilePopupItem[2]->setEnabled(index != sel.CurWave[0]);
-        parts_.MenuItems.MenuFilePopupItem[2]->setText(parts_.Flags.TabState[i] == 2
+        parts_.MenuItems.MenuFilePopupItem[2]->setText(parts_.State.TabState(i) == 2
                                                            ? platform::LoadResString(LangOffset + 1100)
                                                            : platform::LoadResString(LangOffset + 1099));
-        parts_.MenuItems.MenuFilePopupItem[1]->setVisible(parts_.Flags.TabState[i] != 3);
-        parts_.MenuItems.MenuFilePopupItem[2]->setVisible(parts_.Flags.TabState[i] != 3);
+        parts_.MenuItems.MenuFilePopupItem[1]->setVisible(parts_.State.TabState(i) != 3);
+        parts_.MenuItems.MenuFilePopupItem[2]->setVisible(parts_.State.TabState(i) != 3);
         platform::ExecPopupMenu(parts_.MenuItems.MenuFilePopup);
         return;
     }
-    if (button != Qt::LeftButton || parts_.Flags.TabState[i] == 3 || parts_.Flags.TabState[i] == 0) return;
+    if (button != Qt::LeftButton || parts_.State.TabState(i) == 3 || parts_.State.TabState(i) == 0) return;
 
     if (sel.DispMode[0] == model::ModeNormal) {
         if (parts_.Ws.MeasState[i].Loaded == 0) return;
     }
     window_.SSTabWave_State(index, 0);
     for (int j = 0; j < 8; ++j)
-        if (j != index && parts_.Flags.TabState[static_cast<std::size_t>(j)] == 0) window_.SSTabWave_State(j, 1);
+        if (j != index && parts_.State.TabState(static_cast<std::size_t>(j)) == 0) window_.SSTabWave_State(j, 1);
 
     if (sel.DispMode[0] == model::ModeNormal) {
         const int old = sel.CurWave[0];
@@ -103,7 +103,7 @@ void PointerController::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
 }
 
 void PointerController::TabManualResult_Click() {
-    if (parts_.Flags.BusyFlag[1] == -1 || TabCorrecting) return;
+    if (parts_.State.BusyFlag(1) == -1 || TabCorrecting) return;
     TabCorrecting = true;
     QTabWidget* tabs = parts_.MarkerResults->TabManualResult;
     const int tab = tabs->currentIndex();

@@ -71,10 +71,10 @@ void SetFiberEndMarker(WindowParts& f, std::int32_t p) {
 }
 
 void RunDragMeasurement(WindowParts& f, MeasurementCommands& meas, std::int16_t& mustMeas) {
-    f.Flags.MustDraw = 0;
+    f.State.SetMustDraw(0);
     meas.Exec_Measurement();
     mustMeas = 0;
-    f.Flags.MustDraw = -1;
+    f.State.SetMustDraw(-1);
 }
 
 void SetZeroOffset(WindowParts& f, WindowDisplay& w, std::int32_t p) {
@@ -119,7 +119,7 @@ void PointerController::Wave_MouseDown(Qt::MouseButton button, Qt::KeyboardModif
     if (button != Qt::LeftButton) return;
     if (FiberEndView(parts_.Ws) || mode == model::StepMarker || mode == model::StepEditEvents ||
         mode == model::StepHorizontalOffset) {
-        parts_.Flags.BusyFlag[0] = -1;
+        parts_.State.SetBusyFlag(0, -1);
     } else if (mode == model::StepEventTable || mode == model::StepMixTable) {
         parts_.Trace->SelectEventAtPos(Snap(RawPosition(parts_, x), parts_.Trace->View.Scales.ScaleState.SnapDist), 1);
     }
@@ -142,7 +142,7 @@ void PointerController::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardMod
     parts_.Trace->NowPos->setText(
         Distance(parts_.Ws, mode == model::StepHorizontalOffset ? 0 : 2, model::RoundToInt32(r)));
 
-    if (buttons == Qt::LeftButton && parts_.Flags.BusyFlag[0] != 0) {
+    if (buttons == Qt::LeftButton && parts_.State.BusyFlag(0) != 0) {
         if (MarkerState(mode)) {
             if (parts_.Trace->MoveMarker(raw)) {
                 MustMeas = -1;
@@ -164,7 +164,7 @@ void PointerController::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardMod
         parts_.Trace->Wave->update();
         parts_.Trace->PosMarker->update();
     }
-    if (buttons != Qt::LeftButton && parts_.Flags.BusyFlag[0] == -1) parts_.Flags.BusyFlag[0] = 0;
+    if (buttons != Qt::LeftButton && parts_.State.BusyFlag(0) == -1) parts_.State.SetBusyFlag(0, 0);
 }
 
 void PointerController::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
@@ -173,7 +173,7 @@ void PointerController::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifie
         // A drag measurement still pending is completed; the marker stays
         // where the last move put it.
         if (button == Qt::LeftButton && MustMeas != 0 && !AnyModifier(shift) && parts_.Ws.SelState.WaveCount != 0) {
-            parts_.Flags.BusyFlag[0] = 0;
+            parts_.State.SetBusyFlag(0, 0);
             RunDragMeasurement(parts_, meas_, MustMeas);
         }
         return;
@@ -189,18 +189,18 @@ void PointerController::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifie
     const double snapStep = model::RoundHalfEven(s.SnapDist);
 
     if (button == Qt::LeftButton) {
-        if (parts_.Flags.BusyFlag[0] == 0) return;
+        if (parts_.State.BusyFlag(0) == 0) return;
         if (FiberEndView(parts_.Ws)) {
-            parts_.Flags.BusyFlag[0] = 0;
+            parts_.State.SetBusyFlag(0, 0);
             SetFiberEndMarker(parts_, Snap(raw, snapStep));
         } else if (MarkerState(mode)) {
-            parts_.Flags.BusyFlag[0] = 0;
+            parts_.State.SetBusyFlag(0, 0);
             if (parts_.Trace->MoveMarker(raw) || MustMeas == -1)
                 RunDragMeasurement(parts_, meas_, MustMeas);
             else
                 window_.RefreshWave(0);
         } else if (mode == model::StepHorizontalOffset) {
-            parts_.Flags.BusyFlag[0] = 0;
+            parts_.State.SetBusyFlag(0, 0);
             SetZeroOffset(parts_, window_, Snap(raw, snapStep));
         }
         return;
@@ -221,9 +221,9 @@ void PointerController::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifie
                 parts_.Ws.CurWaveRec().EndPos = p;
             }
         }
-        parts_.Flags.AutoFlag = 1;
+        parts_.State.SetAutoFlag(1);
         menus_.Menu_FiberEnd();
-        parts_.Flags.AutoFlag = 0;
+        parts_.State.SetAutoFlag(0);
         return;
     }
     sel.DlgReturnVal = model::DlgCancelled;
@@ -247,7 +247,7 @@ void PointerController::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifie
     }
 }
 
-void PointerController::Wave_LostFocus() { parts_.Flags.BusyFlag[0] = 0; }
+void PointerController::Wave_LostFocus() { parts_.State.SetBusyFlag(0, 0); }
 
 void PointerController::FrmGraph_MouseMove() {
     const int LangOffset = parts_.Ws.LangOffset;

@@ -69,7 +69,7 @@ struct OpenRequest {
 class TraceOpen {
 public:
     TraceOpen(WindowParts& f, WindowDisplay& w, MenuCommands& menus, MeasurementCommands& meas)
-        : f_(f), w_(w), menus_(menus), meas_(meas), ws_(f.Ws), sel_(f.Ws.SelState), newTab_(f.Flags.TabState) {}
+        : f_(f), w_(w), menus_(menus), meas_(meas), ws_(f.Ws), sel_(f.Ws.SelState), newTab_(f.State.TabStates()) {}
 
     // The open dialog over the loaded files; false when it was cancelled.
     bool RequestFromDialog(OpenRequest& request);
@@ -137,7 +137,7 @@ void TraceOpen::Prepare() {
 
     model::SizeFiberSet(ws_, model::kOpenFiberEntries);
     if (sel_.DispMode[0] == model::ModeNormal) model::StoreCurrentTrace(ws_, sel_.CurWave[0]);
-    newTab_ = f_.Flags.TabState;
+    newTab_ = f_.State.TabStates();
 
     const bool dispersionView = sel_.DispMode[0] == model::ModeNormal && sel_.DispMode[1] != 0;
     for (int i = 0; i < model::kDisplaySlots; ++i) {
@@ -224,7 +224,7 @@ void TraceOpen::PlaceParked(int l, const OpenRequest& request) {
     State(l) = kept_[l];
     State(l).Group = request.Chosen[l].Group;
     model::UnparkTrace(ws_, i, l);
-    newTab_[l] = f_.Flags.TabState[i];
+    newTab_[l] = f_.State.TabState(i);
 }
 
 bool TraceOpen::PathFits(const SlotFile& c) {
@@ -392,14 +392,14 @@ void TraceOpen::ChooseCurrentAndRefresh() {
 
     if (sel_.WaveCount == 0) w_.ChildWinUnloadAll();
     menus_.SetMenuState();
-    f_.Flags.BusyFlag[1] = -1;
+    f_.State.SetBusyFlag(1, -1);
     w_.WaveDisplay();
     // A trace just read whose stored view shows none of it (a view its file
     // kept from elsewhere) opens whole, as Full View shows it.
     if (sel_.DispMode[1] == 0 && State(current).Loaded == -1 && reuse_[current] < 0 &&
         ws_.CurWaveRec().HasWaveData != 0 && !view::ViewShowsTrace(ws_, f_.Trace->View.Scales.ScaleState, current))
         meas_.FullViewCommand();
-    f_.Flags.BusyFlag[1] = 0;
+    f_.State.SetBusyFlag(1, 0);
 }
 
 void TraceOpen::ReadErrorMsg(const OpenRequest& request) const {

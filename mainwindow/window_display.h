@@ -1,8 +1,11 @@
 // The window's own refreshes, as its controllers and role parts ask for
 // them: what is shown after traces were loaded, measured or chosen, the
-// panels and tabs, the captions and the floating windows that follow.
+// panels and tabs, the captions and the floating windows that follow; and
+// the window's routines its role parts call.
 #pragma once
 
+#include <QRect>
+#include <QString>
 #include <cstdint>
 
 namespace mainwindow {
@@ -14,6 +17,8 @@ public:
     // screen refresh it ends with, and the state with no trace loaded.
     virtual void WaveDisplay() = 0;
     virtual void DispScreen() = 0;
+    // The refresh of a batch-printed trace shown in the current display.
+    virtual void ScreenDisplay() = 0;
     virtual void AllWaveClear(std::int16_t flg) = 0;
     virtual void SetScreenLayout() = 0;
     virtual void InitGridLayout() = 0;
@@ -42,6 +47,21 @@ public:
     // Help > About, and the help topic the window stands on.
     virtual void ShowAboutBox() = 0;
     virtual void SetHelpContextID(int id) = 0;
+};
+
+// The window's own routines its role parts call beyond the refreshes: the
+// activation handler, the quit question and the shut-down, and its controls
+// by name (every panel built, also those that wait for their first use).
+class WindowRoutines {
+public:
+    virtual ~WindowRoutines() = default;
+    virtual void Activate() = 0;
+    // False: the window stays.
+    virtual bool QueryUnload() = 0;
+    virtual void Unload() = 0;
+    virtual void BuildLatePanels() = 0;
+    // A control's rectangle in the window's coordinates (null without it).
+    virtual QRect ControlRect(const QString& name) = 0;
 };
 
 }  // namespace mainwindow

@@ -10,6 +10,7 @@
 #include "mainwindow/core/links.h"
 #include "mainwindow/form_flags.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/window_state.h"
 #include "ui/floating_windows.h"
 
 class QFrame;
@@ -72,7 +73,10 @@ struct WindowParts {
     DispersionHosts DispersionHost;
 
     MainMenus MenuItems;
+    // The window's own words, and what several of its parts read and set,
+    // with a change signal each.
     MainFormFlags Flags;
+    WindowState State;
 };
 
 }  // namespace mainwindow

@@ -9,12 +9,14 @@
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPalette>
 #include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "mainwindow/main_form.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/flex_grid.h"
@@ -102,17 +104,17 @@ private:
 
 }  // namespace
 
-QString MainForm::ControlCaption(const QString& name) {
-    BuildLatePanels();  // every name the window has
-    return IndexCaptions(*this).Caption(name);
+QString FormWindowPicture::ControlCaption(const QString& name) {
+    window_.BuildLatePanels();  // every name the window has
+    return IndexCaptions(parts_.Window).Caption(name);
 }
 
-QRect MainForm::ControlRect(const QString& name) {
-    BuildLatePanels();
-    return RectIn(*this, findChild<QWidget*>(name));
+QRect FormWindowPicture::ControlRect(const QString& name) {
+    window_.BuildLatePanels();
+    return RectIn(parts_.Window, parts_.Window.findChild<QWidget*>(name));
 }
 
-LineControlState MainForm::LineControl(const QString& name) {
+LineControlState FormWindowPicture::LineControl(const QString& name) {
     LineControlState s;
     const auto* line = parts_.Trace->Wave->findChild<QFrame*>(name);
     if (!line) return s;
@@ -126,25 +128,22 @@ LineControlState MainForm::LineControl(const QString& name) {
     return s;
 }
 
-MainForm& FormWindowPicture::Form() { return static_cast<MainForm&>(*this); }
-
-QChar FormWindowPicture::MidDotChar() { return Form().Parts().Flags.MidDot[0]; }
+QChar FormWindowPicture::MidDotChar() { return parts_.Flags.MidDot[0]; }
 
 std::unique_ptr<WindowCaptions> FormWindowPicture::Captions() {
-    MainForm& f = Form();
-    f.BuildLatePanels();  // every name the window has
-    return std::make_unique<IndexCaptions>(f);
+    window_.BuildLatePanels();  // every name the window has
+    return std::make_unique<IndexCaptions>(parts_.Window);
 }
 
 GraphControls FormWindowPicture::Graph() {
-    MainForm& f = Form();
-    f.BuildLatePanels();
+    const QMainWindow& f = parts_.Window;
+    window_.BuildLatePanels();
     const ControlIndex index(f);
     auto rect = [&](const char* name) { return RectIn(f, index.Widget(QLatin1String(name))); };
     GraphControls g;
-    g.HBarPicture = &f.Parts().Trace->Overlay.HBarPic;
-    g.VBarAPicture = &f.Parts().Trace->Overlay.VBarPic;
-    g.PosMarkerPicture = &f.Parts().Trace->Overlay.PosMarkerPic;
+    g.HBarPicture = &parts_.Trace->Overlay.HBarPic;
+    g.VBarAPicture = &parts_.Trace->Overlay.VBarPic;
+    g.PosMarkerPicture = &parts_.Trace->Overlay.PosMarkerPic;
     g.HBar = rect("HBar");
     g.VBarA = rect("VBarA");
     g.PosMarker = rect("PosMarker");
@@ -160,16 +159,15 @@ GraphControls FormWindowPicture::Graph() {
 }
 
 WaveLines FormWindowPicture::Lines() {
-    MainForm& f = Form();
     WaveLines lines;
     for (std::size_t k = 0; k < lines.MarkerLines.size(); ++k)
-        lines.MarkerLines[k] = f.LineControl(QStringLiteral("MarkerLine(%1)").arg(k));
-    lines.ZeroLine = f.LineControl(QStringLiteral("ZeroLine"));
+        lines.MarkerLines[k] = LineControl(QStringLiteral("MarkerLine(%1)").arg(k));
+    lines.ZeroLine = LineControl(QStringLiteral("ZeroLine"));
     return lines;
 }
 
 std::vector<QStringList> FormWindowPicture::EventTable() {
-    const platform::FlexGrid* events = Form().Parts().Trace->Grids->EventTbl;
+    const platform::FlexGrid* events = parts_.Trace->Grids->EventTbl;
     std::vector<QStringList> rows(static_cast<std::size_t>(std::max(events->Rows(), 0)));
     for (int r = 0; r < events->Rows(); ++r)
         for (int c = 0; c < events->Cols(); ++c) rows[static_cast<std::size_t>(r)] << events->TextMatrix(r, c);

@@ -158,7 +158,7 @@ TEST_F(FloatingWindowsTest, LoadingATraceDrawsTheWholeOverviewAgain) {
     EXPECT_GT(grid, 0);
     OpenSample();
     EXPECT_GT(DrawnPixels(), grid + 100);
-    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 0);
+    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 0);
 }
 
 TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWaveform) {
@@ -170,25 +170,25 @@ TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWavefo
     ASSERT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
     QImage& img = form->Parts().Trace->View.FullWave.Image;
     img.fill(Qt::white);
-    form->Parts().Flags.FullWaveFlag[1] = 1;
+    form->Parts().State.SetFullWaveRedraw(1);
     parts->AnalysisDialogs->Flags.DiffWaveRedraw = 1;
-    form->Parts().Flags.BusyFlag[0] = 1;
+    form->Parts().State.SetBusyFlag(0, 1);
     form->RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // untouched white
-    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 1);
+    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 0);
 
-    form->Parts().Flags.BusyFlag[0] = 0;
+    form->Parts().State.SetBusyFlag(0, 0);
     form->RefreshWave(0);
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
-    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 0);
+    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 0);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);
 }
 
 TEST_F(FloatingWindowsTest, EveryRefreshClearsTheRequestAlsoWithTheWindowClosed) {
-    form->Parts().Flags.FullWaveFlag[1] = 1;
+    form->Parts().State.SetFullWaveRedraw(1);
     emit form->FullWaveRefresh();
-    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 0);
+    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 0);
 }
 
 TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
@@ -227,8 +227,9 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     ASSERT_NE(w, nullptr);
     QWidget closed;
     form->Parts().FloatWins[ui::kDiffWave] = {&closed, 0};
-    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->Parts().Trace->View, form->Parts().FloatWins,
-                                               *parts->FiberStore, form->Dialogs(), *form, form->Floating(), *form);
+    auto probe =
+        std::make_shared<DialogProbe>(*ws, *settings, look, form->Parts().Trace->View, form->Parts().FloatWins,
+                                      *parts->FiberStore, form->Dialogs(), *form, form->Floating(), form->Analysis());
     bool checked = false;
     probe->OnGenPara = [&] {
         checked = true;

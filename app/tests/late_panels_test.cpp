@@ -61,9 +61,10 @@ TEST(LatePanelsTest, PanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindow) {
             form.SetInstanceLock(
                 std::make_unique<mainwindow::InstanceLock>(program.config.filePath(QStringLiteral("lock2"))));
             form.Parts().Links.FileSets =
-                std::make_shared<filesets::FileSetPanels>(ws, state, look, form, form.Dialogs(), form);
+                std::make_shared<filesets::FileSetPanels>(ws, state, look, form, form.Dialogs(), form.FiberView());
             form.Parts().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
-                ws, state.IniData, form, form.Dialogs(), form, form, form);
+                ws, state.IniData, form, form.Dialogs(), form.DispersionLayout(), form.DispersionView(),
+                form.Picture());
             form.Initialize();
             withTheWindow = Controls(form);
         }

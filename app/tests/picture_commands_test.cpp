@@ -95,8 +95,8 @@ public:
 
 TEST_F(PictureCommandsTest, CopyFullWaveformWithoutTheRegionBoxClosedAgainWhenItWasClosed) {
     OpenSample();
-    auto spy =
-        std::make_shared<SpyOutput>(*ws, *settings, look, form->Parts().Trace->View, *form, form->Dialogs(), *form);
+    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, form->Parts().Trace->View, form->Picture(),
+                                           form->Dialogs(), *form);
     form->Parts().Links.Output = spy;
     ui::FloatingWindowEntry& e = form->Parts().FloatWins[ui::kFullWave];
     ASSERT_EQ(e.ShownFlag, 0);

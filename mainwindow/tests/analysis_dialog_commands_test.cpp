@@ -68,7 +68,7 @@ TEST_F(DialogCommandsTest, UnitChangeReformatsTheEventTableAndTheEventWindow) {
     EXPECT_EQ(Table().TextMatrix(0, 1), QStringLiteral("Position(m)"));
     EXPECT_NEAR(Table().TextMatrix(2, 1).toDouble(), 395.3, 0.06);
     EXPECT_EQ(refreshed, 2);
-    EXPECT_EQ(form->Parts().Flags.DispChangeMask, 0) << "the command clears what the dialog set";
+    EXPECT_EQ(form->Parts().State.DispChangeMask(), 0) << "the command clears what the dialog set";
     EXPECT_EQ(form->Parts().Trace->NowPos->text(), QStringLiteral("Out of Range"));
 }
 

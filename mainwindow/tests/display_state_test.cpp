@@ -118,10 +118,10 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     EXPECT_EQ(f.Parts().Trace->NowPos->text(), QStringLiteral("Out of Range"));
 
     EXPECT_EQ(f.Parts().SSTabWave[0]->Caption(), QStringLiteral("otdrpars"));
-    EXPECT_EQ(f.Parts().Flags.TabState[0], 0);
+    EXPECT_EQ(f.Parts().State.TabState(0), 0);
     for (int i = 1; i < 8; ++i) {
         EXPECT_EQ(f.Parts().SSTabWave[i]->Caption(), QString::number(i + 1));
-        EXPECT_EQ(f.Parts().Flags.TabState[i], 3);
+        EXPECT_EQ(f.Parts().State.TabState(i), 3);
     }
 
     // The event table grows with the rows up to seven, then scrolls.
@@ -131,13 +131,13 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     const int frame = 2 * f.Parts().Trace->Grids->EventTbl->frameWidth();
     f.Parts().Trace->View.Events.EventDispRange[1] = 6;
     f.SetScreenLayout();
-    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->height(), 2 * glw + 7 * f.Parts().Flags.EventTblSize[2] + 1 + frame);
-    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->width(), f.Parts().Flags.EventTblSize[0] - vsb - 2 * glw + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->height(), 2 * glw + 7 * f.EventTblSize()[2] + 1 + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->width(), f.EventTblSize()[0] - vsb - 2 * glw + frame);
     EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
     f.Parts().Trace->View.Events.EventDispRange[1] = 7;
     f.SetScreenLayout();
-    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->height(), f.Parts().Flags.EventTblSize[1] + frame);
-    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->width(), f.Parts().Flags.EventTblSize[0] + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->height(), f.EventTblSize()[1] + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->width(), f.EventTblSize()[0] + frame);
     EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->Rows(), 8);
 }
 
@@ -269,7 +269,7 @@ TEST_F(DisplayStateTest, TabLooksAndColours) {
     f.SSTabWave_State(1, 1);
     f.SSTabWave_State(3, 0);
     f.SSTabWave_State(1, 0);
-    EXPECT_EQ(f.Parts().Flags.TabState[3], 1);
+    EXPECT_EQ(f.Parts().State.TabState(3), 1);
     EXPECT_EQ(f.Parts().SSTabWave[3]->BevelOuter(), platform::Panel3D::BevelRaised);
     EXPECT_EQ(f.Parts().SSTabWave[3]->ForeColor(), colour[3]);
     EXPECT_EQ(f.Parts().SSTabWave[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
@@ -295,13 +295,13 @@ TEST_F(DisplayStateTest, TabLooksAndColours) {
     EXPECT_FALSE(f.Parts().SSTabWave[3]->font().strikeOut());
     EXPECT_FALSE(f.Parts().SSTabWave[3]->font().underline());
     EXPECT_EQ(f.Parts().SSTabWave[3]->BackColor(), colour[3]);
-    EXPECT_EQ(f.Parts().Flags.TabState[1], 1);
+    EXPECT_EQ(f.Parts().State.TabState(1), 1);
 
     // Empty on the selected tab: grey on button face, nobody promoted.
     f.SSTabWave_State(3, 3);
     EXPECT_EQ(f.Parts().SSTabWave[3]->ForeColor(), 0x808080u);
     EXPECT_EQ(f.Parts().SSTabWave[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
-    EXPECT_EQ(f.Parts().Flags.TabState[1], 1);
+    EXPECT_EQ(f.Parts().State.TabState(1), 1);
 }
 
 TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
@@ -319,7 +319,7 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(f.Parts().SSTabWave[i]->Caption(), QLatin1String(captions[i])) << i;
         EXPECT_EQ(f.Parts().SSTabWave[i]->isEnabled(), i < 5) << i;
-        EXPECT_EQ(f.Parts().Flags.TabState[i], i == 4 ? 0 : i < 5 ? 1 : 3) << i;
+        EXPECT_EQ(f.Parts().State.TabState(i), i == 4 ? 0 : i < 5 ? 1 : 3) << i;
     }
     for (QAction* a : {f.Parts().MenuItems.MenuFileItem[1], f.Parts().MenuItems.MenuFileItem[6],
                        f.Parts().MenuItems.MenuFileItem[11], f.Parts().MenuItems.MenuMeasItem[10],
@@ -421,7 +421,7 @@ TEST_F(DisplayStateTest, RefreshClosesTheInformationWindowsThatNoLongerFit) {
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(f.Parts().FloatWins[ui::kEventWin].ShownFlag, 1);
     EXPECT_EQ(f.Parts().FloatWins[ui::kLMinfo].ShownFlag, 0);
-    EXPECT_EQ(f.Parts().Flags.FullWaveFlag[1], 1);
+    EXPECT_EQ(f.Parts().State.FullWaveRedraw(), 1);
 
     // The marker measurement keeps the markers where they are and closes
     // the event window.

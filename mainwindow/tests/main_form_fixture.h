@@ -37,9 +37,10 @@ inline QString SamplePath(const char* name) {
 // (app/assembly.cpp).
 inline void InstallPanelLinks(mainwindow::MainForm& form) {
     form.Parts().Links.FileSets = std::make_shared<filesets::FileSetPanels>(
-        form.Parts().Ws, form.Parts().Settings, form.Parts().Look, form, form.Dialogs(), form);
+        form.Parts().Ws, form.Parts().Settings, form.Parts().Look, form, form.Dialogs(), form.FiberView());
     form.Parts().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
-        form.Parts().Ws, form.Parts().Settings.IniData, form, form.Dialogs(), form, form, form);
+        form.Parts().Ws, form.Parts().Settings.IniData, form, form.Dialogs(), form.DispersionLayout(),
+        form.DispersionView(), form.Picture());
 }
 
 // The analysis dialogs' fibre store where no file set is there: nothing kept.
@@ -52,7 +53,7 @@ inline std::shared_ptr<dialogs::AnalysisDialogs> MakeAnalysisDialogs(mainwindow:
                                                                      dialogs::FiberStore& fibers) {
     return std::make_shared<dialogs::AnalysisDialogs>(form.Parts().Ws, form.Parts().Settings, form.Parts().Look,
                                                       form.Parts().Trace->View, form.Parts().FloatWins, fibers,
-                                                      form.Dialogs(), form, form.Floating(), form);
+                                                      form.Dialogs(), form, form.Floating(), form.Analysis());
 }
 
 // A private temporary folder that holds the configuration folder and the
@@ -86,9 +87,10 @@ protected:
         form = std::make_unique<mainwindow::MainForm>(ws, st, look, ml);
         links->EventTypeDialog = MakeAnalysisDialogs(*form, noFibers);
         form->SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
-        links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, *form, form->Dialogs(), *form);
-        links->DispersionPanels =
-            std::make_shared<dispersion::DispersionPanels>(ws, st.IniData, *form, form->Dialogs(), *form, *form, *form);
+        links->FileSetPanels =
+            std::make_shared<filesets::FileSetPanels>(ws, st, look, *form, form->Dialogs(), form->FiberView());
+        links->DispersionPanels = std::make_shared<dispersion::DispersionPanels>(
+            ws, st.IniData, *form, form->Dialogs(), form->DispersionLayout(), form->DispersionView(), form->Picture());
         return *form;
     }
 

@@ -368,14 +368,14 @@ TEST_F(MainFormTest, TheWindowIsOneFixedFormOfItsSizeWithoutMaximise) {
 TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     MainForm& f = Make();
     std::vector<std::pair<bool, int>> cleanups;  // warning flag, BusyFlag(1) meanwhile
-    links->OnDeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.Parts().Flags.BusyFlag[1]); };
+    links->OnDeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.Parts().State.BusyFlag(1)); };
     f.Initialize();
     ASSERT_EQ(cleanups.size(), 1u);
     EXPECT_TRUE(cleanups[0].first);
     EXPECT_EQ(cleanups[0].second, -1);  // inside the load step
-    EXPECT_EQ(f.Parts().Flags.BusyFlag[1], 0);
+    EXPECT_EQ(f.Parts().State.BusyFlag(1), 0);
     EXPECT_EQ(f.Parts().Flags.TitleFlag, 0);
-    EXPECT_EQ(f.Parts().Flags.MustDraw, -1);
+    EXPECT_EQ(f.Parts().State.MustDraw(), -1);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C"));
     const dispersion::DispersionState& dispersionState =
         static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels).State;
@@ -384,7 +384,7 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_EQ(dispersionState.CDGraphDataPos.size(), 35001u);
     EXPECT_DOUBLE_EQ(dispersionState.CustomStartFreq, 196.1);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(f.Parts().Flags.TabState[i], 3) << i;
+        EXPECT_EQ(f.Parts().State.TabState(i), 3) << i;
         EXPECT_EQ(f.Parts().SSTabWave[i]->Caption(), QString::number(i + 1));
         EXPECT_EQ(f.Parts().SSTabWave[i]->ForeColor(), 0x808080u);
     }
@@ -398,7 +398,7 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_EQ(f.HelpContextID(), 1);
     EXPECT_EQ(f.Parts().Trace->View.Wave.Image.pixelColor(0, 0), QColor(Qt::black));         // a grid dot
     EXPECT_EQ(f.Parts().Trace->View.Wave.Image.pixelColor(5, 5), QColor(0xC0, 0xC0, 0xC0));  // the background
-    EXPECT_GT(f.Parts().Flags.EventTblSize[0], 0);
+    EXPECT_GT(f.EventTblSize()[0], 0);
 
     // A second instance leaves the work folders alone.
     model::Workspace w2;
@@ -462,7 +462,7 @@ TEST_F(MainFormTest, PictureCaptionsAndPlacesReadTheControlALookupFinds) {
     shallow->setProperty("Tag", QStringLiteral("7"));
     f.Parts().Trace->Grids->EventTbl->SetTextMatrix(1, 2, QStringLiteral("0.25"));
 
-    const std::unique_ptr<mainwindow::WindowCaptions> captions = f.Captions();
+    const std::unique_ptr<mainwindow::WindowCaptions> captions = f.Picture().Captions();
     EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed")), QStringLiteral("shallow"));
     EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed.Tag")), QStringLiteral("7"));
     EXPECT_EQ(captions->Caption(QStringLiteral("EventTbl(1,2)")), QStringLiteral("0.25"));
@@ -481,7 +481,7 @@ TEST_F(MainFormTest, PictureCaptionsAndPlacesReadTheControlALookupFinds) {
     delete shallow;
     EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed")), QString());
 
-    const mainwindow::GraphControls g = f.Graph();
+    const mainwindow::GraphControls g = f.Picture().Graph();
     const std::pair<QRect, const char*> places[] = {{g.HBar, "HBar"},
                                                     {g.VBarA, "VBarA"},
                                                     {g.PosMarker, "PosMarker"},
@@ -629,14 +629,14 @@ TEST_F(MainFormTest, MinimiseHidesTheOpenFloatingWindowsAndRestoreBringsThemBack
     f.Parts().FloatWins[ui::kLMinfo] = {&landmark, 0};  // closed before the minimise
 
     f.setWindowState(Qt::WindowMinimized);
-    EXPECT_EQ(f.Parts().Flags.MinimizedFlag, -1);
+    EXPECT_EQ(f.MinimizedFlag(), -1);
     EXPECT_FALSE(full.isVisible());
     EXPECT_FALSE(event.isVisible());
     f.Activate();  // an activation meanwhile changes nothing
     EXPECT_FALSE(full.isVisible());
 
     f.setWindowState(Qt::WindowNoState);
-    EXPECT_EQ(f.Parts().Flags.MinimizedFlag, 0);
+    EXPECT_EQ(f.MinimizedFlag(), 0);
     EXPECT_TRUE(full.isVisible());
     EXPECT_TRUE(event.isVisible());
     EXPECT_TRUE(full.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

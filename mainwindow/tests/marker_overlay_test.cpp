@@ -242,7 +242,7 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
 
     form->Parts().FrmTab->setProperty("Tag", QStringLiteral("1"));
     form->Menus().RunMenuRoutine(QStringLiteral("DisableTab"));
-    ASSERT_EQ(form->Parts().Flags.TabState[1], 2);
+    ASSERT_EQ(form->Parts().State.TabState(1), 2);
     for (const QPoint& p : marks) EXPECT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red) << p.x() << "," << p.y();
 }
 

@@ -210,7 +210,7 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     form->Meas().DispManualResult100();
     EXPECT_EQ(Cur().LossResult.LossPerDist, 7) << "no unit change: the stored words stay";
 
-    form->Parts().Flags.DispChangeMask = 1;
+    form->Parts().State.SetDispChangeMask(1);
     form->Meas().DispManualResult100();
     EXPECT_EQ(Cur().LossResult.LossPerDist, 1000);
     EXPECT_EQ(ws.FiberWaveRec(0).LossResult.LossPerDist, 1000);
@@ -374,7 +374,7 @@ TEST_F(MeasurementTest, EventTableMouseAndPopups) {
     const std::int16_t before = Cur().CurEvent;
     const int row = ev.EventDispNo[static_cast<std::size_t>(ev.EventDispOrder[1])];
     form->Parts().Trace->Grids->EventTbl->SetRow(row);
-    form->Parts().Flags.Tag = QStringLiteral("2");  // right button down
+    form->Meas().Tag = QStringLiteral("2");  // right button down
     form->Parts().Trace->Grids->EventTbl->Click();
     form->Meas().EventTbl_MouseUp(Qt::RightButton);
     EXPECT_EQ(Cur().CurEvent, before) << "a right click keeps the current event";
@@ -527,10 +527,10 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     Cur().CurMarker = 0;
     const std::int32_t star = Cur().Markers[0];
     for (int step : {1, -1}) {
-        form->Parts().Flags.MustDraw = 0;
+        form->Parts().State.SetMustDraw(0);
         form->Parts().Trace->MoveMarker(Cur().Markers[0] + step * form->Parts().Trace->View.Scales.ScaleState.SnapDist);
         form->Meas().Exec_Measurement();
-        form->Parts().Flags.MustDraw = -1;
+        form->Parts().State.SetMustDraw(-1);
     }
     EXPECT_EQ(Cur().Markers[0], star);
     const mainwindow::MarkerResultPanel& r = *form->Parts().MarkerResults;

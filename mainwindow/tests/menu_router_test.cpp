@@ -241,10 +241,10 @@ TEST_F(RouterTest, WavePopupAnswersAndSpecialMenu) {
     } cases[] = {{1, 5}, {7, 7}, {2, 1}};
     for (const auto& c : cases) {
         ws.SelState.DlgReturnVal = -1;
-        form->Parts().Flags.AutoFlag = 1;
+        form->Parts().State.SetAutoFlag(1);
         Trigger(form->Parts().MenuItems.MenuWavePopupItem[c.index]);
         EXPECT_EQ(ws.SelState.DlgReturnVal, c.answer) << c.index;
-        EXPECT_EQ(form->Parts().Flags.AutoFlag, 0);
+        EXPECT_EQ(form->Parts().State.AutoFlag(), 0);
     }
     // With no automation client the special menu raises nothing.
     platform::MsgBoxScript boxes;
@@ -311,18 +311,18 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     int eventWinRefresh = 0;
     QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, [&](int) { ++eventWinRefresh; });
     links->OnDispDlg = [&] {
-        form->Parts().Flags.DispChangeMask = 8;
+        form->Parts().State.SetDispChangeMask(8);
         ws.SelState.DlgReturnVal = 1;
     };
     form->Menus().Menu_DispCondition();
-    EXPECT_EQ(form->Parts().Flags.DispChangeMask, 0);
+    EXPECT_EQ(form->Parts().State.DispChangeMask(), 0);
     EXPECT_EQ(eventWinRefresh, 0);
     links->OnDispDlg = [&] {
-        form->Parts().Flags.DispChangeMask = 1;
+        form->Parts().State.SetDispChangeMask(1);
         ws.SelState.DlgReturnVal = 2;
     };
     form->Menus().Menu_DispCondition();
-    EXPECT_EQ(form->Parts().Flags.DispChangeMask, 0);
+    EXPECT_EQ(form->Parts().State.DispChangeMask(), 0);
     EXPECT_EQ(eventWinRefresh, 0) << "cancelled";
 
     // Fiber End: the dialog's Cancel ends it, AutoFlag applies without one.
@@ -331,16 +331,16 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
         ++dialogs;
         ws.SelState.DlgReturnVal = 2;
     };
-    form->Parts().Flags.FullWaveFlag[1] = 0;
+    form->Parts().State.SetFullWaveRedraw(0);
     form->Menus().Menu_FiberEnd();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 0);
-    form->Parts().Flags.AutoFlag = 1;
+    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 0);
+    form->Parts().State.SetAutoFlag(1);
     ws.SelState.DlgReturnVal = 5;
     form->Menus().Menu_FiberEnd();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 1);
-    form->Parts().Flags.AutoFlag = 0;
+    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 1);
+    form->Parts().State.SetAutoFlag(0);
 
     // Difference Waveform: the pair choice with three traces, the window
     // itself with two.

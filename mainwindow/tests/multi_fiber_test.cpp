@@ -34,8 +34,6 @@
 
 namespace {
 
-using model::kNoValue;
-
 using testsupport::FolderSource;
 
 // Fibre i starts 0.3 dB higher than fibre i - 1; fibre kLossy has 0.5 dB
@@ -106,11 +104,11 @@ protected:
 TEST_F(MultiFiberWindow, EventListShowsTheLargestSpliceLossAsMaximum) {
     const int row = RowOf(1);
     ASSERT_GT(row, 0);
-    std::int32_t largest = kNoValue;
+    std::int32_t largest = model::kNoValue;
     int at = -1;
     for (int i = 0; i < kFibers; ++i) {
         const std::int32_t v = Fiber(i).Events[1].SpliceLoss;
-        if (v != kNoValue && (at < 0 || v > largest)) largest = v, at = i;
+        if (v != model::kNoValue && (at < 0 || v > largest)) largest = v, at = i;
     }
     EXPECT_EQ(at, kLossy);
     EXPECT_GT(largest, Fiber(0).Events[1].SpliceLoss + 400);
@@ -125,7 +123,7 @@ TEST_F(MultiFiberWindow, EventListShowsTheLargestSpliceLossAsMaximum) {
 // a new set, which is re-searched and shown.
 TEST_F(MultiFiberWindow, FileOpenReadsTheFilesChosenInTheManyFileWindow) {
     model::StrToByte(data.path(), st.IniData.DataFolder);
-    ws.WaveRec(1).Events[1].SpliceLoss = kNoValue;
+    ws.WaveRec(1).Events[1].SpliceLoss = model::kNoValue;
     QTimer::singleShot(0, [] {
         auto* w = qobject_cast<filesets::E_OPEN*>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr);
@@ -174,13 +172,13 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
     form->Exec_Measurement();
     const std::int32_t hi = ws.WaveRec(1).LossResult.LossPerDist;
     const std::int32_t lo = ws.WaveRec(2).LossResult.LossPerDist;
-    ASSERT_NE(hi, kNoValue);
-    ASSERT_NE(lo, kNoValue);
+    ASSERT_NE(hi, model::kNoValue);
+    ASSERT_NE(lo, model::kNoValue);
     EXPECT_GT(hi, lo);
 
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);
-    form->Parts().Flags.DispChangeMask = 1;
+    form->Parts().State.SetDispChangeMask(1);
     form->Meas().DispManualResult100();
     EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, hi);
     EXPECT_EQ(ws.WaveRec(2).LossResult.LossPerDist, lo);
@@ -189,14 +187,14 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
 TEST_F(MultiFiberWindow, AUserPickInTheFibreListMakesThatFibreCurrent) {
     QComboBox* list = form->Parts().Parameters->Files100;
     list->setCurrentIndex(3);
-    form->Parts().Flags.FullWaveFlag[1] = 0;
+    form->Parts().State.SetFullWaveRedraw(0);
     emit list->activated(3);
     EXPECT_EQ(panels->Fibers().CurFiber, 3);
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("fibre04.sor"));
-    EXPECT_EQ(form->Parts().Flags.FullWaveFlag[1], 1);  // the full waveform window redraws too
+    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 1);  // the full waveform window redraws too
 
     // A selection made by code with the Tag set is no pick.
-    form->Files100Select(1, QStringLiteral("SetCurrent"));
+    form->FiberView().Files100Select(1, QStringLiteral("SetCurrent"));
     list->setProperty("Tag", QStringLiteral("SetCurrent"));
     emit list->activated(1);
     list->setProperty("Tag", QString());
@@ -245,7 +243,7 @@ TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
     cur.Markers[0] = testsupport::KmToPosition(8.0, Fibre(0).ior);
     form->Exec_Measurement();
     const std::int32_t usual = Fiber(0).LossResult.Loss;
-    ASSERT_NE(usual, kNoValue);
+    ASSERT_NE(usual, model::kNoValue);
     ASSERT_GT(Fiber(kLossy).LossResult.Loss, usual + 400);
 
     filesets::MultiFiberPanel& panel = *panels->Panel();

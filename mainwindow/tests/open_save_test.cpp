@@ -148,7 +148,7 @@ TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
     EXPECT_EQ(QByteArray(st.IniData.DataDrive), data.toUtf8().left(2));
     const int expectTab[8] = {3, 0, 3, 1, 3, 1, 3, 3};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(form->Parts().Flags.TabState[i], expectTab[i]) << i;
+        EXPECT_EQ(form->Parts().State.TabState(i), expectTab[i]) << i;
         EXPECT_EQ(Loaded(i), expectTab[i] == 3 ? 0 : -1) << i;
         EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
     }
@@ -195,18 +195,18 @@ TEST_F(OpenSaveTest, LoadedFilesChosenAgainAreNotReadAndKeepTheirState) {
     EXPECT_EQ(Loaded(1), 0);
     for (int i : {3, 4}) {
         EXPECT_EQ(ws.WaveRec(i).Markers[1], 4711) << i;
-        EXPECT_EQ(form->Parts().Flags.TabState[i] == 3, false) << i;
+        EXPECT_EQ(form->Parts().State.TabState(i) == 3, false) << i;
     }
     EXPECT_EQ(ws.WaveRec(6).Markers[2], 815);
     EXPECT_EQ(State(6).VOffset, 1500);
     EXPECT_EQ(State(6).Mode, 1);
-    EXPECT_EQ(form->Parts().Flags.TabState[6], 2);  // a disabled trace stays disabled
+    EXPECT_EQ(form->Parts().State.TabState(6), 2);  // a disabled trace stays disabled
     EXPECT_EQ(ws.WaveRec(6).DispOn, 0);
     EXPECT_EQ(tracestore::SearchWorkOf(6)->ZeroTable, zero1);
     // Two copies of one trace, one of them current.
     EXPECT_EQ(ws.SelState.CurWave[0], 3);
-    EXPECT_EQ(form->Parts().Flags.TabState[3], 0);
-    EXPECT_EQ(form->Parts().Flags.TabState[4], 1);
+    EXPECT_EQ(form->Parts().State.TabState(3), 0);
+    EXPECT_EQ(form->Parts().State.TabState(4), 1);
 }
 
 TEST_F(OpenSaveTest, TheFlagReadsEveryChosenFileAgain) {
@@ -246,12 +246,12 @@ TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
     const int loaded[8] = {-1, 0, 0, 0, 0, -1, 0, -1};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(Loaded(i), loaded[i]) << i;
-        EXPECT_EQ(form->Parts().Flags.TabState[i] == 3, loaded[i] == 0) << i;
+        EXPECT_EQ(form->Parts().State.TabState(i) == 3, loaded[i] == 0) << i;
     }
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(5).FileName), QLatin1String(kSamples[0]));
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(7).FileName), QLatin1String(kSamples[1]));
     EXPECT_EQ(ws.SelState.CurWave[0], 0);
-    EXPECT_EQ(form->Parts().Flags.TabState[0], 0);
+    EXPECT_EQ(form->Parts().State.TabState(0), 0);
     EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(0)));
     EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
 }
@@ -260,7 +260,7 @@ TEST_F(OpenSaveTest, CancelChangesNothingButTheDataFolder) {
     Open({{2, Sample(0)}});
     const model::TraceRecord before = ws.CurWaveRec();
     const model::MeasStateTable states = ws.MeasState;
-    const auto tabs = form->Parts().Flags.TabState;
+    const auto tabs = form->Parts().State.TabStates();
     const QString other = dir.filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(other));
     tracedialogs::SetFileChooser([&](QWidget*, const QString&) { return other + QStringLiteral("/x.sor"); });
@@ -274,7 +274,7 @@ TEST_F(OpenSaveTest, CancelChangesNothingButTheDataFolder) {
     EXPECT_TRUE(SameTrace(ws.CurWaveRec(), before));
     EXPECT_TRUE(SameTrace(ws.WaveRec(2), before));
     EXPECT_EQ(ws.MeasState, states);
-    EXPECT_EQ(form->Parts().Flags.TabState, tabs);
+    EXPECT_EQ(form->Parts().State.TabStates(), tabs);
 }
 
 TEST_F(OpenSaveTest, AutomationOpensOneFileIntoOneSlot) {
@@ -318,7 +318,7 @@ TEST_F(OpenSaveTest, ClearingAllTracesRegistersTheDisplaySlotsAgainAndKeepsTheMo
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
         EXPECT_EQ(Loaded(i), 0) << i;
-        EXPECT_EQ(form->Parts().Flags.TabState[i], 3) << i;
+        EXPECT_EQ(form->Parts().State.TabState(i), 3) << i;
         EXPECT_EQ(form->Parts().SSTabWave[i]->Caption(), QString::number(i + 1)) << i;
     }
     EXPECT_EQ(tracestore::Registered(200)->Rec, &ws.CurWaveRec());
@@ -334,7 +334,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     // Disable tab 0 through the popup, then make slot 1 current.
     form->Parts().FrmTab->setProperty("Tag", QStringLiteral("0"));
     form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
-    EXPECT_EQ(form->Parts().Flags.TabState[0], 2);
+    EXPECT_EQ(form->Parts().State.TabState(0), 2);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 0);
     model::StoreCurrentTrace(ws, 0);
     model::LoadCurrentTrace(ws, 1);
@@ -359,7 +359,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     form->Files().CloseWave(2);
     EXPECT_EQ(ws.SelState.WaveCount, 3);
     EXPECT_EQ(Loaded(2), 0);
-    EXPECT_EQ(form->Parts().Flags.TabState[2], 3);
+    EXPECT_EQ(form->Parts().State.TabState(2), 3);
     EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
     EXPECT_EQ(ws.SelState.DiffWaveNo2, -1);
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
@@ -376,13 +376,13 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     EXPECT_EQ(ws.SelState.CurWave[0], 3);
     EXPECT_EQ(ws.SelState.MeasStateNo, 3);
     EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(3)));
-    EXPECT_EQ(form->Parts().Flags.TabState[3], 0);
-    EXPECT_EQ(form->Parts().Flags.TabState[0], 2);
+    EXPECT_EQ(form->Parts().State.TabState(3), 0);
+    EXPECT_EQ(form->Parts().State.TabState(0), 2);
 
     // Enable comes back without a read.
     form->Parts().FrmTab->setProperty("Tag", QStringLiteral("0"));
     form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
-    EXPECT_EQ(form->Parts().Flags.TabState[0], 1);
+    EXPECT_EQ(form->Parts().State.TabState(0), 1);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 1);
 
     // Closing the last traces empties the window.
@@ -390,7 +390,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     form->Files().CloseWave(0);
     form->Files().CloseWave(3);
     EXPECT_EQ(ws.SelState.WaveCount, 0);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(form->Parts().Flags.TabState[i], 3) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(form->Parts().State.TabState(i), 3) << i;
     EXPECT_EQ(form->windowTitle(), QStringLiteral("QL518300C"));
     for (const platform::ShownMsgBox& b : boxes.Shown()) EXPECT_EQ(b.Text, QStringLiteral("Waveform Clear?"));
 }

@@ -113,7 +113,7 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
         // The right button picks as well, without starting a drag.
         Press(form->Parts().Trace->Wave, QPoint(c.clickX, y), Qt::RightButton);
         EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
-        EXPECT_EQ(form->Parts().Flags.BusyFlag[0], 0);
+        EXPECT_EQ(form->Parts().State.BusyFlag(0), 0);
     }
     // With Shift held nothing happens, not even the readout.
     Cur().CurMarker = 0;
@@ -123,7 +123,7 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     Move(form->Parts().Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
     Release(form->Parts().Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(Cur().CurMarker, 0);
-    EXPECT_EQ(form->Parts().Flags.BusyFlag[0], 0);
+    EXPECT_EQ(form->Parts().State.BusyFlag(0), 0);
     EXPECT_EQ(form->Parts().Trace->NowPos->text(), QStringLiteral("before"));
 }
 
@@ -137,7 +137,7 @@ TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     const int y = form->Parts().Trace->Wave->height() - 2;
     const int x = form->Parts().Trace->MarkerLine[0]->x();
     Press(form->Parts().Trace->Wave, QPoint(x, y));
-    EXPECT_EQ(form->Parts().Flags.BusyFlag[0], -1);
+    EXPECT_EQ(form->Parts().State.BusyFlag(0), -1);
     Move(form->Parts().Trace->Wave, QPoint(x + 20, y));
     EXPECT_NE(Cur().Markers[0], before);
     EXPECT_EQ(form->Pointer().MustMeas, -1) << "the results wait for the pointer to rest";
@@ -158,7 +158,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     const int y = form->Parts().Trace->Wave->height() / 2;
     const int w = form->Parts().Trace->Wave->width();
     Press(form->Parts().Trace->Wave, QPoint(w / 3, y));
-    ASSERT_EQ(form->Parts().Flags.BusyFlag[0], -1);
+    ASSERT_EQ(form->Parts().State.BusyFlag(0), -1);
     Move(form->Parts().Trace->Wave, QPoint(w / 3 + 7, y));
     const std::int32_t step = Cur().PointStep;
     ASSERT_GT(step, 0);
@@ -260,8 +260,8 @@ TEST_F(PointerTest, TraceTabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
     ASSERT_NE(hscale, other);
     Click(form->Parts().SSTabWave[1], QPoint(5, 5));
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
-    EXPECT_EQ(form->Parts().Flags.TabState[1], 0);
-    EXPECT_EQ(form->Parts().Flags.TabState[0], 1);
+    EXPECT_EQ(form->Parts().State.TabState(1), 0);
+    EXPECT_EQ(form->Parts().State.TabState(0), 1);
     EXPECT_EQ(Cur().HScale, hscale) << "the same range keeps the view";
     EXPECT_EQ(ws.WaveRec(2).HScale, other) << "another range keeps its own";
     // The selected tab and an empty tab do nothing.

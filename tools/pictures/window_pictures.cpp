@@ -216,7 +216,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
     }
     save("multi_fibre_limit_picked");
     // Fibre 12 picked from Files100.
-    form.Files100Select(11, QString());
+    form.FiberView().Files100Select(11, QString());
     emit form.findChild<QComboBox*>(QStringLiteral("Files100"))->activated(11);
     save("multi_fibre_files100");
 

@@ -1,0 +1,295 @@
+// The menu and trace-file controllers over a window's parts alone: a plain
+// Qt window, a workspace, the settings and the look, with recording stand-ins
+// for the roles they call. No main window is built.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QStringList>
+#include <map>
+
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "ui/window_look.h"
+#include "view/trace_view.h"
+#include "view/view_requests.h"
+#include "libs/tracestore/tracestore.h"
+#include "mainwindow/controller_roles.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/menu_controller.h"
+#include "mainwindow/trace_file_controller.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_parts.h"
+#include "platform/widgets/msg_box.h"
+#include "testsupport/qt_app.h"
+#include "testsupport/sample_files.h"
+
+namespace {
+
+using mainwindow::MenuArray;
+
+// Every call of a role, by name, in order.
+struct CallLog {
+    QStringList Calls;
+    void Add(const QString& call) { Calls << call; }
+};
+
+class RecordingDisplay : public mainwindow::WindowDisplay {
+public:
+    explicit RecordingDisplay(CallLog& log) : log_(log) {}
+    void WaveDisplay() override { log_.Add(QStringLiteral("WaveDisplay")); }
+    void DispScreen() override { log_.Add(QStringLiteral("DispScreen")); }
+    void ScreenDisplay() override { log_.Add(QStringLiteral("ScreenDisplay")); }
+    void AllWaveClear(std::int16_t flg) override { log_.Add(QStringLiteral("AllWaveClear(%1)").arg(flg)); }
+    void SetScreenLayout() override { log_.Add(QStringLiteral("SetScreenLayout")); }
+    void InitGridLayout() override { log_.Add(QStringLiteral("InitGridLayout")); }
+    void SetCaption() override { log_.Add(QStringLiteral("SetCaption")); }
+    void RefreshWave(std::int16_t target) override { log_.Add(QStringLiteral("RefreshWave(%1)").arg(target)); }
+    void DispParameter() override { log_.Add(QStringLiteral("DispParameter")); }
+    void DispSampling() override { log_.Add(QStringLiteral("DispSampling")); }
+    void DispResult() override { log_.Add(QStringLiteral("DispResult")); }
+    void DispEventTable() override { log_.Add(QStringLiteral("DispEventTable")); }
+    void DispEventComment() override { log_.Add(QStringLiteral("DispEventComment")); }
+    void DispZeroPosition() override { log_.Add(QStringLiteral("DispZeroPosition")); }
+    void SelectEventRow() override { log_.Add(QStringLiteral("SelectEventRow")); }
+    void SSTabWave_State(int index, int value) override {
+        log_.Add(QStringLiteral("SSTabWave_State(%1,%2)").arg(index).arg(value));
+    }
+    void SetPriorNextState() override { log_.Add(QStringLiteral("SetPriorNextState")); }
+    void ChildWinUnloadAll() override { log_.Add(QStringLiteral("ChildWinUnloadAll")); }
+    void RefreshEventWindows(int kind) override { log_.Add(QStringLiteral("RefreshEventWindows(%1)").arg(kind)); }
+    void RefreshLandmarkWindows(int n) override { log_.Add(QStringLiteral("RefreshLandmarkWindows(%1)").arg(n)); }
+    void RefreshDiffWindows() override { log_.Add(QStringLiteral("RefreshDiffWindows")); }
+    void ShowAboutBox() override { log_.Add(QStringLiteral("ShowAboutBox")); }
+    void SetHelpContextID(int id) override { log_.Add(QStringLiteral("SetHelpContextID(%1)").arg(id)); }
+
+private:
+    CallLog& log_;
+};
+
+class RecordingMeasurement : public mainwindow::MeasurementCommands {
+public:
+    explicit RecordingMeasurement(CallLog& log) : log_(log) {}
+    void Exec_Measurement() override { log_.Add(QStringLiteral("Exec_Measurement")); }
+    void CmdExecute_Click() override { log_.Add(QStringLiteral("CmdExecute_Click")); }
+    void FullViewCommand() override { log_.Add(QStringLiteral("FullViewCommand")); }
+    void ShowPopupMenu() override { log_.Add(QStringLiteral("ShowPopupMenu")); }
+    void ShowWavePopupMenu() override { log_.Add(QStringLiteral("ShowWavePopupMenu")); }
+    void ToggleLsa2Pa() override { log_.Add(QStringLiteral("ToggleLsa2Pa")); }
+    void DispMarkerPosition() override { log_.Add(QStringLiteral("DispMarkerPosition")); }
+    void DispManualResultMask() override { log_.Add(QStringLiteral("DispManualResultMask")); }
+    void Menu_SpliceReturnLoss() override { log_.Add(QStringLiteral("Menu_SpliceReturnLoss")); }
+    void Menu_LossTORL() override { log_.Add(QStringLiteral("Menu_LossTORL")); }
+    void Menu_MeasParameter() override { log_.Add(QStringLiteral("Menu_MeasParameter")); }
+    void KeepZeroOffset(std::int32_t offset) override { log_.Add(QStringLiteral("KeepZeroOffset(%1)").arg(offset)); }
+
+private:
+    CallLog& log_;
+};
+
+class RecordingMenus : public mainwindow::MenuCommands {
+public:
+    explicit RecordingMenus(CallLog& log) : log_(log) {}
+    void SetMenuState() override { log_.Add(QStringLiteral("SetMenuState")); }
+    void Menu_FiberEnd() override { log_.Add(QStringLiteral("Menu_FiberEnd")); }
+    void Menu_Title() override { log_.Add(QStringLiteral("Menu_Title")); }
+    void RefreshLandmarkWindow() override { log_.Add(QStringLiteral("RefreshLandmarkWindow")); }
+
+private:
+    CallLog& log_;
+};
+
+class RecordingWizardWatch : public mainwindow::ReportWizardWatch {
+public:
+    explicit RecordingWizardWatch(CallLog& log) : log_(log) {}
+    void ReportWizardOpened() override { log_.Add(QStringLiteral("ReportWizardOpened")); }
+    void ReportWizardClosed() override { log_.Add(QStringLiteral("ReportWizardClosed")); }
+
+private:
+    CallLog& log_;
+};
+
+// The routines a controller enters, by name.
+struct RoutineTable : mainwindow::MenuRoutineTable {
+    void RegisterMenuRoutine(const QString& name, std::function<void()> routine) override {
+        Routines[name] = std::move(routine);
+    }
+    std::map<QString, std::function<void()>> Routines;
+};
+
+// A window's parts without the window: a bare Qt window stands for it.
+class PlainPartsTest : public ::testing::Test {
+protected:
+    void SetUp() override { tracestore::d_ini_commem(); }
+    void TearDown() override { tracestore::d_ini_commem(); }
+
+    QString Sample() const {
+        return QString::fromStdString((testsupport::SamplesDir() / "mjuenema__example.sor").string());
+    }
+
+    // The application comes before the window.
+    struct Application {
+        Application() { testing_qt::EnsureApplication(); }
+    } application;
+    QMainWindow window;
+    model::Workspace ws;
+    mainwindow::MainSettingsState settings;
+    ui::WindowLook look;
+    mainwindow::WindowParts parts{window, ws, settings, look, mainwindow::MainLinks()};
+    CallLog log;
+    RecordingDisplay display{log};
+    RecordingMeasurement meas{log};
+    RecordingMenus menus{log};
+    RecordingWizardWatch wizard{log};
+};
+
+// ---- The menu controller ----
+
+class MenuControllerOverPartsTest : public PlainPartsTest {
+protected:
+    void SetUp() override {
+        PlainPartsTest::SetUp();
+        controller.BuildMenus();
+        controller.ConnectMenus();
+    }
+
+    // The action of the item that runs `routine`.
+    QAction* ItemOf(const char* routine) {
+        for (const mainwindow::MenuItemRow& row : mainwindow::kMenuTable)
+            if (row.Routine == routine) return parts.MenuItems.Item(row.Array, row.Index);
+        return nullptr;
+    }
+
+    mainwindow::MenuController controller{parts, display, meas, wizard};
+};
+
+// The menus are built into the parts' item arrays on the bare window, and a
+// click runs the command on the parts and the roles it calls.
+TEST_F(MenuControllerOverPartsTest, ItemsRunTheirCommandsOnThePartsAndRoles) {
+    for (const mainwindow::MenuItemRow& row : mainwindow::kMenuTable)
+        EXPECT_NE(parts.MenuItems.Item(row.Array, row.Index), nullptr) << row.Design;
+    EXPECT_EQ(parts.MenuItems.Item(MenuArray::File, 99), nullptr);
+
+    struct Case {
+        const char* routine;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"Menu_About", {QStringLiteral("ShowAboutBox")}},
+        {"Menu_FullView", {QStringLiteral("FullViewCommand")}},
+        // An Execute item puts the help topic back first.
+        {"Menu_Execute", {QStringLiteral("SetHelpContextID(0)"), QStringLiteral("CmdExecute_Click")}},
+    };
+    for (const Case& c : cases) {
+        log.Calls.clear();
+        QAction* item = ItemOf(c.routine);
+        ASSERT_NE(item, nullptr) << c.routine;
+        item->trigger();
+        EXPECT_EQ(log.Calls, c.calls) << c.routine;
+    }
+}
+
+// Clear takes the zero offset and the fixed events off the current trace
+// before the execution; the full waveform window opens once.
+TEST_F(MenuControllerOverPartsTest, ClearAndTheFullWaveformChangeWhatThePartsHold) {
+    model::TraceRecord& cur = ws.CurWaveRec();
+    cur.ZeroOffset = 500;
+    cur.FixedEvents = 1;
+    ItemOf("Menu_Clear")->trigger();
+    EXPECT_EQ(cur.ZeroOffset, 0);
+    EXPECT_EQ(cur.FixedEvents, 0);
+    EXPECT_TRUE(log.Calls.contains(QStringLiteral("CmdExecute_Click")));
+
+    ASSERT_EQ(parts.FloatWins[ui::kFullWave].ShownFlag, 0);
+    controller.RunMenuRoutine(QStringLiteral("Menu_FullWave"));
+    EXPECT_EQ(parts.FloatWins[ui::kFullWave].ShownFlag, 1);
+}
+
+// Another controller's routine entered in the table runs from its item.
+TEST_F(MenuControllerOverPartsTest, AnEnteredRoutineRunsFromItsItem) {
+    int opened = 0;
+    controller.RegisterMenuRoutine(QStringLiteral("Menu_Open"), [&opened] { ++opened; });
+    ItemOf("Menu_Open")->trigger();
+    EXPECT_EQ(opened, 1);
+}
+
+// ---- The trace file controller ----
+
+// No difference window to redraw.
+struct NoDiffWave : view::DiffWaveRequest {
+    bool DiffWaveHeld() override { return false; }
+    void SetDiffWaveRedraw(bool) override {}
+};
+
+// The parts with the trace view the open hides its empty label on.
+class TraceFileControllerOverPartsTest : public PlainPartsTest {
+protected:
+    void SetUp() override {
+        PlainPartsTest::SetUp();
+        const view::TraceViewBindings bindings{ws,
+                                               settings.IniData,
+                                               look,
+                                               settings.CursorMode,
+                                               parts.State.MouseBusy(),
+                                               eventSort,
+                                               noDiffWave,
+                                               parts.MenuItems.MenuScaleItem,
+                                               window};
+        parts.Trace = new view::TraceView(bindings, &area, &window);
+    }
+    void TearDown() override {
+        delete parts.Trace;
+        parts.Trace = nullptr;
+        PlainPartsTest::TearDown();
+    }
+    int Loaded(int slot) const { return ws.MeasState[static_cast<std::size_t>(slot)].Loaded; }
+
+    NoDiffWave noDiffWave;
+    std::int16_t eventSort = 0;
+    QWidget area{&window};
+    mainwindow::TraceFileController files{parts, display, menus, meas};
+};
+
+// A file opened into a slot fills the workspace's slot and refreshes the
+// window; a slot outside the eight changes nothing.
+TEST_F(TraceFileControllerOverPartsTest, OpenFillsTheSlotAndRefreshesTheWindow) {
+    platform::MsgBoxScript boxes;
+    EXPECT_EQ(files.FileOpen(Sample(), 9), 3);
+    EXPECT_EQ(ws.SelState.WaveCount, 0);
+    EXPECT_TRUE(log.Calls.isEmpty());
+
+    ASSERT_EQ(files.FileOpen(Sample(), 2), 0);
+    EXPECT_EQ(Loaded(2), -1);
+    EXPECT_EQ(ws.SelState.WaveCount, 1);
+    EXPECT_EQ(ws.SelState.CurWave[0], 2);
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).FileName), QStringLiteral("mjuenema__example.sor"));
+    EXPECT_TRUE(log.Calls.contains(QStringLiteral("WaveDisplay")));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// The routines it enters: Waveform Clear of the current slot asks first;
+// Cancel keeps the trace, OK closes it, closes the floating windows with the
+// last trace and refreshes the window.
+TEST_F(TraceFileControllerOverPartsTest, ItsWaveformClearRoutineClosesTheCurrentSlotAfterOK) {
+    RoutineTable table;
+    files.RegisterMenuRoutines(table);
+    for (const char* name : {"Menu_Open", "Menu_Save", "Menu_Saveas", "CloseWave", "CloseWave(Tab)"})
+        EXPECT_EQ(table.Routines.count(QString::fromLatin1(name)), 1u) << name;
+
+    platform::MsgBoxScript boxes;
+    ASSERT_EQ(files.FileOpen(Sample(), 0), 0);
+    log.Calls.clear();
+    boxes.Answer(platform::MsgCancel);
+    table.Routines.at(QStringLiteral("CloseWave"))();
+    EXPECT_EQ(Loaded(0), -1);
+    EXPECT_TRUE(log.Calls.isEmpty());
+
+    boxes.Answer(platform::MsgOK);
+    table.Routines.at(QStringLiteral("CloseWave"))();
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(Loaded(0), 0);
+    EXPECT_EQ(ws.SelState.WaveCount, 0);
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ChildWinUnloadAll"), QStringLiteral("WaveDisplay")}));
+}
+
+}  // namespace

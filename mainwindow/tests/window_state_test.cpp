@@ -1,0 +1,59 @@
+// The window state the window's parts share: each property tells of a
+// change of its value, and only of a change.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+
+#include "mainwindow/window_state.h"
+
+namespace {
+
+using mainwindow::WindowState;
+
+TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
+    WindowState s;
+    QStringList told;
+    auto tell = [&told](const char* name) {
+        return [&told, name](auto... values) {
+            QStringList parts{QString::fromLatin1(name)};
+            (parts << ... << QString::number(values));
+            told << parts.join(QLatin1Char(' '));
+        };
+    };
+    QObject::connect(&s, &WindowState::AutoFlagChanged, tell("auto"));
+    QObject::connect(&s, &WindowState::MustDrawChanged, tell("draw"));
+    QObject::connect(&s, &WindowState::DispChangeMaskChanged, tell("mask"));
+    QObject::connect(&s, &WindowState::FullWaveRedrawChanged, tell("full"));
+    QObject::connect(&s, &WindowState::BusyFlagChanged, tell("busy"));
+    QObject::connect(&s, &WindowState::TabStateChanged, tell("tab"));
+
+    struct Case {
+        std::function<void()> set;
+        std::function<int()> get;
+        int value;
+        const char* told;
+    };
+    const Case cases[] = {
+        {[&] { s.SetAutoFlag(1); }, [&] { return s.AutoFlag(); }, 1, "auto 1"},
+        {[&] { s.SetMustDraw(-1); }, [&] { return s.MustDraw(); }, -1, "draw -1"},
+        {[&] { s.SetDispChangeMask(8); }, [&] { return s.DispChangeMask(); }, 8, "mask 8"},
+        {[&] { s.SetFullWaveRedraw(1); }, [&] { return s.FullWaveRedraw(); }, 1, "full 1"},
+        {[&] { s.SetBusyFlag(1, -1); }, [&] { return s.BusyFlag(1); }, -1, "busy 1 -1"},
+        {[&] { s.SetTabState(5, 3); }, [&] { return s.TabState(5); }, 3, "tab 5 3"},
+    };
+    for (const Case& c : cases) {
+        told.clear();
+        c.set();
+        EXPECT_EQ(c.get(), c.value) << c.told;
+        c.set();  // the same value again: no news
+        EXPECT_EQ(told, QStringList{QString::fromLatin1(c.told)});
+    }
+    // The trace view reads the mouse's busy word where it stands.
+    const std::int16_t& mouse = s.MouseBusy();
+    s.SetBusyFlag(0, -1);
+    EXPECT_EQ(mouse, -1);
+    EXPECT_EQ(s.TabStates()[5], 3);
+}
+
+}  // namespace
