@@ -96,6 +96,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     menus_.ConnectMenus();
     files_.RegisterMenuRoutines(menus_);
     meas_.RegisterMenuRoutines(menus_);
+    pointer_.RegisterMenuRoutines(menus_);
     meas_.ConnectMeasurementControls();
     pointer_.ConnectPointerControls();
     menuBar()->setFont(QApplication::font());
