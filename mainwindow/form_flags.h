@@ -1,5 +1,8 @@
-// The main window's flags and small shared values, which its routines and
-// the subsystems read and set.
+// The main window's words its load step sets and its parts read: the splash
+// shown (TitleFlag), the batch text output's choice (set by the menus' batch
+// command and the trace output part), the language's middle dot, the build
+// date and the pointer over the IOR labels. What several parts set is in
+// WindowState (window_state.h).
 #pragma once
 
 #include <QChar>
