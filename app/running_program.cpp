@@ -42,7 +42,7 @@ void RunningProgram::Start() {
     form = MakeMainWindow(*ws, *settings, look, *parts);
     form->SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(config.filePath(QStringLiteral("lock"))));
     form->Initialize();
-    form->Parts().Flags.TitleFlag = 1;  // no splash
+    form->SetTitleFlag(1);  // no splash
     form->show();
 }
 

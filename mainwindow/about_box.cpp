@@ -30,8 +30,8 @@ constexpr int kTitleDesignWidthPx = 224;
 
 }  // namespace
 
-AboutBox::AboutBox(WindowParts& main)
-    : QDialog(&main.Window, Qt::Dialog | Qt::FramelessWindowHint), splash_(main.Flags.TitleFlag == 0) {
+AboutBox::AboutBox(WindowParts& main, bool splash)
+    : QDialog(&main.Window, Qt::Dialog | Qt::FramelessWindowHint), splash_(splash) {
     setObjectName(QStringLiteral("AboutBox"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The window's background is the system's window (text area) colour.

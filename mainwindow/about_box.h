@@ -1,6 +1,6 @@
 // The about box, which also serves as the start-up splash: the program's
 // icon, a drawn logotype, the product line, the build date and the authors'
-// notice. Loaded in splash mode while the main window's TitleFlag is 0: no OK
+// notice. Loaded in splash mode (while the main window's TitleFlag is 0): no OK
 // button, two further notice lines and a timer that closes it after 3
 // seconds. Any other time it is the about box with an OK button. Every way of
 // closing it unloads it.
@@ -26,7 +26,8 @@ using platform::PictureBox;
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutBox(WindowParts& main);
+    // splash: loaded as the start-up splash.
+    AboutBox(WindowParts& main, bool splash);
 
     bool IsSplash() const { return splash_; }
 

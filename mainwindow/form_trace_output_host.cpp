@@ -1,18 +1,19 @@
-// The batch text output's choices as the main window's flags keep them.
+// The batch text output's choice as the window's shared state keeps it, and
+// its sections as this part keeps them.
 #include "mainwindow/form_trace_output_host.h"
 
 #include "mainwindow/window_parts.h"
 
 namespace mainwindow {
 
-bool FormTraceOutputHost::BatchTextChosen() { return parts_.Flags.bBatchText[0]; }
+bool FormTraceOutputHost::BatchTextChosen() { return parts_.State.BatchTextChosen(); }
 
 void FormTraceOutputHost::SetBatchTextSections(bool header, bool data, bool wave) {
-    parts_.Flags.bBatchText[1] = header;
+    batchTextHeader_ = header;
     batchTextData_ = data;
     batchTextWave_ = wave;
 }
 
-void FormTraceOutputHost::SetBatchTextChosen(bool on) { parts_.Flags.bBatchText[0] = on; }
+void FormTraceOutputHost::SetBatchTextChosen(bool on) { parts_.State.SetBatchTextChosen(on); }
 
 }  // namespace mainwindow

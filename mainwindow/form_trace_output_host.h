@@ -23,7 +23,8 @@ public:
 private:
     WindowParts& parts_;
     TraceFileCommands& files_;
-    // The batch text output's event table and points sections.
+    // The batch text output's header, event table and points sections.
+    bool batchTextHeader_ = false;
     bool batchTextData_ = false;
     bool batchTextWave_ = false;
 };

@@ -96,6 +96,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     menus_.ConnectMenus();
     files_.RegisterMenuRoutines(menus_);
     meas_.RegisterMenuRoutines(menus_);
+    pointer_.RegisterMenuRoutines(menus_);
     meas_.ConnectMeasurementControls();
     pointer_.ConnectPointerControls();
     menuBar()->setFont(QApplication::font());
@@ -173,7 +174,7 @@ void MainForm::Load() {
     CheckOptionDefault(ini);
     parts_.Look.SetCommonFont(parts_.Ws.LangOffset, ini.WindowSize);
     SetControlFonts();
-    parts_.Flags.bBatchText[0] = false;
+    parts_.State.SetBatchTextChosen(false);
 
     if (!instance_) instance_ = std::make_unique<InstanceLock>();
     if (instance_->TryAcquire()) parts_.Links.Report->DeleteOldWorkFolders(true);
@@ -216,7 +217,7 @@ void MainForm::Load() {
     SetCaption();
     InitGridLayout();
     SetScreenLayout();
-    parts_.Flags.TitleFlag = 0;
+    titleFlag_ = 0;
     parts_.Links.Dispersion->Load();
     parts_.State.SetBusyFlag(1, 0);
 }
@@ -275,10 +276,10 @@ void MainForm::FitWave() { parts_.Trace->SetWaveSize(FitWavePicture(parts_.Trace
 void MainForm::SetColors() { ui::InitColorTable(parts_.Ws.Colors, *this); }
 
 void MainForm::Activate() {
-    if (parts_.Flags.TitleFlag == 0) {
-        auto* about = new AboutBox(parts_);
+    if (titleFlag_ == 0) {
+        auto* about = new AboutBox(parts_, true);
         about->show();
-        parts_.Flags.TitleFlag = 1;
+        titleFlag_ = 1;
         about->repaint();
     }
     if (minimizedFlag_ == -1) return;
@@ -291,7 +292,7 @@ void MainForm::Activate() {
 
 void MainForm::ShowAboutBox() {
     const ui::TopMostPause pause(parts_.FloatWins);
-    QPointer<AboutBox> about = new AboutBox(parts_);
+    QPointer<AboutBox> about = new AboutBox(parts_, titleFlag_ == 0);
     about->exec();
     if (about) delete about;
 }

@@ -174,6 +174,9 @@ public:
     void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
     void SetMenuState() override { menus_.SetMenuState(); }
 
+    // 1 once the splash was shown (0: the next activation shows it).
+    std::int16_t TitleFlag() const { return titleFlag_; }
+    void SetTitleFlag(std::int16_t value) { titleFlag_ = value; }
     // The event table's size record, and -1 while the window is minimised.
     const EventTblSizes& EventTblSize() const { return eventTblSize_; }
     std::int16_t MinimizedFlag() const { return minimizedFlag_; }
@@ -287,6 +290,7 @@ private:
     // Tells of a stored level scale the view has no step for.
     std::unique_ptr<view::ScaleErrorReport> scaleErrors_;
     bool unloading_ = false;
+    std::int16_t titleFlag_ = 0;
     // While minimised: the floating windows hidden (-1), and which were shown.
     std::int16_t minimizedFlag_ = 0;
     std::int16_t childWinHidden_ = 0;

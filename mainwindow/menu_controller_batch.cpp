@@ -44,7 +44,7 @@ void MenuController::Menu_BatchPrint() {
 }
 
 void MenuController::Menu_BatchTextOutput() {
-    parts_.Flags.bBatchText[0] = true;
+    parts_.State.SetBatchTextChosen(true);
     Modal(parts_, [this] { parts_.Links.Batch->ContiDlg(); });
 }
 

@@ -158,16 +158,6 @@ void MenuController::RegisterMenuRoutines() {
             (mode == model::StepMixTable && parts_.Trace->View.Events.MixDispCount > 0))
             RunMenuRoutine(QStringLiteral("Menu_AutoZoom"));
     });
-    // The trace tab popup's Disable acts on the tab it was opened on.
-    add("DisableTab", [this] {
-        bool ok = false;
-        const int tab = parts_.FrmTab->property("Tag").toString().toInt(&ok);
-        if (!ok || !model::IsDisplaySlot(tab)) return;
-        window_.SSTabWave_State(tab, parts_.State.TabState(tab) == 2 ? 1 : 2);
-        view::DrawWave(parts_.Ws, parts_.Trace->View);
-        parts_.Trace->RepaintWave();
-        window_.RefreshWave(0);
-    });
     add("Menu_About", [this] { Menu_About(); });
     add("WaveAdjust", [this] {
         const model::SelStateBlock& sel = parts_.Ws.SelState;

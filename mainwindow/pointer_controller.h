@@ -55,6 +55,8 @@ public:
     // Connects the waveform, bars, spins, tabs and labels; run once by the
     // window's construction, after it built them.
     void ConnectPointerControls();
+    // Enters the trace tab popup's Disable in the menus' table.
+    void RegisterMenuRoutines(MenuRoutineTable& menus);
 
     // -1 while a marker drag has moved a marker and the measurement has not
     // run since; it runs when the pointer rests or the button is released.

@@ -126,4 +126,18 @@ void PointerController::TabManualResult_Click() {
     TabCorrecting = false;
 }
 
+// The trace tab popup (opened by SSTabWave_MouseDown) keeps its tab in
+// FrmTab's Tag; its Disable hides or shows that trace.
+void PointerController::RegisterMenuRoutines(MenuRoutineTable& menus) {
+    menus.RegisterMenuRoutine(QStringLiteral("DisableTab"), [this] {
+        bool ok = false;
+        const int tab = parts_.FrmTab->property("Tag").toString().toInt(&ok);
+        if (!ok || !model::IsDisplaySlot(tab)) return;
+        window_.SSTabWave_State(tab, parts_.State.TabState(tab) == 2 ? 1 : 2);
+        view::DrawWave(parts_.Ws, parts_.Trace->View);
+        parts_.Trace->RepaintWave();
+        window_.RefreshWave(0);
+    });
+}
+
 }  // namespace mainwindow

@@ -1,7 +1,7 @@
 // What several parts of the main window read and set: the automatic setting
 // of the dispersion views, the pending redraw, the display conditions'
-// change mask, the overview window's redraw request, the busy words and the
-// trace tabs' states. Each property announces its change.
+// change mask, the overview window's redraw request, the busy words, the
+// trace tabs' states and the batch text output's choice. Each property announces its change.
 #pragma once
 
 #include <QObject>
@@ -39,6 +39,9 @@ public:
     std::int16_t TabState(int index) const { return tabState_[static_cast<std::size_t>(index)]; }
     const std::array<std::int16_t, 8>& TabStates() const { return tabState_; }
     void SetTabState(int index, std::int16_t value);
+    // bBatchText(0): a batch text output is being prepared.
+    bool BatchTextChosen() const { return batchTextChosen_; }
+    void SetBatchTextChosen(bool on);
 
 signals:
     void AutoFlagChanged(std::int16_t value);
@@ -47,6 +50,7 @@ signals:
     void FullWaveRedrawChanged(std::int16_t value);
     void BusyFlagChanged(int index, std::int16_t value);
     void TabStateChanged(int index, std::int16_t value);
+    void BatchTextChosenChanged(bool on);
 
 private:
     std::int16_t autoFlag_ = 0;
@@ -55,6 +59,7 @@ private:
     std::int16_t fullWaveRedraw_ = 0;
     std::array<std::int16_t, 2> busyFlag_{};
     std::array<std::int16_t, 8> tabState_{};
+    bool batchTextChosen_ = false;
 };
 
 }  // namespace mainwindow

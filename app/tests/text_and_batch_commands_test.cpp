@@ -94,9 +94,9 @@ TEST_F(TextAndBatchTest, BatchCommandsOpenTheFileSelectionInTheirMode) {
         c.CmdCancel->click();
     });
     form->Menus().Menu_BatchTextOutput();
-    EXPECT_FALSE(form->Parts().Flags.bBatchText[0]);
+    EXPECT_FALSE(form->Parts().State.BatchTextChosen());
     form->Menus().Menu_BatchPrint();
-    EXPECT_FALSE(form->Parts().Flags.bBatchText[0]);
+    EXPECT_FALSE(form->Parts().State.BatchTextChosen());
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Batch Output"), QStringLiteral("Batch Print")}));
 }
 

@@ -374,7 +374,7 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_TRUE(cleanups[0].first);
     EXPECT_EQ(cleanups[0].second, -1);  // inside the load step
     EXPECT_EQ(f.Parts().State.BusyFlag(1), 0);
-    EXPECT_EQ(f.Parts().Flags.TitleFlag, 0);
+    EXPECT_EQ(f.TitleFlag(), 0);
     EXPECT_EQ(f.Parts().State.MustDraw(), -1);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C"));
     const dispersion::DispersionState& dispersionState =
@@ -509,7 +509,7 @@ TEST_F(MainFormTest, SplashOnFirstActivationOnlyClosesItselfAfterThreeSeconds) {
     EXPECT_EQ(splash->AboutLabel[1]->text(), f.Parts().Flags.BuildDate);
     EXPECT_EQ(splash->TitleTimer->interval(), 3000);
     EXPECT_TRUE(splash->TitleTimer->isActive());
-    EXPECT_EQ(f.Parts().Flags.TitleFlag, 1);
+    EXPECT_EQ(f.TitleFlag(), 1);
 
     EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }));
     f.Activate();
@@ -518,7 +518,7 @@ TEST_F(MainFormTest, SplashOnFirstActivationOnlyClosesItselfAfterThreeSeconds) {
 
 TEST_F(MainFormTest, AboutShowsOkAndTheAboutTopic) {
     MainForm& f = Start();
-    f.Parts().Flags.TitleFlag = 1;
+    f.SetTitleFlag(1);
     bool checked = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<mainwindow::AboutBox*>(QApplication::activeModalWidget());
@@ -700,7 +700,7 @@ TEST_F(MainFormTest, ClosingWhileMaximisedKeepsTheStoredPosition) {
 
 TEST_F(MainFormTest, ActivationPutsFloatingWindowsOnTopOnlyOnceABatchHasRun) {
     MainForm& f = Start();
-    f.Parts().Flags.TitleFlag = 1;  // the splash has been shown
+    f.SetTitleFlag(1);  // the splash has been shown
     f.show();
     QWidget full;
     full.show();

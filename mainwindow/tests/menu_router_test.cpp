@@ -391,7 +391,7 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     EXPECT_EQ(fileList, 0);
     form->Menus().Menu_BatchTextOutput();
     EXPECT_EQ(fileList, 1);
-    EXPECT_TRUE(form->Parts().Flags.bBatchText[0]);
+    EXPECT_TRUE(form->Parts().State.BatchTextChosen());
 }
 
 TEST_F(RouterTest, CopyOfAClosedFloatingWindowLeavesItClosed) {

@@ -27,6 +27,7 @@ TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
     QObject::connect(&s, &WindowState::FullWaveRedrawChanged, tell("full"));
     QObject::connect(&s, &WindowState::BusyFlagChanged, tell("busy"));
     QObject::connect(&s, &WindowState::TabStateChanged, tell("tab"));
+    QObject::connect(&s, &WindowState::BatchTextChosenChanged, tell("batch"));
 
     struct Case {
         std::function<void()> set;
@@ -41,6 +42,7 @@ TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
         {[&] { s.SetFullWaveRedraw(1); }, [&] { return s.FullWaveRedraw(); }, 1, "full 1"},
         {[&] { s.SetBusyFlag(1, -1); }, [&] { return s.BusyFlag(1); }, -1, "busy 1 -1"},
         {[&] { s.SetTabState(5, 3); }, [&] { return s.TabState(5); }, 3, "tab 5 3"},
+        {[&] { s.SetBatchTextChosen(true); }, [&] { return s.BatchTextChosen() ? 1 : 0; }, 1, "batch 1"},
     };
     for (const Case& c : cases) {
         told.clear();
