@@ -29,7 +29,7 @@ namespace {
 
 using testing_qt::WithApplication;
 
-class EventWinTest : public ::testing::Test, private WithApplication {
+class EventWinTest : public ::testing::Test, private WithApplication, protected testing_dialogs::AnalysisBench {
 protected:
     EventWinTest() {
         roles.host.Parent = &main;
@@ -87,15 +87,6 @@ protected:
         Mouse(g.viewport(), QEvent::MouseButtonPress, at);
         Mouse(g.viewport(), QEvent::MouseButtonRelease, at);
     }
-
-    model::Workspace ws;
-    ui::WindowLook look;
-    QWidget main;
-    testing_dialogs::WindowRoles roles;
-    ui::FloatingWindows& registry = roles.registry;
-    view::WaveView& view = roles.view;
-    model::SettingsBlock& ini = roles.settings.IniData;
-    dialogs::AnalysisDialogs link = testing_dialogs::MakeLink(ws, look, roles);
 };
 
 TEST_F(EventWinTest, LoadListsTheShownEventsOnTopAtItsStoredPlace) {

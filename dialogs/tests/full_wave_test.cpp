@@ -24,7 +24,7 @@ constexpr QRgb kGrid = 0xFF000000;  // GridColor 0: black on the grey picture
 
 using testing_qt::WithApplication;
 
-class FullWaveTest : public ::testing::Test, private WithApplication {
+class FullWaveTest : public ::testing::Test, private WithApplication, protected testing_dialogs::AnalysisBench {
 protected:
     FullWaveTest() {
         main.setGeometry(10, 10, 300, 200);
@@ -67,15 +67,6 @@ protected:
         Mouse(w->Wave, QEvent::MouseMove, to);
         Mouse(w->Wave, QEvent::MouseButtonRelease, to);
     }
-
-    model::Workspace ws;
-    ui::WindowLook look;
-    QWidget main;
-    testing_dialogs::WindowRoles roles;
-    ui::FloatingWindows& registry = roles.registry;
-    view::WaveView& view = roles.view;
-    model::SettingsBlock& ini = roles.settings.IniData;
-    dialogs::AnalysisDialogs link = testing_dialogs::MakeLink(ws, look, roles);
 };
 
 TEST_F(FullWaveTest, LoadShowsTheWindowOnTopAtItsStoredPlaceAndDrawsIt) {

@@ -25,7 +25,7 @@ namespace {
 
 using testing_qt::WithApplication;
 
-class LMinfoTest : public ::testing::Test, private WithApplication {
+class LMinfoTest : public ::testing::Test, private WithApplication, protected testing_dialogs::AnalysisBench {
 protected:
     LMinfoTest() {
         roles.host.Parent = &main;
@@ -76,15 +76,6 @@ protected:
         for (int i = from; i <= to; ++i) r << i;
         return r;
     }
-
-    model::Workspace ws;
-    ui::WindowLook look;
-    QWidget main;
-    testing_dialogs::WindowRoles roles;
-    ui::FloatingWindows& registry = roles.registry;
-    view::WaveView& view = roles.view;
-    model::SettingsBlock& ini = roles.settings.IniData;
-    dialogs::AnalysisDialogs link = testing_dialogs::MakeLink(ws, look, roles);
 };
 
 TEST_F(LMinfoTest, LoadShowsTheHeadingsAndARowOnTopAtItsStoredPlace) {

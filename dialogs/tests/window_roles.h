@@ -6,16 +6,19 @@
 #pragma once
 
 #include <QStringList>
+#include <QWidget>
 #include <memory>
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/core/event_edit_rules.h"
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/settings.h"
+#include "model/workspace.h"
 #include "testsupport/recording_analysis_window_host.h"
 #include "testsupport/recording_floating_window_host.h"
 #include "testsupport/recording_window_roles.h"
 #include "ui/floating_windows.h"
+#include "ui/window_look.h"
 #include "view/wave_view.h"
 
 namespace testing_dialogs {
@@ -79,5 +82,19 @@ std::unique_ptr<Link> NewLink(model::Workspace& ws, const ui::WindowLook& look, 
     return std::make_unique<Link>(ws, r.settings, look, r.view, r.registry, r.fibers, r.host, r.display, r.floating,
                                   r.analysis);
 }
+
+// The bench a floating analysis window is tried on: a workspace, the look, a
+// main window, the roles and the dialogs' link over them. A fixture derives
+// from it after the application fixture, which must exist before the widgets.
+struct AnalysisBench {
+    model::Workspace ws;
+    ui::WindowLook look;
+    QWidget main;
+    WindowRoles roles;
+    ui::FloatingWindows& registry = roles.registry;
+    view::WaveView& view = roles.view;
+    model::SettingsBlock& ini = roles.settings.IniData;
+    dialogs::AnalysisDialogs link = MakeLink(ws, look, roles);
+};
 
 }  // namespace testing_dialogs
