@@ -9,6 +9,7 @@
 #include "excel/excel_output.h"
 #include "filesets/file_set_panels.h"
 #include "mainwindow/core/settings.h"
+#include "mainwindow/link_menu_routines.h"
 #include "mainwindow/main_form.h"
 #include "print/print_output.h"
 #include "report/report_wizard.h"
@@ -98,6 +99,9 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Parts().Links.AutomationMenus =
         std::shared_ptr<mainwindow::MenuHold>(parts.Automation, &parts.Automation->Class());
     // ---- end of the automation interface ----
+
+    // The menus' routines that run a subsystem's command through its link.
+    mainwindow::RegisterLinkRoutines(form->Menus(), form->Parts());
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

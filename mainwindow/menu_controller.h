@@ -41,8 +41,10 @@ public:
     // (mainwindow/core/menu_table.h) through Routines, by
     // the routine's name (with its arguments where it takes some,
     // "HZoom(+1)"). ConnectMenus registers the menus' own routines, the
-    // other controllers theirs (RegisterMenuRoutines); tests
-    // replace entries to see which routine an item runs.
+    // other controllers theirs (RegisterMenuRoutines), the program's
+    // assembly those that only run a subsystem's link
+    // (mainwindow/link_menu_routines.h); tests replace entries to see which
+    // routine an item runs.
     void RegisterMenuRoutine(const QString& name, std::function<void()> routine) override;
     void RunMenuRoutine(const QString& name);
     std::map<QString, std::function<void()>> Routines;

@@ -1,6 +1,6 @@
 // The menu router: every item of the main window's menus and popups runs its
 // command routine, found by name in Routines. Also the commands that live
-// only here: the remote transfer start, printer set-up and the options dialog.
+// only here: the remote transfer start and printer set-up.
 #include <QMainWindow>
 #include <QAction>
 #include <QCoreApplication>
@@ -66,24 +66,15 @@ void MenuController::RegisterMenuRoutine(const QString& name, std::function<void
 void MenuController::RegisterMenuRoutines() {
     auto& r = Routines;
     auto add = [&](const char* name, std::function<void()> fn) { r[QString::fromLatin1(name)] = std::move(fn); };
-    add("OptionDlg", [this] { Modal(parts_, [this] { parts_.Links.Batch->OptionDlg(); }); });
     add("Menu_TextOutput", [this] { Menu_TextOutput(); });
     add("Menu_Unzip", [this] { Menu_Unzip(); });
     add("Menu_RemoteTransfer", [this] { Menu_RemoteTransfer(); });
     add("Menu_Print", [this] { Menu_Print(); });
     add("Menu_PrnSet", [this] { Menu_PrnSet(); });
     add("Menu_Exit", [this] { Menu_Exit(); });
-    add("ClipWindow(MainForm,1)", [this] { parts_.Links.Output->ClipWindow(&parts_.Window, 1); });
-    add("ClipWindow(MainForm,0)", [this] { parts_.Links.Output->ClipWindow(&parts_.Window, 0); });
-    add("ClipPartOfWindow", [this] { parts_.Links.Output->ClipPartOfWindow(); });
-    // Graphic Output's graph items; Copy > Waveform only reaches kind 0
-    // through ClipWave.
-    for (int k = 1; k <= 2; ++k)
-        r[QStringLiteral("ClipCDGraph(%1)").arg(k)] = [this, k] { parts_.Links.Output->ClipCDGraph(k); };
     add("Menu_BatchPrint", [this] { Menu_BatchPrint(); });
     add("Menu_ReportOutput", [this] { Menu_ReportOutput(); });
     add("Menu_BatchTextOutput", [this] { Menu_BatchTextOutput(); });
-    add("ClipEventTable", [this] { parts_.Links.Output->ClipEventTable(); });
     // Copy > Waveform only copies the dispersion graph while one is shown.
     add("ClipWave", [this] {
         const model::SelStateBlock& sel = parts_.Ws.SelState;
@@ -116,8 +107,6 @@ void MenuController::RegisterMenuRoutines() {
                 e.ShownFlag = 0;
             }
         };
-    add("ClipFiberEnd", [this] { parts_.Links.Output->ClipFiberEnd(); });
-    add("ClipCDResult", [this] { parts_.Links.Output->ClipCDResult(); });
     add("Menu_Clear", [this] { Menu_Clear(); });
     add("Menu_Execute", [this] { Menu_Execute(); });
     add("Menu_ResultTable", [this] { Menu_ResultTable(); });
@@ -126,9 +115,6 @@ void MenuController::RegisterMenuRoutines() {
     add("Menu_AutoZoom", [this] { Menu_AutoZoom(); });
     add("Menu_EditEvents", [this] { Menu_EditEvents(); });
     add("Menu_HorizontalOffset", [this] { Menu_HorizontalOffset(); });
-    for (int g = 2; g <= 4; ++g)
-        r[QStringLiteral("ShowCDGraph(%1,1)").arg(g)] = [this, g] { parts_.Links.Dispersion->ShowCDGraph(g, 1); };
-    add("BackToOTDRScreen", [this] { parts_.Links.Dispersion->BackToOTDRScreen(); });
     add("Menu_EventComment", [this] { Menu_EventComment(); });
     add("Menu_Landmark", [this] { Menu_Landmark(); });
     add("Menu_FiberEnd", [this] { Menu_FiberEnd(); });

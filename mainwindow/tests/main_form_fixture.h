@@ -18,6 +18,7 @@
 #include "filesets/file_set_panels.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
+#include "mainwindow/link_menu_routines.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/scripted_links.h"
 #include "dialogs/analysis_dialogs.h"
@@ -33,14 +34,15 @@ inline QString SamplePath(const char* name) {
     return QString::fromStdString((testsupport::SamplesDir() / name).string());
 }
 
-// Gives a main window the subsystems' panel links as the program does
-// (app/assembly.cpp).
+// Gives a main window the subsystems' panel links and the menus' link
+// routines as the program does (app/assembly.cpp).
 inline void InstallPanelLinks(mainwindow::MainForm& form) {
     form.Parts().Links.FileSets = std::make_shared<filesets::FileSetPanels>(
         form.Parts().Ws, form.Parts().Settings, form.Parts().Look, form, form.Dialogs(), form.FiberView());
     form.Parts().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
         form.Parts().Ws, form.Parts().Settings.IniData, form, form.Dialogs(), form.DispersionLayout(),
         form.DispersionView(), form.Picture());
+    mainwindow::RegisterLinkRoutines(form.Menus(), form.Parts());
 }
 
 // The analysis dialogs' fibre store where no file set is there: nothing kept.
@@ -85,6 +87,7 @@ protected:
         mainwindow::MainLinks ml;
         links->InstallInto(ml, links);
         form = std::make_unique<mainwindow::MainForm>(ws, st, look, ml);
+        mainwindow::RegisterLinkRoutines(form->Menus(), form->Parts());
         links->EventTypeDialog = MakeAnalysisDialogs(*form, noFibers);
         form->SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
         links->FileSetPanels =
