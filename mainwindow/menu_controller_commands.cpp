@@ -222,6 +222,9 @@ void MenuController::Menu_EditEvents() {
         cur.AnalysisMode = 1;
         cur.MarkerMode = 0;
         S.Mode = model::StepEventTable;
+        // Every fibre has had the same edit: the set's extremes are gathered
+        // again for the new event numbering, as after an add or a move.
+        if (parts_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) S.Update = model::UpdateMultiFiber;
         view::FullView(parts_.Ws, parts_.Trace->View.Scales);
         parts_.Trace->MakeEventList();
         parts_.Trace->SetMarkerFromEvent();

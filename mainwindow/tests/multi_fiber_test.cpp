@@ -30,6 +30,10 @@
 #include "mainwindow/parameter_panel.h"
 #include "platform/widgets/flex_grid.h"
 #include "mainwindow/tests/main_form_fixture.h"
+#include "mainwindow/marker_result_panel.h"
+#include "dialogs/edit_dlg.h"
+#include "dialogs/select_event_type.h"
+#include "platform/widgets/msg_box.h"
 #include "testsupport/fiber_files.h"
 
 namespace {
@@ -278,6 +282,129 @@ TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
     form->Meas().Menu_SpliceReturnLoss();
     EXPECT_EQ(panels->Fibers().LimitItem, 2);
     EXPECT_TRUE(panel.limit[1]->text().contains(QStringLiteral("S.Loss")));
+}
+
+// Every event edit leaves the list's MAX, MIN and Limit columns as a fresh
+// re-search of the set gives them: the fibres share the current fibre's
+// events, so row by row the values belong to the same event.
+class FiberEventEdits : public MultiFiberWindow {
+protected:
+    // The file set's store of the working record into a fibre, as the
+    // program hands it to the analysis dialogs.
+    struct PanelStore : dialogs::FiberStore {
+        filesets::FileSetPanels* sets = nullptr;
+        void StoreFiberData(int k) override { sets->StoreFiberData(k); }
+    };
+
+    void SetUp() override {
+        MultiFiberWindow::SetUp();
+        if (HasFatalFailure()) return;
+        store.sets = panels.get();
+        form->Parts().Links.AnalysisDialogs = testing_mainwindow::MakeAnalysisDialogs(*form, store);
+        // Both splice limits on, so the Limit column judges every row.
+        st.IniData.LimitOn = 1 | 2;
+        st.IniData.Limit100[0] = 0;
+        st.IniData.Limit100[1] = 500;
+    }
+
+    // Index of the event nearest `km` on the current fibre.
+    int EventNear(double km) {
+        const model::TraceRecord& cur = ws.CurWaveRec();
+        const std::int32_t p = testsupport::KmToPosition(km, Fibre(0).ior);
+        int best = -1;
+        for (int k = 0; k < cur.EventCount; ++k)
+            if (best < 0 || std::abs(cur.Events[k].Position[0] - p) < std::abs(cur.Events[best].Position[0] - p))
+                best = k;
+        return best;
+    }
+
+    // The Editing Events command with option `op` on event index k; the
+    // question and the event-type dialog are answered Yes and `type`.
+    void Edit(int op, int k, int type) {
+        ws.CurWaveRec().CurEvent = static_cast<std::int16_t>(k + 1);
+        platform::MsgBoxScript boxes;
+        boxes.Answer(platform::MsgYes);
+        ui::ModalDialogScript script([&](QDialog& d) { Answer(d, op, type); });
+        form->Menus().Menu_EditEvents();
+    }
+
+    // Add or move finished on the waveform: the markers around `km`, then
+    // Execute with the event type `type`.
+    void PlaceAndExecute(double km, int type) {
+        model::TraceRecord& cur = ws.CurWaveRec();
+        const double ior = Fibre(0).ior;
+        const double at[6] = {0.0, -0.8, -0.3, 0.3, 0.8, 0.05};
+        for (int i = 0; i < 6; ++i) cur.Markers[i] = testsupport::KmToPosition(km + at[i], ior);
+        ui::ModalDialogScript script([&](QDialog& d) { Answer(d, -1, type); });
+        form->Parts().MarkerResults->CmdExecute->click();
+    }
+
+    static void Answer(QDialog& d, int op, int type) {
+        if (auto* e = qobject_cast<dialogs::EditDlg*>(&d)) {
+            e->EditFunc[static_cast<std::size_t>(op)]->setChecked(true);
+            e->CmdOK->click();
+        } else if (auto* t = qobject_cast<dialogs::SelectEventType*>(&d)) {
+            t->OptEventType[static_cast<std::size_t>(type)]->setChecked(true);
+            t->CmdOK->click();
+        }
+    }
+
+    // The list's rows, their cells joined.
+    std::vector<std::string> Rows() {
+        const platform::FlexGrid& grid = *form->Parts().Trace->Grids->EventTbl;
+        std::vector<std::string> rows;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c) cells << grid.TextMatrix(r, c);
+            rows.push_back(cells.join(QLatin1Char('|')).toStdString());
+        }
+        return rows;
+    }
+
+    PanelStore store;
+};
+
+TEST_F(FiberEventEdits, MaxMinAndLimitFollowEveryEdit) {
+    struct Step {
+        const char* name;
+        int op;          // Editing Events option
+        double eventKm;  // the event edited (add: the one selected)
+        double toKm;     // add and move: where the event goes
+        int type;        // the event type chosen
+    };
+    const Step steps[] = {
+        {"delete the lossy splice", analysis::kEditDelete, 4.0, 0.0, 0},
+        {"add it again", analysis::kEditAdd, 2.0, 4.0, 1},
+        {"move the last splice", analysis::kEditMove, 6.5, 7.2, 1},
+        {"change the first to reflective", analysis::kEditChangeKind, 2.0, 0.0, 0},
+    };
+    platform::FlexGrid& grid = *form->Parts().Trace->Grids->EventTbl;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const int events = ws.CurWaveRec().EventCount;
+        Edit(s.op, EventNear(s.eventKm), s.type);
+        if (s.op == analysis::kEditAdd || s.op == analysis::kEditMove) PlaceAndExecute(s.toKm, s.type);
+        ASSERT_EQ(ws.CurMeasState().Mode, model::StepEventTable);
+        ASSERT_EQ(ws.CurWaveRec().EventCount, events + (s.op == analysis::kEditAdd      ? 1
+                                                        : s.op == analysis::kEditDelete ? -1
+                                                                                        : 0));
+        const std::vector<std::string> shown = Rows();
+
+        // Rows are matched by event: only the splice at 4 km, while there is
+        // one, spreads over the lossy fibre's extra 0.5 dB.
+        const int lossy = s.op == analysis::kEditDelete ? -1 : RowOf(EventNear(4.0));
+        if (s.op != analysis::kEditDelete) ASSERT_GT(lossy, 0);
+        for (int r = 1; r < grid.Rows(); ++r) {
+            if (grid.TextMatrix(r, 2).contains(QStringLiteral("END"))) continue;  // the levels differ at the end
+            const double spread = grid.TextMatrix(r, 3).toDouble() - grid.TextMatrix(r, 4).toDouble();
+            EXPECT_EQ(spread > 0.4, r == lossy) << "row " << r << " spreads " << spread;
+        }
+
+        // A fresh re-search of the set shows the same list.
+        ws.CurMeasState().Update = model::UpdateMultiFiber;
+        form->Exec_Measurement();
+        EXPECT_EQ(shown, Rows());
+    }
 }
 
 // The event list's numbers, marks included, show whole in every window
