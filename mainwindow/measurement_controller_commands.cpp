@@ -311,9 +311,11 @@ void MeasurementController::Menu_Undo() {
         if (prev == model::StepEventTable && parts_.Trace->View.Events.EventDispRange[1] == 0) {
             view::RestoreScale(parts_.Ws, parts_.Trace->View.Scales, prev);
             parts_.Trace->SetDefaultMarker();
+            parts_.Trace->KeepMarkersInFiber();
         } else if (cur.EditOp == analysis::kEditAdd) {
             view::RestoreScale(parts_.Ws, parts_.Trace->View.Scales, prev);
             parts_.Trace->SetMarkerAroundEvent();
+            parts_.Trace->KeepMarkersInFiber();
         } else if (cur.EditOp == analysis::kEditMove) {
             if (prev == model::StepEventTable) {
                 const std::int32_t kept = cur.VOffset;

@@ -246,6 +246,8 @@ void MenuController::Menu_EditEvents() {
                 parts_.Trace->SetDefaultMarker();
             else
                 parts_.Trace->SetMarkerAroundEvent();
+            // A coarse view's divisions reach past the fibre end into the noise.
+            parts_.Trace->KeepMarkersInFiber();
         } else {
             parts_.Trace->SetMarkerFromEvent();
             if (prev == model::StepEventTable || prev == model::StepMixTable) {

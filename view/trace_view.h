@@ -90,6 +90,7 @@ public:
     void SetMarkerFromEvent();
     void SetMarkerAroundEvent();
     void SetDefaultMarker();
+    void KeepMarkersInFiber();
     bool MoveMarker(double position);
     void ResetMarkerOffset();
     void ResetMarkerSplice();

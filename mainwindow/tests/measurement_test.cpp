@@ -367,6 +367,55 @@ TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
     EXPECT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
 }
 
+// Editing Events > Add at the full view of a 40 km trace, whose divisions
+// are kilometres long, around a 0.5 dB splice 2 km before the fibre end:
+// the markers stay on the fibre, as entered and after Undo, and the event
+// added there measures the splice, not the noise past the end.
+TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
+    testsupport::SynthSpec spec;
+    spec.pointCount = 40000;
+    spec.events = {{8.0, 0.5, 0.0}};
+    LoadSlot(0, spec);
+    Show(0);
+    view::FullView(ws, form->Parts().Trace->View.Scales);
+    const std::int32_t end = Cur().FiberEndPos;
+    ASSERT_NE(end, kNoValue);
+    const std::int32_t splice = testsupport::KmToPosition(8.0, spec.ior);
+    ASSERT_GT(Cur().HScale, testsupport::KmToPosition(1.0, spec.ior)) << "a coarse view";
+    for (int k = 0; k < Cur().EventCount; ++k)
+        if (std::abs(Cur().Events[k].Position[0] - splice) < 2000) Cur().CurEvent = static_cast<std::int16_t>(k + 1);
+    ASSERT_GT(Cur().CurEvent, 0);
+    const int events = Cur().EventCount;
+    auto within = [&](const char* when) {
+        for (int k = 0; k < 6; ++k) EXPECT_LE(Cur().Markers[k], end) << when << ", marker " << k;
+        EXPECT_LT(Cur().Markers[0], Cur().Markers[5]) << when;
+        EXPECT_LT(Cur().Markers[5], Cur().Markers[3]) << when;
+        EXPECT_LT(Cur().Markers[3], Cur().Markers[4]) << when;
+    };
+
+    links->OnEditDlg = [this] {
+        Cur().EditOp = analysis::kEditAdd;
+        ws.SelState.DlgReturnVal = model::DlgChanged;
+    };
+    form->Menus().Menu_EditEvents();
+    ASSERT_EQ(Mode(), model::StepEditEvents);
+    within("entered");
+    form->Meas().Menu_Undo();
+    ASSERT_EQ(Mode(), model::StepEditEvents);
+    within("undone");
+
+    std::int16_t proposed = -1;
+    AnswerEventType(1, &proposed);
+    form->Parts().MarkerResults->CmdExecute->click();
+    ASSERT_EQ(Cur().EventCount, events + 1);
+    const model::EventEntry* added = nullptr;
+    for (int k = 0; k < Cur().EventCount; ++k)
+        if (Cur().Events[k].EditMark != 0) added = &Cur().Events[k];
+    ASSERT_NE(added, nullptr);
+    EXPECT_NEAR(added->SpliceLoss, 500, 150) << "0.001 dB";
+    EXPECT_GT(Cur().TotalLoss, 0);
+}
+
 TEST_F(MeasurementTest, EventTableMouseAndPopups) {
     LoadSlot(0, Fiber());
     Show(0);

@@ -157,6 +157,33 @@ void SetDefaultMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) 
     PlacePattern(ws, s, ms, b);
 }
 
+void KeepMarkersInFiber(Workspace& ws, const ScaleStateBlock& s) {
+    TraceRecord& r = ws.CurWaveRec();
+    if (IsLossMarkerMode(r) || r.FiberEndPos == model::kNoValue) return;
+    const std::int32_t star = r.Markers[0];
+    const std::int32_t end = std::min(r.FiberEndPos, r.EndPos);
+    if (r.Markers[4] <= end || star >= end) return;
+    // X4 on the grid point at or before the fibre end.
+    const double step = std::max<double>(s.SnapDist, r.PointStep);
+    std::int32_t x4 = SnapMarkerPosition(end, s.SnapDist, r.PointStep);
+    for (int i = 0; i < 3 && x4 > end; ++i) x4 = SnapMarkerPosition(x4 - step, s.SnapDist, r.PointStep);
+    if (x4 > end || x4 - star < 3.0 * step) return;
+
+    // V and X3 keep their share of the way from "*" to X4 (a fifteenth and a
+    // third), each at least a grid step after the one before.
+    const double room = x4 - star;
+    auto after = [&](double want, std::int32_t prev) {
+        const std::int32_t p = SnapMarkerPosition(want, s.SnapDist, r.PointStep);
+        return p > prev ? p : SnapMarkerPosition(prev + step, s.SnapDist, r.PointStep);
+    };
+    const std::int32_t v = after(star + room / 15.0, star);
+    const std::int32_t x3 = after(star + room / 3.0, v);
+    if (!(star < v && v < x3 && x3 < x4)) return;
+    r.Markers[5] = v;
+    r.Markers[3] = x3;
+    r.Markers[4] = x4;
+}
+
 bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position) {
     TraceRecord& r = ws.CurWaveRec();
     const double snap = s.SnapDist;

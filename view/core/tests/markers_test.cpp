@@ -131,6 +131,42 @@ TEST_F(MarkersTest, DefaultPatternStaysRightOfTheZeroOffsetWhenEditing) {
     EXPECT_EQ(Get(), (Six{30050, 25050, 28800, 32550, 37550, 30550}));
 }
 
+// The pattern around an event at 20000 reaches X4 at 27500; a fibre end
+// before that draws V, X3 and X4 in, X4 on the last grid point up to it.
+TEST_F(MarkersTest, AddedEventsMarkersStayWithinTheFibre) {
+    struct Case {
+        const char* name;
+        std::int32_t fiberEnd;
+        Six expect;
+    };
+    const Six pattern{20000, 15000, 18750, 22500, 27500, 20500};
+    const Case cases[] = {
+        {"no fibre end", kNoValue, pattern},
+        {"the end beyond X4", 60000, pattern},
+        {"the end on a grid point", 23000, {20000, 15000, 18750, 21000, 23000, 20200}},
+        {"the end between grid points", 23040, {20000, 15000, 18750, 21000, 23000, 20200}},
+        {"no room for three markers", 20100, pattern},
+        {"the event past the end", 19000, pattern},
+        {"just room for three markers", 20160, {20000, 15000, 18750, 20100, 20150, 20050}},
+    };
+    TraceRecord& r = Cur();
+    r.EventCount = 1;
+    r.Events[0].Position[0] = 20000;
+    for (const Case& c : cases) {
+        r.CurEvent = 1;
+        r.FiberEndPos = c.fiberEnd;
+        SetMarkerAroundEvent(*ws, s, ms);
+        KeepMarkersInFiber(*ws, s);
+        EXPECT_EQ(Get(), c.expect) << c.name;
+    }
+    // The two loss markers are left alone.
+    r.MarkerMode = 2;
+    r.FiberEndPos = 3000;
+    Set({5000, 4000, kNoValue, kNoValue, kNoValue, kNoValue}, 0);
+    KeepMarkersInFiber(*ws, s);
+    EXPECT_EQ(Get(), (Six{5000, 4000, kNoValue, kNoValue, kNoValue, kNoValue}));
+}
+
 TEST_F(MarkersTest, FromEventCopiesTheStoredSetOnlyForAnExistingEvent) {
     TraceRecord& r = Cur();
     r.EventCount = 2;
