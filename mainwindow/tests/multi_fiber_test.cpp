@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <tuple>
@@ -423,19 +425,34 @@ protected:
     }
 };
 
-TEST_P(FiberListNumbers, EveryNumberFitsItsColumn) {
+// What cell (r, c) of the grid shows: its text as the view's delegate and
+// the style draw it, cut with "..." where the style's text rect, less the
+// text margins, is narrower than the text.
+QString DrawnText(const platform::FlexGrid& grid, int r, int c) {
+    struct Delegate : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    QStyleOptionViewItem o;
+    o.initFrom(&grid);
+    o.widget = &grid;
+    o.font = grid.font();
+    o.fontMetrics = QFontMetrics(o.font);
+    const QModelIndex at = grid.model()->index(r - 1, c);
+    Delegate().initStyleOption(&o, at);
+    // The view draws a cell inside its grid lines.
+    o.rect = QRect(0, 0, grid.columnWidth(c) - grid.GridLineWidth(), grid.rowHeight(r - 1) - grid.GridLineWidth());
+    const QRect text = grid.style()->subElementRect(QStyle::SE_ItemViewItemText, &o, &grid);
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return o.fontMetrics.elidedText(o.text, o.textElideMode, text.width() - 2 * margin);
+}
+
+TEST_P(FiberListNumbers, EveryNumberShowsWhole) {
     ASSERT_EQ(ws.LangOffset, QByteArray(std::get<1>(GetParam())) == "JA" ? 10000 : 20000);
     const platform::FlexGrid& grid = *form->Parts().Trace->Grids->EventTbl;
     ASSERT_GE(grid.Rows(), 5);
-    // An item's text is drawn inside a margin of the focus frame's width
-    // and a pixel on each side, left of the grid line; what is wider ends
-    // in "...".
-    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-    const int room = grid.columnWidth(0) - grid.GridLineWidth() - 2 * margin;
-    const QFontMetrics fm(grid.font());
+    ASSERT_TRUE(grid.TextMatrix(grid.Rows() - 1, 0).startsWith(QLatin1Char('?'))) << "the widest mark";
     for (int r = 1; r < grid.Rows(); ++r)
-        EXPECT_LE(fm.horizontalAdvance(grid.TextMatrix(r, 0)), room)
-            << "row " << r << " \"" << qPrintable(grid.TextMatrix(r, 0)) << "\"";
+        EXPECT_EQ(DrawnText(grid, r, 0).toStdString(), grid.TextMatrix(r, 0).toStdString()) << "row " << r;
 }
 
 std::string SizeAndLanguageName(const ::testing::TestParamInfo<SizeAndLanguage>& info) {
