@@ -363,6 +363,28 @@ int ResolveSaveTarget(const std::string& path, std::string& target) {
     return walk.Run(target);
 }
 
+int OpenLinkFreeFolder(const std::string& path) {
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    int folder = ::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t at = 0; folder >= 0 && at < path.size();) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        if (end > at) {
+            const std::string name = path.substr(at, end - at);
+            const int next = ::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int err = errno;
+            ::close(folder);
+            folder = next;
+            errno = err;
+        }
+        at = end + 1;
+    }
+    return folder;
+}
+
 int ReplaceFileContents(const std::string& requested, const void* data, std::size_t size, mode_t newFileMode) {
     if (requested.empty() || requested.back() == '/') return EINVAL;
     if (requested.size() >= PATH_MAX) return ENAMETOOLONG;

@@ -24,6 +24,12 @@ inline constexpr mode_t kModeFromUmask = static_cast<mode_t>(-1);
 // that cannot be reached (ENOENT, ENOTDIR, EACCES, ELOOP).
 int ResolveSaveTarget(const std::string& path, std::string& target);
 
+// Opens the folder at a path that holds no link (as ResolveSaveTarget gives
+// it) one name at a time, following none: a link put on the path since fails
+// (ELOOP or ENOTDIR). An O_PATH descriptor the caller closes, or -1 with
+// errno set.
+int OpenLinkFreeFolder(const std::string& path);
+
 // Writes the bytes to a new file in the target's folder, flushes it and
 // renames it over the target, then flushes the folder; on any failure the
 // target is left as it was and no temporary file stays. The new file has no

@@ -424,6 +424,31 @@ int MakeStage(int root, const std::set<std::string>& taken, std::string& name, F
     return EEXIST;
 }
 
+// Opens the folder at path (flags added to O_DIRECTORY): the folders on the
+// way are reached through the save path walk, so another user's link in a
+// shared folder is not followed; the folder's own name, unless followName,
+// is opened only when it is no link. 0 or errno (EINVAL for a refused link).
+int OpenDestination(const QString& given, bool followName, int flags, Fd& out) {
+    std::string path = given.toStdString();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty()) return ENOENT;
+    std::string folder = path, name = ".";
+    if (!followName && path != "/") {
+        const std::size_t slash = path.rfind('/');
+        folder = FolderOf(path);
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+    std::string real = "/";
+    if (folder != "/")
+        if (const int err = ResolveSaveTarget(folder, real); err != 0) return err;
+    const Fd parent(OpenLinkFreeFolder(real));
+    if (parent.Get() < 0) return errno;
+    const int fd = ::openat(parent.Get(), name.c_str(), flags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    out = Fd(fd);
+    return 0;
+}
+
 }  // namespace
 
 bool IsSafeZipEntryName(const QString& name) {
@@ -482,9 +507,8 @@ ZipResult ExtractZip(const QString& archive, const QString& destination, QString
             return refuse(ZipResult::UnsafeEntry,
                           QStringLiteral("holds \"%1\" both as a file and as a folder").arg(QString::fromStdString(f)));
 
-    const QByteArray dest = destination.toUtf8();
-    Fd root(::open(dest.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (root.Get() < 0) return FromErrno(errno);
+    Fd root;
+    if (const int err = OpenDestination(destination, false, O_PATH, root); err != 0) return FromErrno(err);
     SweepDeadStages(root.Get());
     std::string stageName;
     ZipResult result = ZipResult::Done;
@@ -527,9 +551,8 @@ ZipResult ExtractZip(const QString& archive, const QString& destination, QString
 }
 
 int MakeArchiveFolder(const QString& parent, const QString& name) {
-    const QByteArray p = parent.toUtf8();
-    Fd root(::open(p.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (root.Get() < 0) return errno;
+    Fd root;
+    if (const int err = OpenDestination(parent, true, O_PATH, root); err != 0) return err;
     const std::string n = name.toStdString();
     Fd folder;
     const int fd = ::openat(root.Get(), n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -542,9 +565,9 @@ int MakeArchiveFolder(const QString& parent, const QString& name) {
 }
 
 int DeleteFilesIn(const QString& folder) {
-    const QByteArray p = folder.toUtf8();
-    const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return errno;
+    Fd opened;
+    if (const int err = OpenDestination(folder, false, O_RDONLY, opened); err != 0) return err;
+    const int fd = opened.Release();
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         const int err = errno;

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <fcntl.h>
 
+#include "testsupport/planted_link.h"
+#include "testsupport/symlink_protection.h"
 #include "testsupport/zip_archives.h"
 
 namespace {
@@ -256,6 +258,42 @@ TEST_F(ZipExtractTest, ArchiveFoldersAreMadeOnceAndNeverThroughALink) {
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("dest/a/link"))).isSymLink());
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("outside/three"))));
     EXPECT_NE(platform::DeleteFilesIn(Path(QStringLiteral("dest/l"))), 0);
+}
+
+// Another user's link standing for a folder in a shared sticky folder is
+// not followed by an extraction below it, nor to make or empty an archive's
+// folder there, unless that user owns the shared folder too; the kernel's
+// own rule is off for the test.
+TEST_F(ZipExtractTest, AnotherUsersFolderLinkInASharedFolderIsNotFollowed) {
+    if (!testsupport::CanPlantForeignLinks()) GTEST_SKIP() << "needs root to give a link another owner";
+    const testsupport::SymlinkProtectionOff unprotected;
+    if (!unprotected.Active()) GTEST_SKIP() << "fs.protected_symlinks cannot be set to 0 here";
+    const QString victim = Path(QStringLiteral("victim/dir"));
+    ASSERT_TRUE(QDir().mkpath(victim + "/sub"));
+    ASSERT_TRUE(testsupport::MakeZip(Path(QStringLiteral("t.zip")), {{"keep.sor", "mine"}}));
+    const struct {
+        const char* Folder;
+        uid_t Owner;
+        bool Followed;
+    } cases[] = {{"shared", 0, false}, {"theirs", testsupport::kOtherUser, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        QFile kept(victim + "/sub/keep.sor");
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        kept.write("theirs");
+        kept.close();
+        const QString folder = Path(QString::fromLatin1(c.Folder));
+        const QString link = testsupport::PlantForeignLink(folder, QStringLiteral("d"), victim);
+        ASSERT_FALSE(link.isEmpty());
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), c.Owner, 0), 0);
+        EXPECT_EQ(platform::ExtractZip(Path(QStringLiteral("t.zip")), link + "/sub") == ZipResult::Done, c.Followed);
+        EXPECT_EQ(Read(victim + "/sub/keep.sor"), c.Followed ? "mine" : "theirs");
+        EXPECT_EQ(platform::DeleteFilesIn(link + "/sub") == 0, c.Followed);
+        EXPECT_EQ(QFile::exists(victim + "/sub/keep.sor"), !c.Followed);
+        const QString made = QStringLiteral("made-") + c.Folder;
+        EXPECT_EQ(platform::MakeArchiveFolder(link, made) == 0, c.Followed);
+        EXPECT_EQ(QFileInfo(victim + "/" + made).isDir(), c.Followed);
+    }
 }
 
 // What an extraction killed midway left in the destination goes before the
