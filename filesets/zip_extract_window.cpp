@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 
 #include "filesets/core/save_paths.h"
 #include "filesets/core/unzip_rules.h"
+#include "platform/file_replace.h"
 #include "platform/folder_scan.h"
 #include "platform/strings.h"
 #include "platform/widgets/dir_list.h"
@@ -294,11 +296,14 @@ void Lhzper::cmdUncompress_Click() {
 
     {
         platform::WaitCursor wait;
-        // The destination the user chose may be reached through a link;
-        // below it nothing is.
+        // The destination the user chose may be reached through a link a
+        // save would follow; below it nothing is. A link a save refuses (in
+        // a shared folder, of another user) leaves the folder as chosen, and
+        // the extraction refuses it in turn.
         const QString chosen = TargetFolder;
-        const QString real = QFileInfo(chosen).canonicalFilePath();
-        if (!real.isEmpty()) TargetFolder = real;
+        std::string real;
+        if (platform::ResolveSaveTarget(QFile::encodeName(chosen).toStdString(), real) == 0)
+            TargetFolder = QFile::decodeName(QByteArray::fromStdString(real));
         for (const QString& name : ArchiveNames) {
             CurArchive = name;
             QString out = TargetFolder;

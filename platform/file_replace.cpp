@@ -8,6 +8,8 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
+#include <set>
+#include <tuple>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -86,9 +88,18 @@ bool IsTempName(const std::string& n) {
 }
 
 // The temporary name beside path, its last six characters still "XXXXXX".
+// Where the whole name would pass the file system's limit on a name, the
+// target's name is cut (before a whole UTF-8 character) so that it fits:
+// the temporary name only has to tell whose it is, not hold the target.
 std::string TempTemplate(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    constexpr std::size_t kRoom = NAME_MAX - 1 - kTempMarkLength - kTempSuffixLength;
+    if (name.size() > kRoom) {
+        std::size_t cut = kRoom;
+        while (cut > 1 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
     return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name + kTempMark +
            std::string(kTempSuffixLength, 'X');
 }
@@ -109,8 +120,15 @@ void RandomizeTemp(std::string& temp) {
 
 // Removes this user's own temporary files older than a day from the folder:
 // what a save killed before its rename left behind. Links, folders and other
-// users' files stay.
-void SweepStaleTemps(const std::string& folder) {
+// users' files stay. A folder is read once in the process's life (a folder
+// made anew at the same path counts as another), not at every save into it.
+void SweepStaleTemps(const std::string& folder, const struct stat& st) {
+    {
+        static std::mutex lock;
+        static std::set<std::tuple<std::string, dev_t, ino_t>> swept;
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!swept.emplace(folder, st.st_dev, st.st_ino).second) return;
+    }
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     DIR* dir = ::fdopendir(fd);
@@ -345,6 +363,28 @@ int ResolveSaveTarget(const std::string& path, std::string& target) {
     return walk.Run(target);
 }
 
+int OpenLinkFreeFolder(const std::string& path) {
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    int folder = ::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t at = 0; folder >= 0 && at < path.size();) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        if (end > at) {
+            const std::string name = path.substr(at, end - at);
+            const int next = ::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int err = errno;
+            ::close(folder);
+            folder = next;
+            errno = err;
+        }
+        at = end + 1;
+    }
+    return folder;
+}
+
 int ReplaceFileContents(const std::string& requested, const void* data, std::size_t size, mode_t newFileMode) {
     if (requested.empty() || requested.back() == '/') return EINVAL;
     if (requested.size() >= PATH_MAX) return ENAMETOOLONG;
@@ -377,7 +417,7 @@ int ReplaceFileContents(const std::string& requested, const void* data, std::siz
 
     if (TempTemplate(path).size() >= PATH_MAX) return ENAMETOOLONG;
     IgnoreFileSizeSignal();
-    SweepStaleTemps(folder);
+    SweepStaleTemps(folder, dst);
     const bool durable = !IsScratchFolder(folder);
     int rc = ReplaceThroughAnonymous(folder, path, data, size, mode, durable);
     if (rc == ENOTSUP) rc = ReplaceThroughNamed(path, data, size, mode, durable);

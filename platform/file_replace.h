@@ -24,14 +24,22 @@ inline constexpr mode_t kModeFromUmask = static_cast<mode_t>(-1);
 // that cannot be reached (ENOENT, ENOTDIR, EACCES, ELOOP).
 int ResolveSaveTarget(const std::string& path, std::string& target);
 
+// Opens the folder at a path that holds no link (as ResolveSaveTarget gives
+// it) one name at a time, following none: a link put on the path since fails
+// (ELOOP or ENOTDIR). An O_PATH descriptor the caller closes, or -1 with
+// errno set.
+int OpenLinkFreeFolder(const std::string& path);
+
 // Writes the bytes to a new file in the target's folder, flushes it and
 // renames it over the target, then flushes the folder; on any failure the
 // target is left as it was and no temporary file stays. The new file has no
 // name until complete where the file system allows (O_TMPFILE), so a killed
-// save leaves nothing; elsewhere it is ".<name>.tmp-QL518300C-XXXXXX", and
+// save leaves nothing; elsewhere it is ".<name>.tmp-QL518300C-XXXXXX" (<name>
+// cut short where the whole would pass the limit on a name's length), and
 // this user's own files of exactly that shape older than a day are removed
-// from the folder on the next write there (other hidden files stay). From the first call SIGXFSZ is ignored (unless
-// handled), so a write over the file-size limit fails with EFBIG. An existing target keeps its mode; a new one gets
+// from the folder on the process's first write there (other hidden files
+// stay). From the first call SIGXFSZ is ignored (unless handled), so a write
+// over the file-size limit fails with EFBIG. An existing target keeps its mode; a new one gets
 // newFileMode. A target without any write bit is refused (EACCES) even for
 // the superuser. 0, or an errno value: EINVAL for a refused link or a target
 // that is not a regular file, EISDIR for a folder, ENOTDIR for a missing

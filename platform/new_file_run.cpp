@@ -15,33 +15,75 @@ NewFileRun::~NewFileRun() { Finish(); }
 
 int NewFileRun::Write(const std::string& path, const void* data, std::size_t size) {
     if (path.empty() || path.back() == '/' || path.size() >= PATH_MAX) return ReplaceFileContents(path, data, size);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return ReplaceFileContents(path, data, size);
+    // The folders are reached as a save reaches them, so another user's link
+    // in a shared folder is not followed; the file is made new in the folder
+    // reached, never through a link.
+    std::string target;
+    if (ResolveSaveTarget(path, target) != 0) return ReplaceFileContents(path, data, size);
+    const std::string folder = FolderOf(target);
+    const std::size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const int dir = OpenLinkFreeFolder(folder);
+    if (dir < 0) return ReplaceFileContents(path, data, size);
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ::close(dir);
+        return ReplaceFileContents(path, data, size);
+    }
     const int written = WriteAll(fd, data, size);
     const int closed = ::close(fd) == 0 ? 0 : errno;
     if (written != 0 || closed != 0) {
         // The file is this run's own: it goes, and the replacing write gives
         // the error a failed save reports.
-        ::unlink(path.c_str());
+        ::unlinkat(dir, name.c_str(), 0);
+        ::close(dir);
         return ReplaceFileContents(path, data, size);
     }
-    const std::string folder = FolderOf(path);
-    if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) folders_.push_back(folder);
+    ::close(dir);
+    auto at = std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) { return f.Path == folder; });
+    if (at == folders_.end()) at = folders_.insert(folders_.end(), Folder{folder, {}});
+    at->Files.push_back(target);
     return 0;
 }
 
+namespace {
+
+// A descriptor on the file system of the folder's new files: the folder, or
+// where it may not be read (an upload folder), one of the files. -1 with the
+// error where none opens; files all removed since are no error.
+int OpenForFlush(const std::string& folder, const std::vector<std::string>& files, bool& isFolder, int& error) {
+    isFolder = true;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    error = 0;
+    isFolder = false;
+    for (const std::string& file : files) {
+        for (const int mode : {O_RDONLY, O_WRONLY}) {
+            fd = ::open(file.c_str(), mode | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) return fd;
+            if (errno != EACCES) break;
+        }
+        if (errno != ENOENT) error = errno;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int NewFileRun::Finish() {
     int first = 0;
-    for (const std::string& folder : folders_) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const Folder& folder : folders_) {
+        bool isFolder = false;
+        int error = 0;
+        const int fd = OpenForFlush(folder.Path, folder.Files, isFolder, error);
         if (fd < 0) {
-            if (first == 0) first = errno;
+            if (first == 0) first = error;
             continue;
         }
-        // The file system's dirty data (the files written) and then the
-        // folder's entries.
+        // The file system's dirty data (the files written, and the folder's
+        // entries with them), then the folder itself where it could be opened.
         if (::syncfs(fd) != 0 && first == 0) first = errno;
-        if (::fsync(fd) != 0 && errno != EINVAL && first == 0) first = errno;
+        if (isFolder && ::fsync(fd) != 0 && errno != EINVAL && first == 0) first = errno;
         ::close(fd);
     }
     folders_.clear();

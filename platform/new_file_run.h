@@ -22,18 +22,25 @@ public:
     ~NewFileRun();
 
     // Writes the bytes to path: a new file is created with O_CREAT | O_EXCL
-    // and no link followed, with the mode 0666 less the umask; on a failed
+    // and no link followed, with the mode 0666 less the umask, in the folder
+    // a save to path reaches (see ResolveSaveTarget); on a failed
     // write it is removed again. Anything already at path, or a failure to
     // create, goes to ReplaceFileContents, whose result is returned.
     // 0 or an errno value.
     int Write(const std::string& path, const void* data, std::size_t size);
 
-    // Flushes the files created so far and their folders to disk. 0 or the
-    // first errno.
+    // Flushes the files created so far and their folders to disk: through
+    // the folder, or where it may be written but not read, through a file
+    // the run created there. 0, or the first errno of a flush that failed
+    // (or of a folder whose files could not be opened at all).
     int Finish();
 
 private:
-    std::vector<std::string> folders_;  // folders holding files not yet flushed
+    struct Folder {
+        std::string Path;
+        std::vector<std::string> Files;  // as created, the path reached
+    };
+    std::vector<Folder> folders_;  // folders holding files not yet flushed
 };
 
 }  // namespace platform

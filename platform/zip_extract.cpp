@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
+
 namespace platform {
 
 namespace {
@@ -138,29 +140,40 @@ int OpenPath(int root, const std::vector<std::string>& parts, std::size_t count,
     return 0;
 }
 
+// Removes everything inside the open folder, never through a link.
+void RemoveContents(int folder) {
+    const int fd = ::dup(folder);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::pair<std::string, bool>> items;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        struct stat st;
+        items.emplace_back(n, ::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode));
+    }
+    for (const auto& [n, isDir] : items) {
+        if (!isDir) {
+            ::unlinkat(fd, n.c_str(), 0);
+            continue;
+        }
+        const Fd sub(::openat(fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (sub.Get() >= 0) RemoveContents(sub.Get());
+        ::unlinkat(fd, n.c_str(), AT_REMOVEDIR);
+    }
+    ::closedir(dir);
+}
+
 // Removes the folder `name` inside parent with everything below it, never
 // through a link.
 void RemoveTree(int parent, const std::string& name) {
-    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        if (DIR* dir = ::fdopendir(fd)) {
-            std::vector<std::pair<std::string, bool>> items;
-            while (dirent* e = ::readdir(dir)) {
-                const std::string n = e->d_name;
-                if (n == "." || n == "..") continue;
-                struct stat st;
-                items.emplace_back(n, ::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode));
-            }
-            for (const auto& [n, isDir] : items) {
-                if (isDir)
-                    RemoveTree(fd, n);
-                else
-                    ::unlinkat(fd, n.c_str(), 0);
-            }
-            ::closedir(dir);
-        } else {
-            ::close(fd);
-        }
+    {
+        const Fd folder(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.Get() >= 0) RemoveContents(folder.Get());
     }
     ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
 }
@@ -293,9 +306,20 @@ private:
     bool done_ = false;
 };
 
-constexpr char kStagePrefix[] = ".unzip-";
+// A staging folder is ".unzip-QL518300C-<pid>-<n>", the program's name in
+// it, and holds the mark file naming the folder itself (its device and inode
+// numbers), written only once the folder is locked. No extraction writes a
+// name with a colon, and a copy of a staging folder is another inode: only a
+// folder this program staged carries both the name and a true mark.
+constexpr char kStagePrefix[] = ".unzip-QL518300C-";
+constexpr char kStageMark[] = "QL518300C:stage";
 
 std::string StageName(pid_t pid, int n) { return kStagePrefix + std::to_string(pid) + "-" + std::to_string(n); }
+
+std::string StageMarkText(const struct stat& folder) {
+    return std::to_string(static_cast<unsigned long long>(folder.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(folder.st_ino)) + "\n";
+}
 
 // The digits of name from `at` up to `end` (at most nine) as a number, or -1.
 long Digits(const std::string& name, std::size_t at, std::size_t end) {
@@ -308,8 +332,8 @@ long Digits(const std::string& name, std::size_t at, std::size_t end) {
     return v;
 }
 
-// The process of a staging folder's name ".unzip-<pid>-<n>" exactly as
-// StageName writes it; 0 for any other name.
+// The process of a staging folder's name exactly as StageName writes it; 0
+// for any other name.
 pid_t StageOwner(const std::string& name) {
     const std::size_t prefix = sizeof kStagePrefix - 1;
     if (name.compare(0, prefix, kStagePrefix) != 0) return 0;
@@ -321,11 +345,26 @@ pid_t StageOwner(const std::string& name) {
     return name == StageName(static_cast<pid_t>(pid), static_cast<int>(n)) ? static_cast<pid_t>(pid) : 0;
 }
 
+// Whether the open folder is a staging folder of this user: a real folder
+// holding this user's mark file that names it.
+bool IsOwnStage(int stage) {
+    struct stat st;
+    if (::fstat(stage, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    const Fd mark(::openat(stage, kStageMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat ms;
+    if (mark.Get() < 0 || ::fstat(mark.Get(), &ms) != 0 || !S_ISREG(ms.st_mode) || ms.st_uid != st.st_uid) return false;
+    const std::string want = StageMarkText(st);
+    char text[64];
+    const ssize_t n = ::read(mark.Get(), text, sizeof text);
+    return n == static_cast<ssize_t>(want.size()) && want.compare(0, want.size(), text, want.size()) == 0;
+}
+
 // Removes the staging folders in root that an extraction killed midway left:
-// real folders (never a link) of this user with exactly the staging name,
-// whose process no longer runs and which no extraction holds locked (a
-// process of another pid namespace keeps its folder by the lock). Any doubt
-// keeps the folder.
+// this user's own (never through a link), whose process no longer runs and
+// which no extraction holds locked (a process of another pid namespace keeps
+// its folder by the lock). A folder of the staging name without a true mark
+// (the user's, one an archive held, one an earlier version of the program
+// left) stays. Any doubt keeps the folder.
 void SweepDeadStages(int root) {
     const int fd = ::openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -344,23 +383,70 @@ void SweepDeadStages(int root) {
     ::closedir(dir);
     for (const std::string& name : dead) {
         const Fd stage(::openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st;
-        if (stage.Get() < 0 || ::fstat(stage.Get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-            continue;
+        if (stage.Get() < 0 || !IsOwnStage(stage.Get())) continue;
         if (::flock(stage.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-        RemoveTree(root, name);
+        RemoveContents(stage.Get());
+        ::unlinkat(root, name.c_str(), AT_REMOVEDIR);
     }
 }
 
-// Makes a private folder inside root whose name no entry starts with.
-int MakeStage(int root, const std::set<std::string>& taken, std::string& name) {
+// Opens the new staging folder, locks it and then marks it. 0 or errno.
+int LockAndMark(int root, const std::string& name, Fd& stage) {
+    stage = Fd(::openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (stage.Get() < 0 || ::fstat(stage.Get(), &st) != 0) return errno;
+    // Locked before it is marked: a sweep that finds the mark finds the lock
+    // too while this process lives.
+    if (::flock(stage.Get(), LOCK_EX | LOCK_NB) != 0) return errno;
+    const Fd mark(::openat(stage.Get(), kStageMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (mark.Get() < 0) return errno;
+    const std::string text = StageMarkText(st);
+    return WriteAll(mark.Get(), text.data(), text.size());
+}
+
+// Makes a private folder inside root whose name no entry starts with, locks
+// it for as long as `stage` stays open and marks it as a staging folder.
+int MakeStage(int root, const std::set<std::string>& taken, std::string& name, Fd& stage) {
     for (int n = 0; n < 100; ++n) {
         name = StageName(::getpid(), n);
         if (taken.count(name)) continue;
-        if (::mkdirat(root, name.c_str(), 0700) == 0) return 0;
-        if (errno != EEXIST) return errno;
+        if (::mkdirat(root, name.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            return errno;
+        }
+        if (const int err = LockAndMark(root, name, stage); err != 0) {
+            stage.Reset();
+            RemoveTree(root, name);
+            return err;
+        }
+        return 0;
     }
     return EEXIST;
+}
+
+// Opens the folder at path (flags added to O_DIRECTORY): the folders on the
+// way are reached through the save path walk, so another user's link in a
+// shared folder is not followed; the folder's own name, unless followName,
+// is opened only when it is no link. 0 or errno (EINVAL for a refused link).
+int OpenDestination(const QString& given, bool followName, int flags, Fd& out) {
+    std::string path = given.toStdString();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty()) return ENOENT;
+    std::string folder = path, name = ".";
+    if (!followName && path != "/") {
+        const std::size_t slash = path.rfind('/');
+        folder = FolderOf(path);
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+    std::string real = "/";
+    if (folder != "/")
+        if (const int err = ResolveSaveTarget(folder, real); err != 0) return err;
+    const Fd parent(OpenLinkFreeFolder(real));
+    if (parent.Get() < 0) return errno;
+    const int fd = ::openat(parent.Get(), name.c_str(), flags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    out = Fd(fd);
+    return 0;
 }
 
 }  // namespace
@@ -421,21 +507,18 @@ ZipResult ExtractZip(const QString& archive, const QString& destination, QString
             return refuse(ZipResult::UnsafeEntry,
                           QStringLiteral("holds \"%1\" both as a file and as a folder").arg(QString::fromStdString(f)));
 
-    const QByteArray dest = destination.toUtf8();
-    Fd root(::open(dest.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (root.Get() < 0) return FromErrno(errno);
+    Fd root;
+    if (const int err = OpenDestination(destination, false, O_PATH, root); err != 0) return FromErrno(err);
     SweepDeadStages(root.Get());
     std::string stageName;
-    if (const int err = MakeStage(root.Get(), tops, stageName); err != 0) return FromErrno(err);
     ZipResult result = ZipResult::Done;
     {
         // Locked while it is written: a sweep elsewhere keeps it even where
         // this process's number means nothing (another pid namespace).
-        Fd stage(::openat(root.Get(), stageName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (stage.Get() >= 0) ::flock(stage.Get(), LOCK_EX | LOCK_NB);
+        Fd stage;
+        if (const int err = MakeStage(root.Get(), tops, stageName, stage); err != 0) return FromErrno(err);
         Fd staged, old;
-        if (stage.Get() < 0 || OpenFolderAt(stage.Get(), "new", staged) != 0 ||
-            OpenFolderAt(stage.Get(), "old", old) != 0)
+        if (OpenFolderAt(stage.Get(), "new", staged) != 0 || OpenFolderAt(stage.Get(), "old", old) != 0)
             result = ZipResult::WriteFailed;
         for (const Entry& e : entries) {
             if (result != ZipResult::Done) break;
@@ -460,15 +543,16 @@ ZipResult ExtractZip(const QString& archive, const QString& destination, QString
             }
             if (result == ZipResult::Done) mover.Commit();
         }
+        // Emptied while still locked, then removed.
+        RemoveContents(stage.Get());
     }
-    RemoveTree(root.Get(), stageName);
+    ::unlinkat(root.Get(), stageName.c_str(), AT_REMOVEDIR);
     return result;
 }
 
 int MakeArchiveFolder(const QString& parent, const QString& name) {
-    const QByteArray p = parent.toUtf8();
-    Fd root(::open(p.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (root.Get() < 0) return errno;
+    Fd root;
+    if (const int err = OpenDestination(parent, true, O_PATH, root); err != 0) return err;
     const std::string n = name.toStdString();
     Fd folder;
     const int fd = ::openat(root.Get(), n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -481,9 +565,9 @@ int MakeArchiveFolder(const QString& parent, const QString& name) {
 }
 
 int DeleteFilesIn(const QString& folder) {
-    const QByteArray p = folder.toUtf8();
-    const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return errno;
+    Fd opened;
+    if (const int err = OpenDestination(folder, false, O_RDONLY, opened); err != 0) return err;
+    const int fd = opened.Release();
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         const int err = errno;

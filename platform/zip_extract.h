@@ -7,7 +7,9 @@
 // of them were written; a failure while moving puts back what was there.
 // Folders are walked without following links, so a link planted in the
 // destination is never written through, and a file whose size differs from
-// the size the archive states is not kept.
+// the size the archive states is not kept. The destination's own folders are
+// reached as a save reaches them: another user's link in a shared sticky
+// folder is not followed (see ResolveSaveTarget).
 #pragma once
 
 #include <QString>

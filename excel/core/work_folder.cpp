@@ -1,6 +1,8 @@
 #include "excel/core/work_folder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -45,6 +48,65 @@ bool ListFolder(const QByteArray& folder, std::vector<QByteArray>& names) {
     return ok;
 }
 
+// The hidden file in a work folder that its job holds locked while it runs:
+// it names the folder (device and inode numbers) and is written only once it
+// is locked, so a folder holding it whole whose lock is free is a dead job's.
+// A deletion of work files leaves it.
+constexpr char kJobLock[] = ".QL518300C-job";
+
+QByteArray JobMarkText(const struct stat& folder) {
+    return QByteArray::number(static_cast<qulonglong>(folder.st_dev)) + ":" +
+           QByteArray::number(static_cast<qulonglong>(folder.st_ino)) + "\n";
+}
+
+// A work folder's name: the prefix and the six characters mkdtemp gives.
+bool IsWorkFolderName(const QByteArray& name) {
+    const qsizetype prefix = static_cast<qsizetype>(sizeof kWorkFolderPrefix - 1);
+    if (name.size() != prefix + 6 || !name.startsWith(kWorkFolderPrefix)) return false;
+    for (qsizetype i = prefix; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// Locks the new work folder for its job and marks it; the lock's descriptor,
+// or -1.
+int LockWorkFolder(const QByteArray& folder) {
+    const int dir = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return -1;
+    struct stat st {};
+    const int fd =
+        fstat(dir, &st) == 0 ? openat(dir, kJobLock, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
+    close(dir);
+    if (fd < 0) return -1;
+    const QByteArray mark = JobMarkText(st);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        platform::WriteAll(fd, mark.constData(), static_cast<std::size_t>(mark.size())) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What a work folder's lock file tells of its job (the folder an open
+// descriptor of a real folder): Unmarked without a lock file naming the
+// folder (an earlier version's folder, or one whose job was killed before it
+// marked it), Live while the lock is held, Dead when it was free: then it is
+// held through `lock` for the removal.
+enum class JobState { Unmarked, Live, Dead };
+JobState WorkFolderJob(int dir, int& lock) {
+    struct stat st {};
+    if (fstat(dir, &st) != 0) return JobState::Unmarked;
+    lock = openat(dir, kJobLock, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (lock < 0) return JobState::Unmarked;
+    struct stat ls {};
+    const QByteArray want = JobMarkText(st);
+    char text[64];
+    const ssize_t n =
+        fstat(lock, &ls) == 0 && S_ISREG(ls.st_mode) && ls.st_uid == st.st_uid ? read(lock, text, sizeof text) : -1;
+    if (n != want.size() || want != QByteArray(text, static_cast<qsizetype>(n))) return JobState::Unmarked;
+    return flock(lock, LOCK_EX | LOCK_NB) == 0 ? JobState::Dead : JobState::Live;
+}
+
 }  // namespace
 
 int WholeFileCopier::CopyFile(const QString& source, const QString& target) {
@@ -59,10 +121,19 @@ int WholeFileCopier::CopyFile(const QString& source, const QString& target) {
 WorkFolder::WorkFolder(const ExcelServices& services, LinkMessages& messages)
     : services_(services), messages_(messages) {}
 
+WorkFolder::~WorkFolder() { Unlock(); }
+
+void WorkFolder::Unlock() {
+    if (lock_ >= 0) close(lock_);
+    lock_ = -1;
+}
+
 bool WorkFolder::Begin() {
     WorkFileNo = 1;
     TempFolder = TempRootFolder();
     WorkFolderName.clear();
+    Unlock();
+    SweepDeadJobFolders();
     WorkFolderName = MakeWorkFolderName();
     return !WorkFolderName.isEmpty() && QFileInfo(GetWorkFolder()).isDir();
 }
@@ -72,6 +143,7 @@ void WorkFolder::Remove() {
     const QString folder = GetWorkFolder();
     DeleteFolderTree(folder, false);
     platform::RemoveScratchFolder(Bytes(folder).toStdString());
+    Unlock();
 }
 
 QString WorkFolder::GetWorkFileName(std::int16_t fiber, std::int16_t number) {
@@ -97,6 +169,12 @@ QString WorkFolder::MakeWorkFolderName() {
     if (TempFolder.isEmpty()) TempFolder = TempRootFolder();
     QByteArray pattern = Bytes(WithSlash(TempFolder) + QLatin1String(kWorkFolderPrefix) + QStringLiteral("XXXXXX"));
     if (!mkdtemp(pattern.data())) return {};
+    Unlock();
+    lock_ = LockWorkFolder(pattern);
+    if (lock_ < 0) {
+        rmdir(pattern.constData());
+        return {};
+    }
     platform::AddScratchFolder(pattern.toStdString());
     return QFileInfo(QFile::decodeName(pattern)).fileName();
 }
@@ -119,6 +197,7 @@ std::int16_t WorkFolder::DeleteFiles(const QString& folder, const QString& exten
     for (const QByteArray& name : names) {
         if (!extension.isEmpty() && !name.endsWith(suffix)) continue;
         if (extension.isEmpty() && !name.contains('.')) continue;
+        if (name == kJobLock) continue;
         const QByteArray path = dir + "/" + name;
         struct stat st {};
         if (lstat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
@@ -272,9 +351,39 @@ std::int16_t WorkFolder::DeleteOldWorkFolders(bool showMessage) {
             continue;
         }
         if (!S_ISDIR(st.st_mode)) continue;
-        if (DeleteFolderTree(QFile::decodeName(path), showMessage) != kTrue) return kFalse;
+        // A job running in another process keeps its folder.
+        const int dir = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int lock = -1;
+        const JobState job = dir >= 0 ? WorkFolderJob(dir, lock) : JobState::Unmarked;
+        if (dir >= 0) close(dir);
+        const std::int16_t removed =
+            job == JobState::Live ? kTrue : DeleteFolderTree(QFile::decodeName(path), showMessage);
+        if (lock >= 0) close(lock);
+        if (removed != kTrue) return kFalse;
     }
     return kTrue;
+}
+
+// Removes the work folders that jobs killed midway left in the temporary
+// root: this user's real folders of a work folder's name (never a link)
+// whose lock file names them and is no longer held. Folders without it, an
+// earlier version's among them, wait for the clean-up at start-up.
+void WorkFolder::SweepDeadJobFolders() {
+    const QByteArray root = Bytes(TempFolder.isEmpty() ? TempRootFolder() : TempFolder);
+    std::vector<QByteArray> names;
+    ListFolder(root, names);
+    for (const QByteArray& name : names) {
+        if (!IsWorkFolderName(name)) continue;
+        const QByteArray path = root + "/" + name;
+        const int dir = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dir < 0) continue;
+        struct stat st {};
+        int lock = -1;
+        if (fstat(dir, &st) == 0 && st.st_uid == geteuid() && WorkFolderJob(dir, lock) == JobState::Dead)
+            DeleteFolderTree(QFile::decodeName(path), false);
+        if (lock >= 0) close(lock);
+        close(dir);
+    }
 }
 
 }  // namespace excel

@@ -1,6 +1,8 @@
 // The job's private work folder: the work workbook names, the copy of the
 // result workbooks into the user's folder and the removal of work folders
-// (the job's own at its end, those earlier runs left at start-up).
+// (the job's own at its end, those of jobs killed midway at a job's start,
+// those earlier runs left at start-up). A job holds its folder locked while
+// it runs, so no other process removes it.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +18,9 @@ class WorkFolder {
 public:
     // The services and messages outlive the folder.
     WorkFolder(const ExcelServices& services, LinkMessages& messages);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
 
     // The number of the next work workbook of the kinds that count them.
     std::int16_t WorkFileNo = 1;
@@ -23,7 +28,7 @@ public:
     QString WorkFolderName;
 
     // A fresh work folder for a job, the file count back to 1; false when
-    // it cannot be made.
+    // it cannot be made. The folders of jobs killed midway go first.
     bool Begin();
     // The folder with everything in it gone, when one was made.
     void Remove();
@@ -39,6 +44,8 @@ public:
     std::int16_t CopyResultFiles(const QString& outFile);
     // Whether the work folder holds a result workbook to copy.
     bool HasResultFiles() const;
+    // Removes this user's work folders in the temporary root, but those of
+    // jobs still running.
     std::int16_t DeleteOldWorkFolders(bool showMessage);
     // Removes the folder with everything below it, never following a link.
     std::int16_t DeleteFolderTree(const QString& folder, bool showMessage);
@@ -53,9 +60,12 @@ private:
     std::int16_t CopyFileWithRetry(const QString& source, const QString& target);
     int ShowCopyError(int error, const QString& target);
     std::int16_t DeleteTree(const QString& folder, const QString& shown, bool showMessage, bool& warned);
+    void SweepDeadJobFolders();
+    void Unlock();
 
     const ExcelServices& services_;
     LinkMessages& messages_;
+    int lock_ = -1;  // the work folder's lock file, held while its job runs
 };
 
 }  // namespace excel

@@ -19,7 +19,9 @@
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/msg_box.h"
 #include "testsupport/input_events.h"
+#include "testsupport/planted_link.h"
 #include "testsupport/qt_app.h"
+#include "testsupport/symlink_protection.h"
 #include "testsupport/zip_archives.h"
 #include "ui/window_look.h"
 
@@ -195,6 +197,48 @@ TEST_F(LhzperTest, UnsafeAndDamagedArchivesAreReportedByNameAndCancelStops) {
     w->cmdUncompress_Click();
     EXPECT_TRUE(boxes.Shown().back().Text.endsWith(QStringLiteral("...zip")));
     EXPECT_TRUE(Listed(dest).isEmpty());
+}
+
+// A destination reached through another user's link in a shared sticky
+// folder is refused, into the destination and into a folder for the
+// archive: where the link leads stays as it was. The kernel's own rule is
+// off for the test.
+TEST_F(LhzperTest, ADestinationThroughAnotherUsersLinkInASharedFolderIsRefused) {
+    if (!testsupport::CanPlantForeignLinks()) GTEST_SKIP() << "needs root to give a link another owner";
+    const testsupport::SymlinkProtectionOff unprotected;
+    if (!unprotected.Active()) GTEST_SKIP() << "fs.protected_symlinks cannot be set to 0 here";
+    const QString victim = dir.path() + QStringLiteral("/victim");
+    ASSERT_TRUE(QDir().mkpath(victim + QStringLiteral("/sub/a")));
+    for (const QString& f : {victim + QStringLiteral("/sub/x.sor"), victim + QStringLiteral("/sub/a/x.sor")}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("theirs");
+    }
+    const QString link =
+        testsupport::PlantForeignLink(dir.path() + QStringLiteral("/shared"), QStringLiteral("d"), victim);
+    ASSERT_FALSE(link.isEmpty());
+    auto w = Window();
+    w->Dir1->SetPath(link + QStringLiteral("/sub"));
+    Choose(*w, {QStringLiteral("a.zip")});
+    for (const bool eachInAFolder : {false, true}) {
+        SCOPED_TRACE(eachInAFolder);
+        w->Check1->setChecked(eachInAFolder);
+        platform::MsgBoxScript boxes;
+        boxes.Answer(platform::MsgYes);
+        if (eachInAFolder) boxes.Answer(platform::MsgYes);  // "Overwrite?": the folder cannot be made
+        boxes.Answer(platform::MsgOK);
+        w->cmdUncompress_Click();
+        ASSERT_FALSE(boxes.Shown().empty());
+        EXPECT_EQ(boxes.Shown().back().Text, "Write Error!\ra.zip");
+        EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("sub")});
+        EXPECT_EQ(Listed(victim + QStringLiteral("/sub")), (QStringList{QStringLiteral("a"), QStringLiteral("x.sor")}));
+        EXPECT_EQ(Listed(victim + QStringLiteral("/sub/a")), QStringList{QStringLiteral("x.sor")});
+        for (const QString& f : {victim + QStringLiteral("/sub/x.sor"), victim + QStringLiteral("/sub/a/x.sor")}) {
+            QFile file(f);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "theirs");
+        }
+    }
 }
 
 TEST_F(LhzperTest, AnArchiveOverALimitIsReportedWithTheLimitAndLeavesNothing) {

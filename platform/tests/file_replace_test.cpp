@@ -38,6 +38,13 @@ bool IsLink(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+bool WritePlain(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(fd) == 0 && ok;
+}
+
 int Save(const std::string& path, const std::string& text) {
     return platform::ReplaceFileContents(path, text.data(), text.size());
 }
@@ -210,7 +217,9 @@ TEST_F(FileReplace, OwnFolderLinksAreFollowedToALinkFreePath) {
 // temporary file: none at all where the file is written without a name, and
 // on other file systems none after the next write there once a day passed.
 TEST_F(FileReplace, ASaveKilledMidwayLeavesNoTemporaryFile) {
-    ASSERT_EQ(Save(At("big.dat"), "old"), 0);
+    // Written plainly: the save after the killed one is this process's first
+    // into the folder, the one that sweeps it.
+    ASSERT_TRUE(WritePlain(At("big.dat"), "old"));
     constexpr std::size_t kSize = std::size_t{256} << 20;
     // Untouched anonymous pages read as zeros without taking memory.
     void* zeros = ::mmap(nullptr, kSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -294,6 +303,48 @@ TEST_F(FileReplace, StaleTemporaryFilesGoOnTheNextWriteToTheFolder) {
         if (c.Foreign && ::geteuid() != 0) continue;
         struct stat st {};
         EXPECT_EQ(::lstat(At(c.Name).c_str(), &st) != 0, c.Removed) << c.Name;
+    }
+}
+
+// A folder is read for stale temporary files at the process's first save
+// into it, not at every save: one left there later stays until the next run.
+TEST_F(FileReplace, AFolderIsSweptOnceInAProcess) {
+    const time_t dayBefore = ::time(nullptr) - 2 * 24 * 3600;
+    const struct timespec old[2] = {{dayBefore, 0}, {dayBefore, 0}};
+    const auto plantStale = [&](const std::string& name) {
+        ASSERT_TRUE(WritePlain(At(name.c_str()), "stale"));
+        ASSERT_EQ(::utimensat(AT_FDCWD, At(name.c_str()).c_str(), old, 0), 0);
+    };
+    plantStale(".a.sor.tmp-QL518300C-First1");
+    ASSERT_EQ(Save(At("a.sor"), "one"), 0);
+    EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"a.sor"});
+    plantStale(".a.sor.tmp-QL518300C-Later2");
+    ASSERT_EQ(Save(At("a.sor"), "two"), 0);
+    ASSERT_EQ(Save(At("b.sor"), "two"), 0);
+    EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{".a.sor.tmp-QL518300C-Later2", "a.sor", "b.sor"}));
+}
+
+// Names up to the limit on a name's length save, new and over an existing
+// file: the temporary name beside them is cut to fit, and none stays.
+TEST_F(FileReplace, NamesUpToTheLengthLimitSave) {
+    std::string ideographs78, ideographs85;
+    for (int i = 0; i < 78; ++i) ideographs78 += "\xE6\xB8\xAC";  // 3 bytes each
+    for (int i = 0; i < 85; ++i) ideographs85 += "\xE5\x85\x89";
+    const std::string names[] = {
+        std::string(239, 'n') + ".sor",  // 243 bytes
+        ideographs78,                    // 234 bytes
+        std::string(251, 'm') + ".csv",  // 255 bytes, the limit
+        ideographs85,                    // 255 bytes
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const std::string path = Folder() + "/" + name;
+        EXPECT_EQ(Save(path, "new"), 0);
+        EXPECT_EQ(Slurp(path), "new");
+        EXPECT_EQ(Save(path, "over"), 0);
+        EXPECT_EQ(Slurp(path), "over");
+        EXPECT_EQ(Entries(Folder()), std::vector<std::string>{name});
+        ASSERT_EQ(::unlink(path.c_str()), 0);
     }
 }
 

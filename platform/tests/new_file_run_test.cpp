@@ -1,16 +1,25 @@
 // Files a run writes: a new file is created with the run's bytes, an
-// existing one is replaced, and a link planted at a new file's name is not
-// written through.
+// existing one is replaced, a link planted at a new file's name or on its
+// folders by another user is not written through, and a folder that may be
+// written but not read takes the files and their flush.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/new_file_run.h"
+#include "testsupport/planted_link.h"
+#include "testsupport/symlink_protection.h"
 
 namespace {
 
@@ -48,6 +57,75 @@ TEST(NewFileRun, CreatesNewFilesReplacesOldOnesAndWritesNoLink) {
     ::umask(mask);
     ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+// Runs fn as an ordinary user: here where the tests run as one, else in a
+// child that gives up the superuser's rights for another user. What fn
+// gave (0..254), or 255 where the child could not become that user.
+int AsOrdinaryUser(const std::function<int()>& fn) {
+    if (::geteuid() != 0) return fn();
+    const pid_t child = ::fork();
+    if (child < 0) return 255;
+    if (child == 0) {
+        const gid_t group = testsupport::kOtherUser;
+        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(testsupport::kOtherUser) != 0) _exit(255);
+        _exit(fn());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 255;
+    return WEXITSTATUS(status);
+}
+
+// A folder the user may write into but not list (an upload folder): the
+// files are written whole and the run's flush reports no failure.
+TEST(NewFileRun, AFolderThatMayBeWrittenButNotReadTakesTheFilesAndTheirFlush) {
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0711), 0);
+    for (const mode_t mode : {mode_t{0333}, mode_t{01733}}) {
+        SCOPED_TRACE(mode);
+        const std::string folder = dir.path().toStdString() + "/upload" + std::to_string(mode);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+        const int result = AsOrdinaryUser([&] {
+            platform::NewFileRun run;
+            if (const int rc = run.Write(folder + "/a.csv", "abc", 3)) return std::min(rc, 254);
+            if (const int rc = run.Write(folder + "/b.csv", "defg", 4)) return std::min(rc, 254);
+            return std::min(run.Finish(), 254);
+        });
+        EXPECT_EQ(result, 0) << std::strerror(result);
+        EXPECT_EQ(Contents(folder + "/a.csv"), "abc");
+        EXPECT_EQ(Contents(folder + "/b.csv"), "defg");
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    }
+}
+
+// Another user's link standing for a folder in a shared sticky folder is
+// not followed to make a new file where it leads, unless that user owns the
+// shared folder too; the kernel's own rule is off for the test.
+TEST(NewFileRun, AnotherUsersFolderLinkInASharedFolderIsNotFollowed) {
+    if (!testsupport::CanPlantForeignLinks()) GTEST_SKIP() << "needs root to give a link another owner";
+    const testsupport::SymlinkProtectionOff unprotected;
+    if (!unprotected.Active()) GTEST_SKIP() << "fs.protected_symlinks cannot be set to 0 here";
+    QTemporaryDir dir;
+    const QString victim = dir.path() + "/victim";
+    ASSERT_EQ(::mkdir(victim.toLocal8Bit().constData(), 0755), 0);
+    const struct {
+        const char* Folder;
+        uid_t Owner;
+        int Result;
+    } cases[] = {{"shared", 0, EINVAL}, {"theirs", testsupport::kOtherUser, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        const QString folder = dir.path() + "/" + c.Folder;
+        const QString link = testsupport::PlantForeignLink(folder, "d", victim);
+        ASSERT_FALSE(link.isEmpty());
+        ASSERT_EQ(::chown(folder.toLocal8Bit().constData(), c.Owner, 0), 0);
+        const std::string name = std::string(c.Folder) + ".csv";
+        platform::NewFileRun run;
+        EXPECT_EQ(run.Write(link.toStdString() + "/" + name, "mine", 4), c.Result);
+        EXPECT_EQ(run.Finish(), 0);
+        EXPECT_EQ(::access((victim.toStdString() + "/" + name).c_str(), F_OK) == 0, c.Result == 0);
+    }
 }
 
 }  // namespace

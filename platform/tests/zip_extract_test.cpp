@@ -11,12 +11,16 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <string>
+#include <csignal>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fcntl.h>
 
+#include "testsupport/planted_link.h"
+#include "testsupport/symlink_protection.h"
 #include "testsupport/zip_archives.h"
 
 namespace {
@@ -256,66 +260,108 @@ TEST_F(ZipExtractTest, ArchiveFoldersAreMadeOnceAndNeverThroughALink) {
     EXPECT_NE(platform::DeleteFilesIn(Path(QStringLiteral("dest/l"))), 0);
 }
 
+// Another user's link standing for a folder in a shared sticky folder is
+// not followed by an extraction below it, nor to make or empty an archive's
+// folder there, unless that user owns the shared folder too; the kernel's
+// own rule is off for the test.
+TEST_F(ZipExtractTest, AnotherUsersFolderLinkInASharedFolderIsNotFollowed) {
+    if (!testsupport::CanPlantForeignLinks()) GTEST_SKIP() << "needs root to give a link another owner";
+    const testsupport::SymlinkProtectionOff unprotected;
+    if (!unprotected.Active()) GTEST_SKIP() << "fs.protected_symlinks cannot be set to 0 here";
+    const QString victim = Path(QStringLiteral("victim/dir"));
+    ASSERT_TRUE(QDir().mkpath(victim + "/sub"));
+    ASSERT_TRUE(testsupport::MakeZip(Path(QStringLiteral("t.zip")), {{"keep.sor", "mine"}}));
+    const struct {
+        const char* Folder;
+        uid_t Owner;
+        bool Followed;
+    } cases[] = {{"shared", 0, false}, {"theirs", testsupport::kOtherUser, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        QFile kept(victim + "/sub/keep.sor");
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        kept.write("theirs");
+        kept.close();
+        const QString folder = Path(QString::fromLatin1(c.Folder));
+        const QString link = testsupport::PlantForeignLink(folder, QStringLiteral("d"), victim);
+        ASSERT_FALSE(link.isEmpty());
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), c.Owner, 0), 0);
+        EXPECT_EQ(platform::ExtractZip(Path(QStringLiteral("t.zip")), link + "/sub") == ZipResult::Done, c.Followed);
+        EXPECT_EQ(Read(victim + "/sub/keep.sor"), c.Followed ? "mine" : "theirs");
+        EXPECT_EQ(platform::DeleteFilesIn(link + "/sub") == 0, c.Followed);
+        EXPECT_EQ(QFile::exists(victim + "/sub/keep.sor"), !c.Followed);
+        const QString made = QStringLiteral("made-") + c.Folder;
+        EXPECT_EQ(platform::MakeArchiveFolder(link, made) == 0, c.Followed);
+        EXPECT_EQ(QFileInfo(victim + "/" + made).isDir(), c.Followed);
+    }
+}
+
 // What an extraction killed midway left in the destination goes before the
-// next extraction there: only real folders of this user named exactly as a
-// staging folder whose process is gone and which nothing holds locked.
+// next extraction there, once no extraction holds it locked and where it is
+// this user's own. Nothing else named like a staging folder goes: not one an
+// archive put in place, a copy of a staging folder, a link to one, nor a
+// folder of the name an earlier version gave its staging folders.
 TEST_F(ZipExtractTest, StagingFoldersOfDeadExtractionsGoBeforeTheNext) {
+    const std::string dest = Path(QStringLiteral("dest")).toStdString();
+    ASSERT_TRUE(testsupport::MakeZip(Path(QStringLiteral("big.zip")), {{"big.sor", Noise(std::size_t{2} << 20)}}));
+    // The child is ended by the file-size limit while it writes the entry.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(0);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const struct rlimit noCore { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        struct rlimit size {};
+        ::getrlimit(RLIMIT_FSIZE, &size);
+        size.rlim_cur = 1 << 20;
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        platform::ExtractZip(Path(QStringLiteral("big.zip")), Path(QStringLiteral("dest")));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    const QStringList left =
+        QDir(Path(QStringLiteral("dest"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    const std::string stage = left[0].toStdString();
+    ASSERT_EQ(stage.substr(stage.size() - 2), "-0");
+    const std::string like = stage.substr(0, stage.size() - 1);  // the staging name less its number
     const std::string dead = std::to_string(child);
-    const std::string live = std::to_string(::getppid());
-    enum Kind { Folder, File, Link, Locked, Foreign };
-    const struct {
-        std::string Name;
-        Kind What;
-        bool Removed;
-    } cases[] = {
-        {".unzip-" + dead + "-0", Folder, true},   {".unzip-" + dead + "-17", Folder, true},
-        {".unzip-" + live + "-0", Folder, false},  {".unzip-" + dead + "-1", File, false},
-        {".unzip-" + dead + "-2", Link, false},    {".unzip-" + dead + "-3", Locked, false},
-        {".unzip-" + dead + "-4", Foreign, false}, {".unzip-" + dead + "-05", Folder, false},
-        {".unzip-" + dead + "-6x", Folder, false}, {".unzip-" + dead, Folder, false},
-        {"unzip-" + dead + "-7", Folder, false},
-    };
-    const std::string dest = Path(QStringLiteral("dest")).toStdString();
-    const std::string outside = Path(QStringLiteral("outside")).toStdString();
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(outside + "/kept")));
-    std::vector<int> locks;
-    for (const auto& c : cases) {
-        if (c.What == Foreign && ::geteuid() != 0) continue;
-        const std::string path = dest + "/" + c.Name;
-        if (c.What == File) {
-            QFile f(QString::fromStdString(path));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        } else if (c.What == Link) {
-            ASSERT_EQ(::symlink((outside + "/kept").c_str(), path.c_str()), 0);
-        } else {
-            // A partial extraction: a file below a folder below the stage.
-            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path + "/new/sub")));
-            QFile f(QString::fromStdString(path + "/new/sub/part.sor"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("partial");
-        }
-        if (c.What == Foreign) {
-            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-        }
-        if (c.What == Locked) {
-            // Another open description holds the lock, as another process would.
-            locks.push_back(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
-        }
-    }
-    EXPECT_EQ(Extract({{"a.sor", "new"}}), ZipResult::Done);
-    for (const auto& c : cases) {
-        if (c.What == Foreign && ::geteuid() != 0) continue;
+
+    // Held locked, as an extraction of another pid namespace holds its own,
+    // while an archive holding folders of staging names (one of the earlier
+    // shape) is extracted.
+    const int lock = ::open((dest + "/" + stage).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Extract({{".unzip-" + dead + "-0/survey.sor", "survey"}, {like + "5/survey.sor", "survey"}}),
+              ZipResult::Done);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dest + "/" + like + "1")));
+    for (const QString& f : QDir(QString::fromStdString(dest + "/" + stage)).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(dest + "/" + stage + "/") + f,
+                                QString::fromStdString(dest + "/" + like + "1/") + f));
+    ASSERT_EQ(::symlink(stage.c_str(), (dest + "/" + like + "2").c_str()), 0);
+    const std::vector<std::string> kept = {".unzip-" + dead + "-0/survey.sor", like + "5/survey.sor", like + "1",
+                                           like + "2"};
+    const auto exists = [&](const std::string& name) {
         struct stat st {};
-        EXPECT_EQ(::lstat((dest + "/" + c.Name).c_str(), &st) != 0, c.Removed) << c.Name;
+        return ::lstat((dest + "/" + name).c_str(), &st) == 0;
+    };
+
+    EXPECT_TRUE(exists(stage));
+    ::close(lock);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((dest + "/" + stage).c_str(), 65534, 65534), 0);
+        EXPECT_EQ(Extract({{"a.sor", "2"}}), ZipResult::Done);
+        EXPECT_TRUE(exists(stage)) << "another user's";
+        ASSERT_EQ(::chown((dest + "/" + stage).c_str(), 0, 0), 0);
     }
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(outside + "/kept")));
-    EXPECT_EQ(Read(Path(QStringLiteral("dest/a.sor"))), "new");
-    for (const int fd : locks) ::close(fd);
+    EXPECT_EQ(Extract({{"a.sor", "3"}}), ZipResult::Done);
+    EXPECT_FALSE(exists(stage));
+    for (const std::string& name : kept) EXPECT_TRUE(exists(name)) << name;
+    EXPECT_EQ(Read(QString::fromStdString(dest + "/.unzip-" + dead + "-0/survey.sor")), "survey");
+    EXPECT_EQ(Read(Path(QStringLiteral("dest/a.sor"))), "3");
+    EXPECT_FALSE(exists("big.sor"));
 }
 
 }  // namespace

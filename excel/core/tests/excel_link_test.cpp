@@ -1,6 +1,9 @@
 // The link's instance, template, work folder, result copy and clean-up.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QFileInfo>
 #include <cerrno>
@@ -302,6 +305,74 @@ TEST_F(ExcelTest, StartUpCleanUpRemovesThisUsersFoldersAndLinksButNothingElse) {
         EXPECT_TRUE(QFileInfo(r + "~QL518300Cforeign").isDir());
     }
     EXPECT_TRUE(shown.empty());
+}
+
+// A job killed midway leaves its work folder: the next job's start removes
+// it, once it is this user's, while a running job's folder stays (locked,
+// here or in another process) and so does anything else of a work folder's
+// name: a folder of an earlier version without the lock file, a copy of a
+// killed job's folder, a link to one. The start-up clean-up, which takes the
+// earlier ones, leaves the running jobs' folders too.
+TEST_F(ExcelTest, AKilledJobsWorkFolderGoesAtTheNextJobsStart) {
+    const QString r = root.path() + "/";
+    excel::ExcelLink running(services);
+    ASSERT_EQ(running.ExcelOutputStart(), kTrue);
+    const QString live = running.Folder.WorkFolderName;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (link->Folder.Begin()) WriteFile(link->Folder.GetWorkFileName(1, 1), "work");
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    QStringList left = QDir(r).entryList({QStringLiteral("~QL518300C*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    left.removeOne(live);
+    ASSERT_EQ(left.size(), 1);
+    const QString dead = left[0];
+    ASSERT_TRUE(QFileInfo::exists(r + dead + "/WorkFile1_0001.tmp"));
+
+    ASSERT_TRUE(QDir().mkpath(r + "~QL518300Cold001"));
+    WriteFile(r + "~QL518300Cold001/WorkFile1_0001.tmp", "old");
+    ASSERT_TRUE(QDir().mkpath(r + "~QL518300Ccopy01"));
+    for (const QString& f : QDir(r + dead).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(r + dead + "/" + f, r + "~QL518300Ccopy01/" + f));
+    ASSERT_EQ(symlink(QFile::encodeName(r + dead).constData(), QFile::encodeName(r + "~QL518300Clink01").constData()),
+              0);
+    const QStringList kept = {live, "~QL518300Cold001", "~QL518300Ccopy01", "~QL518300Clink01"};
+    const auto exists = [&](const QString& name) {
+        struct stat st {};
+        return lstat(QFile::encodeName(r + name).constData(), &st) == 0;
+    };
+
+    if (geteuid() == 0) {
+        const QByteArray path = QFile::encodeName(r + dead);
+        ASSERT_EQ(chown(path.constData(), 65534, 65534), 0);
+        ASSERT_TRUE(link->Folder.Begin());
+        EXPECT_TRUE(exists(dead)) << "another user's";
+        link->Folder.Remove();
+        ASSERT_EQ(chown(path.constData(), 0, 0), 0);
+    }
+    ASSERT_TRUE(link->Folder.Begin());
+    const QString own = link->Folder.WorkFolderName;
+    EXPECT_FALSE(exists(dead));
+    for (const QString& name : kept) EXPECT_TRUE(exists(name)) << name.toStdString();
+    EXPECT_TRUE(exists(own));
+
+    // Every work file deleted midway: the job keeps its folder all the same.
+    link->Folder.DeleteFiles(link->Folder.GetWorkFolder(), QString());
+    excel::ExcelLink starting(services);
+    EXPECT_EQ(starting.Folder.DeleteOldWorkFolders(true), kTrue);
+    EXPECT_TRUE(exists(live));
+    EXPECT_TRUE(exists(own));
+    for (const QString& name : {"~QL518300Cold001", "~QL518300Ccopy01", "~QL518300Clink01"})
+        EXPECT_FALSE(exists(name)) << name.toStdString();
+    running.ExcelOutputEnd();
+    link->Folder.Remove();
+    EXPECT_FALSE(exists(live));
+    EXPECT_FALSE(exists(own));
 }
 
 TEST_F(ExcelTest, FolderTreeRemovalNeverFollowsALinkInside) {
