@@ -1,10 +1,11 @@
 // Every report kind's workbook, made by the report job from the sample pair
-// and a few other samples in English and in Japanese, converted to PDF by
-// LibreOffice: every heading and every value of the sheets is found whole in
-// the text of the PDF (a text cut by its neighbour or by its column is not),
-// and no number is shown as "###". Each kind is a test of its own with one
-// LibreOffice run of its few workbooks: all kinds in one run took two minutes
-// on a busy machine.
+// and a few other samples in English and in Japanese, with the trace plot
+// off and on (its pages divided), converted to PDF by LibreOffice: every
+// heading and every value of the sheets is found whole in the text of the
+// PDF (a text cut by its neighbour or by its column is not), no number is
+// shown as "###", and a heading of several lines stands in rows high enough
+// for them. Each kind is a test of its own with one LibreOffice run of its
+// few workbooks: all kinds in one run took two minutes on a busy machine.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -42,7 +43,8 @@ namespace {
 struct Made {
     int Lang = 0;
     int Kind = 0;
-    QString Workbook;  // the output the user chose
+    bool Plot = false;  // the trace plot on
+    QString Workbook;   // the output the user chose
     QStringList Workbooks;
     QStringList Pdfs;
 };
@@ -75,21 +77,27 @@ protected:
                                     folder + QStringLiteral("/ql__sample_%1_fibre.sor").arg(++n, 2, 10, QChar('0'))));
     }
 
-    // The workbooks of the kind in both languages, converted in one run.
+    // The workbooks of the kind in both languages, the trace plot off and
+    // on, converted in one run.
     void MakeAndConvert(int kind) {
         const QString folder = dir_.path();
         QStringList workbooks;
-        for (const int lang : {platform::kLangEnglish, platform::kLangJapanese}) {
-            Made m;
-            m.Lang = lang;
-            m.Kind = kind;
-            m.Workbook =
-                folder +
-                QStringLiteral("/out/%1_kind%2.xlsx").arg(lang == platform::kLangJapanese ? "ja" : "en").arg(kind);
-            ASSERT_NO_FATAL_FAILURE(Make(m));
-            workbooks << m.Workbooks;
-            made_.push_back(m);
-        }
+        for (const bool plot : {false, true})
+            for (const int lang : {platform::kLangEnglish, platform::kLangJapanese}) {
+                Made m;
+                m.Lang = lang;
+                m.Kind = kind;
+                m.Plot = plot;
+                // Neither name begins the other: the workbooks of a job are
+                // found by its output's name.
+                m.Workbook = folder + QStringLiteral("/out/%1%2_kind%3.xlsx")
+                                          .arg(lang == platform::kLangJapanese ? "ja" : "en")
+                                          .arg(plot ? "_plot" : "")
+                                          .arg(kind);
+                ASSERT_NO_FATAL_FAILURE(Make(m));
+                workbooks << m.Workbooks;
+                made_.push_back(m);
+            }
         const QStringList pdfs =
             testing_lo::ConvertToPdf(workbooks, folder + QStringLiteral("/pdf"), folder + QStringLiteral("/lo"));
         qsizetype i = 0;
@@ -142,7 +150,8 @@ protected:
         p.NumOfWave = 1;
         p.ReportDevice = 1;
         p.OutputReportOn = -1;
-        p.OutputWaveOn = 0;
+        p.OutputWaveOn = m.Plot ? -1 : 0;
+        p.OutputWaveNumber = 0;
         p.OutputReportType = m.Kind;
         p.InkeepSelectFiles = -1;
         const QString a = folder + QStringLiteral("/ql__pair_A_to_B_1550.sor");
@@ -180,6 +189,9 @@ QStringList Words(const QString& text) {
     return text.split(blanks, Qt::SkipEmptyParts);
 }
 
+// The height of a line of the sheets' 10-point text, in points.
+constexpr double kLinePoints = 11.5;
+
 // Japanese and Chinese characters and the full-width forms.
 bool IsWide(QChar c) { return c.unicode() >= 0x3000; }
 
@@ -194,7 +206,7 @@ QString RawPdfText(const QString& pdf) {
 
 TEST_P(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
     ASSERT_NO_FATAL_FAILURE(MakeAndConvert(GetParam()));
-    ASSERT_EQ(made_.size(), 2u);
+    ASSERT_EQ(made_.size(), 4u);
     for (const Made& m : made_) {
         for (qsizetype n = 0; n < m.Workbooks.size() && n < m.Pdfs.size(); ++n) {
             SCOPED_TRACE(QFileInfo(m.Workbooks[n]).fileName().toStdString());
@@ -223,8 +235,20 @@ TEST_P(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
                 for (int r = 1; r <= 60; ++r)
                     for (int c = 1; c <= 26; ++c) {
                         const workbook::Range cell = s.Cells(r, c);
-                        if (!cell.IsNumber())
-                            for (const QString& w : Words(cell.Text())) ++written[w];
+                        if (cell.IsNumber()) continue;
+                        for (const QString& w : Words(cell.Text())) ++written[w];
+                        // A heading of several lines: its row, with the rows
+                        // its merged area takes below it, holds every line.
+                        const qsizetype lines = cell.Text().count(QLatin1Char('\n')) + 1;
+                        if (lines < 2) continue;
+                        double height = cell.RowHeight();
+                        for (int k = r + 1; s.Cells(k, c).MergeCells() && s.Cells(k, c).Text().isEmpty() &&
+                                            !s.Cells(k, c).IsNumber() && k < r + lines;
+                             ++k)
+                            height += s.Cells(k, c).RowHeight();
+                        EXPECT_GE(height, kLinePoints * static_cast<double>(lines))
+                            << s.Name().toStdString() << " row " << r << " column " << c << ": "
+                            << cell.Text().toStdString();
                     }
             }
             ASSERT_FALSE(written.empty());
