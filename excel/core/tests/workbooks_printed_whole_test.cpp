@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -53,6 +54,18 @@ struct Made {
 // long as the pair's: the name columns are sized for names of that length.
 const char* const kOtherSamples[] = {"JamesHarrison__example4-1310nm.sor", "mooslerTxx__EXFO_FTB7400_1550_U.SOR",
                                      "sid5432__demo_ab.sor", "fabry44__F1_TT07_FO_004_1310_OE.sor"};
+
+// The trace plots as plain pictures of a plot's size, where the job's plots
+// go: the divided pages place them as they place the drawn ones.
+struct PlainPlots : reportrun::NoPrintedReports {
+    std::int16_t MakeReportWaveMetaFile(const QString& folder, std::int16_t w, bool, std::int16_t n,
+                                        std::int16_t) override {
+        QImage plot(640, 400, QImage::Format_RGB32);
+        plot.fill(Qt::white);
+        const QString dir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        return plot.save(dir + QStringLiteral("TmpMetaFile_%1_%2.png").arg(w).arg(n, 4, 10, QLatin1Char('0'))) ? -1 : 0;
+    }
+};
 
 class WorkbooksPrintedWholeTest : public ::testing::TestWithParam<int> {
 protected:
@@ -127,7 +140,8 @@ protected:
                 site == 1 ? QStringLiteral("North Exchange") : QStringLiteral("South Exchange");
         }
         print::PrintEngine engine(print::PrintHost::None());
-        reportrun::ReportJob job(ws, st, engine);
+        PlainPlots plots;
+        reportrun::ReportJob job(ws, st, engine, plots);
 
         excel::ExcelServices services;
         services.SettingsPath = ini;
