@@ -203,6 +203,10 @@ QStringList Words(const QString& text) {
     return text.split(blanks, Qt::SkipEmptyParts);
 }
 
+// The rows of a sheet looked at: with the trace plot on, the tables follow
+// the plots' pages.
+constexpr int kRowsLookedAt = 400;
+
 // The height of a line of the sheets' 10-point text, in points.
 constexpr double kLinePoints = 11.5;
 
@@ -246,7 +250,7 @@ TEST_P(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
             const workbook::Workbook book = app.Open(m.Workbooks[n]);
             for (int i = 1; i <= book.SheetCount(); ++i) {
                 const workbook::Worksheet s = book.Worksheets(i);
-                for (int r = 1; r <= 60; ++r)
+                for (int r = 1; r <= kRowsLookedAt; ++r)
                     for (int c = 1; c <= 26; ++c) {
                         const workbook::Range cell = s.Cells(r, c);
                         if (cell.IsNumber()) continue;
