@@ -388,7 +388,7 @@ void ContiDlg::CmdOk_Click() {
     model::SettingsBlock& ini = settings_.IniData;
     const QString folder = OpenFolder();
     model::StrToByte(folder, ini.DataFolder);
-    model::StrToByte(folder.left(2), ini.DataDrive);
+    model::ClearDataDrive(ini);
     ws_.SelState.DlgReturnVal = model::DlgChanged;
     hide();
     if (batchText_ && !ChooseOutputFolder()) return;

@@ -16,6 +16,10 @@ namespace batch {
 
 using ui::design::N;
 
+namespace {
+const QString kErrorStyle = QStringLiteral("color: rgb(192, 0, 0);");
+}  // namespace
+
 BpDlg::BpDlg(BatchRunKind kind, print::PrintEngine& engine, std::unique_ptr<platform::Printer> printer, int langOffset,
              bool multiFiber, const ui::WindowLook& look, QWidget* owner)
     : print::PrintRunDlg(engine, std::move(printer), kind != BatchRunKind::Text, langOffset, look, owner, "BpDlg", 3480,
@@ -23,11 +27,12 @@ BpDlg::BpDlg(BatchRunKind kind, print::PrintEngine& engine, std::unique_ptr<plat
       kind_(kind) {
     const bool text = kind == BatchRunKind::Text;
     Printing = ui::design::Label(this, N("Printing"), 240, 120, 1335, 255, QString());
-    FileName = ui::design::Label(this, N("FileName"), 720, 480, 1455, 240, QString());
+    // The file's name reaches the right edge of the error line: file names
+    // here are longer than the 12 characters the designed width took.
+    FileName = ui::design::Label(this, N("FileName"), 720, 480, 2415, 240, QString());
     FileName->setTextFormat(Qt::PlainText);
     ErrLabel = ui::design::Label(this, N("ErrLabel"), 240, 840, 2895, 255, QString());
-    ErrLabel->setAutoFillBackground(true);
-    ErrLabel->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); background: white;"));
+    ErrLabel->setStyleSheet(kErrorStyle);
     Par = ui::design::Label(this, N("Par"), 1200, 1200, 1695, 255, QString());
     CmdCancel = ui::design::Button(this, N("CmdCancel"), 960, 1680, 1215, 495, "");
     BatchTimer = ui::design::Timer(this, N("BatchTimer"), 500);
@@ -70,16 +75,23 @@ void BpDlg::EndDocument(platform::Printer& printer) {
     printer.EndDoc();
 }
 
+// A name too long for the label loses characters in its middle: its end,
+// the extension, stays in view.
 void BpDlg::ShowFile(const QString& file, const QString& place) {
-    FileName->setText(file);
+    FileName->setText(FileName->fontMetrics().elidedText(file, Qt::ElideMiddle, FileName->width()));
+    FileName->setToolTip(file);
     if (!place.isNull()) Par->setText(place);
     repaint();
 }
 
+// The white ground shows only under an error: empty, it read as a progress
+// bar that had stalled.
 void BpDlg::FlashError(const QString& text) {
     ErrLabel->setText(text);
+    ErrLabel->setStyleSheet(kErrorStyle + QStringLiteral(" background: white;"));
     for (int i = 0; i < 21; ++i) QCoreApplication::processEvents();
     ErrLabel->clear();
+    ErrLabel->setStyleSheet(kErrorStyle);
 }
 
 }  // namespace batch

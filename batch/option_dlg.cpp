@@ -336,10 +336,12 @@ void OptionDlg::SetCaptions() {
 
 void OptionDlg::SetDlgFonts() {
     // FinishDialogLoad gave every control the dialog font; the tab strip has
-    // its own: the dialog font's face, not bold, 10 points in every size.
+    // its own: the dialog font's face, not bold, 10 points at Small and as
+    // much larger as the dialog font in the larger sizes (its strip grows
+    // with the window).
     QFont tab = look_.DlgFont;
     tab.setBold(false);
-    tab.setPointSizeF(10.0);
+    tab.setPointSizeF(10.0 * ui::FontSizeForWindowSize(look_.WindowSize) / ui::FontSizeForWindowSize(0));
     OptionTab->setFont(tab);
 }
 

@@ -40,7 +40,12 @@ void FormAutomationHost::SetSpecialMenuVisible(bool visible) {
 
 void FormAutomationHost::BringWindowToFront() { analysis_.ActivateMainWindow(); }
 
-void FormAutomationHost::SetFormEnabled(bool enabled) { parts_.Window.setEnabled(enabled); }
+// Enabling the window enables its bar's menus, its child widgets, with it:
+// the menu state puts back the ones it disables.
+void FormAutomationHost::SetFormEnabled(bool enabled) {
+    parts_.Window.setEnabled(enabled);
+    if (enabled) menus_.SetMenuState();
+}
 
 bool FormAutomationHost::QueryUnload() { return window_.QueryUnload(); }
 

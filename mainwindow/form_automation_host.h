@@ -24,8 +24,8 @@ class AnalysisWindowHost;
 class FormAutomationHost : public AutomationHost, public ReportWizardWatch {
 public:
     FormAutomationHost(WindowParts& parts, WindowRoutines& window, TraceFileCommands& files,
-                       AnalysisWindowHost& analysis)
-        : parts_(parts), window_(window), files_(files), analysis_(analysis) {}
+                       AnalysisWindowHost& analysis, MenuCommands& menus)
+        : parts_(parts), window_(window), files_(files), analysis_(analysis), menus_(menus) {}
     void SetSpecialItem(int index, const QString& caption, bool visible) override;
     void SetTopMenuEnabled(int index, bool enabled) override;
     bool TopMenuEnabled(int index) override;
@@ -49,6 +49,7 @@ private:
     WindowRoutines& window_;
     TraceFileCommands& files_;
     AnalysisWindowHost& analysis_;
+    MenuCommands& menus_;
 
     bool reportWizardOpen_ = false;
     std::vector<std::function<void()>> afterReportWizard_;

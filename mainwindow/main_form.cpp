@@ -76,7 +76,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       analysis_(parts_, *this),
       picture_(parts_, *this),
       multiFiber_(parts_, *this, analysis_, meas_, pointer_),
-      automation_(parts_, *this, files_, analysis_),
+      automation_(parts_, *this, files_, analysis_, menus_),
       dispersionLayout_(parts_, *this, pointer_),
       dispersionView_(parts_, pointer_, meas_, files_) {
     setObjectName(QStringLiteral("MainForm"));
@@ -172,7 +172,11 @@ void MainForm::Load() {
     ui::UseQtTranslations(parts_.Ws.LangOffset);
     parts_.Flags.MidDot[0] = lang.MidDot;
     CheckOptionDefault(ini);
-    parts_.Look.SetCommonFont(parts_.Ws.LangOffset, ini.WindowSize);
+    // A stored size whose windows do not fit the screen gives way to the
+    // next smaller one for this run; the stored size stays for a larger
+    // screen.
+    const int windowSize = FittingWindowSize(ini.WindowSize, parts_.Look.AvailableArea());
+    parts_.Look.SetCommonFont(parts_.Ws.LangOffset, windowSize);
     SetControlFonts();
     parts_.State.SetBatchTextChosen(false);
 
@@ -180,7 +184,7 @@ void MainForm::Load() {
     if (instance_->TryAcquire()) parts_.Links.Report->DeleteOldWorkFolders(true);
 
     menus_.SetCaptions();
-    const int checked = CheckedSizeItem(ini.WindowSize);
+    const int checked = CheckedSizeItem(windowSize);
     for (int i = 0; i < 3; ++i) parts_.MenuItems.MenuSizeItem[i]->setChecked(i == checked);
     LoadMouseIcons();
     tracestore::d_ini_commem();
@@ -190,7 +194,7 @@ void MainForm::Load() {
     PlaceWindow();
     parts_.State.SetBusyFlag(0, 0);
 
-    parts_.Look.SetSizeMode(ini.WindowSize);
+    parts_.Look.SetSizeMode(windowSize);
     parts_.Look.SetFormSize(*this, false);
     controlsScaled_ = true;
     // One fixed form in each size: it neither shrinks nor grows.

@@ -22,6 +22,9 @@ void MenuController::Menu_ReportOutput() {
     parts_.Links.Report->Run();
     parts_.Links.Output->RestoreDefaultPrinter();
     parts_.Window.setEnabled(true);
+    // The bar's menus are the window's child widgets: enabling the window
+    // enabled every one of them, also those the state disables.
+    SetMenuState();
     wizard_.ReportWizardClosed();
 }
 

@@ -14,6 +14,7 @@
 #include "model/workspace.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/startup_rules.h"
+#include "ui/window_look.h"
 #include "mainwindow/auto_result_panel.h"
 #include "ui/form_design.h"
 #include "mainwindow/help_window.h"
@@ -104,9 +105,20 @@ void MenuController::Menu_Help() { ShowHelpForActiveWindow(); }
 
 void MenuController::Menu_Size(int index) {
     if (index < 0 || index > 2) return;
-    parts_.Settings.IniData.WindowSize = static_cast<std::int16_t>(WindowSizeOfItem(index));
-    for (int i = 0; i < 3; ++i) parts_.MenuItems.MenuSizeItem[i]->setChecked(i == index);
     const int LangOffset = parts_.Ws.LangOffset;
+    const QSize area = parts_.Look.AvailableArea();
+    const int size = WindowSizeOfItem(index);
+    if (!WindowSizeFits(size, area)) {
+        // Refused: its windows would run off the screen. The item of the
+        // size the next start takes stays checked.
+        const int checked = CheckedSizeItem(FittingWindowSize(parts_.Settings.IniData.WindowSize, area));
+        for (int i = 0; i < 3; ++i) parts_.MenuItems.MenuSizeItem[i]->setChecked(i == checked);
+        platform::MsgBox(WindowSizeTooLargeText(size, area, LangOffset), platform::MsgButtons::OK,
+                         platform::MsgIcon::Warning, QString(), &parts_.Window);
+        return;
+    }
+    parts_.Settings.IniData.WindowSize = static_cast<std::int16_t>(size);
+    for (int i = 0; i < 3; ++i) parts_.MenuItems.MenuSizeItem[i]->setChecked(i == index);
     platform::MsgBox(platform::LoadResString(LangOffset + 8108), platform::MsgButtons::OK, platform::MsgIcon::None,
                      QString(), &parts_.Window);
 }

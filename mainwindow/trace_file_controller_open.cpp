@@ -190,9 +190,7 @@ void TraceOpen::RememberBrowsedFolder(const QString& lastFolder) {
     if (folderBytes.size() >= kDataFolderField) return;
     std::memset(ini.DataFolder, 0, sizeof ini.DataFolder);
     std::memcpy(ini.DataFolder, folderBytes.constData(), static_cast<std::size_t>(folderBytes.size()));
-    std::memset(ini.DataDrive, 0, sizeof ini.DataDrive);
-    const qsizetype drive = std::min<qsizetype>(2, folderBytes.size());
-    std::memcpy(ini.DataDrive, folderBytes.constData(), static_cast<std::size_t>(drive));
+    model::ClearDataDrive(ini);
 }
 
 // Which chosen slots take over a loaded trace; those traces are parked.

@@ -3,6 +3,7 @@
 // written from the work slot 203, so the current trace keeps its name; a
 // group is written from the slots themselves after the working copy went
 // back to its slot. Every write asks again on a write-protected medium.
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QGuiApplication>
 #include <QStringList>
@@ -56,9 +57,19 @@ QString WithSeparator(const QString& folder) {
 
 }  // namespace
 
-// The multi-fibre set is saved without the question.
+// The multi-fibre set is saved without the question. A folder removed since
+// the trace was opened is told before it: there is nothing to overwrite.
 void TraceFileController::Menu_Save() {
     if (parts_.Ws.SelState.DispMode[0] != model::ModeMultiFiber) {
+        const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+        const QString folder = model::ByteToStr(cur.FileDir);
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+            Modal(parts_, [&] {
+                ui::FileErrorMsg(tracefile::kErrNoDir, model::ByteToStr(cur.FileName), parts_.Ws.LangOffset);
+                return 0;
+            });
+            return;
+        }
         const int answer = Modal(parts_, [&] {
             return platform::MsgBox(platform::LoadResString(parts_.Ws.LangOffset + 8008),
                                     platform::MsgButtons::OKCancel, platform::MsgIcon::Question, QString(),

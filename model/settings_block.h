@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace model {
 
@@ -22,7 +23,7 @@ struct SettingsBlock {
     std::int16_t LevelResolution;     // 0 = 0.01 dB, 1 = 0.001 dB
     std::int16_t CursorMode;          // 0 Select Marker, 1 All Marker
     std::int16_t DateFormat;          // 0 D-M-Y, 1 M-D-Y, 2 Y-M-D
-    char DataDrive[4];                // first two bytes of the data folder and a 0 byte
+    char DataDrive[4];                // drive of the data folder: empty here (ClearDataDrive)
     char DataFolder[260];             // last data folder chosen in a trace-file dialog
     std::int16_t TextHeader;          // text output: header block (0/1)
     std::int16_t TextEventData;       // text output: event data (0/1)
@@ -142,5 +143,10 @@ QL_SB_AT(Language, 1160);
 QL_SB_AT(TitleIcon, 1164);
 QL_SB_AT(CondIcon, 1176);
 #undef QL_SB_AT
+
+// Where a data folder is remembered, its drive goes with it. A folder here
+// begins with "/" and names its volume itself, so the drive stays empty: the
+// folder's first two bytes ("/t" of "/tmp/...") are no drive.
+inline void ClearDataDrive(SettingsBlock& ini) { std::memset(ini.DataDrive, 0, sizeof ini.DataDrive); }
 
 }  // namespace model

@@ -642,10 +642,7 @@ void FileSelectDlg::StoreFolder(bool withDrive) {
     const QString folder = DirSelect->Path();
     std::memset(ini.DataFolder, 0, sizeof ini.DataFolder);
     model::StrToByte(folder, ini.DataFolder);
-    if (withDrive) {
-        std::memset(ini.DataDrive, 0, sizeof ini.DataDrive);
-        model::StrToByte(folder.left(2), ini.DataDrive);
-    }
+    if (withDrive) model::ClearDataDrive(ini);
 }
 
 void FileSelectDlg::Next() {

@@ -1,6 +1,8 @@
 #include "ui/window_look.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -101,6 +103,13 @@ void WindowLook::SetSizeMode(int mode) {
     SizeMode = NormalizeWindowSize(mode);
     static constexpr double kFactors[] = {1.0, 1.25, 1.6};
     SizeFactorX = SizeFactorY = kFactors[SizeMode];
+}
+
+QSize WindowLook::AvailableArea() const {
+    if (ScreenArea.isValid()) return ScreenArea;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return {};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize();
 }
 
 QFont WindowLook::ControlFont(const QFont& base) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
 #include <QStringList>
 
 class QWidget;
@@ -60,6 +61,12 @@ public:
     // The same with every quantity rounded to whole pixels (halves to even).
     // Geometry is held in whole pixels anyway, so the two give the same.
     void SetFormSizePixel(QWidget& form, bool bFont) const;
+
+    // The screen area the windows must fit, in pixels: ScreenArea where it
+    // is set (a test's screen), else the primary screen's area without its
+    // panels; empty on the offscreen platform, which has no screen to fit.
+    QSize AvailableArea() const;
+    QSize ScreenArea;
 
     QFont DlgFont;
     QFont ListFont;

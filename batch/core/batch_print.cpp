@@ -168,12 +168,14 @@ void BatchPrintFiles(PrintRun& r) {
             }
             const int n = static_cast<std::int16_t>(r.Entries.size());
             for (int i = 0; i < n; ++i) {
-                const QString& entry = r.Entries[i];
-                r.Host->ShowFile(entry.left(12), QString());
+                // The window shows the file's whole name (the entry's first
+                // characters are the name cut and padded).
+                const BatchEntryParts e = SplitBatchEntry(r.Entries[i]);
+                r.Host->ShowFile(e.Name, QString());
                 Yield(r);
                 if (Cancelled(r)) break;
-                r.Host->ShowFile(entry.left(12), RunPlaceText(i + 1, n));
-                if (!PrintFile(r, SplitBatchEntry(entry), *tpl)) break;
+                r.Host->ShowFile(e.Name, RunPlaceText(i + 1, n));
+                if (!PrintFile(r, e, *tpl)) break;
                 if (engine.CancelFlag != 0) break;
                 if (engine.Prn) engine.Prn->NewPage();
                 Hourglass(r, false);

@@ -87,7 +87,7 @@ QString TextRunMessage(int errNo, const QString& path, int langOffset) {
     const QString crlf = QStringLiteral("\r\n");
     if (errNo == 61) return platform::ResString(langOffset, 8117) + crlf;
     if (errNo == 70) return platform::ResString(langOffset, 8116) + crlf;
-    return QStringLiteral("\"%1\" ").arg(path.toLower()) + platform::ResString(langOffset, 8136) + crlf +
+    return QStringLiteral("\"%1\" ").arg(path) + platform::ResString(langOffset, 8136) + crlf +
            platform::ResString(langOffset, 8137);
 }
 
@@ -135,7 +135,6 @@ private:
 Step OutputEntry(TextRun& r, TextFileWriter& writer, const BatchEntryParts& e, TextFileNames& names) {
     model::Workspace& ws = *r.Ws;
     model::TraceRecord& work = ws.WorkWaveRec();
-    const QString lowerPath = e.Path.toLower();
     for (;;) {
         Yield(r);
         if (Cancelled(r)) return Step::Cancel;
@@ -157,7 +156,7 @@ Step OutputEntry(TextRun& r, TextFileWriter& writer, const BatchEntryParts& e, T
             const QString file = r.Folder + names.Next(e.Name);
             // The writer replaces the target only once the file is whole, so
             // a failure leaves no partial file behind.
-            const int error = writer.Write(file, lowerPath);
+            const int error = writer.Write(file, e.Path);
             if (error == 0) {
                 names.Taken(file.mid(r.Folder.size()));
                 r.Written << file;
@@ -199,12 +198,12 @@ void BatchOutputText(TextRun& r) {
     const int n = static_cast<std::int16_t>(r.Entries.size());
     bool stopped = false;
     for (int i = 0; i < n && !stopped; ++i) {
-        const QString& entry = r.Entries[i];
-        r.Host->ShowFile(entry.left(12), QString());
+        // The window shows the file's whole name.
+        const BatchEntryParts e = SplitBatchEntry(r.Entries[i]);
+        r.Host->ShowFile(e.Name, QString());
         Yield(r);
         if (Cancelled(r)) break;
-        const BatchEntryParts e = SplitBatchEntry(entry);
-        r.Host->ShowFile(entry.left(12), RunPlaceText(i + 1, n));
+        r.Host->ShowFile(e.Name, RunPlaceText(i + 1, n));
         Yield(r);
         if (Cancelled(r)) break;
         const Step s = OutputEntry(r, writer, e, names);

@@ -290,6 +290,7 @@ TEST_F(ContiDlgTest, OkInPrintModeChecksSavesTheFolderAndRuns) {
     EXPECT_EQ(dialogs->Listed[0], batch::BatchFileEntry(QStringLiteral("f1.dat"), One()));
     EXPECT_EQ(dialogs->Listed[1], batch::BatchFileEntry(QStringLiteral("f0.dat"), root + QStringLiteral("/two")));
     EXPECT_EQ(model::ByteToStr(ini.DataFolder), root + QStringLiteral("/two"));
+    EXPECT_STREQ(ini.DataDrive, "");  // a folder here names no drive
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
 }
 

@@ -105,8 +105,35 @@ TEST_F(BpDlgTest, FileLabelShowsAmpersandsAndThePlace) {
     dlg->ShowFile(QStringLiteral("a&b.sor"), batch::RunPlaceText(3, 12));
     EXPECT_EQ(dlg->FileName->text(), QStringLiteral("a&b.sor"));
     EXPECT_EQ(dlg->Par->text(), QStringLiteral("(3/12)"));
+    // The error line has a white ground only while it shows an error: empty,
+    // it read as a stalled progress bar.
+    QString during;
+    QTimer::singleShot(0, dlg.get(), [&] { during = dlg->ErrLabel->styleSheet(); });
     dlg->FlashError(QStringLiteral("File Not Found."));
+    EXPECT_TRUE(during.contains(QStringLiteral("background: white")));
     EXPECT_TRUE(dlg->ErrLabel->text().isEmpty());
+    EXPECT_FALSE(dlg->ErrLabel->styleSheet().contains(QStringLiteral("background")));
+    EXPECT_FALSE(dlg->ErrLabel->autoFillBackground());
+}
+
+// A name as long as the sample pair's shows whole in the label, in every
+// size; one longer than the label keeps its extension.
+TEST_F(BpDlgTest, FileLabelShowsTheWholeNameOrItsEnd) {
+    for (const int size : {0, 1, 2}) {
+        ui::WindowLook l;
+        l.SetCommonFont(20000, size, {});
+        l.SetSizeMode(size);
+        batch::BpDlg dlg(batch::BatchRunKind::Text, engine, nullptr, 20000, false, l, nullptr);
+        const QString pair = QStringLiteral("ql__pair_A_to_B_1550.sor");
+        dlg.ShowFile(pair, QString());
+        EXPECT_EQ(dlg.FileName->text(), pair) << size;
+        EXPECT_LE(dlg.FileName->fontMetrics().horizontalAdvance(pair), dlg.FileName->width()) << size;
+        const QString longer = QString(60, QLatin1Char('n')) + QStringLiteral(".sor");
+        dlg.ShowFile(longer, QString());
+        EXPECT_TRUE(dlg.FileName->text().endsWith(QStringLiteral(".sor"))) << size;
+        EXPECT_LE(dlg.FileName->fontMetrics().horizontalAdvance(dlg.FileName->text()), dlg.FileName->width());
+        EXPECT_EQ(dlg.FileName->toolTip(), longer);
+    }
 }
 
 }  // namespace

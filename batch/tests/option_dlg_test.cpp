@@ -106,6 +106,18 @@ protected:
     int beeps = 0;
 };
 
+// The tab captions grow with the window: 10 points at Small, as much larger
+// as the dialog font at Large.
+TEST_F(OptionDlgTest, TabCaptionsFollowTheWindowSize) {
+    look.SetCommonFont(20000, 2, {});
+    look.SetSizeMode(2);
+    Run([&](OptionDlg& d) {
+        EXPECT_NEAR(d.OptionTab->font().pointSizeF(), 10.0 * 13.0 / 8.999, 0.01);
+        EXPECT_LE(d.OptionTab->fontMetrics().height(), d.OptionTab->height());
+        d.cmdCancel->click();
+    });
+}
+
 TEST_F(OptionDlgTest, TotalLossPresetsSetTheControlsAndTheCaption) {
     ini.TLossStart = 2;
     ini.TLossConnection = 1;

@@ -39,12 +39,16 @@ void DividePages::CalcDividePageHeight(std::int16_t reportSheet) {
     D.SpecialRowHeight = D.DivideKind == 3
                              ? static_cast<std::int16_t>(2 * D.BaseRowHeight)
                              : Round16(sheet.Rows(RowsAddress(D.SpecialRowOffset, D.SpecialRowOffset)).RowHeight());
-    D.PageHeight = static_cast<std::int16_t>((D.RowsPerPage - 1) * D.BaseRowHeight + D.SpecialRowHeight);
+    // Kind 1's column headings are two tall rows: its template gives rows 7
+    // and 8 the same height, and a heading of two lines needs both.
+    D.SpecialRowCount = D.DivideKind == report::kKindBothEnds ? 2 : 1;
+    D.PageHeight = static_cast<std::int16_t>((D.RowsPerPage - D.SpecialRowCount) * D.BaseRowHeight +
+                                             D.SpecialRowCount * D.SpecialRowHeight);
 }
 
 void DividePages::SetSpecialRowHeight(const CellPos& position) {
     const int k = static_cast<int>(std::nearbyint(position.Row)) + D.SpecialRowOffset - 1;
-    D.Dst().Rows(RowsAddress(k, k)).SetRowHeight(D.SpecialRowHeight);
+    D.Dst().Rows(RowsAddress(k, k + D.SpecialRowCount - 1)).SetRowHeight(D.SpecialRowHeight);
 }
 
 void DividePages::NewDividePage() {

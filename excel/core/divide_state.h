@@ -117,8 +117,10 @@ struct DivideState {
     std::int16_t PageHeight = 0;
     std::int16_t BaseRowHeight = 0;
     std::int16_t SpecialRowHeight = 0;
-    // The row of a page (from 1) that has the special height.
+    // The row of a page (from 1) that has the special height, and the number
+    // of rows from it that have it (the two heading rows of kind 1).
     std::int16_t SpecialRowOffset = 1;
+    std::int16_t SpecialRowCount = 1;
 
     // Picture layout: slots in filling order (SlotCount of them), slot 1's
     // width in millimetres, the size factors, and the index (from 1) of the

@@ -80,8 +80,11 @@ std::int16_t TraceSummarySheet::WriteTraceSummaryRows(std::int16_t wave, std::in
         } else {
             QString t = Link.Sheets.SetValueWithWarning(row.TotalReturnLoss, r, c + 9, w.TotalReturnLossValue,
                                                         w.TotalReturnLossOn, blank);
-            if (row.TORLFlag == 2 && !t.isEmpty())
-                t = QLatin1Char('<') + model::FormatPattern(t.toDouble(), QStringLiteral("#0.000"));
+            // Three decimals, as printed: a loss of 0 reads "0.000", not "0".
+            if (t != blank) {
+                t = model::FormatPattern(row.TotalReturnLoss, QStringLiteral("#0.000"));
+                if (row.TORLFlag == 2) t.prepend(QLatin1Char('<'));
+            }
             Link.Sheets.SetCellsText(r, c + 9, t);
         }
         const std::int16_t style = i == first ? 1 : i == last ? 3 : 2;

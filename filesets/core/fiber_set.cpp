@@ -186,8 +186,7 @@ void FiberSet::OpenFiles100(ManyFileSource& source) {
     if (dir.size() < kDataFolderField) {
         std::memset(ini_.DataFolder, 0, sizeof ini_.DataFolder);
         std::memcpy(ini_.DataFolder, dir.constData(), static_cast<std::size_t>(dir.size()));
-        std::memset(ini_.DataDrive, 0, sizeof ini_.DataDrive);
-        std::memcpy(ini_.DataDrive, dir.constData(), static_cast<std::size_t>(std::min<qsizetype>(2, dir.size())));
+        model::ClearDataDrive(ini_);
     }
 }
 

@@ -45,6 +45,47 @@ int CheckedSizeItem(int windowSize) { return windowSize >= 0 && windowSize <= 2 
 
 int WindowSizeOfItem(int item) { return item >= 0 && item <= 2 ? 2 - item : 0; }
 
+namespace {
+// The main window's frame and the report wizard's last page, as designed
+// (twips): the widest and the highest window.
+constexpr int kMainWidthTwips = 11400;
+constexpr int kTallestClientTwips = 7215;
+}  // namespace
+
+QSize LargestWindowPixels(int windowSize) {
+    static constexpr double kFactors[] = {1.0, 1.25, 1.6};
+    const double f = kFactors[windowSize >= 0 && windowSize <= 2 ? windowSize : 0];
+    return {Nearest(platform::TwipsToPixels(kMainWidthTwips) * f),
+            Nearest(platform::TwipsToPixels(kTallestClientTwips) * f) + kTitleBarPixels};
+}
+
+bool WindowSizeFits(int windowSize, QSize available) {
+    if (available.isEmpty()) return true;
+    const QSize need = LargestWindowPixels(windowSize);
+    return need.width() <= available.width() && need.height() <= available.height();
+}
+
+int FittingWindowSize(int windowSize, QSize available) {
+    if (windowSize < 1 || windowSize > 2) return windowSize;
+    int size = windowSize;
+    while (size > 0 && !WindowSizeFits(size, available)) --size;
+    return size;
+}
+
+QString WindowSizeTooLargeText(int windowSize, QSize available, int langOffset) {
+    const QString name = platform::LoadResString(langOffset + 1078 + CheckedSizeItem(windowSize));
+    const QSize need = LargestWindowPixels(windowSize);
+    const auto pixels = [](QSize s) { return QStringLiteral("%1 x %2").arg(s.width()).arg(s.height()); };
+    if (langOffset == platform::kLangJapanese)
+        return QStringLiteral(
+                   "「%1」のウィンドウは画面に入りません（%2 ピクセル必要、画面は %3）。サイズは変わりません。")
+            .arg(name, pixels(need), pixels(available));
+    return QStringLiteral(
+               "\"%1\" does not fit this screen: its windows need %2 pixels, the screen has %3. The size "
+               "stays as it is.")
+        .arg(name, pixels(need), pixels(available));
+}
+
 QPoint StartupFormPosition(std::int32_t storedLeftTwips, std::int32_t storedTopTwips, QSize primaryScreenPixels,
                            int windowWidthPixels, const std::vector<QRect>& screens) {
     const double screenW = platform::PixelsToTwips(primaryScreenPixels.width());

@@ -43,6 +43,20 @@ int CheckedSizeItem(int windowSize);
 // The window size a Screen Size item stands for (item 0 Large = 2, ...).
 int WindowSizeOfItem(int item);
 
+// The frame of the largest window of a window size, in pixels: as wide as
+// the main window, as high as the report wizard's last page with its title
+// bar (kTitleBarPixels).
+QSize LargestWindowPixels(int windowSize);
+// Whether the largest window of the size fits the available screen area
+// (pixels); an empty area (no screen to fit) takes every size.
+bool WindowSizeFits(int windowSize, QSize available);
+// The size the windows take: the stored Medium or Large where it fits the
+// area, else the next smaller size that does (Small at least). Any other
+// stored value is left as it is.
+int FittingWindowSize(int windowSize, QSize available);
+// The message that refuses a window size too large for the area.
+QString WindowSizeTooLargeText(int windowSize, QSize available, int langOffset);
+
 // Where the main window starts, in pixels. A stored left (top) is used when
 // the screen is wider (higher) than it, else 0; a negative one is used as it
 // is. When the title bar of a window of the given width at that place would

@@ -657,6 +657,36 @@ TEST_F(MainFormTest, ScreenSizeItemStoresTheSizeForTheNextStart) {
     EXPECT_EQ(script.Shown()[0].Icon, platform::MsgIcon::None);
 }
 
+// On a screen of 1366 x 768 pixels the Large windows (1216 x 794 with the
+// report wizard's title bar) would run off it: a stored Large starts as
+// Medium and stays stored, and the Screen Size item refuses Large.
+TEST_F(MainFormTest, ASizeThatDoesNotFitTheScreenGivesWayAndIsRefused) {
+    look.ScreenArea = QSize(1366, 768);
+    MainForm& f = Start("WindowSize=2\n");
+    EXPECT_DOUBLE_EQ(look.SizeFactorX, 1.25);
+    EXPECT_DOUBLE_EQ(look.DlgFont.pointSizeF(), 10.5);
+    EXPECT_LE(f.frameGeometry().height(), 768);
+    EXPECT_EQ(st.IniData.WindowSize, 2);
+    const auto checked = [&] {
+        QList<bool> items;
+        for (QAction* a : f.Parts().MenuItems.MenuSizeItem) items << a->isChecked();
+        return items;
+    };
+    EXPECT_EQ(checked(), (QList<bool>{false, true, false}));
+
+    platform::MsgBoxScript script;
+    f.Parts().MenuItems.MenuSizeItem[0]->trigger();  // Large
+    EXPECT_EQ(st.IniData.WindowSize, 2);
+    EXPECT_EQ(checked(), (QList<bool>{false, true, false}));
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].Text, QStringLiteral("\"Large\" does not fit this screen: its windows need 1216 x 794 "
+                                                     "pixels, the screen has 1366 x 768. The size stays as it is."));
+    f.Parts().MenuItems.MenuSizeItem[2]->trigger();  // Small fits
+    EXPECT_EQ(st.IniData.WindowSize, 0);
+    EXPECT_EQ(checked(), (QList<bool>{false, false, true}));
+    EXPECT_EQ(script.Shown().size(), 2u);
+}
+
 TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
     static bool installed = false;
     if (!installed) mainwindow::InstallHelpKey(*qApp);

@@ -408,8 +408,18 @@ TEST_F(RouterTest, CopyOfAClosedFloatingWindowLeavesItClosed) {
 }
 
 // The report wizard runs over the disabled window, between the save and the
-// restore of the default printer.
+// restore of the default printer. With no trace loaded, Execute, Scale and
+// Window stay disabled after it: enabling the window enabled every menu of
+// its bar.
 TEST_F(RouterTest, ReportWizardRunsOverTheDisabledWindow) {
+    const auto barStates = [&] {
+        QList<bool> enabled;
+        for (const int i : {2, 5, 7})
+            enabled << form->Parts().MenuItems.MenuTopItem[static_cast<std::size_t>(i)]->isEnabled();
+        return enabled;
+    };
+    ASSERT_EQ(ws.SelState.WaveCount, 0);
+    ASSERT_EQ(barStates(), (QList<bool>{false, false, false}));
     bool enabledInRun = true;
     links->OnRun = [&] { enabledInRun = form->isEnabled(); };
     links->Calls.clear();
@@ -418,6 +428,11 @@ TEST_F(RouterTest, ReportWizardRunsOverTheDisabledWindow) {
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("SaveDefaultPrinter"), QStringLiteral("Run"),
                                          QStringLiteral("RestoreDefaultPrinter")}));
+    EXPECT_EQ(barStates(), (QList<bool>{false, false, false}));
+    // The same when an automation client disables and enables the window.
+    form->Automation().SetFormEnabled(false);
+    form->Automation().SetFormEnabled(true);
+    EXPECT_EQ(barStates(), (QList<bool>{false, false, false}));
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
     EXPECT_EQ(ws.SelState.WaveCount, 3);
     EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
     EXPECT_EQ(model::ByteToStr(st.IniData.DataFolder), data);
-    EXPECT_EQ(QByteArray(st.IniData.DataDrive), data.toUtf8().left(2));
+    EXPECT_STREQ(st.IniData.DataDrive, "");  // a folder here names no drive
     const int expectTab[8] = {3, 0, 3, 1, 3, 1, 3, 3};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(form->Parts().State.TabState(i), expectTab[i]) << i;
@@ -453,6 +453,20 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
     EXPECT_EQ(ws.WaveRec(4).FileKind, kind);
     EXPECT_EQ(ws.WaveRec(4).Markers[1], 4711);
     EXPECT_EQ(ws.WaveRec(4).SavedAnalysis, 7);
+}
+
+TEST_F(OpenSaveTest, SaveIntoAFolderRemovedMeanwhileSaysSoWithoutAskingToOverwrite) {
+    Open({{0, Sample(3)}});
+    const QString folder = QDir(data).absolutePath();
+    const QString gone = folder + QStringLiteral("_gone");
+    ASSERT_TRUE(QDir().rename(folder, gone));
+    platform::MsgBoxScript boxes;
+    boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
+    form->Files().Menu_Save();
+    ASSERT_TRUE(QDir().rename(gone, folder));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Directory does not exist\r\n\r\n   small_trace.dat"));
+    EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
 TEST_F(OpenSaveTest, SavingWithoutTheQuestionWritesTheShownPoints) {

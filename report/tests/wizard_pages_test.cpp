@@ -229,7 +229,7 @@ TEST_F(WizardPagesTest, NextChecksTheCountsAndStoresTheFolder) {
     EXPECT_STREQ(settings.IniData.DataDrive, "xy");
     platform::MsgBoxScript script;  // the lists still differ: 8145 again
     page.NextButton->click();
-    EXPECT_EQ(QString::fromLatin1(settings.IniData.DataDrive), dir.path().left(2));
+    EXPECT_STREQ(settings.IniData.DataDrive, "");  // a folder here names no drive
 }
 
 TEST_F(WizardPagesTest, AMissingStartFolderLeavesEveryListIntact) {

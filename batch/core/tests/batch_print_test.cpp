@@ -24,12 +24,13 @@ namespace {
 // markers are always in range.
 struct ScriptedHost : batch::PrintRunHost {
     int Read(model::TraceRecord& rec) override { return OnRead(rec); }
-    void ShowFile(const QString&, const QString&) override {}
+    void ShowFile(const QString& file, const QString&) override { Shown << file; }
     void ProcessEvents() override {
         if (OnEvents) OnEvents();
     }
     void HideNoWaveLabel() override {}
     void FlashError(const QString&) override {}
+    QStringList Shown;
     void ShowLookupMessage(int message, int error) override {
         if (OnLookup) OnLookup(message, error);
     }
@@ -143,6 +144,12 @@ TEST_F(PrintRunFixture, PagesPerFileErrorLinesAndTheLastFileInTheTab) {
     EXPECT_EQ(ws.SelState.WaveCount, 1);
     EXPECT_EQ(engine.CancelFlag, 1);
     EXPECT_TRUE(Clears().isEmpty());
+}
+
+TEST_F(PrintRunFixture, TheWindowShowsEachWholeName) {
+    List({"ql__pair_A_to_B_1550.sor", "a.sor"});
+    batch::BatchPrintFiles(run);
+    EXPECT_EQ(host.Shown, (QStringList{"ql__pair_A_to_B_1550.sor", "ql__pair_A_to_B_1550.sor", "a.sor", "a.sor"}));
 }
 
 TEST_F(PrintRunFixture, ExpandOptionsTakeTheTemplatesValuesAndRefusePrintModeFilesBeforeSlot200) {

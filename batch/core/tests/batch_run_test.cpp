@@ -85,11 +85,12 @@ TEST(BatchTextNames, CollidingNamesGetANumber) {
 // The file library and the runner's window: what the test sets runs.
 struct ScriptedTextHost : batch::TextRunHost {
     int Read(model::TraceRecord& rec) override { return OnRead(rec); }
-    void ShowFile(const QString&, const QString&) override {}
+    void ShowFile(const QString& file, const QString&) override { Shown << file; }
     void ProcessEvents() override {
         if (OnEvents) OnEvents();
     }
     void HideNoWaveLabel() override {}
+    QStringList Shown;
     int Ask(const QString& text, bool retryCancel) override { return OnAsk(text, retryCancel); }
     void Tell(const QString& text) override { OnAsk(QStringLiteral("told|") + text, false); }
     std::function<int(model::TraceRecord&)> OnRead;
@@ -157,7 +158,11 @@ TEST_F(TextRunFixture, WritesOneFilePerTraceWithLineOneOnlyWhenAllSectionsAreOff
     QStringList files = QDir(out.path()).entryList(QDir::Files);
     files.sort(Qt::CaseSensitive);
     EXPECT_EQ(files, (QStringList{"TRACE01.csv", "a.csv", "a_2.csv"}));
-    EXPECT_EQ(Lines("TRACE01.csv"), QStringList{"\"File Name\",\"/m/site/trace01.sor\""});
+    // Line 1 names the source as it is: a lower-cased path names no file here.
+    EXPECT_EQ(Lines("TRACE01.csv"), QStringList{"\"File Name\",\"/m/Site/TRACE01.SOR\""});
+    // The window showed each whole name, twice.
+    EXPECT_EQ(host.Shown, (QStringList{"TRACE01.SOR", "TRACE01.SOR", "a.b.dat", "a.b.dat", "empty.sor", "empty.sor",
+                                       "a.c.sor", "a.c.sor"}));
     EXPECT_EQ(Lines("a_2.csv"), QStringList{"\"File Name\",\"/m/y/a.c.sor\""});
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("before.sor"));
@@ -181,7 +186,7 @@ TEST_F(TextRunFixture, UnreadableFileAsksAbortRetryIgnore) {
     // Retry read bad1 again; Ignore went on; Abort ended before ok2.
     EXPECT_EQ(reads, (QStringList{"bad1.sor", "bad1.sor", "ok1.sor", "bad2.sor"}));
     ASSERT_EQ(asked.size(), 3);
-    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("0|\"/m/q/bad1.sor\" It isn't possible to read.\r\n")));
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("0|\"/M/Q/bad1.sor\" It isn't possible to read.\r\n")));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"ok1.csv"});
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("before.sor"));
 }

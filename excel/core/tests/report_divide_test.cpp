@@ -201,16 +201,30 @@ TEST_F(DividePageTest, NewPageMovesToTheNextPageStartAndSetsItsBreak) {
     EXPECT_EQ(divide->Pages.HeaderFitsOnPage(39), 0);
 }
 
-TEST_F(DividePageTest, PageHeightCountsOneSpecialRow) {
-    Open(3);
-    // Kind 3's special row is twice the first row's height.
-    const excel::DivideState& d = divide->D;
-    EXPECT_EQ(d.SpecialRowOffset, 7);
-    EXPECT_GT(d.BaseRowHeight, 0);
-    EXPECT_EQ(d.SpecialRowHeight, 2 * d.BaseRowHeight);
-    EXPECT_EQ(d.PageHeight, 43 * d.BaseRowHeight + d.SpecialRowHeight);
-    divide->Pages.SetSpecialRowHeight({45, 1});
-    EXPECT_EQ(divide->D.Dst().Rows(QStringLiteral("51:51")).RowHeight(), d.SpecialRowHeight);
+TEST_F(DividePageTest, PageHeightCountsTheTallHeadingRows) {
+    // Kind 1's two heading rows take the template's height, kind 3's one row
+    // twice the first row's height; a page header placed at row 44 (kind 1)
+    // or 45 (kind 3) gives them to its rows 7 (and 8), none to the next.
+    const struct {
+        int kind;
+        int rowsPerPage;
+        int tallRows;
+        double headerRow;
+    } cases[] = {{report::kKindBothEnds, 43, 2, 44}, {report::kKindFiberAcceptance, 44, 1, 45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Open(c.kind);
+        const excel::DivideState& d = divide->D;
+        EXPECT_EQ(d.SpecialRowOffset, 7);
+        EXPECT_EQ(d.SpecialRowCount, c.tallRows);
+        EXPECT_GT(d.BaseRowHeight, 0);
+        EXPECT_EQ(d.SpecialRowHeight, c.kind == report::kKindBothEnds ? 30 : 2 * d.BaseRowHeight);
+        EXPECT_EQ(d.PageHeight, (c.rowsPerPage - c.tallRows) * d.BaseRowHeight + c.tallRows * d.SpecialRowHeight);
+        divide->Pages.SetSpecialRowHeight({c.headerRow, 1});
+        const auto height = [&](double r) { return divide->D.Dst().Rows(QStringLiteral("%1:%1").arg(r)).RowHeight(); };
+        for (int k = 0; k < c.tallRows; ++k) EXPECT_EQ(height(c.headerRow + 6 + k), d.SpecialRowHeight) << k;
+        EXPECT_EQ(height(c.headerRow + 6 + c.tallRows), d.BaseRowHeight);
+    }
 }
 
 TEST_F(DividePageTest, APagePastRow10000BeginsTheNextWorkbookWithTheTableHeader) {

@@ -213,13 +213,14 @@ TEST_F(TraceSummarySheetTest, EachEntryIsARowFollowedByAnInsertedRow) {
     b.TORLFlag = 2;
     b.TotalReturnLoss = 123;
     b.TotalLoss = model::kNoValue;
+    Trace(5, {{0.0}, {3.0, 4}}, "third.sor").TotalReturnLoss = 0;
+    Trace(6, {{0.0}, {3.0, 4}}, "fourth.sor").TotalReturnLoss = 45100;
     state->ReportWaveSetting(1).Warning.TotalLossOn = -1;
     state->ReportWaveSetting(1).Warning.TotalLossValue = 1.0;
-    state->AddTraceSummaryRow(0);
-    state->AddTraceSummaryRow(4);
+    for (const int slot : {0, 4, 5, 6}) state->AddTraceSummaryRow(slot);
     EXPECT_EQ(reports->ExcelOutReport(1, 0), kTrue);
     EXPECT_EQ(state->GetTraceSummaryRowCount(), 0);
-    EXPECT_EQ(progress, (QStringList{"(0001/0002)", "(0002/0002)"}));
+    EXPECT_EQ(progress, (QStringList{"(0001/0004)", "(0002/0004)", "(0003/0004)", "(0004/0004)"}));
     const workbook::Worksheet s = Saved(1);
     EXPECT_EQ(s.Name(), "TraceSummary");
     EXPECT_EQ(s.GetRange("RP02.RANGE.UNIT").Text(), "(km)");
@@ -227,7 +228,7 @@ TEST_F(TraceSummarySheetTest, EachEntryIsARowFollowedByAnInsertedRow) {
     // Rows 7 and 8, then the inserted empty row.
     EXPECT_EQ(s.Cells(7, 2).Text(), "first.sor");
     EXPECT_EQ(s.Cells(8, 2).Text(), "second.sor");
-    EXPECT_EQ(s.Cells(9, 2).Text(), "");
+    EXPECT_EQ(s.Cells(11, 2).Text(), "");
     EXPECT_EQ(s.Cells(7, 3).Text(), "1550");
     EXPECT_EQ(s.Cells(7, 5).Text(), "100");
     EXPECT_EQ(s.Cells(7, 6).Text(), " 1.468200");
@@ -237,12 +238,15 @@ TEST_F(TraceSummarySheetTest, EachEntryIsARowFollowedByAnInsertedRow) {
     EXPECT_DOUBLE_EQ(s.Cells(7, 10).Number(), 1.5);
     EXPECT_TRUE(s.Cells(7, 10).Bold());
     EXPECT_EQ(s.Cells(8, 10).Text(), "");
-    // Total return loss: text, "<" form for a bound.
+    // Total return loss: text of three decimals as printed, "<" form for a
+    // bound.
     EXPECT_FALSE(s.Cells(7, 11).IsNumber());
     EXPECT_EQ(s.Cells(7, 11).Text(), "45.123");
     EXPECT_EQ(s.Cells(8, 11).Text(), "<0.123");
+    EXPECT_EQ(s.Cells(9, 11).Text(), "0.000");
+    EXPECT_EQ(s.Cells(10, 11).Text(), "45.100");
     EXPECT_EQ(s.GetRange("B7:K7").Borders(workbook::kEdgeTop).Weight(), workbook::kThin);
-    EXPECT_EQ(s.GetRange("B8:K8").Borders(workbook::kEdgeBottom).Weight(), workbook::kThin);
+    EXPECT_EQ(s.GetRange("B10:K10").Borders(workbook::kEdgeBottom).Weight(), workbook::kThin);
 }
 
 TEST_F(TraceSummarySheetTest, AnEmptyListSavesTheHeaderCells) {

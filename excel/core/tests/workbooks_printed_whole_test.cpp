@@ -1,15 +1,17 @@
 // Every report kind's workbook, made by the report job from the sample pair
-// and a few other samples in English and in Japanese, converted to PDF by
-// LibreOffice: every heading and every value of the sheets is found whole in
-// the text of the PDF (a text cut by its neighbour or by its column is not),
-// and no number is shown as "###". Each kind is a test of its own with one
-// LibreOffice run of its few workbooks: all kinds in one run took two minutes
-// on a busy machine.
+// and a few other samples in English and in Japanese, with the trace plot
+// off and on (its pages divided), converted to PDF by LibreOffice: every
+// heading and every value of the sheets is found whole in the text of the
+// PDF (a text cut by its neighbour or by its column is not), no number is
+// shown as "###", and a heading of several lines stands in rows high enough
+// for them. Each kind is a test of its own with one LibreOffice run of its
+// few workbooks: all kinds in one run took two minutes on a busy machine.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -42,7 +44,8 @@ namespace {
 struct Made {
     int Lang = 0;
     int Kind = 0;
-    QString Workbook;  // the output the user chose
+    bool Plot = false;  // the trace plot on
+    QString Workbook;   // the output the user chose
     QStringList Workbooks;
     QStringList Pdfs;
 };
@@ -51,6 +54,18 @@ struct Made {
 // long as the pair's: the name columns are sized for names of that length.
 const char* const kOtherSamples[] = {"JamesHarrison__example4-1310nm.sor", "mooslerTxx__EXFO_FTB7400_1550_U.SOR",
                                      "sid5432__demo_ab.sor", "fabry44__F1_TT07_FO_004_1310_OE.sor"};
+
+// The trace plots as plain pictures of a plot's size, where the job's plots
+// go: the divided pages place them as they place the drawn ones.
+struct PlainPlots : reportrun::NoPrintedReports {
+    std::int16_t MakeReportWaveMetaFile(const QString& folder, std::int16_t w, bool, std::int16_t n,
+                                        std::int16_t) override {
+        QImage plot(640, 400, QImage::Format_RGB32);
+        plot.fill(Qt::white);
+        const QString dir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        return plot.save(dir + QStringLiteral("TmpMetaFile_%1_%2.png").arg(w).arg(n, 4, 10, QLatin1Char('0'))) ? -1 : 0;
+    }
+};
 
 class WorkbooksPrintedWholeTest : public ::testing::TestWithParam<int> {
 protected:
@@ -75,21 +90,27 @@ protected:
                                     folder + QStringLiteral("/ql__sample_%1_fibre.sor").arg(++n, 2, 10, QChar('0'))));
     }
 
-    // The workbooks of the kind in both languages, converted in one run.
+    // The workbooks of the kind in both languages, the trace plot off and
+    // on, converted in one run.
     void MakeAndConvert(int kind) {
         const QString folder = dir_.path();
         QStringList workbooks;
-        for (const int lang : {platform::kLangEnglish, platform::kLangJapanese}) {
-            Made m;
-            m.Lang = lang;
-            m.Kind = kind;
-            m.Workbook =
-                folder +
-                QStringLiteral("/out/%1_kind%2.xlsx").arg(lang == platform::kLangJapanese ? "ja" : "en").arg(kind);
-            ASSERT_NO_FATAL_FAILURE(Make(m));
-            workbooks << m.Workbooks;
-            made_.push_back(m);
-        }
+        for (const bool plot : {false, true})
+            for (const int lang : {platform::kLangEnglish, platform::kLangJapanese}) {
+                Made m;
+                m.Lang = lang;
+                m.Kind = kind;
+                m.Plot = plot;
+                // Neither name begins the other: the workbooks of a job are
+                // found by its output's name.
+                m.Workbook = folder + QStringLiteral("/out/%1%2_kind%3.xlsx")
+                                          .arg(lang == platform::kLangJapanese ? "ja" : "en")
+                                          .arg(plot ? "_plot" : "")
+                                          .arg(kind);
+                ASSERT_NO_FATAL_FAILURE(Make(m));
+                workbooks << m.Workbooks;
+                made_.push_back(m);
+            }
         const QStringList pdfs =
             testing_lo::ConvertToPdf(workbooks, folder + QStringLiteral("/pdf"), folder + QStringLiteral("/lo"));
         qsizetype i = 0;
@@ -119,7 +140,8 @@ protected:
                 site == 1 ? QStringLiteral("North Exchange") : QStringLiteral("South Exchange");
         }
         print::PrintEngine engine(print::PrintHost::None());
-        reportrun::ReportJob job(ws, st, engine);
+        PlainPlots plots;
+        reportrun::ReportJob job(ws, st, engine, plots);
 
         excel::ExcelServices services;
         services.SettingsPath = ini;
@@ -142,7 +164,8 @@ protected:
         p.NumOfWave = 1;
         p.ReportDevice = 1;
         p.OutputReportOn = -1;
-        p.OutputWaveOn = 0;
+        p.OutputWaveOn = m.Plot ? -1 : 0;
+        p.OutputWaveNumber = 0;
         p.OutputReportType = m.Kind;
         p.InkeepSelectFiles = -1;
         const QString a = folder + QStringLiteral("/ql__pair_A_to_B_1550.sor");
@@ -180,6 +203,13 @@ QStringList Words(const QString& text) {
     return text.split(blanks, Qt::SkipEmptyParts);
 }
 
+// The rows of a sheet looked at: with the trace plot on, the tables follow
+// the plots' pages.
+constexpr int kRowsLookedAt = 400;
+
+// The height of a line of the sheets' 10-point text, in points.
+constexpr double kLinePoints = 11.5;
+
 // Japanese and Chinese characters and the full-width forms.
 bool IsWide(QChar c) { return c.unicode() >= 0x3000; }
 
@@ -194,7 +224,7 @@ QString RawPdfText(const QString& pdf) {
 
 TEST_P(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
     ASSERT_NO_FATAL_FAILURE(MakeAndConvert(GetParam()));
-    ASSERT_EQ(made_.size(), 2u);
+    ASSERT_EQ(made_.size(), 4u);
     for (const Made& m : made_) {
         for (qsizetype n = 0; n < m.Workbooks.size() && n < m.Pdfs.size(); ++n) {
             SCOPED_TRACE(QFileInfo(m.Workbooks[n]).fileName().toStdString());
@@ -220,11 +250,23 @@ TEST_P(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
             const workbook::Workbook book = app.Open(m.Workbooks[n]);
             for (int i = 1; i <= book.SheetCount(); ++i) {
                 const workbook::Worksheet s = book.Worksheets(i);
-                for (int r = 1; r <= 60; ++r)
+                for (int r = 1; r <= kRowsLookedAt; ++r)
                     for (int c = 1; c <= 26; ++c) {
                         const workbook::Range cell = s.Cells(r, c);
-                        if (!cell.IsNumber())
-                            for (const QString& w : Words(cell.Text())) ++written[w];
+                        if (cell.IsNumber()) continue;
+                        for (const QString& w : Words(cell.Text())) ++written[w];
+                        // A heading of several lines: its row, with the rows
+                        // its merged area takes below it, holds every line.
+                        const qsizetype lines = cell.Text().count(QLatin1Char('\n')) + 1;
+                        if (lines < 2) continue;
+                        double height = cell.RowHeight();
+                        for (int k = r + 1; s.Cells(k, c).MergeCells() && s.Cells(k, c).Text().isEmpty() &&
+                                            !s.Cells(k, c).IsNumber() && k < r + lines;
+                             ++k)
+                            height += s.Cells(k, c).RowHeight();
+                        EXPECT_GE(height, kLinePoints * static_cast<double>(lines))
+                            << s.Name().toStdString() << " row " << r << " column " << c << ": "
+                            << cell.Text().toStdString();
                     }
             }
             ASSERT_FALSE(written.empty());

@@ -64,9 +64,9 @@ TEST_F(FiberOpen, UnreadableFileIsSkippedAndItsEntryReusedWithoutAMessage) {
     // Stored in the event-table state: every fibre is re-searched next.
     EXPECT_EQ(State().Mode, model::StepEventTable);
     EXPECT_EQ(State().Update, model::UpdateMultiFiber);
-    // The folder is remembered as the data folder, its first two bytes as the drive.
+    // The folder is remembered as the data folder; it names no drive.
     EXPECT_EQ(model::ByteToStr(ini.DataFolder), dir.path());
-    EXPECT_EQ(model::ByteToStr(ini.DataDrive), dir.path().left(2));
+    EXPECT_STREQ(ini.DataDrive, "");
 }
 
 TEST_F(FiberOpen, AtMostTwoHundredFibresAreRead) {

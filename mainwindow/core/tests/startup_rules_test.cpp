@@ -213,3 +213,21 @@ TEST(InstanceLock, OnlyInAPrivateFolder) {
     EXPECT_FALSE(none.TryAcquire());
     EXPECT_FALSE(none.Held());
 }
+
+// The largest window at Large is 1216 x 794 pixels, at Medium 950 x 625.
+TEST(StartupRules, AStoredSizeGivesWayToTheNextThatFitsTheScreen) {
+    const struct {
+        int stored;
+        QSize area;
+        int used;
+    } cases[] = {
+        {2, {1366, 768}, 1},  {2, {1366, 740}, 1}, {2, {1280, 1024}, 2}, {2, {1216, 794}, 2},
+        {2, {1215, 1024}, 1}, {1, {950, 625}, 1},  {1, {949, 700}, 0},   {2, {800, 600}, 0},
+        {0, {640, 480}, 0},   {5, {640, 480}, 5},  {2, {}, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FittingWindowSize(c.stored, c.area), c.used)
+            << c.stored << " on " << c.area.width() << "x" << c.area.height();
+        if (c.stored == 1 || c.stored == 2) EXPECT_EQ(WindowSizeFits(c.stored, c.area), c.used == c.stored);
+    }
+}
