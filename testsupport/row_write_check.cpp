@@ -6,6 +6,6 @@
 #include "model/point_rows.h"
 
 extern "C" void QlUnmarkedRowWrite(const void* at, std::size_t bytes) {
-    ADD_FAILURE() << "point rows written in place without model::RowWritten: a clear leaves " << bytes
-                  << " bytes from " << at << " as they were";
+    ADD_FAILURE() << "point rows written in place without model::RowWritten: a clear leaves " << bytes << " bytes from "
+                  << at << " as they were";
 }
