@@ -28,7 +28,11 @@ function(ql_add_test name)
     return()
   endif()
   cmake_parse_arguments(T "CORE;SANITIZE;NO_UNITY;SLOW" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  # Every test program checks that the point rows' writers in place mark
+  # what they write (model/point_rows.h).
+  set(row_check ${PROJECT_SOURCE_DIR}/testsupport/row_write_check.cpp)
+  set_source_files_properties(${row_check} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_executable(${name} ${T_SOURCES} ${row_check})
   if(NOT T_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # A unity source includes the test files, so GCC takes their fixtures in

@@ -41,21 +41,6 @@ void MarkWritten(ZeroedPages& z, std::uintptr_t start, std::uintptr_t at, std::s
     for (std::size_t p = (at - start) / kPage; p <= last; ++p) z.Written[p] = true;
 }
 
-// Zeros [at, at + bytes) where written pages lie; a page zeroed whole is
-// clean again.
-void ClearWritten(ZeroedPages& z, std::uintptr_t start, std::uintptr_t at, std::size_t bytes) {
-    const std::uintptr_t end = at + bytes;
-    const std::size_t last = (end - 1 - start) / kPage;
-    for (std::size_t p = (at - start) / kPage; p <= last; ++p) {
-        if (!z.Written[p]) continue;
-        const std::uintptr_t page = start + p * kPage;
-        const std::uintptr_t lo = std::max(at, page);
-        const std::uintptr_t hi = std::min(end, page + kPage);
-        std::memset(reinterpret_cast<void*>(lo), 0, hi - lo);
-        if (lo == page && hi == page + kPage) z.Written[p] = false;
-    }
-}
-
 // Whether each of `count` pages from `first` may hold anything but zeros:
 // the page is in memory or swapped out. A page of private anonymous memory
 // that is neither was never written or was given back: it reads as zeros.
@@ -84,6 +69,45 @@ bool PagesInUse(std::uintptr_t first, std::size_t count, std::vector<bool>& used
 bool AllZero(std::uintptr_t at, std::size_t bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(at);
     return bytes == 0 || (p[0] == 0 && std::memcmp(p, p + 1, bytes - 1) == 0);
+}
+
+// Reports, in a test program, the pages of [at, at + bytes) that hold values
+// though no write marked them. Only pages in memory are read: reading the
+// others would map them.
+void CheckUnmarked(const ZeroedPages& z, std::uintptr_t start, std::uintptr_t at, std::size_t bytes) {
+    const std::uintptr_t end = at + bytes;
+    const std::size_t first = (at - start) / kPage;
+    const std::size_t last = (end - 1 - start) / kPage;
+    std::vector<bool> used;
+    if (!PagesInUse(start + first * kPage, last - first + 1, used)) return;
+    std::uintptr_t unmarkedAt = 0;
+    std::size_t unmarkedBytes = 0;
+    for (std::size_t p = first; p <= last; ++p) {
+        if (z.Written[p] || !used[p - first]) continue;
+        const std::uintptr_t page = start + p * kPage;
+        const std::uintptr_t lo = std::max(at, page);
+        const std::uintptr_t hi = std::min(end, page + kPage);
+        if (AllZero(lo, hi - lo)) continue;
+        if (unmarkedBytes == 0) unmarkedAt = lo;
+        unmarkedBytes += hi - lo;
+    }
+    if (unmarkedBytes > 0) QlUnmarkedRowWrite(reinterpret_cast<const void*>(unmarkedAt), unmarkedBytes);
+}
+
+// Zeros [at, at + bytes) where written pages lie; a page zeroed whole is
+// clean again.
+void ClearWritten(ZeroedPages& z, std::uintptr_t start, std::uintptr_t at, std::size_t bytes) {
+    if (QlUnmarkedRowWrite) CheckUnmarked(z, start, at, bytes);
+    const std::uintptr_t end = at + bytes;
+    const std::size_t last = (end - 1 - start) / kPage;
+    for (std::size_t p = (at - start) / kPage; p <= last; ++p) {
+        if (!z.Written[p]) continue;
+        const std::uintptr_t page = start + p * kPage;
+        const std::uintptr_t lo = std::max(at, page);
+        const std::uintptr_t hi = std::min(end, page + kPage);
+        std::memset(reinterpret_cast<void*>(lo), 0, hi - lo);
+        if (lo == page && hi == page + kPage) z.Written[p] = false;
+    }
 }
 
 void StoreBytes(void* dest, const void* src, std::size_t bytes) {

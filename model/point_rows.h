@@ -34,3 +34,10 @@ void* MapZeroedPages(std::size_t bytes);
 void UnmapZeroedPages(void* p, std::size_t bytes);
 
 }  // namespace model
+
+// The test programs define this: a clear that meets pages holding values
+// that no write marked (a writer in place that did not call RowWritten)
+// reports it once, with where the first of them starts in the clear and the
+// bytes of all of them it met. The program leaves it undefined, and its
+// clears look at no such page.
+extern "C" void QlUnmarkedRowWrite(const void* at, std::size_t bytes) __attribute__((weak));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -230,11 +231,19 @@ TEST_F(CDGraphViewTest, ScaleUnitAndMouse) {
 
 // A set opened again after a switch to THz shows the nm axis: the captions,
 // the cursor result's title and the cursor label's width go back with it.
+// The label is as wide as designed for its unit (600 twips for nm, 700 for
+// THz) where its widest value fits, as it does in a small font.
 TEST_F(CDGraphViewTest, OpeningAgainAfterThzShowsTheWavelengthCaptions) {
+    auto* marker = Find<QLabel>("lvlCDwavemarker");
+    QFont small = marker->font();
+    small.setPixelSize(5);
+    marker->setFont(small);
+    const int nmWidth = qRound(platform::TwipsToPixels(600, 1.0));
+    link.ResetCDUnit();
     link.ShowCDGraph(2, 1);
-    const int nmWidth = Find<QLabel>("lvlCDwavemarker")->width();
-    EXPECT_GE(nmWidth, qRound(platform::TwipsToPixels(600, 1.0)));
+    EXPECT_EQ(marker->width(), nmWidth);
     Find<QRadioButton>("OptCDUnit(1)")->click();
+    EXPECT_EQ(marker->width(), qRound(platform::TwipsToPixels(700, 1.0)));
     ASSERT_EQ(Find<QLabel>("LblCDGraphCaptionH")->text(), QStringLiteral("Frequency[THz]"));
     ASSERT_EQ(Find<QLabel>("LblCDWavelentghTitle")->text(), QStringLiteral("Frequency"));
 
@@ -245,7 +254,7 @@ TEST_F(CDGraphViewTest, OpeningAgainAfterThzShowsTheWavelengthCaptions) {
     EXPECT_EQ(Find<QLabel>("LblCDGraphCaptionH")->text(), QStringLiteral("Wavelength[nm]"));
     EXPECT_EQ(Find<QLabel>("LblCDWavelentghTitle")->text(), QStringLiteral("Wavelength"));
     EXPECT_EQ(Find<QLabel>("LblCDWavelength")->text(), QStringLiteral("1550.0 nm"));
-    EXPECT_EQ(Find<QLabel>("lvlCDwavemarker")->width(), nmWidth);
+    EXPECT_EQ(marker->width(), nmWidth);
 }
 
 // The Japanese middle dot (half-width katakana middle dot) in the axis unit

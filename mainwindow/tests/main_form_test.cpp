@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -511,7 +512,13 @@ TEST_F(MainFormTest, SplashOnFirstActivationOnlyClosesItselfAfterThreeSeconds) {
     EXPECT_TRUE(splash->TitleTimer->isActive());
     EXPECT_EQ(f.TitleFlag(), 1);
 
+    // The splash closes on the timer's first tick, however late a busy
+    // machine delivers it; the wait only ends a test that would hang.
+    std::vector<bool> shownAfterTick;
+    QObject::connect(splash->TitleTimer, &QTimer::timeout, splash,
+                     [&] { shownAfterTick.push_back(guard && guard->isVisible()); });
     EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }));
+    EXPECT_EQ(shownAfterTick, std::vector<bool>{false});
     f.Activate();
     EXPECT_EQ(f.findChild<mainwindow::AboutBox*>(), nullptr);
 }
@@ -534,10 +541,13 @@ TEST_F(MainFormTest, AboutShowsOkAndTheAboutTopic) {
         EXPECT_EQ(mainwindow::HelpContextID(box), 210);
         checked = true;
         box->CmdOK->click();
+        EXPECT_FALSE(box->isVisible());
     });
     f.Parts().MenuItems.MenuHelpItem[1]->trigger();
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(WaitFor([&] { return f.findChild<mainwindow::AboutBox*>() == nullptr; }));
+    // Closed, the box goes with the deletions deferred to the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.findChild<mainwindow::AboutBox*>(), nullptr);
 }
 
 TEST_F(MainFormTest, NoToQuitKeepsTheWindowAndWritesNothing) {
@@ -698,8 +708,12 @@ TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
     ASSERT_NE(mainwindow::OpenHelpWindow(), nullptr);
     EXPECT_EQ(mainwindow::OpenHelpWindow()->Context(), 1);
     EXPECT_TRUE(mainwindow::OpenHelpWindow()->windowTitle().contains(QStringLiteral("main window")));
+    const QPointer<mainwindow::HelpWindow> help = mainwindow::OpenHelpWindow();
     mainwindow::CloseHelp();
-    EXPECT_TRUE(WaitFor([] { return mainwindow::OpenHelpWindow() == nullptr; }));
+    EXPECT_FALSE(help->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(help.isNull());
+    EXPECT_EQ(mainwindow::OpenHelpWindow(), nullptr);
 }
 
 TEST_F(MainFormTest, MouseOverTheBareWindowShowsOutOfRange) {

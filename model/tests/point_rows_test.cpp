@@ -2,6 +2,7 @@
 // fill, whatever the alignment, a clear reaches whatever was written since
 // the last one, a slot's rows start as zeros wherever the slot lives, and
 // pages no write reached stay without memory.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,6 +113,24 @@ TEST(PointRows, ClearsReachEveryKindOfWrite) {
     model::StoreRow(other->Data16.data() + 7, nullptr, model::kPointRowLength - 7);
     EXPECT_TRUE(std::equal(plain16.begin(), plain16.begin() + 7, other->Data16.begin()));
     EXPECT_TRUE(std::all_of(other->Data16.begin() + 7, other->Data16.end(), [](std::uint16_t v) { return v == 0; }));
+}
+
+// In the test programs a clear that meets values written in place and not
+// marked fails the test; marked ones, or pages never written, pass.
+TEST(PointRows, AClearMeetingAnUnmarkedWriteFailsTheTest) {
+    auto slot = std::make_unique<model::TraceSlot>();
+    slot->Data16[30000] = 7;
+    EXPECT_NONFATAL_FAILURE(model::StoreRow(slot->Data16.data() + 100, nullptr, model::kPointRowLength - 100),
+                            "without model::RowWritten");
+    EXPECT_EQ(slot->Data16[30000], 7);  // the clear itself still skips the page
+
+    model::RowWritten(slot->Data16.data() + 30000, 1);
+    slot->Data32[2] = 5;
+    model::RowWritten(slot->Data32.data() + 2, 1);
+    model::StoreRow(slot->Data16.data() + 100, nullptr, model::kPointRowLength - 100);
+    model::StoreRow(slot->Data32.data(), nullptr, model::kPointRowLength);
+    EXPECT_EQ(slot->Data16[30000], 0);
+    EXPECT_EQ(slot->Data32[2], 0);
 }
 
 // Traces of different lengths read into one slot, each clearing the rest of

@@ -108,8 +108,8 @@ TEST_F(FileReplace, OwnLinksAreFollowedAndLinksToNothingReplaced) {
 }
 
 // The kernel's protected-symlinks setting at 0 for the test's length (the
-// program must not lean on it), put back after; a setting that cannot be
-// changed here skips the test.
+// program must not lean on it), put back after; Active() is false where the
+// setting cannot be changed here.
 class SymlinksUnprotected {
 public:
     SymlinksUnprotected() {
@@ -141,11 +141,11 @@ private:
 // Another user's link in a sticky world-writable folder is followed only when
 // that user owns the folder too (the kernel's protected-symlinks rule), both
 // where the link stands for the file and where it stands for a folder of its
-// path, with the kernel's own rule off.
+// path. The file's own link is the program's refusal whatever the kernel's
+// rule; the folder cases run only where that rule can be turned off.
 TEST_F(FileReplace, AnotherUsersLinkInASharedFolderIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
     const SymlinksUnprotected unprotected;
-    if (!unprotected.Active()) GTEST_SKIP() << "fs.protected_symlinks cannot be set to 0 here";
     ASSERT_EQ(::mkdir(At("real").c_str(), 0755), 0);
     const std::string victim = At("real") + "/victim";
     const struct {
@@ -158,7 +158,7 @@ TEST_F(FileReplace, AnotherUsersLinkInASharedFolderIsRefused) {
         {"theirs", kOtherUid, 01777, 0},
         {"notsticky", 0, 0777, 0},
     };
-    for (const bool asFolder : {false, true}) {
+    const auto run = [&](bool asFolder) {
         for (const auto& c : cases) {
             const std::string folder = At(c.Folder) + (asFolder ? "-folder" : "-file");
             SCOPED_TRACE(folder);
@@ -173,7 +173,10 @@ TEST_F(FileReplace, AnotherUsersLinkInASharedFolderIsRefused) {
             EXPECT_EQ(Slurp(victim), c.Result == 0 ? "mine" : "theirs");
             EXPECT_TRUE(IsLink(link));
         }
-    }
+    };
+    run(false);
+    if (!unprotected.Active()) GTEST_SKIP() << "fs.protected_symlinks cannot be set to 0 here: folder links not tried";
+    run(true);
 }
 
 // Links of the user's own, as folders and as the file, relative and

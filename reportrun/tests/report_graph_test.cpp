@@ -18,6 +18,7 @@
 
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
+#include "model/point_rows.h"
 #include "model/text_fields.h"
 #include "slots/slot_ops.h"
 #include "model/units.h"
@@ -71,7 +72,10 @@ protected:
         r.PulseWidth = 100;
         r.PulseWidthMode = 1;
         model::StrToByte(name, r.FileName);
+        // Written in place, marked so that a trace read later clears it; the
+        // tests' later writes in place land on these marked pages.
         ws->Wave(slot).Data16.fill(level);
+        model::RowWritten(ws->Wave(slot).Data16.data(), ws->Wave(slot).Data16.size());
     }
 
     reportrun::WaveGraphContext Ctx(std::int16_t color = 2, std::int16_t marks = 1) {
