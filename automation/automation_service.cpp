@@ -2,6 +2,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QFileInfo>
 #include <QTimer>
@@ -73,7 +74,14 @@ bool AutomationService::Admit() {
     // A new object, or one being released (its owner called Release or left
     // the bus): the caller owns it.
     owner_ = caller;
-    if (watcher_ && !caller.isEmpty()) watcher_->setWatchedServices({caller});
+    if (watcher_ && !caller.isEmpty()) {
+        watcher_->setWatchedServices({caller});
+        // A caller that left before the watch began is never reported as
+        // leaving: asked after the watch, the bus tells it, and the object is
+        // released as when its owner leaves.
+        const QDBusReply<bool> present = bus_.interface()->isServiceRegistered(caller);
+        if (present.isValid() && !present.value()) ReleaseLater();
+    }
     return true;
 }
 

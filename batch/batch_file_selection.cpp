@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -439,14 +440,17 @@ void ContiDlg::FTComb_Click() {
 void ContiDlg::DirList_Change() {
     FileListPath = DirList->Path();
     RefreshFileList();
-    // Measured with the dialog's own font as designed: bold, 8.25 points.
-    QFont font = look_.DlgFont;
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    const QFontMetrics fm(font);
+    // Measured in the label's own font, which grows with the window size; a
+    // folder too long for the label's lines shows its start and end, and
+    // the whole path on hover.
+    const QFontMetrics fm(DirLabel->font());
     const int width = DirLabel->width() - ui::design::Px(30);
-    DirLabel->setText(FitFolderLabel(
-        DirList->Path(), [&fm](const QString& s) { return fm.horizontalAdvance(s); }, width));
+    const int lines = std::max(1, DirLabel->height() / fm.lineSpacing());
+    const QString path = DirList->Path();
+    const QString text = FitFolderLabel(
+        path, [&fm](const QString& s) { return fm.horizontalAdvance(s); }, width, lines);
+    DirLabel->setText(text);
+    DirLabel->setToolTip(QString(text).remove(QLatin1Char('\n')) == path ? QString() : path);
     FileSelectionReset();
 }
 

@@ -10,8 +10,9 @@
 # target core_tests builds every such binary.
 # SANITIZE: the binary tests a reader of outside input that needs Qt Gui (the
 # workbooks measure text with a font's metrics), so it is not CORE; its tests
-# carry the label "sanitize", and scripts/sanitize runs them with the core
-# ones (the target sanitize_tests builds both).
+# carry the label "sanitize". Every other binary tests windows: its tests carry
+# the label "widgets". scripts/sanitize runs all three kinds (the target
+# sanitize_tests builds them).
 # The test sources of a binary are compiled several to a unit (a unity build),
 # which halves their compile time; their file-local names must then differ
 # between the files of one binary. NO_UNITY compiles each file alone.
@@ -49,6 +50,9 @@ function(ql_add_test name)
   elseif(T_SANITIZE)
     set_property(GLOBAL APPEND PROPERTY QL_SANITIZE_TESTS ${name})
     set(labels LABELS sanitize)
+  else()
+    set_property(GLOBAL APPEND PROPERTY QL_WIDGET_TESTS ${name})
+    set(labels LABELS widgets)
   endif()
   set(cost)
   set(timeout 120)

@@ -131,10 +131,10 @@ MeasDlg::MeasDlg(model::Workspace& ws, const MeasDlgView& view, const ui::Window
         PosLabel[1]->setText(d);
     }
 
-    const ShownThresholds shown = ThresholdsInRange(cur);
-    SlossText->setText(PlainFormat(shown.Splice, QStringLiteral("0.00")));
-    RlossText->setText(model::GeneralNumberText(shown.ReturnLoss));
-    FiberText->setText(model::GeneralNumberText(shown.FiberEnd));
+    shown_ = ThresholdsInRange(analysis::ThresholdsInEffect(cur, model::kSlotCur));
+    SlossText->setText(PlainFormat(shown_.Splice, QStringLiteral("0.00")));
+    RlossText->setText(model::GeneralNumberText(shown_.ReturnLoss));
+    FiberText->setText(model::GeneralNumberText(shown_.FiberEnd));
 
     calFactor_ = cur.BSL / 1000.0;
     UpdateCalFactor();
@@ -229,7 +229,7 @@ void MeasDlg::CmdOk_Click() {
     e.FiberEndEnabled = FiberText->isEnabled();
     e.CalFactorEnabled = CalText->isEnabled();
     e.Method = MeasMethod[0]->isChecked() ? 0 : 1;
-    const MeasParaCheck c = CheckMeasPara(e, ws_.CurWaveRec(), ws_.Units.IorMode, ws_.LangOffset);
+    const MeasParaCheck c = CheckMeasPara(e, ws_.CurWaveRec(), shown_, ws_.Units.IorMode, ws_.LangOffset);
     if (c.Failed != MeasBox::None) {
         RefuseEntry(this, c.Message, BoxOf(c.Failed));
         return;

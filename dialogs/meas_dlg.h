@@ -75,6 +75,7 @@ private:
 
     double calFactor_ = 0.0;
     CalcPosition calcAt_;
+    ShownThresholds shown_;  // the thresholds the boxes showed when the dialog opened
 };
 
 }  // namespace dialogs

@@ -73,6 +73,8 @@ E_OPEN::E_OPEN(const ui::WindowLook& look, int langOffset, const QString& dataFo
     ConnectEvents();
 }
 
+E_OPEN::~E_OPEN() { disconnect(focusWatch_); }
+
 void E_OPEN::BuildControls() {
     resize(d::Px(10200), d::Px(6300));
     DirFrame = d::Make<QGroupBox>(this, d::N("DirFrame"), 120, 60, 9960, kPanelOpenTwips);
@@ -224,7 +226,7 @@ void E_OPEN::ConnectEvents() {
     connect(DirList, &platform::DirList::Change, this, [this] { DirList_Change(); });
     DirList->SetOpenOnClick(true);
     connect(DriveList, &platform::DriveList::Change, this, [this] { DriveList_Change(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old == DirText || old == DirList || old == DriveList || now == DriveList || now == FileList) FocusCheck();
     });
 

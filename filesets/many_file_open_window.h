@@ -60,6 +60,7 @@ public:
     // volumes: the drive list's volumes; empty for the machine's own.
     E_OPEN(const ui::WindowLook& look, int langOffset, const QString& dataFolder, ManyFileReader& reader,
            QWidget* parent = nullptr, std::vector<platform::Volume> volumes = {});
+    ~E_OPEN() override;
 
     // ManyFileSource
     QString FolderText() const override;
@@ -143,6 +144,10 @@ private:
     bool handedOn_ = false;
     int closedHeight_ = 40;
     int openHeight_ = 200;
+    // The application's focus changes reach FocusCheck through this
+    // connection; it ends before the dialog's own destructor hides the
+    // window and moves the focus.
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace filesets

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -374,9 +375,27 @@ const std::map<std::string, std::function<void(Stage&)>>& Scenes() {
 
 class DialogFitTest : public ::testing::TestWithParam<Case> {};
 
+// A home folder with a long path, whatever the machine's is: the windows
+// that open there (the batch file selection) show it at every size.
+class LongHome {
+public:
+    LongHome() : saved_(qgetenv("HOME")) {
+        const QString home = dir_.filePath(QStringLiteral("home_of_a_user_with_a_long_name/measurements_2024"));
+        EXPECT_TRUE(QDir().mkpath(home));
+        qputenv("HOME", home.toUtf8());
+    }
+    ~LongHome() { qputenv("HOME", saved_); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray saved_;
+};
+
 TEST_P(DialogFitTest, EveryWindowShowsAllItsControlsWhole) {
     const auto [scene, size, lang] = GetParam();
     testing_qt::EnsureApplication();
+    const LongHome home;
+    ASSERT_GT(QDir::homePath().size(), 60);
     app::RunningProgram program;
     ASSERT_TRUE(program.WriteSettings(QStringLiteral("Language=%1\nWindowSize=%2\n").arg(lang).arg(size).toUtf8()));
     platform::MsgBoxScript boxes;

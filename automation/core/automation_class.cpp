@@ -122,6 +122,7 @@ std::int16_t AutomationClass::AddSpecialSubMenu(const QString& title, std::int16
 }
 
 std::int16_t AutomationClass::DeleteSpecialMenu() {
+    if (ReportBusy()) return kReportBusy;
     window_.SetSpecialMenuVisible(false);
     return 0;
 }
@@ -138,6 +139,7 @@ std::int16_t AutomationClass::DisableMenu() {
 }
 
 std::int16_t AutomationClass::EnabledMenu() {
+    if (ReportBusy()) return kReportBusy;
     if (!menusHeld_) return 0;
     for (int i = 0; i < kTopMenus; ++i) window_.SetTopMenuEnabled(i, topSaved_[static_cast<std::size_t>(i)]);
     menusHeld_ = false;

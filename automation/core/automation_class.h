@@ -163,9 +163,10 @@ public:
     bool Release();
     bool Created() const { return created_; }
 
-    // AddSpecialMainMenu, AddSpecialSubMenu, DisableMenu, FileOpen and
-    // SetBothEndMeasureParameter answer kReportBusy and change nothing while
-    // the report wizard is open or its job runs.
+    // AddSpecialMainMenu, AddSpecialSubMenu, DisableMenu, EnabledMenu,
+    // DeleteSpecialMenu, FileOpen and SetBothEndMeasureParameter answer
+    // kReportBusy and change nothing while the report wizard is open or its
+    // job runs.
     std::int16_t AddSpecialMainMenu(const QString& title);
     std::int16_t AddSpecialSubMenu(const QString& title, std::int16_t n);
     std::int16_t DisableMenu();

@@ -345,6 +345,8 @@ TEST_F(AutomationBusTest, CallsWhileTheReportWizardIsOpenAnswerThreeAndChangeNot
         {"AddSpecialMainMenu", {QStringLiteral("Client")}},
         {"AddSpecialSubMenu", {QStringLiteral("Third"), Int16(3)}},
         {"DisableMenu", {}},
+        {"EnabledMenu", {}},
+        {"DeleteSpecialMenu", {}},
         {"FileOpen", {kPairA, Int16(2)}},
     };
     auto unchanged = [&] {
@@ -498,6 +500,32 @@ TEST_F(AutomationBusTest, ReleaseAndTheCreatorLeavingEachAskQuitAndShutDownSigna
     EXPECT_EQ(Result(QStringLiteral("Release")), 0);
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 3; }));
     EXPECT_TRUE(WaitFor([this] { return log.Exits == 1; }));
+}
+
+// A client that sends one call and exits before its answer does not keep
+// the object: it is released as when its owner leaves the bus (the quit
+// question), and the next client owns it.
+TEST_F(AutomationBusTest, AClientThatExitsBeforeItsAnswerDoesNotHoldTheObject) {
+    const QString send = QStandardPaths::findExecutable(QStringLiteral("dbus-send"));
+    if (send.isEmpty()) GTEST_SKIP() << "dbus-send is not installed";
+    platform::MsgBoxScript script;
+    script.Answer(platform::MsgNo);
+    // dbus-send without --print-reply sends the call and exits at once; the
+    // service reads it only after the client has gone.
+    QProcess gone;
+    gone.start(send, {QStringLiteral("--bus=") + address, QStringLiteral("--type=method_call"),
+                      QStringLiteral("--dest=") + kService, kPath, kInterface + QStringLiteral(".AddSpecialMainMenu"),
+                      QStringLiteral("string:Gone")});
+    ASSERT_TRUE(gone.waitForFinished(60000));
+    ASSERT_EQ(gone.exitCode(), 0) << gone.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 1; }));
+    EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(program.ws->LangOffset + 8006));
+    EXPECT_EQ(form().Parts().MenuItems.MenuSpecial->title(), QStringLiteral("Gone"));
+
+    EXPECT_EQ(Result(QStringLiteral("AddSpecialMainMenu"), {QStringLiteral("Client")}), 0);
+    EXPECT_EQ(form().Parts().MenuItems.MenuSpecial->title(), QStringLiteral("Client"));
+    EXPECT_EQ(Result(QStringLiteral("DisableMenu")), 0);
+    EXPECT_TRUE(program.parts->Automation->Class().MenusHeld());
 }
 
 }  // namespace

@@ -160,25 +160,50 @@ TypedName ParseTypedName(QString& text, const QString& openFolder, const FolderL
     return out;
 }
 
-QString FitFolderLabel(const QString& path, const std::function<int(const QString&)>& measure, int maxWidth) {
-    if (!path.contains(QLatin1Char('/')) || measure(path) <= maxWidth) return path;
-    QString out = path;
-    qsizetype lineStart = 0;
-    qsizetype nameSlash = -1;  // the "/" that begins the current name
-    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
-        if (out[i] == QLatin1Char('/')) nameSlash = i;
-        if (out[i + 1] != QLatin1Char('/')) continue;
-        if (measure(out.mid(lineStart, i - lineStart + 1)) > maxWidth && nameSlash > lineStart) {
-            out.insert(nameSlash, QLatin1Char('\n'));
-            lineStart = nameSlash + 1;
-            ++i;
+namespace {
+
+// Lines of at most maxWidth, each as long as fits and broken before the
+// last "/" that leaves something on the line; a name too wide alone is
+// broken where the width ends.
+QStringList WrapFolder(const QString& text, const std::function<int(const QString&)>& measure, int maxWidth) {
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start + 1;
+        while (end < text.size() && measure(text.mid(start, end + 1 - start)) <= maxWidth) ++end;
+        if (end < text.size()) {
+            const qsizetype slash = text.lastIndexOf(QLatin1Char('/'), end);
+            if (slash > start) end = slash;
         }
+        lines << text.mid(start, end - start);
+        start = end;
     }
-    int widest = 0;
-    for (const QString& line : out.split(QLatin1Char('\n'))) widest = std::max(widest, measure(line));
-    const qsizetype last = out.lastIndexOf(QLatin1Char('/'));
-    if (widest > maxWidth && last > 0 && out[last - 1] != QLatin1Char('\n')) out.insert(last, QLatin1Char('\n'));
-    return out;
+    return lines;
+}
+
+// The path with all but `kept` characters of its middle replaced by an
+// ellipsis.
+QString ElideMiddle(const QString& path, qsizetype kept) {
+    return path.left(kept - kept / 2) + QChar(0x2026) + path.right(kept / 2);
+}
+
+}  // namespace
+
+QString FitFolderLabel(const QString& path, const std::function<int(const QString&)>& measure, int maxWidth,
+                       int maxLines) {
+    if (!path.contains(QLatin1Char('/')) || measure(path) <= maxWidth) return path;
+    QStringList lines = WrapFolder(path, measure, maxWidth);
+    if (lines.size() <= std::max(maxLines, 1)) return lines.join(QLatin1Char('\n'));
+    // The most characters whose elided text still fits the lines.
+    qsizetype lo = 0, hi = path.size() - 1;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (WrapFolder(ElideMiddle(path, mid), measure, maxWidth).size() <= std::max(maxLines, 1))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return WrapFolder(ElideMiddle(path, lo), measure, maxWidth).join(QLatin1Char('\n'));
 }
 
 }  // namespace batch

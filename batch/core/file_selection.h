@@ -67,8 +67,12 @@ int TypedNameMessage(int error);
 // "/" is one. The text is left normalised.
 TypedName ParseTypedName(QString& text, const QString& openFolder, const FolderLookup& lookup = LookUpInFolder);
 
-// The folder label's text: line feeds before "/" so that every line
-// measures at most maxWidth (widths by measure).
-QString FitFolderLabel(const QString& path, const std::function<int(const QString&)>& measure, int maxWidth);
+// The folder label's text: line feeds before "/" (inside a name only where
+// the name alone is too wide) so that every line measures at most maxWidth
+// (widths by measure). A folder that needs more than maxLines lines loses
+// characters from its middle for an ellipsis ("\u2026"), so that its start
+// and its end show.
+QString FitFolderLabel(const QString& path, const std::function<int(const QString&)>& measure, int maxWidth,
+                       int maxLines);
 
 }  // namespace batch

@@ -70,13 +70,14 @@ bool MeasBoxesLocked(const model::TraceRecord& cur, std::int16_t measMode, std::
     return measMode == model::StepEditEvents || measMode == model::StepHorizontalOffset;
 }
 
-ShownThresholds ThresholdsInRange(const model::TraceRecord& cur) {
-    return {std::clamp(cur.SpliceThreshold / 1000.0, kSpliceMin, kSpliceMax),
-            std::clamp(cur.ReflThreshold / 1000.0, kReturnLossMin, kReturnLossMax),
-            std::clamp(cur.EndThreshold / 1000.0, kFiberEndMin, kFiberEndMax)};
+ShownThresholds ThresholdsInRange(const analysis::SearchThresholds& inEffect) {
+    return {std::clamp(inEffect.Splice / 1000.0, kSpliceMin, kSpliceMax),
+            std::clamp(inEffect.Refl / 1000.0, kReturnLossMin, kReturnLossMax),
+            std::clamp(inEffect.End / 1000.0, kFiberEndMin, kFiberEndMax)};
 }
 
-MeasParaCheck CheckMeasPara(const MeasParaEntry& e, const model::TraceRecord& cur, int iorMode, int langOffset) {
+MeasParaCheck CheckMeasPara(const MeasParaEntry& e, const model::TraceRecord& cur, const ShownThresholds& shown,
+                            int iorMode, int langOffset) {
     MeasParaCheck c;
     MeasParaValues& v = c.Values;
     v.Splice = cur.SpliceThreshold;
@@ -118,6 +119,16 @@ MeasParaCheck CheckMeasPara(const MeasParaEntry& e, const model::TraceRecord& cu
             return fail(MeasBox::CalFactor, platform::LoadResString(langOffset + 8077));
         v.Bsl = Milli(x);
     }
+    // A stored threshold the box could not show (unset, or outside the
+    // range) stays while the box reads what it showed instead: the file
+    // keeps its value and the search is unchanged.
+    auto keepStored = [](std::int32_t& value, std::int32_t stored, double shownDb, double min, double max) {
+        const bool showable = stored >= Milli(min) && stored <= Milli(max);
+        if (!showable && value == Milli(shownDb)) value = stored;
+    };
+    keepStored(v.Splice, cur.SpliceThreshold, shown.Splice, kSpliceMin, kSpliceMax);
+    keepStored(v.Refl, cur.ReflThreshold, shown.ReturnLoss, kReturnLossMin, kReturnLossMax);
+    keepStored(v.End, cur.EndThreshold, shown.FiberEnd, kFiberEndMin, kFiberEndMax);
     v.Method = e.Method == 0 ? 0 : 1;
     return c;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "libs/analysis/analysis.h"
 #include "model/model_fwd.h"
 
 namespace dialogs {
@@ -84,24 +85,29 @@ inline constexpr double kSpliceMin = 0.01, kSpliceMax = 9.00;
 inline constexpr double kReturnLossMin = 20.0, kReturnLossMax = 60.0;
 inline constexpr double kFiberEndMin = 1.0, kFiberEndMax = 99.0;
 
-// The thresholds the dialog shows, in dB: a value read from a file outside
-// the range OK accepts stands at the nearest bound, so that OK never refuses
-// a value the user did not type.
+// The thresholds the dialog shows, in dB: those the search uses (a value
+// the file leaves unset, 0, shows as the one in effect), a value outside the
+// range OK accepts at the nearest bound, so that OK never refuses a value the
+// user did not type.
 struct ShownThresholds {
     double Splice = 0.0;
     double ReturnLoss = 0.0;
     double FiberEnd = 0.0;
 };
-ShownThresholds ThresholdsInRange(const model::TraceRecord& cur);
+ShownThresholds ThresholdsInRange(const analysis::SearchThresholds& inEffect);
 
 // The first box whose value is refused, with its message; the new values
-// when every box passed (a disabled box keeps the record's value).
+// when every box passed (a disabled box keeps the record's value). A
+// threshold the box cannot show as stored (unset, or outside the range)
+// stays as stored while its box reads what was shown for it (shown), so that
+// OK changes no search the user did not.
 struct MeasParaCheck {
     MeasBox Failed = MeasBox::None;
     QString Message;
     MeasParaValues Values;
 };
-MeasParaCheck CheckMeasPara(const MeasParaEntry& entry, const model::TraceRecord& cur, int iorMode, int langOffset);
+MeasParaCheck CheckMeasPara(const MeasParaEntry& entry, const model::TraceRecord& cur, const ShownThresholds& shown,
+                            int iorMode, int langOffset);
 
 // Stores checked values into the working record, the index also into the
 // current slot's record, and reports what changed: DlgReturnVal 1 for any

@@ -22,6 +22,7 @@
 #include "dialogs/modal_dialogs.h"
 #include "dialogs/shift_dlg.h"
 #include "dialogs/tests/window_roles.h"
+#include "libs/tracestore/tracestore.h"
 #include "model/text_fields.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/spin_button.h"
@@ -151,7 +152,8 @@ TEST_F(DialogsTest, MeasDlgUntouchedOkStoresTheShownRounding) {
     struct Case {
         std::int32_t splice;
         std::int16_t dlgReturn;
-    } cases[] = {{50, model::DlgCancelled}, {1234, model::DlgChanged}};
+    } cases[] = {{50, model::DlgCancelled}, {1234, model::DlgChanged}, {0, model::DlgCancelled}};
+    tracestore::d_ini_commem();  // an unset splice threshold is the search's default
     for (const Case& c : cases) {
         ws->CurWaveRec().SpliceThreshold = c.splice;
         ws->SelState.DlgReturnVal = 0;
@@ -162,16 +164,19 @@ TEST_F(DialogsTest, MeasDlgUntouchedOkStoresTheShownRounding) {
 }
 
 // Thresholds read from a file outside the dialog's ranges show at the
-// nearest bound, so that OK after a change of the splice threshold alone is
-// accepted and stores what was shown.
+// nearest bound, one the file leaves unset (0) as the search's default, so
+// that OK after a change of the splice threshold alone is accepted; the
+// boxes left as shown keep what the file stored.
 TEST_F(DialogsTest, MeasDlgShowsStoredThresholdsWithinItsRanges) {
+    tracestore::d_ini_commem();  // no setting stored with the slot
     struct Case {
         std::int32_t splice, refl, end;
         const char *sloss, *rloss, *fiber;
+        std::int32_t storedRefl, storedEnd;
     } cases[] = {
-        {0, 65000, 0, "0.01", "60", "1"},
-        {12000, 10000, 150000, "9.00", "20", "99"},
-        {50, 40000, 3000, "0.05", "40", "3"},
+        {0, 65000, 0, "0.20", "60", "3", 65000, 0},
+        {12000, 10000, 150000, "9.00", "20", "99", 10000, 150000},
+        {50, 0, 3000, "0.05", "55", "3", 0, 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refl);
@@ -184,14 +189,14 @@ TEST_F(DialogsTest, MeasDlgShowsStoredThresholdsWithinItsRanges) {
                          EXPECT_EQ(d.SlossText->text(), QLatin1String(c.sloss));
                          EXPECT_EQ(d.RlossText->text(), QLatin1String(c.rloss));
                          EXPECT_EQ(d.FiberText->text(), QLatin1String(c.fiber));
-                         d.SlossText->setText(QStringLiteral("0.20"));
+                         d.SlossText->setText(QStringLiteral("0.30"));
                          d.CmdOk_Click();
                          EXPECT_EQ(d.result(), QDialog::Accepted);
                      });
         EXPECT_TRUE(boxes.Shown().empty()) << qPrintable(boxes.Shown().empty() ? QString() : boxes.Shown()[0].Text);
-        EXPECT_EQ(cur.SpliceThreshold, 200);
-        EXPECT_EQ(cur.ReflThreshold, QByteArray(c.rloss).toInt() * 1000);
-        EXPECT_EQ(cur.EndThreshold, QByteArray(c.fiber).toInt() * 1000);
+        EXPECT_EQ(cur.SpliceThreshold, 300);
+        EXPECT_EQ(cur.ReflThreshold, c.storedRefl);
+        EXPECT_EQ(cur.EndThreshold, c.storedEnd);
     }
 }
 

@@ -155,6 +155,11 @@ int a_SearchRecallIni(const SearchRequest& req) {
     return kOk;
 }
 
+SearchThresholds ThresholdsInEffect(const model::TraceRecord& rec, int slot) {
+    const detail::Thresholds t = detail::EffectiveThresholds(rec, tracestore::SearchWorkOf(slot));
+    return {t.splice, t.refl, t.end};
+}
+
 int a_ZeroCurTable(const SearchRequest& req) {
     const detail::SlotRefs refs = detail::LookUpSlot(req.Slot);
     if (!refs.rec || !refs.work) return kBadSlot;

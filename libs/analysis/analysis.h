@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace model {
+struct TraceRecord;
+}  // namespace model
+
 namespace analysis {
 
 #pragma pack(push, 1)
@@ -78,6 +82,17 @@ inline constexpr int kTableFull = -4;
 // into the slot's search work area, and forgets what was derived from the
 // previous trace.
 int a_SearchRecallIni(const SearchRequest& req);
+
+// The thresholds the event search uses for a trace, in 0.001 dB: the
+// record's where it sets one (above 0), else the setting stored in the
+// slot's search work area, else the search's default (0.2 dB splice, 55 dB
+// return loss, 3 dB fibre end). The slot need not be registered.
+struct SearchThresholds {
+    std::int32_t Splice = 0;
+    std::int32_t Refl = 0;
+    std::int32_t End = 0;
+};
+SearchThresholds ThresholdsInEffect(const model::TraceRecord& rec, int slot);
 
 // Rebuilds the slot's zero-offset table from its event table.
 int a_ZeroCurTable(const SearchRequest& req);

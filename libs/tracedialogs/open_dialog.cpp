@@ -69,7 +69,15 @@ bool OpenFileDialog::PlaceTypedGroups() {
         if (name.isEmpty() || !typed_[static_cast<std::size_t>(i)]) continue;
         const QString folder = Folder[i]->text().isEmpty() ? lastFolder_ : detail::WithSeparator(Folder[i]->text());
         const QString path = folder + name;
-        if (tracefile::DataFileTraceCount(path.toUtf8().constData()) > 1 && !PlaceFile(i, path)) return false;
+        if (tracefile::DataFileTraceCount(path.toUtf8().constData()) <= 1) continue;
+        if (!PlaceFile(i, path)) return false;
+        // Where the traces did not fit from the typed slot, they went to the
+        // first free run, as from Browse, and the slot is left empty.
+        if (typed_[static_cast<std::size_t>(i)]) {
+            Folder[i]->clear();
+            FileName[i]->clear();
+            SetGroup(i, 0);
+        }
     }
     return true;
 }

@@ -11,9 +11,11 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/modal_dialogs.h"
+#include "libs/analysis/analysis.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "model/units.h"
+#include "slots/slot_ops.h"
 #include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/msg_box.h"
@@ -83,6 +85,64 @@ TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
     EXPECT_EQ(ws.CurWaveRec().IOR, 1600000);
     EXPECT_EQ(ws.WaveRec(0).IOR, 1600000);
     EXPECT_NEAR(Table().TextMatrix(4, 1).toDouble(), before * oldIor / 1600000.0, 0.0002);
+}
+
+// Thresholds a trace leaves unset (0) show as the search's defaults; OK with
+// only a new index keeps them unset, and the search finds the events it
+// found before: on two public traces and on a fibre with a 1.5 dB splice at
+// 4 km and a reflection at 6 km (a fibre-end threshold stored at 1 dB would
+// end the fibre at the splice).
+TEST_F(DialogCommandsTest, UnsetThresholdsStayAsTheyWereAfterANewIndex) {
+    testsupport::SynthSpec fibre;
+    fibre.events = {{4.0, 1.5, 0.0}, {6.0, 0.3, -45.0}};
+    struct Case {
+        const char* sample;  // nullptr: the synthetic fibre
+        int slot;
+    } cases[] = {{"sid5432__demo_ab.sor", 1}, {"fabry44__F1_TT07_FO_004_1310_OE.sor", 2}, {nullptr, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample ? c.sample : "synthetic");
+        if (c.sample) {
+            ASSERT_EQ(form->FileOpen(QDir(testing_mainwindow::SamplePath(c.sample)).canonicalPath(), c.slot), 0);
+        } else {
+            AddSearchedTrace(c.slot, fibre);
+            model::TraceRecord& r = ws.WaveRec(c.slot);
+            r.SpliceThreshold = r.ReflThreshold = r.EndThreshold = 0;
+            const std::int16_t n = static_cast<std::int16_t>(c.slot);
+            analysis::a_SearchRecallIni({1, n});
+            analysis::a_ReSearchExec(c.slot, {1, n});
+        }
+        ws.SelState.CurWave[0] = static_cast<std::int16_t>(c.slot);
+        ws.SelState.MeasStateNo = static_cast<std::int16_t>(c.slot);
+        model::LoadCurrentTrace(ws, c.slot);
+        form->WaveDisplay();
+        const model::TraceRecord before = ws.CurWaveRec();
+        ASSERT_TRUE(before.SpliceThreshold == 0 || before.ReflThreshold == 0 || before.EndThreshold == 0);
+        ASSERT_GE(before.EventCount, 2);
+        Answer([&](QDialog& d) {
+            const std::pair<const char*, std::pair<std::int32_t, const char*>> unsetBoxes[] = {
+                {"SlossText", {before.SpliceThreshold, "0.20"}},
+                {"RlossText", {before.ReflThreshold, "55"}},
+                {"FiberText", {before.EndThreshold, "3"}},
+            };
+            for (const auto& [box, unset] : unsetBoxes)
+                if (unset.first == 0)
+                    EXPECT_EQ(d.findChild<QLineEdit*>(QString::fromLatin1(box))->text(), QLatin1String(unset.second))
+                        << box;
+            SetText(d, "IORText", "1.6");
+        });
+        form->Meas().Menu_MeasParameter();
+        EXPECT_TRUE(boxes.Shown().empty());
+        const model::TraceRecord& after = ws.CurWaveRec();
+        EXPECT_EQ(after.IOR, 1600000);
+        EXPECT_EQ(after.SpliceThreshold, before.SpliceThreshold);
+        EXPECT_EQ(after.ReflThreshold, before.ReflThreshold);
+        EXPECT_EQ(after.EndThreshold, before.EndThreshold);
+        ASSERT_EQ(after.EventCount, before.EventCount);
+        for (int i = 0; i < before.EventCount; ++i) {
+            EXPECT_EQ(after.Events[i].Position[0], before.Events[i].Position[0]) << i;
+            EXPECT_EQ(after.Events[i].EventType, before.Events[i].EventType) << i;
+        }
+    }
 }
 
 TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {

@@ -509,6 +509,19 @@ TEST_F(AutomationClassTest, WhileTheWizardIsOpenCallsAreRefusedAndAReleaseWaitsF
     EXPECT_FALSE(cls.SequenceOpen());
     EXPECT_EQ(cls.BothEndMeasureEnd(), 1);
     EXPECT_FALSE(window.FormEnabled);
+
+    // Menus the client set before the wizard opened stay as they are.
+    window.WizardOpen = false;
+    ASSERT_EQ(cls.AddSpecialMainMenu(QStringLiteral("Client")), 0);
+    ASSERT_EQ(cls.DisableMenu(), 0);
+    window.WizardOpen = true;
+    const auto top = window.TopEnabled;
+    EXPECT_EQ(cls.EnabledMenu(), 3);
+    EXPECT_EQ(cls.DeleteSpecialMenu(), 3);
+    EXPECT_TRUE(cls.MenusHeld());
+    EXPECT_EQ(window.TopEnabled, top);
+    EXPECT_TRUE(window.SpecialVisible);
+
     EXPECT_FALSE(cls.Release());
     EXPECT_FALSE(cls.Release());  // the same release
     EXPECT_FALSE(calls.contains(QStringLiteral("QueryUnload")));

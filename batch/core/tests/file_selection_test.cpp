@@ -102,13 +102,36 @@ TEST(ParseTypedName, PathsNamesPatternsAndErrors) {
 
 TEST(FitFolderLabel, BreaksBeforeSlashesOnlyWhenTooWide) {
     auto measure = [](const QString& s) { return static_cast<int>(s.size()) * 6; };  // 6 pixels a character
-    EXPECT_EQ(batch::FitFolderLabel(QStringLiteral("/survey/ann"), measure, 120), QStringLiteral("/survey/ann"));
+    EXPECT_EQ(batch::FitFolderLabel(QStringLiteral("/survey/ann"), measure, 120, 3), QStringLiteral("/survey/ann"));
     const QString fitted =
-        batch::FitFolderLabel(QStringLiteral("/survey/ann/measurements/route-7/spring"), measure, 120);
+        batch::FitFolderLabel(QStringLiteral("/survey/ann/measurements/route-7/spring"), measure, 120, 3);
     EXPECT_EQ(fitted, QStringLiteral("/survey/ann\n/measurements\n/route-7/spring"));
-    for (const QString& line : fitted.split(QLatin1Char('\n'))) EXPECT_LE(measure(line), 120);
-    EXPECT_EQ(batch::FitFolderLabel(QStringLiteral("no-slash-but-very-long-name-here"), measure, 60),
+    EXPECT_EQ(batch::FitFolderLabel(QStringLiteral("no-slash-but-very-long-name-here"), measure, 60, 3),
               QStringLiteral("no-slash-but-very-long-name-here"));
+}
+
+// Every line fits the width and the label's lines, a name wider than a line
+// is broken inside, and a folder too long for the lines keeps its start and
+// end around an ellipsis.
+TEST(FitFolderLabel, FitsWidthAndLinesEliding) {
+    auto measure = [](const QString& s) { return static_cast<int>(s.size()) * 6; };
+    struct Case {
+        const char* path;
+        int lines;
+        const char* fitted;
+    } cases[] = {
+        {"/home/a_rather_long_user_name/x", 3, "/home\n/a_rather_long_user_\nname/x"},
+        {"/srv/survey/ann/measurements/route-7/spring/2024", 2, "/srv/survey/ann\n/m\u2026ute-7/spring/2024"},
+        {"/srv/survey/ann/measurements/route-7/spring/2024", 1, "/srv/surve\u2026ring/2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString fitted = batch::FitFolderLabel(QString::fromUtf8(c.path), measure, 120, c.lines);
+        EXPECT_EQ(fitted.toStdString(), c.fitted);
+        const QStringList lines = fitted.split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size(), c.lines);
+        for (const QString& line : lines) EXPECT_LE(measure(line), 120) << qPrintable(line);
+    }
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ MeasParaEntry Untouched() {
     return e;
 }
 
+// What the dialog shows for a record whose thresholds are all set.
+ShownThresholds Shown(const model::TraceRecord& r) {
+    return ThresholdsInRange({r.SpliceThreshold, r.ReflThreshold, r.EndThreshold});
+}
+
 void SetRecord(model::TraceRecord& r) {
     r.IOR = 1500000;
     r.SpliceThreshold = 50;
@@ -98,7 +103,7 @@ TEST(MeasParaCheck, RefusesTheFirstInvalidBoxInOrder) {
         SCOPED_TRACE(c.name);
         MeasParaEntry e = Untouched();
         c.edit(e);
-        const MeasParaCheck r = CheckMeasPara(e, ws->CurWaveRec(), c.iorMode, 20000);
+        const MeasParaCheck r = CheckMeasPara(e, ws->CurWaveRec(), Shown(ws->CurWaveRec()), c.iorMode, 20000);
         EXPECT_EQ(r.Failed, c.failed);
         EXPECT_EQ(r.Message, c.message);
     }
@@ -114,7 +119,7 @@ TEST(MeasParaCheck, NewValuesAsTheRecordHoldsThem) {
     e.FiberEnd = QStringLiteral("12");
     e.CalFactor = QStringLiteral("-0.255");
     e.Method = 1;
-    const MeasParaValues v = CheckMeasPara(e, ws->CurWaveRec(), 4, 20000).Values;
+    const MeasParaValues v = CheckMeasPara(e, ws->CurWaveRec(), Shown(ws->CurWaveRec()), 4, 20000).Values;
     EXPECT_EQ(v.Ior, 1550000);
     EXPECT_EQ(v.Splice, 125);
     EXPECT_EQ(v.Refl, 25000);
@@ -124,7 +129,52 @@ TEST(MeasParaCheck, NewValuesAsTheRecordHoldsThem) {
 
     // A disabled box keeps the record's value whatever it shows.
     e.ReturnLossEnabled = false;
-    EXPECT_EQ(CheckMeasPara(e, ws->CurWaveRec(), 4, 20000).Values.Refl, 40000);
+    EXPECT_EQ(CheckMeasPara(e, ws->CurWaveRec(), Shown(ws->CurWaveRec()), 4, 20000).Values.Refl, 40000);
+}
+
+// Thresholds a file leaves unset (0) show as the search's, those outside the
+// ranges at the nearest bound; both stay as stored while their boxes read
+// what was shown, and a box changed stores what it reads.
+TEST(MeasParaCheck, ThresholdsTheBoxesCannotShowStayWhileUntouched) {
+    auto ws = testing_dialogs::MakeDialogWorkspace();
+    model::TraceRecord& r = ws->CurWaveRec();
+    SetRecord(r);
+    const ShownThresholds defaults = ThresholdsInRange({200, 55000, 3000});
+    EXPECT_EQ(defaults.Splice, 0.2);
+    EXPECT_EQ(defaults.ReturnLoss, 55.0);
+    EXPECT_EQ(defaults.FiberEnd, 3.0);
+    const ShownThresholds bounded = ThresholdsInRange({5, 65535, 150000});
+    EXPECT_EQ(bounded.Splice, kSpliceMin);
+    EXPECT_EQ(bounded.ReturnLoss, kReturnLossMax);
+    EXPECT_EQ(bounded.FiberEnd, kFiberEndMax);
+
+    struct Case {
+        std::int32_t splice, refl, end;  // stored
+        const ShownThresholds& shown;
+        const char *sloss, *rloss, *fiber;  // the boxes at OK
+        std::int32_t wantSplice, wantRefl, wantEnd;
+    } cases[] = {
+        {0, 0, 0, defaults, "0.20", "55", "3", 0, 0, 0},
+        {0, 0, 0, defaults, "0.30", "55", "4", 300, 0, 4000},
+        {0, 0, 0, defaults, "0.2", "50", "3", 0, 50000, 0},
+        {5, 65535, 150000, bounded, "0.01", "60", "99", 5, 65535, 150000},
+        {5, 65535, 150000, bounded, "0.02", "59", "99", 20, 59000, 150000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.splice << " " << c.sloss << " " << c.rloss << " " << c.fiber);
+        r.SpliceThreshold = c.splice;
+        r.ReflThreshold = c.refl;
+        r.EndThreshold = c.end;
+        MeasParaEntry e = Untouched();
+        e.Splice = QLatin1String(c.sloss);
+        e.ReturnLoss = QLatin1String(c.rloss);
+        e.FiberEnd = QLatin1String(c.fiber);
+        const MeasParaCheck k = CheckMeasPara(e, r, c.shown, 4, 20000);
+        ASSERT_EQ(k.Failed, MeasBox::None);
+        EXPECT_EQ(k.Values.Splice, c.wantSplice);
+        EXPECT_EQ(k.Values.Refl, c.wantRefl);
+        EXPECT_EQ(k.Values.End, c.wantEnd);
+    }
 }
 
 TEST(MeasParaStore, ResultCodesAndUpdateState) {

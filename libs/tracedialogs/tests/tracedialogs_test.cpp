@@ -259,6 +259,58 @@ TEST_F(TraceDialogsTest, TypedMultiTraceNameTakesItsSlotsOnOK) {
     EXPECT_EQ(Get(names[5]), QString());
 }
 
+// A multi-trace name typed into a slot ends as Browse from that slot leaves
+// it: from slot 1 the traces fit where typed, from slot 7 they go to the
+// first free run, again slots 1 to 3, and slot 7 stays empty (no trace is
+// read twice).
+TEST_F(TraceDialogsTest, TypedMultiTraceNameEndsAsBrowseLeavesIt) {
+    const QString group = MakeGroupFile(3);
+    struct Tables {
+        FolderTable folders{};
+        NameTable names{};
+        GroupTable groups{};
+    };
+    auto run = [&](int slot, bool typed) {
+        Tables t;
+        Put(t.folders[0], QStringLiteral("/data/"));
+        Put(t.names[0], QStringLiteral("kept.sor"));
+        Scripted s(
+            [&](QDialog& d) {
+                auto& dlg = dynamic_cast<OpenFileDialog&>(d);
+                if (typed) {
+                    dlg.Folder[slot]->setText(folder);
+                    dlg.FileName[slot]->setText(QStringLiteral("group.dat"));
+                    emit dlg.FileName[slot]->textEdited(QStringLiteral("group.dat"));
+                } else {
+                    dlg.Browse[slot]->click();
+                }
+                dlg.CmdOK->click();
+                return dlg.result();
+            },
+            [&](QWidget*, const QString&) { return group; });
+        std::int16_t flag = 0;
+        QString last;
+        EXPECT_EQ(GetOpenFileName5183(t.folders, t.names, t.groups, QString(), flag, last), kDialogOK);
+        return t;
+    };
+    for (int slot : {1, 7}) {
+        SCOPED_TRACE(slot);
+        platform::MsgBoxScript boxes;
+        const Tables browsed = run(slot, false);
+        const Tables typed = run(slot, true);
+        EXPECT_TRUE(boxes.Shown().empty());
+        for (int i = 0; i < kSlots; ++i) {
+            const bool member = i >= 1 && i <= 3;
+            const QString name = member ? QStringLiteral("group.dat") : i == 0 ? QStringLiteral("kept.sor") : QString();
+            EXPECT_EQ(Get(browsed.names[i]), name) << i;
+            EXPECT_EQ(browsed.groups[i], member ? 1 : 0) << i;
+            EXPECT_EQ(Get(typed.folders[i]), Get(browsed.folders[i])) << i;
+            EXPECT_EQ(Get(typed.names[i]), Get(browsed.names[i])) << i;
+            EXPECT_EQ(typed.groups[i], browsed.groups[i]) << i;
+        }
+    }
+}
+
 TEST_F(TraceDialogsTest, SaveDialogOffersOnlyTheGivenTypes) {
     FolderTable folders{};
     NameTable names{};
