@@ -122,6 +122,13 @@ bool IsXmlName(const std::string& part) {
     return name.endsWith(".xml", Qt::CaseInsensitive) || name.endsWith(".rels", Qt::CaseInsensitive);
 }
 
+bool IsCompressedPicture(const std::string& part) {
+    const QString name = PartName(part);
+    for (const char* ext : {".png", ".jpg", ".jpeg", ".gif"})
+        if (name.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 // What reading a package has cost so far: the parts charged to the parse
 // budget (each once, however often it is parsed), their bytes and markup, and
 // the rows and cells of the sheets read.
@@ -766,6 +773,9 @@ QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::s
         }
         // A fixed time, so that equal workbooks give equal files.
         zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kEntryTime, 0);
+        // A picture format that is compressed already is stored as it is:
+        // deflating it again costs time and gains nothing.
+        if (IsCompressedPicture(name)) zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     if (!ok || zip_close(z) != 0) {
         zip_discard(z);
