@@ -78,6 +78,7 @@ struct Job {
         services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
         services.TemplatesFolder = dir.path();
         services.TempRoot = dir.path();
+        services.WorkBooksInMemory = true;  // as the program runs its jobs
         model::RegisterDisplaySlots(ws);
         ws.Units.DistUnit = 0;
         model::SetUnitFormat(ws);

@@ -80,6 +80,9 @@ struct ExcelServices {
     ExcelHost* Host = &NoExcelHost::Instance();
     // The copy of the result workbooks (tests give one that fails).
     FileCopier* Copier = &WholeFileCopier::Instance();
+    // Whether a job keeps its work workbooks in memory (the program does)
+    // instead of writing them as files of its work folder.
+    bool WorkBooksInMemory = false;
 };
 
 // The link's texts in the host's language and its message boxes, counted so
