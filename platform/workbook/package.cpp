@@ -54,6 +54,7 @@ const char kTypeStrings[] = "application/vnd.openxmlformats-officedocument.sprea
 const char kTypeDrawing[] = "application/vnd.openxmlformats-officedocument.drawing+xml";
 
 constexpr double kEmuPerPoint = 12700;
+constexpr zip_uint32_t kDeflateLevel = 6;
 constexpr time_t kEntryTime = 1577836800;  // 2020-01-01
 
 struct ZipHandle {
@@ -778,7 +779,12 @@ QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::s
         zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kEntryTime, 0);
         // A picture format that is compressed already is stored as it is:
         // deflating it again costs time and gains nothing.
-        if (IsCompressedPicture(name)) zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        // Any other part is deflated at zlib's own default level, which
+        // takes a fraction of the time of the archive library's default (the
+        // best compression) for a few per cent more bytes.
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(index),
+                                 IsCompressedPicture(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 IsCompressedPicture(name) ? 0 : kDeflateLevel);
     }
     if (!ok || zip_close(z) != 0) {
         zip_discard(z);
