@@ -1,11 +1,13 @@
 // A report job that keeps its work workbooks in memory, as the program runs
 // it, against one that writes them as files of its work folder: every kind
 // gives the same report workbooks byte for byte, and no work workbook
-// reaches the folder.
+// reaches the folder. The report workbooks delivered are flushed each, and
+// their folder once at the end.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
 
@@ -27,7 +29,22 @@
 
 namespace {
 
-class WorkBooksInMemoryTest : public ::testing::TestWithParam<int> {
+// The program's copier, recording what it is asked to do.
+class RecordingCopier : public excel::WholeFileCopier {
+public:
+    int CopyFile(const QString& source, const QString& target) override {
+        Calls << QStringLiteral("copy %1%2").arg(QFileInfo(target).fileName(), FolderFlushLater ? " later" : "");
+        return WholeFileCopier::CopyFile(source, target);
+    }
+    int FlushFolder(const QString& folder) override {
+        Calls << QStringLiteral("flush ") + QDir(folder).dirName();
+        return FlushError ? FlushError : WholeFileCopier::FlushFolder(folder);
+    }
+    QStringList Calls;
+    int FlushError = 0;
+};
+
+class JobBooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_qt::EnsureApplication();
@@ -42,7 +59,8 @@ protected:
 
     // The report workbooks of the job of the kind, by name with their bytes;
     // workFiles counts the work workbooks seen in the work folder meanwhile.
-    std::map<QString, QByteArray> Run(int kind, bool inMemory, int& workFiles) {
+    std::map<QString, QByteArray> Run(int kind, bool inMemory, int& workFiles, excel::FileCopier* copier = nullptr,
+                                      bool delivered = true) {
         const QString out = dir_.filePath(inMemory ? QStringLiteral("memory") : QStringLiteral("files"));
         EXPECT_TRUE(QDir().mkpath(out));
         model::Workspace ws;
@@ -62,6 +80,7 @@ protected:
         services.TemplatesFolder = dir_.filePath(QStringLiteral("templates"));
         services.TempRoot = dir_.path();
         services.WorkBooksInMemory = inMemory;
+        if (copier) services.Copier = copier;
         excel::ExcelLink link(services);
         excel_testing::ScriptedProgress progress;
         progress.CancelStep = [&] {
@@ -75,8 +94,8 @@ protected:
         job.AttachWorkbooks(workbooks);
 
         report::ReportOutputParamVars& p = st.ReportOutputParam;
-        const bool oneWay = kind == report::kKindTraceSummary || kind == report::kKindSpliceSummary ||
-                            kind == report::kKindEventTable;
+        const bool oneWay =
+            kind == report::kKindTraceSummary || kind == report::kKindSpliceSummary || kind == report::kKindEventTable;
         p.Direction = oneWay ? 0 : 1;
         p.NumOfWave = 1;
         p.ReportDevice = 1;
@@ -98,7 +117,7 @@ protected:
         }
         st.Job.ReportOutFile = out + QStringLiteral("/report.xlsx");
         job.RunReportJob();
-        EXPECT_EQ(engine.CancelFlag, 0);
+        EXPECT_EQ(engine.CancelFlag, delivered ? 0 : 1);
         EXPECT_EQ(job.LastResult, -1);
         std::map<QString, QByteArray> books;
         for (const QString& name : QDir(out).entryList(QDir::Files)) {
@@ -111,6 +130,8 @@ protected:
 
     QTemporaryDir dir_;
 };
+
+class WorkBooksInMemoryTest : public JobBooksTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WorkBooksInMemoryTest, TheReportWorkbooksAreThoseOfWorkFilesAndNoneIsWritten) {
     int written = 0, kept = 0;
@@ -125,6 +146,24 @@ TEST_P(WorkBooksInMemoryTest, TheReportWorkbooksAreThoseOfWorkFilesAndNoneIsWrit
         ASSERT_TRUE(memory.count(name));
         EXPECT_TRUE(memory.at(name) == bytes);
     }
+}
+
+TEST_F(JobBooksTest, EachWorkbookDeliveredIsFlushedAndItsFolderOnceAtTheEnd) {
+    RecordingCopier copier;
+    int kept = 0;
+    const std::map<QString, QByteArray> books = Run(report::kKindEventTable, true, kept, &copier);
+    ASSERT_FALSE(books.empty());
+    QStringList expected;
+    for (const auto& [name, bytes] : books) expected << QStringLiteral("copy %1 later").arg(name);
+    expected << QStringLiteral("flush memory");
+    EXPECT_EQ(copier.Calls, expected);
+
+    // A folder that cannot be flushed fails the delivery.
+    RecordingCopier failing;
+    failing.FlushError = EIO;
+    Run(report::kKindEventTable, true, kept, &failing, false);
+    ASSERT_FALSE(failing.Calls.isEmpty());
+    EXPECT_EQ(failing.Calls.back(), QStringLiteral("flush memory"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WorkBooksInMemoryTest,
