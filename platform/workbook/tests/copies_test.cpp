@@ -133,6 +133,33 @@ TEST_F(CopiesTest, AWorkbookClosedUnsavedOpensAgainWithItsEdits) {
     EXPECT_EQ(Bytes(Path("again.xlsx")), Bytes(Path("edited.xlsx")));
 }
 
+// Formats pasted from two books, whose first added formats have the same
+// number, keep their own looks; a book freed and another made in its place
+// is not taken for it.
+TEST_F(CopiesTest, FormatsPastedFromDifferentBooksWithEqualNumbersStayApart) {
+    Workbook to = app.Add();
+    for (int round = 0; round < 2; ++round) {
+        for (const bool bold : {true, false}) {
+            Workbook from = app.Add();
+            Range cell = from.Worksheets(1).Cells(1, 1);
+            cell.SetValue("x");
+            if (bold)
+                cell.SetBold(true);
+            else
+                cell.Borders(kEdgeTop).SetWeight(kThin);
+            cell.Copy();
+            Worksheet ws = to.Worksheets(1);
+            const int row = 1 + round * 2 + (bold ? 0 : 1);
+            ws.Cells(row, 1).Select();
+            ws.Paste();
+            from.Close();
+            SCOPED_TRACE(row);
+            EXPECT_EQ(ws.Cells(row, 1).Bold(), bold);
+            EXPECT_EQ(ws.Cells(row, 1).Borders(kEdgeTop).LineStyle(), bold ? kLineStyleNone : kContinuous);
+        }
+    }
+}
+
 // A PNG is compressed already: it is stored, the XML parts are deflated.
 TEST_F(CopiesTest, PicturesAreStoredAndTheOtherPartsDeflated) {
     Workbook wb = app.Open(Path("fixture.xlsx"));
