@@ -1,7 +1,7 @@
 // Hostile report templates: a package of 52 million empty shared strings, a
-// small package of 7 million tiny elements, and a sheet of a million
-// one-cell rows. Goal: each refused in under a second with a peak resident
-// memory under 100 MiB (the counter peak_MiB; run one benchmark a process,
+// small package of 7 million tiny elements, a sheet of a million one-cell
+// rows, and a package whose four media parts hold 255 MiB each. Goal: each refused in under a second with a peak
+// resident memory under 100 MiB (the counter peak_MiB; run one benchmark a process,
 // --benchmark_filter=NAME, to read a benchmark's own peak). The packages are
 // written from streamed parts, so making them costs little memory.
 #include <benchmark/benchmark.h>
@@ -142,5 +142,59 @@ static void BM_RefuseAMillionOneCellRows(benchmark::State& state) {
            false);
 }
 BENCHMARK(BM_RefuseAMillionOneCellRows)->Unit(benchmark::kMillisecond);
+
+// Four media parts of 255 MiB beside an ordinary sheet: parts that are not
+// parsed but carried, over their cap together.
+static void BM_RefuseFourMediaPartsOf255MiB(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/media.xltx";
+    int error = 0;
+    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    bool ok = z != nullptr;
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"" + kPkg + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml",
+         "<workbook " + kNs + "><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + kPkg + "\"><Relationship Id=\"rId1\" Type=\"" +
+                                           kRel + "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
+        {"xl/sheet.xml", "<worksheet " + kNs + "><sheetData/></worksheet>"},
+    };
+    for (const auto& [name, text] : parts) {
+        zip_source_t* s = ok ? zip_source_buffer(z, text.data(), text.size(), 0) : nullptr;
+        ok = ok && s && zip_file_add(z, name.c_str(), s, 0) >= 0;
+    }
+    for (int i = 1; i <= 4 && ok; ++i) {
+        auto* source = new Repeated{"", "\x89", "", zip_uint64_t{255} << 20};  // freed by libzip
+        zip_source_t* s = zip_source_function(z, RepeatedSource, source);
+        if (!s) delete source;
+        const std::string name = "xl/media/image" + std::to_string(i) + ".png";
+        const zip_int64_t index = s ? zip_file_add(z, name.c_str(), s, 0) : -1;
+        ok = index >= 0 && zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) == 0;
+    }
+    if (!ok || zip_close(z) != 0) {
+        if (z && !ok) zip_discard(z);
+        state.SkipWithError("the package cannot be made");
+        return;
+    }
+    const double before = bench::PeakRssMiB();
+    bool refused = false;
+    for (auto _ : state) {
+        workbook::Application app;
+        try {
+            app.Open(path);
+        } catch (const workbook::Error&) {
+            refused = true;
+        }
+    }
+    state.counters["refused"] = refused ? 1 : 0;
+    state.counters["peak_MiB"] = bench::PeakRssMiB();
+    state.counters["peak_before_MiB"] = before;
+}
+BENCHMARK(BM_RefuseFourMediaPartsOf255MiB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QCoreApplication>(argc, argv); }

@@ -1,7 +1,14 @@
 // A whole one-way Event Table report of 200 fibres with a trace graph for
 // every fibre, as the report wizard runs it: to report workbooks (job, graph
-// pictures, sheet writers, assembly and copy; goal: under 5 s wall) and to a
-// PDF file (goal: under 3 s wall). Graphs in colour on white with crosses.
+// pictures, sheet writers, assembly and copy; goal: under 2.5 s wall, and no
+// more CPU and wall than the peer below) and to a PDF file (goal: under 3 s
+// wall). Graphs in colour on white with crosses.
+//
+// The peer: openpyxl (openpyxl_workbook_peer.py beside this file) writing
+// the same workbooks, with the same cells, border edges, merges, breaks and
+// picture a fibre, planned from the job's own workbooks before it is timed.
+// Its counters are the child's wall and CPU seconds; the job's cpu_s is the
+// process's CPU time over the job.
 // With QL_BENCH_KEEP set to a folder, the written files are copied there
 // (to compare the output of two builds).
 #include <benchmark/benchmark.h>
@@ -10,9 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
+#include <sys/resource.h>
 
 #include "bench/qt_bench_main.h"
 #include "bench/report_job_fixture.h"
@@ -78,6 +87,7 @@ struct Job {
         services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
         services.TemplatesFolder = dir.path();
         services.TempRoot = dir.path();
+        services.WorkBooksInMemory = true;  // as the program runs its jobs
         model::RegisterDisplaySlots(ws);
         ws.Units.DistUnit = 0;
         model::SetUnitFormat(ws);
@@ -117,6 +127,28 @@ struct Job {
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
+// User and system seconds of the process (RUSAGE_SELF) or of its children
+// waited for (RUSAGE_CHILDREN).
+double CpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The job's workbooks, to the job's out folder; false when it failed.
+bool RunWorkbookJob(Job& j, excel::ExcelLink& link) {
+    excel::ExcelReports reports(link, *j.st);
+    excel::ReportDivide divide(link, *j.st);
+    excel::JobWorkbooks workbooks(reports, divide, *j.job);
+    j.job->AttachWorkbooks(workbooks);
+    j.st->ReportOutputParam.ReportDevice = 1;
+    j.st->Job.ReportOutFile = j.Out(QStringLiteral("report.xlsx"));
+    j.engine.CancelFlag = 0;
+    j.job->RunReportJob();
+    return j.engine.CancelFlag == 0 && j.job->LastResult == -1;
+}
+
 void BM_EventTableWorkbookReportWithGraphs200Fibres(benchmark::State& bs) {
     Job j;
     if (!j.ok) {
@@ -131,18 +163,65 @@ void BM_EventTableWorkbookReportWithGraphs200Fibres(benchmark::State& bs) {
     excel::JobWorkbooks workbooks(reports, divide, *j.job);
     j.job->AttachWorkbooks(workbooks);
     j.st->ReportOutputParam.ReportDevice = 1;
+    double cpu = 0;
     for (auto _ : bs) {
-        const double t0 = Now();
+        const double t0 = Now(), c0 = CpuSeconds(RUSAGE_SELF);
         j.st->Job.ReportOutFile = j.Out(QStringLiteral("report.xlsx"));
         j.engine.CancelFlag = 0;
         j.job->RunReportJob();
         if (j.engine.CancelFlag != 0 || j.job->LastResult != -1) bs.SkipWithError("the job did not finish");
+        cpu += CpuSeconds(RUSAGE_SELF) - c0;
         bs.SetIterationTime(Now() - t0);
     }
+    bs.counters["cpu_s"] = cpu / static_cast<double>(bs.iterations());
     bs.counters["workbooks"] = static_cast<double>(QDir(j.Out(QString())).count() - 2);
     j.Keep();
 }
 BENCHMARK(BM_EventTableWorkbookReportWithGraphs200Fibres)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+void BM_OpenpyxlPeerWritesTheSameWorkbooks200Fibres(benchmark::State& bs) {
+    const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
+    if (python.isEmpty()) {
+        bs.SkipWithError("no python3 with openpyxl");
+        return;
+    }
+    Job j;
+    excel::ExcelLink link(j.services);
+    excel::NoExcelHost host;
+    link.Services.Host = &host;
+    if (!j.ok || !RunWorkbookJob(j, link)) {
+        bs.SkipWithError("the job's workbooks were not written");
+        return;
+    }
+    const QString script = QStringLiteral(QL_BENCH_DIR "/openpyxl_workbook_peer.py");
+    const QString plan = j.dir.filePath(QStringLiteral("plan.json"));
+    const QString picture = j.dir.filePath(QStringLiteral("picture.png"));
+    const QString peerOut = j.dir.filePath(QStringLiteral("peer"));
+    QDir().mkpath(peerOut);
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(python, QStringList{script} + args);
+        return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (!run({QStringLiteral("plan"), j.Out(QString()), plan, picture})) {
+        bs.SkipWithError("the peer's plan failed");
+        return;
+    }
+    double cpu = 0;
+    for (auto _ : bs) {
+        const double t0 = Now(), c0 = CpuSeconds(RUSAGE_CHILDREN);
+        if (!run({QStringLiteral("write"), plan, picture, peerOut})) bs.SkipWithError("the peer failed");
+        cpu += CpuSeconds(RUSAGE_CHILDREN) - c0;
+        bs.SetIterationTime(Now() - t0);
+    }
+    bs.counters["cpu_s"] = cpu / static_cast<double>(bs.iterations());
+    bs.counters["workbooks"] = static_cast<double>(QDir(peerOut).count() - 2);
+}
+BENCHMARK(BM_OpenpyxlPeerWritesTheSameWorkbooks200Fibres)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);

@@ -22,6 +22,7 @@ ExcelServices ProgramServices(ExcelHost& host) {
     s.SettingsPath = mainwindow::SettingsFilePath();
     s.TemplatesFolder = workbook::TemplatesFolder();
     s.Host = &host;
+    s.WorkBooksInMemory = true;
     return s;
 }
 

@@ -385,7 +385,8 @@ int OpenLinkFreeFolder(const std::string& path) {
     return folder;
 }
 
-int ReplaceFileContents(const std::string& requested, const void* data, std::size_t size, mode_t newFileMode) {
+int ReplaceFileContents(const std::string& requested, const void* data, std::size_t size, mode_t newFileMode,
+                        bool flushFolder) {
     if (requested.empty() || requested.back() == '/') return EINVAL;
     if (requested.size() >= PATH_MAX) return ENAMETOOLONG;
     std::string path;
@@ -423,8 +424,10 @@ int ReplaceFileContents(const std::string& requested, const void* data, std::siz
     if (rc == ENOTSUP) rc = ReplaceThroughNamed(path, data, size, mode, durable);
     if (rc != 0) return rc;
     // The rename is durable only once the folder is on disk too.
-    return durable ? SyncFolder(folder) : 0;
+    return durable && flushFolder ? SyncFolder(folder) : 0;
 }
+
+int FlushFolder(const std::string& folder) { return SyncFolder(folder); }
 
 void AddScratchFolder(const std::string& folder) {
     const std::lock_guard<std::mutex> lock(g_scratchLock);

@@ -44,8 +44,13 @@ int OpenLinkFreeFolder(const std::string& path);
 // the superuser. 0, or an errno value: EINVAL for a refused link or a target
 // that is not a regular file, EISDIR for a folder, ENOTDIR for a missing
 // folder.
+// With flushFolder false the folder is left to the caller's FlushFolder (a
+// run that replaces many files of one folder flushes it once, at its end).
 int ReplaceFileContents(const std::string& path, const void* data, std::size_t size,
-                        mode_t newFileMode = kModeFromUmask);
+                        mode_t newFileMode = kModeFromUmask, bool flushFolder = true);
+
+// Flushes the folder itself (its entries) to disk. 0 or errno.
+int FlushFolder(const std::string& folder);
 
 // A scratch folder: a private folder of this process whose files are thrown
 // away with it (a report job's work folder). ReplaceFileContents still

@@ -9,21 +9,23 @@ DivideBooks::DivideBooks(ExcelLink& link, const report::ReportState& state, Divi
     : link_(link), state_(state), D(d) {}
 
 std::int16_t DivideBooks::OpenDivideBook(std::int16_t report, const QString& path, const QString& sheetName) {
-    workbook::Application& app = *link_.Sheets.ExcelApp;
+    SheetOps& sheets = link_.Sheets;
     if (report == 1) {
-        D.DstBook = app.Open(path);
+        // The template's copy need not hold the sheets deleted next.
+        D.DstBook = sheets.OpenBook(path, sheetName.isEmpty() ? QStringList() : QStringList{sheetName});
         D.DstSheet = D.DstBook->Worksheets(1);
-        app.SetDisplayAlerts(false);
+        sheets.ExcelApp->SetDisplayAlerts(false);
         if (!sheetName.isEmpty()) D.DstBook->SelectSheet(sheetName);
         DeleteOtherDivideSheets(sheetName);
         D.DstSheet = D.DstBook->Worksheets(1);
     } else {
-        D.SrcBook = app.Open(path);
+        D.SrcBook = sheets.OpenBook(path);
         D.SrcSheet = D.SrcBook->Worksheets(1);
-        app.SetDisplayAlerts(false);
+        sheets.ExcelApp->SetDisplayAlerts(false);
         if (!sheetName.isEmpty()) D.SrcBook->SelectSheet(sheetName);
         D.SrcSheet = D.SrcBook->ActiveSheet();
     }
+    workbook::Application& app = *sheets.ExcelApp;
     app.SetDisplayAlerts(false);
     app.SetScreenUpdating(false);
     return kTrue;

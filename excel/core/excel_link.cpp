@@ -34,6 +34,7 @@ std::int16_t ExcelLink::GetExcelVersion() const {
 std::int16_t ExcelLink::ExcelOutputStart() {
     if (!Sheets.ExcelApp) Sheets.ExcelApp = std::make_unique<workbook::Application>();
     Sheets.SetAlerts(false);
+    Sheets.BeginJobBooks([this] { return Template.GetTemplatePath(); }, Services.WorkBooksInMemory);
     if (!Folder.Begin()) {
         Sheets.CloseWorkbook();
         Messages.Show(Messages.Res(6914), BoxButtons::OK, BoxIcon::Warning);
@@ -46,6 +47,7 @@ std::int16_t ExcelLink::ExcelOutputStart() {
 // work workbook's save ends it): a job never leaves its files behind.
 void ExcelLink::ExcelOutputEnd() {
     Sheets.QuitApp();
+    Sheets.EndJobBooks();
     Folder.Remove();
 }
 

@@ -54,13 +54,21 @@ class FileCopier {
 public:
     virtual ~FileCopier() = default;
     virtual int CopyFile(const QString& source, const QString& target) = 0;
+    // Flushes the folder the copies went to, for copies made while
+    // FolderFlushLater was set: 0 or an errno value.
+    virtual int FlushFolder(const QString&) { return 0; }
+    // Set while a run of copies into one folder is made: the copier may
+    // leave that folder's flush to FlushFolder at the run's end.
+    bool FolderFlushLater = false;
 };
 
 // The file's bytes through a temporary file in the target's folder, which
-// is renamed over the target at the end (work_folder.cpp).
+// is renamed over the target at the end (work_folder.cpp); the file is
+// flushed to disk, and its folder too unless FolderFlushLater is set.
 class WholeFileCopier : public FileCopier {
 public:
     int CopyFile(const QString& source, const QString& target) override;
+    int FlushFolder(const QString& folder) override;
     static WholeFileCopier& Instance() {
         static WholeFileCopier copier;
         return copier;
@@ -80,6 +88,9 @@ struct ExcelServices {
     ExcelHost* Host = &NoExcelHost::Instance();
     // The copy of the result workbooks (tests give one that fails).
     FileCopier* Copier = &WholeFileCopier::Instance();
+    // Whether a job keeps its work workbooks in memory (the program does)
+    // instead of writing them as files of its work folder.
+    bool WorkBooksInMemory = false;
 };
 
 // The link's texts in the host's language and its message boxes, counted so

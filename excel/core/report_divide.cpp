@@ -41,6 +41,7 @@ std::int16_t ReportDivide::ExecReportDivideExcel(std::int16_t kind) {
     Link.Sheets.ExcelApp.reset();
     const QString folder = Link.Folder.GetWorkFolder();
     Link.Folder.DeleteFiles(folder, QStringLiteral("tmp"));
+    Link.Sheets.DropKeptWorkBooks();
     Link.Folder.DeleteFiles(folder, QStringLiteral("png"));
     // A fresh instance for the job's next step.
     Link.Sheets.ExcelApp = std::make_unique<workbook::Application>();
@@ -100,7 +101,12 @@ void ReportDivide::ListDivideWorkFiles() {
     static const QRegularExpression graph(QStringLiteral("^TmpMetaFile_([123])_([0-9]+)\\.png$"));
     using Entry = std::tuple<int, QString, QString>;  // wavelength, number (digits), name
     std::vector<Entry> tables, graphs;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // The work workbooks kept in memory count as the folder's files.
+    for (const QString& path : Link.Sheets.KeptWorkBooks())
+        if (path.startsWith(folder) && !path.mid(folder.size()).contains(QLatin1Char('/')) &&
+            !names.contains(path.mid(folder.size())))
+            names << path.mid(folder.size());
     for (const QString& name : names) {
         if (const auto m = table.match(name); m.hasMatch())
             tables.emplace_back(m.captured(1).toInt(), m.captured(2), name);

@@ -69,13 +69,52 @@ workbook::Worksheet& SheetOps::Sheet() const {
 
 // ---- Workbook and sheet
 
+void SheetOps::BeginJobBooks(std::function<QString()> templatePath, bool keepWorkBooks) {
+    EndJobBooks();
+    templatePathOf_ = std::move(templatePath);
+    keepWorkBooks_ = keepWorkBooks;
+}
+
+void SheetOps::EndJobBooks() {
+    templatePathOf_ = nullptr;
+    keepWorkBooks_ = false;
+    templatePath_.reset();
+    template_.reset();
+    workBooks_.clear();
+}
+
+workbook::Workbook SheetOps::OpenBook(const QString& path, const QStringList& sheets) {
+    if (!ExcelApp) {
+        ExcelApp = std::make_unique<workbook::Application>();
+        SetAlerts(false);
+    }
+    if (auto it = workBooks_.find(path); it != workBooks_.end())
+        return it->second.IsOpen() ? ExcelApp->OpenCopy(it->second) : ExcelApp->Reopen(it->second);
+    if (templatePathOf_ && !templatePath_) templatePath_ = templatePathOf_();
+    if (!templatePath_ || path != *templatePath_) return ExcelApp->Open(path);
+    if (!template_) {
+        // Read into an instance of its own and closed there: it stays as read.
+        workbook::Application reader;
+        workbook::Workbook book = reader.Open(path);
+        book.Close();
+        template_ = book;
+    }
+    return ExcelApp->OpenCopy(*template_, sheets);
+    return ExcelApp->Open(path);
+}
+
+QStringList SheetOps::KeptWorkBooks() const {
+    QStringList paths;
+    for (const auto& [path, book] : workBooks_) paths << path;
+    return paths;
+}
+
+void SheetOps::DropKeptWorkBooks() { workBooks_.clear(); }
+
 std::int16_t SheetOps::OpenExcelSheet(const QString& path, const QString& sheet) {
     try {
-        if (!ExcelApp) {
-            ExcelApp = std::make_unique<workbook::Application>();
-            SetAlerts(false);
-        }
-        ExcelBook = ExcelApp->Open(path);
+        const QStringList sheets = sheet.isEmpty() ? QStringList() : QStringList{sheet, QStringLiteral("Template")};
+        ExcelBook = OpenBook(path, sheets);
         if (!sheet.isEmpty()) {
             ExcelBook->SelectSheet(sheet);
             ExcelSheet = ExcelBook->Worksheets(sheet);
@@ -138,19 +177,31 @@ std::int16_t SheetOps::SaveExcelSheetAs(const QString& keep, const QString& path
     return kFalse;
 }
 
+std::int16_t SheetOps::KeepExcelSheetAs(const QString& keep, const QString& path) {
+    if (!keepWorkBooks_ || path.isEmpty() || !ExcelBook) return SaveExcelSheetAs(keep, path);
+    try {
+        if (!keep.isEmpty()) DeleteOtherSheets(keep);
+        workbook::Workbook book = *ExcelBook;
+        book.Close();
+        workBooks_.insert_or_assign(path, book);
+        QuitApp();
+        return kTrue;
+    } catch (const workbook::Error&) {}
+    CloseWorkbook();
+    messages_.Show(messages_.Res(6912), BoxButtons::OK, BoxIcon::Warning);
+    return kFalse;
+}
+
 std::int16_t SheetOps::DeleteOtherSheets(const QString& keep) {
     if (!ExcelBook) throw workbook::Error(QStringLiteral("No workbook is open."));
-    const int n = ExcelBook->SheetCount() - 1;
-    int i = 1;
-    while (i <= n) {
-        if (i > ExcelBook->SheetCount() || i == 0) i = 1;
-        const QString name = ExcelBook->Worksheets(i).Name();
-        if (name != keep) {
-            ExcelBook->DeleteSheet(name);
-            i = 0;
-        }
+    // Every other sheet goes, from the first, as long as more than one is
+    // left (without the kept sheet, the last stays).
+    QStringList others;
+    for (int i = 1; i <= ExcelBook->SheetCount(); ++i)
+        if (const QString name = ExcelBook->Worksheets(i).Name(); name != keep) others << name;
+    for (const QString& name : others) {
         if (ExcelBook->SheetCount() <= 1) break;
-        ++i;
+        ExcelBook->DeleteSheet(name);
     }
     // The current sheet may have been deleted.
     if (ExcelSheet) {

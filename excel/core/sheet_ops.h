@@ -8,7 +8,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -32,7 +35,25 @@ public:
     void QuitApp();
     void SetAlerts(bool on);
 
+    // --- The job's workbooks in memory ---
+    // From BeginJobBooks to EndJobBooks (a report job): the template (its
+    // path asked of templatePath at the first open) is read once, at its
+    // first open, and every open of its path is a copy of it; with
+    // keepWorkBooks, KeepExcelSheetAs keeps a work workbook in memory under
+    // its path instead of writing its file.
+    void BeginJobBooks(std::function<QString()> templatePath, bool keepWorkBooks);
+    void EndJobBooks();
+    // Opens path in the instance (made when missing): a copy of the kept
+    // template with only the named sheets (all when none are named), a work
+    // workbook kept in memory, else the file.
+    workbook::Workbook OpenBook(const QString& path, const QStringList& sheets = {});
+    // The paths of the work workbooks kept in memory.
+    QStringList KeptWorkBooks() const;
+    void DropKeptWorkBooks();
+
     // --- Workbook and sheet ---
+    // Opens the workbook with the sheet current; with the kept template, a
+    // copy that holds the sheet and the sheet "Template" only.
     std::int16_t OpenExcelSheet(const QString& path, const QString& sheet);
     void CloseWorkbook();
     std::int16_t SelectSheet(const QString& sheet);
@@ -40,6 +61,9 @@ public:
     // Keeps the sheet alone and saves the workbook as path, which ends the
     // instance.
     std::int16_t SaveExcelSheetAs(const QString& keep, const QString& path);
+    // The same for a work workbook, which is kept in memory instead when the
+    // job keeps them.
+    std::int16_t KeepExcelSheetAs(const QString& keep, const QString& path);
     std::int16_t DeleteOtherSheets(const QString& keep);
 
     // --- Cells ---
@@ -83,6 +107,11 @@ private:
     void RowBorders(std::int16_t style, int row, int sideFirst, int sideLast, int thinColumn, int first, int last);
 
     LinkMessages& messages_;
+    bool keepWorkBooks_ = false;
+    std::function<QString()> templatePathOf_;
+    std::optional<QString> templatePath_;
+    std::optional<workbook::Workbook> template_;
+    std::map<QString, workbook::Workbook> workBooks_;
 };
 
 }  // namespace excel

@@ -17,7 +17,7 @@ std::int16_t SheetWriter::OpenTemplateSheet() {
 }
 
 std::int16_t SheetWriter::SaveSheetAs(std::int16_t wave, std::int16_t n) {
-    return Link.Sheets.SaveExcelSheetAs(Sheet, Link.Folder.GetWorkFileName(report::GetFiberNo(wave), n));
+    return Link.Sheets.KeepExcelSheetAs(Sheet, Link.Folder.GetWorkFileName(report::GetFiberNo(wave), n));
 }
 
 void SheetWriter::BlankRightOf(const QString& cell, int columns) {

@@ -77,7 +77,7 @@ std::int16_t SpliceSummarySheet::ExcelOutSpliceSummary(const Layout& sheet, std:
     if (dropped()) return kFalse;
     const QString file = Link.Folder.GetWorkFileName(report::GetFiberNo(wave), Link.Folder.WorkFileNo);
     if (dropped()) return kFalse;
-    const std::int16_t saved = Link.Sheets.SaveExcelSheetAs(Sheet, file);
+    const std::int16_t saved = Link.Sheets.KeepExcelSheetAs(Sheet, file);
     ++Link.Folder.WorkFileNo;
     return saved;
 }

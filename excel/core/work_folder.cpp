@@ -115,8 +115,11 @@ int WholeFileCopier::CopyFile(const QString& source, const QString& target) {
     const QByteArray data = in.readAll();
     if (in.error() != QFileDevice::NoError) return EIO;
     return platform::ReplaceFileContents(Bytes(target).toStdString(), data.constData(),
-                                         static_cast<std::size_t>(data.size()));
+                                         static_cast<std::size_t>(data.size()), platform::kModeFromUmask,
+                                         !FolderFlushLater);
 }
+
+int WholeFileCopier::FlushFolder(const QString& folder) { return platform::FlushFolder(Bytes(folder).toStdString()); }
 
 WorkFolder::WorkFolder(const ExcelServices& services, LinkMessages& messages)
     : services_(services), messages_(messages) {}
@@ -244,6 +247,10 @@ std::int16_t WorkFolder::CopyResultFiles(const QString& outFile) {
     const std::vector<QByteArray> results = ResultBooks(source);
     if (results.empty()) return kFalse;
 
+    // Each copy is flushed as it is made; the folder they all went to, once
+    // at the end.
+    FileCopier& copier = *services_.Copier;
+    copier.FolderFlushLater = true;
     for (const QByteArray& name : results) {
         QByteArray target = name.mid(prefix.size());
         // The first workbook of a divided series is numbered "_0001" when its
@@ -252,10 +259,19 @@ std::int16_t WorkFolder::CopyResultFiles(const QString& outFile) {
         if (std::binary_search(results.begin(), results.end(), prefix + stem + "_0002.xlsx"))
             target = stem + "_0001.xlsx";
         if (CopyFileWithRetry(source + QLatin1Char('/') + QFile::decodeName(name),
-                              outFolder + QFile::decodeName(target)) != kTrue)
+                              outFolder + QFile::decodeName(target)) != kTrue) {
+            copier.FolderFlushLater = false;
+            // What was copied before stays, and reaches the disk.
+            copier.FlushFolder(outFolder);
             return kFalse;
+        }
     }
-    return kTrue;
+    copier.FolderFlushLater = false;
+    for (;;) {
+        const int error = copier.FlushFolder(outFolder);
+        if (error == 0) return kTrue;
+        if (ShowCopyError(error, outFolder) != platform::MsgRetry) return kFalse;
+    }
 }
 
 std::int16_t WorkFolder::CopyFileWithRetry(const QString& source, const QString& target) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,6 +95,11 @@ struct StyleList {
 };
 
 struct Book {
+    Book();
+    // Tells this book apart from every other one made in the process, and
+    // counts the changes of its style lists that are not additions.
+    std::uint64_t id;
+    std::uint64_t stylesVersion = 0;
     std::weak_ptr<struct App> app;
     QString path;
     bool open = true;
@@ -112,6 +118,9 @@ struct Book {
     // Derived cell formats by (format, change); formats are only ever added.
     std::map<std::tuple<int, int, std::string, std::string>, int> edgeCache;
     std::map<std::pair<int, bool>, int> boldCache;
+    // Formats imported from other books by (book id, its styles version,
+    // its format).
+    std::map<std::tuple<std::uint64_t, std::uint64_t, int>, int> importCache;
 
     Sheet& At(int sheet);
     int FindSheet(const QString& name) const;

@@ -20,6 +20,9 @@ namespace {
 // Limits for a package read into memory.
 constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{256} << 20;
 constexpr zip_uint64_t kMaxPackageBytes = zip_uint64_t{1} << 30;
+// The parts that are not parsed (pictures, other binary parts) and are
+// carried, together: only they and the XML parts are read into memory.
+constexpr zip_uint64_t kMaxCarriedBytes = zip_uint64_t{256} << 20;
 constexpr zip_int64_t kMaxEntries = 10000;
 // What parsing may cost: the XML text of the parts parsed and their markup
 // (tags and attributes, counted before parsing, each a node of the parsed
@@ -51,6 +54,7 @@ const char kTypeStrings[] = "application/vnd.openxmlformats-officedocument.sprea
 const char kTypeDrawing[] = "application/vnd.openxmlformats-officedocument.drawing+xml";
 
 constexpr double kEmuPerPoint = 12700;
+constexpr zip_uint32_t kDeflateLevel = 6;
 constexpr time_t kEntryTime = 1577836800;  // 2020-01-01
 
 struct ZipHandle {
@@ -120,6 +124,13 @@ QString PartName(const std::string& part) { return QString::fromStdString(part);
 bool IsXmlName(const std::string& part) {
     const QString name = PartName(part);
     return name.endsWith(".xml", Qt::CaseInsensitive) || name.endsWith(".rels", Qt::CaseInsensitive);
+}
+
+bool IsCompressedPicture(const std::string& part) {
+    const QString name = PartName(part);
+    for (const char* ext : {".png", ".jpg", ".jpeg", ".gif"})
+        if (name.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 // What reading a package has cost so far: the parts charged to the parse
@@ -766,6 +777,14 @@ QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::s
         }
         // A fixed time, so that equal workbooks give equal files.
         zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kEntryTime, 0);
+        // A picture format that is compressed already is stored as it is:
+        // deflating it again costs time and gains nothing.
+        // Any other part is deflated at zlib's own default level, which
+        // takes a fraction of the time of the archive library's default (the
+        // best compression) for a few per cent more bytes.
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(index),
+                                 IsCompressedPicture(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 IsCompressedPicture(name) ? 0 : kDeflateLevel);
     }
     if (!ok || zip_close(z) != 0) {
         zip_discard(z);
@@ -837,7 +856,7 @@ void LoadPackage(Book& book, const QByteArray& file) {
         if (!names.insert(name).second) throw Error("The workbook package holds an entry twice.");
         entries.push_back({static_cast<zip_uint64_t>(i), st.size, name});
     }
-    for (const Entry& e : entries) {
+    const auto read = [&](const Entry& e) {
         QByteArray bytes(static_cast<qsizetype>(e.Size), Qt::Uninitialized);
         zip_file_t* f = zip_fopen_index(za.z, e.Index, 0);
         if (!f) throw Error("The workbook package is damaged.");
@@ -846,7 +865,18 @@ void LoadPackage(Book& book, const QByteArray& file) {
         const zip_int64_t more = zip_fread(f, &extra, 1);
         zip_fclose(f);
         if (got != static_cast<zip_int64_t>(e.Size) || more != 0) throw Error("The workbook package is damaged.");
-        book.parts[e.Name] = bytes;
+        return bytes;
+    };
+    // The XML parts are read now; every other part stands as an empty
+    // placeholder until the parts dropped are known, and only those still
+    // carried then are read.
+    std::map<std::string, const Entry*> unread;
+    for (const Entry& e : entries) {
+        if (IsXmlName(e.Name))
+            book.parts[e.Name] = read(e);
+        else
+            unread[e.Name] = &e;
+        book.parts.try_emplace(e.Name);
         book.partOrder.push_back(e.Name);
     }
 
@@ -858,6 +888,11 @@ void LoadPackage(Book& book, const QByteArray& file) {
         auto it = book.parts.find(part);
         if (it == book.parts.end())
             throw Error(QString("The workbook package lacks the part %1.").arg(QString::fromStdString(part)));
+        // A part parsed under a name other than XML's is read when needed.
+        if (auto u = unread.find(part); u != unread.end()) {
+            it->second = read(*u->second);
+            unread.erase(u);
+        }
         return it->second;
     };
     ParseXml(book.contentTypes, need("[Content_Types].xml"), "[Content_Types].xml", budget);
@@ -881,6 +916,17 @@ void LoadPackage(Book& book, const QByteArray& file) {
             d.parent().remove_child(d);
             break;
         }
+
+    // The other parts still carried, judged together before any is read.
+    zip_uint64_t carried = 0;
+    for (const auto& [name, e] : unread)
+        if (book.parts.count(name) && (carried += e->Size) > kMaxCarriedBytes)
+            throw Error(QString("The workbook package holds more than %1 bytes of parts other than XML, the most it "
+                                "may have to be read.")
+                            .arg(kMaxCarriedBytes));
+    for (const auto& [name, e] : unread)
+        if (auto it = book.parts.find(name); it != book.parts.end()) it->second = read(*e);
+    unread.clear();
 
     // The sheets and the parts they need are charged to the parse budget
     // before any is parsed, so that a package over it costs no parsing; a

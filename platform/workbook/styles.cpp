@@ -1,5 +1,6 @@
 // Cell formats: a changed cell format (bold, one border edge) is derived from
 // the cell's own and an equal existing one is reused.
+#include <atomic>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -110,7 +111,14 @@ void NormaliseBorder(pugi::xml_node border) {
 
 }  // namespace
 
+Book::Book() {
+    static std::atomic<std::uint64_t> next{1};
+    id = next++;
+}
+
 void Book::IndexStyles() {
+    ++stylesVersion;
+    importCache.clear();
     pugi::xml_node sheet = styles.child("styleSheet");
     IndexList(fonts, Collection(sheet, "fonts"), "font");
     IndexList(fills, Collection(sheet, "fills"), "fill");
@@ -257,8 +265,20 @@ int NumberFormatId(Book& book, const QString& code) {
     return next;
 }
 
+static int ImportNewStyle(Book& to, Book& from, int xf);
+
 int ImportStyle(Book& to, Book& from, int xf) {
     if (&to == &from) return xf;
+    // A format once imported is found again: formats are only ever added to
+    // both books, so the same one gives the same result.
+    const auto key = std::make_tuple(from.id, from.stylesVersion, xf);
+    if (auto it = to.importCache.find(key); it != to.importCache.end()) return it->second;
+    const int imported = ImportNewStyle(to, from, xf);
+    to.importCache.emplace(key, imported);
+    return imported;
+}
+
+static int ImportNewStyle(Book& to, Book& from, int xf) {
     pugi::xml_node x = Item(from.xfs, xf);
     pugi::xml_document d;
     pugi::xml_node nx = d.append_copy(x);

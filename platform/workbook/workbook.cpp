@@ -12,6 +12,7 @@
 #include "platform/file_replace.h"
 #include "platform/font_faces.h"
 #include "platform/workbook/book.h"
+#include "platform/workbook/book_access.h"
 
 namespace workbook {
 
@@ -991,6 +992,97 @@ Workbook Application::Open(const QString& path) {
     auto book = std::make_shared<Book>();
     LoadPackage(*book, bytes);
     book->path = path;
+    book->app = app_;
+    app_->books.push_back(book);
+    return Workbook(book);
+}
+
+namespace {
+
+// The style list of `to` that stands where `from` stands in `from`'s book.
+void CopyStyleList(StyleList& to, const StyleList& from, pugi::xml_node toSheet) {
+    to.parent = from.parent ? toSheet.child(from.parent.name()) : pugi::xml_node();
+    to.items.clear();
+    if (to.parent && !from.items.empty())
+        for (pugi::xml_node n : to.parent.children(from.items.front().name())) to.items.push_back(n);
+    to.index = from.index;
+    if (to.items.size() != from.items.size()) throw Error("The workbook cannot be copied.");
+}
+
+// A copy of the book; a sheet outside `keep` (when given) is copied as its
+// name and parts only, to be deleted at once.
+std::shared_ptr<Book> CopyBook(const Book& from, const QStringList& keep) {
+    auto to = std::make_shared<Book>();
+    to->path = from.path;
+    to->partOrder = from.partOrder;
+    to->parts = from.parts;
+    to->contentTypes.reset(from.contentTypes);
+    to->workbookDoc.reset(from.workbookDoc);
+    to->workbookRels.reset(from.workbookRels);
+    to->styles.reset(from.styles);
+    to->workbookPart = from.workbookPart;
+    for (const auto& f : from.sheets) {
+        auto s = std::make_unique<Sheet>();
+        s->name = f->name;
+        s->part = f->part;
+        s->relId = f->relId;
+        if (keep.isEmpty() || keep.contains(f->name)) {
+            s->doc.reset(f->doc);
+            s->rels.reset(f->rels);
+            s->rows = f->rows;
+            s->merges = f->merges;
+            s->rowBreaks = f->rowBreaks;
+            s->columns = f->columns;
+            s->defaultRowHeight = f->defaultRowHeight;
+            s->defaultColumnWidth = f->defaultColumnWidth;
+            s->pictures = f->pictures;
+            s->foreignDrawing = f->foreignDrawing;
+            s->drawingPart = f->drawingPart;
+            s->selectedRow = f->selectedRow;
+            s->selectedColumn = f->selectedColumn;
+        }
+        to->sheets.push_back(std::move(s));
+    }
+    to->activeSheet = from.activeSheet;
+    if (from.stylesIndexed) {
+        const pugi::xml_node sheet = to->styles.child("styleSheet");
+        CopyStyleList(to->fonts, from.fonts, sheet);
+        CopyStyleList(to->fills, from.fills, sheet);
+        CopyStyleList(to->borders, from.borders, sheet);
+        CopyStyleList(to->xfs, from.xfs, sheet);
+        to->stylesIndexed = true;
+    }
+    to->generated = from.generated;
+    to->edgeCache = from.edgeCache;
+    to->boldCache = from.boldCache;
+    return to;
+}
+
+}  // namespace
+
+Workbook Application::OpenCopy(const Workbook& source, const QStringList& sheets) {
+    const Book& from = *Access::BookOf(source);
+    QStringList keep;
+    for (const QString& name : sheets)
+        if (from.FindSheet(name) >= 0) keep << name;
+    if (!sheets.isEmpty() && keep.isEmpty()) throw Error("The copy would hold no sheet.");
+    std::shared_ptr<Book> book = CopyBook(from, keep);
+    book->app = app_;
+    app_->books.push_back(book);
+    Workbook copy(book);
+    if (!keep.isEmpty()) {
+        QStringList gone;
+        for (const auto& s : from.sheets)
+            if (!keep.contains(s->name)) gone << s->name;
+        for (const QString& name : gone) copy.DeleteSheet(name);
+    }
+    return copy;
+}
+
+Workbook Application::Reopen(const Workbook& closed) {
+    std::shared_ptr<Book> book = Access::BookOf(closed);
+    if (book->open) throw Error("The workbook is open.");
+    book->open = true;
     book->app = app_;
     app_->books.push_back(book);
     return Workbook(book);

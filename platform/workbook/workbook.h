@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -221,6 +222,15 @@ public:
     // Always "16.0".
     QString Version() const;
     Workbook Open(const QString& path);
+    // Opens a copy of a workbook as it is now, open or closed, without
+    // reading any file: from then on each changes apart from the other. With
+    // sheet names given, the copy holds only those of them the workbook has,
+    // as if every other sheet had been deleted (DeleteSheet); with none, all.
+    // The copy's Path is the workbook's.
+    Workbook OpenCopy(const Workbook& source, const QStringList& sheets = {});
+    // Opens again in this application a workbook closed without saving, as
+    // it was when closed, without reading any file; throws when it is open.
+    Workbook Reopen(const Workbook& closed);
     // A new workbook with one empty sheet named "Sheet1".
     Workbook Add();
     int WorkbookCount() const;

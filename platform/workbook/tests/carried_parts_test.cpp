@@ -1,0 +1,128 @@
+// Parts of a package that are not XML (pictures, other binary parts): only
+// those carried into the workbook are read, and together they are capped
+// before any is read; a part dropped on reading (macros) costs nothing.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/workbook/workbook.h"
+#include "testsupport/qt_app.h"
+#include "zip_entry.h"
+
+namespace {
+
+using namespace workbook;
+
+constexpr zip_uint64_t kMiB = zip_uint64_t{1} << 20;
+
+// A part of `size` zero bytes, produced as libzip reads it.
+zip_int64_t Zeros(void* user, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+    // [0]: the bytes left to read, [1]: the part's size.
+    auto* left = static_cast<zip_uint64_t*>(user);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN: left[0] = left[1]; return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min(length, left[0]);
+        std::memset(data, 0, n);
+        left[0] -= n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = left[1];
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+    case ZIP_SOURCE_FREE: delete[] left; return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return -1;
+    }
+}
+
+class CarriedPartsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_qt::EnsureApplication();
+        ASSERT_TRUE(tmp.isValid());
+        path = tmp.path() + "/book.xlsx";
+        Workbook wb = app.Add();
+        wb.Worksheets(1).Cells(1, 1).SetValue("kept");
+        wb.SaveAs(path);
+    }
+
+    // Adds the parts (name, size in bytes) of zeros, deflated, and replaces
+    // the named parts' texts.
+    bool Add(const std::vector<std::pair<std::string, zip_uint64_t>>& zeros,
+             const std::vector<std::pair<std::string, std::string>>& texts = {}) {
+        int error = 0;
+        zip_t* z = zip_open(path.toUtf8().constData(), 0, &error);
+        if (!z) return false;
+        bool ok = true;
+        for (const auto& [name, size] : zeros) {
+            auto* state = new zip_uint64_t[2]{0, size};
+            zip_source_t* s = zip_source_function(z, Zeros, state);
+            if (!s) delete[] state;
+            const zip_int64_t i = s ? zip_file_add(z, name.c_str(), s, 0) : -1;
+            ok = ok && i >= 0 && zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 1) == 0;
+        }
+        for (const auto& [name, text] : texts) {
+            zip_source_t* s = zip_source_buffer(z, text.data(), text.size(), 0);
+            ok = ok && s && zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE) >= 0;
+        }
+        if (!ok) {
+            zip_discard(z);
+            return false;
+        }
+        return zip_close(z) == 0;
+    }
+
+    Application app;
+    QTemporaryDir tmp;
+    QString path;
+};
+
+TEST_F(CarriedPartsTest, CarriedPartsOverTheCapTogetherAreRefusedBeforeReading) {
+    ASSERT_TRUE(Add({{"xl/media/a.bin", 129 * kMiB}, {"xl/media/b.bin", 129 * kMiB}}));
+    try {
+        app.Open(path);
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.Message().contains("parts other than XML")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(app.WorkbookCount(), 0);
+}
+
+// A macro project is dropped on reading: it is neither read nor counted, and
+// the small part beside it is carried byte for byte.
+TEST_F(CarriedPartsTest, APartDroppedOnReadingIsNotCounted) {
+    const std::string rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "styles\" Target=\"styles.xml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "sharedStrings\" Target=\"sharedStrings.xml\"/>"
+        "<Relationship Id=\"rId9\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" "
+        "Target=\"vbaProject.bin\"/></Relationships>";
+    ASSERT_TRUE(Add({{"xl/vbaProject.bin", 255 * kMiB}, {"xl/media/small.bin", 2 * kMiB}},
+                    {{"xl/_rels/workbook.xml.rels", rels}}));
+    Workbook wb = app.Open(path);
+    EXPECT_EQ(wb.Worksheets(1).Cells(1, 1).Text(), "kept");
+    wb.SaveAs(tmp.path() + "/saved.xlsx");
+    EXPECT_TRUE(ZipEntry(tmp.path() + "/saved.xlsx", "xl/vbaProject.bin").isEmpty());
+    EXPECT_EQ(ZipEntry(tmp.path() + "/saved.xlsx", "xl/media/small.bin"), QByteArray(2 * kMiB, '\0'));
+}
+
+}  // namespace
