@@ -72,6 +72,8 @@ struct Found {
     std::int32_t end = model::kNoValue;
     int count = 0;
     bool lastIsEnd = false;
+    std::int32_t lastBeforeEnd = model::kNoValue;  // position of the last event before the end
+    std::int32_t total = model::kNoValue;
 };
 
 Found SearchTrace(RegisteredTrace& t) {
@@ -81,6 +83,8 @@ Found SearchTrace(RegisteredTrace& t) {
     f.count = r.EventCount;
     f.end = r.FiberEndPos;
     f.lastIsEnd = r.Events[r.EventCount - 1].EventType == analysis::kFiberEnd;
+    if (r.EventCount > 1) f.lastBeforeEnd = r.Events[r.EventCount - 2].Position[0];
+    f.total = r.TotalLoss;
     return f;
 }
 
@@ -310,25 +314,32 @@ TEST(FibreEndClasses, FibreAFewPulsesLongInsideTheReceiversRecovery) {
     }
 }
 
-// A fibre of 30 to 150 m at 50 to 200 ns behind a front panel that holds
-// the receiver at its top for a pulse: the receiver recovers fast for a few
-// metres and then falls 7 dB/km, so that the fibre lies inside its
-// recovery; the fibre's end reflection rises a few dB out of it, and the
-// trace then falls some 7 dB into a floor of the receiver's coarse counts,
-// less than the end threshold. The end lies at the reflection, within half
-// a pulse length. Without a fibre (the panel's reflection and its recovery
-// falling into the floor), the fibre ends at the front panel.
+// A fibre of 30 to 150 m at 30 to 200 ns behind a front panel that holds
+// the receiver at its top for one to three and a half pulses: the receiver
+// recovers fast for a dozen metres and then falls 7 dB/km, so that the
+// fibre lies inside its recovery; the fibre's end reflection rises a few
+// dB out of it, and the trace then falls some 7 dB into a floor of the
+// receiver's coarse counts, less than the end threshold. The end lies at
+// the reflection, within half a pulse length. Where the panel holds the
+// receiver for longer than a pulse (the trace starting on the panel's
+// rise), no event lies between the panel and the end (the recovery is the
+// panel's), and the total loss is the fibre's, from after the recovery.
+// Without a fibre (the panel's reflection and its recovery falling into
+// the floor), the fibre ends at the front panel.
 TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
     struct Case {
         int pulseNs;
         double endM, refl;
+        double topPulses = 1.0;  // how long the panel holds the receiver at its top
     };
-    for (const Case c : {Case{80, 62.0, -54.0}, Case{160, 62.0, -54.0}, Case{50, 30.0, -50.0}, Case{80, 30.0, -54.0},
-                         Case{50, 150.0, -54.0}, Case{100, 100.0, -50.0}, Case{200, 60.0, -45.0},
-                         Case{200, 150.0, -50.0}, Case{120, 45.0, -54.0}, Case{80, 0.0, 0.0}, Case{200, 0.0, 0.0}})
+    for (const Case c :
+         {Case{80, 62.0, -54.0}, Case{160, 62.0, -54.0}, Case{50, 30.0, -50.0}, Case{80, 30.0, -54.0},
+          Case{50, 150.0, -54.0}, Case{100, 100.0, -50.0}, Case{200, 60.0, -45.0}, Case{200, 150.0, -50.0},
+          Case{120, 45.0, -54.0}, Case{80, 0.0, 0.0}, Case{200, 0.0, 0.0}, Case{30, 62.0, -54.0, 3.0},
+          Case{30, 100.0, -50.0, 2.5}, Case{40, 80.0, -54.0, 2.5}, Case{30, 150.0, -50.0, 3.5}})
         for (const unsigned seed : {1u, 2u}) {
-            SCOPED_TRACE(testing::Message()
-                         << c.pulseNs << " ns, " << c.endM << " m, " << c.refl << " dB, seed " << seed);
+            SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.endM << " m, " << c.refl << " dB, top "
+                                            << c.topPulses << " pulses, seed " << seed);
             tracestore::d_ini_commem();
             RegisteredTrace t(0);
             SynthSpec s;
@@ -348,17 +359,36 @@ TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
             t.Build(s);
             const int after = PointOf(s, pulseKm);
             AddGainRecovery(*t.slot, s, after, 7.0);
-            AddRecovery(*t.slot, s, after, s.startLevelDb + 8.0, 600.0);
+            // The recovery falls 0.6 dB/m, from under the top or from the
+            // top topPulses pulses after the panel.
+            const double top = s.startLevelDb + 10.5;
+            const bool longTop = c.topPulses > 1.0;
+            AddRecovery(*t.slot, s, after, longTop ? top + 600.0 * (c.topPulses - 1.0) * pulseKm : s.startLevelDb + 8.0,
+                        600.0);
             // The floor: the receiver's counts about 5 dB, scattered by a
             // dB or so.
             AddRecovery(*t.slot, s, 0, 5.0, 0.0);
             testsupport::AddReceiverNoise(*t.slot, 3.0, seed);
             Quantise(*t.slot, 0.78125);
-            Clip(*t.slot, s.startLevelDb + 10.5);
+            Clip(*t.slot, top);
+            // Held at the top that long, the trace starts on the rise to
+            // it, a third of a pulse long from 7 dB under it.
+            if (longTop) {
+                const double rise = std::max(2.0, after / 3.0);
+                MapLevels(*t.slot,
+                          [&](int i, double db) { return std::min(db, top - 7.0 * std::max(0.0, 1.0 - i / rise)); });
+            }
             t.Rec().SpliceThreshold = 200;
             t.Rec().ReflThreshold = 40000;
             t.Rec().EndThreshold = 20000;
-            ExpectEndOrFrontPanel(SearchTrace(t), s, c.endM > 0 ? endKm : 0.0, 0.5 * pulseKm * 1000.0);
+            const Found f = SearchTrace(t);
+            ExpectEndOrFrontPanel(f, s, c.endM > 0 ? endKm : 0.0, 0.5 * pulseKm * 1000.0);
+            if (longTop) {
+                if (f.lastBeforeEnd != model::kNoValue)
+                    EXPECT_LE(f.lastBeforeEnd, KmToPosition(pulseKm, s.ior)) << "an event inside the recovery";
+                // The fibre falls 7.35 dB/km after the recovery.
+                EXPECT_LE(f.total, std::lround(7350.0 * endKm + 500.0));
+            }
         }
 }
 
