@@ -33,6 +33,102 @@ static bool HoldsFibre(const SearchState& s, int a, int b) {
     return l.slope >= -SteepestFibreSlope(s.t) - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
 }
 
+// Where the trace's last fall into the noise floor starts, behind a front
+// panel whose reflection and the receiver's recovery after it leave no
+// stretch falling as slowly as fibre: at the rise of a reflection standing
+// a dB out of the trace within a pulse and a half before the fall (the
+// fibre's end reflection inside the recovery), or else where the trace
+// leaves the line it falls along a pulse before (a receiver whose gain
+// comes back slowly falls along a line over the whole fibre, and only the
+// fibre's end leaves it). start is -1 where neither holds: the trace falls
+// into the floor with the panel's own recovery, faster than 20 dB/km, and
+// the fibre ends at the front panel.
+struct LastFall {
+    int start = -1;  // where the end starts
+    int floor = -1;  // the last point a dB clear of the floor
+    // The trace's highest point lies within the first pulse, and past the
+    // panel's top it stands nowhere a dB clear of the floor: no fibre.
+    bool panelOnly = false;
+};
+static LastFall FindLastFall(const SearchState& s) {
+    LastFall f;
+    Trace& t = s.t;
+    const int n = s.n, last = std::min(n - 1, s.nf.start + s.tr);
+    const RunningSums& S = t.Sums();
+    const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
+    const int hp = std::max(1, p / 8);
+    auto level = [&](int i) { return MeanLevel(S, n, i - hp, i + hp); };
+    // The panel's top: from the highest point until the trace lies 3 dB
+    // below it, and the receiver's quarter pulse after that.
+    int top = 0;
+    for (int i = 1; i <= last; ++i)
+        if (t.Level(i) > t.Level(top)) top = i;
+    int topEnd = top;
+    while (topEnd < last && t.Level(topEnd) > t.Level(top) - 3000.0) ++topEnd;
+    topEnd += p / 4;
+    for (int i = last; i > topEnd && f.floor < 0; --i)
+        if (level(i) > s.nf.level + 1000.0) f.floor = i;
+    if (f.floor < 0) {
+        f.panelOnly = top <= p;
+        return f;
+    }
+    const int j = f.floor;
+    // A reflection: its peak within a pulse and a half before the fall,
+    // the lowest level within a pulse before the peak a dB below it.
+    int peak = -1;
+    double best = -1e300;
+    for (int i = std::max(topEnd, j - 3 * p / 2); i <= j; ++i)
+        if (const double v = level(i); v > best) {
+            best = v;
+            peak = i;
+        }
+    int valley = peak;
+    double low = best;
+    for (int i = peak - 1; i >= std::max(topEnd, peak - p - hp); --i)
+        if (const double v = level(i); v < low) {
+            low = v;
+            valley = i;
+        }
+    if (best - low >= 1000.0) {
+        f.start = valley;
+        while (f.start < peak && t.Level(f.start + 1) <= low + 0.2 * (best - low)) ++f.start;
+        return f;
+    }
+    // The line the trace falls along before the fall, a few dB clear of
+    // the floor and falling no faster than 20 dB/km.
+    const int a = std::max(topEnd, j - 2 * p), b = j - 3 * p / 4;
+    if (b - a + 1 < std::max(16, p / 4)) return f;
+    const Line l = FitLine(S, a, b);
+    if (l.slope < -4.0 * SteepestFibreSlope(t) || l.At(b) - s.nf.level < 3000.0) return f;
+    const double gap = std::max(20.0, 3.0 * l.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
+    int k = j;
+    while (k - 1 > b && k > j - 6 * p / 5 && l.At(k - 1) - level(k - 1) > gap) --k;
+    f.start = k;
+    return f;
+}
+
+// An end found at the front panel, where the trace stays up after it
+// longer than the panel's own recovery explains, moves to the start of the
+// trace's last fall: the events from there on give way to it, and the
+// panel's event ends before it.
+static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
+    const LastFall f = FindLastFall(s);
+    Event& panel = ev[static_cast<std::size_t>(s.endAt)];
+    if (f.start < 0 || f.start <= panel.start + s.tr / 2) return;
+    panel.end = std::min(panel.end, f.start - 1);
+    const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
+    std::size_t keep = static_cast<std::size_t>(s.endAt) + 1;
+    while (keep < ev.size() && ev[keep].end < f.start - p / 2) ++keep;
+    ev.resize(keep);
+    Event e;
+    e.start = f.start;
+    e.end = std::min(s.n - 1, std::max(f.floor, f.start + s.tr - 1));
+    ev.push_back(e);
+    MeasureOne(s.t, ev, ev.size() - 1, s.FloorStart());
+    s.endAt = static_cast<int>(ev.size()) - 1;
+    s.endPlaced = true;
+}
+
 // The loss that decides whether the event at `i` ends the fibre. A
 // reflection holding its receiver's long recovery, with backscatter after
 // it, is judged by the level after the recovery: the range there may still
@@ -131,6 +227,7 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                         }
                     break;
                 }
+                if (AtFrontPanel(t, merged[static_cast<std::size_t>(endAt)])) MoveEndPastFrontPanel(s, merged);
                 s.intoNoise = true;
             }
         }
@@ -172,7 +269,9 @@ Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
     // The end is split off it at the last fall below the noise floor plus
     // the end threshold, or at the rise of its reflection just before. An
     // end found at the trace's start holds the front reflection too.
-    const int ti = endAt >= 0 ? (endAt == 0 && merged[0].start <= tr ? 0 : -1) : static_cast<int>(merged.size()) - 1;
+    const int ti = s.endPlaced  ? -1
+                   : endAt >= 0 ? (endAt == 0 && merged[0].start <= tr ? 0 : -1)
+                                : static_cast<int>(merged.size()) - 1;
     if (nf.valid && ti >= 0 && merged[static_cast<std::size_t>(ti)].start < nf.start &&
         merged[static_cast<std::size_t>(ti)].end >= nf.start - 1) {
         merged.resize(static_cast<std::size_t>(ti) + 1);
@@ -221,6 +320,26 @@ Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
         e.start =
             std::max(from, ChangePoint(t, std::max(from, nf.start - 2 * w), std::min(n - 1, nf.start + w), 2 * w));
         e.end = std::min(n - 1, e.start + tr - 1);
+        // Nothing but the front panel before it: where no stretch looks
+        // like fibre, the end is the start of the trace's last fall.
+        if (merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) {
+            const LastFall f = FindLastFall(s);
+            if (f.start > from + tr / 2) {
+                e.start = f.start;
+                e.end = std::min(n - 1, std::max(f.floor, f.start + tr - 1));
+                s.endPlaced = true;
+            } else if (f.panelOnly) {
+                // Nothing behind the front panel: the fibre ends there.
+                s.endPlaced = true;
+                s.intoNoise = true;
+                if (!merged.empty()) {
+                    endAt = 0;
+                    return ev;
+                }
+                e.start = 0;
+                e.end = std::min(n - 1, std::max(tr - 1, nf.start - 1));
+            }
+        }
         merged.push_back(e);
         endAt = static_cast<int>(merged.size()) - 1;
         s.intoNoise = true;
@@ -233,7 +352,7 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
     Candidates& merged = ev;
-    if (s.endAt >= 0) {
+    if (s.endAt >= 0 && !s.endPlaced) {
         Event& e = merged.back();
         // A reflection standing a clear dB out of the fibre before it is
         // the end's, whatever lies past it: a short range squeezed before a

@@ -130,6 +130,7 @@ struct SearchState {
     std::vector<Region> fine;  // the fine scale's regions
     int endAt = -1;            // index of the fibre end, -1 while there is none
     bool intoNoise = false;    // the fibre end is where the trace falls into the noise
+    bool endPlaced = false;    // the end was placed at the trace's last fall behind the front panel
     SearchFeatures* features = nullptr;
     // First point of the noise floor; the point count when there is none.
     int FloorStart() const { return nf.valid ? nf.start : n; }

@@ -197,8 +197,12 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
     // The quietest block of the trace: its scatter and its level.
     const int block = std::clamp(n / 64, 32, 512);
     double quiet = 1e300, quietLevel = 0, topLevel = -1e300;
+    // The trace's top on shorter blocks: a fibre of a few hundred points
+    // ahead of a long floor is not averaged away into it.
+    const int topBlock = std::max(32, block / 4);
+    for (int a = 0; a + topBlock <= n; a += topBlock)
+        topLevel = std::max(topLevel, MeanLevel(s, n, a, a + topBlock - 1));
     for (int a = 0; a + block <= n; a += block) {
-        topLevel = std::max(topLevel, MeanLevel(s, n, a, a + block - 1));
         // A block of one repeated level is clipped, not quiet.
         const Line q = FitLine(s, a, a + block - 1);
         if (q.Sigma() > 0 && q.Sigma() < quiet) {

@@ -59,15 +59,17 @@ std::vector<Span> RegionsUpTo(Trace& t, int n) {
 // Joins runs closer than gap points into regions. A fall that follows a
 // rise across a top standing well above the level before the rise (a
 // clipped or wide reflection) joins it however long the top is, up to the
-// reach given.
+// reach given. A rise from the trace's first point (the front panel's) is
+// measured from that point: the receiver held at its top, then recovering,
+// is all the panel's, and its recovery no loss of its own.
 std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int topReach) {
     std::vector<Region> out;
     bool lastNegative = true;
     int riseStart = -1;
     for (const Run& r : runs) {
         bool join = !out.empty() && r.rs - out.back().re <= gap;
-        if (!join && !out.empty() && r.dev < 0 && !lastNegative && riseStart > 0 && r.rs - out.back().re <= topReach) {
-            const double before = t.Level(riseStart - 1);
+        if (!join && !out.empty() && r.dev < 0 && !lastNegative && riseStart >= 0 && r.rs - out.back().re <= topReach) {
+            const double before = t.Level(std::max(0, riseStart - 1));
             const double top = MeanLevel(t.Sums(), t.Count(), out.back().re + 1, r.rs - 1);
             join = top - before >= 1000.0;
         }

@@ -47,6 +47,14 @@ void AddRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double st
     });
 }
 
+// Lowers every level from point `from` on by `dbPerKm` for each kilometre
+// past it: a receiver whose gain comes back slowly after a reflection that
+// held it at its top, so that the whole fibre behind falls faster than any
+// fibre does.
+void AddGainRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double dbPerKm) {
+    MapLevels(slot, [&](int i, double db) { return i < from ? db : db - dbPerKm * (i - from) * KmPerPoint(s); });
+}
+
 // Holds every level at `topDb` or below: the receiver's saturation.
 void Clip(model::TraceSlot& slot, double topDb) {
     MapLevels(slot, [topDb](int, double db) { return std::min(db, topDb); });
@@ -64,6 +72,8 @@ struct Found {
     std::int32_t end = model::kNoValue;
     int count = 0;
     bool lastIsEnd = false;
+    std::int32_t lastBeforeEnd = model::kNoValue;  // position of the last event before the end
+    std::int32_t total = model::kNoValue;
 };
 
 Found SearchTrace(RegisteredTrace& t) {
@@ -73,6 +83,8 @@ Found SearchTrace(RegisteredTrace& t) {
     f.count = r.EventCount;
     f.end = r.FiberEndPos;
     f.lastIsEnd = r.Events[r.EventCount - 1].EventType == analysis::kFiberEnd;
+    if (r.EventCount > 1) f.lastBeforeEnd = r.Events[r.EventCount - 2].Position[0];
+    f.total = r.TotalLoss;
     return f;
 }
 
@@ -242,6 +254,142 @@ TEST(FibreEndClasses, EndAtTheLaunchJunction) {
         t.Rec().SpliceThreshold = 20;
         ExpectEnd(SearchTrace(t), s, c.launchKm, 2.0 * pulseKm * 1000.0);
     }
+}
+
+// Expects the end within `tolM` metres of `km`; at 0 km (no fibre behind
+// the front panel), the front panel's event alone, ending the fibre within
+// a pulse and a half of the trace's start.
+void ExpectEndOrFrontPanel(const Found& f, const SynthSpec& s, double km, double tolM) {
+    if (km > 0) return ExpectEnd(f, s, km, tolM);
+    EXPECT_EQ(f.count, 1);
+    ExpectEnd(f, s, 0.0, 1.5 * PulseKm(s) * 1000.0);
+}
+
+// A fibre two to five pulses long behind a pulse a kilometre long, the
+// front panel's reflection holding the receiver at its top for a pulse and
+// the receiver's gain coming back so slowly that the trace falls 7 to 10
+// dB/km from there to the end (a step of the receiver's gain on the way in
+// some cases), into a floor clipped at the bottom of the axis: no stretch
+// of it falls as slowly as fibre. The end lies where the trace's last fall
+// into the floor starts, within a quarter of a pulse length. Without a
+// fibre behind the front panel, the trace falls into the floor within a
+// pulse of the panel's top, and the fibre ends at the front panel.
+TEST(FibreEndClasses, FibreAFewPulsesLongInsideTheReceiversRecovery) {
+    struct Case {
+        int pulseNs;
+        double pulses, rate;
+        double stepDb = 0.0;  // the gain's step, a pulse and a half past the front panel
+    };
+    for (const Case c : {Case{10000, 2.0, 9.0}, Case{10000, 2.5, 7.0}, Case{10000, 3.3, 9.0},
+                         Case{10000, 3.3, 9.0, 2.0}, Case{10000, 4.0, 10.0}, Case{10000, 5.0, 7.0},
+                         Case{5000, 3.0, 9.0}, Case{20000, 2.5, 8.0}, Case{10000, 0.0, 9.0}}) {
+        SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.pulses << " pulses, " << c.rate << " dB/km, step "
+                                        << c.stepDb << " dB");
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        SynthSpec s;
+        s.pulseShaped = true;
+        s.pulseNs = c.pulseNs;
+        s.pointStep = c.pulseNs / 25;
+        s.pointCount = 29320;
+        const double pulseKm = PulseKm(s);
+        const double endKm = c.pulses > 0 ? c.pulses * pulseKm : 0.002;
+        s.attenDbPerKm = 0.35;
+        // Some 9 dB over the floor where the fibre ends.
+        s.startLevelDb = 10.0 + s.attenDbPerKm * endKm + c.rate * std::max(0.0, endKm - pulseKm) + c.stepDb;
+        s.fiberEndKm = endKm;
+        s.endReflectanceDb = 0.0;
+        s.noiseFloorDb = -10.0;
+        s.events = {{0.0, 0.0, -14.0}};
+        t.Build(s);
+        AddGainRecovery(*t.slot, s, PointOf(s, pulseKm), c.rate);
+        if (c.stepDb > 0)
+            MapLevels(*t.slot, [&](int i, double db) { return i >= PointOf(s, 1.5 * pulseKm) ? db - c.stepDb : db; });
+        testsupport::AddReceiverNoise(*t.slot, 1.0, 1);
+        Clip(*t.slot, s.startLevelDb + 6.0);
+        t.Rec().SpliceThreshold = 0;
+        t.Rec().ReflThreshold = 0;
+        t.Rec().EndThreshold = 0;
+        ExpectEndOrFrontPanel(SearchTrace(t), s, c.pulses > 0 ? endKm : 0.0, 0.25 * pulseKm * 1000.0);
+    }
+}
+
+// A fibre of 30 to 150 m at 30 to 200 ns behind a front panel that holds
+// the receiver at its top for one to three and a half pulses: the receiver
+// recovers fast for a dozen metres and then falls 7 dB/km, so that the
+// fibre lies inside its recovery; the fibre's end reflection rises a few
+// dB out of it, and the trace then falls some 7 dB into a floor of the
+// receiver's coarse counts, less than the end threshold. The end lies at
+// the reflection, within half a pulse length. Where the panel holds the
+// receiver for longer than a pulse (the trace starting on the panel's
+// rise), no event lies between the panel and the end (the recovery is the
+// panel's), and the total loss is the fibre's, from after the recovery.
+// Without a fibre (the panel's reflection and its recovery falling into
+// the floor), the fibre ends at the front panel.
+TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
+    struct Case {
+        int pulseNs;
+        double endM, refl;
+        double topPulses = 1.0;  // how long the panel holds the receiver at its top
+    };
+    for (const Case c :
+         {Case{80, 62.0, -54.0}, Case{160, 62.0, -54.0}, Case{50, 30.0, -50.0}, Case{80, 30.0, -54.0},
+          Case{50, 150.0, -54.0}, Case{100, 100.0, -50.0}, Case{200, 60.0, -45.0}, Case{200, 150.0, -50.0},
+          Case{120, 45.0, -54.0}, Case{80, 0.0, 0.0}, Case{200, 0.0, 0.0}, Case{30, 62.0, -54.0, 3.0},
+          Case{30, 100.0, -50.0, 2.5}, Case{40, 80.0, -54.0, 2.5}, Case{30, 150.0, -50.0, 3.5}})
+        for (const unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.endM << " m, " << c.refl << " dB, top "
+                                            << c.topPulses << " pulses, seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            SynthSpec s;
+            s.pulseShaped = true;
+            s.pulseNs = c.pulseNs;
+            s.pointStep = c.pulseNs <= 100 ? 12 : 50;
+            s.pointCount = 16384;
+            const double pulseKm = PulseKm(s);
+            const double endKm = c.endM > 0 ? c.endM * 1e-3 : 0.0005;
+            s.startLevelDb = 12.6;
+            s.attenDbPerKm = 0.35;
+            s.fiberEndKm = endKm;
+            s.endReflectanceDb = c.refl;
+            s.noiseFloorDb = -20.0;
+            s.events = {{0.0, 0.0, -14.0}};
+            s.seed = seed;
+            t.Build(s);
+            const int after = PointOf(s, pulseKm);
+            AddGainRecovery(*t.slot, s, after, 7.0);
+            // The recovery falls 0.6 dB/m, from under the top or from the
+            // top topPulses pulses after the panel.
+            const double top = s.startLevelDb + 10.5;
+            const bool longTop = c.topPulses > 1.0;
+            AddRecovery(*t.slot, s, after, longTop ? top + 600.0 * (c.topPulses - 1.0) * pulseKm : s.startLevelDb + 8.0,
+                        600.0);
+            // The floor: the receiver's counts about 5 dB, scattered by a
+            // dB or so.
+            AddRecovery(*t.slot, s, 0, 5.0, 0.0);
+            testsupport::AddReceiverNoise(*t.slot, 3.0, seed);
+            Quantise(*t.slot, 0.78125);
+            Clip(*t.slot, top);
+            // Held at the top that long, the trace starts on the rise to
+            // it, a third of a pulse long from 7 dB under it.
+            if (longTop) {
+                const double rise = std::max(2.0, after / 3.0);
+                MapLevels(*t.slot,
+                          [&](int i, double db) { return std::min(db, top - 7.0 * std::max(0.0, 1.0 - i / rise)); });
+            }
+            t.Rec().SpliceThreshold = 200;
+            t.Rec().ReflThreshold = 40000;
+            t.Rec().EndThreshold = 20000;
+            const Found f = SearchTrace(t);
+            ExpectEndOrFrontPanel(f, s, c.endM > 0 ? endKm : 0.0, 0.5 * pulseKm * 1000.0);
+            if (longTop) {
+                if (f.lastBeforeEnd != model::kNoValue)
+                    EXPECT_LE(f.lastBeforeEnd, KmToPosition(pulseKm, s.ior)) << "an event inside the recovery";
+                // The fibre falls 7.35 dB/km after the recovery.
+                EXPECT_LE(f.total, std::lround(7350.0 * endKm + 500.0));
+            }
+        }
 }
 
 }  // namespace
