@@ -15,6 +15,7 @@
 #include "model/workspace.h"
 #include "slots/slot_ops.h"
 #include "ui/file_messages.h"
+#include "ui/window_look.h"
 #include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracefile/tracefile.h"
 #include "mainwindow/core/trace_file_rules.h"
@@ -167,9 +168,9 @@ void TraceFileController::Menu_Saveas() {
     std::int32_t saveType = offer.Preselected;
     QString lastFolder;
     const int answer = Modal(parts_, [&] {
-        return tracedialogs::GetSaveFileName5183(count, wavelengths, folders, names, saveType, offer.Offered,
-                                                 model::ByteToStr(curRec.FileDir), lastFolder,
-                                                 {&parts_.Window, LangOffset == platform::kLangJapanese});
+        return tracedialogs::GetSaveFileName5183(
+            count, wavelengths, folders, names, saveType, offer.Offered, model::ByteToStr(curRec.FileDir), lastFolder,
+            {&parts_.Window, LangOffset == platform::kLangJapanese, &parts_.Look.DlgFont});
     });
     if (answer != tracedialogs::kDialogOK) return;
 

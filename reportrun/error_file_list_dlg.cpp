@@ -1,10 +1,11 @@
 #include "reportrun/error_file_list_dlg.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/strings.h"
 #include "reportrun/core/printed_error_list.h"
@@ -43,8 +44,10 @@ ErrorFileListDlg::~ErrorFileListDlg() = default;
 
 void ErrorFileListDlg::FillErrorFileList() {
     ErrorListView->setColumnWidth(0, 0);
-    const QFontMetrics metrics(font());
-    int widest = 0;
+    // Lines are drawn at their fractional widths: the column takes the
+    // widest rounded up, so no line is cut by a fraction of a pixel.
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
     auto add = [&](const QString& text) {
         ErrorListView->addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
         widest = std::max(widest, metrics.horizontalAdvance(text));
@@ -58,7 +61,7 @@ void ErrorFileListDlg::FillErrorFileList() {
             return true;
         });
     }
-    ErrorListView->setColumnWidth(0, widest);
+    ErrorListView->setColumnWidth(0, static_cast<int>(std::ceil(widest)));
 }
 
 void ErrorFileListDlg::done(int r) {

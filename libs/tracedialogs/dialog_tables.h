@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+class QFont;
 class QWidget;
 
 namespace tracedialogs {
@@ -36,7 +37,8 @@ enum SaveTypeIndex : std::int32_t {
 
 struct DialogOptions {
     QWidget* Owner = nullptr;
-    bool Japanese = false;  // texts in Japanese, else in English
+    bool Japanese = false;        // texts in Japanese, else in English
+    const QFont* Font = nullptr;  // the program's dialog font (its size mode); none keeps the default
 };
 
 }  // namespace tracedialogs

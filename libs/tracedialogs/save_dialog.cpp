@@ -1,6 +1,7 @@
 #include "libs/tracedialogs/save_dialog.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,9 @@ SaveFileDialog::SaveFileDialog(int count, const WavelengthList& wavelengths, con
       lastFolder_(initialFolder),
       japanese_(options.Japanese) {
     setObjectName(QStringLiteral("SaveFileDialog"));
+    // The dialog takes the program's dialog font, as its other dialogs do, so
+    // it grows with the window size; its controls inherit it.
+    if (options.Font) setFont(*options.Font);
     setWindowTitle(Tr(Text::SaveTitle, japanese_));
 
     auto* grid = new QGridLayout;

@@ -483,6 +483,26 @@ TEST_F(OpenSaveTest, SavingWithoutTheQuestionWritesTheShownPoints) {
     EXPECT_EQ(ws.WaveRec(4).SavedAnalysis, 5);
 }
 
+// At Large the Save As dialog and its controls show in the dialog font of
+// that size, as the program's other dialogs do.
+TEST_F(OpenSaveTest, SaveAsDialogTakesTheDialogFontOfTheWindowSize) {
+    Open({{0, Sample(0)}});
+    look.DlgFont.setPointSizeF(13.0);  // the dialog font at Large
+    const QFont dlg = look.DlgFont;
+    bool shown = false;
+    tracedialogs::SetDialogRunner([&](QDialog& d) {
+        auto& s = dynamic_cast<SaveFileDialog&>(d);
+        shown = true;
+        EXPECT_EQ(s.font(), dlg);
+        for (const QWidget* w : std::initializer_list<const QWidget*>{s.FileName[0], s.Folder, s.CboType, s.CmdOK})
+            EXPECT_EQ(w->font().pointSizeF(), dlg.pointSizeF()) << w->objectName().toStdString();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    form->Files().Menu_Saveas();
+    tracedialogs::SetDialogRunner({});
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(OpenSaveTest, SaveAsOfAGroupWritesOneMultiTraceFile) {
     Open({{0, Sample(0)}, {1, Sample(2)}, {2, Sample(1)}});
     State(0).Group = State(1).Group = 3;

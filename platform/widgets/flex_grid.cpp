@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -244,11 +245,13 @@ void FlexGrid::FitHeading(int c) {
     const int room = HeadingRoom(c);
     QFont f = base;
     int px = QFontInfo(f).pixelSize();
-    // A heading of several lines fits by its widest line.
+    // A heading of several lines fits by its widest line. Text is drawn at
+    // its fractional width: rounded to whole pixels it could pass as fitting
+    // and be cut by a fraction of a pixel.
     const QStringList lines = it->text().split(QLatin1Char('\n'));
     auto widest = [&lines](const QFont& font) {
-        const QFontMetrics m(font);
-        int w = 0;
+        const QFontMetricsF m(font);
+        qreal w = 0;
         for (const QString& line : lines) w = std::max(w, m.horizontalAdvance(line));
         return w;
     };

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,6 +23,11 @@
 #include "ui/window_look.h"
 
 namespace {
+
+// The list's item delegate, whose drawing options a line is measured by.
+struct ItemDelegate : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
 
 using reportrun_testing::SetFile;
 
@@ -63,8 +71,24 @@ TEST_F(ErrorFileListDlgTest, ListsKindsWithFilesAndSizesTheColumnToTheWidestLine
                                   QStringLiteral("Miss setting of 'patch cord'."),
                                   QStringLiteral(" /made/up/a_rather_longer_name_of_a_failed_trace_file.sor"),
                                   QStringLiteral(" /made/up/f2d1.sor")}));
-    const QFontMetrics fm(dlg.font());
-    EXPECT_EQ(dlg.ErrorListView->columnWidth(0), fm.horizontalAdvance(items[3]));
+    // Every line shows whole as the list draws it: the style's text rect of
+    // its item holds its fractional width, and the widest line takes the
+    // column.
+    dlg.show();
+    QTreeWidget& view = *dlg.ErrorListView;
+    ItemDelegate delegate;
+    double widest = 0;
+    for (int i = 0; i < view.topLevelItemCount(); ++i) {
+        QStyleOptionViewItem opt;
+        opt.initFrom(&view);
+        opt.rect = view.visualItemRect(view.topLevelItem(i));
+        delegate.initStyleOption(&opt, view.model()->index(i, 0));
+        const QRect text = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &view);
+        const double w = QFontMetricsF(opt.font).horizontalAdvance(items[i]);
+        widest = std::max(widest, w);
+        EXPECT_LE(w, text.width()) << items[i].toStdString();
+    }
+    EXPECT_LT(view.columnWidth(0), widest + 12) << "the column fits the widest line";
     EXPECT_EQ(dlg.ErrorListView->columnCount(), 1);
     EXPECT_EQ(dlg.size(), QSize(492, 316));
 

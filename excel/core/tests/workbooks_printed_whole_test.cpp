@@ -222,6 +222,51 @@ QString RawPdfText(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The words of a PDF file's first page with their boxes, in points.
+struct PdfWord {
+    QString Text;
+    double Left = 0, Top = 0, Right = 0;
+};
+std::vector<PdfWord> FirstPageWords(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) ADD_FAILURE() << "pdftotext failed on " << pdf.toStdString();
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    std::vector<PdfWord> out;
+    for (const auto& m : word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())))
+        out.push_back({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
+    return out;
+}
+
+// On an English Event Table page, the trace information's right column ends
+// within the event table below it: its right edge is where the last
+// column's right-aligned losses end.
+void ExpectInfoWithinTable(const QString& pdf) {
+    const std::vector<PdfWord> words = FirstPageWords(pdf);
+    static const QRegularExpression loss(QStringLiteral("^-?[0-9]+\\.[0-9]{3}$"));
+    double tableTop = 0, tableRight = 0;
+    for (const PdfWord& w : words)
+        if (w.Text == QLatin1String("Position") && tableTop == 0) tableTop = w.Top;
+    for (const PdfWord& w : words)
+        if (w.Top > tableTop && loss.match(w.Text).hasMatch()) tableRight = std::max(tableRight, w.Right);
+    ASSERT_GT(tableRight, 0.0) << "no event table";
+    int checked = 0;
+    for (const char* label : {"Strat", "End", "Resolution", "IOR", "Averages", "Backscatter"})
+        for (const PdfWord& w : words) {
+            if (w.Text != QLatin1String(label) || w.Top >= tableTop) continue;
+            // The value: the next word to the right on the label's line.
+            const PdfWord* value = nullptr;
+            for (const PdfWord& v : words)
+                if (v.Top == w.Top && v.Left > w.Right && (!value || v.Left < value->Left)) value = &v;
+            if (!value) continue;
+            EXPECT_LE(value->Right, tableRight + 2.0) << label << " " << value->Text.toStdString();
+            ++checked;
+        }
+    EXPECT_GE(checked, 6);
+}
+
 TEST_P(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
     ASSERT_NO_FATAL_FAILURE(MakeAndConvert(GetParam()));
     ASSERT_EQ(made_.size(), 4u);
@@ -230,6 +275,8 @@ TEST_P(WorkbooksPrintedWholeTest, EveryHeadingAndValueIsPrintedWhole) {
             SCOPED_TRACE(QFileInfo(m.Workbooks[n]).fileName().toStdString());
             const QString text = RawPdfText(m.Pdfs[n]);
             if (qEnvironmentVariableIsSet("QL_SHOW_PDF_TEXT")) std::cout << text.toStdString();
+            if (m.Kind == report::kKindEventTable && m.Lang == platform::kLangEnglish && !m.Plot)
+                ExpectInfoWithinTable(m.Pdfs[n]);
             EXPECT_FALSE(text.contains(QLatin1String("###"))) << "a number too wide for its column";
             // Each word as often in the PDF as in the cells: a word cut short,
             // or run into its neighbour's, is missing once. A Japanese heading

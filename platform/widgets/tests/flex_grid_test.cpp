@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -131,7 +134,10 @@ TEST_F(FlexGridTest, HeadingsAreNeverCut) {
         const QVariant f = g.horizontalHeaderItem(c)->data(Qt::FontRole);
         return f.isValid() ? f.value<QFont>() : g.horizontalHeader()->font();
     };
-    auto fits = [&](int c) { return QFontMetrics(shown(c)).horizontalAdvance(g.TextMatrix(0, c)) <= g.HeadingRoom(c); };
+    // As drawn: the text's width is fractional.
+    auto fits = [&](int c) {
+        return QFontMetricsF(shown(c)).horizontalAdvance(g.TextMatrix(0, c)) <= g.HeadingRoom(c);
+    };
     EXPECT_TRUE(fits(0));
     EXPECT_LT(QFontInfo(shown(0)).pixelSize(), 12);
     EXPECT_FALSE(g.horizontalHeaderItem(1)->data(Qt::FontRole).isValid());
@@ -148,6 +154,23 @@ TEST_F(FlexGridTest, HeadingsAreNeverCut) {
     font.setPixelSize(12);
     g.setFont(font);
     g.SetTextMatrix(0, 0, QStringLiteral("Dispersion\n[ps/nm]"));
-    ASSERT_LE(QFontMetrics(font).horizontalAdvance(QStringLiteral("Dispersion")), g.HeadingRoom(0));
+    ASSERT_LE(QFontMetricsF(font).horizontalAdvance(QStringLiteral("Dispersion")), g.HeadingRoom(0));
     EXPECT_FALSE(g.horizontalHeaderItem(0)->data(Qt::FontRole).isValid());
+
+    // A heading less than half a pixel wider than its room: its width
+    // rounded to whole pixels would fit, the drawn text would be cut.
+    const int margins = g.columnWidth(0) - g.HeadingRoom(0);
+    int tried = 0;
+    for (const QString text : {QStringLiteral("Splice Loss"), QStringLiteral("Position"), QStringLiteral("Total Loss"),
+                               QStringLiteral("Return Loss"), QStringLiteral("Reflectance"), QStringLiteral("Event")}) {
+        const double w = QFontMetricsF(font).horizontalAdvance(text);
+        const double whole = std::floor(w);
+        if (w - whole <= 0.05 || w - whole >= 0.45) continue;
+        ++tried;
+        g.SetTextMatrix(0, 0, text);
+        g.SetColWidth(0, (static_cast<int>(whole) + margins) * 15);
+        ASSERT_EQ(g.HeadingRoom(0), static_cast<int>(whole));
+        EXPECT_TRUE(fits(0)) << text.toStdString();
+    }
+    EXPECT_GT(tried, 0) << "no heading of a fractional width";
 }
