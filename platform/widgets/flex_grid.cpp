@@ -255,7 +255,11 @@ void FlexGrid::FitHeading(int c) {
         for (const QString& line : lines) w = std::max(w, m.horizontalAdvance(line));
         return w;
     };
-    while (px > kSmallestPixelSize && widest(f) > room) f.setPixelSize(--px);
+    // Its lines must also stand within the heading row's height, descenders
+    // included, where a larger window size made the font taller than the row.
+    const qreal height = TwipsToWholePixels(RowHeight(0));
+    auto tall = [&lines](const QFont& font) { return QFontMetricsF(font).height() * lines.size(); };
+    while (px > kSmallestPixelSize && (widest(f) > room || tall(f) > height)) f.setPixelSize(--px);
     if (QFontInfo(f).pixelSize() == QFontInfo(base).pixelSize())
         it->setData(Qt::FontRole, QVariant());
     else
@@ -276,9 +280,10 @@ void FlexGrid::SetRowHeight(int r, int twips) {
 
 void FlexGrid::ApplyRowHeight(int r) {
     const int px = TwipsToWholePixels(rowHeight_[static_cast<std::size_t>(r)]);
-    if (r == 0 && HasHeader())
+    if (r == 0 && HasHeader()) {
         horizontalHeader()->setFixedHeight(px);
-    else
+        for (int c = 0; c < cols_; ++c) FitHeading(c);
+    } else
         setRowHeight(TableRow(r), px);
 }
 

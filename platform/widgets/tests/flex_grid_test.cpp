@@ -153,6 +153,7 @@ TEST_F(FlexGridTest, HeadingsAreNeverCut) {
     // A heading of two lines fits by its wider line.
     font.setPixelSize(12);
     g.setFont(font);
+    g.SetRowHeight(0, 480);  // room for two lines
     g.SetTextMatrix(0, 0, QStringLiteral("Dispersion\n[ps/nm]"));
     ASSERT_LE(QFontMetricsF(font).horizontalAdvance(QStringLiteral("Dispersion")), g.HeadingRoom(0));
     EXPECT_FALSE(g.horizontalHeaderItem(0)->data(Qt::FontRole).isValid());
@@ -161,8 +162,9 @@ TEST_F(FlexGridTest, HeadingsAreNeverCut) {
     // rounded to whole pixels would fit, the drawn text would be cut.
     const int margins = g.columnWidth(0) - g.HeadingRoom(0);
     int tried = 0;
-    for (const QString text : {QStringLiteral("Splice Loss"), QStringLiteral("Position"), QStringLiteral("Total Loss"),
-                               QStringLiteral("Return Loss"), QStringLiteral("Reflectance"), QStringLiteral("Event")}) {
+    for (const QString& text :
+         {QStringLiteral("Splice Loss"), QStringLiteral("Position"), QStringLiteral("Total Loss"),
+          QStringLiteral("Return Loss"), QStringLiteral("Reflectance"), QStringLiteral("Event")}) {
         const double w = QFontMetricsF(font).horizontalAdvance(text);
         const double whole = std::floor(w);
         if (w - whole <= 0.05 || w - whole >= 0.45) continue;
@@ -173,4 +175,17 @@ TEST_F(FlexGridTest, HeadingsAreNeverCut) {
         EXPECT_TRUE(fits(0)) << text.toStdString();
     }
     EXPECT_GT(tried, 0) << "no heading of a fractional width";
+
+    // A heading row lower than its font's line, as a larger window size
+    // leaves it: the descenders of "Spl.Error[dB]" must stand within it.
+    g.SetColWidth(0, 3000);
+    g.SetTextMatrix(0, 0, QStringLiteral("Spl.Error[dB]"));
+    font.setPixelSize(17);
+    g.setFont(font);
+    g.SetRowHeight(0, 255);  // 17 pixels
+    const double line = QFontMetricsF(shown(0)).height();
+    EXPECT_LE(line, 17.0);
+    EXPECT_GE(line, QFontMetricsF(font).height() * 0.7) << "shrunk further than the row asks";
+    g.SetRowHeight(0, 600);  // room again: the grid's own font
+    EXPECT_FALSE(g.horizontalHeaderItem(0)->data(Qt::FontRole).isValid());
 }
