@@ -8,6 +8,11 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <algorithm>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/file_replace.h"
 #include "platform/font_faces.h"
@@ -20,6 +25,21 @@ namespace {
 // The resolution of a PDF built here: fine enough that text placed in whole
 // device units lines up as it is measured.
 constexpr int kPdfResolution = 1200;
+
+// The PDF writer compresses every finished page through two buffers of
+// 16 MiB. With the C library's own thresholds the heap grows by both and is
+// trimmed back after each page, their pages faulted in again for the next
+// (a third of a short page's time); from the first PDF on, blocks of up to
+// 32 MiB come from the heap and up to 64 MiB of free heap is kept.
+void KeepPageBuffers() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
+}
 
 }  // namespace
 
@@ -62,6 +82,7 @@ bool QtPrinterBackend::Start() {
         if (pdfFile_.isEmpty()) return false;
         buffer_.setData(QByteArray());
         if (!buffer_.open(QIODevice::WriteOnly)) return false;
+        KeepPageBuffers();
         return painter_.begin(pdf_.get());
     }
     if (!printer_->isValid()) return false;
