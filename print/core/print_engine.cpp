@@ -53,7 +53,7 @@ PrintEngine::PrintEngine(PrintHost& host) : host_(host) {}
 
 void PrintEngine::DoEvents() {
     host_.ProcessEvents();
-    lastEvents_ = host_.Milliseconds();
+    EventsPassed();
 }
 
 platform::Printer& PrintEngine::P() {
@@ -215,7 +215,7 @@ void PrintEngine::PrintLineFlush() {
         PrintRowEntry& row = PrintRow[static_cast<std::size_t>(i)];
         PrintLineOut(row);
         row = PrintRowEntry{};
-        if (host_.Milliseconds() - lastEvents_ >= kYieldMilliseconds) DoEvents();
+        if (EventsDue()) DoEvents();
         if (CancelFlag == 1) return;
     }
     PrintRowCount = 0;

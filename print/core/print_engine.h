@@ -99,6 +99,11 @@ public:
     bool StartJob();
     // A pass of pending events through the host (a check point).
     void DoEvents();
+    // For a run that passes events through a window of its own between
+    // pages: whether a pass is due by the same interval, and that one was
+    // made.
+    bool EventsDue() { return host_.Milliseconds() - lastEvents_ >= kYieldMilliseconds; }
+    void EventsPassed() { lastEvents_ = host_.Milliseconds(); }
 
 private:
     platform::Printer& P();
