@@ -1,9 +1,12 @@
 // Drawing the trace layer: eight full point rows into a 1,000 x 400 back
-// buffer, and one row of the drawing library at several point counts.
+// buffer, and one row of the drawing library at several point counts. With
+// QL_BENCH_KEEP set to a folder, the pictures drawn are saved there as PNG
+// files (to compare two builds' pictures byte for byte).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QString>
 #include <memory>
 
 #include "model/color_table.h"
@@ -43,6 +46,12 @@ std::unique_ptr<model::Workspace> EightTraces() {
     return ws;
 }
 
+// The picture into QL_BENCH_KEEP as `name`.png, when set.
+void Keep(const QImage& image, const QString& name) {
+    const QString keep = qEnvironmentVariable("QL_BENCH_KEEP");
+    if (!keep.isEmpty()) image.save(keep + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 }  // namespace
 
 static void BM_TraceLayerEightFullRows(benchmark::State& state) {
@@ -53,6 +62,7 @@ static void BM_TraceLayerEightFullRows(benchmark::State& state) {
         view::DrawWave(*ws, v);
         benchmark::DoNotOptimize(v.Wave.Image.constBits());
     }
+    Keep(v.Wave.Image, QStringLiteral("trace_layer"));
 }
 BENCHMARK(BM_TraceLayerEightFullRows)->Unit(benchmark::kMillisecond);
 
@@ -68,6 +78,8 @@ static void BM_DrawGraph2(benchmark::State& state) {
         tracedraw::DrawGraph2(dc, slot->Data16.data(), &slot->Rec.Sampling, slot->Rec.StartPos, slot->Rec.EndPos, 65000,
                               0, 1000, 400, 0, 0);
     }
+    dc.end();
+    Keep(img, QStringLiteral("draw_graph2_%1").arg(state.range(0)));
 }
 BENCHMARK(BM_DrawGraph2)->Arg(5001)->Arg(50001)->Unit(benchmark::kMicrosecond);
 

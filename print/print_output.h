@@ -93,6 +93,7 @@ private:
     // The engine's host: the given events, message 8004 over the dialogs'
     // parent and the "Printing" window's unload.
     void ProcessEvents() override { events_.ProcessEvents(); }
+    std::int64_t Milliseconds() override { return events_.Milliseconds(); }
     void ShowPrinterError(const platform::PrinterError& e) override;
     void ClosePrintProgress() override;
     // The attached fibre set as the Result block reads it.

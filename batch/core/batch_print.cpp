@@ -222,7 +222,12 @@ void BatchPrintFibers(FiberRun& r) {
             for (int k = 0; k < n; ++k) set.StoreFiberData(k);
             for (int f = 0; f < n; ++f) {
                 if (f < ws.FiberCount()) r.Host->ShowFile(model::ByteToStr(ws.Fiber(f).Rec.FileName), QString());
-                r.Host->ProcessEvents();
+                // Pages come faster than a window needs to repaint: events
+                // pass between them a few times a second.
+                if (engine.EventsDue()) {
+                    r.Host->ProcessEvents();
+                    engine.EventsPassed();
+                }
                 if (engine.CancelFlag == 1) break;
                 if (f < ws.FiberCount())
                     r.Host->ShowFile(model::ByteToStr(ws.Fiber(f).Rec.FileName), RunPlaceText(f + 1, n));

@@ -86,7 +86,7 @@ DirectPixels Direct(QPainter& dc) {
 
 // Lowest and highest of n >= 1 values.
 template <typename T>
-void LowHigh(const T* v, int n, T& low, T& high) {
+[[gnu::always_inline]] inline void LowHigh(const T* v, int n, T& low, T& high) {
     T lo = v[0], hi = v[0];
     for (int j = 1; j < n; ++j) {
         lo = std::min(lo, v[j]);
@@ -100,7 +100,8 @@ void LowHigh(const T* v, int n, T& low, T& high) {
 // The 16-bit levels eight at a time, as signed numbers shifted by 0x8000
 // (SSE2 has only the signed comparisons).
 template <>
-void LowHigh<std::uint16_t>(const std::uint16_t* v, int n, std::uint16_t& low, std::uint16_t& high) {
+[[gnu::always_inline]] inline void LowHigh<std::uint16_t>(const std::uint16_t* v, int n, std::uint16_t& low,
+                                                          std::uint16_t& high) {
     if (n < 8) {
         std::uint16_t lo = v[0], hi = v[0];
         for (int j = 1; j < n; ++j) {
@@ -232,7 +233,9 @@ private:
         open_ = false;
         // Higher levels are smaller rows.
         int yTop = Y(hi_), yBottom = Y(lo_);
-        const int yLast = last_ == hi_ ? yTop : last_ == lo_ ? yBottom : Y(last_);
+        // Taken anew rather than chosen by comparing levels: noise makes
+        // that choice a branch that is mispredicted half the time.
+        const int yLast = Y(last_);
         if (havePrev_) {
             if (std::abs(col_ - prevCol_) <= 1) {
                 yTop = std::min(yTop, prevY_);
@@ -265,7 +268,7 @@ private:
 // Points lo .. hi of one segment, whose point i lies at column coordinate
 // u0 + (i - lo) * du, split into runs of one column each.
 template <typename T>
-void AddPoints(ColumnLines& line, const T* row, int lo, int hi, double u0, double du) {
+[[gnu::always_inline]] inline void AddPoints(ColumnLines& line, const T* row, int lo, int hi, double u0, double du) {
     // The walk from column to column is one chain of dependent steps, so its
     // latency sets the pace: the step count q is first taken with the
     // reciprocal, and only when that lands next to a whole number (where
@@ -306,10 +309,12 @@ void AddPoints(ColumnLines& line, const T* row, int lo, int hi, double u0, doubl
 }
 
 // The points of the row inside the window [left, right] and one neighbour
-// on each side, into the columns.
+// on each side, into the columns. The walk, with the point loop and the
+// scan for the lowest and highest level, is inlined into each of its two
+// callers: called out of line it takes a sixth longer.
 template <typename T>
-void AddRow(ColumnLines& line, const T* row, const model::SamplingTable* sampling, std::int32_t left,
-            std::int32_t right) {
+[[gnu::always_inline]] inline void AddRow(ColumnLines& line, const T* row, const model::SamplingTable* sampling,
+                                          std::int32_t left, std::int32_t right) {
     const double winLo = left - line.HalfColumn();
     const double winHi = right + line.HalfColumn();
 

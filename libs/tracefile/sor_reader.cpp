@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/rounding.h"
 #include "model/text_fields.h"
 #include "libs/tracefile/byte_io.h"
@@ -356,20 +360,46 @@ inline std::uint16_t Level(std::uint32_t s, std::uint32_t sf) {
     return static_cast<std::uint16_t>(std::max<std::int32_t>(kLevelTop - q, 0));
 }
 
-// The levels of `count` consecutive samples, in groups of a fixed size that
-// the compiler turns into vector code; the usual factor 1000 needs no
-// division.
+#if defined(__SSE2__)
+// Eight levels of eight samples (little-endian, as x86 memory holds them).
+// With the factor 1000 a level is 65000 - s saturated at 0. Otherwise the
+// products s * sf + 500 in 32 bits are divided by 1000 as (x * 274877907)
+// >> 38, exact for every x below 2^31, and 65000 - q is cut at 0 and packed
+// back to 16 bits through the signed range.
+inline __m128i Levels8(__m128i s, __m128i factor, bool thousand) {
+    if (thousand) return _mm_subs_epu16(_mm_set1_epi16(static_cast<short>(kLevelTop)), s);
+    const __m128i lo = _mm_mullo_epi16(s, factor);
+    const __m128i hi = _mm_mulhi_epu16(s, factor);
+    const __m128i half = _mm_set1_epi32(500);
+    const __m128i magic = _mm_set1_epi32(274877907);
+    const __m128i top = _mm_set1_epi32(kLevelTop);
+    const __m128i bias = _mm_set1_epi32(32768);
+    auto level = [&](__m128i products) {
+        const __m128i x = _mm_add_epi32(products, half);
+        const __m128i even = _mm_srli_epi64(_mm_mul_epu32(x, magic), 38);
+        const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(x, 32), magic), 38);
+        const __m128i q = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+        __m128i r = _mm_sub_epi32(top, q);
+        r = _mm_and_si128(r, _mm_cmpgt_epi32(r, _mm_setzero_si128()));
+        return _mm_sub_epi32(r, bias);
+    };
+    const __m128i packed = _mm_packs_epi32(level(_mm_unpacklo_epi16(lo, hi)), level(_mm_unpackhi_epi16(lo, hi)));
+    return _mm_xor_si128(packed, _mm_set1_epi16(static_cast<short>(0x8000)));
+}
+#endif
+
+// The levels of `count` consecutive samples, eight at a time where the
+// processor has vectors of them.
 void Levels(const std::uint8_t* p, std::int64_t count, std::uint32_t sf, std::uint16_t* out) {
-    constexpr int kGroup = 16;
     std::int64_t i = 0;
-    if (sf == 1000) {
-        for (; i + kGroup <= count; i += kGroup)
-            for (int k = 0; k < kGroup; ++k)
-                out[i + k] = static_cast<std::uint16_t>(std::max<std::int32_t>(kLevelTop - GetU16(p + 2 * (i + k)), 0));
-    } else {
-        for (; i + kGroup <= count; i += kGroup)
-            for (int k = 0; k < kGroup; ++k) out[i + k] = Level(GetU16(p + 2 * (i + k)), sf);
+#if defined(__SSE2__)
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(sf));
+    const bool thousand = sf == 1000;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Levels8(s, factor, thousand));
     }
+#endif
     for (; i < count; ++i) out[i] = Level(GetU16(p + 2 * i), sf);
 }
 

@@ -8,6 +8,11 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <algorithm>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/file_replace.h"
 #include "platform/font_faces.h"
@@ -20,6 +25,21 @@ namespace {
 // The resolution of a PDF built here: fine enough that text placed in whole
 // device units lines up as it is measured.
 constexpr int kPdfResolution = 1200;
+
+// The PDF writer compresses every finished page through two buffers of
+// 16 MiB. With the C library's own thresholds the heap grows by both and is
+// trimmed back after each page, their pages faulted in again for the next
+// (a third of a short page's time); from the first PDF on, blocks of up to
+// 32 MiB come from the heap and up to 64 MiB of free heap is kept.
+void KeepPageBuffers() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
+}
 
 }  // namespace
 
@@ -62,6 +82,7 @@ bool QtPrinterBackend::Start() {
         if (pdfFile_.isEmpty()) return false;
         buffer_.setData(QByteArray());
         if (!buffer_.open(QIODevice::WriteOnly)) return false;
+        KeepPageBuffers();
         return painter_.begin(pdf_.get());
     }
     if (!printer_->isValid()) return false;
@@ -96,16 +117,8 @@ QFont QtPrinterBackend::FontFor(const QString& face, double size) const {
 
 namespace {
 
-// One face, size and weight as a key.
-QString FontKey(const QString& face, double size, bool bold) {
-    QString key = face + QChar(0x1F) + QString::number(size, 'g', 17);
-    if (bold) key += QLatin1String(" bold");
-    return key;
-}
-
-// Measures and widths kept before their memo starts again.
-constexpr std::size_t kMaxKeptFonts = 64;
-constexpr qsizetype kMaxKeptWidths = 20000;
+// Faces and sizes measured before their memo starts again.
+constexpr std::size_t kMaxKeptFonts = 256;
 
 }  // namespace
 
@@ -126,17 +139,38 @@ QtPrinterBackend::TextCell QtPrinterBackend::CellOf(const QFontMetricsF& fm) {
     return {above + below, above};
 }
 
-const QtPrinterBackend::FontMeasures& QtPrinterBackend::Measures(const QString& face, double size, bool bold) const {
-    const QString key = FontKey(face, size, bold);
-    auto it = measures_.find(key);
-    if (it == measures_.end()) {
-        if (measures_.size() >= kMaxKeptFonts) measures_.clear();
+QtPrinterBackend::FontMeasures& QtPrinterBackend::Measures(const QString& face, double size, bool bold) const {
+    if (lastMeasures_ && lastMeasures_->Size == size && lastMeasures_->Bold == bold && lastMeasures_->Face == face)
+        return *lastMeasures_;
+    if (measures_.size() >= kMaxKeptFonts) {
+        measures_.clear();
+        lastMeasures_ = nullptr;
+    }
+    std::unique_ptr<FontMeasures>& kept = measures_[{face, size}][bold ? 1 : 0];
+    if (!kept) {
         QFont font = FontFor(face, size);
         if (bold) font.setBold(true);
-        const QFontMetricsF fm(font, Device());
-        it = measures_.emplace(key, FontMeasures{fm, CellOf(fm)}).first;
+        kept = std::make_unique<FontMeasures>(
+            FontMeasures{face, size, bold, ++lastId_, QFontMetricsF(font, Device()), {}});
     }
-    return it->second;
+    return *(lastMeasures_ = kept.get());
+}
+
+const QtPrinterBackend::TextCell& QtPrinterBackend::Cell(const QString& face, double size, bool bold) const {
+    FontMeasures& m = Measures(face, size, bold);
+    if (!m.Cell) m.Cell = CellOf(m.Metrics);
+    return *m.Cell;
+}
+
+double QtPrinterBackend::Advance(const FontMeasures& m, const QString& text) const {
+    if (widths_.empty()) widths_.resize(kWidthSlots);
+    WidthSlot& slot = widths_[qHash(text, m.Id) & (kWidthSlots - 1)];
+    if (slot.Font != m.Id || slot.Text != text) {
+        slot.Font = m.Id;
+        slot.Text = text;
+        slot.Width = m.Metrics.horizontalAdvance(text);
+    }
+    return slot.Width;
 }
 
 double QtPrinterBackend::TextWidth(const QString& face, double size, const QString& text) const {
@@ -145,15 +179,14 @@ double QtPrinterBackend::TextWidth(const QString& face, double size, const QStri
 
 QRectF QtPrinterBackend::TextInk(double x, double y, const QString& text, const QString& face, double size,
                                  bool bold) const {
-    const FontMeasures& m = Measures(face, size, bold);
-    const QRectF ink = m.Metrics.tightBoundingRect(text);
-    const double baseline = m.Cell.Baseline;
+    const double baseline = Cell(face, size, bold).Baseline;
+    const QRectF ink = Measures(face, size, bold).Metrics.tightBoundingRect(text);
     return {x + ink.x() * 1440.0 / dpiX_, y + (baseline + ink.y()) * 1440.0 / dpiY_, ink.width() * 1440.0 / dpiX_,
             ink.height() * 1440.0 / dpiY_};
 }
 
 double QtPrinterBackend::TextHeight(const QString& face, double size) const {
-    return Measures(face, size, false).Cell.Height * 1440.0 / dpiY_;
+    return Cell(face, size, false).Height * 1440.0 / dpiY_;
 }
 
 void QtPrinterBackend::Text(double x, double y, const QString& text, const QString& face, double size,
@@ -162,16 +195,11 @@ void QtPrinterBackend::Text(double x, double y, const QString& text, const QStri
     const QFont font = FontFor(face, size);
     painter_.setFont(font);
     painter_.setPen(ColorFromBgr(color));
-    painter_.drawText(QPointF(DevX(x), DevY(y) + Measures(face, size, false).Cell.Baseline), text);
+    painter_.drawText(QPointF(DevX(x), DevY(y) + Cell(face, size, false).Baseline), text);
 }
 
 double QtPrinterBackend::StyledTextWidth(const QString& face, double size, bool bold, const QString& text) const {
-    const QString key = FontKey(face, size, bold) + QChar(0x1F) + text;
-    if (const auto it = widths_.constFind(key); it != widths_.constEnd()) return *it;
-    const double width = Metrics(face, size, bold).horizontalAdvance(text) * 1440.0 / dpiX_;
-    if (widths_.size() >= kMaxKeptWidths) widths_.clear();
-    widths_.insert(key, width);
-    return width;
+    return Advance(Measures(face, size, bold), text) * 1440.0 / dpiX_;
 }
 
 void QtPrinterBackend::StyledText(double x, double y, const QString& text, const QString& face, double size,
@@ -179,11 +207,10 @@ void QtPrinterBackend::StyledText(double x, double y, const QString& text, const
     if (!painter_.isActive()) return;
     QFont font = FontFor(face, size);
     font.setBold(bold);
-    const FontMeasures& m = Measures(face, size, bold);
-    const QFontMetricsF& fm = m.Metrics;
-    const TextCell& cell = m.Cell;
+    const TextCell cell = Cell(face, size, bold);
     const QPointF origin(DevX(x), DevY(y));
-    if (opaque) painter_.fillRect(QRectF(origin, QSizeF(fm.horizontalAdvance(text), cell.Height)), Qt::white);
+    if (opaque)
+        painter_.fillRect(QRectF(origin, QSizeF(Advance(Measures(face, size, bold), text), cell.Height)), Qt::white);
     painter_.setFont(font);
     painter_.setPen(ColorFromBgr(color));
     painter_.drawText(QPointF(origin.x(), origin.y() + cell.Baseline), text);

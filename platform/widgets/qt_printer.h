@@ -8,11 +8,17 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
+#include <QHashFunctions>
 #include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/printer.h"
 
@@ -81,19 +87,44 @@ private:
         double Baseline = 0;
     };
     static TextCell CellOf(const QFontMetricsF& fm);
-    // The measures of each face, size and weight on the device with its text
-    // cell, and the widths measured with them: a page measures the same texts
-    // again and again (the column sample at every font size, cells fitted).
+    // The measures of one face, size and weight on the device, made once,
+    // and its text cell, taken when first asked for: the cell's ink takes far
+    // longer to measure than a text, and a size being fitted is only measured
+    // for widths.
     struct FontMeasures {
+        QString Face;
+        double Size = 0;
+        bool Bold = false;
+        std::uint32_t Id = 0;  // never 0, never used again
         QFontMetricsF Metrics;
-        TextCell Cell;
+        std::optional<TextCell> Cell;
     };
-    const FontMeasures& Measures(const QString& face, double size, bool bold) const;
-    const QFontMetricsF& Metrics(const QString& face, double size, bool bold) const {
-        return Measures(face, size, bold).Metrics;
-    }
-    mutable std::unordered_map<QString, FontMeasures> measures_;
-    mutable QHash<QString, double> widths_;
+    FontMeasures& Measures(const QString& face, double size, bool bold) const;
+    const TextCell& Cell(const QString& face, double size, bool bold) const;
+    // The width of `text` in device units with the measures `m`. A page
+    // measures the same texts again and again (the column sample at every
+    // font size tried, headings and units on every page, a text placed, drawn
+    // and moved past), so widths are kept in a table of fixed size indexed by
+    // the hash of font and text, where a text takes the place of the one
+    // before: one that never comes again costs its hash and no memory.
+    double Advance(const FontMeasures& m, const QString& text) const;
+    struct WidthSlot {
+        std::uint32_t Font = 0;  // the measures' Id; 0: empty
+        QString Text;
+        double Width = 0;
+    };
+    static constexpr std::size_t kWidthSlots = 4096;
+    struct FontKeyHash {
+        std::size_t operator()(const std::pair<QString, double>& k) const {
+            return qHash(k.first) ^ (std::hash<double>{}(k.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    // By face and size; the regular weight first, then the bold.
+    mutable std::unordered_map<std::pair<QString, double>, std::array<std::unique_ptr<FontMeasures>, 2>, FontKeyHash>
+        measures_;
+    mutable FontMeasures* lastMeasures_ = nullptr;
+    mutable std::uint32_t lastId_ = 0;
+    mutable std::vector<WidthSlot> widths_;
 };
 
 // A printer object over the program's printer.

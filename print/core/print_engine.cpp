@@ -1,6 +1,7 @@
 #include "print/core/print_engine.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <limits>
 
 #include "model/rounding.h"
@@ -33,6 +34,11 @@ public:
 
 }  // namespace
 
+std::int64_t PrintHost::Milliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 PrintHost& PrintHost::Application() {
     static ApplicationHost host;
     return host;
@@ -44,6 +50,11 @@ PrintHost& PrintHost::None() {
 }
 
 PrintEngine::PrintEngine(PrintHost& host) : host_(host) {}
+
+void PrintEngine::DoEvents() {
+    host_.ProcessEvents();
+    EventsPassed();
+}
 
 platform::Printer& PrintEngine::P() {
     if (!Prn) throw platform::PrinterError("no printer");
@@ -204,7 +215,7 @@ void PrintEngine::PrintLineFlush() {
         PrintRowEntry& row = PrintRow[static_cast<std::size_t>(i)];
         PrintLineOut(row);
         row = PrintRowEntry{};
-        DoEvents();
+        if (EventsDue()) DoEvents();
         if (CancelFlag == 1) return;
     }
     PrintRowCount = 0;

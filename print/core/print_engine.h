@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "platform/printer.h"
 
@@ -35,13 +36,15 @@ extern const QString PrintSampleText;
 // What the engine asks of the windows: a pass of pending events at every
 // check point (where a progress window's Cancel gets in), message 8004
 // "Printer error." with the fault's cause, and closing the print progress
-// window if it is open.
+// window if it is open; and the time in milliseconds the engine spaces its
+// passes of events by while it prints lines (a steady clock).
 class PrintHost {
 public:
     virtual ~PrintHost() = default;
     virtual void ProcessEvents() = 0;
     virtual void ShowPrinterError(const platform::PrinterError& e) = 0;
     virtual void ClosePrintProgress() = 0;
+    virtual std::int64_t Milliseconds();
 
     // The application's pending events; no message and no window.
     static PrintHost& Application();
@@ -83,19 +86,32 @@ public:
     void SelectPrinterFont();
     void FitFontSize(const QString& text, std::int16_t width);
     void PrintLineOut(const PrintRowEntry& row);
+    // Prints the rows and clears them. Between lines it passes pending
+    // events only once kYieldMilliseconds have gone by since the last pass,
+    // so that the windows do not repaint for every line; CancelFlag is
+    // tested after every line and stops the flush with the rest kept.
     void PrintLineFlush();
+    static constexpr std::int64_t kYieldMilliseconds = 50;
     void SetPrinterFontSize(float size);
     void PrinterNewPage();
 
     // Steps 2 to 4 of every job's start; false when CancelFlag stopped it.
     bool StartJob();
     // A pass of pending events through the host (a check point).
-    void DoEvents() { host_.ProcessEvents(); }
+    void DoEvents();
+    // For a run that passes events through a window of its own between
+    // pages: whether a pass is due by the same interval, and that one was
+    // made.
+    bool EventsDue() { return host_.Milliseconds() - lastEvents_ >= kYieldMilliseconds; }
+    void EventsPassed() { lastEvents_ = host_.Milliseconds(); }
 
 private:
     platform::Printer& P();
 
     PrintHost& host_;
+    // When the last pass of events ended, by the host's clock (long ago
+    // before the first).
+    std::int64_t lastEvents_ = std::numeric_limits<std::int64_t>::min() / 2;
 };
 
 }  // namespace print

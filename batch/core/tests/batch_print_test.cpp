@@ -274,4 +274,44 @@ TEST_F(PrintRunFixture, FibreRunPrintsAPagePerFibreAndGivesBackTheChoices) {
     }
 }
 
+// Between fibres the runner's window passes events once the engine's yield
+// interval has gone by, not before every page; a Cancel given in such a pass
+// still stops the run before the next page. Each page takes 20 ms of the
+// engine's clock.
+TEST_F(PrintRunFixture, FibreRunPassesEventsByTimeAndCancelStillStops) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancel" : "whole run");
+        std::int64_t now = 0;
+        engineHost.Clock = [&] { return now; };
+        model::SizeFiberSet(ws, 8);
+        ws.FiberNum = 8;
+        batchtest::ScriptedFiberSet set;
+        const int& current = set.Current;
+        batch::FiberRun fr;
+        fr.Ws = &ws;
+        fr.Engine = &engine;
+        fr.Host = &host;
+        fr.Display = &display;
+        fr.Fibers = &set;
+        engine.CancelFlag = 0;
+        QStringList log;
+        host.OnPage = [&] {
+            log << QStringLiteral("page%1").arg(current);
+            now += 20;
+        };
+        onEvents = [&] {
+            if (log.isEmpty()) return;  // the job's set-up
+            log << QStringLiteral("events");
+            if (cancel) engine.CancelFlag = 1;
+        };
+        batch::BatchPrintFibers(fr);
+        // Passes at 60 and 120 ms, before pages 3 and 6, and one at the end.
+        const QStringList whole = {"page0", "page1",  "page2", "events", "page3", "page4",
+                                   "page5", "events", "page6", "page7",  "events"};
+        const QStringList cancelled = {"page0", "page1", "page2", "events", "events"};
+        EXPECT_EQ(log, cancel ? cancelled : whole);
+        EXPECT_EQ(engine.CancelFlag, 1);
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
+#include <random>
 #include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,36 @@ TEST(Checksums, CheckValues) {
         EXPECT_EQ(tracefile::detail::Crc16CcittFalse(data.data(), n), crc) << n;
         crc ^= static_cast<std::uint16_t>(data[n] << 8);
         for (int b = 0; b < 8; ++b) crc = static_cast<std::uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+    }
+}
+
+// The carry-less multiplication agrees with the table on random data of
+// random lengths (below, at and past its 64-byte start, tails of every size)
+// at every alignment.
+TEST(Checksums, CarryLessAgreesWithTheTable) {
+    std::mt19937 random(93);
+    std::vector<std::uint8_t> data(5000 + 16);
+    for (std::uint8_t& b : data) b = static_cast<std::uint8_t>(random());
+    std::uint16_t probe = 0;
+    if (!tracefile::detail::Crc16CcittFalseFast(data.data(), 64, probe))
+        GTEST_SKIP() << "no carry-less multiplication on this processor";
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 300; ++n) lengths.push_back(n);
+    for (int k = 0; k < 200; ++k) lengths.push_back(300 + random() % 4700);
+    for (const std::size_t n : lengths) {
+        const std::size_t at = random() % 16;
+        const std::uint8_t* p = data.data() + at;
+        const std::uint16_t table = tracefile::detail::Crc16CcittFalseTable(0xFFFF, p, n);
+        EXPECT_EQ(tracefile::detail::Crc16CcittFalse(p, n), table) << n << " at " << at;
+        std::uint16_t fast = 0x1234;
+        EXPECT_EQ(tracefile::detail::Crc16CcittFalseFast(p, n, fast), n >= 64) << n;
+        EXPECT_EQ(fast, n >= 64 ? table : 0x1234) << n << " at " << at;
+    }
+    // All ones and all zeros: every fold constant and the inverted start.
+    for (const std::uint8_t fill : {std::uint8_t{0}, std::uint8_t{0xFF}}) {
+        std::vector<std::uint8_t> same(1000, fill);
+        EXPECT_EQ(tracefile::detail::Crc16CcittFalse(same.data(), same.size()),
+                  tracefile::detail::Crc16CcittFalseTable(0xFFFF, same.data(), same.size()));
     }
 }
 

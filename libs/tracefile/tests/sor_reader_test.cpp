@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 
 #include "model/text_fields.h"
@@ -86,6 +87,42 @@ TEST_F(SorReader, SeveralPulseWidthsAndScaleFactors) {
     EXPECT_EQ(back.Rec().StartPos, r.StartPos);
     EXPECT_EQ(back.Rec().EndPos, r.EndPos);
     EXPECT_EQ(std::memcmp(back.Rows16(), slot.Rows16(), model::kPointRowLength * 2), 0);
+}
+
+// Every sample becomes 65000 - round(s * factor / 1000), cut at 0, whatever
+// its factor and wherever it falls in its run: runs of lengths around the
+// eight-sample groups, with the samples at the edges of the range.
+TEST_F(SorReader, LevelsOfEverySampleAndFactor) {
+    const std::int16_t factors[] = {1000, 1470, 1, 999, 1001, 32767};
+    const int lengths[] = {1, 7, 8, 9, 15, 16, 17, 63, 200};
+    std::vector<std::uint16_t> edges = {0, 1, 64999, 65000, 65001, 65535, 44, 45, 32767, 32768, 1234, 500};
+    std::vector<ScaleRun> runs;
+    std::vector<std::uint16_t> expected;
+    unsigned seed = 93;
+    int total = 0;
+    for (const std::int16_t f : factors) {
+        for (const int n : lengths) {
+            std::vector<std::uint16_t> samples;
+            for (int i = 0; i < n; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                const std::uint16_t v =
+                    i % 3 == 0 ? edges[(seed >> 16) % edges.size()] : static_cast<std::uint16_t>(seed >> 16);
+                samples.push_back(v);
+                const std::int64_t q = (static_cast<std::int64_t>(v) * f + 500) / 1000;
+                expected.push_back(static_cast<std::uint16_t>(std::max<std::int64_t>(65000 - q, 0)));
+            }
+            runs.push_back({f, samples});
+            total += n;
+        }
+    }
+    SorBuilder b;
+    b.Gen().Fxd({{10, 20000, total}}, 0);
+    b.Points(runs);
+    tftest::RegisteredSlot slot(0);
+    ASSERT_EQ(ReadBytes(b.Build(), slot), 0);
+    ASSERT_EQ(slot.Rec().PointCount, total);
+    for (int i = 0; i < total; ++i) ASSERT_EQ(slot.Rows16()[i], expected[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(slot.Rows16()[total], 0);
 }
 
 // The points, the events and the zero offset on one axis from the front

@@ -33,7 +33,14 @@ TEST(QtPrinterBackendTest, RepeatedWidthsAnswerAsAFirstMeasure) {
         {"Arial", 10, false, ""},
     };
     platform::QtPrinterBackend backend(&printer);
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
+        // Before the last pass, more sizes than the memo keeps, each with
+        // the cases' texts: the memo starts again and every text's place in
+        // the width table is taken by others.
+        if (pass == 2) {
+            for (int tenth = 40; tenth <= 400; ++tenth)
+                for (const Measure& m : cases) backend.TextWidth(QStringLiteral("Arial"), tenth / 10.0, m.text);
+        }
         for (const Measure& m : cases) {
             SCOPED_TRACE(testing::Message() << m.face << ' ' << m.size << (m.bold ? " bold " : " ") << m.text);
             const QString face = QString::fromLatin1(m.face), text = QString::fromLatin1(m.text);

@@ -194,6 +194,44 @@ TEST_F(PrintEngineTest, FlushPrintsAndClearsTheRowsUntilCancel) {
     EXPECT_EQ(engine.PrintPageLines, 0);
 }
 
+// Between lines the flush passes events once the yield interval has gone by
+// since the last pass, not after every line; a Cancel given in such a pass
+// still stops it after the line it followed. Each printed line takes 10 ms
+// of the test's clock.
+TEST_F(PrintEngineTest, FlushPassesEventsByTimeAndCancelStillAnswers) {
+    std::int64_t now = 0;
+    host.Clock = [&] { return now; };
+    Start();
+    ASSERT_EQ(PrintEngine::kYieldMilliseconds, 50);
+    rec->OnText = [&](const RecordingPrinterBackend::Call&) { now += 10; };
+    auto fill = [&] {
+        engine.PrintRowCount = 0;
+        for (int i = 0; i < 40; ++i) engine.AddRow(0, QStringLiteral("row %1").arg(i), 1);
+    };
+    fill();
+    QStringList printedAtPasses;
+    onEvents = [&] { printedAtPasses << rec->Texts().last(); };
+    engine.PrintLineFlush();
+    EXPECT_EQ(printedAtPasses,
+              QStringList({"row 4", "row 9", "row 14", "row 19", "row 24", "row 29", "row 34", "row 39"}));
+    EXPECT_EQ(engine.PrintRowCount, 0);
+
+    // Long after the last pass the first line is followed by one; a Cancel in
+    // the second pass stops the flush after row 5.
+    now += 1000;
+    fill();
+    int passes = 0;
+    onEvents = [&] {
+        if (++passes == 2) engine.CancelFlag = 1;
+    };
+    engine.PrintLineFlush();
+    EXPECT_EQ(engine.CancelFlag, 1);
+    EXPECT_EQ(rec->Texts().last(), QStringLiteral("row 5"));
+    EXPECT_TRUE(engine.PrintRow[5].Text.isEmpty());
+    EXPECT_EQ(engine.PrintRow[6].Text, QStringLiteral("row 6"));
+    EXPECT_EQ(engine.PrintRowCount, 40);
+}
+
 TEST_F(PrintEngineTest, ARowBeyondTheTableIsRefused) {
     engine.PrintRowCount = 999;
     engine.AddRow(0, QStringLiteral("last"));

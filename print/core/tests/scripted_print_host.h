@@ -1,6 +1,8 @@
 // A print engine's host for the tests: every pass of events runs the test's
 // script (nothing when unset); printer errors and closes of the progress
-// window are counted.
+// window are counted. Its clock is the test's Clock; unset, every reading is
+// a second after the one before, so the engine passes events after every
+// line it prints.
 #pragma once
 
 #include <functional>
@@ -17,11 +19,16 @@ public:
     }
     void ShowPrinterError(const platform::PrinterError&) override { ++Errors; }
     void ClosePrintProgress() override { ++Closes; }
+    std::int64_t Milliseconds() override { return Clock ? Clock() : (ticks_ += 1000); }
 
     std::function<void()> OnEvents;
     int Events = 0;
     int Errors = 0;
     int Closes = 0;
+    std::function<std::int64_t()> Clock;
+
+private:
+    std::int64_t ticks_ = 0;
 };
 
 }  // namespace testing_print
