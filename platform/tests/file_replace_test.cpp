@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/file_replace.h"
+#include "testsupport/symlink_protection.h"
 
 namespace {
 
@@ -107,37 +108,6 @@ TEST_F(FileReplace, OwnLinksAreFollowedAndLinksToNothingReplaced) {
     EXPECT_EQ(Slurp(At("gone.ini")), "<missing>");
 }
 
-// The kernel's protected-symlinks setting at 0 for the test's length (the
-// program must not lean on it), put back after; Active() is false where the
-// setting cannot be changed here.
-class SymlinksUnprotected {
-public:
-    SymlinksUnprotected() {
-        was_ = Read();
-        if (was_ != "0" && !Write("0")) was_.clear();
-    }
-    ~SymlinksUnprotected() {
-        if (!was_.empty() && was_ != "0") Write(was_);
-    }
-    bool Active() const { return !was_.empty(); }
-
-private:
-    static constexpr char kSetting[] = "/proc/sys/fs/protected_symlinks";
-    static std::string Read() {
-        std::string v = Slurp(kSetting);
-        while (!v.empty() && v.back() == '\n') v.pop_back();
-        return v == "<missing>" ? std::string() : v;
-    }
-    static bool Write(const std::string& v) {
-        const int fd = ::open(kSetting, O_WRONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool ok = ::write(fd, v.data(), v.size()) == static_cast<ssize_t>(v.size());
-        ::close(fd);
-        return ok && Read() == v;
-    }
-    std::string was_;
-};
-
 // Another user's link in a sticky world-writable folder is followed only when
 // that user owns the folder too (the kernel's protected-symlinks rule), both
 // where the link stands for the file and where it stands for a folder of its
@@ -145,7 +115,7 @@ private:
 // rule; the folder cases run only where that rule can be turned off.
 TEST_F(FileReplace, AnotherUsersLinkInASharedFolderIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
-    const SymlinksUnprotected unprotected;
+    const testsupport::SymlinkProtectionOff unprotected;
     ASSERT_EQ(::mkdir(At("real").c_str(), 0755), 0);
     const std::string victim = At("real") + "/victim";
     const struct {
