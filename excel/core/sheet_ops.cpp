@@ -172,9 +172,7 @@ std::int16_t SheetOps::SaveExcelSheetAs(const QString& keep, const QString& path
             return kTrue;
         } catch (const workbook::Error&) {}
     }
-    CloseWorkbook();
-    messages_.Show(messages_.Res(6912), BoxButtons::OK, BoxIcon::Warning);
-    return kFalse;
+    return SaveFailed();
 }
 
 std::int16_t SheetOps::KeepExcelSheetAs(const QString& keep, const QString& path) {
@@ -187,6 +185,10 @@ std::int16_t SheetOps::KeepExcelSheetAs(const QString& keep, const QString& path
         QuitApp();
         return kTrue;
     } catch (const workbook::Error&) {}
+    return SaveFailed();
+}
+
+std::int16_t SheetOps::SaveFailed() {
     CloseWorkbook();
     messages_.Show(messages_.Res(6912), BoxButtons::OK, BoxIcon::Warning);
     return kFalse;

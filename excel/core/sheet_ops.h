@@ -102,6 +102,8 @@ public:
     void SetRowLine(double row);
 
 private:
+    // A work workbook that could not be saved or kept: closed, and the user told.
+    std::int16_t SaveFailed();
     workbook::Worksheet& Sheet() const;
     // Three ranges of a row's borders (SetRowBorder, SetEventRowBorder).
     void RowBorders(std::int16_t style, int row, int sideFirst, int sideLast, int thinColumn, int first, int last);
