@@ -66,13 +66,13 @@ zip_int64_t RepeatedSource(void* user, void* data, zip_uint64_t length, zip_sour
     }
 }
 
-// A one-sheet package ("xl/sheet.xml") whose big part is streamed; with
-// strings, the big part is the shared strings and the sheet is empty.
-bool MakePackage(const QString& path, const Repeated& big, bool strings) {
-    int error = 0;
-    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z) return false;
-    std::vector<std::pair<std::string, std::string>> parts = {
+using Part = std::pair<std::string, std::string>;
+
+// The content types, relationships and workbook of a one-sheet package whose
+// sheet is "xl/sheet.xml"; with sharedStrings the workbook also relates to
+// "xl/sharedStrings.xml".
+std::vector<Part> SkeletonParts(bool sharedStrings) {
+    return {
         {"[Content_Types].xml",
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
@@ -82,16 +82,33 @@ bool MakePackage(const QString& path, const Repeated& big, bool strings) {
         {"xl/workbook.xml",
          "<workbook " + kNs + "><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + kPkg + "\"><Relationship Id=\"rId1\" Type=\"" +
-                                           kRel +
-                                           "/worksheet\" Target=\"sheet.xml\"/><Relationship Id=\"rId2\" Type=\"" +
-                                           kRel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+                                           kRel + "/worksheet\" Target=\"sheet.xml\"/>" +
+                                           (sharedStrings ? "<Relationship Id=\"rId2\" Type=\"" + kRel +
+                                                                "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                                                          : std::string()) +
+                                           "</Relationships>"},
     };
-    if (strings) parts.push_back({"xl/sheet.xml", "<worksheet " + kNs + "><sheetData/></worksheet>"});
+}
+
+// Adds the parts from buffers that live until the package is closed.
+bool AddParts(zip_t* z, const std::vector<Part>& parts) {
     bool ok = true;
     for (const auto& [name, text] : parts) {
-        zip_source_t* s = zip_source_buffer(z, text.data(), text.size(), 0);
+        zip_source_t* s = ok ? zip_source_buffer(z, text.data(), text.size(), 0) : nullptr;
         ok = ok && s && zip_file_add(z, name.c_str(), s, 0) >= 0;
     }
+    return ok;
+}
+
+// A one-sheet package ("xl/sheet.xml") whose big part is streamed; with
+// strings, the big part is the shared strings and the sheet is empty.
+bool MakePackage(const QString& path, const Repeated& big, bool strings) {
+    int error = 0;
+    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z) return false;
+    std::vector<Part> parts = SkeletonParts(true);
+    if (strings) parts.push_back({"xl/sheet.xml", "<worksheet " + kNs + "><sheetData/></worksheet>"});
+    bool ok = AddParts(z, parts);
     auto* source = new Repeated(big);  // freed by libzip
     zip_source_t* s = zip_source_function(z, RepeatedSource, source);
     if (!s) delete source;
@@ -151,23 +168,9 @@ static void BM_RefuseFourMediaPartsOf255MiB(benchmark::State& state) {
     int error = 0;
     zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     bool ok = z != nullptr;
-    const std::vector<std::pair<std::string, std::string>> parts = {
-        {"[Content_Types].xml",
-         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
-        {"_rels/.rels", "<Relationships xmlns=\"" + kPkg + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
-                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml",
-         "<workbook " + kNs + "><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + kPkg + "\"><Relationship Id=\"rId1\" Type=\"" +
-                                           kRel + "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
-        {"xl/sheet.xml", "<worksheet " + kNs + "><sheetData/></worksheet>"},
-    };
-    for (const auto& [name, text] : parts) {
-        zip_source_t* s = ok ? zip_source_buffer(z, text.data(), text.size(), 0) : nullptr;
-        ok = ok && s && zip_file_add(z, name.c_str(), s, 0) >= 0;
-    }
+    std::vector<Part> parts = SkeletonParts(false);
+    parts.push_back({"xl/sheet.xml", "<worksheet " + kNs + "><sheetData/></worksheet>"});
+    ok = ok && AddParts(z, parts);
     for (int i = 1; i <= 4 && ok; ++i) {
         auto* source = new Repeated{"", "\x89", "", zip_uint64_t{255} << 20};  // freed by libzip
         zip_source_t* s = zip_source_function(z, RepeatedSource, source);

@@ -72,6 +72,17 @@ struct PrintRunFixture : ::testing::Test {
     // The main window's clears among its calls.
     QStringList Clears() const { return calls.filter(QStringLiteral("AllWaveClear")); }
 
+    // A fibre print run over the fixture's workspace, engine and host.
+    batch::FiberRun FiberRunOver(batch::FiberSet& set) {
+        batch::FiberRun fr;
+        fr.Ws = &ws;
+        fr.Engine = &engine;
+        fr.Host = &host;
+        fr.Display = &display;
+        fr.Fibers = &set;
+        return fr;
+    }
+
     void SetUp() override {
         auto b = std::make_unique<platform::RecordingPrinterBackend>();
         backend = b.get();
@@ -249,12 +260,7 @@ TEST_F(PrintRunFixture, FibreRunPrintsAPagePerFibreAndGivesBackTheChoices) {
         const int& current = set.Current;
         const QString& tag = set.Tag;
         QStringList& log = set.Log;
-        batch::FiberRun fr;
-        fr.Ws = &ws;
-        fr.Engine = &engine;
-        fr.Host = &host;
-        fr.Display = &display;
-        fr.Fibers = &set;
+        batch::FiberRun fr = FiberRunOver(set);
         engine.CancelFlag = 0;
         bool hourglass = false;
         host.OnHourglass = [&](bool on) { hourglass = on; };
@@ -287,12 +293,7 @@ TEST_F(PrintRunFixture, FibreRunPassesEventsByTimeAndCancelStillStops) {
         ws.FiberNum = 8;
         batchtest::ScriptedFiberSet set;
         const int& current = set.Current;
-        batch::FiberRun fr;
-        fr.Ws = &ws;
-        fr.Engine = &engine;
-        fr.Host = &host;
-        fr.Display = &display;
-        fr.Fibers = &set;
+        batch::FiberRun fr = FiberRunOver(set);
         engine.CancelFlag = 0;
         QStringList log;
         host.OnPage = [&] {

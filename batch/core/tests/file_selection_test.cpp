@@ -120,7 +120,7 @@ TEST(FitFolderLabel, FitsWidthAndLinesEliding) {
         int lines;
         const char* fitted;
     } cases[] = {
-        {"/home/a_rather_long_user_name/x", 3, "/home\n/a_rather_long_user_\nname/x"},
+        {"/team/a_rather_long_user_name/x", 3, "/team\n/a_rather_long_user_\nname/x"},
         {"/srv/survey/ann/measurements/route-7/spring/2024", 2, "/srv/survey/ann\n/m\u2026ute-7/spring/2024"},
         {"/srv/survey/ann/measurements/route-7/spring/2024", 1, "/srv/surve\u2026ring/2024"},
     };
