@@ -1,63 +1,31 @@
-// What the main window is made of, as its controllers and role parts work on
-// it: the workspace, the settings and the look it was given, the links to
-// the subsystems, the floating windows' registry, the trace view, the
-// panels, the trace tabs, the menus' items and the flags. The window builds
-// its controls into these parts; nothing here reaches back to the window.
+// What the main window is made of beyond the context every topic shares
+// (window_context.h): the panels, the trace tabs and the menus' items, as
+// the window builds them. Nothing here reaches back to the window.
 #pragma once
 
 #include <array>
 
-#include "mainwindow/core/links.h"
-#include "mainwindow/form_flags.h"
 #include "mainwindow/main_menus.h"
-#include "mainwindow/window_state.h"
-#include "ui/floating_windows.h"
+#include "mainwindow/window_context.h"
 
 class QFrame;
-class QMainWindow;
 
-namespace model {
-class Workspace;
-}
-namespace ui {
-class WindowLook;
-}
 namespace platform {
 class Panel3D;
-}
-namespace view {
-class TraceView;
 }
 
 namespace mainwindow {
 
-struct MainSettingsState;
 class ParameterPanel;
 class AutoResultPanel;
 class MarkerMovePanel;
 class MarkerResultPanel;
 
-struct WindowParts {
-    WindowParts(QMainWindow& window, model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look,
-                MainLinks links)
-        : Window(window), Ws(ws), Settings(settings), Look(look), Links(std::move(links)) {}
-    WindowParts(const WindowParts&) = delete;
-    WindowParts& operator=(const WindowParts&) = delete;
+// The parts the topics have not yet taken into their own keeping, over the
+// context every topic shares.
+struct WindowParts : WindowContext {
+    using WindowContext::WindowContext;
 
-    // The window as a Qt widget: the parent of what it shows, its enabled
-    // state, its menu bar and its palette.
-    QMainWindow& Window;
-    model::Workspace& Ws;
-    MainSettingsState& Settings;
-    ui::WindowLook& Look;
-    // What the subsystems provide: never null; a subsystem that is not there
-    // is a null object.
-    MainLinks Links;
-    ui::FloatingWindows FloatWins;
-
-    // The waveform with its overlay, position bars and scale frame, the
-    // event order and the grids under the waveform.
-    view::TraceView* Trace = nullptr;
     // The window's own panels: parameters, automatic results, marker spins
     // and marker results.
     ParameterPanel* Parameters = nullptr;
@@ -73,10 +41,6 @@ struct WindowParts {
     DispersionHosts DispersionHost;
 
     MainMenus MenuItems;
-    // The window's own words, and what several of its parts read and set,
-    // with a change signal each.
-    MainFormFlags Flags;
-    WindowState State;
 };
 
 }  // namespace mainwindow
