@@ -17,52 +17,97 @@ public:
     virtual void RegisterMenuRoutine(const QString& name, std::function<void()> routine) = 0;
 };
 
-// Done by the measurement controller.
-class MeasurementCommands {
+// The measurement's roles, each for one kind of caller (the measurement
+// controller does them all, through MeasurementCommands, until its topics
+// stand apart).
+// The analysis of the state in effect on the current trace with its
+// refresh; Execute finishing or repeating that state.
+class MeasurementRun {
 public:
-    virtual ~MeasurementCommands() = default;
-    // The analysis of the state in effect on the current trace with its
-    // refresh; Execute finishing or repeating that state; Full View.
+    virtual ~MeasurementRun() = default;
     virtual void Exec_Measurement() = 0;
     virtual void CmdExecute_Click() = 0;
-    virtual void FullViewCommand() = 0;
-    // The event table's and the waveform's popup menus at the mouse.
-    virtual void ShowPopupMenu() = 0;
-    virtual void ShowWavePopupMenu() = 0;
-    virtual void ToggleLsa2Pa() = 0;
-    // The marker position and the masked marker results.
+};
+
+// The marker position and the masked marker results.
+class MarkerReadouts {
+public:
+    virtual ~MarkerReadouts() = default;
     virtual void DispMarkerPosition() = 0;
     virtual void DispManualResultMask() = 0;
-    // The measurement dialogs the result tabs and labels open.
+};
+
+// Full View, and the event table's and the waveform's popup menus at the
+// mouse.
+class ViewCommands {
+public:
+    virtual ~ViewCommands() = default;
+    virtual void FullViewCommand() = 0;
+    virtual void ShowPopupMenu() = 0;
+    virtual void ShowWavePopupMenu() = 0;
+};
+
+// The measurement dialogs the result tabs and labels open, the LSA/2PA
+// switch, and the zero offset Return and Undo go back to.
+class MeasurementDialogCommands {
+public:
+    virtual ~MeasurementDialogCommands() = default;
+    virtual void ToggleLsa2Pa() = 0;
     virtual void Menu_SpliceReturnLoss() = 0;
     virtual void Menu_LossTORL() = 0;
     virtual void Menu_MeasParameter() = 0;
-    // The zero offset Return and Undo go back to.
     virtual void KeepZeroOffset(std::int32_t offset) = 0;
 };
 
-// Done by the menu controller.
-class MenuCommands {
+class MeasurementCommands : public MeasurementRun,
+                            public MarkerReadouts,
+                            public ViewCommands,
+                            public MeasurementDialogCommands {};
+
+// The menus' roles (the menu controller does both, through MenuCommands,
+// until its topics stand apart): every item's state in line with the
+// display; the commands other topics run.
+class MenuState {
 public:
-    virtual ~MenuCommands() = default;
+    virtual ~MenuState() = default;
     virtual void SetMenuState() = 0;
+};
+
+class WindowMenuCommands {
+public:
+    virtual ~WindowMenuCommands() = default;
     virtual void Menu_FiberEnd() = 0;
     virtual void Menu_Title() = 0;
     // The landmark window follows the current trace.
     virtual void RefreshLandmarkWindow() = 0;
 };
 
-// Done by the trace file controller.
-class TraceFileCommands {
+class MenuCommands : public MenuState, public WindowMenuCommands {};
+
+// The trace files' roles (the trace file controller does them all, through
+// TraceFileCommands, until its topics stand apart).
+class OpenCommands {
 public:
-    virtual ~TraceFileCommands() = default;
+    virtual ~OpenCommands() = default;
     virtual void Menu_Open() = 0;
-    virtual void Menu_Saveas() = 0;
-    virtual void CloseWave(int slot) = 0;
-    virtual int CheckPathLength(const QString& folder, const QString& name, int kind) = 0;
-    virtual int SaveCurrentData() = 0;
     virtual int FileOpen(const QString& path, int slot) = 0;
 };
+
+class SaveCommands {
+public:
+    virtual ~SaveCommands() = default;
+    virtual void Menu_Saveas() = 0;
+    virtual int SaveCurrentData() = 0;
+    virtual int CheckPathLength(const QString& folder, const QString& name, int kind) = 0;
+};
+
+class CloseCommands {
+public:
+    virtual ~CloseCommands() = default;
+    virtual void CloseWave(int slot) = 0;
+};
+
+class TraceFileCommands : public OpenCommands, public SaveCommands, public CloseCommands {};
 
 // Done by the pointer controller.
 class PointerCommands {

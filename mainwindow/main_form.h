@@ -76,11 +76,7 @@ using platform::PictureBox;
 // a part of its own (form_<role>.h, a member below) over the window's parts,
 // the controllers' roles and the window's own routines (WindowRoutines),
 // keeping the state only that role uses.
-class MainForm : public QMainWindow,
-                 public TraceDisplay,
-                 public WindowDisplay,
-                 public WindowRoutines,
-                 public ui::LateHosts {
+class MainForm : public QMainWindow, public TraceDisplay, public WindowDisplay, public ui::LateHosts {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),

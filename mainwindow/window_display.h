@@ -1,7 +1,6 @@
-// The window's own refreshes, as its controllers and role parts ask for
-// them: what is shown after traces were loaded, measured or chosen, the
-// panels and tabs, the captions and the floating windows that follow; and
-// the window's routines its role parts call.
+// The window's refreshes, as its topics ask for them, each a small role of
+// its own: what the traces show, the panels, the trace tabs, the floating
+// windows that follow, and the window's own routines.
 #pragma once
 
 #include <QRect>
@@ -10,11 +9,12 @@
 
 namespace mainwindow {
 
-class WindowDisplay {
+// What the traces show: the full refresh after traces were loaded or another
+// one selected, the screen refresh it ends with, the state with no trace
+// loaded, the layout, the caption and the overlay.
+class TraceRefreshes {
 public:
-    virtual ~WindowDisplay() = default;
-    // The full refresh after traces were loaded or another one selected, the
-    // screen refresh it ends with, and the state with no trace loaded.
+    virtual ~TraceRefreshes() = default;
     virtual void WaveDisplay() = 0;
     virtual void DispScreen() = 0;
     // The refresh of a batch-printed trace shown in the current display.
@@ -25,8 +25,14 @@ public:
     virtual void SetCaption() = 0;
     // Redraws the waveform's overlay (0: all of it).
     virtual void RefreshWave(std::int16_t target) = 0;
-    // The panels: parameters, sampling, results, event table and comments,
-    // the zero position; the current event from the event table's row.
+};
+
+// The panels: parameters, sampling, results, event table and comments, the
+// zero position, the current event from the event table's row, and the
+// Prior/Next buttons.
+class PanelRefreshes {
+public:
+    virtual ~PanelRefreshes() = default;
     virtual void DispParameter() = 0;
     virtual void DispSampling() = 0;
     virtual void DispResult() = 0;
@@ -34,24 +40,32 @@ public:
     virtual void DispEventComment() = 0;
     virtual void DispZeroPosition() = 0;
     virtual void SelectEventRow() = 0;
-    // The trace tabs and the Prior/Next buttons.
-    virtual void SSTabWave_State(int index, int value) = 0;
     virtual void SetPriorNextState() = 0;
-    // The floating windows: all closed, and the refreshes they follow (the
-    // event information with its kind, the landmark information with the
-    // landmark count, the difference waveform).
+};
+
+// The trace tabs: tab `index` shown in state `value` (0 the current trace,
+// 1 shown, 2 hidden, 3 no trace).
+class TraceTabStates {
+public:
+    virtual ~TraceTabStates() = default;
+    virtual void SSTabWave_State(int index, int value) = 0;
+};
+
+// The floating windows: all closed, and the refreshes they follow (the
+// event information with its kind, the landmark information with the
+// landmark count, the difference waveform).
+class FloatingRefreshes {
+public:
+    virtual ~FloatingRefreshes() = default;
     virtual void ChildWinUnloadAll() = 0;
     virtual void RefreshEventWindows(int kind) = 0;
     virtual void RefreshLandmarkWindows(int landmarks) = 0;
     virtual void RefreshDiffWindows() = 0;
-    // Help > About, and the help topic the window stands on.
-    virtual void ShowAboutBox() = 0;
-    virtual void SetHelpContextID(int id) = 0;
 };
 
-// The window's own routines its role parts call beyond the refreshes: the
-// activation handler, the quit question and the shut-down, and its controls
-// by name (every panel built, also those that wait for their first use).
+// The window's own routines: the activation handler, the quit question and
+// the shut-down, the panels that wait for their first use, a control's
+// rectangle by name, Help > About and the help topic the window stands on.
 class WindowRoutines {
 public:
     virtual ~WindowRoutines() = default;
@@ -62,6 +76,15 @@ public:
     virtual void BuildLatePanels() = 0;
     // A control's rectangle in the window's coordinates (null without it).
     virtual QRect ControlRect(const QString& name) = 0;
+    virtual void ShowAboutBox() = 0;
+    virtual void SetHelpContextID(int id) = 0;
 };
+
+// Every refresh role at once, while the window still does them all.
+class WindowDisplay : public TraceRefreshes,
+                      public PanelRefreshes,
+                      public TraceTabStates,
+                      public FloatingRefreshes,
+                      public WindowRoutines {};
 
 }  // namespace mainwindow

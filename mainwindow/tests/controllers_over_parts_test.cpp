@@ -62,6 +62,11 @@ public:
     void RefreshDiffWindows() override { log_.Add(QStringLiteral("RefreshDiffWindows")); }
     void ShowAboutBox() override { log_.Add(QStringLiteral("ShowAboutBox")); }
     void SetHelpContextID(int id) override { log_.Add(QStringLiteral("SetHelpContextID(%1)").arg(id)); }
+    void Activate() override { log_.Add(QStringLiteral("Activate")); }
+    bool QueryUnload() override { return true; }
+    void Unload() override { log_.Add(QStringLiteral("Unload")); }
+    void BuildLatePanels() override {}
+    QRect ControlRect(const QString&) override { return {}; }
 
 private:
     CallLog& log_;
