@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "mainwindow/core/menu_table.h"
+
 namespace mainwindow {
 
 // The menus' routines by name (kept by the menu controller): each
@@ -63,6 +65,24 @@ class MeasurementCommands : public MeasurementRun,
                             public MarkerReadouts,
                             public ViewCommands,
                             public MeasurementDialogCommands {};
+
+// The menu items as other topics switch them: the menu bar owns the items
+// and alone reaches them; an index outside its array changes nothing and
+// reads as disabled.
+class MenuItemSwitches {
+public:
+    virtual ~MenuItemSwitches() = default;
+    virtual void SetItemEnabled(MenuArray array, int index, bool on) = 0;
+    virtual bool ItemEnabled(MenuArray array, int index) const = 0;
+    virtual void SetItemVisible(MenuArray array, int index, bool on) = 0;
+    virtual void SetItemText(MenuArray array, int index, const QString& text) = 0;
+    virtual void SetItemChecked(MenuArray array, int index, bool on) = 0;
+    // A whole menu's title and whether the bar shows it.
+    virtual void SetMenuTitle(MenuArray array, const QString& title) = 0;
+    virtual void SetMenuVisible(MenuArray array, bool visible) = 0;
+    // A popup menu (Popup, WavePopup, FilePopup) at the mouse, until closed.
+    virtual void PopUp(MenuArray popup) = 0;
+};
 
 // The menus' roles (the menu controller does both, through MenuCommands,
 // until its topics stand apart): every item's state in line with the

@@ -1,7 +1,11 @@
 // The menu arrays' items by array and index.
 #include "mainwindow/main_menus.h"
 
+#include <QAction>
+#include <QMenu>
 #include <cstddef>
+
+#include "platform/widgets/popup_menu.h"
 
 namespace mainwindow {
 
@@ -34,5 +38,60 @@ QAction*& MainMenus::Slot(MenuArray array, int index) {
 }
 
 QAction* MainMenus::Item(MenuArray array, int index) const { return const_cast<MainMenus&>(*this).Slot(array, index); }
+
+QMenu* MainMenus::Menu(MenuArray array) const {
+    switch (array) {
+    case MenuArray::Top: return nullptr;
+    case MenuArray::File: return MenuFile;
+    case MenuArray::FileGraph: return MenuFileGraph;
+    case MenuArray::FileBach: return MenuFileBach;
+    case MenuArray::Copy: return MenuCopy;
+    case MenuArray::Exec: return MenuExec;
+    case MenuArray::Meas: return MenuMeas;
+    case MenuArray::Para: return MenuPara;
+    case MenuArray::Scale: return MenuScale;
+    case MenuArray::Win: return MenuWin;
+    case MenuArray::Size: return MenuSize;
+    case MenuArray::Help: return MenuHelp;
+    case MenuArray::Special: return MenuSpecial;
+    case MenuArray::Popup: return MenuPopup;
+    case MenuArray::WavePopup: return MenuWavePopup;
+    case MenuArray::FilePopup: return MenuFilePopup;
+    }
+    return nullptr;
+}
+
+void MainMenus::SetItemEnabled(MenuArray array, int index, bool on) {
+    if (QAction* a = Item(array, index)) a->setEnabled(on);
+}
+
+bool MainMenus::ItemEnabled(MenuArray array, int index) const {
+    const QAction* a = Item(array, index);
+    return a && a->isEnabled();
+}
+
+void MainMenus::SetItemVisible(MenuArray array, int index, bool on) {
+    if (QAction* a = Item(array, index)) a->setVisible(on);
+}
+
+void MainMenus::SetItemText(MenuArray array, int index, const QString& text) {
+    if (QAction* a = Item(array, index)) a->setText(text);
+}
+
+void MainMenus::SetItemChecked(MenuArray array, int index, bool on) {
+    if (QAction* a = Item(array, index)) a->setChecked(on);
+}
+
+void MainMenus::SetMenuTitle(MenuArray array, const QString& title) {
+    if (QMenu* m = Menu(array)) m->setTitle(title);
+}
+
+void MainMenus::SetMenuVisible(MenuArray array, bool visible) {
+    if (QMenu* m = Menu(array)) m->menuAction()->setVisible(visible);
+}
+
+void MainMenus::PopUp(MenuArray popup) {
+    if (QMenu* m = Menu(popup)) platform::ExecPopupMenu(m);
+}
 
 }  // namespace mainwindow

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "mainwindow/controller_roles.h"
 #include "mainwindow/core/menu_table.h"
 
 class QAction;
@@ -11,11 +12,23 @@ class QMenu;
 
 namespace mainwindow {
 
-struct MainMenus {
+struct MainMenus : MenuItemSwitches {
     // Item `index` of a menu array: its slot in the array, and its action
-    // (nullptr outside the array).
+    // (nullptr outside the array); the menu an array's items stand in
+    // (nullptr for the bar's own items).
     QAction*& Slot(MenuArray array, int index);
     QAction* Item(MenuArray array, int index) const;
+    QMenu* Menu(MenuArray array) const;
+
+    // The items as other topics switch them.
+    void SetItemEnabled(MenuArray array, int index, bool on) override;
+    bool ItemEnabled(MenuArray array, int index) const override;
+    void SetItemVisible(MenuArray array, int index, bool on) override;
+    void SetItemText(MenuArray array, int index, const QString& text) override;
+    void SetItemChecked(MenuArray array, int index, bool on) override;
+    void SetMenuTitle(MenuArray array, const QString& title) override;
+    void SetMenuVisible(MenuArray array, bool visible) override;
+    void PopUp(MenuArray popup) override;
 
     QMenu* MenuFile = nullptr;
     QMenu* MenuFileGraph = nullptr;
