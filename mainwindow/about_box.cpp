@@ -13,7 +13,7 @@
 #include "ui/window_look.h"
 #include "ui/form_design.h"
 #include "mainwindow/help_window.h"
-#include "mainwindow/window_parts.h"
+#include "mainwindow/window_context.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/strings.h"
 
@@ -30,7 +30,7 @@ constexpr int kTitleDesignWidthPx = 224;
 
 }  // namespace
 
-AboutBox::AboutBox(WindowParts& main, bool splash)
+AboutBox::AboutBox(WindowContext& main, bool splash)
     : QDialog(&main.Window, Qt::Dialog | Qt::FramelessWindowHint), splash_(splash) {
     setObjectName(QStringLiteral("AboutBox"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -89,7 +89,7 @@ AboutBox::AboutBox(WindowParts& main, bool splash)
     }
 }
 
-void AboutBox::SetAboutFonts(WindowParts& main) {
+void AboutBox::SetAboutFonts(WindowContext& main) {
     const QFont& dlg = main.Look.DlgFont;
     for (QObject* o : children()) {
         auto* w = qobject_cast<QWidget*>(o);

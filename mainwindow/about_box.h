@@ -20,14 +20,14 @@ class PictureBox;
 
 namespace mainwindow {
 
-struct WindowParts;
+struct WindowContext;
 using platform::PictureBox;
 
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
     // splash: loaded as the start-up splash.
-    AboutBox(WindowParts& main, bool splash);
+    AboutBox(WindowContext& main, bool splash);
 
     bool IsSplash() const { return splash_; }
 
@@ -43,7 +43,7 @@ protected:
     void done(int r) override;
 
 private:
-    void SetAboutFonts(WindowParts& main);
+    void SetAboutFonts(WindowContext& main);
     void DrawLogotype();
     void DrawIcon();
 

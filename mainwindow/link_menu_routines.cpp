@@ -8,11 +8,11 @@
 #include "mainwindow/controller_roles.h"
 #include "mainwindow/core/links.h"
 #include "mainwindow/modal_steps.h"
-#include "mainwindow/window_parts.h"
+#include "mainwindow/window_context.h"
 
 namespace mainwindow {
 
-void RegisterLinkRoutines(MenuRoutineTable& menus, WindowParts& parts) {
+void RegisterLinkRoutines(MenuRoutineTable& menus, WindowContext& parts) {
     MainLinks& links = parts.Links;
     const auto add = [&menus](const QString& name, std::function<void()> routine) {
         menus.RegisterMenuRoutine(name, std::move(routine));

@@ -7,10 +7,10 @@
 namespace mainwindow {
 
 class MenuRoutineTable;
-struct WindowParts;
+struct WindowContext;
 
 // Enters the routines in `menus`. Each routine reads its link from the
 // window's parts when it runs, so a link handed over later is the one used.
-void RegisterLinkRoutines(MenuRoutineTable& menus, WindowParts& parts);
+void RegisterLinkRoutines(MenuRoutineTable& menus, WindowContext& parts);
 
 }  // namespace mainwindow

@@ -8,28 +8,28 @@
 
 namespace mainwindow {
 
-struct WindowParts;
+struct WindowContext;
 
 // While it lives, the window's open floating windows are out of the top
 // layer.
 class ModalPause {
 public:
-    explicit ModalPause(WindowParts& f);
+    explicit ModalPause(WindowContext& f);
     ~ModalPause();
     ModalPause(const ModalPause&) = delete;
     ModalPause& operator=(const ModalPause&) = delete;
 
 private:
-    WindowParts& f_;
+    WindowContext& f_;
 };
 
 // Where the window's dialogs answer (SelState.DlgReturnVal).
-std::int16_t& DialogAnswer(WindowParts& f);
+std::int16_t& DialogAnswer(WindowContext& f);
 
 // Shows a modal window (a dialog, a message box) with the floating windows
 // out of the top layer; returns what the window answers.
 template <class Show>
-auto Modal(WindowParts& f, Show&& show) {
+auto Modal(WindowContext& f, Show&& show) {
     const ModalPause pause(f);
     return show();
 }
@@ -37,7 +37,7 @@ auto Modal(WindowParts& f, Show&& show) {
 // A modal dialog that answers in SelState.DlgReturnVal; true on OK. A dialog
 // that is not there answers Cancel.
 template <class Show>
-bool RunDialog(WindowParts& f, Show&& show) {
+bool RunDialog(WindowContext& f, Show&& show) {
     DialogAnswer(f) = model::DlgCancelled;
     Modal(f, show);
     return DialogAnswer(f) == model::DlgChanged;
