@@ -14,11 +14,11 @@
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "filesets/auto_limit.h"
+#include "filesets/event_limits_dialog.h"
 #include "filesets/core/fiber_cursor.h"
 #include "filesets/core/fiber_set.h"
 #include "filesets/core/limit_check.h"
-#include "filesets/error_dlg.h"
+#include "filesets/out_of_limit_list.h"
 #include "filesets/limit_dlg.h"
 #include "filesets/multi_fiber_panel.h"
 #include "mainwindow/core/settings.h"
@@ -168,7 +168,7 @@ void FiberLimits::ErrorON_MouseUp(int button) {
 void FiberLimits::SetLimit_Click() {
     win_.Dialogs.ChildWinNoTopMost();
     // Limits stored by OK: every fibre is checked again and the list shows it.
-    if (ShowAutoLimit(win_.Settings.IniData, win_.Ws.LangOffset, win_.Look, win_.Dialogs.DialogParent())) {
+    if (ShowEventLimitsDialog(win_.Settings.IniData, win_.Ws.LangOffset, win_.Look, win_.Dialogs.DialogParent())) {
         MakeErrorList(win_.Ws, win_.Settings.IniData, win_.View.EventOrder(), fibers_.OutOfLimitCode);
         RefreshEventList();
     }
@@ -177,7 +177,7 @@ void FiberLimits::SetLimit_Click() {
 
 void FiberLimits::ShowResult_Click() {
     win_.Dialogs.ChildWinNoTopMost();
-    ShowErrorDlg(win_.Ws.LangOffset, win_.Look, win_.Dialogs.DialogParent(), *this);
+    ShowOutOfLimitList(win_.Ws.LangOffset, win_.Look, win_.Dialogs.DialogParent(), *this);
     win_.Dialogs.ChildWinTopMost();
 }
 

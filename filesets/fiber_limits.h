@@ -8,7 +8,7 @@
 #include <QObject>
 
 #include "filesets/core/panel_limit.h"
-#include "filesets/error_dlg.h"
+#include "filesets/out_of_limit_list.h"
 #include "filesets/set_window_parts.h"
 
 namespace filesets {

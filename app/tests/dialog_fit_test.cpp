@@ -27,9 +27,9 @@
 #include "app/tests/batch_pages.h"
 #include "dialogs/trace_pair_choice.h"
 #include "dialogs/select_dlg.h"
-#include "filesets/auto_limit.h"
+#include "filesets/event_limits_dialog.h"
 #include "filesets/many_file_open_window.h"
-#include "filesets/error_dlg.h"
+#include "filesets/out_of_limit_list.h"
 #include "filesets/file_set_panels.h"
 #include "filesets/limit_dlg.h"
 #include "platform/widgets/multi_select_list.h"
@@ -324,9 +324,9 @@ void MultiFibre(Stage& s) {
             });
             return true;
         }
-        if (dynamic_cast<filesets::AutoLimit*>(&w)) {
+        if (dynamic_cast<filesets::EventLimitsDialog*>(&w)) {
             s.Checker.Later([win] {
-                auto* d = dynamic_cast<filesets::AutoLimit*>(win.data());
+                auto* d = dynamic_cast<filesets::EventLimitsDialog*>(win.data());
                 if (!d) return;
                 d->Value[1]->setText(QStringLiteral("0.3"));
                 d->Check[1]->setChecked(true);

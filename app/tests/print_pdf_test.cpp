@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "app/tests/program_fixture.h"
-#include "filesets/auto_limit.h"
+#include "filesets/event_limits_dialog.h"
 #include "filesets/file_set_panels.h"
 #include "filesets/limit_dlg.h"
 #include "filesets/multi_fiber_panel.h"
@@ -152,7 +152,7 @@ TEST_F(MultiFiberPrint, EventTableViewPrintsTheLimitsAndTheFibresOutside) {
     filesets::FileSetPanels& sets = *parts->FileSets;
     {
         ui::ModalDialogScript script([](QDialog& d) {
-            auto& dlg = static_cast<filesets::AutoLimit&>(d);
+            auto& dlg = static_cast<filesets::EventLimitsDialog&>(d);
             dlg.Value[1]->setText(QStringLiteral("0.5"));
             dlg.Check[1]->setChecked(true);
             dlg.CmdOK->click();

@@ -24,8 +24,8 @@
 #include "slots/slot_ops.h"
 #include "libs/tracestore/tracestore.h"
 #include "ui/window_look.h"
-#include "filesets/auto_limit.h"
-#include "filesets/error_dlg.h"
+#include "filesets/event_limits_dialog.h"
+#include "filesets/out_of_limit_list.h"
 #include "filesets/file_set_panels.h"
 #include "filesets/limit_dlg.h"
 #include "filesets/limit_windows.h"
@@ -307,7 +307,7 @@ TEST_F(FiberLimitsTest, ThePassFailLimitsDialog) {
     // Cancel after editing changes nothing.
     {
         ui::ModalDialogScript script([](QDialog& d) {
-            auto& dlg = static_cast<filesets::AutoLimit&>(d);
+            auto& dlg = static_cast<filesets::EventLimitsDialog&>(d);
             EXPECT_EQ(dlg.Value[3]->text(), "60");
             EXPECT_EQ(dlg.Value[1]->text(), "1.5");
             EXPECT_TRUE(dlg.Check[3]->isChecked());
@@ -321,7 +321,7 @@ TEST_F(FiberLimitsTest, ThePassFailLimitsDialog) {
     EXPECT_FALSE(calls.contains("DispEventTable100"));
 
     ui::ModalDialogScript script([](QDialog& d) {
-        auto& dlg = static_cast<filesets::AutoLimit&>(d);
+        auto& dlg = static_cast<filesets::EventLimitsDialog&>(d);
         EXPECT_EQ(dlg.Frame1[0]->title(), "Each Event Limit");
         EXPECT_EQ(dlg.Check1->text(), "Apply for Fiber End Event");
         // A click into a box ticks its check box.
@@ -364,7 +364,7 @@ TEST_F(FiberLimitsTest, TheOutOfLimitWindowListsTheCodesAndJumpsToFibreAndEvent)
     Find<QRadioButton>("OptItem(0)")->setChecked(true);
 
     ui::ModalDialogScript script([this](QDialog& d) {
-        auto& dlg = static_cast<filesets::ErrorDlg&>(d);
+        auto& dlg = static_cast<filesets::OutOfLimitList&>(d);
         EXPECT_EQ(dlg.windowTitle(), "Out of Limit");
         EXPECT_EQ(dlg.LB->font().family(), QString::fromLatin1(platform::kFaceMono));
         ASSERT_EQ(dlg.LB->count(), 3);
@@ -396,14 +396,14 @@ TEST_F(FiberLimitsTest, TheOutOfLimitWindowListsTheCodesAndJumpsToFibreAndEvent)
     EXPECT_TRUE(Find<QRadioButton>("OptItem(5)")->isChecked());
 }
 
-TEST(ErrorDlgEmpty, AClickOnAnEmptyListClosesIt) {
+TEST(OutOfLimitListEmpty, AClickOnAnEmptyListClosesIt) {
     testing_qt::EnsureApplication();
     ui::WindowLook look;
     struct NoLines : filesets::OutOfLimitLines {
         std::vector<filesets::ErrorLine> CheckLimits() override { return {}; }
         void ShowOutOfLimit(int, const QString&) override { ADD_FAILURE() << "no line to show"; }
     } lines;
-    filesets::ErrorDlg dlg(10000, look, nullptr, lines);
+    filesets::OutOfLimitList dlg(10000, look, nullptr, lines);
     dlg.Activate();
     dlg.show();
     ASSERT_TRUE(dlg.isVisible());

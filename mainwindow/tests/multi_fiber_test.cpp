@@ -21,10 +21,10 @@
 #include <tuple>
 
 #include "model/units.h"
-#include "filesets/auto_limit.h"
+#include "filesets/event_limits_dialog.h"
 #include "filesets/core/many_file_source.h"
 #include "filesets/many_file_open_window.h"
-#include "filesets/error_dlg.h"
+#include "filesets/out_of_limit_list.h"
 #include "filesets/limit_dlg.h"
 #include "filesets/limit_windows.h"
 #include "filesets/multi_fiber_panel.h"
@@ -213,7 +213,7 @@ TEST_F(MultiFiberWindow, SplicesOverTheirLimitAreListedAndAClickShowsFibreAndEve
     filesets::MultiFiberPanel& panel = *panels->Panel();
     {
         ui::ModalDialogScript script([](QDialog& d) {
-            auto& dlg = static_cast<filesets::AutoLimit&>(d);
+            auto& dlg = static_cast<filesets::EventLimitsDialog&>(d);
             dlg.Value[1]->setText(QStringLiteral("0.5"));
             dlg.Check[1]->setChecked(true);
             dlg.CmdOK->click();
@@ -228,7 +228,7 @@ TEST_F(MultiFiberWindow, SplicesOverTheirLimitAreListedAndAClickShowsFibreAndEve
         }
 
     ui::ModalDialogScript script([&](QDialog& d) {
-        auto& dlg = static_cast<filesets::ErrorDlg&>(d);
+        auto& dlg = static_cast<filesets::OutOfLimitList&>(d);
         ASSERT_EQ(dlg.LB->count(), 1);
         EXPECT_TRUE(dlg.LB->item(0)->text().startsWith(QStringLiteral("fibre05.sor   Event No.") + code.mid(2)));
         dlg.LB_Click(0);

@@ -49,8 +49,8 @@
 #include "dialogs/trace_pair_choice.h"
 #include "dialogs/select_dlg.h"
 #include "filesets/core/many_file_source.h"
-#include "filesets/auto_limit.h"
-#include "filesets/error_dlg.h"
+#include "filesets/event_limits_dialog.h"
+#include "filesets/out_of_limit_list.h"
 #include "filesets/file_set_panels.h"
 #include "filesets/limit_dlg.h"
 #include "filesets/limit_windows.h"
@@ -223,7 +223,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
     // Set Limit: every splice loss at most 0.3 dB; Show Result.
     {
         ui::ModalDialogScript script([&](QDialog& d) {
-            auto& dlg = static_cast<filesets::AutoLimit&>(d);
+            auto& dlg = static_cast<filesets::EventLimitsDialog&>(d);
             dlg.Value[1]->setText(QStringLiteral("0.3"));
             dlg.Check[1]->setChecked(true);
             saveWindow(dlg, "auto_limit");
@@ -233,7 +233,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
     }
     {
         ui::ModalDialogScript script([&](QDialog& d) {
-            auto& dlg = static_cast<filesets::ErrorDlg&>(d);
+            auto& dlg = static_cast<filesets::OutOfLimitList&>(d);
             saveWindow(dlg, "error_dlg");
             std::printf("%s out of limit:\n", lang);
             for (int i = 0; i < dlg.LB->count(); ++i) std::printf("  %s\n", qPrintable(dlg.LB->item(i)->text()));

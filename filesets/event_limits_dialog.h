@@ -16,9 +16,9 @@ class QLineEdit;
 
 namespace filesets {
 
-class AutoLimit : public ui::FormDialog {
+class EventLimitsDialog : public ui::FormDialog {
 public:
-    AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner);
+    EventLimitsDialog(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner);
 
     std::array<QGroupBox*, 2> Frame1{};
     std::array<QLineEdit*, 8> Value{};
@@ -37,6 +37,6 @@ private:
 
 // Shows the dialog over the owner; true when OK stored the limits (the
 // caller then checks every fibre and refreshes the event list).
-bool ShowAutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner);
+bool ShowEventLimitsDialog(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner);
 
 }  // namespace filesets

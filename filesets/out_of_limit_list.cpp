@@ -1,4 +1,4 @@
-#include "filesets/error_dlg.h"
+#include "filesets/out_of_limit_list.h"
 
 #include <QListWidget>
 #include <QMouseEvent>
@@ -17,7 +17,7 @@ namespace filesets {
 using ui::design::Make;
 using ui::design::N;
 
-ErrorDlg::ErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines)
+OutOfLimitList::OutOfLimitList(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       source_(lines) {
     setObjectName(N("ErrorDlg"));
@@ -43,12 +43,12 @@ ErrorDlg::ErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, O
     connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ErrorDlg::showEvent(QShowEvent* e) {
+void OutOfLimitList::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!activated_) Activate();
 }
 
-void ErrorDlg::Activate() {
+void OutOfLimitList::Activate() {
     activated_ = true;
     platform::WaitCursor wait;
     lines_ = source_.CheckLimits();
@@ -60,7 +60,7 @@ void ErrorDlg::Activate() {
 }
 
 // A left release over the list is its click: on a line, or on an empty list.
-bool ErrorDlg::eventFilter(QObject* watched, QEvent* e) {
+bool OutOfLimitList::eventFilter(QObject* watched, QEvent* e) {
     if (watched == LB->viewport() && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         const QListWidgetItem* item = LB->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint());
@@ -69,7 +69,7 @@ bool ErrorDlg::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-void ErrorDlg::LB_Click(int row) {
+void OutOfLimitList::LB_Click(int row) {
     if (LB->count() == 0) {
         closing_ = true;
         reject();
@@ -80,14 +80,14 @@ void ErrorDlg::LB_Click(int row) {
     source_.ShowOutOfLimit(l.Fiber, l.Code);
 }
 
-void ErrorDlg::LB_DblClick(int row) {
+void OutOfLimitList::LB_DblClick(int row) {
     LB_Click(row);
     closing_ = true;
     reject();
 }
 
-void ShowErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines) {
-    ErrorDlg dlg(langOffset, look, owner, lines);
+void ShowOutOfLimitList(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines) {
+    OutOfLimitList dlg(langOffset, look, owner, lines);
     if (ui::ModalDialogScript::Current()) dlg.Activate();
     ui::RunModal(dlg);
 }

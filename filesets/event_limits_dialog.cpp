@@ -1,4 +1,4 @@
-#include "filesets/auto_limit.h"
+#include "filesets/event_limits_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,7 +17,8 @@ namespace filesets {
 
 using namespace ui::design;
 
-AutoLimit::AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner)
+EventLimitsDialog::EventLimitsDialog(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look,
+                                     QWidget* owner)
     : ui::FormDialog(langOffset, look, owner, "AutoLimit", 5760, 3900), ini_(ini) {
     Frame1[0] = ui::design::Frame(this, "Frame1(0)", 120, 120, 5520, 1620, "Each Event Limit");
     Frame1[1] = ui::design::Frame(this, "Frame1(1)", 120, 1860, 5520, 1260, "From 0 to Fiber End Limit");
@@ -65,7 +66,7 @@ AutoLimit::AutoLimit(model::SettingsBlock& ini, int langOffset, const ui::Window
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void AutoLimit::CmdOK_Click() {
+void EventLimitsDialog::CmdOK_Click() {
     EventLimitEntry e;
     for (std::size_t i = 0; i < Value.size(); ++i) {
         e.Values[i] = Value[i]->text();
@@ -80,8 +81,8 @@ void AutoLimit::CmdOK_Click() {
     accept();
 }
 
-bool ShowAutoLimit(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner) {
-    AutoLimit dlg(ini, langOffset, look, owner);
+bool ShowEventLimitsDialog(model::SettingsBlock& ini, int langOffset, const ui::WindowLook& look, QWidget* owner) {
+    EventLimitsDialog dlg(ini, langOffset, look, owner);
     ui::RunModal(dlg);
     return dlg.result() == QDialog::Accepted;
 }

@@ -24,9 +24,9 @@ public:
     virtual void ShowOutOfLimit(int fiber, const QString& code) = 0;
 };
 
-class ErrorDlg : public QDialog {
+class OutOfLimitList : public QDialog {
 public:
-    ErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines);
+    OutOfLimitList(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines);
 
     QListWidget* LB = nullptr;
     QPushButton* CmdClose = nullptr;
@@ -50,6 +50,6 @@ private:
     bool closing_ = false;
 };
 
-void ShowErrorDlg(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines);
+void ShowOutOfLimitList(int langOffset, const ui::WindowLook& look, QWidget* owner, OutOfLimitLines& lines);
 
 }  // namespace filesets
