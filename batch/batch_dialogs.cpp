@@ -188,13 +188,20 @@ void BatchDialogs::BpDlg() {
         printer = printing_->MakePrinter(window_.Dialogs.Printer());
     }
     batch::BpDlg dlg(kind, *engine, std::move(printer), ws_.LangOffset, multi, look_, parent);
-    BatchLoops loops;
-    loops.Text = [this, &dlg] { OutputText(dlg); };
-    if (printing_) {
-        loops.Fibers = [this, &dlg] { PrintFibers(dlg); };
-        loops.Files = [this, &dlg] { PrintFiles(dlg); };
-    }
-    dlg.SetLoops(std::move(loops));
+    // A print run needs the print output; without it only the text run is there.
+    struct Loops final : BatchLoops {
+        explicit Loops(BatchDialogs& owner) : d(owner) {}
+        void RunLoop(BatchRunKind k, batch::BpDlg& w) override {
+            if (k == BatchRunKind::Text)
+                d.OutputText(w);
+            else if (d.printing_ && k == BatchRunKind::Fibers)
+                d.PrintFibers(w);
+            else if (d.printing_)
+                d.PrintFiles(w);
+        }
+        BatchDialogs& d;
+    } loops(*this);
+    dlg.SetLoops(loops);
     ui::RunModal(dlg);
 }
 

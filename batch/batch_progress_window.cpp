@@ -59,10 +59,7 @@ BpDlg::~BpDlg() { Form_Unload(); }
 
 void BpDlg::BatchTimer_Timer() {
     BatchTimer->stop();
-    const std::function<void()>& loop = kind_ == BatchRunKind::Text     ? loops_.Text
-                                        : kind_ == BatchRunKind::Fibers ? loops_.Fibers
-                                                                        : loops_.Files;
-    if (loop) loop();
+    if (loops_) loops_->RunLoop(kind_, *this);
     // Every loop ends by closing the window; one that is missing closes it here.
     Form_Unload();
 }

@@ -6,8 +6,6 @@
 // Cancel stops the run.
 #pragma once
 
-#include <functional>
-
 #include "batch/core/batch_run.h"
 #include "print/print_run_dlg.h"
 
@@ -18,11 +16,14 @@ namespace batch {
 // The loops the window can run.
 enum class BatchRunKind { Text, Fibers, Files };
 
-// One loop for each kind; an empty one runs nothing.
-struct BatchLoops {
-    std::function<void()> Text;
-    std::function<void()> Fibers;
-    std::function<void()> Files;
+class BpDlg;
+
+// What the window's timer runs: the loop of its kind, which ends by closing
+// the window. A kind without a loop runs nothing.
+class BatchLoops {
+public:
+    virtual ~BatchLoops() = default;
+    virtual void RunLoop(BatchRunKind kind, BpDlg& window) = 0;
 };
 
 class BpDlg : public print::PrintRunDlg {
@@ -54,8 +55,9 @@ public:
     void FlashError(const QString& text);
     BatchRunKind Kind() const { return kind_; }
     print::PrintEngine& Engine() { return engine_; }
-    // The loops the timer chooses from by the window's kind.
-    void SetLoops(BatchLoops loops) { loops_ = std::move(loops); }
+    // The loops the timer chooses from by the window's kind; they outlive
+    // the run.
+    void SetLoops(BatchLoops& loops) { loops_ = &loops; }
 
 protected:
     // A print run's document not cancelled is also discarded before it ends.
@@ -63,7 +65,7 @@ protected:
 
 private:
     BatchRunKind kind_;
-    BatchLoops loops_;
+    BatchLoops* loops_ = nullptr;
 };
 
 }  // namespace batch

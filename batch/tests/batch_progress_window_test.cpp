@@ -58,17 +58,16 @@ TEST_F(BpDlgTest, CaptionsAndTheLoopRunByTheTimer) {
         EXPECT_EQ(engine.CancelFlag, 0);
         EXPECT_TRUE(dlg->BatchTimer->isActive());
         // The timer runs the loop of the window's kind, once.
-        QList<batch::BatchRunKind> runs;
-        auto loop = [&](batch::BatchRunKind k) {
-            return [&runs, &dlg, k] {
+        struct Loops final : batch::BatchLoops {
+            void RunLoop(batch::BatchRunKind k, batch::BpDlg& w) override {
                 runs << k;
-                dlg->Engine().CancelFlag = 1;
-            };
-        };
-        dlg->SetLoops(
-            {loop(batch::BatchRunKind::Text), loop(batch::BatchRunKind::Fibers), loop(batch::BatchRunKind::Files)});
+                w.Engine().CancelFlag = 1;
+            }
+            QList<batch::BatchRunKind> runs;
+        } loops;
+        dlg->SetLoops(loops);
         dlg->BatchTimer_Timer();
-        EXPECT_EQ(runs, QList<batch::BatchRunKind>{c.kind});
+        EXPECT_EQ(loops.runs, QList<batch::BatchRunKind>{c.kind});
         EXPECT_FALSE(dlg->BatchTimer->isActive());
         EXPECT_TRUE(dlg->Unloaded());
         // A run that ended on its own leaves its document alone.
