@@ -75,6 +75,14 @@ public:
     }
 };
 
+// Where the report template lies; a job asks once, at the template's first
+// open.
+class TemplateLocation {
+public:
+    virtual ~TemplateLocation() = default;
+    virtual QString GetTemplatePath() const = 0;
+};
+
 // What the link needs of the program, set by its owner.
 struct ExcelServices {
     // The settings file (section "Template").

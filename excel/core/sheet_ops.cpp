@@ -69,14 +69,14 @@ workbook::Worksheet& SheetOps::Sheet() const {
 
 // ---- Workbook and sheet
 
-void SheetOps::BeginJobBooks(std::function<QString()> templatePath, bool keepWorkBooks) {
+void SheetOps::BeginJobBooks(const TemplateLocation& templates, bool keepWorkBooks) {
     EndJobBooks();
-    templatePathOf_ = std::move(templatePath);
+    templates_ = &templates;
     keepWorkBooks_ = keepWorkBooks;
 }
 
 void SheetOps::EndJobBooks() {
-    templatePathOf_ = nullptr;
+    templates_ = nullptr;
     keepWorkBooks_ = false;
     templatePath_.reset();
     template_.reset();
@@ -90,7 +90,7 @@ workbook::Workbook SheetOps::OpenBook(const QString& path, const QStringList& sh
     }
     if (auto it = workBooks_.find(path); it != workBooks_.end())
         return it->second.IsOpen() ? ExcelApp->OpenCopy(it->second) : ExcelApp->Reopen(it->second);
-    if (templatePathOf_ && !templatePath_) templatePath_ = templatePathOf_();
+    if (templates_ && !templatePath_) templatePath_ = templates_->GetTemplatePath();
     if (!templatePath_ || path != *templatePath_) return ExcelApp->Open(path);
     if (!template_) {
         // Read into an instance of its own and closed there: it stays as read.

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,11 +36,11 @@ public:
 
     // --- The job's workbooks in memory ---
     // From BeginJobBooks to EndJobBooks (a report job): the template (its
-    // path asked of templatePath at the first open) is read once, at its
+    // path asked of templates at the first open) is read once, at its
     // first open, and every open of its path is a copy of it; with
     // keepWorkBooks, KeepExcelSheetAs keeps a work workbook in memory under
-    // its path instead of writing its file.
-    void BeginJobBooks(std::function<QString()> templatePath, bool keepWorkBooks);
+    // its path instead of writing its file. templates outlives the job.
+    void BeginJobBooks(const TemplateLocation& templates, bool keepWorkBooks);
     void EndJobBooks();
     // Opens path in the instance (made when missing): a copy of the kept
     // template with only the named sheets (all when none are named), a work
@@ -110,7 +109,7 @@ private:
 
     LinkMessages& messages_;
     bool keepWorkBooks_ = false;
-    std::function<QString()> templatePathOf_;
+    const TemplateLocation* templates_ = nullptr;
     std::optional<QString> templatePath_;
     std::optional<workbook::Workbook> template_;
     std::map<QString, workbook::Workbook> workBooks_;

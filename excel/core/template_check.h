@@ -13,7 +13,7 @@ namespace excel {
 
 class SheetOps;
 
-class TemplateCheck {
+class TemplateCheck : public TemplateLocation {
 public:
     // The services and the sheet operations outlive the check.
     TemplateCheck(const ExcelServices& services, SheetOps& sheets);
@@ -21,7 +21,7 @@ public:
     // The template's path: the key "FileName" of section "Template" (the
     // language's default name, written back, when it is missing or empty),
     // relative names counted from the templates folder.
-    QString GetTemplatePath() const;
+    QString GetTemplatePath() const override;
     std::int16_t ExistTemplateFile() const;
     // Opens the template and checks every sheet; the template is closed
     // again whatever the outcome, the instance stays.
