@@ -178,7 +178,7 @@ FileSelectDlg::FileSelectDlg(ReportState& st, WizardHost& host, std::vector<plat
     setWindowTitle(Text(st, 6429));
     setModal(true);
     resize(Px(9480), Px(6795));
-    Sel.Ask = [this](int n) { return Ask(n); };
+    Sel.Questions = this;
 
     TargetWaveTabStrip = new QTabBar(this);
     TargetWaveTabStrip->setObjectName(N("TargetWaveTabStrip"));

@@ -57,7 +57,7 @@ private:
     void Next();
 };
 
-class FileSelectDlg : public WizardPage {
+class FileSelectDlg : public WizardPage, private SelectionQuestions {
     Q_OBJECT
 public:
     // volumes: the drive box's volumes; empty for the machine's own.
@@ -149,7 +149,7 @@ private:
     void Prior();
     void StoreFolder(bool withDrive);
     void HeaderClicked(int column);
-    int Ask(int message);
+    int Ask(int message) override;
     bool DragEvent(QObject* watched, QEvent* event);
     void HighlightSlot(int s, bool on);
     void AfterDrop(int d);

@@ -228,7 +228,7 @@ void FileSelection::SelectSlot(int slot) {
     GetSlotPosition(slot, d, SelectedPos);
 }
 
-int FileSelection::AskOr(int message, int fallback) { return Ask ? Ask(message) : fallback; }
+int FileSelection::AskOr(int message, int fallback) { return Questions ? Questions->Ask(message) : fallback; }
 
 void FileSelection::AddSelectFiles(int d, int& p, const QStringList& paths, bool replace) {
     const int numWave = st_.ReportOutputParam.NumOfWave;

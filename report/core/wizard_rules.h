@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "platform/msg_result.h"
 #include "report/core/report_files.h"
@@ -81,13 +80,21 @@ QString FileStatusText(int langOffset, const model::UnitFormatState& units, cons
 
 // ---- File selection page: the lists ----
 
+// The file selection's questions to the user: message n shown, its answer
+// (a MsgResult code).
+class SelectionQuestions {
+public:
+    virtual ~SelectionQuestions() = default;
+    virtual int Ask(int message) = 0;
+};
+
 class FileSelection {
 public:
     explicit FileSelection(ReportState& st) : st_(st) {}
 
-    // Shows message n and returns the answer (a MsgResult code); unset, every message is
-    // answered with its first button.
-    std::function<int(int)> Ask;
+    // Who answers the messages; unset, every message is answered with its
+    // first button.
+    SelectionQuestions* Questions = nullptr;
 
     int TargetWave = 1;
     std::array<int, 2> SlotTop{1, 1};

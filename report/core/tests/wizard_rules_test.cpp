@@ -15,7 +15,7 @@ namespace {
 
 using report_testing::ReportTest;
 
-class WizardRulesTest : public ReportTest {
+class WizardRulesTest : public ReportTest, public SelectionQuestions {
 protected:
     // A list of `n` made-up files (no header read needed) with `ref`.
     void Fill(int w, int d, int n, const QString& prefix) {
@@ -31,14 +31,15 @@ protected:
     }
     FileSelection Sel() {
         FileSelection s(*state);
-        s.Ask = [this](int n) -> int {
-            asked.push_back(n);
-            if (answers.empty()) return platform::MsgOK;
-            const int a = answers.front();
-            answers.erase(answers.begin());
-            return a;
-        };
+        s.Questions = this;
         return s;
+    }
+    int Ask(int n) override {
+        asked.push_back(n);
+        if (answers.empty()) return platform::MsgOK;
+        const int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
     }
     std::vector<int> asked;
     std::vector<int> answers;
