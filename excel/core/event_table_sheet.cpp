@@ -59,9 +59,7 @@ std::int16_t EventTableSheet::Write(std::int16_t n, std::int16_t wave) {
     if (both)
         WriteEventTableRows(wave, 1, firstB, static_cast<std::int16_t>(State.Ws.WaveRec(wave + 4).EventCount - 1));
     if (!both) Link.Sheets.ClearEventArea();
-    const std::int16_t saved = SaveSheetAs(wave, n);
-    ++Link.Folder.WorkFileNo;
-    return saved;
+    return SaveCountedSheetAs(WorkFile(wave, n));
 }
 
 void EventTableSheet::WriteEventTableHeaderCells(std::int16_t wave) {

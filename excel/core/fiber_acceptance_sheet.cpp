@@ -29,8 +29,7 @@ std::int16_t FiberAcceptanceSheet::Write(std::int16_t, std::int16_t wave) {
     if (OpenTemplateSheet() != kTrue) return kFalse;
     WriteFiberAcceptanceHeader(wave);
     WriteFiberAcceptanceTable(wave, 1, State.GetFiberAcceptanceRowCount());
-    const std::int16_t saved = SaveSheetAs(wave, Link.Folder.WorkFileNo);
-    ++Link.Folder.WorkFileNo;
+    const std::int16_t saved = SaveCountedSheetAs(CountedWorkFile(wave));
     State.ClearFiberAcceptanceRows();
     return saved;
 }

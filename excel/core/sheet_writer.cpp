@@ -16,8 +16,20 @@ std::int16_t SheetWriter::OpenTemplateSheet() {
     return Link.Sheets.OpenExcelSheet(Link.Template.GetTemplatePath(), Sheet);
 }
 
+QString SheetWriter::WorkFile(std::int16_t wave, std::int16_t n) {
+    return Link.Folder.GetWorkFileName(report::GetFiberNo(wave), n);
+}
+
+QString SheetWriter::CountedWorkFile(std::int16_t wave) { return WorkFile(wave, Link.Folder.WorkFileNo); }
+
 std::int16_t SheetWriter::SaveSheetAs(std::int16_t wave, std::int16_t n) {
-    return Link.Sheets.KeepExcelSheetAs(Sheet, Link.Folder.GetWorkFileName(report::GetFiberNo(wave), n));
+    return Link.Sheets.KeepExcelSheetAs(Sheet, WorkFile(wave, n));
+}
+
+std::int16_t SheetWriter::SaveCountedSheetAs(const QString& file) {
+    const std::int16_t saved = Link.Sheets.KeepExcelSheetAs(Sheet, file);
+    ++Link.Folder.WorkFileNo;
+    return saved;
 }
 
 void SheetWriter::BlankRightOf(const QString& cell, int columns) {

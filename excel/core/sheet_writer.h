@@ -42,8 +42,16 @@ protected:
     bool IsCancelled() const { return Progress.Cancelled(); }
     // Opens the template's copy of the kind's sheet; kTrue when open.
     std::int16_t OpenTemplateSheet();
+    // Work workbook n of the wave's wavelength.
+    QString WorkFile(std::int16_t wave, std::int16_t n);
+    // The job's next counted work workbook of the wave's wavelength: the
+    // kinds that number theirs by the job's count.
+    QString CountedWorkFile(std::int16_t wave);
     // Saves the sheet alone as work workbook n of the wave's wavelength.
     std::int16_t SaveSheetAs(std::int16_t wave, std::int16_t n);
+    // Saves the sheet alone as file, a counted work workbook: the job's
+    // count moves on by one, saved or not.
+    std::int16_t SaveCountedSheetAs(const QString& file);
     // Blanks the cell `columns` to the right of the named cell.
     void BlankRightOf(const QString& cell, int columns);
     // The warning limits of a report wavelength 1..3; none for another number.

@@ -75,11 +75,9 @@ std::int16_t SpliceSummarySheet::ExcelOutSpliceSummary(const Layout& sheet, std:
     else
         Link.Sheets.DeleteRows(QStringLiteral("4:15"));
     if (dropped()) return kFalse;
-    const QString file = Link.Folder.GetWorkFileName(report::GetFiberNo(wave), Link.Folder.WorkFileNo);
+    const QString file = CountedWorkFile(wave);
     if (dropped()) return kFalse;
-    const std::int16_t saved = Link.Sheets.KeepExcelSheetAs(Sheet, file);
-    ++Link.Folder.WorkFileNo;
-    return saved;
+    return SaveCountedSheetAs(file);
 }
 
 void SpliceSummarySheet::WriteSpliceLossSummaryHeaderCells(const Layout& sheet, std::int16_t wave) {

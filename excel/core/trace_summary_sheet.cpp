@@ -22,8 +22,7 @@ std::int16_t TraceSummarySheet::Write(std::int16_t, std::int16_t wave) {
     if (IsCancelled()) return kFalse;
     if (OpenTemplateSheet() != kTrue) return kFalse;
     WriteTraceSummaryRows(wave, 1, State.GetTraceSummaryRowCount());
-    const std::int16_t saved = SaveSheetAs(wave, Link.Folder.WorkFileNo);
-    ++Link.Folder.WorkFileNo;
+    const std::int16_t saved = SaveCountedSheetAs(CountedWorkFile(wave));
     State.ClearTraceSummaryRows();
     return saved;
 }
