@@ -133,6 +133,42 @@ protected:
         return true;
     }
 
+    // Every fibre in turn, read (with traces, also its combined trace of
+    // every wavelength); a fibre that failed is handled as the user chooses.
+    // output(f) outputs a fibre read: 1 to go on, else the run's result,
+    // which ends the walk. 1 when every fibre was walked, -1 when stopped.
+    template <class Output>
+    std::int16_t EachFiber(bool traces, Output output) {
+        for (std::int16_t f = 1; f <= job_.ReportFiberNum; ++f) {
+            if (!ReadFiber(f, traces)) {
+                if (!AfterFiberError(f)) return -1;
+                continue;
+            }
+            result_ = -1;
+            const std::int16_t r = output(f);
+            if (r != 1) return r;
+            EndOfFiber(f);
+        }
+        return 1;
+    }
+    bool ReadFiber(std::int16_t f, bool traces) {
+        if (job_.ReadFiberFiles(f) != -1) return false;
+        if (!traces) return true;
+        for (std::int16_t i = 0; i < job_.ReportWaveNum && job_.Engine.CancelFlag != 1; ++i) {
+            SetWave(i);
+            if (!BothEndsTrace(i)) return false;
+        }
+        return true;
+    }
+
+    // The step to wavelength w of a fibre: false when the run is cancelled,
+    // else the wave set to its slot.
+    bool AtWave(std::int16_t w) {
+        if (Cancelled()) return false;
+        SetWave(SlotOf(w));
+        return true;
+    }
+
     // End of a fibre: the count of fibres done and the progress.
     void EndOfFiber(std::int16_t f) {
         ++st_.ReportFiberCount;
@@ -182,16 +218,9 @@ private:
         const DirectionKeeper keep(p_.Direction);
         job.EventTablePairFibers = p_.NumOfWave == 0 && !p_.OutputWaveOn && Printing() ? -1 : 0;
         waiting_ = false;
-        for (std::int16_t f = 1; f <= job_.ReportFiberNum; ++f) {
-            if (job_.ReadFiberFiles(f) != -1) {
-                if (!AfterFiberError(f)) return -1;
-                continue;
-            }
-            result_ = -1;
-            const std::int16_t r = both_ ? BothDirections() : OneWay(f);
-            if (r != 1) return r;
-            EndOfFiber(f);
-        }
+        const std::int16_t r =
+            EachFiber(false, [this](std::int16_t f) { return both_ ? BothDirections() : OneWay(f); });
+        if (r != 1) return r;
         // A fibre still waiting for its partner (the fibres after it failed)
         // gets its page alone.
         if (waiting_ && job_.Engine.CancelFlag == 0) {
@@ -207,8 +236,7 @@ private:
     // else the run's result.
     std::int16_t BothDirections() {
         for (std::int16_t w = 1; w <= job_.ReportWaveNum; ++w) {
-            if (Cancelled()) return result_;
-            SetWave(SlotOf(w));
+            if (!AtWave(w)) return result_;
             if (p_.OutputWaveOn) {
                 if (!Graph(w, true, w, 1)) return 0;
                 if (Printing() && job_.ReportWaveNum == 1) NewPage();
@@ -228,8 +256,7 @@ private:
         job.EventTablePairWaves = job_.ReportWaveNum > 1 ? -1 : 0;
         if (p_.OutputWaveOn && !GraphEveryWave(false)) return 0;
         for (std::int16_t w = 1; w <= job_.ReportWaveNum; ++w) {
-            if (Cancelled()) return result_;
-            SetWave(SlotOf(w));
+            if (!AtWave(w)) return result_;
             if (job.EventTablePairWaves && w == 1) {
                 // Wavelength 2 to the B->A place of slot 1, wavelength 1
                 // to slot 1: the report of w = 2 shows them side by side.
@@ -288,36 +315,24 @@ public:
 
 private:
     std::int16_t Walk() override {
-        for (std::int16_t f = 1; f <= job_.ReportFiberNum; ++f) {
-            bool ok = job_.ReadFiberFiles(f) == -1;
-            if (ok && both_) {
-                for (std::int16_t i = 0; i < job_.ReportWaveNum && job_.Engine.CancelFlag != 1; ++i) {
-                    SetWave(i);
-                    if (!BothEndsTrace(i)) {
-                        ok = false;
-                        break;
-                    }
-                }
-            }
-            if (!ok) {
-                if (!AfterFiberError(f)) return -1;
-                continue;
-            }
-            result_ = -1;
-            if (p_.OutputWaveOn && !GraphEveryWave(both_)) return 0;
-            for (std::int16_t w = 1; w <= job_.ReportWaveNum; ++w) {
-                if (Cancelled()) return result_;
-                SetWave(SlotOf(w));
-                if (p_.OutputReportOn && !Report(w)) return 0;
-            }
-            if (Cancelled()) return result_;
-            if (Printing())
-                NewPage();
-            else if (!DivideExcel())
-                return 0;
-            EndOfFiber(f);
+        const std::int16_t r = EachFiber(both_, [this](std::int16_t) { return OutputFiber(); });
+        return r != 1 ? r : Ended();
+    }
+
+    // The graphs of the fibre read, then its reports; 1 to go on, else the
+    // run's result.
+    std::int16_t OutputFiber() {
+        if (p_.OutputWaveOn && !GraphEveryWave(both_)) return 0;
+        for (std::int16_t w = 1; w <= job_.ReportWaveNum; ++w) {
+            if (!AtWave(w)) return result_;
+            if (p_.OutputReportOn && !Report(w)) return 0;
         }
-        return Ended();
+        if (Cancelled()) return result_;
+        if (Printing())
+            NewPage();
+        else if (!DivideExcel())
+            return 0;
+        return 1;
     }
 };
 
@@ -382,8 +397,7 @@ private:
             } else {
                 result_ = -1;
                 for (std::int16_t w = 1; w <= job_.ReportWaveNum; ++w) {
-                    if (Cancelled()) break;
-                    SetWave(SlotOf(w));
+                    if (!AtWave(w)) break;
                     std::int16_t slot = SlotOf(w);
                     st_.AddReportRow(slot);
                     if (both_) {
