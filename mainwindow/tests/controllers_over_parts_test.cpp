@@ -307,4 +307,31 @@ TEST_F(TraceFilesOverPartsTest, TheirWaveformClearRoutineClosesTheCurrentSlotAft
     EXPECT_EQ(roles.Calls, (QStringList{QStringLiteral("ChildWinUnloadAll"), QStringLiteral("WaveDisplay")}));
 }
 
+// The tab popup's Close acts on the tab the tab frame's Tag names, after
+// the question; a Tag that names no tab closes nothing and asks nothing.
+TEST_F(TraceFilesOverPartsTest, TheTabPopupsCloseActsOnTheTabItWasOpenedOn) {
+    RoutineTable table;
+    QFrame tabs(&window);
+    closing.RegisterMenuRoutines(table, tabs);
+    platform::MsgBoxScript boxes;
+    ASSERT_EQ(opening.FileOpen(Sample(), 0), 0);
+    ASSERT_EQ(opening.FileOpen(Sample(), 1), 0);
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    const std::function<void()>& closeTab = table.Routines.at(QStringLiteral("CloseWave(Tab)"));
+
+    for (const char* tag : {"", "x"}) {
+        tabs.setProperty("Tag", QString::fromLatin1(tag));
+        closeTab();
+        EXPECT_TRUE(boxes.Shown().empty()) << tag;
+        EXPECT_EQ(ws.SelState.WaveCount, 2) << tag;
+    }
+    boxes.Answer(platform::MsgOK);
+    tabs.setProperty("Tag", QStringLiteral("1"));
+    closeTab();
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(Loaded(0), -1);
+    EXPECT_EQ(Loaded(1), 0);
+    EXPECT_EQ(ws.SelState.WaveCount, 1);
+}
+
 }  // namespace
