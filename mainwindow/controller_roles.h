@@ -104,8 +104,8 @@ public:
 
 class MenuCommands : public MenuState, public WindowMenuCommands {};
 
-// The trace files' roles (the trace file controller does them all, through
-// TraceFileCommands, until its topics stand apart).
+// The trace files' roles: opening (TraceOpening), saving (TraceSaving) and
+// closing (TraceClosing).
 class OpenCommands {
 public:
     virtual ~OpenCommands() = default;
@@ -126,8 +126,6 @@ public:
     virtual ~CloseCommands() = default;
     virtual void CloseWave(int slot) = 0;
 };
-
-class TraceFileCommands : public OpenCommands, public SaveCommands, public CloseCommands {};
 
 // Done by the pointer controller.
 class PointerCommands {

@@ -66,19 +66,19 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
                    QWidget* parent)
     : QMainWindow(parent),
       parts_(*this, ws, settings, look, std::move(links)),
-      files_(parts_, *this, menus_, meas_),
+      opening_(parts_, *this, *this, *this),
+      saving_(parts_),
+      closing_(parts_, *this, *this),
       meas_(parts_, *this, menus_),
       menus_(parts_, *this, meas_, automation_),
       pointer_(parts_, *this, meas_, menus_),
-      dialogHost_(parts_, files_),
+      dialogHost_(parts_, saving_),
       floatingHost_(parts_),
-      traceOutput_(parts_, files_),
+      traceOutput_(parts_, saving_),
       analysis_(parts_, *this),
       picture_(parts_, *this),
-      multiFiber_(parts_, *this, analysis_, meas_, pointer_),
-      automation_(parts_, *this, files_, analysis_, menus_),
-      dispersionLayout_(parts_, *this, pointer_),
-      dispersionView_(parts_, pointer_, meas_, files_) {
+      automation_(parts_, *this, opening_, parts_.MenuItems),
+      dispersionView_(parts_, pointer_, meas_, opening_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -92,9 +92,16 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     form_->setObjectName(QStringLiteral("MainFormClient"));
     setCentralWidget(form_);
     BuildControls();
+    multiFiber_ = std::make_unique<MultiFiberViewOverTrace>(parts_, *this, *parts_.Parameters->Files100);
+    dispersionLayout_ = std::make_unique<DispersionLayoutHostOverWindow>(
+        parts_, *this, parts_.MenuItems,
+        DispersionLayoutControls{parts_.MarkerMoves->FrmMarker, parts_.MultiFiberHost.Results,
+                                 parts_.DispersionHost.FileName, parts_.Parameters->IorLabels()});
     menus_.BuildMenus();
     menus_.ConnectMenus();
-    files_.RegisterMenuRoutines(menus_);
+    opening_.RegisterMenuRoutines(menus_);
+    saving_.RegisterMenuRoutines(menus_);
+    closing_.RegisterMenuRoutines(menus_, *parts_.FrmTab);
     meas_.RegisterMenuRoutines(menus_);
     pointer_.RegisterMenuRoutines(menus_);
     meas_.ConnectMeasurementControls();

@@ -20,19 +20,21 @@
 #include "mainwindow/core/links.h"
 #include "mainwindow/core/menu_table.h"
 #include "mainwindow/core/trace_display.h"
-#include "mainwindow/form_analysis_window_host.h"
-#include "mainwindow/form_automation_host.h"
-#include "mainwindow/form_dialog_host.h"
-#include "mainwindow/form_dispersion_layout_host.h"
-#include "mainwindow/form_dispersion_view_host.h"
-#include "mainwindow/form_floating_window_host.h"
-#include "mainwindow/form_multi_fiber_view.h"
-#include "mainwindow/form_trace_output_host.h"
-#include "mainwindow/form_window_picture.h"
+#include "mainwindow/analysis_window_host_over_view.h"
+#include "mainwindow/automation_host_over_window.h"
+#include "mainwindow/dialog_host_over_window.h"
+#include "mainwindow/dispersion_layout_host_over_window.h"
+#include "mainwindow/dispersion_view_host_over_trace.h"
+#include "mainwindow/floating_window_host_over_view.h"
 #include "mainwindow/measurement_controller.h"
 #include "mainwindow/menu_controller.h"
+#include "mainwindow/multi_fiber_view_over_trace.h"
 #include "mainwindow/pointer_controller.h"
-#include "mainwindow/trace_file_controller.h"
+#include "mainwindow/trace_closing.h"
+#include "mainwindow/trace_opening.h"
+#include "mainwindow/trace_output_host_over_saving.h"
+#include "mainwindow/trace_saving.h"
+#include "mainwindow/window_picture_over_controls.h"
 #include "mainwindow/window_display.h"
 #include "mainwindow/window_parts.h"
 #include "ui/panel_builder.h"
@@ -73,10 +75,17 @@ using platform::PictureBox;
 // window_display.h), never the window.
 // The window implements TraceDisplay, the role the subsystems are given for
 // its refreshes, by its own routines; each other role (mainwindow/core/) by
-// a part of its own (form_<role>.h, a member below) over the window's parts,
-// the controllers' roles and the window's own routines (WindowRoutines),
-// keeping the state only that role uses.
-class MainForm : public QMainWindow, public TraceDisplay, public WindowDisplay, public ui::LateHosts {
+// a host of its own (<role>_over_<what>.h, a member below) over the window's
+// context, the controllers' roles and the window's own routines, keeping
+// the state only that role uses.
+class MainForm : public QMainWindow,
+                 public TraceDisplay,
+                 public WindowDisplay,
+                 public ui::LateHosts,
+                 public OpenFollowUps,
+                 public AutomationWindowRoutines,
+                 public FiberViewRoutines,
+                 public DispersionLayoutRoutines {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -97,7 +106,9 @@ public:
     // What the window is made of, and its controllers; see window_parts.h.
     WindowParts& Parts() { return parts_; }
     const WindowParts& Parts() const { return parts_; }
-    TraceFileController& Files() { return files_; }
+    TraceOpening& Opening() { return opening_; }
+    TraceSaving& Saving() { return saving_; }
+    TraceClosing& Closing() { return closing_; }
     MeasurementController& Meas() { return meas_; }
     MenuController& Menus() { return menus_; }
     PointerController& Pointer() { return pointer_; }
@@ -105,9 +116,9 @@ public:
     DialogHost& Dialogs() { return dialogHost_; }
     FloatingWindowHost& Floating() { return floatingHost_; }
     TraceOutputHost& TraceOutput() { return traceOutput_; }
-    MultiFiberView& FiberView() { return multiFiber_; }
+    MultiFiberView& FiberView() { return *multiFiber_; }
     AnalysisWindowHost& Analysis() { return analysis_; }
-    DispersionLayoutHost& DispersionLayout() { return dispersionLayout_; }
+    DispersionLayoutHost& DispersionLayout() { return *dispersionLayout_; }
     DispersionViewHost& DispersionView() { return dispersionView_; }
     WindowPicture& Picture() { return picture_; }
     AutomationHost& Automation() { return automation_; }
@@ -164,11 +175,17 @@ public:
     void RefreshLandmarkWindows(int landmarks) override { emit LMinfoRefresh(landmarks); }
     void RefreshDiffWindows() override { emit DiffWaveRefresh(); }
     // Opens a trace file into a slot (the trace files' routine; 0: opened).
-    int FileOpen(const QString& path, int slot) { return files_.FileOpen(path, slot); }
-    // The display role's routines the controllers do.
+    int FileOpen(const QString& path, int slot) { return opening_.FileOpen(path, slot); }
+    // The display role's routines the controllers do, and those the hosts
+    // and the trace files run through the window.
     void Exec_Measurement() override { meas_.Exec_Measurement(); }
     void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
     void SetMenuState() override { menus_.SetMenuState(); }
+    void FullViewCommand() override { meas_.FullViewCommand(); }
+    void ToggleLsa2Pa() override { meas_.ToggleLsa2Pa(); }
+    bool ShortCutMatches(bool doubleClick) const override { return pointer_.ShortCutMatches(doubleClick); }
+    void FrmGraph_MouseMove() override { pointer_.FrmGraph_MouseMove(); }
+    void BringWindowToFront() override { analysis_.ActivateMainWindow(); }
 
     // 1 once the splash was shown (0: the next activation shows it).
     std::int16_t TitleFlag() const { return titleFlag_; }
@@ -188,7 +205,7 @@ public:
     // A control's rectangle in the window's coordinates by its object name
     // (a null rectangle for a name it does not have), the text it shows (see
     // WindowCaptions) and a line control's state over the waveform, as the
-    // window's picture part reads them.
+    // window's picture host reads them.
     QRect ControlRect(const QString& name) override { return picture_.ControlRect(name); }
     QString ControlCaption(const QString& name) { return picture_.ControlCaption(name); }
     LineControlState LineControl(const QString& name) { return picture_.LineControl(name); }
@@ -256,8 +273,10 @@ private:
     std::unique_ptr<InstanceLock> instance_;
     // ---- The controllers: the window's work beyond its controls, each with
     // the state only it uses ----
-    // Opening, closing and saving the traces of the slots.
-    TraceFileController files_;
+    // Opening, saving and closing the traces of the slots.
+    TraceOpening opening_;
+    TraceSaving saving_;
+    TraceClosing closing_;
     // The measurement engine, the marker results, the view and event-table
     // controls and the measurement commands.
     MeasurementController meas_;
@@ -266,18 +285,19 @@ private:
     // The pointer on the waveform, the position bars, the spins, the trace
     // tabs and the result labels.
     PointerController pointer_;
-    // The roles played by parts over the window's parts, the controllers'
-    // roles and the window's routines; the menus tell the automation part
-    // when the report wizard opens and closes.
-    FormDialogHost dialogHost_;
-    FormFloatingWindowHost floatingHost_;
-    FormTraceOutputHost traceOutput_;
-    FormAnalysisWindowHost analysis_;
-    FormWindowPicture picture_;
-    FormMultiFiberView multiFiber_;
-    FormAutomationHost automation_;
-    FormDispersionLayoutHost dispersionLayout_;
-    FormDispersionViewHost dispersionView_;
+    // The roles the hosts play over the window's context, the controllers'
+    // roles and the window's routines; the menus tell the automation host
+    // when the report wizard opens and closes. The hosts of the fibre list
+    // and of the dispersion layouts are built with the controls they drive.
+    DialogHostOverWindow dialogHost_;
+    FloatingWindowHostOverView floatingHost_;
+    TraceOutputHostOverSaving traceOutput_;
+    AnalysisWindowHostOverView analysis_;
+    WindowPictureOverControls picture_;
+    std::unique_ptr<MultiFiberViewOverTrace> multiFiber_;
+    AutomationHostOverWindow automation_;
+    std::unique_ptr<DispersionLayoutHostOverWindow> dispersionLayout_;
+    DispersionViewHostOverTrace dispersionView_;
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     // The difference window's redraw request as the trace view reaches it:

@@ -69,7 +69,7 @@ TEST_F(DifferenceWindowTest, TwoTracesOpenTheWindowWhichFollowsTheCursorAndClose
 
     platform::MsgBoxScript script;
     script.Answer(platform::MsgOK);
-    form->Files().CloseWave(1);
+    form->Closing().CloseWave(1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 0);
     EXPECT_EQ(form->Parts().FloatWins[ui::kDiffWave].ShownFlag, 0);
 }

@@ -47,7 +47,7 @@ protected:
             open.CmdOK->click();
             return open.result();
         });
-        form->Files().Menu_Open();
+        form->Opening().Menu_Open();
         tracedialogs::SetDialogRunner({});
     }
     // The group's name typed into the first slot, as a user types it.

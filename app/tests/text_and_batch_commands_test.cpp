@@ -47,7 +47,7 @@ TEST_F(TextAndBatchTest, SaveAsTextWritesTheEventsTheWindowShows) {
         t.ChkWave->setChecked(false);
         t.CmdOk->click();
     });
-    form->Files().Menu_Saveas();
+    form->Saving().Menu_Saveas();
     tracedialogs::SetDialogRunner({});
     ASSERT_TRUE(shown);
     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);

@@ -1,9 +1,10 @@
-// The menu and trace-file controllers over a window's parts alone: a plain
+// The menu controller and the trace files' topics over a window's parts alone: a plain
 // Qt window, a workspace, the settings and the look, with recording stand-ins
 // for the roles they call. No main window is built.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFrame>
 #include <QMainWindow>
 #include <QStringList>
 #include <map>
@@ -17,7 +18,10 @@
 #include "mainwindow/controller_roles.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/menu_controller.h"
-#include "mainwindow/trace_file_controller.h"
+#include "mainwindow/tests/recording_file_roles.h"
+#include "mainwindow/trace_closing.h"
+#include "mainwindow/trace_opening.h"
+#include "mainwindow/trace_saving.h"
 #include "mainwindow/window_display.h"
 #include "mainwindow/window_parts.h"
 #include "platform/widgets/msg_box.h"
@@ -218,7 +222,7 @@ TEST_F(MenuControllerOverPartsTest, AnEnteredRoutineRunsFromItsItem) {
     EXPECT_EQ(opened, 1);
 }
 
-// ---- The trace file controller ----
+// ---- The trace files' topics ----
 
 // No difference window to redraw.
 struct NoDiffWave : view::DiffWaveRequest {
@@ -227,7 +231,7 @@ struct NoDiffWave : view::DiffWaveRequest {
 };
 
 // The parts with the trace view the open hides its empty label on.
-class TraceFileControllerOverPartsTest : public PlainPartsTest {
+class TraceFilesOverPartsTest : public PlainPartsTest {
 protected:
     void SetUp() override {
         PlainPartsTest::SetUp();
@@ -252,49 +256,82 @@ protected:
     NoDiffWave noDiffWave;
     std::int16_t eventSort = 0;
     QWidget area{&window};
-    mainwindow::TraceFileController files{parts, display, menus, meas};
+    testing_mainwindow::RecordingFileRoles roles;
+    mainwindow::TraceOpening opening{parts, roles, roles, roles};
+    mainwindow::TraceSaving saving{parts};
+    mainwindow::TraceClosing closing{parts, roles, roles};
 };
 
 // A file opened into a slot fills the workspace's slot and refreshes the
 // window; a slot outside the eight changes nothing.
-TEST_F(TraceFileControllerOverPartsTest, OpenFillsTheSlotAndRefreshesTheWindow) {
+TEST_F(TraceFilesOverPartsTest, OpenFillsTheSlotAndRefreshesTheWindow) {
     platform::MsgBoxScript boxes;
-    EXPECT_EQ(files.FileOpen(Sample(), 9), 3);
+    EXPECT_EQ(opening.FileOpen(Sample(), 9), 3);
     EXPECT_EQ(ws.SelState.WaveCount, 0);
-    EXPECT_TRUE(log.Calls.isEmpty());
+    EXPECT_TRUE(roles.Calls.isEmpty());
 
-    ASSERT_EQ(files.FileOpen(Sample(), 2), 0);
+    ASSERT_EQ(opening.FileOpen(Sample(), 2), 0);
     EXPECT_EQ(Loaded(2), -1);
     EXPECT_EQ(ws.SelState.WaveCount, 1);
     EXPECT_EQ(ws.SelState.CurWave[0], 2);
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).FileName), QStringLiteral("mjuenema__example.sor"));
-    EXPECT_TRUE(log.Calls.contains(QStringLiteral("WaveDisplay")));
+    EXPECT_TRUE(roles.Calls.contains(QStringLiteral("WaveDisplay")));
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
 // The routines it enters: Waveform Clear of the current slot asks first;
 // Cancel keeps the trace, OK closes it, closes the floating windows with the
 // last trace and refreshes the window.
-TEST_F(TraceFileControllerOverPartsTest, ItsWaveformClearRoutineClosesTheCurrentSlotAfterOK) {
+TEST_F(TraceFilesOverPartsTest, TheirWaveformClearRoutineClosesTheCurrentSlotAfterOK) {
     RoutineTable table;
-    files.RegisterMenuRoutines(table);
+    parts.FrmTab = new QFrame(&window);
+    opening.RegisterMenuRoutines(table);
+    saving.RegisterMenuRoutines(table);
+    closing.RegisterMenuRoutines(table, *parts.FrmTab);
     for (const char* name : {"Menu_Open", "Menu_Save", "Menu_Saveas", "CloseWave", "CloseWave(Tab)"})
         EXPECT_EQ(table.Routines.count(QString::fromLatin1(name)), 1u) << name;
 
     platform::MsgBoxScript boxes;
-    ASSERT_EQ(files.FileOpen(Sample(), 0), 0);
-    log.Calls.clear();
+    ASSERT_EQ(opening.FileOpen(Sample(), 0), 0);
+    roles.Calls.clear();
     boxes.Answer(platform::MsgCancel);
     table.Routines.at(QStringLiteral("CloseWave"))();
     EXPECT_EQ(Loaded(0), -1);
-    EXPECT_TRUE(log.Calls.isEmpty());
+    EXPECT_TRUE(roles.Calls.isEmpty());
 
     boxes.Answer(platform::MsgOK);
     table.Routines.at(QStringLiteral("CloseWave"))();
     EXPECT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(Loaded(0), 0);
     EXPECT_EQ(ws.SelState.WaveCount, 0);
-    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ChildWinUnloadAll"), QStringLiteral("WaveDisplay")}));
+    EXPECT_EQ(roles.Calls, (QStringList{QStringLiteral("ChildWinUnloadAll"), QStringLiteral("WaveDisplay")}));
+}
+
+// The tab popup's Close acts on the tab the tab frame's Tag names, after
+// the question; a Tag that names no tab closes nothing and asks nothing.
+TEST_F(TraceFilesOverPartsTest, TheTabPopupsCloseActsOnTheTabItWasOpenedOn) {
+    RoutineTable table;
+    QFrame tabs(&window);
+    closing.RegisterMenuRoutines(table, tabs);
+    platform::MsgBoxScript boxes;
+    ASSERT_EQ(opening.FileOpen(Sample(), 0), 0);
+    ASSERT_EQ(opening.FileOpen(Sample(), 1), 0);
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    const std::function<void()>& closeTab = table.Routines.at(QStringLiteral("CloseWave(Tab)"));
+
+    for (const char* tag : {"", "x"}) {
+        tabs.setProperty("Tag", QString::fromLatin1(tag));
+        closeTab();
+        EXPECT_TRUE(boxes.Shown().empty()) << tag;
+        EXPECT_EQ(ws.SelState.WaveCount, 2) << tag;
+    }
+    boxes.Answer(platform::MsgOK);
+    tabs.setProperty("Tag", QStringLiteral("1"));
+    closeTab();
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(Loaded(0), -1);
+    EXPECT_EQ(Loaded(1), 0);
+    EXPECT_EQ(ws.SelState.WaveCount, 1);
 }
 
 }  // namespace

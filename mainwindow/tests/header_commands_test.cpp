@@ -78,7 +78,7 @@ TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
         s.CmdOK->click();
         return s.result();
     });
-    form->Files().Menu_Saveas();
+    form->Saving().Menu_Saveas();
     tracedialogs::SetDialogRunner({});
     ASSERT_TRUE(QFile::exists(data + QStringLiteral("edited.sor")));
 

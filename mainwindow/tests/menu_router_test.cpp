@@ -202,8 +202,8 @@ TEST_F(RouterTest, ModeDependentItems) {
     EXPECT_EQ(run(form->Parts().MenuItems.MenuFileItem[2]), QStringList{QStringLiteral("Menu_Saveas")});
     // In the multi-fibre mode Open and Save As are the file set's windows.
     links->Calls.clear();
-    form->Files().Menu_Open();
-    form->Files().Menu_Saveas();
+    form->Opening().Menu_Open();
+    form->Saving().Menu_Saveas();
     EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("ShowManyFileOpen"), QStringLiteral("ShowSaveAs100")}));
 
     // Copy > Waveform only copies the dispersion graph while one is shown.

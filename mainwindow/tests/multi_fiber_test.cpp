@@ -136,7 +136,7 @@ TEST_F(MultiFiberWindow, FileOpenReadsTheFilesChosenInTheManyFileWindow) {
         for (int i : {1, 3, 4}) w->FileList->SetSelected(i, true);
         w->CmdOk->click();
     });
-    form->Files().Menu_Open();
+    form->Opening().Menu_Open();
 
     ASSERT_EQ(ws.FiberNum, 3);
     const QStringList names = {QStringLiteral("fibre02.sor"), QStringLiteral("fibre04.sor"),

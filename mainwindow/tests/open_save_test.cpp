@@ -1,5 +1,7 @@
 // File > Open, Waveform Clear, the trace-tab popup, Save and Save As on
-// real trace files, with the open and save dialogs answered by script.
+// real trace files, with the open and save dialogs answered by script: the
+// trace files' topics over a window's context where they alone are checked,
+// the whole window where its tabs, menus and panels are.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,8 +13,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -32,10 +36,18 @@
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/main_form_fixture.h"
+#include "mainwindow/tests/recording_file_roles.h"
+#include "mainwindow/tests/scripted_links.h"
+#include "mainwindow/trace_opening.h"
+#include "mainwindow/trace_saving.h"
+#include "mainwindow/window_context.h"
+#include "view/trace_view.h"
+#include "view/view_requests.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
 #include "testsupport/sample_files.h"
 #include "testsupport/file_bytes.h"
+#include "testsupport/qt_app.h"
 
 using mainwindow::MainForm;
 using tracedialogs::OpenFileDialog;
@@ -65,6 +77,55 @@ bool IsCopyOf(const model::TraceRecord& cur, const model::TraceRecord& slot) {
 
 using testsupport::FileBytes;
 
+// The sample traces copied into `data`.
+void CopySamples(const QString& data) {
+    ASSERT_TRUE(QDir().mkpath(data));
+    for (const char* name : kSamples)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/") + QLatin1String(name),
+                                data + QLatin1String(name)));
+}
+
+// File > Open run by `menuOpen` with the dialog answered: `edit` changes the
+// dialog, then OK (or Cancel when it returns false).
+void OpenWithDialog(const std::function<void()>& menuOpen, const std::function<bool(OpenFileDialog&)>& edit) {
+    tracedialogs::SetDialogRunner([&](QDialog& d) {
+        return edit(dynamic_cast<OpenFileDialog&>(d)) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    menuOpen();
+    tracedialogs::SetDialogRunner({});
+}
+
+// The open dialog with these files in these slots; every other slot emptied
+// unless keep is set.
+bool ChooseFiles(OpenFileDialog& d, const std::map<int, QString>& files, bool readAll, bool keep) {
+    for (int i = 0; i < 8; ++i) {
+        const auto it = files.find(i);
+        if (it == files.end()) {
+            if (!keep) d.FileName[i]->clear();
+            continue;
+        }
+        const QFileInfo fi(it->second);
+        d.Folder[i]->setText(fi.path() + QLatin1Char('/'));
+        d.FileName[i]->setText(fi.fileName());
+        emit d.FileName[i]->textEdited(fi.fileName());
+    }
+    d.ChkReadAgain->setChecked(readAll);
+    return true;
+}
+
+// Save As run by `menuSaveAs` with the dialog answered by `edit` and then OK.
+void SaveAsWithDialog(const std::function<void()>& menuSaveAs, const std::function<void(SaveFileDialog&)>& edit) {
+    tracedialogs::SetDialogRunner([&](QDialog& d) {
+        auto& s = dynamic_cast<SaveFileDialog&>(d);
+        edit(s);
+        s.CmdOK->click();
+        return s.result();
+    });
+    menuSaveAs();
+    tracedialogs::SetDialogRunner({});
+}
+
+// The whole window, for what its tabs, menus and panels show.
 class OpenSaveTest : public testing_mainwindow::MainFormEnv {
 protected:
     QString ConfigHome() const override { return dir.filePath(QStringLiteral("config")); }
@@ -72,10 +133,8 @@ protected:
         MainFormEnv::SetUp();
         if (HasFatalFailure()) return;
         data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
-        ASSERT_TRUE(QDir().mkpath(data));
-        for (const char* name : kSamples)
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/") + QLatin1String(name),
-                                    data + QLatin1String(name)));
+        CopySamples(data);
+        if (HasFatalFailure()) return;
         Make().Initialize();
     }
     void TearDown() override {
@@ -84,50 +143,84 @@ protected:
         MainFormEnv::TearDown();
     }
 
-    // File > Open with the dialog answered: `edit` changes the dialog, then OK
-    // (or Cancel when it returns false).
     void OpenWith(const std::function<bool(OpenFileDialog&)>& edit) {
-        tracedialogs::SetDialogRunner([&](QDialog& d) {
-            return edit(dynamic_cast<OpenFileDialog&>(d)) ? int(QDialog::Accepted) : int(QDialog::Rejected);
-        });
-        form->Files().Menu_Open();
-        tracedialogs::SetDialogRunner({});
+        OpenWithDialog([this] { form->Opening().Menu_Open(); }, edit);
     }
-    // File > Open with these files in these slots; every other slot emptied
-    // unless keep is set.
     void Open(const std::map<int, QString>& files, bool readAll = false, bool keep = false) {
-        OpenWith([&](OpenFileDialog& d) {
-            for (int i = 0; i < 8; ++i) {
-                const auto it = files.find(i);
-                if (it == files.end()) {
-                    if (!keep) d.FileName[i]->clear();
-                    continue;
-                }
-                const QFileInfo fi(it->second);
-                d.Folder[i]->setText(fi.path() + QLatin1Char('/'));
-                d.FileName[i]->setText(fi.fileName());
-                emit d.FileName[i]->textEdited(fi.fileName());
-            }
-            d.ChkReadAgain->setChecked(readAll);
-            return true;
-        });
+        OpenWith([&](OpenFileDialog& d) { return ChooseFiles(d, files, readAll, keep); });
     }
-    // Save As with the dialog answered by `edit` and then OK.
     void SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
-        tracedialogs::SetDialogRunner([&](QDialog& d) {
-            auto& s = dynamic_cast<SaveFileDialog&>(d);
-            edit(s);
-            s.CmdOK->click();
-            return s.result();
-        });
-        form->Files().Menu_Saveas();
-        tracedialogs::SetDialogRunner({});
+        SaveAsWithDialog([this] { form->Saving().Menu_Saveas(); }, edit);
     }
     QString Sample(int i) const { return data + QLatin1String(kSamples[i]); }
     model::MeasStateEntry& State(int i) { return ws.MeasState[static_cast<std::size_t>(i)]; }
     int Loaded(int i) const { return ws.MeasState[static_cast<std::size_t>(i)].Loaded; }
 
     QString data;
+};
+
+// No difference window to redraw.
+struct NoDiffWave : view::DiffWaveRequest {
+    bool DiffWaveHeld() override { return false; }
+    void SetDiffWaveRedraw(bool) override {}
+};
+
+mainwindow::MainLinks ScriptedMainLinks(const std::shared_ptr<testing_mainwindow::ScriptedLinks>& links) {
+    mainwindow::MainLinks ml;
+    links->InstallInto(ml, links);
+    return ml;
+}
+
+// Opening and saving over a window's context alone: a bare Qt window, the
+// workspace, the settings and the look, the scripted links, the trace view
+// and recording stand-ins for the window's refreshes, tabs and menus.
+class TraceFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
+        CopySamples(data);
+        ctx.Trace = &trace;
+        tracestore::d_ini_commem();
+        model::RegisterDisplaySlots(ws);
+    }
+    void TearDown() override {
+        tracedialogs::SetDialogRunner({});
+        tracedialogs::SetFileChooser({});
+        tracestore::d_ini_commem();
+    }
+
+    void OpenWith(const std::function<bool(OpenFileDialog&)>& edit) {
+        OpenWithDialog([this] { opening.Menu_Open(); }, edit);
+    }
+    void Open(const std::map<int, QString>& files, bool readAll = false, bool keep = false) {
+        OpenWith([&](OpenFileDialog& d) { return ChooseFiles(d, files, readAll, keep); });
+    }
+    void SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
+        SaveAsWithDialog([this] { saving.Menu_Saveas(); }, edit);
+    }
+    QString Sample(int i) const { return data + QLatin1String(kSamples[i]); }
+    model::MeasStateEntry& State(int i) { return ws.MeasState[static_cast<std::size_t>(i)]; }
+    int Loaded(int i) const { return ws.MeasState[static_cast<std::size_t>(i)].Loaded; }
+
+    testing_qt::WithApplication application;
+    QTemporaryDir dir;
+    QString data;
+    model::Workspace ws;
+    mainwindow::MainSettingsState st;
+    ui::WindowLook look;
+    std::shared_ptr<testing_mainwindow::ScriptedLinks> links = std::make_shared<testing_mainwindow::ScriptedLinks>();
+    QMainWindow window;
+    mainwindow::WindowContext ctx{window, ws, st, look, ScriptedMainLinks(links)};
+    NoDiffWave noDiffWave;
+    std::int16_t eventSort = 0;
+    std::array<QAction*, 9> scaleMenu{};
+    QWidget area{&window};
+    view::TraceView trace{
+        {ws, st.IniData, look, st.CursorMode, ctx.State.MouseBusy(), eventSort, noDiffWave, scaleMenu, window}, &area};
+    testing_mainwindow::RecordingFileRoles roles;
+    mainwindow::TraceOpening opening{ctx, roles, roles, roles};
+    mainwindow::TraceSaving saving{ctx};
 };
 
 TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
@@ -209,7 +302,7 @@ TEST_F(OpenSaveTest, LoadedFilesChosenAgainAreNotReadAndKeepTheirState) {
     EXPECT_EQ(form->Parts().State.TabState(4), 1);
 }
 
-TEST_F(OpenSaveTest, TheFlagReadsEveryChosenFileAgain) {
+TEST_F(TraceFilesTest, TheFlagReadsEveryChosenFileAgain) {
     Open({{0, Sample(0)}});
     const std::int32_t stored = ws.WaveRec(0).Markers[1];
     const std::int32_t shown = ws.CurWaveRec().Markers[1];
@@ -256,11 +349,12 @@ TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
     EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
 }
 
-TEST_F(OpenSaveTest, CancelChangesNothingButTheDataFolder) {
+TEST_F(TraceFilesTest, CancelChangesNothingButTheDataFolder) {
     Open({{2, Sample(0)}});
     const model::TraceRecord before = ws.CurWaveRec();
     const model::MeasStateTable states = ws.MeasState;
-    const auto tabs = form->Parts().State.TabStates();
+    const auto tabs = ctx.State.TabStates();
+    roles.Calls.clear();
     const QString other = dir.filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(other));
     tracedialogs::SetFileChooser([&](QWidget*, const QString&) { return other + QStringLiteral("/x.sor"); });
@@ -274,10 +368,11 @@ TEST_F(OpenSaveTest, CancelChangesNothingButTheDataFolder) {
     EXPECT_TRUE(SameTrace(ws.CurWaveRec(), before));
     EXPECT_TRUE(SameTrace(ws.WaveRec(2), before));
     EXPECT_EQ(ws.MeasState, states);
-    EXPECT_EQ(form->Parts().State.TabStates(), tabs);
+    EXPECT_EQ(ctx.State.TabStates(), tabs);
+    EXPECT_TRUE(roles.Calls.isEmpty());
 }
 
-TEST_F(OpenSaveTest, AutomationOpensOneFileIntoOneSlot) {
+TEST_F(TraceFilesTest, AutomationOpensOneFileIntoOneSlot) {
     Open({{0, Sample(0)}});
     platform::MsgBoxScript boxes;
     const QString longDir = QLatin1Char('/') + QString(255, QLatin1Char('d')) + QLatin1Char('/');
@@ -295,7 +390,7 @@ TEST_F(OpenSaveTest, AutomationOpensOneFileIntoOneSlot) {
         {Sample(1), 2, 0, 2},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(form->Files().FileOpen(c.path, c.slot), c.result) << c.slot << " " << c.path.toStdString();
+        EXPECT_EQ(opening.FileOpen(c.path, c.slot), c.result) << c.slot << " " << c.path.toStdString();
         EXPECT_EQ(ws.SelState.WaveCount, c.count) << c.path.toStdString();
         EXPECT_EQ(Loaded(0), -1);
     }
@@ -344,7 +439,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
 
     // Cancel keeps everything.
     boxes.Answer(platform::MsgCancel);
-    form->Files().CloseWave(2);
+    form->Closing().CloseWave(2);
     EXPECT_EQ(ws.SelState.WaveCount, 4);
 
     // Closing another slot: the difference pair it belongs to goes, the
@@ -356,7 +451,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     State(1).Mode = model::StepMixTable;
     State(1).VOffset = 300;
     boxes.Answer(platform::MsgOK);
-    form->Files().CloseWave(2);
+    form->Closing().CloseWave(2);
     EXPECT_EQ(ws.SelState.WaveCount, 3);
     EXPECT_EQ(Loaded(2), 0);
     EXPECT_EQ(form->Parts().State.TabState(2), 3);
@@ -387,30 +482,30 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
 
     // Closing the last traces empties the window.
     boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
-    form->Files().CloseWave(0);
-    form->Files().CloseWave(3);
+    form->Closing().CloseWave(0);
+    form->Closing().CloseWave(3);
     EXPECT_EQ(ws.SelState.WaveCount, 0);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(form->Parts().State.TabState(i), 3) << i;
     EXPECT_EQ(form->windowTitle(), QStringLiteral("QL518300C"));
     for (const platform::ShownMsgBox& b : boxes.Shown()) EXPECT_EQ(b.Text, QStringLiteral("Waveform Clear?"));
 }
 
-TEST_F(OpenSaveTest, CheckPathLengthFollowsTheRecordFields) {
+TEST_F(TraceFilesTest, CheckPathLengthFollowsTheRecordFields) {
     platform::MsgBoxScript boxes;
     const QString dir255 = QString(255, QLatin1Char('d'));
     const QString name47 = QString(47, QLatin1Char('n'));
-    EXPECT_EQ(form->Files().CheckPathLength(dir255, name47, 4), 0);
-    EXPECT_EQ(form->Files().CheckPathLength(dir255 + QChar(0) + QStringLiteral("tail"), name47, 4), 0);
-    EXPECT_EQ(form->Files().CheckPathLength(dir255 + QLatin1Char('d'), name47, 4), 1);
-    EXPECT_EQ(form->Files().CheckPathLength(dir255, name47 + QLatin1Char('n'), 13), 1);
-    EXPECT_EQ(form->Files().CheckPathLength(dir255 + dir255, name47 + name47, 8), 0);
+    EXPECT_EQ(saving.CheckPathLength(dir255, name47, 4), 0);
+    EXPECT_EQ(saving.CheckPathLength(dir255 + QChar(0) + QStringLiteral("tail"), name47, 4), 0);
+    EXPECT_EQ(saving.CheckPathLength(dir255 + QLatin1Char('d'), name47, 4), 1);
+    EXPECT_EQ(saving.CheckPathLength(dir255, name47 + QLatin1Char('n'), 13), 1);
+    EXPECT_EQ(saving.CheckPathLength(dir255 + dir255, name47 + name47, 8), 0);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Path name is too long\r") + dir255 + QLatin1Char('d'));
     EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::None);
     EXPECT_EQ(boxes.Shown()[1].Text, QStringLiteral("File name is too long\r") + name47 + QLatin1Char('n'));
 }
 
-TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
+TEST_F(TraceFilesTest, SaveWritesTheTraceBackInItsOwnKind) {
     Open({{0, Sample(3)}, {1, Sample(0)}});
     const QString dat = Sample(3);
     const std::int16_t kind = ws.CurWaveRec().FileKind;
@@ -422,7 +517,7 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
     ws.CurWaveRec().Markers[1] = 4711;
     State(0).Mode = model::StepMarker;
     boxes.Answer(platform::MsgCancel);
-    form->Files().Menu_Save();
+    saving.Menu_Save();
     EXPECT_EQ(FileBytes(dat), original);
 
     // A write that fails half-way (the file size limit) leaves the old file.
@@ -434,7 +529,7 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
         small.rlim_cur = 1000;
         setrlimit(RLIMIT_FSIZE, &small);
         boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
-        form->Files().Menu_Save();
+        saving.Menu_Save();
         setrlimit(RLIMIT_FSIZE, &old);
         ASSERT_EQ(boxes.Shown().size(), 3u);
         EXPECT_EQ(boxes.Shown()[2].Text, QStringLiteral("Media free area is not enough\r\n\r\n   small_trace.dat"));
@@ -443,7 +538,7 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
     }
 
     boxes.Answer(platform::MsgOK);
-    form->Files().Menu_Save();
+    saving.Menu_Save();
     EXPECT_EQ(boxes.Shown().size(), 4u);
     EXPECT_EQ(boxes.Shown()[3].Text, QStringLiteral("Overwrite?"));
     EXPECT_NE(FileBytes(dat), original);
@@ -455,28 +550,28 @@ TEST_F(OpenSaveTest, SaveWritesTheTraceBackInItsOwnKind) {
     EXPECT_EQ(ws.WaveRec(4).SavedAnalysis, 7);
 }
 
-TEST_F(OpenSaveTest, SaveIntoAFolderRemovedMeanwhileSaysSoWithoutAskingToOverwrite) {
+TEST_F(TraceFilesTest, SaveIntoAFolderRemovedMeanwhileSaysSoWithoutAskingToOverwrite) {
     Open({{0, Sample(3)}});
     const QString folder = QDir(data).absolutePath();
     const QString gone = folder + QStringLiteral("_gone");
     ASSERT_TRUE(QDir().rename(folder, gone));
     platform::MsgBoxScript boxes;
     boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
-    form->Files().Menu_Save();
+    saving.Menu_Save();
     ASSERT_TRUE(QDir().rename(gone, folder));
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Directory does not exist\r\n\r\n   small_trace.dat"));
     EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
-TEST_F(OpenSaveTest, SavingWithoutTheQuestionWritesTheShownPoints) {
+TEST_F(TraceFilesTest, SavingWithoutTheQuestionWritesTheShownPoints) {
     Open({{0, Sample(3)}});
     const std::size_t i = static_cast<std::size_t>(ws.CurWaveRec().Sampling.Segments[0].FirstPoint) + 3;
     const std::uint16_t changed = static_cast<std::uint16_t>(ws.Cur().Data16[i] + 1234);
     ws.Cur().Data16[i] = changed;
     State(0).Mode = model::StepAutoZoom;
     platform::MsgBoxScript boxes;
-    EXPECT_EQ(form->Files().SaveCurrentData(), 0);
+    EXPECT_EQ(saving.SaveCurrentData(), 0);
     EXPECT_TRUE(boxes.Shown().empty());
     Open({{0, Sample(3)}, {4, Sample(3)}}, true);
     EXPECT_EQ(ws.Wave(4).Data16[i], changed);
@@ -485,7 +580,7 @@ TEST_F(OpenSaveTest, SavingWithoutTheQuestionWritesTheShownPoints) {
 
 // At Large the Save As dialog and its controls show in the dialog font of
 // that size, as the program's other dialogs do.
-TEST_F(OpenSaveTest, SaveAsDialogTakesTheDialogFontOfTheWindowSize) {
+TEST_F(TraceFilesTest, SaveAsDialogTakesTheDialogFontOfTheWindowSize) {
     Open({{0, Sample(0)}});
     look.DlgFont.setPointSizeF(13.0);  // the dialog font at Large
     const QFont dlg = look.DlgFont;
@@ -498,12 +593,12 @@ TEST_F(OpenSaveTest, SaveAsDialogTakesTheDialogFontOfTheWindowSize) {
             EXPECT_EQ(w->font().pointSizeF(), dlg.pointSizeF()) << w->objectName().toStdString();
         return static_cast<int>(QDialog::Rejected);
     });
-    form->Files().Menu_Saveas();
+    saving.Menu_Saveas();
     tracedialogs::SetDialogRunner({});
     EXPECT_TRUE(shown);
 }
 
-TEST_F(OpenSaveTest, SaveAsOfAGroupWritesOneMultiTraceFile) {
+TEST_F(TraceFilesTest, SaveAsOfAGroupWritesOneMultiTraceFile) {
     Open({{0, Sample(0)}, {1, Sample(2)}, {2, Sample(1)}});
     State(0).Group = State(1).Group = 3;
     const std::int32_t wl0 = ws.WaveRec(0).Wavelength;
@@ -544,7 +639,7 @@ TEST_F(OpenSaveTest, SaveAsOfAGroupWritesOneMultiTraceFile) {
     EXPECT_EQ(ws.WaveRec(5).PointCount, points1);
 }
 
-TEST_F(OpenSaveTest, SaveAsOffersTheTypesOfTheTraceAndHandsTextOver) {
+TEST_F(TraceFilesTest, SaveAsOffersTheTypesOfTheTraceAndHandsTextOver) {
     Open({{0, Sample(0)}});
     ws.CurWaveRec().FileKind = 1;
     platform::MsgBoxScript boxes;
@@ -583,7 +678,7 @@ TEST_F(OpenSaveTest, SaveAsOffersTheTypesOfTheTraceAndHandsTextOver) {
 // As a user would: two public traces opened, one saved as ".dat" and as a
 // ".sor" with its analysis, both copies reopened with the same events and
 // markers.
-TEST_F(OpenSaveTest, PublicTracesSurviveSavingAndReopening) {
+TEST_F(TraceFilesTest, PublicTracesSurviveSavingAndReopening) {
     const QString a = testing_mainwindow::SamplePath("mooslerTxx__JDSU_MTS6000_1310_G.sor");
     const QString b = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
     platform::MsgBoxScript boxes;
@@ -627,7 +722,7 @@ namespace {
 // the file chosen with slot 1's browse button. A ".dat" fills one slot per
 // trace. A name longer than the record's 47 bytes is refused with a message
 // (only traces of QL_EXTRA_SAMPLES have such names).
-TEST_F(OpenSaveTest, EverySampleOpens) {
+TEST_F(TraceFilesTest, EverySampleOpens) {
     const auto files = testsupport::SampleTraces({".sor", ".dat"});
     ASSERT_GE(files.size(), 21u);
     int opened = 0;
@@ -670,7 +765,7 @@ namespace {
 
 // While a report job runs, CurWave(0) holds 1000: Save of a grouped trace
 // writes the working copy and indexes no slot.
-TEST_F(OpenSaveTest, SaveWithNoCurrentSlotWritesTheWorkingCopy) {
+TEST_F(TraceFilesTest, SaveWithNoCurrentSlotWritesTheWorkingCopy) {
     Open({{0, Sample(0)}, {1, Sample(1)}});
     State(0).Group = 7;
     State(1).Group = 7;
@@ -680,7 +775,7 @@ TEST_F(OpenSaveTest, SaveWithNoCurrentSlotWritesTheWorkingCopy) {
     ws.SelState.CurWave[0] = 1000;
     platform::MsgBoxScript boxes;
     boxes.Answer(platform::MsgOK);
-    EXPECT_NO_THROW(form->Files().Menu_Save());
+    EXPECT_NO_THROW(saving.Menu_Save());
     EXPECT_TRUE(boxes.Unanswered() == 0);
     EXPECT_NE(FileBytes(file), original);
     ws.SelState.CurWave[0] = 0;
@@ -688,7 +783,7 @@ TEST_F(OpenSaveTest, SaveWithNoCurrentSlotWritesTheWorkingCopy) {
 
 // Save As with no current slot offers the working copy alone, not the group
 // of whatever slot 1000 would index, and writes it.
-TEST_F(OpenSaveTest, SaveAsWithNoCurrentSlotOffersTheWorkingCopyAlone) {
+TEST_F(TraceFilesTest, SaveAsWithNoCurrentSlotOffersTheWorkingCopyAlone) {
     Open({{0, Sample(0)}, {1, Sample(1)}});
     State(0).Group = 7;
     State(1).Group = 7;

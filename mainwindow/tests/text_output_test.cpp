@@ -50,7 +50,7 @@ protected:
             emit o.FileName[0]->textEdited(kSet);
             return int(QDialog::Accepted);
         });
-        form->Files().Menu_Open();
+        form->Opening().Menu_Open();
         tracedialogs::SetDialogRunner({});
         ASSERT_EQ(ws.SelState.DispMode[1], model::ViewFiberEnd);
         ASSERT_TRUE(boxes.Shown().empty());

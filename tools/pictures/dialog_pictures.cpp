@@ -104,7 +104,7 @@ void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QStr
         s.CmdOK->click();
         return s.result();
     });
-    form.Files().Menu_Saveas();
+    form.Saving().Menu_Saveas();
     tracedialogs::SetDialogRunner({});
     const int opened = form.FileOpen(saved, 1);
     const model::TraceRecord& back = ws.WaveRec(1);

@@ -9,16 +9,20 @@
 
 #include "mainwindow/core/analysis_window_host.h"
 
+namespace view {
+class TraceView;
+}
+
 namespace mainwindow {
 
-struct WindowParts;
+struct WindowContext;
 class WindowRoutines;
 
-// A part of MainForm over its parts and its activation handler; implemented
-// in form_analysis_window_host.cpp.
-class FormAnalysisWindowHost : public AnalysisWindowHost {
+// The analysis windows' host over the trace view, the settings, the
+// window's shared words and its activation handler.
+class AnalysisWindowHostOverView : public AnalysisWindowHost {
 public:
-    FormAnalysisWindowHost(WindowParts& parts, WindowRoutines& window) : parts_(parts), window_(window) {}
+    AnalysisWindowHostOverView(WindowContext& ctx, WindowRoutines& window) : ctx_(ctx), window_(window) {}
     const view::ViewScales& TraceScales() override;
     std::int16_t CursorModeSetting() override;
     std::int16_t DateFormatSetting() override;
@@ -29,8 +33,12 @@ public:
     void ActivateMainWindow() override;
 
 private:
-    WindowParts& parts_;
+    WindowContext& ctx_;
     WindowRoutines& window_;
 };
+
+// Makes `row` the current row of the trace view's event table; a row outside
+// its data rows changes nothing.
+void MoveEventTblRow(view::TraceView& trace, int row);
 
 }  // namespace mainwindow

@@ -3,7 +3,7 @@
 // waveform, the position bars' and marker strip's pictures, the places of
 // the controls the graphs are composed by, and the dispersion graph's
 // caption font. Controls are found by name in one walk over the window.
-#include "mainwindow/form_window_picture.h"
+#include "mainwindow/window_picture_over_controls.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -16,7 +16,7 @@
 #include <algorithm>
 
 #include "mainwindow/window_display.h"
-#include "mainwindow/window_parts.h"
+#include "mainwindow/window_context.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/flex_grid.h"
@@ -104,46 +104,46 @@ private:
 
 }  // namespace
 
-QString FormWindowPicture::ControlCaption(const QString& name) {
+QString WindowPictureOverControls::ControlCaption(const QString& name) {
     window_.BuildLatePanels();  // every name the window has
-    return IndexCaptions(parts_.Window).Caption(name);
+    return IndexCaptions(ctx_.Window).Caption(name);
 }
 
-QRect FormWindowPicture::ControlRect(const QString& name) {
+QRect WindowPictureOverControls::ControlRect(const QString& name) {
     window_.BuildLatePanels();
-    return RectIn(parts_.Window, parts_.Window.findChild<QWidget*>(name));
+    return RectIn(ctx_.Window, ctx_.Window.findChild<QWidget*>(name));
 }
 
-LineControlState FormWindowPicture::LineControl(const QString& name) {
+LineControlState WindowPictureOverControls::LineControl(const QString& name) {
     LineControlState s;
-    const auto* line = parts_.Trace->Wave->findChild<QFrame*>(name);
+    const auto* line = ctx_.Trace->Wave->findChild<QFrame*>(name);
     if (!line) return s;
     s.Visible = !line->isHidden();
     const QRect g = line->geometry();
     s.Line = QLine(g.left(), g.top(), g.right(), g.bottom());
     // The zero line is drawn dashed in the zero-line colour by a style sheet;
     // the marker lines are filled with their palette's window colour.
-    s.Colour = name == QLatin1String("ZeroLine") ? parts_.Ws.Colors.ZeroLineColor
+    s.Colour = name == QLatin1String("ZeroLine") ? ctx_.Ws.Colors.ZeroLineColor
                                                  : platform::BgrFromColor(line->palette().color(QPalette::Window));
     return s;
 }
 
-QChar FormWindowPicture::MidDotChar() { return parts_.Flags.MidDot[0]; }
+QChar WindowPictureOverControls::MidDotChar() { return ctx_.Flags.MidDot[0]; }
 
-std::unique_ptr<WindowCaptions> FormWindowPicture::Captions() {
+std::unique_ptr<WindowCaptions> WindowPictureOverControls::Captions() {
     window_.BuildLatePanels();  // every name the window has
-    return std::make_unique<IndexCaptions>(parts_.Window);
+    return std::make_unique<IndexCaptions>(ctx_.Window);
 }
 
-GraphControls FormWindowPicture::Graph() {
-    const QMainWindow& f = parts_.Window;
+GraphControls WindowPictureOverControls::Graph() {
+    const QMainWindow& f = ctx_.Window;
     window_.BuildLatePanels();
     const ControlIndex index(f);
     auto rect = [&](const char* name) { return RectIn(f, index.Widget(QLatin1String(name))); };
     GraphControls g;
-    g.HBarPicture = &parts_.Trace->Overlay.HBarPic;
-    g.VBarAPicture = &parts_.Trace->Overlay.VBarPic;
-    g.PosMarkerPicture = &parts_.Trace->Overlay.PosMarkerPic;
+    g.HBarPicture = &ctx_.Trace->Overlay.HBarPic;
+    g.VBarAPicture = &ctx_.Trace->Overlay.VBarPic;
+    g.PosMarkerPicture = &ctx_.Trace->Overlay.PosMarkerPic;
     g.HBar = rect("HBar");
     g.VBarA = rect("VBarA");
     g.PosMarker = rect("PosMarker");
@@ -158,7 +158,7 @@ GraphControls FormWindowPicture::Graph() {
     return g;
 }
 
-WaveLines FormWindowPicture::Lines() {
+WaveLines WindowPictureOverControls::Lines() {
     WaveLines lines;
     for (std::size_t k = 0; k < lines.MarkerLines.size(); ++k)
         lines.MarkerLines[k] = LineControl(QStringLiteral("MarkerLine(%1)").arg(k));
@@ -166,8 +166,8 @@ WaveLines FormWindowPicture::Lines() {
     return lines;
 }
 
-std::vector<QStringList> FormWindowPicture::EventTable() {
-    const platform::FlexGrid* events = parts_.Trace->Grids->EventTbl;
+std::vector<QStringList> WindowPictureOverControls::EventTable() {
+    const platform::FlexGrid* events = ctx_.Trace->Grids->EventTbl;
     std::vector<QStringList> rows(static_cast<std::size_t>(std::max(events->Rows(), 0)));
     for (int r = 0; r < events->Rows(); ++r)
         for (int c = 0; c < events->Cols(); ++c) rows[static_cast<std::size_t>(r)] << events->TextMatrix(r, c);

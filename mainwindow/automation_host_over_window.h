@@ -1,7 +1,7 @@
 // What the main window does for the automation client's object: the Special
 // menu and the top menus it sets, the window's state, IFObject and what
-// waits for the report wizard's close. The open of a file, the quit
-// question and the shut-down are the window's own routines.
+// waits for the report wizard's close. The open of a file is the trace
+// files' routine; the quit question and the shut-down are the window's own.
 #pragma once
 
 #include <QString>
@@ -14,22 +14,33 @@
 
 namespace mainwindow {
 
-struct WindowParts;
-class WindowRoutines;
-class AnalysisWindowHost;
+struct WindowContext;
 
-// A part of MainForm over its parts, its shut-down routines, the trace
-// files' open and the window's activation; implemented in
-// form_automation_host.cpp.
-class FormAutomationHost : public AutomationHost, public ReportWizardWatch {
+// What the automation client's requests run of the window: the quit
+// question (false: the window stays) and the shut-down, the window brought
+// to the front, and the menus' state in line after the window is enabled
+// again.
+class AutomationWindowRoutines {
 public:
-    FormAutomationHost(WindowParts& parts, WindowRoutines& window, TraceFileCommands& files,
-                       AnalysisWindowHost& analysis, MenuCommands& menus)
-        : parts_(parts), window_(window), files_(files), analysis_(analysis), menus_(menus) {}
+    virtual ~AutomationWindowRoutines() = default;
+    virtual bool QueryUnload() = 0;
+    virtual void Unload() = 0;
+    virtual void BringWindowToFront() = 0;
+    virtual void SetMenuState() = 0;
+};
+
+// The automation's host over the window's context, its routines, the
+// trace files' open and the menus' items; it keeps what waits for the
+// report wizard's close.
+class AutomationHostOverWindow : public AutomationHost, public ReportWizardWatch {
+public:
+    AutomationHostOverWindow(WindowContext& ctx, AutomationWindowRoutines& window, OpenCommands& opening,
+                             MenuItemSwitches& menuItems)
+        : ctx_(ctx), window_(window), opening_(opening), menuItems_(menuItems) {}
     void SetSpecialItem(int index, const QString& caption, bool visible) override;
     void SetTopMenuEnabled(int index, bool enabled) override;
     bool TopMenuEnabled(int index) override;
-    int FileOpen(const QString& path, int slot) override { return files_.FileOpen(path, slot); }
+    int FileOpen(const QString& path, int slot) override { return opening_.FileOpen(path, slot); }
     void SetSpecialMenuTitle(const QString& title) override;
     void SetSpecialMenuVisible(bool visible) override;
     void BringWindowToFront() override;
@@ -45,11 +56,10 @@ public:
     void ReportWizardClosed() override;
 
 private:
-    WindowParts& parts_;
-    WindowRoutines& window_;
-    TraceFileCommands& files_;
-    AnalysisWindowHost& analysis_;
-    MenuCommands& menus_;
+    WindowContext& ctx_;
+    AutomationWindowRoutines& window_;
+    OpenCommands& opening_;
+    MenuItemSwitches& menuItems_;
 
     bool reportWizardOpen_ = false;
     std::vector<std::function<void()>> afterReportWizard_;

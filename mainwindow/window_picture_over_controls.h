@@ -12,14 +12,14 @@
 
 namespace mainwindow {
 
-struct WindowParts;
+struct WindowContext;
 class WindowRoutines;
 
-// A part of MainForm over its parts; the window builds its late panels
-// first, so every control name is there. Implemented in window_snapshot.cpp.
-class FormWindowPicture : public WindowPicture {
+// The window's picture over its controls, found by name; the window builds
+// its late panels first, so every control name is there.
+class WindowPictureOverControls : public WindowPicture {
 public:
-    FormWindowPicture(WindowParts& parts, WindowRoutines& window) : parts_(parts), window_(window) {}
+    WindowPictureOverControls(WindowContext& ctx, WindowRoutines& window) : ctx_(ctx), window_(window) {}
     std::unique_ptr<WindowCaptions> Captions() override;
     GraphControls Graph() override;
     WaveLines Lines() override;
@@ -34,7 +34,7 @@ public:
     LineControlState LineControl(const QString& name);
 
 private:
-    WindowParts& parts_;
+    WindowContext& ctx_;
     WindowRoutines& window_;
 };
 

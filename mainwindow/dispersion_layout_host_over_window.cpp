@@ -1,9 +1,8 @@
 // What the dispersion layouts set of the main window: menu items by array
 // and index, groups of controls, the file name line and the marker frame,
 // and the pointers.
-#include "mainwindow/form_dispersion_layout_host.h"
+#include "mainwindow/dispersion_layout_host_over_window.h"
 
-#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -11,10 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "mainwindow/marker_move_panel.h"
-#include "mainwindow/parameter_panel.h"
-#include "mainwindow/window_display.h"
-#include "mainwindow/window_parts.h"
+#include "mainwindow/window_context.h"
 #include "platform/widgets/picture_box.h"
 #include "ui/window_look.h"
 #include "view/scale_shift.h"
@@ -22,17 +18,16 @@
 
 namespace mainwindow {
 
-void FormDispersionLayoutHost::SetMenuItemVisible(MenuArray menu, int index, bool visible) {
-    if (QAction* a = parts_.MenuItems.Item(menu, index)) a->setVisible(visible);
+void DispersionLayoutHostOverWindow::SetMenuItemVisible(MenuArray menu, int index, bool visible) {
+    menuItems_.SetItemVisible(menu, index, visible);
 }
 
-void FormDispersionLayoutHost::SetMenuItemEnabled(MenuArray menu, int index, bool enabled) {
-    if (QAction* a = parts_.MenuItems.Item(menu, index)) a->setEnabled(enabled);
+void DispersionLayoutHostOverWindow::SetMenuItemEnabled(MenuArray menu, int index, bool enabled) {
+    menuItems_.SetItemEnabled(menu, index, enabled);
 }
 
-bool FormDispersionLayoutHost::MenuItemEnabled(MenuArray menu, int index) {
-    const QAction* a = parts_.MenuItems.Item(menu, index);
-    return a && a->isEnabled();
+bool DispersionLayoutHostOverWindow::MenuItemEnabled(MenuArray menu, int index) {
+    return menuItems_.ItemEnabled(menu, index);
 }
 
 namespace {
@@ -71,43 +66,43 @@ const char* AnchorName(LayoutAnchor anchor) {
 
 }  // namespace
 
-void FormDispersionLayoutHost::SetControlsVisible(LayoutControls group, bool visible) {
+void DispersionLayoutHostOverWindow::SetControlsVisible(LayoutControls group, bool visible) {
     for (const char* name : GroupNames(group))
-        if (QWidget* w = parts_.Window.findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(visible);
+        if (QWidget* w = ctx_.Window.findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(visible);
 }
 
-QRect FormDispersionLayoutHost::AnchorRect(LayoutAnchor anchor) {
+QRect DispersionLayoutHostOverWindow::AnchorRect(LayoutAnchor anchor) {
     return window_.ControlRect(QString::fromLatin1(AnchorName(anchor)));
 }
 
-void FormDispersionLayoutHost::PlaceDispersionMarkerFrame(bool graphView, bool visible) {
-    QMainWindow& f = parts_.Window;
-    QWidget* frame = parts_.MarkerMoves->FrmMarker;
+void DispersionLayoutHostOverWindow::PlaceDispersionMarkerFrame(bool graphView, bool visible) {
+    QMainWindow& f = ctx_.Window;
+    QWidget* frame = controls_.MarkerFrame;
     frame->setVisible(visible);
     QWidget* parent = frame->parentWidget();
     if (!parent) return;
     if (!graphView) {
-        frame->move(parent->mapFrom(&f, parts_.MultiFiberHost.Results->mapTo(&f, QPoint(0, 0))));
+        frame->move(parent->mapFrom(&f, controls_.FiberResultHost->mapTo(&f, QPoint(0, 0))));
         return;
     }
-    const QWidget* label = parts_.Trace->ScaleShift->ScaleTitleLabel[5];
+    const QWidget* label = ctx_.Trace->ScaleShift->ScaleTitleLabel[5];
     const QPoint bottomLeft = parent->mapFrom(&f, label->mapTo(&f, QPoint(0, label->height())));
     frame->move(bottomLeft.x(), bottomLeft.y() - frame->height());
 }
 
-void FormDispersionLayoutHost::SetScaleButtonState() { parts_.Trace->SetScaleButtonState(); }
+void DispersionLayoutHostOverWindow::SetScaleButtonState() { ctx_.Trace->SetScaleButtonState(); }
 
-void FormDispersionLayoutHost::ShowScaleOffsetRow() {
-    parts_.Trace->ScaleShift->SetFrameLength(true, parts_.Look.SizeFactorY);
+void DispersionLayoutHostOverWindow::ShowScaleOffsetRow() {
+    ctx_.Trace->ScaleShift->SetFrameLength(true, ctx_.Look.SizeFactorY);
 }
 
 // The line's two labels stay in the host the window reserves for them: the
 // host moves to the title's corner and grows to hold the name. A name on the
 // title's line starts at least a blank past the title's text, which in some
 // fonts fills the title's designed width.
-void FormDispersionLayoutHost::PlaceDispersionFileName(QPoint title, QPoint name) {
-    QMainWindow& f = parts_.Window;
-    QWidget* host = parts_.DispersionHost.FileName;
+void DispersionLayoutHostOverWindow::PlaceDispersionFileName(QPoint title, QPoint name) {
+    QMainWindow& f = ctx_.Window;
+    QWidget* host = controls_.FileNameHost;
     auto* titleLabel = host->findChild<QLabel*>(QStringLiteral("LblCDfilename"));
     auto* nameLabel = host->findChild<QWidget*>(QStringLiteral("LblWdmFileName"));
     if (!titleLabel || !nameLabel) return;
@@ -124,10 +119,10 @@ void FormDispersionLayoutHost::PlaceDispersionFileName(QPoint title, QPoint name
     host->resize(both.right() + 1, both.bottom() + 1);
 }
 
-void FormDispersionLayoutHost::SetWavePointerDefault() { parts_.Trace->Wave->setCursor(Qt::ArrowCursor); }
+void DispersionLayoutHostOverWindow::SetWavePointerDefault() { ctx_.Trace->Wave->setCursor(Qt::ArrowCursor); }
 
-void FormDispersionLayoutHost::SetIorLabelsCustomPointer() {
-    for (QLabel* l : parts_.Parameters->IorLabels()) l->setCursor(parts_.Flags.CondMouseIcon);
+void DispersionLayoutHostOverWindow::SetIorLabelsCustomPointer() {
+    for (QLabel* l : controls_.IorLabels) l->setCursor(ctx_.Flags.CondMouseIcon);
 }
 
 }  // namespace mainwindow

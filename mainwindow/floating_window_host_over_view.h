@@ -9,18 +9,19 @@
 
 namespace mainwindow {
 
-struct WindowParts;
+struct WindowContext;
 
-// A part of MainForm over its parts; implemented in form_floating_window_host.cpp.
-class FormFloatingWindowHost : public FloatingWindowHost {
+// The floating windows' host over the trace view's cursor and the window's
+// shared words.
+class FloatingWindowHostOverView : public FloatingWindowHost {
 public:
-    explicit FormFloatingWindowHost(WindowParts& parts) : parts_(parts) {}
+    explicit FloatingWindowHostOverView(WindowContext& ctx) : ctx_(ctx) {}
     std::int32_t CursorPosition() override;
     bool FullWaveRedrawRequested() override;
     void SetFullWaveRedraw(bool on) override;
 
 private:
-    WindowParts& parts_;
+    WindowContext& ctx_;
 };
 
 }  // namespace mainwindow

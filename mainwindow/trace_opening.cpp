@@ -21,11 +21,11 @@
 #include "libs/tracefile/tracefile.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/trace_file_rules.h"
+#include "mainwindow/window_context.h"
 #include "mainwindow/window_display.h"
-#include "mainwindow/window_parts.h"
 #include "view/trace_view.h"
 #include "mainwindow/modal_steps.h"
-#include "mainwindow/trace_file_controller.h"
+#include "mainwindow/trace_opening.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 #include "platform/widgets/wait_cursor.h"
@@ -68,8 +68,14 @@ struct OpenRequest {
 // The steps of one open over the main window.
 class TraceOpen {
 public:
-    TraceOpen(WindowParts& f, WindowDisplay& w, MenuCommands& menus, MeasurementCommands& meas)
-        : f_(f), w_(w), menus_(menus), meas_(meas), ws_(f.Ws), sel_(f.Ws.SelState), newTab_(f.State.TabStates()) {}
+    TraceOpen(WindowContext& f, TraceRefreshes& refreshes, TraceTabStates& tabs, OpenFollowUps& followUps)
+        : f_(f),
+          refreshes_(refreshes),
+          tabs_(tabs),
+          followUps_(followUps),
+          ws_(f.Ws),
+          sel_(f.Ws.SelState),
+          newTab_(f.State.TabStates()) {}
 
     // The open dialog over the loaded files; false when it was cancelled.
     bool RequestFromDialog(OpenRequest& request);
@@ -105,10 +111,10 @@ private:
     void GatherDispersionSet();
     void ChooseCurrentAndRefresh();
 
-    WindowParts& f_;
-    WindowDisplay& w_;
-    MenuCommands& menus_;
-    MeasurementCommands& meas_;
+    WindowContext& f_;
+    TraceRefreshes& refreshes_;
+    TraceTabStates& tabs_;
+    OpenFollowUps& followUps_;
     model::Workspace& ws_;
     model::SelStateBlock& sel_;
     std::array<std::int16_t, 8> newTab_;
@@ -132,7 +138,7 @@ private:
 void TraceOpen::Prepare() {
     // The multi-fibre mode reaches the slots' open only from the automation:
     // the fibre set is given up before the slots are filled.
-    if (sel_.DispMode[0] == model::ModeMultiFiber) w_.AllWaveClear(1);
+    if (sel_.DispMode[0] == model::ModeMultiFiber) refreshes_.AllWaveClear(1);
     if (!model::IsDisplaySlot(sel_.CurWave[0])) sel_.CurWave[0] = 0;
 
     model::SizeFiberSet(ws_, model::kOpenFiberEntries);
@@ -375,7 +381,7 @@ void TraceOpen::GatherDispersionSet() {
 // The current slot: the one in force when it holds a trace, else the first
 // shown trace, else the first trace.
 void TraceOpen::ChooseCurrentAndRefresh() {
-    for (int i = 0; i < model::kDisplaySlots; ++i) w_.SSTabWave_State(i, State(i).Loaded == -1 ? newTab_[i] : 3);
+    for (int i = 0; i < model::kDisplaySlots; ++i) tabs_.SSTabWave_State(i, State(i).Loaded == -1 ? newTab_[i] : 3);
     int current = -1;
     if (State(sel_.CurWave[0]).Loaded == -1) current = sel_.CurWave[0];
     for (int i = 0; current < 0 && i < model::kDisplaySlots; ++i)
@@ -386,17 +392,17 @@ void TraceOpen::ChooseCurrentAndRefresh() {
     sel_.CurWave[0] = static_cast<std::int16_t>(current);
     sel_.MeasStateNo = static_cast<std::int16_t>(current);
     model::LoadCurrentTrace(ws_, current);
-    if (State(current).Loaded == -1) w_.SSTabWave_State(current, 0);
+    if (State(current).Loaded == -1) tabs_.SSTabWave_State(current, 0);
 
-    if (sel_.WaveCount == 0) w_.ChildWinUnloadAll();
-    menus_.SetMenuState();
+    if (sel_.WaveCount == 0) followUps_.ChildWinUnloadAll();
+    followUps_.SetMenuState();
     f_.State.SetBusyFlag(1, -1);
-    w_.WaveDisplay();
+    refreshes_.WaveDisplay();
     // A trace just read whose stored view shows none of it (a view its file
     // kept from elsewhere) opens whole, as Full View shows it.
     if (sel_.DispMode[1] == 0 && State(current).Loaded == -1 && reuse_[current] < 0 &&
         ws_.CurWaveRec().HasWaveData != 0 && !view::ViewShowsTrace(ws_, f_.Trace->View.Scales.ScaleState, current))
-        meas_.FullViewCommand();
+        followUps_.FullViewCommand();
     f_.State.SetBusyFlag(1, 0);
 }
 
@@ -422,7 +428,7 @@ int TraceOpen::Open(const OpenRequest& asked) {
     WaitCursor wait;
     if (sel_.DispMode[0] == model::ModeBothEnds)
         for (int i = 0; i < model::kDisplaySlots; ++i)
-            if (State(i).Loaded == -1) w_.SSTabWave_State(i, 1);
+            if (State(i).Loaded == -1) tabs_.SSTabWave_State(i, 1);
     sel_.DispMode[0] = model::ModeNormal;
     model::LoadCurrentTrace(ws_, sel_.CurWave[0]);
     sel_.MeasStateNo = sel_.CurWave[0];
@@ -461,35 +467,39 @@ int TraceOpen::Open(const OpenRequest& asked) {
 }  // namespace
 
 // The automation's open always fills a slot, also in the multi-fibre mode.
-int TraceFileController::FileOpen(const QString& path, int slot) {
+int TraceOpening::FileOpen(const QString& path, int slot) {
     if (!model::IsDisplaySlot(slot)) return 3;
-    TraceOpen open(parts_, window_, menus_, meas_);
+    TraceOpen open(ctx_, refreshes_, tabs_, followUps_);
     open.Prepare();
     OpenRequest request;
     open.RequestFromAutomation(request, slot, model::GetDirName(path), model::GetFileName(path));
     return open.Open(request);
 }
 
-void TraceFileController::OpenMultiFiber() {
-    Modal(parts_, [this] { parts_.Links.FileSets->ShowManyFileOpen(); });
-    parts_.Window.repaint();
-    if (parts_.Ws.FiberNum > 0) {
-        parts_.Links.FileSets->ReSearchAllFiber();
-        window_.WaveDisplay();
+void TraceOpening::OpenMultiFiber() {
+    Modal(ctx_, [this] { ctx_.Links.FileSets->ShowManyFileOpen(); });
+    ctx_.Window.repaint();
+    if (ctx_.Ws.FiberNum > 0) {
+        ctx_.Links.FileSets->ReSearchAllFiber();
+        refreshes_.WaveDisplay();
     }
 }
 
-void TraceFileController::Menu_Open() {
+void TraceOpening::Menu_Open() {
     // The multi-fibre mode opens a file set instead.
-    if (parts_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
+    if (ctx_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
         OpenMultiFiber();
         return;
     }
-    TraceOpen open(parts_, window_, menus_, meas_);
+    TraceOpen open(ctx_, refreshes_, tabs_, followUps_);
     open.Prepare();
     OpenRequest request;
     if (!open.RequestFromDialog(request)) return;
     open.Open(request);
+}
+
+void TraceOpening::RegisterMenuRoutines(MenuRoutineTable& menus) {
+    menus.RegisterMenuRoutine(QStringLiteral("Menu_Open"), [this] { Menu_Open(); });
 }
 
 }  // namespace mainwindow

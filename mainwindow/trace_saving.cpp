@@ -2,7 +2,9 @@
 // its dispersion set written through the file library. A single trace is
 // written from the work slot 203, so the current trace keeps its name; a
 // group is written from the slots themselves after the working copy went
-// back to its slot. Every write asks again on a write-protected medium.
+// back to its slot. Every write asks again on a write-protected medium. A
+// folder or name chosen for writing is refused when the record's fields
+// cannot hold it.
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QGuiApplication>
@@ -19,11 +21,9 @@
 #include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracefile/tracefile.h"
 #include "mainwindow/core/trace_file_rules.h"
-#include "mainwindow/window_display.h"
-#include "mainwindow/window_parts.h"
-#include "view/trace_view.h"
+#include "mainwindow/window_context.h"
 #include "mainwindow/modal_steps.h"
-#include "mainwindow/trace_file_controller.h"
+#include "mainwindow/trace_saving.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 #include "platform/widgets/wait_cursor.h"
@@ -60,33 +60,32 @@ QString WithSeparator(const QString& folder) {
 
 // The multi-fibre set is saved without the question. A folder removed since
 // the trace was opened is told before it: there is nothing to overwrite.
-void TraceFileController::Menu_Save() {
-    if (parts_.Ws.SelState.DispMode[0] != model::ModeMultiFiber) {
-        const model::TraceRecord& cur = parts_.Ws.CurWaveRec();
+void TraceSaving::Menu_Save() {
+    if (ctx_.Ws.SelState.DispMode[0] != model::ModeMultiFiber) {
+        const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
         const QString folder = model::ByteToStr(cur.FileDir);
         if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-            Modal(parts_, [&] {
-                ui::FileErrorMsg(tracefile::kErrNoDir, model::ByteToStr(cur.FileName), parts_.Ws.LangOffset);
+            Modal(ctx_, [&] {
+                ui::FileErrorMsg(tracefile::kErrNoDir, model::ByteToStr(cur.FileName), ctx_.Ws.LangOffset);
                 return 0;
             });
             return;
         }
-        const int answer = Modal(parts_, [&] {
-            return platform::MsgBox(platform::LoadResString(parts_.Ws.LangOffset + 8008),
-                                    platform::MsgButtons::OKCancel, platform::MsgIcon::Question, QString(),
-                                    &parts_.Window);
+        const int answer = Modal(ctx_, [&] {
+            return platform::MsgBox(platform::LoadResString(ctx_.Ws.LangOffset + 8008), platform::MsgButtons::OKCancel,
+                                    platform::MsgIcon::Question, QString(), &ctx_.Window);
         });
         if (answer != platform::MsgOK) return;
     }
     SaveCurrentData();
 }
 
-int TraceFileController::SaveCurrentData() {
-    model::SelStateBlock& sel = parts_.Ws.SelState;
-    const int LangOffset = parts_.Ws.LangOffset;
+int TraceSaving::SaveCurrentData() {
+    model::SelStateBlock& sel = ctx_.Ws.SelState;
+    const int LangOffset = ctx_.Ws.LangOffset;
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        if (parts_.Ws.FiberCount() > 0)
-            parts_.Links.FileSets->SaveFiberSet(model::ByteToStr(parts_.Ws.FiberWaveRec(0).FileDir));
+        if (ctx_.Ws.FiberCount() > 0)
+            ctx_.Links.FileSets->SaveFiberSet(model::ByteToStr(ctx_.Ws.FiberWaveRec(0).FileDir));
         return 0;
     }
 
@@ -94,58 +93,58 @@ int TraceFileController::SaveCurrentData() {
     // into, so only the working copy is written.
     const int cur = sel.CurWave[0];
     const bool inSlot = model::IsDisplaySlot(cur);
-    const model::MeasStateEntry& state = parts_.Ws.CurMeasState();
-    if (inSlot && parts_.Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
-        model::StoreCurrentTrace(parts_.Ws, cur);
-        parts_.Ws.WaveRec(0).CDMarker = parts_.Links.Dispersion->CDMarkerWave();
-        parts_.Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
-        const QString names = JoinedNames(parts_.Ws, GroupMembers(parts_.Ws, state.Group, model::kDisplaySlots));
-        return ui::WriteWithRetry([this] { return parts_.Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
+    const model::MeasStateEntry& state = ctx_.Ws.CurMeasState();
+    if (inSlot && ctx_.Ws.CurWaveRec().FileKind == kSaveKindDispersion) {
+        model::StoreCurrentTrace(ctx_.Ws, cur);
+        ctx_.Ws.WaveRec(0).CDMarker = ctx_.Links.Dispersion->CDMarkerWave();
+        ctx_.Ws.WaveRec(0).CDCurSlot = static_cast<std::uint8_t>(cur);
+        const QString names = JoinedNames(ctx_.Ws, GroupMembers(ctx_.Ws, state.Group, model::kDisplaySlots));
+        return ui::WriteWithRetry([this] { return ctx_.Links.Dispersion->DataFileWriteCDM(); }, names, LangOffset);
     }
     if (inSlot && state.Group != 0) {
-        model::StoreCurrentTrace(parts_.Ws, cur);
+        model::StoreCurrentTrace(ctx_.Ws, cur);
         std::uint8_t flags[8] = {};
-        const std::vector<int> members = GroupMembers(parts_.Ws, state.Group, model::kDisplaySlots);
+        const std::vector<int> members = GroupMembers(ctx_.Ws, state.Group, model::kDisplaySlots);
         for (int s : members) {
             flags[s] = 1;
-            model::TraceRecord& rec = parts_.Ws.WaveRec(s);
+            model::TraceRecord& rec = ctx_.Ws.WaveRec(s);
             rec.SavedAnalysis =
-                SavedAnalysisFor(parts_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
+                SavedAnalysisFor(ctx_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
         }
-        const std::int16_t kind = parts_.Ws.CurWaveRec().FileKind;
+        const std::int16_t kind = ctx_.Ws.CurWaveRec().FileKind;
         return ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); },
-                                  JoinedNames(parts_.Ws, members), LangOffset);
+                                  JoinedNames(ctx_.Ws, members), LangOffset);
     }
-    model::CopyWaveInfo(parts_.Ws.WorkWaveRec(), parts_.Ws.CurWaveRec());
-    model::CopyWaveData(parts_.Ws.Work(), parts_.Ws.Cur());
+    model::CopyWaveInfo(ctx_.Ws.WorkWaveRec(), ctx_.Ws.CurWaveRec());
+    model::CopyWaveData(ctx_.Ws.Work(), ctx_.Ws.Cur());
     model::CopySearchWork(model::kSlotWork, model::kSlotCur);
     WaitCursor wait;
-    model::TraceRecord& work = parts_.Ws.WorkWaveRec();
+    model::TraceRecord& work = ctx_.Ws.WorkWaveRec();
     work.SavedAnalysis = SavedAnalysisFor(state.Mode, work.SavedAnalysis);
     return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, work.FileKind); },
                               model::ByteToStr(work.FileName), LangOffset);
 }
 
-void TraceFileController::Menu_SaveasMulti() {
-    Modal(parts_, [this] { parts_.Links.FileSets->ShowSaveAs100(); });
+void TraceSaving::Menu_SaveasMulti() {
+    Modal(ctx_, [this] { ctx_.Links.FileSets->ShowSaveAs100(); });
 }
 
-void TraceFileController::Menu_Saveas() {
-    if (parts_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
+void TraceSaving::Menu_Saveas() {
+    if (ctx_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
         Menu_SaveasMulti();
         return;
     }
-    model::SelStateBlock& sel = parts_.Ws.SelState;
-    const int LangOffset = parts_.Ws.LangOffset;
+    model::SelStateBlock& sel = ctx_.Ws.SelState;
+    const int LangOffset = ctx_.Ws.LangOffset;
     const int cur = sel.CurWave[0];
-    const model::TraceRecord& curRec = parts_.Ws.CurWaveRec();
+    const model::TraceRecord& curRec = ctx_.Ws.CurWaveRec();
     const bool dispersionSet = curRec.FileKind == 10 || curRec.FileKind == 12;
 
     // A group: the loaded traces of the current one's group, at most four.
     std::vector<int> members;
-    const std::int16_t group = model::IsDisplaySlot(cur) ? parts_.Ws.MeasState[static_cast<std::size_t>(cur)].Group : 0;
+    const std::int16_t group = model::IsDisplaySlot(cur) ? ctx_.Ws.MeasState[static_cast<std::size_t>(cur)].Group : 0;
     if (sel.DispMode[0] == model::ModeNormal && group != 0 && !dispersionSet)
-        members = GroupMembers(parts_.Ws, group, kMaxGroupMembers);
+        members = GroupMembers(ctx_.Ws, group, kMaxGroupMembers);
     const int count = members.size() >= 2 ? static_cast<int>(members.size()) : 1;
 
     const SaveTypeOffer offer = SaveTypesFor(sel.DispMode[0], sel.CurWave[1], curRec.FileKind);
@@ -155,7 +154,7 @@ void TraceFileController::Menu_Saveas() {
     std::memcpy(folders[0].data(), curRec.FileDir, sizeof curRec.FileDir);
     if (count > 1) {
         for (int k = 0; k < count; ++k) {
-            const model::TraceRecord& rec = parts_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
+            const model::TraceRecord& rec = ctx_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
             wavelengths[static_cast<std::size_t>(k)] = rec.Wavelength;
             std::memcpy(names[static_cast<std::size_t>(k)].data(), rec.FileName, sizeof rec.FileName);
         }
@@ -167,10 +166,10 @@ void TraceFileController::Menu_Saveas() {
     }
     std::int32_t saveType = offer.Preselected;
     QString lastFolder;
-    const int answer = Modal(parts_, [&] {
+    const int answer = Modal(ctx_, [&] {
         return tracedialogs::GetSaveFileName5183(
             count, wavelengths, folders, names, saveType, offer.Offered, model::ByteToStr(curRec.FileDir), lastFolder,
-            {&parts_.Window, LangOffset == platform::kLangJapanese, &parts_.Look.DlgFont});
+            {&ctx_.Window, LangOffset == platform::kLangJapanese, &ctx_.Look.DlgFont});
     });
     if (answer != tracedialogs::kDialogOK) return;
 
@@ -191,9 +190,9 @@ void TraceFileController::Menu_Saveas() {
             return;
         }
         if (saveKind == kSaveKindDispersion) {
-            model::StoreCurrentTrace(parts_.Ws, cur);
-            model::TraceRecord& first = parts_.Ws.WaveRec(0);
-            first.CDMarker = parts_.Links.Dispersion->CDMarkerWave();
+            model::StoreCurrentTrace(ctx_.Ws, cur);
+            model::TraceRecord& first = ctx_.Ws.WaveRec(0);
+            first.CDMarker = ctx_.Links.Dispersion->CDMarkerWave();
             first.CDCurSlot = static_cast<std::uint8_t>(cur);
             char dir[sizeof first.FileDir];
             char file[sizeof first.FileName];
@@ -201,33 +200,33 @@ void TraceFileController::Menu_Saveas() {
             std::memcpy(file, first.FileName, sizeof file);
             model::StrToByte(folder, first.FileDir);
             model::StrToByte(name, first.FileName);
-            result = ui::WriteWithRetry([this] { return parts_.Links.Dispersion->DataFileWriteCDM(); },
+            result = ui::WriteWithRetry([this] { return ctx_.Links.Dispersion->DataFileWriteCDM(); },
                                         model::ByteToStr(first.FileName), LangOffset);
             std::memcpy(first.FileDir, dir, sizeof dir);
             std::memcpy(first.FileName, file, sizeof file);
         } else {
-            model::CopyWaveInfo(parts_.Ws.WorkWaveRec(), parts_.Ws.CurWaveRec());
-            model::CopyWaveData(parts_.Ws.Work(), parts_.Ws.Cur());
+            model::CopyWaveInfo(ctx_.Ws.WorkWaveRec(), ctx_.Ws.CurWaveRec());
+            model::CopyWaveData(ctx_.Ws.Work(), ctx_.Ws.Cur());
             model::CopySearchWork(model::kSlotWork, model::kSlotCur);
-            model::TraceRecord& work = parts_.Ws.WorkWaveRec();
+            model::TraceRecord& work = ctx_.Ws.WorkWaveRec();
             model::StrToByte(folder, work.FileDir);
             model::StrToByte(name, work.FileName);
             if (saveKind == kSaveKindText) {
-                parts_.Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
+                ctx_.Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
                 return;
             }
-            work.SavedAnalysis = SavedAnalysisFor(parts_.Ws.CurMeasState().Mode, work.SavedAnalysis);
+            work.SavedAnalysis = SavedAnalysisFor(ctx_.Ws.CurMeasState().Mode, work.SavedAnalysis);
             result = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, saveKind); },
                                         model::ByteToStr(work.FileName), LangOffset);
         }
     } else {
-        model::StoreCurrentTrace(parts_.Ws, cur);
+        model::StoreCurrentTrace(ctx_.Ws, cur);
         for (int k = 0; k < count; ++k)
             if (CheckPathLength(folder, nameAt(k), saveKind) != 0) return;
         if (saveKind == kSaveKindText) {
             QStringList paths;
             for (int k = 0; k < count; ++k) paths << folder + nameAt(k);
-            parts_.Links.Output->ShowSaveTextDlg(paths, members, count);
+            ctx_.Links.Output->ShowSaveTextDlg(paths, members, count);
             return;
         }
         struct Kept {
@@ -238,25 +237,49 @@ void TraceFileController::Menu_Saveas() {
         std::uint8_t flags[8] = {};
         for (int k = 0; k < count; ++k) {
             const int s = members[static_cast<std::size_t>(k)];
-            model::TraceRecord& rec = parts_.Ws.WaveRec(s);
+            model::TraceRecord& rec = ctx_.Ws.WaveRec(s);
             std::memcpy(kept[static_cast<std::size_t>(k)].Dir, rec.FileDir, sizeof rec.FileDir);
             std::memcpy(kept[static_cast<std::size_t>(k)].Name, rec.FileName, sizeof rec.FileName);
             model::StrToByte(folder, rec.FileDir);
             model::StrToByte(nameAt(k), rec.FileName);
             flags[s] = 1;
             rec.SavedAnalysis =
-                SavedAnalysisFor(parts_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
+                SavedAnalysisFor(ctx_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
         }
         result = ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(saveKind, 1, flags); },
-                                    JoinedNames(parts_.Ws, members), LangOffset);
+                                    JoinedNames(ctx_.Ws, members), LangOffset);
         for (int k = 0; k < count; ++k) {
-            model::TraceRecord& rec = parts_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
+            model::TraceRecord& rec = ctx_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
             std::memcpy(rec.FileDir, kept[static_cast<std::size_t>(k)].Dir, sizeof rec.FileDir);
             std::memcpy(rec.FileName, kept[static_cast<std::size_t>(k)].Name, sizeof rec.FileName);
         }
     }
     // Only a write that succeeded counts as saved for the callers.
     if (result == 0) sel.DlgReturnVal = model::DlgChanged;
+}
+
+int TraceSaving::CheckPathLength(const QString& folder, const QString& name, int kind) {
+    if (kind == kSaveKindText) return 0;
+    const int LangOffset = ctx_.Ws.LangOffset;
+    const QString dir = model::CutNull(folder);
+    // The record's folder field holds 255 bytes and its name field 47,
+    // each with a final 0.
+    if (dir.toUtf8().size() > 255) {
+        platform::MsgBox(platform::LoadResString(LangOffset + 8109) + QLatin1Char('\r') + dir, platform::MsgButtons::OK,
+                         platform::MsgIcon::None, QString(), &ctx_.Window);
+        return 1;
+    }
+    if (name.toUtf8().size() > 47) {
+        platform::MsgBox(platform::LoadResString(LangOffset + 8110) + QLatin1Char('\r') + name,
+                         platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &ctx_.Window);
+        return 1;
+    }
+    return 0;
+}
+
+void TraceSaving::RegisterMenuRoutines(MenuRoutineTable& menus) {
+    menus.RegisterMenuRoutine(QStringLiteral("Menu_Save"), [this] { Menu_Save(); });
+    menus.RegisterMenuRoutine(QStringLiteral("Menu_Saveas"), [this] { Menu_Saveas(); });
 }
 
 }  // namespace mainwindow

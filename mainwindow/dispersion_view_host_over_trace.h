@@ -13,16 +13,15 @@
 
 namespace mainwindow {
 
-struct WindowParts;
+struct WindowContext;
 
-// A part of MainForm over its parts and the commands of the pointer, the
-// measurement and the trace files; implemented in
-// form_dispersion_view_host.cpp.
-class FormDispersionViewHost : public DispersionViewHost {
+// The dispersion views' host over the trace view, the window's shared
+// words and the commands of the pointer, the view and the trace files'
+// open.
+class DispersionViewHostOverTrace : public DispersionViewHost {
 public:
-    FormDispersionViewHost(WindowParts& parts, PointerCommands& pointer, MeasurementCommands& meas,
-                           TraceFileCommands& files)
-        : parts_(parts), pointer_(pointer), meas_(meas), files_(files) {}
+    DispersionViewHostOverTrace(WindowContext& ctx, PointerCommands& pointer, ViewCommands& view, OpenCommands& opening)
+        : ctx_(ctx), pointer_(pointer), view_(view), opening_(opening) {}
     bool IsAutoSetting() override;
     void SetAutoSetting(bool on) override;
     std::int16_t BusyFlag1() override;
@@ -32,14 +31,14 @@ public:
     void SetCursorPosition(std::int32_t position) override;
     void SetFormCaption(const QString& text) override;
     void ShowPositionReadout(const QString& text) override;
-    void ShowWavePopupMenu() override { meas_.ShowWavePopupMenu(); }
+    void ShowWavePopupMenu() override { view_.ShowWavePopupMenu(); }
     bool AskPosition(const QString& text) override { return pointer_.AskPosition(text); }
 
 private:
-    WindowParts& parts_;
+    WindowContext& ctx_;
     PointerCommands& pointer_;
-    MeasurementCommands& meas_;
-    TraceFileCommands& files_;
+    ViewCommands& view_;
+    OpenCommands& opening_;
 };
 
 }  // namespace mainwindow

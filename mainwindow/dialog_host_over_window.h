@@ -9,23 +9,23 @@
 
 namespace mainwindow {
 
-struct WindowParts;
+struct WindowContext;
 
-// A part of MainForm over its parts; implemented in form_dialog_host.cpp.
-class FormDialogHost : public DialogHost {
+// The dialogs' host over the window's context and the trace files' saving.
+class DialogHostOverWindow : public DialogHost {
 public:
-    FormDialogHost(WindowParts& parts, TraceFileCommands& files) : parts_(parts), files_(files) {}
+    DialogHostOverWindow(WindowContext& ctx, SaveCommands& saving) : ctx_(ctx), saving_(saving) {}
     void ChildWinNoTopMost() override;
     void ChildWinTopMost() override;
     QWidget* DialogParent() override;
     QPrinter* Printer() override;
     int CheckPathLength(const QString& folder, const QString& name, int kind) override {
-        return files_.CheckPathLength(folder, name, kind);
+        return saving_.CheckPathLength(folder, name, kind);
     }
 
 private:
-    WindowParts& parts_;
-    TraceFileCommands& files_;
+    WindowContext& ctx_;
+    SaveCommands& saving_;
 };
 
 }  // namespace mainwindow

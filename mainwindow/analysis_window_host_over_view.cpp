@@ -1,0 +1,53 @@
+// What the analysis dialogs and the event and landmark windows read and set
+// of the main window: the view's scales, the display settings, the change
+// mask of the display conditions, the position readout, the event table's
+// cells and row, and the window's activation.
+#include "mainwindow/analysis_window_host_over_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+#include "mainwindow/core/settings.h"
+#include "mainwindow/window_display.h"
+#include "mainwindow/window_context.h"
+#include "platform/widgets/flex_grid.h"
+#include "view/trace_view.h"
+
+namespace mainwindow {
+
+const view::ViewScales& AnalysisWindowHostOverView::TraceScales() { return ctx_.Trace->View.Scales; }
+
+std::int16_t AnalysisWindowHostOverView::CursorModeSetting() { return ctx_.Settings.CursorMode; }
+
+std::int16_t AnalysisWindowHostOverView::DateFormatSetting() { return ctx_.Settings.DateFormat; }
+
+void AnalysisWindowHostOverView::SetDispChangeMask(std::int16_t mask) { ctx_.State.SetDispChangeMask(mask); }
+
+void AnalysisWindowHostOverView::SetNowPos(const QString& text) { ctx_.Trace->NowPos->setText(text); }
+
+QString AnalysisWindowHostOverView::EventTblText(int row, int col) {
+    return ctx_.Trace->Grids->EventTbl->TextMatrix(row, col);
+}
+
+void MoveEventTblRow(view::TraceView& trace, int row) {
+    platform::FlexGrid* grid = trace.Grids->EventTbl;
+    if (row >= 1 && row < grid->Rows()) grid->SetRow(row);
+}
+
+void AnalysisWindowHostOverView::SetEventTblRow(int row) { MoveEventTblRow(*ctx_.Trace, row); }
+
+// The activation handler applies a row chosen in the event window; a window
+// that is already the active one runs it at once.
+void AnalysisWindowHostOverView::ActivateMainWindow() {
+    QMainWindow& w = ctx_.Window;
+    if (QApplication::activeWindow() == &w) {
+        window_.Activate();
+        return;
+    }
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,64 @@
+// What the multi-fibre engine asks of the main window: the refresh after a
+// fibre switch, the fibre list Files100, the view's event order and width,
+// and for its limits the event table's row, each forwarded to the view or
+// the control that holds it.
+#include "mainwindow/multi_fiber_view_over_trace.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include "view/core/markers.h"
+#include "view/core/view_scale.h"
+#include "view/event_table.h"
+#include "view/trace_view.h"
+#include "view/wave_draw.h"
+#include "platform/widgets/flex_grid.h"
+#include "mainwindow/analysis_window_host_over_view.h"
+#include "mainwindow/window_context.h"
+
+namespace mainwindow {
+
+void MultiFiberViewOverTrace::ShowSwitchedFiber(int previous) {
+    window_.DispParameter();
+    view::InitScale(ctx_.Ws, ctx_.Trace->View.Scales);
+    window_.SetCaption();
+    view::DrawWave100Current(ctx_.Ws, ctx_.Trace->View, previous);
+    view::CopyBackBuffer(ctx_.Trace->View);
+    ctx_.Trace->RepaintWave();
+    ctx_.State.SetFullWaveRedraw(1);
+    ctx_.Trace->ResetMarkerOffset();
+    window_.DispScreen();
+}
+
+void MultiFiberViewOverTrace::ScreenDisplay() { window_.ScreenDisplay(); }
+
+void MultiFiberViewOverTrace::HideNoWaveLabel() { ctx_.Trace->NoWaveLabel->hide(); }
+
+void MultiFiberViewOverTrace::Files100Clear() { fiberList_.clear(); }
+
+void MultiFiberViewOverTrace::Files100AddItem(const QString& name) { fiberList_.addItem(name); }
+
+void MultiFiberViewOverTrace::Files100Select(int index, const QString& tag) {
+    fiberList_.setProperty("Tag", tag);
+    fiberList_.setCurrentIndex(index);
+    fiberList_.setProperty("Tag", QString());
+}
+
+const view::EventOrderState& MultiFiberViewOverTrace::EventOrder() const { return ctx_.Trace->View.Events; }
+
+void MultiFiberViewOverTrace::ClearEventDispRange() { ctx_.Trace->View.Events.EventDispRange = {0, 0}; }
+
+bool MultiFiberViewOverTrace::CheckMarkerRange() {
+    view::EventOrderState& events = ctx_.Trace->View.Events;
+    view::CheckMarkerRange(ctx_.Ws, events);
+    return events.MarkerOutFlag[0] == 0;
+}
+
+double MultiFiberViewOverTrace::ViewDistWidth() const { return ctx_.Trace->View.Scales.ScaleState.DistWidth; }
+
+void MultiFiberViewOverTrace::ShowEventRow(int row) {
+    MoveEventTblRow(*ctx_.Trace, row);
+    window_.SelectEventRow();
+}
+
+}  // namespace mainwindow
