@@ -3,7 +3,7 @@
 
 #include <QMainWindow>
 
-#include "mainwindow/menu_controller.h"
+#include "mainwindow/print_commands.h"
 #include "mainwindow/window_parts.h"
 #include "ui/floating_windows.h"
 
@@ -15,6 +15,6 @@ void FormDialogHost::ChildWinTopMost() { ui::ChildWinTopMost(parts_.FloatWins); 
 
 QWidget* FormDialogHost::DialogParent() { return &parts_.Window; }
 
-QPrinter* FormDialogHost::Printer() { return MenuController::ProgramPrinter(); }
+QPrinter* FormDialogHost::Printer() { return PrintCommands::ProgramPrinter(); }
 
 }  // namespace mainwindow

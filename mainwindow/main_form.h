@@ -30,7 +30,12 @@
 #include "mainwindow/form_trace_output_host.h"
 #include "mainwindow/form_window_picture.h"
 #include "mainwindow/measurement_controller.h"
-#include "mainwindow/menu_controller.h"
+#include "mainwindow/analysis_step_commands.h"
+#include "mainwindow/batch_commands.h"
+#include "mainwindow/dialog_commands.h"
+#include "mainwindow/menu_bar.h"
+#include "mainwindow/print_commands.h"
+#include "mainwindow/window_commands.h"
 #include "mainwindow/pointer_controller.h"
 #include "mainwindow/trace_file_controller.h"
 #include "mainwindow/window_display.h"
@@ -76,7 +81,14 @@ using platform::PictureBox;
 // a part of its own (form_<role>.h, a member below) over the window's parts,
 // the controllers' roles and the window's own routines (WindowRoutines),
 // keeping the state only that role uses.
-class MainForm : public QMainWindow, public TraceDisplay, public WindowDisplay, public ui::LateHosts {
+class MainForm : public QMainWindow,
+                 public TraceDisplay,
+                 public WindowDisplay,
+                 public ui::LateHosts,
+                 public MenuCommands,
+                 public MenuPanels,
+                 public DialogFollowUps,
+                 public StepRefreshes {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -99,7 +111,12 @@ public:
     const WindowParts& Parts() const { return parts_; }
     TraceFileController& Files() { return files_; }
     MeasurementController& Meas() { return meas_; }
-    MenuController& Menus() { return menus_; }
+    MenuBar& Menus() { return menus_; }
+    WindowCommands& WindowCmds() { return windowCommands_; }
+    DialogCommands& DialogCmds() { return dialogCommands_; }
+    AnalysisStepCommands& StepCmds() { return stepCommands_; }
+    PrintCommands& Printing() { return printCommands_; }
+    BatchCommands& Batch() { return batchCommands_; }
     PointerController& Pointer() { return pointer_; }
     // The roles the window's parts play for the subsystems.
     DialogHost& Dialogs() { return dialogHost_; }
@@ -169,6 +186,15 @@ public:
     void Exec_Measurement() override { meas_.Exec_Measurement(); }
     void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
     void SetMenuState() override { menus_.SetMenuState(); }
+    void Menu_FiberEnd() override { dialogCommands_.Menu_FiberEnd(); }
+    void Menu_Title() override { dialogCommands_.Menu_Title(); }
+    void RefreshLandmarkWindow() override { dialogCommands_.RefreshLandmarkWindow(); }
+    // The panels as the menus show them and name them, and the title line.
+    void SetPanelCaptions(int langOffset) override;
+    void ShowMenuPanel(int panel, bool shown) override;
+    void SetConditionPointer(bool custom) override;
+    void PlaceMarkerFrame() override;
+    void ShowTitle(const QString& title) override;
 
     // 1 once the splash was shown (0: the next activation shows it).
     std::int16_t TitleFlag() const { return titleFlag_; }
@@ -261,8 +287,14 @@ private:
     // The measurement engine, the marker results, the view and event-table
     // controls and the measurement commands.
     MeasurementController meas_;
-    // The menus: their tree, captions, states, router and commands.
-    MenuController menus_;
+    // The menus: their tree, captions, states and router, and the commands
+    // they run.
+    MenuBar menus_;
+    WindowCommands windowCommands_;
+    DialogCommands dialogCommands_;
+    AnalysisStepCommands stepCommands_;
+    PrintCommands printCommands_;
+    BatchCommands batchCommands_;
     // The pointer on the waveform, the position bars, the spins, the trace
     // tabs and the result labels.
     PointerController pointer_;
