@@ -68,7 +68,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // The wizard with its report job, over the window; the job's graphs
     // are drawn in the window's view geometry.
     auto wizard = std::make_shared<reportrun::ReportRunWizard>(
-        ws, settings, report::WizardWindow{form.get(), &look, &mainwindow::MenuController::ProgramPrinter},
+        ws, settings, report::WizardWindow{form.get(), &look, &mainwindow::PrintCommands::ProgramPrinter},
         form->Parts().Trace->View.Scales);
     parts.Report = wizard;
     form->Parts().Links.Report = parts.Report;

@@ -20,7 +20,7 @@ void PrepareApplication(QApplication& app) {
 void Main(Application& program) {
     // Without a system printer the program prints to a PDF file from the
     // first use of its printer on.
-    MenuController::SetUpProgramPrinterAtFirstUse([](QPrinter& printer) {
+    PrintCommands::SetUpProgramPrinterAtFirstUse([](QPrinter& printer) {
         platform::PdfWhereNoPrinter(printer, QPrinterInfo::availablePrinterNames(), platform::DefaultPdfFile());
     });
     program.Form = app::MakeMainWindow(program.Ws, program.Settings, program.Look, program.Parts);

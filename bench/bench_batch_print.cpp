@@ -16,7 +16,7 @@
 #include "batch/batch_progress_window.h"
 #include "bench/qt_bench_main.h"
 #include "filesets/file_set_panels.h"
-#include "mainwindow/menu_controller.h"
+#include "mainwindow/print_commands.h"
 #include "model/workspace.h"
 #include "testsupport/fiber_files.h"
 #include "ui/modal_dialog.h"
@@ -64,12 +64,12 @@ struct Program {
         program.form->WaveDisplay();
         program.settings->IniData.PrintFormat = 0;  // results and graphics
         pdf = data.filePath(QStringLiteral("batch.pdf"));
-        QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
+        QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdf);
     }
     ~Program() {
-        QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
+        QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
         printer->setOutputFileName(QString());
         printer->setOutputFormat(QPrinter::NativeFormat);
     }

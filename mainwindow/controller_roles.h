@@ -5,18 +5,37 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <utility>
 
 #include "mainwindow/core/menu_table.h"
 
 namespace mainwindow {
 
-// The menus' routines by name (kept by the menu controller): each
-// controller enters the routines of its own commands.
+// One routine a menu item runs.
+class MenuRoutine {
+public:
+    virtual ~MenuRoutine() = default;
+    virtual void Run() = 0;
+};
+
+// The menus' routines by name (kept by the menu bar): each topic enters the
+// routines of its own commands. An entry replaces one of the same name.
 class MenuRoutineTable {
 public:
     virtual ~MenuRoutineTable() = default;
-    virtual void RegisterMenuRoutine(const QString& name, std::function<void()> routine) = 0;
+    virtual void EnterMenuRoutine(const QString& name, std::unique_ptr<MenuRoutine> routine) = 0;
+
+    // Enters a callable (a topic's lambda) as a routine.
+    template <class Call>
+    void RegisterMenuRoutine(const QString& name, Call call) {
+        struct Routine final : MenuRoutine {
+            explicit Routine(Call c) : call(std::move(c)) {}
+            void Run() override { call(); }
+            Call call;
+        };
+        EnterMenuRoutine(name, std::make_unique<Routine>(std::move(call)));
+    }
 };
 
 // The measurement's roles, each for one kind of caller (the measurement
@@ -84,9 +103,8 @@ public:
     virtual void PopUp(MenuArray popup) = 0;
 };
 
-// The menus' roles (the menu controller does both, through MenuCommands,
-// until its topics stand apart): every item's state in line with the
-// display; the commands other topics run.
+// The menus' roles: every item's state in line with the display (the menu
+// bar); the dialog commands other topics run (the window's dialog commands).
 class MenuState {
 public:
     virtual ~MenuState() = default;
@@ -136,7 +154,7 @@ public:
     virtual bool ShortCutMatches(bool doubleClick) const = 0;
 };
 
-// Told by the menu's report wizard command: the wizard opened, and closed.
+// Told by File > Batch's report wizard command: the wizard opened, and closed.
 class ReportWizardWatch {
 public:
     virtual ~ReportWizardWatch() = default;

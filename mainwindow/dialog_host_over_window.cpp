@@ -3,7 +3,7 @@
 
 #include <QMainWindow>
 
-#include "mainwindow/menu_controller.h"
+#include "mainwindow/print_commands.h"
 #include "mainwindow/window_context.h"
 #include "ui/floating_windows.h"
 
@@ -15,6 +15,6 @@ void DialogHostOverWindow::ChildWinTopMost() { ui::ChildWinTopMost(ctx_.FloatWin
 
 QWidget* DialogHostOverWindow::DialogParent() { return &ctx_.Window; }
 
-QPrinter* DialogHostOverWindow::Printer() { return MenuController::ProgramPrinter(); }
+QPrinter* DialogHostOverWindow::Printer() { return PrintCommands::ProgramPrinter(); }
 
 }  // namespace mainwindow

@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <utility>
 
 #include "mainwindow/controller_roles.h"
@@ -14,7 +13,7 @@ namespace mainwindow {
 
 void RegisterLinkRoutines(MenuRoutineTable& menus, WindowContext& parts) {
     MainLinks& links = parts.Links;
-    const auto add = [&menus](const QString& name, std::function<void()> routine) {
+    const auto add = [&menus](const QString& name, auto routine) {
         menus.RegisterMenuRoutine(name, std::move(routine));
     };
     add(QStringLiteral("OptionDlg"), [&parts] { Modal(parts, [&parts] { parts.Links.Batch->OptionDlg(); }); });

@@ -69,9 +69,14 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       opening_(parts_, *this, *this, *this),
       saving_(parts_),
       closing_(parts_, *this, *this),
-      meas_(parts_, *this, menus_),
-      menus_(parts_, *this, meas_, automation_),
-      pointer_(parts_, *this, meas_, menus_),
+      meas_(parts_, *this, *this),
+      menus_(parts_, parts_.MenuItems, *this, *this),
+      windowCommands_(parts_, *this, parts_.MenuItems, *this),
+      dialogCommands_(parts_, *this, *this, *this),
+      stepCommands_(parts_, meas_, *this, menus_),
+      printCommands_(parts_),
+      batchCommands_(parts_, menus_, automation_),
+      pointer_(parts_, *this, meas_, *this),
       dialogHost_(parts_, saving_),
       floatingHost_(parts_),
       traceOutput_(parts_, saving_),
@@ -99,6 +104,11 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
                                  parts_.DispersionHost.FileName, parts_.Parameters->IorLabels()});
     menus_.BuildMenus();
     menus_.ConnectMenus();
+    windowCommands_.RegisterMenuRoutines(menus_);
+    dialogCommands_.RegisterMenuRoutines(menus_);
+    stepCommands_.RegisterMenuRoutines(menus_);
+    printCommands_.RegisterMenuRoutines(menus_);
+    batchCommands_.RegisterMenuRoutines(menus_);
     opening_.RegisterMenuRoutines(menus_);
     saving_.RegisterMenuRoutines(menus_);
     closing_.RegisterMenuRoutines(menus_, *parts_.FrmTab);
@@ -192,7 +202,7 @@ void MainForm::Load() {
 
     menus_.SetCaptions();
     const int checked = CheckedSizeItem(windowSize);
-    for (int i = 0; i < 3; ++i) parts_.MenuItems.MenuSizeItem[i]->setChecked(i == checked);
+    for (int i = 0; i < 3; ++i) parts_.MenuItems.SetItemChecked(MenuArray::Size, i, i == checked);
     LoadMouseIcons();
     tracestore::d_ini_commem();
     expandFix_ = 0;
@@ -294,7 +304,7 @@ void MainForm::Activate() {
         about->repaint();
     }
     if (minimizedFlag_ == -1) return;
-    if (menus_.ActiveFrontFlag == -1) ui::ChildWinTopMost(parts_.FloatWins);
+    if (menus_.ActiveFrontFlag() == -1) ui::ChildWinTopMost(parts_.FloatWins);
     if (parts_.FloatWins[ui::kEventWin].ShownFlag == 1 && parts_.Links.AnalysisDialogs->EventWinClickPending()) {
         meas_.EventTbl_Click();
         parts_.Links.AnalysisDialogs->ClearEventWinClick();
@@ -419,5 +429,41 @@ void MainForm::FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mod
     const int LangOffset = parts_.Ws.LangOffset;
     parts_.Trace->NowPos->setText(platform::LoadResString(LangOffset + 4326));
 }
+
+// ---- The panels as the menus show and name them ----
+
+void MainForm::SetPanelCaptions(int langOffset) {
+    parts_.Parameters->SetCaptions(langOffset);
+    parts_.AutoResults->SetCaptions(langOffset);
+    parts_.MarkerMoves->SetCaptions(langOffset);
+    parts_.MarkerResults->SetCaptions(langOffset);
+}
+
+void MainForm::ShowMenuPanel(int panel, bool shown) {
+    ParameterPanel& p = *parts_.Parameters;
+    std::vector<QWidget*> widgets;
+    switch (panel) {
+    case PnlFrmMarker: widgets = {parts_.MarkerMoves->FrmMarker}; break;
+    case PnlTitleLine: widgets = {p.TitleTitleLabel, p.TitleColon, p.TitleLabel}; break;
+    case PnlFrmParameter: widgets = {p.FrmParameter}; break;
+    case PnlFrmTab: widgets = {parts_.FrmTab}; break;
+    case PnlFiberChooser: widgets = {p.SmpTitleLabel[18], p.Files100}; break;
+    default: break;
+    }
+    for (QWidget* w : widgets) w->setVisible(shown);
+}
+
+void MainForm::SetConditionPointer(bool custom) {
+    for (QWidget* w : parts_.Parameters->IorLabels()) {
+        if (custom)
+            w->setCursor(parts_.Flags.CondMouseIcon);
+        else
+            w->setCursor(Qt::ArrowCursor);
+    }
+}
+
+void MainForm::PlaceMarkerFrame() { parts_.MarkerMoves->FrmMarker->move(parts_.MultiFiberHost.Results->pos()); }
+
+void MainForm::ShowTitle(const QString& title) { parts_.Parameters->TitleLabel->setText(title); }
 
 }  // namespace mainwindow

@@ -27,8 +27,13 @@
 #include "mainwindow/dispersion_view_host_over_trace.h"
 #include "mainwindow/floating_window_host_over_view.h"
 #include "mainwindow/measurement_controller.h"
-#include "mainwindow/menu_controller.h"
 #include "mainwindow/multi_fiber_view_over_trace.h"
+#include "mainwindow/analysis_step_commands.h"
+#include "mainwindow/batch_commands.h"
+#include "mainwindow/dialog_commands.h"
+#include "mainwindow/menu_bar.h"
+#include "mainwindow/print_commands.h"
+#include "mainwindow/window_commands.h"
 #include "mainwindow/pointer_controller.h"
 #include "mainwindow/trace_closing.h"
 #include "mainwindow/trace_opening.h"
@@ -85,7 +90,11 @@ class MainForm : public QMainWindow,
                  public OpenFollowUps,
                  public AutomationWindowRoutines,
                  public FiberViewRoutines,
-                 public DispersionLayoutRoutines {
+                 public DispersionLayoutRoutines,
+                 public MenuCommands,
+                 public MenuPanels,
+                 public DialogFollowUps,
+                 public StepRefreshes {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -110,7 +119,12 @@ public:
     TraceSaving& Saving() { return saving_; }
     TraceClosing& Closing() { return closing_; }
     MeasurementController& Meas() { return meas_; }
-    MenuController& Menus() { return menus_; }
+    MenuBar& Menus() { return menus_; }
+    WindowCommands& WindowCmds() { return windowCommands_; }
+    DialogCommands& DialogCmds() { return dialogCommands_; }
+    AnalysisStepCommands& StepCmds() { return stepCommands_; }
+    PrintCommands& Printing() { return printCommands_; }
+    BatchCommands& Batch() { return batchCommands_; }
     PointerController& Pointer() { return pointer_; }
     // The roles the window's parts play for the subsystems.
     DialogHost& Dialogs() { return dialogHost_; }
@@ -186,6 +200,15 @@ public:
     bool ShortCutMatches(bool doubleClick) const override { return pointer_.ShortCutMatches(doubleClick); }
     void FrmGraph_MouseMove() override { pointer_.FrmGraph_MouseMove(); }
     void BringWindowToFront() override { analysis_.ActivateMainWindow(); }
+    void Menu_FiberEnd() override { dialogCommands_.Menu_FiberEnd(); }
+    void Menu_Title() override { dialogCommands_.Menu_Title(); }
+    void RefreshLandmarkWindow() override { dialogCommands_.RefreshLandmarkWindow(); }
+    // The panels as the menus show them and name them, and the title line.
+    void SetPanelCaptions(int langOffset) override;
+    void ShowMenuPanel(int panel, bool shown) override;
+    void SetConditionPointer(bool custom) override;
+    void PlaceMarkerFrame() override;
+    void ShowTitle(const QString& title) override;
 
     // 1 once the splash was shown (0: the next activation shows it).
     std::int16_t TitleFlag() const { return titleFlag_; }
@@ -280,8 +303,14 @@ private:
     // The measurement engine, the marker results, the view and event-table
     // controls and the measurement commands.
     MeasurementController meas_;
-    // The menus: their tree, captions, states, router and commands.
-    MenuController menus_;
+    // The menus: their tree, captions, states and router, and the commands
+    // they run.
+    MenuBar menus_;
+    WindowCommands windowCommands_;
+    DialogCommands dialogCommands_;
+    AnalysisStepCommands stepCommands_;
+    PrintCommands printCommands_;
+    BatchCommands batchCommands_;
     // The pointer on the waveform, the position bars, the spins, the trace
     // tabs and the result labels.
     PointerController pointer_;

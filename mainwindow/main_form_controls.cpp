@@ -270,7 +270,7 @@ void MainForm::BuildTraceView(QWidget* form) {
                                            parts_.State.MouseBusy(),
                                            eventSortFlag_,
                                            *diffWaveRequest_,
-                                           parts_.MenuItems.MenuScaleItem,
+                                           menus_,
                                            *this};
     parts_.Trace = new view::TraceView(bindings, form, this);
     scaleErrors_ = std::make_unique<ScaleErrorBox>(parts_);

@@ -1,6 +1,5 @@
 #include "view/scale_shift.h"
 
-#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -23,10 +22,6 @@ using model::Workspace;
 using ui::design::N;
 
 namespace {
-
-void EnableItem(const std::array<QAction*, 9>& menu, int i, bool on) {
-    if (QAction* a = menu[static_cast<std::size_t>(i)]) a->setEnabled(on);
-}
 
 bool Loaded(const Workspace& ws) { return ws.SelState.WaveCount != 0; }
 
@@ -84,8 +79,7 @@ ScaleShiftPanel::ScaleShiftPanel(QWidget* area) {
     for (QLabel* l : {ScaleTitleLabel[5], ScaleLabel[5]}) l->setCursor(Qt::PointingHandCursor);
 }
 
-bool ScaleShiftPanel::SetScaleButtonState(const Workspace& ws, const ViewScales& vs,
-                                          const std::array<QAction*, 9>& scaleMenu) {
+bool ScaleShiftPanel::SetScaleButtonState(const Workspace& ws, const ViewScales& vs, ScaleMenuItems& scaleMenu) {
     const std::array<QPushButton*, 5> zoom{CmdFullView, CmdVin, CmdVout, CmdHin, CmdHout};
     for (QPushButton* b : zoom) {
         b->show();
@@ -96,14 +90,14 @@ bool ScaleShiftPanel::SetScaleButtonState(const Workspace& ws, const ViewScales&
     if (st.Locked) {
         for (QPushButton* b : zoom) b->setEnabled(false);
         for (QWidget* w : std::initializer_list<QWidget*>{HSpin, VSpinA, VSpinOff, Cmdrst}) w->hide();
-        for (int i : {0, 1, 3, 4, 6, 8}) EnableItem(scaleMenu, i, false);
+        for (int i : {0, 1, 3, 4, 6, 8}) scaleMenu.SetScaleItemEnabled(i, false);
         return false;
     }
     CmdHin->setEnabled(st.HinEnabled);
     CmdHout->setEnabled(st.HoutEnabled);
     HSpin->setVisible(st.HSpinVisible);
-    EnableItem(scaleMenu, 0, st.HinEnabled);
-    EnableItem(scaleMenu, 1, st.HoutEnabled);
+    scaleMenu.SetScaleItemEnabled(0, st.HinEnabled);
+    scaleMenu.SetScaleItemEnabled(1, st.HoutEnabled);
 
     VSpinA->show();
     if (st.VSpinOffVisible) {
@@ -112,10 +106,10 @@ bool ScaleShiftPanel::SetScaleButtonState(const Workspace& ws, const ViewScales&
     }
     CmdVin->setEnabled(st.VinEnabled);
     CmdVout->setEnabled(st.VoutEnabled);
-    EnableItem(scaleMenu, 3, st.VinEnabled);
-    EnableItem(scaleMenu, 4, st.VoutEnabled);
+    scaleMenu.SetScaleItemEnabled(3, st.VinEnabled);
+    scaleMenu.SetScaleItemEnabled(4, st.VoutEnabled);
 
-    EnableItem(scaleMenu, 6, st.FullViewEnabled);
+    scaleMenu.SetScaleItemEnabled(6, st.FullViewEnabled);
     CmdFullView->setEnabled(st.FullViewEnabled);
     return true;
 }

@@ -6,7 +6,6 @@
 
 #include <array>
 
-class QAction;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -23,6 +22,14 @@ namespace view {
 
 struct ViewScales;
 
+// The Scale menu's items as the scale buttons switch them, by item index;
+// an item the menus do not have changes nothing.
+class ScaleMenuItems {
+public:
+    virtual ~ScaleMenuItems() = default;
+    virtual void SetScaleItemEnabled(int index, bool on) = 0;
+};
+
 class ScaleShiftPanel {
 public:
     // Builds the frame and the fibre-end labels into `area` at their
@@ -32,10 +39,9 @@ public:
     ScaleShiftPanel& operator=(const ScaleShiftPanel&) = delete;
 
     // The buttons, spins and the Scale menu's items by the scale steps in
-    // effect; an item left nullptr is skipped. Returns false when the view is
-    // locked, which leaves the keyboard tab order as it was.
-    bool SetScaleButtonState(const model::Workspace& ws, const ViewScales& vs,
-                             const std::array<QAction*, 9>& scaleMenu);
+    // effect. Returns false when the view is locked, which leaves the
+    // keyboard tab order as it was.
+    bool SetScaleButtonState(const model::Workspace& ws, const ViewScales& vs, ScaleMenuItems& scaleMenu);
 
     // The label pairs of the frame; each value label is empty with no trace loaded.
     void DispHScale(const model::Workspace& ws);

@@ -20,7 +20,6 @@
 #include "view/wave_overlay.h"
 #include "view/wave_view.h"
 
-class QAction;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -44,12 +43,12 @@ struct TraceViewBindings {
     model::Workspace& Ws;
     const model::SettingsBlock& Ini;
     const ui::WindowLook& Look;
-    const std::int16_t& CursorMode;            // 0 the selected marker's line, 1 every line
-    const std::int16_t& MouseBusy;             // a mouse button held on the waveform
-    const std::int16_t& EventSortFlag;         // the key the event list is sorted by
-    DiffWaveRequest& DiffWave;                 // the difference window's redraw request
-    const std::array<QAction*, 9>& ScaleMenu;  // the Scale menu's items, filled in later
-    QWidget& Window;                           // its text colour frames the bars; it parents the view's questions
+    const std::int16_t& CursorMode;     // 0 the selected marker's line, 1 every line
+    const std::int16_t& MouseBusy;      // a mouse button held on the waveform
+    const std::int16_t& EventSortFlag;  // the key the event list is sorted by
+    DiffWaveRequest& DiffWave;          // the difference window's redraw request
+    ScaleMenuItems& ScaleMenu;          // the Scale menu's items, as the scale buttons switch them
+    QWidget& Window;                    // its text colour frames the bars; it parents the view's questions
 };
 
 class TraceView : public QObject {

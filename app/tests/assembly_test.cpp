@@ -39,8 +39,7 @@ TEST(Assembly, EveryLinkIsSetAndTheSubsystemsAreTheirOwn) {
     for (const mainwindow::MenuItemRow& row : mainwindow::kMenuTable) {
         if (row.Routine.empty()) continue;
         const QString name = QString::fromLatin1(row.Routine.data(), static_cast<qsizetype>(row.Routine.size()));
-        const auto it = form->Menus().Routines.find(name);
-        EXPECT_TRUE(it != form->Menus().Routines.end() && it->second) << name.toStdString();
+        EXPECT_TRUE(form->Menus().HasMenuRoutine(name)) << name.toStdString();
     }
 }
 

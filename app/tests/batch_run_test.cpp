@@ -59,7 +59,7 @@ TEST_F(BatchRunProgramTest, TextOutputWritesACsvFilePerSample) {
             b->BatchTimer_Timer();
         }
     });
-    form->Menus().Menu_BatchTextOutput();
+    form->Batch().Menu_BatchTextOutput();
     ASSERT_TRUE(ran);
     QStringList files = QDir(out.path()).entryList(QDir::Files);
     files.sort();
@@ -83,7 +83,7 @@ TEST_F(BatchRunProgramTest, PrintRunToPdfGivesAPagePerListedFile) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     const QString pdf = out.filePath(QStringLiteral("batch.pdf"));
-    QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
+    QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(pdf);
     const QString samples = QString::fromStdString(testsupport::SamplesDir().string());
@@ -93,7 +93,7 @@ TEST_F(BatchRunProgramTest, PrintRunToPdfGivesAPagePerListedFile) {
         QStringList entries;
         for (const char* n : names) entries << batch::BatchFileEntry(QString::fromLatin1(n), samples);
         ui::ModalDialogScript script([&](QDialog& d) { testing_app::AnswerBatchPrint(d, entries); });
-        form->Menus().Menu_BatchPrint();
+        form->Batch().Menu_BatchPrint();
     }
     printer->setOutputFileName(QString());
     printer->setOutputFormat(QPrinter::NativeFormat);
@@ -157,7 +157,7 @@ TEST_F(BatchRunProgramTest, MultiFibreModeRunsTheFibrePrintRun) {
     }
     parts->FileSets->OpenFiles100(source);
     ASSERT_EQ(ws->FiberNum, 3);
-    QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
+    QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(data.filePath(QStringLiteral("fibres.pdf")));
     QStringList shown;

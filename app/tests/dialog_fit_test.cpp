@@ -220,7 +220,7 @@ Answer ModeAnswers(Stage& s, int mode, int wave) {
 // Runs every menu command but those that end or clear the scene.
 void RunEveryCommand(Stage& s) {
     std::vector<QString> commands;
-    for (const auto& [name, routine] : s.Form.Menus().Routines)
+    for (const QString& name : s.Form.Menus().RoutineNames())
         if (!Skipped().count(name)) commands.push_back(name);
     for (const QString& command : commands) {
         SCOPED_TRACE(qPrintable(command));

@@ -103,7 +103,7 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
     OpenSample();
     QStringList log;
     model::SettingsBlock& ini = settings->IniData;
-    form->Menus().Menu_FullWave();
+    form->DialogCmds().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     CloseLog fullLog(QStringLiteral("full"), log);
     Full()->installEventFilter(&fullLog);
@@ -135,7 +135,7 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
 
 TEST_F(FloatingWindowsTest, PlacementComesBackAfterARestart) {
     OpenSample();
-    form->Menus().Menu_FullWave();
+    form->DialogCmds().Menu_FullWave();
     Full()->move(140, 70);
     Full()->resize(320, 410);
     form->setWindowState(Qt::WindowNoState);
@@ -145,14 +145,14 @@ TEST_F(FloatingWindowsTest, PlacementComesBackAfterARestart) {
     Start();
     EXPECT_EQ(settings->IniData.FullWaveLeft, 140 * 15);
     OpenSample();
-    form->Menus().Menu_FullWave();
+    form->DialogCmds().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     EXPECT_EQ(Full()->pos(), QPoint(140, 70));
     EXPECT_EQ(Full()->size(), QSize(320, 410));
 }
 
 TEST_F(FloatingWindowsTest, LoadingATraceDrawsTheWholeOverviewAgain) {
-    form->Menus().Menu_FullWave();
+    form->DialogCmds().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     const int grid = DrawnPixels();
     EXPECT_GT(grid, 0);
@@ -163,10 +163,10 @@ TEST_F(FloatingWindowsTest, LoadingATraceDrawsTheWholeOverviewAgain) {
 
 TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWaveform) {
     OpenSample();
-    form->Menus().Menu_FullWave();
+    form->DialogCmds().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     // The difference window open too: a closed one clears its request.
-    form->Menus().Menu_DiffWave();
+    form->DialogCmds().Menu_DiffWave();
     ASSERT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
     QImage& img = form->Parts().Trace->View.FullWave.Image;
     img.fill(Qt::white);
@@ -193,7 +193,7 @@ TEST_F(FloatingWindowsTest, EveryRefreshClearsTheRequestAlsoWithTheWindowClosed)
 
 TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
     OpenSample();
-    form->Menus().Menu_FullWave();
+    form->DialogCmds().Menu_FullWave();
     dialogs::FullWave* w = Full();
     ASSERT_NE(w, nullptr);
     const int whole = w->DispReg->width();
@@ -222,7 +222,7 @@ TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
 
 TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     OpenSample();
-    form->Menus().Menu_FullWave();
+    form->DialogCmds().Menu_FullWave();
     dialogs::FullWave* w = Full();
     ASSERT_NE(w, nullptr);
     QWidget closed;
@@ -237,7 +237,7 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
         EXPECT_TRUE(w->isVisible());
     };
     form->Parts().Links.AnalysisDialogs = probe;
-    form->Menus().Menu_Header();
+    form->DialogCmds().Menu_Header();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w->isVisible());
@@ -275,10 +275,10 @@ TEST_F(FloatingWindowsTest, WithoutAStoredPlaceEachWindowOpensOffTheMainWindowsM
         const QMenuBar* bar = form->menuBar();
         const QRect menus(form->frameGeometry().topLeft(),
                           QPoint(form->frameGeometry().right(), bar->mapToGlobal(QPoint(0, bar->height() - 1)).y()));
-        form->Menus().Menu_FullWave();
-        form->Menus().Menu_DiffWave();
-        form->Menus().Menu_EventInfo();
-        form->Menus().Menu_LandmarkInfo();
+        form->DialogCmds().Menu_FullWave();
+        form->DialogCmds().Menu_DiffWave();
+        form->DialogCmds().Menu_EventInfo();
+        form->DialogCmds().Menu_LandmarkInfo();
         for (int i = 0; i < 4; ++i) {
             const QWidget* w = form->Parts().FloatWins[i].Window.data();
             ASSERT_NE(w, nullptr) << names[i];

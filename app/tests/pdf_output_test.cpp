@@ -37,14 +37,14 @@ protected:
         pdf = dir.filePath(QStringLiteral("QL518300C.pdf"));
     }
     void TearDown() override {
-        QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
+        QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
         printer->setOutputFileName(QString());
         printer->setOutputFormat(QPrinter::NativeFormat);
     }
     // The program's printer as Qt leaves it without a system printer (a PDF
     // printer without a file), then as the program's start sets it up.
     void StartWithoutPrinter() {
-        QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
+        QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString());
         ASSERT_TRUE(platform::PdfWhereNoPrinter(*printer, {}, pdf));
@@ -83,7 +83,7 @@ TEST_F(PdfOutputTest, WithoutASystemPrinterFilePrintWritesThePdfTheDialogNames) 
                 job->StartTimer_Timer();
             }
         });
-        form->Menus().Menu_Print();
+        form->Printing().Menu_Print();
     }
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Shown()[0].Text.toStdString();
     EXPECT_TRUE(named.startsWith(pdf + "|Output file:\n")) << named.toStdString();
@@ -105,7 +105,7 @@ TEST_F(PdfOutputTest, BatchPrintAsksBeforeReplacingThePdf) {
         platform::MsgBoxScript boxes;
         boxes.Answer(answer);
         ui::ModalDialogScript script([&](QDialog& d) { testing_app::AnswerBatchPrint(d, entries, &runs); });
-        form->Menus().Menu_BatchPrint();
+        form->Batch().Menu_BatchPrint();
         EXPECT_TRUE(AskedToReplace(boxes)) << answer;
         EXPECT_EQ(runs, answer == platform::MsgYes ? 1 : 0);
         if (answer == platform::MsgNo) {
@@ -154,7 +154,7 @@ TEST_F(PdfOutputTest, PrintedReportAsksBeforeReplacingThePdf) {
             job->timStart_Timer();
         }
     });
-    form->Menus().Menu_ReportOutput();
+    form->Batch().Menu_ReportOutput();
     EXPECT_TRUE(AskedToReplace(boxes));
     ASSERT_GE(boxes.Shown().size(), 2u);
     EXPECT_EQ(outputVisits, 2);

@@ -50,14 +50,14 @@ protected:
         settings->IniData.PrintFormat = 1;  // results only
     }
     void TearDown() override {
-        QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
+        QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
         printer->setOutputFileName(QString());
         printer->setOutputFormat(QPrinter::NativeFormat);
     }
     // File > Print's job to a PDF file, read back page by page as text.
     QString PrintToPdf(const char* name) {
         const QString file = data.filePath(QLatin1String(name));
-        QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
+        QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(file);
         {

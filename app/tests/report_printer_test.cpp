@@ -13,7 +13,7 @@ namespace {
 using testing_app::ProgramTest;
 
 TEST_F(ProgramTest, TheReportWizardGivesBackThePrinterChoiceItOpenedWith) {
-    QPrinter* printer = mainwindow::MenuController::ProgramPrinter();
+    QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
     const reportrun::PrinterChoice original = reportrun::ReadPrinterChoice(*printer);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(QStringLiteral("before.pdf"));
@@ -23,7 +23,7 @@ TEST_F(ProgramTest, TheReportWizardGivesBackThePrinterChoiceItOpenedWith) {
     // Opened and closed: nothing changes.
     {
         ui::ModalDialogScript script([](QDialog& page) { page.reject(); });
-        form->Menus().Menu_ReportOutput();
+        form->Batch().Menu_ReportOutput();
     }
     EXPECT_EQ(reportrun::ReadPrinterChoice(*printer), before);
 
@@ -34,7 +34,7 @@ TEST_F(ProgramTest, TheReportWizardGivesBackThePrinterChoiceItOpenedWith) {
             printer->setPageOrientation(QPageLayout::Landscape);
             page.reject();
         });
-        form->Menus().Menu_ReportOutput();
+        form->Batch().Menu_ReportOutput();
     }
     EXPECT_EQ(printer->outputFileName(), QStringLiteral("before.pdf"));
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
@@ -45,17 +45,17 @@ TEST_F(ProgramTest, ThePrintersSetUpStepRunsOnceWhenTheWizardFirstAsksForThePrin
     static int runs = 0;
     static QPrinter* setUp = nullptr;
     runs = 0;
-    mainwindow::MenuController::SetUpProgramPrinterAtFirstUse([](QPrinter& p) {
+    mainwindow::PrintCommands::SetUpProgramPrinterAtFirstUse([](QPrinter& p) {
         ++runs;
         setUp = &p;
     });
     EXPECT_EQ(runs, 0);  // the window is made without asking for it
     for (int i = 0; i < 2; ++i) {
         ui::ModalDialogScript script([](QDialog& page) { page.reject(); });
-        form->Menus().Menu_ReportOutput();
+        form->Batch().Menu_ReportOutput();
     }
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(setUp, mainwindow::MenuController::ProgramPrinter());
+    EXPECT_EQ(setUp, mainwindow::PrintCommands::ProgramPrinter());
     EXPECT_EQ(runs, 1);
 }
 

@@ -41,7 +41,7 @@ TEST_F(ProgramTest, OpeningTheReportWizardLoadsTheReportSettings) {
     report::ReportState& state = parts->Report->State;
     // The first page is cancelled at once.
     ui::ModalDialogScript script([](QDialog& page) { page.reject(); });
-    form->Menus().Menu_ReportOutput();
+    form->Batch().Menu_ReportOutput();
     EXPECT_EQ(state.ReportOutputParam.FIBERNO, 77);
     EXPECT_EQ(state.ReportOutputParam.NumOfWave, 3);
     EXPECT_EQ(state.Settings.InitialNumOfWave, 3);
@@ -86,7 +86,7 @@ TEST_F(ProgramTest, TheWizardMovesBetweenItsPagesAndCancelGivesBackTheListsOfIts
             }
         }
     });
-    form->Menus().Menu_ReportOutput();
+    form->Batch().Menu_ReportOutput();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
                                  QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg")}));
     EXPECT_EQ(state.FileLists(2, 1).Count, 1);
@@ -125,7 +125,7 @@ TEST_F(ProgramTest, ExecuteThatStopsShowsTheOutputPageAgainAndAChoiceStartsTheJo
             job->timStart_Timer();
         }
     });
-    form->Menus().Menu_ReportOutput();
+    form->Batch().Menu_ReportOutput();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
                                  QStringLiteral("ReportOutputParamDlg"), QStringLiteral("ReportOutputParamDlg"),
                                  QStringLiteral("ReportPrOutDlg")}));
@@ -184,7 +184,7 @@ TEST_F(ProgramTest, AReferenceFileThatWentAwayIsNamedAndTheOutputPageShowsAgain)
             job->timStart_Timer();
         }
     });
-    form->Menus().Menu_ReportOutput();
+    form->Batch().Menu_ReportOutput();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("SetupOperationDlg"), QStringLiteral("FileSelectDlg"),
                                  QStringLiteral("ReportOutputParamDlg"), QStringLiteral("ReportPrOutDlg"),
                                  QStringLiteral("ReportOutputParamDlg")}));

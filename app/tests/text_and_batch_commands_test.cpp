@@ -93,9 +93,9 @@ TEST_F(TextAndBatchTest, BatchCommandsOpenTheFileSelectionInTheirMode) {
         titles << c.windowTitle();
         c.CmdCancel->click();
     });
-    form->Menus().Menu_BatchTextOutput();
+    form->Batch().Menu_BatchTextOutput();
     EXPECT_FALSE(form->Parts().State.BatchTextChosen());
-    form->Menus().Menu_BatchPrint();
+    form->Batch().Menu_BatchPrint();
     EXPECT_FALSE(form->Parts().State.BatchTextChosen());
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Batch Output"), QStringLiteral("Batch Print")}));
 }

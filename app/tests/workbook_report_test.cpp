@@ -70,7 +70,7 @@ TEST_F(ProgramTest, AnEventTableWorkbookReportLandsInTheChosenFolder) {
             job->timStart_Timer();
         }
     });
-    form->Menus().Menu_ReportOutput();
+    form->Batch().Menu_ReportOutput();
     for (const auto& box : boxes.Shown()) ADD_FAILURE() << box.Text.toStdString();
 
     // The one report workbook under the chosen name, the fibre-name map

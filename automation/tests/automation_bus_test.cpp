@@ -321,7 +321,7 @@ TEST_F(AutomationBusTest, AReleaseDuringTheReportWizardAsksOnlyAfterItCloses) {
         }
         page.reject();
     });
-    form().Menus().Menu_ReportOutput();
+    form().Batch().Menu_ReportOutput();
     ASSERT_TRUE(released);
     EXPECT_TRUE(script.Shown().empty());
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 1; }));
@@ -376,7 +376,7 @@ TEST_F(AutomationBusTest, CallsWhileTheReportWizardIsOpenAnswerThreeAndChangeNot
         }
         page.reject();
     });
-    form().Menus().Menu_ReportOutput();
+    form().Batch().Menu_ReportOutput();
     ASSERT_TRUE(asked);
     unchanged();
 

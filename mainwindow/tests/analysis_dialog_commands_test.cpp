@@ -65,7 +65,7 @@ TEST_F(DialogCommandsTest, UnitChangeReformatsTheEventTableAndTheEventWindow) {
     QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, [&](int k) { refreshed = k; });
 
     Answer([](QDialog& d) { d.findChild<QRadioButton*>(QStringLiteral("OptUnit(1)"))->click(); });
-    form->Menus().Menu_DispCondition();
+    form->DialogCmds().Menu_DispCondition();
     EXPECT_EQ(ws.Units.UnitText, QStringLiteral("m"));
     EXPECT_EQ(Table().TextMatrix(0, 1), QStringLiteral("Position(m)"));
     EXPECT_NEAR(Table().TextMatrix(2, 1).toDouble(), 395.3, 0.06);
@@ -156,7 +156,7 @@ TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
     form->Meas().CmdHin_Click();  // zoomed in, the view can be shifted
     ASSERT_NE(s.MinDistStart, s.MaxDistStart);
     Answer([](QDialog& d) { SetText(d, "HoriShift", "1"); });
-    form->Menus().Menu_Shift();
+    form->DialogCmds().Menu_Shift();
     EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart), 1.0, 0.01);
     EXPECT_EQ(s.DispLeft, ws.CurWaveRec().ViewStart);

@@ -1,6 +1,7 @@
-// The menu controller and the trace files' topics over a window's parts alone: a plain
-// Qt window, a workspace, the settings and the look, with recording stand-ins
-// for the roles they call. No main window is built.
+// The menu bar, the menus' commands and the trace files' topics over a
+// window's context alone: a plain Qt window, a workspace, the settings and
+// the look, with recording stand-ins for the roles they call. No main window
+// is built.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,11 +18,16 @@
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/controller_roles.h"
 #include "mainwindow/core/settings.h"
-#include "mainwindow/menu_controller.h"
+#include "mainwindow/analysis_step_commands.h"
+#include "mainwindow/dialog_commands.h"
+#include "mainwindow/main_menus.h"
+#include "mainwindow/menu_bar.h"
 #include "mainwindow/tests/recording_file_roles.h"
+#include "mainwindow/tests/recording_menu_roles.h"
 #include "mainwindow/trace_closing.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/trace_saving.h"
+#include "mainwindow/window_commands.h"
 #include "mainwindow/window_display.h"
 #include "mainwindow/window_parts.h"
 #include "platform/widgets/msg_box.h"
@@ -120,8 +126,8 @@ private:
 
 // The routines a controller enters, by name.
 struct RoutineTable : mainwindow::MenuRoutineTable {
-    void RegisterMenuRoutine(const QString& name, std::function<void()> routine) override {
-        Routines[name] = std::move(routine);
+    void EnterMenuRoutine(const QString& name, std::unique_ptr<mainwindow::MenuRoutine> routine) override {
+        Routines[name] = [r = std::shared_ptr<mainwindow::MenuRoutine>(std::move(routine))] { r->Run(); };
     }
     std::map<QString, std::function<void()>> Routines;
 };
@@ -152,32 +158,44 @@ protected:
     RecordingWizardWatch wizard{log};
 };
 
-// ---- The menu controller ----
+// ---- The menu bar and the menus' commands ----
 
-class MenuControllerOverPartsTest : public PlainPartsTest {
+// The menus' items of their own, over a bare context.
+class MenuBarOverContextTest : public PlainPartsTest {
 protected:
     void SetUp() override {
         PlainPartsTest::SetUp();
-        controller.BuildMenus();
-        controller.ConnectMenus();
+        bar.BuildMenus();
+        bar.ConnectMenus();
+        windowCommands.RegisterMenuRoutines(bar);
+        dialogs.RegisterMenuRoutines(bar);
+        steps.RegisterMenuRoutines(bar);
     }
 
     // The action of the item that runs `routine`.
     QAction* ItemOf(const char* routine) {
         for (const mainwindow::MenuItemRow& row : mainwindow::kMenuTable)
-            if (row.Routine == routine) return parts.MenuItems.Item(row.Array, row.Index);
+            if (row.Routine == routine) return items.Item(row.Array, row.Index);
         return nullptr;
     }
 
-    mainwindow::MenuController controller{parts, display, meas, wizard};
+    mainwindow::WindowContext ctx{window, ws, settings, look, mainwindow::MainLinks()};
+    mainwindow::MainMenus items;
+    testing_mainwindow::RecordingMenuPanels panels{log.Calls};
+    testing_mainwindow::RecordingStepRefreshes stepRefreshes{log.Calls};
+    testing_mainwindow::RecordingDialogFollowUps followUps{log.Calls};
+    mainwindow::MenuBar bar{ctx, items, panels, display};
+    mainwindow::WindowCommands windowCommands{ctx, display, items, display};
+    mainwindow::DialogCommands dialogs{ctx, display, display, followUps};
+    mainwindow::AnalysisStepCommands steps{ctx, meas, stepRefreshes, bar};
 };
 
-// The menus are built into the parts' item arrays on the bare window, and a
-// click runs the command on the parts and the roles it calls.
-TEST_F(MenuControllerOverPartsTest, ItemsRunTheirCommandsOnThePartsAndRoles) {
+// The menus are built into the bar's item arrays on the bare window, and a
+// click runs the command on the context and the roles it calls.
+TEST_F(MenuBarOverContextTest, ItemsRunTheirCommandsOnTheContextAndRoles) {
     for (const mainwindow::MenuItemRow& row : mainwindow::kMenuTable)
-        EXPECT_NE(parts.MenuItems.Item(row.Array, row.Index), nullptr) << row.Design;
-    EXPECT_EQ(parts.MenuItems.Item(MenuArray::File, 99), nullptr);
+        EXPECT_NE(items.Item(row.Array, row.Index), nullptr) << row.Design;
+    EXPECT_EQ(items.Item(MenuArray::File, 99), nullptr);
 
     struct Case {
         const char* routine;
@@ -200,7 +218,7 @@ TEST_F(MenuControllerOverPartsTest, ItemsRunTheirCommandsOnThePartsAndRoles) {
 
 // Clear takes the zero offset and the fixed events off the current trace
 // before the execution; the full waveform window opens once.
-TEST_F(MenuControllerOverPartsTest, ClearAndTheFullWaveformChangeWhatThePartsHold) {
+TEST_F(MenuBarOverContextTest, ClearAndTheFullWaveformChangeWhatTheContextHolds) {
     model::TraceRecord& cur = ws.CurWaveRec();
     cur.ZeroOffset = 500;
     cur.FixedEvents = 1;
@@ -209,41 +227,67 @@ TEST_F(MenuControllerOverPartsTest, ClearAndTheFullWaveformChangeWhatThePartsHol
     EXPECT_EQ(cur.FixedEvents, 0);
     EXPECT_TRUE(log.Calls.contains(QStringLiteral("CmdExecute_Click")));
 
-    ASSERT_EQ(parts.FloatWins[ui::kFullWave].ShownFlag, 0);
-    controller.RunMenuRoutine(QStringLiteral("Menu_FullWave"));
-    EXPECT_EQ(parts.FloatWins[ui::kFullWave].ShownFlag, 1);
+    ASSERT_EQ(ctx.FloatWins[ui::kFullWave].ShownFlag, 0);
+    bar.RunMenuRoutine(QStringLiteral("Menu_FullWave"));
+    EXPECT_EQ(ctx.FloatWins[ui::kFullWave].ShownFlag, 1);
 }
 
-// Another controller's routine entered in the table runs from its item.
-TEST_F(MenuControllerOverPartsTest, AnEnteredRoutineRunsFromItsItem) {
+// Another topic's routine entered in the table runs from its item, and an
+// entry under a name already there replaces it; an unknown name runs nothing.
+TEST_F(MenuBarOverContextTest, AnEnteredRoutineRunsFromItsItem) {
     int opened = 0;
-    controller.RegisterMenuRoutine(QStringLiteral("Menu_Open"), [&opened] { ++opened; });
+    EXPECT_FALSE(bar.HasMenuRoutine(QStringLiteral("Menu_Open")));
+    bar.RegisterMenuRoutine(QStringLiteral("Menu_Open"), [&opened] { ++opened; });
+    EXPECT_TRUE(bar.HasMenuRoutine(QStringLiteral("Menu_Open")));
     ItemOf("Menu_Open")->trigger();
     EXPECT_EQ(opened, 1);
+    bar.RegisterMenuRoutine(QStringLiteral("Menu_Open"), [&opened] { opened += 10; });
+    ItemOf("Menu_Open")->trigger();
+    EXPECT_EQ(opened, 11);
+    bar.RunMenuRoutine(QStringLiteral("NoSuchRoutine"));
+    EXPECT_TRUE(bar.RoutineNames().contains(QStringLiteral("Menu_Open")));
+}
+
+// A switch of the analysis step is ignored while its item carries the check
+// mark, and runs when it does not.
+TEST_F(MenuBarOverContextTest, AStepItemWithItsCheckMarkIsIgnored) {
+    ws.CurMeasState().Mode = model::StepMarker;
+    QAction* autoZoom = items.MenuMeasItem[5];
+    autoZoom->setCheckable(true);
+    autoZoom->setChecked(true);
+    steps.Menu_AutoZoom();
+    EXPECT_TRUE(log.Calls.isEmpty());
+    EXPECT_NE(ws.CurMeasState().Mode, model::StepAutoZoom);
+    autoZoom->setChecked(false);
+    steps.Menu_AutoZoom();
+    EXPECT_EQ(ws.CurMeasState().Mode, model::StepAutoZoom);
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("Exec_Measurement"), QStringLiteral("SetCaption")}));
+}
+
+// The trace view switches the Scale menu's items through the bar by index; an
+// index the menu does not have changes nothing.
+TEST_F(MenuBarOverContextTest, TheScaleItemsAreSwitchedThroughTheBar) {
+    view::ScaleMenuItems& scaleMenu = bar;
+    for (int i : {0, 6}) {
+        scaleMenu.SetScaleItemEnabled(i, false);
+        EXPECT_FALSE(items.MenuScaleItem[static_cast<std::size_t>(i)]->isEnabled()) << i;
+        scaleMenu.SetScaleItemEnabled(i, true);
+        EXPECT_TRUE(items.MenuScaleItem[static_cast<std::size_t>(i)]->isEnabled()) << i;
+    }
+    scaleMenu.SetScaleItemEnabled(99, false);
+    scaleMenu.SetScaleItemEnabled(-1, false);
 }
 
 // ---- The trace files' topics ----
-
-// No difference window to redraw.
-struct NoDiffWave : view::DiffWaveRequest {
-    bool DiffWaveHeld() override { return false; }
-    void SetDiffWaveRedraw(bool) override {}
-};
 
 // The parts with the trace view the open hides its empty label on.
 class TraceFilesOverPartsTest : public PlainPartsTest {
 protected:
     void SetUp() override {
         PlainPartsTest::SetUp();
-        const view::TraceViewBindings bindings{ws,
-                                               settings.IniData,
-                                               look,
-                                               settings.CursorMode,
-                                               parts.State.MouseBusy(),
-                                               eventSort,
-                                               noDiffWave,
-                                               parts.MenuItems.MenuScaleItem,
-                                               window};
+        const view::TraceViewBindings bindings{
+            ws,         settings.IniData, look,  settings.CursorMode, parts.State.MouseBusy(), eventSort,
+            noDiffWave, scaleMenu,        window};
         parts.Trace = new view::TraceView(bindings, &area, &window);
     }
     void TearDown() override {
@@ -253,7 +297,8 @@ protected:
     }
     int Loaded(int slot) const { return ws.MeasState[static_cast<std::size_t>(slot)].Loaded; }
 
-    NoDiffWave noDiffWave;
+    testing_mainwindow::NoDiffWave noDiffWave;
+    testing_mainwindow::RecordingScaleMenu scaleMenu;
     std::int16_t eventSort = 0;
     QWidget area{&window};
     testing_mainwindow::RecordingFileRoles roles;

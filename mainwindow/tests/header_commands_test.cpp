@@ -60,12 +60,12 @@ protected:
 
 TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
     Answer([](QDialog& d) { Box(d, "TitleText")->setText(QStringLiteral("R&D span 7")); });
-    form->Menus().Menu_Title();
+    form->DialogCmds().Menu_Title();
     EXPECT_EQ(form->Parts().Parameters->TitleLabel->text(), QStringLiteral("R&D span 7"));
     // The file's data flag "NC" is none of the four: the dialog says so and
     // OK stores "CC".
     Answer([](QDialog& d) { Box(d, "Param(0)")->setText(QStringLiteral("Ada Lovelace")); });
-    form->Menus().Menu_Header();
+    form->DialogCmds().Menu_Header();
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Error: Invalid Value.\rGeneral.Gdatflg...NC"));
 
@@ -111,7 +111,7 @@ TEST_F(HeaderCommandsTest, InformationWindowsShowTheFilesValues) {
         EXPECT_EQ(g.info[2]->text(), QStringLiteral("2704"));
         g.CmdOK->click();
     });
-    form->Menus().Menu_BlockInfo();
+    form->DialogCmds().Menu_BlockInfo();
 
     script.reset();
     script = std::make_unique<dialogs::ModalDialogScript>([](QDialog& d) {
@@ -123,7 +123,7 @@ TEST_F(HeaderCommandsTest, InformationWindowsShowTheFilesValues) {
         EXPECT_EQ(s.InfoLabel[11]->text(), QStringLiteral("30-Sep-2019 09:27"));
         s.CmdOk->click();
     });
-    form->Menus().Menu_SamplingInfo();
+    form->DialogCmds().Menu_SamplingInfo();
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

@@ -759,7 +759,9 @@ TEST_F(MainFormTest, ActivationPutsFloatingWindowsOnTopOnlyOnceABatchHasRun) {
     EXPECT_TRUE(onTop());
 
     full.setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    f.Menus().ActiveFrontFlag = -1;
+    // After an item of File > Batch has run.
+    f.Menus().RegisterMenuRoutine(QStringLiteral("Menu_BatchTextOutput"), [] {});
+    f.Menus().MenuItem_Click(mainwindow::MenuArray::FileBach, 2);
     f.Activate();
     EXPECT_TRUE(onTop());
 }

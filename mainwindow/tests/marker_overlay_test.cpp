@@ -138,7 +138,7 @@ TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
     ws.Units.DistUnit = 0;  // km
     model::SetUnitFormat(ws);
     ASSERT_EQ(form->FileOpen(QDir(QString::fromStdString(sample.string())).canonicalPath(), 0), 0);
-    form->Menus().Menu_FullView();
+    form->StepCmds().Menu_FullView();
     const model::TraceRecord& r = ws.CurWaveRec();
     ASSERT_GT(r.EventCount, 0);
     std::int32_t x = 0, y = 0;

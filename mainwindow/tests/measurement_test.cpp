@@ -397,7 +397,7 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
         Cur().EditOp = analysis::kEditAdd;
         ws.SelState.DlgReturnVal = model::DlgChanged;
     };
-    form->Menus().Menu_EditEvents();
+    form->StepCmds().Menu_EditEvents();
     ASSERT_EQ(Mode(), model::StepEditEvents);
     within("entered");
     form->Meas().Menu_Undo();

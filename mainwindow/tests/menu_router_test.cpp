@@ -1,5 +1,7 @@
-// The menu router over every menu item, the remote transfer start, the
-// window and dialog commands, and the report wizard's run.
+// The menu router over every menu item of the whole window; the bar's
+// router, the window's, the dialogs', the print and the batch commands over a
+// bare context with the subsystems scripted; and the report wizard's run
+// over the window.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +16,15 @@
 #include "platform/process.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
+#include "view/trace_view.h"
+#include "view/view_requests.h"
+#include "mainwindow/batch_commands.h"
+#include "mainwindow/dialog_commands.h"
+#include "mainwindow/main_menus.h"
+#include "mainwindow/menu_bar.h"
+#include "mainwindow/print_commands.h"
+#include "mainwindow/tests/recording_menu_roles.h"
+#include "mainwindow/window_commands.h"
 
 namespace {
 
@@ -29,10 +40,9 @@ class RouterTest : public testing_mainwindow::MainFormFixture {
 protected:
     // Every routine but those kept reports its name instead of running.
     void SpyOnRoutines(const QStringList& kept = {}) {
-        for (auto& [name, fn] : form->Menus().Routines) {
-            const QString n = name;
+        for (const QString& n : form->Menus().RoutineNames()) {
             if (kept.contains(n)) continue;
-            fn = [this, n] { ran.push_back(n); };
+            form->Menus().RegisterMenuRoutine(n, [this, n] { ran.push_back(n); });
         }
     }
     QString Text(int n) const { return platform::LoadResString(ws.LangOffset + n); }
@@ -187,9 +197,10 @@ TEST_F(RouterTest, ClickLeavesTheCheckMarkToTheMenuState) {
     }
 }
 
-// Items whose routine chooses by the mode: the routine runs, and chooses.
-TEST_F(RouterTest, ModeDependentItems) {
-    SpyOnRoutines({QStringLiteral("ClipWave"), QStringLiteral("PopupAutoZoom")});
+// The file items run the trace files' routines in every mode; in the
+// multi-fibre mode Open and Save As are the file set's windows.
+TEST_F(RouterTest, FileItemsInTheMultiFiberMode) {
+    SpyOnRoutines();
     auto run = [&](QAction* a) {
         ran.clear();
         a->setEnabled(true);
@@ -200,40 +211,148 @@ TEST_F(RouterTest, ModeDependentItems) {
     EXPECT_EQ(run(form->Parts().MenuItems.MenuFileItem[0]), QStringList{QStringLiteral("Menu_Open")});
     EXPECT_EQ(run(form->Parts().MenuItems.MenuFileItem[1]), QStringList{QStringLiteral("Menu_Save")});
     EXPECT_EQ(run(form->Parts().MenuItems.MenuFileItem[2]), QStringList{QStringLiteral("Menu_Saveas")});
-    // In the multi-fibre mode Open and Save As are the file set's windows.
     links->Calls.clear();
     form->Opening().Menu_Open();
     form->Saving().Menu_Saveas();
     EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("ShowManyFileOpen"), QStringLiteral("ShowSaveAs100")}));
+}
 
+// ---- Over a bare context ----
+
+// A plain Qt window with a trace view, the subsystems scripted, and the menu
+// bar with the window's, the dialogs', the print and the batch commands.
+class MenuContextTest : public testing_mainwindow::MainFormEnv {
+protected:
+    void SetUp() override {
+        MainFormEnv::SetUp();
+        mainwindow::MainLinks ml;
+        links->InstallInto(ml, links);
+        window = std::make_unique<QMainWindow>();
+        ctx = std::make_unique<mainwindow::WindowContext>(*window, ws, st, look, ml);
+        const view::TraceViewBindings bindings{ws,        st.IniData, look,      st.CursorMode, ctx->State.MouseBusy(),
+                                               eventSort, noDiffWave, scaleMenu, *window};
+        ctx->Trace = new view::TraceView(bindings, new QWidget(window.get()), window.get());
+        bar = std::make_unique<mainwindow::MenuBar>(*ctx, items, panels, display);
+        windowCommands = std::make_unique<mainwindow::WindowCommands>(*ctx, display, items, display);
+        dialogs = std::make_unique<mainwindow::DialogCommands>(*ctx, display, display, followUps);
+        printing = std::make_unique<mainwindow::PrintCommands>(*ctx);
+        batch = std::make_unique<mainwindow::BatchCommands>(*ctx, *bar, wizard);
+        bar->BuildMenus();
+        bar->ConnectMenus();
+        windowCommands->RegisterMenuRoutines(*bar);
+        dialogs->RegisterMenuRoutines(*bar);
+        printing->RegisterMenuRoutines(*bar);
+        batch->RegisterMenuRoutines(*bar);
+    }
+    void TearDown() override {
+        batch.reset();
+        printing.reset();
+        dialogs.reset();
+        windowCommands.reset();
+        bar.reset();
+        ctx.reset();
+        window.reset();
+        MainFormEnv::TearDown();
+    }
+
+    // Every routine entered but those kept reports its name instead of
+    // running; `more` are entered as such reporters too.
+    void SpyOnRoutines(const QStringList& kept = {}, const QStringList& more = {}) {
+        for (const QString& n : bar->RoutineNames() + more) {
+            if (kept.contains(n)) continue;
+            bar->RegisterMenuRoutine(n, [this, n] { ran.push_back(n); });
+        }
+    }
+    QStringList Run(QAction* a) {
+        ran.clear();
+        Trigger(a);
+        return ran;
+    }
+    QString Text(int n) const { return platform::LoadResString(ws.LangOffset + n); }
+
+    testing_mainwindow::NoDiffWave noDiffWave;
+    testing_mainwindow::RecordingScaleMenu scaleMenu;
+    std::int16_t eventSort = 0;
+    QStringList log;
+    testing_mainwindow::RecordingWindow display{log};
+    testing_mainwindow::RecordingMenuPanels panels{log};
+    testing_mainwindow::RecordingDialogFollowUps followUps{log};
+    testing_mainwindow::RecordingWizard wizard{log};
+    std::unique_ptr<QMainWindow> window;
+    std::unique_ptr<mainwindow::WindowContext> ctx;
+    mainwindow::MainMenus items;
+    std::unique_ptr<mainwindow::MenuBar> bar;
+    std::unique_ptr<mainwindow::WindowCommands> windowCommands;
+    std::unique_ptr<mainwindow::DialogCommands> dialogs;
+    std::unique_ptr<mainwindow::PrintCommands> printing;
+    std::unique_ptr<mainwindow::BatchCommands> batch;
+    QStringList ran;
+};
+
+// With no trace the menu state disables Execute, Scale and Window, hides
+// the trace view's own controls by itself and asks the window only for the
+// window's panels.
+TEST_F(MenuContextTest, MenuStateSwitchesTheItemsAndAsksTheWindowForItsPanels) {
+    ASSERT_EQ(ws.SelState.WaveCount, 0);
+    log.clear();
+    bar->SetMenuState();
+    for (const int i : {2, 5, 7}) EXPECT_FALSE(items.MenuTopItem[static_cast<std::size_t>(i)]->isEnabled()) << i;
+    const QStringList asked = log.filter(QStringLiteral("ShowMenuPanel("));
+    EXPECT_FALSE(asked.isEmpty());
+    const QList<int> windowPanels{mainwindow::PnlFrmMarker,    mainwindow::PnlFrmScale,     mainwindow::PnlFrmCDUnit,
+                                  mainwindow::PnlTitleLine,    mainwindow::PnlFrmParameter, mainwindow::PnlFrmTab,
+                                  mainwindow::PnlFiberChooser, mainwindow::PnlDispersion};
+    for (const QString& call : asked) {
+        const int panel = call.section(QLatin1Char('('), 1).section(QLatin1Char(','), 0, 0).toInt();
+        EXPECT_TRUE(windowPanels.contains(panel)) << call.toStdString();
+    }
+}
+
+// A click on a checkable item runs its routine with the check mark as the
+// menu state set it (the commands test it to tell their own state).
+TEST_F(MenuContextTest, ClickLeavesTheCheckMarkToTheMenuState) {
+    SpyOnRoutines({}, {QStringLiteral("Menu_EditEvents")});
+    QAction* a = items.MenuMeasItem[6];
+    a->setCheckable(true);
+    for (bool checked : {false, true}) {
+        a->setChecked(checked);
+        EXPECT_EQ(Run(a), QStringList{QStringLiteral("Menu_EditEvents")});
+        EXPECT_EQ(a->isChecked(), checked);
+    }
+}
+
+// Items whose routine chooses by the mode: the routine runs, and chooses.
+TEST_F(MenuContextTest, ModeDependentItems) {
+    SpyOnRoutines({QStringLiteral("ClipWave"), QStringLiteral("PopupAutoZoom")},
+                  {QStringLiteral("Menu_EventTable"), QStringLiteral("Menu_AutoZoom")});
     // Copy > Waveform only copies the dispersion graph while one is shown.
     ws.SelState.DispMode[0] = model::ModeNormal;
     ws.SelState.DispMode[1] = 3;
     links->Calls.clear();
-    EXPECT_TRUE(run(form->Parts().MenuItems.MenuCopyItem[2]).isEmpty());
+    EXPECT_TRUE(Run(items.MenuCopyItem[2]).isEmpty());
     EXPECT_EQ(links->Calls, QStringList{QStringLiteral("ClipCDGraph")});
     ws.SelState.DispMode[1] = 1;
     links->Calls.clear();
-    run(form->Parts().MenuItems.MenuCopyItem[2]);
+    Run(items.MenuCopyItem[2]);
     EXPECT_EQ(links->Calls, QStringList{QStringLiteral("ClipWave")});
 
     // The result-panel popup's Auto Zoom follows the event table only when
     // events are shown.
-    form->Parts().Trace->View.Events.EventDispRange[1] = 0;
-    EXPECT_EQ(run(form->Parts().MenuItems.MenuPopupItem[1]), QStringList{QStringLiteral("Menu_EventTable")});
-    form->Parts().Trace->View.Events.EventDispRange[1] = 2;
-    EXPECT_EQ(run(form->Parts().MenuItems.MenuPopupItem[1]),
+    ws.CurMeasState().Mode = model::StepEventTable;
+    ctx->Trace->View.Events.EventDispRange[1] = 0;
+    EXPECT_EQ(Run(items.MenuPopupItem[1]), QStringList{QStringLiteral("Menu_EventTable")});
+    ctx->Trace->View.Events.EventDispRange[1] = 2;
+    EXPECT_EQ(Run(items.MenuPopupItem[1]),
               (QStringList{QStringLiteral("Menu_EventTable"), QStringLiteral("Menu_AutoZoom")}));
 
     // The batch items run with the floating windows left alone.
-    form->Menus().Routines[QStringLiteral("Menu_BatchPrint")] = [&] {
-        ran.push_back(QString::number(form->Menus().ActiveFrontFlag));
-    };
-    EXPECT_EQ(run(form->Parts().MenuItems.MenuFileBachItem[0]), QStringList{QStringLiteral("0")});
-    EXPECT_EQ(form->Menus().ActiveFrontFlag, -1);
+    bar->RegisterMenuRoutine(QStringLiteral("Menu_BatchPrint"),
+                             [&] { ran.push_back(QString::number(bar->ActiveFrontFlag())); });
+    EXPECT_EQ(Run(items.MenuFileBachItem[0]), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(bar->ActiveFrontFlag(), -1);
 }
 
-TEST_F(RouterTest, WavePopupAnswersAndSpecialMenu) {
+TEST_F(MenuContextTest, WavePopupAnswersAndSpecialMenu) {
     SpyOnRoutines();
     struct {
         int index;
@@ -241,36 +360,36 @@ TEST_F(RouterTest, WavePopupAnswersAndSpecialMenu) {
     } cases[] = {{1, 5}, {7, 7}, {2, 1}};
     for (const auto& c : cases) {
         ws.SelState.DlgReturnVal = -1;
-        form->Parts().State.SetAutoFlag(1);
-        Trigger(form->Parts().MenuItems.MenuWavePopupItem[c.index]);
+        ctx->State.SetAutoFlag(1);
+        Trigger(items.MenuWavePopupItem[c.index]);
         EXPECT_EQ(ws.SelState.DlgReturnVal, c.answer) << c.index;
-        EXPECT_EQ(form->Parts().State.AutoFlag(), 0);
+        EXPECT_EQ(ctx->State.AutoFlag(), 0);
     }
     // With no automation client the special menu raises nothing.
     platform::MsgBoxScript boxes;
-    Trigger(form->Parts().MenuItems.MenuSpecialSub[3]);
+    Trigger(items.MenuSpecialSub[3]);
     EXPECT_TRUE(boxes.Shown().empty());
     auto client = std::make_shared<mainwindow::RecordingAutomationEvents>();
-    form->Parts().Links.Automation = client;
-    Trigger(form->Parts().MenuItems.MenuSpecialSub[3]);
+    ctx->Links.Automation = client;
+    Trigger(items.MenuSpecialSub[3]);
     ASSERT_EQ(client->Raised.size(), 1u);
     EXPECT_EQ(client->Raised[0], std::make_pair(mainwindow::kEventSpecialMenu, 3));
-    form->Parts().Links.Automation = std::make_shared<mainwindow::NullAutomationEvents>();
+    ctx->Links.Automation = std::make_shared<mainwindow::NullAutomationEvents>();
 }
 
-TEST_F(RouterTest, SizeItemStoresTheSettingAndShowsTheRestartMessage) {
+TEST_F(MenuContextTest, SizeItemStoresTheSettingAndShowsTheRestartMessage) {
     for (int i : {2, 2, 0}) {  // the checked size again still writes and tells
         platform::MsgBoxScript boxes;
-        Trigger(form->Parts().MenuItems.MenuSizeItem[i]);
+        Trigger(items.MenuSizeItem[i]);
         EXPECT_EQ(st.IniData.WindowSize, 2 - i);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, Text(8108));
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::None);
-        for (int j = 0; j < 3; ++j) EXPECT_EQ(form->Parts().MenuItems.MenuSizeItem[j]->isChecked(), j == i);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(items.MenuSizeItem[j]->isChecked(), j == i);
     }
 }
 
-TEST_F(RouterTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
+TEST_F(MenuContextTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
     platform::IniFile ini(mainwindow::SettingsFilePath());
     const QString missing = dir.filePath(QStringLiteral("no such program"));
     ASSERT_TRUE(ini.WriteString(QStringLiteral("Mode"), QStringLiteral("TransferProgram"), missing));
@@ -281,12 +400,12 @@ TEST_F(RouterTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
     });
     {
         platform::MsgBoxScript boxes;
-        Trigger(form->Parts().MenuItems.MenuFileItem[8]);
+        Trigger(items.MenuFileItem[8]);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, Text(8135));
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Error);
         EXPECT_TRUE(started.isEmpty());
-        EXPECT_FALSE(form->isMinimized());
+        EXPECT_FALSE(window->isMinimized());
     }
     // A program that exists is started by its path, and the window minimised.
     const QString program = dir.filePath(QStringLiteral("transfer; echo x"));
@@ -297,50 +416,49 @@ TEST_F(RouterTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(platform::IniFile(mainwindow::SettingsFilePath())
                     .WriteString(QStringLiteral("Mode"), QStringLiteral("TransferProgram"), program));
-    form->show();
+    window->show();
     platform::MsgBoxScript boxes;
-    Trigger(form->Parts().MenuItems.MenuFileItem[8]);
+    Trigger(items.MenuFileItem[8]);
     EXPECT_EQ(started, QStringList{program});
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
 }
 
-TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
+TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
     // Display Conditions: with no trace only the distance unit redraws the
     // scale, and the change mask is cleared whatever the answer.
-    int eventWinRefresh = 0;
-    QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, [&](int) { ++eventWinRefresh; });
+    const auto eventWinRefresh = [&] { return log.filter(QStringLiteral("RefreshEventWindows")).size(); };
     links->OnDispDlg = [&] {
-        form->Parts().State.SetDispChangeMask(8);
+        ctx->State.SetDispChangeMask(8);
         ws.SelState.DlgReturnVal = 1;
     };
-    form->Menus().Menu_DispCondition();
-    EXPECT_EQ(form->Parts().State.DispChangeMask(), 0);
-    EXPECT_EQ(eventWinRefresh, 0);
+    dialogs->Menu_DispCondition();
+    EXPECT_EQ(ctx->State.DispChangeMask(), 0);
+    EXPECT_EQ(eventWinRefresh(), 0);
     links->OnDispDlg = [&] {
-        form->Parts().State.SetDispChangeMask(1);
+        ctx->State.SetDispChangeMask(1);
         ws.SelState.DlgReturnVal = 2;
     };
-    form->Menus().Menu_DispCondition();
-    EXPECT_EQ(form->Parts().State.DispChangeMask(), 0);
-    EXPECT_EQ(eventWinRefresh, 0) << "cancelled";
+    dialogs->Menu_DispCondition();
+    EXPECT_EQ(ctx->State.DispChangeMask(), 0);
+    EXPECT_EQ(eventWinRefresh(), 0) << "cancelled";
 
     // Fiber End: the dialog's Cancel ends it, AutoFlag applies without one.
-    int dialogs = 0;
+    int fiberDialogs = 0;
     links->OnFiberDlg = [&] {
-        ++dialogs;
+        ++fiberDialogs;
         ws.SelState.DlgReturnVal = 2;
     };
-    form->Parts().State.SetFullWaveRedraw(0);
-    form->Menus().Menu_FiberEnd();
-    EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 0);
-    form->Parts().State.SetAutoFlag(1);
+    ctx->State.SetFullWaveRedraw(0);
+    dialogs->Menu_FiberEnd();
+    EXPECT_EQ(fiberDialogs, 1);
+    EXPECT_EQ(ctx->State.FullWaveRedraw(), 0);
+    ctx->State.SetAutoFlag(1);
     ws.SelState.DlgReturnVal = 5;
-    form->Menus().Menu_FiberEnd();
-    EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 1);
-    form->Parts().State.SetAutoFlag(0);
+    dialogs->Menu_FiberEnd();
+    EXPECT_EQ(fiberDialogs, 1);
+    EXPECT_EQ(ctx->State.FullWaveRedraw(), 1);
+    ctx->State.SetAutoFlag(0);
 
     // Difference Waveform: the pair choice with three traces, the window
     // itself with two.
@@ -348,11 +466,11 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     links->OnShowSelWave = [&] { ++pairChoice; };
     links->OnLoadFloatWindow = [&](int which) { loaded += which == ui::kDiffWave; };
     ws.SelState.WaveCount = 3;
-    form->Menus().Menu_DiffWave();
+    dialogs->Menu_DiffWave();
     EXPECT_EQ(pairChoice, 1);
     EXPECT_EQ(loaded, 0);
     ws.SelState.WaveCount = 2;
-    form->Menus().Menu_DiffWave();
+    dialogs->Menu_DiffWave();
     EXPECT_EQ(pairChoice, 1);
     EXPECT_EQ(loaded, 1);
     ws.SelState.WaveCount = 0;
@@ -361,13 +479,13 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     int printed = 0;
     QString caption;
     bool batchVariant = true;
-    links->OnPrintDlg = [&](const QString& c, bool batch) {
+    links->OnPrintDlg = [&](const QString& c, bool forBatch) {
         caption = c;
-        batchVariant = batch;
+        batchVariant = forBatch;
         ws.SelState.DlgReturnVal = 2;
     };
     links->OnPrOutDlg = [&] { ++printed; };
-    form->Menus().Menu_Print();
+    printing->Menu_Print();
     EXPECT_EQ(caption, Text(5201));
     EXPECT_FALSE(batchVariant);
     EXPECT_EQ(printed, 0);
@@ -379,32 +497,32 @@ TEST_F(RouterTest, DialogCommandsFollowTheModalProtocol) {
     ws.SelState.DispMode[0] = model::ModeBothEnds;
     {
         platform::MsgBoxScript boxes;
-        form->Menus().Menu_BatchPrint();
+        batch->Menu_BatchPrint();
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, Text(8007));
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
     }
     ws.SelState.DispMode[0] = model::ModeNormal;
-    form->Menus().Menu_BatchPrint();  // the print options are cancelled
+    batch->Menu_BatchPrint();  // the print options are cancelled
     EXPECT_EQ(caption, Text(5220));
     EXPECT_TRUE(batchVariant);
     EXPECT_EQ(fileList, 0);
-    form->Menus().Menu_BatchTextOutput();
+    batch->Menu_BatchTextOutput();
     EXPECT_EQ(fileList, 1);
-    EXPECT_TRUE(form->Parts().State.BatchTextChosen());
+    EXPECT_TRUE(ctx->State.BatchTextChosen());
 }
 
-TEST_F(RouterTest, CopyOfAClosedFloatingWindowLeavesItClosed) {
+TEST_F(MenuContextTest, CopyOfAClosedFloatingWindowLeavesItClosed) {
     QWidget* captured = nullptr;
-    links->OnLoadFloatWindow = [&](int which) { form->Parts().FloatWins[which].Window = new QWidget; };
+    links->OnLoadFloatWindow = [&](int which) { ctx->FloatWins[which].Window = new QWidget; };
     links->OnClipWindow = [&](QWidget* w, int kind) {
         captured = w;
         EXPECT_EQ(kind, 0);
     };
-    Trigger(form->Parts().MenuItems.MenuCopyItem[3]);
+    Trigger(items.MenuCopyItem[3]);
     EXPECT_NE(captured, nullptr);
-    EXPECT_TRUE(form->Parts().FloatWins[ui::kFullWave].Window.isNull());
-    EXPECT_EQ(form->Parts().FloatWins[ui::kFullWave].ShownFlag, 0);
+    EXPECT_TRUE(ctx->FloatWins[ui::kFullWave].Window.isNull());
+    EXPECT_EQ(ctx->FloatWins[ui::kFullWave].ShownFlag, 0);
 }
 
 // The report wizard runs over the disabled window, between the save and the
@@ -423,7 +541,7 @@ TEST_F(RouterTest, ReportWizardRunsOverTheDisabledWindow) {
     bool enabledInRun = true;
     links->OnRun = [&] { enabledInRun = form->isEnabled(); };
     links->Calls.clear();
-    form->Menus().Menu_ReportOutput();
+    form->Batch().Menu_ReportOutput();
     EXPECT_FALSE(enabledInRun);
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("SaveDefaultPrinter"), QStringLiteral("Run"),

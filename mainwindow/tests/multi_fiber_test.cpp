@@ -327,7 +327,7 @@ protected:
         platform::MsgBoxScript boxes;
         boxes.Answer(platform::MsgYes);
         ui::ModalDialogScript script([&](QDialog& d) { Answer(d, op, type); });
-        form->Menus().Menu_EditEvents();
+        form->StepCmds().Menu_EditEvents();
     }
 
     // Add or move finished on the waveform: the markers around `km`, then

@@ -37,6 +37,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "mainwindow/tests/recording_file_roles.h"
+#include "mainwindow/tests/recording_menu_roles.h"
 #include "mainwindow/tests/scripted_links.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/trace_saving.h"
@@ -159,12 +160,6 @@ protected:
     QString data;
 };
 
-// No difference window to redraw.
-struct NoDiffWave : view::DiffWaveRequest {
-    bool DiffWaveHeld() override { return false; }
-    void SetDiffWaveRedraw(bool) override {}
-};
-
 mainwindow::MainLinks ScriptedMainLinks(const std::shared_ptr<testing_mainwindow::ScriptedLinks>& links) {
     mainwindow::MainLinks ml;
     links->InstallInto(ml, links);
@@ -212,9 +207,9 @@ protected:
     std::shared_ptr<testing_mainwindow::ScriptedLinks> links = std::make_shared<testing_mainwindow::ScriptedLinks>();
     QMainWindow window;
     mainwindow::WindowContext ctx{window, ws, st, look, ScriptedMainLinks(links)};
-    NoDiffWave noDiffWave;
+    testing_mainwindow::NoDiffWave noDiffWave;
     std::int16_t eventSort = 0;
-    std::array<QAction*, 9> scaleMenu{};
+    testing_mainwindow::RecordingScaleMenu scaleMenu;
     QWidget area{&window};
     view::TraceView trace{
         {ws, st.IniData, look, st.CursorMode, ctx.State.MouseBusy(), eventSort, noDiffWave, scaleMenu, window}, &area};

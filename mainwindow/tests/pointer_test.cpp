@@ -151,7 +151,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     LoadSlot(0);
     Show(0);
     Cur().ZeroOffset = 1234;
-    form->Menus().Menu_HorizontalOffset();
+    form->StepCmds().Menu_HorizontalOffset();
     ASSERT_EQ(Mode(), model::StepHorizontalOffset);
     EXPECT_EQ(form->Meas().SavedZeroOffset, 1234);
     form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
@@ -179,7 +179,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
 TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     LoadSlot(0);
     Show(0);
-    form->Menus().Menu_HorizontalOffset();
+    form->StepCmds().Menu_HorizontalOffset();
     form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
     OnPopupMenu = [this](QMenu*) { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
     const QPoint at(form->Parts().Trace->Wave->width() / 2, 10);
@@ -242,7 +242,7 @@ TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     EXPECT_NEAR(Cur().Markers[0], base + 4 * snap, snap);
     // In the horizontal-offset state the arrows move the zero cursor, never
     // before the data's start.
-    form->Menus().Menu_HorizontalOffset();
+    form->StepCmds().Menu_HorizontalOffset();
     Cur().ZeroOffset = Cur().StartPos;
     form->Parts().MarkerMoves->MarkerMove[0]->DownButton()->click();
     EXPECT_EQ(Cur().ZeroOffset, Cur().StartPos);

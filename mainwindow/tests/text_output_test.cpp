@@ -72,7 +72,7 @@ protected:
             s.CmdOK->click();
             return s.result();
         });
-        form->Menus().Menu_TextOutput();
+        form->WindowCmds().Menu_TextOutput();
         tracedialogs::SetDialogRunner({});
     }
     // Writes the file under `name` in the data folder.
@@ -218,7 +218,7 @@ TEST_F(TextOutputTest, ResultTableMatchesTheCursorResults) {
                 for (int c = 0; c < 4; ++c) row << grid->TextMatrix(r, c);
     });
     platform::MsgBoxScript boxes;
-    form->Menus().Menu_ResultTable();
+    form->DialogCmds().Menu_ResultTable();
     ASSERT_EQ(row.size(), 4);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_NEAR(row[1].toDouble(), Label("LblCDResult(0)").toDouble(), 0.0005);

@@ -77,10 +77,10 @@ void InfoPictures(mainwindow::MainForm& form) {
             }
             g.CmdOK->click();
         });
-        form.Menus().Menu_BlockInfo();
+        form.DialogCmds().Menu_BlockInfo();
     }
     Answer(
-        "10_sampling_info", [](QDialog&) {}, [&] { form.Menus().Menu_SamplingInfo(); });
+        "10_sampling_info", [](QDialog&) {}, [&] { form.DialogCmds().Menu_SamplingInfo(); });
 }
 
 // The header and title edited, the trace saved as ".sor" with the program's
@@ -88,10 +88,10 @@ void InfoPictures(mainwindow::MainForm& form) {
 void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QString& out) {
     Answer(
         "11_header_dialog", [](QDialog& d) { SetText(d, "Param(0)", "Ada Lovelace"); },
-        [&] { form.Menus().Menu_Header(); });
+        [&] { form.DialogCmds().Menu_Header(); });
     Answer(
         "12_title_dialog", [](QDialog& d) { SetText(d, "TitleText", "R&D span 7"); },
-        [&] { form.Menus().Menu_Title(); });
+        [&] { form.DialogCmds().Menu_Title(); });
     SaveWidget(form, "13_after_title");
 
     const QString saved = out + QStringLiteral("/edited.sor");
@@ -188,19 +188,19 @@ int main(int argc, char** argv) {
 
     form->Meas().CmdHin_Click();  // zoomed in, so that the view can be shifted
     Answer(
-        "5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); }, [&] { form->Menus().Menu_Shift(); });
+        "5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); }, [&] { form->DialogCmds().Menu_Shift(); });
     printBoxes();
     SaveWidget(*form, "6_after_shift");
     std::printf("view start %.5f km, result %d\n", model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart),
                 ws.SelState.DlgReturnVal);
 
-    form->Menus().Menu_EventTable();
+    form->StepCmds().Menu_EventTable();
     Answer(
         "7_display_dialog",
         [](QDialog& d) {
             if (auto* m = d.findChild<QRadioButton*>(QStringLiteral("OptUnit(1)"))) m->click();
         },
-        [&] { form->Menus().Menu_DispCondition(); });
+        [&] { form->DialogCmds().Menu_DispCondition(); });
     printBoxes();
     SaveWidget(*form, "8_after_unit");
     PrintEvents("unit m", *form);

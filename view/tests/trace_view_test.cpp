@@ -25,6 +25,11 @@ namespace {
 
 using view::TraceView;
 
+// A window without menus: the Scale items' switches go nowhere.
+struct NoScaleMenu : view::ScaleMenuItems {
+    void SetScaleItemEnabled(int, bool) override {}
+};
+
 class TraceViewTest : public ::testing::Test {
 protected:
     const bool app = (testing_qt::EnsureApplication(), true);
@@ -33,7 +38,7 @@ protected:
     ui::WindowLook look;
     std::int16_t cursorMode = 0, mouseBusy = 0, sortFlag = 0;
     testing_view::DiffRequestWord diffRequest;
-    std::array<QAction*, 9> scaleMenu{};
+    NoScaleMenu scaleMenu;
     QWidget window;
     TraceView tv{{*ws, ini, look, cursorMode, mouseBusy, sortFlag, diffRequest, scaleMenu, window}, &window};
     std::vector<std::string> calls;  // the signals, in order

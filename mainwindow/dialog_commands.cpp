@@ -1,0 +1,227 @@
+#include "mainwindow/dialog_commands.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "mainwindow/modal_steps.h"
+#include "mainwindow/window_context.h"
+#include "mainwindow/window_display.h"
+#include "model/text_fields.h"
+#include "model/workspace.h"
+#include "slots/slot_ops.h"
+#include "libs/analysis/analysis.h"
+#include "libs/analysis/combine.h"
+#include "view/core/view_scale.h"
+#include "view/trace_view.h"
+#include "view/wave_draw.h"
+
+namespace mainwindow {
+
+DialogCommands::DialogCommands(WindowContext& ctx, PanelRefreshes& panels, FloatingRefreshes& floating,
+                               DialogFollowUps& followUps)
+    : ctx_(ctx), panels_(panels), floating_(floating), followUps_(followUps) {}
+
+void DialogCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
+    auto add = [&menus](const char* name, auto routine) {
+        menus.RegisterMenuRoutine(QString::fromLatin1(name), std::move(routine));
+    };
+    add("Menu_Unzip", [this] { Menu_Unzip(); });
+    for (int w = ui::kFullWave; w <= ui::kLMinfo; ++w)
+        menus.RegisterMenuRoutine(QStringLiteral("ClipWindow(Float%1,0)").arg(w), [this, w] { CopyFloatingWindow(w); });
+    add("Menu_ResultTable", [this] { Menu_ResultTable(); });
+    add("Menu_EventComment", [this] { Menu_EventComment(); });
+    add("Menu_Landmark", [this] { Menu_Landmark(); });
+    add("Menu_FiberEnd", [this] { Menu_FiberEnd(); });
+    add("Menu_Title", [this] { Menu_Title(); });
+    add("Menu_DispCondition", [this] { Menu_DispCondition(); });
+    add("Menu_SamplingInfo", [this] { Menu_SamplingInfo(); });
+    add("Menu_Header", [this] { Menu_Header(); });
+    add("Menu_BlockInfo", [this] { Menu_BlockInfo(); });
+    add("Menu_Shift", [this] { Menu_Shift(); });
+    add("Menu_FullWave", [this] { Menu_FullWave(); });
+    add("Menu_DiffWave", [this] { Menu_DiffWave(); });
+    add("Menu_EventInfo", [this] { Menu_EventInfo(); });
+    add("Menu_LandmarkInfo", [this] { Menu_LandmarkInfo(); });
+}
+
+void DialogCommands::CopyFloatingWindow(int w) {
+    ui::FloatingWindowEntry& e = ctx_.FloatWins[w];
+    const bool wasOpen = e.ShownFlag != 0;
+    if (!e.Window) ctx_.Links.AnalysisDialogs->LoadFloatWindow(w);
+    if (e.Window) {
+        // The full waveform is copied without the displayed region's box.
+        QPointer<QWidget> reg = w == ui::kFullWave ? e.Window->findChild<QWidget*>(QStringLiteral("DispReg")) : nullptr;
+        const bool regShown = reg && !reg->isHidden();
+        if (reg) reg->hide();
+        ctx_.Links.Output->ClipWindow(e.Window, 0);
+        if (reg && regShown) reg->show();
+    }
+    if (!wasOpen) {
+        if (e.Window) {
+            e.Window->close();
+            delete e.Window.data();
+        }
+        e.ShownFlag = 0;
+    }
+}
+
+void DialogCommands::Menu_Header() {
+    RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->GenPara(); });
+}
+
+void DialogCommands::Menu_BlockInfo() {
+    RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->GenInfo(); });
+}
+
+void DialogCommands::Menu_Landmark() {
+    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->LMset(); })) return;
+    // The tables show the stored landmark's code.
+    const std::int16_t mode = ctx_.Ws.CurMeasState().Mode;
+    if (mode == model::StepEventTable)
+        panels_.DispEventTable();
+    else if (mode == model::StepAutoZoom)
+        ctx_.Trace->DispZoomResult();
+    followUps_.SetMenuState();
+    panels_.SetPriorNextState();
+}
+
+void DialogCommands::Menu_Unzip() {
+    RunDialog(ctx_, [this] { ctx_.Links.FileSets->Lhzper(); });
+}
+
+void DialogCommands::Menu_SamplingInfo() {
+    const std::int16_t view = ctx_.Ws.SelState.DispMode[1];
+    if (view >= 2 && view <= 4)
+        RunDialog(ctx_, [this] { ctx_.Links.Dispersion->CDinfo(); });
+    else
+        RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->InfoDlg(); });
+}
+
+void DialogCommands::Menu_ResultTable() {
+    RunDialog(ctx_, [this] { ctx_.Links.Dispersion->ResultTable(); });
+}
+
+void DialogCommands::Menu_Title() {
+    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->TitleDlg(); })) return;
+    // The first 33 bytes are the title. The label shows plain text, so an
+    // "&" stands for itself without doubling.
+    followUps_.ShowTitle(model::ByteToStr(ctx_.Ws.CurWaveRec().Title, 33));
+}
+
+void DialogCommands::Menu_EventComment() {
+    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->EventDlg(); })) return;
+    const std::int16_t mode = ctx_.Ws.CurMeasState().Mode;
+    if (mode == model::StepEventTable) {
+        floating_.RefreshEventWindows(3);
+    } else if (mode == model::StepAutoZoom) {
+        panels_.DispEventComment();
+    }
+}
+
+void DialogCommands::Menu_Shift() {
+    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->ShiftDlg(); })) return;
+    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    followUps_.RefreshWave(0);
+}
+
+void DialogCommands::Menu_FullWave() {
+    ui::FloatingWindowEntry& e = ctx_.FloatWins[ui::kFullWave];
+    if (e.ShownFlag != 0) return;
+    ctx_.Links.AnalysisDialogs->LoadFloatWindow(ui::kFullWave);
+    e.ShownFlag = 1;
+}
+
+void DialogCommands::Menu_EventInfo() {
+    ui::FloatingWindowEntry& e = ctx_.FloatWins[ui::kEventWin];
+    if (e.ShownFlag == 0) {
+        ctx_.Links.AnalysisDialogs->LoadFloatWindow(ui::kEventWin);
+        e.ShownFlag = 1;
+        ctx_.Links.AnalysisDialogs->ClearEventWinClick();
+    }
+    if (e.Window) e.Window->show();
+}
+
+void DialogCommands::Menu_LandmarkInfo() {
+    ui::FloatingWindowEntry& e = ctx_.FloatWins[ui::kLMinfo];
+    if (e.ShownFlag != 0) return;
+    const ui::TopMostPause pause(ctx_.FloatWins);
+    ctx_.Links.AnalysisDialogs->LoadFloatWindow(ui::kLMinfo);
+    if (e.Window) e.Window->show();
+}
+
+void DialogCommands::RefreshLandmarkWindow() {
+    ui::FloatingWindowEntry& e = ctx_.FloatWins[ui::kLMinfo];
+    if (e.ShownFlag != 1) return;
+    const std::int32_t n = ctx_.Ws.CurWaveRec().LandmarkCount;
+    if (n != 0) {
+        floating_.RefreshLandmarkWindows(n);
+    } else {
+        if (e.Window) e.Window->close();
+        e.ShownFlag = 0;
+    }
+}
+
+void DialogCommands::Menu_DiffWave() {
+    const model::SelStateBlock& sel = ctx_.Ws.SelState;
+    if (sel.DispMode[0] != model::ModeNormal || sel.WaveCount < 3) {
+        ui::FloatingWindowEntry& e = ctx_.FloatWins[ui::kDiffWave];
+        if (!ctx_.Links.AnalysisDialogs->IsDiffWaveOpen() && e.ShownFlag == 0) {
+            ctx_.Links.AnalysisDialogs->LoadFloatWindow(ui::kDiffWave);
+            if (e.Window) e.Window->show();
+        }
+        floating_.RefreshDiffWindows();
+        return;
+    }
+    ctx_.Links.AnalysisDialogs->SetSelWavePurpose(0);
+    ctx_.Links.AnalysisDialogs->ShowSelWave();
+}
+
+void DialogCommands::Menu_FiberEnd() {
+    model::SelStateBlock& sel = ctx_.Ws.SelState;
+    if (ctx_.State.AutoFlag() == 0) {
+        RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->FiberDlg(); });
+        if (sel.DlgReturnVal != model::DlgChanged) return;
+    }
+    ctx_.State.SetFullWaveRedraw(1);
+    if (sel.DispMode[0] == model::ModeBothEnds) {
+        view::FitScale(ctx_.Ws, ctx_.Trace->View.Scales);
+        const int tab = sel.CurWave[1];
+        const int dest = tab == 0 || tab == 2 ? sel.WaveNoA : tab == 1 || tab == 3 ? sel.WaveNoB : model::kSlotBoth;
+        CopyTraceSlot(ctx_.Ws, dest, model::kSlotCur);
+        analysis::a_WaveBothExe(sel.WaveNoA, sel.WaveNoB, model::kSlotBoth);
+        ctx_.Ws.BothWaveRec().FiberEndPos = ctx_.Ws.BothWaveRec().EndPos;
+        analysis::a_AutoBothExe(sel.WaveNoA, sel.WaveNoB, model::kSlotBoth);
+        if (tab == 4) CopyTraceSlot(ctx_.Ws, model::kSlotCur, model::kSlotBoth);
+        ctx_.Ws.CurMeasState().Update = model::UpdateSearch;
+        view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
+        followUps_.Exec_Measurement();
+    } else {
+        view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    }
+    followUps_.RefreshWave(0);
+}
+
+void DialogCommands::Menu_DispCondition() {
+    const bool ok = RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->DispDlg(); });
+    if (ok) {
+        const model::SelStateBlock& sel = ctx_.Ws.SelState;
+        const int mask = ctx_.State.DispChangeMask();
+        if (sel.WaveCount > 0) {
+            if (mask & (1 | 2)) ctx_.Trace->DispScale();
+            if (mask & (1 | 2 | 4)) {
+                if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
+                    ctx_.Links.Dispersion->DispFiberEnd(1);
+                } else {
+                    panels_.DispResult();
+                }
+            }
+            if (mask & (1 | 8)) panels_.DispParameter();
+        } else if (mask & 1) {
+            ctx_.Trace->DispScale();
+        }
+        if (mask & 1) floating_.RefreshEventWindows(2);
+    }
+    ctx_.State.SetDispChangeMask(0);
+}
+
+}  // namespace mainwindow
