@@ -67,7 +67,13 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     : QMainWindow(parent),
       parts_(*this, ws, settings, look, std::move(links)),
       files_(parts_, *this, menus_, meas_),
-      meas_(parts_, *this, menus_),
+      measEngine_(parts_, *this, *this, *this),
+      markerResults_(parts_, *this),
+      viewControls_(parts_, parts_.MenuItems),
+      eventTable_(parts_, measEngine_, markerResults_),
+      measCommands_(parts_, *this, *this, *this),
+      modeSwitch_(parts_, *this, *this, *this),
+      meas_(measEngine_, markerResults_, viewControls_, measCommands_),
       menus_(parts_, *this, meas_, automation_),
       pointer_(parts_, *this, meas_, menus_),
       dialogHost_(parts_, files_),
@@ -95,9 +101,14 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     menus_.BuildMenus();
     menus_.ConnectMenus();
     files_.RegisterMenuRoutines(menus_);
-    meas_.RegisterMenuRoutines(menus_);
+    measEngine_.RegisterMenuRoutines(menus_);
+    eventTable_.RegisterMenuRoutines(menus_);
+    measCommands_.RegisterMenuRoutines(menus_);
+    modeSwitch_.RegisterMenuRoutines(menus_);
     pointer_.RegisterMenuRoutines(menus_);
-    meas_.ConnectMeasurementControls();
+    markerResults_.ConnectButtons(measEngine_);
+    viewControls_.ConnectControls();
+    eventTable_.ConnectControls();
     pointer_.ConnectPointerControls();
     menuBar()->setFont(QApplication::font());
     resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
@@ -289,7 +300,7 @@ void MainForm::Activate() {
     if (minimizedFlag_ == -1) return;
     if (menus_.ActiveFrontFlag == -1) ui::ChildWinTopMost(parts_.FloatWins);
     if (parts_.FloatWins[ui::kEventWin].ShownFlag == 1 && parts_.Links.AnalysisDialogs->EventWinClickPending()) {
-        meas_.EventTbl_Click();
+        eventTable_.EventTbl_Click();
         parts_.Links.AnalysisDialogs->ClearEventWinClick();
     }
 }

@@ -29,10 +29,15 @@
 #include "mainwindow/form_multi_fiber_view.h"
 #include "mainwindow/form_trace_output_host.h"
 #include "mainwindow/form_window_picture.h"
-#include "mainwindow/measurement_controller.h"
+#include "mainwindow/event_table_controls.h"
+#include "mainwindow/marker_results.h"
+#include "mainwindow/measurement_engine.h"
+#include "mainwindow/measurement_menu_commands.h"
+#include "mainwindow/measurement_mode_switch.h"
 #include "mainwindow/menu_controller.h"
 #include "mainwindow/pointer_controller.h"
 #include "mainwindow/trace_file_controller.h"
+#include "mainwindow/view_controls.h"
 #include "mainwindow/window_display.h"
 #include "mainwindow/window_parts.h"
 #include "ui/panel_builder.h"
@@ -98,7 +103,12 @@ public:
     WindowParts& Parts() { return parts_; }
     const WindowParts& Parts() const { return parts_; }
     TraceFileController& Files() { return files_; }
-    MeasurementController& Meas() { return meas_; }
+    MeasurementEngine& Measurement() { return measEngine_; }
+    MarkerResults& Markers() { return markerResults_; }
+    EventTableControls& EventTable() { return eventTable_; }
+    ViewControls& ViewButtons() { return viewControls_; }
+    MeasurementMenuCommands& MeasCommands() { return measCommands_; }
+    MeasurementModeSwitch& ModeSwitch() { return modeSwitch_; }
     MenuController& Menus() { return menus_; }
     PointerController& Pointer() { return pointer_; }
     // The roles the window's parts play for the subsystems.
@@ -166,8 +176,8 @@ public:
     // Opens a trace file into a slot (the trace files' routine; 0: opened).
     int FileOpen(const QString& path, int slot) { return files_.FileOpen(path, slot); }
     // The display role's routines the controllers do.
-    void Exec_Measurement() override { meas_.Exec_Measurement(); }
-    void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
+    void Exec_Measurement() override { measEngine_.Exec_Measurement(); }
+    void ShowPopupMenu() override { viewControls_.ShowPopupMenu(); }
     void SetMenuState() override { menus_.SetMenuState(); }
 
     // 1 once the splash was shown (0: the next activation shows it).
@@ -259,8 +269,15 @@ private:
     // Opening, closing and saving the traces of the slots.
     TraceFileController files_;
     // The measurement engine, the marker results, the view and event-table
-    // controls and the measurement commands.
-    MeasurementController meas_;
+    // controls, the measurement commands and the measurement mode; meas_
+    // stands for them all to the parts given every measurement role.
+    MeasurementEngine measEngine_;
+    MarkerResults markerResults_;
+    ViewControls viewControls_;
+    EventTableControls eventTable_;
+    MeasurementMenuCommands measCommands_;
+    MeasurementModeSwitch modeSwitch_;
+    MeasurementCommandSet meas_;
     // The menus: their tree, captions, states, router and commands.
     MenuController menus_;
     // The pointer on the waveform, the position bars, the spins, the trace

@@ -86,7 +86,7 @@ TEST_F(MeasurementTest, FileKindOneRebuildsTheListWithoutASearch) {
     Cur().FileKind = 1;
     Cur().EventCount = 1;  // a search would find them all again
     Update() = model::UpdateSearch;
-    form->Meas().Exec_Measurement();
+    form->Measurement().Exec_Measurement();
     EXPECT_EQ(Cur().EventCount, 1);
     EXPECT_NE(events, 1);
     EXPECT_EQ(Update(), model::UpdateNone);
@@ -107,14 +107,14 @@ TEST_F(MeasurementTest, BothTabRecombinesOnlyWhenAsked) {
 
     ws.BothWaveRec().FiberEndPos = 12345;
     ws.SelState.BothExecRequest = 1;
-    form->Meas().Exec_Measurement();
+    form->Measurement().Exec_Measurement();
     EXPECT_EQ(ws.BothWaveRec().FiberEndPos, 12345) << "request 1 on the Both tab recomputes nothing";
     EXPECT_EQ(ws.SelState.BothExecRequest, 0);
 
     // Request 2: the working copy goes to slot 201 first and comes back.
     model::StrToByte(QStringLiteral("working"), Cur().Title);
     ws.SelState.BothExecRequest = 2;
-    form->Meas().Exec_Measurement();
+    form->Measurement().Exec_Measurement();
     EXPECT_EQ(ws.BothWaveRec().FiberEndPos, ws.BothWaveRec().EndPos);
     EXPECT_EQ(model::ByteToStr(ws.BothWaveRec().Title), QStringLiteral("working"));
     EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos) << "slot 201 copied back into slot 200";
@@ -130,14 +130,14 @@ TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     form->Parts().Trace->SetMarkerAroundEvent();
     Cur().Markers[4] = Cur().SmpEnd + 1000;
     Cur().SpliceResult.SpliceLoss = 4242;
-    form->Meas().Exec_Measurement();
+    form->Measurement().Exec_Measurement();
     EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
     if (form->Parts().Trace->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
     for (QLabel* l : form->Parts().MarkerResults->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
 
     // Back in range the measurement runs.
     form->Parts().Trace->SetMarkerAroundEvent();
-    form->Meas().Exec_Measurement();
+    form->Measurement().Exec_Measurement();
     EXPECT_NE(Cur().SpliceResult.SpliceLoss, 4242);
 }
 
@@ -174,7 +174,7 @@ TEST_F(MeasurementTest, LossResultTexts) {
         ws.Units.IorMode = c.iorMode;
         model::SetUnitFormat(ws);
         Cur().LossResult = {c.distance, c.loss, 0, c.torlState, {}, 30000};
-        form->Meas().DispManualResult();
+        form->Markers().DispManualResult();
         EXPECT_EQ(Trimmed(r.LossResultData[1]), c.lossText ? QString(c.lossText) : ws.Units.NoValueText.trimmed());
         EXPECT_EQ(Trimmed(r.LossResultData[2]),
                   c.perDistText ? QString(c.perDistText) : ws.Units.NoValueText.trimmed());
@@ -207,11 +207,11 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     setFiber(ws.FiberWaveRec(1), kNoValue, km);
     setFiber(ws.FiberWaveRec(2), 3000, 50);  // both markers on point 0
 
-    form->Meas().DispManualResult100();
+    form->Markers().DispManualResult100();
     EXPECT_EQ(Cur().LossResult.LossPerDist, 7) << "no unit change: the stored words stay";
 
     form->Parts().State.SetDispChangeMask(1);
-    form->Meas().DispManualResult100();
+    form->Markers().DispManualResult100();
     EXPECT_EQ(Cur().LossResult.LossPerDist, 1000);
     EXPECT_EQ(ws.FiberWaveRec(0).LossResult.LossPerDist, 1000);
     EXPECT_EQ(ws.FiberWaveRec(1).LossResult.LossPerDist, kNoValue);
@@ -225,7 +225,7 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("LossResult100"))->isHidden());
 
     for (int i = 0; i < 3; ++i) ws.FiberWaveRec(i).LossResult.Loss = kNoValue;
-    form->Meas().DispManualResult100();
+    form->Markers().DispManualResult100();
     EXPECT_EQ(label("Loss(2)")->text(), ws.Units.NoValueText);
     EXPECT_EQ(label("Loss(3)")->text(), ws.Units.NoValueText);
 }
@@ -238,11 +238,11 @@ TEST_F(MeasurementTest, SelectedMarkerLabelIsRedOnlyWhileMarking) {
     const QColor red = QColor(Qt::red);
     ws.Colors.MarkerLabelColor = 255;
     Mode() = model::StepMarker;
-    form->Meas().DispMarkerPosition();
+    form->Markers().DispMarkerPosition();
     EXPECT_EQ(form->Parts().MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
     EXPECT_NE(form->Parts().MarkerResults->MarkPosition[1]->palette().color(QPalette::WindowText), red);
     Mode() = model::StepEventTable;
-    form->Meas().DispMarkerPosition();
+    form->Markers().DispMarkerPosition();
     EXPECT_NE(form->Parts().MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
 }
 
@@ -254,21 +254,21 @@ TEST_F(MeasurementTest, NextAndPriorWalkTheMarkers) {
     Cur().CurMarker = 1;                             // X1
     const std::int16_t walk[] = {2, 0, 5, 3, 4, 1};  // X2, "*", V, X3, X4, X1
     for (std::int16_t k : walk) {
-        form->Meas().Menu_NextEventMarker();
+        form->EventTable().Menu_NextEventMarker();
         EXPECT_EQ(Cur().CurMarker, k);
     }
     for (int i = 4; i >= 0; --i) {
-        form->Meas().Menu_PriorEventMarker();
+        form->EventTable().Menu_PriorEventMarker();
         EXPECT_EQ(Cur().CurMarker, walk[i]);
     }
-    form->Meas().Menu_PriorEventMarker();
+    form->EventTable().Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurMarker, 1);
 
     Cur().MarkerMode = 2;
     Cur().CurMarker = 0;
-    form->Meas().Menu_NextEventMarker();
+    form->EventTable().Menu_NextEventMarker();
     EXPECT_EQ(Cur().CurMarker, 1);
-    form->Meas().Menu_PriorEventMarker();
+    form->EventTable().Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurMarker, 0);
 }
 
@@ -278,14 +278,14 @@ TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     const view::EventOrderState& ev = form->Parts().Trace->View.Events;
     ASSERT_GE(ev.EventDispRange[1], 3);
     Cur().CurEvent = static_cast<std::int16_t>(ev.EventDispOrder[0] + 1);
-    form->Meas().Menu_NextEventMarker();
+    form->EventTable().Menu_NextEventMarker();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "event table: the next row";
 
     Mode() = model::StepAutoZoom;
     form->Parts().MarkerResults->CmdNext->click();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[2] + 1);
     EXPECT_EQ(Mode(), model::StepAutoZoom);
-    form->Meas().Menu_PriorEventMarker();
+    form->EventTable().Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1);
 }
 
@@ -296,7 +296,7 @@ TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
     auto enter = [&](std::int16_t from) {
         Mode() = from;
         ws.PrevMeasMode = from;
-        form->Meas().SavedZeroOffset = Cur().ZeroOffset;
+        form->Measurement().KeepZeroOffset(Cur().ZeroOffset);
         Mode() = model::StepHorizontalOffset;
         Cur().ZeroOffset += 5000;
     };
@@ -306,7 +306,7 @@ TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
     EXPECT_EQ(Mode(), model::StepEventTable);
 
     enter(model::StepEventTable);
-    form->Meas().Menu_Undo();
+    form->Measurement().Menu_Undo();
     EXPECT_EQ(Cur().ZeroOffset, original) << "Undo restores the offset";
     EXPECT_EQ(Mode(), model::StepHorizontalOffset) << "and stays";
 
@@ -351,7 +351,7 @@ TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
     AnswerEventType(4, &proposed);
     form->Parts().MarkerResults->CmdExecute->click();
     EXPECT_EQ(proposed, 0) << "no other event near: no group, Reflect proposed";
-    EXPECT_EQ(form->Meas().SelEventType, 4);
+    EXPECT_EQ(form->Measurement().EventTypeChoice(), 4);
     EXPECT_EQ(Mode(), model::StepEventTable);
     EXPECT_EQ(Cur().Events[e].EventType, analysis::kReflective) << "Ghost is edited with code 1";
     EXPECT_EQ(Cur().Events[e].GhostFlag, 1);
@@ -361,7 +361,7 @@ TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
     Cur().CurEvent = static_cast<std::int16_t>(e + 1);
     Mode() = model::StepEditEvents;
     AnswerEventType(1, &proposed);
-    form->Meas().EndEventEdit(1);
+    form->Measurement().EndEventEdit(1);
     EXPECT_EQ(proposed, 4) << "a ghost proposes Ghost";
     EXPECT_EQ(Cur().Events[e].GhostFlag, 0);
     EXPECT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
@@ -400,7 +400,7 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
     form->Menus().Menu_EditEvents();
     ASSERT_EQ(Mode(), model::StepEditEvents);
     within("entered");
-    form->Meas().Menu_Undo();
+    form->Measurement().Menu_Undo();
     ASSERT_EQ(Mode(), model::StepEditEvents);
     within("undone");
 
@@ -423,28 +423,28 @@ TEST_F(MeasurementTest, EventTableMouseAndPopups) {
     const std::int16_t before = Cur().CurEvent;
     const int row = ev.EventDispNo[static_cast<std::size_t>(ev.EventDispOrder[1])];
     form->Parts().Trace->Grids->EventTbl->SetRow(row);
-    form->Meas().Tag = QStringLiteral("2");  // right button down
+    emit form->Parts().Trace->Grids->EventTbl->MouseDown(Qt::RightButton, {}, {});
     form->Parts().Trace->Grids->EventTbl->Click();
-    form->Meas().EventTbl_MouseUp(Qt::RightButton);
+    form->ViewButtons().EventTbl_MouseUp(Qt::RightButton);
     EXPECT_EQ(Cur().CurEvent, before) << "a right click keeps the current event";
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0], form->Parts().MenuItems.MenuPopup);
 
-    form->Meas().EventTbl_KeyPress(13);
+    form->EventTable().EventTbl_KeyPress(13);
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "Enter selects the row";
 
-    form->Meas().EventTbl_MouseUp(Qt::MiddleButton);
-    form->Meas().EventZoom_MouseUp(Qt::MiddleButton);
+    form->ViewButtons().EventTbl_MouseUp(Qt::MiddleButton);
+    form->ViewButtons().EventZoom_MouseUp(Qt::MiddleButton);
     EXPECT_EQ(popups.size(), 2u) << "middle button: event table only";
     struct Held : mainwindow::MenuHold {
         bool MenusHeld() const override { return true; }
     };
     form->Parts().Links.AutomationMenus = std::make_shared<Held>();
-    form->Meas().ShowPopupMenu();
-    form->Meas().ShowWavePopupMenu();
+    form->ViewButtons().ShowPopupMenu();
+    form->ViewButtons().ShowWavePopupMenu();
     EXPECT_EQ(popups.size(), 2u);
     form->Parts().Links.AutomationMenus = std::make_shared<mainwindow::MenuHold>();
-    form->Meas().ShowWavePopupMenu();
+    form->ViewButtons().ShowWavePopupMenu();
     EXPECT_EQ(popups.back(), form->Parts().MenuItems.MenuWavePopup);
     EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
 
@@ -469,7 +469,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
         ws.SelState.WaveNoB = 1;
         ws.SelState.DlgReturnVal = 1;
     };
-    form->Meas().Menu_MeasMode();
+    form->ModeSwitch().Menu_MeasMode();
 
     const model::TraceRecord& both = ws.BothWaveRec();
     EXPECT_EQ(model::ByteToStr(both.FileName), QStringLiteral("trace0.dat"));
@@ -485,7 +485,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
 
     // A cancelled dialog changes nothing.
     links->OnShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
-    form->Meas().Menu_MeasMode();
+    form->ModeSwitch().Menu_MeasMode();
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
 }
 
@@ -493,27 +493,27 @@ TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
     LoadSlot(0, Fiber());
     Show(0);
     Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->View.Events.EventDispOrder[1] + 1);
-    form->Meas().Menu_SpliceReturnLoss();
+    form->MeasCommands().Menu_SpliceReturnLoss();
     EXPECT_EQ(Mode(), model::StepMarker);
     EXPECT_EQ(Cur().MarkerMode, 1);
     EXPECT_EQ(Cur().LossMethod, 0);
     EXPECT_EQ(Cur().AnalysisMode, 2);
     EXPECT_NE(Cur().SpliceResult.SpliceLoss, kNoValue);
 
-    form->Meas().Menu_LossTORL();
+    form->MeasCommands().Menu_LossTORL();
     EXPECT_EQ(Cur().MarkerMode, 2);
     EXPECT_EQ(Cur().LossMethod, 1);
     EXPECT_LT(Cur().Markers[1], Cur().Markers[0]);
     EXPECT_NE(Cur().LossResult.Loss, kNoValue);
 
-    form->Meas().ToggleLsa2Pa();
+    form->MeasCommands().ToggleLsa2Pa();
     EXPECT_EQ(Cur().LossMethod, 0);
 
     // Entered from Auto Zoom: the markers stored with the current event.
     Cur().MarkerMode = 3;
     Mode() = model::StepAutoZoom;
     const model::EventEntry& e = Cur().Events[Cur().CurEvent - 1];
-    form->Meas().Menu_SpliceReturnLoss();
+    form->MeasCommands().Menu_SpliceReturnLoss();
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], e.Position[k]) << "marker " << k;
 }
 
@@ -529,7 +529,7 @@ TEST_F(MeasurementTest, LeavingMultiFiberKeepsTheCurrentFiber) {
         ws.SelState.DispMode[0] = model::ModeNormal;
         ws.SelState.DlgReturnVal = 1;
     };
-    form->Meas().Menu_MeasMode();
+    form->ModeSwitch().Menu_MeasMode();
     EXPECT_EQ(ws.SelState.WaveCount, 1);
     EXPECT_EQ(ws.SelState.MeasStateNo, 0);
     EXPECT_EQ(ws.MeasState[0].Loaded, -1);
@@ -559,14 +559,14 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     const view::ScaleStateBlock& scale = form->Parts().Trace->View.Scales.ScaleState;
     for (int i = 0; i < 12 && scale.SnapDist > 400.0; ++i) form->Parts().Trace->ScaleShift->CmdHin->click();
 
-    form->Meas().Menu_SpliceReturnLoss();
+    form->MeasCommands().Menu_SpliceReturnLoss();
     ASSERT_EQ(Mode(), model::StepMarker);
     // The fibre sections beside the event: past the launch's dead zone and
     // before the next event (the file stores no marker set of its own).
     auto place = [&](std::int16_t marker, double position) {
         Cur().CurMarker = marker;
         form->Parts().Trace->MoveMarker(position);
-        form->Meas().Exec_Measurement();
+        form->Measurement().Exec_Measurement();
     };
     place(1, 17000);
     place(2, 22800);
@@ -578,22 +578,22 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     for (int step : {1, -1}) {
         form->Parts().State.SetMustDraw(0);
         form->Parts().Trace->MoveMarker(Cur().Markers[0] + step * form->Parts().Trace->View.Scales.ScaleState.SnapDist);
-        form->Meas().Exec_Measurement();
+        form->Measurement().Exec_Measurement();
         form->Parts().State.SetMustDraw(-1);
     }
     EXPECT_EQ(Cur().Markers[0], star);
     const mainwindow::MarkerResultPanel& r = *form->Parts().MarkerResults;
-    form->Meas().DispManualResult();
+    form->Markers().DispManualResult();
     const double splice = r.SpliceResultData[0]->text().toDouble();
     EXPECT_NEAR(splice, stored.SpliceLoss / 1000.0, 0.25) << r.SpliceResultData[0]->text().toStdString();
     const QString rl = r.SpliceResultData[1]->text().remove(QLatin1Char('<')).trimmed();
     EXPECT_NEAR(rl.toDouble(), stored.ReturnLoss / 1000.0, 1.0) << rl.toStdString();
 
     // Loss & TORL from X1 to "*" moved past the event.
-    form->Meas().Menu_LossTORL();
+    form->MeasCommands().Menu_LossTORL();
     ASSERT_EQ(Cur().MarkerMode, 2);
     place(0, 28000);
-    form->Meas().DispManualResult();
+    form->Markers().DispManualResult();
     const double loss = r.LossResultData[1]->text().toDouble();
     EXPECT_NEAR(loss, stored.SpliceLoss / 1000.0, 0.3) << r.LossResultData[1]->text().toStdString();
     const QString orl = r.TRLResultData->text().remove(QLatin1Char('<')).trimmed();
