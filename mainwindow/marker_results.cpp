@@ -68,15 +68,14 @@ void MarkerResults::DispManualResult() {
     } else {
         const model::SpliceResultBlock& sr = cur.SpliceResult;
         if (cur.MeasMethod == 1)
-            panel_->SetReturnLossTitle(platform::LoadResString(LangOffset + 4395),
-                                                     QStringLiteral("    ("));
+            panel_->SetReturnLossTitle(platform::LoadResString(LangOffset + 4395), QStringLiteral("    ("));
         else
             panel_->SetReturnLossTitle(platform::LoadResString(LangOffset + 4421),
-                                                     platform::LoadResString(LangOffset + 4437));
+                                       platform::LoadResString(LangOffset + 4437));
         panel_->ShowSplice({model::FormatDb(u, sr.SpliceLoss), ReflectionText(u, cur),
-                                          SectionLossText(ctx_.Ws, sr.LossX1X2, cur.Markers[1], cur.Markers[2]),
-                                          SectionLossText(ctx_.Ws, sr.LossX3X4, cur.Markers[3], cur.Markers[4])},
-                                         perBase);
+                            SectionLossText(ctx_.Ws, sr.LossX1X2, cur.Markers[1], cur.Markers[2]),
+                            SectionLossText(ctx_.Ws, sr.LossX3X4, cur.Markers[3], cur.Markers[4])},
+                           perBase);
     }
     panel_->SetLossMethod(cur.LossMethod != 0);
 }
@@ -152,7 +151,8 @@ MarkerResultPanel& MarkerResults::BuildPanel(QWidget* form, QObject* owner) {
 }
 
 void MarkerResults::ConnectButtons(MeasurementButtons& buttons) {
-    QObject::connect(panel_->CmdExecute, &QPushButton::clicked, &ctx_.Window, [&buttons] { buttons.CmdExecute_Click(); });
+    QObject::connect(panel_->CmdExecute, &QPushButton::clicked, &ctx_.Window,
+                     [&buttons] { buttons.CmdExecute_Click(); });
     QObject::connect(panel_->CmdNext, &QPushButton::clicked, &ctx_.Window, [&buttons] { buttons.CmdNext_Click(); });
     QObject::connect(panel_->CmdPrior, &QPushButton::clicked, &ctx_.Window, [&buttons] { buttons.CmdPrior_Click(); });
     QObject::connect(panel_->CmdReturn, &QPushButton::clicked, &ctx_.Window, [&buttons] { buttons.CmdReturn_Click(); });

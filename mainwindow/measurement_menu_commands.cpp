@@ -135,8 +135,7 @@ void MeasurementMenuCommands::Menu_MarkerPosition() {
 
 void MeasurementMenuCommands::Menu_VerticalAdjust() {
     if (ctx_.Ws.SelState.DispMode[0] == model::ModeNormal) {
-        view::AdjustLevel(ctx_.Ws, ctx_.Trace->View.Scales, ctx_.Trace->View.Events,
-                          ctx_.Settings.IniData.AdjustWidth);
+        view::AdjustLevel(ctx_.Ws, ctx_.Trace->View.Scales, ctx_.Trace->View.Events, ctx_.Settings.IniData.AdjustWidth);
     } else {
         ctx_.Links.FileSets->VerticalAdjust();
     }

@@ -15,8 +15,7 @@ class TraceTabStates;
 // slots and states each mode works on, the layout and the trace tabs.
 class MeasurementModeSwitch {
 public:
-    MeasurementModeSwitch(WindowContext& context, TraceDisplay& display, TraceRefreshes& traces,
-                          TraceTabStates& tabs)
+    MeasurementModeSwitch(WindowContext& context, TraceDisplay& display, TraceRefreshes& traces, TraceTabStates& tabs)
         : ctx_(context), display_(display), traces_(traces), tabs_(tabs) {}
 
     void Menu_MeasMode();

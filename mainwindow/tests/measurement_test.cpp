@@ -22,7 +22,13 @@
 #include "libs/analysis/analysis.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_result_panel.h"
+#include "mainwindow/event_table_controls.h"
+#include "mainwindow/marker_results.h"
+#include "mainwindow/measurement_engine.h"
 #include "mainwindow/tests/main_form_fixture.h"
+#include "mainwindow/tests/recording_measurement_roles.h"
+#include "mainwindow/view_controls.h"
+#include "view/core/view_scale.h"
 #include "platform/widgets/flex_grid.h"
 #include "testsupport/synthetic_trace.h"
 
@@ -33,18 +39,19 @@ constexpr std::int32_t kNoValue = model::kNoValue;
 
 QString Trimmed(const QLabel* l) { return l->text().trimmed(); }
 
+// A 10 km fibre with two splices and a connector.
+testsupport::SynthSpec Fiber() {
+    testsupport::SynthSpec spec;
+    spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
+    return spec;
+}
+
 class MeasurementTest : public testing_mainwindow::MainFormFixture {
 protected:
     void Started() override {
         OnPopupMenu = [this](QMenu* m) { popups.push_back(m); };
     }
 
-    // A 10 km fibre with two splices and a connector, in slot `slot`.
-    static testsupport::SynthSpec Fiber() {
-        testsupport::SynthSpec spec;
-        spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
-        return spec;
-    }
     void LoadSlot(int slot, const testsupport::SynthSpec& spec) { AddSearchedTrace(slot, spec); }
     // Makes slot `slot` current and shows it in the event table.
     void Show(int slot) {
@@ -141,49 +148,6 @@ TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     EXPECT_NE(Cur().SpliceResult.SpliceLoss, 4242);
 }
 
-TEST_F(MeasurementTest, LossResultTexts) {
-    LoadSlot(0, Fiber());
-    Show(0);
-    ws.Units.DistUnit = 0;  // km
-    Cur().IOR = 1500000;
-    ws.Units.LevelResolution = 1;  // 0.001 dB
-    model::SetUnitFormat(ws);
-    Cur().MarkerMode = 2;
-    const std::int32_t km = 100000;  // positions in 1 km at IOR 1.5
-    struct Case {
-        const char* name;
-        std::int32_t distance, loss;
-        std::int16_t iorMode, torlState;
-        const char* lossText;
-        const char* perDistText;  // nullptr: NoValueText
-        std::int32_t word;
-        const char* torl;  // nullptr: NoValueText
-    } cases[] = {
-        {"1.5 dB over 1 km", km, 1500, 4, 1, "1.500", "1.500", 1500, " 30.000"},
-        {"bound TORL", km, 1500, 4, 2, "1.500", "1.500", 1500, "<30.000"},
-        {"no TORL", km, 1500, 4, 0, "1.500", "1.500", 1500, nullptr},
-        {"markers 0 apart", 0, 1500, 4, 1, "1.500", nullptr, kNoValue, " 30.000"},
-        {"loss missing", km, kNoValue, 4, 1, nullptr, nullptr, kNoValue, " 30.000"},
-        {"150 dB/km normal IOR", km / 100, 1500, 4, 1, "1.500", nullptr, 150000, " 30.000"},
-        {"150 dB/km extended IOR", km / 100, 1500, 0, 1, "1.500", "150.000", 150000, " 30.000"},
-        {"1000 dB/km", km / 1000, 1000, 0, 1, "1.000", nullptr, 1000000, " 30.000"},
-    };
-    const mainwindow::MarkerResultPanel& r = *form->Parts().MarkerResults;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ws.Units.IorMode = c.iorMode;
-        model::SetUnitFormat(ws);
-        Cur().LossResult = {c.distance, c.loss, 0, c.torlState, {}, 30000};
-        form->Markers().DispManualResult();
-        EXPECT_EQ(Trimmed(r.LossResultData[1]), c.lossText ? QString(c.lossText) : ws.Units.NoValueText.trimmed());
-        EXPECT_EQ(Trimmed(r.LossResultData[2]),
-                  c.perDistText ? QString(c.perDistText) : ws.Units.NoValueText.trimmed());
-        EXPECT_EQ(Cur().LossResult.LossPerDist, c.word);
-        EXPECT_EQ(r.TRLResultData->text(), c.torl ? QString(c.torl) : ws.Units.NoValueText);
-    }
-    EXPECT_TRUE(r.OptLoss2PA->isChecked() == (Cur().LossMethod != 0));
-}
-
 TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     LoadSlot(0, Fiber());
     Show(0);
@@ -230,48 +194,6 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     EXPECT_EQ(label("Loss(3)")->text(), ws.Units.NoValueText);
 }
 
-TEST_F(MeasurementTest, SelectedMarkerLabelIsRedOnlyWhileMarking) {
-    LoadSlot(0, Fiber());
-    Show(0);
-    Cur().MarkerMode = 1;
-    Cur().CurMarker = 2;
-    const QColor red = QColor(Qt::red);
-    ws.Colors.MarkerLabelColor = 255;
-    Mode() = model::StepMarker;
-    form->Markers().DispMarkerPosition();
-    EXPECT_EQ(form->Parts().MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
-    EXPECT_NE(form->Parts().MarkerResults->MarkPosition[1]->palette().color(QPalette::WindowText), red);
-    Mode() = model::StepEventTable;
-    form->Markers().DispMarkerPosition();
-    EXPECT_NE(form->Parts().MarkerResults->MarkPosition[2]->palette().color(QPalette::WindowText), red);
-}
-
-TEST_F(MeasurementTest, NextAndPriorWalkTheMarkers) {
-    LoadSlot(0, Fiber());
-    Show(0);
-    Mode() = model::StepMarker;
-    Cur().MarkerMode = 1;
-    Cur().CurMarker = 1;                             // X1
-    const std::int16_t walk[] = {2, 0, 5, 3, 4, 1};  // X2, "*", V, X3, X4, X1
-    for (std::int16_t k : walk) {
-        form->EventTable().Menu_NextEventMarker();
-        EXPECT_EQ(Cur().CurMarker, k);
-    }
-    for (int i = 4; i >= 0; --i) {
-        form->EventTable().Menu_PriorEventMarker();
-        EXPECT_EQ(Cur().CurMarker, walk[i]);
-    }
-    form->EventTable().Menu_PriorEventMarker();
-    EXPECT_EQ(Cur().CurMarker, 1);
-
-    Cur().MarkerMode = 2;
-    Cur().CurMarker = 0;
-    form->EventTable().Menu_NextEventMarker();
-    EXPECT_EQ(Cur().CurMarker, 1);
-    form->EventTable().Menu_PriorEventMarker();
-    EXPECT_EQ(Cur().CurMarker, 0);
-}
-
 TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     LoadSlot(0, Fiber());
     Show(0);
@@ -287,40 +209,6 @@ TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     EXPECT_EQ(Mode(), model::StepAutoZoom);
     form->EventTable().Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1);
-}
-
-TEST_F(MeasurementTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
-    LoadSlot(0, Fiber());
-    Show(0);
-    const std::int32_t original = Cur().ZeroOffset;
-    auto enter = [&](std::int16_t from) {
-        Mode() = from;
-        ws.PrevMeasMode = from;
-        form->Measurement().KeepZeroOffset(Cur().ZeroOffset);
-        Mode() = model::StepHorizontalOffset;
-        Cur().ZeroOffset += 5000;
-    };
-    enter(model::StepEventTable);
-    form->Parts().MarkerResults->CmdReturn->click();
-    EXPECT_EQ(Cur().ZeroOffset, original);
-    EXPECT_EQ(Mode(), model::StepEventTable);
-
-    enter(model::StepEventTable);
-    form->Measurement().Menu_Undo();
-    EXPECT_EQ(Cur().ZeroOffset, original) << "Undo restores the offset";
-    EXPECT_EQ(Mode(), model::StepHorizontalOffset) << "and stays";
-
-    enter(model::StepMixTable);
-    form->Parts().MarkerResults->CmdExecute->click();
-    EXPECT_EQ(Cur().ZeroOffset, original + 5000);
-    EXPECT_EQ(Mode(), model::StepEventTable) << "a changed offset from the mix table shows the event table";
-
-    // A report job's CurWave(0) of 1000 is never used as an index.
-    enter(model::StepEventTable);
-    ws.SelState.CurWave[0] = 1000;
-    ws.MeasState[0].Group = 1;
-    form->Parts().MarkerResults->CmdExecute->click();
-    EXPECT_EQ(Mode(), model::StepEventTable);
 }
 
 // Answers the event-type dialog once it is shown: chooses `choice` and OK.
@@ -416,7 +304,9 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
     EXPECT_GT(Cur().TotalLoss, 0);
 }
 
-TEST_F(MeasurementTest, EventTableMouseAndPopups) {
+// A right click on a row keeps the current event and opens the event popup;
+// Enter selects the row.
+TEST_F(MeasurementTest, EventTableRightClickAndEnter) {
     LoadSlot(0, Fiber());
     Show(0);
     const view::EventOrderState& ev = form->Parts().Trace->View.Events;
@@ -432,27 +322,6 @@ TEST_F(MeasurementTest, EventTableMouseAndPopups) {
 
     form->EventTable().EventTbl_KeyPress(13);
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "Enter selects the row";
-
-    form->ViewButtons().EventTbl_MouseUp(Qt::MiddleButton);
-    form->ViewButtons().EventZoom_MouseUp(Qt::MiddleButton);
-    EXPECT_EQ(popups.size(), 2u) << "middle button: event table only";
-    struct Held : mainwindow::MenuHold {
-        bool MenusHeld() const override { return true; }
-    };
-    form->Parts().Links.AutomationMenus = std::make_shared<Held>();
-    form->ViewButtons().ShowPopupMenu();
-    form->ViewButtons().ShowWavePopupMenu();
-    EXPECT_EQ(popups.size(), 2u);
-    form->Parts().Links.AutomationMenus = std::make_shared<mainwindow::MenuHold>();
-    form->ViewButtons().ShowWavePopupMenu();
-    EXPECT_EQ(popups.back(), form->Parts().MenuItems.MenuWavePopup);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
-
-    ws.MeasState[0].VOffset = 1500;
-    ws.MeasState[3].VOffset = -200;
-    form->Parts().Trace->ScaleShift->Cmdrst->click();
-    EXPECT_EQ(ws.MeasState[0].VOffset, 0);
-    EXPECT_EQ(ws.MeasState[3].VOffset, 0);
 }
 
 TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
@@ -598,6 +467,210 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     EXPECT_NEAR(loss, stored.SpliceLoss / 1000.0, 0.3) << r.LossResultData[1]->text().toStdString();
     const QString orl = r.TRLResultData->text().remove(QLatin1Char('<')).trimmed();
     EXPECT_NEAR(orl.toDouble(), stored.ReturnLoss / 1000.0, 1.5) << orl.toStdString();
+}
+
+// ---- The measurement's topics over a bare window's context ----
+
+// The engine, the marker results, the event table's and the view controls
+// built over a context of a bare Qt window with the trace view, the roles
+// they call recorded.
+class MeasurementTopicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tracestore::d_ini_commem();
+        markers.ConnectButtons(engine);
+        view.ConnectControls();
+        table.ConnectControls();
+    }
+    void TearDown() override { tracestore::d_ini_commem(); }
+
+    // Trace `slot` searched, made current and listed in the view's event
+    // order at the full view.
+    void Show(int slot, const testsupport::SynthSpec& spec) {
+        testing_mainwindow::AddSearchedTrace(ws, slot, spec);
+        ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
+        ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
+        model::LoadCurrentTrace(ws, slot);
+        ctx.Trace->MakeEventList();
+        view::FullView(ws, ctx.Trace->View.Scales);
+    }
+    std::int16_t& Mode() { return ws.CurMeasState().Mode; }
+    model::TraceRecord& Cur() { return ws.CurWaveRec(); }
+
+    testing_mainwindow::BareWindowContext bare;
+    mainwindow::WindowContext& ctx = bare.Context;
+    model::Workspace& ws = bare.Ws;
+    testing_mainwindow::MeasurementCallLog log;
+    testing_mainwindow::RecordingWindowRoles window{log};
+    testing_mainwindow::RecordingItemSwitches items{log};
+    testing_mainwindow::RecordingMeasurementTopics topics{log};
+    mainwindow::MeasurementEngine engine{ctx, window, window, window};
+    mainwindow::MarkerResults markers{ctx, window};
+    mainwindow::MarkerResultPanel& panel = markers.BuildPanel(&bare.Area, &bare.Window);
+    mainwindow::ViewControls view{ctx, items};
+    mainwindow::EventTableControls table{ctx, topics, topics};
+};
+
+TEST_F(MeasurementTopicsTest, LossResultTexts) {
+    Show(0, Fiber());
+    ws.Units.DistUnit = 0;  // km
+    Cur().IOR = 1500000;
+    ws.Units.LevelResolution = 1;  // 0.001 dB
+    model::SetUnitFormat(ws);
+    Cur().MarkerMode = 2;
+    const std::int32_t km = 100000;  // positions in 1 km at IOR 1.5
+    struct Case {
+        const char* name;
+        std::int32_t distance, loss;
+        std::int16_t iorMode, torlState;
+        const char* lossText;
+        const char* perDistText;  // nullptr: NoValueText
+        std::int32_t word;
+        const char* torl;  // nullptr: NoValueText
+    } cases[] = {
+        {"1.5 dB over 1 km", km, 1500, 4, 1, "1.500", "1.500", 1500, " 30.000"},
+        {"bound TORL", km, 1500, 4, 2, "1.500", "1.500", 1500, "<30.000"},
+        {"no TORL", km, 1500, 4, 0, "1.500", "1.500", 1500, nullptr},
+        {"markers 0 apart", 0, 1500, 4, 1, "1.500", nullptr, kNoValue, " 30.000"},
+        {"loss missing", km, kNoValue, 4, 1, nullptr, nullptr, kNoValue, " 30.000"},
+        {"150 dB/km normal IOR", km / 100, 1500, 4, 1, "1.500", nullptr, 150000, " 30.000"},
+        {"150 dB/km extended IOR", km / 100, 1500, 0, 1, "1.500", "150.000", 150000, " 30.000"},
+        {"1000 dB/km", km / 1000, 1000, 0, 1, "1.000", nullptr, 1000000, " 30.000"},
+    };
+    const mainwindow::MarkerResultPanel& r = panel;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.Units.IorMode = c.iorMode;
+        model::SetUnitFormat(ws);
+        Cur().LossResult = {c.distance, c.loss, 0, c.torlState, {}, 30000};
+        markers.DispManualResult();
+        EXPECT_EQ(Trimmed(r.LossResultData[1]), c.lossText ? QString(c.lossText) : ws.Units.NoValueText.trimmed());
+        EXPECT_EQ(Trimmed(r.LossResultData[2]),
+                  c.perDistText ? QString(c.perDistText) : ws.Units.NoValueText.trimmed());
+        EXPECT_EQ(Cur().LossResult.LossPerDist, c.word);
+        EXPECT_EQ(r.TRLResultData->text(), c.torl ? QString(c.torl) : ws.Units.NoValueText);
+    }
+    EXPECT_TRUE(r.OptLoss2PA->isChecked() == (Cur().LossMethod != 0));
+    EXPECT_TRUE(log.Calls.isEmpty()) << log.Calls.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(MeasurementTopicsTest, SelectedMarkerLabelIsRedOnlyWhileMarking) {
+    Show(0, Fiber());
+    Cur().MarkerMode = 1;
+    Cur().CurMarker = 2;
+    const QColor red = QColor(Qt::red);
+    ws.Colors.MarkerLabelColor = 255;
+    Mode() = model::StepMarker;
+    markers.DispMarkerPosition();
+    EXPECT_EQ(panel.MarkPosition[2]->palette().color(QPalette::WindowText), red);
+    EXPECT_NE(panel.MarkPosition[1]->palette().color(QPalette::WindowText), red);
+    Mode() = model::StepEventTable;
+    markers.DispMarkerPosition();
+    EXPECT_NE(panel.MarkPosition[2]->palette().color(QPalette::WindowText), red);
+}
+
+TEST_F(MeasurementTopicsTest, NextAndPriorWalkTheMarkers) {
+    Show(0, Fiber());
+    Mode() = model::StepMarker;
+    Cur().MarkerMode = 1;
+    Cur().CurMarker = 1;                             // X1
+    const std::int16_t walk[] = {2, 0, 5, 3, 4, 1};  // X2, "*", V, X3, X4, X1
+    for (std::int16_t k : walk) {
+        table.Menu_NextEventMarker();
+        EXPECT_EQ(Cur().CurMarker, k);
+    }
+    for (int i = 4; i >= 0; --i) {
+        table.Menu_PriorEventMarker();
+        EXPECT_EQ(Cur().CurMarker, walk[i]);
+    }
+    table.Menu_PriorEventMarker();
+    EXPECT_EQ(Cur().CurMarker, 1);
+
+    Cur().MarkerMode = 2;
+    Cur().CurMarker = 0;
+    table.Menu_NextEventMarker();
+    EXPECT_EQ(Cur().CurMarker, 1);
+    table.Menu_PriorEventMarker();
+    EXPECT_EQ(Cur().CurMarker, 0);
+    // Each step shows the positions again, nothing else.
+    EXPECT_EQ(log.Calls, QStringList(14, QStringLiteral("DispMarkerPosition")));
+}
+
+TEST_F(MeasurementTopicsTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
+    Show(0, Fiber());
+    const std::int32_t original = Cur().ZeroOffset;
+    auto enter = [&](std::int16_t from) {
+        Mode() = from;
+        ws.PrevMeasMode = from;
+        engine.KeepZeroOffset(Cur().ZeroOffset);
+        Mode() = model::StepHorizontalOffset;
+        Cur().ZeroOffset += 5000;
+    };
+    enter(model::StepEventTable);
+    log.Calls.clear();
+    panel.CmdReturn->click();
+    EXPECT_EQ(Cur().ZeroOffset, original);
+    EXPECT_EQ(Mode(), model::StepEventTable);
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("DispSampling"), QStringLiteral("DispScreen")}));
+
+    enter(model::StepEventTable);
+    engine.Menu_Undo();
+    EXPECT_EQ(Cur().ZeroOffset, original) << "Undo restores the offset";
+    EXPECT_EQ(Mode(), model::StepHorizontalOffset) << "and stays";
+
+    enter(model::StepMixTable);
+    log.Calls.clear();
+    panel.CmdExecute->click();
+    EXPECT_EQ(Cur().ZeroOffset, original + 5000);
+    EXPECT_EQ(Mode(), model::StepEventTable) << "a changed offset from the mix table shows the event table";
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("DispSampling"), QStringLiteral("DispScreen"),
+                                      QStringLiteral("SetCaption")}));
+
+    // A report job's CurWave(0) of 1000 is never used as an index.
+    enter(model::StepEventTable);
+    ws.SelState.CurWave[0] = 1000;
+    ws.MeasState[0].Group = 1;
+    panel.CmdExecute->click();
+    EXPECT_EQ(Mode(), model::StepEventTable);
+}
+
+// The right button over the event table and the event zoom opens the event
+// popup (the middle button only over the table); neither popup opens while
+// the automation holds the menus; the waveform's popup answers 1; RST puts
+// every trace's vertical shift back to 0.
+TEST_F(MeasurementTopicsTest, PopupsAndReset) {
+    const QString popup = QStringLiteral("PopUp(%1)").arg(static_cast<int>(mainwindow::MenuArray::Popup));
+    const QString wave = QStringLiteral("PopUp(%1)").arg(static_cast<int>(mainwindow::MenuArray::WavePopup));
+    platform::FlexGrid* grid = ctx.Trace->Grids->EventTbl;
+    emit grid->MouseUp(Qt::RightButton, {}, {});
+    emit grid->MouseUp(Qt::LeftButton, {}, {});
+    EXPECT_EQ(log.Calls, QStringList{popup});
+    view.EventTbl_MouseUp(Qt::MiddleButton);
+    view.EventZoom_MouseUp(Qt::MiddleButton);
+    EXPECT_EQ(log.Calls, (QStringList{popup, popup})) << "middle button: event table only";
+    emit ctx.Trace->Grids->EventZoom->MouseUp(Qt::RightButton, {}, {});
+    EXPECT_EQ(log.Calls.size(), 3);
+
+    struct Held : mainwindow::MenuHold {
+        bool MenusHeld() const override { return true; }
+    };
+    log.Calls.clear();
+    ctx.Links.AutomationMenus = std::make_shared<Held>();
+    view.ShowPopupMenu();
+    view.ShowWavePopupMenu();
+    EXPECT_TRUE(log.Calls.isEmpty());
+    EXPECT_NE(ws.SelState.DlgReturnVal, 1);
+    ctx.Links.AutomationMenus = std::make_shared<mainwindow::MenuHold>();
+    view.ShowWavePopupMenu();
+    EXPECT_EQ(log.Calls, QStringList{wave});
+    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
+
+    Show(0, Fiber());
+    ws.MeasState[0].VOffset = 1500;
+    ws.MeasState[3].VOffset = -200;
+    ctx.Trace->ScaleShift->Cmdrst->click();
+    EXPECT_EQ(ws.MeasState[0].VOffset, 0);
+    EXPECT_EQ(ws.MeasState[3].VOffset, 0);
 }
 
 }  // namespace
