@@ -25,6 +25,8 @@
 #include "mainwindow/event_table_controls.h"
 #include "mainwindow/marker_results.h"
 #include "mainwindow/measurement_engine.h"
+#include "mainwindow/measurement_menu_commands.h"
+#include "mainwindow/measurement_mode_switch.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "mainwindow/tests/recording_measurement_roles.h"
 #include "mainwindow/view_controls.h"
@@ -324,90 +326,6 @@ TEST_F(MeasurementTest, EventTableRightClickAndEnter) {
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "Enter selects the row";
 }
 
-TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
-    testsupport::SynthSpec a = Fiber();
-    LoadSlot(0, a);
-    LoadSlot(1, a);
-    Show(1);
-    ws.WaveRec(0).AnalysisMode = 2;
-    ws.WaveRec(0).EventCount = 0;  // searched again since A was in marker mode
-    for (int i = 0; i < 8; ++i) ws.MeasState[static_cast<std::size_t>(i)].VOffset = 700;
-    links->OnShowSelectDlg = [this] {
-        ws.SelState.DispMode[0] = model::ModeBothEnds;
-        ws.SelState.WaveNoA = 0;
-        ws.SelState.WaveNoB = 1;
-        ws.SelState.DlgReturnVal = 1;
-    };
-    form->ModeSwitch().Menu_MeasMode();
-
-    const model::TraceRecord& both = ws.BothWaveRec();
-    EXPECT_EQ(model::ByteToStr(both.FileName), QStringLiteral("trace0.dat"));
-    EXPECT_EQ(both.FileKind, 1);
-    EXPECT_EQ(both.FiberEndPos, both.EndPos);
-    EXPECT_GT(ws.WaveRec(0).EventCount, 0);
-    EXPECT_EQ(ws.SelState.CurWave[1], 2);
-    EXPECT_EQ(ws.SelState.MeasStateNo, 0);
-    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
-    EXPECT_EQ(ws.MeasState[model::kMeasStateBoth].Mode, 0);
-    EXPECT_EQ(model::ByteToStr(Cur().FileName), QStringLiteral("trace0.sor")) << "trace A is the working copy";
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(ws.MeasState[static_cast<std::size_t>(i)].VOffset, 0);
-
-    // A cancelled dialog changes nothing.
-    links->OnShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
-    form->ModeSwitch().Menu_MeasMode();
-    EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
-}
-
-TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
-    LoadSlot(0, Fiber());
-    Show(0);
-    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->View.Events.EventDispOrder[1] + 1);
-    form->MeasCommands().Menu_SpliceReturnLoss();
-    EXPECT_EQ(Mode(), model::StepMarker);
-    EXPECT_EQ(Cur().MarkerMode, 1);
-    EXPECT_EQ(Cur().LossMethod, 0);
-    EXPECT_EQ(Cur().AnalysisMode, 2);
-    EXPECT_NE(Cur().SpliceResult.SpliceLoss, kNoValue);
-
-    form->MeasCommands().Menu_LossTORL();
-    EXPECT_EQ(Cur().MarkerMode, 2);
-    EXPECT_EQ(Cur().LossMethod, 1);
-    EXPECT_LT(Cur().Markers[1], Cur().Markers[0]);
-    EXPECT_NE(Cur().LossResult.Loss, kNoValue);
-
-    form->MeasCommands().ToggleLsa2Pa();
-    EXPECT_EQ(Cur().LossMethod, 0);
-
-    // Entered from Auto Zoom: the markers stored with the current event.
-    Cur().MarkerMode = 3;
-    Mode() = model::StepAutoZoom;
-    const model::EventEntry& e = Cur().Events[Cur().CurEvent - 1];
-    form->MeasCommands().Menu_SpliceReturnLoss();
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], e.Position[k]) << "marker " << k;
-}
-
-TEST_F(MeasurementTest, LeavingMultiFiberKeepsTheCurrentFiber) {
-    LoadSlot(0, Fiber());
-    Show(0);
-    model::StrToByte(QStringLiteral("fiber7.sor"), Cur().FileName);
-    ws.SelState.DispMode[0] = model::ModeMultiFiber;
-    ws.SelState.MeasStateNo = model::kMeasStateMultiFiber;
-    ws.MeasState[model::kMeasStateMultiFiber] = {model::StepEventTable, model::UpdateNone, 0, 0, 0};
-    ws.FiberNum = 1;
-    links->OnShowSelectDlg = [this] {
-        ws.SelState.DispMode[0] = model::ModeNormal;
-        ws.SelState.DlgReturnVal = 1;
-    };
-    form->ModeSwitch().Menu_MeasMode();
-    EXPECT_EQ(ws.SelState.WaveCount, 1);
-    EXPECT_EQ(ws.SelState.MeasStateNo, 0);
-    EXPECT_EQ(ws.MeasState[0].Loaded, -1);
-    EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QStringLiteral("fiber7.sor"));
-    EXPECT_EQ(model::ByteToStr(Cur().FileName), QStringLiteral("fiber7.sor"));
-    EXPECT_EQ(Cur().FixedEvents, 1);
-    EXPECT_EQ(ws.FiberCount(), 1);
-}
-
 // A public trace: Splice & Return Loss on its second event, "*" moved one
 // step and back as the spin buttons do, then Loss & TORL; compared with what
 // the file stores for that event.
@@ -469,6 +387,68 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     EXPECT_NEAR(orl.toDouble(), stored.ReturnLoss / 1000.0, 1.5) << orl.toStdString();
 }
 
+TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->View.Events.EventDispOrder[1] + 1);
+    form->MeasCommands().Menu_SpliceReturnLoss();
+    EXPECT_EQ(Mode(), model::StepMarker);
+    EXPECT_EQ(Cur().MarkerMode, 1);
+    EXPECT_EQ(Cur().LossMethod, 0);
+    EXPECT_EQ(Cur().AnalysisMode, 2);
+    EXPECT_NE(Cur().SpliceResult.SpliceLoss, kNoValue);
+
+    form->MeasCommands().Menu_LossTORL();
+    EXPECT_EQ(Cur().MarkerMode, 2);
+    EXPECT_EQ(Cur().LossMethod, 1);
+    EXPECT_LT(Cur().Markers[1], Cur().Markers[0]);
+    EXPECT_NE(Cur().LossResult.Loss, kNoValue);
+
+    form->MeasCommands().ToggleLsa2Pa();
+    EXPECT_EQ(Cur().LossMethod, 0);
+
+    // Entered from Auto Zoom: the markers stored with the current event.
+    Cur().MarkerMode = 3;
+    Mode() = model::StepAutoZoom;
+    const model::EventEntry& e = Cur().Events[Cur().CurEvent - 1];
+    form->MeasCommands().Menu_SpliceReturnLoss();
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], e.Position[k]) << "marker " << k;
+}
+
+TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
+    testsupport::SynthSpec a = Fiber();
+    LoadSlot(0, a);
+    LoadSlot(1, a);
+    Show(1);
+    ws.WaveRec(0).AnalysisMode = 2;
+    ws.WaveRec(0).EventCount = 0;  // searched again since A was in marker mode
+    for (int i = 0; i < 8; ++i) ws.MeasState[static_cast<std::size_t>(i)].VOffset = 700;
+    links->OnShowSelectDlg = [this] {
+        ws.SelState.DispMode[0] = model::ModeBothEnds;
+        ws.SelState.WaveNoA = 0;
+        ws.SelState.WaveNoB = 1;
+        ws.SelState.DlgReturnVal = 1;
+    };
+    form->ModeSwitch().Menu_MeasMode();
+
+    const model::TraceRecord& both = ws.BothWaveRec();
+    EXPECT_EQ(model::ByteToStr(both.FileName), QStringLiteral("trace0.dat"));
+    EXPECT_EQ(both.FileKind, 1);
+    EXPECT_EQ(both.FiberEndPos, both.EndPos);
+    EXPECT_GT(ws.WaveRec(0).EventCount, 0);
+    EXPECT_EQ(ws.SelState.CurWave[1], 2);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 0);
+    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
+    EXPECT_EQ(ws.MeasState[model::kMeasStateBoth].Mode, 0);
+    EXPECT_EQ(model::ByteToStr(Cur().FileName), QStringLiteral("trace0.sor")) << "trace A is the working copy";
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(ws.MeasState[static_cast<std::size_t>(i)].VOffset, 0);
+
+    // A cancelled dialog changes nothing.
+    links->OnShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
+    form->ModeSwitch().Menu_MeasMode();
+    EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
+}
+
 // ---- The measurement's topics over a bare window's context ----
 
 // The engine, the marker results, the event table's and the view controls
@@ -478,6 +458,8 @@ class MeasurementTopicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tracestore::d_ini_commem();
+        links->InstallInto(ctx.Links, links);
+        window.Run = &engine;
         markers.ConnectButtons(engine);
         view.ConnectControls();
         table.ConnectControls();
@@ -509,6 +491,9 @@ protected:
     mainwindow::MarkerResultPanel& panel = markers.BuildPanel(&bare.Area, &bare.Window);
     mainwindow::ViewControls view{ctx, items};
     mainwindow::EventTableControls table{ctx, topics, topics};
+    mainwindow::MeasurementMenuCommands commands{ctx, window, window, window};
+    mainwindow::MeasurementModeSwitch modeSwitch{ctx, window, window, window};
+    std::shared_ptr<testing_mainwindow::ScriptedLinks> links = std::make_shared<testing_mainwindow::ScriptedLinks>();
 };
 
 TEST_F(MeasurementTopicsTest, LossResultTexts) {
@@ -671,6 +656,59 @@ TEST_F(MeasurementTopicsTest, PopupsAndReset) {
     ctx.Trace->ScaleShift->Cmdrst->click();
     EXPECT_EQ(ws.MeasState[0].VOffset, 0);
     EXPECT_EQ(ws.MeasState[3].VOffset, 0);
+}
+
+TEST_F(MeasurementTopicsTest, LeavingMultiFiberKeepsTheCurrentFiber) {
+    Show(0, Fiber());
+    model::StrToByte(QStringLiteral("fiber7.sor"), Cur().FileName);
+    ws.SelState.DispMode[0] = model::ModeMultiFiber;
+    ws.SelState.MeasStateNo = model::kMeasStateMultiFiber;
+    ws.MeasState[model::kMeasStateMultiFiber] = {model::StepEventTable, model::UpdateNone, 0, 0, 0};
+    ws.FiberNum = 1;
+    links->OnShowSelectDlg = [this] {
+        ws.SelState.DispMode[0] = model::ModeNormal;
+        ws.SelState.DlgReturnVal = 1;
+    };
+    modeSwitch.Menu_MeasMode();
+    EXPECT_EQ(ws.SelState.WaveCount, 1);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 0);
+    EXPECT_EQ(ws.MeasState[0].Loaded, -1);
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QStringLiteral("fiber7.sor"));
+    EXPECT_EQ(model::ByteToStr(Cur().FileName), QStringLiteral("fiber7.sor"));
+    EXPECT_EQ(Cur().FixedEvents, 1);
+    EXPECT_EQ(ws.FiberCount(), 1);
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("AllWaveClear(1)"), QStringLiteral("InitGridLayout"),
+                                      QStringLiteral("SetScreenLayout"), QStringLiteral("Exec_Measurement"),
+                                      QStringLiteral("DispScreen"), QStringLiteral("WaveDisplay")}));
+}
+
+// Measurement Parameters: Cancel does nothing; OK with new parameters in
+// the fibre-end view shows them without a measurement; in the normal view
+// the measurement runs again with the both-ends recompute asked for.
+TEST_F(MeasurementTopicsTest, MeasurementParametersMeasureAgainOnlyWhereTheViewMeasures) {
+    Show(0, Fiber());
+    Mode() = model::StepEventTable;
+    links->OnShowMeasDlg = [this] { ws.SelState.DlgReturnVal = model::DlgCancelled; };
+    commands.Menu_MeasParameter();
+    EXPECT_TRUE(log.Calls.isEmpty());
+
+    links->OnShowMeasDlg = [this] {
+        ws.SelState.MeasParaFlag = 1;
+        ws.SelState.DlgReturnVal = model::DlgChanged;
+    };
+    ws.SelState.DispMode[1] = 1;
+    commands.Menu_MeasParameter();
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("RefreshEventWindows(2)"), QStringLiteral("DispParameter"),
+                                      QStringLiteral("DispScreen")}));
+
+    log.Calls.clear();
+    ws.SelState.DispMode[1] = 0;
+    commands.Menu_MeasParameter();
+    ASSERT_GE(log.Calls.size(), 2);
+    EXPECT_EQ(log.Calls.mid(0, 2),
+              (QStringList{QStringLiteral("RefreshEventWindows(2)"), QStringLiteral("Exec_Measurement")}));
+    EXPECT_EQ(ws.SelState.MeasParaFlag, 0) << "the measurement showed the new parameters";
+    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
 }
 
 }  // namespace

@@ -116,11 +116,9 @@ struct NoDiffWaveRedraw : view::DiffWaveRequest {
 struct BareWindowContext {
     explicit BareWindowContext(mainwindow::MainLinks links = mainwindow::MainLinks())
         : Context(Window, Ws, Settings, Look, std::move(links)) {
-        const view::TraceViewBindings bindings{Ws,          Settings.IniData,
-                                               Look,        Settings.CursorMode,
-                                               Context.State.MouseBusy(), eventSort_,
-                                               noDiffWave_, scaleMenu_,
-                                               Window};
+        const view::TraceViewBindings bindings{
+            Ws,          Settings.IniData, Look,  Settings.CursorMode, Context.State.MouseBusy(), eventSort_,
+            noDiffWave_, scaleMenu_,       Window};
         Context.Trace = new view::TraceView(bindings, &Area, &Window);
     }
     ~BareWindowContext() { delete Context.Trace; }
