@@ -711,4 +711,35 @@ TEST_F(MeasurementTopicsTest, MeasurementParametersMeasureAgainOnlyWhereTheViewM
     EXPECT_EQ(ws.SelState.BothExecRequest, 0);
 }
 
+// A new event list tells the floating windows: the event windows, and the
+// landmark window while it is shown, which closes with no landmark left.
+TEST_F(MeasurementTopicsTest, ANewEventListRefreshesTheEventAndLandmarkWindows) {
+    Show(0, Fiber());
+    Mode() = model::StepEventTable;
+    QWidget landmarkWin;
+    landmarkWin.show();
+    ctx.FloatWins[ui::kLMinfo] = {&landmarkWin, 1};
+    struct Case {
+        std::int32_t landmarks;
+        QStringList calls;
+        std::int16_t shown;
+    } cases[] = {
+        {3,
+         {QStringLiteral("RefreshEventWindows(1)"), QStringLiteral("RefreshLandmarkWindows(3)"),
+          QStringLiteral("DispScreen")},
+         1},
+        {0, {QStringLiteral("RefreshEventWindows(1)"), QStringLiteral("DispScreen")}, 0},
+    };
+    for (const Case& c : cases) {
+        log.Calls.clear();
+        Cur().LandmarkCount = c.landmarks;
+        ws.CurMeasState().Update = model::UpdateRedisplay;
+        engine.Exec_Measurement();
+        EXPECT_EQ(log.Calls, c.calls) << c.landmarks;
+        EXPECT_EQ(ctx.FloatWins[ui::kLMinfo].ShownFlag, c.shown) << c.landmarks;
+    }
+    EXPECT_FALSE(landmarkWin.isVisible());
+    EXPECT_EQ(ws.CurMeasState().Update, model::UpdateNone);
+}
+
 }  // namespace
