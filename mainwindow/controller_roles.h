@@ -38,16 +38,29 @@ public:
     }
 };
 
-// The measurement's roles, each for one kind of caller (the measurement
-// controller does them all, through MeasurementCommands, until its topics
-// stand apart).
+// The measurement's roles, each for one kind of caller.
 // The analysis of the state in effect on the current trace with its
-// refresh; Execute finishing or repeating that state.
+// refresh; Execute finishing or repeating that state; the zero offset kept
+// when Horizontal Offset is entered, which Execute compares with and Return
+// and Undo go back to.
 class MeasurementRun {
 public:
     virtual ~MeasurementRun() = default;
     virtual void Exec_Measurement() = 0;
     virtual void CmdExecute_Click() = 0;
+    virtual void KeepZeroOffset(std::int32_t offset) = 0;
+};
+
+// The buttons under the marker results: Execute, Return (gives the state
+// up), and Next and Prior (the event after or before the current one in the
+// shown order, measured).
+class MeasurementButtons {
+public:
+    virtual ~MeasurementButtons() = default;
+    virtual void CmdExecute_Click() = 0;
+    virtual void CmdReturn_Click() = 0;
+    virtual void CmdNext_Click() = 0;
+    virtual void CmdPrior_Click() = 0;
 };
 
 // The marker position and the masked marker results.
@@ -68,8 +81,8 @@ public:
     virtual void ShowWavePopupMenu() = 0;
 };
 
-// The measurement dialogs the result tabs and labels open, the LSA/2PA
-// switch, and the zero offset Return and Undo go back to.
+// The measurement dialogs the result tabs and labels open, and the LSA/2PA
+// switch.
 class MeasurementDialogCommands {
 public:
     virtual ~MeasurementDialogCommands() = default;
@@ -77,13 +90,39 @@ public:
     virtual void Menu_SpliceReturnLoss() = 0;
     virtual void Menu_LossTORL() = 0;
     virtual void Menu_MeasParameter() = 0;
-    virtual void KeepZeroOffset(std::int32_t offset) = 0;
 };
 
 class MeasurementCommands : public MeasurementRun,
                             public MarkerReadouts,
                             public ViewCommands,
                             public MeasurementDialogCommands {};
+
+// MeasurementCommands over the topics that do them, for callers given all
+// of them at once.
+class MeasurementCommandSet final : public MeasurementCommands {
+public:
+    MeasurementCommandSet(MeasurementRun& run, MarkerReadouts& markers, ViewCommands& view,
+                          MeasurementDialogCommands& dialogs)
+        : run_(run), markers_(markers), view_(view), dialogs_(dialogs) {}
+    void Exec_Measurement() override { run_.Exec_Measurement(); }
+    void CmdExecute_Click() override { run_.CmdExecute_Click(); }
+    void KeepZeroOffset(std::int32_t offset) override { run_.KeepZeroOffset(offset); }
+    void DispMarkerPosition() override { markers_.DispMarkerPosition(); }
+    void DispManualResultMask() override { markers_.DispManualResultMask(); }
+    void FullViewCommand() override { view_.FullViewCommand(); }
+    void ShowPopupMenu() override { view_.ShowPopupMenu(); }
+    void ShowWavePopupMenu() override { view_.ShowWavePopupMenu(); }
+    void ToggleLsa2Pa() override { dialogs_.ToggleLsa2Pa(); }
+    void Menu_SpliceReturnLoss() override { dialogs_.Menu_SpliceReturnLoss(); }
+    void Menu_LossTORL() override { dialogs_.Menu_LossTORL(); }
+    void Menu_MeasParameter() override { dialogs_.Menu_MeasParameter(); }
+
+private:
+    MeasurementRun& run_;
+    MarkerReadouts& markers_;
+    ViewCommands& view_;
+    MeasurementDialogCommands& dialogs_;
+};
 
 // The menu items as other topics switch them: the menu bar owns the items
 // and alone reaches them; an index outside its array changes nothing and

@@ -69,7 +69,13 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       opening_(parts_, *this, *this, *this),
       saving_(parts_),
       closing_(parts_, *this, *this),
-      meas_(parts_, *this, *this),
+      measEngine_(parts_, *this, *this, *this),
+      markerResults_(parts_, *this),
+      viewControls_(parts_, parts_.MenuItems),
+      eventTable_(parts_, measEngine_, markerResults_),
+      measCommands_(parts_, *this, *this, *this),
+      modeSwitch_(parts_, *this, *this, *this),
+      meas_(measEngine_, markerResults_, viewControls_, measCommands_),
       menus_(parts_, parts_.MenuItems, *this, *this),
       windowCommands_(parts_, *this, parts_.MenuItems, *this),
       dialogCommands_(parts_, *this, *this, *this),
@@ -112,9 +118,14 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     opening_.RegisterMenuRoutines(menus_);
     saving_.RegisterMenuRoutines(menus_);
     closing_.RegisterMenuRoutines(menus_, *parts_.FrmTab);
-    meas_.RegisterMenuRoutines(menus_);
+    measEngine_.RegisterMenuRoutines(menus_);
+    eventTable_.RegisterMenuRoutines(menus_);
+    measCommands_.RegisterMenuRoutines(menus_);
+    modeSwitch_.RegisterMenuRoutines(menus_);
     pointer_.RegisterMenuRoutines(menus_);
-    meas_.ConnectMeasurementControls();
+    markerResults_.ConnectButtons(measEngine_);
+    viewControls_.ConnectControls();
+    eventTable_.ConnectControls();
     pointer_.ConnectPointerControls();
     menuBar()->setFont(QApplication::font());
     resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
@@ -306,7 +317,7 @@ void MainForm::Activate() {
     if (minimizedFlag_ == -1) return;
     if (menus_.ActiveFrontFlag() == -1) ui::ChildWinTopMost(parts_.FloatWins);
     if (parts_.FloatWins[ui::kEventWin].ShownFlag == 1 && parts_.Links.AnalysisDialogs->EventWinClickPending()) {
-        meas_.EventTbl_Click();
+        eventTable_.EventTbl_Click();
         parts_.Links.AnalysisDialogs->ClearEventWinClick();
     }
 }

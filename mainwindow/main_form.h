@@ -26,7 +26,6 @@
 #include "mainwindow/dispersion_layout_host_over_window.h"
 #include "mainwindow/dispersion_view_host_over_trace.h"
 #include "mainwindow/floating_window_host_over_view.h"
-#include "mainwindow/measurement_controller.h"
 #include "mainwindow/multi_fiber_view_over_trace.h"
 #include "mainwindow/analysis_step_commands.h"
 #include "mainwindow/batch_commands.h"
@@ -40,6 +39,12 @@
 #include "mainwindow/trace_output_host_over_saving.h"
 #include "mainwindow/trace_saving.h"
 #include "mainwindow/window_picture_over_controls.h"
+#include "mainwindow/event_table_controls.h"
+#include "mainwindow/marker_results.h"
+#include "mainwindow/measurement_engine.h"
+#include "mainwindow/measurement_menu_commands.h"
+#include "mainwindow/measurement_mode_switch.h"
+#include "mainwindow/view_controls.h"
 #include "mainwindow/window_display.h"
 #include "mainwindow/window_parts.h"
 #include "ui/panel_builder.h"
@@ -118,13 +123,18 @@ public:
     TraceOpening& Opening() { return opening_; }
     TraceSaving& Saving() { return saving_; }
     TraceClosing& Closing() { return closing_; }
-    MeasurementController& Meas() { return meas_; }
     MenuBar& Menus() { return menus_; }
     WindowCommands& WindowCmds() { return windowCommands_; }
     DialogCommands& DialogCmds() { return dialogCommands_; }
     AnalysisStepCommands& StepCmds() { return stepCommands_; }
     PrintCommands& Printing() { return printCommands_; }
     BatchCommands& Batch() { return batchCommands_; }
+    MeasurementEngine& Measurement() { return measEngine_; }
+    MarkerResults& Markers() { return markerResults_; }
+    EventTableControls& EventTable() { return eventTable_; }
+    ViewControls& ViewButtons() { return viewControls_; }
+    MeasurementMenuCommands& MeasCommands() { return measCommands_; }
+    MeasurementModeSwitch& ModeSwitch() { return modeSwitch_; }
     PointerController& Pointer() { return pointer_; }
     // The roles the window's parts play for the subsystems.
     DialogHost& Dialogs() { return dialogHost_; }
@@ -192,8 +202,8 @@ public:
     int FileOpen(const QString& path, int slot) { return opening_.FileOpen(path, slot); }
     // The display role's routines the controllers do, and those the hosts
     // and the trace files run through the window.
-    void Exec_Measurement() override { meas_.Exec_Measurement(); }
-    void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
+    void Exec_Measurement() override { measEngine_.Exec_Measurement(); }
+    void ShowPopupMenu() override { viewControls_.ShowPopupMenu(); }
     void SetMenuState() override { menus_.SetMenuState(); }
     void FullViewCommand() override { meas_.FullViewCommand(); }
     void ToggleLsa2Pa() override { meas_.ToggleLsa2Pa(); }
@@ -301,8 +311,15 @@ private:
     TraceSaving saving_;
     TraceClosing closing_;
     // The measurement engine, the marker results, the view and event-table
-    // controls and the measurement commands.
-    MeasurementController meas_;
+    // controls, the measurement commands and the measurement mode; meas_
+    // stands for them all to the parts given every measurement role.
+    MeasurementEngine measEngine_;
+    MarkerResults markerResults_;
+    ViewControls viewControls_;
+    EventTableControls eventTable_;
+    MeasurementMenuCommands measCommands_;
+    MeasurementModeSwitch modeSwitch_;
+    MeasurementCommandSet meas_;
     // The menus: their tree, captions, states and router, and the commands
     // they run.
     MenuBar menus_;

@@ -76,7 +76,7 @@ void MainForm::BuildControls() {
     // which is built with the view after it and covers it.
     parts_.MarkerMoves = new MarkerMovePanel(form, this);
     BuildTraceView(form);
-    parts_.MarkerResults = new MarkerResultPanel(form, this);
+    parts_.MarkerResults = &markerResults_.BuildPanel(form, this);
     BuildMultiFiberPanels(form);
     BuildDispersionPanels(form);
 }
@@ -287,7 +287,7 @@ void MainForm::ConnectTraceView() {
     connect(parts_.Trace, &TraceView::DrawFiberEndMarkers, this, &MainForm::DrawFiberEndMarkers);
     connect(parts_.Trace, &TraceView::EventWinRefresh, this, &MainForm::EventWinRefresh);
     connect(parts_.Trace, &TraceView::PriorNextStateChanged, this, [this] { SetPriorNextState(); });
-    connect(parts_.Trace, &TraceView::MarkerPositionChanged, this, [this] { meas_.DispMarkerPosition(); });
+    connect(parts_.Trace, &TraceView::MarkerPositionChanged, this, [this] { markerResults_.DispMarkerPosition(); });
     connect(parts_.Trace, &TraceView::EventCommentChanged, this, [this] { DispEventComment(); });
     connect(parts_.Trace, &TraceView::ButtonTabStopChanged, this, [this] { SetButtonTabStop(); });
 }

@@ -228,16 +228,16 @@ void MainForm::DispResult() {
     const bool multiFiber = sel.DispMode[0] == model::ModeMultiFiber;
     auto manualResult = [this, &ev] {
         if (ev.MarkerOutFlag[0] == 1)
-            meas_.DispManualResultMask();
+            markerResults_.DispManualResultMask();
         else
-            meas_.DispManualResult();
+            markerResults_.DispManualResult();
     };
 
     switch (parts_.Ws.CurMeasState().Mode) {
     case model::StepEventTable:
     case model::StepMixTable: {
         DispAutoResult();
-        meas_.DispMarkerPosition();
+        markerResults_.DispMarkerPosition();
         const bool mix = parts_.Ws.CurMeasState().Mode == model::StepMixTable;
         const int rows = mix ? ev.MixDispCount : ev.EventDispRange[1];
         if (rows > 0) {
@@ -258,9 +258,9 @@ void MainForm::DispResult() {
         break;
     }
     case model::StepMarker:
-        meas_.DispMarkerPosition();
+        markerResults_.DispMarkerPosition();
         if (multiFiber) {
-            meas_.DispManualResult100();
+            markerResults_.DispManualResult100();
         } else {
             manualResult();
         }
@@ -268,10 +268,10 @@ void MainForm::DispResult() {
     case model::StepAutoZoom:
         DispAutoResult();
         parts_.Trace->DispZoomResult();
-        meas_.DispMarkerPosition();
+        markerResults_.DispMarkerPosition();
         break;
     case model::StepEditEvents:
-        meas_.DispMarkerPosition();
+        markerResults_.DispMarkerPosition();
         manualResult();
         break;
     case model::StepHorizontalOffset:

@@ -62,7 +62,7 @@ TEST_F(DifferenceWindowTest, TwoTracesOpenTheWindowWhichFollowsTheCursorAndClose
     const std::int32_t before = w->Cursor.Pos;
 
     // The next event of the main window moves the window's cursor along.
-    form->Meas().Menu_NextEventMarker();
+    form->EventTable().Menu_NextEventMarker();
     EXPECT_EQ(w->Cursor.Pos, cur.Events[cur.CurEvent - 1].Position[0]);
     EXPECT_NE(w->Cursor.Pos, before);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);
@@ -111,7 +111,7 @@ TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesThe
         });
         mode->CmdOk->click();
     });
-    form->Meas().Menu_MeasMode();
+    form->ModeSwitch().Menu_MeasMode();
     EXPECT_TRUE(asked);
     EXPECT_EQ(ws->SelState.DispMode[0], model::ModeBothEnds);
     EXPECT_EQ(ws->SelState.WaveNoA, 2);

@@ -197,8 +197,8 @@ TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
     dialogs::FullWave* w = Full();
     ASSERT_NE(w, nullptr);
     const int whole = w->DispReg->width();
-    form->Meas().CmdHin_Click();
-    form->Meas().CmdHin_Click();
+    form->ViewButtons().CmdHin_Click();
+    form->ViewButtons().CmdHin_Click();
     const QRect zoomed = w->DispReg->geometry();
     EXPECT_LT(zoomed.width(), whole);
 

@@ -189,7 +189,7 @@ TEST_F(MultiFiberPrint, EventTableViewPrintsTheLimitsAndTheFibresOutside) {
 }
 
 TEST_F(MultiFiberPrint, LossViewPrintsEveryFibreWithItsMark) {
-    form->Meas().Menu_LossTORL();
+    form->MeasCommands().Menu_LossTORL();
     model::TraceRecord& cur = ws->CurWaveRec();
     cur.Markers[1] = testsupport::KmToPosition(1.0, Fibre(0).ior);
     cur.Markers[0] = testsupport::KmToPosition(8.0, Fibre(0).ior);

@@ -80,7 +80,7 @@ TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
     // The trace's stored return-loss threshold lies outside 20 to 60 dB: it
     // is shown at 60 dB, so a new index alone is accepted.
     Answer([](QDialog& d) { SetText(d, "IORText", "1.6"); });
-    form->Meas().Menu_MeasParameter();
+    form->MeasCommands().Menu_MeasParameter();
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ws.CurWaveRec().IOR, 1600000);
     EXPECT_EQ(ws.WaveRec(0).IOR, 1600000);
@@ -130,7 +130,7 @@ TEST_F(DialogCommandsTest, UnsetThresholdsStayAsTheyWereAfterANewIndex) {
                         << box;
             SetText(d, "IORText", "1.6");
         });
-        form->Meas().Menu_MeasParameter();
+        form->MeasCommands().Menu_MeasParameter();
         EXPECT_TRUE(boxes.Shown().empty());
         const model::TraceRecord& after = ws.CurWaveRec();
         EXPECT_EQ(after.IOR, 1600000);
@@ -146,14 +146,14 @@ TEST_F(DialogCommandsTest, UnsetThresholdsStayAsTheyWereAfterANewIndex) {
 }
 
 TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
-    form->Meas().Menu_SpliceReturnLoss();
+    form->MeasCommands().Menu_SpliceReturnLoss();
     ws.CurWaveRec().CurMarker = 0;
     Answer([](QDialog& d) { SetText(d, "MarkText", "2.5"); });
-    form->Meas().Menu_MarkerPosition();
+    form->MeasCommands().Menu_MarkerPosition();
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().Markers[0]), 2.5, 0.01);
 
     const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
-    form->Meas().CmdHin_Click();  // zoomed in, the view can be shifted
+    form->ViewButtons().CmdHin_Click();  // zoomed in, the view can be shifted
     ASSERT_NE(s.MinDistStart, s.MaxDistStart);
     Answer([](QDialog& d) { SetText(d, "HoriShift", "1"); });
     form->DialogCmds().Menu_Shift();

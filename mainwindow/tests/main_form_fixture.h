@@ -112,6 +112,20 @@ protected:
     }};
 };
 
+// A synthetic trace in slot `slot`, shown, named traceN.sor and searched as
+// an opened file is, and counted as loaded.
+inline void AddSearchedTrace(model::Workspace& ws, int slot, const testsupport::SynthSpec& spec) {
+    model::TraceSlot& t = ws.Wave(slot);
+    testsupport::BuildSyntheticTrace(spec, t);
+    t.Rec.DispOn = 1;
+    t.Rec.FileKind = 2;
+    model::StrToByte(QStringLiteral("trace%1.sor").arg(slot), t.Rec.FileName);
+    analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
+    analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
+    ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
+    ++ws.SelState.WaveCount;
+}
+
 // The main window made and loaded before each test.
 class MainFormFixture : public MainFormEnv {
 protected:
@@ -125,18 +139,8 @@ protected:
     // What a fixture adds once the window is loaded.
     virtual void Started() {}
 
-    // A synthetic trace in slot `slot`, shown, named traceN.sor and searched
-    // as an opened file is, and counted as loaded.
     void AddSearchedTrace(int slot, const testsupport::SynthSpec& spec) {
-        model::TraceSlot& t = ws.Wave(slot);
-        testsupport::BuildSyntheticTrace(spec, t);
-        t.Rec.DispOn = 1;
-        t.Rec.FileKind = 2;
-        model::StrToByte(QStringLiteral("trace%1.sor").arg(slot), t.Rec.FileName);
-        analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
-        analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
-        ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
-        ++ws.SelState.WaveCount;
+        testing_mainwindow::AddSearchedTrace(ws, slot, spec);
     }
 };
 

@@ -185,7 +185,7 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);
     form->Parts().State.SetDispChangeMask(1);
-    form->Meas().DispManualResult100();
+    form->Markers().DispManualResult100();
     EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, hi);
     EXPECT_EQ(ws.WaveRec(2).LossResult.LossPerDist, lo);
 }
@@ -241,7 +241,7 @@ TEST_F(MultiFiberWindow, SplicesOverTheirLimitAreListedAndAClickShowsFibreAndEve
 }
 
 TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
-    form->Meas().Menu_LossTORL();
+    form->MeasCommands().Menu_LossTORL();
     ASSERT_EQ(ws.CurWaveRec().MarkerMode, 2);
     // The loss from 1 km to 8 km: fibre kLossy's is 0.5 dB above the others'.
     model::TraceRecord& cur = ws.CurWaveRec();
@@ -281,7 +281,7 @@ TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
     EXPECT_EQ(panel.ErrorFile->currentIndex(), 0);
 
     // Splice & Return Loss judges the splice loss: the text follows.
-    form->Meas().Menu_SpliceReturnLoss();
+    form->MeasCommands().Menu_SpliceReturnLoss();
     EXPECT_EQ(panels->Fibers().LimitItem, 2);
     EXPECT_TRUE(panel.limit[1]->text().contains(QStringLiteral("S.Loss")));
 }

@@ -952,7 +952,7 @@ TEST_F(OpenSaveTest, FiberEndSpinMovesTheCurrentMembersLineAndDistance) {
     Open({{0, sample}});
     ASSERT_EQ(ws.SelState.DispMode[1], 1);
     // The set opens at its stored zoom; the whole trace shows every fibre end.
-    form->Meas().CmdFullView_Click();
+    form->ViewButtons().CmdFullView_Click();
     const int cur = ws.SelState.CurWave[0];
     const std::int32_t before = ws.CurWaveRec().Markers[0];
     QWidget* line = form->Parts().Trace->MarkerLine[static_cast<std::size_t>(cur)];

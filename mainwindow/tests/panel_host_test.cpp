@@ -53,7 +53,7 @@ TEST_F(MainFormHostsTest, MultiFiberHostsFollowTheirPanels) {
     EXPECT_EQ(loss->parentWidget(), hosts.LossResult);
     EXPECT_EQ(loss->size(), hosts.LossResult->size());
 
-    form->Meas().DispManualResult100();
+    form->Markers().DispManualResult100();
     EXPECT_FALSE(hosts.LossResult->isHidden());
     EXPECT_TRUE(hosts.Results->isHidden());
     loss->hide();

@@ -81,7 +81,7 @@ protected:
     void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {
         std::int32_t* m = Cur().Markers;
         m[1] = PosAt(x1), m[2] = PosAt(x2), m[0] = PosAt(star), m[5] = PosAt(v), m[3] = PosAt(x3), m[4] = PosAt(x4);
-        form->Meas().DispMarkerPosition();
+        form->Markers().DispMarkerPosition();
     }
 
     std::vector<QMenu*> popups;
@@ -90,7 +90,7 @@ protected:
 TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     LoadSlot(0);
     Show(0);
-    form->Meas().Menu_SpliceReturnLoss();
+    form->MeasCommands().Menu_SpliceReturnLoss();
     ASSERT_EQ(Mode(), model::StepMarker);
     ASSERT_EQ(form->Parts().Trace->Wave->cursor().shape(), Qt::CrossCursor);
     st.CursorMode = 1;  // every marker line shown
@@ -109,7 +109,7 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     };
     for (const auto& c : cases) {
         Cur().CurMarker = 0;
-        form->Meas().DispMarkerPosition();
+        form->Markers().DispMarkerPosition();
         // The right button picks as well, without starting a drag.
         Press(form->Parts().Trace->Wave, QPoint(c.clickX, y), Qt::RightButton);
         EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
@@ -117,7 +117,7 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     }
     // With Shift held nothing happens, not even the readout.
     Cur().CurMarker = 0;
-    form->Meas().DispMarkerPosition();
+    form->Markers().DispMarkerPosition();
     form->Parts().Trace->NowPos->setText(QStringLiteral("before"));
     Press(form->Parts().Trace->Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
     Move(form->Parts().Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
@@ -130,7 +130,7 @@ TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
 TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     LoadSlot(0);
     Show(0);
-    form->Meas().Menu_SpliceReturnLoss();
+    form->MeasCommands().Menu_SpliceReturnLoss();
     Cur().CurMarker = 0;
     PlaceMarkers(100, 140, 180, 240, 280, 320);
     const std::int32_t before = Cur().Markers[0];
@@ -153,7 +153,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     Cur().ZeroOffset = 1234;
     form->StepCmds().Menu_HorizontalOffset();
     ASSERT_EQ(Mode(), model::StepHorizontalOffset);
-    EXPECT_EQ(form->Meas().SavedZeroOffset, 1234);
+    EXPECT_EQ(form->Measurement().SavedZeroOffset(), 1234);
     form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
     const int y = form->Parts().Trace->Wave->height() / 2;
     const int w = form->Parts().Trace->Wave->width();
@@ -172,7 +172,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     Release(form->Parts().Trace->Wave, QPoint(w + 500, y));  // outside: stays where the move put it
     EXPECT_EQ(Cur().ZeroOffset, kept);
     // Return brings the zero offset back.
-    form->Meas().Menu_Return();
+    form->Measurement().Menu_Return();
     EXPECT_EQ(Cur().ZeroOffset, 1234);
 }
 
@@ -232,7 +232,7 @@ TEST_F(PointerTest, SpinsStepAndStopAtTheirLimits) {
 TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     LoadSlot(0);
     Show(0);
-    form->Meas().Menu_SpliceReturnLoss();
+    form->MeasCommands().Menu_SpliceReturnLoss();
     Cur().CurMarker = 0;
     const double snap = form->Parts().Trace->View.Scales.ScaleState.SnapDist;
     const std::int32_t base = Cur().Markers[0];

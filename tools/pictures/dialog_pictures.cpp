@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
             SetText(d, "IORText", "1.5");
             if (auto* calc = d.findChild<QPushButton*>(QStringLiteral("CmdCalc"))) calc->click();
         },
-        [&] { form->Meas().Menu_MeasParameter(); });
+        [&] { form->MeasCommands().Menu_MeasParameter(); });
     printBoxes();
     if (ws.CurWaveRec().IOR != 1500000) {
         // Stored thresholds outside their ranges are refused: type them inside.
@@ -169,24 +169,24 @@ int main(int argc, char** argv) {
                 SetText(d, "SlossText", "0.05");
                 SetText(d, "RlossText", "40");
             },
-            [&] { form->Meas().Menu_MeasParameter(); });
+            [&] { form->MeasCommands().Menu_MeasParameter(); });
         printBoxes();
     }
     SaveWidget(*form, "2_after_ior");
     PrintEvents("IOR 1.5", *form);
     std::printf("IOR %d\n", ws.CurWaveRec().IOR);
 
-    form->Meas().Menu_SpliceReturnLoss();
+    form->MeasCommands().Menu_SpliceReturnLoss();
     ws.CurWaveRec().CurMarker = 0;
     Answer(
         "3_marker_dialog", [](QDialog& d) { SetText(d, "MarkText", "2.5"); },
-        [&] { form->Meas().Menu_MarkerPosition(); });
+        [&] { form->MeasCommands().Menu_MarkerPosition(); });
     printBoxes();
     SaveWidget(*form, "4_after_marker");
     std::printf("marker * at %.5f km (position %d)\n", model::PosToDist(ws, 2, ws.CurWaveRec().Markers[0]),
                 ws.CurWaveRec().Markers[0]);
 
-    form->Meas().CmdHin_Click();  // zoomed in, so that the view can be shifted
+    form->ViewButtons().CmdHin_Click();  // zoomed in, so that the view can be shifted
     Answer(
         "5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); }, [&] { form->DialogCmds().Menu_Shift(); });
     printBoxes();

@@ -187,7 +187,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
     };
 
     // Loss & TORL over the whole fibre: X1 at 0.5 km, "*" at 11 km.
-    form.Meas().Menu_LossTORL();
+    form.MeasCommands().Menu_LossTORL();
     model::TraceRecord& cur = ws.CurWaveRec();
     cur.Markers[1] = testsupport::KmToPosition(0.5, SetFibre(0).ior);
     cur.Markers[0] = testsupport::KmToPosition(11.0, SetFibre(0).ior);
@@ -279,8 +279,8 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
             ok = SavePicture(*full, out, QLatin1String(scene) + QLatin1String("_window"), lang) && ok;
         };
         saveFull("full_wave");
-        form->Meas().CmdHin_Click();
-        form->Meas().CmdHin_Click();
+        form->ViewButtons().CmdHin_Click();
+        form->ViewButtons().CmdHin_Click();
         saveFull("full_wave_zoomed");
         auto mouse = [&](QEvent::Type type, QPoint at) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -357,7 +357,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         }
         grabOf(diff(), "diff_wave_out_window");
         // The cursor on the next event.
-        form->Meas().Menu_NextEventMarker();
+        form->EventTable().Menu_NextEventMarker();
         grabOf(diff(), "diff_wave_next_event_window");
         pick->CmdCancel->click();
     } else {
@@ -382,7 +382,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         });
         mode->CmdOk->click();
     });
-    form->Meas().Menu_MeasMode();
+    form->ModeSwitch().Menu_MeasMode();
     save("both_ends");
 
     // The multi-fibre mode, as its open command runs after the window's OK.

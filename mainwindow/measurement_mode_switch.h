@@ -1,0 +1,32 @@
+// The measurement mode switch of the main window.
+#pragma once
+
+#include "mainwindow/controller_roles.h"
+
+namespace mainwindow {
+
+struct WindowContext;
+class TraceDisplay;
+class TraceRefreshes;
+class TraceTabStates;
+
+// Measurement Mode: the dialog (or, under the automation, its OK alone) and
+// the move between the normal, both-ends and multi-fibre modes: the traces,
+// slots and states each mode works on, the layout and the trace tabs.
+class MeasurementModeSwitch {
+public:
+    MeasurementModeSwitch(WindowContext& context, TraceDisplay& display, TraceRefreshes& traces, TraceTabStates& tabs)
+        : ctx_(context), display_(display), traces_(traces), tabs_(tabs) {}
+
+    void Menu_MeasMode();
+    // Enters Measurement Mode in the menus' table.
+    void RegisterMenuRoutines(MenuRoutineTable& menus);
+
+private:
+    WindowContext& ctx_;
+    TraceDisplay& display_;
+    TraceRefreshes& traces_;
+    TraceTabStates& tabs_;
+};
+
+}  // namespace mainwindow

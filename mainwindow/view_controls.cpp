@@ -1,0 +1,86 @@
+// The main window's view controls: the zoom, full-view and "RST" buttons and
+// the two popup menus.
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include "model/workspace.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
+#include "mainwindow/view_controls.h"
+#include "mainwindow/window_context.h"
+#include "view/trace_view.h"
+#include "platform/widgets/flex_grid.h"
+
+namespace mainwindow {
+
+void ViewControls::ConnectControls() {
+    const view::ScaleShiftPanel& scale = *ctx_.Trace->ScaleShift;
+    const view::EventGridsPanel& grids = *ctx_.Trace->Grids;
+    QObject::connect(scale.CmdHin, &QPushButton::clicked, &ctx_.Window, [this] { CmdHin_Click(); });
+    QObject::connect(scale.CmdHout, &QPushButton::clicked, &ctx_.Window, [this] { CmdHout_Click(); });
+    QObject::connect(scale.CmdVin, &QPushButton::clicked, &ctx_.Window, [this] { CmdVin_Click(); });
+    QObject::connect(scale.CmdVout, &QPushButton::clicked, &ctx_.Window, [this] { CmdVout_Click(); });
+    QObject::connect(scale.CmdFullView, &QPushButton::clicked, &ctx_.Window, [this] { CmdFullView_Click(); });
+    QObject::connect(scale.Cmdrst, &QPushButton::clicked, &ctx_.Window, [this] { Cmdrst_Click(); });
+    QObject::connect(grids.EventTbl, &platform::FlexGrid::MouseUp, &ctx_.Window,
+                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventTbl_MouseUp(b); });
+    QObject::connect(grids.EventZoom, &platform::FlexGrid::MouseUp, &ctx_.Window,
+                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventZoom_MouseUp(b); });
+}
+
+void ViewControls::CmdHin_Click() {
+    if (ctx_.Window.isEnabled()) view::HZoom(ctx_.Ws, ctx_.Trace->View, 1);
+}
+
+void ViewControls::CmdHout_Click() {
+    if (ctx_.Window.isEnabled()) view::HZoom(ctx_.Ws, ctx_.Trace->View, -1);
+}
+
+void ViewControls::CmdVin_Click() {
+    if (ctx_.Window.isEnabled()) view::VZoom(ctx_.Ws, ctx_.Trace->View, 1);
+}
+
+void ViewControls::CmdVout_Click() {
+    if (ctx_.Window.isEnabled()) view::VZoom(ctx_.Ws, ctx_.Trace->View, -1);
+}
+
+void ViewControls::CmdFullView_Click() {
+    if (ctx_.Window.isEnabled()) FullViewCommand();
+}
+
+void ViewControls::FullViewCommand() {
+    view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
+    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->RefreshWave(0);
+}
+
+void ViewControls::Cmdrst_Click() {
+    if (ctx_.Ws.SelState.WaveCount == 0) return;
+    for (int i = 0; i < model::kDisplaySlots; ++i) ctx_.Ws.MeasState[static_cast<std::size_t>(i)].VOffset = 0;
+    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->RefreshWave(0);
+    ctx_.Window.setFocus();
+}
+
+void ViewControls::EventTbl_MouseUp(Qt::MouseButton button) {
+    if (button != Qt::LeftButton) ShowPopupMenu();
+}
+
+void ViewControls::EventZoom_MouseUp(Qt::MouseButton button) {
+    if (button == Qt::RightButton) ShowPopupMenu();
+}
+
+void ViewControls::ShowPopupMenu() {
+    if (ctx_.Links.AutomationMenus->MenusHeld()) return;
+    items_.PopUp(MenuArray::Popup);
+}
+
+void ViewControls::ShowWavePopupMenu() {
+    if (ctx_.Links.AutomationMenus->MenusHeld()) return;
+    ctx_.Ws.SelState.DlgReturnVal = 1;
+    items_.PopUp(MenuArray::WavePopup);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace mainwindow
