@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "mainwindow/core/settings.h"
+#include "mainwindow/result_labels.h"
 #include "mainwindow/window_parts.h"
 #include "platform/widgets/picture_box.h"
 #include "view/trace_view.h"
@@ -22,7 +23,7 @@ void FormDispersionViewHost::SetAutoSetting(bool on) { parts_.State.SetAutoFlag(
 std::int16_t FormDispersionViewHost::BusyFlag1() { return parts_.State.BusyFlag(1); }
 
 void FormDispersionViewHost::OpenFromFileNameLabel(bool doubleClick) {
-    if (pointer_.ShortCutMatches(doubleClick)) files_.Menu_Open();
+    if (ShortCutMatches(parts_.Settings, doubleClick)) files_.Menu_Open();
 }
 
 void FormDispersionViewHost::SetWavePointerUpArrow() { parts_.Trace->Wave->setCursor(Qt::UpArrowCursor); }

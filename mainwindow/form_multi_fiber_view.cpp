@@ -15,6 +15,7 @@
 #include "platform/widgets/flex_grid.h"
 #include "mainwindow/core/analysis_window_host.h"
 #include "mainwindow/parameter_panel.h"
+#include "mainwindow/result_labels.h"
 #include "mainwindow/window_display.h"
 #include "mainwindow/window_parts.h"
 
@@ -62,6 +63,10 @@ double FormMultiFiberView::ViewDistWidth() const { return parts_.Trace->View.Sca
 void FormMultiFiberView::ShowEventRow(int row) {
     analysis_.SetEventTblRow(row);
     window_.SelectEventRow();
+}
+
+bool FormMultiFiberView::ShortCutMatches(bool doubleClick) const {
+    return mainwindow::ShortCutMatches(parts_.Settings, doubleClick);
 }
 
 }  // namespace mainwindow

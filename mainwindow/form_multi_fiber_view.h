@@ -17,13 +17,13 @@ class WindowDisplay;
 class AnalysisWindowHost;
 
 // A part of MainForm over its parts, its refreshes, the event table's row
-// and the commands of the measurement and the pointer; implemented in
+// and the commands of the measurement; implemented in
 // form_multi_fiber_view.cpp.
 class FormMultiFiberView : public MultiFiberView {
 public:
     FormMultiFiberView(WindowParts& parts, WindowDisplay& window, AnalysisWindowHost& analysis,
-                       MeasurementCommands& meas, PointerCommands& pointer)
-        : parts_(parts), window_(window), analysis_(analysis), meas_(meas), pointer_(pointer) {}
+                       MeasurementCommands& meas)
+        : parts_(parts), window_(window), analysis_(analysis), meas_(meas) {}
     void ShowSwitchedFiber(int previous) override;
     void HideNoWaveLabel() override;
     void ScreenDisplay() override;
@@ -36,14 +36,13 @@ public:
     double ViewDistWidth() const override;
     void ShowEventRow(int row) override;
     void ToggleLsa2Pa() override { meas_.ToggleLsa2Pa(); }
-    bool ShortCutMatches(bool doubleClick) const override { return pointer_.ShortCutMatches(doubleClick); }
+    bool ShortCutMatches(bool doubleClick) const override;
 
 private:
     WindowParts& parts_;
     WindowDisplay& window_;
     AnalysisWindowHost& analysis_;
     MeasurementCommands& meas_;
-    PointerCommands& pointer_;
 };
 
 }  // namespace mainwindow

@@ -69,16 +69,17 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       files_(parts_, *this, menus_, meas_),
       meas_(parts_, *this, menus_),
       menus_(parts_, *this, meas_, automation_),
-      pointer_(parts_, *this, meas_, menus_),
+      mouse_(parts_, meas_, meas_, *this),
+      labels_(parts_, meas_, menus_, parts_.MenuItems),
       dialogHost_(parts_, files_),
       floatingHost_(parts_),
       traceOutput_(parts_, files_),
       analysis_(parts_, *this),
       picture_(parts_, *this),
-      multiFiber_(parts_, *this, analysis_, meas_, pointer_),
+      multiFiber_(parts_, *this, analysis_, meas_),
       automation_(parts_, *this, files_, analysis_, menus_),
-      dispersionLayout_(parts_, *this, pointer_),
-      dispersionView_(parts_, pointer_, meas_, files_) {
+      dispersionLayout_(parts_, *this, mouse_),
+      dispersionView_(parts_, mouse_, meas_, files_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -96,9 +97,13 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     menus_.ConnectMenus();
     files_.RegisterMenuRoutines(menus_);
     meas_.RegisterMenuRoutines(menus_);
-    pointer_.RegisterMenuRoutines(menus_);
+    tabs_ = std::make_unique<TraceTabs>(parts_, *this, parts_.MenuItems, files_,
+                                        TraceTabWidgets{parts_.FrmTab, parts_.SSTabWave});
+    tabs_->RegisterMenuRoutines(menus_);
     meas_.ConnectMeasurementControls();
-    pointer_.ConnectPointerControls();
+    mouse_.Connect(*parts_.MarkerResults);
+    bars_ = std::make_unique<PositionBars>(parts_, meas_, *parts_.MarkerMoves);
+    labels_.Connect(*parts_.MarkerResults, *parts_.Parameters);
     menuBar()->setFont(QApplication::font());
     resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
 
@@ -189,7 +194,7 @@ void MainForm::Load() {
     LoadMouseIcons();
     tracestore::d_ini_commem();
     expandFix_ = 0;
-    pointer_.MustMeas = 0;
+    mouse_.DropPendingMeasurement();
     parts_.State.SetMustDraw(-1);
     PlaceWindow();
     parts_.State.SetBusyFlag(0, 0);

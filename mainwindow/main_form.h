@@ -31,8 +31,11 @@
 #include "mainwindow/form_window_picture.h"
 #include "mainwindow/measurement_controller.h"
 #include "mainwindow/menu_controller.h"
-#include "mainwindow/pointer_controller.h"
+#include "mainwindow/position_bars.h"
+#include "mainwindow/result_labels.h"
 #include "mainwindow/trace_file_controller.h"
+#include "mainwindow/trace_tabs.h"
+#include "mainwindow/wave_mouse.h"
 #include "mainwindow/window_display.h"
 #include "mainwindow/window_parts.h"
 #include "ui/panel_builder.h"
@@ -76,7 +79,11 @@ using platform::PictureBox;
 // a part of its own (form_<role>.h, a member below) over the window's parts,
 // the controllers' roles and the window's own routines (WindowRoutines),
 // keeping the state only that role uses.
-class MainForm : public QMainWindow, public TraceDisplay, public WindowDisplay, public ui::LateHosts {
+class MainForm : public QMainWindow,
+                 public TraceDisplay,
+                 public WindowDisplay,
+                 public WaveMouseRequests,
+                 public ui::LateHosts {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -100,7 +107,10 @@ public:
     TraceFileController& Files() { return files_; }
     MeasurementController& Meas() { return meas_; }
     MenuController& Menus() { return menus_; }
-    PointerController& Pointer() { return pointer_; }
+    WaveMouse& Mouse() { return mouse_; }
+    PositionBars& Bars() { return *bars_; }
+    TraceTabs& Tabs() { return *tabs_; }
+    ResultLabels& Labels() { return labels_; }
     // The roles the window's parts play for the subsystems.
     DialogHost& Dialogs() { return dialogHost_; }
     FloatingWindowHost& Floating() { return floatingHost_; }
@@ -119,7 +129,7 @@ public:
 
     // Display state with no trace loaded.
     void AllWaveClear(std::int16_t flg) override;
-    void SSTabWave_State(int index, int value) override;
+    void SSTabWave_State(int index, int value) override { tabs_->SSTabWave_State(index, value); }
     void SetScreenLayout() override;
     void SetCaption() override;
     void DispParameter() override;
@@ -169,6 +179,8 @@ public:
     void Exec_Measurement() override { meas_.Exec_Measurement(); }
     void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
     void SetMenuState() override { menus_.SetMenuState(); }
+    void ShowWavePopupMenu() override { meas_.ShowWavePopupMenu(); }
+    void Menu_FiberEnd() override { menus_.Menu_FiberEnd(); }
 
     // 1 once the splash was shown (0: the next activation shows it).
     std::int16_t TitleFlag() const { return titleFlag_; }
@@ -263,9 +275,13 @@ private:
     MeasurementController meas_;
     // The menus: their tree, captions, states, router and commands.
     MenuController menus_;
-    // The pointer on the waveform, the position bars, the spins, the trace
-    // tabs and the result labels.
-    PointerController pointer_;
+    // The mouse on the waveform and the result tabs and labels; the
+    // position bars with the spins, and the trace tabs, built over the
+    // controls they drive.
+    WaveMouse mouse_;
+    ResultLabels labels_;
+    std::unique_ptr<PositionBars> bars_;
+    std::unique_ptr<TraceTabs> tabs_;
     // The roles played by parts over the window's parts, the controllers'
     // roles and the window's routines; the menus tell the automation part
     // when the report wizard opens and closes.

@@ -105,12 +105,6 @@ void TraceFileController::RegisterMenuRoutines(MenuRoutineTable& menus) {
     add(QStringLiteral("Menu_Save"), [this] { Menu_Save(); });
     add(QStringLiteral("Menu_Saveas"), [this] { Menu_Saveas(); });
     add(QStringLiteral("CloseWave"), [this] { CloseWave(parts_.Ws.SelState.CurWave[0]); });
-    // The trace tab popup's Close acts on the tab it was opened on.
-    add(QStringLiteral("CloseWave(Tab)"), [this] {
-        bool ok = false;
-        const int tab = parts_.FrmTab->property("Tag").toString().toInt(&ok);
-        if (ok) CloseWave(tab);
-    });
 }
 
 }  // namespace mainwindow

@@ -278,7 +278,7 @@ TEST_F(TraceFileControllerOverPartsTest, OpenFillsTheSlotAndRefreshesTheWindow) 
 TEST_F(TraceFileControllerOverPartsTest, ItsWaveformClearRoutineClosesTheCurrentSlotAfterOK) {
     RoutineTable table;
     files.RegisterMenuRoutines(table);
-    for (const char* name : {"Menu_Open", "Menu_Save", "Menu_Saveas", "CloseWave", "CloseWave(Tab)"})
+    for (const char* name : {"Menu_Open", "Menu_Save", "Menu_Saveas", "CloseWave"})
         EXPECT_EQ(table.Routines.count(QString::fromLatin1(name)), 1u) << name;
 
     platform::MsgBoxScript boxes;

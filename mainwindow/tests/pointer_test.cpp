@@ -140,10 +140,10 @@ TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     EXPECT_EQ(form->Parts().State.BusyFlag(0), -1);
     Move(form->Parts().Trace->Wave, QPoint(x + 20, y));
     EXPECT_NE(Cur().Markers[0], before);
-    EXPECT_EQ(form->Pointer().MustMeas, -1) << "the results wait for the pointer to rest";
+    EXPECT_EQ(form->Mouse().MeasurementPending(), true) << "the results wait for the pointer to rest";
     const std::int32_t moved = Cur().Markers[0];
     Release(form->Parts().Trace->Wave, QPoint(form->Parts().Trace->Wave->width() + 40, y));
-    EXPECT_EQ(form->Pointer().MustMeas, 0) << "released outside, the measurement still ran";
+    EXPECT_EQ(form->Mouse().MeasurementPending(), false) << "released outside, the measurement still ran";
     EXPECT_EQ(Cur().Markers[0], moved);
 }
 
@@ -273,8 +273,9 @@ TEST_F(PointerTest, TraceTabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
     Press(form->Parts().SSTabWave[1], QPoint(5, 5), Qt::RightButton);
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0], form->Parts().MenuItems.MenuFilePopup);
-    EXPECT_EQ(form->Parts().FrmTab->property("Tag").toString(), QStringLiteral("1"));
     EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[2]->isEnabled()) << "the current trace cannot be disabled";
+    form->Menus().RunMenuRoutine(QStringLiteral("DisableTab"));
+    EXPECT_EQ(form->Parts().State.TabState(1), 2) << "the popup acts on the tab it was opened on";
     Press(form->Parts().SSTabWave[5], QPoint(5, 5), Qt::RightButton);
     EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[1]->isVisible());
     EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[2]->isVisible());
@@ -292,7 +293,7 @@ TEST_F(PointerTest, ResultTabCorrections) {
         tabs->blockSignals(true);
         tabs->setCurrentIndex(tab);
         tabs->blockSignals(false);
-        form->Pointer().TabManualResult_Click();
+        form->Labels().TabManualResult_Click();
     };
     // In Editing Events the tab goes back to 0 and nothing runs.
     Mode() = model::StepEditEvents;
@@ -369,7 +370,7 @@ TEST_F(PointerTest, UserSession) {
     Move(form->Parts().Trace->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
     Release(form->Parts().Trace->Wave, QPoint(x + 20, y));
     EXPECT_GT(Cur().Markers[0], star);
-    EXPECT_EQ(form->Pointer().MustMeas, 0);
+    EXPECT_EQ(form->Mouse().MeasurementPending(), false);
     EXPECT_NE(form->Parts().Trace->NowPos->text(), QString());
 
     const std::int32_t hscale = Cur().HScale;
