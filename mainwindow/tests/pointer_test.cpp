@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -19,8 +20,11 @@
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
+#include "mainwindow/result_labels.h"
+#include "mainwindow/trace_tabs.h"
 #include "platform/widgets/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
+#include "mainwindow/tests/recording_pointer_roles.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/spin_button.h"
@@ -248,101 +252,204 @@ TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     EXPECT_EQ(Cur().ZeroOffset, Cur().StartPos);
 }
 
-TEST_F(PointerTest, TraceTabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
-    LoadSlot(0);
-    LoadSlot(1);
-    LoadSlot(2, 40000);
-    Show(0);
-    ASSERT_EQ(ws.WaveRec(0).AcqRange, ws.WaveRec(1).AcqRange);
-    form->Parts().Trace->ScaleShift->CmdHin->click();
-    const std::int32_t hscale = Cur().HScale;
-    const std::int32_t other = ws.WaveRec(2).HScale;
-    ASSERT_NE(hscale, other);
-    Click(form->Parts().SSTabWave[1], QPoint(5, 5));
-    EXPECT_EQ(ws.SelState.CurWave[0], 1);
-    EXPECT_EQ(form->Parts().State.TabState(1), 0);
-    EXPECT_EQ(form->Parts().State.TabState(0), 1);
-    EXPECT_EQ(Cur().HScale, hscale) << "the same range keeps the view";
-    EXPECT_EQ(ws.WaveRec(2).HScale, other) << "another range keeps its own";
-    // The selected tab and an empty tab do nothing.
-    Click(form->Parts().SSTabWave[1], QPoint(5, 5));
-    Click(form->Parts().SSTabWave[5], QPoint(5, 5));
-    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+// ---- The trace tabs and the result labels over a window context ----
 
-    // The right button opens the file popup for that tab.
-    Press(form->Parts().SSTabWave[1], QPoint(5, 5), Qt::RightButton);
-    ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0], form->Parts().MenuItems.MenuFilePopup);
-    EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[2]->isEnabled()) << "the current trace cannot be disabled";
-    form->Menus().RunMenuRoutine(QStringLiteral("DisableTab"));
-    EXPECT_EQ(form->Parts().State.TabState(1), 2) << "the popup acts on the tab it was opened on";
-    Press(form->Parts().SSTabWave[5], QPoint(5, 5), Qt::RightButton);
-    EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[1]->isVisible());
-    EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[2]->isVisible());
-    form->SSTabWave_State(2, 2);
-    Press(form->Parts().SSTabWave[2], QPoint(5, 5), Qt::RightButton);
-    EXPECT_TRUE(form->Parts().MenuItems.MenuFilePopupItem[2]->isEnabled());
-    EXPECT_EQ(form->Parts().MenuItems.MenuFilePopupItem[2]->text(), platform::LoadResString(ws.LangOffset + 1100));
+using mainwindow::MenuArray;
+using testing_pointer::CallLog;
+
+class TraceTabsTest : public testing_pointer::PointerContextTest {
+protected:
+    TraceTabsTest() {
+        for (int i = 0; i < 8; ++i) tabs.SSTabWave_State(i, 3);
+        tabs.RegisterMenuRoutines(table);
+    }
+    mainwindow::TraceTabWidgets MakeTabs() {
+        mainwindow::TraceTabWidgets w{new QFrame(&area), {}};
+        for (platform::Panel3D*& tab : w.Tabs) tab = new platform::Panel3D(w.Frame);
+        return w;
+    }
+    // Slots 0 and 1 of one range, slot 2 of another; slot 0 current.
+    void LoadThree() {
+        const std::int32_t ranges[] = {5000, 5000, 20000};
+        for (int i = 0; i < 3; ++i) {
+            ws.MeasState[static_cast<std::size_t>(i)].Loaded = -1;
+            ws.WaveRec(i).AcqRange = ranges[i];
+            ws.WaveRec(i).HScale = 10 + i;
+            tabs.SSTabWave_State(i, 1);
+        }
+        ws.SelState.WaveCount = 3;
+        ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 0;
+        model::LoadCurrentTrace(ws, 0);
+        tabs.SSTabWave_State(0, 0);
+    }
+    QString Popup() const { return QStringLiteral("PopUp(%1)").arg(static_cast<int>(MenuArray::FilePopup)); }
+    QString Item(const char* what, int index, bool on) const {
+        return QStringLiteral("%1(%2,%3,%4)").arg(what).arg(static_cast<int>(MenuArray::FilePopup)).arg(index).arg(on);
+    }
+
+    testing_pointer::RecordingTraceRefreshes traces{log};
+    testing_pointer::RecordingMenuSwitches menus{log};
+    testing_pointer::RecordingClose close{log};
+    testing_pointer::RoutineTable table;
+    mainwindow::TraceTabWidgets widgets = MakeTabs();
+    mainwindow::TraceTabs tabs{ctx, traces, menus, close, widgets};
+};
+
+TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
+    LoadThree();
+    ws.CurWaveRec().HScale = 99;  // the current view, zoomed
+    log.Calls.clear();
+    Click(widgets.Tabs[1], QPoint(5, 5));
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 1);
+    EXPECT_EQ(ctx.State.TabState(1), 0);
+    EXPECT_EQ(ctx.State.TabState(0), 1);
+    EXPECT_EQ(ws.CurWaveRec().HScale, 99) << "the same range keeps the view";
+    EXPECT_EQ(ws.WaveRec(2).HScale, 12) << "another range keeps its own";
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("WaveDisplay")});
+    // The selected tab and an empty tab do nothing.
+    Click(widgets.Tabs[1], QPoint(5, 5));
+    Click(widgets.Tabs[5], QPoint(5, 5));
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(log.Calls.size(), 1);
+
+    // The right button opens the file popup for that tab; the current
+    // trace cannot be disabled.
+    const int lang = ws.LangOffset;
+    struct Case {
+        int tab;
+        QStringList calls;
+    } cases[] = {
+        {1,
+         {Item("SetItemEnabled", 2, false),
+          QStringLiteral("SetItemText(%1,2,%2)")
+              .arg(static_cast<int>(MenuArray::FilePopup))
+              .arg(platform::LoadResString(lang + 1099)),
+          Item("SetItemVisible", 1, true), Item("SetItemVisible", 2, true), Popup()}},
+        {5,
+         {Item("SetItemEnabled", 2, true),
+          QStringLiteral("SetItemText(%1,2,%2)")
+              .arg(static_cast<int>(MenuArray::FilePopup))
+              .arg(platform::LoadResString(lang + 1099)),
+          Item("SetItemVisible", 1, false), Item("SetItemVisible", 2, false), Popup()}},
+    };
+    for (const Case& c : cases) {
+        log.Calls.clear();
+        Press(widgets.Tabs[static_cast<std::size_t>(c.tab)], QPoint(5, 5), Qt::RightButton);
+        EXPECT_EQ(log.Calls, c.calls) << c.tab;
+    }
+    tabs.SSTabWave_State(2, 2);
+    log.Calls.clear();
+    Press(widgets.Tabs[2], QPoint(5, 5), Qt::RightButton);
+    ASSERT_GE(log.Calls.size(), 2);
+    EXPECT_EQ(log.Calls[0], Item("SetItemEnabled", 2, true));
+    EXPECT_EQ(log.Calls[1], QStringLiteral("SetItemText(%1,2,%2)")
+                                .arg(static_cast<int>(MenuArray::FilePopup))
+                                .arg(platform::LoadResString(lang + 1100)));
 }
 
-TEST_F(PointerTest, ResultTabCorrections) {
-    LoadSlot(0);
-    Show(0);
-    QTabWidget* tabs = form->Parts().MarkerResults->TabManualResult;
+// The popup's Close and Disable act on the tab it was opened on, and on none
+// before it was first opened.
+TEST_F(TraceTabsTest, ThePopupsRoutinesActOnItsTab) {
+    LoadThree();
+    log.Calls.clear();
+    table.Routines.at(QStringLiteral("CloseWave(Tab)"))();
+    table.Routines.at(QStringLiteral("DisableTab"))();
+    EXPECT_TRUE(log.Calls.isEmpty());
+    EXPECT_EQ(ctx.State.TabState(2), 1);
+
+    Press(widgets.Tabs[2], QPoint(5, 5), Qt::RightButton);
+    log.Calls.clear();
+    table.Routines.at(QStringLiteral("DisableTab"))();
+    EXPECT_EQ(ctx.State.TabState(2), 2);
+    EXPECT_EQ(ws.WaveRec(2).DispOn, 0);
+    table.Routines.at(QStringLiteral("DisableTab"))();
+    EXPECT_EQ(ctx.State.TabState(2), 1);
+    EXPECT_EQ(ws.WaveRec(2).DispOn, 1);
+    table.Routines.at(QStringLiteral("CloseWave(Tab)"))();
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("CloseWave(2)")});
+}
+
+class ResultLabelsTest : public testing_pointer::PointerContextTest {
+protected:
+    ResultLabelsTest() { labels.Connect(results, parameters); }
+
+    testing_pointer::RecordingMeasurementDialogs dialogs{log};
+    testing_pointer::RecordingWindowMenuCommands commands{log};
+    testing_pointer::RecordingMenuSwitches menus{log};
+    mainwindow::MarkerResultPanel results{&area, &window};
+    mainwindow::ParameterPanel parameters{&area, &window};
+    mainwindow::ResultLabels labels{ctx, dialogs, commands, menus};
+};
+
+TEST_F(ResultLabelsTest, ResultTabCorrections) {
+    QTabWidget* tabs = results.TabManualResult;
     auto choose = [&](int tab) {
         tabs->blockSignals(true);
         tabs->setCurrentIndex(tab);
         tabs->blockSignals(false);
-        form->Labels().TabManualResult_Click();
+        labels.TabManualResult_Click();
     };
     // In Editing Events the tab goes back to 0 and nothing runs.
-    Mode() = model::StepEditEvents;
-    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(true);
-    form->Parts().MenuItems.MenuMeasItem[8]->setEnabled(true);
+    ws.CurMeasState().Mode = model::StepEditEvents;
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(Mode(), model::StepEditEvents);
+    EXPECT_TRUE(log.Calls.isEmpty());
     // A disabled measurement turns the tab to the other one.
-    Mode() = model::StepEventTable;
-    form->Parts().MenuItems.MenuMeasItem[8]->setEnabled(false);
+    ws.CurMeasState().Mode = model::StepEventTable;
+    menus.Enabled[{MenuArray::Meas, 8}] = false;
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(Mode(), model::StepEventTable);
+    EXPECT_TRUE(log.Calls.isEmpty());
     // Both disabled: the tab stays as chosen, without switching back and forth.
-    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(false);
+    menus.Enabled[{MenuArray::Meas, 7}] = false;
     int changes = 0;
     QObject::connect(tabs, &QTabWidget::currentChanged, [&] { ++changes; });
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(log.Calls.isEmpty());
     // Otherwise the tab enters its measurement.
-    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(true);
+    menus.Enabled[{MenuArray::Meas, 7}] = true;
     choose(0);
-    EXPECT_EQ(Mode(), model::StepMarker);
-    EXPECT_EQ(Cur().MarkerMode, 1);
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("Menu_SpliceReturnLoss")});
 }
 
-TEST_F(PointerTest, LabelsOpenTheirDialogByTheClickSetting) {
-    LoadSlot(0);
-    Show(0);
-    int shown = 0;
-    links->OnShowMeasDlg = [&] { ++shown; };
-    st.IniData.ShortCutAction = 0;  // double click
-    Click(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
-    EXPECT_EQ(shown, 0);
-    Press(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
-    Release(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
-    Send(form->Parts().Parameters->Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
-    Release(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
-    EXPECT_EQ(shown, 1);
-    st.IniData.ShortCutAction = -1;
-    Click(form->Parts().Parameters->SmpTitleLabel[12], QPoint(2, 2));
-    EXPECT_EQ(shown, 2);
+TEST_F(ResultLabelsTest, LabelsOpenTheirDialogByTheClickSetting) {
+    ws.SelState.WaveCount = 1;
+    settings.IniData.ShortCutAction = 0;  // double click
+    Click(parameters.Iorlabel, QPoint(2, 2));
+    EXPECT_TRUE(log.Calls.isEmpty());
+    Press(parameters.Iorlabel, QPoint(2, 2));
+    Release(parameters.Iorlabel, QPoint(2, 2));
+    Send(parameters.Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    Release(parameters.Iorlabel, QPoint(2, 2));
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("Menu_MeasParameter")});
+
+    // A single click where the settings ask for one; each label its dialog,
+    // the title's only while its menu item is enabled.
+    settings.IniData.ShortCutAction = -1;
+    struct Case {
+        QWidget* label;
+        QString call;
+    } cases[] = {
+        {parameters.SmpTitleLabel[12], QStringLiteral("Menu_MeasParameter")},
+        {trace.ScaleShift->ScaleLabel[5], QStringLiteral("Menu_FiberEnd")},
+        {parameters.TitleLabel, QStringLiteral("Menu_Title")},
+    };
+    for (const Case& c : cases) {
+        log.Calls.clear();
+        Click(c.label, QPoint(2, 2));
+        EXPECT_EQ(log.Calls, QStringList{c.call});
+    }
+    menus.Enabled[{MenuArray::Para, 2}] = false;
+    log.Calls.clear();
+    Click(parameters.TitleLabel, QPoint(2, 2));
+    EXPECT_TRUE(log.Calls.isEmpty());
+
     // The right button on a result label opens the measurement popup.
-    popups.clear();
-    Release(form->Parts().MarkerResults->SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
-    ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0], form->Parts().MenuItems.MenuPopup);
+    Release(results.SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("PopUp(%1)").arg(static_cast<int>(MenuArray::Popup))});
 }
 
 // A session as a user runs it: open a sample trace, drag the marker "*",
