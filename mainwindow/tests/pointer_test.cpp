@@ -16,10 +16,13 @@
 #include "model/rounding.h"
 #include "model/workspace.h"
 #include "slots/slot_ops.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
+#include "mainwindow/position_bars.h"
 #include "mainwindow/result_labels.h"
 #include "mainwindow/trace_tabs.h"
 #include "platform/widgets/picture_box.h"
@@ -203,59 +206,82 @@ TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     EXPECT_NE(Cur().ZeroOffset, before);
 }
 
-TEST_F(PointerTest, SpinsStepAndStopAtTheirLimits) {
-    LoadSlot(0);
-    Show(0);
-    const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
-    form->Parts().Trace->ScaleShift->CmdHin->click();
-    form->Parts().Trace->ScaleShift->CmdHin->click();
+// ---- The position bars, the trace tabs and the result labels over a window
+// context ----
+
+using mainwindow::MenuArray;
+using testing_pointer::CallLog;
+
+// A synthetic trace in slot 0, current and scaled as the full refresh does.
+class PositionBarsTest : public testing_pointer::PointerContextTest {
+protected:
+    PositionBarsTest() {
+        testsupport::SynthSpec spec;
+        spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
+        testsupport::BuildSyntheticTrace(spec, ws.Wave(0));
+        ws.WaveRec(0).DispOn = 1;
+        ws.MeasState[0].Loaded = -1;
+        ws.SelState.WaveCount = 1;
+        ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 0;
+        model::LoadCurrentTrace(ws, 0);
+        view::InitScale(ws, trace.View.Scales);
+        view::DrawWave(ws, trace.View);
+    }
+    model::TraceRecord& Cur() { return ws.CurWaveRec(); }
+
+    testing_pointer::RecordingMeasurementRun run{log};
+    mainwindow::MarkerMovePanel markerMoves{&area, &window};
+    mainwindow::PositionBars bars{ctx, run, markerMoves};
+};
+
+TEST_F(PositionBarsTest, SpinsStepAndStopAtTheirLimits) {
+    const view::ScaleStateBlock& s = trace.View.Scales.ScaleState;
+    view::HZoom(ws, trace.View, 1);
+    view::HZoom(ws, trace.View, 1);
     ASSERT_LT(s.MinDistStart, s.MaxDistStart);
     Cur().ViewStart = s.MinDistStart;
-    form->Parts().Trace->ScaleShift->HSpin->DownButton()->click();  // at the start: only a beep
+    trace.ScaleShift->HSpin->DownButton()->click();  // at the start: only a beep
     EXPECT_EQ(Cur().ViewStart, s.MinDistStart);
     const double shift = s.SnapDist / s.DotDist == 4.0 ? 3 * s.SnapDist : 10 * s.DotDist;
-    form->Parts().Trace->ScaleShift->HSpin->UpButton()->click();
+    trace.ScaleShift->HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, std::min<std::int32_t>(s.MinDistStart + model::RoundToInt32(shift), s.MaxDistStart));
     Cur().ViewStart = s.MaxDistStart - 1;
-    form->Parts().Trace->ScaleShift->HSpin->UpButton()->click();
+    trace.ScaleShift->HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
-    form->Parts().Trace->ScaleShift->HSpin->UpButton()->click();
+    trace.ScaleShift->HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
 
     std::int32_t& offset = ws.MeasState[0].VOffset;
     ASSERT_GT(s.LevelSnap, 0.0);
     for (std::int32_t start : {64990, -64990}) {
         offset = start;
-        const platform::SpinButton* spin = form->Parts().Trace->ScaleShift->VSpinOff;
+        const platform::SpinButton* spin = trace.ScaleShift->VSpinOff;
         QToolButton* arrow = start > 0 ? spin->UpButton() : spin->DownButton();
         for (int k = 0; k < 20; ++k) arrow->click();
         EXPECT_EQ(offset, start > 0 ? 65000 : -65000);
     }
+    EXPECT_TRUE(log.Calls.isEmpty()) << "shifting the view measures nothing";
 }
 
-TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
-    LoadSlot(0);
-    Show(0);
-    form->Meas().Menu_SpliceReturnLoss();
+TEST_F(PositionBarsTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
+    ws.CurMeasState().Mode = model::StepMarker;
     Cur().CurMarker = 0;
-    const double snap = form->Parts().Trace->View.Scales.ScaleState.SnapDist;
-    const std::int32_t base = Cur().Markers[0];
-    form->Parts().MarkerMoves->MarkerMove[1]->UpButton()->click();  // coarse forward
+    const double snap = trace.View.Scales.ScaleState.SnapDist;
+    ASSERT_GT(snap, 0.0);
+    const std::int32_t base = (Cur().StartPos + Cur().EndPos) / 2;
+    Cur().Markers[0] = base;
+    markerMoves.MarkerMove[1]->UpButton()->click();  // coarse forward
     EXPECT_NEAR(Cur().Markers[0], base + 5 * snap, snap);
-    form->Parts().MarkerMoves->MarkerMove[2]->DownButton()->click();  // fine back
+    markerMoves.MarkerMove[2]->DownButton()->click();  // fine back
     EXPECT_NEAR(Cur().Markers[0], base + 4 * snap, snap);
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("Exec_Measurement"), QStringLiteral("Exec_Measurement")}));
     // In the horizontal-offset state the arrows move the zero cursor, never
     // before the data's start.
-    form->Menus().Menu_HorizontalOffset();
+    ws.CurMeasState().Mode = model::StepHorizontalOffset;
     Cur().ZeroOffset = Cur().StartPos;
-    form->Parts().MarkerMoves->MarkerMove[0]->DownButton()->click();
+    markerMoves.MarkerMove[0]->DownButton()->click();
     EXPECT_EQ(Cur().ZeroOffset, Cur().StartPos);
 }
-
-// ---- The trace tabs and the result labels over a window context ----
-
-using mainwindow::MenuArray;
-using testing_pointer::CallLog;
 
 class TraceTabsTest : public testing_pointer::PointerContextTest {
 protected:

@@ -31,6 +31,16 @@ struct CallLog {
     void Add(const QString& call) { Calls << call; }
 };
 
+class RecordingMeasurementRun : public mainwindow::MeasurementRun {
+public:
+    explicit RecordingMeasurementRun(CallLog& log) : log_(log) {}
+    void Exec_Measurement() override { log_.Add(QStringLiteral("Exec_Measurement")); }
+    void CmdExecute_Click() override { log_.Add(QStringLiteral("CmdExecute_Click")); }
+
+private:
+    CallLog& log_;
+};
+
 class RecordingTraceRefreshes : public mainwindow::TraceRefreshes {
 public:
     explicit RecordingTraceRefreshes(CallLog& log) : log_(log) {}
