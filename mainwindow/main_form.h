@@ -179,6 +179,7 @@ public:
     void Exec_Measurement() override { meas_.Exec_Measurement(); }
     void ShowPopupMenu() override { meas_.ShowPopupMenu(); }
     void SetMenuState() override { menus_.SetMenuState(); }
+    // What the waveform's mouse asks beyond its own roles (WaveMouseRequests).
     void ShowWavePopupMenu() override { meas_.ShowWavePopupMenu(); }
     void Menu_FiberEnd() override { menus_.Menu_FiberEnd(); }
 
