@@ -25,6 +25,7 @@
 #include "mainwindow/position_bars.h"
 #include "mainwindow/result_labels.h"
 #include "mainwindow/trace_tabs.h"
+#include "mainwindow/wave_mouse.h"
 #include "platform/widgets/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "mainwindow/tests/recording_pointer_roles.h"
@@ -94,66 +95,6 @@ protected:
     std::vector<QMenu*> popups;
 };
 
-TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
-    LoadSlot(0);
-    Show(0);
-    form->Meas().Menu_SpliceReturnLoss();
-    ASSERT_EQ(Mode(), model::StepMarker);
-    ASSERT_EQ(form->Parts().Trace->Wave->cursor().shape(), Qt::CrossCursor);
-    st.CursorMode = 1;  // every marker line shown
-    PlaceMarkers(100, 102, 150, 200, 250, 300);
-    const int y = form->Parts().Trace->Wave->height() - 2;
-    const std::array<QFrame*, 6>& lines = form->Parts().Trace->MarkerLine;
-    const int x1 = lines[1]->x(), x2 = lines[2]->x(), x3 = lines[3]->x();
-    ASSERT_EQ(x2 - x1, 2);
-    struct {
-        int clickX, picked;
-    } cases[] = {
-        {x1 + 1, 2},  // between two lines 2 px apart: the higher index
-        {x3 + 2, 3},  // 2 px away picks
-        {x3 + 3, 0},  // 3 px away picks none
-        {x3 - 3, 0},
-    };
-    for (const auto& c : cases) {
-        Cur().CurMarker = 0;
-        form->Meas().DispMarkerPosition();
-        // The right button picks as well, without starting a drag.
-        Press(form->Parts().Trace->Wave, QPoint(c.clickX, y), Qt::RightButton);
-        EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
-        EXPECT_EQ(form->Parts().State.BusyFlag(0), 0);
-    }
-    // With Shift held nothing happens, not even the readout.
-    Cur().CurMarker = 0;
-    form->Meas().DispMarkerPosition();
-    form->Parts().Trace->NowPos->setText(QStringLiteral("before"));
-    Press(form->Parts().Trace->Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
-    Move(form->Parts().Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
-    Release(form->Parts().Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_EQ(Cur().CurMarker, 0);
-    EXPECT_EQ(form->Parts().State.BusyFlag(0), 0);
-    EXPECT_EQ(form->Parts().Trace->NowPos->text(), QStringLiteral("before"));
-}
-
-TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
-    LoadSlot(0);
-    Show(0);
-    form->Meas().Menu_SpliceReturnLoss();
-    Cur().CurMarker = 0;
-    PlaceMarkers(100, 140, 180, 240, 280, 320);
-    const std::int32_t before = Cur().Markers[0];
-    const int y = form->Parts().Trace->Wave->height() - 2;
-    const int x = form->Parts().Trace->MarkerLine[0]->x();
-    Press(form->Parts().Trace->Wave, QPoint(x, y));
-    EXPECT_EQ(form->Parts().State.BusyFlag(0), -1);
-    Move(form->Parts().Trace->Wave, QPoint(x + 20, y));
-    EXPECT_NE(Cur().Markers[0], before);
-    EXPECT_EQ(form->Mouse().MeasurementPending(), true) << "the results wait for the pointer to rest";
-    const std::int32_t moved = Cur().Markers[0];
-    Release(form->Parts().Trace->Wave, QPoint(form->Parts().Trace->Wave->width() + 40, y));
-    EXPECT_EQ(form->Mouse().MeasurementPending(), false) << "released outside, the measurement still ran";
-    EXPECT_EQ(Cur().Markers[0], moved);
-}
-
 TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     LoadSlot(0);
     Show(0);
@@ -183,29 +124,6 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     EXPECT_EQ(Cur().ZeroOffset, 1234);
 }
 
-TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
-    LoadSlot(0);
-    Show(0);
-    form->Menus().Menu_HorizontalOffset();
-    form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
-    OnPopupMenu = [this](QMenu*) { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
-    const QPoint at(form->Parts().Trace->Wave->width() / 2, 10);
-    const std::int32_t before = Cur().ZeroOffset;
-    {
-        platform::MsgBoxScript boxes;
-        boxes.Answer(platform::MsgCancel);
-        Release(form->Parts().Trace->Wave, at, Qt::RightButton);
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8012)));
-        EXPECT_EQ(Cur().ZeroOffset, before);
-        EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
-    }
-    platform::MsgBoxScript boxes;
-    boxes.Answer(platform::MsgOK);
-    Release(form->Parts().Trace->Wave, at, Qt::RightButton);
-    EXPECT_NE(Cur().ZeroOffset, before);
-}
-
 // ---- The position bars, the trace tabs and the result labels over a window
 // context ----
 
@@ -213,9 +131,9 @@ using mainwindow::MenuArray;
 using testing_pointer::CallLog;
 
 // A synthetic trace in slot 0, current and scaled as the full refresh does.
-class PositionBarsTest : public testing_pointer::PointerContextTest {
+class TraceContextTest : public testing_pointer::PointerContextTest {
 protected:
-    PositionBarsTest() {
+    TraceContextTest() {
         testsupport::SynthSpec spec;
         spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
         testsupport::BuildSyntheticTrace(spec, ws.Wave(0));
@@ -228,8 +146,13 @@ protected:
         view::DrawWave(ws, trace.View);
     }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
+    std::int16_t& Mode() { return ws.CurMeasState().Mode; }
 
     testing_pointer::RecordingMeasurementRun run{log};
+};
+
+class PositionBarsTest : public TraceContextTest {
+protected:
     mainwindow::MarkerMovePanel markerMoves{&area, &window};
     mainwindow::PositionBars bars{ctx, run, markerMoves};
 };
@@ -281,6 +204,111 @@ TEST_F(PositionBarsTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     Cur().ZeroOffset = Cur().StartPos;
     markerMoves.MarkerMove[0]->DownButton()->click();
     EXPECT_EQ(Cur().ZeroOffset, Cur().StartPos);
+}
+
+// The waveform's mouse in the marker state, every marker line shown.
+class WaveMouseTest : public TraceContextTest {
+protected:
+    WaveMouseTest() {
+        mouse.Connect(results);
+        Mode() = model::StepMarker;
+        Cur().MarkerMode = 1;
+        settings.CursorMode = 1;
+        trace.Wave->setCursor(Qt::CrossCursor);
+    }
+    // The position under picture column x.
+    std::int32_t PosAt(int x) {
+        const view::ScaleStateBlock& s = trace.View.Scales.ScaleState;
+        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / trace.Wave->width() + s.DispLeft);
+    }
+    // The six markers at picture columns, in the order X1, X2, "*", V, X3,
+    // X4, their lines drawn.
+    void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {
+        std::int32_t* m = Cur().Markers;
+        m[1] = PosAt(x1), m[2] = PosAt(x2), m[0] = PosAt(star), m[5] = PosAt(v), m[3] = PosAt(x3), m[4] = PosAt(x4);
+        trace.RefreshWave(0);
+    }
+
+    testing_pointer::RecordingReadouts readouts{log};
+    testing_pointer::RecordingWaveMouseRequests requests{log};
+    mainwindow::MarkerResultPanel results{&area, &window};
+    mainwindow::WaveMouse mouse{ctx, run, readouts, requests};
+};
+
+TEST_F(WaveMouseTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
+    PlaceMarkers(100, 102, 150, 200, 250, 300);
+    const int y = trace.Wave->height() - 2;
+    const std::array<QFrame*, 6>& lines = trace.MarkerLine;
+    const int x1 = lines[1]->x(), x2 = lines[2]->x(), x3 = lines[3]->x();
+    ASSERT_EQ(x2 - x1, 2);
+    struct {
+        int clickX, picked;
+    } cases[] = {
+        {x1 + 1, 2},  // between two lines 2 px apart: the higher index
+        {x3 + 2, 3},  // 2 px away picks
+        {x3 + 3, 0},  // 3 px away picks none
+        {x3 - 3, 0},
+    };
+    for (const auto& c : cases) {
+        Cur().CurMarker = 0;
+        log.Calls.clear();
+        // The right button picks as well, without starting a drag.
+        Press(trace.Wave, QPoint(c.clickX, y), Qt::RightButton);
+        EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
+        EXPECT_EQ(log.Calls.contains(QStringLiteral("DispMarkerPosition")), c.picked != 0) << c.clickX;
+        EXPECT_EQ(ctx.State.BusyFlag(0), 0);
+    }
+    // With Shift held nothing happens, not even the readout.
+    Cur().CurMarker = 0;
+    trace.NowPos->setText(QStringLiteral("before"));
+    Press(trace.Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
+    Move(trace.Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    Release(trace.Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Cur().CurMarker, 0);
+    EXPECT_EQ(ctx.State.BusyFlag(0), 0);
+    EXPECT_EQ(trace.NowPos->text(), QStringLiteral("before"));
+}
+
+TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
+    Cur().CurMarker = 0;
+    PlaceMarkers(100, 140, 180, 240, 280, 320);
+    const std::int32_t before = Cur().Markers[0];
+    const int y = trace.Wave->height() - 2;
+    const int x = trace.MarkerLine[0]->x();
+    Press(trace.Wave, QPoint(x, y));
+    EXPECT_EQ(ctx.State.BusyFlag(0), -1);
+    log.Calls.clear();
+    Move(trace.Wave, QPoint(x + 20, y));
+    EXPECT_NE(Cur().Markers[0], before);
+    EXPECT_TRUE(mouse.MeasurementPending()) << "the results wait for the pointer to rest";
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("DispMarkerPosition"), QStringLiteral("DispManualResultMask")}));
+    const std::int32_t moved = Cur().Markers[0];
+    Release(trace.Wave, QPoint(trace.Wave->width() + 40, y));
+    EXPECT_FALSE(mouse.MeasurementPending()) << "released outside, the measurement still ran";
+    EXPECT_EQ(log.Calls.back(), QStringLiteral("Exec_Measurement"));
+    EXPECT_EQ(Cur().Markers[0], moved);
+}
+
+TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
+    Mode() = model::StepHorizontalOffset;
+    requests.OnPopup = [this] { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
+    const QPoint at(trace.Wave->width() / 2, 10);
+    const std::int32_t before = Cur().ZeroOffset;
+    {
+        platform::MsgBoxScript boxes;
+        boxes.Answer(platform::MsgCancel);
+        Release(trace.Wave, at, Qt::RightButton);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8012)));
+        EXPECT_EQ(Cur().ZeroOffset, before);
+        EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    }
+    platform::MsgBoxScript boxes;
+    boxes.Answer(platform::MsgOK);
+    log.Calls.clear();
+    Release(trace.Wave, at, Qt::RightButton);
+    EXPECT_NE(Cur().ZeroOffset, before);
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ShowWavePopupMenu"), QStringLiteral("DispZeroPosition")}));
 }
 
 class TraceTabsTest : public testing_pointer::PointerContextTest {

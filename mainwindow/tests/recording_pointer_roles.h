@@ -19,6 +19,7 @@
 #include "view/view_requests.h"
 #include "mainwindow/controller_roles.h"
 #include "mainwindow/core/settings.h"
+#include "mainwindow/wave_mouse.h"
 #include "mainwindow/window_context.h"
 #include "mainwindow/window_display.h"
 #include "testsupport/qt_app.h"
@@ -36,6 +37,33 @@ public:
     explicit RecordingMeasurementRun(CallLog& log) : log_(log) {}
     void Exec_Measurement() override { log_.Add(QStringLiteral("Exec_Measurement")); }
     void CmdExecute_Click() override { log_.Add(QStringLiteral("CmdExecute_Click")); }
+
+private:
+    CallLog& log_;
+};
+
+class RecordingReadouts : public mainwindow::MarkerReadouts {
+public:
+    explicit RecordingReadouts(CallLog& log) : log_(log) {}
+    void DispMarkerPosition() override { log_.Add(QStringLiteral("DispMarkerPosition")); }
+    void DispManualResultMask() override { log_.Add(QStringLiteral("DispManualResultMask")); }
+
+private:
+    CallLog& log_;
+};
+
+// The waveform's popup runs OnPopup, when set, as the chosen item would.
+class RecordingWaveMouseRequests : public mainwindow::WaveMouseRequests {
+public:
+    explicit RecordingWaveMouseRequests(CallLog& log) : log_(log) {}
+    void ShowWavePopupMenu() override {
+        log_.Add(QStringLiteral("ShowWavePopupMenu"));
+        if (OnPopup) OnPopup();
+    }
+    void Menu_FiberEnd() override { log_.Add(QStringLiteral("Menu_FiberEnd")); }
+    void DispZeroPosition() override { log_.Add(QStringLiteral("DispZeroPosition")); }
+
+    std::function<void()> OnPopup;
 
 private:
     CallLog& log_;
