@@ -184,13 +184,14 @@ public:
     virtual void CloseWave(int slot) = 0;
 };
 
-// Done by the pointer controller.
+// Done by the waveform's mouse: the marker-move question (OK and Cancel;
+// true for OK), and the readout shown while the pointer is over the graph's
+// frame.
 class PointerCommands {
 public:
     virtual ~PointerCommands() = default;
     virtual bool AskPosition(const QString& text) = 0;
     virtual void FrmGraph_MouseMove() = 0;
-    virtual bool ShortCutMatches(bool doubleClick) const = 0;
 };
 
 // Told by File > Batch's report wizard command: the wizard opened, and closed.

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "mainwindow/core/settings.h"
+#include "mainwindow/result_labels.h"
 #include "mainwindow/window_context.h"
 #include "platform/widgets/picture_box.h"
 #include "view/trace_view.h"
@@ -22,7 +23,7 @@ void DispersionViewHostOverTrace::SetAutoSetting(bool on) { ctx_.State.SetAutoFl
 std::int16_t DispersionViewHostOverTrace::BusyFlag1() { return ctx_.State.BusyFlag(1); }
 
 void DispersionViewHostOverTrace::OpenFromFileNameLabel(bool doubleClick) {
-    if (pointer_.ShortCutMatches(doubleClick)) opening_.Menu_Open();
+    if (ShortCutMatches(ctx_.Settings, doubleClick)) opening_.Menu_Open();
 }
 
 void DispersionViewHostOverTrace::SetWavePointerUpArrow() { ctx_.Trace->Wave->setCursor(Qt::UpArrowCursor); }

@@ -82,14 +82,15 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       stepCommands_(parts_, meas_, *this, menus_),
       printCommands_(parts_),
       batchCommands_(parts_, menus_, automation_),
-      pointer_(parts_, *this, meas_, *this),
+      mouse_(parts_, meas_, meas_, *this),
+      labels_(parts_, meas_, dialogCommands_, parts_.MenuItems),
       dialogHost_(parts_, saving_),
       floatingHost_(parts_),
       traceOutput_(parts_, saving_),
       analysis_(parts_, *this),
       picture_(parts_, *this),
       automation_(parts_, *this, opening_, parts_.MenuItems),
-      dispersionView_(parts_, pointer_, meas_, opening_) {
+      dispersionView_(parts_, mouse_, meas_, opening_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -117,16 +118,20 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     batchCommands_.RegisterMenuRoutines(menus_);
     opening_.RegisterMenuRoutines(menus_);
     saving_.RegisterMenuRoutines(menus_);
-    closing_.RegisterMenuRoutines(menus_, *parts_.FrmTab);
+    closing_.RegisterMenuRoutines(menus_);
     measEngine_.RegisterMenuRoutines(menus_);
     eventTable_.RegisterMenuRoutines(menus_);
     measCommands_.RegisterMenuRoutines(menus_);
     modeSwitch_.RegisterMenuRoutines(menus_);
-    pointer_.RegisterMenuRoutines(menus_);
+    tabs_ = std::make_unique<TraceTabs>(parts_, *this, parts_.MenuItems, closing_,
+                                        TraceTabWidgets{parts_.FrmTab, parts_.SSTabWave});
+    tabs_->RegisterMenuRoutines(menus_);
     markerResults_.ConnectButtons(measEngine_);
     viewControls_.ConnectControls();
     eventTable_.ConnectControls();
-    pointer_.ConnectPointerControls();
+    mouse_.Connect(*parts_.MarkerResults);
+    bars_ = std::make_unique<PositionBars>(parts_, measEngine_, *parts_.MarkerMoves);
+    labels_.Connect(*parts_.MarkerResults, *parts_.Parameters);
     menuBar()->setFont(QApplication::font());
     resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
 
@@ -217,7 +222,7 @@ void MainForm::Load() {
     LoadMouseIcons();
     tracestore::d_ini_commem();
     expandFix_ = 0;
-    pointer_.MustMeas = 0;
+    mouse_.DropPendingMeasurement();
     parts_.State.SetMustDraw(-1);
     PlaceWindow();
     parts_.State.SetBusyFlag(0, 0);

@@ -33,7 +33,6 @@
 #include "mainwindow/menu_bar.h"
 #include "mainwindow/print_commands.h"
 #include "mainwindow/window_commands.h"
-#include "mainwindow/pointer_controller.h"
 #include "mainwindow/trace_closing.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/trace_output_host_over_saving.h"
@@ -45,6 +44,10 @@
 #include "mainwindow/measurement_menu_commands.h"
 #include "mainwindow/measurement_mode_switch.h"
 #include "mainwindow/view_controls.h"
+#include "mainwindow/position_bars.h"
+#include "mainwindow/result_labels.h"
+#include "mainwindow/trace_tabs.h"
+#include "mainwindow/wave_mouse.h"
 #include "mainwindow/window_display.h"
 #include "mainwindow/window_parts.h"
 #include "ui/panel_builder.h"
@@ -99,7 +102,8 @@ class MainForm : public QMainWindow,
                  public MenuCommands,
                  public MenuPanels,
                  public DialogFollowUps,
-                 public StepRefreshes {
+                 public StepRefreshes,
+                 public WaveMouseRequests {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -135,7 +139,10 @@ public:
     ViewControls& ViewButtons() { return viewControls_; }
     MeasurementMenuCommands& MeasCommands() { return measCommands_; }
     MeasurementModeSwitch& ModeSwitch() { return modeSwitch_; }
-    PointerController& Pointer() { return pointer_; }
+    WaveMouse& Mouse() { return mouse_; }
+    PositionBars& Bars() { return *bars_; }
+    TraceTabs& Tabs() { return *tabs_; }
+    ResultLabels& Labels() { return labels_; }
     // The roles the window's parts play for the subsystems.
     DialogHost& Dialogs() { return dialogHost_; }
     FloatingWindowHost& Floating() { return floatingHost_; }
@@ -154,7 +161,7 @@ public:
 
     // Display state with no trace loaded.
     void AllWaveClear(std::int16_t flg) override;
-    void SSTabWave_State(int index, int value) override;
+    void SSTabWave_State(int index, int value) override { tabs_->SSTabWave_State(index, value); }
     void SetScreenLayout() override;
     void SetCaption() override;
     void DispParameter() override;
@@ -207,8 +214,7 @@ public:
     void SetMenuState() override { menus_.SetMenuState(); }
     void FullViewCommand() override { meas_.FullViewCommand(); }
     void ToggleLsa2Pa() override { meas_.ToggleLsa2Pa(); }
-    bool ShortCutMatches(bool doubleClick) const override { return pointer_.ShortCutMatches(doubleClick); }
-    void FrmGraph_MouseMove() override { pointer_.FrmGraph_MouseMove(); }
+    void FrmGraph_MouseMove() override { mouse_.FrmGraph_MouseMove(); }
     void BringWindowToFront() override { analysis_.ActivateMainWindow(); }
     void Menu_FiberEnd() override { dialogCommands_.Menu_FiberEnd(); }
     void Menu_Title() override { dialogCommands_.Menu_Title(); }
@@ -219,6 +225,8 @@ public:
     void SetConditionPointer(bool custom) override;
     void PlaceMarkerFrame() override;
     void ShowTitle(const QString& title) override;
+    // What the waveform's mouse asks beyond its own roles (WaveMouseRequests).
+    void ShowWavePopupMenu() override { viewControls_.ShowWavePopupMenu(); }
 
     // 1 once the splash was shown (0: the next activation shows it).
     std::int16_t TitleFlag() const { return titleFlag_; }
@@ -328,9 +336,13 @@ private:
     AnalysisStepCommands stepCommands_;
     PrintCommands printCommands_;
     BatchCommands batchCommands_;
-    // The pointer on the waveform, the position bars, the spins, the trace
-    // tabs and the result labels.
-    PointerController pointer_;
+    // The mouse on the waveform and the result tabs and labels; the
+    // position bars with the spins, and the trace tabs, built over the
+    // controls they drive.
+    WaveMouse mouse_;
+    ResultLabels labels_;
+    std::unique_ptr<PositionBars> bars_;
+    std::unique_ptr<TraceTabs> tabs_;
     // The roles the hosts play over the window's context, the controllers'
     // roles and the window's routines; the menus tell the automation host
     // when the report wizard opens and closes. The hosts of the fibre list

@@ -1,11 +1,8 @@
 // The main window's display state: the clear of all traces (every slot
 // emptied, the view, the tabs and the panels brought back to the state with
-// no trace loaded); the eight trace tabs over the waveform, whose look is
-// their state (0 selected, 1 loaded, 2 disabled: the trace stays loaded but
-// is not drawn, 3 empty; SSTabWave_State is the only routine that changes
-// it); the caption, and the full refresh after a trace was loaded or
-// selected: units, parameters, scales, caption, the trace layer, the event
-// list and markers, the screen layout and the information windows.
+// no trace loaded); the caption, and the full refresh after a trace was
+// loaded or selected: units, parameters, scales, caption, the trace layer,
+// the event list and markers, the screen layout and the information windows.
 #include <QFont>
 #include <QLabel>
 
@@ -54,60 +51,6 @@ void MainForm::AllWaveClear(std::int16_t flg) {
     InitGridLayout();
     SetScreenLayout();
     ChildWinUnloadAll();
-}
-
-void MainForm::SSTabWave_State(int index, int value) {
-    if (index < 0 || index > 7 || parts_.State.TabState(index) == value) return;
-    platform::Panel3D* tab = parts_.SSTabWave[index];
-    const std::uint32_t colour = parts_.Ws.Colors.WaveColor[static_cast<std::size_t>(index)];
-    auto setDispOn = [&](std::int16_t on) {
-        parts_.Ws.WaveRec(index).DispOn = on;
-        if (index == parts_.Ws.SelState.CurWave[0]) parts_.Ws.CurWaveRec().DispOn = on;
-    };
-    auto setMarks = [&](bool on) {
-        QFont f = tab->font();
-        f.setStrikeOut(on);
-        f.setUnderline(on);
-        tab->setFont(f);
-    };
-    if (parts_.State.TabState(index) == 2 && value != 2) {
-        setMarks(false);
-        tab->SetForeColor(colour);
-        setDispOn(1);
-    }
-    switch (value) {
-    case 0:
-        for (int j = 0; j < 8; ++j) {
-            if (parts_.State.TabState(j) != 0) continue;
-            parts_.SSTabWave[j]->SetBevelOuter(platform::Panel3D::BevelRaised);
-            parts_.SSTabWave[j]->SetBackColor(platform::Panel3D::ButtonFaceColor());
-            parts_.SSTabWave[j]->SetForeColor(parts_.Ws.Colors.WaveColor[static_cast<std::size_t>(j)]);
-            parts_.State.SetTabState(j, 1);
-            break;
-        }
-        tab->SetBevelOuter(platform::Panel3D::BevelInset);
-        tab->SetBackColor(tab->ForeColor());
-        tab->SetForeColor(0xFFFFFF - colour);
-        break;
-    case 1:
-        tab->SetBevelOuter(platform::Panel3D::BevelRaised);
-        tab->SetBackColor(platform::Panel3D::ButtonFaceColor());
-        tab->SetForeColor(colour);
-        break;
-    case 2:
-        tab->SetBevelOuter(platform::Panel3D::BevelNone);
-        setMarks(true);
-        tab->SetForeColor(colour);
-        setDispOn(0);
-        break;
-    case 3:
-        tab->SetBevelOuter(platform::Panel3D::BevelNone);
-        tab->SetForeColor(0x808080);
-        tab->SetBackColor(platform::Panel3D::ButtonFaceColor());
-        break;
-    default: break;
-    }
-    parts_.State.SetTabState(index, static_cast<std::int16_t>(value));
 }
 
 void MainForm::SetCaption() {

@@ -3,6 +3,7 @@
 // and for its limits the event table's row, each forwarded to the view or
 // the control that holds it.
 #include "mainwindow/multi_fiber_view_over_trace.h"
+#include "mainwindow/result_labels.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -59,6 +60,10 @@ double MultiFiberViewOverTrace::ViewDistWidth() const { return ctx_.Trace->View.
 void MultiFiberViewOverTrace::ShowEventRow(int row) {
     MoveEventTblRow(*ctx_.Trace, row);
     window_.SelectEventRow();
+}
+
+bool MultiFiberViewOverTrace::ShortCutMatches(bool doubleClick) const {
+    return mainwindow::ShortCutMatches(ctx_.Settings, doubleClick);
 }
 
 }  // namespace mainwindow

@@ -1,8 +1,8 @@
 // What the main window does for the multi-fibre sets: the refresh after a
 // fibre switch, the fibre list Files100, the view's event order and width,
 // and the event table's row. The refresh of a batch-printed trace is the
-// window's, the loss method switch the measurement's and the label shortcut
-// the pointer's routine.
+// window's, the loss method switch the measurement's; the label shortcut
+// follows the settings.
 #pragma once
 
 #include <QString>
@@ -17,8 +17,8 @@ struct WindowContext;
 
 // What the fibre set's view runs of the window and its topics: the
 // parameters, the caption, the screen refresh and the refresh of a
-// batch-printed trace, the current event from the event table's row, the
-// LSA/2PA switch and the label shortcut's test.
+// batch-printed trace, the current event from the event table's row and the
+// LSA/2PA switch.
 class FiberViewRoutines {
 public:
     virtual ~FiberViewRoutines() = default;
@@ -28,7 +28,6 @@ public:
     virtual void ScreenDisplay() = 0;
     virtual void SelectEventRow() = 0;
     virtual void ToggleLsa2Pa() = 0;
-    virtual bool ShortCutMatches(bool doubleClick) const = 0;
 };
 
 // The multi-fibre sets' view over the trace view, the window's routines
@@ -49,7 +48,7 @@ public:
     double ViewDistWidth() const override;
     void ShowEventRow(int row) override;
     void ToggleLsa2Pa() override { window_.ToggleLsa2Pa(); }
-    bool ShortCutMatches(bool doubleClick) const override { return window_.ShortCutMatches(doubleClick); }
+    bool ShortCutMatches(bool doubleClick) const override;
 
 private:
     WindowContext& ctx_;

@@ -2,7 +2,6 @@
 #include <QMainWindow>
 #include <QWidget>
 #include <QVariant>
-#include <optional>
 
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -75,25 +74,8 @@ void TraceClosing::CloseWave(int slot) {
     refreshes_.WaveDisplay();
 }
 
-namespace {
-
-// The trace tab the tabs' popup menu was opened on, as the tab frame's Tag
-// keeps it; none when its Tag is not a number.
-std::optional<int> PopupTab(const QWidget& tabFrame) {
-    bool ok = false;
-    const int tab = tabFrame.property("Tag").toString().toInt(&ok);
-    if (!ok) return std::nullopt;
-    return tab;
-}
-
-}  // namespace
-
-void TraceClosing::RegisterMenuRoutines(MenuRoutineTable& menus, const QWidget& tabFrame) {
+void TraceClosing::RegisterMenuRoutines(MenuRoutineTable& menus) {
     menus.RegisterMenuRoutine(QStringLiteral("CloseWave"), [this] { CloseWave(ctx_.Ws.SelState.CurWave[0]); });
-    // The trace tab popup's Close acts on the tab it was opened on.
-    menus.RegisterMenuRoutine(QStringLiteral("CloseWave(Tab)"), [this, &tabFrame] {
-        if (const std::optional<int> tab = PopupTab(tabFrame)) CloseWave(*tab);
-    });
 }
 
 }  // namespace mainwindow

@@ -4,8 +4,6 @@
 
 #include "mainwindow/controller_roles.h"
 
-class QWidget;
-
 namespace mainwindow {
 
 struct WindowContext;
@@ -23,10 +21,9 @@ public:
         : ctx_(ctx), refreshes_(refreshes), floating_(floating) {}
 
     void CloseWave(int slot) override;
-    // Enters Waveform Clear (the current slot) and the trace-tab popup's
-    // Close (the tab the popup opened on, as `tabFrame` tells) in the menus'
-    // table.
-    void RegisterMenuRoutines(MenuRoutineTable& menus, const QWidget& tabFrame);
+    // Enters Waveform Clear (the current slot) in the menus' table; the
+    // trace tabs enter their popup's Close.
+    void RegisterMenuRoutines(MenuRoutineTable& menus);
 
 private:
     WindowContext& ctx_;

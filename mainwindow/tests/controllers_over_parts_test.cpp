@@ -329,11 +329,10 @@ TEST_F(TraceFilesOverPartsTest, OpenFillsTheSlotAndRefreshesTheWindow) {
 // last trace and refreshes the window.
 TEST_F(TraceFilesOverPartsTest, TheirWaveformClearRoutineClosesTheCurrentSlotAfterOK) {
     RoutineTable table;
-    parts.FrmTab = new QFrame(&window);
     opening.RegisterMenuRoutines(table);
     saving.RegisterMenuRoutines(table);
-    closing.RegisterMenuRoutines(table, *parts.FrmTab);
-    for (const char* name : {"Menu_Open", "Menu_Save", "Menu_Saveas", "CloseWave", "CloseWave(Tab)"})
+    closing.RegisterMenuRoutines(table);
+    for (const char* name : {"Menu_Open", "Menu_Save", "Menu_Saveas", "CloseWave"})
         EXPECT_EQ(table.Routines.count(QString::fromLatin1(name)), 1u) << name;
 
     platform::MsgBoxScript boxes;
@@ -350,33 +349,6 @@ TEST_F(TraceFilesOverPartsTest, TheirWaveformClearRoutineClosesTheCurrentSlotAft
     EXPECT_EQ(Loaded(0), 0);
     EXPECT_EQ(ws.SelState.WaveCount, 0);
     EXPECT_EQ(roles.Calls, (QStringList{QStringLiteral("ChildWinUnloadAll"), QStringLiteral("WaveDisplay")}));
-}
-
-// The tab popup's Close acts on the tab the tab frame's Tag names, after
-// the question; a Tag that names no tab closes nothing and asks nothing.
-TEST_F(TraceFilesOverPartsTest, TheTabPopupsCloseActsOnTheTabItWasOpenedOn) {
-    RoutineTable table;
-    QFrame tabs(&window);
-    closing.RegisterMenuRoutines(table, tabs);
-    platform::MsgBoxScript boxes;
-    ASSERT_EQ(opening.FileOpen(Sample(), 0), 0);
-    ASSERT_EQ(opening.FileOpen(Sample(), 1), 0);
-    ASSERT_EQ(ws.SelState.WaveCount, 2);
-    const std::function<void()>& closeTab = table.Routines.at(QStringLiteral("CloseWave(Tab)"));
-
-    for (const char* tag : {"", "x"}) {
-        tabs.setProperty("Tag", QString::fromLatin1(tag));
-        closeTab();
-        EXPECT_TRUE(boxes.Shown().empty()) << tag;
-        EXPECT_EQ(ws.SelState.WaveCount, 2) << tag;
-    }
-    boxes.Answer(platform::MsgOK);
-    tabs.setProperty("Tag", QStringLiteral("1"));
-    closeTab();
-    EXPECT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(Loaded(0), -1);
-    EXPECT_EQ(Loaded(1), 0);
-    EXPECT_EQ(ws.SelState.WaveCount, 1);
 }
 
 }  // namespace

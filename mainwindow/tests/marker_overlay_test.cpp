@@ -240,7 +240,7 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
     ASSERT_FALSE(marks.empty());
     for (const QPoint& p : marks) ASSERT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red);
 
-    form->Parts().FrmTab->setProperty("Tag", QStringLiteral("1"));
+    form->Tabs().SSTabWave_MouseDown(1, Qt::RightButton);
     form->Menus().RunMenuRoutine(QStringLiteral("DisableTab"));
     ASSERT_EQ(form->Parts().State.TabState(1), 2);
     for (const QPoint& p : marks) EXPECT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red) << p.x() << "," << p.y();

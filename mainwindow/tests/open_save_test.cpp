@@ -422,7 +422,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     Open({{0, Sample(0)}, {1, Sample(1)}, {2, Sample(2)}, {3, Sample(0)}});
     platform::MsgBoxScript boxes;
     // Disable tab 0 through the popup, then make slot 1 current.
-    form->Parts().FrmTab->setProperty("Tag", QStringLiteral("0"));
+    form->Tabs().SSTabWave_MouseDown(0, Qt::RightButton);
     form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
     EXPECT_EQ(form->Parts().State.TabState(0), 2);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 0);
@@ -460,7 +460,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     // Closing the current trace: the first remaining shown trace (slot 0 is
     // disabled) becomes current.
     boxes.Answer(platform::MsgOK);
-    form->Parts().FrmTab->setProperty("Tag", QStringLiteral("1"));
+    form->Tabs().SSTabWave_MouseDown(1, Qt::RightButton);
     form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 1);
     EXPECT_EQ(ws.SelState.WaveCount, 2);
     EXPECT_EQ(ws.SelState.CurWave[0], 3);
@@ -470,7 +470,7 @@ TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
     EXPECT_EQ(form->Parts().State.TabState(0), 2);
 
     // Enable comes back without a read.
-    form->Parts().FrmTab->setProperty("Tag", QStringLiteral("0"));
+    form->Tabs().SSTabWave_MouseDown(0, Qt::RightButton);
     form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
     EXPECT_EQ(form->Parts().State.TabState(0), 1);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 1);
@@ -959,7 +959,7 @@ TEST_F(OpenSaveTest, FiberEndSpinMovesTheCurrentMembersLineAndDistance) {
     ASSERT_FALSE(line->isHidden());
     const int x = line->x();
 
-    form->Pointer().FiberEndMarkerUp(0);
+    form->Bars().FiberEndMarkerUp(0);
     const model::TraceRecord& r = ws.CurWaveRec();
     EXPECT_GT(r.Markers[0], before);
     EXPECT_EQ(ws.WaveRec(cur).Markers[0], r.Markers[0]);

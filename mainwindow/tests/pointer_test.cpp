@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -15,12 +16,19 @@
 #include "model/rounding.h"
 #include "model/workspace.h"
 #include "slots/slot_ops.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
+#include "mainwindow/position_bars.h"
+#include "mainwindow/result_labels.h"
+#include "mainwindow/trace_tabs.h"
+#include "mainwindow/wave_mouse.h"
 #include "platform/widgets/picture_box.h"
 #include "mainwindow/tests/main_form_fixture.h"
+#include "mainwindow/tests/recording_pointer_roles.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/spin_button.h"
@@ -87,66 +95,6 @@ protected:
     std::vector<QMenu*> popups;
 };
 
-TEST_F(PointerTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
-    LoadSlot(0);
-    Show(0);
-    form->MeasCommands().Menu_SpliceReturnLoss();
-    ASSERT_EQ(Mode(), model::StepMarker);
-    ASSERT_EQ(form->Parts().Trace->Wave->cursor().shape(), Qt::CrossCursor);
-    st.CursorMode = 1;  // every marker line shown
-    PlaceMarkers(100, 102, 150, 200, 250, 300);
-    const int y = form->Parts().Trace->Wave->height() - 2;
-    const std::array<QFrame*, 6>& lines = form->Parts().Trace->MarkerLine;
-    const int x1 = lines[1]->x(), x2 = lines[2]->x(), x3 = lines[3]->x();
-    ASSERT_EQ(x2 - x1, 2);
-    struct {
-        int clickX, picked;
-    } cases[] = {
-        {x1 + 1, 2},  // between two lines 2 px apart: the higher index
-        {x3 + 2, 3},  // 2 px away picks
-        {x3 + 3, 0},  // 3 px away picks none
-        {x3 - 3, 0},
-    };
-    for (const auto& c : cases) {
-        Cur().CurMarker = 0;
-        form->Markers().DispMarkerPosition();
-        // The right button picks as well, without starting a drag.
-        Press(form->Parts().Trace->Wave, QPoint(c.clickX, y), Qt::RightButton);
-        EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
-        EXPECT_EQ(form->Parts().State.BusyFlag(0), 0);
-    }
-    // With Shift held nothing happens, not even the readout.
-    Cur().CurMarker = 0;
-    form->Markers().DispMarkerPosition();
-    form->Parts().Trace->NowPos->setText(QStringLiteral("before"));
-    Press(form->Parts().Trace->Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
-    Move(form->Parts().Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
-    Release(form->Parts().Trace->Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_EQ(Cur().CurMarker, 0);
-    EXPECT_EQ(form->Parts().State.BusyFlag(0), 0);
-    EXPECT_EQ(form->Parts().Trace->NowPos->text(), QStringLiteral("before"));
-}
-
-TEST_F(PointerTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
-    LoadSlot(0);
-    Show(0);
-    form->MeasCommands().Menu_SpliceReturnLoss();
-    Cur().CurMarker = 0;
-    PlaceMarkers(100, 140, 180, 240, 280, 320);
-    const std::int32_t before = Cur().Markers[0];
-    const int y = form->Parts().Trace->Wave->height() - 2;
-    const int x = form->Parts().Trace->MarkerLine[0]->x();
-    Press(form->Parts().Trace->Wave, QPoint(x, y));
-    EXPECT_EQ(form->Parts().State.BusyFlag(0), -1);
-    Move(form->Parts().Trace->Wave, QPoint(x + 20, y));
-    EXPECT_NE(Cur().Markers[0], before);
-    EXPECT_EQ(form->Pointer().MustMeas, -1) << "the results wait for the pointer to rest";
-    const std::int32_t moved = Cur().Markers[0];
-    Release(form->Parts().Trace->Wave, QPoint(form->Parts().Trace->Wave->width() + 40, y));
-    EXPECT_EQ(form->Pointer().MustMeas, 0) << "released outside, the measurement still ran";
-    EXPECT_EQ(Cur().Markers[0], moved);
-}
-
 TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     LoadSlot(0);
     Show(0);
@@ -176,18 +124,180 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     EXPECT_EQ(Cur().ZeroOffset, 1234);
 }
 
-TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
-    LoadSlot(0);
-    Show(0);
-    form->StepCmds().Menu_HorizontalOffset();
-    form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
-    OnPopupMenu = [this](QMenu*) { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
-    const QPoint at(form->Parts().Trace->Wave->width() / 2, 10);
+// ---- The position bars, the trace tabs and the result labels over a window
+// context ----
+
+using mainwindow::MenuArray;
+using testing_pointer::CallLog;
+
+// A synthetic trace in slot 0, current and scaled as the full refresh does.
+class TraceContextTest : public testing_pointer::PointerContextTest {
+protected:
+    TraceContextTest() {
+        testsupport::SynthSpec spec;
+        spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
+        testsupport::BuildSyntheticTrace(spec, ws.Wave(0));
+        ws.WaveRec(0).DispOn = 1;
+        ws.MeasState[0].Loaded = -1;
+        ws.SelState.WaveCount = 1;
+        ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 0;
+        model::LoadCurrentTrace(ws, 0);
+        view::InitScale(ws, trace.View.Scales);
+        view::DrawWave(ws, trace.View);
+    }
+    model::TraceRecord& Cur() { return ws.CurWaveRec(); }
+    std::int16_t& Mode() { return ws.CurMeasState().Mode; }
+
+    testing_pointer::RecordingMeasurementRun run{log};
+};
+
+class PositionBarsTest : public TraceContextTest {
+protected:
+    mainwindow::MarkerMovePanel markerMoves{&area, &window};
+    mainwindow::PositionBars bars{ctx, run, markerMoves};
+};
+
+TEST_F(PositionBarsTest, SpinsStepAndStopAtTheirLimits) {
+    const view::ScaleStateBlock& s = trace.View.Scales.ScaleState;
+    view::HZoom(ws, trace.View, 1);
+    view::HZoom(ws, trace.View, 1);
+    ASSERT_LT(s.MinDistStart, s.MaxDistStart);
+    Cur().ViewStart = s.MinDistStart;
+    trace.ScaleShift->HSpin->DownButton()->click();  // at the start: only a beep
+    EXPECT_EQ(Cur().ViewStart, s.MinDistStart);
+    const double shift = s.SnapDist / s.DotDist == 4.0 ? 3 * s.SnapDist : 10 * s.DotDist;
+    trace.ScaleShift->HSpin->UpButton()->click();
+    EXPECT_EQ(Cur().ViewStart, std::min<std::int32_t>(s.MinDistStart + model::RoundToInt32(shift), s.MaxDistStart));
+    Cur().ViewStart = s.MaxDistStart - 1;
+    trace.ScaleShift->HSpin->UpButton()->click();
+    EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
+    trace.ScaleShift->HSpin->UpButton()->click();
+    EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
+
+    std::int32_t& offset = ws.MeasState[0].VOffset;
+    ASSERT_GT(s.LevelSnap, 0.0);
+    for (std::int32_t start : {64990, -64990}) {
+        offset = start;
+        const platform::SpinButton* spin = trace.ScaleShift->VSpinOff;
+        QToolButton* arrow = start > 0 ? spin->UpButton() : spin->DownButton();
+        for (int k = 0; k < 20; ++k) arrow->click();
+        EXPECT_EQ(offset, start > 0 ? 65000 : -65000);
+    }
+    EXPECT_TRUE(log.Calls.isEmpty()) << "shifting the view measures nothing";
+}
+
+TEST_F(PositionBarsTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
+    ws.CurMeasState().Mode = model::StepMarker;
+    Cur().CurMarker = 0;
+    const double snap = trace.View.Scales.ScaleState.SnapDist;
+    ASSERT_GT(snap, 0.0);
+    const std::int32_t base = (Cur().StartPos + Cur().EndPos) / 2;
+    Cur().Markers[0] = base;
+    markerMoves.MarkerMove[1]->UpButton()->click();  // coarse forward
+    EXPECT_NEAR(Cur().Markers[0], base + 5 * snap, snap);
+    markerMoves.MarkerMove[2]->DownButton()->click();  // fine back
+    EXPECT_NEAR(Cur().Markers[0], base + 4 * snap, snap);
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("Exec_Measurement"), QStringLiteral("Exec_Measurement")}));
+    // In the horizontal-offset state the arrows move the zero cursor, never
+    // before the data's start.
+    ws.CurMeasState().Mode = model::StepHorizontalOffset;
+    Cur().ZeroOffset = Cur().StartPos;
+    markerMoves.MarkerMove[0]->DownButton()->click();
+    EXPECT_EQ(Cur().ZeroOffset, Cur().StartPos);
+}
+
+// The waveform's mouse in the marker state, every marker line shown.
+class WaveMouseTest : public TraceContextTest {
+protected:
+    WaveMouseTest() {
+        mouse.Connect(results);
+        Mode() = model::StepMarker;
+        Cur().MarkerMode = 1;
+        settings.CursorMode = 1;
+        trace.Wave->setCursor(Qt::CrossCursor);
+    }
+    // The position under picture column x.
+    std::int32_t PosAt(int x) {
+        const view::ScaleStateBlock& s = trace.View.Scales.ScaleState;
+        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / trace.Wave->width() + s.DispLeft);
+    }
+    // The six markers at picture columns, in the order X1, X2, "*", V, X3,
+    // X4, their lines drawn.
+    void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {
+        std::int32_t* m = Cur().Markers;
+        m[1] = PosAt(x1), m[2] = PosAt(x2), m[0] = PosAt(star), m[5] = PosAt(v), m[3] = PosAt(x3), m[4] = PosAt(x4);
+        trace.RefreshWave(0);
+    }
+
+    testing_pointer::RecordingReadouts readouts{log};
+    testing_pointer::RecordingWaveMouseRequests requests{log};
+    mainwindow::MarkerResultPanel results{&area, &window};
+    mainwindow::WaveMouse mouse{ctx, run, readouts, requests};
+};
+
+TEST_F(WaveMouseTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
+    PlaceMarkers(100, 102, 150, 200, 250, 300);
+    const int y = trace.Wave->height() - 2;
+    const std::array<QFrame*, 6>& lines = trace.MarkerLine;
+    const int x1 = lines[1]->x(), x2 = lines[2]->x(), x3 = lines[3]->x();
+    ASSERT_EQ(x2 - x1, 2);
+    struct {
+        int clickX, picked;
+    } cases[] = {
+        {x1 + 1, 2},  // between two lines 2 px apart: the higher index
+        {x3 + 2, 3},  // 2 px away picks
+        {x3 + 3, 0},  // 3 px away picks none
+        {x3 - 3, 0},
+    };
+    for (const auto& c : cases) {
+        Cur().CurMarker = 0;
+        log.Calls.clear();
+        // The right button picks as well, without starting a drag.
+        Press(trace.Wave, QPoint(c.clickX, y), Qt::RightButton);
+        EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
+        EXPECT_EQ(log.Calls.contains(QStringLiteral("DispMarkerPosition")), c.picked != 0) << c.clickX;
+        EXPECT_EQ(ctx.State.BusyFlag(0), 0);
+    }
+    // With Shift held nothing happens, not even the readout.
+    Cur().CurMarker = 0;
+    trace.NowPos->setText(QStringLiteral("before"));
+    Press(trace.Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
+    Move(trace.Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    Release(trace.Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Cur().CurMarker, 0);
+    EXPECT_EQ(ctx.State.BusyFlag(0), 0);
+    EXPECT_EQ(trace.NowPos->text(), QStringLiteral("before"));
+}
+
+TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
+    Cur().CurMarker = 0;
+    PlaceMarkers(100, 140, 180, 240, 280, 320);
+    const std::int32_t before = Cur().Markers[0];
+    const int y = trace.Wave->height() - 2;
+    const int x = trace.MarkerLine[0]->x();
+    Press(trace.Wave, QPoint(x, y));
+    EXPECT_EQ(ctx.State.BusyFlag(0), -1);
+    log.Calls.clear();
+    Move(trace.Wave, QPoint(x + 20, y));
+    EXPECT_NE(Cur().Markers[0], before);
+    EXPECT_TRUE(mouse.MeasurementPending()) << "the results wait for the pointer to rest";
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("DispMarkerPosition"), QStringLiteral("DispManualResultMask")}));
+    const std::int32_t moved = Cur().Markers[0];
+    Release(trace.Wave, QPoint(trace.Wave->width() + 40, y));
+    EXPECT_FALSE(mouse.MeasurementPending()) << "released outside, the measurement still ran";
+    EXPECT_EQ(log.Calls.back(), QStringLiteral("Exec_Measurement"));
+    EXPECT_EQ(Cur().Markers[0], moved);
+}
+
+TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
+    Mode() = model::StepHorizontalOffset;
+    requests.OnPopup = [this] { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
+    const QPoint at(trace.Wave->width() / 2, 10);
     const std::int32_t before = Cur().ZeroOffset;
     {
         platform::MsgBoxScript boxes;
         boxes.Answer(platform::MsgCancel);
-        Release(form->Parts().Trace->Wave, at, Qt::RightButton);
+        Release(trace.Wave, at, Qt::RightButton);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8012)));
         EXPECT_EQ(Cur().ZeroOffset, before);
@@ -195,153 +305,205 @@ TEST_F(PointerTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     }
     platform::MsgBoxScript boxes;
     boxes.Answer(platform::MsgOK);
-    Release(form->Parts().Trace->Wave, at, Qt::RightButton);
+    log.Calls.clear();
+    Release(trace.Wave, at, Qt::RightButton);
     EXPECT_NE(Cur().ZeroOffset, before);
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ShowWavePopupMenu"), QStringLiteral("DispZeroPosition")}));
 }
 
-TEST_F(PointerTest, SpinsStepAndStopAtTheirLimits) {
-    LoadSlot(0);
-    Show(0);
-    const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
-    form->Parts().Trace->ScaleShift->CmdHin->click();
-    form->Parts().Trace->ScaleShift->CmdHin->click();
-    ASSERT_LT(s.MinDistStart, s.MaxDistStart);
-    Cur().ViewStart = s.MinDistStart;
-    form->Parts().Trace->ScaleShift->HSpin->DownButton()->click();  // at the start: only a beep
-    EXPECT_EQ(Cur().ViewStart, s.MinDistStart);
-    const double shift = s.SnapDist / s.DotDist == 4.0 ? 3 * s.SnapDist : 10 * s.DotDist;
-    form->Parts().Trace->ScaleShift->HSpin->UpButton()->click();
-    EXPECT_EQ(Cur().ViewStart, std::min<std::int32_t>(s.MinDistStart + model::RoundToInt32(shift), s.MaxDistStart));
-    Cur().ViewStart = s.MaxDistStart - 1;
-    form->Parts().Trace->ScaleShift->HSpin->UpButton()->click();
-    EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
-    form->Parts().Trace->ScaleShift->HSpin->UpButton()->click();
-    EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
-
-    std::int32_t& offset = ws.MeasState[0].VOffset;
-    ASSERT_GT(s.LevelSnap, 0.0);
-    for (std::int32_t start : {64990, -64990}) {
-        offset = start;
-        const platform::SpinButton* spin = form->Parts().Trace->ScaleShift->VSpinOff;
-        QToolButton* arrow = start > 0 ? spin->UpButton() : spin->DownButton();
-        for (int k = 0; k < 20; ++k) arrow->click();
-        EXPECT_EQ(offset, start > 0 ? 65000 : -65000);
+class TraceTabsTest : public testing_pointer::PointerContextTest {
+protected:
+    TraceTabsTest() {
+        for (int i = 0; i < 8; ++i) tabs.SSTabWave_State(i, 3);
+        tabs.RegisterMenuRoutines(table);
     }
-}
+    mainwindow::TraceTabWidgets MakeTabs() {
+        mainwindow::TraceTabWidgets w{new QFrame(&area), {}};
+        for (platform::Panel3D*& tab : w.Tabs) tab = new platform::Panel3D(w.Frame);
+        return w;
+    }
+    // Slots 0 and 1 of one range, slot 2 of another; slot 0 current.
+    void LoadThree() {
+        const std::int32_t ranges[] = {5000, 5000, 20000};
+        for (int i = 0; i < 3; ++i) {
+            ws.MeasState[static_cast<std::size_t>(i)].Loaded = -1;
+            ws.WaveRec(i).AcqRange = ranges[i];
+            ws.WaveRec(i).HScale = 10 + i;
+            tabs.SSTabWave_State(i, 1);
+        }
+        ws.SelState.WaveCount = 3;
+        ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 0;
+        model::LoadCurrentTrace(ws, 0);
+        tabs.SSTabWave_State(0, 0);
+    }
+    QString Popup() const { return QStringLiteral("PopUp(%1)").arg(static_cast<int>(MenuArray::FilePopup)); }
+    QString Item(const char* what, int index, bool on) const {
+        return QStringLiteral("%1(%2,%3,%4)").arg(what).arg(static_cast<int>(MenuArray::FilePopup)).arg(index).arg(on);
+    }
 
-TEST_F(PointerTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
-    LoadSlot(0);
-    Show(0);
-    form->MeasCommands().Menu_SpliceReturnLoss();
-    Cur().CurMarker = 0;
-    const double snap = form->Parts().Trace->View.Scales.ScaleState.SnapDist;
-    const std::int32_t base = Cur().Markers[0];
-    form->Parts().MarkerMoves->MarkerMove[1]->UpButton()->click();  // coarse forward
-    EXPECT_NEAR(Cur().Markers[0], base + 5 * snap, snap);
-    form->Parts().MarkerMoves->MarkerMove[2]->DownButton()->click();  // fine back
-    EXPECT_NEAR(Cur().Markers[0], base + 4 * snap, snap);
-    // In the horizontal-offset state the arrows move the zero cursor, never
-    // before the data's start.
-    form->StepCmds().Menu_HorizontalOffset();
-    Cur().ZeroOffset = Cur().StartPos;
-    form->Parts().MarkerMoves->MarkerMove[0]->DownButton()->click();
-    EXPECT_EQ(Cur().ZeroOffset, Cur().StartPos);
-}
+    testing_pointer::RecordingTraceRefreshes traces{log};
+    testing_pointer::RecordingMenuSwitches menus{log};
+    testing_pointer::RecordingClose close{log};
+    testing_pointer::RoutineTable table;
+    mainwindow::TraceTabWidgets widgets = MakeTabs();
+    mainwindow::TraceTabs tabs{ctx, traces, menus, close, widgets};
+};
 
-TEST_F(PointerTest, TraceTabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
-    LoadSlot(0);
-    LoadSlot(1);
-    LoadSlot(2, 40000);
-    Show(0);
-    ASSERT_EQ(ws.WaveRec(0).AcqRange, ws.WaveRec(1).AcqRange);
-    form->Parts().Trace->ScaleShift->CmdHin->click();
-    const std::int32_t hscale = Cur().HScale;
-    const std::int32_t other = ws.WaveRec(2).HScale;
-    ASSERT_NE(hscale, other);
-    Click(form->Parts().SSTabWave[1], QPoint(5, 5));
+TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
+    LoadThree();
+    ws.CurWaveRec().HScale = 99;  // the current view, zoomed
+    log.Calls.clear();
+    Click(widgets.Tabs[1], QPoint(5, 5));
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
-    EXPECT_EQ(form->Parts().State.TabState(1), 0);
-    EXPECT_EQ(form->Parts().State.TabState(0), 1);
-    EXPECT_EQ(Cur().HScale, hscale) << "the same range keeps the view";
-    EXPECT_EQ(ws.WaveRec(2).HScale, other) << "another range keeps its own";
+    EXPECT_EQ(ws.SelState.MeasStateNo, 1);
+    EXPECT_EQ(ctx.State.TabState(1), 0);
+    EXPECT_EQ(ctx.State.TabState(0), 1);
+    EXPECT_EQ(ws.CurWaveRec().HScale, 99) << "the same range keeps the view";
+    EXPECT_EQ(ws.WaveRec(2).HScale, 12) << "another range keeps its own";
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("WaveDisplay")});
     // The selected tab and an empty tab do nothing.
-    Click(form->Parts().SSTabWave[1], QPoint(5, 5));
-    Click(form->Parts().SSTabWave[5], QPoint(5, 5));
+    Click(widgets.Tabs[1], QPoint(5, 5));
+    Click(widgets.Tabs[5], QPoint(5, 5));
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(log.Calls.size(), 1);
 
-    // The right button opens the file popup for that tab.
-    Press(form->Parts().SSTabWave[1], QPoint(5, 5), Qt::RightButton);
-    ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0], form->Parts().MenuItems.MenuFilePopup);
-    EXPECT_EQ(form->Parts().FrmTab->property("Tag").toString(), QStringLiteral("1"));
-    EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[2]->isEnabled()) << "the current trace cannot be disabled";
-    Press(form->Parts().SSTabWave[5], QPoint(5, 5), Qt::RightButton);
-    EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[1]->isVisible());
-    EXPECT_FALSE(form->Parts().MenuItems.MenuFilePopupItem[2]->isVisible());
-    form->SSTabWave_State(2, 2);
-    Press(form->Parts().SSTabWave[2], QPoint(5, 5), Qt::RightButton);
-    EXPECT_TRUE(form->Parts().MenuItems.MenuFilePopupItem[2]->isEnabled());
-    EXPECT_EQ(form->Parts().MenuItems.MenuFilePopupItem[2]->text(), platform::LoadResString(ws.LangOffset + 1100));
+    // The right button opens the file popup for that tab; the current
+    // trace cannot be disabled.
+    const int lang = ws.LangOffset;
+    struct Case {
+        int tab;
+        QStringList calls;
+    } cases[] = {
+        {1,
+         {Item("SetItemEnabled", 2, false),
+          QStringLiteral("SetItemText(%1,2,%2)")
+              .arg(static_cast<int>(MenuArray::FilePopup))
+              .arg(platform::LoadResString(lang + 1099)),
+          Item("SetItemVisible", 1, true), Item("SetItemVisible", 2, true), Popup()}},
+        {5,
+         {Item("SetItemEnabled", 2, true),
+          QStringLiteral("SetItemText(%1,2,%2)")
+              .arg(static_cast<int>(MenuArray::FilePopup))
+              .arg(platform::LoadResString(lang + 1099)),
+          Item("SetItemVisible", 1, false), Item("SetItemVisible", 2, false), Popup()}},
+    };
+    for (const Case& c : cases) {
+        log.Calls.clear();
+        Press(widgets.Tabs[static_cast<std::size_t>(c.tab)], QPoint(5, 5), Qt::RightButton);
+        EXPECT_EQ(log.Calls, c.calls) << c.tab;
+    }
+    tabs.SSTabWave_State(2, 2);
+    log.Calls.clear();
+    Press(widgets.Tabs[2], QPoint(5, 5), Qt::RightButton);
+    ASSERT_GE(log.Calls.size(), 2);
+    EXPECT_EQ(log.Calls[0], Item("SetItemEnabled", 2, true));
+    EXPECT_EQ(log.Calls[1], QStringLiteral("SetItemText(%1,2,%2)")
+                                .arg(static_cast<int>(MenuArray::FilePopup))
+                                .arg(platform::LoadResString(lang + 1100)));
 }
 
-TEST_F(PointerTest, ResultTabCorrections) {
-    LoadSlot(0);
-    Show(0);
-    QTabWidget* tabs = form->Parts().MarkerResults->TabManualResult;
+// The popup's Close and Disable act on the tab it was opened on, and on none
+// before it was first opened.
+TEST_F(TraceTabsTest, ThePopupsRoutinesActOnItsTab) {
+    LoadThree();
+    log.Calls.clear();
+    table.Routines.at(QStringLiteral("CloseWave(Tab)"))();
+    table.Routines.at(QStringLiteral("DisableTab"))();
+    EXPECT_TRUE(log.Calls.isEmpty());
+    EXPECT_EQ(ctx.State.TabState(2), 1);
+
+    Press(widgets.Tabs[2], QPoint(5, 5), Qt::RightButton);
+    log.Calls.clear();
+    table.Routines.at(QStringLiteral("DisableTab"))();
+    EXPECT_EQ(ctx.State.TabState(2), 2);
+    EXPECT_EQ(ws.WaveRec(2).DispOn, 0);
+    table.Routines.at(QStringLiteral("DisableTab"))();
+    EXPECT_EQ(ctx.State.TabState(2), 1);
+    EXPECT_EQ(ws.WaveRec(2).DispOn, 1);
+    table.Routines.at(QStringLiteral("CloseWave(Tab)"))();
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("CloseWave(2)")});
+}
+
+class ResultLabelsTest : public testing_pointer::PointerContextTest {
+protected:
+    ResultLabelsTest() { labels.Connect(results, parameters); }
+
+    testing_pointer::RecordingMeasurementDialogs dialogs{log};
+    testing_pointer::RecordingWindowMenuCommands commands{log};
+    testing_pointer::RecordingMenuSwitches menus{log};
+    mainwindow::MarkerResultPanel results{&area, &window};
+    mainwindow::ParameterPanel parameters{&area, &window};
+    mainwindow::ResultLabels labels{ctx, dialogs, commands, menus};
+};
+
+TEST_F(ResultLabelsTest, ResultTabCorrections) {
+    QTabWidget* tabs = results.TabManualResult;
     auto choose = [&](int tab) {
         tabs->blockSignals(true);
         tabs->setCurrentIndex(tab);
         tabs->blockSignals(false);
-        form->Pointer().TabManualResult_Click();
+        labels.TabManualResult_Click();
     };
     // In Editing Events the tab goes back to 0 and nothing runs.
-    Mode() = model::StepEditEvents;
-    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(true);
-    form->Parts().MenuItems.MenuMeasItem[8]->setEnabled(true);
+    ws.CurMeasState().Mode = model::StepEditEvents;
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(Mode(), model::StepEditEvents);
+    EXPECT_TRUE(log.Calls.isEmpty());
     // A disabled measurement turns the tab to the other one.
-    Mode() = model::StepEventTable;
-    form->Parts().MenuItems.MenuMeasItem[8]->setEnabled(false);
+    ws.CurMeasState().Mode = model::StepEventTable;
+    menus.Enabled[{MenuArray::Meas, 8}] = false;
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(Mode(), model::StepEventTable);
+    EXPECT_TRUE(log.Calls.isEmpty());
     // Both disabled: the tab stays as chosen, without switching back and forth.
-    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(false);
+    menus.Enabled[{MenuArray::Meas, 7}] = false;
     int changes = 0;
     QObject::connect(tabs, &QTabWidget::currentChanged, [&] { ++changes; });
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(log.Calls.isEmpty());
     // Otherwise the tab enters its measurement.
-    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(true);
+    menus.Enabled[{MenuArray::Meas, 7}] = true;
     choose(0);
-    EXPECT_EQ(Mode(), model::StepMarker);
-    EXPECT_EQ(Cur().MarkerMode, 1);
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("Menu_SpliceReturnLoss")});
 }
 
-TEST_F(PointerTest, LabelsOpenTheirDialogByTheClickSetting) {
-    LoadSlot(0);
-    Show(0);
-    int shown = 0;
-    links->OnShowMeasDlg = [&] { ++shown; };
-    st.IniData.ShortCutAction = 0;  // double click
-    Click(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
-    EXPECT_EQ(shown, 0);
-    Press(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
-    Release(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
-    Send(form->Parts().Parameters->Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
-    Release(form->Parts().Parameters->Iorlabel, QPoint(2, 2));
-    EXPECT_EQ(shown, 1);
-    st.IniData.ShortCutAction = -1;
-    Click(form->Parts().Parameters->SmpTitleLabel[12], QPoint(2, 2));
-    EXPECT_EQ(shown, 2);
+TEST_F(ResultLabelsTest, LabelsOpenTheirDialogByTheClickSetting) {
+    ws.SelState.WaveCount = 1;
+    settings.IniData.ShortCutAction = 0;  // double click
+    Click(parameters.Iorlabel, QPoint(2, 2));
+    EXPECT_TRUE(log.Calls.isEmpty());
+    Press(parameters.Iorlabel, QPoint(2, 2));
+    Release(parameters.Iorlabel, QPoint(2, 2));
+    Send(parameters.Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    Release(parameters.Iorlabel, QPoint(2, 2));
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("Menu_MeasParameter")});
+
+    // A single click where the settings ask for one; each label its dialog,
+    // the title's only while its menu item is enabled.
+    settings.IniData.ShortCutAction = -1;
+    struct Case {
+        QWidget* label;
+        QString call;
+    } cases[] = {
+        {parameters.SmpTitleLabel[12], QStringLiteral("Menu_MeasParameter")},
+        {trace.ScaleShift->ScaleLabel[5], QStringLiteral("Menu_FiberEnd")},
+        {parameters.TitleLabel, QStringLiteral("Menu_Title")},
+    };
+    for (const Case& c : cases) {
+        log.Calls.clear();
+        Click(c.label, QPoint(2, 2));
+        EXPECT_EQ(log.Calls, QStringList{c.call});
+    }
+    menus.Enabled[{MenuArray::Para, 2}] = false;
+    log.Calls.clear();
+    Click(parameters.TitleLabel, QPoint(2, 2));
+    EXPECT_TRUE(log.Calls.isEmpty());
+
     // The right button on a result label opens the measurement popup.
-    popups.clear();
-    Release(form->Parts().MarkerResults->SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
-    ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0], form->Parts().MenuItems.MenuPopup);
+    Release(results.SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("PopUp(%1)").arg(static_cast<int>(MenuArray::Popup))});
 }
 
 // A session as a user runs it: open a sample trace, drag the marker "*",
@@ -369,7 +531,7 @@ TEST_F(PointerTest, UserSession) {
     Move(form->Parts().Trace->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
     Release(form->Parts().Trace->Wave, QPoint(x + 20, y));
     EXPECT_GT(Cur().Markers[0], star);
-    EXPECT_EQ(form->Pointer().MustMeas, 0);
+    EXPECT_EQ(form->Mouse().MeasurementPending(), false);
     EXPECT_NE(form->Parts().Trace->NowPos->text(), QString());
 
     const std::int32_t hscale = Cur().HScale;

@@ -1,0 +1,271 @@
+// The position bars' thumbs and the spin buttons of the main window.
+#include "mainwindow/position_bars.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <algorithm>
+#include <cmath>
+
+#include "model/rounding.h"
+#include "model/workspace.h"
+#include "view/core/view_mapping.h"
+#include "view/core/view_scale.h"
+#include "view/trace_view.h"
+#include "view/wave_draw.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/window_context.h"
+#include "platform/widgets/picture_box.h"
+#include "platform/widgets/spin_button.h"
+
+namespace mainwindow {
+
+namespace {
+
+constexpr std::int32_t kOverlayOffsetLimit = 65000;
+
+}  // namespace
+
+PositionBars::PositionBars(WindowContext& ctx, MeasurementRun& run, MarkerMovePanel& markerMoves)
+    : ctx_(ctx), run_(run), markerMoves_(markerMoves) {
+    Connect();
+}
+
+void PositionBars::Connect() {
+    const view::TraceView& tv = *ctx_.Trace;
+    const view::ScaleShiftPanel& scale = *tv.ScaleShift;
+    // The thumbs follow the left button only, along their bar's axis.
+    using Move = void (PositionBars::*)(int);
+    const auto followLeft = [this](platform::PictureBox* thumb, bool vertical, Move down, Move move,
+                                   void (PositionBars::*up)()) {
+        const auto along = [vertical](QPoint p) { return vertical ? p.y() : p.x(); };
+        QObject::connect(thumb, &platform::PictureBox::MouseDown, &ctx_.Window,
+                         [this, down, along](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+                             if (b == Qt::LeftButton) (this->*down)(along(p));
+                         });
+        QObject::connect(thumb, &platform::PictureBox::MouseMove, &ctx_.Window,
+                         [this, move, along](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
+                             if (b == Qt::LeftButton) (this->*move)(along(p));
+                         });
+        QObject::connect(thumb, &platform::PictureBox::MouseUp, &ctx_.Window,
+                         [this, up](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+                             if (b == Qt::LeftButton) (this->*up)();
+                         });
+    };
+    followLeft(tv.HBarMove, false, &PositionBars::HBarMove_MouseDown, &PositionBars::HBarMove_MouseMove,
+               &PositionBars::HBarMove_MouseUp);
+    followLeft(tv.VBarMove, true, &PositionBars::VBarMove_MouseDown, &PositionBars::VBarMove_MouseMove,
+               &PositionBars::VBarMove_MouseUp);
+
+    QObject::connect(scale.HSpin, &platform::SpinButton::SpinDown, &ctx_.Window, [this] { HSpin_Step(-1); });
+    QObject::connect(scale.HSpin, &platform::SpinButton::SpinUp, &ctx_.Window, [this] { HSpin_Step(1); });
+    QObject::connect(scale.VSpinA, &platform::SpinButton::SpinDown, &ctx_.Window, [this] { VSpinA_Step(-1); });
+    QObject::connect(scale.VSpinA, &platform::SpinButton::SpinUp, &ctx_.Window, [this] { VSpinA_Step(1); });
+    QObject::connect(scale.VSpinOff, &platform::SpinButton::SpinDown, &ctx_.Window, [this] { VSpinOff_Step(-1); });
+    QObject::connect(scale.VSpinOff, &platform::SpinButton::SpinUp, &ctx_.Window, [this] { VSpinOff_Step(1); });
+    for (int i = 0; i < 3; ++i) {
+        platform::SpinButton* spin = markerMoves_.MarkerMove[i];
+        QObject::connect(spin, &platform::SpinButton::SpinDown, &ctx_.Window, [this, i] { MarkerMove_Step(i, -1); });
+        QObject::connect(spin, &platform::SpinButton::SpinUp, &ctx_.Window, [this, i] { MarkerMove_Step(i, 1); });
+    }
+}
+
+void PositionBars::Redraw() {
+    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->RefreshWave(0);
+}
+
+void PositionBars::StoreFiberEnd(std::int32_t p) {
+    ctx_.Ws.CurWaveRec().Markers[0] = p;
+    const int slot = ctx_.Ws.SelState.CurWave[0];
+    if (model::IsDisplaySlot(slot)) ctx_.Ws.WaveRec(slot).Markers[0] = p;
+    ctx_.Links.Dispersion->DispFiberEnd(0);
+    ctx_.Trace->Wave->update();
+    ctx_.Trace->PosMarker->update();
+}
+
+void PositionBars::HBarMove_MouseDown(int x) {
+    barGrabPos_ = x;
+    ctx_.Trace->DrawHBar(1);
+}
+
+void PositionBars::HBarMove_MouseMove(int x) {
+    const platform::PictureBox& bar = *ctx_.Trace->HBar;
+    platform::PictureBox& thumb = *ctx_.Trace->HBarMove;
+    int left = static_cast<int>(std::lround(x - barGrabPos_)) + thumb.x();
+    if (left < 0) left = 0;
+    if (thumb.width() + left > bar.width()) left = bar.width() - thumb.width();
+    thumb.move(left, thumb.y());
+}
+
+void PositionBars::HBarMove_MouseUp() {
+    const view::ScaleStateBlock& s = ctx_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+    const std::int32_t p = model::RoundToInt32(
+        view::BarColumnToPosition(s.DistFullScale, ctx_.Trace->HBar->width(), ctx_.Trace->HBarMove->x()));
+    const std::int32_t k = s.SnapDist > 0.0 ? model::RoundToInt32((p - cur.StartPos) / s.SnapDist) : 0;
+    const std::int32_t start = cur.StartPos + model::RoundToInt32(k * s.SnapDist);
+    if (start == cur.ViewStart) {
+        ctx_.Trace->DrawHBar(0);
+        return;
+    }
+    cur.ViewStart = start;
+    view::SetHRange(ctx_.Ws, ctx_.Trace->View.Scales);
+    Redraw();
+}
+
+void PositionBars::VBarMove_MouseDown(int y) {
+    barGrabPos_ = y;
+    ctx_.Trace->DrawVBar(1);
+}
+
+void PositionBars::VBarMove_MouseMove(int y) {
+    const platform::PictureBox& bar = *ctx_.Trace->VBarA;
+    platform::PictureBox& thumb = *ctx_.Trace->VBarMove;
+    const int top = static_cast<int>(std::lround(y - barGrabPos_)) + thumb.y();
+    thumb.move(thumb.x(), std::clamp(top, 0, std::max(bar.height() - thumb.height(), 0)));
+}
+
+void PositionBars::VBarMove_MouseUp() {
+    const view::ScaleStateBlock& s = ctx_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+    // The thumb's top is the top level of the view.
+    const double top = view::BarRowToLevel(s.LevelRange, ctx_.Trace->VBarA->height(), ctx_.Trace->VBarMove->y());
+    std::int32_t v = model::RoundToInt32(top - 4.0 * cur.VScale);
+    if (s.LevelSnap > 0.0) v = model::RoundToInt32(std::floor(v / s.LevelSnap) * s.LevelSnap);
+    if (v < 0) v = 0;
+    if (v == cur.VOffset) {
+        ctx_.Trace->DrawVBar(0);
+        return;
+    }
+    view::StoreVShift(ctx_.Ws, v);
+    view::SetVRange(ctx_.Ws, ctx_.Trace->View.Scales);
+    Redraw();
+}
+
+void PositionBars::HSpin_Step(int direction) {
+    const view::ScaleStateBlock& s = ctx_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+    const double shift = s.DotDist > 0.0 && s.SnapDist / s.DotDist == 4.0 ? 3.0 * s.SnapDist : 10.0 * s.DotDist;
+    const std::int32_t step = model::RoundToInt32(shift);
+    if (direction < 0) {
+        if (cur.ViewStart == s.MinDistStart) {
+            QApplication::beep();
+            return;
+        }
+        cur.ViewStart = std::max(cur.ViewStart - step, s.MinDistStart);
+    } else {
+        if (cur.ViewStart == s.MaxDistStart) {
+            QApplication::beep();
+            return;
+        }
+        cur.ViewStart = std::min(cur.ViewStart + step, s.MaxDistStart);
+    }
+    view::SetHRange(ctx_.Ws, ctx_.Trace->View.Scales);
+    Redraw();
+}
+
+void PositionBars::VSpinA_Step(int direction) {
+    const view::ScaleStateBlock& s = ctx_.Trace->View.Scales.ScaleState;
+    model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+    if (direction < 0) {
+        if (cur.VOffset == s.MinLevelOffset) {
+            QApplication::beep();
+            return;
+        }
+        cur.VOffset = std::max(model::RoundToInt32(cur.VOffset - s.LevelSnap), s.MinLevelOffset);
+    } else {
+        if (cur.VOffset == s.MaxLevelOffset) {
+            QApplication::beep();
+            return;
+        }
+        cur.VOffset = std::min(model::RoundToInt32(cur.VOffset + s.LevelSnap), s.MaxLevelOffset);
+    }
+    view::SetVRange(ctx_.Ws, ctx_.Trace->View.Scales);
+    Redraw();
+    ctx_.Trace->ScaleShift->ScaleLabel[3]->repaint();
+}
+
+void PositionBars::VSpinOff_Step(int direction) {
+    const int slot = ctx_.Ws.SelState.CurWave[0];
+    if (slot < 0 || slot >= model::kDisplaySlots) return;
+    std::int32_t& offset = ctx_.Ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
+    const double snap = ctx_.Trace->View.Scales.ScaleState.LevelSnap;
+    if (direction < 0) {
+        if (offset <= -kOverlayOffsetLimit) {
+            QApplication::beep();
+            return;
+        }
+        offset = std::max(model::RoundToInt32(offset - snap), -kOverlayOffsetLimit);
+    } else {
+        if (offset >= kOverlayOffsetLimit) {
+            QApplication::beep();
+            return;
+        }
+        offset = std::min(model::RoundToInt32(offset + snap), kOverlayOffsetLimit);
+    }
+    Redraw();
+    ctx_.Trace->ScaleShift->ScaleLabel[4]->repaint();
+}
+
+void PositionBars::MarkerMove_Step(int index, int direction) {
+    const model::SelStateBlock& sel = ctx_.Ws.SelState;
+    if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
+        direction < 0 ? FiberEndMarkerDown(index) : FiberEndMarkerUp(index);
+        return;
+    }
+    if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4) {
+        if (direction < 0)
+            ctx_.Links.Dispersion->CDMarkerWaveDown(index);
+        else
+            ctx_.Links.Dispersion->CDMarkerWaveUp(index);
+        return;
+    }
+    const double snap = ctx_.Trace->View.Scales.ScaleState.SnapDist;
+    model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+    const bool offsetState = ctx_.Ws.CurMeasState().Mode == model::StepHorizontalOffset;
+    const double base = offsetState                                ? cur.ZeroOffset
+                        : cur.CurMarker >= 0 && cur.CurMarker <= 5 ? cur.Markers[cur.CurMarker]
+                                                                   : 0.0;
+    double b;
+    if (direction < 0) {
+        b = base - (index == 0 ? 5.0 * snap : snap);
+        if (b < cur.StartPos) b = cur.StartPos;
+    } else {
+        b = base + (index == 1 ? 5.0 * snap : snap);
+        if (b > cur.EndPos) b = cur.EndPos;
+    }
+    bool changed;
+    if (offsetState) {
+        cur.ZeroOffset = model::RoundToInt32(b);
+        ctx_.Trace->RefreshWave(0);
+        changed = true;
+    } else {
+        changed = ctx_.Trace->MoveMarker(b);
+    }
+    if (changed) {
+        ctx_.State.SetMustDraw(0);
+        run_.Exec_Measurement();
+        ctx_.State.SetMustDraw(-1);
+    }
+    ctx_.Trace->Wave->update();
+    ctx_.Trace->PosMarker->update();
+}
+
+void PositionBars::FiberEndMarkerDown(int index) {
+    const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+    const double snap = ctx_.Trace->View.Scales.ScaleState.SnapDist;
+    std::int32_t p = model::RoundToInt32(cur.Markers[0] - (index == 0 ? 5.0 * snap : snap));
+    if (p < cur.SmpStart) p = cur.SmpStart;
+    StoreFiberEnd(p);
+}
+
+void PositionBars::FiberEndMarkerUp(int index) {
+    const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+    const double snap = ctx_.Trace->View.Scales.ScaleState.SnapDist;
+    std::int32_t p = model::RoundToInt32(cur.Markers[0] + (index == 1 ? 5.0 * snap : snap));
+    if (p > cur.SmpEnd) p = cur.SmpEnd;
+    StoreFiberEnd(p);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,51 @@
+// The position bars' thumbs and the spin buttons of the main window: the
+// horizontal and vertical shift of the view, the overlay offset of the
+// current trace, the marker steps and the fibre-end marker's steps.
+#pragma once
+
+#include <cstdint>
+
+#include "mainwindow/controller_roles.h"
+
+namespace mainwindow {
+
+struct WindowContext;
+class MarkerMovePanel;
+
+// Drives the thumbs and spins of the context's trace view and the marker
+// spins of the panel it is given; connects them when built (the window
+// builds the controls first). It keeps where the left button grabbed a
+// thumb.
+class PositionBars {
+public:
+    PositionBars(WindowContext& ctx, MeasurementRun& run, MarkerMovePanel& markerMoves);
+
+    // The thumbs: pixels relative to the thumb, along its bar.
+    void HBarMove_MouseDown(int x);
+    void HBarMove_MouseMove(int x);
+    void HBarMove_MouseUp();
+    void VBarMove_MouseDown(int y);
+    void VBarMove_MouseMove(int y);
+    void VBarMove_MouseUp();
+    // The spins: -1 decrement, +1 increment.
+    void HSpin_Step(int direction);
+    void VSpinA_Step(int direction);
+    void VSpinOff_Step(int direction);
+    // Marker spin `index` (0 coarse back, 1 coarse forward, 2 fine).
+    void MarkerMove_Step(int index, int direction);
+    void FiberEndMarkerDown(int index);
+    void FiberEndMarkerUp(int index);
+
+private:
+    void Connect();
+    void Redraw();
+    void StoreFiberEnd(std::int32_t p);
+
+    WindowContext& ctx_;
+    MeasurementRun& run_;
+    MarkerMovePanel& markerMoves_;
+    // Where the left button grabbed a position bar's thumb (pixels).
+    double barGrabPos_ = 0.0;
+};
+
+}  // namespace mainwindow

@@ -1,0 +1,174 @@
+// The trace tabs: their states, the mouse on them and their file popup.
+#include "mainwindow/trace_tabs.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QMainWindow>
+
+#include "model/workspace.h"
+#include "slots/slot_ops.h"
+#include "view/trace_view.h"
+#include "view/wave_draw.h"
+#include "mainwindow/window_context.h"
+#include "platform/strings.h"
+#include "platform/widgets/panel3d.h"
+
+namespace mainwindow {
+
+TraceTabs::TraceTabs(WindowContext& ctx, TraceRefreshes& traces, MenuItemSwitches& menus, CloseCommands& close,
+                     TraceTabWidgets widgets)
+    : ctx_(ctx), traces_(traces), menus_(menus), close_(close), widgets_(widgets) {
+    Connect();
+}
+
+void TraceTabs::Connect() {
+    for (int i = 0; i < 8; ++i)
+        QObject::connect(widgets_.Tabs[i], &platform::Panel3D::MouseDown, &ctx_.Window,
+                         [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { SSTabWave_MouseDown(i, b); });
+}
+
+void TraceTabs::SSTabWave_State(int index, int value) {
+    if (index < 0 || index > 7 || ctx_.State.TabState(index) == value) return;
+    platform::Panel3D* tab = widgets_.Tabs[index];
+    const std::uint32_t colour = ctx_.Ws.Colors.WaveColor[static_cast<std::size_t>(index)];
+    auto setDispOn = [&](std::int16_t on) {
+        ctx_.Ws.WaveRec(index).DispOn = on;
+        if (index == ctx_.Ws.SelState.CurWave[0]) ctx_.Ws.CurWaveRec().DispOn = on;
+    };
+    auto setMarks = [&](bool on) {
+        QFont f = tab->font();
+        f.setStrikeOut(on);
+        f.setUnderline(on);
+        tab->setFont(f);
+    };
+    if (ctx_.State.TabState(index) == 2 && value != 2) {
+        setMarks(false);
+        tab->SetForeColor(colour);
+        setDispOn(1);
+    }
+    switch (value) {
+    case 0:
+        for (int j = 0; j < 8; ++j) {
+            if (ctx_.State.TabState(j) != 0) continue;
+            widgets_.Tabs[j]->SetBevelOuter(platform::Panel3D::BevelRaised);
+            widgets_.Tabs[j]->SetBackColor(platform::Panel3D::ButtonFaceColor());
+            widgets_.Tabs[j]->SetForeColor(ctx_.Ws.Colors.WaveColor[static_cast<std::size_t>(j)]);
+            ctx_.State.SetTabState(j, 1);
+            break;
+        }
+        tab->SetBevelOuter(platform::Panel3D::BevelInset);
+        tab->SetBackColor(tab->ForeColor());
+        tab->SetForeColor(0xFFFFFF - colour);
+        break;
+    case 1:
+        tab->SetBevelOuter(platform::Panel3D::BevelRaised);
+        tab->SetBackColor(platform::Panel3D::ButtonFaceColor());
+        tab->SetForeColor(colour);
+        break;
+    case 2:
+        tab->SetBevelOuter(platform::Panel3D::BevelNone);
+        setMarks(true);
+        tab->SetForeColor(colour);
+        setDispOn(0);
+        break;
+    case 3:
+        tab->SetBevelOuter(platform::Panel3D::BevelNone);
+        tab->SetForeColor(0x808080);
+        tab->SetBackColor(platform::Panel3D::ButtonFaceColor());
+        break;
+    default: break;
+    }
+    ctx_.State.SetTabState(index, static_cast<std::int16_t>(value));
+}
+
+void TraceTabs::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
+    if (index < 0 || index > 7 || ctx_.Links.AutomationMenus->MenusHeld() || ctx_.State.BusyFlag(1) == -1) return;
+    model::SelStateBlock& sel = ctx_.Ws.SelState;
+    const std::size_t i = static_cast<std::size_t>(index);
+
+    if (button == Qt::RightButton) {
+        if (sel.DispMode[0] != model::ModeNormal) return;
+        const int LangOffset = ctx_.Ws.LangOffset;
+        popupTab_ = index;
+        menus_.SetItemEnabled(MenuArray::FilePopup, 2, index != sel.CurWave[0]);
+        menus_.SetItemText(MenuArray::FilePopup, 2,
+                           ctx_.State.TabState(i) == 2 ? platform::LoadResString(LangOffset + 1100)
+                                                       : platform::LoadResString(LangOffset + 1099));
+        menus_.SetItemVisible(MenuArray::FilePopup, 1, ctx_.State.TabState(i) != 3);
+        menus_.SetItemVisible(MenuArray::FilePopup, 2, ctx_.State.TabState(i) != 3);
+        menus_.PopUp(MenuArray::FilePopup);
+        return;
+    }
+    if (button != Qt::LeftButton || ctx_.State.TabState(i) == 3 || ctx_.State.TabState(i) == 0) return;
+
+    if (sel.DispMode[0] == model::ModeNormal) {
+        if (ctx_.Ws.MeasState[i].Loaded == 0) return;
+    }
+    SSTabWave_State(index, 0);
+    for (int j = 0; j < 8; ++j)
+        if (j != index && ctx_.State.TabState(static_cast<std::size_t>(j)) == 0) SSTabWave_State(j, 1);
+
+    if (sel.DispMode[0] == model::ModeNormal) {
+        const int old = sel.CurWave[0];
+        if (model::IsDisplaySlot(old)) CopyTraceSlot(ctx_.Ws, old, model::kSlotCur);
+        // Traces of the same acquisition range share the view.
+        const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+        for (int j = 0; j < model::kDisplaySlots; ++j) {
+            if (ctx_.Ws.MeasState[static_cast<std::size_t>(j)].Loaded != -1) continue;
+            model::TraceRecord& r = ctx_.Ws.WaveRec(j);
+            if (r.AcqRange != cur.AcqRange) continue;
+            r.VOffset = cur.VOffset;
+            r.ViewStart = cur.ViewStart;
+            r.VScale = cur.VScale;
+            r.HScale = cur.HScale;
+        }
+        sel.CurWave[0] = static_cast<std::int16_t>(index);
+        sel.MeasStateNo = static_cast<std::int16_t>(index);
+        CopyTraceSlot(ctx_.Ws, model::kSlotCur, index);
+    } else {
+        auto source = [&](int tab) {
+            return tab == 0 || tab == 2 ? sel.WaveNoA : tab == 1 || tab == 3 ? sel.WaveNoB : model::kSlotBoth;
+        };
+        CopyTraceSlot(ctx_.Ws, source(sel.CurWave[1]), model::kSlotCur);
+        sel.CurWave[1] = static_cast<std::int16_t>(index);
+        const int src = source(index);
+        CopyTraceSlot(ctx_.Ws, model::kSlotCur, src);
+        sel.MeasStateNo = static_cast<std::int16_t>(src == model::kSlotBoth ? model::kMeasStateBoth : src);
+    }
+
+    ui::FloatingWindowEntry& lm = ctx_.FloatWins[ui::kLMinfo];
+    if (lm.ShownFlag == 1) {
+        const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+        if (cur.LandmarkCount > 0 && cur.AnalysisMode != 2) {
+            // The window's shown count and its scroll bar, as the landmark
+            // window keeps them.
+            QWidget* w = lm.Window;
+            const int shown = w ? w->property("lmnum").toInt() : 0;
+            if (w && cur.LandmarkCount <= shown) {
+                w->setProperty("Scrl", 0);
+                w->setProperty("lmnum", cur.LandmarkCount);
+            }
+        } else {
+            ctx_.FloatWins.Close(ui::kLMinfo);
+        }
+    }
+    traces_.WaveDisplay();
+}
+
+// The file popup (opened by SSTabWave_MouseDown) acts on its tab: Close
+// closes that trace, Disable hides or shows it.
+void TraceTabs::RegisterMenuRoutines(MenuRoutineTable& table) {
+    table.RegisterMenuRoutine(QStringLiteral("CloseWave(Tab)"), [this] {
+        if (popupTab_ >= 0) close_.CloseWave(popupTab_);
+    });
+    table.RegisterMenuRoutine(QStringLiteral("DisableTab"), [this] {
+        const int tab = popupTab_;
+        if (!model::IsDisplaySlot(tab)) return;
+        SSTabWave_State(tab, ctx_.State.TabState(tab) == 2 ? 1 : 2);
+        view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+        ctx_.Trace->RepaintWave();
+        ctx_.Trace->RefreshWave(0);
+    });
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,54 @@
+// The eight trace tabs over the waveform: their look is their state (0 the
+// current trace, 1 loaded, 2 disabled: the trace stays loaded but is not
+// drawn, 3 empty; SSTabWave_State alone changes it), the left button makes
+// a tab's trace current, the right button opens the tab's file popup, whose
+// Close and Disable act on that tab.
+#pragma once
+
+#include <Qt>
+#include <array>
+
+#include "mainwindow/controller_roles.h"
+#include "mainwindow/window_display.h"
+
+class QFrame;
+
+namespace platform {
+class Panel3D;
+}
+
+namespace mainwindow {
+
+struct WindowContext;
+
+// The tab frame and its tabs, as the window built them.
+struct TraceTabWidgets {
+    QFrame* Frame = nullptr;
+    std::array<platform::Panel3D*, 8> Tabs{};
+};
+
+// Drives the trace tabs it is given and connects them when built. It keeps
+// the tab the file popup was opened on.
+class TraceTabs : public TraceTabStates {
+public:
+    TraceTabs(WindowContext& ctx, TraceRefreshes& traces, MenuItemSwitches& menus, CloseCommands& close,
+              TraceTabWidgets widgets);
+
+    void SSTabWave_State(int index, int value) override;
+    void SSTabWave_MouseDown(int index, Qt::MouseButton button);
+    // Enters the file popup's Close and Disable in the menus' table.
+    void RegisterMenuRoutines(MenuRoutineTable& table);
+
+private:
+    void Connect();
+
+    WindowContext& ctx_;
+    TraceRefreshes& traces_;
+    MenuItemSwitches& menus_;
+    CloseCommands& close_;
+    TraceTabWidgets widgets_;
+    // The tab the file popup was last opened on; -1 before the first.
+    int popupTab_ = -1;
+};
+
+}  // namespace mainwindow
