@@ -1,6 +1,7 @@
 // The window's refreshes, as its topics ask for them, each a small role of
-// its own: what the traces show, the panels, the trace tabs, the floating
-// windows that follow, and the window's own routines.
+// its own: what the traces show, the panels (and their layout as the trace
+// refreshes drive it), the trace tabs, the marker results as the panels show
+// them, the floating windows that follow, and the window's own routines.
 #pragma once
 
 #include <QRect>

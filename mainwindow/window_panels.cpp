@@ -131,9 +131,9 @@ void WindowPanels::SetScreenLayout() {
     }
 
     if (m.NoEventShown) {
-        for (const auto& [array, index] : {std::pair{MenuArray::Meas, 5}, std::pair{MenuArray::Meas, 25},
-                                           std::pair{MenuArray::Meas, 26}, std::pair{MenuArray::Win, 2},
-                                           std::pair{MenuArray::Win, 3}, std::pair{MenuArray::Copy, 5}})
+        for (const auto& [array, index] :
+             {std::pair{MenuArray::Meas, 5}, std::pair{MenuArray::Meas, 25}, std::pair{MenuArray::Meas, 26},
+              std::pair{MenuArray::Win, 2}, std::pair{MenuArray::Win, 3}, std::pair{MenuArray::Copy, 5}})
             items_.SetItemEnabled(array, index, false);
     }
     if (!tv.NowPos->isHidden()) tv.NowPos->setText(platform::LoadResString(LangOffset + 4326));
