@@ -60,10 +60,10 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
                                                                       form->Picture());
     form->Parts().Links.AnalysisDialogs = parts.AnalysisDialogs;
     // The multi-fibre panels are built with the first trace, not at start-up.
-    parts.FileSets->BuildAtFirstUse(*form);
+    parts.FileSets->BuildAtFirstUse(form->Late());
     form->Parts().Links.FileSets = parts.FileSets;
     // The dispersion views' panels are built when first shown, not at start-up.
-    parts.Dispersion->BuildAtFirstUse(*form);
+    parts.Dispersion->BuildAtFirstUse(form->Late());
     form->Parts().Links.Dispersion = parts.Dispersion;
     // The wizard with its report job, over the window; the job's graphs
     // are drawn in the window's view geometry.

@@ -90,7 +90,11 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       analysis_(parts_, *this),
       picture_(parts_, *this),
       automation_(parts_, *this, opening_, parts_.MenuItems),
-      dispersionView_(parts_, mouse_, meas_, opening_) {
+      dispersionView_(parts_, mouse_, meas_, opening_),
+      floating_(parts_),
+      panels_(parts_, menus_, parts_.MenuItems, *this),
+      traces_(parts_, panels_, *this),
+      late_(parts_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -99,6 +103,16 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     QFont designFont(QString::fromLatin1(platform::kFaceSans));
     designFont.setPointSizeF(8.25);
     setFont(designFont);
+
+    // The floating windows follow the traces shown and the panels; the
+    // subsystems' windows follow the window's signals.
+    connect(&traces_, &TraceRefresh::AllCleared, &floating_, &FloatingWindowRefresh::ChildWinUnloadAll);
+    connect(&traces_, &TraceRefresh::TraceShown, &floating_, &FloatingWindowRefresh::FollowCurrentTrace);
+    connect(&panels_, &WindowPanels::WaveWindowsRedraw, &floating_, &FloatingWindowRefresh::RefreshWaveWindows);
+    connect(&floating_, &FloatingWindowRefresh::FullWaveRefresh, this, &MainForm::FullWaveRefresh);
+    connect(&floating_, &FloatingWindowRefresh::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
+    connect(&floating_, &FloatingWindowRefresh::EventWinRefresh, this, &MainForm::EventWinRefresh);
+    connect(&floating_, &FloatingWindowRefresh::LMinfoRefresh, this, &MainForm::LMinfoRefresh);
 
     form_ = new QWidget(this);
     form_->setObjectName(QStringLiteral("MainFormClient"));
@@ -229,7 +243,7 @@ void MainForm::Load() {
 
     parts_.Look.SetSizeMode(windowSize);
     parts_.Look.SetFormSize(*this, false);
-    controlsScaled_ = true;
+    late_.ControlsScaled();
     // One fixed form in each size: it neither shrinks nor grows.
     setFixedSize(size());
     FitLabels();
@@ -377,14 +391,6 @@ void MainForm::closeEvent(QCloseEvent* e) {
     }
     e->accept();
     Unload();
-}
-
-// The floating windows in registry order (full waveform, difference,
-// event information, landmark information), then the pair choice window.
-// Each window stores its own placement as it closes.
-void MainForm::ChildWinUnloadAll() {
-    for (int i = 0; i < static_cast<int>(parts_.FloatWins.Entries.size()); ++i) parts_.FloatWins.Close(i);
-    if (parts_.Links.AnalysisDialogs->IsSelWaveOpen()) parts_.Links.AnalysisDialogs->UnloadSelWave();
 }
 
 void MainForm::Unload() {

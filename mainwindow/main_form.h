@@ -48,9 +48,12 @@
 #include "mainwindow/result_labels.h"
 #include "mainwindow/trace_tabs.h"
 #include "mainwindow/wave_mouse.h"
+#include "mainwindow/floating_window_refresh.h"
+#include "mainwindow/late_panel_hosts.h"
+#include "mainwindow/trace_refresh.h"
 #include "mainwindow/window_display.h"
+#include "mainwindow/window_panels.h"
 #include "mainwindow/window_parts.h"
-#include "ui/panel_builder.h"
 
 class QAction;
 class QFrame;
@@ -83,18 +86,18 @@ class MarkerResultPanel;
 using platform::PictureBox;
 
 // The window builds its parts (window_parts.h: the trace view, the panels,
-// the tabs, the menus' items, the flags) and its controllers over them, each
-// given the parts and the roles it calls (controller_roles.h,
-// window_display.h), never the window.
-// The window implements TraceDisplay, the role the subsystems are given for
-// its refreshes, by its own routines; each other role (mainwindow/core/) by
-// a host of its own (<role>_over_<what>.h, a member below) over the window's
-// context, the controllers' roles and the window's own routines, keeping
-// the state only that role uses.
+// the tabs, the menus' items, the flags), its topics and its controllers over
+// them, each given the context and the roles it calls (controller_roles.h,
+// window_display.h), never the window; it holds them and hands them out.
+// The refreshes are the topics' (the traces shown, the panels, the floating
+// windows, the late-built panels); the window passes on the roles the
+// controllers and the subsystems are given (TraceDisplay, WindowDisplay) to
+// them. Each other role (mainwindow/core/) is a host of its own
+// (<role>_over_<what>.h, a member below) over the window's context, the
+// topics' roles and the window's own routines (WindowRoutines).
 class MainForm : public QMainWindow,
                  public TraceDisplay,
                  public WindowDisplay,
-                 public ui::LateHosts,
                  public OpenFollowUps,
                  public AutomationWindowRoutines,
                  public FiberViewRoutines,
@@ -103,7 +106,8 @@ class MainForm : public QMainWindow,
                  public MenuPanels,
                  public DialogFollowUps,
                  public StepRefreshes,
-                 public WaveMouseRequests {
+                 public WaveMouseRequests,
+                 public MarkerResultShows {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -153,58 +157,56 @@ public:
     DispersionViewHost& DispersionView() { return dispersionView_; }
     WindowPicture& Picture() { return picture_; }
     AutomationHost& Automation() { return automation_; }
+    // The hosts of the panels the links build at their first use.
+    ui::LateHosts& Late() { return late_; }
     // The single-instance lock; the default one when not set before Load.
     void SetInstanceLock(std::unique_ptr<InstanceLock> lock);
 
     // Help > About, and the routine the menu runs for it.
     void ShowAboutBox() override;
 
-    // Display state with no trace loaded.
-    void AllWaveClear(std::int16_t flg) override;
+    // The trace tabs: a tab's state, caption and whether it takes a click.
     void SSTabWave_State(int index, int value) override { tabs_->SSTabWave_State(index, value); }
-    void SetScreenLayout() override;
-    void SetCaption() override;
-    void DispParameter() override;
+    void SetTabCaption(int index, const QString& caption) override { tabs_->SetTabCaption(index, caption); }
+    void SetTabEnabled(int index, bool on) override { tabs_->SetTabEnabled(index, on); }
 
-    // The grids' layout and the event table's size record.
-    void InitGridLayout() override;
     void SetControlFonts();
-    void ChildWinUnloadAll() override;
 
-    // ---- The full refresh (main_form_display.cpp) ----
-    // The full refresh after traces were loaded or another one selected, and
-    // the screen refresh it ends with.
-    void WaveDisplay() override;
-    void DispScreen() override;
-    // The refresh of a batch-printed trace shown in the current display.
-    void ScreenDisplay() override;
+    // The refreshes the controllers and the subsystems ask of the window,
+    // done by its topics.
+    void WaveDisplay() override { traces_.WaveDisplay(); }
+    void DispScreen() override { traces_.DispScreen(); }
+    void ScreenDisplay() override { traces_.ScreenDisplay(); }
+    void AllWaveClear(std::int16_t flg) override { traces_.AllWaveClear(flg); }
+    void SetScreenLayout() override { traces_.SetScreenLayout(); }
+    void InitGridLayout() override { traces_.InitGridLayout(); }
+    void SetCaption() override { traces_.SetCaption(); }
+    void RefreshWave(std::int16_t target) override { traces_.RefreshWave(target); }
+    void DispParameter() override { panels_.DispParameter(); }
+    void DispSampling() override { panels_.DispSampling(); }
+    void DispResult() override { panels_.DispResult(); }
+    void DispEventTable() override { panels_.DispEventTable(); }
+    void DispEventTable100() override { panels_.DispEventTable100(); }
+    void DispEventComment() override { panels_.DispEventComment(); }
+    void DispZeroPosition() override { panels_.DispZeroPosition(); }
+    void SelectEventRow() override { panels_.SelectEventRow(); }
+    void SetPriorNextState() override { panels_.SetPriorNextState(); }
+    void ChildWinUnloadAll() override { floating_.ChildWinUnloadAll(); }
+    void RefreshEventWindows(int kind) override { floating_.RefreshEventWindows(kind); }
+    void RefreshLandmarkWindows(int landmarks) override { floating_.RefreshLandmarkWindows(landmarks); }
+    void RefreshDiffWindows() override { floating_.RefreshDiffWindows(); }
 
-    // ---- The trace view (main_form_controls.cpp) ----
-    // The view (Parts().Trace) is built once by the construction, its
-    // signals bound to this window's routines and signals. The view's routines the subsystems and the result panels ask
-    // of the window: the event table (in the multi-fibre mode the multi-fibre list, over the file set's item choice),
-    // the current event from the row of EventTbl, and the overlay refresh.
-    void DispEventTable() override;
-    void DispEventTable100() override;
-    void SelectEventRow() override;
-    void RefreshWave(std::int16_t target) override;
+    // The marker results' part of the panels (MarkerResultShows), over the
+    // measurement controller and the marker result panel.
+    void DispMarkerPosition() override { markerResults_.DispMarkerPosition(); }
+    void DispManualResult(bool masked) override;
+    void DispManualResult100() override { markerResults_.DispManualResult100(); }
+    void ShowZeroPosition(const QString& distance, const QString& unit) override;
+    void ShowLayout(const LayoutModel& layout) override;
+    void ShowPriorNext(const PriorNextModel& state) override;
+    void SetButtonTabStops() override;
+    void FillFiberList(view::FiberListControls& list) override;
 
-    // ---- Display state (main_form_display.cpp, main_form_panels.cpp) ----
-    // Beside the routines declared with the no-trace display above: the
-    // Prior/Next state, the tab order of the command buttons, the result
-    // and parameter panels.
-    void SetPriorNextState() override;
-    void SetButtonTabStop();
-    void DispResult() override;
-    void DispAutoResult();
-    void DispEventComment() override;
-    void DispZeroPosition() override;
-    void DispAcqRange();
-    void DispSampling() override;
-    // The floating windows' refreshes, as the signals below.
-    void RefreshEventWindows(int kind) override { emit EventWinRefresh(kind); }
-    void RefreshLandmarkWindows(int landmarks) override { emit LMinfoRefresh(landmarks); }
-    void RefreshDiffWindows() override { emit DiffWaveRefresh(); }
     // Opens a trace file into a slot (the trace files' routine; 0: opened).
     int FileOpen(const QString& path, int slot) { return opening_.FileOpen(path, slot); }
     // The display role's routines the controllers do, and those the hosts
@@ -232,7 +234,7 @@ public:
     std::int16_t TitleFlag() const { return titleFlag_; }
     void SetTitleFlag(std::int16_t value) { titleFlag_ = value; }
     // The event table's size record, and -1 while the window is minimised.
-    const EventTblSizes& EventTblSize() const { return eventTblSize_; }
+    const EventTblSizes& EventTblSize() const { return panels_.EventTblSize(); }
     std::int16_t MinimizedFlag() const { return minimizedFlag_; }
 
     int HelpContextID() const;
@@ -251,14 +253,9 @@ public:
     QString ControlCaption(const QString& name) { return picture_.ControlCaption(name); }
     LineControlState LineControl(const QString& name) { return picture_.LineControl(name); }
 
-    // Panels the links build at their first use (ui::LateHosts): the hosts
-    // at their designed size while they are built, the window's font and
-    // size mode on their controls; BuildLatePanels builds every one that
-    // waits, for lookups by name.
-    void LateBuild(const std::vector<QWidget*>& hosts, const std::function<void()>& build,
-                   const std::function<void()>& look) override;
-    void AddLateBuild(std::function<void()> build) override;
-    void BuildLatePanels() override;
+    // Builds every panel the links build at their first use that waits,
+    // for lookups by name.
+    void BuildLatePanels() override { late_.BuildLatePanels(); }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
@@ -304,9 +301,6 @@ private:
     // Handlers.
     void Resize();
     void FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
-    // The multi-fibre list's controls: the file set's item choice and the
-    // marker-position frames.
-    view::FiberListControls FiberList();
 
     // The parts first: the controllers are built over them.
     WindowParts parts_;
@@ -356,6 +350,12 @@ private:
     AutomationHostOverWindow automation_;
     std::unique_ptr<DispersionLayoutHostOverWindow> dispersionLayout_;
     DispersionViewHostOverTrace dispersionView_;
+    // The topics of the window's refreshes: the floating windows, the
+    // panels, the traces shown; and the hosts of the late-built panels.
+    FloatingWindowRefresh floating_;
+    WindowPanels panels_;
+    TraceRefresh traces_;
+    LatePanelHosts late_;
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     // The difference window's redraw request as the trace view reaches it:
@@ -372,19 +372,11 @@ private:
     std::int16_t expandFix_ = 0;
     // The key the event list is sorted by; the trace view reads it.
     std::int16_t eventSortFlag_ = 0;
-    EventTblSizes eventTblSize_{};
     QString helpFilePath_;
     // The pointer over the title labels: designed, or the picture the
     // settings name.
     QCursor titleMouseIcon_{Qt::PointingHandCursor};
     bool panelsPlaced_ = false;
-    // For panels built late: each host's designed rectangle, whether the
-    // load step gave the controls their font and scaled them, and the
-    // builds that wait.
-    std::vector<std::pair<QWidget*, QRect>> hostDesign_;
-    bool controlFontsSet_ = false;
-    bool controlsScaled_ = false;
-    std::vector<std::function<void()>> lateBuilds_;
 };
 
 }  // namespace mainwindow

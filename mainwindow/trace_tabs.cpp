@@ -171,4 +171,12 @@ void TraceTabs::RegisterMenuRoutines(MenuRoutineTable& table) {
     });
 }
 
+void TraceTabs::SetTabCaption(int index, const QString& caption) {
+    if (index >= 0 && index < 8) widgets_.Tabs[static_cast<std::size_t>(index)]->SetCaption(caption);
+}
+
+void TraceTabs::SetTabEnabled(int index, bool on) {
+    if (index >= 0 && index < 8) widgets_.Tabs[static_cast<std::size_t>(index)]->setEnabled(on);
+}
+
 }  // namespace mainwindow

@@ -35,6 +35,8 @@ public:
               TraceTabWidgets widgets);
 
     void SSTabWave_State(int index, int value) override;
+    void SetTabCaption(int index, const QString& caption) override;
+    void SetTabEnabled(int index, bool on) override;
     void SSTabWave_MouseDown(int index, Qt::MouseButton button);
     // Enters the file popup's Close and Disable in the menus' table.
     void RegisterMenuRoutines(MenuRoutineTable& table);

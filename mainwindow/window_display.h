@@ -1,13 +1,21 @@
 // The window's refreshes, as its topics ask for them, each a small role of
-// its own: what the traces show, the panels, the trace tabs, the floating
-// windows that follow, and the window's own routines.
+// its own: what the traces show, the panels (and their layout as the trace
+// refreshes drive it), the trace tabs, the marker results as the panels show
+// them, the floating windows that follow, and the window's own routines.
 #pragma once
 
 #include <QRect>
 #include <QString>
 #include <cstdint>
 
+namespace view {
+struct FiberListControls;
+}
+
 namespace mainwindow {
+
+struct LayoutModel;
+struct PriorNextModel;
 
 // What the traces show: the full refresh after traces were loaded or another
 // one selected, the screen refresh it ends with, the state with no trace
@@ -43,12 +51,44 @@ public:
     virtual void SetPriorNextState() = 0;
 };
 
+// The panels as the trace refreshes drive them: the parameters, the result
+// panel of the measurement state, which panels the display state shows, and
+// the grids' columns and headings.
+class PanelLayout {
+public:
+    virtual ~PanelLayout() = default;
+    virtual void DispParameter() = 0;
+    virtual void DispResult() = 0;
+    virtual void SetScreenLayout() = 0;
+    virtual void InitGridLayout() = 0;
+};
+
 // The trace tabs: tab `index` shown in state `value` (0 the current trace,
-// 1 shown, 2 hidden, 3 no trace).
+// 1 shown, 2 hidden, 3 no trace), its caption, and whether it takes a click.
 class TraceTabStates {
 public:
     virtual ~TraceTabStates() = default;
     virtual void SSTabWave_State(int index, int value) = 0;
+    virtual void SetTabCaption(int index, const QString& caption) = 0;
+    virtual void SetTabEnabled(int index, bool on) = 0;
+};
+
+// The marker results as the panels show them: the marker positions, the
+// manual results (masked while a marker stands outside the trace; the
+// multi-fibre ones), the zero position, the result panel's part of a screen
+// layout and of the Prior/Next state, its buttons' tab order, and its marker
+// frames in the multi-fibre list.
+class MarkerResultShows {
+public:
+    virtual ~MarkerResultShows() = default;
+    virtual void DispMarkerPosition() = 0;
+    virtual void DispManualResult(bool masked) = 0;
+    virtual void DispManualResult100() = 0;
+    virtual void ShowZeroPosition(const QString& distance, const QString& unit) = 0;
+    virtual void ShowLayout(const LayoutModel& layout) = 0;
+    virtual void ShowPriorNext(const PriorNextModel& state) = 0;
+    virtual void SetButtonTabStops() = 0;
+    virtual void FillFiberList(view::FiberListControls& list) = 0;
 };
 
 // The floating windows: all closed, and the refreshes they follow (the

@@ -65,6 +65,12 @@ public:
     void SSTabWave_State(int index, int value) override {
         log_.Add(QStringLiteral("SSTabWave_State(%1,%2)").arg(index).arg(value));
     }
+    void SetTabCaption(int index, const QString& caption) override {
+        log_.Add(QStringLiteral("SetTabCaption(%1,%2)").arg(index).arg(caption));
+    }
+    void SetTabEnabled(int index, bool on) override {
+        log_.Add(QStringLiteral("SetTabEnabled(%1,%2)").arg(index).arg(on));
+    }
     void SetPriorNextState() override { log_.Add(QStringLiteral("SetPriorNextState")); }
     void ChildWinUnloadAll() override { log_.Add(QStringLiteral("ChildWinUnloadAll")); }
     void RefreshEventWindows(int kind) override { log_.Add(QStringLiteral("RefreshEventWindows(%1)").arg(kind)); }

@@ -1,7 +1,8 @@
 // The display state of the main window with traces opened as the user opens
 // them: menus and panels, the automatic difference of two traces, the trace
-// tabs, the caption and the result and parameter panels; and pictures of the
-// window for a reader to look at.
+// tabs; and the window's refresh topics over a context alone: the result and
+// parameter panels, the caption, the clear of all traces and the floating
+// windows that follow a full refresh.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -32,7 +33,11 @@
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
 #include "platform/widgets/picture_box.h"
+#include "mainwindow/floating_window_refresh.h"
 #include "mainwindow/tests/main_form_fixture.h"
+#include "mainwindow/tests/recording_display_roles.h"
+#include "mainwindow/trace_refresh.h"
+#include "mainwindow/window_panels.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/strings.h"
@@ -332,19 +337,46 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
     EXPECT_TRUE(f.Parts().Trace->ScaleShift->ScaleTitleLabel[4]->isHidden());  // the short SCALE & SHIFT frame
 }
 
-TEST_F(DisplayStateTest, ResultAndParameterPanels) {
-    MainForm& f = Start();
-    Open(Kept("otdrparser_example.sor"), 0);
+// ---- The refresh topics over a context ----
+
+using testing_mainwindow::DisplayContextTest;
+using testing_mainwindow::RecordingItemSwitches;
+using testing_mainwindow::RecordingMarkerShows;
+using testing_mainwindow::RecordingMenuState;
+using testing_mainwindow::RecordingPanelLayout;
+using testing_mainwindow::RecordingTabStates;
+
+class PanelsOverContextTest : public DisplayContextTest {
+protected:
+    void SetUp() override {
+        DisplayContextTest::SetUp();
+        own = panels.Build(window.centralWidget());
+        ShowSearchedTrace(0);
+    }
+
+    RecordingMenuState menus{log};
+    RecordingItemSwitches items{log};
+    RecordingMarkerShows markers{log};
+    mainwindow::WindowPanels panels{context, menus, items, markers};
+    mainwindow::WindowPanels::Built own{};
+};
+
+TEST_F(PanelsOverContextTest, ResultAndParameterPanels) {
     model::TraceRecord& cur = ws.CurWaveRec();
-    view::EventOrderState& ev = f.Parts().Trace->View.Events;
-    const mainwindow::AutoResultPanel& a = *f.Parts().AutoResults;
+    view::EventOrderState& ev = context.Trace->View.Events;
+    const mainwindow::AutoResultPanel& a = *own.AutoResults;
 
     ev.EventDispRange[1] = 12;
     cur.FiberEndPos = model::kNoValue;
-    st.IniData.AverageLossItem = 0;
+    settings.IniData.AverageLossItem = 0;
     cur.TotalLoss = 2500;
-    f.SetScreenLayout();
-    f.DispAutoResult();
+    panels.SetScreenLayout();
+    // The menus' state comes first; the marker results show their part.
+    ASSERT_FALSE(log.Calls.isEmpty());
+    EXPECT_EQ(log.Calls.first(), QStringLiteral("SetMenuState"));
+    for (const char* call : {"ShowLayout", "ShowPriorNext", "SetButtonTabStops"})
+        EXPECT_TRUE(log.Calls.contains(QLatin1String(call))) << call;
+    panels.DispAutoResult();
     EXPECT_EQ(a.AutoResultData[0]->text(), QStringLiteral("Total 12 Events"));
     EXPECT_EQ(a.AutoResultData[3]->text(), QStringLiteral("Out of Range"));
     EXPECT_FALSE(a.AutoResultData[3]->isHidden());
@@ -358,17 +390,17 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     EXPECT_EQ(a.AutoResultData[4]->width(), layout + 4);
     cur.FiberEndPos = cur.ZeroOffset + 100000;
     cur.TotalLoss = model::kNoValue;
-    f.DispAutoResult();
-    f.DispAutoResult();
+    panels.DispAutoResult();
+    panels.DispAutoResult();
     EXPECT_EQ(a.AutoResultData[4]->text(), ws.Units.NoValueText);
     EXPECT_EQ(a.AutoResultData[4]->width(), layout + 4);
     EXPECT_FALSE(a.AutoResultData[1]->isHidden());
 
-    st.IniData.AverageLossItem = -1;
+    settings.IniData.AverageLossItem = -1;
     cur.TotalReturnLoss = 45123;
     cur.TORLFlag = 2;
-    f.SetScreenLayout();
-    f.DispAutoResult();
+    panels.SetScreenLayout();
+    panels.DispAutoResult();
     EXPECT_EQ(a.AutoResultTitle[4]->text(), QStringLiteral("Total R.Loss"));
     EXPECT_EQ(a.AutoResultData[4]->width(), a.AutoResultData[2]->width());
     EXPECT_EQ(a.AutoResultData[4]->text(), QLatin1Char('<') + model::FormatValue(45.123, ws.Units.LevelFormat));
@@ -379,12 +411,12 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     cur.HasWaveData = 0;
     const std::int16_t dt[6] = {8, 4, 2, 0, 13, 45};
     std::memcpy(cur.DateTime, dt, sizeof dt);
-    st.DateFormat = 1;
-    f.DispParameter();
-    EXPECT_EQ(f.Parts().Parameters->TitleLabel->text(), QStringLiteral("Line A&B"));
-    EXPECT_EQ(f.Parts().Parameters->PulseWidth->text(), QStringLiteral("*****"));
-    EXPECT_EQ(f.Parts().Parameters->DateLabel->text(), QStringLiteral("Apr-08-02 13:45"));
-    EXPECT_TRUE(f.Parts().Parameters->SmpEnd->text().endsWith(ws.Units.UnitText));
+    settings.DateFormat = 1;
+    panels.DispParameter();
+    EXPECT_EQ(own.Parameters->TitleLabel->text(), QStringLiteral("Line A&B"));
+    EXPECT_EQ(own.Parameters->PulseWidth->text(), QStringLiteral("*****"));
+    EXPECT_EQ(own.Parameters->DateLabel->text(), QStringLiteral("Apr-08-02 13:45"));
+    EXPECT_TRUE(own.Parameters->SmpEnd->text().endsWith(ws.Units.UnitText));
 
     // The comment of the current event under the auto-zoom grids.
     ev.EventDispRange[1] = 1;
@@ -392,42 +424,103 @@ TEST_F(DisplayStateTest, ResultAndParameterPanels) {
     ev.EventDispNo[0] = 1;
     cur.CurEvent = 1;
     model::StrToByte(QStringLiteral("R&D splice   "), cur.Events[0].Comment);
-    f.DispEventComment();
-    EXPECT_EQ(f.Parts().Trace->Grids->ZoomCmtLabel[0]->text(), QStringLiteral("Comments : R&D splice"));
-    EXPECT_EQ(f.Parts().Trace->Grids->ZoomCmtLabel[1]->text(), QString());
+    panels.DispEventComment();
+    EXPECT_EQ(context.Trace->Grids->ZoomCmtLabel[0]->text(), QStringLiteral("Comments : R&D splice"));
+    EXPECT_EQ(context.Trace->Grids->ZoomCmtLabel[1]->text(), QString());
 
     // The Japanese texts.
     ws.LangOffset = 10000;
     ev.EventDispRange[1] = 12;
-    f.DispAutoResult();
+    panels.DispAutoResult();
     EXPECT_EQ(a.AutoResultData[0]->text(), QStringLiteral("12") + platform::LoadResString(10000 + 4390));
-    ws.MeasState[0].Mode = model::StepAutoZoom;
-    f.SetCaption();
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C") + platform::LoadResString(10000 + 4398));
 }
 
-TEST_F(DisplayStateTest, RefreshClosesTheInformationWindowsThatNoLongerFit) {
-    MainForm& f = Start();
-    Open(Kept("otdrparser_example.sor"), 0);
+class TraceRefreshOverContextTest : public DisplayContextTest {
+protected:
+    void SetUp() override {
+        DisplayContextTest::SetUp();
+        // As the window wires them: the floating windows follow the traces shown.
+        QObject::connect(&traces, &mainwindow::TraceRefresh::AllCleared, &floating,
+                         &mainwindow::FloatingWindowRefresh::ChildWinUnloadAll);
+        QObject::connect(&traces, &mainwindow::TraceRefresh::TraceShown, &floating,
+                         &mainwindow::FloatingWindowRefresh::FollowCurrentTrace);
+    }
+
+    RecordingPanelLayout panels{log};
+    RecordingTabStates tabs{log};
+    mainwindow::TraceRefresh traces{context, panels, tabs};
+    mainwindow::FloatingWindowRefresh floating{context};
+};
+
+TEST_F(TraceRefreshOverContextTest, RefreshClosesTheInformationWindowsThatNoLongerFit) {
+    ShowSearchedTrace(0);
     QWidget eventWin;
     QWidget landmarkWin;
-    f.Parts().FloatWins[ui::kEventWin] = {&eventWin, 1};
-    f.Parts().FloatWins[ui::kLMinfo] = {&landmarkWin, 1};
+    context.FloatWins[ui::kEventWin] = {&eventWin, 1};
+    context.FloatWins[ui::kLMinfo] = {&landmarkWin, 1};
     int refreshed = 0;
-    QObject::connect(&f, &mainwindow::MainForm::EventWinRefresh, [&](int mode) { refreshed = mode; });
+    QObject::connect(&floating, &mainwindow::FloatingWindowRefresh::EventWinRefresh,
+                     [&](int mode) { refreshed = mode; });
     ws.CurWaveRec().LandmarkCount = 0;
 
-    f.WaveDisplay();  // the event table: the event window is rebuilt
+    traces.WaveDisplay();  // the event table: the event window is rebuilt
     EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(f.Parts().FloatWins[ui::kEventWin].ShownFlag, 1);
-    EXPECT_EQ(f.Parts().FloatWins[ui::kLMinfo].ShownFlag, 0);
-    EXPECT_EQ(f.Parts().State.FullWaveRedraw(), 1);
+    EXPECT_EQ(context.FloatWins[ui::kEventWin].ShownFlag, 1);
+    EXPECT_EQ(context.FloatWins[ui::kLMinfo].ShownFlag, 0);
+    EXPECT_EQ(context.State.FullWaveRedraw(), 1);
+    // The screen refresh it ends with: layout, the current trace's tab, its results.
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("DispParameter"),
+                                      QStringLiteral("SetScreenLayout"),
+                                      QStringLiteral("SetTabCaption(0,trace0.s)"),
+                                      QStringLiteral("SetTabEnabled(0,1)"),
+                                      QStringLiteral("SetTabCaption(1,2)"),
+                                      QStringLiteral("SSTabWave_State(1,3)"),
+                                      QStringLiteral("SetTabCaption(2,3)"),
+                                      QStringLiteral("SSTabWave_State(2,3)"),
+                                      QStringLiteral("SetTabCaption(3,4)"),
+                                      QStringLiteral("SSTabWave_State(3,3)"),
+                                      QStringLiteral("SetTabCaption(4,5)"),
+                                      QStringLiteral("SSTabWave_State(4,3)"),
+                                      QStringLiteral("SetTabCaption(5,6)"),
+                                      QStringLiteral("SSTabWave_State(5,3)"),
+                                      QStringLiteral("SetTabCaption(6,7)"),
+                                      QStringLiteral("SSTabWave_State(6,3)"),
+                                      QStringLiteral("SetTabCaption(7,8)"),
+                                      QStringLiteral("SSTabWave_State(7,3)"),
+                                      QStringLiteral("SSTabWave_State(0,0)"),
+                                      QStringLiteral("DispResult")}));
 
     // The marker measurement keeps the markers where they are and closes
     // the event window.
     ws.MeasState[0].Mode = model::StepMarker;
     ws.CurWaveRec().Markers[1] = 4711;
-    f.WaveDisplay();
+    traces.WaveDisplay();
     EXPECT_EQ(ws.CurWaveRec().Markers[1], 4711);
-    EXPECT_EQ(f.Parts().FloatWins[ui::kEventWin].ShownFlag, 0);
+    EXPECT_EQ(context.FloatWins[ui::kEventWin].ShownFlag, 0);
+}
+
+// Clearing every trace empties the slots, brings each tab back to its number
+// and empty, lays the panels out afresh and closes the floating windows.
+TEST_F(TraceRefreshOverContextTest, AllWaveClearEmptiesTheSlotsTabsAndFloatingWindows) {
+    ShowSearchedTrace(0);
+    QWidget eventWin;
+    context.FloatWins[ui::kEventWin] = {&eventWin, 1};
+    traces.AllWaveClear(1);
+    EXPECT_EQ(ws.SelState.WaveCount, 0);
+    EXPECT_EQ(ws.MeasState[0].Loaded, 0);
+    EXPECT_EQ(context.FloatWins[ui::kEventWin].ShownFlag, 0);
+    QStringList expected{QStringLiteral("DispParameter")};
+    for (int i = 0; i < 8; ++i)
+        expected << QStringLiteral("SetTabCaption(%1,%2)").arg(i).arg(i + 1)
+                 << QStringLiteral("SSTabWave_State(%1,3)").arg(i);
+    expected << QStringLiteral("InitGridLayout") << QStringLiteral("SetScreenLayout");
+    EXPECT_EQ(log.Calls, expected);
+}
+
+TEST_F(TraceRefreshOverContextTest, CaptionFollowsTheStateInTheLanguage) {
+    ShowSearchedTrace(0);
+    ws.LangOffset = 10000;
+    ws.MeasState[0].Mode = model::StepAutoZoom;
+    traces.SetCaption();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("QL518300C") + platform::LoadResString(10000 + 4398));
 }

@@ -29,6 +29,12 @@ public:
     void SSTabWave_State(int index, int value) override {
         Calls << QStringLiteral("SSTabWave_State(%1,%2)").arg(index).arg(value);
     }
+    void SetTabCaption(int index, const QString& caption) override {
+        Calls << QStringLiteral("SetTabCaption(%1,%2)").arg(index).arg(caption);
+    }
+    void SetTabEnabled(int index, bool on) override {
+        Calls << QStringLiteral("SetTabEnabled(%1,%2)").arg(index).arg(on);
+    }
     void ChildWinUnloadAll() override { Calls << QStringLiteral("ChildWinUnloadAll"); }
     void RefreshEventWindows(int kind) override { Calls << QStringLiteral("RefreshEventWindows(%1)").arg(kind); }
     void RefreshLandmarkWindows(int n) override { Calls << QStringLiteral("RefreshLandmarkWindows(%1)").arg(n); }

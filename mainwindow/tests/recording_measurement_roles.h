@@ -60,6 +60,12 @@ public:
     void SSTabWave_State(int index, int value) override {
         log_.Add(QStringLiteral("SSTabWave_State(%1,%2)").arg(index).arg(value));
     }
+    void SetTabCaption(int index, const QString& caption) override {
+        log_.Add(QStringLiteral("SetTabCaption(%1,%2)").arg(index).arg(caption));
+    }
+    void SetTabEnabled(int index, bool on) override {
+        log_.Add(QStringLiteral("SetTabEnabled(%1,%2)").arg(index).arg(on));
+    }
     void SetMenuState() override { log_.Add(QStringLiteral("SetMenuState")); }
     void Exec_Measurement() override {
         log_.Add(QStringLiteral("Exec_Measurement"));

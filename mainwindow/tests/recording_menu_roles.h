@@ -80,6 +80,12 @@ public:
     void SSTabWave_State(int index, int value) override {
         log_ << QStringLiteral("SSTabWave_State(%1,%2)").arg(index).arg(value);
     }
+    void SetTabCaption(int index, const QString& caption) override {
+        log_ << QStringLiteral("SetTabCaption(%1,%2)").arg(index).arg(caption);
+    }
+    void SetTabEnabled(int index, bool on) override {
+        log_ << QStringLiteral("SetTabEnabled(%1,%2)").arg(index).arg(on);
+    }
     void SetPriorNextState() override { log_ << QStringLiteral("SetPriorNextState"); }
     void ChildWinUnloadAll() override { log_ << QStringLiteral("ChildWinUnloadAll"); }
     void RefreshEventWindows(int kind) override { log_ << QStringLiteral("RefreshEventWindows(%1)").arg(kind); }

@@ -7,12 +7,9 @@
 // (the waveform with its bars, the scale and shift frame and the grids under
 // the waveform).
 //
-// Also the grids and fonts (column widths, row heights and headings of the
-// event table and the two auto-zoom grids with the event table's size
-// record, the fonts every control gets at start-up), and the trace view:
-// built once over the window's state, its signals bound to the window's
-// routines and signals, with the few view routines the subsystems and the
-// result panels ask of the window.
+// Also the fonts every control gets at start-up; the trace view, built once
+// over the window's state, its signals bound to the window's topics and
+// signals; and the marker result panel's part of the panels' refreshes.
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -69,8 +66,9 @@ struct RowColumns {
 // later stands over one made before.
 void MainForm::BuildControls() {
     QWidget* form = form_;
-    parts_.Parameters = new ParameterPanel(form, this);
-    parts_.AutoResults = new AutoResultPanel(form, this);
+    const WindowPanels::Built own = panels_.Build(form);
+    parts_.Parameters = own.Parameters;
+    parts_.AutoResults = own.AutoResults;
     BuildTraceTabs(form);
     // The marker move frame stands under the right end of the event table,
     // which is built with the view after it and covers it.
@@ -98,7 +96,7 @@ void MainForm::BuildMultiFiberPanels(QWidget* form) {
     parts_.MultiFiberHost.EventItem = MakePanelHost(form, N("MultiFiberItemHost"), 7920, 4800, 1545, 1695);
     for (QWidget* h :
          {parts_.MultiFiberHost.LossResult, parts_.MultiFiberHost.Results, parts_.MultiFiberHost.EventItem})
-        hostDesign_.emplace_back(h, h->geometry());
+        late_.KeepDesign(h);
 }
 
 // The dispersion views are the dispersion link's own: the window reserves
@@ -117,81 +115,7 @@ void MainForm::BuildDispersionPanels(QWidget* form) {
     for (QWidget* h : {parts_.DispersionHost.FiberEnd, parts_.DispersionHost.GraphCommands, parts_.DispersionHost.Back,
                        parts_.DispersionHost.FileName, parts_.DispersionHost.Selectors, parts_.DispersionHost.Graph,
                        parts_.DispersionHost.Result, parts_.DispersionHost.ScaleUnit})
-        hostDesign_.emplace_back(h, h->geometry());
-}
-
-void MainForm::LateBuild(const std::vector<QWidget*>& hosts, const std::function<void()>& build,
-                         const std::function<void()>& look) {
-    // The hosts at their designed size while the controls are made, where
-    // the load step scaled the controls.
-    std::vector<QRect> places;
-    for (QWidget* h : hosts) {
-        places.push_back(h->geometry());
-        if (!controlsScaled_) continue;
-        for (const auto& [host, design] : hostDesign_)
-            if (host == h) h->setGeometry(design);
-    }
-    build();
-    if (controlFontsSet_) {
-        for (QWidget* h : hosts)
-            for (QWidget* w : h->findChildren<QWidget*>()) w->setFont(parts_.Look.DlgFont);
-    }
-    look();
-    if (!controlsScaled_) return;
-    for (std::size_t i = 0; i < hosts.size(); ++i) {
-        parts_.Look.ScaleControls(*hosts[i]);
-        hosts[i]->setGeometry(places[i]);
-    }
-}
-
-void MainForm::AddLateBuild(std::function<void()> build) { lateBuilds_.push_back(std::move(build)); }
-
-void MainForm::BuildLatePanels() {
-    for (const std::function<void()>& build : lateBuilds_) build();
-}
-
-void MainForm::InitGridLayout() {
-    platform::FlexGrid* const EventTbl = parts_.Trace->Grids->EventTbl;
-    platform::FlexGrid* const EventZoom = parts_.Trace->Grids->EventZoom;
-    platform::FlexGrid* const ZoomResult = parts_.Trace->Grids->ZoomResult;
-    const int LangOffset = parts_.Ws.LangOffset;
-    const double fx = parts_.Look.SizeFactorX;
-    const GridMetrics m{15.0, EventTbl->GridLineWidth(), style()->pixelMetric(QStyle::PM_ScrollBarExtent)};
-    const QString tLossName = model::ByteToStr(parts_.Settings.IniData.TLossName);
-
-    const auto tblCols = ScaledWidths(kEventTblColTwips, fx);
-    EventTbl->SetCols(8);
-    for (int c = 0; c < 8; ++c) EventTbl->SetColWidth(c, tblCols[static_cast<std::size_t>(c)]);
-    eventTblSize_ = ComputeEventTblSize(tblCols, EventTbl->RowHeight(0), m);
-    EventTbl->resize(eventTblSize_[0], EventTbl->height());
-    EventTbl->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4311));
-    EventTbl->SetTextMatrix(0, 3, platform::LoadResString(LangOffset + 4313));
-    EventTbl->SetTextMatrix(0, 4, platform::LoadResString(LangOffset + 4314));
-    EventTbl->SetTextMatrix(0, 6, tLossName);
-    EventTbl->SetTextMatrix(0, 7, platform::LoadResString(LangOffset + 4443));
-
-    const int zoomRow = ScaledTwips(kZoomRowTwips, fx);
-    const auto zoomCols = ScaledWidths(kEventZoomColTwips, fx);
-    EventZoom->SetCols(5);
-    for (int c = 0; c < 5; ++c) {
-        EventZoom->SetColWidth(c, zoomCols[static_cast<std::size_t>(c)]);
-        EventZoom->SetColAlignment(c, platform::FlexGrid::AlignRightCenter);
-    }
-    for (int r = 0; r < 2 && r < EventZoom->Rows(); ++r) EventZoom->SetRowHeight(r, zoomRow);
-    EventZoom->resize(EventZoom->width(), GridHeightPixels(EventZoom->RowHeight(0), 2, m));
-    EventZoom->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4311));
-    EventZoom->SetTextMatrix(0, 2, platform::LoadResString(LangOffset + 4409));
-    EventZoom->SetTextMatrix(0, 3, platform::LoadResString(LangOffset + 4410));
-    EventZoom->SetTextMatrix(0, 4, tLossName);
-
-    const auto resultCols = ScaledWidths(kZoomResultColTwips, fx);
-    ZoomResult->SetCols(4);
-    for (int c = 0; c < 4; ++c) ZoomResult->SetColWidth(c, resultCols[static_cast<std::size_t>(c)]);
-    for (int c = 1; c < 4; ++c) ZoomResult->SetColAlignment(c, platform::FlexGrid::AlignRightCenter);
-    for (int r = 0; r < 3 && r < ZoomResult->Rows(); ++r) ZoomResult->SetRowHeight(r, zoomRow);
-    ZoomResult->resize(ZoomResult->width(), GridHeightPixels(ZoomResult->RowHeight(0), 3, m));
-    ZoomResult->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4339));
-    ZoomResult->SetTextMatrix(0, 2, platform::LoadResString(LangOffset + 4341));
+        late_.KeepDesign(h);
 }
 
 // Every control takes the shared dialog font, except the marker and warning
@@ -209,7 +133,7 @@ void MainForm::SetControlFonts() {
     for (QWidget* w : keep) kept.push_back(w->font());
 
     for (QWidget* w : form_->findChildren<QWidget*>()) w->setFont(parts_.Look.DlgFont);
-    controlFontsSet_ = true;
+    late_.ControlFontsSet();
 
     for (std::size_t i = 0; i < std::size(keep); ++i) keep[i]->setFont(kept[i]);
     QFont rst = Cmdrst->font();
@@ -286,23 +210,61 @@ void MainForm::ConnectTraceView() {
     connect(parts_.Trace, &TraceView::FullWaveDispReg, this, &MainForm::FullWaveDispReg);
     connect(parts_.Trace, &TraceView::DrawFiberEndMarkers, this, &MainForm::DrawFiberEndMarkers);
     connect(parts_.Trace, &TraceView::EventWinRefresh, this, &MainForm::EventWinRefresh);
-    connect(parts_.Trace, &TraceView::PriorNextStateChanged, this, [this] { SetPriorNextState(); });
+    connect(parts_.Trace, &TraceView::PriorNextStateChanged, this, [this] { panels_.SetPriorNextState(); });
     connect(parts_.Trace, &TraceView::MarkerPositionChanged, this, [this] { markerResults_.DispMarkerPosition(); });
-    connect(parts_.Trace, &TraceView::EventCommentChanged, this, [this] { DispEventComment(); });
-    connect(parts_.Trace, &TraceView::ButtonTabStopChanged, this, [this] { SetButtonTabStop(); });
+    connect(parts_.Trace, &TraceView::EventCommentChanged, this, [this] { panels_.DispEventComment(); });
+    connect(parts_.Trace, &TraceView::ButtonTabStopChanged, this, [this] { panels_.SetButtonTabStop(); });
 }
 
-view::FiberListControls MainForm::FiberList() {
-    const EventItemControls item = parts_.Links.FileSets->EventListControls();
-    return {item.EventItem, item.OptItem2, parts_.MarkerResults->MakPos2, parts_.MarkerResults->MakPos6};
+// The marker result panel's part of the panels' refreshes.
+
+void MainForm::DispManualResult(bool masked) {
+    if (masked)
+        markerResults_.DispManualResultMask();
+    else
+        markerResults_.DispManualResult();
 }
 
-void MainForm::DispEventTable() { parts_.Trace->DispEventTable(FiberList()); }
+void MainForm::ShowZeroPosition(const QString& distance, const QString& unit) {
+    parts_.MarkerResults->ShowZeroPosition(distance, unit);
+}
 
-void MainForm::DispEventTable100() { parts_.Trace->DispEventTable100(FiberList()); }
+void MainForm::ShowLayout(const LayoutModel& layout) {
+    MarkerResultPanel& r = *parts_.MarkerResults;
+    const std::pair<int, std::vector<QWidget*>> panels[] = {
+        {LpMakPos6, {r.MakPos6}},
+        {LpMakPos2, {r.MakPos2}},
+        {LpTabManualResult, {r.TabManualResult}},
+        {LpZeroPosFrame, {r.ZeroPosFrame}},
+        {LpExecReturn, {r.CmdExecute, r.CmdReturn}},
+        {LpPriorNext, {r.CmdPrior, r.CmdNext}},
+    };
+    for (const auto& [p, widgets] : panels) {
+        const Tri& shown = layout.Panels[static_cast<std::size_t>(p)];
+        if (!shown) continue;
+        for (QWidget* w : widgets) w->setVisible(*shown);
+    }
+    if (!layout.NoTrace && layout.ManualTab) r.TabManualResult->setCurrentIndex(*layout.ManualTab);
+}
 
-void MainForm::SelectEventRow() { parts_.Trace->SelectEventRow(); }
+void MainForm::ShowPriorNext(const PriorNextModel& state) {
+    QPushButton* prior = parts_.MarkerResults->CmdPrior;
+    QPushButton* next = parts_.MarkerResults->CmdNext;
+    prior->setVisible(state.ButtonsVisible);
+    next->setVisible(state.ButtonsVisible);
+    if (state.CmdNextEnabled) next->setEnabled(*state.CmdNextEnabled);
+    if (state.CmdPriorEnabled) prior->setEnabled(*state.CmdPriorEnabled);
+}
 
-void MainForm::RefreshWave(std::int16_t target) { parts_.Trace->RefreshWave(target); }
+void MainForm::SetButtonTabStops() {
+    const MarkerResultPanel& r = *parts_.MarkerResults;
+    for (QPushButton* b : {r.CmdExecute, r.CmdReturn, r.CmdNext, r.CmdPrior})
+        b->setFocusPolicy(b->isHidden() ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+void MainForm::FillFiberList(view::FiberListControls& list) {
+    list.MakPos2 = parts_.MarkerResults->MakPos2;
+    list.MakPos6 = parts_.MarkerResults->MakPos6;
+}
 
 }  // namespace mainwindow

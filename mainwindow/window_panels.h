@@ -1,0 +1,85 @@
+// The main window's lower half and its panels: which result panel and which
+// control group each measurement state shows, with the event table's size;
+// the grids' columns and headings; the Prior/Next state and the tab order of
+// the buttons; and the values of the result and parameter panels, written
+// from the current trace: the result panel of the measurement state, the
+// automatic results, the event table, the event comment under the auto-zoom
+// grids, the horizontal offset and the measurement parameters with the
+// acquisition range and the sampling labels. The parameter and automatic
+// result panels are its own; the marker results show their part.
+//
+// The labels show plain text, so an "&" in a title or comment shows as it is.
+#pragma once
+
+#include <QObject>
+
+#include "mainwindow/core/grid_layout.h"
+#include "mainwindow/window_display.h"
+
+class QWidget;
+
+namespace mainwindow {
+
+struct WindowContext;
+class MenuState;
+class MenuItemSwitches;
+class ParameterPanel;
+class AutoResultPanel;
+
+class WindowPanels : public QObject, public PanelRefreshes, public PanelLayout {
+    Q_OBJECT
+public:
+    WindowPanels(WindowContext& context, MenuState& menus, MenuItemSwitches& items, MarkerResultShows& markers);
+
+    // Builds the parameter and automatic-result panels on `form`, owned by
+    // the window, in this order; the window hands them to the topics that
+    // still read them.
+    struct Built {
+        ParameterPanel* Parameters;
+        AutoResultPanel* AutoResults;
+    };
+    Built Build(QWidget* form);
+
+    void DispParameter() override;
+    void DispSampling() override;
+    void DispAcqRange();
+    // The result panel of the measurement state.
+    void DispResult() override;
+    void DispAutoResult();
+    // The event table; in the multi-fibre mode the multi-fibre list, over
+    // the file set's item choice.
+    void DispEventTable() override;
+    void DispEventTable100();
+    void DispEventComment() override;
+    void DispZeroPosition() override;
+    // The current event from the row of the event table.
+    void SelectEventRow() override;
+    void SetPriorNextState() override;
+    // A hidden button keeps out of the keyboard's tab order.
+    void SetButtonTabStop();
+    // The menus' state, then the panels the display state shows.
+    void SetScreenLayout() override;
+    // The grids' columns and headings, and the event table's size record.
+    void InitGridLayout() override;
+    const EventTblSizes& EventTblSize() const { return eventTblSize_; }
+
+signals:
+    // An event table with no event to show: the full waveform and the
+    // difference windows redraw.
+    void WaveWindowsRedraw();
+
+private:
+    // The multi-fibre list's controls: the file set's item choice and the
+    // marker-position frames.
+    view::FiberListControls FiberList();
+
+    WindowContext& context_;
+    MenuState& menus_;
+    MenuItemSwitches& items_;
+    MarkerResultShows& markers_;
+    ParameterPanel* parameters_ = nullptr;
+    AutoResultPanel* autoResults_ = nullptr;
+    EventTblSizes eventTblSize_{};
+};
+
+}  // namespace mainwindow
