@@ -161,14 +161,15 @@ void BatchDialogs::OptionDlg() {
     ui::RunModal(dlg);
 }
 
-void BatchDialogs::ContiDlg() {
+model::DlgResult BatchDialogs::ContiDlg() {
     ContiHooks hooks{output_, *this, BatchTextFolder};
     batch::ContiDlg dlg(ws_, settings_, window_.TextOutput, window_.Dialogs, look_, hooks,
                         window_.Dialogs.DialogParent());
     conti_ = &dlg;
-    ui::RunModal(dlg);
+    const model::DlgResult answer = ui::RunForAnswer(dlg);
     conti_ = nullptr;
     window_.TextOutput.SetBatchTextChosen(false);
+    return answer;
 }
 
 void BatchDialogs::BpDlg() {

@@ -52,8 +52,8 @@ public:
     // The options dialog, modal over the main window.
     void OptionDlg() override;
     // The batch file selection, modal over the main window; bBatchText(0)
-    // is false once it has closed.
-    void ContiDlg() override;
+    // is false once it has closed. DlgChanged once OK started the run.
+    model::DlgResult ContiDlg() override;
     // The batch runner's window, modal over the main window (or over the
     // hidden file selection): a text run when bBatchText(0) is set, else a
     // print run over the fibres (multi-fibre mode) or the listed files.

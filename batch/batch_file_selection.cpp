@@ -42,7 +42,6 @@ namespace batch {
 namespace {
 
 constexpr double kDragDistance = 140.0;
-constexpr std::int16_t kGoOn = 6;
 const char* const kDragMime = "application/x-batch-file-list";
 
 }  // namespace
@@ -127,7 +126,7 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings
 
     // The load: the stored folder when it is there, else the home folder.
     loading_ = true;
-    ws_.SelState.DlgReturnVal = model::DlgCancelled;
+    answer_ = model::DlgCancelled;
     DriveFolders.clear();
     const QString stored = model::ByteToStr(settings_.IniData.DataFolder, 260);
     QString folder = QDir::homePath();
@@ -379,9 +378,7 @@ void ContiDlg::Close() {
 void ContiDlg::CmdOk_Click() {
     if (SelectList->count() == 0) return;
     if (!batchText_ && ws_.SelState.WaveCount != 0) {
-        ws_.SelState.DlgReturnVal = kGoOn;
-        hooks_.Output.WvBrkChk();
-        if (ws_.SelState.DlgReturnVal == model::DlgCancelled) {
+        if (hooks_.Output.WvBrkChk() == model::DlgCancelled) {
             Close();
             return;
         }
@@ -390,7 +387,7 @@ void ContiDlg::CmdOk_Click() {
     const QString folder = OpenFolder();
     model::StrToByte(folder, ini.DataFolder);
     model::ClearDataDrive(ini);
-    ws_.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     hide();
     if (batchText_ && !ChooseOutputFolder()) return;
     hooks_.Runner.BpDlg();
@@ -398,9 +395,7 @@ void ContiDlg::CmdOk_Click() {
 }
 
 bool ContiDlg::ChooseOutputFolder() {
-    ws_.SelState.DlgReturnVal = kGoOn;
-    hooks_.Output.ShowTextClipBatch();
-    if (ws_.SelState.DlgReturnVal == model::DlgCancelled) {
+    if (hooks_.Output.ShowTextClipBatch() == model::DlgCancelled) {
         Close();
         return false;
     }

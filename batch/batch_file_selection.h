@@ -39,9 +39,9 @@ using FolderChoiceScript =
 
 // What OK asks of the rest of the program.
 struct ContiHooks {
-    // The output side: WvBrkChk, "Save current data?" (DlgReturnVal 2
-    // afterwards stops), and ShowTextClipBatch, the "Save as Text" dialog in
-    // batch mode (DlgReturnVal 2 when cancelled).
+    // The output side: WvBrkChk, "Save current data?" (DlgCancelled stops),
+    // and ShowTextClipBatch, the "Save as Text" dialog in batch mode
+    // (DlgCancelled when cancelled).
     mainwindow::OutputLink& Output;
     // The batch runner (BpDlg), which reads SelectList.
     mainwindow::BatchLink& Runner;

@@ -9,10 +9,10 @@
 #include "dialogs/core/landmark_info_rules.h"
 #include "dialogs/diff_wave.h"
 #include "dialogs/display_conditions_dialog.h"
-#include "dialogs/edit_dlg.h"
-#include "dialogs/event_dlg.h"
-#include "dialogs/event_win.h"
-#include "dialogs/fiber_dlg.h"
+#include "dialogs/event_editing_dialog.h"
+#include "dialogs/event_comments_dialog.h"
+#include "dialogs/event_info_window.h"
+#include "dialogs/fiber_end_dialog.h"
 #include "dialogs/full_wave.h"
 #include "dialogs/header_dialog.h"
 #include "dialogs/landmark_editor.h"
@@ -21,7 +21,7 @@
 #include "dialogs/meas_dlg.h"
 #include "dialogs/modal_dialogs.h"
 #include "dialogs/sampling_info_window.h"
-#include "dialogs/select_dlg.h"
+#include "dialogs/meas_mode_dialog.h"
 #include "dialogs/select_event_type.h"
 #include "dialogs/shift_dlg.h"
 #include "dialogs/title_dlg.h"
@@ -31,6 +31,7 @@
 #include "mainwindow/core/difference.h"
 #include "mainwindow/core/floating_window_host.h"
 #include "mainwindow/core/settings.h"
+#include "model/dialog_answer.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/conversions.h"
@@ -84,11 +85,13 @@ void AnalysisDialogs::LoadFloatWindow(int which) {
     }
 }
 
-void AnalysisDialogs::ShowSelWave() {
+model::DlgResult AnalysisDialogs::Answered(model::DlgResult answer) { return model::LeaveAnswer(ws_.SelState, answer); }
+
+model::DlgResult AnalysisDialogs::ShowSelWave() {
     if (SelWave && SelWave->isVisible()) {
         SelWave->raise();
         SelWave->activateWindow();
-        return;
+        return model::DlgCancelled;
     }
     const bool modal = Flags.SelWavePurpose == 1;
     // The both-ends choice stands over the mode dialog that asks for it.
@@ -97,13 +100,15 @@ void AnalysisDialogs::ShowSelWave() {
     QPointer<dialogs::SelWave> w = new dialogs::SelWave(ws_, Context(), look_, parent);
     SelWave = w.data();
     w->Form_Load();
-    if (modal) {
-        w->exec();
-        delete w;
-    } else {
+    if (!modal) {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
+        return model::DlgCancelled;
     }
+    w->exec();
+    const model::DlgResult answer = w ? w->Answer() : model::DlgCancelled;
+    delete w;
+    return answer;
 }
 
 void AnalysisDialogs::UnloadSelWave() {
@@ -111,17 +116,20 @@ void AnalysisDialogs::UnloadSelWave() {
     Flags.SelWaveOpen = 0;
 }
 
-void AnalysisDialogs::ShowSelectDlg() {
+model::DlgResult AnalysisDialogs::ShowSelectDlg() {
     QPointer<SelectDlg> dlg = new SelectDlg(ws_, Context(), look_, host_.DialogParent());
     dlg->Form_Load();
     dlg->exec();
+    const model::DlgResult answer = dlg ? dlg->Answer() : model::DlgCancelled;
     delete dlg;
+    return Answered(answer);
 }
 
-void AnalysisDialogs::SelectDlgOk() {
+model::DlgResult AnalysisDialogs::SelectDlgOk() {
     SelectDlg dlg(ws_, Context(), look_, host_.DialogParent());
     dlg.Form_Load();
     dlg.CmdOk_Click();
+    return Answered(dlg.Answer());
 }
 
 void AnalysisDialogs::EventWinRefresh(int mode) { dialogs::EventWinRefresh(Context(), mode); }
@@ -157,57 +165,59 @@ void AnalysisDialogs::FullWaveRefresh() { dialogs::FullWaveRefresh(Context()); }
 
 void AnalysisDialogs::FullWaveDispReg() { dialogs::FullWaveDispReg(Context()); }
 
-void AnalysisDialogs::ShowMeasDlg() {
+model::DlgResult AnalysisDialogs::ShowMeasDlg() {
     const view::EventOrderState& ev = view_.Events;
     const MeasDlgView v{ev.EventDispRange[1], ev.MixDispCount, floating_.CursorPosition()};
     MeasDlg dlg(ws_, v, look_, host_.DialogParent());
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
-void AnalysisDialogs::ShowMarkerDlg() {
+model::DlgResult AnalysisDialogs::ShowMarkerDlg() {
     MarkerDlg dlg(ws_, view_.Scales.ScaleState.SnapDist, look_, host_.DialogParent());
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
-void AnalysisDialogs::ShiftDlg() {
+model::DlgResult AnalysisDialogs::ShiftDlg() {
     dialogs::ShiftDlg dlg(ws_, view_.Scales, look_, host_.DialogParent());
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
-void AnalysisDialogs::DispDlg() {
+std::int16_t AnalysisDialogs::DispDlg() {
     dialogs::DispDlg dlg(ws_, settings_, analysis_, QDate::currentDate(), look_, host_.DialogParent());
     RunModal(dlg);
+    Answered(dlg.Answer());
+    return dlg.ChangeMask();
 }
 
-void AnalysisDialogs::FiberDlg() {
+model::DlgResult AnalysisDialogs::FiberDlg() {
     dialogs::FiberDlg dlg(ws_, look_, host_.DialogParent());
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
 void AnalysisDialogs::DiffWaveRefresh() { dialogs::DiffWaveRefresh(Context()); }
 
-void AnalysisDialogs::GenPara() {
+model::DlgResult AnalysisDialogs::GenPara() {
     dialogs::GenPara dlg(ws_, look_, host_.DialogParent());
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
-void AnalysisDialogs::TitleDlg() {
+model::DlgResult AnalysisDialogs::TitleDlg() {
     dialogs::TitleDlg dlg(ws_, look_, host_.DialogParent());
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
 // The two information windows read the date format and the stored window
 // size of the settings.
 
-void AnalysisDialogs::GenInfo() {
+model::DlgResult AnalysisDialogs::GenInfo() {
     const BlockInfoContext ctx{settings_.DateFormat};
     dialogs::GenInfo dlg(ws_, ctx, settings_.IniData.WindowSize, look_, host_.DialogParent());
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
-void AnalysisDialogs::InfoDlg() {
+model::DlgResult AnalysisDialogs::InfoDlg() {
     dialogs::InfoDlg dlg(ws_, settings_.DateFormat, look_, host_.DialogParent());
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
 void AnalysisDialogs::ChooseEventType() {
@@ -216,29 +226,29 @@ void AnalysisDialogs::ChooseEventType() {
     host_.ChildWinTopMost();
 }
 
-void AnalysisDialogs::EditDlg() {
+model::DlgResult AnalysisDialogs::EditDlg() {
     dialogs::EditDlg dlg(ws_, view_.Events, SelEventType, *this, fibers_, look_, host_.DialogParent());
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
-void AnalysisDialogs::EventDlg() {
-    if (!HasCurrentEvent(ws_.CurWaveRec())) return;
+model::DlgResult AnalysisDialogs::EventDlg() {
+    if (!HasCurrentEvent(ws_.CurWaveRec())) return model::DlgCancelled;
     dialogs::EventDlg dlg(ws_, view_.Events, look_, host_.DialogParent());
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
-void AnalysisDialogs::LMset() {
+model::DlgResult AnalysisDialogs::LMset() {
     const model::TraceRecord& cur = ws_.CurWaveRec();
-    if (!HasCurrentEvent(cur)) return;
+    if (!HasCurrentEvent(cur)) return model::DlgCancelled;
     QWidget* parent = host_.DialogParent();
     if (LandmarkTableFull(cur)) {
         platform::MsgBox(platform::LoadResString(ws_.LangOffset + kLandmarkTableFullText), platform::MsgButtons::OK,
                          platform::MsgIcon::Information, QString(), parent);
-        return;
+        return model::DlgCancelled;
     }
     dialogs::LMset dlg(ws_, *this, look_, parent);
     LMsetForm = &dlg;
-    RunModal(dlg);
+    return Answered(ui::RunForAnswer(dlg));
 }
 
 }  // namespace dialogs

@@ -68,12 +68,12 @@ public:
     // The pair choice for the purpose the main window set (SelWaveMode):
     // modal for waveforms A and B, else modeless (brought forward when it
     // is open already).
-    void ShowSelWave() override;
+    model::DlgResult ShowSelWave() override;
     // Closes the pair choice window and clears its open flag.
     void UnloadSelWave() override;
     // The measurement mode dialog, modal; and its OK run without showing it.
-    void ShowSelectDlg() override;
-    void SelectDlgOk() override;
+    model::DlgResult ShowSelectDlg() override;
+    model::DlgResult SelectDlgOk() override;
 
     // The refreshes the main window announces.
     void FullWaveRefresh();
@@ -98,30 +98,34 @@ public:
 
     // The measurement parameters, marker position, shift, display conditions
     // and fibre end dialogs, modal over the main window.
-    void ShowMeasDlg() override;
-    void ShowMarkerDlg() override;
-    void ShiftDlg() override;
-    void DispDlg() override;
-    void FiberDlg() override;
+    model::DlgResult ShowMeasDlg() override;
+    model::DlgResult ShowMarkerDlg() override;
+    model::DlgResult ShiftDlg() override;
+    std::int16_t DispDlg() override;
+    model::DlgResult FiberDlg() override;
 
     // The header and title dialogs, and the block and sampling information
     // windows, modal over the main window.
-    void GenPara() override;
-    void TitleDlg() override;
-    void GenInfo() override;
-    void InfoDlg() override;
+    model::DlgResult GenPara() override;
+    model::DlgResult TitleDlg() override;
+    model::DlgResult GenInfo() override;
+    model::DlgResult InfoDlg() override;
 
     // The event edits: the editing events dialog, the event comments and
     // the landmark editor, modal over the main window. A trace without a
     // current event opens neither the comments nor the landmark editor; a
     // full landmark table refuses a new landmark with a message instead.
-    void EditDlg() override;
-    void EventDlg() override;
-    void LMset() override;
+    model::DlgResult EditDlg() override;
+    model::DlgResult EventDlg() override;
+    model::DlgResult LMset() override;
     // The event-type choice of a Change.
     std::int16_t SelEventType = 0;
 
 private:
+    // Returns the answer, also left in SelState.DlgReturnVal for the main
+    // window's commands that still read it there.
+    model::DlgResult Answered(model::DlgResult answer);
+
     void LandmarksStored(std::int32_t countBefore) override;
     mainwindow::DiffOutcome MakeDifference(int a, int b) override;
 

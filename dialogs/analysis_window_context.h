@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "model/dialog_answer.h"
 #include "model/model_fwd.h"
 #include "ui/ui_fwd.h"
 
@@ -43,8 +44,9 @@ public:
     // Creates floating window `which` (ui::FloatingWindowIndex), loads it and
     // enters it in the registry.
     virtual void LoadFloatWindow(int which) = 0;
-    // The pair choice for the purpose in the flags, and its close.
-    virtual void ShowSelWave() = 0;
+    // The pair choice for the purpose in the flags (modal for purpose 1,
+    // answering DlgChanged once a pair is taken), and its close.
+    virtual model::DlgResult ShowSelWave() = 0;
     virtual void UnloadSelWave() = 0;
     // Rebuilds the open landmark window's rows for `count` landmarks (see
     // AnalysisDialogs::LMinfoRefresh).

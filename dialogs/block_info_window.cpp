@@ -58,7 +58,7 @@ GenInfo::GenInfo(model::Workspace& ws, const BlockInfoContext& ctx, int windowSi
     if (const double size = TabFontSize(windowSize); size > 0.0) tabFont.setPointSizeF(size);
     infoTab->setFont(tabFont);
 
-    ws.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     infoTab->setCurrentIndex(0);
     ShowBlockPage(PageGeneral);
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "dialogs/analysis_window_context.h"
+#include "model/dialog_answer.h"
 #include "model/model_fwd.h"
 #include "ui/ui_fwd.h"
 
@@ -19,6 +20,10 @@ class ChoiceDialog : public QDialog {
 public:
     QPushButton* CmdOk = nullptr;
     QPushButton* CmdCancel = nullptr;
+
+    // The answer once the dialog is closed: DlgChanged after an OK that
+    // took effect, DlgCancelled otherwise.
+    model::DlgResult Answer() const { return answer_; }
 
 protected:
     ChoiceDialog(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent,
@@ -35,6 +40,7 @@ protected:
     model::Workspace& ws_;
     const AnalysisWindowContext ctx_;
     const ui::WindowLook& look_;
+    model::DlgResult answer_ = model::DlgCancelled;
 };
 
 }  // namespace dialogs

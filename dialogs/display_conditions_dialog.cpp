@@ -123,8 +123,9 @@ void DispDlg::CmdOK_Click() {
     ws_.Units.LevelResolution = after.LevelResolution;
     settings_.CursorMode = after.CursorMode;
     settings_.DateFormat = after.DateFormat;
+    changeMask_ = mask;
     window_.SetDispChangeMask(mask);
-    if (mask != 0) ws_.SelState.DlgReturnVal = model::DlgChanged;
+    if (mask != 0) answer_ = model::DlgChanged;
     model::SetUnitFormat(ws_);
     window_.SetNowPos(platform::LoadResString(ws_.LangOffset + 4326));
     accept();

@@ -44,6 +44,9 @@ public:
     void ShowDateExample(int index);
     void CmdOK_Click();
 
+    // What OK changed (DispChangeMaskOf's bits); 0 until then.
+    std::int16_t ChangeMask() const { return changeMask_; }
+
 private:
     // The settings as the options show them.
     DisplayConditions Chosen() const;
@@ -51,6 +54,7 @@ private:
     mainwindow::MainSettingsState& settings_;
     mainwindow::AnalysisWindowHost& window_;
     QDate today_;
+    std::int16_t changeMask_ = 0;
 };
 
 }  // namespace dialogs

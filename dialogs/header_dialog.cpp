@@ -47,7 +47,6 @@ GenPara::GenPara(model::Workspace& ws, const ui::WindowLook& look, QWidget* owne
 
     FinishLoad();
     for (QLineEdit* box : Param) box->setFont(look.ListFont);
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
 
     LoadHeader();
 
@@ -83,7 +82,7 @@ void GenPara::CmdOK_Click() {
     }
     StoreHeader(ws_, setup_, DatFlag->currentIndex(), texts);
     if (writes) QApplication::restoreOverrideCursor();
-    ws_.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     accept();
 }
 

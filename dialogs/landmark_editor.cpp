@@ -163,7 +163,7 @@ void LMset::CmdOK_Click() {
     // The open landmark window: its rows taken down to the first, scrolled
     // back, then rebuilt for the new count.
     requests_.LandmarksStored(countBefore);
-    ws_.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     accept();
 }
 

@@ -153,7 +153,6 @@ void LMinfo::Form_Load() {
     const model::SettingsBlock& ini = ctx_.Ini;
     move(Pixels(ini.LMinfoLeft), Pixels(ini.LMinfoTop));
 
-    ws_.SelState.DlgReturnVal = 1;
     platform::WaitCursor wait;
     Entry().ShownFlag = 1;
     LastRow = 0;

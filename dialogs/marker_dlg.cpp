@@ -50,7 +50,7 @@ void MarkerDlg::CmdOk_Click() {
         return;
     }
     if (r.Changed) {
-        ws_.SelState.DlgReturnVal = model::DlgChanged;
+        answer_ = model::DlgChanged;
         ws_.SelState.MarkerDlgPos = r.Position;
     }
     accept();

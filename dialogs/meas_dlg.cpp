@@ -234,7 +234,7 @@ void MeasDlg::CmdOk_Click() {
         RefuseEntry(this, c.Message, BoxOf(c.Failed));
         return;
     }
-    StoreMeasPara(ws_, c.Values);
+    answer_ = StoreMeasPara(ws_, c.Values);
     accept();
 }
 

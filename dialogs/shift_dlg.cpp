@@ -46,7 +46,7 @@ void ShiftDlg::CmdOk_Click() {
         RefuseEntry(this, r.Message, r.Failed == ShiftBox::Horizontal ? HoriShift : VertShift[0]);
         return;
     }
-    if (r.Moved) ws_.SelState.DlgReturnVal = model::DlgChanged;
+    if (r.Moved) answer_ = model::DlgChanged;
     accept();
 }
 

@@ -35,7 +35,7 @@ TitleDlg::TitleDlg(model::Workspace& ws, const ui::WindowLook& look, QWidget* ow
 
 void TitleDlg::CmdOk_Click() {
     StoreTitle(ws_, TitleText->text());
-    ws_.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     accept();
 }
 

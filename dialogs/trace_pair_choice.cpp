@@ -53,15 +53,14 @@ void SelWave::Form_Load() {
     look_.SetFormSize(*this, false);
     setFont(look_.DlgFont);
     FontAndCentre();
-    model::SelStateBlock& sel = ws_.SelState;
-    sel.DlgReturnVal = model::DlgCancelled;
+    answer_ = model::DlgCancelled;
     ctx_.Flags.SelWaveOpen = 1;
 
     Purpose = ctx_.Flags.SelWavePurpose;
     if (Purpose == 1)
         Pair = PairChoice{};
     else
-        Pair = PairChoice{sel.DiffWaveNo1, sel.DiffWaveNo2};
+        Pair = PairChoice{ws_.SelState.DiffWaveNo1, ws_.SelState.DiffWaveNo2};
     CmdOk->setEnabled(Pair.Complete());
 
     const QFontMetrics metrics(font());
@@ -127,7 +126,7 @@ void SelWave::CmdOK_Click() {
         model::SelStateBlock& sel = ws_.SelState;
         sel.WaveNoA = Pair.SelNo1;
         sel.WaveNoB = Pair.SelNo2;
-        sel.DlgReturnVal = model::DlgChanged;
+        answer_ = model::DlgChanged;
         close();
         return;
     }

@@ -4,18 +4,19 @@
 #include "dispersion/dispersion_panels.h"
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/window_picture.h"
+#include "model/dialog_answer.h"
 #include "model/workspace.h"
 #include "platform/widgets/wait_cursor.h"
 #include "ui/file_messages.h"
 
 namespace dispersion {
 
-void DispersionPanels::CDTextOutput() {
+model::DlgResult DispersionPanels::CDTextOutput() {
     // A topmost floating window must not hide the modal dialog.
     window_.Dialogs.ChildWinNoTopMost();
     const QString path = AskCsvPath(ws_, window_.Dialogs, window_.Dialogs.DialogParent());
     window_.Dialogs.ChildWinTopMost();
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return model::DlgCancelled;
     int error = 0;
     {
         const platform::WaitCursor wait;
@@ -23,9 +24,11 @@ void DispersionPanels::CDTextOutput() {
     }
     if (error != 0) {
         ui::TextFileErrorMsg(error, ws_.LangOffset);
-        return;
+        return model::DlgCancelled;
     }
-    ws_.SelState.DlgReturnVal = model::DlgChanged;
+    // Left in the selection block too: the window's text command reports
+    // success there (a cancel leaves it as it was).
+    return model::LeaveAnswer(ws_.SelState, model::DlgChanged);
 }
 
 }  // namespace dispersion

@@ -51,7 +51,7 @@ public:
     void TakeSetSettings() override;
     void WarnFiberEndsApart() override;
     double CDMarkerWave() override { return State.CDMarkerWave; }
-    void CDTextOutput() override;
+    model::DlgResult CDTextOutput() override;
     void CDinfo() override;
     void ResultTable() override;
 

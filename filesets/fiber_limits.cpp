@@ -120,7 +120,6 @@ void FiberLimits::LimitLabelClick(int index, int button, int /*shift*/, float /*
     win_.Dialogs.ChildWinNoTopMost();
     const bool stored = ShowLimitDlg(limit, win_.Ws.LangOffset, win_.Look, win_.Dialogs.DialogParent());
     win_.Dialogs.ChildWinTopMost();
-    win_.Ws.SelState.DlgReturnVal = stored ? 1 : 2;
     if (!stored) return;
     fibers_.LimitItem = limit.Item;
     fibers_.LimitType = limit.Type;
@@ -132,7 +131,6 @@ void FiberLimits::LimitLabelClick(int index, int button, int /*shift*/, float /*
 
 void FiberLimits::ApplyLimitItem(std::int16_t item) {
     fibers_.LimitItem = item;
-    win_.Ws.SelState.DlgReturnVal = 1;
     ShowLimitText();
 }
 

@@ -190,7 +190,7 @@ void Conv::ConvTimer_Timer() {
         platform::WaitCursor wait;
         written_ = saver_.SaveFiberSet(folder_, printMode_, kAskBeforeOverwrite, io);
     }
-    ws_.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     done(QDialog::Accepted);
 }
 
@@ -198,7 +198,7 @@ void Conv::CmdCancel_Click() {
     if (StopFlag != 0) return;
     StopFlag = 1;
     ConvTimer->stop();
-    ws_.SelState.DlgReturnVal = model::DlgCancelled;
+    answer_ = model::DlgCancelled;
     reject();
 }
 
@@ -233,7 +233,6 @@ SaveAs100::SaveAs100(const ui::WindowLook& look, int langOffset, model::Workspac
                                                       FileName, FileList, this})
         w->setFont(localfont2);
     CentreOver(*this);
-    ws_.SelState.DlgReturnVal = model::DlgCancelled;
 
     FileList->SetPattern(QStringLiteral("*.dat"));
     FileName->setText(QStringLiteral("*.dat"));
@@ -353,7 +352,10 @@ void SaveAs100::CmdOk_Click() {
     QPointer<Conv> conv = new Conv(look_, langOffset_, ws_, saver_, CpyDirList->Path(), OptSave[1]->isChecked(), this);
     conv->Tag = QStringLiteral("Save100");
     conv->exec();
-    if (conv) written_ = conv->Written();
+    if (conv) {
+        written_ = conv->Written();
+        answer_ = conv->Answer();
+    }
     delete conv;
     accept();
 }

@@ -12,6 +12,7 @@
 
 #include "filesets/core/folder_memory.h"
 #include "filesets/core/set_saver.h"
+#include "model/dialog_answer.h"
 #include "model/model_fwd.h"
 #include "platform/script_handler.h"
 #include "platform/volumes.h"
@@ -95,6 +96,8 @@ public:
     void CmdCancel_Click();
     // Files written by the last run.
     int Written() const { return written_; }
+    // DlgChanged once the run ended, DlgCancelled when it never ran.
+    model::DlgResult Answer() const { return answer_; }
 
 private:
     const ui::WindowLook& look_;
@@ -104,6 +107,7 @@ private:
     QString folder_;
     bool printMode_;
     int written_ = 0;
+    model::DlgResult answer_ = model::DlgCancelled;
 };
 
 class SaveAs100 : public QDialog {
@@ -138,6 +142,8 @@ public:
     const FolderMemory& DriveFolders() const { return driveFolders_; }
     // Files written by the last Conv run.
     int Written() const { return written_; }
+    // The last Conv run's answer; DlgCancelled when the window wrote nothing.
+    model::DlgResult Answer() const { return answer_; }
 
 private:
     void BuildControls();
@@ -152,6 +158,7 @@ private:
     FolderMemory driveFolders_;
     std::unique_ptr<platform::FolderPicker> destination_;  // CpyDriveList over CpyDirList, FileList
     int written_ = 0;
+    model::DlgResult answer_ = model::DlgCancelled;
 };
 
 }  // namespace filesets

@@ -8,6 +8,7 @@
 #include "filesets/fiber_set_save.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/dialog_host.h"
+#include "model/dialog_answer.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/widgets/wait_cursor.h"
@@ -117,10 +118,12 @@ void FileSetPanels::ShowManyFileOpen() {
                            model::ByteToStr(win_.Settings.IniData.DataFolder), *this);
 }
 
-void FileSetPanels::ShowSaveAs100() {
+model::DlgResult FileSetPanels::ShowSaveAs100() {
     SaveAs100 w(win_.Look, win_.Ws.LangOffset, win_.Ws, saver_, model::ByteToStr(win_.Settings.IniData.DataFolder),
                 win_.Dialogs.DialogParent());
     w.exec();
+    // The window's Save As answers the batch print check there.
+    return model::LeaveAnswer(win_.Ws.SelState, w.Answer());
 }
 
 void FileSetPanels::SaveFiberSet(const QString& folder) {

@@ -47,7 +47,7 @@ public:
     int ReSearchAllFiber() override;
     // Saving the set: the destination window with its progress window, and
     // File > Save's run into the folder without a window or a question.
-    void ShowSaveAs100() override;
+    model::DlgResult ShowSaveAs100() override;
     void SaveFiberSet(const QString& folder) override;
     // The zip extraction window, opening in the folder it showed last, else
     // in the last data folder.

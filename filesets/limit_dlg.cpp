@@ -76,14 +76,13 @@ void LimitDlg::CmdOK_Click() {
         return;
     }
     Limit = r.Limit;
-    DlgReturnVal = 1;
+    answer_ = model::DlgChanged;
     accept();
 }
 
 bool ShowLimitDlg(PanelLimit& limit, int langOffset, const ui::WindowLook& look, QWidget* owner) {
     LimitDlg dlg(limit, langOffset, look, owner);
-    ui::RunModal(dlg);
-    if (dlg.DlgReturnVal != 1) return false;
+    if (ui::RunForAnswer(dlg) != model::DlgChanged) return false;
     limit = dlg.Limit;
     return true;
 }

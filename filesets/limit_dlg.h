@@ -20,9 +20,8 @@ class LimitDlg : public ui::FormDialog {
 public:
     LimitDlg(const PanelLimit& limit, int langOffset, const ui::WindowLook& look, QWidget* owner);
 
-    // 1 when OK stored the entry, 2 when the dialog was cancelled.
-    int DlgReturnVal = 2;
-    // The limit as OK stored it.
+    // Answer(): DlgChanged when OK stored the entry. The limit as OK stored
+    // it.
     PanelLimit Limit;
 
     std::array<QCheckBox*, 2> Check{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "model/sel_state.h"
 
@@ -23,7 +24,8 @@ private:
     WindowContext& f_;
 };
 
-// Where the window's dialogs answer (SelState.DlgReturnVal).
+// Where the commands that have not yet taken a dialog's answer as its
+// returned value read it (SelState.DlgReturnVal).
 std::int16_t& DialogAnswer(WindowContext& f);
 
 // Shows a modal window (a dialog, a message box) with the floating windows
@@ -34,13 +36,23 @@ auto Modal(WindowContext& f, Show&& show) {
     return show();
 }
 
-// A modal dialog that answers in SelState.DlgReturnVal; true on OK. A dialog
-// that is not there answers Cancel.
+// A modal dialog through a link: `show` returns the link's answer (a
+// model::DlgResult, the display conditions' change mask), which RunDialog
+// returns; nothing is left in the workspace. A dialog that is not there
+// answers as its null link does (Cancel).
+//
+// While a command's `show` still returns nothing, the dialog answers in
+// SelState.DlgReturnVal, set to Cancel first, and RunDialog returns true on
+// OK.
 template <class Show>
-bool RunDialog(WindowContext& f, Show&& show) {
-    DialogAnswer(f) = model::DlgCancelled;
-    Modal(f, show);
-    return DialogAnswer(f) == model::DlgChanged;
+auto RunDialog(WindowContext& f, Show&& show) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Show&>>) {
+        DialogAnswer(f) = model::DlgCancelled;
+        Modal(f, show);
+        return DialogAnswer(f) == model::DlgChanged;
+    } else {
+        return Modal(f, show);
+    }
 }
 
 }  // namespace mainwindow

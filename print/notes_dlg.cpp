@@ -33,7 +33,6 @@ NotesDlg::NotesDlg(model::Workspace& ws, model::SettingsBlock& ini, const ui::Wi
 
     FinishLoad();
     for (QLineEdit* box : NoteText) box->setFont(look.ListFont);
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
     for (int r = 0; r < model::kNotesLines; ++r) {
         QString line = model::ByteToStr2(ini.Notes[r], model::kNotesLineLength);
         while (line.endsWith(QLatin1Char(' '))) line.chop(1);
@@ -46,7 +45,7 @@ NotesDlg::NotesDlg(model::Workspace& ws, model::SettingsBlock& ini, const ui::Wi
 void NotesDlg::CmdOk_Click() {
     for (int r = 0; r < model::kNotesLines; ++r)
         model::StrToByte2(NoteText[r]->text(), ini_.Notes[r], model::kNotesLineLength);
-    ws_.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     accept();
 }
 

@@ -93,7 +93,6 @@ PrintDlg::PrintDlg(model::Workspace& ws, model::SettingsBlock& ini, ExpandOption
     expand_.ExpandMode = 0;
     expand_.ExpandIOR = 0;
     expand_.ExpandScreen = 0;
-    ws.SelState.DlgReturnVal = model::DlgCancelled;
 
     for (int i = 0; i < 3; ++i)
         connect(OptMode[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -260,11 +259,12 @@ void PrintDlg::ChkFix_Click() {
 }
 
 void PrintDlg::CmdOk_Click() {
-    ws_.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     if (ChkNote->checkState() == Qt::Checked) {
         NotesDlg notes(ws_, ini_, look_, owner_);
-        ui::RunModal(notes);
-        if (ws_.SelState.DlgReturnVal != model::DlgChanged) return;
+        // Notes cancelled: the options stay open, and closing them cancels.
+        answer_ = ui::RunForAnswer(notes);
+        if (answer_ != model::DlgChanged) return;
     }
     for (int i = 0; i < 3; ++i)
         if (OptMode[i]->isChecked()) ini_.PrintFormat = static_cast<std::int16_t>(i);

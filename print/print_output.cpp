@@ -14,6 +14,7 @@
 #include "mainwindow/core/trace_output_host.h"
 #include "mainwindow/core/window_picture.h"
 #include "view/wave_view.h"
+#include "model/dialog_answer.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -102,7 +103,7 @@ FiberPrintState PrintOutput::FiberState() const {
     return s;
 }
 
-void PrintOutput::PrintDlg(const QString& caption, bool batch) {
+model::DlgResult PrintOutput::PrintDlg(const QString& caption, bool batch) {
     QWidget* owner = dialogs_.DialogParent();
     print::PrintDlg dlg(ws_, Context().Settings.IniData, Expand, look_, owner);
     dlg.setWindowTitle(caption);
@@ -118,7 +119,7 @@ void PrintOutput::PrintDlg(const QString& caption, bool batch) {
         }
     }
     dlg.Form_Activate();
-    ui::RunModal(dlg);
+    return model::LeaveAnswer(ws_.SelState, ui::RunForAnswer(dlg));
 }
 
 void PrintOutput::PrOutDlg() {
@@ -162,7 +163,7 @@ void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
     dlg.Unload();
 }
 
-void PrintOutput::ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) {
+model::DlgResult PrintOutput::ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) {
     TextClip form(ws_.LangOffset, output_.BatchTextChosen(), look_, dialogs_.DialogParent());
     form.Attach(ws_, Context().Settings, Context().View.Events, output_);
     form.setProperty("Tag", QStringLiteral("SaveTextFile"));
@@ -172,21 +173,20 @@ void PrintOutput::ShowSaveTextDlg(const QStringList& paths, const std::vector<in
     form.SetTextSaveNum(count);
     form.setEnabled(true);
     form.Form_Activate();
-    ui::RunModal(form);
+    return model::LeaveAnswer(ws_.SelState, ui::RunForAnswer(form));
 }
 
-void PrintOutput::ShowTextClipBatch() {
+model::DlgResult PrintOutput::ShowTextClipBatch() {
     TextClip form(ws_.LangOffset, true, look_, dialogs_.DialogParent());
     form.Attach(ws_, Context().Settings, Context().View.Events, output_);
     form.setEnabled(true);
-    ws_.SelState.DlgReturnVal = 6;
     form.Form_Activate();
-    ui::RunModal(form);
+    return ui::RunForAnswer(form);
 }
 
-void PrintOutput::WvBrkChk() {
+model::DlgResult PrintOutput::WvBrkChk() {
     print::WvBrkChk form(ws_, output_, look_, dialogs_.DialogParent());
-    ui::RunModal(form);
+    return ui::RunForAnswer(form);
 }
 
 void PrintOutput::ClipEventTable() {

@@ -56,14 +56,14 @@ public:
                 PrintHost& events = PrintHost::Application());
     ~PrintOutput() override;
 
-    void PrintDlg(const QString& caption, bool batch) override;
+    model::DlgResult PrintDlg(const QString& caption, bool batch) override;
     void PrOutDlg() override;
 
     // Records the entries and shows the "Save as Text" dialog, which writes
     // the files on OK.
-    void ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) override;
-    void ShowTextClipBatch() override;
-    void WvBrkChk() override;
+    model::DlgResult ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) override;
+    model::DlgResult ShowTextClipBatch() override;
+    model::DlgResult WvBrkChk() override;
     // Copy > Event Table, Fiber End and Result: tab-separated plain text.
     void ClipEventTable() override;
     void ClipFiberEnd() override;

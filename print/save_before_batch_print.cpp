@@ -19,10 +19,6 @@
 
 namespace print {
 
-namespace {
-constexpr std::int16_t kGoOn = 6;
-}
-
 using ui::design::Make;
 using ui::design::N;
 
@@ -48,7 +44,6 @@ WvBrkChk::WvBrkChk(model::Workspace& ws, mainwindow::TraceOutputHost& host, cons
     connect(CmdNo, &QPushButton::clicked, this, [this] { CmdNo_Click(); });
     connect(CmdSaveAs, &QPushButton::clicked, this, [this] { CmdSaveAs_Click(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
-    ws_.SelState.DlgReturnVal = model::DlgCancelled;
     FinishLoad();
     // Captions longer in some languages than the designed widths allow: the
     // row grows to the right, and the window with it.
@@ -58,7 +53,7 @@ WvBrkChk::WvBrkChk(model::Workspace& ws, mainwindow::TraceOutputHost& host, cons
 }
 
 void WvBrkChk::GoOn() {
-    ws_.SelState.DlgReturnVal = kGoOn;
+    answer_ = model::DlgYes;
     done(QDialog::Accepted);
 }
 
@@ -85,19 +80,21 @@ void WvBrkChk::CmdYes_Click() {
     if (result == 0)
         GoOn();
     else
-        ws_.SelState.DlgReturnVal = model::DlgCancelled;
+        answer_ = model::DlgCancelled;
 }
 
 void WvBrkChk::CmdNo_Click() { GoOn(); }
 
 void WvBrkChk::CmdSaveAs_Click() {
+    // The window's Save As answers in the selection block.
+    answer_ = model::DlgCancelled;
     ws_.SelState.DlgReturnVal = model::DlgCancelled;
     host_.Menu_Saveas();
     if (ws_.SelState.DlgReturnVal != model::DlgCancelled) GoOn();
 }
 
 void WvBrkChk::CmdCancel_Click() {
-    ws_.SelState.DlgReturnVal = model::DlgCancelled;
+    answer_ = model::DlgCancelled;
     done(QDialog::Rejected);
 }
 

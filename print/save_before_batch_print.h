@@ -1,8 +1,8 @@
 // "Save current data?" before a batch print replaces the traces on view:
 // Yes writes the current trace as File > Save does, No goes on, Save As runs
-// the main window's Save As, Cancel stops the batch. DlgReturnVal is 2 while
-// the question is open and 6 once the batch may go on. No button answers
-// Enter or Esc.
+// the main window's Save As, Cancel stops the batch. The answer is
+// DlgCancelled while the question is open and DlgYes once the batch may go
+// on. No button answers Enter or Esc.
 #pragma once
 
 #include "ui/form_dialog.h"
@@ -18,7 +18,7 @@ namespace print {
 class WvBrkChk : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
-    // Loads the form: captions, size, fonts, DlgReturnVal 2, centred over owner.
+    // Loads the form: captions, size, fonts, centred over owner.
     WvBrkChk(model::Workspace& ws, mainwindow::TraceOutputHost& host, const ui::WindowLook& look, QWidget* owner);
 
     // After the check of the trace's own path, writes it (its group or its

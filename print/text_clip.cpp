@@ -78,7 +78,7 @@ void TextClip::SetTextFileName(int n, const QString& path, int slot) {
 }
 
 void TextClip::Form_Activate() {
-    ws_->SelState.DlgReturnVal = model::DlgCancelled;
+    answer_ = model::DlgCancelled;
     const model::SettingsBlock& ini = settings_->IniData;
     ChkHead->setChecked(ini.TextHeader == 1);
     ChkData->setChecked(ini.TextEventData == 1);
@@ -101,7 +101,7 @@ void TextClip::CmdOK_Click() {
     const bool head = ChkHead->isChecked();
     const bool data = ChkData->isChecked();
     const bool wave = ChkWave->isChecked();
-    ws.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     if (!Batch()) {
         std::optional<platform::WaitCursor> wait;
         wait.emplace();
@@ -128,7 +128,7 @@ void TextClip::CmdOK_Click() {
                 print::WriteTraceText(TextFileName[static_cast<std::size_t>(n)], tracePath, src, head, data, wave);
             if (error != 0) {
                 // A failed write is no success for Save As or the batch check.
-                ws.SelState.DlgReturnVal = model::DlgCancelled;
+                answer_ = model::DlgCancelled;
                 wait.reset();
                 platform::MsgBox(ui::TextFileErrorText(error, ws.LangOffset), platform::MsgButtons::OK,
                                  platform::MsgIcon::Warning, QString(), this);
@@ -137,7 +137,7 @@ void TextClip::CmdOK_Click() {
             }
         }
     }
-    ws.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     ini.TextHeader = head ? 1 : 0;
     ini.TextWaveform = wave ? 1 : 0;
     if (Batch()) {
@@ -150,7 +150,7 @@ void TextClip::CmdOK_Click() {
 }
 
 void TextClip::cmdCancel_Click() {
-    ws_->SelState.DlgReturnVal = model::DlgCancelled;
+    answer_ = model::DlgCancelled;
     Close();
 }
 

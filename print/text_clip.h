@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 
+#include "model/dialog_answer.h"
 #include "model/model_fwd.h"
 #include "ui/ui_fwd.h"
 
@@ -50,15 +51,18 @@ public:
     // for another n.
     void SetTextFileName(int n, const QString& path, int slot);
     void SetTextSaveNum(int count) { TextSaveNum = count; }
-    // DlgReturnVal 2; the boxes from the settings, "Event Data" and
+    // The answer "cancelled"; the boxes from the settings, "Event Data" and
     // "Waveform" disabled and cleared where the current trace has nothing
     // to write (all enabled in batch mode).
     void Form_Activate();
     // Writes the files (or records the batch choice), stores the settings
-    // and closes; DlgReturnVal 1, or 2 after a write error.
+    // and closes; answers DlgChanged, or DlgCancelled after a write error.
     void CmdOK_Click();
-    // DlgReturnVal 2; closes without writing or storing anything.
+    // Answers DlgCancelled; closes without writing or storing anything.
     void cmdCancel_Click();
+
+    // The answer once the dialog is closed.
+    model::DlgResult Answer() const { return answer_; }
 
     std::array<QString, 8> TextFileName;
     std::array<int, 8> TextWaveNo{};
@@ -81,6 +85,7 @@ private:
     mainwindow::MainSettingsState* settings_ = nullptr;
     const view::EventOrderState* events_ = nullptr;
     mainwindow::TraceOutputHost* host_ = nullptr;
+    model::DlgResult answer_ = model::DlgCancelled;
 };
 
 }  // namespace print

@@ -115,13 +115,13 @@ void SetCDGraphKind(Workspace& ws, std::int16_t kind) {
     if (kind >= 1 && kind <= 4) tracestore::dg_cdSelectGraph(kind - 1, 1);
 }
 
-void RaiseUpdateForChanges(Workspace& ws, const MeasCondChanges& changed) {
-    if (!changed.ior && !changed.thresholdsOrBackscatter && !changed.reflMethod) return;
-    ws.SelState.DlgReturnVal = DlgChanged;
+bool RaiseUpdateForChanges(Workspace& ws, const MeasCondChanges& changed) {
+    if (!changed.ior && !changed.thresholdsOrBackscatter && !changed.reflMethod) return false;
     MeasStateEntry& m = ws.MeasState.at(static_cast<std::size_t>(ws.SelState.MeasStateNo));
     if (changed.ior) ws.SelState.MeasParaFlag = 1;
     if (changed.thresholdsOrBackscatter) m.Update = UpdateSearch;
     if (changed.reflMethod && m.Update != UpdateSearch) m.Update = UpdateRedisplay;
+    return true;
 }
 
 }  // namespace model

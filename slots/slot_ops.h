@@ -58,12 +58,12 @@ void SetCDGraphKind(Workspace& ws, std::int16_t kind);
 
 // Raises the pending update of the measurement state entry for the
 // conditions changed in the measurement dialog. Never lowers it: a new
-// search (1) wins over a redisplay (2).
+// search (1) wins over a redisplay (2). True when anything changed.
 struct MeasCondChanges {
     bool ior = false;
     bool thresholdsOrBackscatter = false;  // splice, return-loss or end threshold, or BSL
     bool reflMethod = false;
 };
-void RaiseUpdateForChanges(Workspace& ws, const MeasCondChanges& changed);
+bool RaiseUpdateForChanges(Workspace& ws, const MeasCondChanges& changed);
 
 }  // namespace model

@@ -45,7 +45,7 @@ WorkspaceDialog::WorkspaceDialog(model::Workspace& ws, const WindowLook& look, Q
 
 void WorkspaceDialog::FinishEdit(std::initializer_list<QWidget*> listFont) {
     FinishLoad(listFont);
-    ws_.SelState.DlgReturnVal = model::DlgCancelled;
+    answer_ = model::DlgCancelled;
 }
 
 }  // namespace ui

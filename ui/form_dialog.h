@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <initializer_list>
 
+#include "model/dialog_answer.h"
+
 class QPushButton;
 
 namespace model {
@@ -24,6 +26,11 @@ inline constexpr Qt::WindowFlags kFormFlagsNoClose =
     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 class FormDialog : public QDialog {
+public:
+    // The form's answer once it is closed: DlgChanged after an OK that took
+    // effect, DlgCancelled otherwise.
+    model::DlgResult Answer() const { return answer_; }
+
 protected:
     // name: the object name; width and height of the client area in twips.
     FormDialog(int langOffset, const WindowLook& look, QWidget* owner, const char* name, int width, int height,
@@ -42,6 +49,7 @@ protected:
     const WindowLook& look_;
     QWidget* const owner_;
     const int langOffset_;
+    model::DlgResult answer_ = model::DlgCancelled;
 };
 
 class WorkspaceDialog : public FormDialog {
@@ -49,7 +57,7 @@ protected:
     WorkspaceDialog(model::Workspace& ws, const WindowLook& look, QWidget* owner, const char* name, int width,
                     int height, Qt::WindowFlags flags = kFormFlags);
 
-    // FinishLoad, and the dialog's answer is "cancelled" until OK says more.
+    // FinishLoad, and the form's answer is "cancelled" until OK says more.
     void FinishEdit(std::initializer_list<QWidget*> listFont = {});
 
     model::Workspace& ws_;

@@ -17,6 +17,13 @@ using ModalDialogScript = platform::ScriptHandler<struct ModalDialogTag, void(QD
 // script gets the loaded dialog and no event loop runs.
 void RunModal(QDialog& dialog);
 
+// RunModal, then the dialog's answer (its Answer()).
+template <class Dialog>
+auto RunForAnswer(Dialog& dialog) {
+    RunModal(dialog);
+    return dialog.Answer();
+}
+
 // The load steps every edit dialog shares once its controls are placed:
 // scaling by the size mode, the dialog font on every control, captions
 // fitted to the fonts (FitFormCaptions), centring over the owner.

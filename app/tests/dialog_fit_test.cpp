@@ -26,7 +26,7 @@
 #include "app/running_program.h"
 #include "app/tests/batch_pages.h"
 #include "dialogs/trace_pair_choice.h"
-#include "dialogs/select_dlg.h"
+#include "dialogs/meas_mode_dialog.h"
 #include "filesets/event_limits_dialog.h"
 #include "filesets/many_file_open_window.h"
 #include "filesets/out_of_limit_list.h"

@@ -17,7 +17,7 @@
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/diff_wave.h"
 #include "dialogs/trace_pair_choice.h"
-#include "dialogs/select_dlg.h"
+#include "dialogs/meas_mode_dialog.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"

@@ -69,8 +69,9 @@ class DialogProbe : public dialogs::AnalysisDialogs {
 public:
     using AnalysisDialogs::AnalysisDialogs;
     std::function<void()> OnGenPara;
-    void GenPara() override {
+    model::DlgResult GenPara() override {
         if (OnGenPara) OnGenPara();
+        return model::DlgCancelled;
     }
 };
 

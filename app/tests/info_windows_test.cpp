@@ -14,7 +14,7 @@
 
 #include "app/assembly.h"
 #include "dialogs/analysis_dialogs.h"
-#include "dialogs/event_win.h"
+#include "dialogs/event_info_window.h"
 #include "dialogs/landmark_info_window.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"

@@ -41,17 +41,17 @@ namespace {
 class ScriptedOutput : public mainwindow::OutputLink {
 public:
     explicit ScriptedOutput(model::Workspace& ws) : ws_(ws) {}
-    void WvBrkChk() override {
+    model::DlgResult WvBrkChk() override {
         Calls << QStringLiteral("WvBrkChk");
-        ws_.SelState.DlgReturnVal = CheckAnswer;
+        return CheckAnswer;
     }
-    void ShowTextClipBatch() override {
+    model::DlgResult ShowTextClipBatch() override {
         Calls << QStringLiteral("ShowTextClipBatch");
-        ws_.SelState.DlgReturnVal = TextAnswer;
+        return TextAnswer;
     }
     QStringList Calls;
-    std::int16_t CheckAnswer = 6;
-    std::int16_t TextAnswer = 1;
+    model::DlgResult CheckAnswer = model::DlgYes;
+    model::DlgResult TextAnswer = model::DlgChanged;
 
 private:
     model::Workspace& ws_;
@@ -93,9 +93,10 @@ protected:
     }
     QString One() const { return root + QStringLiteral("/one"); }
     // Shows the dialog through the link; `act` plays the user.
-    void Show(const std::function<void(batch::ContiDlg&)>& act) {
+    // Returns the selection's answer.
+    model::DlgResult Show(const std::function<void(batch::ContiDlg&)>& act) {
         ui::ModalDialogScript script([&](QDialog& d) { act(dynamic_cast<batch::ContiDlg&>(d)); });
-        dialogs->ContiDlg();
+        return dialogs->ContiDlg();
     }
     static QList<int> SelectedRows(platform::MultiSelectList* list) {
         QList<int> rows;
@@ -130,7 +131,7 @@ protected:
 };
 
 TEST_F(ContiDlgTest, LoadOpensTheStoredFolderWithTheDatPattern) {
-    Show([&](batch::ContiDlg& d) {
+    const model::DlgResult answer = Show([&](batch::ContiDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Batch Print"));
         EXPECT_EQ(d.DirList->Path(), One());
         EXPECT_EQ(d.FileName->text(), QStringLiteral("*.dat"));
@@ -140,7 +141,7 @@ TEST_F(ContiDlgTest, LoadOpensTheStoredFolderWithTheDatPattern) {
         d.CmdCancel->click();
     });
     EXPECT_EQ(dialogs->Runs, 0);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(answer, model::DlgCancelled);
 }
 
 TEST_F(ContiDlgTest, ShiftSpaceRanges) {
@@ -277,7 +278,7 @@ TEST_F(ContiDlgTest, OkInPrintModeChecksSavesTheFolderAndRuns) {
     // Without traces no check; the folder stored and the runner reads the list.
     ws.SelState.WaveCount = 0;
     output->Calls.clear();
-    Show([&](batch::ContiDlg& d) {
+    const model::DlgResult answer = Show([&](batch::ContiDlg& d) {
         d.FileList->SetSelected(1, true);
         d.CmdAdd->click();
         Enter(d, QStringLiteral("../two"));
@@ -291,13 +292,13 @@ TEST_F(ContiDlgTest, OkInPrintModeChecksSavesTheFolderAndRuns) {
     EXPECT_EQ(dialogs->Listed[1], batch::BatchFileEntry(QStringLiteral("f0.dat"), root + QStringLiteral("/two")));
     EXPECT_EQ(model::ByteToStr(ini.DataFolder), root + QStringLiteral("/two"));
     EXPECT_STREQ(ini.DataDrive, "");  // a folder here names no drive
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(answer, model::DlgChanged);
 }
 
 TEST_F(ContiDlgTest, OkInTextModeAsksSectionsAndFolder) {
     ws.SelState.WaveCount = 1;  // text mode never asks to save
     const struct {
-        std::int16_t textAnswer;
+        model::DlgResult textAnswer;
         const char* chosen;
         int runs;
         int browsed;

@@ -133,14 +133,14 @@ MeasParaCheck CheckMeasPara(const MeasParaEntry& e, const model::TraceRecord& cu
     return c;
 }
 
-void StoreMeasPara(model::Workspace& ws, const MeasParaValues& v) {
+model::DlgResult StoreMeasPara(model::Workspace& ws, const MeasParaValues& v) {
     model::TraceRecord& cur = ws.CurWaveRec();
     model::MeasCondChanges changed;
     changed.ior = v.Ior != cur.IOR;
     changed.thresholdsOrBackscatter =
         v.Splice != cur.SpliceThreshold || v.Refl != cur.ReflThreshold || v.End != cur.EndThreshold || v.Bsl != cur.BSL;
     changed.reflMethod = v.Method != cur.MeasMethod;
-    model::RaiseUpdateForChanges(ws, changed);
+    const bool anyChange = model::RaiseUpdateForChanges(ws, changed);
 
     cur.MeasMethod = v.Method;
     cur.IOR = v.Ior;
@@ -151,6 +151,7 @@ void StoreMeasPara(model::Workspace& ws, const MeasParaValues& v) {
     cur.EndThreshold = v.End;
     cur.BSL = v.Bsl;
     cur.BackscatterCoef = cur.BackscatterRef - v.Bsl;
+    return anyChange ? model::DlgChanged : model::DlgCancelled;
 }
 
 }  // namespace dialogs

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "libs/analysis/analysis.h"
+#include "model/dialog_answer.h"
 #include "model/model_fwd.h"
 
 namespace dialogs {
@@ -110,9 +111,9 @@ MeasParaCheck CheckMeasPara(const MeasParaEntry& entry, const model::TraceRecord
                             int iorMode, int langOffset);
 
 // Stores checked values into the working record, the index also into the
-// current slot's record, and reports what changed: DlgReturnVal 1 for any
-// change, MeasParaFlag 1 for a new index, the update state 1 for a
-// threshold or the calibration factor, 2 for the method alone.
-void StoreMeasPara(model::Workspace& ws, const MeasParaValues& values);
+// current slot's record, and reports what changed: MeasParaFlag 1 for a new
+// index, the update state 1 for a threshold or the calibration factor, 2 for
+// the method alone. Returns DlgChanged for any change, else DlgCancelled.
+model::DlgResult StoreMeasPara(model::Workspace& ws, const MeasParaValues& values);
 
 }  // namespace dialogs

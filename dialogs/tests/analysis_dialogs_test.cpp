@@ -16,7 +16,7 @@
 
 #include "dialogs/core/tests/dialog_ws.h"
 #include "dialogs/display_conditions_dialog.h"
-#include "dialogs/fiber_dlg.h"
+#include "dialogs/fiber_end_dialog.h"
 #include "dialogs/marker_dlg.h"
 #include "dialogs/meas_dlg.h"
 #include "dialogs/modal_dialogs.h"
@@ -61,8 +61,8 @@ protected:
     void TearDown() override { model::SetBeepHandler({}); }
 
     // Shows a dialog through `show`, handing it to `user` as a T.
-    template <class T>
-    void Run(const std::function<void()>& show, const std::function<void(T&)>& user) {
+    template <class T, class Show>
+    void Run(Show&& show, const std::function<void(T&)>& user) {
         bool ran = false;
         ModalDialogScript script([&](QDialog& d) {
             auto* t = qobject_cast<T*>(&d);
@@ -70,9 +70,12 @@ protected:
             ran = true;
             user(*t);
         });
-        show();
+        Answer = show();
         EXPECT_TRUE(ran);
     }
+    // What the last dialog run answered through the link (its DlgResult, or
+    // the display conditions' change mask).
+    int Answer = -1;
     // Types one character into a box as a key press.
     static void Type(QWidget* box, QChar c) {
         QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -96,7 +99,7 @@ protected:
 };
 
 TEST_F(DialogsTest, MeasDlgCalibrationFactorByEnterAndSpin) {
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+    Run<MeasDlg>([&] { return link->ShowMeasDlg(); },
                  [&](MeasDlg& d) {
                      EXPECT_EQ(d.CalText->text(), QStringLiteral("0.00"));
                      EXPECT_EQ(d.BslLabel->text(), QStringLiteral("-62.500"));
@@ -126,13 +129,13 @@ TEST_F(DialogsTest, MeasDlgCalibrationFactorByEnterAndSpin) {
                      EXPECT_TRUE(d.isVisible());
                      d.reject();
                  });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(Answer, model::DlgCancelled);
     EXPECT_EQ(ws->CurWaveRec().BSL, 0);
 }
 
 TEST_F(DialogsTest, MeasDlgOkStoresTheIndexInBothRecords) {
     ws->MeasState[0].Update = 2;
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+    Run<MeasDlg>([&] { return link->ShowMeasDlg(); },
                  [&](MeasDlg& d) {
                      EXPECT_EQ(d.IORText->text(), QStringLiteral("1.500000"));
                      EXPECT_EQ(d.IORoldLabel->text(), QStringLiteral("1.500000"));
@@ -143,7 +146,7 @@ TEST_F(DialogsTest, MeasDlgOkStoresTheIndexInBothRecords) {
                  });
     EXPECT_EQ(ws->CurWaveRec().IOR, 1550000);
     EXPECT_EQ(ws->WaveRec(0).IOR, 1550000);
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
     EXPECT_EQ(ws->SelState.MeasParaFlag, 1);
     EXPECT_EQ(ws->MeasState[0].Update, 2);
 }
@@ -156,9 +159,8 @@ TEST_F(DialogsTest, MeasDlgUntouchedOkStoresTheShownRounding) {
     tracestore::d_ini_commem();  // an unset splice threshold is the search's default
     for (const Case& c : cases) {
         ws->CurWaveRec().SpliceThreshold = c.splice;
-        ws->SelState.DlgReturnVal = 0;
-        Run<MeasDlg>([&] { link->ShowMeasDlg(); }, [&](MeasDlg& d) { d.CmdOk_Click(); });
-        EXPECT_EQ(ws->SelState.DlgReturnVal, c.dlgReturn) << c.splice;
+        Run<MeasDlg>([&] { return link->ShowMeasDlg(); }, [&](MeasDlg& d) { d.CmdOk_Click(); });
+        EXPECT_EQ(Answer, c.dlgReturn) << c.splice;
         EXPECT_EQ(ws->CurWaveRec().SpliceThreshold, c.splice == 1234 ? 1230 : c.splice);
     }
 }
@@ -184,7 +186,7 @@ TEST_F(DialogsTest, MeasDlgShowsStoredThresholdsWithinItsRanges) {
         cur.SpliceThreshold = c.splice;
         cur.ReflThreshold = c.refl;
         cur.EndThreshold = c.end;
-        Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+        Run<MeasDlg>([&] { return link->ShowMeasDlg(); },
                      [&](MeasDlg& d) {
                          EXPECT_EQ(d.SlossText->text(), QLatin1String(c.sloss));
                          EXPECT_EQ(d.RlossText->text(), QLatin1String(c.rloss));
@@ -218,7 +220,7 @@ TEST_F(DialogsTest, MeasDlgLocksAndHeight) {
         ws->CurWaveRec().MeasMethod = c.method;
         ws->SelState.DispMode[0] = c.dispMode0;
         ws->MeasState[0].Mode = c.measMode;
-        Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+        Run<MeasDlg>([&] { return link->ShowMeasDlg(); },
                      [&](MeasDlg& d) {
                          EXPECT_EQ(d.SlossText->isEnabled(), !c.locked);
                          EXPECT_EQ(d.FiberText->isEnabled(), !c.locked);
@@ -242,7 +244,7 @@ TEST_F(DialogsTest, MeasDlgLocksAndHeight) {
 
 TEST_F(DialogsTest, MeasDlgFiberEndViewEditsTheIndexOnly) {
     ws->SelState.DispMode[1] = model::ViewFiberEnd;
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+    Run<MeasDlg>([&] { return link->ShowMeasDlg(); },
                  [&](MeasDlg& d) {
                      EXPECT_EQ(d.size(), QSize(230, 180));  // 3,450 x 2,700 twips
                      EXPECT_TRUE(d.ThrFrame->isHidden());
@@ -260,7 +262,7 @@ TEST_F(DialogsTest, MeasDlgFiberEndViewEditsTheIndexOnly) {
 
 TEST_F(DialogsTest, MeasDlgCalcPreviewsOnly) {
     ws->Units.IorMode = 0;
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+    Run<MeasDlg>([&] { return link->ShowMeasDlg(); },
                  [&](MeasDlg& d) {
                      EXPECT_TRUE(d.CmdCalc->isEnabled());
                      EXPECT_EQ(d.PosLabel[0]->text(), QStringLiteral("0.30000"));
@@ -276,11 +278,11 @@ TEST_F(DialogsTest, MeasDlgCalcPreviewsOnly) {
                      EXPECT_EQ(d.IORText->text(), QStringLiteral("1.8"));
                      d.CmdCancel->click();
                  });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(Answer, model::DlgCancelled);
     EXPECT_EQ(ws->CurWaveRec().IOR, 1500000);
 
     roles.view.Events.EventDispRange[1] = 0;  // the event table shows no event
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+    Run<MeasDlg>([&] { return link->ShowMeasDlg(); },
                  [&](MeasDlg& d) {
                      EXPECT_FALSE(d.CmdCalc->isEnabled());
                      EXPECT_EQ(d.PosLabel[0]->text(), QStringLiteral("********"));
@@ -289,7 +291,7 @@ TEST_F(DialogsTest, MeasDlgCalcPreviewsOnly) {
 }
 
 TEST_F(DialogsTest, MeasDlgKeyFilters) {
-    Run<MeasDlg>([&] { link->ShowMeasDlg(); },
+    Run<MeasDlg>([&] { return link->ShowMeasDlg(); },
                  [&](MeasDlg& d) {
                      d.RlossText->clear();
                      Type(d.RlossText, QLatin1Char('4'));
@@ -309,7 +311,7 @@ TEST_F(DialogsTest, MarkerDlgNamesRefusesAndHandsOver) {
     ws->CurWaveRec().MarkerMode = 2;
     ws->CurWaveRec().CurMarker = 1;
     ws->CurWaveRec().Markers[1] = 2000;
-    Run<MarkerDlg>([&] { link->ShowMarkerDlg(); },
+    Run<MarkerDlg>([&] { return link->ShowMarkerDlg(); },
                    [&](MarkerDlg& d) {
                        EXPECT_EQ(d.TitleLabel[0]->text(), QStringLiteral("X"));
                        EXPECT_TRUE(d.ZeroLabel->isHidden());
@@ -327,13 +329,13 @@ TEST_F(DialogsTest, MarkerDlgNamesRefusesAndHandsOver) {
                        d.CmdOk_Click();
                        EXPECT_EQ(d.result(), QDialog::Accepted);
                    });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
     EXPECT_EQ(ws->SelState.MarkerDlgPos, 1240.0);
 
     // The zero cursor: from the trace start, a sign refused even with an offset.
     ws->CurWaveRec().ZeroOffset = 1000;
     ws->MeasState[0].Mode = model::StepHorizontalOffset;
-    Run<MarkerDlg>([&] { link->ShowMarkerDlg(); },
+    Run<MarkerDlg>([&] { return link->ShowMarkerDlg(); },
                    [&](MarkerDlg& d) {
                        EXPECT_FALSE(d.ZeroLabel->isHidden());
                        EXPECT_TRUE(d.TitleLabel[0]->isHidden());
@@ -343,7 +345,7 @@ TEST_F(DialogsTest, MarkerDlgNamesRefusesAndHandsOver) {
                        EXPECT_EQ(beeps, 2);
                        d.CmdOk_Click();  // unchanged
                    });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(Answer, model::DlgCancelled);
     EXPECT_EQ(ws->SelState.MarkerDlgPos, 1240.0) << "not written without a change";
 }
 
@@ -355,7 +357,7 @@ TEST_F(DialogsTest, ShiftDlgHorizontalBoxAndVerticalCheck) {
     s.MaxLevelOffset = 60000;
     s.LevelSnap = 10.0;
     s.MinDistStart = s.MaxDistStart = 0;  // the whole axis fits
-    Run<ShiftDlg>([&] { link->ShiftDlg(); },
+    Run<ShiftDlg>([&] { return link->ShiftDlg(); },
                   [&](ShiftDlg& d) {
                       EXPECT_FALSE(d.HoriShift->isEnabled());
                       EXPECT_EQ(d.VertShift[0]->text(), QStringLiteral("2.000"));
@@ -370,7 +372,7 @@ TEST_F(DialogsTest, ShiftDlgHorizontalBoxAndVerticalCheck) {
                       d.CmdOk_Click();
                       EXPECT_EQ(d.result(), QDialog::Accepted);
                   });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
     EXPECT_EQ(cur.VOffset, 5000);
 }
 
@@ -395,7 +397,8 @@ TEST_F(DialogsTest, DispDlgMaskResultAndReadout) {
         roles.settings.DateFormat = 0;
         roles.analysis.DispChangeMask = 99;
         roles.analysis.NowPos.clear();
-        Run<DispDlg>([&] { link->DispDlg(); },
+        model::DlgResult dialogAnswer = model::DlgPopupNone;
+        Run<DispDlg>([&] { return link->DispDlg(); },
                      [&](DispDlg& d) {
                          EXPECT_EQ(roles.analysis.DispChangeMask, 0) << "cleared at load";
                          EXPECT_TRUE(d.OptUnit[0]->isChecked());
@@ -403,9 +406,11 @@ TEST_F(DialogsTest, DispDlgMaskResultAndReadout) {
                          d.findChild<QRadioButton*>(QString::fromLatin1(c.cursor))->click();
                          d.findChild<QRadioButton*>(QString::fromLatin1(c.fmt))->click();
                          d.CmdOK->click();
+                         dialogAnswer = d.Answer();
                      });
         EXPECT_EQ(roles.analysis.DispChangeMask, c.mask);
-        EXPECT_EQ(ws->SelState.DlgReturnVal, c.dlgReturn);
+        EXPECT_EQ(Answer, c.mask) << "the link returns the mask";
+        EXPECT_EQ(dialogAnswer, c.dlgReturn);
         EXPECT_EQ(ws->Units.UnitText, QString::fromLatin1(c.unitText));
         EXPECT_EQ(roles.analysis.NowPos, QStringLiteral("Out of Range")) << "also without a change";
     }
@@ -427,7 +432,7 @@ TEST_F(DialogsTest, FiberDlgRefusesBeyondTraceA) {
     ws->WaveRec(0).PointStep = 20;
     ws->WaveRec(0).EndPos = 100000;
     ws->BothWaveRec().EndPos = 50000;
-    Run<FiberDlg>([&] { link->FiberDlg(); },
+    Run<FiberDlg>([&] { return link->FiberDlg(); },
                   [&](FiberDlg& d) {
                       EXPECT_EQ(d.FiberEndText->text(), QStringLiteral("0.50000"));
                       d.FiberEndText->setText(QStringLiteral("1.00001"));
@@ -438,7 +443,7 @@ TEST_F(DialogsTest, FiberDlgRefusesBeyondTraceA) {
                       d.FiberEndText->setText(QStringLiteral("1"));
                       d.CmdOK_Click();
                   });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
     EXPECT_EQ(ws->BothWaveRec().EndPos, 100000);
 }
 

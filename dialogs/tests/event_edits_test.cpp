@@ -17,8 +17,8 @@
 
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/core/tests/dialog_ws.h"
-#include "dialogs/edit_dlg.h"
-#include "dialogs/event_dlg.h"
+#include "dialogs/event_editing_dialog.h"
+#include "dialogs/event_comments_dialog.h"
 #include "dialogs/landmark_editor.h"
 #include "dialogs/landmark_info_window.h"
 #include "dialogs/modal_dialogs.h"
@@ -83,15 +83,18 @@ protected:
 
     // Runs show() with every modal dialog handed to `user` (the nested
     // event-type dialog too); returns how many dialogs were shown.
-    int Run(const std::function<void()>& show, const std::function<void(QDialog&)>& user) {
+    // The link's answer is kept in Answer.
+    template <class Show>
+    int Run(Show&& show, const std::function<void(QDialog&)>& user) {
         int shown = 0;
         ModalDialogScript script([&](QDialog& d) {
             ++shown;
             user(d);
         });
-        show();
+        Answer = show();
         return shown;
     }
+    model::DlgResult Answer = model::DlgPopupNone;
     // The event-type dialog answers `type` and OK.
     static bool AnswerType(QDialog& d, int type) {
         auto* t = qobject_cast<SelectEventType*>(&d);
@@ -144,7 +147,7 @@ TEST_F(EventEditsTest, EditDlgOffersOptionsByTheEventsShown) {
         roles.view.Events.EventDispRange[1] = static_cast<std::int16_t>(c.shown);
         ws->CurWaveRec().EditOp = 0;
         if (c.checked == analysis::kEditDelete) boxes.Answer(platform::MsgNo);
-        Run([&] { link->EditDlg(); },
+        Run([&] { return link->EditDlg(); },
             [&](QDialog& d) {
                 auto& e = static_cast<EditDlg&>(d);
                 EXPECT_EQ(e.windowTitle(), QStringLiteral("Editing Events"));
@@ -160,7 +163,7 @@ TEST_F(EventEditsTest, EditDlgOffersOptionsByTheEventsShown) {
         if (c.checked < 0) {
             // All 99 hidden before the zero offset: nothing chosen.
             EXPECT_EQ(ws->CurWaveRec().EditOp, 4);
-            EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+            EXPECT_EQ(Answer, model::DlgCancelled);
         } else {
             EXPECT_EQ(ws->CurWaveRec().EditOp, c.checked);
         }
@@ -175,7 +178,7 @@ TEST_F(EventEditsTest, EditDlgChangeToFiberEndAsksAndNoLeavesTheTable) {
     roles.view.Events.EventDispNo[2] = 4;  // shown as number 4
     const QByteArray before = Bytes();
     boxes.Answer(platform::MsgNo);
-    const int shown = Run([&] { link->EditDlg(); },
+    const int shown = Run([&] { return link->EditDlg(); },
                           [&](QDialog& d) {
                               if (AnswerType(d, 2)) return;
                               auto& e = static_cast<EditDlg&>(d);
@@ -187,7 +190,7 @@ TEST_F(EventEditsTest, EditDlgChangeToFiberEndAsksAndNoLeavesTheTable) {
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Register event 4 as end of fiber?"));
     EXPECT_EQ(boxes.Shown()[0].Buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Information);
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(Answer, model::DlgCancelled);
     EXPECT_EQ(ws->CurWaveRec().EditOp, analysis::kEditChangeKind);
     QByteArray after = Bytes();
     model::TraceRecord& cur = ws->CurWaveRec();
@@ -198,7 +201,7 @@ TEST_F(EventEditsTest, EditDlgChangeToFiberEndAsksAndNoLeavesTheTable) {
 
     // Ghost asks nothing: ghost flag on, group flag off.
     cur.Events[2].GroupFlag = 1;
-    Run([&] { link->EditDlg(); },
+    Run([&] { return link->EditDlg(); },
         [&](QDialog& d) {
             if (AnswerType(d, 4)) return;
             auto& e = static_cast<EditDlg&>(d);
@@ -206,14 +209,14 @@ TEST_F(EventEditsTest, EditDlgChangeToFiberEndAsksAndNoLeavesTheTable) {
             e.CmdOK->click();
         });
     EXPECT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
     EXPECT_EQ(cur.Events[2].GhostFlag, 1);
     EXPECT_EQ(cur.Events[2].GroupFlag, 0);
 }
 
 TEST_F(EventEditsTest, EditDlgDeleteAsksWithTheShownNumberAndDeletes) {
     boxes.Answer(platform::MsgYes);
-    Run([&] { link->EditDlg(); },
+    Run([&] { return link->EditDlg(); },
         [&](QDialog& d) {
             auto& e = static_cast<EditDlg&>(d);
             e.EditFunc[1]->setChecked(true);
@@ -221,14 +224,14 @@ TEST_F(EventEditsTest, EditDlgDeleteAsksWithTheShownNumberAndDeletes) {
         });
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Delete event 3?"));
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
     EXPECT_EQ(ws->CurWaveRec().EventCount, 5);
     EXPECT_EQ(ws->CurWaveRec().Events[2].Position[0], 40000);
 
     // Cancel keeps the operation chosen before.
-    Run([&] { link->EditDlg(); }, [](QDialog& d) { static_cast<EditDlg&>(d).CmdCancel->click(); });
+    Run([&] { return link->EditDlg(); }, [](QDialog& d) { static_cast<EditDlg&>(d).CmdCancel->click(); });
     EXPECT_EQ(ws->CurWaveRec().EditOp, analysis::kEditDelete);
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(Answer, model::DlgCancelled);
 }
 
 // ---- Event comments ----
@@ -271,12 +274,12 @@ TEST_F(EventEditsTest, EventDlgKeepsEditsUntilOkAndFollowsTheTable) {
             (e.*last)->click();
         };
     };
-    Run([&] { link->EventDlg(); }, editTwo(&EventDlg::CmdCancel));
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+    Run([&] { return link->EventDlg(); }, editTwo(&EventDlg::CmdCancel));
+    EXPECT_EQ(Answer, model::DlgCancelled);
     EXPECT_EQ(Bytes(), before);
 
-    Run([&] { link->EventDlg(); }, editTwo(&EventDlg::CmdOK));
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    Run([&] { return link->EventDlg(); }, editTwo(&EventDlg::CmdOK));
+    EXPECT_EQ(Answer, model::DlgChanged);
     EXPECT_EQ(Comment(cur.Events[2]), QStringLiteral("first"));
     EXPECT_EQ(Comment(cur.Events[0]), QStringLiteral("second"));
     EXPECT_EQ(Comment(cur.Events[3]), QString());
@@ -288,7 +291,7 @@ TEST_F(EventEditsTest, EventDlgBoxLimitsButtonsAndHelp) {
     model::TraceRecord& cur = ws->CurWaveRec();
     const QString sixty = QStringLiteral("0123456789").repeated(6);
     const QString jp(20, QChar(0x6E2C));
-    Run([&] { link->EventDlg(); },
+    Run([&] { return link->EventDlg(); },
         [&](QDialog& d) {
             auto& e = static_cast<EventDlg&>(d);
             EXPECT_EQ(e.windowTitle(), QStringLiteral("Event Comments"));
@@ -308,7 +311,7 @@ TEST_F(EventEditsTest, EventDlgBoxLimitsButtonsAndHelp) {
     Events(1);
     cur.CurEvent = 1;
     ws->SelState.DispMode[0] = model::ModeMultiFiber;
-    Run([&] { link->EventDlg(); },
+    Run([&] { return link->EventDlg(); },
         [&](QDialog& d) {
             auto& e = static_cast<EventDlg&>(d);
             EXPECT_EQ(e.property("HelpContextID").toInt(), 425);
@@ -318,7 +321,7 @@ TEST_F(EventEditsTest, EventDlgBoxLimitsButtonsAndHelp) {
         });
     // Auto zoom: not shown at all.
     ws->CurMeasState().Mode = model::StepAutoZoom;
-    Run([&] { link->EventDlg(); },
+    Run([&] { return link->EventDlg(); },
         [&](QDialog& d) {
             auto& e = static_cast<EventDlg&>(d);
             EXPECT_TRUE(e.CmdPrior->isHidden());
@@ -327,7 +330,7 @@ TEST_F(EventEditsTest, EventDlgBoxLimitsButtonsAndHelp) {
         });
     // No current event: no dialog.
     cur.CurEvent = 0;
-    EXPECT_EQ(Run([&] { link->EventDlg(); }, [](QDialog& d) { d.reject(); }), 0);
+    EXPECT_EQ(Run([&] { return link->EventDlg(); }, [](QDialog& d) { d.reject(); }), 0);
 }
 
 // ---- Landmarks ----
@@ -339,7 +342,7 @@ TEST_F(EventEditsTest, LMsetShowsFallbacksStoresAndRefusesBadValues) {
     cur.Landmarks[0].CorrFactor = 150;
     const QByteArray before = Bytes();
     // A failed store, then Cancel: the record as it was.
-    Run([&] { link->LMset(); },
+    Run([&] { return link->LMset(); },
         [&](QDialog& d) {
             auto& l = static_cast<LMset&>(d);
             l.show();
@@ -365,10 +368,10 @@ TEST_F(EventEditsTest, LMsetShowsFallbacksStoresAndRefusesBadValues) {
         EXPECT_EQ(b.Title, QStringLiteral("QW518300C"));
         EXPECT_EQ(b.Icon, platform::MsgIcon::Warning);
     }
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(Answer, model::DlgCancelled);
     EXPECT_EQ(Bytes(), before);
 
-    Run([&] { link->LMset(); },
+    Run([&] { return link->LMset(); },
         [&](QDialog& d) {
             auto& l = static_cast<LMset&>(d);
             l.Code->setCurrentIndex(7);
@@ -379,7 +382,7 @@ TEST_F(EventEditsTest, LMsetShowsFallbacksStoresAndRefusesBadValues) {
             l.Param[10]->setText(QString::fromUtf8("橋の手前"));
             l.CmdOK->click();
         });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
     EXPECT_EQ(cur.LandmarkCount, 1);
     EXPECT_EQ(cur.Landmarks[0].Longitude, 359595999);
     EXPECT_EQ(cur.Landmarks[0].Latitude, 678);
@@ -390,7 +393,7 @@ TEST_F(EventEditsTest, LMsetShowsFallbacksStoresAndRefusesBadValues) {
 
 TEST_F(EventEditsTest, LMsetSheathBoxesPutBackRefusedChanges) {
     ws->CurWaveRec().Landmarks[0].SheathIn = 7;
-    Run([&] { link->LMset(); },
+    Run([&] { return link->LMset(); },
         [&](QDialog& d) {
             auto& l = static_cast<LMset&>(d);
             QLineEdit* in = l.Param[kLandmarkSheathIn];
@@ -418,14 +421,14 @@ TEST_F(EventEditsTest, LMsetRefusesAFullTableBeforeItsWindow) {
     cur.LandmarkCount = 99;
     for (int i = 0; i < 99; ++i) cur.Landmarks[i].LandmarkNo = static_cast<std::int16_t>(i + 1);
     const QByteArray before = Bytes();
-    EXPECT_EQ(Run([&] { link->LMset(); }, [](QDialog& d) { d.reject(); }), 0);
+    EXPECT_EQ(Run([&] { return link->LMset(); }, [](QDialog& d) { d.reject(); }), 0);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("The landmark table is full: no landmark can be added."));
     EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Information);
     EXPECT_EQ(Bytes(), before);
     // The event's own landmark can still be edited.
     cur.Events[2].LandmarkNo = 99;
-    EXPECT_EQ(Run([&] { link->LMset(); }, [](QDialog& d) { d.reject(); }), 1);
+    EXPECT_EQ(Run([&] { return link->LMset(); }, [](QDialog& d) { d.reject(); }), 1);
 }
 
 TEST_F(EventEditsTest, LMsetOkRefreshesTheOpenLandmarkWindowScrolledToTheTop) {
@@ -442,13 +445,13 @@ TEST_F(EventEditsTest, LMsetOkRefreshesTheOpenLandmarkWindowScrolledToTheTop) {
     ASSERT_NE(w, nullptr);
     w->Scrl->setValue(2);
 
-    Run([&] { link->LMset(); },
+    Run([&] { return link->LMset(); },
         [&](QDialog& d) {
             auto& l = static_cast<LMset&>(d);
             l.Param[10]->setText(QStringLiteral("edited"));
             l.CmdOK->click();
         });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
     ASSERT_EQ(registry[ui::kLMinfo].Window.data(), w);
     EXPECT_EQ(w->Scrl->value(), w->Scrl->minimum());
     EXPECT_EQ(w->Comment[1]->text(), QStringLiteral("Comment :edited"));
@@ -458,7 +461,7 @@ TEST_F(EventEditsTest, LMsetOkRefreshesTheOpenLandmarkWindowScrolledToTheTop) {
     // A new landmark: the window is built anew for 13.
     cur.Events[3].LandmarkNo = 0;
     cur.CurEvent = 4;
-    Run([&] { link->LMset(); },
+    Run([&] { return link->LMset(); },
         [&](QDialog& d) {
             auto& l = static_cast<LMset&>(d);
             l.Param[10]->setText(QStringLiteral("new one"));

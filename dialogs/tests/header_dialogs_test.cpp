@@ -51,8 +51,8 @@ protected:
         link = testing_dialogs::NewLink(*ws, look, roles);
     }
 
-    template <class T>
-    void Run(const std::function<void()>& show, const std::function<void(T&)>& user) {
+    template <class T, class Show>
+    void Run(Show&& show, const std::function<void(T&)>& user) {
         bool ran = false;
         ModalDialogScript script([&](QDialog& d) {
             auto* t = qobject_cast<T*>(&d);
@@ -60,9 +60,12 @@ protected:
             ran = true;
             user(*t);
         });
-        show();
+        Answer = show();
         EXPECT_TRUE(ran);
     }
+    // What the last dialog run answered through the link (its DlgResult, or
+    // the display conditions' change mask).
+    int Answer = -1;
     static void Type(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->end(false);
@@ -82,7 +85,7 @@ protected:
 };
 
 TEST_F(HeaderDialogsTest, GenParaLoadsEditsAndStores) {
-    Run<GenPara>([&] { link->GenPara(); },
+    Run<GenPara>([&] { return link->GenPara(); },
                  [&](GenPara& d) {
                      EXPECT_EQ(d.windowTitle(), QStringLiteral("Header"));
                      EXPECT_EQ(d.DatFlag->count(), 4);
@@ -90,33 +93,33 @@ TEST_F(HeaderDialogsTest, GenParaLoadsEditsAndStores) {
                      EXPECT_EQ(d.Param[0]->text(), QStringLiteral("Operator One"));
                      EXPECT_EQ(d.mess[1]->text(), QStringLiteral("Operator"));
                      EXPECT_EQ(d.Param[0]->objectName(), QStringLiteral("Param(0)"));
-                     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+                     EXPECT_EQ(d.Answer(), model::DlgCancelled);
                      d.DatFlag->setCurrentIndex(2);
                      d.Param[4]->setText(QStringLiteral("Osaka"));
                      d.CmdOK->click();
                      EXPECT_FALSE(d.isVisible());
                  });
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
     EXPECT_EQ(QByteArray(ws->CurWaveRec().DataFlag, 2), QByteArray("RC"));
     EXPECT_EQ(model::ByteToStr(ws->CurWaveRec().TermLocation, 60), QStringLiteral("Osaka"));
 
     // OK without a change still answers 1; Cancel answers 2.
     const QByteArray before(reinterpret_cast<const char*>(&ws->CurWaveRec()), sizeof(model::TraceRecord));
-    Run<GenPara>([&] { link->GenPara(); }, [](GenPara& d) { d.CmdOK->click(); });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
-    Run<GenPara>([&] { link->GenPara(); },
+    Run<GenPara>([&] { return link->GenPara(); }, [](GenPara& d) { d.CmdOK->click(); });
+    EXPECT_EQ(Answer, model::DlgChanged);
+    Run<GenPara>([&] { return link->GenPara(); },
                  [](GenPara& d) {
                      d.Param[0]->setText(QStringLiteral("not kept"));
                      d.CmdCancel->click();
                  });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(Answer, model::DlgCancelled);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&ws->CurWaveRec()), sizeof(model::TraceRecord)), before);
 }
 
 TEST_F(HeaderDialogsTest, GenParaInvalidFlagIsCorrectedOnlyByOk) {
     std::memcpy(ws->CurWaveRec().DataFlag, "XY", 2);
-    Run<GenPara>([&] { link->GenPara(); },
+    Run<GenPara>([&] { return link->GenPara(); },
                  [&](GenPara& d) {
                      ASSERT_EQ(boxes.Shown().size(), 1u);
                      EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Error: Invalid Value.\rGeneral.Gdatflg...XY"));
@@ -126,7 +129,7 @@ TEST_F(HeaderDialogsTest, GenParaInvalidFlagIsCorrectedOnlyByOk) {
                      d.CmdCancel->click();
                  });
     EXPECT_EQ(QByteArray(ws->CurWaveRec().DataFlag, 2), QByteArray("XY"));
-    Run<GenPara>([&] { link->GenPara(); }, [](GenPara& d) { d.CmdOK->click(); });
+    Run<GenPara>([&] { return link->GenPara(); }, [](GenPara& d) { d.CmdOK->click(); });
     EXPECT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(QByteArray(ws->CurWaveRec().DataFlag, 2), QByteArray("CC"));
 }
@@ -136,7 +139,7 @@ TEST_F(HeaderDialogsTest, GenParaBoxesRefuseMoreCharactersOrBytesThanTheyHold) {
     // A stored text longer than a box takes is shown whole.
     const QString sixty = QStringLiteral("0123456789").repeated(6);
     model::StrToByte(sixty, ws->CurWaveRec().CableID, 60);
-    Run<GenPara>([&] { link->GenPara(); },
+    Run<GenPara>([&] { return link->GenPara(); },
                  [&](GenPara& d) {
                      for (int i : {1, 2}) {
                          EXPECT_FALSE(d.Param[i]->isEnabled());
@@ -168,23 +171,23 @@ TEST_F(HeaderDialogsTest, GenParaBoxesRefuseMoreCharactersOrBytesThanTheyHold) {
 }
 
 TEST_F(HeaderDialogsTest, TitleDlgStoresTheTitle) {
-    Run<TitleDlg>([&] { link->TitleDlg(); },
+    Run<TitleDlg>([&] { return link->TitleDlg(); },
                   [&](TitleDlg& d) {
                       EXPECT_EQ(d.windowTitle(), QStringLiteral("Title"));
                       EXPECT_EQ(d.TitleLabel[0]->text(), QStringLiteral("Title"));
                       EXPECT_EQ(d.TitleText->text(), QStringLiteral("Span A&B"));
-                      EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+                      EXPECT_EQ(d.Answer(), model::DlgCancelled);
                       d.TitleText->clear();
                       Type(d.TitleText, QString(34, QLatin1Char('T')));
                       EXPECT_EQ(d.TitleText->text(), QString(32, QLatin1Char('T')));
                       d.CmdOk->click();
                   });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
     EXPECT_EQ(QByteArray(ws->CurWaveRec().Title, 33), QByteArray(32, 'T') + QByteArray(1, '\0'));
 
     // Eleven three-byte characters fill the 33 bytes; a twelfth is refused.
     const QString jp = QString::fromUtf8("日本語のタイトルです。");
-    Run<TitleDlg>([&] { link->TitleDlg(); },
+    Run<TitleDlg>([&] { return link->TitleDlg(); },
                   [&](TitleDlg& d) {
                       d.TitleText->clear();
                       Type(d.TitleText, jp + QString::fromUtf8("長"));
@@ -192,12 +195,12 @@ TEST_F(HeaderDialogsTest, TitleDlgStoresTheTitle) {
                       d.CmdOk->click();
                   });
     EXPECT_EQ(QByteArray(ws->CurWaveRec().Title, 33), jp.toUtf8());
-    Run<TitleDlg>([&] { link->TitleDlg(); },
+    Run<TitleDlg>([&] { return link->TitleDlg(); },
                   [&](TitleDlg& d) {
                       EXPECT_EQ(d.TitleText->text(), jp);
                       d.CmdCancel->click();
                   });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(Answer, model::DlgCancelled);
 }
 
 TEST_F(HeaderDialogsTest, GenInfoPagesByTab) {
@@ -212,10 +215,9 @@ TEST_F(HeaderDialogsTest, GenInfoPagesByTab) {
     roles.settings.DateFormat = 1;
     const std::int16_t dt[6] = {8, 4, 2002, 0, 13, 5};
     std::memcpy(cur.DateTime, dt, sizeof dt);
-    ws->SelState.DlgReturnVal = 0;
-    Run<GenInfo>([&] { link->GenInfo(); },
+    Run<GenInfo>([&] { return link->GenInfo(); },
                  [&](GenInfo& d) {
-                     EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+                     EXPECT_EQ(d.Answer(), model::DlgChanged);
                      EXPECT_EQ(d.windowTitle(), QStringLiteral("Block Information"));
                      EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
                      EXPECT_EQ(d.infoTab->count(), 4);
@@ -256,7 +258,7 @@ TEST_F(HeaderDialogsTest, GenInfoPagesByTab) {
                      EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("page error."));
                      EXPECT_FALSE(d.isVisible());
                  });
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(Answer, model::DlgChanged);
 }
 
 TEST_F(HeaderDialogsTest, InfoDlgOneColumnInTheNormalMode) {
@@ -264,7 +266,7 @@ TEST_F(HeaderDialogsTest, InfoDlgOneColumnInTheNormalMode) {
     cur.Wavelength = 1550;
     cur.SingleModeFiber = 1;
     cur.Averages = 16;
-    Run<InfoDlg>([&] { link->InfoDlg(); },
+    Run<InfoDlg>([&] { return link->InfoDlg(); },
                  [&](InfoDlg& d) {
                      d.show();
                      EXPECT_EQ(d.windowTitle(), QStringLiteral("Sampling Information"));
@@ -295,7 +297,7 @@ TEST_F(HeaderDialogsTest, InfoDlgBothEndsColumns) {
     ws->WaveRec(3).AcqRangeMode = 1;
     ws->WaveRec(3).FileKind = 7;
     ws->WaveRec(1).Averages = ws->WaveRec(3).Averages = 1;
-    Run<InfoDlg>([&] { link->InfoDlg(); },
+    Run<InfoDlg>([&] { return link->InfoDlg(); },
                  [&](InfoDlg& d) {
                      d.show();
                      EXPECT_EQ(d.TitleLabel[0]->text(), QStringLiteral("Object waveform A"));

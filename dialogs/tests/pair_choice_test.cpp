@@ -14,7 +14,7 @@
 
 #include "dialogs/diff_wave.h"
 #include "dialogs/trace_pair_choice.h"
-#include "dialogs/select_dlg.h"
+#include "dialogs/meas_mode_dialog.h"
 #include "model/sel_state.h"
 #include "pair_fixture.h"
 #include "platform/widgets/msg_box.h"
@@ -57,7 +57,7 @@ TEST_F(SelWaveTest, AThirdCheckDropsTheOldestAndEmptySlotsCannotBeChosen) {
     dialogs::SelWave* w = OpenChoice(1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Select Wave"));
     EXPECT_EQ(link.Flags.SelWaveOpen, 1);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(w->Answer(), model::DlgCancelled);
     EXPECT_FALSE(w->CmdOk->isEnabled());
     EXPECT_EQ(w->ChkWave[0]->text(), QStringLiteral("1."));
     EXPECT_FALSE(w->ChkWave[0]->isEnabled());
@@ -106,7 +106,7 @@ TEST_F(SelWaveTest, BothEndsOkStoresTheCheckedOrderOrRefusesAMismatch) {
     EXPECT_EQ(script.Shown()[0].Text, k8015);
     EXPECT_EQ(script.Shown()[0].Icon, platform::MsgIcon::Warning);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(w->Answer(), model::DlgCancelled);
 
     Click(w, 1);  // unchecked
     Click(w, 3);
@@ -116,7 +116,7 @@ TEST_F(SelWaveTest, BothEndsOkStoresTheCheckedOrderOrRefusesAMismatch) {
     EXPECT_EQ(script.Shown().size(), 1u);
     EXPECT_EQ(ws.SelState.WaveNoA, 3);
     EXPECT_EQ(ws.SelState.WaveNoB, 0);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(w->Answer(), model::DlgChanged);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(link.Flags.SelWaveOpen, 0);
 }
@@ -270,14 +270,12 @@ TEST_F(SelectDlgTest, TheModeInEffectChangesNothing) {
     Load(1, Fibre());
     auto d = Load_();
     d->CmdOk->click();
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(d->Answer(), model::DlgCancelled);
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeNormal);
     EXPECT_FALSE(d->isVisible());
 
     // Run without being shown (AutoFlag): the same.
-    ws.SelState.DlgReturnVal = 5;
-    link.SelectDlgOk();
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(link.SelectDlgOk(), model::DlgCancelled);
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeNormal);
 }
 
@@ -294,7 +292,7 @@ TEST_F(SelectDlgTest, TwoTracesAreTakenAsTheyLieAfterTheWorkingTraceWentBack) {
     EXPECT_EQ(ws.SelState.WaveNoA, 2);
     EXPECT_EQ(ws.SelState.WaveNoB, 5);
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(d->Answer(), model::DlgChanged);
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).Title), QStringLiteral("edited title"));
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(link.Flags.SelWaveOpen, 0) << "no pair choice asked";
@@ -316,7 +314,7 @@ TEST_F(SelectDlgTest, TwoWavelengthsAreRefusedAndTheDifferenceWindowIsClosed) {
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->OptWave[0]->isChecked()) << "the buttons show the mode in effect again";
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeNormal);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(d->Answer(), model::DlgCancelled);
     EXPECT_EQ(link.Flags.DiffWaveOpen, 0);
     EXPECT_EQ(registry[ui::kDiffWave].ShownFlag, 0);
 }
@@ -356,7 +354,7 @@ TEST_F(SelectDlgTest, ThreeTracesAskForThePairAndItsCancelKeepsTheDialog) {
     EXPECT_EQ(ws.SelState.WaveNoA, 4);
     EXPECT_EQ(ws.SelState.WaveNoB, 1);
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(d->Answer(), model::DlgChanged);
     EXPECT_FALSE(d->isVisible());
 }
 
@@ -371,7 +369,7 @@ TEST_F(SelectDlgTest, BothEndsToEmulationLeavesTheSlotsAlone) {
     d->OptWave[0]->click();
     d->CmdOk->click();
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeNormal);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(d->Answer(), model::DlgChanged);
     EXPECT_EQ(std::memcmp(before.get(), &ws.WaveRec(0), sizeof(model::TraceRecord)), 0);
 }
 

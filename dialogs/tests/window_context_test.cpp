@@ -9,7 +9,7 @@
 
 #include "dialogs/core/tests/dialog_ws.h"
 #include "dialogs/landmark_editor.h"
-#include "dialogs/select_dlg.h"
+#include "dialogs/meas_mode_dialog.h"
 #include "dialogs/tests/window_roles.h"
 #include "platform/widgets/msg_box.h"
 #include "testsupport/qt_app.h"
@@ -47,7 +47,13 @@ TEST_F(WindowContextTest, ModeDialogAsksThePairChoiceThroughTheRequests) {
     EXPECT_EQ(roles.flags.DiffWaveOpen, 0);
     EXPECT_EQ(roles.registry[ui::kDiffWave].ShownFlag, 0);
     EXPECT_EQ(sel.DispMode[0], model::ModeNormal);
-    EXPECT_EQ(sel.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(d.Answer(), model::DlgCancelled);
+
+    // A pair taken: the mode changes.
+    roles.requests.SelWaveAnswer = model::DlgChanged;
+    d.CmdOk->click();
+    EXPECT_EQ(sel.DispMode[0], model::ModeBothEnds);
+    EXPECT_EQ(d.Answer(), model::DlgChanged);
 }
 
 // The landmark editor announces a stored table with the count before it,

@@ -36,7 +36,12 @@ class RecordingWindowRequests : public dialogs::AnalysisWindowRequests {
 public:
     explicit RecordingWindowRequests(QStringList& calls) : Calls(calls) {}
     void LoadFloatWindow(int which) override { Calls << QStringLiteral("LoadFloatWindow(%1)").arg(which); }
-    void ShowSelWave() override { Calls << QStringLiteral("ShowSelWave"); }
+    // The pair choice answers what the test sets.
+    model::DlgResult SelWaveAnswer = model::DlgCancelled;
+    model::DlgResult ShowSelWave() override {
+        Calls << QStringLiteral("ShowSelWave");
+        return SelWaveAnswer;
+    }
     void UnloadSelWave() override { Calls << QStringLiteral("UnloadSelWave"); }
     void LMinfoRefresh(std::int32_t& count) override { Calls << QStringLiteral("LMinfoRefresh(%1)").arg(count); }
     void LandmarksStored(std::int32_t countBefore) override {

@@ -25,14 +25,10 @@ QString Digits3(int n) { return QStringLiteral("%1").arg(n, 3); }
 int SetSaver::SaveFiberSet(const QString& folder, bool printMode, int overwriteAll, SaveSetIo& io) {
     int written = 0;
     const int n = std::min<int>(ws_.FiberNum, ws_.FiberCount());
-    const auto done = [&] {
-        ws_.SelState.DlgReturnVal = model::DlgChanged;
-        return written;
-    };
-    if (n <= 0) return done();
+    if (n <= 0) return written;
     // The whole folder must fit the record's field: nothing is written under
     // a cut path.
-    if (dialogs_.CheckPathLength(JoinPath(folder, QString()), QString(), kPrintKind) != 0) return done();
+    if (dialogs_.CheckPathLength(JoinPath(folder, QString()), QString(), kPrintKind) != 0) return written;
 
     // The current fibre's working record goes back into its entry (keeping
     // the entry's slot words); the others keep offsets relative to it.
@@ -72,7 +68,7 @@ int SetSaver::SaveFiberSet(const QString& folder, bool printMode, int overwriteA
         }
         if (io.ProcessEvents()) break;
     }
-    return done();
+    return written;
 }
 
 int SetSaver::SaveFiberFile(int i, const QString& folder, const QString& name, bool printMode, SaveSetIo& io) {

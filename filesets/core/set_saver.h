@@ -57,8 +57,7 @@ public:
     // replaces existing files without a question (File > Save). printMode
     // writes kinds 2 and 3 as kind 1. A folder over the record's 255 bytes
     // stops the run before anything is written (8109); a name over 47 bytes
-    // skips that fibre (8110). Leaves DlgReturnVal 1. Returns the number of
-    // files written.
+    // skips that fibre (8110). Returns the number of files written.
     int SaveFiberSet(const QString& folder, bool printMode, int overwriteAll, SaveSetIo& io);
 
     // Writes fibre i as folder/name; 0 written.

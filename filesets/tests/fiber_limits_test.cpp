@@ -283,10 +283,10 @@ TEST_F(FiberLimitsTest, TheLimitValueDialog) {
         // An upper limit on beyond 100 dB keeps the dialog open.
         d.Value[1]->setText(QStringLiteral("150"));
         d.CmdOK->click();
-        EXPECT_EQ(d.DlgReturnVal, 2);
+        EXPECT_EQ(d.Answer(), model::DlgCancelled);
         d.Check[1]->setChecked(false);
         d.CmdOK->click();
-        EXPECT_EQ(d.DlgReturnVal, 1);
+        EXPECT_EQ(d.Answer(), model::DlgChanged);
     });
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, "Limit Value extent -100 to 100");

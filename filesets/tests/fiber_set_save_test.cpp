@@ -90,8 +90,8 @@ TEST_F(SaveAs100Test, SaveTwelveFibresThenAgainWithAllAndSeeThemInTheOpenWindow)
         EXPECT_EQ(w->Written(), 12);
         EXPECT_EQ(asked, 0);
         EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_EQ(w->Answer(), model::DlgChanged);
     }
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
     {
         auto w = Window();
         Type(*w, QStringLiteral("set"));
@@ -159,7 +159,7 @@ TEST_F(SaveAs100Test, PrintOnlyForKindOneAndCancelWritesNothing) {
     EXPECT_FALSE(w->OptSave[0]->isEnabled());
     w->CmdClose->click();
     EXPECT_EQ(w->result(), QDialog::Rejected);
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(w->Answer(), model::DlgCancelled);
     EXPECT_TRUE(QDir(out).isEmpty());
 }
 
@@ -185,11 +185,11 @@ TEST_F(SaveAs100Test, CancelEndsTheRunAfterTheFileInProgress) {
         EXPECT_EQ(conv.StopFlag, 1);
         if (tag == QLatin1String("Save100")) {
             EXPECT_EQ(conv.Written(), 1);
-            EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+            EXPECT_EQ(conv.Answer(), model::DlgChanged);
         } else {
             // Any other request does nothing until Cancel.
             EXPECT_EQ(conv.Written(), 0);
-            EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgCancelled);
+            EXPECT_EQ(conv.Answer(), model::DlgCancelled);
         }
         QDir(out).removeRecursively();
         QDir().mkpath(out);
@@ -251,7 +251,6 @@ TEST_F(SaveAs100Test, FileSaveReplacesTheSetWithoutWindowsOrQuestions) {
     link.SaveFiberSet(dir.path());
     EXPECT_TRUE(boxes.Shown().empty());
     for (int i = 0; i < 3; ++i) EXPECT_NE(Inode(dir.filePath(source.Names[i])), before[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // program builds every subsystem in app/ and gives the main window one
 // MainLinks whose members are never null; a subsystem that is not there yet
 // is a null object that answers as if its window were cancelled (nothing
-// done). Dialogs leave their answer in SelState.DlgReturnVal, which the
-// window sets to "cancelled" before it asks.
+// done). A modal method returns the window's answer (model::DlgResult, or
+// what the window changed); the null object answers DlgCancelled.
 #pragma once
 
 #include <QString>
@@ -15,6 +15,7 @@
 
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/display_rules.h"
+#include "model/dialog_answer.h"
 
 class QAbstractButton;
 class QPrinter;
@@ -68,8 +69,9 @@ public:
     virtual void ShowManyFileOpen() {}
     // The search of every fibre of the set; 0 = success.
     virtual int ReSearchAllFiber() { return 0; }
-    // The file-set destination window, modal.
-    virtual void ShowSaveAs100() {}
+    // The file-set destination window, modal: DlgChanged once the set was
+    // written.
+    virtual model::DlgResult ShowSaveAs100() { return model::DlgCancelled; }
     // Writes every fibre of the set into the folder.
     virtual void SaveFiberSet(const QString& folder) {}
     // The vertical adjustment of the multi-fibre view.
@@ -113,23 +115,27 @@ public:
 class AnalysisDialogsLink {
 public:
     virtual ~AnalysisDialogsLink() = default;
-    virtual void GenPara() {}
-    virtual void GenInfo() {}
-    virtual void LMset() {}
-    virtual void InfoDlg() {}
-    virtual void TitleDlg() {}
-    virtual void EventDlg() {}
-    virtual void ShiftDlg() {}
-    virtual void EditDlg() {}
-    virtual void FiberDlg() {}
-    virtual void DispDlg() {}
+    // The modal dialogs: DlgChanged after an OK that took effect.
+    virtual model::DlgResult GenPara() { return model::DlgCancelled; }
+    virtual model::DlgResult GenInfo() { return model::DlgCancelled; }
+    virtual model::DlgResult LMset() { return model::DlgCancelled; }
+    virtual model::DlgResult InfoDlg() { return model::DlgCancelled; }
+    virtual model::DlgResult TitleDlg() { return model::DlgCancelled; }
+    virtual model::DlgResult EventDlg() { return model::DlgCancelled; }
+    virtual model::DlgResult ShiftDlg() { return model::DlgCancelled; }
+    virtual model::DlgResult EditDlg() { return model::DlgCancelled; }
+    virtual model::DlgResult FiberDlg() { return model::DlgCancelled; }
+    // The display conditions: the mask of the settings changed (the bits of
+    // dialogs' DispChangeMaskOf); 0 after Cancel or an OK that changed none.
+    virtual std::int16_t DispDlg() { return 0; }
     // Loads floating window `which` (ui::kFullWave, kDiffWave, kEventWin, kLMinfo).
     virtual void LoadFloatWindow(int which) {}
     // The trace pair choice for the purpose set last (0 the difference pair,
     // 1 waveforms A and B of the both-ends mode), whether it is open, and its
     // unload.
+    // The modal choice (purpose 1) answers DlgChanged once a pair is taken.
     virtual void SetSelWavePurpose(std::int16_t purpose) {}
-    virtual void ShowSelWave() {}
+    virtual model::DlgResult ShowSelWave() { return model::DlgCancelled; }
     virtual bool IsSelWaveOpen() { return false; }
     virtual void UnloadSelWave() {}
     // The difference window: whether it is open; whether it holds redraws off
@@ -142,10 +148,12 @@ public:
     // clears it.
     virtual bool EventWinClickPending() { return false; }
     virtual void ClearEventWinClick() {}
-    virtual void ShowMarkerDlg() {}
-    virtual void ShowMeasDlg() {}
-    virtual void ShowSelectDlg() {}
-    virtual void SelectDlgOk() {}
+    virtual model::DlgResult ShowMarkerDlg() { return model::DlgCancelled; }
+    virtual model::DlgResult ShowMeasDlg() { return model::DlgCancelled; }
+    // The measurement mode dialog, and its OK run without showing it:
+    // DlgChanged when the mode changed.
+    virtual model::DlgResult ShowSelectDlg() { return model::DlgCancelled; }
+    virtual model::DlgResult SelectDlgOk() { return model::DlgCancelled; }
     // The event-type dialog over the current trace: shownEvents is the number
     // of events shown, selEventType the shared choice (read for the proposal,
     // written by OK). Not there: the choice stays.
@@ -205,8 +213,8 @@ public:
     // ---- Dispersion text output ----
     // File > Text Output... in the dispersion views: asks for the file in the
     // save dialog (text type only) and writes the set in the layout of the
-    // view shown; DlgReturnVal is 1 once the file is written.
-    virtual void CDTextOutput() {}
+    // view shown; DlgChanged once the file is written.
+    virtual model::DlgResult CDTextOutput() { return model::DlgCancelled; }
 };
 
 // Printing, pictures, clipboard copies and text files.
@@ -215,8 +223,8 @@ public:
     virtual ~OutputLink() = default;
     virtual void PrOutDlg() {}
     // The print options dialog with its caption; batch: the batch variant
-    // (event comments enabled), else the plain one.
-    virtual void PrintDlg(const QString& caption, bool batch) {}
+    // (event comments enabled), else the plain one. DlgChanged on OK.
+    virtual model::DlgResult PrintDlg(const QString& caption, bool batch) { return model::DlgCancelled; }
     virtual void ClipWindow(QWidget* window, int kind) {}
     virtual void ClipPartOfWindow() {}
     virtual void ClipEventTable() {}
@@ -226,18 +234,22 @@ public:
     virtual void ClipCDGraph(int kind) {}
     // File > Text Output...
     virtual void TextOutput() {}
-    // The "Save as Text" dialog over the given files and their slots.
-    virtual void ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) {}
+    // The "Save as Text" dialog over the given files and their slots;
+    // DlgChanged once every file is written.
+    virtual model::DlgResult ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) {
+        return model::DlgCancelled;
+    }
     virtual void SaveDefaultPrinter() {}
     virtual void RestoreDefaultPrinter() {}
 
     // ---- Trace text output and the batch print check ----
     // The "Save as Text" dialog in batch mode (bBatchText(0) set): chooses
-    // the sections of a batch text output; DlgReturnVal 2 when cancelled.
-    virtual void ShowTextClipBatch() {}
+    // the sections of a batch text output; DlgCancelled when cancelled.
+    // Not there: the batch goes on (DlgYes).
+    virtual model::DlgResult ShowTextClipBatch() { return model::DlgYes; }
     // "Save current data?" before a batch print replaces the traces on view;
-    // DlgReturnVal 2 afterwards stops the batch.
-    virtual void WvBrkChk() {}
+    // DlgYes goes on, DlgCancelled stops the batch. Not there: it goes on.
+    virtual model::DlgResult WvBrkChk() { return model::DlgYes; }
 };
 
 // Options and batch runs.
@@ -246,7 +258,8 @@ public:
     virtual ~BatchLink() = default;
     virtual void OptionDlg() {}
     virtual void BpDlg() {}
-    virtual void ContiDlg() {}
+    // The batch file selection: DlgChanged once OK started the run.
+    virtual model::DlgResult ContiDlg() { return model::DlgCancelled; }
 };
 
 // The report wizard and the report job's folders.

@@ -33,7 +33,7 @@
 #include "platform/widgets/flex_grid.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "mainwindow/marker_result_panel.h"
-#include "dialogs/edit_dlg.h"
+#include "dialogs/event_editing_dialog.h"
 #include "dialogs/select_event_type.h"
 #include "platform/widgets/msg_box.h"
 #include "testsupport/fiber_files.h"

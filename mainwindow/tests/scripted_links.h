@@ -18,6 +18,15 @@ namespace testing_mainwindow {
         Calls << QStringLiteral(#Name); \
         if (On##Name) On##Name();       \
     }
+// A modal method: the script answers as the dialog would, in SelState, and
+// the method returns DlgCancelled (the window reads the answer there).
+#define QL_ANSWER(Name)                 \
+    std::function<void()> On##Name;     \
+    model::DlgResult Name() override {  \
+        Calls << QStringLiteral(#Name); \
+        if (On##Name) On##Name();       \
+        return model::DlgCancelled;     \
+    }
 #define QL_SCRIPT1(Name, T1)            \
     std::function<void(T1)> On##Name;   \
     void Name(T1 a) override {          \
@@ -36,28 +45,33 @@ public:
 
     // File sets.
     QL_SCRIPT(ShowManyFileOpen)
-    QL_SCRIPT(ShowSaveAs100)
+    QL_ANSWER(ShowSaveAs100)
     QL_SCRIPT(VerticalAdjust)
     QL_SCRIPT(SetErrorFile)
     QL_SCRIPT(Lhzper)
     QL_SCRIPT1(SaveFiberSet, const QString&)
     // Analysis dialogs.
-    QL_SCRIPT(GenPara)
-    QL_SCRIPT(GenInfo)
-    QL_SCRIPT(LMset)
-    QL_SCRIPT(InfoDlg)
-    QL_SCRIPT(TitleDlg)
-    QL_SCRIPT(EventDlg)
-    QL_SCRIPT(ShiftDlg)
-    QL_SCRIPT(EditDlg)
-    QL_SCRIPT(FiberDlg)
-    QL_SCRIPT(DispDlg)
-    QL_SCRIPT(ShowSelWave)
+    QL_ANSWER(GenPara)
+    QL_ANSWER(GenInfo)
+    QL_ANSWER(LMset)
+    QL_ANSWER(InfoDlg)
+    QL_ANSWER(TitleDlg)
+    QL_ANSWER(EventDlg)
+    QL_ANSWER(ShiftDlg)
+    QL_ANSWER(EditDlg)
+    QL_ANSWER(FiberDlg)
+    std::function<void()> OnDispDlg;
+    std::int16_t DispDlg() override {
+        Calls << QStringLiteral("DispDlg");
+        if (OnDispDlg) OnDispDlg();
+        return 0;
+    }
+    QL_ANSWER(ShowSelWave)
     QL_SCRIPT(UnloadSelWave)
-    QL_SCRIPT(ShowMarkerDlg)
-    QL_SCRIPT(ShowMeasDlg)
-    QL_SCRIPT(ShowSelectDlg)
-    QL_SCRIPT(SelectDlgOk)
+    QL_ANSWER(ShowMarkerDlg)
+    QL_ANSWER(ShowMeasDlg)
+    QL_ANSWER(ShowSelectDlg)
+    QL_ANSWER(SelectDlgOk)
     QL_SCRIPT1(LoadFloatWindow, int)
     // The event-type dialog goes to the real one when it is set.
     std::shared_ptr<mainwindow::AnalysisDialogsLink> EventTypeDialog;
@@ -92,9 +106,10 @@ public:
     QL_SCRIPT(RestoreDefaultPrinter)
     QL_SCRIPT1(ClipCDGraph, int)
     std::function<void(const QString&, bool)> OnPrintDlg;
-    void PrintDlg(const QString& caption, bool batch) override {
+    model::DlgResult PrintDlg(const QString& caption, bool batch) override {
         Calls << QStringLiteral("PrintDlg");
         if (OnPrintDlg) OnPrintDlg(caption, batch);
+        return model::DlgCancelled;
     }
     std::function<void(QWidget*, int)> OnClipWindow;
     void ClipWindow(QWidget* window, int kind) override {
@@ -102,14 +117,15 @@ public:
         if (OnClipWindow) OnClipWindow(window, kind);
     }
     std::function<void(const QStringList&, const std::vector<int>&, int)> OnShowSaveTextDlg;
-    void ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) override {
+    model::DlgResult ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) override {
         Calls << QStringLiteral("ShowSaveTextDlg");
         if (OnShowSaveTextDlg) OnShowSaveTextDlg(paths, traceSlots, count);
+        return model::DlgCancelled;
     }
     // Batch.
     QL_SCRIPT(OptionDlg)
     QL_SCRIPT(BpDlg)
-    QL_SCRIPT(ContiDlg)
+    QL_ANSWER(ContiDlg)
     // Report.
     QL_SCRIPT(Run)
     QL_SCRIPT1(DeleteOldWorkFolders, bool)
@@ -180,9 +196,9 @@ public:
     void TakeSetSettings() override {
         if (DispersionPanels) DispersionPanels->TakeSetSettings();
     }
-    void CDTextOutput() override {
+    model::DlgResult CDTextOutput() override {
         Calls << QStringLiteral("CDTextOutput");
-        if (DispersionPanels) DispersionPanels->CDTextOutput();
+        return DispersionPanels ? DispersionPanels->CDTextOutput() : model::DlgCancelled;
     }
 
     // Installs this object as every link but the automation client's.
@@ -198,5 +214,6 @@ public:
 
 #undef QL_SCRIPT
 #undef QL_SCRIPT1
+#undef QL_ANSWER
 
 }  // namespace testing_mainwindow

@@ -46,12 +46,13 @@ protected:
     virtual int LangOffset() const { return 20000; }
     virtual int WindowSize() const { return 0; }
     // Shows the dialog through the link; `act` plays the user.
-    void Show(bool batch, const std::function<void(PrintDlg&)>& act) {
+    // Returns the dialog's answer.
+    model::DlgResult Show(bool batch, const std::function<void(PrintDlg&)>& act) {
         const QString caption = platform::LoadResString(LangOffset() + (batch ? 5220 : 5201));
         ui::ModalDialogScript script([&](QDialog& d) {
             if (auto* dlg = qobject_cast<PrintDlg*>(&d)) act(*dlg);
         });
-        output->PrintDlg(caption, batch);
+        return output->PrintDlg(caption, batch);
     }
 
     model::Workspace ws;
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(PrintDialogsTest, MarkerMeasurementLocksEventCommentsAndLandmarks) {
     ws.CurMeasState().Mode = model::StepMarker;
-    Show(false, [](PrintDlg& d) {
+    const model::DlgResult answer = Show(false, [](PrintDlg& d) {
         for (QCheckBox* box : {d.ChkEvcom, d.ChkLM}) {
             EXPECT_EQ(box->checkState(), Qt::Unchecked);
             EXPECT_FALSE(box->isEnabled());
@@ -74,7 +75,7 @@ TEST_F(PrintDialogsTest, MarkerMeasurementLocksEventCommentsAndLandmarks) {
         EXPECT_EQ(d.height(), d.ExpandFrame->y());
         d.CmdOk->click();
     });
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(answer, model::DlgChanged);
     EXPECT_EQ(ini.PrintEventComments, 0);
     EXPECT_EQ(ini.PrintLandmark, 0);
 }
@@ -114,7 +115,7 @@ TEST_F(PrintDialogsTest, BatchInMultiFiberModeStoresGrayedExpandOptions) {
 TEST_F(PrintDialogsTest, BatchCaptionsByModeAndTheFixLock) {
     ws.CurMeasState().Mode = model::StepMarker;
     ws.CurWaveRec().MarkerMode = 2;
-    Show(true, [](PrintDlg& d) {
+    const model::DlgResult answer = Show(true, [](PrintDlg& d) {
         EXPECT_EQ(d.HelpContextID(), 225);
         EXPECT_EQ(d.ChkMode->text(), QStringLiteral("Print in Current Measurement mode with Loss && TORL mode"));
         EXPECT_EQ(d.ChkFix->text(), QStringLiteral("Print at Current Marker Position"));
@@ -127,7 +128,7 @@ TEST_F(PrintDialogsTest, BatchCaptionsByModeAndTheFixLock) {
         EXPECT_TRUE(d.ChkMode->isEnabled());
         d.CmdCancel->click();
     });
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(answer, model::DlgCancelled);
 
     ws.SelState.WaveCount = 0;
     Show(true, [](PrintDlg& d) {
@@ -140,6 +141,7 @@ TEST_F(PrintDialogsTest, CancelledNotesKeepThePrintDialogOpenAndStoreNothing) {
     ini.PrintNotes = 1;
     ini.PrintFormat = 0;
     bool stillOpen = false;
+    model::DlgResult answer = model::DlgPopupNone;
     {
         ui::ModalDialogScript script([&](QDialog& d) {
             if (auto* dlg = qobject_cast<PrintDlg*>(&d)) {
@@ -151,10 +153,10 @@ TEST_F(PrintDialogsTest, CancelledNotesKeepThePrintDialogOpenAndStoreNothing) {
                 notes->CmdCancel->click();
             }
         });
-        output->PrintDlg(platform::LoadResString(20000 + 5201), false);
+        answer = output->PrintDlg(platform::LoadResString(20000 + 5201), false);
     }
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(answer, model::DlgCancelled);
     EXPECT_EQ(ini.PrintFormat, 0);
     EXPECT_EQ(ini.Notes[0][0], 0);
 }
@@ -172,8 +174,8 @@ TEST_F(PrintDialogsTest, NoteLinesFillTheirEightyBytes) {
         dlg.NoteText[3]->setText(QString(27, QChar(0x6E2C)));                         // 81 bytes
         dlg.NoteText[4]->setText(wide);
         dlg.CmdOk_Click();
+        EXPECT_EQ(dlg.Answer(), model::DlgChanged);
     }
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
     EXPECT_EQ(QByteArray(ini.Notes[0], 80), full.toLatin1());
     EXPECT_EQ(QByteArray(ini.Notes[1]), QByteArray("short"));
     EXPECT_EQ(QByteArray(ini.Notes[2], 80), (QString(26, QChar(0x6E2C)) + QStringLiteral("ab")).toUtf8());
@@ -183,7 +185,7 @@ TEST_F(PrintDialogsTest, NoteLinesFillTheirEightyBytes) {
     NotesDlg again(ws, ini, look, nullptr);
     EXPECT_EQ(again.NoteText[0]->text(), full);
     EXPECT_EQ(again.NoteText[4]->text(), wide);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(again.Answer(), model::DlgCancelled);
 }
 
 // The batch print's Expand options show their whole captions, the longest

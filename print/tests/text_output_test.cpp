@@ -73,8 +73,11 @@ protected:
         ui::ModalDialogScript script([&](QDialog& d) {
             if (auto* form = qobject_cast<print::TextClip*>(&d)) act(*form);
         });
-        output->ShowSaveTextDlg(paths, traceSlots, static_cast<int>(paths.size()));
+        answer = output->ShowSaveTextDlg(paths, traceSlots, static_cast<int>(paths.size()));
     }
+
+    // What the last dialog answered.
+    model::DlgResult answer = model::DlgPopupNone;
 
     QTemporaryDir dir;
     model::Workspace ws;
@@ -87,7 +90,7 @@ protected:
 
 TEST_F(TextOutputTest, OneEntryWritesTheCurrentTraceSeveralTheirOwnSlots) {
     Show({Out("one.csv")}, {1}, [](print::TextClip& d) { d.CmdOk->click(); });
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(answer, model::DlgChanged);
     QByteArray text = FileBytes(Out("one.csv"));
     EXPECT_TRUE(text.startsWith("\"File Name\",\"/traces/cur.sor\"\r\n\r\n\"General Parameters\"\r\n"));
     EXPECT_TRUE(text.contains("<Event num>, 1 \r\n"));
@@ -142,7 +145,7 @@ TEST_F(TextOutputTest, CancelWritesNothingAndStoresNothing) {
         d.ChkHead->setChecked(false);
         d.CmdCancel->click();
     });
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(answer, model::DlgCancelled);
     EXPECT_FALSE(QFile::exists(Out("c.csv")));
     EXPECT_EQ(ini.TextHeader, 1);
 }
@@ -167,7 +170,7 @@ TEST_F(TextOutputTest, WriteErrorsShowTheirMessageAndAnswer2) {
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, QLatin1String(c.message));
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
-        EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+        EXPECT_EQ(answer, model::DlgCancelled);
         EXPECT_EQ(ini.TextHeader, 1);  // not stored after an error
     }
     EXPECT_EQ(FileBytes(readOnly), QByteArray("old"));
@@ -186,8 +189,8 @@ TEST_F(TextOutputTest, BatchModeRecordsTheChoiceAndWritesNothing) {
         form.ChkData->setChecked(true);
         form.CmdOk->click();
     });
-    output->ShowTextClipBatch();
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    answer = output->ShowTextClipBatch();
+    EXPECT_EQ(answer, model::DlgChanged);
     EXPECT_EQ(shell.Output.BatchTextSections, (std::array<bool, 3>{false, true, true}));
     EXPECT_EQ(ini.TextHeader, 0);
     EXPECT_EQ(ini.TextEventData, 1);
@@ -230,8 +233,7 @@ protected:
             QObject::connect(&form, &QDialog::finished, [&] { closed = true; });
             act(form);
         });
-        ws.SelState.DlgReturnVal = 6;
-        output->WvBrkChk();
+        answer = output->WvBrkChk();
         return closed;
     }
     void SetUp() override {
@@ -242,7 +244,7 @@ protected:
 
 TEST_F(BatchCheckTest, YesGoesOnOnlyAfterTheWriteSucceeded) {
     EXPECT_TRUE(Ask([](print::WvBrkChk& d) { d.CmdYes->click(); }));
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 6);
+    EXPECT_EQ(answer, model::DlgYes);
     EXPECT_EQ(shell.Calls, QStringList{QStringLiteral("SaveCurrentData")});
 
     // A failed or cancelled write keeps the question open.
@@ -251,7 +253,7 @@ TEST_F(BatchCheckTest, YesGoesOnOnlyAfterTheWriteSucceeded) {
         d.CmdYes->click();
         d.CmdYes->click();
     }));
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(answer, model::DlgCancelled);
 
     // A trace whose folder is gone: the message, nothing written.
     shell.Calls.clear();
@@ -273,14 +275,14 @@ TEST_F(BatchCheckTest, SaveAsGoesOnWhenItWroteNoAndCancelAsAnswered) {
         d.CmdSaveAs->click();
         d.CmdSaveAs->click();
     }));
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(answer, model::DlgCancelled);
     EXPECT_TRUE(Ask([](print::WvBrkChk& d) { d.CmdSaveAs->click(); }));
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 6);
+    EXPECT_EQ(answer, model::DlgYes);
 
     EXPECT_TRUE(Ask([](print::WvBrkChk& d) { d.CmdNo->click(); }));
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 6);
+    EXPECT_EQ(answer, model::DlgYes);
     EXPECT_TRUE(Ask([](print::WvBrkChk& d) { d.CmdCancel->click(); }));
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(answer, model::DlgCancelled);
 }
 
 TEST_F(BatchCheckTest, EnterAndEscAnswerNothing) {
@@ -296,7 +298,7 @@ TEST_F(BatchCheckTest, EnterAndEscAnswerNothing) {
             QCoreApplication::sendEvent(&d, &press);
         }
     }));
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
+    EXPECT_EQ(answer, model::DlgCancelled);
 }
 
 }  // namespace

@@ -188,12 +188,11 @@ TEST_F(SlotOps, MeasurementDialogNeverLowersTheUpdate) {
     for (const auto& c : cases) {
         ws->SelState = SelStateBlock{};
         ws->SelState.MeasStateNo = 3;
-        ws->SelState.DlgReturnVal = DlgCancelled;
         ws->MeasState[3].Update = c.before;
-        RaiseUpdateForChanges(*ws, c.changed);
+        const bool raised = RaiseUpdateForChanges(*ws, c.changed);
         EXPECT_EQ(ws->MeasState[3].Update, c.after);
         EXPECT_EQ(ws->SelState.MeasParaFlag, c.paraFlag);
         const bool any = c.changed.ior || c.changed.reflMethod || c.changed.thresholdsOrBackscatter;
-        EXPECT_EQ(ws->SelState.DlgReturnVal, any ? DlgChanged : DlgCancelled);
+        EXPECT_EQ(raised, any);
     }
 }

@@ -199,11 +199,9 @@ TEST(MeasParaStore, ResultCodesAndUpdateState) {
         ws->SelState.CurWave[0] = 3;
         ws->SelState.MeasStateNo = 3;
         ws->WaveRec(3).IOR = 1500000;
-        ws->SelState.DlgReturnVal = 2;
         ws->MeasState[3].Update = c.updateBefore;
         const MeasParaValues v{c.ior, c.splice, 40000, 3000, c.bsl, c.method};
-        StoreMeasPara(*ws, v);
-        EXPECT_EQ(ws->SelState.DlgReturnVal, c.dlgReturn);
+        EXPECT_EQ(StoreMeasPara(*ws, v), c.dlgReturn);
         EXPECT_EQ(ws->SelState.MeasParaFlag, c.paraFlag);
         EXPECT_EQ(ws->MeasState[3].Update, c.updateAfter);
         const model::TraceRecord& cur = ws->CurWaveRec();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/core/trace_pair_rules.h"
-#include "dialogs/core/select_dlg_rules.h"
+#include "dialogs/core/meas_mode_rules.h"
 #include "model/sel_state.h"
 
 namespace {

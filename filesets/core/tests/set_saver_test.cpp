@@ -73,7 +73,6 @@ TEST_F(SetSaverTest, OverwriteAnswersYesAsksAgainAllStopsAsking) {
     EXPECT_EQ(Save(), 3);
     EXPECT_EQ(Asked, QStringList({Name(0), Name(1)}));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Rewritten(i)) << i;
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
 }
 
 TEST_F(SetSaverTest, NoStopsAtOnceAndCancelAfterTheFileInProgress) {
@@ -91,7 +90,6 @@ TEST_F(SetSaverTest, NoStopsAtOnceAndCancelAfterTheFileInProgress) {
     EXPECT_EQ(Save(), 1);
     EXPECT_TRUE(Rewritten(0));
     EXPECT_FALSE(QFile::exists(Target(1)));
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
 
     // The medium given up on while testing for a file stops the run unwritten.
     io.Events = {};
@@ -108,10 +106,8 @@ TEST_F(SetSaverTest, WithoutAskingEveryFileIsReplaced) {
 
 TEST_F(SetSaverTest, EmptySetWritesNothing) {
     ws->FiberNum = 0;
-    ws->SelState.DlgReturnVal = model::DlgCancelled;
     EXPECT_EQ(Save(), 0);
     EXPECT_TRUE(Kinds.empty());
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
 }
 
 TEST_F(SetSaverTest, OffsetsAreKeptInsideTheLevelSpan) {

@@ -1,4 +1,4 @@
-#include "dialogs/core/event_win_geom.h"
+#include "dialogs/core/event_info_window_geom.h"
 
 #include "model/rounding.h"
 #include "platform/conversions.h"

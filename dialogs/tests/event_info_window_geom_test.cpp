@@ -1,7 +1,7 @@
 // The event window's geometry taken from its grid and its own size.
 #include <gtest/gtest.h>
 
-#include "dialogs/event_win.h"
+#include "dialogs/event_info_window.h"
 #include "platform/widgets/flex_grid.h"
 #include "testsupport/qt_app.h"
 

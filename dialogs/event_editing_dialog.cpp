@@ -1,4 +1,4 @@
-#include "dialogs/edit_dlg.h"
+#include "dialogs/event_editing_dialog.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -79,7 +79,7 @@ void EditDlg::CmdOK_Click() {
     if (op == analysis::kEditChangeKind) choice_.ChooseEventType();
 
     if (op == analysis::kEditAdd || op == analysis::kEditMove) {
-        ws_.SelState.DlgReturnVal = model::DlgChanged;
+        answer_ = model::DlgChanged;
     } else if (op == analysis::kEditDelete || op == analysis::kEditChangeKind) {
         const QString question = EditQuestion(op, sel_, EditShownNumber(ws_, ev_), ws_.LangOffset);
         if (question.isEmpty() ||
@@ -87,7 +87,7 @@ void EditDlg::CmdOK_Click() {
                 platform::MsgYes) {
             platform::WaitCursor wait;
             ApplyEventEdit(ws_, sel_, fibers_);
-            ws_.SelState.DlgReturnVal = model::DlgChanged;
+            answer_ = model::DlgChanged;
         }
     }
     accept();

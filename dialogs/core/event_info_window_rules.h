@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "dialogs/core/event_win_geom.h"
+#include "dialogs/core/event_info_window_geom.h"
 
 namespace dialogs {
 

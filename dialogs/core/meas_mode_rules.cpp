@@ -1,4 +1,4 @@
-#include "dialogs/core/select_dlg_rules.h"
+#include "dialogs/core/meas_mode_rules.h"
 
 #include "model/workspace.h"
 

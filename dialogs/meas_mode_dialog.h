@@ -1,14 +1,14 @@
 // The measurement mode dialog: emulation with up to eight traces, both ends
 // (two traces of one fibre combined) or multi-fibre. It offers only the
 // choices the state allows, takes or asks for waveforms A and B, refuses a
-// pair whose sampling does not match, and reports a changed mode through
-// DlgReturnVal; the main window then switches the mode.
+// pair whose sampling does not match, and answers DlgChanged for a changed
+// mode; the main window then switches the mode.
 #pragma once
 
 #include <array>
 
 #include "dialogs/choice_dialog.h"
-#include "dialogs/core/select_dlg_rules.h"
+#include "dialogs/core/meas_mode_rules.h"
 
 class QGroupBox;
 class QRadioButton;
@@ -21,7 +21,7 @@ public:
     SelectDlg(model::Workspace& ws, const AnalysisWindowContext& ctx, const ui::WindowLook& look, QWidget* parent);
 
     // The load step: captions, size, fonts, centred over the main window,
-    // DlgReturnVal 2 and the options showing the mode in effect.
+    // the answer "cancelled" and the options showing the mode in effect.
     void Form_Load();
 
     void ShowDispMode(std::int16_t mode);

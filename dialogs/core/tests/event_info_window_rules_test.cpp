@@ -3,7 +3,7 @@
 // view when another event becomes current.
 #include <gtest/gtest.h>
 
-#include "dialogs/core/event_win_rules.h"
+#include "dialogs/core/event_info_window_rules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dialogs/select_dlg.h"
+#include "dialogs/meas_mode_dialog.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -62,7 +62,7 @@ void SelectDlg::Form_Load() {
     CmdCancel->setText(platform::LoadResString(LangOffset + 5612));
     look_.SetFormSize(*this, false);
     FontAndCentre();
-    ws_.SelState.DlgReturnVal = model::DlgCancelled;
+    answer_ = model::DlgCancelled;
     ShowDispMode(ws_.SelState.DispMode[0]);
 }
 
@@ -115,12 +115,11 @@ void SelectDlg::CmdOk_Click() {
             sel.WaveNoB = static_cast<std::int16_t>(b);
         } else {
             ctx_.Flags.SelWavePurpose = 1;
-            ctx_.Requests.ShowSelWave();
-            if (sel.DlgReturnVal != model::DlgChanged) return;
+            if (ctx_.Requests.ShowSelWave() != model::DlgChanged) return;
         }
     }
     sel.DispMode[0] = chosen;
-    sel.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     close();
 }
 

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "dialogs/analysis_dialogs.h"
-#include "dialogs/event_win.h"
+#include "dialogs/event_info_window.h"
 #include "dialogs/tests/window_roles.h"
 #include "model/settings_block.h"
 #include "model/units.h"

@@ -1,4 +1,4 @@
-#include "dialogs/fiber_dlg.h"
+#include "dialogs/fiber_end_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +39,7 @@ void FiberDlg::CmdOK_Click() {
         RefuseEntry(this, r.Message, FiberEndText);
         return;
     }
-    if (r.Changed) ws_.SelState.DlgReturnVal = model::DlgChanged;
+    if (r.Changed) answer_ = model::DlgChanged;
     accept();
 }
 

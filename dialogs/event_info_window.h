@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "dialogs/core/event_win_geom.h"
+#include "dialogs/core/event_info_window_geom.h"
 #include "dialogs/floating_window.h"
 
 namespace platform {

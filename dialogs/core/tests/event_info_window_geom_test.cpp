@@ -2,7 +2,7 @@
 // window's heights.
 #include <gtest/gtest.h>
 
-#include "dialogs/core/event_win_geom.h"
+#include "dialogs/core/event_info_window_geom.h"
 
 namespace {
 

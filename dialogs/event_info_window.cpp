@@ -1,4 +1,4 @@
-#include "dialogs/event_win.h"
+#include "dialogs/event_info_window.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <QStyle>
 
 #include "dialogs/analysis_window_context.h"
-#include "dialogs/core/event_win_rules.h"
+#include "dialogs/core/event_info_window_rules.h"
 #include "dialogs/float_placement.h"
 #include "mainwindow/core/analysis_window_host.h"
 #include "mainwindow/core/dialog_host.h"

@@ -1,4 +1,4 @@
-#include "dialogs/core/event_win_rules.h"
+#include "dialogs/core/event_info_window_rules.h"
 
 #include "model/rounding.h"
 #include "platform/conversions.h"

@@ -1,4 +1,4 @@
-#include "dialogs/event_dlg.h"
+#include "dialogs/event_comments_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -83,7 +83,7 @@ void EventDlg::CmdOK_Click() {
     const int i = buf_.CurCommentEvent - 1;
     if (i >= 0 && i < model::kMaxEvents) buf_.CommentBuf[static_cast<std::size_t>(i)] = FitComment(EventText->text());
     StoreComments(ws_.CurWaveRec(), buf_);
-    ws_.SelState.DlgReturnVal = model::DlgChanged;
+    answer_ = model::DlgChanged;
     accept();
 }
 
