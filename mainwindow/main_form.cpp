@@ -92,7 +92,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       automation_(parts_, *this, opening_, parts_.MenuItems),
       dispersionView_(parts_, mouse_, meas_, opening_),
       floating_(parts_),
-      panels_(parts_, menus_, parts_.MenuItems, *this),
+      panels_(parts_, menus_, parts_.MenuItems, markerResults_),
       traces_(parts_, panels_, *this),
       late_(parts_) {
     setObjectName(QStringLiteral("MainForm"));

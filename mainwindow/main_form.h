@@ -106,8 +106,7 @@ class MainForm : public QMainWindow,
                  public MenuPanels,
                  public DialogFollowUps,
                  public StepRefreshes,
-                 public WaveMouseRequests,
-                 public MarkerResultShows {
+                 public WaveMouseRequests {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -195,17 +194,6 @@ public:
     void RefreshEventWindows(int kind) override { floating_.RefreshEventWindows(kind); }
     void RefreshLandmarkWindows(int landmarks) override { floating_.RefreshLandmarkWindows(landmarks); }
     void RefreshDiffWindows() override { floating_.RefreshDiffWindows(); }
-
-    // The marker results' part of the panels (MarkerResultShows), over the
-    // measurement controller and the marker result panel.
-    void DispMarkerPosition() override { markerResults_.DispMarkerPosition(); }
-    void DispManualResult(bool masked) override;
-    void DispManualResult100() override { markerResults_.DispManualResult100(); }
-    void ShowZeroPosition(const QString& distance, const QString& unit) override;
-    void ShowLayout(const LayoutModel& layout) override;
-    void ShowPriorNext(const PriorNextModel& state) override;
-    void SetButtonTabStops() override;
-    void FillFiberList(view::FiberListControls& list) override;
 
     // Opens a trace file into a slot (the trace files' routine; 0: opened).
     int FileOpen(const QString& path, int slot) { return opening_.FileOpen(path, slot); }

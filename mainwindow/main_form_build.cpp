@@ -9,7 +9,7 @@
 //
 // Also the fonts every control gets at start-up; the trace view, built once
 // over the window's state, its signals bound to the window's topics and
-// signals; and the marker result panel's part of the panels' refreshes.
+// signals.
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -214,57 +214,6 @@ void MainForm::ConnectTraceView() {
     connect(parts_.Trace, &TraceView::MarkerPositionChanged, this, [this] { markerResults_.DispMarkerPosition(); });
     connect(parts_.Trace, &TraceView::EventCommentChanged, this, [this] { panels_.DispEventComment(); });
     connect(parts_.Trace, &TraceView::ButtonTabStopChanged, this, [this] { panels_.SetButtonTabStop(); });
-}
-
-// The marker result panel's part of the panels' refreshes.
-
-void MainForm::DispManualResult(bool masked) {
-    if (masked)
-        markerResults_.DispManualResultMask();
-    else
-        markerResults_.DispManualResult();
-}
-
-void MainForm::ShowZeroPosition(const QString& distance, const QString& unit) {
-    parts_.MarkerResults->ShowZeroPosition(distance, unit);
-}
-
-void MainForm::ShowLayout(const LayoutModel& layout) {
-    MarkerResultPanel& r = *parts_.MarkerResults;
-    const std::pair<int, std::vector<QWidget*>> panels[] = {
-        {LpMakPos6, {r.MakPos6}},
-        {LpMakPos2, {r.MakPos2}},
-        {LpTabManualResult, {r.TabManualResult}},
-        {LpZeroPosFrame, {r.ZeroPosFrame}},
-        {LpExecReturn, {r.CmdExecute, r.CmdReturn}},
-        {LpPriorNext, {r.CmdPrior, r.CmdNext}},
-    };
-    for (const auto& [p, widgets] : panels) {
-        const Tri& shown = layout.Panels[static_cast<std::size_t>(p)];
-        if (!shown) continue;
-        for (QWidget* w : widgets) w->setVisible(*shown);
-    }
-    if (!layout.NoTrace && layout.ManualTab) r.TabManualResult->setCurrentIndex(*layout.ManualTab);
-}
-
-void MainForm::ShowPriorNext(const PriorNextModel& state) {
-    QPushButton* prior = parts_.MarkerResults->CmdPrior;
-    QPushButton* next = parts_.MarkerResults->CmdNext;
-    prior->setVisible(state.ButtonsVisible);
-    next->setVisible(state.ButtonsVisible);
-    if (state.CmdNextEnabled) next->setEnabled(*state.CmdNextEnabled);
-    if (state.CmdPriorEnabled) prior->setEnabled(*state.CmdPriorEnabled);
-}
-
-void MainForm::SetButtonTabStops() {
-    const MarkerResultPanel& r = *parts_.MarkerResults;
-    for (QPushButton* b : {r.CmdExecute, r.CmdReturn, r.CmdNext, r.CmdPrior})
-        b->setFocusPolicy(b->isHidden() ? Qt::ClickFocus : Qt::StrongFocus);
-}
-
-void MainForm::FillFiberList(view::FiberListControls& list) {
-    list.MakPos2 = parts_.MarkerResults->MakPos2;
-    list.MakPos6 = parts_.MarkerResults->MakPos6;
 }
 
 }  // namespace mainwindow

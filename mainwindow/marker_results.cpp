@@ -2,18 +2,21 @@
 // panel (splice and return loss, loss and total return loss), its masked
 // form, the multi-fibre result panel with its Max and Min rows, and the
 // marker position panels.
+#include <QGroupBox>
 #include <QMainWindow>
 #include <QPushButton>
 #include <algorithm>
 
 #include "model/units.h"
 #include "model/workspace.h"
+#include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/marker_results.h"
 #include "mainwindow/window_context.h"
 #include "mainwindow/window_display.h"
+#include "view/event_table_env.h"
 #include "view/trace_view.h"
 #include "platform/widgets/colors.h"
 #include "platform/strings.h"
@@ -156,6 +159,57 @@ void MarkerResults::ConnectButtons(MeasurementButtons& buttons) {
     QObject::connect(panel_->CmdNext, &QPushButton::clicked, &ctx_.Window, [&buttons] { buttons.CmdNext_Click(); });
     QObject::connect(panel_->CmdPrior, &QPushButton::clicked, &ctx_.Window, [&buttons] { buttons.CmdPrior_Click(); });
     QObject::connect(panel_->CmdReturn, &QPushButton::clicked, &ctx_.Window, [&buttons] { buttons.CmdReturn_Click(); });
+}
+
+// The panel's part of the panels' refreshes.
+
+void MarkerResults::DispManualResult(bool masked) {
+    if (masked)
+        DispManualResultMask();
+    else
+        DispManualResult();
+}
+
+void MarkerResults::ShowZeroPosition(const QString& distance, const QString& unit) {
+    panel_->ShowZeroPosition(distance, unit);
+}
+
+void MarkerResults::ShowLayout(const LayoutModel& layout) {
+    MarkerResultPanel& r = *panel_;
+    const std::pair<int, std::vector<QWidget*>> panels[] = {
+        {LpMakPos6, {r.MakPos6}},
+        {LpMakPos2, {r.MakPos2}},
+        {LpTabManualResult, {r.TabManualResult}},
+        {LpZeroPosFrame, {r.ZeroPosFrame}},
+        {LpExecReturn, {r.CmdExecute, r.CmdReturn}},
+        {LpPriorNext, {r.CmdPrior, r.CmdNext}},
+    };
+    for (const auto& [p, widgets] : panels) {
+        const Tri& shown = layout.Panels[static_cast<std::size_t>(p)];
+        if (!shown) continue;
+        for (QWidget* w : widgets) w->setVisible(*shown);
+    }
+    if (!layout.NoTrace && layout.ManualTab) r.TabManualResult->setCurrentIndex(*layout.ManualTab);
+}
+
+void MarkerResults::ShowPriorNext(const PriorNextModel& state) {
+    QPushButton* prior = panel_->CmdPrior;
+    QPushButton* next = panel_->CmdNext;
+    prior->setVisible(state.ButtonsVisible);
+    next->setVisible(state.ButtonsVisible);
+    if (state.CmdNextEnabled) next->setEnabled(*state.CmdNextEnabled);
+    if (state.CmdPriorEnabled) prior->setEnabled(*state.CmdPriorEnabled);
+}
+
+void MarkerResults::SetButtonTabStops() {
+    const MarkerResultPanel& r = *panel_;
+    for (QPushButton* b : {r.CmdExecute, r.CmdReturn, r.CmdNext, r.CmdPrior})
+        b->setFocusPolicy(b->isHidden() ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+void MarkerResults::FillFiberList(view::FiberListControls& list) {
+    list.MakPos2 = panel_->MakPos2;
+    list.MakPos6 = panel_->MakPos6;
 }
 
 }  // namespace mainwindow

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mainwindow/controller_roles.h"
+#include "mainwindow/window_display.h"
 
 class QObject;
 class QWidget;
@@ -15,8 +16,10 @@ class PanelRefreshes;
 // Shows the marker measurement on the marker result panel it builds and
 // drives: the manual results (splice and return loss, loss and total return loss), their
 // masked form while a marker moves, the multi-fibre results with their Max
-// and Min rows, and the marker positions.
-class MarkerResults : public MarkerReadouts {
+// and Min rows, and the marker positions; and the panel's part of the
+// panels' refreshes (its layout, the Prior/Next state, its buttons' tab
+// order, the zero position and the marker frames of the fibre list).
+class MarkerResults : public MarkerReadouts, public MarkerResultShows {
 public:
     MarkerResults(WindowContext& context, PanelRefreshes& panels) : ctx_(context), panels_(panels) {}
 
@@ -29,11 +32,18 @@ public:
     void DispManualResult();
     // The multi-fibre results: the per-distance words follow a change of
     // the distance unit; the file sets' loss panel shows the rows.
-    void DispManualResult100();
+    void DispManualResult100() override;
     // The results with no values while a marker moves (in Horizontal Offset
     // the zero position).
     void DispManualResultMask() override;
     void DispMarkerPosition() override;
+    // The manual results, or their masked form (`masked`).
+    void DispManualResult(bool masked) override;
+    void ShowZeroPosition(const QString& distance, const QString& unit) override;
+    void ShowLayout(const LayoutModel& layout) override;
+    void ShowPriorNext(const PriorNextModel& state) override;
+    void SetButtonTabStops() override;
+    void FillFiberList(view::FiberListControls& list) override;
     // Connects the panel's Execute, Return, Prior and Next buttons; run once
     // by the window's construction.
     void ConnectButtons(MeasurementButtons& buttons);
