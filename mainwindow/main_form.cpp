@@ -66,33 +66,33 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
                    QWidget* parent)
     : QMainWindow(parent),
       parts_(*this, ws, settings, look, std::move(links)),
+      menus_(parts_, *this, *this),
       opening_(parts_, *this, *this, *this),
       saving_(parts_),
       closing_(parts_, *this, *this),
       measEngine_(parts_, *this, *this, *this),
       markerResults_(parts_, *this),
-      viewControls_(parts_, parts_.MenuItems),
+      viewControls_(parts_, menus_.ItemSwitches()),
       eventTable_(parts_, measEngine_, markerResults_),
       measCommands_(parts_, *this, *this, *this),
       modeSwitch_(parts_, *this, *this, *this),
       meas_(measEngine_, markerResults_, viewControls_, measCommands_),
-      menus_(parts_, parts_.MenuItems, *this, *this),
-      windowCommands_(parts_, *this, parts_.MenuItems, *this),
+      windowCommands_(parts_, *this, menus_.ItemSwitches(), *this),
       dialogCommands_(parts_, *this, *this, *this),
       stepCommands_(parts_, meas_, *this, menus_),
       printCommands_(parts_),
       batchCommands_(parts_, menus_, automation_),
       mouse_(parts_, meas_, meas_, *this),
-      labels_(parts_, meas_, dialogCommands_, parts_.MenuItems),
+      labels_(parts_, meas_, dialogCommands_, menus_.ItemSwitches()),
       dialogHost_(parts_, saving_),
       floatingHost_(parts_),
       traceOutput_(parts_, saving_),
       analysis_(parts_, *this),
       picture_(parts_, *this),
-      automation_(parts_, *this, opening_, parts_.MenuItems),
+      automation_(parts_, *this, opening_, menus_.ItemSwitches()),
       dispersionView_(parts_, mouse_, meas_, opening_),
       floating_(parts_),
-      panels_(parts_, menus_, parts_.MenuItems, markerResults_),
+      panels_(parts_, menus_, menus_.ItemSwitches(), markerResults_),
       traces_(parts_, panels_, *this),
       late_(parts_) {
     setObjectName(QStringLiteral("MainForm"));
@@ -120,7 +120,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     BuildControls();
     multiFiber_ = std::make_unique<MultiFiberViewOverTrace>(parts_, *this, *parts_.Parameters->Files100);
     dispersionLayout_ = std::make_unique<DispersionLayoutHostOverWindow>(
-        parts_, *this, parts_.MenuItems,
+        parts_, *this, menus_.ItemSwitches(),
         DispersionLayoutControls{parts_.MarkerMoves->FrmMarker, parts_.MultiFiberHost.Results,
                                  parts_.DispersionHost.FileName, parts_.Parameters->IorLabels()});
     menus_.BuildMenus();
@@ -137,7 +137,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     eventTable_.RegisterMenuRoutines(menus_);
     measCommands_.RegisterMenuRoutines(menus_);
     modeSwitch_.RegisterMenuRoutines(menus_);
-    tabs_ = std::make_unique<TraceTabs>(parts_, *this, parts_.MenuItems, closing_,
+    tabs_ = std::make_unique<TraceTabs>(parts_, *this, menus_.ItemSwitches(), closing_,
                                         TraceTabWidgets{parts_.FrmTab, parts_.SSTabWave});
     tabs_->RegisterMenuRoutines(menus_);
     markerResults_.ConnectButtons(measEngine_);
@@ -232,7 +232,7 @@ void MainForm::Load() {
 
     menus_.SetCaptions();
     const int checked = CheckedSizeItem(windowSize);
-    for (int i = 0; i < 3; ++i) parts_.MenuItems.SetItemChecked(MenuArray::Size, i, i == checked);
+    for (int i = 0; i < 3; ++i) menus_.ItemSwitches().SetItemChecked(MenuArray::Size, i, i == checked);
     LoadMouseIcons();
     tracestore::d_ini_commem();
     expandFix_ = 0;

@@ -131,6 +131,7 @@ public:
     TraceSaving& Saving() { return saving_; }
     TraceClosing& Closing() { return closing_; }
     MenuBar& Menus() { return menus_; }
+    const MenuBar& Menus() const { return menus_; }
     WindowCommands& WindowCmds() { return windowCommands_; }
     DialogCommands& DialogCmds() { return dialogCommands_; }
     AnalysisStepCommands& StepCmds() { return stepCommands_; }
@@ -294,6 +295,9 @@ private:
     WindowParts parts_;
     // The single-instance lock; the default one when not set before Load.
     std::unique_ptr<InstanceLock> instance_;
+    // The menus: their items, tree, captions, states and router; built
+    // before the topics that switch the items.
+    MenuBar menus_;
     // ---- The controllers: the window's work beyond its controls, each with
     // the state only it uses ----
     // Opening, saving and closing the traces of the slots.
@@ -310,9 +314,7 @@ private:
     MeasurementMenuCommands measCommands_;
     MeasurementModeSwitch modeSwitch_;
     MeasurementCommandSet meas_;
-    // The menus: their tree, captions, states and router, and the commands
-    // they run.
-    MenuBar menus_;
+    // The commands the menus run.
     WindowCommands windowCommands_;
     DialogCommands dialogCommands_;
     AnalysisStepCommands stepCommands_;

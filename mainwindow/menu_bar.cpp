@@ -53,8 +53,8 @@ void Apply(const std::array<QAction*, N>& items, const ItemStates<N>& st) {
 
 }  // namespace
 
-MenuBar::MenuBar(WindowContext& ctx, MainMenus& items, MenuPanels& panels, WindowRoutines& window)
-    : ctx_(ctx), items_(items), panels_(panels), window_(window) {}
+MenuBar::MenuBar(WindowContext& ctx, MenuPanels& panels, WindowRoutines& window)
+    : ctx_(ctx), panels_(panels), window_(window) {}
 
 MenuBar::~MenuBar() = default;
 

@@ -12,11 +12,11 @@
 #include "mainwindow/controller_roles.h"
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/menu_table.h"
+#include "mainwindow/main_menus.h"
 #include "view/scale_shift.h"
 
 namespace mainwindow {
 
-struct MainMenus;
 struct WindowContext;
 class WindowRoutines;
 
@@ -46,13 +46,13 @@ public:
     virtual bool ItemChecked(MenuArray array, int index) const = 0;
 };
 
-// Builds the menus into the window's item arrays (which it alone reaches),
+// Builds the menus into the item arrays it owns (which it alone reaches),
 // gives them their texts and states, and runs every click through the
 // routine table. Other topics switch items through MenuItemSwitches and
 // enter their routines through MenuRoutineTable.
 class MenuBar : public MenuState, public MenuRoutineTable, public MenuChecks, public view::ScaleMenuItems {
 public:
-    MenuBar(WindowContext& ctx, MainMenus& items, MenuPanels& panels, WindowRoutines& window);
+    MenuBar(WindowContext& ctx, MenuPanels& panels, WindowRoutines& window);
     ~MenuBar() override;
 
     // Construction of the menus and their connections, and the
@@ -82,6 +82,10 @@ public:
     DiffOutcome MakeAutoDifference();
 
     bool ItemChecked(MenuArray array, int index) const override;
+    // The items as other topics switch them.
+    MenuItemSwitches& ItemSwitches() { return items_; }
+    // The items themselves, for lookups by tests and the pictures.
+    const MainMenus& Items() const { return items_; }
     void SetScaleItemEnabled(int index, bool on) override;
 
     // -1 after an item of File > Batch: the window's activation then puts
@@ -90,7 +94,7 @@ public:
 
 private:
     WindowContext& ctx_;
-    MainMenus& items_;
+    MainMenus items_;
     MenuPanels& panels_;
     WindowRoutines& window_;
     std::map<QString, std::unique_ptr<MenuRoutine>> routines_;

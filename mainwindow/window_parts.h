@@ -1,6 +1,6 @@
 // What the main window is made of beyond the context every topic shares
-// (window_context.h): the panels, the trace tabs and the menus' items, as
-// the window builds them. Nothing here reaches back to the window.
+// (window_context.h): the panels and the trace tabs, as the window builds
+// them. Nothing here reaches back to the window.
 #pragma once
 
 #include <array>
@@ -39,8 +39,6 @@ struct WindowParts : WindowContext {
     // (the subsystems' links build them).
     MultiFiberHosts MultiFiberHost;
     DispersionHosts DispersionHost;
-
-    MainMenus MenuItems;
 };
 
 }  // namespace mainwindow
