@@ -29,8 +29,8 @@ protected:
             ran = true;
             user(*o);
         });
-        ASSERT_TRUE(form->Parts().MenuItems.MenuTopItem[6]->isEnabled());
-        form->Parts().MenuItems.MenuTopItem[6]->trigger();
+        ASSERT_TRUE(form->Menus().Items().MenuTopItem[6]->isEnabled());
+        form->Menus().Items().MenuTopItem[6]->trigger();
         EXPECT_TRUE(ran);
     }
 };

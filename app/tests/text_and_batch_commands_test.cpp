@@ -72,8 +72,8 @@ TEST_F(TextAndBatchTest, SaveAsTextWritesTheEventsTheWindowShows) {
 TEST_F(TextAndBatchTest, CopyEventTableGivesSixCellsAPerLineOfTheTable) {
     OpenSample();
     QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(form->Parts().MenuItems.MenuCopyItem[1]->isEnabled());
-    form->Parts().MenuItems.MenuCopyItem[1]->trigger();
+    ASSERT_TRUE(form->Menus().Items().MenuCopyItem[1]->isEnabled());
+    form->Menus().Items().MenuCopyItem[1]->trigger();
     const platform::FlexGrid& table = *form->Parts().Trace->Grids->EventTbl;
     QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.takeLast(), QString());

@@ -223,8 +223,8 @@ TEST_F(AutomationBusTest, AnotherClientIsRefusedAndTheOwnersSequenceCompletes) {
             << method;
     QDBusConnection::disconnectFromBus(QStringLiteral("intruder"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(form().Parts().MenuItems.MenuSpecial->title(), QStringLiteral("Client"));
-    EXPECT_TRUE(form().Parts().MenuItems.MenuSpecial->menuAction()->isVisible());
+    EXPECT_EQ(form().Menus().Items().MenuSpecial->title(), QStringLiteral("Client"));
+    EXPECT_TRUE(form().Menus().Items().MenuSpecial->menuAction()->isVisible());
     EXPECT_FALSE(program.parts->Automation->Class().MenusHeld());
     EXPECT_EQ(program.ws->MeasState[2].Loaded, loaded);
     EXPECT_FALSE(form().isEnabled());  // the owner's sequence holds the window
@@ -245,33 +245,32 @@ TEST_F(AutomationBusTest, SpecialMenuClicksReachTheClient) {
     for (short n : {short(10), short(-1)}) {
         EXPECT_EQ(Result(QStringLiteral("AddSpecialSubMenu"), {QStringLiteral("x"), Int16(n)}), 1) << n;
     }
-    for (QAction* a : form().Parts().MenuItems.MenuSpecialSub) EXPECT_NE(a->text(), QStringLiteral("x"));
+    for (QAction* a : form().Menus().Items().MenuSpecialSub) EXPECT_NE(a->text(), QStringLiteral("x"));
     EXPECT_EQ(Result(QStringLiteral("AddSpecialSubMenu"), {QStringLiteral("Third"), Int16(3)}), 0);
-    EXPECT_EQ(form().Parts().MenuItems.MenuSpecial->title(), QStringLiteral("Client"));
-    EXPECT_TRUE(form().Parts().MenuItems.MenuSpecial->menuAction()->isVisible());
-    EXPECT_EQ(form().Parts().MenuItems.MenuSpecialSub[3]->text(), QStringLiteral("Third"));
-    form().Parts().MenuItems.MenuSpecialSub[3]->trigger();
+    EXPECT_EQ(form().Menus().Items().MenuSpecial->title(), QStringLiteral("Client"));
+    EXPECT_TRUE(form().Menus().Items().MenuSpecial->menuAction()->isVisible());
+    EXPECT_EQ(form().Menus().Items().MenuSpecialSub[3]->text(), QStringLiteral("Third"));
+    form().Menus().Items().MenuSpecialSub[3]->trigger();
     EXPECT_TRUE(WaitFor([this] { return !log.Clicks.isEmpty(); }));
     EXPECT_EQ(log.Clicks, QList<short>{3});
     EXPECT_EQ(Result(QStringLiteral("DeleteSpecialMenu")), 0);
-    EXPECT_FALSE(form().Parts().MenuItems.MenuSpecial->menuAction()->isVisible());
+    EXPECT_FALSE(form().Menus().Items().MenuSpecial->menuAction()->isVisible());
 }
 
 TEST_F(AutomationBusTest, HeldMenusStayDisabledUntilEnabledAgain) {
-    form().Parts().MenuItems.MenuTopItem[3]->setEnabled(false);
+    form().Menus().Items().MenuTopItem[3]->setEnabled(false);
     EXPECT_EQ(Result(QStringLiteral("DisableMenu")), 0);
     EXPECT_EQ(Result(QStringLiteral("DisableMenu")), 0);
     form().SetMenuState();
-    for (QAction* a : form().Parts().MenuItems.MenuTopItem)
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    for (QAction* a : form().Menus().Items().MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_EQ(Result(QStringLiteral("EnabledMenu")), 0);
     EXPECT_FALSE(program.parts->Automation->Class().MenusHeld());
     // What comes back is the states the menu state computed meanwhile.
     std::array<bool, 10> restored{};
-    for (int i = 0; i < 10; ++i) restored[i] = form().Parts().MenuItems.MenuTopItem[i]->isEnabled();
+    for (int i = 0; i < 10; ++i) restored[i] = form().Menus().Items().MenuTopItem[i]->isEnabled();
     form().SetMenuState();
     std::array<bool, 10> after{};
-    for (int i = 0; i < 10; ++i) after[i] = form().Parts().MenuItems.MenuTopItem[i]->isEnabled();
+    for (int i = 0; i < 10; ++i) after[i] = form().Menus().Items().MenuTopItem[i]->isEnabled();
     EXPECT_EQ(restored, after);
     EXPECT_TRUE(restored[3]);
 }
@@ -334,7 +333,7 @@ TEST_F(AutomationBusTest, AReleaseDuringTheReportWizardAsksOnlyAfterItCloses) {
 TEST_F(AutomationBusTest, CallsWhileTheReportWizardIsOpenAnswerThreeAndChangeNothing) {
     auto& wizard = dynamic_cast<reportrun::ReportRunWizard&>(*program.parts->Report);
     report::ReportState& st = wizard.State;
-    const QString title = form().Parts().MenuItems.MenuSpecial->title();
+    const QString title = form().Menus().Items().MenuSpecial->title();
     const QString siteA = st.ReportSiteSetting(1).SiteAsName;
     ASSERT_NE(siteA, QStringLiteral("East"));
     // What the open wizard holds.
@@ -351,9 +350,9 @@ TEST_F(AutomationBusTest, CallsWhileTheReportWizardIsOpenAnswerThreeAndChangeNot
     };
     auto unchanged = [&] {
         EXPECT_EQ(st.ReportSiteSetting(1).SiteAsName, siteA);
-        EXPECT_EQ(form().Parts().MenuItems.MenuSpecial->title(), title);
-        EXPECT_FALSE(form().Parts().MenuItems.MenuSpecial->menuAction()->isVisible());
-        EXPECT_NE(form().Parts().MenuItems.MenuSpecialSub[3]->text(), QStringLiteral("Third"));
+        EXPECT_EQ(form().Menus().Items().MenuSpecial->title(), title);
+        EXPECT_FALSE(form().Menus().Items().MenuSpecial->menuAction()->isVisible());
+        EXPECT_NE(form().Menus().Items().MenuSpecialSub[3]->text(), QStringLiteral("Third"));
         EXPECT_FALSE(program.parts->Automation->Class().MenusHeld());
     };
     bool asked = false;
@@ -402,17 +401,17 @@ TEST_F(AutomationBusTest, TextsOver256CharactersAreInvalidArgs) {
         EXPECT_EQ(Call(QString::fromLatin1(method), args).errorName(),
                   QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"))
             << method;
-    EXPECT_FALSE(form().Parts().MenuItems.MenuSpecial->menuAction()->isVisible());
-    EXPECT_NE(form().Parts().MenuItems.MenuSpecialSub[3]->text(), over);
+    EXPECT_FALSE(form().Menus().Items().MenuSpecial->menuAction()->isVisible());
+    EXPECT_NE(form().Menus().Items().MenuSpecialSub[3]->text(), over);
     EXPECT_EQ(Result(QStringLiteral("BothEndMeasureStart")), 0);
     EXPECT_NE(dynamic_cast<reportrun::ReportRunWizard&>(*program.parts->Report).State.ReportSiteSetting(2).SiteAsName,
               over);
     EXPECT_EQ(Result(QStringLiteral("BothEndMeasureEnd")), 0);
 
     EXPECT_EQ(Result(QStringLiteral("AddSpecialMainMenu"), {longest}), 0);
-    EXPECT_EQ(form().Parts().MenuItems.MenuSpecial->title(), longest);
+    EXPECT_EQ(form().Menus().Items().MenuSpecial->title(), longest);
     EXPECT_EQ(Result(QStringLiteral("AddSpecialSubMenu"), {longest, Int16(3)}), 0);
-    EXPECT_EQ(form().Parts().MenuItems.MenuSpecialSub[3]->text(), longest);
+    EXPECT_EQ(form().Menus().Items().MenuSpecialSub[3]->text(), longest);
 }
 
 TEST_F(AutomationBusTest, SequenceWritesAnSvgAndHoldsTheWindowUntilItsEnd) {
@@ -520,10 +519,10 @@ TEST_F(AutomationBusTest, AClientThatExitsBeforeItsAnswerDoesNotHoldTheObject) {
     ASSERT_EQ(gone.exitCode(), 0) << gone.readAllStandardError().toStdString();
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 1; }));
     EXPECT_EQ(script.Shown()[0].Text, platform::LoadResString(program.ws->LangOffset + 8006));
-    EXPECT_EQ(form().Parts().MenuItems.MenuSpecial->title(), QStringLiteral("Gone"));
+    EXPECT_EQ(form().Menus().Items().MenuSpecial->title(), QStringLiteral("Gone"));
 
     EXPECT_EQ(Result(QStringLiteral("AddSpecialMainMenu"), {QStringLiteral("Client")}), 0);
-    EXPECT_EQ(form().Parts().MenuItems.MenuSpecial->title(), QStringLiteral("Client"));
+    EXPECT_EQ(form().Menus().Items().MenuSpecial->title(), QStringLiteral("Client"));
     EXPECT_EQ(Result(QStringLiteral("DisableMenu")), 0);
     EXPECT_TRUE(program.parts->Automation->Class().MenusHeld());
 }

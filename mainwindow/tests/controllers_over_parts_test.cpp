@@ -186,12 +186,12 @@ protected:
     }
 
     mainwindow::WindowContext ctx{window, ws, settings, look, mainwindow::MainLinks()};
-    mainwindow::MainMenus items;
     testing_mainwindow::RecordingMenuPanels panels{log.Calls};
     testing_mainwindow::RecordingStepRefreshes stepRefreshes{log.Calls};
     testing_mainwindow::RecordingDialogFollowUps followUps{log.Calls};
-    mainwindow::MenuBar bar{ctx, items, panels, display};
-    mainwindow::WindowCommands windowCommands{ctx, display, items, display};
+    mainwindow::MenuBar bar{ctx, panels, display};
+    const mainwindow::MainMenus& items = bar.Items();
+    mainwindow::WindowCommands windowCommands{ctx, display, bar.ItemSwitches(), display};
     mainwindow::DialogCommands dialogs{ctx, display, display, followUps};
     mainwindow::AnalysisStepCommands steps{ctx, meas, stepRefreshes, bar};
 };

@@ -79,12 +79,12 @@ protected:
             out += QLatin1Char('|');
         };
         const MainForm& f = *form;
-        items(f.Parts().MenuItems.MenuTopItem), items(f.Parts().MenuItems.MenuFileItem),
-            items(f.Parts().MenuItems.MenuFileGraphItem), items(f.Parts().MenuItems.MenuFileBachItem);
-        items(f.Parts().MenuItems.MenuCopyItem), items(f.Parts().MenuItems.MenuExecItem),
-            items(f.Parts().MenuItems.MenuMeasItem), items(f.Parts().MenuItems.MenuParaItem);
-        items(f.Parts().MenuItems.MenuScaleItem), items(f.Parts().MenuItems.MenuWinItem),
-            items(f.Parts().MenuItems.MenuPopupItem), items(f.Parts().MenuItems.MenuWavePopupItem);
+        items(f.Menus().Items().MenuTopItem), items(f.Menus().Items().MenuFileItem),
+            items(f.Menus().Items().MenuFileGraphItem), items(f.Menus().Items().MenuFileBachItem);
+        items(f.Menus().Items().MenuCopyItem), items(f.Menus().Items().MenuExecItem),
+            items(f.Menus().Items().MenuMeasItem), items(f.Menus().Items().MenuParaItem);
+        items(f.Menus().Items().MenuScaleItem), items(f.Menus().Items().MenuWinItem),
+            items(f.Menus().Items().MenuPopupItem), items(f.Menus().Items().MenuWavePopupItem);
         for (const QWidget* w : f.findChildren<QWidget*>()) out += w->isHidden() ? QLatin1Char('h') : QLatin1Char('s');
         return out + QString::number(f.HelpContextID());
     }
@@ -102,11 +102,11 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
               QStringLiteral("QL518300C") +
                   (cur.FixedEvents ? QStringLiteral(" - [Event Table] [Fixed]") : QStringLiteral(" - [Event Table]")));
     EXPECT_EQ(f.HelpContextID(), 1);
-    EXPECT_TRUE(f.Parts().MenuItems.MenuTopItem[5]->isEnabled());
-    EXPECT_TRUE(f.Parts().MenuItems.MenuTopItem[7]->isEnabled());
-    EXPECT_TRUE(f.Parts().MenuItems.MenuMeasItem[3]->isChecked());
-    EXPECT_FALSE(f.Parts().MenuItems.MenuMeasItem[5]->isChecked());
-    EXPECT_FALSE(f.Parts().MenuItems.MenuWinItem[1]->isEnabled());  // one trace: no difference
+    EXPECT_TRUE(f.Menus().Items().MenuTopItem[5]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuTopItem[7]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuMeasItem[3]->isChecked());
+    EXPECT_FALSE(f.Menus().Items().MenuMeasItem[5]->isChecked());
+    EXPECT_FALSE(f.Menus().Items().MenuWinItem[1]->isEnabled());  // one trace: no difference
     EXPECT_FALSE(f.Parts().Parameters->TitleLabel->isHidden());
     EXPECT_FALSE(f.Parts().Parameters->FrmParameter->isHidden());
     EXPECT_FALSE(f.Parts().FrmTab->isHidden());
@@ -164,9 +164,9 @@ TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
     EXPECT_EQ(ws.SelState.DiffWaveNo1, 0);
     EXPECT_EQ(ws.SelState.DiffWaveNo2, 2);
     EXPECT_EQ(links->DiffWaveRedraw, 1);
-    EXPECT_TRUE(f.Parts().MenuItems.MenuWinItem[1]->isEnabled());
-    EXPECT_TRUE(f.Parts().MenuItems.MenuCopyItem[4]->isEnabled());
-    EXPECT_TRUE(f.Parts().MenuItems.MenuMeasItem[23]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuWinItem[1]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuCopyItem[4]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuMeasItem[23]->isEnabled());
 
     // The difference's sampling table is its own single segment.
     const model::TraceRecord& d = ws.DiffWaveRec();
@@ -225,8 +225,8 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
     const auto held = std::make_unique<model::TraceRecord>(ws.DiffWaveRec());
     f.SetMenuState();
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(f.Parts().MenuItems.MenuWinItem[1]->isEnabled());
-    EXPECT_FALSE(f.Parts().MenuItems.MenuCopyItem[4]->isEnabled());
+    EXPECT_FALSE(f.Menus().Items().MenuWinItem[1]->isEnabled());
+    EXPECT_FALSE(f.Menus().Items().MenuCopyItem[4]->isEnabled());
     EXPECT_EQ(links->DiffWaveRedraw, 0);
     EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
     EXPECT_EQ(std::memcmp(held.get(), &ws.DiffWaveRec(), sizeof(model::TraceRecord)), 0);
@@ -240,8 +240,8 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
     result = 0;
     f.SetMenuState();
     EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(f.Parts().MenuItems.MenuWinItem[1]->isEnabled());
-    EXPECT_FALSE(f.Parts().MenuItems.MenuCopyItem[4]->isEnabled());
+    EXPECT_FALSE(f.Menus().Items().MenuWinItem[1]->isEnabled());
+    EXPECT_FALSE(f.Menus().Items().MenuCopyItem[4]->isEnabled());
     EXPECT_EQ(links->DiffWaveRedraw, 0);
 }
 
@@ -258,13 +258,13 @@ TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {
     auto hold = std::make_shared<Hold>();
     f.Parts().Links.AutomationMenus = hold;
     f.SetScreenLayout();
-    for (QAction* a : f.Parts().MenuItems.MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    for (QAction* a : f.Menus().Items().MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     // What the client brings back is the state of this refresh.
     EXPECT_TRUE(hold->Kept[0]);
     EXPECT_TRUE(hold->Kept[5]);
     hold->Held = false;
     f.SetMenuState();
-    EXPECT_TRUE(f.Parts().MenuItems.MenuTopItem[5]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuTopItem[5]->isEnabled());
 }
 
 TEST_F(DisplayStateTest, TabLooksAndColours) {
@@ -326,13 +326,12 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
         EXPECT_EQ(f.Parts().SSTabWave[i]->isEnabled(), i < 5) << i;
         EXPECT_EQ(f.Parts().State.TabState(i), i == 4 ? 0 : i < 5 ? 1 : 3) << i;
     }
-    for (QAction* a : {f.Parts().MenuItems.MenuFileItem[1], f.Parts().MenuItems.MenuFileItem[6],
-                       f.Parts().MenuItems.MenuFileItem[11], f.Parts().MenuItems.MenuMeasItem[10],
-                       f.Parts().MenuItems.MenuMeasItem[23], f.Parts().MenuItems.MenuParaItem[5],
-                       f.Parts().MenuItems.MenuParaItem[6], f.Parts().MenuItems.MenuMeasItem[26],
-                       f.Parts().MenuItems.MenuWinItem[3]})
+    for (QAction* a :
+         {f.Menus().Items().MenuFileItem[1], f.Menus().Items().MenuFileItem[6], f.Menus().Items().MenuFileItem[11],
+          f.Menus().Items().MenuMeasItem[10], f.Menus().Items().MenuMeasItem[23], f.Menus().Items().MenuParaItem[5],
+          f.Menus().Items().MenuParaItem[6], f.Menus().Items().MenuMeasItem[26], f.Menus().Items().MenuWinItem[3]})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(f.Parts().MenuItems.MenuParaItem[1]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuParaItem[1]->isEnabled());
     EXPECT_FALSE(f.Parts().Trace->ScaleShift->ScaleTitleLabel[5]->isHidden());
     EXPECT_TRUE(f.Parts().Trace->ScaleShift->ScaleTitleLabel[4]->isHidden());  // the short SCALE & SHIFT frame
 }

@@ -120,7 +120,7 @@ bool WaitFor(P pred) {
 TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
     MainForm& f = Start();
     EXPECT_EQ(ws.LangOffset, 20000);
-    EXPECT_EQ(f.Parts().MenuItems.MenuTopItem[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(f.Menus().Items().MenuTopItem[0]->text(), QStringLiteral("&File"));
     const struct {
         const char* Caption;
         const char* Shortcut;
@@ -141,7 +141,7 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
                 {"E&xit", ""}};
     for (int i = 0; i < 15; ++i) {
         QAction* a = f.findChild<QAction*>(QStringLiteral("MenuFileItem(%1)").arg(i));
-        ASSERT_EQ(a, f.Parts().MenuItems.MenuFileItem[i]) << i;
+        ASSERT_EQ(a, f.Menus().Items().MenuFileItem[i]) << i;
         if (QLatin1String(file[i].Caption) == QLatin1String("-")) {
             EXPECT_TRUE(a->isSeparator()) << i;
         } else {
@@ -150,15 +150,15 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
         }
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(file[i].Shortcut))) << i;
     }
-    EXPECT_EQ(f.Parts().MenuItems.MenuFileItem[3]->menu(), f.Parts().MenuItems.MenuFileGraph);
-    EXPECT_EQ(f.Parts().MenuItems.MenuFileItem[11]->menu(), f.Parts().MenuItems.MenuFileBach);
+    EXPECT_EQ(f.Menus().Items().MenuFileItem[3]->menu(), f.Menus().Items().MenuFileGraph);
+    EXPECT_EQ(f.Menus().Items().MenuFileItem[11]->menu(), f.Menus().Items().MenuFileBach);
     // The Graphic Output items carry dots that the Copy menu's twins do not.
-    EXPECT_EQ(f.Parts().MenuItems.MenuFileGraphItem[0]->text(), QStringLiteral("&This Window..."));
-    EXPECT_EQ(f.Parts().MenuItems.MenuCopyItem[0]->text(), QStringLiteral("&This Window"));
-    EXPECT_EQ(f.Parts().MenuItems.MenuFileGraphItem[2]->text(), QStringLiteral("&Waveform only..."));
+    EXPECT_EQ(f.Menus().Items().MenuFileGraphItem[0]->text(), QStringLiteral("&This Window..."));
+    EXPECT_EQ(f.Menus().Items().MenuCopyItem[0]->text(), QStringLiteral("&This Window"));
+    EXPECT_EQ(f.Menus().Items().MenuFileGraphItem[2]->text(), QStringLiteral("&Waveform only..."));
     EXPECT_EQ(Control(f, "LblCDGraphCaptionH")->text(), QStringLiteral("Wavelength[nm]"));
-    EXPECT_EQ(f.Parts().MenuItems.MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
-    EXPECT_EQ(f.Parts().MenuItems.MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
+    EXPECT_EQ(f.Menus().Items().MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
+    EXPECT_EQ(f.Menus().Items().MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
     EXPECT_EQ(f.Parts().Trace->ScaleShift->FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
     EXPECT_EQ(f.Parts().MarkerResults->TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
 }
@@ -179,16 +179,16 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     f.Initialize();
     EXPECT_EQ(ws2.LangOffset, 10000);
     EXPECT_EQ(f.Parts().Flags.MidDot[0], QChar(0xFF65));
-    EXPECT_EQ(f.Parts().MenuItems.MenuTopItem[0]->text(), LoadResString(10000 + 1001));
-    EXPECT_EQ(f.Parts().MenuItems.MenuFileItem[0]->text(), LoadResString(10000 + 1002));
-    EXPECT_EQ(f.Parts().MenuItems.MenuFileItem[14]->text(), LoadResString(10000 + 1019));
-    EXPECT_EQ(f.Parts().MenuItems.MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
+    EXPECT_EQ(f.Menus().Items().MenuTopItem[0]->text(), LoadResString(10000 + 1001));
+    EXPECT_EQ(f.Menus().Items().MenuFileItem[0]->text(), LoadResString(10000 + 1002));
+    EXPECT_EQ(f.Menus().Items().MenuFileItem[14]->text(), LoadResString(10000 + 1019));
+    EXPECT_EQ(f.Menus().Items().MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
     EXPECT_EQ(f.Parts().Trace->NowPosLabel->text(), LoadResString(10000 + 4325));
     EXPECT_EQ(f.Parts().MarkerResults->TabManualResult->tabText(0), LoadResString(10000 + 4444));
     EXPECT_EQ(f.Parts().MarkerResults->CmdExecute->text(), LoadResString(10000 + 4423));
-    EXPECT_NE(f.Parts().MenuItems.MenuFileItem[0]->text(), LoadResString(20000 + 1002));
+    EXPECT_NE(f.Menus().Items().MenuFileItem[0]->text(), LoadResString(20000 + 1002));
     // The shortcut keys stay in both languages.
-    EXPECT_EQ(f.Parts().MenuItems.MenuFileItem[0]->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(f.Menus().Items().MenuFileItem[0]->shortcut(), QKeySequence(Qt::Key_F3));
     // SS, SE and SR titles start one pixel further left; their right edges
     // stay. (Where a label before them widens to its Japanese text, the rest
     // of the line moves right as a whole.)
@@ -300,15 +300,15 @@ TEST_F(MainFormTest, LoadRepairsOptionsAndChecksTheStoredSize) {
     EXPECT_EQ(st.IniData.AdjustWidth, 8);
     EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->TextMatrix(0, 6), QStringLiteral("T.Loss(dB)"));
     EXPECT_EQ(f.Parts().Trace->Grids->EventZoom->TextMatrix(0, 4), QStringLiteral("T.Loss(dB)"));
-    EXPECT_FALSE(f.Parts().MenuItems.MenuSizeItem[0]->isChecked());
-    EXPECT_TRUE(f.Parts().MenuItems.MenuSizeItem[1]->isChecked());
-    EXPECT_FALSE(f.Parts().MenuItems.MenuSizeItem[2]->isChecked());
+    EXPECT_FALSE(f.Menus().Items().MenuSizeItem[0]->isChecked());
+    EXPECT_TRUE(f.Menus().Items().MenuSizeItem[1]->isChecked());
+    EXPECT_FALSE(f.Menus().Items().MenuSizeItem[2]->isChecked());
     EXPECT_DOUBLE_EQ(look.SizeFactorX, 1.25);
 }
 
 TEST_F(MainFormTest, UnknownStoredSizeChecksNoItem) {
     MainForm& f = Start("WindowSize=5\nTLossName=X\nAdjustWidth=99\n");
-    for (QAction* a : f.Parts().MenuItems.MenuSizeItem) EXPECT_FALSE(a->isChecked());
+    for (QAction* a : f.Menus().Items().MenuSizeItem) EXPECT_FALSE(a->isChecked());
     EXPECT_EQ(model::ByteToStr(st.IniData.TLossName), QStringLiteral("X"));
     EXPECT_EQ(st.IniData.AdjustWidth, 99);
 }
@@ -394,8 +394,8 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_TRUE(f.Parts().AutoResults->AutoResult->isHidden());
     EXPECT_TRUE(f.Parts().Trace->NowPos->isHidden());
     EXPECT_FALSE(f.Parts().Parameters->FrmParameter->isHidden());
-    EXPECT_FALSE(f.Parts().MenuItems.MenuTopItem[2]->isEnabled());
-    EXPECT_TRUE(f.Parts().MenuItems.MenuFileItem[0]->isEnabled());
+    EXPECT_FALSE(f.Menus().Items().MenuTopItem[2]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuFileItem[0]->isEnabled());
     EXPECT_EQ(f.HelpContextID(), 1);
     EXPECT_EQ(f.Parts().Trace->View.Wave.Image.pixelColor(0, 0), QColor(Qt::black));         // a grid dot
     EXPECT_EQ(f.Parts().Trace->View.Wave.Image.pixelColor(5, 5), QColor(0xC0, 0xC0, 0xC0));  // the background
@@ -543,7 +543,7 @@ TEST_F(MainFormTest, AboutShowsOkAndTheAboutTopic) {
         box->CmdOK->click();
         EXPECT_FALSE(box->isVisible());
     });
-    f.Parts().MenuItems.MenuHelpItem[1]->trigger();
+    f.Menus().Items().MenuHelpItem[1]->trigger();
     EXPECT_TRUE(checked);
     // Closed, the box goes with the deletions deferred to the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -558,7 +558,7 @@ TEST_F(MainFormTest, NoToQuitKeepsTheWindowAndWritesNothing) {
     platform::MsgBoxScript script;
     script.Answer(platform::MsgNo).Answer(platform::MsgNo);
     EXPECT_FALSE(f.close());
-    f.Parts().MenuItems.MenuFileItem[14]->trigger();  // File > Exit asks the same question
+    f.Menus().Items().MenuFileItem[14]->trigger();  // File > Exit asks the same question
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(script.Shown().size(), 2u);
     EXPECT_EQ(script.Shown()[0].Text, QStringLiteral("Quit?"));
@@ -656,10 +656,10 @@ TEST_F(MainFormTest, MinimiseHidesTheOpenFloatingWindowsAndRestoreBringsThemBack
 TEST_F(MainFormTest, ScreenSizeItemStoresTheSizeForTheNextStart) {
     MainForm& f = Start();
     platform::MsgBoxScript script;
-    f.Parts().MenuItems.MenuSizeItem[0]->trigger();
+    f.Menus().Items().MenuSizeItem[0]->trigger();
     EXPECT_EQ(st.IniData.WindowSize, 2);
-    EXPECT_TRUE(f.Parts().MenuItems.MenuSizeItem[0]->isChecked());
-    EXPECT_FALSE(f.Parts().MenuItems.MenuSizeItem[2]->isChecked());
+    EXPECT_TRUE(f.Menus().Items().MenuSizeItem[0]->isChecked());
+    EXPECT_FALSE(f.Menus().Items().MenuSizeItem[2]->isChecked());
     EXPECT_DOUBLE_EQ(look.SizeFactorX, 1.0);  // the window keeps its size until then
     ASSERT_EQ(script.Shown().size(), 1u);
     EXPECT_EQ(script.Shown()[0].Text,
@@ -679,19 +679,19 @@ TEST_F(MainFormTest, ASizeThatDoesNotFitTheScreenGivesWayAndIsRefused) {
     EXPECT_EQ(st.IniData.WindowSize, 2);
     const auto checked = [&] {
         QList<bool> items;
-        for (QAction* a : f.Parts().MenuItems.MenuSizeItem) items << a->isChecked();
+        for (QAction* a : f.Menus().Items().MenuSizeItem) items << a->isChecked();
         return items;
     };
     EXPECT_EQ(checked(), (QList<bool>{false, true, false}));
 
     platform::MsgBoxScript script;
-    f.Parts().MenuItems.MenuSizeItem[0]->trigger();  // Large
+    f.Menus().Items().MenuSizeItem[0]->trigger();  // Large
     EXPECT_EQ(st.IniData.WindowSize, 2);
     EXPECT_EQ(checked(), (QList<bool>{false, true, false}));
     ASSERT_EQ(script.Shown().size(), 1u);
     EXPECT_EQ(script.Shown()[0].Text, QStringLiteral("\"Large\" does not fit this screen: its windows need 1216 x 794 "
                                                      "pixels, the screen has 1366 x 768. The size stays as it is."));
-    f.Parts().MenuItems.MenuSizeItem[2]->trigger();  // Small fits
+    f.Menus().Items().MenuSizeItem[2]->trigger();  // Small fits
     EXPECT_EQ(st.IniData.WindowSize, 0);
     EXPECT_EQ(checked(), (QList<bool>{false, false, true}));
     EXPECT_EQ(script.Shown().size(), 2u);

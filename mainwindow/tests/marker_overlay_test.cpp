@@ -113,10 +113,10 @@ TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
         EXPECT_EQ(!form->Parts().Trace->ScaleShift->HSpin->isHidden(), c.hout) << c.name;
         EXPECT_EQ(form->Parts().Trace->ScaleShift->CmdVin->isEnabled(), c.vin) << c.name;
         EXPECT_EQ(form->Parts().Trace->ScaleShift->CmdVout->isEnabled(), c.vout) << c.name;
-        EXPECT_EQ(form->Parts().MenuItems.MenuScaleItem[0]->isEnabled(), c.hin) << c.name;
-        EXPECT_EQ(form->Parts().MenuItems.MenuScaleItem[1]->isEnabled(), c.hout) << c.name;
-        EXPECT_EQ(form->Parts().MenuItems.MenuScaleItem[3]->isEnabled(), c.vin) << c.name;
-        EXPECT_EQ(form->Parts().MenuItems.MenuScaleItem[4]->isEnabled(), c.vout) << c.name;
+        EXPECT_EQ(form->Menus().Items().MenuScaleItem[0]->isEnabled(), c.hin) << c.name;
+        EXPECT_EQ(form->Menus().Items().MenuScaleItem[1]->isEnabled(), c.hout) << c.name;
+        EXPECT_EQ(form->Menus().Items().MenuScaleItem[3]->isEnabled(), c.vin) << c.name;
+        EXPECT_EQ(form->Menus().Items().MenuScaleItem[4]->isEnabled(), c.vout) << c.name;
         EXPECT_FALSE(form->Parts().Trace->ScaleShift->VSpinA->isHidden()) << c.name;
     }
 
@@ -124,7 +124,7 @@ TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
     view::FullView(ws, form->Parts().Trace->View.Scales);
     form->Parts().Trace->SetScaleButtonState();
     EXPECT_FALSE(form->Parts().Trace->ScaleShift->CmdFullView->isEnabled());
-    EXPECT_FALSE(form->Parts().MenuItems.MenuScaleItem[6]->isEnabled());
+    EXPECT_FALSE(form->Menus().Items().MenuScaleItem[6]->isEnabled());
     view::HZoom(ws, form->Parts().Trace->View, +1);
     EXPECT_TRUE(form->Parts().Trace->ScaleShift->CmdFullView->isEnabled()) << "the zoom's redraw refreshes the buttons";
 }

@@ -320,7 +320,7 @@ TEST_F(MeasurementTest, EventTableRightClickAndEnter) {
     form->ViewButtons().EventTbl_MouseUp(Qt::RightButton);
     EXPECT_EQ(Cur().CurEvent, before) << "a right click keeps the current event";
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0], form->Parts().MenuItems.MenuPopup);
+    EXPECT_EQ(popups[0], form->Menus().Items().MenuPopup);
 
     form->EventTable().EventTbl_KeyPress(13);
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "Enter selects the row";

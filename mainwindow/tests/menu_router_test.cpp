@@ -170,15 +170,15 @@ TEST_F(RouterTest, EveryMenuItemHasItsTextShortcutAndRoutine) {
     }
     // Graphic Output's items carry "..." after the shared texts; the window
     // item saves the whole window as a picture file.
-    EXPECT_EQ(form->Parts().MenuItems.MenuFileGraphItem[0]->text(), Text(1012) + QStringLiteral("..."));
+    EXPECT_EQ(form->Menus().Items().MenuFileGraphItem[0]->text(), Text(1012) + QStringLiteral("..."));
     ran.clear();
-    form->Parts().MenuItems.MenuFileGraphItem[0]->setEnabled(true);
-    Trigger(form->Parts().MenuItems.MenuFileGraphItem[0]);
+    form->Menus().Items().MenuFileGraphItem[0]->setEnabled(true);
+    Trigger(form->Menus().Items().MenuFileGraphItem[0]);
     EXPECT_EQ(ran, QStringList{QStringLiteral("ClipWindow(MainForm,1)")});
     // The Option menu acts itself.
     ran.clear();
-    form->Parts().MenuItems.MenuTopItem[6]->setEnabled(true);
-    Trigger(form->Parts().MenuItems.MenuTopItem[6]);
+    form->Menus().Items().MenuTopItem[6]->setEnabled(true);
+    Trigger(form->Menus().Items().MenuTopItem[6]);
     EXPECT_EQ(ran, QStringList{QStringLiteral("OptionDlg")});
 }
 
@@ -186,7 +186,7 @@ TEST_F(RouterTest, EveryMenuItemHasItsTextShortcutAndRoutine) {
 // menu state set it (the commands test it to tell their own state).
 TEST_F(RouterTest, ClickLeavesTheCheckMarkToTheMenuState) {
     SpyOnRoutines();
-    QAction* a = form->Parts().MenuItems.MenuMeasItem[6];
+    QAction* a = form->Menus().Items().MenuMeasItem[6];
     a->setCheckable(true);
     for (bool checked : {false, true}) {
         a->setChecked(checked);
@@ -208,9 +208,9 @@ TEST_F(RouterTest, FileItemsInTheMultiFiberMode) {
         return ran;
     };
     ws.SelState.DispMode[0] = model::ModeMultiFiber;
-    EXPECT_EQ(run(form->Parts().MenuItems.MenuFileItem[0]), QStringList{QStringLiteral("Menu_Open")});
-    EXPECT_EQ(run(form->Parts().MenuItems.MenuFileItem[1]), QStringList{QStringLiteral("Menu_Save")});
-    EXPECT_EQ(run(form->Parts().MenuItems.MenuFileItem[2]), QStringList{QStringLiteral("Menu_Saveas")});
+    EXPECT_EQ(run(form->Menus().Items().MenuFileItem[0]), QStringList{QStringLiteral("Menu_Open")});
+    EXPECT_EQ(run(form->Menus().Items().MenuFileItem[1]), QStringList{QStringLiteral("Menu_Save")});
+    EXPECT_EQ(run(form->Menus().Items().MenuFileItem[2]), QStringList{QStringLiteral("Menu_Saveas")});
     links->Calls.clear();
     form->Opening().Menu_Open();
     form->Saving().Menu_Saveas();
@@ -232,8 +232,8 @@ protected:
         const view::TraceViewBindings bindings{ws,        st.IniData, look,      st.CursorMode, ctx->State.MouseBusy(),
                                                eventSort, noDiffWave, scaleMenu, *window};
         ctx->Trace = new view::TraceView(bindings, new QWidget(window.get()), window.get());
-        bar = std::make_unique<mainwindow::MenuBar>(*ctx, items, panels, display);
-        windowCommands = std::make_unique<mainwindow::WindowCommands>(*ctx, display, items, display);
+        bar = std::make_unique<mainwindow::MenuBar>(*ctx, panels, display);
+        windowCommands = std::make_unique<mainwindow::WindowCommands>(*ctx, display, bar->ItemSwitches(), display);
         dialogs = std::make_unique<mainwindow::DialogCommands>(*ctx, display, display, followUps);
         printing = std::make_unique<mainwindow::PrintCommands>(*ctx);
         batch = std::make_unique<mainwindow::BatchCommands>(*ctx, *bar, wizard);
@@ -280,7 +280,6 @@ protected:
     testing_mainwindow::RecordingWizard wizard{log};
     std::unique_ptr<QMainWindow> window;
     std::unique_ptr<mainwindow::WindowContext> ctx;
-    mainwindow::MainMenus items;
     std::unique_ptr<mainwindow::MenuBar> bar;
     std::unique_ptr<mainwindow::WindowCommands> windowCommands;
     std::unique_ptr<mainwindow::DialogCommands> dialogs;
@@ -296,7 +295,7 @@ TEST_F(MenuContextTest, MenuStateSwitchesTheItemsAndAsksTheWindowForItsPanels) {
     ASSERT_EQ(ws.SelState.WaveCount, 0);
     log.clear();
     bar->SetMenuState();
-    for (const int i : {2, 5, 7}) EXPECT_FALSE(items.MenuTopItem[static_cast<std::size_t>(i)]->isEnabled()) << i;
+    for (const int i : {2, 5, 7}) EXPECT_FALSE(bar->Items().MenuTopItem[static_cast<std::size_t>(i)]->isEnabled()) << i;
     const QStringList asked = log.filter(QStringLiteral("ShowMenuPanel("));
     EXPECT_FALSE(asked.isEmpty());
     const QList<int> windowPanels{mainwindow::PnlFrmMarker,    mainwindow::PnlFrmScale,     mainwindow::PnlFrmCDUnit,
@@ -312,7 +311,7 @@ TEST_F(MenuContextTest, MenuStateSwitchesTheItemsAndAsksTheWindowForItsPanels) {
 // menu state set it (the commands test it to tell their own state).
 TEST_F(MenuContextTest, ClickLeavesTheCheckMarkToTheMenuState) {
     SpyOnRoutines({}, {QStringLiteral("Menu_EditEvents")});
-    QAction* a = items.MenuMeasItem[6];
+    QAction* a = bar->Items().MenuMeasItem[6];
     a->setCheckable(true);
     for (bool checked : {false, true}) {
         a->setChecked(checked);
@@ -329,26 +328,26 @@ TEST_F(MenuContextTest, ModeDependentItems) {
     ws.SelState.DispMode[0] = model::ModeNormal;
     ws.SelState.DispMode[1] = 3;
     links->Calls.clear();
-    EXPECT_TRUE(Run(items.MenuCopyItem[2]).isEmpty());
+    EXPECT_TRUE(Run(bar->Items().MenuCopyItem[2]).isEmpty());
     EXPECT_EQ(links->Calls, QStringList{QStringLiteral("ClipCDGraph")});
     ws.SelState.DispMode[1] = 1;
     links->Calls.clear();
-    Run(items.MenuCopyItem[2]);
+    Run(bar->Items().MenuCopyItem[2]);
     EXPECT_EQ(links->Calls, QStringList{QStringLiteral("ClipWave")});
 
     // The result-panel popup's Auto Zoom follows the event table only when
     // events are shown.
     ws.CurMeasState().Mode = model::StepEventTable;
     ctx->Trace->View.Events.EventDispRange[1] = 0;
-    EXPECT_EQ(Run(items.MenuPopupItem[1]), QStringList{QStringLiteral("Menu_EventTable")});
+    EXPECT_EQ(Run(bar->Items().MenuPopupItem[1]), QStringList{QStringLiteral("Menu_EventTable")});
     ctx->Trace->View.Events.EventDispRange[1] = 2;
-    EXPECT_EQ(Run(items.MenuPopupItem[1]),
+    EXPECT_EQ(Run(bar->Items().MenuPopupItem[1]),
               (QStringList{QStringLiteral("Menu_EventTable"), QStringLiteral("Menu_AutoZoom")}));
 
     // The batch items run with the floating windows left alone.
     bar->RegisterMenuRoutine(QStringLiteral("Menu_BatchPrint"),
                              [&] { ran.push_back(QString::number(bar->ActiveFrontFlag())); });
-    EXPECT_EQ(Run(items.MenuFileBachItem[0]), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Run(bar->Items().MenuFileBachItem[0]), QStringList{QStringLiteral("0")});
     EXPECT_EQ(bar->ActiveFrontFlag(), -1);
 }
 
@@ -361,17 +360,17 @@ TEST_F(MenuContextTest, WavePopupAnswersAndSpecialMenu) {
     for (const auto& c : cases) {
         ws.SelState.DlgReturnVal = -1;
         ctx->State.SetAutoFlag(1);
-        Trigger(items.MenuWavePopupItem[c.index]);
+        Trigger(bar->Items().MenuWavePopupItem[c.index]);
         EXPECT_EQ(ws.SelState.DlgReturnVal, c.answer) << c.index;
         EXPECT_EQ(ctx->State.AutoFlag(), 0);
     }
     // With no automation client the special menu raises nothing.
     platform::MsgBoxScript boxes;
-    Trigger(items.MenuSpecialSub[3]);
+    Trigger(bar->Items().MenuSpecialSub[3]);
     EXPECT_TRUE(boxes.Shown().empty());
     auto client = std::make_shared<mainwindow::RecordingAutomationEvents>();
     ctx->Links.Automation = client;
-    Trigger(items.MenuSpecialSub[3]);
+    Trigger(bar->Items().MenuSpecialSub[3]);
     ASSERT_EQ(client->Raised.size(), 1u);
     EXPECT_EQ(client->Raised[0], std::make_pair(mainwindow::kEventSpecialMenu, 3));
     ctx->Links.Automation = std::make_shared<mainwindow::NullAutomationEvents>();
@@ -380,12 +379,12 @@ TEST_F(MenuContextTest, WavePopupAnswersAndSpecialMenu) {
 TEST_F(MenuContextTest, SizeItemStoresTheSettingAndShowsTheRestartMessage) {
     for (int i : {2, 2, 0}) {  // the checked size again still writes and tells
         platform::MsgBoxScript boxes;
-        Trigger(items.MenuSizeItem[i]);
+        Trigger(bar->Items().MenuSizeItem[i]);
         EXPECT_EQ(st.IniData.WindowSize, 2 - i);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, Text(8108));
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::None);
-        for (int j = 0; j < 3; ++j) EXPECT_EQ(items.MenuSizeItem[j]->isChecked(), j == i);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(bar->Items().MenuSizeItem[j]->isChecked(), j == i);
     }
 }
 
@@ -400,7 +399,7 @@ TEST_F(MenuContextTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
     });
     {
         platform::MsgBoxScript boxes;
-        Trigger(items.MenuFileItem[8]);
+        Trigger(bar->Items().MenuFileItem[8]);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, Text(8135));
         EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Error);
@@ -418,7 +417,7 @@ TEST_F(MenuContextTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
                     .WriteString(QStringLiteral("Mode"), QStringLiteral("TransferProgram"), program));
     window->show();
     platform::MsgBoxScript boxes;
-    Trigger(items.MenuFileItem[8]);
+    Trigger(bar->Items().MenuFileItem[8]);
     EXPECT_EQ(started, QStringList{program});
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
@@ -519,7 +518,7 @@ TEST_F(MenuContextTest, CopyOfAClosedFloatingWindowLeavesItClosed) {
         captured = w;
         EXPECT_EQ(kind, 0);
     };
-    Trigger(items.MenuCopyItem[3]);
+    Trigger(bar->Items().MenuCopyItem[3]);
     EXPECT_NE(captured, nullptr);
     EXPECT_TRUE(ctx->FloatWins[ui::kFullWave].Window.isNull());
     EXPECT_EQ(ctx->FloatWins[ui::kFullWave].ShownFlag, 0);
@@ -533,7 +532,7 @@ TEST_F(RouterTest, ReportWizardRunsOverTheDisabledWindow) {
     const auto barStates = [&] {
         QList<bool> enabled;
         for (const int i : {2, 5, 7})
-            enabled << form->Parts().MenuItems.MenuTopItem[static_cast<std::size_t>(i)]->isEnabled();
+            enabled << form->Menus().Items().MenuTopItem[static_cast<std::size_t>(i)]->isEnabled();
         return enabled;
     };
     ASSERT_EQ(ws.SelState.WaveCount, 0);

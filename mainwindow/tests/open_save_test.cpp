@@ -904,9 +904,9 @@ TEST_F(OpenSaveTest, ADispersionSetOpensWithItsStoredMemberCursorAndSettings) {
             if (items[i] && items[i]->isVisible()) on.insert(static_cast<int>(i));
         return on;
     };
-    EXPECT_EQ(shown(form->Parts().MenuItems.MenuMeasItem), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
-    EXPECT_EQ(shown(form->Parts().MenuItems.MenuCopyItem), (std::set<int>{0, 2, 7}));
-    EXPECT_FALSE(form->Parts().MenuItems.MenuFileItem[1]->isEnabled());
+    EXPECT_EQ(shown(form->Menus().Items().MenuMeasItem), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
+    EXPECT_EQ(shown(form->Menus().Items().MenuCopyItem), (std::set<int>{0, 2, 7}));
+    EXPECT_FALSE(form->Menus().Items().MenuFileItem[1]->isEnabled());
 }
 
 // The sample set as a user meets it: opened into the fibre-end view, fitted,

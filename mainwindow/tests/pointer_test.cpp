@@ -518,8 +518,8 @@ TEST_F(PointerTest, UserSession) {
     ASSERT_EQ(ws.SelState.WaveCount, 2);
     QApplication::processEvents();
 
-    form->Parts().MenuItems.MenuMeasItem[7]->setEnabled(true);
-    form->Parts().MenuItems.MenuMeasItem[7]->trigger();  // Splice & Return Loss
+    form->Menus().Items().MenuMeasItem[7]->setEnabled(true);
+    form->Menus().Items().MenuMeasItem[7]->trigger();  // Splice & Return Loss
     ASSERT_EQ(Mode(), model::StepMarker);
     Cur().CurMarker = 0;
     PlaceMarkers(100, 140, 180, 240, 280, 320);  // as typed in the marker dialog
@@ -547,7 +547,7 @@ TEST_F(PointerTest, UserSession) {
     Click(form->Parts().SSTabWave[1], QPoint(5, 5));
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
     OnPopupMenu = [this](QMenu* m) {
-        if (m == form->Parts().MenuItems.MenuFilePopup) form->Parts().MenuItems.MenuFilePopupItem[1]->trigger();
+        if (m == form->Menus().Items().MenuFilePopup) form->Menus().Items().MenuFilePopupItem[1]->trigger();
     };
     Press(form->Parts().SSTabWave[0], QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(ws.SelState.WaveCount, 1);

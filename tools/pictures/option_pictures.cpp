@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         PrintTLoss("after", *form);
         o.cmdOK->click();
     });
-    form->Parts().MenuItems.MenuTopItem[6]->trigger();
+    form->Menus().Items().MenuTopItem[6]->trigger();
     for (const platform::ShownMsgBox& b : boxes.Shown()) std::printf("message: %s\n", qPrintable(b.Text));
     form->Unload();
     return 0;
