@@ -118,11 +118,11 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     form_->setObjectName(QStringLiteral("MainFormClient"));
     setCentralWidget(form_);
     BuildControls();
-    multiFiber_ = std::make_unique<MultiFiberViewOverTrace>(parts_, *this, *parts_.Parameters->Files100);
+    multiFiber_ = std::make_unique<MultiFiberViewOverTrace>(parts_, *this, *panels_.Parameters()->Files100);
     dispersionLayout_ = std::make_unique<DispersionLayoutHostOverWindow>(
         parts_, *this, menus_.ItemSwitches(),
-        DispersionLayoutControls{parts_.MarkerMoves->FrmMarker, parts_.MultiFiberHost.Results,
-                                 parts_.DispersionHost.FileName, parts_.Parameters->IorLabels()});
+        DispersionLayoutControls{bars_->MarkerMoves()->FrmMarker, multiFiberHost_.Results, dispersionHost_.FileName,
+                                 panels_.Parameters()->IorLabels()});
     menus_.BuildMenus();
     menus_.ConnectMenus();
     windowCommands_.RegisterMenuRoutines(menus_);
@@ -137,15 +137,12 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     eventTable_.RegisterMenuRoutines(menus_);
     measCommands_.RegisterMenuRoutines(menus_);
     modeSwitch_.RegisterMenuRoutines(menus_);
-    tabs_ = std::make_unique<TraceTabs>(parts_, *this, menus_.ItemSwitches(), closing_,
-                                        TraceTabWidgets{parts_.FrmTab, parts_.SSTabWave});
     tabs_->RegisterMenuRoutines(menus_);
     markerResults_.ConnectButtons(measEngine_);
     viewControls_.ConnectControls();
     eventTable_.ConnectControls();
-    mouse_.Connect(*parts_.MarkerResults);
-    bars_ = std::make_unique<PositionBars>(parts_, measEngine_, *parts_.MarkerMoves);
-    labels_.Connect(*parts_.MarkerResults, *parts_.Parameters);
+    mouse_.Connect(*markerResults_.Panel());
+    labels_.Connect(*markerResults_.Panel(), *panels_.Parameters());
     menuBar()->setFont(QApplication::font());
     resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
 
@@ -192,11 +189,11 @@ void MainForm::Initialize() {
 void MainForm::PlacePanels() {
     if (panelsPlaced_) return;
     panelsPlaced_ = true;
-    parts_.Links.FileSets->PlacePanels(parts_.MultiFiberHost);
-    parts_.Links.Dispersion->PlacePanels(parts_.DispersionHost);
+    parts_.Links.FileSets->PlacePanels(multiFiberHost_);
+    parts_.Links.Dispersion->PlacePanels(dispersionHost_);
     // The user's pick in the fibre list goes to the file sets; a pick made
     // by code carries a Tag.
-    QComboBox* files = parts_.Parameters->Files100;
+    QComboBox* files = panels_.Parameters()->Files100;
     connect(files, &QComboBox::activated, this, [this, files](int index) {
         if (files->property("Tag").toString().isEmpty()) parts_.Links.FileSets->Files100Click(index);
     });
@@ -285,8 +282,8 @@ void MainForm::LoadMouseIcons() {
         for (QLabel* l : controls) l->setCursor(icon);
     };
     const model::SettingsBlock& ini = parts_.Settings.IniData;
-    apply(ini.TitleIcon, sizeof ini.TitleIcon, titleMouseIcon_, parts_.Parameters->TitleLine());
-    apply(ini.CondIcon, sizeof ini.CondIcon, parts_.Flags.CondMouseIcon, parts_.Parameters->IorLabels());
+    apply(ini.TitleIcon, sizeof ini.TitleIcon, titleMouseIcon_, panels_.Parameters()->TitleLine());
+    apply(ini.CondIcon, sizeof ini.CondIcon, parts_.Flags.CondMouseIcon, panels_.Parameters()->IorLabels());
 }
 
 void MainForm::PlaceWindow() {
@@ -311,13 +308,18 @@ void MainForm::CorrectGridRows() {
 }
 
 void MainForm::FitLabels() {
-    const MarkerResultPanel& r = *parts_.MarkerResults;
-    QWidget* const panels[] = {
-        parts_.Parameters->FrmParameter, parts_.AutoResults->AutoResult, r.MakPos6,      r.MakPos2,
-        r.TabManualResult->widget(0),    r.TabManualResult->widget(1),   r.ZeroPosFrame, parts_.MarkerMoves->FrmMarker};
+    const MarkerResultPanel& r = *markerResults_.Panel();
+    QWidget* const panels[] = {panels_.Parameters()->FrmParameter,
+                               panels_.AutoResults()->AutoResult,
+                               r.MakPos6,
+                               r.MakPos2,
+                               r.TabManualResult->widget(0),
+                               r.TabManualResult->widget(1),
+                               r.ZeroPosFrame,
+                               bars_->MarkerMoves()->FrmMarker};
     for (QWidget* p : panels) ui::FitLabelRows(*p);
     // Labels that stand alone on the form and on the trace view.
-    ui::FitLabelLine(*form_, {parts_.Parameters->SmpTitleLabel[18]});
+    ui::FitLabelLine(*form_, {panels_.Parameters()->SmpTitleLabel[18]});
     ui::FitLabelLine(*parts_.Trace->HoriOffLabel->parentWidget(), {parts_.Trace->HoriOffLabel});
     parts_.Links.FileSets->FitLabels();
 }
@@ -455,20 +457,20 @@ void MainForm::FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mod
 // ---- The panels as the menus show and name them ----
 
 void MainForm::SetPanelCaptions(int langOffset) {
-    parts_.Parameters->SetCaptions(langOffset);
-    parts_.AutoResults->SetCaptions(langOffset);
-    parts_.MarkerMoves->SetCaptions(langOffset);
-    parts_.MarkerResults->SetCaptions(langOffset);
+    panels_.Parameters()->SetCaptions(langOffset);
+    panels_.AutoResults()->SetCaptions(langOffset);
+    bars_->MarkerMoves()->SetCaptions(langOffset);
+    markerResults_.Panel()->SetCaptions(langOffset);
 }
 
 void MainForm::ShowMenuPanel(int panel, bool shown) {
-    ParameterPanel& p = *parts_.Parameters;
+    ParameterPanel& p = *panels_.Parameters();
     std::vector<QWidget*> widgets;
     switch (panel) {
-    case PnlFrmMarker: widgets = {parts_.MarkerMoves->FrmMarker}; break;
+    case PnlFrmMarker: widgets = {bars_->MarkerMoves()->FrmMarker}; break;
     case PnlTitleLine: widgets = {p.TitleTitleLabel, p.TitleColon, p.TitleLabel}; break;
     case PnlFrmParameter: widgets = {p.FrmParameter}; break;
-    case PnlFrmTab: widgets = {parts_.FrmTab}; break;
+    case PnlFrmTab: widgets = {tabs_->Frame()}; break;
     case PnlFiberChooser: widgets = {p.SmpTitleLabel[18], p.Files100}; break;
     default: break;
     }
@@ -476,7 +478,7 @@ void MainForm::ShowMenuPanel(int panel, bool shown) {
 }
 
 void MainForm::SetConditionPointer(bool custom) {
-    for (QWidget* w : parts_.Parameters->IorLabels()) {
+    for (QWidget* w : panels_.Parameters()->IorLabels()) {
         if (custom)
             w->setCursor(parts_.Flags.CondMouseIcon);
         else
@@ -484,8 +486,8 @@ void MainForm::SetConditionPointer(bool custom) {
     }
 }
 
-void MainForm::PlaceMarkerFrame() { parts_.MarkerMoves->FrmMarker->move(parts_.MultiFiberHost.Results->pos()); }
+void MainForm::PlaceMarkerFrame() { bars_->MarkerMoves()->FrmMarker->move(multiFiberHost_.Results->pos()); }
 
-void MainForm::ShowTitle(const QString& title) { parts_.Parameters->TitleLabel->setText(title); }
+void MainForm::ShowTitle(const QString& title) { panels_.Parameters()->TitleLabel->setText(title); }
 
 }  // namespace mainwindow

@@ -53,7 +53,7 @@
 #include "mainwindow/trace_refresh.h"
 #include "mainwindow/window_display.h"
 #include "mainwindow/window_panels.h"
-#include "mainwindow/window_parts.h"
+#include "mainwindow/window_context.h"
 
 class QAction;
 class QFrame;
@@ -85,10 +85,13 @@ class MarkerMovePanel;
 class MarkerResultPanel;
 using platform::PictureBox;
 
-// The window builds its parts (window_parts.h: the trace view, the panels,
-// the tabs, the menus' items, the flags), its topics and its controllers over
-// them, each given the context and the roles it calls (controller_roles.h,
-// window_display.h), never the window; it holds them and hands them out.
+// The window builds the context every topic shares (window_context.h: the
+// trace view, the links, the flags, the state), its topics and its
+// controllers over it, each given the context, the roles it calls
+// (controller_roles.h, window_display.h) and the widgets it drives, never the
+// window; it holds them and hands them out. Each panel, the tabs and the menu
+// items belong to the topic that drives them; the window keeps the hosts of
+// the subsystems' panels.
 // The refreshes are the topics' (the traces shown, the panels, the floating
 // windows, the late-built panels); the window passes on the roles the
 // controllers and the subsystems are given (TraceDisplay, WindowDisplay) to
@@ -124,9 +127,9 @@ public:
     bool QueryUnload() override;
     void Unload() override;
 
-    // What the window is made of, and its controllers; see window_parts.h.
-    WindowParts& Parts() { return parts_; }
-    const WindowParts& Parts() const { return parts_; }
+    // The context every topic shares (window_context.h), and the topics.
+    WindowContext& Parts() { return parts_; }
+    const WindowContext& Parts() const { return parts_; }
     TraceOpening& Opening() { return opening_; }
     TraceSaving& Saving() { return saving_; }
     TraceClosing& Closing() { return closing_; }
@@ -139,14 +142,23 @@ public:
     BatchCommands& Batch() { return batchCommands_; }
     MeasurementEngine& Measurement() { return measEngine_; }
     MarkerResults& Markers() { return markerResults_; }
+    const MarkerResults& Markers() const { return markerResults_; }
     EventTableControls& EventTable() { return eventTable_; }
     ViewControls& ViewButtons() { return viewControls_; }
     MeasurementMenuCommands& MeasCommands() { return measCommands_; }
     MeasurementModeSwitch& ModeSwitch() { return modeSwitch_; }
     WaveMouse& Mouse() { return mouse_; }
     PositionBars& Bars() { return *bars_; }
+    const PositionBars& Bars() const { return *bars_; }
     TraceTabs& Tabs() { return *tabs_; }
+    const TraceTabs& Tabs() const { return *tabs_; }
     ResultLabels& Labels() { return labels_; }
+    WindowPanels& Panels() { return panels_; }
+    const WindowPanels& Panels() const { return panels_; }
+    // The hosts of the multi-fibre panels and of the dispersion views'
+    // panels, which the subsystems' links fill.
+    const MultiFiberHosts& MultiFiberPanelHosts() const { return multiFiberHost_; }
+    const DispersionHosts& DispersionPanelHosts() const { return dispersionHost_; }
     // The roles the window's parts play for the subsystems.
     DialogHost& Dialogs() { return dialogHost_; }
     FloatingWindowHost& Floating() { return floatingHost_; }
@@ -291,8 +303,8 @@ private:
     void Resize();
     void FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
-    // The parts first: the controllers are built over them.
-    WindowParts parts_;
+    // The context first: the topics are built over it.
+    WindowContext parts_;
     // The single-instance lock; the default one when not set before Load.
     std::unique_ptr<InstanceLock> instance_;
     // The menus: their items, tree, captions, states and router; built
@@ -348,6 +360,10 @@ private:
     LatePanelHosts late_;
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
+    // Hosts of the multi-fibre panels and of the dispersion views' panels
+    // (the subsystems' links build them).
+    MultiFiberHosts multiFiberHost_;
+    DispersionHosts dispersionHost_;
     // The difference window's redraw request as the trace view reaches it:
     // through the dialogs' link in effect at each call.
     std::unique_ptr<view::DiffWaveRequest> diffWaveRequest_;

@@ -66,36 +66,38 @@ struct RowColumns {
 // later stands over one made before.
 void MainForm::BuildControls() {
     QWidget* form = form_;
-    const WindowPanels::Built own = panels_.Build(form);
-    parts_.Parameters = own.Parameters;
-    parts_.AutoResults = own.AutoResults;
+    panels_.Build(form);
     BuildTraceTabs(form);
     // The marker move frame stands under the right end of the event table,
-    // which is built with the view after it and covers it.
-    parts_.MarkerMoves = new MarkerMovePanel(form, this);
+    // which is built with the view after it and covers it; the position
+    // bars drive it with the view's bars.
+    MarkerMovePanel* markerMoves = new MarkerMovePanel(form, this);
     BuildTraceView(form);
-    parts_.MarkerResults = &markerResults_.BuildPanel(form, this);
+    bars_ = std::make_unique<PositionBars>(parts_, measEngine_, *markerMoves);
+    markerResults_.BuildPanel(form, this);
     BuildMultiFiberPanels(form);
     BuildDispersionPanels(form);
 }
 
+// The trace tabs drive the tab frame and its tabs from here on.
 void MainForm::BuildTraceTabs(QWidget* form) {
-    parts_.FrmTab = Make<QFrame>(form, N("FrmTab"), 300, 1065, 7515, 285);
+    TraceTabWidgets widgets;
+    widgets.Frame = Make<QFrame>(form, N("FrmTab"), 300, 1065, 7515, 285);
     for (int i = 0; i < 8; ++i) {
-        parts_.SSTabWave[i] = Make<platform::Panel3D>(parts_.FrmTab, ArrayName("SSTabWave", i), 939 * i, 0, 930, 285);
-        parts_.SSTabWave[i]->SetCaption(QString::number(i + 1));
+        widgets.Tabs[i] = Make<platform::Panel3D>(widgets.Frame, ArrayName("SSTabWave", i), 939 * i, 0, 930, 285);
+        widgets.Tabs[i]->SetCaption(QString::number(i + 1));
     }
+    tabs_ = std::make_unique<TraceTabs>(parts_, *this, menus_.ItemSwitches(), closing_, widgets);
 }
 
 // The multi-fibre panels are the file sets' own: the window reserves their
 // places, the set's loss results, the current fibre's results and the event
 // item, where the panels of the other modes stand.
 void MainForm::BuildMultiFiberPanels(QWidget* form) {
-    parts_.MultiFiberHost.LossResult = MakePanelHost(form, N("MultiFiberLossHost"), 120, 4740, 5175, 1770);
-    parts_.MultiFiberHost.Results = MakePanelHost(form, N("MultiFiberResultHost"), 5520, 4800, 2415, 1695);
-    parts_.MultiFiberHost.EventItem = MakePanelHost(form, N("MultiFiberItemHost"), 7920, 4800, 1545, 1695);
-    for (QWidget* h :
-         {parts_.MultiFiberHost.LossResult, parts_.MultiFiberHost.Results, parts_.MultiFiberHost.EventItem})
+    multiFiberHost_.LossResult = MakePanelHost(form, N("MultiFiberLossHost"), 120, 4740, 5175, 1770);
+    multiFiberHost_.Results = MakePanelHost(form, N("MultiFiberResultHost"), 5520, 4800, 2415, 1695);
+    multiFiberHost_.EventItem = MakePanelHost(form, N("MultiFiberItemHost"), 7920, 4800, 1545, 1695);
+    for (QWidget* h : {multiFiberHost_.LossResult, multiFiberHost_.Results, multiFiberHost_.EventItem})
         late_.KeepDesign(h);
 }
 
@@ -104,17 +106,17 @@ void MainForm::BuildMultiFiberPanels(QWidget* form) {
 // commands stand right of the marker frame, which the fibre-end view places
 // at the results frame's corner.
 void MainForm::BuildDispersionPanels(QWidget* form) {
-    parts_.DispersionHost.FiberEnd = MakePanelHost(form, N("FiberEndHost"), 0, 4800, 5400, 1740);
-    parts_.DispersionHost.GraphCommands = MakePanelHost(form, N("CDCommandHost"), 7740, 4860, 1500, 1215);
-    parts_.DispersionHost.Back = MakePanelHost(form, N("CDBackHost"), 5520, 6120, 2100, 375);
-    parts_.DispersionHost.FileName = MakePanelHost(form, N("CDFileNameHost"), 6180, 120, 5130, 450);
-    parts_.DispersionHost.Selectors = MakePanelHost(form, N("CDSelectorHost"), 120, 105, 3960, 765);
-    parts_.DispersionHost.Graph = MakePanelHost(form, N("CDGraphHost"), 300, 1065, 7515, 3675);
-    parts_.DispersionHost.Result = MakePanelHost(form, N("CDResultHost"), 0, 4800, 5400, 1740);
-    parts_.DispersionHost.ScaleUnit = MakePanelHost(form, N("CDScaleHost"), 7890, 1065, 3420, 1890);
-    for (QWidget* h : {parts_.DispersionHost.FiberEnd, parts_.DispersionHost.GraphCommands, parts_.DispersionHost.Back,
-                       parts_.DispersionHost.FileName, parts_.DispersionHost.Selectors, parts_.DispersionHost.Graph,
-                       parts_.DispersionHost.Result, parts_.DispersionHost.ScaleUnit})
+    dispersionHost_.FiberEnd = MakePanelHost(form, N("FiberEndHost"), 0, 4800, 5400, 1740);
+    dispersionHost_.GraphCommands = MakePanelHost(form, N("CDCommandHost"), 7740, 4860, 1500, 1215);
+    dispersionHost_.Back = MakePanelHost(form, N("CDBackHost"), 5520, 6120, 2100, 375);
+    dispersionHost_.FileName = MakePanelHost(form, N("CDFileNameHost"), 6180, 120, 5130, 450);
+    dispersionHost_.Selectors = MakePanelHost(form, N("CDSelectorHost"), 120, 105, 3960, 765);
+    dispersionHost_.Graph = MakePanelHost(form, N("CDGraphHost"), 300, 1065, 7515, 3675);
+    dispersionHost_.Result = MakePanelHost(form, N("CDResultHost"), 0, 4800, 5400, 1740);
+    dispersionHost_.ScaleUnit = MakePanelHost(form, N("CDScaleHost"), 7890, 1065, 3420, 1890);
+    for (QWidget* h :
+         {dispersionHost_.FiberEnd, dispersionHost_.GraphCommands, dispersionHost_.Back, dispersionHost_.FileName,
+          dispersionHost_.Selectors, dispersionHost_.Graph, dispersionHost_.Result, dispersionHost_.ScaleUnit})
         late_.KeepDesign(h);
 }
 
@@ -123,7 +125,7 @@ void MainForm::BuildDispersionPanels(QWidget* form) {
 // fonts of their own; a few text areas and the window take the list font.
 // The subsystems' panels set their own exceptions.
 void MainForm::SetControlFonts() {
-    const MarkerResultPanel& r = *parts_.MarkerResults;
+    const MarkerResultPanel& r = *markerResults_.Panel();
     QPushButton* const Cmdrst = parts_.Trace->ScaleShift->Cmdrst;
     const std::array<QLabel*, 2>& ZoomCmtLabel = parts_.Trace->Grids->ZoomCmtLabel;
     QWidget* const keep[] = {parts_.Trace->NoWaveLabel, r.MakPosTitle[0],       r.MakPosTitle2[0],
@@ -146,7 +148,8 @@ void MainForm::SetControlFonts() {
     menuFont.setFamily(parts_.Look.DlgFont.family());
     menuBar()->setFont(menuFont);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{parts_.Parameters->TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{panels_.Parameters()->TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
         w->setFont(parts_.Look.ListFont);
     parts_.Links.FileSets->SetControlFonts(parts_.Look);
     setFont(parts_.Look.ListFont);
@@ -171,7 +174,7 @@ private:
 // view: the level scale then stays as it was, and the user is told why.
 class ScaleErrorBox : public view::ScaleErrorReport {
 public:
-    explicit ScaleErrorBox(WindowParts& parts) : parts_(parts) {}
+    explicit ScaleErrorBox(WindowContext& parts) : parts_(parts) {}
     void ScaleError() override {
         Modal(parts_, [this] {
             return platform::MsgBox(platform::LoadResString(parts_.Ws.LangOffset + 8003), platform::MsgButtons::OK,
@@ -180,7 +183,7 @@ public:
     }
 
 private:
-    WindowParts& parts_;
+    WindowContext& parts_;
 };
 
 }  // namespace

@@ -26,6 +26,9 @@ public:
     // Builds the panel on `form` (`owner` deletes it); once, before any
     // routine below. The window lays the panel out and shows one of its sets.
     MarkerResultPanel& BuildPanel(QWidget* form, QObject* owner);
+    // The panel it drives, for the window's layout and captions and for
+    // lookups by tests and the pictures.
+    MarkerResultPanel* Panel() const { return panel_; }
 
     // The results of the current trace's marker measurement (in the
     // multi-fibre mode DispManualResult100).

@@ -20,6 +20,10 @@ class PositionBars {
 public:
     PositionBars(WindowContext& ctx, MeasurementRun& run, MarkerMovePanel& markerMoves);
 
+    // The marker spins' panel it drives, for the window's layout and
+    // captions and for lookups by tests and the pictures.
+    MarkerMovePanel* MarkerMoves() const { return &markerMoves_; }
+
     // The thumbs: pixels relative to the thumb, along its bar.
     void HBarMove_MouseDown(int x);
     void HBarMove_MouseMove(int x);

@@ -34,6 +34,11 @@ public:
     TraceTabs(WindowContext& ctx, TraceRefreshes& traces, MenuItemSwitches& menus, CloseCommands& close,
               TraceTabWidgets widgets);
 
+    // The tab frame and the tabs it drives, for the window's layout and for
+    // lookups by tests and the pictures.
+    QFrame* Frame() const { return widgets_.Frame; }
+    const std::array<platform::Panel3D*, 8>& TabPanels() const { return widgets_.Tabs; }
+
     void SSTabWave_State(int index, int value) override;
     void SetTabCaption(int index, const QString& caption) override;
     void SetTabEnabled(int index, bool on) override;

@@ -32,13 +32,16 @@ public:
     WindowPanels(WindowContext& context, MenuState& menus, MenuItemSwitches& items, MarkerResultShows& markers);
 
     // Builds the parameter and automatic-result panels on `form`, owned by
-    // the window, in this order; the window hands them to the topics that
-    // still read them.
+    // the window, in this order.
     struct Built {
         ParameterPanel* Parameters;
         AutoResultPanel* AutoResults;
     };
     Built Build(QWidget* form);
+    // The panels it owns, for the window's layout and captions and for
+    // lookups by tests and the pictures.
+    ParameterPanel* Parameters() const { return parameters_; }
+    AutoResultPanel* AutoResults() const { return autoResults_; }
 
     void DispParameter() override;
     void DispSampling() override;
