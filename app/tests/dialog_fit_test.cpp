@@ -247,7 +247,7 @@ void ThreeTraces(Stage& s) {
     OpenCopies(s, {"ql__pair_A_to_B_1550.sor", "ql__pair_B_to_A_1550.sor", "sid5432__M200_Sample_005_S13.sor"});
     // The main window's results frame: its texts in the frame's own font
     // size, none shrunk to fit.
-    const QWidget& results = *s.Form.Parts().AutoResults->AutoResult;
+    const QWidget& results = *s.Form.Panels().AutoResults()->AutoResult;
     for (const QLabel* l : results.findChildren<QLabel*>())
         EXPECT_EQ(QFontInfo(l->font()).pixelSize(), QFontInfo(results.font()).pixelSize())
             << qPrintable(l->objectName());

@@ -19,8 +19,8 @@ namespace {
 
 // One line a control of the hosts: name, rectangle, font, text, hidden.
 QStringList Controls(const mainwindow::MainForm& form) {
-    const mainwindow::DispersionHosts& cd = form.Parts().DispersionHost;
-    const mainwindow::MultiFiberHosts& mf = form.Parts().MultiFiberHost;
+    const mainwindow::DispersionHosts& cd = form.DispersionPanelHosts();
+    const mainwindow::MultiFiberHosts& mf = form.MultiFiberPanelHosts();
     QStringList lines;
     for (QWidget* host : {cd.FiberEnd, cd.GraphCommands, cd.FileName, cd.Selectors, cd.Graph, cd.Result, cd.ScaleUnit,
                           cd.Back, mf.LossResult, mf.Results, mf.EventItem}) {
@@ -72,8 +72,8 @@ TEST(LatePanelsTest, PanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindow) {
 
         program.Start();
         mainwindow::MainForm& form = *program.form;
-        EXPECT_TRUE(form.Parts().DispersionHost.Graph->findChildren<QWidget*>().isEmpty()) << "not built at start-up";
-        EXPECT_TRUE(form.Parts().MultiFiberHost.LossResult->findChildren<QWidget*>().isEmpty())
+        EXPECT_TRUE(form.DispersionPanelHosts().Graph->findChildren<QWidget*>().isEmpty()) << "not built at start-up";
+        EXPECT_TRUE(form.MultiFiberPanelHosts().LossResult->findChildren<QWidget*>().isEmpty())
             << "not built at start-up";
         form.BuildLatePanels();
         EXPECT_EQ(Controls(form), withTheWindow);

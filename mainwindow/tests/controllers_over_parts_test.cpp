@@ -29,7 +29,7 @@
 #include "mainwindow/trace_saving.h"
 #include "mainwindow/window_commands.h"
 #include "mainwindow/window_display.h"
-#include "mainwindow/window_parts.h"
+#include "mainwindow/window_context.h"
 #include "platform/widgets/msg_box.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
@@ -156,7 +156,7 @@ protected:
     model::Workspace ws;
     mainwindow::MainSettingsState settings;
     ui::WindowLook look;
-    mainwindow::WindowParts parts{window, ws, settings, look, mainwindow::MainLinks()};
+    mainwindow::WindowContext parts{window, ws, settings, look, mainwindow::MainLinks()};
     CallLog log;
     RecordingDisplay display{log};
     RecordingMeasurement meas{log};

@@ -107,25 +107,25 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     EXPECT_TRUE(f.Menus().Items().MenuMeasItem[3]->isChecked());
     EXPECT_FALSE(f.Menus().Items().MenuMeasItem[5]->isChecked());
     EXPECT_FALSE(f.Menus().Items().MenuWinItem[1]->isEnabled());  // one trace: no difference
-    EXPECT_FALSE(f.Parts().Parameters->TitleLabel->isHidden());
-    EXPECT_FALSE(f.Parts().Parameters->FrmParameter->isHidden());
-    EXPECT_FALSE(f.Parts().FrmTab->isHidden());
-    EXPECT_TRUE(f.Parts().MarkerMoves->FrmMarker->isHidden());
-    EXPECT_TRUE(f.Parts().MarkerResults->TabManualResult->isHidden());
-    EXPECT_FALSE(f.Parts().AutoResults->AutoResult->isHidden());
+    EXPECT_FALSE(f.Panels().Parameters()->TitleLabel->isHidden());
+    EXPECT_FALSE(f.Panels().Parameters()->FrmParameter->isHidden());
+    EXPECT_FALSE(f.Tabs().Frame()->isHidden());
+    EXPECT_TRUE(f.Bars().MarkerMoves()->FrmMarker->isHidden());
+    EXPECT_TRUE(f.Markers().Panel()->TabManualResult->isHidden());
+    EXPECT_FALSE(f.Panels().AutoResults()->AutoResult->isHidden());
     EXPECT_FALSE(f.Parts().Trace->PosMarker->isHidden());
 
     const int shown = f.Parts().Trace->View.Events.EventDispRange[1];
     ASSERT_GT(shown, 0);
     EXPECT_FALSE(f.Parts().Trace->Grids->EventTbl->isHidden());
     EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->Rows(), shown + 1);
-    EXPECT_EQ(f.Parts().AutoResults->AutoResultData[0]->text(), mainwindow::EventCountText(shown, 20000));
+    EXPECT_EQ(f.Panels().AutoResults()->AutoResultData[0]->text(), mainwindow::EventCountText(shown, 20000));
     EXPECT_EQ(f.Parts().Trace->NowPos->text(), QStringLiteral("Out of Range"));
 
-    EXPECT_EQ(f.Parts().SSTabWave[0]->Caption(), QStringLiteral("otdrpars"));
+    EXPECT_EQ(f.Tabs().TabPanels()[0]->Caption(), QStringLiteral("otdrpars"));
     EXPECT_EQ(f.Parts().State.TabState(0), 0);
     for (int i = 1; i < 8; ++i) {
-        EXPECT_EQ(f.Parts().SSTabWave[i]->Caption(), QString::number(i + 1));
+        EXPECT_EQ(f.Tabs().TabPanels()[i]->Caption(), QString::number(i + 1));
         EXPECT_EQ(f.Parts().State.TabState(i), 3);
     }
 
@@ -275,37 +275,37 @@ TEST_F(DisplayStateTest, TabLooksAndColours) {
     f.SSTabWave_State(3, 0);
     f.SSTabWave_State(1, 0);
     EXPECT_EQ(f.Parts().State.TabState(3), 1);
-    EXPECT_EQ(f.Parts().SSTabWave[3]->BevelOuter(), platform::Panel3D::BevelRaised);
-    EXPECT_EQ(f.Parts().SSTabWave[3]->ForeColor(), colour[3]);
-    EXPECT_EQ(f.Parts().SSTabWave[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
-    EXPECT_EQ(f.Parts().SSTabWave[1]->BevelOuter(), platform::Panel3D::BevelInset);
-    EXPECT_EQ(f.Parts().SSTabWave[1]->BackColor(), 0xFFu);
-    EXPECT_EQ(f.Parts().SSTabWave[1]->ForeColor(), 0xFFFF00u);
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->BevelOuter(), platform::Panel3D::BevelRaised);
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->ForeColor(), colour[3]);
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
+    EXPECT_EQ(f.Tabs().TabPanels()[1]->BevelOuter(), platform::Panel3D::BevelInset);
+    EXPECT_EQ(f.Tabs().TabPanels()[1]->BackColor(), 0xFFu);
+    EXPECT_EQ(f.Tabs().TabPanels()[1]->ForeColor(), 0xFFFF00u);
 
     // The same state again changes nothing, not even colours set meanwhile.
-    f.Parts().SSTabWave[1]->SetForeColor(0x123456);
+    f.Tabs().TabPanels()[1]->SetForeColor(0x123456);
     f.SSTabWave_State(1, 0);
-    EXPECT_EQ(f.Parts().SSTabWave[1]->ForeColor(), 0x123456u);
+    EXPECT_EQ(f.Tabs().TabPanels()[1]->ForeColor(), 0x123456u);
 
     // Disabled: the trace is not drawn, in its slot and in the working copy.
     ws.SelState.CurWave[0] = 3;
     f.SSTabWave_State(3, 2);
     EXPECT_EQ(ws.WaveRec(3).DispOn, 0);
     EXPECT_EQ(ws.CurWaveRec().DispOn, 0);
-    EXPECT_TRUE(f.Parts().SSTabWave[3]->font().strikeOut());
-    EXPECT_EQ(f.Parts().SSTabWave[3]->BevelOuter(), platform::Panel3D::BevelNone);
+    EXPECT_TRUE(f.Tabs().TabPanels()[3]->font().strikeOut());
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->BevelOuter(), platform::Panel3D::BevelNone);
     f.SSTabWave_State(3, 0);  // selected again: marks off, trace colour as background
     EXPECT_EQ(ws.WaveRec(3).DispOn, 1);
     EXPECT_EQ(ws.CurWaveRec().DispOn, 1);
-    EXPECT_FALSE(f.Parts().SSTabWave[3]->font().strikeOut());
-    EXPECT_FALSE(f.Parts().SSTabWave[3]->font().underline());
-    EXPECT_EQ(f.Parts().SSTabWave[3]->BackColor(), colour[3]);
+    EXPECT_FALSE(f.Tabs().TabPanels()[3]->font().strikeOut());
+    EXPECT_FALSE(f.Tabs().TabPanels()[3]->font().underline());
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->BackColor(), colour[3]);
     EXPECT_EQ(f.Parts().State.TabState(1), 1);
 
     // Empty on the selected tab: grey on button face, nobody promoted.
     f.SSTabWave_State(3, 3);
-    EXPECT_EQ(f.Parts().SSTabWave[3]->ForeColor(), 0x808080u);
-    EXPECT_EQ(f.Parts().SSTabWave[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->ForeColor(), 0x808080u);
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
     EXPECT_EQ(f.Parts().State.TabState(1), 1);
 }
 
@@ -322,8 +322,8 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
     f.DispScreen();
     const char* captions[] = {"otdrpars", "pyotdr_d", "A + B", "B + A", "Both", "", "", ""};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(f.Parts().SSTabWave[i]->Caption(), QLatin1String(captions[i])) << i;
-        EXPECT_EQ(f.Parts().SSTabWave[i]->isEnabled(), i < 5) << i;
+        EXPECT_EQ(f.Tabs().TabPanels()[i]->Caption(), QLatin1String(captions[i])) << i;
+        EXPECT_EQ(f.Tabs().TabPanels()[i]->isEnabled(), i < 5) << i;
         EXPECT_EQ(f.Parts().State.TabState(i), i == 4 ? 0 : i < 5 ? 1 : 3) << i;
     }
     for (QAction* a :

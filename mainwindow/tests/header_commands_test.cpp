@@ -61,7 +61,7 @@ protected:
 TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
     Answer([](QDialog& d) { Box(d, "TitleText")->setText(QStringLiteral("R&D span 7")); });
     form->DialogCmds().Menu_Title();
-    EXPECT_EQ(form->Parts().Parameters->TitleLabel->text(), QStringLiteral("R&D span 7"));
+    EXPECT_EQ(form->Panels().Parameters()->TitleLabel->text(), QStringLiteral("R&D span 7"));
     // The file's data flag "NC" is none of the four: the dialog says so and
     // OK stores "CC".
     Answer([](QDialog& d) { Box(d, "Param(0)")->setText(QStringLiteral("Ada Lovelace")); });

@@ -160,12 +160,12 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
     EXPECT_EQ(f.Menus().Items().MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
     EXPECT_EQ(f.Menus().Items().MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
     EXPECT_EQ(f.Parts().Trace->ScaleShift->FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
-    EXPECT_EQ(f.Parts().MarkerResults->TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
+    EXPECT_EQ(f.Markers().Panel()->TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
 }
 
 TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     MainForm& english = Start();
-    const QRect englishSE = english.Parts().Parameters->SmpTitleLabel[6]->geometry();
+    const QRect englishSE = english.Panels().Parameters()->SmpTitleLabel[6]->geometry();
     const int englishCaptionLeft = Control(english, "LblCDGraphCaptionH")->x();
     form.reset();
 
@@ -184,15 +184,15 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     EXPECT_EQ(f.Menus().Items().MenuFileItem[14]->text(), LoadResString(10000 + 1019));
     EXPECT_EQ(f.Menus().Items().MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
     EXPECT_EQ(f.Parts().Trace->NowPosLabel->text(), LoadResString(10000 + 4325));
-    EXPECT_EQ(f.Parts().MarkerResults->TabManualResult->tabText(0), LoadResString(10000 + 4444));
-    EXPECT_EQ(f.Parts().MarkerResults->CmdExecute->text(), LoadResString(10000 + 4423));
+    EXPECT_EQ(f.Markers().Panel()->TabManualResult->tabText(0), LoadResString(10000 + 4444));
+    EXPECT_EQ(f.Markers().Panel()->CmdExecute->text(), LoadResString(10000 + 4423));
     EXPECT_NE(f.Menus().Items().MenuFileItem[0]->text(), LoadResString(20000 + 1002));
     // The shortcut keys stay in both languages.
     EXPECT_EQ(f.Menus().Items().MenuFileItem[0]->shortcut(), QKeySequence(Qt::Key_F3));
     // SS, SE and SR titles start one pixel further left; their right edges
     // stay. (Where a label before them widens to its Japanese text, the rest
     // of the line moves right as a whole.)
-    const QRect se = f.Parts().Parameters->SmpTitleLabel[6]->geometry();
+    const QRect se = f.Panels().Parameters()->SmpTitleLabel[6]->geometry();
     EXPECT_EQ(se.width(), englishSE.width() + 1);
     EXPECT_LE(se.left(), englishSE.left() + 1);
     // The axis caption is centred under the scroll bar whatever its width.
@@ -224,7 +224,7 @@ TEST_F(MainFormTest, OwnPanelsControlsAnswerToTheirNames) {
             }
         }
     };
-    const mainwindow::ParameterPanel& p = *f.Parts().Parameters;
+    const mainwindow::ParameterPanel& p = *f.Panels().Parameters();
     for (auto [name, w] :
          std::initializer_list<std::pair<const char*, const QWidget*>>{{"FrmParameter", p.FrmParameter},
                                                                        {"TitleTitleLabel", p.TitleTitleLabel},
@@ -243,18 +243,18 @@ TEST_F(MainFormTest, OwnPanelsControlsAnswerToTheirNames) {
         one(name, w);
     array("SmpTitleLabel", p.SmpTitleLabel, 19);
 
-    const mainwindow::AutoResultPanel& a = *f.Parts().AutoResults;
+    const mainwindow::AutoResultPanel& a = *f.Panels().AutoResults();
     one("AutoResult", a.AutoResult);
     array("AutoResultTitle", a.AutoResultTitle, 6);
     array("AutoResultData", a.AutoResultData, 5);
     array("AutoResultUnit", a.AutoResultUnit, 3);
 
-    const mainwindow::MarkerMovePanel& m = *f.Parts().MarkerMoves;
+    const mainwindow::MarkerMovePanel& m = *f.Bars().MarkerMoves();
     one("FrmMarker", m.FrmMarker);
     one("MarkerMoveLabel", m.MarkerMoveLabel);
     array("MarkerMove", m.MarkerMove, 3);
 
-    const mainwindow::MarkerResultPanel& r = *f.Parts().MarkerResults;
+    const mainwindow::MarkerResultPanel& r = *f.Markers().Panel();
     for (auto [name, w] :
          std::initializer_list<std::pair<const char*, const QWidget*>>{{"MakPos6", r.MakPos6},
                                                                        {"MakPos2", r.MakPos2},
@@ -386,14 +386,14 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_DOUBLE_EQ(dispersionState.CustomStartFreq, 196.1);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(f.Parts().State.TabState(i), 3) << i;
-        EXPECT_EQ(f.Parts().SSTabWave[i]->Caption(), QString::number(i + 1));
-        EXPECT_EQ(f.Parts().SSTabWave[i]->ForeColor(), 0x808080u);
+        EXPECT_EQ(f.Tabs().TabPanels()[i]->Caption(), QString::number(i + 1));
+        EXPECT_EQ(f.Tabs().TabPanels()[i]->ForeColor(), 0x808080u);
     }
     // No trace: the result panels are hidden, the empty grid is drawn.
     EXPECT_TRUE(f.Parts().Trace->Grids->EventTbl->isHidden());
-    EXPECT_TRUE(f.Parts().AutoResults->AutoResult->isHidden());
+    EXPECT_TRUE(f.Panels().AutoResults()->AutoResult->isHidden());
     EXPECT_TRUE(f.Parts().Trace->NowPos->isHidden());
-    EXPECT_FALSE(f.Parts().Parameters->FrmParameter->isHidden());
+    EXPECT_FALSE(f.Panels().Parameters()->FrmParameter->isHidden());
     EXPECT_FALSE(f.Menus().Items().MenuTopItem[2]->isEnabled());
     EXPECT_TRUE(f.Menus().Items().MenuFileItem[0]->isEnabled());
     EXPECT_EQ(f.HelpContextID(), 1);
@@ -431,7 +431,7 @@ TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
     const QRect title = f.ControlRect(QStringLiteral("LblCDfilename"));
     EXPECT_EQ(title.topLeft(), QPoint(left("HBar"), top("SmpTitleLabel(18)")));
     EXPECT_EQ(f.ControlRect(QStringLiteral("LblWdmFileName")).topLeft(), QPoint(title.right() + 1, title.top()));
-    for (QLabel* l : f.Parts().Parameters->IorLabels()) EXPECT_EQ(l->cursor().shape(), Qt::WhatsThisCursor);
+    for (QLabel* l : f.Panels().Parameters()->IorLabels()) EXPECT_EQ(l->cursor().shape(), Qt::WhatsThisCursor);
     EXPECT_EQ(f.Parts().Trace->Wave->cursor().shape(), Qt::CrossCursor);
 
     // In the graph view the line goes right under the reference wavelength's

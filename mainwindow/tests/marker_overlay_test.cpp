@@ -145,7 +145,7 @@ TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
     EXPECT_EQ(form->Parts().Trace->PosToWavePoint(r.Events[r.EventCount - 1].Position[0], x, y), view::WavePointInside);
     EXPECT_EQ(form->Parts().Trace->PosToWavePoint(r.EndPos, x, y), view::WavePointInside);
     EXPECT_TRUE(form->Parts().Trace->ScaleShift->CmdHin->isEnabled());
-    const QString range = form->Parts().Parameters->DistRange->text();  // "159.99687km(A)"
+    const QString range = form->Panels().Parameters()->DistRange->text();  // "159.99687km(A)"
     EXPECT_NEAR(range.left(range.indexOf(QLatin1String("km"))).toDouble(), 160.0, 0.1) << range.toStdString();
 }
 

@@ -77,7 +77,7 @@ TEST_F(MeasurementTest, ExecuteInAutoZoomSearchesAgainAndSelectsTheFirstShownEve
     Cur().EventCount = 0;
     Cur().CurEvent = 3;
     Mode() = model::StepAutoZoom;
-    form->Parts().MarkerResults->CmdExecute->click();
+    form->Markers().Panel()->CmdExecute->click();
 
     EXPECT_EQ(Mode(), model::StepEventTable);
     EXPECT_EQ(Update(), model::UpdateNone);
@@ -142,7 +142,7 @@ TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     form->Measurement().Exec_Measurement();
     EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
     if (form->Parts().Trace->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
-    for (QLabel* l : form->Parts().MarkerResults->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
+    for (QLabel* l : form->Markers().Panel()->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
 
     // Back in range the measurement runs.
     form->Parts().Trace->SetMarkerAroundEvent();
@@ -206,7 +206,7 @@ TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "event table: the next row";
 
     Mode() = model::StepAutoZoom;
-    form->Parts().MarkerResults->CmdNext->click();
+    form->Markers().Panel()->CmdNext->click();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[2] + 1);
     EXPECT_EQ(Mode(), model::StepAutoZoom);
     form->EventTable().Menu_PriorEventMarker();
@@ -239,7 +239,7 @@ TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
 
     std::int16_t proposed = -1;
     AnswerEventType(4, &proposed);
-    form->Parts().MarkerResults->CmdExecute->click();
+    form->Markers().Panel()->CmdExecute->click();
     EXPECT_EQ(proposed, 0) << "no other event near: no group, Reflect proposed";
     EXPECT_EQ(form->Measurement().EventTypeChoice(), 4);
     EXPECT_EQ(Mode(), model::StepEventTable);
@@ -296,7 +296,7 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
 
     std::int16_t proposed = -1;
     AnswerEventType(1, &proposed);
-    form->Parts().MarkerResults->CmdExecute->click();
+    form->Markers().Panel()->CmdExecute->click();
     ASSERT_EQ(Cur().EventCount, events + 1);
     const model::EventEntry* added = nullptr;
     for (int k = 0; k < Cur().EventCount; ++k)
@@ -369,7 +369,7 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
         form->Parts().State.SetMustDraw(-1);
     }
     EXPECT_EQ(Cur().Markers[0], star);
-    const mainwindow::MarkerResultPanel& r = *form->Parts().MarkerResults;
+    const mainwindow::MarkerResultPanel& r = *form->Markers().Panel();
     form->Markers().DispManualResult();
     const double splice = r.SpliceResultData[0]->text().toDouble();
     EXPECT_NEAR(splice, stored.SpliceLoss / 1000.0, 0.25) << r.SpliceResultData[0]->text().toStdString();

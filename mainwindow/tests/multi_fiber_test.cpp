@@ -120,8 +120,8 @@ TEST_F(MultiFiberWindow, EventListShowsTheLargestSpliceLossAsMaximum) {
     EXPECT_GT(largest, Fiber(0).Events[1].SpliceLoss + 400);
     const platform::FlexGrid& grid = *form->Parts().Trace->Grids->EventTbl;
     EXPECT_EQ(grid.TextMatrix(row, 3), model::FormatDb(ws.Units, largest));
-    EXPECT_EQ(form->Parts().Parameters->Files100->count(), kFibers);
-    EXPECT_EQ(form->Parts().Parameters->Files100->currentText(), QStringLiteral("fibre01.sor"));
+    EXPECT_EQ(form->Panels().Parameters()->Files100->count(), kFibers);
+    EXPECT_EQ(form->Panels().Parameters()->Files100->currentText(), QStringLiteral("fibre01.sor"));
 }
 
 // File > Open in the multi-fibre mode: the many-file open window starts in
@@ -143,7 +143,7 @@ TEST_F(MultiFiberWindow, FileOpenReadsTheFilesChosenInTheManyFileWindow) {
                                QStringLiteral("fibre05.sor")};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(model::ByteToStr(Fiber(i).FileName), names[i]);
-        EXPECT_EQ(form->Parts().Parameters->Files100->itemText(i), names[i]);
+        EXPECT_EQ(form->Panels().Parameters()->Files100->itemText(i), names[i]);
     }
     // The re-search ran (the set's maximum of the lossy fibre's splice) and
     // the window shows fibre 0.
@@ -155,8 +155,8 @@ TEST_F(MultiFiberWindow, FileOpenReadsTheFilesChosenInTheManyFileWindow) {
 TEST_F(MultiFiberWindow, SwitchingMakesTheFibreCurrentInTheListAndTheWorkingRecord) {
     panels->SetCurrentFiber(kLossy);
     EXPECT_EQ(panels->Fibers().CurFiber, kLossy);
-    EXPECT_EQ(form->Parts().Parameters->Files100->currentIndex(), kLossy);
-    EXPECT_EQ(form->Parts().Parameters->Files100->property("Tag").toString(), QString());
+    EXPECT_EQ(form->Panels().Parameters()->Files100->currentIndex(), kLossy);
+    EXPECT_EQ(form->Panels().Parameters()->Files100->property("Tag").toString(), QString());
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("fibre05.sor"));
     EXPECT_EQ(ws.Cur().Data16[500], ws.Fiber(kLossy).Data16[500]);
 }
@@ -191,7 +191,7 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
 }
 
 TEST_F(MultiFiberWindow, AUserPickInTheFibreListMakesThatFibreCurrent) {
-    QComboBox* list = form->Parts().Parameters->Files100;
+    QComboBox* list = form->Panels().Parameters()->Files100;
     list->setCurrentIndex(3);
     form->Parts().State.SetFullWaveRedraw(0);
     emit list->activated(3);
@@ -338,7 +338,7 @@ protected:
         const double at[6] = {0.0, -0.8, -0.3, 0.3, 0.8, 0.05};
         for (int i = 0; i < 6; ++i) cur.Markers[i] = testsupport::KmToPosition(km + at[i], ior);
         ui::ModalDialogScript script([&](QDialog& d) { Answer(d, -1, type); });
-        form->Parts().MarkerResults->CmdExecute->click();
+        form->Markers().Panel()->CmdExecute->click();
     }
 
     static void Answer(QDialog& d, int op, int type) {

@@ -241,9 +241,9 @@ TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
         EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
     }
     for (int s : {200, 201, 202, 203}) EXPECT_EQ(tracestore::Registered(s)->Rec, &ws.SlotByNumber(s)->Rec) << s;
-    EXPECT_EQ(form->Parts().SSTabWave[1]->Caption(), QStringLiteral("otdrpars"));
-    EXPECT_EQ(form->Parts().SSTabWave[5]->Caption(), QStringLiteral("pyotdr_d"));
-    EXPECT_EQ(form->Parts().SSTabWave[2]->Caption(), QStringLiteral("3"));
+    EXPECT_EQ(form->Tabs().TabPanels()[1]->Caption(), QStringLiteral("otdrpars"));
+    EXPECT_EQ(form->Tabs().TabPanels()[5]->Caption(), QStringLiteral("pyotdr_d"));
+    EXPECT_EQ(form->Tabs().TabPanels()[2]->Caption(), QStringLiteral("3"));
     // The current trace: slot 0 is empty, so the first shown trace.
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
     EXPECT_EQ(ws.SelState.MeasStateNo, 1);
@@ -409,7 +409,7 @@ TEST_F(OpenSaveTest, ClearingAllTracesRegistersTheDisplaySlotsAgainAndKeepsTheMo
         EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
         EXPECT_EQ(Loaded(i), 0) << i;
         EXPECT_EQ(form->Parts().State.TabState(i), 3) << i;
-        EXPECT_EQ(form->Parts().SSTabWave[i]->Caption(), QString::number(i + 1)) << i;
+        EXPECT_EQ(form->Tabs().TabPanels()[i]->Caption(), QString::number(i + 1)) << i;
     }
     EXPECT_EQ(tracestore::Registered(200)->Rec, &ws.CurWaveRec());
     EXPECT_EQ(tracestore::Registered(201)->Rec, &ws.BothWaveRec());

@@ -43,7 +43,7 @@ TEST(PanelHostTest, ShownWhileAPlacedControlIsShown) {
 class MainFormHostsTest : public testing_mainwindow::MainFormFixture {};
 
 TEST_F(MainFormHostsTest, MultiFiberHostsFollowTheirPanels) {
-    const mainwindow::MultiFiberHosts& hosts = form->Parts().MultiFiberHost;
+    const mainwindow::MultiFiberHosts& hosts = form->MultiFiberPanelHosts();
     for (QWidget* host : {hosts.LossResult, hosts.Results, hosts.EventItem}) {
         ASSERT_NE(host, nullptr);
         EXPECT_TRUE(host->isHidden()) << host->objectName().toStdString();

@@ -544,12 +544,12 @@ TEST_F(PointerTest, UserSession) {
     Release(thumb, QPoint(2 + 60, 2));
     EXPECT_GT(Cur().ViewStart, start);
 
-    Click(form->Parts().SSTabWave[1], QPoint(5, 5));
+    Click(form->Tabs().TabPanels()[1], QPoint(5, 5));
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
     OnPopupMenu = [this](QMenu* m) {
         if (m == form->Menus().Items().MenuFilePopup) form->Menus().Items().MenuFilePopupItem[1]->trigger();
     };
-    Press(form->Parts().SSTabWave[0], QPoint(5, 5), Qt::RightButton);
+    Press(form->Tabs().TabPanels()[0], QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(ws.SelState.WaveCount, 1);
     EXPECT_EQ(ws.MeasState[0].Loaded, 0);
 }
