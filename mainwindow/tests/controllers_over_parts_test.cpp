@@ -22,14 +22,12 @@
 #include "mainwindow/dialog_commands.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/menu_bar.h"
-#include "mainwindow/tests/recording_file_roles.h"
-#include "mainwindow/tests/recording_menu_roles.h"
+#include "mainwindow/tests/window_context_fixture.h"
 #include "mainwindow/trace_closing.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/trace_saving.h"
 #include "mainwindow/window_commands.h"
 #include "mainwindow/window_display.h"
-#include "mainwindow/window_context.h"
 #include "platform/widgets/msg_box.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
@@ -38,139 +36,16 @@ namespace {
 
 using mainwindow::MenuArray;
 
-// Every call of a role, by name, in order.
-struct CallLog {
-    QStringList Calls;
-    void Add(const QString& call) { Calls << call; }
-};
-
-class RecordingDisplay : public mainwindow::WindowDisplay {
-public:
-    explicit RecordingDisplay(CallLog& log) : log_(log) {}
-    void WaveDisplay() override { log_.Add(QStringLiteral("WaveDisplay")); }
-    void DispScreen() override { log_.Add(QStringLiteral("DispScreen")); }
-    void ScreenDisplay() override { log_.Add(QStringLiteral("ScreenDisplay")); }
-    void AllWaveClear(std::int16_t flg) override { log_.Add(QStringLiteral("AllWaveClear(%1)").arg(flg)); }
-    void SetScreenLayout() override { log_.Add(QStringLiteral("SetScreenLayout")); }
-    void InitGridLayout() override { log_.Add(QStringLiteral("InitGridLayout")); }
-    void SetCaption() override { log_.Add(QStringLiteral("SetCaption")); }
-    void RefreshWave(std::int16_t target) override { log_.Add(QStringLiteral("RefreshWave(%1)").arg(target)); }
-    void DispParameter() override { log_.Add(QStringLiteral("DispParameter")); }
-    void DispSampling() override { log_.Add(QStringLiteral("DispSampling")); }
-    void DispResult() override { log_.Add(QStringLiteral("DispResult")); }
-    void DispEventTable() override { log_.Add(QStringLiteral("DispEventTable")); }
-    void DispEventComment() override { log_.Add(QStringLiteral("DispEventComment")); }
-    void DispZeroPosition() override { log_.Add(QStringLiteral("DispZeroPosition")); }
-    void SelectEventRow() override { log_.Add(QStringLiteral("SelectEventRow")); }
-    void SSTabWave_State(int index, int value) override {
-        log_.Add(QStringLiteral("SSTabWave_State(%1,%2)").arg(index).arg(value));
-    }
-    void SetTabCaption(int index, const QString& caption) override {
-        log_.Add(QStringLiteral("SetTabCaption(%1,%2)").arg(index).arg(caption));
-    }
-    void SetTabEnabled(int index, bool on) override {
-        log_.Add(QStringLiteral("SetTabEnabled(%1,%2)").arg(index).arg(on));
-    }
-    void SetPriorNextState() override { log_.Add(QStringLiteral("SetPriorNextState")); }
-    void ChildWinUnloadAll() override { log_.Add(QStringLiteral("ChildWinUnloadAll")); }
-    void RefreshEventWindows(int kind) override { log_.Add(QStringLiteral("RefreshEventWindows(%1)").arg(kind)); }
-    void RefreshLandmarkWindows(int n) override { log_.Add(QStringLiteral("RefreshLandmarkWindows(%1)").arg(n)); }
-    void RefreshDiffWindows() override { log_.Add(QStringLiteral("RefreshDiffWindows")); }
-    void ShowAboutBox() override { log_.Add(QStringLiteral("ShowAboutBox")); }
-    void SetHelpContextID(int id) override { log_.Add(QStringLiteral("SetHelpContextID(%1)").arg(id)); }
-    void Activate() override { log_.Add(QStringLiteral("Activate")); }
-    bool QueryUnload() override { return true; }
-    void Unload() override { log_.Add(QStringLiteral("Unload")); }
-    void BuildLatePanels() override {}
-    QRect ControlRect(const QString&) override { return {}; }
-
-private:
-    CallLog& log_;
-};
-
-class RecordingMeasurement : public mainwindow::MeasurementCommands {
-public:
-    explicit RecordingMeasurement(CallLog& log) : log_(log) {}
-    void Exec_Measurement() override { log_.Add(QStringLiteral("Exec_Measurement")); }
-    void CmdExecute_Click() override { log_.Add(QStringLiteral("CmdExecute_Click")); }
-    void FullViewCommand() override { log_.Add(QStringLiteral("FullViewCommand")); }
-    void ShowPopupMenu() override { log_.Add(QStringLiteral("ShowPopupMenu")); }
-    void ShowWavePopupMenu() override { log_.Add(QStringLiteral("ShowWavePopupMenu")); }
-    void ToggleLsa2Pa() override { log_.Add(QStringLiteral("ToggleLsa2Pa")); }
-    void DispMarkerPosition() override { log_.Add(QStringLiteral("DispMarkerPosition")); }
-    void DispManualResultMask() override { log_.Add(QStringLiteral("DispManualResultMask")); }
-    void Menu_SpliceReturnLoss() override { log_.Add(QStringLiteral("Menu_SpliceReturnLoss")); }
-    void Menu_LossTORL() override { log_.Add(QStringLiteral("Menu_LossTORL")); }
-    void Menu_MeasParameter() override { log_.Add(QStringLiteral("Menu_MeasParameter")); }
-    void KeepZeroOffset(std::int32_t offset) override { log_.Add(QStringLiteral("KeepZeroOffset(%1)").arg(offset)); }
-
-private:
-    CallLog& log_;
-};
-
-class RecordingMenus : public mainwindow::MenuCommands {
-public:
-    explicit RecordingMenus(CallLog& log) : log_(log) {}
-    void SetMenuState() override { log_.Add(QStringLiteral("SetMenuState")); }
-    void Menu_FiberEnd() override { log_.Add(QStringLiteral("Menu_FiberEnd")); }
-    void Menu_Title() override { log_.Add(QStringLiteral("Menu_Title")); }
-    void RefreshLandmarkWindow() override { log_.Add(QStringLiteral("RefreshLandmarkWindow")); }
-
-private:
-    CallLog& log_;
-};
-
-class RecordingWizardWatch : public mainwindow::ReportWizardWatch {
-public:
-    explicit RecordingWizardWatch(CallLog& log) : log_(log) {}
-    void ReportWizardOpened() override { log_.Add(QStringLiteral("ReportWizardOpened")); }
-    void ReportWizardClosed() override { log_.Add(QStringLiteral("ReportWizardClosed")); }
-
-private:
-    CallLog& log_;
-};
-
-// The routines a controller enters, by name.
-struct RoutineTable : mainwindow::MenuRoutineTable {
-    void EnterMenuRoutine(const QString& name, std::unique_ptr<mainwindow::MenuRoutine> routine) override {
-        Routines[name] = [r = std::shared_ptr<mainwindow::MenuRoutine>(std::move(routine))] { r->Run(); };
-    }
-    std::map<QString, std::function<void()>> Routines;
-};
-
-// A window's parts without the window: a bare Qt window stands for it.
-class PlainPartsTest : public ::testing::Test {
-protected:
-    void SetUp() override { tracestore::d_ini_commem(); }
-    void TearDown() override { tracestore::d_ini_commem(); }
-
-    QString Sample() const {
-        return QString::fromStdString((testsupport::SamplesDir() / "mjuenema__example.sor").string());
-    }
-
-    // The application comes before the window.
-    struct Application {
-        Application() { testing_qt::EnsureApplication(); }
-    } application;
-    QMainWindow window;
-    model::Workspace ws;
-    mainwindow::MainSettingsState settings;
-    ui::WindowLook look;
-    mainwindow::WindowContext parts{window, ws, settings, look, mainwindow::MainLinks()};
-    CallLog log;
-    RecordingDisplay display{log};
-    RecordingMeasurement meas{log};
-    RecordingMenus menus{log};
-    RecordingWizardWatch wizard{log};
-};
+using testing_mainwindow::RoutineTable;
+using testing_mainwindow::WindowContextTest;
 
 // ---- The menu bar and the menus' commands ----
 
 // The menus' items of their own, over a bare context.
-class MenuBarOverContextTest : public PlainPartsTest {
+class MenuBarOverContextTest : public WindowContextTest {
 protected:
     void SetUp() override {
-        PlainPartsTest::SetUp();
+        WindowContextTest::SetUp();
         bar.BuildMenus();
         bar.ConnectMenus();
         windowCommands.RegisterMenuRoutines(bar);
@@ -184,16 +59,11 @@ protected:
             if (row.Routine == routine) return items.Item(row.Array, row.Index);
         return nullptr;
     }
-
-    mainwindow::WindowContext ctx{window, ws, settings, look, mainwindow::MainLinks()};
-    testing_mainwindow::RecordingMenuPanels panels{log.Calls};
-    testing_mainwindow::RecordingStepRefreshes stepRefreshes{log.Calls};
-    testing_mainwindow::RecordingDialogFollowUps followUps{log.Calls};
-    mainwindow::MenuBar bar{ctx, panels, display};
+    mainwindow::MenuBar bar{ctx, roles, roles};
     const mainwindow::MainMenus& items = bar.Items();
-    mainwindow::WindowCommands windowCommands{ctx, display, bar.ItemSwitches(), display};
-    mainwindow::DialogCommands dialogs{ctx, display, display, followUps};
-    mainwindow::AnalysisStepCommands steps{ctx, meas, stepRefreshes, bar};
+    mainwindow::WindowCommands windowCommands{ctx, roles, bar.ItemSwitches(), roles};
+    mainwindow::DialogCommands dialogs{ctx, roles, roles, roles};
+    mainwindow::AnalysisStepCommands steps{ctx, roles, roles, bar};
 };
 
 // The menus are built into the bar's item arrays on the bare window, and a
@@ -286,54 +156,41 @@ TEST_F(MenuBarOverContextTest, TheScaleItemsAreSwitchedThroughTheBar) {
 
 // ---- The trace files' topics ----
 
-// The parts with the trace view the open hides its empty label on.
-class TraceFilesOverPartsTest : public PlainPartsTest {
+// The trace files' topics with the trace view the open hides its empty
+// label on.
+class TraceFilesOverContextTest : public WindowContextTest {
 protected:
-    void SetUp() override {
-        PlainPartsTest::SetUp();
-        const view::TraceViewBindings bindings{
-            ws,         settings.IniData, look,  settings.CursorMode, parts.State.MouseBusy(), eventSort,
-            noDiffWave, scaleMenu,        window};
-        parts.Trace = new view::TraceView(bindings, &area, &window);
-    }
-    void TearDown() override {
-        delete parts.Trace;
-        parts.Trace = nullptr;
-        PlainPartsTest::TearDown();
+    QString Sample() const {
+        return QString::fromStdString((testsupport::SamplesDir() / "mjuenema__example.sor").string());
     }
     int Loaded(int slot) const { return ws.MeasState[static_cast<std::size_t>(slot)].Loaded; }
 
-    testing_mainwindow::NoDiffWave noDiffWave;
-    testing_mainwindow::RecordingScaleMenu scaleMenu;
-    std::int16_t eventSort = 0;
-    QWidget area{&window};
-    testing_mainwindow::RecordingFileRoles roles;
-    mainwindow::TraceOpening opening{parts, roles, roles, roles};
-    mainwindow::TraceSaving saving{parts};
-    mainwindow::TraceClosing closing{parts, roles, roles};
+    mainwindow::TraceOpening opening{ctx, roles, roles, roles};
+    mainwindow::TraceSaving saving{ctx};
+    mainwindow::TraceClosing closing{ctx, roles, roles};
 };
 
 // A file opened into a slot fills the workspace's slot and refreshes the
 // window; a slot outside the eight changes nothing.
-TEST_F(TraceFilesOverPartsTest, OpenFillsTheSlotAndRefreshesTheWindow) {
+TEST_F(TraceFilesOverContextTest, OpenFillsTheSlotAndRefreshesTheWindow) {
     platform::MsgBoxScript boxes;
     EXPECT_EQ(opening.FileOpen(Sample(), 9), 3);
     EXPECT_EQ(ws.SelState.WaveCount, 0);
-    EXPECT_TRUE(roles.Calls.isEmpty());
+    EXPECT_TRUE(log.Calls.isEmpty());
 
     ASSERT_EQ(opening.FileOpen(Sample(), 2), 0);
     EXPECT_EQ(Loaded(2), -1);
     EXPECT_EQ(ws.SelState.WaveCount, 1);
     EXPECT_EQ(ws.SelState.CurWave[0], 2);
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).FileName), QStringLiteral("mjuenema__example.sor"));
-    EXPECT_TRUE(roles.Calls.contains(QStringLiteral("WaveDisplay")));
+    EXPECT_TRUE(log.Calls.contains(QStringLiteral("WaveDisplay")));
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
 // The routines it enters: Waveform Clear of the current slot asks first;
 // Cancel keeps the trace, OK closes it, closes the floating windows with the
 // last trace and refreshes the window.
-TEST_F(TraceFilesOverPartsTest, TheirWaveformClearRoutineClosesTheCurrentSlotAfterOK) {
+TEST_F(TraceFilesOverContextTest, TheirWaveformClearRoutineClosesTheCurrentSlotAfterOK) {
     RoutineTable table;
     opening.RegisterMenuRoutines(table);
     saving.RegisterMenuRoutines(table);
@@ -343,18 +200,18 @@ TEST_F(TraceFilesOverPartsTest, TheirWaveformClearRoutineClosesTheCurrentSlotAft
 
     platform::MsgBoxScript boxes;
     ASSERT_EQ(opening.FileOpen(Sample(), 0), 0);
-    roles.Calls.clear();
+    log.Calls.clear();
     boxes.Answer(platform::MsgCancel);
     table.Routines.at(QStringLiteral("CloseWave"))();
     EXPECT_EQ(Loaded(0), -1);
-    EXPECT_TRUE(roles.Calls.isEmpty());
+    EXPECT_TRUE(log.Calls.isEmpty());
 
     boxes.Answer(platform::MsgOK);
     table.Routines.at(QStringLiteral("CloseWave"))();
     EXPECT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(Loaded(0), 0);
     EXPECT_EQ(ws.SelState.WaveCount, 0);
-    EXPECT_EQ(roles.Calls, (QStringList{QStringLiteral("ChildWinUnloadAll"), QStringLiteral("WaveDisplay")}));
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ChildWinUnloadAll"), QStringLiteral("WaveDisplay")}));
 }
 
 }  // namespace

@@ -1,30 +1,52 @@
-// A public sample trace opened in the program shows its stored events in the
-// event table, and a row chosen there becomes the current event.
+// A public sample trace opened shows its stored events in the event table,
+// and a row chosen there becomes the current event: the opening and the
+// panels over a window's context.
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 
+#include "model/units.h"
 #include "model/workspace.h"
-#include "mainwindow/main_form.h"
-#include "mainwindow/tests/main_form_fixture.h"
+#include "mainwindow/core/settings.h"
+#include "mainwindow/tests/window_context_fixture.h"
+#include "mainwindow/trace_opening.h"
+#include "mainwindow/trace_refresh.h"
+#include "mainwindow/window_panels.h"
 #include "platform/widgets/flex_grid.h"
+#include "testsupport/sample_files.h"
 
 namespace {
 
-using mainwindow::MainForm;
+class EventGridsTest : public testing_mainwindow::WindowContextTest {
+protected:
+    void SetUp() override {
+        WindowContextTest::SetUp();
+        ScriptLinks();
+        model::RegisterDisplaySlots(ws);
+        // As at start-up: the settings' repairs, the units' format and the
+        // event table's columns.
+        mainwindow::CheckOptionDefault(settings.IniData);
+        model::SetUnitFormat(ws);
+        panels.InitGridLayout();
+    }
 
-class EventGridsTest : public testing_mainwindow::MainFormFixture {};
+    // The opening refreshes the traces over the real panels.
+    mainwindow::WindowPanels panels{ctx, roles, roles, roles};
+    mainwindow::WindowPanels::Built own = panels.Build(area);
+    mainwindow::TraceRefresh traces{ctx, panels, roles};
+    mainwindow::TraceOpening opening{ctx, traces, roles, roles};
+};
 
 TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
-    const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
+    const QString sample =
+        QString::fromStdString((testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor").string());
 
     ws.Units.DistUnit = 1;  // m
-    ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
-    form->Parts().Trace->MakeEventList();
-    platform::FlexGrid& tbl = *form->Parts().Trace->Grids->EventTbl;
-    tbl.SetRows(form->Parts().Trace->View.Events.EventDispRange[1] + 1);
-    form->DispEventTable();
+    ASSERT_EQ(opening.FileOpen(QDir(sample).canonicalPath(), 0), 0);
+    ctx.Trace->MakeEventList();
+    platform::FlexGrid& tbl = *ctx.Trace->Grids->EventTbl;
+    tbl.SetRows(ctx.Trace->View.Events.EventDispRange[1] + 1);
+    panels.DispEventTable();
 
     // Five stored events, the first at the zero offset.
     ASSERT_EQ(tbl.Rows(), 5);
@@ -38,9 +60,9 @@ TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
     EXPECT_EQ(tbl.TextMatrix(4, 3), "  END  ");
 
     int refreshed = 0;
-    QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, [&](int k) { refreshed = k; });
+    QObject::connect(ctx.Trace, &view::TraceView::EventWinRefresh, [&](int k) { refreshed = k; });
     tbl.SetRow(3);
-    form->SelectEventRow();
+    panels.SelectEventRow();
     EXPECT_EQ(ws.CurWaveRec().CurEvent, 4);
     EXPECT_EQ(refreshed, 4);
     EXPECT_EQ(tbl.CellBackColorAt(3, 1), tbl.BackColorSel());

@@ -7,27 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QMainWindow>
-
-#include "model/workspace.h"
-#include "ui/window_look.h"
-#include "mainwindow/core/settings.h"
-#include "mainwindow/window_context.h"
-#include "testsupport/qt_app.h"
+#include "mainwindow/tests/window_context_fixture.h"
 
 namespace {
 
-class LatePanelHostsTest : public ::testing::Test {
+class LatePanelHostsTest : public testing_mainwindow::WindowContextTest {
 protected:
-    struct Application {
-        Application() { testing_qt::EnsureApplication(); }
-    } application;
-    model::Workspace ws;
-    mainwindow::MainSettingsState settings;
-    ui::WindowLook look;
-    QMainWindow window;
-    mainwindow::WindowContext context{window, ws, settings, look, mainwindow::MainLinks()};
-    mainwindow::LatePanelHosts late{context};
+    mainwindow::LatePanelHosts late{ctx};
 };
 
 TEST_F(LatePanelHostsTest, ABuildAfterTheLoadStepIsAsIfBuiltAtStartUp) {
@@ -43,7 +29,7 @@ TEST_F(LatePanelHostsTest, ABuildAfterTheLoadStepIsAsIfBuiltAtStartUp) {
     };
     for (const Case c : {Case{"before the load step", false}, Case{"after the load step", true}}) {
         SCOPED_TRACE(c.name);
-        mainwindow::LatePanelHosts hosts(context);
+        mainwindow::LatePanelHosts hosts(ctx);
         auto* host = new QWidget(&window);
         host->setGeometry(design);
         hosts.KeepDesign(host);

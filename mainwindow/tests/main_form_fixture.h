@@ -21,6 +21,7 @@
 #include "mainwindow/link_menu_routines.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/scripted_links.h"
+#include "mainwindow/tests/trace_file_scripts.h"
 #include "dialogs/analysis_dialogs.h"
 #include "platform/widgets/popup_menu.h"
 #include "testsupport/qt_app.h"
@@ -28,11 +29,6 @@
 #include "testsupport/synthetic_trace.h"
 
 namespace testing_mainwindow {
-
-// The path of a trace in samples/.
-inline QString SamplePath(const char* name) {
-    return QString::fromStdString((testsupport::SamplesDir() / name).string());
-}
 
 // Gives a main window the subsystems' panel links and the menus' link
 // routines as the program does (app/assembly.cpp).

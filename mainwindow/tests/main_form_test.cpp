@@ -48,6 +48,8 @@
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/spin_button.h"
 #include "platform/strings.h"
+#include "platform/ini_file.h"
+#include "platform/process.h"
 
 using mainwindow::MainForm;
 using platform::LoadResString;
@@ -765,3 +767,258 @@ TEST_F(MainFormTest, ActivationPutsFloatingWindowsOnTopOnlyOnceABatchHasRun) {
     f.Activate();
     EXPECT_TRUE(onTop());
 }
+
+// The menu router over every menu item of the whole window, and the report
+// wizard's run over the window.
+namespace menu_router {
+
+namespace {
+
+// Runs a menu item as a click would, also one the menu state disabled.
+void Trigger(QAction* a) {
+    a->setEnabled(true);
+    a->trigger();
+}
+
+class RouterTest : public testing_mainwindow::MainFormFixture {
+protected:
+    // Every routine but those kept reports its name instead of running.
+    void SpyOnRoutines(const QStringList& kept = {}) {
+        for (const QString& n : form->Menus().RoutineNames()) {
+            if (kept.contains(n)) continue;
+            form->Menus().RegisterMenuRoutine(n, [this, n] { ran.push_back(n); });
+        }
+    }
+    QString Text(int n) const { return platform::LoadResString(ws.LangOffset + n); }
+
+    QStringList ran;
+};
+
+struct ItemCase {
+    const char* array;
+    int index;
+    int stringNo;  // 0: a separator
+    const char* shortcut;
+    const char* routine;  // "" runs nothing
+};
+
+// The whole menu tree with what each item runs in the normal mode.
+const ItemCase kItems[] = {
+    {"MenuFileItem", 0, 1002, "F3", "Menu_Open"},
+    {"MenuFileItem", 1, 1003, "F2", "Menu_Save"},
+    {"MenuFileItem", 2, 1004, "Shift+F2", "Menu_Saveas"},
+    {"MenuFileItem", 4, 1096, "", "Menu_TextOutput"},
+    {"MenuFileItem", 5, 0, "", ""},
+    {"MenuFileItem", 6, 1081, "", "CloseWave"},
+    {"MenuFileItem", 7, 1082, "", "Menu_Unzip"},
+    {"MenuFileItem", 8, 1005, "", "Menu_RemoteTransfer"},
+    {"MenuFileItem", 9, 0, "", ""},
+    {"MenuFileItem", 10, 1007, "Ctrl+P", "Menu_Print"},
+    {"MenuFileItem", 12, 1009, "", "Menu_PrnSet"},
+    {"MenuFileItem", 13, 0, "", ""},
+    {"MenuFileItem", 14, 1019, "", "Menu_Exit"},
+    {"MenuFileGraphItem", 1, 1106, "", "ClipPartOfWindow"},
+    {"MenuFileGraphItem", 2, 0, "", "ClipCDGraph(1)"},
+    {"MenuFileGraphItem", 3, 1107, "", "ClipCDGraph(2)"},
+    {"MenuFileBachItem", 0, 1101, "", "Menu_BatchPrint"},
+    {"MenuFileBachItem", 1, 1102, "", "Menu_ReportOutput"},
+    {"MenuFileBachItem", 2, 1103, "", "Menu_BatchTextOutput"},
+    {"MenuCopyItem", 0, 1012, "", "ClipWindow(MainForm,0)"},
+    {"MenuCopyItem", 1, 1013, "", "ClipEventTable"},
+    {"MenuCopyItem", 2, 1014, "", "ClipWave"},
+    {"MenuCopyItem", 3, 1015, "", "ClipWindow(Float0,0)"},
+    {"MenuCopyItem", 4, 1016, "", "ClipWindow(Float1,0)"},
+    {"MenuCopyItem", 5, 1017, "", "ClipWindow(Float2,0)"},
+    {"MenuCopyItem", 6, 1018, "", "ClipWindow(Float3,0)"},
+    {"MenuCopyItem", 7, 1090, "", "ClipFiberEnd"},
+    {"MenuCopyItem", 8, 1091, "", "ClipCDResult"},
+    {"MenuExecItem", 0, 1021, "Ctrl+U", "Menu_Undo"},
+    {"MenuExecItem", 1, 1022, "Ctrl+L", "Menu_Clear"},
+    {"MenuExecItem", 2, 1023, "Ctrl+Z", "Menu_Execute"},
+    {"MenuExecItem", 3, 1024, "Ctrl+R", "Menu_Return"},
+    {"MenuMeasItem", 0, 1026, "Ctrl+O", "Menu_MeasMode"},
+    {"MenuMeasItem", 1, 1104, "", "Menu_ResultTable"},
+    {"MenuMeasItem", 2, 0, "", ""},
+    {"MenuMeasItem", 3, 1027, "F4", "Menu_EventTable"},
+    {"MenuMeasItem", 4, 1084, "", "Menu_MixEventTable"},
+    {"MenuMeasItem", 5, 1028, "F5", "Menu_AutoZoom"},
+    {"MenuMeasItem", 6, 1029, "F6", "Menu_EditEvents"},
+    {"MenuMeasItem", 7, 1085, "F7", "Menu_SpliceReturnLoss"},
+    {"MenuMeasItem", 8, 1086, "Shift+F7", "Menu_LossTORL"},
+    {"MenuMeasItem", 9, 0, "", ""},
+    {"MenuMeasItem", 10, 1032, "Ctrl+J", "Menu_HorizontalOffset"},
+    {"MenuMeasItem", 11, 0, "", ""},
+    {"MenuMeasItem", 12, 1033, "F8", "ToggleLsa2Pa"},
+    {"MenuMeasItem", 13, 0, "", ""},
+    {"MenuMeasItem", 14, 1034, "F9", "Menu_NextEventMarker"},
+    {"MenuMeasItem", 15, 1035, "Shift+F9", "Menu_PriorEventMarker"},
+    {"MenuMeasItem", 16, 0, "", ""},
+    {"MenuMeasItem", 17, 1092, "", "ShowCDGraph(2,1)"},
+    {"MenuMeasItem", 18, 1093, "", "ShowCDGraph(3,1)"},
+    {"MenuMeasItem", 19, 1094, "", "ShowCDGraph(4,1)"},
+    {"MenuMeasItem", 20, 1095, "", "BackToOTDRScreen"},
+    {"MenuMeasItem", 21, 0, "", ""},
+    {"MenuMeasItem", 22, 1036, "Ctrl+K", "Menu_MarkerPosition"},
+    {"MenuMeasItem", 23, 1087, "", "Menu_VerticalAdjust"},
+    {"MenuMeasItem", 24, 0, "", ""},
+    {"MenuMeasItem", 25, 1037, "Ctrl+N", "Menu_EventComment"},
+    {"MenuMeasItem", 26, 1038, "", "Menu_Landmark"},
+    {"MenuParaItem", 0, 1040, "Ctrl+M", "Menu_MeasParameter"},
+    {"MenuParaItem", 1, 1041, "Ctrl+E", "Menu_FiberEnd"},
+    {"MenuParaItem", 2, 1088, "Ctrl+T", "Menu_Title"},
+    {"MenuParaItem", 3, 1043, "Ctrl+S", "Menu_DispCondition"},
+    {"MenuParaItem", 4, 1044, "Ctrl+I", "Menu_SamplingInfo"},
+    {"MenuParaItem", 5, 1089, "", "Menu_Header"},
+    {"MenuParaItem", 6, 1046, "", "Menu_BlockInfo"},
+    {"MenuScaleItem", 0, 1048, "F11", "HZoom(+1)"},
+    {"MenuScaleItem", 1, 1049, "Shift+F11", "HZoom(-1)"},
+    {"MenuScaleItem", 2, 0, "", ""},
+    {"MenuScaleItem", 3, 1050, "F12", "VZoom(+1)"},
+    {"MenuScaleItem", 4, 1051, "Shift+F12", "VZoom(-1)"},
+    {"MenuScaleItem", 5, 0, "", ""},
+    {"MenuScaleItem", 6, 1052, "Ctrl+F", "Menu_FullView"},
+    {"MenuScaleItem", 7, 0, "", ""},
+    {"MenuScaleItem", 8, 1053, "Ctrl+H", "Menu_Shift"},
+    {"MenuWinItem", 0, 1056, "Ctrl+A", "Menu_FullWave"},
+    {"MenuWinItem", 1, 1057, "Ctrl+D", "Menu_DiffWave"},
+    {"MenuWinItem", 2, 1058, "Ctrl+V", "Menu_EventInfo"},
+    {"MenuWinItem", 3, 1059, "", "Menu_LandmarkInfo"},
+    {"MenuHelpItem", 0, 1062, "", "Menu_Help"},
+    {"MenuHelpItem", 1, 1063, "", "Menu_About"},
+    {"MenuPopupItem", 0, 1064, "", "Menu_EventTable"},
+    {"MenuPopupItem", 2, 1085, "", "Menu_SpliceReturnLoss"},
+    {"MenuPopupItem", 3, 1086, "", "Menu_LossTORL"},
+    {"MenuWavePopupItem", 2, 1092, "", "ShowCDGraph(2,1)"},
+    {"MenuWavePopupItem", 3, 1093, "", "ShowCDGraph(3,1)"},
+    {"MenuWavePopupItem", 4, 1094, "", "ShowCDGraph(4,1)"},
+    {"MenuWavePopupItem", 5, 1095, "", "BackToOTDRScreen"},
+    {"MenuWavePopupItem", 6, 1075, "", "ClipWave"},
+};
+
+TEST_F(RouterTest, EveryMenuItemHasItsTextShortcutAndRoutine) {
+    SpyOnRoutines();
+    for (const ItemCase& c : kItems) {
+        const QString name = QStringLiteral("%1(%2)").arg(QLatin1String(c.array)).arg(c.index);
+        auto* a = form->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name.toStdString();
+        if (c.stringNo == 0 && !*c.routine) {
+            EXPECT_TRUE(a->isSeparator()) << name.toStdString();
+        } else if (c.stringNo != 0) {
+            EXPECT_EQ(a->text(), Text(c.stringNo)) << name.toStdString();
+        }
+        EXPECT_EQ(a->shortcut().toString(), QLatin1String(c.shortcut)) << name.toStdString();
+        ran.clear();
+        a->setEnabled(true);  // the menu state disables most items with no trace
+        a->trigger();
+        EXPECT_EQ(ran.join(QLatin1Char(',')), QLatin1String(c.routine)) << name.toStdString();
+    }
+    // Graphic Output's items carry "..." after the shared texts; the window
+    // item saves the whole window as a picture file.
+    EXPECT_EQ(form->Menus().Items().MenuFileGraphItem[0]->text(), Text(1012) + QStringLiteral("..."));
+    ran.clear();
+    form->Menus().Items().MenuFileGraphItem[0]->setEnabled(true);
+    Trigger(form->Menus().Items().MenuFileGraphItem[0]);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("ClipWindow(MainForm,1)")});
+    // The Option menu acts itself.
+    ran.clear();
+    form->Menus().Items().MenuTopItem[6]->setEnabled(true);
+    Trigger(form->Menus().Items().MenuTopItem[6]);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("OptionDlg")});
+}
+
+// A click on a checkable item runs its routine with the check mark as the
+// menu state set it (the commands test it to tell their own state).
+TEST_F(RouterTest, ClickLeavesTheCheckMarkToTheMenuState) {
+    SpyOnRoutines();
+    QAction* a = form->Menus().Items().MenuMeasItem[6];
+    a->setCheckable(true);
+    for (bool checked : {false, true}) {
+        a->setChecked(checked);
+        ran.clear();
+        Trigger(a);
+        EXPECT_EQ(a->isChecked(), checked);
+        EXPECT_EQ(ran, QStringList{QStringLiteral("Menu_EditEvents")});
+    }
+}
+
+// The file items run the trace files' routines in every mode; in the
+// multi-fibre mode Open and Save As are the file set's windows.
+TEST_F(RouterTest, FileItemsInTheMultiFiberMode) {
+    SpyOnRoutines();
+    auto run = [&](QAction* a) {
+        ran.clear();
+        a->setEnabled(true);
+        a->trigger();
+        return ran;
+    };
+    ws.SelState.DispMode[0] = model::ModeMultiFiber;
+    EXPECT_EQ(run(form->Menus().Items().MenuFileItem[0]), QStringList{QStringLiteral("Menu_Open")});
+    EXPECT_EQ(run(form->Menus().Items().MenuFileItem[1]), QStringList{QStringLiteral("Menu_Save")});
+    EXPECT_EQ(run(form->Menus().Items().MenuFileItem[2]), QStringList{QStringLiteral("Menu_Saveas")});
+    links->Calls.clear();
+    form->Opening().Menu_Open();
+    form->Saving().Menu_Saveas();
+    EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("ShowManyFileOpen"), QStringLiteral("ShowSaveAs100")}));
+}
+
+// The report wizard runs over the disabled window, between the save and the
+// restore of the default printer. With no trace loaded, Execute, Scale and
+// Window stay disabled after it: enabling the window enabled every menu of
+// its bar.
+TEST_F(RouterTest, ReportWizardRunsOverTheDisabledWindow) {
+    const auto barStates = [&] {
+        QList<bool> enabled;
+        for (const int i : {2, 5, 7})
+            enabled << form->Menus().Items().MenuTopItem[static_cast<std::size_t>(i)]->isEnabled();
+        return enabled;
+    };
+    ASSERT_EQ(ws.SelState.WaveCount, 0);
+    ASSERT_EQ(barStates(), (QList<bool>{false, false, false}));
+    bool enabledInRun = true;
+    links->OnRun = [&] { enabledInRun = form->isEnabled(); };
+    links->Calls.clear();
+    form->Batch().Menu_ReportOutput();
+    EXPECT_FALSE(enabledInRun);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(links->Calls, (QStringList{QStringLiteral("SaveDefaultPrinter"), QStringLiteral("Run"),
+                                         QStringLiteral("RestoreDefaultPrinter")}));
+    EXPECT_EQ(barStates(), (QList<bool>{false, false, false}));
+    // The same when an automation client disables and enables the window.
+    form->Automation().SetFormEnabled(false);
+    form->Automation().SetFormEnabled(true);
+    EXPECT_EQ(barStates(), (QList<bool>{false, false, false}));
+}
+
+}  // namespace
+
+}  // namespace menu_router
+
+// The window's hosts of the multi-fibre panels follow the panels placed in
+// them.
+namespace panel_hosts {
+
+namespace {
+
+class MainFormHostsTest : public testing_mainwindow::MainFormFixture {};
+
+TEST_F(MainFormHostsTest, MultiFiberHostsFollowTheirPanels) {
+    const mainwindow::MultiFiberHosts& hosts = form->MultiFiberPanelHosts();
+    for (QWidget* host : {hosts.LossResult, hosts.Results, hosts.EventItem}) {
+        ASSERT_NE(host, nullptr);
+        EXPECT_TRUE(host->isHidden()) << host->objectName().toStdString();
+    }
+    auto* loss = form->findChild<QGroupBox*>(QStringLiteral("LossResult100"));
+    ASSERT_NE(loss, nullptr);
+    EXPECT_EQ(loss->parentWidget(), hosts.LossResult);
+    EXPECT_EQ(loss->size(), hosts.LossResult->size());
+
+    form->Markers().DispManualResult100();
+    EXPECT_FALSE(hosts.LossResult->isHidden());
+    EXPECT_TRUE(hosts.Results->isHidden());
+    loss->hide();
+    EXPECT_TRUE(hosts.LossResult->isHidden());
+}
+
+}  // namespace
+
+}  // namespace panel_hosts

@@ -2,25 +2,13 @@
 // or, for a command that still reads it there, the selection block.
 #include <gtest/gtest.h>
 
-#include <QMainWindow>
-
-#include "mainwindow/core/settings.h"
 #include "mainwindow/modal_steps.h"
-#include "mainwindow/window_context.h"
+#include "mainwindow/tests/window_context_fixture.h"
 #include "model/workspace.h"
-#include "testsupport/qt_app.h"
-#include "ui/window_look.h"
 
 namespace {
 
-class RunDialogTest : public ::testing::Test, private testing_qt::WithApplication {
-protected:
-    QMainWindow window;
-    model::Workspace ws;
-    mainwindow::MainSettingsState settings;
-    ui::WindowLook look;
-    mainwindow::WindowContext ctx{window, ws, settings, look, mainwindow::MainLinks()};
-};
+class RunDialogTest : public testing_mainwindow::WindowContextTest {};
 
 TEST_F(RunDialogTest, ReturnsTheLinksAnswerAndLeavesTheWorkspaceAlone) {
     ws.SelState.DlgReturnVal = 7;

@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "mainwindow/tests/main_form_fixture.h"
 #include "testsupport/qt_app.h"
 
 namespace {
@@ -38,26 +37,6 @@ TEST(PanelHostTest, ShownWhileAPlacedControlIsShown) {
     a->show();
     delete a;
     EXPECT_TRUE(host->isHidden()) << "the shown control left the host";
-}
-
-class MainFormHostsTest : public testing_mainwindow::MainFormFixture {};
-
-TEST_F(MainFormHostsTest, MultiFiberHostsFollowTheirPanels) {
-    const mainwindow::MultiFiberHosts& hosts = form->MultiFiberPanelHosts();
-    for (QWidget* host : {hosts.LossResult, hosts.Results, hosts.EventItem}) {
-        ASSERT_NE(host, nullptr);
-        EXPECT_TRUE(host->isHidden()) << host->objectName().toStdString();
-    }
-    auto* loss = form->findChild<QGroupBox*>(QStringLiteral("LossResult100"));
-    ASSERT_NE(loss, nullptr);
-    EXPECT_EQ(loss->parentWidget(), hosts.LossResult);
-    EXPECT_EQ(loss->size(), hosts.LossResult->size());
-
-    form->Markers().DispManualResult100();
-    EXPECT_FALSE(hosts.LossResult->isHidden());
-    EXPECT_TRUE(hosts.Results->isHidden());
-    loss->hide();
-    EXPECT_TRUE(hosts.LossResult->isHidden());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The mouse on the waveform, the position bars and spins, the trace tabs and
-// the manual result tabs, driven by synthetic input on synthetic traces, and
-// one session as a user would run it on a sample trace.
+// the manual result tabs over a window's context, driven by synthetic input
+// on synthetic traces.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,8 +27,8 @@
 #include "mainwindow/trace_tabs.h"
 #include "mainwindow/wave_mouse.h"
 #include "platform/widgets/picture_box.h"
-#include "mainwindow/tests/main_form_fixture.h"
-#include "mainwindow/tests/recording_pointer_roles.h"
+#include "mainwindow/tests/mouse_input.h"
+#include "mainwindow/tests/window_context_fixture.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/spin_button.h"
@@ -37,101 +37,18 @@
 
 namespace {
 
-using mainwindow::MainForm;
-
-void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-          Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
-    QApplication::sendEvent(w, &e);
-}
-void Press(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    Send(w, QEvent::MouseButtonPress, at, b, b, m);
-}
-void Move(QWidget* w, QPoint at, Qt::MouseButtons b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    Send(w, QEvent::MouseMove, at, Qt::NoButton, b, m);
-}
-void Release(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    Send(w, QEvent::MouseButtonRelease, at, b, Qt::NoButton, m);
-}
-void Click(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton) {
-    Press(w, at, b);
-    Release(w, at, b);
-}
-
-class PointerTest : public testing_mainwindow::MainFormFixture {
-protected:
-    void Started() override {
-        OnPopupMenu = [this](QMenu* m) { popups.push_back(m); };
-    }
-    void LoadSlot(int slot, std::int32_t points = 12000) {
-        testsupport::SynthSpec spec;
-        spec.pointCount = points;
-        spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
-        AddSearchedTrace(slot, spec);
-        form->SSTabWave_State(slot, 1);
-    }
-    void Show(int slot) {
-        ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
-        ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
-        model::LoadCurrentTrace(ws, slot);
-        form->SSTabWave_State(slot, 0);
-        form->WaveDisplay();
-    }
-    std::int16_t& Mode() { return ws.CurMeasState().Mode; }
-    model::TraceRecord& Cur() { return ws.CurWaveRec(); }
-    // The position under picture column x.
-    std::int32_t PosAt(int x) {
-        const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
-        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / form->Parts().Trace->Wave->width() +
-                                   s.DispLeft);
-    }
-    // The six markers at picture columns, in the order X1, X2, "*", V, X3, X4.
-    void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {
-        std::int32_t* m = Cur().Markers;
-        m[1] = PosAt(x1), m[2] = PosAt(x2), m[0] = PosAt(star), m[5] = PosAt(v), m[3] = PosAt(x3), m[4] = PosAt(x4);
-        form->Markers().DispMarkerPosition();
-    }
-
-    std::vector<QMenu*> popups;
-};
-
-TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
-    LoadSlot(0);
-    Show(0);
-    Cur().ZeroOffset = 1234;
-    form->StepCmds().Menu_HorizontalOffset();
-    ASSERT_EQ(Mode(), model::StepHorizontalOffset);
-    EXPECT_EQ(form->Measurement().SavedZeroOffset(), 1234);
-    form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
-    const int y = form->Parts().Trace->Wave->height() / 2;
-    const int w = form->Parts().Trace->Wave->width();
-    Press(form->Parts().Trace->Wave, QPoint(w / 3, y));
-    ASSERT_EQ(form->Parts().State.BusyFlag(0), -1);
-    Move(form->Parts().Trace->Wave, QPoint(w / 3 + 7, y));
-    const std::int32_t step = Cur().PointStep;
-    ASSERT_GT(step, 0);
-    EXPECT_EQ(Cur().ZeroOffset % step, 0);
-    // Past the right edge the pointer counts as the last column, and never
-    // beyond the acquisition range.
-    Move(form->Parts().Trace->Wave, QPoint(w + 500, y));
-    EXPECT_LE(Cur().ZeroOffset, Cur().AcqRange);
-    EXPECT_EQ(Cur().ZeroOffset % step, 0);
-    const std::int32_t kept = Cur().ZeroOffset;
-    Release(form->Parts().Trace->Wave, QPoint(w + 500, y));  // outside: stays where the move put it
-    EXPECT_EQ(Cur().ZeroOffset, kept);
-    // Return brings the zero offset back.
-    form->Measurement().Menu_Return();
-    EXPECT_EQ(Cur().ZeroOffset, 1234);
-}
+using testing_mainwindow::Click;
+using testing_mainwindow::Move;
+using testing_mainwindow::Press;
+using testing_mainwindow::Release;
 
 // ---- The position bars, the trace tabs and the result labels over a window
 // context ----
 
 using mainwindow::MenuArray;
-using testing_pointer::CallLog;
 
 // A synthetic trace in slot 0, current and scaled as the full refresh does.
-class TraceContextTest : public testing_pointer::PointerContextTest {
+class TraceContextTest : public testing_mainwindow::WindowContextTest {
 protected:
     TraceContextTest() {
         testsupport::SynthSpec spec;
@@ -147,14 +64,12 @@ protected:
     }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
     std::int16_t& Mode() { return ws.CurMeasState().Mode; }
-
-    testing_pointer::RecordingMeasurementRun run{log};
 };
 
 class PositionBarsTest : public TraceContextTest {
 protected:
-    mainwindow::MarkerMovePanel markerMoves{&area, &window};
-    mainwindow::PositionBars bars{ctx, run, markerMoves};
+    mainwindow::MarkerMovePanel markerMoves{area, &window};
+    mainwindow::PositionBars bars{ctx, roles, markerMoves};
 };
 
 TEST_F(PositionBarsTest, SpinsStepAndStopAtTheirLimits) {
@@ -229,10 +144,8 @@ protected:
         trace.RefreshWave(0);
     }
 
-    testing_pointer::RecordingReadouts readouts{log};
-    testing_pointer::RecordingWaveMouseRequests requests{log};
-    mainwindow::MarkerResultPanel results{&area, &window};
-    mainwindow::WaveMouse mouse{ctx, run, readouts, requests};
+    mainwindow::MarkerResultPanel results{area, &window};
+    mainwindow::WaveMouse mouse{ctx, roles, roles, roles};
 };
 
 TEST_F(WaveMouseTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
@@ -291,7 +204,7 @@ TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
 
 TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     Mode() = model::StepHorizontalOffset;
-    requests.OnPopup = [this] { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
+    roles.OnPopup = [this] { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
     const QPoint at(trace.Wave->width() / 2, 10);
     const std::int32_t before = Cur().ZeroOffset;
     {
@@ -311,14 +224,14 @@ TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ShowWavePopupMenu"), QStringLiteral("DispZeroPosition")}));
 }
 
-class TraceTabsTest : public testing_pointer::PointerContextTest {
+class TraceTabsTest : public testing_mainwindow::WindowContextTest {
 protected:
     TraceTabsTest() {
         for (int i = 0; i < 8; ++i) tabs.SSTabWave_State(i, 3);
         tabs.RegisterMenuRoutines(table);
     }
     mainwindow::TraceTabWidgets MakeTabs() {
-        mainwindow::TraceTabWidgets w{new QFrame(&area), {}};
+        mainwindow::TraceTabWidgets w{new QFrame(area), {}};
         for (platform::Panel3D*& tab : w.Tabs) tab = new platform::Panel3D(w.Frame);
         return w;
     }
@@ -341,12 +254,9 @@ protected:
         return QStringLiteral("%1(%2,%3,%4)").arg(what).arg(static_cast<int>(MenuArray::FilePopup)).arg(index).arg(on);
     }
 
-    testing_pointer::RecordingTraceRefreshes traces{log};
-    testing_pointer::RecordingMenuSwitches menus{log};
-    testing_pointer::RecordingClose close{log};
-    testing_pointer::RoutineTable table;
+    testing_mainwindow::RoutineTable table;
     mainwindow::TraceTabWidgets widgets = MakeTabs();
-    mainwindow::TraceTabs tabs{ctx, traces, menus, close, widgets};
+    mainwindow::TraceTabs tabs{ctx, roles, roles, roles, widgets};
 };
 
 TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
@@ -424,16 +334,13 @@ TEST_F(TraceTabsTest, ThePopupsRoutinesActOnItsTab) {
     EXPECT_EQ(log.Calls, QStringList{QStringLiteral("CloseWave(2)")});
 }
 
-class ResultLabelsTest : public testing_pointer::PointerContextTest {
+class ResultLabelsTest : public testing_mainwindow::WindowContextTest {
 protected:
     ResultLabelsTest() { labels.Connect(results, parameters); }
 
-    testing_pointer::RecordingMeasurementDialogs dialogs{log};
-    testing_pointer::RecordingWindowMenuCommands commands{log};
-    testing_pointer::RecordingMenuSwitches menus{log};
-    mainwindow::MarkerResultPanel results{&area, &window};
-    mainwindow::ParameterPanel parameters{&area, &window};
-    mainwindow::ResultLabels labels{ctx, dialogs, commands, menus};
+    mainwindow::MarkerResultPanel results{area, &window};
+    mainwindow::ParameterPanel parameters{area, &window};
+    mainwindow::ResultLabels labels{ctx, roles, roles, roles};
 };
 
 TEST_F(ResultLabelsTest, ResultTabCorrections) {
@@ -451,12 +358,12 @@ TEST_F(ResultLabelsTest, ResultTabCorrections) {
     EXPECT_TRUE(log.Calls.isEmpty());
     // A disabled measurement turns the tab to the other one.
     ws.CurMeasState().Mode = model::StepEventTable;
-    menus.Enabled[{MenuArray::Meas, 8}] = false;
+    roles.Enabled[{MenuArray::Meas, 8}] = false;
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_TRUE(log.Calls.isEmpty());
     // Both disabled: the tab stays as chosen, without switching back and forth.
-    menus.Enabled[{MenuArray::Meas, 7}] = false;
+    roles.Enabled[{MenuArray::Meas, 7}] = false;
     int changes = 0;
     QObject::connect(tabs, &QTabWidget::currentChanged, [&] { ++changes; });
     choose(1);
@@ -464,7 +371,7 @@ TEST_F(ResultLabelsTest, ResultTabCorrections) {
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(log.Calls.isEmpty());
     // Otherwise the tab enters its measurement.
-    menus.Enabled[{MenuArray::Meas, 7}] = true;
+    roles.Enabled[{MenuArray::Meas, 7}] = true;
     choose(0);
     EXPECT_EQ(log.Calls, QStringList{QStringLiteral("Menu_SpliceReturnLoss")});
 }
@@ -476,7 +383,8 @@ TEST_F(ResultLabelsTest, LabelsOpenTheirDialogByTheClickSetting) {
     EXPECT_TRUE(log.Calls.isEmpty());
     Press(parameters.Iorlabel, QPoint(2, 2));
     Release(parameters.Iorlabel, QPoint(2, 2));
-    Send(parameters.Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    testing_mainwindow::SendMouse(parameters.Iorlabel, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton,
+                                  Qt::LeftButton);
     Release(parameters.Iorlabel, QPoint(2, 2));
     EXPECT_EQ(log.Calls, QStringList{QStringLiteral("Menu_MeasParameter")});
 
@@ -496,7 +404,7 @@ TEST_F(ResultLabelsTest, LabelsOpenTheirDialogByTheClickSetting) {
         Click(c.label, QPoint(2, 2));
         EXPECT_EQ(log.Calls, QStringList{c.call});
     }
-    menus.Enabled[{MenuArray::Para, 2}] = false;
+    roles.Enabled[{MenuArray::Para, 2}] = false;
     log.Calls.clear();
     Click(parameters.TitleLabel, QPoint(2, 2));
     EXPECT_TRUE(log.Calls.isEmpty());
@@ -504,54 +412,6 @@ TEST_F(ResultLabelsTest, LabelsOpenTheirDialogByTheClickSetting) {
     // The right button on a result label opens the measurement popup.
     Release(results.SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
     EXPECT_EQ(log.Calls, QStringList{QStringLiteral("PopUp(%1)").arg(static_cast<int>(MenuArray::Popup))});
-}
-
-// A session as a user runs it: open a sample trace, drag the marker "*",
-// zoom with the buttons, shift with the bar, switch tabs and close a trace
-// through the tab popup.
-TEST_F(PointerTest, UserSession) {
-    const QString sample = QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/otdrparser_example.sor");
-    form->show();
-    platform::MsgBoxScript boxes;
-    ASSERT_EQ(form->FileOpen(sample, 0), 0);
-    ASSERT_EQ(form->FileOpen(sample, 1), 0);
-    ASSERT_EQ(ws.SelState.WaveCount, 2);
-    QApplication::processEvents();
-
-    form->Menus().Items().MenuMeasItem[7]->setEnabled(true);
-    form->Menus().Items().MenuMeasItem[7]->trigger();  // Splice & Return Loss
-    ASSERT_EQ(Mode(), model::StepMarker);
-    Cur().CurMarker = 0;
-    PlaceMarkers(100, 140, 180, 240, 280, 320);  // as typed in the marker dialog
-    const std::int32_t star = Cur().Markers[0];
-    const int x = form->Parts().Trace->MarkerLine[0]->x();
-    const int y = form->Parts().Trace->Wave->height() - 2;
-    Press(form->Parts().Trace->Wave, QPoint(x, y));
-    Move(form->Parts().Trace->Wave, QPoint(x + 20, y));
-    Move(form->Parts().Trace->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
-    Release(form->Parts().Trace->Wave, QPoint(x + 20, y));
-    EXPECT_GT(Cur().Markers[0], star);
-    EXPECT_EQ(form->Mouse().MeasurementPending(), false);
-    EXPECT_NE(form->Parts().Trace->NowPos->text(), QString());
-
-    const std::int32_t hscale = Cur().HScale;
-    form->Parts().Trace->ScaleShift->CmdHin->click();
-    EXPECT_LT(Cur().HScale, hscale);
-    const std::int32_t start = Cur().ViewStart;
-    QWidget* thumb = form->Parts().Trace->HBarMove;
-    Press(thumb, QPoint(2, 2));
-    Move(thumb, QPoint(2 + 60, 2));
-    Release(thumb, QPoint(2 + 60, 2));
-    EXPECT_GT(Cur().ViewStart, start);
-
-    Click(form->Tabs().TabPanels()[1], QPoint(5, 5));
-    EXPECT_EQ(ws.SelState.CurWave[0], 1);
-    OnPopupMenu = [this](QMenu* m) {
-        if (m == form->Menus().Items().MenuFilePopup) form->Menus().Items().MenuFilePopupItem[1]->trigger();
-    };
-    Press(form->Tabs().TabPanels()[0], QPoint(5, 5), Qt::RightButton);
-    EXPECT_EQ(ws.SelState.WaveCount, 1);
-    EXPECT_EQ(ws.MeasState[0].Loaded, 0);
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+// Recording stand-ins for the roles the window's topics call: one object
+// answers every role, logs each call by name, in order, with its arguments,
+// and does nothing else unless a test hooks it.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "view/view_requests.h"
+#include "mainwindow/analysis_step_commands.h"
+#include "mainwindow/controller_roles.h"
+#include "mainwindow/core/trace_display.h"
+#include "mainwindow/dialog_commands.h"
+#include "mainwindow/menu_bar.h"
+#include "mainwindow/trace_opening.h"
+#include "mainwindow/wave_mouse.h"
+#include "mainwindow/window_display.h"
+
+namespace testing_mainwindow {
+
+// Every call of a role, by name, in order.
+struct CallLog {
+    QStringList Calls;
+    void Add(const QString& call) { Calls << call; }
+};
+
+// The window's refreshes, tab states, floating windows and own routines, the
+// measurement's, menus' and trace files' commands, the menu panels, the
+// analysis steps', dialogs' and opening's follow-ups, the waveform's
+// requests, the marker results' shows and the menu items' switches.
+class RecordingRoles : public mainwindow::WindowDisplay,
+                       public mainwindow::TraceDisplay,
+                       public mainwindow::PanelLayout,
+                       public mainwindow::MarkerResultShows,
+                       public mainwindow::MeasurementCommands,
+                       public mainwindow::MeasurementButtons,
+                       public mainwindow::MenuCommands,
+                       public mainwindow::CloseCommands,
+                       public mainwindow::MenuItemSwitches,
+                       public mainwindow::MenuPanels,
+                       public mainwindow::StepRefreshes,
+                       public mainwindow::DialogFollowUps,
+                       public mainwindow::OpenFollowUps,
+                       public mainwindow::WaveMouseRequests,
+                       public mainwindow::ReportWizardWatch {
+public:
+    explicit RecordingRoles(CallLog& log) : log_(log) {}
+
+    // Exec_Measurement runs this measurement, when set, after logging.
+    mainwindow::MeasurementRun* Run = nullptr;
+    // The waveform's popup runs this, when set, as the chosen item would.
+    std::function<void()> OnPopup;
+    // A menu item reads as enabled unless the test turned it off here.
+    std::map<std::pair<mainwindow::MenuArray, int>, bool> Enabled;
+
+    // The traces shown.
+    void WaveDisplay() override { Add(QStringLiteral("WaveDisplay")); }
+    void DispScreen() override { Add(QStringLiteral("DispScreen")); }
+    void ScreenDisplay() override { Add(QStringLiteral("ScreenDisplay")); }
+    void AllWaveClear(std::int16_t flg) override { Add(QStringLiteral("AllWaveClear(%1)").arg(flg)); }
+    void SetScreenLayout() override { Add(QStringLiteral("SetScreenLayout")); }
+    void InitGridLayout() override { Add(QStringLiteral("InitGridLayout")); }
+    void SetCaption() override { Add(QStringLiteral("SetCaption")); }
+    void RefreshWave(std::int16_t target) override { Add(QStringLiteral("RefreshWave(%1)").arg(target)); }
+    void DispEventTable100() override { Add(QStringLiteral("DispEventTable100")); }
+
+    // The panels.
+    void DispParameter() override { Add(QStringLiteral("DispParameter")); }
+    void DispSampling() override { Add(QStringLiteral("DispSampling")); }
+    void DispResult() override { Add(QStringLiteral("DispResult")); }
+    void DispEventTable() override { Add(QStringLiteral("DispEventTable")); }
+    void DispEventComment() override { Add(QStringLiteral("DispEventComment")); }
+    void DispZeroPosition() override { Add(QStringLiteral("DispZeroPosition")); }
+    void SelectEventRow() override { Add(QStringLiteral("SelectEventRow")); }
+    void SetPriorNextState() override { Add(QStringLiteral("SetPriorNextState")); }
+    void SetPanelCaptions(int langOffset) override { Add(QStringLiteral("SetPanelCaptions(%1)").arg(langOffset)); }
+    void ShowMenuPanel(int panel, bool shown) override {
+        Add(QStringLiteral("ShowMenuPanel(%1,%2)").arg(panel).arg(int(shown)));
+    }
+    void SetConditionPointer(bool custom) override { Add(QStringLiteral("SetConditionPointer(%1)").arg(int(custom))); }
+    void PlaceMarkerFrame() override { Add(QStringLiteral("PlaceMarkerFrame")); }
+
+    // The marker results.
+    void DispMarkerPosition() override { Add(QStringLiteral("DispMarkerPosition")); }
+    void DispManualResultMask() override { Add(QStringLiteral("DispManualResultMask")); }
+    void DispManualResult(bool masked) override { Add(QStringLiteral("DispManualResult(%1)").arg(masked)); }
+    void DispManualResult100() override { Add(QStringLiteral("DispManualResult100")); }
+    void ShowZeroPosition(const QString& distance, const QString& unit) override {
+        Add(QStringLiteral("ShowZeroPosition(%1%2)").arg(distance, unit));
+    }
+    void ShowLayout(const mainwindow::LayoutModel&) override { Add(QStringLiteral("ShowLayout")); }
+    void ShowPriorNext(const mainwindow::PriorNextModel&) override { Add(QStringLiteral("ShowPriorNext")); }
+    void SetButtonTabStops() override { Add(QStringLiteral("SetButtonTabStops")); }
+    void FillFiberList(view::FiberListControls&) override {}
+
+    // The trace tabs.
+    void SSTabWave_State(int index, int value) override {
+        Add(QStringLiteral("SSTabWave_State(%1,%2)").arg(index).arg(value));
+    }
+    void SetTabCaption(int index, const QString& caption) override {
+        Add(QStringLiteral("SetTabCaption(%1,%2)").arg(index).arg(caption));
+    }
+    void SetTabEnabled(int index, bool on) override { Add(QStringLiteral("SetTabEnabled(%1,%2)").arg(index).arg(on)); }
+
+    // The floating windows.
+    void ChildWinUnloadAll() override { Add(QStringLiteral("ChildWinUnloadAll")); }
+    void RefreshEventWindows(int kind) override { Add(QStringLiteral("RefreshEventWindows(%1)").arg(kind)); }
+    void RefreshLandmarkWindows(int n) override { Add(QStringLiteral("RefreshLandmarkWindows(%1)").arg(n)); }
+    void RefreshDiffWindows() override { Add(QStringLiteral("RefreshDiffWindows")); }
+    void RefreshLandmarkWindow() override { Add(QStringLiteral("RefreshLandmarkWindow")); }
+
+    // The window's own routines.
+    void ShowAboutBox() override { Add(QStringLiteral("ShowAboutBox")); }
+    void SetHelpContextID(int id) override { Add(QStringLiteral("SetHelpContextID(%1)").arg(id)); }
+    void Activate() override { Add(QStringLiteral("Activate")); }
+    bool QueryUnload() override { return true; }
+    void Unload() override { Add(QStringLiteral("Unload")); }
+    void BuildLatePanels() override {}
+    QRect ControlRect(const QString&) override { return {}; }
+    void ShowTitle(const QString& title) override { Add(QStringLiteral("ShowTitle(%1)").arg(title)); }
+
+    // The measurement's commands.
+    void Exec_Measurement() override {
+        Add(QStringLiteral("Exec_Measurement"));
+        if (Run) Run->Exec_Measurement();
+    }
+    void CmdExecute_Click() override { Add(QStringLiteral("CmdExecute_Click")); }
+    void CmdReturn_Click() override { Add(QStringLiteral("CmdReturn_Click")); }
+    void CmdNext_Click() override { Add(QStringLiteral("CmdNext_Click")); }
+    void CmdPrior_Click() override { Add(QStringLiteral("CmdPrior_Click")); }
+    void KeepZeroOffset(std::int32_t offset) override { Add(QStringLiteral("KeepZeroOffset(%1)").arg(offset)); }
+    void FullViewCommand() override { Add(QStringLiteral("FullViewCommand")); }
+    void ShowPopupMenu() override { Add(QStringLiteral("ShowPopupMenu")); }
+    void ShowWavePopupMenu() override {
+        Add(QStringLiteral("ShowWavePopupMenu"));
+        if (OnPopup) OnPopup();
+    }
+    void ToggleLsa2Pa() override { Add(QStringLiteral("ToggleLsa2Pa")); }
+    void Menu_SpliceReturnLoss() override { Add(QStringLiteral("Menu_SpliceReturnLoss")); }
+    void Menu_LossTORL() override { Add(QStringLiteral("Menu_LossTORL")); }
+    void Menu_MeasParameter() override { Add(QStringLiteral("Menu_MeasParameter")); }
+
+    // The menus' commands and the trace files'.
+    void SetMenuState() override { Add(QStringLiteral("SetMenuState")); }
+    void Menu_FiberEnd() override { Add(QStringLiteral("Menu_FiberEnd")); }
+    void Menu_Title() override { Add(QStringLiteral("Menu_Title")); }
+    void CloseWave(int slot) override { Add(QStringLiteral("CloseWave(%1)").arg(slot)); }
+    void ReportWizardOpened() override { Add(QStringLiteral("ReportWizardOpened")); }
+    void ReportWizardClosed() override { Add(QStringLiteral("ReportWizardClosed")); }
+
+    // The menu items' switches.
+    void SetItemEnabled(mainwindow::MenuArray a, int i, bool on) override {
+        Add(QStringLiteral("SetItemEnabled"), a, i, on);
+    }
+    bool ItemEnabled(mainwindow::MenuArray a, int i) const override {
+        const auto it = Enabled.find({a, i});
+        return it == Enabled.end() || it->second;
+    }
+    void SetItemVisible(mainwindow::MenuArray a, int i, bool on) override {
+        Add(QStringLiteral("SetItemVisible"), a, i, on);
+    }
+    void SetItemText(mainwindow::MenuArray a, int i, const QString& text) override {
+        Add(QStringLiteral("SetItemText(%1,%2,%3)").arg(static_cast<int>(a)).arg(i).arg(text));
+    }
+    void SetItemChecked(mainwindow::MenuArray a, int i, bool on) override {
+        Add(QStringLiteral("SetItemChecked"), a, i, on);
+    }
+    void SetMenuTitle(mainwindow::MenuArray a, const QString& title) override {
+        Add(QStringLiteral("SetMenuTitle(%1,%2)").arg(static_cast<int>(a)).arg(title));
+    }
+    void SetMenuVisible(mainwindow::MenuArray a, bool visible) override {
+        Add(QStringLiteral("SetMenuVisible(%1,%2)").arg(static_cast<int>(a)).arg(visible));
+    }
+    void PopUp(mainwindow::MenuArray popup) override { Add(QStringLiteral("PopUp(%1)").arg(static_cast<int>(popup))); }
+
+private:
+    void Add(const QString& call) { log_.Add(call); }
+    void Add(const QString& what, mainwindow::MenuArray a, int i, bool on) {
+        log_.Add(QStringLiteral("%1(%2,%3,%4)").arg(what).arg(static_cast<int>(a)).arg(i).arg(on));
+    }
+    CallLog& log_;
+};
+
+// The routines a topic enters, by name.
+struct RoutineTable : mainwindow::MenuRoutineTable {
+    void EnterMenuRoutine(const QString& name, std::unique_ptr<mainwindow::MenuRoutine> routine) override {
+        Routines[name] = [r = std::shared_ptr<mainwindow::MenuRoutine>(std::move(routine))] { r->Run(); };
+    }
+    std::map<QString, std::function<void()>> Routines;
+};
+
+// The Scale menu's switches as the trace view throws them.
+class RecordingScaleMenu : public view::ScaleMenuItems {
+public:
+    void SetScaleItemEnabled(int index, bool on) override {
+        Switched << QStringLiteral("%1:%2").arg(index).arg(int(on));
+    }
+    QStringList Switched;
+};
+
+// No difference window to redraw.
+struct NoDiffWave : view::DiffWaveRequest {
+    bool DiffWaveHeld() override { return false; }
+    void SetDiffWaveRedraw(bool) override {}
+};
+
+}  // namespace testing_mainwindow

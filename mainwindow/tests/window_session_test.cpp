@@ -1,0 +1,1877 @@
+// The whole window on public traces as a user runs it: commands over the
+// real dialogs, the scale frame and overlay, the pointer, the measurement,
+// the display state and opening and saving, each through the window's own
+// wiring of its topics.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <sys/resource.h>
+#include <functional>
+#include <map>
+#include <set>
+#include <csignal>
+#include <QStandardItemModel>
+#include <QCheckBox>
+#include <memory>
+#include <cstring>
+#include <algorithm>
+#include <QTemporaryDir>
+#include <QStyle>
+#include <QScrollBar>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <QGroupBox>
+#include <QToolButton>
+#include <QMenu>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <filesystem>
+
+#include "dialogs/analysis_dialogs.h"
+#include "dialogs/block_info_window.h"
+#include "dialogs/modal_dialogs.h"
+#include "dialogs/sampling_info_window.h"
+#include "libs/analysis/analysis.h"
+#include "libs/tracedialogs/save_dialog.h"
+#include "libs/tracedialogs/tracedialogs.h"
+#include "mainwindow/main_form.h"
+#include "testsupport/file_bytes.h"
+#include "libs/tracefile/tracefile.h"
+#include "libs/tracedialogs/open_dialog.h"
+#include "libs/cdcalc/cdcalc.h"
+#include "dispersion/core/fiber_end_rules.h"
+#include "mainwindow/marker_move_panel.h"
+#include "mainwindow/auto_result_panel.h"
+#include "mainwindow/core/result_texts.h"
+#include "libs/tracestore/tracestore.h"
+#include "libs/analysis/combine.h"
+#include "mainwindow/marker_result_panel.h"
+#include "dialogs/select_event_type.h"
+#include "model/trace_slots.h"
+#include "model/text_fields.h"
+#include "platform/widgets/panel3d.h"
+#include "testsupport/synthetic_trace.h"
+#include "platform/strings.h"
+#include "model/rounding.h"
+#include "mainwindow/parameter_panel.h"
+#include "mainwindow/tests/main_form_fixture.h"
+#include "mainwindow/tests/mouse_input.h"
+#include "mainwindow/tests/trace_file_scripts.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/flex_grid.h"
+#include "platform/widgets/msg_box.h"
+#include "platform/widgets/picture_box.h"
+#include "platform/widgets/spin_button.h"
+#include "slots/slot_ops.h"
+#include "testsupport/sample_files.h"
+#include "view/core/markers.h"
+#include "view/core/view_scale.h"
+#include "view/wave_draw.h"
+
+// The main window's commands over the real analysis dialogs, on a public
+// trace: the dialog is answered by script as a user would, then the command
+// redraws what changed.
+namespace dialog_commands {
+
+namespace {
+
+class DialogCommandsTest : public testing_mainwindow::MainFormFixture {
+protected:
+    void Started() override {
+        real = testing_mainwindow::MakeAnalysisDialogs(*form, noFibers);
+        links->OnDispDlg = [this] { real->DispDlg(); };
+        links->OnShowMeasDlg = [this] { real->ShowMeasDlg(); };
+        links->OnShowMarkerDlg = [this] { real->ShowMarkerDlg(); };
+        links->OnShiftDlg = [this] { real->ShiftDlg(); };
+        const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
+        ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
+        form->WaveDisplay();
+    }
+    platform::FlexGrid& Table() { return *form->Parts().Trace->Grids->EventTbl; }
+    // Answers the next dialog: `user` gets it, then its OK button is pressed.
+    void Answer(const std::function<void(QDialog&)>& user) {
+        script.reset();  // the scripts stack: the old one goes first
+        script = std::make_unique<dialogs::ModalDialogScript>([user](QDialog& d) {
+            user(d);
+            QPushButton* ok = d.findChild<QPushButton*>(QStringLiteral("CmdOk"));
+            if (!ok) ok = d.findChild<QPushButton*>(QStringLiteral("CmdOK"));
+            ASSERT_NE(ok, nullptr);
+            ok->click();
+        });
+    }
+    static void SetText(QDialog& d, const char* box, const char* text) {
+        QLineEdit* e = d.findChild<QLineEdit*>(QString::fromLatin1(box));
+        ASSERT_NE(e, nullptr) << box;
+        e->setText(QString::fromLatin1(text));
+    }
+
+    std::shared_ptr<dialogs::AnalysisDialogs> real;
+    std::unique_ptr<dialogs::ModalDialogScript> script;
+    platform::MsgBoxScript boxes;
+};
+
+TEST_F(DialogCommandsTest, UnitChangeReformatsTheEventTableAndTheEventWindow) {
+    ASSERT_GE(Table().Rows(), 5);
+    EXPECT_EQ(Table().TextMatrix(0, 1), QStringLiteral("Position(km)"));
+    EXPECT_NEAR(Table().TextMatrix(2, 1).toDouble(), 0.3953, 0.0001);
+    int refreshed = -1;
+    QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, [&](int k) { refreshed = k; });
+
+    Answer([](QDialog& d) { d.findChild<QRadioButton*>(QStringLiteral("OptUnit(1)"))->click(); });
+    form->DialogCmds().Menu_DispCondition();
+    EXPECT_EQ(ws.Units.UnitText, QStringLiteral("m"));
+    EXPECT_EQ(Table().TextMatrix(0, 1), QStringLiteral("Position(m)"));
+    EXPECT_NEAR(Table().TextMatrix(2, 1).toDouble(), 395.3, 0.06);
+    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(form->Parts().State.DispChangeMask(), 0) << "the command clears what the dialog set";
+    EXPECT_EQ(form->Parts().Trace->NowPos->text(), QStringLiteral("Out of Range"));
+}
+
+TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
+    const std::int32_t oldIor = ws.CurWaveRec().IOR;
+    const double before = Table().TextMatrix(4, 1).toDouble();
+    // The trace's stored return-loss threshold lies outside 20 to 60 dB: it
+    // is shown at 60 dB, so a new index alone is accepted.
+    Answer([](QDialog& d) { SetText(d, "IORText", "1.6"); });
+    form->MeasCommands().Menu_MeasParameter();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ws.CurWaveRec().IOR, 1600000);
+    EXPECT_EQ(ws.WaveRec(0).IOR, 1600000);
+    EXPECT_NEAR(Table().TextMatrix(4, 1).toDouble(), before * oldIor / 1600000.0, 0.0002);
+}
+
+// Thresholds a trace leaves unset (0) show as the search's defaults; OK with
+// only a new index keeps them unset, and the search finds the events it
+// found before: on two public traces and on a fibre with a 1.5 dB splice at
+// 4 km and a reflection at 6 km (a fibre-end threshold stored at 1 dB would
+// end the fibre at the splice).
+TEST_F(DialogCommandsTest, UnsetThresholdsStayAsTheyWereAfterANewIndex) {
+    testsupport::SynthSpec fibre;
+    fibre.events = {{4.0, 1.5, 0.0}, {6.0, 0.3, -45.0}};
+    struct Case {
+        const char* sample;  // nullptr: the synthetic fibre
+        int slot;
+    } cases[] = {{"sid5432__demo_ab.sor", 1}, {"fabry44__F1_TT07_FO_004_1310_OE.sor", 2}, {nullptr, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample ? c.sample : "synthetic");
+        if (c.sample) {
+            ASSERT_EQ(form->FileOpen(QDir(testing_mainwindow::SamplePath(c.sample)).canonicalPath(), c.slot), 0);
+        } else {
+            AddSearchedTrace(c.slot, fibre);
+            model::TraceRecord& r = ws.WaveRec(c.slot);
+            r.SpliceThreshold = r.ReflThreshold = r.EndThreshold = 0;
+            const std::int16_t n = static_cast<std::int16_t>(c.slot);
+            analysis::a_SearchRecallIni({1, n});
+            analysis::a_ReSearchExec(c.slot, {1, n});
+        }
+        ws.SelState.CurWave[0] = static_cast<std::int16_t>(c.slot);
+        ws.SelState.MeasStateNo = static_cast<std::int16_t>(c.slot);
+        model::LoadCurrentTrace(ws, c.slot);
+        form->WaveDisplay();
+        const model::TraceRecord before = ws.CurWaveRec();
+        ASSERT_TRUE(before.SpliceThreshold == 0 || before.ReflThreshold == 0 || before.EndThreshold == 0);
+        ASSERT_GE(before.EventCount, 2);
+        Answer([&](QDialog& d) {
+            const std::pair<const char*, std::pair<std::int32_t, const char*>> unsetBoxes[] = {
+                {"SlossText", {before.SpliceThreshold, "0.20"}},
+                {"RlossText", {before.ReflThreshold, "55"}},
+                {"FiberText", {before.EndThreshold, "3"}},
+            };
+            for (const auto& [box, unset] : unsetBoxes)
+                if (unset.first == 0)
+                    EXPECT_EQ(d.findChild<QLineEdit*>(QString::fromLatin1(box))->text(), QLatin1String(unset.second))
+                        << box;
+            SetText(d, "IORText", "1.6");
+        });
+        form->MeasCommands().Menu_MeasParameter();
+        EXPECT_TRUE(boxes.Shown().empty());
+        const model::TraceRecord& after = ws.CurWaveRec();
+        EXPECT_EQ(after.IOR, 1600000);
+        EXPECT_EQ(after.SpliceThreshold, before.SpliceThreshold);
+        EXPECT_EQ(after.ReflThreshold, before.ReflThreshold);
+        EXPECT_EQ(after.EndThreshold, before.EndThreshold);
+        ASSERT_EQ(after.EventCount, before.EventCount);
+        for (int i = 0; i < before.EventCount; ++i) {
+            EXPECT_EQ(after.Events[i].Position[0], before.Events[i].Position[0]) << i;
+            EXPECT_EQ(after.Events[i].EventType, before.Events[i].EventType) << i;
+        }
+    }
+}
+
+TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
+    form->MeasCommands().Menu_SpliceReturnLoss();
+    ws.CurWaveRec().CurMarker = 0;
+    Answer([](QDialog& d) { SetText(d, "MarkText", "2.5"); });
+    form->MeasCommands().Menu_MarkerPosition();
+    EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().Markers[0]), 2.5, 0.01);
+
+    const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
+    form->ViewButtons().CmdHin_Click();  // zoomed in, the view can be shifted
+    ASSERT_NE(s.MinDistStart, s.MaxDistStart);
+    Answer([](QDialog& d) { SetText(d, "HoriShift", "1"); });
+    form->DialogCmds().Menu_Shift();
+    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart), 1.0, 0.01);
+    EXPECT_EQ(s.DispLeft, ws.CurWaveRec().ViewStart);
+}
+
+}  // namespace
+
+}  // namespace dialog_commands
+
+// The title, header, block information and sampling information commands
+// over the real dialogs on a public trace: the dialogs are answered by
+// script as a user would, then the command shows what changed; edited texts
+// survive saving as ".sor" and opening again.
+namespace header_commands {
+
+namespace {
+
+class HeaderCommandsTest : public testing_mainwindow::MainFormFixture {
+protected:
+    void Started() override {
+        real = testing_mainwindow::MakeAnalysisDialogs(*form, noFibers);
+        links->OnGenPara = [this] { real->GenPara(); };
+        links->OnTitleDlg = [this] { real->TitleDlg(); };
+        links->OnGenInfo = [this] { real->GenInfo(); };
+        links->OnInfoDlg = [this] { real->InfoDlg(); };
+        data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(data));
+        const QString sample = testing_mainwindow::SamplePath("JamesHarrison__example1-noyes-ofl280.sor");
+        ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
+        form->WaveDisplay();
+    }
+    // Answers the next dialog: `user` gets it, then its OK button is pressed.
+    void Answer(const std::function<void(QDialog&)>& user) {
+        script.reset();
+        script = std::make_unique<dialogs::ModalDialogScript>([user](QDialog& d) {
+            user(d);
+            QPushButton* ok = d.findChild<QPushButton*>(QStringLiteral("CmdOk"));
+            if (!ok) ok = d.findChild<QPushButton*>(QStringLiteral("CmdOK"));
+            ASSERT_NE(ok, nullptr);
+            ok->click();
+        });
+    }
+    static QLineEdit* Box(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+
+    std::shared_ptr<dialogs::AnalysisDialogs> real;
+    std::unique_ptr<dialogs::ModalDialogScript> script;
+    platform::MsgBoxScript boxes;
+    QString data;
+};
+
+TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
+    Answer([](QDialog& d) { Box(d, "TitleText")->setText(QStringLiteral("R&D span 7")); });
+    form->DialogCmds().Menu_Title();
+    EXPECT_EQ(form->Panels().Parameters()->TitleLabel->text(), QStringLiteral("R&D span 7"));
+    // The file's data flag "NC" is none of the four: the dialog says so and
+    // OK stores "CC".
+    Answer([](QDialog& d) { Box(d, "Param(0)")->setText(QStringLiteral("Ada Lovelace")); });
+    form->DialogCmds().Menu_Header();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Error: Invalid Value.\rGeneral.Gdatflg...NC"));
+
+    // Saved as ".sor" with the program's state, which keeps the title.
+    tracedialogs::SetDialogRunner([&](QDialog& d) {
+        auto& s = dynamic_cast<tracedialogs::SaveFileDialog&>(d);
+        s.CboType->setCurrentIndex(tracedialogs::SaveTypeSorState);
+        s.Folder->setText(data);
+        s.FileName[0]->setText(QStringLiteral("edited.sor"));
+        s.CmdOK->click();
+        return s.result();
+    });
+    form->Saving().Menu_Saveas();
+    tracedialogs::SetDialogRunner({});
+    ASSERT_TRUE(QFile::exists(data + QStringLiteral("edited.sor")));
+
+    ASSERT_EQ(form->FileOpen(data + QStringLiteral("edited.sor"), 1), 0);
+    const model::TraceRecord& back = ws.WaveRec(1);
+    EXPECT_EQ(model::ByteToStr(back.Title, 33), QStringLiteral("R&D span 7"));
+    EXPECT_EQ(model::ByteToStr(back.Operator, 60), QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(QByteArray(back.DataFlag, 2), QByteArray("CC"));
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+// The file's values: 30 ns pulses, 2704 averages over 30 s at 1550 nm,
+// taken 30 September 2019 09:27.
+TEST_F(HeaderCommandsTest, InformationWindowsShowTheFilesValues) {
+    form->Parts().Settings.DateFormat = 0;
+    script.reset();
+    script = std::make_unique<dialogs::ModalDialogScript>([](QDialog& d) {
+        auto& g = dynamic_cast<dialogs::GenInfo&>(d);
+        g.infoTab->setCurrentIndex(2);
+        EXPECT_EQ(g.info[0]->text(), QStringLiteral("30-Sep-2019"));
+        EXPECT_EQ(g.info[1]->text(), QStringLiteral(" 09:27"));
+        EXPECT_EQ(g.info[3]->text(), QStringLiteral("1550.000 nm"));
+        EXPECT_EQ(g.info[5]->text(), QStringLiteral("1"));
+        EXPECT_EQ(g.info[6]->text(), QStringLiteral("30ns"));
+        // 10,000 points take 100000 x 100 ps: 0.2043 m a point.
+        EXPECT_EQ(g.info[7]->text(), QStringLiteral("0.00020km"));
+        EXPECT_EQ(g.info[8]->text(), QStringLiteral("30000"));
+        g.infoTab->setCurrentIndex(3);
+        EXPECT_EQ(g.info[0]->text(), QStringLiteral("1.467500"));
+        EXPECT_EQ(g.info[2]->text(), QStringLiteral("2704"));
+        g.CmdOK->click();
+    });
+    form->DialogCmds().Menu_BlockInfo();
+
+    script.reset();
+    script = std::make_unique<dialogs::ModalDialogScript>([](QDialog& d) {
+        auto& s = dynamic_cast<dialogs::InfoDlg&>(d);
+        EXPECT_EQ(s.InfoLabel[1]->text().left(6), QStringLiteral("1550nm"));
+        EXPECT_EQ(s.InfoLabel[3]->text(), QStringLiteral("30ns"));
+        EXPECT_EQ(s.InfoLabel[8]->text(), QStringLiteral("2704 times"));
+        EXPECT_EQ(s.InfoLabel[9]->text(), QStringLiteral("30 seconds"));
+        EXPECT_EQ(s.InfoLabel[11]->text(), QStringLiteral("30-Sep-2019 09:27"));
+        s.CmdOk->click();
+    });
+    form->DialogCmds().Menu_SamplingInfo();
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+}  // namespace
+
+}  // namespace header_commands
+
+// The main window's scale frame, zoom commands and waveform overlay: the
+// labels and buttons follow the view, and a public sample trace shows its
+// event symbols, markers and bar ticks where its positions lie.
+namespace marker_overlay {
+
+namespace {
+
+using mainwindow::MainForm;
+
+class MarkerOverlayTest : public testing_mainwindow::MainFormFixture {
+protected:
+    // A straight trace of 10 km (IOR 1.5) in slot 0, shown.
+    void LoadLine() {
+        model::TraceSlot& t = ws.Wave(0);
+        model::TraceRecord& r = t.Rec;
+        r.AcqRange = 1000000;
+        r.IOR = 1500000;
+        r.StartPos = 0;
+        r.PointStep = 100;
+        r.PointCount = 10001;
+        r.EndPos = 1000000;
+        r.SmpEnd = 1000000;
+        r.HasWaveData = 1;
+        r.DispOn = 1;
+        r.VScale = 2500;
+        r.Sampling.SegmentCount = 1;
+        r.Sampling.Segments[0] = {100.0, 0, 10000, 0, 1000000};
+        for (int i = 0; i < 10001; ++i) t.Data16[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(40000 - i);
+        ws.Cur() = t;
+        ws.SelState.WaveCount = 1;
+        ws.MeasState[0].Loaded = -1;
+        form->WaveDisplay();
+    }
+
+    QString Label(int i) const { return form->Parts().Trace->ScaleShift->ScaleLabel[i]->text(); }
+};
+
+TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
+    ws.Units.DistUnit = 1;  // m
+    model::SetUnitFormat(ws);
+    form->Parts().Trace->DispScale();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Label(i), QString()) << i;
+    EXPECT_EQ(form->Parts().Trace->ScaleShift->UnitLabel[0]->text(), "m/div");
+    EXPECT_EQ(form->Parts().Trace->ScaleShift->UnitLabel[2]->text(), "m");
+    EXPECT_TRUE(form->Parts().Trace->HBar->isHidden());
+    EXPECT_TRUE(form->Parts().Trace->VBarA->isHidden());
+
+    LoadLine();
+    model::TraceRecord& r = ws.CurWaveRec();
+    r.HScale = 25000;  // 250 m a division at IOR 1.5
+    r.ViewStart = 50000;
+    r.ZeroOffset = 10000;
+    r.VScale = 2500;
+    r.VOffset = 14000;
+    ws.MeasState[0].VOffset = 1500;
+    form->Parts().Trace->DispScale();
+    EXPECT_EQ(Label(0), "   250.00");
+    EXPECT_EQ(form->Parts().Trace->ScaleShift->UnitLabel[0]->text(), "m/div");
+    EXPECT_EQ(Label(2), "   400.00") << "the view start from the zero offset";
+    EXPECT_EQ(Label(1), " 2.50");
+    EXPECT_EQ(Label(3), "14.00");
+    EXPECT_EQ(Label(4), " 1.50");
+    EXPECT_FALSE(form->Parts().Trace->HBar->isHidden());
+    EXPECT_FALSE(form->Parts().Trace->VBarA->isHidden());
+
+    ws.MeasState[0].Mode = model::StepHorizontalOffset;
+    form->Parts().Trace->DispScale();
+    EXPECT_EQ(Label(2), "   500.00") << "from position 0 in the Horizontal Offset state";
+}
+
+TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
+    LoadLine();
+    view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
+    struct Case {
+        const char* name;
+        std::int16_t distMax, distNo, levelNo;
+        bool hin, hout, vin, vout;
+    };
+    const Case cases[] = {
+        {"coarsest", 9, 0, 0, true, false, true, false},
+        {"finest", 9, 9, 6, false, true, false, true},
+        {"one horizontal step", 0, 0, 3, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        s.DistScaleMax = c.distMax;
+        s.DistScaleNo = c.distNo;
+        s.LevelScaleNo = c.levelNo;
+        form->Parts().Trace->SetScaleButtonState();
+        EXPECT_EQ(form->Parts().Trace->ScaleShift->CmdHin->isEnabled(), c.hin) << c.name;
+        EXPECT_EQ(form->Parts().Trace->ScaleShift->CmdHout->isEnabled(), c.hout) << c.name;
+        EXPECT_EQ(!form->Parts().Trace->ScaleShift->HSpin->isHidden(), c.hout) << c.name;
+        EXPECT_EQ(form->Parts().Trace->ScaleShift->CmdVin->isEnabled(), c.vin) << c.name;
+        EXPECT_EQ(form->Parts().Trace->ScaleShift->CmdVout->isEnabled(), c.vout) << c.name;
+        EXPECT_EQ(form->Menus().Items().MenuScaleItem[0]->isEnabled(), c.hin) << c.name;
+        EXPECT_EQ(form->Menus().Items().MenuScaleItem[1]->isEnabled(), c.hout) << c.name;
+        EXPECT_EQ(form->Menus().Items().MenuScaleItem[3]->isEnabled(), c.vin) << c.name;
+        EXPECT_EQ(form->Menus().Items().MenuScaleItem[4]->isEnabled(), c.vout) << c.name;
+        EXPECT_FALSE(form->Parts().Trace->ScaleShift->VSpinA->isHidden()) << c.name;
+    }
+
+    // Full View is offered until the view is the full view.
+    view::FullView(ws, form->Parts().Trace->View.Scales);
+    form->Parts().Trace->SetScaleButtonState();
+    EXPECT_FALSE(form->Parts().Trace->ScaleShift->CmdFullView->isEnabled());
+    EXPECT_FALSE(form->Menus().Items().MenuScaleItem[6]->isEnabled());
+    view::HZoom(ws, form->Parts().Trace->View, +1);
+    EXPECT_TRUE(form->Parts().Trace->ScaleShift->CmdFullView->isEnabled()) << "the zoom's redraw refreshes the buttons";
+}
+
+// A file that stores an acquisition range of 0 reads with the range of its
+// points: the distance range shows it, and Full View covers the whole trace
+// up to its last event with the zoom in offered.
+TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
+    const std::filesystem::path sample = testsupport::ExtraSample("iloveghq__File_030.sor");
+    if (sample.empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
+    ws.Units.DistUnit = 0;  // km
+    model::SetUnitFormat(ws);
+    ASSERT_EQ(form->FileOpen(QDir(QString::fromStdString(sample.string())).canonicalPath(), 0), 0);
+    form->StepCmds().Menu_FullView();
+    const model::TraceRecord& r = ws.CurWaveRec();
+    ASSERT_GT(r.EventCount, 0);
+    std::int32_t x = 0, y = 0;
+    EXPECT_EQ(form->Parts().Trace->PosToWavePoint(r.Events[r.EventCount - 1].Position[0], x, y), view::WavePointInside);
+    EXPECT_EQ(form->Parts().Trace->PosToWavePoint(r.EndPos, x, y), view::WavePointInside);
+    EXPECT_TRUE(form->Parts().Trace->ScaleShift->CmdHin->isEnabled());
+    const QString range = form->Panels().Parameters()->DistRange->text();  // "159.99687km(A)"
+    EXPECT_NEAR(range.left(range.indexOf(QLatin1String("km"))).toDouble(), 160.0, 0.1) << range.toStdString();
+}
+
+// A public sample trace, zoomed in twice and shifted: every shown event in
+// view carries its symbol on the trace, every one outside a tick on the
+// bar; in the marker measurement the markers get their lines and glyphs.
+TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
+    const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
+    ws.Units.DistUnit = 1;  // m
+    ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
+    form->Parts().Trace->MakeEventList();
+    view::EventOrderState& ev = form->Parts().Trace->View.Events;
+    ASSERT_GE(ev.EventDispRange[1], 4);
+    model::TraceRecord& r = ws.CurWaveRec();
+    r.CurEvent = 1;
+
+    view::HZoom(ws, form->Parts().Trace->View, +1);
+    view::HZoom(ws, form->Parts().Trace->View, +1);
+    view::SetHShift(ws, form->Parts().Trace->View.Scales, 200.0);  // from 200 m on
+    view::DrawWave(ws, form->Parts().Trace->View);
+    form->RefreshWave(0);
+
+    const QImage& wave = form->Parts().Trace->View.Wave.Image;
+    const QImage& bar = form->Parts().Trace->Overlay.HBarPic.Image;
+    const QRgb red = platform::ColorFromBgr(ws.Colors.EventMarkColor).rgb();
+    int inside = 0, outside = 0;
+    std::int16_t lo = 100, hi = -1;
+    for (int i = 0; i < ev.EventDispRange[1]; ++i) {
+        const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
+        std::int32_t x = 0, y = 0;
+        if (form->Parts().Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside) {
+            ++inside;
+            lo = std::min<std::int16_t>(lo, static_cast<std::int16_t>(e));
+            hi = std::max<std::int16_t>(hi, static_cast<std::int16_t>(e));
+            EXPECT_EQ(wave.pixel(x, y), red) << "event " << e;
+            EXPECT_EQ(wave.pixel(x - 3, y - 3), red) << "event " << e;
+        } else {
+            ++outside;
+            EXPECT_EQ(bar.pixel(x, 0), red) << "event " << e;
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(ev.ViewEventRange, (std::array<std::int16_t, 2>{lo, hi}));
+    // The current event (at the start) lies left of the view: no line.
+    EXPECT_TRUE(form->Parts().Trace->MarkerLine[0]->isHidden());
+    // The drag image covers the view's place on the bar.
+    const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
+    EXPECT_NEAR(form->Parts().Trace->HBarMove->x(), s.DispLeft * 500.0 / s.DistFullScale, 1.0);
+    EXPECT_NEAR(form->Parts().Trace->HBarMove->width(), s.DistWidth * 500.0 / s.DistFullScale, 1.0);
+
+    // The marker measurement around the middle of the view.
+    ws.CurMeasState().Mode = model::StepMarker;
+    r.MarkerMode = 1;
+    form->Parts().Trace->SetDefaultMarker();
+    form->RefreshWave(0);
+    std::int32_t x = 0, y = 0;
+    ASSERT_EQ(form->Parts().Trace->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
+    EXPECT_FALSE(form->Parts().Trace->MarkerLine[0]->isHidden());
+    EXPECT_EQ(form->Parts().Trace->MarkerLine[0]->geometry().left(), x);
+    EXPECT_EQ(form->Parts().Trace->Overlay.Markers.CursorPos, r.Markers[0]);
+    int glyphs = 0;
+    for (int k = 0; k < 6; ++k)
+        if (form->Parts().Trace->PosToWavePoint(r.Markers[k], x, y) == view::WavePointInside) {
+            ++glyphs;
+            EXPECT_EQ(wave.pixel(x, y), red) << "marker " << k;
+        }
+    EXPECT_GE(glyphs, 4);
+}
+
+// The trace tab popup's Disable redraws the traces and the current trace's
+// event marks over them.
+TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
+    const QString sample = QDir(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor")).canonicalPath();
+    ASSERT_EQ(form->FileOpen(sample, 1), 0);
+    ASSERT_EQ(form->FileOpen(sample, 0), 0);
+    ws.SelState.CurWave[0] = 0;
+    form->Parts().Trace->MakeEventList();
+    view::DrawWave(ws, form->Parts().Trace->View);
+    form->RefreshWave(0);
+    const view::EventOrderState& ev = form->Parts().Trace->View.Events;
+    const model::TraceRecord& r = ws.CurWaveRec();
+    const QImage& wave = form->Parts().Trace->View.Wave.Image;
+    const QRgb red = platform::ColorFromBgr(ws.Colors.EventMarkColor).rgb();
+    std::vector<QPoint> marks;
+    for (int i = 0; i < ev.EventDispRange[1]; ++i) {
+        const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
+        std::int32_t x = 0, y = 0;
+        if (form->Parts().Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside)
+            marks.emplace_back(x, y);
+    }
+    ASSERT_FALSE(marks.empty());
+    for (const QPoint& p : marks) ASSERT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red);
+
+    form->Tabs().SSTabWave_MouseDown(1, Qt::RightButton);
+    form->Menus().RunMenuRoutine(QStringLiteral("DisableTab"));
+    ASSERT_EQ(form->Parts().State.TabState(1), 2);
+    for (const QPoint& p : marks) EXPECT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red) << p.x() << "," << p.y();
+}
+
+}  // namespace
+
+// A stored level scale coarser than the view's coarsest step is told with
+// message 8003 and leaves the level scale as it was.
+TEST_F(MarkerOverlayTest, AStoredLevelScaleWithNoStepIsTold) {
+    LoadLine();
+    view::ViewScales& scales = form->Parts().Trace->View.Scales;
+    const std::int16_t before = scales.ScaleState.LevelScaleNo;
+    ws.CurWaveRec().VScale = 99000;
+    platform::MsgBoxScript boxes;
+    view::FitScale(ws, scales);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Scale Error!!!");
+    EXPECT_EQ(boxes.Shown()[0].Buttons, platform::MsgButtons::OK);
+    EXPECT_EQ(scales.ScaleState.LevelScaleNo, before);
+
+    ws.CurWaveRec().VScale = 2500;
+    view::FitScale(ws, scales);
+    EXPECT_EQ(boxes.Shown().size(), 1u) << "a scale with a step shows nothing";
+}
+
+}  // namespace marker_overlay
+
+// The pointer in the window: the zero cursor dragged on a synthetic trace,
+// and a session on a sample trace through the mouse, the bars and the tabs.
+namespace pointer {
+
+namespace {
+
+using mainwindow::MainForm;
+using testing_mainwindow::Click;
+using testing_mainwindow::Move;
+using testing_mainwindow::Press;
+using testing_mainwindow::Release;
+
+class PointerTest : public testing_mainwindow::MainFormFixture {
+protected:
+    void Started() override {
+        OnPopupMenu = [this](QMenu* m) { popups.push_back(m); };
+    }
+    void LoadSlot(int slot, std::int32_t points = 12000) {
+        testsupport::SynthSpec spec;
+        spec.pointCount = points;
+        spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
+        AddSearchedTrace(slot, spec);
+        form->SSTabWave_State(slot, 1);
+    }
+    void Show(int slot) {
+        ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
+        ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
+        model::LoadCurrentTrace(ws, slot);
+        form->SSTabWave_State(slot, 0);
+        form->WaveDisplay();
+    }
+    std::int16_t& Mode() { return ws.CurMeasState().Mode; }
+    model::TraceRecord& Cur() { return ws.CurWaveRec(); }
+    // The position under picture column x.
+    std::int32_t PosAt(int x) {
+        const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
+        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / form->Parts().Trace->Wave->width() +
+                                   s.DispLeft);
+    }
+    // The six markers at picture columns, in the order X1, X2, "*", V, X3, X4.
+    void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {
+        std::int32_t* m = Cur().Markers;
+        m[1] = PosAt(x1), m[2] = PosAt(x2), m[0] = PosAt(star), m[5] = PosAt(v), m[3] = PosAt(x3), m[4] = PosAt(x4);
+        form->Markers().DispMarkerPosition();
+    }
+
+    std::vector<QMenu*> popups;
+};
+
+TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
+    LoadSlot(0);
+    Show(0);
+    Cur().ZeroOffset = 1234;
+    form->StepCmds().Menu_HorizontalOffset();
+    ASSERT_EQ(Mode(), model::StepHorizontalOffset);
+    EXPECT_EQ(form->Measurement().SavedZeroOffset(), 1234);
+    form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
+    const int y = form->Parts().Trace->Wave->height() / 2;
+    const int w = form->Parts().Trace->Wave->width();
+    Press(form->Parts().Trace->Wave, QPoint(w / 3, y));
+    ASSERT_EQ(form->Parts().State.BusyFlag(0), -1);
+    Move(form->Parts().Trace->Wave, QPoint(w / 3 + 7, y));
+    const std::int32_t step = Cur().PointStep;
+    ASSERT_GT(step, 0);
+    EXPECT_EQ(Cur().ZeroOffset % step, 0);
+    // Past the right edge the pointer counts as the last column, and never
+    // beyond the acquisition range.
+    Move(form->Parts().Trace->Wave, QPoint(w + 500, y));
+    EXPECT_LE(Cur().ZeroOffset, Cur().AcqRange);
+    EXPECT_EQ(Cur().ZeroOffset % step, 0);
+    const std::int32_t kept = Cur().ZeroOffset;
+    Release(form->Parts().Trace->Wave, QPoint(w + 500, y));  // outside: stays where the move put it
+    EXPECT_EQ(Cur().ZeroOffset, kept);
+    // Return brings the zero offset back.
+    form->Measurement().Menu_Return();
+    EXPECT_EQ(Cur().ZeroOffset, 1234);
+}
+
+// A session as a user runs it: open a sample trace, drag the marker "*",
+// zoom with the buttons, shift with the bar, switch tabs and close a trace
+// through the tab popup.
+TEST_F(PointerTest, UserSession) {
+    const QString sample = QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/otdrparser_example.sor");
+    form->show();
+    platform::MsgBoxScript boxes;
+    ASSERT_EQ(form->FileOpen(sample, 0), 0);
+    ASSERT_EQ(form->FileOpen(sample, 1), 0);
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    QApplication::processEvents();
+
+    form->Menus().Items().MenuMeasItem[7]->setEnabled(true);
+    form->Menus().Items().MenuMeasItem[7]->trigger();  // Splice & Return Loss
+    ASSERT_EQ(Mode(), model::StepMarker);
+    Cur().CurMarker = 0;
+    PlaceMarkers(100, 140, 180, 240, 280, 320);  // as typed in the marker dialog
+    const std::int32_t star = Cur().Markers[0];
+    const int x = form->Parts().Trace->MarkerLine[0]->x();
+    const int y = form->Parts().Trace->Wave->height() - 2;
+    Press(form->Parts().Trace->Wave, QPoint(x, y));
+    Move(form->Parts().Trace->Wave, QPoint(x + 20, y));
+    Move(form->Parts().Trace->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
+    Release(form->Parts().Trace->Wave, QPoint(x + 20, y));
+    EXPECT_GT(Cur().Markers[0], star);
+    EXPECT_EQ(form->Mouse().MeasurementPending(), false);
+    EXPECT_NE(form->Parts().Trace->NowPos->text(), QString());
+
+    const std::int32_t hscale = Cur().HScale;
+    form->Parts().Trace->ScaleShift->CmdHin->click();
+    EXPECT_LT(Cur().HScale, hscale);
+    const std::int32_t start = Cur().ViewStart;
+    QWidget* thumb = form->Parts().Trace->HBarMove;
+    Press(thumb, QPoint(2, 2));
+    Move(thumb, QPoint(2 + 60, 2));
+    Release(thumb, QPoint(2 + 60, 2));
+    EXPECT_GT(Cur().ViewStart, start);
+
+    Click(form->Tabs().TabPanels()[1], QPoint(5, 5));
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    OnPopupMenu = [this](QMenu* m) {
+        if (m == form->Menus().Items().MenuFilePopup) form->Menus().Items().MenuFilePopupItem[1]->trigger();
+    };
+    Press(form->Tabs().TabPanels()[0], QPoint(5, 5), Qt::RightButton);
+    EXPECT_EQ(ws.SelState.WaveCount, 1);
+    EXPECT_EQ(ws.MeasState[0].Loaded, 0);
+}
+
+}  // namespace
+
+}  // namespace pointer
+
+// The measurement in the window on synthetic traces with the real analysis
+// and measurement libraries, and one public sample trace measured as a user
+// would.
+namespace measurement {
+
+namespace {
+
+using mainwindow::MainForm;
+constexpr std::int32_t kNoValue = model::kNoValue;
+
+QString Trimmed(const QLabel* l) { return l->text().trimmed(); }
+
+// A 10 km fibre with two splices and a connector.
+testsupport::SynthSpec Fiber() {
+    testsupport::SynthSpec spec;
+    spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
+    return spec;
+}
+
+class MeasurementTest : public testing_mainwindow::MainFormFixture {
+protected:
+    void Started() override {
+        OnPopupMenu = [this](QMenu* m) { popups.push_back(m); };
+    }
+
+    void LoadSlot(int slot, const testsupport::SynthSpec& spec) { AddSearchedTrace(slot, spec); }
+    // Makes slot `slot` current and shows it in the event table.
+    void Show(int slot) {
+        ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
+        ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
+        model::LoadCurrentTrace(ws, slot);
+        form->WaveDisplay();
+    }
+    std::int16_t& Mode() { return ws.CurMeasState().Mode; }
+    std::int16_t& Update() { return ws.CurMeasState().Update; }
+    model::TraceRecord& Cur() { return ws.CurWaveRec(); }
+
+    std::vector<QMenu*> popups;
+};
+
+TEST_F(MeasurementTest, ExecuteInAutoZoomSearchesAgainAndSelectsTheFirstShownEvent) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    ASSERT_GE(Cur().EventCount, 3);
+    // The working copy lost its events; Auto Zoom shows the third one.
+    Cur().EventCount = 0;
+    Cur().CurEvent = 3;
+    Mode() = model::StepAutoZoom;
+    form->Markers().Panel()->CmdExecute->click();
+
+    EXPECT_EQ(Mode(), model::StepEventTable);
+    EXPECT_EQ(Update(), model::UpdateNone);
+    EXPECT_GE(Cur().EventCount, 3) << "the search ran again on slot 200";
+    const int first = form->Parts().Trace->View.Events.EventDispOrder[0];
+    EXPECT_EQ(Cur().CurEvent, first + 1);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], Cur().Events[first].Position[k]) << "marker " << k;
+    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
+}
+
+TEST_F(MeasurementTest, FileKindOneRebuildsTheListWithoutASearch) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    const std::int16_t events = Cur().EventCount;
+    Cur().FileKind = 1;
+    Cur().EventCount = 1;  // a search would find them all again
+    Update() = model::UpdateSearch;
+    form->Measurement().Exec_Measurement();
+    EXPECT_EQ(Cur().EventCount, 1);
+    EXPECT_NE(events, 1);
+    EXPECT_EQ(Update(), model::UpdateNone);
+    EXPECT_EQ(form->Parts().Trace->View.Events.EventDispRange[1], 1);
+}
+
+TEST_F(MeasurementTest, BothTabRecombinesOnlyWhenAsked) {
+    testsupport::SynthSpec a = Fiber();
+    LoadSlot(0, a);
+    LoadSlot(1, a);
+    ws.SelState.DispMode[0] = model::ModeBothEnds;
+    ws.SelState.WaveNoA = 0;
+    ws.SelState.WaveNoB = 1;
+    ws.SelState.CurWave[1] = 4;
+    Show(0);
+    Mode() = model::StepEventTable;
+    Update() = model::UpdateNone;
+
+    ws.BothWaveRec().FiberEndPos = 12345;
+    ws.SelState.BothExecRequest = 1;
+    form->Measurement().Exec_Measurement();
+    EXPECT_EQ(ws.BothWaveRec().FiberEndPos, 12345) << "request 1 on the Both tab recomputes nothing";
+    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
+
+    // Request 2: the working copy goes to slot 201 first and comes back.
+    model::StrToByte(QStringLiteral("working"), Cur().Title);
+    ws.SelState.BothExecRequest = 2;
+    form->Measurement().Exec_Measurement();
+    EXPECT_EQ(ws.BothWaveRec().FiberEndPos, ws.BothWaveRec().EndPos);
+    EXPECT_EQ(model::ByteToStr(ws.BothWaveRec().Title), QStringLiteral("working"));
+    EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos) << "slot 201 copied back into slot 200";
+    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
+}
+
+TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    Mode() = model::StepMarker;
+    Cur().MarkerMode = 1;
+    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->View.Events.EventDispOrder[1] + 1);
+    form->Parts().Trace->SetMarkerAroundEvent();
+    Cur().Markers[4] = Cur().SmpEnd + 1000;
+    Cur().SpliceResult.SpliceLoss = 4242;
+    form->Measurement().Exec_Measurement();
+    EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
+    if (form->Parts().Trace->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
+    for (QLabel* l : form->Markers().Panel()->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
+
+    // Back in range the measurement runs.
+    form->Parts().Trace->SetMarkerAroundEvent();
+    form->Measurement().Exec_Measurement();
+    EXPECT_NE(Cur().SpliceResult.SpliceLoss, 4242);
+}
+
+TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    Cur().IOR = 1500000;
+    model::SetUnitFormat(ws);
+    ws.SelState.DispMode[0] = model::ModeMultiFiber;
+    Cur().MarkerMode = 2;
+    ws.ResizeFiberSet(3);
+    ws.FiberNum = 3;
+    const std::int32_t km = 100000;
+    auto setFiber = [&](model::TraceRecord& r, std::int32_t loss, std::int32_t m0) {
+        r.StartPos = 0;
+        r.PointStep = 100;
+        r.Markers[1] = 0;
+        r.Markers[0] = m0;
+        r.LossResult.Loss = loss;
+        r.LossResult.LossPerDist = 7;
+    };
+    setFiber(Cur(), 1000, km);
+    setFiber(ws.FiberWaveRec(0), 1000, km);
+    setFiber(ws.FiberWaveRec(1), kNoValue, km);
+    setFiber(ws.FiberWaveRec(2), 3000, 50);  // both markers on point 0
+
+    form->Markers().DispManualResult100();
+    EXPECT_EQ(Cur().LossResult.LossPerDist, 7) << "no unit change: the stored words stay";
+
+    form->Parts().State.SetDispChangeMask(1);
+    form->Markers().DispManualResult100();
+    EXPECT_EQ(Cur().LossResult.LossPerDist, 1000);
+    EXPECT_EQ(ws.FiberWaveRec(0).LossResult.LossPerDist, 1000);
+    EXPECT_EQ(ws.FiberWaveRec(1).LossResult.LossPerDist, kNoValue);
+    EXPECT_EQ(ws.FiberWaveRec(2).LossResult.LossPerDist, kNoValue) << "markers 0 apart on the point grid";
+    EXPECT_EQ(ws.WaveRec(1).LossResult.Loss, 3000);
+    EXPECT_EQ(ws.WaveRec(2).LossResult.Loss, 1000);
+    EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, 3000);
+    auto label = [this](const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name)); };
+    EXPECT_EQ(Trimmed(label("Loss(2)")), "3.00");
+    EXPECT_EQ(Trimmed(label("FLoss(3)")), "1.00");
+    EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("LossResult100"))->isHidden());
+
+    for (int i = 0; i < 3; ++i) ws.FiberWaveRec(i).LossResult.Loss = kNoValue;
+    form->Markers().DispManualResult100();
+    EXPECT_EQ(label("Loss(2)")->text(), ws.Units.NoValueText);
+    EXPECT_EQ(label("Loss(3)")->text(), ws.Units.NoValueText);
+}
+
+TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    const view::EventOrderState& ev = form->Parts().Trace->View.Events;
+    ASSERT_GE(ev.EventDispRange[1], 3);
+    Cur().CurEvent = static_cast<std::int16_t>(ev.EventDispOrder[0] + 1);
+    form->EventTable().Menu_NextEventMarker();
+    EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "event table: the next row";
+
+    Mode() = model::StepAutoZoom;
+    form->Markers().Panel()->CmdNext->click();
+    EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[2] + 1);
+    EXPECT_EQ(Mode(), model::StepAutoZoom);
+    form->EventTable().Menu_PriorEventMarker();
+    EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1);
+}
+
+// Answers the event-type dialog once it is shown: chooses `choice` and OK.
+void AnswerEventType(int choice, std::int16_t* proposed) {
+    QTimer::singleShot(0, [choice, proposed] {
+        auto* dlg = qobject_cast<dialogs::SelectEventType*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        for (int i = 0; i < 5; ++i)
+            if (dlg->OptEventType[static_cast<std::size_t>(i)]->isChecked()) *proposed = static_cast<std::int16_t>(i);
+        dlg->OptEventType[static_cast<std::size_t>(choice)]->setChecked(true);
+        dlg->CmdOK->click();
+    });
+}
+
+TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    const int e = form->Parts().Trace->View.Events.EventDispOrder[0];
+    ASSERT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
+    Cur().CurEvent = static_cast<std::int16_t>(e + 1);
+    Cur().Events[e].GroupFlag = 1;
+    form->Parts().Trace->SetMarkerFromEvent();
+    ws.PrevMeasMode = model::StepEventTable;
+    Mode() = model::StepEditEvents;
+    Cur().EditOp = analysis::kEditChangeKind;
+
+    std::int16_t proposed = -1;
+    AnswerEventType(4, &proposed);
+    form->Markers().Panel()->CmdExecute->click();
+    EXPECT_EQ(proposed, 0) << "no other event near: no group, Reflect proposed";
+    EXPECT_EQ(form->Measurement().EventTypeChoice(), 4);
+    EXPECT_EQ(Mode(), model::StepEventTable);
+    EXPECT_EQ(Cur().Events[e].EventType, analysis::kReflective) << "Ghost is edited with code 1";
+    EXPECT_EQ(Cur().Events[e].GhostFlag, 1);
+    EXPECT_EQ(Cur().Events[e].GroupFlag, 0);
+
+    // Any other type clears the ghost mark.
+    Cur().CurEvent = static_cast<std::int16_t>(e + 1);
+    Mode() = model::StepEditEvents;
+    AnswerEventType(1, &proposed);
+    form->Measurement().EndEventEdit(1);
+    EXPECT_EQ(proposed, 4) << "a ghost proposes Ghost";
+    EXPECT_EQ(Cur().Events[e].GhostFlag, 0);
+    EXPECT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
+}
+
+// Editing Events > Add at the full view of a 40 km trace, whose divisions
+// are kilometres long, around a 0.5 dB splice 2 km before the fibre end:
+// the markers stay on the fibre, as entered and after Undo, and the event
+// added there measures the splice, not the noise past the end.
+TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
+    testsupport::SynthSpec spec;
+    spec.pointCount = 40000;
+    spec.events = {{8.0, 0.5, 0.0}};
+    LoadSlot(0, spec);
+    Show(0);
+    view::FullView(ws, form->Parts().Trace->View.Scales);
+    const std::int32_t end = Cur().FiberEndPos;
+    ASSERT_NE(end, kNoValue);
+    const std::int32_t splice = testsupport::KmToPosition(8.0, spec.ior);
+    ASSERT_GT(Cur().HScale, testsupport::KmToPosition(1.0, spec.ior)) << "a coarse view";
+    for (int k = 0; k < Cur().EventCount; ++k)
+        if (std::abs(Cur().Events[k].Position[0] - splice) < 2000) Cur().CurEvent = static_cast<std::int16_t>(k + 1);
+    ASSERT_GT(Cur().CurEvent, 0);
+    const int events = Cur().EventCount;
+    auto within = [&](const char* when) {
+        for (int k = 0; k < 6; ++k) EXPECT_LE(Cur().Markers[k], end) << when << ", marker " << k;
+        EXPECT_LT(Cur().Markers[0], Cur().Markers[5]) << when;
+        EXPECT_LT(Cur().Markers[5], Cur().Markers[3]) << when;
+        EXPECT_LT(Cur().Markers[3], Cur().Markers[4]) << when;
+    };
+
+    links->OnEditDlg = [this] {
+        Cur().EditOp = analysis::kEditAdd;
+        ws.SelState.DlgReturnVal = model::DlgChanged;
+    };
+    form->StepCmds().Menu_EditEvents();
+    ASSERT_EQ(Mode(), model::StepEditEvents);
+    within("entered");
+    form->Measurement().Menu_Undo();
+    ASSERT_EQ(Mode(), model::StepEditEvents);
+    within("undone");
+
+    std::int16_t proposed = -1;
+    AnswerEventType(1, &proposed);
+    form->Markers().Panel()->CmdExecute->click();
+    ASSERT_EQ(Cur().EventCount, events + 1);
+    const model::EventEntry* added = nullptr;
+    for (int k = 0; k < Cur().EventCount; ++k)
+        if (Cur().Events[k].EditMark != 0) added = &Cur().Events[k];
+    ASSERT_NE(added, nullptr);
+    EXPECT_NEAR(added->SpliceLoss, 500, 150) << "0.001 dB";
+    EXPECT_GT(Cur().TotalLoss, 0);
+}
+
+// A right click on a row keeps the current event and opens the event popup;
+// Enter selects the row.
+TEST_F(MeasurementTest, EventTableRightClickAndEnter) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    const view::EventOrderState& ev = form->Parts().Trace->View.Events;
+    const std::int16_t before = Cur().CurEvent;
+    const int row = ev.EventDispNo[static_cast<std::size_t>(ev.EventDispOrder[1])];
+    form->Parts().Trace->Grids->EventTbl->SetRow(row);
+    emit form->Parts().Trace->Grids->EventTbl->MouseDown(Qt::RightButton, {}, {});
+    form->Parts().Trace->Grids->EventTbl->Click();
+    form->ViewButtons().EventTbl_MouseUp(Qt::RightButton);
+    EXPECT_EQ(Cur().CurEvent, before) << "a right click keeps the current event";
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0], form->Menus().Items().MenuPopup);
+
+    form->EventTable().EventTbl_KeyPress(13);
+    EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1) << "Enter selects the row";
+}
+
+// A public trace: Splice & Return Loss on its second event, "*" moved one
+// step and back as the spin buttons do, then Loss & TORL; compared with what
+// the file stores for that event.
+TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
+    const QString path = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
+    ASSERT_EQ(form->FileOpen(path, 0), 0);
+    ASSERT_GE(Cur().EventCount, 2);
+    const model::EventEntry stored = Cur().Events[1];
+
+    // The second row of the event table.
+    const int row = form->Parts().Trace->View.Events.EventDispNo[1];
+    ASSERT_GT(row, 0);
+    form->Parts().Trace->Grids->EventTbl->SetRow(row);
+    form->Parts().Trace->Grids->EventTbl->Click();
+    ASSERT_EQ(Cur().CurEvent, 2);
+    // Zoomed in about the event, so that the markers fit between the
+    // launch and the event.
+    const view::ScaleStateBlock& scale = form->Parts().Trace->View.Scales.ScaleState;
+    for (int i = 0; i < 12 && scale.SnapDist > 400.0; ++i) form->Parts().Trace->ScaleShift->CmdHin->click();
+
+    form->MeasCommands().Menu_SpliceReturnLoss();
+    ASSERT_EQ(Mode(), model::StepMarker);
+    // The fibre sections beside the event: past the launch's dead zone and
+    // before the next event (the file stores no marker set of its own).
+    auto place = [&](std::int16_t marker, double position) {
+        Cur().CurMarker = marker;
+        form->Parts().Trace->MoveMarker(position);
+        form->Measurement().Exec_Measurement();
+    };
+    place(1, 17000);
+    place(2, 22800);
+    place(4, 50000);
+    place(3, 28000);
+    // "*" one spin step right and back: the whole set moves and returns.
+    Cur().CurMarker = 0;
+    const std::int32_t star = Cur().Markers[0];
+    for (int step : {1, -1}) {
+        form->Parts().State.SetMustDraw(0);
+        form->Parts().Trace->MoveMarker(Cur().Markers[0] + step * form->Parts().Trace->View.Scales.ScaleState.SnapDist);
+        form->Measurement().Exec_Measurement();
+        form->Parts().State.SetMustDraw(-1);
+    }
+    EXPECT_EQ(Cur().Markers[0], star);
+    const mainwindow::MarkerResultPanel& r = *form->Markers().Panel();
+    form->Markers().DispManualResult();
+    const double splice = r.SpliceResultData[0]->text().toDouble();
+    EXPECT_NEAR(splice, stored.SpliceLoss / 1000.0, 0.25) << r.SpliceResultData[0]->text().toStdString();
+    const QString rl = r.SpliceResultData[1]->text().remove(QLatin1Char('<')).trimmed();
+    EXPECT_NEAR(rl.toDouble(), stored.ReturnLoss / 1000.0, 1.0) << rl.toStdString();
+
+    // Loss & TORL from X1 to "*" moved past the event.
+    form->MeasCommands().Menu_LossTORL();
+    ASSERT_EQ(Cur().MarkerMode, 2);
+    place(0, 28000);
+    form->Markers().DispManualResult();
+    const double loss = r.LossResultData[1]->text().toDouble();
+    EXPECT_NEAR(loss, stored.SpliceLoss / 1000.0, 0.3) << r.LossResultData[1]->text().toStdString();
+    const QString orl = r.TRLResultData->text().remove(QLatin1Char('<')).trimmed();
+    EXPECT_NEAR(orl.toDouble(), stored.ReturnLoss / 1000.0, 1.5) << orl.toStdString();
+}
+
+TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->View.Events.EventDispOrder[1] + 1);
+    form->MeasCommands().Menu_SpliceReturnLoss();
+    EXPECT_EQ(Mode(), model::StepMarker);
+    EXPECT_EQ(Cur().MarkerMode, 1);
+    EXPECT_EQ(Cur().LossMethod, 0);
+    EXPECT_EQ(Cur().AnalysisMode, 2);
+    EXPECT_NE(Cur().SpliceResult.SpliceLoss, kNoValue);
+
+    form->MeasCommands().Menu_LossTORL();
+    EXPECT_EQ(Cur().MarkerMode, 2);
+    EXPECT_EQ(Cur().LossMethod, 1);
+    EXPECT_LT(Cur().Markers[1], Cur().Markers[0]);
+    EXPECT_NE(Cur().LossResult.Loss, kNoValue);
+
+    form->MeasCommands().ToggleLsa2Pa();
+    EXPECT_EQ(Cur().LossMethod, 0);
+
+    // Entered from Auto Zoom: the markers stored with the current event.
+    Cur().MarkerMode = 3;
+    Mode() = model::StepAutoZoom;
+    const model::EventEntry& e = Cur().Events[Cur().CurEvent - 1];
+    form->MeasCommands().Menu_SpliceReturnLoss();
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], e.Position[k]) << "marker " << k;
+}
+
+TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
+    testsupport::SynthSpec a = Fiber();
+    LoadSlot(0, a);
+    LoadSlot(1, a);
+    Show(1);
+    ws.WaveRec(0).AnalysisMode = 2;
+    ws.WaveRec(0).EventCount = 0;  // searched again since A was in marker mode
+    for (int i = 0; i < 8; ++i) ws.MeasState[static_cast<std::size_t>(i)].VOffset = 700;
+    links->OnShowSelectDlg = [this] {
+        ws.SelState.DispMode[0] = model::ModeBothEnds;
+        ws.SelState.WaveNoA = 0;
+        ws.SelState.WaveNoB = 1;
+        ws.SelState.DlgReturnVal = 1;
+    };
+    form->ModeSwitch().Menu_MeasMode();
+
+    const model::TraceRecord& both = ws.BothWaveRec();
+    EXPECT_EQ(model::ByteToStr(both.FileName), QStringLiteral("trace0.dat"));
+    EXPECT_EQ(both.FileKind, 1);
+    EXPECT_EQ(both.FiberEndPos, both.EndPos);
+    EXPECT_GT(ws.WaveRec(0).EventCount, 0);
+    EXPECT_EQ(ws.SelState.CurWave[1], 2);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 0);
+    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
+    EXPECT_EQ(ws.MeasState[model::kMeasStateBoth].Mode, 0);
+    EXPECT_EQ(model::ByteToStr(Cur().FileName), QStringLiteral("trace0.sor")) << "trace A is the working copy";
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(ws.MeasState[static_cast<std::size_t>(i)].VOffset, 0);
+
+    // A cancelled dialog changes nothing.
+    links->OnShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
+    form->ModeSwitch().Menu_MeasMode();
+    EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
+}
+
+}  // namespace
+
+}  // namespace measurement
+
+// The display state of the window with traces opened as the user opens them:
+// menus and panels, the automatic difference of two traces, the trace tabs.
+namespace display_state {
+
+using mainwindow::MainForm;
+
+namespace {
+
+QString Kept(const char* name) {
+    return QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/") + QLatin1String(name);
+}
+
+class DisplayStateTest : public testing_mainwindow::MainFormEnv {
+protected:
+    MainForm& Start(const QByteArray& settings = QByteArray()) {
+        if (!settings.isEmpty()) {
+            const QString ini = dir.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
+            QDir().mkpath(QFileInfo(ini).absolutePath());
+            QFile f(ini);
+            f.open(QIODevice::WriteOnly);
+            f.write("[Settings]\n" + settings);
+        }
+        Make().Initialize();
+        return *form;
+    }
+    void Open(const QString& path, int slot) {
+        ASSERT_EQ(form->FileOpen(QDir(path).canonicalPath(), slot), 0) << path.toStdString();
+    }
+
+    // Every menu item's and every panel's state, to compare two refreshes.
+    QString Snapshot() const {
+        QString out;
+        auto items = [&out](const auto& arr) {
+            for (const QAction* a : arr) {
+                if (!a) continue;
+                out +=
+                    QString::number(a->isVisible()) + QString::number(a->isEnabled()) + QString::number(a->isChecked());
+            }
+            out += QLatin1Char('|');
+        };
+        const MainForm& f = *form;
+        items(f.Menus().Items().MenuTopItem), items(f.Menus().Items().MenuFileItem),
+            items(f.Menus().Items().MenuFileGraphItem), items(f.Menus().Items().MenuFileBachItem);
+        items(f.Menus().Items().MenuCopyItem), items(f.Menus().Items().MenuExecItem),
+            items(f.Menus().Items().MenuMeasItem), items(f.Menus().Items().MenuParaItem);
+        items(f.Menus().Items().MenuScaleItem), items(f.Menus().Items().MenuWinItem),
+            items(f.Menus().Items().MenuPopupItem), items(f.Menus().Items().MenuWavePopupItem);
+        for (const QWidget* w : f.findChildren<QWidget*>()) out += w->isHidden() ? QLatin1Char('h') : QLatin1Char('s');
+        return out + QString::number(f.HelpContextID());
+    }
+};
+
+}  // namespace
+
+TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    const model::TraceRecord& cur = ws.CurWaveRec();
+    ASSERT_EQ(ws.MeasState[0].Mode, 0);
+
+    EXPECT_EQ(f.windowTitle(),
+              QStringLiteral("QL518300C") +
+                  (cur.FixedEvents ? QStringLiteral(" - [Event Table] [Fixed]") : QStringLiteral(" - [Event Table]")));
+    EXPECT_EQ(f.HelpContextID(), 1);
+    EXPECT_TRUE(f.Menus().Items().MenuTopItem[5]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuTopItem[7]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuMeasItem[3]->isChecked());
+    EXPECT_FALSE(f.Menus().Items().MenuMeasItem[5]->isChecked());
+    EXPECT_FALSE(f.Menus().Items().MenuWinItem[1]->isEnabled());  // one trace: no difference
+    EXPECT_FALSE(f.Panels().Parameters()->TitleLabel->isHidden());
+    EXPECT_FALSE(f.Panels().Parameters()->FrmParameter->isHidden());
+    EXPECT_FALSE(f.Tabs().Frame()->isHidden());
+    EXPECT_TRUE(f.Bars().MarkerMoves()->FrmMarker->isHidden());
+    EXPECT_TRUE(f.Markers().Panel()->TabManualResult->isHidden());
+    EXPECT_FALSE(f.Panels().AutoResults()->AutoResult->isHidden());
+    EXPECT_FALSE(f.Parts().Trace->PosMarker->isHidden());
+
+    const int shown = f.Parts().Trace->View.Events.EventDispRange[1];
+    ASSERT_GT(shown, 0);
+    EXPECT_FALSE(f.Parts().Trace->Grids->EventTbl->isHidden());
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->Rows(), shown + 1);
+    EXPECT_EQ(f.Panels().AutoResults()->AutoResultData[0]->text(), mainwindow::EventCountText(shown, 20000));
+    EXPECT_EQ(f.Parts().Trace->NowPos->text(), QStringLiteral("Out of Range"));
+
+    EXPECT_EQ(f.Tabs().TabPanels()[0]->Caption(), QStringLiteral("otdrpars"));
+    EXPECT_EQ(f.Parts().State.TabState(0), 0);
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_EQ(f.Tabs().TabPanels()[i]->Caption(), QString::number(i + 1));
+        EXPECT_EQ(f.Parts().State.TabState(i), 3);
+    }
+
+    // The event table grows with the rows up to seven, then scrolls.
+    // The table's own frame comes on top of the grid.
+    const int glw = f.Parts().Trace->Grids->EventTbl->GridLineWidth();
+    const int vsb = f.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frame = 2 * f.Parts().Trace->Grids->EventTbl->frameWidth();
+    f.Parts().Trace->View.Events.EventDispRange[1] = 6;
+    f.SetScreenLayout();
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->height(), 2 * glw + 7 * f.EventTblSize()[2] + 1 + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->width(), f.EventTblSize()[0] - vsb - 2 * glw + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
+    f.Parts().Trace->View.Events.EventDispRange[1] = 7;
+    f.SetScreenLayout();
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->height(), f.EventTblSize()[1] + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->width(), f.EventTblSize()[0] + frame);
+    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->Rows(), 8);
+}
+
+TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    Open(Kept("pyotdr_demo_ab.sor"), 2);
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+
+    int calls = 0;
+    links->OnWaveCompExe = [&](int a, int b, int out) {
+        ++calls;
+        return analysis::a_WaveCompExe(a, b, out);
+    };
+    ws.SelState.DiffWaveNo1 = ws.SelState.DiffWaveNo2 = -1;
+    links->DiffWaveRedraw = 0;
+    f.SetMenuState();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ws.SelState.DiffWaveNo1, 0);
+    EXPECT_EQ(ws.SelState.DiffWaveNo2, 2);
+    EXPECT_EQ(links->DiffWaveRedraw, 1);
+    EXPECT_TRUE(f.Menus().Items().MenuWinItem[1]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuCopyItem[4]->isEnabled());
+    EXPECT_TRUE(f.Menus().Items().MenuMeasItem[23]->isEnabled());
+
+    // The difference's sampling table is its own single segment.
+    const model::TraceRecord& d = ws.DiffWaveRec();
+    ASSERT_GT(d.PointCount, 1);
+    EXPECT_EQ(d.Sampling.SegmentCount, 1);
+    EXPECT_EQ(d.Sampling.Segments[0].FirstPoint, 0);
+    EXPECT_EQ(d.Sampling.Segments[0].LastPoint, d.PointCount - 1);
+    EXPECT_EQ(d.Sampling.Segments[0].FirstPos, d.StartPos);
+    EXPECT_EQ(d.Sampling.Segments[0].LastPos, d.EndPos);
+    EXPECT_DOUBLE_EQ(d.Sampling.Segments[0].Interval, d.PointStep);
+
+    // A refresh gives the same state again.
+    const QString before = Snapshot();
+    f.SetMenuState();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(DisplayStateTest, DifferenceKeepsNoSegmentOfTheFirstTrace) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    Open(Kept("pyotdr_demo_ab.sor"), 1);
+    // Trace a sampled in three segments; the difference grid is uniform.
+    model::SamplingTable& s = ws.WaveRec(0).Sampling;
+    s.SegmentCount = 3;
+    s.Segments[1] = {2.0, 10, 20, 100, 200};
+    s.Segments[2] = {4.0, 21, 30, 204, 240};
+    links->OnWaveCompExe = [](int, int, int) { return 0; };
+    f.SetMenuState();
+    const model::SamplingTable& t = ws.DiffWaveRec().Sampling;
+    EXPECT_EQ(t.SegmentCount, 1);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(t.Segments[i].FirstPoint, 0) << i;
+        EXPECT_EQ(t.Segments[i].LastPos, 0) << i;
+        EXPECT_EQ(t.Segments[i].Interval, 0.0) << i;
+    }
+}
+
+TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    Open(Kept("pyotdr_demo_ab.sor"), 1);
+    int calls = 0;
+    int result = -1;
+    links->OnWaveCompExe = [&](int, int, int) {
+        ++calls;
+        return result;
+    };
+    auto fresh = [&] {
+        ws.SelState.DiffWaveNo1 = ws.SelState.DiffWaveNo2 = -1;
+        links->DiffWaveRedraw = 0;
+    };
+
+    // The library refuses: nothing is shown and slot 202 keeps what it held.
+    fresh();
+    const auto held = std::make_unique<model::TraceRecord>(ws.DiffWaveRec());
+    f.SetMenuState();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(f.Menus().Items().MenuWinItem[1]->isEnabled());
+    EXPECT_FALSE(f.Menus().Items().MenuCopyItem[4]->isEnabled());
+    EXPECT_EQ(links->DiffWaveRedraw, 0);
+    EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
+    EXPECT_EQ(std::memcmp(held.get(), &ws.DiffWaveRec(), sizeof(model::TraceRecord)), 0);
+
+    // Disjoint ranges: no call at all.
+    model::TraceRecord& b = ws.WaveRec(1);
+    b.StartPos = ws.WaveRec(0).EndPos + 1000;
+    b.EndPos = b.StartPos + 50000;
+    fresh();
+    calls = 0;
+    result = 0;
+    f.SetMenuState();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(f.Menus().Items().MenuWinItem[1]->isEnabled());
+    EXPECT_FALSE(f.Menus().Items().MenuCopyItem[4]->isEnabled());
+    EXPECT_EQ(links->DiffWaveRedraw, 0);
+}
+
+TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    // The client's hold, which keeps the states a refresh hands over.
+    struct Hold : mainwindow::MenuHold {
+        bool MenusHeld() const override { return Held; }
+        void KeepTopMenuStates(const std::array<bool, 10>& states) override { Kept = states; }
+        bool Held = true;
+        std::array<bool, 10> Kept{};
+    };
+    auto hold = std::make_shared<Hold>();
+    f.Parts().Links.AutomationMenus = hold;
+    f.SetScreenLayout();
+    for (QAction* a : f.Menus().Items().MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    // What the client brings back is the state of this refresh.
+    EXPECT_TRUE(hold->Kept[0]);
+    EXPECT_TRUE(hold->Kept[5]);
+    hold->Held = false;
+    f.SetMenuState();
+    EXPECT_TRUE(f.Menus().Items().MenuTopItem[5]->isEnabled());
+}
+
+TEST_F(DisplayStateTest, TabLooksAndColours) {
+    MainForm& f = Start();
+    const auto& colour = ws.Colors.WaveColor;
+    ASSERT_EQ(colour[1], 0xFFu);
+    f.SSTabWave_State(1, 1);
+    f.SSTabWave_State(3, 0);
+    f.SSTabWave_State(1, 0);
+    EXPECT_EQ(f.Parts().State.TabState(3), 1);
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->BevelOuter(), platform::Panel3D::BevelRaised);
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->ForeColor(), colour[3]);
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
+    EXPECT_EQ(f.Tabs().TabPanels()[1]->BevelOuter(), platform::Panel3D::BevelInset);
+    EXPECT_EQ(f.Tabs().TabPanels()[1]->BackColor(), 0xFFu);
+    EXPECT_EQ(f.Tabs().TabPanels()[1]->ForeColor(), 0xFFFF00u);
+
+    // The same state again changes nothing, not even colours set meanwhile.
+    f.Tabs().TabPanels()[1]->SetForeColor(0x123456);
+    f.SSTabWave_State(1, 0);
+    EXPECT_EQ(f.Tabs().TabPanels()[1]->ForeColor(), 0x123456u);
+
+    // Disabled: the trace is not drawn, in its slot and in the working copy.
+    ws.SelState.CurWave[0] = 3;
+    f.SSTabWave_State(3, 2);
+    EXPECT_EQ(ws.WaveRec(3).DispOn, 0);
+    EXPECT_EQ(ws.CurWaveRec().DispOn, 0);
+    EXPECT_TRUE(f.Tabs().TabPanels()[3]->font().strikeOut());
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->BevelOuter(), platform::Panel3D::BevelNone);
+    f.SSTabWave_State(3, 0);  // selected again: marks off, trace colour as background
+    EXPECT_EQ(ws.WaveRec(3).DispOn, 1);
+    EXPECT_EQ(ws.CurWaveRec().DispOn, 1);
+    EXPECT_FALSE(f.Tabs().TabPanels()[3]->font().strikeOut());
+    EXPECT_FALSE(f.Tabs().TabPanels()[3]->font().underline());
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->BackColor(), colour[3]);
+    EXPECT_EQ(f.Parts().State.TabState(1), 1);
+
+    // Empty on the selected tab: grey on button face, nobody promoted.
+    f.SSTabWave_State(3, 3);
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->ForeColor(), 0x808080u);
+    EXPECT_EQ(f.Tabs().TabPanels()[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
+    EXPECT_EQ(f.Parts().State.TabState(1), 1);
+}
+
+TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
+    MainForm& f = Start();
+    Open(Kept("otdrparser_example.sor"), 0);
+    Open(Kept("pyotdr_demo_ab.sor"), 3);
+    model::SelStateBlock& sel = ws.SelState;
+    sel.DispMode[0] = model::ModeBothEnds;
+    sel.WaveNoA = 0;
+    sel.WaveNoB = 3;
+    sel.CurWave[1] = 4;
+    sel.MeasStateNo = model::kMeasStateBoth;
+    f.DispScreen();
+    const char* captions[] = {"otdrpars", "pyotdr_d", "A + B", "B + A", "Both", "", "", ""};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(f.Tabs().TabPanels()[i]->Caption(), QLatin1String(captions[i])) << i;
+        EXPECT_EQ(f.Tabs().TabPanels()[i]->isEnabled(), i < 5) << i;
+        EXPECT_EQ(f.Parts().State.TabState(i), i == 4 ? 0 : i < 5 ? 1 : 3) << i;
+    }
+    for (QAction* a :
+         {f.Menus().Items().MenuFileItem[1], f.Menus().Items().MenuFileItem[6], f.Menus().Items().MenuFileItem[11],
+          f.Menus().Items().MenuMeasItem[10], f.Menus().Items().MenuMeasItem[23], f.Menus().Items().MenuParaItem[5],
+          f.Menus().Items().MenuParaItem[6], f.Menus().Items().MenuMeasItem[26], f.Menus().Items().MenuWinItem[3]})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(f.Menus().Items().MenuParaItem[1]->isEnabled());
+    EXPECT_FALSE(f.Parts().Trace->ScaleShift->ScaleTitleLabel[5]->isHidden());
+    EXPECT_TRUE(f.Parts().Trace->ScaleShift->ScaleTitleLabel[4]->isHidden());  // the short SCALE & SHIFT frame
+}
+
+}  // namespace display_state
+
+// File > Open, Waveform Clear, the trace-tab popup, Save and Save As on real
+// trace files in the window, where its tabs, menus and panels show the
+// result, with the open and save dialogs answered by script; a dispersion
+// set opened and saved.
+namespace open_save {
+
+namespace {
+
+using mainwindow::MainForm;
+using testing_mainwindow::ChooseFiles;
+using testing_mainwindow::CopySamples;
+using testing_mainwindow::IsCopyOf;
+using testing_mainwindow::kSamples;
+using testing_mainwindow::OpenWithDialog;
+using testing_mainwindow::SameTrace;
+using testing_mainwindow::SaveAsWithDialog;
+using testsupport::FileBytes;
+using tracedialogs::OpenFileDialog;
+using tracedialogs::SaveFileDialog;
+
+// The whole window, for what its tabs, menus and panels show.
+class OpenSaveTest : public testing_mainwindow::MainFormEnv {
+protected:
+    QString ConfigHome() const override { return dir.filePath(QStringLiteral("config")); }
+    void SetUp() override {
+        MainFormEnv::SetUp();
+        if (HasFatalFailure()) return;
+        data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
+        CopySamples(data);
+        if (HasFatalFailure()) return;
+        Make().Initialize();
+    }
+    void TearDown() override {
+        tracedialogs::SetDialogRunner({});
+        tracedialogs::SetFileChooser({});
+        MainFormEnv::TearDown();
+    }
+
+    void OpenWith(const std::function<bool(OpenFileDialog&)>& edit) {
+        OpenWithDialog([this] { form->Opening().Menu_Open(); }, edit);
+    }
+    void Open(const std::map<int, QString>& files, bool readAll = false, bool keep = false) {
+        OpenWith([&](OpenFileDialog& d) { return ChooseFiles(d, files, readAll, keep); });
+    }
+    void SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
+        SaveAsWithDialog([this] { form->Saving().Menu_Saveas(); }, edit);
+    }
+    QString Sample(int i) const { return data + QLatin1String(kSamples[i]); }
+    model::MeasStateEntry& State(int i) { return ws.MeasState[static_cast<std::size_t>(i)]; }
+    int Loaded(int i) const { return ws.MeasState[static_cast<std::size_t>(i)].Loaded; }
+
+    QString data;
+};
+
+// Four traces turned into a dispersion set: written as "set.cdm" and as the
+// four-member group "four.dat" in the data folder.
+void WriteDispersionSet(model::Workspace& ws, const QString& folder) {
+    const int wavelengths[4] = {1310, 1383, 1490, 1550};
+    QString names[4];
+    for (int i = 0; i < 4; ++i) names[i] = model::ByteToStr(ws.WaveRec(i).FileName);
+    for (int i = 0; i < 4; ++i) {
+        model::TraceRecord& r = ws.WaveRec(i);
+        r.Wavelength = wavelengths[i];
+        r.ActualWavelength = 0;
+        model::StrToByte(folder, r.FileDir);
+        std::memset(r.FileName, 0, sizeof r.FileName);
+        model::StrToByte(QStringLiteral("set.cdm"), r.FileName);
+    }
+    ws.WaveRec(0).CDMarker = 1383.5;
+    ws.WaveRec(0).CDCurSlot = 2;
+    ws.WaveRec(3).DispOn = 0;
+    model::CDData settings;
+    settings.AproxFormula = 2;
+    settings.RefWave = 1;
+    ASSERT_EQ(tracefile::DataFileWriteCDM(4, settings), 0);
+    std::memset(ws.WaveRec(0).FileName, 0, sizeof ws.WaveRec(0).FileName);
+    model::StrToByte(QStringLiteral("four.dat"), ws.WaveRec(0).FileName);
+    const std::uint8_t flags[8] = {1, 1, 1, 1, 0, 0, 0, 0};
+    ASSERT_EQ(tracefile::DataFileWriteM(tracefile::kKindDispersionMember, 1, flags), 0);
+    // The slots hold their own files again.
+    for (int i = 0; i < 4; ++i) {
+        std::memset(ws.WaveRec(i).FileName, 0, sizeof ws.WaveRec(i).FileName);
+        model::StrToByte(names[i], ws.WaveRec(i).FileName);
+    }
+}
+
+TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
+    platform::MsgBoxScript boxes;
+    // The first open is answered through the browse buttons: the chosen
+    // folder becomes the data folder.
+    tracedialogs::SetFileChooser([&](QWidget*, const QString&) { return Sample(2); });
+    OpenWith([&](OpenFileDialog& d) {
+        d.Browse[5]->click();
+        d.PlaceFile(1, Sample(0));
+        d.PlaceFile(3, Sample(1));
+        return true;
+    });
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ws.SelState.WaveCount, 3);
+    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
+    EXPECT_EQ(model::ByteToStr(st.IniData.DataFolder), data);
+    EXPECT_STREQ(st.IniData.DataDrive, "");  // a folder here names no drive
+    const int expectTab[8] = {3, 0, 3, 1, 3, 1, 3, 3};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(form->Parts().State.TabState(i), expectTab[i]) << i;
+        EXPECT_EQ(Loaded(i), expectTab[i] == 3 ? 0 : -1) << i;
+        EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
+    }
+    for (int s : {200, 201, 202, 203}) EXPECT_EQ(tracestore::Registered(s)->Rec, &ws.SlotByNumber(s)->Rec) << s;
+    EXPECT_EQ(form->Tabs().TabPanels()[1]->Caption(), QStringLiteral("otdrpars"));
+    EXPECT_EQ(form->Tabs().TabPanels()[5]->Caption(), QStringLiteral("pyotdr_d"));
+    EXPECT_EQ(form->Tabs().TabPanels()[2]->Caption(), QStringLiteral("3"));
+    // The current trace: slot 0 is empty, so the first shown trace.
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 1);
+    EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(1)));
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(5).FileDir), data);
+    for (int i : {1, 3, 5}) {
+        EXPECT_EQ(ws.WaveRec(i).DispOn, 1) << i;
+        EXPECT_GT(ws.WaveRec(i).PointCount, 0) << i;
+        EXPECT_EQ(State(i).VOffset, 0) << i;
+        EXPECT_EQ(State(i).Mode, ws.WaveRec(i).MarkerMode == 0 ? 0 : ws.WaveRec(i).MarkerMode == 3 ? 2 : 1) << i;
+    }
+    EXPECT_GT(ws.WaveRec(1).EventCount, 0);  // the events stored in the file
+    EXPECT_GT(ws.WaveRec(5).EventCount, 0);
+    EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
+}
+
+TEST_F(OpenSaveTest, LoadedFilesChosenAgainAreNotReadAndKeepTheirState) {
+    Open({{0, Sample(0)}, {1, Sample(2)}});
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    ASSERT_EQ(ws.SelState.CurWave[0], 0);
+    // Work on both traces: the current one in the working copy only.
+    ws.CurWaveRec().Markers[1] = 4711;
+    ws.WaveRec(1).Markers[2] = 815;
+    State(1).VOffset = 1500;
+    State(1).Mode = 1;
+    form->SSTabWave_State(1, 2);
+    const std::vector<std::int32_t> zero1 = tracestore::SearchWorkOf(1)->ZeroTable;
+    // Gone from the disk: any read would fail.
+    ASSERT_TRUE(QDir(data).rename(QLatin1String(kSamples[0]), QStringLiteral("moved.sor")));
+    ASSERT_TRUE(QDir(data).rename(QLatin1String(kSamples[2]), QStringLiteral("moved2.sor")));
+
+    platform::MsgBoxScript boxes;
+    Open({{3, Sample(0).toUpper().replace(data.toUpper(), data)}, {4, Sample(0)}, {6, Sample(2)}});
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ws.SelState.WaveCount, 3);
+    EXPECT_EQ(Loaded(0), 0);
+    EXPECT_EQ(Loaded(1), 0);
+    for (int i : {3, 4}) {
+        EXPECT_EQ(ws.WaveRec(i).Markers[1], 4711) << i;
+        EXPECT_EQ(form->Parts().State.TabState(i) == 3, false) << i;
+    }
+    EXPECT_EQ(ws.WaveRec(6).Markers[2], 815);
+    EXPECT_EQ(State(6).VOffset, 1500);
+    EXPECT_EQ(State(6).Mode, 1);
+    EXPECT_EQ(form->Parts().State.TabState(6), 2);  // a disabled trace stays disabled
+    EXPECT_EQ(ws.WaveRec(6).DispOn, 0);
+    EXPECT_EQ(tracestore::SearchWorkOf(6)->ZeroTable, zero1);
+    // Two copies of one trace, one of them current.
+    EXPECT_EQ(ws.SelState.CurWave[0], 3);
+    EXPECT_EQ(form->Parts().State.TabState(3), 0);
+    EXPECT_EQ(form->Parts().State.TabState(4), 1);
+}
+
+TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
+    Open({{0, Sample(0)}, {1, Sample(1)}});
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    QFile bad(data + QStringLiteral("broken.sor"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a trace file");
+    bad.close();
+    ws.SelState.DlgReturnVal = 2;
+
+    platform::MsgBoxScript boxes;
+    // New files in slots 0, 2 and 4 (the second one broken); the loaded
+    // traces move to slots 5 and 7, behind the failing one.
+    Open({{0, Sample(2)}, {2, data + QStringLiteral("broken.sor")}, {4, Sample(3)}, {5, Sample(0)}, {7, Sample(1)}});
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    // The box names the chosen file the open did not reach (slot 4); the
+    // traces chosen again are back all the same.
+    EXPECT_EQ(boxes.Shown()[0].Text,
+              QStringLiteral("File not readable\r\n\r\n   broken.sor\r\n\r\nThese files were not opened:\r\n"
+                             "   Trace 5: ") +
+                  QLatin1String(kSamples[3]));
+    EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(ws.SelState.WaveCount, 3);
+    const int loaded[8] = {-1, 0, 0, 0, 0, -1, 0, -1};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Loaded(i), loaded[i]) << i;
+        EXPECT_EQ(form->Parts().State.TabState(i) == 3, loaded[i] == 0) << i;
+    }
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(5).FileName), QLatin1String(kSamples[0]));
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(7).FileName), QLatin1String(kSamples[1]));
+    EXPECT_EQ(ws.SelState.CurWave[0], 0);
+    EXPECT_EQ(form->Parts().State.TabState(0), 0);
+    EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(0)));
+    EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
+}
+
+TEST_F(OpenSaveTest, ClearingAllTracesRegistersTheDisplaySlotsAgainAndKeepsTheMode) {
+    Open({{0, Sample(0)}, {3, Sample(1)}});
+    model::TraceSlot stray;
+    tracestore::d_SetAddr5183(3, &stray.Rec, stray.Data16.data(), stray.Data32.data());
+    tracestore::d_SetAddr5183(201, &stray.Rec, stray.Data16.data(), stray.Data32.data());
+    ws.SelState.DispMode[0] = model::ModeBothEnds;
+    form->AllWaveClear(1);
+    EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
+    EXPECT_EQ(ws.SelState.WaveCount, 0);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
+        EXPECT_EQ(Loaded(i), 0) << i;
+        EXPECT_EQ(form->Parts().State.TabState(i), 3) << i;
+        EXPECT_EQ(form->Tabs().TabPanels()[i]->Caption(), QString::number(i + 1)) << i;
+    }
+    EXPECT_EQ(tracestore::Registered(200)->Rec, &ws.CurWaveRec());
+    EXPECT_EQ(tracestore::Registered(201)->Rec, &ws.BothWaveRec());
+    EXPECT_EQ(tracestore::Registered(202)->Rec, &ws.DiffWaveRec());
+    EXPECT_EQ(tracestore::Registered(203)->Rec, &ws.WorkWaveRec());
+    EXPECT_EQ(ws.FiberCount(), 1);
+}
+
+TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
+    Open({{0, Sample(0)}, {1, Sample(1)}, {2, Sample(2)}, {3, Sample(0)}});
+    platform::MsgBoxScript boxes;
+    // Disable tab 0 through the popup, then make slot 1 current.
+    form->Tabs().SSTabWave_MouseDown(0, Qt::RightButton);
+    form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
+    EXPECT_EQ(form->Parts().State.TabState(0), 2);
+    EXPECT_EQ(ws.WaveRec(0).DispOn, 0);
+    model::StoreCurrentTrace(ws, 0);
+    model::LoadCurrentTrace(ws, 1);
+    ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
+    form->SSTabWave_State(1, 0);
+    ws.CurWaveRec().Markers[1] = 4711;  // not yet stored back
+
+    // Cancel keeps everything.
+    boxes.Answer(platform::MsgCancel);
+    form->Closing().CloseWave(2);
+    EXPECT_EQ(ws.SelState.WaveCount, 4);
+
+    // Closing another slot: the difference pair it belongs to goes, the
+    // current trace keeps its work; a mix table left alone in its group
+    // returns to the event table.
+    ws.SelState.DiffWaveNo1 = 2;
+    ws.SelState.DiffWaveNo2 = 3;
+    State(1).Group = State(2).Group = 5;
+    State(1).Mode = model::StepMixTable;
+    State(1).VOffset = 300;
+    boxes.Answer(platform::MsgOK);
+    form->Closing().CloseWave(2);
+    EXPECT_EQ(ws.SelState.WaveCount, 3);
+    EXPECT_EQ(Loaded(2), 0);
+    EXPECT_EQ(form->Parts().State.TabState(2), 3);
+    EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
+    EXPECT_EQ(ws.SelState.DiffWaveNo2, -1);
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(ws.CurWaveRec().Markers[1], 4711);
+    EXPECT_EQ(State(1).Mode, model::StepEventTable);
+    EXPECT_EQ(State(1).VOffset, 0);
+
+    // Closing the current trace: the first remaining shown trace (slot 0 is
+    // disabled) becomes current.
+    boxes.Answer(platform::MsgOK);
+    form->Tabs().SSTabWave_MouseDown(1, Qt::RightButton);
+    form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 1);
+    EXPECT_EQ(ws.SelState.WaveCount, 2);
+    EXPECT_EQ(ws.SelState.CurWave[0], 3);
+    EXPECT_EQ(ws.SelState.MeasStateNo, 3);
+    EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(3)));
+    EXPECT_EQ(form->Parts().State.TabState(3), 0);
+    EXPECT_EQ(form->Parts().State.TabState(0), 2);
+
+    // Enable comes back without a read.
+    form->Tabs().SSTabWave_MouseDown(0, Qt::RightButton);
+    form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
+    EXPECT_EQ(form->Parts().State.TabState(0), 1);
+    EXPECT_EQ(ws.WaveRec(0).DispOn, 1);
+
+    // Closing the last traces empties the window.
+    boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
+    form->Closing().CloseWave(0);
+    form->Closing().CloseWave(3);
+    EXPECT_EQ(ws.SelState.WaveCount, 0);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(form->Parts().State.TabState(i), 3) << i;
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("QL518300C"));
+    for (const platform::ShownMsgBox& b : boxes.Shown()) EXPECT_EQ(b.Text, QStringLiteral("Waveform Clear?"));
+}
+
+TEST_F(OpenSaveTest, ADispersionSetOpensWithItsStoredMemberCursorAndSettings) {
+    Open({{0, Sample(0)}, {1, Sample(1)}, {2, Sample(2)}, {3, Sample(3)}});
+    ASSERT_EQ(ws.SelState.WaveCount, 4);
+    WriteDispersionSet(ws, data);
+    if (HasFatalFailure()) return;
+    platform::MsgBoxScript boxes;
+
+    auto expectSet = [&](std::int16_t kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(ws.SelState.WaveCount, 4);
+        EXPECT_EQ(ws.SelState.DispMode[1], 1);
+        EXPECT_EQ(ws.SelState.CurWave[0], 2);
+        EXPECT_EQ(links->CDMarkerWave(), 1383.5);
+        EXPECT_EQ(tracestore::dg_cdSelectAprox(0, 0), 2);
+        EXPECT_EQ(tracestore::dg_cdSelectWavelenNo(0, 0), 1);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Loaded(i), -1) << i;
+            EXPECT_EQ(ws.WaveRec(i).FileKind, kind) << i;
+        }
+        for (int i = 4; i < 8; ++i) EXPECT_NE(Loaded(i), -1) << i;
+        EXPECT_EQ(ws.WaveRec(1).Wavelength, 1383);
+    };
+    tracestore::dg_cdSelectAprox(0, 1);
+    tracestore::dg_cdSelectWavelenNo(0, 1);
+    Open({{0, data + QStringLiteral("set.cdm")}});
+    expectSet(tracefile::kKindDispersionSet);
+    EXPECT_EQ(ws.WaveRec(3).DispOn, 0);  // a set keeps its members' validity
+
+    // Chosen with two other files, the set ends the reading: four slots.
+    tracestore::dg_cdSelectAprox(0, 1);
+    Open({{0, Sample(0)}, {1, data + QStringLiteral("set.cdm")}, {2, Sample(1)}});
+    expectSet(tracefile::kKindDispersionSet);
+
+    // The four members of one ".dat" group form the set too.
+    tracestore::dg_cdSelectAprox(0, 1);
+    tracestore::dg_cdSelectWavelenNo(0, 1);
+    OpenWith([&](OpenFileDialog& d) {
+        for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+        return d.PlaceFile(0, data + QStringLiteral("four.dat"));
+    });
+    expectSet(tracefile::kKindDispersionMember);
+
+    // Two members from each of two groups are no set.
+    ASSERT_TRUE(QFile::copy(data + QStringLiteral("four.dat"), data + QStringLiteral("other.dat")));
+    OpenWith([&](OpenFileDialog& d) {
+        for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+        const bool placed =
+            d.PlaceFile(0, data + QStringLiteral("four.dat")) && d.PlaceFile(4, data + QStringLiteral("other.dat"));
+        for (int i : {2, 3, 6, 7}) d.FileName[i]->clear();
+        return placed;
+    });
+    EXPECT_EQ(ws.SelState.WaveCount, 4);
+    EXPECT_EQ(ws.SelState.DispMode[1], 0);
+
+    // Back to the set of one group.
+    OpenWith([&](OpenFileDialog& d) {
+        for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+        return d.PlaceFile(0, data + QStringLiteral("four.dat"));
+    });
+    ASSERT_EQ(ws.SelState.DispMode[1], 1);
+
+    // The fibre-end layout: the graph commands, the marker position and the
+    // fibre-end copy remain; a group member cannot be saved as it is.
+    auto shown = [&](auto& items) {
+        std::set<int> on;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] && items[i]->isVisible()) on.insert(static_cast<int>(i));
+        return on;
+    };
+    EXPECT_EQ(shown(form->Menus().Items().MenuMeasItem), (std::set<int>{0, 2, 17, 18, 19, 21, 22}));
+    EXPECT_EQ(shown(form->Menus().Items().MenuCopyItem), (std::set<int>{0, 2, 7}));
+    EXPECT_FALSE(form->Menus().Items().MenuFileItem[1]->isEnabled());
+}
+
+// The sample set as a user meets it: opened into the fibre-end view, fitted,
+// saved under a new name with another member and cursor, and opened again.
+TEST_F(OpenSaveTest, TheSampleSetSavedAsANewSetFileOpensAsSaved) {
+    const QString sample = data + QStringLiteral("ql__dispersion.cdm");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SOURCE_DIR "/samples/ql__dispersion.cdm"), sample));
+    platform::MsgBoxScript boxes;
+    Open({{0, sample}});
+    ASSERT_EQ(ws.SelState.DispMode[1], 1);
+    EXPECT_EQ(tracestore::dg_cdSelectWavelenNo(0, 0), 3);
+    ASSERT_EQ(cdcalc::a_CDCalcCoef(), 0);
+    double zero = 0.0;
+    ASSERT_EQ(cdcalc::a_CDGetZeroDispWavelen(&zero), 0);
+    EXPECT_NEAR(zero, 1310.0, 1.0);
+
+    // The 1383 nm member becomes the current one.
+    model::StoreCurrentTrace(ws, 0);
+    model::LoadCurrentTrace(ws, 1);
+    ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
+    static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels).State.CDMarkerWave = 1490.0;
+    ws.SelState.DlgReturnVal = 2;
+    SaveAsWith([&](SaveFileDialog& d) { d.FileName[0]->setText(QStringLiteral("copy.cdm")); });
+    EXPECT_TRUE(boxes.Shown().empty());
+    Open({{0, data + QStringLiteral("copy.cdm")}});
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ws.SelState.DispMode[1], 1);
+    EXPECT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_EQ(links->CDMarkerWave(), 1490.0);
+    EXPECT_EQ(model::ByteToStr(ws.WaveRec(2).FileName), QStringLiteral("copy.cdm"));
+}
+
+// A fibre-end move of the marker spins ends in the fibre-end view: the
+// current member's distance in its row, its line at the new place.
+TEST_F(OpenSaveTest, FiberEndSpinMovesTheCurrentMembersLineAndDistance) {
+    const QString sample = data + QStringLiteral("ql__dispersion.cdm");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SOURCE_DIR "/samples/ql__dispersion.cdm"), sample));
+    auto* panels = static_cast<dispersion::DispersionPanels*>(links->DispersionPanels.get());
+    links->OnDispFiberEnd = [panels](int full) { panels->DispFiberEnd(full); };
+    QObject::connect(form.get(), &mainwindow::MainForm::DrawFiberEndMarkers, form.get(),
+                     [panels] { panels->DrawFiberEndMarkers(); });
+    platform::MsgBoxScript boxes;
+    Open({{0, sample}});
+    ASSERT_EQ(ws.SelState.DispMode[1], 1);
+    // The set opens at its stored zoom; the whole trace shows every fibre end.
+    form->ViewButtons().CmdFullView_Click();
+    const int cur = ws.SelState.CurWave[0];
+    const std::int32_t before = ws.CurWaveRec().Markers[0];
+    QWidget* line = form->Parts().Trace->MarkerLine[static_cast<std::size_t>(cur)];
+    ASSERT_FALSE(line->isHidden());
+    const int x = line->x();
+
+    form->Bars().FiberEndMarkerUp(0);
+    const model::TraceRecord& r = ws.CurWaveRec();
+    EXPECT_GT(r.Markers[0], before);
+    EXPECT_EQ(ws.WaveRec(cur).Markers[0], r.Markers[0]);
+    EXPECT_GT(line->x(), x);
+    auto* distance = form->findChild<QLabel*>(QStringLiteral("LblFiberEnd(%1)").arg(cur));
+    ASSERT_NE(distance, nullptr);
+    EXPECT_EQ(distance->text(), dispersion::FiberEndText(ws.Units, r.Markers[0], r.ZeroOffset, r.IOR));
+    EXPECT_EQ(form->Parts().Trace->Overlay.Markers.CursorPos, r.Markers[0]);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+}  // namespace
+
+}  // namespace open_save
