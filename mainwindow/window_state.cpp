@@ -38,10 +38,4 @@ void WindowState::SetTabState(int index, std::int16_t value) {
     if (Change(tabState_[static_cast<std::size_t>(index)], value)) emit TabStateChanged(index, value);
 }
 
-void WindowState::SetBatchTextChosen(bool on) {
-    if (batchTextChosen_ == on) return;
-    batchTextChosen_ = on;
-    emit BatchTextChosenChanged(on);
-}
-
 }  // namespace mainwindow

@@ -291,10 +291,9 @@ class TraceFilesOverPartsTest : public PlainPartsTest {
 protected:
     void SetUp() override {
         PlainPartsTest::SetUp();
-        const view::TraceViewBindings bindings{
-            ws,         settings.IniData, look,  settings.CursorMode, parts.State.MouseBusy(), eventSort,
-            noDiffWave, scaleMenu,        window};
-        parts.Trace = new view::TraceView(bindings, &area, &window);
+        const view::TraceViewBindings bindings{ws,        settings.IniData, look,      settings.CursorMode,
+                                               eventSort, noDiffWave,       scaleMenu, window};
+        parts.SetTraceView(new view::TraceView(bindings, &area, &window));
     }
     void TearDown() override {
         delete parts.Trace;

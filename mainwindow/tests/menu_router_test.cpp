@@ -229,9 +229,9 @@ protected:
         links->InstallInto(ml, links);
         window = std::make_unique<QMainWindow>();
         ctx = std::make_unique<mainwindow::WindowContext>(*window, ws, st, look, ml);
-        const view::TraceViewBindings bindings{ws,        st.IniData, look,      st.CursorMode, ctx->State.MouseBusy(),
+        const view::TraceViewBindings bindings{ws,        st.IniData, look,      st.CursorMode,
                                                eventSort, noDiffWave, scaleMenu, *window};
-        ctx->Trace = new view::TraceView(bindings, new QWidget(window.get()), window.get());
+        ctx->SetTraceView(new view::TraceView(bindings, new QWidget(window.get()), window.get()));
         bar = std::make_unique<mainwindow::MenuBar>(*ctx, items, panels, display);
         windowCommands = std::make_unique<mainwindow::WindowCommands>(*ctx, display, items, display);
         dialogs = std::make_unique<mainwindow::DialogCommands>(*ctx, display, display, followUps);
@@ -509,7 +509,7 @@ TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
     EXPECT_EQ(fileList, 0);
     batch->Menu_BatchTextOutput();
     EXPECT_EQ(fileList, 1);
-    EXPECT_TRUE(ctx->State.BatchTextChosen());
+    EXPECT_TRUE(batch->BatchTextChosen());
 }
 
 TEST_F(MenuContextTest, CopyOfAClosedFloatingWindowLeavesItClosed) {

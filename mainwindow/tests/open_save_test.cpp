@@ -175,7 +175,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
         CopySamples(data);
-        ctx.Trace = &trace;
+        ctx.SetTraceView(&trace);
         tracestore::d_ini_commem();
         model::RegisterDisplaySlots(ws);
     }
@@ -211,8 +211,7 @@ protected:
     std::int16_t eventSort = 0;
     testing_mainwindow::RecordingScaleMenu scaleMenu;
     QWidget area{&window};
-    view::TraceView trace{
-        {ws, st.IniData, look, st.CursorMode, ctx.State.MouseBusy(), eventSort, noDiffWave, scaleMenu, window}, &area};
+    view::TraceView trace{{ws, st.IniData, look, st.CursorMode, eventSort, noDiffWave, scaleMenu, window}, &area};
     testing_mainwindow::RecordingFileRoles roles;
     mainwindow::TraceOpening opening{ctx, roles, roles, roles};
     mainwindow::TraceSaving saving{ctx};

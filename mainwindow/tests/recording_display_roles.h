@@ -159,10 +159,9 @@ private:
     bool viewBuilt_ = [this] {
         auto* area = new QWidget(&window);
         window.setCentralWidget(area);
-        const view::TraceViewBindings bindings{
-            ws,          settings.IniData, look,  settings.CursorMode, context.State.MouseBusy(), sortFlag_,
-            noDiffWave_, scaleMenu_,       window};
-        context.Trace = new view::TraceView(bindings, area, &window);
+        const view::TraceViewBindings bindings{ws,        settings.IniData, look,       settings.CursorMode,
+                                               sortFlag_, noDiffWave_,      scaleMenu_, window};
+        context.SetTraceView(new view::TraceView(bindings, area, &window));
         return true;
     }();
 };

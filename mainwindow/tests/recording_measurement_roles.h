@@ -123,10 +123,9 @@ struct NoDiffWaveRedraw : view::DiffWaveRequest {
 struct BareWindowContext {
     explicit BareWindowContext(mainwindow::MainLinks links = mainwindow::MainLinks())
         : Context(Window, Ws, Settings, Look, std::move(links)) {
-        const view::TraceViewBindings bindings{
-            Ws,          Settings.IniData, Look,  Settings.CursorMode, Context.State.MouseBusy(), eventSort_,
-            noDiffWave_, scaleMenu_,       Window};
-        Context.Trace = new view::TraceView(bindings, &Area, &Window);
+        const view::TraceViewBindings bindings{Ws,         Settings.IniData, Look,       Settings.CursorMode,
+                                               eventSort_, noDiffWave_,      scaleMenu_, Window};
+        Context.SetTraceView(new view::TraceView(bindings, &Area, &Window));
     }
     ~BareWindowContext() { delete Context.Trace; }
     BareWindowContext(const BareWindowContext&) = delete;

@@ -184,11 +184,11 @@ protected:
     testing_mainwindow::NoDiffWave noDiffWave;
     std::int16_t eventSort = 0;
     testing_mainwindow::RecordingScaleMenu scaleMenu;
-    view::TraceView trace{view::TraceViewBindings{ws, settings.IniData, look, settings.CursorMode,
-                                                  ctx.State.MouseBusy(), eventSort, noDiffWave, scaleMenu, window},
+    view::TraceView trace{view::TraceViewBindings{ws, settings.IniData, look, settings.CursorMode, eventSort,
+                                                  noDiffWave, scaleMenu, window},
                           &area};
     bool traceSet = [this] {
-        ctx.Trace = &trace;
+        ctx.SetTraceView(&trace);
         return true;
     }();
     CallLog log;
