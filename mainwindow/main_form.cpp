@@ -164,8 +164,6 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
         }
         Unload();
     });
-
-    parts_.State.SetMustDraw(-1);
 }
 
 MainForm::~MainForm() = default;
@@ -237,7 +235,6 @@ void MainForm::Load() {
     tracestore::d_ini_commem();
     expandFix_ = 0;
     mouse_.DropPendingMeasurement();
-    parts_.State.SetMustDraw(-1);
     PlaceWindow();
     parts_.State.SetBusyFlag(0, 0);
 

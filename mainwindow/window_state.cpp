@@ -18,10 +18,6 @@ void WindowState::SetAutoFlag(std::int16_t value) {
     if (Change(autoFlag_, value)) emit AutoFlagChanged(value);
 }
 
-void WindowState::SetMustDraw(std::int16_t value) {
-    if (Change(mustDraw_, value)) emit MustDrawChanged(value);
-}
-
 void WindowState::SetDispChangeMask(std::int16_t value) {
     if (Change(dispChangeMask_, value)) emit DispChangeMaskChanged(value);
 }

@@ -1,5 +1,5 @@
 // What several parts of the main window read and set: the automatic setting
-// of the dispersion views, the pending redraw, the display conditions'
+// of the dispersion views, the display conditions'
 // change mask, the overview window's redraw request, the busy words and the
 // trace tabs' states. Each property announces its change.
 #pragma once
@@ -17,9 +17,6 @@ public:
     // views' automatic setting (non-zero).
     std::int16_t AutoFlag() const { return autoFlag_; }
     void SetAutoFlag(std::int16_t value);
-    // MustDraw: -1 while the next measurement redraws the waveform first.
-    std::int16_t MustDraw() const { return mustDraw_; }
-    void SetMustDraw(std::int16_t value);
     // What the display-conditions dialog changed at its last OK (bit 0 the
     // distance unit).
     std::int16_t DispChangeMask() const { return dispChangeMask_; }
@@ -40,7 +37,6 @@ public:
 
 signals:
     void AutoFlagChanged(std::int16_t value);
-    void MustDrawChanged(std::int16_t value);
     void DispChangeMaskChanged(std::int16_t value);
     void FullWaveRedrawChanged(std::int16_t value);
     void BusyFlagChanged(int index, std::int16_t value);
@@ -48,7 +44,6 @@ signals:
 
 private:
     std::int16_t autoFlag_ = 0;
-    std::int16_t mustDraw_ = 0;
     std::int16_t dispChangeMask_ = 0;
     std::int16_t fullWaveRedraw_ = 0;
     std::array<std::int16_t, 2> busyFlag_{};

@@ -92,6 +92,7 @@ class RecordingMeasurement : public mainwindow::MeasurementCommands {
 public:
     explicit RecordingMeasurement(CallLog& log) : log_(log) {}
     void Exec_Measurement() override { log_.Add(QStringLiteral("Exec_Measurement")); }
+    void ExecMeasurementKeepingWave() override { log_.Add(QStringLiteral("ExecMeasurementKeepingWave")); }
     void CmdExecute_Click() override { log_.Add(QStringLiteral("CmdExecute_Click")); }
     void FullViewCommand() override { log_.Add(QStringLiteral("FullViewCommand")); }
     void ShowPopupMenu() override { log_.Add(QStringLiteral("ShowPopupMenu")); }

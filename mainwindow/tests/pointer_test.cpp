@@ -218,7 +218,8 @@ TEST_F(PositionBarsTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     EXPECT_NEAR(Cur().Markers[0], base + 5 * snap, snap);
     markerMoves.MarkerMove[2]->DownButton()->click();  // fine back
     EXPECT_NEAR(Cur().Markers[0], base + 4 * snap, snap);
-    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("Exec_Measurement"), QStringLiteral("Exec_Measurement")}));
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ExecMeasurementKeepingWave"),
+                                      QStringLiteral("ExecMeasurementKeepingWave")}));
     // In the horizontal-offset state the arrows move the zero cursor, never
     // before the data's start.
     ws.CurMeasState().Mode = model::StepHorizontalOffset;
@@ -306,7 +307,7 @@ TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     const std::int32_t moved = Cur().Markers[0];
     Release(trace.Wave, QPoint(trace.Wave->width() + 40, y));
     EXPECT_FALSE(mouse.MeasurementPending()) << "released outside, the measurement still ran";
-    EXPECT_EQ(log.Calls.back(), QStringLiteral("Exec_Measurement"));
+    EXPECT_EQ(log.Calls.back(), QStringLiteral("ExecMeasurementKeepingWave"));
     EXPECT_EQ(Cur().Markers[0], moved);
 }
 

@@ -37,6 +37,7 @@ class RecordingMeasurementRun : public mainwindow::MeasurementRun {
 public:
     explicit RecordingMeasurementRun(CallLog& log) : log_(log) {}
     void Exec_Measurement() override { log_.Add(QStringLiteral("Exec_Measurement")); }
+    void ExecMeasurementKeepingWave() override { log_.Add(QStringLiteral("ExecMeasurementKeepingWave")); }
     void CmdExecute_Click() override { log_.Add(QStringLiteral("CmdExecute_Click")); }
     void KeepZeroOffset(std::int32_t offset) override { log_.Add(QStringLiteral("KeepZeroOffset(%1)").arg(offset)); }
 

@@ -23,7 +23,6 @@ TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
         };
     };
     QObject::connect(&s, &WindowState::AutoFlagChanged, tell("auto"));
-    QObject::connect(&s, &WindowState::MustDrawChanged, tell("draw"));
     QObject::connect(&s, &WindowState::DispChangeMaskChanged, tell("mask"));
     QObject::connect(&s, &WindowState::FullWaveRedrawChanged, tell("full"));
     QObject::connect(&s, &WindowState::BusyFlagChanged, tell("busy"));
@@ -37,7 +36,6 @@ TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
     };
     const Case cases[] = {
         {[&] { s.SetAutoFlag(1); }, [&] { return s.AutoFlag(); }, 1, "auto 1"},
-        {[&] { s.SetMustDraw(-1); }, [&] { return s.MustDraw(); }, -1, "draw -1"},
         {[&] { s.SetDispChangeMask(8); }, [&] { return s.DispChangeMask(); }, 8, "mask 8"},
         {[&] { s.SetFullWaveRedraw(1); }, [&] { return s.FullWaveRedraw(); }, 1, "full 1"},
         {[&] { s.SetBusyFlag(1, -1); }, [&] { return s.BusyFlag(1); }, -1, "busy 1 -1"},
