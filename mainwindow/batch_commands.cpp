@@ -54,7 +54,7 @@ void BatchCommands::Menu_BatchPrint() {
 }
 
 void BatchCommands::Menu_BatchTextOutput() {
-    ctx_.State.SetBatchTextChosen(true);
+    batchText_ = true;
     Modal(ctx_, [this] { ctx_.Links.Batch->ContiDlg(); });
 }
 

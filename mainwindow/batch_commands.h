@@ -8,7 +8,16 @@ class MenuState;
 class ReportWizardWatch;
 struct WindowContext;
 
-class BatchCommands {
+// Whether a batch text output is being prepared: set when the text output
+// is chosen, cleared when its run ends or is given up.
+class BatchTextChoice {
+public:
+    virtual ~BatchTextChoice() = default;
+    virtual bool BatchTextChosen() const = 0;
+    virtual void SetBatchTextChosen(bool on) = 0;
+};
+
+class BatchCommands : public BatchTextChoice {
 public:
     BatchCommands(WindowContext& ctx, MenuState& menus, ReportWizardWatch& wizard);
 
@@ -24,10 +33,14 @@ public:
     // The batch text output's file list.
     void Menu_BatchTextOutput();
 
+    bool BatchTextChosen() const override { return batchText_; }
+    void SetBatchTextChosen(bool on) override { batchText_ = on; }
+
 private:
     WindowContext& ctx_;
     MenuState& menus_;
     ReportWizardWatch& wizard_;
+    bool batchText_ = false;
 };
 
 }  // namespace mainwindow

@@ -47,6 +47,9 @@ class MeasurementRun {
 public:
     virtual ~MeasurementRun() = default;
     virtual void Exec_Measurement() = 0;
+    // Exec_Measurement with the waveform left as drawn: a marker or the zero
+    // offset moved by the pointer or the spins is measured without a redraw.
+    virtual void ExecMeasurementKeepingWave() = 0;
     virtual void CmdExecute_Click() = 0;
     virtual void KeepZeroOffset(std::int32_t offset) = 0;
 };
@@ -105,6 +108,7 @@ public:
                           MeasurementDialogCommands& dialogs)
         : run_(run), markers_(markers), view_(view), dialogs_(dialogs) {}
     void Exec_Measurement() override { run_.Exec_Measurement(); }
+    void ExecMeasurementKeepingWave() override { run_.ExecMeasurementKeepingWave(); }
     void CmdExecute_Click() override { run_.CmdExecute_Click(); }
     void KeepZeroOffset(std::int32_t offset) override { run_.KeepZeroOffset(offset); }
     void DispMarkerPosition() override { markers_.DispMarkerPosition(); }

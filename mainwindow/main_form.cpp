@@ -86,7 +86,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       labels_(parts_, meas_, dialogCommands_, menus_.ItemSwitches()),
       dialogHost_(parts_, saving_),
       floatingHost_(parts_),
-      traceOutput_(parts_, saving_),
+      traceOutput_(batchCommands_, saving_),
       analysis_(parts_, *this),
       picture_(parts_, *this),
       automation_(parts_, *this, opening_, menus_.ItemSwitches()),
@@ -161,8 +161,6 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
         }
         Unload();
     });
-
-    parts_.State.SetMustDraw(-1);
 }
 
 MainForm::~MainForm() = default;
@@ -205,7 +203,7 @@ void MainForm::Load() {
     model::SettingsBlock& ini = parts_.Settings.IniData;
     SetBuildDate();
     SetHeightTwips(StartupFormHeight(HeightTwips()));
-    parts_.State.SetBusyFlag(1, -1);
+    const BusyGuard busy(parts_.State);
     model::StrToByte(QString(), ini.TLossName);
 
     QString error;
@@ -222,7 +220,7 @@ void MainForm::Load() {
     const int windowSize = FittingWindowSize(ini.WindowSize, parts_.Look.AvailableArea());
     parts_.Look.SetCommonFont(parts_.Ws.LangOffset, windowSize);
     SetControlFonts();
-    parts_.State.SetBatchTextChosen(false);
+    batchCommands_.SetBatchTextChosen(false);
 
     if (!instance_) instance_ = std::make_unique<InstanceLock>();
     if (instance_->TryAcquire()) parts_.Links.Report->DeleteOldWorkFolders(true);
@@ -234,7 +232,6 @@ void MainForm::Load() {
     tracestore::d_ini_commem();
     expandFix_ = 0;
     mouse_.DropPendingMeasurement();
-    parts_.State.SetMustDraw(-1);
     PlaceWindow();
     parts_.State.SetBusyFlag(0, 0);
 
@@ -267,7 +264,6 @@ void MainForm::Load() {
     SetScreenLayout();
     titleFlag_ = 0;
     parts_.Links.Dispersion->Load();
-    parts_.State.SetBusyFlag(1, 0);
 }
 
 // The two optional pointer pictures named in the settings; a picture that

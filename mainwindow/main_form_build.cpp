@@ -190,16 +190,10 @@ private:
 
 void MainForm::BuildTraceView(QWidget* form) {
     diffWaveRequest_ = std::make_unique<LinkedDiffWaveRequest>(parts_.Links);
-    const view::TraceViewBindings bindings{parts_.Ws,
-                                           parts_.Settings.IniData,
-                                           parts_.Look,
-                                           parts_.Settings.CursorMode,
-                                           parts_.State.MouseBusy(),
-                                           eventSortFlag_,
-                                           *diffWaveRequest_,
-                                           menus_,
-                                           *this};
-    parts_.Trace = new view::TraceView(bindings, form, this);
+    const view::TraceViewBindings bindings{
+        parts_.Ws,      parts_.Settings.IniData, parts_.Look, parts_.Settings.CursorMode,
+        eventSortFlag_, *diffWaveRequest_,       menus_,      *this};
+    parts_.SetTraceView(new view::TraceView(bindings, form, this));
     scaleErrors_ = std::make_unique<ScaleErrorBox>(parts_);
     parts_.Trace->View.Scales.ScaleErrors = scaleErrors_.get();
     ConnectTraceView();

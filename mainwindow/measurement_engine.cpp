@@ -115,9 +115,19 @@ void MeasurementEngine::Exec_Measurement() {
         } else if (S.Mode != model::StepMarker) {
             view::FitScale(ctx_.Ws, ctx_.Trace->View.Scales);
         }
-        if (ctx_.State.MustDraw() == -1) view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+        if (redrawWave_) view::DrawWave(ctx_.Ws, ctx_.Trace->View);
     }
     traces_.DispScreen();
+}
+
+void MeasurementEngine::ExecMeasurementKeepingWave() {
+    // The redraw comes back on every way out.
+    struct Restore {
+        bool& redraw;
+        ~Restore() { redraw = true; }
+    } restore{redrawWave_};
+    redrawWave_ = false;
+    Exec_Measurement();
 }
 
 void MeasurementEngine::CmdExecute_Click() {

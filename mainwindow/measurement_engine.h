@@ -27,6 +27,9 @@ public:
     // Runs the analysis of the state in effect on the current trace (slot
     // 200) and refreshes the window.
     void Exec_Measurement() override;
+    void ExecMeasurementKeepingWave() override;
+    // Whether the next measurement redraws the waveform first.
+    bool RedrawsWaveFirst() const { return redrawWave_; }
     // Finishes or repeats the state in effect.
     void CmdExecute_Click() override;
     // Return with the help topic put back.
@@ -58,6 +61,8 @@ private:
     TraceRefreshes& traces_;
     PanelRefreshes& panels_;
     FloatingRefreshes& floating_;
+    // Off while a measurement keeps the waveform as drawn.
+    bool redrawWave_ = true;
     std::int16_t selEventType_ = 0;
     std::int32_t savedZeroOffset_ = 0;
 };

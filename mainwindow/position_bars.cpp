@@ -244,9 +244,7 @@ void PositionBars::MarkerMove_Step(int index, int direction) {
         changed = ctx_.Trace->MoveMarker(b);
     }
     if (changed) {
-        ctx_.State.SetMustDraw(0);
-        run_.Exec_Measurement();
-        ctx_.State.SetMustDraw(-1);
+        run_.ExecMeasurementKeepingWave();
     }
     ctx_.Trace->Wave->update();
     ctx_.Trace->PosMarker->update();

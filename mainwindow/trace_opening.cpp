@@ -396,14 +396,13 @@ void TraceOpen::ChooseCurrentAndRefresh() {
 
     if (sel_.WaveCount == 0) followUps_.ChildWinUnloadAll();
     followUps_.SetMenuState();
-    f_.State.SetBusyFlag(1, -1);
+    const BusyGuard busy(f_.State);
     refreshes_.WaveDisplay();
     // A trace just read whose stored view shows none of it (a view its file
     // kept from elsewhere) opens whole, as Full View shows it.
     if (sel_.DispMode[1] == 0 && State(current).Loaded == -1 && reuse_[current] < 0 &&
         ws_.CurWaveRec().HasWaveData != 0 && !view::ViewShowsTrace(ws_, f_.Trace->View.Scales.ScaleState, current))
         followUps_.FullViewCommand();
-    f_.State.SetBusyFlag(1, 0);
 }
 
 void TraceOpen::ReadErrorMsg(const OpenRequest& request) const {

@@ -1,12 +1,12 @@
-// The batch text output's choice as the window's shared state keeps it, and
-// its sections as this host keeps them.
+// The batch text output's choice as the batch commands keep it, and its
+// sections as this host keeps them.
 #include "mainwindow/trace_output_host_over_saving.h"
 
-#include "mainwindow/window_context.h"
+#include "mainwindow/batch_commands.h"
 
 namespace mainwindow {
 
-bool TraceOutputHostOverSaving::BatchTextChosen() { return ctx_.State.BatchTextChosen(); }
+bool TraceOutputHostOverSaving::BatchTextChosen() { return choice_.BatchTextChosen(); }
 
 void TraceOutputHostOverSaving::SetBatchTextSections(bool header, bool data, bool wave) {
     batchTextHeader_ = header;
@@ -14,6 +14,6 @@ void TraceOutputHostOverSaving::SetBatchTextSections(bool header, bool data, boo
     batchTextWave_ = wave;
 }
 
-void TraceOutputHostOverSaving::SetBatchTextChosen(bool on) { ctx_.State.SetBatchTextChosen(on); }
+void TraceOutputHostOverSaving::SetBatchTextChosen(bool on) { choice_.SetBatchTextChosen(on); }
 
 }  // namespace mainwindow

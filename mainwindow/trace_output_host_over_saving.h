@@ -1,6 +1,6 @@
 // What the main window does for the trace text output and the batch print
-// check: whether the text output is chosen, kept in the window's shared
-// words, and its sections, kept here. The save commands are the trace
+// check: whether the text output is chosen, kept by the batch commands, and
+// its sections, kept here. The save commands are the trace
 // files' routines.
 #pragma once
 
@@ -9,13 +9,13 @@
 
 namespace mainwindow {
 
-struct WindowContext;
+class BatchTextChoice;
 
-// The trace output's host over the window's shared words and the trace
-// files' saving; it keeps the batch text output's sections.
+// The trace output's host over the batch text choice and the trace files'
+// saving; it keeps the batch text output's sections.
 class TraceOutputHostOverSaving : public TraceOutputHost {
 public:
-    TraceOutputHostOverSaving(WindowContext& ctx, SaveCommands& saving) : ctx_(ctx), saving_(saving) {}
+    TraceOutputHostOverSaving(BatchTextChoice& choice, SaveCommands& saving) : choice_(choice), saving_(saving) {}
     bool BatchTextChosen() override;
     void SetBatchTextSections(bool header, bool data, bool wave) override;
     void SetBatchTextChosen(bool on) override;
@@ -23,7 +23,7 @@ public:
     void Menu_Saveas() override { saving_.Menu_Saveas(); }
 
 private:
-    WindowContext& ctx_;
+    BatchTextChoice& choice_;
     SaveCommands& saving_;
     // The batch text output's header, event table and points sections.
     bool batchTextHeader_ = false;

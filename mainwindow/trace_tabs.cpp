@@ -25,37 +25,47 @@ void TraceTabs::Connect() {
     for (int i = 0; i < 8; ++i)
         QObject::connect(widgets_.Tabs[i], &platform::Panel3D::MouseDown, &ctx_.Window,
                          [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { SSTabWave_MouseDown(i, b); });
+    // A tab shows its state whoever sets it.
+    QObject::connect(&ctx_.State, &WindowState::TabStateChanged, &listener_,
+                     [this](int index, std::int16_t value) { PaintTab(index, value); });
 }
 
 void TraceTabs::SSTabWave_State(int index, int value) {
     if (index < 0 || index > 7 || ctx_.State.TabState(index) == value) return;
-    platform::Panel3D* tab = widgets_.Tabs[index];
-    const std::uint32_t colour = ctx_.Ws.Colors.WaveColor[static_cast<std::size_t>(index)];
     auto setDispOn = [&](std::int16_t on) {
         ctx_.Ws.WaveRec(index).DispOn = on;
         if (index == ctx_.Ws.SelState.CurWave[0]) ctx_.Ws.CurWaveRec().DispOn = on;
     };
+    if (ctx_.State.TabState(index) == 2 && value != 2) setDispOn(1);
+    if (value == 2) setDispOn(0);
+    // One current tab: the one that was current becomes a loaded tab.
+    if (value == 0)
+        for (int j = 0; j < 8; ++j)
+            if (ctx_.State.TabState(j) == 0) {
+                ctx_.State.SetTabState(j, 1);
+                break;
+            }
+    ctx_.State.SetTabState(index, static_cast<std::int16_t>(value));
+}
+
+void TraceTabs::PaintTab(int index, int value) {
+    if (index < 0 || index > 7) return;
+    const std::size_t i = static_cast<std::size_t>(index);
+    platform::Panel3D* tab = widgets_.Tabs[i];
+    const std::uint32_t colour = ctx_.Ws.Colors.WaveColor[i];
     auto setMarks = [&](bool on) {
         QFont f = tab->font();
         f.setStrikeOut(on);
         f.setUnderline(on);
         tab->setFont(f);
     };
-    if (ctx_.State.TabState(index) == 2 && value != 2) {
+    if (painted_[i] == 2 && value != 2) {
         setMarks(false);
         tab->SetForeColor(colour);
-        setDispOn(1);
     }
+    painted_[i] = value;
     switch (value) {
     case 0:
-        for (int j = 0; j < 8; ++j) {
-            if (ctx_.State.TabState(j) != 0) continue;
-            widgets_.Tabs[j]->SetBevelOuter(platform::Panel3D::BevelRaised);
-            widgets_.Tabs[j]->SetBackColor(platform::Panel3D::ButtonFaceColor());
-            widgets_.Tabs[j]->SetForeColor(ctx_.Ws.Colors.WaveColor[static_cast<std::size_t>(j)]);
-            ctx_.State.SetTabState(j, 1);
-            break;
-        }
         tab->SetBevelOuter(platform::Panel3D::BevelInset);
         tab->SetBackColor(tab->ForeColor());
         tab->SetForeColor(0xFFFFFF - colour);
@@ -69,7 +79,6 @@ void TraceTabs::SSTabWave_State(int index, int value) {
         tab->SetBevelOuter(platform::Panel3D::BevelNone);
         setMarks(true);
         tab->SetForeColor(colour);
-        setDispOn(0);
         break;
     case 3:
         tab->SetBevelOuter(platform::Panel3D::BevelNone);
@@ -78,7 +87,6 @@ void TraceTabs::SSTabWave_State(int index, int value) {
         break;
     default: break;
     }
-    ctx_.State.SetTabState(index, static_cast<std::int16_t>(value));
 }
 
 void TraceTabs::SSTabWave_MouseDown(int index, Qt::MouseButton button) {

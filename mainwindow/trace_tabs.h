@@ -1,10 +1,11 @@
-// The eight trace tabs over the waveform: their look is their state (0 the
+// The eight trace tabs over the waveform: their look follows their state (0 the
 // current trace, 1 loaded, 2 disabled: the trace stays loaded but is not
 // drawn, 3 empty; SSTabWave_State alone changes it), the left button makes
 // a tab's trace current, the right button opens the tab's file popup, whose
 // Close and Disable act on that tab.
 #pragma once
 
+#include <QObject>
 #include <Qt>
 #include <array>
 
@@ -48,6 +49,8 @@ public:
 
 private:
     void Connect();
+    // Paints a tab in its new state, from the look of the state it showed.
+    void PaintTab(int index, int value);
 
     WindowContext& ctx_;
     TraceRefreshes& traces_;
@@ -56,6 +59,10 @@ private:
     TraceTabWidgets widgets_;
     // The tab the file popup was last opened on; -1 before the first.
     int popupTab_ = -1;
+    // The state each tab shows; the states start at 0.
+    std::array<int, 8> painted_{};
+    // The context of the connection to the tab states: it ends with the tabs.
+    QObject listener_;
 };
 
 }  // namespace mainwindow

@@ -110,10 +110,8 @@ WaveMouse::WaveMouse(WindowContext& ctx, MeasurementRun& run, MarkerReadouts& re
     : ctx_(ctx), run_(run), readouts_(readouts), requests_(requests) {}
 
 void WaveMouse::RunDragMeasurement() {
-    ctx_.State.SetMustDraw(0);
-    run_.Exec_Measurement();
+    run_.ExecMeasurementKeepingWave();
     mustMeas_ = 0;
-    ctx_.State.SetMustDraw(-1);
 }
 
 void WaveMouse::SetZeroOffset(std::int32_t p) {

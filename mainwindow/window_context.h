@@ -49,6 +49,8 @@ struct WindowContext {
     // event order and the grids under the waveform; built once by the
     // window before any topic runs.
     view::TraceView* Trace = nullptr;
+    // Sets the trace view and has it follow the mouse's busy word.
+    void SetTraceView(view::TraceView* trace);
     // The window's own words, and what several topics read and set, with a
     // change signal each.
     MainFormFlags Flags;

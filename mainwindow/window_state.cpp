@@ -18,10 +18,6 @@ void WindowState::SetAutoFlag(std::int16_t value) {
     if (Change(autoFlag_, value)) emit AutoFlagChanged(value);
 }
 
-void WindowState::SetMustDraw(std::int16_t value) {
-    if (Change(mustDraw_, value)) emit MustDrawChanged(value);
-}
-
 void WindowState::SetDispChangeMask(std::int16_t value) {
     if (Change(dispChangeMask_, value)) emit DispChangeMaskChanged(value);
 }
@@ -36,12 +32,6 @@ void WindowState::SetBusyFlag(int index, std::int16_t value) {
 
 void WindowState::SetTabState(int index, std::int16_t value) {
     if (Change(tabState_[static_cast<std::size_t>(index)], value)) emit TabStateChanged(index, value);
-}
-
-void WindowState::SetBatchTextChosen(bool on) {
-    if (batchTextChosen_ == on) return;
-    batchTextChosen_ = on;
-    emit BatchTextChosenChanged(on);
 }
 
 }  // namespace mainwindow

@@ -1,7 +1,7 @@
 // What several parts of the main window read and set: the automatic setting
-// of the dispersion views, the pending redraw, the display conditions'
-// change mask, the overview window's redraw request, the busy words, the
-// trace tabs' states and the batch text output's choice. Each property announces its change.
+// of the dispersion views, the display conditions'
+// change mask, the overview window's redraw request, the busy words and the
+// trace tabs' states. Each property announces its change.
 #pragma once
 
 #include <QObject>
@@ -17,9 +17,6 @@ public:
     // views' automatic setting (non-zero).
     std::int16_t AutoFlag() const { return autoFlag_; }
     void SetAutoFlag(std::int16_t value);
-    // MustDraw: -1 while the next measurement redraws the waveform first.
-    std::int16_t MustDraw() const { return mustDraw_; }
-    void SetMustDraw(std::int16_t value);
     // What the display-conditions dialog changed at its last OK (bit 0 the
     // distance unit).
     std::int16_t DispChangeMask() const { return dispChangeMask_; }
@@ -32,34 +29,39 @@ public:
     // while the window loads or traces are being opened.
     std::int16_t BusyFlag(int index) const { return busyFlag_[static_cast<std::size_t>(index)]; }
     void SetBusyFlag(int index, std::int16_t value);
-    // BusyFlag(0) as the trace view reads it.
-    const std::int16_t& MouseBusy() const { return busyFlag_[0]; }
     // The trace tabs' states (0 the current trace, 1 shown, 2 hidden, 3 no
     // trace).
     std::int16_t TabState(int index) const { return tabState_[static_cast<std::size_t>(index)]; }
     const std::array<std::int16_t, 8>& TabStates() const { return tabState_; }
     void SetTabState(int index, std::int16_t value);
-    // bBatchText(0): a batch text output is being prepared.
-    bool BatchTextChosen() const { return batchTextChosen_; }
-    void SetBatchTextChosen(bool on);
 
 signals:
     void AutoFlagChanged(std::int16_t value);
-    void MustDrawChanged(std::int16_t value);
     void DispChangeMaskChanged(std::int16_t value);
     void FullWaveRedrawChanged(std::int16_t value);
     void BusyFlagChanged(int index, std::int16_t value);
     void TabStateChanged(int index, std::int16_t value);
-    void BatchTextChosenChanged(bool on);
 
 private:
     std::int16_t autoFlag_ = 0;
-    std::int16_t mustDraw_ = 0;
     std::int16_t dispChangeMask_ = 0;
     std::int16_t fullWaveRedraw_ = 0;
     std::array<std::int16_t, 2> busyFlag_{};
     std::array<std::int16_t, 8> tabState_{};
-    bool batchTextChosen_ = false;
+};
+
+// Marks the window busy (BusyFlag(1) = -1) while the window loads or
+// refreshes after an open; clears it on every way out, an early return or an
+// exception included.
+class BusyGuard {
+public:
+    explicit BusyGuard(WindowState& state) : state_(state) { state_.SetBusyFlag(1, -1); }
+    ~BusyGuard() { state_.SetBusyFlag(1, 0); }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    WindowState& state_;
 };
 
 }  // namespace mainwindow

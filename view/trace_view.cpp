@@ -136,7 +136,7 @@ OverlayEnv TraceView::DrawingEnv() {
     env.CursorMode = b_.CursorMode;
     env.SizeFactorX = b_.Look.SizeFactorX;
     env.FormForeColor = b_.Window.palette().color(QPalette::WindowText);
-    env.MouseBusy = b_.MouseBusy;
+    env.MouseBusy = mouseBusy_;
     env.DiffWave = &b_.DiffWave;
     return env;
 }

@@ -44,7 +44,6 @@ struct TraceViewBindings {
     const model::SettingsBlock& Ini;
     const ui::WindowLook& Look;
     const std::int16_t& CursorMode;     // 0 the selected marker's line, 1 every line
-    const std::int16_t& MouseBusy;      // a mouse button held on the waveform
     const std::int16_t& EventSortFlag;  // the key the event list is sorted by
     DiffWaveRequest& DiffWave;          // the difference window's redraw request
     ScaleMenuItems& ScaleMenu;          // the Scale menu's items, as the scale buttons switch them
@@ -64,6 +63,10 @@ public:
     // overlay of the measurement state and asks the floating windows to
     // redraw; target 1 draws the glyphs onto the copy picture.
     void RefreshWave(std::int16_t target);
+    // A mouse button held on the waveform (non-zero): RefreshWave leaves the
+    // floating windows alone meanwhile. The window sets it when it changes.
+    void SetMouseBusy(std::int16_t busy) { mouseBusy_ = busy; }
+    std::int16_t MouseBusy() const { return mouseBusy_; }
     void DrawZeroLine();
     // flag 1 leaves out the view box (while the thumb is dragged).
     void DrawHBar(int flag);
@@ -154,6 +157,7 @@ private:
 
     TraceViewBindings b_;
     std::unique_ptr<Requests> requests_;
+    std::int16_t mouseBusy_ = 0;
 };
 
 }  // namespace view

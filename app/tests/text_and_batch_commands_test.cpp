@@ -94,9 +94,9 @@ TEST_F(TextAndBatchTest, BatchCommandsOpenTheFileSelectionInTheirMode) {
         c.CmdCancel->click();
     });
     form->Batch().Menu_BatchTextOutput();
-    EXPECT_FALSE(form->Parts().State.BatchTextChosen());
+    EXPECT_FALSE(form->Batch().BatchTextChosen());
     form->Batch().Menu_BatchPrint();
-    EXPECT_FALSE(form->Parts().State.BatchTextChosen());
+    EXPECT_FALSE(form->Batch().BatchTextChosen());
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Batch Output"), QStringLiteral("Batch Print")}));
 }
 

@@ -378,7 +378,7 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_EQ(cleanups[0].second, -1);  // inside the load step
     EXPECT_EQ(f.Parts().State.BusyFlag(1), 0);
     EXPECT_EQ(f.TitleFlag(), 0);
-    EXPECT_EQ(f.Parts().State.MustDraw(), -1);
+    EXPECT_TRUE(f.Measurement().RedrawsWaveFirst());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C"));
     const dispersion::DispersionState& dispersionState =
         static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels).State;

@@ -206,6 +206,25 @@ TEST_F(MeasurementTopicsTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
     EXPECT_EQ(Mode(), model::StepEventTable);
 }
 
+// A measurement redraws the waveform first unless it keeps the waveform as
+// drawn (a marker being dragged); the redraw comes back after it.
+TEST_F(MeasurementTopicsTest, AMeasurementKeepingTheWaveLeavesItsPictureAlone) {
+    Show(0, Fiber());
+    Mode() = model::StepMarker;
+    QImage& back = ctx.Trace->View.Wave2.Image;
+    ASSERT_FALSE(back.isNull());
+    const QColor marked(1, 2, 3);
+    for (const bool keep : {true, false}) {
+        back.fill(marked);
+        if (keep)
+            engine.ExecMeasurementKeepingWave();
+        else
+            engine.Exec_Measurement();
+        EXPECT_EQ(back.pixelColor(0, 0) == marked, keep) << keep;
+        EXPECT_TRUE(engine.RedrawsWaveFirst());
+    }
+}
+
 // The right button over the event table and the event zoom opens the event
 // popup (the middle button only over the table); neither popup opens while
 // the automation holds the menus; the waveform's popup answers 1; RST puts

@@ -303,7 +303,7 @@ TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
     EXPECT_EQ(fileList, 0);
     batch->Menu_BatchTextOutput();
     EXPECT_EQ(fileList, 1);
-    EXPECT_TRUE(ctx.State.BatchTextChosen());
+    EXPECT_TRUE(batch->BatchTextChosen());
 }
 
 TEST_F(MenuContextTest, CopyOfAClosedFloatingWindowLeavesItClosed) {

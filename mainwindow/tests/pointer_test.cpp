@@ -66,6 +66,27 @@ protected:
     std::int16_t& Mode() { return ws.CurMeasState().Mode; }
 };
 
+// The trace view follows the mouse's busy word as the window's state
+// announces it: while a button is held on the waveform, a refresh leaves
+// the floating windows alone.
+TEST_F(TraceContextTest, TheTraceViewFollowsTheMouseBusyWord) {
+    int floatingRefreshes = 0;
+    QObject::connect(&trace, &view::TraceView::FullWaveRefresh, [&] { ++floatingRefreshes; });
+    const struct {
+        std::int16_t busy;
+        int refreshes;
+    } cases[] = {{-1, 0}, {0, 1}};
+    for (const auto& c : cases) {
+        floatingRefreshes = 0;
+        ctx.State.SetBusyFlag(0, c.busy);
+        EXPECT_EQ(trace.MouseBusy(), c.busy);
+        trace.RefreshWave(0);
+        EXPECT_EQ(floatingRefreshes, c.refreshes) << c.busy;
+    }
+    ctx.State.SetBusyFlag(1, -1);  // the window's busy word is another matter
+    EXPECT_EQ(trace.MouseBusy(), 0);
+}
+
 class PositionBarsTest : public TraceContextTest {
 protected:
     mainwindow::MarkerMovePanel markerMoves{area, &window};
@@ -112,7 +133,8 @@ TEST_F(PositionBarsTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     EXPECT_NEAR(Cur().Markers[0], base + 5 * snap, snap);
     markerMoves.MarkerMove[2]->DownButton()->click();  // fine back
     EXPECT_NEAR(Cur().Markers[0], base + 4 * snap, snap);
-    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("Exec_Measurement"), QStringLiteral("Exec_Measurement")}));
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ExecMeasurementKeepingWave"),
+                                      QStringLiteral("ExecMeasurementKeepingWave")}));
     // In the horizontal-offset state the arrows move the zero cursor, never
     // before the data's start.
     ws.CurMeasState().Mode = model::StepHorizontalOffset;
@@ -198,7 +220,7 @@ TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     const std::int32_t moved = Cur().Markers[0];
     Release(trace.Wave, QPoint(trace.Wave->width() + 40, y));
     EXPECT_FALSE(mouse.MeasurementPending()) << "released outside, the measurement still ran";
-    EXPECT_EQ(log.Calls.back(), QStringLiteral("Exec_Measurement"));
+    EXPECT_EQ(log.Calls.back(), QStringLiteral("ExecMeasurementKeepingWave"));
     EXPECT_EQ(Cur().Markers[0], moved);
 }
 
@@ -310,6 +332,36 @@ TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
     EXPECT_EQ(log.Calls[1], QStringLiteral("SetItemText(%1,2,%2)")
                                 .arg(static_cast<int>(MenuArray::FilePopup))
                                 .arg(platform::LoadResString(lang + 1100)));
+}
+
+// A tab shows the state set in the window's state, whoever sets it: the
+// tabs follow its change signal.
+TEST_F(TraceTabsTest, ATabShowsTheStateSetInTheWindowState) {
+    LoadThree();
+    platform::Panel3D* tab = widgets.Tabs[2];
+    const std::uint32_t colour = ws.Colors.WaveColor[2];
+    struct Case {
+        std::int16_t state;
+        int bevel;
+        std::uint32_t fore;
+        bool marked;
+    } cases[] = {
+        {2, platform::Panel3D::BevelNone, colour, true},
+        {0, platform::Panel3D::BevelInset, 0xFFFFFF - colour, false},
+        {1, platform::Panel3D::BevelRaised, colour, false},
+        {3, platform::Panel3D::BevelNone, 0x808080, false},
+    };
+    for (const Case& c : cases) {
+        ctx.State.SetTabState(2, c.state);
+        EXPECT_EQ(tab->BevelOuter(), c.bevel) << c.state;
+        EXPECT_EQ(tab->ForeColor(), c.fore) << c.state;
+        EXPECT_EQ(tab->font().strikeOut(), c.marked) << c.state;
+        EXPECT_EQ(tab->font().underline(), c.marked) << c.state;
+    }
+    // The current tab's back takes the colour it showed before.
+    ctx.State.SetTabState(2, 1);
+    ctx.State.SetTabState(2, 0);
+    EXPECT_EQ(tab->BackColor(), colour);
 }
 
 // The popup's Close and Disable act on the tab it was opened on, and on none

@@ -131,6 +131,7 @@ public:
         if (Run) Run->Exec_Measurement();
     }
     void CmdExecute_Click() override { Add(QStringLiteral("CmdExecute_Click")); }
+    void ExecMeasurementKeepingWave() override { Add(QStringLiteral("ExecMeasurementKeepingWave")); }
     void CmdReturn_Click() override { Add(QStringLiteral("CmdReturn_Click")); }
     void CmdNext_Click() override { Add(QStringLiteral("CmdNext_Click")); }
     void CmdPrior_Click() override { Add(QStringLiteral("CmdPrior_Click")); }

@@ -102,11 +102,11 @@ private:
     QByteArray savedConfig_;
 
 protected:
-    view::TraceView trace{view::TraceViewBindings{ws, settings.IniData, look, settings.CursorMode,
-                                                  ctx.State.MouseBusy(), eventSort_, noDiffWave_, scaleMenu, window},
+    view::TraceView trace{view::TraceViewBindings{ws, settings.IniData, look, settings.CursorMode, eventSort_,
+                                                  noDiffWave_, scaleMenu, window},
                           area};
     bool traceSet_ = [this] {
-        ctx.Trace = &trace;
+        ctx.SetTraceView(&trace);
         return true;
     }();
 };

@@ -1056,10 +1056,8 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     Cur().CurMarker = 0;
     const std::int32_t star = Cur().Markers[0];
     for (int step : {1, -1}) {
-        form->Parts().State.SetMustDraw(0);
         form->Parts().Trace->MoveMarker(Cur().Markers[0] + step * form->Parts().Trace->View.Scales.ScaleState.SnapDist);
-        form->Measurement().Exec_Measurement();
-        form->Parts().State.SetMustDraw(-1);
+        form->Measurement().ExecMeasurementKeepingWave();
     }
     EXPECT_EQ(Cur().Markers[0], star);
     const mainwindow::MarkerResultPanel& r = *form->Markers().Panel();

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <stdexcept>
 
 #include "mainwindow/window_state.h"
 
@@ -22,12 +23,10 @@ TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
         };
     };
     QObject::connect(&s, &WindowState::AutoFlagChanged, tell("auto"));
-    QObject::connect(&s, &WindowState::MustDrawChanged, tell("draw"));
     QObject::connect(&s, &WindowState::DispChangeMaskChanged, tell("mask"));
     QObject::connect(&s, &WindowState::FullWaveRedrawChanged, tell("full"));
     QObject::connect(&s, &WindowState::BusyFlagChanged, tell("busy"));
     QObject::connect(&s, &WindowState::TabStateChanged, tell("tab"));
-    QObject::connect(&s, &WindowState::BatchTextChosenChanged, tell("batch"));
 
     struct Case {
         std::function<void()> set;
@@ -37,12 +36,10 @@ TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
     };
     const Case cases[] = {
         {[&] { s.SetAutoFlag(1); }, [&] { return s.AutoFlag(); }, 1, "auto 1"},
-        {[&] { s.SetMustDraw(-1); }, [&] { return s.MustDraw(); }, -1, "draw -1"},
         {[&] { s.SetDispChangeMask(8); }, [&] { return s.DispChangeMask(); }, 8, "mask 8"},
         {[&] { s.SetFullWaveRedraw(1); }, [&] { return s.FullWaveRedraw(); }, 1, "full 1"},
         {[&] { s.SetBusyFlag(1, -1); }, [&] { return s.BusyFlag(1); }, -1, "busy 1 -1"},
         {[&] { s.SetTabState(5, 3); }, [&] { return s.TabState(5); }, 3, "tab 5 3"},
-        {[&] { s.SetBatchTextChosen(true); }, [&] { return s.BatchTextChosen() ? 1 : 0; }, 1, "batch 1"},
     };
     for (const Case& c : cases) {
         told.clear();
@@ -51,11 +48,31 @@ TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
         c.set();  // the same value again: no news
         EXPECT_EQ(told, QStringList{QString::fromLatin1(c.told)});
     }
-    // The trace view reads the mouse's busy word where it stands.
-    const std::int16_t& mouse = s.MouseBusy();
-    s.SetBusyFlag(0, -1);
-    EXPECT_EQ(mouse, -1);
     EXPECT_EQ(s.TabStates()[5], 3);
+}
+
+// The busy guard marks the window busy for its scope and clears the mark on
+// every way out: the end of the scope, an early return, an exception.
+TEST(WindowStateTest, BusyGuardClearsOnEveryWayOut) {
+    WindowState s;
+    QStringList told;
+    QObject::connect(&s, &WindowState::BusyFlagChanged,
+                     [&](int index, std::int16_t value) { told << QStringLiteral("%1 %2").arg(index).arg(value); });
+    auto run = [&](int way) {
+        const mainwindow::BusyGuard busy(s);
+        EXPECT_EQ(s.BusyFlag(1), -1);
+        if (way == 1) return;
+        if (way == 2) throw std::runtime_error("stopped");
+    };
+    for (int way = 0; way < 3; ++way) {
+        told.clear();
+        try {
+            run(way);
+        } catch (const std::runtime_error&) {}
+        EXPECT_EQ(s.BusyFlag(1), 0) << way;
+        EXPECT_EQ(told, (QStringList{QStringLiteral("1 -1"), QStringLiteral("1 0")})) << way;
+    }
+    EXPECT_EQ(s.BusyFlag(0), 0);
 }
 
 }  // namespace

@@ -36,11 +36,11 @@ protected:
     std::unique_ptr<model::Workspace> ws = std::make_unique<model::Workspace>();
     model::SettingsBlock ini{};
     ui::WindowLook look;
-    std::int16_t cursorMode = 0, mouseBusy = 0, sortFlag = 0;
+    std::int16_t cursorMode = 0, sortFlag = 0;
     testing_view::DiffRequestWord diffRequest;
     NoScaleMenu scaleMenu;
     QWidget window;
-    TraceView tv{{*ws, ini, look, cursorMode, mouseBusy, sortFlag, diffRequest, scaleMenu, window}, &window};
+    TraceView tv{{*ws, ini, look, cursorMode, sortFlag, diffRequest, scaleMenu, window}, &window};
     std::vector<std::string> calls;  // the signals, in order
 
     void SetUp() override {
@@ -116,8 +116,8 @@ TEST_F(TraceViewTest, NewCurrentEventAsksTheWindowInOrder) {
     EXPECT_TRUE(calls.empty());
 }
 
-// The overlay refresh reads the mouse flag and writes the difference
-// window's request where the window keeps them, at every call.
+// The overlay refresh reads the mouse busy word set on the view and writes
+// the difference window's request where the window keeps it, at every call.
 TEST_F(TraceViewTest, OverlayRefreshFollowsTheWindowsFlags) {
     Cur().EndPos = 100000;
     ws->SelState.WaveCount = 1;
@@ -126,7 +126,7 @@ TEST_F(TraceViewTest, OverlayRefreshFollowsTheWindowsFlags) {
     EXPECT_EQ(calls, (std::vector<std::string>{"fullwave", "diffwave"}));
 
     calls.clear();
-    mouseBusy = -1;
+    tv.SetMouseBusy(-1);
     tv.RefreshWave(0);
     EXPECT_EQ(diffRequest.Word, 0);
     EXPECT_TRUE(calls.empty());
