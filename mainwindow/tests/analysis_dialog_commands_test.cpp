@@ -26,10 +26,10 @@ class DialogCommandsTest : public testing_mainwindow::MainFormFixture {
 protected:
     void Started() override {
         real = testing_mainwindow::MakeAnalysisDialogs(*form, noFibers);
-        links->OnDispDlg = [this] { real->DispDlg(); };
-        links->OnShowMeasDlg = [this] { real->ShowMeasDlg(); };
-        links->OnShowMarkerDlg = [this] { real->ShowMarkerDlg(); };
-        links->OnShiftDlg = [this] { real->ShiftDlg(); };
+        links->OnDispDlg = [this] { return real->DispDlg(); };
+        links->OnShowMeasDlg = [this] { return real->ShowMeasDlg(); };
+        links->OnShowMarkerDlg = [this] { return real->ShowMarkerDlg(); };
+        links->OnShiftDlg = [this] { return real->ShiftDlg(); };
         const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
         ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
         form->WaveDisplay();
@@ -155,9 +155,11 @@ TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
     const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
     form->ViewButtons().CmdHin_Click();  // zoomed in, the view can be shifted
     ASSERT_NE(s.MinDistStart, s.MaxDistStart);
+    model::DlgResult shiftAnswer = model::DlgCancelled;
+    links->OnShiftDlg = [&] { return shiftAnswer = real->ShiftDlg(); };
     Answer([](QDialog& d) { SetText(d, "HoriShift", "1"); });
     form->DialogCmds().Menu_Shift();
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(shiftAnswer, model::DlgChanged);
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart), 1.0, 0.01);
     EXPECT_EQ(s.DispLeft, ws.CurWaveRec().ViewStart);
 }

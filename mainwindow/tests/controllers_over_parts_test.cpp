@@ -95,7 +95,10 @@ public:
     void CmdExecute_Click() override { log_.Add(QStringLiteral("CmdExecute_Click")); }
     void FullViewCommand() override { log_.Add(QStringLiteral("FullViewCommand")); }
     void ShowPopupMenu() override { log_.Add(QStringLiteral("ShowPopupMenu")); }
-    void ShowWavePopupMenu() override { log_.Add(QStringLiteral("ShowWavePopupMenu")); }
+    model::DlgResult ShowWavePopupMenu() override {
+        log_.Add(QStringLiteral("ShowWavePopupMenu"));
+        return model::DlgChanged;
+    }
     void ToggleLsa2Pa() override { log_.Add(QStringLiteral("ToggleLsa2Pa")); }
     void DispMarkerPosition() override { log_.Add(QStringLiteral("DispMarkerPosition")); }
     void DispManualResultMask() override { log_.Add(QStringLiteral("DispManualResultMask")); }

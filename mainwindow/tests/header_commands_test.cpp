@@ -29,10 +29,10 @@ class HeaderCommandsTest : public testing_mainwindow::MainFormFixture {
 protected:
     void Started() override {
         real = testing_mainwindow::MakeAnalysisDialogs(*form, noFibers);
-        links->OnGenPara = [this] { real->GenPara(); };
-        links->OnTitleDlg = [this] { real->TitleDlg(); };
-        links->OnGenInfo = [this] { real->GenInfo(); };
-        links->OnInfoDlg = [this] { real->InfoDlg(); };
+        links->OnGenPara = [this] { return real->GenPara(); };
+        links->OnTitleDlg = [this] { return real->TitleDlg(); };
+        links->OnGenInfo = [this] { return real->GenInfo(); };
+        links->OnInfoDlg = [this] { return real->InfoDlg(); };
         data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(data));
         const QString sample = testing_mainwindow::SamplePath("JamesHarrison__example1-noyes-ofl280.sor");

@@ -285,7 +285,7 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
 
     links->OnEditDlg = [this] {
         Cur().EditOp = analysis::kEditAdd;
-        ws.SelState.DlgReturnVal = model::DlgChanged;
+        return model::DlgChanged;
     };
     form->StepCmds().Menu_EditEvents();
     ASSERT_EQ(Mode(), model::StepEditEvents);
@@ -427,7 +427,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
         ws.SelState.DispMode[0] = model::ModeBothEnds;
         ws.SelState.WaveNoA = 0;
         ws.SelState.WaveNoB = 1;
-        ws.SelState.DlgReturnVal = 1;
+        return model::DlgChanged;
     };
     form->ModeSwitch().Menu_MeasMode();
 
@@ -444,7 +444,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(ws.MeasState[static_cast<std::size_t>(i)].VOffset, 0);
 
     // A cancelled dialog changes nothing.
-    links->OnShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
+    links->OnShowSelectDlg = [] { return model::DlgCancelled; };
     form->ModeSwitch().Menu_MeasMode();
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
 }
@@ -621,8 +621,8 @@ TEST_F(MeasurementTopicsTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
 
 // The right button over the event table and the event zoom opens the event
 // popup (the middle button only over the table); neither popup opens while
-// the automation holds the menus; the waveform's popup answers 1; RST puts
-// every trace's vertical shift back to 0.
+// the automation holds the menus; the waveform's popup answers its item
+// (nothing chosen: changed); RST puts every trace's vertical shift back to 0.
 TEST_F(MeasurementTopicsTest, PopupsAndReset) {
     const QString popup = QStringLiteral("PopUp(%1)").arg(static_cast<int>(mainwindow::MenuArray::Popup));
     const QString wave = QStringLiteral("PopUp(%1)").arg(static_cast<int>(mainwindow::MenuArray::WavePopup));
@@ -642,13 +642,21 @@ TEST_F(MeasurementTopicsTest, PopupsAndReset) {
     log.Calls.clear();
     ctx.Links.AutomationMenus = std::make_shared<Held>();
     view.ShowPopupMenu();
-    view.ShowWavePopupMenu();
+    EXPECT_EQ(view.ShowWavePopupMenu(), model::DlgPopupNone);
     EXPECT_TRUE(log.Calls.isEmpty());
-    EXPECT_NE(ws.SelState.DlgReturnVal, 1);
     ctx.Links.AutomationMenus = std::make_shared<mainwindow::MenuHold>();
-    view.ShowWavePopupMenu();
+    EXPECT_EQ(view.ShowWavePopupMenu(), model::DlgChanged);
     EXPECT_EQ(log.Calls, QStringList{wave});
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
+    const struct {
+        int chosen;
+        model::DlgResult answer;
+    } answers[] = {
+        {1, model::DlgPopupPosition}, {7, model::DlgPopupFiberEnd}, {2, model::DlgChanged}, {-1, model::DlgChanged}};
+    for (const auto& c : answers) {
+        items.Chosen = c.chosen;
+        EXPECT_EQ(view.ShowWavePopupMenu(), c.answer) << c.chosen;
+    }
+    items.Chosen = -1;
 
     Show(0, Fiber());
     ws.MeasState[0].VOffset = 1500;
@@ -667,7 +675,7 @@ TEST_F(MeasurementTopicsTest, LeavingMultiFiberKeepsTheCurrentFiber) {
     ws.FiberNum = 1;
     links->OnShowSelectDlg = [this] {
         ws.SelState.DispMode[0] = model::ModeNormal;
-        ws.SelState.DlgReturnVal = 1;
+        return model::DlgChanged;
     };
     modeSwitch.Menu_MeasMode();
     EXPECT_EQ(ws.SelState.WaveCount, 1);
@@ -688,13 +696,13 @@ TEST_F(MeasurementTopicsTest, LeavingMultiFiberKeepsTheCurrentFiber) {
 TEST_F(MeasurementTopicsTest, MeasurementParametersMeasureAgainOnlyWhereTheViewMeasures) {
     Show(0, Fiber());
     Mode() = model::StepEventTable;
-    links->OnShowMeasDlg = [this] { ws.SelState.DlgReturnVal = model::DlgCancelled; };
+    links->OnShowMeasDlg = [] { return model::DlgCancelled; };
     commands.Menu_MeasParameter();
     EXPECT_TRUE(log.Calls.isEmpty());
 
     links->OnShowMeasDlg = [this] {
         ws.SelState.MeasParaFlag = 1;
-        ws.SelState.DlgReturnVal = model::DlgChanged;
+        return model::DlgChanged;
     };
     ws.SelState.DispMode[1] = 1;
     commands.Menu_MeasParameter();

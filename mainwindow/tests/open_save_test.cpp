@@ -150,8 +150,11 @@ protected:
     void Open(const std::map<int, QString>& files, bool readAll = false, bool keep = false) {
         OpenWith([&](OpenFileDialog& d) { return ChooseFiles(d, files, readAll, keep); });
     }
-    void SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
-        SaveAsWithDialog([this] { form->Saving().Menu_Saveas(); }, edit);
+    // Whether the Save As wrote.
+    bool SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
+        bool wrote = false;
+        SaveAsWithDialog([&] { wrote = form->Saving().Menu_Saveas(); }, edit);
+        return wrote;
     }
     QString Sample(int i) const { return data + QLatin1String(kSamples[i]); }
     model::MeasStateEntry& State(int i) { return ws.MeasState[static_cast<std::size_t>(i)]; }
@@ -191,8 +194,11 @@ protected:
     void Open(const std::map<int, QString>& files, bool readAll = false, bool keep = false) {
         OpenWith([&](OpenFileDialog& d) { return ChooseFiles(d, files, readAll, keep); });
     }
-    void SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
-        SaveAsWithDialog([this] { saving.Menu_Saveas(); }, edit);
+    // Whether the Save As wrote.
+    bool SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
+        bool wrote = false;
+        SaveAsWithDialog([&] { wrote = saving.Menu_Saveas(); }, edit);
+        return wrote;
     }
     QString Sample(int i) const { return data + QLatin1String(kSamples[i]); }
     model::MeasStateEntry& State(int i) { return ws.MeasState[static_cast<std::size_t>(i)]; }
@@ -231,7 +237,6 @@ TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
     });
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ws.SelState.WaveCount, 3);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
     EXPECT_EQ(model::ByteToStr(st.IniData.DataFolder), data);
     EXPECT_STREQ(st.IniData.DataDrive, "");  // a folder here names no drive
     const int expectTab[8] = {3, 0, 3, 1, 3, 1, 3, 3};
@@ -316,7 +321,6 @@ TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a trace file");
     bad.close();
-    ws.SelState.DlgReturnVal = 2;
 
     platform::MsgBoxScript boxes;
     // New files in slots 0, 2 and 4 (the second one broken); the loaded
@@ -341,7 +345,6 @@ TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
     EXPECT_EQ(ws.SelState.CurWave[0], 0);
     EXPECT_EQ(form->Parts().State.TabState(0), 0);
     EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(0)));
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
 }
 
 TEST_F(TraceFilesTest, CancelChangesNothingButTheDataFolder) {
@@ -599,15 +602,14 @@ TEST_F(TraceFilesTest, SaveAsOfAGroupWritesOneMultiTraceFile) {
     const std::int32_t wl0 = ws.WaveRec(0).Wavelength;
     const std::int32_t points1 = ws.WaveRec(1).PointCount;
     platform::MsgBoxScript boxes;
-    ws.SelState.DlgReturnVal = 2;
-    SaveAsWith([&](SaveFileDialog& d) {
+    const bool wrote = SaveAsWith([&](SaveFileDialog& d) {
         EXPECT_EQ(d.Count(), 2);
         EXPECT_EQ(d.SaveType(), tracedialogs::SaveTypeSor);  // kind 5 preselects ".sor"
         d.CboType->setCurrentIndex(tracedialogs::SaveTypeDat);
         d.FileName[0]->setText(QStringLiteral("pair.dat"));
     });
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
+    EXPECT_TRUE(wrote);
     const QString pair = data + QStringLiteral("pair.dat");
     EXPECT_EQ(tracefile::DataFileTraceCount(pair.toUtf8().constData()), 2);
     EXPECT_EQ(QDir(data).entryList(QDir::Files).size(), 5);
@@ -653,20 +655,19 @@ TEST_F(TraceFilesTest, SaveAsOffersTheTypesOfTheTraceAndHandsTextOver) {
         paths = p;
         traceSlots = s;
         EXPECT_EQ(count, 1);
+        return model::DlgChanged;
     };
-    ws.SelState.DlgReturnVal = 2;
-    SaveAsWith([](SaveFileDialog& d) {
+    // The text dialog's answer is the Save As's.
+    EXPECT_TRUE(SaveAsWith([](SaveFileDialog& d) {
         d.CboType->setCurrentIndex(tracedialogs::SaveTypeText);
         d.FileName[0]->setText(QStringLiteral("out.txt"));
-    });
+    }));
     EXPECT_EQ(paths, QStringList{data + QStringLiteral("out.txt")});
     EXPECT_EQ(traceSlots, std::vector<int>{200});
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
 
     // A failed write does not count as saved.
-    SaveAsWith([](SaveFileDialog& d) { d.Folder->setText(QStringLiteral("/proc/no/such/dir/")); });
+    EXPECT_FALSE(SaveAsWith([](SaveFileDialog& d) { d.Folder->setText(QStringLiteral("/proc/no/such/dir/")); }));
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
     EXPECT_TRUE(boxes.Shown()[0].Text.endsWith(QStringLiteral("   otdrparser_example.sor")));
 }
 
@@ -928,8 +929,7 @@ TEST_F(OpenSaveTest, TheSampleSetSavedAsANewSetFileOpensAsSaved) {
     model::LoadCurrentTrace(ws, 1);
     ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
     static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels).State.CDMarkerWave = 1490.0;
-    ws.SelState.DlgReturnVal = 2;
-    SaveAsWith([&](SaveFileDialog& d) { d.FileName[0]->setText(QStringLiteral("copy.cdm")); });
+    EXPECT_TRUE(SaveAsWith([&](SaveFileDialog& d) { d.FileName[0]->setText(QStringLiteral("copy.cdm")); }));
     EXPECT_TRUE(boxes.Shown().empty());
     Open({{0, data + QStringLiteral("copy.cdm")}});
     EXPECT_TRUE(boxes.Shown().empty());

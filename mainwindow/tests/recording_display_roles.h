@@ -59,7 +59,7 @@ public:
     void SetItemChecked(mainwindow::MenuArray, int, bool) override {}
     void SetMenuTitle(mainwindow::MenuArray, const QString&) override {}
     void SetMenuVisible(mainwindow::MenuArray, bool) override {}
-    void PopUp(mainwindow::MenuArray) override {}
+    int PopUp(mainwindow::MenuArray) override { return -1; }
 
 private:
     DisplayCalls& log_;

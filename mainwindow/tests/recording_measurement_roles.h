@@ -89,9 +89,12 @@ public:
     void SetItemChecked(mainwindow::MenuArray, int, bool) override {}
     void SetMenuTitle(mainwindow::MenuArray, const QString&) override {}
     void SetMenuVisible(mainwindow::MenuArray, bool) override {}
-    void PopUp(mainwindow::MenuArray popup) override {
+    // A popup answers Chosen (-1: closed with no item chosen).
+    int PopUp(mainwindow::MenuArray popup) override {
         log_.Add(QStringLiteral("PopUp(%1)").arg(static_cast<int>(popup)));
+        return Chosen;
     }
+    int Chosen = -1;
 
 private:
     MeasurementCallLog& log_;

@@ -54,18 +54,19 @@ private:
     CallLog& log_;
 };
 
-// The waveform's popup runs OnPopup, when set, as the chosen item would.
+// The waveform's popup answers OnPopup's answer, when set; else as a popup
+// closed with no item chosen.
 class RecordingWaveMouseRequests : public mainwindow::WaveMouseRequests {
 public:
     explicit RecordingWaveMouseRequests(CallLog& log) : log_(log) {}
-    void ShowWavePopupMenu() override {
+    model::DlgResult ShowWavePopupMenu() override {
         log_.Add(QStringLiteral("ShowWavePopupMenu"));
-        if (OnPopup) OnPopup();
+        return OnPopup ? OnPopup() : model::DlgChanged;
     }
     void Menu_FiberEnd() override { log_.Add(QStringLiteral("Menu_FiberEnd")); }
     void DispZeroPosition() override { log_.Add(QStringLiteral("DispZeroPosition")); }
 
-    std::function<void()> OnPopup;
+    std::function<model::DlgResult()> OnPopup;
 
 private:
     CallLog& log_;
@@ -114,8 +115,9 @@ public:
     void SetMenuVisible(mainwindow::MenuArray a, bool visible) override {
         log_.Add(QStringLiteral("SetMenuVisible(%1,%2)").arg(static_cast<int>(a)).arg(visible));
     }
-    void PopUp(mainwindow::MenuArray popup) override {
+    int PopUp(mainwindow::MenuArray popup) override {
         log_.Add(QStringLiteral("PopUp(%1)").arg(static_cast<int>(popup)));
+        return -1;
     }
 
     std::map<std::pair<mainwindow::MenuArray, int>, bool> Enabled;
