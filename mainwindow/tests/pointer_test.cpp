@@ -310,6 +310,33 @@ TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ShowWavePopupMenu"), QStringLiteral("DispZeroPosition")}));
 }
 
+// What the popup answers decides: closed or another item, nothing more;
+// "Fiber End" runs the fibre-end command; held by the automation (no popup),
+// the position question comes at once.
+TEST_F(WaveMouseTest, RightClickFollowsThePopupsAnswer) {
+    Mode() = model::StepHorizontalOffset;
+    const QString popup = QStringLiteral("ShowWavePopupMenu");
+    const struct {
+        model::DlgResult answer;
+        QStringList calls;
+        std::size_t questions;
+    } cases[] = {
+        {model::DlgChanged, {popup}, 0},
+        {model::DlgPopupFiberEnd, {popup, QStringLiteral("Menu_FiberEnd")}, 0},
+        {model::DlgPopupNone, {popup}, 1},
+    };
+    for (const auto& c : cases) {
+        requests.OnPopup = [&] { return c.answer; };
+        platform::MsgBoxScript boxes;
+        boxes.Answer(platform::MsgCancel);
+        log.Calls.clear();
+        Release(trace.Wave, QPoint(trace.Wave->width() / 2, 10), Qt::RightButton);
+        EXPECT_EQ(log.Calls, c.calls) << c.answer;
+        EXPECT_EQ(boxes.Shown().size(), c.questions) << c.answer;
+        EXPECT_EQ(ctx.State.AutoFlag(), 0);
+    }
+}
+
 class TraceTabsTest : public testing_pointer::PointerContextTest {
 protected:
     TraceTabsTest() {
