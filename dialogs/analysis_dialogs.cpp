@@ -85,8 +85,6 @@ void AnalysisDialogs::LoadFloatWindow(int which) {
     }
 }
 
-model::DlgResult AnalysisDialogs::Answered(model::DlgResult answer) { return model::LeaveAnswer(ws_.SelState, answer); }
-
 model::DlgResult AnalysisDialogs::ShowSelWave() {
     if (SelWave && SelWave->isVisible()) {
         SelWave->raise();
@@ -122,14 +120,14 @@ model::DlgResult AnalysisDialogs::ShowSelectDlg() {
     dlg->exec();
     const model::DlgResult answer = dlg ? dlg->Answer() : model::DlgCancelled;
     delete dlg;
-    return Answered(answer);
+    return answer;
 }
 
 model::DlgResult AnalysisDialogs::SelectDlgOk() {
     SelectDlg dlg(ws_, Context(), look_, host_.DialogParent());
     dlg.Form_Load();
     dlg.CmdOk_Click();
-    return Answered(dlg.Answer());
+    return dlg.Answer();
 }
 
 void AnalysisDialogs::EventWinRefresh(int mode) { dialogs::EventWinRefresh(Context(), mode); }
@@ -169,41 +167,40 @@ model::DlgResult AnalysisDialogs::ShowMeasDlg() {
     const view::EventOrderState& ev = view_.Events;
     const MeasDlgView v{ev.EventDispRange[1], ev.MixDispCount, floating_.CursorPosition()};
     MeasDlg dlg(ws_, v, look_, host_.DialogParent());
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 model::DlgResult AnalysisDialogs::ShowMarkerDlg() {
     MarkerDlg dlg(ws_, view_.Scales.ScaleState.SnapDist, look_, host_.DialogParent());
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 model::DlgResult AnalysisDialogs::ShiftDlg() {
     dialogs::ShiftDlg dlg(ws_, view_.Scales, look_, host_.DialogParent());
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 std::int16_t AnalysisDialogs::DispDlg() {
     dialogs::DispDlg dlg(ws_, settings_, analysis_, QDate::currentDate(), look_, host_.DialogParent());
     RunModal(dlg);
-    Answered(dlg.Answer());
     return dlg.ChangeMask();
 }
 
 model::DlgResult AnalysisDialogs::FiberDlg() {
     dialogs::FiberDlg dlg(ws_, look_, host_.DialogParent());
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 void AnalysisDialogs::DiffWaveRefresh() { dialogs::DiffWaveRefresh(Context()); }
 
 model::DlgResult AnalysisDialogs::GenPara() {
     dialogs::GenPara dlg(ws_, look_, host_.DialogParent());
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 model::DlgResult AnalysisDialogs::TitleDlg() {
     dialogs::TitleDlg dlg(ws_, look_, host_.DialogParent());
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 // The two information windows read the date format and the stored window
@@ -212,12 +209,12 @@ model::DlgResult AnalysisDialogs::TitleDlg() {
 model::DlgResult AnalysisDialogs::GenInfo() {
     const BlockInfoContext ctx{settings_.DateFormat};
     dialogs::GenInfo dlg(ws_, ctx, settings_.IniData.WindowSize, look_, host_.DialogParent());
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 model::DlgResult AnalysisDialogs::InfoDlg() {
     dialogs::InfoDlg dlg(ws_, settings_.DateFormat, look_, host_.DialogParent());
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 void AnalysisDialogs::ChooseEventType() {
@@ -228,13 +225,13 @@ void AnalysisDialogs::ChooseEventType() {
 
 model::DlgResult AnalysisDialogs::EditDlg() {
     dialogs::EditDlg dlg(ws_, view_.Events, SelEventType, *this, fibers_, look_, host_.DialogParent());
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 model::DlgResult AnalysisDialogs::EventDlg() {
     if (!HasCurrentEvent(ws_.CurWaveRec())) return model::DlgCancelled;
     dialogs::EventDlg dlg(ws_, view_.Events, look_, host_.DialogParent());
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 model::DlgResult AnalysisDialogs::LMset() {
@@ -248,7 +245,7 @@ model::DlgResult AnalysisDialogs::LMset() {
     }
     dialogs::LMset dlg(ws_, *this, look_, parent);
     LMsetForm = &dlg;
-    return Answered(ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 }  // namespace dialogs

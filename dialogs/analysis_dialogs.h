@@ -122,10 +122,6 @@ public:
     std::int16_t SelEventType = 0;
 
 private:
-    // Returns the answer, also left in SelState.DlgReturnVal for the main
-    // window's commands that still read it there.
-    model::DlgResult Answered(model::DlgResult answer);
-
     void LandmarksStored(std::int32_t countBefore) override;
     mainwindow::DiffOutcome MakeDifference(int a, int b) override;
 

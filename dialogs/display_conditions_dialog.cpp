@@ -89,7 +89,6 @@ DispDlg::DispDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings, 
     Check(OptLevel, ws.Units.LevelResolution);
     Check(OptCursor, settings.CursorMode);
     Check(OptFmt, settings.DateFormat);
-    window.SetDispChangeMask(0);
     ShowDateExample(settings.DateFormat);
 
     for (int i = 0; i < 3; ++i)
@@ -124,7 +123,6 @@ void DispDlg::CmdOK_Click() {
     settings_.CursorMode = after.CursorMode;
     settings_.DateFormat = after.DateFormat;
     changeMask_ = mask;
-    window_.SetDispChangeMask(mask);
     if (mask != 0) answer_ = model::DlgChanged;
     model::SetUnitFormat(ws_);
     window_.SetNowPos(platform::LoadResString(ws_.LangOffset + 4326));

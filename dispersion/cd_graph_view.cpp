@@ -509,9 +509,7 @@ void CDGraphView::PicGraph_MouseUp(Qt::MouseButton button, QPoint pos) {
         state_.CDMarkerWave = value;
         DispCDCursor();
     } else if (button == Qt::RightButton) {
-        ws_.SelState.DlgReturnVal = 1;
-        window_.Host.ShowWavePopupMenu();
-        if (ws_.SelState.DlgReturnVal != model::DlgPopupPosition) return;
+        if (window_.Host.ShowWavePopupMenu() != model::DlgPopupPosition) return;
         const QString number = unit == 0 ? PlainNumber(value, "0.0") + QStringLiteral("nm")
                                          : PlainNumber(value, "0.000") + QStringLiteral("THz");
         if (!window_.Host.AskPosition(Res(ws_, 8010) + number + Res(ws_, 8011))) return;

@@ -26,9 +26,7 @@ model::DlgResult DispersionPanels::CDTextOutput() {
         ui::TextFileErrorMsg(error, ws_.LangOffset);
         return model::DlgCancelled;
     }
-    // Left in the selection block too: the window's text command reports
-    // success there (a cancel leaves it as it was).
-    return model::LeaveAnswer(ws_.SelState, model::DlgChanged);
+    return model::DlgChanged;
 }
 
 }  // namespace dispersion

@@ -122,8 +122,7 @@ model::DlgResult FileSetPanels::ShowSaveAs100() {
     SaveAs100 w(win_.Look, win_.Ws.LangOffset, win_.Ws, saver_, model::ByteToStr(win_.Settings.IniData.DataFolder),
                 win_.Dialogs.DialogParent());
     w.exec();
-    // The window's Save As answers the batch print check there.
-    return model::LeaveAnswer(win_.Ws.SelState, w.Answer());
+    return w.Answer();
 }
 
 void FileSetPanels::SaveFiberSet(const QString& folder) {

@@ -99,7 +99,7 @@ void AnalysisStepCommands::Menu_AutoZoom() {
 
 void AnalysisStepCommands::Menu_EditEvents() {
     if (checks_.ItemChecked(MenuArray::Meas, 6)) return;
-    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->EditDlg(); })) return;
+    if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->EditDlg(); }) != model::DlgChanged) return;
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     if (cur.EditOp == analysis::kEditDelete || cur.EditOp == analysis::kEditChangeKind) {

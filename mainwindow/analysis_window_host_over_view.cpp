@@ -22,8 +22,6 @@ std::int16_t AnalysisWindowHostOverView::CursorModeSetting() { return ctx_.Setti
 
 std::int16_t AnalysisWindowHostOverView::DateFormatSetting() { return ctx_.Settings.DateFormat; }
 
-void AnalysisWindowHostOverView::SetDispChangeMask(std::int16_t mask) { ctx_.State.SetDispChangeMask(mask); }
-
 void AnalysisWindowHostOverView::SetNowPos(const QString& text) { ctx_.Trace->NowPos->setText(text); }
 
 QString AnalysisWindowHostOverView::EventTblText(int row, int col) {

@@ -26,7 +26,6 @@ public:
     const view::ViewScales& TraceScales() override;
     std::int16_t CursorModeSetting() override;
     std::int16_t DateFormatSetting() override;
-    void SetDispChangeMask(std::int16_t mask) override;
     void SetNowPos(const QString& text) override;
     QString EventTblText(int row, int col) override;
     void SetEventTblRow(int row) override;

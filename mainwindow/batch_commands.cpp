@@ -44,9 +44,8 @@ void BatchCommands::Menu_BatchPrint() {
         });
         return;
     }
-    sel.DlgReturnVal = model::DlgCancelled;
-    Modal(ctx_, [&] { ctx_.Links.Output->PrintDlg(platform::LoadResString(LangOffset + 5220), true); });
-    if (sel.DlgReturnVal != model::DlgChanged) return;
+    const QString caption = platform::LoadResString(LangOffset + 5220);
+    if (RunDialog(ctx_, [&] { return ctx_.Links.Output->PrintDlg(caption, true); }) != model::DlgChanged) return;
     if (sel.DispMode[0] == model::ModeMultiFiber)
         Modal(ctx_, [this] { ctx_.Links.Batch->BpDlg(); });
     else

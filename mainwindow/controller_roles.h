@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "mainwindow/core/menu_table.h"
+#include "model/dialog_answer.h"
 
 namespace mainwindow {
 
@@ -81,7 +82,8 @@ public:
     virtual ~ViewCommands() = default;
     virtual void FullViewCommand() = 0;
     virtual void ShowPopupMenu() = 0;
-    virtual void ShowWavePopupMenu() = 0;
+    // What the waveform's popup answers (ViewControls::ShowWavePopupMenu).
+    virtual model::DlgResult ShowWavePopupMenu() = 0;
 };
 
 // The measurement dialogs the result tabs and labels open, and the LSA/2PA
@@ -115,7 +117,7 @@ public:
     void DispManualResultMask() override { markers_.DispManualResultMask(); }
     void FullViewCommand() override { view_.FullViewCommand(); }
     void ShowPopupMenu() override { view_.ShowPopupMenu(); }
-    void ShowWavePopupMenu() override { view_.ShowWavePopupMenu(); }
+    model::DlgResult ShowWavePopupMenu() override { return view_.ShowWavePopupMenu(); }
     void ToggleLsa2Pa() override { dialogs_.ToggleLsa2Pa(); }
     void Menu_SpliceReturnLoss() override { dialogs_.Menu_SpliceReturnLoss(); }
     void Menu_LossTORL() override { dialogs_.Menu_LossTORL(); }
@@ -142,8 +144,9 @@ public:
     // A whole menu's title and whether the bar shows it.
     virtual void SetMenuTitle(MenuArray array, const QString& title) = 0;
     virtual void SetMenuVisible(MenuArray array, bool visible) = 0;
-    // A popup menu (Popup, WavePopup, FilePopup) at the mouse, until closed.
-    virtual void PopUp(MenuArray popup) = 0;
+    // A popup menu (Popup, WavePopup, FilePopup) at the mouse, until closed;
+    // the index of the item chosen, -1 for none.
+    virtual int PopUp(MenuArray popup) = 0;
 };
 
 // The menus' roles: every item's state in line with the display (the menu
@@ -177,7 +180,8 @@ public:
 class SaveCommands {
 public:
     virtual ~SaveCommands() = default;
-    virtual void Menu_Saveas() = 0;
+    // True when it wrote.
+    virtual bool Menu_Saveas() = 0;
     virtual int SaveCurrentData() = 0;
     virtual int CheckPathLength(const QString& folder, const QString& name, int kind) = 0;
 };

@@ -66,15 +66,15 @@ void DialogCommands::CopyFloatingWindow(int w) {
 }
 
 void DialogCommands::Menu_Header() {
-    RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->GenPara(); });
+    RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->GenPara(); });
 }
 
 void DialogCommands::Menu_BlockInfo() {
-    RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->GenInfo(); });
+    RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->GenInfo(); });
 }
 
 void DialogCommands::Menu_Landmark() {
-    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->LMset(); })) return;
+    if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->LMset(); }) != model::DlgChanged) return;
     // The tables show the stored landmark's code.
     const std::int16_t mode = ctx_.Ws.CurMeasState().Mode;
     if (mode == model::StepEventTable)
@@ -94,7 +94,7 @@ void DialogCommands::Menu_SamplingInfo() {
     if (view >= 2 && view <= 4)
         RunDialog(ctx_, [this] { ctx_.Links.Dispersion->CDinfo(); });
     else
-        RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->InfoDlg(); });
+        RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->InfoDlg(); });
 }
 
 void DialogCommands::Menu_ResultTable() {
@@ -102,14 +102,14 @@ void DialogCommands::Menu_ResultTable() {
 }
 
 void DialogCommands::Menu_Title() {
-    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->TitleDlg(); })) return;
+    if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->TitleDlg(); }) != model::DlgChanged) return;
     // The first 33 bytes are the title. The label shows plain text, so an
     // "&" stands for itself without doubling.
     followUps_.ShowTitle(model::ByteToStr(ctx_.Ws.CurWaveRec().Title, 33));
 }
 
 void DialogCommands::Menu_EventComment() {
-    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->EventDlg(); })) return;
+    if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->EventDlg(); }) != model::DlgChanged) return;
     const std::int16_t mode = ctx_.Ws.CurMeasState().Mode;
     if (mode == model::StepEventTable) {
         floating_.RefreshEventWindows(3);
@@ -119,7 +119,7 @@ void DialogCommands::Menu_EventComment() {
 }
 
 void DialogCommands::Menu_Shift() {
-    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->ShiftDlg(); })) return;
+    if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->ShiftDlg(); }) != model::DlgChanged) return;
     view::DrawWave(ctx_.Ws, ctx_.Trace->View);
     followUps_.RefreshWave(0);
 }
@@ -178,10 +178,9 @@ void DialogCommands::Menu_DiffWave() {
 
 void DialogCommands::Menu_FiberEnd() {
     model::SelStateBlock& sel = ctx_.Ws.SelState;
-    if (ctx_.State.AutoFlag() == 0) {
-        RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->FiberDlg(); });
-        if (sel.DlgReturnVal != model::DlgChanged) return;
-    }
+    if (ctx_.State.AutoFlag() == 0 &&
+        RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->FiberDlg(); }) != model::DlgChanged)
+        return;
     ctx_.State.SetFullWaveRedraw(1);
     if (sel.DispMode[0] == model::ModeBothEnds) {
         view::FitScale(ctx_.Ws, ctx_.Trace->View.Scales);
@@ -202,10 +201,12 @@ void DialogCommands::Menu_FiberEnd() {
 }
 
 void DialogCommands::Menu_DispCondition() {
-    const bool ok = RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->DispDlg(); });
-    if (ok) {
+    // 0 after Cancel or an OK that changed nothing.
+    const int mask = RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->DispDlg(); });
+    if (mask != 0) {
+        // The multi-fibre results read it while the panels refresh.
+        ctx_.State.SetDispChangeMask(static_cast<std::int16_t>(mask));
         const model::SelStateBlock& sel = ctx_.Ws.SelState;
-        const int mask = ctx_.State.DispChangeMask();
         if (sel.WaveCount > 0) {
             if (mask & (1 | 2)) ctx_.Trace->DispScale();
             if (mask & (1 | 2 | 4)) {

@@ -31,7 +31,7 @@ public:
     void SetCursorPosition(std::int32_t position) override;
     void SetFormCaption(const QString& text) override;
     void ShowPositionReadout(const QString& text) override;
-    void ShowWavePopupMenu() override { view_.ShowWavePopupMenu(); }
+    model::DlgResult ShowWavePopupMenu() override { return view_.ShowWavePopupMenu(); }
     bool AskPosition(const QString& text) override { return pointer_.AskPosition(text); }
 
 private:

@@ -229,7 +229,7 @@ public:
     void PlaceMarkerFrame() override;
     void ShowTitle(const QString& title) override;
     // What the waveform's mouse asks beyond its own roles (WaveMouseRequests).
-    void ShowWavePopupMenu() override { viewControls_.ShowWavePopupMenu(); }
+    model::DlgResult ShowWavePopupMenu() override { return viewControls_.ShowWavePopupMenu(); }
 
     // 1 once the splash was shown (0: the next activation shows it).
     std::int16_t TitleFlag() const { return titleFlag_; }

@@ -90,8 +90,17 @@ void MainMenus::SetMenuVisible(MenuArray array, bool visible) {
     if (QMenu* m = Menu(array)) m->menuAction()->setVisible(visible);
 }
 
-void MainMenus::PopUp(MenuArray popup) {
-    if (QMenu* m = Menu(popup)) platform::ExecPopupMenu(m);
+int MainMenus::PopUp(MenuArray popup) {
+    QMenu* m = Menu(popup);
+    if (!m) return -1;
+    int chosen = -1;
+    const QMetaObject::Connection c = QObject::connect(m, &QMenu::triggered, m, [&](QAction* a) {
+        for (int i = 0; i < MenuItemCount(popup); ++i)
+            if (Item(popup, i) == a) chosen = i;
+    });
+    platform::ExecPopupMenu(m);
+    QObject::disconnect(c);
+    return chosen;
 }
 
 }  // namespace mainwindow

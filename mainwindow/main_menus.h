@@ -28,7 +28,7 @@ struct MainMenus : MenuItemSwitches {
     void SetItemChecked(MenuArray array, int index, bool on) override;
     void SetMenuTitle(MenuArray array, const QString& title) override;
     void SetMenuVisible(MenuArray array, bool visible) override;
-    void PopUp(MenuArray popup) override;
+    int PopUp(MenuArray popup) override;
 
     QMenu* MenuFile = nullptr;
     QMenu* MenuFileGraph = nullptr;

@@ -113,7 +113,7 @@ void MeasurementMenuCommands::Menu_LossTORL() {
 }
 
 void MeasurementMenuCommands::Menu_MarkerPosition() {
-    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->ShowMarkerDlg(); })) return;
+    if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->ShowMarkerDlg(); }) != model::DlgChanged) return;
     model::SelStateBlock& sel = ctx_.Ws.SelState;
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
@@ -143,7 +143,7 @@ void MeasurementMenuCommands::Menu_VerticalAdjust() {
 }
 
 void MeasurementMenuCommands::Menu_MeasParameter() {
-    if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->ShowMeasDlg(); })) return;
+    if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->ShowMeasDlg(); }) != model::DlgChanged) return;
     model::SelStateBlock& sel = ctx_.Ws.SelState;
     const model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();

@@ -19,13 +19,10 @@ namespace mainwindow {
 void MeasurementModeSwitch::Menu_MeasMode() {
     model::SelStateBlock& sel = ctx_.Ws.SelState;
     const std::int16_t oldMode = sel.DispMode[0];
-    if (ctx_.State.AutoFlag() != 0) {
-        sel.DlgReturnVal = model::DlgCancelled;
-        ctx_.Links.AnalysisDialogs->SelectDlgOk();
-        if (sel.DlgReturnVal != model::DlgChanged) return;
-    } else if (!RunDialog(ctx_, [this] { ctx_.Links.AnalysisDialogs->ShowSelectDlg(); })) {
-        return;
-    }
+    const model::DlgResult answer =
+        ctx_.State.AutoFlag() != 0 ? ctx_.Links.AnalysisDialogs->SelectDlgOk()
+                                   : RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->ShowSelectDlg(); });
+    if (answer != model::DlgChanged) return;
     const std::int16_t newMode = sel.DispMode[0];
 
     if (oldMode == model::ModeMultiFiber && newMode != model::ModeMultiFiber) {

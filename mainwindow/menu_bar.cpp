@@ -186,9 +186,9 @@ QStringList MenuBar::RoutineNames() const {
 
 // The items of File > Batch run with the floating windows left where they are
 // (ActiveFrontFlag 0); the Execute menu's items reset the help context; the
-// waveform popup answers in SelState.DlgReturnVal (Position 5, Fiber End 7,
-// any other item "changed") and ends an automatic step; the Special menu's
-// items raise the automation client's event.
+// waveform popup's items end an automatic step (what the popup answers is
+// its item, ViewControls::ShowWavePopupMenu); the Special menu's items raise
+// the automation client's event.
 void MenuBar::MenuItem_Click(MenuArray array, int index) {
     const MenuItemRow* row = FindMenuItem(array, index);
     if (!row) return;
@@ -202,7 +202,6 @@ void MenuBar::MenuItem_Click(MenuArray array, int index) {
         return;
     case MenuArray::Exec: window_.SetHelpContextID(0); break;
     case MenuArray::WavePopup:
-        ctx_.Ws.SelState.DlgReturnVal = index == 1 ? model::DlgPopupPosition : index == 7 ? 7 : model::DlgChanged;
         RunMenuRoutine(routine);
         ctx_.State.SetAutoFlag(0);
         return;

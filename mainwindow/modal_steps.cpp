@@ -9,6 +9,4 @@ ModalPause::ModalPause(WindowContext& f) : f_(f) { ui::ChildWinNoTopMost(f_.Floa
 
 ModalPause::~ModalPause() { ui::ChildWinTopMost(f_.FloatWins); }
 
-std::int16_t& DialogAnswer(WindowContext& f) { return f.Ws.SelState.DlgReturnVal; }
-
 }  // namespace mainwindow

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 
 #include "model/sel_state.h"
 
@@ -24,10 +23,6 @@ private:
     WindowContext& f_;
 };
 
-// Where the commands that have not yet taken a dialog's answer as its
-// returned value read it (SelState.DlgReturnVal).
-std::int16_t& DialogAnswer(WindowContext& f);
-
 // Shows a modal window (a dialog, a message box) with the floating windows
 // out of the top layer; returns what the window answers.
 template <class Show>
@@ -40,19 +35,9 @@ auto Modal(WindowContext& f, Show&& show) {
 // model::DlgResult, the display conditions' change mask), which RunDialog
 // returns; nothing is left in the workspace. A dialog that is not there
 // answers as its null link does (Cancel).
-//
-// While a command's `show` still returns nothing, the dialog answers in
-// SelState.DlgReturnVal, set to Cancel first, and RunDialog returns true on
-// OK.
 template <class Show>
 auto RunDialog(WindowContext& f, Show&& show) {
-    if constexpr (std::is_void_v<std::invoke_result_t<Show&>>) {
-        DialogAnswer(f) = model::DlgCancelled;
-        Modal(f, show);
-        return DialogAnswer(f) == model::DlgChanged;
-    } else {
-        return Modal(f, show);
-    }
+    return Modal(f, show);
 }
 
 }  // namespace mainwindow

@@ -29,7 +29,7 @@ void PrintCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
 void PrintCommands::Menu_Print() {
     const int LangOffset = ctx_.Ws.LangOffset;
     const QString caption = platform::LoadResString(LangOffset + 5201);
-    if (!RunDialog(ctx_, [&] { ctx_.Links.Output->PrintDlg(caption, false); })) return;
+    if (RunDialog(ctx_, [&] { return ctx_.Links.Output->PrintDlg(caption, false); }) != model::DlgChanged) return;
     const bool graphics = ctx_.Settings.IniData.PrintFormat != 1;
     if (graphics) ctx_.Trace->PushWaveScale();
     RunDialog(ctx_, [this] { ctx_.Links.Output->PrOutDlg(); });

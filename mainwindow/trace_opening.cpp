@@ -459,7 +459,6 @@ int TraceOpen::Open(const OpenRequest& asked) {
     // A set whose members' fibre ends do not agree gives a meaningless fit:
     // the user hears of it (the automation reads the panel instead).
     if (setGathered_ && !automation_) f_.Links.Dispersion->WarnFiberEndsApart();
-    if (!failed_) sel_.DlgReturnVal = model::DlgChanged;
     return result_;
 }
 

@@ -20,7 +20,7 @@ public:
     void SetBatchTextSections(bool header, bool data, bool wave) override;
     void SetBatchTextChosen(bool on) override;
     int SaveCurrentData() override { return saving_.SaveCurrentData(); }
-    void Menu_Saveas() override { saving_.Menu_Saveas(); }
+    bool Menu_Saveas() override { return saving_.Menu_Saveas(); }
 
 private:
     BatchTextChoice& choice_;

@@ -125,15 +125,12 @@ int TraceSaving::SaveCurrentData() {
                               model::ByteToStr(work.FileName), LangOffset);
 }
 
-void TraceSaving::Menu_SaveasMulti() {
-    Modal(ctx_, [this] { ctx_.Links.FileSets->ShowSaveAs100(); });
+bool TraceSaving::Menu_SaveasMulti() {
+    return RunDialog(ctx_, [this] { return ctx_.Links.FileSets->ShowSaveAs100(); }) != model::DlgCancelled;
 }
 
-void TraceSaving::Menu_Saveas() {
-    if (ctx_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) {
-        Menu_SaveasMulti();
-        return;
-    }
+bool TraceSaving::Menu_Saveas() {
+    if (ctx_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) return Menu_SaveasMulti();
     model::SelStateBlock& sel = ctx_.Ws.SelState;
     const int LangOffset = ctx_.Ws.LangOffset;
     const int cur = sel.CurWave[0];
@@ -171,7 +168,7 @@ void TraceSaving::Menu_Saveas() {
             count, wavelengths, folders, names, saveType, offer.Offered, model::ByteToStr(curRec.FileDir), lastFolder,
             {&ctx_.Window, LangOffset == platform::kLangJapanese, &ctx_.Look.DlgFont});
     });
-    if (answer != tracedialogs::kDialogOK) return;
+    if (answer != tracedialogs::kDialogOK) return false;
 
     WaitCursor wait;
     const std::int16_t saveKind = SaveKindOf(saveType);
@@ -187,7 +184,7 @@ void TraceSaving::Menu_Saveas() {
         if (saveKind == kSaveKindText) {
             CheckPathLength(folder, name, 0);  // only the warning
         } else if (CheckPathLength(folder, name, saveKind) != 0) {
-            return;
+            return false;
         }
         if (saveKind == kSaveKindDispersion) {
             model::StoreCurrentTrace(ctx_.Ws, cur);
@@ -211,10 +208,8 @@ void TraceSaving::Menu_Saveas() {
             model::TraceRecord& work = ctx_.Ws.WorkWaveRec();
             model::StrToByte(folder, work.FileDir);
             model::StrToByte(name, work.FileName);
-            if (saveKind == kSaveKindText) {
-                ctx_.Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1);
-                return;
-            }
+            if (saveKind == kSaveKindText)
+                return ctx_.Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1) != model::DlgCancelled;
             work.SavedAnalysis = SavedAnalysisFor(ctx_.Ws.CurMeasState().Mode, work.SavedAnalysis);
             result = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, saveKind); },
                                         model::ByteToStr(work.FileName), LangOffset);
@@ -222,12 +217,11 @@ void TraceSaving::Menu_Saveas() {
     } else {
         model::StoreCurrentTrace(ctx_.Ws, cur);
         for (int k = 0; k < count; ++k)
-            if (CheckPathLength(folder, nameAt(k), saveKind) != 0) return;
+            if (CheckPathLength(folder, nameAt(k), saveKind) != 0) return false;
         if (saveKind == kSaveKindText) {
             QStringList paths;
             for (int k = 0; k < count; ++k) paths << folder + nameAt(k);
-            ctx_.Links.Output->ShowSaveTextDlg(paths, members, count);
-            return;
+            return ctx_.Links.Output->ShowSaveTextDlg(paths, members, count) != model::DlgCancelled;
         }
         struct Kept {
             char Dir[256];
@@ -255,7 +249,7 @@ void TraceSaving::Menu_Saveas() {
         }
     }
     // Only a write that succeeded counts as saved for the callers.
-    if (result == 0) sel.DlgReturnVal = model::DlgChanged;
+    return result == 0;
 }
 
 int TraceSaving::CheckPathLength(const QString& folder, const QString& name, int kind) {

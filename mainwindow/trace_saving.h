@@ -23,8 +23,8 @@ public:
 
     // File > Save and Save As (the multi-fibre Save As: Menu_SaveasMulti).
     void Menu_Save();
-    void Menu_Saveas() override;
-    void Menu_SaveasMulti();
+    bool Menu_Saveas() override;
+    bool Menu_SaveasMulti();
     // File > Save's writing of the current trace, its group or its
     // dispersion set, without its question: 0 = written.
     int SaveCurrentData() override;

@@ -76,11 +76,15 @@ void ViewControls::ShowPopupMenu() {
     items_.PopUp(MenuArray::Popup);
 }
 
-void ViewControls::ShowWavePopupMenu() {
-    if (ctx_.Links.AutomationMenus->MenusHeld()) return;
-    ctx_.Ws.SelState.DlgReturnVal = 1;
-    items_.PopUp(MenuArray::WavePopup);
+model::DlgResult WavePopupAnswer(int index) {
+    return index == 1 ? model::DlgPopupPosition : index == 7 ? model::DlgPopupFiberEnd : model::DlgChanged;
+}
+
+model::DlgResult ViewControls::ShowWavePopupMenu() {
+    if (ctx_.Links.AutomationMenus->MenusHeld()) return model::DlgPopupNone;
+    const int chosen = items_.PopUp(MenuArray::WavePopup);
     QCoreApplication::processEvents();
+    return WavePopupAnswer(chosen);
 }
 
 }  // namespace mainwindow

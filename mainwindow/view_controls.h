@@ -29,7 +29,10 @@ public:
     void EventZoom_MouseUp(Qt::MouseButton button);
     // Neither opens while the automation holds the menus.
     void ShowPopupMenu() override;
-    void ShowWavePopupMenu() override;
+    // The waveform's popup: "Position" answers DlgPopupPosition, "Fiber
+    // End" DlgPopupFiberEnd, any other item or none DlgChanged; held by the
+    // automation, DlgPopupNone.
+    model::DlgResult ShowWavePopupMenu() override;
     // Connects the buttons and the grids' mouse above; run once by the
     // window's construction.
     void ConnectControls();
@@ -38,5 +41,8 @@ private:
     WindowContext& ctx_;
     MenuItemSwitches& items_;
 };
+
+// What the waveform's popup answers for the item chosen (-1: none).
+model::DlgResult WavePopupAnswer(int index);
 
 }  // namespace mainwindow

@@ -245,11 +245,10 @@ void WaveMouse::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
     }
     if (button != Qt::RightButton || PointerOff(ctx_)) return;
 
-    model::SelStateBlock& sel = ctx_.Ws.SelState;
-    sel.DlgReturnVal = model::DlgPopupNone;
-    requests_.ShowWavePopupMenu();
-    if (sel.DlgReturnVal == model::DlgChanged || sel.DlgReturnVal == model::DlgCancelled) return;
-    if (sel.DlgReturnVal == 7) {
+    const model::SelStateBlock& sel = ctx_.Ws.SelState;
+    const model::DlgResult chosen = requests_.ShowWavePopupMenu();
+    if (chosen == model::DlgChanged || chosen == model::DlgCancelled) return;
+    if (chosen == model::DlgPopupFiberEnd) {
         if (sel.DispMode[0] == model::ModeBothEnds) {
             const std::int32_t p = model::RoundToInt32(raw);
             if (sel.CurWave[1] == 2 || sel.CurWave[1] == 3) {
@@ -264,7 +263,6 @@ void WaveMouse::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
         ctx_.State.SetAutoFlag(0);
         return;
     }
-    sel.DlgReturnVal = model::DlgCancelled;
     const std::int32_t p = Snap(raw, s.SnapDist);
     const int LangOffset = ctx_.Ws.LangOffset;
     const QString markerHead = platform::LoadResString(LangOffset + 8010);

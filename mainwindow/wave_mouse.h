@@ -21,7 +21,8 @@ class MarkerResultPanel;
 class WaveMouseRequests {
 public:
     virtual ~WaveMouseRequests() = default;
-    virtual void ShowWavePopupMenu() = 0;
+    // What the popup answers (ViewCommands::ShowWavePopupMenu).
+    virtual model::DlgResult ShowWavePopupMenu() = 0;
     virtual void Menu_FiberEnd() = 0;
     virtual void DispZeroPosition() = 0;
 };

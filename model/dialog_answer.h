@@ -1,17 +1,14 @@
 // What a modal dialog or a popup menu answers: model::DlgResult (in
 // sel_state.h, with the numbers the selection block's DlgReturnVal has always
-// held, so that a value copied there means what it meant).
+// held, so that a value stored there means what it meant). A dialog returns
+// its answer; nothing is left in the workspace.
 #pragma once
 
 #include "model/sel_state.h"
 
 namespace model {
 
-// Leaves a modal window's answer in DlgReturnVal for the main window's
-// commands that still read it there, and returns it.
-inline DlgResult LeaveAnswer(SelStateBlock& sel, DlgResult answer) {
-    sel.DlgReturnVal = answer;
-    return answer;
-}
+// The waveform popup's "Fiber End" item (the number DlgNo has).
+inline constexpr DlgResult DlgPopupFiberEnd = static_cast<DlgResult>(7);
 
 }  // namespace model

@@ -119,7 +119,7 @@ model::DlgResult PrintOutput::PrintDlg(const QString& caption, bool batch) {
         }
     }
     dlg.Form_Activate();
-    return model::LeaveAnswer(ws_.SelState, ui::RunForAnswer(dlg));
+    return ui::RunForAnswer(dlg);
 }
 
 void PrintOutput::PrOutDlg() {
@@ -173,7 +173,7 @@ model::DlgResult PrintOutput::ShowSaveTextDlg(const QStringList& paths, const st
     form.SetTextSaveNum(count);
     form.setEnabled(true);
     form.Form_Activate();
-    return model::LeaveAnswer(ws_.SelState, ui::RunForAnswer(form));
+    return ui::RunForAnswer(form);
 }
 
 model::DlgResult PrintOutput::ShowTextClipBatch() {

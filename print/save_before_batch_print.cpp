@@ -86,11 +86,8 @@ void WvBrkChk::CmdYes_Click() {
 void WvBrkChk::CmdNo_Click() { GoOn(); }
 
 void WvBrkChk::CmdSaveAs_Click() {
-    // The window's Save As answers in the selection block.
     answer_ = model::DlgCancelled;
-    ws_.SelState.DlgReturnVal = model::DlgCancelled;
-    host_.Menu_Saveas();
-    if (ws_.SelState.DlgReturnVal != model::DlgCancelled) GoOn();
+    if (host_.Menu_Saveas()) GoOn();
 }
 
 void WvBrkChk::CmdCancel_Click() {

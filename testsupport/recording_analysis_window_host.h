@@ -1,6 +1,6 @@
 // Recording stand-in for the main window's role toward the analysis dialogs
 // and the information windows: the scales are what the test sets; the
-// settings words, the change mask, the readout and the event table's cells
+// settings words, the readout and the event table's cells
 // are kept here, and the setters are recorded by name in the shared log.
 #pragma once
 
@@ -19,10 +19,6 @@ public:
     const view::ViewScales& TraceScales() override { return *Scales; }
     std::int16_t CursorModeSetting() override { return CursorMode; }
     std::int16_t DateFormatSetting() override { return DateFormat; }
-    void SetDispChangeMask(std::int16_t mask) override {
-        Calls << QStringLiteral("SetDispChangeMask(%1)").arg(mask);
-        DispChangeMask = mask;
-    }
     void SetNowPos(const QString& text) override {
         Calls << QStringLiteral("SetNowPos(%1)").arg(text);
         NowPos = text;
@@ -38,7 +34,6 @@ public:
     view::ViewScales* Scales = nullptr;
     std::int16_t CursorMode = 0;
     std::int16_t DateFormat = 0;
-    std::int16_t DispChangeMask = 0;
     QString NowPos;
     QHash<QString, QString> EventTblCells;
 };

@@ -30,11 +30,10 @@ public:
         Calls << QStringLiteral("ShowPositionReadout(%1)").arg(text);
         NowPos = text;
     }
-    // The popup leaves PopupAnswer in *PopupResult when set; the question
-    // answers PositionAnswer.
-    void ShowWavePopupMenu() override {
+    // The popup answers PopupAnswer; the question answers PositionAnswer.
+    model::DlgResult ShowWavePopupMenu() override {
         Calls << QStringLiteral("ShowWavePopupMenu");
-        if (PopupResult) *PopupResult = PopupAnswer;
+        return PopupAnswer;
     }
     bool AskPosition(const QString& text) override {
         Calls << QStringLiteral("AskPosition(%1)").arg(text);
@@ -49,8 +48,7 @@ public:
     std::int32_t Cursor = 0;
     QString FormCaption;
     QString NowPos;
-    std::int16_t* PopupResult = nullptr;
-    std::int16_t PopupAnswer = 1;
+    model::DlgResult PopupAnswer = model::DlgChanged;
     bool PositionAnswer = false;
 };
 

@@ -21,16 +21,16 @@ public:
         Calls << QStringLiteral("SaveCurrentData");
         return SaveResult;
     }
-    void Menu_Saveas() override {
+    bool Menu_Saveas() override {
         Calls << QStringLiteral("Menu_Saveas");
-        if (SaveAs) SaveAs();
+        return SaveAs && SaveAs();
     }
 
     QStringList& Calls;
     bool BatchText = false;
     std::array<bool, 3> BatchTextSections{};
     int SaveResult = 0;
-    std::function<void()> SaveAs;
+    std::function<bool()> SaveAs;
 };
 
 }  // namespace testsupport

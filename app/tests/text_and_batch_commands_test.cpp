@@ -47,10 +47,10 @@ TEST_F(TextAndBatchTest, SaveAsTextWritesTheEventsTheWindowShows) {
         t.ChkWave->setChecked(false);
         t.CmdOk->click();
     });
-    form->Saving().Menu_Saveas();
+    const bool wrote = form->Saving().Menu_Saveas();
     tracedialogs::SetDialogRunner({});
     ASSERT_TRUE(shown);
-    EXPECT_EQ(ws->SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_TRUE(wrote);
     QFile f(dir.filePath(QStringLiteral("trace.csv")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));

@@ -395,12 +395,10 @@ TEST_F(DialogsTest, DispDlgMaskResultAndReadout) {
         model::SetUnitFormat(*ws);
         roles.settings.CursorMode = 0;
         roles.settings.DateFormat = 0;
-        roles.analysis.DispChangeMask = 99;
         roles.analysis.NowPos.clear();
         model::DlgResult dialogAnswer = model::DlgPopupNone;
         Run<DispDlg>([&] { return link->DispDlg(); },
                      [&](DispDlg& d) {
-                         EXPECT_EQ(roles.analysis.DispChangeMask, 0) << "cleared at load";
                          EXPECT_TRUE(d.OptUnit[0]->isChecked());
                          d.findChild<QRadioButton*>(QString::fromLatin1(c.unit))->click();
                          d.findChild<QRadioButton*>(QString::fromLatin1(c.cursor))->click();
@@ -408,7 +406,6 @@ TEST_F(DialogsTest, DispDlgMaskResultAndReadout) {
                          d.CmdOK->click();
                          dialogAnswer = d.Answer();
                      });
-        EXPECT_EQ(roles.analysis.DispChangeMask, c.mask);
         EXPECT_EQ(Answer, c.mask) << "the link returns the mask";
         EXPECT_EQ(dialogAnswer, c.dlgReturn);
         EXPECT_EQ(ws->Units.UnitText, QString::fromLatin1(c.unitText));

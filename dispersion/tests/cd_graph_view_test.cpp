@@ -49,7 +49,6 @@ protected:
         link.State.CDData.RefWave = 0;
         tracestore::dg_cdSelectAprox(0, 1);
         tracestore::dg_cdSelectWavelenNo(0, 1);
-        roles.Host.PopupResult = &ws.SelState.DlgReturnVal;
         // One pixel a curve unit across.
         Find<platform::PictureBox>("PicGraph")->resize(451, 180);
     }
@@ -214,7 +213,7 @@ TEST_F(CDGraphViewTest, ScaleUnitAndMouse) {
     EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, 1590.0) << "left of the graph: stays";
 
     // Right click, "Position": Cancel keeps the cursor, OK moves it.
-    roles.Host.PopupAnswer = 5;
+    roles.Host.PopupAnswer = model::DlgPopupPosition;
     roles.Host.PositionAnswer = false;
     View().PicGraph_MouseUp(Qt::RightButton, QPoint(250, 90));
     EXPECT_DOUBLE_EQ(link.State.CDMarkerWave, 1590.0);

@@ -52,7 +52,6 @@ protected:
         link.ResetCDUnit();
         tracestore::dg_cdSelectAprox(0, 1);
         tracestore::dg_cdSelectWavelenNo(0, 1);
-        roles.Host.PopupResult = &ws.SelState.DlgReturnVal;
         // The delay graph: the fit the file reports.
         window->findChild<QPushButton*>(QStringLiteral("CmdCD(0)"))->click();
     }

@@ -22,9 +22,6 @@ public:
     // The working display settings kept beside the workspace's units.
     virtual std::int16_t CursorModeSetting() = 0;
     virtual std::int16_t DateFormatSetting() = 0;
-    // What the display-conditions dialog changed (1 distance unit, 2 level
-    // resolution, 4 cursor mode, 8 date format); the window's command reads it.
-    virtual void SetDispChangeMask(std::int16_t mask) = 0;
     // The position readout under the waveform.
     virtual void SetNowPos(const QString& text) = 0;
     // ---- What the event and landmark information windows use ----

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "mainwindow/core/overlay_controls.h"
+#include "model/dialog_answer.h"
 
 namespace mainwindow {
 
@@ -35,8 +36,8 @@ public:
     virtual void SetFormCaption(const QString& text) = 0;
     // The position readout under the waveform, as the graph's cursor sets it.
     virtual void ShowPositionReadout(const QString& text) = 0;
-    // The waveform's popup menu (DlgReturnVal 5 after "Position").
-    virtual void ShowWavePopupMenu() = 0;
+    // The waveform's popup menu; DlgPopupPosition after "Position".
+    virtual model::DlgResult ShowWavePopupMenu() = 0;
     // The marker-move question (information icon, OK and Cancel) between the
     // topmost steps; true for OK.
     virtual bool AskPosition(const QString& text) = 0;

@@ -20,8 +20,8 @@ public:
     // File > Save's writing of the current trace, its group or its
     // dispersion set, without its question: 0 = written.
     virtual int SaveCurrentData() = 0;
-    // File > Save As (DlgReturnVal 1 when the traces were written).
-    virtual void Menu_Saveas() = 0;
+    // File > Save As; true when it wrote.
+    virtual bool Menu_Saveas() = 0;
 };
 
 }  // namespace mainwindow

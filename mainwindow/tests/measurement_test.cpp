@@ -248,13 +248,21 @@ TEST_F(MeasurementTopicsTest, PopupsAndReset) {
     log.Calls.clear();
     ctx.Links.AutomationMenus = std::make_shared<Held>();
     view.ShowPopupMenu();
-    view.ShowWavePopupMenu();
+    EXPECT_EQ(view.ShowWavePopupMenu(), model::DlgPopupNone);
     EXPECT_TRUE(log.Calls.isEmpty());
-    EXPECT_NE(ws.SelState.DlgReturnVal, 1);
     ctx.Links.AutomationMenus = std::make_shared<mainwindow::MenuHold>();
-    view.ShowWavePopupMenu();
+    EXPECT_EQ(view.ShowWavePopupMenu(), model::DlgChanged);
     EXPECT_EQ(log.Calls, QStringList{wave});
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
+    const struct {
+        int chosen;
+        model::DlgResult answer;
+    } answers[] = {
+        {1, model::DlgPopupPosition}, {7, model::DlgPopupFiberEnd}, {2, model::DlgChanged}, {-1, model::DlgChanged}};
+    for (const auto& c : answers) {
+        roles.Chosen = c.chosen;
+        EXPECT_EQ(view.ShowWavePopupMenu(), c.answer) << c.chosen;
+    }
+    roles.Chosen = -1;
 
     Show(0, Fiber());
     ws.MeasState[0].VOffset = 1500;
@@ -273,7 +281,7 @@ TEST_F(MeasurementTopicsTest, LeavingMultiFiberKeepsTheCurrentFiber) {
     ws.FiberNum = 1;
     links->OnShowSelectDlg = [this] {
         ws.SelState.DispMode[0] = model::ModeNormal;
-        ws.SelState.DlgReturnVal = 1;
+        return model::DlgChanged;
     };
     modeSwitch.Menu_MeasMode();
     EXPECT_EQ(ws.SelState.WaveCount, 1);
@@ -294,13 +302,13 @@ TEST_F(MeasurementTopicsTest, LeavingMultiFiberKeepsTheCurrentFiber) {
 TEST_F(MeasurementTopicsTest, MeasurementParametersMeasureAgainOnlyWhereTheViewMeasures) {
     Show(0, Fiber());
     Mode() = model::StepEventTable;
-    links->OnShowMeasDlg = [this] { ws.SelState.DlgReturnVal = model::DlgCancelled; };
+    links->OnShowMeasDlg = [] { return model::DlgCancelled; };
     commands.Menu_MeasParameter();
     EXPECT_TRUE(log.Calls.isEmpty());
 
     links->OnShowMeasDlg = [this] {
         ws.SelState.MeasParaFlag = 1;
-        ws.SelState.DlgReturnVal = model::DlgChanged;
+        return model::DlgChanged;
     };
     ws.SelState.DispMode[1] = 1;
     commands.Menu_MeasParameter();

@@ -11,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/widgets/msg_box.h"
+#include "platform/widgets/popup_menu.h"
 #include "platform/strings.h"
 #include "view/trace_view.h"
 #include "view/view_requests.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/menu_bar.h"
 #include "mainwindow/print_commands.h"
 #include "mainwindow/tests/window_context_fixture.h"
+#include "mainwindow/view_controls.h"
 #include "mainwindow/window_commands.h"
 
 namespace {
@@ -152,12 +154,18 @@ TEST_F(MenuContextTest, WavePopupAnswersAndSpecialMenu) {
         int index;
         int answer;
     } cases[] = {{1, 5}, {7, 7}, {2, 1}};
+    // The popup gives the item chosen, which answers as its own.
     for (const auto& c : cases) {
-        ws.SelState.DlgReturnVal = -1;
         ctx.State.SetAutoFlag(1);
-        Trigger(bar->Items().MenuWavePopupItem[c.index]);
-        EXPECT_EQ(ws.SelState.DlgReturnVal, c.answer) << c.index;
+        platform::PopupMenuScript choose([&](QMenu*) { Trigger(bar->Items().MenuWavePopupItem[c.index]); });
+        const int chosen = bar->ItemSwitches().PopUp(mainwindow::MenuArray::WavePopup);
+        EXPECT_EQ(chosen, c.index);
+        EXPECT_EQ(mainwindow::WavePopupAnswer(chosen), c.answer) << c.index;
         EXPECT_EQ(ctx.State.AutoFlag(), 0);
+    }
+    {
+        platform::PopupMenuScript closeUnchosen([](QMenu*) {});
+        EXPECT_EQ(bar->ItemSwitches().PopUp(mainwindow::MenuArray::WavePopup), -1);
     }
     // With no automation client the special menu raises nothing.
     platform::MsgBoxScript boxes;
@@ -222,17 +230,11 @@ TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
     // Display Conditions: with no trace only the distance unit redraws the
     // scale, and the change mask is cleared whatever the answer.
     const auto eventWinRefresh = [&] { return log.Calls.filter(QStringLiteral("RefreshEventWindows")).size(); };
-    links->OnDispDlg = [&] {
-        ctx.State.SetDispChangeMask(8);
-        ws.SelState.DlgReturnVal = 1;
-    };
+    links->OnDispDlg = [] { return std::int16_t{8}; };
     dialogs->Menu_DispCondition();
     EXPECT_EQ(ctx.State.DispChangeMask(), 0);
     EXPECT_EQ(eventWinRefresh(), 0);
-    links->OnDispDlg = [&] {
-        ctx.State.SetDispChangeMask(1);
-        ws.SelState.DlgReturnVal = 2;
-    };
+    links->OnDispDlg = [] { return std::int16_t{0}; };
     dialogs->Menu_DispCondition();
     EXPECT_EQ(ctx.State.DispChangeMask(), 0);
     EXPECT_EQ(eventWinRefresh(), 0) << "cancelled";
@@ -241,14 +243,13 @@ TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
     int fiberDialogs = 0;
     links->OnFiberDlg = [&] {
         ++fiberDialogs;
-        ws.SelState.DlgReturnVal = 2;
+        return model::DlgCancelled;
     };
     ctx.State.SetFullWaveRedraw(0);
     dialogs->Menu_FiberEnd();
     EXPECT_EQ(fiberDialogs, 1);
     EXPECT_EQ(ctx.State.FullWaveRedraw(), 0);
     ctx.State.SetAutoFlag(1);
-    ws.SelState.DlgReturnVal = 5;
     dialogs->Menu_FiberEnd();
     EXPECT_EQ(fiberDialogs, 1);
     EXPECT_EQ(ctx.State.FullWaveRedraw(), 1);
@@ -257,7 +258,10 @@ TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
     // Difference Waveform: the pair choice with three traces, the window
     // itself with two.
     int pairChoice = 0, loaded = 0;
-    links->OnShowSelWave = [&] { ++pairChoice; };
+    links->OnShowSelWave = [&] {
+        ++pairChoice;
+        return model::DlgCancelled;
+    };
     links->OnLoadFloatWindow = [&](int which) { loaded += which == ui::kDiffWave; };
     ws.SelState.WaveCount = 3;
     dialogs->Menu_DiffWave();
@@ -276,7 +280,7 @@ TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
     links->OnPrintDlg = [&](const QString& c, bool forBatch) {
         caption = c;
         batchVariant = forBatch;
-        ws.SelState.DlgReturnVal = 2;
+        return model::DlgCancelled;
     };
     links->OnPrOutDlg = [&] { ++printed; };
     printing->Menu_Print();
@@ -287,7 +291,10 @@ TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
     // Batch print is refused in the both-ends mode; batch text output goes
     // straight to the file list.
     int fileList = 0;
-    links->OnContiDlg = [&] { ++fileList; };
+    links->OnContiDlg = [&] {
+        ++fileList;
+        return model::DlgCancelled;
+    };
     ws.SelState.DispMode[0] = model::ModeBothEnds;
     {
         platform::MsgBoxScript boxes;

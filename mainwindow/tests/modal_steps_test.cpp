@@ -25,11 +25,4 @@ TEST_F(RunDialogTest, ReturnsTheLinksAnswerAndLeavesTheWorkspaceAlone) {
     EXPECT_EQ(mainwindow::RunDialog(ctx, [&] { return none.AnalysisDialogs->DispDlg(); }), 0);
 }
 
-TEST_F(RunDialogTest, AShowStepWithoutAnswerIsReadFromTheSelectionBlock) {
-    ws.SelState.DlgReturnVal = model::DlgChanged;
-    EXPECT_FALSE(mainwindow::RunDialog(ctx, [] {})) << "Cancel until the dialog answers";
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
-    EXPECT_TRUE(mainwindow::RunDialog(ctx, [&] { ws.SelState.DlgReturnVal = model::DlgChanged; }));
-}
-
 }  // namespace

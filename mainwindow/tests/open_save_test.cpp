@@ -85,8 +85,11 @@ protected:
     void Open(const std::map<int, QString>& files, bool readAll = false, bool keep = false) {
         OpenWith([&](OpenFileDialog& d) { return ChooseFiles(d, files, readAll, keep); });
     }
-    void SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
-        SaveAsWithDialog([this] { saving.Menu_Saveas(); }, edit);
+    // Whether the Save As wrote.
+    bool SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
+        bool wrote = false;
+        SaveAsWithDialog([&] { wrote = saving.Menu_Saveas(); }, edit);
+        return wrote;
     }
     QString Sample(int i) const { return data + QLatin1String(kSamples[i]); }
     model::MeasStateEntry& State(int i) { return ws.MeasState[static_cast<std::size_t>(i)]; }
@@ -277,15 +280,14 @@ TEST_F(TraceFilesTest, SaveAsOfAGroupWritesOneMultiTraceFile) {
     const std::int32_t wl0 = ws.WaveRec(0).Wavelength;
     const std::int32_t points1 = ws.WaveRec(1).PointCount;
     platform::MsgBoxScript boxes;
-    ws.SelState.DlgReturnVal = 2;
-    SaveAsWith([&](SaveFileDialog& d) {
+    const bool wrote = SaveAsWith([&](SaveFileDialog& d) {
         EXPECT_EQ(d.Count(), 2);
         EXPECT_EQ(d.SaveType(), tracedialogs::SaveTypeSor);  // kind 5 preselects ".sor"
         d.CboType->setCurrentIndex(tracedialogs::SaveTypeDat);
         d.FileName[0]->setText(QStringLiteral("pair.dat"));
     });
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
+    EXPECT_TRUE(wrote);
     const QString pair = data + QStringLiteral("pair.dat");
     EXPECT_EQ(tracefile::DataFileTraceCount(pair.toUtf8().constData()), 2);
     EXPECT_EQ(QDir(data).entryList(QDir::Files).size(), 5);
@@ -331,20 +333,19 @@ TEST_F(TraceFilesTest, SaveAsOffersTheTypesOfTheTraceAndHandsTextOver) {
         paths = p;
         traceSlots = s;
         EXPECT_EQ(count, 1);
+        return model::DlgChanged;
     };
-    ws.SelState.DlgReturnVal = 2;
-    SaveAsWith([](SaveFileDialog& d) {
+    // The text dialog's answer is the Save As's.
+    EXPECT_TRUE(SaveAsWith([](SaveFileDialog& d) {
         d.CboType->setCurrentIndex(tracedialogs::SaveTypeText);
         d.FileName[0]->setText(QStringLiteral("out.txt"));
-    });
+    }));
     EXPECT_EQ(paths, QStringList{data + QStringLiteral("out.txt")});
     EXPECT_EQ(traceSlots, std::vector<int>{200});
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
 
     // A failed write does not count as saved.
-    SaveAsWith([](SaveFileDialog& d) { d.Folder->setText(QStringLiteral("/proc/no/such/dir/")); });
+    EXPECT_FALSE(SaveAsWith([](SaveFileDialog& d) { d.Folder->setText(QStringLiteral("/proc/no/such/dir/")); }));
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
     EXPECT_TRUE(boxes.Shown()[0].Text.endsWith(QStringLiteral("   otdrparser_example.sor")));
 }
 

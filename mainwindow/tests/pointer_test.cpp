@@ -226,7 +226,7 @@ TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
 
 TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     Mode() = model::StepHorizontalOffset;
-    roles.OnPopup = [this] { ws.SelState.DlgReturnVal = model::DlgPopupPosition; };
+    roles.OnPopup = [] { return model::DlgPopupPosition; };
     const QPoint at(trace.Wave->width() / 2, 10);
     const std::int32_t before = Cur().ZeroOffset;
     {
@@ -236,7 +236,6 @@ TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8012)));
         EXPECT_EQ(Cur().ZeroOffset, before);
-        EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgCancelled);
     }
     platform::MsgBoxScript boxes;
     boxes.Answer(platform::MsgOK);

@@ -54,8 +54,11 @@ public:
 
     // Exec_Measurement runs this measurement, when set, after logging.
     mainwindow::MeasurementRun* Run = nullptr;
-    // The waveform's popup runs this, when set, as the chosen item would.
-    std::function<void()> OnPopup;
+    // The waveform's popup answers OnPopup's answer, when set; else as a
+    // popup closed with no item chosen.
+    std::function<model::DlgResult()> OnPopup;
+    // A popup menu answers Chosen (-1: closed with no item chosen).
+    int Chosen = -1;
     // A menu item reads as enabled unless the test turned it off here.
     std::map<std::pair<mainwindow::MenuArray, int>, bool> Enabled;
 
@@ -138,9 +141,9 @@ public:
     void KeepZeroOffset(std::int32_t offset) override { Add(QStringLiteral("KeepZeroOffset(%1)").arg(offset)); }
     void FullViewCommand() override { Add(QStringLiteral("FullViewCommand")); }
     void ShowPopupMenu() override { Add(QStringLiteral("ShowPopupMenu")); }
-    void ShowWavePopupMenu() override {
+    model::DlgResult ShowWavePopupMenu() override {
         Add(QStringLiteral("ShowWavePopupMenu"));
-        if (OnPopup) OnPopup();
+        return OnPopup ? OnPopup() : model::DlgChanged;
     }
     void ToggleLsa2Pa() override { Add(QStringLiteral("ToggleLsa2Pa")); }
     void Menu_SpliceReturnLoss() override { Add(QStringLiteral("Menu_SpliceReturnLoss")); }
@@ -178,7 +181,10 @@ public:
     void SetMenuVisible(mainwindow::MenuArray a, bool visible) override {
         Add(QStringLiteral("SetMenuVisible(%1,%2)").arg(static_cast<int>(a)).arg(visible));
     }
-    void PopUp(mainwindow::MenuArray popup) override { Add(QStringLiteral("PopUp(%1)").arg(static_cast<int>(popup))); }
+    int PopUp(mainwindow::MenuArray popup) override {
+        Add(QStringLiteral("PopUp(%1)").arg(static_cast<int>(popup)));
+        return Chosen;
+    }
 
 private:
     void Add(const QString& call) { log_.Add(call); }

@@ -18,14 +18,13 @@ namespace testing_mainwindow {
         Calls << QStringLiteral(#Name); \
         if (On##Name) On##Name();       \
     }
-// A modal method: the script answers as the dialog would, in SelState, and
-// the method returns DlgCancelled (the window reads the answer there).
-#define QL_ANSWER(Name)                 \
-    std::function<void()> On##Name;     \
-    model::DlgResult Name() override {  \
-        Calls << QStringLiteral(#Name); \
-        if (On##Name) On##Name();       \
-        return model::DlgCancelled;     \
+// A modal method: the script answers as the dialog would; without a script
+// the dialog is cancelled.
+#define QL_ANSWER(Name)                                     \
+    std::function<model::DlgResult()> On##Name;             \
+    model::DlgResult Name() override {                      \
+        Calls << QStringLiteral(#Name);                     \
+        return On##Name ? On##Name() : model::DlgCancelled; \
     }
 #define QL_SCRIPT1(Name, T1)            \
     std::function<void(T1)> On##Name;   \
@@ -60,11 +59,11 @@ public:
     QL_ANSWER(ShiftDlg)
     QL_ANSWER(EditDlg)
     QL_ANSWER(FiberDlg)
-    std::function<void()> OnDispDlg;
+    // The script answers the change mask.
+    std::function<std::int16_t()> OnDispDlg;
     std::int16_t DispDlg() override {
         Calls << QStringLiteral("DispDlg");
-        if (OnDispDlg) OnDispDlg();
-        return 0;
+        return OnDispDlg ? OnDispDlg() : std::int16_t{0};
     }
     QL_ANSWER(ShowSelWave)
     QL_SCRIPT(UnloadSelWave)
@@ -105,22 +104,20 @@ public:
     QL_SCRIPT(SaveDefaultPrinter)
     QL_SCRIPT(RestoreDefaultPrinter)
     QL_SCRIPT1(ClipCDGraph, int)
-    std::function<void(const QString&, bool)> OnPrintDlg;
+    std::function<model::DlgResult(const QString&, bool)> OnPrintDlg;
     model::DlgResult PrintDlg(const QString& caption, bool batch) override {
         Calls << QStringLiteral("PrintDlg");
-        if (OnPrintDlg) OnPrintDlg(caption, batch);
-        return model::DlgCancelled;
+        return OnPrintDlg ? OnPrintDlg(caption, batch) : model::DlgCancelled;
     }
     std::function<void(QWidget*, int)> OnClipWindow;
     void ClipWindow(QWidget* window, int kind) override {
         Calls << QStringLiteral("ClipWindow");
         if (OnClipWindow) OnClipWindow(window, kind);
     }
-    std::function<void(const QStringList&, const std::vector<int>&, int)> OnShowSaveTextDlg;
+    std::function<model::DlgResult(const QStringList&, const std::vector<int>&, int)> OnShowSaveTextDlg;
     model::DlgResult ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) override {
         Calls << QStringLiteral("ShowSaveTextDlg");
-        if (OnShowSaveTextDlg) OnShowSaveTextDlg(paths, traceSlots, count);
-        return model::DlgCancelled;
+        return OnShowSaveTextDlg ? OnShowSaveTextDlg(paths, traceSlots, count) : model::DlgCancelled;
     }
     // Batch.
     QL_SCRIPT(OptionDlg)
@@ -198,8 +195,10 @@ public:
     }
     model::DlgResult CDTextOutput() override {
         Calls << QStringLiteral("CDTextOutput");
-        return DispersionPanels ? DispersionPanels->CDTextOutput() : model::DlgCancelled;
+        return CDTextAnswer = DispersionPanels ? DispersionPanels->CDTextOutput() : model::DlgCancelled;
     }
+    // What the last dispersion text output answered.
+    model::DlgResult CDTextAnswer = model::DlgPopupNone;
 
     // Installs this object as every link but the automation client's.
     void InstallInto(mainwindow::MainLinks& links, const std::shared_ptr<ScriptedLinks>& self) {

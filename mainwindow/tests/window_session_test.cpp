@@ -89,10 +89,10 @@ class DialogCommandsTest : public testing_mainwindow::MainFormFixture {
 protected:
     void Started() override {
         real = testing_mainwindow::MakeAnalysisDialogs(*form, noFibers);
-        links->OnDispDlg = [this] { real->DispDlg(); };
-        links->OnShowMeasDlg = [this] { real->ShowMeasDlg(); };
-        links->OnShowMarkerDlg = [this] { real->ShowMarkerDlg(); };
-        links->OnShiftDlg = [this] { real->ShiftDlg(); };
+        links->OnDispDlg = [this] { return real->DispDlg(); };
+        links->OnShowMeasDlg = [this] { return real->ShowMeasDlg(); };
+        links->OnShowMarkerDlg = [this] { return real->ShowMarkerDlg(); };
+        links->OnShiftDlg = [this] { return real->ShiftDlg(); };
         const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
         ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
         form->WaveDisplay();
@@ -219,8 +219,10 @@ TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
     form->ViewButtons().CmdHin_Click();  // zoomed in, the view can be shifted
     ASSERT_NE(s.MinDistStart, s.MaxDistStart);
     Answer([](QDialog& d) { SetText(d, "HoriShift", "1"); });
+    model::DlgResult shiftAnswer = model::DlgCancelled;
+    links->OnShiftDlg = [&] { return shiftAnswer = real->ShiftDlg(); };
     form->DialogCmds().Menu_Shift();
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(shiftAnswer, model::DlgChanged);
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart), 1.0, 0.01);
     EXPECT_EQ(s.DispLeft, ws.CurWaveRec().ViewStart);
 }
@@ -241,10 +243,10 @@ class HeaderCommandsTest : public testing_mainwindow::MainFormFixture {
 protected:
     void Started() override {
         real = testing_mainwindow::MakeAnalysisDialogs(*form, noFibers);
-        links->OnGenPara = [this] { real->GenPara(); };
-        links->OnTitleDlg = [this] { real->TitleDlg(); };
-        links->OnGenInfo = [this] { real->GenInfo(); };
-        links->OnInfoDlg = [this] { real->InfoDlg(); };
+        links->OnGenPara = [this] { return real->GenPara(); };
+        links->OnTitleDlg = [this] { return real->TitleDlg(); };
+        links->OnGenInfo = [this] { return real->GenInfo(); };
+        links->OnInfoDlg = [this] { return real->InfoDlg(); };
         data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(data));
         const QString sample = testing_mainwindow::SamplePath("JamesHarrison__example1-noyes-ofl280.sor");
@@ -978,7 +980,7 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
 
     links->OnEditDlg = [this] {
         Cur().EditOp = analysis::kEditAdd;
-        ws.SelState.DlgReturnVal = model::DlgChanged;
+        return model::DlgChanged;
     };
     form->StepCmds().Menu_EditEvents();
     ASSERT_EQ(Mode(), model::StepEditEvents);
@@ -1118,7 +1120,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
         ws.SelState.DispMode[0] = model::ModeBothEnds;
         ws.SelState.WaveNoA = 0;
         ws.SelState.WaveNoB = 1;
-        ws.SelState.DlgReturnVal = 1;
+        return model::DlgChanged;
     };
     form->ModeSwitch().Menu_MeasMode();
 
@@ -1135,7 +1137,7 @@ TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(ws.MeasState[static_cast<std::size_t>(i)].VOffset, 0);
 
     // A cancelled dialog changes nothing.
-    links->OnShowSelectDlg = [this] { ws.SelState.DlgReturnVal = 2; };
+    links->OnShowSelectDlg = [] { return model::DlgCancelled; };
     form->ModeSwitch().Menu_MeasMode();
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
 }
@@ -1488,8 +1490,11 @@ protected:
     void Open(const std::map<int, QString>& files, bool readAll = false, bool keep = false) {
         OpenWith([&](OpenFileDialog& d) { return ChooseFiles(d, files, readAll, keep); });
     }
-    void SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
-        SaveAsWithDialog([this] { form->Saving().Menu_Saveas(); }, edit);
+    // Whether the Save As wrote.
+    bool SaveAsWith(const std::function<void(SaveFileDialog&)>& edit) {
+        bool wrote = false;
+        SaveAsWithDialog([&] { wrote = form->Saving().Menu_Saveas(); }, edit);
+        return wrote;
     }
     QString Sample(int i) const { return data + QLatin1String(kSamples[i]); }
     model::MeasStateEntry& State(int i) { return ws.MeasState[static_cast<std::size_t>(i)]; }
@@ -1543,7 +1548,6 @@ TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
     });
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ws.SelState.WaveCount, 3);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 1);
     EXPECT_EQ(model::ByteToStr(st.IniData.DataFolder), data);
     EXPECT_STREQ(st.IniData.DataDrive, "");  // a folder here names no drive
     const int expectTab[8] = {3, 0, 3, 1, 3, 1, 3, 3};
@@ -1616,7 +1620,6 @@ TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a trace file");
     bad.close();
-    ws.SelState.DlgReturnVal = 2;
 
     platform::MsgBoxScript boxes;
     // New files in slots 0, 2 and 4 (the second one broken); the loaded
@@ -1641,7 +1644,6 @@ TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
     EXPECT_EQ(ws.SelState.CurWave[0], 0);
     EXPECT_EQ(form->Parts().State.TabState(0), 0);
     EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(0)));
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 2);
 }
 
 TEST_F(OpenSaveTest, ClearingAllTracesRegistersTheDisplaySlotsAgainAndKeepsTheMode) {
@@ -1827,8 +1829,7 @@ TEST_F(OpenSaveTest, TheSampleSetSavedAsANewSetFileOpensAsSaved) {
     model::LoadCurrentTrace(ws, 1);
     ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
     static_cast<dispersion::DispersionPanels&>(*links->DispersionPanels).State.CDMarkerWave = 1490.0;
-    ws.SelState.DlgReturnVal = 2;
-    SaveAsWith([&](SaveFileDialog& d) { d.FileName[0]->setText(QStringLiteral("copy.cdm")); });
+    EXPECT_TRUE(SaveAsWith([&](SaveFileDialog& d) { d.FileName[0]->setText(QStringLiteral("copy.cdm")); }));
     EXPECT_TRUE(boxes.Shown().empty());
     Open({{0, data + QStringLiteral("copy.cdm")}});
     EXPECT_TRUE(boxes.Shown().empty());

@@ -569,10 +569,9 @@ protected:
 TEST_F(TextOutputTest, GraphLayoutOfTheSampleSetInNmAndThz) {
     ShowDelayGraph();
     platform::MsgBoxScript boxes;
-    ws.SelState.DlgReturnVal = 0;
     TextOutputAs(data, QStringLiteral("graph.csv"));
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+    EXPECT_EQ(links->CDTextAnswer, model::DlgChanged);
     ExpectGolden(data + QStringLiteral("graph.csv"), "dispersion_graph_nm.csv");
     const QStringList lines =
         QString::fromUtf8(FileBytes(data + QStringLiteral("graph.csv"))).split(QStringLiteral("\r\n"));
@@ -603,7 +602,6 @@ TEST_F(TextOutputTest, FiberEndLayoutOfTheSampleSet) {
 
 TEST_F(TextOutputTest, TheDialogProposesTheCsvNameAndOnlyTheTextType) {
     ShowDelayGraph();
-    ws.SelState.DlgReturnVal = 7;
     QString proposed, folder;
     bool onlyText = true;
     TextOutput([&](SaveFileDialog& s) {
@@ -617,7 +615,7 @@ TEST_F(TextOutputTest, TheDialogProposesTheCsvNameAndOnlyTheTextType) {
     EXPECT_EQ(proposed, QStringLiteral("ql__dispersion.CSV"));
     EXPECT_EQ(QDir(folder).canonicalPath(), QDir(data).canonicalPath());
     EXPECT_TRUE(onlyText);
-    EXPECT_EQ(ws.SelState.DlgReturnVal, 7) << "Cancel leaves it";
+    EXPECT_EQ(links->CDTextAnswer, model::DlgCancelled);
     EXPECT_EQ(QDir(data).entryList(QDir::Files), QStringList{kSet}) << "Cancel writes nothing";
 }
 
@@ -632,19 +630,18 @@ TEST_F(TextOutputTest, LongNamesWarnAndFileErrorsShowTheirMessage) {
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, platform::LoadResString(L + 8110) + QLatin1Char('\r') + longName);
         EXPECT_TRUE(QFile::exists(data + longName));
-        EXPECT_EQ(ws.SelState.DlgReturnVal, model::DlgChanged);
+        EXPECT_EQ(links->CDTextAnswer, model::DlgChanged);
     }
     {
         // A missing folder: 8019 and no file; the command does not report
         // success.
-        ws.SelState.DlgReturnVal = 0;
         platform::MsgBoxScript boxes;
         tracedialogs::SetFolderChooser({});
         TextOutputAs(data + QStringLiteral("gone/"), QStringLiteral("x.csv"));
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].Text, platform::LoadResString(L + 8019));
         EXPECT_FALSE(QFile::exists(data + QStringLiteral("gone/x.csv")));
-        EXPECT_EQ(ws.SelState.DlgReturnVal, 0);
+        EXPECT_EQ(links->CDTextAnswer, model::DlgCancelled);
     }
     {
         // A read-only target keeps its bytes: 8017.

@@ -268,9 +268,7 @@ TEST_F(BatchCheckTest, YesGoesOnOnlyAfterTheWriteSucceeded) {
 
 TEST_F(BatchCheckTest, SaveAsGoesOnWhenItWroteNoAndCancelAsAnswered) {
     int saveAs = 0;
-    shell.Output.SaveAs = [&] {
-        if (++saveAs == 3) ws.SelState.DlgReturnVal = model::DlgChanged;  // the third one writes
-    };
+    shell.Output.SaveAs = [&] { return ++saveAs == 3; };  // the third one writes
     EXPECT_FALSE(Ask([](print::WvBrkChk& d) {
         d.CmdSaveAs->click();
         d.CmdSaveAs->click();

@@ -191,8 +191,7 @@ int main(int argc, char** argv) {
         "5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); }, [&] { form->DialogCmds().Menu_Shift(); });
     printBoxes();
     SaveWidget(*form, "6_after_shift");
-    std::printf("view start %.5f km, result %d\n", model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart),
-                ws.SelState.DlgReturnVal);
+    std::printf("view start %.5f km\n", model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart));
 
     form->StepCmds().Menu_EventTable();
     Answer(
