@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "mainwindow/floating_window_refresh.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
 #include "mainwindow/window_display.h"
@@ -149,17 +150,7 @@ void DialogCommands::Menu_LandmarkInfo() {
     if (e.Window) e.Window->show();
 }
 
-void DialogCommands::RefreshLandmarkWindow() {
-    ui::FloatingWindowEntry& e = ctx_.FloatWins[ui::kLMinfo];
-    if (e.ShownFlag != 1) return;
-    const std::int32_t n = ctx_.Ws.CurWaveRec().LandmarkCount;
-    if (n != 0) {
-        floating_.RefreshLandmarkWindows(n);
-    } else {
-        if (e.Window) e.Window->close();
-        e.ShownFlag = 0;
-    }
-}
+void DialogCommands::RefreshLandmarkWindow() { FollowLandmarks(ctx_, floating_); }
 
 void DialogCommands::Menu_DiffWave() {
     const model::SelStateBlock& sel = ctx_.Ws.SelState;

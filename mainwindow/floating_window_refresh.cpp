@@ -36,4 +36,16 @@ void FloatingWindowRefresh::FollowCurrentTrace() {
     }
 }
 
+void FollowLandmarks(WindowContext& ctx, FloatingRefreshes& floating) {
+    ui::FloatingWindowEntry& e = ctx.FloatWins[ui::kLMinfo];
+    if (e.ShownFlag != 1) return;
+    const std::int32_t n = ctx.Ws.CurWaveRec().LandmarkCount;
+    if (n != 0) {
+        floating.RefreshLandmarkWindows(n);
+    } else {
+        if (e.Window) e.Window->close();
+        e.ShownFlag = 0;
+    }
+}
+
 }  // namespace mainwindow

@@ -40,4 +40,9 @@ private:
     WindowContext& context_;
 };
 
+// The landmark window follows the current trace: refreshed through
+// `floating` while the trace has landmarks, closed otherwise; nothing while
+// it is not shown.
+void FollowLandmarks(WindowContext& ctx, FloatingRefreshes& floating);
+
 }  // namespace mainwindow

@@ -16,6 +16,7 @@
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/measurement_engine.h"
+#include "mainwindow/floating_window_refresh.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
 #include "mainwindow/window_display.h"
@@ -333,17 +334,7 @@ void MeasurementEngine::Menu_Undo() {
     }
 }
 
-void MeasurementEngine::RefreshLandmarkWindow() {
-    ui::FloatingWindowEntry& e = ctx_.FloatWins[ui::kLMinfo];
-    if (e.ShownFlag != 1) return;
-    const std::int32_t n = ctx_.Ws.CurWaveRec().LandmarkCount;
-    if (n != 0) {
-        floating_.RefreshLandmarkWindows(n);
-    } else {
-        if (e.Window) e.Window->close();
-        e.ShownFlag = 0;
-    }
-}
+void MeasurementEngine::RefreshLandmarkWindow() { FollowLandmarks(ctx_, floating_); }
 
 void MeasurementEngine::RegisterMenuRoutines(MenuRoutineTable& menus) {
     menus.RegisterMenuRoutine(QStringLiteral("Menu_Undo"), [this] { Menu_Undo(); });

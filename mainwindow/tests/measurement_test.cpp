@@ -30,20 +30,14 @@
 #include "mainwindow/view_controls.h"
 #include "view/core/view_scale.h"
 #include "platform/widgets/flex_grid.h"
+#include "mainwindow/tests/measurement_samples.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace {
 
-constexpr std::int32_t kNoValue = model::kNoValue;
-
-QString Trimmed(const QLabel* l) { return l->text().trimmed(); }
-
-// A 10 km fibre with two splices and a connector.
-testsupport::SynthSpec Fiber() {
-    testsupport::SynthSpec spec;
-    spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
-    return spec;
-}
+using testing_mainwindow::Fiber;
+using testing_mainwindow::kNoValue;
+using testing_mainwindow::Trimmed;
 
 // ---- The measurement's topics over a bare window's context ----
 

@@ -58,6 +58,7 @@
 #include "model/trace_slots.h"
 #include "model/text_fields.h"
 #include "platform/widgets/panel3d.h"
+#include "mainwindow/tests/measurement_samples.h"
 #include "testsupport/synthetic_trace.h"
 #include "platform/strings.h"
 #include "model/rounding.h"
@@ -732,16 +733,9 @@ namespace measurement {
 namespace {
 
 using mainwindow::MainForm;
-constexpr std::int32_t kNoValue = model::kNoValue;
-
-QString Trimmed(const QLabel* l) { return l->text().trimmed(); }
-
-// A 10 km fibre with two splices and a connector.
-testsupport::SynthSpec Fiber() {
-    testsupport::SynthSpec spec;
-    spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
-    return spec;
-}
+using testing_mainwindow::Fiber;
+using testing_mainwindow::kNoValue;
+using testing_mainwindow::Trimmed;
 
 class MeasurementTest : public testing_mainwindow::MainFormFixture {
 protected:
