@@ -26,6 +26,7 @@
 #include "platform/widgets/popup_menu.h"
 #include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
+#include "mainwindow/tests/measurement_samples.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace testing_mainwindow {
@@ -107,20 +108,6 @@ protected:
         if (OnPopupMenu) OnPopupMenu(m);
     }};
 };
-
-// A synthetic trace in slot `slot`, shown, named traceN.sor and searched as
-// an opened file is, and counted as loaded.
-inline void AddSearchedTrace(model::Workspace& ws, int slot, const testsupport::SynthSpec& spec) {
-    model::TraceSlot& t = ws.Wave(slot);
-    testsupport::BuildSyntheticTrace(spec, t);
-    t.Rec.DispOn = 1;
-    t.Rec.FileKind = 2;
-    model::StrToByte(QStringLiteral("trace%1.sor").arg(slot), t.Rec.FileName);
-    analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
-    analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
-    ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
-    ++ws.SelState.WaveCount;
-}
 
 // The main window made and loaded before each test.
 class MainFormFixture : public MainFormEnv {

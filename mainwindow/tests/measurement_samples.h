@@ -1,12 +1,16 @@
-// What the measurement tests share: the "no value" mark, a label's text
-// without its padding, and a synthetic fibre to measure.
+// What the window tests share: the "no value" mark, a label's text without
+// its padding, a synthetic fibre to measure, and a searched synthetic trace
+// in a slot.
 #pragma once
 
 #include <QLabel>
 #include <QString>
 #include <cstdint>
 
+#include "model/text_fields.h"
 #include "model/trace_record.h"
+#include "model/workspace.h"
+#include "libs/analysis/analysis.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace testing_mainwindow {
@@ -20,6 +24,20 @@ inline testsupport::SynthSpec Fiber() {
     testsupport::SynthSpec spec;
     spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
     return spec;
+}
+
+// A synthetic trace in slot `slot`, shown, named traceN.sor and searched as
+// an opened file is, and counted as loaded.
+inline void AddSearchedTrace(model::Workspace& ws, int slot, const testsupport::SynthSpec& spec) {
+    model::TraceSlot& t = ws.Wave(slot);
+    testsupport::BuildSyntheticTrace(spec, t);
+    t.Rec.DispOn = 1;
+    t.Rec.FileKind = 2;
+    model::StrToByte(QStringLiteral("trace%1.sor").arg(slot), t.Rec.FileName);
+    analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
+    analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
+    ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
+    ++ws.SelState.WaveCount;
 }
 
 }  // namespace testing_mainwindow

@@ -27,6 +27,7 @@
 #include "mainwindow/tests/scripted_links.h"
 #include "mainwindow/window_context.h"
 #include "testsupport/qt_app.h"
+#include "mainwindow/tests/measurement_samples.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace testing_mainwindow {
@@ -52,15 +53,7 @@ protected:
     // A synthetic trace in slot `slot`, searched as an opened file is, named
     // traceN.sor and counted as loaded.
     void AddSearchedTrace(int slot, const testsupport::SynthSpec& spec = {}) {
-        model::TraceSlot& t = ws.Wave(slot);
-        testsupport::BuildSyntheticTrace(spec, t);
-        t.Rec.DispOn = 1;
-        t.Rec.FileKind = 2;
-        model::StrToByte(QStringLiteral("trace%1.sor").arg(slot), t.Rec.FileName);
-        analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(slot)});
-        analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
-        ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
-        ++ws.SelState.WaveCount;
+        testing_mainwindow::AddSearchedTrace(ws, slot, spec);
     }
 
     // Such a trace, also shown as the current trace.
