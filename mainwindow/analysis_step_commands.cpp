@@ -26,17 +26,14 @@ AnalysisStepCommands::AnalysisStepCommands(WindowContext& ctx, MeasurementComman
     : ctx_(ctx), meas_(meas), window_(window), checks_(checks) {}
 
 void AnalysisStepCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
-    auto add = [&menus](const char* name, auto routine) {
-        menus.RegisterMenuRoutine(QString::fromLatin1(name), std::move(routine));
-    };
-    add("Menu_Clear", [this] { Menu_Clear(); });
-    add("Menu_Execute", [this] { Menu_Execute(); });
-    add("Menu_EventTable", [this] { Menu_EventTable(); });
-    add("Menu_MixEventTable", [this] { Menu_MixEventTable(); });
-    add("Menu_AutoZoom", [this] { Menu_AutoZoom(); });
-    add("Menu_EditEvents", [this] { Menu_EditEvents(); });
-    add("Menu_HorizontalOffset", [this] { Menu_HorizontalOffset(); });
-    add("Menu_FullView", [this] { Menu_FullView(); });
+    menus.RegisterMenuRoutine("Menu_Clear", [this] { Menu_Clear(); });
+    menus.RegisterMenuRoutine("Menu_Execute", [this] { Menu_Execute(); });
+    menus.RegisterMenuRoutine("Menu_EventTable", [this] { Menu_EventTable(); });
+    menus.RegisterMenuRoutine("Menu_MixEventTable", [this] { Menu_MixEventTable(); });
+    menus.RegisterMenuRoutine("Menu_AutoZoom", [this] { Menu_AutoZoom(); });
+    menus.RegisterMenuRoutine("Menu_EditEvents", [this] { Menu_EditEvents(); });
+    menus.RegisterMenuRoutine("Menu_HorizontalOffset", [this] { Menu_HorizontalOffset(); });
+    menus.RegisterMenuRoutine("Menu_FullView", [this] { Menu_FullView(); });
 }
 
 void AnalysisStepCommands::EventTableCommand(std::int16_t target) {

@@ -37,6 +37,10 @@ public:
         };
         EnterMenuRoutine(name, std::make_unique<Routine>(std::move(call)));
     }
+    template <class Call>
+    void RegisterMenuRoutine(const char* name, Call call) {
+        RegisterMenuRoutine(QString::fromLatin1(name), std::move(call));
+    }
 };
 
 // The measurement's roles, each for one kind of caller.

@@ -23,26 +23,23 @@ DialogCommands::DialogCommands(WindowContext& ctx, PanelRefreshes& panels, Float
     : ctx_(ctx), panels_(panels), floating_(floating), followUps_(followUps) {}
 
 void DialogCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
-    auto add = [&menus](const char* name, auto routine) {
-        menus.RegisterMenuRoutine(QString::fromLatin1(name), std::move(routine));
-    };
-    add("Menu_Unzip", [this] { Menu_Unzip(); });
+    menus.RegisterMenuRoutine("Menu_Unzip", [this] { Menu_Unzip(); });
     for (int w = ui::kFullWave; w <= ui::kLMinfo; ++w)
         menus.RegisterMenuRoutine(QStringLiteral("ClipWindow(Float%1,0)").arg(w), [this, w] { CopyFloatingWindow(w); });
-    add("Menu_ResultTable", [this] { Menu_ResultTable(); });
-    add("Menu_EventComment", [this] { Menu_EventComment(); });
-    add("Menu_Landmark", [this] { Menu_Landmark(); });
-    add("Menu_FiberEnd", [this] { Menu_FiberEnd(); });
-    add("Menu_Title", [this] { Menu_Title(); });
-    add("Menu_DispCondition", [this] { Menu_DispCondition(); });
-    add("Menu_SamplingInfo", [this] { Menu_SamplingInfo(); });
-    add("Menu_Header", [this] { Menu_Header(); });
-    add("Menu_BlockInfo", [this] { Menu_BlockInfo(); });
-    add("Menu_Shift", [this] { Menu_Shift(); });
-    add("Menu_FullWave", [this] { Menu_FullWave(); });
-    add("Menu_DiffWave", [this] { Menu_DiffWave(); });
-    add("Menu_EventInfo", [this] { Menu_EventInfo(); });
-    add("Menu_LandmarkInfo", [this] { Menu_LandmarkInfo(); });
+    menus.RegisterMenuRoutine("Menu_ResultTable", [this] { Menu_ResultTable(); });
+    menus.RegisterMenuRoutine("Menu_EventComment", [this] { Menu_EventComment(); });
+    menus.RegisterMenuRoutine("Menu_Landmark", [this] { Menu_Landmark(); });
+    menus.RegisterMenuRoutine("Menu_FiberEnd", [this] { Menu_FiberEnd(); });
+    menus.RegisterMenuRoutine("Menu_Title", [this] { Menu_Title(); });
+    menus.RegisterMenuRoutine("Menu_DispCondition", [this] { Menu_DispCondition(); });
+    menus.RegisterMenuRoutine("Menu_SamplingInfo", [this] { Menu_SamplingInfo(); });
+    menus.RegisterMenuRoutine("Menu_Header", [this] { Menu_Header(); });
+    menus.RegisterMenuRoutine("Menu_BlockInfo", [this] { Menu_BlockInfo(); });
+    menus.RegisterMenuRoutine("Menu_Shift", [this] { Menu_Shift(); });
+    menus.RegisterMenuRoutine("Menu_FullWave", [this] { Menu_FullWave(); });
+    menus.RegisterMenuRoutine("Menu_DiffWave", [this] { Menu_DiffWave(); });
+    menus.RegisterMenuRoutine("Menu_EventInfo", [this] { Menu_EventInfo(); });
+    menus.RegisterMenuRoutine("Menu_LandmarkInfo", [this] { Menu_LandmarkInfo(); });
 }
 
 void DialogCommands::CopyFloatingWindow(int w) {

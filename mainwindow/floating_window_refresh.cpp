@@ -26,26 +26,16 @@ void FloatingWindowRefresh::FollowCurrentTrace() {
             context_.FloatWins.Close(ui::kEventWin);
         }
     }
-    if (context_.FloatWins[ui::kLMinfo].ShownFlag == 1) {
-        const std::int32_t landmarks = ws.CurWaveRec().LandmarkCount;
-        if (landmarks != 0) {
-            RefreshLandmarkWindows(landmarks);
-        } else {
-            context_.FloatWins.Close(ui::kLMinfo);
-        }
-    }
+    FollowLandmarks(context_, *this);
 }
 
 void FollowLandmarks(WindowContext& ctx, FloatingRefreshes& floating) {
-    ui::FloatingWindowEntry& e = ctx.FloatWins[ui::kLMinfo];
-    if (e.ShownFlag != 1) return;
-    const std::int32_t n = ctx.Ws.CurWaveRec().LandmarkCount;
-    if (n != 0) {
-        floating.RefreshLandmarkWindows(n);
-    } else {
-        if (e.Window) e.Window->close();
-        e.ShownFlag = 0;
-    }
+    if (ctx.FloatWins[ui::kLMinfo].ShownFlag != 1) return;
+    const std::int32_t landmarks = ctx.Ws.CurWaveRec().LandmarkCount;
+    if (landmarks != 0)
+        floating.RefreshLandmarkWindows(landmarks);
+    else
+        ctx.FloatWins.Close(ui::kLMinfo);
 }
 
 }  // namespace mainwindow

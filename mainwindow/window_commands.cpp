@@ -29,29 +29,26 @@ WindowCommands::WindowCommands(WindowContext& ctx, WindowRoutines& window, MenuI
     : ctx_(ctx), window_(window), items_(items), traces_(traces) {}
 
 void WindowCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
-    auto add = [&menus](const char* name, auto routine) {
-        menus.RegisterMenuRoutine(QString::fromLatin1(name), std::move(routine));
-    };
-    add("Menu_TextOutput", [this] { Menu_TextOutput(); });
-    add("Menu_RemoteTransfer", [this] { Menu_RemoteTransfer(); });
-    add("Menu_Exit", [this] { Menu_Exit(); });
+    menus.RegisterMenuRoutine("Menu_TextOutput", [this] { Menu_TextOutput(); });
+    menus.RegisterMenuRoutine("Menu_RemoteTransfer", [this] { Menu_RemoteTransfer(); });
+    menus.RegisterMenuRoutine("Menu_Exit", [this] { Menu_Exit(); });
     // Copy > Waveform only copies the dispersion graph while one is shown.
-    add("ClipWave", [this] {
+    menus.RegisterMenuRoutine("ClipWave", [this] {
         const model::SelStateBlock& sel = ctx_.Ws.SelState;
         if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] >= 2 && sel.DispMode[1] <= 4)
             ctx_.Links.Output->ClipCDGraph(0);
         else
             ctx_.Links.Output->ClipWave();
     });
-    add("HZoom(+1)", [this] { view::HZoom(ctx_.Ws, ctx_.Trace->View, 1); });
-    add("HZoom(-1)", [this] { view::HZoom(ctx_.Ws, ctx_.Trace->View, -1); });
-    add("VZoom(+1)", [this] { view::VZoom(ctx_.Ws, ctx_.Trace->View, 1); });
-    add("VZoom(-1)", [this] { view::VZoom(ctx_.Ws, ctx_.Trace->View, -1); });
-    add("Menu_Help", [this] { Menu_Help(); });
+    menus.RegisterMenuRoutine("HZoom(+1)", [this] { view::HZoom(ctx_.Ws, ctx_.Trace->View, 1); });
+    menus.RegisterMenuRoutine("HZoom(-1)", [this] { view::HZoom(ctx_.Ws, ctx_.Trace->View, -1); });
+    menus.RegisterMenuRoutine("VZoom(+1)", [this] { view::VZoom(ctx_.Ws, ctx_.Trace->View, 1); });
+    menus.RegisterMenuRoutine("VZoom(-1)", [this] { view::VZoom(ctx_.Ws, ctx_.Trace->View, -1); });
+    menus.RegisterMenuRoutine("Menu_Help", [this] { Menu_Help(); });
     for (int i = 0; i < 3; ++i)
         menus.RegisterMenuRoutine(QStringLiteral("Menu_Size(%1)").arg(i), [this, i] { Menu_Size(i); });
-    add("Menu_About", [this] { Menu_About(); });
-    add("WaveAdjust", [this] {
+    menus.RegisterMenuRoutine("Menu_About", [this] { Menu_About(); });
+    menus.RegisterMenuRoutine("WaveAdjust", [this] {
         const model::SelStateBlock& sel = ctx_.Ws.SelState;
         if (sel.DispMode[1] == 1)
             view::AdjustPeak(ctx_.Ws);
