@@ -444,15 +444,47 @@ int MakeFolders(const std::string& given, mode_t mode) {
     std::string path = given;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (path.empty()) return EINVAL;
+    if (path == "/") return 0;
+    // Each level is reached as a save reaches its folder: a link on the way
+    // is followed only where a save would follow it, and the folder is made
+    // in the link-free folder reached, never through a link.
+    std::string real;
+    int rc = ResolveSaveTarget(path, real);
+    if (rc == ENOENT) {
+        const std::string parent = FolderOf(path);
+        if (parent == path || parent == "." || parent == "/") return rc;
+        if ((rc = MakeFolders(parent, mode)) != 0) return rc;
+        rc = ResolveSaveTarget(path, real);
+    }
+    if (rc != 0) return rc;
+    const std::size_t slash = real.rfind('/');
+    const std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
+    const int folder = OpenLinkFreeFolder(FolderOf(real));
+    if (folder < 0) return errno;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    const std::string parent = FolderOf(path);
-    if (parent != path && parent != "." && parent != "/")
-        if (const int rc = MakeFolders(parent, mode)) return rc;
-    if (::mkdir(path.c_str(), mode) != 0) return errno == EEXIST ? 0 : errno;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        ::close(folder);
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    }
+    if (::mkdirat(folder, name.c_str(), mode) != 0) {
+        // Made meanwhile: a folder is as good as one made here.
+        rc = errno;
+        if (rc == EEXIST && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            rc = S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        ::close(folder);
+        return rc;
+    }
     // mkdir applies the umask; a folder made here gets the mode asked for.
-    if (::chmod(path.c_str(), mode) != 0) return errno;
-    return 0;
+    // Without a mounted /proc the C library cannot change a mode without
+    // following a link: the new folder is opened (not following one) instead.
+    rc = ::fchmodat(folder, name.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    if (rc == EOPNOTSUPP) {
+        const int made = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        rc = made >= 0 && ::fchmod(made, mode) == 0 ? 0 : errno;
+        if (made >= 0) ::close(made);
+    }
+    ::close(folder);
+    return rc;
 }
 
 }  // namespace platform

@@ -66,7 +66,10 @@ std::string FolderOf(const std::string& path);
 // Writes all bytes to the descriptor, going on after interruptions. 0 or errno.
 int WriteAll(int fd, const void* data, std::size_t size);
 
-// Creates the folder and any missing parents with the given mode. 0 or errno.
+// Creates the folder and any missing parents with the given mode. Each level
+// is reached as a save reaches its folder: a link on the way is followed only
+// where a save would follow it (EINVAL where it may not be), and each folder
+// is made in the folder reached, not through a link. 0 or errno.
 int MakeFolders(const std::string& path, mode_t mode);
 
 }  // namespace platform

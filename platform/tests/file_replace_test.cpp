@@ -362,3 +362,77 @@ TEST_F(FileReplace, ScratchFolderSavesReplaceAsOthersDo) {
     EXPECT_EQ(Save(At("b.png"), "bb"), 0);
     EXPECT_EQ(Slurp(At("b.png")), "bb");
 }
+
+namespace {
+
+bool IsFolder(const std::string& path, mode_t mode) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == mode;
+}
+
+}  // namespace
+
+// The settings folder is made through the user's own links (a home folder
+// that is itself a link), at any mode the umask leaves, with names up to the
+// limit on a name's length, and where it already exists.
+TEST_F(FileReplace, MakeFoldersGoesThroughOwnLinks) {
+    ASSERT_EQ(::mkdir(At("realhome").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(At("realhome").c_str(), At("home").c_str()), 0);
+    ASSERT_TRUE(WritePlain(At("realhome/file"), "x"));
+    const std::string longest(NAME_MAX, 'n');
+    const struct {
+        std::string Given;
+        std::string Made;
+        int Result;
+    } cases[] = {
+        {At("home/.config/app"), At("realhome/.config/app"), 0},
+        {At("home/.config/app/"), At("realhome/.config/app"), 0},  // now there already
+        {At("home/") + longest + "/" + longest, At("realhome/") + longest + "/" + longest, 0},
+        {At("home/") + longest + "n/a", "", ENAMETOOLONG},
+        {At("home/file/a"), "", ENOTDIR},
+        {At("home/file"), "", ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Given);
+        EXPECT_EQ(platform::MakeFolders(c.Given, 0700), c.Result);
+        if (c.Result == 0) {
+            EXPECT_TRUE(IsFolder(c.Made, 0700));
+        }
+    }
+    EXPECT_TRUE(IsLink(At("home")));
+}
+
+// Another user's link at a folder level of the path, in a sticky
+// world-writable folder, is refused as a save refuses it, and nothing is made
+// where it points; where a save would follow it, the folders are made there.
+TEST_F(FileReplace, MakeFoldersRefusesAnotherUsersLinkInASharedFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
+    const testsupport::SymlinkProtectionOff unprotected;
+    if (!unprotected.Active()) GTEST_SKIP() << "fs.protected_symlinks cannot be set to 0 here";
+    const struct {
+        const char* Folder;
+        uid_t FolderOwner;
+        mode_t FolderMode;
+        int Result;
+    } cases[] = {
+        {"shared", 0, 01777, EINVAL},
+        {"theirs", kOtherUid, 01777, 0},
+        {"notsticky", 0, 0777, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        const std::string folder = At(c.Folder), pointed = folder + "-pointed";
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(pointed.c_str(), 0755), 0);
+        const std::string link = folder + "/planted";
+        ASSERT_EQ(::symlink(pointed.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), kOtherUid, kOtherUid), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.FolderOwner, 0), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.FolderMode), 0);
+        EXPECT_EQ(platform::MakeFolders(link + "/.config/app", 0700), c.Result);
+        EXPECT_EQ(IsFolder(pointed + "/.config/app", 0700), c.Result == 0);
+        if (c.Result != 0) {
+            EXPECT_EQ(Entries(pointed), std::vector<std::string>{});
+        }
+    }
+}
