@@ -364,7 +364,9 @@ bool IsOwnStage(int stage) {
 // which no extraction holds locked (a process of another pid namespace keeps
 // its folder by the lock). A folder of the staging name without a true mark
 // (the user's, one an archive held, one an earlier version of the program
-// left) stays. Any doubt keeps the folder.
+// left) stays, but for an empty one: what an extraction killed between
+// making the folder and marking it left, removed only while it is empty.
+// Any doubt keeps the folder.
 void SweepDeadStages(int root) {
     const int fd = ::openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -383,9 +385,12 @@ void SweepDeadStages(int root) {
     ::closedir(dir);
     for (const std::string& name : dead) {
         const Fd stage(::openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (stage.Get() < 0 || !IsOwnStage(stage.Get())) continue;
+        struct stat st;
+        if (stage.Get() < 0 || ::fstat(stage.Get(), &st) != 0 || st.st_uid != ::geteuid()) continue;
         if (::flock(stage.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-        RemoveContents(stage.Get());
+        // An unmarked one goes only as an empty folder does: rmdir removes
+        // no content.
+        if (IsOwnStage(stage.Get())) RemoveContents(stage.Get());
         ::unlinkat(root, name.c_str(), AT_REMOVEDIR);
     }
 }

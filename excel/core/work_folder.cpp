@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "platform/file_replace.h"
@@ -382,9 +383,12 @@ std::int16_t WorkFolder::DeleteOldWorkFolders(bool showMessage) {
 
 // Removes the work folders that jobs killed midway left in the temporary
 // root: this user's real folders of a work folder's name (never a link)
-// whose lock file names them and is no longer held. Folders without it, an
-// earlier version's among them, wait for the clean-up at start-up.
+// whose lock file names them and is no longer held. Of those without it, an
+// earlier version's among them, only an empty one goes here (a job killed
+// between making its folder and locking it), once it is older than a job
+// takes to lock a new folder; the rest wait for the clean-up at start-up.
 void WorkFolder::SweepDeadJobFolders() {
+    constexpr time_t kUnmarkedAge = 60;
     const QByteArray root = Bytes(TempFolder.isEmpty() ? TempRootFolder() : TempFolder);
     std::vector<QByteArray> names;
     ListFolder(root, names);
@@ -395,8 +399,13 @@ void WorkFolder::SweepDeadJobFolders() {
         if (dir < 0) continue;
         struct stat st {};
         int lock = -1;
-        if (fstat(dir, &st) == 0 && st.st_uid == geteuid() && WorkFolderJob(dir, lock) == JobState::Dead)
-            DeleteFolderTree(QFile::decodeName(path), false);
+        if (fstat(dir, &st) == 0 && st.st_uid == geteuid()) {
+            const JobState job = WorkFolderJob(dir, lock);
+            if (job == JobState::Dead)
+                DeleteFolderTree(QFile::decodeName(path), false);
+            else if (job == JobState::Unmarked && time(nullptr) - st.st_mtime >= kUnmarkedAge)
+                rmdir(path.constData());  // removes no content
+        }
         if (lock >= 0) close(lock);
         close(dir);
     }

@@ -364,4 +364,59 @@ TEST_F(ZipExtractTest, StagingFoldersOfDeadExtractionsGoBeforeTheNext) {
     EXPECT_FALSE(exists("big.sor"));
 }
 
+// An extraction killed between making its staging folder and marking it
+// leaves the folder empty and unmarked: the next extraction there removes it
+// where its process no longer runs and it is this user's own. Nothing else
+// goes: not an unmarked folder holding anything, one of the earlier shape of
+// name, one of a running process, another user's, nor a link to an empty one.
+TEST_F(ZipExtractTest, AnEmptyUnmarkedStagingFolderOfADeadExtractionGoes) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), live = std::to_string(::getpid());
+    const std::string dest = Path(QStringLiteral("dest")).toStdString();
+    const std::string empty = Path(QStringLiteral("outside")).toStdString();
+    enum Kind { Empty, Holding, LinkToEmpty };
+    const struct {
+        std::string Name;
+        Kind What;
+        bool Foreign;
+        bool Kept;
+    } cases[] = {
+        {".unzip-QL518300C-" + dead + "-0", Empty, false, false},
+        {".unzip-QL518300C-" + dead + "-1", Holding, false, true},
+        {".unzip-" + dead + "-0", Empty, false, true},
+        {".unzip-QL518300C-" + live + "-0", Empty, false, true},
+        {".unzip-QL518300C-" + dead + "-2", LinkToEmpty, false, true},
+        {".unzip-QL518300C-" + dead + "-3", Empty, true, true},
+    };
+    const bool canChown = ::geteuid() == 0;
+    for (const auto& c : cases) {
+        if (c.Foreign && !canChown) continue;
+        const std::string path = dest + "/" + c.Name;
+        if (c.What == LinkToEmpty) {
+            ASSERT_EQ(::symlink(empty.c_str(), path.c_str()), 0);
+            continue;
+        }
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        if (c.What == Holding) {
+            QFile held(QString::fromStdString(path + "/survey.sor"));
+            ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+        }
+        if (c.Foreign) {
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        }
+    }
+
+    EXPECT_EQ(Extract({{"a.sor", "1"}}), ZipResult::Done);
+    for (const auto& c : cases) {
+        if (c.Foreign && !canChown) continue;
+        struct stat st {};
+        EXPECT_EQ(::lstat((dest + "/" + c.Name).c_str(), &st) == 0, c.Kept) << c.Name;
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(empty)).isDir());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dest + "/.unzip-QL518300C-" + dead + "-1/survey.sor")));
+}
+
 }  // namespace

@@ -1,12 +1,15 @@
 // The link's instance, template, work folder, result copy and clean-up.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <ctime>
 #include <optional>
 
 #include "excel/core/tests/excel_fixture.h"
@@ -373,6 +376,57 @@ TEST_F(ExcelTest, AKilledJobsWorkFolderGoesAtTheNextJobsStart) {
     link->Folder.Remove();
     EXPECT_FALSE(exists(live));
     EXPECT_FALSE(exists(own));
+}
+
+// A job killed between making its folder and locking it leaves the folder
+// empty and unmarked: the next job's start removes it once it is a minute
+// old (a job still locking its new folder keeps it) and this user's own. Any
+// other unmarked folder stays: one holding anything, one of another shape of
+// name, another user's, a link to an empty one.
+TEST_F(ExcelTest, AnEmptyUnmarkedWorkFolderGoesAtTheNextJobsStart) {
+    const QString r = root.path() + "/";
+    enum Kind { Empty, Holding, LinkToEmpty };
+    const struct {
+        const char* Name;
+        Kind What;
+        bool Old;
+        bool Foreign;
+        bool Kept;
+    } cases[] = {
+        {"~QL518300Cempty1", Empty, true, false, false},      {"~QL518300Cfresh1", Empty, false, false, true},
+        {"~QL518300Cfull01", Holding, true, false, true},     {"~QL518300Cshort", Empty, true, false, true},
+        {"~QL518300Clink01", LinkToEmpty, true, false, true}, {"~QL518300Cforgn1", Empty, true, true, true},
+    };
+    ASSERT_TRUE(QDir().mkpath(r + "elsewhere"));
+    const struct timespec minutesBefore[2] = {{time(nullptr) - 600, 0}, {time(nullptr) - 600, 0}};
+    const bool canChown = geteuid() == 0;
+    for (const auto& c : cases) {
+        if (c.Foreign && !canChown) continue;
+        const QByteArray path = QFile::encodeName(r + c.Name);
+        if (c.What == LinkToEmpty) {
+            ASSERT_EQ(symlink(QFile::encodeName(r + "elsewhere").constData(), path.constData()), 0);
+            ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(r + "elsewhere").constData(), minutesBefore, 0), 0);
+            continue;
+        }
+        ASSERT_EQ(mkdir(path.constData(), 0700), 0);
+        if (c.What == Holding) WriteFile(r + c.Name + "/WorkFile1_0001.tmp", "work");
+        if (c.Foreign) {
+            ASSERT_EQ(chown(path.constData(), 65534, 65534), 0);
+        }
+        if (c.Old) {
+            ASSERT_EQ(utimensat(AT_FDCWD, path.constData(), minutesBefore, 0), 0);
+        }
+    }
+
+    ASSERT_TRUE(link->Folder.Begin());
+    for (const auto& c : cases) {
+        if (c.Foreign && !canChown) continue;
+        struct stat st {};
+        EXPECT_EQ(lstat(QFile::encodeName(r + c.Name).constData(), &st) == 0, c.Kept) << c.Name;
+    }
+    EXPECT_TRUE(QFileInfo(r + "elsewhere").isDir());
+    EXPECT_EQ(ReadFile(r + "~QL518300Cfull01/WorkFile1_0001.tmp"), "work");
+    link->Folder.Remove();
 }
 
 TEST_F(ExcelTest, FolderTreeRemovalNeverFollowsALinkInside) {
