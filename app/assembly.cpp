@@ -46,18 +46,18 @@ private:
 std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainwindow::MainSettingsState& settings,
                                                      ui::WindowLook& look, Subsystems& parts) {
     auto form = std::make_unique<mainwindow::MainForm>(ws, settings, look);
-    parts.FileSets =
-        std::make_shared<filesets::FileSetPanels>(ws, settings, look, *form, form->Dialogs(), form->FiberView());
+    parts.FileSets = std::make_shared<filesets::FileSetPanels>(ws, settings, look, form->Display(), form->Dialogs(),
+                                                               form->FiberView());
     // A Delete or Change of an event reaches every fibre of the set.
     parts.FiberStore = std::make_shared<FileSetFiberStore>(*parts.FileSets);
     // The analysis dialogs draw from the window's trace view and enter their
     // floating windows in the window's registry.
     parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(
         ws, settings, look, form->Parts().Trace->View, form->Parts().FloatWins, *parts.FiberStore, form->Dialogs(),
-        *form, form->Floating(), form->Analysis());
-    parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, *form, form->Dialogs(),
-                                                                      form->DispersionLayout(), form->DispersionView(),
-                                                                      form->Picture());
+        form->Display(), form->Floating(), form->Analysis());
+    parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, form->Display(),
+                                                                      form->Dialogs(), form->DispersionLayout(),
+                                                                      form->DispersionView(), form->Picture());
     form->Parts().Links.AnalysisDialogs = parts.AnalysisDialogs;
     // The multi-fibre panels are built with the first trace, not at start-up.
     parts.FileSets->BuildAtFirstUse(form->Late());
@@ -74,9 +74,10 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     form->Parts().Links.Report = parts.Report;
     // The output side draws its pictures and pages from the window's trace
     // view; the page's Result block prints the multi-fibre set.
-    parts.Output = std::make_shared<print::PrintOutput>(
-        ws, settings, look, form->Parts().Trace->View, form->Picture(), form->Dialogs(), *form, form->TraceOutput(),
-        parts.Dispersion.get(), &parts.FileSets->Fibers(), std::make_shared<ReportPrinterKeeper>(wizard));
+    parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, form->Parts().Trace->View, form->Picture(),
+                                                        form->Dialogs(), form->Display(), form->TraceOutput(),
+                                                        parts.Dispersion.get(), &parts.FileSets->Fibers(),
+                                                        std::make_shared<ReportPrinterKeeper>(wizard));
     form->Parts().Links.Output = parts.Output;
     // The options and batch runs: the window's roles, the multi-fibre set
     // (the options dialog re-searches it, the fibre print run walks it) and
@@ -84,7 +85,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     parts.BatchFibers = std::make_shared<BatchFiberSet>(*parts.FileSets);
     parts.Batch = std::make_shared<batch::BatchDialogs>(
         ws, settings, look,
-        batch::BatchWindow{*form, form->Dialogs(), form->FiberView(), form->TraceOutput(), form->Analysis(),
+        batch::BatchWindow{form->Display(), form->Dialogs(), form->FiberView(), form->TraceOutput(), form->Analysis(),
                            form->Picture()},
         *parts.BatchFibers, *parts.Output, parts.Output.get());
     form->Parts().Links.Batch = parts.Batch;

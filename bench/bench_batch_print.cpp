@@ -47,7 +47,7 @@ struct Program {
         program.Start();
         model::Workspace& w = *program.ws;
         w.SelState.DispMode[0] = model::ModeMultiFiber;
-        program.form->AllWaveClear(1);
+        program.form->Traces().AllWaveClear(1);
         w.SelState.MeasStateNo = model::kMeasStateMultiFiber;
         program.form->SetMenuState();
         testsupport::FolderSource source;
@@ -61,7 +61,7 @@ struct Program {
         program.parts->FileSets->OpenFiles100(source);
         if (w.FiberNum != kFibers) throw std::runtime_error("fibres not opened");
         program.parts->FileSets->ReSearchAllFiber();
-        program.form->WaveDisplay();
+        program.form->Traces().WaveDisplay();
         program.settings->IniData.PrintFormat = 0;  // results and graphics
         pdf = data.filePath(QStringLiteral("batch.pdf"));
         QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();

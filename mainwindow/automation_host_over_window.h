@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "mainwindow/controller_roles.h"
+#include "mainwindow/core/analysis_window_host.h"
 #include "mainwindow/core/automation_host.h"
+#include "mainwindow/window_display.h"
 
 namespace mainwindow {
 
@@ -27,6 +29,24 @@ public:
     virtual void Unload() = 0;
     virtual void BringWindowToFront() = 0;
     virtual void SetMenuState() = 0;
+};
+
+// AutomationWindowRoutines over who does them: the window's own routines,
+// the analysis windows' host that brings the window to the front, and the
+// menus' state.
+class AutomationWindowRoutineSet final : public AutomationWindowRoutines {
+public:
+    AutomationWindowRoutineSet(WindowRoutines& window, AnalysisWindowHost& analysis, MenuState& menus)
+        : window_(window), analysis_(analysis), menus_(menus) {}
+    bool QueryUnload() override { return window_.QueryUnload(); }
+    void Unload() override { window_.Unload(); }
+    void BringWindowToFront() override { analysis_.ActivateMainWindow(); }
+    void SetMenuState() override { menus_.SetMenuState(); }
+
+private:
+    WindowRoutines& window_;
+    AnalysisWindowHost& analysis_;
+    MenuState& menus_;
 };
 
 // The automation's host over the window's context, its routines, the

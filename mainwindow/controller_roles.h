@@ -170,8 +170,6 @@ public:
     virtual void RefreshLandmarkWindow() = 0;
 };
 
-class MenuCommands : public MenuState, public WindowMenuCommands {};
-
 // The trace files' roles: opening (TraceOpening), saving (TraceSaving) and
 // closing (TraceClosing).
 class OpenCommands {

@@ -11,6 +11,7 @@
 
 #include "mainwindow/controller_roles.h"
 #include "mainwindow/core/dispersion_layout_host.h"
+#include "mainwindow/window_picture_over_controls.h"
 
 class QLabel;
 class QWidget;
@@ -27,6 +28,20 @@ public:
     virtual ~DispersionLayoutRoutines() = default;
     virtual QRect ControlRect(const QString& name) = 0;
     virtual void FrmGraph_MouseMove() = 0;
+};
+
+// DispersionLayoutRoutines over who does them: the window's picture, which
+// finds a control by name, and the waveform's pointer.
+class DispersionLayoutRoutineSet final : public DispersionLayoutRoutines {
+public:
+    DispersionLayoutRoutineSet(WindowPictureOverControls& picture, PointerCommands& pointer)
+        : picture_(picture), pointer_(pointer) {}
+    QRect ControlRect(const QString& name) override { return picture_.ControlRect(name); }
+    void FrmGraph_MouseMove() override { pointer_.FrmGraph_MouseMove(); }
+
+private:
+    WindowPictureOverControls& picture_;
+    PointerCommands& pointer_;
 };
 
 // The controls the dispersion layouts move, as the window built them: the

@@ -67,34 +67,40 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     : QMainWindow(parent),
       parts_(*this, ws, settings, look, std::move(links)),
       menus_(parts_, *this, *this),
-      opening_(parts_, *this, *this, *this),
-      saving_(parts_),
-      closing_(parts_, *this, *this),
-      measEngine_(parts_, *this, *this, *this),
-      markerResults_(parts_, *this),
+      floating_(parts_),
+      late_(parts_),
+      markerResults_(parts_, panels_),
+      panels_(parts_, menus_, menus_.ItemSwitches(), markerResults_),
+      traces_(parts_, panels_, tabs_),
+      closing_(parts_, traces_, floating_),
+      tabs_(parts_, traces_, menus_.ItemSwitches(), closing_),
+      measEngine_(parts_, traces_, panels_, floating_),
       viewControls_(parts_, menus_.ItemSwitches()),
       eventTable_(parts_, measEngine_, markerResults_),
-      measCommands_(parts_, *this, *this, *this),
-      modeSwitch_(parts_, *this, *this, *this),
+      measCommands_(parts_, display_, panels_, floating_),
       meas_(measEngine_, markerResults_, viewControls_, measCommands_),
-      windowCommands_(parts_, *this, menus_.ItemSwitches(), *this),
-      dialogCommands_(parts_, *this, *this, *this),
+      display_(traces_, panels_, menus_, meas_),
+      modeSwitch_(parts_, display_, traces_, tabs_),
+      openFollowUps_(floating_, menus_, viewControls_),
+      opening_(parts_, traces_, tabs_, openFollowUps_),
+      saving_(parts_),
+      windowCommands_(parts_, *this, menus_.ItemSwitches(), traces_),
+      dialogCommands_(parts_, panels_, floating_, *this),
       stepCommands_(parts_, meas_, *this, menus_),
       printCommands_(parts_),
+      analysis_(parts_, *this),
+      automationRoutines_(*this, analysis_, menus_),
+      automation_(parts_, automationRoutines_, opening_, menus_.ItemSwitches()),
       batchCommands_(parts_, menus_, automation_),
       mouse_(parts_, meas_, meas_, *this),
       labels_(parts_, meas_, dialogCommands_, menus_.ItemSwitches()),
       dialogHost_(parts_, saving_),
       floatingHost_(parts_),
       traceOutput_(batchCommands_, saving_),
-      analysis_(parts_, *this),
-      picture_(parts_, *this),
-      automation_(parts_, *this, opening_, menus_.ItemSwitches()),
-      dispersionView_(parts_, mouse_, meas_, opening_),
-      floating_(parts_),
-      panels_(parts_, menus_, menus_.ItemSwitches(), markerResults_),
-      traces_(parts_, panels_, *this),
-      late_(parts_) {
+      picture_(parts_, late_),
+      fiberViewRoutines_(traces_, panels_, measCommands_),
+      dispersionRoutines_(picture_, mouse_),
+      dispersionView_(parts_, mouse_, meas_, opening_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -118,9 +124,10 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     form_->setObjectName(QStringLiteral("MainFormClient"));
     setCentralWidget(form_);
     BuildControls();
-    multiFiber_ = std::make_unique<MultiFiberViewOverTrace>(parts_, *this, *panels_.Parameters()->Files100);
+    multiFiber_ =
+        std::make_unique<MultiFiberViewOverTrace>(parts_, fiberViewRoutines_, *panels_.Parameters()->Files100);
     dispersionLayout_ = std::make_unique<DispersionLayoutHostOverWindow>(
-        parts_, *this, menus_.ItemSwitches(),
+        parts_, dispersionRoutines_, menus_.ItemSwitches(),
         DispersionLayoutControls{bars_->MarkerMoves()->FrmMarker, multiFiberHost_.Results, dispersionHost_.FileName,
                                  panels_.Parameters()->IorLabels()});
     menus_.BuildMenus();
@@ -137,7 +144,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     eventTable_.RegisterMenuRoutines(menus_);
     measCommands_.RegisterMenuRoutines(menus_);
     modeSwitch_.RegisterMenuRoutines(menus_);
-    tabs_->RegisterMenuRoutines(menus_);
+    tabs_.RegisterMenuRoutines(menus_);
     markerResults_.ConnectButtons(measEngine_);
     viewControls_.ConnectControls();
     eventTable_.ConnectControls();
@@ -253,15 +260,15 @@ void MainForm::Load() {
     for (ui::FloatingWindowEntry& e : parts_.FloatWins.Entries) e.ShownFlag = 0;
     parts_.Ws.SelState.DispMode[0] = 0;
 
-    AllWaveClear(1);
+    traces_.AllWaveClear(1);
     model::SetUnitFormat(parts_.Ws);
-    DispParameter();
+    panels_.DispParameter();
     parts_.Trace->DispScale();
     view::ClearGraph(parts_.Ws, parts_.Trace->View, view::TargetScreen);
     parts_.Trace->RepaintWave();
-    SetCaption();
-    InitGridLayout();
-    SetScreenLayout();
+    traces_.SetCaption();
+    traces_.InitGridLayout();
+    traces_.SetScreenLayout();
     titleFlag_ = 0;
     parts_.Links.Dispersion->Load();
 }
@@ -394,7 +401,7 @@ void MainForm::closeEvent(QCloseEvent* e) {
 void MainForm::Unload() {
     if (unloading_) return;
     unloading_ = true;
-    ChildWinUnloadAll();
+    floating_.ChildWinUnloadAll();
     if (windowState() == Qt::WindowNoState) {
         const QPoint pos = frameGeometry().topLeft();
         parts_.Settings.IniData.MainFormLeft = static_cast<std::int32_t>(platform::PixelsToTwips(pos.x()));
@@ -466,7 +473,7 @@ void MainForm::ShowMenuPanel(int panel, bool shown) {
     case PnlFrmMarker: widgets = {bars_->MarkerMoves()->FrmMarker}; break;
     case PnlTitleLine: widgets = {p.TitleTitleLabel, p.TitleColon, p.TitleLabel}; break;
     case PnlFrmParameter: widgets = {p.FrmParameter}; break;
-    case PnlFrmTab: widgets = {tabs_->Frame()}; break;
+    case PnlFrmTab: widgets = {tabs_.Frame()}; break;
     case PnlFiberChooser: widgets = {p.SmpTitleLabel[18], p.Files100}; break;
     default: break;
     }

@@ -50,6 +50,7 @@
 #include "mainwindow/wave_mouse.h"
 #include "mainwindow/floating_window_refresh.h"
 #include "mainwindow/late_panel_hosts.h"
+#include "mainwindow/trace_display_set.h"
 #include "mainwindow/trace_refresh.h"
 #include "mainwindow/window_display.h"
 #include "mainwindow/window_panels.h"
@@ -93,19 +94,13 @@ using platform::PictureBox;
 // items belong to the topic that drives them; the window keeps the hosts of
 // the subsystems' panels.
 // The refreshes are the topics' (the traces shown, the panels, the floating
-// windows, the late-built panels); the window passes on the roles the
-// controllers and the subsystems are given (TraceDisplay, WindowDisplay) to
-// them. Each other role (mainwindow/core/) is a host of its own
-// (<role>_over_<what>.h, a member below) over the window's context, the
+// windows, the late-built panels), given straight to the topics that ask for
+// them; a role whose routines several topics do is a set over them
+// (<role>Set, a member below), and each other role (mainwindow/core/) is a
+// host of its own (<role>_over_<what>.h) over the window's context, the
 // topics' roles and the window's own routines (WindowRoutines).
 class MainForm : public QMainWindow,
-                 public TraceDisplay,
-                 public WindowDisplay,
-                 public OpenFollowUps,
-                 public AutomationWindowRoutines,
-                 public FiberViewRoutines,
-                 public DispersionLayoutRoutines,
-                 public MenuCommands,
+                 public WindowRoutines,
                  public MenuPanels,
                  public DialogFollowUps,
                  public StepRefreshes,
@@ -150,16 +145,19 @@ public:
     WaveMouse& Mouse() { return mouse_; }
     PositionBars& Bars() { return *bars_; }
     const PositionBars& Bars() const { return *bars_; }
-    TraceTabs& Tabs() { return *tabs_; }
-    const TraceTabs& Tabs() const { return *tabs_; }
+    TraceTabs& Tabs() { return tabs_; }
+    const TraceTabs& Tabs() const { return tabs_; }
     ResultLabels& Labels() { return labels_; }
     WindowPanels& Panels() { return panels_; }
     const WindowPanels& Panels() const { return panels_; }
+    TraceRefresh& Traces() { return traces_; }
+    FloatingWindowRefresh& FloatingWindows() { return floating_; }
     // The hosts of the multi-fibre panels and of the dispersion views'
     // panels, which the subsystems' links fill.
     const MultiFiberHosts& MultiFiberPanelHosts() const { return multiFiberHost_; }
     const DispersionHosts& DispersionPanelHosts() const { return dispersionHost_; }
     // The roles the window's parts play for the subsystems.
+    TraceDisplay& Display() { return display_; }
     DialogHost& Dialogs() { return dialogHost_; }
     FloatingWindowHost& Floating() { return floatingHost_; }
     TraceOutputHost& TraceOutput() { return traceOutput_; }
@@ -177,51 +175,24 @@ public:
     // Help > About, and the routine the menu runs for it.
     void ShowAboutBox() override;
 
-    // The trace tabs: a tab's state, caption and whether it takes a click.
-    void SSTabWave_State(int index, int value) override { tabs_->SSTabWave_State(index, value); }
-    void SetTabCaption(int index, const QString& caption) override { tabs_->SetTabCaption(index, caption); }
-    void SetTabEnabled(int index, bool on) override { tabs_->SetTabEnabled(index, on); }
-
     void SetControlFonts();
 
-    // The refreshes the controllers and the subsystems ask of the window,
-    // done by its topics.
-    void WaveDisplay() override { traces_.WaveDisplay(); }
-    void DispScreen() override { traces_.DispScreen(); }
-    void ScreenDisplay() override { traces_.ScreenDisplay(); }
-    void AllWaveClear(std::int16_t flg) override { traces_.AllWaveClear(flg); }
-    void SetScreenLayout() override { traces_.SetScreenLayout(); }
-    void InitGridLayout() override { traces_.InitGridLayout(); }
+    // The routines the menus' commands, the dialogs' follow-ups, the
+    // analysis steps and the waveform's mouse ask of the window, done by its
+    // topics.
     void SetCaption() override { traces_.SetCaption(); }
+    void DispScreen() override { traces_.DispScreen(); }
     void RefreshWave(std::int16_t target) override { traces_.RefreshWave(target); }
-    void DispParameter() override { panels_.DispParameter(); }
     void DispSampling() override { panels_.DispSampling(); }
-    void DispResult() override { panels_.DispResult(); }
-    void DispEventTable() override { panels_.DispEventTable(); }
-    void DispEventTable100() override { panels_.DispEventTable100(); }
-    void DispEventComment() override { panels_.DispEventComment(); }
     void DispZeroPosition() override { panels_.DispZeroPosition(); }
-    void SelectEventRow() override { panels_.SelectEventRow(); }
-    void SetPriorNextState() override { panels_.SetPriorNextState(); }
-    void ChildWinUnloadAll() override { floating_.ChildWinUnloadAll(); }
     void RefreshEventWindows(int kind) override { floating_.RefreshEventWindows(kind); }
-    void RefreshLandmarkWindows(int landmarks) override { floating_.RefreshLandmarkWindows(landmarks); }
-    void RefreshDiffWindows() override { floating_.RefreshDiffWindows(); }
+    void Exec_Measurement() override { measEngine_.Exec_Measurement(); }
+    void SetMenuState() override { menus_.SetMenuState(); }
+    void Menu_FiberEnd() override { dialogCommands_.Menu_FiberEnd(); }
+    void RefreshLandmarkWindow() override { dialogCommands_.RefreshLandmarkWindow(); }
 
     // Opens a trace file into a slot (the trace files' routine; 0: opened).
     int FileOpen(const QString& path, int slot) { return opening_.FileOpen(path, slot); }
-    // The display role's routines the controllers do, and those the hosts
-    // and the trace files run through the window.
-    void Exec_Measurement() override { measEngine_.Exec_Measurement(); }
-    void ShowPopupMenu() override { viewControls_.ShowPopupMenu(); }
-    void SetMenuState() override { menus_.SetMenuState(); }
-    void FullViewCommand() override { meas_.FullViewCommand(); }
-    void ToggleLsa2Pa() override { meas_.ToggleLsa2Pa(); }
-    void FrmGraph_MouseMove() override { mouse_.FrmGraph_MouseMove(); }
-    void BringWindowToFront() override { analysis_.ActivateMainWindow(); }
-    void Menu_FiberEnd() override { dialogCommands_.Menu_FiberEnd(); }
-    void Menu_Title() override { dialogCommands_.Menu_Title(); }
-    void RefreshLandmarkWindow() override { dialogCommands_.RefreshLandmarkWindow(); }
     // The panels as the menus show them and name them, and the title line.
     void SetPanelCaptions(int langOffset) override;
     void ShowMenuPanel(int panel, bool shown) override;
@@ -250,13 +221,13 @@ public:
     // (a null rectangle for a name it does not have), the text it shows (see
     // WindowCaptions) and a line control's state over the waveform, as the
     // window's picture host reads them.
-    QRect ControlRect(const QString& name) override { return picture_.ControlRect(name); }
+    QRect ControlRect(const QString& name) { return picture_.ControlRect(name); }
     QString ControlCaption(const QString& name) { return picture_.ControlCaption(name); }
     LineControlState LineControl(const QString& name) { return picture_.LineControl(name); }
 
     // Builds every panel the links build at their first use that waits,
     // for lookups by name.
-    void BuildLatePanels() override { late_.BuildLatePanels(); }
+    void BuildLatePanels() { late_.BuildLatePanels(); }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
@@ -303,61 +274,73 @@ private:
     void Resize();
     void FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
-    // The context first: the topics are built over it.
+    // The context first: the topics are built over it. Each member is built
+    // before the members given it, but for three pairs that call each other
+    // and neither while built: the marker results and the panels (the zero
+    // position), the traces shown and the trace tabs, the measurement's menu
+    // commands and the display.
     WindowContext parts_;
     // The single-instance lock; the default one when not set before Load.
     std::unique_ptr<InstanceLock> instance_;
     // The menus: their items, tree, captions, states and router; built
     // before the topics that switch the items.
     MenuBar menus_;
+    // ---- The topics of the window's refreshes: the floating windows, the
+    // hosts of the late-built panels, the marker results and the panels, the
+    // traces shown and the trace tabs (built over the controls they drive) ----
+    FloatingWindowRefresh floating_;
+    LatePanelHosts late_;
+    MarkerResults markerResults_;
+    WindowPanels panels_;
+    TraceRefresh traces_;
     // ---- The controllers: the window's work beyond its controls, each with
     // the state only it uses ----
-    // Opening, saving and closing the traces of the slots.
-    TraceOpening opening_;
-    TraceSaving saving_;
+    // Closing the traces of the slots, then the tabs that close them.
     TraceClosing closing_;
-    // The measurement engine, the marker results, the view and event-table
-    // controls, the measurement commands and the measurement mode; meas_
-    // stands for them all to the parts given every measurement role.
+    TraceTabs tabs_;
+    // The measurement engine, the view and event-table controls, the
+    // measurement commands and the measurement mode; meas_ stands for them
+    // all to the parts given every measurement role, display_ for the
+    // traces' display to the subsystems.
     MeasurementEngine measEngine_;
-    MarkerResults markerResults_;
     ViewControls viewControls_;
     EventTableControls eventTable_;
     MeasurementMenuCommands measCommands_;
-    MeasurementModeSwitch modeSwitch_;
     MeasurementCommandSet meas_;
-    // The commands the menus run.
+    TraceDisplaySet display_;
+    MeasurementModeSwitch modeSwitch_;
+    // Opening and saving the traces of the slots.
+    OpenFollowUpSet openFollowUps_;
+    TraceOpening opening_;
+    TraceSaving saving_;
+    // The commands the menus run; the analysis windows' host and the
+    // automation's host, which the batch commands tell when the report
+    // wizard opens and closes.
     WindowCommands windowCommands_;
     DialogCommands dialogCommands_;
     AnalysisStepCommands stepCommands_;
     PrintCommands printCommands_;
+    AnalysisWindowHostOverView analysis_;
+    AutomationWindowRoutineSet automationRoutines_;
+    AutomationHostOverWindow automation_;
     BatchCommands batchCommands_;
     // The mouse on the waveform and the result tabs and labels; the
-    // position bars with the spins, and the trace tabs, built over the
-    // controls they drive.
+    // position bars with the spins, built over the controls they drive.
     WaveMouse mouse_;
     ResultLabels labels_;
     std::unique_ptr<PositionBars> bars_;
-    std::unique_ptr<TraceTabs> tabs_;
     // The roles the hosts play over the window's context, the controllers'
-    // roles and the window's routines; the menus tell the automation host
-    // when the report wizard opens and closes. The hosts of the fibre list
-    // and of the dispersion layouts are built with the controls they drive.
+    // roles and the window's routines. The hosts of the fibre list and of
+    // the dispersion layouts are built with the controls they drive.
     DialogHostOverWindow dialogHost_;
     FloatingWindowHostOverView floatingHost_;
     TraceOutputHostOverSaving traceOutput_;
-    AnalysisWindowHostOverView analysis_;
     WindowPictureOverControls picture_;
+    FiberViewRoutineSet fiberViewRoutines_;
     std::unique_ptr<MultiFiberViewOverTrace> multiFiber_;
-    AutomationHostOverWindow automation_;
+    DispersionLayoutRoutineSet dispersionRoutines_;
     std::unique_ptr<DispersionLayoutHostOverWindow> dispersionLayout_;
     DispersionViewHostOverTrace dispersionView_;
-    // The topics of the window's refreshes: the floating windows, the
-    // panels, the traces shown; and the hosts of the late-built panels.
-    FloatingWindowRefresh floating_;
-    WindowPanels panels_;
-    TraceRefresh traces_;
-    LatePanelHosts late_;
 
     QWidget* form_ = nullptr;  // the client area the controls stand on
     // Hosts of the multi-fibre panels and of the dispersion views' panels

@@ -87,7 +87,7 @@ void MainForm::BuildTraceTabs(QWidget* form) {
         widgets.Tabs[i] = Make<platform::Panel3D>(widgets.Frame, ArrayName("SSTabWave", i), 939 * i, 0, 930, 285);
         widgets.Tabs[i]->SetCaption(QString::number(i + 1));
     }
-    tabs_ = std::make_unique<TraceTabs>(parts_, *this, menus_.ItemSwitches(), closing_, widgets);
+    tabs_.Attach(widgets);
 }
 
 // The multi-fibre panels are the file sets' own: the window reserves their

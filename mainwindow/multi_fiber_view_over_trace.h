@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include "mainwindow/controller_roles.h"
 #include "mainwindow/core/multi_fiber_view.h"
+#include "mainwindow/window_display.h"
 
 class QComboBox;
 
@@ -28,6 +30,25 @@ public:
     virtual void ScreenDisplay() = 0;
     virtual void SelectEventRow() = 0;
     virtual void ToggleLsa2Pa() = 0;
+};
+
+// FiberViewRoutines over the topics that do them: the traces shown, the
+// panels and the measurement's LSA/2PA switch.
+class FiberViewRoutineSet final : public FiberViewRoutines {
+public:
+    FiberViewRoutineSet(TraceRefreshes& traces, PanelRefreshes& panels, MeasurementDialogCommands& meas)
+        : traces_(traces), panels_(panels), meas_(meas) {}
+    void DispParameter() override { panels_.DispParameter(); }
+    void SetCaption() override { traces_.SetCaption(); }
+    void DispScreen() override { traces_.DispScreen(); }
+    void ScreenDisplay() override { traces_.ScreenDisplay(); }
+    void SelectEventRow() override { panels_.SelectEventRow(); }
+    void ToggleLsa2Pa() override { meas_.ToggleLsa2Pa(); }
+
+private:
+    TraceRefreshes& traces_;
+    PanelRefreshes& panels_;
+    MeasurementDialogCommands& meas_;
 };
 
 // The multi-fibre sets' view over the trace view, the window's routines

@@ -5,12 +5,11 @@
 #include <QString>
 
 #include "mainwindow/controller_roles.h"
+#include "mainwindow/window_display.h"
 
 namespace mainwindow {
 
 struct WindowContext;
-class TraceRefreshes;
-class TraceTabStates;
 
 // What follows an open beyond the window's refresh: the floating windows
 // closed when no trace is left, the menus' state in line with the traces,
@@ -21,6 +20,22 @@ public:
     virtual void ChildWinUnloadAll() = 0;
     virtual void SetMenuState() = 0;
     virtual void FullViewCommand() = 0;
+};
+
+// OpenFollowUps over the topics that do them: the floating windows, the
+// menus' state and the view commands.
+class OpenFollowUpSet final : public OpenFollowUps {
+public:
+    OpenFollowUpSet(FloatingRefreshes& floating, MenuState& menus, ViewCommands& view)
+        : floating_(floating), menus_(menus), view_(view) {}
+    void ChildWinUnloadAll() override { floating_.ChildWinUnloadAll(); }
+    void SetMenuState() override { menus_.SetMenuState(); }
+    void FullViewCommand() override { view_.FullViewCommand(); }
+
+private:
+    FloatingRefreshes& floating_;
+    MenuState& menus_;
+    ViewCommands& view_;
 };
 
 // Opens the window's traces: File > Open from the open dialog (or the

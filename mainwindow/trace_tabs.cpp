@@ -15,9 +15,11 @@
 
 namespace mainwindow {
 
-TraceTabs::TraceTabs(WindowContext& ctx, TraceRefreshes& traces, MenuItemSwitches& menus, CloseCommands& close,
-                     TraceTabWidgets widgets)
-    : ctx_(ctx), traces_(traces), menus_(menus), close_(close), widgets_(widgets) {
+TraceTabs::TraceTabs(WindowContext& ctx, TraceRefreshes& traces, MenuItemSwitches& menus, CloseCommands& close)
+    : ctx_(ctx), traces_(traces), menus_(menus), close_(close) {}
+
+void TraceTabs::Attach(TraceTabWidgets widgets) {
+    widgets_ = widgets;
     Connect();
 }
 

@@ -28,12 +28,13 @@ struct TraceTabWidgets {
     std::array<platform::Panel3D*, 8> Tabs{};
 };
 
-// Drives the trace tabs it is given and connects them when built. It keeps
-// the tab the file popup was opened on.
+// Drives the trace tabs it is given and connects them as it takes them. It
+// keeps the tab the file popup was opened on.
 class TraceTabs : public TraceTabStates {
 public:
-    TraceTabs(WindowContext& ctx, TraceRefreshes& traces, MenuItemSwitches& menus, CloseCommands& close,
-              TraceTabWidgets widgets);
+    TraceTabs(WindowContext& ctx, TraceRefreshes& traces, MenuItemSwitches& menus, CloseCommands& close);
+    // The tab frame and its tabs, once built: driven from here on.
+    void Attach(TraceTabWidgets widgets);
 
     // The tab frame and the tabs it drives, for the window's layout and for
     // lookups by tests and the pictures.

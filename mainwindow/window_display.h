@@ -4,7 +4,6 @@
 // them, the floating windows that follow, and the window's own routines.
 #pragma once
 
-#include <QRect>
 #include <QString>
 #include <cstdint>
 
@@ -104,8 +103,7 @@ public:
 };
 
 // The window's own routines: the activation handler, the quit question and
-// the shut-down, the panels that wait for their first use, a control's
-// rectangle by name, Help > About and the help topic the window stands on.
+// the shut-down, Help > About and the help topic the window stands on.
 class WindowRoutines {
 public:
     virtual ~WindowRoutines() = default;
@@ -113,18 +111,8 @@ public:
     // False: the window stays.
     virtual bool QueryUnload() = 0;
     virtual void Unload() = 0;
-    virtual void BuildLatePanels() = 0;
-    // A control's rectangle in the window's coordinates (null without it).
-    virtual QRect ControlRect(const QString& name) = 0;
     virtual void ShowAboutBox() = 0;
     virtual void SetHelpContextID(int id) = 0;
 };
-
-// Every refresh role at once, while the window still does them all.
-class WindowDisplay : public TraceRefreshes,
-                      public PanelRefreshes,
-                      public TraceTabStates,
-                      public FloatingRefreshes,
-                      public WindowRoutines {};
 
 }  // namespace mainwindow

@@ -15,7 +15,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "mainwindow/window_display.h"
+#include "mainwindow/late_panel_hosts.h"
 #include "mainwindow/window_context.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
@@ -105,12 +105,12 @@ private:
 }  // namespace
 
 QString WindowPictureOverControls::ControlCaption(const QString& name) {
-    window_.BuildLatePanels();  // every name the window has
+    late_.BuildLatePanels();  // every name the window has
     return IndexCaptions(ctx_.Window).Caption(name);
 }
 
 QRect WindowPictureOverControls::ControlRect(const QString& name) {
-    window_.BuildLatePanels();
+    late_.BuildLatePanels();
     return RectIn(ctx_.Window, ctx_.Window.findChild<QWidget*>(name));
 }
 
@@ -131,13 +131,13 @@ LineControlState WindowPictureOverControls::LineControl(const QString& name) {
 QChar WindowPictureOverControls::MidDotChar() { return ctx_.Flags.MidDot[0]; }
 
 std::unique_ptr<WindowCaptions> WindowPictureOverControls::Captions() {
-    window_.BuildLatePanels();  // every name the window has
+    late_.BuildLatePanels();  // every name the window has
     return std::make_unique<IndexCaptions>(ctx_.Window);
 }
 
 GraphControls WindowPictureOverControls::Graph() {
     const QMainWindow& f = ctx_.Window;
-    window_.BuildLatePanels();
+    late_.BuildLatePanels();
     const ControlIndex index(f);
     auto rect = [&](const char* name) { return RectIn(f, index.Widget(QLatin1String(name))); };
     GraphControls g;

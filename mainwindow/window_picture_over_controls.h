@@ -13,13 +13,13 @@
 namespace mainwindow {
 
 struct WindowContext;
-class WindowRoutines;
+class LatePanelHosts;
 
-// The window's picture over its controls, found by name; the window builds
-// its late panels first, so every control name is there.
+// The window's picture over its controls, found by name; the late panels are
+// built first, so every control name is there.
 class WindowPictureOverControls : public WindowPicture {
 public:
-    WindowPictureOverControls(WindowContext& ctx, WindowRoutines& window) : ctx_(ctx), window_(window) {}
+    WindowPictureOverControls(WindowContext& ctx, LatePanelHosts& late) : ctx_(ctx), late_(late) {}
     std::unique_ptr<WindowCaptions> Captions() override;
     GraphControls Graph() override;
     WaveLines Lines() override;
@@ -35,7 +35,7 @@ public:
 
 private:
     WindowContext& ctx_;
-    WindowRoutines& window_;
+    LatePanelHosts& late_;
 };
 
 }  // namespace mainwindow

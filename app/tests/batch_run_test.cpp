@@ -124,7 +124,7 @@ TEST_F(BatchRunProgramTest, ScreenDisplayTakesTheRecordsViewAndItsOwnRange) {
     const std::int32_t width = s.DistWidth;
     cur.ViewStart += width / 4;
     cur.VOffset += 500;
-    form->ScreenDisplay();
+    form->Traces().ScreenDisplay();
     EXPECT_EQ(s.DispLeft, cur.ViewStart);
     EXPECT_EQ(s.DispRight, cur.ViewStart + width);
     EXPECT_EQ(s.DispBottom, cur.VOffset);
@@ -142,7 +142,7 @@ TEST_F(BatchRunProgramTest, MultiFibreModeRunsTheFibrePrintRun) {
     ASSERT_TRUE(data.isValid());
     settings->IniData.PrintFormat = 1;  // results only
     ws->SelState.DispMode[0] = model::ModeMultiFiber;
-    form->AllWaveClear(1);
+    form->Traces().AllWaveClear(1);
     ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
     form->SetMenuState();
     testsupport::FolderSource source;

@@ -95,7 +95,7 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesNothingWhenNoneIsOpen) {
     QStringList log;
     StandIn diff(QStringLiteral("diff"), log, nullptr);
     form->Parts().FloatWins[ui::kDiffWave] = {&diff, 0};
-    form->ChildWinUnloadAll();
+    form->FloatingWindows().ChildWinUnloadAll();
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(settings->IniData.FullWaveWidth, 0);
 }
@@ -123,7 +123,7 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
     parts->AnalysisDialogs->SelWave = &pair;
     parts->AnalysisDialogs->Flags.SelWaveOpen = 1;
 
-    form->ChildWinUnloadAll();
+    form->FloatingWindows().ChildWinUnloadAll();
     EXPECT_EQ(log, (QStringList{"full", "diff", "event", "landmark", "pair"}));
     for (const ui::FloatingWindowEntry& e : form->Parts().FloatWins.Entries) EXPECT_EQ(e.ShownFlag, 0);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.SelWaveOpen, 0);
@@ -228,9 +228,9 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     ASSERT_NE(w, nullptr);
     QWidget closed;
     form->Parts().FloatWins[ui::kDiffWave] = {&closed, 0};
-    auto probe =
-        std::make_shared<DialogProbe>(*ws, *settings, look, form->Parts().Trace->View, form->Parts().FloatWins,
-                                      *parts->FiberStore, form->Dialogs(), *form, form->Floating(), form->Analysis());
+    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->Parts().Trace->View, form->Parts().FloatWins,
+                                               *parts->FiberStore, form->Dialogs(), form->Display(), form->Floating(),
+                                               form->Analysis());
     bool checked = false;
     probe->OnGenPara = [&] {
         checked = true;
@@ -265,7 +265,7 @@ TEST_F(FloatingWindowsTest, WithoutAStoredPlaceEachWindowOpensOffTheMainWindowsM
     const QRect screen = screenObject->geometry();
     const char* names[] = {"full waveform", "difference", "event information", "landmark information"};
     for (const bool filling : {false, true}) {
-        form->ChildWinUnloadAll();
+        form->FloatingWindows().ChildWinUnloadAll();
         model::SettingsBlock& ini = settings->IniData;
         ini.FullWaveLeft = ini.FullWaveTop = ini.FullWaveWidth = ini.FullWaveHeight = 0;
         ini.DiffWaveLeft = ini.DiffWaveTop = ini.DiffWaveWidth = ini.DiffWaveHeight = 0;

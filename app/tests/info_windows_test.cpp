@@ -85,7 +85,7 @@ TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow
 
     // Selecting in the main table moves the event window's row too.
     table.SetRow(2);
-    form->SelectEventRow();
+    form->Panels().SelectEventRow();
     EXPECT_EQ(g.selectionModel()->selectedRows().value(0).row(), 1);
 }
 
@@ -102,10 +102,10 @@ TEST_F(InfoWindowsTest, LandmarkWindowListsTheTracesLandmarksAndClosesWithoutThe
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ws->CurWaveRec().Landmarks[i].Position, ws->CurWaveRec().Events[i].Position[0]);
 
-    form->WaveDisplay();  // the same trace again: refreshed in place
+    form->Traces().WaveDisplay();  // the same trace again: refreshed in place
     EXPECT_EQ(Landmarks(), w);
     GiveLandmarks(0);
-    form->WaveDisplay();
+    form->Traces().WaveDisplay();
     EXPECT_EQ(form->Parts().FloatWins[ui::kLMinfo].ShownFlag, 0);
 }
 

@@ -96,7 +96,7 @@ public:
 TEST_F(PictureCommandsTest, CopyFullWaveformWithoutTheRegionBoxClosedAgainWhenItWasClosed) {
     OpenSample();
     auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, form->Parts().Trace->View, form->Picture(),
-                                           form->Dialogs(), *form);
+                                           form->Dialogs(), form->Display());
     form->Parts().Links.Output = spy;
     ui::FloatingWindowEntry& e = form->Parts().FloatWins[ui::kFullWave];
     ASSERT_EQ(e.ShownFlag, 0);

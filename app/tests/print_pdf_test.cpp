@@ -130,7 +130,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         model::Workspace& w = *ws;
         w.SelState.DispMode[0] = model::ModeMultiFiber;
-        form->AllWaveClear(1);
+        form->Traces().AllWaveClear(1);
         w.SelState.MeasStateNo = model::kMeasStateMultiFiber;
         form->SetMenuState();
         source.Folder = data.path();
@@ -142,7 +142,7 @@ protected:
         parts->FileSets->OpenFiles100(source);
         ASSERT_EQ(w.FiberNum, kFibers);
         parts->FileSets->ReSearchAllFiber();
-        form->WaveDisplay();
+        form->Traces().WaveDisplay();
     }
 
     testsupport::FolderSource source;

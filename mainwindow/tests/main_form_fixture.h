@@ -35,9 +35,9 @@ namespace testing_mainwindow {
 // routines as the program does (app/assembly.cpp).
 inline void InstallPanelLinks(mainwindow::MainForm& form) {
     form.Parts().Links.FileSets = std::make_shared<filesets::FileSetPanels>(
-        form.Parts().Ws, form.Parts().Settings, form.Parts().Look, form, form.Dialogs(), form.FiberView());
+        form.Parts().Ws, form.Parts().Settings, form.Parts().Look, form.Display(), form.Dialogs(), form.FiberView());
     form.Parts().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
-        form.Parts().Ws, form.Parts().Settings.IniData, form, form.Dialogs(), form.DispersionLayout(),
+        form.Parts().Ws, form.Parts().Settings.IniData, form.Display(), form.Dialogs(), form.DispersionLayout(),
         form.DispersionView(), form.Picture());
     mainwindow::RegisterLinkRoutines(form.Menus(), form.Parts());
 }
@@ -52,7 +52,7 @@ inline std::shared_ptr<dialogs::AnalysisDialogs> MakeAnalysisDialogs(mainwindow:
                                                                      dialogs::FiberStore& fibers) {
     return std::make_shared<dialogs::AnalysisDialogs>(form.Parts().Ws, form.Parts().Settings, form.Parts().Look,
                                                       form.Parts().Trace->View, form.Parts().FloatWins, fibers,
-                                                      form.Dialogs(), form, form.Floating(), form.Analysis());
+                                                      form.Dialogs(), form.Display(), form.Floating(), form.Analysis());
 }
 
 // A private temporary folder that holds the configuration folder and the
@@ -87,10 +87,11 @@ protected:
         mainwindow::RegisterLinkRoutines(form->Menus(), form->Parts());
         links->EventTypeDialog = MakeAnalysisDialogs(*form, noFibers);
         form->SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
-        links->FileSetPanels =
-            std::make_shared<filesets::FileSetPanels>(ws, st, look, *form, form->Dialogs(), form->FiberView());
+        links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, form->Display(), form->Dialogs(),
+                                                                         form->FiberView());
         links->DispersionPanels = std::make_shared<dispersion::DispersionPanels>(
-            ws, st.IniData, *form, form->Dialogs(), form->DispersionLayout(), form->DispersionView(), form->Picture());
+            ws, st.IniData, form->Display(), form->Dialogs(), form->DispersionLayout(), form->DispersionView(),
+            form->Picture());
         return *form;
     }
 

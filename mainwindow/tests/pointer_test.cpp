@@ -248,6 +248,7 @@ TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
 class TraceTabsTest : public testing_mainwindow::WindowContextTest {
 protected:
     TraceTabsTest() {
+        tabs.Attach(widgets);
         for (int i = 0; i < 8; ++i) tabs.SSTabWave_State(i, 3);
         tabs.RegisterMenuRoutines(table);
     }
@@ -277,7 +278,7 @@ protected:
 
     testing_mainwindow::RoutineTable table;
     mainwindow::TraceTabWidgets widgets = MakeTabs();
-    mainwindow::TraceTabs tabs{ctx, roles, roles, roles, widgets};
+    mainwindow::TraceTabs tabs{ctx, roles, roles, roles};
 };
 
 TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {

@@ -34,13 +34,18 @@ struct CallLog {
 // measurement's, menus' and trace files' commands, the menu panels, the
 // analysis steps', dialogs' and opening's follow-ups, the waveform's
 // requests, the marker results' shows and the menu items' switches.
-class RecordingRoles : public mainwindow::WindowDisplay,
+class RecordingRoles : public mainwindow::TraceRefreshes,
+                       public mainwindow::PanelRefreshes,
+                       public mainwindow::TraceTabStates,
+                       public mainwindow::FloatingRefreshes,
+                       public mainwindow::WindowRoutines,
                        public mainwindow::TraceDisplay,
                        public mainwindow::PanelLayout,
                        public mainwindow::MarkerResultShows,
                        public mainwindow::MeasurementCommands,
                        public mainwindow::MeasurementButtons,
-                       public mainwindow::MenuCommands,
+                       public mainwindow::MenuState,
+                       public mainwindow::WindowMenuCommands,
                        public mainwindow::CloseCommands,
                        public mainwindow::MenuItemSwitches,
                        public mainwindow::MenuPanels,
@@ -124,8 +129,6 @@ public:
     void Activate() override { Add(QStringLiteral("Activate")); }
     bool QueryUnload() override { return true; }
     void Unload() override { Add(QStringLiteral("Unload")); }
-    void BuildLatePanels() override {}
-    QRect ControlRect(const QString&) override { return {}; }
     void ShowTitle(const QString& title) override { Add(QStringLiteral("ShowTitle(%1)").arg(title)); }
 
     // The measurement's commands.

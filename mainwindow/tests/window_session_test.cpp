@@ -96,7 +96,7 @@ protected:
         links->OnShiftDlg = [this] { return real->ShiftDlg(); };
         const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
         ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
-        form->WaveDisplay();
+        form->Traces().WaveDisplay();
     }
     platform::FlexGrid& Table() { return *form->Parts().Trace->Grids->EventTbl; }
     // Answers the next dialog: `user` gets it, then its OK button is pressed.
@@ -178,7 +178,7 @@ TEST_F(DialogCommandsTest, UnsetThresholdsStayAsTheyWereAfterANewIndex) {
         ws.SelState.CurWave[0] = static_cast<std::int16_t>(c.slot);
         ws.SelState.MeasStateNo = static_cast<std::int16_t>(c.slot);
         model::LoadCurrentTrace(ws, c.slot);
-        form->WaveDisplay();
+        form->Traces().WaveDisplay();
         const model::TraceRecord before = ws.CurWaveRec();
         ASSERT_TRUE(before.SpliceThreshold == 0 || before.ReflThreshold == 0 || before.EndThreshold == 0);
         ASSERT_GE(before.EventCount, 2);
@@ -252,7 +252,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(data));
         const QString sample = testing_mainwindow::SamplePath("JamesHarrison__example1-noyes-ofl280.sor");
         ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
-        form->WaveDisplay();
+        form->Traces().WaveDisplay();
     }
     // Answers the next dialog: `user` gets it, then its OK button is pressed.
     void Answer(const std::function<void(QDialog&)>& user) {
@@ -377,7 +377,7 @@ protected:
         ws.Cur() = t;
         ws.SelState.WaveCount = 1;
         ws.MeasState[0].Loaded = -1;
-        form->WaveDisplay();
+        form->Traces().WaveDisplay();
     }
 
     QString Label(int i) const { return form->Parts().Trace->ScaleShift->ScaleLabel[i]->text(); }
@@ -617,14 +617,14 @@ protected:
         spec.pointCount = points;
         spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, -40.0}, {6.0, 0.4, 0.0}};
         AddSearchedTrace(slot, spec);
-        form->SSTabWave_State(slot, 1);
+        form->Tabs().SSTabWave_State(slot, 1);
     }
     void Show(int slot) {
         ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
         ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
         model::LoadCurrentTrace(ws, slot);
-        form->SSTabWave_State(slot, 0);
-        form->WaveDisplay();
+        form->Tabs().SSTabWave_State(slot, 0);
+        form->Traces().WaveDisplay();
     }
     std::int16_t& Mode() { return ws.CurMeasState().Mode; }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
@@ -749,7 +749,7 @@ protected:
         ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
         ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
         model::LoadCurrentTrace(ws, slot);
-        form->WaveDisplay();
+        form->Traces().WaveDisplay();
     }
     std::int16_t& Mode() { return ws.CurMeasState().Mode; }
     std::int16_t& Update() { return ws.CurMeasState().Update; }
@@ -830,7 +830,7 @@ TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     Cur().SpliceResult.SpliceLoss = 4242;
     form->Measurement().Exec_Measurement();
     EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
-    if (form->Parts().Trace->View.Events.MarkerOutFlag[0] == 1) form->DispResult();
+    if (form->Parts().Trace->View.Events.MarkerOutFlag[0] == 1) form->Panels().DispResult();
     for (QLabel* l : form->Markers().Panel()->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
 
     // Back in range the measurement runs.
@@ -1237,12 +1237,12 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     const int vsb = f.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int frame = 2 * f.Parts().Trace->Grids->EventTbl->frameWidth();
     f.Parts().Trace->View.Events.EventDispRange[1] = 6;
-    f.SetScreenLayout();
+    f.Traces().SetScreenLayout();
     EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->height(), 2 * glw + 7 * f.EventTblSize()[2] + 1 + frame);
     EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->width(), f.EventTblSize()[0] - vsb - 2 * glw + frame);
     EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
     f.Parts().Trace->View.Events.EventDispRange[1] = 7;
-    f.SetScreenLayout();
+    f.Traces().SetScreenLayout();
     EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->height(), f.EventTblSize()[1] + frame);
     EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->width(), f.EventTblSize()[0] + frame);
     EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->Rows(), 8);
@@ -1359,7 +1359,7 @@ TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {
     };
     auto hold = std::make_shared<Hold>();
     f.Parts().Links.AutomationMenus = hold;
-    f.SetScreenLayout();
+    f.Traces().SetScreenLayout();
     for (QAction* a : f.Menus().Items().MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     // What the client brings back is the state of this refresh.
     EXPECT_TRUE(hold->Kept[0]);
@@ -1367,48 +1367,6 @@ TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {
     hold->Held = false;
     f.SetMenuState();
     EXPECT_TRUE(f.Menus().Items().MenuTopItem[5]->isEnabled());
-}
-
-TEST_F(DisplayStateTest, TabLooksAndColours) {
-    MainForm& f = Start();
-    const auto& colour = ws.Colors.WaveColor;
-    ASSERT_EQ(colour[1], 0xFFu);
-    f.SSTabWave_State(1, 1);
-    f.SSTabWave_State(3, 0);
-    f.SSTabWave_State(1, 0);
-    EXPECT_EQ(f.Parts().State.TabState(3), 1);
-    EXPECT_EQ(f.Tabs().TabPanels()[3]->BevelOuter(), platform::Panel3D::BevelRaised);
-    EXPECT_EQ(f.Tabs().TabPanels()[3]->ForeColor(), colour[3]);
-    EXPECT_EQ(f.Tabs().TabPanels()[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
-    EXPECT_EQ(f.Tabs().TabPanels()[1]->BevelOuter(), platform::Panel3D::BevelInset);
-    EXPECT_EQ(f.Tabs().TabPanels()[1]->BackColor(), 0xFFu);
-    EXPECT_EQ(f.Tabs().TabPanels()[1]->ForeColor(), 0xFFFF00u);
-
-    // The same state again changes nothing, not even colours set meanwhile.
-    f.Tabs().TabPanels()[1]->SetForeColor(0x123456);
-    f.SSTabWave_State(1, 0);
-    EXPECT_EQ(f.Tabs().TabPanels()[1]->ForeColor(), 0x123456u);
-
-    // Disabled: the trace is not drawn, in its slot and in the working copy.
-    ws.SelState.CurWave[0] = 3;
-    f.SSTabWave_State(3, 2);
-    EXPECT_EQ(ws.WaveRec(3).DispOn, 0);
-    EXPECT_EQ(ws.CurWaveRec().DispOn, 0);
-    EXPECT_TRUE(f.Tabs().TabPanels()[3]->font().strikeOut());
-    EXPECT_EQ(f.Tabs().TabPanels()[3]->BevelOuter(), platform::Panel3D::BevelNone);
-    f.SSTabWave_State(3, 0);  // selected again: marks off, trace colour as background
-    EXPECT_EQ(ws.WaveRec(3).DispOn, 1);
-    EXPECT_EQ(ws.CurWaveRec().DispOn, 1);
-    EXPECT_FALSE(f.Tabs().TabPanels()[3]->font().strikeOut());
-    EXPECT_FALSE(f.Tabs().TabPanels()[3]->font().underline());
-    EXPECT_EQ(f.Tabs().TabPanels()[3]->BackColor(), colour[3]);
-    EXPECT_EQ(f.Parts().State.TabState(1), 1);
-
-    // Empty on the selected tab: grey on button face, nobody promoted.
-    f.SSTabWave_State(3, 3);
-    EXPECT_EQ(f.Tabs().TabPanels()[3]->ForeColor(), 0x808080u);
-    EXPECT_EQ(f.Tabs().TabPanels()[3]->BackColor(), platform::Panel3D::ButtonFaceColor());
-    EXPECT_EQ(f.Parts().State.TabState(1), 1);
 }
 
 TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
@@ -1440,10 +1398,9 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
 
 }  // namespace display_state
 
-// File > Open, Waveform Clear, the trace-tab popup, Save and Save As on real
-// trace files in the window, where its tabs, menus and panels show the
-// result, with the open and save dialogs answered by script; a dispersion
-// set opened and saved.
+// A dispersion set opened, saved and opened again in the window, where its
+// menus and panels show the result, with the open and save dialogs answered
+// by script.
 namespace open_save {
 
 namespace {
@@ -1451,7 +1408,6 @@ namespace {
 using mainwindow::MainForm;
 using testing_mainwindow::ChooseFiles;
 using testing_mainwindow::CopySamples;
-using testing_mainwindow::IsCopyOf;
 using testing_mainwindow::kSamples;
 using testing_mainwindow::OpenWithDialog;
 using testing_mainwindow::SameTrace;
@@ -1527,206 +1483,6 @@ void WriteDispersionSet(model::Workspace& ws, const QString& folder) {
         std::memset(ws.WaveRec(i).FileName, 0, sizeof ws.WaveRec(i).FileName);
         model::StrToByte(names[i], ws.WaveRec(i).FileName);
     }
-}
-
-TEST_F(OpenSaveTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
-    platform::MsgBoxScript boxes;
-    // The first open is answered through the browse buttons: the chosen
-    // folder becomes the data folder.
-    tracedialogs::SetFileChooser([&](QWidget*, const QString&) { return Sample(2); });
-    OpenWith([&](OpenFileDialog& d) {
-        d.Browse[5]->click();
-        d.PlaceFile(1, Sample(0));
-        d.PlaceFile(3, Sample(1));
-        return true;
-    });
-    EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(ws.SelState.WaveCount, 3);
-    EXPECT_EQ(model::ByteToStr(st.IniData.DataFolder), data);
-    EXPECT_STREQ(st.IniData.DataDrive, "");  // a folder here names no drive
-    const int expectTab[8] = {3, 0, 3, 1, 3, 1, 3, 3};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(form->Parts().State.TabState(i), expectTab[i]) << i;
-        EXPECT_EQ(Loaded(i), expectTab[i] == 3 ? 0 : -1) << i;
-        EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
-    }
-    for (int s : {200, 201, 202, 203}) EXPECT_EQ(tracestore::Registered(s)->Rec, &ws.SlotByNumber(s)->Rec) << s;
-    EXPECT_EQ(form->Tabs().TabPanels()[1]->Caption(), QStringLiteral("otdrpars"));
-    EXPECT_EQ(form->Tabs().TabPanels()[5]->Caption(), QStringLiteral("pyotdr_d"));
-    EXPECT_EQ(form->Tabs().TabPanels()[2]->Caption(), QStringLiteral("3"));
-    // The current trace: slot 0 is empty, so the first shown trace.
-    EXPECT_EQ(ws.SelState.CurWave[0], 1);
-    EXPECT_EQ(ws.SelState.MeasStateNo, 1);
-    EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(1)));
-    EXPECT_EQ(model::ByteToStr(ws.WaveRec(5).FileDir), data);
-    for (int i : {1, 3, 5}) {
-        EXPECT_EQ(ws.WaveRec(i).DispOn, 1) << i;
-        EXPECT_GT(ws.WaveRec(i).PointCount, 0) << i;
-        EXPECT_EQ(State(i).VOffset, 0) << i;
-        EXPECT_EQ(State(i).Mode, ws.WaveRec(i).MarkerMode == 0 ? 0 : ws.WaveRec(i).MarkerMode == 3 ? 2 : 1) << i;
-    }
-    EXPECT_GT(ws.WaveRec(1).EventCount, 0);  // the events stored in the file
-    EXPECT_GT(ws.WaveRec(5).EventCount, 0);
-    EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
-}
-
-TEST_F(OpenSaveTest, LoadedFilesChosenAgainAreNotReadAndKeepTheirState) {
-    Open({{0, Sample(0)}, {1, Sample(2)}});
-    ASSERT_EQ(ws.SelState.WaveCount, 2);
-    ASSERT_EQ(ws.SelState.CurWave[0], 0);
-    // Work on both traces: the current one in the working copy only.
-    ws.CurWaveRec().Markers[1] = 4711;
-    ws.WaveRec(1).Markers[2] = 815;
-    State(1).VOffset = 1500;
-    State(1).Mode = 1;
-    form->SSTabWave_State(1, 2);
-    const std::vector<std::int32_t> zero1 = tracestore::SearchWorkOf(1)->ZeroTable;
-    // Gone from the disk: any read would fail.
-    ASSERT_TRUE(QDir(data).rename(QLatin1String(kSamples[0]), QStringLiteral("moved.sor")));
-    ASSERT_TRUE(QDir(data).rename(QLatin1String(kSamples[2]), QStringLiteral("moved2.sor")));
-
-    platform::MsgBoxScript boxes;
-    Open({{3, Sample(0).toUpper().replace(data.toUpper(), data)}, {4, Sample(0)}, {6, Sample(2)}});
-    EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(ws.SelState.WaveCount, 3);
-    EXPECT_EQ(Loaded(0), 0);
-    EXPECT_EQ(Loaded(1), 0);
-    for (int i : {3, 4}) {
-        EXPECT_EQ(ws.WaveRec(i).Markers[1], 4711) << i;
-        EXPECT_EQ(form->Parts().State.TabState(i) == 3, false) << i;
-    }
-    EXPECT_EQ(ws.WaveRec(6).Markers[2], 815);
-    EXPECT_EQ(State(6).VOffset, 1500);
-    EXPECT_EQ(State(6).Mode, 1);
-    EXPECT_EQ(form->Parts().State.TabState(6), 2);  // a disabled trace stays disabled
-    EXPECT_EQ(ws.WaveRec(6).DispOn, 0);
-    EXPECT_EQ(tracestore::SearchWorkOf(6)->ZeroTable, zero1);
-    // Two copies of one trace, one of them current.
-    EXPECT_EQ(ws.SelState.CurWave[0], 3);
-    EXPECT_EQ(form->Parts().State.TabState(3), 0);
-    EXPECT_EQ(form->Parts().State.TabState(4), 1);
-}
-
-TEST_F(OpenSaveTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
-    Open({{0, Sample(0)}, {1, Sample(1)}});
-    ASSERT_EQ(ws.SelState.WaveCount, 2);
-    QFile bad(data + QStringLiteral("broken.sor"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a trace file");
-    bad.close();
-
-    platform::MsgBoxScript boxes;
-    // New files in slots 0, 2 and 4 (the second one broken); the loaded
-    // traces move to slots 5 and 7, behind the failing one.
-    Open({{0, Sample(2)}, {2, data + QStringLiteral("broken.sor")}, {4, Sample(3)}, {5, Sample(0)}, {7, Sample(1)}});
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    // The box names the chosen file the open did not reach (slot 4); the
-    // traces chosen again are back all the same.
-    EXPECT_EQ(boxes.Shown()[0].Text,
-              QStringLiteral("File not readable\r\n\r\n   broken.sor\r\n\r\nThese files were not opened:\r\n"
-                             "   Trace 5: ") +
-                  QLatin1String(kSamples[3]));
-    EXPECT_EQ(boxes.Shown()[0].Icon, platform::MsgIcon::Warning);
-    EXPECT_EQ(ws.SelState.WaveCount, 3);
-    const int loaded[8] = {-1, 0, 0, 0, 0, -1, 0, -1};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(Loaded(i), loaded[i]) << i;
-        EXPECT_EQ(form->Parts().State.TabState(i) == 3, loaded[i] == 0) << i;
-    }
-    EXPECT_EQ(model::ByteToStr(ws.WaveRec(5).FileName), QLatin1String(kSamples[0]));
-    EXPECT_EQ(model::ByteToStr(ws.WaveRec(7).FileName), QLatin1String(kSamples[1]));
-    EXPECT_EQ(ws.SelState.CurWave[0], 0);
-    EXPECT_EQ(form->Parts().State.TabState(0), 0);
-    EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(0)));
-}
-
-TEST_F(OpenSaveTest, ClearingAllTracesRegistersTheDisplaySlotsAgainAndKeepsTheMode) {
-    Open({{0, Sample(0)}, {3, Sample(1)}});
-    model::TraceSlot stray;
-    tracestore::d_SetAddr5183(3, &stray.Rec, stray.Data16.data(), stray.Data32.data());
-    tracestore::d_SetAddr5183(201, &stray.Rec, stray.Data16.data(), stray.Data32.data());
-    ws.SelState.DispMode[0] = model::ModeBothEnds;
-    form->AllWaveClear(1);
-    EXPECT_EQ(ws.SelState.DispMode[0], model::ModeBothEnds);
-    EXPECT_EQ(ws.SelState.WaveCount, 0);
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
-        EXPECT_EQ(Loaded(i), 0) << i;
-        EXPECT_EQ(form->Parts().State.TabState(i), 3) << i;
-        EXPECT_EQ(form->Tabs().TabPanels()[i]->Caption(), QString::number(i + 1)) << i;
-    }
-    EXPECT_EQ(tracestore::Registered(200)->Rec, &ws.CurWaveRec());
-    EXPECT_EQ(tracestore::Registered(201)->Rec, &ws.BothWaveRec());
-    EXPECT_EQ(tracestore::Registered(202)->Rec, &ws.DiffWaveRec());
-    EXPECT_EQ(tracestore::Registered(203)->Rec, &ws.WorkWaveRec());
-    EXPECT_EQ(ws.FiberCount(), 1);
-}
-
-TEST_F(OpenSaveTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy) {
-    Open({{0, Sample(0)}, {1, Sample(1)}, {2, Sample(2)}, {3, Sample(0)}});
-    platform::MsgBoxScript boxes;
-    // Disable tab 0 through the popup, then make slot 1 current.
-    form->Tabs().SSTabWave_MouseDown(0, Qt::RightButton);
-    form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
-    EXPECT_EQ(form->Parts().State.TabState(0), 2);
-    EXPECT_EQ(ws.WaveRec(0).DispOn, 0);
-    model::StoreCurrentTrace(ws, 0);
-    model::LoadCurrentTrace(ws, 1);
-    ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
-    form->SSTabWave_State(1, 0);
-    ws.CurWaveRec().Markers[1] = 4711;  // not yet stored back
-
-    // Cancel keeps everything.
-    boxes.Answer(platform::MsgCancel);
-    form->Closing().CloseWave(2);
-    EXPECT_EQ(ws.SelState.WaveCount, 4);
-
-    // Closing another slot: the difference pair it belongs to goes, the
-    // current trace keeps its work; a mix table left alone in its group
-    // returns to the event table.
-    ws.SelState.DiffWaveNo1 = 2;
-    ws.SelState.DiffWaveNo2 = 3;
-    State(1).Group = State(2).Group = 5;
-    State(1).Mode = model::StepMixTable;
-    State(1).VOffset = 300;
-    boxes.Answer(platform::MsgOK);
-    form->Closing().CloseWave(2);
-    EXPECT_EQ(ws.SelState.WaveCount, 3);
-    EXPECT_EQ(Loaded(2), 0);
-    EXPECT_EQ(form->Parts().State.TabState(2), 3);
-    EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
-    EXPECT_EQ(ws.SelState.DiffWaveNo2, -1);
-    EXPECT_EQ(ws.SelState.CurWave[0], 1);
-    EXPECT_EQ(ws.CurWaveRec().Markers[1], 4711);
-    EXPECT_EQ(State(1).Mode, model::StepEventTable);
-    EXPECT_EQ(State(1).VOffset, 0);
-
-    // Closing the current trace: the first remaining shown trace (slot 0 is
-    // disabled) becomes current.
-    boxes.Answer(platform::MsgOK);
-    form->Tabs().SSTabWave_MouseDown(1, Qt::RightButton);
-    form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 1);
-    EXPECT_EQ(ws.SelState.WaveCount, 2);
-    EXPECT_EQ(ws.SelState.CurWave[0], 3);
-    EXPECT_EQ(ws.SelState.MeasStateNo, 3);
-    EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(3)));
-    EXPECT_EQ(form->Parts().State.TabState(3), 0);
-    EXPECT_EQ(form->Parts().State.TabState(0), 2);
-
-    // Enable comes back without a read.
-    form->Tabs().SSTabWave_MouseDown(0, Qt::RightButton);
-    form->Menus().MenuItem_Click(mainwindow::MenuArray::FilePopup, 2);
-    EXPECT_EQ(form->Parts().State.TabState(0), 1);
-    EXPECT_EQ(ws.WaveRec(0).DispOn, 1);
-
-    // Closing the last traces empties the window.
-    boxes.Answer(platform::MsgOK).Answer(platform::MsgOK);
-    form->Closing().CloseWave(0);
-    form->Closing().CloseWave(3);
-    EXPECT_EQ(ws.SelState.WaveCount, 0);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(form->Parts().State.TabState(i), 3) << i;
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("QL518300C"));
-    for (const platform::ShownMsgBox& b : boxes.Shown()) EXPECT_EQ(b.Text, QStringLiteral("Waveform Clear?"));
 }
 
 TEST_F(OpenSaveTest, ADispersionSetOpensWithItsStoredMemberCursorAndSettings) {

@@ -86,7 +86,7 @@ protected:
 
         // The measurement-mode dialog chose the multi-fibre mode.
         ws.SelState.DispMode[0] = model::ModeMultiFiber;
-        form->AllWaveClear(1);
+        form->Traces().AllWaveClear(1);
         ws.SelState.MeasStateNo = model::kMeasStateMultiFiber;
         form->SetMenuState();
 
@@ -101,7 +101,7 @@ protected:
         panels->OpenFiles100(source);
         ASSERT_EQ(ws.FiberNum, kFibers);
         form->Parts().Links.FileSets->ReSearchAllFiber();
-        form->WaveDisplay();
+        form->Traces().WaveDisplay();
     }
 
     // What a test sets up before the window starts.

@@ -117,7 +117,7 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
             std::snprintf(r->Events[i].Comment, sizeof r->Events[i].Comment, "comment of event %d", i + 1);
         }
     }
-    form.WaveDisplay();
+    form.Traces().WaveDisplay();
     form.DialogCmds().Menu_EventInfo();
     form.DialogCmds().Menu_LandmarkInfo();
     auto* events = qobject_cast<dialogs::EventWin*>(form.Parts().FloatWins[ui::kEventWin].Window.data());
@@ -156,7 +156,7 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
         }
         r->LandmarkCount = 25;
     }
-    form.WaveDisplay();
+    form.Traces().WaveDisplay();
     landmarks = qobject_cast<dialogs::LMinfo*>(form.Parts().FloatWins[ui::kLMinfo].Window.data());
     if (!landmarks) {
         ok = false;
@@ -307,7 +307,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     open("mooslerTxx__JDSU_MTS6000_1310_G.sor", 1);
     open("mooslerTxx__JDSU_MTS6000_1550_G.sor", 2);
     save("three_traces");
-    form->AllWaveClear(1);
+    form->Traces().AllWaveClear(1);
     open("mooslerTxx__JDSU_MTS6000_1310_G.sor", 0);
     open("mooslerTxx__JDSU_MTS6000_1550_G.sor", 1);
     save("two_traces");
@@ -330,7 +330,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     // pair and a third), Window > Difference Waveform, the pair ticked and
     // confirmed, then the third ticked (the difference follows), then V-OUT
     // twice.
-    form->AllWaveClear(1);
+    form->Traces().AllWaveClear(1);
     open("ql__pair_A_to_B_1550.sor", 0);
     open("ql__pair_B_to_A_1550.sor", 1);
     open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 2);
@@ -395,13 +395,13 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         source.Names << name;
     }
     ws.SelState.DispMode[0] = model::ModeMultiFiber;
-    form->AllWaveClear(1);
+    form->Traces().AllWaveClear(1);
     ws.SelState.MeasStateNo = model::kMeasStateMultiFiber;
     form->SetMenuState();
     parts.FileSets->OpenFiles100(source);
     if (ws.FiberNum == 20) {
         form->Parts().Links.FileSets->ReSearchAllFiber();
-        form->WaveDisplay();
+        form->Traces().WaveDisplay();
         save("multi_fibre");
         parts.FileSets->SetCurrentFiber(5);
         save("multi_fibre_current6");
