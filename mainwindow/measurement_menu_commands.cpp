@@ -41,16 +41,19 @@ namespace {
 
 // The markers of a marker measurement entered from another state: the
 // default place with no event shown, the current event's set from Auto
-// Zoom, otherwise the pattern around the current event.
+// Zoom, otherwise the pattern around the current event; the pattern stays
+// within the fibre.
 void PlaceEntryMarkers(WindowContext& f, std::int16_t state) {
     const model::TraceRecord& cur = f.Ws.CurWaveRec();
     if (f.Trace->View.Events.EventDispRange[1] == 0) {
         f.Trace->SetDefaultMarker();
+        f.Trace->KeepMarkersInFiber();
     } else if (state == model::StepAutoZoom) {
         f.Trace->SetMarkerFromEvent();
         if (cur.FileKind == 1 && f.Ws.SelState.DispMode[0] != model::ModeBothEnds) f.Trace->NormalizeMarker();
     } else {
         f.Trace->SetMarkerAroundEvent();
+        f.Trace->KeepMarkersInFiber();
     }
 }
 

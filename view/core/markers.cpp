@@ -67,6 +67,40 @@ void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std:
     NormalizeMarker(ws, s);
 }
 
+// The fibre end, within the data.
+std::int32_t FiberEnd(const TraceRecord& r) { return std::min(r.FiberEndPos, r.EndPos); }
+
+// Marker spacing where the display and the data grids differ: the coarser.
+double GridStep(const TraceRecord& r, const ScaleStateBlock& s) { return std::max<double>(s.SnapDist, r.PointStep); }
+
+// The farthest place of X4 with "*" at `star` in the six-marker mode: the
+// last grid point at or before the fibre end, where V, X3 and X4 fit
+// between "*" and it a grid step apart. No value in the loss mode, without
+// a fibre end, or with "*" too near it or past it (an event at the end
+// itself, whose reflection lies beyond it).
+std::int32_t FiberEndLimit(const TraceRecord& r, const ScaleStateBlock& s, std::int32_t star) {
+    if (IsLossMarkerMode(r) || r.FiberEndPos == model::kNoValue) return model::kNoValue;
+    const std::int32_t end = FiberEnd(r);
+    if (star >= end) return model::kNoValue;
+    const double step = GridStep(r, s);
+    std::int32_t x4 = SnapMarkerPosition(end, s.SnapDist, r.PointStep);
+    for (int i = 0; i < 3 && x4 > end; ++i) x4 = SnapMarkerPosition(x4 - step, s.SnapDist, r.PointStep);
+    if (x4 > end || x4 - star < 3.0 * step) return model::kNoValue;
+    return x4;
+}
+
+// V, X3 and X4 pulled back onto the last three grid points up to the fibre
+// end where a move put them past it; the markers' order is kept.
+void KeepMovedMarkersInFiber(TraceRecord& r, const ScaleStateBlock& s) {
+    std::int32_t limit = FiberEndLimit(r, s, r.Markers[0]);
+    if (limit == model::kNoValue || r.Markers[4] <= FiberEnd(r)) return;
+    const double step = GridStep(r, s);
+    for (int k : {4, 3, 5}) {  // X4, X3, V: right to left
+        if (r.Markers[k] > limit) r.Markers[k] = limit;
+        limit = SnapMarkerPosition(limit - step, s.SnapDist, r.PointStep);
+    }
+}
+
 }  // namespace
 
 bool IsLossMarkerMode(const TraceRecord& r) { return r.MarkerMode == 2; }
@@ -159,18 +193,13 @@ void SetDefaultMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) 
 
 void KeepMarkersInFiber(Workspace& ws, const ScaleStateBlock& s) {
     TraceRecord& r = ws.CurWaveRec();
-    if (IsLossMarkerMode(r) || r.FiberEndPos == model::kNoValue) return;
     const std::int32_t star = r.Markers[0];
-    const std::int32_t end = std::min(r.FiberEndPos, r.EndPos);
-    if (r.Markers[4] <= end || star >= end) return;
-    // X4 on the grid point at or before the fibre end.
-    const double step = std::max<double>(s.SnapDist, r.PointStep);
-    std::int32_t x4 = SnapMarkerPosition(end, s.SnapDist, r.PointStep);
-    for (int i = 0; i < 3 && x4 > end; ++i) x4 = SnapMarkerPosition(x4 - step, s.SnapDist, r.PointStep);
-    if (x4 > end || x4 - star < 3.0 * step) return;
+    const std::int32_t x4 = FiberEndLimit(r, s, star);
+    if (x4 == model::kNoValue || r.Markers[4] <= FiberEnd(r)) return;
 
     // V and X3 keep their share of the way from "*" to X4 (a fifteenth and a
     // third), each at least a grid step after the one before.
+    const double step = GridStep(r, s);
     const double room = x4 - star;
     auto after = [&](double want, std::int32_t prev) {
         const std::int32_t p = SnapMarkerPosition(want, s.SnapDist, r.PointStep);
@@ -256,6 +285,7 @@ bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double
     }
     WriteList(r, l);
     NormalizeMarker(ws, s);
+    KeepMovedMarkersInFiber(r, s);
     // A move pressed against an end may leave every marker where it was.
     return !std::equal(before.begin(), before.end(), std::begin(r.Markers));
 }

@@ -61,15 +61,19 @@ void SetMarkerAroundEvent(model::Workspace& ws, const ScaleStateBlock& s, Marker
 // in the Editing Events state).
 void SetDefaultMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 
-// For a hand-added event: where the divisions of a coarse view put V, X3
-// or X4 past the fibre end, the markers right of "*" are drawn in, in the
+// After the pattern is placed (a hand-added event, the splice and return
+// loss measurement): where the divisions of a coarse view put V, X3 or X4
+// past the fibre end, the markers right of "*" are drawn in, in the
 // pattern's proportions, so that X4 lies on the last grid point up to the
-// fibre end. Nothing changes without a fibre end, with "*" at or past it, or
-// where three markers do not fit between them.
+// fibre end. Nothing changes in the loss mode, without a fibre end, with
+// "*" at or past it, or where three markers do not fit between them.
 void KeepMarkersInFiber(model::Workspace& ws, const ScaleStateBlock& s);
 
 // Moves the selected marker, or the whole set when "*" is selected in the
 // six-marker mode, to a position. True exactly when a marker changed.
+// Where "*" lies before the fibre end as KeepMarkersInFiber asks, a move
+// that would take V, X3 or X4 past it leaves them on the last grid points
+// up to it instead.
 bool MoveMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position);
 
 void ResetMarkerOffset(MarkerState& ms);

@@ -167,6 +167,64 @@ TEST_F(MarkersTest, AddedEventsMarkersStayWithinTheFibre) {
     EXPECT_EQ(Get(), (Six{5000, 4000, kNoValue, kNoValue, kNoValue, kNoValue}));
 }
 
+// The set drawn in above, the fibre ending at 23040 (last grid point 23000):
+// a move that would take V, X3 or X4 past the end leaves them on the last
+// grid points up to it, while "*" lies three grid steps or more before it.
+TEST_F(MarkersTest, MovedMarkersStayWithinTheFibre) {
+    struct Case {
+        const char* name;
+        std::int32_t fiberEnd;
+        std::int16_t markerMode;
+        Six start;
+        int selected;
+        double to;
+        Six expect;
+    };
+    const Six in{20000, 15000, 18750, 21000, 23000, 20200};
+    const Case cases[] = {
+        {"X4 past the end", 23040, 1, in, 4, 30000, in},
+        {"X3 pushing X4", 23040, 1, in, 3, 25000, {20000, 15000, 18750, 22950, 23000, 20200}},
+        {"V pushing both", 23040, 1, in, 5, 40000, {20000, 15000, 18750, 22950, 23000, 22900}},
+        {"X4 back from past the end", 23040, 1, {20000, 15000, 18750, 21000, 27000, 20200}, 4, 26000, in},
+        {"the set", 23040, 1, in, 0, 21000, {21000, 16000, 19750, 22000, 23000, 21200}},
+        {"the set, three grid steps left", 23040, 1, in, 0, 22850, {22850, 17850, 21600, 22950, 23000, 22900}},
+        // "*" on the end itself: its reflection lies beyond.
+        {"the set onto the end", 23040, 1, in, 0, 22900, {22900, 17900, 21650, 23900, 25900, 23100}},
+        {"V of an event at the end",
+         23040,
+         1,
+         {23050, 15000, 18750, 24000, 26000, 23500},
+         5,
+         23700,
+         {23050, 15000, 18750, 24000, 26000, 23700}},
+        {"no fibre end", kNoValue, 1, in, 4, 30000, {20000, 15000, 18750, 21000, 30000, 20200}},
+        {"loss mode",
+         23040,
+         2,
+         {20000, 15000, kNoValue, kNoValue, kNoValue, kNoValue},
+         0,
+         30000,
+         {30000, 15000, kNoValue, kNoValue, kNoValue, kNoValue}},
+    };
+    for (const Case& c : cases) {
+        Cur().FiberEndPos = c.fiberEnd;
+        Cur().MarkerMode = c.markerMode;
+        Set(c.start, c.selected);
+        ms.MarkerOffsetFlag = 0;
+        MoveMarker(*ws, s, ms, c.to);
+        EXPECT_EQ(Get(), c.expect) << c.name;
+    }
+
+    // The set regains its spacing on the way back.
+    Cur().FiberEndPos = 23040;
+    Cur().MarkerMode = 1;
+    Set(in, 0);
+    ms.MarkerOffsetFlag = 0;
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 22000.0));
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 20000.0));
+    EXPECT_EQ(Get(), in);
+}
+
 TEST_F(MarkersTest, FromEventCopiesTheStoredSetOnlyForAnExistingEvent) {
     TraceRecord& r = Cur();
     r.EventCount = 2;
