@@ -144,18 +144,27 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
     const int n = s.n, tr = s.tr;
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
-        if (!e.peakOk || !e.left.ok || (nf.valid && e.start >= nf.start)) continue;
+        // The front panel's reflection has no fibre before it; the trace
+        // after it is the fibre's once it falls as the fibre does.
+        const bool panel = i == 0 && e.peakOk && e.start == 0;
+        if (!e.peakOk || (!e.left.ok && !panel) || (nf.valid && e.start >= nf.start)) continue;
         // A reflection of its own stands out of the recovery: it ends it.
+        // Out of the panel's recovery only one standing a dB does: where
+        // the recovery bends into the fibre, the trace reads as a small peak.
         int limit = nf.valid ? nf.start - 1 : n - 1;
         for (std::size_t k = i + 1; k < ev.size(); ++k)
-            if (ev[k].peakOk) {
+            if (ev[k].peakOk && (!panel || ev[k].height >= 1000.0)) {
                 limit = std::min(limit, ev[k].start - 1);
                 break;
             }
-        const double base = e.left.At(e.start);
+        // The panel's recovery may run into a short fibre's end, whose own
+        // recovery can make the slope before the noise steeper than any
+        // fibre: it ends at the latest where the trace falls as fibre can.
+        const double base = panel ? -1e300 : e.left.At(e.start);
+        const double fibreSlope = panel ? std::max(nf.slope, -SteepestFibreSlope(t)) : nf.slope;
         int w = std::max(tr / 2, 8);
-        int end = RecoveryEnd(t, e.end + 1, limit, w, nf.slope, base);
-        if (e.saturated || e.height >= 15000.0)
+        int end = RecoveryEnd(t, e.end + 1, limit, w, fibreSlope, base);
+        if (!panel && (e.saturated || e.height >= 15000.0))
             for (const int wl : {std::max(8 * tr, 64), std::max(32 * tr, 256)}) {
                 w = wl;
                 end = RecoveryEnd(t, end, limit, w, nf.slope, base);
@@ -163,7 +172,10 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         // A recovery that lasts into the noise belongs to the fibre's end,
         // which the end search decides.
         if (end <= e.end + 1) continue;
-        if (end + w > limit || (nf.valid && MeanLevel(t.Sums(), n, end, end + tr) <= nf.level + s.thr.end)) continue;
+        // The panel's recovery ends in the fibre once the trace stands a dB
+        // clear of the floor: a short fibre may lie within the end threshold.
+        const double clear = panel ? 1000.0 : s.thr.end;
+        if (end + w > limit || (nf.valid && MeanLevel(t.Sums(), n, end, end + tr) <= nf.level + clear)) continue;
         e.end = end - 1;
         while (i + 1 < ev.size() && ev[i + 1].start <= e.end) {
             e.end = std::max(e.end, ev[i + 1].end);

@@ -45,6 +45,9 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
     // A slope over fewer points than a few transitions is mostly the tail
     // of the event before: such a section takes a neighbour's attenuation.
     const int minPoints = std::max(2 * t.TransitionPoints(), 16);
+    // The table's first event, where the front panel is not reported, has
+    // its left range start past the panel's recovery: the section before it
+    // is measured there or not at all.
     auto fit = [&](std::int32_t from, std::int32_t to, double lo, double hi, Line& out) {
         if (!(from < to && from >= lo && to <= hi)) return false;
         const int a = t.NearestIndex(from), b = t.NearestIndex(to);
@@ -63,6 +66,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
         // right range (its tail).
         const int tr = t.TransitionPoints();
         int a = i > 0 ? t.NearestIndex(prevPos) + tr : FrontPanelEnd(t) + 1;
+        if (i == 0 && cur.Position[1] > prevPos) a = std::max(a, t.NearestIndex(cur.Position[1]));
         if (i > 0 && rec.Events[i - 1].Position[3] > prevPos)
             a = std::max(a, t.NearestIndex(rec.Events[i - 1].Position[3]));
         a = std::clamp(a, 0, n - 1);
@@ -70,6 +74,10 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
         if (b - a + 1 < minPoints) return kNoValue;
         left = FitLine(t.Sums(), a, b);
     }
+    // Before an end that is the table's first event, a trace falling more
+    // than four times as fast as any fibre is the receiver still recovering
+    // from the front panel over the whole fibre: no fibre to measure.
+    if (i == 0 && cur.EventType == 4 && left.slope < -4.0 * SteepestFibreSlope(t)) return kNoValue;
     return model::RoundToInt32(-left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos)));
 }
 

@@ -323,23 +323,44 @@ TEST(FibreEndClasses, FibreAFewPulsesLongInsideTheReceiversRecovery) {
 // the reflection, within half a pulse length. Where the panel holds the
 // receiver for longer than a pulse (the trace starting on the panel's
 // rise), no event lies between the panel and the end (the recovery is the
-// panel's), and the total loss is the fibre's, from after the recovery.
+// panel's, its bend into the fibre no loss), and the total loss is the
+// fibre's, from after the recovery; a splice of 0.3 to 0.5 dB a little past
+// the recovery is found, and it alone.
 // Without a fibre (the panel's reflection and its recovery falling into
 // the floor), the fibre ends at the front panel.
 TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
     struct Case {
         int pulseNs;
         double endM, refl;
-        double topPulses = 1.0;  // how long the panel holds the receiver at its top
+        double topPulses = 1.0;                // how long the panel holds the receiver at its top
+        double spliceM = 0.0, spliceDb = 0.0;  // a splice's loss past the recovery
     };
-    for (const Case c :
-         {Case{80, 62.0, -54.0}, Case{160, 62.0, -54.0}, Case{50, 30.0, -50.0}, Case{80, 30.0, -54.0},
-          Case{50, 150.0, -54.0}, Case{100, 100.0, -50.0}, Case{200, 60.0, -45.0}, Case{200, 150.0, -50.0},
-          Case{120, 45.0, -54.0}, Case{80, 0.0, 0.0}, Case{200, 0.0, 0.0}, Case{30, 62.0, -54.0, 3.0},
-          Case{30, 100.0, -50.0, 2.5}, Case{40, 80.0, -54.0, 2.5}, Case{30, 150.0, -50.0, 3.5}})
+    for (const Case c : {Case{80, 62.0, -54.0},
+                         Case{160, 62.0, -54.0},
+                         Case{50, 30.0, -50.0},
+                         Case{80, 30.0, -54.0},
+                         Case{50, 150.0, -54.0},
+                         Case{100, 100.0, -50.0},
+                         Case{200, 60.0, -45.0},
+                         Case{200, 150.0, -50.0},
+                         Case{120, 45.0, -54.0},
+                         Case{80, 0.0, 0.0},
+                         Case{200, 0.0, 0.0},
+                         Case{30, 62.0, -54.0, 3.0},
+                         Case{30, 100.0, -50.0, 2.5},
+                         Case{40, 80.0, -54.0, 2.5},
+                         Case{30, 150.0, -50.0, 3.5},
+                         Case{50, 30.0, -54.0, 2.0},
+                         Case{50, 62.0, -54.0, 2.0},
+                         Case{80, 100.0, -50.0, 2.0},
+                         Case{80, 150.0, -50.0, 2.0},
+                         Case{80, 150.0, -50.0, 2.0, 60.0, 0.4},
+                         Case{50, 150.0, -54.0, 2.0, 55.0, 0.3},
+                         Case{50, 100.0, -50.0, 2.0, 50.0, 0.5}})
         for (const unsigned seed : {1u, 2u}) {
-            SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.endM << " m, " << c.refl << " dB, top "
-                                            << c.topPulses << " pulses, seed " << seed);
+            SCOPED_TRACE(testing::Message()
+                         << c.pulseNs << " ns, " << c.endM << " m, " << c.refl << " dB, top " << c.topPulses
+                         << " pulses, splice " << c.spliceDb << " dB at " << c.spliceM << " m, seed " << seed);
             tracestore::d_ini_commem();
             RegisteredTrace t(0);
             SynthSpec s;
@@ -355,6 +376,7 @@ TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
             s.endReflectanceDb = c.refl;
             s.noiseFloorDb = -20.0;
             s.events = {{0.0, 0.0, -14.0}};
+            if (c.spliceDb > 0) s.events.push_back({c.spliceM * 1e-3, c.spliceDb, 0.0});
             s.seed = seed;
             t.Build(s);
             const int after = PointOf(s, pulseKm);
@@ -383,12 +405,17 @@ TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
             t.Rec().EndThreshold = 20000;
             const Found f = SearchTrace(t);
             ExpectEndOrFrontPanel(f, s, c.endM > 0 ? endKm : 0.0, 0.5 * pulseKm * 1000.0);
-            if (longTop) {
+            if (longTop && c.spliceDb > 0) {
+                // The splice past the recovery is found, and only it.
+                EXPECT_EQ(f.count, 2);
+                const double offM = (f.lastBeforeEnd - KmToPosition(c.spliceM * 1e-3, s.ior)) * 1.5 / s.ior * 1e-2;
+                EXPECT_LE(std::fabs(offM), 1.5 * pulseKm * 1000.0) << "splice off by " << offM << " m";
+            } else if (longTop) {
                 if (f.lastBeforeEnd != model::kNoValue)
                     EXPECT_LE(f.lastBeforeEnd, KmToPosition(pulseKm, s.ior)) << "an event inside the recovery";
-                // The fibre falls 7.35 dB/km after the recovery.
-                EXPECT_LE(f.total, std::lround(7350.0 * endKm + 500.0));
             }
+            // The fibre falls 7.35 dB/km after the recovery.
+            if (longTop) EXPECT_LE(f.total, std::lround(7350.0 * endKm + 1000.0 * c.spliceDb + 500.0));
         }
 }
 
