@@ -82,7 +82,10 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       stepCommands_(parts_, meas_, *this, menus_),
       printCommands_(parts_),
       batchCommands_(parts_, menus_, automation_),
-      mouse_(parts_, meas_, meas_, *this),
+      markerDrag_(parts_, measEngine_, markerResults_),
+      zeroCursor_(parts_, panels_),
+      wavePopup_(parts_, viewControls_, dialogCommands_),
+      mouse_(parts_, markerDrag_, zeroCursor_, wavePopup_),
       labels_(parts_, meas_, dialogCommands_, menus_.ItemSwitches()),
       dialogHost_(parts_, saving_),
       floatingHost_(parts_),
@@ -90,7 +93,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       analysis_(parts_, *this),
       picture_(parts_, *this),
       automation_(parts_, *this, opening_, menus_.ItemSwitches()),
-      dispersionView_(parts_, mouse_, meas_, opening_),
+      dispersionView_(parts_, wavePopup_, meas_, opening_),
       floating_(parts_),
       panels_(parts_, menus_, menus_.ItemSwitches(), markerResults_),
       traces_(parts_, panels_, *this),
@@ -141,7 +144,8 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     markerResults_.ConnectButtons(measEngine_);
     viewControls_.ConnectControls();
     eventTable_.ConnectControls();
-    mouse_.Connect(*markerResults_.Panel());
+    mouse_.Connect();
+    markerDrag_.ConnectLabels(*markerResults_.Panel());
     labels_.Connect(*markerResults_.Panel(), *panels_.Parameters());
     menuBar()->setFont(QApplication::font());
     resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
@@ -231,7 +235,7 @@ void MainForm::Load() {
     LoadMouseIcons();
     tracestore::d_ini_commem();
     expandFix_ = 0;
-    mouse_.DropPendingMeasurement();
+    markerDrag_.DropPendingMeasurement();
     PlaceWindow();
     parts_.State.SetBusyFlag(0, 0);
 

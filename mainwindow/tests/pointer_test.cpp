@@ -25,7 +25,10 @@
 #include "mainwindow/position_bars.h"
 #include "mainwindow/result_labels.h"
 #include "mainwindow/trace_tabs.h"
+#include "mainwindow/marker_drag.h"
 #include "mainwindow/wave_mouse.h"
+#include "mainwindow/wave_popup.h"
+#include "mainwindow/zero_cursor.h"
 #include "platform/widgets/picture_box.h"
 #include "mainwindow/tests/mouse_input.h"
 #include "mainwindow/tests/window_context_fixture.h"
@@ -147,7 +150,8 @@ TEST_F(PositionBarsTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
 class WaveMouseTest : public TraceContextTest {
 protected:
     WaveMouseTest() {
-        mouse.Connect(results);
+        mouse.Connect();
+        markers.ConnectLabels(results);
         Mode() = model::StepMarker;
         Cur().MarkerMode = 1;
         settings.CursorMode = 1;
@@ -167,7 +171,10 @@ protected:
     }
 
     mainwindow::MarkerResultPanel results{area, &window};
-    mainwindow::WaveMouse mouse{ctx, roles, roles, roles};
+    mainwindow::MarkerDrag markers{ctx, roles, roles};
+    mainwindow::ZeroCursor zero{ctx, roles};
+    mainwindow::WavePopup popup{ctx, roles, roles};
+    mainwindow::WaveMouse mouse{ctx, markers, zero, popup};
 };
 
 TEST_F(WaveMouseTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
@@ -215,11 +222,11 @@ TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     log.Calls.clear();
     Move(trace.Wave, QPoint(x + 20, y));
     EXPECT_NE(Cur().Markers[0], before);
-    EXPECT_TRUE(mouse.MeasurementPending()) << "the results wait for the pointer to rest";
+    EXPECT_TRUE(markers.MeasurementPending()) << "the results wait for the pointer to rest";
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("DispMarkerPosition"), QStringLiteral("DispManualResultMask")}));
     const std::int32_t moved = Cur().Markers[0];
     Release(trace.Wave, QPoint(trace.Wave->width() + 40, y));
-    EXPECT_FALSE(mouse.MeasurementPending()) << "released outside, the measurement still ran";
+    EXPECT_FALSE(markers.MeasurementPending()) << "released outside, the measurement still ran";
     EXPECT_EQ(log.Calls.back(), QStringLiteral("ExecMeasurementKeepingWave"));
     EXPECT_EQ(Cur().Markers[0], moved);
 }
