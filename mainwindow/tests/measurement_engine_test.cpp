@@ -1,15 +1,20 @@
 // The measurement engine over a window's context on synthetic traces with
 // the real analysis library: Execute in Auto Zoom, a file that keeps its
-// events, and the both-ends recompute.
+// events, the both-ends recompute, and the end of Editing Events with the
+// real event-type dialog.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 
+#include "dialogs/select_event_type.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "slots/slot_ops.h"
 #include "view/core/view_scale.h"
 #include "view/trace_view.h"
+#include "ui/modal_dialog.h"
+#include "ui/window_look.h"
+#include "libs/analysis/analysis.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/marker_results.h"
 #include "mainwindow/measurement_engine.h"
@@ -18,7 +23,24 @@
 
 namespace {
 
+using testing_mainwindow::AnswerEventType;
 using testing_mainwindow::Fiber;
+
+// The event-type dialog as the program shows it, over the bare window.
+class RealEventTypeDialog : public testing_mainwindow::ScriptedLinks {
+public:
+    RealEventTypeDialog(const model::Workspace& ws, const ui::WindowLook& look, QWidget* parent)
+        : ws_(ws), look_(look), parent_(parent) {}
+    void ShowSelectEventType(std::int16_t shownEvents, std::int16_t& selEventType) override {
+        dialogs::SelectEventType dlg(ws_.CurWaveRec(), shownEvents, selEventType, look_, ws_.LangOffset, parent_);
+        ui::RunModal(dlg);
+    }
+
+private:
+    const model::Workspace& ws_;
+    const ui::WindowLook& look_;
+    QWidget* parent_;
+};
 
 // The engine with the marker results' buttons over a bare window's
 // context, the refreshes it asks for recorded.
@@ -27,6 +49,10 @@ protected:
     void SetUp() override {
         WindowContextTest::SetUp();
         ScriptLinks();
+        // The slots registered with the data library before any trace is
+        // read, as the window's load step does.
+        model::RegisterDisplaySlots(ws);
+        links->EventTypeDialog = std::make_shared<RealEventTypeDialog>(ws, look, &window);
         markers.ConnectButtons(engine);
     }
 
@@ -107,6 +133,40 @@ TEST_F(MeasurementEngineTest, BothTabRecombinesOnlyWhenAsked) {
     EXPECT_EQ(model::ByteToStr(ws.BothWaveRec().Title), QStringLiteral("working"));
     EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos) << "slot 201 copied back into slot 200";
     EXPECT_EQ(ws.SelState.BothExecRequest, 0);
+}
+
+// Editing Events applied through Execute with the real event-type dialog:
+// Ghost marks the event, any other type clears the mark.
+TEST_F(MeasurementEngineTest, ApplyingAnEditAsGhost) {
+    AddSearchedTrace(0, Fiber());
+    Show(0);
+    const int e = ctx.Trace->View.Events.EventDispOrder[0];
+    ASSERT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
+    Cur().CurEvent = static_cast<std::int16_t>(e + 1);
+    Cur().Events[e].GroupFlag = 1;
+    ctx.Trace->SetMarkerFromEvent();
+    ws.PrevMeasMode = model::StepEventTable;
+    Mode() = model::StepEditEvents;
+    Cur().EditOp = analysis::kEditChangeKind;
+
+    std::int16_t proposed = -1;
+    AnswerEventType(4, &proposed);
+    panel.CmdExecute->click();
+    EXPECT_EQ(proposed, 0) << "no other event near: no group, Reflect proposed";
+    EXPECT_EQ(engine.EventEdit().EventTypeChoice(), 4);
+    EXPECT_EQ(Mode(), model::StepEventTable);
+    EXPECT_EQ(Cur().Events[e].EventType, analysis::kReflective) << "Ghost is edited with code 1";
+    EXPECT_EQ(Cur().Events[e].GhostFlag, 1);
+    EXPECT_EQ(Cur().Events[e].GroupFlag, 0);
+
+    // Any other type clears the ghost mark.
+    Cur().CurEvent = static_cast<std::int16_t>(e + 1);
+    Mode() = model::StepEditEvents;
+    AnswerEventType(1, &proposed);
+    engine.EventEdit().Execute();
+    EXPECT_EQ(proposed, 4) << "a ghost proposes Ghost";
+    EXPECT_EQ(Cur().Events[e].GhostFlag, 0);
+    EXPECT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
 }
 
 }  // namespace

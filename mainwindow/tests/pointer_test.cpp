@@ -252,6 +252,45 @@ TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ShowWavePopupMenu"), QStringLiteral("DispZeroPosition")}));
 }
 
+// In the marker state the popup's position question moves the current
+// marker and measures on OK only; Fiber End asks nothing, runs the fibre-end
+// dialog and on the both-ends tab "Both" puts both end positions at the
+// pointer.
+TEST_F(WaveMouseTest, RightClickMovesTheMarkerOnOkAndFiberEndRunsItsDialog) {
+    Cur().CurMarker = 0;
+    PlaceMarkers(100, 140, 180, 240, 280, 320);
+    const QPoint at(200, 10);
+    const std::int32_t before = Cur().Markers[0];
+    const QString popup = QStringLiteral("ShowWavePopupMenu");
+    roles.OnPopup = [] { return model::DlgPopupPosition; };
+    const struct {
+        int answer;
+        QStringList calls;
+    } cases[] = {{platform::MsgCancel, {popup}}, {platform::MsgOK, {popup, QStringLiteral("Exec_Measurement")}}};
+    for (const auto& c : cases) {
+        platform::MsgBoxScript boxes;
+        boxes.Answer(c.answer);
+        log.Calls.clear();
+        Release(trace.Wave, at, Qt::RightButton);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8010)));
+        EXPECT_TRUE(boxes.Shown()[0].Text.endsWith(platform::LoadResString(ws.LangOffset + 8011)));
+        EXPECT_EQ(Cur().Markers[0] != before, c.answer == platform::MsgOK);
+        EXPECT_EQ(log.Calls, c.calls);
+    }
+
+    roles.OnPopup = [] { return model::DlgPopupFiberEnd; };
+    ws.SelState.DispMode[0] = model::ModeBothEnds;
+    ws.SelState.CurWave[1] = 4;
+    platform::MsgBoxScript boxes;
+    log.Calls.clear();
+    Release(trace.Wave, at, Qt::RightButton);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(log.Calls, (QStringList{popup, QStringLiteral("Menu_FiberEnd")}));
+    EXPECT_NEAR(ws.BothWaveRec().EndPos, PosAt(at.x()), 1);
+    EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos);
+}
+
 class TraceTabsTest : public testing_mainwindow::WindowContextTest {
 protected:
     TraceTabsTest() {

@@ -733,6 +733,7 @@ namespace measurement {
 namespace {
 
 using mainwindow::MainForm;
+using testing_mainwindow::AnswerEventType;
 using testing_mainwindow::Fiber;
 using testing_mainwindow::kNoValue;
 using testing_mainwindow::Trimmed;
@@ -839,50 +840,6 @@ TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     EXPECT_EQ(Mode(), model::StepAutoZoom);
     form->EventTable().Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1);
-}
-
-// Answers the event-type dialog once it is shown: chooses `choice` and OK.
-void AnswerEventType(int choice, std::int16_t* proposed) {
-    QTimer::singleShot(0, [choice, proposed] {
-        auto* dlg = qobject_cast<dialogs::SelectEventType*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        for (int i = 0; i < 5; ++i)
-            if (dlg->OptEventType[static_cast<std::size_t>(i)]->isChecked()) *proposed = static_cast<std::int16_t>(i);
-        dlg->OptEventType[static_cast<std::size_t>(choice)]->setChecked(true);
-        dlg->CmdOK->click();
-    });
-}
-
-TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
-    LoadSlot(0, Fiber());
-    Show(0);
-    const int e = form->Parts().Trace->View.Events.EventDispOrder[0];
-    ASSERT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
-    Cur().CurEvent = static_cast<std::int16_t>(e + 1);
-    Cur().Events[e].GroupFlag = 1;
-    form->Parts().Trace->SetMarkerFromEvent();
-    ws.PrevMeasMode = model::StepEventTable;
-    Mode() = model::StepEditEvents;
-    Cur().EditOp = analysis::kEditChangeKind;
-
-    std::int16_t proposed = -1;
-    AnswerEventType(4, &proposed);
-    form->Markers().Panel()->CmdExecute->click();
-    EXPECT_EQ(proposed, 0) << "no other event near: no group, Reflect proposed";
-    EXPECT_EQ(form->Measurement().EventEdit().EventTypeChoice(), 4);
-    EXPECT_EQ(Mode(), model::StepEventTable);
-    EXPECT_EQ(Cur().Events[e].EventType, analysis::kReflective) << "Ghost is edited with code 1";
-    EXPECT_EQ(Cur().Events[e].GhostFlag, 1);
-    EXPECT_EQ(Cur().Events[e].GroupFlag, 0);
-
-    // Any other type clears the ghost mark.
-    Cur().CurEvent = static_cast<std::int16_t>(e + 1);
-    Mode() = model::StepEditEvents;
-    AnswerEventType(1, &proposed);
-    form->Measurement().EventEdit().Execute();
-    EXPECT_EQ(proposed, 4) << "a ghost proposes Ghost";
-    EXPECT_EQ(Cur().Events[e].GhostFlag, 0);
-    EXPECT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
 }
 
 // Editing Events > Add at the full view of a 40 km trace, whose divisions
