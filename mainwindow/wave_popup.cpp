@@ -38,11 +38,12 @@ bool WavePopup::ChoosePosition(double raw) {
 bool WavePopup::Confirm(PositionAsked what, std::int32_t p) {
     // The marker's distance from the zero offset, the zero cursor's from 0.
     const bool zero = what == PositionAsked::Zero;
-    const int text = ctx_.Ws.LangOffset + (zero ? 8012 : 8010);
     const model::Workspace& ws = ctx_.Ws;
+    const int LangOffset = ws.LangOffset;
+    const QString head = platform::LoadResString(zero ? LangOffset + 8012 : LangOffset + 8010);
+    const QString tail = platform::LoadResString(zero ? LangOffset + 8013 : LangOffset + 8011);
     const QString distance = model::FormatValue(model::PosToDist(ws, zero ? 0 : 2, p), ws.Units.DistFormat);
-    return AskPosition(platform::LoadResString(text) + distance + ws.Units.UnitText +
-                       platform::LoadResString(text + 1));
+    return AskPosition(head + distance + ws.Units.UnitText + tail);
 }
 
 bool WavePopup::AskPosition(const QString& text) {
