@@ -194,14 +194,12 @@ public:
     virtual void CloseWave(int slot) = 0;
 };
 
-// Done by the waveform's mouse: the marker-move question (OK and Cancel;
-// true for OK), and the readout shown while the pointer is over the graph's
-// frame.
-class PointerCommands {
+// Done by the waveform's popup: the marker-move question (OK and Cancel;
+// true for OK).
+class PositionQuestion {
 public:
-    virtual ~PointerCommands() = default;
+    virtual ~PositionQuestion() = default;
     virtual bool AskPosition(const QString& text) = 0;
-    virtual void FrmGraph_MouseMove() = 0;
 };
 
 // Told by File > Batch's report wizard command: the wizard opened, and closed.

@@ -12,6 +12,7 @@
 #include "mainwindow/controller_roles.h"
 #include "mainwindow/core/dispersion_layout_host.h"
 #include "mainwindow/window_picture_over_controls.h"
+#include "mainwindow/wave_mouse.h"
 
 class QLabel;
 class QWidget;
@@ -34,14 +35,14 @@ public:
 // finds a control by name, and the waveform's pointer.
 class DispersionLayoutRoutineSet final : public DispersionLayoutRoutines {
 public:
-    DispersionLayoutRoutineSet(WindowPictureOverControls& picture, PointerCommands& pointer)
+    DispersionLayoutRoutineSet(WindowPictureOverControls& picture, WaveMouse& pointer)
         : picture_(picture), pointer_(pointer) {}
     QRect ControlRect(const QString& name) override { return picture_.ControlRect(name); }
     void FrmGraph_MouseMove() override { pointer_.FrmGraph_MouseMove(); }
 
 private:
     WindowPictureOverControls& picture_;
-    PointerCommands& pointer_;
+    WaveMouse& pointer_;
 };
 
 // The controls the dispersion layouts move, as the window built them: the

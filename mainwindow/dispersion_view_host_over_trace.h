@@ -2,7 +2,7 @@
 // and the graph view): its AutoFlag and BusyFlag(1), the open from a file
 // name label, the waveform's pointer, the overlay parts, the cursor, the
 // caption and the position readout. The waveform's popup menu is the
-// measurement's routine, the marker-move question the pointer's.
+// measurement's routine, the marker-move question the waveform popup's.
 #pragma once
 
 #include <QString>
@@ -20,7 +20,8 @@ struct WindowContext;
 // open.
 class DispersionViewHostOverTrace : public DispersionViewHost {
 public:
-    DispersionViewHostOverTrace(WindowContext& ctx, PointerCommands& pointer, ViewCommands& view, OpenCommands& opening)
+    DispersionViewHostOverTrace(WindowContext& ctx, PositionQuestion& pointer, ViewCommands& view,
+                                OpenCommands& opening)
         : ctx_(ctx), pointer_(pointer), view_(view), opening_(opening) {}
     bool IsAutoSetting() override;
     void SetAutoSetting(bool on) override;
@@ -36,7 +37,7 @@ public:
 
 private:
     WindowContext& ctx_;
-    PointerCommands& pointer_;
+    PositionQuestion& pointer_;
     ViewCommands& view_;
     OpenCommands& opening_;
 };

@@ -92,7 +92,10 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       automationRoutines_(*this, analysis_, menus_),
       automation_(parts_, automationRoutines_, opening_, menus_.ItemSwitches()),
       batchCommands_(parts_, menus_, automation_),
-      mouse_(parts_, meas_, meas_, *this),
+      markerDrag_(parts_, measEngine_, markerResults_),
+      zeroCursor_(parts_, panels_),
+      wavePopup_(parts_, viewControls_, dialogCommands_),
+      mouse_(parts_, markerDrag_, zeroCursor_, wavePopup_),
       labels_(parts_, meas_, dialogCommands_, menus_.ItemSwitches()),
       dialogHost_(parts_, saving_),
       floatingHost_(parts_),
@@ -100,7 +103,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       picture_(parts_, late_),
       fiberViewRoutines_(traces_, panels_, measCommands_),
       dispersionRoutines_(picture_, mouse_),
-      dispersionView_(parts_, mouse_, meas_, opening_) {
+      dispersionView_(parts_, wavePopup_, meas_, opening_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -148,7 +151,8 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     markerResults_.ConnectButtons(measEngine_);
     viewControls_.ConnectControls();
     eventTable_.ConnectControls();
-    mouse_.Connect(*markerResults_.Panel());
+    mouse_.Connect();
+    markerDrag_.ConnectLabels(*markerResults_.Panel());
     labels_.Connect(*markerResults_.Panel(), *panels_.Parameters());
     menuBar()->setFont(QApplication::font());
     resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
@@ -238,7 +242,7 @@ void MainForm::Load() {
     LoadMouseIcons();
     tracestore::d_ini_commem();
     expandFix_ = 0;
-    mouse_.DropPendingMeasurement();
+    markerDrag_.DropPendingMeasurement();
     PlaceWindow();
     parts_.State.SetBusyFlag(0, 0);
 

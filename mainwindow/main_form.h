@@ -47,7 +47,10 @@
 #include "mainwindow/position_bars.h"
 #include "mainwindow/result_labels.h"
 #include "mainwindow/trace_tabs.h"
+#include "mainwindow/marker_drag.h"
 #include "mainwindow/wave_mouse.h"
+#include "mainwindow/wave_popup.h"
+#include "mainwindow/zero_cursor.h"
 #include "mainwindow/floating_window_refresh.h"
 #include "mainwindow/late_panel_hosts.h"
 #include "mainwindow/trace_display_set.h"
@@ -103,8 +106,7 @@ class MainForm : public QMainWindow,
                  public WindowRoutines,
                  public MenuPanels,
                  public DialogFollowUps,
-                 public StepRefreshes,
-                 public WaveMouseRequests {
+                 public StepRefreshes {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -143,6 +145,7 @@ public:
     MeasurementMenuCommands& MeasCommands() { return measCommands_; }
     MeasurementModeSwitch& ModeSwitch() { return modeSwitch_; }
     WaveMouse& Mouse() { return mouse_; }
+    MarkerDrag& Drag() { return markerDrag_; }
     PositionBars& Bars() { return *bars_; }
     const PositionBars& Bars() const { return *bars_; }
     TraceTabs& Tabs() { return tabs_; }
@@ -184,11 +187,9 @@ public:
     void DispScreen() override { traces_.DispScreen(); }
     void RefreshWave(std::int16_t target) override { traces_.RefreshWave(target); }
     void DispSampling() override { panels_.DispSampling(); }
-    void DispZeroPosition() override { panels_.DispZeroPosition(); }
     void RefreshEventWindows(int kind) override { floating_.RefreshEventWindows(kind); }
     void Exec_Measurement() override { measEngine_.Exec_Measurement(); }
     void SetMenuState() override { menus_.SetMenuState(); }
-    void Menu_FiberEnd() override { dialogCommands_.Menu_FiberEnd(); }
     void RefreshLandmarkWindow() override { dialogCommands_.RefreshLandmarkWindow(); }
 
     // Opens a trace file into a slot (the trace files' routine; 0: opened).
@@ -199,8 +200,6 @@ public:
     void SetConditionPointer(bool custom) override;
     void PlaceMarkerFrame() override;
     void ShowTitle(const QString& title) override;
-    // What the waveform's mouse asks beyond its own roles (WaveMouseRequests).
-    model::DlgResult ShowWavePopupMenu() override { return viewControls_.ShowWavePopupMenu(); }
 
     // 1 once the splash was shown (0: the next activation shows it).
     std::int16_t TitleFlag() const { return titleFlag_; }
@@ -324,8 +323,12 @@ private:
     AutomationWindowRoutineSet automationRoutines_;
     AutomationHostOverWindow automation_;
     BatchCommands batchCommands_;
-    // The mouse on the waveform and the result tabs and labels; the
+    // The mouse on the waveform with the markers, the zero cursor and the
+    // popup it moves and asks, and the result tabs and labels; the
     // position bars with the spins, built over the controls they drive.
+    MarkerDrag markerDrag_;
+    ZeroCursor zeroCursor_;
+    WavePopup wavePopup_;
     WaveMouse mouse_;
     ResultLabels labels_;
     std::unique_ptr<PositionBars> bars_;

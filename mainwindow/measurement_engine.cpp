@@ -1,8 +1,8 @@
 // The measurement engine: the analysis step of the state in effect on the
 // working copy of the current trace (slot 200), the both-ends recompute on
 // request, the refresh of events, markers, scales and view; Execute that
-// finishes or repeats the state, Return and Undo that give it up, the end of
-// Editing Events, and Next and Prior.
+// finishes or repeats the state, Return and Undo that give it up, and Next
+// and Prior.
 #include <QMainWindow>
 #include <QWidget>
 
@@ -11,13 +11,11 @@
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
-#include "libs/analysis/combine.h"
 #include "libs/lossmeter/lossmeter.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/measurement_engine.h"
 #include "mainwindow/floating_window_refresh.h"
-#include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
 #include "mainwindow/window_display.h"
 #include "view/trace_view.h"
@@ -29,15 +27,6 @@ namespace mainwindow {
 namespace {
 
 analysis::SearchRequest Request(int slot) { return {1, static_cast<std::int16_t>(slot)}; }
-
-// Recombines the both-ends pair into slot 201; the result of the event
-// analysis of the combined trace.
-int RecombineBothEnds(model::Workspace& ws) {
-    const model::SelStateBlock& sel = ws.SelState;
-    analysis::a_WaveBothExe(sel.WaveNoA, sel.WaveNoB, model::kSlotBoth);
-    ws.BothWaveRec().FiberEndPos = ws.BothWaveRec().EndPos;
-    return analysis::a_AutoBothExe(sel.WaveNoA, sel.WaveNoB, model::kSlotBoth);
-}
 
 }  // namespace
 
@@ -109,7 +98,7 @@ void MeasurementEngine::Exec_Measurement() {
                 cur.CurEvent = static_cast<std::int16_t>(ctx_.Trace->View.Events.EventDispOrder[0] + 1);
                 ctx_.Trace->SetMarkerFromEvent();
                 floating_.RefreshEventWindows(1);
-                RefreshLandmarkWindow();
+                FollowLandmarks(ctx_, floating_);
                 view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
                 S.Update = model::UpdateNone;
             }
@@ -132,62 +121,17 @@ void MeasurementEngine::ExecMeasurementKeepingWave() {
 }
 
 void MeasurementEngine::CmdExecute_Click() {
-    model::SelStateBlock& sel = ctx_.Ws.SelState;
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
-    model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
-
     switch (S.Mode) {
     case model::StepEventTable:
     case model::StepMixTable:
     case model::StepAutoZoom:
         S.Update = model::UpdateSearch;
-        sel.BothExecRequest = 2;
+        ctx_.Ws.SelState.BothExecRequest = 2;
         Exec_Measurement();
         break;
-    case model::StepEditEvents: EndEventEdit(1); break;
-    case model::StepHorizontalOffset: {
-        // Leaves the state keeping the new zero offset.
-        SetHelpContextID(&ctx_.Window, 0);
-        view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, model::StepHorizontalOffset);
-        S.Mode = ctx_.Ws.PrevMeasMode;
-        panels_.DispSampling();
-        if (cur.ZeroOffset != savedZeroOffset_) {
-            if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable || S.Mode == model::StepAutoZoom) {
-                S.Mode = model::StepEventTable;
-                view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
-                if (sel.DispMode[0] == model::ModeMultiFiber) {
-                    analysis::a_ZeroCurTable(Request(model::kSlotCur));
-                    S.Update = model::UpdateMultiFiber;
-                    ctx_.Links.FileSets->ReSearchAllFiber();
-                } else {
-                    // Traces of one multi-wavelength file share the offset.
-                    const int slot = sel.CurWave[0];
-                    const std::int16_t group =
-                        model::IsDisplaySlot(slot) ? ctx_.Ws.MeasState[static_cast<std::size_t>(slot)].Group : 0;
-                    if (group != 0) {
-                        for (int i = 0; i < model::kDisplaySlots; ++i)
-                            if (ctx_.Ws.MeasState[static_cast<std::size_t>(i)].Group == group)
-                                analysis::a_ZeroCurTable(Request(i));
-                    }
-                    analysis::a_ZeroCurTable(Request(model::kSlotCur));
-                }
-                ctx_.Trace->MakeEventList();
-            } else if (S.Mode != model::StepMarker && cur.MarkerMode != 2) {
-                Exec_Measurement();
-            }
-            if (sel.DispMode[0] == model::ModeBothEnds && sel.CurWave[1] != 4) {
-                const int dest = BothTabSlot(sel.CurWave[1], sel.WaveNoA, sel.WaveNoB);
-                CopyTraceSlot(ctx_.Ws, dest, model::kSlotCur);
-                if (dest == sel.WaveNoA) ctx_.Ws.BothWaveRec().ZeroOffset = cur.ZeroOffset;
-                RecombineBothEnds(ctx_.Ws);
-            }
-        }
-        ctx_.Trace->Overlay.PosMarkerPic.Cls();
-        ctx_.Trace->PosMarker->update();
-        view::DrawWave(ctx_.Ws, ctx_.Trace->View);
-        traces_.DispScreen();
-        break;
-    }
+    case model::StepEditEvents: eventEdit_.Execute(); break;
+    case model::StepHorizontalOffset: offset_.Execute(); break;
     default: break;
     }
     traces_.SetCaption();
@@ -232,109 +176,21 @@ void MeasurementEngine::CmdPrior_Click() {
     traces_.SetScreenLayout();
 }
 
-void MeasurementEngine::EndEventEdit(int action) {
-    model::SelStateBlock& sel = ctx_.Ws.SelState;
-    model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
-    model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
-
-    if (action != 1) {
-        S.Mode = ctx_.Ws.PrevMeasMode;
-        view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, ctx_.Ws.PrevMeasMode);
-        ctx_.Trace->SetMarkerFromEvent();
-        view::DrawWave(ctx_.Ws, ctx_.Trace->View);
-        traces_.DispScreen();
-        traces_.SetCaption();
-        return;
-    }
-
-    Modal(ctx_, [this] {
-        ctx_.Links.AnalysisDialogs->ShowSelectEventType(ctx_.Trace->View.Events.EventDispRange[1], selEventType_);
-    });
-
-    const analysis::EditTargetRec target{1, model::kSlotCur, {}};
-    analysis::EditEventRec event{};
-    event.Slot = model::kSlotCur;
-    event.EventNo = cur.CurEvent;
-    event.EventCode = EventCodeOfType(selEventType_);
-    for (int i = 0; i < 6; ++i) event.Markers[i] = cur.Markers[i];
-    analysis::a_Edit(target, event, cur.EditOp);
-
-    if (cur.CurEvent >= 1 && cur.CurEvent <= model::kMaxEvents) {
-        model::EventEntry& e = cur.Events[cur.CurEvent - 1];
-        if (selEventType_ == 4) {
-            e.GroupFlag = 0;
-            e.GhostFlag = 1;
-        } else {
-            e.GhostFlag = 0;
-        }
-        if (sel.DispMode[0] == model::ModeBothEnds && sel.CurWave[1] == 4) {
-            e.ReturnLoss = model::kNoValue;
-            e.AuxValue1 = model::kNoValue;
-            e.AuxValue2 = model::kNoValue;
-        }
-    }
-    ctx_.Trace->MakeEventList();
-    S.Mode = model::StepEventTable;
-    view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
-    if (sel.DispMode[0] == model::ModeMultiFiber) S.Update = model::UpdateMultiFiber;
-    sel.BothExecRequest = 1;
-    Exec_Measurement();
-    traces_.DispScreen();
-    if (cur.EditOp != 0) RefreshLandmarkWindow();
-    traces_.SetCaption();
-}
-
 void MeasurementEngine::Menu_Return() {
-    model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
-    if (S.Mode == model::StepEditEvents) {
-        EndEventEdit(2);
-    } else if (S.Mode == model::StepHorizontalOffset) {
-        view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, model::StepHorizontalOffset);
-        S.Mode = ctx_.Ws.PrevMeasMode;
-        ctx_.Ws.CurWaveRec().ZeroOffset = savedZeroOffset_;
-        panels_.DispSampling();
-        view::DrawWave(ctx_.Ws, ctx_.Trace->View);
-        traces_.DispScreen();
-    }
+    const std::int16_t mode = ctx_.Ws.CurMeasState().Mode;
+    if (mode == model::StepEditEvents)
+        eventEdit_.Return();
+    else if (mode == model::StepHorizontalOffset)
+        offset_.Return();
 }
 
 void MeasurementEngine::Menu_Undo() {
-    const model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
-    model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
-    const std::int16_t prev = ctx_.Ws.PrevMeasMode;
-    if (S.Mode == model::StepEditEvents) {
-        if (prev == model::StepEventTable && ctx_.Trace->View.Events.EventDispRange[1] == 0) {
-            view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
-            ctx_.Trace->SetDefaultMarker();
-            ctx_.Trace->KeepMarkersInFiber();
-        } else if (cur.EditOp == analysis::kEditAdd) {
-            view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
-            ctx_.Trace->SetMarkerAroundEvent();
-            ctx_.Trace->KeepMarkersInFiber();
-        } else if (cur.EditOp == analysis::kEditMove) {
-            if (prev == model::StepEventTable) {
-                const std::int32_t kept = cur.VOffset;
-                analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
-                const std::int32_t framed = cur.VOffset;
-                cur.VOffset = kept;
-                view::StoreVShift(ctx_.Ws, framed);
-            } else {
-                view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
-            }
-            ctx_.Trace->SetMarkerFromEvent();
-        }
-        cur.LossMethod = 0;
-        Exec_Measurement();
-    } else if (S.Mode == model::StepHorizontalOffset) {
-        view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, model::StepHorizontalOffset);
-        cur.ZeroOffset = savedZeroOffset_;
-        view::DrawWave(ctx_.Ws, ctx_.Trace->View);
-        traces_.RefreshWave(0);
-        traces_.DispScreen();
-    }
+    const std::int16_t mode = ctx_.Ws.CurMeasState().Mode;
+    if (mode == model::StepEditEvents)
+        eventEdit_.Undo();
+    else if (mode == model::StepHorizontalOffset)
+        offset_.Undo();
 }
-
-void MeasurementEngine::RefreshLandmarkWindow() { FollowLandmarks(ctx_, floating_); }
 
 void MeasurementEngine::RegisterMenuRoutines(MenuRoutineTable& menus) {
     menus.RegisterMenuRoutine(QStringLiteral("Menu_Undo"), [this] { Menu_Undo(); });

@@ -1,69 +1,43 @@
-// The mouse on the waveform picture: the cursor readout, picking a marker by
-// its line or its position label, dragging a marker, the zero cursor or the
-// fibre-end marker, choosing an event in the event-table states, and the
-// right-button popup with its position questions.
+// The mouse on the waveform picture: the cursor readout, and by the
+// measurement state what the buttons move: picking and dragging a marker,
+// the zero cursor or the fibre-end marker, choosing an event in the
+// event-table states, and the right-button popup with its position
+// questions.
 #pragma once
 
-#include <QString>
 #include <Qt>
-#include <cstdint>
-
-#include "mainwindow/controller_roles.h"
 
 namespace mainwindow {
 
 struct WindowContext;
-class MarkerResultPanel;
+class MarkerDrag;
+class WavePopup;
+class ZeroCursor;
 
-// What the waveform's mouse has others do beyond the measurement and the
-// marker readouts: the waveform's popup, the fibre-end dialog its popup may
-// choose, and the zero position's readout after the zero cursor moved.
-class WaveMouseRequests {
+// Runs the waveform picture's mouse over the context's trace view: it
+// hands the markers' moves to the marker drag, the zero cursor's to the
+// zero cursor and the right button's questions to the popup.
+class WaveMouse {
 public:
-    virtual ~WaveMouseRequests() = default;
-    // What the popup answers (ViewCommands::ShowWavePopupMenu).
-    virtual model::DlgResult ShowWavePopupMenu() = 0;
-    virtual void Menu_FiberEnd() = 0;
-    virtual void DispZeroPosition() = 0;
-};
-
-// Runs the waveform picture's mouse over the context's trace view. It keeps
-// a drag's pending measurement: a marker moved by a drag is measured when
-// the pointer rests or the button is released.
-class WaveMouse : public PointerCommands {
-public:
-    WaveMouse(WindowContext& ctx, MeasurementRun& run, MarkerReadouts& readouts, WaveMouseRequests& requests);
+    WaveMouse(WindowContext& ctx, MarkerDrag& markers, ZeroCursor& zero, WavePopup& popup)
+        : ctx_(ctx), markers_(markers), zero_(zero), popup_(popup) {}
 
     // Buttons and modifiers as Qt reports them.
     void Wave_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Wave_LostFocus();
-    void FrmGraph_MouseMove() override;
-    // Makes marker `index` of `count` (6 or 2) current, in the marker states.
-    void SelectMarker(int index, int count);
-    bool AskPosition(const QString& text) override;
+    // The readout while the pointer is over the graph's frame.
+    void FrmGraph_MouseMove();
 
-    // True while a drag has moved a marker and the measurement has not run
-    // since; the window's load step drops it.
-    bool MeasurementPending() const { return mustMeas_ != 0; }
-    void DropPendingMeasurement() { mustMeas_ = 0; }
-
-    // Connects the waveform picture and the marker-position labels of the
-    // result panel; run once, after the window built them.
-    void Connect(MarkerResultPanel& results);
+    // Connects the waveform picture; run once, after the window built it.
+    void Connect();
 
 private:
-    void RunDragMeasurement();
-    void SetZeroOffset(std::int32_t p);
-    bool AskPositionAt(const QString& head, const QString& tail, int mode, std::int32_t p);
-
     WindowContext& ctx_;
-    MeasurementRun& run_;
-    MarkerReadouts& readouts_;
-    WaveMouseRequests& requests_;
-    // -1 while a drag's measurement is pending.
-    std::int16_t mustMeas_ = 0;
+    MarkerDrag& markers_;
+    ZeroCursor& zero_;
+    WavePopup& popup_;
 };
 
 }  // namespace mainwindow

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "model/rounding.h"
+#include "model/workspace.h"
+#include "libs/analysis/combine.h"
 
 namespace mainwindow {
 
@@ -64,6 +66,18 @@ int BothTabSlot(std::int16_t tab, std::int16_t waveNoA, std::int16_t waveNoB) {
     case 3: return waveNoB;
     default: return 201;
     }
+}
+
+int RecombineBothEnds(model::Workspace& ws) {
+    const model::SelStateBlock& sel = ws.SelState;
+    analysis::a_WaveBothExe(sel.WaveNoA, sel.WaveNoB, model::kSlotBoth);
+    ws.BothWaveRec().FiberEndPos = ws.BothWaveRec().EndPos;
+    return analysis::a_AutoBothExe(sel.WaveNoA, sel.WaveNoB, model::kSlotBoth);
+}
+
+std::int32_t SnapPosition(double p, double s) {
+    if (!(s > 0.0)) return model::RoundToInt32(p);
+    return model::RoundToInt32(std::floor((p + s / 2.0) / s) * s);
 }
 
 }  // namespace mainwindow

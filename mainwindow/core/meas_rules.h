@@ -1,6 +1,7 @@
 // Rules of the measurement engine and its commands that need no window:
 // the loss per distance of the marker results, the marker step order, the
-// event code of an event-type choice.
+// event code of an event-type choice, the both-ends recompute, the
+// pointer's snap to the view's grid.
 #pragma once
 
 #include <QString>
@@ -8,6 +9,10 @@
 
 #include "model/trace_record.h"
 #include "model/units.h"
+
+namespace model {
+class Workspace;
+}
 
 namespace mainwindow {
 
@@ -40,5 +45,13 @@ std::int16_t EventCodeOfType(std::int16_t selEventType);
 // The slot the working copy belongs to on a both-ends tab: A for tabs 0 and
 // 2, B for 1 and 3, the combined slot 201 for the tab "Both" (4).
 int BothTabSlot(std::int16_t tab, std::int16_t waveNoA, std::int16_t waveNoB);
+
+// Recombines the both-ends pair (traces A and B) into slot 201; the result
+// of the event analysis of the combined trace.
+int RecombineBothEnds(model::Workspace& ws);
+
+// Position p snapped to a grid of step s: Int((p + s / 2) / s) * s,
+// rounded; p rounded where s is not positive.
+std::int32_t SnapPosition(double p, double s);
 
 }  // namespace mainwindow

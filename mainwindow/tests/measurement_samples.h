@@ -1,11 +1,19 @@
 // What the window tests share: the "no value" mark, a label's text without
-// its padding, a synthetic fibre to measure, and a searched synthetic trace
-// in a slot.
+// its padding, a synthetic fibre to measure, a searched synthetic trace in a
+// slot, and the event-type dialog answered as a user would.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
+
+#include "dialogs/select_event_type.h"
 
 #include "model/text_fields.h"
 #include "model/trace_record.h"
@@ -38,6 +46,19 @@ inline void AddSearchedTrace(model::Workspace& ws, int slot, const testsupport::
     analysis::a_ReSearchExec(slot, {1, static_cast<std::int16_t>(slot)});
     ws.MeasState[static_cast<std::size_t>(slot)].Loaded = -1;
     ++ws.SelState.WaveCount;
+}
+
+// Answers the event-type dialog once it is shown: keeps the choice it
+// proposed in `proposed`, then chooses `choice` and OK.
+inline void AnswerEventType(int choice, std::int16_t* proposed) {
+    QTimer::singleShot(0, [choice, proposed] {
+        auto* dlg = qobject_cast<dialogs::SelectEventType*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        for (int i = 0; i < 5; ++i)
+            if (dlg->OptEventType[static_cast<std::size_t>(i)]->isChecked()) *proposed = static_cast<std::int16_t>(i);
+        dlg->OptEventType[static_cast<std::size_t>(choice)]->setChecked(true);
+        dlg->CmdOK->click();
+    });
 }
 
 }  // namespace testing_mainwindow

@@ -25,7 +25,10 @@
 #include "mainwindow/position_bars.h"
 #include "mainwindow/result_labels.h"
 #include "mainwindow/trace_tabs.h"
+#include "mainwindow/marker_drag.h"
 #include "mainwindow/wave_mouse.h"
+#include "mainwindow/wave_popup.h"
+#include "mainwindow/zero_cursor.h"
 #include "platform/widgets/picture_box.h"
 #include "mainwindow/tests/mouse_input.h"
 #include "mainwindow/tests/window_context_fixture.h"
@@ -147,7 +150,8 @@ TEST_F(PositionBarsTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
 class WaveMouseTest : public TraceContextTest {
 protected:
     WaveMouseTest() {
-        mouse.Connect(results);
+        mouse.Connect();
+        markers.ConnectLabels(results);
         Mode() = model::StepMarker;
         Cur().MarkerMode = 1;
         settings.CursorMode = 1;
@@ -167,7 +171,10 @@ protected:
     }
 
     mainwindow::MarkerResultPanel results{area, &window};
-    mainwindow::WaveMouse mouse{ctx, roles, roles, roles};
+    mainwindow::MarkerDrag markers{ctx, roles, roles};
+    mainwindow::ZeroCursor zero{ctx, roles};
+    mainwindow::WavePopup popup{ctx, roles, roles};
+    mainwindow::WaveMouse mouse{ctx, markers, zero, popup};
 };
 
 TEST_F(WaveMouseTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
@@ -215,11 +222,11 @@ TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     log.Calls.clear();
     Move(trace.Wave, QPoint(x + 20, y));
     EXPECT_NE(Cur().Markers[0], before);
-    EXPECT_TRUE(mouse.MeasurementPending()) << "the results wait for the pointer to rest";
+    EXPECT_TRUE(markers.MeasurementPending()) << "the results wait for the pointer to rest";
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("DispMarkerPosition"), QStringLiteral("DispManualResultMask")}));
     const std::int32_t moved = Cur().Markers[0];
     Release(trace.Wave, QPoint(trace.Wave->width() + 40, y));
-    EXPECT_FALSE(mouse.MeasurementPending()) << "released outside, the measurement still ran";
+    EXPECT_FALSE(markers.MeasurementPending()) << "released outside, the measurement still ran";
     EXPECT_EQ(log.Calls.back(), QStringLiteral("ExecMeasurementKeepingWave"));
     EXPECT_EQ(Cur().Markers[0], moved);
 }
@@ -243,6 +250,45 @@ TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     Release(trace.Wave, at, Qt::RightButton);
     EXPECT_NE(Cur().ZeroOffset, before);
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ShowWavePopupMenu"), QStringLiteral("DispZeroPosition")}));
+}
+
+// In the marker state the popup's position question moves the current
+// marker and measures on OK only; Fiber End asks nothing, runs the fibre-end
+// dialog and on the both-ends tab "Both" puts both end positions at the
+// pointer.
+TEST_F(WaveMouseTest, RightClickMovesTheMarkerOnOkAndFiberEndRunsItsDialog) {
+    Cur().CurMarker = 0;
+    PlaceMarkers(100, 140, 180, 240, 280, 320);
+    const QPoint at(200, 10);
+    const std::int32_t before = Cur().Markers[0];
+    const QString popup = QStringLiteral("ShowWavePopupMenu");
+    roles.OnPopup = [] { return model::DlgPopupPosition; };
+    const struct {
+        int answer;
+        QStringList calls;
+    } cases[] = {{platform::MsgCancel, {popup}}, {platform::MsgOK, {popup, QStringLiteral("Exec_Measurement")}}};
+    for (const auto& c : cases) {
+        platform::MsgBoxScript boxes;
+        boxes.Answer(c.answer);
+        log.Calls.clear();
+        Release(trace.Wave, at, Qt::RightButton);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8010)));
+        EXPECT_TRUE(boxes.Shown()[0].Text.endsWith(platform::LoadResString(ws.LangOffset + 8011)));
+        EXPECT_EQ(Cur().Markers[0] != before, c.answer == platform::MsgOK);
+        EXPECT_EQ(log.Calls, c.calls);
+    }
+
+    roles.OnPopup = [] { return model::DlgPopupFiberEnd; };
+    ws.SelState.DispMode[0] = model::ModeBothEnds;
+    ws.SelState.CurWave[1] = 4;
+    platform::MsgBoxScript boxes;
+    log.Calls.clear();
+    Release(trace.Wave, at, Qt::RightButton);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(log.Calls, (QStringList{popup, QStringLiteral("Menu_FiberEnd")}));
+    EXPECT_NEAR(ws.BothWaveRec().EndPos, PosAt(at.x()), 1);
+    EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos);
 }
 
 class TraceTabsTest : public testing_mainwindow::WindowContextTest {

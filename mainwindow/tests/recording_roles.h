@@ -19,7 +19,6 @@
 #include "mainwindow/dialog_commands.h"
 #include "mainwindow/menu_bar.h"
 #include "mainwindow/trace_opening.h"
-#include "mainwindow/wave_mouse.h"
 #include "mainwindow/window_display.h"
 
 namespace testing_mainwindow {
@@ -32,8 +31,8 @@ struct CallLog {
 
 // The window's refreshes, tab states, floating windows and own routines, the
 // measurement's, menus' and trace files' commands, the menu panels, the
-// analysis steps', dialogs' and opening's follow-ups, the waveform's
-// requests, the marker results' shows and the menu items' switches.
+// analysis steps', dialogs' and opening's follow-ups, the marker results'
+// shows and the menu items' switches.
 class RecordingRoles : public mainwindow::TraceRefreshes,
                        public mainwindow::PanelRefreshes,
                        public mainwindow::TraceTabStates,
@@ -52,7 +51,6 @@ class RecordingRoles : public mainwindow::TraceRefreshes,
                        public mainwindow::StepRefreshes,
                        public mainwindow::DialogFollowUps,
                        public mainwindow::OpenFollowUps,
-                       public mainwindow::WaveMouseRequests,
                        public mainwindow::ReportWizardWatch {
 public:
     explicit RecordingRoles(CallLog& log) : log_(log) {}

@@ -650,7 +650,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     Cur().ZeroOffset = 1234;
     form->StepCmds().Menu_HorizontalOffset();
     ASSERT_EQ(Mode(), model::StepHorizontalOffset);
-    EXPECT_EQ(form->Measurement().SavedZeroOffset(), 1234);
+    EXPECT_EQ(form->Measurement().HorizontalOffset().SavedZeroOffset(), 1234);
     form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
     const int y = form->Parts().Trace->Wave->height() / 2;
     const int w = form->Parts().Trace->Wave->width();
@@ -698,7 +698,7 @@ TEST_F(PointerTest, UserSession) {
     Move(form->Parts().Trace->Wave, QPoint(x + 20, y));  // the pointer rests: results appear
     Release(form->Parts().Trace->Wave, QPoint(x + 20, y));
     EXPECT_GT(Cur().Markers[0], star);
-    EXPECT_EQ(form->Mouse().MeasurementPending(), false);
+    EXPECT_EQ(form->Drag().MeasurementPending(), false);
     EXPECT_NE(form->Parts().Trace->NowPos->text(), QString());
 
     const std::int32_t hscale = Cur().HScale;
@@ -733,6 +733,7 @@ namespace measurement {
 namespace {
 
 using mainwindow::MainForm;
+using testing_mainwindow::AnswerEventType;
 using testing_mainwindow::Fiber;
 using testing_mainwindow::kNoValue;
 using testing_mainwindow::Trimmed;
@@ -757,67 +758,6 @@ protected:
 
     std::vector<QMenu*> popups;
 };
-
-TEST_F(MeasurementTest, ExecuteInAutoZoomSearchesAgainAndSelectsTheFirstShownEvent) {
-    LoadSlot(0, Fiber());
-    Show(0);
-    ASSERT_GE(Cur().EventCount, 3);
-    // The working copy lost its events; Auto Zoom shows the third one.
-    Cur().EventCount = 0;
-    Cur().CurEvent = 3;
-    Mode() = model::StepAutoZoom;
-    form->Markers().Panel()->CmdExecute->click();
-
-    EXPECT_EQ(Mode(), model::StepEventTable);
-    EXPECT_EQ(Update(), model::UpdateNone);
-    EXPECT_GE(Cur().EventCount, 3) << "the search ran again on slot 200";
-    const int first = form->Parts().Trace->View.Events.EventDispOrder[0];
-    EXPECT_EQ(Cur().CurEvent, first + 1);
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], Cur().Events[first].Position[k]) << "marker " << k;
-    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
-}
-
-TEST_F(MeasurementTest, FileKindOneRebuildsTheListWithoutASearch) {
-    LoadSlot(0, Fiber());
-    Show(0);
-    const std::int16_t events = Cur().EventCount;
-    Cur().FileKind = 1;
-    Cur().EventCount = 1;  // a search would find them all again
-    Update() = model::UpdateSearch;
-    form->Measurement().Exec_Measurement();
-    EXPECT_EQ(Cur().EventCount, 1);
-    EXPECT_NE(events, 1);
-    EXPECT_EQ(Update(), model::UpdateNone);
-    EXPECT_EQ(form->Parts().Trace->View.Events.EventDispRange[1], 1);
-}
-
-TEST_F(MeasurementTest, BothTabRecombinesOnlyWhenAsked) {
-    testsupport::SynthSpec a = Fiber();
-    LoadSlot(0, a);
-    LoadSlot(1, a);
-    ws.SelState.DispMode[0] = model::ModeBothEnds;
-    ws.SelState.WaveNoA = 0;
-    ws.SelState.WaveNoB = 1;
-    ws.SelState.CurWave[1] = 4;
-    Show(0);
-    Mode() = model::StepEventTable;
-    Update() = model::UpdateNone;
-
-    ws.BothWaveRec().FiberEndPos = 12345;
-    ws.SelState.BothExecRequest = 1;
-    form->Measurement().Exec_Measurement();
-    EXPECT_EQ(ws.BothWaveRec().FiberEndPos, 12345) << "request 1 on the Both tab recomputes nothing";
-    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
-
-    // Request 2: the working copy goes to slot 201 first and comes back.
-    model::StrToByte(QStringLiteral("working"), Cur().Title);
-    ws.SelState.BothExecRequest = 2;
-    form->Measurement().Exec_Measurement();
-    EXPECT_EQ(ws.BothWaveRec().FiberEndPos, ws.BothWaveRec().EndPos);
-    EXPECT_EQ(model::ByteToStr(ws.BothWaveRec().Title), QStringLiteral("working"));
-    EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos) << "slot 201 copied back into slot 200";
-    EXPECT_EQ(ws.SelState.BothExecRequest, 0);
-}
 
 TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     LoadSlot(0, Fiber());
@@ -900,50 +840,6 @@ TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     EXPECT_EQ(Mode(), model::StepAutoZoom);
     form->EventTable().Menu_PriorEventMarker();
     EXPECT_EQ(Cur().CurEvent, ev.EventDispOrder[1] + 1);
-}
-
-// Answers the event-type dialog once it is shown: chooses `choice` and OK.
-void AnswerEventType(int choice, std::int16_t* proposed) {
-    QTimer::singleShot(0, [choice, proposed] {
-        auto* dlg = qobject_cast<dialogs::SelectEventType*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        for (int i = 0; i < 5; ++i)
-            if (dlg->OptEventType[static_cast<std::size_t>(i)]->isChecked()) *proposed = static_cast<std::int16_t>(i);
-        dlg->OptEventType[static_cast<std::size_t>(choice)]->setChecked(true);
-        dlg->CmdOK->click();
-    });
-}
-
-TEST_F(MeasurementTest, ApplyingAnEditAsGhost) {
-    LoadSlot(0, Fiber());
-    Show(0);
-    const int e = form->Parts().Trace->View.Events.EventDispOrder[0];
-    ASSERT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
-    Cur().CurEvent = static_cast<std::int16_t>(e + 1);
-    Cur().Events[e].GroupFlag = 1;
-    form->Parts().Trace->SetMarkerFromEvent();
-    ws.PrevMeasMode = model::StepEventTable;
-    Mode() = model::StepEditEvents;
-    Cur().EditOp = analysis::kEditChangeKind;
-
-    std::int16_t proposed = -1;
-    AnswerEventType(4, &proposed);
-    form->Markers().Panel()->CmdExecute->click();
-    EXPECT_EQ(proposed, 0) << "no other event near: no group, Reflect proposed";
-    EXPECT_EQ(form->Measurement().EventTypeChoice(), 4);
-    EXPECT_EQ(Mode(), model::StepEventTable);
-    EXPECT_EQ(Cur().Events[e].EventType, analysis::kReflective) << "Ghost is edited with code 1";
-    EXPECT_EQ(Cur().Events[e].GhostFlag, 1);
-    EXPECT_EQ(Cur().Events[e].GroupFlag, 0);
-
-    // Any other type clears the ghost mark.
-    Cur().CurEvent = static_cast<std::int16_t>(e + 1);
-    Mode() = model::StepEditEvents;
-    AnswerEventType(1, &proposed);
-    form->Measurement().EndEventEdit(1);
-    EXPECT_EQ(proposed, 4) << "a ghost proposes Ghost";
-    EXPECT_EQ(Cur().Events[e].GhostFlag, 0);
-    EXPECT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
 }
 
 // Editing Events > Add at the full view of a 40 km trace, whose divisions

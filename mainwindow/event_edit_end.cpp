@@ -1,0 +1,98 @@
+// The end of Editing Events: the edit applied or given up, and Undo.
+#include "mainwindow/event_edit_end.h"
+
+#include "model/workspace.h"
+#include "view/core/view_scale.h"
+#include "view/trace_view.h"
+#include "view/wave_draw.h"
+#include "libs/analysis/analysis.h"
+#include "mainwindow/controller_roles.h"
+#include "mainwindow/core/meas_rules.h"
+#include "mainwindow/floating_window_refresh.h"
+#include "mainwindow/modal_steps.h"
+#include "mainwindow/window_context.h"
+#include "mainwindow/window_display.h"
+
+namespace mainwindow {
+
+void EventEditEnd::Return() {
+    model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
+    S.Mode = ctx_.Ws.PrevMeasMode;
+    view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, ctx_.Ws.PrevMeasMode);
+    ctx_.Trace->SetMarkerFromEvent();
+    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    traces_.DispScreen();
+    traces_.SetCaption();
+}
+
+void EventEditEnd::Execute() {
+    model::SelStateBlock& sel = ctx_.Ws.SelState;
+    model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
+    model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+
+    Modal(ctx_, [this] {
+        ctx_.Links.AnalysisDialogs->ShowSelectEventType(ctx_.Trace->View.Events.EventDispRange[1], selEventType_);
+    });
+
+    const analysis::EditTargetRec target{1, model::kSlotCur, {}};
+    analysis::EditEventRec event{};
+    event.Slot = model::kSlotCur;
+    event.EventNo = cur.CurEvent;
+    event.EventCode = EventCodeOfType(selEventType_);
+    for (int i = 0; i < 6; ++i) event.Markers[i] = cur.Markers[i];
+    analysis::a_Edit(target, event, cur.EditOp);
+
+    if (cur.CurEvent >= 1 && cur.CurEvent <= model::kMaxEvents) {
+        model::EventEntry& e = cur.Events[cur.CurEvent - 1];
+        if (selEventType_ == 4) {
+            e.GroupFlag = 0;
+            e.GhostFlag = 1;
+        } else {
+            e.GhostFlag = 0;
+        }
+        if (sel.DispMode[0] == model::ModeBothEnds && sel.CurWave[1] == 4) {
+            e.ReturnLoss = model::kNoValue;
+            e.AuxValue1 = model::kNoValue;
+            e.AuxValue2 = model::kNoValue;
+        }
+    }
+    ctx_.Trace->MakeEventList();
+    S.Mode = model::StepEventTable;
+    view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
+    if (sel.DispMode[0] == model::ModeMultiFiber) S.Update = model::UpdateMultiFiber;
+    sel.BothExecRequest = 1;
+    run_.Exec_Measurement();
+    traces_.DispScreen();
+    // The landmark window follows the edited trace.
+    if (cur.EditOp != 0) FollowLandmarks(ctx_, floating_);
+    traces_.SetCaption();
+}
+
+void EventEditEnd::Undo() {
+    model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
+    const std::int16_t prev = ctx_.Ws.PrevMeasMode;
+    if (prev == model::StepEventTable && ctx_.Trace->View.Events.EventDispRange[1] == 0) {
+        view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
+        ctx_.Trace->SetDefaultMarker();
+        ctx_.Trace->KeepMarkersInFiber();
+    } else if (cur.EditOp == analysis::kEditAdd) {
+        view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
+        ctx_.Trace->SetMarkerAroundEvent();
+        ctx_.Trace->KeepMarkersInFiber();
+    } else if (cur.EditOp == analysis::kEditMove) {
+        if (prev == model::StepEventTable) {
+            const std::int32_t kept = cur.VOffset;
+            analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
+            const std::int32_t framed = cur.VOffset;
+            cur.VOffset = kept;
+            view::StoreVShift(ctx_.Ws, framed);
+        } else {
+            view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
+        }
+        ctx_.Trace->SetMarkerFromEvent();
+    }
+    cur.LossMethod = 0;
+    run_.Exec_Measurement();
+}
+
+}  // namespace mainwindow
