@@ -30,10 +30,12 @@
 #include "mainwindow/analysis_step_commands.h"
 #include "mainwindow/batch_commands.h"
 #include "mainwindow/dialog_commands.h"
+#include "mainwindow/floating_window_commands.h"
 #include "mainwindow/menu_bar.h"
 #include "mainwindow/print_commands.h"
 #include "mainwindow/window_commands.h"
 #include "mainwindow/trace_closing.h"
+#include "mainwindow/trace_dialog_commands.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/trace_output_host_over_saving.h"
 #include "mainwindow/trace_saving.h"
@@ -47,6 +49,7 @@
 #include "mainwindow/position_bars.h"
 #include "mainwindow/result_labels.h"
 #include "mainwindow/trace_tabs.h"
+#include "mainwindow/wave_edit_steps.h"
 #include "mainwindow/wave_mouse.h"
 #include "mainwindow/floating_window_refresh.h"
 #include "mainwindow/late_panel_hosts.h"
@@ -106,9 +109,6 @@ class MainForm : public QMainWindow,
                  public FiberViewRoutines,
                  public DispersionLayoutRoutines,
                  public MenuCommands,
-                 public MenuPanels,
-                 public DialogFollowUps,
-                 public StepRefreshes,
                  public WaveMouseRequests {
     Q_OBJECT
 public:
@@ -137,7 +137,10 @@ public:
     const MenuBar& Menus() const { return menus_; }
     WindowCommands& WindowCmds() { return windowCommands_; }
     DialogCommands& DialogCmds() { return dialogCommands_; }
+    TraceDialogCommands& TraceDialogCmds() { return traceDialogs_; }
+    FloatingWindowCommands& FloatingCmds() { return floatingCommands_; }
     AnalysisStepCommands& StepCmds() { return stepCommands_; }
+    WaveEditSteps& EditSteps() { return editSteps_; }
     PrintCommands& Printing() { return printCommands_; }
     BatchCommands& Batch() { return batchCommands_; }
     MeasurementEngine& Measurement() { return measEngine_; }
@@ -214,20 +217,13 @@ public:
     // and the trace files run through the window.
     void Exec_Measurement() override { measEngine_.Exec_Measurement(); }
     void ShowPopupMenu() override { viewControls_.ShowPopupMenu(); }
-    void SetMenuState() override { menus_.SetMenuState(); }
+    void SetMenuState() override { menus_.State().SetMenuState(); }
     void FullViewCommand() override { meas_.FullViewCommand(); }
     void ToggleLsa2Pa() override { meas_.ToggleLsa2Pa(); }
     void FrmGraph_MouseMove() override { mouse_.FrmGraph_MouseMove(); }
     void BringWindowToFront() override { analysis_.ActivateMainWindow(); }
-    void Menu_FiberEnd() override { dialogCommands_.Menu_FiberEnd(); }
-    void Menu_Title() override { dialogCommands_.Menu_Title(); }
-    void RefreshLandmarkWindow() override { dialogCommands_.RefreshLandmarkWindow(); }
-    // The panels as the menus show them and name them, and the title line.
-    void SetPanelCaptions(int langOffset) override;
-    void ShowMenuPanel(int panel, bool shown) override;
-    void SetConditionPointer(bool custom) override;
-    void PlaceMarkerFrame() override;
-    void ShowTitle(const QString& title) override;
+    void Menu_FiberEnd() override { traceDialogs_.Menu_FiberEnd(); }
+    void Menu_Title() override { traceDialogs_.Menu_Title(); }
     // What the waveform's mouse asks beyond its own roles (WaveMouseRequests).
     model::DlgResult ShowWavePopupMenu() override { return viewControls_.ShowWavePopupMenu(); }
 
@@ -329,7 +325,10 @@ private:
     // The commands the menus run.
     WindowCommands windowCommands_;
     DialogCommands dialogCommands_;
+    TraceDialogCommands traceDialogs_;
+    FloatingWindowCommands floatingCommands_;
     AnalysisStepCommands stepCommands_;
+    WaveEditSteps editSteps_;
     PrintCommands printCommands_;
     BatchCommands batchCommands_;
     // The mouse on the waveform and the result tabs and labels; the

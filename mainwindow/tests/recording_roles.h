@@ -13,14 +13,12 @@
 #include <utility>
 
 #include "view/view_requests.h"
-#include "mainwindow/analysis_step_commands.h"
 #include "mainwindow/controller_roles.h"
 #include "mainwindow/core/trace_display.h"
-#include "mainwindow/dialog_commands.h"
-#include "mainwindow/menu_bar.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/wave_mouse.h"
 #include "mainwindow/window_display.h"
+#include "mainwindow/window_panels.h"
 
 namespace testing_mainwindow {
 
@@ -33,7 +31,8 @@ struct CallLog {
 // The window's refreshes, tab states, floating windows and own routines, the
 // measurement's, menus' and trace files' commands, the menu panels, the
 // analysis steps', dialogs' and opening's follow-ups, the waveform's
-// requests, the marker results' shows and the menu items' switches.
+// requests, the marker results' shows, the menu items' switches and the
+// title line.
 class RecordingRoles : public mainwindow::WindowDisplay,
                        public mainwindow::TraceDisplay,
                        public mainwindow::PanelLayout,
@@ -43,9 +42,7 @@ class RecordingRoles : public mainwindow::WindowDisplay,
                        public mainwindow::MenuCommands,
                        public mainwindow::CloseCommands,
                        public mainwindow::MenuItemSwitches,
-                       public mainwindow::MenuPanels,
-                       public mainwindow::StepRefreshes,
-                       public mainwindow::DialogFollowUps,
+                       public mainwindow::TitleLine,
                        public mainwindow::OpenFollowUps,
                        public mainwindow::WaveMouseRequests,
                        public mainwindow::ReportWizardWatch {
@@ -82,12 +79,6 @@ public:
     void DispZeroPosition() override { Add(QStringLiteral("DispZeroPosition")); }
     void SelectEventRow() override { Add(QStringLiteral("SelectEventRow")); }
     void SetPriorNextState() override { Add(QStringLiteral("SetPriorNextState")); }
-    void SetPanelCaptions(int langOffset) override { Add(QStringLiteral("SetPanelCaptions(%1)").arg(langOffset)); }
-    void ShowMenuPanel(int panel, bool shown) override {
-        Add(QStringLiteral("ShowMenuPanel(%1,%2)").arg(panel).arg(int(shown)));
-    }
-    void SetConditionPointer(bool custom) override { Add(QStringLiteral("SetConditionPointer(%1)").arg(int(custom))); }
-    void PlaceMarkerFrame() override { Add(QStringLiteral("PlaceMarkerFrame")); }
 
     // The marker results.
     void DispMarkerPosition() override { Add(QStringLiteral("DispMarkerPosition")); }
@@ -116,7 +107,6 @@ public:
     void RefreshEventWindows(int kind) override { Add(QStringLiteral("RefreshEventWindows(%1)").arg(kind)); }
     void RefreshLandmarkWindows(int n) override { Add(QStringLiteral("RefreshLandmarkWindows(%1)").arg(n)); }
     void RefreshDiffWindows() override { Add(QStringLiteral("RefreshDiffWindows")); }
-    void RefreshLandmarkWindow() override { Add(QStringLiteral("RefreshLandmarkWindow")); }
 
     // The window's own routines.
     void ShowAboutBox() override { Add(QStringLiteral("ShowAboutBox")); }

@@ -222,7 +222,7 @@ TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
     Answer([](QDialog& d) { SetText(d, "HoriShift", "1"); });
     model::DlgResult shiftAnswer = model::DlgCancelled;
     links->OnShiftDlg = [&] { return shiftAnswer = real->ShiftDlg(); };
-    form->DialogCmds().Menu_Shift();
+    form->TraceDialogCmds().Menu_Shift();
     EXPECT_EQ(shiftAnswer, model::DlgChanged);
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart), 1.0, 0.01);
     EXPECT_EQ(s.DispLeft, ws.CurWaveRec().ViewStart);
@@ -275,7 +275,7 @@ protected:
 
 TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
     Answer([](QDialog& d) { Box(d, "TitleText")->setText(QStringLiteral("R&D span 7")); });
-    form->DialogCmds().Menu_Title();
+    form->TraceDialogCmds().Menu_Title();
     EXPECT_EQ(form->Panels().Parameters()->TitleLabel->text(), QStringLiteral("R&D span 7"));
     // The file's data flag "NC" is none of the four: the dialog says so and
     // OK stores "CC".
@@ -464,7 +464,7 @@ TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
     ws.Units.DistUnit = 0;  // km
     model::SetUnitFormat(ws);
     ASSERT_EQ(form->FileOpen(QDir(QString::fromStdString(sample.string())).canonicalPath(), 0), 0);
-    form->StepCmds().Menu_FullView();
+    form->ViewButtons().FullViewCommand();
     const model::TraceRecord& r = ws.CurWaveRec();
     ASSERT_GT(r.EventCount, 0);
     std::int32_t x = 0, y = 0;
@@ -648,7 +648,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     LoadSlot(0);
     Show(0);
     Cur().ZeroOffset = 1234;
-    form->StepCmds().Menu_HorizontalOffset();
+    form->EditSteps().Menu_HorizontalOffset();
     ASSERT_EQ(Mode(), model::StepHorizontalOffset);
     EXPECT_EQ(form->Measurement().SavedZeroOffset(), 1234);
     form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
@@ -976,7 +976,7 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
         Cur().EditOp = analysis::kEditAdd;
         return model::DlgChanged;
     };
-    form->StepCmds().Menu_EditEvents();
+    form->EditSteps().Menu_EditEvents();
     ASSERT_EQ(Mode(), model::StepEditEvents);
     within("entered");
     form->Measurement().Menu_Undo();

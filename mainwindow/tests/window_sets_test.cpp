@@ -341,7 +341,7 @@ protected:
         platform::MsgBoxScript boxes;
         boxes.Answer(platform::MsgYes);
         ui::ModalDialogScript script([&](QDialog& d) { Answer(d, op, type); });
-        form->StepCmds().Menu_EditEvents();
+        form->EditSteps().Menu_EditEvents();
     }
 
     // Add or move finished on the waveform: the markers around `km`, then

@@ -118,8 +118,8 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
         }
     }
     form.WaveDisplay();
-    form.DialogCmds().Menu_EventInfo();
-    form.DialogCmds().Menu_LandmarkInfo();
+    form.FloatingCmds().Menu_EventInfo();
+    form.FloatingCmds().Menu_LandmarkInfo();
     auto* events = qobject_cast<dialogs::EventWin*>(form.Parts().FloatWins[ui::kEventWin].Window.data());
     auto* landmarks = qobject_cast<dialogs::LMinfo*>(form.Parts().FloatWins[ui::kLMinfo].Window.data());
     if (!events || !landmarks) {
@@ -271,7 +271,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
 
     // The full waveform window beside it: as opened, after two zooms of the
     // main view, and after its rectangle was dragged towards the fibre end.
-    form->DialogCmds().Menu_FullWave();
+    form->FloatingCmds().Menu_FullWave();
     auto* full = qobject_cast<dialogs::FullWave*>(form->Parts().FloatWins[ui::kFullWave].Window.data());
     if (full) {
         auto saveFull = [&](const char* scene) {
@@ -334,7 +334,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     open("ql__pair_A_to_B_1550.sor", 0);
     open("ql__pair_B_to_A_1550.sor", 1);
     open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 2);
-    form->DialogCmds().Menu_DiffWave();
+    form->FloatingCmds().Menu_DiffWave();
     auto* pick = qobject_cast<dialogs::SelWave*>(parts.AnalysisDialogs->SelWave.data());
     auto grabOf = [&](QWidget* w, const char* scene) {
         QApplication::processEvents();
