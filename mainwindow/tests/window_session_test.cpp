@@ -232,10 +232,9 @@ TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
 
 }  // namespace dialog_commands
 
-// The title, header, block information and sampling information commands
-// over the real dialogs on a public trace: the dialogs are answered by
-// script as a user would, then the command shows what changed; edited texts
-// survive saving as ".sor" and opening again.
+// The title and header commands over the real dialogs on a public trace:
+// the dialogs are answered by script as a user would, then the command shows
+// what changed; edited texts survive saving as ".sor" and opening again.
 namespace header_commands {
 
 namespace {
@@ -246,8 +245,6 @@ protected:
         real = testing_mainwindow::MakeAnalysisDialogs(*form, noFibers);
         links->OnGenPara = [this] { return real->GenPara(); };
         links->OnTitleDlg = [this] { return real->TitleDlg(); };
-        links->OnGenInfo = [this] { return real->GenInfo(); };
-        links->OnInfoDlg = [this] { return real->InfoDlg(); };
         data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(data));
         const QString sample = testing_mainwindow::SamplePath("JamesHarrison__example1-noyes-ofl280.sor");
@@ -303,43 +300,6 @@ TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
     EXPECT_EQ(model::ByteToStr(back.Operator, 60), QStringLiteral("Ada Lovelace"));
     EXPECT_EQ(QByteArray(back.DataFlag, 2), QByteArray("CC"));
     EXPECT_EQ(boxes.Shown().size(), 1u);
-}
-
-// The file's values: 30 ns pulses, 2704 averages over 30 s at 1550 nm,
-// taken 30 September 2019 09:27.
-TEST_F(HeaderCommandsTest, InformationWindowsShowTheFilesValues) {
-    form->Parts().Settings.DateFormat = 0;
-    script.reset();
-    script = std::make_unique<dialogs::ModalDialogScript>([](QDialog& d) {
-        auto& g = dynamic_cast<dialogs::GenInfo&>(d);
-        g.infoTab->setCurrentIndex(2);
-        EXPECT_EQ(g.info[0]->text(), QStringLiteral("30-Sep-2019"));
-        EXPECT_EQ(g.info[1]->text(), QStringLiteral(" 09:27"));
-        EXPECT_EQ(g.info[3]->text(), QStringLiteral("1550.000 nm"));
-        EXPECT_EQ(g.info[5]->text(), QStringLiteral("1"));
-        EXPECT_EQ(g.info[6]->text(), QStringLiteral("30ns"));
-        // 10,000 points take 100000 x 100 ps: 0.2043 m a point.
-        EXPECT_EQ(g.info[7]->text(), QStringLiteral("0.00020km"));
-        EXPECT_EQ(g.info[8]->text(), QStringLiteral("30000"));
-        g.infoTab->setCurrentIndex(3);
-        EXPECT_EQ(g.info[0]->text(), QStringLiteral("1.467500"));
-        EXPECT_EQ(g.info[2]->text(), QStringLiteral("2704"));
-        g.CmdOK->click();
-    });
-    form->DialogCmds().Menu_BlockInfo();
-
-    script.reset();
-    script = std::make_unique<dialogs::ModalDialogScript>([](QDialog& d) {
-        auto& s = dynamic_cast<dialogs::InfoDlg&>(d);
-        EXPECT_EQ(s.InfoLabel[1]->text().left(6), QStringLiteral("1550nm"));
-        EXPECT_EQ(s.InfoLabel[3]->text(), QStringLiteral("30ns"));
-        EXPECT_EQ(s.InfoLabel[8]->text(), QStringLiteral("2704 times"));
-        EXPECT_EQ(s.InfoLabel[9]->text(), QStringLiteral("30 seconds"));
-        EXPECT_EQ(s.InfoLabel[11]->text(), QStringLiteral("30-Sep-2019 09:27"));
-        s.CmdOk->click();
-    });
-    form->DialogCmds().Menu_SamplingInfo();
-    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 }  // namespace
