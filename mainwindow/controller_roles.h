@@ -154,7 +154,8 @@ public:
 };
 
 // The menus' roles: every item's state in line with the display (the menu
-// bar); the dialog commands other topics run (the window's dialog commands).
+// bar); the dialogs over the current trace other topics run (the trace
+// dialog commands).
 class MenuState {
 public:
     virtual ~MenuState() = default;
@@ -166,8 +167,6 @@ public:
     virtual ~WindowMenuCommands() = default;
     virtual void Menu_FiberEnd() = 0;
     virtual void Menu_Title() = 0;
-    // The landmark window follows the current trace.
-    virtual void RefreshLandmarkWindow() = 0;
 };
 
 // The trace files' roles: opening (TraceOpening), saving (TraceSaving) and

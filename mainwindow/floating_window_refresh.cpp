@@ -29,6 +29,11 @@ void FloatingWindowRefresh::FollowCurrentTrace() {
     FollowLandmarks(context_, *this);
 }
 
+void FloatingWindowRefresh::FollowEventEdit() {
+    RefreshEventWindows(1);
+    FollowLandmarks(context_, *this);
+}
+
 void FollowLandmarks(WindowContext& ctx, FloatingRefreshes& floating) {
     if (ctx.FloatWins[ui::kLMinfo].ShownFlag != 1) return;
     const std::int32_t landmarks = ctx.Ws.CurWaveRec().LandmarkCount;

@@ -29,6 +29,9 @@ public:
     // closes in other states; the landmark window follows a trace with
     // landmarks and closes for one without.
     void FollowCurrentTrace();
+    // After the events were edited: the event window shows the new list and
+    // the landmark window follows the trace.
+    void FollowEventEdit();
 
 signals:
     void FullWaveRefresh();

@@ -66,11 +66,11 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
                    QWidget* parent)
     : QMainWindow(parent),
       parts_(*this, ws, settings, look, std::move(links)),
-      menus_(parts_, *this, *this),
+      menus_(parts_),
       floating_(parts_),
       late_(parts_),
       markerResults_(parts_, panels_),
-      panels_(parts_, menus_, menus_.ItemSwitches(), markerResults_),
+      panels_(parts_, menus_.State(), menus_.ItemSwitches(), markerResults_),
       traces_(parts_, panels_, tabs_),
       closing_(parts_, traces_, floating_),
       tabs_(parts_, traces_, menus_.ItemSwitches(), closing_),
@@ -79,24 +79,27 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       eventTable_(parts_, measEngine_, markerResults_),
       measCommands_(parts_, display_, panels_, floating_),
       meas_(measEngine_, markerResults_, viewControls_, measCommands_),
-      display_(traces_, panels_, menus_, meas_),
+      display_(traces_, panels_, menus_.State(), meas_),
       modeSwitch_(parts_, display_, traces_, tabs_),
-      openFollowUps_(floating_, menus_, viewControls_),
+      openFollowUps_(floating_, menus_.State(), viewControls_),
       opening_(parts_, traces_, tabs_, openFollowUps_),
       saving_(parts_),
       windowCommands_(parts_, *this, menus_.ItemSwitches(), traces_),
-      dialogCommands_(parts_, panels_, floating_, *this),
-      stepCommands_(parts_, meas_, *this, menus_),
+      dialogCommands_(parts_, panels_, floating_, menus_.State()),
+      traceDialogs_(parts_, traces_, measEngine_, panels_),
+      floatingCommands_(parts_, floating_),
+      stepCommands_(parts_, measEngine_, traces_, menus_.State()),
+      editSteps_(parts_, measEngine_, traces_, menus_.State()),
       printCommands_(parts_),
       analysis_(parts_, *this),
-      automationRoutines_(*this, analysis_, menus_),
+      automationRoutines_(*this, analysis_, menus_.State()),
       automation_(parts_, automationRoutines_, opening_, menus_.ItemSwitches()),
-      batchCommands_(parts_, menus_, automation_),
+      batchCommands_(parts_, menus_.State(), automation_),
       markerDrag_(parts_, measEngine_, markerResults_),
       zeroCursor_(parts_, panels_),
-      wavePopup_(parts_, viewControls_, dialogCommands_),
+      wavePopup_(parts_, viewControls_, traceDialogs_),
       mouse_(parts_, markerDrag_, zeroCursor_, wavePopup_),
-      labels_(parts_, meas_, dialogCommands_, menus_.ItemSwitches()),
+      labels_(parts_, meas_, traceDialogs_, menus_.ItemSwitches()),
       dialogHost_(parts_, saving_),
       floatingHost_(parts_),
       traceOutput_(batchCommands_, saving_),
@@ -122,11 +125,28 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     connect(&floating_, &FloatingWindowRefresh::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
     connect(&floating_, &FloatingWindowRefresh::EventWinRefresh, this, &MainForm::EventWinRefresh);
     connect(&floating_, &FloatingWindowRefresh::LMinfoRefresh, this, &MainForm::LMinfoRefresh);
+    connect(&editSteps_, &WaveEditSteps::EventsEdited, &floating_, &FloatingWindowRefresh::FollowEventEdit);
+    connect(&editSteps_, &WaveEditSteps::HorizontalOffsetEntered, &panels_, &WindowPanels::DispSampling);
 
     form_ = new QWidget(this);
     form_->setObjectName(QStringLiteral("MainFormClient"));
     setCentralWidget(form_);
     BuildControls();
+    // The window's panels take their texts with the menus', and show as the
+    // menu state has them.
+    connect(&menus_, &MenuBar::CaptionsSet, panels_.Parameters(), &ParameterPanel::SetCaptions);
+    connect(&menus_, &MenuBar::CaptionsSet, panels_.AutoResults(), &AutoResultPanel::SetCaptions);
+    connect(&menus_, &MenuBar::CaptionsSet, bars_->MarkerMoves(), &MarkerMovePanel::SetCaptions);
+    connect(&menus_, &MenuBar::CaptionsSet, markerResults_.Panel(), &MarkerResultPanel::SetCaptions);
+    MenuBarState& menuState = menus_.State();
+    connect(&menuState, &MenuBarState::PanelShown, &panels_, &WindowPanels::ShowMenuPanel);
+    connect(&menuState, &MenuBarState::PanelShown, this, [this](int panel, bool shown) {
+        bars_->ShowMenuPanel(panel, shown);
+        tabs_.ShowMenuPanel(panel, shown);
+    });
+    connect(&menuState, &MenuBarState::ConditionPointerSet, &panels_, &WindowPanels::SetConditionPointer);
+    connect(&menuState, &MenuBarState::MarkerFramePlaced, this,
+            [this] { bars_->PlaceMarkerFrame(multiFiberHost_.Results->pos()); });
     multiFiber_ =
         std::make_unique<MultiFiberViewOverTrace>(parts_, fiberViewRoutines_, *panels_.Parameters()->Files100);
     dispersionLayout_ = std::make_unique<DispersionLayoutHostOverWindow>(
@@ -137,7 +157,11 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     menus_.ConnectMenus();
     windowCommands_.RegisterMenuRoutines(menus_);
     dialogCommands_.RegisterMenuRoutines(menus_);
+    traceDialogs_.RegisterMenuRoutines(menus_);
+    floatingCommands_.RegisterMenuRoutines(menus_);
     stepCommands_.RegisterMenuRoutines(menus_);
+    editSteps_.RegisterMenuRoutines(menus_);
+    viewControls_.RegisterMenuRoutines(menus_);
     printCommands_.RegisterMenuRoutines(menus_);
     batchCommands_.RegisterMenuRoutines(menus_);
     opening_.RegisterMenuRoutines(menus_);
@@ -460,41 +484,5 @@ void MainForm::FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mod
     const int LangOffset = parts_.Ws.LangOffset;
     parts_.Trace->NowPos->setText(platform::LoadResString(LangOffset + 4326));
 }
-
-// ---- The panels as the menus show and name them ----
-
-void MainForm::SetPanelCaptions(int langOffset) {
-    panels_.Parameters()->SetCaptions(langOffset);
-    panels_.AutoResults()->SetCaptions(langOffset);
-    bars_->MarkerMoves()->SetCaptions(langOffset);
-    markerResults_.Panel()->SetCaptions(langOffset);
-}
-
-void MainForm::ShowMenuPanel(int panel, bool shown) {
-    ParameterPanel& p = *panels_.Parameters();
-    std::vector<QWidget*> widgets;
-    switch (panel) {
-    case PnlFrmMarker: widgets = {bars_->MarkerMoves()->FrmMarker}; break;
-    case PnlTitleLine: widgets = {p.TitleTitleLabel, p.TitleColon, p.TitleLabel}; break;
-    case PnlFrmParameter: widgets = {p.FrmParameter}; break;
-    case PnlFrmTab: widgets = {tabs_.Frame()}; break;
-    case PnlFiberChooser: widgets = {p.SmpTitleLabel[18], p.Files100}; break;
-    default: break;
-    }
-    for (QWidget* w : widgets) w->setVisible(shown);
-}
-
-void MainForm::SetConditionPointer(bool custom) {
-    for (QWidget* w : panels_.Parameters()->IorLabels()) {
-        if (custom)
-            w->setCursor(parts_.Flags.CondMouseIcon);
-        else
-            w->setCursor(Qt::ArrowCursor);
-    }
-}
-
-void MainForm::PlaceMarkerFrame() { bars_->MarkerMoves()->FrmMarker->move(multiFiberHost_.Results->pos()); }
-
-void MainForm::ShowTitle(const QString& title) { panels_.Parameters()->TitleLabel->setText(title); }
 
 }  // namespace mainwindow

@@ -30,10 +30,12 @@
 #include "mainwindow/analysis_step_commands.h"
 #include "mainwindow/batch_commands.h"
 #include "mainwindow/dialog_commands.h"
+#include "mainwindow/floating_window_commands.h"
 #include "mainwindow/menu_bar.h"
 #include "mainwindow/print_commands.h"
 #include "mainwindow/window_commands.h"
 #include "mainwindow/trace_closing.h"
+#include "mainwindow/trace_dialog_commands.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/trace_output_host_over_saving.h"
 #include "mainwindow/trace_saving.h"
@@ -48,6 +50,7 @@
 #include "mainwindow/result_labels.h"
 #include "mainwindow/trace_tabs.h"
 #include "mainwindow/marker_drag.h"
+#include "mainwindow/wave_edit_steps.h"
 #include "mainwindow/wave_mouse.h"
 #include "mainwindow/wave_popup.h"
 #include "mainwindow/zero_cursor.h"
@@ -102,11 +105,7 @@ using platform::PictureBox;
 // (<role>Set, a member below), and each other role (mainwindow/core/) is a
 // host of its own (<role>_over_<what>.h) over the window's context, the
 // topics' roles and the window's own routines (WindowRoutines).
-class MainForm : public QMainWindow,
-                 public WindowRoutines,
-                 public MenuPanels,
-                 public DialogFollowUps,
-                 public StepRefreshes {
+class MainForm : public QMainWindow, public WindowRoutines {
     Q_OBJECT
 public:
     MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links = MainLinks(),
@@ -134,7 +133,10 @@ public:
     const MenuBar& Menus() const { return menus_; }
     WindowCommands& WindowCmds() { return windowCommands_; }
     DialogCommands& DialogCmds() { return dialogCommands_; }
+    TraceDialogCommands& TraceDialogCmds() { return traceDialogs_; }
+    FloatingWindowCommands& FloatingCmds() { return floatingCommands_; }
     AnalysisStepCommands& StepCmds() { return stepCommands_; }
+    WaveEditSteps& EditSteps() { return editSteps_; }
     PrintCommands& Printing() { return printCommands_; }
     BatchCommands& Batch() { return batchCommands_; }
     MeasurementEngine& Measurement() { return measEngine_; }
@@ -180,26 +182,8 @@ public:
 
     void SetControlFonts();
 
-    // The routines the menus' commands, the dialogs' follow-ups, the
-    // analysis steps and the waveform's mouse ask of the window, done by its
-    // topics.
-    void SetCaption() override { traces_.SetCaption(); }
-    void DispScreen() override { traces_.DispScreen(); }
-    void RefreshWave(std::int16_t target) override { traces_.RefreshWave(target); }
-    void DispSampling() override { panels_.DispSampling(); }
-    void RefreshEventWindows(int kind) override { floating_.RefreshEventWindows(kind); }
-    void Exec_Measurement() override { measEngine_.Exec_Measurement(); }
-    void SetMenuState() override { menus_.SetMenuState(); }
-    void RefreshLandmarkWindow() override { dialogCommands_.RefreshLandmarkWindow(); }
-
     // Opens a trace file into a slot (the trace files' routine; 0: opened).
     int FileOpen(const QString& path, int slot) { return opening_.FileOpen(path, slot); }
-    // The panels as the menus show them and name them, and the title line.
-    void SetPanelCaptions(int langOffset) override;
-    void ShowMenuPanel(int panel, bool shown) override;
-    void SetConditionPointer(bool custom) override;
-    void PlaceMarkerFrame() override;
-    void ShowTitle(const QString& title) override;
 
     // 1 once the splash was shown (0: the next activation shows it).
     std::int16_t TitleFlag() const { return titleFlag_; }
@@ -317,7 +301,10 @@ private:
     // wizard opens and closes.
     WindowCommands windowCommands_;
     DialogCommands dialogCommands_;
+    TraceDialogCommands traceDialogs_;
+    FloatingWindowCommands floatingCommands_;
     AnalysisStepCommands stepCommands_;
+    WaveEditSteps editSteps_;
     PrintCommands printCommands_;
     AnalysisWindowHostOverView analysis_;
     AutomationWindowRoutineSet automationRoutines_;

@@ -2,6 +2,7 @@
 #include "mainwindow/position_bars.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "view/core/view_scale.h"
 #include "view/trace_view.h"
 #include "view/wave_draw.h"
+#include "mainwindow/core/display_rules.h"
 #include "mainwindow/marker_move_panel.h"
 #include "mainwindow/window_context.h"
 #include "platform/widgets/picture_box.h"
@@ -265,5 +267,11 @@ void PositionBars::FiberEndMarkerUp(int index) {
     if (p > cur.SmpEnd) p = cur.SmpEnd;
     StoreFiberEnd(p);
 }
+
+void PositionBars::ShowMenuPanel(int panel, bool shown) {
+    if (panel == PnlFrmMarker) markerMoves_.FrmMarker->setVisible(shown);
+}
+
+void PositionBars::PlaceMarkerFrame(QPoint topLeft) { markerMoves_.FrmMarker->move(topLeft); }
 
 }  // namespace mainwindow

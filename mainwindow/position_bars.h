@@ -3,6 +3,7 @@
 // current trace, the marker steps and the fibre-end marker's steps.
 #pragma once
 
+#include <QPoint>
 #include <cstdint>
 
 #include "mainwindow/controller_roles.h"
@@ -23,6 +24,10 @@ public:
     // The marker spins' panel it drives, for the window's layout and
     // captions and for lookups by tests and the pictures.
     MarkerMovePanel* MarkerMoves() const { return &markerMoves_; }
+    // The marker frame shown or hidden as the menu state shows its panel
+    // (other panels change nothing), and moved to `topLeft`.
+    void ShowMenuPanel(int panel, bool shown);
+    void PlaceMarkerFrame(QPoint topLeft);
 
     // The thumbs: pixels relative to the thumb, along its bar.
     void HBarMove_MouseDown(int x);

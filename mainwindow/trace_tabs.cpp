@@ -9,6 +9,7 @@
 #include "slots/slot_ops.h"
 #include "view/trace_view.h"
 #include "view/wave_draw.h"
+#include "mainwindow/core/display_rules.h"
 #include "mainwindow/window_context.h"
 #include "platform/strings.h"
 #include "platform/widgets/panel3d.h"
@@ -187,6 +188,10 @@ void TraceTabs::SetTabCaption(int index, const QString& caption) {
 
 void TraceTabs::SetTabEnabled(int index, bool on) {
     if (index >= 0 && index < 8) widgets_.Tabs[static_cast<std::size_t>(index)]->setEnabled(on);
+}
+
+void TraceTabs::ShowMenuPanel(int panel, bool shown) {
+    if (panel == PnlFrmTab) widgets_.Frame->setVisible(shown);
 }
 
 }  // namespace mainwindow

@@ -40,6 +40,9 @@ public:
     // lookups by tests and the pictures.
     QFrame* Frame() const { return widgets_.Frame; }
     const std::array<platform::Panel3D*, 8>& TabPanels() const { return widgets_.Tabs; }
+    // The tab frame shown or hidden as the menu state shows its panel (other
+    // panels change nothing).
+    void ShowMenuPanel(int panel, bool shown);
 
     void SSTabWave_State(int index, int value) override;
     void SetTabCaption(int index, const QString& caption) override;

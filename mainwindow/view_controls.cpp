@@ -14,6 +14,10 @@
 
 namespace mainwindow {
 
+void ViewControls::RegisterMenuRoutines(MenuRoutineTable& menus) {
+    menus.RegisterMenuRoutine("Menu_FullView", [this] { FullViewCommand(); });
+}
+
 void ViewControls::ConnectControls() {
     const view::ScaleShiftPanel& scale = *ctx_.Trace->ScaleShift;
     const view::EventGridsPanel& grids = *ctx_.Trace->Grids;

@@ -36,6 +36,8 @@ public:
     // Connects the buttons and the grids' mouse above; run once by the
     // window's construction.
     void ConnectControls();
+    // Enters Full View's routine in the menus' table.
+    void RegisterMenuRoutines(MenuRoutineTable& menus);
 
 private:
     WindowContext& ctx_;

@@ -1,11 +1,13 @@
 #include "mainwindow/window_panels.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStyle>
+#include <vector>
 
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -387,5 +389,30 @@ void WindowPanels::DispEventTable() { context_.Trace->DispEventTable(FiberList()
 void WindowPanels::DispEventTable100() { context_.Trace->DispEventTable100(FiberList()); }
 
 void WindowPanels::SelectEventRow() { context_.Trace->SelectEventRow(); }
+
+// ---- The panels as the menus show them ----
+
+void WindowPanels::ShowMenuPanel(int panel, bool shown) {
+    ParameterPanel& p = *parameters_;
+    std::vector<QWidget*> widgets;
+    switch (panel) {
+    case PnlTitleLine: widgets = {p.TitleTitleLabel, p.TitleColon, p.TitleLabel}; break;
+    case PnlFrmParameter: widgets = {p.FrmParameter}; break;
+    case PnlFiberChooser: widgets = {p.SmpTitleLabel[18], p.Files100}; break;
+    default: break;
+    }
+    for (QWidget* w : widgets) w->setVisible(shown);
+}
+
+void WindowPanels::SetConditionPointer(bool custom) {
+    for (QWidget* w : parameters_->IorLabels()) {
+        if (custom)
+            w->setCursor(context_.Flags.CondMouseIcon);
+        else
+            w->setCursor(Qt::ArrowCursor);
+    }
+}
+
+void WindowPanels::ShowTitle(const QString& title) { parameters_->TitleLabel->setText(title); }
 
 }  // namespace mainwindow

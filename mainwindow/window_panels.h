@@ -20,13 +20,21 @@ class QWidget;
 
 namespace mainwindow {
 
+// The title line of the parameter panel, as a dialog that changes the title
+// shows it.
+class TitleLine {
+public:
+    virtual ~TitleLine() = default;
+    virtual void ShowTitle(const QString& title) = 0;
+};
+
 struct WindowContext;
 class MenuState;
 class MenuItemSwitches;
 class ParameterPanel;
 class AutoResultPanel;
 
-class WindowPanels : public QObject, public PanelRefreshes, public PanelLayout {
+class WindowPanels : public QObject, public PanelRefreshes, public PanelLayout, public TitleLine {
     Q_OBJECT
 public:
     WindowPanels(WindowContext& context, MenuState& menus, MenuItemSwitches& items, MarkerResultShows& markers);
@@ -65,6 +73,14 @@ public:
     // The grids' columns and headings, and the event table's size record.
     void InitGridLayout() override;
     const EventTblSizes& EventTblSize() const { return eventTblSize_; }
+
+    // Its parts of the panels the menu state shows or hides (the title
+    // line, the parameter frame and the fibre chooser; others change
+    // nothing), and the pointer over the index labels: the custom
+    // conditions' pointer (true) or the arrow.
+    void ShowMenuPanel(int panel, bool shown);
+    void SetConditionPointer(bool custom);
+    void ShowTitle(const QString& title) override;
 
 signals:
     // An event table with no event to show: the full waveform and the

@@ -144,7 +144,7 @@ TEST_F(BatchRunProgramTest, MultiFibreModeRunsTheFibrePrintRun) {
     ws->SelState.DispMode[0] = model::ModeMultiFiber;
     form->Traces().AllWaveClear(1);
     ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
-    form->SetMenuState();
+    form->Menus().State().SetMenuState();
     testsupport::FolderSource source;
     source.Folder = data.path();
     for (int i = 1; i <= 3; ++i) {

@@ -51,7 +51,7 @@ TEST_F(DifferenceWindowTest, TwoTracesOpenTheWindowWhichFollowsTheCursorAndClose
     Open("ql__pair_A_to_B_1550.sor", 0);
     Open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 1);
     ASSERT_EQ(ws->SelState.DiffWaveNo1, 0);
-    form->DialogCmds().Menu_DiffWave();
+    form->FloatingCmds().Menu_DiffWave();
     dialogs::DiffWave* w = Window();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
@@ -78,7 +78,7 @@ TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesThe
     Open("ql__pair_A_to_B_1550.sor", 0);
     Open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 1);
     Open("ql__pair_B_to_A_1550.sor", 2);
-    form->DialogCmds().Menu_DiffWave();
+    form->FloatingCmds().Menu_DiffWave();
     auto* pick = qobject_cast<dialogs::SelWave*>(parts->AnalysisDialogs->SelWave.data());
     ASSERT_NE(pick, nullptr);
     EXPECT_TRUE(pick->isVisible());

@@ -104,7 +104,7 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
     OpenSample();
     QStringList log;
     model::SettingsBlock& ini = settings->IniData;
-    form->DialogCmds().Menu_FullWave();
+    form->FloatingCmds().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     CloseLog fullLog(QStringLiteral("full"), log);
     Full()->installEventFilter(&fullLog);
@@ -136,7 +136,7 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
 
 TEST_F(FloatingWindowsTest, PlacementComesBackAfterARestart) {
     OpenSample();
-    form->DialogCmds().Menu_FullWave();
+    form->FloatingCmds().Menu_FullWave();
     Full()->move(140, 70);
     Full()->resize(320, 410);
     form->setWindowState(Qt::WindowNoState);
@@ -146,14 +146,14 @@ TEST_F(FloatingWindowsTest, PlacementComesBackAfterARestart) {
     Start();
     EXPECT_EQ(settings->IniData.FullWaveLeft, 140 * 15);
     OpenSample();
-    form->DialogCmds().Menu_FullWave();
+    form->FloatingCmds().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     EXPECT_EQ(Full()->pos(), QPoint(140, 70));
     EXPECT_EQ(Full()->size(), QSize(320, 410));
 }
 
 TEST_F(FloatingWindowsTest, LoadingATraceDrawsTheWholeOverviewAgain) {
-    form->DialogCmds().Menu_FullWave();
+    form->FloatingCmds().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     const int grid = DrawnPixels();
     EXPECT_GT(grid, 0);
@@ -164,23 +164,23 @@ TEST_F(FloatingWindowsTest, LoadingATraceDrawsTheWholeOverviewAgain) {
 
 TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWaveform) {
     OpenSample();
-    form->DialogCmds().Menu_FullWave();
+    form->FloatingCmds().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
     // The difference window open too: a closed one clears its request.
-    form->DialogCmds().Menu_DiffWave();
+    form->FloatingCmds().Menu_DiffWave();
     ASSERT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
     QImage& img = form->Parts().Trace->View.FullWave.Image;
     img.fill(Qt::white);
     form->Parts().State.SetFullWaveRedraw(1);
     parts->AnalysisDialogs->Flags.DiffWaveRedraw = 1;
     form->Parts().State.SetBusyFlag(0, 1);
-    form->RefreshWave(0);
+    form->Traces().RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // untouched white
     EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 0);
 
     form->Parts().State.SetBusyFlag(0, 0);
-    form->RefreshWave(0);
+    form->Traces().RefreshWave(0);
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
     EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 0);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);
@@ -194,7 +194,7 @@ TEST_F(FloatingWindowsTest, EveryRefreshClearsTheRequestAlsoWithTheWindowClosed)
 
 TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
     OpenSample();
-    form->DialogCmds().Menu_FullWave();
+    form->FloatingCmds().Menu_FullWave();
     dialogs::FullWave* w = Full();
     ASSERT_NE(w, nullptr);
     const int whole = w->DispReg->width();
@@ -223,7 +223,7 @@ TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
 
 TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     OpenSample();
-    form->DialogCmds().Menu_FullWave();
+    form->FloatingCmds().Menu_FullWave();
     dialogs::FullWave* w = Full();
     ASSERT_NE(w, nullptr);
     QWidget closed;
@@ -276,10 +276,10 @@ TEST_F(FloatingWindowsTest, WithoutAStoredPlaceEachWindowOpensOffTheMainWindowsM
         const QMenuBar* bar = form->menuBar();
         const QRect menus(form->frameGeometry().topLeft(),
                           QPoint(form->frameGeometry().right(), bar->mapToGlobal(QPoint(0, bar->height() - 1)).y()));
-        form->DialogCmds().Menu_FullWave();
-        form->DialogCmds().Menu_DiffWave();
-        form->DialogCmds().Menu_EventInfo();
-        form->DialogCmds().Menu_LandmarkInfo();
+        form->FloatingCmds().Menu_FullWave();
+        form->FloatingCmds().Menu_DiffWave();
+        form->FloatingCmds().Menu_EventInfo();
+        form->FloatingCmds().Menu_LandmarkInfo();
         for (int i = 0; i < 4; ++i) {
             const QWidget* w = form->Parts().FloatWins[i].Window.data();
             ASSERT_NE(w, nullptr) << names[i];

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow) {
     OpenSample();
-    form->DialogCmds().Menu_EventInfo();
+    form->FloatingCmds().Menu_EventInfo();
     dialogs::EventWin* w = EventWin();
     ASSERT_NE(w, nullptr);
     const view::EventOrderState& ev = form->Parts().Trace->View.Events;
@@ -92,7 +92,7 @@ TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow
 TEST_F(InfoWindowsTest, LandmarkWindowListsTheTracesLandmarksAndClosesWithoutThem) {
     OpenSample();
     GiveLandmarks(3);
-    form->DialogCmds().Menu_LandmarkInfo();
+    form->FloatingCmds().Menu_LandmarkInfo();
     dialogs::LMinfo* w = Landmarks();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(form->Parts().FloatWins[ui::kLMinfo].ShownFlag, 1);
@@ -112,8 +112,8 @@ TEST_F(InfoWindowsTest, LandmarkWindowListsTheTracesLandmarksAndClosesWithoutThe
 TEST_F(InfoWindowsTest, BothWindowsComeBackAtTheirPlacesAfterARestart) {
     OpenSample();
     GiveLandmarks(2);
-    form->DialogCmds().Menu_EventInfo();
-    form->DialogCmds().Menu_LandmarkInfo();
+    form->FloatingCmds().Menu_EventInfo();
+    form->FloatingCmds().Menu_LandmarkInfo();
     ASSERT_NE(EventWin(), nullptr);
     ASSERT_NE(Landmarks(), nullptr);
     EventWin()->move(110, 80);
@@ -127,8 +127,8 @@ TEST_F(InfoWindowsTest, BothWindowsComeBackAtTheirPlacesAfterARestart) {
     EXPECT_EQ(settings->IniData.LMinfoTop, 240 * 15);
     OpenSample();
     GiveLandmarks(2);
-    form->DialogCmds().Menu_EventInfo();
-    form->DialogCmds().Menu_LandmarkInfo();
+    form->FloatingCmds().Menu_EventInfo();
+    form->FloatingCmds().Menu_LandmarkInfo();
     ASSERT_NE(EventWin(), nullptr);
     ASSERT_NE(Landmarks(), nullptr);
     EXPECT_EQ(EventWin()->frameGeometry().topLeft(), QPoint(110, 80));

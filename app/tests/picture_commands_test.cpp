@@ -107,7 +107,7 @@ TEST_F(PictureCommandsTest, CopyFullWaveformWithoutTheRegionBoxClosedAgainWhenIt
     EXPECT_TRUE(e.Window.isNull());
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 
-    form->DialogCmds().Menu_FullWave();
+    form->FloatingCmds().Menu_FullWave();
     ASSERT_FALSE(e.Window.isNull());
     const auto* reg = e.Window->findChild<QWidget*>(QStringLiteral("DispReg"));
     ASSERT_NE(reg, nullptr);

@@ -132,7 +132,7 @@ protected:
         w.SelState.DispMode[0] = model::ModeMultiFiber;
         form->Traces().AllWaveClear(1);
         w.SelState.MeasStateNo = model::kMeasStateMultiFiber;
-        form->SetMenuState();
+        form->Menus().State().SetMenuState();
         source.Folder = data.path();
         for (int i = 0; i < kFibers; ++i) {
             const QString name = QStringLiteral("fibre%1.sor").arg(i + 1, 2, 10, QLatin1Char('0'));
@@ -193,7 +193,7 @@ TEST_F(MultiFiberPrint, LossViewPrintsEveryFibreWithItsMark) {
     model::TraceRecord& cur = ws->CurWaveRec();
     cur.Markers[1] = testsupport::KmToPosition(1.0, Fibre(0).ior);
     cur.Markers[0] = testsupport::KmToPosition(8.0, Fibre(0).ior);
-    form->Exec_Measurement();
+    form->Measurement().Exec_Measurement();
     const std::int32_t usual = ws->FiberWaveRec(0).LossResult.Loss;
     ASSERT_NE(usual, model::kNoValue);
     {

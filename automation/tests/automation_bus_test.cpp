@@ -261,14 +261,14 @@ TEST_F(AutomationBusTest, HeldMenusStayDisabledUntilEnabledAgain) {
     form().Menus().Items().MenuTopItem[3]->setEnabled(false);
     EXPECT_EQ(Result(QStringLiteral("DisableMenu")), 0);
     EXPECT_EQ(Result(QStringLiteral("DisableMenu")), 0);
-    form().SetMenuState();
+    form().Menus().State().SetMenuState();
     for (QAction* a : form().Menus().Items().MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_EQ(Result(QStringLiteral("EnabledMenu")), 0);
     EXPECT_FALSE(program.parts->Automation->Class().MenusHeld());
     // What comes back is the states the menu state computed meanwhile.
     std::array<bool, 10> restored{};
     for (int i = 0; i < 10; ++i) restored[i] = form().Menus().Items().MenuTopItem[i]->isEnabled();
-    form().SetMenuState();
+    form().Menus().State().SetMenuState();
     std::array<bool, 10> after{};
     for (int i = 0; i < 10; ++i) after[i] = form().Menus().Items().MenuTopItem[i]->isEnabled();
     EXPECT_EQ(restored, after);

@@ -20,12 +20,16 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/analysis_step_commands.h"
 #include "mainwindow/dialog_commands.h"
+#include "mainwindow/floating_window_commands.h"
+#include "mainwindow/help_window.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/menu_bar.h"
 #include "mainwindow/tests/window_context_fixture.h"
 #include "mainwindow/trace_closing.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/trace_saving.h"
+#include "mainwindow/view_controls.h"
+#include "mainwindow/wave_edit_steps.h"
 #include "mainwindow/window_commands.h"
 #include "mainwindow/window_display.h"
 #include "platform/widgets/msg_box.h"
@@ -41,6 +45,26 @@ using testing_mainwindow::WindowContextTest;
 
 // ---- The menu bar and the menus' commands ----
 
+// The measurement run as the analysis steps call it: Execute logged with the
+// help topic the window stands on at that moment, the rest as the roles log
+// them.
+class HelpWatchingRun : public mainwindow::MeasurementRun {
+public:
+    HelpWatchingRun(QWidget& window, mainwindow::MeasurementRun& roles, testing_mainwindow::CallLog& log)
+        : window_(window), roles_(roles), log_(log) {}
+    void Exec_Measurement() override { roles_.Exec_Measurement(); }
+    void ExecMeasurementKeepingWave() override { roles_.ExecMeasurementKeepingWave(); }
+    void CmdExecute_Click() override {
+        log_.Add(QStringLiteral("CmdExecute_Click(help %1)").arg(mainwindow::HelpContextID(&window_)));
+    }
+    void KeepZeroOffset(std::int32_t offset) override { roles_.KeepZeroOffset(offset); }
+
+private:
+    QWidget& window_;
+    mainwindow::MeasurementRun& roles_;
+    testing_mainwindow::CallLog& log_;
+};
+
 // The menus' items of their own, over a bare context.
 class MenuBarOverContextTest : public WindowContextTest {
 protected:
@@ -50,7 +74,9 @@ protected:
         bar.ConnectMenus();
         windowCommands.RegisterMenuRoutines(bar);
         dialogs.RegisterMenuRoutines(bar);
+        floatingCommands.RegisterMenuRoutines(bar);
         steps.RegisterMenuRoutines(bar);
+        viewControls.RegisterMenuRoutines(bar);
     }
 
     // The action of the item that runs `routine`.
@@ -59,11 +85,14 @@ protected:
             if (row.Routine == routine) return items.Item(row.Array, row.Index);
         return nullptr;
     }
-    mainwindow::MenuBar bar{ctx, roles, roles};
+    mainwindow::MenuBar bar{ctx};
     const mainwindow::MainMenus& items = bar.Items();
     mainwindow::WindowCommands windowCommands{ctx, roles, bar.ItemSwitches(), roles};
     mainwindow::DialogCommands dialogs{ctx, roles, roles, roles};
-    mainwindow::AnalysisStepCommands steps{ctx, roles, roles, bar};
+    mainwindow::FloatingWindowCommands floatingCommands{ctx, roles};
+    HelpWatchingRun run{window, roles, log};
+    mainwindow::AnalysisStepCommands steps{ctx, run, roles, bar.State()};
+    mainwindow::ViewControls viewControls{ctx, bar.ItemSwitches()};
 };
 
 // The menus are built into the bar's item arrays on the bare window, and a
@@ -79,17 +108,31 @@ TEST_F(MenuBarOverContextTest, ItemsRunTheirCommandsOnTheContextAndRoles) {
     };
     const Case cases[] = {
         {"Menu_About", {QStringLiteral("ShowAboutBox")}},
-        {"Menu_FullView", {QStringLiteral("FullViewCommand")}},
         // An Execute item puts the help topic back first.
-        {"Menu_Execute", {QStringLiteral("SetHelpContextID(0)"), QStringLiteral("CmdExecute_Click")}},
+        {"Menu_Execute", {QStringLiteral("CmdExecute_Click(help 0)")}},
     };
     for (const Case& c : cases) {
         log.Calls.clear();
+        mainwindow::SetHelpContextID(&window, 285);
         QAction* item = ItemOf(c.routine);
         ASSERT_NE(item, nullptr) << c.routine;
         item->trigger();
         EXPECT_EQ(log.Calls, c.calls) << c.routine;
     }
+
+    // Full View is the view controls' routine: the zoomed view shows the
+    // whole trace again.
+    ShowSearchedTrace(0);
+    viewControls.FullViewCommand();
+    const view::ScaleStateBlock& s = trace.View.Scales.ScaleState;
+    const std::int32_t left = s.DispLeft, right = s.DispRight;
+    viewControls.CmdHin_Click();
+    ASSERT_NE(s.DispRight - s.DispLeft, right - left);
+    log.Calls.clear();
+    ItemOf("Menu_FullView")->trigger();
+    EXPECT_EQ(s.DispLeft, left);
+    EXPECT_EQ(s.DispRight, right);
+    EXPECT_TRUE(log.Calls.isEmpty());
 }
 
 // Clear takes the zero offset and the fixed events off the current trace
@@ -101,7 +144,7 @@ TEST_F(MenuBarOverContextTest, ClearAndTheFullWaveformChangeWhatTheContextHolds)
     ItemOf("Menu_Clear")->trigger();
     EXPECT_EQ(cur.ZeroOffset, 0);
     EXPECT_EQ(cur.FixedEvents, 0);
-    EXPECT_TRUE(log.Calls.contains(QStringLiteral("CmdExecute_Click")));
+    EXPECT_TRUE(log.Calls.contains(QStringLiteral("CmdExecute_Click(help 0)")));
 
     ASSERT_EQ(ctx.FloatWins[ui::kFullWave].ShownFlag, 0);
     bar.RunMenuRoutine(QStringLiteral("Menu_FullWave"));
@@ -138,6 +181,32 @@ TEST_F(MenuBarOverContextTest, AStepItemWithItsCheckMarkIsIgnored) {
     steps.Menu_AutoZoom();
     EXPECT_EQ(ws.CurMeasState().Mode, model::StepAutoZoom);
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("Exec_Measurement"), QStringLiteral("SetCaption")}));
+}
+
+// Horizontal Offset, ignored while its item carries the check mark, keeps the
+// zero offset, stands on its help topic, has the sampling panel show the
+// step, then redraws.
+TEST_F(MenuBarOverContextTest, HorizontalOffsetKeepsTheZeroOffsetAndTellsTheSamplingPanel) {
+    mainwindow::WaveEditSteps edits{ctx, roles, roles, bar.State()};
+    QObject::connect(&edits, &mainwindow::WaveEditSteps::HorizontalOffsetEntered,
+                     [this] { log.Add(QStringLiteral("DispSampling")); });
+    ShowSearchedTrace(0);
+    ws.CurWaveRec().ZeroOffset = 1234;
+    ws.CurMeasState().Mode = model::StepEventTable;
+    QAction* item = items.MenuMeasItem[10];
+    item->setCheckable(true);
+    item->setChecked(true);
+    edits.Menu_HorizontalOffset();
+    EXPECT_TRUE(log.Calls.isEmpty());
+    EXPECT_EQ(ws.CurMeasState().Mode, model::StepEventTable);
+
+    item->setChecked(false);
+    edits.Menu_HorizontalOffset();
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("KeepZeroOffset(1234)"), QStringLiteral("DispSampling"),
+                                      QStringLiteral("RefreshWave(0)"), QStringLiteral("DispScreen")}));
+    EXPECT_EQ(ws.CurMeasState().Mode, model::StepHorizontalOffset);
+    EXPECT_EQ(ws.PrevMeasMode, model::StepEventTable);
+    EXPECT_EQ(mainwindow::HelpContextID(&window), 285);
 }
 
 // The trace view switches the Scale menu's items through the bar by index; an

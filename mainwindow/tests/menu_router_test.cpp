@@ -17,10 +17,12 @@
 #include "view/view_requests.h"
 #include "mainwindow/batch_commands.h"
 #include "mainwindow/dialog_commands.h"
+#include "mainwindow/floating_window_commands.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/menu_bar.h"
 #include "mainwindow/print_commands.h"
 #include "mainwindow/tests/window_context_fixture.h"
+#include "mainwindow/trace_dialog_commands.h"
 #include "mainwindow/view_controls.h"
 #include "mainwindow/window_commands.h"
 
@@ -33,27 +35,34 @@ void Trigger(QAction* a) {
 }
 
 // A plain Qt window with a trace view, the subsystems scripted, and the menu
-// bar with the window's, the dialogs', the print and the batch commands.
+// bar with the window's, the dialogs', the floating windows', the print and
+// the batch commands.
 class MenuContextTest : public testing_mainwindow::WindowContextTest {
 protected:
     void SetUp() override {
         WindowContextTest::SetUp();
         ScriptLinks();
-        bar = std::make_unique<mainwindow::MenuBar>(ctx, roles, roles);
+        bar = std::make_unique<mainwindow::MenuBar>(ctx);
         windowCommands = std::make_unique<mainwindow::WindowCommands>(ctx, roles, bar->ItemSwitches(), roles);
         dialogs = std::make_unique<mainwindow::DialogCommands>(ctx, roles, roles, roles);
+        traceDialogs = std::make_unique<mainwindow::TraceDialogCommands>(ctx, roles, roles, roles);
+        floatingCommands = std::make_unique<mainwindow::FloatingWindowCommands>(ctx, roles);
         printing = std::make_unique<mainwindow::PrintCommands>(ctx);
-        batch = std::make_unique<mainwindow::BatchCommands>(ctx, *bar, roles);
+        batch = std::make_unique<mainwindow::BatchCommands>(ctx, bar->State(), roles);
         bar->BuildMenus();
         bar->ConnectMenus();
         windowCommands->RegisterMenuRoutines(*bar);
         dialogs->RegisterMenuRoutines(*bar);
+        traceDialogs->RegisterMenuRoutines(*bar);
+        floatingCommands->RegisterMenuRoutines(*bar);
         printing->RegisterMenuRoutines(*bar);
         batch->RegisterMenuRoutines(*bar);
     }
     void TearDown() override {
         batch.reset();
         printing.reset();
+        floatingCommands.reset();
+        traceDialogs.reset();
         dialogs.reset();
         windowCommands.reset();
         bar.reset();
@@ -80,18 +89,23 @@ protected:
     std::unique_ptr<mainwindow::MenuBar> bar;
     std::unique_ptr<mainwindow::WindowCommands> windowCommands;
     std::unique_ptr<mainwindow::DialogCommands> dialogs;
+    std::unique_ptr<mainwindow::TraceDialogCommands> traceDialogs;
+    std::unique_ptr<mainwindow::FloatingWindowCommands> floatingCommands;
     std::unique_ptr<mainwindow::PrintCommands> printing;
     std::unique_ptr<mainwindow::BatchCommands> batch;
     QStringList ran;
 };
 
 // With no trace the menu state disables Execute, Scale and Window, hides
-// the trace view's own controls by itself and asks the window only for the
-// window's panels.
+// the trace view's own controls by itself and tells only of the window's
+// panels.
 TEST_F(MenuContextTest, MenuStateSwitchesTheItemsAndAsksTheWindowForItsPanels) {
     ASSERT_EQ(ws.SelState.WaveCount, 0);
+    QObject::connect(&bar->State(), &mainwindow::MenuBarState::PanelShown, [this](int panel, bool shown) {
+        log.Add(QStringLiteral("ShowMenuPanel(%1,%2)").arg(panel).arg(int(shown)));
+    });
     log.Calls.clear();
-    bar->SetMenuState();
+    bar->State().SetMenuState();
     for (const int i : {2, 5, 7}) EXPECT_FALSE(bar->Items().MenuTopItem[static_cast<std::size_t>(i)]->isEnabled()) << i;
     const QStringList asked = log.Calls.filter(QStringLiteral("ShowMenuPanel("));
     EXPECT_FALSE(asked.isEmpty());
@@ -246,11 +260,11 @@ TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
         return model::DlgCancelled;
     };
     ctx.State.SetFullWaveRedraw(0);
-    dialogs->Menu_FiberEnd();
+    traceDialogs->Menu_FiberEnd();
     EXPECT_EQ(fiberDialogs, 1);
     EXPECT_EQ(ctx.State.FullWaveRedraw(), 0);
     ctx.State.SetAutoFlag(1);
-    dialogs->Menu_FiberEnd();
+    traceDialogs->Menu_FiberEnd();
     EXPECT_EQ(fiberDialogs, 1);
     EXPECT_EQ(ctx.State.FullWaveRedraw(), 1);
     ctx.State.SetAutoFlag(0);
@@ -264,11 +278,11 @@ TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
     };
     links->OnLoadFloatWindow = [&](int which) { loaded += which == ui::kDiffWave; };
     ws.SelState.WaveCount = 3;
-    dialogs->Menu_DiffWave();
+    floatingCommands->Menu_DiffWave();
     EXPECT_EQ(pairChoice, 1);
     EXPECT_EQ(loaded, 0);
     ws.SelState.WaveCount = 2;
-    dialogs->Menu_DiffWave();
+    floatingCommands->Menu_DiffWave();
     EXPECT_EQ(pairChoice, 1);
     EXPECT_EQ(loaded, 1);
     ws.SelState.WaveCount = 0;

@@ -13,13 +13,11 @@
 #include <utility>
 
 #include "view/view_requests.h"
-#include "mainwindow/analysis_step_commands.h"
 #include "mainwindow/controller_roles.h"
 #include "mainwindow/core/trace_display.h"
-#include "mainwindow/dialog_commands.h"
-#include "mainwindow/menu_bar.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/window_display.h"
+#include "mainwindow/window_panels.h"
 
 namespace testing_mainwindow {
 
@@ -32,7 +30,7 @@ struct CallLog {
 // The window's refreshes, tab states, floating windows and own routines, the
 // measurement's, menus' and trace files' commands, the menu panels, the
 // analysis steps', dialogs' and opening's follow-ups, the marker results'
-// shows and the menu items' switches.
+// shows, the menu items' switches and the title line.
 class RecordingRoles : public mainwindow::TraceRefreshes,
                        public mainwindow::PanelRefreshes,
                        public mainwindow::TraceTabStates,
@@ -47,9 +45,7 @@ class RecordingRoles : public mainwindow::TraceRefreshes,
                        public mainwindow::WindowMenuCommands,
                        public mainwindow::CloseCommands,
                        public mainwindow::MenuItemSwitches,
-                       public mainwindow::MenuPanels,
-                       public mainwindow::StepRefreshes,
-                       public mainwindow::DialogFollowUps,
+                       public mainwindow::TitleLine,
                        public mainwindow::OpenFollowUps,
                        public mainwindow::ReportWizardWatch {
 public:
@@ -85,12 +81,6 @@ public:
     void DispZeroPosition() override { Add(QStringLiteral("DispZeroPosition")); }
     void SelectEventRow() override { Add(QStringLiteral("SelectEventRow")); }
     void SetPriorNextState() override { Add(QStringLiteral("SetPriorNextState")); }
-    void SetPanelCaptions(int langOffset) override { Add(QStringLiteral("SetPanelCaptions(%1)").arg(langOffset)); }
-    void ShowMenuPanel(int panel, bool shown) override {
-        Add(QStringLiteral("ShowMenuPanel(%1,%2)").arg(panel).arg(int(shown)));
-    }
-    void SetConditionPointer(bool custom) override { Add(QStringLiteral("SetConditionPointer(%1)").arg(int(custom))); }
-    void PlaceMarkerFrame() override { Add(QStringLiteral("PlaceMarkerFrame")); }
 
     // The marker results.
     void DispMarkerPosition() override { Add(QStringLiteral("DispMarkerPosition")); }
@@ -119,7 +109,6 @@ public:
     void RefreshEventWindows(int kind) override { Add(QStringLiteral("RefreshEventWindows(%1)").arg(kind)); }
     void RefreshLandmarkWindows(int n) override { Add(QStringLiteral("RefreshLandmarkWindows(%1)").arg(n)); }
     void RefreshDiffWindows() override { Add(QStringLiteral("RefreshDiffWindows")); }
-    void RefreshLandmarkWindow() override { Add(QStringLiteral("RefreshLandmarkWindow")); }
 
     // The window's own routines.
     void ShowAboutBox() override { Add(QStringLiteral("ShowAboutBox")); }

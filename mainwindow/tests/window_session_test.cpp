@@ -222,7 +222,7 @@ TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
     Answer([](QDialog& d) { SetText(d, "HoriShift", "1"); });
     model::DlgResult shiftAnswer = model::DlgCancelled;
     links->OnShiftDlg = [&] { return shiftAnswer = real->ShiftDlg(); };
-    form->DialogCmds().Menu_Shift();
+    form->TraceDialogCmds().Menu_Shift();
     EXPECT_EQ(shiftAnswer, model::DlgChanged);
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart), 1.0, 0.01);
     EXPECT_EQ(s.DispLeft, ws.CurWaveRec().ViewStart);
@@ -232,10 +232,9 @@ TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
 
 }  // namespace dialog_commands
 
-// The title, header, block information and sampling information commands
-// over the real dialogs on a public trace: the dialogs are answered by
-// script as a user would, then the command shows what changed; edited texts
-// survive saving as ".sor" and opening again.
+// The title and header commands over the real dialogs on a public trace:
+// the dialogs are answered by script as a user would, then the command shows
+// what changed; edited texts survive saving as ".sor" and opening again.
 namespace header_commands {
 
 namespace {
@@ -246,8 +245,6 @@ protected:
         real = testing_mainwindow::MakeAnalysisDialogs(*form, noFibers);
         links->OnGenPara = [this] { return real->GenPara(); };
         links->OnTitleDlg = [this] { return real->TitleDlg(); };
-        links->OnGenInfo = [this] { return real->GenInfo(); };
-        links->OnInfoDlg = [this] { return real->InfoDlg(); };
         data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(data));
         const QString sample = testing_mainwindow::SamplePath("JamesHarrison__example1-noyes-ofl280.sor");
@@ -275,7 +272,7 @@ protected:
 
 TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
     Answer([](QDialog& d) { Box(d, "TitleText")->setText(QStringLiteral("R&D span 7")); });
-    form->DialogCmds().Menu_Title();
+    form->TraceDialogCmds().Menu_Title();
     EXPECT_EQ(form->Panels().Parameters()->TitleLabel->text(), QStringLiteral("R&D span 7"));
     // The file's data flag "NC" is none of the four: the dialog says so and
     // OK stores "CC".
@@ -303,43 +300,6 @@ TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
     EXPECT_EQ(model::ByteToStr(back.Operator, 60), QStringLiteral("Ada Lovelace"));
     EXPECT_EQ(QByteArray(back.DataFlag, 2), QByteArray("CC"));
     EXPECT_EQ(boxes.Shown().size(), 1u);
-}
-
-// The file's values: 30 ns pulses, 2704 averages over 30 s at 1550 nm,
-// taken 30 September 2019 09:27.
-TEST_F(HeaderCommandsTest, InformationWindowsShowTheFilesValues) {
-    form->Parts().Settings.DateFormat = 0;
-    script.reset();
-    script = std::make_unique<dialogs::ModalDialogScript>([](QDialog& d) {
-        auto& g = dynamic_cast<dialogs::GenInfo&>(d);
-        g.infoTab->setCurrentIndex(2);
-        EXPECT_EQ(g.info[0]->text(), QStringLiteral("30-Sep-2019"));
-        EXPECT_EQ(g.info[1]->text(), QStringLiteral(" 09:27"));
-        EXPECT_EQ(g.info[3]->text(), QStringLiteral("1550.000 nm"));
-        EXPECT_EQ(g.info[5]->text(), QStringLiteral("1"));
-        EXPECT_EQ(g.info[6]->text(), QStringLiteral("30ns"));
-        // 10,000 points take 100000 x 100 ps: 0.2043 m a point.
-        EXPECT_EQ(g.info[7]->text(), QStringLiteral("0.00020km"));
-        EXPECT_EQ(g.info[8]->text(), QStringLiteral("30000"));
-        g.infoTab->setCurrentIndex(3);
-        EXPECT_EQ(g.info[0]->text(), QStringLiteral("1.467500"));
-        EXPECT_EQ(g.info[2]->text(), QStringLiteral("2704"));
-        g.CmdOK->click();
-    });
-    form->DialogCmds().Menu_BlockInfo();
-
-    script.reset();
-    script = std::make_unique<dialogs::ModalDialogScript>([](QDialog& d) {
-        auto& s = dynamic_cast<dialogs::InfoDlg&>(d);
-        EXPECT_EQ(s.InfoLabel[1]->text().left(6), QStringLiteral("1550nm"));
-        EXPECT_EQ(s.InfoLabel[3]->text(), QStringLiteral("30ns"));
-        EXPECT_EQ(s.InfoLabel[8]->text(), QStringLiteral("2704 times"));
-        EXPECT_EQ(s.InfoLabel[9]->text(), QStringLiteral("30 seconds"));
-        EXPECT_EQ(s.InfoLabel[11]->text(), QStringLiteral("30-Sep-2019 09:27"));
-        s.CmdOk->click();
-    });
-    form->DialogCmds().Menu_SamplingInfo();
-    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 }  // namespace
@@ -464,7 +424,7 @@ TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
     ws.Units.DistUnit = 0;  // km
     model::SetUnitFormat(ws);
     ASSERT_EQ(form->FileOpen(QDir(QString::fromStdString(sample.string())).canonicalPath(), 0), 0);
-    form->StepCmds().Menu_FullView();
+    form->ViewButtons().FullViewCommand();
     const model::TraceRecord& r = ws.CurWaveRec();
     ASSERT_GT(r.EventCount, 0);
     std::int32_t x = 0, y = 0;
@@ -492,7 +452,7 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     view::HZoom(ws, form->Parts().Trace->View, +1);
     view::SetHShift(ws, form->Parts().Trace->View.Scales, 200.0);  // from 200 m on
     view::DrawWave(ws, form->Parts().Trace->View);
-    form->RefreshWave(0);
+    form->Traces().RefreshWave(0);
 
     const QImage& wave = form->Parts().Trace->View.Wave.Image;
     const QImage& bar = form->Parts().Trace->Overlay.HBarPic.Image;
@@ -527,7 +487,7 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     ws.CurMeasState().Mode = model::StepMarker;
     r.MarkerMode = 1;
     form->Parts().Trace->SetDefaultMarker();
-    form->RefreshWave(0);
+    form->Traces().RefreshWave(0);
     std::int32_t x = 0, y = 0;
     ASSERT_EQ(form->Parts().Trace->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
     EXPECT_FALSE(form->Parts().Trace->MarkerLine[0]->isHidden());
@@ -551,7 +511,7 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
     ws.SelState.CurWave[0] = 0;
     form->Parts().Trace->MakeEventList();
     view::DrawWave(ws, form->Parts().Trace->View);
-    form->RefreshWave(0);
+    form->Traces().RefreshWave(0);
     const view::EventOrderState& ev = form->Parts().Trace->View.Events;
     const model::TraceRecord& r = ws.CurWaveRec();
     const QImage& wave = form->Parts().Trace->View.Wave.Image;
@@ -648,7 +608,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     LoadSlot(0);
     Show(0);
     Cur().ZeroOffset = 1234;
-    form->StepCmds().Menu_HorizontalOffset();
+    form->EditSteps().Menu_HorizontalOffset();
     ASSERT_EQ(Mode(), model::StepHorizontalOffset);
     EXPECT_EQ(form->Measurement().HorizontalOffset().SavedZeroOffset(), 1234);
     form->Parts().Trace->Wave->setCursor(Qt::CrossCursor);
@@ -872,7 +832,7 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
         Cur().EditOp = analysis::kEditAdd;
         return model::DlgChanged;
     };
-    form->StepCmds().Menu_EditEvents();
+    form->EditSteps().Menu_EditEvents();
     ASSERT_EQ(Mode(), model::StepEditEvents);
     within("entered");
     form->Measurement().Menu_Undo();
@@ -1157,7 +1117,7 @@ TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
     };
     ws.SelState.DiffWaveNo1 = ws.SelState.DiffWaveNo2 = -1;
     links->DiffWaveRedraw = 0;
-    f.SetMenuState();
+    f.Menus().State().SetMenuState();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(ws.SelState.DiffWaveNo1, 0);
     EXPECT_EQ(ws.SelState.DiffWaveNo2, 2);
@@ -1178,7 +1138,7 @@ TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
 
     // A refresh gives the same state again.
     const QString before = Snapshot();
-    f.SetMenuState();
+    f.Menus().State().SetMenuState();
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(Snapshot(), before);
 }
@@ -1193,7 +1153,7 @@ TEST_F(DisplayStateTest, DifferenceKeepsNoSegmentOfTheFirstTrace) {
     s.Segments[1] = {2.0, 10, 20, 100, 200};
     s.Segments[2] = {4.0, 21, 30, 204, 240};
     links->OnWaveCompExe = [](int, int, int) { return 0; };
-    f.SetMenuState();
+    f.Menus().State().SetMenuState();
     const model::SamplingTable& t = ws.DiffWaveRec().Sampling;
     EXPECT_EQ(t.SegmentCount, 1);
     for (int i = 1; i < 3; ++i) {
@@ -1221,7 +1181,7 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
     // The library refuses: nothing is shown and slot 202 keeps what it held.
     fresh();
     const auto held = std::make_unique<model::TraceRecord>(ws.DiffWaveRec());
-    f.SetMenuState();
+    f.Menus().State().SetMenuState();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(f.Menus().Items().MenuWinItem[1]->isEnabled());
     EXPECT_FALSE(f.Menus().Items().MenuCopyItem[4]->isEnabled());
@@ -1236,7 +1196,7 @@ TEST_F(DisplayStateTest, NoDifferenceForDisjointTracesOrWhenTheLibraryRefuses) {
     fresh();
     calls = 0;
     result = 0;
-    f.SetMenuState();
+    f.Menus().State().SetMenuState();
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(f.Menus().Items().MenuWinItem[1]->isEnabled());
     EXPECT_FALSE(f.Menus().Items().MenuCopyItem[4]->isEnabled());
@@ -1261,7 +1221,7 @@ TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {
     EXPECT_TRUE(hold->Kept[0]);
     EXPECT_TRUE(hold->Kept[5]);
     hold->Held = false;
-    f.SetMenuState();
+    f.Menus().State().SetMenuState();
     EXPECT_TRUE(f.Menus().Items().MenuTopItem[5]->isEnabled());
 }
 
@@ -1275,7 +1235,7 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
     sel.WaveNoB = 3;
     sel.CurWave[1] = 4;
     sel.MeasStateNo = model::kMeasStateBoth;
-    f.DispScreen();
+    f.Traces().DispScreen();
     const char* captions[] = {"otdrpars", "pyotdr_d", "A + B", "B + A", "Both", "", "", ""};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(f.Tabs().TabPanels()[i]->Caption(), QLatin1String(captions[i])) << i;

@@ -88,7 +88,7 @@ protected:
         ws.SelState.DispMode[0] = model::ModeMultiFiber;
         form->Traces().AllWaveClear(1);
         ws.SelState.MeasStateNo = model::kMeasStateMultiFiber;
-        form->SetMenuState();
+        form->Menus().State().SetMenuState();
 
         ASSERT_TRUE(data.isValid());
         source.Folder = data.path();
@@ -189,7 +189,7 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
     ws.CurMeasState().Mode = model::StepMarker;
     cur.Markers[1] = cur.Events[0].Position[0] + 2000;
     cur.Markers[0] = cur.Events[2].Position[0] - 2000;
-    form->Exec_Measurement();
+    form->Measurement().Exec_Measurement();
     const std::int32_t hi = ws.WaveRec(1).LossResult.LossPerDist;
     const std::int32_t lo = ws.WaveRec(2).LossResult.LossPerDist;
     ASSERT_NE(hi, model::kNoValue);
@@ -261,7 +261,7 @@ TEST_F(MultiFiberWindow, ALossLimitListsTheFibresOutside) {
     model::TraceRecord& cur = ws.CurWaveRec();
     cur.Markers[1] = testsupport::KmToPosition(1.0, Fibre(0).ior);
     cur.Markers[0] = testsupport::KmToPosition(8.0, Fibre(0).ior);
-    form->Exec_Measurement();
+    form->Measurement().Exec_Measurement();
     const std::int32_t usual = Fiber(0).LossResult.Loss;
     ASSERT_NE(usual, model::kNoValue);
     ASSERT_GT(Fiber(kLossy).LossResult.Loss, usual + 400);
@@ -341,7 +341,7 @@ protected:
         platform::MsgBoxScript boxes;
         boxes.Answer(platform::MsgYes);
         ui::ModalDialogScript script([&](QDialog& d) { Answer(d, op, type); });
-        form->StepCmds().Menu_EditEvents();
+        form->EditSteps().Menu_EditEvents();
     }
 
     // Add or move finished on the waveform: the markers around `km`, then
@@ -418,7 +418,7 @@ TEST_F(FiberEventEdits, MaxMinAndLimitFollowEveryEdit) {
 
         // A fresh re-search of the set shows the same list.
         ws.CurMeasState().Update = model::UpdateMultiFiber;
-        form->Exec_Measurement();
+        form->Measurement().Exec_Measurement();
         EXPECT_EQ(shown, Rows());
     }
 }

@@ -91,7 +91,7 @@ void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QStr
         [&] { form.DialogCmds().Menu_Header(); });
     Answer(
         "12_title_dialog", [](QDialog& d) { SetText(d, "TitleText", "R&D span 7"); },
-        [&] { form.DialogCmds().Menu_Title(); });
+        [&] { form.TraceDialogCmds().Menu_Title(); });
     SaveWidget(form, "13_after_title");
 
     const QString saved = out + QStringLiteral("/edited.sor");
@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
 
     form->ViewButtons().CmdHin_Click();  // zoomed in, so that the view can be shifted
     Answer(
-        "5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); }, [&] { form->DialogCmds().Menu_Shift(); });
+        "5_shift_dialog", [](QDialog& d) { SetText(d, "HoriShift", "10"); },
+        [&] { form->TraceDialogCmds().Menu_Shift(); });
     printBoxes();
     SaveWidget(*form, "6_after_shift");
     std::printf("view start %.5f km\n", model::PosToDist(ws, 2, ws.CurWaveRec().ViewStart));

@@ -118,8 +118,8 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
         }
     }
     form.Traces().WaveDisplay();
-    form.DialogCmds().Menu_EventInfo();
-    form.DialogCmds().Menu_LandmarkInfo();
+    form.FloatingCmds().Menu_EventInfo();
+    form.FloatingCmds().Menu_LandmarkInfo();
     auto* events = qobject_cast<dialogs::EventWin*>(form.Parts().FloatWins[ui::kEventWin].Window.data());
     auto* landmarks = qobject_cast<dialogs::LMinfo*>(form.Parts().FloatWins[ui::kLMinfo].Window.data());
     if (!events || !landmarks) {
@@ -191,7 +191,7 @@ bool LimitScenes(mainwindow::MainForm& form, model::Workspace& ws, filesets::Fil
     model::TraceRecord& cur = ws.CurWaveRec();
     cur.Markers[1] = testsupport::KmToPosition(0.5, SetFibre(0).ior);
     cur.Markers[0] = testsupport::KmToPosition(11.0, SetFibre(0).ior);
-    form.Exec_Measurement();
+    form.Measurement().Exec_Measurement();
 
     // The limit label: 1 < Loss < 5 dB.
     {
@@ -271,7 +271,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
 
     // The full waveform window beside it: as opened, after two zooms of the
     // main view, and after its rectangle was dragged towards the fibre end.
-    form->DialogCmds().Menu_FullWave();
+    form->FloatingCmds().Menu_FullWave();
     auto* full = qobject_cast<dialogs::FullWave*>(form->Parts().FloatWins[ui::kFullWave].Window.data());
     if (full) {
         auto saveFull = [&](const char* scene) {
@@ -334,7 +334,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     open("ql__pair_A_to_B_1550.sor", 0);
     open("ql__pair_B_to_A_1550.sor", 1);
     open("mooslerTxx__EXFO_FTB7400_1550_U.SOR", 2);
-    form->DialogCmds().Menu_DiffWave();
+    form->FloatingCmds().Menu_DiffWave();
     auto* pick = qobject_cast<dialogs::SelWave*>(parts.AnalysisDialogs->SelWave.data());
     auto grabOf = [&](QWidget* w, const char* scene) {
         QApplication::processEvents();
@@ -397,7 +397,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     ws.SelState.DispMode[0] = model::ModeMultiFiber;
     form->Traces().AllWaveClear(1);
     ws.SelState.MeasStateNo = model::kMeasStateMultiFiber;
-    form->SetMenuState();
+    form->Menus().State().SetMenuState();
     parts.FileSets->OpenFiles100(source);
     if (ws.FiberNum == 20) {
         form->Parts().Links.FileSets->ReSearchAllFiber();
