@@ -45,7 +45,10 @@ public:
     void Menu_Title() override;
     void Menu_EventComment();
     void Menu_Shift();
+    // Fiber End: the fibre-end dialog, and after an OK the new end applied.
     void Menu_FiberEnd() override;
+    // The end chosen on the waveform applied without the dialog.
+    void ApplyFiberEnd();
     void Menu_DispCondition();
     // The floating windows of the Window menu.
     void Menu_FullWave();

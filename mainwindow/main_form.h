@@ -196,7 +196,7 @@ public:
     void RefreshWave(std::int16_t target) override { traces_.RefreshWave(target); }
     void DispParameter() override { panels_.DispParameter(); }
     void DispSampling() override { panels_.DispSampling(); }
-    void DispResult() override { panels_.DispResult(); }
+    void DispResult(std::int16_t displayChanged) override { panels_.DispResult(displayChanged); }
     void DispEventTable() override { panels_.DispEventTable(); }
     void DispEventTable100() override { panels_.DispEventTable100(); }
     void DispEventComment() override { panels_.DispEventComment(); }
@@ -220,6 +220,7 @@ public:
     void FrmGraph_MouseMove() override { mouse_.FrmGraph_MouseMove(); }
     void BringWindowToFront() override { analysis_.ActivateMainWindow(); }
     void Menu_FiberEnd() override { dialogCommands_.Menu_FiberEnd(); }
+    void ApplyFiberEnd() override { dialogCommands_.ApplyFiberEnd(); }
     void Menu_Title() override { dialogCommands_.Menu_Title(); }
     void RefreshLandmarkWindow() override { dialogCommands_.RefreshLandmarkWindow(); }
     // The panels as the menus show them and name them, and the title line.
@@ -265,6 +266,8 @@ signals:
     // count) and the fibre-end markers.
     void FullWaveRefresh();
     void DiffWaveRefresh();
+    // The overview window is to redraw the whole trace at its next refresh.
+    void FullWaveRedrawRequested();
     // The overview window's view rectangle after a full redraw of the view.
     void FullWaveDispReg();
     void EventWinRefresh(int kind);

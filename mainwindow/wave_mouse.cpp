@@ -258,9 +258,7 @@ void WaveMouse::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
                 ctx_.Ws.CurWaveRec().EndPos = p;
             }
         }
-        ctx_.State.SetAutoFlag(1);
-        requests_.Menu_FiberEnd();
-        ctx_.State.SetAutoFlag(0);
+        requests_.ApplyFiberEnd();
         return;
     }
     const std::int32_t p = Snap(raw, s.SnapDist);

@@ -16,14 +16,15 @@ struct WindowContext;
 class MarkerResultPanel;
 
 // What the waveform's mouse has others do beyond the measurement and the
-// marker readouts: the waveform's popup, the fibre-end dialog its popup may
-// choose, and the zero position's readout after the zero cursor moved.
+// marker readouts: the waveform's popup, the fibre end its popup may choose
+// (applied without the fibre-end dialog), and the zero position's readout
+// after the zero cursor moved.
 class WaveMouseRequests {
 public:
     virtual ~WaveMouseRequests() = default;
     // What the popup answers (ViewCommands::ShowWavePopupMenu).
     virtual model::DlgResult ShowWavePopupMenu() = 0;
-    virtual void Menu_FiberEnd() = 0;
+    virtual void ApplyFiberEnd() = 0;
     virtual void DispZeroPosition() = 0;
 };
 

@@ -175,7 +175,7 @@ void WindowPanels::SetButtonTabStop() {
     markers_.SetButtonTabStops();
 }
 
-void WindowPanels::DispResult() {
+void WindowPanels::DispResult(std::int16_t displayChanged) {
     const model::Workspace& ws = context_.Ws;
     view::TraceView& tv = *context_.Trace;
     view::EventOrderState& ev = tv.View.Events;
@@ -208,7 +208,7 @@ void WindowPanels::DispResult() {
     case model::StepMarker:
         markers_.DispMarkerPosition();
         if (multiFiber) {
-            markers_.DispManualResult100();
+            markers_.DispManualResult100(displayChanged);
         } else {
             markers_.DispManualResult(masked);
         }

@@ -245,6 +245,26 @@ TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ShowWavePopupMenu"), QStringLiteral("DispZeroPosition")}));
 }
 
+// "Fiber End" on the popup applies the end at the click without the fibre-end
+// dialog; closed or another item, nothing more.
+TEST_F(WaveMouseTest, RightClickFollowsThePopupsAnswer) {
+    const QString popup = QStringLiteral("ShowWavePopupMenu");
+    const struct {
+        model::DlgResult answer;
+        QStringList calls;
+    } cases[] = {
+        {model::DlgChanged, {popup}},
+        {model::DlgPopupFiberEnd, {popup, QStringLiteral("ApplyFiberEnd")}},
+    };
+    for (const auto& c : cases) {
+        roles.OnPopup = [&] { return c.answer; };
+        log.Calls.clear();
+        Release(trace.Wave, QPoint(trace.Wave->width() / 2, 10), Qt::RightButton);
+        EXPECT_EQ(log.Calls, c.calls) << c.answer;
+    }
+    roles.OnPopup = nullptr;
+}
+
 class TraceTabsTest : public testing_mainwindow::WindowContextTest {
 protected:
     TraceTabsTest() {
