@@ -109,6 +109,8 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     dialogs::AnalysisDialogs* floating = parts.AnalysisDialogs.get();
     QObject::connect(form.get(), &mainwindow::MainForm::FullWaveRefresh, form.get(),
                      [floating] { floating->FullWaveRefresh(); });
+    QObject::connect(form.get(), &mainwindow::MainForm::FullWaveRedrawRequested, form.get(),
+                     [floating] { floating->RequestFullWaveRedraw(); });
     QObject::connect(form.get(), &mainwindow::MainForm::EventWinRefresh, form.get(),
                      [floating](int mode) { floating->EventWinRefresh(mode); });
     QObject::connect(form.get(), &mainwindow::MainForm::LMinfoRefresh, form.get(), [floating](int landmarks) {

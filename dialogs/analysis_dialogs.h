@@ -75,7 +75,9 @@ public:
     model::DlgResult ShowSelectDlg() override;
     model::DlgResult SelectDlgOk() override;
 
-    // The refreshes the main window announces.
+    // The refreshes the main window announces, and its request that the
+    // overview redraws the whole trace at the next one.
+    void RequestFullWaveRedraw() { Flags.FullWaveRedraw = 1; }
     void FullWaveRefresh();
     void FullWaveDispReg();
     void DiffWaveRefresh();

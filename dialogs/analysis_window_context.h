@@ -28,7 +28,10 @@ namespace dialogs {
 struct AnalysisWindowFlags {
     std::int16_t DiffWaveOpen = 0;    // 1 while the difference window is open
     std::int16_t DiffWaveRedraw = 0;  // its redraw request; -1 while it sets its own size or state
-    std::int16_t SelWaveOpen = 0;     // 1 while the pair choice is open
+    // 1 while the overview redraws the whole trace at its next refresh; also
+    // up while it sizes itself or draws, which holds off its resize handling.
+    std::int16_t FullWaveRedraw = 0;
+    std::int16_t SelWaveOpen = 0;  // 1 while the pair choice is open
     // What the pair choice chooses: 0 the difference pair, 1 waveforms A and
     // B of the both-ends mode.
     std::int16_t SelWavePurpose = 0;

@@ -109,7 +109,7 @@ void FullWave::Form_Load() {
     const QRect place = FullWavePlacement(ini.FullWaveLeft, ini.FullWaveTop, ini.FullWaveWidth, ini.FullWaveHeight,
                                           size(), m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
     move(place.topLeft());
-    ctx_.Floating.SetFullWaveRedraw(true);  // the resize events of the stored size do nothing
+    ctx_.Flags.FullWaveRedraw = 1;  // the resize events of the stored size do nothing
     resize(place.size());
 
     SizeWave();
@@ -131,14 +131,14 @@ void FullWave::SizeWave() {
     SelLine->resize(1, Wave->height());
 }
 
-void FullWave::HoldSizing(bool on) { ctx_.Floating.SetFullWaveRedraw(on); }
+void FullWave::HoldSizing(bool on) { ctx_.Flags.FullWaveRedraw = on ? 1 : 0; }
 
 bool FullWave::Drawable() const { return !isMinimized() && Wave->width() > 0 && Wave->height() > 0; }
 
 void FullWave::Form_Resize() {
     const QWidget* main = ctx_.Host.DialogParent();
-    if (isMinimized() || (main && main->isMinimized()) || ctx_.Floating.FullWaveRedrawRequested()) return;
-    ctx_.Floating.SetFullWaveRedraw(true);
+    if (isMinimized() || (main && main->isMinimized()) || ctx_.Flags.FullWaveRedraw == 1) return;
+    ctx_.Flags.FullWaveRedraw = 1;
     SizeWave();
     FullWaveRefresh(ctx_);
 }
@@ -248,10 +248,10 @@ void FullWaveRefresh(const AnalysisWindowContext& ctx) {
     // The drawing processes pending events, which may close the window.
     const QPointer<FullWave> w = ShownWindow<FullWave>(ctx.FloatWins, ui::kFullWave);
     if (w) {
-        if (ctx.Floating.FullWaveRedrawRequested()) w->FullWaveDraw();
+        if (ctx.Flags.FullWaveRedraw == 1) w->FullWaveDraw();
         if (w) w->FullWaveCursor();
     }
-    ctx.Floating.SetFullWaveRedraw(false);
+    ctx.Flags.FullWaveRedraw = 0;
 }
 
 void FullWaveDispReg(const AnalysisWindowContext& ctx) {

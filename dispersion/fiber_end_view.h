@@ -38,9 +38,9 @@ public:
     void OptWaveLength_Click(int r);
     // Row r's invalid box changed.
     void ChkInvalid_Click(int r);
-    // The fibre-end layout's boxes from the records, under AutoFlag: the
-    // handlers bring the records and the graph commands into line without a
-    // redraw.
+    // The fibre-end layout's boxes from the records, under the automatic
+    // setting: the handlers bring the records and the graph commands into
+    // line without a redraw.
     void SetInvalidBoxes();
     // A set was opened: its first fibre-end view shows the whole set when the
     // view stored with it shows no point of any member.

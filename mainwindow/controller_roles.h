@@ -165,7 +165,10 @@ public:
 class WindowMenuCommands {
 public:
     virtual ~WindowMenuCommands() = default;
+    // Fiber End: the fibre-end dialog, and after an OK the new end applied;
+    // ApplyFiberEnd applies an end chosen on the waveform without the dialog.
     virtual void Menu_FiberEnd() = 0;
+    virtual void ApplyFiberEnd() = 0;
     virtual void Menu_Title() = 0;
 };
 

@@ -71,10 +71,8 @@ void DialogCommands::Menu_EventComment() {
 
 void DialogCommands::Menu_DispCondition() {
     // 0 after Cancel or an OK that changed nothing.
-    const int mask = RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->DispDlg(); });
+    const std::int16_t mask = RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->DispDlg(); });
     if (mask != 0) {
-        // The multi-fibre results read it while the panels refresh.
-        ctx_.State.SetDispChangeMask(static_cast<std::int16_t>(mask));
         const model::SelStateBlock& sel = ctx_.Ws.SelState;
         if (sel.WaveCount > 0) {
             if (mask & (1 | 2)) ctx_.Trace->DispScale();
@@ -82,7 +80,8 @@ void DialogCommands::Menu_DispCondition() {
                 if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
                     ctx_.Links.Dispersion->DispFiberEnd(1);
                 } else {
-                    panels_.DispResult();
+                    // The multi-fibre results follow a change of the distance unit.
+                    panels_.DispResult(mask);
                 }
             }
             if (mask & (1 | 8)) panels_.DispParameter();
@@ -91,7 +90,6 @@ void DialogCommands::Menu_DispCondition() {
         }
         if (mask & 1) floating_.RefreshEventWindows(2);
     }
-    ctx_.State.SetDispChangeMask(0);
 }
 
 }  // namespace mainwindow

@@ -1,6 +1,6 @@
-// What the dispersion views set and read of the main window: its AutoFlag
-// and BusyFlag(1), the open from a file name label, the waveform's pointer,
-// the overlay parts, the cursor, the caption and the position readout.
+// What the dispersion views set and read of the main window: BusyFlag(1),
+// the open from a file name label, the waveform's pointer, the overlay
+// parts, the cursor, the caption and the position readout.
 #include "mainwindow/dispersion_view_host_over_trace.h"
 
 #include <QFrame>
@@ -15,10 +15,6 @@
 #include "view/trace_view.h"
 
 namespace mainwindow {
-
-bool DispersionViewHostOverTrace::IsAutoSetting() { return ctx_.State.AutoFlag() != 0; }
-
-void DispersionViewHostOverTrace::SetAutoSetting(bool on) { ctx_.State.SetAutoFlag(on ? 1 : 0); }
 
 std::int16_t DispersionViewHostOverTrace::BusyFlag1() { return ctx_.State.BusyFlag(1); }
 

@@ -1,7 +1,7 @@
 // What the main window does for the dispersion views (the fibre-end view
-// and the graph view): its AutoFlag and BusyFlag(1), the open from a file
-// name label, the waveform's pointer, the overlay parts, the cursor, the
-// caption and the position readout. The waveform's popup menu is the
+// and the graph view): their automatic setting, BusyFlag(1), the open from
+// a file name label, the waveform's pointer, the overlay parts, the cursor,
+// the caption and the position readout. The waveform's popup menu is the
 // measurement's routine, the marker-move question the waveform popup's.
 #pragma once
 
@@ -17,14 +17,14 @@ struct WindowContext;
 
 // The dispersion views' host over the trace view, the window's shared
 // words and the commands of the pointer, the view and the trace files'
-// open.
+// open. It keeps the views' automatic setting, which only they set and read.
 class DispersionViewHostOverTrace : public DispersionViewHost {
 public:
     DispersionViewHostOverTrace(WindowContext& ctx, PositionQuestion& pointer, ViewCommands& view,
                                 OpenCommands& opening)
         : ctx_(ctx), pointer_(pointer), view_(view), opening_(opening) {}
-    bool IsAutoSetting() override;
-    void SetAutoSetting(bool on) override;
+    bool IsAutoSetting() override { return autoSetting_; }
+    void SetAutoSetting(bool on) override { autoSetting_ = on; }
     std::int16_t BusyFlag1() override;
     void OpenFromFileNameLabel(bool doubleClick) override;
     void SetWavePointerUpArrow() override;
@@ -40,6 +40,7 @@ private:
     PositionQuestion& pointer_;
     ViewCommands& view_;
     OpenCommands& opening_;
+    bool autoSetting_ = false;
 };
 
 }  // namespace mainwindow

@@ -1,6 +1,5 @@
 // What the main window does for its floating windows (the overview, the
-// event and landmark windows): the cursor's position and the overview's
-// redraw request.
+// event and landmark windows): the cursor's position.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +10,11 @@ namespace mainwindow {
 
 struct WindowContext;
 
-// The floating windows' host over the trace view's cursor and the window's
-// shared words.
+// The floating windows' host over the trace view's cursor.
 class FloatingWindowHostOverView : public FloatingWindowHost {
 public:
     explicit FloatingWindowHostOverView(WindowContext& ctx) : ctx_(ctx) {}
     std::int32_t CursorPosition() override;
-    bool FullWaveRedrawRequested() override;
-    void SetFullWaveRedraw(bool on) override;
 
 private:
     WindowContext& ctx_;

@@ -122,6 +122,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     connect(&traces_, &TraceRefresh::TraceShown, &floating_, &FloatingWindowRefresh::FollowCurrentTrace);
     connect(&panels_, &WindowPanels::WaveWindowsRedraw, &floating_, &FloatingWindowRefresh::RefreshWaveWindows);
     connect(&floating_, &FloatingWindowRefresh::FullWaveRefresh, this, &MainForm::FullWaveRefresh);
+    connect(&parts_.State, &WindowState::FullWaveRedrawRequested, this, &MainForm::FullWaveRedrawRequested);
     connect(&floating_, &FloatingWindowRefresh::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
     connect(&floating_, &FloatingWindowRefresh::EventWinRefresh, this, &MainForm::EventWinRefresh);
     connect(&floating_, &FloatingWindowRefresh::LMinfoRefresh, this, &MainForm::LMinfoRefresh);
@@ -214,7 +215,6 @@ void MainForm::SetHeightTwips(int twips) {
 
 void MainForm::Initialize() {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    parts_.State.SetAutoFlag(0);
     PlacePanels();
     Load();
 }

@@ -219,6 +219,8 @@ signals:
     // count) and the fibre-end markers.
     void FullWaveRefresh();
     void DiffWaveRefresh();
+    // The overview window is to redraw the whole trace at its next refresh.
+    void FullWaveRedrawRequested();
     // The overview window's view rectangle after a full redraw of the view.
     void FullWaveDispReg();
     void EventWinRefresh(int kind);

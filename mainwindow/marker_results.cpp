@@ -43,7 +43,7 @@ QString SectionLossText(const model::Workspace& ws, std::int32_t loss, std::int3
 void MarkerResults::DispManualResult() {
     const model::SelStateBlock& sel = ctx_.Ws.SelState;
     if (sel.DispMode[0] == model::ModeMultiFiber) {
-        DispManualResult100();
+        DispManualResult100(0);
         return;
     }
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
@@ -83,11 +83,11 @@ void MarkerResults::DispManualResult() {
     panel_->SetLossMethod(cur.LossMethod != 0);
 }
 
-void MarkerResults::DispManualResult100() {
+void MarkerResults::DispManualResult100(std::int16_t displayChanged) {
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     model::TraceRecord& maxRec = ctx_.Ws.WaveRec(1);
     model::TraceRecord& minRec = ctx_.Ws.WaveRec(2);
-    if (cur.MarkerMode == 2 && (ctx_.State.DispChangeMask() & 1)) {
+    if (cur.MarkerMode == 2 && (displayChanged & 1)) {
         auto span = [this](const model::TraceRecord& r) {
             const std::int64_t l = SnappedLossSpan(r);
             return model::PosToDist(

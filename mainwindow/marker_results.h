@@ -34,8 +34,9 @@ public:
     // multi-fibre mode DispManualResult100).
     void DispManualResult();
     // The multi-fibre results: the per-distance words follow a change of
-    // the distance unit; the file sets' loss panel shows the rows.
-    void DispManualResult100() override;
+    // the distance unit (bit 0 of `displayChanged`, the display-conditions
+    // dialog's change mask); the file sets' loss panel shows the rows.
+    void DispManualResult100(std::int16_t displayChanged) override;
     // The results with no values while a marker moves (in Horizontal Offset
     // the zero position).
     void DispManualResultMask() override;

@@ -19,10 +19,7 @@ namespace mainwindow {
 void MeasurementModeSwitch::Menu_MeasMode() {
     model::SelStateBlock& sel = ctx_.Ws.SelState;
     const std::int16_t oldMode = sel.DispMode[0];
-    const model::DlgResult answer =
-        ctx_.State.AutoFlag() != 0 ? ctx_.Links.AnalysisDialogs->SelectDlgOk()
-                                   : RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->ShowSelectDlg(); });
-    if (answer != model::DlgChanged) return;
+    if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->ShowSelectDlg(); }) != model::DlgChanged) return;
     const std::int16_t newMode = sel.DispMode[0];
 
     if (oldMode == model::ModeMultiFiber && newMode != model::ModeMultiFiber) {

@@ -10,9 +10,9 @@ class TraceDisplay;
 class TraceRefreshes;
 class TraceTabStates;
 
-// Measurement Mode: the dialog (or, under the automation, its OK alone) and
-// the move between the normal, both-ends and multi-fibre modes: the traces,
-// slots and states each mode works on, the layout and the trace tabs.
+// Measurement Mode: the dialog and the move between the normal, both-ends
+// and multi-fibre modes: the traces, slots and states each mode works on,
+// the layout and the trace tabs.
 class MeasurementModeSwitch {
 public:
     MeasurementModeSwitch(WindowContext& context, TraceDisplay& display, TraceRefreshes& traces, TraceTabStates& tabs)

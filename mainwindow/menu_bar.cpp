@@ -86,10 +86,9 @@ QStringList MenuBar::RoutineNames() const {
 }
 
 // The items of File > Batch run with the floating windows left where they are
-// (ActiveFrontFlag 0); the Execute menu's items reset the help context; the
-// waveform popup's items end an automatic step (what the popup answers is
-// its item, ViewControls::ShowWavePopupMenu); the Special menu's items raise
-// the automation client's event.
+// (ActiveFrontFlag 0); the Execute menu's items reset the help context (what
+// the waveform popup answers is its item, ViewControls::ShowWavePopupMenu);
+// the Special menu's items raise the automation client's event.
 void MenuBar::MenuItem_Click(MenuArray array, int index) {
     const MenuItemRow* row = FindMenuItem(array, index);
     if (!row) return;
@@ -102,10 +101,6 @@ void MenuBar::MenuItem_Click(MenuArray array, int index) {
         activeFrontFlag_ = -1;
         return;
     case MenuArray::Exec: SetHelpContextID(&ctx_.Window, 0); break;
-    case MenuArray::WavePopup:
-        RunMenuRoutine(routine);
-        ctx_.State.SetAutoFlag(0);
-        return;
     default: break;
     }
     RunMenuRoutine(routine);

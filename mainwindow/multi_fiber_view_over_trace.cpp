@@ -26,7 +26,7 @@ void MultiFiberViewOverTrace::ShowSwitchedFiber(int previous) {
     view::DrawWave100Current(ctx_.Ws, ctx_.Trace->View, previous);
     view::CopyBackBuffer(ctx_.Trace->View);
     ctx_.Trace->RepaintWave();
-    ctx_.State.SetFullWaveRedraw(1);
+    ctx_.State.RequestFullWaveRedraw();
     ctx_.Trace->ResetMarkerOffset();
     window_.DispScreen();
 }

@@ -39,11 +39,13 @@ void TraceDialogCommands::Menu_Shift() {
 }
 
 void TraceDialogCommands::Menu_FiberEnd() {
+    if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->FiberDlg(); }) != model::DlgChanged) return;
+    ApplyFiberEnd();
+}
+
+void TraceDialogCommands::ApplyFiberEnd() {
     model::SelStateBlock& sel = ctx_.Ws.SelState;
-    if (ctx_.State.AutoFlag() == 0 &&
-        RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->FiberDlg(); }) != model::DlgChanged)
-        return;
-    ctx_.State.SetFullWaveRedraw(1);
+    ctx_.State.RequestFullWaveRedraw();
     if (sel.DispMode[0] == model::ModeBothEnds) {
         view::FitScale(ctx_.Ws, ctx_.Trace->View.Scales);
         const int tab = sel.CurWave[1];

@@ -21,9 +21,11 @@ public:
     void Menu_Title() override;
     // The waveform redrawn at the new shift.
     void Menu_Shift();
-    // The dialog unless an automatic step runs; in the both-ends mode the
-    // combined trace is built and measured again at the new fibre end.
+    // The dialog, and after an OK the new fibre end applied: the overview
+    // redrawn, and in the both-ends mode the combined trace built and
+    // measured again at the new end.
     void Menu_FiberEnd() override;
+    void ApplyFiberEnd() override;
 
 private:
     WindowContext& ctx_;

@@ -82,7 +82,7 @@ void TraceRefresh::WaveDisplay() {
     view::DrawWave(ws, tv.View);
     tv.RepaintWave();
     tv.NoWaveLabel->setVisible(sel.WaveCount != 0 && tv.View.NoWaveLabelVisible);
-    context_.State.SetFullWaveRedraw(1);
+    context_.State.RequestFullWaveRedraw();
 
     const std::int16_t state = ws.CurMeasState().Mode;
     if (sel.WaveCount > 0) {

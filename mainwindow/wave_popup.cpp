@@ -29,9 +29,7 @@ bool WavePopup::ChoosePosition(double raw) {
             ctx_.Ws.CurWaveRec().EndPos = p;
         }
     }
-    ctx_.State.SetAutoFlag(1);
-    dialogs_.Menu_FiberEnd();
-    ctx_.State.SetAutoFlag(0);
+    dialogs_.ApplyFiberEnd();
     return false;
 }
 

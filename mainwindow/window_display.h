@@ -36,13 +36,14 @@ public:
 
 // The panels: parameters, sampling, results, event table and comments, the
 // zero position, the current event from the event table's row, and the
-// Prior/Next buttons.
+// Prior/Next buttons. The results are refreshed after the display-conditions
+// dialog with what it changed (its change mask).
 class PanelRefreshes {
 public:
     virtual ~PanelRefreshes() = default;
     virtual void DispParameter() = 0;
     virtual void DispSampling() = 0;
-    virtual void DispResult() = 0;
+    virtual void DispResult(std::int16_t displayChanged) = 0;
     virtual void DispEventTable() = 0;
     virtual void DispEventComment() = 0;
     virtual void DispZeroPosition() = 0;
@@ -74,7 +75,8 @@ public:
 
 // The marker results as the panels show them: the marker positions, the
 // manual results (masked while a marker stands outside the trace; the
-// multi-fibre ones), the zero position, the result panel's part of a screen
+// multi-fibre ones, with what the display-conditions dialog changed just
+// before, 0 for any other refresh), the zero position, the result panel's part of a screen
 // layout and of the Prior/Next state, its buttons' tab order, and its marker
 // frames in the multi-fibre list.
 class MarkerResultShows {
@@ -82,7 +84,7 @@ public:
     virtual ~MarkerResultShows() = default;
     virtual void DispMarkerPosition() = 0;
     virtual void DispManualResult(bool masked) = 0;
-    virtual void DispManualResult100() = 0;
+    virtual void DispManualResult100(std::int16_t displayChanged) = 0;
     virtual void ShowZeroPosition(const QString& distance, const QString& unit) = 0;
     virtual void ShowLayout(const LayoutModel& layout) = 0;
     virtual void ShowPriorNext(const PriorNextModel& state) = 0;

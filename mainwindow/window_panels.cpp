@@ -177,7 +177,7 @@ void WindowPanels::SetButtonTabStop() {
     markers_.SetButtonTabStops();
 }
 
-void WindowPanels::DispResult() {
+void WindowPanels::DispResult(std::int16_t displayChanged) {
     const model::Workspace& ws = context_.Ws;
     view::TraceView& tv = *context_.Trace;
     view::EventOrderState& ev = tv.View.Events;
@@ -210,7 +210,7 @@ void WindowPanels::DispResult() {
     case model::StepMarker:
         markers_.DispMarkerPosition();
         if (multiFiber) {
-            markers_.DispManualResult100();
+            markers_.DispManualResult100(displayChanged);
         } else {
             markers_.DispManualResult(masked);
         }

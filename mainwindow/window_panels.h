@@ -54,8 +54,10 @@ public:
     void DispParameter() override;
     void DispSampling() override;
     void DispAcqRange();
-    // The result panel of the measurement state.
-    void DispResult() override;
+    // The result panel of the measurement state; after the display-conditions
+    // dialog with what it changed, which the multi-fibre results follow.
+    void DispResult() override { DispResult(0); }
+    void DispResult(std::int16_t displayChanged) override;
     void DispAutoResult();
     // The event table; in the multi-fibre mode the multi-fibre list, over
     // the file set's item choice.

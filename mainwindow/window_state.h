@@ -1,7 +1,8 @@
-// What several parts of the main window read and set: the automatic setting
-// of the dispersion views, the display conditions'
-// change mask, the overview window's redraw request, the busy words and the
-// trace tabs' states. Each property announces its change.
+// What several parts of the main window read, set or announce: the busy
+// words and the trace tabs' states, each announcing its change (the trace
+// view follows the mouse's busy word, the trace tabs paint from their
+// states), and the overview window's redraw request, which the overview
+// window keeps until its next refresh.
 #pragma once
 
 #include <QObject>
@@ -13,18 +14,9 @@ namespace mainwindow {
 class WindowState : public QObject {
     Q_OBJECT
 public:
-    // AutoFlag: a popup command of the waveform runs in the dispersion
-    // views' automatic setting (non-zero).
-    std::int16_t AutoFlag() const { return autoFlag_; }
-    void SetAutoFlag(std::int16_t value);
-    // What the display-conditions dialog changed at its last OK (bit 0 the
-    // distance unit).
-    std::int16_t DispChangeMask() const { return dispChangeMask_; }
-    void SetDispChangeMask(std::int16_t value);
-    // FullWaveFlag(1): the overview window redraws at the next chance (1);
-    // its open flag is kept in the floating windows' registry.
-    std::int16_t FullWaveRedraw() const { return fullWaveRedraw_; }
-    void SetFullWaveRedraw(std::int16_t value);
+    // The overview window is to redraw the whole trace at its next refresh
+    // (the view changed); the overview keeps the request until then.
+    void RequestFullWaveRedraw() { emit FullWaveRedrawRequested(); }
     // BusyFlag(0): a mouse button held on the waveform; BusyFlag(1): -1
     // while the window loads or traces are being opened.
     std::int16_t BusyFlag(int index) const { return busyFlag_[static_cast<std::size_t>(index)]; }
@@ -36,16 +28,11 @@ public:
     void SetTabState(int index, std::int16_t value);
 
 signals:
-    void AutoFlagChanged(std::int16_t value);
-    void DispChangeMaskChanged(std::int16_t value);
-    void FullWaveRedrawChanged(std::int16_t value);
+    void FullWaveRedrawRequested();
     void BusyFlagChanged(int index, std::int16_t value);
     void TabStateChanged(int index, std::int16_t value);
 
 private:
-    std::int16_t autoFlag_ = 0;
-    std::int16_t dispChangeMask_ = 0;
-    std::int16_t fullWaveRedraw_ = 0;
     std::array<std::int16_t, 2> busyFlag_{};
     std::array<std::int16_t, 8> tabState_{};
 };

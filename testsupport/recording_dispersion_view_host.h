@@ -14,8 +14,8 @@ namespace testsupport {
 class RecordingDispersionViewHost : public mainwindow::DispersionViewHost {
 public:
     explicit RecordingDispersionViewHost(QStringList& calls) : Calls(calls) {}
-    bool IsAutoSetting() override { return AutoFlag != 0; }
-    void SetAutoSetting(bool on) override { AutoFlag = on ? 1 : 0; }
+    bool IsAutoSetting() override { return AutoSetting; }
+    void SetAutoSetting(bool on) override { AutoSetting = on; }
     std::int16_t BusyFlag1() override { return Busy1; }
     // File > Open runs when the click kind matches ShortCutAction (-1 a
     // click, 0 a double click).
@@ -41,7 +41,7 @@ public:
     }
 
     QStringList& Calls;
-    std::int16_t AutoFlag = 0;
+    bool AutoSetting = false;
     std::int16_t Busy1 = 0;
     std::int16_t ShortCutAction = -1;
     mainwindow::FiberEndOverlay Overlay;

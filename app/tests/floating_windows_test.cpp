@@ -159,7 +159,7 @@ TEST_F(FloatingWindowsTest, LoadingATraceDrawsTheWholeOverviewAgain) {
     EXPECT_GT(grid, 0);
     OpenSample();
     EXPECT_GT(DrawnPixels(), grid + 100);
-    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 0);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 0);
 }
 
 TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWaveform) {
@@ -171,25 +171,39 @@ TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWavefo
     ASSERT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
     QImage& img = form->Parts().Trace->View.FullWave.Image;
     img.fill(Qt::white);
-    form->Parts().State.SetFullWaveRedraw(1);
+    form->Parts().State.RequestFullWaveRedraw();
     parts->AnalysisDialogs->Flags.DiffWaveRedraw = 1;
     form->Parts().State.SetBusyFlag(0, 1);
     form->Traces().RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // untouched white
-    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 1);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 0);
 
     form->Parts().State.SetBusyFlag(0, 0);
     form->Traces().RefreshWave(0);
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
-    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 0);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 0);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);
 }
 
 TEST_F(FloatingWindowsTest, EveryRefreshClearsTheRequestAlsoWithTheWindowClosed) {
-    form->Parts().State.SetFullWaveRedraw(1);
+    form->Parts().State.RequestFullWaveRedraw();
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 1);
     emit form->FullWaveRefresh();
-    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 0);
+    EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 0);
+}
+
+TEST_F(FloatingWindowsTest, TheOverviewRedrawsTheWholeTraceAfterTheWindowAsksForIt) {
+    OpenSample();
+    form->FloatingCmds().Menu_FullWave();
+    ASSERT_NE(Full(), nullptr);
+    QImage& img = form->Parts().Trace->View.FullWave.Image;
+    img.fill(Qt::white);
+    form->Traces().RefreshWave(0);
+    EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // not asked: untouched white
+    form->Parts().State.RequestFullWaveRedraw();
+    form->Traces().RefreshWave(0);
+    EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
 }
 
 TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {

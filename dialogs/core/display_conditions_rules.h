@@ -16,7 +16,7 @@ struct DisplayConditions {
     std::int16_t DateFormat = 0;       // 0 D-M-Y, 1 M-D-Y, 2 Y-M-D
 };
 
-// Bits of DispChangeMask.
+// Bits of the change mask: what an OK of the dialog changed, its answer.
 inline constexpr std::int16_t kChangedUnit = 1;
 inline constexpr std::int16_t kChangedLevel = 2;
 inline constexpr std::int16_t kChangedCursor = 4;

@@ -70,11 +70,11 @@ protected:
 };
 
 TEST_F(FullWaveTest, LoadShowsTheWindowOnTopAtItsStoredPlaceAndDrawsIt) {
-    roles.floating.FullWaveRedraw = 1;
+    link.RequestFullWaveRedraw();
     dialogs::FullWave* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(registry[ui::kFullWave].ShownFlag, 1);
-    EXPECT_EQ(roles.floating.FullWaveRedraw, 0);
+    EXPECT_EQ(link.Flags.FullWaveRedraw, 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Full Waveform"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->parentWidget(), &main);
@@ -111,16 +111,16 @@ TEST_F(FullWaveTest, GridOfSevenRowsAndElevenColumnsOfDots) {
 TEST_F(FullWaveTest, NothingIsDrawnWhileMinimisedAndEverythingAfterTheRestore) {
     dialogs::FullWave* w = Open();
     w->setWindowState(Qt::WindowMinimized);
-    roles.floating.FullWaveRedraw = 1;  // a trace was loaded meanwhile
+    link.RequestFullWaveRedraw();  // a trace was loaded meanwhile
     link.FullWaveRefresh();
-    EXPECT_EQ(roles.floating.FullWaveRedraw, 0);
+    EXPECT_EQ(link.Flags.FullWaveRedraw, 0);
     EXPECT_EQ(GridPixels(), 0);
     w->resize(400, 500);  // resizing while minimised does nothing either
     EXPECT_EQ(GridPixels(), 0);
     w->setWindowState(Qt::WindowNoState);
     EXPECT_EQ(view.FullWave.Image.size(), QSize(400, 500));
     EXPECT_GT(GridPixels(), 600);
-    EXPECT_EQ(roles.floating.FullWaveRedraw, 0);
+    EXPECT_EQ(link.Flags.FullWaveRedraw, 0);
 }
 
 TEST_F(FullWaveTest, ResizeWhileTheMainWindowIsMinimisedWaitsForTheNextResize) {
@@ -134,11 +134,25 @@ TEST_F(FullWaveTest, ResizeWhileTheMainWindowIsMinimisedWaitsForTheNextResize) {
     EXPECT_GT(GridPixels(), 600);
 }
 
+TEST_F(FullWaveTest, TheWholeTraceIsRedrawnOnlyAtARefreshAfterARequest) {
+    dialogs::FullWave* w = Open();
+    view.FullWave.Image.fill(Qt::white);
+    link.FullWaveRefresh();
+    EXPECT_EQ(GridPixels(), 0);  // the cursor line only
+    link.RequestFullWaveRedraw();
+    w->resize(400, 500);  // the pending request holds off the resize handling
+    EXPECT_EQ(view.FullWave.Image.size(), QSize(501, 651));
+    EXPECT_EQ(GridPixels(), 0);
+    link.FullWaveRefresh();
+    EXPECT_EQ(GridPixels(), 7 * 51 + 11 * 33 - 77);
+    EXPECT_EQ(link.Flags.FullWaveRedraw, 0);
+}
+
 TEST_F(FullWaveTest, RefreshOfAClosedWindowOnlyClearsTheRequest) {
-    roles.floating.FullWaveRedraw = 1;
+    link.RequestFullWaveRedraw();
     link.FullWaveRefresh();
     link.FullWaveDispReg();
-    EXPECT_EQ(roles.floating.FullWaveRedraw, 0);
+    EXPECT_EQ(link.Flags.FullWaveRedraw, 0);
     EXPECT_TRUE(view.FullWave.Image.isNull());
 }
 
@@ -267,7 +281,7 @@ TEST_F(FullWaveTest, UnloadStoresTheNormalPlacementFromEveryState) {
         w->setWindowState(state);
         w->close();
         EXPECT_EQ(registry[ui::kFullWave].ShownFlag, 0) << state;
-        EXPECT_EQ(roles.floating.FullWaveRedraw, 0) << state;
+        EXPECT_EQ(link.Flags.FullWaveRedraw, 0) << state;
         EXPECT_EQ(ini.FullWaveLeft, 150 * 15) << state;
         EXPECT_EQ(ini.FullWaveTop, 120 * 15) << state;
         EXPECT_EQ(ini.FullWaveWidth, 360 * 15) << state;

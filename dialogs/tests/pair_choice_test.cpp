@@ -274,7 +274,7 @@ TEST_F(SelectDlgTest, TheModeInEffectChangesNothing) {
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeNormal);
     EXPECT_FALSE(d->isVisible());
 
-    // Run without being shown (AutoFlag): the same.
+    // Run without being shown: the same.
     EXPECT_EQ(link.SelectDlgOk(), model::DlgCancelled);
     EXPECT_EQ(ws.SelState.DispMode[0], model::ModeNormal);
 }

@@ -307,8 +307,8 @@ TEST_F(FiberEndViewTest, InvalidBoxesSetTheGraphCommandsAndTheRecords) {
     EXPECT_TRUE(Box(3)->isChecked());
     EXPECT_EQ(ws.WaveRec(3).DispOn, 0);
 
-    // The layout sets the boxes from the records under AutoFlag: records and
-    // commands follow, nothing is redrawn.
+    // The layout sets the boxes from the records under the automatic
+    // setting: records and commands follow, nothing is redrawn.
     for (int k = 0; k < 4; ++k) ws.WaveRec(k).DispOn = 1;
     ws.WaveRec(3).HasWaveData = 1;
     ws.WaveRec(0).DispOn = 0;
@@ -321,7 +321,7 @@ TEST_F(FiberEndViewTest, InvalidBoxesSetTheGraphCommandsAndTheRecords) {
     commandsOn(false);
     EXPECT_EQ(ws.CurWaveRec().DispOn, 0);
     EXPECT_EQ(roles.Calls.count(QStringLiteral("RefreshWave(0)")), 0);
-    EXPECT_EQ(roles.Host.AutoFlag, 0);
+    EXPECT_FALSE(roles.Host.AutoSetting);
 }
 
 // The members' fibre ends against the set's: a member whose marker stands

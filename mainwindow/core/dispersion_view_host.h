@@ -15,7 +15,7 @@ namespace mainwindow {
 class DispersionViewHost {
 public:
     virtual ~DispersionViewHost() = default;
-    // AutoFlag: on while code sets the window's and the views' controls,
+    // The views' automatic setting: on while code sets the views' controls,
     // whose handlers then do nothing; read, and set or cleared.
     virtual bool IsAutoSetting() = 0;
     virtual void SetAutoSetting(bool on) = 0;

@@ -126,6 +126,18 @@ TEST_F(PanelsOverContextTest, ResultAndParameterPanels) {
     EXPECT_EQ(a.AutoResultData[0]->text(), QStringLiteral("12") + platform::LoadResString(10000 + 4390));
 }
 
+TEST_F(PanelsOverContextTest, TheMultiFibreResultsGetWhatTheDisplayConditionsChanged) {
+    ws.SelState.DispMode[0] = model::ModeMultiFiber;
+    ws.CurMeasState().Mode = model::StepMarker;
+    const auto results = [&] { return log.Calls.filter(QStringLiteral("DispManualResult100")); };
+    log.Calls.clear();
+    panels.DispResult(std::int16_t{1});
+    EXPECT_EQ(results(), QStringList{QStringLiteral("DispManualResult100(1)")});
+    log.Calls.clear();
+    panels.DispResult();  // any other refresh
+    EXPECT_EQ(results(), QStringList{QStringLiteral("DispManualResult100(0)")});
+}
+
 class TraceRefreshOverContextTest : public WindowContextTest {
 protected:
     void SetUp() override {
@@ -150,13 +162,15 @@ TEST_F(TraceRefreshOverContextTest, RefreshClosesTheInformationWindowsThatNoLong
     int refreshed = 0;
     QObject::connect(&floating, &mainwindow::FloatingWindowRefresh::EventWinRefresh,
                      [&](int mode) { refreshed = mode; });
+    int fullRedraws = 0;
+    QObject::connect(&ctx.State, &mainwindow::WindowState::FullWaveRedrawRequested, [&] { ++fullRedraws; });
     ws.CurWaveRec().LandmarkCount = 0;
 
     traces.WaveDisplay();  // the event table: the event window is rebuilt
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(ctx.FloatWins[ui::kEventWin].ShownFlag, 1);
     EXPECT_EQ(ctx.FloatWins[ui::kLMinfo].ShownFlag, 0);
-    EXPECT_EQ(ctx.State.FullWaveRedraw(), 1);
+    EXPECT_EQ(fullRedraws, 1);
     // The screen refresh it ends with: layout, the current trace's tab, its results.
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("DispParameter"),
                                       QStringLiteral("SetScreenLayout"),

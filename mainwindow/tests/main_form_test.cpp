@@ -1012,7 +1012,7 @@ TEST_F(MainFormHostsTest, MultiFiberHostsFollowTheirPanels) {
     EXPECT_EQ(loss->parentWidget(), hosts.LossResult);
     EXPECT_EQ(loss->size(), hosts.LossResult->size());
 
-    form->Markers().DispManualResult100();
+    form->Markers().DispManualResult100(0);
     EXPECT_FALSE(hosts.LossResult->isHidden());
     EXPECT_TRUE(hosts.Results->isHidden());
     loss->hide();

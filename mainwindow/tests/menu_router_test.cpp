@@ -170,12 +170,10 @@ TEST_F(MenuContextTest, WavePopupAnswersAndSpecialMenu) {
     } cases[] = {{1, 5}, {7, 7}, {2, 1}};
     // The popup gives the item chosen, which answers as its own.
     for (const auto& c : cases) {
-        ctx.State.SetAutoFlag(1);
         platform::PopupMenuScript choose([&](QMenu*) { Trigger(bar->Items().MenuWavePopupItem[c.index]); });
         const int chosen = bar->ItemSwitches().PopUp(mainwindow::MenuArray::WavePopup);
         EXPECT_EQ(chosen, c.index);
         EXPECT_EQ(mainwindow::WavePopupAnswer(chosen), c.answer) << c.index;
-        EXPECT_EQ(ctx.State.AutoFlag(), 0);
     }
     {
         platform::PopupMenuScript closeUnchosen([](QMenu*) {});
@@ -242,32 +240,38 @@ TEST_F(MenuContextTest, RemoteTransferStartsTheConfiguredProgramWithoutAShell) {
 
 TEST_F(MenuContextTest, DialogCommandsFollowTheModalProtocol) {
     // Display Conditions: with no trace only the distance unit redraws the
-    // scale, and the change mask is cleared whatever the answer.
+    // scale; with one the results are refreshed with the change mask.
     const auto eventWinRefresh = [&] { return log.Calls.filter(QStringLiteral("RefreshEventWindows")).size(); };
+    const auto results = [&] { return log.Calls.filter(QStringLiteral("DispResult")); };
     links->OnDispDlg = [] { return std::int16_t{8}; };
     dialogs->Menu_DispCondition();
-    EXPECT_EQ(ctx.State.DispChangeMask(), 0);
+    EXPECT_TRUE(results().isEmpty());
     EXPECT_EQ(eventWinRefresh(), 0);
     links->OnDispDlg = [] { return std::int16_t{0}; };
     dialogs->Menu_DispCondition();
-    EXPECT_EQ(ctx.State.DispChangeMask(), 0);
+    EXPECT_TRUE(results().isEmpty());
     EXPECT_EQ(eventWinRefresh(), 0) << "cancelled";
+    ctx.Ws.SelState.WaveCount = 1;
+    links->OnDispDlg = [] { return std::int16_t{4}; };
+    dialogs->Menu_DispCondition();
+    EXPECT_EQ(results(), QStringList{QStringLiteral("DispResult(4)")});
+    ctx.Ws.SelState.WaveCount = 0;
 
-    // Fiber End: the dialog's Cancel ends it, AutoFlag applies without one.
+    // Fiber End: the dialog's Cancel ends it; the end chosen on the waveform
+    // applies without one.
     int fiberDialogs = 0;
     links->OnFiberDlg = [&] {
         ++fiberDialogs;
         return model::DlgCancelled;
     };
-    ctx.State.SetFullWaveRedraw(0);
+    int fullRedraws = 0;
+    QObject::connect(&ctx.State, &mainwindow::WindowState::FullWaveRedrawRequested, [&] { ++fullRedraws; });
     traceDialogs->Menu_FiberEnd();
     EXPECT_EQ(fiberDialogs, 1);
-    EXPECT_EQ(ctx.State.FullWaveRedraw(), 0);
-    ctx.State.SetAutoFlag(1);
-    traceDialogs->Menu_FiberEnd();
+    EXPECT_EQ(fullRedraws, 0);
+    traceDialogs->ApplyFiberEnd();
     EXPECT_EQ(fiberDialogs, 1);
-    EXPECT_EQ(ctx.State.FullWaveRedraw(), 1);
-    ctx.State.SetAutoFlag(0);
+    EXPECT_EQ(fullRedraws, 1);
 
     // Difference Waveform: the pair choice with three traces, the window
     // itself with two.

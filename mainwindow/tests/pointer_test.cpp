@@ -253,9 +253,10 @@ TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
 }
 
 // In the marker state the popup's position question moves the current
-// marker and measures on OK only; Fiber End asks nothing, runs the fibre-end
-// dialog and on the both-ends tab "Both" puts both end positions at the
-// pointer.
+// marker and measures on OK only; Fiber End asks nothing, applies the end at
+// the pointer without the fibre-end dialog and on the both-ends tab "Both"
+// puts both end positions there; a popup closed without a choice does
+// nothing more.
 TEST_F(WaveMouseTest, RightClickMovesTheMarkerOnOkAndFiberEndRunsItsDialog) {
     Cur().CurMarker = 0;
     PlaceMarkers(100, 140, 180, 240, 280, 320);
@@ -286,9 +287,16 @@ TEST_F(WaveMouseTest, RightClickMovesTheMarkerOnOkAndFiberEndRunsItsDialog) {
     log.Calls.clear();
     Release(trace.Wave, at, Qt::RightButton);
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(log.Calls, (QStringList{popup, QStringLiteral("Menu_FiberEnd")}));
+    EXPECT_EQ(log.Calls, (QStringList{popup, QStringLiteral("ApplyFiberEnd")}));
     EXPECT_NEAR(ws.BothWaveRec().EndPos, PosAt(at.x()), 1);
     EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos);
+
+    roles.OnPopup = [] { return model::DlgChanged; };
+    log.Calls.clear();
+    Release(trace.Wave, at, Qt::RightButton);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(log.Calls, (QStringList{popup}));
+    roles.OnPopup = nullptr;
 }
 
 class TraceTabsTest : public testing_mainwindow::WindowContextTest {

@@ -76,6 +76,7 @@ public:
     void DispParameter() override { Add(QStringLiteral("DispParameter")); }
     void DispSampling() override { Add(QStringLiteral("DispSampling")); }
     void DispResult() override { Add(QStringLiteral("DispResult")); }
+    void DispResult(std::int16_t displayChanged) override { Add(QStringLiteral("DispResult(%1)").arg(displayChanged)); }
     void DispEventTable() override { Add(QStringLiteral("DispEventTable")); }
     void DispEventComment() override { Add(QStringLiteral("DispEventComment")); }
     void DispZeroPosition() override { Add(QStringLiteral("DispZeroPosition")); }
@@ -86,7 +87,9 @@ public:
     void DispMarkerPosition() override { Add(QStringLiteral("DispMarkerPosition")); }
     void DispManualResultMask() override { Add(QStringLiteral("DispManualResultMask")); }
     void DispManualResult(bool masked) override { Add(QStringLiteral("DispManualResult(%1)").arg(masked)); }
-    void DispManualResult100() override { Add(QStringLiteral("DispManualResult100")); }
+    void DispManualResult100(std::int16_t displayChanged) override {
+        Add(QStringLiteral("DispManualResult100(%1)").arg(displayChanged));
+    }
     void ShowZeroPosition(const QString& distance, const QString& unit) override {
         Add(QStringLiteral("ShowZeroPosition(%1%2)").arg(distance, unit));
     }
@@ -143,6 +146,7 @@ public:
     // The menus' commands and the trace files'.
     void SetMenuState() override { Add(QStringLiteral("SetMenuState")); }
     void Menu_FiberEnd() override { Add(QStringLiteral("Menu_FiberEnd")); }
+    void ApplyFiberEnd() override { Add(QStringLiteral("ApplyFiberEnd")); }
     void Menu_Title() override { Add(QStringLiteral("Menu_Title")); }
     void CloseWave(int slot) override { Add(QStringLiteral("CloseWave(%1)").arg(slot)); }
     void ReportWizardOpened() override { Add(QStringLiteral("ReportWizardOpened")); }

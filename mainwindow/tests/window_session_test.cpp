@@ -134,7 +134,6 @@ TEST_F(DialogCommandsTest, UnitChangeReformatsTheEventTableAndTheEventWindow) {
     EXPECT_EQ(Table().TextMatrix(0, 1), QStringLiteral("Position(m)"));
     EXPECT_NEAR(Table().TextMatrix(2, 1).toDouble(), 395.3, 0.06);
     EXPECT_EQ(refreshed, 2);
-    EXPECT_EQ(form->Parts().State.DispChangeMask(), 0) << "the command clears what the dialog set";
     EXPECT_EQ(form->Parts().Trace->NowPos->text(), QStringLiteral("Out of Range"));
 }
 
@@ -730,7 +729,7 @@ TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     Cur().SpliceResult.SpliceLoss = 4242;
     form->Measurement().Exec_Measurement();
     EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
-    if (form->Parts().Trace->View.Events.MarkerOutFlag[0] == 1) form->Panels().DispResult();
+    if (form->Parts().Trace->View.Events.MarkerOutFlag[0] == 1) form->Panels().DispResult(0);
     for (QLabel* l : form->Markers().Panel()->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
 
     // Back in range the measurement runs.
@@ -762,11 +761,12 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     setFiber(ws.FiberWaveRec(1), kNoValue, km);
     setFiber(ws.FiberWaveRec(2), 3000, 50);  // both markers on point 0
 
-    form->Markers().DispManualResult100();
+    form->Markers().DispManualResult100(0);
     EXPECT_EQ(Cur().LossResult.LossPerDist, 7) << "no unit change: the stored words stay";
+    form->Markers().DispManualResult100(2);
+    EXPECT_EQ(Cur().LossResult.LossPerDist, 7) << "another display change: the stored words stay";
 
-    form->Parts().State.SetDispChangeMask(1);
-    form->Markers().DispManualResult100();
+    form->Markers().DispManualResult100(1);
     EXPECT_EQ(Cur().LossResult.LossPerDist, 1000);
     EXPECT_EQ(ws.FiberWaveRec(0).LossResult.LossPerDist, 1000);
     EXPECT_EQ(ws.FiberWaveRec(1).LossResult.LossPerDist, kNoValue);
@@ -780,7 +780,7 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
     EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("LossResult100"))->isHidden());
 
     for (int i = 0; i < 3; ++i) ws.FiberWaveRec(i).LossResult.Loss = kNoValue;
-    form->Markers().DispManualResult100();
+    form->Markers().DispManualResult100(1);
     EXPECT_EQ(label("Loss(2)")->text(), ws.Units.NoValueText);
     EXPECT_EQ(label("Loss(3)")->text(), ws.Units.NoValueText);
 }

@@ -198,8 +198,7 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
 
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);
-    form->Parts().State.SetDispChangeMask(1);
-    form->Markers().DispManualResult100();
+    form->Markers().DispManualResult100(1);
     EXPECT_EQ(ws.WaveRec(1).LossResult.LossPerDist, hi);
     EXPECT_EQ(ws.WaveRec(2).LossResult.LossPerDist, lo);
 }
@@ -207,11 +206,12 @@ TEST_F(MultiFiberWindow, LossPerDistanceExtremesStayWhenOnlyTheUnitChanges) {
 TEST_F(MultiFiberWindow, AUserPickInTheFibreListMakesThatFibreCurrent) {
     QComboBox* list = form->Panels().Parameters()->Files100;
     list->setCurrentIndex(3);
-    form->Parts().State.SetFullWaveRedraw(0);
+    int fullRedraws = 0;
+    QObject::connect(&form->Parts().State, &mainwindow::WindowState::FullWaveRedrawRequested, [&] { ++fullRedraws; });
     emit list->activated(3);
     EXPECT_EQ(panels->Fibers().CurFiber, 3);
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("fibre04.sor"));
-    EXPECT_EQ(form->Parts().State.FullWaveRedraw(), 1);  // the full waveform window redraws too
+    EXPECT_EQ(fullRedraws, 1);  // the full waveform window redraws too
 
     // A selection made by code with the Tag set is no pick.
     form->FiberView().Files100Select(1, QStringLiteral("SetCurrent"));

@@ -22,9 +22,6 @@ TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
             told << parts.join(QLatin1Char(' '));
         };
     };
-    QObject::connect(&s, &WindowState::AutoFlagChanged, tell("auto"));
-    QObject::connect(&s, &WindowState::DispChangeMaskChanged, tell("mask"));
-    QObject::connect(&s, &WindowState::FullWaveRedrawChanged, tell("full"));
     QObject::connect(&s, &WindowState::BusyFlagChanged, tell("busy"));
     QObject::connect(&s, &WindowState::TabStateChanged, tell("tab"));
 
@@ -35,9 +32,6 @@ TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
         const char* told;
     };
     const Case cases[] = {
-        {[&] { s.SetAutoFlag(1); }, [&] { return s.AutoFlag(); }, 1, "auto 1"},
-        {[&] { s.SetDispChangeMask(8); }, [&] { return s.DispChangeMask(); }, 8, "mask 8"},
-        {[&] { s.SetFullWaveRedraw(1); }, [&] { return s.FullWaveRedraw(); }, 1, "full 1"},
         {[&] { s.SetBusyFlag(1, -1); }, [&] { return s.BusyFlag(1); }, -1, "busy 1 -1"},
         {[&] { s.SetTabState(5, 3); }, [&] { return s.TabState(5); }, 3, "tab 5 3"},
     };
