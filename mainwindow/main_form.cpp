@@ -69,17 +69,17 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       menus_(parts_),
       floating_(parts_),
       late_(parts_),
-      markerResults_(parts_, panels_),
+      markerResults_(parts_),
       panels_(parts_, menus_.State(), menus_.ItemSwitches(), markerResults_),
+      tabs_(parts_, menus_.ItemSwitches()),
       traces_(parts_, panels_, tabs_),
       closing_(parts_, traces_, floating_),
-      tabs_(parts_, traces_, menus_.ItemSwitches(), closing_),
       measEngine_(parts_, traces_, panels_, floating_),
       viewControls_(parts_, menus_.ItemSwitches()),
       eventTable_(parts_, measEngine_, markerResults_),
+      display_(traces_, panels_, menus_.State(), meas_),
       measCommands_(parts_, display_, panels_, floating_),
       meas_(measEngine_, markerResults_, viewControls_, measCommands_),
-      display_(traces_, panels_, menus_.State(), meas_),
       modeSwitch_(parts_, display_, traces_, tabs_),
       openFollowUps_(floating_, menus_.State(), viewControls_),
       opening_(parts_, traces_, tabs_, openFollowUps_),
@@ -145,6 +145,10 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
         bars_->ShowMenuPanel(panel, shown);
         tabs_.ShowMenuPanel(panel, shown);
     });
+    // A tab click shows the trace it made current; the tabs' popup closes
+    // its tab's trace.
+    connect(&tabs_, &TraceTabs::TraceChosen, this, [this] { traces_.WaveDisplay(); });
+    connect(&tabs_, &TraceTabs::CloseAsked, this, [this](int tab) { closing_.CloseWave(tab); });
     connect(&menuState, &MenuBarState::ConditionPointerSet, &panels_, &WindowPanels::SetConditionPointer);
     connect(&menuState, &MenuBarState::MarkerFramePlaced, this,
             [this] { bars_->PlaceMarkerFrame(multiFiberHost_.Results->pos()); });

@@ -260,10 +260,8 @@ private:
     void FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
     // The context first: the topics are built over it. Each member is built
-    // before the members given it, but for three pairs that call each other
-    // and neither while built: the marker results and the panels (the zero
-    // position), the traces shown and the trace tabs, the measurement's menu
-    // commands and the display.
+    // before the members given it (the display takes the measurement's set
+    // as itself: trace_display_set.h).
     WindowContext parts_;
     // The single-instance lock; the default one when not set before Load.
     std::unique_ptr<InstanceLock> instance_;
@@ -272,17 +270,17 @@ private:
     MenuBar menus_;
     // ---- The topics of the window's refreshes: the floating windows, the
     // hosts of the late-built panels, the marker results and the panels, the
-    // traces shown and the trace tabs (built over the controls they drive) ----
+    // trace tabs and the traces shown (built over the controls they drive) ----
     FloatingWindowRefresh floating_;
     LatePanelHosts late_;
     MarkerResults markerResults_;
     WindowPanels panels_;
+    TraceTabs tabs_;
     TraceRefresh traces_;
     // ---- The controllers: the window's work beyond its controls, each with
     // the state only it uses ----
-    // Closing the traces of the slots, then the tabs that close them.
+    // Closing the traces of the slots.
     TraceClosing closing_;
-    TraceTabs tabs_;
     // The measurement engine, the view and event-table controls, the
     // measurement commands and the measurement mode; meas_ stands for them
     // all to the parts given every measurement role, display_ for the
@@ -290,9 +288,9 @@ private:
     MeasurementEngine measEngine_;
     ViewControls viewControls_;
     EventTableControls eventTable_;
+    TraceDisplaySet display_;
     MeasurementMenuCommands measCommands_;
     MeasurementCommandSet meas_;
-    TraceDisplaySet display_;
     MeasurementModeSwitch modeSwitch_;
     // Opening and saving the traces of the slots.
     OpenFollowUpSet openFollowUps_;

@@ -117,7 +117,7 @@ void MarkerResults::DispManualResult100(std::int16_t displayChanged) {
 
 void MarkerResults::DispManualResultMask() {
     if (ctx_.Ws.CurMeasState().Mode == model::StepHorizontalOffset) {
-        panels_.DispZeroPosition();
+        DispZeroPosition();
         return;
     }
     const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
@@ -170,8 +170,9 @@ void MarkerResults::DispManualResult(bool masked) {
         DispManualResult();
 }
 
-void MarkerResults::ShowZeroPosition(const QString& distance, const QString& unit) {
-    panel_->ShowZeroPosition(distance, unit);
+void MarkerResults::DispZeroPosition() {
+    const model::Workspace& ws = ctx_.Ws;
+    panel_->ShowZeroPosition(DistText(ws, 0, ws.CurWaveRec().ZeroOffset), ws.Units.UnitText);
 }
 
 void MarkerResults::ShowLayout(const LayoutModel& layout) {

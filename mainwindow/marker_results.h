@@ -21,7 +21,7 @@ class PanelRefreshes;
 // order, the zero position and the marker frames of the fibre list).
 class MarkerResults : public MarkerReadouts, public MarkerResultShows {
 public:
-    MarkerResults(WindowContext& context, PanelRefreshes& panels) : ctx_(context), panels_(panels) {}
+    explicit MarkerResults(WindowContext& context) : ctx_(context) {}
 
     // Builds the panel on `form` (`owner` deletes it); once, before any
     // routine below. The window lays the panel out and shows one of its sets.
@@ -43,7 +43,7 @@ public:
     void DispMarkerPosition() override;
     // The manual results, or their masked form (`masked`).
     void DispManualResult(bool masked) override;
-    void ShowZeroPosition(const QString& distance, const QString& unit) override;
+    void DispZeroPosition() override;
     void ShowLayout(const LayoutModel& layout) override;
     void ShowPriorNext(const PriorNextModel& state) override;
     void SetButtonTabStops() override;
@@ -54,7 +54,6 @@ public:
 
 private:
     WindowContext& ctx_;
-    PanelRefreshes& panels_;
     MarkerResultPanel* panel_ = nullptr;
 };
 

@@ -13,9 +13,12 @@
 
 namespace mainwindow {
 
+// The measurement's set holds the measurement's menu commands, which are
+// given this set: it is built first and takes the measurement's set as that
+// set itself, calling it only once the window is built.
 class TraceDisplaySet final : public TraceDisplay {
 public:
-    TraceDisplaySet(TraceRefreshes& traces, WindowPanels& panels, MenuState& menus, MeasurementCommands& meas)
+    TraceDisplaySet(TraceRefreshes& traces, WindowPanels& panels, MenuState& menus, MeasurementCommandSet& meas)
         : traces_(traces), panels_(panels), menus_(menus), meas_(meas) {}
     void WaveDisplay() override { traces_.WaveDisplay(); }
     void DispScreen() override { traces_.DispScreen(); }
@@ -32,7 +35,7 @@ private:
     TraceRefreshes& traces_;
     WindowPanels& panels_;
     MenuState& menus_;
-    MeasurementCommands& meas_;
+    MeasurementCommandSet& meas_;
 };
 
 }  // namespace mainwindow

@@ -16,8 +16,7 @@
 
 namespace mainwindow {
 
-TraceTabs::TraceTabs(WindowContext& ctx, TraceRefreshes& traces, MenuItemSwitches& menus, CloseCommands& close)
-    : ctx_(ctx), traces_(traces), menus_(menus), close_(close) {}
+TraceTabs::TraceTabs(WindowContext& ctx, MenuItemSwitches& menus) : ctx_(ctx), menus_(menus) {}
 
 void TraceTabs::Attach(TraceTabWidgets widgets) {
     widgets_ = widgets;
@@ -29,7 +28,7 @@ void TraceTabs::Connect() {
         QObject::connect(widgets_.Tabs[i], &platform::Panel3D::MouseDown, &ctx_.Window,
                          [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { SSTabWave_MouseDown(i, b); });
     // A tab shows its state whoever sets it.
-    QObject::connect(&ctx_.State, &WindowState::TabStateChanged, &listener_,
+    QObject::connect(&ctx_.State, &WindowState::TabStateChanged, this,
                      [this](int index, std::int16_t value) { PaintTab(index, value); });
 }
 
@@ -163,14 +162,14 @@ void TraceTabs::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
             ctx_.FloatWins.Close(ui::kLMinfo);
         }
     }
-    traces_.WaveDisplay();
+    emit TraceChosen();
 }
 
 // The file popup (opened by SSTabWave_MouseDown) acts on its tab: Close
 // closes that trace, Disable hides or shows it.
 void TraceTabs::RegisterMenuRoutines(MenuRoutineTable& table) {
     table.RegisterMenuRoutine(QStringLiteral("CloseWave(Tab)"), [this] {
-        if (popupTab_ >= 0) close_.CloseWave(popupTab_);
+        if (popupTab_ >= 0) emit CloseAsked(popupTab_);
     });
     table.RegisterMenuRoutine(QStringLiteral("DisableTab"), [this] {
         const int tab = popupTab_;

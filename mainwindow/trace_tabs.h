@@ -29,10 +29,12 @@ struct TraceTabWidgets {
 };
 
 // Drives the trace tabs it is given and connects them as it takes them. It
-// keeps the tab the file popup was opened on.
-class TraceTabs : public TraceTabStates {
+// keeps the tab the file popup was opened on, and announces what the window
+// does after a click: show the trace made current, close a tab's trace.
+class TraceTabs : public QObject, public TraceTabStates {
+    Q_OBJECT
 public:
-    TraceTabs(WindowContext& ctx, TraceRefreshes& traces, MenuItemSwitches& menus, CloseCommands& close);
+    TraceTabs(WindowContext& ctx, MenuItemSwitches& menus);
     // The tab frame and its tabs, once built: driven from here on.
     void Attach(TraceTabWidgets widgets);
 
@@ -51,22 +53,24 @@ public:
     // Enters the file popup's Close and Disable in the menus' table.
     void RegisterMenuRoutines(MenuRoutineTable& table);
 
+signals:
+    // A left click made the tab's trace current (the slots already switched).
+    void TraceChosen();
+    // The file popup's Close on tab `tab`.
+    void CloseAsked(int tab);
+
 private:
     void Connect();
     // Paints a tab in its new state, from the look of the state it showed.
     void PaintTab(int index, int value);
 
     WindowContext& ctx_;
-    TraceRefreshes& traces_;
     MenuItemSwitches& menus_;
-    CloseCommands& close_;
     TraceTabWidgets widgets_;
     // The tab the file popup was last opened on; -1 before the first.
     int popupTab_ = -1;
     // The state each tab shows; the states start at 0.
     std::array<int, 8> painted_{};
-    // The context of the connection to the tab states: it ends with the tabs.
-    QObject listener_;
 };
 
 }  // namespace mainwindow

@@ -85,7 +85,8 @@ public:
     virtual void DispMarkerPosition() = 0;
     virtual void DispManualResult(bool masked) = 0;
     virtual void DispManualResult100(std::int16_t displayChanged) = 0;
-    virtual void ShowZeroPosition(const QString& distance, const QString& unit) = 0;
+    // The current trace's zero offset as the zero position.
+    virtual void DispZeroPosition() = 0;
     virtual void ShowLayout(const LayoutModel& layout) = 0;
     virtual void ShowPriorNext(const PriorNextModel& state) = 0;
     virtual void SetButtonTabStops() = 0;

@@ -286,10 +286,7 @@ void WindowPanels::DispEventComment() {
     ZoomCmtLabel[1]->setText(lines.second);
 }
 
-void WindowPanels::DispZeroPosition() {
-    const model::Workspace& ws = context_.Ws;
-    markers_.ShowZeroPosition(Distance(ws, 0, ws.CurWaveRec().ZeroOffset), ws.Units.UnitText);
-}
+void WindowPanels::DispZeroPosition() { markers_.DispZeroPosition(); }
 
 void WindowPanels::DispAcqRange() {
     const model::Workspace& ws = context_.Ws;

@@ -69,7 +69,7 @@ protected:
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
 
     mainwindow::MeasurementEngine engine{ctx, roles, roles, roles};
-    mainwindow::MarkerResults markers{ctx, roles};
+    mainwindow::MarkerResults markers{ctx};
     mainwindow::MarkerResultPanel& panel = markers.BuildPanel(area, &window);
     mainwindow::ViewControls view{ctx, roles};
     mainwindow::EventTableControls table{ctx, roles, roles};

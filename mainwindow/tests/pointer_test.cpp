@@ -305,6 +305,8 @@ protected:
         tabs.Attach(widgets);
         for (int i = 0; i < 8; ++i) tabs.SSTabWave_State(i, 3);
         tabs.RegisterMenuRoutines(table);
+        QObject::connect(&tabs, &mainwindow::TraceTabs::TraceChosen, [this] { roles.WaveDisplay(); });
+        QObject::connect(&tabs, &mainwindow::TraceTabs::CloseAsked, [this](int tab) { roles.CloseWave(tab); });
     }
     mainwindow::TraceTabWidgets MakeTabs() {
         mainwindow::TraceTabWidgets w{new QFrame(area), {}};
@@ -332,7 +334,7 @@ protected:
 
     testing_mainwindow::RoutineTable table;
     mainwindow::TraceTabWidgets widgets = MakeTabs();
-    mainwindow::TraceTabs tabs{ctx, roles, roles, roles};
+    mainwindow::TraceTabs tabs{ctx, roles};
 };
 
 TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {

@@ -90,9 +90,6 @@ public:
     void DispManualResult100(std::int16_t displayChanged) override {
         Add(QStringLiteral("DispManualResult100(%1)").arg(displayChanged));
     }
-    void ShowZeroPosition(const QString& distance, const QString& unit) override {
-        Add(QStringLiteral("ShowZeroPosition(%1%2)").arg(distance, unit));
-    }
     void ShowLayout(const mainwindow::LayoutModel&) override { Add(QStringLiteral("ShowLayout")); }
     void ShowPriorNext(const mainwindow::PriorNextModel&) override { Add(QStringLiteral("ShowPriorNext")); }
     void SetButtonTabStops() override { Add(QStringLiteral("SetButtonTabStops")); }

@@ -57,6 +57,10 @@ protected:
         ui::InitColorTable(ws.Colors, window);
         tabs.Attach(MakeTabs());
         tabs.RegisterMenuRoutines(table);
+        // As the window wires them: a tab click shows the trace, the popup's
+        // Close closes it.
+        QObject::connect(&tabs, &mainwindow::TraceTabs::TraceChosen, [this] { traces.WaveDisplay(); });
+        QObject::connect(&tabs, &mainwindow::TraceTabs::CloseAsked, [this](int tab) { closing.CloseWave(tab); });
         window.setWindowTitle(QStringLiteral("QL518300C"));
         traces.AllWaveClear(1);
         traces.SetCaption();
@@ -94,9 +98,9 @@ protected:
     QString data;
     mainwindow::MainSettingsState& st = settings;
     testing_mainwindow::RoutineTable table;
+    mainwindow::TraceTabs tabs{ctx, roles};
     mainwindow::TraceRefresh traces{ctx, roles, tabs};
     mainwindow::TraceClosing closing{ctx, traces, roles};
-    mainwindow::TraceTabs tabs{ctx, traces, roles, closing};
     mainwindow::TraceOpening opening{ctx, traces, tabs, roles};
 };
 
