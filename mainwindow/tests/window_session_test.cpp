@@ -187,10 +187,12 @@ TEST_F(DialogCommandsTest, UnsetThresholdsStayAsTheyWereAfterANewIndex) {
                 {"RlossText", {before.ReflThreshold, "55"}},
                 {"FiberText", {before.EndThreshold, "3"}},
             };
-            for (const auto& [box, unset] : unsetBoxes)
-                if (unset.first == 0)
+            for (const auto& [box, unset] : unsetBoxes) {
+                if (unset.first == 0) {
                     EXPECT_EQ(d.findChild<QLineEdit*>(QString::fromLatin1(box))->text(), QLatin1String(unset.second))
                         << box;
+                }
+            }
             SetText(d, "IORText", "1.6");
         });
         form->MeasCommands().Menu_MeasParameter();

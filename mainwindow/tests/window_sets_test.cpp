@@ -357,6 +357,7 @@ protected:
 
     static void Answer(QDialog& d, int op, int type) {
         if (auto* e = qobject_cast<dialogs::EditDlg*>(&d)) {
+            ASSERT_GE(op, 0) << "no edit dialog expected here";
             e->EditFunc[static_cast<std::size_t>(op)]->setChecked(true);
             e->CmdOK->click();
         } else if (auto* t = qobject_cast<dialogs::SelectEventType*>(&d)) {
@@ -409,7 +410,9 @@ TEST_F(FiberEventEdits, MaxMinAndLimitFollowEveryEdit) {
         // Rows are matched by event: only the splice at 4 km, while there is
         // one, spreads over the lossy fibre's extra 0.5 dB.
         const int lossy = s.op == analysis::kEditDelete ? -1 : RowOf(EventNear(4.0));
-        if (s.op != analysis::kEditDelete) ASSERT_GT(lossy, 0);
+        if (s.op != analysis::kEditDelete) {
+            ASSERT_GT(lossy, 0);
+        }
         for (int r = 1; r < grid.Rows(); ++r) {
             if (grid.TextMatrix(r, 2).contains(QStringLiteral("END"))) continue;  // the levels differ at the end
             const double spread = grid.TextMatrix(r, 3).toDouble() - grid.TextMatrix(r, 4).toDouble();

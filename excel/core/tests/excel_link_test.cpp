@@ -370,8 +370,8 @@ TEST_F(ExcelTest, AKilledJobsWorkFolderGoesAtTheNextJobsStart) {
     EXPECT_EQ(starting.Folder.DeleteOldWorkFolders(true), kTrue);
     EXPECT_TRUE(exists(live));
     EXPECT_TRUE(exists(own));
-    for (const QString& name : {"~QL518300Cold001", "~QL518300Ccopy01", "~QL518300Clink01"})
-        EXPECT_FALSE(exists(name)) << name.toStdString();
+    for (const char* name : {"~QL518300Cold001", "~QL518300Ccopy01", "~QL518300Clink01"})
+        EXPECT_FALSE(exists(QString::fromLatin1(name))) << name;
     running.ExcelOutputEnd();
     link->Folder.Remove();
     EXPECT_FALSE(exists(live));
