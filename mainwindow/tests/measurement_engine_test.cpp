@@ -58,13 +58,7 @@ protected:
 
     // Makes slot `slot` current and shows it in the event table, as the
     // full refresh does.
-    void Show(int slot) {
-        ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
-        ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
-        model::LoadCurrentTrace(ws, slot);
-        ctx.Trace->MakeEventList();
-        view::FullView(ws, ctx.Trace->View.Scales);
-    }
+    void Show(int slot) { ShowAtFullView(slot); }
     std::int16_t& Mode() { return ws.CurMeasState().Mode; }
     std::int16_t& Update() { return ws.CurMeasState().Update; }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }

@@ -59,11 +59,7 @@ protected:
     // order at the full view.
     void Show(int slot, const testsupport::SynthSpec& spec) {
         AddSearchedTrace(slot, spec);
-        ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
-        ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
-        model::LoadCurrentTrace(ws, slot);
-        ctx.Trace->MakeEventList();
-        view::FullView(ws, ctx.Trace->View.Scales);
+        ShowAtFullView(slot);
     }
     std::int16_t& Mode() { return ws.CurMeasState().Mode; }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }

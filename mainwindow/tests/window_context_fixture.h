@@ -20,6 +20,7 @@
 #include "libs/analysis/analysis.h"
 #include "libs/tracestore/tracestore.h"
 #include "ui/window_look.h"
+#include "view/core/view_scale.h"
 #include "view/trace_view.h"
 #include "platform/widgets/popup_menu.h"
 #include "mainwindow/core/settings.h"
@@ -63,6 +64,16 @@ protected:
         model::RegisterDisplaySlots(ws);
         model::LoadCurrentTrace(ws, slot);
         model::SetUnitFormat(ws);
+    }
+
+    // Slot `slot` made current and listed in the view's event order at the
+    // full view, as the full refresh does.
+    void ShowAtFullView(int slot) {
+        ws.SelState.CurWave[0] = static_cast<std::int16_t>(slot);
+        ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
+        model::LoadCurrentTrace(ws, slot);
+        ctx.Trace->MakeEventList();
+        view::FullView(ws, ctx.Trace->View.Scales);
     }
 
     // The application comes before the window.
