@@ -145,9 +145,15 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         // The front panel's reflection has no fibre before it; the trace
-        // after it is the fibre's once it falls as the fibre does.
-        const bool panel = i == 0 && e.peakOk && e.start == 0;
-        if (!e.peakOk || (!e.left.ok && !panel) || (nf.valid && e.start >= nf.start)) continue;
+        // after it is the fibre's once it falls as the fibre does. Its top
+        // is the panel's where it stands a dB over the trace right after
+        // it, even though a recovery still falling fast, carried back from
+        // there, climbs above the top.
+        const bool panel =
+            i == 0 && e.start == 0 &&
+            (e.peakOk ||
+             (e.right.ok && MeanLevel(t.Sums(), n, e.peak - tr / 2, e.peak + tr / 2) - e.right.At(e.ra) >= 1000.0));
+        if ((!panel && (!e.peakOk || !e.left.ok)) || (nf.valid && e.start >= nf.start)) continue;
         // A reflection of its own stands out of the recovery: it ends it.
         // Out of the panel's recovery only one standing a dB does: where
         // the recovery bends into the fibre, the trace reads as a small peak.
@@ -169,6 +175,12 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
                 w = wl;
                 end = RecoveryEnd(t, end, limit, w, nf.slope, base);
             }
+        // The panel's recovery may last up to a reflection standing a dB
+        // out of it: the whole fibre lies inside the recovery, and the
+        // reflection is its end. The recovery is claimed up to a window
+        // before that reflection, left for the reflection's own range.
+        const bool byReflection = limit < (nf.valid ? nf.start - 1 : n - 1);
+        if (panel && byReflection && end + w > limit) end = limit - w;
         // A recovery that lasts into the noise belongs to the fibre's end,
         // which the end search decides.
         if (end <= e.end + 1) continue;

@@ -33,11 +33,52 @@ static bool HoldsFibre(const SearchState& s, int a, int b) {
     return l.slope >= -SteepestFibreSlope(s.t) - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
 }
 
+// Where a reflection rises out of a trace still falling fast (the fibre's
+// end inside the receiver's recovery from the front panel), within two
+// pulses and a half before `j`: the trace climbs from a valley at least a
+// fifth of a dB, stands a dB above the line it fell along over the pulse
+// before the valley, and comes back down to half that within a pulse
+// after its peak. Where the recovery only bends into a slower fall (into
+// the floor or into the fibre), the trace neither climbs nor comes back
+// down. The point where the trace leaves that line, or -1.
+static int RiseOutOfFallingLine(const SearchState& s, int from, int j) {
+    Trace& t = s.t;
+    const int n = s.n;
+    const RunningSums& S = t.Sums();
+    const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
+    const int hp = std::max(1, p / 8);
+    auto level = [&](int i) { return MeanLevel(S, n, i - hp, i + hp); };
+    const int w = std::max(16, p / 4);
+    double bestRise = 1000.0;
+    int start = -1;
+    for (int v = std::max(from + w, j - 5 * p / 2); v <= j - p / 2; v += std::max(1, p / 16)) {
+        const Line l = FitLine(S, std::max(from, v - p), v);
+        if (l.slope > 0) continue;
+        int pk = -1;
+        double rise = -1e300, climb = -1e300;
+        for (int k = v + 1; k <= std::min(n - 1, v + p); ++k) {
+            climb = std::max(climb, level(k) - level(v));
+            if (const double r = level(k) - l.At(k); r > rise) {
+                rise = r;
+                pk = k;
+            }
+        }
+        bool back = false;
+        for (int k = pk + 1; k <= std::min(n - 1, pk + p) && !back; ++k) back = level(k) - l.At(k) <= 0.5 * rise;
+        if (pk < 0 || rise < bestRise || climb < 200.0 || !back) continue;
+        bestRise = rise;
+        start = v;
+        while (start < pk && t.Level(start + 1) - l.At(start + 1) <= 0.2 * rise) ++start;
+    }
+    return start;
+}
+
 // Where the trace's last fall into the noise floor starts, behind a front
 // panel whose reflection and the receiver's recovery after it leave no
 // stretch falling as slowly as fibre: at the rise of a reflection standing
 // a dB out of the trace within a pulse and a half before the fall (the
-// fibre's end reflection inside the recovery), or else where the trace
+// fibre's end reflection inside the recovery), or a dB out of the line the
+// recovery still falls along, or else where the trace
 // leaves the line it falls along a pulse before (a receiver whose gain
 // comes back slowly falls along a line over the whole fibre, and only the
 // fibre's end leaves it). start is -1 where neither holds: the trace falls
@@ -92,6 +133,10 @@ static LastFall FindLastFall(const SearchState& s) {
     if (best - low >= 1000.0) {
         f.start = valley;
         while (f.start < peak && t.Level(f.start + 1) <= low + 0.2 * (best - low)) ++f.start;
+        return f;
+    }
+    if (const int v = RiseOutOfFallingLine(s, topEnd, j); v >= 0) {
+        f.start = v;
         return f;
     }
     // The line the trace falls along before the fall, a few dB clear of

@@ -325,7 +325,11 @@ TEST(FibreEndClasses, FibreAFewPulsesLongInsideTheReceiversRecovery) {
 // rise), no event lies between the panel and the end (the recovery is the
 // panel's, its bend into the fibre no loss), and the total loss is the
 // fibre's, from after the recovery; a splice of 0.3 to 0.5 dB a little past
-// the recovery is found, and it alone.
+// the recovery is found, and it alone. At 80 ns a fibre of 30 or 45 m
+// behind a panel holding the receiver for two pulses ends while the
+// recovery still falls fast: its reflection rises only about a dB over the
+// level before it, and stands out only of the line the recovery falls
+// along.
 // Without a fibre (the panel's reflection and its recovery falling into
 // the floor), the fibre ends at the front panel.
 TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
@@ -352,6 +356,9 @@ TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
                          Case{30, 150.0, -50.0, 3.5},
                          Case{50, 30.0, -54.0, 2.0},
                          Case{50, 62.0, -54.0, 2.0},
+                         Case{80, 30.0, -54.0, 2.0},
+                         Case{80, 45.0, -54.0, 2.0},
+                         Case{80, 0.0, 0.0, 2.0},
                          Case{80, 100.0, -50.0, 2.0},
                          Case{80, 150.0, -50.0, 2.0},
                          Case{80, 150.0, -50.0, 2.0, 60.0, 0.4},
