@@ -418,11 +418,14 @@ TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
                 const double offM = (f.lastBeforeEnd - KmToPosition(c.spliceM * 1e-3, s.ior)) * 1.5 / s.ior * 1e-2;
                 EXPECT_LE(std::fabs(offM), 1.5 * pulseKm * 1000.0) << "splice off by " << offM << " m";
             } else if (longTop) {
-                if (f.lastBeforeEnd != model::kNoValue)
+                if (f.lastBeforeEnd != model::kNoValue) {
                     EXPECT_LE(f.lastBeforeEnd, KmToPosition(pulseKm, s.ior)) << "an event inside the recovery";
+                }
             }
             // The fibre falls 7.35 dB/km after the recovery.
-            if (longTop) EXPECT_LE(f.total, std::lround(7350.0 * endKm + 1000.0 * c.spliceDb + 500.0));
+            if (longTop) {
+                EXPECT_LE(f.total, std::lround(7350.0 * endKm + 1000.0 * c.spliceDb + 500.0));
+            }
         }
 }
 
