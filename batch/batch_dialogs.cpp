@@ -32,7 +32,6 @@
 #include "ui/modal_dialog.h"
 #include "ui/print_messages.h"
 #include "view/core/event_order.h"
-#include "view/core/markers.h"
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 
@@ -112,28 +111,7 @@ private:
     std::optional<platform::WaitCursor> wait_;
 };
 
-void PrintRunner::PlaceMarkers(int f, int t) {
-    model::TraceRecord& cur = ws_.CurWaveRec();
-    const view::ScaleStateBlock& s = window_.Analysis.TraceScales().ScaleState;
-    view::MarkerState ms{};
-    if (f == 0 || f == 3) {
-        // An event number outside the table places the markers as for no
-        // events.
-        const bool inTable = cur.CurEvent >= 1 && cur.CurEvent <= cur.EventCount;
-        if (cur.EventCount <= 0 || !inTable) {
-            view::SetDefaultMarker(ws_, s, ms);
-        } else if (t == 1 || cur.EventCount == 1 || cur.CurEvent == 1) {
-            view::SetMarkerFromEvent(ws_, ms);
-        } else {
-            cur.Markers[0] = cur.Events[cur.CurEvent - 1].Position[0];
-            cur.Markers[1] = cur.Events[cur.CurEvent - 2].Position[0];
-        }
-    } else if (f == 1) {
-        view::ResetMarkerLoss(ws_, s, ms);
-    } else if (t == 1) {
-        view::ResetMarkerSplice(ws_, s, ms);
-    }
-}
+void PrintRunner::PlaceMarkers(int f, int t) { PlaceFileMarkers(ws_, window_.Analysis.TraceScales().ScaleState, f, t); }
 
 // The printer's colours from the palette.
 void PrepareEngine(print::PrintEngine& engine) {

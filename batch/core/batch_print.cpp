@@ -14,8 +14,32 @@
 #include "platform/printer.h"
 #include "platform/strings.h"
 #include "print/core/print_engine.h"
+#include "view/core/markers.h"
 
 namespace batch {
+
+void PlaceFileMarkers(model::Workspace& ws, const view::ScaleStateBlock& s, int f, int t) {
+    model::TraceRecord& cur = ws.CurWaveRec();
+    view::MarkerState ms{};
+    if (f == 0 || f == 3) {
+        // An event number outside the table places the markers as for no
+        // events.
+        const bool inTable = cur.CurEvent >= 1 && cur.CurEvent <= cur.EventCount;
+        if (cur.EventCount <= 0 || !inTable) {
+            view::SetDefaultMarker(ws, s, ms);
+            view::KeepMarkersInFiber(ws, s);
+        } else if (t == 1 || cur.EventCount == 1 || cur.CurEvent == 1) {
+            view::SetMarkerFromEvent(ws, ms);
+        } else {
+            cur.Markers[0] = cur.Events[cur.CurEvent - 1].Position[0];
+            cur.Markers[1] = cur.Events[cur.CurEvent - 2].Position[0];
+        }
+    } else if (f == 1) {
+        view::ResetMarkerLoss(ws, s, ms);
+    } else if (t == 1) {
+        view::ResetMarkerSplice(ws, s, ms);
+    }
+}
 
 void PrintBatchError(print::PrintEngine& engine, int langOffset, const QString& path, const QString& message) {
     if (!engine.Prn) return;

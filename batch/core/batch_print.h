@@ -20,6 +20,9 @@
 namespace print {
 class PrintEngine;
 }
+namespace view {
+struct ScaleStateBlock;
+}
 
 namespace batch {
 
@@ -71,6 +74,14 @@ struct FiberRun {
     FiberSet* Fibers = nullptr;
 };
 void BatchPrintFibers(FiberRun& run);
+
+// The markers of slot 200 placed anew for file marker mode f and template
+// mode t on a view whose scale state is `s`: the pattern as for no events
+// (kept within the fibre) where the file has no marker set and the current
+// event lies outside its table, else the current event's set; the loss
+// markers reset for a file in the loss mode, the splice markers for one in
+// the splice mode printed in that mode.
+void PlaceFileMarkers(model::Workspace& ws, const view::ScaleStateBlock& s, int f, int t);
 
 // The error line of a refused file, printed at the current position:
 // "File :", the folder and the name, then the message.

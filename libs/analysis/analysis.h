@@ -118,4 +118,10 @@ int a_Edit(const EditTargetRec& target, const EditEventRec& event, int op);
 // 2147483647 where it cannot be known.
 std::int32_t a_ZeroTloss(int slot, std::int32_t zeroOffset, std::int32_t position);
 
+// Position where the backscatter begins after the front panel's fall or
+// reflection at the start of a trace (the point after it; the first point
+// where the trace starts on backscatter), as the event search keeps its
+// ranges off it. 2147483647 without usable points.
+std::int32_t BackscatterStart(const model::TraceRecord& rec, const std::uint16_t* levels);
+
 }  // namespace analysis

@@ -1,11 +1,13 @@
-// The splice and return loss measurement near the fibre end at a coarse
-// view: its markers, as placed and as dragged, stay on the fibre, so that
-// the loss reads from the backscatter and not from the noise past the end.
+// The splice and return loss measurement near either end of the fibre at a
+// coarse view: its markers, as placed and as dragged, stay on the fibre, so
+// that the loss reads from the backscatter and not from the noise past the
+// end or the front panel's reflection before the start.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 
+#include "libs/analysis/analysis.h"
 #include "model/workspace.h"
 #include "slots/slot_ops.h"
 #include "mainwindow/measurement_engine.h"
@@ -75,6 +77,54 @@ TEST_F(MarkerFiberEndTest, SpliceLossNearTheEndReadsFromTheFibre) {
     drag(3, end + testsupport::KmToPosition(5.0, spec.ior));
     measuredOnTheFibre("X3 dragged");
     drag(0, Cur().Markers[0] + 3.0 * snap);
+    measuredOnTheFibre("the set dragged");
+}
+
+// A 40 km trace at the full view whose fibre starts with the front panel's
+// reflection, a 0.5 dB splice 1.5 km on made current: the left range starts
+// where the backscatter does, not at the trace's first point.
+TEST_F(MarkerFiberEndTest, SpliceLossNearTheStartReadsFromTheFibre) {
+    testsupport::SynthSpec spec;
+    spec.pointCount = 40000;
+    spec.pulseShaped = true;
+    spec.events = {{0.0, 0.0, -20.0}, {1.5, 0.5, 0.0}};
+    model::RegisterDisplaySlots(ws);
+    AddSearchedTrace(0, spec);
+    ws.SelState.CurWave[0] = 0;
+    ws.SelState.MeasStateNo = 0;
+    model::LoadCurrentTrace(ws, 0);
+    ctx.Trace->MakeEventList();
+    view::FullView(ws, ctx.Trace->View.Scales);
+    ASSERT_GT(Cur().HScale, testsupport::KmToPosition(1.0, spec.ior)) << "a coarse view";
+    const std::int32_t start = analysis::BackscatterStart(Cur(), ws.Cur().Data16.data());
+    ASSERT_GT(start, Cur().StartPos) << "a front panel's reflection";
+    const std::int32_t splice = testsupport::KmToPosition(1.5, spec.ior);
+    for (int k = 0; k < Cur().EventCount; ++k)
+        if (std::abs(Cur().Events[k].Position[0] - splice) < 2000) Cur().CurEvent = static_cast<std::int16_t>(k + 1);
+    ASSERT_GT(Cur().CurEvent, 0);
+
+    auto measuredOnTheFibre = [&](const char* when) {
+        for (int k = 0; k < 6; ++k) EXPECT_GE(Cur().Markers[k], start) << when << ", marker " << k;
+        EXPECT_LT(Cur().Markers[1], Cur().Markers[2]) << when;
+        EXPECT_LT(Cur().Markers[2], Cur().Markers[0]) << when;
+        EXPECT_NEAR(Cur().SpliceResult.SpliceLoss, 500, 150) << when << " (0.001 dB)";
+    };
+
+    commands.Menu_SpliceReturnLoss();
+    ASSERT_EQ(ws.CurMeasState().Mode, model::StepMarker);
+    ASSERT_EQ(Cur().MarkerMode, 1);
+    measuredOnTheFibre("entered");
+
+    // X2 dragged onto the trace's start, then the whole set a grid step back.
+    const double snap = ctx.Trace->View.Scales.ScaleState.SnapDist;
+    auto drag = [&](std::int16_t marker, double position) {
+        Cur().CurMarker = marker;
+        ctx.Trace->MoveMarker(position);
+        engine.Exec_Measurement();
+    };
+    drag(2, Cur().StartPos);
+    measuredOnTheFibre("X2 dragged");
+    drag(0, Cur().Markers[0] - snap);
     measuredOnTheFibre("the set dragged");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/analysis/analysis.h"
 #include "model/workspace.h"
 #include "view/core/view_refs.h"
 
@@ -89,15 +90,47 @@ std::int32_t FiberEndLimit(const TraceRecord& r, const ScaleStateBlock& s, std::
     return x4;
 }
 
-// V, X3 and X4 pulled back onto the last three grid points up to the fibre
-// end where a move put them past it; the markers' order is kept.
-void KeepMovedMarkersInFiber(TraceRecord& r, const ScaleStateBlock& s) {
-    std::int32_t limit = FiberEndLimit(r, s, r.Markers[0]);
-    if (limit == model::kNoValue || r.Markers[4] <= FiberEnd(r)) return;
+// Where the backscatter of the current trace begins; no value in the loss
+// mode or without trace points.
+std::int32_t FiberStart(const Workspace& ws) {
+    const TraceRecord& r = ws.CurWaveRec();
+    if (IsLossMarkerMode(r)) return model::kNoValue;
+    return analysis::BackscatterStart(r, ws.Cur().Data16.data());
+}
+
+// The nearest place of X1 with "*" at `star`: the first grid point at or
+// after `start`, where the backscatter begins behind the front panel's fall
+// or reflection, where X1 and X2 fit between it and "*" a grid step apart.
+// No value without a start, or with "*" too near it or before it (an event
+// within the front panel's fall).
+std::int32_t FiberStartLimit(const TraceRecord& r, const ScaleStateBlock& s, std::int32_t start, std::int32_t star) {
+    if (start == model::kNoValue || star <= start) return model::kNoValue;
     const double step = GridStep(r, s);
-    for (int k : {4, 3, 5}) {  // X4, X3, V: right to left
-        if (r.Markers[k] > limit) r.Markers[k] = limit;
-        limit = SnapMarkerPosition(limit - step, s.SnapDist, r.PointStep);
+    std::int32_t x1 = SnapMarkerPosition(start, s.SnapDist, r.PointStep);
+    for (int i = 0; i < 3 && x1 < start; ++i) x1 = SnapMarkerPosition(x1 + step, s.SnapDist, r.PointStep);
+    if (x1 < start || star - x1 < 2.0 * step) return model::kNoValue;
+    return x1;
+}
+
+// V, X3 and X4 pulled back onto the last three grid points up to the fibre
+// end, and X1 and X2 forward onto the first two from where the backscatter
+// begins, where a move put them beyond; the markers' order is kept.
+void KeepMovedMarkersInFiber(Workspace& ws, const ScaleStateBlock& s) {
+    TraceRecord& r = ws.CurWaveRec();
+    const double step = GridStep(r, s);
+    std::int32_t limit = FiberEndLimit(r, s, r.Markers[0]);
+    if (limit != model::kNoValue && r.Markers[4] > FiberEnd(r)) {
+        for (int k : {4, 3, 5}) {  // X4, X3, V: right to left
+            if (r.Markers[k] > limit) r.Markers[k] = limit;
+            limit = SnapMarkerPosition(limit - step, s.SnapDist, r.PointStep);
+        }
+    }
+    const std::int32_t start = FiberStart(ws);
+    limit = FiberStartLimit(r, s, start, r.Markers[0]);
+    if (limit == model::kNoValue || r.Markers[1] >= start) return;
+    for (int k : {1, 2}) {  // X1, X2: left to right
+        if (r.Markers[k] < limit) r.Markers[k] = limit;
+        limit = SnapMarkerPosition(limit + step, s.SnapDist, r.PointStep);
     }
 }
 
@@ -194,23 +227,37 @@ void SetDefaultMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) 
 void KeepMarkersInFiber(Workspace& ws, const ScaleStateBlock& s) {
     TraceRecord& r = ws.CurWaveRec();
     const std::int32_t star = r.Markers[0];
-    const std::int32_t x4 = FiberEndLimit(r, s, star);
-    if (x4 == model::kNoValue || r.Markers[4] <= FiberEnd(r)) return;
+    const double step = GridStep(r, s);
+    auto snap = [&](double p) { return SnapMarkerPosition(p, s.SnapDist, r.PointStep); };
 
     // V and X3 keep their share of the way from "*" to X4 (a fifteenth and a
     // third), each at least a grid step after the one before.
-    const double step = GridStep(r, s);
-    const double room = x4 - star;
-    auto after = [&](double want, std::int32_t prev) {
-        const std::int32_t p = SnapMarkerPosition(want, s.SnapDist, r.PointStep);
-        return p > prev ? p : SnapMarkerPosition(prev + step, s.SnapDist, r.PointStep);
-    };
-    const std::int32_t v = after(star + room / 15.0, star);
-    const std::int32_t x3 = after(star + room / 3.0, v);
-    if (!(star < v && v < x3 && x3 < x4)) return;
-    r.Markers[5] = v;
-    r.Markers[3] = x3;
-    r.Markers[4] = x4;
+    const std::int32_t x4 = FiberEndLimit(r, s, star);
+    if (x4 != model::kNoValue && r.Markers[4] > FiberEnd(r)) {
+        const double room = x4 - star;
+        auto after = [&](double want, std::int32_t prev) {
+            const std::int32_t p = snap(want);
+            return p > prev ? p : snap(prev + step);
+        };
+        const std::int32_t v = after(star + room / 15.0, star);
+        const std::int32_t x3 = after(star + room / 3.0, v);
+        if (star < v && v < x3 && x3 < x4) {
+            r.Markers[5] = v;
+            r.Markers[3] = x3;
+            r.Markers[4] = x4;
+        }
+    }
+
+    // X2 keeps its share of the way from "*" back to X1 (a quarter), at
+    // least a grid step before "*".
+    const std::int32_t start = FiberStart(ws);
+    const std::int32_t x1 = FiberStartLimit(r, s, start, star);
+    if (x1 == model::kNoValue || r.Markers[1] >= start) return;
+    std::int32_t x2 = snap(star - (star - x1) / 4.0);
+    if (x2 >= star) x2 = snap(star - step);
+    if (!(x1 < x2 && x2 < star)) return;
+    r.Markers[1] = x1;
+    r.Markers[2] = x2;
 }
 
 bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position) {
@@ -285,7 +332,7 @@ bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double
     }
     WriteList(r, l);
     NormalizeMarker(ws, s);
-    KeepMovedMarkersInFiber(r, s);
+    KeepMovedMarkersInFiber(ws, s);
     // A move pressed against an end may leave every marker where it was.
     return !std::equal(before.begin(), before.end(), std::begin(r.Markers));
 }

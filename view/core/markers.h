@@ -65,15 +65,19 @@ void SetDefaultMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerStat
 // loss measurement): where the divisions of a coarse view put V, X3 or X4
 // past the fibre end, the markers right of "*" are drawn in, in the
 // pattern's proportions, so that X4 lies on the last grid point up to the
-// fibre end. Nothing changes in the loss mode, without a fibre end, with
-// "*" at or past it, or where three markers do not fit between them.
+// fibre end. Nothing changes there without a fibre end, with "*" at or past
+// it, or where three markers do not fit between them. Likewise, where X1
+// lies before the backscatter begins behind the front panel's fall or
+// reflection at the start of the trace, X1 and X2 are drawn forward, X1
+// onto the first grid point from there, unless "*" lies within the fall or
+// two markers do not fit before it. The loss mode is left alone.
 void KeepMarkersInFiber(model::Workspace& ws, const ScaleStateBlock& s);
 
 // Moves the selected marker, or the whole set when "*" is selected in the
 // six-marker mode, to a position. True exactly when a marker changed.
-// Where "*" lies before the fibre end as KeepMarkersInFiber asks, a move
-// that would take V, X3 or X4 past it leaves them on the last grid points
-// up to it instead.
+// Where "*" lies within the fibre as KeepMarkersInFiber asks, a move that
+// would take V, X3 or X4 past the fibre end, or X1 or X2 before the
+// backscatter begins, leaves them on the grid points next to it instead.
 bool MoveMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position);
 
 void ResetMarkerOffset(MarkerState& ms);

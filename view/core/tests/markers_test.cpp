@@ -5,8 +5,11 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "libs/analysis/analysis.h"
 #include "model/workspace.h"
+#include "testsupport/synthetic_trace.h"
 
 namespace {
 
@@ -222,6 +225,109 @@ TEST_F(MarkersTest, MovedMarkersStayWithinTheFibre) {
     ms.MarkerOffsetFlag = 0;
     ASSERT_TRUE(MoveMarker(*ws, s, ms, 22000.0));
     ASSERT_TRUE(MoveMarker(*ws, s, ms, 20000.0));
+    EXPECT_EQ(Get(), in);
+}
+
+// The fixture's trace with levels: the front panel's reflection at its start,
+// whose fall ends where the backscatter begins at 1740 (first grid point
+// 1750), then a fibre without an end.
+class MarkersBehindTheFrontPanelTest : public MarkersTest {
+protected:
+    void SetUp() override {
+        MarkersTest::SetUp();
+        testsupport::SynthSpec spec;
+        spec.pointStep = 10;
+        spec.pointCount = 10001;
+        spec.pulseNs = 100;
+        spec.pulseShaped = true;
+        spec.fiberEndKm = 0.0;
+        spec.events = {{0.0, 0.0, -20.0}};
+        testsupport::BuildSyntheticTrace(spec, ws->Cur());
+        TraceRecord& r = Cur();
+        r.MarkerMode = 1;
+        r.HScale = 2500;
+        r.FiberEndPos = kNoValue;
+        ASSERT_EQ(analysis::BackscatterStart(r, ws->Cur().Data16.data()), 1740);
+    }
+};
+
+// The pattern around an event at p reaches X1 at p - 5000; where that lies
+// before the backscatter begins, X1 and X2 are drawn forward, X1 on the
+// first grid point from there and X2 a quarter of the way back from "*".
+TEST_F(MarkersBehindTheFrontPanelTest, PlacedMarkersStayOnTheFibre) {
+    struct Case {
+        const char* name;
+        std::int32_t event;
+        std::int32_t fiberEnd;
+        std::optional<Six> expect;  // none: as the pattern placed them
+    };
+    const Case cases[] = {
+        {"X1 before the start", 4000, kNoValue, Six{4000, 1750, 3450, 6500, 11500, 4500}},
+        {"X1 on the fibre", 8000, kNoValue, std::nullopt},
+        {"just room for two markers", 1850, kNoValue, Six{1850, 1750, 1800, 4350, 9350, 2350}},
+        {"no room for two markers", 1800, kNoValue, std::nullopt},
+        {"the event within the front panel's fall", 1000, kNoValue, std::nullopt},
+        {"both ends of the fibre near", 4000, 6040, Six{4000, 1750, 3450, 4650, 6000, 4150}},
+    };
+    TraceRecord& r = Cur();
+    r.EventCount = 1;
+    for (const Case& c : cases) {
+        r.CurEvent = 1;
+        r.Events[0].Position[0] = c.event;
+        r.FiberEndPos = c.fiberEnd;
+        SetMarkerAroundEvent(*ws, s, ms);
+        const Six placed = Get();
+        KeepMarkersInFiber(*ws, s);
+        EXPECT_EQ(Get(), c.expect.value_or(placed)) << c.name;
+    }
+
+    // Without trace points, and for the two loss markers, nothing moves.
+    r.FiberEndPos = kNoValue;
+    r.Events[0].Position[0] = 4000;
+    r.HasWaveData = 0;
+    SetMarkerAroundEvent(*ws, s, ms);
+    EXPECT_EQ(Get(), (Six{4000, 0, 2750, 6500, 11500, 4500}));
+    r.HasWaveData = 1;
+    r.MarkerMode = 2;
+    Set({4000, 0, kNoValue, kNoValue, kNoValue, kNoValue}, 0);
+    KeepMarkersInFiber(*ws, s);
+    EXPECT_EQ(Get(), (Six{4000, 0, kNoValue, kNoValue, kNoValue, kNoValue}));
+}
+
+// The set placed above: a move that would take X1 or X2 before where the
+// backscatter begins leaves them on the first grid points from there, while
+// "*" lies two grid steps or more after it.
+TEST_F(MarkersBehindTheFrontPanelTest, MovedMarkersStayOnTheFibre) {
+    struct Case {
+        const char* name;
+        std::int16_t hasPoints;
+        int selected;
+        double to;
+        Six expect;
+    };
+    const Six in{4000, 1750, 3450, 6500, 11500, 4500};
+    const Case cases[] = {
+        {"X1 onto the trace's start", 1, 1, 0, in},
+        {"X2 pushing X1", 1, 2, 100, {4000, 1750, 1800, 6500, 11500, 4500}},
+        {"the set", 1, 0, 3000, {3000, 1750, 2450, 5500, 10500, 3500}},
+        {"the set, two grid steps right of the start", 1, 0, 1850, {1850, 1750, 1800, 4350, 9350, 2350}},
+        {"the set onto the start", 1, 0, 1800, {1800, 0, 1250, 4300, 9300, 2300}},
+        {"no trace points", 0, 1, 0, {4000, 0, 3450, 6500, 11500, 4500}},
+    };
+    for (const Case& c : cases) {
+        Cur().HasWaveData = c.hasPoints;
+        Set(in, c.selected);
+        ms.MarkerOffsetFlag = 0;
+        MoveMarker(*ws, s, ms, c.to);
+        EXPECT_EQ(Get(), c.expect) << c.name;
+    }
+
+    // The set regains its spacing on the way back.
+    Cur().HasWaveData = 1;
+    Set(in, 0);
+    ms.MarkerOffsetFlag = 0;
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 2000.0));
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 4000.0));
     EXPECT_EQ(Get(), in);
 }
 
