@@ -29,6 +29,26 @@ protected:
     }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
 
+    // The trace `spec` current at the full view, a coarse one, with its
+    // event at `km` current.
+    void ShowWithEventCurrent(const testsupport::SynthSpec& spec, double km) {
+        model::RegisterDisplaySlots(ws);
+        AddSearchedTrace(0, spec);
+        ShowAtFullView(0);
+        ASSERT_GT(Cur().HScale, testsupport::KmToPosition(1.0, spec.ior)) << "a coarse view";
+        const std::int32_t at = testsupport::KmToPosition(km, spec.ior);
+        for (int k = 0; k < Cur().EventCount; ++k)
+            if (std::abs(Cur().Events[k].Position[0] - at) < 2000) Cur().CurEvent = static_cast<std::int16_t>(k + 1);
+        ASSERT_GT(Cur().CurEvent, 0);
+    }
+
+    // Marker `marker` moved to `position` as a drag leaves it, and measured.
+    void Drag(std::int16_t marker, double position) {
+        Cur().CurMarker = marker;
+        ctx.Trace->MoveMarker(position);
+        engine.Exec_Measurement();
+    }
+
     mainwindow::MeasurementEngine engine{ctx, roles, roles, roles};
     mainwindow::MeasurementMenuCommands commands{ctx, roles, roles, roles};
 };
@@ -39,20 +59,10 @@ TEST_F(MarkerFiberEndTest, SpliceLossNearTheEndReadsFromTheFibre) {
     testsupport::SynthSpec spec;
     spec.pointCount = 40000;
     spec.events = {{8.0, 0.5, 0.0}};
-    model::RegisterDisplaySlots(ws);
-    AddSearchedTrace(0, spec);
-    ws.SelState.CurWave[0] = 0;
-    ws.SelState.MeasStateNo = 0;
-    model::LoadCurrentTrace(ws, 0);
-    ctx.Trace->MakeEventList();
-    view::FullView(ws, ctx.Trace->View.Scales);
+    ShowWithEventCurrent(spec, 8.0);
+    if (HasFatalFailure()) return;
     const std::int32_t end = Cur().FiberEndPos;
     ASSERT_NE(end, kNoValue);
-    ASSERT_GT(Cur().HScale, testsupport::KmToPosition(1.0, spec.ior)) << "a coarse view";
-    const std::int32_t splice = testsupport::KmToPosition(8.0, spec.ior);
-    for (int k = 0; k < Cur().EventCount; ++k)
-        if (std::abs(Cur().Events[k].Position[0] - splice) < 2000) Cur().CurEvent = static_cast<std::int16_t>(k + 1);
-    ASSERT_GT(Cur().CurEvent, 0);
 
     auto measuredOnTheFibre = [&](const char* when) {
         for (int k = 0; k < 6; ++k) EXPECT_LE(Cur().Markers[k], end) << when << ", marker " << k;
@@ -69,14 +79,9 @@ TEST_F(MarkerFiberEndTest, SpliceLossNearTheEndReadsFromTheFibre) {
 
     // X3 dragged far past the end, then the whole set a few grid steps on.
     const double snap = ctx.Trace->View.Scales.ScaleState.SnapDist;
-    auto drag = [&](std::int16_t marker, double position) {
-        Cur().CurMarker = marker;
-        ctx.Trace->MoveMarker(position);
-        engine.Exec_Measurement();
-    };
-    drag(3, end + testsupport::KmToPosition(5.0, spec.ior));
+    Drag(3, end + testsupport::KmToPosition(5.0, spec.ior));
     measuredOnTheFibre("X3 dragged");
-    drag(0, Cur().Markers[0] + 3.0 * snap);
+    Drag(0, Cur().Markers[0] + 3.0 * snap);
     measuredOnTheFibre("the set dragged");
 }
 
@@ -88,20 +93,10 @@ TEST_F(MarkerFiberEndTest, SpliceLossNearTheStartReadsFromTheFibre) {
     spec.pointCount = 40000;
     spec.pulseShaped = true;
     spec.events = {{0.0, 0.0, -20.0}, {1.5, 0.5, 0.0}};
-    model::RegisterDisplaySlots(ws);
-    AddSearchedTrace(0, spec);
-    ws.SelState.CurWave[0] = 0;
-    ws.SelState.MeasStateNo = 0;
-    model::LoadCurrentTrace(ws, 0);
-    ctx.Trace->MakeEventList();
-    view::FullView(ws, ctx.Trace->View.Scales);
-    ASSERT_GT(Cur().HScale, testsupport::KmToPosition(1.0, spec.ior)) << "a coarse view";
+    ShowWithEventCurrent(spec, 1.5);
+    if (HasFatalFailure()) return;
     const std::int32_t start = analysis::BackscatterStart(Cur(), ws.Cur().Data16.data());
     ASSERT_GT(start, Cur().StartPos) << "a front panel's reflection";
-    const std::int32_t splice = testsupport::KmToPosition(1.5, spec.ior);
-    for (int k = 0; k < Cur().EventCount; ++k)
-        if (std::abs(Cur().Events[k].Position[0] - splice) < 2000) Cur().CurEvent = static_cast<std::int16_t>(k + 1);
-    ASSERT_GT(Cur().CurEvent, 0);
 
     auto measuredOnTheFibre = [&](const char* when) {
         for (int k = 0; k < 6; ++k) EXPECT_GE(Cur().Markers[k], start) << when << ", marker " << k;
@@ -117,14 +112,9 @@ TEST_F(MarkerFiberEndTest, SpliceLossNearTheStartReadsFromTheFibre) {
 
     // X2 dragged onto the trace's start, then the whole set a grid step back.
     const double snap = ctx.Trace->View.Scales.ScaleState.SnapDist;
-    auto drag = [&](std::int16_t marker, double position) {
-        Cur().CurMarker = marker;
-        ctx.Trace->MoveMarker(position);
-        engine.Exec_Measurement();
-    };
-    drag(2, Cur().StartPos);
+    Drag(2, Cur().StartPos);
     measuredOnTheFibre("X2 dragged");
-    drag(0, Cur().Markers[0] - snap);
+    Drag(0, Cur().Markers[0] - snap);
     measuredOnTheFibre("the set dragged");
 }
 

@@ -24,6 +24,31 @@ namespace {
 
 constexpr uid_t kOtherUid = 65534;
 
+// The folders another user's planted link may stand in, and what a save
+// through it gives: refused in a shared sticky folder, followed where that
+// user owns the folder or it is not sticky.
+struct LinkFolderCase {
+    const char* Folder;
+    uid_t FolderOwner;
+    mode_t FolderMode;
+    int Result;
+};
+constexpr LinkFolderCase kLinkFolderCases[] = {
+    {"shared", 0, 01777, EINVAL},
+    {"theirs", kOtherUid, 01777, 0},
+    {"notsticky", 0, 0777, 0},
+};
+
+// Plants another user's link `folder`/planted to `target` and gives the
+// folder the case's owner and mode.
+void PlantLink(const std::string& folder, const std::string& target, const LinkFolderCase& c) {
+    const std::string link = folder + "/planted";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), kOtherUid, kOtherUid), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.FolderOwner, 0), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.FolderMode), 0);
+}
+
 std::string Slurp(const std::string& path) {
     std::string out;
     const int fd = ::open(path.c_str(), O_RDONLY);
@@ -118,27 +143,14 @@ TEST_F(FileReplace, AnotherUsersLinkInASharedFolderIsRefused) {
     const testsupport::SymlinkProtectionOff unprotected;
     ASSERT_EQ(::mkdir(At("real").c_str(), 0755), 0);
     const std::string victim = At("real") + "/victim";
-    const struct {
-        const char* Folder;
-        uid_t FolderOwner;
-        mode_t FolderMode;
-        int Result;
-    } cases[] = {
-        {"shared", 0, 01777, EINVAL},
-        {"theirs", kOtherUid, 01777, 0},
-        {"notsticky", 0, 0777, 0},
-    };
     const auto run = [&](bool asFolder) {
-        for (const auto& c : cases) {
+        for (const auto& c : kLinkFolderCases) {
             const std::string folder = At(c.Folder) + (asFolder ? "-folder" : "-file");
             SCOPED_TRACE(folder);
             ASSERT_EQ(Save(victim, "theirs"), 0);
             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
             const std::string link = folder + "/planted";
-            ASSERT_EQ(::symlink(asFolder ? At("real").c_str() : victim.c_str(), link.c_str()), 0);
-            ASSERT_EQ(::lchown(link.c_str(), kOtherUid, kOtherUid), 0);
-            ASSERT_EQ(::chown(folder.c_str(), c.FolderOwner, 0), 0);
-            ASSERT_EQ(::chmod(folder.c_str(), c.FolderMode), 0);
+            ASSERT_NO_FATAL_FAILURE(PlantLink(folder, asFolder ? At("real") : victim, c));
             EXPECT_EQ(Save(asFolder ? link + "/victim" : link, "mine"), c.Result);
             EXPECT_EQ(Slurp(victim), c.Result == 0 ? "mine" : "theirs");
             EXPECT_TRUE(IsLink(link));
@@ -409,26 +421,13 @@ TEST_F(FileReplace, MakeFoldersRefusesAnotherUsersLinkInASharedFolder) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
     const testsupport::SymlinkProtectionOff unprotected;
     if (!unprotected.Active()) GTEST_SKIP() << "fs.protected_symlinks cannot be set to 0 here";
-    const struct {
-        const char* Folder;
-        uid_t FolderOwner;
-        mode_t FolderMode;
-        int Result;
-    } cases[] = {
-        {"shared", 0, 01777, EINVAL},
-        {"theirs", kOtherUid, 01777, 0},
-        {"notsticky", 0, 0777, 0},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kLinkFolderCases) {
         SCOPED_TRACE(c.Folder);
         const std::string folder = At(c.Folder), pointed = folder + "-pointed";
         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
         ASSERT_EQ(::mkdir(pointed.c_str(), 0755), 0);
         const std::string link = folder + "/planted";
-        ASSERT_EQ(::symlink(pointed.c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), kOtherUid, kOtherUid), 0);
-        ASSERT_EQ(::chown(folder.c_str(), c.FolderOwner, 0), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), c.FolderMode), 0);
+        ASSERT_NO_FATAL_FAILURE(PlantLink(folder, pointed, c));
         EXPECT_EQ(platform::MakeFolders(link + "/.config/app", 0700), c.Result);
         EXPECT_EQ(IsFolder(pointed + "/.config/app", 0700), c.Result == 0);
         if (c.Result != 0) {
