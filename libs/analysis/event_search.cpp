@@ -134,6 +134,18 @@ Candidates DropInsideNoiseFloor(SearchState& s, Candidates ev) {
     return ev;
 }
 
+// Whether the candidate at `i` is the front panel's reflection: the first,
+// on the trace's first point, with a peak, or with a top a dB over the
+// trace right after it even though a recovery still falling fast, carried
+// back from there, climbs above the top.
+bool IsFrontPanel(const SearchState& s, const Candidates& ev, std::size_t i) {
+    const Event& e = ev[i];
+    return i == 0 && e.start == 0 &&
+           (e.peakOk ||
+            (e.right.ok &&
+             MeanLevel(s.t.Sums(), s.n, e.peak - s.tr / 2, e.peak + s.tr / 2) - e.right.At(e.ra) >= 1000.0));
+}
+
 // The receiver's recovery after a reflection belongs to it: no range
 // reaches into it and nothing inside it is an event of its own. Strong
 // reflections recover slowly, so their recovery is also judged over a
@@ -145,14 +157,8 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         // The front panel's reflection has no fibre before it; the trace
-        // after it is the fibre's once it falls as the fibre does. Its top
-        // is the panel's where it stands a dB over the trace right after
-        // it, even though a recovery still falling fast, carried back from
-        // there, climbs above the top.
-        const bool panel =
-            i == 0 && e.start == 0 &&
-            (e.peakOk ||
-             (e.right.ok && MeanLevel(t.Sums(), n, e.peak - tr / 2, e.peak + tr / 2) - e.right.At(e.ra) >= 1000.0));
+        // after it is the fibre's once it falls as the fibre does.
+        const bool panel = IsFrontPanel(s, ev, i);
         if ((!panel && (!e.peakOk || !e.left.ok)) || (nf.valid && e.start >= nf.start)) continue;
         // A reflection of its own stands out of the recovery: it ends it.
         // Out of the panel's recovery only one standing a dB does: where
@@ -266,6 +272,12 @@ void DropNoise(SearchState& s, Candidates& ev) {
         // would otherwise take in the fall.
         if (v == Verdict::Drop && i > 0 && s.nf.valid && e.start < s.nf.start && e.end >= s.nf.start - 1)
             v = Verdict::Barrier;
+        // Nor is the front panel's reflection noise, its peak hidden under
+        // its own recovery carried back: without it, where the recovery
+        // bends into the floor would pass for the fibre's end. (A piece cut
+        // from the stretch the next candidate comes from goes back to it.)
+        const bool pieceOfNext = e.region >= 0 && i + 1 < ev.size() && ev[i + 1].region == e.region;
+        if (v == Verdict::Drop && !pieceOfNext && IsFrontPanel(s, ev, i)) v = Verdict::Barrier;
         e.report = v == Verdict::Report;
         if (v == Verdict::Drop) e.rises = -1;
     }

@@ -88,7 +88,9 @@ struct LastFall {
     int start = -1;  // where the end starts
     int floor = -1;  // the last point a dB clear of the floor
     // The trace's highest point lies within the first pulse, and past the
-    // panel's top it stands nowhere a dB clear of the floor: no fibre.
+    // panel's top it stands nowhere a dB clear of the floor, or falls into
+    // the floor faster than 20 dB/km with the panel's recovery alone: no
+    // fibre.
     bool panelOnly = false;
 };
 static LastFall FindLastFall(const SearchState& s) {
@@ -144,7 +146,10 @@ static LastFall FindLastFall(const SearchState& s) {
     const int a = std::max(topEnd, j - 2 * p), b = j - 3 * p / 4;
     if (b - a + 1 < std::max(16, p / 4)) return f;
     const Line l = FitLine(S, a, b);
-    if (l.slope < -4.0 * SteepestFibreSlope(t) || l.At(b) - s.nf.level < 3000.0) return f;
+    if (l.slope < -4.0 * SteepestFibreSlope(t) || l.At(b) - s.nf.level < 3000.0) {
+        f.panelOnly = top <= p && l.slope < -4.0 * SteepestFibreSlope(t);
+        return f;
+    }
     const double gap = std::max(20.0, 3.0 * l.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
     int k = j;
     while (k - 1 > b && k > j - 6 * p / 5 && l.At(k - 1) - level(k - 1) > gap) --k;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "libs/analysis/analysis.h"
 #include "model/point_rows.h"
@@ -331,7 +332,9 @@ TEST(FibreEndClasses, FibreAFewPulsesLongInsideTheReceiversRecovery) {
 // level before it, and stands out only of the line the recovery falls
 // along.
 // Without a fibre (the panel's reflection and its recovery falling into
-// the floor), the fibre ends at the front panel.
+// the floor), the fibre ends at the front panel, over more draws of the
+// floor's noise: where the recovery, carried back, climbs above the
+// panel's top, the recovery's bend into the floor is no end.
 TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
     struct Case {
         int pulseNs;
@@ -349,6 +352,7 @@ TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
                          Case{200, 150.0, -50.0},
                          Case{120, 45.0, -54.0},
                          Case{80, 0.0, 0.0},
+                         Case{50, 0.0, 0.0},
                          Case{200, 0.0, 0.0},
                          Case{30, 62.0, -54.0, 3.0},
                          Case{30, 100.0, -50.0, 2.5},
@@ -358,13 +362,15 @@ TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
                          Case{50, 62.0, -54.0, 2.0},
                          Case{80, 30.0, -54.0, 2.0},
                          Case{80, 45.0, -54.0, 2.0},
+                         Case{80, 0.0, 0.0, 1.5},
                          Case{80, 0.0, 0.0, 2.0},
                          Case{80, 100.0, -50.0, 2.0},
                          Case{80, 150.0, -50.0, 2.0},
                          Case{80, 150.0, -50.0, 2.0, 60.0, 0.4},
                          Case{50, 150.0, -54.0, 2.0, 55.0, 0.3},
                          Case{50, 100.0, -50.0, 2.0, 50.0, 0.5}})
-        for (const unsigned seed : {1u, 2u}) {
+        for (const unsigned seed :
+             c.endM > 0 ? std::vector<unsigned>{1, 2} : std::vector<unsigned>{1, 2, 3, 4, 5, 6, 7, 8}) {
             SCOPED_TRACE(testing::Message()
                          << c.pulseNs << " ns, " << c.endM << " m, " << c.refl << " dB, top " << c.topPulses
                          << " pulses, splice " << c.spliceDb << " dB at " << c.spliceM << " m, seed " << seed);
