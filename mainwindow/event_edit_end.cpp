@@ -74,11 +74,9 @@ void EventEditEnd::Undo() {
     if (prev == model::StepEventTable && ctx_.Trace->View.Events.EventDispRange[1] == 0) {
         view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
         ctx_.Trace->SetDefaultMarker();
-        ctx_.Trace->KeepMarkersInFiber();
     } else if (cur.EditOp == analysis::kEditAdd) {
         view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
         ctx_.Trace->SetMarkerAroundEvent();
-        ctx_.Trace->KeepMarkersInFiber();
     } else if (cur.EditOp == analysis::kEditMove) {
         if (prev == model::StepEventTable) {
             const std::int32_t kept = cur.VOffset;

@@ -47,13 +47,11 @@ void PlaceEntryMarkers(WindowContext& f, std::int16_t state) {
     const model::TraceRecord& cur = f.Ws.CurWaveRec();
     if (f.Trace->View.Events.EventDispRange[1] == 0) {
         f.Trace->SetDefaultMarker();
-        f.Trace->KeepMarkersInFiber();
     } else if (state == model::StepAutoZoom) {
         f.Trace->SetMarkerFromEvent();
         if (cur.FileKind == 1 && f.Ws.SelState.DispMode[0] != model::ModeBothEnds) f.Trace->NormalizeMarker();
     } else {
         f.Trace->SetMarkerAroundEvent();
-        f.Trace->KeepMarkersInFiber();
     }
 }
 

@@ -57,8 +57,6 @@ void WaveEditSteps::Menu_EditEvents() {
                 ctx_.Trace->SetDefaultMarker();
             else
                 ctx_.Trace->SetMarkerAroundEvent();
-            // A coarse view's divisions reach past the fibre end into the noise.
-            ctx_.Trace->KeepMarkersInFiber();
         } else {
             ctx_.Trace->SetMarkerFromEvent();
             if (prev == model::StepEventTable || prev == model::StepMixTable) {

@@ -240,8 +240,6 @@ void TraceView::SetMarkerAroundEvent() { view::SetMarkerAroundEvent(b_.Ws, View.
 
 void TraceView::SetDefaultMarker() { view::SetDefaultMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers); }
 
-void TraceView::KeepMarkersInFiber() { view::KeepMarkersInFiber(b_.Ws, View.Scales.ScaleState); }
-
 bool TraceView::MoveMarker(double position) {
     return view::MoveMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers, position);
 }

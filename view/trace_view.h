@@ -92,7 +92,6 @@ public:
     void SetMarkerFromEvent();
     void SetMarkerAroundEvent();
     void SetDefaultMarker();
-    void KeepMarkersInFiber();
     bool MoveMarker(double position);
     void ResetMarkerOffset();
     void ResetMarkerSplice();

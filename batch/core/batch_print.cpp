@@ -27,7 +27,6 @@ void PlaceFileMarkers(model::Workspace& ws, const view::ScaleStateBlock& s, int 
         const bool inTable = cur.CurEvent >= 1 && cur.CurEvent <= cur.EventCount;
         if (cur.EventCount <= 0 || !inTable) {
             view::SetDefaultMarker(ws, s, ms);
-            view::KeepMarkersInFiber(ws, s);
         } else if (t == 1 || cur.EventCount == 1 || cur.CurEvent == 1) {
             view::SetMarkerFromEvent(ws, ms);
         } else {

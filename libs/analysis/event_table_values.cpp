@@ -45,9 +45,6 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
     // A slope over fewer points than a few transitions is mostly the tail
     // of the event before: such a section takes a neighbour's attenuation.
     const int minPoints = std::max(2 * t.TransitionPoints(), 16);
-    // The table's first event, where the front panel is not reported, has
-    // its left range start past the panel's recovery: the section before it
-    // is measured there or not at all.
     auto fit = [&](std::int32_t from, std::int32_t to, double lo, double hi, Line& out) {
         if (!(from < to && from >= lo && to <= hi)) return false;
         const int a = t.NearestIndex(from), b = t.NearestIndex(to);
@@ -66,6 +63,9 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
         // right range (its tail).
         const int tr = t.TransitionPoints();
         int a = i > 0 ? t.NearestIndex(prevPos) + tr : FrontPanelEnd(t) + 1;
+        // The table's first event, where the front panel is not reported,
+        // has its left range start past the panel's recovery: the section
+        // before it is measured from there.
         if (i == 0 && cur.Position[1] > prevPos) a = std::max(a, t.NearestIndex(cur.Position[1]));
         if (i > 0 && rec.Events[i - 1].Position[3] > prevPos)
             a = std::max(a, t.NearestIndex(rec.Events[i - 1].Position[3]));

@@ -53,7 +53,8 @@ void PushRight(MarkerList& l, int from, int last, double snap) {
 }
 
 // The pattern around b: "*" = b, X1 = b - 2H, X2 = b - H/2, X3 = b + H,
-// X4 = b + 3H, V = b + H/5, H one division.
+// X4 = b + 3H, V = b + H/5, H one division; kept within the fibre
+// (KeepMarkersInFiber).
 void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std::int32_t b) {
     TraceRecord& r = ws.CurWaveRec();
     const double h = r.HScale;
@@ -66,6 +67,7 @@ void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std:
     r.CurMarker = 0;
     ms.MarkerOffsetFlag = 0;
     NormalizeMarker(ws, s);
+    KeepMarkersInFiber(ws, s);
 }
 
 // The fibre end, within the data.

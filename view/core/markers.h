@@ -55,14 +55,14 @@ void NormalizeMarker(model::Workspace& ws, const ScaleStateBlock& s);
 // The marker set stored with the current event; nothing when there is no
 // current event. Not normalised.
 void SetMarkerFromEvent(model::Workspace& ws, MarkerState& ms);
-// The fixed pattern around the current event (which must exist).
+// The fixed pattern around the current event (which must exist), kept
+// within the fibre as below.
 void SetMarkerAroundEvent(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 // The same pattern around the middle of the view (right of the zero offset
 // in the Editing Events state).
 void SetDefaultMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 
-// After the pattern is placed (a hand-added event, the splice and return
-// loss measurement): where the divisions of a coarse view put V, X3 or X4
+// How the pattern is kept within the fibre: where the divisions of a coarse view put V, X3 or X4
 // past the fibre end, the markers right of "*" are drawn in, in the
 // pattern's proportions, so that X4 lies on the last grid point up to the
 // fibre end. Nothing changes there without a fibre end, with "*" at or past
