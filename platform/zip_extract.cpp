@@ -310,9 +310,12 @@ private:
 // it, and holds the mark file naming the folder itself (its device and inode
 // numbers), written only once the folder is locked. No extraction writes a
 // name with a colon, and a copy of a staging folder is another inode: only a
-// folder this program staged carries both the name and a true mark.
+// folder this program staged carries both the name and a true mark. Until it
+// is marked, its mode tells it from a folder an archive put there of the
+// same name: private with the sticky bit, which no extracted folder gets.
 constexpr char kStagePrefix[] = ".unzip-QL518300C-";
 constexpr char kStageMark[] = "QL518300C:stage";
+constexpr mode_t kStageMode = S_ISVTX | S_IRWXU;
 
 std::string StageName(pid_t pid, int n) { return kStagePrefix + std::to_string(pid) + "-" + std::to_string(n); }
 
@@ -364,9 +367,9 @@ bool IsOwnStage(int stage) {
 // which no extraction holds locked (a process of another pid namespace keeps
 // its folder by the lock). A folder of the staging name without a true mark
 // (the user's, one an archive held, one an earlier version of the program
-// left) stays, but for an empty one: what an extraction killed between
-// making the folder and marking it left, removed only while it is empty.
-// Any doubt keeps the folder.
+// left) stays, but for an empty one of the staging folder's own mode: what
+// an extraction killed between making the folder and marking it left,
+// removed only while it is empty. Any doubt keeps the folder.
 void SweepDeadStages(int root) {
     const int fd = ::openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -388,9 +391,13 @@ void SweepDeadStages(int root) {
         struct stat st;
         if (stage.Get() < 0 || ::fstat(stage.Get(), &st) != 0 || st.st_uid != ::geteuid()) continue;
         if (::flock(stage.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-        // An unmarked one goes only as an empty folder does: rmdir removes
-        // no content.
-        if (IsOwnStage(stage.Get())) RemoveContents(stage.Get());
+        // An unmarked one goes only as an empty folder does (rmdir removes
+        // no content), and only with the mode a stage is made with: an empty
+        // folder an archive held under the name is the user's.
+        if (IsOwnStage(stage.Get()))
+            RemoveContents(stage.Get());
+        else if ((st.st_mode & 07777) != kStageMode)
+            continue;
         ::unlinkat(root, name.c_str(), AT_REMOVEDIR);
     }
 }
@@ -415,7 +422,7 @@ int MakeStage(int root, const std::set<std::string>& taken, std::string& name, F
     for (int n = 0; n < 100; ++n) {
         name = StageName(::getpid(), n);
         if (taken.count(name)) continue;
-        if (::mkdirat(root, name.c_str(), 0700) != 0) {
+        if (::mkdirat(root, name.c_str(), kStageMode) != 0) {
             if (errno == EEXIST) continue;
             return errno;
         }

@@ -366,30 +366,40 @@ TEST_F(ZipExtractTest, StagingFoldersOfDeadExtractionsGoBeforeTheNext) {
 
 // An extraction killed between making its staging folder and marking it
 // leaves the folder empty and unmarked: the next extraction there removes it
-// where its process no longer runs and it is this user's own. Nothing else
-// goes: not an unmarked folder holding anything, one of the earlier shape of
-// name, one of a running process, another user's, nor a link to an empty one.
+// where its process no longer runs, it is this user's own and it has the
+// mode a stage is made with. Nothing else goes: not an unmarked folder
+// holding anything, an empty folder an archive put there under the very
+// name, a name of another shape (an earlier version's, a number with a
+// leading zero or a letter, none, no leading dot), a file of the name, one of
+// a running process, another user's, nor a link to an empty one.
 TEST_F(ZipExtractTest, AnEmptyUnmarkedStagingFolderOfADeadExtractionGoes) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) _exit(0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     const std::string dead = std::to_string(child), live = std::to_string(::getpid());
+    const std::string stage = ".unzip-QL518300C-" + dead + "-";
     const std::string dest = Path(QStringLiteral("dest")).toStdString();
     const std::string empty = Path(QStringLiteral("outside")).toStdString();
-    enum Kind { Empty, Holding, LinkToEmpty };
+    enum Kind { Empty, Holding, LinkToEmpty, File, FromArchive };
     const struct {
         std::string Name;
         Kind What;
         bool Foreign;
         bool Kept;
     } cases[] = {
-        {".unzip-QL518300C-" + dead + "-0", Empty, false, false},
-        {".unzip-QL518300C-" + dead + "-1", Holding, false, true},
+        {stage + "5", FromArchive, false, true},
+        {stage + "0", Empty, false, false},
+        {stage + "1", Holding, false, true},
+        {stage + "2", LinkToEmpty, false, true},
+        {stage + "3", Empty, true, true},
+        {stage + "4", File, false, true},
+        {stage + "06", Empty, false, true},
+        {stage + "7x", Empty, false, true},
+        {".unzip-QL518300C-" + dead, Empty, false, true},
+        {"unzip-QL518300C-" + dead + "-8", Empty, false, true},
         {".unzip-" + dead + "-0", Empty, false, true},
         {".unzip-QL518300C-" + live + "-0", Empty, false, true},
-        {".unzip-QL518300C-" + dead + "-2", LinkToEmpty, false, true},
-        {".unzip-QL518300C-" + dead + "-3", Empty, true, true},
     };
     const bool canChown = ::geteuid() == 0;
     for (const auto& c : cases) {
@@ -397,9 +407,15 @@ TEST_F(ZipExtractTest, AnEmptyUnmarkedStagingFolderOfADeadExtractionGoes) {
         const std::string path = dest + "/" + c.Name;
         if (c.What == LinkToEmpty) {
             ASSERT_EQ(::symlink(empty.c_str(), path.c_str()), 0);
-            continue;
+        } else if (c.What == File) {
+            QFile file(QString::fromStdString(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        } else if (c.What == FromArchive) {
+            ASSERT_EQ(Extract({{c.Name + "/", "", ZipItem::Folder}}), ZipResult::Done);
+        } else {
+            // Made as an extraction makes its stage.
+            ASSERT_EQ(::mkdir(path.c_str(), S_ISVTX | S_IRWXU), 0);
         }
-        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
         if (c.What == Holding) {
             QFile held(QString::fromStdString(path + "/survey.sor"));
             ASSERT_TRUE(held.open(QIODevice::WriteOnly));
@@ -416,7 +432,7 @@ TEST_F(ZipExtractTest, AnEmptyUnmarkedStagingFolderOfADeadExtractionGoes) {
         EXPECT_EQ(::lstat((dest + "/" + c.Name).c_str(), &st) == 0, c.Kept) << c.Name;
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(empty)).isDir());
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(dest + "/.unzip-QL518300C-" + dead + "-1/survey.sor")));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dest + "/" + stage + "1/survey.sor")));
 }
 
 }  // namespace
