@@ -1,6 +1,8 @@
 // Hostile report templates: a package of 52 million empty shared strings, a
 // small package of 7 million tiny elements, a sheet of a million one-cell
-// rows, and a package whose four media parts hold 255 MiB each. Goal: each refused in under a second with a peak
+// rows, a package whose four media parts hold 255 MiB each, a sheet part of
+// 255 MiB under a name other than XML's, and a sheet over the markup budget
+// beside 250 MiB of media. Goal: each refused in under a second with a peak
 // resident memory under 100 MiB (the counter peak_MiB; run one benchmark a process,
 // --benchmark_filter=NAME, to read a benchmark's own peak). The packages are
 // written from streamed parts, so making them costs little memory.
@@ -71,7 +73,7 @@ using Part = std::pair<std::string, std::string>;
 // The content types, relationships and workbook of a one-sheet package whose
 // sheet is "xl/sheet.xml"; with sharedStrings the workbook also relates to
 // "xl/sharedStrings.xml".
-std::vector<Part> SkeletonParts(bool sharedStrings) {
+std::vector<Part> SkeletonParts(bool sharedStrings, const std::string& sheet = "sheet.xml") {
     return {
         {"[Content_Types].xml",
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -82,7 +84,7 @@ std::vector<Part> SkeletonParts(bool sharedStrings) {
         {"xl/workbook.xml",
          "<workbook " + kNs + "><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + kPkg + "\"><Relationship Id=\"rId1\" Type=\"" +
-                                           kRel + "/worksheet\" Target=\"sheet.xml\"/>" +
+                                           kRel + "/worksheet\" Target=\"" + sheet + "\"/>" +
                                            (sharedStrings ? "<Relationship Id=\"rId2\" Type=\"" + kRel +
                                                                 "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
                                                           : std::string()) +
@@ -100,19 +102,20 @@ bool AddParts(zip_t* z, const std::vector<Part>& parts) {
     return ok;
 }
 
-// A one-sheet package ("xl/sheet.xml") whose big part is streamed; with
-// strings, the big part is the shared strings and the sheet is empty.
-bool MakePackage(const QString& path, const Repeated& big, bool strings) {
+// A package of the small parts and the streamed big ones, deflated.
+bool MakePackage(const QString& path, const std::vector<Part>& parts,
+                 const std::vector<std::pair<std::string, Repeated>>& big) {
     int error = 0;
     zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!z) return false;
-    std::vector<Part> parts = SkeletonParts(true);
-    if (strings) parts.push_back({"xl/sheet.xml", "<worksheet " + kNs + "><sheetData/></worksheet>"});
     bool ok = AddParts(z, parts);
-    auto* source = new Repeated(big);  // freed by libzip
-    zip_source_t* s = zip_source_function(z, RepeatedSource, source);
-    if (!s) delete source;
-    ok = ok && s && zip_file_add(z, strings ? "xl/sharedStrings.xml" : "xl/sheet.xml", s, 0) >= 0;
+    for (const auto& [name, part] : big) {
+        auto* source = new Repeated(part);  // freed by libzip
+        zip_source_t* s = ok ? zip_source_function(z, RepeatedSource, source) : nullptr;
+        if (!s) delete source;
+        const zip_int64_t index = s ? zip_file_add(z, name.c_str(), s, 0) : -1;
+        ok = index >= 0 && zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) == 0;
+    }
     if (!ok) {
         zip_discard(z);
         return false;
@@ -120,13 +123,22 @@ bool MakePackage(const QString& path, const Repeated& big, bool strings) {
     return zip_close(z) == 0;
 }
 
-void Refuse(benchmark::State& state, const Repeated& big, bool strings) {
-    QTemporaryDir dir;
-    const QString path = dir.path() + "/hostile.xltx";
-    if (!MakePackage(path, big, strings)) {
+// A one-sheet package ("xl/sheet.xml") whose big part is streamed; with
+// strings, the big part is the shared strings and the sheet is empty.
+bool MakePackage(const QString& path, const Repeated& big, bool strings) {
+    std::vector<Part> parts = SkeletonParts(true);
+    if (strings) parts.push_back({"xl/sheet.xml", "<worksheet " + kNs + "><sheetData/></worksheet>"});
+    return MakePackage(path, parts, {{strings ? "xl/sharedStrings.xml" : "xl/sheet.xml", big}});
+}
+
+// Opens the package made at `path` as often as the benchmark asks; it must
+// be refused each time.
+void RefuseMade(benchmark::State& state, const QString& path, bool made) {
+    if (!made) {
         state.SkipWithError("the package cannot be made");
         return;
     }
+    const double before = bench::PeakRssMiB();
     bool refused = false;
     for (auto _ : state) {
         workbook::Application app;
@@ -138,6 +150,13 @@ void Refuse(benchmark::State& state, const Repeated& big, bool strings) {
     }
     if (!refused) state.SkipWithError("the hostile package was opened");
     state.counters["peak_MiB"] = bench::PeakRssMiB();
+    state.counters["peak_before_MiB"] = before;
+}
+
+void Refuse(benchmark::State& state, const Repeated& big, bool strings) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/hostile.xltx";
+    RefuseMade(state, path, MakePackage(path, big, strings));
 }
 
 }  // namespace
@@ -165,39 +184,36 @@ BENCHMARK(BM_RefuseAMillionOneCellRows)->Unit(benchmark::kMillisecond);
 static void BM_RefuseFourMediaPartsOf255MiB(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/media.xltx";
-    int error = 0;
-    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    bool ok = z != nullptr;
     std::vector<Part> parts = SkeletonParts(false);
     parts.push_back({"xl/sheet.xml", "<worksheet " + kNs + "><sheetData/></worksheet>"});
-    ok = ok && AddParts(z, parts);
-    for (int i = 1; i <= 4 && ok; ++i) {
-        auto* source = new Repeated{"", "\x89", "", zip_uint64_t{255} << 20};  // freed by libzip
-        zip_source_t* s = zip_source_function(z, RepeatedSource, source);
-        if (!s) delete source;
-        const std::string name = "xl/media/image" + std::to_string(i) + ".png";
-        const zip_int64_t index = s ? zip_file_add(z, name.c_str(), s, 0) : -1;
-        ok = index >= 0 && zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) == 0;
-    }
-    if (!ok || zip_close(z) != 0) {
-        if (z && !ok) zip_discard(z);
-        state.SkipWithError("the package cannot be made");
-        return;
-    }
-    const double before = bench::PeakRssMiB();
-    bool refused = false;
-    for (auto _ : state) {
-        workbook::Application app;
-        try {
-            app.Open(path);
-        } catch (const workbook::Error&) {
-            refused = true;
-        }
-    }
-    state.counters["refused"] = refused ? 1 : 0;
-    state.counters["peak_MiB"] = bench::PeakRssMiB();
-    state.counters["peak_before_MiB"] = before;
+    std::vector<std::pair<std::string, Repeated>> media;
+    for (int i = 1; i <= 4; ++i)
+        media.push_back(
+            {"xl/media/image" + std::to_string(i) + ".png", Repeated{"", "\x89", "", zip_uint64_t{255} << 20}});
+    RefuseMade(state, path, MakePackage(path, parts, media));
 }
 BENCHMARK(BM_RefuseFourMediaPartsOf255MiB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A sheet part of 255 MiB whose name is not XML's: judged by its stated size
+// before it is read.
+static void BM_RefuseASheetPartOf255MiBNamedBin(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/bin.xltx";
+    const Repeated sheet{"<worksheet " + kNs + "><sheetData/>", "<x/>", "</worksheet>", (zip_uint64_t{255} << 20) / 4};
+    RefuseMade(state, path, MakePackage(path, SkeletonParts(false, "sheet.bin"), {{"xl/sheet.bin", sheet}}));
+}
+BENCHMARK(BM_RefuseASheetPartOf255MiBNamedBin)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A sheet over the markup budget beside 250 MiB of media: refused before any
+// carried part is read.
+static void BM_RefuseASheetOverTheBudgetBeside250MiBOfMedia(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/beside.xltx";
+    const Repeated sheet{"<worksheet " + kNs + "><sheetData/>", "<x/>", "</worksheet>", 2100000};
+    const Repeated media{"", "\x89", "", zip_uint64_t{250} << 20};
+    RefuseMade(state, path,
+               MakePackage(path, SkeletonParts(false), {{"xl/sheet.xml", sheet}, {"xl/media/image1.png", media}}));
+}
+BENCHMARK(BM_RefuseASheetOverTheBudgetBeside250MiBOfMedia)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QCoreApplication>(argc, argv); }

@@ -143,15 +143,23 @@ struct ReadBudget {
     std::size_t Rows = 0;
     std::size_t Cells = 0;
 
-    // Refuses the part when its parsing would bring the package over the
-    // budget; a part is charged the first time only.
-    void Charge(const QByteArray& bytes, const std::string& part) {
-        if (!Charged.insert(part).second) return;
-        const auto size = static_cast<zip_uint64_t>(bytes.size());
+    // Refuses a part of this size whose parsing would bring the package over
+    // the budget: judged by the size a package states, before it is read.
+    void Afford(zip_uint64_t size, const std::string& part) const {
+        if (Charged.count(part)) return;
         if (size > kMaxParsedBytes)
             throw Error(QString("The part %1 is larger than %2 bytes, the most a part may have to be read.")
                             .arg(PartName(part))
                             .arg(kMaxParsedBytes));
+        if (Bytes + size > kMaxParsedBytes) OverBytes(part);
+    }
+
+    // Refuses the part when its parsing would bring the package over the
+    // budget; a part is charged the first time only.
+    void Charge(const QByteArray& bytes, const std::string& part) {
+        const auto size = static_cast<zip_uint64_t>(bytes.size());
+        Afford(size, part);
+        if (!Charged.insert(part).second) return;
         const auto items = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<') +
                                                     std::count(bytes.begin(), bytes.end(), '='));
         if (items > kMaxParsedItems)
@@ -159,17 +167,91 @@ struct ReadBudget {
                 QString("The part %1 holds more than %2 tags and attributes, the most a part may have to be read.")
                     .arg(PartName(part))
                     .arg(kMaxParsedItems));
-        if ((Bytes += size) > kMaxParsedBytes)
-            throw Error(QString("The part %1 brings the workbook to more than %2 bytes to be read, the most it may "
-                                "have.")
-                            .arg(PartName(part))
-                            .arg(kMaxParsedBytes));
+        Bytes += size;
         if ((Items += items) > kMaxParsedItems)
             throw Error(QString("The part %1 brings the workbook to more than %2 tags and attributes, the most it "
                                 "may have.")
                             .arg(PartName(part))
                             .arg(kMaxParsedItems));
     }
+
+private:
+    [[noreturn]] static void OverBytes(const std::string& part) {
+        throw Error(QString("The part %1 brings the workbook to more than %2 bytes to be read, the most it may have.")
+                        .arg(PartName(part))
+                        .arg(kMaxParsedBytes));
+    }
+};
+
+// The parts of an opened package that are read only when needed: a part to
+// be parsed is judged by its stated size against the parse budget before it
+// is read, whatever its name; a carried part (a picture, any other part the
+// workbook keeps) is read as it is, once the sheets are parsed, but for the
+// pictures the sheets model.
+class PartReader {
+public:
+    PartReader(zip_t* z, Book& book) : z_(z), book_(book) {}
+
+    // Reads the entry now.
+    QByteArray Read(zip_uint64_t index, zip_uint64_t size) const {
+        QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+        zip_file_t* f = zip_fopen_index(z_, index, 0);
+        if (!f) throw Error("The workbook package is damaged.");
+        const zip_int64_t got = size ? zip_fread(f, bytes.data(), size) : 0;
+        char extra = 0;
+        const zip_int64_t more = zip_fread(f, &extra, 1);
+        zip_fclose(f);
+        if (got != static_cast<zip_int64_t>(size) || more != 0) throw Error("The workbook package is damaged.");
+        return bytes;
+    }
+    // Leaves the part as an empty placeholder until it is needed.
+    void Defer(const std::string& part, zip_uint64_t index, zip_uint64_t size) { unread_[part] = {index, size}; }
+
+    // A part to be parsed, which the package must hold.
+    const QByteArray& Parsed(const std::string& part, const ReadBudget& budget) {
+        auto it = book_.parts.find(part);
+        if (it == book_.parts.end())
+            throw Error(QString("The workbook package lacks the part %1.").arg(QString::fromStdString(part)));
+        if (auto u = unread_.find(part); u != unread_.end()) {
+            budget.Afford(u->second.Size, part);
+            it->second = Read(u->second.Index, u->second.Size);
+            unread_.erase(u);
+        }
+        return it->second;
+    }
+    // A carried part the package holds, or null.
+    const QByteArray* Carried(const std::string& part) {
+        auto it = book_.parts.find(part);
+        if (it == book_.parts.end()) return nullptr;
+        if (auto u = unread_.find(part); u != unread_.end()) {
+            it->second = Read(u->second.Index, u->second.Size);
+            unread_.erase(u);
+        }
+        return &it->second;
+    }
+    // The carried parts not yet read, judged together before any is read.
+    void CheckCarried() const {
+        zip_uint64_t carried = 0;
+        for (const auto& [name, e] : unread_)
+            if (book_.parts.count(name) && (carried += e.Size) > kMaxCarriedBytes)
+                throw Error(QString("The workbook package holds more than %1 bytes of parts other than XML, the "
+                                    "most it may have to be read.")
+                                .arg(kMaxCarriedBytes));
+    }
+    // Reads every carried part the workbook still keeps.
+    void ReadCarried() {
+        for (const auto& [name, e] : unread_)
+            if (auto it = book_.parts.find(name); it != book_.parts.end()) it->second = Read(e.Index, e.Size);
+        unread_.clear();
+    }
+
+private:
+    struct Entry {
+        zip_uint64_t Index, Size;
+    };
+    zip_t* z_;
+    Book& book_;
+    std::map<std::string, Entry> unread_;
 };
 
 void ParseXml(pugi::xml_document& doc, const QByteArray& bytes, const std::string& part, ReadBudget& budget) {
@@ -289,7 +371,7 @@ std::string RawNode(pugi::xml_node node) {
 }
 
 void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, std::string>>& strings,
-                ReadBudget& budget) {
+                ReadBudget& budget, PartReader& reader) {
     pugi::xml_node ws = sheet.doc.child("worksheet");
     if (!ws) throw Error("A worksheet part has no worksheet element.");
     if (pugi::xml_node f = ws.child("sheetFormatPr")) {
@@ -392,17 +474,15 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
     if (pugi::xml_node d = ws.child("drawing")) {
         pugi::xml_node rel = FindRelById(sheet.rels, d.attribute("r:id").value());
         const std::string part = rel ? ResolveTarget(sheet.part, rel.attribute("Target").value()) : std::string();
-        auto it = book.parts.find(part);
-        if (it == book.parts.end()) {
+        if (!book.parts.count(part)) {
             ws.remove_child(d);
             if (rel) rel.parent().remove_child(rel);
             return;
         }
         pugi::xml_document drawing, drawingRels;
-        ParseXml(drawing, it->second, part, budget);
+        ParseXml(drawing, reader.Parsed(part, budget), part, budget);
         const std::string relsPath = RelsPathOf(part);
-        if (auto r = book.parts.find(relsPath); r != book.parts.end())
-            ParseXml(drawingRels, r->second, relsPath, budget);
+        if (book.parts.count(relsPath)) ParseXml(drawingRels, reader.Parsed(relsPath, budget), relsPath, budget);
         std::vector<PictureData> pictures;
         std::vector<std::string> media;
         bool modelled = true;
@@ -422,12 +502,12 @@ void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, s
             const std::string embed = pic.child("xdr:blipFill").child("a:blip").attribute("r:embed").value();
             pugi::xml_node imageRel = FindRelById(drawingRels, embed);
             const std::string image = imageRel ? ResolveTarget(part, imageRel.attribute("Target").value()) : "";
-            auto img = book.parts.find(image);
-            if (img == book.parts.end()) {
+            const QByteArray* png = image.empty() ? nullptr : reader.Carried(image);
+            if (!png) {
                 modelled = false;
                 break;
             }
-            p.png = img->second;
+            p.png = *png;
             media.push_back(image);
             pictures.push_back(std::move(p));
         }
@@ -856,26 +936,15 @@ void LoadPackage(Book& book, const QByteArray& file) {
         if (!names.insert(name).second) throw Error("The workbook package holds an entry twice.");
         entries.push_back({static_cast<zip_uint64_t>(i), st.size, name});
     }
-    const auto read = [&](const Entry& e) {
-        QByteArray bytes(static_cast<qsizetype>(e.Size), Qt::Uninitialized);
-        zip_file_t* f = zip_fopen_index(za.z, e.Index, 0);
-        if (!f) throw Error("The workbook package is damaged.");
-        const zip_int64_t got = e.Size ? zip_fread(f, bytes.data(), e.Size) : 0;
-        char extra = 0;
-        const zip_int64_t more = zip_fread(f, &extra, 1);
-        zip_fclose(f);
-        if (got != static_cast<zip_int64_t>(e.Size) || more != 0) throw Error("The workbook package is damaged.");
-        return bytes;
-    };
     // The XML parts are read now; every other part stands as an empty
     // placeholder until the parts dropped are known, and only those still
-    // carried then are read.
-    std::map<std::string, const Entry*> unread;
+    // carried once the sheets are parsed are read then.
+    PartReader reader(za.z, book);
     for (const Entry& e : entries) {
         if (IsXmlName(e.Name))
-            book.parts[e.Name] = read(e);
+            book.parts[e.Name] = reader.Read(e.Index, e.Size);
         else
-            unread[e.Name] = &e;
+            reader.Defer(e.Name, e.Index, e.Size);
         book.parts.try_emplace(e.Name);
         book.partOrder.push_back(e.Name);
     }
@@ -884,17 +953,7 @@ void LoadPackage(Book& book, const QByteArray& file) {
     ReadBudget budget;
     DropExternalRelationships(book, budget);
 
-    auto need = [&](const std::string& part) -> const QByteArray& {
-        auto it = book.parts.find(part);
-        if (it == book.parts.end())
-            throw Error(QString("The workbook package lacks the part %1.").arg(QString::fromStdString(part)));
-        // A part parsed under a name other than XML's is read when needed.
-        if (auto u = unread.find(part); u != unread.end()) {
-            it->second = read(*u->second);
-            unread.erase(u);
-        }
-        return it->second;
-    };
+    auto need = [&](const std::string& part) -> const QByteArray& { return reader.Parsed(part, budget); };
     ParseXml(book.contentTypes, need("[Content_Types].xml"), "[Content_Types].xml", budget);
     pugi::xml_document rootRels;
     ParseXml(rootRels, need("_rels/.rels"), "_rels/.rels", budget);
@@ -918,15 +977,7 @@ void LoadPackage(Book& book, const QByteArray& file) {
         }
 
     // The other parts still carried, judged together before any is read.
-    zip_uint64_t carried = 0;
-    for (const auto& [name, e] : unread)
-        if (book.parts.count(name) && (carried += e->Size) > kMaxCarriedBytes)
-            throw Error(QString("The workbook package holds more than %1 bytes of parts other than XML, the most it "
-                                "may have to be read.")
-                            .arg(kMaxCarriedBytes));
-    for (const auto& [name, e] : unread)
-        if (auto it = book.parts.find(name); it != book.parts.end()) it->second = read(*e);
-    unread.clear();
+    reader.CheckCarried();
 
     // The sheets and the parts they need are charged to the parse budget
     // before any is parsed, so that a package over it costs no parsing; a
@@ -957,7 +1008,7 @@ void LoadPackage(Book& book, const QByteArray& file) {
                 QString("The sheet %1 names the part %2 of another sheet.").arg(sheet->name, PartName(sheet->part)));
         budget.Charge(need(sheet->part), sheet->part);
         const std::string relsPath = RelsPathOf(sheet->part);
-        if (auto it = book.parts.find(relsPath); it != book.parts.end()) budget.Charge(it->second, relsPath);
+        if (book.parts.count(relsPath)) budget.Charge(need(relsPath), relsPath);
         sheets.push_back(std::move(sheet));
     }
 
@@ -980,12 +1031,12 @@ void LoadPackage(Book& book, const QByteArray& file) {
     for (auto& sheet : sheets) {
         ParseXml(sheet->doc, need(sheet->part), sheet->part, budget);
         const std::string relsPath = RelsPathOf(sheet->part);
-        if (auto it = book.parts.find(relsPath); it != book.parts.end())
-            ParseXml(sheet->rels, it->second, relsPath, budget);
-        ParseSheet(book, *sheet, strings, budget);
+        if (book.parts.count(relsPath)) ParseXml(sheet->rels, need(relsPath), relsPath, budget);
+        ParseSheet(book, *sheet, strings, budget, reader);
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty()) throw Error("The workbook holds no worksheet.");
+    reader.ReadCarried();
     book.activeSheet = std::clamp(
         book.workbookDoc.child("workbook").child("bookViews").child("workbookView").attribute("activeTab").as_int(), 0,
         static_cast<int>(book.sheets.size()) - 1);

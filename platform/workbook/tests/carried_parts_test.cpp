@@ -1,9 +1,12 @@
 // Parts of a package that are not XML (pictures, other binary parts): only
 // those carried into the workbook are read, and together they are capped
-// before any is read; a part dropped on reading (macros) costs nothing.
+// before any is read; a part dropped on reading (macros) costs nothing. A
+// part to be parsed is judged by its stated size before it is read, whatever
+// its name, and the carried parts are read only once the sheets are parsed.
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -61,10 +64,10 @@ protected:
         wb.SaveAs(path);
     }
 
-    // Adds the parts (name, size in bytes) of zeros, deflated, and replaces
-    // the named parts' texts.
+    // Adds the parts (name, size in bytes) of zeros, deflated (or stored),
+    // and replaces the named parts' texts.
     bool Add(const std::vector<std::pair<std::string, zip_uint64_t>>& zeros,
-             const std::vector<std::pair<std::string, std::string>>& texts = {}) {
+             const std::vector<std::pair<std::string, std::string>>& texts = {}, zip_int32_t method = ZIP_CM_DEFLATE) {
         int error = 0;
         zip_t* z = zip_open(path.toUtf8().constData(), 0, &error);
         if (!z) return false;
@@ -74,7 +77,7 @@ protected:
             zip_source_t* s = zip_source_function(z, Zeros, state);
             if (!s) delete[] state;
             const zip_int64_t i = s ? zip_file_add(z, name.c_str(), s, 0) : -1;
-            ok = ok && i >= 0 && zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 1) == 0;
+            ok = ok && i >= 0 && zip_set_file_compression(z, static_cast<zip_uint64_t>(i), method, 1) == 0;
         }
         for (const auto& [name, text] : texts) {
             zip_source_t* s = zip_source_buffer(z, text.data(), text.size(), 0);
@@ -87,10 +90,76 @@ protected:
         return zip_close(z) == 0;
     }
 
+    // Spoils the first byte of a stored part's data, so that reading it
+    // fails its checksum: a part read at all makes the package "damaged".
+    bool Spoil(const std::string& name) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite)) return false;
+        const QByteArray bytes = f.readAll();
+        const QByteArray header = QByteArray("PK\x03\x04", 4);
+        for (qsizetype at = bytes.indexOf(header); at >= 0; at = bytes.indexOf(header, at + 4)) {
+            const auto u16 = [&](qsizetype k) {
+                return (static_cast<unsigned char>(bytes[at + k + 1]) << 8) | static_cast<unsigned char>(bytes[at + k]);
+            };
+            if (bytes.mid(at + 30, u16(26)) != QByteArray::fromStdString(name)) continue;
+            f.seek(at + 30 + u16(26) + u16(28));
+            return f.write("\x01", 1) == 1;
+        }
+        return false;
+    }
+    // Opens the package and gives the refusal's message.
+    std::string Refusal() {
+        try {
+            app.Open(path);
+        } catch (const Error& e) {
+            return e.Message().toStdString();
+        }
+        return "opened";
+    }
+
     Application app;
     QTemporaryDir tmp;
     QString path;
 };
+
+const std::string kRelsOfSheet =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "worksheet\" Target=\"worksheets/SHEET\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "styles\" Target=\"styles.xml\"/>"
+    "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+
+std::string RelsOfSheet(const std::string& sheet) {
+    std::string rels = kRelsOfSheet;
+    return rels.replace(rels.find("SHEET"), 5, sheet);
+}
+
+// A sheet part under a name other than XML's, larger than a part may be to
+// be parsed, is refused by its stated size: it is never read (were it read,
+// its spoilt bytes would make the package damaged).
+TEST_F(CarriedPartsTest, ASheetPartOfAnyNameIsJudgedByItsSizeBeforeReading) {
+    ASSERT_TRUE(Add({{"xl/worksheets/sheet1.bin", 65 * kMiB}},
+                    {{"xl/_rels/workbook.xml.rels", RelsOfSheet("sheet1.bin")}}, ZIP_CM_STORE));
+    ASSERT_TRUE(Spoil("xl/worksheets/sheet1.bin"));
+    const std::string why = Refusal();
+    EXPECT_NE(why.find("is larger than"), std::string::npos) << why;
+    EXPECT_EQ(app.WorkbookCount(), 0);
+}
+
+// A sheet over the parse budget beside carried parts is refused before any
+// carried part is read.
+TEST_F(CarriedPartsTest, ARefusedSheetCostsNoReadingOfTheCarriedParts) {
+    std::string sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int i = 0; i < 2000001; ++i) sheet += "<b/>";
+    sheet += "</sheetData></worksheet>";
+    ASSERT_TRUE(Add({{"xl/media/big.bin", 8 * kMiB}}, {{"xl/worksheets/sheet1.xml", sheet}}, ZIP_CM_STORE));
+    ASSERT_TRUE(Spoil("xl/media/big.bin"));
+    const std::string why = Refusal();
+    EXPECT_NE(why.find("tags and attributes"), std::string::npos) << why;
+    EXPECT_EQ(app.WorkbookCount(), 0);
+}
 
 TEST_F(CarriedPartsTest, CarriedPartsOverTheCapTogetherAreRefusedBeforeReading) {
     ASSERT_TRUE(Add({{"xl/media/a.bin", 129 * kMiB}, {"xl/media/b.bin", 129 * kMiB}}));
