@@ -312,9 +312,28 @@ int FiberSet::ReSearchEventTable() {
         PrepareFiber(i);
         result = analysis::a_ReSearchExec(i, Request(i));
     }
-    if (CurFiber >= 0 && CurFiber < n) ws_.FiberWaveRec(CurFiber).FixedEvents = ws_.CurWaveRec().FixedEvents;
+    if (CurFiber >= 0 && CurFiber < n) {
+        ws_.FiberWaveRec(CurFiber).FixedEvents = ws_.CurWaveRec().FixedEvents;
+        TakeFiberResults(CurFiber);
+    }
     CollectEventExtremes();
     return result;
+}
+
+// The working record, which is shown, printed and stored back into its
+// fibre, takes the values its fibre's re-search measured on the same points:
+// after an edit the current fibre reads as every other fibre does.
+void FiberSet::TakeFiberResults(int index) {
+    const TraceRecord& f = ws_.FiberWaveRec(index);
+    TraceRecord& c = ws_.CurWaveRec();
+    c.EventCount = f.EventCount;
+    const int events = std::clamp<int>(f.EventCount, 0, model::kMaxEvents);
+    std::copy(f.Events, f.Events + events, c.Events);
+    c.FiberEndPos = f.FiberEndPos;
+    c.TotalLoss = f.TotalLoss;
+    c.TORLFlag = f.TORLFlag;
+    c.TotalReturnLoss = f.TotalReturnLoss;
+    model::CopySearchWork(model::kSlotCur, index);
 }
 
 // Per shown event, each event value's extremes over the fibres; the T.Loss

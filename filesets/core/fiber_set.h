@@ -78,6 +78,7 @@ private:
     void LoadFiber(int index);
     void PrepareFiber(int i);
     int ReSearchEventTable();
+    void TakeFiberResults(int index);
     int ReSearchAutoZoom();
     int ReMeasureMarkers();
     void MeasureSplice();

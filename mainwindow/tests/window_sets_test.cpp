@@ -378,6 +378,20 @@ protected:
         return rows;
     }
 
+    // The working record, which the window shows, prints and stores back,
+    // reads as its fibre's own re-search of the same events.
+    void ExpectCurrentReadsAsItsFibre() {
+        const model::TraceRecord& cur = ws.CurWaveRec();
+        const model::TraceRecord& f = Fiber(panels->CurFiber());
+        ASSERT_EQ(cur.EventCount, f.EventCount);
+        for (int k = 0; k < cur.EventCount; ++k) {
+            EXPECT_EQ(cur.Events[k].SpliceLoss, f.Events[k].SpliceLoss) << "event " << k;
+            EXPECT_EQ(cur.Events[k].ReturnLoss, f.Events[k].ReturnLoss) << "event " << k;
+            EXPECT_EQ(cur.Events[k].CumLoss, f.Events[k].CumLoss) << "event " << k;
+        }
+        EXPECT_EQ(cur.TotalLoss, f.TotalLoss);
+    }
+
     PanelStore store;
 };
 
@@ -406,6 +420,7 @@ TEST_F(FiberEventEdits, MaxMinAndLimitFollowEveryEdit) {
                                                         : s.op == analysis::kEditDelete ? -1
                                                                                         : 0));
         const std::vector<std::string> shown = Rows();
+        ExpectCurrentReadsAsItsFibre();
 
         // Rows are matched by event: only the splice at 4 km, while there is
         // one, spreads over the lossy fibre's extra 0.5 dB.
@@ -419,10 +434,14 @@ TEST_F(FiberEventEdits, MaxMinAndLimitFollowEveryEdit) {
             EXPECT_EQ(spread > 0.4, r == lossy) << "row " << r << " spreads " << spread;
         }
 
-        // A fresh re-search of the set shows the same list.
+        // A fresh re-search of the set shows the same list, and the edited
+        // fibre its own values, after another fibre was shown too.
+        panels->SetCurrentFiber(1);
+        panels->SetCurrentFiber(0);
         ws.CurMeasState().Update = model::UpdateMultiFiber;
         form->Measurement().Exec_Measurement();
         EXPECT_EQ(shown, Rows());
+        ExpectCurrentReadsAsItsFibre();
     }
 }
 
