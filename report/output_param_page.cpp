@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -647,11 +648,35 @@ WizardDialogs& WizardDialogs::System() {
         bool ChoosePrinter(QPrinter* printer, QWidget* parent) override {
             if (!printer) return false;
             QPrintDialog dlg(printer, parent);
-            return dlg.exec() == QDialog::Accepted;
+            QuestionWatch watch(&dlg);
+            const bool chosen = dlg.exec() == QDialog::Accepted;
+            asked_ = chosen && watch.Asked;
+            return chosen;
         }
+        bool PrinterDialogAskedToReplace() const override { return asked_; }
         QString SaveFileName(const QString& folder, const QString& filter, QWidget* parent) override {
             return QFileDialog::getSaveFileName(parent, QString(), folder, filter);
         }
+
+    private:
+        // Notes a question shown over the dialog: where the system's printer
+        // dialog prints to a file that exists, it asks whether to replace it.
+        struct QuestionWatch : QObject {
+            explicit QuestionWatch(QWidget* dialog) : dialog_(dialog) { qApp->installEventFilter(this); }
+            ~QuestionWatch() override { qApp->removeEventFilter(this); }
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Show)
+                    if (auto* box = qobject_cast<QMessageBox*>(watched); box && box->icon() == QMessageBox::Question)
+                        for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+                            if (w == dialog_) Asked = true;
+                return false;
+            }
+            bool Asked = false;
+
+        private:
+            QWidget* dialog_;
+        };
+        bool asked_ = false;
     };
     static SystemDialogs dialogs;
     return dialogs;
@@ -669,8 +694,11 @@ QString ReportOutputParamDlg::ChooseOutput(bool& chosen) {
         return path;
     }
     chosen = host_.Dialogs->ChoosePrinter(host_.Printer, this);
-    // A PDF file that exists is replaced only on Yes; No is a cancelled choice.
-    if (chosen) chosen = ui::MayReplaceFile(platform::PdfTargetFile(host_.Printer), st_.Ws.LangOffset, host_.Owner);
+    // A PDF file that exists is replaced only on Yes; No is a cancelled
+    // choice. The question is asked once: where the printer dialog asked it,
+    // its answer stands.
+    if (chosen && !host_.Dialogs->PrinterDialogAskedToReplace())
+        chosen = ui::MayReplaceFile(platform::PdfTargetFile(host_.Printer), st_.Ws.LangOffset, host_.Owner);
     return QString();
 }
 

@@ -25,6 +25,10 @@ class WizardDialogs {
 public:
     virtual ~WizardDialogs() = default;
     virtual bool ChoosePrinter(QPrinter* printer, QWidget* parent) = 0;
+    // Whether the last printer dialog itself asked before a PDF file that
+    // exists is replaced and was then accepted, so that the page does not
+    // ask again.
+    virtual bool PrinterDialogAskedToReplace() const { return false; }
     virtual QString SaveFileName(const QString& folder, const QString& filter, QWidget* parent) = 0;
     // The system's dialogs; no printer is chosen where there is none.
     static WizardDialogs& System();

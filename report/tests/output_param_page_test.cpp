@@ -12,6 +12,11 @@
 #include <QTabBar>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "model/text_fields.h"
@@ -331,6 +336,67 @@ TEST_F(OutputPageTest, ExecuteOutcomes) {
         if (c.device == 0 && c.output) {
             EXPECT_EQ(dialogs.PrintersShown.size(), 1);
         }
+    }
+}
+
+// Printing to a PDF file that exists asks once whether to replace it:
+// where the system's printer dialog asks (as it does where it prints to a
+// file), the page takes its answer; where it does not, the page asks.
+TEST_F(OutputPageTest, AnExistingPdfIsAskedAboutOnce) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the first print");
+    earlier.close();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    host.Printer = &printer;
+    host.Dialogs = &WizardDialogs::System();
+    Fill(1, 1, 2);
+    ReportOutputParamVars& p = state->ReportOutputParam;
+    p.ReportDevice = 0;
+    p.OutputWaveOn = -1;
+    p.FIBERNO = 1;
+
+    for (const bool dialogAsks : {false, true}) {
+        SCOPED_TRACE(dialogAsks ? "the printer dialog asks" : "the printer dialog does not ask");
+        // The printer dialog is accepted as it stands, after its own
+        // question about the file where it asks one; every question is
+        // answered Yes.
+        int dialogs = 0, questions = 0;
+        const auto answerQuestion = [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++questions;
+                box->button(QMessageBox::Yes)->click();
+            }
+        };
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (qobject_cast<QMessageBox*>(top)) {
+                answerQuestion();
+            } else if (auto* print = qobject_cast<QPrintDialog*>(top)) {
+                ++dialogs;
+                if (dialogAsks) {
+                    // A timer is not run again while its own call waits.
+                    QTimer::singleShot(20, answerQuestion);
+                    QMessageBox::question(print, QStringLiteral("Print To File"), pdf + " already exists.");
+                }
+                print->accept();
+            }
+        });
+        answer.start(20);
+        platform::MsgBoxScript boxes;
+        auto page = Page();
+        page->Answer = report_testing::kNoAnswer;
+        page->OKButton->click();
+        answer.stop();
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(questions, dialogAsks ? 1 : 0);
+        EXPECT_EQ(boxes.Shown().size(), dialogAsks ? 0u : 1u);
+        EXPECT_EQ(page->Answer, PageAnswer::Next);
     }
 }
 
