@@ -49,7 +49,7 @@ struct Program {
         w.SelState.DispMode[0] = model::ModeMultiFiber;
         program.form->Traces().AllWaveClear(1);
         w.SelState.MeasStateNo = model::kMeasStateMultiFiber;
-        program.form->SetMenuState();
+        program.form->Menus().State().SetMenuState();
         testsupport::FolderSource source;
         source.Folder = data.path();
         for (int i = 0; i < kFibers; ++i) {
