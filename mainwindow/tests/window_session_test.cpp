@@ -114,6 +114,7 @@ protected:
         QLineEdit* e = d.findChild<QLineEdit*>(QString::fromLatin1(box));
         ASSERT_NE(e, nullptr) << box;
         e->setText(QString::fromLatin1(text));
+        e->setModified(true);  // as typed
     }
 
     std::shared_ptr<dialogs::AnalysisDialogs> real;
@@ -141,13 +142,49 @@ TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
     const std::int32_t oldIor = ws.CurWaveRec().IOR;
     const double before = Table().TextMatrix(4, 1).toDouble();
     // The trace's stored return-loss threshold lies outside 20 to 60 dB: it
-    // is shown at 60 dB, so a new index alone is accepted.
+    // is shown as stored and kept while its box is untouched, so a new index
+    // alone is accepted.
     Answer([](QDialog& d) { SetText(d, "IORText", "1.6"); });
     form->MeasCommands().Menu_MeasParameter();
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ws.CurWaveRec().IOR, 1600000);
     EXPECT_EQ(ws.WaveRec(0).IOR, 1600000);
     EXPECT_NEAR(Table().TextMatrix(4, 1).toDouble(), before * oldIor / 1600000.0, 0.0002);
+}
+
+// A trace that stores a return-loss threshold above the dialog's range
+// (65 dB): the box shows it so; OK untouched keeps it, and 60 typed is
+// stored and searched with.
+TEST_F(DialogCommandsTest, AReturnLossThresholdAboveTheRangeShowsAsStoredAndSixtyTypedIsStored) {
+    const QString sample = testing_mainwindow::SamplePath("JamesHarrison__example1-resaved.sor");
+    ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 1), 0);
+    ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
+    model::LoadCurrentTrace(ws, 1);
+    form->Traces().WaveDisplay();
+    ASSERT_EQ(ws.CurWaveRec().ReflThreshold, 65000);
+    struct Case {
+        const char* typed;  // nullptr: untouched
+        std::int32_t stored;
+    } cases[] = {{nullptr, 65000}, {"60", 60000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "untouched");
+        Answer([&](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("RlossText"))->text(), QStringLiteral("65"));
+            if (c.typed) SetText(d, "RlossText", c.typed);
+        });
+        form->MeasCommands().Menu_MeasParameter();
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(ws.CurWaveRec().ReflThreshold, c.stored);
+        EXPECT_EQ(analysis::ThresholdsInEffect(ws.CurWaveRec(), model::kSlotCur).Refl, c.stored);
+        // A return loss the table shows as within the threshold is within
+        // the one the dialog showed.
+        for (int r = 1; r < Table().Rows(); ++r) {
+            const QString rl = Table().TextMatrix(r, 4).trimmed();
+            bool number = false;
+            const double db = rl.toDouble(&number);
+            if (number) EXPECT_LE(db * 1000.0, c.stored) << r;
+        }
+    }
 }
 
 // Thresholds a trace leaves unset (0) show as the search's defaults; OK with
