@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <filesystem>
 
 #include "dialogs/analysis_dialogs.h"
@@ -995,6 +996,68 @@ TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
     const model::EventEntry& e = Cur().Events[Cur().CurEvent - 1];
     form->MeasCommands().Menu_SpliceReturnLoss();
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], e.Position[k]) << "marker " << k;
+}
+
+// The window's own wiring of its result tabs, labels and trace tabs, each
+// driven by the mouse as a user drives it.
+TEST_F(MeasurementTest, AResultTabClickEntersItsMeasurement) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    form->show();
+    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->View.Events.EventDispOrder[1] + 1);
+    for (int item : {7, 8}) form->Menus().Items().MenuMeasItem[static_cast<std::size_t>(item)]->setEnabled(true);
+    QTabWidget* tabs = form->Markers().Panel()->TabManualResult;
+    tabs->setCurrentIndex(1);  // not the user's: no command
+    ASSERT_EQ(Mode(), model::StepEventTable);
+    struct Case {
+        int tab;
+        std::int16_t markerMode, lossMethod;
+    } cases[] = {{0, 1, 0}, {1, 2, 1}};
+    for (const Case& c : cases) {
+        QTabBar* bar = tabs->tabBar();
+        testing_mainwindow::Click(bar, bar->tabRect(c.tab).center());
+        EXPECT_EQ(tabs->currentIndex(), c.tab);
+        EXPECT_EQ(Mode(), model::StepMarker) << c.tab;
+        EXPECT_EQ(Cur().MarkerMode, c.markerMode) << c.tab;
+        EXPECT_EQ(Cur().LossMethod, c.lossMethod) << c.tab;
+    }
+}
+
+TEST_F(MeasurementTest, ADoubleClickOnTheIndexLabelOpensMeasurementParametersOnce) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    st.IniData.ShortCutAction = 0;  // double click
+    QLabel* label = form->Panels().Parameters()->Iorlabel;
+    links->Calls.clear();
+    testing_mainwindow::Press(label, QPoint(2, 2));
+    testing_mainwindow::Release(label, QPoint(2, 2));
+    testing_mainwindow::SendMouse(label, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    testing_mainwindow::Release(label, QPoint(2, 2));
+    EXPECT_EQ(links->Calls.count(QStringLiteral("ShowMeasDlg")), 1)
+        << links->Calls.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(MeasurementTest, ATraceTabClickShowsItsTrace) {
+    testsupport::SynthSpec one;
+    one.ior = 1.46;
+    one.events = {{3.0, 0.5, 0.0}};
+    LoadSlot(0, Fiber());
+    LoadSlot(1, one);
+    form->Tabs().SSTabWave_State(1, 1);
+    Show(0);
+    form->show();
+    const view::EventOrderState& ev = form->Parts().Trace->View.Events;
+    const QLabel* ior = form->Panels().Parameters()->Iorlabel;
+    const std::int16_t shownBefore = ev.EventDispRange[1];
+    const QString iorBefore = ior->text();
+    ASSERT_NE(ws.WaveRec(0).EventCount, ws.WaveRec(1).EventCount);
+
+    testing_mainwindow::Click(form->Tabs().TabPanels()[1], QPoint(5, 5));
+    ASSERT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_NE(ior->text(), iorBefore);
+    EXPECT_TRUE(ior->text().contains(QStringLiteral("1.46"))) << ior->text().toStdString();
+    EXPECT_NE(ev.EventDispRange[1], shownBefore);
+    EXPECT_EQ(form->Parts().Trace->Grids->EventTbl->Rows() - 1, ev.EventDispRange[1]);
 }
 
 TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
