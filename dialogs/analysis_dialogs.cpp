@@ -208,7 +208,7 @@ model::DlgResult AnalysisDialogs::TitleDlg() {
 
 model::DlgResult AnalysisDialogs::GenInfo() {
     const BlockInfoContext ctx{settings_.DateFormat};
-    dialogs::GenInfo dlg(ws_, ctx, settings_.IniData.WindowSize, look_, host_.DialogParent());
+    dialogs::GenInfo dlg(ws_, ctx, look_, host_.DialogParent());
     return ui::RunForAnswer(dlg);
 }
 

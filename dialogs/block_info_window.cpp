@@ -26,8 +26,7 @@ int RowTop(int i) { return kRowTop + i * kPitch + (i > kTallRow ? 4 * kLineHeigh
 
 }  // namespace
 
-GenInfo::GenInfo(model::Workspace& ws, const BlockInfoContext& ctx, int windowSize, const ui::WindowLook& look,
-                 QWidget* owner)
+GenInfo::GenInfo(model::Workspace& ws, const BlockInfoContext& ctx, const ui::WindowLook& look, QWidget* owner)
     : ui::WorkspaceDialog(ws, look, owner, "GenInfo", 8400, RowTop(kBlockRows) + kPitch + 660, ui::kFormFlagsNoClose),
       ctx_(ctx) {
     setWindowTitle(S(3701));
@@ -51,11 +50,10 @@ GenInfo::GenInfo(model::Workspace& ws, const BlockInfoContext& ctx, int windowSi
 
     FinishLoad();
     for (QLabel* l : info) l->setFont(look.ListFont);
-    // The tab strip's own font: the dialog face, not bold, sized by the
-    // stored window size.
-    QFont tabFont = look.DlgFont;
+    // The tab strip's own font: the dialog face, not bold, at the window
+    // size in effect (a stored size the screen cannot hold is not).
+    QFont tabFont = look.DlgFontForWindowSize();
     tabFont.setBold(false);
-    if (const double size = TabFontSize(windowSize); size > 0.0) tabFont.setPointSizeF(size);
     infoTab->setFont(tabFont);
 
     answer_ = model::DlgChanged;

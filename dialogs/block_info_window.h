@@ -16,9 +16,7 @@ namespace dialogs {
 class GenInfo : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
-    // windowSize: the stored window size, which sets the tab strip's font.
-    GenInfo(model::Workspace& ws, const BlockInfoContext& ctx, int windowSize, const ui::WindowLook& look,
-            QWidget* owner);
+    GenInfo(model::Workspace& ws, const BlockInfoContext& ctx, const ui::WindowLook& look, QWidget* owner);
 
     QTabBar* infoTab = nullptr;
     std::array<QLabel*, kBlockRows> mess{};

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "dialogs/core/dialog_numbers.h"
 #include "dialogs/modal_dialogs.h"
@@ -29,6 +30,13 @@ QLineEdit* Box(QWidget* parent, const char* name, int l, int t, int w, int h, in
     auto* e = Make<QLineEdit>(parent, N(name), l, t, w, h);
     e->setMaxLength(maxLength);
     return e;
+}
+
+// A threshold as the search uses it may be longer than the box takes to be
+// typed ("65.535" in a box of two digits): the box grows to hold it whole.
+void ShowThreshold(QLineEdit* box, const QString& text) {
+    box->setMaxLength(std::max(box->maxLength(), static_cast<int>(text.size())));
+    box->setText(text);
 }
 
 }  // namespace
@@ -131,10 +139,10 @@ MeasDlg::MeasDlg(model::Workspace& ws, const MeasDlgView& view, const ui::Window
         PosLabel[1]->setText(d);
     }
 
-    shown_ = ThresholdsInRange(analysis::ThresholdsInEffect(cur, model::kSlotCur));
-    SlossText->setText(PlainFormat(shown_.Splice, QStringLiteral("0.00")));
-    RlossText->setText(model::GeneralNumberText(shown_.ReturnLoss));
-    FiberText->setText(model::GeneralNumberText(shown_.FiberEnd));
+    const ThresholdTexts shown = ShownThresholdTexts(cur, analysis::ThresholdsInEffect(cur, model::kSlotCur));
+    ShowThreshold(SlossText, shown.Splice);
+    ShowThreshold(RlossText, shown.ReturnLoss);
+    ShowThreshold(FiberText, shown.FiberEnd);
 
     calFactor_ = cur.BSL / 1000.0;
     UpdateCalFactor();
@@ -228,8 +236,11 @@ void MeasDlg::CmdOk_Click() {
     e.ReturnLossEnabled = RlossText->isEnabled();
     e.FiberEndEnabled = FiberText->isEnabled();
     e.CalFactorEnabled = CalText->isEnabled();
+    e.SpliceEdited = SlossText->isModified();
+    e.ReturnLossEdited = RlossText->isModified();
+    e.FiberEndEdited = FiberText->isModified();
     e.Method = MeasMethod[0]->isChecked() ? 0 : 1;
-    const MeasParaCheck c = CheckMeasPara(e, ws_.CurWaveRec(), shown_, ws_.Units.IorMode, ws_.LangOffset);
+    const MeasParaCheck c = CheckMeasPara(e, ws_.CurWaveRec(), ws_.Units.IorMode, ws_.LangOffset);
     if (c.Failed != MeasBox::None) {
         RefuseEntry(this, c.Message, BoxOf(c.Failed));
         return;

@@ -75,7 +75,6 @@ private:
 
     double calFactor_ = 0.0;
     CalcPosition calcAt_;
-    ShownThresholds shown_;  // the thresholds the boxes showed when the dialog opened
 };
 
 }  // namespace dialogs

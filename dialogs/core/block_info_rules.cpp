@@ -192,15 +192,6 @@ QString PulseWidthList(const model::Workspace& ws, int which) {
     return out;
 }
 
-double TabFontSize(int windowSize) {
-    switch (windowSize) {
-    case 0: return 8.999;
-    case 1: return 10.5;
-    case 2: return 13.0;
-    default: return 0.0;
-    }
-}
-
 BlockPage ShowBlockPage(const model::Workspace& ws, const BlockInfoContext& ctx, int page, bool* valid) {
     if (valid) *valid = page >= PageGeneral && page <= PageFixed2;
     switch (page) {

@@ -43,8 +43,4 @@ QString BlockDateText(int dateFormat, int langOffset, const std::int16_t dateTim
 // joined by ", ", and ", ..." after the seventh.
 QString PulseWidthList(const model::Workspace& ws, int which);
 
-// The tab strip's font size for the stored window size (8.999, 10.5, 13);
-// 0 for any other value, which leaves the size as it is.
-double TabFontSize(int windowSize);
-
 }  // namespace dialogs

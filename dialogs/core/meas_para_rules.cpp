@@ -1,7 +1,5 @@
 #include "dialogs/core/meas_para_rules.h"
 
-#include <algorithm>
-
 #include "slots/slot_ops.h"
 #include "dialogs/core/dialog_numbers.h"
 #include "model/rounding.h"
@@ -70,14 +68,28 @@ bool MeasBoxesLocked(const model::TraceRecord& cur, std::int16_t measMode, std::
     return measMode == model::StepEditEvents || measMode == model::StepHorizontalOffset;
 }
 
-ShownThresholds ThresholdsInRange(const analysis::SearchThresholds& inEffect) {
-    return {std::clamp(inEffect.Splice / 1000.0, kSpliceMin, kSpliceMax),
-            std::clamp(inEffect.Refl / 1000.0, kReturnLossMin, kReturnLossMax),
-            std::clamp(inEffect.End / 1000.0, kFiberEndMin, kFiberEndMax)};
+namespace {
+
+bool InRange(std::int32_t stored, double min, double max) { return stored >= Milli(min) && stored <= Milli(max); }
+
+}  // namespace
+
+bool SpliceShowable(std::int32_t stored) { return InRange(stored, kSpliceMin, kSpliceMax); }
+bool ReturnLossShowable(std::int32_t stored) { return InRange(stored, kReturnLossMin, kReturnLossMax); }
+bool FiberEndShowable(std::int32_t stored) { return InRange(stored, kFiberEndMin, kFiberEndMax); }
+
+ThresholdTexts ShownThresholdTexts(const model::TraceRecord& cur, const analysis::SearchThresholds& inEffect) {
+    ThresholdTexts t;
+    // A splice threshold outside the range may have a third decimal, which
+    // two would round away.
+    const bool exactSplice = SpliceShowable(cur.SpliceThreshold) || inEffect.Splice % 10 == 0;
+    t.Splice = PlainFormat(inEffect.Splice / 1000.0, exactSplice ? QStringLiteral("0.00") : QStringLiteral("0.000"));
+    t.ReturnLoss = model::GeneralNumberText(inEffect.Refl / 1000.0);
+    t.FiberEnd = model::GeneralNumberText(inEffect.End / 1000.0);
+    return t;
 }
 
-MeasParaCheck CheckMeasPara(const MeasParaEntry& e, const model::TraceRecord& cur, const ShownThresholds& shown,
-                            int iorMode, int langOffset) {
+MeasParaCheck CheckMeasPara(const MeasParaEntry& e, const model::TraceRecord& cur, int iorMode, int langOffset) {
     MeasParaCheck c;
     MeasParaValues& v = c.Values;
     v.Splice = cur.SpliceThreshold;
@@ -89,19 +101,22 @@ MeasParaCheck CheckMeasPara(const MeasParaEntry& e, const model::TraceRecord& cu
         c.Message = message;
         return c;
     };
-    if (e.SpliceEnabled) {
+    // A threshold box is read when enabled, unless it still shows, untouched,
+    // a value the record does not hold (unset, or outside the range).
+    auto read = [](bool enabled, bool edited, bool showable) { return enabled && (edited || showable); };
+    if (read(e.SpliceEnabled, e.SpliceEdited, SpliceShowable(cur.SpliceThreshold))) {
         const double x = model::ValDecimalComma(e.Splice);
         if (e.Splice.isEmpty() || x < kSpliceMin || x > kSpliceMax)
             return fail(MeasBox::Splice, platform::LoadResString(langOffset + 8074));
         v.Splice = Milli(x);
     }
-    if (e.ReturnLossEnabled) {
+    if (read(e.ReturnLossEnabled, e.ReturnLossEdited, ReturnLossShowable(cur.ReflThreshold))) {
         const double x = LeadingNumber(e.ReturnLoss);
         if (e.Method == 0 && (e.ReturnLoss.isEmpty() || x < kReturnLossMin || x > kReturnLossMax))
             return fail(MeasBox::ReturnLoss, platform::LoadResString(langOffset + 8075));
         v.Refl = Milli(x);
     }
-    if (e.FiberEndEnabled) {
+    if (read(e.FiberEndEnabled, e.FiberEndEdited, FiberEndShowable(cur.EndThreshold))) {
         const double x = LeadingNumber(e.FiberEnd);
         if (e.FiberEnd.isEmpty() || x < kFiberEndMin || x > kFiberEndMax)
             return fail(MeasBox::FiberEnd, platform::LoadResString(langOffset + 8076));
@@ -119,16 +134,6 @@ MeasParaCheck CheckMeasPara(const MeasParaEntry& e, const model::TraceRecord& cu
             return fail(MeasBox::CalFactor, platform::LoadResString(langOffset + 8077));
         v.Bsl = Milli(x);
     }
-    // A stored threshold the box could not show (unset, or outside the
-    // range) stays while the box reads what it showed instead: the file
-    // keeps its value and the search is unchanged.
-    auto keepStored = [](std::int32_t& value, std::int32_t stored, double shownDb, double min, double max) {
-        const bool showable = stored >= Milli(min) && stored <= Milli(max);
-        if (!showable && value == Milli(shownDb)) value = stored;
-    };
-    keepStored(v.Splice, cur.SpliceThreshold, shown.Splice, kSpliceMin, kSpliceMax);
-    keepStored(v.Refl, cur.ReflThreshold, shown.ReturnLoss, kReturnLossMin, kReturnLossMax);
-    keepStored(v.End, cur.EndThreshold, shown.FiberEnd, kFiberEndMin, kFiberEndMax);
     v.Method = e.Method == 0 ? 0 : 1;
     return c;
 }

@@ -59,14 +59,18 @@ bool MeasBoxesLocked(const model::TraceRecord& cur, std::int16_t measMode, std::
 // The boxes of the dialog in the order OK checks them.
 enum class MeasBox { None, Splice, ReturnLoss, FiberEnd, Ior, CalFactor };
 
-// What OK reads: the texts of the boxes, which boxes are enabled, and the
-// method chosen (0 return loss, 1 reflection height).
+// What OK reads: the texts of the boxes, which boxes are enabled, which
+// threshold boxes the user edited, and the method chosen (0 return loss, 1
+// reflection height).
 struct MeasParaEntry {
     QString Splice, ReturnLoss, FiberEnd, Ior, CalFactor;
     bool SpliceEnabled = true;
     bool ReturnLossEnabled = true;
     bool FiberEndEnabled = true;
     bool CalFactorEnabled = true;
+    bool SpliceEdited = false;
+    bool ReturnLossEdited = false;
+    bool FiberEndEdited = false;
     std::int16_t Method = 0;
 };
 
@@ -86,29 +90,35 @@ inline constexpr double kSpliceMin = 0.01, kSpliceMax = 9.00;
 inline constexpr double kReturnLossMin = 20.0, kReturnLossMax = 60.0;
 inline constexpr double kFiberEndMin = 1.0, kFiberEndMax = 99.0;
 
-// The thresholds the dialog shows, in dB: those the search uses (a value
-// the file leaves unset, 0, shows as the one in effect), a value outside the
-// range OK accepts at the nearest bound, so that OK never refuses a value the
-// user did not type.
-struct ShownThresholds {
-    double Splice = 0.0;
-    double ReturnLoss = 0.0;
-    double FiberEnd = 0.0;
+// Whether a stored threshold lies within the range OK accepts, so that its
+// box can show it as the record holds it; 0 (unset) does not.
+bool SpliceShowable(std::int32_t stored);
+bool ReturnLossShowable(std::int32_t stored);
+bool FiberEndShowable(std::int32_t stored);
+
+// The texts of the threshold boxes: each the threshold the search uses
+// (inEffect). One stored within its range reads as the record holds it:
+// the splice loss with two decimals ("0.05"), the others as general number
+// text ("40", "25.5"). One the record leaves unset, or holds outside the
+// range, reads exactly as the search takes it ("0.005", "65.535", "150"), so
+// the box never shows a value the search does not use.
+struct ThresholdTexts {
+    QString Splice, ReturnLoss, FiberEnd;
 };
-ShownThresholds ThresholdsInRange(const analysis::SearchThresholds& inEffect);
+ThresholdTexts ShownThresholdTexts(const model::TraceRecord& cur, const analysis::SearchThresholds& inEffect);
 
 // The first box whose value is refused, with its message; the new values
 // when every box passed (a disabled box keeps the record's value). A
-// threshold the box cannot show as stored (unset, or outside the range)
-// stays as stored while its box reads what was shown for it (shown), so that
-// OK changes no search the user did not.
+// threshold box the user did not edit, whose stored value it could not show
+// as stored (unset, or outside the range), keeps the stored value unchecked:
+// OK changes no search the user did not. Every edited box is checked and
+// stores what it reads.
 struct MeasParaCheck {
     MeasBox Failed = MeasBox::None;
     QString Message;
     MeasParaValues Values;
 };
-MeasParaCheck CheckMeasPara(const MeasParaEntry& entry, const model::TraceRecord& cur, const ShownThresholds& shown,
-                            int iorMode, int langOffset);
+MeasParaCheck CheckMeasPara(const MeasParaEntry& entry, const model::TraceRecord& cur, int iorMode, int langOffset);
 
 // Stores checked values into the working record, the index also into the
 // current slot's record, and reports what changed: MeasParaFlag 1 for a new

@@ -165,22 +165,28 @@ TEST_F(DialogsTest, MeasDlgUntouchedOkStoresTheShownRounding) {
     }
 }
 
-// Thresholds read from a file outside the dialog's ranges show at the
-// nearest bound, one the file leaves unset (0) as the search's default, so
-// that OK after a change of the splice threshold alone is accepted; the
-// boxes left as shown keep what the file stored.
-TEST_F(DialogsTest, MeasDlgShowsStoredThresholdsWithinItsRanges) {
+// The threshold boxes show what the search uses: a threshold the file
+// leaves unset (0) as the search's default, one outside the dialog's ranges
+// exactly as stored. OK keeps such a value while its box is untouched, and
+// stores whatever the user types, even a value that reads as the nearest
+// bound of the range.
+TEST_F(DialogsTest, MeasDlgShowsTheThresholdsTheSearchUsesAndStoresWhatIsTyped) {
     tracestore::d_ini_commem();  // no setting stored with the slot
     struct Case {
         std::int32_t splice, refl, end;
-        const char *sloss, *rloss, *fiber;
-        std::int32_t storedRefl, storedEnd;
+        const char *sloss, *rloss, *fiber;  // as shown
+        QLineEdit* MeasDlg::*typedBox;
+        const char* typed;
+        std::int32_t storedSplice, storedRefl, storedEnd;
     } cases[] = {
-        {0, 65000, 0, "0.20", "60", "3", 65000, 0},
-        {12000, 10000, 150000, "9.00", "20", "99", 10000, 150000},
-        {50, 0, 3000, "0.05", "55", "3", 0, 3000},
+        {0, 65000, 0, "0.20", "65", "3", &MeasDlg::SlossText, "0.30", 300, 65000, 0},
+        {12000, 10000, 150000, "12.00", "10", "150", &MeasDlg::SlossText, "0.30", 300, 10000, 150000},
+        {50, 0, 3000, "0.05", "55", "3", &MeasDlg::SlossText, "0.30", 300, 0, 3000},
+        {5, 65535, 150000, "0.005", "65.535", "150", &MeasDlg::RlossText, "60", 5, 60000, 150000},
+        {5, 65535, 150000, "0.005", "65.535", "150", &MeasDlg::FiberText, "99", 5, 65535, 99000},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         SCOPED_TRACE(c.refl);
         model::TraceRecord& cur = ws->CurWaveRec();
         cur.SpliceThreshold = c.splice;
@@ -191,12 +197,14 @@ TEST_F(DialogsTest, MeasDlgShowsStoredThresholdsWithinItsRanges) {
                          EXPECT_EQ(d.SlossText->text(), QLatin1String(c.sloss));
                          EXPECT_EQ(d.RlossText->text(), QLatin1String(c.rloss));
                          EXPECT_EQ(d.FiberText->text(), QLatin1String(c.fiber));
-                         d.SlossText->setText(QStringLiteral("0.30"));
+                         QLineEdit* box = d.*c.typedBox;
+                         box->selectAll();
+                         for (const char* k = c.typed; *k; ++k) Type(box, QLatin1Char(*k));
                          d.CmdOk_Click();
                          EXPECT_EQ(d.result(), QDialog::Accepted);
                      });
         EXPECT_TRUE(boxes.Shown().empty()) << qPrintable(boxes.Shown().empty() ? QString() : boxes.Shown()[0].Text);
-        EXPECT_EQ(cur.SpliceThreshold, 300);
+        EXPECT_EQ(cur.SpliceThreshold, c.storedSplice);
         EXPECT_EQ(cur.ReflThreshold, c.storedRefl);
         EXPECT_EQ(cur.EndThreshold, c.storedEnd);
     }

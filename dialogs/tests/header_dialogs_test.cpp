@@ -211,7 +211,10 @@ TEST_F(HeaderDialogsTest, GenInfoPagesByTab) {
     cur.IOR = 1468000;
     cur.PulseWidthCount = 1;
     cur.PulseWidths[0].PulseWidth = 100;
+    // Large stored, Medium in effect (the screen could not hold Large): the
+    // tab strip takes the size in effect, as the dialog's other controls do.
     ini.WindowSize = 2;
+    look.SetCommonFont(ws->LangOffset, 1, {});
     roles.settings.DateFormat = 1;
     const std::int16_t dt[6] = {8, 4, 2002, 0, 13, 5};
     std::memcpy(cur.DateTime, dt, sizeof dt);
@@ -221,7 +224,7 @@ TEST_F(HeaderDialogsTest, GenInfoPagesByTab) {
                      EXPECT_EQ(d.windowTitle(), QStringLiteral("Block Information"));
                      EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
                      EXPECT_EQ(d.infoTab->count(), 4);
-                     EXPECT_EQ(d.infoTab->font().pointSizeF(), 13.0);
+                     EXPECT_EQ(d.infoTab->font().pointSizeF(), 10.5);
                      EXPECT_FALSE(d.infoTab->font().bold());
                      d.show();
                      EXPECT_EQ(d.info[0]->text(), QStringLiteral("JA: Japanese"));

@@ -99,6 +99,9 @@ struct ExcelServices {
     // Whether a job keeps its work workbooks in memory (the program does)
     // instead of writing them as files of its work folder.
     bool WorkBooksInMemory = false;
+    // Whether a job reads its template once and opens copies of it (the
+    // program does) instead of reading the template file at every open.
+    bool TemplateReadOnce = true;
 };
 
 // The link's texts in the host's language and its message boxes, counted so

@@ -69,9 +69,9 @@ workbook::Worksheet& SheetOps::Sheet() const {
 
 // ---- Workbook and sheet
 
-void SheetOps::BeginJobBooks(const TemplateLocation& templates, bool keepWorkBooks) {
+void SheetOps::BeginJobBooks(const TemplateLocation* templates, bool keepWorkBooks) {
     EndJobBooks();
-    templates_ = &templates;
+    templates_ = templates;
     keepWorkBooks_ = keepWorkBooks;
 }
 
@@ -100,7 +100,6 @@ workbook::Workbook SheetOps::OpenBook(const QString& path, const QStringList& sh
         template_ = book;
     }
     return ExcelApp->OpenCopy(*template_, sheets);
-    return ExcelApp->Open(path);
 }
 
 QStringList SheetOps::KeptWorkBooks() const {

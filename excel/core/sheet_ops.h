@@ -37,10 +37,11 @@ public:
     // --- The job's workbooks in memory ---
     // From BeginJobBooks to EndJobBooks (a report job): the template (its
     // path asked of templates at the first open) is read once, at its
-    // first open, and every open of its path is a copy of it; with
-    // keepWorkBooks, KeepExcelSheetAs keeps a work workbook in memory under
-    // its path instead of writing its file. templates outlives the job.
-    void BeginJobBooks(const TemplateLocation& templates, bool keepWorkBooks);
+    // first open, and every open of its path is a copy of it (without
+    // templates, every open reads the file); with keepWorkBooks,
+    // KeepExcelSheetAs keeps a work workbook in memory under its path
+    // instead of writing its file. templates outlives the job.
+    void BeginJobBooks(const TemplateLocation* templates, bool keepWorkBooks);
     void EndJobBooks();
     // Opens path in the instance (made when missing): a copy of the kept
     // template with only the named sheets (all when none are named), a work

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <filesystem>
 
 #include "dialogs/analysis_dialogs.h"
@@ -114,6 +115,7 @@ protected:
         QLineEdit* e = d.findChild<QLineEdit*>(QString::fromLatin1(box));
         ASSERT_NE(e, nullptr) << box;
         e->setText(QString::fromLatin1(text));
+        e->setModified(true);  // as typed
     }
 
     std::shared_ptr<dialogs::AnalysisDialogs> real;
@@ -141,13 +143,49 @@ TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
     const std::int32_t oldIor = ws.CurWaveRec().IOR;
     const double before = Table().TextMatrix(4, 1).toDouble();
     // The trace's stored return-loss threshold lies outside 20 to 60 dB: it
-    // is shown at 60 dB, so a new index alone is accepted.
+    // is shown as stored and kept while its box is untouched, so a new index
+    // alone is accepted.
     Answer([](QDialog& d) { SetText(d, "IORText", "1.6"); });
     form->MeasCommands().Menu_MeasParameter();
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ws.CurWaveRec().IOR, 1600000);
     EXPECT_EQ(ws.WaveRec(0).IOR, 1600000);
     EXPECT_NEAR(Table().TextMatrix(4, 1).toDouble(), before * oldIor / 1600000.0, 0.0002);
+}
+
+// A trace that stores a return-loss threshold above the dialog's range
+// (65 dB): the box shows it so; OK untouched keeps it, and 60 typed is
+// stored and searched with.
+TEST_F(DialogCommandsTest, AReturnLossThresholdAboveTheRangeShowsAsStoredAndSixtyTypedIsStored) {
+    const QString sample = testing_mainwindow::SamplePath("JamesHarrison__example1-resaved.sor");
+    ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 1), 0);
+    ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
+    model::LoadCurrentTrace(ws, 1);
+    form->Traces().WaveDisplay();
+    ASSERT_EQ(ws.CurWaveRec().ReflThreshold, 65000);
+    struct Case {
+        const char* typed;  // nullptr: untouched
+        std::int32_t stored;
+    } cases[] = {{nullptr, 65000}, {"60", 60000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "untouched");
+        Answer([&](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("RlossText"))->text(), QStringLiteral("65"));
+            if (c.typed) SetText(d, "RlossText", c.typed);
+        });
+        form->MeasCommands().Menu_MeasParameter();
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(ws.CurWaveRec().ReflThreshold, c.stored);
+        EXPECT_EQ(analysis::ThresholdsInEffect(ws.CurWaveRec(), model::kSlotCur).Refl, c.stored);
+        // A return loss the table shows as within the threshold is within
+        // the one the dialog showed.
+        for (int r = 1; r < Table().Rows(); ++r) {
+            const QString rl = Table().TextMatrix(r, 4).trimmed();
+            bool number = false;
+            const double db = rl.toDouble(&number);
+            if (number) EXPECT_LE(db * 1000.0, c.stored) << r;
+        }
+    }
 }
 
 // Thresholds a trace leaves unset (0) show as the search's defaults; OK with
@@ -958,6 +996,68 @@ TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
     const model::EventEntry& e = Cur().Events[Cur().CurEvent - 1];
     form->MeasCommands().Menu_SpliceReturnLoss();
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], e.Position[k]) << "marker " << k;
+}
+
+// The window's own wiring of its result tabs, labels and trace tabs, each
+// driven by the mouse as a user drives it.
+TEST_F(MeasurementTest, AResultTabClickEntersItsMeasurement) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    form->show();
+    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->View.Events.EventDispOrder[1] + 1);
+    for (int item : {7, 8}) form->Menus().Items().MenuMeasItem[static_cast<std::size_t>(item)]->setEnabled(true);
+    QTabWidget* tabs = form->Markers().Panel()->TabManualResult;
+    tabs->setCurrentIndex(1);  // not the user's: no command
+    ASSERT_EQ(Mode(), model::StepEventTable);
+    struct Case {
+        int tab;
+        std::int16_t markerMode, lossMethod;
+    } cases[] = {{0, 1, 0}, {1, 2, 1}};
+    for (const Case& c : cases) {
+        QTabBar* bar = tabs->tabBar();
+        testing_mainwindow::Click(bar, bar->tabRect(c.tab).center());
+        EXPECT_EQ(tabs->currentIndex(), c.tab);
+        EXPECT_EQ(Mode(), model::StepMarker) << c.tab;
+        EXPECT_EQ(Cur().MarkerMode, c.markerMode) << c.tab;
+        EXPECT_EQ(Cur().LossMethod, c.lossMethod) << c.tab;
+    }
+}
+
+TEST_F(MeasurementTest, ADoubleClickOnTheIndexLabelOpensMeasurementParametersOnce) {
+    LoadSlot(0, Fiber());
+    Show(0);
+    st.IniData.ShortCutAction = 0;  // double click
+    QLabel* label = form->Panels().Parameters()->Iorlabel;
+    links->Calls.clear();
+    testing_mainwindow::Press(label, QPoint(2, 2));
+    testing_mainwindow::Release(label, QPoint(2, 2));
+    testing_mainwindow::SendMouse(label, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    testing_mainwindow::Release(label, QPoint(2, 2));
+    EXPECT_EQ(links->Calls.count(QStringLiteral("ShowMeasDlg")), 1)
+        << links->Calls.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(MeasurementTest, ATraceTabClickShowsItsTrace) {
+    testsupport::SynthSpec one;
+    one.ior = 1.46;
+    one.events = {{3.0, 0.5, 0.0}};
+    LoadSlot(0, Fiber());
+    LoadSlot(1, one);
+    form->Tabs().SSTabWave_State(1, 1);
+    Show(0);
+    form->show();
+    const view::EventOrderState& ev = form->Parts().Trace->View.Events;
+    const QLabel* ior = form->Panels().Parameters()->Iorlabel;
+    const std::int16_t shownBefore = ev.EventDispRange[1];
+    const QString iorBefore = ior->text();
+    ASSERT_NE(ws.WaveRec(0).EventCount, ws.WaveRec(1).EventCount);
+
+    testing_mainwindow::Click(form->Tabs().TabPanels()[1], QPoint(5, 5));
+    ASSERT_EQ(ws.SelState.CurWave[0], 1);
+    EXPECT_NE(ior->text(), iorBefore);
+    EXPECT_TRUE(ior->text().contains(QStringLiteral("1.46"))) << ior->text().toStdString();
+    EXPECT_NE(ev.EventDispRange[1], shownBefore);
+    EXPECT_EQ(form->Parts().Trace->Grids->EventTbl->Rows() - 1, ev.EventDispRange[1]);
 }
 
 TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {

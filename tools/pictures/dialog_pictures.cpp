@@ -53,8 +53,12 @@ void Answer(const char* name, std::function<void(QDialog&)> user, std::function<
     command();
 }
 
+// Fills a box as the user types it: the box counts as edited.
 void SetText(QDialog& d, const char* box, const char* text) {
-    if (auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(box))) e->setText(QString::fromLatin1(text));
+    if (auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(box))) {
+        e->setText(QString::fromLatin1(text));
+        e->setModified(true);
+    }
 }
 
 void PrintEvents(const char* when, mainwindow::MainForm& form) {

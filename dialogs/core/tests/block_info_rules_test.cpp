@@ -211,12 +211,4 @@ TEST_F(BlockInfoTest, FixedTwoValues) {
     EXPECT_EQ(p.Rows[11].Value, QStringLiteral("3.000 dB"));
 }
 
-TEST(BlockInfoTabFont, SizeByStoredWindowSize) {
-    EXPECT_EQ(TabFontSize(0), 8.999);
-    EXPECT_EQ(TabFontSize(1), 10.5);
-    EXPECT_EQ(TabFontSize(2), 13.0);
-    EXPECT_EQ(TabFontSize(3), 0.0);
-    EXPECT_EQ(TabFontSize(-1), 0.0);
-}
-
 }  // namespace

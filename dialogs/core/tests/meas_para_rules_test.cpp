@@ -20,11 +20,6 @@ MeasParaEntry Untouched() {
     return e;
 }
 
-// What the dialog shows for a record whose thresholds are all set.
-ShownThresholds Shown(const model::TraceRecord& r) {
-    return ThresholdsInRange({r.SpliceThreshold, r.ReflThreshold, r.EndThreshold});
-}
-
 void SetRecord(model::TraceRecord& r) {
     r.IOR = 1500000;
     r.SpliceThreshold = 50;
@@ -103,7 +98,7 @@ TEST(MeasParaCheck, RefusesTheFirstInvalidBoxInOrder) {
         SCOPED_TRACE(c.name);
         MeasParaEntry e = Untouched();
         c.edit(e);
-        const MeasParaCheck r = CheckMeasPara(e, ws->CurWaveRec(), Shown(ws->CurWaveRec()), c.iorMode, 20000);
+        const MeasParaCheck r = CheckMeasPara(e, ws->CurWaveRec(), c.iorMode, 20000);
         EXPECT_EQ(r.Failed, c.failed);
         EXPECT_EQ(r.Message, c.message);
     }
@@ -119,7 +114,7 @@ TEST(MeasParaCheck, NewValuesAsTheRecordHoldsThem) {
     e.FiberEnd = QStringLiteral("12");
     e.CalFactor = QStringLiteral("-0.255");
     e.Method = 1;
-    const MeasParaValues v = CheckMeasPara(e, ws->CurWaveRec(), Shown(ws->CurWaveRec()), 4, 20000).Values;
+    const MeasParaValues v = CheckMeasPara(e, ws->CurWaveRec(), 4, 20000).Values;
     EXPECT_EQ(v.Ior, 1550000);
     EXPECT_EQ(v.Splice, 125);
     EXPECT_EQ(v.Refl, 25000);
@@ -129,39 +124,57 @@ TEST(MeasParaCheck, NewValuesAsTheRecordHoldsThem) {
 
     // A disabled box keeps the record's value whatever it shows.
     e.ReturnLossEnabled = false;
-    EXPECT_EQ(CheckMeasPara(e, ws->CurWaveRec(), Shown(ws->CurWaveRec()), 4, 20000).Values.Refl, 40000);
+    EXPECT_EQ(CheckMeasPara(e, ws->CurWaveRec(), 4, 20000).Values.Refl, 40000);
 }
 
-// Thresholds a file leaves unset (0) show as the search's, those outside the
-// ranges at the nearest bound; both stay as stored while their boxes read
-// what was shown, and a box changed stores what it reads.
-TEST(MeasParaCheck, ThresholdsTheBoxesCannotShowStayWhileUntouched) {
+// The boxes show the thresholds the search uses: unset (0) as the search's,
+// outside the ranges exactly as stored. Such a value stays as stored while
+// its box is not edited; a box edited stores what it reads, even the very
+// text it showed, and is checked against the range.
+TEST(MeasParaCheck, TheBoxesShowWhatTheSearchUsesAndStoreWhatIsTyped) {
     auto ws = testing_dialogs::MakeDialogWorkspace();
     model::TraceRecord& r = ws->CurWaveRec();
     SetRecord(r);
-    const ShownThresholds defaults = ThresholdsInRange({200, 55000, 3000});
-    EXPECT_EQ(defaults.Splice, 0.2);
-    EXPECT_EQ(defaults.ReturnLoss, 55.0);
-    EXPECT_EQ(defaults.FiberEnd, 3.0);
-    const ShownThresholds bounded = ThresholdsInRange({5, 65535, 150000});
-    EXPECT_EQ(bounded.Splice, kSpliceMin);
-    EXPECT_EQ(bounded.ReturnLoss, kReturnLossMax);
-    EXPECT_EQ(bounded.FiberEnd, kFiberEndMax);
+    struct Shown {
+        std::int32_t splice, refl, end;  // stored
+        analysis::SearchThresholds inEffect;
+        const char *sloss, *rloss, *fiber;
+    } shown[] = {
+        {50, 40000, 3000, {50, 40000, 3000}, "0.05", "40", "3"},
+        {1234, 25500, 3000, {1234, 25500, 3000}, "1.23", "25.5", "3"},
+        {0, 0, 0, {200, 55000, 3000}, "0.20", "55", "3"},
+        {5, 65535, 150000, {5, 65535, 150000}, "0.005", "65.535", "150"},
+        {12000, 10000, 500, {12000, 10000, 500}, "12.00", "10", "0.5"},
+    };
+    for (const Shown& c : shown) {
+        r.SpliceThreshold = c.splice;
+        r.ReflThreshold = c.refl;
+        r.EndThreshold = c.end;
+        const ThresholdTexts t = ShownThresholdTexts(r, c.inEffect);
+        EXPECT_EQ(t.Splice, QLatin1String(c.sloss));
+        EXPECT_EQ(t.ReturnLoss, QLatin1String(c.rloss));
+        EXPECT_EQ(t.FiberEnd, QLatin1String(c.fiber));
+    }
 
     struct Case {
-        std::int32_t splice, refl, end;  // stored
-        const ShownThresholds& shown;
+        std::int32_t splice, refl, end;     // stored
         const char *sloss, *rloss, *fiber;  // the boxes at OK
+        bool edited;                        // all three typed by the user
+        MeasBox failed;
         std::int32_t wantSplice, wantRefl, wantEnd;
     } cases[] = {
-        {0, 0, 0, defaults, "0.20", "55", "3", 0, 0, 0},
-        {0, 0, 0, defaults, "0.30", "55", "4", 300, 0, 4000},
-        {0, 0, 0, defaults, "0.2", "50", "3", 0, 50000, 0},
-        {5, 65535, 150000, bounded, "0.01", "60", "99", 5, 65535, 150000},
-        {5, 65535, 150000, bounded, "0.02", "59", "99", 20, 59000, 150000},
+        {0, 0, 0, "0.20", "55", "3", false, MeasBox::None, 0, 0, 0},
+        {0, 0, 0, "0.20", "55", "3", true, MeasBox::None, 200, 55000, 3000},
+        {0, 0, 0, "0.30", "50", "4", true, MeasBox::None, 300, 50000, 4000},
+        {5, 65535, 150000, "0.005", "65.535", "150", false, MeasBox::None, 5, 65535, 150000},
+        {5, 65535, 150000, "0.01", "60", "99", true, MeasBox::None, 10, 60000, 99000},
+        {5, 65535, 150000, "0.02", "65.535", "150", true, MeasBox::ReturnLoss, 0, 0, 0},
+        // Within the ranges the boxes are read, edited or not.
+        {50, 40000, 3000, "0.05", "45", "3", false, MeasBox::None, 50, 45000, 3000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.splice << " " << c.sloss << " " << c.rloss << " " << c.fiber);
+        SCOPED_TRACE(testing::Message() << c.refl << " " << c.sloss << " " << c.rloss << " " << c.fiber << " "
+                                        << c.edited);
         r.SpliceThreshold = c.splice;
         r.ReflThreshold = c.refl;
         r.EndThreshold = c.end;
@@ -169,8 +182,10 @@ TEST(MeasParaCheck, ThresholdsTheBoxesCannotShowStayWhileUntouched) {
         e.Splice = QLatin1String(c.sloss);
         e.ReturnLoss = QLatin1String(c.rloss);
         e.FiberEnd = QLatin1String(c.fiber);
-        const MeasParaCheck k = CheckMeasPara(e, r, c.shown, 4, 20000);
-        ASSERT_EQ(k.Failed, MeasBox::None);
+        e.SpliceEdited = e.ReturnLossEdited = e.FiberEndEdited = c.edited;
+        const MeasParaCheck k = CheckMeasPara(e, r, 4, 20000);
+        ASSERT_EQ(k.Failed, c.failed);
+        if (c.failed != MeasBox::None) continue;
         EXPECT_EQ(k.Values.Splice, c.wantSplice);
         EXPECT_EQ(k.Values.Refl, c.wantRefl);
         EXPECT_EQ(k.Values.End, c.wantEnd);

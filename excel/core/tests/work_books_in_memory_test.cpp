@@ -1,7 +1,8 @@
-// A report job that keeps its work workbooks in memory, as the program runs
-// it, against one that writes them as files of its work folder: every kind
-// gives the same report workbooks byte for byte, and no work workbook
-// reaches the folder. The report workbooks delivered are flushed each, and
+// A report job that keeps its work workbooks in memory and copies its
+// template read once, as the program runs it, against one that writes them
+// as files of its work folder and reads the template file at every open:
+// every kind gives the same report workbooks byte for byte, and no work
+// workbook reaches the folder. The report workbooks delivered are flushed each, and
 // their folder once at the end.
 #include <gtest/gtest.h>
 
@@ -59,6 +60,8 @@ protected:
 
     // The report workbooks of the job of the kind, by name with their bytes;
     // workFiles counts the work workbooks seen in the work folder meanwhile.
+    // inMemory runs the job as the program does; without it, the work
+    // workbooks are files and every open reads the template file.
     std::map<QString, QByteArray> Run(int kind, bool inMemory, int& workFiles, excel::FileCopier* copier = nullptr,
                                       bool delivered = true) {
         const QString out = dir_.filePath(inMemory ? QStringLiteral("memory") : QStringLiteral("files"));
@@ -80,6 +83,7 @@ protected:
         services.TemplatesFolder = dir_.filePath(QStringLiteral("templates"));
         services.TempRoot = dir_.path();
         services.WorkBooksInMemory = inMemory;
+        services.TemplateReadOnce = inMemory;
         if (copier) services.Copier = copier;
         excel::ExcelLink link(services);
         excel_testing::ScriptedProgress progress;
