@@ -127,9 +127,9 @@ TEST(SettingsFile, ATextEndsAtAZeroByteAsItsFieldDoes) {
 }
 
 TEST(SettingsFile, ALineBreakInATextIsSavedAsTheFileKeepsItAtTheFirstSave) {
-    // A lone carriage return read into a field (the file's line ended in it
-    // before zero bytes, or in two of them) is saved as a blank; the blanks
-    // then ending the text are not kept. Read, save, read, save gives the
+    // A lone carriage return read into a field (before zero bytes, or inside
+    // quotes) is saved as a blank; the blanks then ending the text are not
+    // kept. Read, save, read, save gives the
     // same file.
     const struct {
         QByteArray Line;
@@ -140,11 +140,11 @@ TEST(SettingsFile, ALineBreakInATextIsSavedAsTheFileKeepsItAtTheFirstSave) {
                     27),
          QString("loss\uFFFD\uFFFD"
                  "ettings]")},
-        {"TLossName=abc\r\r", "abc"},
-        {"TLossName=ab \r\r", "ab"},
+        {QByteArray("TLossName=ab \r\0", 15), "ab"},
+        {QByteArray("TLossName=a\t\r\0", 14), "a\t"},
         {"TLossName=\" a\r\"", " a"},
         {"TLossName=a\rb\r", "a b"},
-        {"TLossName=a\t\r\r", "a\t"},
+        {"TLossName=abc\r\r", "abc"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("QL518300C.INI");
