@@ -95,8 +95,11 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {
     }
     const qsizetype firstLf = data.indexOf('\n');
     if (firstLf > 0 && data[firstLf - 1] == '\r') eol_ = "\r\n";
+    // Every carriage return before a line feed belongs to the line break
+    // (a file converted twice ends its lines "\r\r\n"): a line kept ending in
+    // one would be saved as a line break of its own and read back without it.
     for (QByteArray line : data.split('\n')) {
-        if (line.endsWith('\r')) line.chop(1);
+        while (line.endsWith('\r')) line.chop(1);
         lines_.push_back(std::move(line));
     }
     // The text after the last line break is an empty last element.

@@ -112,9 +112,17 @@ const std::vector<Field>& Fields() {
 
 QString FilePath(const SettingsBlock& block) { return model::ByteToStr(block.IniPath); }
 
-// A text that reads back differently when written bare goes inside quotes:
-// the reader trims blanks at both ends and removes one pair of enclosing quotes.
-QString QuoteIfNeeded(const QString& text) {
+// A text as the file keeps it: a value holds no line break, so a carriage
+// return or line feed (read from a lone one in the file) is saved as a
+// blank, and the blanks then ending it go, as a field drops them when read
+// back. A text that reads back differently when written bare goes inside
+// quotes: the reader trims blanks at both ends and removes one pair of
+// enclosing quotes.
+QString StoredText(QString text) {
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
+    text.truncate(n);
     if (text != text.trimmed() || text.startsWith(QLatin1Char('"')) || text.startsWith(QLatin1Char('\'')))
         return QLatin1Char('"') + text + QLatin1Char('"');
     return text;
@@ -182,7 +190,7 @@ int InitFileWrite(const SettingsBlock& block) {
             value = QString::number(v);
             break;
         }
-        case Kind::Text: value = QuoteIfNeeded(model::ByteToStr(at, f.width)); break;
+        case Kind::Text: value = StoredText(model::ByteToStr(at, f.width)); break;
         }
         entries.append({f.key, value});
     }

@@ -110,6 +110,27 @@ TEST_F(IniFileTest, LineBreakInValueCannotAddLinesOrSections) {
     EXPECT_EQ(ReadAll(flat()).count('\n'), 2);
 }
 
+TEST_F(IniFileTest, CarriageReturnsEndingALineAreItsLineBreak) {
+    // Read, save, read, save gives the same file, whichever line break it has.
+    const struct {
+        QByteArray Stored, Saved;
+    } cases[] = {
+        {"[S]\nK=1\nL=x\r\r\n[T]\nM=y\r\r\r", "[S]\nK=2\nL=x\n[T]\nM=y\n"},
+        {"[S]\r\nK=1\r\nL=x\r\r\n", "[S]\r\nK=2\r\nL=x\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored.toStdString());
+        WriteAll(flat(), c.Stored);
+        IniFile first(flat());
+        EXPECT_EQ(first.ReadString("S", "L", "", 100), "x");
+        ASSERT_TRUE(first.WriteString("S", "K", "2"));
+        EXPECT_EQ(ReadAll(flat()), c.Saved);
+        IniFile again(flat());
+        ASSERT_TRUE(again.WriteString("S", "K", "2"));
+        EXPECT_EQ(ReadAll(flat()), c.Saved);
+    }
+}
+
 TEST_F(IniFileTest, BadNamesAreRefusedAndFileKeptUnchanged) {
     WriteAll(flat(), "[S]\nK=1\n");
     IniFile ini(flat());

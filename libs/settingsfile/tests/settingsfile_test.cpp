@@ -126,6 +126,53 @@ TEST(SettingsFile, ATextEndsAtAZeroByteAsItsFieldDoes) {
     EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
 }
 
+TEST(SettingsFile, ALineBreakInATextIsSavedAsTheFileKeepsItAtTheFirstSave) {
+    // A lone carriage return read into a field (before zero bytes, or inside
+    // quotes) is saved as a blank; the blanks then ending the text are not
+    // kept. Read, save, read, save gives the
+    // same file.
+    const struct {
+        QByteArray Line;
+        QString Kept;
+    } cases[] = {
+        {QByteArray("TLossName=loss\xf1\x91"
+                    "ettings]\r\0\0",
+                    27),
+         QString("loss\uFFFD\uFFFD"
+                 "ettings]")},
+        {QByteArray("TLossName=ab \r\0", 15), "ab"},
+        {QByteArray("TLossName=a\t\r\0", 14), "a\t"},
+        {"TLossName=\" a\r\"", " a"},
+        {"TLossName=a\rb\r", "a b"},
+        {"TLossName=abc\r\r", "abc"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QL518300C.INI");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line.toStdString());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Settings]\n" + c.Line + "\n");
+        f.close();
+        SettingsBlock first = BlockFor(path);
+        ASSERT_EQ(settingsfile::InitFileRead(first), 0);
+        ASSERT_EQ(settingsfile::InitFileWrite(first), 0);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        f.close();
+        SettingsBlock again = BlockFor(path);
+        ASSERT_EQ(settingsfile::InitFileRead(again), 0);
+        EXPECT_EQ(model::ByteToStr(again.TLossName), c.Kept);
+        ASSERT_EQ(settingsfile::InitFileWrite(again), 0);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), saved);
+        f.close();
+        SettingsBlock third = BlockFor(path);
+        ASSERT_EQ(settingsfile::InitFileRead(third), 0);
+        EXPECT_EQ(std::memcmp(&again, &third, sizeof again), 0);
+    }
+}
+
 TEST(SettingsFile, EmptyPathIsRefused) {
     SettingsBlock b = BlockFor("");
     EXPECT_EQ(settingsfile::InitFileRead(b), -1);
