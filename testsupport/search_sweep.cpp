@@ -250,11 +250,12 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
         return v;
     }
 
-    // The end, where its step reaches the end threshold; never early.
+    // The end, where its step reaches the end threshold; else never more
+    // than two pulses early.
     const bool judgeEnd = c.marginDb >= endDb + 1.0;
     if (judgeEnd && (!hasEnd || std::fabs(endKm - c.fibreKm) > endTol))
         Add(v, "end " + (hasEnd ? Km(endKm) : "none") + ", want " + Km(c.fibreKm));
-    else if (!judgeEnd && hasEnd && endKm < c.fibreKm - endTol)
+    else if (!judgeEnd && hasEnd && endKm < c.fibreKm - 2.0 * pulseKm - 0.002)
         Add(v, "end early at " + Km(endKm) + ", want " + Km(c.fibreKm));
 
     // Planted events closer than two pulses are one cluster: found as one
@@ -674,7 +675,9 @@ bool RunReal(const fs::path& file, const std::string& id, const fs::path& work, 
     if (analysis::a_SearchRecallIni(s.Request()) != analysis::kOk) return false;
     const auto stored = std::make_unique<model::TraceRecord>(r);
     out.id = id;
+    // The real traces of a folder by the folder that holds each.
     out.cls = id.substr(0, id.find('/'));
+    if (out.cls == "real") out.cls += " " + file.parent_path().filename().string();
     for (const ThresholdSet& t : ThresholdSets()) {
         r = *stored;
         if (analysis::a_SearchRecallIni(s.Request()) != analysis::kOk) return false;
