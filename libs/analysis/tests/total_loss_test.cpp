@@ -11,6 +11,7 @@
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
+#include "testsupport/search_sweep.h"
 
 using analysis_test::RegisteredTrace;
 using testsupport::SynthSpec;
@@ -54,8 +55,8 @@ TEST(TotalLoss, UnlistedEventsStayInTheTotal) {
         s.events = {{0.0, 0.0, -54.5}, {1.0, 0.485, 0.0}, {4.0, 0.15, 0.0}, {7.0, 0.12, 0.0}};
         const double truth = 0.2 * s.fiberEndKm + 0.485 + 0.15 + 0.12;
         for (const ThresholdSet& set : kUserSets) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << ", thresholds " << set.splice << " / " << set.refl
-                                            << " / " << set.end);
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << ", thresholds " << set.splice << " / " << set.refl << " / " << set.end);
             t.Build(s);
             const std::int32_t total = SearchAt(t, set);
             ASSERT_NE(total, model::kNoValue);
@@ -69,10 +70,8 @@ TEST(TotalLoss, UnlistedEventsStayInTheTotal) {
     }
 }
 
-// The real traces of a folder beside the project, where it lies there.
-std::filesystem::path RealTraces() {
-    return std::filesystem::path(QL_SOURCE_DIR).parent_path() / "shared" / "fixtures" / "real-dev";
-}
+// The real traces of QL_REAL_TRACES; empty where it is unset.
+std::filesystem::path RealTraces() { return sweep::RealTracesDir(); }
 
 // Real traces at a threshold set a user types, under which the front panel
 // and the first events (on the first four, every event before the end) are
@@ -80,7 +79,7 @@ std::filesystem::path RealTraces() {
 // instrument stored.
 TEST(TotalLoss, RealTracesAtThresholdsAUserTypes) {
     struct Case {
-        std::string file;  // under the real traces' folder, or in samples/
+        std::string file;  // under the real traces' folder
         ThresholdSet set;
     };
     const std::vector<Case> cases = {
@@ -99,7 +98,7 @@ TEST(TotalLoss, RealTracesAtThresholdsAUserTypes) {
         SCOPED_TRACE(c.file);
         const std::filesystem::path file = RealTraces() / c.file;
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (RealTraces().empty() || !std::filesystem::is_regular_file(file, ec)) continue;
         tracestore::d_ini_commem();
         RegisteredTrace t(0);
         ASSERT_EQ(analysis_test::ReadThroughCopy(t, file, "total_loss"), 0);
@@ -111,7 +110,7 @@ TEST(TotalLoss, RealTracesAtThresholdsAUserTypes) {
             << "total " << total << ", stored " << stored;
         ++run;
     }
-    if (run == 0) GTEST_SKIP() << "needs the real traces beside the project";
+    if (run == 0) GTEST_SKIP() << "needs real traces: set QL_REAL_TRACES to their folder";
 }
 
 // A short fibre whose every stretch lies inside the front panel's recovery:
@@ -119,7 +118,8 @@ TEST(TotalLoss, RealTracesAtThresholdsAUserTypes) {
 TEST(TotalLoss, AFibreInsideTheFrontPanelsRecoveryIsNotMeasured) {
     const std::filesystem::path file = RealTraces() / "iloveghq" / "Curve Data" / "File_0003.sor";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) GTEST_SKIP() << "needs the real traces beside the project";
+    if (RealTraces().empty() || !std::filesystem::is_regular_file(file, ec))
+        GTEST_SKIP() << "needs real traces: set QL_REAL_TRACES to their folder";
     tracestore::d_ini_commem();
     RegisteredTrace t(0);
     ASSERT_EQ(analysis_test::ReadThroughCopy(t, file, "total_loss"), 0);
