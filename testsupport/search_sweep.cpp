@@ -326,9 +326,11 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
     // The total: the fibre's and every loss in it, listed or not.
     if (judgeEnd) {
         const double tol = kTotalTolDb + kTotalTolPart * total + 2.0 * sigma(c.fibreKm);
-        if (r.TotalLoss == kNoValue)
-            Add(v, "total not measured, want " + Db(total));
-        else if (std::fabs(r.TotalLoss / 1000.0 - total) > tol)
+        // A total that cannot be told from none (a fibre of a few metres,
+        // all in the front panel's recovery) may be left unmeasured.
+        if (r.TotalLoss == kNoValue) {
+            if (total > tol) Add(v, "total not measured, want " + Db(total));
+        } else if (std::fabs(r.TotalLoss / 1000.0 - total) > tol)
             Add(v, "total " + Db(r.TotalLoss / 1000.0) + ", want " + Db(total));
     }
     return v;

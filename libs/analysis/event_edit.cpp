@@ -25,14 +25,17 @@ bool Valid(std::int32_t v) { return v != kNoValue; }
 
 std::int32_t Sum(std::int32_t a, std::int32_t b) { return Valid(a) && Valid(b) ? a + b : kNoValue; }
 
-// Cumulative loss of event i from the one before it and its own section.
+// Cumulative loss of event i from the one before it and its own section;
+// unset when either is not known.
 std::int32_t CumFromPrevious(const model::TraceRecord& rec, int i) {
     double cum = 0;
     if (i > 0) {
         const model::EventEntry& p = rec.Events[i - 1];
+        if (!Valid(p.CumLoss)) return kNoValue;
         cum = p.CumLoss + (Valid(p.SpliceLoss) ? p.SpliceLoss : 0);
     }
     const model::EventEntry& e = rec.Events[i];
+    if (Valid(e.SectionLength) && e.SectionLength > 0 && !Valid(e.SectionLoss)) return kNoValue;
     if (Valid(e.SectionLoss) && Valid(e.SectionLength)) cum += e.SectionLoss;
     return model::RoundToInt32(cum);
 }
@@ -40,7 +43,8 @@ std::int32_t CumFromPrevious(const model::TraceRecord& rec, int i) {
 std::int32_t Or0(std::int32_t v) { return Valid(v) ? v : 0; }
 
 void ShiftCum(model::TraceRecord& rec, int from, std::int32_t delta) {
-    for (int i = from; i < rec.EventCount; ++i) rec.Events[i].CumLoss += delta;
+    for (int i = from; i < rec.EventCount; ++i)
+        if (Valid(rec.Events[i].CumLoss)) rec.Events[i].CumLoss += delta;
 }
 
 std::int32_t LengthTo(Trace& t, int i) {

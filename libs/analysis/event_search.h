@@ -97,5 +97,23 @@ double ZeroOffsetEventsFrom(const Trace& t, double zero);
 // Section loss (0.001 dB) before event i, measured on the data; kNoValue
 // when it cannot be measured.
 std::int32_t MeasureSectionLoss(Trace& t, int i);
+// The detector's stretches of a trace (DetectRegions), found when first
+// asked for.
+class DetectedStretches {
+public:
+    explicit DetectedStretches(Trace& t) : t_(t) {}
+    const std::vector<Span>& Get() {
+        if (!built_) spans_ = DetectRegions(t_);
+        built_ = true;
+        return spans_;
+    }
+
+private:
+    Trace& t_;
+    bool built_ = false;
+    std::vector<Span> spans_;
+};
+// The same, sharing the stretches between the sections of one table.
+std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches);
 
 }  // namespace analysis::detail

@@ -1,5 +1,6 @@
 // The values derived from an event table: sections, cumulative losses and
 // the totals.
+#include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
 
 #include <algorithm>
@@ -32,9 +33,59 @@ bool EntrySaturated(Trace& t, const model::EventEntry& e, int globalMax) {
     return top == globalMax && best >= 3 && l.Sigma() >= 3.0;
 }
 
+// The level of line h at point fromIdx less that of line l at toIdx, with
+// its standard error.
+struct LevelDrop {
+    double value = NAN, sd = 0;
+    // Whether it differs clearly from a loss the slope of one line gives.
+    bool Differs(double slopeLoss) const { return std::fabs(value - slopeLoss) > 3.0 * sd; }
+};
+LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double toIdx) {
+    return {h.At(fromIdx) - l.At(toIdx), std::sqrt(h.VarAt(fromIdx) + l.VarAt(toIdx)) * t.ErrorFactor()};
+}
+
+// The level drop over [a, b] from the backscatter's line at its start to
+// its line at its end. A feature the detector sees inside (an event the
+// table does not list, a recovery) is skipped: the first and the last
+// stretches between features that fall as fibre can give the two lines, so
+// that a step between them stays in the loss. No value with fewer than two
+// such stretches.
+LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int b, double fromIdx, double toIdx,
+                           int minPoints) {
+    const double steepest = SteepestFibreSlope(t);
+    auto fibre = [&](int x, int y, Line& out) {
+        if (y - x + 1 < minPoints) return false;
+        out = FitLine(t.Sums(), x, y);
+        const double se = out.Sigma() / std::sqrt(out.sxx) * t.ErrorFactor();
+        return out.slope >= -steepest - 3.0 * se;
+    };
+    Line head, tail;
+    int stretches = 0;
+    auto take = [&](int x, int y) {
+        Line l;
+        if (!fibre(x, y, l)) return;
+        if (stretches++ == 0) head = l;
+        tail = l;
+    };
+    int x = a;
+    for (const Span& sp : spans) {
+        if (sp.last < x) continue;
+        if (sp.first > b) break;
+        take(x, sp.first - 1);
+        x = sp.last + 1;
+    }
+    take(x, b);
+    return stretches < 2 ? LevelDrop{} : Drop(t, head, tail, fromIdx, toIdx);
+}
+
 }  // namespace
 
 std::int32_t MeasureSectionLoss(Trace& t, int i) {
+    DetectedStretches stretches(t);
+    return MeasureSectionLoss(t, i, stretches);
+}
+
+std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
     model::TraceRecord& rec = t.Rec();
     if (!t.HasPoints()) return kNoValue;
     const int n = t.Count();
@@ -55,13 +106,14 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
     // The fibre's attenuation over the section: from the previous event's
     // right range start X3 (the first event: its own left range start X1,
     // after any dead zone before it) to this event's left range end X2.
+    const int tr = t.TransitionPoints();
     Line left;
     const std::int32_t from = i > 0 ? rec.Events[i - 1].Position[3] : cur.Position[1];
-    if (!fit(from, cur.Position[2], prevPos, curPos, left)) {
+    bool fitted = fit(from, cur.Position[2], prevPos, curPos, left);
+    if (!fitted) {
         // Without a sound marker set: the data between the events less a
         // transition at each side, and never before the previous event's
         // right range (its tail).
-        const int tr = t.TransitionPoints();
         int a = i > 0 ? t.NearestIndex(prevPos) + tr : FrontPanelEnd(t) + 1;
         // The table's first event, where the front panel is not reported,
         // has its left range start past the panel's recovery: the section
@@ -71,14 +123,40 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
             a = std::max(a, t.NearestIndex(rec.Events[i - 1].Position[3]));
         a = std::clamp(a, 0, n - 1);
         const int b = std::clamp(t.NearestIndex(curPos) - 2, 0, n - 1);
-        if (b - a + 1 < minPoints) return kNoValue;
-        left = FitLine(t.Sums(), a, b);
+        fitted = b - a + 1 >= minPoints;
+        if (fitted) left = FitLine(t.Sums(), a, b);
     }
     // Before an end that is the table's first event, a trace falling more
     // than four times as fast as any fibre is the receiver still recovering
     // from the front panel over the whole fibre: no fibre to measure.
-    if (i == 0 && cur.EventType == 4 && left.slope < -4.0 * SteepestFibreSlope(t)) return kNoValue;
-    return model::RoundToInt32(-left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos)));
+    if (fitted && i == 0 && cur.EventType == 4 && left.slope < -4.0 * SteepestFibreSlope(t)) fitted = false;
+    const double slopeLoss = fitted ? -left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos)) : NAN;
+    // The loss is the level difference from the section's start to its
+    // end: an event that the table does not list (below the thresholds, or
+    // taken out) keeps its loss in the section. Measured from the previous
+    // event's right range start X3 (the first section: from the backscatter
+    // behind the front panel) to this event's left range end X2.
+    {
+        int a = i > 0 ? t.NearestIndex(rec.Events[i - 1].Position[3]) : FrontPanelEnd(t) + 1;
+        if (i > 0) a = std::max(a, t.NearestIndex(prevPos) + tr);
+        a = std::clamp(a, 0, n - 1);
+        const int b = std::clamp(std::min(t.NearestIndex(cur.Position[2]), t.NearestIndex(curPos) - 2), 0, n - 1);
+        // The detector is asked only where the two halves of the section
+        // disagree with its slope: something lies inside.
+        const double fromIdx = t.IndexOf(prevPos), toIdx = t.IndexOf(curPos);
+        const int mid = (a + b) / 2;
+        bool inside = std::isnan(slopeLoss);
+        if (!inside && mid - a + 1 >= minPoints && b - mid >= minPoints)
+            inside =
+                Drop(t, FitLine(t.Sums(), a, mid), FitLine(t.Sums(), mid + 1, b), fromIdx, toIdx).Differs(slopeLoss);
+        // A step the slope's fit takes in only in part: the levels differ
+        // clearly from what the slope gives.
+        const LevelDrop d =
+            inside ? DropOverFeatures(t, stretches.Get(), a, b, fromIdx, toIdx, minPoints) : LevelDrop{};
+        if (!std::isnan(d.value) && (std::isnan(slopeLoss) || d.Differs(slopeLoss)))
+            return model::RoundToInt32(d.value);
+    }
+    return std::isnan(slopeLoss) ? kNoValue : model::RoundToInt32(slopeLoss);
 }
 
 void ComputeSections(Trace& t, int from, int to) {
@@ -86,6 +164,7 @@ void ComputeSections(Trace& t, int from, int to) {
     const int count = rec.EventCount;
     from = std::max(from, 0);
     to = std::min(to, count - 1);
+    DetectedStretches stretches(t);
     for (int i = from; i <= to; ++i) {
         model::EventEntry& e = rec.Events[i];
         const double prevPos = i > 0 ? rec.Events[i - 1].Position[0] : t.PosAt(0);
@@ -96,7 +175,7 @@ void ComputeSections(Trace& t, int from, int to) {
             continue;
         }
         e.SectionLength = model::RoundToInt32(len);
-        if (t.HasPoints()) e.SectionLoss = MeasureSectionLoss(t, i);
+        if (t.HasPoints()) e.SectionLoss = MeasureSectionLoss(t, i, stretches);
     }
     // Sections too short to fit take the attenuation of the nearest
     // measured section.
@@ -119,12 +198,21 @@ void ComputeSections(Trace& t, int from, int to) {
 }
 
 void ChainCumLoss(model::TraceRecord& rec) {
+    // Past a section of fibre whose loss could not be measured the
+    // cumulative loss is not known either: it is left unset, never counted
+    // as a section without loss.
     double cum = 0;
+    bool known = true;
     for (int i = 0; i < rec.EventCount; ++i) {
         model::EventEntry& e = rec.Events[i];
         if (i > 0 && Valid(rec.Events[i - 1].SpliceLoss)) cum += rec.Events[i - 1].SpliceLoss;
-        if (Valid(e.SectionLoss) && Valid(e.SectionLength)) cum += e.SectionLoss;
-        e.CumLoss = model::RoundToInt32(cum);
+        if (Valid(e.SectionLength) && e.SectionLength > 0) {
+            if (Valid(e.SectionLoss))
+                cum += e.SectionLoss;
+            else
+                known = false;
+        }
+        e.CumLoss = known ? model::RoundToInt32(cum) : kNoValue;
     }
 }
 
@@ -145,11 +233,15 @@ void ComputeTotals(Trace& t) {
     double endPos = lastPos;
     double total = 0;
     double tailSlope = 0;  // 0.001 dB per position after the last event
+    // Unset where a section of the fibre could not be measured.
+    bool measured = true;
     if (end >= 0) {
         total = rec.Events[end].CumLoss;
+        measured = Valid(rec.Events[end].CumLoss);
         endPos = rec.Events[end].Position[0];
     } else if (count > 0) {
         const model::EventEntry& last = rec.Events[count - 1];
+        measured = Valid(last.CumLoss);
         total = last.CumLoss + (Valid(last.SpliceLoss) ? last.SpliceLoss : 0);
         if (t.HasPoints()) {
             const int a = std::clamp(t.NearestIndex(last.Position[3]), 0, t.Count() - 1);
@@ -167,7 +259,7 @@ void ComputeTotals(Trace& t) {
     // Counted from the zero offset where it lies inside the fibre: the loss
     // of the fibre before it, and of the events before it, is left out.
     const double zero = rec.ZeroOffset;
-    if (zero > startPos && zero < endPos) {
+    if (measured && zero > startPos && zero < endPos) {
         const double eventsFrom = ZeroOffsetEventsFrom(t, zero);
         double before = 0;
         int k = -1;
@@ -186,7 +278,7 @@ void ComputeTotals(Trace& t) {
         }
         total -= before;
     }
-    rec.TotalLoss = model::RoundToInt32(total);
+    rec.TotalLoss = measured ? model::RoundToInt32(total) : kNoValue;
 
     // Total return loss: the reflections, each weakened by twice the loss
     // in front of it, plus the Rayleigh backscatter of the fibre up to the
@@ -208,7 +300,8 @@ void ComputeTotals(Trace& t) {
     for (int i = 0; i <= last; ++i) {
         const model::EventEntry& e = rec.Events[i];
         const double pos = e.Position[0];
-        const double a = e.CumLoss / 1000.0;
+        // Where the loss up to the event is not known, none is added.
+        const double a = Valid(e.CumLoss) ? e.CumLoss / 1000.0 : prevLoss;
         if (pos > prevPos) p += section(pos - prevPos, prevLoss, a);
         if (pos >= from && Valid(e.ReturnLoss)) {
             p += std::pow(10.0, -e.ReturnLoss / 10000.0) * std::pow(10.0, -2 * a / 10);
@@ -220,7 +313,7 @@ void ComputeTotals(Trace& t) {
         prevPos = std::max(prevPos, pos);
         prevLoss = a + (Valid(e.SpliceLoss) && i < last ? e.SpliceLoss / 1000.0 : 0);
     }
-    if (end < 0 && endPos > prevPos) p += section(endPos - prevPos, prevLoss, total / 1000.0);
+    if (end < 0 && endPos > prevPos) p += section(endPos - prevPos, prevLoss, measured ? total / 1000.0 : prevLoss);
     if (p > 0) {
         rec.TotalReturnLoss = model::RoundToInt32(-10.0 * std::log10(p) * 1000.0);
         rec.TORLFlag = bound ? 2 : 1;

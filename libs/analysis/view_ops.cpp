@@ -40,8 +40,10 @@ void FillAutoZoomResults(Trace& t, int e) {
         // From the last event to the end of the trace.
         const double len = t.PosAt(t.Count() - 1) - cur.Position[0];
         const double after = cur.CumLoss + (cur.SpliceLoss != kNoValue ? cur.SpliceLoss : 0);
+        const bool known = cur.CumLoss != kNoValue && rec.TotalLoss != kNoValue;
         if (len > 0)
-            set(rec.AutoZoomResults[1], model::RoundToInt32(len), model::RoundToInt32(rec.TotalLoss - after));
+            set(rec.AutoZoomResults[1], model::RoundToInt32(len),
+                known ? model::RoundToInt32(rec.TotalLoss - after) : kNoValue);
         else
             set(rec.AutoZoomResults[1], kNoValue, kNoValue);
     }

@@ -387,9 +387,14 @@ TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
                     EXPECT_LE(f.lastBeforeEnd, KmToPosition(pulseKm, s.ior)) << "an event inside the recovery";
                 }
             }
-            // The fibre falls 7.35 dB/km after the recovery.
-            if (longTop) {
+            // The fibre falls 7.35 dB/km after the recovery; a fibre lying
+            // all inside the recovery has its total left unmeasured, never
+            // read as a total of 0.
+            if (longTop && f.total != model::kNoValue) {
                 EXPECT_LE(f.total, std::lround(7350.0 * endKm + 1000.0 * c.spliceDb + 500.0));
+            }
+            if (c.endM > 0) {
+                EXPECT_NE(f.total, 0);
             }
         }
 }

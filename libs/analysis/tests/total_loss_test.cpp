@@ -1,0 +1,132 @@
+// The fibre's total loss is the trace's, from the start of the backscatter
+// to the fibre end, whatever the event table lists: an event below the
+// thresholds is not listed, but its loss stays in the fibre. A total that
+// cannot be measured is left unset, never read as 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "libs/analysis/analysis.h"
+#include "registered_trace.h"
+#include "testsupport/search_sweep.h"
+
+using analysis_test::RegisteredTrace;
+using testsupport::SynthSpec;
+
+namespace {
+
+struct ThresholdSet {
+    std::int32_t splice, refl, end;  // 0.001 dB
+};
+
+// The search's defaults and the sets a user may type.
+const std::vector<ThresholdSet> kUserSets = {
+    {200, 55000, 3000}, {500, 40000, 3000}, {1000, 45000, 3000}, {2000, 30000, 3000}};
+
+std::int32_t SearchAt(RegisteredTrace& t, const ThresholdSet& set) {
+    model::TraceRecord& r = t.Rec();
+    r.SpliceThreshold = set.splice;
+    r.ReflThreshold = set.refl;
+    r.EndThreshold = set.end;
+    r.FixedEvents = 0;
+    if (analysis::a_SearchRecallIni(t.Request()) != analysis::kOk || t.Search() != analysis::kOk)
+        return model::kNoValue;
+    return r.TotalLoss;
+}
+
+// A 10 km fibre behind a front panel, with a 0.485 dB connector at 1 km
+// and two small splices: at every threshold set the total holds their
+// losses, listed or not.
+TEST(TotalLoss, UnlistedEventsStayInTheTotal) {
+    for (const unsigned seed : {1u, 2u}) {
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        SynthSpec s;
+        s.fiberEndKm = 10.0;
+        s.endReflectanceDb = -14.0;
+        s.startLevelDb = 40.0;
+        s.noiseFloorDb = 10.0;
+        s.noiseSigmaDb = 0.01;
+        s.pulseShaped = true;
+        s.seed = seed;
+        s.events = {{0.0, 0.0, -54.5}, {1.0, 0.485, 0.0}, {4.0, 0.15, 0.0}, {7.0, 0.12, 0.0}};
+        const double truth = 0.2 * s.fiberEndKm + 0.485 + 0.15 + 0.12;
+        for (const ThresholdSet& set : kUserSets) {
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << ", thresholds " << set.splice << " / " << set.refl << " / " << set.end);
+            t.Build(s);
+            const std::int32_t total = SearchAt(t, set);
+            ASSERT_NE(total, model::kNoValue);
+            EXPECT_NEAR(total / 1000.0, truth, 0.1);
+            // The table's sections and listed losses add up to the total.
+            const model::TraceRecord& r = t.Rec();
+            ASSERT_GT(r.EventCount, 0);
+            EXPECT_EQ(r.Events[r.EventCount - 1].EventType, analysis::kFiberEnd);
+            EXPECT_EQ(r.Events[r.EventCount - 1].CumLoss, total);
+        }
+    }
+}
+
+// The real traces of QL_REAL_TRACES; empty where it is unset.
+std::filesystem::path RealTraces() { return sweep::RealTracesDir(); }
+
+// Real traces at a threshold set a user types, under which the front panel
+// and the first events (on the first four, every event before the end) are
+// not reported: the total stays within 0.5 dB or 5 % of the one the
+// instrument stored.
+TEST(TotalLoss, RealTracesAtThresholdsAUserTypes) {
+    struct Case {
+        std::string file;  // under the real traces' folder
+        ThresholdSet set;
+    };
+    const std::vector<Case> cases = {
+        {"lakeosoyoos/desktop/tests/fixtures/refl/CHEPLA0609_1550.sor", {200, 55000, 3000}},
+        {"lakeosoyoos/desktop/tests/fixtures/frsilentframe/KANLAN150_1550.sor", {500, 40000, 3000}},
+        {"lakeosoyoos/desktop/tests/fixtures/frsilentframe/KANLAN812_1550.sor", {500, 40000, 3000}},
+        {"lakeosoyoos/desktop/tests/fixtures/frsilentframe/LANKAN439_1550.sor", {500, 40000, 3000}},
+        {"lakeosoyoos/desktop/tests/fixtures/span_A/ELMMIL0003_1550.sor", {500, 40000, 3000}},
+        {"lakeosoyoos/desktop/tests/fixtures/splice_A/ELMMIL0007_1550.sor", {500, 40000, 3000}},
+        {"lakeosoyoos/desktop/tests/fixtures/splice_A/ELMMIL0009_1550.sor", {500, 40000, 3000}},
+        {"lakeosoyoos/desktop/tests/fixtures/launchreel/SUIWSC0242.sor", {200, 55000, 3000}},
+        {"lakeosoyoos/desktop/tests/fixtures/continuous/WSC_SUIsh_0015.sor", {200, 55000, 3000}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path file = RealTraces() / c.file;
+        std::error_code ec;
+        if (RealTraces().empty() || !std::filesystem::is_regular_file(file, ec)) continue;
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        ASSERT_EQ(analysis_test::ReadThroughCopy(t, file, "total_loss"), 0);
+        const std::int32_t stored = t.Rec().TotalLoss;
+        ASSERT_NE(stored, model::kNoValue);
+        const std::int32_t total = SearchAt(t, c.set);
+        ASSERT_NE(total, model::kNoValue);
+        EXPECT_LE(std::abs(total - stored), std::max(500.0, 0.05 * stored))
+            << "total " << total << ", stored " << stored;
+        ++run;
+    }
+    if (run == 0) GTEST_SKIP() << "needs real traces: set QL_REAL_TRACES to their folder";
+}
+
+// A short fibre whose every stretch lies inside the front panel's recovery:
+// its total cannot be measured and is left unset, not read as 0.
+TEST(TotalLoss, AFibreInsideTheFrontPanelsRecoveryIsNotMeasured) {
+    const std::filesystem::path file = RealTraces() / "iloveghq" / "Curve Data" / "File_0003.sor";
+    std::error_code ec;
+    if (RealTraces().empty() || !std::filesystem::is_regular_file(file, ec))
+        GTEST_SKIP() << "needs real traces: set QL_REAL_TRACES to their folder";
+    tracestore::d_ini_commem();
+    RegisteredTrace t(0);
+    ASSERT_EQ(analysis_test::ReadThroughCopy(t, file, "total_loss"), 0);
+    const model::TraceRecord& r = t.Rec();
+    ASSERT_EQ(SearchAt(t, {r.SpliceThreshold, r.ReflThreshold, r.EndThreshold}), model::kNoValue);
+    ASSERT_GT(r.EventCount, 0);
+    EXPECT_EQ(r.Events[r.EventCount - 1].CumLoss, model::kNoValue);
+}
+
+}  // namespace
