@@ -9,12 +9,12 @@
 namespace analysis::detail {
 
 // The last point before the noise floor (and a transition into it) where
-// the trace, averaged over half a transition, stands the end threshold
-// above the floor; -1 when there is none.
-static int LastAboveFloor(const SearchState& s) {
+// the trace, averaged over half a transition, stands `margin` above the
+// floor; -1 when there is none.
+static int LastAboveFloor(const SearchState& s, double margin) {
     const int m = std::max(3, s.tr / 2);
     for (int i = std::min(s.n - 1, s.nf.start + s.tr); i > 0; --i)
-        if (MeanLevel(s.t.Sums(), s.n, i - m, i - 1) > s.nf.level + s.thr.end) return i;
+        if (MeanLevel(s.t.Sums(), s.n, i - m, i - 1) > s.nf.level + margin) return i;
     return -1;
 }
 
@@ -25,14 +25,17 @@ static bool AtFrontPanel(Trace& t, const Event& e) { return e.start <= std::max(
 // Whether [a, b], however short, is fibre: a dB clear of the floor, level
 // or falling no faster than `steepest` (0.001 dB per point), where a
 // receiver still recovering from a reflection falls many times faster.
-static bool HoldsFibre(const SearchState& s, int a, int b, double steepest) {
+// Where `known`, the slope must be known better than that fall: one
+// known no better cannot tell fibre from a receiver recovering with a
+// reflection inside.
+static bool HoldsFibre(const SearchState& s, int a, int b, double steepest, bool known) {
     if (b - a + 1 < 16) return false;
     const Line l = FitLine(s.t.Sums(), a, b);
     if (l.At(b) - s.nf.level <= std::max(2.0 * l.Sigma(), 1000.0)) return false;
     const double se = l.Sigma() / std::sqrt(l.sxx);
+    if (known && 4.0 * se > steepest) return false;
     return l.slope >= -steepest - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
 }
-static bool HoldsFibre(const SearchState& s, int a, int b) { return HoldsFibre(s, a, b, SteepestFibreSlope(s.t)); }
 
 // The steepest fall of any fibre at the trace's wavelength, in 0.001 dB per
 // point: about 0.5 dB/km from 1310 to 1625 nm and 3.5 dB/km at 850 nm, here
@@ -56,7 +59,7 @@ static bool FibreBetween(const SearchState& s, int a, int b) {
     const int w = std::max(16, p);
     const double steepest = FibreFallAtWavelength(t);
     for (int i = a; i + w - 1 <= b; i += std::max(1, w / 2))
-        if (HoldsFibre(s, i, i + w - 1, steepest)) return true;
+        if (HoldsFibre(s, i, i + w - 1, steepest, false)) return true;
     return false;
 }
 
@@ -272,7 +275,11 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                 // short, does not end it, however large (a front panel's
                 // reflection before a fibre a few pulses long), unless every
                 // one is.
-                const int fall = LastAboveFloor(s);
+                // Where the trace stands the end threshold above the floor
+                // nowhere past the event (a threshold higher than the fibre
+                // stands), the fall starts where it is last a dB clear.
+                int fall = LastAboveFloor(s, thr.end);
+                if (fall <= e.end) fall = LastAboveFloor(s, 1000.0);
                 auto sizeOf = [&](const Event& c) {
                     const double before = c.left.ok ? c.left.At(c.start) : t.Level(c.start);
                     double size = before - MeanLevel(t.Sums(), n, c.end + 1, c.end + std::max(16, 2 * tr));
@@ -290,7 +297,9 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                         // An event whose loss reaches the end threshold ends
                         // the fibre by itself: nothing after it does.
                         const bool ends = c.report && c.lossOk && EndLoss(s, merged, j) >= thr.end;
-                        const bool goesOn = !ends && skipGoingOn && HoldsFibre(s, c.end + 1, std::min(next, fall) - 1);
+                        const bool goesOn =
+                            !ends && skipGoingOn &&
+                            HoldsFibre(s, c.end + 1, std::min(next, fall) - 1, SteepestFibreSlope(t), true);
                         drops.push_back(goesOn ? -1e300 : sizeOf(c));
                         most = std::max(most, drops.back());
                         if (ends) break;
@@ -353,7 +362,7 @@ Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
         merged[static_cast<std::size_t>(ti)].end >= nf.start - 1) {
         merged.resize(static_cast<std::size_t>(ti) + 1);
         Event& g = merged.back();
-        const int j = LastAboveFloor(s);
+        const int j = LastAboveFloor(s, s.thr.end);
         if (j > g.start) {
             // A rise out of the trace's first point is the front panel's own
             // reflection: then it counts from behind that.
