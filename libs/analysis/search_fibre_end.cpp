@@ -9,12 +9,12 @@
 namespace analysis::detail {
 
 // The last point before the noise floor (and a transition into it) where
-// the trace, averaged over half a transition, stands the end threshold
-// above the floor; -1 when there is none.
-static int LastAboveFloor(const SearchState& s) {
+// the trace, averaged over half a transition, stands `margin` above the
+// floor; -1 when there is none.
+static int LastAboveFloor(const SearchState& s, double margin) {
     const int m = std::max(3, s.tr / 2);
     for (int i = std::min(s.n - 1, s.nf.start + s.tr); i > 0; --i)
-        if (MeanLevel(s.t.Sums(), s.n, i - m, i - 1) > s.nf.level + s.thr.end) return i;
+        if (MeanLevel(s.t.Sums(), s.n, i - m, i - 1) > s.nf.level + margin) return i;
     return -1;
 }
 
@@ -23,14 +23,44 @@ static int LastAboveFloor(const SearchState& s) {
 static bool AtFrontPanel(Trace& t, const Event& e) { return e.start <= std::max(0, FrontPanelEnd(t) + 1); }
 
 // Whether [a, b], however short, is fibre: a dB clear of the floor, level
-// or falling no faster than any fibre does, where a receiver still
-// recovering from a reflection falls many times faster.
-static bool HoldsFibre(const SearchState& s, int a, int b) {
+// or falling no faster than `steepest` (0.001 dB per point), where a
+// receiver still recovering from a reflection falls many times faster.
+// Where `known`, the slope must be known better than that fall: one
+// known no better cannot tell fibre from a receiver recovering with a
+// reflection inside.
+static bool HoldsFibre(const SearchState& s, int a, int b, double steepest, bool known) {
     if (b - a + 1 < 16) return false;
     const Line l = FitLine(s.t.Sums(), a, b);
     if (l.At(b) - s.nf.level <= std::max(2.0 * l.Sigma(), 1000.0)) return false;
     const double se = l.Sigma() / std::sqrt(l.sxx);
-    return l.slope >= -SteepestFibreSlope(s.t) - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
+    if (known && 4.0 * se > steepest) return false;
+    return l.slope >= -steepest - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
+}
+
+// The steepest fall of any fibre at the trace's wavelength, in 0.001 dB per
+// point: about 0.5 dB/km from 1310 to 1625 nm and 3.5 dB/km at 850 nm, here
+// with room for bends and old cable (a wavelength not given counts as the
+// shortest).
+static double FibreFallAtWavelength(const Trace& t) {
+    const double dbPerKm = t.Rec().Wavelength >= 1200 ? 1.0 : 4.0;
+    return dbPerKm * 1000.0 * t.Spacing() / 97900.0;
+}
+
+// Whether a stretch a pulse long between `a` and `b` falls as slowly as
+// fibre does at the trace's wavelength. A receiver held at its top (a
+// clipped front panel at `a`) stands level but is no fibre: the stretch
+// starts past it and the receiver's half pulse after.
+static bool FibreBetween(const SearchState& s, int a, int b) {
+    const Trace& t = s.t;
+    const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
+    const int held = a;
+    while (a < b && a + 1 < s.n && t.Level(a + 1) >= t.Level(held)) ++a;
+    if (a > held + 1) a += p / 2;
+    const int w = std::max(16, p);
+    const double steepest = FibreFallAtWavelength(t);
+    for (int i = a; i + w - 1 <= b; i += std::max(1, w / 2))
+        if (HoldsFibre(s, i, i + w - 1, steepest, false)) return true;
+    return false;
 }
 
 // Where a reflection rises out of a trace still falling fast (the fibre's
@@ -245,7 +275,11 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                 // short, does not end it, however large (a front panel's
                 // reflection before a fibre a few pulses long), unless every
                 // one is.
-                const int fall = LastAboveFloor(s);
+                // Where the trace stands the end threshold above the floor
+                // nowhere past the event (a threshold higher than the fibre
+                // stands), the fall starts where it is last a dB clear.
+                int fall = LastAboveFloor(s, thr.end);
+                if (fall <= e.end) fall = LastAboveFloor(s, 1000.0);
                 auto sizeOf = [&](const Event& c) {
                     const double before = c.left.ok ? c.left.At(c.start) : t.Level(c.start);
                     double size = before - MeanLevel(t.Sums(), n, c.end + 1, c.end + std::max(16, 2 * tr));
@@ -263,7 +297,9 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                         // An event whose loss reaches the end threshold ends
                         // the fibre by itself: nothing after it does.
                         const bool ends = c.report && c.lossOk && EndLoss(s, merged, j) >= thr.end;
-                        const bool goesOn = !ends && skipGoingOn && HoldsFibre(s, c.end + 1, std::min(next, fall) - 1);
+                        const bool goesOn =
+                            !ends && skipGoingOn &&
+                            HoldsFibre(s, c.end + 1, std::min(next, fall) - 1, SteepestFibreSlope(t), true);
                         drops.push_back(goesOn ? -1e300 : sizeOf(c));
                         most = std::max(most, drops.back());
                         if (ends) break;
@@ -326,7 +362,7 @@ Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
         merged[static_cast<std::size_t>(ti)].end >= nf.start - 1) {
         merged.resize(static_cast<std::size_t>(ti) + 1);
         Event& g = merged.back();
-        const int j = LastAboveFloor(s);
+        const int j = LastAboveFloor(s, s.thr.end);
         if (j > g.start) {
             // A rise out of the trace's first point is the front panel's own
             // reflection: then it counts from behind that.
@@ -370,9 +406,13 @@ Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
         e.start =
             std::max(from, ChangePoint(t, std::max(from, nf.start - 2 * w), std::min(n - 1, nf.start + w), 2 * w));
         e.end = std::min(n - 1, e.start + tr - 1);
-        // Nothing but the front panel before it: where no stretch looks
-        // like fibre, the end is the start of the trace's last fall.
-        if (merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) {
+        // Nothing but the front panel before it: where no stretch falls as
+        // slowly as fibre at the trace's wavelength, the end is the start of
+        // the trace's last fall. Where fibre runs from the start (a launch
+        // without the panel's reflection), the fibre's end is found on it.
+        const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
+        if ((merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) &&
+            !FibreBetween(s, from, std::min(e.start, nf.start) - p / 2)) {
             const LastFall f = FindLastFall(s);
             if (f.start > from + tr / 2) {
                 e.start = f.start;
@@ -420,15 +460,18 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         }
         const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
         const int q = std::min(e.start - 2 * tr, (nf.valid ? nf.start : n) - 4 * tr);
-        // A fibre too short for a line behind the front panel's reflection
-        // (a short fibre behind a long pulse): the highest level it holds
+        // A fibre too short for a line behind the front panel's reflection,
+        // or from the trace's start where nothing comes before the end (a
+        // short fibre behind a long pulse): the highest level it holds
         // stands for it.
-        const bool shortFibre = !reflects && q - prev < 3 * tr && merged.size() == 2 && AtFrontPanel(t, merged[0]);
+        const bool alone = merged.size() == 1;
+        const bool shortFibre =
+            !reflects && q - prev < 3 * tr && (alone || (merged.size() == 2 && AtFrontPanel(t, merged[0])));
         if (!reflects && (q - prev >= 3 * tr || shortFibre)) {
             Line fibre;
             int lo = std::max(prev, q - 1);
             if (shortFibre) {
-                lo = merged[merged.size() - 2].end + 1;
+                lo = alone ? 0 : merged[0].end + 1;
                 fibre.y0 = -1e300;
                 for (int i = lo; i + tr <= std::min(n, e.end + 1); i += std::max(1, tr / 4))
                     fibre.y0 = std::max(fibre.y0, MeanLevel(t.Sums(), n, i, i + tr - 1));
