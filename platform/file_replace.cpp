@@ -49,10 +49,22 @@ bool MayFollow(const struct stat& link, const struct stat& folder) {
     return !shared || folder.st_uid == link.st_uid;
 }
 
-int SyncFolder(const std::string& folder) {
+// Flushes what an open descriptor reaches: its whole file system (the files
+// written there and the folders' entries) where asked or where it is not the
+// folder's own, then the folder itself.
+int FlushThrough(int fd, bool isFolder, bool wholeFileSystem) {
+    if ((wholeFileSystem || !isFolder) && ::syncfs(fd) != 0) return errno;
+    if (isFolder && ::fsync(fd) != 0 && errno != EINVAL) return errno;
+    return 0;
+}
+
+// Flushes the folder's entries through the folder, or where it cannot be
+// opened for reading (a folder that may be written but not read), through
+// held, a descriptor on a file the writer made there: 0 or errno.
+int SyncFolder(const std::string& folder, int held) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int rc = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    if (fd < 0) return held >= 0 ? FlushThrough(held, false, true) : errno;
+    const int rc = FlushThrough(fd, true, false);
     ::close(fd);
     return rc;
 }
@@ -192,8 +204,10 @@ int LinkAnonymous(int fd, std::string& temp) {
 // (a link cannot replace a name) and renames that over the target. ENOTSUP
 // where the kernel or the file system has no anonymous files or the link
 // cannot be made: the caller writes a named temporary file instead.
+// A durable save keeps the new file's descriptor (flushed already) after the
+// rename in *held, for the folder's flush; otherwise held stays -1.
 int ReplaceThroughAnonymous(const std::string& folder, const std::string& path, const void* data, std::size_t size,
-                            mode_t mode, bool durable) {
+                            mode_t mode, bool durable, int* held) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) return ENOTSUP;
     if (const int rc = FillFile(fd, data, size, mode, durable)) {
@@ -202,26 +216,35 @@ int ReplaceThroughAnonymous(const std::string& folder, const std::string& path, 
     }
     std::string temp = TempTemplate(path);
     const int linked = LinkAnonymous(fd, temp);
-    ::close(fd);  // flushed already
-    if (linked == ENOSPC || linked == EDQUOT || linked == EROFS) return linked;
-    if (linked != 0) return ENOTSUP;
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
+    int rc = linked == ENOSPC || linked == EDQUOT || linked == EROFS ? linked : linked != 0 ? ENOTSUP : 0;
+    if (rc == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
+        rc = errno;
         ::unlink(temp.c_str());
-        return err;
     }
-    return 0;
+    if (rc == 0 && durable)
+        *held = fd;
+    else
+        ::close(fd);  // flushed already, or a scratch file
+    return rc;
 }
 
 // The same through a named temporary file, removed on any failure.
-int ReplaceThroughNamed(const std::string& path, const void* data, std::size_t size, mode_t mode, bool durable) {
+int ReplaceThroughNamed(const std::string& path, const void* data, std::size_t size, mode_t mode, bool durable,
+                        int* held) {
     std::string temp = TempTemplate(path);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
     if (fd < 0) return errno;
     int rc = FillFile(fd, data, size, mode, durable);
-    if (::close(fd) != 0 && rc == 0) rc = errno;
+    // A file not flushed reports a late write error at its close.
+    if (!durable && ::close(fd) != 0 && rc == 0) rc = errno;
     if (rc == 0 && ::rename(temp.c_str(), path.c_str()) != 0) rc = errno;
     if (rc != 0) ::unlink(temp.c_str());
+    if (durable) {
+        if (rc == 0)
+            *held = fd;
+        else
+            ::close(fd);
+    }
     return rc;
 }
 
@@ -420,14 +443,38 @@ int ReplaceFileContents(const std::string& requested, const void* data, std::siz
     IgnoreFileSizeSignal();
     SweepStaleTemps(folder, dst);
     const bool durable = !IsScratchFolder(folder);
-    int rc = ReplaceThroughAnonymous(folder, path, data, size, mode, durable);
-    if (rc == ENOTSUP) rc = ReplaceThroughNamed(path, data, size, mode, durable);
-    if (rc != 0) return rc;
+    int held = -1;
+    int rc = ReplaceThroughAnonymous(folder, path, data, size, mode, durable, &held);
+    if (rc == ENOTSUP) rc = ReplaceThroughNamed(path, data, size, mode, durable, &held);
     // The rename is durable only once the folder is on disk too.
-    return durable && flushFolder ? SyncFolder(folder) : 0;
+    if (rc == 0 && durable && flushFolder) rc = SyncFolder(folder, held);
+    if (held >= 0) ::close(held);
+    return rc;
 }
 
-int FlushFolder(const std::string& folder) { return SyncFolder(folder); }
+int FlushFolder(const std::string& folder, const std::vector<std::string>& written, bool wholeFileSystem) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool isFolder = fd >= 0;
+    int error = isFolder ? 0 : errno;
+    if (!isFolder) {
+        // A folder that may be written but not read: one of the files written
+        // there instead, for reading or, where it may not be read, writing.
+        // Files all removed since are no failure.
+        if (!written.empty()) error = 0;
+        for (const std::string& file : written) {
+            for (const int access : {O_RDONLY, O_WRONLY}) {
+                fd = ::open(file.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0 || errno != EACCES) break;
+            }
+            if (fd >= 0) break;
+            if (errno != ENOENT) error = errno;
+        }
+        if (fd < 0) return error;
+    }
+    const int rc = FlushThrough(fd, isFolder, wholeFileSystem);
+    ::close(fd);
+    return rc;
+}
 
 void AddScratchFolder(const std::string& folder) {
     const std::lock_guard<std::mutex> lock(g_scratchLock);

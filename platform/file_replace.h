@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
@@ -31,7 +32,8 @@ int ResolveSaveTarget(const std::string& path, std::string& target);
 int OpenLinkFreeFolder(const std::string& path);
 
 // Writes the bytes to a new file in the target's folder, flushes it and
-// renames it over the target, then flushes the folder; on any failure the
+// renames it over the target, then flushes the folder (where it may not be
+// read, through the new file: see FlushFolder); on any failure the
 // target is left as it was and no temporary file stays. The new file has no
 // name until complete where the file system allows (O_TMPFILE), so a killed
 // save leaves nothing; elsewhere it is ".<name>.tmp-QL518300C-XXXXXX" (<name>
@@ -49,8 +51,13 @@ int OpenLinkFreeFolder(const std::string& path);
 int ReplaceFileContents(const std::string& path, const void* data, std::size_t size,
                         mode_t newFileMode = kModeFromUmask, bool flushFolder = true);
 
-// Flushes the folder itself (its entries) to disk. 0 or errno.
-int FlushFolder(const std::string& folder);
+// Flushes the folder's entries to disk, and with wholeFileSystem what was
+// written on its file system too: through the folder, or where it may be
+// written but not read (an upload folder), through one of the files written
+// there (their paths as reached, holding no link), flushing the whole file
+// system. 0, or the errno of a flush that failed or of a folder none of whose
+// files could be opened (files all removed since are no failure).
+int FlushFolder(const std::string& folder, const std::vector<std::string>& written = {}, bool wholeFileSystem = false);
 
 // A scratch folder: a private folder of this process whose files are thrown
 // away with it (a report job's work folder). ReplaceFileContents still

@@ -46,46 +46,12 @@ int NewFileRun::Write(const std::string& path, const void* data, std::size_t siz
     return 0;
 }
 
-namespace {
-
-// A descriptor on the file system of the folder's new files: the folder, or
-// where it may not be read (an upload folder), one of the files. -1 with the
-// error where none opens; files all removed since are no error.
-int OpenForFlush(const std::string& folder, const std::vector<std::string>& files, bool& isFolder, int& error) {
-    isFolder = true;
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) return fd;
-    error = 0;
-    isFolder = false;
-    for (const std::string& file : files) {
-        for (const int mode : {O_RDONLY, O_WRONLY}) {
-            fd = ::open(file.c_str(), mode | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) return fd;
-            if (errno != EACCES) break;
-        }
-        if (errno != ENOENT) error = errno;
-    }
-    return -1;
-}
-
-}  // namespace
-
 int NewFileRun::Finish() {
     int first = 0;
-    for (const Folder& folder : folders_) {
-        bool isFolder = false;
-        int error = 0;
-        const int fd = OpenForFlush(folder.Path, folder.Files, isFolder, error);
-        if (fd < 0) {
-            if (first == 0) first = error;
-            continue;
-        }
-        // The file system's dirty data (the files written, and the folder's
-        // entries with them), then the folder itself where it could be opened.
-        if (::syncfs(fd) != 0 && first == 0) first = errno;
-        if (isFolder && ::fsync(fd) != 0 && errno != EINVAL && first == 0) first = errno;
-        ::close(fd);
-    }
+    // The file system's dirty data (the files written, and the folder's
+    // entries with them), then the folder itself where it may be read.
+    for (const Folder& folder : folders_)
+        if (const int rc = FlushFolder(folder.Path, folder.Files, true); rc != 0 && first == 0) first = rc;
     folders_.clear();
     return first;
 }

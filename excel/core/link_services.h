@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/msg_result.h"
 #include "platform/strings.h"
@@ -65,6 +67,8 @@ public:
 // The file's bytes through a temporary file in the target's folder, which
 // is renamed over the target at the end (work_folder.cpp); the file is
 // flushed to disk, and its folder too unless FolderFlushLater is set.
+// Where the folder may be written but not read, its flush goes through one
+// of the copies left to it.
 class WholeFileCopier : public FileCopier {
 public:
     int CopyFile(const QString& source, const QString& target) override;
@@ -73,6 +77,9 @@ public:
         static WholeFileCopier copier;
         return copier;
     }
+
+private:
+    std::vector<std::string> unflushed_;  // copies whose folder is not flushed yet, as reached
 };
 
 // Where the report template lies; a job asks once, at the template's first

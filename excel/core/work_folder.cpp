@@ -115,12 +115,28 @@ int WholeFileCopier::CopyFile(const QString& source, const QString& target) {
     if (!in.open(QIODevice::ReadOnly)) return errno != 0 ? errno : EIO;
     const QByteArray data = in.readAll();
     if (in.error() != QFileDevice::NoError) return EIO;
-    return platform::ReplaceFileContents(Bytes(target).toStdString(), data.constData(),
-                                         static_cast<std::size_t>(data.size()), platform::kModeFromUmask,
-                                         !FolderFlushLater);
+    const std::string path = Bytes(target).toStdString();
+    const int rc = platform::ReplaceFileContents(path, data.constData(), static_cast<std::size_t>(data.size()),
+                                                 platform::kModeFromUmask, !FolderFlushLater);
+    std::string reached;
+    if (rc == 0 && FolderFlushLater && platform::ResolveSaveTarget(path, reached) == 0)
+        unflushed_.push_back(std::move(reached));
+    return rc;
 }
 
-int WholeFileCopier::FlushFolder(const QString& folder) { return platform::FlushFolder(Bytes(folder).toStdString()); }
+int WholeFileCopier::FlushFolder(const QString& folder) {
+    // The copies in that folder; they are kept until a flush succeeds, for
+    // the retry of one that failed.
+    const std::string path = Bytes(folder).toStdString();
+    std::string reached;
+    std::vector<std::string> there;
+    if (platform::ResolveSaveTarget(path, reached) == 0)
+        for (const std::string& file : unflushed_)
+            if (platform::FolderOf(file) == reached) there.push_back(file);
+    const int rc = platform::FlushFolder(path, there);
+    if (rc == 0) unflushed_.clear();
+    return rc;
+}
 
 WorkFolder::WorkFolder(const ExcelServices& services, LinkMessages& messages)
     : services_(services), messages_(messages) {}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/file_replace.h"
+#include "testsupport/ordinary_user.h"
 #include "testsupport/symlink_protection.h"
 
 namespace {
@@ -113,6 +115,34 @@ protected:
     std::string Folder() const { return tmp.path().toStdString(); }
     QTemporaryDir tmp;
 };
+
+// A folder the user may write into but not list (an upload folder, or
+// another user's sticky one): a new file and a replacing save are written
+// whole and reported so, their folder flushed through the new file; a save
+// leaving the folder's flush for later has it flushed through the files
+// written. A folder with none to flush through is reported unflushed.
+TEST_F(FileReplace, AFolderThatMayBeWrittenButNotReadTakesASaveAndItsFlush) {
+    for (const mode_t mode : {mode_t{0333}, mode_t{01733}}) {
+        SCOPED_TRACE(mode);
+        const QString made = testsupport::WriteOnlyFolder(tmp.path(), QString::number(mode, 8), mode);
+        ASSERT_FALSE(made.isEmpty());
+        const std::string folder = made.toStdString(), file = folder + "/trace.sor";
+        const int result = testsupport::AsOrdinaryUser([&] {
+            if (const int rc = Save(file, "first")) return rc;
+            if (const int rc = Save(file, "second")) return rc;
+            if (const int rc = platform::ReplaceFileContents(file, "third", 5, platform::kModeFromUmask, false))
+                return rc;
+            if (const int rc = platform::FlushFolder(folder, {file})) return rc;
+            // No file to go through (0333: not even the owner reads it).
+            constexpr int kUnflushedNotReported = 253;
+            return mode == 0333 && platform::FlushFolder(folder) != EACCES ? kUnflushedNotReported : 0;
+        });
+        if (result == testsupport::kNoOrdinaryUser) GTEST_SKIP() << "no ordinary user to run as";
+        EXPECT_EQ(result, 0) << std::strerror(result);
+        EXPECT_EQ(Slurp(file), "third");
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    }
+}
 
 TEST_F(FileReplace, OwnLinksAreFollowedAndLinksToNothingReplaced) {
     ASSERT_EQ(Save(At("real.ini"), "old"), 0);

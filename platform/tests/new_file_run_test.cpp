@@ -5,19 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <functional>
-#include <grp.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/new_file_run.h"
+#include "testsupport/ordinary_user.h"
 #include "testsupport/planted_link.h"
 #include "testsupport/symlink_protection.h"
 
@@ -59,41 +56,28 @@ TEST(NewFileRun, CreatesNewFilesReplacesOldOnesAndWritesNoLink) {
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
-// Runs fn as an ordinary user: here where the tests run as one, else in a
-// child that gives up the superuser's rights for another user. What fn
-// gave (0..254), or 255 where the child could not become that user.
-int AsOrdinaryUser(const std::function<int()>& fn) {
-    if (::geteuid() != 0) return fn();
-    const pid_t child = ::fork();
-    if (child < 0) return 255;
-    if (child == 0) {
-        const gid_t group = testsupport::kOtherUser;
-        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(testsupport::kOtherUser) != 0) _exit(255);
-        _exit(fn());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 255;
-    return WEXITSTATUS(status);
-}
-
 // A folder the user may write into but not list (an upload folder): the
-// files are written whole and the run's flush reports no failure.
+// files are written whole and the run's flush reports no failure, nor does a
+// second run replacing what the first wrote.
 TEST(NewFileRun, AFolderThatMayBeWrittenButNotReadTakesTheFilesAndTheirFlush) {
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0711), 0);
     for (const mode_t mode : {mode_t{0333}, mode_t{01733}}) {
         SCOPED_TRACE(mode);
-        const std::string folder = dir.path().toStdString() + "/upload" + std::to_string(mode);
-        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
-        const int result = AsOrdinaryUser([&] {
-            platform::NewFileRun run;
-            if (const int rc = run.Write(folder + "/a.csv", "abc", 3)) return std::min(rc, 254);
-            if (const int rc = run.Write(folder + "/b.csv", "defg", 4)) return std::min(rc, 254);
-            return std::min(run.Finish(), 254);
+        const QString made = testsupport::WriteOnlyFolder(dir.path(), QString::number(mode, 8), mode);
+        ASSERT_FALSE(made.isEmpty());
+        const std::string folder = made.toStdString();
+        const int result = testsupport::AsOrdinaryUser([&] {
+            for (const std::string text : {"abc", "defg"}) {
+                platform::NewFileRun run;
+                if (const int rc = run.Write(folder + "/a.csv", text.data(), text.size())) return rc;
+                if (const int rc = run.Write(folder + "/b.csv", "defg", 4)) return rc;
+                if (const int rc = run.Finish()) return rc;
+            }
+            return 0;
         });
+        if (result == testsupport::kNoOrdinaryUser) GTEST_SKIP() << "no ordinary user to run as";
         EXPECT_EQ(result, 0) << std::strerror(result);
-        EXPECT_EQ(Contents(folder + "/a.csv"), "abc");
+        EXPECT_EQ(Contents(folder + "/a.csv"), "defg");
         EXPECT_EQ(Contents(folder + "/b.csv"), "defg");
         ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
     }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "print/print_progress_window.h"
 #include "print/print_output.h"
 #include "testsupport/pdf_text.h"
+#include "testsupport/ordinary_user.h"
 #include "testsupport/qt_app.h"
 #include "print/core/tests/scripted_print_host.h"
 #include "ui/modal_dialog.h"
@@ -119,6 +121,36 @@ TEST(PdfPrinterTest, AFileThatCannotBeWrittenNamesItsFileAndReason) {
     ASSERT_TRUE(error) << "the document ended in a missing folder";
     EXPECT_EQ(error->Fault(), platform::PrinterFault::NotWritten);
     EXPECT_TRUE(error->Error() == ENOENT || error->Error() == ENOTDIR) << error->Error();
+}
+
+// A folder the user may write into but not list (an upload folder, or
+// another user's sticky one) takes the PDF file whole, and the document ends
+// without an error.
+TEST(PdfPrinterTest, AFolderThatMayBeWrittenButNotReadTakesThePdfFile) {
+    testing_qt::EnsureApplication();
+    QTemporaryDir dir;
+    for (const mode_t mode : {mode_t{0333}, mode_t{01733}}) {
+        SCOPED_TRACE(mode);
+        const QString folder = testsupport::WriteOnlyFolder(dir.path(), QString::number(mode, 8), mode);
+        ASSERT_FALSE(folder.isEmpty());
+        const QString file = folder + QStringLiteral("/page.pdf");
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        auto prn = platform::MakePrinter(&printer);
+        prn->StartDoc();
+        prn->Print(QStringLiteral("text"), true);
+        const int result = testsupport::AsOrdinaryUser([&] {
+            const auto error = ErrorOf([&] { prn->EndDoc(); });
+            return error ? std::max(error->Error(), 1) : 0;
+        });
+        if (result == testsupport::kNoOrdinaryUser) GTEST_SKIP() << "no ordinary user to run as";
+        EXPECT_EQ(result, 0) << std::strerror(result);
+        QFile pdf(file);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    }
 }
 
 // Qt's printer list empty (no system printer): the printer, which Qt then

@@ -14,6 +14,7 @@
 
 #include "excel/core/tests/excel_fixture.h"
 #include "platform/ini_file.h"
+#include "testsupport/ordinary_user.h"
 
 namespace {
 
@@ -236,6 +237,32 @@ TEST_F(CopyResultTest, AMissingTargetFolderShows8046) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, Res(8046) + "\r\n\r\n   " + out.filePath("gone/plant.xlsx"));
     EXPECT_EQ(shown[0].Buttons, excel::BoxButtons::OK);
+}
+
+// A folder the user may write into but not list (an upload folder, or
+// another user's sticky one) takes the workbooks whole, new or replacing, and
+// their folder's flush with them: the delivery succeeds without a box.
+TEST_F(CopyResultTest, AFolderThatMayBeWrittenButNotReadTakesTheWorkbooks) {
+    Result("plant.xlsx", "1");
+    Result("plant_0002.xlsx", "2");
+    // The ordinary user reads the work folder.
+    ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(work).constData(), 0755), 0);
+    for (const mode_t mode : {mode_t{0333}, mode_t{01733}}) {
+        SCOPED_TRACE(mode);
+        const QString folder = testsupport::WriteOnlyFolder(out.path(), QString::number(mode, 8), mode);
+        ASSERT_FALSE(folder.isEmpty());
+        const int result = testsupport::AsOrdinaryUser([&] {
+            for (int run = 0; run < 2; ++run)
+                if (link->Folder.CopyResultFiles(folder + "/plant.xlsx") != kTrue || !shown.empty()) return 1;
+            return 0;
+        });
+        if (result == testsupport::kNoOrdinaryUser) GTEST_SKIP() << "no ordinary user to run as";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadFile(folder + "/plant_0001.xlsx"), "1");
+        EXPECT_EQ(ReadFile(folder + "/plant_0002.xlsx"), "2");
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    }
 }
 
 TEST_F(CopyResultTest, WriteProtectOffersRetryAndCancelKeepsTheEarlierCopies) {
