@@ -31,8 +31,7 @@ inline int AsOrdinaryUser(const std::function<int()>& fn) {
     if (child < 0) return kNoOrdinaryUser;
     if (child == 0) {
         const gid_t group = kOtherUser;
-        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(kOtherUser) != 0)
-            _exit(kNoOrdinaryUser);
+        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(kOtherUser) != 0) _exit(kNoOrdinaryUser);
         _exit(std::min(fn(), kNoOrdinaryUser - 1));
     }
     int status = 0;

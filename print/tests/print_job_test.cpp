@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "mainwindow/core/settings.h"
@@ -41,6 +42,16 @@ std::optional<platform::PrinterError> ErrorOf(const std::function<void()>& call)
         return e;
     }
     return std::nullopt;
+}
+
+// A PDF printer writing to file, its document started with a line of text.
+std::unique_ptr<platform::Printer> StartedPdf(QPrinter& printer, const QString& file) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    auto prn = platform::MakePrinter(&printer);
+    prn->StartDoc();
+    prn->Print(QStringLiteral("text"), true);
+    return prn;
 }
 
 TEST(PdfPrinterTest, RowsReadBackInOrderWithTheirPageBreaks) {
@@ -84,12 +95,8 @@ TEST(PdfPrinterTest, KillDocLeavesNoFileAndAPrinterWithoutAFileFails) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("gone.pdf"));
     QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
     {
-        auto prn = platform::MakePrinter(&printer);
-        prn->StartDoc();
-        prn->Print(QStringLiteral("text"), true);
+        auto prn = StartedPdf(printer, file);
         prn->KillDoc();
         prn->EndDoc();
     }
@@ -110,13 +117,9 @@ TEST(PdfPrinterTest, AFileThatCannotBeWrittenNamesItsFileAndReason) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("gone/page.pdf"));
     QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    auto prn = platform::MakePrinter(&printer);
+    auto prn = StartedPdf(printer, file);
     EXPECT_TRUE(prn->Target().Pdf);
     EXPECT_EQ(prn->Target().Name, file);
-    prn->StartDoc();
-    prn->Print(QStringLiteral("text"), true);
     const auto error = ErrorOf([&] { prn->EndDoc(); });
     ASSERT_TRUE(error) << "the document ended in a missing folder";
     EXPECT_EQ(error->Fault(), platform::PrinterFault::NotWritten);
@@ -135,11 +138,7 @@ TEST(PdfPrinterTest, AFolderThatMayBeWrittenButNotReadTakesThePdfFile) {
         ASSERT_FALSE(folder.isEmpty());
         const QString file = folder + QStringLiteral("/page.pdf");
         QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        auto prn = platform::MakePrinter(&printer);
-        prn->StartDoc();
-        prn->Print(QStringLiteral("text"), true);
+        auto prn = StartedPdf(printer, file);
         const int result = testsupport::AsOrdinaryUser([&] {
             const auto error = ErrorOf([&] { prn->EndDoc(); });
             return error ? std::max(error->Error(), 1) : 0;
