@@ -268,11 +268,14 @@ void DispEventTable(EventTableEnv& env) {
 
 QPixmap EventPicture(int number) {
     if (number < 1 || number > 6) return {};
-    // Kept as images: they need no application object to live or go.
-    static std::array<QImage, 6> pictures;
-    QImage& p = pictures[U(number - 1)];
-    if (p.isNull()) p = QImage(QStringLiteral(":/event_pictures/event_%1.png").arg(number));
-    return QPixmap::fromImage(p);
+    // Made once: the view caches what it draws of a pixmap under the
+    // pixmap's own key, so a new pixmap at every fill would add an entry to
+    // that cache at every fill. Never destroyed, since a pixmap must not go
+    // after the application object.
+    static auto* const pictures = new std::array<QPixmap, 6>;
+    QPixmap& p = (*pictures)[U(number - 1)];
+    if (p.isNull()) p = QPixmap::fromImage(QImage(QStringLiteral(":/event_pictures/event_%1.png").arg(number)));
+    return p;
 }
 
 }  // namespace view
