@@ -37,6 +37,9 @@ void HighlightRow(platform::FlexGrid& g, EventOrderState& ev, int row, int lastC
 void RestoreRow(platform::FlexGrid& g, const EventOrderState& ev, int row, int lastCol, bool restoreFore);
 // Scrolls so that row lies among the six rows shown (grids of more than six rows).
 void KeepRowInView(platform::FlexGrid& g, int row);
+// Widens column 0 until every number in it, marks included, shows whole as
+// the grid draws it (never narrows it); the pixels it added.
+int FitNumberColumn(platform::FlexGrid& g);
 
 // What a fill of an event grid works on, taken from its surroundings once.
 struct GridFill {

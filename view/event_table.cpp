@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -17,6 +18,7 @@
 #include "view/core/event_order.h"
 #include "view/core/view_refs.h"
 #include "view/core/total_loss.h"
+#include "platform/conversions.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/strings.h"
 
@@ -81,6 +83,7 @@ public:
             FillRow(r + 1, src);
         }
 
+        FitNumbers();
         if (ev_.EventDispRange[1] != 0) Highlight();
         g_.setUpdatesEnabled(true);
     }
@@ -96,6 +99,16 @@ private:
         g_.SetTextMatrix(0, 6, model::ByteToStr(env_.Ini.TLossName));
         if (mix_) g_.SetTextMatrix(0, 8, QStringLiteral("nm"));
         for (int c = 0; c < cols_; ++c) cells::CentreHeading(g_, c);
+    }
+
+    // The numbers show whole, a hand-added event's mark included; the loss
+    // per length column, whose texts are the shortest, gives up the pixels
+    // the number column takes, so the table keeps its width (a wider one
+    // would scroll sideways).
+    void FitNumbers() {
+        const int added = cells::FitNumberColumn(g_);
+        if (added > 0)
+            g_.SetColWidth(5, model::RoundToInt32(platform::PixelsToTwips(std::max(0, g_.columnWidth(5) - added))));
     }
 
     void RaiseMark(int slot, std::int16_t group) {
@@ -268,11 +281,14 @@ void DispEventTable(EventTableEnv& env) {
 
 QPixmap EventPicture(int number) {
     if (number < 1 || number > 6) return {};
-    // Kept as images: they need no application object to live or go.
-    static std::array<QImage, 6> pictures;
-    QImage& p = pictures[U(number - 1)];
-    if (p.isNull()) p = QImage(QStringLiteral(":/event_pictures/event_%1.png").arg(number));
-    return QPixmap::fromImage(p);
+    // Made once: the view caches what it draws of a pixmap under the
+    // pixmap's own key, so a new pixmap at every fill would add an entry to
+    // that cache at every fill. Never destroyed, since a pixmap must not go
+    // after the application object.
+    static auto* const pictures = new std::array<QPixmap, 6>;
+    QPixmap& p = (*pictures)[U(number - 1)];
+    if (p.isNull()) p = QPixmap::fromImage(QImage(QStringLiteral(":/event_pictures/event_%1.png").arg(number)));
+    return p;
 }
 
 }  // namespace view

@@ -55,7 +55,8 @@ void SelectEventAtPos(EventTableEnv& env, std::int32_t position, int button);
 // Fills EventZoom and ZoomResult for the current event in the Auto Zoom state.
 void DispZoomResult(EventTableEnv& env);
 
-// Picture 1..6 (28 x 16, black on white); a null pixmap for any other number.
+// Picture 1..6 (28 x 16, black on white), the same pixmap at every call; a
+// null pixmap for any other number.
 QPixmap EventPicture(int number);
 
 }  // namespace view

@@ -2,21 +2,14 @@
 // fibre one item's value, its greatest and smallest value over the fibres
 // and a pass/fail mark, or four items of the current fibre side by side.
 #include <QAbstractButton>
-#include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QPixmap>
-#include <QStyle>
-#include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "model/rounding.h"
-#include "platform/conversions.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -44,11 +37,6 @@ enum LimitBit : int {
     kReturnLower = 4,
     kReturnUpper = 8,
     kFiberEndToo = 256,
-};
-
-// The view's item delegate, whose drawing options an item's text is measured by.
-struct ItemDelegate : QStyledItemDelegate {
-    using QStyledItemDelegate::initStyleOption;
 };
 
 class FiberListFill : cells::GridFill {
@@ -109,50 +97,12 @@ public:
             if (k < 0 || k >= model::kMaxEvents) continue;
             FillRow(r, k);
         }
-        FitNumberColumn();
+        cells::FitNumberColumn(g_);
         if (shown > 0) Highlight();
         g_.setUpdatesEnabled(true);
     }
 
 private:
-    // The numbers with their marks show whole as the grid draws them: column
-    // 0 widens past its designed width until the style's text rect, less
-    // the text margins, holds the widest of them in its item's font. The
-    // text's width is fractional; a whole pixel less cuts it with "...".
-    void FitNumberColumn() {
-        const QStyle* style = g_.style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g_) + 1;
-        const int line = g_.GridLineWidth();
-        const int designed = g_.columnWidth(0);
-        int px = designed;
-        ItemDelegate delegate;
-        for (int r = 1; r < g_.Rows(); ++r) {
-            QStyleOptionViewItem o = ItemOption(delegate, r - 1, 0);
-            const double text = QFontMetricsF(o.font).horizontalAdvance(o.text);
-            auto fits = [&](int width) {
-                o.rect = QRect(0, 0, width - line, g_.rowHeight(r - 1) - line);
-                return style->subElementRect(QStyle::SE_ItemViewItemText, &o, &g_).width() - 2 * margin >= text;
-            };
-            if (fits(px)) continue;
-            px = std::max(px, static_cast<int>(std::ceil(text)) + 2 * margin + line);
-            // A style may lay the text out in less than the cell.
-            for (int extra = 0; extra < 16 && !fits(px); ++extra) ++px;
-        }
-        if (px > designed) g_.SetColWidth(0, model::RoundToInt32(platform::PixelsToTwips(px)));
-    }
-
-    // The drawing options the view's delegate gives the item in table row
-    // `row` (the heading not counted), column c: its text, font, alignment.
-    QStyleOptionViewItem ItemOption(ItemDelegate& delegate, int row, int c) const {
-        QStyleOptionViewItem o;
-        o.initFrom(&g_);
-        o.widget = &g_;
-        o.font = g_.font();
-        o.fontMetrics = QFontMetrics(o.font);
-        delegate.initStyleOption(&o, g_.model()->index(row, c));
-        return o;
-    }
-
     QString V(std::int32_t x) const { return model::FormatValue(x / 1000.0, units_.LevelFormat); }
 
     void FillRow(int r, int k) {

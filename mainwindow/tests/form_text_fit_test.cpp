@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidgetItem>
@@ -14,8 +11,11 @@
 #include <tuple>
 
 #include "mainwindow/main_form.h"
+#include "mainwindow/tests/drawn_text.h"
 #include "mainwindow/tests/main_form_fixture.h"
+#include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
+#include "testsupport/fiber_files.h"
 
 namespace {
 
@@ -114,20 +114,21 @@ void ExpectWholeTexts(const QWidget& form, const QString& when) {
 
 using Case = std::tuple<int, const char*>;  // window size, language
 
-class FormTextFitTest : public testing_mainwindow::MainFormEnv, public ::testing::WithParamInterface<Case> {};
+class FormTextFitTest : public testing_mainwindow::MainFormEnv, public ::testing::WithParamInterface<Case> {
+protected:
+    // The window loaded at the case's size and in its language.
+    void Start() {
+        const auto [size, lang] = GetParam();
+        ASSERT_NO_FATAL_FAILURE(WriteSizeAndLanguage(size, lang));
+        Make().Initialize();
+        ASSERT_EQ(ws.LangOffset, QByteArray(lang) == "JA" ? 10000 : 20000);
+    }
+};
 
 TEST_P(FormTextFitTest, EveryLabelAndHeadingShowsItsWholeText) {
-    const auto [size, lang] = GetParam();
-    const bool japanese = QByteArray(lang) == "JA";
-    const QString ini = dir.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("[Settings]\nWindowSize=%1\nLanguage=%2\n").arg(size).arg(QLatin1String(lang)).toUtf8());
-    f.close();
-    mainwindow::MainForm& form = Make();
-    form.Initialize();
-    ASSERT_EQ(ws.LangOffset, japanese ? 10000 : 20000);
+    const bool japanese = QByteArray(std::get<1>(GetParam())) == "JA";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    mainwindow::MainForm& form = *this->form;
 
     ExpectWholeTexts(form, QStringLiteral("captions"));
 
@@ -165,6 +166,36 @@ TEST_P(FormTextFitTest, EveryLabelAndHeadingShowsItsWholeText) {
                 << qPrintable(g->objectName()) << " column " << c << " \"" << qPrintable(item->text()) << "\"";
         }
     }
+}
+
+// The trace's event table: every number shows whole, a hand-added event's
+// "*" before two digits included, and the table keeps its width.
+TEST_P(FormTextFitTest, EveryEventNumberShowsWholeWithItsMark) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    testsupport::SynthSpec spec;
+    spec.fiberEndKm = 11.5;
+    for (int k = 1; k <= 11; ++k) spec.events.push_back({0.9 * k, 0.3, 0.0});
+    ASSERT_EQ(testsupport::WriteSyntheticFile(spec, dir.path(), QStringLiteral("twelve.sor")), 0);
+    ASSERT_EQ(form->FileOpen(dir.filePath(QStringLiteral("twelve.sor")), 0), 0);
+    platform::FlexGrid& grid = *form->Parts().Trace->Grids->EventTbl;
+    auto tableWidth = [&grid] {
+        int w = 0;
+        for (int c = 0; c < grid.Cols(); ++c) w += grid.columnWidth(c);
+        return w;
+    };
+    const int width = tableWidth();
+
+    model::TraceRecord& cur = ws.CurWaveRec();
+    ASSERT_GE(cur.EventCount, 10);
+    for (int k = 0; k < cur.EventCount; ++k) cur.Events[k].EditMark = 1;
+    form->Panels().DispEventTable();
+    ASSERT_EQ(grid.TextMatrix(10, 0), QStringLiteral("*10"));
+    // The loss per length column gives up what the numbers take.
+    for (int r = 1; r < grid.Rows() && !grid.TextMatrix(r, 0).isEmpty(); ++r)
+        for (const int c : {0, 5})
+            EXPECT_EQ(testing_mainwindow::DrawnText(grid, r, c).toStdString(), grid.TextMatrix(r, c).toStdString())
+                << "row " << r << " column " << c;
+    EXPECT_EQ(tableWidth(), width);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -93,6 +96,16 @@ protected:
             ws, st.IniData, form->Display(), form->Dialogs(), form->DispersionLayout(), form->DispersionView(),
             form->Picture());
         return *form;
+    }
+
+    // The settings file of a window yet to start: the window size (0 Small,
+    // 1 Medium, 2 Large) and the language ("EN", "JA").
+    void WriteSizeAndLanguage(int size, const char* lang) {
+        const QString ini = dir.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Settings]\nWindowSize=%1\nLanguage=%2\n").arg(size).arg(QLatin1String(lang)).toUtf8());
     }
 
     QTemporaryDir dir;

@@ -14,9 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -37,6 +34,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/parameter_panel.h"
+#include "mainwindow/tests/drawn_text.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "model/units.h"
 #include "platform/strings.h"
@@ -451,36 +449,8 @@ using SizeAndLanguage = std::tuple<int, const char*>;
 
 class FiberListNumbers : public MultiFiberWindow, public ::testing::WithParamInterface<SizeAndLanguage> {
 protected:
-    void BeforeStart() override {
-        const auto [size, lang] = GetParam();
-        const QString ini = dir.filePath(QStringLiteral("QL518300C/QL518300C.INI"));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[Settings]\nWindowSize=%1\nLanguage=%2\n").arg(size).arg(QLatin1String(lang)).toUtf8());
-    }
+    void BeforeStart() override { WriteSizeAndLanguage(std::get<0>(GetParam()), std::get<1>(GetParam())); }
 };
-
-// What cell (r, c) of the grid shows: its text as the view's delegate and
-// the style draw it, cut with "..." where the style's text rect, less the
-// text margins, is narrower than the text.
-QString DrawnText(const platform::FlexGrid& grid, int r, int c) {
-    struct Delegate : QStyledItemDelegate {
-        using QStyledItemDelegate::initStyleOption;
-    };
-    QStyleOptionViewItem o;
-    o.initFrom(&grid);
-    o.widget = &grid;
-    o.font = grid.font();
-    o.fontMetrics = QFontMetrics(o.font);
-    const QModelIndex at = grid.model()->index(r - 1, c);
-    Delegate().initStyleOption(&o, at);
-    // The view draws a cell inside its grid lines.
-    o.rect = QRect(0, 0, grid.columnWidth(c) - grid.GridLineWidth(), grid.rowHeight(r - 1) - grid.GridLineWidth());
-    const QRect text = grid.style()->subElementRect(QStyle::SE_ItemViewItemText, &o, &grid);
-    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-    return o.fontMetrics.elidedText(o.text, o.textElideMode, text.width() - 2 * margin);
-}
 
 TEST_P(FiberListNumbers, EveryNumberShowsWhole) {
     ASSERT_EQ(ws.LangOffset, QByteArray(std::get<1>(GetParam())) == "JA" ? 10000 : 20000);
@@ -488,7 +458,8 @@ TEST_P(FiberListNumbers, EveryNumberShowsWhole) {
     ASSERT_GE(grid.Rows(), 5);
     ASSERT_TRUE(grid.TextMatrix(grid.Rows() - 1, 0).startsWith(QLatin1Char('?'))) << "the widest mark";
     for (int r = 1; r < grid.Rows(); ++r)
-        EXPECT_EQ(DrawnText(grid, r, 0).toStdString(), grid.TextMatrix(r, 0).toStdString()) << "row " << r;
+        EXPECT_EQ(testing_mainwindow::DrawnText(grid, r, 0).toStdString(), grid.TextMatrix(r, 0).toStdString())
+            << "row " << r;
 }
 
 std::string SizeAndLanguageName(const ::testing::TestParamInfo<SizeAndLanguage>& info) {

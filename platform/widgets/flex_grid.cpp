@@ -56,6 +56,19 @@ Qt::Alignment QtAlignment(int a, const QString& text) {
     }
 }
 
+// The heading row's cells carry the fixed colours, which the header view
+// writes into its drawing palette at every paint. The style caches drawn
+// sections under the palette's key, and a palette written to takes a new
+// key: every paint would add cache entries. With the same colours in the
+// header's own palette that write changes nothing and the key stays.
+void SetHeadingPalette(QHeaderView& h, std::uint32_t back, std::uint32_t fore) {
+    QPalette p = h.palette();
+    p.setBrush(QPalette::Button, QBrush(ColorFromBgr(back)));
+    p.setBrush(QPalette::Window, QBrush(ColorFromBgr(back)));
+    p.setBrush(QPalette::ButtonText, QBrush(ColorFromBgr(fore)));
+    h.setPalette(p);
+}
+
 }  // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
@@ -92,6 +105,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     p.setColor(QPalette::Base, ColorFromBgr(backColor_));
     p.setColor(QPalette::Text, ColorFromBgr(foreColor_));
     setPalette(p);
+    SetHeadingPalette(*horizontalHeader(), backColorFixed_, foreColor_);
     Rebuild();
 }
 
@@ -336,11 +350,13 @@ void FlexGrid::SetGridColor(std::uint32_t& field, QPalette::ColorRole role, std:
     QPalette p = palette();
     p.setColor(role, ColorFromBgr(bgr));
     setPalette(p);
+    SetHeadingPalette(*horizontalHeader(), backColorFixed_, foreColor_);
     ApplyLookAll();
 }
 
 void FlexGrid::SetBackColorFixed(std::uint32_t bgr) {
     backColorFixed_ = bgr;
+    SetHeadingPalette(*horizontalHeader(), backColorFixed_, foreColor_);
     ApplyLookAll();
 }
 

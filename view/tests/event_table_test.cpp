@@ -81,7 +81,12 @@ TEST(EventPictureTest, NumberByFlagsAndKind) {
         e.EventType = c.type;
         EXPECT_EQ(view::EventPictureNo(e), c.picture) << c.group << c.ghost << c.type;
     }
-    for (int n = 1; n <= 6; ++n) EXPECT_EQ(view::EventPicture(n).size(), QSize(28, 16)) << n;
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(view::EventPicture(n).size(), QSize(28, 16)) << n;
+        // One pixmap for every fill: the view caches what it draws of a
+        // pixmap under the pixmap's key.
+        EXPECT_EQ(view::EventPicture(n).cacheKey(), view::EventPicture(n).cacheKey()) << n;
+    }
     EXPECT_TRUE(view::EventPicture(7).isNull());
 }
 

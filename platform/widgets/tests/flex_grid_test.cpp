@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include <QApplication>
 #include <QFontInfo>
@@ -10,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QProxyStyle>
 
 #include "platform/widgets/colors.h"
 #include "testsupport/qt_app.h"
@@ -188,4 +190,36 @@ TEST_F(FlexGridTest, HeadingsAreNeverCut) {
     EXPECT_GE(line, QFontMetricsF(font).height() * 0.7) << "shrunk further than the row asks";
     g.SetRowHeight(0, 600);  // room again: the grid's own font
     EXPECT_FALSE(g.horizontalHeaderItem(0)->data(Qt::FontRole).isValid());
+}
+
+// The style caches the headings it draws under their palette's key: the
+// header is drawn under the same palette at every paint, or each paint
+// would add entries to that cache.
+TEST_F(FlexGridTest, HeadingsAreDrawnUnderTheSamePaletteAtEveryPaint) {
+    struct PaletteKeys : QProxyStyle {
+        void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+            if (e == CE_HeaderSection) keys.insert(o->palette.cacheKey());
+            QProxyStyle::drawControl(e, o, p, w);
+        }
+        mutable std::set<qint64> keys;
+    };
+    PaletteKeys style;
+    FlexGrid g;
+    g.SetCols(3);
+    g.SetRows(3);
+    for (int c = 0; c < 3; ++c) g.SetTextMatrix(0, c, QStringLiteral("No."));
+    g.horizontalHeader()->setStyle(&style);
+    g.resize(300, 100);
+    g.show();
+    auto paintKeys = [&] {
+        style.keys.clear();
+        g.horizontalHeader()->grab();
+        return style.keys;
+    };
+    for (const std::uint32_t fixed : {0u, 0xC0C0C0u}) {
+        if (fixed != 0) g.SetBackColorFixed(fixed);
+        const std::set<qint64> first = paintKeys();
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(paintKeys(), first) << fixed;
+    }
 }
