@@ -88,7 +88,7 @@ public:
         else if (!wait_)
             wait_.emplace();
     }
-    void PlaceMarkers(int f, int t) override;
+    view::MarkerState PlaceMarkers(int f, int t) override;
     bool MarkersInRange() override { return window_.FiberView.CheckMarkerRange(); }
     void ScreenDisplay() override { window_.FiberView.ScreenDisplay(); }
     void PrintPage() override {
@@ -111,7 +111,9 @@ private:
     std::optional<platform::WaitCursor> wait_;
 };
 
-void PrintRunner::PlaceMarkers(int f, int t) { PlaceFileMarkers(ws_, window_.Analysis.TraceScales().ScaleState, f, t); }
+view::MarkerState PrintRunner::PlaceMarkers(int f, int t) {
+    return PlaceFileMarkers(ws_, window_.Analysis.TraceScales().ScaleState, f, t);
+}
 
 // The printer's colours from the palette.
 void PrepareEngine(print::PrintEngine& engine) {

@@ -40,6 +40,10 @@ void EventEditEnd::Execute() {
     event.EventNo = cur.CurEvent;
     event.EventCode = EventCodeOfType(selEventType_);
     for (int i = 0; i < 6; ++i) event.Markers[i] = cur.Markers[i];
+    // Markers without room to measure on give the library none: it measures
+    // the event between its neighbours instead.
+    if (view::SidesWithoutRoom(ctx_.Trace->Overlay.Markers, cur) != 0)
+        for (int i = 1; i < 6; ++i) event.Markers[i] = cur.Markers[0];
     analysis::a_Edit(target, event, cur.EditOp);
 
     if (cur.CurEvent >= 1 && cur.CurEvent <= model::kMaxEvents) {

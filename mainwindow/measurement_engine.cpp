@@ -60,7 +60,7 @@ void MeasurementEngine::Exec_Measurement() {
             ctx_.Trace->CheckMarkerRange();
             if (ctx_.Trace->View.Events.MarkerOutFlag[0] == 0) {
                 if (cur.MarkerMode == 1)
-                    lossmeter::MeasSpliceReturn(cur.LossMethod, cur.Markers, cur, cur.SpliceResult);
+                    view::MeasureSpliceAtMarkers(ctx_.Trace->Overlay.Markers, cur);
                 else if (cur.MarkerMode == 2)
                     lossmeter::MeasLossTORL(cur.LossMethod, cur.Markers, cur, cur.LossResult);
             }
@@ -75,9 +75,7 @@ void MeasurementEngine::Exec_Measurement() {
             view::StoreVShift(ctx_.Ws, framed);
             break;
         }
-        case model::StepEditEvents:
-            lossmeter::MeasSpliceReturn(cur.LossMethod, cur.Markers, cur, cur.SpliceResult);
-            break;
+        case model::StepEditEvents: view::MeasureSpliceAtMarkers(ctx_.Trace->Overlay.Markers, cur); break;
         case model::StepHorizontalOffset: result = 1; break;
         default: break;
         }

@@ -55,6 +55,8 @@ bool MultiFiberViewOverTrace::CheckMarkerRange() {
     return events.MarkerOutFlag[0] == 0;
 }
 
+const view::MarkerState& MultiFiberViewOverTrace::MarkerPlacement() const { return ctx_.Trace->Overlay.Markers; }
+
 double MultiFiberViewOverTrace::ViewDistWidth() const { return ctx_.Trace->View.Scales.ScaleState.DistWidth; }
 
 void MultiFiberViewOverTrace::ShowEventRow(int row) {

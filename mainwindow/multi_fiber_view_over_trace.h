@@ -66,6 +66,7 @@ public:
     const view::EventOrderState& EventOrder() const override;
     void ClearEventDispRange() override;
     bool CheckMarkerRange() override;
+    const view::MarkerState& MarkerPlacement() const override;
     double ViewDistWidth() const override;
     void ShowEventRow(int row) override;
     void ToggleLsa2Pa() override { window_.ToggleLsa2Pa(); }

@@ -35,6 +35,7 @@ public:
         if (Ws) view::CheckMarkerRange(*Ws, Events);
         return Events.MarkerOutFlag[0] == 0;
     }
+    const view::MarkerState& MarkerPlacement() const override { return Markers; }
     double ViewDistWidth() const override { return DistWidth; }
     void ShowEventRow(int row) override { Calls << QStringLiteral("ShowEventRow(%1)").arg(row); }
     void ToggleLsa2Pa() override { Calls << QStringLiteral("ToggleLsa2Pa"); }
@@ -47,6 +48,7 @@ public:
     QStringList Files100;
     int Files100Index = -1;
     view::EventOrderState Events;
+    view::MarkerState Markers;
     const model::Workspace* Ws = nullptr;
     double DistWidth = 0.0;
     std::int16_t ShortCutAction = -1;

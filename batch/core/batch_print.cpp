@@ -18,7 +18,7 @@
 
 namespace batch {
 
-void PlaceFileMarkers(model::Workspace& ws, const view::ScaleStateBlock& s, int f, int t) {
+view::MarkerState PlaceFileMarkers(model::Workspace& ws, const view::ScaleStateBlock& s, int f, int t) {
     model::TraceRecord& cur = ws.CurWaveRec();
     view::MarkerState ms{};
     if (f == 0 || f == 3) {
@@ -38,6 +38,7 @@ void PlaceFileMarkers(model::Workspace& ws, const view::ScaleStateBlock& s, int 
     } else if (t == 1) {
         view::ResetMarkerSplice(ws, s, ms);
     }
+    return ms;
 }
 
 void PrintBatchError(print::PrintEngine& engine, int langOffset, const QString& path, const QString& message) {
@@ -86,14 +87,15 @@ void AnalyseInCurrentMode(PrintRun& r, const model::TraceRecord& tpl) {
         analysis::a_ReSearchExec(model::kSlotCur, Request(model::kSlotCur));
         return;
     }
+    view::MarkerState placed;
     if (r.Expand.ExpandFix == 1) {
         cur.CurMarker = tpl.CurMarker;
         std::copy(std::begin(tpl.Markers), std::end(tpl.Markers), std::begin(cur.Markers));
     } else if (f != t) {
-        r.Host->PlaceMarkers(f, t);
+        placed = r.Host->PlaceMarkers(f, t);
     }
     if (!r.Host->MarkersInRange()) return;
-    if (t == 1) lossmeter::MeasSpliceReturn(cur.LossMethod, cur.Markers, cur, cur.SpliceResult);
+    if (t == 1) view::MeasureSpliceAtMarkers(placed, cur);
     if (t == 2) lossmeter::MeasLossTORL(cur.LossMethod, cur.Markers, cur, cur.LossResult);
 }
 

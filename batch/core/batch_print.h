@@ -16,6 +16,7 @@
 #include "batch/core/file_selection.h"
 #include "model/model_fwd.h"
 #include "print/core/expand_options.h"
+#include "view/core/markers.h"
 
 namespace print {
 class PrintEngine;
@@ -39,7 +40,7 @@ public:
     virtual void ShowLookupMessage(int message, int error) = 0;
     virtual void PrinterErrorBox(const std::exception& e) = 0;
     virtual void Hourglass(bool on) = 0;
-    virtual void PlaceMarkers(int f, int t) = 0;
+    virtual view::MarkerState PlaceMarkers(int f, int t) = 0;
     virtual bool MarkersInRange() = 0;
     virtual void ScreenDisplay() = 0;
     virtual void PrintPage() = 0;
@@ -77,11 +78,12 @@ void BatchPrintFibers(FiberRun& run);
 
 // The markers of slot 200 placed anew for file marker mode f and template
 // mode t on a view whose scale state is `s`: the pattern as for no events
-// (kept within the fibre) where the file has no marker set and the current
-// event lies outside its table, else the current event's set; the loss
-// markers reset for a file in the loss mode, the splice markers for one in
-// the splice mode printed in that mode.
-void PlaceFileMarkers(model::Workspace& ws, const view::ScaleStateBlock& s, int f, int t);
+// (kept within the stretch around it as on the screen) where the file has
+// no marker set and the current event lies outside its table, else the
+// current event's set; the loss markers reset for a file in the loss mode,
+// the splice markers for one in the splice mode printed in that mode. The
+// markers' state tells which sides of a placed pattern measure nothing.
+view::MarkerState PlaceFileMarkers(model::Workspace& ws, const view::ScaleStateBlock& s, int f, int t);
 
 // The error line of a refused file, printed at the current position:
 // "File :", the folder and the name, then the message.

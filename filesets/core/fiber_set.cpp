@@ -13,6 +13,7 @@
 #include "model/workspace.h"
 #include "slots/slot_ops.h"
 #include "view/core/event_order.h"
+#include "view/core/markers.h"
 #include "view/core/total_loss.h"
 #include "libs/analysis/analysis.h"
 #include "libs/lossmeter/lossmeter.h"
@@ -418,9 +419,10 @@ void FiberSet::MeasureSplice() {
     std::int64_t d = std::numeric_limits<std::int64_t>::max();
     for (int k = 1; k < 6; ++k) d = std::min(d, order[k] - order[k - 1]);
 
-    auto measure = [d](TraceRecord& r) {
+    const view::MarkerState& placed = view_.MarkerPlacement();
+    auto measure = [d, &placed](TraceRecord& r) {
         if (d >= r.PointStep) {
-            lossmeter::MeasSpliceReturn(r.LossMethod, r.Markers, r, r.SpliceResult);
+            view::MeasureSpliceAtMarkers(placed, r);
         } else {
             r.SpliceResult.SpliceLoss = kNoValue;
             r.SpliceResult.ReturnLoss = kNoValue;

@@ -124,4 +124,10 @@ std::int32_t a_ZeroTloss(int slot, std::int32_t zeroOffset, std::int32_t positio
 // ranges off it. 2147483647 without usable points.
 std::int32_t BackscatterStart(const model::TraceRecord& rec, const std::uint16_t* levels);
 
+// Position where the backscatter begins again behind an event at
+// `position`: the point after the transition that begins there (its
+// reflection's fall or its dead zone included). 2147483647 without usable
+// points.
+std::int32_t BackscatterAfter(const model::TraceRecord& rec, const std::uint16_t* levels, std::int32_t position);
+
 }  // namespace analysis

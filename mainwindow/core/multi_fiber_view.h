@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "view/core/event_order.h"
+#include "view/core/markers.h"
 
 namespace mainwindow {
 
@@ -41,6 +42,9 @@ public:
     // Checks the working record's markers against its points (the marker
     // range flag); true when every marker lies inside.
     virtual bool CheckMarkerRange() = 0;
+    // The markers' state: the sides of a placed pattern without room to
+    // measure on.
+    virtual const view::MarkerState& MarkerPlacement() const = 0;
     // The distance the waveform shows across (the view's width, its centre
     // is the vertical adjust's position in the event views).
     virtual double ViewDistWidth() const = 0;

@@ -754,6 +754,32 @@ protected:
     std::int16_t& Mode() { return ws.CurMeasState().Mode; }
     std::int16_t& Update() { return ws.CurMeasState().Update; }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
+    // The event nearest `at` made current (one within 2000 of it).
+    void MakeCurrentNear(std::int32_t at) {
+        for (int k = 0; k < Cur().EventCount; ++k)
+            if (std::abs(Cur().Events[k].Position[0] - at) < 2000) Cur().CurEvent = static_cast<std::int16_t>(k + 1);
+        ASSERT_GT(Cur().CurEvent, 0);
+    }
+    // The edit carried out with event type `type`: the event it added, or
+    // none where it added none.
+    const model::EventEntry* ExecuteAdd(int type) {
+        const int events = Cur().EventCount;
+        std::int16_t proposed = -1;
+        AnswerEventType(type, &proposed);
+        form->Markers().Panel()->CmdExecute->click();
+        if (Cur().EventCount != events + 1) return nullptr;
+        for (int k = 0; k < Cur().EventCount; ++k)
+            if (Cur().Events[k].EditMark != 0) return &Cur().Events[k];
+        return nullptr;
+    }
+    // Auto Zoom on event `e`, then Splice & Return Loss on its stored set.
+    void EnterFromAutoZoom(int e) {
+        Mode() = model::StepAutoZoom;
+        Cur().MarkerMode = 3;
+        Cur().CurEvent = static_cast<std::int16_t>(e);
+        form->Measurement().Exec_Measurement();
+        form->MeasCommands().Menu_SpliceReturnLoss();
+    }
 
     std::vector<QMenu*> popups;
 };
@@ -855,12 +881,9 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
     view::FullView(ws, form->Parts().Trace->View.Scales);
     const std::int32_t end = Cur().FiberEndPos;
     ASSERT_NE(end, kNoValue);
-    const std::int32_t splice = testsupport::KmToPosition(8.0, spec.ior);
     ASSERT_GT(Cur().HScale, testsupport::KmToPosition(1.0, spec.ior)) << "a coarse view";
-    for (int k = 0; k < Cur().EventCount; ++k)
-        if (std::abs(Cur().Events[k].Position[0] - splice) < 2000) Cur().CurEvent = static_cast<std::int16_t>(k + 1);
-    ASSERT_GT(Cur().CurEvent, 0);
-    const int events = Cur().EventCount;
+    MakeCurrentNear(testsupport::KmToPosition(8.0, spec.ior));
+    if (HasFatalFailure()) return;
     auto within = [&](const char* when) {
         for (int k = 0; k < 6; ++k) EXPECT_LE(Cur().Markers[k], end) << when << ", marker " << k;
         EXPECT_LT(Cur().Markers[0], Cur().Markers[5]) << when;
@@ -879,13 +902,7 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
     ASSERT_EQ(Mode(), model::StepEditEvents);
     within("undone");
 
-    std::int16_t proposed = -1;
-    AnswerEventType(1, &proposed);
-    form->Markers().Panel()->CmdExecute->click();
-    ASSERT_EQ(Cur().EventCount, events + 1);
-    const model::EventEntry* added = nullptr;
-    for (int k = 0; k < Cur().EventCount; ++k)
-        if (Cur().Events[k].EditMark != 0) added = &Cur().Events[k];
+    const model::EventEntry* added = ExecuteAdd(1);
     ASSERT_NE(added, nullptr);
     EXPECT_NEAR(added->SpliceLoss, 500, 150) << "0.001 dB";
     EXPECT_GT(Cur().TotalLoss, 0);
@@ -968,6 +985,118 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     EXPECT_NEAR(loss, stored.SpliceLoss / 1000.0, 0.3) << r.LossResultData[1]->text().toStdString();
     const QString orl = r.TRLResultData->text().remove(QLatin1Char('<')).trimmed();
     EXPECT_NEAR(orl.toDouble(), stored.ReturnLoss / 1000.0, 1.5) << orl.toStdString();
+}
+
+// Every public trace entered from Auto Zoom on each event: one spin step of
+// a marker away from "*" leaves the farthest marker on the other side where
+// the file stored it (snapped onto the view's grid, as any move snaps the
+// set), even where it lies past the fibre end or before the fibre begins.
+TEST_F(MeasurementTest, MarkerStepLeavesTheOtherSideAsStored) {
+    int checked = 0;
+    for (const auto& file : std::filesystem::directory_iterator(testsupport::SamplesDir())) {
+        const QString name = QString::fromStdString(file.path().filename().string());
+        if (!name.endsWith(QStringLiteral(".sor"), Qt::CaseInsensitive)) continue;
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(form->FileOpen(testing_mainwindow::SamplePath(name.toUtf8().constData()), 0), 0);
+        for (int e = 1; e <= Cur().EventCount; ++e) {
+            EnterFromAutoZoom(e);
+            const std::array<std::int32_t, 6> entered = view::MarkerPositions(Cur());
+            const double step = form->Parts().Trace->View.Scales.ScaleState.SnapDist;
+            // Marker, direction, and the farthest marker on the other side.
+            const struct {
+                std::int16_t marker;
+                int dir;
+                int other;
+            } steps[] = {{1, -1, 4}, {2, -1, 4}, {5, 1, 1}, {3, 1, 1}, {4, 1, 1}};
+            for (const auto& st : steps) {
+                // What any move makes of the set: snapped onto the view's grid
+                // and ordered.
+                std::copy(entered.begin(), entered.end(), Cur().Markers);
+                Cur().CurMarker = st.marker;
+                form->Parts().Trace->NormalizeMarker();
+                const std::array<std::int32_t, 6> snapped = view::MarkerPositions(Cur());
+                // A set folded onto one place moves as a whole at any move.
+                const auto apart = snapped[static_cast<std::size_t>(st.other)] - snapped[st.marker];
+                if (std::abs(apart) <= 6 * step) continue;
+                std::copy(entered.begin(), entered.end(), Cur().Markers);
+                const bool moved =
+                    form->Parts().Trace->MoveMarker(entered[static_cast<std::size_t>(st.marker)] + st.dir * step);
+                form->Measurement().ExecMeasurementKeepingWave();
+                EXPECT_EQ(Cur().Markers[st.other], (moved ? snapped : entered)[static_cast<std::size_t>(st.other)])
+                    << "event " << e << ", marker " << st.other << " after a step of marker " << st.marker;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
+// The public M200 trace at the full view, a coarse one (about 1 km a
+// division): Splice & Return Loss on each event reads within 0.05 dB of
+// what its own markers read at Auto Zoom, or says that it cannot measure
+// (the events at the front panel and at the zero offset); where it reads
+// a number, no marker stands before the zero offset.
+TEST_F(MeasurementTest, CoarseViewReadsAsAutoZoomDoes) {
+    ASSERT_EQ(form->FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
+    // Searched anew, so that each event stores a marker set of its own.
+    form->StepCmds().Menu_Execute();
+    const mainwindow::MarkerResultPanel& panel = *form->Markers().Panel();
+    int measured = 0;
+    for (int e = 1; e <= Cur().EventCount; ++e) {
+        SCOPED_TRACE(e);
+        EnterFromAutoZoom(e);
+        const model::SpliceResultBlock zoomed = Cur().SpliceResult;
+
+        Mode() = model::StepEventTable;
+        Cur().MarkerMode = 0;
+        view::FullView(ws, form->Parts().Trace->View.Scales);
+        ASSERT_GT(Cur().HScale, 9000) << "a coarse view";
+        Cur().CurEvent = static_cast<std::int16_t>(e);
+        form->MeasCommands().Menu_SpliceReturnLoss();
+        form->Markers().DispManualResult();
+        const model::SpliceResultBlock& coarse = Cur().SpliceResult;
+        if (coarse.SpliceLoss == kNoValue) {
+            EXPECT_EQ(panel.SpliceResultData[0]->text(), ws.Units.NoValueText);
+            continue;
+        }
+        ++measured;
+        for (int k = 0; k < 6; ++k) EXPECT_GE(Cur().Markers[k], Cur().ZeroOffset) << "marker " << k;
+        if (zoomed.SpliceLoss != kNoValue) {
+            EXPECT_NEAR(coarse.SpliceLoss, zoomed.SpliceLoss, 50);
+        }
+    }
+    EXPECT_GE(measured, 2);
+}
+
+// A fibre of four splices at the full view (divisions kilometres long): an
+// event added by hand at 5.5 km, where the fibre has none, the set moved
+// there from the event at 4 km, reads no loss, and the total keeps.
+TEST_F(MeasurementTest, EventAddedAtACoarseViewReadsTheFibreThere) {
+    testsupport::SynthSpec spec;
+    spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, 0.0}, {7.0, 0.4, 0.0}, {9.0, 0.3, 0.0}};
+    LoadSlot(0, spec);
+    Show(0);
+    view::FullView(ws, form->Parts().Trace->View.Scales);
+    ASSERT_GT(Cur().HScale, testsupport::KmToPosition(1.0, spec.ior)) << "a coarse view";
+    MakeCurrentNear(testsupport::KmToPosition(4.0, spec.ior));
+    if (HasFatalFailure()) return;
+    const std::int32_t total = Cur().TotalLoss;
+
+    links->OnEditDlg = [this] {
+        Cur().EditOp = analysis::kEditAdd;
+        return model::DlgChanged;
+    };
+    form->EditSteps().Menu_EditEvents();
+    ASSERT_EQ(Mode(), model::StepEditEvents);
+    Cur().CurMarker = 0;
+    form->Parts().Trace->MoveMarker(testsupport::KmToPosition(5.5, spec.ior));
+    form->Measurement().Exec_Measurement();
+    EXPECT_NEAR(Cur().SpliceResult.SpliceLoss, 0, 50) << "the reading, 0.001 dB";
+
+    const model::EventEntry* added = ExecuteAdd(0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NEAR(added->SpliceLoss, 0, 50) << "0.001 dB";
+    EXPECT_NEAR(Cur().TotalLoss, total, 50) << "0.001 dB";
 }
 
 TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "libs/analysis/analysis.h"
+#include "libs/lossmeter/lossmeter.h"
 #include "model/workspace.h"
 #include "view/core/view_refs.h"
 
@@ -53,8 +54,8 @@ void PushRight(MarkerList& l, int from, int last, double snap) {
 }
 
 // The pattern around b: "*" = b, X1 = b - 2H, X2 = b - H/2, X3 = b + H,
-// X4 = b + 3H, V = b + H/5, H one division; kept within the fibre
-// (KeepMarkersInFiber).
+// X4 = b + 3H, V = b + H/5, H one division; kept within the stretch around
+// it (KeepPatternInStretch).
 void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std::int32_t b) {
     TraceRecord& r = ws.CurWaveRec();
     const double h = r.HScale;
@@ -67,7 +68,7 @@ void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std:
     r.CurMarker = 0;
     ms.MarkerOffsetFlag = 0;
     NormalizeMarker(ws, s);
-    KeepMarkersInFiber(ws, s);
+    KeepPatternInStretch(ws, s, ms);
 }
 
 // The fibre end, within the data.
@@ -77,35 +78,42 @@ std::int32_t FiberEnd(const TraceRecord& r) { return std::min(r.FiberEndPos, r.E
 double GridStep(const TraceRecord& r, const ScaleStateBlock& s) { return std::max<double>(s.SnapDist, r.PointStep); }
 
 // The farthest place of X4 with "*" at `star` in the six-marker mode: the
-// last grid point at or before the fibre end, where V, X3 and X4 fit
-// between "*" and it a grid step apart. No value in the loss mode, without
-// a fibre end, or with "*" too near it or past it (an event at the end
-// itself, whose reflection lies beyond it).
-std::int32_t FiberEndLimit(const TraceRecord& r, const ScaleStateBlock& s, std::int32_t star) {
-    if (IsLossMarkerMode(r) || r.FiberEndPos == model::kNoValue) return model::kNoValue;
-    const std::int32_t end = FiberEnd(r);
-    if (star >= end) return model::kNoValue;
+// last grid point at or before `bound`, where V, X3 and X4 fit between "*"
+// and it a grid step apart. No value in the loss mode, or with "*" too near
+// the bound or past it.
+std::int32_t LastX4(const TraceRecord& r, const ScaleStateBlock& s, std::int32_t star, std::int32_t bound) {
+    if (IsLossMarkerMode(r) || star >= bound) return model::kNoValue;
     const double step = GridStep(r, s);
-    std::int32_t x4 = SnapMarkerPosition(end, s.SnapDist, r.PointStep);
-    for (int i = 0; i < 3 && x4 > end; ++i) x4 = SnapMarkerPosition(x4 - step, s.SnapDist, r.PointStep);
-    if (x4 > end || x4 - star < 3.0 * step) return model::kNoValue;
+    std::int32_t x4 = SnapMarkerPosition(bound, s.SnapDist, r.PointStep);
+    for (int i = 0; i < 3 && x4 > bound; ++i) x4 = SnapMarkerPosition(x4 - step, s.SnapDist, r.PointStep);
+    if (x4 > bound || x4 - star < 3.0 * step) return model::kNoValue;
     return x4;
 }
 
-// Where the backscatter of the current trace begins; no value in the loss
-// mode or without trace points.
+// The same up to the fibre end; no value without one, or with "*" at or
+// past it (an event at the end itself, whose reflection lies beyond it).
+std::int32_t FiberEndLimit(const TraceRecord& r, const ScaleStateBlock& s, std::int32_t star) {
+    if (r.FiberEndPos == model::kNoValue) return model::kNoValue;
+    return LastX4(r, s, star, FiberEnd(r));
+}
+
+// Where the fibre of the current trace begins: at the zero offset, or where
+// the backscatter begins behind the front panel's fall or reflection at the
+// start of the trace when that lies after it. No value in the loss mode or
+// without trace points.
 std::int32_t FiberStart(const Workspace& ws) {
     const TraceRecord& r = ws.CurWaveRec();
     if (IsLossMarkerMode(r)) return model::kNoValue;
-    return analysis::BackscatterStart(r, ws.Cur().Data16.data());
+    const std::int32_t start = analysis::BackscatterStart(r, ws.Cur().Data16.data());
+    if (start == model::kNoValue) return model::kNoValue;
+    return std::max(start, r.ZeroOffset);
 }
 
 // The nearest place of X1 with "*" at `star`: the first grid point at or
-// after `start`, where the backscatter begins behind the front panel's fall
-// or reflection, where X1 and X2 fit between it and "*" a grid step apart.
+// after `start`, where X1 and X2 fit between it and "*" a grid step apart.
 // No value without a start, or with "*" too near it or before it (an event
 // within the front panel's fall).
-std::int32_t FiberStartLimit(const TraceRecord& r, const ScaleStateBlock& s, std::int32_t start, std::int32_t star) {
+std::int32_t FirstX1(const TraceRecord& r, const ScaleStateBlock& s, std::int32_t start, std::int32_t star) {
     if (start == model::kNoValue || star <= start) return model::kNoValue;
     const double step = GridStep(r, s);
     std::int32_t x1 = SnapMarkerPosition(start, s.SnapDist, r.PointStep);
@@ -114,26 +122,86 @@ std::int32_t FiberStartLimit(const TraceRecord& r, const ScaleStateBlock& s, std
     return x1;
 }
 
-// V, X3 and X4 pulled back onto the last three grid points up to the fibre
-// end, and X1 and X2 forward onto the first two from where the backscatter
-// begins, where a move put them beyond; the markers' order is kept.
-void KeepMovedMarkersInFiber(Workspace& ws, const ScaleStateBlock& s) {
+// Each marker a move changed from where it was `settled` (snapped and
+// ordered as NormalizeMarker leaves it: the one moved, those it pushed, or
+// the whole set) and took past the fibre end is held on the last grid points up to
+// it, V, X3 and X4 on the last three, and each it took before the fibre
+// begins on the first two from there, X1 and X2; markers the move left
+// alone stay where they are, unless the held ones reach them, when they
+// keep their order a grid step apart.
+void KeepMovedMarkersInFiber(Workspace& ws, const ScaleStateBlock& s, const std::array<std::int32_t, 6>& settled) {
     TraceRecord& r = ws.CurWaveRec();
     const double step = GridStep(r, s);
+    auto moved = [&](int k) { return r.Markers[k] != settled[static_cast<std::size_t>(k)]; };
+    bool held = false;
     std::int32_t limit = FiberEndLimit(r, s, r.Markers[0]);
-    if (limit != model::kNoValue && r.Markers[4] > FiberEnd(r)) {
-        for (int k : {4, 3, 5}) {  // X4, X3, V: right to left
-            if (r.Markers[k] > limit) r.Markers[k] = limit;
-            limit = SnapMarkerPosition(limit - step, s.SnapDist, r.PointStep);
+    for (int k : {4, 3, 5}) {  // X4, X3, V: right to left
+        if (limit == model::kNoValue) break;
+        if (moved(k) && r.Markers[k] > limit) {
+            r.Markers[k] = limit;
+            held = true;
         }
+        limit = SnapMarkerPosition(limit - step, s.SnapDist, r.PointStep);
     }
-    const std::int32_t start = FiberStart(ws);
-    limit = FiberStartLimit(r, s, start, r.Markers[0]);
-    if (limit == model::kNoValue || r.Markers[1] >= start) return;
+    limit = FirstX1(r, s, FiberStart(ws), r.Markers[0]);
     for (int k : {1, 2}) {  // X1, X2: left to right
-        if (r.Markers[k] < limit) r.Markers[k] = limit;
+        if (limit == model::kNoValue) break;
+        if (moved(k) && r.Markers[k] < limit) {
+            r.Markers[k] = limit;
+            held = true;
+        }
         limit = SnapMarkerPosition(limit + step, s.SnapDist, r.PointStep);
     }
+    if (!held) return;
+    MarkerList l = ReadList(r);
+    PushLeft(l, MarkerListLength(r) - 1, s.SnapDist);
+    PushRight(l, 0, MarkerListLength(r) - 1, s.SnapDist);
+    WriteList(r, l);
+}
+
+// Where the pattern's ranges around "*" at `star` may lie: after `lo` and
+// up to `hi`.
+struct Stretch {
+    std::int32_t lo, hi;
+};
+
+// The fibre around "*": from where it begins (FiberStart, else the zero
+// offset) to its end where "*" lies before it, within the data.
+Stretch FiberAround(const Workspace& ws, std::int32_t star) {
+    const TraceRecord& r = ws.CurWaveRec();
+    Stretch st{std::max(r.StartPos, r.ZeroOffset), r.EndPos};
+    const std::int32_t start = FiberStart(ws);
+    if (start != model::kNoValue) st.lo = std::max(st.lo, start);
+    if (r.FiberEndPos != model::kNoValue && star < FiberEnd(r)) st.hi = FiberEnd(r);
+    return st;
+}
+
+// The stretch of that fibre between the event before "*" and the event
+// after it: from the end of the one before (its X3 where that lies between
+// it and "*", else where the backscatter begins again behind it) to the
+// start of the one after (its X2 where that lies between "*" and it, else
+// just before it). An event within a grid step of "*" is the one at "*",
+// which the grid moved a little.
+Stretch StretchAround(const Workspace& ws, double step, std::int32_t star, Stretch st) {
+    const TraceRecord& r = ws.CurWaveRec();
+    const int count = std::clamp<int>(r.EventCount, 0, model::kMaxEvents);
+    const std::int32_t* before = nullptr;
+    const std::int32_t* after = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t* m = r.Events[i].Position;
+        if (m[0] <= star - step && (!before || m[0] > before[0])) before = m;
+        if (m[0] >= star + step && (!after || m[0] < after[0])) after = m;
+    }
+    if (before) {
+        std::int32_t end = before[3];
+        if (!(end > before[0] && end < star)) {
+            end = analysis::BackscatterAfter(r, ws.Cur().Data16.data(), before[0]);
+            if (end == model::kNoValue) end = before[0];
+        }
+        st.lo = std::max(st.lo, end);
+    }
+    if (after) st.hi = std::min(st.hi, after[2] < after[0] && after[2] > star ? after[2] : after[0] - 1);
+    return st;
 }
 
 }  // namespace
@@ -226,16 +294,22 @@ void SetDefaultMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) 
     PlacePattern(ws, s, ms, b);
 }
 
-void KeepMarkersInFiber(Workspace& ws, const ScaleStateBlock& s) {
+void KeepPatternInStretch(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
     TraceRecord& r = ws.CurWaveRec();
+    ms.NoRoom = 0;
+    ms.NoRoomMarkers = MarkerPositions(r);
+    if (IsLossMarkerMode(r)) return;
     const std::int32_t star = r.Markers[0];
     const double step = GridStep(r, s);
     auto snap = [&](double p) { return SnapMarkerPosition(p, s.SnapDist, r.PointStep); };
 
     // V and X3 keep their share of the way from "*" to X4 (a fifteenth and a
-    // third), each at least a grid step after the one before.
-    const std::int32_t x4 = FiberEndLimit(r, s, star);
-    if (x4 != model::kNoValue && r.Markers[4] > FiberEnd(r)) {
+    // third), each at least a grid step after the one before; false where
+    // they do not fit up to `bound`.
+    auto fitAfter = [&](std::int32_t bound) {
+        if (r.Markers[4] <= bound) return true;
+        const std::int32_t x4 = LastX4(r, s, star, bound);
+        if (x4 == model::kNoValue) return false;
         const double room = x4 - star;
         auto after = [&](double want, std::int32_t prev) {
             const std::int32_t p = snap(want);
@@ -243,23 +317,59 @@ void KeepMarkersInFiber(Workspace& ws, const ScaleStateBlock& s) {
         };
         const std::int32_t v = after(star + room / 15.0, star);
         const std::int32_t x3 = after(star + room / 3.0, v);
-        if (star < v && v < x3 && x3 < x4) {
-            r.Markers[5] = v;
-            r.Markers[3] = x3;
-            r.Markers[4] = x4;
-        }
-    }
-
+        if (!(star < v && v < x3 && x3 < x4)) return false;
+        r.Markers[5] = v;
+        r.Markers[3] = x3;
+        r.Markers[4] = x4;
+        return true;
+    };
     // X2 keeps its share of the way from "*" back to X1 (a quarter), at
-    // least a grid step before "*".
-    const std::int32_t start = FiberStart(ws);
-    const std::int32_t x1 = FiberStartLimit(r, s, start, star);
-    if (x1 == model::kNoValue || r.Markers[1] >= start) return;
-    std::int32_t x2 = snap(star - (star - x1) / 4.0);
-    if (x2 >= star) x2 = snap(star - step);
-    if (!(x1 < x2 && x2 < star)) return;
-    r.Markers[1] = x1;
-    r.Markers[2] = x2;
+    // least a grid step before "*"; false where they do not fit from `bound`.
+    auto fitBefore = [&](std::int32_t bound) {
+        if (r.Markers[1] >= bound) return true;
+        const std::int32_t x1 = FirstX1(r, s, bound, star);
+        if (x1 == model::kNoValue) return false;
+        std::int32_t x2 = snap(star - (star - x1) / 4.0);
+        if (x2 >= star) x2 = snap(star - step);
+        if (!(x1 < x2 && x2 < star)) return false;
+        r.Markers[1] = x1;
+        r.Markers[2] = x2;
+        return true;
+    };
+
+    // A side without room between the neighbours measures nothing; its
+    // markers still keep within the fibre where they fit there.
+    const Stretch fiber = FiberAround(ws, star);
+    const Stretch st = StretchAround(ws, step, star, fiber);
+    if (!fitAfter(st.hi)) {
+        ms.NoRoom |= kNoRoomAfter;
+        fitAfter(fiber.hi);
+    }
+    if (!fitBefore(st.lo)) {
+        ms.NoRoom |= kNoRoomBefore;
+        fitBefore(fiber.lo);
+    }
+    ms.NoRoomMarkers = MarkerPositions(r);
+}
+
+std::int16_t SidesWithoutRoom(const MarkerState& ms, const TraceRecord& r) {
+    if (ms.NoRoom == 0 || IsLossMarkerMode(r) || ms.NoRoomMarkers != MarkerPositions(r)) return 0;
+    return ms.NoRoom;
+}
+
+void MeasureSpliceAtMarkers(const MarkerState& ms, TraceRecord& r) {
+    lossmeter::MeasSpliceReturn(r.LossMethod, r.Markers, r, r.SpliceResult);
+    const std::int16_t sides = SidesWithoutRoom(ms, r);
+    if (sides == 0) return;
+    model::SpliceResultBlock& out = r.SpliceResult;
+    // The splice loss takes both sides, the reflection the line before "*"
+    // and the peak up to V.
+    out.SpliceLoss = model::kNoValue;
+    out.ReturnLoss = model::kNoValue;
+    out.Height = model::kNoValue;
+    out.BoundFlag = 0;
+    if (sides & kNoRoomBefore) out.LossX1X2 = model::kNoValue;
+    if (sides & kNoRoomAfter) out.LossX3X4 = model::kNoValue;
 }
 
 bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position) {
@@ -277,11 +387,16 @@ bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double
     if (a < r.StartPos || a > r.EndPos) return false;
 
     const std::array<std::int32_t, 6> before = MarkerPositions(r);
+    // Where the markers stand without the move, snapped and ordered.
+    NormalizeMarker(ws, s);
+    const std::array<std::int32_t, 6> settled = MarkerPositions(r);
+    std::copy(before.begin(), before.end(), std::begin(r.Markers));
     const int last = MarkerListLength(r) - 1;
     MarkerList l = ReadList(r);
     const bool editing = detail::CurMeasMode(ws) == model::StepEditEvents;
 
-    if (IsLossMarkerMode(r) || r.CurMarker != 0) {
+    const bool wholeSet = !IsLossMarkerMode(r) && r.CurMarker == 0;
+    if (!wholeSet) {
         ms.MarkerOffsetFlag = 0;
         const int m = SelectedPlace(r);
         const int o = last - m;  // markers right of the selected one
@@ -334,7 +449,12 @@ bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double
     }
     WriteList(r, l);
     NormalizeMarker(ws, s);
-    KeepMovedMarkersInFiber(ws, s);
+    // The set of an event being added measures it on the stretch around "*"
+    // wherever it goes, as the pattern is placed.
+    if (wholeSet && editing && r.EditOp == analysis::kEditAdd)
+        KeepPatternInStretch(ws, s, ms);
+    else
+        KeepMovedMarkersInFiber(ws, s, settled);
     // A move pressed against an end may leave every marker where it was.
     return !std::equal(before.begin(), before.end(), std::begin(r.Markers));
 }

@@ -30,7 +30,15 @@ struct MarkerState {
     std::array<std::int32_t, 6> MarkerOffset{};
     // Position of the current cursor.
     std::int32_t CursorPos = 0;
+    // The sides of the pattern placed last that found no room to measure on
+    // (kNoRoomBefore, kNoRoomAfter), and the markers as it left them: the
+    // sides count while the markers stay there.
+    std::int16_t NoRoom = 0;
+    std::array<std::int32_t, 6> NoRoomMarkers{};
 };
+
+inline constexpr std::int16_t kNoRoomBefore = 1;  // X1 and X2
+inline constexpr std::int16_t kNoRoomAfter = 2;   // V, X3 and X4
 
 // The markers of a record in left-to-right order: six (indexes 1, 2, 0, 5,
 // 3, 4) or, in the loss mode, two (1, 0).
@@ -56,28 +64,43 @@ void NormalizeMarker(model::Workspace& ws, const ScaleStateBlock& s);
 // current event. Not normalised.
 void SetMarkerFromEvent(model::Workspace& ws, MarkerState& ms);
 // The fixed pattern around the current event (which must exist), kept
-// within the fibre as below.
+// within the stretch around it as below.
 void SetMarkerAroundEvent(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 // The same pattern around the middle of the view (right of the zero offset
 // in the Editing Events state).
 void SetDefaultMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 
-// How the pattern is kept within the fibre: where the divisions of a coarse view put V, X3 or X4
-// past the fibre end, the markers right of "*" are drawn in, in the
-// pattern's proportions, so that X4 lies on the last grid point up to the
-// fibre end. Nothing changes there without a fibre end, with "*" at or past
-// it, or where three markers do not fit between them. Likewise, where X1
-// lies before the backscatter begins behind the front panel's fall or
-// reflection at the start of the trace, X1 and X2 are drawn forward, X1
-// onto the first grid point from there, unless "*" lies within the fall or
-// two markers do not fit before it. The loss mode is left alone.
-void KeepMarkersInFiber(model::Workspace& ws, const ScaleStateBlock& s);
+// How the pattern is kept within the stretch around "*" that it measures:
+// from where the fibre begins (the zero offset, or behind the front panel's
+// fall or reflection at the start of the trace when that lies after it)
+// and the end of the event before "*" (its X3), up to the start of the
+// event after "*" (its X2) and the fibre end when "*" lies before it. Where
+// the divisions of a coarse view put X4 past that stretch, V, X3 and X4 are
+// drawn in, in the pattern's proportions, X4 onto the last grid point in
+// it; where they put X1 before it, X1 and X2 are drawn forward, X1 onto the
+// first grid point in it. A side without room for its markers a grid step
+// apart stays as placed and is noted in ms.NoRoom, so that it measures
+// nothing. The loss mode is left alone.
+void KeepPatternInStretch(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
+
+// The sides noted as having no room, while the markers stand where the
+// pattern left them; 0 in the loss mode or once a marker has moved.
+std::int16_t SidesWithoutRoom(const MarkerState& ms, const model::TraceRecord& r);
+
+// The splice and return loss measured at the six markers of `r` into its
+// result block; what rests on a side without room is no value: the splice
+// loss, the return loss and the height, and that side's fibre loss.
+void MeasureSpliceAtMarkers(const MarkerState& ms, model::TraceRecord& r);
 
 // Moves the selected marker, or the whole set when "*" is selected in the
 // six-marker mode, to a position. True exactly when a marker changed.
-// Where "*" lies within the fibre as KeepMarkersInFiber asks, a move that
-// would take V, X3 or X4 past the fibre end, or X1 or X2 before the
-// backscatter begins, leaves them on the grid points next to it instead.
+// A marker that the move would take past the fibre end (V, X3 or X4, while
+// "*" lies three grid steps or more before it) or before the fibre begins
+// (X1 or X2, while "*" lies two or more after it) is left on the grid
+// points next to it instead; markers the move does not reach stay where
+// they are. The whole set of an event being added (the Editing Events
+// state) is kept within the stretch around "*" as KeepPatternInStretch
+// keeps a placed pattern.
 bool MoveMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position);
 
 void ResetMarkerOffset(MarkerState& ms);

@@ -40,7 +40,7 @@ struct ScriptedHost : batch::PrintRunHost {
     void Hourglass(bool on) override {
         if (OnHourglass) OnHourglass(on);
     }
-    void PlaceMarkers(int, int) override {}
+    view::MarkerState PlaceMarkers(int, int) override { return {}; }
     bool MarkersInRange() override { return true; }
     void ScreenDisplay() override {}
     void PrintPage() override {

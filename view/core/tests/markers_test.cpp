@@ -141,16 +141,17 @@ TEST_F(MarkersTest, AddedEventsMarkersStayWithinTheFibre) {
         const char* name;
         std::int32_t fiberEnd;
         Six expect;
+        std::int16_t noRoom;
     };
     const Six pattern{20000, 15000, 18750, 22500, 27500, 20500};
     const Case cases[] = {
-        {"no fibre end", kNoValue, pattern},
-        {"the end beyond X4", 60000, pattern},
-        {"the end on a grid point", 23000, {20000, 15000, 18750, 21000, 23000, 20200}},
-        {"the end between grid points", 23040, {20000, 15000, 18750, 21000, 23000, 20200}},
-        {"no room for three markers", 20100, pattern},
-        {"the event past the end", 19000, pattern},
-        {"just room for three markers", 20160, {20000, 15000, 18750, 20100, 20150, 20050}},
+        {"no fibre end", kNoValue, pattern, 0},
+        {"the end beyond X4", 60000, pattern, 0},
+        {"the end on a grid point", 23000, {20000, 15000, 18750, 21000, 23000, 20200}, 0},
+        {"the end between grid points", 23040, {20000, 15000, 18750, 21000, 23000, 20200}, 0},
+        {"no room for three markers", 20100, pattern, kNoRoomAfter},
+        {"the event past the end", 19000, pattern, 0},
+        {"just room for three markers", 20160, {20000, 15000, 18750, 20100, 20150, 20050}, 0},
     };
     TraceRecord& r = Cur();
     r.EventCount = 1;
@@ -159,15 +160,79 @@ TEST_F(MarkersTest, AddedEventsMarkersStayWithinTheFibre) {
         r.CurEvent = 1;
         r.FiberEndPos = c.fiberEnd;
         SetMarkerAroundEvent(*ws, s, ms);
-        KeepMarkersInFiber(*ws, s);
         EXPECT_EQ(Get(), c.expect) << c.name;
+        EXPECT_EQ(SidesWithoutRoom(ms, r), c.noRoom) << c.name;
     }
     // The two loss markers are left alone.
     r.MarkerMode = 2;
     r.FiberEndPos = 3000;
     Set({5000, 4000, kNoValue, kNoValue, kNoValue, kNoValue}, 0);
-    KeepMarkersInFiber(*ws, s);
+    KeepPatternInStretch(*ws, s, ms);
     EXPECT_EQ(Get(), (Six{5000, 4000, kNoValue, kNoValue, kNoValue, kNoValue}));
+    EXPECT_EQ(SidesWithoutRoom(ms, r), 0);
+}
+
+// The pattern around an event at 20000 (X1 15000, X4 27500) between the
+// events before and after it: each side is kept between "*" and the end of
+// the event before (its X3) or the start of the event after (its X2), in
+// the pattern's proportions; a side with no room for its markers stays as
+// placed and measures nothing until a marker moves.
+TEST_F(MarkersTest, PatternStaysBetweenTheNeighbouringEvents) {
+    struct Case {
+        const char* name;
+        Six before, after;  // the neighbours' stored sets
+        std::int32_t zeroOffset;
+        Six expect;
+        std::int16_t noRoom;
+    };
+    const Six pattern{20000, 15000, 18750, 22500, 27500, 20500};
+    const Six farBefore{5000, 4000, 4500, 6000, 8000, 5200};
+    const Six farAfter{40000, 38000, 39000, 41000, 43000, 40200};
+    const Case cases[] = {
+        {"neighbours far", farBefore, farAfter, 0, pattern, 0},
+        {"the event after near",
+         farBefore,
+         {24000, 23000, 23800, 24500, 26000, 24100},
+         0,
+         {20000, 15000, 18750, 21250, 23800, 20250},
+         0},
+        {"the event after without a set before it",
+         farBefore,
+         {24000, 0, 0, 0, 0, 0},
+         0,
+         {20000, 15000, 18750, 21300, 23950, 20250},
+         0},
+        {"the event before near",
+         {16000, 15000, 15500, 16400, 17000, 16100},
+         farAfter,
+         0,
+         {20000, 16400, 19100, 22500, 27500, 20500},
+         0},
+        {"the zero offset after X1", farBefore, farAfter, 17020, {20000, 17050, 19250, 22500, 27500, 20500}, 0},
+        {"the zero offset on the event", farBefore, farAfter, 20000, pattern, kNoRoomBefore},
+        {"the event after too near", farBefore, {20120, 20060, 20100, 20300, 20500, 20250}, 0, pattern, kNoRoomAfter},
+        {"both too near",
+         {19900, 19000, 19500, 19950, 20500, 19920},
+         {20100, 20050, 20080, 20200, 20400, 20150},
+         0,
+         pattern,
+         kNoRoomBefore | kNoRoomAfter},
+    };
+    TraceRecord& r = Cur();
+    r.EventCount = 3;
+    for (const Case& c : cases) {
+        std::memcpy(r.Events[0].Position, c.before.data(), sizeof c.before);
+        std::memcpy(r.Events[2].Position, c.after.data(), sizeof c.after);
+        r.Events[1].Position[0] = 20000;
+        r.ZeroOffset = c.zeroOffset;
+        r.CurEvent = 2;
+        SetMarkerAroundEvent(*ws, s, ms);
+        EXPECT_EQ(Get(), c.expect) << c.name;
+        EXPECT_EQ(SidesWithoutRoom(ms, r), c.noRoom) << c.name;
+    }
+    // A marker moved, the user's markers measure.
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 21000.0));
+    EXPECT_EQ(SidesWithoutRoom(ms, r), 0);
 }
 
 // The set drawn in above, the fibre ending at 23040 (last grid point 23000):
@@ -201,6 +266,22 @@ TEST_F(MarkersTest, MovedMarkersStayWithinTheFibre) {
          23700,
          {23050, 15000, 18750, 24000, 26000, 23700}},
         {"no fibre end", kNoValue, 1, in, 4, 30000, {20000, 15000, 18750, 21000, 30000, 20200}},
+        // A stored X4 past the end stays where it is while another marker
+        // moves, and is pushed on once the moved one is held next to it.
+        {"X1 with X4 past the end",
+         23040,
+         1,
+         {20000, 15000, 18750, 21000, 27000, 20200},
+         1,
+         15050,
+         {20000, 15050, 18750, 21000, 27000, 20200}},
+        {"X4 held before X3 past the end",
+         23040,
+         1,
+         {20000, 15000, 18750, 25000, 27000, 20200},
+         4,
+         26000,
+         {20000, 15000, 18750, 22950, 23000, 20200}},
         {"loss mode",
          23040,
          2,
@@ -254,20 +335,23 @@ protected:
 // The pattern around an event at p reaches X1 at p - 5000; where that lies
 // before the backscatter begins, X1 and X2 are drawn forward, X1 on the
 // first grid point from there and X2 a quarter of the way back from "*".
+// An event with no room for them keeps the pattern and measures nothing
+// before it.
 TEST_F(MarkersBehindTheFrontPanelTest, PlacedMarkersStayOnTheFibre) {
     struct Case {
         const char* name;
         std::int32_t event;
         std::int32_t fiberEnd;
-        std::optional<Six> expect;  // none: as the pattern placed them
+        Six expect;
+        std::int16_t noRoom;
     };
     const Case cases[] = {
-        {"X1 before the start", 4000, kNoValue, Six{4000, 1750, 3450, 6500, 11500, 4500}},
-        {"X1 on the fibre", 8000, kNoValue, std::nullopt},
-        {"just room for two markers", 1850, kNoValue, Six{1850, 1750, 1800, 4350, 9350, 2350}},
-        {"no room for two markers", 1800, kNoValue, std::nullopt},
-        {"the event within the front panel's fall", 1000, kNoValue, std::nullopt},
-        {"both ends of the fibre near", 4000, 6040, Six{4000, 1750, 3450, 4650, 6000, 4150}},
+        {"X1 before the start", 4000, kNoValue, {4000, 1750, 3450, 6500, 11500, 4500}, 0},
+        {"X1 on the fibre", 8000, kNoValue, {8000, 3000, 6750, 10500, 15500, 8500}, 0},
+        {"just room for two markers", 1850, kNoValue, {1850, 1750, 1800, 4350, 9350, 2350}, 0},
+        {"no room for two markers", 1800, kNoValue, {1800, 0, 550, 4300, 9300, 2300}, kNoRoomBefore},
+        {"the event within the front panel's fall", 1000, kNoValue, {1000, 0, 50, 3500, 8500, 1500}, kNoRoomBefore},
+        {"both ends of the fibre near", 4000, 6040, {4000, 1750, 3450, 4650, 6000, 4150}, 0},
     };
     TraceRecord& r = Cur();
     r.EventCount = 1;
@@ -276,9 +360,8 @@ TEST_F(MarkersBehindTheFrontPanelTest, PlacedMarkersStayOnTheFibre) {
         r.Events[0].Position[0] = c.event;
         r.FiberEndPos = c.fiberEnd;
         SetMarkerAroundEvent(*ws, s, ms);
-        const Six placed = Get();
-        KeepMarkersInFiber(*ws, s);
-        EXPECT_EQ(Get(), c.expect.value_or(placed)) << c.name;
+        EXPECT_EQ(Get(), c.expect) << c.name;
+        EXPECT_EQ(SidesWithoutRoom(ms, r), c.noRoom) << c.name;
     }
 
     // Without trace points, and for the two loss markers, nothing moves.
@@ -290,7 +373,7 @@ TEST_F(MarkersBehindTheFrontPanelTest, PlacedMarkersStayOnTheFibre) {
     r.HasWaveData = 1;
     r.MarkerMode = 2;
     Set({4000, 0, kNoValue, kNoValue, kNoValue, kNoValue}, 0);
-    KeepMarkersInFiber(*ws, s);
+    KeepPatternInStretch(*ws, s, ms);
     EXPECT_EQ(Get(), (Six{4000, 0, kNoValue, kNoValue, kNoValue, kNoValue}));
 }
 
@@ -329,6 +412,11 @@ TEST_F(MarkersBehindTheFrontPanelTest, MovedMarkersStayOnTheFibre) {
     ASSERT_TRUE(MoveMarker(*ws, s, ms, 2000.0));
     ASSERT_TRUE(MoveMarker(*ws, s, ms, 4000.0));
     EXPECT_EQ(Get(), in);
+
+    // A stored X1 before the start stays where it is while X3 moves.
+    Set({4000, 0, 3450, 6500, 11500, 4500}, 3);
+    ASSERT_TRUE(MoveMarker(*ws, s, ms, 6550.0));
+    EXPECT_EQ(Get(), (Six{4000, 0, 3450, 6550, 11500, 4500}));
 }
 
 TEST_F(MarkersTest, FromEventCopiesTheStoredSetOnlyForAnExistingEvent) {
