@@ -1,6 +1,9 @@
 # Fails when the includes between the files of one folder run in a circle.
-# A file's edges are its project-relative includes ("folder/file.h") of files
-# in its own folder; a circle is reported as the chain of files that closes
+# A .h and a .cpp of one stem (same folder, same base name) are one node, so
+# a circle through file pairs (a.cpp includes b.h, b.cpp includes a.h) counts
+# as much as one through headers alone. A node's edges are the
+# project-relative includes ("folder/file.h") its files make of other files
+# in their own folder; a circle is reported as the chain of files that closes
 # it. Usage: cmake -DROOT=<source tree> -P check_include_cycles.cmake
 # Build trees (build*/, or any folder holding a CMakeCache.txt) and hidden
 # folders are passed over.
@@ -20,28 +23,33 @@ foreach(top IN LISTS tops)
 endforeach()
 list(SORT files)
 
-# The edges: E_<file> lists the files of the same folder that <file> includes.
+# The edges: E_<node> lists the nodes of the same folder that the files of
+# <node> include; F_<node>_<to> and T_<node>_<to> are the first include
+# found for that edge (the including file and the included one).
 set(nodes)
 foreach(f IN LISTS files)
   get_filename_component(dir ${f} DIRECTORY)
+  string(REGEX REPLACE "\\.(h|cpp)$" "" node ${f})
   file(STRINGS ${ROOT}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-  set(E_${f})
   foreach(line IN LISTS lines)
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(target ${CMAKE_MATCH_1})
       get_filename_component(tdir ${target} DIRECTORY)
-      if(tdir STREQUAL dir AND NOT target STREQUAL f AND EXISTS ${ROOT}/${target})
-        list(APPEND E_${f} ${target})
+      string(REGEX REPLACE "\\.(h|cpp)$" "" to ${target})
+      if(tdir STREQUAL dir AND NOT to STREQUAL node AND EXISTS ${ROOT}/${target} AND NOT DEFINED F_${node}_${to})
+        list(APPEND E_${node} ${to})
+        set(F_${node}_${to} ${f})
+        set(T_${node}_${to} ${target})
+        list(APPEND nodes ${node})
       endif()
     endif()
   endforeach()
-  if(E_${f})
-    list(APPEND nodes ${f})
-  endif()
 endforeach()
+list(REMOVE_DUPLICATES nodes)
 
-# Depth-first walk with an explicit path: an edge to a file still on the path
-# closes a circle.
+# Depth-first walk with an explicit path: an edge to a node still on the path
+# closes a circle. The chain names the file that includes and the file
+# included at each step; "~" steps to the other file of the same pair.
 set(cycles)
 foreach(start IN LISTS nodes)
   if(DEFINED state_${start})
@@ -64,7 +72,22 @@ foreach(start IN LISTS nodes)
         list(FIND path ${w} from)
         list(SUBLIST path ${from} -1 circle)
         list(APPEND circle ${w})
-        list(JOIN circle " -> " chain)
+        list(LENGTH circle steps)
+        math(EXPR last "${steps} - 2")
+        set(chain "")
+        set(at "")
+        foreach(i RANGE 0 ${last})
+          math(EXPR j "${i} + 1")
+          list(GET circle ${i} a)
+          list(GET circle ${j} b)
+          if(at STREQUAL "")
+            set(chain "${F_${a}_${b}}")
+          elseif(NOT at STREQUAL F_${a}_${b})
+            string(APPEND chain " ~ ${F_${a}_${b}}")
+          endif()
+          set(at ${T_${a}_${b}})
+          string(APPEND chain " -> ${at}")
+        endforeach()
         list(APPEND cycles "  ${chain}\n")
       endif()
     else()
@@ -76,7 +99,7 @@ endforeach()
 
 if(cycles)
   list(JOIN cycles "" text)
-  message(FATAL_ERROR "includes run in a circle inside a folder (the last include of each line closes it):\n${text}")
+  message(FATAL_ERROR "includes run in a circle inside a folder, a .h and .cpp of one stem counted as one (the last include of each line closes it; \"~\" steps to the other file of a pair):\n${text}")
 endif()
 list(LENGTH files n)
 message(STATUS "no include circle inside a folder (${n} files)")

@@ -12,7 +12,6 @@
 #include "platform/file_replace.h"
 #include "platform/font_faces.h"
 #include "platform/workbook/book.h"
-#include "platform/workbook/book_access.h"
 
 namespace workbook {
 
@@ -1061,7 +1060,7 @@ std::shared_ptr<Book> CopyBook(const Book& from, const QStringList& keep) {
 }  // namespace
 
 Workbook Application::OpenCopy(const Workbook& source, const QStringList& sheets) {
-    const Book& from = *Access::BookOf(source);
+    const Book& from = *source.book_;
     QStringList keep;
     for (const QString& name : sheets)
         if (from.FindSheet(name) >= 0) keep << name;
@@ -1080,7 +1079,7 @@ Workbook Application::OpenCopy(const Workbook& source, const QStringList& sheets
 }
 
 Workbook Application::Reopen(const Workbook& closed) {
-    std::shared_ptr<Book> book = Access::BookOf(closed);
+    std::shared_ptr<Book> book = closed.book_;
     if (book->open) throw Error("The workbook is open.");
     book->open = true;
     book->app = app_;
