@@ -10,10 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <cmath>
 
 #include "ui/form_design.h"
+#include "ui/label_fit.h"
 #include "ui/panel_builder.h"
 #include "ui/window_look.h"
 #include "mainwindow/core/dispersion_layout_host.h"
@@ -172,6 +175,24 @@ void CDGraphPanel::SetCaptions(int langOffset) {
 void CDGraphPanel::FitBackCaption() {
     // A frame and a margin each side.
     CmdBackToOTDR->setFont(FittingFont(backFont_, {CmdBackToOTDR->text()}, CmdBackToOTDR->width() - 8));
+}
+
+void CDGraphPanel::FitFormulaBox() {
+    QComboBox* box = CboAproxFormula;
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i) widest = std::max(widest, ui::CaptionLineWidth(*box, box->itemText(i)));
+    // The style draws the chosen formula a pixel inside its text field.
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const int needed = box->width() - field.width() + widest + 2;
+    if (needed <= box->width()) return;
+    // The box widens to the right, and its host with it.
+    box->resize(needed, box->height());
+    QWidget* host = box->parentWidget();
+    const int right = box->x() + box->width();
+    if (host && right > host->width()) host->resize(right, host->height());
 }
 
 void CDGraphPanel::SetGraphValues(const std::array<QString, 6>& texts) {

@@ -45,6 +45,9 @@ public:
     // their own.
     void SetControlFonts(const ui::WindowLook& look, int langOffset);
     void SetMenuState(const mainwindow::MenuModel& menu);
+    // The formula box as wide as its widest formula needs, so the chosen one
+    // shows whole; it and its host grow to the right where they are narrower.
+    void FitFormulaBox();
     // The vertical axis values, bottom up; texts wider than their labels
     // (large or signed values) take a smaller size of the labels' font.
     void SetGraphValues(const std::array<QString, 6>& texts);

@@ -327,6 +327,7 @@ void CDGraphView::Set_CDParameter() {
     // A stored formula the list does not have selects the first.
     const int f = state_.CDData.AproxFormula;
     formula->setCurrentIndex(f >= 0 && f <= 2 ? f : 0);
+    panel_.FitFormulaBox();
     panel_.OptCDUnit[state_.CDUnitFlag == 0 ? 0 : 1]->setChecked(true);
     for (platform::SpinButton* spin : panel_.SpnScale) spin->setEnabled(true);
     Set_CDScale();

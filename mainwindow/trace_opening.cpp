@@ -4,6 +4,7 @@
 // (fibre entry slot + 10, search work under slot + 10) while the slots are
 // emptied and registered again, and then moves into the slot it now
 // occupies. Every other chosen file is read through the file library.
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QGuiApplication>
 #include <QLabel>
@@ -175,7 +176,16 @@ void TraceOpen::RequestFromAutomation(OpenRequest& request, int slot, const QStr
 
 bool TraceOpen::RequestFromDialog(OpenRequest& request) {
     std::int16_t flag = 0;
-    const QString dataFolder = model::ByteToStr(f_.Settings.IniData.DataFolder);
+    // The folder browsed last, kept in the settings across runs, is where the
+    // dialog starts while it still exists; with no file loaded, the first
+    // slot offers it.
+    QString dataFolder = model::ByteToStr(f_.Settings.IniData.DataFolder);
+    dataFolder = !dataFolder.isEmpty() && QFileInfo(dataFolder).isDir() ? WithSeparator(dataFolder) : QString();
+    const bool noFile = std::all_of(names_.begin(), names_.end(), [](const auto& row) { return row[0] == 0; });
+    if (noFile && !dataFolder.isEmpty()) {
+        folders_[0].fill(0);
+        model::StrToByte2(dataFolder, folders_[0].data(), tracedialogs::kFolderRow);
+    }
     QString lastFolder = dataFolder;
     const bool japanese = ws_.LangOffset == platform::kLangJapanese;
     const int answer = Modal(f_, [&] {

@@ -3,6 +3,7 @@
 // show their whole text beside their boxes.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "app/running_program.h"
 #include "dispersion/result_table.h"
@@ -140,6 +143,36 @@ TEST_P(DispersionGraphSizesTest, FileNameCursorValueAndBackCaptionStandWhole) {
     ASSERT_TRUE(back && back->isVisible());
     EXPECT_EQ(QFontInfo(back->font()).pixelSize(), QFontInfo(command->font()).pixelSize());
     EXPECT_LE(QFontMetrics(back->font()).horizontalAdvance(back->text()), back->width() - 8);
+    Stop();
+}
+
+// The approximation formula box shows each formula whole in its text field,
+// and stands clear of the controls shown beside it.
+TEST_P(DispersionGraphSizesTest, TheFormulaBoxShowsEachFormulaWhole) {
+    testing_qt::EnsureApplication();
+    const auto [size, lang] = GetParam();
+    ASSERT_TRUE(WriteSettings(QByteArray("Language=") + lang + "\nWindowSize=" + QByteArray::number(size) + "\n"));
+    Start();
+    const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
+    ASSERT_EQ(form->FileOpen(path, 0), 0);
+    qobject_cast<QPushButton*>(form->findChild<QWidget*>(QStringLiteral("CmdCD(0)")))->click();
+    ASSERT_EQ(ws->SelState.DispMode[1], 2);
+
+    auto* box = form->findChild<QComboBox*>(QStringLiteral("CboAproxFormula"));
+    ASSERT_TRUE(box && box->isVisible());
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    ASSERT_EQ(box->count(), 3);
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_LE(ui::CaptionLineWidth(*box, box->itemText(i)) + 2, field.width()) << qPrintable(box->itemText(i));
+    // Whole on the window, and over no other control shown.
+    EXPECT_TRUE(QRect(QPoint(0, 0), form->size()).contains(OnForm(*form, box)));
+    for (QWidget* other : form->findChildren<QWidget*>()) {
+        if (other == box || !other->isVisible() || other->isAncestorOf(box) || box->isAncestorOf(other)) continue;
+        if (other->isWindow() || other->children().isEmpty() == false) continue;
+        EXPECT_FALSE(OnForm(*form, box).intersects(OnForm(*form, other))) << qPrintable(other->objectName());
+    }
     Stop();
 }
 

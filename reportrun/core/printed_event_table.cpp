@@ -62,12 +62,17 @@ void PrintLabelValue(ReportPage& page, const QString& label, const QString& valu
 void PrintLabelValueUnit(ReportPage& page, const QString& label, const QString& value, const QString& unit,
                          std::int32_t colonX, std::int32_t valueEndX, bool bold) {
     page.AddPrintItem(ReportPage::MakePrintItem(colonX - page.GetPrintTextWidth(label, false), page.ReportCurY, label));
-    page.AddPrintItem(ReportPage::MakePrintItem(colonX, page.ReportCurY, QStringLiteral(":")));
-    PrintItem v = ReportPage::MakePrintItem(valueEndX - page.GetPrintTextWidth(value, bold), page.ReportCurY, value);
+    const QString colon = QStringLiteral(":");
+    page.AddPrintItem(ReportPage::MakePrintItem(colonX, page.ReportCurY, colon));
+    // The value ends at valueEndX; one too wide for its room starts after the
+    // colon, as a label/value pair without a unit does, and its unit follows it.
+    const std::int32_t width = page.GetPrintTextWidth(value, bold);
+    const std::int32_t valueX = std::max(valueEndX - width, colonX + page.GetPrintTextWidth(colon, false));
+    PrintItem v = ReportPage::MakePrintItem(valueX, page.ReportCurY, value);
     v.Bold = bold;
     page.AddPrintItem(v);
     if (!unit.isEmpty()) {
-        PrintItem u = ReportPage::MakePrintItem(valueEndX, page.ReportCurY, unit);
+        PrintItem u = ReportPage::MakePrintItem(std::max(valueEndX, valueX + width), page.ReportCurY, unit);
         u.Bold = bold;
         page.AddPrintItem(u);
     }
