@@ -203,16 +203,19 @@ static bool FallsAsRecovery(const SearchState& s, int a, int b) {
     return true;
 }
 
-// A reflection behind the front panel after which the trace falls into the
-// floor faster than fibre can (the receiver recovering from the fibre
-// end's reflection) ends the fibre: the recovery is no fibre, and nothing
-// in it an event. Whether such a reflection became the end.
+// A reflection behind the front panel after which (from the end of its
+// event, or a pulse past its peak where the event holds its recovery) the
+// trace falls into the floor faster than fibre can (the receiver
+// recovering from the fibre end's reflection) ends the fibre: the recovery
+// is no fibre, and nothing in it an event. Whether such a reflection
+// became the end.
 static bool EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev) {
-    const int last = LastAboveFloor(s, 1000.0);
+    // Judged where the trace stands a few dB clear of the floor's noise.
+    const int last = LastAboveFloor(s, 3000.0);
+    const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
     for (std::size_t k = static_cast<std::size_t>(s.endAt) + 1; k < ev.size(); ++k) {
         const Event& r = ev[k];
-        if (!r.peakOk || r.end + 1 >= last) continue;
-        if (!FallsAsRecovery(s, r.end + 1, last)) continue;
+        if (!r.peakOk || !FallsAsRecovery(s, std::min(r.end, r.peak + p) + 1, last)) continue;
         ev.resize(k + 1);
         s.endAt = static_cast<int>(k);
         return true;
