@@ -7,11 +7,18 @@
 //
 //   search_figures [--events] [--synthetic] FOLDER...
 //   search_figures --levels FILE FIRST LAST [STEP]
+//   search_figures --sweep [--baseline FILE] [FOLDER...]
 //
 // --events prints every event of every table as well (to compare two
 // builds line by line); --synthetic adds a set of synthetic scenarios,
 // whose events are printed. --levels prints a file's points FIRST to LAST
-// (index, position, level in 0.001 dB), to look at a trace. Not part of the tests: the folders lie outside
+// (index, position, level in 0.001 dB), to look at a trace. --sweep runs
+// the search's standing sweep (the synthetic classes, the samples, the
+// folders QL_EXTRA_SAMPLES and QL_REAL_TRACES name, and each FOLDER) and
+// prints right / all by class and threshold set, and how many real traces
+// are off at the four sets a user commonly types; with --baseline it
+// rewrites the sweep's baseline FILE from the current search (the FOLDERs
+// are left out of it). Not part of the tests: the folders lie outside
 // the project.
 #include <algorithm>
 #include <cmath>
@@ -36,6 +43,7 @@
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
 #include "full_trace_spec.h"
+#include "testsupport/search_sweep.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace fs = std::filesystem;
@@ -52,19 +60,8 @@ struct Slot {
     int number;
 };
 
-// Reads a file into the slot through a copy with a short name (the
-// record's name field holds 47 bytes).
-bool Read(const fs::path& file, const fs::path& work, Slot& s) {
-    const fs::path copy = work / ("trace" + file.extension().string());
-    std::error_code ec;
-    fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-    model::TraceRecord& r = s.Rec();
-    std::memset(&r, 0, sizeof r);
-    std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", work.string().c_str());
-    std::snprintf(r.FileName, sizeof r.FileName, "%s", copy.filename().string().c_str());
-    return tracefile::DataFileRead(r) == 0 && r.HasWaveData != 0;
-}
+// Reads a file into the slot (see sweep::ReadTraceFile).
+bool Read(const fs::path& file, const fs::path& work, Slot& s) { return sweep::ReadTraceFile(file, work, *s.slot); }
 
 void PrintEvents(const model::TraceRecord& r) {
     for (int i = 0; i < r.EventCount; ++i) {
@@ -345,7 +342,56 @@ int PrintLevels(const fs::path& file, int first, int last, int step) {
     return 0;
 }
 
+// The standing sweep's figures, and the baseline rewritten where asked.
+int Sweep(int argc, char** argv) {
+    std::string baseline;
+    std::vector<fs::path> folders;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--baseline" && i + 1 < argc)
+            baseline = argv[++i];
+        else
+            folders.emplace_back(a);
+    }
+    std::vector<sweep::CaseResult> all;
+    for (const std::string& family : sweep::Families()) {
+        std::vector<sweep::CaseResult> r = sweep::RunFamily(family);
+        all.insert(all.end(), r.begin(), r.end());
+    }
+    std::vector<sweep::CaseResult> real = sweep::RunSamples();
+    if (!sweep::RealTracesDir().empty()) {
+        std::vector<sweep::CaseResult> r = sweep::RunRealFolder(sweep::RealTracesDir(), "real", true);
+        real.insert(real.end(), r.begin(), r.end());
+    }
+    all.insert(all.end(), real.begin(), real.end());
+    if (!baseline.empty() && !sweep::WriteBaseline(baseline, all)) {
+        std::fprintf(stderr, "could not write %s\n", baseline.c_str());
+        return 1;
+    }
+    for (const fs::path& dir : folders) {
+        std::vector<sweep::CaseResult> r = sweep::RunRealFolder(dir, dir.filename().string(), true);
+        real.insert(real.end(), r.begin(), r.end());
+        all.insert(all.end(), r.begin(), r.end());
+    }
+    std::printf("%s", sweep::FiguresTable(all).c_str());
+    int off = 0, judged = 0;
+    const auto& sets = sweep::ThresholdSets();
+    for (const sweep::CaseResult& r : real)
+        for (std::size_t k = 0; k < r.bySet.size(); ++k)
+            if (sets[k].userSet) {
+                ++judged;
+                off += r.bySet[k].off ? 1 : 0;
+            }
+    std::printf("real traces off (total or end) at the four user sets: %d of %d\n", off, judged);
+    for (const sweep::CaseResult& r : all)
+        for (std::size_t k = 0; k < r.bySet.size(); ++k)
+            if (!r.bySet[k].right)
+                std::printf("wrong %s [%s]: %s\n", r.id.c_str(), sets[k].name, r.bySet[k].why.c_str());
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--sweep") return Sweep(argc, argv);
     if (argc >= 5 && std::string(argv[1]) == "--levels")
         return PrintLevels(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc > 5 ? std::atoi(argv[5]) : 1);
     bool events = false, synthetic = false;

@@ -144,6 +144,58 @@ void AddReceiverNoise(model::TraceSlot& slot, double floorDb, unsigned seed) {
     model::RowWritten(slot.Data16.data(), static_cast<std::size_t>(std::max(slot.Rec.PointCount, 0)));
 }
 
+double KmPerPoint(const SynthSpec& s) { return s.pointStep * 1.5 / s.ior * 1e-5; }
+int PointOf(const SynthSpec& s, double km) { return static_cast<int>(std::lround(km / KmPerPoint(s))); }
+double PulseKm(const SynthSpec& s) { return s.pulseNs * 1e-9 * 299792458.0 / s.ior / 2.0 * 1e-3; }
+
+void MarkRowWritten(model::TraceSlot& slot) {
+    model::RowWritten(slot.Data16.data(), static_cast<std::size_t>(std::max(slot.Rec.PointCount, 0)));
+}
+
+namespace {
+
+// The sum of two levels (dB) in linear power.
+double PowerSum(double a, double b) { return 5.0 * std::log10(std::pow(10.0, a / 5.0) + std::pow(10.0, b / 5.0)); }
+
+}  // namespace
+
+void AddRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double startDb, double dbPerKm) {
+    MapLevels(slot, [&](int i, double db) {
+        return i < from ? db : PowerSum(db, startDb - dbPerKm * (i - from) * KmPerPoint(s));
+    });
+}
+
+void AddGainRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double dbPerKm) {
+    MapLevels(slot, [&](int i, double db) { return i < from ? db : db - dbPerKm * (i - from) * KmPerPoint(s); });
+}
+
+void Clip(model::TraceSlot& slot, double topDb) {
+    MapLevels(slot, [topDb](int, double db) { return std::min(db, topDb); });
+}
+
+void Quantise(model::TraceSlot& slot, double q) {
+    MapLevels(slot, [q](int, double db) {
+        return 5.0 * std::log10(std::max(2.0, std::round(std::pow(10.0, db / 5.0) / q)) * q);
+    });
+}
+
+void AddReflectionRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, const ReflectionRecovery& rec) {
+    // The slow fall's rate eases linearly from 3 r to r over its length, r
+    // chosen so that it falls slowDb in all.
+    const double late = rec.slowDb / (2.0 * rec.slowKm);
+    MapLevels(slot, [&](int i, double db) {
+        if (i < from) return db;
+        const double d = (i - from) * KmPerPoint(s);
+        double tail = rec.topDb - rec.fastDb * std::min(d, rec.fastKm) / rec.fastKm;
+        if (d > rec.fastKm) {
+            const double x = std::min(d - rec.fastKm, rec.slowKm);
+            tail -= late * (3.0 * x - x * x / rec.slowKm);
+        }
+        if (d > rec.fastKm + rec.slowKm) tail -= rec.lateDbPerKm * (d - rec.fastKm - rec.slowKm);
+        return PowerSum(db, tail);
+    });
+}
+
 void SetFlatTrace(model::Workspace& ws) {
     model::TraceRecord& r = ws.CurWaveRec();
     r.StartPos = 0;

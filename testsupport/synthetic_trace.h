@@ -1,6 +1,8 @@
 // Synthetic OTDR traces with known events, for tests and benchmarks.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +53,58 @@ void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot);
 // and the floor itself is a band of noise. The same seed gives the same
 // points with every standard library.
 void AddReceiverNoise(model::TraceSlot& slot, double floorDb, unsigned seed);
+
+// Kilometres per point of the spec's trace, the point nearest `km`, and the
+// pulse's length in fibre (km).
+double KmPerPoint(const SynthSpec& s);
+int PointOf(const SynthSpec& s, double km);
+double PulseKm(const SynthSpec& s);
+
+// Shaping of a built trace as a receiver shows it, level by level (dB).
+
+// Marks the slot's levels as written (after a change in place).
+void MarkRowWritten(model::TraceSlot& slot);
+
+// Replaces every level (dB) of the slot's trace by f(point, level).
+template <class F>
+void MapLevels(model::TraceSlot& slot, F f) {
+    for (int i = 0; i < slot.Rec.PointCount; ++i) {
+        std::uint16_t& y = slot.Data16[static_cast<std::size_t>(i)];
+        y = static_cast<std::uint16_t>(std::lround(std::clamp(f(i, y / 1000.0), 0.0, 65.0) * 1000.0));
+    }
+    MarkRowWritten(slot);
+}
+
+// Adds, in linear power, the receiver's recovery after a strong
+// reflection: from point `from` on a level falling `dbPerKm` from
+// `startDb`.
+void AddRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double startDb, double dbPerKm);
+
+// Lowers every level from point `from` on by `dbPerKm` for each kilometre
+// past it: a receiver whose gain comes back slowly after a reflection that
+// held it at its top, so that the whole fibre behind falls faster than any
+// fibre does.
+void AddGainRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double dbPerKm);
+
+// Holds every level at `topDb` or below: the receiver's saturation.
+void Clip(model::TraceSlot& slot, double topDb);
+
+// Quantises every level's linear power to steps of `q` (at least two): a
+// receiver's counts at the bottom of its range.
+void Quantise(model::TraceSlot& slot, double q);
+
+// The receiver's long recovery after a strong reflection, added in linear
+// power from point `from` (the reflection's tail): a fast fall of `fastDb`
+// from `topDb` over `fastKm`, then a slow one of `slowDb` over `slowKm`
+// whose rate eases to a third of its first (30 to 10 dB/km for 6 dB over
+// 300 m), then `lateDbPerKm` on into the floor.
+struct ReflectionRecovery {
+    double topDb = 0.0;
+    double fastDb = 10.0, fastKm = 0.02;
+    double slowDb = 6.0, slowKm = 0.3;
+    double lateDbPerKm = 10.0;
+};
+void AddReflectionRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, const ReflectionRecovery& rec);
 
 // A flat trace for drawing tests in the current slot: 10,001 points 10
 // positions apart in one sampling segment, all at level 20000, the view

@@ -12,62 +12,21 @@
 #include <vector>
 
 #include "libs/analysis/analysis.h"
-#include "model/point_rows.h"
 #include "registered_trace.h"
 
 using analysis_test::kIor;
 using analysis_test::RegisteredTrace;
+using testsupport::AddGainRecovery;
+using testsupport::AddRecovery;
+using testsupport::Clip;
 using testsupport::KmToPosition;
+using testsupport::MapLevels;
+using testsupport::PointOf;
+using testsupport::PulseKm;
+using testsupport::Quantise;
 using testsupport::SynthSpec;
 
 namespace {
-
-double KmPerPoint(const SynthSpec& s) { return s.pointStep * 1.5 / s.ior * 1e-5; }
-int PointOf(const SynthSpec& s, double km) { return static_cast<int>(std::lround(km / KmPerPoint(s))); }
-// The pulse's length in fibre.
-double PulseKm(const SynthSpec& s) { return s.pulseNs * 1e-9 * 299792458.0 / s.ior / 2.0 * 1e-3; }
-
-// Replaces every level (dB) of the slot's trace by f(point, level).
-template <class F>
-void MapLevels(model::TraceSlot& slot, F f) {
-    for (int i = 0; i < slot.Rec.PointCount; ++i) {
-        std::uint16_t& y = slot.Data16[static_cast<std::size_t>(i)];
-        y = static_cast<std::uint16_t>(std::lround(std::clamp(f(i, y / 1000.0), 0.0, 65.0) * 1000.0));
-    }
-    model::RowWritten(slot.Data16.data(), static_cast<std::size_t>(slot.Rec.PointCount));
-}
-
-// Adds, in linear power, the receiver's recovery after a strong
-// reflection: from point `from` on a level falling `dbPerKm` from
-// `startDb`.
-void AddRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double startDb, double dbPerKm) {
-    MapLevels(slot, [&](int i, double db) {
-        if (i < from) return db;
-        const double tail = startDb - dbPerKm * (i - from) * KmPerPoint(s);
-        return 5.0 * std::log10(std::pow(10.0, db / 5.0) + std::pow(10.0, tail / 5.0));
-    });
-}
-
-// Lowers every level from point `from` on by `dbPerKm` for each kilometre
-// past it: a receiver whose gain comes back slowly after a reflection that
-// held it at its top, so that the whole fibre behind falls faster than any
-// fibre does.
-void AddGainRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double dbPerKm) {
-    MapLevels(slot, [&](int i, double db) { return i < from ? db : db - dbPerKm * (i - from) * KmPerPoint(s); });
-}
-
-// Holds every level at `topDb` or below: the receiver's saturation.
-void Clip(model::TraceSlot& slot, double topDb) {
-    MapLevels(slot, [topDb](int, double db) { return std::min(db, topDb); });
-}
-
-// Quantises every level's linear power to steps of `q` (at least two): a
-// receiver's counts at the bottom of its range.
-void Quantise(model::TraceSlot& slot, double q) {
-    MapLevels(slot, [q](int, double db) {
-        return 5.0 * std::log10(std::max(2.0, std::round(std::pow(10.0, db / 5.0) / q)) * q);
-    });
-}
 
 struct Found {
     std::int32_t end = model::kNoValue;
