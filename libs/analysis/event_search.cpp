@@ -180,12 +180,12 @@ void StartStepBehindPanel(SearchState& s, Candidates& ev, std::size_t i, int fro
     Trace& t = s.t;
     Event& nx = ev[i + 1];
     if (nx.start > from + w || nx.end - from < 2 * w) return;
-    // A reflection rises out of the trace before it: that one keeps its start.
+    // A reflection rises out of the trace before it: that one keeps its
+    // start (a tenth of a dB tells it from the noise of a smoothed level).
     const int hp = std::max(1, static_cast<int>(std::lround(t.PulsePoints() / 8)));
     double top = -1e300;
     for (int j = nx.start; j <= nx.end; ++j) top = std::max(top, MeanLevel(t.Sums(), s.n, j - hp, j + hp));
-    const Line before = FitLine(t.Sums(), from, std::min(nx.end, from + w - 1));
-    if (top - before.At(nx.start) > std::max(4.0 * before.Sigma(), 20.0)) return;
+    if (top - MeanLevel(t.Sums(), s.n, from, std::max(from, nx.start - 1)) > 100.0) return;
     const int fall = FallAfterFlattening(t, from, nx.end, w, fibreSlope);
     if (fall < 0) return;
     const int lb = fall + w / 2;
