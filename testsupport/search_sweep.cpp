@@ -108,7 +108,7 @@ SynthSpec SpecOf(const SynthCase& c, double& startDb) {
     s.fiberEndKm = c.fibreKm > 0 ? c.fibreKm : 0.0005;
     s.endReflectanceDb = c.fibreKm > 0 ? c.endReflDb : 0.0;
     s.noiseFloorDb = -10.0;
-    if (c.panel == Panel::Weak) s.events.push_back({0.0, 0.0, -45.0});
+    if (c.panel == Panel::Weak) s.events.push_back({0.0, 0.0, c.weakPanelDb});
     if (c.panel == Panel::Clipped || c.panel == Panel::Saturated) s.events.push_back({0.0, 0.0, -14.0});
     for (const SynthEvent& e : c.events) s.events.push_back(e);
     for (double g : c.ghostKm)
@@ -548,6 +548,27 @@ std::vector<SynthCase> NoFibre() {
     return out;
 }
 
+// Long spans whose front panel, splices and end all lie under the
+// search's default thresholds: a panel of -56 dB, small splices and
+// gainers every 10 km, and a weak or no reflection at the end.
+std::vector<SynthCase> Spans() {
+    std::vector<SynthCase> out;
+    for (double km : {60.0, 110.0})
+        for (int pulse : {1000, 3000, 10000})
+            for (double refl : {0.0, -56.0})
+                for (double margin : {8.0, 15.0}) {
+                    SynthCase& c = Make(
+                        out,
+                        "spans/" + Num(km) + "km/" + Num(pulse) + "ns/" + EndName(refl, false) + "/m" + Num(margin),
+                        "spans quiet " + EndName(refl, false), Panel::Weak, km, pulse, refl, margin,
+                        1 + static_cast<unsigned>(out.size() % 3));
+                    c.weakPanelDb = -56.0;
+                    for (double at = 10.0; at < km - 5.0; at += 10.0)
+                        c.events.push_back({at, static_cast<int>(at) % 20 == 0 ? -0.04 : 0.12, 0.0});
+                }
+    return out;
+}
+
 // A fibre of 30 to 150 m at 50 to 160 ns behind a saturated front panel,
 // its backscatter a dozen dB over a floor of coarse counts, its end's
 // reflection weak, with and without the receiver's long recovery after it.
@@ -573,8 +594,8 @@ std::vector<SynthCase> ShortSaturated() {
 }  // namespace
 
 std::vector<std::string> Families() {
-    return {"ends-nopanel", "ends-weak", "ends-clipped", "ends-saturated", "angled",  "behind",
-            "links",        "pairs",     "ghosts",       "nofibre",        "shortsat"};
+    return {"ends-nopanel", "ends-weak", "ends-clipped", "ends-saturated", "angled",   "behind",
+            "links",        "pairs",     "ghosts",       "nofibre",        "shortsat", "spans"};
 }
 
 std::vector<SynthCase> Cases(const std::string& family) {
@@ -589,6 +610,7 @@ std::vector<SynthCase> Cases(const std::string& family) {
     if (family == "ghosts") return Ghosts();
     if (family == "nofibre") return NoFibre();
     if (family == "shortsat") return ShortSaturated();
+    if (family == "spans") return Spans();
     return {};
 }
 

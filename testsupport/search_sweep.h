@@ -34,7 +34,8 @@ struct SynthCase {
     std::string id;   // unique and stable: the baseline's key
     std::string cls;  // the class the figures are given by
     Panel panel = Panel::Weak;
-    double fibreKm = 10.0;  // 0: no fibre behind the front panel
+    double weakPanelDb = -45.0;  // the weak panel's reflectance
+    double fibreKm = 10.0;       // 0: no fibre behind the front panel
     int pulseNs = 100;
     double endReflDb = 0.0;    // 0: non-reflective
     bool endRecovery = false;  // the receiver's long recovery after the end's reflection
