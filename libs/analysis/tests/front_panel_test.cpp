@@ -32,9 +32,9 @@ TEST(FrontPanel, SpliceAFewPulsesBehindThePanelIsFound) {
                          Case{Panel::Saturated, 100, 5.0}, Case{Panel::Saturated, 1000, 5.0}})
         for (const unsigned seed : {1u, 2u, 3u})
             for (const std::int32_t spliceThreshold : {50, 200}) {
-                SCOPED_TRACE(testing::Message() << "panel " << static_cast<int>(c.panel) << ", " << c.pulseNs << " ns, "
-                                                << c.pulses << " pulses, seed " << seed << ", threshold "
-                                                << spliceThreshold);
+                SCOPED_TRACE(testing::Message()
+                             << "panel " << static_cast<int>(c.panel) << ", " << c.pulseNs << " ns, " << c.pulses
+                             << " pulses, seed " << seed << ", threshold " << spliceThreshold);
                 tracestore::d_ini_commem();
                 RegisteredTrace t(0);
                 SynthSpec s;
