@@ -109,15 +109,6 @@ void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot) {
         if (spec.fiberEndKm > 0) addPeak(spec.fiberEndKm, spec.endReflectanceDb);
     }
 
-    if (spec.endRecoveryDb > 0 && spec.fiberEndKm > 0) {
-        const double from = spec.fiberEndKm + pulseKm;
-        for (int i = std::max(0, static_cast<int>(std::ceil(from / kmPerPoint))); i < n; ++i) {
-            const double tail = spec.endRecoveryDb - spec.endRecoveryDbPerKm * (i * kmPerPoint - from);
-            double& db = level[static_cast<std::size_t>(i)];
-            db = 5.0 * std::log10(std::pow(10.0, db / 5.0) + std::pow(10.0, tail / 5.0));
-        }
-    }
-
     std::mt19937 rng(spec.seed);
     std::normal_distribution<double> noise(0.0, spec.noiseSigmaDb > 0 ? spec.noiseSigmaDb : 1.0);
     for (int i = 0; i < n; ++i) {

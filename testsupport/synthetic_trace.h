@@ -34,12 +34,6 @@ struct SynthSpec {
     // receiver's bandwidth rounds the edges and leaves a short decay after
     // each reflection. Off: ideal steps and flat-topped reflections.
     bool pulseShaped = false;
-    // The receiver's recovery after a strong end reflection: from a pulse
-    // past the end on, a tail starting endRecoveryDb on the level axis and
-    // falling endRecoveryDbPerKm, added to the trace in linear power
-    // (endRecoveryDb 0 = none).
-    double endRecoveryDb = 0.0;
-    double endRecoveryDbPerKm = 20.0;
     std::vector<SynthEvent> events;
 };
 

@@ -146,6 +146,56 @@ bool IsFrontPanel(const SearchState& s, const Candidates& ev, std::size_t i) {
              MeanLevel(s.t.Sums(), s.n, e.peak - s.tr / 2, e.peak + s.tr / 2) - e.right.At(e.ra) >= 1000.0));
 }
 
+// Where a loss begins in [from, to] behind a reflection: the reflection's
+// fall and the receiver's recovery after it only ever flatten towards the
+// fibre, so where the trace, fitted over windows of w points, falls clearly
+// faster again than it already did, a new fall has begun. The start of the
+// flattest window before it, or -1.
+int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope) {
+    const RunningSums& S = t.Sums();
+    const double ef = t.ErrorFactor();
+    double flat = -1e300, flatSe = 0.0;
+    int at = -1;
+    for (int j = from; j + w - 1 <= to; ++j) {
+        const Line l = FitLine(S, j, j + w - 1);
+        const double se = l.Sigma() / std::sqrt(l.sxx) * ef;
+        if (l.slope > flat) {
+            flat = l.slope;
+            flatSe = se;
+            at = j;
+            continue;
+        }
+        const double tol = std::max({4.0 * std::hypot(se, flatSe), 0.5 * std::fabs(fibreSlope), 0.02});
+        if (l.slope < flat - tol && l.slope < fibreSlope - tol) return at;
+    }
+    return -1;
+}
+
+// A loss close behind the front panel, detected from where the panel's
+// fall ends, starts where the trace leaves the fibre's line after the
+// panel's recovery (from `from` on): measured from there, it has the fibre
+// before it as its left range, and no reflection of its own.
+void StartStepBehindPanel(SearchState& s, Candidates& ev, std::size_t i, int from, int w, double fibreSlope) {
+    if (i + 1 >= ev.size()) return;
+    Trace& t = s.t;
+    Event& nx = ev[i + 1];
+    if (nx.start > from + w || nx.end - from < 2 * w) return;
+    // A reflection rises out of the trace before it: that one keeps its
+    // start (a tenth of a dB tells it from the noise of a smoothed level).
+    const int hp = std::max(1, static_cast<int>(std::lround(t.PulsePoints() / 8)));
+    double top = -1e300;
+    for (int j = nx.start; j <= nx.end; ++j) top = std::max(top, MeanLevel(t.Sums(), s.n, j - hp, j + hp));
+    if (top - MeanLevel(t.Sums(), s.n, from, std::max(from, nx.start - 1)) > 100.0) return;
+    const int fall = FallAfterFlattening(t, from, nx.end, w, fibreSlope);
+    if (fall < 0) return;
+    const int lb = fall + w / 2;
+    if (lb - from + 1 < kMinRangePoints) return;
+    const int start = RefineStart(t, from, lb, lb + 1, nx.end, -1);
+    if (start <= nx.start || start >= nx.end) return;
+    nx.start = start;
+    MeasureOne(t, ev, i + 1, s.FloorStart());
+}
+
 // The receiver's recovery after a reflection belongs to it: no range
 // reaches into it and nothing inside it is an event of its own. Strong
 // reflections recover slowly, so their recovery is also judged over a
@@ -187,6 +237,15 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         // before that reflection, left for the reflection's own range.
         const bool byReflection = limit < (nf.valid ? nf.start - 1 : n - 1);
         if (panel && byReflection && end + w > limit) end = limit - w;
+        if (panel) {
+            // Nor does it last past a new fall (a loss close behind the
+            // panel): the recovery is over where the trace flattened.
+            if (const int fall =
+                    FallAfterFlattening(t, e.end + 1, std::min(limit, end + w - 1), std::max(w / 2, 6), fibreSlope);
+                fall >= 0)
+                end = std::min(end, std::max(fall, e.end + 1));
+            StartStepBehindPanel(s, ev, i, std::max(end, e.end + 1), w, fibreSlope);
+        }
         // A recovery that lasts into the noise belongs to the fibre's end,
         // which the end search decides.
         if (end <= e.end + 1) continue;

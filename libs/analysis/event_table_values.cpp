@@ -96,17 +96,30 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
     // A slope over fewer points than a few transitions is mostly the tail
     // of the event before: such a section takes a neighbour's attenuation.
     const int minPoints = std::max(2 * t.TransitionPoints(), 16);
+    // The table's first event with its left range past the front panel's
+    // recovery has that range on fibre, the panel's tail left out: a short
+    // fibre behind the panel is measured on it from half a transition on.
+    const int tr = t.TransitionPoints();
+    const bool rangeBehindPanel =
+        i == 0 && cur.Position[1] > prevPos && t.NearestIndex(cur.Position[1]) > FrontPanelEnd(t);
+    const int rangePoints = rangeBehindPanel ? std::max(32, tr / 2) : minPoints;
     auto fit = [&](std::int32_t from, std::int32_t to, double lo, double hi, Line& out) {
         if (!(from < to && from >= lo && to <= hi)) return false;
         const int a = t.NearestIndex(from), b = t.NearestIndex(to);
-        if (b - a + 1 < minPoints) return false;
+        if (b - a + 1 < rangePoints) return false;
         out = FitLine(t.Sums(), a, b);
-        return true;
+        if (b - a + 1 >= minPoints) return true;
+        // Shorter than a few transitions, its slope must be known better
+        // than fibre's steepest fall, and fall as fibre can: one falling
+        // faster is the receiver still recovering, one rising no fibre at
+        // all, and one known no better cannot tell the two apart.
+        const double se = out.Sigma() / std::sqrt(out.sxx) * t.ErrorFactor();
+        const double steepest = SteepestFibreSlope(t);
+        return 4.0 * se <= steepest && out.slope >= -steepest - 4.0 * se && out.slope <= 4.0 * se;
     };
     // The fibre's attenuation over the section: from the previous event's
     // right range start X3 (the first event: its own left range start X1,
     // after any dead zone before it) to this event's left range end X2.
-    const int tr = t.TransitionPoints();
     Line left;
     const std::int32_t from = i > 0 ? rec.Events[i - 1].Position[3] : cur.Position[1];
     bool fitted = fit(from, cur.Position[2], prevPos, curPos, left);

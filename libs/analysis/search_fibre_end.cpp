@@ -2,6 +2,7 @@
 // comes after it.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
@@ -25,15 +26,11 @@ static bool AtFrontPanel(Trace& t, const Event& e) { return e.start <= std::max(
 // Whether [a, b], however short, is fibre: a dB clear of the floor, level
 // or falling no faster than `steepest` (0.001 dB per point), where a
 // receiver still recovering from a reflection falls many times faster.
-// Where `known`, the slope must be known better than that fall: one
-// known no better cannot tell fibre from a receiver recovering with a
-// reflection inside.
-static bool HoldsFibre(const SearchState& s, int a, int b, double steepest, bool known) {
+static bool HoldsFibre(const SearchState& s, int a, int b, double steepest) {
     if (b - a + 1 < 16) return false;
     const Line l = FitLine(s.t.Sums(), a, b);
     if (l.At(b) - s.nf.level <= std::max(2.0 * l.Sigma(), 1000.0)) return false;
     const double se = l.Sigma() / std::sqrt(l.sxx);
-    if (known && 4.0 * se > steepest) return false;
     return l.slope >= -steepest - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
 }
 
@@ -48,18 +45,24 @@ static double FibreFallAtWavelength(const Trace& t) {
 
 // Whether a stretch a pulse long between `a` and `b` falls as slowly as
 // fibre does at the trace's wavelength. A receiver held at its top (a
-// clipped front panel at `a`) stands level but is no fibre: the stretch
+// clipped front panel at `a`: the points from `a` on that stand no lower,
+// up to the one HeldFrom gives) stands level but is no fibre: the stretch
 // starts past it and the receiver's half pulse after.
+static int HeldFrom(const SearchState& s, int a, int b) {
+    const int held = a;
+    while (a < b && a + 1 < s.n && s.t.Level(a + 1) >= s.t.Level(held)) ++a;
+    return a;
+}
 static bool FibreBetween(const SearchState& s, int a, int b) {
     const Trace& t = s.t;
     const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
     const int held = a;
-    while (a < b && a + 1 < s.n && t.Level(a + 1) >= t.Level(held)) ++a;
+    a = HeldFrom(s, a, b);
     if (a > held + 1) a += p / 2;
     const int w = std::max(16, p);
     const double steepest = FibreFallAtWavelength(t);
     for (int i = a; i + w - 1 <= b; i += std::max(1, w / 2))
-        if (HoldsFibre(s, i, i + w - 1, steepest, false)) return true;
+        if (HoldsFibre(s, i, i + w - 1, steepest)) return true;
     return false;
 }
 
@@ -187,11 +190,45 @@ static LastFall FindLastFall(const SearchState& s) {
     return f;
 }
 
+// Whether the stretch [a, b] falls faster than fibre can at the trace's
+// wavelength over each of its halves: a receiver recovering from a
+// reflection, however noisy, where fibre behind would hold one half level.
+static bool FallsAsRecovery(const SearchState& s, int a, int b) {
+    if (b - a + 1 < 32) return false;
+    const double steepest = FibreFallAtWavelength(s.t);
+    for (const auto& [x, y] : {std::pair{a, (a + b) / 2}, std::pair{(a + b) / 2, b}}) {
+        const Line l = FitLine(s.t.Sums(), x, y);
+        if (l.slope >= -steepest - 4.0 * l.Sigma() / std::sqrt(l.sxx) * s.t.ErrorFactor()) return false;
+    }
+    return true;
+}
+
+// A reflection behind the front panel after which (from the end of its
+// event, or a pulse past its peak where the event holds its recovery) the
+// trace falls into the floor faster than fibre can (the receiver
+// recovering from the fibre end's reflection) ends the fibre: the recovery
+// is no fibre, and nothing in it an event. Whether such a reflection
+// became the end.
+static bool EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev) {
+    // Judged where the trace stands a few dB clear of the floor's noise.
+    const int last = LastAboveFloor(s, 3000.0);
+    const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
+    for (std::size_t k = static_cast<std::size_t>(s.endAt) + 1; k < ev.size(); ++k) {
+        const Event& r = ev[k];
+        if (!r.peakOk || !FallsAsRecovery(s, std::min(r.end, r.peak + p) + 1, last)) continue;
+        ev.resize(k + 1);
+        s.endAt = static_cast<int>(k);
+        return true;
+    }
+    return false;
+}
+
 // An end found at the front panel, where the trace stays up after it
 // longer than the panel's own recovery explains, moves to the start of the
 // trace's last fall: the events from there on give way to it, and the
 // panel's event ends before it.
 static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
+    if (EndAtReflectionBeforeRecovery(s, ev)) return;
     const LastFall f = FindLastFall(s);
     Event& panel = ev[static_cast<std::size_t>(s.endAt)];
     if (f.start < 0 || f.start <= panel.start + s.tr / 2) return;
@@ -275,11 +312,7 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                 // short, does not end it, however large (a front panel's
                 // reflection before a fibre a few pulses long), unless every
                 // one is.
-                // Where the trace stands the end threshold above the floor
-                // nowhere past the event (a threshold higher than the fibre
-                // stands), the fall starts where it is last a dB clear.
-                int fall = LastAboveFloor(s, thr.end);
-                if (fall <= e.end) fall = LastAboveFloor(s, 1000.0);
+                const int fall = LastAboveFloor(s, thr.end);
                 auto sizeOf = [&](const Event& c) {
                     const double before = c.left.ok ? c.left.At(c.start) : t.Level(c.start);
                     double size = before - MeanLevel(t.Sums(), n, c.end + 1, c.end + std::max(16, 2 * tr));
@@ -297,9 +330,8 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                         // An event whose loss reaches the end threshold ends
                         // the fibre by itself: nothing after it does.
                         const bool ends = c.report && c.lossOk && EndLoss(s, merged, j) >= thr.end;
-                        const bool goesOn =
-                            !ends && skipGoingOn &&
-                            HoldsFibre(s, c.end + 1, std::min(next, fall) - 1, SteepestFibreSlope(t), true);
+                        const bool goesOn = !ends && skipGoingOn &&
+                                            HoldsFibre(s, c.end + 1, std::min(next, fall) - 1, SteepestFibreSlope(t));
                         drops.push_back(goesOn ? -1e300 : sizeOf(c));
                         most = std::max(most, drops.back());
                         if (ends) break;
@@ -409,10 +441,12 @@ Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
         // Nothing but the front panel before it: where no stretch falls as
         // slowly as fibre at the trace's wavelength, the end is the start of
         // the trace's last fall. Where fibre runs from the start (a launch
-        // without the panel's reflection), the fibre's end is found on it.
+        // without the panel's reflection) and stands the end threshold over
+        // the floor, the fibre's end is found on it by that threshold.
         const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
-        if ((merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) &&
-            !FibreBetween(s, from, std::min(e.start, nf.start) - p / 2)) {
+        const bool fibre =
+            LastAboveFloor(s, s.thr.end) > from && FibreBetween(s, from, std::min(e.start, nf.start) - p / 2);
+        if ((merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) && !fibre) {
             const LastFall f = FindLastFall(s);
             if (f.start > from + tr / 2) {
                 e.start = f.start;
@@ -461,10 +495,12 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
         const int q = std::min(e.start - 2 * tr, (nf.valid ? nf.start : n) - 4 * tr);
         // A fibre too short for a line behind the front panel's reflection,
-        // or from the trace's start where nothing comes before the end (a
-        // short fibre behind a long pulse): the highest level it holds
-        // stands for it.
-        const bool alone = merged.size() == 1;
+        // or from the trace's start where nothing comes before the end and
+        // the receiver is not held at its top there (a short fibre behind a
+        // long pulse): the highest level it holds stands for it.
+        const int held = HeldFrom(s, 0, n - 1), pulse = static_cast<int>(std::lround(t.PulsePoints()));
+        const bool alone = merged.size() == 1 &&
+                           !(held > pulse / 4 && MeanLevel(t.Sums(), n, held + 1, held + pulse) < t.Level(0) - 1000.0);
         const bool shortFibre =
             !reflects && q - prev < 3 * tr && (alone || (merged.size() == 2 && AtFrontPanel(t, merged[0])));
         if (!reflects && (q - prev >= 3 * tr || shortFibre)) {

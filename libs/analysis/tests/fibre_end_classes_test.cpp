@@ -399,29 +399,28 @@ TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
         }
 }
 
-}  // namespace
-
 // A fibre of 40 to 200 m at 50 to 160 ns behind a front panel that
 // saturates the receiver, its end reflection rising some 4 dB out of the
-// fibre, after which the receiver recovers slowly: the trace falls some 7
-// dB within a pulse or two, then 10 to 30 dB/km for hundreds of metres
-// into a noisy floor. That slow fall is the receiver's, not fibre's: at an
-// end threshold over all the trace stands above the floor as at one under
-// the fall at the reflection, the fibre ends at the reflection, within half
-// a pulse, no event lies past it, and the total is the fibre's.
+// fibre, after which the receiver recovers slowly: the trace falls to 7 to
+// 9 dB within 20 m, then 4 to 8 dB over the next 300 m, at first three
+// times as fast as at last (30 to 10 dB/km for 6 dB), and on into a noisy
+// floor. That slow fall is the receiver's, not fibre's: at an end
+// threshold over all the trace stands above the floor as at one under the
+// fall at the reflection, the fibre ends at the reflection, within half a
+// pulse, no event lies past it, and the total is the fibre's.
 TEST(FibreEndClasses, EndReflectionFollowedByTheReceiversSlowRecovery) {
     struct Case {
         int pulseNs;
-        double endM, tailDb, tailRate;
+        double endM, tailDb, slowDb;
     };
-    for (const Case c : {Case{80, 62.0, 8.0, 20.0}, Case{160, 62.0, 8.0, 20.0}, Case{80, 62.0, 9.0, 30.0},
-                         Case{160, 62.0, 7.0, 10.0}, Case{50, 40.0, 8.0, 20.0}, Case{80, 100.0, 8.0, 20.0},
-                         Case{160, 200.0, 9.0, 30.0}, Case{100, 150.0, 7.0, 10.0}})
+    for (const Case c :
+         {Case{80, 62.0, 8.0, 6.0}, Case{160, 62.0, 8.0, 6.0}, Case{80, 62.0, 9.0, 8.0}, Case{160, 62.0, 7.0, 4.0},
+          Case{50, 40.0, 8.0, 6.0}, Case{80, 100.0, 8.0, 6.0}, Case{160, 200.0, 9.0, 8.0}, Case{100, 150.0, 7.0, 4.0}})
         for (const unsigned seed : {1u, 2u, 3u})
             for (const std::int32_t endThreshold : {20000, 3000}) {
                 SCOPED_TRACE(testing::Message()
-                             << c.pulseNs << " ns, " << c.endM << " m, tail " << c.tailDb << " dB at " << c.tailRate
-                             << " dB/km, seed " << seed << ", end threshold " << endThreshold);
+                             << c.pulseNs << " ns, " << c.endM << " m, tail from " << c.tailDb << " dB falling "
+                             << c.slowDb << " dB, seed " << seed << ", end threshold " << endThreshold);
                 tracestore::d_ini_commem();
                 RegisteredTrace t(0);
                 SynthSpec s;
@@ -435,8 +434,6 @@ TEST(FibreEndClasses, EndReflectionFollowedByTheReceiversSlowRecovery) {
                 s.fiberEndKm = c.endM * 1e-3;
                 s.endReflectanceDb = -53.0;
                 s.noiseFloorDb = -20.0;
-                s.endRecoveryDb = c.tailDb;
-                s.endRecoveryDbPerKm = c.tailRate;
                 s.events = {{0.0, 0.0, -14.0}};
                 s.seed = seed;
                 t.Build(s);
@@ -444,6 +441,12 @@ TEST(FibreEndClasses, EndReflectionFollowedByTheReceiversSlowRecovery) {
                 // past the panel, and the receiver's top at 23.1 dB.
                 const double pulseKm = PulseKm(s);
                 AddRecovery(*t.slot, s, PointOf(s, pulseKm), 23.1, 600.0);
+                testsupport::ReflectionRecovery rec;
+                rec.topDb =
+                    s.startLevelDb + testsupport::PeakHeightDb(s.endReflectanceDb, s.backscatterCoefDb, s.pulseNs);
+                rec.fastDb = rec.topDb - c.tailDb;
+                rec.slowDb = c.slowDb;
+                testsupport::AddReflectionRecovery(*t.slot, s, PointOf(s, s.fiberEndKm + pulseKm), rec);
                 testsupport::AddReceiverNoise(*t.slot, 1.0, seed);
                 Clip(*t.slot, 23.1);
                 t.Rec().SpliceThreshold = 200;
@@ -455,3 +458,5 @@ TEST(FibreEndClasses, EndReflectionFollowedByTheReceiversSlowRecovery) {
                 EXPECT_LE(f.total, std::lround(350.0 * c.endM * 1e-3 + 500.0));
             }
 }
+
+}  // namespace

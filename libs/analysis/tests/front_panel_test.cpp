@@ -1,0 +1,79 @@
+// Events close behind the front panel's reflection: the panel's fall and
+// the receiver's recovery after it are the panel's, but a loss past them
+// is an event of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "libs/analysis/analysis.h"
+#include "registered_trace.h"
+
+using analysis_test::RegisteredTrace;
+using testsupport::SynthSpec;
+
+namespace {
+
+enum class Panel { Weak, Clipped, Saturated };
+
+// A 0.5 dB splice `pulses` pulse lengths behind the front panel of a fibre
+// 5 km long at 50 ns, 10 km at 100 ns and 40 km at 1 us: a -45 dB panel,
+// a -14 dB one clipped 8 dB over the backscatter, or that one holding the
+// receiver at its top, which then recovers 8 dB a pulse.
+TEST(FrontPanel, SpliceAFewPulsesBehindThePanelIsFound) {
+    struct Case {
+        Panel panel;
+        int pulseNs;
+        double pulses;
+    };
+    for (const Case c : {Case{Panel::Weak, 1000, 1.4}, Case{Panel::Weak, 1000, 1.5}, Case{Panel::Weak, 1000, 2.0},
+                         Case{Panel::Weak, 1000, 3.0}, Case{Panel::Clipped, 1000, 1.4}, Case{Panel::Clipped, 1000, 1.5},
+                         Case{Panel::Clipped, 1000, 3.0}, Case{Panel::Saturated, 50, 5.0},
+                         Case{Panel::Saturated, 100, 5.0}, Case{Panel::Saturated, 1000, 5.0}})
+        for (const unsigned seed : {1u, 2u, 3u})
+            for (const std::int32_t spliceThreshold : {50, 200}) {
+                SCOPED_TRACE(testing::Message()
+                             << "panel " << static_cast<int>(c.panel) << ", " << c.pulseNs << " ns, " << c.pulses
+                             << " pulses, seed " << seed << ", threshold " << spliceThreshold);
+                tracestore::d_ini_commem();
+                RegisteredTrace t(0);
+                SynthSpec s;
+                s.pulseShaped = true;
+                s.pulseNs = c.pulseNs;
+                const double pulseKm = testsupport::PulseKm(s);
+                // 10 points a pulse below 1 us, 25 at 1 us.
+                const double kmPerPoint = pulseKm / (c.pulseNs >= 1000 ? 25.0 : 10.0);
+                s.pointStep = static_cast<std::int32_t>(std::lround(kmPerPoint * 1e5 * s.ior / 1.5));
+                const double fibreKm = c.pulseNs >= 1000 ? 40.0 : c.pulseNs >= 100 ? 10.0 : 5.0;
+                s.pointCount = testsupport::PointOf(s, 1.3 * fibreKm);
+                s.startLevelDb = 30.0;
+                s.fiberEndKm = fibreKm;
+                s.endReflectanceDb = -45.0;
+                s.noiseFloorDb = -10.0;
+                s.noiseSigmaDb = 0.005;
+                s.seed = seed;
+                s.events = {{0.0, 0.0, c.panel == Panel::Weak ? -45.0 : -14.0}, {c.pulses * pulseKm, 0.5, 0.0}};
+                t.Build(s);
+                const double top = s.startLevelDb + 8.0;
+                if (c.panel == Panel::Saturated) {
+                    const int after = testsupport::PointOf(s, pulseKm);
+                    testsupport::AddRecovery(*t.slot, s, after, top, 8.0 / pulseKm);
+                }
+                testsupport::AddReceiverNoise(*t.slot, s.startLevelDb - 0.2 * fibreKm - 12.0, seed);
+                if (c.panel != Panel::Weak) testsupport::Clip(*t.slot, top);
+                t.Rec().SpliceThreshold = spliceThreshold;
+                EXPECT_EQ(t.Search(), analysis::kOk);
+                const model::TraceRecord& r = t.Rec();
+                // The panel, the splice and the end, and nothing else: the
+                // total holds the splice.
+                EXPECT_EQ(r.EventCount, 3);
+                if (r.EventCount != 3) continue;
+                const model::EventEntry& splice = r.Events[1];
+                const double offKm = splice.Position[0] * 1.5 / s.ior * 1e-5 - c.pulses * pulseKm;
+                EXPECT_LE(std::fabs(offKm), pulseKm) << "splice off by " << offKm * 1000.0 << " m";
+                EXPECT_NEAR(splice.SpliceLoss, 500, 100);
+                EXPECT_NEAR(r.TotalLoss, 0.2 * fibreKm * 1000.0 + 500.0, 100.0);
+            }
+}
+
+}  // namespace
