@@ -105,15 +105,23 @@ INSTANTIATE_TEST_SUITE_P(Languages, DispersionLayoutTest, ::testing::Values("EN"
 // its title, the value whole in its box, the back caption whole in the graph
 // commands' font.
 class DispersionGraphSizesTest : public ::testing::TestWithParam<std::tuple<int, const char*>>,
-                                 public app::RunningProgram {};
+                                 public app::RunningProgram {
+protected:
+    // The program started at the parameter's size and language, with the
+    // dispersion sample open.
+    void StartWithTheSample() {
+        testing_qt::EnsureApplication();
+        const auto [size, lang] = GetParam();
+        ASSERT_TRUE(WriteSettings(QByteArray("Language=") + lang + "\nWindowSize=" + QByteArray::number(size) + "\n"));
+        Start();
+        const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
+        ASSERT_EQ(form->FileOpen(path, 0), 0);
+    }
+};
 
 TEST_P(DispersionGraphSizesTest, FileNameCursorValueAndBackCaptionStandWhole) {
-    testing_qt::EnsureApplication();
-    const auto [size, lang] = GetParam();
-    ASSERT_TRUE(WriteSettings(QByteArray("Language=") + lang + "\nWindowSize=" + QByteArray::number(size) + "\n"));
-    Start();
-    const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
-    ASSERT_EQ(form->FileOpen(path, 0), 0);
+    StartWithTheSample();
+    if (HasFatalFailure()) return;
     // The fibre-end view's file name stands a blank clear of its title.
     auto* title = form->findChild<QLabel*>(QStringLiteral("LblCDfilename"));
     auto* name = form->findChild<QLabel*>(QStringLiteral("LblWdmFileName"));
@@ -149,12 +157,8 @@ TEST_P(DispersionGraphSizesTest, FileNameCursorValueAndBackCaptionStandWhole) {
 // The approximation formula box shows each formula whole in its text field,
 // and stands clear of the controls shown beside it.
 TEST_P(DispersionGraphSizesTest, TheFormulaBoxShowsEachFormulaWhole) {
-    testing_qt::EnsureApplication();
-    const auto [size, lang] = GetParam();
-    ASSERT_TRUE(WriteSettings(QByteArray("Language=") + lang + "\nWindowSize=" + QByteArray::number(size) + "\n"));
-    Start();
-    const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
-    ASSERT_EQ(form->FileOpen(path, 0), 0);
+    StartWithTheSample();
+    if (HasFatalFailure()) return;
     qobject_cast<QPushButton*>(form->findChild<QWidget*>(QStringLiteral("CmdCD(0)")))->click();
     ASSERT_EQ(ws->SelState.DispMode[1], 2);
 
