@@ -84,7 +84,7 @@ std::string EndName(double refl, bool recovery) {
     return "r" + Num(-refl) + (recovery ? "rec" : "");
 }
 
-// The spec the case's trace is built from: levels placed so that the
+// The synthetic trace a case is built from: levels placed so that the
 // backscatter lies marginDb over the floor where the fibre ends.
 SynthSpec SpecOf(const SynthCase& c, double& startDb) {
     SynthSpec s;

@@ -54,7 +54,7 @@ void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot);
 // points with every standard library.
 void AddReceiverNoise(model::TraceSlot& slot, double floorDb, unsigned seed);
 
-// Kilometres per point of the spec's trace, the point nearest `km`, and the
+// Kilometres per point of the synthetic trace, the point nearest `km`, and the
 // pulse's length in fibre (km).
 double KmPerPoint(const SynthSpec& s);
 int PointOf(const SynthSpec& s, double km);

@@ -12,6 +12,7 @@
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
+#include "testsupport/search_sweep.h"
 
 namespace fs = std::filesystem;
 using analysis_test::RegisteredTrace;
@@ -63,20 +64,13 @@ TEST(FibreEndAlone, NonReflectiveFibreWithoutAFrontPanel) {
                 }
 }
 
-// The shared real traces lie beside the project, where they are present.
-fs::path RealDevDir() {
-    const fs::path dir = testsupport::SamplesDir().parent_path().parent_path() / "shared" / "fixtures" / "real-dev";
-    std::error_code ec;
-    return fs::is_directory(dir, ec) ? dir : fs::path();
-}
-
 // Real traces whose every event but the end stays under thresholds of
 // 9.00 dB splice, -20 dB reflection and 3 dB end: the end lies within a
 // pulse and a half of the one the instrument stored, not at the front
 // panel nor in the noise past the end.
 TEST(FibreEndAlone, RealTracesWithTheEndAlone) {
-    const fs::path dir = RealDevDir();
-    if (dir.empty()) GTEST_SKIP() << "the shared real traces do not lie beside the project";
+    const fs::path dir = sweep::RealTracesDir();
+    if (dir.empty()) GTEST_SKIP() << "needs real traces: set QL_REAL_TRACES to their folder";
     const fs::path base = dir / "lakeosoyoos" / "desktop" / "tests" / "fixtures";
     tracestore::d_ini_commem();
     RegisteredTrace t(0);

@@ -70,9 +70,6 @@ TEST(TotalLoss, UnlistedEventsStayInTheTotal) {
     }
 }
 
-// The real traces of QL_REAL_TRACES; empty where it is unset.
-std::filesystem::path RealTraces() { return sweep::RealTracesDir(); }
-
 // Real traces at a threshold set a user types, under which the front panel
 // and the first events (on the first four, every event before the end) are
 // not reported: the total stays within 0.5 dB or 5 % of the one the
@@ -96,9 +93,9 @@ TEST(TotalLoss, RealTracesAtThresholdsAUserTypes) {
     int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::filesystem::path file = RealTraces() / c.file;
+        const std::filesystem::path file = sweep::RealTracesDir() / c.file;
         std::error_code ec;
-        if (RealTraces().empty() || !std::filesystem::is_regular_file(file, ec)) continue;
+        if (sweep::RealTracesDir().empty() || !std::filesystem::is_regular_file(file, ec)) continue;
         tracestore::d_ini_commem();
         RegisteredTrace t(0);
         ASSERT_EQ(analysis_test::ReadThroughCopy(t, file, "total_loss"), 0);
@@ -116,9 +113,9 @@ TEST(TotalLoss, RealTracesAtThresholdsAUserTypes) {
 // A short fibre whose every stretch lies inside the front panel's recovery:
 // its total cannot be measured and is left unset, not read as 0.
 TEST(TotalLoss, AFibreInsideTheFrontPanelsRecoveryIsNotMeasured) {
-    const std::filesystem::path file = RealTraces() / "iloveghq" / "Curve Data" / "File_0003.sor";
+    const std::filesystem::path file = sweep::RealTracesDir() / "iloveghq" / "Curve Data" / "File_0003.sor";
     std::error_code ec;
-    if (RealTraces().empty() || !std::filesystem::is_regular_file(file, ec))
+    if (sweep::RealTracesDir().empty() || !std::filesystem::is_regular_file(file, ec))
         GTEST_SKIP() << "needs real traces: set QL_REAL_TRACES to their folder";
     tracestore::d_ini_commem();
     RegisteredTrace t(0);
