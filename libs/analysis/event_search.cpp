@@ -158,7 +158,7 @@ int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope) {
     int at = -1;
     for (int j = from; j + w - 1 <= to; ++j) {
         const Line l = FitLine(S, j, j + w - 1);
-        const double se = l.Sigma() / std::sqrt(l.sxx) * ef;
+        const double se = l.SlopeSe() * ef;
         if (l.slope > flat) {
             flat = l.slope;
             flatSe = se;
@@ -285,7 +285,7 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
         if (!tail && b - a < 2 && !nx.peakOk && Judge(t, nx, s.thr) != Verdict::Report) tail = true;
         if (b - a >= 2) {
             const Line l = FitLine(t.Sums(), a, b);
-            const double se = l.Sigma() / std::sqrt(l.sxx) * t.ErrorFactor();
+            const double se = l.SlopeSe() * t.ErrorFactor();
             tail = l.slope < nf.slope - std::max({2.0 * std::fabs(nf.slope), 4.0 * se, 0.05}) &&
                    l.At(b) > nx.left.At(b) - 1.0;
         }

@@ -56,7 +56,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     auto fibre = [&](int x, int y, Line& out) {
         if (y - x + 1 < minPoints) return false;
         out = FitLine(t.Sums(), x, y);
-        const double se = out.Sigma() / std::sqrt(out.sxx) * t.ErrorFactor();
+        const double se = out.SlopeSe() * t.ErrorFactor();
         return out.slope >= -steepest - 3.0 * se;
     };
     Line head, tail;
@@ -113,7 +113,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
         // than fibre's steepest fall, and fall as fibre can: one falling
         // faster is the receiver still recovering, one rising no fibre at
         // all, and one known no better cannot tell the two apart.
-        const double se = out.Sigma() / std::sqrt(out.sxx) * t.ErrorFactor();
+        const double se = out.SlopeSe() * t.ErrorFactor();
         const double steepest = SteepestFibreSlope(t);
         return 4.0 * se <= steepest && out.slope >= -steepest - 4.0 * se && out.slope <= 4.0 * se;
     };

@@ -30,7 +30,7 @@ static bool HoldsFibre(const SearchState& s, int a, int b, double steepest) {
     if (b - a + 1 < 16) return false;
     const Line l = FitLine(s.t.Sums(), a, b);
     if (l.At(b) - s.nf.level <= std::max(2.0 * l.Sigma(), 1000.0)) return false;
-    const double se = l.Sigma() / std::sqrt(l.sxx);
+    const double se = l.SlopeSe();
     return l.slope >= -steepest - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
 }
 
@@ -198,7 +198,7 @@ static bool FallsAsRecovery(const SearchState& s, int a, int b) {
     const double steepest = FibreFallAtWavelength(s.t);
     for (const auto& [x, y] : {std::pair{a, (a + b) / 2}, std::pair{(a + b) / 2, b}}) {
         const Line l = FitLine(s.t.Sums(), x, y);
-        if (l.slope >= -steepest - 4.0 * l.Sigma() / std::sqrt(l.sxx) * s.t.ErrorFactor()) return false;
+        if (l.slope >= -steepest - 4.0 * l.SlopeSe() * s.t.ErrorFactor()) return false;
     }
     return true;
 }
@@ -267,7 +267,7 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
     for (std::size_t j = i; j < ev.size() && (j == i || !ev[j].peakOk); ++j) {
         const Line& q = ev[j].right;
         if (!q.ok || q.b >= s.FloorStart() - 2) break;
-        const double se = q.Sigma() / std::sqrt(q.sxx) * s.t.ErrorFactor();
+        const double se = q.SlopeSe() * s.t.ErrorFactor();
         const bool recovering = q.slope < l.slope - std::max({2.0 * std::fabs(l.slope), 4.0 * se, 0.05});
         if (j == i && !recovering) break;
         const int m = std::max(q.Count() / 4, 2);

@@ -45,7 +45,7 @@ int RecoveryEnd(Trace& t, int from, int limit, int w, double fibreSlope, double 
         // The last window ends at the limit: a recovery that lasts to it
         // runs into the noise.
         const Line l = FitLine(s, j, std::min(limit, j + w - 1));
-        const double se = l.Sigma() / std::sqrt(l.sxx) * ef;
+        const double se = l.SlopeSe() * ef;
         const double tol = std::max({4.0 * se, 0.5 * std::fabs(fibreSlope), 0.02});
         const double d = l.slope - fibreSlope;
         const bool falling = d < -tol;

@@ -286,7 +286,7 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
     // by less than twice its own scatter is the receiver's noise still
     // settling after a fall.
     if (l.y0 - nf.level <= 2.0 * l.Sigma() || l.At(a) < minLevel) return false;
-    const double se = l.Sigma() / std::sqrt(l.sxx);
+    const double se = l.SlopeSe();
     if (4.0 * se > std::max(10.0 * std::fabs(nf.slope), 1.0)) return false;
     // No fibre falls faster than a few dB per kilometre: a stretch that does
     // over its later half, or over all of it into the noise floor, is a
@@ -294,7 +294,7 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
     // start a stretch of fibre).
     const Line late = FitLine(t.Sums(), (a + b) / 2, b);
     const double steepest = SteepestFibreSlope(t);
-    if (late.slope < -steepest - 4.0 * late.Sigma() / std::sqrt(late.sxx)) return false;
+    if (late.slope < -steepest - 4.0 * late.SlopeSe()) return false;
     if (nf.valid && b >= nf.start - 1 && l.slope < -steepest - 4.0 * se) return false;
     return std::fabs(l.slope - nf.slope) <= std::max({std::fabs(nf.slope), 4.0 * se, 0.05});
 }

@@ -3,6 +3,7 @@
 // least-squares lines over point ranges.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct Line {
     double Sigma() const;
     // Variance of the fitted value at x.
     double VarAt(double x) const;
+    // Standard error of the slope, before any correction for correlated
+    // noise.
+    double SlopeSe() const { return Sigma() / std::sqrt(sxx); }
 };
 
 Line FitLine(const RunningSums& s, int a, int b);
