@@ -127,7 +127,16 @@ double Median(std::vector<double>& v) {
         if (k < equal) return p;
         lo = equal;
     }
-    std::sort(a + lo, a + hi);
+    // The few left: the one whose rank takes in k, found by counting.
+    for (std::size_t i = lo; i < hi; ++i) {
+        const double x = a[i];
+        std::size_t below = lo, atMost = lo;
+        for (std::size_t j = lo; j < hi; ++j) {
+            below += a[j] < x ? 1 : 0;
+            atMost += a[j] <= x ? 1 : 0;
+        }
+        if (below <= k && k < atMost) return x;
+    }
     return a[k];
 }
 
@@ -151,6 +160,13 @@ void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& run
         const double alpha = sc.alpha[static_cast<std::size_t>(b)];
         const double thr = std::max(kDetectSigmas * std::max(sc.sig[static_cast<std::size_t>(b)], sigFloor), devMin);
         for (int i = first; i < last; ++i) {
+            // Outside a run, quiet points are passed over four at a time.
+            if (!in)
+                while (i + 4 <= last &&
+                       !((std::fabs(slope[i] - alpha) > thr) | (std::fabs(slope[i + 1] - alpha) > thr) |
+                         (std::fabs(slope[i + 2] - alpha) > thr) | (std::fabs(slope[i + 3] - alpha) > thr)))
+                    i += 4;
+            if (i >= last) break;
             const double d = slope[i] - alpha;
             const bool over = std::fabs(d) > thr;
             if (!over && !in) continue;

@@ -185,8 +185,15 @@ const RunningSums& Trace::Sums() {
 
 int Trace::MaxLevel() {
     if (maxLevel_ < 0) {
+        // Eight running maxima, so that no one chain of comparisons holds
+        // the scan up.
+        std::uint16_t top[8] = {};
+        int i = 0;
+        for (; i + 8 <= n_; i += 8)
+            for (int j = 0; j < 8; ++j) top[j] = std::max(top[j], y_[i + j]);
         maxLevel_ = 0;
-        for (int i = 0; i < n_; ++i) maxLevel_ = std::max<int>(maxLevel_, y_[i]);
+        for (int j = 0; j < 8; ++j) maxLevel_ = std::max<int>(maxLevel_, top[j]);
+        for (; i < n_; ++i) maxLevel_ = std::max<int>(maxLevel_, y_[i]);
     }
     return maxLevel_;
 }
