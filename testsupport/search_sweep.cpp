@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "libs/analysis/analysis.h"
+#include "libs/analysis/trace_access.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
 #include "model/workspace.h"
@@ -632,14 +633,67 @@ struct StoredEvent {
     int number;
 };
 
-Verdict JudgeReal(const model::TraceRecord& stored, const model::TraceRecord& r, const ThresholdSet& t) {
+// Which of a file's stored figures its own trace bears out. Some files
+// store an end where their trace plainly goes on as fibre (a span's end
+// set at the junction to a receive cable), an end on a trace of noise
+// alone (a table, events and all, left from another measurement), or a total that differs
+// from the cumulative loss their own table gives at their end; such a
+// figure says nothing of the search and is not judged.
+struct BorneOut {
+    bool end = true, total = true, events = true;
+};
+BorneOut StoredFiguresBorneOut(model::TraceRecord& rec, const std::uint16_t* y) {
+    using namespace analysis::detail;
+    BorneOut out;
+    Trace t;
+    if (!t.Open(&rec, y, true)) return out;
+    const int n = t.Count();
+    const RunningSums& S = t.Sums();
+    const int p = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
+    const int w = std::max(16, 2 * p);
+    // Noise alone: nowhere does the trace stand 3 dB above its median, and
+    // from one point to the next it jumps by half a dB on average.
+    std::vector<std::uint16_t> levels(y, y + n);
+    std::nth_element(levels.begin(), levels.begin() + n / 2, levels.end());
+    const double median = levels[static_cast<std::size_t>(n / 2)];
+    double top = -1e300, jumps = 0;
+    for (int a = 0; a + w <= n; a += w / 2) top = std::max(top, MeanLevel(S, n, a, a + w - 1));
+    for (int i = 1; i < n; ++i) jumps += std::abs(static_cast<int>(y[i]) - static_cast<int>(y[i - 1]));
+    if (top - median < 3000.0 && jumps / (n - 1) > 500.0) return {false, false, false};
+    if (rec.FiberEndPos == kNoValue) return out;
+    // The fibre goes on past the stored end: over 200 m (32 pulses at
+    // least) from four pulses past it, or from up to 600 m further (a
+    // connector close past the end may take the first of it), the trace
+    // stands within 1.5 dB of its level before the end and falls no faster
+    // than fibre (1 dB/km).
+    const double ior = rec.IOR > 0 ? rec.IOR / 1e6 : 1.4677;
+    const double pointsPerKm = KmToPosition(1.0, ior) / t.Spacing();
+    const int e = t.NearestIndex(rec.FiberEndPos);
+    const int len = std::max(32 * p, static_cast<int>(0.2 * pointsPerKm));
+    const int before0 = e - std::max(8 * p, 32);
+    const double before = before0 >= 0 ? MeanLevel(S, n, before0, e - p) : 0;
+    for (int k = 0, from = e + 4 * p; before0 >= 0 && k <= 6 && from + len <= n; ++k, from += len / 2) {
+        const Line l = FitLine(S, from, from + len - 1);
+        if (l.At(from) >= before - 1500.0 && -l.slope * pointsPerKm <= 1000.0) return {false, false};
+    }
+    for (int i = 0; i < rec.EventCount; ++i) {
+        const model::EventEntry& x = rec.Events[i];
+        if (x.Position[0] != rec.FiberEndPos || x.CumLoss == kNoValue || rec.TotalLoss <= 0) continue;
+        const double d = std::abs(rec.TotalLoss - x.CumLoss);
+        if (d > kRealTotalTolDb * 1000.0 && d > kRealTotalTolPart * std::abs(rec.TotalLoss)) out.total = false;
+    }
+    return out;
+}
+
+Verdict JudgeReal(const model::TraceRecord& stored, const model::TraceRecord& r, const ThresholdSet& t,
+                  const BorneOut& borne) {
     Verdict v;
     const double ior = stored.IOR > 0 ? stored.IOR / 1e6 : 1.4677;
     const std::int32_t splice = t.splice ? t.splice : (stored.SpliceThreshold > 0 ? stored.SpliceThreshold : 200);
     const std::int32_t refl = t.refl ? t.refl : (stored.ReflThreshold > 0 ? stored.ReflThreshold : 55000);
     const bool judgeEnd = t.end == 0 || t.end == 3000;
     const double pulsePos = 10.0 * stored.PulseWidth;
-    if (judgeEnd && stored.FiberEndPos != kNoValue) {
+    if (judgeEnd && borne.end && stored.FiberEndPos != kNoValue) {
         const double tol = std::max(2.0 * pulsePos, static_cast<double>(KmToPosition(kRealEndTolKm, ior)));
         if (r.FiberEndPos == kNoValue || std::fabs(static_cast<double>(r.FiberEndPos) - stored.FiberEndPos) > tol) {
             Add(v, "end " + (r.FiberEndPos == kNoValue ? std::string("none") : Km(PosToKm(r.FiberEndPos, ior))) +
@@ -647,7 +701,7 @@ Verdict JudgeReal(const model::TraceRecord& stored, const model::TraceRecord& r,
             v.off = true;
         }
     }
-    if (judgeEnd && stored.TotalLoss > 0 && stored.TotalLoss <= 100000) {
+    if (judgeEnd && borne.total && stored.TotalLoss > 0 && stored.TotalLoss <= 100000) {
         const double want = stored.TotalLoss / 1000.0;
         const double got = r.TotalLoss == kNoValue ? NAN : r.TotalLoss / 1000.0;
         const double d = std::fabs(got - want);
@@ -660,7 +714,7 @@ Verdict JudgeReal(const model::TraceRecord& stored, const model::TraceRecord& r,
     // user, before the stored end) are found again.
     const double tol = std::max(2.0 * stored.PointStep, 2.0 * pulsePos);
     std::vector<bool> used(static_cast<std::size_t>(std::max<int>(r.EventCount, 0)), false);
-    for (int i = 0; i < stored.EventCount; ++i) {
+    for (int i = 0; borne.events && i < stored.EventCount; ++i) {
         const model::EventEntry& e = stored.Events[i];
         if (e.Reserved2[1] == 'A' || e.EventType == analysis::kFiberEnd) continue;
         if (stored.FiberEndPos != kNoValue && e.Position[0] > stored.FiberEndPos) continue;
@@ -698,6 +752,7 @@ bool RunReal(const fs::path& file, const std::string& id, const fs::path& work, 
     model::TraceRecord& r = s.slot->Rec;
     if (analysis::a_SearchRecallIni(s.Request()) != analysis::kOk) return false;
     const auto stored = std::make_unique<model::TraceRecord>(r);
+    const BorneOut borne = StoredFiguresBorneOut(*stored, s.slot->Data16.data());
     out.id = id;
     // The real traces of a folder by the folder that holds each.
     out.cls = id.substr(0, id.find('/'));
@@ -713,7 +768,7 @@ bool RunReal(const fs::path& file, const std::string& id, const fs::path& work, 
             out.bySet.push_back(v);
             continue;
         }
-        out.bySet.push_back(JudgeReal(*stored, r, t));
+        out.bySet.push_back(JudgeReal(*stored, r, t, borne));
     }
     return true;
 }
