@@ -139,10 +139,11 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
         fitted = b - a + 1 >= minPoints;
         if (fitted) left = FitLine(t.Sums(), a, b);
     }
-    // Before an end that is the table's first event, a trace falling more
-    // than four times as fast as any fibre is the receiver still recovering
-    // from the front panel over the whole fibre: no fibre to measure.
-    if (fitted && i == 0 && cur.EventType == 4 && left.slope < -4.0 * SteepestFibreSlope(t)) fitted = false;
+    // A trace falling more than four times as fast as any fibre over the
+    // section is the receiver still recovering (from the front panel, or
+    // the reflection before the section), not fibre: no attenuation to
+    // measure there.
+    if (fitted && left.slope < -4.0 * SteepestFibreSlope(t)) fitted = false;
     const double slopeLoss = fitted ? -left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos)) : NAN;
     // The loss is the level difference from the section's start to its
     // end: an event that the table does not list (below the thresholds, or

@@ -11,6 +11,7 @@
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
+#include "testsupport/sample_files.h"
 #include "testsupport/search_sweep.h"
 
 using analysis_test::RegisteredTrace;
@@ -111,19 +112,31 @@ TEST(TotalLoss, RealTracesAtThresholdsAUserTypes) {
 }
 
 // A short fibre whose every stretch lies inside the front panel's recovery:
-// its total cannot be measured and is left unset, not read as 0.
+// its total cannot be measured and is left unset, not read as 0 or as the
+// recovery's fall. One real trace at its own thresholds, and a 15 m patch
+// cord at its own and at the search's defaults.
 TEST(TotalLoss, AFibreInsideTheFrontPanelsRecoveryIsNotMeasured) {
-    const std::filesystem::path file = sweep::RealTracesDir() / "iloveghq" / "Curve Data" / "File_0003.sor";
+    struct Case {
+        std::filesystem::path file;
+        bool own;  // at the file's thresholds, else at the search's defaults
+    };
+    const std::filesystem::path real = sweep::RealTracesDir() / "iloveghq" / "Curve Data" / "File_0003.sor";
+    const std::filesystem::path cord = testsupport::SamplesDir() / "JamesHarrison__example5-1650nm.sor";
+    std::vector<Case> cases = {{cord, true}, {cord, false}};
     std::error_code ec;
-    if (sweep::RealTracesDir().empty() || !std::filesystem::is_regular_file(file, ec))
-        GTEST_SKIP() << "needs real traces: set QL_REAL_TRACES to their folder";
-    tracestore::d_ini_commem();
-    RegisteredTrace t(0);
-    ASSERT_EQ(analysis_test::ReadThroughCopy(t, file, "total_loss"), 0);
-    const model::TraceRecord& r = t.Rec();
-    ASSERT_EQ(SearchAt(t, {r.SpliceThreshold, r.ReflThreshold, r.EndThreshold}), model::kNoValue);
-    ASSERT_GT(r.EventCount, 0);
-    EXPECT_EQ(r.Events[r.EventCount - 1].CumLoss, model::kNoValue);
+    if (!sweep::RealTracesDir().empty() && std::filesystem::is_regular_file(real, ec)) cases.push_back({real, true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.filename().string() + (c.own ? " at its own thresholds" : " at the defaults"));
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        ASSERT_EQ(analysis_test::ReadThroughCopy(t, c.file, "total_loss"), 0);
+        const model::TraceRecord& r = t.Rec();
+        const ThresholdSet set =
+            c.own ? ThresholdSet{r.SpliceThreshold, r.ReflThreshold, r.EndThreshold} : kUserSets.front();
+        EXPECT_EQ(SearchAt(t, set), model::kNoValue);
+        ASSERT_GT(r.EventCount, 0);
+        EXPECT_EQ(r.Events[r.EventCount - 1].CumLoss, model::kNoValue);
+    }
 }
 
 }  // namespace
