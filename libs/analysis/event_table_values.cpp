@@ -155,18 +155,42 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
         if (i > 0) a = std::max(a, t.NearestIndex(prevPos) + tr);
         a = std::clamp(a, 0, n - 1);
         const int b = std::clamp(std::min(t.NearestIndex(cur.Position[2]), t.NearestIndex(curPos) - 2), 0, n - 1);
-        // The detector is asked only where the two halves of the section
-        // disagree with its slope: something lies inside.
+        // The detector is asked only where the two halves of the section,
+        // or its outer quarters (an event right at the middle spoils the
+        // halves' lines), disagree with its slope: something lies inside.
         const double fromIdx = t.IndexOf(prevPos), toIdx = t.IndexOf(curPos);
-        const int mid = (a + b) / 2;
         bool inside = std::isnan(slopeLoss);
-        if (!inside && mid - a + 1 >= minPoints && b - mid >= minPoints)
-            inside =
-                Drop(t, FitLine(t.Sums(), a, mid), FitLine(t.Sums(), mid + 1, b), fromIdx, toIdx).Differs(slopeLoss);
+        for (const int part : {2, 4}) {
+            const int len = (b - a + 1) / part;
+            if (inside || len < minPoints) break;
+            inside = Drop(t, FitLine(t.Sums(), a, a + len - 1), FitLine(t.Sums(), b - len + 1, b), fromIdx, toIdx)
+                         .Differs(slopeLoss);
+        }
+        // A reflection the detector sees between the previous event and its
+        // right range (the range placed past it) marks an event the table
+        // does not list. Where the previous event has no loss of its own
+        // (the front panel) that event's loss is counted nowhere else: the
+        // level drop is then taken from just past the previous event. (A
+        // receiver's recovery there only falls.)
+        int from = a;
+        if (i > 0 && !Valid(rec.Events[i - 1].SpliceLoss)) {
+            const int a0 = std::clamp(t.NearestIndex(prevPos) + tr, 0, n - 1);
+            if (a - a0 >= minPoints)
+                for (const Span& sp : stretches.Get()) {
+                    if (sp.first <= a0 + 4 || sp.last >= a) continue;
+                    int top = 0;
+                    for (int j = sp.first; j <= sp.last; ++j) top = std::max(top, t.Level(j));
+                    if (top >= MeanLevel(t.Sums(), n, sp.first - 4, sp.first - 1) + 1000.0) {
+                        from = a0;
+                        inside = true;
+                        break;
+                    }
+                }
+        }
         // A step the slope's fit takes in only in part: the levels differ
         // clearly from what the slope gives.
         const LevelDrop d =
-            inside ? DropOverFeatures(t, stretches.Get(), a, b, fromIdx, toIdx, minPoints) : LevelDrop{};
+            inside ? DropOverFeatures(t, stretches.Get(), from, b, fromIdx, toIdx, minPoints) : LevelDrop{};
         if (!std::isnan(d.value) && (std::isnan(slopeLoss) || d.Differs(slopeLoss)))
             return model::RoundToInt32(d.value);
     }

@@ -71,6 +71,43 @@ TEST(TotalLoss, UnlistedEventsStayInTheTotal) {
     }
 }
 
+// Reflections of 0.1 to 0.8 dB loss every 300 m of a 1.5 km link, with no
+// front panel and behind a weak one: at every threshold set the total holds
+// the losses of those the set leaves unlisted, wherever they fall in a
+// section (one right at its middle, or before the right range of the event
+// that starts it).
+TEST(TotalLoss, UnlistedReflectionsKeepTheirLossInTheTotal) {
+    struct Setup {
+        sweep::Panel panel;
+        double marginDb;
+    };
+    const Setup setups[] = {{sweep::Panel::None, 20.0}, {sweep::Panel::Weak, 20.0}, {sweep::Panel::Weak, 8.0}};
+    for (const Setup& setup : setups) {
+        for (const unsigned seed : {1u, 2u}) {
+            sweep::SynthCase c;
+            c.panel = setup.panel;
+            c.fibreKm = 1.5;
+            c.pulseNs = 100;
+            c.endReflDb = -45.0;
+            c.marginDb = setup.marginDb;
+            c.seed = seed;
+            c.events = {{0.3, 0.3, -45.0}, {0.6, 0.5, -30.0}, {0.9, 0.1, -55.0}, {1.2, 0.8, -40.0}};
+            const double truth = 0.2 * c.fibreKm + 0.3 + 0.5 + 0.1 + 0.8;
+            for (const ThresholdSet& set : kUserSets) {
+                SCOPED_TRACE(testing::Message() << (setup.panel == sweep::Panel::None ? "no panel" : "weak panel")
+                                                << ", margin " << setup.marginDb << ", seed " << seed << ", thresholds "
+                                                << set.splice << " / " << set.refl << " / " << set.end);
+                tracestore::d_ini_commem();
+                RegisteredTrace t(0);
+                sweep::Build(c, *t.slot);
+                const std::int32_t total = SearchAt(t, set);
+                ASSERT_NE(total, model::kNoValue);
+                EXPECT_NEAR(total / 1000.0, truth, 0.1);
+            }
+        }
+    }
+}
+
 // Real traces at a threshold set a user types, under which the front panel
 // and the first events (on the first four, every event before the end) are
 // not reported: the total stays within 0.5 dB or 5 % of the one the
