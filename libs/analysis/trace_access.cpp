@@ -38,8 +38,10 @@ void RunningSums::Build(const std::uint16_t* y, int n) {
     s3.resize(static_cast<std::size_t>(n) + 1);
     std::int64_t a = 0, b = 0, c = 0;
     s1[0] = s2[0] = s3[0] = 0;
+    int highest = 0;
     for (int i = 0; i < n; ++i) {
         const std::int64_t v = y[i];
+        highest = std::max<int>(highest, y[i]);
         a += v;
         b += v * i;
         c += v * v;
@@ -47,6 +49,7 @@ void RunningSums::Build(const std::uint16_t* y, int n) {
         s2[static_cast<std::size_t>(i) + 1] = b;
         s3[static_cast<std::size_t>(i) + 1] = c;
     }
+    top = highest;
 }
 
 double Line::Sigma() const {
@@ -184,17 +187,7 @@ const RunningSums& Trace::Sums() {
 }
 
 int Trace::MaxLevel() {
-    if (maxLevel_ < 0) {
-        // Eight running maxima, so that no one chain of comparisons holds
-        // the scan up.
-        std::uint16_t top[8] = {};
-        int i = 0;
-        for (; i + 8 <= n_; i += 8)
-            for (int j = 0; j < 8; ++j) top[j] = std::max(top[j], y_[i + j]);
-        maxLevel_ = 0;
-        for (int j = 0; j < 8; ++j) maxLevel_ = std::max<int>(maxLevel_, top[j]);
-        for (; i < n_; ++i) maxLevel_ = std::max<int>(maxLevel_, y_[i]);
-    }
+    if (maxLevel_ < 0) maxLevel_ = Sums().top;
     return maxLevel_;
 }
 

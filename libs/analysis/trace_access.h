@@ -25,9 +25,11 @@ struct Segment {
 };
 
 // Running sums of the levels (prefix sums over points 0..i-1): level,
-// index x level and level squared. Exact in 64-bit integers.
+// index x level and level squared. Exact in 64-bit integers. The highest
+// level comes with them, from the same pass.
 struct RunningSums {
     std::vector<std::int64_t> s1, s2, s3;
+    int top = 0;
     void Build(const std::uint16_t* y, int n);
 };
 
