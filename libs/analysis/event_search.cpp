@@ -338,14 +338,20 @@ void DropNoise(SearchState& s, Candidates& ev) {
         const bool pieceOfNext = e.region >= 0 && i + 1 < ev.size() && ev[i + 1].region == e.region;
         if (v == Verdict::Drop && !pieceOfNext && IsFrontPanel(s, ev, i)) v = Verdict::Barrier;
         e.report = v == Verdict::Report;
-        if (v == Verdict::Drop) e.rises = -1;
+        // Dropped: -2 where it held a rise, else -1.
+        if (v == Verdict::Drop) e.rises = e.rises > 0 ? -2 : -1;
     }
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         if (e.rises >= 0 || e.region < 0) continue;
+        // A piece without a rise of its own just before a reflection's rise
+        // is where the detector's window first reached the rise: the
+        // reflection keeps the start of its rise. (The trace's first piece,
+        // a clipped front panel's top, is the panel's own.)
+        const bool leadIn = i > 0 && e.rises == -1 && i + 1 < ev.size() && ev[i + 1].rises > 0;
         if (i > 0 && ev[i - 1].region == e.region && ev[i - 1].end < e.start) {
             ev[i - 1].end = e.end;
-        } else if (i + 1 < ev.size() && ev[i + 1].region == e.region) {
+        } else if (i + 1 < ev.size() && ev[i + 1].region == e.region && !leadIn) {
             ev[i + 1].start = e.start;
         }
     }

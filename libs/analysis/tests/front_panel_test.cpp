@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
@@ -74,6 +75,47 @@ TEST(FrontPanel, SpliceAFewPulsesBehindThePanelIsFound) {
                 EXPECT_NEAR(splice.SpliceLoss, 500, 100);
                 EXPECT_NEAR(r.TotalLoss, 0.2 * fibreKm * 1000.0 + 500.0, 100.0);
             }
+}
+
+// A fibre of 10 km at 100 ns behind a -45 dB front panel, its backscatter
+// 15 dB over a receiver's noise at its -14 dB end, with the events given.
+void BuildTenKilometres(RegisteredTrace& t, SynthSpec& s, std::vector<testsupport::SynthEvent> events, unsigned seed) {
+    s.pulseShaped = true;
+    s.pulseNs = 100;
+    s.seed = seed;
+    const double kmPerPoint = testsupport::PulseKm(s) / 16.0;
+    s.pointStep = static_cast<std::int32_t>(std::lround(kmPerPoint * 1e5 * s.ior / 1.5));
+    s.pointCount = testsupport::PointOf(s, 12.5);
+    const double floorDb = 4.0;
+    double losses = 0;
+    for (const testsupport::SynthEvent& e : events) losses += e.lossDb;
+    s.startLevelDb = floorDb + 15.0 + 0.2 * 10.0 + losses;
+    s.fiberEndKm = 10.0;
+    s.endReflectanceDb = -14.0;
+    s.noiseFloorDb = -10.0;
+    s.events = {{0.0, 0.0, -45.0}};
+    s.events.insert(s.events.end(), events.begin(), events.end());
+    t.Build(s);
+    testsupport::AddReceiverNoise(*t.slot, floorDb, seed);
+}
+
+double KmOf(const SynthSpec& s, std::int32_t pos) { return pos * 1.5 / s.ior * 1e-5; }
+
+// A reflection starts where it rises out of the backscatter: where the
+// detector's window first reaches the rise, the trace before it is still
+// fibre, and a reflective end placed there reads most of a pulse early.
+TEST(FrontPanel, ReflectiveEndStartsAtItsRise) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        SynthSpec s;
+        BuildTenKilometres(t, s, {}, seed);
+        EXPECT_EQ(t.Search(), analysis::kOk);
+        const model::TraceRecord& r = t.Rec();
+        ASSERT_NE(r.FiberEndPos, model::kNoValue);
+        EXPECT_NEAR(KmOf(s, r.FiberEndPos), 10.0, 0.5 * testsupport::PulseKm(s));
+    }
 }
 
 }  // namespace
