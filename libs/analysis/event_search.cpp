@@ -15,6 +15,23 @@ SearchState::SearchState(Trace& trace, const Thresholds& thresholds)
 
 namespace {
 
+// Whether the trace holds a flat top (a clipped reflection) from the first
+// point to just before `first`, within two transitions, and falls from it
+// within half a pulse (the reflection's trailing edge, no recovery after
+// it) to `last`, never climbing back, a dB lower.
+bool StartsOnFlatTop(Trace& t, int first, int last) {
+    if (first < 3 || first > 2 * t.TransitionPoints() || last - first > 0.5 * t.PulsePoints() || last + 1 >= t.Count())
+        return false;
+    int lo = t.Level(0), hi = lo;
+    for (int j = 1; j < first; ++j) {
+        lo = std::min(lo, t.Level(j));
+        hi = std::max(hi, t.Level(j));
+    }
+    for (int j = first + 1; j <= last; ++j)
+        if (t.Level(j) >= lo) return false;
+    return hi - lo <= 10 && hi - MeanLevel(t.Sums(), t.Count(), last + 1, last + t.TransitionPoints()) >= 1000.0;
+}
+
 // Fine scale (half a pulse each side): every detected stretch, cut into the
 // events it holds, each starting where the trace leaves the line before
 // it. Keeps the detected regions in s.fine and the detector's block
@@ -60,6 +77,13 @@ Candidates FindAtFineScale(SearchState& s) {
             prevEnd = e.end;
         }
     }
+    // A trace that starts on the flat (clipped) top of the front panel's
+    // reflection and falls from it into the noise shows the detector only
+    // that fall: the reflection starts at the first point, and nothing
+    // lies behind it.
+    if (!cand.empty() && cand.front().start > 0 && nf.valid && cand.front().end + tr >= nf.start &&
+        StartsOnFlatTop(t, cand.front().start, cand.front().end))
+        cand.front().start = 0;
     return cand;
 }
 
@@ -275,10 +299,16 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
         const int a = e.end + 1, b = nx.start - 1;
         // A gap of a point or two is a tail while the trace there stays
         // above the backscatter before the reflection; back at or below
-        // it, the trace has returned between two events.
+        // it, the trace has returned between two events. The front panel
+        // has no backscatter before it (ClaimRecoveries decided where its
+        // recovery ends): a gap no higher than where the next event starts
+        // is fibre.
+        const bool panel = !e.left.ok && IsFrontPanel(s, ev, i);
+        const double clear = std::max(3.0 * e.sigma, 20.0);
         bool tail =
-            b < a || (b - a < 2 && (!e.left.ok || MeanLevel(t.Sums(), s.n, a, b) >
-                                                      e.left.At(0.5 * (a + b)) + std::max(3.0 * e.sigma, 20.0)));
+            b < a ||
+            (b - a < 2 && (panel ? MeanLevel(t.Sums(), s.n, a, b) > t.Level(nx.start) + clear
+                                 : !e.left.ok || MeanLevel(t.Sums(), s.n, a, b) > e.left.At(0.5 * (a + b)) + clear));
         // A feature below the thresholds as close behind cannot be told from
         // the tail either: it joins the reflection rather than cut the
         // reflection's range down to the point or two between them.
