@@ -126,6 +126,25 @@ TEST(FrontPanel, ReflectiveEndStartsAtItsRise) {
     }
 }
 
+// A weak reflection a few pulses behind the front panel has only those
+// pulses of fibre before it: their slope, carried over the whole fibre,
+// must not make the reflection the fibre's end.
+TEST(FrontPanel, ReflectionAFewPulsesBehindThePanelDoesNotEndTheFibre) {
+    for (const double pulses : {1.5, 2.0, 3.0})
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << pulses << " pulses, seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            SynthSpec s;
+            const double atKm = pulses * testsupport::PulseKm(s);
+            BuildBehindPanel(t, s, Panel::Weak, 100, {{atKm, 0.3, -45.0}}, seed);
+            EXPECT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            ASSERT_NE(r.FiberEndPos, model::kNoValue);
+            EXPECT_NEAR(KmOf(s, r.FiberEndPos), 10.0, 0.5 * testsupport::PulseKm(s));
+        }
+}
+
 // With no fibre behind a clipped front panel the trace starts on the
 // panel's flat top and falls from it into the noise: the fibre ends at the
 // panel, not where the fall meets the floor a pulse or two out, and
