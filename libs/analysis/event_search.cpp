@@ -15,21 +15,28 @@ SearchState::SearchState(Trace& trace, const Thresholds& thresholds)
 
 namespace {
 
-// Whether the trace holds a flat top (a clipped reflection) from the first
-// point to just before `first`, within two transitions, and falls from it
-// within half a pulse (the reflection's trailing edge, no recovery after
-// it) to `last`, never climbing back, a dB lower.
+// Whether the trace holds its top, level from its first point, up to just
+// before `first` (within two transitions), and stands no higher in
+// [first, last].
+bool HoldsTopUpTo(Trace& t, int first, int last) {
+    if (first < 3 || first > 2 * t.TransitionPoints()) return false;
+    const int top = t.Level(0);
+    for (int j = 1; j < first; ++j)
+        if (std::abs(t.Level(j) - top) > 10) return false;
+    for (int j = first; j <= std::min(last, t.Count() - 1); ++j)
+        if (t.Level(j) > top + 10) return false;
+    return true;
+}
+
+// Whether the trace starts on a flat (clipped) top that a fall at `first`
+// ends within half a pulse (the reflection's trailing edge, no recovery
+// after it), never climbing back, a dB lower by `last`.
 bool StartsOnFlatTop(Trace& t, int first, int last) {
-    if (first < 3 || first > 2 * t.TransitionPoints() || last - first > 0.5 * t.PulsePoints() || last + 1 >= t.Count())
-        return false;
-    int lo = t.Level(0), hi = lo;
-    for (int j = 1; j < first; ++j) {
-        lo = std::min(lo, t.Level(j));
-        hi = std::max(hi, t.Level(j));
-    }
+    if (last - first > 0.5 * t.PulsePoints() || last + 1 >= t.Count() || !HoldsTopUpTo(t, first, last)) return false;
+    const int top = t.Level(0);
     for (int j = first + 1; j <= last; ++j)
-        if (t.Level(j) >= lo) return false;
-    return hi - lo <= 10 && hi - MeanLevel(t.Sums(), t.Count(), last + 1, last + t.TransitionPoints()) >= 1000.0;
+        if (t.Level(j) >= top - 10) return false;
+    return top - MeanLevel(t.Sums(), t.Count(), last + 1, last + t.TransitionPoints()) >= 1000.0;
 }
 
 // Fine scale (half a pulse each side): every detected stretch, cut into the
@@ -435,6 +442,10 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
 // without a loss when it lies where the trace falls into the noise. The
 // features (all candidates) are kept for the caller here.
 Candidates MeasureAgain(SearchState& s, Candidates ev) {
+    // The front panel's reflection starts at the trace's first point where
+    // the trace holds its top from there: the detector saw only its fall.
+    if (!ev.empty() && ev[0].start > 0 && ev[0].peakOk && s.endAt != 0 && HoldsTopUpTo(s.t, ev[0].start, ev[0].end))
+        ev[0].start = 0;
     MeasureAll(s.t, ev, s.FloorStart());
     const bool hasEnd = s.endAt >= 0;
     for (std::size_t i = 0; i < ev.size(); ++i) {

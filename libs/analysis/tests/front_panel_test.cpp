@@ -126,6 +126,35 @@ TEST(FrontPanel, ReflectiveEndStartsAtItsRise) {
     }
 }
 
+// The front panel's reflection, a pulse long and level on top, is reported
+// where it starts, at the trace's first point, whatever the splice
+// threshold (a sensitive one lets the detector see its top, a coarser one
+// only its fall).
+TEST(FrontPanel, PanelReflectionStartsAtTheFirstPoint) {
+    struct Thresholds {
+        std::int32_t splice, refl;
+    };
+    for (const Panel panel : {Panel::Weak, Panel::Clipped})
+        for (const int pulseNs : {100, 1000})
+            for (const Thresholds thr : {Thresholds{50, 60000}, Thresholds{200, 55000}, Thresholds{1000, 60000}}) {
+                SCOPED_TRACE(testing::Message() << "panel " << static_cast<int>(panel) << ", " << pulseNs << " ns, "
+                                                << thr.splice << " / " << thr.refl);
+                tracestore::d_ini_commem();
+                RegisteredTrace t(0);
+                SynthSpec s;
+                BuildBehindPanel(t, s, panel, pulseNs, {}, 1);
+                t.Rec().SpliceThreshold = thr.splice;
+                t.Rec().ReflThreshold = thr.refl;
+                EXPECT_EQ(t.Search(), analysis::kOk);
+                const model::TraceRecord& r = t.Rec();
+                if (r.EventCount < 2) {
+                    ADD_FAILURE() << "the panel is not reported";
+                    continue;
+                }
+                EXPECT_EQ(r.Events[0].Position[0], 0);
+            }
+}
+
 // A weak reflection a few pulses behind the front panel has only those
 // pulses of fibre before it: their slope, carried over the whole fibre,
 // must not make the reflection the fibre's end.
