@@ -198,7 +198,9 @@ TEST(FrontPanel, NoFibreBehindAClippedPanelEndsAtThePanel) {
 
 // A splice or a weak reflection a pulse and a half behind the front panel,
 // where a few points of fibre lie between the panel's fall and its own: it
-// is found, measured from those points, with its loss.
+// is found, measured from those points, with its loss. (At 1 us the -45 dB
+// panel and reflection stand only 3 dB over the fibre, and the few points
+// between them are all that parts them.)
 TEST(FrontPanel, EventAPulseAndAHalfBehindThePanelIsMeasured) {
     struct Case {
         Panel panel;
@@ -208,7 +210,8 @@ TEST(FrontPanel, EventAPulseAndAHalfBehindThePanelIsMeasured) {
     };
     for (const Case c : {Case{Panel::Weak, 100, 1.5, 0.5, 0.0, 1}, Case{Panel::Weak, 100, 1.4, 0.3, -45.0, 1},
                          Case{Panel::Clipped, 100, 1.5, 0.3, -45.0, 1}, Case{Panel::Clipped, 1000, 1.5, 0.3, -45.0, 1},
-                         Case{Panel::Clipped, 1000, 1.5, 0.3, -45.0, 2}}) {
+                         Case{Panel::Clipped, 1000, 1.5, 0.3, -45.0, 2}, Case{Panel::Weak, 1000, 1.5, 0.3, -45.0, 1},
+                         Case{Panel::Weak, 1000, 1.5, 0.3, -45.0, 2}}) {
         SCOPED_TRACE(testing::Message() << "panel " << static_cast<int>(c.panel) << ", " << c.pulseNs << " ns, "
                                         << c.pulses << " pulses, " << c.lossDb << " dB, seed " << c.seed);
         tracestore::d_ini_commem();
