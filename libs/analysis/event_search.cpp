@@ -15,6 +15,30 @@ SearchState::SearchState(Trace& trace, const Thresholds& thresholds)
 
 namespace {
 
+// Whether the trace holds its top, level from its first point, up to just
+// before `first` (within two transitions), and stands no higher in
+// [first, last].
+bool HoldsTopUpTo(Trace& t, int first, int last) {
+    if (first < 3 || first > 2 * t.TransitionPoints()) return false;
+    const int top = t.Level(0);
+    for (int j = 1; j < first; ++j)
+        if (std::abs(t.Level(j) - top) > 10) return false;
+    for (int j = first; j <= std::min(last, t.Count() - 1); ++j)
+        if (t.Level(j) > top + 10) return false;
+    return true;
+}
+
+// Whether the trace starts on a flat (clipped) top that a fall at `first`
+// ends within half a pulse (the reflection's trailing edge, no recovery
+// after it), never climbing back, a dB lower by `last`.
+bool StartsOnFlatTop(Trace& t, int first, int last) {
+    if (last - first > 0.5 * t.PulsePoints() || last + 1 >= t.Count() || !HoldsTopUpTo(t, first, last)) return false;
+    const int top = t.Level(0);
+    for (int j = first + 1; j <= last; ++j)
+        if (t.Level(j) >= top - 10) return false;
+    return top - MeanLevel(t.Sums(), t.Count(), last + 1, last + t.TransitionPoints()) >= 1000.0;
+}
+
 // Fine scale (half a pulse each side): every detected stretch, cut into the
 // events it holds, each starting where the trace leaves the line before
 // it. Keeps the detected regions in s.fine and the detector's block
@@ -60,6 +84,13 @@ Candidates FindAtFineScale(SearchState& s) {
             prevEnd = e.end;
         }
     }
+    // A trace that starts on the flat (clipped) top of the front panel's
+    // reflection and falls from it into the noise shows the detector only
+    // that fall: the reflection starts at the first point, and nothing
+    // lies behind it.
+    if (!cand.empty() && cand.front().start > 0 && nf.valid && cand.front().end + tr >= nf.start &&
+        StartsOnFlatTop(t, cand.front().start, cand.front().end))
+        cand.front().start = 0;
     return cand;
 }
 
@@ -275,10 +306,16 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
         const int a = e.end + 1, b = nx.start - 1;
         // A gap of a point or two is a tail while the trace there stays
         // above the backscatter before the reflection; back at or below
-        // it, the trace has returned between two events.
+        // it, the trace has returned between two events. The front panel
+        // has no backscatter before it (ClaimRecoveries decided where its
+        // recovery ends): a gap no higher than where the next event starts
+        // is fibre.
+        const bool panel = !e.left.ok && IsFrontPanel(s, ev, i);
+        const double clear = std::max(3.0 * e.sigma, 20.0);
         bool tail =
-            b < a || (b - a < 2 && (!e.left.ok || MeanLevel(t.Sums(), s.n, a, b) >
-                                                      e.left.At(0.5 * (a + b)) + std::max(3.0 * e.sigma, 20.0)));
+            b < a ||
+            (b - a < 2 && (panel ? MeanLevel(t.Sums(), s.n, a, b) > t.Level(nx.start) + clear
+                                 : !e.left.ok || MeanLevel(t.Sums(), s.n, a, b) > e.left.At(0.5 * (a + b)) + clear));
         // A feature below the thresholds as close behind cannot be told from
         // the tail either: it joins the reflection rather than cut the
         // reflection's range down to the point or two between them.
@@ -338,14 +375,20 @@ void DropNoise(SearchState& s, Candidates& ev) {
         const bool pieceOfNext = e.region >= 0 && i + 1 < ev.size() && ev[i + 1].region == e.region;
         if (v == Verdict::Drop && !pieceOfNext && IsFrontPanel(s, ev, i)) v = Verdict::Barrier;
         e.report = v == Verdict::Report;
-        if (v == Verdict::Drop) e.rises = -1;
+        // Dropped: -2 where it held a rise, else -1.
+        if (v == Verdict::Drop) e.rises = e.rises > 0 ? -2 : -1;
     }
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         if (e.rises >= 0 || e.region < 0) continue;
+        // A piece without a rise of its own just before a reflection's rise
+        // is where the detector's window first reached the rise: the
+        // reflection keeps the start of its rise. (The trace's first piece,
+        // a clipped front panel's top, is the panel's own.)
+        const bool leadIn = i > 0 && e.rises == -1 && i + 1 < ev.size() && ev[i + 1].rises > 0;
         if (i > 0 && ev[i - 1].region == e.region && ev[i - 1].end < e.start) {
             ev[i - 1].end = e.end;
-        } else if (i + 1 < ev.size() && ev[i + 1].region == e.region) {
+        } else if (i + 1 < ev.size() && ev[i + 1].region == e.region && !leadIn) {
             ev[i + 1].start = e.start;
         }
     }
@@ -399,6 +442,10 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
 // without a loss when it lies where the trace falls into the noise. The
 // features (all candidates) are kept for the caller here.
 Candidates MeasureAgain(SearchState& s, Candidates ev) {
+    // The front panel's reflection starts at the trace's first point where
+    // the trace holds its top from there: the detector saw only its fall.
+    if (!ev.empty() && ev[0].start > 0 && ev[0].peakOk && s.endAt != 0 && HoldsTopUpTo(s.t, ev[0].start, ev[0].end))
+        ev[0].start = 0;
     MeasureAll(s.t, ev, s.FloorStart());
     const bool hasEnd = s.endAt >= 0;
     for (std::size_t i = 0; i < ev.size(); ++i) {

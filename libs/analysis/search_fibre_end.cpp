@@ -261,14 +261,21 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
     const Event& e = ev[i];
     const Line &l = e.left, &r = e.right;
     if (!e.peakOk || e.rises > 1 || !l.ok || !r.ok || r.b >= s.FloorStart() - 2) return e.loss;
-    auto carriedBack = [&](double x, double y) { return l.At(e.start) - (y + l.slope * (e.start - x)); };
+    // Carried back at the fibre's slope from before the reflection where
+    // that range knows it well enough over the distance (a few points
+    // between the front panel and the reflection do not: their slope's
+    // error alone, carried over the fibre, would pass for an end), else at
+    // the backscatter's.
+    const double ef = s.t.ErrorFactor();
+    const double slope = 4.0 * l.SlopeSe() * ef * (r.b - e.start) <= 0.25 * s.thr.end ? l.slope : s.nf.slope;
+    auto carriedBack = [&](double x, double y) { return l.At(e.start) - (y + slope * (e.start - x)); };
     double loss = e.loss;
     if (e.end - e.peak > 4.0 * s.t.PulsePoints() + s.tr) loss = std::max(loss, carriedBack(r.x0, r.y0));
     for (std::size_t j = i; j < ev.size() && (j == i || !ev[j].peakOk); ++j) {
         const Line& q = ev[j].right;
         if (!q.ok || q.b >= s.FloorStart() - 2) break;
-        const double se = q.SlopeSe() * s.t.ErrorFactor();
-        const bool recovering = q.slope < l.slope - std::max({2.0 * std::fabs(l.slope), 4.0 * se, 0.05});
+        const double se = q.SlopeSe() * ef;
+        const bool recovering = q.slope < slope - std::max({2.0 * std::fabs(slope), 4.0 * se, 0.05});
         if (j == i && !recovering) break;
         const int m = std::max(q.Count() / 4, 2);
         loss = std::max(loss, carriedBack(q.b - 0.5 * (m - 1), MeanLevel(s.t.Sums(), s.n, q.b - m + 1, q.b)));

@@ -163,13 +163,20 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     e.ra = room.rightFirst;
     e.rb = room.rightLast;
     const RunningSums& s = t.Sums();
-    // Right behind another event (not the front panel) a short range still
-    // gives the level between the two, with the fibre's slope from the
-    // other side.
+    // Right behind another event a short range still gives the level
+    // between the two, with the fibre's slope from the other side; behind
+    // the front panel only where it falls as slowly as fibre can (judged
+    // with the point noise of the longer side): falling faster, it is the
+    // receiver still recovering from the panel.
     const int frontEnd = FrontPanelEnd(t);
-    const int minLeft = (prevEnd >= 0 && prevEnd > frontEnd) ? 2 : kMinRangePoints;
+    const int minLeft = prevEnd >= 0 ? 2 : kMinRangePoints;
     e.left = (e.lb - e.la + 1 >= minLeft) ? FitLine(s, e.la, e.lb) : Line{};
     e.right = (e.rb - e.ra + 1 >= 2) ? FitLine(s, e.ra, e.rb) : Line{};
+    if (prevEnd >= 0 && prevEnd <= frontEnd && e.left.ok && e.left.Count() < kMinRangePoints) {
+        const double noise = e.right.ok && e.right.Count() > e.left.Count() ? e.right.Sigma() : e.left.Sigma();
+        const double se = noise / std::sqrt(e.left.sxx) * t.ErrorFactor();
+        if (e.left.slope < -SteepestFibreSlope(t) - 3.0 * se) e.left = Line{};
+    }
     const double x = e.start;
     e.lossOk = e.left.ok && e.right.ok;
     e.loss = e.lossOk ? e.left.At(x) - e.right.At(x) : 0.0;

@@ -243,8 +243,11 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
             // At the front, a reflection rising 3 dB out of the valley is
             // one of its own too (the far junction of a launch fibre two
             // pulses long): no ripple on the front reflection's fall rises
-            // as far.
-            const bool wide = front ? std::max(top, topM) - valley >= 3000.0 : valley <= clearOf + 2.0 * levelSigma;
+            // as far. A valley of a few points between two reflections as
+            // weak shows that depth only on two neighbouring points.
+            const bool wide =
+                front ? std::max(top, topM) - valley >= 3000.0 || std::min(top, topM) - pointValley >= 3000.0
+                      : valley <= clearOf + 2.0 * levelSigma;
             const bool narrow = !front && !wide && pointValley <= clearOf - 3.0 * pointNoise;
             const bool back = wide || narrow;
             out[m].narrow = narrow;

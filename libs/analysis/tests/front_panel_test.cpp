@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
@@ -74,6 +75,164 @@ TEST(FrontPanel, SpliceAFewPulsesBehindThePanelIsFound) {
                 EXPECT_NEAR(splice.SpliceLoss, 500, 100);
                 EXPECT_NEAR(r.TotalLoss, 0.2 * fibreKm * 1000.0 + 500.0, 100.0);
             }
+}
+
+// A fibre behind a -45 dB front panel, or a -14 dB one clipped 10 dB over
+// the backscatter: 10 km at 100 ns, 40 km at 1 us, none at all for
+// `fibreKm` 0. Its backscatter ends 15 dB over a receiver's noise, at a
+// -14 dB reflection; 16 points a pulse.
+void BuildBehindPanel(RegisteredTrace& t, SynthSpec& s, Panel panel, int pulseNs,
+                      std::vector<testsupport::SynthEvent> events, unsigned seed, double fibreKm = -1.0) {
+    s.pulseShaped = true;
+    s.pulseNs = pulseNs;
+    s.seed = seed;
+    const double pulseKm = testsupport::PulseKm(s);
+    if (fibreKm < 0) fibreKm = pulseNs >= 1000 ? 40.0 : 10.0;
+    const double spanKm =
+        fibreKm > 0 ? fibreKm + std::max(0.25 * fibreKm, 6.0 * pulseKm) : std::max(0.5, 20.0 * pulseKm);
+    const double kmPerPoint = std::max(pulseKm / 16.0, spanKm / 30000.0);
+    s.pointStep = static_cast<std::int32_t>(std::lround(kmPerPoint * 1e5 * s.ior / 1.5));
+    s.pointCount = testsupport::PointOf(s, spanKm);
+    const double floorDb = 4.0;
+    double losses = 0;
+    for (const testsupport::SynthEvent& e : events) losses += e.lossDb;
+    s.startLevelDb = floorDb + 15.0 + 0.2 * fibreKm + losses;
+    s.fiberEndKm = fibreKm > 0 ? fibreKm : 0.0005;
+    s.endReflectanceDb = fibreKm > 0 ? -14.0 : 0.0;
+    s.noiseFloorDb = -10.0;
+    s.events = {{0.0, 0.0, panel == Panel::Weak ? -45.0 : -14.0}};
+    s.events.insert(s.events.end(), events.begin(), events.end());
+    t.Build(s);
+    testsupport::AddReceiverNoise(*t.slot, floorDb, seed);
+    if (panel != Panel::Weak) testsupport::Clip(*t.slot, s.startLevelDb + 10.0);
+}
+
+double KmOf(const SynthSpec& s, std::int32_t pos) { return pos * 1.5 / s.ior * 1e-5; }
+
+// A reflection starts where it rises out of the backscatter: where the
+// detector's window first reaches the rise, the trace before it is still
+// fibre, and a reflective end placed there reads most of a pulse early.
+TEST(FrontPanel, ReflectiveEndStartsAtItsRise) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        SynthSpec s;
+        BuildBehindPanel(t, s, Panel::Weak, 100, {}, seed);
+        EXPECT_EQ(t.Search(), analysis::kOk);
+        const model::TraceRecord& r = t.Rec();
+        ASSERT_NE(r.FiberEndPos, model::kNoValue);
+        EXPECT_NEAR(KmOf(s, r.FiberEndPos), 10.0, 0.5 * testsupport::PulseKm(s));
+    }
+}
+
+// The front panel's reflection, a pulse long and level on top, is reported
+// where it starts, at the trace's first point, whatever the splice
+// threshold (a sensitive one lets the detector see its top, a coarser one
+// only its fall).
+TEST(FrontPanel, PanelReflectionStartsAtTheFirstPoint) {
+    struct Thresholds {
+        std::int32_t splice, refl;
+    };
+    for (const Panel panel : {Panel::Weak, Panel::Clipped})
+        for (const int pulseNs : {100, 1000})
+            for (const Thresholds thr : {Thresholds{50, 60000}, Thresholds{200, 55000}, Thresholds{1000, 60000}}) {
+                SCOPED_TRACE(testing::Message() << "panel " << static_cast<int>(panel) << ", " << pulseNs << " ns, "
+                                                << thr.splice << " / " << thr.refl);
+                tracestore::d_ini_commem();
+                RegisteredTrace t(0);
+                SynthSpec s;
+                BuildBehindPanel(t, s, panel, pulseNs, {}, 1);
+                t.Rec().SpliceThreshold = thr.splice;
+                t.Rec().ReflThreshold = thr.refl;
+                EXPECT_EQ(t.Search(), analysis::kOk);
+                const model::TraceRecord& r = t.Rec();
+                if (r.EventCount < 2) {
+                    ADD_FAILURE() << "the panel is not reported";
+                    continue;
+                }
+                EXPECT_EQ(r.Events[0].Position[0], 0);
+            }
+}
+
+// A weak reflection a few pulses behind the front panel has only those
+// pulses of fibre before it: their slope, carried over the whole fibre,
+// must not make the reflection the fibre's end.
+TEST(FrontPanel, ReflectionAFewPulsesBehindThePanelDoesNotEndTheFibre) {
+    for (const double pulses : {1.5, 2.0, 3.0})
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << pulses << " pulses, seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            SynthSpec s;
+            const double atKm = pulses * testsupport::PulseKm(s);
+            BuildBehindPanel(t, s, Panel::Weak, 100, {{atKm, 0.3, -45.0}}, seed);
+            EXPECT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            ASSERT_NE(r.FiberEndPos, model::kNoValue);
+            EXPECT_NEAR(KmOf(s, r.FiberEndPos), 10.0, 0.5 * testsupport::PulseKm(s));
+        }
+}
+
+// With no fibre behind a clipped front panel the trace starts on the
+// panel's flat top and falls from it into the noise: the fibre ends at the
+// panel, not where the fall meets the floor a pulse or two out, and
+// nothing lies past it.
+TEST(FrontPanel, NoFibreBehindAClippedPanelEndsAtThePanel) {
+    for (const int pulseNs : {50, 100, 1000})
+        for (const unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << pulseNs << " ns, seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            SynthSpec s;
+            BuildBehindPanel(t, s, Panel::Clipped, pulseNs, {}, seed, 0.0);
+            EXPECT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            const double tol = 1.5 * testsupport::PulseKm(s) + 0.002;
+            ASSERT_NE(r.FiberEndPos, model::kNoValue);
+            EXPECT_LE(KmOf(s, r.FiberEndPos), tol);
+            for (int i = 0; i < r.EventCount; ++i)
+                EXPECT_LE(KmOf(s, r.Events[i].Position[0]), tol) << "event " << i + 1;
+        }
+}
+
+// A splice or a weak reflection a pulse and a half behind the front panel,
+// where a few points of fibre lie between the panel's fall and its own: it
+// is found, measured from those points, with its loss. (At 1 us the -45 dB
+// panel and reflection stand only 3 dB over the fibre, and the few points
+// between them are all that parts them.)
+TEST(FrontPanel, EventAPulseAndAHalfBehindThePanelIsMeasured) {
+    struct Case {
+        Panel panel;
+        int pulseNs;
+        double pulses, lossDb, reflDb;
+        unsigned seed;
+    };
+    for (const Case c : {Case{Panel::Weak, 100, 1.5, 0.5, 0.0, 1}, Case{Panel::Weak, 100, 1.4, 0.3, -45.0, 1},
+                         Case{Panel::Clipped, 100, 1.5, 0.3, -45.0, 1}, Case{Panel::Clipped, 1000, 1.5, 0.3, -45.0, 1},
+                         Case{Panel::Clipped, 1000, 1.5, 0.3, -45.0, 2}, Case{Panel::Weak, 1000, 1.5, 0.3, -45.0, 1},
+                         Case{Panel::Weak, 1000, 1.5, 0.3, -45.0, 2}}) {
+        SCOPED_TRACE(testing::Message() << "panel " << static_cast<int>(c.panel) << ", " << c.pulseNs << " ns, "
+                                        << c.pulses << " pulses, " << c.lossDb << " dB, seed " << c.seed);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        SynthSpec s;
+        s.pulseNs = c.pulseNs;
+        const double atKm = c.pulses * testsupport::PulseKm(s);
+        BuildBehindPanel(t, s, c.panel, c.pulseNs, {{atKm, c.lossDb, c.reflDb}}, c.seed);
+        EXPECT_EQ(t.Search(), analysis::kOk);
+        const model::TraceRecord& r = t.Rec();
+        int found = -1;
+        for (int i = 0; i < r.EventCount; ++i)
+            if (r.Events[i].EventType != 4 &&
+                std::fabs(KmOf(s, r.Events[i].Position[0]) - atKm) <= testsupport::PulseKm(s))
+                found = i;
+        if (found < 0) {
+            ADD_FAILURE() << "not found";
+            continue;
+        }
+        EXPECT_NEAR(r.Events[found].SpliceLoss, c.lossDb * 1000.0, 50.0 + 100.0 * c.lossDb);
+    }
 }
 
 }  // namespace
