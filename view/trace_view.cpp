@@ -241,7 +241,7 @@ void TraceView::SetMarkerAroundEvent() { view::SetMarkerAroundEvent(b_.Ws, View.
 void TraceView::SetDefaultMarker() { view::SetDefaultMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers); }
 
 bool TraceView::MoveMarker(double position) {
-    return view::MoveMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers, position);
+    return view::MoveMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers, position, &View.Facts);
 }
 
 void TraceView::ResetMarkerOffset() { view::ResetMarkerOffset(Overlay.Markers); }

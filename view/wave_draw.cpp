@@ -129,6 +129,7 @@ void CopyBackBuffer(WaveView& v) {
 
 void DrawWave(Workspace& ws, WaveView& v) {
     WaitCursor wait;
+    v.Facts.Clear();
     if (ws.SelState.WaveCount == 0) {
         ClearGraph(ws, v, TargetScreen);
         if (v.Steps) v.Steps->ScaleDisplay();

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "view/core/event_order.h"
+#include "view/core/markers.h"
 #include "view/core/view_scale.h"
 
 namespace view {
@@ -78,6 +79,8 @@ struct WaveView {
 
     ViewScales Scales;
     EventOrderState Events;
+    // What the markers found on the trace drawn; emptied as it is drawn anew.
+    TraceFacts Facts;
 
     // State of controls over and beside the picture.
     std::array<bool, 6> MarkerLineVisible{};

@@ -397,12 +397,17 @@ TEST_F(MarkersBehindTheFrontPanelTest, MovedMarkersStayOnTheFibre) {
         {"the set onto the start", 1, 0, 1800, {1800, 0, 1250, 4300, 9300, 2300}},
         {"no trace points", 0, 1, 0, {4000, 0, 3450, 6500, 11500, 4500}},
     };
-    for (const Case& c : cases) {
-        Cur().HasWaveData = c.hasPoints;
-        Set(in, c.selected);
-        ms.MarkerOffsetFlag = 0;
-        MoveMarker(*ws, s, ms, c.to);
-        EXPECT_EQ(Get(), c.expect) << c.name;
+    // Each move alone, and one after another keeping what they find on the
+    // trace (as a drag does).
+    TraceFacts facts;
+    for (TraceFacts* kept : {static_cast<TraceFacts*>(nullptr), &facts}) {
+        for (const Case& c : cases) {
+            Cur().HasWaveData = c.hasPoints;
+            Set(in, c.selected);
+            ms.MarkerOffsetFlag = 0;
+            MoveMarker(*ws, s, ms, c.to, kept);
+            EXPECT_EQ(Get(), c.expect) << c.name << (kept ? " (kept)" : "");
+        }
     }
 
     // The set regains its spacing on the way back.
@@ -417,6 +422,40 @@ TEST_F(MarkersBehindTheFrontPanelTest, MovedMarkersStayOnTheFibre) {
     Set({4000, 0, 3450, 6500, 11500, 4500}, 3);
     ASSERT_TRUE(MoveMarker(*ws, s, ms, 6550.0));
     EXPECT_EQ(Get(), (Six{4000, 0, 3450, 6550, 11500, 4500}));
+}
+
+// What a drag keeps of the trace starts over where the trace is another
+// (other sampling or pulse, or no points) and when its owner empties it.
+TEST_F(MarkersBehindTheFrontPanelTest, KeptTraceFactsFollowTheTrace) {
+    TraceFacts facts;
+    auto fresh = [&] { return analysis::BackscatterStart(Cur(), ws->Cur().Data16.data()); };
+    ASSERT_EQ(facts.BackscatterStart(*ws), 1740);
+
+    testsupport::SynthSpec spec;
+    spec.pointStep = 10;
+    spec.pointCount = 10001;
+    spec.pulseNs = 1000;
+    spec.pulseShaped = true;
+    spec.fiberEndKm = 0.0;
+    spec.events = {{0.0, 0.0, -20.0}};
+    testsupport::BuildSyntheticTrace(spec, ws->Cur());
+    ASSERT_NE(fresh(), 1740);
+    EXPECT_EQ(facts.BackscatterStart(*ws), fresh()) << "another pulse width";
+
+    Cur().HasWaveData = 0;
+    EXPECT_EQ(facts.BackscatterStart(*ws), kNoValue) << "no points";
+    Cur().HasWaveData = 1;
+    const std::int32_t before = fresh();
+    ASSERT_EQ(facts.BackscatterStart(*ws), before);
+
+    // The same record over other levels: kept until emptied.
+    spec.pulseNs = 100;
+    testsupport::BuildSyntheticTrace(spec, ws->Cur());
+    Cur().PulseWidth = 1000;
+    ASSERT_NE(fresh(), before);
+    EXPECT_EQ(facts.BackscatterStart(*ws), before);
+    facts.Clear();
+    EXPECT_EQ(facts.BackscatterStart(*ws), fresh());
 }
 
 TEST_F(MarkersTest, FromEventCopiesTheStoredSetOnlyForAnExistingEvent) {
