@@ -215,7 +215,7 @@ void TraceView::PopWaveScale() {
 
 void TraceView::SetWaveSize(QSize size) {
     Wave->resize(size);
-    View.SetWaveSize(size);
+    View.SetWaveSize(size, Wave->devicePixelRatioF());
     Wave->SetSource(&View.Wave.Image);
     for (QFrame* line : MarkerLine) line->resize(1, size.height());
     ZeroLine->resize(1, size.height());
