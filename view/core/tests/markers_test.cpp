@@ -6,8 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "libs/analysis/analysis.h"
+#include "model/rounding.h"
 #include "model/workspace.h"
 #include "testsupport/synthetic_trace.h"
 
@@ -67,6 +69,40 @@ TEST_F(MarkersTest, SnapsOntoTheDisplayGridThenOntoWholePoints) {
         {999.6, 1, 1, 1000},
     };
     for (const Case& c : cases) EXPECT_EQ(SnapMarkerPosition(c.p, c.snap, c.step), c.expect) << c.p << " " << c.step;
+}
+
+// The snapping rule written out in floating point, as the grids define it.
+std::int32_t SnapByTheRule(double position, double snapDist, std::int32_t pointStep) {
+    double q = model::RoundToInt32(position + snapDist / 2.0);
+    if (snapDist > 0.0) {
+        q = std::floor(q / snapDist);
+        q = model::RoundToInt32(q * snapDist);
+    } else {
+        q = model::RoundToInt32(position);
+    }
+    if (pointStep <= 0) return model::RoundToInt32(q);
+    q = model::RoundToInt32(q + pointStep / 2.0);
+    return model::RoundToInt32(std::floor(q / pointStep) * pointStep);
+}
+
+// Whole positions and grids, odd and even, on both sides of zero, and
+// positions or grids that are not whole, all as the rule gives them.
+TEST_F(MarkersTest, SnapsAsTheRuleOverTheWholeRange) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pos(-3000000, 3000000), grid(1, 2001), step(-2, 257);
+    for (int i = 0; i < 200000; ++i) {
+        double p = pos(rng);
+        double d = grid(rng);
+        const std::int32_t k = step(rng);
+        if (i % 7 == 0) p += 0.5;
+        if (i % 11 == 0) d += 0.25;
+        if (i % 13 == 0) d = -d;
+        ASSERT_EQ(SnapMarkerPosition(p, d, k), SnapByTheRule(p, d, k)) << p << " " << d << " " << k;
+    }
+    for (double p : {-536870912.0, 536870912.0, 536870913.0, -2147483648.0, 3e9})
+        for (double d : {1.0, 3.0, 100.0, 536870912.0, 536870913.0})
+            for (std::int32_t k : {1, 7, 536870912, 536870913})
+                EXPECT_EQ(SnapMarkerPosition(p, d, k), SnapByTheRule(p, d, k)) << p << " " << d << " " << k;
 }
 
 TEST_F(MarkersTest, NormalizeOrdersClampsAndSnaps) {
