@@ -352,19 +352,24 @@ class MarkersBehindTheFrontPanelTest : public MarkersTest {
 protected:
     void SetUp() override {
         MarkersTest::SetUp();
-        testsupport::SynthSpec spec;
-        spec.pointStep = 10;
-        spec.pointCount = 10001;
-        spec.pulseNs = 100;
-        spec.pulseShaped = true;
-        spec.fiberEndKm = 0.0;
-        spec.events = {{0.0, 0.0, -20.0}};
-        testsupport::BuildSyntheticTrace(spec, ws->Cur());
+        BuildTrace(100);
         TraceRecord& r = Cur();
         r.MarkerMode = 1;
         r.HScale = 2500;
         r.FiberEndPos = kNoValue;
         ASSERT_EQ(analysis::BackscatterStart(r, ws->Cur().Data16.data()), 1740);
+    }
+
+    // The trace with a pulse of `pulseNs`.
+    void BuildTrace(std::int32_t pulseNs) {
+        testsupport::SynthSpec spec;
+        spec.pointStep = 10;
+        spec.pointCount = 10001;
+        spec.pulseNs = pulseNs;
+        spec.pulseShaped = true;
+        spec.fiberEndKm = 0.0;
+        spec.events = {{0.0, 0.0, -20.0}};
+        testsupport::BuildSyntheticTrace(spec, ws->Cur());
     }
 };
 
@@ -467,14 +472,7 @@ TEST_F(MarkersBehindTheFrontPanelTest, KeptTraceFactsFollowTheTrace) {
     auto fresh = [&] { return analysis::BackscatterStart(Cur(), ws->Cur().Data16.data()); };
     ASSERT_EQ(facts.BackscatterStart(*ws), 1740);
 
-    testsupport::SynthSpec spec;
-    spec.pointStep = 10;
-    spec.pointCount = 10001;
-    spec.pulseNs = 1000;
-    spec.pulseShaped = true;
-    spec.fiberEndKm = 0.0;
-    spec.events = {{0.0, 0.0, -20.0}};
-    testsupport::BuildSyntheticTrace(spec, ws->Cur());
+    BuildTrace(1000);
     ASSERT_NE(fresh(), 1740);
     EXPECT_EQ(facts.BackscatterStart(*ws), fresh()) << "another pulse width";
 
@@ -485,8 +483,7 @@ TEST_F(MarkersBehindTheFrontPanelTest, KeptTraceFactsFollowTheTrace) {
     ASSERT_EQ(facts.BackscatterStart(*ws), before);
 
     // The same record over other levels: kept until emptied.
-    spec.pulseNs = 100;
-    testsupport::BuildSyntheticTrace(spec, ws->Cur());
+    BuildTrace(100);
     Cur().PulseWidth = 1000;
     ASSERT_NE(fresh(), before);
     EXPECT_EQ(facts.BackscatterStart(*ws), before);
