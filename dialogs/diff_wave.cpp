@@ -71,7 +71,7 @@ void DiffWave::Apply(const DiffWaveGeometry& g) {
     CmdOut->setGeometry(g.CmdOut);
     view::Picture& p = ctx_.View.DiffWave;
     const QSize size = g.Wave.size().expandedTo(QSize(1, 1));
-    if (p.Image.size() != size) p.Image = QImage(size, QImage::Format_RGB32);
+    p.Resize(size, Wave->devicePixelRatioF());
     p.UserScale = QSizeF();
     SelLine->resize(1, g.Wave.height());
 }

@@ -126,7 +126,7 @@ void FullWave::Form_Load() {
 void FullWave::SizeWave() {
     Wave->setGeometry(rect());
     view::Picture& p = ctx_.View.FullWave;
-    if (p.Image.size() != Wave->size()) p.Image = QImage(Wave->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    p.Resize(Wave->size().expandedTo(QSize(1, 1)), Wave->devicePixelRatioF());
     p.UserScale = QSizeF(kFullWaveScaleWidth, kFullWaveScaleHeight);
     SelLine->resize(1, Wave->height());
 }

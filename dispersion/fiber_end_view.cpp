@@ -165,7 +165,7 @@ void FiberEndView::DrawFiberEndMarkers() {
     strip.ForeColor = platform::ColorFromBgr(kStripForeColor);
 
     view::WaveGeometry g;
-    const QSize wave = o.Wave ? o.Wave->size() : v.Wave.Image.size();
+    const QSize wave = o.Wave ? o.Wave->size() : v.Wave.Size();
     g.WaveWidth = wave.width();
     g.WaveHeight = wave.height();
     g.HBarWidth = wave.width();

@@ -188,7 +188,7 @@ void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
     // the settings; grid and traces in the 501 x 201 user scale.
     Picture& p = v.ClipPic;
     v.WaveTargetPic = &p;
-    p.Image = QImage(v.Wave2.Image.size(), QImage::Format_RGB32);
+    p.Image = QImage(v.Wave2.Size(), QImage::Format_RGB32);
     p.BackColor = Bgr(rules.Background);
     view::ClearGraph(ws, v, view::TargetCopyBlack);
     view::DrawWaveAll(ws, v, rules.Colour ? view::TargetCopyColour : view::TargetCopyBlack);

@@ -215,7 +215,7 @@ void TraceView::PopWaveScale() {
 
 void TraceView::SetWaveSize(QSize size) {
     Wave->resize(size);
-    View.SetWaveSize(size);
+    View.SetWaveSize(size, Wave->devicePixelRatioF());
     Wave->SetSource(&View.Wave.Image);
     for (QFrame* line : MarkerLine) line->resize(1, size.height());
     ZeroLine->resize(1, size.height());
@@ -241,7 +241,7 @@ void TraceView::SetMarkerAroundEvent() { view::SetMarkerAroundEvent(b_.Ws, View.
 void TraceView::SetDefaultMarker() { view::SetDefaultMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers); }
 
 bool TraceView::MoveMarker(double position) {
-    return view::MoveMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers, position);
+    return view::MoveMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers, position, &View.Facts);
 }
 
 void TraceView::ResetMarkerOffset() { view::ResetMarkerOffset(Overlay.Markers); }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "model/rounding.h"
@@ -43,7 +44,8 @@ std::int32_t MeasOffset(Workspace& ws, int i) {
 
 using model::IsDisplaySlot;
 
-// One call of the drawing library into a picture with its fore colour.
+// One call of the drawing library into a picture with its fore colour, `w`
+// by `h` window pixels drawn in the picture's own pixels.
 template <typename T>
 void Library(Picture& p, const T* row, const model::SamplingTable& sampling, std::int32_t left, std::int32_t right,
              std::int32_t top, std::int32_t bottom, int w, int h, std::int16_t reversed, std::int16_t overview) {
@@ -52,6 +54,11 @@ void Library(Picture& p, const T* row, const model::SamplingTable& sampling, std
     QPen pen(p.ForeColor, 1);
     pen.setCosmetic(true);
     dc.setPen(pen);
+    if (const double r = p.PixelRatio(); r != 1.0) {
+        UseDevicePixels(dc, p);
+        w = std::max(1, static_cast<int>(std::lround(w * r)));
+        h = std::max(1, static_cast<int>(std::lround(h * r)));
+    }
     if constexpr (sizeof(T) == 2)
         tracedraw::DrawGraph2(dc, row, &sampling, left, right, top, bottom, w, h, reversed, overview);
     else
@@ -129,6 +136,7 @@ void CopyBackBuffer(WaveView& v) {
 
 void DrawWave(Workspace& ws, WaveView& v) {
     WaitCursor wait;
+    v.Facts.Clear();
     if (ws.SelState.WaveCount == 0) {
         ClearGraph(ws, v, TargetScreen);
         if (v.Steps) v.Steps->ScaleDisplay();
@@ -165,8 +173,9 @@ void ClearPicture(Workspace& ws, WaveView& v, std::int16_t target) {
     if (target == TargetScreen) v.MarkerLineVisible.fill(false);
 
     if (!p.Image.isNull()) {
-        // Every tenth unit along the five horizontal and eleven vertical lines.
-        const QTransform t = UserScaleTransform(p);
+        // Every tenth unit along the five horizontal and eleven vertical
+        // lines, each on a pixel of the picture's own.
+        const QTransform t = UserScaleTransform(p) * QTransform::fromScale(p.PixelRatio(), p.PixelRatio());
         std::vector<QPoint> dots;
         dots.reserve(5 * 51 + 11 * 21);
         auto dot = [&](int x, int y) { dots.push_back(t.map(QPointF(x, y)).toPoint()); };
@@ -175,6 +184,7 @@ void ClearPicture(Workspace& ws, WaveView& v, std::int16_t target) {
         for (int x = 0; x <= 500; x += 50)
             for (int y = 0; y <= 200; y += 10) dot(x, y);
         QPainter dc(&p.Image);
+        UseDevicePixels(dc, p);
         QPen pen(p.ForeColor, 1);
         pen.setCosmetic(true);
         dc.setPen(pen);

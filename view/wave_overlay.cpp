@@ -44,10 +44,23 @@ bool EventTableState(const Workspace& ws) {
 
 void PutGlyph(Picture& p, std::span<const GlyphPixel> glyph, int x, int y, const QColor& c) {
     if (p.Image.isNull()) return;
-    const QRgb rgb = c.rgb();
+    const double r = p.PixelRatio();
+    if (r == 1.0) {
+        const QRgb rgb = c.rgb();
+        for (const GlyphPixel& g : glyph) {
+            const int px = x + g.dx, py = y + g.dy;
+            if (p.Image.valid(px, py)) p.Image.setPixel(px, py, rgb);
+        }
+        return;
+    }
+    // Each pixel of the glyph covers the screen pixels of its window pixel,
+    // its edges on whole screen pixels.
+    QPainter dc(&p.Image);
+    UseDevicePixels(dc, p);
+    auto edge = [r](int v) { return static_cast<int>(std::lround(v * r)); };
     for (const GlyphPixel& g : glyph) {
         const int px = x + g.dx, py = y + g.dy;
-        if (p.Image.valid(px, py)) p.Image.setPixel(px, py, rgb);
+        dc.fillRect(QRect(QPoint(edge(px), edge(py)), QPoint(edge(px + 1) - 1, edge(py + 1) - 1)), c);
     }
 }
 
@@ -75,7 +88,7 @@ void PaintBox(Picture& p, double x0, double y0, double x1, double y1, const QCol
 
 // Sizes a picture like its control (when there is one) and clears it.
 void PrepareBarPicture(Picture& p, QWidget* control) {
-    const QSize size = control ? control->size() : p.Image.size();
+    const QSize size = control ? control->size() : p.Size();
     if (p.Image.size() != size && !size.isEmpty()) p.Image = QImage(size, QImage::Format_RGB32);
     p.UserScale = QSizeF();
     p.Cls();
@@ -103,9 +116,7 @@ void ShowMarkerLine(OverlayEnv& env, int i, bool on) {
     SetVisible(env.Controls.MarkerLine[static_cast<std::size_t>(i)], on);
 }
 
-QSize WaveSize(const OverlayEnv& env) {
-    return env.Controls.Wave ? env.Controls.Wave->size() : env.View.Wave.Image.size();
-}
+QSize WaveSize(const OverlayEnv& env) { return env.Controls.Wave ? env.Controls.Wave->size() : env.View.Wave.Size(); }
 
 std::int16_t Locate(const OverlayEnv& env, std::int32_t position, std::int32_t& x, std::int32_t& y) {
     return PosToWavePoint(env.Ws, env.View.Scales.ScaleState, OverlayGeometry(env), position, x, y);
@@ -160,7 +171,7 @@ WaveGeometry OverlayGeometry(const OverlayEnv& env) {
 void PushWaveScale(OverlayEnv& env) {
     WaveView& v = env.View;
     if (v.WaveScaleDepth == 0) {
-        const QSizeF scale = v.Wave.UserScale.isEmpty() ? QSizeF(v.Wave.Image.size()) : v.Wave.UserScale;
+        const QSizeF scale = v.Wave.UserScale.isEmpty() ? QSizeF(v.Wave.Size()) : v.Wave.UserScale;
         env.St.SavedWaveScale = {0, 0, Nearest(scale.width()), Nearest(scale.height())};
         v.Wave.UserScale = QSizeF();
     }
@@ -172,7 +183,7 @@ void PopWaveScale(OverlayEnv& env) {
     if (v.WaveScaleDepth == 1) {
         const auto& s = env.St.SavedWaveScale;
         // Back to a user scale; one equal to the pixel size is the pixel scale.
-        v.Wave.UserScale = QSizeF(s[2], s[3]) == QSizeF(v.Wave.Image.size()) ? QSizeF() : QSizeF(s[2], s[3]);
+        v.Wave.UserScale = QSizeF(s[2], s[3]) == QSizeF(v.Wave.Size()) ? QSizeF() : QSizeF(s[2], s[3]);
     }
     if (v.WaveScaleDepth > 0) --v.WaveScaleDepth;
 }

@@ -6,6 +6,23 @@ void Picture::Cls() {
     if (!Image.isNull()) Image.fill(BackColor);
 }
 
+QSize Picture::Size() const {
+    if (Image.isNull() || Image.devicePixelRatio() == 1.0) return Image.size();
+    return Image.deviceIndependentSize().toSize();
+}
+
+void Picture::Resize(QSize size, double ratio) {
+    const QSize pixels = ratio == 1.0 ? size : (QSizeF(size) * ratio).toSize();
+    if (Image.size() == pixels && PixelRatio() == ratio && Image.format() == QImage::Format_RGB32) return;
+    Image = QImage(pixels, QImage::Format_RGB32);
+    Image.setDevicePixelRatio(ratio);
+}
+
+void UseDevicePixels(QPainter& dc, const Picture& p) {
+    const double r = p.PixelRatio();
+    if (r != 1.0) dc.setWorldTransform(QTransform::fromScale(1.0 / r, 1.0 / r));
+}
+
 QTransform UserScaleTransform(const Picture& p) {
     if (p.UserScale.isEmpty() || p.Image.isNull()) return QTransform();
     return QTransform::fromScale(p.Width() / p.UserScale.width(), p.Height() / p.UserScale.height());
@@ -13,12 +30,11 @@ QTransform UserScaleTransform(const Picture& p) {
 
 WaveView::WaveView(QSize waveSize) { SetWaveSize(waveSize); }
 
-void WaveView::SetWaveSize(QSize size) {
+void WaveView::SetWaveSize(QSize size, double ratio) {
     // A picture already of the size is cleared in place: a new one would be
     // mapped and faulted in again, which costs more than the fill.
     for (Picture* p : {&Wave2, &Wave, &ClipPic}) {
-        if (p->Image.size() != size || p->Image.format() != QImage::Format_RGB32)
-            p->Image = QImage(size, QImage::Format_RGB32);
+        p->Resize(size, p == &ClipPic ? 1.0 : ratio);
         p->Cls();
     }
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 #include <QSizeF>
 #include <QTransform>
@@ -13,6 +14,7 @@
 #include <cstdint>
 
 #include "view/core/event_order.h"
+#include "view/core/markers.h"
 #include "view/core/view_scale.h"
 
 namespace view {
@@ -21,18 +23,29 @@ class ViewRequests;
 
 // One picture: its pixels, back and fore colours, and an optional user
 // scale (origin 0, 0 and the given width and height) in which code places
-// what it draws.
+// what it draws. A picture shown on a scaled screen holds the screen's
+// pixels, its device pixel ratio times as many each way; its width and
+// height, and the pixels code places things at, stay those of the window.
 struct Picture {
     QImage Image;
     QColor BackColor{0xC0, 0xC0, 0xC0};
     QColor ForeColor{Qt::black};
     QSizeF UserScale;  // empty: the picture is addressed in pixels
 
-    int Width() const { return Image.width(); }
-    int Height() const { return Image.height(); }
+    int Width() const { return Size().width(); }
+    int Height() const { return Size().height(); }
+    QSize Size() const;
+    double PixelRatio() const { return Image.isNull() ? 1.0 : Image.devicePixelRatio(); }
+    // A new picture of `size` window pixels at `ratio` screen pixels each,
+    // unless it has both already.
+    void Resize(QSize size, double ratio = 1.0);
     // Clears to the back colour.
     void Cls();
 };
+
+// A painter's coordinates turned into the picture's own pixels (the
+// screen's), for drawing that follows them one by one.
+void UseDevicePixels(QPainter& dc, const Picture& p);
 
 // From a picture's user scale to its pixels; identity for a pixel picture.
 QTransform UserScaleTransform(const Picture& p);
@@ -58,9 +71,10 @@ struct WaveView {
     WaveView(const WaveView&) = delete;
     WaveView& operator=(const WaveView&) = delete;
 
-    // Resizes the visible picture together with its back buffer and the
-    // copy picture sized like it.
-    void SetWaveSize(QSize size);
+    // Resizes the visible picture together with its back buffer (at
+    // `ratio` screen pixels a window pixel) and the copy picture sized like
+    // it (at one).
+    void SetWaveSize(QSize size, double ratio = 1.0);
 
     Picture Wave2;     // back buffer of the trace layer
     Picture Wave;      // visible picture: the back buffer plus the overlay
@@ -78,6 +92,8 @@ struct WaveView {
 
     ViewScales Scales;
     EventOrderState Events;
+    // What the markers found on the trace drawn; emptied as it is drawn anew.
+    TraceFacts Facts;
 
     // State of controls over and beside the picture.
     std::array<bool, 6> MarkerLineVisible{};

@@ -66,7 +66,9 @@ DirectPixels Direct(QPainter& dc) {
     auto* image = static_cast<QImage*>(device);
     const QImage::Format f = image->format();
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) return d;
-    if (image->devicePixelRatio() != 1.0 || !dc.deviceTransform().isIdentity() || dc.hasClipping()) return d;
+    // The device transform holds the image's pixel ratio: identity is one
+    // painter unit a pixel, whatever the ratio.
+    if (!dc.deviceTransform().isIdentity() || dc.hasClipping()) return d;
     if (dc.testRenderHint(QPainter::Antialiasing) || dc.compositionMode() != QPainter::CompositionMode_SourceOver ||
         dc.opacity() != 1.0)
         return d;

@@ -1,6 +1,7 @@
 #include "view/core/markers.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 #include "libs/analysis/analysis.h"
@@ -101,10 +102,11 @@ std::int32_t FiberEndLimit(const TraceRecord& r, const ScaleStateBlock& s, std::
 // the backscatter begins behind the front panel's fall or reflection at the
 // start of the trace when that lies after it. No value in the loss mode or
 // without trace points.
-std::int32_t FiberStart(const Workspace& ws) {
+std::int32_t FiberStart(const Workspace& ws, TraceFacts* facts) {
     const TraceRecord& r = ws.CurWaveRec();
     if (IsLossMarkerMode(r)) return model::kNoValue;
-    const std::int32_t start = analysis::BackscatterStart(r, ws.Cur().Data16.data());
+    const std::int32_t start =
+        facts ? facts->BackscatterStart(ws) : analysis::BackscatterStart(r, ws.Cur().Data16.data());
     if (start == model::kNoValue) return model::kNoValue;
     return std::max(start, r.ZeroOffset);
 }
@@ -129,7 +131,8 @@ std::int32_t FirstX1(const TraceRecord& r, const ScaleStateBlock& s, std::int32_
 // begins on the first two from there, X1 and X2; markers the move left
 // alone stay where they are, unless the held ones reach them, when they
 // keep their order a grid step apart.
-void KeepMovedMarkersInFiber(Workspace& ws, const ScaleStateBlock& s, const std::array<std::int32_t, 6>& settled) {
+void KeepMovedMarkersInFiber(Workspace& ws, const ScaleStateBlock& s, const std::array<std::int32_t, 6>& settled,
+                             TraceFacts* facts) {
     TraceRecord& r = ws.CurWaveRec();
     const double step = GridStep(r, s);
     auto moved = [&](int k) { return r.Markers[k] != settled[static_cast<std::size_t>(k)]; };
@@ -143,7 +146,7 @@ void KeepMovedMarkersInFiber(Workspace& ws, const ScaleStateBlock& s, const std:
         }
         limit = SnapMarkerPosition(limit - step, s.SnapDist, r.PointStep);
     }
-    limit = FirstX1(r, s, FiberStart(ws), r.Markers[0]);
+    limit = FirstX1(r, s, FiberStart(ws, facts), r.Markers[0]);
     for (int k : {1, 2}) {  // X1, X2: left to right
         if (limit == model::kNoValue) break;
         if (moved(k) && r.Markers[k] < limit) {
@@ -167,10 +170,10 @@ struct Stretch {
 
 // The fibre around "*": from where it begins (FiberStart, else the zero
 // offset) to its end where "*" lies before it, within the data.
-Stretch FiberAround(const Workspace& ws, std::int32_t star) {
+Stretch FiberAround(const Workspace& ws, std::int32_t star, TraceFacts* facts) {
     const TraceRecord& r = ws.CurWaveRec();
     Stretch st{std::max(r.StartPos, r.ZeroOffset), r.EndPos};
-    const std::int32_t start = FiberStart(ws);
+    const std::int32_t start = FiberStart(ws, facts);
     if (start != model::kNoValue) st.lo = std::max(st.lo, start);
     if (r.FiberEndPos != model::kNoValue && star < FiberEnd(r)) st.hi = FiberEnd(r);
     return st;
@@ -182,7 +185,7 @@ Stretch FiberAround(const Workspace& ws, std::int32_t star) {
 // start of the one after (its X2 where that lies between "*" and it, else
 // just before it). An event within a grid step of "*" is the one at "*",
 // which the grid moved a little.
-Stretch StretchAround(const Workspace& ws, double step, std::int32_t star, Stretch st) {
+Stretch StretchAround(const Workspace& ws, double step, std::int32_t star, Stretch st, TraceFacts* facts) {
     const TraceRecord& r = ws.CurWaveRec();
     const int count = std::clamp<int>(r.EventCount, 0, model::kMaxEvents);
     const std::int32_t* before = nullptr;
@@ -195,7 +198,8 @@ Stretch StretchAround(const Workspace& ws, double step, std::int32_t star, Stret
     if (before) {
         std::int32_t end = before[3];
         if (!(end > before[0] && end < star)) {
-            end = analysis::BackscatterAfter(r, ws.Cur().Data16.data(), before[0]);
+            end = facts ? facts->BackscatterAfter(ws, before[0])
+                        : analysis::BackscatterAfter(r, ws.Cur().Data16.data(), before[0]);
             if (end == model::kNoValue) end = before[0];
         }
         st.lo = std::max(st.lo, end);
@@ -205,6 +209,52 @@ Stretch StretchAround(const Workspace& ws, double step, std::int32_t star, Stret
 }
 
 }  // namespace
+
+void TraceFacts::Clear() {
+    valid_ = false;
+    haveStart_ = false;
+    after_.clear();
+}
+
+void TraceFacts::Take(const TraceRecord& r, const std::uint16_t* levels, Key& k) {
+    k.Levels = levels;
+    k.PointCount = r.PointCount;
+    k.StartPos = r.StartPos;
+    k.PointStep = r.PointStep;
+    k.PulseWidth = r.PulseWidth;
+    k.HasWaveData = r.HasWaveData;
+    const int used = std::clamp<int>(r.Sampling.SegmentCount, 0, model::kMaxSegments);
+    const auto* from = reinterpret_cast<const std::uint8_t*>(&r.Sampling);
+    k.Sampling.assign(from, from + offsetof(model::SamplingTable, Segments) + used * sizeof(model::SamplingSegment));
+}
+
+void TraceFacts::Follow(const Workspace& ws) {
+    Take(ws.CurWaveRec(), ws.Cur().Data16.data(), probe_);
+    if (valid_ && probe_ == key_) return;
+    Clear();
+    std::swap(key_, probe_);
+    valid_ = true;
+}
+
+std::int32_t TraceFacts::BackscatterStart(const Workspace& ws) {
+    Follow(ws);
+    if (!haveStart_) {
+        start_ = analysis::BackscatterStart(ws.CurWaveRec(), ws.Cur().Data16.data());
+        haveStart_ = true;
+    }
+    return start_;
+}
+
+std::int32_t TraceFacts::BackscatterAfter(const Workspace& ws, std::int32_t position) {
+    Follow(ws);
+    for (const auto& [p, answer] : after_)
+        if (p == position) return answer;
+    const std::int32_t answer = analysis::BackscatterAfter(ws.CurWaveRec(), ws.Cur().Data16.data(), position);
+    // Edits bring events at new places; the list stays short.
+    if (after_.size() >= 2 * model::kMaxEvents) after_.clear();
+    after_.emplace_back(position, answer);
+    return answer;
+}
 
 bool IsLossMarkerMode(const TraceRecord& r) { return r.MarkerMode == 2; }
 
@@ -227,7 +277,33 @@ int ListPosOfMarker(const TraceRecord& r, int k) {
     return kSixPlace[static_cast<std::size_t>(k)];
 }
 
+namespace {
+
+// Nearest(v + d / 2.0) for whole v and d > 0, halves to the even neighbour.
+std::int64_t AddHalfStep(std::int64_t v, std::int64_t d) {
+    if (d % 2 == 0) return v + d / 2;
+    const std::int64_t below = v + (d - 1) / 2;  // half a unit under v + d / 2.0
+    return below % 2 == 0 ? below : below + 1;
+}
+
+// std::floor(a / b) for b > 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
 std::int32_t SnapMarkerPosition(double position, double snapDist, std::int32_t pointStep) {
+    // A whole position on whole grids, as a drag gives at every step, in
+    // integers: the same answer without the chain of divisions and roundings.
+    constexpr double kWhole = 1 << 29;
+    if (std::fabs(position) <= kWhole && snapDist > 0.0 && snapDist <= kWhole && pointStep > 0 &&
+        pointStep <= (1 << 29)) {
+        const auto p = static_cast<std::int64_t>(position);
+        const auto d = static_cast<std::int64_t>(snapDist);
+        if (static_cast<double>(p) == position && static_cast<double>(d) == snapDist) {
+            const std::int64_t onGrid = FloorDiv(AddHalfStep(p, d), d) * d;
+            return static_cast<std::int32_t>(FloorDiv(AddHalfStep(onGrid, pointStep), pointStep) * pointStep);
+        }
+    }
     double q = Nearest(position + snapDist / 2.0);
     if (snapDist > 0.0) {
         q = std::floor(q / snapDist);
@@ -294,7 +370,7 @@ void SetDefaultMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) 
     PlacePattern(ws, s, ms, b);
 }
 
-void KeepPatternInStretch(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
+void KeepPatternInStretch(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, TraceFacts* facts) {
     TraceRecord& r = ws.CurWaveRec();
     ms.NoRoom = 0;
     ms.NoRoomMarkers = MarkerPositions(r);
@@ -339,8 +415,8 @@ void KeepPatternInStretch(Workspace& ws, const ScaleStateBlock& s, MarkerState& 
 
     // A side without room between the neighbours measures nothing; its
     // markers still keep within the fibre where they fit there.
-    const Stretch fiber = FiberAround(ws, star);
-    const Stretch st = StretchAround(ws, step, star, fiber);
+    const Stretch fiber = FiberAround(ws, star, facts);
+    const Stretch st = StretchAround(ws, step, star, fiber, facts);
     if (!fitAfter(st.hi)) {
         ms.NoRoom |= kNoRoomAfter;
         fitAfter(fiber.hi);
@@ -372,7 +448,7 @@ void MeasureSpliceAtMarkers(const MarkerState& ms, TraceRecord& r) {
     if (sides & kNoRoomAfter) out.LossX3X4 = model::kNoValue;
 }
 
-bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position) {
+bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position, TraceFacts* facts) {
     TraceRecord& r = ws.CurWaveRec();
     const double snap = s.SnapDist;
     const double a = std::floor(position);
@@ -452,9 +528,9 @@ bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double
     // The set of an event being added measures it on the stretch around "*"
     // wherever it goes, as the pattern is placed.
     if (wholeSet && editing && r.EditOp == analysis::kEditAdd)
-        KeepPatternInStretch(ws, s, ms);
+        KeepPatternInStretch(ws, s, ms, facts);
     else
-        KeepMovedMarkersInFiber(ws, s, settled);
+        KeepMovedMarkersInFiber(ws, s, settled, facts);
     // A move pressed against an end may leave every marker where it was.
     return !std::equal(before.begin(), before.end(), std::begin(r.Markers));
 }

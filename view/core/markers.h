@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "view/core/event_order.h"
 #include "view/core/view_scale.h"
@@ -39,6 +41,40 @@ struct MarkerState {
 
 inline constexpr std::int16_t kNoRoomBefore = 1;  // X1 and X2
 inline constexpr std::int16_t kNoRoomAfter = 2;   // V, X3 and X4
+
+// What the marker rules work out from the current trace alone, kept from
+// one step of a move to the next: where the backscatter begins behind the
+// front panel, and behind each event asked about. Its owner empties it
+// whenever the trace is drawn anew; it also starts over by itself where the
+// trace's row, point count, sampling or pulse width differ from those it
+// was worked out on.
+class TraceFacts {
+public:
+    void Clear();
+    // analysis::BackscatterStart and analysis::BackscatterAfter of the
+    // current trace.
+    std::int32_t BackscatterStart(const model::Workspace& ws);
+    std::int32_t BackscatterAfter(const model::Workspace& ws, std::int32_t position);
+
+private:
+    // Starts over when the trace is not the one the answers were found on.
+    void Follow(const model::Workspace& ws);
+
+    struct Key {
+        const std::uint16_t* Levels = nullptr;
+        std::int32_t PointCount = 0, StartPos = 0, PointStep = 0, PulseWidth = 0;
+        std::int16_t HasWaveData = 0;
+        std::vector<std::uint8_t> Sampling;  // the used part of the table
+        bool operator==(const Key&) const = default;
+    };
+    static void Take(const model::TraceRecord& r, const std::uint16_t* levels, Key& k);
+
+    bool valid_ = false;
+    Key key_, probe_;
+    bool haveStart_ = false;
+    std::int32_t start_ = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> after_;  // position, answer
+};
 
 // The markers of a record in left-to-right order: six (indexes 1, 2, 0, 5,
 // 3, 4) or, in the loss mode, two (1, 0).
@@ -81,7 +117,7 @@ void SetDefaultMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerStat
 // first grid point in it. A side without room for its markers a grid step
 // apart stays as placed and is noted in ms.NoRoom, so that it measures
 // nothing. The loss mode is left alone.
-void KeepPatternInStretch(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
+void KeepPatternInStretch(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, TraceFacts* facts = nullptr);
 
 // The sides noted as having no room, while the markers stand where the
 // pattern left them; 0 in the loss mode or once a marker has moved.
@@ -101,7 +137,9 @@ void MeasureSpliceAtMarkers(const MarkerState& ms, model::TraceRecord& r);
 // they are. The whole set of an event being added (the Editing Events
 // state) is kept within the stretch around "*" as KeepPatternInStretch
 // keeps a placed pattern.
-bool MoveMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position);
+// `facts`, where given, keeps what is found on the trace for the next step.
+bool MoveMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position,
+                TraceFacts* facts = nullptr);
 
 void ResetMarkerOffset(MarkerState& ms);
 // Entering the splice and return loss measurement.

@@ -10,7 +10,9 @@
 #include "model/color_table.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
+#include "view/core/marker_glyphs.h"
 #include "view/view_requests.h"
+#include "view/wave_overlay.h"
 #include "testsupport/picture_colours.h"
 
 namespace {
@@ -454,6 +456,48 @@ TEST_F(WaveDrawTest, FullRedrawCopiesTheLayerAndSetsTheLabels) {
     ws->CurWaveRec().HasWaveData = 0;
     DrawWave(*ws, v);
     EXPECT_TRUE(v.NoWaveLabelVisible);
+}
+
+// On a screen of two pixels a window pixel the pictures hold the screen's
+// pixels: the trace a line one screen pixel wide across every screen
+// column, the grid dots single screen pixels evenly apart, and the glyphs
+// placed in window pixels; the copy picture keeps the window's pixels.
+TEST_F(WaveDrawTest, PicturesOnAScaledScreenHoldItsPixels) {
+    v.SetWaveSize(QSize(501, 201), 2.0);
+    EXPECT_EQ(v.Wave2.Image.size(), QSize(1002, 402));
+    EXPECT_EQ(v.Wave2.Width(), 501);
+    EXPECT_EQ(v.Wave2.Height(), 201);
+    EXPECT_EQ(v.ClipPic.Image.size(), QSize(501, 201));
+
+    Load(0, 39000);
+    SetCurrent(0);
+    ws->CurWaveRec().HasWaveData = 1;
+    ws->Colors.WaveColor[0] = 0xFF;  // red, apart from the black grid
+    DrawWave(*ws, v);
+    const QRgb trace = Rgb(ws->Colors.WaveColor[0]);
+    const int row = 2 * RowOf(39000);
+    for (int x = 0; x < 1002; ++x) {
+        int lit = 0;
+        for (int y = 0; y < 402; ++y) lit += At(v.Wave, x, y) == trace;
+        ASSERT_EQ(lit, 1) << "column " << x;
+        ASSERT_EQ(At(v.Wave, x, row), trace) << "column " << x;
+    }
+
+    int dots = 0;
+    for (int y = 0; y < 402; ++y)
+        for (int x = 0; x < 1002; ++x) dots += At(v.Wave, x, y) == qRgb(0, 0, 0);
+    EXPECT_EQ(dots, 431 - 11);  // eleven lie under the trace
+    for (int x = 0; x <= 1000; x += 20) EXPECT_EQ(At(v.Wave, x, 0), qRgb(0, 0, 0)) << x;
+
+    v.WaveTargetPic = &v.Wave;
+    DrawEventMark(*ws, v, 100, 50);
+    const QRgb mark = Rgb(ws->Colors.EventMarkColor);
+    int marked = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 180; x < 220; ++x) marked += At(v.Wave, x, y) == mark;
+    EXPECT_EQ(marked, 4 * static_cast<int>(kBoldXGlyph.size()));
+    EXPECT_EQ(At(v.Wave, 200, 100), mark);
+    EXPECT_EQ(At(v.Wave, 201, 101), mark);
 }
 
 TEST_F(WaveDrawTest, OverviewAndDifferencePictures) {

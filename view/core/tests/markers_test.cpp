@@ -6,8 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "libs/analysis/analysis.h"
+#include "model/rounding.h"
 #include "model/workspace.h"
 #include "testsupport/synthetic_trace.h"
 
@@ -67,6 +69,40 @@ TEST_F(MarkersTest, SnapsOntoTheDisplayGridThenOntoWholePoints) {
         {999.6, 1, 1, 1000},
     };
     for (const Case& c : cases) EXPECT_EQ(SnapMarkerPosition(c.p, c.snap, c.step), c.expect) << c.p << " " << c.step;
+}
+
+// The snapping rule written out in floating point, as the grids define it.
+std::int32_t SnapByTheRule(double position, double snapDist, std::int32_t pointStep) {
+    double q = model::RoundToInt32(position + snapDist / 2.0);
+    if (snapDist > 0.0) {
+        q = std::floor(q / snapDist);
+        q = model::RoundToInt32(q * snapDist);
+    } else {
+        q = model::RoundToInt32(position);
+    }
+    if (pointStep <= 0) return model::RoundToInt32(q);
+    q = model::RoundToInt32(q + pointStep / 2.0);
+    return model::RoundToInt32(std::floor(q / pointStep) * pointStep);
+}
+
+// Whole positions and grids, odd and even, on both sides of zero, and
+// positions or grids that are not whole, all as the rule gives them.
+TEST_F(MarkersTest, SnapsAsTheRuleOverTheWholeRange) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pos(-3000000, 3000000), grid(1, 2001), step(-2, 257);
+    for (int i = 0; i < 200000; ++i) {
+        double p = pos(rng);
+        double d = grid(rng);
+        const std::int32_t k = step(rng);
+        if (i % 7 == 0) p += 0.5;
+        if (i % 11 == 0) d += 0.25;
+        if (i % 13 == 0) d = -d;
+        ASSERT_EQ(SnapMarkerPosition(p, d, k), SnapByTheRule(p, d, k)) << p << " " << d << " " << k;
+    }
+    for (double p : {-536870912.0, 536870912.0, 536870913.0, -2147483648.0, 3e9})
+        for (double d : {1.0, 3.0, 100.0, 536870912.0, 536870913.0})
+            for (std::int32_t k : {1, 7, 536870912, 536870913})
+                EXPECT_EQ(SnapMarkerPosition(p, d, k), SnapByTheRule(p, d, k)) << p << " " << d << " " << k;
 }
 
 TEST_F(MarkersTest, NormalizeOrdersClampsAndSnaps) {
@@ -316,19 +352,24 @@ class MarkersBehindTheFrontPanelTest : public MarkersTest {
 protected:
     void SetUp() override {
         MarkersTest::SetUp();
-        testsupport::SynthSpec spec;
-        spec.pointStep = 10;
-        spec.pointCount = 10001;
-        spec.pulseNs = 100;
-        spec.pulseShaped = true;
-        spec.fiberEndKm = 0.0;
-        spec.events = {{0.0, 0.0, -20.0}};
-        testsupport::BuildSyntheticTrace(spec, ws->Cur());
+        BuildTrace(100);
         TraceRecord& r = Cur();
         r.MarkerMode = 1;
         r.HScale = 2500;
         r.FiberEndPos = kNoValue;
         ASSERT_EQ(analysis::BackscatterStart(r, ws->Cur().Data16.data()), 1740);
+    }
+
+    // The trace with a pulse of `pulseNs`.
+    void BuildTrace(std::int32_t pulseNs) {
+        testsupport::SynthSpec spec;
+        spec.pointStep = 10;
+        spec.pointCount = 10001;
+        spec.pulseNs = pulseNs;
+        spec.pulseShaped = true;
+        spec.fiberEndKm = 0.0;
+        spec.events = {{0.0, 0.0, -20.0}};
+        testsupport::BuildSyntheticTrace(spec, ws->Cur());
     }
 };
 
@@ -397,12 +438,17 @@ TEST_F(MarkersBehindTheFrontPanelTest, MovedMarkersStayOnTheFibre) {
         {"the set onto the start", 1, 0, 1800, {1800, 0, 1250, 4300, 9300, 2300}},
         {"no trace points", 0, 1, 0, {4000, 0, 3450, 6500, 11500, 4500}},
     };
-    for (const Case& c : cases) {
-        Cur().HasWaveData = c.hasPoints;
-        Set(in, c.selected);
-        ms.MarkerOffsetFlag = 0;
-        MoveMarker(*ws, s, ms, c.to);
-        EXPECT_EQ(Get(), c.expect) << c.name;
+    // Each move alone, and one after another keeping what they find on the
+    // trace (as a drag does).
+    TraceFacts facts;
+    for (TraceFacts* kept : {static_cast<TraceFacts*>(nullptr), &facts}) {
+        for (const Case& c : cases) {
+            Cur().HasWaveData = c.hasPoints;
+            Set(in, c.selected);
+            ms.MarkerOffsetFlag = 0;
+            MoveMarker(*ws, s, ms, c.to, kept);
+            EXPECT_EQ(Get(), c.expect) << c.name << (kept ? " (kept)" : "");
+        }
     }
 
     // The set regains its spacing on the way back.
@@ -417,6 +463,32 @@ TEST_F(MarkersBehindTheFrontPanelTest, MovedMarkersStayOnTheFibre) {
     Set({4000, 0, 3450, 6500, 11500, 4500}, 3);
     ASSERT_TRUE(MoveMarker(*ws, s, ms, 6550.0));
     EXPECT_EQ(Get(), (Six{4000, 0, 3450, 6550, 11500, 4500}));
+}
+
+// What a drag keeps of the trace starts over where the trace is another
+// (other sampling or pulse, or no points) and when its owner empties it.
+TEST_F(MarkersBehindTheFrontPanelTest, KeptTraceFactsFollowTheTrace) {
+    TraceFacts facts;
+    auto fresh = [&] { return analysis::BackscatterStart(Cur(), ws->Cur().Data16.data()); };
+    ASSERT_EQ(facts.BackscatterStart(*ws), 1740);
+
+    BuildTrace(1000);
+    ASSERT_NE(fresh(), 1740);
+    EXPECT_EQ(facts.BackscatterStart(*ws), fresh()) << "another pulse width";
+
+    Cur().HasWaveData = 0;
+    EXPECT_EQ(facts.BackscatterStart(*ws), kNoValue) << "no points";
+    Cur().HasWaveData = 1;
+    const std::int32_t before = fresh();
+    ASSERT_EQ(facts.BackscatterStart(*ws), before);
+
+    // The same record over other levels: kept until emptied.
+    BuildTrace(100);
+    Cur().PulseWidth = 1000;
+    ASSERT_NE(fresh(), before);
+    EXPECT_EQ(facts.BackscatterStart(*ws), before);
+    facts.Clear();
+    EXPECT_EQ(facts.BackscatterStart(*ws), fresh());
 }
 
 TEST_F(MarkersTest, FromEventCopiesTheStoredSetOnlyForAnExistingEvent) {
