@@ -37,9 +37,7 @@ bool Holds(const WholeName& w, const TraceRecord& rec) {
 
 }  // namespace
 
-bool FileNameFits(const QString& name) {
-    return CutNull(name).toUcs4().size() <= kMaxFileNameChars;
-}
+bool FileNameFits(const QString& name) { return CutNull(name).toUcs4().size() <= kMaxFileNameChars; }
 
 void SetFileName(TraceRecord& rec, const QString& name) {
     // The field keeps its final 0.

@@ -14,7 +14,8 @@ namespace {
 using model::FileNameOf;
 using model::SetFileName;
 
-const QString kLong = QStringLiteral("千代田区神田錦町三丁目幹線ケーブル第十二区間心線番号004.sor");  // 33 characters, 85 bytes
+const QString kLong =
+    QStringLiteral("千代田区神田錦町三丁目幹線ケーブル第十二区間心線番号004.sor");  // 33 characters, 85 bytes
 
 TEST(FileNameField, CharactersNotBytesDecideWhetherANameFits) {
     EXPECT_TRUE(model::FileNameFits(QString(47, QLatin1Char('n'))));
