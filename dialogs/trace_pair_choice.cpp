@@ -10,6 +10,7 @@
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/difference.h"
 #include "mainwindow/core/trace_display.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
@@ -68,7 +69,7 @@ void SelWave::Form_Load() {
     for (int i = 0; i < 8; ++i) {
         QCheckBox* b = ChkWave[static_cast<std::size_t>(i)];
         const bool loaded = ws_.MeasState[static_cast<std::size_t>(i)].Loaded == -1;
-        const QString name = loaded ? model::ByteToStr(ws_.WaveRec(i).FileName) : QString();
+        const QString name = loaded ? model::FileNameOf(ws_.WaveRec(i)) : QString();
         const QString caption = SelWaveCaption(i, loaded, name, b->width(), textWidth);
         QString shown = SelWaveCaptionLines(caption, b->width(), textWidth);
         b->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));

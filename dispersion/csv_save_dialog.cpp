@@ -5,6 +5,7 @@
 #include "dispersion/core/cd_text_file.h"
 #include "libs/tracedialogs/tracedialogs.h"
 #include "mainwindow/core/dialog_host.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -18,7 +19,7 @@ QString AskCsvPath(const model::Workspace& ws, mainwindow::DialogHost& dialogs, 
     tracedialogs::NameTable names{};
     static_assert(sizeof cur.FileDir <= tracedialogs::kFolderRow);
     std::memcpy(folders[0].data(), cur.FileDir, sizeof cur.FileDir);
-    model::StrToByte2(ProposedCsvName(model::ByteToStr(cur.FileName)), names[0].data(), tracedialogs::kNameRow);
+    model::StrToByte2(ProposedCsvName(model::FileNameOf(cur)), names[0].data(), tracedialogs::kNameRow);
     std::int32_t saveType = tracedialogs::SaveTypeText;
     const tracedialogs::OfferList offered{0, 0, 1, 0, 0, 0};
     QString lastFolder;

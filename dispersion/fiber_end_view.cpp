@@ -17,6 +17,7 @@
 #include "mainwindow/core/dispersion_layout_host.h"
 #include "mainwindow/core/dispersion_view_host.h"
 #include "mainwindow/core/trace_display.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
@@ -97,7 +98,7 @@ void FiberEndView::DispFiberEnd(int full) {
     const int r = RowOfSlot(ws_, cur);
     const model::UnitFormatState& units = ws_.Units;
     if (full == 1) {
-        panel_.LblWdmFileName->setText(model::ByteToStr(ws_.WaveRec(0).FileName));
+        panel_.LblWdmFileName->setText(model::FileNameOf(ws_.WaveRec(0)));
         int row = 0;
         for (int s = 0; s < model::kDisplaySlots && row < kSetMembers; ++s) {
             if (ws_.MeasState[static_cast<std::size_t>(s)].Loaded != -1) continue;

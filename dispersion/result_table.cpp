@@ -13,6 +13,7 @@
 #include "dispersion/core/cd_text_file.h"
 #include "dispersion/csv_save_dialog.h"
 #include "dispersion/leave_check.h"
+#include "model/file_name_field.h"
 #include "model/rounding.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
@@ -309,7 +310,7 @@ void ResultTable::CmdOutput_Click() {
         const model::TraceRecord& cur = ws_.CurWaveRec();
         const model::TraceRecord& rec = cur.FileKind == 10 ? ws_.WaveRec(0) : cur;
         const QString text =
-            ResultCsvText(rows_, state_, model::CutAtControlChar(model::ByteToStr(rec.FileName)),
+            ResultCsvText(rows_, state_, model::CutAtControlChar(model::FileNameOf(rec)),
                           model::CutAtControlChar(model::ByteToStr(rec.Title, 33)), Mode(look_), ws_.LangOffset);
         error = WriteTextFile(path, text);
     }

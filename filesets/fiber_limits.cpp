@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <utility>
 
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -99,7 +100,7 @@ void FiberLimits::SetErrorFile() {
     ErrorFile->clear();
     const std::vector<ErrorFileEntry> entries = CollectErrorFiles(win_.Ws, CurrentLimit(), out);
     for (const ErrorFileEntry& e : entries) {
-        const QString name = model::ByteToStr(win_.Ws.FiberWaveRec(e.Fiber).FileName);
+        const QString name = model::FileNameOf(win_.Ws.FiberWaveRec(e.Fiber));
         ErrorFile->addItem(name + QLatin1Char(' ') + model::FormatDb(win_.Ws.Units, e.Value), e.Fiber);
     }
     ErrorFile->setCurrentIndex(-1);

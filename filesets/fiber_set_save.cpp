@@ -14,6 +14,7 @@
 #include "filesets/core/save_paths.h"
 #include "filesets/many_file_open_window.h"
 #include "libs/tracefile/tracefile.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -100,8 +101,7 @@ int AskBelExist(QWidget* parent, const ui::WindowLook& look, int langOffset, con
 int StandardSaveIo::FileExist(const QString& path) { return ui::FileExistCheck(path, langOffset_); }
 
 int StandardSaveIo::Write(model::TraceRecord& rec, int kind) {
-    return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(rec, kind); }, model::ByteToStr(rec.FileName),
-                              langOffset_);
+    return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(rec, kind); }, model::FileNameOf(rec), langOffset_);
 }
 
 void StandardSaveIo::Message(const QString& text) {

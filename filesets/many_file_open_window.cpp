@@ -159,6 +159,7 @@ void E_OPEN::LoadForm(const ui::WindowLook& look, const QString& dataFolder) {
     DirText->setText(DirList->Path());
     dirOpen_ = false;
     DirFrame->resize(DirFrame->width(), closedHeight_);
+    PanelTabStops(false);
     dirTextLock_ = false;
     FileListChange();
     sel_.DragLast = -1;
@@ -285,7 +286,13 @@ void E_OPEN::Detail_Click() {
 
 // ---- directory panel ----
 
+void E_OPEN::PanelTabStops(bool open) {
+    for (QWidget* w : std::initializer_list<QWidget*>{DirList, DriveList, CmdClose})
+        w->setFocusPolicy(open ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void E_OPEN::DirCheck() {
+    PanelTabStops(dirOpen_);
     if (dirOpen_) {
         if (DirFrame->height() != openHeight_) {
             DirFrame->resize(DirFrame->width(), openHeight_);
@@ -313,6 +320,16 @@ bool E_OPEN::eventFilter(QObject* watched, QEvent* e) {
         dirOpen_ = true;
         DirCheck();
         DirText->setFocus();
+    }
+    if (watched == DirText && e->type() == QEvent::KeyPress) {
+        // Alt+Down or F4 drops the panel open, as in a drop-down box.
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const bool altDown = key->key() == Qt::Key_Down && key->modifiers().testFlag(Qt::AltModifier);
+        if (altDown || key->key() == Qt::Key_F4) {
+            dirOpen_ = true;
+            DirCheck();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -121,6 +121,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The panel's folder list, drive list and Close take the focus by Tab
+    // only while the panel is open; closed, Tab passes from the path box to
+    // the list without dropping the panel open over it.
+    void PanelTabStops(bool open);
     void BuildControls();
     void LoadForm(const ui::WindowLook& look, const QString& dataFolder);
     void SetOpenFonts(const ui::WindowLook& look);

@@ -2,6 +2,7 @@
 // and the move between the normal, both-ends and multi-fibre modes.
 #include <QMainWindow>
 
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
@@ -64,9 +65,9 @@ void MeasurementModeSwitch::Menu_MeasMode() {
         model::CopyWaveInfo(both, ctx_.Ws.WaveRec(a));
         both.FileKind = 1;
         // The combined trace is named after trace A with the extension "dat".
-        QString name = model::ByteToStr(both.FileName);
+        QString name = model::FileNameOf(both);
         name.chop(3);
-        model::StrToByte(name + QStringLiteral("dat"), both.FileName);
+        model::SetFileName(both, name + QStringLiteral("dat"));
         if (ctx_.Ws.WaveRec(a).AnalysisMode == 2) analysis::a_ReSearchExec(a, {1, static_cast<std::int16_t>(a)});
         if (ctx_.Ws.WaveRec(a).FiberEndPos != model::kNoValue) both.EndPos = ctx_.Ws.WaveRec(a).FiberEndPos;
         analysis::a_WaveBothExe(a, b, model::kSlotBoth);

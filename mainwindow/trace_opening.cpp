@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
@@ -36,9 +37,8 @@ namespace mainwindow {
 
 namespace {
 
-// Byte lengths of the record's folder and name fields, with their final 0.
+// Byte length of the record's folder field, with its final 0.
 constexpr int kFolderField = 256;
-constexpr int kNameField = 48;
 constexpr int kDataFolderField = 260;
 constexpr int kSetMembers = 4;
 
@@ -151,9 +151,10 @@ void TraceOpen::Prepare() {
         if (State(i).Loaded != -1 || dispersionView) continue;
         const model::TraceRecord& rec = ws_.WaveRec(i);
         std::memcpy(folders_[i].data(), rec.FileDir, sizeof rec.FileDir);
-        std::memcpy(names_[i].data(), rec.FileName, sizeof rec.FileName);
+        const QString name = model::FileNameOf(rec);
+        model::StrToByte2(name, names_[i].data(), tracedialogs::kNameRow);
         groups_[i] = State(i).Group;
-        loaded_[i] = {model::ByteToStr(rec.FileDir), model::ByteToStr(rec.FileName), groups_[i]};
+        loaded_[i] = {model::ByteToStr(rec.FileDir), name, groups_[i]};
     }
 }
 
@@ -244,8 +245,8 @@ void TraceOpen::PlaceParked(int l, const OpenRequest& request) {
 bool TraceOpen::PathFits(const SlotFile& c) {
     // A text too long for its field: the bus's call gets the code, a user
     // the message with the text.
-    const auto fits = [this](const QString& text, int field, int code, int message) {
-        if (Bytes(text) < field) return true;
+    const auto fits = [this](const QString& text, bool fit, int code, int message) {
+        if (fit) return true;
         if (automation_)
             result_ = code;
         else
@@ -253,13 +254,14 @@ bool TraceOpen::PathFits(const SlotFile& c) {
                              platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &f_.Window);
         return false;
     };
-    return fits(c.Folder, kFolderField, 1, 8109) && fits(c.Name, kNameField, 2, 8110);
+    return fits(c.Folder, Bytes(c.Folder) < kFolderField, 1, 8109) &&
+           fits(c.Name, model::FileNameFits(c.Name), 2, 8110);
 }
 
 bool TraceOpen::ReadFile(int l, const SlotFile& c) {
     model::TraceRecord& rec = ws_.WaveRec(l);
     model::StrToByte(c.Folder, rec.FileDir);
-    model::StrToByte(c.Name, rec.FileName);
+    model::SetFileName(rec, c.Name);
     State(l).Group = c.Group;
     auto readDispersionSet = [this, l] { return f_.Links.Dispersion->DataFileReadCDM(l); };
     int result = 0;
@@ -274,7 +276,7 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
         rec.DispOn = 1;
         if (result >= 0 && rec.FileKind == 12) {
             model::StrToByte(c.Folder, ws_.WaveRec(0).FileDir);
-            model::StrToByte(c.Name, ws_.WaveRec(0).FileName);
+            model::SetFileName(ws_.WaveRec(0), c.Name);
             result = readDispersionSet();
             if (result >= 0) {
                 f_.FloatWins.Close(ui::kFullWave);
@@ -292,7 +294,7 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
         State(l).Loaded = 0;
         if (automation_) result_ = 3;
         failCode_ = result;
-        failName_ = model::ByteToStr(rec.FileName);
+        failName_ = model::FileNameOf(rec);
         return false;
     }
 
@@ -456,7 +458,12 @@ int TraceOpen::Open(const OpenRequest& asked) {
             notRead_.push_back(l);
             continue;
         }
-        if (!PathFits(c)) continue;
+        if (!PathFits(c)) {
+            // The dialog starts next in the folder of the file it could not
+            // open, so that the user can choose again there.
+            if (!automation_ && Bytes(c.Folder) < kFolderField) RememberBrowsedFolder(c.Folder);
+            continue;
+        }
         if (!ReadFile(l, c)) {
             failed_ = true;
             continue;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -132,14 +133,17 @@ void TraceRefresh::DispScreen() {
     SetScreenLayout();
 
     const int n = TabNameLength(context_.Look.SizeMode);
-    auto tabName = [&](int slot) {
-        if (slot < 0 || slot >= model::kDisplaySlots) return QString();
-        return TabName(model::ByteToStr(ws.WaveRec(slot).FileName), n);
+    // A trace's tab shows the start of its file name, its tool tip the
+    // whole name.
+    auto nameTab = [&](int tab, int slot) {
+        const QString name = model::IsDisplaySlot(slot) ? model::FileNameOf(ws.WaveRec(slot)) : QString();
+        tabs_.SetTabCaption(tab, TabName(name, n));
+        tabs_.SetTabToolTip(tab, name);
     };
     if (sel.DispMode[0] == model::ModeNormal) {
         for (int i = 0; i < model::kDisplaySlots; ++i) {
             if (ws.MeasState[static_cast<std::size_t>(i)].Loaded == -1) {
-                tabs_.SetTabCaption(i, tabName(i));
+                nameTab(i, i);
                 tabs_.SetTabEnabled(i, true);
             } else {
                 tabs_.SetTabCaption(i, QString::number(i + 1));
@@ -149,10 +153,13 @@ void TraceRefresh::DispScreen() {
         if (sel.WaveCount == 0) return;
         tabs_.SSTabWave_State(sel.CurWave[0], 0);
     } else if (sel.DispMode[0] == model::ModeBothEnds) {
-        const QString captions[8] = {tabName(sel.WaveNoA), tabName(sel.WaveNoB), QStringLiteral("A + B"),
-                                     QStringLiteral("B + A"), QStringLiteral("Both")};
+        const QString captions[8] = {QString(), QString(), QStringLiteral("A + B"), QStringLiteral("B + A"),
+                                     QStringLiteral("Both")};
         for (int i = 0; i < 8; ++i) {
-            tabs_.SetTabCaption(i, captions[i]);
+            if (i < 2)
+                nameTab(i, i == 0 ? sel.WaveNoA : sel.WaveNoB);
+            else
+                tabs_.SetTabCaption(i, captions[i]);
             tabs_.SetTabEnabled(i, i < 5);
         }
         for (int i = 0; i < 5; ++i) tabs_.SSTabWave_State(i, 1);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
@@ -48,7 +49,7 @@ std::vector<int> GroupMembers(const model::Workspace& ws, std::int16_t group, in
 
 QString JoinedNames(const model::Workspace& ws, const std::vector<int>& list) {
     QStringList names;
-    for (int s : list) names << model::ByteToStr(ws.WaveRec(s).FileName);
+    for (int s : list) names << model::FileNameOf(ws.WaveRec(s));
     return names.join(QLatin1Char(','));
 }
 
@@ -66,7 +67,7 @@ void TraceSaving::Menu_Save() {
         const QString folder = model::ByteToStr(cur.FileDir);
         if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
             Modal(ctx_, [&] {
-                ui::FileErrorMsg(tracefile::kErrNoDir, model::ByteToStr(cur.FileName), ctx_.Ws.LangOffset);
+                ui::FileErrorMsg(tracefile::kErrNoDir, model::FileNameOf(cur), ctx_.Ws.LangOffset);
                 return 0;
             });
             return;
@@ -121,8 +122,8 @@ int TraceSaving::SaveCurrentData() {
     WaitCursor wait;
     model::TraceRecord& work = ctx_.Ws.WorkWaveRec();
     work.SavedAnalysis = SavedAnalysisFor(state.Mode, work.SavedAnalysis);
-    return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, work.FileKind); },
-                              model::ByteToStr(work.FileName), LangOffset);
+    return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, work.FileKind); }, model::FileNameOf(work),
+                              LangOffset);
 }
 
 bool TraceSaving::Menu_SaveasMulti() {
@@ -153,13 +154,14 @@ bool TraceSaving::Menu_Saveas() {
         for (int k = 0; k < count; ++k) {
             const model::TraceRecord& rec = ctx_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
             wavelengths[static_cast<std::size_t>(k)] = rec.Wavelength;
-            std::memcpy(names[static_cast<std::size_t>(k)].data(), rec.FileName, sizeof rec.FileName);
+            model::StrToByte2(model::FileNameOf(rec), names[static_cast<std::size_t>(k)].data(),
+                              tracedialogs::kNameRow);
         }
     } else if (dispersionSet) {
-        const QString name = model::ByteToStr(curRec.FileName);
+        const QString name = model::FileNameOf(curRec);
         model::StrToByte2(name.left(name.size() - 3) + QStringLiteral("CDM"), names[0].data(), tracedialogs::kNameRow);
     } else {
-        std::memcpy(names[0].data(), curRec.FileName, sizeof curRec.FileName);
+        model::StrToByte2(model::FileNameOf(curRec), names[0].data(), tracedialogs::kNameRow);
     }
     std::int32_t saveType = offer.Preselected;
     QString lastFolder;
@@ -192,27 +194,24 @@ bool TraceSaving::Menu_Saveas() {
             first.CDMarker = ctx_.Links.Dispersion->CDMarkerWave();
             first.CDCurSlot = static_cast<std::uint8_t>(cur);
             char dir[sizeof first.FileDir];
-            char file[sizeof first.FileName];
             std::memcpy(dir, first.FileDir, sizeof dir);
-            std::memcpy(file, first.FileName, sizeof file);
+            const QString file = model::FileNameOf(first);
             model::StrToByte(folder, first.FileDir);
-            model::StrToByte(name, first.FileName);
-            result = ui::WriteWithRetry([this] { return ctx_.Links.Dispersion->DataFileWriteCDM(); },
-                                        model::ByteToStr(first.FileName), LangOffset);
+            model::SetFileName(first, name);
+            result = ui::WriteWithRetry([this] { return ctx_.Links.Dispersion->DataFileWriteCDM(); }, name, LangOffset);
             std::memcpy(first.FileDir, dir, sizeof dir);
-            std::memcpy(first.FileName, file, sizeof file);
+            model::SetFileName(first, file);
         } else {
             model::CopyWaveInfo(ctx_.Ws.WorkWaveRec(), ctx_.Ws.CurWaveRec());
             model::CopyWaveData(ctx_.Ws.Work(), ctx_.Ws.Cur());
             model::CopySearchWork(model::kSlotWork, model::kSlotCur);
             model::TraceRecord& work = ctx_.Ws.WorkWaveRec();
             model::StrToByte(folder, work.FileDir);
-            model::StrToByte(name, work.FileName);
+            model::SetFileName(work, name);
             if (saveKind == kSaveKindText)
                 return ctx_.Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1) != model::DlgCancelled;
             work.SavedAnalysis = SavedAnalysisFor(ctx_.Ws.CurMeasState().Mode, work.SavedAnalysis);
-            result = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, saveKind); },
-                                        model::ByteToStr(work.FileName), LangOffset);
+            result = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, saveKind); }, name, LangOffset);
         }
     } else {
         model::StoreCurrentTrace(ctx_.Ws, cur);
@@ -225,7 +224,7 @@ bool TraceSaving::Menu_Saveas() {
         }
         struct Kept {
             char Dir[256];
-            char Name[48];
+            QString Name;
         };
         std::vector<Kept> kept(static_cast<std::size_t>(count));
         std::uint8_t flags[8] = {};
@@ -233,9 +232,9 @@ bool TraceSaving::Menu_Saveas() {
             const int s = members[static_cast<std::size_t>(k)];
             model::TraceRecord& rec = ctx_.Ws.WaveRec(s);
             std::memcpy(kept[static_cast<std::size_t>(k)].Dir, rec.FileDir, sizeof rec.FileDir);
-            std::memcpy(kept[static_cast<std::size_t>(k)].Name, rec.FileName, sizeof rec.FileName);
+            kept[static_cast<std::size_t>(k)].Name = model::FileNameOf(rec);
             model::StrToByte(folder, rec.FileDir);
-            model::StrToByte(nameAt(k), rec.FileName);
+            model::SetFileName(rec, nameAt(k));
             flags[s] = 1;
             rec.SavedAnalysis =
                 SavedAnalysisFor(ctx_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
@@ -245,7 +244,7 @@ bool TraceSaving::Menu_Saveas() {
         for (int k = 0; k < count; ++k) {
             model::TraceRecord& rec = ctx_.Ws.WaveRec(members[static_cast<std::size_t>(k)]);
             std::memcpy(rec.FileDir, kept[static_cast<std::size_t>(k)].Dir, sizeof rec.FileDir);
-            std::memcpy(rec.FileName, kept[static_cast<std::size_t>(k)].Name, sizeof rec.FileName);
+            model::SetFileName(rec, kept[static_cast<std::size_t>(k)].Name);
         }
     }
     // Only a write that succeeded counts as saved for the callers.
@@ -256,14 +255,14 @@ int TraceSaving::CheckPathLength(const QString& folder, const QString& name, int
     if (kind == kSaveKindText) return 0;
     const int LangOffset = ctx_.Ws.LangOffset;
     const QString dir = model::CutNull(folder);
-    // The record's folder field holds 255 bytes and its name field 47,
-    // each with a final 0.
+    // The record's folder field holds 255 bytes with a final 0; a name may
+    // have 47 characters (a longer name is held beside the record).
     if (dir.toUtf8().size() > 255) {
         platform::MsgBox(platform::LoadResString(LangOffset + 8109) + QLatin1Char('\r') + dir, platform::MsgButtons::OK,
                          platform::MsgIcon::None, QString(), &ctx_.Window);
         return 1;
     }
-    if (name.toUtf8().size() > 47) {
+    if (!model::FileNameFits(name)) {
         platform::MsgBox(platform::LoadResString(LangOffset + 8110) + QLatin1Char('\r') + name,
                          platform::MsgButtons::OK, platform::MsgIcon::None, QString(), &ctx_.Window);
         return 1;

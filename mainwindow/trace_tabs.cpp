@@ -181,8 +181,15 @@ void TraceTabs::RegisterMenuRoutines(MenuRoutineTable& table) {
     });
 }
 
+// A new caption drops the tool tip of the caption before.
 void TraceTabs::SetTabCaption(int index, const QString& caption) {
-    if (index >= 0 && index < 8) widgets_.Tabs[static_cast<std::size_t>(index)]->SetCaption(caption);
+    if (index < 0 || index >= 8) return;
+    widgets_.Tabs[static_cast<std::size_t>(index)]->SetCaption(caption);
+    widgets_.Tabs[static_cast<std::size_t>(index)]->setToolTip(QString());
+}
+
+void TraceTabs::SetTabToolTip(int index, const QString& text) {
+    if (index >= 0 && index < 8) widgets_.Tabs[static_cast<std::size_t>(index)]->setToolTip(text);
 }
 
 void TraceTabs::SetTabEnabled(int index, bool on) {

@@ -48,6 +48,7 @@ public:
 
     void SSTabWave_State(int index, int value) override;
     void SetTabCaption(int index, const QString& caption) override;
+    void SetTabToolTip(int index, const QString& text) override;
     void SetTabEnabled(int index, bool on) override;
     void SSTabWave_MouseDown(int index, Qt::MouseButton button);
     // Enters the file popup's Close and Disable in the menus' table.

@@ -64,12 +64,15 @@ public:
 };
 
 // The trace tabs: tab `index` shown in state `value` (0 the current trace,
-// 1 shown, 2 hidden, 3 no trace), its caption, and whether it takes a click.
+// 1 shown, 2 hidden, 3 no trace), its caption, its tool tip (the trace's
+// whole file name, of which the caption shows the start), and whether it
+// takes a click.
 class TraceTabStates {
 public:
     virtual ~TraceTabStates() = default;
     virtual void SSTabWave_State(int index, int value) = 0;
     virtual void SetTabCaption(int index, const QString& caption) = 0;
+    virtual void SetTabToolTip(int index, const QString& text) = 0;
     virtual void SetTabEnabled(int index, bool on) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/file_name_field.h"
 #include "model/workspace.h"
 
 namespace model {
@@ -14,6 +15,7 @@ void CopyWaveInfo(TraceRecord& dest, const TraceRecord& src) {
     std::memcpy(keep, dest.SlotWords, sizeof keep);
     std::memcpy(&dest, &src, sizeof(TraceRecord));
     std::memcpy(dest.SlotWords, keep, sizeof keep);
+    CopyFileName(dest, src);
 }
 
 std::int16_t IsWaveOverlap(const TraceRecord& a, const TraceRecord& b) {

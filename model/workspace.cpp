@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "model/file_name_field.h"
 #include "model/point_rows.h"
 
 namespace model {
@@ -14,7 +15,10 @@ TraceSlot::TraceSlot() {
     StoreRow(Data32.data(), nullptr, Data32.size());
 }
 
+TraceSlot::~TraceSlot() { ForgetFileName(Rec); }
+
 void TraceSlot::Empty() {
+    ForgetFileName(Rec);
     std::memset(&Rec, 0, sizeof Rec);
     // The rows are the rest of the slot: from Data16 to its end.
     auto* rows = reinterpret_cast<unsigned char*>(Data16.data());

@@ -42,6 +42,9 @@ using PointRow32 = std::array<std::int32_t, kPointRowLength>;
 // point_rows.h).
 struct TraceSlot {
     TraceSlot();
+    ~TraceSlot();
+    TraceSlot(const TraceSlot&) = default;
+    TraceSlot& operator=(const TraceSlot&) = default;
 
     // Zeros the record and the rows for good, whatever wrote them (a slot
     // whose trace is closed, kept for the next one); pages that hold

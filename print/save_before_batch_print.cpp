@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "mainwindow/core/trace_output_host.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -59,7 +60,7 @@ void WvBrkChk::GoOn() {
 
 void WvBrkChk::CmdYes_Click() {
     const model::TraceRecord& cur = ws_.CurWaveRec();
-    const QString path = model::ByteToStr(cur.FileDir) + model::ByteToStr(cur.FileName);
+    const QString path = model::FilePathOf(cur);
     const int lang = ws_.LangOffset;
     auto T = [lang](int n) { return platform::LoadResString(lang + n); };
     std::optional<platform::WaitCursor> wait;

@@ -10,6 +10,7 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/trace_output_host.h"
 #include "view/core/event_order.h"
+#include "model/file_name_field.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
@@ -123,7 +124,7 @@ void TextClip::CmdOK_Click() {
             model::CopyWaveData(ws.Work(), *from);
             model::CopySearchWork(model::kSlotWork, TextSaveNum == 1 ? model::kSlotCur : slot);
             const model::TraceRecord& work = ws.WorkWaveRec();
-            const QString tracePath = model::ByteToStr(work.FileDir) + model::ByteToStr(work.FileName);
+            const QString tracePath = model::FilePathOf(work);
             const int error =
                 print::WriteTraceText(TextFileName[static_cast<std::size_t>(n)], tracePath, src, head, data, wave);
             if (error != 0) {

@@ -689,7 +689,16 @@ bool FileSelectDlg::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     if (watched == FileListView) {
-        if (event->type() == QEvent::KeyPress) return true;
+        // Typing does nothing in the list; Tab still moves on and Ctrl+A
+        // selects every file, as in any list of many choices.
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::SelectAll)) {
+                FileListView->selectAll();
+                return true;
+            }
+            return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+        }
         if (event->type() == QEvent::FocusOut) ShowStatusText(QString());
         if (event->type() == QEvent::FocusIn) ListClicked();
         return false;

@@ -5,6 +5,7 @@
 
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/core/settings.h"
+#include "model/file_name_field.h"
 #include "model/rounding.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
@@ -120,8 +121,8 @@ ReportWaveCaptionData ReportGraphs::GetReportWaveCaptionData(int slot, bool pair
     const model::TraceRecord& rec = St.Ws.WaveRec(slot);
     ReportWaveCaptionData d;
     d.FiberName = St.FiberNameOf(slot);
-    d.FileNameA = model::ByteToStr(rec.FileName);
-    if (pair) d.FileNameB = model::ByteToStr(St.Ws.WaveRec(slot + 4).FileName);
+    d.FileNameA = model::FileNameOf(rec);
+    if (pair) d.FileNameB = model::FileNameOf(St.Ws.WaveRec(slot + 4));
     // The view is fitted once for the three texts that describe it.
     const model::TraceRecord drawn = DrawnRecord(slot);
     d.HScaleText = HScaleText(slot, drawn);

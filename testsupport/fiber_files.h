@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "filesets/core/many_file_source.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "libs/analysis/analysis.h"
@@ -58,7 +59,7 @@ inline int WriteSyntheticFile(const SynthSpec& spec, const QString& folder, cons
     analysis::a_ReSearchExec(kSlot, {1, kSlot});
     if (edit) edit(slot->Rec);
     model::StrToByte(QDir(folder).absolutePath() + QLatin1Char('/'), slot->Rec.FileDir);
-    model::StrToByte(name, slot->Rec.FileName);
+    model::SetFileName(slot->Rec, name);
     const int result = tracefile::DataFileWrite(slot->Rec, kind);
     tracestore::d_SetAddr5183(kSlot, kept.Rec, kept.Data16, kept.Data32);
     return result;

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include "model/file_name_field.h"
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/trace_display.h"
 
@@ -38,7 +39,7 @@ public:
     int CheckPathLength(const QString& folder, const QString& name, int kind) override {
         Calls << QStringLiteral("CheckPathLength(%1)").arg(name);
         if (kind == 8) return 0;
-        return folder.toUtf8().size() > 255 || name.toUtf8().size() > 47 ? 1 : 0;
+        return folder.toUtf8().size() > 255 || !model::FileNameFits(name) ? 1 : 0;
     }
     QStringList& Calls;
     QWidget* Parent = nullptr;

@@ -7,6 +7,7 @@
 #include "libs/analysis/analysis.h"
 #include "libs/lossmeter/lossmeter.h"
 #include "mainwindow/core/trace_display.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
@@ -115,7 +116,7 @@ bool PrintFile(PrintRun& r, const BatchEntryParts& e, const model::TraceRecord& 
         return true;
     }
     model::StrToByte(e.Folder, work.FileDir);
-    model::StrToByte(e.Name, work.FileName);
+    model::SetFileName(work, e.Name);
     QString path = e.Path;
     QString name;
     int message = 0;
@@ -246,7 +247,7 @@ void BatchPrintFibers(FiberRun& r) {
             const int n = ws.FiberNum;
             for (int k = 0; k < n; ++k) set.StoreFiberData(k);
             for (int f = 0; f < n; ++f) {
-                if (f < ws.FiberCount()) r.Host->ShowFile(model::ByteToStr(ws.Fiber(f).Rec.FileName), QString());
+                if (f < ws.FiberCount()) r.Host->ShowFile(model::FileNameOf(ws.Fiber(f).Rec), QString());
                 // Pages come faster than a window needs to repaint: events
                 // pass between them a few times a second.
                 if (engine.EventsDue()) {
@@ -254,8 +255,7 @@ void BatchPrintFibers(FiberRun& r) {
                     engine.EventsPassed();
                 }
                 if (engine.CancelFlag == 1) break;
-                if (f < ws.FiberCount())
-                    r.Host->ShowFile(model::ByteToStr(ws.Fiber(f).Rec.FileName), RunPlaceText(f + 1, n));
+                if (f < ws.FiberCount()) r.Host->ShowFile(model::FileNameOf(ws.Fiber(f).Rec), RunPlaceText(f + 1, n));
                 set.SetCurrentFiber(f);
                 if (ws.CurMeasState().Mode == model::StepAutoZoom)
                     analysis::a_AutoZoom(ws.CurWaveRec().CurEvent, model::kSlotCur);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "mainwindow/core/trace_display.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
@@ -27,7 +28,7 @@ QString RunPlaceText(int k, int n) { return QStringLiteral("(%1/%2)").arg(k).arg
 
 int RecordFieldMessage(const QString& folder, const QString& name) {
     if (folder.toUtf8().size() > 255) return 8109;
-    if (name.toUtf8().size() > 47) return 8110;
+    if (!model::FileNameFits(name)) return 8110;
     return 0;
 }
 
@@ -144,7 +145,7 @@ Step OutputEntry(TextRun& r, TextFileWriter& writer, const BatchEntryParts& e, T
         bool read = RecordFieldMessage(e.Folder, e.Name) == 0;
         if (read) {
             model::StrToByte(model::CutNull(e.Folder), work.FileDir);
-            model::StrToByte(e.Name, work.FileName);
+            model::SetFileName(work, e.Name);
             read = r.Host->Read(work) == 0;
         }
         if (read) {

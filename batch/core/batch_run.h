@@ -47,7 +47,7 @@ QString RunPlaceText(int k, int n);
 
 // 0 when folder and name fit the trace record's fields, else the message
 // of the one that does not: 8109 a folder over 255 bytes, 8110 a name over
-// 47 bytes.
+// 47 characters.
 int RecordFieldMessage(const QString& folder, const QString& name);
 
 // Removes every "x/../" of the path (a "../" with no folder before it is

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "libs/cdcalc/cdcalc.h"
+#include "model/file_name_field.h"
 #include "model/rounding.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -148,7 +149,7 @@ QString WriteCDFiberEndText(const model::Workspace& ws, const QString& dateCapti
         return s;
     };
     l.Add(l.T(7101) + model::CDCsvQuote(QStringLiteral("V3.1")));
-    l.Add(l.T(6444) + QLatin1Char(':') + TraceQuote(Field(r0.FileName, 48)));
+    l.Add(l.T(6444) + QLatin1Char(':') + TraceQuote(model::CutAtControlChar(model::FileNameOf(r0))));
     l.Add(l.T(4310) + QLatin1Char(':') + model::CDCsvQuote(dateCaption));
     l.Add(l.T(6451) + QLatin1Char(',') +
           Pattern(model::PosToDistParam(ws.Units, 0, 1500000, 0, r0.AcqRange), "0.0000") +

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "model/file_name_field.h"
 #include "model/rounding.h"
 #include "model/point_rows.h"
 #include "model/settings_block.h"
@@ -31,10 +32,9 @@ namespace {
 using model::kNoValue;
 using model::TraceRecord;
 
-// Byte lengths of the record's folder and name fields and of the settings'
-// data folder, each with its final 0.
+// Byte lengths of the record's folder field and of the settings' data
+// folder, each with its final 0.
 constexpr int kFolderField = 256;
-constexpr int kNameField = 48;
 constexpr int kDataFolderField = 260;
 
 analysis::SearchRequest Request(int slot) { return {1, static_cast<std::int16_t>(slot)}; }
@@ -104,8 +104,8 @@ void FiberSet::OpenFiles100(ManyFileSource& source) {
     model::RenewFiberSet(ws_, entries);
     ws_.WaveRec(1).FileKind = 4;
 
-    // A folder or name longer than its field is refused: cut, it would
-    // name another file.
+    // A folder longer than its field, or a name of more characters than a
+    // trace's name may have, is refused: cut, it would name another file.
     const bool folderFits = Bytes(folder) < kFolderField;
     bool reflectionHeight = false;
     int count = 0;
@@ -114,14 +114,14 @@ void FiberSet::OpenFiles100(ManyFileSource& source) {
             source.SetReadLabel(platform::LoadResString(LangOffset + 8109) + name);
             continue;
         }
-        if (Bytes(name) >= kNameField) {
+        if (!model::FileNameFits(name)) {
             source.SetReadLabel(platform::LoadResString(LangOffset + 8110) + name);
             continue;
         }
         model::TraceSlot& f = ws_.Fiber(count);
         TraceRecord& rec = f.Rec;
         model::StrToByte(folder, rec.FileDir);
-        model::StrToByte(name, rec.FileName);
+        model::SetFileName(rec, name);
         FiberFileName[static_cast<std::size_t>(count)] = name;
         const int read = tracefile::DataFileRead(rec);
         if (read != 0 || !AcceptedKind(rec.FileKind) || rec.HasWaveData != 1) {

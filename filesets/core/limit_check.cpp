@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/file_name_field.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -92,7 +93,7 @@ std::vector<ErrorLine> ErrorListLines(const model::Workspace& ws, const view::Ev
     for (int i = 0; i < fibers; ++i) {
         const QString& c = codes[static_cast<std::size_t>(i)];
         const model::TraceRecord& f = ws.Fiber(i).Rec;
-        QString prefix = model::ByteToStr(f.FileName).left(kPrefix).leftJustified(kPrefix, QLatin1Char(' '));
+        QString prefix = model::FileNameOf(f).left(kPrefix).leftJustified(kPrefix, QLatin1Char(' '));
         for (qsizetype k = 0; k + 4 <= c.size(); k += 4) {
             const QString code = c.mid(k, 4);
             QString text;

@@ -7,6 +7,7 @@
 #include "filesets/core/save_paths.h"
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/trace_file_rules.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
@@ -74,8 +75,7 @@ int SetSaver::SaveFiberSet(const QString& folder, bool printMode, int overwriteA
 int SetSaver::SaveFiberFile(int i, const QString& folder, const QString& name, bool printMode, SaveSetIo& io) {
     const QString target = JoinPath(folder, name);
     model::TraceRecord& fiber = ws_.FiberWaveRec(i);
-    io.ShowFile(JoinPath(model::ByteToStr(fiber.FileDir), model::ByteToStr(fiber.FileName)) + QStringLiteral("  -"),
-                target);
+    io.ShowFile(JoinPath(model::ByteToStr(fiber.FileDir), model::FileNameOf(fiber)) + QStringLiteral("  -"), target);
 
     fibers_.StoreFiberData(i);
     model::TraceRecord& work = ws_.WorkWaveRec();
@@ -83,7 +83,7 @@ int SetSaver::SaveFiberFile(int i, const QString& folder, const QString& name, b
     model::CopyWaveData(ws_.Work(), ws_.Fiber(i));
     model::CopySearchWork(model::kSlotWork, i);
     model::StrToByte(JoinPath(folder, QString()), work.FileDir);
-    model::StrToByte(name, work.FileName);
+    model::SetFileName(work, name);
 
     const model::TraceRecord& current = ws_.CurWaveRec();
     const std::int32_t top = kLevelSpan - 4 * current.VScale;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <fcntl.h>
@@ -415,6 +416,37 @@ TEST_F(ManyFileOpenTest, DirectoryPanelOpensAndCloses) {
     EXPECT_EQ(QApplication::focusWidget(), w->DirText);
     w->FileList->setFocus();  // the focus leaves the panel: it closes
     EXPECT_FALSE(w->DirOpen());
+    w->close();
+}
+
+// Tab leaves the path box without dropping the folder panel open over the
+// list, and Shift+Tab comes back to it; Alt+Down drops the panel open, and
+// Tab then goes through its folders and drives. Ctrl+A selects every file.
+TEST_F(ManyFileOpenTest, TheKeyboardPassesThePathBoxAndReachesThePanelAndEveryFile) {
+    auto w = Open(traces);
+    ShowActive(*w);
+    w->DirText->setFocus();
+    QTest::keyClick(w->DirText, Qt::Key_Tab);
+    EXPECT_FALSE(w->DirOpen());
+    EXPECT_EQ(w->DirFrame->height(), 40);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(w->DirFrame->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->DirText);
+    EXPECT_FALSE(w->DirOpen());
+
+    QTest::keyClick(w->DirText, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(w->DirOpen());
+    EXPECT_EQ(QApplication::focusWidget(), w->DirList);
+    QTest::keyClick(w->DirList, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->DriveList);
+    EXPECT_TRUE(w->DirOpen());
+
+    w->FileList->setFocus();
+    EXPECT_FALSE(w->DirOpen());
+    QTest::keyClick(w->FileList, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w->FileList->SelCount(), sampleCount);
     w->close();
 }
 

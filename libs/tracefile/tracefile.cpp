@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/file_name_field.h"
 #include "model/point_rows.h"
 #include "model/text_fields.h"
 #include "libs/tracefile/byte_io.h"
@@ -88,10 +89,10 @@ std::string EncodePath(const QString& path) {
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
-// The file named by the record: FileDir followed by FileName.
+// The file named by the record: FileDir followed by its whole file name.
 int RecordPath(const TraceRecord& rec, std::string& path) {
     const QString dir = model::ByteToStr(rec.FileDir);
-    const QString name = model::ByteToStr(rec.FileName);
+    const QString name = model::FileNameOf(rec);
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
         return kErrInvalidPath;
     QString full = dir;
@@ -361,6 +362,7 @@ int DataFileReadCDM(model::CDData& settings, int slot) {
         std::memcpy(s.Rec.FileDir, dir, sizeof dir);
         std::memcpy(s.Rec.SlotWords, rec.SlotWords, sizeof rec.SlotWords);
         std::memcpy(&rec, &s.Rec, sizeof rec);
+        if (&rec != named->Rec) model::CopyFileName(rec, *named->Rec);
         rec.FileKind = kKindDispersionSet;
         if (rec.DispOn != 0 && rec.DispOn != 1) rec.DispOn = 1;
         SorExtras x{};

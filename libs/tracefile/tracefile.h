@@ -48,8 +48,9 @@
 
 namespace tracefile {
 
-// Reads the file named by rec.FileDir + rec.FileName into the record and the
-// point rows registered with it in the data library. The record keeps its
+// Reads the file named by rec.FileDir and the record's whole file name
+// (model::FileNameOf) into the record and the point rows registered with it
+// in the data library. The record keeps its
 // FileName, FileDir and SlotWords; everything else comes from the file. On
 // an error the record and rows are left as they were.
 // 0 = read; negative = FileError. A record that is not registered with the
@@ -60,8 +61,8 @@ namespace tracefile {
 // consecutive slots.
 int DataFileRead(model::TraceRecord& rec);
 
-// Writes the record and its registered rows to rec.FileDir + rec.FileName as
-// a file of the given kind (1, 4, 5 or 13). The file is written beside the
+// Writes the record and its registered rows to rec.FileDir and its whole
+// file name as a file of the given kind (1, 4, 5 or 13). The file is written beside the
 // target under a temporary name and renamed over it only when complete.
 // 0 = written; negative = FileError (kErrNoSaveData for a record that is not
 // registered or a kind this library does not write; kErrWriteProtected for a

@@ -102,6 +102,8 @@ public:
     void SetTabCaption(int index, const QString& caption) override {
         Add(QStringLiteral("SetTabCaption(%1,%2)").arg(index).arg(caption));
     }
+    // Not recorded: the tool tip follows the caption.
+    void SetTabToolTip(int, const QString&) override {}
     void SetTabEnabled(int index, bool on) override { Add(QStringLiteral("SetTabEnabled(%1,%2)").arg(index).arg(on)); }
 
     // The floating windows.

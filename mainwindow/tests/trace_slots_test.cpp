@@ -23,13 +23,16 @@
 #include "mainwindow/trace_closing.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/trace_refresh.h"
+#include "mainwindow/trace_saving.h"
 #include "mainwindow/trace_tabs.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
 #include "model/workspace.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/widgets/panel3d.h"
 #include "slots/slot_ops.h"
+#include "testsupport/file_bytes.h"
 #include "ui/screen_colors.h"
 
 namespace {
@@ -40,6 +43,7 @@ using testing_mainwindow::IsCopyOf;
 using testing_mainwindow::kSamples;
 using testing_mainwindow::OpenWithDialog;
 using tracedialogs::OpenFileDialog;
+using tracedialogs::SaveFileDialog;
 
 // The slots' topics wired as the window wires them: the traces shown drive
 // the tabs, the tabs close through the closing, the opening refreshes both;
@@ -213,6 +217,82 @@ TEST_F(TraceSlotsTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
     EXPECT_EQ(ws.SelState.CurWave[0], 0);
     EXPECT_EQ(ctx.State.TabState(0), 0);
     EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(0)));
+}
+
+// A name may have 47 characters however many bytes each takes: Japanese
+// names of 33 (85 bytes) and 47 characters (123 bytes) outgrow the record's
+// 47-byte name field, yet open, show, save and save as under the whole name;
+// a name of 48 characters is refused, and the next dialog still offers its
+// folder.
+TEST_F(TraceSlotsTest, LongJapaneseNamesOpenShowAndSaveUnderTheirWholeName) {
+    const QString n33 = QStringLiteral("千代田区神田錦町三丁目幹線ケーブル第十二区間心線番号004.sor");
+    const QString n47 =
+        QStringLiteral("東京都千代田区神田錦町三丁目北側歩道下地中幹線ケーブル第十二区間予備心線番号00004.sor");
+    const QString n48 =
+        QStringLiteral("東京都千代田区神田錦町三丁目北側歩道下地中幹線ケーブル第十二区間予備心線番号000004.sor");
+    ASSERT_EQ(n33.size(), 33);
+    ASSERT_EQ(n47.size(), 47);
+    ASSERT_EQ(n48.size(), 48);
+    for (const QString& n : {n33, n47, n48}) ASSERT_TRUE(QFile::copy(Sample(0), data + n));
+    const QStringList files = QDir(data).entryList(QDir::Files);
+
+    platform::MsgBoxScript boxes;
+    Open({{0, data + n33}, {1, data + n47}});
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_EQ(ws.SelState.WaveCount, 2);
+    EXPECT_EQ(model::FileNameOf(ws.WaveRec(0)), n33);
+    EXPECT_EQ(model::FileNameOf(ws.WaveRec(1)), n47);
+    EXPECT_EQ(model::FileNameOf(ws.CurWaveRec()), n33);
+    // The field holds what fits, cut between two characters.
+    const QString field = model::ByteToStr(ws.WaveRec(1).FileName);
+    EXPECT_TRUE(n47.startsWith(field)) << field.toStdString();
+    EXPECT_EQ(field.toUtf8().size(), 45);
+    EXPECT_EQ(Tab(0)->Caption(), QStringLiteral("千代田区"));
+    EXPECT_EQ(Tab(0)->toolTip(), n33);
+    EXPECT_EQ(Tab(1)->toolTip(), n47);
+    // The dialog shows the loaded traces whole.
+    OpenWith([&](OpenFileDialog& d) {
+        EXPECT_EQ(d.FileName[0]->text(), n33);
+        EXPECT_EQ(d.FileName[1]->text(), n47);
+        return false;
+    });
+
+    // Save writes the file it was read from, under no other name.
+    mainwindow::TraceSaving saving{ctx};
+    const QByteArray before = testsupport::FileBytes(data + n33);
+    ws.CurWaveRec().Markers[1] += 4711;
+    State(0).Mode = model::StepMarker;
+    boxes.Answer(platform::MsgOK);
+    saving.Menu_Save();
+    EXPECT_NE(testsupport::FileBytes(data + n33), before);
+    EXPECT_EQ(QDir(data).entryList(QDir::Files), files);
+    // Save As offers the whole name and writes under it.
+    ws.SelState.CurWave[0] = 1;
+    ws.SelState.MeasStateNo = 1;
+    model::LoadCurrentTrace(ws, 1);
+    const QByteArray before47 = testsupport::FileBytes(data + n47);
+    ws.CurWaveRec().Markers[1] += 4711;
+    testing_mainwindow::SaveAsWithDialog([&] { EXPECT_TRUE(saving.Menu_Saveas()); },
+                                         [&](SaveFileDialog& d) { EXPECT_EQ(d.FileName[0]->text(), n47); });
+    EXPECT_NE(testsupport::FileBytes(data + n47), before47);
+    EXPECT_EQ(QDir(data).entryList(QDir::Files), files);
+    // One character more is refused, in Save As as in Open.
+    const QByteArray before48 = testsupport::FileBytes(data + n48);
+    testing_mainwindow::SaveAsWithDialog([&] { EXPECT_FALSE(saving.Menu_Saveas()); },
+                                         [&](SaveFileDialog& d) { d.FileName[0]->setText(n48); });
+    EXPECT_EQ(testsupport::FileBytes(data + n48), before48);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].Text, QStringLiteral("File name is too long\r") + n48);
+
+    traces.AllWaveClear(1);
+    Open({{0, data + n48}});
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(boxes.Shown()[2].Text, QStringLiteral("File name is too long\r") + n48);
+    EXPECT_EQ(ws.SelState.WaveCount, 0);
+    OpenWith([&](OpenFileDialog& d) {
+        EXPECT_EQ(d.Folder[0]->text(), data);
+        return false;
+    });
 }
 
 TEST_F(TraceSlotsTest, ClearingAllTracesRegistersTheDisplaySlotsAgainAndKeepsTheMode) {

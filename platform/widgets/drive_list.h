@@ -1,8 +1,11 @@
 // The drive list: the volumes of the machine (platform::MountedVolumes) in
 // a drop-down, one of them chosen. Drive is the chosen volume's folder.
+// Typing chooses a volume by the start of its name, its folder's last part
+// or its whole folder, as a drive letter typed into a drive box would.
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <vector>
 
 #include "platform/volumes.h"
@@ -29,8 +32,17 @@ signals:
     // The chosen volume changed, by the user or by SetDrive.
     void Change();
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
+    // The volume after `from` (wrapping) whose name, folder's last part or
+    // folder starts with the text; -1 when none does.
+    int Find(const QString& text, int from) const;
+
     std::vector<Volume> volumes_;
+    QString typed_;  // what was typed within the keyboard interval
+    QElapsedTimer lastKey_;
 };
 
 }  // namespace platform

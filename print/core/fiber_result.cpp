@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "filesets/core/limit_check.h"
+#include "model/file_name_field.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -49,7 +50,7 @@ void TracePageContent::ResultPageHeader() {
 }
 
 QString TracePageContent::ShortName(const model::TraceRecord& rec) const {
-    return LeftBytes(model::ByteToStr(rec.FileName), 12);
+    return LeftBytes(model::FileNameOf(rec), 12);
 }
 
 void TracePageContent::PrintResultBlock() {

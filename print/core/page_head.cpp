@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/file_name_field.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -74,7 +75,7 @@ bool TracePageContent::MakeRoom(int rowsAhead) {
 
 QString TracePageContent::PathText(const model::TraceRecord& rec) const {
     QString path = ini_.PrintFileName == 0 ? model::ByteToStr(rec.FileDir) : QString();
-    path += model::ByteToStr(rec.FileName);
+    path += model::FileNameOf(rec);
     return model::CutNull(path);
 }
 

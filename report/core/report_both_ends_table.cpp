@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -282,8 +283,8 @@ void BothEndsMeasBuilder::GetBothEndsMeasReportHeader(int wave, ReportHeader& he
 void BothEndsMeasBuilder::GetBothEndsMeasFiberInfo(int slot, BothEndsMeasFiberInfo& info) const {
     if (slot < 0 || slot > 3) return;
     info.Wavelength = static_cast<std::int16_t>(st_.Ws.WaveRec(slot).Wavelength);
-    info.FileNameAB = model::ByteToStr(st_.Ws.WaveRec(slot).FileName);
-    info.FileNameBA = model::ByteToStr(st_.Ws.WaveRec(slot + 4).FileName);
+    info.FileNameAB = model::FileNameOf(st_.Ws.WaveRec(slot));
+    info.FileNameBA = model::FileNameOf(st_.Ws.WaveRec(slot + 4));
     auto s = static_cast<std::int16_t>(slot);
     // Site A is named from the A->B trace, Site B from the end the B->A
     // trace was measured from.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "model/file_name_field.h"
 #include "model/settings_block.h"
 #include "model/text_fields.h"
 #include "model/units.h"
@@ -53,7 +54,7 @@ void EventTableBuilder::GetEventTableTraceInfo(int slot, EventTableTraceInfo& in
     const model::TraceRecord& r = st_.Ws.WaveRec(slot);
     const int m = st_.GetReportDistMode();
     info.WaveNo = GetFiberNo(static_cast<std::int16_t>(slot));
-    info.FileName = model::ByteToStr(r.FileName);
+    info.FileName = model::FileNameOf(r);
     // The stamp's first 16 bytes: the date, then the time and the bytes after it.
     const auto* stamp = reinterpret_cast<const unsigned char*>(&r) + offsetof(model::TraceRecord, DateTime);
     std::memcpy(info.MeasDate.data(), stamp, sizeof info.MeasDate);

@@ -1,3 +1,4 @@
+#include <array>
 #include <QByteArray>
 #include <algorithm>
 #include <cstring>
@@ -130,10 +131,12 @@ void ReportState::DropOtherWavelengthFiles() {
 std::int16_t ReportState::GetReportFileInfo(const QString& path, ReportFileInfo& info) {
     const std::unique_ptr<model::TraceRecord> rec = ReadHeader(path);
     if (!rec) return 0;
-    std::memset(rec->FileName, 0, sizeof rec->FileName);
-    model::StrToByte(model::GetFileName(path), rec->FileName);
+    // The number part is looked for in the whole name, which may be longer
+    // than the record's name field.
+    std::array<char, 256> name{};
+    model::StrToByte(model::GetFileName(path), name.data(), static_cast<int>(name.size()) - 1);
     std::int16_t nameStart = 0, nameLength = 0;
-    tracefile::NumberPart(rec->FileName, sizeof rec->FileName, nameStart, nameLength);
+    tracefile::NumberPart(name.data(), static_cast<int>(name.size()), nameStart, nameLength);
 
     info.Wavelength = rec->Wavelength;
     info.AcqRange = rec->AcqRange;
@@ -141,7 +144,7 @@ std::int16_t ReportState::GetReportFileInfo(const QString& path, ReportFileInfo&
     info.FiberID = model::ByteToStr(rec->FiberID, kIdTextBytes);
     info.CableID = model::ByteToStr(rec->CableID, kIdTextBytes);
     info.Title = model::ByteToStr(rec->Title, kTitleBytes);
-    info.FileNameNo = GetNumberPart(nameStart, nameLength, rec->FileName, sizeof rec->FileName);
+    info.FileNameNo = GetNumberPart(nameStart, nameLength, name.data(), static_cast<int>(name.size()));
     info.FiberIDNo = FieldNumberPart(rec->FiberID, sizeof rec->FiberID, kIdTextBytes);
     info.CableIDNo = FieldNumberPart(rec->CableID, sizeof rec->CableID, kIdTextBytes);
     info.TitleNo = FieldNumberPart(rec->Title, sizeof rec->Title, kTitleBytes);

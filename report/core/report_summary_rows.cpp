@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -27,7 +28,7 @@ void TraceSummaryBuilder::AddTraceSummaryRow(int slot) {
     const int m = st_.GetReportDistMode();
     TraceSummaryRow row;
     row.WaveNo = GetFiberNo(static_cast<std::int16_t>(slot));
-    row.FileName = model::ByteToStr(r.FileName);
+    row.FileName = model::FileNameOf(r);
     row.Wavelength = static_cast<std::int16_t>(r.Wavelength);
     row.Range = model::PosToDistRecord(st_.Ws, slot, m, r.AcqRange);
     row.PulseWidth = r.PulseWidth;

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QTest>
 
 #include "platform/widgets/dir_list.h"
 #include "platform/widgets/drive_list.h"
@@ -565,6 +566,57 @@ TEST_F(WizardPagesTest, TheFolderListOpensOnDoubleClickOrEnter) {
     QApplication::setActiveWindow(&page);
     ASSERT_EQ(page.DirSelect->Path(), dir.path());
     testing_widgets::ExpectClickHighlightsDoubleClickAndEnterOpen(*page.DirSelect);
+    page.close();
+}
+
+// The keyboard reaches the folder tree, the drive box and the file list:
+// Tab goes round the page through them and leaves the list again, Ctrl+A
+// selects every file, and typing in the drive box chooses a volume by its
+// name.
+TEST_F(WizardPagesTest, TheKeyboardReachesTheFolderTreeDriveBoxAndFileList) {
+    WriteTrace(QStringLiteral("F01.dat"), {}, 1310);
+    WriteTrace(QStringLiteral("F02.dat"), {}, 1550);
+    const QString stick = dir.filePath(QStringLiteral("zeta"));
+    ASSERT_TRUE(QDir().mkpath(stick));
+    SetDataFolder(dir.path());
+    FileSelectDlg page(*state, host, {platform::Volume{dir.path(), QString()}, platform::Volume{stick, "STICK"}});
+    page.SelectFileDlgInit();
+    page.show();
+    page.activateWindow();
+    QApplication::setActiveWindow(&page);
+
+    QStringList chain;
+    page.TBPathMaskText->setFocus();
+    for (int i = 0; i < 16; ++i) {
+        chain << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QStringList lower = {QStringLiteral("DirSelect"),      QStringLiteral("DriveSelect"),
+                               QStringLiteral("TBPathMaskText"), QStringLiteral("BPathMask"),
+                               QStringLiteral("FileListView"),   QStringLiteral("PrevButton")};
+    const qsizetype at = chain.indexOf(lower[0]);
+    ASSERT_GE(at, 0) << chain.join(' ').toStdString();
+    EXPECT_EQ(chain.mid(at, lower.size()), lower) << chain.join(' ').toStdString();
+    EXPECT_EQ(chain.count(QStringLiteral("FileListView")), 2) << chain.join(' ').toStdString();
+    page.FileListView->setFocus();
+    QTest::keyClick(page.FileListView, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), page.BPathMask);
+
+    page.FileListView->setFocus();
+    QTest::keyClick(page.FileListView, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(page.FileListView->selectedItems().size(), 2);
+    // Any other key is still discarded.
+    QTest::keyClick(page.FileListView, Qt::Key_Down);
+    EXPECT_EQ(page.FileListView->selectedItems().size(), 2);
+
+    page.DriveSelect->setFocus();
+    QTest::keyClick(page.DriveSelect, Qt::Key_Z);
+    EXPECT_EQ(page.DriveSelect->Drive(), stick);
+    EXPECT_EQ(page.DirSelect->Path(), stick);
+    QTest::keyClick(page.DriveSelect, Qt::Key_Slash);
+    EXPECT_EQ(page.DriveSelect->Drive(), dir.path());
+    QTest::keyClick(page.DriveSelect, Qt::Key_S, Qt::ShiftModifier);
+    EXPECT_EQ(page.DriveSelect->Drive(), stick);
     page.close();
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "libs/analysis/combine.h"
+#include "model/file_name_field.h"
 #include "model/rounding.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
@@ -19,12 +20,10 @@ namespace reportrun {
 
 namespace {
 
-// Record fields limits: the folder with its final "/" and the name, each
-// with its terminating zero byte.
+// The record's folder field with its final "/" and its terminating zero byte.
 constexpr int kDirBytes = static_cast<int>(sizeof(model::TraceRecord::FileDir));
-constexpr int kNameBytes = static_cast<int>(sizeof(model::TraceRecord::FileName));
 
-QString PathOf(const model::TraceRecord& rec) { return model::ByteToStr(rec.FileDir) + model::ByteToStr(rec.FileName); }
+QString PathOf(const model::TraceRecord& rec) { return model::FilePathOf(rec); }
 
 QString NameAt(const report::ReportFileList& list, std::int16_t f) {
     return f >= 1 && f <= list.Count && static_cast<std::size_t>(f) <= list.FileNames.size()
@@ -46,9 +45,9 @@ std::int16_t ReportJob::ReadTraceFile(const QString& name, model::TraceRecord& r
     const QString file = model::GetFileName(name);
     int r = -1;
     // A path that does not fit the record's fields is refused, never cut.
-    if (!file.isEmpty() && dir.toUtf8().size() < kDirBytes && file.toUtf8().size() < kNameBytes) {
+    if (!file.isEmpty() && dir.toUtf8().size() < kDirBytes && model::FileNameFits(file)) {
         model::StrToByte(dir, rec.FileDir);
-        model::StrToByte(file, rec.FileName);
+        model::SetFileName(rec, file);
         r = Lib->DataFileRead(rec);
     }
     if (r != 0) St.Job.ReportErrorCode = report::kErrUnreadable;

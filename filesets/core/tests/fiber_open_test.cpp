@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "filesets/core/tests/fiber_set_fixture.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 
 namespace {
@@ -96,10 +97,27 @@ TEST_F(FiberOpen, NoAcceptedFileClearsEverythingAndKeepsTheDataFolder) {
     EXPECT_EQ(source.Labels.last(), QStringLiteral("Read erroralso-missing.sor"));
 }
 
-// A folder or name longer than its record field is refused, never cut.
+// A name of 47 characters opens whatever bytes they take: the set keeps it
+// whole beside the record's shorter field.
+TEST_F(FiberOpen, LongJapaneseNamesOpenWhole) {
+    const QString n33 = QStringLiteral("千代田区神田錦町三丁目幹線ケーブル第十二区間心線番号004.sor");
+    Write(n33, ShortFibre());
+    Write(QStringLiteral("a.sor"), ShortFibre(0.5));
+    ASSERT_TRUE(QFile::exists(dir.filePath(n33)));
+    Open({n33, QStringLiteral("a.sor")});
+    EXPECT_EQ(ws->FiberNum, 2);
+    EXPECT_EQ(model::FileNameOf(Fiber(0)), n33);
+    EXPECT_EQ(model::FileNameOf(Cur()), n33);
+    EXPECT_EQ(model::FileNameOf(ws->WaveRec(0)), n33);
+    EXPECT_EQ(set.FiberFileName[0], n33);
+    EXPECT_EQ(multiView.Files100.first(), n33);
+}
+
+// A folder longer than its record field, or a name of more than 47
+// characters, is refused, never cut.
 TEST_F(FiberOpen, OverlongFolderOrNameIsSkippedWithItsText) {
     Write(QStringLiteral("a.sor"), ShortFibre());
-    const QString longName = QString(44, QLatin1Char('n')) + QStringLiteral(".sor");  // 48 bytes
+    const QString longName = QString(44, QLatin1Char('n')) + QStringLiteral(".sor");  // 48 characters
     Open({longName, QStringLiteral("a.sor")});
     EXPECT_EQ(ws->FiberNum, 1);
     EXPECT_EQ(model::ByteToStr(Fiber(0).FileName), QStringLiteral("a.sor"));

@@ -140,8 +140,16 @@ TEST_F(SetSaverTest, PrintModeWritesKindsTwoAndThreeAsOne) {
     EXPECT_EQ(Kinds, (std::vector<int>{5, 2, 3}));
 }
 
+// A long Japanese name is written whole, never under its cut.
+TEST_F(SetSaverTest, ALongJapaneseNameIsSavedWhole) {
+    const QString n33 = QStringLiteral("千代田区神田錦町三丁目幹線ケーブル第十二区間心線番号004.dat");
+    set.FiberFileName[1] = n33;
+    EXPECT_EQ(Save(), 3);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({Name(0), Name(2), n33}));
+}
+
 TEST_F(SetSaverTest, LengthLimitsSkipANameAndStopAFolder) {
-    set.FiberFileName[1] = QString(44, QLatin1Char('n')) + QStringLiteral(".dat");  // 48 bytes
+    set.FiberFileName[1] = QString(44, QLatin1Char('n')) + QStringLiteral(".dat");  // 48 characters
     EXPECT_EQ(Save(), 2);
     EXPECT_TRUE(calls.contains(QStringLiteral("CheckPathLength(%1)").arg(set.FiberFileName[1])));
     EXPECT_TRUE(Rewritten(0));
