@@ -481,9 +481,15 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         // A reflection standing a clear dB out of the fibre before it is
         // the end's, whatever lies past it: a short range squeezed before a
         // reflection in the noise (a far patch cord) may stand as high.
+        // So is one after which the trace falls into the floor faster than
+        // fibre can (the receiver recovering from it), whatever its return
+        // loss: that tail is no fibre to place a non-reflective end on.
         const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
-        const bool reflects = e.peakOk || (e.left.ok && e.height >= std::max(1000.0, 10.0 * e.sigma) &&
-                                           rl != model::kNoValue && rl <= s.thr.refl);
+        const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
+        const bool standsOut = e.left.ok && e.height >= std::max(1000.0, 10.0 * e.sigma);
+        const bool reflects =
+            e.peakOk || (standsOut && rl != model::kNoValue && rl <= s.thr.refl) ||
+            (standsOut && FallsAsRecovery(s, std::min(e.end, e.peak + p) + 1, LastAboveFloor(s, 3000.0)));
         // A reflecting end starts where its reflection rises, about a pulse
         // before its peak; a start placed far earlier came from a line that
         // the trace left for another reason (a launch cable still settling
