@@ -106,6 +106,38 @@ static int RiseOutOfFallingLine(const SearchState& s, int from, int j) {
     return start;
 }
 
+// Where a reflection peaking in [from, to] rises: the lowest level within
+// a pulse before its peak (not before `lo`) lies a dB below the peak, and
+// the rise starts where the trace first climbs a fifth of the way up from
+// there; its peak goes to `peakAt` where given. -1 where no reflection
+// stands so far out.
+static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* peakAt = nullptr) {
+    Trace& t = s.t;
+    const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
+    const int hp = std::max(1, p / 8);
+    auto level = [&](int i) { return MeanLevel(t.Sums(), s.n, i - hp, i + hp); };
+    int peak = -1;
+    double best = -1e300;
+    for (int i = from; i <= to; ++i)
+        if (const double v = level(i); v > best) {
+            best = v;
+            peak = i;
+        }
+    if (peak < 0) return -1;
+    int valley = peak;
+    double low = best;
+    for (int i = peak - 1; i >= std::max(lo, peak - p - hp); --i)
+        if (const double v = level(i); v < low) {
+            low = v;
+            valley = i;
+        }
+    if (best - low < 1000.0) return -1;
+    int start = valley;
+    while (start < peak && t.Level(start + 1) <= low + 0.2 * (best - low)) ++start;
+    if (peakAt) *peakAt = peak;
+    return start;
+}
+
 // Where the trace's last fall into the noise floor starts, behind a front
 // panel whose reflection and the receiver's recovery after it leave no
 // stretch falling as slowly as fibre: at the rise of a reflection standing
@@ -149,25 +181,9 @@ static LastFall FindLastFall(const SearchState& s) {
         return f;
     }
     const int j = f.floor;
-    // A reflection: its peak within a pulse and a half before the fall,
-    // the lowest level within a pulse before the peak a dB below it.
-    int peak = -1;
-    double best = -1e300;
-    for (int i = std::max(topEnd, j - 3 * p / 2); i <= j; ++i)
-        if (const double v = level(i); v > best) {
-            best = v;
-            peak = i;
-        }
-    int valley = peak;
-    double low = best;
-    for (int i = peak - 1; i >= std::max(topEnd, peak - p - hp); --i)
-        if (const double v = level(i); v < low) {
-            low = v;
-            valley = i;
-        }
-    if (best - low >= 1000.0) {
-        f.start = valley;
-        while (f.start < peak && t.Level(f.start + 1) <= low + 0.2 * (best - low)) ++f.start;
+    // A reflection: its peak within a pulse and a half before the fall.
+    if (const int r = ReflectionRise(s, topEnd, std::max(topEnd, j - 3 * p / 2), j); r >= 0) {
+        f.start = r;
         return f;
     }
     if (const int v = RiseOutOfFallingLine(s, topEnd, j); v >= 0) {
@@ -227,23 +243,38 @@ static bool EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev) {
 // longer than the panel's own recovery explains, moves to the start of the
 // trace's last fall: the events from there on give way to it, and the
 // panel's event ends before it.
-static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
-    if (EndAtReflectionBeforeRecovery(s, ev)) return;
-    const LastFall f = FindLastFall(s);
+static void EndFrom(SearchState& s, Candidates& ev, int start, int end) {
     Event& panel = ev[static_cast<std::size_t>(s.endAt)];
-    if (f.start < 0 || f.start <= panel.start + s.tr / 2) return;
-    panel.end = std::min(panel.end, f.start - 1);
+    panel.end = std::min(panel.end, start - 1);
     const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
     std::size_t keep = static_cast<std::size_t>(s.endAt) + 1;
-    while (keep < ev.size() && ev[keep].end < f.start - p / 2) ++keep;
+    while (keep < ev.size() && ev[keep].end < start - p / 2) ++keep;
     ev.resize(keep);
     Event e;
-    e.start = f.start;
-    e.end = std::min(s.n - 1, std::max(f.floor, f.start + s.tr - 1));
+    e.start = start;
+    e.end = std::min(s.n - 1, end);
     ev.push_back(e);
     MeasureOne(s.t, ev, ev.size() - 1, s.FloorStart());
     s.endAt = static_cast<int>(ev.size()) - 1;
     s.endPlaced = true;
+}
+static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
+    if (EndAtReflectionBeforeRecovery(s, ev)) return;
+    const Event& panel = ev[static_cast<std::size_t>(s.endAt)];
+    const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
+    // The panel's event may hold the end's reflection, rising out of the
+    // panel's recovery, and the trace after it fall into the floor faster
+    // than fibre can: the fibre ends where that reflection rises.
+    const int lo = FrontPanelEnd(s.t) + 1;
+    int peak = -1;
+    if (const int r = ReflectionRise(s, lo, lo, std::min(panel.end, s.FloorStart() - 1), &peak);
+        r > lo && FallsAsRecovery(s, std::min(panel.end, peak + p) + 1, LastAboveFloor(s, 3000.0))) {
+        EndFrom(s, ev, r, std::max(peak + p, r + s.tr - 1));
+        return;
+    }
+    const LastFall f = FindLastFall(s);
+    if (f.start < 0 || f.start <= panel.start + s.tr / 2) return;
+    EndFrom(s, ev, f.start, std::max(f.floor, f.start + s.tr - 1));
 }
 
 // The loss that decides whether the event at `i` ends the fibre. A
@@ -514,6 +545,14 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
             int lo = std::max(prev, q - 1);
             if (shortFibre) {
                 lo = alone ? 0 : merged[0].end + 1;
+                // The highest level there may be the end's own reflection,
+                // rising out of the panel's recovery: the end starts where
+                // it rises.
+                if (const int r = ReflectionRise(s, lo, lo, std::min(e.end, s.FloorStart() - 1));
+                    r > lo && r < e.start) {
+                    e.start = r;
+                    return ev;
+                }
                 fibre.y0 = -1e300;
                 for (int i = lo; i + tr <= std::min(n, e.end + 1); i += std::max(1, tr / 4))
                     fibre.y0 = std::max(fibre.y0, MeanLevel(t.Sums(), n, i, i + tr - 1));
