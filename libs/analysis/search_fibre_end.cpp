@@ -19,6 +19,12 @@ static int LastAboveFloor(const SearchState& s, double margin) {
     return -1;
 }
 
+// The fall over the floor that shows the fibre: the end threshold, but no
+// more than the default's 3 dB (a threshold beyond the trace's range over
+// the floor cannot be met, and the fibre still shows where it stands clear
+// of the floor).
+static double SeenDrop(const SearchState& s) { return std::min<double>(s.thr.end, 3000.0); }
+
 // Whether an event is the front panel's: it starts on the trace's first
 // point or right behind the front panel's fall.
 static bool AtFrontPanel(Trace& t, const Event& e) { return e.start <= std::max(0, FrontPanelEnd(t) + 1); }
@@ -476,7 +482,7 @@ Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
         // the floor, the fibre's end is found on it by that threshold.
         const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
         const bool fibre =
-            LastAboveFloor(s, s.thr.end) > from && FibreBetween(s, from, std::min(e.start, nf.start) - p / 2);
+            LastAboveFloor(s, SeenDrop(s)) > from && FibreBetween(s, from, std::min(e.start, nf.start) - p / 2);
         if ((merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) && !fibre) {
             const LastFall f = FindLastFall(s);
             if (f.start > from + tr / 2) {
@@ -562,9 +568,13 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
             const int a = shortFibre ? lo : std::max(prev, e.start - 4 * tr);
             const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + 4 * tr);
             const int m = std::max(3, tr / 2);
-            const double floorLevel = nf.valid ? nf.level + s.thr.end : 1e300;
+            // A threshold deeper than the fibre stands over the floor cannot
+            // be met: the fibre ends where it is last seen over the floor.
+            const double drop =
+                nf.valid && s.thr.end >= fibre.At(e.start) - nf.level ? SeenDrop(s) : static_cast<double>(s.thr.end);
+            const double floorLevel = nf.valid ? nf.level + drop : 1e300;
             for (int j = a; j <= b; ++j) {
-                const double limit = std::min(fibre.At(j) - s.thr.end, floorLevel);
+                const double limit = std::min(fibre.At(j) - drop, floorLevel);
                 if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {
                     // The trace takes about a pulse to fall: back to where it
                     // starts to leave the fibre's line, within a pulse.
