@@ -249,9 +249,9 @@ static bool EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev) {
 // longer than the panel's own recovery explains, moves to the start of the
 // trace's last fall: the events from there on give way to it, and the
 // panel's event ends before it.
-static void EndFrom(SearchState& s, Candidates& ev, int start, int end) {
+static void EndFrom(SearchState& s, Candidates& ev, int start, int end, int panelEnd) {
     Event& panel = ev[static_cast<std::size_t>(s.endAt)];
-    panel.end = std::min(panel.end, start - 1);
+    panel.end = std::min(panel.end, panelEnd);
     const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
     std::size_t keep = static_cast<std::size_t>(s.endAt) + 1;
     while (keep < ev.size() && ev[keep].end < start - p / 2) ++keep;
@@ -269,18 +269,28 @@ static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
     const Event& panel = ev[static_cast<std::size_t>(s.endAt)];
     const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
     // The panel's event may hold the end's reflection, rising out of the
-    // panel's recovery, and the trace after it fall into the floor faster
-    // than fibre can: the fibre ends where that reflection rises.
+    // panel's recovery or out of fibre: the fibre ends where it rises where
+    // the trace after it falls into the floor faster than fibre can (the
+    // receiver recovering from it), or where fibre comes before it and the
+    // trace a pulse and a half past its peak lies the end threshold below
+    // that fibre.
     const int lo = FrontPanelEnd(s.t) + 1;
     int peak = -1;
-    if (const int r = ReflectionRise(s, lo, lo, std::min(panel.end, s.FloorStart() - 1), &peak);
-        r > lo && FallsAsRecovery(s, std::min(panel.end, peak + p) + 1, LastAboveFloor(s, 3000.0))) {
-        EndFrom(s, ev, r, std::max(peak + p, r + s.tr - 1));
-        return;
+    if (const int r = ReflectionRise(s, lo, lo, std::min(panel.end, s.FloorStart() - 1), &peak); r > lo) {
+        const int hp = std::max(1, p / 8);
+        const RunningSums& S = s.t.Sums();
+        const bool falls = FibreBetween(s, lo, r - 1) &&
+                           MeanLevel(S, s.n, r - p / 2, r - 1) - MeanLevel(S, s.n, peak + 3 * p / 2 - hp,
+                                                                           peak + 3 * p / 2 + hp) >= s.thr.end;
+        if (falls || FallsAsRecovery(s, std::min(panel.end, peak + p) + 1, LastAboveFloor(s, 3000.0))) {
+            // Fibre before the reflection is no part of the panel's event.
+            EndFrom(s, ev, r, std::max(peak + p, r + s.tr - 1), falls ? lo - 1 : r - 1);
+            return;
+        }
     }
     const LastFall f = FindLastFall(s);
     if (f.start < 0 || f.start <= panel.start + s.tr / 2) return;
-    EndFrom(s, ev, f.start, std::max(f.floor, f.start + s.tr - 1));
+    EndFrom(s, ev, f.start, std::max(f.floor, f.start + s.tr - 1), f.start - 1);
 }
 
 // The loss that decides whether the event at `i` ends the fibre. A
