@@ -541,7 +541,7 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         // before its peak; a start placed far earlier came from a line that
         // the trace left for another reason (a launch cable still settling
         // after the front panel).
-        if (reflects && e.peakOk && e.peak - e.start > 1.25 * t.PulsePoints()) {
+        if (reflects && e.peak - e.start > 1.25 * t.PulsePoints()) {
             const int before = merged.size() > 1 ? merged[merged.size() - 2].end : -1;
             e.start = std::max(e.start, RiseStart(t, before, e.start, e.peak));
         }
