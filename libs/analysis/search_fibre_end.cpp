@@ -277,11 +277,10 @@ static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
     const int lo = FrontPanelEnd(s.t) + 1;
     int peak = -1;
     if (const int r = ReflectionRise(s, lo, lo, std::min(panel.end, s.FloorStart() - 1), &peak); r > lo) {
-        const int hp = std::max(1, p / 8);
+        const int hp = std::max(1, p / 8), past = peak + 3 * p / 2;
         const RunningSums& S = s.t.Sums();
-        const bool falls = FibreBetween(s, lo, r - 1) &&
-                           MeanLevel(S, s.n, r - p / 2, r - 1) - MeanLevel(S, s.n, peak + 3 * p / 2 - hp,
-                                                                           peak + 3 * p / 2 + hp) >= s.thr.end;
+        const double fall = MeanLevel(S, s.n, r - p / 2, r - 1) - MeanLevel(S, s.n, past - hp, past + hp);
+        const bool falls = FibreBetween(s, lo, r - 1) && fall >= s.thr.end;
         if (falls || FallsAsRecovery(s, std::min(panel.end, peak + p) + 1, LastAboveFloor(s, 3000.0))) {
             // Fibre before the reflection is no part of the panel's event.
             EndFrom(s, ev, r, std::max(peak + p, r + s.tr - 1), falls ? lo - 1 : r - 1);
