@@ -64,7 +64,12 @@ static bool FibreBetween(const SearchState& s, int a, int b) {
     const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
     const int held = a;
     a = HeldFrom(s, a, b);
-    if (a > held + 1) a += p / 2;
+    // Noise alone holds a few points no lower than the first; a receiver
+    // held at its top holds a good part of a pulse.
+    if (a > held + std::max(1, p / 4))
+        a += p / 2;
+    else
+        a = held;
     const int w = std::max(16, p);
     const double steepest = FibreFallAtWavelength(t);
     for (int i = a; i + w - 1 <= b; i += std::max(1, w / 2))
@@ -490,8 +495,7 @@ Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
         // without the panel's reflection) and stands the end threshold over
         // the floor, the fibre's end is found on it by that threshold.
         const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
-        const bool fibre =
-            LastAboveFloor(s, SeenDrop(s)) > from && FibreBetween(s, from, std::min(e.start, nf.start) - p / 2);
+        const bool fibre = LastAboveFloor(s, SeenDrop(s)) > from && FibreBetween(s, from, nf.start - p / 2);
         if ((merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) && !fibre) {
             const LastFall f = FindLastFall(s);
             if (f.start > from + tr / 2) {

@@ -473,6 +473,8 @@ TEST(FibreEndClasses, EndReflectionFollowedByTheReceiversSlowRecovery) {
 // - non-reflective ends, with and without a front panel, at an end
 //   threshold of 99 dB that no fall meets: the fibre ends where it is last
 //   seen over the floor, never at the trace's start;
+// - an angled launch into a fibre one to five pulses long, over a noisy
+//   floor: fibre, not a front panel's recovery;
 // - reflecting ends whose detected stretch begins well before their
 //   reflection rises.
 TEST(FibreEndClasses, SweepCasesRightAtEveryThresholdSet) {
@@ -484,6 +486,8 @@ TEST(FibreEndClasses, SweepCasesRightAtEveryThresholdSet) {
                                        "angled/20km/1000ns/m20/s1",
                                        "angled/0.5km/10ns/m20/s1",
                                        "angled/2km/100ns/m12/s1",
+                                       "angled/0.5km/1000ns/m12/s1",
+                                       "angled/0.1km/1000ns/m6/s1",
                                        "ends/nopanel/1km/10ns/nr/m20",
                                        "ends/nopanel/0.2km/30ns/r14/m20",
                                        "ends/weak/0.062km/10ns/r14rec/m8",
