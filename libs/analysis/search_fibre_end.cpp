@@ -201,9 +201,11 @@ static LastFall FindLastFall(const SearchState& s) {
         f.start = v;
         return f;
     }
-    // The line the trace falls along before the fall, a few dB clear of
-    // the floor and falling no faster than 20 dB/km.
-    const int a = std::max(topEnd, j - 2 * p), b = j - 3 * p / 4;
+    // The line the trace falls along before the fall (over two pulses, and
+    // enough points for a line at the shortest, whose fall and the floor's
+    // first noisy points take a few points), a few dB clear of the floor and
+    // falling no faster than 20 dB/km.
+    const int b = j - std::max(3 * p / 4, 5), a = std::max(topEnd, std::min(j - 2 * p, b - 15));
     if (b - a + 1 < std::max(16, p / 4)) return f;
     const Line l = FitLine(S, a, b);
     if (l.slope < -4.0 * SteepestFibreSlope(t) || l.At(b) - s.nf.level < 3000.0) {

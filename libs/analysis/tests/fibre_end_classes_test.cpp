@@ -475,6 +475,8 @@ TEST(FibreEndClasses, EndReflectionFollowedByTheReceiversSlowRecovery) {
 //   seen over the floor, never at the trace's start;
 // - an angled launch into a fibre one to five pulses long, over a noisy
 //   floor: fibre, not a front panel's recovery;
+// - a 30 m fibre at 3 ns behind a front panel, ending without a reflection
+//   into a floor whose first noisy points stand a dB over it;
 // - reflecting ends whose detected stretch begins well before their
 //   reflection rises.
 TEST(FibreEndClasses, SweepCasesRightAtEveryThresholdSet) {
@@ -489,6 +491,8 @@ TEST(FibreEndClasses, SweepCasesRightAtEveryThresholdSet) {
                                        "angled/0.5km/1000ns/m12/s1",
                                        "angled/0.1km/1000ns/m6/s1",
                                        "ends/nopanel/1km/10ns/nr/m20",
+                                       "ends/weak/0.03km/3ns/nr/m8",
+                                       "ends/clipped/0.03km/3ns/nr/m8",
                                        "ends/nopanel/0.2km/30ns/r14/m20",
                                        "ends/weak/0.062km/10ns/r14rec/m8",
                                        "ends/saturated/0.062km/10ns/r14rec/m8",
