@@ -318,16 +318,21 @@ std::vector<std::pair<std::string, testsupport::SynthSpec>> Scenarios() {
     return out;
 }
 
+// Reads one file into the slot through a folder of its own, removed after.
+bool ReadAlone(const fs::path& file, Slot& s) {
+    const fs::path work = fs::temp_directory_path() / ("search_figures_" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    const bool read = Read(file, work, s);
+    fs::remove_all(work);
+    return read;
+}
+
 }  // namespace
 
 int PrintLevels(const fs::path& file, int first, int last, int step) {
-    const fs::path work = fs::temp_directory_path() / ("search_figures_" + std::to_string(::getpid()));
-    fs::create_directories(work);
     tracestore::d_ini_commem();
     Slot s(0);
-    const bool read = Read(file, work, s);
-    fs::remove_all(work);
-    if (!read) return 1;
+    if (!ReadAlone(file, s)) return 1;
     const model::TraceRecord& r = s.Rec();
     std::printf("points %d pulse %d ns step %d thresholds splice %d refl %d end %d\n", r.PointCount, r.PulseWidth,
                 r.PointStep, r.SpliceThreshold, r.ReflThreshold, r.EndThreshold);
@@ -430,13 +435,9 @@ int PrintCase(const std::string& id, int first, int last, int step) {
 
 // A file's events searched at the given thresholds.
 int SearchFileAt(const fs::path& file, int splice, int refl, int end) {
-    const fs::path work = fs::temp_directory_path() / ("search_figures_" + std::to_string(::getpid()));
-    fs::create_directories(work);
     tracestore::d_ini_commem();
     Slot s(0);
-    const bool read = Read(file, work, s);
-    fs::remove_all(work);
-    if (!read) return 1;
+    if (!ReadAlone(file, s)) return 1;
     analysis::a_SearchRecallIni(s.Request());
     model::TraceRecord& r = s.Rec();
     r.FixedEvents = 0;
