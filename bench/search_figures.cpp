@@ -8,6 +8,8 @@
 //   search_figures [--events] [--synthetic] FOLDER...
 //   search_figures --levels FILE FIRST LAST [STEP]
 //   search_figures --sweep [--baseline FILE] [FOLDER...]
+//   search_figures --case ID [FIRST LAST [STEP]]
+//   search_figures --search FILE SPLICE REFL END
 //
 // --events prints every event of every table as well (to compare two
 // builds line by line); --synthetic adds a set of synthetic scenarios,
@@ -18,8 +20,11 @@
 // prints right / all by class and threshold set, and how many real traces
 // are off at the four sets a user commonly types; with --baseline it
 // rewrites the sweep's baseline FILE from the current search (the FOLDERs
-// are left out of it). Not part of the tests: the folders lie outside
-// the project.
+// are left out of it). --case builds one synthetic case of the sweep and
+// prints its verdict and events at each threshold set (and its points
+// FIRST to LAST); --search prints a file's events searched at the given
+// thresholds (0.001 dB; all 0: the file's own). Not part of the tests:
+// the folders lie outside the project.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -313,16 +318,21 @@ std::vector<std::pair<std::string, testsupport::SynthSpec>> Scenarios() {
     return out;
 }
 
+// Reads one file into the slot through a folder of its own, removed after.
+bool ReadAlone(const fs::path& file, Slot& s) {
+    const fs::path work = fs::temp_directory_path() / ("search_figures_" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    const bool read = Read(file, work, s);
+    fs::remove_all(work);
+    return read;
+}
+
 }  // namespace
 
 int PrintLevels(const fs::path& file, int first, int last, int step) {
-    const fs::path work = fs::temp_directory_path() / ("search_figures_" + std::to_string(::getpid()));
-    fs::create_directories(work);
     tracestore::d_ini_commem();
     Slot s(0);
-    const bool read = Read(file, work, s);
-    fs::remove_all(work);
-    if (!read) return 1;
+    if (!ReadAlone(file, s)) return 1;
     const model::TraceRecord& r = s.Rec();
     std::printf("points %d pulse %d ns step %d thresholds splice %d refl %d end %d\n", r.PointCount, r.PulseWidth,
                 r.PointStep, r.SpliceThreshold, r.ReflThreshold, r.EndThreshold);
@@ -390,8 +400,64 @@ int Sweep(int argc, char** argv) {
     return 0;
 }
 
+// One synthetic case of the sweep: its events and verdict at each
+// threshold set, and its points FIRST to LAST where given.
+int PrintCase(const std::string& id, int first, int last, int step) {
+    for (const std::string& family : sweep::Families())
+        for (const sweep::SynthCase& c : sweep::Cases(family)) {
+            if (c.id != id) continue;
+            const sweep::CaseResult res = sweep::RunSynth(c);
+            tracestore::d_ini_commem();
+            Slot s(0);
+            sweep::Build(c, *s.slot);
+            const model::TraceRecord built = s.Rec();
+            std::printf("points %d step %d pulse %d\n", built.PointCount, built.PointStep, built.PulseWidth);
+            for (int i = std::max(0, first); i <= std::min(last, built.PointCount - 1); i += std::max(1, step))
+                std::printf("%d %d\n", i, s.slot->Data16[static_cast<std::size_t>(i)]);
+            const auto& sets = sweep::ThresholdSets();
+            for (std::size_t k = 0; k < sets.size(); ++k) {
+                s.Rec() = built;
+                if (sets[k].splice || sets[k].refl || sets[k].end) {
+                    s.Rec().SpliceThreshold = sets[k].splice;
+                    s.Rec().ReflThreshold = sets[k].refl;
+                    s.Rec().EndThreshold = sets[k].end;
+                }
+                analysis::a_ReSearchExec(0, s.Request());
+                std::printf("[%s] %s %s\n", sets[k].name, res.bySet[k].right ? "right" : "WRONG",
+                            res.bySet[k].why.c_str());
+                PrintEvents(s.Rec());
+            }
+            return 0;
+        }
+    std::fprintf(stderr, "no case %s\n", id.c_str());
+    return 1;
+}
+
+// A file's events searched at the given thresholds.
+int SearchFileAt(const fs::path& file, int splice, int refl, int end) {
+    tracestore::d_ini_commem();
+    Slot s(0);
+    if (!ReadAlone(file, s)) return 1;
+    analysis::a_SearchRecallIni(s.Request());
+    model::TraceRecord& r = s.Rec();
+    r.FixedEvents = 0;
+    if (splice) {
+        r.SpliceThreshold = splice;
+        r.ReflThreshold = refl;
+        r.EndThreshold = end;
+    }
+    analysis::a_ReSearchExec(0, s.Request());
+    PrintEvents(r);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 6 && std::string(argv[1]) == "--search")
+        return SearchFileAt(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc >= 2 && std::string(argv[1]) == "--sweep") return Sweep(argc, argv);
+    if (argc >= 3 && std::string(argv[1]) == "--case")
+        return PrintCase(argv[2], argc > 4 ? std::atoi(argv[3]) : 0, argc > 4 ? std::atoi(argv[4]) : -1,
+                         argc > 5 ? std::atoi(argv[5]) : 1);
     if (argc >= 5 && std::string(argv[1]) == "--levels")
         return PrintLevels(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc > 5 ? std::atoi(argv[5]) : 1);
     bool events = false, synthetic = false;

@@ -153,7 +153,7 @@ void Build(const SynthCase& c, model::TraceSlot& slot) {
         rec.fastDb = std::max(3.0, rec.topDb - slowStart);
         rec.fastKm = std::max(0.02, 0.2 * pulseKm);
         rec.slowKm = std::max(0.3, 3.0 * pulseKm);
-        testsupport::AddReflectionRecovery(slot, s, testsupport::PointOf(s, c.fibreKm + 1.25 * pulseKm), rec);
+        testsupport::AddReflectionRecovery(slot, s, testsupport::PointOf(s, c.fibreKm + pulseKm), rec);
     }
     for (double g : c.ghostKm)
         if (g >= c.fibreKm) {

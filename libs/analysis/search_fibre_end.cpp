@@ -19,6 +19,12 @@ static int LastAboveFloor(const SearchState& s, double margin) {
     return -1;
 }
 
+// The fall over the floor that shows the fibre: the end threshold, but no
+// more than the default's 3 dB (a threshold beyond the trace's range over
+// the floor cannot be met, and the fibre still shows where it stands clear
+// of the floor).
+static double SeenDrop(const SearchState& s) { return std::min<double>(s.thr.end, 3000.0); }
+
 // Whether an event is the front panel's: it starts on the trace's first
 // point or right behind the front panel's fall.
 static bool AtFrontPanel(Trace& t, const Event& e) { return e.start <= std::max(0, FrontPanelEnd(t) + 1); }
@@ -58,7 +64,12 @@ static bool FibreBetween(const SearchState& s, int a, int b) {
     const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
     const int held = a;
     a = HeldFrom(s, a, b);
-    if (a > held + 1) a += p / 2;
+    // Noise alone holds a few points no lower than the first; a receiver
+    // held at its top holds a good part of a pulse.
+    if (a > held + std::max(1, p / 4))
+        a += p / 2;
+    else
+        a = held;
     const int w = std::max(16, p);
     const double steepest = FibreFallAtWavelength(t);
     for (int i = a; i + w - 1 <= b; i += std::max(1, w / 2))
@@ -106,6 +117,38 @@ static int RiseOutOfFallingLine(const SearchState& s, int from, int j) {
     return start;
 }
 
+// Where a reflection peaking in [from, to] rises: the lowest level within
+// a pulse before its peak (not before `lo`) lies a dB below the peak, and
+// the rise starts where the trace first climbs a fifth of the way up from
+// there; its peak goes to `peakAt` where given. -1 where no reflection
+// stands so far out.
+static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* peakAt = nullptr) {
+    Trace& t = s.t;
+    const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
+    const int hp = std::max(1, p / 8);
+    auto level = [&](int i) { return MeanLevel(t.Sums(), s.n, i - hp, i + hp); };
+    int peak = -1;
+    double best = -1e300;
+    for (int i = from; i <= to; ++i)
+        if (const double v = level(i); v > best) {
+            best = v;
+            peak = i;
+        }
+    if (peak < 0) return -1;
+    int valley = peak;
+    double low = best;
+    for (int i = peak - 1; i >= std::max(lo, peak - p - hp); --i)
+        if (const double v = level(i); v < low) {
+            low = v;
+            valley = i;
+        }
+    if (best - low < 1000.0) return -1;
+    int start = valley;
+    while (start < peak && t.Level(start + 1) <= low + 0.2 * (best - low)) ++start;
+    if (peakAt) *peakAt = peak;
+    return start;
+}
+
 // Where the trace's last fall into the noise floor starts, behind a front
 // panel whose reflection and the receiver's recovery after it leave no
 // stretch falling as slowly as fibre: at the rise of a reflection standing
@@ -149,34 +192,20 @@ static LastFall FindLastFall(const SearchState& s) {
         return f;
     }
     const int j = f.floor;
-    // A reflection: its peak within a pulse and a half before the fall,
-    // the lowest level within a pulse before the peak a dB below it.
-    int peak = -1;
-    double best = -1e300;
-    for (int i = std::max(topEnd, j - 3 * p / 2); i <= j; ++i)
-        if (const double v = level(i); v > best) {
-            best = v;
-            peak = i;
-        }
-    int valley = peak;
-    double low = best;
-    for (int i = peak - 1; i >= std::max(topEnd, peak - p - hp); --i)
-        if (const double v = level(i); v < low) {
-            low = v;
-            valley = i;
-        }
-    if (best - low >= 1000.0) {
-        f.start = valley;
-        while (f.start < peak && t.Level(f.start + 1) <= low + 0.2 * (best - low)) ++f.start;
+    // A reflection: its peak within a pulse and a half before the fall.
+    if (const int r = ReflectionRise(s, topEnd, std::max(topEnd, j - 3 * p / 2), j); r >= 0) {
+        f.start = r;
         return f;
     }
     if (const int v = RiseOutOfFallingLine(s, topEnd, j); v >= 0) {
         f.start = v;
         return f;
     }
-    // The line the trace falls along before the fall, a few dB clear of
-    // the floor and falling no faster than 20 dB/km.
-    const int a = std::max(topEnd, j - 2 * p), b = j - 3 * p / 4;
+    // The line the trace falls along before the fall (over two pulses, and
+    // enough points for a line at the shortest, whose fall and the floor's
+    // first noisy points take a few points), a few dB clear of the floor and
+    // falling no faster than 20 dB/km.
+    const int b = j - std::max(3 * p / 4, 5), a = std::max(topEnd, std::min(j - 2 * p, b - 15));
     if (b - a + 1 < std::max(16, p / 4)) return f;
     const Line l = FitLine(S, a, b);
     if (l.slope < -4.0 * SteepestFibreSlope(t) || l.At(b) - s.nf.level < 3000.0) {
@@ -227,23 +256,47 @@ static bool EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev) {
 // longer than the panel's own recovery explains, moves to the start of the
 // trace's last fall: the events from there on give way to it, and the
 // panel's event ends before it.
-static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
-    if (EndAtReflectionBeforeRecovery(s, ev)) return;
-    const LastFall f = FindLastFall(s);
+static void EndFrom(SearchState& s, Candidates& ev, int start, int end, int panelEnd) {
     Event& panel = ev[static_cast<std::size_t>(s.endAt)];
-    if (f.start < 0 || f.start <= panel.start + s.tr / 2) return;
-    panel.end = std::min(panel.end, f.start - 1);
+    panel.end = std::min(panel.end, panelEnd);
     const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
     std::size_t keep = static_cast<std::size_t>(s.endAt) + 1;
-    while (keep < ev.size() && ev[keep].end < f.start - p / 2) ++keep;
+    while (keep < ev.size() && ev[keep].end < start - p / 2) ++keep;
     ev.resize(keep);
     Event e;
-    e.start = f.start;
-    e.end = std::min(s.n - 1, std::max(f.floor, f.start + s.tr - 1));
+    e.start = start;
+    e.end = std::min(s.n - 1, end);
     ev.push_back(e);
     MeasureOne(s.t, ev, ev.size() - 1, s.FloorStart());
     s.endAt = static_cast<int>(ev.size()) - 1;
     s.endPlaced = true;
+}
+static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
+    if (EndAtReflectionBeforeRecovery(s, ev)) return;
+    const Event& panel = ev[static_cast<std::size_t>(s.endAt)];
+    const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
+    // The panel's event may hold the end's reflection, rising out of the
+    // panel's recovery or out of fibre: the fibre ends where it rises where
+    // the trace after it falls into the floor faster than fibre can (the
+    // receiver recovering from it), or where fibre comes before it and the
+    // trace a pulse and a half past its peak lies the end threshold below
+    // that fibre.
+    const int lo = FrontPanelEnd(s.t) + 1;
+    int peak = -1;
+    if (const int r = ReflectionRise(s, lo, lo, std::min(panel.end, s.FloorStart() - 1), &peak); r > lo) {
+        const int hp = std::max(1, p / 8), past = peak + 3 * p / 2;
+        const RunningSums& S = s.t.Sums();
+        const double fall = MeanLevel(S, s.n, r - p / 2, r - 1) - MeanLevel(S, s.n, past - hp, past + hp);
+        const bool falls = FibreBetween(s, lo, r - 1) && fall >= s.thr.end;
+        if (falls || FallsAsRecovery(s, std::min(panel.end, peak + p) + 1, LastAboveFloor(s, 3000.0))) {
+            // Fibre before the reflection is no part of the panel's event.
+            EndFrom(s, ev, r, std::max(peak + p, r + s.tr - 1), falls ? lo - 1 : r - 1);
+            return;
+        }
+    }
+    const LastFall f = FindLastFall(s);
+    if (f.start < 0 || f.start <= panel.start + s.tr / 2) return;
+    EndFrom(s, ev, f.start, std::max(f.floor, f.start + s.tr - 1), f.start - 1);
 }
 
 // The loss that decides whether the event at `i` ends the fibre. A
@@ -451,8 +504,7 @@ Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
         // without the panel's reflection) and stands the end threshold over
         // the floor, the fibre's end is found on it by that threshold.
         const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
-        const bool fibre =
-            LastAboveFloor(s, s.thr.end) > from && FibreBetween(s, from, std::min(e.start, nf.start) - p / 2);
+        const bool fibre = LastAboveFloor(s, SeenDrop(s)) > from && FibreBetween(s, from, nf.start - p / 2);
         if ((merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) && !fibre) {
             const LastFall f = FindLastFall(s);
             if (f.start > from + tr / 2) {
@@ -488,14 +540,20 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         // A reflection standing a clear dB out of the fibre before it is
         // the end's, whatever lies past it: a short range squeezed before a
         // reflection in the noise (a far patch cord) may stand as high.
+        // So is one after which the trace falls into the floor faster than
+        // fibre can (the receiver recovering from it), whatever its return
+        // loss: that tail is no fibre to place a non-reflective end on.
         const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
-        const bool reflects = e.peakOk || (e.left.ok && e.height >= std::max(1000.0, 10.0 * e.sigma) &&
-                                           rl != model::kNoValue && rl <= s.thr.refl);
+        const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
+        const bool standsOut = e.left.ok && e.height >= std::max(1000.0, 10.0 * e.sigma);
+        const bool reflects =
+            e.peakOk || (standsOut && rl != model::kNoValue && rl <= s.thr.refl) ||
+            (standsOut && FallsAsRecovery(s, std::min(e.end, e.peak + p) + 1, LastAboveFloor(s, 3000.0)));
         // A reflecting end starts where its reflection rises, about a pulse
         // before its peak; a start placed far earlier came from a line that
         // the trace left for another reason (a launch cable still settling
         // after the front panel).
-        if (reflects && e.peakOk && e.peak - e.start > 2.0 * t.PulsePoints()) {
+        if (reflects && e.peak - e.start > 1.25 * t.PulsePoints()) {
             const int before = merged.size() > 1 ? merged[merged.size() - 2].end : -1;
             e.start = std::max(e.start, RiseStart(t, before, e.start, e.peak));
         }
@@ -515,6 +573,14 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
             int lo = std::max(prev, q - 1);
             if (shortFibre) {
                 lo = alone ? 0 : merged[0].end + 1;
+                // The highest level there may be the end's own reflection,
+                // rising out of the panel's recovery: the end starts where
+                // it rises.
+                if (const int r = ReflectionRise(s, lo, lo, std::min(e.end, s.FloorStart() - 1));
+                    r > lo && r < e.start) {
+                    e.start = r;
+                    return ev;
+                }
                 fibre.y0 = -1e300;
                 for (int i = lo; i + tr <= std::min(n, e.end + 1); i += std::max(1, tr / 4))
                     fibre.y0 = std::max(fibre.y0, MeanLevel(t.Sums(), n, i, i + tr - 1));
@@ -524,9 +590,13 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
             const int a = shortFibre ? lo : std::max(prev, e.start - 4 * tr);
             const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + 4 * tr);
             const int m = std::max(3, tr / 2);
-            const double floorLevel = nf.valid ? nf.level + s.thr.end : 1e300;
+            // A threshold deeper than the fibre stands over the floor cannot
+            // be met: the fibre ends where it is last seen over the floor.
+            const double drop =
+                nf.valid && s.thr.end >= fibre.At(e.start) - nf.level ? SeenDrop(s) : static_cast<double>(s.thr.end);
+            const double floorLevel = nf.valid ? nf.level + drop : 1e300;
             for (int j = a; j <= b; ++j) {
-                const double limit = std::min(fibre.At(j) - s.thr.end, floorLevel);
+                const double limit = std::min(fibre.At(j) - drop, floorLevel);
                 if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {
                     // The trace takes about a pulse to fall: back to where it
                     // starts to leave the fibre's line, within a pulse.

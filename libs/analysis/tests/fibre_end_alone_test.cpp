@@ -74,8 +74,9 @@ TEST(FibreEndAlone, RealTracesWithTheEndAlone) {
     const fs::path base = dir / "lakeosoyoos" / "desktop" / "tests" / "fixtures";
     tracestore::d_ini_commem();
     RegisteredTrace t(0);
-    for (const char* name : {"launchreel/SUIWSC0242.sor", "frsilentframe/KANLAN150_1550.sor",
-                             "frsilentframe/KANLAN812_1550.sor", "frsilentframe/LANKAN439_1550.sor"}) {
+    for (const char* name :
+         {"launchreel/SUIWSC0242.sor", "frsilentframe/KANLAN150_1550.sor", "frsilentframe/KANLAN812_1550.sor",
+          "frsilentframe/LANKAN439_1550.sor", "endlaunch/LAGDUR0036.sor"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(analysis_test::ReadThroughCopy(t, base / name, "alone"), 0);
         model::TraceRecord& r = t.Rec();

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
+#include "testsupport/search_sweep.h"
 
 using analysis_test::kIor;
 using analysis_test::RegisteredTrace;
@@ -457,6 +460,54 @@ TEST(FibreEndClasses, EndReflectionFollowedByTheReceiversSlowRecovery) {
                 EXPECT_LE(f.count, 2);
                 EXPECT_LE(f.total, std::lround(350.0 * c.endM * 1e-3 + 500.0));
             }
+}
+
+// Cases of the search's sweep, each right at every threshold set the sweep
+// uses (the sweep's own judge: the end within half a pulse, the total, no
+// event inside a recovery or past the end):
+// - a 30 m fibre at 160 ns behind a saturated front panel, its end's
+//   reflection rising out of the panel's recovery, with and without the
+//   receiver's slow recovery after it, and the 62 m fibre at 80 ns;
+// - a -14 dB end behind a clipped panel whose recovery falls into the
+//   floor faster than fibre, at return-loss thresholds under its own;
+// - non-reflective ends, with and without a front panel, at an end
+//   threshold of 99 dB that no fall meets: the fibre ends where it is last
+//   seen over the floor, never at the trace's start;
+// - an angled launch into a fibre one to five pulses long, over a noisy
+//   floor: fibre, not a front panel's recovery;
+// - a 30 m fibre at 3 ns behind a front panel, ending without a reflection
+//   into a floor whose first noisy points stand a dB over it;
+// - reflecting ends whose detected stretch begins well before their
+//   reflection rises.
+TEST(FibreEndClasses, SweepCasesRightAtEveryThresholdSet) {
+    const std::set<std::string> ids = {"shortsat/30m/160ns/r45rec/s1",
+                                       "shortsat/30m/160ns/r54rec/s2",
+                                       "shortsat/30m/160ns/r45/s1",
+                                       "shortsat/62m/80ns/r54rec/s1",
+                                       "ends/clipped/0.062km/10ns/r14rec/m20",
+                                       "angled/20km/1000ns/m20/s1",
+                                       "angled/0.5km/10ns/m20/s1",
+                                       "angled/2km/100ns/m12/s1",
+                                       "angled/0.5km/1000ns/m12/s1",
+                                       "angled/0.1km/1000ns/m6/s1",
+                                       "ends/nopanel/1km/10ns/nr/m20",
+                                       "ends/weak/0.03km/3ns/nr/m8",
+                                       "ends/clipped/0.03km/3ns/nr/m8",
+                                       "ends/nopanel/0.2km/30ns/r14/m20",
+                                       "ends/weak/0.062km/10ns/r14rec/m8",
+                                       "ends/saturated/0.062km/10ns/r14rec/m8",
+                                       "ends/nopanel/80km/20000ns/r14rec/m8"};
+    std::size_t run = 0;
+    for (const std::string& family : sweep::Families())
+        for (const sweep::SynthCase& c : sweep::Cases(family)) {
+            if (!ids.count(c.id)) continue;
+            ++run;
+            const sweep::CaseResult r = sweep::RunSynth(c);
+            for (std::size_t k = 0; k < r.bySet.size(); ++k)
+                EXPECT_TRUE(r.bySet[k].right)
+                    << c.id << " [" << sweep::ThresholdSets()[k].name << "]: " << r.bySet[k].why;
+        }
+    EXPECT_EQ(run, ids.size());
 }
 
 }  // namespace
