@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QStandardPaths>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,24 +31,31 @@ QString InstanceLock::DefaultPath() {
 
 InstanceLock::InstanceLock(QString path) : path_(std::move(path)) {}
 
-InstanceLock::~InstanceLock() = default;
+InstanceLock::~InstanceLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 bool InstanceLock::TryAcquire() {
     if (Held()) return true;
     if (path_.isEmpty()) return false;
-    // Not written through the replace routine: the lock file is created
-    // exclusively (never through a link) and only in this user's private
-    // folder, and it must be the lock's own file, not a renamed copy.
-    auto lock = std::make_unique<QLockFile>(path_);
-    // Only a dead owner makes a lock stale, never its age.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return false;
-    // The lock file is created under the umask; only its user needs it.
-    ::chmod(QFile::encodeName(path_).constData(), 0600);
-    lock_ = std::move(lock);
+    // The kernel's lock on the open file: it ends with the process however
+    // the process ends, so a lock left by a process that no longer runs is
+    // free, and nothing is written to the file or synced. The file is
+    // created for its user only and never opened through a link; it stays
+    // in the folder, since removing it would let a process that opened it
+    // just before lock a file no longer there.
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    // A file left by an earlier run may carry other permissions.
+    ::fchmod(fd, 0600);
+    fd_ = fd;
     return true;
 }
 
-bool InstanceLock::Held() const { return lock_ && lock_->isLocked(); }
+bool InstanceLock::Held() const { return fd_ >= 0; }
 
 }  // namespace mainwindow

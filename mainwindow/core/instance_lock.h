@@ -4,9 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace mainwindow {
 
@@ -34,7 +31,7 @@ public:
 
 private:
     QString path_;
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;  // the open lock file while the lock is held
 };
 
 }  // namespace mainwindow

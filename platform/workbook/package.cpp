@@ -160,19 +160,26 @@ struct ReadBudget {
         const auto size = static_cast<zip_uint64_t>(bytes.size());
         Afford(size, part);
         if (!Charged.insert(part).second) return;
-        const auto items = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<') +
-                                                    std::count(bytes.begin(), bytes.end(), '='));
-        if (items > kMaxParsedItems)
-            throw Error(
-                QString("The part %1 holds more than %2 tags and attributes, the most a part may have to be read.")
-                    .arg(PartName(part))
-                    .arg(kMaxParsedItems));
+        const std::size_t items = MarkupIn(bytes.constData(), bytes.size());
+        if (items > kMaxParsedItems) RefuseMarkup(part);
         Bytes += size;
         if ((Items += items) > kMaxParsedItems)
             throw Error(QString("The part %1 brings the workbook to more than %2 tags and attributes, the most it "
                                 "may have.")
                             .arg(PartName(part))
                             .arg(kMaxParsedItems));
+    }
+
+    // The tags and attributes in XML text, as the budget counts them.
+    static std::size_t MarkupIn(const char* text, qsizetype size) {
+        return static_cast<std::size_t>(std::count(text, text + size, '<') + std::count(text, text + size, '='));
+    }
+
+    // Refuses a part with more tags and attributes than any part may have.
+    [[noreturn]] static void RefuseMarkup(const std::string& part) {
+        throw Error(QString("The part %1 holds more than %2 tags and attributes, the most a part may have to be read.")
+                        .arg(PartName(part))
+                        .arg(kMaxParsedItems));
     }
 
 private:
@@ -204,6 +211,16 @@ public:
         if (got != static_cast<zip_int64_t>(size) || more != 0) throw Error("The workbook package is damaged.");
         return bytes;
     }
+    // Reads an XML part now, unless it holds more tags and attributes than
+    // any part may have to be parsed: such a part is left as a placeholder,
+    // refused if it is ever parsed and read only if it is carried. So a part
+    // refused for its markup costs no buffer of its size, only a count.
+    void ReadXml(const std::string& part, zip_uint64_t index, zip_uint64_t size) {
+        if (OverMarkup(index, size))
+            overMarkup_[part] = {index, size};
+        else
+            book_.parts[part] = Read(index, size);
+    }
     // Leaves the part as an empty placeholder until it is needed.
     void Defer(const std::string& part, zip_uint64_t index, zip_uint64_t size) { unread_[part] = {index, size}; }
 
@@ -212,6 +229,11 @@ public:
         auto it = book_.parts.find(part);
         if (it == book_.parts.end())
             throw Error(QString("The workbook package lacks the part %1.").arg(QString::fromStdString(part)));
+        if (auto o = overMarkup_.find(part); o != overMarkup_.end()) {
+            // As the budget would judge the part's bytes: first by their size.
+            budget.Afford(o->second.Size, part);
+            ReadBudget::RefuseMarkup(part);
+        }
         if (auto u = unread_.find(part); u != unread_.end()) {
             budget.Afford(u->second.Size, part);
             it->second = Read(u->second.Index, u->second.Size);
@@ -223,10 +245,11 @@ public:
     const QByteArray* Carried(const std::string& part) {
         auto it = book_.parts.find(part);
         if (it == book_.parts.end()) return nullptr;
-        if (auto u = unread_.find(part); u != unread_.end()) {
-            it->second = Read(u->second.Index, u->second.Size);
-            unread_.erase(u);
-        }
+        for (auto* pending : {&unread_, &overMarkup_})
+            if (auto u = pending->find(part); u != pending->end()) {
+                it->second = Read(u->second.Index, u->second.Size);
+                pending->erase(u);
+            }
         return &it->second;
     }
     // The carried parts not yet read, judged together before any is read.
@@ -240,18 +263,40 @@ public:
     }
     // Reads every carried part the workbook still keeps.
     void ReadCarried() {
-        for (const auto& [name, e] : unread_)
-            if (auto it = book_.parts.find(name); it != book_.parts.end()) it->second = Read(e.Index, e.Size);
-        unread_.clear();
+        for (auto* pending : {&unread_, &overMarkup_}) {
+            for (const auto& [name, e] : *pending)
+                if (auto it = book_.parts.find(name); it != book_.parts.end()) it->second = Read(e.Index, e.Size);
+            pending->clear();
+        }
     }
 
 private:
     struct Entry {
         zip_uint64_t Index, Size;
     };
+
+    // Whether the entry holds more tags and attributes than a part may
+    // have, counted through a small buffer as it is inflated and stopped
+    // as soon as it is over. A part of fewer bytes than that cannot be.
+    bool OverMarkup(zip_uint64_t index, zip_uint64_t size) const {
+        if (size <= kMaxParsedItems) return false;
+        zip_file_t* f = zip_fopen_index(z_, index, 0);
+        if (!f) throw Error("The workbook package is damaged.");
+        std::vector<char> buffer(std::size_t{64} << 10);
+        std::size_t items = 0;
+        zip_int64_t got = 0;
+        while (items <= kMaxParsedItems && (got = zip_fread(f, buffer.data(), buffer.size())) > 0)
+            items += ReadBudget::MarkupIn(buffer.data(), static_cast<qsizetype>(got));
+        zip_fclose(f);
+        // A damaged entry is found by the reading that follows.
+        return items > kMaxParsedItems;
+    }
+
     zip_t* z_;
     Book& book_;
     std::map<std::string, Entry> unread_;
+    // XML parts over the markup a part may have, not read (ReadXml).
+    std::map<std::string, Entry> overMarkup_;
 };
 
 void ParseXml(pugi::xml_document& doc, const QByteArray& bytes, const std::string& part, ReadBudget& budget) {
@@ -781,13 +826,13 @@ void DropRelated(Book& book, pugi::xml_document& rels, const std::string& source
 
 // Drops every relationship to outside the package (a file, a share, a web
 // page) with the elements of its source part that use it.
-void DropExternalRelationships(Book& book, ReadBudget& budget) {
+void DropExternalRelationships(Book& book, PartReader& reader, ReadBudget& budget) {
     for (auto& [name, bytes] : book.parts) {
         const std::string marker = "_rels/";
         const auto at = name.rfind(marker);
         if (at == std::string::npos || !QString::fromStdString(name).endsWith(".rels", Qt::CaseInsensitive)) continue;
         pugi::xml_document rels;
-        ParseXml(rels, bytes, name, budget);
+        ParseXml(rels, reader.Parsed(name, budget), name, budget);
         std::set<std::string> ids;
         for (pugi::xml_node r = rels.child("Relationships").first_child(); r;) {
             const pugi::xml_node next = r.next_sibling();
@@ -804,7 +849,7 @@ void DropExternalRelationships(Book& book, ReadBudget& budget) {
         auto it = book.parts.find(source);
         if (it == book.parts.end() || !IsXmlName(source)) continue;
         pugi::xml_document doc;
-        ParseXml(doc, it->second, source, budget);
+        ParseXml(doc, reader.Parsed(source, budget), source, budget);
         // An element using a dropped relationship goes, and a list it leaves
         // empty with it.
         std::vector<pugi::xml_node> users;
@@ -942,7 +987,7 @@ void LoadPackage(Book& book, const QByteArray& file) {
     PartReader reader(za.z, book);
     for (const Entry& e : entries) {
         if (IsXmlName(e.Name))
-            book.parts[e.Name] = reader.Read(e.Index, e.Size);
+            reader.ReadXml(e.Name, e.Index, e.Size);
         else
             reader.Defer(e.Name, e.Index, e.Size);
         book.parts.try_emplace(e.Name);
@@ -951,7 +996,7 @@ void LoadPackage(Book& book, const QByteArray& file) {
 
     // No saved workbook refers to anything outside it.
     ReadBudget budget;
-    DropExternalRelationships(book, budget);
+    DropExternalRelationships(book, reader, budget);
 
     auto need = [&](const std::string& part) -> const QByteArray& { return reader.Parsed(part, budget); };
     ParseXml(book.contentTypes, need("[Content_Types].xml"), "[Content_Types].xml", budget);

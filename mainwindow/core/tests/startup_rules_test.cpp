@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace mainwindow;
@@ -176,6 +177,23 @@ TEST(InstanceLock, SecondInstanceFindsTheFirst) {
     EXPECT_FALSE(second.Held());
     first.reset();
     EXPECT_TRUE(second.TryAcquire());
+}
+
+// A process that ends holding the lock, without releasing it, leaves it free.
+TEST(InstanceLock, ALockWhoseProcessEndedIsTakenOver) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.lock"));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        auto* held = new InstanceLock(path);  // never released
+        _exit(held->TryAcquire() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(QFile::exists(path));
+    InstanceLock next(path);
+    EXPECT_TRUE(next.TryAcquire());
 }
 
 // The lock lives only in a private folder; elsewhere there is none, and

@@ -195,3 +195,24 @@ TEST_F(CarriedPartsTest, APartDroppedOnReadingIsNotCounted) {
 }
 
 }  // namespace
+
+// An XML part with more tags and attributes than a part may have to be parsed
+// is refused wherever it is parsed (a relationships part is parsed to drop
+// links to outside the package), and carried byte for byte where nothing
+// parses it.
+TEST_F(CarriedPartsTest, AnXmlPartOverTheMarkupOfAPartIsRefusedOnlyWhereItIsParsed) {
+    std::string markup;
+    for (int i = 0; i < 2000001; ++i) markup += "<b/>";
+    const std::string notes = "<notes>" + markup + "</notes>";
+    ASSERT_TRUE(Add({}, {{"xl/notes.xml", notes}}));
+    Workbook wb = app.Open(path);
+    EXPECT_EQ(wb.Worksheets(1).Cells(1, 1).Text(), "kept");
+    wb.SaveAs(tmp.path() + "/saved.xlsx");
+    EXPECT_EQ(ZipEntry(tmp.path() + "/saved.xlsx", "xl/notes.xml"), QByteArray::fromStdString(notes));
+
+    ASSERT_TRUE(Add({}, {{"xl/worksheets/_rels/sheet1.xml.rels", "<Relationships>" + markup + "</Relationships>"}}));
+    const std::string why = Refusal();
+    EXPECT_NE(why.find("xl/worksheets/_rels/sheet1.xml.rels holds more than 2000000 tags and attributes"),
+              std::string::npos)
+        << why;
+}
