@@ -139,6 +139,9 @@ TEST_F(SpliceSummarySheetTest, ThreeFibresAndTwoSplicesFillTheTableAndStatistics
     EXPECT_DOUBLE_EQ(Number(s, 15, 8), 6.0);
     EXPECT_DOUBLE_EQ(Number(s, 16, 8), 8.0);
     EXPECT_EQ(s.Cells(17, 2).Text(), "");
+    // Values keep a blank's width from the frame at their right edge.
+    for (const char* cell : {"C10", "D12", "E10", "H12", "C14", "H16"})
+        EXPECT_EQ(s.GetRange(QString::fromLatin1(cell)).NumberFormat(), "0.000_ ") << cell;
     // The AVG origin moved with the column; frames close the table.
     EXPECT_EQ(s.GetRange("RP05.ACC.RIGHT.ORIGIN").Column(), 5);
     EXPECT_EQ(s.GetRange("RP05.ACC.BOTTOM.ORIGIN").Row(), 14);
@@ -343,7 +346,6 @@ TEST_F(SpliceSummarySheetTest, OpenpyxlAndLibreOfficeReadBothSheetsAsWritten) {
 
     excel_testing::ExpectLibreOfficeConverts(dir.path(), {paths[0], paths[1]});
 }
-
 
 // Every fibre's name is underlined, however many fibres there are: a
 // range's top and bottom edges are its outer ones only, so the rows inside
