@@ -147,10 +147,7 @@ TEST_F(BatchRunProgramTest, MultiFibreModeRunsTheFibrePrintRun) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     settings->IniData.PrintFormat = 1;  // results only
-    ws->SelState.DispMode[0] = model::ModeMultiFiber;
-    form->Traces().AllWaveClear(1);
-    ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
-    form->Menus().State().SetMenuState();
+    EnterMultiFibreMode();
     testsupport::FolderSource source;
     source.Folder = data.path();
     for (int i = 1; i <= 3; ++i) {
@@ -233,10 +230,7 @@ TEST_F(FibrePagesAfterAnEdit, EveryFibrePrintsAndIsJudgedAsAFreshReSearch) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     settings->IniData.PrintFormat = 1;  // results only
-    ws->SelState.DispMode[0] = model::ModeMultiFiber;
-    form->Traces().AllWaveClear(1);
-    ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
-    form->Menus().State().SetMenuState();
+    EnterMultiFibreMode();
     testsupport::SynthSpec spec;
     spec.pointStep = 392;
     spec.pointCount = 3000;
